@@ -1,0 +1,44 @@
+#include "base/frontend.h"
+
+#include "base/initialisation.h"
+
+namespace km {
+
+tBildschirmAllgemein::tBildschirmAllgemein() = default;
+tBildschirmAllgemein::~tBildschirmAllgemein() = default;
+
+void tBildschirmAllgemein::TextZeigen(const std::string&, bool) {}
+void tBildschirmAllgemein::ZeileZeigen(const std::string&, bool) {}
+void tBildschirmAllgemein::VerarbeitungBeendet() {}
+void tBildschirmAllgemein::FundstelleMelden(std::uint8_t, const std::string&, const std::string&, std::int32_t,
+                                            const std::string&, const std::string&) {}
+std::string tBildschirmAllgemein::JahrName() { return "XX"; }
+std::int32_t tBildschirmAllgemein::JahrBasiscode() { return BasisJahrBasiscode; }
+void tBildschirmAllgemein::AusgabedateiAnzeigen(const std::string&, const std::string&) {}
+void tBildschirmAllgemein::DatenGeladen() {}
+void tBildschirmAllgemein::KontoblattZeileMerken(std::int32_t, std::int32_t) {}
+double tBildschirmAllgemein::Waehrungsfaktor(std::uint8_t) { return 1.0; }
+tHandle tBildschirmAllgemein::HauptfensterHandle() { return 0; }
+void tBildschirmAllgemein::EditorOeffnen(const std::string&, bool, bool) {}
+std::int32_t tBildschirmAllgemein::DialogAktivieren(std::uint8_t, const std::string&, std::uint8_t) { return -1; }
+void tBildschirmAllgemein::FormularZeigen(std::int32_t, bool) {}
+void tBildschirmAllgemein::FormularAusdrucken(std::int32_t, bool) {}
+std::string tBildschirmAllgemein::ElementdefinitionHolen(std::uint8_t, std::int32_t) { return {}; }
+void tBildschirmAllgemein::ElementwertUebergeben(std::uint8_t, std::int32_t, const std::string&) {}
+std::string tBildschirmAllgemein::PlatzhalterAufloesen(const std::string& text, std::int32_t, std::int32_t) {
+    return text;
+}
+void tBildschirmAllgemein::FormularvariablenErsetzen(std::string&) {}
+void tBildschirmAllgemein::FormularVergessen() {}
+void tBildschirmAllgemein::LogZeile(const std::string&) {}
+std::string tBildschirmAllgemein::BenutzerdatenPfad(const std::string& dateiname, bool) { return dateiname; }
+bool tBildschirmAllgemein::BenutzerdatenverzeichnisSichern() { return false; }
+std::string tBildschirmAllgemein::IniDateiname() { return "?????.ini"; }
+
+namespace {
+// The front-end instance belongs to the program; only the cancel request is core state.
+void FrontendInitialisieren() { AbbruchGewuenscht = false; }
+InitialisiererAnmeldung anmeldung(100, "frontend", &FrontendInitialisieren);
+}  // namespace
+
+}  // namespace km

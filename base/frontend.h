@@ -1,0 +1,71 @@
+// The processing front end: the one object through which all processing writes its
+// lines, messages and located errors, reports progress and asks for dialogs. Each
+// program supplies its own subclass; the base does nothing visible, so a run can
+// complete with a bare base instance.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace km {
+
+using tHandle = std::uintptr_t;
+
+// Value `JahrBasiscode` returns in the base class: the code of booking year 2000
+// (two-digit year 00, plus 100, times 500), so a bare base instance has a real year.
+inline constexpr std::int32_t BasisJahrBasiscode = 100 * 500;
+
+class tBildschirmAllgemein {
+public:
+    std::string AneZiffer;          // front-end id, at most 10 characters; part of journal file names
+    bool VerarbeitungOk = false;    // set true by the run driver, cleared by error output
+    bool FehlerNichtWerten = false; // while true, error output leaves VerarbeitungOk alone
+    bool Beschaeftigt = true;       // a job of the graphical program is running
+
+    tBildschirmAllgemein();
+    virtual ~tBildschirmAllgemein();
+    tBildschirmAllgemein(const tBildschirmAllgemein&) = delete;
+    tBildschirmAllgemein& operator=(const tBildschirmAllgemein&) = delete;
+
+    virtual void TextZeigen(const std::string& text, bool rot);
+    virtual void ZeileZeigen(const std::string& text, bool fehler);
+    virtual void VerarbeitungBeendet();
+    virtual void FundstelleMelden(std::uint8_t dateiart, const std::string& schwere, const std::string& dateiname,
+                                  std::int32_t zeilennummer, const std::string& zeilentext,
+                                  const std::string& meldung);
+    virtual std::string JahrName();
+    virtual std::int32_t JahrBasiscode();
+    virtual void AusgabedateiAnzeigen(const std::string& dateiname, const std::string& zweiterText);
+    virtual void DatenGeladen();
+    virtual void KontoblattZeileMerken(std::int32_t konto, std::int32_t zeile);
+    virtual double Waehrungsfaktor(std::uint8_t zweistelligesJahr);
+    virtual tHandle HauptfensterHandle();
+    virtual void EditorOeffnen(const std::string& dateiname, bool ansi, bool ausgabedatei);
+    virtual std::int32_t DialogAktivieren(std::uint8_t art, const std::string& dateiname, std::uint8_t merkmal);
+    virtual void FormularZeigen(std::int32_t platz, bool modal);
+    virtual void FormularAusdrucken(std::int32_t platz, bool mitDruckereinrichtung);
+    virtual std::string ElementdefinitionHolen(std::uint8_t art, std::int32_t platz);
+    virtual void ElementwertUebergeben(std::uint8_t art, std::int32_t platz, const std::string& text);
+    virtual std::string PlatzhalterAufloesen(const std::string& text, std::int32_t nummer, std::int32_t jahr);
+    virtual void FormularvariablenErsetzen(std::string& text);
+    virtual void FormularVergessen();
+    virtual void LogZeile(const std::string& text);
+    virtual std::string BenutzerdatenPfad(const std::string& dateiname, bool zumSchreiben);
+    virtual bool BenutzerdatenverzeichnisSichern();
+    virtual std::string IniDateiname();
+
+protected:
+    // The ok-flag rule every concrete front end applies to error output.
+    void FehlerWerten() {
+        if (!FehlerNichtWerten) VerarbeitungOk = false;
+    }
+};
+
+// The one front-end instance of the process; the programs create it, the core never does.
+inline tBildschirmAllgemein* Bildschirm = nullptr;
+
+// The user asked to stop; set by the user-interface thread, polled by the processing thread.
+inline std::atomic<bool> AbbruchGewuenscht{false};
+
+}  // namespace km

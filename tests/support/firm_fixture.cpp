@@ -1,0 +1,51 @@
+#include "support/firm_fixture.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "base/initialisation.h"
+
+namespace km::test {
+
+namespace {
+std::atomic<int> zaehler{0};
+}
+
+void FirmaTest::SetUp() {
+    BasisInitialisieren();
+    Firma = std::filesystem::temp_directory_path() /
+            ("kmtest-" + std::to_string(::getpid()) + "-" + std::to_string(zaehler++));
+    std::filesystem::remove_all(Firma);
+    Jahr = Firma / "24";
+    std::filesystem::create_directories(Jahr);
+    alterPfad_ = std::filesystem::current_path();
+    std::filesystem::current_path(Jahr);
+    Bildschirm = &Schirm;
+    Schirm.VerarbeitungOk = true;
+}
+
+void FirmaTest::TearDown() {
+    Bildschirm = nullptr;
+    std::filesystem::current_path(alterPfad_);
+    std::error_code ec;
+    std::filesystem::remove_all(Firma, ec);
+}
+
+std::string FirmaTest::DateiSchreiben(const std::string& name, const std::string& inhalt) {
+    auto pfad = Jahr / name;
+    std::filesystem::create_directories(pfad.parent_path());
+    std::ofstream aus(pfad, std::ios::binary);
+    aus << inhalt;
+    return pfad.string();
+}
+
+std::string FirmaTest::DateiLesen(const std::filesystem::path& pfad) {
+    std::ifstream ein(pfad, std::ios::binary);
+    std::ostringstream s;
+    s << ein.rdbuf();
+    return s.str();
+}
+
+}  // namespace km::test
