@@ -1,0 +1,164 @@
+#include "base/text_basics.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "base/code_pages.h"
+#include "base/initialisation.h"
+
+namespace km {
+
+void TextbasisInitialisieren() {
+    for (auto& w : Textbasis.Woerter) w.clear();
+    Textbasis.SchreibweisenAnzahl = 0;
+    Textbasis.ZweiteSchreibweise.clear();
+}
+
+void WoerterZerlegen(std::string_view text, std::size_t mindestlaenge) {
+    for (auto& w : Woerter) w.clear();
+    std::size_t index = 1;
+    for (char c : text) {
+        if (c != ' ') {
+            Woerter[index] += c;
+            continue;
+        }
+        if (Woerter[index].size() >= mindestlaenge && index < WoerterAnzahl) ++index;
+        Woerter[index].clear();
+    }
+}
+
+void WoerterZerlegenMitAnfuehrung(std::string_view text) {
+    for (auto& w : Woerter) w.clear();
+    std::size_t index = 1;
+    bool inAnfuehrung = false;
+    for (char c : text) {
+        if (c == '"') inAnfuehrung = !inAnfuehrung;
+        if (c != ' ' || inAnfuehrung) {
+            // words beyond the table are read past, never stored
+            if (index <= WoerterAnzahl) Woerter[index] += c;
+        } else {
+            ++index;
+            if (index <= WoerterAnzahl) Woerter[index].clear();
+        }
+    }
+    for (std::size_t i = 1; i <= WoerterAnzahl; ++i) {
+        std::string& w = Woerter[i];
+        if (w.size() > 2 && w.front() == '"' && w.back() == '"') w = w.substr(1, w.size() - 2);
+    }
+}
+
+std::string InGrossbuchstaben(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+std::string Leerzeichenkette(std::int32_t n) {
+    if (n <= 0) return {};
+    return std::string(static_cast<std::size_t>(n > 255 ? 255 : n), ' ');
+}
+
+bool IstKommentarzeile(std::string_view zeile) {
+    return !zeile.empty() && (zeile[0] == '*' || zeile[0] == '.' || zeile.starts_with("//"));
+}
+
+void KommentarAbschneiden(std::string& zeile) {
+    const std::size_t p = zeile.find("//");
+    if (p != std::string::npos) zeile.resize(p);
+    while (!zeile.empty() && zeile.back() == ' ') zeile.pop_back();
+}
+
+std::string BackslashZuSlash(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+std::string SlashAmEndeEntfernen(std::string_view pfad) {
+    if (!pfad.empty() && pfad.back() == '/') pfad.remove_suffix(1);
+    return std::string(pfad);
+}
+
+std::string NurDateiname(std::string_view pfad) {
+    const std::size_t p = pfad.rfind('/');
+    return std::string(p == std::string_view::npos ? pfad : pfad.substr(p + 1));
+}
+
+std::string NurVerzeichnis(std::string_view pfad) {
+    const std::size_t p = pfad.rfind('/');
+    return p == std::string_view::npos ? std::string() : std::string(pfad.substr(0, p));
+}
+
+void VerzeichnisErgaenzen(std::string& name, std::string_view bezug) {
+    if (name.find('/') == std::string::npos && bezug.find('/') != std::string_view::npos)
+        name = NurVerzeichnis(bezug) + "/" + name;
+}
+
+namespace {
+// Position of the dot that starts the extension of the last path component.
+std::size_t EndungsPunkt(std::string_view name) {
+    const std::size_t punkt = name.rfind('.');
+    const std::size_t slash = name.rfind('/');
+    if (punkt == std::string_view::npos) return punkt;
+    if (slash != std::string_view::npos && punkt < slash) return std::string_view::npos;
+    return punkt;
+}
+}  // namespace
+
+std::string EndungErsetzen(std::string_view name, std::string_view endung) {
+    const std::size_t punkt = EndungsPunkt(name);
+    std::string s(punkt == std::string_view::npos ? name : name.substr(0, punkt));
+    if (punkt == std::string_view::npos || !endung.empty()) {
+        s += '.';
+        s += endung;
+    }
+    return s;
+}
+
+std::string DateinameNummerieren(std::string_view name, std::int32_t n) {
+    if (n <= 0) return std::string(name);
+    const std::string marke = "_" + std::to_string(n);
+    const std::size_t punkt = EndungsPunkt(name);
+    if (punkt == std::string_view::npos) return std::string(name) + marke;
+    std::string s(name);
+    s.insert(punkt, marke);
+    return s;
+}
+
+std::string DateinameSchreibweiseFinden(std::string_view name) {
+    Textbasis.SchreibweisenAnzahl = 0;
+    Textbasis.ZweiteSchreibweise.clear();
+    const bool mitVerzeichnis = name.find('/') != std::string_view::npos;
+    const std::string verzeichnis = NurVerzeichnis(name);
+    const std::string gesucht = InGrossbuchstaben(NurDateiname(name));
+    std::string ersterTreffer;
+    std::string suchort =
+        !mitVerzeichnis ? std::string(".") : (verzeichnis.empty() ? std::string("/") : verzeichnis);
+    if (DIR* d = ::opendir(suchort.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (InGrossbuchstaben(e->d_name) != gesucht) continue;
+            ++Textbasis.SchreibweisenAnzahl;
+            if (Textbasis.SchreibweisenAnzahl == 1) ersterTreffer = e->d_name;
+            if (Textbasis.SchreibweisenAnzahl == 2) Textbasis.ZweiteSchreibweise = e->d_name;
+            if (Textbasis.SchreibweisenAnzahl >= 3) break;
+        }
+        ::closedir(d);
+    }
+    if (Textbasis.SchreibweisenAnzahl == 0) return std::string(name);
+    return mitVerzeichnis ? verzeichnis + "/" + ersterTreffer : ersterTreffer;
+}
+
+bool DateiVorhanden(std::string_view name) {
+    if (name.empty()) return false;
+    const std::string aufPlatte = DateinameSchreibweiseFinden(DateinameWieAufPlatteUtf8(name));
+    struct stat st {};
+    return ::stat(aufPlatte.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+namespace {
+InitialisiererAnmeldung anmeldung(100, "textbasis", &TextbasisInitialisieren);
+}  // namespace
+
+}  // namespace km

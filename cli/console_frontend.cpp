@@ -1,0 +1,97 @@
+#include "cli/console_frontend.h"
+
+#include <cstdio>
+
+#include "accounts/chart_loader.h"
+#include "accounts/periods.h"
+#include "base/code_pages.h"
+#include "base/firm_settings.h"
+#include "base/output_files.h"
+
+namespace km {
+
+namespace {
+
+// The whole text goes out: a console line is not a short text, and cutting it would
+// drop the end of a long error line.
+void Ausgeben(std::FILE* strom, const std::string& text) {
+    std::string utf8 = text;
+    TextpufferZuUtf8(utf8);
+    std::fwrite(utf8.data(), 1, utf8.size(), strom);
+    std::fflush(strom);
+}
+
+}  // namespace
+
+void tBildschirmText::TextZeigen(const std::string& text, bool rot) {
+    Ausgeben(rot ? stderr : stdout, text);
+}
+
+void tBildschirmText::ZeileZeigen(const std::string& text, bool fehler) {
+    std::FILE* strom = fehler ? stderr : stdout;
+    Ausgeben(strom, text);
+    std::fputc('\n', strom);
+    std::fflush(strom);
+    if (fehler) FehlerWerten();
+}
+
+void tBildschirmText::FundstelleMelden(std::uint8_t, const std::string& schwere, const std::string& dateiname,
+                                       std::int32_t zeilennummer, const std::string& zeilentext,
+                                       const std::string& meldung) {
+    std::string text = schwere;
+    text += ' ';
+    text += dateiname;
+    text += " Zeile ";
+    text += std::to_string(zeilennummer);
+    text += ": ";
+    text += meldung;
+    text += "\r\n\"";
+    text += zeilentext;
+    text += '"';
+    ZeileZeigen(text, true);
+    FehlerWerten();
+}
+
+std::string tBildschirmText::JahrName() {
+    const std::string& jahr = Zeitraeume.BuchungsjahrText;
+    return jahr.size() > 2 ? jahr.substr(2) : std::string();
+}
+
+std::int32_t tBildschirmText::JahrBasiscode() {
+    const std::string jahrName = JahrName();
+    std::string pfad = Ausgabe.Ausgabepfadmuster;
+    if (const std::size_t stern = pfad.find('*'); stern != std::string::npos)
+        pfad.replace(stern, 1, jahrName);
+    Ausgabe.AusgabepfadAktuell = pfad;
+
+    std::int32_t jj = 0;
+    for (char c : jahrName) {
+        if (c < '0' || c > '9') {
+            jj = 0;
+            break;
+        }
+        jj = jj * 10 + (c - '0');
+    }
+    if (jj < 80) jj += 100;
+    Zeitraeume.Jahresbasis = jj * 500;
+    return jj * 500;
+}
+
+double tBildschirmText::Waehrungsfaktor(std::uint8_t zweistelligesJahr) {
+    const std::int32_t jahr = zweistelligesJahr < 80 ? 2000 + zweistelligesJahr : 1900 + zweistelligesJahr;
+    const bool jahrVorEuro = jahr < 2002;
+    const bool buchungsjahrVorEuro = Zeitraeume.Buchungsjahr < 2002;
+    if (jahrVorEuro != buchungsjahrVorEuro && Daten.EuroUmrechnung > 0) return Daten.EuroUmrechnung;
+    return 1.0;
+}
+
+tHandle tBildschirmText::HauptfensterHandle() {
+    return 0;
+}
+
+std::string tBildschirmText::PlatzhalterAufloesen(const std::string& text, std::int32_t nummer,
+                                                  std::int32_t jahr) {
+    return PlatzhalterErsetzen(text, nummer, jahr);
+}
+
+}  // namespace km
