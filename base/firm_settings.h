@@ -68,15 +68,40 @@ struct tMwst {
 
 inline constexpr int MwstZeitraeume = 10;
 
+// Starts as Daten3Anlegen leaves it (all zero); the settings file's defaults for the
+// editor options are true and 1.
 struct tDaten3 {
     std::array<std::vector<std::string>, 2> Kontenanfang;  // 0: each account sheet, 1: each account file
-    bool EditorAutoAktualisieren = true;
-    std::uint8_t EditorAutoFrequenz = 1;
+    bool EditorAutoAktualisieren = false;
+    std::uint8_t EditorAutoFrequenz = 0;
     std::array<tMwst, MwstZeitraeume> MwstZeitraum{};
 };
 
 inline tDaten Daten;
 inline tDaten2 Daten2;
 inline tDaten3 Daten3;
+
+// The factor table as it was when the settings file was last read: the defaults of the
+// "Mwst." keys, so that writing leaves out what the file did not hold. Taken by
+// EinstellungenDAustauschen in read mode just before the keys are read.
+inline std::array<tMwstFaktoren, 2> MwstDatenVorgabe{{{1.0, 1.0, 1.0, 1.0}, {1.0, 1.0, 1.0, 1.0}}};
+
+class TIniFile2;
+
+// Resets Daten, Daten2 and Daten3 to their defaults.
+void FirmeneinstellungenInitialisieren();
+
+// Sections "D" and "D2", and section "D3": read, write or compare by the object's mode.
+void EinstellungenDAustauschen(TIniFile2& ini);
+void EinstellungenD3Austauschen(TIniFile2& ini);
+
+// Clears Daten3; every period gets the factor 1.0 for Null, both Kontenanfang lists are empty.
+void Daten3Anlegen();
+
+// Text form of VAT period n: "TT.MM.JJ;halb;voll;sonder;" with three decimals and '.';
+// empty for an empty period or n outside 0..9.
+std::string MwstToString(std::int32_t n);
+// Parses that form into period n; no first word empties the period's start.
+void StringToMwst(std::int32_t n, const std::string& text);
 
 }  // namespace km
