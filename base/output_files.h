@@ -1,0 +1,113 @@
+// The current output file: everything a run writes (script output, account sheets,
+// journal files, history) goes into one target at a time. Besides real files the
+// target can be a screen target ("NUL", "BLAU", "ROT"), and "..." continues a
+// numbered series. Also home of the small path services that readers and writers
+// share (output directory, firm directory, the '*' year substitution).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace km {
+
+// A file written beside its final name and renamed into place when complete, so a
+// failed or cancelled write leaves the earlier file as it was. Appending writes
+// into the file itself.
+class tSichereDatei {
+  public:
+    tSichereDatei() = default;
+    ~tSichereDatei() { Verwerfen(); }
+    tSichereDatei(const tSichereDatei&) = delete;
+    tSichereDatei& operator=(const tSichereDatei&) = delete;
+
+    // utf8Name is the final name as the file system spells it.
+    bool Oeffnen(const std::string& utf8Name, bool anhaengen = false);
+    void Schreiben(std::string_view daten);
+    void Schreiben(const char* daten, std::size_t laenge) { Schreiben(std::string_view(daten, laenge)); }
+    // Completes the file; false when anything went wrong (the earlier file then stays).
+    bool Schliessen();
+    // Drops what was written; the earlier file stays.
+    void Verwerfen();
+    bool Offen() const { return datei_ != nullptr; }
+    bool Fehler() const { return fehler_; }
+
+  private:
+    std::FILE* datei_ = nullptr;
+    std::string ziel_;
+    std::string temp_;  // empty when appending
+    bool fehler_ = false;
+};
+
+enum class tZeilenende : std::uint8_t { ze_PC, ze_Unix, ze_Mac };
+
+struct tAusgabezustand {
+    bool AusgabedateiOffen = false;
+    std::string AusgabedateiName;  // full name announced at closing; empty: not announced
+    bool AusgabeNichtMelden = false;
+    bool AusgabeNUL = false;
+    bool AusgabeBLAU = false;
+    bool AusgabeROT = false;
+    std::string AusgabeSerienName;
+    std::int32_t AusgabeSerienNummer = 0;
+    bool AusgabeSerieOhnePfad = false;  // the OhnePfad option that came with the series name
+    bool AusgabeRoh = true;             // internal code page; false: through the DOS table
+    bool AusgabeIBM = false;
+    bool AusgabeWIN = false;
+    bool AusgabeUTF8 = false;
+    bool AusgabeHTML = false;
+    std::int32_t AusgabeZeichenzahl = 0;
+    std::int32_t AusgabeZeilenzahl = 1;
+    bool Textausgabe = true;
+    bool AusgabeErlaubt = true;
+    bool TabDatei = false;
+    bool HtmlTabelle = false;
+    bool RozedarDatei = false;
+    bool WordstarDatei = false;
+    bool OhneZeilenende = false;
+    std::string AbsatzAnfang;
+    std::string AbsatzEnde;
+    bool ImAbsatz = false;
+    bool ZeileAbgeschlossen = true;
+    tZeilenende Zeilenendemodus = tZeilenende::ze_PC;
+    char Trennzeichen = '\t';
+
+    // Paths, set by the programs (front end's JahrBasiscode) and the period commands.
+    std::string AktJahrVerzeichnis;  // year directory relative to the firm directory; empty: we run inside it
+    std::string Ausgabepfadmuster;   // configured output path, '*' standing for the year
+    std::string AusgabepfadAktuell;  // that path for the current year
+    std::string AusgabeZeitraumName;  // period sub-directory of output files; empty: none
+    bool GanzesJahr = true;           // the current period is the whole year
+};
+
+inline tAusgabezustand Ausgabe;
+
+// Makes the named target the current one; false after the error message when the
+// file cannot be created. `wiederholung` is only set by its own second attempt.
+bool rewritedat(const std::string& name, bool ohnePfad = false, bool ohneUnterpfad = false,
+                bool anhaengen = false, bool wiederholung = false);
+void TextSchreiben(const std::string& text);
+void ZeileSchreiben(const std::string& text);
+// As ZeileSchreiben; returns the warning of the XML conversion (empty when none).
+std::string ZeileSchreibenMitMeldung(const std::string& text);
+// Closes the current target (also while output is not allowed) and announces it.
+void AusgabedateiSchliessen();
+void AusgabeformatZuruecksetzen();
+void AusgabeZeichensatzZuruecksetzen();
+
+std::string AusgabeverzeichnisErmitteln();
+std::string SternDurchJahrErsetzen(const std::string& name);
+std::string FirmenverzeichnisErmitteln();
+bool IstAbsoluterPfad(const std::string& name);
+bool ParameterVorhanden(const std::string& schalter);
+// The program's parameters (argv without the program name, UTF-8), set by main.
+void ProgrammparameterSetzen(int argc, const char* const* argv);
+void LogZeileSchreiben(const std::string& text);
+
+// The raw bytes go into the open output file (used by the format writers).
+void AusgabedateiBytesSchreiben(const char* daten, std::size_t laenge);
+
+void AusgabeInitialisieren();
+
+}  // namespace km

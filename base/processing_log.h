@@ -1,0 +1,33 @@
+// The processing log: a copy of every line the input-file reader delivers, framed
+// by headers naming each file, its date and the place that included it. One log
+// file per outermost input file and period, under "Protok/".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace km {
+
+class tkml;
+
+struct tProtokoll {
+    bool ProtokollAktiv = false;  // logging allowed in this run (set by the run driver)
+};
+
+inline tProtokoll Protokoll;
+
+// "Protok/" + the period text of today (by Protokollfunktion); "Protok" when off.
+std::string ProtokollDateinameBilden();
+// The same for a given date (day, month, four-digit year, weekday 0 = Sunday).
+std::string ProtokollDateinameBilden(int tag, int monat, int jahr, int wochentag);
+void ProtokollOeffnen(tkml& datei, bool fortsetzung);
+void ProtokollKopf(tkml& datei);
+void ProtokollFortsetzung(tkml& aufrufer);
+void ProtokollZeile();
+void ProtokollSchliessen();
+// Name of the log file being written; empty when none is open.
+std::string ProtokollDateiname();
+
+void ProtokollInitialisieren();
+
+}  // namespace km

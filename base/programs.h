@@ -1,0 +1,43 @@
+// Starting external programs and the trigonometric functions in a selectable angle
+// unit. Programs are started directly with an argument vector, never through a
+// shell, and every child is reaped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace km {
+
+enum class tTrigMode : std::uint8_t { DEG = 0, RAD = 1 };
+
+struct tProgramme {
+    tTrigMode Winkelmodus = tTrigMode::RAD;
+};
+
+inline tProgramme Programme;
+
+// Splits a parameter text at blanks outside double quotes; the quotes are dropped
+// and no empty parameter is made.
+std::vector<std::string> ParameterZerlegen(const std::string& text);
+
+// Every '\' of the command becomes '/'; starts command plus arguments without
+// waiting. False when the program could not be started.
+bool ProgrammStarten(const std::string& befehl, const std::string& argumente);
+// Starts a command line (program and parameters, split as above) without waiting,
+// in a process group of its own.
+bool ProgrammAusfuehren(const std::string& kommandozeile);
+// Starts the executable with the parameters split from the text, without waiting.
+bool ProgrammMitParameternStarten(const std::string& programm, const std::string& parameter);
+// Starts the command line and waits for it: the exit code, -1 when it could not be
+// started or did not end normally.
+int ProgrammAusfuehrenUndWarten(const std::string& kommandozeile);
+
+void WinkelmodusSetzen(tTrigMode modus);
+double SinusGrad(double winkel);
+double KosinusGrad(double winkel);
+double TangensGrad(double winkel);
+
+void ProgrammeInitialisieren();
+
+}  // namespace km
