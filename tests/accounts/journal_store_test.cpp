@@ -1,0 +1,456 @@
+// The journal files and the booking history across runs: stable running numbers,
+// duplicates, the history lines, and a journal that survives every failed run.
+#include "accounts/journal_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "accounts/account_tables.h"
+#include "accounts/booking_reader.h"
+#include "accounts/chart_loader.h"
+#include "accounts/items.h"
+#include "accounts/journal.h"
+#include "accounts/periods.h"
+#include "accounts/positions.h"
+#include "base/cp1252_literal.h"
+#include "base/date_codes.h"
+#include "base/firm_settings.h"
+#include "base/frontend.h"
+#include "base/input_files.h"
+#include "base/output_files.h"
+#include "support/firm_fixture.h"
+
+namespace km {
+namespace {
+
+std::string Crlf(const std::string& s) {
+    std::string r;
+    for (char c : s) {
+        if (c == '\n') r += '\r';
+        r += c;
+    }
+    return r;
+}
+
+class Journalspeicher : public test::FirmaTest {
+  protected:
+    void SetUp() override {
+        FirmaTest::SetUp();
+        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
+        BuchungsjahrAusVerzeichnis();
+        ZeitraumJahrInit();
+        ZeitraumInit();
+        Zeitraeume.Uhr = [] { return tZeitpunkt{2024, 3, 5, 14, 7, 0, 0}; };
+        Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.24");
+        Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.0};
+        Daten2.BelegnummerVerpflichtend = false;
+        Ausgabe.AusgabepfadAktuell = "ausgabe";
+        KontenplanLaden("KONTPLAN");
+    }
+
+    void KontenplanLaden(const std::string& vorlage) {
+        DateiSchreiben("KONTPLAN", DateiLesen(std::string(KM_TESTDATEN) + "/journal/" + vorlage));
+        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+        ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+        Schirm.Zeilen.clear();
+        Schirm.Fundstellen.clear();
+    }
+
+    bool Buchen(const std::string& inhalt) {
+        DateiSchreiben("BUCH.TXT", Crlf(inhalt));
+        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+        return AneSchreiben("");
+    }
+
+    std::string Ane(const std::string& klasse) {
+        auto pfad = Jahr / "ausgabe" / (klasse + ".ANE");
+        return std::filesystem::exists(pfad) ? DateiLesen(pfad) : std::string();
+    }
+    std::string Historie() {
+        auto pfad = Jahr / "BUCHHIST.TXT";
+        return std::filesystem::exists(pfad) ? DateiLesen(pfad) : std::string();
+    }
+    static std::vector<std::string> Zeilen(const std::string& inhalt) {
+        std::vector<std::string> r;
+        std::size_t a = 0;
+        while (a < inhalt.size()) {
+            std::size_t e = inhalt.find("\r\n", a);
+            if (e == std::string::npos) e = inhalt.size();
+            r.push_back(inhalt.substr(a, e - a));
+            a = e + 2;
+        }
+        return r;
+    }
+    std::vector<std::string> Historienbuchungen() {
+        std::vector<std::string> r;
+        for (auto& z : Zeilen(Historie()))
+            if ((z.rfind("+! ", 0) == 0 || z.rfind("-! ", 0) == 0) &&
+                z.find(" bedeutet ") == std::string::npos)
+                r.push_back(z);
+        return r;
+    }
+    bool Gemeldet(const std::string& meldung) const {
+        for (const auto& f : Schirm.Fundstellen)
+            if (f.meldung.find(meldung) != std::string::npos) return true;
+        return false;
+    }
+};
+
+const char* const Grundbuchungen =
+    "1 05.01.24 Miete Januar 4210:1200 v 500,00\n"
+    "2 10.01.24 Verkauf 1200:8400 v 1.190,00\n"
+    "3 12.01.24 Einzahlung 1200:1000 300,00\n"
+    "4 20.01.24 Miete Februar 4210:1200 v 500,00\n";
+
+TEST_F(Journalspeicher, UnveraenderterZweiterLaufGibtGleicheDateienUndKeineHistorie) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), ertrag = Ane("ERTRAG"), neutral = Ane("NEUTRAL");
+    const std::string historie = Historie();
+    EXPECT_EQ(Zeilen(aufwand).size(), 2u);
+    EXPECT_EQ(Historienbuchungen().size(), 4u);
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Ane("ERTRAG"), ertrag);
+    EXPECT_EQ(Ane("NEUTRAL"), neutral);
+    EXPECT_EQ(Historie(), historie);
+}
+
+TEST_F(Journalspeicher, HistorieKopfUndTrennzeilen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    auto h = Zeilen(Historie());
+    ASSERT_GE(h.size(), 8u);
+    EXPECT_EQ(h[0],
+              std::string("Datei BUCHHIST.TXT: Historie der Buchungssätze des Jahres 2024, Programm "_cp));
+    EXPECT_EQ(h[1], "+! bedeutet ein neu eingegebener Buchungssatz");
+    EXPECT_EQ(h[2], std::string("-! bedeutet ein gelöschter Buchungsatz"_cp));
+    EXPECT_EQ(h[3], "===== 05.03.2024 == 14:07 " + std::string(64, '='));
+    std::string erste = "+! 05.01.24 (A1) 1|Miete Januar";
+    erste += std::string(70 - 4 - erste.size(), ' ');
+    erste += " 4210:B v      500,00";
+    EXPECT_EQ(h[4], erste);
+    // the classes merge by date
+    EXPECT_EQ(h[5].substr(0, 16), "+! 10.01.24 (E1)");
+    EXPECT_EQ(h[6].substr(0, 16), "+! 12.01.24 (N1)");
+    EXPECT_EQ(h[7].substr(0, 16), "+! 20.01.24 (A2)");
+    // a later run of the same day: a short separator
+    std::tm tm{};
+    tm.tm_year = 124;
+    tm.tm_mon = 2;
+    tm.tm_mday = 5;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    const timeval zeiten[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(::utimes((Jahr / "BUCHHIST.TXT").c_str(), zeiten), 0);
+    ASSERT_TRUE(Buchen(std::string(Grundbuchungen) + "5 21.01.24 Miete 4210:1200 10,00\n"));
+    auto h2 = Zeilen(Historie());
+    ASSERT_EQ(h2.size(), h.size() + 2);
+    EXPECT_EQ(h2[h.size()], "----- 14:07 " + std::string(78, '-'));
+    EXPECT_EQ(h2[h.size() + 1].substr(0, 16), "+! 21.01.24 (A3)");
+}
+
+TEST_F(Journalspeicher, GeaenderterBetragGibtMinusPlusUndNeueNummer) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    std::string geaendert = Grundbuchungen;
+    geaendert.replace(geaendert.find("Miete Januar 4210:1200 v 500,00"), 31,
+                      "Miete Januar 4210:1200 v 550,00");
+    ASSERT_TRUE(Buchen(geaendert));
+    auto a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].substr(0, 14), "05.01.24 ( 3) ");
+    EXPECT_NE(a[0].find("550,00"), std::string::npos);
+    EXPECT_EQ(a[1].substr(0, 14), "20.01.24 ( 2) ");
+    auto h = Historienbuchungen();
+    ASSERT_EQ(h.size(), 6u);
+    EXPECT_EQ(h[4].substr(0, 16), "-! 05.01.24 (A1)");
+    EXPECT_NE(h[4].find("500,00"), std::string::npos);
+    EXPECT_EQ(h[5].substr(0, 16), "+! 05.01.24 (A3)");
+    EXPECT_NE(h[5].find("550,00"), std::string::npos);
+}
+
+TEST_F(Journalspeicher, GeloeschteZeileVerschwindetUndNummernWerdenNichtWiederverwendet) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    std::string ohne = Grundbuchungen;
+    ohne.erase(0, ohne.find("2 10.01.24"));
+    ASSERT_TRUE(Buchen(ohne));
+    auto a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].substr(0, 14), "20.01.24 ( 2) ");
+    ASSERT_TRUE(Buchen(ohne + "5 25.01.24 Miete neu 4210:1200 10,00\n"));
+    a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1].substr(0, 14), "25.01.24 ( 3) ");
+}
+
+TEST_F(Journalspeicher, DoppelteZeilen) {
+    const std::string zeile = "1 05.01.24 Miete 4210:1200 500,00\n";
+    // new twice: both stored, no report
+    ASSERT_TRUE(Buchen(zeile + zeile));
+    EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), 2u);
+    EXPECT_FALSE(Gemeldet("zweites Mal"));
+    // next run: the first copy confirms, the second is reported and dropped
+    ASSERT_TRUE(Buchen(zeile + zeile));
+    EXPECT_TRUE(Gemeldet("Buchungssatz kommt hier ein zweites Mal vor, dieser wird ignoriert"));
+    EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), 1u);
+    auto h = Historienbuchungen();
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[2].substr(0, 16), "-! 05.01.24 (A2)");
+}
+
+TEST_F(Journalspeicher, ZweimalNeuWirdImNaechstenLaufEinmalGestrichen) {
+    const std::string zeile = "1 05.01.24 Miete 4210:1200 500,00\n";
+    ASSERT_TRUE(Buchen(zeile));
+    ASSERT_TRUE(Buchen(zeile + zeile));
+    EXPECT_TRUE(Gemeldet("zweites Mal"));
+    auto a = Zeilen(Ane("AUFWAND"));
+    EXPECT_EQ(a.size(), 1u);
+}
+
+TEST_F(Journalspeicher, LaufnummernFormat) {
+    DirGlied1 b;
+    b.Datum = TTMMJJZuDatum("01.02.24");
+    b.Soll = 1;
+    b.Haben = 2;
+    b.Betrag = 1.5;
+    b.Text = "x";
+    b.Laufnummer = 7;
+    EXPECT_EQ(JournalzeileBilden(b).substr(0, 14), "01.02.24 ( 7) ");
+    b.Laufnummer = 123;
+    EXPECT_EQ(JournalzeileBilden(b).substr(0, 15), "01.02.24 (123) ");
+}
+
+TEST_F(Journalspeicher, BetraegeImmerImFestenFormat) {
+    Konten.GanzzahlAktiv = true;
+    Konten.Dezimalkomma = false;
+    Konten.Tausendertrennung = false;
+    EXPECT_EQ(JournalbetragFormatieren(1234567.891), "1.234.567,89");
+    EXPECT_EQ(JournalbetragFormatieren(0.5), "      0,50");
+    EXPECT_EQ(JournalbetragFormatieren(-1234.5), " -1.234,50");
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND");
+    EXPECT_NE(aufwand.find("   500,00"), std::string::npos);
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historienbuchungen().size(), 4u);
+}
+
+TEST_F(Journalspeicher, BreiterBetragBleibtLesbar) {
+    const std::string b = "1 05.01.24 Grosse Anschaffung 4210:1200 v 12.345.678,90\n";
+    ASSERT_TRUE(Buchen(b));
+    const std::string aufwand = Ane("AUFWAND");
+    EXPECT_NE(aufwand.find(" 4210:B v     12.345.678,90\r\n"), std::string::npos) << aufwand;
+    ASSERT_TRUE(Buchen(b));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historienbuchungen().size(), 1u);
+}
+
+TEST_F(Journalspeicher, MengeMalPreisWirdAufCentGerundetWiedererkannt) {
+    DateiSchreiben("LISTE.TXT", Crlf("15.03.24 Klammern 3\n15.03.24 Clips 7\n"));
+    const std::string b = "***STÜCKLISTE LISTE.TXT 4930:1000 0,10\n";
+    ASSERT_TRUE(Buchen(std::string(std::string_view("***STÜCKLISTE LISTE.TXT 4930:1000 0,10\n"_cp))));
+    (void)b;
+    const std::string aufwand = Ane("AUFWAND");
+    EXPECT_NE(aufwand.find("0,30"), std::string::npos);
+    EXPECT_NE(aufwand.find("0,70"), std::string::npos);
+    ASSERT_TRUE(Buchen(std::string(std::string_view("***STÜCKLISTE LISTE.TXT 4930:1000 0,10\n"_cp))));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historienbuchungen().size(), 2u);
+}
+
+TEST_F(Journalspeicher, LangerTextWirdGekapptUndBleibtLesbar) {
+    const std::string text(225, 'x');
+    const std::string b = "05.01.24 " + text + " 4210:1200 v 5,00\n";
+    ASSERT_TRUE(Buchen(b));
+    const auto a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_LE(a[0].size(), MaxZeilenlaenge);
+    ASSERT_TRUE(Buchen(b));
+    EXPECT_FALSE(Konten.FehlerGemeldet) << Schirm.AlsText();
+    EXPECT_EQ(Historienbuchungen().size(), 1u);
+}
+
+TEST_F(Journalspeicher, OhneBuchungenUndOhneJournal) {
+    Journaldateien.Buchungsdateiliste.clear();
+    ASSERT_TRUE(AneSchreiben(""));
+    EXPECT_TRUE(
+        Schirm.Enthaelt("Keine Buchungssatzlisten angegeben, bisherige ANE-Dateien werden verwendet"));
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "ausgabe" / "AUFWAND.ANE"));
+}
+
+TEST_F(Journalspeicher, SonderkontenHabenEigeneDatei) {
+    EXPECT_FALSE(KlasseHatJournaldatei(Buchungsarten::Sonder));
+    KontenplanLaden("KONTPLAN_SONDER");
+    ASSERT_TRUE(KlasseHatJournaldatei(Buchungsarten::Sonder));
+    ASSERT_TRUE(Buchen("05.01.24 Statistik 9000:9001 5,00\n"));
+    EXPECT_EQ(Zeilen(Ane("SONDER")).size(), 1u);
+}
+
+// A front end that asks to cancel as soon as the journal files are being written.
+class AbbrechenderSchirm : public test::tBildschirmAufzeichnung {
+  public:
+    void ZeileZeigen(const std::string& text, bool fehler) override {
+        if (text.rfind("schreibe ", 0) == 0 && text.find("NEUTRAL") != std::string::npos)
+            AbbruchGewuenscht = true;
+        tBildschirmAufzeichnung::ZeileZeigen(text, fehler);
+    }
+};
+
+TEST_F(Journalspeicher, AbbruchBeimSchreibenLaesstAllesStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), neutral = Ane("NEUTRAL"), historie = Historie();
+    AbbrechenderSchirm schirm;
+    Bildschirm = &schirm;
+    std::string neu = Grundbuchungen;
+    neu.replace(neu.find("500,00"), 6, "501,00");
+    neu.replace(neu.find("300,00"), 6, "301,00");
+    EXPECT_FALSE(Buchen(neu));
+    AbbruchGewuenscht = false;
+    Bildschirm = &Schirm;
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Ane("NEUTRAL"), neutral);
+    EXPECT_EQ(Historie(), historie);
+    for (auto& e : std::filesystem::directory_iterator(Jahr / "ausgabe"))
+        EXPECT_EQ(e.path().extension(), ".ANE") << e.path();
+}
+
+TEST_F(Journalspeicher, SchreibfehlerLaesstAllesStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), ertrag = Ane("ERTRAG"), historie = Historie();
+    std::string viel = Grundbuchungen;
+    for (int i = 0; i < 200; ++i)
+        viel += "06.02.24 Verkauf Nummer " + std::to_string(i) + " 1200:8400 v 10,00\n";
+    DateiSchreiben("BUCH.TXT", Crlf(viel));
+    Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+    // the files may grow no larger than 4 KiB: writing the journal fails
+    auto alterHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit alt{};
+    getrlimit(RLIMIT_FSIZE, &alt);
+    rlimit eng = alt;
+    eng.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &eng);
+    const bool ergebnis = AneSchreiben("");
+    setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, alterHandler);
+    EXPECT_FALSE(ergebnis);
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Ane("ERTRAG"), ertrag);
+    EXPECT_EQ(Historie(), historie);
+    EXPECT_GT(Schirm.Fehlerzeilen(), 0u);
+}
+
+TEST_F(Journalspeicher, ZielNichtAnlegbarLaesstAllesStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), historie = Historie();
+    // the ERTRAG file cannot be created where it belongs
+    std::filesystem::create_directories(Jahr / "ausgabe" /
+                                        ("ERTRAG.ANE.~" + std::to_string(::getpid()) + ".tmp"));
+    std::string neu = Grundbuchungen;
+    neu.replace(neu.find("500,00"), 6, "502,00");
+    EXPECT_FALSE(Buchen(neu));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historie(), historie);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// The sample firm's year: every booking file interprets without a report, the journal
+// and the history equal the kept files, and a second run changes nothing.
+class Beispieljahr : public test::FirmaTest {
+  protected:
+    std::filesystem::path Jahr25;
+
+    void SetUp() override {
+        FirmaTest::SetUp();
+        const std::filesystem::path quelle = std::filesystem::path(KM_BEISPIELE) / "hinz-kunz";
+        std::filesystem::copy(
+            quelle, Firma,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        Jahr25 = Firma / "25";
+        std::filesystem::current_path(Jahr25);
+        Schirm.Jahr = "25";
+        Zeitraeume.Uhr = [] { return tZeitpunkt{2026, 1, 15, 9, 30, 0, 0}; };
+        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
+        BuchungsjahrAusVerzeichnis();
+        Kontenladen.EinstellungenAusKontplan = true;
+        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+        ASSERT_TRUE(ZeitraumJahrInit());
+        ASSERT_TRUE(ZeitraumInit());
+        ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+        PositionsdateiLesen("Position.txt");
+        ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+        ASSERT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+        // BUCH.TXT includes the monthly files and the bank import
+        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+    }
+
+    std::filesystem::path Ausgabeverzeichnis() const {
+        const std::string v = AusgabeverzeichnisErmitteln();
+        return v.empty() ? Jahr25 : Jahr25 / v;
+    }
+
+    void Vergleichen(const std::filesystem::path& datei, const std::string& golden) {
+        const std::filesystem::path soll =
+            std::filesystem::path(KM_TESTDATEN) / "journal" / "beispiel" / golden;
+        const std::string ist = std::filesystem::exists(datei) ? DateiLesen(datei) : std::string();
+        if (std::getenv("KM_GOLDEN_SCHREIBEN")) {
+            std::filesystem::create_directories(soll.parent_path());
+            std::ofstream(soll, std::ios::binary) << ist;
+        }
+        EXPECT_EQ(ist, DateiLesen(soll)) << golden;
+    }
+};
+
+TEST_F(Beispieljahr, JournalUndHistorieWieAbgelegt) {
+    ASSERT_TRUE(AneSchreiben("")) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    EXPECT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+    EXPECT_FALSE(Konten.FehlerGemeldet);
+    for (const char* k : {"AUFWAND", "NEUTRAL", "SONDER", "ERTRAG"})
+        Vergleichen(Ausgabeverzeichnis() / (std::string(k) + ".ANE"), std::string(k) + ".ANE");
+    Vergleichen(Jahr25 / "BUCHHIST.TXT", "BUCHHIST.TXT");
+
+    const std::string aufwand = DateiLesen(Ausgabeverzeichnis() / "AUFWAND.ANE");
+    const std::string historie = DateiLesen(Jahr25 / "BUCHHIST.TXT");
+    ASSERT_TRUE(AneSchreiben(""));
+    EXPECT_EQ(DateiLesen(Ausgabeverzeichnis() / "AUFWAND.ANE"), aufwand);
+    EXPECT_EQ(DateiLesen(Jahr25 / "BUCHHIST.TXT"), historie);
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+
+    // the journal loads back with its item bookings and without a report
+    ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    EXPECT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+    std::int32_t anzahl = 0;
+    for (auto n : Journaldaten.Journalanzahl) anzahl += n;
+    EXPECT_EQ(anzahl, Journaldaten.GeladeneBuchungen);
+    EXPECT_GT(anzahl, 250);
+    std::int32_t bga = 0;
+    for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i)
+        if (Konten.Nummern[i] == "0490") bga = i;
+    int regale = 0;
+    for (const auto& g : Gegenstandsbuchungen(bga)) {
+        if (g.Name != "Regalsystem") continue;
+        ++regale;
+        EXPECT_DOUBLE_EQ(g.Wert, 7500.0);
+        EXPECT_EQ(g.Nutzungsdauer, 13);
+        EXPECT_EQ(g.Typbuchstabe, 'Z');
+    }
+    EXPECT_EQ(regale, 1);
+}
+
+}  // namespace
+}  // namespace km
