@@ -24,6 +24,24 @@ namespace km {
 // The four booking classes, one journal file each.
 enum class Buchungsarten : std::uint8_t { Aufwand, Neutral, Sonder, Ertrag };
 
+inline constexpr std::array<Buchungsarten, 4> AlleKlassen{Buchungsarten::Aufwand, Buchungsarten::Neutral,
+                                                          Buchungsarten::Sonder, Buchungsarten::Ertrag};
+
+// The letter of a booking class in journal lines and file names.
+constexpr char Klassenbuchstabe(Buchungsarten k) {
+    switch (k) {
+        case Buchungsarten::Aufwand:
+            return 'A';
+        case Buchungsarten::Neutral:
+            return 'N';
+        case Buchungsarten::Sonder:
+            return 'S';
+        case Buchungsarten::Ertrag:
+            return 'E';
+    }
+    return 'A';
+}
+
 // The bracket markers of an account line; value k is the k-th marker of the chart grammar.
 enum class tKK : std::uint8_t {
     kkNull,

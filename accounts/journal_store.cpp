@@ -38,22 +38,6 @@ void Zeigen(const std::string& text, bool fehler) {
     if (Bildschirm) Bildschirm->ZeileZeigen(text, fehler);
 }
 
-constexpr std::array<Buchungsarten, 4> AlleKlassen{Buchungsarten::Aufwand, Buchungsarten::Neutral,
-                                                   Buchungsarten::Sonder, Buchungsarten::Ertrag};
-
-constexpr char Klassenbuchstabe(Buchungsarten k) {
-    switch (k) {
-        case Buchungsarten::Aufwand:
-            return 'A';
-        case Buchungsarten::Neutral:
-            return 'N';
-        case Buchungsarten::Sonder:
-            return 'S';
-        case Buchungsarten::Ertrag:
-            return 'E';
-    }
-    return 'A';
-}
 
 std::string TextOhneFuehrendeLeerzeichen(const std::string& t) {
     std::size_t i = 0;

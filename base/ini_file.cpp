@@ -373,74 +373,49 @@ void TIniFile2::IniZahlSchreiben(const std::string& abschnitt, const std::string
     GanzzahlSchreiben(abschnitt, schluessel, wert);
 }
 
-void TIniFile2::TextAustauschen(std::string& wert, const std::string& schluessel, const std::string& vorgabe) {
+template <typename T, typename Lesen, typename Schreiben>
+void TIniFile2::Austauschen(T& wert, const std::string& schluessel, const T& vorgabe, Lesen lesen,
+                            Schreiben schreiben) {
     switch (Modus) {
         case tIniMode::imRead:
-            wert = WertLesen(Abschnitt, schluessel, vorgabe).substr(0, TextHoechstlaenge);
+            wert = lesen();
             break;
         case tIniMode::imCompare:
-            if (WertLesen(Abschnitt, schluessel, vorgabe).substr(0, TextHoechstlaenge) != wert)
-                UnterschiedMerken(schluessel);
+            if (lesen() != wert) UnterschiedMerken(schluessel);
             break;
         case tIniMode::imWrite:
             if (!AllesSchreiben && wert == vorgabe)
                 SchluesselLoeschen(Abschnitt, schluessel);
             else
-                WertSchreiben(Abschnitt, schluessel, wert);
+                schreiben();
             break;
     }
+}
+
+void TIniFile2::TextAustauschen(std::string& wert, const std::string& schluessel, const std::string& vorgabe) {
+    Austauschen(
+        wert, schluessel, vorgabe,
+        [&] { return WertLesen(Abschnitt, schluessel, vorgabe).substr(0, TextHoechstlaenge); },
+        [&] { WertSchreiben(Abschnitt, schluessel, wert); });
 }
 
 void TIniFile2::ZeichenAustauschen(char& wert, const std::string& schluessel, char vorgabe) {
-    switch (Modus) {
-        case tIniMode::imRead:
-            wert = IniZeichenLesen(Abschnitt, schluessel, vorgabe);
-            break;
-        case tIniMode::imCompare:
-            if (IniZeichenLesen(Abschnitt, schluessel, vorgabe) != wert) UnterschiedMerken(schluessel);
-            break;
-        case tIniMode::imWrite:
-            if (!AllesSchreiben && wert == vorgabe)
-                SchluesselLoeschen(Abschnitt, schluessel);
-            else
-                WertSchreiben(Abschnitt, schluessel, std::string(1, wert));
-            break;
-    }
+    Austauschen(
+        wert, schluessel, vorgabe, [&] { return IniZeichenLesen(Abschnitt, schluessel, vorgabe); },
+        [&] { WertSchreiben(Abschnitt, schluessel, std::string(1, wert)); });
 }
 
 void TIniFile2::IntegerAustauschen(std::int32_t& wert, const std::string& schluessel, std::int32_t vorgabe) {
-    switch (Modus) {
-        case tIniMode::imRead:
-            wert = GanzzahlLesen(Abschnitt, schluessel, vorgabe);
-            break;
-        case tIniMode::imCompare:
-            if (GanzzahlLesen(Abschnitt, schluessel, vorgabe) != wert) UnterschiedMerken(schluessel);
-            break;
-        case tIniMode::imWrite:
-            if (!AllesSchreiben && wert == vorgabe)
-                SchluesselLoeschen(Abschnitt, schluessel);
-            else
-                GanzzahlSchreiben(Abschnitt, schluessel, wert);
-            break;
-    }
+    Austauschen(
+        wert, schluessel, vorgabe, [&] { return GanzzahlLesen(Abschnitt, schluessel, vorgabe); },
+        [&] { GanzzahlSchreiben(Abschnitt, schluessel, wert); });
 }
 
 void TIniFile2::IntegerAustauschenKurzform(std::int32_t& wert, const std::string& schluessel,
                                            std::int32_t vorgabe) {
-    switch (Modus) {
-        case tIniMode::imRead:
-            wert = IniZahlLesen(Abschnitt, schluessel, vorgabe);
-            break;
-        case tIniMode::imCompare:
-            if (IniZahlLesen(Abschnitt, schluessel, vorgabe) != wert) UnterschiedMerken(schluessel);
-            break;
-        case tIniMode::imWrite:
-            if (!AllesSchreiben && wert == vorgabe)
-                SchluesselLoeschen(Abschnitt, schluessel);
-            else
-                IniZahlSchreiben(Abschnitt, schluessel, wert);
-            break;
-    }
+    Austauschen(
+        wert, schluessel, vorgabe, [&] { return IniZahlLesen(Abschnitt, schluessel, vorgabe); },
+        [&] { IniZahlSchreiben(Abschnitt, schluessel, wert); });
 }
 
 void TIniFile2::LongIntAustauschen(std::int32_t& wert, const std::string& schluessel, std::int32_t vorgabe) {
@@ -449,57 +424,27 @@ void TIniFile2::LongIntAustauschen(std::int32_t& wert, const std::string& schlue
 
 void TIniFile2::SmallIntAustauschen(std::int16_t& wert, const std::string& schluessel, std::int16_t vorgabe) {
     // The value read is cut to 16 bits, in the compare as in the read.
-    const auto gelesen = [&] {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(GanzzahlLesen(Abschnitt, schluessel, vorgabe)));
-    };
-    switch (Modus) {
-        case tIniMode::imRead:
-            wert = gelesen();
-            break;
-        case tIniMode::imCompare:
-            if (gelesen() != wert) UnterschiedMerken(schluessel);
-            break;
-        case tIniMode::imWrite: {
-            std::int32_t v = wert;
-            IntegerAustauschen(v, schluessel, vorgabe);
-            break;
-        }
-    }
+    Austauschen(
+        wert, schluessel, vorgabe,
+        [&] {
+            return static_cast<std::int16_t>(
+                static_cast<std::uint16_t>(GanzzahlLesen(Abschnitt, schluessel, vorgabe)));
+        },
+        [&] { GanzzahlSchreiben(Abschnitt, schluessel, wert); });
 }
 
 void TIniFile2::ByteAustauschen(std::uint8_t& wert, const std::string& schluessel, std::uint8_t vorgabe) {
-    const auto gelesen = [&] { return static_cast<std::uint8_t>(GanzzahlLesen(Abschnitt, schluessel, vorgabe)); };
-    switch (Modus) {
-        case tIniMode::imRead:
-            wert = gelesen();
-            break;
-        case tIniMode::imCompare:
-            if (gelesen() != wert) UnterschiedMerken(schluessel);
-            break;
-        case tIniMode::imWrite: {
-            std::int32_t v = wert;
-            IntegerAustauschen(v, schluessel, vorgabe);
-            break;
-        }
-    }
+    Austauschen(
+        wert, schluessel, vorgabe,
+        [&] { return static_cast<std::uint8_t>(GanzzahlLesen(Abschnitt, schluessel, vorgabe)); },
+        [&] { GanzzahlSchreiben(Abschnitt, schluessel, wert); });
 }
 
 void TIniFile2::BooleanAustauschen(bool& wert, const std::string& schluessel, bool vorgabe) {
-    switch (Modus) {
-        case tIniMode::imRead:
-            wert = BooleanAusText(WertLesen(Abschnitt, schluessel, BooleanAlsText(vorgabe)));
-            break;
-        case tIniMode::imCompare:
-            if (BooleanAusText(WertLesen(Abschnitt, schluessel, BooleanAlsText(vorgabe))) != wert)
-                UnterschiedMerken(schluessel);
-            break;
-        case tIniMode::imWrite:
-            if (!AllesSchreiben && wert == vorgabe)
-                SchluesselLoeschen(Abschnitt, schluessel);
-            else
-                WertSchreiben(Abschnitt, schluessel, BooleanAlsText(wert));
-            break;
-    }
+    Austauschen(
+        wert, schluessel, vorgabe,
+        [&] { return BooleanAusText(WertLesen(Abschnitt, schluessel, BooleanAlsText(vorgabe))); },
+        [&] { WertSchreiben(Abschnitt, schluessel, BooleanAlsText(wert)); });
 }
 
 void TIniFile2::DoubleAustauschen(double& wert, const std::string& schluessel, double vorgabe) {

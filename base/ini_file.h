@@ -120,6 +120,10 @@ public:
 
 private:
     void UnterschiedMerken(const std::string& schluessel);
+    // The one read/compare/write protocol behind every typed exchange: a value equal to
+    // its default is removed on writing unless AllesSchreiben.
+    template <typename T, typename Lesen, typename Schreiben>
+    void Austauschen(T& wert, const std::string& schluessel, const T& vorgabe, Lesen lesen, Schreiben schreiben);
     std::vector<std::string> ListeLesen(const std::string& schluessel);
 };
 

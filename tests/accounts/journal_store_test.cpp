@@ -28,42 +28,20 @@
 #include "base/frontend.h"
 #include "base/input_files.h"
 #include "base/output_files.h"
-#include "support/firm_fixture.h"
+#include "journal_fixture.h"
 
 namespace km {
 namespace {
 
-std::string Crlf(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        if (c == '\n') r += '\r';
-        r += c;
-    }
-    return r;
-}
+using test::Crlf;
 
-class Journalspeicher : public test::FirmaTest {
+class Journalspeicher : public test::JournalFirma {
   protected:
     void SetUp() override {
-        FirmaTest::SetUp();
-        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
-        BuchungsjahrAusVerzeichnis();
-        ZeitraumJahrInit();
-        ZeitraumInit();
+        JournalFirma::SetUp();
         Zeitraeume.Uhr = [] { return tZeitpunkt{2024, 3, 5, 14, 7, 0, 0}; };
-        Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.24");
-        Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.0};
-        Daten2.BelegnummerVerpflichtend = false;
         Ausgabe.AusgabepfadAktuell = "ausgabe";
         KontenplanLaden("KONTPLAN");
-    }
-
-    void KontenplanLaden(const std::string& vorlage) {
-        DateiSchreiben("KONTPLAN", DateiLesen(std::string(KM_TESTDATEN) + "/journal/" + vorlage));
-        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
-        ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
-        Schirm.Zeilen.clear();
-        Schirm.Fundstellen.clear();
     }
 
     bool Buchen(const std::string& inhalt) {

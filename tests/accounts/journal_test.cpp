@@ -20,36 +20,18 @@
 #include "base/input_files.h"
 #include "base/longset.h"
 #include "base/output_files.h"
-#include "support/firm_fixture.h"
+#include "journal_fixture.h"
 
 namespace km {
 namespace {
 
-std::string Crlf(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        if (c == '\n') r += '\r';
-        r += c;
-    }
-    return r;
-}
+using test::Crlf;
 
-class GeladenesJournal : public test::FirmaTest {
+class GeladenesJournal : public test::JournalFirma {
   protected:
     void SetUp() override {
-        FirmaTest::SetUp();
-        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
-        BuchungsjahrAusVerzeichnis();
-        ZeitraumJahrInit();
-        ZeitraumInit();
-        Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.24");
-        Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.0};
-        Daten2.BelegnummerVerpflichtend = false;
-        DateiSchreiben("KONTPLAN", DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN"));
-        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
-        ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
-        Schirm.Zeilen.clear();
-        Schirm.Fundstellen.clear();
+        JournalFirma::SetUp();
+        KontenplanLaden();
         Zeitraeume.ErstesBuchungsdatum = DatumUltimo;
         Zeitraeume.LetztesBuchungsdatum = 0;
     }

@@ -1,0 +1,50 @@
+// A firm of booking year 2024 with the small journal chart loaded: the ground every
+// test of booking files, journal files and the loaded journal stands on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "accounts/chart_loader.h"
+#include "accounts/periods.h"
+#include "base/date_codes.h"
+#include "base/firm_settings.h"
+#include "support/firm_fixture.h"
+
+namespace km::test {
+
+// Test texts are written with '\n'; booking files on disk have CR LF.
+inline std::string Crlf(const std::string& s) {
+    std::string r;
+    for (char c : s) {
+        if (c == '\n') r += '\r';
+        r += c;
+    }
+    return r;
+}
+
+class JournalFirma : public FirmaTest {
+protected:
+    void SetUp() override {
+        FirmaTest::SetUp();
+        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
+        BuchungsjahrAusVerzeichnis();
+        ZeitraumJahrInit();
+        ZeitraumInit();
+        Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.24");
+        Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.0};
+        Daten2.BelegnummerVerpflichtend = false;
+    }
+
+    // Loads one of the journal test charts as KONTPLAN; it must load clean.
+    void KontenplanLaden(const std::string& vorlage = "KONTPLAN") {
+        DateiSchreiben("KONTPLAN", DateiLesen(std::string(KM_TESTDATEN) + "/journal/" + vorlage));
+        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+        ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+        Schirm.Zeilen.clear();
+        Schirm.Fundstellen.clear();
+    }
+};
+
+}  // namespace km::test
