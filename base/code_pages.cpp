@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "base/conditions.h"
 #include "base/cp1252_literal.h"
 #include "base/frontend.h"
 #include "base/initialisation.h"
@@ -62,27 +63,6 @@ double DatumZeitWert(std::time_t zeit) {
     const std::int64_t tage =
         TageSeitZivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) - TageSeitZivil(1899, 12, 30);
     return static_cast<double>(tage) + (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
-}
-
-bool MusterPasst(std::string_view muster, std::string_view name) {
-    // Iterative match with one backtrack point: '*' any run, '?' one character.
-    std::size_t m = 0, n = 0, stern = std::string_view::npos, merk = 0;
-    while (n < name.size()) {
-        if (m < muster.size() && (muster[m] == '?' || muster[m] == name[n])) {
-            ++m;
-            ++n;
-        } else if (m < muster.size() && muster[m] == '*') {
-            stern = m++;
-            merk = n;
-        } else if (stern != std::string_view::npos) {
-            m = stern + 1;
-            n = ++merk;
-        } else {
-            return false;
-        }
-    }
-    while (m < muster.size() && muster[m] == '*') ++m;
-    return m == muster.size();
 }
 
 std::int32_t AttributeVon(const std::string& pfad, const std::string& name, struct stat& st, bool& gefunden) {
@@ -401,7 +381,7 @@ std::int32_t DateisucheWeiter(tDateisuche& suche) {
     while (dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (!MusterPasst(suche.Muster, name)) continue;
+        if (!JokerVergleich(suche.Muster, name)) continue;
         struct stat st {};
         bool gefunden = false;
         const std::int32_t a = AttributeVon(suche.Verzeichnis + name, name, st, gefunden);
@@ -442,7 +422,8 @@ std::int32_t DateiattributeSetzen(std::string_view name, std::int32_t attribute)
 }
 
 double DateiDatumLesen(std::string_view name) {
-    const int fd = ::open(std::string(name).c_str(), O_RDONLY);
+    // Without O_NONBLOCK opening a named pipe waits for a writer that may never come.
+    const int fd = ::open(std::string(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1.0;
     struct stat st {};
     const bool ok = ::fstat(fd, &st) == 0;

@@ -127,32 +127,63 @@ std::string DateinameNummerieren(std::string_view name, std::int32_t n) {
     return s;
 }
 
-std::string DateinameSchreibweiseFinden(std::string_view name) {
-    Textbasis.SchreibweisenAnzahl = 0;
-    Textbasis.ZweiteSchreibweise.clear();
-    const bool mitVerzeichnis = name.find('/') != std::string_view::npos;
-    const std::string verzeichnis = NurVerzeichnis(name);
-    const std::string gesucht = InGrossbuchstaben(NurDateiname(name));
-    std::string ersterTreffer;
-    std::string suchort =
+namespace {
+// Searches the directory of a name as the file system spells it (UTF-8) for entries
+// equal to its last component in capitals; keeps the first two, stops at the third.
+struct tSchreibweisen {
+    std::uint8_t Anzahl = 0;
+    std::string Erste;
+    std::string Zweite;
+};
+
+tSchreibweisen SchreibweisenSuchen(std::string_view nameAufPlatte) {
+    tSchreibweisen t;
+    const bool mitVerzeichnis = nameAufPlatte.find('/') != std::string_view::npos;
+    const std::string verzeichnis = NurVerzeichnis(nameAufPlatte);
+    const std::string gesucht = InGrossbuchstaben(NurDateiname(nameAufPlatte));
+    const std::string suchort =
         !mitVerzeichnis ? std::string(".") : (verzeichnis.empty() ? std::string("/") : verzeichnis);
     if (DIR* d = ::opendir(suchort.c_str())) {
         while (dirent* e = ::readdir(d)) {
             if (InGrossbuchstaben(e->d_name) != gesucht) continue;
-            ++Textbasis.SchreibweisenAnzahl;
-            if (Textbasis.SchreibweisenAnzahl == 1) ersterTreffer = e->d_name;
-            if (Textbasis.SchreibweisenAnzahl == 2) Textbasis.ZweiteSchreibweise = e->d_name;
-            if (Textbasis.SchreibweisenAnzahl >= 3) break;
+            ++t.Anzahl;
+            if (t.Anzahl == 1) t.Erste = e->d_name;
+            if (t.Anzahl == 2) t.Zweite = e->d_name;
+            if (t.Anzahl >= 3) break;
         }
         ::closedir(d);
     }
-    if (Textbasis.SchreibweisenAnzahl == 0) return std::string(name);
-    return mitVerzeichnis ? verzeichnis + "/" + ersterTreffer : ersterTreffer;
+    return t;
+}
+
+// Leaves the counts of a search in the globals (the second spelling as internal text);
+// the result is the name with the first spelling found, in the file system's
+// spelling, or empty when nothing matched.
+std::string SchreibweiseUebernehmen(std::string_view nameAufPlatte, const tSchreibweisen& t) {
+    Textbasis.SchreibweisenAnzahl = t.Anzahl;
+    Textbasis.ZweiteSchreibweise = DateinameAusUtf8(t.Zweite);
+    if (t.Anzahl == 0) return {};
+    if (nameAufPlatte.find('/') == std::string_view::npos) return t.Erste;
+    return NurVerzeichnis(nameAufPlatte) + "/" + t.Erste;
+}
+}  // namespace
+
+std::string DateinameSchreibweiseFinden(std::string_view name) {
+    // The name is internal text; the directory is read in the file system's spelling.
+    const std::string utf8 = DateinameZuUtf8(name);
+    const std::string gefunden = SchreibweiseUebernehmen(utf8, SchreibweisenSuchen(utf8));
+    if (gefunden.empty()) return std::string(name);
+    if (name.find('/') == std::string_view::npos) return DateinameAusUtf8(gefunden);
+    return NurVerzeichnis(name) + "/" + DateinameAusUtf8(NurDateiname(gefunden));
 }
 
 bool DateiVorhanden(std::string_view name) {
     if (name.empty()) return false;
-    const std::string aufPlatte = DateinameSchreibweiseFinden(DateinameWieAufPlatteUtf8(name));
+    // Stays in the file system's spelling throughout, so that a name on disk with a
+    // character the internal code page lacks is still found.
+    const std::string utf8 = DateinameWieAufPlatteUtf8(name);
+    std::string aufPlatte = SchreibweiseUebernehmen(utf8, SchreibweisenSuchen(utf8));
+    if (aufPlatte.empty()) aufPlatte = utf8;
     struct stat st {};
     return ::stat(aufPlatte.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }

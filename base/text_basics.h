@@ -54,6 +54,7 @@ std::string EndungErsetzen(std::string_view name, std::string_view endung);
 // Inserts "_" + n before the extension of the last component (n >= 1).
 std::string DateinameNummerieren(std::string_view name, std::int32_t n);
 // The name as spelled on disk, found ignoring case; unchanged when nothing matches.
+// Name and result are internal text; the directory is read in the file system's spelling.
 std::string DateinameSchreibweiseFinden(std::string_view name);
 // A file of that name exists, whatever its case on disk.
 bool DateiVorhanden(std::string_view name);

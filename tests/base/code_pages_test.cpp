@@ -1,11 +1,15 @@
 #include "base/code_pages.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "support/firm_fixture.h"
@@ -300,6 +304,20 @@ TEST_F(CodeseitenTest, Dateisuche) {
 
     EXPECT_NE(DateisucheAnfangen(ImJahr("fehlt/*"), Dateiattribut::Alle, suche), 0);
     EXPECT_NE(DateisucheAnfangen("*.XYZ", Dateiattribut::Alle, suche), 0);
+}
+
+TEST_F(CodeseitenTest, DateiDatumEinerPipeWartetNicht) {
+    // A named pipe has no writer: reading its date must not wait for one.
+    const std::string pipe = ImJahr("PIPE.TXT");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto datum = std::async(std::launch::async, [&] { return DateiDatumLesen(pipe); });
+    if (datum.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        const int schreiber = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // releases the reader
+        datum.wait();
+        if (schreiber >= 0) ::close(schreiber);
+        FAIL() << "DateiDatumLesen waited for a writer";
+    }
+    EXPECT_GT(datum.get(), 36526.0);
 }
 
 TEST_F(CodeseitenTest, AttributeUndZeiten) {

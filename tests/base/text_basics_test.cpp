@@ -168,6 +168,29 @@ TEST_F(TextTest, SchreibweiseAufPlatte) {
     EXPECT_EQ(DateinameSchreibweiseFinden("/gibt/es/nicht"), "/gibt/es/nicht");
 }
 
+TEST_F(TextTest, SchreibweiseMitUmlautenInVerzeichnisUndName) {
+    // On disk the names are UTF-8; asked for and answered in the internal code page.
+    DateiSchreiben("J\xC3\xB6rg/Buch.txt", "x");
+    DateiSchreiben("J\xC3\xB6rg/BUCH.TXT", "y");
+    const std::string gefunden = DateinameSchreibweiseFinden("J\xF6rg/buch.txt");
+    EXPECT_EQ(Textbasis.SchreibweisenAnzahl, 2);
+    EXPECT_TRUE((gefunden == "J\xF6rg/Buch.txt" && Textbasis.ZweiteSchreibweise == "BUCH.TXT") ||
+                (gefunden == "J\xF6rg/BUCH.TXT" && Textbasis.ZweiteSchreibweise == "Buch.txt"))
+        << gefunden;
+
+    DateiSchreiben("M\xC3\xBCller.txt", "x");
+    EXPECT_EQ(DateinameSchreibweiseFinden("M\xFCLLER.TXT"), "M\xFCller.txt");
+    EXPECT_EQ(Textbasis.SchreibweisenAnzahl, 1);
+    DateiSchreiben(
+        "\xC3\xA4/Gr\xC3\xBC\xC3\x9F"
+        "e.txt",
+        "x");
+    EXPECT_EQ(DateinameSchreibweiseFinden("\xE4/GR\xFC\xDF"
+                                          "E.TXT"),
+              "\xE4/Gr\xFC\xDF"
+              "e.txt");
+}
+
 TEST_F(TextTest, DateiVorhandenOhneRuecksichtAufSchreibweise) {
     DateiSchreiben("KONTPLAN", "x");
     DateiSchreiben("Sub/Ab.Txt", "x");
