@@ -91,8 +91,9 @@ void RechenzeichenAnwenden(std::string& t, char op) {
 }
 
 // Keeps the result globals of earlier parts, so an error inside one parenthesised part
-// survives the evaluation of the later ones.
-std::string Aufloesen(const std::string& formel) {
+// survives the evaluation of the later ones. A division by zero is always reported with
+// the formula as the caller wrote it, whichever part met it.
+std::string Aufloesen(const std::string& formel, const std::string& ganzeFormel) {
     auto& f = Formeln;
     std::string t;
     for (char c : formel)
@@ -112,8 +113,10 @@ std::string Aufloesen(const std::string& formel) {
             zu += c == ')';
         }
         if (auf != zu) {
-            f.FormelFehlertext = Klammerfehler(t);
-            break;
+            // Every step removes one pair, so the counts differ from the start: the text
+            // goes back as it came, without the inner sign marks.
+            f.FormelFehlertext = Klammerfehler(ohneBlanks);
+            return ohneBlanks;
         }
         const std::string vorher = t;
         const std::size_t q = t.find(')');
@@ -123,9 +126,17 @@ std::string Aufloesen(const std::string& formel) {
                 f.FormelFehlertext = Klammerfehler(t);
                 break;
             }
-            std::string innen = Aufloesen(t.substr(o + 1, q - o - 1));
-            if (!innen.empty() && innen[0] == '-') innen[0] = 'm';
-            t.replace(o, q - o + 1, innen);
+            std::string innen = Aufloesen(t.substr(o + 1, q - o - 1), ganzeFormel);
+            std::size_t anfang = o;
+            if (!innen.empty() && innen[0] == '-') {
+                innen[0] = 'm';
+                // A sign before the parenthesis and a negative result cancel: 2*-(-3) is 6.
+                if (o > 0 && t[o - 1] == 'm' && (o == 1 || IstOperator(t[o - 2]))) {
+                    innen.erase(0, 1);
+                    anfang = o - 1;
+                }
+            }
+            t.replace(anfang, q - anfang + 1, innen);
         } else {
             for (char op : {'^', '/', '*', '-', '+'}) {
                 if (t.find(op) != std::string::npos) {
@@ -134,7 +145,7 @@ std::string Aufloesen(const std::string& formel) {
                 }
             }
             if (f.FormelDivisionDurchNull)
-                f.FormelFehlertext = std::string("Division durch Null bei Auflösung der Formel "_cp) + formel;
+                f.FormelFehlertext = std::string("Division durch Null bei Auflösung der Formel "_cp) + ganzeFormel;
         }
         if (t == vorher) break;
     }
@@ -156,7 +167,7 @@ bool IstGrundrechenzeichen(char c) { return c == '+' || c == '-' || c == '*' || 
 std::string FormelAufloesen(const std::string& formel) {
     Formeln.FormelFehlertext.clear();
     Formeln.FormelDivisionDurchNull = false;
-    return Aufloesen(formel);
+    return Aufloesen(formel, formel);
 }
 
 }  // namespace km

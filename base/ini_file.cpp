@@ -296,11 +296,17 @@ std::string tIniDatei::AlsText() const {
 
 bool tIniDatei::Aktualisieren() {
     if (!geaendert_) return true;
-    if (!DateiAtomarSchreiben(dateiname_, AlsText())) {
-        Melden(std::string("Die Einstellungsdatei "_cp) + dateiname_ +
-               std::string(" kann nicht geschrieben werden; sie bleibt, wie sie war."_cp));
+    // A file that exists but could not be read would be replaced by the few keys written
+    // here, and every other section of it would be lost.
+    if (lesefehler_ || !DateiAtomarSchreiben(dateiname_, AlsText())) {
+        // Without the cache every change tries again; one message says it.
+        if (!schreibfehlerGemeldet_)
+            Melden(std::string("Die Einstellungsdatei "_cp) + dateiname_ +
+                   std::string(" kann nicht geschrieben werden; sie bleibt, wie sie war."_cp));
+        schreibfehlerGemeldet_ = true;
         return false;
     }
+    schreibfehlerGemeldet_ = false;
     geaendert_ = false;
     return true;
 }

@@ -51,7 +51,8 @@ public:
     void ZwischengespeichertSetzen(bool an);
     bool Zwischengespeichert() const { return zwischengespeichert_; }
     // Writes pending changes to disk; false (reported through the front end) when the
-    // file cannot be written. Nothing pending: true without touching the file.
+    // file cannot be written, or could not be read and so would lose what it holds.
+    // Nothing pending: true without touching the file.
     bool Aktualisieren();
     bool Geaendert() const { return geaendert_; }
 
@@ -78,6 +79,7 @@ private:
     bool zwischengespeichert_ = false;
     bool geaendert_ = false;
     bool lesefehler_ = false;
+    bool schreibfehlerGemeldet_ = false;
 
     void Einlesen();
     const Abschnitt* AbschnittSuchen(const std::string& name) const;

@@ -14,7 +14,7 @@ InitialisiererAnmeldung anmeldung(100, "label_abbreviation", &AbkuerzungInitiali
 
 // The seven characters that name positions in booking texts; a word holding one is a
 // position reference and stays whole.
-constexpr std::string_view Positionszeichen = "#$\xB5\xB0\\~^";
+constexpr std::string_view Positionszeichen = "#$µ°\\~^"_cp;
 
 // Consonant groups that start a syllable when a vowel follows them.
 const std::string_view Konsonantengruppen[] = {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/conditions.h"
+#include "base/cp1252_literal.h"
 #include "support/firm_fixture.h"
 
 namespace km {
@@ -84,7 +85,7 @@ TEST_F(BedingungenTest, ConditionErrors) {
     EXPECT_TRUE(Wert("A=1"));
     EXPECT_TRUE(Bedingungen.IfFehler);
     EXPECT_EQ(Bedingungen.IfFehlertextDeutsch,
-              "In logischen Bedingungen sind nur Bedingungs-Variablen, nicht aber (Un-)Gleichungen zul\xE4ssig.");
+              std::string("In logischen Bedingungen sind nur Bedingungs-Variablen, nicht aber (Un-)Gleichungen zulässig."_cp));
     EXPECT_EQ(Bedingungen.IfFehlertextEnglisch, "Behind IF, only condition variables are allowed, not (un)equations!");
 
     for (const char* klammer : {"(A", "()", "A)", ")A("}) {
@@ -95,7 +96,7 @@ TEST_F(BedingungenTest, ConditionErrors) {
     }
     std::string ergebnis;
     EXPECT_FALSE(BedingungAuswerten(ergebnis, "A &", true));
-    EXPECT_EQ(Bedingungen.IfFehlertextDeutsch, "Fehler bei Aufl\xF6sung der logischer Bedingung A &");
+    EXPECT_EQ(Bedingungen.IfFehlertextDeutsch, std::string("Fehler bei Auflösung der logischer Bedingung A &"_cp));
     EXPECT_EQ(Bedingungen.IfFehlertextEnglisch, "Error while interpreting if condition A &");
     EXPECT_EQ(ergebnis, "1&");
     // A good condition clears the error of the one before.
@@ -114,13 +115,13 @@ TEST_F(BedingungenTest, MatchTextTurnsWordsIntoPatterns) {
 }
 
 TEST_F(BedingungenTest, HighMarkerBytesAreOrdinaryCharacters) {
-    // 0xC9 is É, 0xC8 is È in the internal code page.
-    BedingungsvariableSetzen("CAF\xC9", true, false);
-    EXPECT_TRUE(Wert("CAF\xC9"));
+    // É and È are the bytes 201 and 200 in the internal code page.
+    BedingungsvariableSetzen(std::string("CAFÉ"_cp), true, false);
+    EXPECT_TRUE(Wert(std::string("CAFÉ"_cp)));
     EXPECT_FALSE(Bedingungen.IfFehler);
-    EXPECT_FALSE(Wert("\xC8"));
+    EXPECT_FALSE(Wert(std::string("È"_cp)));
     EXPECT_FALSE(Bedingungen.IfFehler);
-    EXPECT_TRUE(Wert("\xC9\xC9 OR CAF\xC9"));
+    EXPECT_TRUE(Wert(std::string("ÉÉ OR CAFÉ"_cp)));
     EXPECT_FALSE(Bedingungen.IfFehler);
 }
 
@@ -227,7 +228,7 @@ TEST_F(BedingungenTest, TwentyLevelsAreAllowedNotTwentyOne) {
     zeilen.push_back(".END");
     Lesen(zeilen);
     ASSERT_EQ(Meldungen.size(), 1u);
-    EXPECT_EQ(Meldungen[0], "Mehr als 20 verschachtelte If-Bedingungen sind nicht zul\xE4ssig!");
+    EXPECT_EQ(Meldungen[0], std::string("Mehr als 20 verschachtelte If-Bedingungen sind nicht zulässig!"_cp));
 }
 
 TEST_F(BedingungenTest, OpenLevelsAtTheEndAreReported) {
@@ -347,7 +348,7 @@ TEST_F(BedingungenTest, WildcardConditions) {
     EXPECT_FALSE(JokerBedingungAuswerten("K1200", "K1200"));
     ASSERT_EQ(Schirm.Zeilen.size(), 1u);
     EXPECT_TRUE(Schirm.Zeilen[0].fehler);
-    EXPECT_EQ(Schirm.Zeilen[0].text, "Fehler Fehler bei Aufl\xF6sung der logischer Bedingung K1200");
+    EXPECT_EQ(Schirm.Zeilen[0].text, std::string("Fehler Fehler bei Auflösung der logischer Bedingung K1200"_cp));
 }
 
 }  // namespace

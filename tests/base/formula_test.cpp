@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/cp1252_literal.h"
 #include "base/formula.h"
 #include "support/firm_fixture.h"
 
@@ -42,6 +43,11 @@ TEST_F(FormelTest, OperatorsPrecedenceAndParentheses) {
         {"-5", "-5"},
         {"1-1", "0.00000000"},
         {"-1+1", "0.00000000"},
+        // A sign before a parenthesis with a negative value: the two signs cancel.
+        {"2*-(-3)", "6.00000000"},
+        {"2*-(1-4)", "6.00000000"},
+        {"1--(2-5)", "-2.00000000"},
+        {"-(-(-3))", "-3"},
     };
     for (const auto& f : faelle) {
         EXPECT_EQ(FormelAufloesen(f.formel), f.erwartet) << f.formel;
@@ -53,12 +59,19 @@ TEST_F(FormelTest, OperatorsPrecedenceAndParentheses) {
 TEST_F(FormelTest, DivisionByZero) {
     EXPECT_EQ(FormelAufloesen("1/0+1"), "2.00000000");
     EXPECT_TRUE(Formeln.FormelDivisionDurchNull);
-    EXPECT_EQ(Formeln.FormelFehlertext, "Division durch Null bei Aufl\xF6sung der Formel 1/0+1");
+    EXPECT_EQ(Formeln.FormelFehlertext, std::string("Division durch Null bei Auflösung der Formel 1/0+1"_cp));
 
-    // The error of an earlier parenthesised part is kept.
+    // The error of an earlier parenthesised part is kept, and the message names the
+    // whole formula, not the part evaluated last.
     FormelAufloesen("(1/0)+(2*3)");
     EXPECT_TRUE(Formeln.FormelDivisionDurchNull);
     EXPECT_NE(Formeln.FormelFehlertext.find("Division durch Null"), std::string::npos);
+    for (const char* formel : {"((1/0) + (2*3))", "(1/0)", "2*((4-4)/(0*1))"}) {
+        FormelAufloesen(formel);
+        EXPECT_TRUE(Formeln.FormelDivisionDurchNull) << formel;
+        EXPECT_EQ(Formeln.FormelFehlertext,
+                  std::string("Division durch Null bei Auflösung der Formel "_cp) + formel);
+    }
 
     // The next evaluation starts clean.
     EXPECT_EQ(FormelAufloesen("1+1"), "2.00000000");
@@ -85,6 +98,9 @@ TEST_F(FormelTest, OperandErrors) {
 TEST_F(FormelTest, ParenthesisErrorsEndWithAMessage) {
     EXPECT_EQ(FormelAufloesen("(1 + 2"), "(1+2");
     EXPECT_EQ(Formeln.FormelFehlertext, "Fehler in Formel \"(1+2\": Es fehlt Klammer-Auf oder Klammer-Zu");
+    // Signs inside come back as written.
+    EXPECT_EQ(FormelAufloesen("(1 + -2"), "(1+-2");
+    EXPECT_EQ(Formeln.FormelFehlertext, "Fehler in Formel \"(1+-2\": Es fehlt Klammer-Auf oder Klammer-Zu");
     for (const char* kaputt : {")1(", "1)+(2", "((1)", "(1))", ")(", "2*)3(+1"}) {
         FormelAufloesen(kaputt);
         EXPECT_NE(Formeln.FormelFehlertext.find("Es fehlt Klammer-Auf oder Klammer-Zu"), std::string::npos)

@@ -140,6 +140,29 @@ TEST_F(IniDateiTest, WriteOntoADirectoryFailsCleanly) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Jahr), {}), 1);  // no temporary left
 }
 
+TEST_F(IniDateiTest, AFileThatCouldNotBeReadIsNotOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may read anything";
+    const std::string inhalt = "[D]\nFirma=Alt\n[Notizbuch]\nSeite=3\n";
+    const auto pfad = DateiSchreiben("STANDARD.KMU", inhalt);
+    std::filesystem::permissions(pfad, std::filesystem::perms::owner_write);
+    {
+        TIniFile2 ini(pfad);
+        EXPECT_TRUE(ini.Lesefehler());
+        // Without the cache every change tries to write; it is reported once.
+        ini.ModusSetzen(tIniMode::imWrite);
+        ini.Abschnitt = "D";
+        std::string firma = "Neu", berater = "Kunz";
+        ini.TextAustauschen(firma, "Firma", "");
+        ini.TextAustauschen(berater, "Steuerberater", "");
+        EXPECT_FALSE(ini.Aktualisieren());
+    }
+    std::filesystem::permissions(pfad, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(DateiLesen(pfad), inhalt);
+    ASSERT_EQ(Schirm.Zeilen.size(), 2u) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Enthaelt("kann nicht gelesen werden")) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Enthaelt("kann nicht geschrieben werden")) << Schirm.AlsText();
+}
+
 TEST_F(IniDateiTest, UnreadableFileIsReportedAndTreatedAsEmpty) {
     std::filesystem::create_directories(ImJahr("ordner.ini"));
     tIniDatei ini(ImJahr("ordner.ini"));

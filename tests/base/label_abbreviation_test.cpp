@@ -35,7 +35,9 @@ TEST_F(AbkuerzungTest, LabelsToWidths) {
     for (const auto& f : faelle) {
         const std::string r = BezeichnungAbkuerzen(f.bezeichnung, static_cast<std::uint8_t>(f.breite));
         EXPECT_EQ(r, f.erwartet) << f.bezeichnung << " / " << f.breite;
-        if (f.breite != 0 && f.breite != 255) EXPECT_LE(r.size(), static_cast<std::size_t>(f.breite));
+        if (f.breite != 0 && f.breite != 255) {
+            EXPECT_LE(r.size(), static_cast<std::size_t>(f.breite));
+        }
     }
 }
 
@@ -53,6 +55,8 @@ TEST_F(AbkuerzungTest, UmlautsAndSpecialWordsCountAsTheyShould) {
     EXPECT_FALSE(IstSilbenbuchstabe("É"_cp[0]));
     EXPECT_FALSE(IstSilbenbuchstabe('1'));
     EXPECT_EQ(BezeichnungAbkuerzen("Abschreibungen#Kst Abschreibungen", 26), "Abschreibungen#Kst Abschr.");
+    EXPECT_EQ(BezeichnungAbkuerzen(std::string("Abschreibungen°Kst Abschreibungen"_cp), 26), "Abschreibungen°Kst Abschr."_cp);
+    EXPECT_EQ(BezeichnungAbkuerzen(std::string("Abschreibungenµ Abschreibungen"_cp), 24), "Abschreibungenµ Abschr."_cp);
     EXPECT_EQ(BezeichnungAbkuerzen("Konto:Abschreibungen Abschreibungen", 30),
               "Konto:Abschreibungen Abschr.");
     EXPECT_EQ(BezeichnungAbkuerzen("(Abschreibungen) Abschreibungen", 25), "(Abschreibungen) Abschr.");
