@@ -32,9 +32,13 @@ struct EingabeIntern {
         return offene;
     }
     // A released file that `LetzteEingabe` still names stays alive here, so an
-    // error report about the line just read can still name its file.
-    static std::unique_ptr<tkml>& Aufbewahrt() {
-        static std::unique_ptr<tkml> aufbewahrt;
+    // error report about the line just read can still name its file, also after a
+    // reader has saved that reference, read a nested file and put it back. They are
+    // let go when the next outermost file is opened on an empty stack, when no
+    // reading that could have saved one is going on, and the oldest ones when there
+    // are very many.
+    static std::vector<std::unique_ptr<tkml>>& Aufbewahrt() {
+        static std::vector<std::unique_ptr<tkml>> aufbewahrt;
         return aufbewahrt;
     }
     static void Freigeben(tkml* d) {
@@ -46,7 +50,10 @@ struct EingabeIntern {
         if (Eingabe.LetzteEingabe == d) {
             d->Einschub = nullptr;
             d->Aufrufer = nullptr;
-            Aufbewahrt().reset(d);
+            auto& a = Aufbewahrt();
+            // Bounded: a reference saved that many files ago is no longer put back.
+            if (a.size() >= 1024) a.erase(a.begin(), a.begin() + 512);
+            a.emplace_back(d);
         } else {
             delete d;
         }
@@ -139,14 +146,15 @@ tkml::~tkml() {
 
 int tkml::ByteLesen() {
     if (!datei_) return -1;
-    int c = std::getc(datei_);
+    // One thread reads a file at a time, so the stream needs no lock per byte.
+    int c = ::getc_unlocked(datei_);
     return c == EOF ? -1 : c;
 }
 
 bool tkml::AmEnde() {
     if (Vorgriff >= 0) return false;
     if (!datei_) return true;
-    int c = std::getc(datei_);
+    int c = ::getc_unlocked(datei_);
     if (c == EOF) return true;
     std::ungetc(c, datei_);
     return false;
@@ -183,6 +191,10 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
 tkml* tkml::resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bool imJahresverzeichnis,
                      bool mitAusgabepfad, bool optionalBeiSchalter, bool optional, bool ohneJahrespfad,
                      std::uint8_t jahr, tkml* aufrufer) {
+    if (Eingabe.Eingabetiefe == 0 && EingabeIntern::Offene().empty()) {
+        Eingabe.LetzteEingabe = nullptr;
+        EingabeIntern::Aufbewahrt().clear();
+    }
     auto* d = new tkml();
     Eingabe.VorherigeEingabe = Eingabe.Eingabestapel;
     Eingabe.Eingabestapel = d;
@@ -223,7 +235,11 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bo
         } else if (jahrVerz.empty()) {
             // Without a configured output path the output directory is the year directory itself.
             if (mitAusgabepfad && !AusgabepfadFuerJahr(jahr).empty()) n = AusgabepfadFuerJahr(jahr) + "/" + n;
-            if (jahr != 255) n = "../" + ZweiStellen(jahr) + "/" + n;
+            // An output path configured as an absolute path is read where it was written.
+            if (!n.empty() && n[0] == '/')
+                absolut = true;
+            else if (jahr != 255)
+                n = "../" + ZweiStellen(jahr) + "/" + n;
         } else {
             std::string prefix;
             if (!aufwaerts && !ohneJahrespfad) prefix = (jahr == 255 ? jahrVerz : ZweiStellen(jahr)) + "/";
@@ -236,7 +252,9 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bo
             }
         }
         d->Zeilennummer = 0;
-        if (!absolut) {
+        if (absolut) {
+            d->Verzeichnis.clear();
+        } else {
             if (imJahresverzeichnis && !jahrVerz.empty())
                 d->Verzeichnis = AktuellesVerzeichnis() + "/" + jahrVerz + "/";
             else
@@ -329,20 +347,25 @@ int tkml::ZeichenLesen() {
 
 namespace {
 
-void EinschubOeffnen(tkml* datei, std::string name) {
+// False when the include was found but has no line: it is closed again, and the
+// including file has to deliver its own next line in place of the ".FI" line.
+bool EinschubOeffnen(tkml* datei, std::string name) {
     VerzeichnisErgaenzen(name, datei->Dateiname);
     tkml* e = tkml::resetdat(datei->Art, name, datei->Aufwaerts, false, datei->MitAusgabepfad, false, false,
                              true, datei->Jahr, datei);
     datei->Einschub = e;
     // A file that includes itself would recurse here through its first line; the
     // next abort test reports the loop.
-    if (Eingabe.Eingabetiefe > MaxEingabetiefe) return;
+    if (Eingabe.Eingabetiefe > MaxEingabetiefe) return true;
     if (!e->Dateiende) {
         ZeileLesen(e);
-    } else if (e->Offen) {
-        // An empty include: reading goes on in the including file.
-        BeendeteEinschuebeSchliessen();
+        return true;
     }
+    if (!e->Offen || e->Fatal || Eingabe.Eingabestapel != e) return true;
+    ProtokollFortsetzung(*datei);
+    Eingabe.LetzteEingabe = datei;
+    e->Schliessen(true);
+    return false;
 }
 
 }  // namespace
@@ -432,11 +455,22 @@ void ZeileLesen(tkml* datei) {
                 name = SternDurchJahrErsetzen(name);
                 if (Bildschirm) name = Bildschirm->PlatzhalterAufloesen(name, 0, 0);
                 Eingabe.LetzteEingabe = datei;
-                EinschubOeffnen(datei, name);
+                const bool geliefert = EinschubOeffnen(datei, name);
                 LogdateiSchreiben(".fi Aktiviere UTF8");
                 if (utf8Gefunden) datei->Utf8Modus = true;
-                BeendeteEinschuebeSchliessen();
-                return;
+                if (geliefert) {
+                    BeendeteEinschuebeSchliessen();
+                    return;
+                }
+                // An empty include gives no line; the including file goes on, and
+                // when it has nothing more either, an empty line is delivered.
+                zeile.clear();
+                if (!datei->Dateiende) {
+                    ++datei->Zeilennummer;
+                    weiter = true;
+                    continue;
+                }
+                break;
             }
             break;
         }
@@ -505,7 +539,7 @@ std::string AusgabepfadFuerJahr(std::uint8_t jahr) {
 
 void EingabeInitialisieren() {
     AlleEingabedateienSchliessen();
-    EingabeIntern::Aufbewahrt().reset();
+    EingabeIntern::Aufbewahrt().clear();
     bool grafisch = Eingabe.GrafischesProgramm;  // set by the program before any initialisation
     Eingabe = tEingabe{};
     Eingabe.GrafischesProgramm = grafisch;

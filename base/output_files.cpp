@@ -65,7 +65,8 @@ bool tSichereDatei::Oeffnen(const std::string& utf8Name, bool anhaengen) {
     std::string muster = verzeichnis + "." + name + ".XXXXXX";
     std::vector<char> puffer(muster.begin(), muster.end());
     puffer.push_back('\0');
-    int fd = ::mkstemp(puffer.data());
+    // Not inherited by programs the run starts.
+    int fd = ::mkostemp(puffer.data(), O_CLOEXEC);
     if (fd < 0) return false;
     ::fchmod(fd, NeueDateiRechte());
     datei_ = ::fdopen(fd, "wb");

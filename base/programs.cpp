@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <numbers>
+#include <system_error>
 #include <thread>
 
 #include "base/code_pages.h"
@@ -55,7 +56,12 @@ int Warten(pid_t pid) {
 bool OhneWartenStarten(const std::vector<std::string>& argumente, bool eigeneGruppe) {
     pid_t pid = Starten(argumente, eigeneGruppe);
     if (pid < 0) return false;
-    std::thread([pid] { Warten(pid); }).detach();
+    try {
+        std::thread([pid] { Warten(pid); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the program runs all the same and is reaped by the
+        // system when this process ends.
+    }
     return true;
 }
 

@@ -186,10 +186,19 @@ TEST_F(EingabeTest, LetzteEingabeNenntDenEinschubAuchNachDessenEnde) {
 }
 
 TEST_F(EingabeTest, LeererEinschubUndEinschubAmDateiende) {
+    // An empty include adds no line: its ".FI" line is not handed on as text.
     DateiSchreiben("LEER.TXT", "");
     DateiSchreiben("A.TXT", "a1\r\n.FI LEER.TXT\r\na3\r\n");
     auto g = Lesen("A.TXT");
-    EXPECT_EQ(g.zeilen, (std::vector<std::string>{"a1", ".FI LEER.TXT", "a3"}));
+    EXPECT_FALSE(g.abgebrochen);
+    EXPECT_EQ(g.zeilen, (std::vector<std::string>{"a1", "a3"}));
+    EXPECT_EQ(g.nummern, (std::vector<std::int32_t>{1, 3}));
+    // Two empty includes in a row, and one as the last line of a file.
+    DateiSchreiben("E.TXT", ".FI LEER.TXT\r\n.fi LEER.TXT\r\ne3\r\n.FI LEER.TXT\r\n");
+    g = Lesen("E.TXT");
+    EXPECT_FALSE(g.abgebrochen);
+    EXPECT_EQ(g.zeilen, (std::vector<std::string>{"e3", ""}));
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
 
     // An include whose own last line is an include: reading returns to the outermost file.
     DateiSchreiben("B.TXT", "b1\r\n.FI C.TXT\r\nb3\r\n");
@@ -198,6 +207,30 @@ TEST_F(EingabeTest, LeererEinschubUndEinschubAmDateiende) {
     g = Lesen("B.TXT");
     EXPECT_EQ(g.zeilen, (std::vector<std::string>{"b1", "c1", "d1", "b3"}));
     EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
+// A reader that saves the file of the current line, reads a nested file and puts the
+// reference back must find that file still alive, also when it was an include that
+// ended with that line.
+TEST_F(EingabeTest, GemerkteLetzteEingabeUeberlebtEineVerschachtelteDatei) {
+    DateiSchreiben("AUSSEN.TXT", ".FI INNEN.TXT\r\nnach\r\n");
+    DateiSchreiben("INNEN.TXT", "liste\r\n");
+    DateiSchreiben("LISTE.TXT", "l1\r\n");
+    Oeffnen("AUSSEN.TXT");
+    ZeileLesen(Eingabe.Eingabestapel);
+    ASSERT_EQ(Eingabe.Zeile, "liste");
+    tkml* gemerkt = Eingabe.LetzteEingabe;
+    tkml* stapel = Eingabe.Eingabestapel;
+    tkml* liste = Oeffnen("LISTE.TXT", Edtyp::Sonstige);
+    ZeileLesen(liste);
+    liste->Schliessen(true);
+    Eingabe.Eingabestapel = stapel;
+    Eingabe.LetzteEingabe = gemerkt;
+    EXPECT_NE(gemerkt->Dateiname.find("INNEN.TXT"), std::string::npos);
+    EXPECT_EQ(gemerkt->Zeilennummer, 1);
+    ZeileLesen(Eingabe.Eingabestapel);
+    EXPECT_EQ(Eingabe.Zeile, "nach");
+    AlleEingabedateienSchliessen();
 }
 
 TEST_F(EingabeTest, SelbstaufrufEndetMitSchweremFehler) {
@@ -381,6 +414,31 @@ TEST_F(EingabeTest, JournalOhneAusgabepfadLiegtImJahresverzeichnis) {
     d->Schliessen(true);
 }
 
+// A journal written into an output path given as an absolute path is read from
+// there again, also for a prior year.
+TEST_F(EingabeTest, AbsoluterAusgabepfadWirdDortGelesen) {
+    const std::string pfad = (Firma / "AUSGABE").string();
+    Ausgabe.Ausgabepfadmuster = pfad + "/J*";
+    Ausgabe.AusgabepfadAktuell = pfad + "/J24";
+    ASSERT_TRUE(rewritedat("1.ANE"));
+    ZeileSchreiben("gebucht");
+    AusgabedateiSchliessen();
+    tkml* d = tkml::resetdat(Edtyp::Journal, "1.ANE", false, false, true, false, false, false);
+    ASSERT_TRUE(d->Offen) << Schirm.AlsText();
+    ZeileLesen(d);
+    EXPECT_EQ(Eingabe.Zeile, "gebucht");
+    d->Schliessen(true);
+
+    std::filesystem::create_directories(Firma / "AUSGABE" / "J23");
+    {
+        std::ofstream f(Firma / "AUSGABE" / "J23" / "JAHRESZ", std::ios::binary);
+        f << "1200 100,00\r\n";
+    }
+    d = tkml::resetdat(Edtyp::Sonstige, "JAHRESZ", false, false, true, true, false, false, 23);
+    EXPECT_TRUE(d->Offen) << Schirm.AlsText();
+    d->Schliessen(true);
+}
+
 TEST_F(EingabeTest, VorjahresdateiMitAusgabepfad) {
     Ausgabe.Ausgabepfadmuster = "AUSG*";
     Ausgabe.AusgabepfadAktuell = "AUSG24";
@@ -407,7 +465,15 @@ TEST_F(EingabeTest, ZufallsbytesInJedemModus) {
             // Now and then a line end, so most lines stay short enough to be read.
             if (zufall() % 40 == 0) b = '\n';
             inhalt.push_back(b);
+            // Now and then an include: an empty one, one of the other file, or itself.
+            if (b == '\n' && zufall() % 25 == 0) {
+                static const char* const einschuebe[] = {".FI LEER.TXT\n", ".fi ANDERS.TXT\n",
+                                                         ".FI ZUFALL.TXT\n"};
+                inhalt += einschuebe[zufall() % 3];
+            }
         }
+        DateiSchreiben("LEER.TXT", "");
+        DateiSchreiben("ANDERS.TXT", inhalt.substr(0, inhalt.size() / 2));
         DateiSchreiben("ZUFALL.TXT", inhalt);
         Schirm.Zeilen.clear();
         auto g = Lesen("ZUFALL.TXT");

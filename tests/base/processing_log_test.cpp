@@ -1,7 +1,9 @@
 #include "base/processing_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -125,6 +127,28 @@ TEST_F(ProtokollTest, NichtBeschreibbaresVerzeichnisWirdGemeldetUndLesenGehtWeit
     }
     EXPECT_EQ(n, 2);
     AlleEingabedateienSchliessen();
+}
+
+// A full disk (here: a file size limit) while logging is reported; reading goes on.
+TEST_F(ProtokollTest, SchreibfehlerImProtokollWirdGemeldet) {
+    Daten.Protokollkommentar = false;
+    {
+        std::ofstream f(Jahr / "VIEL.TXT", std::ios::binary);
+        for (int i = 0; i < 2000; ++i) f << std::string(60, 'z') << "\n";
+    }
+    fs::create_directories(LogVerzeichnis());
+    struct rlimit alt {};
+    ::getrlimit(RLIMIT_FSIZE, &alt);
+    auto alterHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit eng = alt;
+    eng.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &eng);
+    Lesen("VIEL.TXT");
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, alterHandler);
+    EXPECT_TRUE(Schirm.Enthaelt("kann nicht geschrieben werden.")) << Schirm.AlsText();
+    EXPECT_FALSE(fs::exists(LogVerzeichnis() / "VIEL.TXT"));
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
 }
 
 }  // namespace
