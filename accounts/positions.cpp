@@ -310,11 +310,13 @@ void DateiDurchlaufen(tkml* datei, std::int32_t tiefe, Handler&& handler) {
         std::string zeile = Eingabe.Zeile;
         KommentarAbschneiden(zeile);
         if (zeile.empty()) continue;
+        // Condition commands count in both spellings, ".IF" as well as "***IF"; a
+        // ".IF" line taken for a comment would make both branches count.
+        if (IfBefehlAuswerten(zeile, ifStand)) {
+            if (Bedingungen.IfFehler) FehlerMelden(1, Bedingungen.IfFehlertextDeutsch);
+            continue;
+        }
         if (zeile.rfind("***", 0) == 0) {
-            if (IfBefehlAuswerten(zeile, ifStand)) {
-                if (Bedingungen.IfFehler) FehlerMelden(1, Bedingungen.IfFehlertextDeutsch);
-                continue;
-            }
             if (IfTextAktiv(ifStand)) handler(zeile, true);
             continue;
         }
@@ -535,11 +537,16 @@ void PositionsdateiLesen(const std::string& dateiname) {
         });
     }
 
+    // Every type gets its default before any union, so that the accounts of an
+    // "m ODER n VERPFLICHTEND BEI" rule reach the allowed accounts of both types,
+    // whichever of the two markers comes first.
     for (int m = 1; m <= Positionsartanzahl && vorhanden; ++m) {
         if (P.ZulaessigBei[m].Anzahl() == 0) {
             LongsetKopieren(P.ZulaessigBei[m], Konten.Kontenmengen[Menge::ERFOLGSKONTEN]);
             LongsetVereinigen(P.ZulaessigBei[m], Konten.Kontenmengen[Menge::ZUSATZKOSTENKONTEN]);
         }
+    }
+    for (int m = 1; m <= Positionsartanzahl && vorhanden; ++m) {
         if (P.VerpflichtendBei[m].Anzahl() > 0) LongsetVereinigen(P.ZulaessigBei[m], P.VerpflichtendBei[m]);
         for (int n = 1; n <= Positionsartanzahl; ++n) {
             if (P.VerpflichtendBeiPaar[m][n].Anzahl() == 0) continue;

@@ -225,7 +225,7 @@ TEST_F(BeispielImportTest, BankExportOfTheSampleFirmBecomesBookingLines) {
     }
     const std::vector<std::string> erwartet = {
         "VB 03.02.25 Anzeige Leipziger Volkszeitung Februar 4600:1210      595,00",
-        "VB 14.03.25 Anzahlung Geschirr Hotel am Markt      1210:8400       3.570,00",
+        "VB 14.03.25 Anzahlung Geschirr Hotel am Markt      1210:8400 b       3.570,00",
         "VB 02.05.25 Werkstatt Inspektion Lieferwagen       4540:1210          476,00",
         "VB 04.08.25 Messestand Haushaltswaren Herbst       4600:1210      1.190,00",
         std::string("VB 30.09.25 Kontoführung 3. Quartal                4970:1210   24,00"_cp),

@@ -228,6 +228,21 @@ TEST_F(PositionenTest, DefaultsAndUnionsOfAllowedAccounts) {
     EXPECT_TRUE(LongsetEnthaelt(K8300, Positionen.VerpflichtendBeiPaar[1][6]));
 }
 
+TEST_F(PositionenTest, EitherOrRuleAllowsBothTypesWhateverTheirOrder) {
+    // $ is marker 2, ~ marker 6; neither has a ZULÄSSIG BEI rule of its own.
+    Lesen("~ ODER $ VERPFLICHTEND BEI 1200\n$ ODER ~ VERPFLICHTEND BEI 1000\n$A a\n~B b\n");
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    for (int m : {2, 6}) {
+        EXPECT_TRUE(LongsetEnthaelt(K1000, Positionen.ZulaessigBei[m])) << m;
+        EXPECT_TRUE(LongsetEnthaelt(B1200, Positionen.ZulaessigBei[m])) << m;
+        EXPECT_TRUE(LongsetEnthaelt(K4400, Positionen.ZulaessigBei[m])) << m;  // the default stays
+    }
+    constexpr std::int32_t A2000 = 10;  // a balance account outside both rules
+    EXPECT_EQ(Pruefen("Einlage ~B", K1000, A2000), V{});
+    EXPECT_EQ(Pruefen("Einlage $A", K1000, A2000), V{});
+    EXPECT_EQ(Pruefen("Einlage ~B", B1200, A2000), V{});
+}
+
 TEST_F(PositionenTest, MissingFileLeavesTypesUnused) {
     PositionsdateiLesen("Position.txt");
     EXPECT_TRUE(Schirm.Fundstellen.empty());
@@ -264,10 +279,18 @@ TEST_F(PositionenTest, QuantityAndBookingTypeLines) {
 }
 
 TEST_F(PositionenTest, ConditionalSections) {
-    Lesen("***IF NIEMALS\n$A a\n***ELSE\n$B b\n***END\n.IF kommentar\n$C c\n");
+    // Both spellings of the condition commands count; other '.' lines are comments.
+    Lesen("***IF NIEMALS\n$A a\n***ELSE\n$B b\n***END\n.IF NIEMALS\n$C c\n.ELSE\n$D d\n.END\n.Notiz\n$E e\n");
     EXPECT_EQ(PositionSuchen("$A"), nullptr);
     EXPECT_NE(PositionSuchen("$B"), nullptr);
-    EXPECT_NE(PositionSuchen("$C"), nullptr);
+    EXPECT_EQ(PositionSuchen("$C"), nullptr);
+    EXPECT_NE(PositionSuchen("$D"), nullptr);
+    EXPECT_NE(PositionSuchen("$E"), nullptr);
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    DateiSchreiben("ABPOS", ".if niemals\n$B 5,00\n.end\n$D 7,00\n");
+    AbposLesen();
+    EXPECT_DOUBLE_EQ(PositionSuchen("$B")->SollAB, 0.0);
+    EXPECT_DOUBLE_EQ(PositionSuchen("$D")->SollAB, 7.0);
     EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
     Lesen("***IF NIEMALS\n$A a\n");
     EXPECT_EQ(Meldungen(), V{"Fehler: Es sind mehr .IF als .END Befehle im Text enthalten!"});
