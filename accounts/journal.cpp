@@ -23,7 +23,6 @@ namespace km {
 
 namespace {
 
-
 void Zeigen(const std::string& text, bool fehler) {
     if (Bildschirm) Bildschirm->ZeileZeigen(text, fehler);
 }
@@ -225,7 +224,17 @@ bool ANEladen() {
                 return false;
             }
             g.Betrag = betrag;
-            if (netto) g.Betrag = BruttoAusNetto(g.Rappenrundung, g.Betrag, MwstFaktor(g.Datum, g.Mwstart));
+            if (netto) {
+                const double faktor = MwstFaktor(g.Datum, g.Mwstart);
+                if (faktor == 0.0) {
+                    // without a rate the gross amount would come out as 0: the report of
+                    // the missing rate, and the load stops as on the way from gross to net
+                    NettoAusBrutto(g.Rappenrundung, g.Betrag, faktor);
+                    AlleEingabedateienSchliessen();
+                    return false;
+                }
+                g.Betrag = BruttoAusNetto(g.Rappenrundung, g.Betrag, faktor);
+            }
             if (mitGegenstaenden && !GegenstaendeBuchen(g, zeile)) {
                 AlleEingabedateienSchliessen();
                 return false;

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numeric>
 
 #include "accounts/account_pairs.h"
@@ -38,7 +39,6 @@ void Zeigen(const std::string& text, bool fehler) {
     if (Bildschirm) Bildschirm->ZeileZeigen(text, fehler);
 }
 
-
 std::string TextOhneFuehrendeLeerzeichen(const std::string& t) {
     std::size_t i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
@@ -63,6 +63,31 @@ std::string HistorieZielname() {
     if (!Ausgabe.AktJahrVerzeichnis.empty()) name = Ausgabe.AktJahrVerzeichnis + "/" + name;
     if (Bildschirm) name = Bildschirm->BenutzerdatenPfad(name, true);
     return name;
+}
+
+// Running numbers the history has seen given out: a booking dropped while it held the
+// highest number of its class is no longer in the journal, and without this look the
+// next new booking would get its number again.
+void HoechsteLaufnummernAusHistorie() {
+    std::ifstream ein(HistorieZielname(), std::ios::binary);
+    if (!ein) return;
+    std::string zeile;
+    while (std::getline(ein, zeile)) {
+        // "+! TT.MM.JJ (A123) ..." and "-! ..." only
+        if (zeile.size() < 16 || (zeile[0] != '+' && zeile[0] != '-') || zeile[1] != '!' ||
+            zeile.compare(11, 2, " (") != 0)
+            continue;
+        int k = -1;
+        for (Buchungsarten klasse : AlleKlassen)
+            if (zeile[13] == Klassenbuchstabe(klasse)) k = KlasseIndex(klasse);
+        if (k < 0) continue;
+        const std::size_t zu = zeile.find(')', 14);
+        if (zu == std::string::npos) continue;
+        std::int32_t nummer = 0;
+        auto [p, ec] = std::from_chars(zeile.data() + 14, zeile.data() + zu, nummer);
+        if (ec != std::errc() || p != zeile.data() + zu) continue;
+        Buchungsspeicher.HoechsteLaufnummer[k] = std::max(Buchungsspeicher.HoechsteLaufnummer[k], nummer);
+    }
 }
 
 std::string Zweistellig(int n) {
@@ -214,7 +239,12 @@ InitialisiererAnmeldung anmeldung(200, "journal_store", &JournalspeicherInitiali
 
 std::int64_t BetragInCent(double betrag) {
     if (!std::isfinite(betrag)) return 0;
-    return std::llround(betrag * 100.0);
+    const double cent = std::round(betrag * 100.0);
+    // beyond the range of the cent count the sign at least must stay right
+    constexpr double grenze = 9.2e18;
+    if (cent >= grenze) return std::numeric_limits<std::int64_t>::max();
+    if (cent <= -grenze) return -std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(cent);
 }
 
 double AufCentRunden(double betrag) {
@@ -223,8 +253,9 @@ double AufCentRunden(double betrag) {
 
 std::size_t MaxBuchungstextlaenge() {
     // date and blank 9, "(" + up to 10 digits + ") " 13, blank + debit:credit + blank +
-    // letters 25, a blank before the amount, the amount at least 20 wide
-    const int betragsbreite = std::max<int>(Daten.DMStellen, 20);
+    // letters 25, a blank before the amount, the amount as wide as the largest cent
+    // count prints ("-92.233.720.368.547.758,07")
+    const int betragsbreite = std::max<int>(Daten.DMStellen, 26);
     const int rest = static_cast<int>(MaxZeilenlaenge) - 9 - 13 - 25 - 1 - betragsbreite;
     return static_cast<std::size_t>(std::max(rest, 0));
 }
@@ -512,7 +543,14 @@ bool AneSchreiben(const std::string& dateiname) {
     Spur("AneSchreiben Anfang 4");
     Spur("AneSchreiben Anfang 5");
     Spur("AlteAneEinlesen Anfang");
-    AlteAneEinlesen();
+    if (!AlteAneEinlesen()) {
+        // the bookings not read would come back as new ones with new numbers
+        Zeigen(std::string("Die bisherigen ANE-Dateien konnten nicht vollständig eingelesen werden und "
+                           "bleiben unverändert."_cp),
+               true);
+        SpeicherLeeren();
+        return false;
+    }
     Spur("AlteAneEinlesen Ende");
     Buchungsleser.Buchungszaehler = 0;
     Buchungsleser.Autorenkennung.clear();
@@ -545,6 +583,13 @@ bool AneSchreiben(const std::string& dateiname) {
         SpeicherLeeren();
         return true;
     }
+
+    const bool mitNeuen = std::any_of(
+        Buchungsspeicher.Klassenlisten.begin(), Buchungsspeicher.Klassenlisten.end(), [](const auto& liste) {
+            return std::any_of(liste.begin(), liste.end(),
+                               [](const DirGlied1& b) { return b.Zustand == ZustandNeu; });
+        });
+    if (mitNeuen) HoechsteLaufnummernAusHistorie();
 
     const auto folgen = AlleReihenfolgen();
     std::array<tErsatzdatei, 4> dateien;

@@ -9,11 +9,13 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "accounts/chart_loader.h"
 #include "accounts/journal.h"
 #include "accounts/journal_store.h"
 #include "accounts/periods.h"
+#include "base/cp1252_literal.h"
 #include "base/date_codes.h"
 #include "base/firm_settings.h"
 #include "base/frontend.h"
@@ -29,17 +31,17 @@ class tStillerSchirm : public tBildschirmAllgemein {
     std::string JahrName() override { return "24"; }
 };
 
-const char* const Kontenplan =
+const std::string_view Kontenplan =
     "***Bestandskonten Umsatzsteuer\r\n"
     "1571 Vorsteuer 7% (AutoVstH)\r\n"
     "1576 Vorsteuer 19% (AutoVstV)\r\n"
     "1771 Umsatzsteuer 7% (AutoUstH)\r\n"
     "1776 Umsatzsteuer 19% (AutoUstV)\r\n"
-    "***Bestandskonten Umlaufverm\xf6gen bzw. Verbindlichkeiten\r\n"
+    "***Bestandskonten Umlaufvermögen bzw. Verbindlichkeiten\r\n"
     "K 1000 Kasse\r\n"
     "B 1200 Bank\r\n"
     "1800 Privat\r\n"
-    "***Bestandskonten des Anlageverm\xf6gens\r\n"
+    "***Bestandskonten des Anlagevermögens\r\n"
     "0420 Inventar\r\n"
     "***Bestandskonten des Eigenkapitals\r\n"
     "0800 Kapital\r\n"
@@ -53,7 +55,7 @@ const char* const Kontenplan =
     "***Ertragskonten\r\n"
     "8300 Erloese 7% (h)\r\n"
     "8400 Erloese 19% (v)\r\n"
-    "8410 Erloese netto (v) (n)\r\n";
+    "8410 Erloese netto (v) (n)\r\n"_cp;
 
 const char* const Paare[] = {"1200:8400", "1000:8400", "1200:8300", "3400:1200", "3300:1000",
                              "4210:1200", "4930:1000", "1200:8410", "4100:1200", "1200:1000"};

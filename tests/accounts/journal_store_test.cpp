@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,70 @@ TEST_F(Journalspeicher, GeloeschteZeileVerschwindetUndNummernWerdenNichtWiederve
     a = Zeilen(Ane("AUFWAND"));
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(a[1].substr(0, 14), "25.01.24 ( 3) ");
+}
+
+// The booking with the highest number of its class is deleted; the next new booking
+// must not take its number, which the history already gave to the deleted one.
+TEST_F(Journalspeicher, NummerDerGeloeschtenLetztenBuchungBleibtVergeben) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    std::string ohne = Grundbuchungen;
+    ohne.erase(ohne.find("4 20.01.24"));
+    ASSERT_TRUE(Buchen(ohne));
+    ASSERT_EQ(Zeilen(Ane("AUFWAND")).size(), 1u);
+    ASSERT_TRUE(Buchen(ohne + "5 25.01.24 Reinigung 4210:1200 v 80,00\n"));
+    auto a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1].substr(0, 14), "25.01.24 ( 3) ");
+    auto h = Historienbuchungen();
+    ASSERT_EQ(h.size(), 6u);
+    EXPECT_EQ(h[4].substr(0, 16), "-! 20.01.24 (A2)");
+    EXPECT_EQ(h[5].substr(0, 16), "+! 25.01.24 (A3)");
+}
+
+// A previous journal that cannot be read to its end (here a line edited by hand past
+// the line length) must not be rewritten: its unread bookings would come back with
+// new numbers.
+TEST_F(Journalspeicher, UnlesbaresAltesJournalBleibtStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand =
+        Crlf("05.01.24 ( 1) " + std::string(260, 'x') + " 4210:B v 500,00\n") + Ane("AUFWAND");
+    DateiSchreiben("ausgabe/AUFWAND.ANE", aufwand);
+    const std::string neutral = Ane("NEUTRAL"), historie = Historie();
+    EXPECT_FALSE(Buchen(Grundbuchungen));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Ane("NEUTRAL"), neutral);
+    EXPECT_EQ(Historie(), historie);
+    EXPECT_TRUE(Schirm.Enthaelt("ANE-Dateien konnten nicht vollst"));
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
+// The widest journal line: the longest text the store keeps, a ten-digit running
+// number, nine-digit accounts, four letters and the largest amount still fit the
+// line length the reader accepts.
+TEST_F(Journalspeicher, BreitesteJournalzeilePasstInDieZeilenlaenge) {
+    std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
+    plan.insert(plan.find("***Bestandskonten des Anlage"), "123456789 Langes Bestandskonto\r\n");
+    plan += "987654321 Langes Aufwandskonto\r\n";
+    DateiSchreiben("KONTPLAN", plan);
+    ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+    DirGlied1 b;
+    b.Datum = TTMMJJZuDatum("31.12.24");
+    for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
+        if (Konten.Nummern[i] == "987654321") b.Soll = i;
+        if (Konten.Nummern[i] == "123456789") b.Haben = i;
+    }
+    ASSERT_EQ(KontoKurzzeichen(b.Soll).size(), 9u);
+    ASSERT_EQ(KontoKurzzeichen(b.Haben).size(), 9u);
+    b.Laufnummer = 2147483647;
+    b.Kennbuchstaben = "bnra";
+    b.Text = std::string(MaxBuchungstextlaenge(), 'x');
+    for (double betrag : {-1e30, 1e30, -92233720368547758.07}) {
+        b.Betrag = betrag;
+        const std::string zeile = JournalzeileBilden(b);
+        EXPECT_LE(zeile.size(), MaxZeilenlaenge) << zeile;
+        EXPECT_EQ(zeile.substr(zeile.size() - 26, 26),
+                  std::string(betrag < 0 ? "-" : " ") + "92.233.720.368.547.758,07");
+    }
 }
 
 TEST_F(Journalspeicher, DoppelteZeilen) {
@@ -416,6 +481,13 @@ TEST_F(Beispieljahr, JournalUndHistorieWieAbgelegt) {
     for (auto n : Journaldaten.Journalanzahl) anzahl += n;
     EXPECT_EQ(anzahl, Journaldaten.GeladeneBuchungen);
     EXPECT_GT(anzahl, 250);
+    // gross lines on the net revenue accounts stay gross; net lines become gross
+    std::map<std::string, double> ertrag;
+    for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Ertrag)]; g; g = g->Naechster)
+        ertrag[g->Text.substr(14)] = g->Betrag;
+    EXPECT_DOUBLE_EQ(ertrag["VB|Anzahlung Geschirr Hotel am Markt"], 3570.0);
+    EXPECT_DOUBLE_EQ(ertrag[std::string("K12-4|Barverkauf Präsentkörbe Lebensmittel 7 %"_cp)], 128.40);
+    EXPECT_DOUBLE_EQ(ertrag["AR-2025-005|Rechnung Hotel am Markt #GASTRO [AR-2025-005]"], 3131.49);
     std::int32_t bga = 0;
     for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i)
         if (Konten.Nummern[i] == "0490") bga = i;

@@ -107,6 +107,16 @@ TEST_F(GeladenesJournal, NettobetraegeWerdenBrutto) {
     EXPECT_DOUBLE_EQ(e[3]->Betrag, 119.21);
 }
 
+// A net booking whose VAT rate is missing from the settings must not load as 0,00.
+TEST_F(GeladenesJournal, NettobuchungOhneSteuersatzHaeltDasLadenAn) {
+    ASSERT_TRUE(BuchenUndLaden("10.01.24 Verkauf netto 1200:8400 n 100,00\n"));
+    Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 0.0, 1.0};
+    EXPECT_FALSE(ANEladen());
+    EXPECT_TRUE(Schirm.Enthaelt("Mehrwertsteuer ist auf 0 gesetzt"));
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+    for (const DirGlied* g : Liste(Buchungsarten::Ertrag)) EXPECT_NE(g->Betrag, 0.0);
+}
+
 TEST_F(GeladenesJournal, ZeileOhneDoppelpunktWirdGemeldetUndUebersprungen) {
     ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
     const auto pfad = Jahr / "AUFWAND.ANE";
