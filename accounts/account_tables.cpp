@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "accounts/items.h"
 #include "accounts/periods.h"
 #include "base/amounts.h"
 #include "base/beep.h"
@@ -275,6 +276,9 @@ void Finalisieren() {
     Trace("Finalisieren 0");
     Konten.Buchungstypen.clear();
     Konten.Buchungstyptexte.clear();
+    // Items and catalogue entries hang from the account indices of this chart; a new
+    // chart must not find them under accounts that now mean something else.
+    GegenstandsdefinitionenFreigeben();
     Trace("Finalisieren 1");
     Konten.Buchstaben.clear();
     Konten.Nummern.clear();
@@ -293,6 +297,7 @@ void Finalisieren() {
     Konten.Budgets.clear();
     Konten.Kontenplandatei.clear();
     Konten.Nummernindex.clear();
+    AlleGegenstaendeFreigeben();
     Trace("Finalisieren 2");
     JahreszahlenFreigeben(Konten.Jahreswerte);
     Trace("Finalisieren 3");

@@ -852,6 +852,11 @@ bool KontenLaden() {
     tIfRec rec;
     IfStatusZuruecksetzen(rec);
     std::uint8_t code = 255;
+    // A condition with a placeholder may read a setting that the chart sets further up
+    // (***Arbeitnehmer, then [ANEHMER]); this pass does not apply settings, so from
+    // such a condition on it cannot know which sections the second pass reads and
+    // counts every content line, so that no account of those sections is lost.
+    bool alleZaehlen = false;
     while (Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
         ZeileLesen(Eingabe.Eingabestapel);
         if (EingabeAbbruchPruefen()) return false;
@@ -859,7 +864,7 @@ bool KontenLaden() {
         KommentarAbschneiden(z);
         switch (KontplanZeileEinordnen(z)) {
             case tKontplanZeilenart::Inhalt:
-                if (code < 100) anzahl += 1;
+                if (code < 100 || alleZaehlen) anzahl += 1;
                 if (code == 119 && L.EinstellungenAusKontplan && IfTextAktiv(rec)) ProtokollzeileAnwenden(z);
                 break;
             case tKontplanZeilenart::Kopfzeile:
@@ -870,6 +875,7 @@ bool KontenLaden() {
                     // conditions decide later sections in the second pass, so this pass
                     // must know them as well to count the same accounts
                     KontplanBedingungAuswerten(z.size() > 13 ? z.substr(13) : std::string(), false);
+                    if (z.find('[') != std::string::npos) alleZaehlen = true;
                 }
                 break;
             default:

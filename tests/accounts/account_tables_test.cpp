@@ -7,6 +7,7 @@
 
 #include "accounts/account_sets.h"
 #include "accounts/chart_loader.h"
+#include "accounts/items.h"
 #include "accounts/periods.h"
 #include "base/converter_handover.h"
 #include "base/cp1252_literal.h"
@@ -318,6 +319,24 @@ TEST_F(Kontentabellen, FatalerFehlerInEingebundenerDateiSchliesstAlleDateien) {
     EXPECT_NE(f.meldung.find("Erklärungstext von Umsatzsteuer-Konten"_cp.data()), std::string::npos);
     EXPECT_EQ(Schirm.Zeilen.back().text, "Abbruch");
     EXPECT_FALSE(Konten.Leseart.Kontenplan);
+}
+
+TEST_F(Kontentabellen, NeuerKontenplanGibtGegenstaendeDesAltenFrei) {
+    // items and catalogue entries belong to the account indices of the chart they were
+    // read under; after a reload they must not show up under another account
+    ASSERT_TRUE(Laden(Grundplan));
+    const std::int32_t kasse = KontoFinden("K");
+    GegenstandsdefinitionAnhaengen(kasse, "Tresor Stahlschrank");
+    std::string name = "Tresor";
+    GegenstandsbuchungAnlegen(1.0, 500.0, 0.0, 500.0, true, true, kasse, 0, 0, name, "", nullptr);
+    ASSERT_FALSE(Gegenstandsdefinitionen(kasse).empty());
+    ASSERT_FALSE(Gegenstandsbuchungen(kasse).empty());
+
+    ASSERT_TRUE(Laden("***Aufwandskonten\r\n4400 Miete\r\n4410 Porto\r\n4420 Telefon\r\n"));
+    for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
+        EXPECT_TRUE(Gegenstandsdefinitionen(i).empty()) << i;
+        EXPECT_TRUE(Gegenstandsbuchungen(i).empty()) << i;
+    }
 }
 
 }  // namespace

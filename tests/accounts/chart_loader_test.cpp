@@ -333,6 +333,24 @@ TEST_F(Kontenplanladen, BedingungSchaltetAbschnittInBeidenDurchlaeufen) {
     EXPECT_EQ(Konten.Kontenanzahl, 8);
 }
 
+TEST_F(Kontenplanladen, BedingungMitEinstellungDesPlansZaehltInBeidenDurchlaeufen) {
+    // the condition reads a setting that the chart itself sets: the counting pass still
+    // knows the old value, yet no account of the section may be lost
+    Kontenladen.EinstellungenAusKontplan = true;
+    Daten.AnzahlArbeitnehmer = 0;
+    ASSERT_TRUE(Laden(Grundplan + Einstellungskoepfe +
+                      "***Arbeitnehmer\r\n4\r\n"
+                      "***BEDINGUNG MITARBEITER: [ANEHMER] > 0\r\n"
+                      "***IF MITARBEITER\r\n"
+                      "***Aufwandskonten\r\n"
+                      "4100 Löhne\r\n4120 Gehälter\r\n"
+                      "***END\r\n"_cp.data()));
+    EXPECT_SAUBER();
+    EXPECT_TRUE(In("4100", Menge::AUFWANDSKONTEN));
+    EXPECT_TRUE(In("4120", Menge::AUFWANDSKONTEN));
+    EXPECT_EQ(Konten.Kontenanzahl, 10);
+}
+
 TEST_F(Kontenplanladen, Untergruppen) {
     ASSERT_TRUE(Laden(Grundplan + "***    )\r\n"
                                   "4700 Fuhrpark {Kfz}\r\n"
@@ -708,6 +726,23 @@ TEST_F(Kontenplanladen, Rappenkonflikt) {
     Daten.Rappenrundung = true;
     ASSERT_TRUE(Laden(Grundplan + "8410 Erlöse gerundet (r)\r\n"_cp.data()));
     EXPECT_TRUE(Schirm.Enthaelt("Rappenrundung"));
+}
+
+TEST_F(Kontenplanladen, EingebundeneDateienInBeidenDurchlaeufen) {
+    // accounts of an included file count in the first pass and register in the second,
+    // and reading goes on in the including file afterwards
+    DateiSchreiben("TEIL.TXT", "4500 Kfz\r\n***Ertragskonten\r\n8500 Provisionen\r\n");
+    ASSERT_TRUE(Laden(Grundplan + "***Aufwandskonten\r\n.FI TEIL.TXT\r\n8510 Danach\r\n"));
+    EXPECT_SAUBER();
+    EXPECT_EQ(Konten.Kontenanzahl, 11);
+    EXPECT_TRUE(In("4500", Menge::AUFWANDSKONTEN));
+    EXPECT_TRUE(In("8500", Menge::ERTRAGSKONTEN));
+    EXPECT_TRUE(In("8510", Menge::ERTRAGSKONTEN));
+    const auto datei = static_cast<std::size_t>(Konten.Kontenplandatei[static_cast<std::size_t>(K("4500"))]);
+    EXPECT_NE(Konten.KontenplanDateien[datei].find("TEIL.TXT"), std::string::npos);
+    EXPECT_EQ(Konten.Kontenplanzeile[static_cast<std::size_t>(K("8500"))], 3);
+    EXPECT_EQ(Konten.Kontenplandatei[static_cast<std::size_t>(K("8510"))],
+              Konten.Kontenplandatei[static_cast<std::size_t>(K("K"))] + 2);
 }
 
 TEST_F(Kontenplanladen, NeuerPlanErsetztAlles) {
