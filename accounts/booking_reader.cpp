@@ -1,5 +1,7 @@
 #include "accounts/booking_reader.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -113,6 +115,7 @@ bool ImportiereAusfuehren(const std::string& zeile) {
     if (datei->NichtGefunden) {
         // reported against the booking-record file that names it
         FehlerMeldenElterndatei("Datei " + parameter.Dateiname + " nicht gefunden");
+        Buchungsleser.EingebundeneDateiFehlt = true;
         merker.Zurueck(datei);
         return true;
     }
@@ -170,8 +173,10 @@ bool StuecklisteAusfuehren(std::string zeile) {
     if (!teil.empty() && teil[0] == '"') {
         std::size_t zu = teil.find('"', 1);
         if (zu == std::string::npos) {
-            // against the line of the booking-record file that lacks it
+            // against the line of the booking-record file that lacks it; a line error
+            // like any other, not a missing file
             FehlerMelden(1, std::string("Zweites Gänsefüßchen für Dateiname fehlt"_cp));
+            return true;
         } else {
             dateiname = teil.substr(1, zu - 1);
             if (zu + 2 < teil.size()) zusatztext = teil.substr(zu + 2, 199);
@@ -186,6 +191,7 @@ bool StuecklisteAusfuehren(std::string zeile) {
     tkml* datei = tkml::resetdat(ArtStueckliste, dateiname, false, false, false, false, true, false);
     if (datei->NichtGefunden) {
         FehlerMeldenElterndatei("Datei " + dateiname + " nicht gefunden");
+        Buchungsleser.EingebundeneDateiFehlt = true;
         merker.Zurueck(datei);
         return true;
     }
@@ -307,6 +313,7 @@ bool EineDateiEinlesen(const std::string& dateiname) {
         return false;
     }
     Buchungsleser.BuchungsdateiGelesen = true;
+    const bool fehlteVorher = std::exchange(Buchungsleser.EingebundeneDateiFehlt, false);
     tIfRec ifStatus;
     IfStatusZuruecksetzen(ifStatus);
     BedingungsvariablenVorbelegen();
@@ -348,6 +355,8 @@ bool EineDateiEinlesen(const std::string& dateiname) {
     }
     if (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) datei->Schliessen(true);
     Eingabe.BuchungsdateienSammeln = false;
+    if (Buchungsleser.EingebundeneDateiFehlt) ergebnis = false;
+    Buchungsleser.EingebundeneDateiFehlt = Buchungsleser.EingebundeneDateiFehlt || fehlteVorher;
     return ergebnis;
 }
 

@@ -25,6 +25,9 @@ struct tBuchungsleser {
     bool JahresgrenzeIgnorieren = false;
     // A booking-record file was opened; the run driver tests it.
     bool BuchungsdateiGelesen = true;
+    // A list or import file named in a booking-record file was not found: its bookings
+    // are missing, so the reading counts as incomplete.
+    bool EingebundeneDateiFehlt = false;
 };
 
 inline tBuchungsleser Buchungsleser;

@@ -267,17 +267,22 @@ TEST_F(Buchungsleser, StuecklisteMitDatumszeileUndZusatztext) {
 
 TEST_F(Buchungsleser, StuecklisteOhneAnfuehrungszeichenUndFehlendeDatei) {
     DateiSchreiben("TEILE.TXT", Crlf("20.04.24 Schraube 10\n"));
-    ASSERT_TRUE(
+    // the missing list's bookings would be dropped: the journal is not written
+    EXPECT_FALSE(
         Buchen(std::string("***STÜCKLISTE TEILE.TXT 4930:1200 1,25\n"
                            "***STÜCKLISTE FEHLT.TXT 4930:1200 1,25\n"_cp)));
-    auto a = Zeilen("AUFWAND.ANE");
-    ASSERT_EQ(a.size(), 1u);
-    EXPECT_EQ(Text(a[0]), "Schraube");
-    EXPECT_NE(a[0].find("12,50"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "AUFWAND.ANE"));
     ASSERT_EQ(Schirm.Fundstellen.size(), 1u) << Schirm.AlsText();
     EXPECT_EQ(Schirm.Fundstellen[0].meldung, "Datei FEHLT.TXT nicht gefunden");
     EXPECT_EQ(std::filesystem::path(Schirm.Fundstellen[0].dateiname).filename(), "BUCH.TXT");
     EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, 2);
+
+    Schirm.Fundstellen.clear();
+    ASSERT_TRUE(Buchen(std::string("***STÜCKLISTE TEILE.TXT 4930:1200 1,25\n"_cp)));
+    auto a = Zeilen("AUFWAND.ANE");
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(Text(a[0]), "Schraube");
+    EXPECT_NE(a[0].find("12,50"), std::string::npos);
 
     Schirm.Fundstellen.clear();
     ASSERT_TRUE(Buchen(std::string("***STÜCKLISTE \"TEILE.TXT 4930:1200 1,25\n"_cp)));

@@ -404,6 +404,28 @@ TEST_F(Journalspeicher, ZielNichtAnlegbarLaesstAllesStehen) {
     EXPECT_EQ(Historie(), historie);
 }
 
+// A file that a booking file names (an include, a list, an import) and that cannot be
+// found would drop its bookings from the journal; the journal and history stay.
+TEST_F(Journalspeicher, FehlendeEingebundeneDateiLaesstAllesStehen) {
+    DateiSchreiben("MONAT.TXT", Crlf("5 25.01.24 Porto 4210:1000 12,50\n"));
+    DateiSchreiben("TEILE.TXT", Crlf("20.01.24 Schraube 10\n"));
+    const std::string mitAllem = std::string(Grundbuchungen) + ".FI MONAT.TXT\n" +
+                                 std::string("***STÜCKLISTE TEILE.TXT 4930:1200 1,25\n"_cp);
+    ASSERT_TRUE(Buchen(mitAllem)) << Schirm.AlsText();
+    const std::string aufwand = Ane("AUFWAND"), historie = Historie();
+    ASSERT_NE(aufwand.find("Porto"), std::string::npos);
+    ASSERT_NE(aufwand.find("Schraube"), std::string::npos);
+
+    for (const char* fehlt : {"MONAT.TXT", "TEILE.TXT"}) {
+        std::filesystem::rename(Jahr / fehlt, Jahr / "WEG.TXT");
+        Konten.FehlerGemeldet = false;
+        EXPECT_FALSE(Buchen(mitAllem)) << fehlt;
+        EXPECT_EQ(Ane("AUFWAND"), aufwand) << fehlt;
+        EXPECT_EQ(Historie(), historie) << fehlt;
+        std::filesystem::rename(Jahr / "WEG.TXT", Jahr / fehlt);
+    }
+}
+
 }  // namespace
 }  // namespace km
 
