@@ -256,7 +256,11 @@ bool DirektiveAuswerten(std::string zeile, tIfRec& ifStatus) {
     } else if (BeginntMit(gross, 3, "EIGENFORMAT")) {
         Fremdformate.Eigenformat = zeile.size() > 15 ? zeile.substr(15) : std::string();
     } else if (BeginntMit(gross, 3, "TAUSCHE")) {
-        TauscheBefehlAuswerten(zeile.size() > 11 ? zeile.substr(11) : std::string(), false);
+        if (!TauscheBefehlAuswerten(zeile.size() > 11 ? zeile.substr(11) : std::string(), false)) {
+            // the imported lines would silently keep the values meant to be replaced
+            FehlerMelden(0, Fremdformate.Importfehlertext);
+            return false;
+        }
     } else if (BeginntMit(gross, 3, "IMPORTIERE")) {
         return ImportiereAusfuehren(zeile);
     } else if (BeginntMit(gross, 3, "STÜCKLISTE"_cp)) {

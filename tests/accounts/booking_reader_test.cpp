@@ -351,6 +351,20 @@ TEST_F(Buchungsleser, ImportOhneFormateBrichtAbUndLaesstJournalStehen) {
     EXPECT_EQ(Eingabe.Eingabetiefe, 0);
 }
 
+TEST_F(Buchungsleser, FalschesTauscheBrichtAbUndLaesstJournalStehen) {
+    ASSERT_TRUE(Buchen("01.02.24 Miete 4210:1200 100,00\n"));
+    const std::string vorher = DateiLesen(Jahr / "AUFWAND.ANE");
+    EXPECT_FALSE(
+        Buchen("01.02.24 Miete 4210:1200 100,00\n"
+               "***TAUSCHE bei {TEXT} Zeichen ,\n"
+               "01.04.24 Miete 4210:1200 100,00\n"));
+    ASSERT_FALSE(Schirm.Fundstellen.empty());
+    EXPECT_NE(Schirm.Fundstellen[0].meldung.find("***TAUSCHE bei {XYZ}"), std::string::npos)
+        << Schirm.AlsText();
+    EXPECT_EQ(DateiLesen(Jahr / "AUFWAND.ANE"), vorher);
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
 TEST_F(Buchungsleser, FehlendeBuchungsdateiLaesstJournalStehen) {
     ASSERT_TRUE(Buchen("01.02.24 Miete 4210:1200 100,00\n", "01.TXT"));
     DateiSchreiben("02.TXT", Crlf("01.03.24 Miete 4210:1200 100,00\n"));
