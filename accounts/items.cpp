@@ -37,6 +37,14 @@ std::string Zahl(std::uint8_t stellen, double wert) {
     return s;
 }
 
+// A percentage as given (12.5 stays 12.5, 25 stays 25), not rounded to a fixed width.
+std::string ZahlKurz(double wert) {
+    char puffer[32];
+    auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, wert);
+    if (fehler != std::errc{}) return Zahl(2, wert);
+    return std::string(puffer, ende);
+}
+
 template <typename T>
 T& Spalte(std::vector<T>& spalte, std::int32_t konto) {
     if (konto < 0) konto = 0;
@@ -75,22 +83,51 @@ std::size_t PositionsteilAnfang(const std::string& n) {
     return std::string::npos;
 }
 
-std::pair<tDatumscode, std::string> Folgeschluessel(std::int32_t konto, const tGegenstand& g) {
+using tFolgeschluessel = tAktuelleGegenstaende::tFolgeschluessel;
+using tListenstelle = std::list<tGegenstand>::iterator;
+
+tFolgeschluessel Folgeschluessel(std::int32_t konto, const tGegenstand& g) {
     tDatumscode datum = InMenge(Menge::DATUMSLISTENKONTEN, konto) ? g.Datum : 0;
     return {datum, InGrossbuchstabenMitUmlauten(g.Name)};
 }
 
-void FolgeschluesselErsetzen(tAktuelleGegenstaende& akt, std::list<tGegenstand>::iterator it,
-                             const std::pair<tDatumscode, std::string>& alt,
-                             const std::pair<tDatumscode, std::string>& neu) {
-    if (alt == neu) return;
-    auto [von, bis] = akt.NachFolge.equal_range(alt);
-    for (auto i = von; i != bis; ++i)
-        if (i->second == it) {
-            akt.NachFolge.erase(i);
-            break;
-        }
-    akt.NachFolge.emplace(neu, it);
+// Enters a new item before the first item whose key follows its key.
+tListenstelle FolgeEinfuegen(tAktuelleGegenstaende& akt, tGegenstand&& c, tFolgeschluessel schluessel) {
+    auto nach = akt.NachFolge.upper_bound(schluessel);
+    auto ziel = nach == akt.NachFolge.end() ? akt.Liste.end() : nach->second;
+    auto it = akt.Liste.insert(ziel, std::move(c));
+    // Every item before it has a prefix maximum of at most its key, so its own prefix
+    // maximum is its key, and it is the last of the items with that maximum.
+    auto eintrag = akt.NachFolge.emplace_hint(nach, schluessel, it);
+    akt.Folge[&*it] = {std::move(schluessel), eintrag};
+    return it;
+}
+
+// After a merge changed an item's key: the prefix maxima from that item on, as far as
+// they change (usually the item alone).
+void FolgeNachfuehren(tAktuelleGegenstaende& akt, tListenstelle it, tFolgeschluessel schluessel) {
+    auto& eigen = akt.Folge.at(&*it);
+    if (eigen.Schluessel == schluessel) return;
+    eigen.Schluessel = std::move(schluessel);
+    const tFolgeschluessel* vorher = nullptr;
+    if (it != akt.Liste.begin()) vorher = &akt.Folge.at(&*std::prev(it)).Eintrag->first;
+    std::vector<std::pair<tListenstelle, tFolgeschluessel>> neu;
+    for (auto x = it; x != akt.Liste.end(); ++x) {
+        const auto& f = akt.Folge.at(&*x);
+        tFolgeschluessel max = (vorher && f.Schluessel < *vorher) ? *vorher : f.Schluessel;
+        if (max == f.Eintrag->first) break;
+        neu.emplace_back(x, std::move(max));
+        vorher = &neu.back().second;
+    }
+    if (neu.empty()) return;
+    for (const auto& [x, max] : neu) akt.NachFolge.erase(akt.Folge.at(&*x).Eintrag);
+    // From the back: each goes right before its list successor, which is in place already.
+    for (auto i = neu.rbegin(); i != neu.rend(); ++i) {
+        auto nachfolger = std::next(i->first);
+        auto hinweis =
+            nachfolger == akt.Liste.end() ? akt.NachFolge.end() : akt.Folge.at(&*nachfolger).Eintrag;
+        akt.Folge.at(&*i->first).Eintrag = akt.NachFolge.emplace_hint(hinweis, i->second, i->first);
+    }
 }
 
 void TypzugangBuchen(std::int32_t konto, tGegenstand& c, const tGegenstand& g, bool soll) {
@@ -150,7 +187,11 @@ const std::vector<tGegenstandsdefinition>& Gegenstandsdefinitionen(std::int32_t 
 
 void GegenstandsdefinitionAnhaengen(std::int32_t konto, const std::string& text) {
     if (!KontoImBereich(konto)) return;
-    Spalte(Gegenstandsdaten.Gegenstandsdefinitionen, konto).push_back({false, Begrenzt(text)});
+    auto& liste = Spalte(Gegenstandsdaten.Gegenstandsdefinitionen, konto);
+    liste.push_back({false, Begrenzt(text)});
+    const std::string& t = liste.back().Text;
+    Spalte(Gegenstandsdaten.Definitionsindex, konto)
+        .emplace(InGrossbuchstabenMitUmlauten(t.substr(0, t.find(' '))), liste.size() - 1);
 }
 
 void AktuelleGegenstaendeFreigeben(std::int32_t konto) {
@@ -164,24 +205,36 @@ void AktuelleGegenstaendeFreigeben(std::int32_t konto) {
         d.Gegenstandsnamenbreite[static_cast<std::size_t>(konto)] = 0;
 }
 
-void KontoGegenstaendeFreigeben(std::int32_t konto) {
+void KontoGegenstaendeFreigeben(std::int32_t konto, tGegenstandskette kette) {
     auto& d = Gegenstandsdaten;
     if (konto < 0) return;
+    if (kette == tGegenstandskette::Aktuelle) {
+        AktuelleGegenstaendeFreigeben(konto);
+        return;
+    }
     if (static_cast<std::size_t>(konto) < d.Gegenstandsbuchungen.size())
         d.Gegenstandsbuchungen[static_cast<std::size_t>(konto)].clear();
-    AktuelleGegenstaendeFreigeben(konto);
 }
 
-void AlleGegenstaendeFreigeben() {
+void AlleKontoGegenstaendeFreigeben(tGegenstandskette kette) {
     auto& d = Gegenstandsdaten;
-    d.Gegenstandsbuchungen.clear();
+    if (kette == tGegenstandskette::Buchungen) {
+        d.Gegenstandsbuchungen.clear();
+        return;
+    }
     d.AktuelleGegenstaende.clear();
     d.Gegenstandsanzahl.clear();
     d.Gegenstandsnamenbreite.clear();
 }
 
+void AlleGegenstaendeFreigeben() {
+    AlleKontoGegenstaendeFreigeben(tGegenstandskette::Buchungen);
+    AlleKontoGegenstaendeFreigeben(tGegenstandskette::Aktuelle);
+}
+
 void GegenstandsdefinitionenFreigeben() {
     Gegenstandsdaten.Gegenstandsdefinitionen.clear();
+    Gegenstandsdaten.Definitionsindex.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -295,7 +348,7 @@ void AfaTypBeschreibung(std::string& Text, char Buchstabe) {
                 s += std::string(" = lineare Afa"_cp);
             else
                 s += std::string(" = (geometrisch-)degressive Afa mit Multiplikator "_cp) +
-                     Zahl(1, t.Multiplikator) + ", maximal " + Zahl(0, t.Maximal) + "%";
+                     Zahl(1, t.Multiplikator) + ", maximal " + ZahlKurz(t.Maximal) + "%";
             break;
         case 2:
             s += std::string(" = arithmetisch-degressive (digitale) Afa"_cp);
@@ -345,25 +398,35 @@ std::string DefinitionsName(const tGegenstandsdefinition& d) {
     std::size_t b = d.Text.find(' ');
     return b == std::string::npos ? d.Text : d.Text.substr(0, b);
 }
+
+// The first catalogue entry of the account whose name equals the name; the catalogue
+// holds its names in capitals when the firm ignores case, so the firm's rule compares.
+tGegenstandsdefinition* DefinitionSuchen(std::int32_t konto, const std::string& name) {
+    auto& d = Gegenstandsdaten;
+    if (konto <= 0 || static_cast<std::size_t>(konto) >= d.Definitionsindex.size() ||
+        static_cast<std::size_t>(konto) >= d.Gegenstandsdefinitionen.size())
+        return nullptr;
+    auto& liste = d.Gegenstandsdefinitionen[static_cast<std::size_t>(konto)];
+    auto [von, bis] = d.Definitionsindex[static_cast<std::size_t>(konto)].equal_range(
+        InGrossbuchstabenMitUmlauten(name));
+    std::size_t erste = liste.size();
+    for (auto i = von; i != bis; ++i)
+        if (i->second < erste && NamenGleich(DefinitionsName(liste[i->second]), name)) erste = i->second;
+    return erste < liste.size() ? &liste[erste] : nullptr;
+}
 }  // namespace
 
 bool GegenstandDefiniert(std::int32_t Konto, const std::string& Name) {
-    for (const auto& d : Gegenstandsdefinitionen(Konto))
-        if (DefinitionsName(d) == Name) return true;
-    return false;
+    return DefinitionSuchen(Konto, Name) != nullptr;
 }
 
 void GegenstandErklaerungstextSuchen(std::string& Text, std::int32_t Konto, const std::string& Name) {
     Text.clear();
-    if (Konto <= 0 || static_cast<std::size_t>(Konto) >= Gegenstandsdaten.Gegenstandsdefinitionen.size())
-        return;
-    for (auto& d : Gegenstandsdaten.Gegenstandsdefinitionen[static_cast<std::size_t>(Konto)]) {
-        if (DefinitionsName(d) != Name) continue;
-        std::size_t b = d.Text.find(' ');
-        Text = b == std::string::npos ? std::string() : d.Text.substr(b + 1);
-        d.Verwendet = true;
-        return;
-    }
+    tGegenstandsdefinition* d = DefinitionSuchen(Konto, Name);
+    if (!d) return;
+    std::size_t b = d->Text.find(' ');
+    Text = b == std::string::npos ? std::string() : d->Text.substr(b + 1);
+    d->Verwendet = true;
 }
 
 void GegenstandErklaerungOderName(std::string& Text, std::int32_t Konto, const std::string& Name) {
@@ -371,10 +434,13 @@ void GegenstandErklaerungOderName(std::string& Text, std::int32_t Konto, const s
     if (Text.empty()) Text = Name;
 }
 
+// An item of that name has that base name, and one base names at most one current item.
 const tGegenstand* GegenstandAktuellSuchen(std::int32_t Konto, const std::string& Name) {
-    for (const auto& g : AktuelleGegenstaende(Konto))
-        if (NamenGleich(g.Name, Name)) return &g;
-    return nullptr;
+    const auto* akt = SpalteLesen(Gegenstandsdaten.AktuelleGegenstaende, Konto);
+    if (!akt) return nullptr;
+    auto it = akt->NachBasis.find(Vergleichsform(TextVorPosition(Name)));
+    if (it == akt->NachBasis.end() || !NamenGleich(it->second->Name, Name)) return nullptr;
+    return &*it->second;
 }
 
 void GegenstandVerwendetZuruecksetzen(std::int32_t Konto) {
@@ -391,11 +457,18 @@ void GegenstandsbuchungAnlegen(double Menge, double Wert, double Afawert, double
                                bool Sollseite, std::int32_t Konto, char Typbuchstabe, tDatumscode Datum,
                                std::string& Name, const std::string& AfaInfo, const DirGlied* Buchung) {
     if (!Anfangsposten) {
-        if (Name.size() >= 2 && Name[Name.size() - 2] == '!') {
-            char x = Name.back();
+        // The type mark ends the item name as the user wrote it; the position words that
+        // the booking line adds for automatic depreciation come after it.
+        std::size_t ende = Name.size();
+        if (!(ende >= 2 && Name[ende - 2] == '!')) {
+            const std::size_t p = PositionsteilAnfang(Name);
+            if (p != std::string::npos && p >= 2 && Name[p - 2] == '!') ende = p;
+        }
+        if (ende >= 2 && Name[ende - 2] == '!') {
+            char x = Name[ende - 1];
             if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
             Typbuchstabe = x;
-            Name.erase(Name.size() - 2);
+            Name.erase(ende - 2, 2);
             if (GbtNummer(Konto, x) == 0)
                 FehlerMelden(2, std::string("Gegenstandsbezeichner \"") + Name +
                                     std::string("\": unbekannter Gegenstandsbuchungs-Typ !"_cp) + x);
@@ -482,7 +555,6 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstand& g) {
     if (gefunden != akt.NachBasis.end()) {
         auto it = gefunden->second;
         tGegenstand& c = *it;
-        auto alterSchluessel = Folgeschluessel(Konto, c);
         std::string posG = PositionsteilAbtrennen(g.Name);
         if (!NamenGleich(g.Name, c.Name) && !posG.empty()) {
             std::string posR = PositionsteilAbtrennen(c.Name);
@@ -537,7 +609,7 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstand& g) {
                    !IstEins(cMenge) && cMenge >= Mengengrenze) {
             c.Afawert -= std::fabs(g.Wert) / cMenge;
         }
-        FolgeschluesselErsetzen(akt, it, alterSchluessel, Folgeschluessel(Konto, c));
+        FolgeNachfuehren(akt, it, Folgeschluessel(Konto, c));
         return;
     }
 
@@ -576,10 +648,7 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstand& g) {
     LogZeileSchreiben("Neuer Gegenstand " + c.Name + " " + Zahl(4, f) + " " + Zahl(2, c.Wert));
 
     auto folge = Folgeschluessel(Konto, c);
-    auto nach = akt.NachFolge.upper_bound(folge);
-    auto ziel = nach == akt.NachFolge.end() ? akt.Liste.end() : nach->second;
-    auto it = akt.Liste.insert(ziel, std::move(c));
-    akt.NachFolge.emplace(std::move(folge), it);
+    auto it = FolgeEinfuegen(akt, std::move(c), std::move(folge));
     akt.NachBasis.emplace(schluessel, it);
     ++anzahl;
 }

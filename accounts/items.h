@@ -86,17 +86,30 @@ struct tGegenstand {
 };
 
 // The current items of one account in their list order, with the look-ups that
-// keep merging linear: by base name (the name without its position part) and by
-// sort key for the ordered insertion.
+// keep merging linear: by base name (the name without its position part) and by sort
+// key for the ordered insertion. A new item goes before the first item whose own key
+// follows its key. Merging may move an item's date or name, so the list need not stay
+// sorted; the first item whose key follows k is the first whose prefix maximum (the
+// largest key up to it in list order) exceeds k, and prefix maxima do rise along the
+// list. NachFolge holds every item under its prefix maximum, in list order.
 struct tAktuelleGegenstaende {
+    using tFolgeschluessel = std::pair<tDatumscode, std::string>;
+    using tFolge = std::multimap<tFolgeschluessel, std::list<tGegenstand>::iterator>;
+    struct tFolgeeintrag {
+        tFolgeschluessel Schluessel;  // the item's own sort key
+        tFolge::iterator Eintrag;     // its entry in NachFolge, under its prefix maximum
+    };
+
     std::list<tGegenstand> Liste;
     std::unordered_map<std::string, std::list<tGegenstand>::iterator> NachBasis;
-    std::multimap<std::pair<tDatumscode, std::string>, std::list<tGegenstand>::iterator> NachFolge;
+    tFolge NachFolge;
+    std::unordered_map<const tGegenstand*, tFolgeeintrag> Folge;
 
     void Leeren() {
         Liste.clear();
         NachBasis.clear();
         NachFolge.clear();
+        Folge.clear();
     }
 };
 
@@ -122,6 +135,9 @@ struct tGegenstandsdaten {
     std::vector<std::deque<tGegenstand>> Gegenstandsbuchungen;
     std::vector<tAktuelleGegenstaende> AktuelleGegenstaende;
     std::vector<std::vector<tGegenstandsdefinition>> Gegenstandsdefinitionen;
+    // Per account the catalogue entries by name in capitals (equal names in either case
+    // rule are equal in capitals), as indexes into Gegenstandsdefinitionen.
+    std::vector<std::unordered_multimap<std::string, std::size_t>> Definitionsindex;
     std::vector<std::int32_t> Gegenstandsanzahl;
     std::vector<std::uint8_t> Gegenstandsnamenbreite;
     // Indexed by letter 'A'..'Z' as 0..25.
@@ -141,15 +157,22 @@ const std::vector<tGegenstandsdefinition>& Gegenstandsdefinitionen(std::int32_t 
 // Appends one GEGLISTE entry to an account's catalogue (the reader of the file does this).
 void GegenstandsdefinitionAnhaengen(std::int32_t konto, const std::string& text);
 
-// Releasing: the item bookings and current items of one account or of all accounts,
-// only the current items (before they are rebuilt for another period), the catalogue.
-void KontoGegenstaendeFreigeben(std::int32_t konto);
-void AlleGegenstaendeFreigeben();
+// The two item chains of an account: its item bookings of the year, and its current
+// items of a period (rebuilt from the bookings whenever the period changes).
+enum class tGegenstandskette : std::uint8_t { Buchungen, Aktuelle };
+
+// Releasing one chain of one account or of all accounts. Freeing the current items
+// before they are rebuilt must leave the item bookings alone, so the chain is always
+// named. AktuelleGegenstaendeFreigeben is the current-items form for one account.
+void KontoGegenstaendeFreigeben(std::int32_t konto, tGegenstandskette kette);
+void AlleKontoGegenstaendeFreigeben(tGegenstandskette kette);
 void AktuelleGegenstaendeFreigeben(std::int32_t konto);
+// Both chains of every account (a new chart or a new load of the year).
+void AlleGegenstaendeFreigeben();
 void GegenstandsdefinitionenFreigeben();
 
-// Records one item booking (from ABLISTE or from a journal booking). Name may lose a
-// trailing "!x" type mark.
+// Records one item booking (from ABLISTE or from a journal booking). A journal booking's
+// name loses its "!x" type mark: at its end, or before the position words after it.
 void GegenstandsbuchungAnlegen(double Menge, double Wert, double Afawert, double Realwert, bool Anfangsposten,
                                bool Sollseite, std::int32_t Konto, char Typbuchstabe, tDatumscode Datum,
                                std::string& Name, const std::string& AfaInfo, const DirGlied* Buchung);

@@ -129,6 +129,7 @@ void PositionsdimensionZuruecksetzen(int d) {
             p->Bebucht = false;
             p->Ausgewaehlt = false;
         }
+        s.ListeSummiert[static_cast<std::size_t>(m)] = false;
     }
     s.Dimensionsliste[static_cast<std::size_t>(d)] = 0;
     s.Dimensionsanzahl[static_cast<std::size_t>(d)] = 0;
@@ -138,6 +139,7 @@ void PositionsdimensionenVergessen() {
     auto& s = Positionssummen;
     s.Dimensionsliste = {};
     s.Dimensionsanzahl = {};
+    s.ListeSummiert = {};
     s.AbposGelesen = false;
     PositionstabelleFreigeben();
 }
@@ -170,7 +172,11 @@ void PositionsdimensionSummieren(int d, const std::string& wort) {
 
     const bool mitKonto = MitAktuellemKonto();
     const std::int32_t aktuell = Positionen.AktuellesKonto;
+    // The other dimension of the same type has summed these positions already.
+    const bool schonSummiert = s.ListeSummiert[static_cast<std::size_t>(m)];
+    s.ListeSummiert[static_cast<std::size_t>(m)] = true;
     for (Buchungsarten k : Klassenfolge) {
+        if (schonSummiert) break;
         if (!s.Postypfilter[static_cast<std::size_t>(k)]) continue;
         for (DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(k))]; b;
              b = b->Naechster) {

@@ -45,6 +45,10 @@ struct tPositionssummen {
     // The script engine's sum mode (***SUMME, ***KONTENSUMME): the accounts of the
     // selection count as one, so no single current account limits the sums.
     bool Summenmodus = false;
+    // Per position type (marker number 1..7): its positions hold the sums of a summation.
+    // Two dimensions of one type share the type's positions, so the second dimension must
+    // not add the journal to them a second time.
+    std::array<bool, 8> ListeSummiert{};
     // The booking classes whose journal lists are summed, by `Buchungsarten`.
     std::array<bool, 4> Postypfilter{};
     // The ***NURPOS conditions in force.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,7 @@ TEST_F(GegenstaendeTest, DepreciationTypeDescriptions) {
     typen['G' - 'A'] = {1, 2.5, 25.0, 1.0, 0.0, 1, 1.0};
     typen['D' - 'A'] = {2, 0.0, 100.0, 0.0, 2.0, 12, 1.0};
     typen['P' - 'A'] = {3, 0.0, 100.0, 0.0, 0.0, 0, 1.0};
+    typen['H' - 'A'] = {1, 1.5, 12.5, 0.0, 0.0, 0, 1.0};
     struct Fall {
         char buchstabe;
         const char* text;
@@ -210,6 +212,7 @@ TEST_F(GegenstaendeTest, DepreciationTypeDescriptions) {
         {'G', "G = (geometrisch-)degressive Afa mit Multiplikator 2.5, maximal 25%; Restwert 1.000; Monatsrundung 1"},
         {'D', "D = arithmetisch-degressive (digitale) Afa; Restmenge 2.000; Monatsrundung 12"},
         {'P', "P = arithmetisch-progressive Afa; Monatsrundung 0"},
+        {'H', "H = (geometrisch-)degressive Afa mit Multiplikator 1.5, maximal 12.5%; Monatsrundung 0"},
         {'X', ""},
     };
     for (const auto& f : faelle) {
@@ -320,6 +323,13 @@ TEST_F(GegenstaendeTest, ItemBookingTypes) {
     EXPECT_EQ(Gegenstandsbuchungen(Anlagen).back().Typbuchstabe, 'V');
     EXPECT_TRUE(Schirm.Fundstellen.empty());
 
+    // Position words appended for automatic depreciation follow the type mark.
+    name = "Auto!k #WERK1";
+    GegenstandsbuchungAnlegen(1.0, 100.0, 0, 0, false, true, Anlagen, 0, Code(1, 3, 2024), name, "", nullptr);
+    EXPECT_EQ(name, "Auto #WERK1");
+    EXPECT_EQ(Gegenstandsbuchungen(Anlagen).back().Typbuchstabe, 'K');
+    EXPECT_TRUE(Schirm.Fundstellen.empty());
+
     name = "Auto!x";
     GegenstandsbuchungAnlegen(1.0, 100.0, 0, 0, false, true, Anlagen, 0, Code(1, 3, 2024), name, "", nullptr);
     ASSERT_EQ(Schirm.Fundstellen.size(), 1u);
@@ -383,6 +393,34 @@ TEST_F(GegenstaendeTest, CatalogueBoundAccountsWarnAboutUndefinedItems) {
     EXPECT_FALSE(Gegenstandsdefinitionen(Inventar)[0].Verwendet);
 }
 
+TEST_F(GegenstaendeTest, CatalogueLookUpsFollowTheFirmsCaseRule) {
+    // With case ignored the catalogue holds its names in capitals; a booked name in any
+    // case is defined and finds its explanation.
+    Daten.GegIgnoriereGrossKlein = true;
+    GegenstandsdefinitionAnhaengen(Inventar, "REGAL Schwerlastregal");
+    std::string name = "Regal";
+    GegenstandsbuchungAnlegen(1.0, 100.0, 0, 0, false, true, Inventar, 0, Code(1, 3, 2024), name, "", nullptr);
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    EXPECT_TRUE(GegenstandDefiniert(Inventar, "regal"));
+    std::string text;
+    GegenstandErklaerungstextSuchen(text, Inventar, "Regal");
+    EXPECT_EQ(text, "Schwerlastregal");
+    EXPECT_TRUE(Gegenstandsdefinitionen(Inventar)[0].Verwendet);
+
+    // Otherwise names compare exactly.
+    Daten.GegIgnoriereGrossKlein = false;
+    EXPECT_FALSE(GegenstandDefiniert(Inventar, "Regal"));
+    GegenstandsbuchungAnlegen(1.0, 100.0, 0, 0, false, true, Inventar, 0, Code(1, 3, 2024), name, "", nullptr);
+    EXPECT_EQ(Warnungen(), 1u);
+    GegenstandsdefinitionAnhaengen(Inventar, "Regal Holzregal");
+    GegenstandErklaerungstextSuchen(text, Inventar, "Regal");
+    EXPECT_EQ(text, "Holzregal");
+    // With case ignored the first entry of the name counts.
+    Daten.GegIgnoriereGrossKlein = true;
+    GegenstandErklaerungstextSuchen(text, Inventar, "Regal");
+    EXPECT_EQ(text, "Schwerlastregal");
+}
+
 // ---------------------------------------------------------------------------
 // Current items
 
@@ -405,6 +443,10 @@ TEST_F(GegenstaendeTest, PositionPartJoinsTheItemAndTwoPositionsWarnOnce) {
     EXPECT_EQ(Namen(Anlagen), std::vector<std::string>{"Auto #Werk1"});
     EXPECT_DOUBLE_EQ(AktuelleGegenstaende(Anlagen).front().Wert, 20800.0);
     EXPECT_EQ(Gegenstandsanzahl(Anlagen), 1);
+    // Looking up a current item takes its whole name.
+    EXPECT_EQ(GegenstandAktuellSuchen(Anlagen, "Auto #Werk1"), &AktuelleGegenstaende(Anlagen).front());
+    EXPECT_EQ(GegenstandAktuellSuchen(Anlagen, "Auto"), nullptr);
+    EXPECT_EQ(GegenstandAktuellSuchen(Anlagen, "Auto #Werk2"), nullptr);
 }
 
 TEST_F(GegenstaendeTest, TimeFactorWeightsAdditionsByTheRestOfThePeriod) {
@@ -510,6 +552,51 @@ TEST_F(GegenstaendeTest, CurrentItemsAreOrderedByNameOrByDate) {
     EXPECT_EQ(Gegenstandsnamenbreite(Anlagen), 6);
 }
 
+TEST_F(GegenstaendeTest, InsertionFollowsTheListWhenMergesMoveDatesAndNames) {
+    // Payments booked before their invoices move an item's date back, a position part
+    // renames it; the list is then no longer sorted, and a new item still goes before
+    // the first item in list order whose key follows its own. A plain walk of the list
+    // is the reference.
+    struct Eintrag {
+        tDatumscode datum;
+        std::string name;
+    };
+    std::uint32_t zufall = 12345;
+    auto wuerfeln = [&](int n) {
+        zufall = zufall * 1103515245u + 12345u;
+        return static_cast<int>((zufall >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (std::int32_t konto : {Forderungen, Anlagen}) {
+        const bool nachDatum = konto == Forderungen;
+        for (int runde = 0; runde < 100; ++runde) {
+            SCOPED_TRACE(runde);
+            AlleGegenstaendeFreigeben();
+            std::vector<Eintrag> erwartet;
+            for (int i = 0; i < 30; ++i) {
+                std::string name = "RE-" + std::to_string(wuerfeln(12));
+                if (wuerfeln(4) == 0) name += " #P" + std::to_string(wuerfeln(2));
+                const tDatumscode datum = Code(1 + wuerfeln(28), 1 + wuerfeln(3), 2024);
+                Buchen(konto, name, 1.0, 10.0, datum);
+                const std::string basis = TextVorPosition(name);
+                auto gleich = [&](const Eintrag& e) { return TextVorPosition(e.name) == basis; };
+                if (auto e = std::find_if(erwartet.begin(), erwartet.end(), gleich); e != erwartet.end()) {
+                    e->datum = std::min(e->datum, datum);
+                    if (PositionsteilAbtrennen(e->name).empty()) e->name = name;
+                    continue;
+                }
+                auto schluessel = [&](tDatumscode d, const std::string& n) {
+                    return std::pair{nachDatum ? d : 0, n};
+                };
+                auto folgt = [&](const Eintrag& e) { return schluessel(e.datum, e.name) > schluessel(datum, name); };
+                erwartet.insert(std::find_if(erwartet.begin(), erwartet.end(), folgt), Eintrag{datum, name});
+            }
+            std::vector<std::string> namen;
+            for (const auto& e : erwartet) namen.push_back(e.name);
+            ASSERT_EQ(Namen(konto), namen);
+        }
+    }
+}
+
 TEST_F(GegenstaendeTest, NamesCompareInCapitalsOnlyWhenTheFirmSaysSo) {
     Buchen(Anlagen, "Regal", 1.0, 10.0, Code(1, 3, 2024));
     Buchen(Anlagen, "REGAL", 1.0, 10.0, Code(1, 3, 2024));
@@ -559,8 +646,19 @@ TEST_F(GegenstaendeTest, ReleasingEmptiesTheLists) {
     // Rebuilding from the kept bookings gives the same item again.
     GegenstandAktuellInDenHeap(Anlagen, Gegenstandsbuchungen(Anlagen).front());
     EXPECT_EQ(Namen(Anlagen), std::vector<std::string>{"Regal"});
-    KontoGegenstaendeFreigeben(Anlagen);
+    // Freeing the current items of one account or of all keeps the item bookings.
+    KontoGegenstaendeFreigeben(Anlagen, tGegenstandskette::Aktuelle);
+    EXPECT_TRUE(AktuelleGegenstaende(Anlagen).empty());
+    EXPECT_EQ(Gegenstandsanzahl(Anlagen), 0);
+    EXPECT_EQ(Gegenstandsbuchungen(Anlagen).size(), 1u);
+    GegenstandAktuellInDenHeap(Anlagen, Gegenstandsbuchungen(Anlagen).front());
+    AlleKontoGegenstaendeFreigeben(tGegenstandskette::Aktuelle);
+    EXPECT_TRUE(AktuelleGegenstaende(Anlagen).empty());
+    EXPECT_EQ(Gegenstandsbuchungen(Anlagen).size(), 1u);
+    EXPECT_EQ(Gegenstandsbuchungen(Forderungen).size(), 1u);
+    KontoGegenstaendeFreigeben(Anlagen, tGegenstandskette::Buchungen);
     EXPECT_TRUE(Gegenstandsbuchungen(Anlagen).empty());
+    EXPECT_EQ(Gegenstandsbuchungen(Forderungen).size(), 1u);
     AlleGegenstaendeFreigeben();
     EXPECT_TRUE(AktuelleGegenstaende(Forderungen).empty());
     // Indexes outside the tables read as empty.
@@ -570,3 +668,4 @@ TEST_F(GegenstaendeTest, ReleasingEmptiesTheLists) {
 
 }  // namespace
 }  // namespace km
+

@@ -150,6 +150,30 @@ TEST_F(PositionssummenTest, SumsPerPositionWithQuantitiesAndCorrections) {
     EXPECT_EQ(Schirm.Fehlerzeilen(), 1u);
 }
 
+TEST_F(PositionssummenTest, TwoDimensionsOfOneTypeSumTheJournalOnce) {
+    // Both dimensions share the positions of '$': the second must not add the bookings again.
+    PositionslisteAnmelden("$*;$L*");
+    PositionssummenBerechnen();
+    EXPECT_EQ(Positionssummen.Dimensionsanzahl[0], 2);
+    EXPECT_EQ(Positionssummen.Dimensionsanzahl[1], 2);
+    EXPECT_DOUBLE_EQ(Pos("$LAGER").SollWert, 200.0);
+    EXPECT_DOUBLE_EQ(Pos("$LAGER").SollMenge, 12.0);
+    EXPECT_DOUBLE_EQ(Pos("$LAGER").HabenWert, 400.0);
+    EXPECT_EQ(Schirm.Fehlerzeilen(), 1u);  // booking 5, reported once
+
+    // The account repeat sums dimension 0 again for its account: from zero, once.
+    Positionen.AktuellesKonto = Material;
+    PositionsdimensionSummieren(0, Positionssummen.Dimensionswort[0]);
+    EXPECT_DOUBLE_EQ(Pos("$LAGER").SollWert, 300.0);
+    EXPECT_DOUBLE_EQ(Pos("$LAGER").HabenWert, 0.0);
+
+    // A dimension reset alone leaves the other one to sum afresh.
+    Positionen.AktuellesKonto = 0;
+    PositionsdimensionZuruecksetzen(0);
+    PositionsdimensionSummieren(1, Positionssummen.Dimensionswort[1]);
+    EXPECT_DOUBLE_EQ(Pos("$LAGER").SollWert, 200.0);
+}
+
 TEST_F(PositionssummenTest, BookingClassesFollowPostyp) {
     // ***POSTYP ERLÖS: only the revenue class.
     Positionssummen.Postypfilter = {false, false, false, true};
