@@ -288,6 +288,12 @@ void XmlZeileErzeugen(const std::string& zeile, std::string& warnung) {
     }
     std::size_t n = 0;
     while (n < zeile.size() && zeile[n] == ' ') ++n;
+    // A line without a name would make an element without a name ("<>") that stays
+    // open; it is written as it is and leaves the levels alone.
+    if (n == zeile.size()) {
+        ZeileImAusgabeformatSchreiben(zeile);
+        return;
+    }
     if (n % 2 != 0) warnung = std::string("unklare XML-Ebeneneinrückung"_cp);
     std::int32_t ebene = static_cast<std::int32_t>(n / 2 + 1);
     if (ebene > Konverter.XmlEbene + 1) warnung = std::string("eine Ebene übersprungen"_cp);

@@ -61,6 +61,27 @@ int FormatcodeBei(const std::string& t, std::size_t i, std::initializer_list<int
     return -1;
 }
 
+// Both writers find their line ends by CR LF. A source written with LF or CR alone
+// (a script output with Unix or Mac line ends, a file edited elsewhere) gets CR LF
+// first, so its lines still end paragraphs and headings, and a dot line does not
+// swallow the rest of the text.
+std::string MitCrLf(const std::string& text) {
+    std::string s;
+    s.reserve(text.size() + text.size() / 16 + 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            s += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            s += "\r\n";
+        } else {
+            s.push_back(c);
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 std::string HtmlEntitaetenErsetzen(char c) {
@@ -70,7 +91,8 @@ std::string HtmlEntitaetenErsetzen(char c) {
     return {};
 }
 
-bool HtmlSeiteSchreiben(const std::string& ziel, const std::string& text) {
+bool HtmlSeiteSchreiben(const std::string& ziel, const std::string& quelltext) {
+    const std::string text = MitCrLf(quelltext);
     tSichereDatei datei;
     if (!datei.Oeffnen(DateinameZuUtf8(ziel))) {
         Zeile("Datei " + ziel + std::string(" kann nicht zum Schreiben geöffnet werden."_cp), true);
@@ -83,6 +105,18 @@ bool HtmlSeiteSchreiben(const std::string& ziel, const std::string& text) {
     bool punktzeile = false;
     bool rohzeile = false;
     char vorher = '\n';
+    // Closes the formats and the heading a line left open, inner elements first.
+    auto zeileBeenden = [&] {
+        for (int f = 5; f >= 0; --f)
+            if (aktiv[f]) {
+                aktiv[f] = false;
+                if (HtmlTags[f]) aus += std::string("</") + HtmlTags[f] + ">";
+            }
+        if (offeneUeberschrift > 0) {
+            aus += "</h" + std::to_string(offeneUeberschrift) + ">";
+            offeneUeberschrift = 0;
+        }
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (vorher == '\n' && c == '.') {
@@ -117,15 +151,7 @@ bool HtmlSeiteSchreiben(const std::string& ziel, const std::string& text) {
             continue;
         }
         if (c == '\r') {
-            if (offeneUeberschrift > 0) {
-                aus += "</h" + std::to_string(offeneUeberschrift) + ">";
-                offeneUeberschrift = 0;
-            }
-            for (int f = 5; f >= 0; --f)
-                if (aktiv[f]) {
-                    aktiv[f] = false;
-                    if (HtmlTags[f]) aus += std::string("</") + HtmlTags[f] + ">";
-                }
+            zeileBeenden();
             if (!rohzeile) aus += "<br>";
             aus += '\r';
             rohzeile = false;
@@ -141,6 +167,8 @@ bool HtmlSeiteSchreiben(const std::string& ziel, const std::string& text) {
         else
             aus += e;
     }
+    // A last line without line end leaves nothing open in the page either.
+    zeileBeenden();
     aus += "</HTML>\r\n";
     datei.Schreiben(aus);
     if (!datei.Schliessen()) {
@@ -150,7 +178,8 @@ bool HtmlSeiteSchreiben(const std::string& ziel, const std::string& text) {
     return true;
 }
 
-std::string RtfErzeugen(const std::string& text) {
+std::string RtfErzeugen(const std::string& quelltext) {
+    const std::string text = MitCrLf(quelltext);
     std::string aus = "{\\rtf1\\ansi\\pard\\plain ";
     aus.reserve(text.size() * 2 + 64);
     bool fett = false, unter = false, kursiv = false, hoch = false, tief = false;

@@ -427,8 +427,10 @@ void ZeileLesen(tkml* datei) {
             if (c >= 0 && !(zeilenende == '\r' && c == '\n')) datei->Vorgriff = c;
         }
         if (utf8) {
+            // A UTF-8 line keeps the same limit as any other: all of its up to 254
+            // bytes are converted, none is dropped without a word.
             zeile = Utf8ZeileWandeln(roh);
-            if (zeile.size() > 253) zeile.resize(253);
+            if (zeile.size() > MaxZeilenlaenge) zeile.resize(MaxZeilenlaenge);
         }
         datei->Dateiende = datei->AmEnde() || datei->Fatal;
         while (!zeile.empty() && zeile.back() == 26) zeile.pop_back();

@@ -19,6 +19,12 @@ bool Gesperrt() {
 }
 
 void ZeichenkettenSchreiben(const std::string& s) {
+    // In the internal code page every character goes out as it is: one write for
+    // the whole text instead of one per character.
+    if (!Ausgabe.AusgabeUTF8 && !Ausgabe.AusgabeHTML && Ausgabe.AusgabeRoh) {
+        Roh(s);
+        return;
+    }
     for (char c : s) ZeichenSchreiben(c);
 }
 

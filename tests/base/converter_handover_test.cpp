@@ -142,6 +142,25 @@ TEST_F(UebergabeTest, OhneKonverterWirdNurGefiltert) {
     EXPECT_EQ(DateiLesen(Jahr / "AUS.TXT"), "a\r\n");
 }
 
+// The filter keeps its state from one write to the next until a line ends; in a
+// WordStar file dot lines are the file's own commands and stay.
+TEST_F(UebergabeTest, FilterzustandUeberAufrufeHinweg) {
+    ASSERT_TRUE(rewritedat("AUS.TXT"));
+    EXPECT_EQ(Start("hilfe.txt HTML"), "");
+    TextSchreiben("a#");
+    TextSchreiben(":Feld");
+    ZeileSchreiben(";b");
+    TextSchreiben(".");
+    ZeileSchreiben("2 weg");
+    ZeileSchreiben(":c;");  // no marker before: nothing opens
+    Ausgabe.WordstarDatei = true;
+    ZeileSchreiben(".pa");
+    KonverterBeenden(false);
+    AusgabedateiSchliessen();
+    EXPECT_EQ(DateiLesen(Jahr / "AUS.TXT"), "aFeldb\r\n:c;\r\n.pa\r\n");
+    EXPECT_EQ(Konverter.Ueberschriftebene, 2);
+}
+
 TEST_F(UebergabeTest, NichtAnlegbareQuelleStartetKeinenAbschnitt) {
     Konverter.KonverterAktiv = true;
     EXPECT_EQ(Start("fehlt/hilfe.txt HTML"), "");
@@ -200,6 +219,21 @@ TEST_F(UebergabeTest, XmlWarnungenUndZusatztag) {
     AusgabedateiSchliessen();
     EXPECT_TRUE(Schirm.Enthaelt("Fehler letzte Zeile XML-Generator: unklare XML-Ebenen"));
     EXPECT_EQ(DateiLesen(Jahr / "P.XML"), "<A>\r\n     <B>1</B>\r\n</A>\r\n");
+}
+
+// An empty or blank line names no element: it is written as it is and the open
+// elements stay open.
+TEST_F(UebergabeTest, XmlLeereZeileBleibtOhneElement) {
+    ASSERT_TRUE(rewritedat("L.XML"));
+    XmlGeneratorStarten();
+    std::vector<std::string> warnungen;
+    for (const char* z : {"Firma", "", "  Name: x", "   ", "Ende: ja"})
+        warnungen.push_back(ZeileSchreibenMitMeldung(z));
+    XmlGeneratorBeenden();
+    AusgabedateiSchliessen();
+    EXPECT_EQ(DateiLesen(Jahr / "L.XML"),
+              "<Firma>\r\n\r\n     <Name>x</Name>\r\n   \r\n</Firma>\r\n<Ende>ja</Ende>\r\n");
+    for (const auto& w : warnungen) EXPECT_EQ(w, "");
 }
 
 TEST_F(UebergabeTest, XmlTieferAlsZwanzigEbenen) {

@@ -60,6 +60,32 @@ TEST_F(HtmlRtfTest, Formatcodes) {
               "{\\rtf1\\ansi\\pard\\plain *a* \\ul b\\ul0  \\b c\\b0 \\par\\pard x}");
 }
 
+// A source with LF or CR line ends (a script output written with Unix or Mac line
+// ends) converts as the same text with CR LF: its lines end paragraphs and headings,
+// and a dot line ends at its own line end.
+TEST_F(HtmlRtfTest, JedesZeilenendeBeendetDieZeile) {
+    HtmlRtf.Formatcodes[Formatcode::Fettdruck] = "*";
+    const std::string html = "<h1>1. Titel</h1><br>\r\nein <b>Wort</b><br>\r\nx<br>\r\n";
+    const std::string rtf = "{\\rtf1\\ansi\\pard\\plain Titel\\par\\pard ein *Wort\\par\\pard x\\par\\pard }";
+    for (std::string ende : {"\r\n", "\n", "\r"}) {
+        const std::string text =
+            ".1" + ende + "Titel" + ende + "ein *Wort" + ende + ".weg" + ende + "x" + ende;
+        EXPECT_EQ(Html(text), html) << (ende == "\n" ? "LF" : ende == "\r" ? "CR" : "CRLF");
+        EXPECT_EQ(RtfErzeugen(text), rtf) << (ende == "\n" ? "LF" : ende == "\r" ? "CR" : "CRLF");
+    }
+    // A last line without line end leaves no heading and no format open.
+    EXPECT_EQ(Html(".2\r\n*Ende"), "<h2>0.1. <b>Ende</b></h2>");
+}
+
+// Every formatting code gives a valid element, or none.
+TEST_F(HtmlRtfTest, FormatcodesGebenGueltigeElemente) {
+    const char* codes[8] = {"_", "^", "*", "+", "/", "=", "|", "}"};
+    for (int k = 0; k < 8; ++k) HtmlRtf.Formatcodes[static_cast<std::size_t>(k)] = codes[k];
+    EXPECT_EQ(Html("_a_^b^*c*+d+/e/=f=|g|}h}\r\n"),
+              "<sub>a</sub><sup>b</sup><b>c</b><u>d</u><i>e</i><tt>f</tt>gh<br>\r\n");
+    EXPECT_EQ(RtfErzeugen("|a}\r\n"), "{\\rtf1\\ansi\\pard\\plain \\qc a\\qr \\par\\pard }");
+}
+
 TEST_F(HtmlRtfTest, RtfKopiertTextUndMaskiertSeineSyntax) {
     EXPECT_EQ(RtfErzeugen(std::string("Größe & Co.\r\n"_cp)),
               std::string("{\\rtf1\\ansi\\pard\\plain Größe & Co.\\par\\pard }"_cp));

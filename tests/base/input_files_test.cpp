@@ -100,6 +100,32 @@ TEST_F(EingabeTest, ZeileMit254ZeichenGehtMit255IstFormatfehler) {
     EXPECT_TRUE(Lesen("N.TXT").abgebrochen);
 }
 
+// In UTF-8 the limit counts bytes; a line within it is delivered whole.
+TEST_F(EingabeTest, Utf8ZeileZaehltBytes) {
+    struct Fall {
+        std::string zeile;
+        bool abgebrochen;
+        std::string erwartet;
+    } faelle[] = {
+        {std::string(254, 'x'), false, std::string(254, 'x')},
+        {std::string(252, 'x') + "\xC3\xA4", false, std::string(252, 'x') + std::string("ä"_cp)},
+        {std::string(253, 'x') + "\xC3\xA4", true, ""},
+        {std::string(255, 'x'), true, ""},
+    };
+    for (const auto& f : faelle) {
+        Schirm.Zeilen.clear();
+        DateiSchreiben("U8.TXT", ".UTF8\r\n" + f.zeile + "\r\nnach\r\n");
+        auto g = Lesen("U8.TXT");
+        EXPECT_EQ(g.abgebrochen, f.abgebrochen) << f.zeile.size();
+        if (f.abgebrochen) {
+            EXPECT_TRUE(Schirm.Enthaelt("Format-Fehler beim Einlesen der Datei"));
+        } else {
+            ASSERT_EQ(g.zeilen.size(), 2u);
+            EXPECT_EQ(g.zeilen[0], f.erwartet);
+        }
+    }
+}
+
 TEST_F(EingabeTest, KommentareWerdenAbgeschnitten) {
     struct Fall {
         std::string zeile, erwartet;
@@ -300,6 +326,12 @@ TEST_F(EingabeTest, NameOhneEndungWirdAlsTxtGefunden) {
     EXPECT_TRUE(d->Offen);
     EXPECT_TRUE(Schirm.Enthaelt("Vorsicht: Es gibt den Dateinamen"));
     EXPECT_TRUE(Schirm.Enthaelt("(unterschiedliche Gro"));
+    // The warning names both spellings, in the order the directory lists them.
+    EXPECT_TRUE(Schirm.Enthaelt(std::string("Es gibt den Dateinamen \"buch.txt\" auch noch als \"Buch.TXT\" "
+                                            "(unterschiedliche Groß- und Kleinschreibung)"_cp)) ||
+                Schirm.Enthaelt(std::string("Es gibt den Dateinamen \"Buch.TXT\" auch noch als \"buch.txt\" "
+                                            "(unterschiedliche Groß- und Kleinschreibung)"_cp)))
+        << Schirm.AlsText();
     d->Schliessen(true);
 }
 

@@ -1,10 +1,13 @@
 #include "base/programs.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "support/firm_fixture.h"
 
@@ -54,6 +57,39 @@ TEST_F(ProgrammeTest, StartenOhneWarten) {
     EXPECT_TRUE(ProgrammMitParameternStarten("/bin/true", "a \"b c\""));
     EXPECT_FALSE(ProgrammStarten("C:\\tools\\x.exe", ""));
     EXPECT_FALSE(ProgrammMitParameternStarten("/gibt/es/nicht", ""));
+}
+
+// Children of this process that have ended and not been reaped.
+int Zombies() {
+    int n = 0;
+    const std::string eltern = std::to_string(::getpid());
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        std::ifstream f(e.path() / "stat");
+        std::string zeile;
+        if (!f || !std::getline(f, zeile)) continue;
+        // pid (name) state ppid ...; the name may contain blanks and parentheses.
+        auto klammer = zeile.rfind(')');
+        if (klammer == std::string::npos) continue;
+        std::istringstream rest(zeile.substr(klammer + 1));
+        std::string zustand, ppid;
+        rest >> zustand >> ppid;
+        if (zustand == "Z" && ppid == eltern) ++n;
+    }
+    return n;
+}
+
+// A program started without waiting leaves no zombie behind once it has ended.
+TEST_F(ProgrammeTest, BeendeteProgrammeWerdenAbgeholt) {
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(ProgrammStarten("/bin/true", ""));
+        EXPECT_TRUE(ProgrammMitParameternStarten("/bin/true", "x"));
+    }
+    int uebrig = Zombies();
+    for (int versuch = 0; versuch < 100 && uebrig > 0; ++versuch) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        uebrig = Zombies();
+    }
+    EXPECT_EQ(uebrig, 0);
 }
 
 TEST_F(ProgrammeTest, Winkelfunktionen) {
