@@ -1,6 +1,8 @@
 #include "accounts/file_compare.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "base/code_pages.h"
 #include "base/text_basics.h"
@@ -11,8 +13,13 @@ namespace {
 
 class tZeilenleser {
   public:
-    explicit tZeilenleser(const std::string& name)
-        : datei_(DateinameWieAufPlatteUtf8(name), std::ios::binary) {}
+    explicit tZeilenleser(const std::string& name) {
+        const std::string pfad = DateinameWieAufPlatteUtf8(name);
+        // A directory opens like a file but reads as empty; two directories would then
+        // count as identical.
+        std::error_code fehler;
+        if (std::filesystem::is_regular_file(pfad, fehler)) datei_.open(pfad, std::ios::binary);
+    }
     bool Offen() const { return datei_.is_open(); }
     void VonVorn() {
         datei_.clear();

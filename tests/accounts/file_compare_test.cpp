@@ -48,6 +48,9 @@ TEST_F(DateivergleichTest, MissingFileAndNamesInAnyCase) {
     EXPECT_EQ(DateivergleichErmitteln(a, ImJahr("FEHLT.TXT")), tDateivergleich::tdatfehler);
     EXPECT_EQ(DateivergleichErmitteln(ImJahr("FEHLT.TXT"), a), tDateivergleich::tdatfehler);
     EXPECT_EQ(DateivergleichErmitteln(ImJahr("alt.txt"), a), tDateivergleich::voelligidentisch);
+    // A directory is no text file, however empty it reads.
+    EXPECT_EQ(DateivergleichErmitteln(ImJahr("."), ImJahr(".")), tDateivergleich::tdatfehler);
+    EXPECT_EQ(DateivergleichErmitteln(a, ImJahr(".")), tDateivergleich::tdatfehler);
 }
 
 }  // namespace

@@ -45,6 +45,29 @@ TEST_F(FremdformatTest, SingleCharacterLastFieldIsKept) {
     EXPECT_EQ(Umwandeln("x;y;z"), "x   y   z");
 }
 
+TEST_F(FremdformatTest, FieldsOfTheForeignLine) {
+    // Only a separator written after a variable splits the line; the last variable
+    // takes the rest, separators included, and an empty last field is no field.
+    struct Fall {
+        const char* fremd;
+        const char* zeile;
+        const char* erwartet;
+        bool ok;
+    };
+    const Fall faelle[] = {
+        {"{A};{B}", "x;y;z", "x   y;z", true},   {"{A};{B}", ";y", "    y", true},
+        {"{A};{B}", "x;", "x   ", false},        {"{A};{B}", "", "    ", false},
+        {"{A};{B};", "x;y;", "x   y", true},     {"{A};{B};", "x;y;z", "x   y", false},
+        {"Konto {A};{B}", "x;y", "x   y", true},  // literals before a variable are not matched
+    };
+    for (const Fall& f : faelle) {
+        Formate(f.fremd, "{A} {B}");
+        Schirm.Fundstellen.clear();
+        EXPECT_EQ(Umwandeln(f.zeile, f.ok), f.erwartet) << f.fremd << " / " << f.zeile;
+        EXPECT_EQ(Schirm.Fundstellen.size(), f.ok ? 0u : 1u) << f.fremd << " / " << f.zeile;
+    }
+}
+
 TEST_F(FremdformatTest, LongTextSkipsBlanksButKeepsOne) {
     Formate("{T};{B}", "{T}      {B}");
     // "Miete Mai" is 9 long, {T} takes 3 columns: 6 blanks available, 5 are given up.

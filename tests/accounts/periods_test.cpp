@@ -79,6 +79,9 @@ TEST_F(PeriodenTest, SessionPeriodByLength) {
         // A day before the year's first Monday belongs to the week that ends before it.
         {1, Code(1, 1, 2023), Code(26, 12, 2022), Code(1, 1, 2023)},
         {2, Code(1, 1, 2023), Code(19, 12, 2022), Code(1, 1, 2023)},
+        // The last week of 2024 runs into 2025; its days in 2025 find the same week.
+        {1, Code(31, 12, 2024), Code(30, 12, 2024), Code(5, 1, 2025)},
+        {1, Code(5, 1, 2025), Code(30, 12, 2024), Code(5, 1, 2025)},
     };
     for (const Fall& f : faelle) {
         Daten.Sitzungsperiode = f.periode;

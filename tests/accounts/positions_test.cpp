@@ -177,6 +177,29 @@ TEST_F(PositionenTest, SecondDeclarationKeepsTheFirstText) {
     EXPECT_EQ(lager->Zeilennummer, 2);
 }
 
+TEST_F(PositionenTest, IncludedFilesGetFileRecordsOfTheirOwn) {
+    DateiSchreiben("WERKE.TXT", "$WERK1 Werk Nord\n$WERK2 Werk Ost\n");
+    Lesen("$LAGER Lager\n.FI WERKE.TXT\n$BUERO Verwaltung\n");
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+    const auto& dateien = Positionen.Positionsdateien;
+    ASSERT_EQ(dateien.size(), 3u);
+    EXPECT_NE(dateien[0].find("Position.txt"), std::string::npos);
+    EXPECT_NE(dateien[1].find("WERKE.TXT"), std::string::npos);
+    EXPECT_EQ(dateien[2], dateien[0]);  // back in the including file: a further record
+    struct Fall {
+        const char* name;
+        std::int32_t datei, zeile;
+    };
+    for (const Fall& f :
+         {Fall{"$LAGER", 0, 1}, Fall{"$WERK1", 1, 1}, Fall{"$WERK2", 1, 2}, Fall{"$BUERO", 2, 3}}) {
+        const tPositionsbezeichner* pos = PositionSuchen(f.name);
+        ASSERT_NE(pos, nullptr) << f.name;
+        EXPECT_EQ(pos->Datei, f.datei) << f.name;
+        EXPECT_EQ(pos->Zeilennummer, f.zeile) << f.name;
+    }
+}
+
 TEST_F(PositionenTest, RulesOfTheFile) {
     Lesen(
         Cp("$ SIND Kostenstellen\n"
