@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "accounts/account_sets.h"
 #include "accounts/items.h"
 #include "accounts/periods.h"
 #include "base/amounts.h"
@@ -297,6 +298,12 @@ void Finalisieren() {
     Konten.Budgets.clear();
     Konten.Kontenplandatei.clear();
     Konten.Nummernindex.clear();
+    // The letter table and the automatic accounts hold indices into the columns just
+    // freed; a load that fails before registering anew must not leave them pointing there.
+    Konten.Buchstabenkonto.fill(0);
+    Konten.Automatikkonten.fill(0);
+    Konten.AutomatikGewinnkonten = false;
+    Konten.Gegenkontoautomatik = 0;
     AlleGegenstaendeFreigeben();
     Trace("Finalisieren 2");
     JahreszahlenFreigeben(Konten.Jahreswerte);
@@ -533,6 +540,9 @@ tHeapmenge& HeapmengeAnhaengen(const std::string& name) {
 }
 
 void HeapmengenFreigeben(tGruppentyp art) {
+    // The set an expression named last must not outlive its record.
+    tHeapmenge*& zuletzt = Kontenmengenauswertung.ZuletztGenannteHeapmenge;
+    if (zuletzt && (art == tGruppentyp::gAlle || zuletzt->Art == art)) zuletzt = nullptr;
     if (art == tGruppentyp::gAlle) {
         Konten.Heapmengen.clear();
         Konten.Heapmengennamen.clear();

@@ -413,7 +413,9 @@ void UntergruppeOeffnen(const std::string& zeile) {
     h.Art = tGruppentyp::gRunde;
     h.Eltern = e > 1 ? L.Untergruppen[static_cast<std::size_t>(e - 1)] : nullptr;
     h.Gruppen.reset();
-    h.Gruppen.set(L.Kopfcode);
+    // Only an account group is a group of the members; a subgroup opened above the first
+    // group header or under a setting header must not count as mixed for that alone.
+    if (IstKontengruppe(L.Kopfcode)) h.Gruppen.set(L.Kopfcode);
     h.Ebene = static_cast<std::uint8_t>(e);
     h.Erklaerung = erklaerung.empty() ? h.Name : erklaerung;
     L.Untergruppen[static_cast<std::size_t>(e)] = &h;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,45 @@ TEST_F(Kontentabellen, FatalerFehlerInEingebundenerDateiSchliesstAlleDateien) {
     EXPECT_NE(f.meldung.find("Erklärungstext von Umsatzsteuer-Konten"_cp.data()), std::string::npos);
     EXPECT_EQ(Schirm.Zeilen.back().text, "Abbruch");
     EXPECT_FALSE(Konten.Leseart.Kontenplan);
+}
+
+TEST_F(Kontentabellen, FehlgeschlagenesNeuladenLaesstKeineIndizesInFreigegebeneTabellen) {
+    // The letter table and the automatic accounts point into the account columns; when a
+    // reload fails before registering, nothing may still lead to an account of the old chart.
+    ASSERT_TRUE(Laden(Grundplan));
+    ASSERT_GT(KontoFinden("K"), 0);
+    ASSERT_NE(Konten.Automatikkonten[4], 0);
+    std::filesystem::remove(ImJahr("KONTPLAN"));
+    ASSERT_FALSE(KontenLaden());
+    EXPECT_EQ(Konten.Tabellenlaenge, 0);
+    EXPECT_EQ(KontoFinden("K"), 0);
+    EXPECT_EQ(KontoFinden("1000"), 0);
+    for (std::int32_t konto : Konten.Automatikkonten) EXPECT_EQ(konto, 0);
+    EXPECT_FALSE(Konten.AutomatikGewinnkonten);
+    EXPECT_EQ(FreieKontobuchstaben().size(), 2u * 67u);
+    std::string meldung;
+    Longset m;
+    KontenlisteAuswerten(m, "K", true, meldung, false);
+    EXPECT_TRUE(LongsetIstNull(m));
+}
+
+TEST_F(Kontentabellen, FreigegebeneMengeBleibtNichtZuletztGenannt) {
+    // A script or chart set freed later must not stay reachable as the set last named.
+    ASSERT_TRUE(Laden(std::string(Grundplan) + "4500 Kfz {Kfz}\r\n"));
+    Longset m;
+    std::string meldung;
+    KontenmengenAusdruckAuswerten(m, "KFZ", meldung, 0);
+    ASSERT_NE(Kontenmengenauswertung.ZuletztGenannteHeapmenge, nullptr);
+    HeapmengenFreigeben(tGruppentyp::gSchema);  // another kind: stays
+    EXPECT_NE(Kontenmengenauswertung.ZuletztGenannteHeapmenge, nullptr);
+    HeapmengenFreigeben(tGruppentyp::gGeschweifte);
+    EXPECT_EQ(Kontenmengenauswertung.ZuletztGenannteHeapmenge, nullptr);
+
+    ASSERT_TRUE(Laden(std::string(Grundplan) + "4500 Kfz {Kfz}\r\n"));
+    KontenmengenAusdruckAuswerten(m, "KFZ", meldung, 0);
+    ASSERT_NE(Kontenmengenauswertung.ZuletztGenannteHeapmenge, nullptr);
+    ASSERT_TRUE(Laden(Grundplan));  // a reload frees every user set
+    EXPECT_EQ(Kontenmengenauswertung.ZuletztGenannteHeapmenge, nullptr);
 }
 
 TEST_F(Kontentabellen, NeuerKontenplanGibtGegenstaendeDesAltenFrei) {

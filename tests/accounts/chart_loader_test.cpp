@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -202,6 +203,53 @@ TEST_F(Kontenplanladen, GrundplanIstSauberUndLeitetMengenAb) {
     EXPECT_TRUE(Kontenladen.KontenplanGeladen);
 }
 
+TEST_F(Kontenplanladen, AbgeleiteteMengenAllerGruppen) {
+    ASSERT_TRUE(
+        Laden(S("***Bestandskonten des Anlagevermögens\r\n0400 Maschinen (v)\r\n"
+                "***Bestandskonten immer Umlaufvermögen\r\n1500 Forderungen (h)\r\n"
+                "***Bestandskonten immer Verbindlichkeiten\r\n1700 Darlehen\r\n"
+                "***Bestandskonten Umlaufvermögen bzw. Verbindlichkeiten\r\nK 1000 Kasse\r\n"
+                "***MWST EIN\r\n1010 Nebenkasse (o)\r\n***MWST AUS\r\n"
+                "***Bestandskonten des Eigenkapitals\r\n0868 Jahresergebnis (AutoGV)\r\n"
+                "***Bestandskonten Umsatzsteuer\r\n1576 Vorsteuer 19% (AutoVstV)\r\n"
+                "1776 Umsatzsteuer 19% (AutoUstV)\r\n"
+                "***Aufwandskonten\r\n4400 Wareneinkauf (s)\r\n"
+                "***Ertragskonten\r\nE 8400 Erlöse (v)\r\n"
+                "***Statistische Konten\r\n9000 Statistik\r\n"
+                "***Zusatzkosten\r\n9500 Kalkulatorische Miete\r\n"_cp)));
+    EXPECT_SAUBER();
+    auto nummern = [&](int menge) {
+        std::vector<std::string> n;
+        for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i)
+            if (KontoInMenge(i, menge)) n.push_back(KontoNummer(i));
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    using L = std::vector<std::string>;
+    const L alle = {"0400", "0868", "1000", "1010", "1500", "1576",
+                    "1700", "1776", "4400", "8400", "9000", "9500"};
+    const std::vector<std::pair<int, L>> faelle = {
+        {Menge::IMMERUMLAUFKONTEN, {"1500"}},
+        {Menge::IMMERVERBINDKONTEN, {"1700"}},
+        {Menge::UMLAUFVERBINDKONTEN, {"1000", "1010", "1500", "1700"}},
+        {Menge::BESTANDSKONTEN, {"0400", "0868", "1000", "1010", "1500", "1576", "1700", "1776"}},
+        {Menge::ERFOLGSKONTEN, {"4400", "8400"}},
+        {Menge::STATISTKONTEN, {"9000"}},
+        {Menge::ZUSATZKOSTENKONTEN, {"9500"}},
+        {Menge::SONDERKONTEN, {"9000", "9500"}},
+        {Menge::KONTEN, alle},
+        {Menge::MWSTKONTEN, {"0400", "1010", "1500", "4400", "8400"}},
+        {Menge::OHNEMWSTKONTEN, {"1010"}},
+        {Menge::ERLAUBTEMWSTKONTEN, {"0400", "1010", "4400", "8400"}},
+        {Menge::BEBUCHTEKONTEN, alle},
+        {Menge::NEUBEBUCHTEKONTEN, alle},
+        {Menge::UMSATZSTEUERKONTEN, {"1576", "1776"}},
+        {Menge::GEWINNVORTRAGSKONTO, {"0868"}},
+    };
+    for (const auto& [menge, erwartet] : faelle)
+        EXPECT_EQ(nummern(menge), erwartet) << Kontenmengenname[static_cast<std::size_t>(menge)];
+}
+
 TEST_F(Kontenplanladen, FehlendeKoepfeWerdenGemeldet) {
     ASSERT_TRUE(Laden("***Aufwandskonten\r\n4400 Miete\r\n4500 Porto\r\n"));
     EXPECT_EQ(Konten.Tabellenlaenge, 3);
@@ -398,6 +446,29 @@ TEST_F(Kontenplanladen, Untergruppen) {
     EXPECT_FALSE(LongsetEnthaelt(K("8510"), innen->Mitglieder));
     EXPECT_TRUE(aussen->Gemischt);  // expense and income accounts
     EXPECT_FALSE(innen->Gemischt);
+}
+
+TEST_F(Kontenplanladen, UntergruppeVorDemGruppenkopfIstNichtGemischt) {
+    // opened above the header of its accounts' group (before any header, or under a
+    // setting header): its members all come from one group, so naming it needs no UNDZUGLEICH
+    for (const auto& davor : {std::string(), std::string("***Ausgabepfad\r\nAusgabe\r\n")}) {
+        SCOPED_TRACE(davor);
+        Schirm.Fundstellen.clear();
+        Schirm.Zeilen.clear();
+        ASSERT_TRUE(Laden(davor +
+                          "***  Personal (Personalkosten\r\n***Aufwandskonten\r\n4100 Löhne\r\n"
+                          "4120 Gehälter\r\n***    )\r\n"_cp.data() +
+                          Grundplan));
+        EXPECT_SAUBER();
+        const tHeapmenge* personal = HeapmengeSuchen("Personal");
+        ASSERT_NE(personal, nullptr);
+        EXPECT_FALSE(personal->Gemischt);
+        Longset m;
+        std::string meldung;
+        KontenmengeAuswerten(m, "PERSONAL", 0, meldung);
+        EXPECT_EQ(meldung, "");
+        EXPECT_TRUE(LongsetEnthaelt(K("4120"), m));
+    }
 }
 
 TEST_F(Kontenplanladen, HoechstensZwoelfEbenen) {
