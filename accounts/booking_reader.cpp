@@ -1,10 +1,9 @@
 #include "accounts/booking_reader.h"
 
-#include <utility>
-
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "accounts/account_pairs.h"
@@ -109,12 +108,16 @@ bool ImportiereAusfuehren(const std::string& zeile) {
         return false;
     }
     tEingabeMerker merker;
+    // the imported lines bring their own pairs; an account block around the import
+    // keeps its pair for the lines after it
+    const tKontenpaar blockpaar = Kontenpaar;
     Buchungsleser.Vorgabedatum.clear();
     tkml* datei =
         tkml::resetdat(Edtyp::Sonstige, parameter.Dateiname, false, false, false, false, true, false);
     if (datei->NichtGefunden) {
-        // reported against the booking-record file that names it
-        FehlerMeldenElterndatei("Datei " + parameter.Dateiname + " nicht gefunden");
+        // reported at the line that names it; the file read before the failed open
+        // is not that file when the directive was the last line of an include
+        FehlerMeldenInDatei(merker.Letzte, 1, "Datei " + parameter.Dateiname + " nicht gefunden");
         Buchungsleser.EingebundeneDateiFehlt = true;
         merker.Zurueck(datei);
         return true;
@@ -139,6 +142,7 @@ bool ImportiereAusfuehren(const std::string& zeile) {
         return true;
     });
     Konten.Leseart.Importiere = false;
+    Kontenpaar = blockpaar;
     if (!merker.Zurueck(datei)) return false;
     return ok && weiter;
 }
@@ -190,7 +194,7 @@ bool StuecklisteAusfuehren(std::string zeile) {
     Buchungsleser.Vorgabedatum.clear();
     tkml* datei = tkml::resetdat(ArtStueckliste, dateiname, false, false, false, false, true, false);
     if (datei->NichtGefunden) {
-        FehlerMeldenElterndatei("Datei " + dateiname + " nicht gefunden");
+        FehlerMeldenInDatei(merker.Letzte, 1, "Datei " + dateiname + " nicht gefunden");
         Buchungsleser.EingebundeneDateiFehlt = true;
         merker.Zurueck(datei);
         return true;

@@ -237,6 +237,13 @@ namespace {
 InitialisiererAnmeldung anmeldung(200, "journal_store", &JournalspeicherInitialisieren);
 }
 
+std::size_t JournalBetragsbreite() {
+    // a wider column (the setting is a byte) would push the line past what the
+    // reader accepts, and the next run would fail on its own journal
+    constexpr std::size_t grenze = 100;
+    return std::min<std::size_t>(Daten.DMStellen, grenze);
+}
+
 std::int64_t BetragInCent(double betrag) {
     if (!std::isfinite(betrag)) return 0;
     const double cent = std::round(betrag * 100.0);
@@ -255,7 +262,7 @@ std::size_t MaxBuchungstextlaenge() {
     // date and blank 9, "(" + up to 10 digits + ") " 13, blank + debit:credit + blank +
     // letters 25, a blank before the amount, the amount as wide as the largest cent
     // count prints ("-92.233.720.368.547.758,07")
-    const int betragsbreite = std::max<int>(Daten.DMStellen, 26);
+    const int betragsbreite = std::max<int>(JournalBetragsbreite(), 26);
     const int rest = static_cast<int>(MaxZeilenlaenge) - 9 - 13 - 25 - 1 - betragsbreite;
     return static_cast<std::size_t>(std::max(rest, 0));
 }
@@ -278,7 +285,8 @@ std::string JournalbetragFormatieren(double betrag) {
         mitPunkten += ganz[i];
     }
     std::string s = (negativ ? "-" : "") + mitPunkten + "," + Zweistellig(static_cast<int>(c % 100));
-    if (s.size() < Daten.DMStellen) s.insert(0, Daten.DMStellen - s.size(), ' ');
+    const std::size_t breite = JournalBetragsbreite();
+    if (s.size() < breite) s.insert(0, breite - s.size(), ' ');
     return s;
 }
 

@@ -126,8 +126,10 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
 // The class has a journal file (Sonder only while SONDERKONTEN is not empty).
 bool KlasseHatJournaldatei(Buchungsarten k);
 
+// Width of the amount column of journal and history lines: DMStellen, at most 100.
+std::size_t JournalBetragsbreite();
 // Amount in the one fixed form of journal and history: decimal comma, thousands
-// dots, two decimals, right-aligned in the width DMStellen.
+// dots, two decimals, right-aligned in the width JournalBetragsbreite.
 std::string JournalbetragFormatieren(double betrag);
 // One journal line of a stored booking.
 std::string JournalzeileBilden(const DirGlied1& b);

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "accounts/foreign_formats.h"
 #include "accounts/journal_store.h"
 #include "accounts/periods.h"
+#include "base/code_pages.h"
 #include "base/conditions.h"
 #include "base/cp1252_literal.h"
 #include "base/date_codes.h"
@@ -396,6 +398,7 @@ TEST_F(Buchungsleser, UmschreibenErsetztDieDateiAlsTextdatei) {
     std::string dos = Crlf(".IBM\n01.02.24 M\x84rz 4210:1200 100,00\n");
     DateiSchreiben("ALT.DOS", dos);
     ASSERT_TRUE(EineDateiEinlesenJoker("ALT.DOS", true));
+    EXPECT_TRUE(Schirm.Enthaelt("Es wird eine Datei ALT.TXT neu angelegt.")) << Schirm.AlsText();
     EXPECT_EQ(DateiLesen(Jahr / "ALT.TXT"), Crlf(std::string("01.02.24 März 4210:1200 100,00\n"_cp)));
     EXPECT_EQ(DateiLesen(Jahr / "ALT.DOS"), dos);
     // a file that cannot be read leaves nothing behind
@@ -520,6 +523,265 @@ TEST_F(Buchungsleser, UmschreibenBehaeltDieAlteDateiBeiSchreibfehler) {
     EXPECT_EQ(DateiLesen(Jahr / "GROSS.SKT"), inhalt);
     for (auto& e : std::filesystem::directory_iterator(Jahr))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// Every journal line of the run, over the class files that exist.
+std::size_t Journalzeilen(const std::filesystem::path& jahr) {
+    std::size_t n = 0;
+    for (const char* k : {"AUFWAND.ANE", "NEUTRAL.ANE", "SONDER.ANE", "ERTRAG.ANE"}) {
+        if (!std::filesystem::exists(jahr / k)) continue;
+        std::ifstream ein(jahr / k, std::ios::binary);
+        std::string z;
+        while (std::getline(ein, z)) ++n;
+    }
+    return n;
+}
+
+struct Meldungsfall {
+    const char* zeilen;
+    const char* meldung;  // the one located report, written readably
+    const char* art;      // its kind: "Warnung", "Fehler" or "Fehler?"
+    std::size_t gebucht;  // journal lines written
+    bool ausfuehrlich = false;
+    std::size_t meldungen = 1;  // a surplus ***END is reported where it stands and at the end
+};
+
+// The reports of one line, and whether the line is booked all the same: warnings and
+// the errors found after the pair (item brackets, depreciation information) are booked,
+// a malformed list directive books nothing. Errors stay remembered for the run.
+TEST_F(Buchungsleser, MeldungenDerBuchungszeileUndWasGebuchtWird) {
+    const Meldungsfall faelle[] = {
+        {"01.02.24 Miete [Tisch] 4210:1200 100,00\n",
+         "eckige Klammern nur bei Listenkonten für Gegenstandsbezeichner erlaubt", "Warnung", 1},
+        {"01.02.24 Kauf [Tisch 0420:1200 o 100,00\n", "Gegenstands-Klammer [Gegenstandname] unvollständig",
+         "Warnung", 1},
+        {"01.02.24 Kauf Tisch 0420:1200 o 100,00\n", "Gegenstandsbezeichner fehlt", "Warnung", 1},
+        {"01.02.24 Umlagerung [Tisch:Lager @5] 0420:0480 o 100,00\n",
+         "Afa-Angaben dürfen immer nur auf der Soll-Seite des Gegenstandsbezeichners erscheinen.", "Fehler",
+         1},
+        {"01.02.24 Kauf [Kiste @5] 0480:1200 100,00\n",
+         "Afa-Angaben dürfen immer nur bei Konten verwendet werden, die im Kontenplan mit (Afaliste) "
+         "markiert sind.",
+         "Fehler", 1},
+        {"01.02.24 Umlagerung [Tisch] 0420:0480 o 100,00\n",
+         "Sowohl Soll- als auch Haben-Konto sind Listenkonten, deshalb müssen 2 Gegenstandsbez. [Geg:Geg] "
+         "angegeben werden",
+         "Warnung", 1, true},
+        {"01.02.24 Miete zurueck 1200:4210 100,00\n", "Korrekturbuchung oder Buchungsfehler", "Fehler?", 1},
+        {"***STÜCKLISTE 4930:1000 0,10\n01.02.24 Miete 4210:1200 100,00\n",
+         "Falsche Schreibweise bei \"***Stückliste\"", "Fehler", 1},
+        {"01.02.24 Miete 4210:1200 100,00\n***END\n", nullptr, "Fehler", 1, false, 2},
+        {"***IF LINUX\n01.02.24 Miete 4210:1200 100,00\n", nullptr, "Fehler", 1},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.zeilen);
+        for (const char* k : {"AUFWAND.ANE", "NEUTRAL.ANE", "ERTRAG.ANE"}) std::filesystem::remove(Jahr / k);
+        Schirm.Fundstellen.clear();
+        Konten.FehlerGemeldet = false;
+        Daten.GegAusfuehrlich = f.ausfuehrlich;
+        ASSERT_TRUE(Buchen(TextAusUtf8(f.zeilen)));
+        ASSERT_EQ(Schirm.Fundstellen.size(), f.meldungen) << Schirm.AlsText();
+        if (f.meldung) {
+            EXPECT_EQ(Schirm.Fundstellen[0].meldung, TextAusUtf8(f.meldung));
+        }
+        EXPECT_EQ(Schirm.Fundstellen[0].schwere, f.art);
+        EXPECT_EQ(Konten.FehlerGemeldet, std::string(f.art) == "Fehler");
+        EXPECT_EQ(Journalzeilen(Jahr), f.gebucht);
+    }
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+TEST_F(Buchungsleser, SonderkontoAnNichtSonderkontoIstEinFehler) {
+    KontenplanLaden("KONTPLAN_SONDER");
+    ASSERT_TRUE(
+        Buchen("01.02.24 Statistik 9000:1200 5,00\n"
+               "01.02.24 Storno Statistik 9000:1200 5,00\n"));
+    ASSERT_EQ(Schirm.Fundstellen.size(), 1u) << Schirm.AlsText();
+    EXPECT_EQ(Schirm.Fundstellen[0].schwere, "Fehler");
+    EXPECT_EQ(Schirm.Fundstellen[0].meldung,
+              std::string("Buchung Sonderkonto an Nicht-Sonderkonto ist nicht zulässig!"_cp));
+    EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, 1);
+}
+
+// "***KONTO" with a balance-sheet account is fatal: the reading stops and the journal
+// of the previous run stays.
+TEST_F(Buchungsleser, KontoblockMitBestandskontoBrichtAb) {
+    ASSERT_TRUE(Buchen("01.02.24 Miete 4210:1200 100,00\n"));
+    const std::string vorher = DateiLesen(Jahr / "AUFWAND.ANE");
+    EXPECT_FALSE(Buchen("01.02.24 Miete 4210:1200 100,00\n***KONTO 1200\n01.05.24 Porto 8,50\n"));
+    ASSERT_FALSE(Schirm.Fundstellen.empty());
+    EXPECT_EQ(Schirm.Fundstellen.back().meldung,
+              "Falsche Schreibweise hinter \"***Konto\". Es wird ein Erfolgskonto oder ein Buchungssatz "
+              "erwartet.");
+    EXPECT_EQ(DateiLesen(Jahr / "AUFWAND.ANE"), vorher);
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
+// An imported line that does not fit the foreign pattern stops the reading fatally;
+// the journal stays.
+TEST_F(Buchungsleser, ImportzeileMitFalscherFeldzahlBrichtAb) {
+    ASSERT_TRUE(Buchen("01.02.24 Miete 4210:1200 100,00\n"));
+    const std::string vorher = DateiLesen(Jahr / "AUFWAND.ANE");
+    DateiSchreiben("BANK.CSV", Crlf("1.2.2024;12,50;Gebuehr\n3.2.2024;100,00\n5.2.2024;1,00;Rest\n"));
+    EXPECT_FALSE(
+        Buchen("01.02.24 Miete 4210:1200 100,00\n"
+               "***FREMDFORMAT {DATUM};{BETRAG};{TEXT}\n"
+               "***EIGENFORMAT {DATUM} {TEXT}                4210:1200 {BETRAG}\n"
+               "***IMPORTIERE BANK.CSV\n"));
+    EXPECT_TRUE(Schirm.Enthaelt("Die Anzahl der Variablen bei ***FREMDFORMAT stimmt nicht"));
+    EXPECT_EQ(DateiLesen(Jahr / "AUFWAND.ANE"), vorher);
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
+struct Nachfolgefall {
+    const char* zeile;
+    const char* paar;  // as written in the journal
+};
+
+// After a change of the VAT rate within the year (1 July here) a booking on an account
+// with a successor goes to the successor, unless the line holds "(!)".
+TEST_F(Buchungsleser, NachfolgekontoAbNeuemSteuersatz) {
+    std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
+    const std::string alt = "4210 Miete (v)\r\n";
+    ASSERT_NE(plan.find(alt), std::string::npos);
+    plan.replace(plan.find(alt), alt.size(), "4210 Miete (v) (A)\r\n4211 Miete neu (v) (N)\r\n");
+    DateiSchreiben("KONTPLAN", plan);
+    ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+    Daten3.MwstZeitraum[1].Beginn = TTMMJJZuDatum("01.07.24");
+    Daten3.MwstZeitraum[1].Faktoren = {1.0, 1.05, 1.16, 1.0};
+    const Nachfolgefall faelle[] = {
+        {"30.06.24 Miete Juni 4210:1200 100,00", " 4210:B "},
+        {"01.07.24 Miete Juli 4210:1200 100,00", " 4211:B "},
+        {"01.07.24 Miete Juli (!) 4210:1200 100,00", " 4210:B "},
+    };
+    for (const auto& f : faelle) {
+        ASSERT_TRUE(Buchen(std::string(f.zeile) + "\n")) << Schirm.AlsText();
+        const auto a = Zeilen("AUFWAND.ANE");
+        ASSERT_EQ(a.size(), 1u) << f.zeile;
+        EXPECT_NE(a[0].find(f.paar), std::string::npos) << a[0];
+    }
+}
+
+// Directive names count in capitals, umlauts included.
+TEST_F(Buchungsleser, AlleDirektivenAuchInKleinbuchstaben) {
+    DateiSchreiben("LISTE.TXT", Crlf("01.03.24 Klammern 3\n"));
+    DateiSchreiben("BANK.CSV", Crlf("1.2.2024;12,50;Gebuehr\n"));
+    const std::string datei = std::string(
+        "***stückliste LISTE.TXT 4930:1000 0,10\n"
+        "***konto :4930\n"
+        "01.05.24 Briefmarken 8,50\n"
+        "***konto\n"
+        "***fremdformat {DATUM};{BETRAG};{TEXT}\n"
+        "***eigenformat {DATUM} {TEXT}                4210:1200 {BETRAG}\n"
+        "***importiere BANK.CSV\n"_cp);
+    ASSERT_TRUE(Buchen(datei)) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    const auto a = Zeilen("AUFWAND.ANE");
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(Text(a[0]), "Gebuehr");
+    EXPECT_EQ(Text(a[1]), "Klammern");
+    EXPECT_EQ(Text(a[2]), "Briefmarken");
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// A list or import file that is missing is reported at the line that names it, also
+// when that line is the last one of an included booking file.
+TEST_F(Buchungsleser, FehlendeEingebundeneDateiWirdAnIhrerZeileGemeldet) {
+    struct Fall {
+        const char* zeile;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"***STÜCKLISTE FEHLT.TXT 4930:1200 1,25", "Datei FEHLT.TXT nicht gefunden"},
+        {"***FREMDFORMAT {DATUM};{BETRAG};{TEXT}\n"
+         "***EIGENFORMAT {DATUM} {TEXT}                4210:1200 {BETRAG}\n"
+         "***IMPORTIERE FEHLT.CSV",
+         "Datei FEHLT.CSV nicht gefunden"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        Schirm.Fundstellen.clear();
+        DateiSchreiben("MONAT.TXT", Crlf("01.02.24 Miete 4210:1200 100,00\n" + TextAusUtf8(f.zeile) + "\n"));
+        EXPECT_FALSE(Buchen("01.01.24 Miete 4210:1200 100,00\n.FI MONAT.TXT\n"));
+        ASSERT_EQ(Schirm.Fundstellen.size(), 1u) << Schirm.AlsText();
+        EXPECT_EQ(Schirm.Fundstellen[0].meldung, f.meldung);
+        EXPECT_EQ(std::filesystem::path(Schirm.Fundstellen[0].dateiname).filename(), "MONAT.TXT");
+        const std::string z = TextAusUtf8(f.zeile);
+        EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, 2 + std::count(z.begin(), z.end(), '\n'));
+        EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+    }
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// LAUFENDESJAHR holds while today lies in the booking year; a skipped section is
+// announced as such.
+TEST_F(Buchungsleser, LaufendesJahrNachHeutigemDatum) {
+    struct Fall {
+        const char* heute;
+        bool laufend;
+    };
+    for (const Fall& f : {Fall{"15.06.24", true}, Fall{"01.01.25", false}}) {
+        SCOPED_TRACE(f.heute);
+        Schirm.Zeilen.clear();
+        Zeitraeume.HeuteDatumscode = TTMMJJZuDatum(f.heute);
+        ASSERT_TRUE(
+            Buchen("01.02.24 Immer 4210:1200 100,00\n"
+                   "***IF LAUFENDESJAHR\n"
+                   "01.03.24 Laufend 4210:1200 100,00\n"
+                   "***END\n"));
+        EXPECT_EQ(Zeilen("AUFWAND.ANE").size(), f.laufend ? 2u : 1u);
+        EXPECT_TRUE(Schirm.Enthaelt(std::string("Abschnitt \"LAUFENDESJAHR\" wird ") +
+                                    std::string(f.laufend ? "ausgeführt"_cp : "übersprungen"_cp)))
+            << Schirm.AlsText();
+    }
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// An import inside an account block books its own lines; the lines of the block after
+// it still go to the block's pair.
+TEST_F(Buchungsleser, ImportInnerhalbEinesKontoblocksBehaeltDessenPaar) {
+    DateiSchreiben("BANK.CSV", Crlf("1.2.2024;12,50;Gebuehr\n"));
+    ASSERT_TRUE(
+        Buchen("***FREMDFORMAT {DATUM};{BETRAG};{TEXT}\n"
+               "***EIGENFORMAT {DATUM} {TEXT}                1200:8400 {BETRAG}\n"
+               "***KONTO :4930\n"
+               "01.05.24 Briefmarken 8,50\n"
+               "***IMPORTIERE BANK.CSV\n"
+               "02.05.24 Kuverts 2,40\n"
+               "***KONTO\n"))
+        << Schirm.AlsText();
+    const auto a = Zeilen("AUFWAND.ANE");
+    ASSERT_EQ(a.size(), 2u) << Schirm.AlsText();
+    EXPECT_NE(a[0].find(" 4930:K "), std::string::npos) << a[0];
+    EXPECT_EQ(Text(a[1]), "Kuverts");
+    EXPECT_NE(a[1].find(" 4930:K "), std::string::npos) << a[1];
+    EXPECT_EQ(Zeilen("ERTRAG.ANE").size(), 1u);
 }
 
 }  // namespace

@@ -526,3 +526,177 @@ TEST_F(Beispieljahr, JournalUndHistorieWieAbgelegt) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+// Every character a booking text can hold comes back from the journal unchanged, so
+// a second run confirms every booking: in the Windows code page and with the firm
+// setting that keeps the files in the DOS code page.
+TEST_F(Journalspeicher, JedesZeichenDesTextesUeberstehtDenNaechstenLauf) {
+    std::string zeichen;
+    for (int c = 0x21; c <= 0xFF; ++c)
+        if (c != '/') zeichen += static_cast<char>(c);
+    std::string inhalt;
+    for (std::size_t i = 0; i < zeichen.size(); i += 40)
+        inhalt += std::to_string(i) + " 05.01.24 T" + zeichen.substr(i, 40) + " 4210:1200 v 5,00\n";
+    for (bool dos : {false, true}) {
+        SCOPED_TRACE(dos ? "DOS" : "Windows");
+        Daten2.WinTrotzdemIBM = dos;
+        std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+        std::filesystem::remove(Jahr / "ausgabe" / "AUFWAND.ANE");
+        ASSERT_TRUE(Buchen(inhalt)) << Schirm.AlsText();
+        const std::string aufwand = Ane("AUFWAND"), historie = Historie();
+        EXPECT_EQ(Zeilen(aufwand).size(), (zeichen.size() + 39) / 40);
+        ASSERT_TRUE(Buchen(inhalt));
+        EXPECT_EQ(Ane("AUFWAND"), aufwand);
+        EXPECT_EQ(Historie(), historie);
+    }
+}
+
+// The note that the previous journal is used stays away with the switch "/K" and after
+// a reported error.
+TEST_F(Journalspeicher, OhneBuchungenKeinHinweisMitSchalterKOderNachFehler) {
+    struct Fall {
+        bool schalterK;
+        bool fehler;
+        bool hinweis;
+    };
+    const Fall faelle[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const auto& f : faelle) {
+        const char* const argumente[] = {"kalmoren", "/k"};
+        ProgrammparameterSetzen(f.schalterK ? 2 : 1, argumente);
+        Konten.FehlerGemeldet = f.fehler;
+        Schirm.Zeilen.clear();
+        Journaldateien.Buchungsdateiliste.clear();
+        EXPECT_TRUE(AneSchreiben(""));
+        EXPECT_EQ(Schirm.Enthaelt("Keine Buchungssatzlisten angegeben"), f.hinweis)
+            << f.schalterK << f.fehler;
+    }
+    ProgrammparameterSetzen(0, nullptr);
+}
+
+// The previous journal is read leniently: lines that do not start with a digit or lack
+// a ':' are skipped without a report, an unreadable running number counts as 0.
+TEST_F(Journalspeicher, AltesJournalWirdNachsichtigGelesen) {
+    DateiSchreiben("ausgabe/AUFWAND.ANE", Crlf("Kopfzeile von Hand\n"
+                                               "05.01.24 ( 4) ohne Paar 4210 1200 5,00\n"
+                                               "05.01.24 (xy) Miete 4210:B 500,00\n"
+                                               "06.01.24 ( 7) Miete 4210:B 510,00\n"));
+    ASSERT_TRUE(AlteAneEinlesen());
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    const auto& a = Buchungsspeicher.Klassenlisten[KlasseIndex(Buchungsarten::Aufwand)];
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].Laufnummer, 0);
+    EXPECT_EQ(a[0].Text, "Miete");
+    EXPECT_DOUBLE_EQ(a[0].Betrag, 500.0);
+    EXPECT_EQ(a[0].Zustand, ZustandAlt);
+    EXPECT_EQ(a[1].Laufnummer, 7);
+    EXPECT_EQ(Buchungsspeicher.HoechsteLaufnummer[KlasseIndex(Buchungsarten::Aufwand)], 7);
+    // the next run confirms both and numbers a new booking after the highest
+    ASSERT_TRUE(
+        Buchen("05.01.24 Miete 4210:1200 500,00\n06.01.24 Miete 4210:1200 510,00\n"
+               "07.01.24 Miete 4210:1200 520,00\n"));
+    const auto z = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(z.size(), 3u);
+    EXPECT_EQ(z[0].substr(0, 14), "05.01.24 ( 0) ");
+    EXPECT_EQ(z[2].substr(0, 14), "07.01.24 ( 8) ");
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// Whatever amount width the firm sets (a byte, up to 255), the journal lines stay
+// within the line length, so the next run and the loader read them back.
+TEST_F(Journalspeicher, JedeBetragsbreiteBleibtLesbar) {
+    for (int breite : {0, 10, 40, 100, 200, 255}) {
+        SCOPED_TRACE(breite);
+        Daten.DMStellen = static_cast<std::uint8_t>(breite);
+        std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+        std::filesystem::remove(Jahr / "ausgabe" / "AUFWAND.ANE");
+        const std::string b = "1 05.01.24 " + std::string(200, 'x') + " 4210:1200 v 500,00\n";
+        ASSERT_TRUE(Buchen(b)) << Schirm.AlsText();
+        const std::string aufwand = Ane("AUFWAND");
+        for (const auto& z : Zeilen(aufwand)) EXPECT_LE(z.size(), MaxZeilenlaenge);
+        Schirm.Fundstellen.clear();
+        ASSERT_TRUE(Buchen(b)) << Schirm.AlsText();
+        EXPECT_EQ(Ane("AUFWAND"), aufwand);
+        EXPECT_EQ(Historienbuchungen().size(), 1u);
+        ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+        EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    }
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// In Swiss notation the booking lines carry "1'234.56"; the journal keeps its one
+// fixed form, which the Swiss reader takes as well.
+TEST_F(Journalspeicher, SchweizerSchreibweiseKommtUnveraendertZurueck) {
+    Daten.Hochkomma = true;
+    const std::string b = "1 05.01.24 Miete 4210:1200 v 1'234.56\n2 06.01.24 Porto 4210:1200 v 12.50\n";
+    ASSERT_TRUE(Buchen(b)) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    const std::string aufwand = Ane("AUFWAND");
+    EXPECT_NE(aufwand.find("  1.234,56\r\n"), std::string::npos) << aufwand;
+    ASSERT_TRUE(Buchen(b));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historienbuchungen().size(), 2u);
+    ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+    const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Aufwand)];
+    ASSERT_NE(g, nullptr);
+    EXPECT_DOUBLE_EQ(g->Betrag, 1234.56);
+    ASSERT_NE(g->Naechster, nullptr);
+    EXPECT_DOUBLE_EQ(g->Naechster->Betrag, 12.5);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// Asks to cancel when a given trace line of the run comes by.
+class AbbruchBeiSpur : public test::tBildschirmAufzeichnung {
+  public:
+    std::string Spur;
+    void LogZeile(const std::string& text) override {
+        if (text.rfind(Spur, 0) == 0) AbbruchGewuenscht = true;
+        tBildschirmAufzeichnung::LogZeile(text);
+    }
+};
+
+// A cancel in any step before the files are replaced: reading the previous journal,
+// reading the booking files, writing the first class file.
+TEST_F(Journalspeicher, AbbruchInJedemSchrittLaesstAllesStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), neutral = Ane("NEUTRAL"), historie = Historie();
+    std::string neu = Grundbuchungen;
+    neu.replace(neu.find("500,00"), 6, "503,00");
+    for (const char* spur :
+         {"AlteAneEinlesen Anfang", "EineDateiEinlesen BUCH.TXT", "AneSchreiben 10", "AneSchreiben 30"}) {
+        SCOPED_TRACE(spur);
+        AbbruchBeiSpur schirm;
+        schirm.Spur = spur;
+        Bildschirm = &schirm;
+        const bool ergebnis = Buchen(neu);
+        Bildschirm = &Schirm;
+        AbbruchGewuenscht = false;
+        EXPECT_FALSE(ergebnis);
+        EXPECT_EQ(Ane("AUFWAND"), aufwand);
+        EXPECT_EQ(Ane("NEUTRAL"), neutral);
+        EXPECT_EQ(Historie(), historie);
+        EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+        for (auto& e : std::filesystem::directory_iterator(Jahr / "ausgabe"))
+            EXPECT_EQ(e.path().extension(), ".ANE") << e.path();
+    }
+}
+
+}  // namespace
+}  // namespace km

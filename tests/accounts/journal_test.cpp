@@ -217,3 +217,26 @@ TEST_F(GeladenesJournal, Zeitraumtests) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+// A journal line with a date that is no date stops the loading: the journal was edited
+// by hand and every report built on it would be wrong.
+TEST_F(GeladenesJournal, FalschesDatumIstFatal) {
+    for (const char* zeile : {"31.02.24 ( 1) Miete 4210:B 500,00\n", "5.01.24 ( 1) Miete 4210:B 500,00\n"}) {
+        SCOPED_TRACE(zeile);
+        ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
+        Schirm.Fundstellen.clear();
+        DateiSchreiben("AUFWAND.ANE", Crlf(zeile));
+        EXPECT_FALSE(ANEladen());
+        ASSERT_EQ(Schirm.Fundstellen.size(), 1u) << Schirm.AlsText();
+        EXPECT_EQ(Schirm.Fundstellen[0].meldung,
+                  std::string("Falsches Datum. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp));
+        EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, 1);
+        EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+    }
+}
+
+}  // namespace
+}  // namespace km
