@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -464,6 +465,42 @@ void BuchungsartBestimmen(bool warnen) {
     }
 }
 
+namespace {
+
+// The first blank-delimited word of a text, leading blanks skipped.
+std::string_view ErstesWort(std::string_view t) {
+    const std::size_t anfang = t.find_first_not_of(' ');
+    if (anfang == std::string_view::npos) return {};
+    t.remove_prefix(anfang);
+    return t.substr(0, t.find(' '));
+}
+
+// A word of digits and dots with at least one of each was meant as a date.
+bool DatumGemeint(std::string_view wort) {
+    bool ziffer = false, punkt = false;
+    for (char c : wort) {
+        if (c >= '0' && c <= '9')
+            ziffer = true;
+        else if (c == '.')
+            punkt = true;
+        else
+            return false;
+    }
+    return ziffer && punkt;
+}
+
+// "TT.MM.JJ" in form, whatever the values.
+bool DatumsformRichtig(std::string_view wort) {
+    if (wort.size() != 8) return false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const bool punktstelle = i == 2 || i == 5;
+        if (punktstelle != (wort[i] == '.')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     tZeilenfehler zeilenfehler;
     std::string& L = Eingabe.Zeile;
@@ -501,7 +538,22 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
 
     const bool vonVorgabe = !pruefung.Gueltig() && listenmodus && !leser.Vorgabedatum.empty();
     if (!pruefung.Gueltig() && !vonVorgabe) {
-        if (!IstKommentarzeile(L)) FehlerMelden(2, "Kommentarzeile?: " + L);
+        if (IstKommentarzeile(L)) return true;
+        // A line that begins (after its document number) with something written like a
+        // date is a booking with a mistyped date: as a mere warning it would silently
+        // leave the journal.
+        const std::string_view erstes = ErstesWort(L);
+        const std::string_view zweites = hatBelegnummer ? ErstesWort(std::string_view(L).substr(erstes.size())) : "";
+        for (std::string_view wort : {erstes, zweites}) {
+            if (!DatumGemeint(wort)) continue;
+            if (DatumsformRichtig(wort))
+                FehlerMelden(1, "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07");
+            else
+                FehlerMelden(1, "Falls dies eine Kommentarzeile ist, mit * am Zeilenanfang markieren bzw. "
+                                "Buchungssatz korrigieren");
+            return true;
+        }
+        FehlerMelden(2, "Kommentarzeile?: " + L);
         return true;
     }
 

@@ -130,6 +130,34 @@ TEST_F(Buchungsleser, BuchungsklassenNachDenKontenarten) {
     EXPECT_FALSE(std::filesystem::exists(Jahr / "SONDER.ANE"));
 }
 
+// A mistyped date is an error of that line, remembered for the run; a line that is
+// plainly no booking stays a warning.
+TEST_F(Buchungsleser, FalschesDatumIstEinFehlerKeineKommentarzeile) {
+    struct Fall {
+        const char* zeile;
+        const char* schwere;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"31.02.24 Miete 4210:1200 100,00", "Fehler", "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07"},
+        {"R17 01.13.24 Miete 4210:1200 100,00", "Fehler", "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07"},
+        {"1.2.24 Miete 4210:1200 100,00", "Fehler", "Falls dies eine Kommentarzeile ist, mit * am Zeilenanfang"},
+        {"01.02.2024 Miete 4210:1200 100,00", "Fehler", "Falls dies eine Kommentarzeile ist"},
+        {"Miete Januar 4210:1200 100,00", "Warnung", "Kommentarzeile?: Miete Januar"},
+        {"4711 Miete 4210:1200 100,00", "Warnung", "Kommentarzeile?: 4711 Miete"},
+        {"Summe 1.234,56", "Warnung", "Kommentarzeile?: Summe"},
+    };
+    for (const auto& f : faelle) {
+        Schirm.Fundstellen.clear();
+        Konten.FehlerGemeldet = false;
+        Buchen(std::string(f.zeile) + "\n");
+        ASSERT_EQ(Schirm.Fundstellen.size(), 1u) << f.zeile << "\n" << Schirm.AlsText();
+        EXPECT_EQ(Schirm.Fundstellen[0].schwere, f.schwere) << f.zeile;
+        EXPECT_EQ(Schirm.Fundstellen[0].meldung.rfind(f.meldung, 0), 0u) << f.zeile << ": " << Schirm.Fundstellen[0].meldung;
+        EXPECT_EQ(Konten.FehlerGemeldet, std::string(f.schwere) == "Fehler") << f.zeile;
+    }
+}
+
 TEST_F(Buchungsleser, ErfolgskontoAnErfolgskontoIstNeutralUndWirdGemeldet) {
     ASSERT_TRUE(Buchen("01.02.24 Umgliederung 4210:8900 100,00\n"));
     EXPECT_EQ(Zeilen("NEUTRAL.ANE").size(), 1u);
