@@ -53,6 +53,34 @@ std::string Ohne(const std::string& text, char zeichen) {
     return s;
 }
 
+// The reduction rules of one operator each, from the tightest: '!' before a value, then
+// '&', '|' and '~'.
+using tRegel = std::pair<const char*, const char*>;
+const tRegel NichtRegeln[] = {{"!1", "0"}, {"!0", "1"}};
+const tRegel UndRegeln[] = {{"1&1", "1"}, {"0&1", "0"}, {"1&0", "0"}, {"0&0", "0"}};
+const tRegel OderRegeln[] = {{"1|1", "1"}, {"0|1", "1"}, {"1|0", "1"}, {"0|0", "0"}};
+const tRegel XorRegeln[] = {{"1~1", "0"}, {"0~1", "1"}, {"1~0", "1"}, {"0~0", "0"}};
+
+// Reduces a text without parentheses. The rules of one operator are applied until none
+// fits any more before the next, looser operator is looked at: so a chain such as
+// "1|0|1" comes to one value, and a looser operator never takes the operand of a
+// tighter one ("1|0|1~1" is 0). Every rule shortens the text, so this ends.
+template <std::size_t N>
+void StufeReduzieren(std::string& w, const tRegel (&regeln)[N]) {
+    for (;;) {
+        const std::size_t vorher = w.size();
+        for (const auto& [suche, ersatz] : regeln) AlleVorkommenErsetzen(w, suche, ersatz);
+        if (w.size() == vorher) return;
+    }
+}
+
+void OhneKlammernReduzieren(std::string& w) {
+    StufeReduzieren(w, NichtRegeln);
+    StufeReduzieren(w, UndRegeln);
+    StufeReduzieren(w, OderRegeln);
+    StufeReduzieren(w, XorRegeln);
+}
+
 bool WortWahr(const std::string& wort, const std::string& vergleichstext) {
     if (wort == "TRUE") return true;
     if (!vergleichstext.empty()) return JokerMusterPasst(wort, vergleichstext, '*', '?');
@@ -178,18 +206,23 @@ bool BedingungAuswerten(std::string& ergebnis, const std::string& bedingung, boo
         w = ausgewertet;
     }
 
-    static const std::pair<const char*, const char*> Regeln[] = {
-        {"!1", "0"},  {"!0", "1"},  {"1&1", "1"}, {"0&1", "0"}, {"1&0", "0"}, {"0&0", "0"}, {"1|1", "1"},
-        {"0|1", "1"}, {"1|0", "1"}, {"0|0", "0"}, {"1~1", "0"}, {"0~1", "1"}, {"1~0", "1"}, {"0~0", "0"}};
-    // Every rule shortens the text, so the passes end.
+    // Innermost parenthesised parts first: each is reduced on its own and, once it is one
+    // value, takes the place of its parentheses. A part that does not come to one value
+    // keeps them, and they are reported below.
     for (;;) {
-        const std::string vorher = w;
-        for (const auto& [suche, ersatz] : Regeln) AlleVorkommenErsetzen(w, suche, ersatz);
-        if (w.find('(') == std::string::npos || w.find(')') == std::string::npos) break;
-        AlleVorkommenErsetzen(w, "(1)", "1");
-        AlleVorkommenErsetzen(w, "(0)", "0");
-        if (w == vorher) break;
+        const std::size_t zu = w.find(')');
+        if (zu == std::string::npos) break;
+        const std::size_t auf = w.rfind('(', zu);
+        if (auf == std::string::npos) break;
+        std::string innen = w.substr(auf + 1, zu - auf - 1);
+        OhneKlammernReduzieren(innen);
+        if (innen != "0" && innen != "1") {
+            w.replace(auf + 1, zu - auf - 1, innen);
+            break;
+        }
+        w.replace(auf, zu - auf + 1, innen);
     }
+    OhneKlammernReduzieren(w);
 
     bool wert = false;
     if (w.find_first_of("()") != std::string::npos) {
@@ -256,9 +289,11 @@ void AlleVorkommenErsetzen(std::string& text, const std::string& suche, const st
     const bool ganzesWort = suche.starts_with("-");
     const std::string s = ganzesWort ? suche.substr(1) : suche;
     if (s.empty()) return;
-    // A replacement holding the searched text would be found again: go on behind it.
-    // Otherwise every search starts at the beginning, so chains reduce completely.
-    const bool hinterEinfuegung = ersatz.find(s) != std::string::npos;
+    // A replacement longer than the searched text may build it anew, on its own or
+    // together with its neighbours ("ba" by "aabb" in "baa"), and would then feed itself
+    // without end: go on behind it. Otherwise the text never grows and every search
+    // starts at the beginning again, so chains such as "1&1&1" reduce completely.
+    const bool hinterEinfuegung = ersatz.size() > s.size() || ersatz.find(s) != std::string::npos;
     std::size_t ab = 0;
     for (std::size_t schritte = 0; schritte < ErsetzungenHoechstens && text.size() < TextHoechstlaenge;) {
         const std::size_t p = text.find(s, ab);

@@ -99,9 +99,11 @@ std::string Aufloesen(const std::string& formel, const std::string& ganzeFormel)
     for (char c : formel)
         if (c != ' ') t += c;
     const std::string ohneBlanks = t;
+    // A '-' that opens a parenthesised part is a sign too: left as a minus it would meet
+    // the sign of a negative inner result as "-m", which is no number ("(-(-2)/3)").
     for (std::size_t i = 0; i < t.size(); ++i)
-        if (ohneBlanks[i] == '-' &&
-            (i == 0 || IstGrundrechenzeichen(ohneBlanks[i - 1]) || ohneBlanks[i - 1] == '^'))
+        if (ohneBlanks[i] == '-' && (i == 0 || IstGrundrechenzeichen(ohneBlanks[i - 1]) ||
+                                     ohneBlanks[i - 1] == '^' || ohneBlanks[i - 1] == '('))
             t[i] = 'm';
 
     // Every step removes a parenthesis pair or an operator; the bound only guards that.

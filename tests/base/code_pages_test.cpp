@@ -272,6 +272,26 @@ TEST_F(CodeseitenTest, VerzeichnisseUndProgramm) {
         ::unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST_F(CodeseitenTest, DatenverzeichnisDasNichtAngelegtWerdenKannWirdGemeldet) {
+    // A file where the configuration directory should be: neither it nor its parent can
+    // be created, whoever runs the test.
+    const std::string datei = DateiSchreiben("keinVerzeichnis", "x");
+    const char* alt = std::getenv("XDG_CONFIG_HOME");
+    const std::string altWert = alt ? alt : "";
+    ::setenv("XDG_CONFIG_HOME", (datei + "/konfig").c_str(), 1);
+    std::string verzeichnis;
+    DatenverzeichnisErmitteln(verzeichnis);
+    if (alt)
+        ::setenv("XDG_CONFIG_HOME", altWert.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    const std::string erwartet = datei + "/konfig/km_base_tests/";
+    EXPECT_EQ(verzeichnis, erwartet);  // returned all the same
+    ASSERT_EQ(Schirm.Zeilen.size(), 1u) << Schirm.AlsText();
+    EXPECT_EQ(Schirm.Zeilen[0].text,
+              "Creating data directory " + erwartet + " failed. Please create it manually.");
+}
+
 TEST_F(CodeseitenTest, Dateisuche) {
     DateiSchreiben("01.TXT", "a");
     DateiSchreiben("02.TXT", "bb");

@@ -69,6 +69,17 @@ TEST_F(BedingungenTest, LogicalOperatorsAndPrecedence) {
         {"A AND C AND A AND C", true},
         {"NOTIZ OR NOT B", true},      // a word beginning with NOT does not stop the negation
         {"A&!B", true},
+        // chains of one operator come to one value
+        {"A OR B OR A", true},
+        {"B OR B OR A OR B", true},
+        {"A XOR B XOR A", false},
+        {"A XOR B XOR B XOR A XOR A", true},
+        // a looser operator never takes the operand of a tighter one
+        {"A OR B OR A XOR C", false},  // (1|0|1)~1
+        {"A OR B AND (B)", true},      // 1|(0&0)
+        {"(B) AND B OR A", true},      // (0&0)|1
+        {"(A)|B|!(B)", true},
+        {"B XOR (A) OR B", true},      // 0~(1|0)
     };
     for (const auto& f : faelle) {
         EXPECT_EQ(Wert(f.bedingung), f.erwartet) << f.bedingung;
@@ -292,6 +303,13 @@ TEST_F(BedingungenTest, ReplaceEveryOccurrence) {
         {"1&1&1", "1&1", "1", "1"},
         {"aaa", "a", "aa", "aaaaaa"},  // the replacement holds the searched text
         {"x", "x", "xx", "xx"},
+        // a longer replacement that builds the searched text anew with its neighbours
+        {"baa", "ba", "aabb", "aabba"},
+        {"aab", "ab", "bba", "abba"},
+        {"ab ab", "-ab", "bab", "bab bab"},
+        // one of the same length or shorter: every search starts at the beginning again
+        {"aab", "ab", "ba", "baa"},
+        {"aabb", "ab", "", ""},
         {"ab", "", "z", "ab"},
         {"NOTAR NOT B", "-NOT", "!", "NOTAR ! B"},
         {"NOT(NOT)", "-NOT", "!", "!(!)"},

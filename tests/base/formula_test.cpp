@@ -48,6 +48,12 @@ TEST_F(FormelTest, OperatorsPrecedenceAndParentheses) {
         {"2*-(1-4)", "6.00000000"},
         {"1--(2-5)", "-2.00000000"},
         {"-(-(-3))", "-3"},
+        // the same inside a parenthesised part, followed by further operators
+        {"(-(-2)/3)", "0.66666667"},
+        {"(-(-5)-8)+(((-5)))", "-8.00000000"},
+        {"(-(-9)-1*-2)", "11.00000000"},
+        {"-((-(-4)-9))", "5.00000000"},
+        {"2*(-(3-5)*2)", "8.00000000"},
     };
     for (const auto& f : faelle) {
         EXPECT_EQ(FormelAufloesen(f.formel), f.erwartet) << f.formel;
