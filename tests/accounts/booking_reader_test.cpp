@@ -3,9 +3,7 @@
 #include "accounts/booking_reader.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +22,7 @@
 #include "base/firm_settings.h"
 #include "base/input_files.h"
 #include "journal_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace km {
 namespace {
@@ -538,15 +537,11 @@ TEST_F(Buchungsleser, UmschreibenBehaeltDieAlteDateiBeiSchreibfehler) {
     std::string inhalt;
     for (int i = 0; i < 200; ++i) inhalt += "***TEXT Zeile " + std::to_string(i) + " eines Skripts\r\n";
     DateiSchreiben("GROSS.SKT", inhalt);
-    auto alterHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit alt{};
-    getrlimit(RLIMIT_FSIZE, &alt);
-    rlimit eng = alt;
-    eng.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &eng);
-    const bool ergebnis = BuchungssatzdateiUmschreiben("GROSS.SKT");
-    setrlimit(RLIMIT_FSIZE, &alt);
-    std::signal(SIGXFSZ, alterHandler);
+    bool ergebnis;
+    {
+        test::DateigroessenGrenze grenze(1024);
+        ergebnis = BuchungssatzdateiUmschreiben("GROSS.SKT");
+    }
     EXPECT_FALSE(ergebnis);
     EXPECT_EQ(DateiLesen(Jahr / "GROSS.SKT"), inhalt);
     for (auto& e : std::filesystem::directory_iterator(Jahr))

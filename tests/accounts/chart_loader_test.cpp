@@ -17,6 +17,7 @@
 #include "base/ini_file.h"
 #include "base/input_files.h"
 #include "base/output_files.h"
+#include "basic_chart.h"
 #include "support/firm_fixture.h"
 
 namespace km {
@@ -28,22 +29,7 @@ std::string S(std::string_view s) {
     return std::string(s);
 }
 
-// Every required group and the year-result account: this chart loads without a message.
-const std::string Grundplan =
-    S("***Bestandskonten des Anlagevermögens\r\n"
-      "0400 Maschinen (v)\r\n"
-      "***Bestandskonten Umlaufvermögen bzw. Verbindlichkeiten\r\n"
-      "K 1000 Kasse\r\n"
-      "***Bestandskonten des Eigenkapitals\r\n"
-      "0800 Kapital\r\n"
-      "0868 Jahresergebnis (AutoGV)\r\n"
-      "***Bestandskonten Umsatzsteuer\r\n"
-      "1576 Vorsteuer 19% (AutoVstV)\r\n"
-      "1776 Umsatzsteuer 19% (AutoUstV)\r\n"
-      "***Aufwandskonten\r\n"
-      "4400 Wareneinkauf (v)\r\n"
-      "***Ertragskonten\r\n"
-      "E 8400 Erlöse (v)\r\n"_cp);
+using test::Grundplan;
 
 // The setting headers a chart needs while it carries the firm settings.
 const std::string Einstellungskoepfe =

@@ -1,10 +1,8 @@
 #include "base/output_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +11,7 @@
 #include "base/frontend.h"
 #include "base/output_formats.h"
 #include "base/text_basics.h"
+#include "support/file_size_limit.h"
 #include "support/firm_fixture.h"
 
 namespace km {
@@ -153,17 +152,12 @@ TEST_F(AusgabeTest, NichtAnlegbareDateiIstFehler) {
 // A full disk (here: a file size limit) is reported; the earlier file stays.
 TEST_F(AusgabeTest, SchreibfehlerWirdGemeldetUndAlteDateiBleibt) {
     DateiSchreiben("VOLL.TXT", "alt\r\n");
-    struct rlimit alt {};
-    ::getrlimit(RLIMIT_FSIZE, &alt);
-    auto alterHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit eng = alt;
-    eng.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &eng);
-    ASSERT_TRUE(rewritedat("VOLL.TXT"));
-    for (int i = 0; i < 1000; ++i) ZeileSchreiben(std::string(60, 'x'));
-    AusgabedateiSchliessen();
-    ::setrlimit(RLIMIT_FSIZE, &alt);
-    std::signal(SIGXFSZ, alterHandler);
+    {
+        test::DateigroessenGrenze grenze(4096);
+        ASSERT_TRUE(rewritedat("VOLL.TXT"));
+        for (int i = 0; i < 1000; ++i) ZeileSchreiben(std::string(60, 'x'));
+        AusgabedateiSchliessen();
+    }
     EXPECT_TRUE(Schirm.Enthaelt("Ausgabedatei konnte nicht geschlossen werden"));
     EXPECT_FALSE(Schirm.VerarbeitungOk);
     EXPECT_EQ(Datei("VOLL.TXT"), "alt\r\n");

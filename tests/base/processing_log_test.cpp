@@ -1,14 +1,13 @@
 #include "base/processing_log.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "base/firm_settings.h"
 #include "base/input_files.h"
+#include "support/file_size_limit.h"
 #include "support/firm_fixture.h"
 
 namespace km {
@@ -137,15 +136,10 @@ TEST_F(ProtokollTest, SchreibfehlerImProtokollWirdGemeldet) {
         for (int i = 0; i < 2000; ++i) f << std::string(60, 'z') << "\n";
     }
     fs::create_directories(LogVerzeichnis());
-    struct rlimit alt {};
-    ::getrlimit(RLIMIT_FSIZE, &alt);
-    auto alterHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit eng = alt;
-    eng.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &eng);
-    Lesen("VIEL.TXT");
-    ::setrlimit(RLIMIT_FSIZE, &alt);
-    std::signal(SIGXFSZ, alterHandler);
+    {
+        test::DateigroessenGrenze grenze(4096);
+        Lesen("VIEL.TXT");
+    }
     EXPECT_TRUE(Schirm.Enthaelt("kann nicht geschrieben werden.")) << Schirm.AlsText();
     EXPECT_FALSE(fs::exists(LogVerzeichnis() / "VIEL.TXT"));
     EXPECT_EQ(Eingabe.Eingabetiefe, 0);
