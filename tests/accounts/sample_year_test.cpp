@@ -173,8 +173,10 @@ TEST_F(Beispieljahrgang, CurrentItemsOfTheWholeYear) {
     ASSERT_TRUE(van->Typzugaenge);
     EXPECT_NEAR(van->Typzugaenge->SollWert[0], 30000.0, 0.005);
 
-    // Receivables in date order: the three open invoices of the old year first; every
-    // invoice of the year is paid.
+    // Receivables in date order: the three open invoices of the old year first. The
+    // customers pay them in January and February (5.950,00 + 4.760,00 + 4.165,00, the
+    // whole 14.875,00 of the opening balance), and every invoice of the year is paid,
+    // so no item is left open.
     const std::int32_t ford = K("F");
     const auto& rechnungen = AktuelleGegenstaende(ford);
     ASSERT_GE(rechnungen.size(), 4u);
@@ -187,22 +189,43 @@ TEST_F(Beispieljahrgang, CurrentItemsOfTheWholeYear) {
         offen += r.Wert;
         EXPECT_GE(r.Datum, vorher) << r.Name;
         vorher = r.Datum;
-        if (r.Name.rfind("AR-2025-", 0) == 0) {
-            EXPECT_NEAR(r.Wert, 0.0, 0.005) << r.Name;
-        }
+        EXPECT_NEAR(r.Wert, 0.0, 0.005) << r.Name;
+        EXPECT_NEAR(r.Menge, 0.0, 0.0005) << r.Name;
     }
-    EXPECT_NEAR(offen, 14875.0, 0.005);
+    EXPECT_NEAR(offen, 0.0, 0.005);
     const tGegenstand* re = GegenstandAktuellSuchen(ford, "AR-2025-001");
     ASSERT_NE(re, nullptr);
     EXPECT_NEAR(re->SollZugangWert, 1638.04, 0.005);
     EXPECT_NEAR(re->HabenZugangWert, 1638.04, 0.005);
+    // The oldest invoice keeps its opening value and its date of 2024; the payment of
+    // 8 January is its only addition, on the credit side.
+    const tGegenstand* alt = GegenstandAktuellSuchen(ford, "AR-2024-311");
+    ASSERT_NE(alt, nullptr);
+    EXPECT_EQ(alt->Datum, Code(18, 11, 2024));
+    EXPECT_DOUBLE_EQ(alt->AnfangWert, 5950.0);
+    EXPECT_NEAR(alt->HabenZugangWert, 5950.0, 0.005);
+    EXPECT_NEAR(alt->SollZugangWert, 0.0, 0.005);
 
-    // Payables: the opening invoices are credit items.
+    // Payables: the opening invoices are credit items, settled on 13 January and
+    // 7 February; the payment of ER-2024-088 weighs the 353 days from 13 January on.
     const tGegenstand* er = GegenstandAktuellSuchen(K("L"), "ER-2024-088");
     ASSERT_NE(er, nullptr);
-    EXPECT_DOUBLE_EQ(er->Wert, -5712.0);
-    EXPECT_DOUBLE_EQ(er->Menge, -1.0);
+    EXPECT_DOUBLE_EQ(er->AnfangWert, -5712.0);
+    EXPECT_DOUBLE_EQ(er->AnfangMenge, -1.0);
+    EXPECT_NEAR(er->Wert, 0.0, 0.005);
+    EXPECT_NEAR(er->Menge, 0.0, 0.0005);
+    EXPECT_NEAR(er->SollZugangWert, 5712.0, 0.005);
+    EXPECT_NEAR(er->HabenZeitwert, 5712.0, 0.005);
+    EXPECT_NEAR(er->SollZeitwert, 5712.0 * 353.0 / 365.0, 0.005);
     EXPECT_FALSE(er->AktivSeite);
+    const tGegenstand* er2 = GegenstandAktuellSuchen(K("L"), "ER-2024-095");
+    ASSERT_NE(er2, nullptr);
+    EXPECT_NEAR(er2->Wert, 0.0, 0.005);
+    EXPECT_NEAR(er2->SollZugangWert, 3808.0, 0.005);
+    // Every supplier invoice, old and new, is paid by the end of the year.
+    for (const auto& r : AktuelleGegenstaende(K("L"))) {
+        EXPECT_NEAR(r.Wert, 0.0, 0.005) << r.Name;
+    }
 }
 
 TEST_F(Beispieljahrgang, CurrentItemsOfAQuarter) {
