@@ -3,11 +3,9 @@
 #include "accounts/journal_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -30,6 +28,7 @@
 #include "base/input_files.h"
 #include "base/output_files.h"
 #include "journal_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace km {
 namespace {
@@ -375,15 +374,11 @@ TEST_F(Journalspeicher, SchreibfehlerLaesstAllesStehen) {
     DateiSchreiben("BUCH.TXT", Crlf(viel));
     Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
     // the files may grow no larger than 4 KiB: writing the journal fails
-    auto alterHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit alt{};
-    getrlimit(RLIMIT_FSIZE, &alt);
-    rlimit eng = alt;
-    eng.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &eng);
-    const bool ergebnis = AneSchreiben("");
-    setrlimit(RLIMIT_FSIZE, &alt);
-    std::signal(SIGXFSZ, alterHandler);
+    bool ergebnis;
+    {
+        test::DateigroessenGrenze grenze(4096);
+        ergebnis = AneSchreiben("");
+    }
     EXPECT_FALSE(ergebnis);
     EXPECT_EQ(Ane("AUFWAND"), aufwand);
     EXPECT_EQ(Ane("ERTRAG"), ertrag);
