@@ -3,6 +3,7 @@
 // items, the journal with its item bookings, and the current items of the list accounts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -325,11 +326,30 @@ TEST_F(Beispieljahrgang, BookingCountsOfTheLastRun) {
     ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
     ASSERT_TRUE(AnzbuchLesen());
     EXPECT_TRUE(Journaldaten.BuchungsanzahlBekannt);
-    EXPECT_EQ(Konten.Buchungsanzahl[static_cast<std::size_t>(K("B"))], 214);
+    // 197 journal lines touch the bank: 12 x (rent, net wages, wage tax, health insurance,
+    // fees, private withdrawal, telephone, VAT prepayment, cash deposit) = 108, 63
+    // customer payments, 14 supplier payments, 10 further payments, the shareholder's
+    // deposit and the interest.
+    EXPECT_EQ(Konten.Buchungsanzahl[static_cast<std::size_t>(K("B"))], 197);
     EXPECT_EQ(KontoInSortierfolge(1, true), K("B"));
     EXPECT_TRUE(KontoInMenge(K("1776"), Menge::BEBUCHTEKONTEN));
     EXPECT_FALSE(KontoInMenge(K("0420"), Menge::BEBUCHTEKONTEN));
     EXPECT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+}
+
+// The counts left in anzbuch.txt are those the journal of the booking files gives, so
+// the booking entry orders the accounts as a fresh run would.
+TEST_F(Beispieljahrgang, BookingCountsMatchTheJournal) {
+    JahrLaden();
+    if (HasFatalFailure()) return;
+    const std::vector<std::int32_t> ausJournal = Konten.Buchungsanzahl;
+    // An account missing from the file must show up as a difference.
+    std::fill(Konten.Buchungsanzahl.begin(), Konten.Buchungsanzahl.end(), 0);
+    ASSERT_TRUE(AnzbuchLesen());
+    for (std::int32_t k = 1; k <= Konten.Kontenanzahl; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        EXPECT_EQ(Konten.Buchungsanzahl[i], ausJournal[i]) << KontoNummer(k);
+    }
 }
 
 }  // namespace
