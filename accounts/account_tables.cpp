@@ -208,10 +208,6 @@ void Trace(const std::string& text) {
     LogZeileSchreiben(text);
 }
 
-std::string Gross(std::string_view s) {
-    return InGrossbuchstabenMitUmlauten(s);
-}
-
 }  // namespace
 
 void KontentabellenInitialisieren() {
@@ -454,26 +450,26 @@ bool KontenmengeNameVorhanden(const std::string& name) {
 
 bool KontenmengeBekannt(const std::string& name, bool mitEndungen) {
     if (name.empty()) return false;
-    const std::string g = Gross(name);
+    const std::string g = InGrossbuchstabenMitUmlauten(name);
     if (KontenmengeNameVorhanden(g)) return true;
     if (!mitEndungen) return false;
     return KontenmengeNameVorhanden(g + "KONTEN") || KontenmengeNameVorhanden(g + "SKONTEN");
 }
 
 std::vector<tHeapmenge*> HeapmengenMitNamen(const std::string& name) {
-    auto it = Konten.Heapmengennamen.find(Gross(name));
+    auto it = Konten.Heapmengennamen.find(InGrossbuchstabenMitUmlauten(name));
     if (it == Konten.Heapmengennamen.end()) return {};
     return it->second;
 }
 
 tHeapmenge* HeapmengeSuchen(const std::string& name) {
-    auto it = Konten.Heapmengennamen.find(Gross(name));
+    auto it = Konten.Heapmengennamen.find(InGrossbuchstabenMitUmlauten(name));
     if (it == Konten.Heapmengennamen.end() || it->second.empty()) return nullptr;
     return it->second.front();
 }
 
 const Longset& KontenmengeLongset(const std::string& name) {
-    const std::string g = Gross(name);
+    const std::string g = InGrossbuchstabenMitUmlauten(name);
     if (int k = VordefinierteMenge(g); k > 0) return Konten.Kontenmengen[k];
     if (tHeapmenge* h = HeapmengeSuchen(g)) return h->Mitglieder;
     return LeereMenge;
@@ -505,7 +501,7 @@ const tKontovariablen* KontenmengeKontovariablen(std::int32_t jahreZurueck, cons
                                                  bool nurAktuellesJahr) {
     if (nurAktuellesJahr) jahreZurueck = 0;
     if (name.empty()) return nullptr;
-    const std::string g = Gross(name);
+    const std::string g = InGrossbuchstabenMitUmlauten(name);
     if (int k = VordefinierteMenge(g); k > 0)
         return &KontovariablenSummieren(Konten.Kontovariablencache[k], Konten.Kontenmengen[k], jahreZurueck);
     if (tHeapmenge* h = HeapmengeSuchen(g))
@@ -524,7 +520,7 @@ std::string KontenmengeErklaerung(int n) {
 }
 
 std::string KontenmengeErklaerungNachName(const std::string& name) {
-    const std::string g = Gross(name);
+    const std::string g = InGrossbuchstabenMitUmlauten(name);
     if (int k = VordefinierteMenge(g); k > 0) return KontenmengeErklaerung(k);
     if (tHeapmenge* h = HeapmengeSuchen(g)) return h->Erklaerung;
     return {};
@@ -535,7 +531,7 @@ tHeapmenge& HeapmengeAnhaengen(const std::string& name) {
     tHeapmenge& h = Konten.Heapmengen.emplace_back();
     h.Name = name.substr(0, 120);
     LongsetLeeren(h.Mitglieder);
-    Konten.Heapmengennamen[Gross(h.Name)].push_back(&h);
+    Konten.Heapmengennamen[InGrossbuchstabenMitUmlauten(h.Name)].push_back(&h);
     return h;
 }
 
@@ -553,7 +549,7 @@ void HeapmengenFreigeben(tGruppentyp art) {
         if (h.Eltern && h.Eltern->Art == art && h.Art != art) h.Eltern = nullptr;
     Konten.Heapmengen.remove_if([art](const tHeapmenge& h) { return h.Art == art; });
     Konten.Heapmengennamen.clear();
-    for (auto& h : Konten.Heapmengen) Konten.Heapmengennamen[Gross(h.Name)].push_back(&h);
+    for (auto& h : Konten.Heapmengen) Konten.Heapmengennamen[InGrossbuchstabenMitUmlauten(h.Name)].push_back(&h);
 }
 
 // ---------------------------------------------------------------------------------
@@ -701,7 +697,7 @@ std::string BetragFormatieren(int breite, int dezimalen, double x) {
 // Other services
 
 tEditortyp EdtypErmitteln(const std::string& dateiname) {
-    const std::string n = Gross(NurDateiname(dateiname));
+    const std::string n = InGrossbuchstabenMitUmlauten(NurDateiname(dateiname));
     static const std::pair<std::string_view, tEditortyp> regeln[] = {
         {".SKT", 6},     {".SMA", 6}, {".ANE", 7},    {".DLG", 11}, {"KONTPLAN", 1}, {"KALMOREN", 11},
         {"ANZBUCH", 11}, {"BUCH", 2}, {"ABLISTE", 3}, {"AB", 4},    {"BUDGET", 5}};
@@ -742,10 +738,6 @@ std::string ZahlVierstellig(std::int64_t n) {
     std::string t = std::to_string(n < 0 ? -n : n);
     if (t.size() < 4) t.insert(0, 4 - t.size(), '0');
     return n < 0 ? "-" + t : t;
-}
-
-bool IstZiffer(char c) {
-    return c >= '0' && c <= '9';
 }
 
 bool IstKontobuchstabe(char c) {
@@ -792,7 +784,7 @@ void StringsLeeren(std::vector<std::string>& liste) {
 
 bool InStringsVorhanden(const std::string& text, const std::vector<std::string>& liste) {
     for (const auto& e : liste)
-        if (Gross(e) == text) return true;
+        if (InGrossbuchstabenMitUmlauten(e) == text) return true;
     return false;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/longset.h"
+#include "base/text_basics.h"
 #include "base/values.h"
 
 namespace km {
@@ -347,7 +348,6 @@ std::string AneDateiname(Buchungsarten art, std::int32_t n);
 bool NeuesMwstDatumErreicht(tDatumscode datum);
 std::int32_t VorjahrZweistellig(std::int32_t n);
 std::string ZahlVierstellig(std::int64_t n);
-bool IstZiffer(char c);
 bool IstKontobuchstabe(char c);
 bool BuchstabeOderUmlaut(char c);
 void LeerzeichenAbschneiden(std::string& text);

@@ -34,10 +34,6 @@ bool Enthaelt(const std::string& s, std::string_view teil) {
     return s.find(teil) != std::string::npos;
 }
 
-std::string Gross(std::string_view s) {
-    return InGrossbuchstabenMitUmlauten(s);
-}
-
 void Trace(const std::string& text) {
     LogZeileSchreiben(text);
 }
@@ -119,7 +115,7 @@ void ProtokollzeileAnwenden(const std::string& z) {
     else if (Enthaelt(z, "ateiname"))
         Daten.Protokollkommentar = true;
     else if (Enthaelt(z, "rotokollier")) {
-        const std::string p = Gross(z) + " ";
+        const std::string p = InGrossbuchstabenMitUmlauten(z) + " ";
         if (Enthaelt(p, "KONT")) Daten.ProtokollEdtyp[1] = true;
         if (Enthaelt(p, "BUCHUNG")) Daten.ProtokollEdtyp[2] = true;
         if (Enthaelt(p, "ABLIST")) Daten.ProtokollEdtyp[3] = true;
@@ -303,16 +299,16 @@ void EinstellungszeileAnwenden(std::uint8_t code, const std::string& z) {
             if (!ByteLesen(z, Daten.resetdatTrials)) NichtLesbar("Leseversuche");
             break;
         case 121:
-            Daten.GegAusfuehrlich = Gross(z.substr(0, 2)) == "JA";
+            Daten.GegAusfuehrlich = InGrossbuchstabenMitUmlauten(z.substr(0, 2)) == "JA";
             break;
         case 122:
-            Daten.GegIgnoriereGrossKlein = Gross(z.substr(0, 2)) == "JA";
+            Daten.GegIgnoriereGrossKlein = InGrossbuchstabenMitUmlauten(z.substr(0, 2)) == "JA";
             break;
         case 123: {
-            const std::string p = Gross(z);
+            const std::string p = InGrossbuchstabenMitUmlauten(z);
             bool gefunden = false;
             for (std::size_t n = 1; n < Sitzungsperiodennamen.size(); ++n) {
-                if (p == Gross(Sitzungsperiodennamen[n])) {
+                if (p == InGrossbuchstabenMitUmlauten(Sitzungsperiodennamen[n])) {
                     Daten.Sitzungsperiode = static_cast<std::uint8_t>(n);
                     gefunden = true;
                     break;
@@ -323,7 +319,7 @@ void EinstellungszeileAnwenden(std::uint8_t code, const std::string& z) {
             break;
         }
         case 124: {
-            const std::string p = Gross(z);
+            const std::string p = InGrossbuchstabenMitUmlauten(z);
             if (Enthaelt(p, "RELATIV"))
                 Daten.MwstAbsolut = false;
             else if (Enthaelt(p, "ABSOLUT"))
@@ -718,7 +714,7 @@ void KopfzeileVerarbeiten(const std::string& z, tIfRec& rec) {
         return;
     }
     if (!IfTextAktiv(rec)) return;
-    const std::string p = Gross(z);
+    const std::string p = InGrossbuchstabenMitUmlauten(z);
     if (p.size() >= 6 && p.compare(3, 3, "GBT") == 0) {
         BuchungstypenLesen(z, L.GbtVorlage, L.GbtTexte, L.GbtAnzahl);
     } else if (IstUntergruppenAnfang(z)) {
@@ -784,7 +780,7 @@ void KopfzeileVerarbeiten(const std::string& z, tIfRec& rec) {
 
 // A ***BEDINGUNG line among the commands, in the order the second pass tests them.
 bool IstBedingungszeile(const std::string& z) {
-    const std::string p = Gross(z);
+    const std::string p = InGrossbuchstabenMitUmlauten(z);
     if (p.size() >= 6 && p.compare(3, 3, "GBT") == 0) return false;
     if (IstUntergruppenAnfang(z) || IstUntergruppenEnde(z) || IstSollteZeile(z)) return false;
     if (p.size() >= 8 && p.compare(3, 5, "MWST ") == 0) return false;
@@ -1048,7 +1044,7 @@ void BuchungstypenLesen(const std::string& zeile, tKontoGBT& vorlage, tKontoStGB
                         std::int32_t& anzahl) {
     const auto b = zeile.find(' ');
     if (b == std::string::npos || b + 2 >= zeile.size()) return;
-    const std::string p = Gross(zeile);
+    const std::string p = InGrossbuchstabenMitUmlauten(zeile);
     const auto wortende = p.find(' ', b + 1);
     const std::string wort =
         p.substr(b + 1, wortende == std::string::npos ? std::string::npos : wortende - b - 1);
@@ -1143,13 +1139,13 @@ namespace {
 // behind the inserted value, so a value that contains its own placeholder ends.
 template <typename Wert>
 void PlatzhalterTauschen(std::string& text, std::string_view platzhalter, Wert&& wert) {
-    std::string gross = Gross(text);
+    std::string gross = InGrossbuchstabenMitUmlauten(text);
     std::size_t pos = gross.find(platzhalter);
     if (pos == std::string::npos) return;
     const std::string w = wert();
     while (pos != std::string::npos) {
         text.replace(pos, platzhalter.size(), w);
-        gross = Gross(text);
+        gross = InGrossbuchstabenMitUmlauten(text);
         pos = gross.find(platzhalter, pos + w.size());
     }
 }
@@ -1263,7 +1259,7 @@ bool DefinitionsparameterSammeln(const std::vector<std::string>& parameter) {
     for (auto& e : liste) e.clear();
     std::size_t platz = 0;
     for (const auto& roh : parameter) {
-        const std::string p = Gross(TextAusUtf8(roh));
+        const std::string p = InGrossbuchstabenMitUmlauten(TextAusUtf8(roh));
         if (p.size() < 2 || p[0] != '#') continue;
         if (platz >= liste.size()) {
             Fehlerzeile("Zu viele Def-Parameter.");

@@ -45,10 +45,6 @@ void ZiffernVerbergen(std::string& text) {
         if (c >= '0' && c <= '9') c = 'X';
 }
 
-bool IstZiffer(char c) {
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 tZeitpunkt JetztLesen() {

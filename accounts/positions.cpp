@@ -33,10 +33,6 @@ namespace {
 
 InitialisiererAnmeldung anmeldung(200, "positionen", &PositionenInitialisieren);
 
-std::string Gross(const std::string& text) {
-    return InGrossbuchstabenMitUmlauten(text);
-}
-
 bool HatMitglieder(const Longset& menge) {
     return menge.Anzahl() > 0 && !LongsetIstLeer(menge);
 }
@@ -235,7 +231,7 @@ void Regelzeile(std::string zeile, tPositionsdateiLeser& leser) {
     if (p == std::string::npos) return;
     const char c = zeile[p];
     const int m = Positionsartnummer(c);
-    const std::string gross = Gross(zeile);
+    const std::string gross = InGrossbuchstabenMitUmlauten(zeile);
     auto& P = Positionen;
     if (m != 0) {
         if (gross.compare(p + 1, 6, " SIND ") == 0) {
@@ -348,7 +344,7 @@ int Positionsartnummer(char c) {
 
 std::uint8_t Namenspruefsumme(const std::string& name) {
     if (name.empty()) return 0;
-    const std::string gross = Gross(name);
+    const std::string gross = InGrossbuchstabenMitUmlauten(name);
     unsigned summe = 0;
     for (char c : gross) summe += static_cast<unsigned char>(c) & 31u;
     if (static_cast<unsigned char>(gross.back()) % 2 == 1) summe += 128;
@@ -411,7 +407,7 @@ void PositionVerbuchen(tPositionsquelle quelle, std::int32_t konto, std::string 
     // Search and creation use the same (cut) name, so words that cut to one name share
     // one position.
     PosebeneKuerzen(wort);
-    const std::string schluessel = Gross(wort);
+    const std::string schluessel = InGrossbuchstabenMitUmlauten(wort);
 
     double betrag = 0.0;
     if (quelle == tPositionsquelle::Buchung && buchung)
@@ -529,7 +525,7 @@ void PositionsdateiLesen(const std::string& dateiname) {
                 Regelzeile(zeile, leser);
                 return;
             }
-            const std::string gross = Gross(zeile);
+            const std::string gross = InGrossbuchstabenMitUmlauten(zeile);
             if (gross.compare(3, 3, "PBT") == 0)
                 BuchungstypenLesen(zeile, leser.Vorlage, leser.Vorlagetexte, leser.Vorlagenanzahl);
             else if (gross.find(std::string("STÜCKZAHL"_cp)) != std::string::npos)
@@ -620,7 +616,7 @@ bool PositionswortPruefen(const std::string& wort, tPositionsbezeichner*& pos) {
     const int m = Positionsartnummer(wort[0]);
     if (m == 0) return false;
     if (!Positionen.PositionsartBenutzt[m]) return true;
-    pos = PositionSuchen(Gross(wort));
+    pos = PositionSuchen(InGrossbuchstabenMitUmlauten(wort));
     return pos && pos->Datei >= 0;
 }
 
@@ -692,7 +688,7 @@ void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t 
 
         std::string wort = WortAb(text, p);
         const char buchstabe = PbtAbtrennen(wort);
-        const tPositionsbezeichner* pos = PositionSuchen(Gross(wort));
+        const tPositionsbezeichner* pos = PositionSuchen(InGrossbuchstabenMitUmlauten(wort));
         if (!pos) {
             Warnung("Position \"" + wort + "\" ist nicht in Positionsdatei enthalten.");
         } else if ((pos->Anfang > 0 && datum < pos->Anfang) || (pos->Ende > 0 && pos->Ende < datum)) {

@@ -4,14 +4,11 @@
 
 #include "base/cp1252_literal.h"
 #include "base/firm_settings.h"
+#include "base/text_basics.h"
 
 namespace km {
 
 namespace {
-
-bool IstZiffer(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The number after all marks are gone: an optional sign, digits, at most one
 // decimal point with digits; nothing else may remain.

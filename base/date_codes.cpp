@@ -4,14 +4,11 @@
 
 #include "base/beep.h"
 #include "base/initialisation.h"
+#include "base/text_basics.h"
 
 namespace km {
 
 namespace {
-
-bool IstZiffer(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Character at 1-based position pos, or 0 when the text is shorter.
 char ZeichenAn(std::string_view text, std::size_t pos) {

@@ -34,6 +34,8 @@ void WoerterZerlegen(std::string_view text, std::size_t mindestlaenge);
 // quotes loses them. Never stores beyond word 20.
 void WoerterZerlegenMitAnfuehrung(std::string_view text);
 
+inline bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+
 // a-z to A-Z; every other character, accented letters included, stays.
 std::string InGrossbuchstaben(std::string_view text);
 // n blanks (at most 255), empty for n < 0.
