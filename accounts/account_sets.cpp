@@ -29,15 +29,6 @@ int VordefinierteMenge(std::string_view name) {
     return 0;
 }
 
-void Trimmen(std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    if (a == std::string::npos) {
-        t.clear();
-        return;
-    }
-    t = t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 void KontenmengenauswertungInitialisieren() {
@@ -257,7 +248,7 @@ bool BedingungZerlegen(std::string text, std::string& name, tRechenOperator& op,
     op = tRechenOperator::roKeiner;
     if (const auto d = text.find(':'); d != std::string::npos) {
         name = text.substr(0, d);
-        Trimmen(name);
+        LeerzeichenAbschneiden(name);
         text.erase(0, d + 1);
     }
     struct tZeichen {
@@ -330,8 +321,8 @@ bool ZahlenVergleichen(tRechenOperator op, bool fein, double a, double b) {
 }
 
 bool TexteVergleichen(std::string a, tRechenOperator op, std::string b) {
-    Trimmen(a);
-    Trimmen(b);
+    LeerzeichenAbschneiden(a);
+    LeerzeichenAbschneiden(b);
     a = InGrossbuchstabenMitUmlauten(a);
     b = InGrossbuchstabenMitUmlauten(b);
     // by character codes: compare as unsigned bytes

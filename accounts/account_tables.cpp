@@ -751,16 +751,6 @@ bool BuchstabeOderUmlaut(char c) {
     return (u >= 'A' && u <= 'Z') || u == 196 || u == 214 || u == 220 || u == 223;
 }
 
-void LeerzeichenAbschneiden(std::string& text) {
-    const auto a = text.find_first_not_of(' ');
-    if (a == std::string::npos) {
-        text.clear();
-        return;
-    }
-    const auto e = text.find_last_not_of(' ');
-    text = text.substr(a, e - a + 1);
-}
-
 std::string FreieKontobuchstaben() {
     // Only characters an account can really have as its letter ('0' is none).
     std::string kandidaten;

@@ -350,7 +350,6 @@ std::int32_t VorjahrZweistellig(std::int32_t n);
 std::string ZahlVierstellig(std::int64_t n);
 bool IstKontobuchstabe(char c);
 bool BuchstabeOderUmlaut(char c);
-void LeerzeichenAbschneiden(std::string& text);
 std::string FreieKontobuchstaben();
 inline void VorHeapBelegung() {}
 

@@ -36,16 +36,6 @@ void Zeigen(const std::string& text, bool fehler) {
     if (Bildschirm) Bildschirm->ZeileZeigen(text, fehler);
 }
 
-void FuehrendeLeerzeichenEntfernen(std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    s.erase(0, i);
-}
-
-void EndeLeerzeichenEntfernen(std::string& s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-}
-
 bool BeginntMit(const std::string& text, std::size_t ab, std::string_view wort) {
     return text.size() >= ab + wort.size() && text.compare(ab, wort.size(), wort) == 0;
 }

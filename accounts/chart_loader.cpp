@@ -40,10 +40,6 @@ void Trace(const std::string& text) {
 
 bool IstBedingungszeile(const std::string& z);
 
-void Fehlerzeile(const std::string& text) {
-    if (Bildschirm) Bildschirm->ZeileZeigen(text, true);
-}
-
 void Zeile(const std::string& text) {
     if (Bildschirm) Bildschirm->ZeileZeigen(text, false);
 }
@@ -81,11 +77,6 @@ bool KommazahlLesen(std::string t, double& wert) {
     if (fehler != std::errc() || ende != t.data() + t.size()) return false;
     wert = w;
     return true;
-}
-
-std::string Zweistellig(std::int32_t n) {
-    std::string t = std::to_string(n);
-    return t.size() < 2 ? "0" + t : t;
 }
 
 void MengeAufnehmen(std::int32_t konto, int menge) {

@@ -27,13 +27,6 @@ void Zeigen(const std::string& text, bool fehler) {
     if (Bildschirm) Bildschirm->ZeileZeigen(text, fehler);
 }
 
-void Trimmen(std::string& s) {
-    std::size_t a = 0;
-    while (a < s.size() && s[a] == ' ') ++a;
-    s.erase(0, a);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-}
-
 // Item bookings of one journal booking on its list accounts; false when the VAT
 // factor needed for the net value is missing.
 bool GegenstaendeBuchen(DirGlied& g, const std::string& zeile) {
@@ -43,7 +36,7 @@ bool GegenstaendeBuchen(DirGlied& g, const std::string& zeile) {
     if (!KontoInMenge(g.Soll, Menge::LISTENKONTEN) && !KontoInMenge(g.Haben, Menge::LISTENKONTEN))
         return true;
     std::string gegenstand = b > a ? g.Text.substr(a + 1, b - a - 1) : std::string();
-    Trimmen(gegenstand);
+    LeerzeichenAbschneiden(gegenstand);
     if (gegenstand == "KORR!") return true;
     const std::size_t doppel = gegenstand.find(':');
     for (int seite = 0; seite < 2; ++seite) {

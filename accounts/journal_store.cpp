@@ -90,12 +90,6 @@ void HoechsteLaufnummernAusHistorie() {
     }
 }
 
-std::string Zweistellig(int n) {
-    std::string s = std::to_string(n);
-    if (s.size() < 2) s.insert(0, 2 - s.size(), '0');
-    return s;
-}
-
 // The sorted order of one class list: by date, equal dates in insertion order.
 std::vector<std::int32_t> Reihenfolge(const std::vector<DirGlied1>& liste) {
     std::vector<std::int32_t> r(liste.size());

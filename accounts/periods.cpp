@@ -35,11 +35,6 @@ namespace {
 
 InitialisiererAnmeldung anmeldung(200, "perioden", &ZeitraeumeInitialisieren);
 
-std::string Zweistellig(std::int32_t n) {
-    std::string s = std::to_string(n);
-    return n >= 0 && n < 10 ? "0" + s : s;
-}
-
 void ZiffernVerbergen(std::string& text) {
     for (char& c : text)
         if (c >= '0' && c <= '9') c = 'X';

@@ -32,10 +32,6 @@ bool NichtNull(double x) {
     return std::fabs(x) >= 0.005;
 }
 
-void Fehlerzeile(const std::string& text) {
-    if (Bildschirm) Bildschirm->ZeileZeigen(text, true);
-}
-
 // The word at p: up to the character before the next blank, or to the end.
 std::string WortAb(const std::string& text, std::size_t p) {
     std::size_t e = text.find(' ', p);

@@ -26,10 +26,6 @@ tKonverterDateien& Dateien() {
     return d;
 }
 
-void Fehlerzeile(const std::string& text) {
-    if (Bildschirm) Bildschirm->ZeileZeigen(text, true);
-}
-
 std::string ImAusgabeverzeichnis(const std::string& name) {
     std::string v = AusgabeverzeichnisErmitteln();
     return v.empty() ? name : v + "/" + name;

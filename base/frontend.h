@@ -65,6 +65,12 @@ protected:
 // The one front-end instance of the process; the programs create it, the core never does.
 inline tBildschirmAllgemein* Bildschirm = nullptr;
 
+// An error line through the front end, for code that may run before a program has
+// installed one.
+inline void Fehlerzeile(const std::string& text) {
+    if (Bildschirm) Bildschirm->ZeileZeigen(text, true);
+}
+
 // The user asked to stop; set by the user-interface thread, polled by the processing thread.
 inline std::atomic<bool> AbbruchGewuenscht{false};
 

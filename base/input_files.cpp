@@ -67,10 +67,6 @@ struct EingabeIntern {
 
 namespace {
 
-void Fehlerzeile(const std::string& text) {
-    if (Bildschirm) Bildschirm->ZeileZeigen(text, true);
-}
-
 std::string AktuellesVerzeichnis() {
     return SlashAmEndeAbschneiden(AktuellesVerzeichnisErmitteln());
 }

@@ -123,10 +123,6 @@ std::vector<std::string>& Programmparameter() {
     return parameter;
 }
 
-void Fehlerzeile(const std::string& text) {
-    if (Bildschirm) Bildschirm->ZeileZeigen(text, true);
-}
-
 bool VerzeichnisAnlegen(const std::string& pfad) {
     if (pfad.empty()) return false;
     return ::mkdir(DateinameZuUtf8(pfad).c_str(), 0777) == 0;

@@ -35,15 +35,6 @@ tProtokollDatei& Log() {
     return log;
 }
 
-std::string ZweiStellen(int n) {
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? "0" + s : s;
-}
-
-void Fehlerzeile(const std::string& text) {
-    if (Bildschirm) Bildschirm->ZeileZeigen(text, true);
-}
-
 void LogZeile(const std::string& text) {
     auto& log = Log();
     log.datei.Schreiben(text);
@@ -116,7 +107,7 @@ std::string ProtokollDateinameBilden(int tag, int monat, int jahr, int wochentag
         case 0:
             return "Protok";
         case 1:
-            return "Protok/" + ZweiStellen(tag) + "_" + ZweiStellen(monat) + "_" + j;
+            return "Protok/" + Zweistellig(tag) + "_" + Zweistellig(monat) + "_" + j;
         case 2:
             return "Protok/KW" + KalenderwocheText(jahr, monat, tag, wochentag) + "_" + j;
         case 3:
@@ -158,8 +149,8 @@ void ProtokollKopf(tkml& datei) {
     if (!log.offen || !Daten.Protokollkommentar) return;
     std::int32_t j = 0, mo = 0, t = 0, h = 0, mi = 0, s = 0;
     if (DateiZeitstempelLesen(datei.Dateiname, j, mo, t, h, mi, s) != 0) j = mo = t = h = mi = 0;
-    std::string z1 = "//    Datei " + datei.Dateiname + " (" + ZweiStellen(t) + "." + ZweiStellen(mo) + "." +
-                     std::to_string(j) + " " + ZweiStellen(h) + ":" + ZweiStellen(mi) + ")";
+    std::string z1 = "//    Datei " + datei.Dateiname + " (" + Zweistellig(t) + "." + Zweistellig(mo) + "." +
+                     std::to_string(j) + " " + Zweistellig(h) + ":" + Zweistellig(mi) + ")";
     std::string z2;
     if (datei.Aufrufer)
         z2 = "//      aufgerufen aus " + datei.Aufrufer->Dateiname + ", Zeile " +

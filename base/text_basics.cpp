@@ -1,5 +1,7 @@
 #include "base/text_basics.h"
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -191,5 +193,24 @@ bool DateiVorhanden(std::string_view name) {
 namespace {
 InitialisiererAnmeldung anmeldung(100, "textbasis", &TextbasisInitialisieren);
 }  // namespace
+
+std::string Zweistellig(std::int32_t n) {
+    std::string s = std::to_string(n);
+    return n >= 0 && n < 10 ? "0" + s : s;
+}
+
+void FuehrendeLeerzeichenEntfernen(std::string& text) {
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+}
+
+void EndeLeerzeichenEntfernen(std::string& text) {
+    const std::size_t ende = text.find_last_not_of(' ');
+    text.erase(ende == std::string::npos ? 0 : ende + 1);
+}
+
+void LeerzeichenAbschneiden(std::string& text) {
+    EndeLeerzeichenEntfernen(text);
+    FuehrendeLeerzeichenEntfernen(text);
+}
 
 }  // namespace km

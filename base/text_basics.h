@@ -35,6 +35,12 @@ void WoerterZerlegen(std::string_view text, std::size_t mindestlaenge);
 void WoerterZerlegenMitAnfuehrung(std::string_view text);
 
 inline bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+// At least two digits, with a leading zero below 10 ("07", "12", "2024").
+std::string Zweistellig(std::int32_t n);
+// Removes leading blanks, trailing blanks, or both.
+void FuehrendeLeerzeichenEntfernen(std::string& text);
+void EndeLeerzeichenEntfernen(std::string& text);
+void LeerzeichenAbschneiden(std::string& text);
 
 // a-z to A-Z; every other character, accented letters included, stays.
 std::string InGrossbuchstaben(std::string_view text);
