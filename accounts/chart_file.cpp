@@ -39,10 +39,6 @@ bool MarkerSuchen(std::string& z, std::string_view marker) {
     return true;
 }
 
-void LinksTrimmen(std::string& z) {
-    z.erase(0, std::min(z.find_first_not_of(' '), z.size()));
-}
-
 struct tMarkername {
     tKK wert;
     std::string_view gross;  // in capitals; matched regardless of case
@@ -232,7 +228,7 @@ std::uint8_t KontplanGruppeErkennen(const std::string& zeile) {
 bool KontozeileZerlegen(std::string z) {
     Kontozeile = tKontozeile{};
     tKontozeile& k = Kontozeile;
-    LinksTrimmen(z);
+    FuehrendeLeerzeichenEntfernen(z);
 
     // VAT markers, case-sensitive: looked for in the order v, h, o, s; the kind is
     // applied in the order v, s, h, o, so the last of that order wins.
@@ -305,12 +301,12 @@ bool KontozeileZerlegen(std::string z) {
     }
 
     // Designation: a letter, a number, or both.
-    LinksTrimmen(z);
+    FuehrendeLeerzeichenEntfernen(z);
     std::size_t textanfang = 0;
     if (z.size() >= 2 && IstKontobuchstabe(z[0]) && z[1] == ' ') {
         k.Buchstabe = static_cast<std::uint8_t>(z[0]);
         z.erase(0, 2);
-        LinksTrimmen(z);
+        FuehrendeLeerzeichenEntfernen(z);
         if (KontonummerLesen(z)) {
             k.Nummer = Kontenmengenauswertung.GeleseneKontonummer;
             textanfang = k.Nummer.size() + 1;
@@ -336,7 +332,7 @@ bool KontozeileZerlegen(std::string z) {
     }
 
     std::string text = textanfang < z.size() ? z.substr(textanfang) : std::string();
-    LinksTrimmen(text);
+    FuehrendeLeerzeichenEntfernen(text);
     if (text.size() > 255) text.resize(255);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     k.Text = std::move(text);

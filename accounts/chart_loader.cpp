@@ -44,15 +44,9 @@ void Zeile(const std::string& text) {
     if (Bildschirm) Bildschirm->ZeileZeigen(text, false);
 }
 
-std::string Getrimmt(std::string t) {
-    const auto a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 template <typename Z>
 bool GanzzahlLesen(const std::string& text, Z& wert) {
-    const std::string t = Getrimmt(text);
+    const std::string t = OhneRandblanks(text);
     if (t.empty()) return false;
     Z w{};
     auto [ende, fehler] = std::from_chars(t.data(), t.data() + t.size(), w);
@@ -70,7 +64,7 @@ bool ByteLesen(const std::string& text, std::uint8_t& wert) {
 
 bool KommazahlLesen(std::string t, double& wert) {
     std::replace(t.begin(), t.end(), ',', '.');
-    t = Getrimmt(t);
+    t = OhneRandblanks(t);
     if (t.empty()) return false;
     double w = 0.0;
     auto [ende, fehler] = std::from_chars(t.data(), t.data() + t.size(), w);
@@ -140,7 +134,7 @@ void StandardMwstZeile(int reihe, const std::string& z) {
             return;
         }
     } else if (z.size() >= 2 && z.compare(0, 2, "ab") == 0) {
-        const std::string datum = z.size() > 3 ? Getrimmt(z.substr(3)) : std::string();
+        const std::string datum = z.size() > 3 ? OhneRandblanks(z.substr(3)) : std::string();
         const tDatumscode code = TTMMJJZuDatum(datum);
         if (code == 0) {
             FehlerMelden(
@@ -720,7 +714,7 @@ void KopfzeileVerarbeiten(const std::string& z, tIfRec& rec) {
                 "ignoriert.");
     } else if (IstSollteZeile(z)) {
         const std::string rest = p.substr(9);
-        const std::string wort = Getrimmt(rest);
+        const std::string wort = OhneRandblanks(rest);
         if (wort.compare(0, 5, "AKTIV") == 0)
             L.Sollte = 1;
         else if (wort.compare(0, 6, "PASSIV") == 0)
@@ -1236,7 +1230,7 @@ double RechenausdruckAuswerten(std::string text, bool melden) {
     const std::string ergebnis = FormelAufloesen(text);
     if (!Formeln.FormelFehlertext.empty() || Formeln.FormelDivisionDurchNull) return 0.0;
     double wert = 0.0;
-    const std::string t = Getrimmt(ergebnis);
+    const std::string t = OhneRandblanks(ergebnis);
     auto [ende, fehler] = std::from_chars(t.data(), t.data() + t.size(), wert);
     if (t.empty() || fehler != std::errc() || ende != t.data() + t.size()) {
         if (melden) Fehlerzeile("Fehlerhafte Berechnung: " + text);

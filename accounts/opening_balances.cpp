@@ -123,13 +123,6 @@ tkml* Oeffnen(tEditortyp art, const std::string& name, bool aufwaerts, bool opti
     return d;
 }
 
-std::string OhneRandblanks(std::string s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return s.substr(a, e - a + 1);
-}
-
 // Reads an amount (or a quantity with three decimals) and reports a wrong one as
 // BetragUebernehmen does.
 bool BetragHolen(std::string text, bool anzahl, double& wert) {

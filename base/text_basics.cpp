@@ -213,4 +213,9 @@ void LeerzeichenAbschneiden(std::string& text) {
     FuehrendeLeerzeichenEntfernen(text);
 }
 
+std::string OhneRandblanks(std::string text) {
+    LeerzeichenAbschneiden(text);
+    return text;
+}
+
 }  // namespace km

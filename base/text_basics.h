@@ -41,6 +41,7 @@ std::string Zweistellig(std::int32_t n);
 void FuehrendeLeerzeichenEntfernen(std::string& text);
 void EndeLeerzeichenEntfernen(std::string& text);
 void LeerzeichenAbschneiden(std::string& text);
+std::string OhneRandblanks(std::string text);
 
 // a-z to A-Z; every other character, accented letters included, stays.
 std::string InGrossbuchstaben(std::string_view text);
