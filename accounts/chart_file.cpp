@@ -8,6 +8,7 @@
 #include "base/code_pages.h"
 #include "base/cp1252_literal.h"
 #include "base/initialisation.h"
+#include "base/text_basics.h"
 
 namespace km {
 
