@@ -23,12 +23,6 @@ bool GanzeZahl(const std::string& t, std::int64_t& wert) {
     return fehler == std::errc() && ende == t.data() + t.size();
 }
 
-int VordefinierteMenge(std::string_view name) {
-    for (int k = 1; k <= Menge::Benannte; ++k)
-        if (Kontenmengenname[static_cast<std::size_t>(k)] == name) return k;
-    return 0;
-}
-
 }  // namespace
 
 void KontenmengenauswertungInitialisieren() {

@@ -204,10 +204,6 @@ void Anlegen(std::vector<T>& spalte, std::size_t n) {
     spalte.assign(n, T{});
 }
 
-void Trace(const std::string& text) {
-    LogZeileSchreiben(text);
-}
-
 }  // namespace
 
 void KontentabellenInitialisieren() {
@@ -235,7 +231,7 @@ void JahreszahlenFreigeben(tJahreszahlen& j) {
 }
 
 void Initialisieren(std::int32_t n) {
-    Trace("Initialisieren Start");
+    LogZeileSchreiben("Initialisieren Start");
     if (n < 0) n = 0;
     Konten.Tabellenlaenge = n;
     Longsets.LongsetKapazitaet = n;
@@ -263,20 +259,20 @@ void Initialisieren(std::int32_t n) {
     Konten.Nummernindex.clear();
     JahreszahlenAnlegen(Konten.Jahreswerte);
     Konten.HaeufigkeitsfolgeVorhanden = false;
-    Trace("Initialisieren Ende");
+    LogZeileSchreiben("Initialisieren Ende");
 }
 
 void Finalisieren() {
-    Trace("Finalisieren Start");
+    LogZeileSchreiben("Finalisieren Start");
     if (Konten.Tabellenlaenge == 0 && Konten.Buchstaben.empty()) return;
     Konten.KontenplanDateien.clear();
-    Trace("Finalisieren 0");
+    LogZeileSchreiben("Finalisieren 0");
     Konten.Buchungstypen.clear();
     Konten.Buchungstyptexte.clear();
     // Items and catalogue entries hang from the account indices of this chart; a new
     // chart must not find them under accounts that now mean something else.
     GegenstandsdefinitionenFreigeben();
-    Trace("Finalisieren 1");
+    LogZeileSchreiben("Finalisieren 1");
     Konten.Buchstaben.clear();
     Konten.Nummern.clear();
     Konten.Erklaerungen.clear();
@@ -301,13 +297,13 @@ void Finalisieren() {
     Konten.AutomatikGewinnkonten = false;
     Konten.Gegenkontoautomatik = 0;
     AlleGegenstaendeFreigeben();
-    Trace("Finalisieren 2");
+    LogZeileSchreiben("Finalisieren 2");
     JahreszahlenFreigeben(Konten.Jahreswerte);
-    Trace("Finalisieren 3");
+    LogZeileSchreiben("Finalisieren 3");
     Konten.Tabellenlaenge = 0;
     Konten.Kontenanzahl = 0;
-    Trace("Finalisieren 4");
-    Trace("Finalisieren Ende");
+    LogZeileSchreiben("Finalisieren 4");
+    LogZeileSchreiben("Finalisieren Ende");
 }
 
 void NummerEintragen(std::int32_t konto, const std::string& nummer) {
@@ -436,13 +432,11 @@ std::int32_t KontenmengeNummer(std::string_view name) {
     return 0;
 }
 
-namespace {
 int VordefinierteMenge(std::string_view name) {
     for (int k = 1; k <= Menge::Benannte; ++k)
         if (Kontenmengenname[k] == name) return k;
     return 0;
 }
-}  // namespace
 
 bool KontenmengeNameVorhanden(const std::string& name) {
     return VordefinierteMenge(name) > 0 || HeapmengeSuchen(name) != nullptr;

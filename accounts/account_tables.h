@@ -319,6 +319,8 @@ std::int32_t KontenmengeNummer(std::string_view name);
 bool KontenmengeNameVorhanden(const std::string& name);
 bool KontenmengeBekannt(const std::string& name, bool mitEndungen);
 tHeapmenge* HeapmengeSuchen(const std::string& name);
+// Number of the predefined set of that name (in capitals), 0 when there is none; no beep.
+int VordefinierteMenge(std::string_view name);
 // All user sets whose name equals the name in capitals, in order of creation.
 std::vector<tHeapmenge*> HeapmengenMitNamen(const std::string& name);
 const Longset& KontenmengeLongset(const std::string& name);

@@ -21,20 +21,13 @@
 #include "base/initialisation.h"
 #include "base/input_files.h"
 #include "base/text_basics.h"
+#include "base/output_files.h"
 
 namespace km {
 
 namespace {
 
 constexpr tEditortyp ArtStueckliste = 10;
-
-void Spur(const std::string& text) {
-    if (Bildschirm) Bildschirm->LogZeile(text);
-}
-
-void Zeigen(const std::string& text, bool fehler) {
-    if (Bildschirm) Bildschirm->ZeileZeigen(text, fehler);
-}
 
 bool BeginntMit(const std::string& text, std::size_t ab, std::string_view wort) {
     return text.size() >= ab + wort.size() && text.compare(ab, wort.size(), wort) == 0;
@@ -233,7 +226,7 @@ bool DirektiveAuswerten(std::string zeile, tIfRec& ifStatus) {
     const bool istBefehl = IfBefehlAuswerten(zeile, ifStatus);
     if (Bedingungen.IfZeileGelesen) {
         std::string bedingung = zeile.size() > 6 ? zeile.substr(6, 199) : std::string();
-        Zeigen("Abschnitt \"" + bedingung + "\"" +
+        ZeileMelden("Abschnitt \"" + bedingung + "\"" +
                    (Bedingungen.IfErgebnis ? std::string(" wird ausgeführt"_cp)
                                            : std::string(" wird übersprungen"_cp)),
                false);
@@ -301,7 +294,7 @@ void BedingungsvariablenVorbelegen() {
 }
 
 bool EineDateiEinlesen(const std::string& dateiname) {
-    Spur("EineDateiEinlesen " + dateiname);
+    LogZeileSchreiben("EineDateiEinlesen " + dateiname);
     Eingabe.BuchungsdateienSammeln = true;
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
     tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname, false, false, false, true, false, false);
@@ -669,7 +662,7 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
                           leser.Buchungsbetrag, leser.Buchungsart, text))
         return false;
     ++leser.Buchungszaehler;
-    if (leser.Buchungszaehler % 20000 == 0) Zeigen(std::to_string(leser.Buchungszaehler), false);
+    if (leser.Buchungszaehler % 20000 == 0) ZeileMelden(std::to_string(leser.Buchungszaehler), false);
     return true;
 }
 
@@ -690,7 +683,7 @@ bool EineDateiEinlesenJoker(const std::string& dateiname, bool kopieren) {
             treffer.push_back(verzeichnis.empty() ? name : verzeichnis + "/" + name);
     }
     if (treffer.empty()) {
-        Zeigen("Keine Dateien " + dateiname + " gefunden. Programmende.", true);
+        ZeileMelden("Keine Dateien " + dateiname + " gefunden. Programmende.", true);
         return false;
     }
     std::sort(treffer.begin(), treffer.end());
@@ -717,15 +710,15 @@ bool BuchungssatzdateiUmschreiben(const std::string& dateiname) {
         (gross.find(".SMA") != std::string::npos || gross.find(".SKT") != std::string::npos)
             ? dateiname
             : EndungErsetzen(dateiname, "TXT");
-    Zeigen("Es wird eine Datei " + ziel + " neu angelegt.", false);
+    ZeileMelden("Es wird eine Datei " + ziel + " neu angelegt.", false);
     tErsatzdatei aus;
     if (!aus.Oeffnen(Bildschirm ? Bildschirm->BenutzerdatenPfad(ziel, true) : ziel)) {
-        Zeigen("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
+        ZeileMelden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
         return false;
     }
     for (const auto& z : zeilen) aus.Zeile(z);
     if (!aus.Schliessen() || !aus.Einsetzen()) {
-        Zeigen("Ausgabedatei " + ziel + " konnte nicht geschrieben werden", true);
+        ZeileMelden("Ausgabedatei " + ziel + " konnte nicht geschrieben werden", true);
         return false;
     }
     return true;

@@ -34,10 +34,6 @@ bool Enthaelt(const std::string& s, std::string_view teil) {
     return s.find(teil) != std::string::npos;
 }
 
-void Trace(const std::string& text) {
-    LogZeileSchreiben(text);
-}
-
 bool IstBedingungszeile(const std::string& z);
 
 void Zeile(const std::string& text) {
@@ -807,7 +803,7 @@ bool KontenLaden() {
     L.ErsteStellenzeile = true;
     L.BuchungsanzahlenGueltig = false;
     Finalisieren();
-    Trace("KontenLaden Anfang");
+    LogZeileSchreiben("KontenLaden Anfang");
     std::int32_t anzahl = 0;
     L.GbtVorlage = tKontoGBT{};
     L.GbtTexte = tKontoStGBT{};
@@ -817,13 +813,13 @@ bool KontenLaden() {
     L.Mwst = false;
     Eingabe.LeseMelden = false;
     Protokoll.ProtokollAktiv = false;
-    Trace("KONTPLAN öffnen 1"_cp.data());
+    LogZeileSchreiben("KONTPLAN öffnen 1"_cp.data());
 
     // First pass: count the accounts, read the protocol settings.
     tkml* d = KontplanOeffnen();
     if (!d) return false;
     if (!d->Warnung.empty()) Fehlerzeile(d->Warnung);
-    Trace("KONTPLAN öffnen 2"_cp.data());
+    LogZeileSchreiben("KONTPLAN öffnen 2"_cp.data());
     if (L.EinstellungenAusKontplan) {
         Daten.Protokollfunktion = 0;
         Daten.Protokollkommentar = false;

@@ -23,10 +23,6 @@ namespace km {
 
 namespace {
 
-void Zeigen(const std::string& text, bool fehler) {
-    if (Bildschirm) Bildschirm->ZeileZeigen(text, fehler);
-}
-
 // Item bookings of one journal booking on its list accounts; false when the VAT
 // factor needed for the net value is missing.
 bool GegenstaendeBuchen(DirGlied& g, const std::string& zeile) {
@@ -174,7 +170,7 @@ bool ANEladen() {
             KontenpaarLesen(false, false, paarposition, false);
             const std::string& buchstaben = Kontenpaar.PaarKennbuchstaben;
             ++j.GeladeneBuchungen;
-            if (j.GeladeneBuchungen % 20000 == 0) Zeigen(std::to_string(j.GeladeneBuchungen), false);
+            if (j.GeladeneBuchungen % 20000 == 0) ZeileMelden(std::to_string(j.GeladeneBuchungen), false);
 
             g.Soll = Kontenpaar.Sollkonto;
             g.Haben = Kontenpaar.Habenkonto;
@@ -238,7 +234,7 @@ bool ANEladen() {
         if (Eingabe.Eingabetiefe <= tiefe) return false;
         if (Eingabe.Eingabestapel == datei) datei->Schliessen(true);
     }
-    Zeigen(std::to_string(j.GeladeneBuchungen) + std::string(" Buchungssätze eingelesen."_cp), false);
+    ZeileMelden(std::to_string(j.GeladeneBuchungen) + std::string(" Buchungssätze eingelesen."_cp), false);
     HaeufigkeitsfolgeBilden();
     return true;
 }

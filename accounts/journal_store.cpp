@@ -31,14 +31,6 @@ namespace km {
 
 namespace {
 
-void Spur(const std::string& text) {
-    if (Bildschirm) Bildschirm->LogZeile(text);
-}
-
-void Zeigen(const std::string& text, bool fehler) {
-    if (Bildschirm) Bildschirm->ZeileZeigen(text, fehler);
-}
-
 std::string TextOhneFuehrendeLeerzeichen(const std::string& t) {
     std::size_t i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
@@ -434,8 +426,8 @@ bool AlteAneEinlesen() {
                 std::max(Buchungsspeicher.HoechsteLaufnummer[k], liste.back().Laufnummer);
             ++gelesen;
             if (gelesen % 20000 == 0) {
-                if (gelesen == 20000) Zeigen("Einlesen alte ANE-Dateien", false);
-                Zeigen(std::to_string(gelesen), false);
+                if (gelesen == 20000) ZeileMelden("Einlesen alte ANE-Dateien", false);
+                ZeileMelden(std::to_string(gelesen), false);
             }
         }
         if (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei)
@@ -467,7 +459,7 @@ bool HistorieOeffnen(tErsatzdatei& datei) {
         }
     }
     if (!datei.Oeffnen(ziel)) {
-        Zeigen("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
+        ZeileMelden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
         return false;
     }
     if (vorhanden) {
@@ -531,35 +523,35 @@ bool HistorieSchreiben() {
     if (!HistorieInDatei(datei, geoeffnet, AlleReihenfolgen())) return false;
     if (!geoeffnet) return true;
     if (!datei.Schliessen() || !datei.Einsetzen()) {
-        Zeigen("Ausgabedatei " + datei.Ziel + " konnte nicht geschrieben werden", true);
+        ZeileMelden("Ausgabedatei " + datei.Ziel + " konnte nicht geschrieben werden", true);
         return false;
     }
     return true;
 }
 
 bool AneSchreiben(const std::string& dateiname) {
-    Spur("AneSchreiben Anfang 1");
-    Spur("AneSchreiben Anfang 2");
+    LogZeileSchreiben("AneSchreiben Anfang 1");
+    LogZeileSchreiben("AneSchreiben Anfang 2");
     SpeicherLeeren();
-    Spur("AneSchreiben Anfang 3");
-    Spur("AneSchreiben Anfang 4");
-    Spur("AneSchreiben Anfang 5");
-    Spur("AlteAneEinlesen Anfang");
+    LogZeileSchreiben("AneSchreiben Anfang 3");
+    LogZeileSchreiben("AneSchreiben Anfang 4");
+    LogZeileSchreiben("AneSchreiben Anfang 5");
+    LogZeileSchreiben("AlteAneEinlesen Anfang");
     if (!AlteAneEinlesen()) {
         // the bookings not read would come back as new ones with new numbers
-        Zeigen(std::string("Die bisherigen ANE-Dateien konnten nicht vollständig eingelesen werden und "
+        ZeileMelden(std::string("Die bisherigen ANE-Dateien konnten nicht vollständig eingelesen werden und "
                            "bleiben unverändert."_cp),
                true);
         SpeicherLeeren();
         return false;
     }
-    Spur("AlteAneEinlesen Ende");
+    LogZeileSchreiben("AlteAneEinlesen Ende");
     Buchungsleser.Buchungszaehler = 0;
     Buchungsleser.Autorenkennung.clear();
 
     auto einlesen = [](const std::string& name) {
         if (EineDateiEinlesenJoker(name, false)) return true;
-        Zeigen(
+        ZeileMelden(
             "Buchungssatzdatei " + name +
                 std::string(
                     " konnte nicht vollständig eingelesen werden; die bisherigen ANE-Dateien bleiben unverändert."_cp),
@@ -577,11 +569,11 @@ bool AneSchreiben(const std::string& dateiname) {
         SpeicherLeeren();
         return false;
     }
-    Spur("AneSchreiben 10");
+    LogZeileSchreiben("AneSchreiben 10");
 
     if (AlleListenLeer()) {
         if (!ParameterVorhanden("/K") && !Konten.FehlerGemeldet)
-            Zeigen("Keine Buchungssatzlisten angegeben, bisherige ANE-Dateien werden verwendet", false);
+            ZeileMelden("Keine Buchungssatzlisten angegeben, bisherige ANE-Dateien werden verwendet", false);
         SpeicherLeeren();
         return true;
     }
@@ -601,13 +593,13 @@ bool AneSchreiben(const std::string& dateiname) {
         if (!KlasseHatJournaldatei(klasse)) continue;
         const int k = KlasseIndex(klasse);
         const std::string name = AneDateiname(klasse, Journaldateien.Nachladezaehler);
-        Spur("AneSchreiben 2" + std::to_string(k));
+        LogZeileSchreiben("AneSchreiben 2" + std::to_string(k));
         if (!Eingabe.GrafischesProgramm || Buchungsleser.Buchungszaehler > 10000)
-            Zeigen("schreibe " + name, false);
-        Spur("AneSchreiben 3" + std::to_string(k) + " " + name);
+            ZeileMelden("schreibe " + name, false);
+        LogZeileSchreiben("AneSchreiben 3" + std::to_string(k) + " " + name);
         const std::string ziel = AneZielname(name);
         if (!dateien[k].Oeffnen(ziel)) {
-            Zeigen("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
+            ZeileMelden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
             ok = false;
             break;
         }
@@ -618,16 +610,16 @@ bool AneSchreiben(const std::string& dateiname) {
             if (b.Zustand == ZustandNeu) b.Laufnummer = ++Buchungsspeicher.HoechsteLaufnummer[k];
             dateien[k].Zeile(JournalzeileBilden(b));
             ++geschrieben;
-            if (geschrieben % 20000 == 0) Zeigen(std::to_string(geschrieben), false);
+            if (geschrieben % 20000 == 0) ZeileMelden(std::to_string(geschrieben), false);
             if (AbbruchGewuenscht) {
                 ok = false;
                 break;
             }
         }
-        Spur("AneSchreiben 4" + std::to_string(k));
+        LogZeileSchreiben("AneSchreiben 4" + std::to_string(k));
         if (!ok) break;
         if (!dateien[k].Schliessen()) {
-            Zeigen("Ausgabedatei " + ziel + " konnte nicht geschrieben werden", true);
+            ZeileMelden("Ausgabedatei " + ziel + " konnte nicht geschrieben werden", true);
             ok = false;
             break;
         }
@@ -640,7 +632,7 @@ bool AneSchreiben(const std::string& dateiname) {
     if (ok && Journaldateien.Nachladezaehler == 0 && !HistorieInDatei(historie, historieGeoeffnet, folgen))
         ok = false;
     if (ok && historieGeoeffnet && !historie.Schliessen()) {
-        Zeigen("Ausgabedatei " + historie.Ziel + " konnte nicht geschrieben werden", true);
+        ZeileMelden("Ausgabedatei " + historie.Ziel + " konnte nicht geschrieben werden", true);
         ok = false;
     }
     if (!ok) {
@@ -651,17 +643,17 @@ bool AneSchreiben(const std::string& dateiname) {
     for (auto& d : dateien) {
         if (d.Temp.empty()) continue;
         if (!d.Einsetzen()) {
-            Zeigen("Ausgabedatei " + d.Ziel + " kann nicht angelegt werden. Abbruch.", true);
+            ZeileMelden("Ausgabedatei " + d.Ziel + " kann nicht angelegt werden. Abbruch.", true);
             ok = false;
         }
     }
     if (historieGeoeffnet && !historie.Einsetzen()) {
-        Zeigen("Ausgabedatei " + historie.Ziel + " kann nicht angelegt werden. Abbruch.", true);
+        ZeileMelden("Ausgabedatei " + historie.Ziel + " kann nicht angelegt werden. Abbruch.", true);
         ok = false;
     }
-    Spur("AneSchreiben 5");
+    LogZeileSchreiben("AneSchreiben 5");
     SpeicherLeeren();
-    Spur("AneSchreiben 6");
+    LogZeileSchreiben("AneSchreiben 6");
     return ok;
 }
 

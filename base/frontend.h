@@ -65,11 +65,11 @@ protected:
 // The one front-end instance of the process; the programs create it, the core never does.
 inline tBildschirmAllgemein* Bildschirm = nullptr;
 
-// An error line through the front end, for code that may run before a program has
-// installed one.
-inline void Fehlerzeile(const std::string& text) {
-    if (Bildschirm) Bildschirm->ZeileZeigen(text, true);
+// A line through the front end, for code that may run before a program has installed one.
+inline void ZeileMelden(const std::string& text, bool fehler) {
+    if (Bildschirm) Bildschirm->ZeileZeigen(text, fehler);
 }
+inline void Fehlerzeile(const std::string& text) { ZeileMelden(text, true); }
 
 // The user asked to stop; set by the user-interface thread, polled by the processing thread.
 inline std::atomic<bool> AbbruchGewuenscht{false};
