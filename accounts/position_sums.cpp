@@ -33,11 +33,6 @@ bool NichtNull(double x) {
 }
 
 // The word at p: up to the character before the next blank, or to the end.
-std::string WortAb(const std::string& text, std::size_t p) {
-    std::size_t e = text.find(' ', p);
-    return text.substr(p, e == std::string::npos ? std::string::npos : e - p);
-}
-
 int Markernummer(const std::string& wort) {
     return wort.empty() ? 0 : Positionsartnummer(wort[0]);
 }

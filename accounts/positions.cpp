@@ -324,12 +324,6 @@ void DateiDurchlaufen(tkml* datei, std::int32_t tiefe, Handler&& handler) {
     if (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) datei->Schliessen(true);
 }
 
-std::string WortAb(const std::string& text, std::size_t p) {
-    std::size_t e = text.find(' ', p);
-    if (e == std::string::npos) e = text.size();
-    return text.substr(p, e - p);
-}
-
 void RechteLeerzeichenEntfernen(std::string& s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
 }
@@ -880,6 +874,13 @@ std::string PositionsangabenEntfernen(const std::string& text) {
         if (text.find(Positionszeichen[m]) != std::string::npos)
             return BuchungstextTeil(text, tbText::bu_TextNur);
     return text;
+}
+
+std::string WortAb(const std::string& text, std::size_t p) {
+    if (p >= text.size()) return {};
+    std::size_t e = text.find(' ', p);
+    if (e == std::string::npos) e = text.size();
+    return text.substr(p, e - p);
 }
 
 }  // namespace km
