@@ -16,10 +16,6 @@ namespace {
 
 InitialisiererAnmeldung anmeldung(200, "chart_file", &KontozeileInitialisieren);
 
-bool Enthaelt(const std::string& s, std::string_view teil) {
-    return s.find(teil) != std::string::npos;
-}
-
 // Removes `laenge` characters at `pos` and keeps the words around the gap apart, but
 // never leaves two blanks where the marker was.
 void MarkerEntfernen(std::string& z, std::size_t pos, std::size_t laenge) {

@@ -30,10 +30,6 @@ std::string T(std::string_view s) {
     return std::string(s);
 }
 
-bool Enthaelt(const std::string& s, std::string_view teil) {
-    return s.find(teil) != std::string::npos;
-}
-
 bool IstBedingungszeile(const std::string& z);
 
 void Zeile(const std::string& text) {

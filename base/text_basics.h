@@ -34,7 +34,12 @@ void WoerterZerlegen(std::string_view text, std::size_t mindestlaenge);
 // quotes loses them. Never stores beyond word 20.
 void WoerterZerlegenMitAnfuehrung(std::string_view text);
 
-inline bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+inline bool IstZiffer(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool Enthaelt(std::string_view text, std::string_view teil) {
+    return text.find(teil) != std::string_view::npos;
+}
 // At least two digits, with a leading zero below 10 ("07", "12", "2024").
 std::string Zweistellig(std::int32_t n);
 // Removes leading blanks, trailing blanks, or both.
