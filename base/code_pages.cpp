@@ -214,20 +214,14 @@ tDateinamenteile DateinameZerlegen(std::string_view pfad) {
 }
 
 std::string SlashAmEndeAbschneiden(std::string_view pfad) {
-    if (!pfad.empty() && pfad.back() == '/') pfad.remove_suffix(1);
-    return std::string(pfad);
+    return SlashAmEndeEntfernen(pfad);
 }
 
+// Unlike EndungErsetzen, an empty extension keeps the dot.
 std::string EndungSetzen(std::string_view name, std::string_view endung) {
-    const std::size_t slash = name.rfind('/');
-    const std::size_t punkt = name.rfind('.');
-    std::string s;
-    if (punkt != std::string_view::npos && (slash == std::string_view::npos || punkt > slash)) {
-        s = std::string(name.substr(0, punkt + 1));
-    } else {
-        s = std::string(name);
-        s += '.';
-    }
+    const std::size_t punkt = EndungsPunkt(name);
+    std::string s(punkt == std::string_view::npos ? name : name.substr(0, punkt));
+    s += '.';
     s += endung;
     return s;
 }

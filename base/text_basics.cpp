@@ -98,8 +98,6 @@ void VerzeichnisErgaenzen(std::string& name, std::string_view bezug) {
         name = NurVerzeichnis(bezug) + "/" + name;
 }
 
-namespace {
-// Position of the dot that starts the extension of the last path component.
 std::size_t EndungsPunkt(std::string_view name) {
     const std::size_t punkt = name.rfind('.');
     const std::size_t slash = name.rfind('/');
@@ -107,7 +105,6 @@ std::size_t EndungsPunkt(std::string_view name) {
     if (slash != std::string_view::npos && punkt < slash) return std::string_view::npos;
     return punkt;
 }
-}  // namespace
 
 std::string EndungErsetzen(std::string_view name, std::string_view endung) {
     const std::size_t punkt = EndungsPunkt(name);

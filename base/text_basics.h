@@ -58,6 +58,9 @@ bool IstKommentarzeile(std::string_view zeile);
 void KommentarAbschneiden(std::string& zeile);
 std::string BackslashZuSlash(std::string_view text);
 
+// Position of the dot that starts the extension of the last path component, npos when
+// that component has none.
+std::size_t EndungsPunkt(std::string_view name);
 std::string SlashAmEndeEntfernen(std::string_view pfad);
 std::string NurDateiname(std::string_view pfad);
 std::string NurVerzeichnis(std::string_view pfad);
