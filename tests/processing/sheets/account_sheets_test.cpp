@@ -3,12 +3,14 @@
 // running balance, and the values and sets a sheet leaves for the reports.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
 #include "accounts/chart/account_tables.h"
 #include "accounts/items/items.h"
 #include "accounts/positions/positions.h"
+#include "base/files/converter_handover.h"
 #include "base/files/output_files.h"
 #include "base/logic/longset.h"
 #include "processing/sheets/account_sheets.h"
@@ -271,6 +273,227 @@ TEST_F(Kontoblatt, AccountWithoutBookingsShowsItsOpeningBalanceTwice) {
     EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "0800"), -1500.0);
     EXPECT_TRUE(In(Menge::PASSIVAKONTEN, "0800"));
     EXPECT_FALSE(In(Menge::AKTIVAKONTEN, "0800"));
+}
+
+TEST_F(Kontoblatt, ABookingWithTheAccountOnBothSidesIsListedTwice) {
+    Jahr();
+    // The booking reader refuses such a pair, so the loaded booking is changed.
+    for (DirGlied* b = Journaldaten.Journal[1]; b; b = b->Naechster)
+        if (b->Text.find("B-2") != std::string::npos) b->Soll = b->Haben;
+    const std::string blatt = Blatt("K");
+    EXPECT_NE(blatt.find("05.01.24 (N 1 K) Einzahlung K " + B(15) + "100,00\r\n"
+                         "05.01.24 (N 1 K) Einzahlung K     100,00\r\n"),
+              std::string::npos)
+        << blatt;
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "K"), 845.0);
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SOLLZUG, "K"), 445.0);
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::HABENZUG, "K"), 100.0);
+}
+
+TEST_F(Kontoblatt, BalancesNearZeroAndTheDerivedSets) {
+    Jahr();
+    const auto ab = [](const std::string& konto) -> double& {
+        return Konten.Jahreswerte.Spalten[Jahresspalte::AB][static_cast<std::size_t>(K(konto))];
+    };
+    ab("4711") = 0.004;
+    EXPECT_EQ(Blatt("4711"), Zeilen({"",
+                                     "Bestandskonto 4711 Testkonto",
+                                     Kopf,
+                                     "Anfangsbestand" + B(16) + "      0,00",
+                                     "Endbestand" + B(20) + B(17) + "0,00",
+                                     Summenregel,
+                                     B(30) + "      0,00" + "       0,00"}));
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "4711"), 0.004);
+    EXPECT_TRUE(In(Menge::UMLAUFKONTEN, "4711"));
+    EXPECT_FALSE(In(Menge::VERBINDKONTEN, "4711"));
+    EXPECT_TRUE(In(Menge::KontenMitKontoblatt, "4711"));
+
+    // -0.003 is stored without its sign; an account that should stay passive goes to the
+    // liabilities when it closes at zero.
+    ab("4711") = -0.003;
+    LongsetEntfernen(Konten.Kontenmengen[Menge::UMLAUFKONTEN], K("4711"));
+    KontoInMengeAufnehmen(K("4711"), Menge::SOLLTEPASSIVKONTEN);
+    Blatt("4711");
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "4711"), 0.003);
+    EXPECT_TRUE(In(Menge::VERBINDKONTEN, "4711"));
+    EXPECT_FALSE(In(Menge::UMLAUFKONTEN, "4711"));
+
+    // A current account in credit moves from the current assets to the liabilities.
+    ab("K") = -2000.0;
+    Blatt("K");
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "K"), -1755.0);
+    EXPECT_TRUE(In(Menge::VERBINDKONTEN, "K"));
+    EXPECT_FALSE(In(Menge::UMLAUFKONTEN, "K"));
+    EXPECT_TRUE(In(Menge::PASSIVAKONTEN, "K"));
+}
+
+TEST_F(Kontoblatt, VatRateTexts) {
+    Jahr();
+    Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.075, 1.19, 1.0};
+    const std::string blatt = Blatt("1771");
+    // 107,00 gross at 7,5 %: 99,53 net, 7,47 VAT.
+    EXPECT_NE(blatt.find("05.01.24 (E 2 H 7,5%) Barverk " + B(17) + "7,47\r\n"), std::string::npos) << blatt;
+    EXPECT_NE(Blatt("1776").find("(E 1 E 19%)"), std::string::npos);
+    Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.0};
+    EXPECT_NE(Blatt("1771").find("(E 2 H  7%)"), std::string::npos);
+}
+
+TEST_F(Kontoblatt, LongVouchersDoNotWidenTheVoucherColumn) {
+    Jahr(Buchungen + std::string("ABCDEFGHIJKLMNOPQRST 15.01.24 Gebühr W:B 11,90\r\n"_cp));
+    const std::string blatt = Blatt("B");
+    EXPECT_NE(blatt.find("\r\nB-1  02.01.24 (A 1 Wv) Warene "), std::string::npos) << blatt;
+    EXPECT_NE(blatt.find("\r\nABCDEFGHIJKLMNOPQRST  15.01.2 " + B(16) + "11,90\r\n"), std::string::npos) << blatt;
+}
+
+TEST_F(Kontoblatt, ConvertedAmountsArePrintedOnlyTheValuesStayUnconverted) {
+    Jahr();
+    Daten.EuroUmrechnung = 2.0;
+    EXPECT_EQ(Blatt("K", true), Zeilen({"",
+                                        "Bestandskonto K 1000 Kasse",
+                                        Kopf,
+                                        "Anfangsbestand" + B(16) + "    250,00",
+                                        "02.01.24 (E 1 Ev) Barverkauf  " + std::string("    119,00"),
+                                        "05.01.24 (N 1 B) Einzahlung K " + B(16) + "50,00",
+                                        "05.01.24 (E 2 Hh) Barverkauf  " + std::string("     53,50"),
+                                        std::string("Endbestand Umlaufvermögen"_cp) + B(5) + B(15) + "372,50",
+                                        Summenregel,
+                                        B(30) + "    422,50" + "     422,50"}));
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "K"), 745.0);
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SOLLZUG, "K"), 345.0);
+    EXPECT_NE(Blatt("E", true).find(B(34) + "150,00\r\n"), std::string::npos);
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "E"), -300.0);
+}
+
+TEST_F(Kontoblatt, SilentSheetsComputeTheirValues) {
+    Jahr();
+    Blatthilfen.AusgabeEin = false;
+    EXPECT_EQ(Blatt("B"), "");
+    EXPECT_EQ(Blatt("W"), "");
+    EXPECT_EQ(Blatt("1776"), "");
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "B"), 1062.0);
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::HABENZUG, "B"), 157.0);
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "W"), 100.0);
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "1776"), -19.0);
+}
+
+TEST_F(Kontoblatt, BookingsMarkedNlbtOnTheLastBookingDayAreLeftOff) {
+    Jahr(Buchungen + "K-9 31.01.24 Kassenabschluss (NLBT) B:K 5,00\r\n");
+    ASSERT_EQ(Zeitraeume.LetztesBuchungsdatum, Tag("31.01.24"));
+    const std::string blatt = Blatt("K");
+    EXPECT_EQ(blatt.find("Kassenabschluss"), std::string::npos) << blatt;
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "K"), 745.0);
+}
+
+TEST_F(Kontoblatt, SheetsInFilesOfTheirOwn) {
+    Jahr();
+    Kontoblaetter.KontoblattDatei = true;
+    Daten.Firma = "Muster GmbH";
+    Zeitraeume.HeuteText = "15.01.2025";
+    Daten3.Kontenanfang[1] = {"Kontenblatt"};
+    Daten3.Kontenanfang[0] = {"---"};
+    struct Fall {
+        std::string konto, datei;
+    };
+    for (const Fall& f : {Fall{"K", "KK.KTO"}, Fall{"W", "W-.KTO"}, Fall{"E", "-E.KTO"}, Fall{"0800", "0800.KTO"},
+                          Fall{"1776", "1776.KTO"}}) {
+        Positionen.AktuellesKonto = K(f.konto);
+        EXPECT_TRUE(KontoSchreiben(false, nullptr)) << Schirm.AlsText();
+        EXPECT_FALSE(Ausgabe.AusgabedateiOffen) << f.datei;
+        const std::string inhalt = DateiLesen(ImJahr(f.datei));
+        EXPECT_EQ(inhalt.rfind("Kontenblatt\r\nMuster GmbH  Tag der Aufstellung: 15.01.2025\r\n---\r\n", 0), 0u)
+            << f.datei << "\n"
+            << inhalt;
+    }
+    EXPECT_NE(DateiLesen(ImJahr("KK.KTO")).find(B(30) + "    845,00     845,00\r\n"), std::string::npos);
+
+    // A sheet whose file cannot be created fails at once.
+    std::filesystem::create_directories(test::FirmaTest::Jahr / "BB.KTO");
+    Positionen.AktuellesKonto = K("B");
+    EXPECT_FALSE(KontoSchreiben(false, nullptr));
+    EXPECT_TRUE(Schirm.Enthaelt("BB.KTO kann nicht angelegt werden")) << Schirm.AlsText();
+    EXPECT_TRUE(In(Menge::KontenMitKontoblatt, "B"));
+}
+
+TEST_F(Kontoblatt, VatProfitAndLossAccountWritesItsSummaryIntoItsOwnFile) {
+    const std::string plan = test::Blattplan + "***Aufwandskonten\r\nV 4991 Vorsteuer Sonder (AutoVstS)\r\n";
+    Jahr(Buchungen + "X-1 03.01.24 Sonderkauf W:B s 110,00\r\n", plan);
+    Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.10};
+    ASSERT_TRUE(In(Menge::UMSATZSTEUERKONTEN, "V"));
+    ASSERT_TRUE(In(Menge::ERFOLGSKONTEN, "V"));
+    const std::string summe = Zeilen({B(20) + std::string(20, '='), "Erstattbare Vorsteuer" + B(14) + "10,00"});
+    EXPECT_EQ(Blatt("V"), Zeilen({"", "Aufwandskonto V 4991 Vorsteuer Sonder (soll)", "",
+                                  "03.01.24 (A 2 B 10%) Sonderka      10,00"}) +
+                              summe);
+    EXPECT_DOUBLE_EQ(Wert(Jahresspalte::SALDO, "V"), 10.0);
+
+    Kontoblaetter.KontoblattDatei = true;
+    Positionen.AktuellesKonto = K("V");
+    EXPECT_TRUE(KontoSchreiben(false, nullptr)) << Schirm.AlsText();
+    EXPECT_FALSE(Ausgabe.AusgabedateiOffen);
+    const std::string inhalt = DateiLesen(ImJahr("VV.KTO"));
+    ASSERT_GE(inhalt.size(), summe.size()) << inhalt;
+    EXPECT_EQ(inhalt.substr(inhalt.size() - summe.size()), summe) << inhalt;
+    EXPECT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+}
+
+TEST_F(Kontoblatt, TableListModeAndAnEarlierError) {
+    Jahr();
+    Konverter.KonverterTabellenliste = true;
+    const std::string blatt = Blatt("W");
+    EXPECT_NE(blatt.find("Aufwandskonto W 4400 Wareneinkauf (soll)\r\n.TA NO\r\n"), std::string::npos) << blatt;
+    EXPECT_EQ(blatt.substr(blatt.size() - 5), ".TA\r\n");
+    Konverter.KonverterTabellenliste = false;
+
+    // After an error of the run the sheet is still written, but the caller is told to stop.
+    Konten.FehlerGemeldet = true;
+    EXPECT_TRUE(rewritedat("fehler.txt"));
+    Positionen.AktuellesKonto = K("K");
+    EXPECT_FALSE(KontoSchreiben(false, nullptr));
+    AusgabedateiSchliessen();
+    EXPECT_NE(DateiLesen(ImJahr("fehler.txt")).find("Endbestand"), std::string::npos);
+    EXPECT_TRUE(Schirm.Enthaelt("Abbruch"));
+}
+
+TEST_F(Kontoblatt, NoAccountNoSheet) {
+    Jahr();
+    EXPECT_TRUE(rewritedat("leer.txt"));
+    Positionen.AktuellesKonto = 0;
+    EXPECT_TRUE(KontoSchreiben(false, nullptr));
+    AusgabedateiSchliessen();
+    EXPECT_EQ(DateiLesen(ImJahr("leer.txt")), "");
+}
+
+TEST_F(Kontoblatt, TheIndexFollowsANewLoadOfTheJournal) {
+    Jahr();
+    EXPECT_DOUBLE_EQ((Blatt("K"), Wert(Jahresspalte::SALDO, "K")), 745.0);
+    // A second booking file read later in the run reloads the journal.
+    DateiSchreiben("NACH.TXT", "K-5 28.01.24 Barverkauf K:E 11,90\r\n");
+    Journaldateien.Buchungsdateiliste = {"BUCH.TXT", "NACH.TXT"};
+    ASSERT_TRUE(AneSchreiben("")) << Schirm.AlsText();
+    ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+    EXPECT_DOUBLE_EQ((Blatt("K"), Wert(Jahresspalte::SALDO, "K")), 756.9);
+    EXPECT_DOUBLE_EQ((Blatt("1776"), Wert(Jahresspalte::SALDO, "1776")), -20.9);
+}
+
+TEST(Belegnummer, SplitAndCut) {
+    struct Fall {
+        std::string text, beleg, ohne;
+    };
+    const Fall faelle[] = {
+        {"02.01.24 ( 1) B-1|Miete", "B-1", "02.01.24 ( 1) Miete"},
+        {"02.01.24 ( 1)  B-1|Miete", "B-1", "02.01.24 ( 1) Miete"},
+        {"02.01.24 ( 1) Miete", "", "02.01.24 ( 1) Miete"},
+        {"02.01.24 ( 1) |Miete", "", "02.01.24 ( 1) Miete"},
+        {"a|b ( 1) c", "", "a|b ( 1) c"},
+        {"( 1)|x", "", "( 1)|x"},
+    };
+    for (const Fall& f : faelle) {
+        std::string t = f.text;
+        EXPECT_EQ(BelegnummerAbtrennen(t, false), f.beleg) << f.text;
+        EXPECT_EQ(t, f.text);
+        EXPECT_EQ(BelegnummerAbtrennen(t, true), f.beleg) << f.text;
+        EXPECT_EQ(t, f.ohne) << f.text;
+    }
 }
 
 }  // namespace
