@@ -1,5 +1,6 @@
 #include "processing/initialisation.h"
 
+#include "processing/chart_hook.h"
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
 
@@ -8,6 +9,7 @@ namespace km {
 void VerarbeitungsbereichInitialisieren() {
     SkriptzeilenInitialisieren();
     SkriptmeldungenInitialisieren();
+    AbbildungenInitialisieren();
 }
 
 }  // namespace km
