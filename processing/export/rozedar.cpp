@@ -56,7 +56,7 @@ bool RozedarDateiname(std::string& name, const std::string& art) {
     auto& r = Rozedar;
     r.RozedarFormulartyp = InGrossbuchstaben(art);
     const bool lohnsteuer = r.RozedarFormulartyp == "LST";
-    const tDatumscode d = r.Bezugsdatum != 0 ? r.Bezugsdatum : Zeitraeume.LetztesBuchungsdatum;
+    const tDatumscode d = r.Stichtag != 0 ? r.Stichtag : Zeitraeume.LetztesBuchungsdatum;
     const std::int32_t m = (d % 500) / 32;
     if (d <= 0 || m < 1 || m > 12) {
         Fehlerzeile(std::string("Es gibt keine Buchungen, für die eine Rozedar-Anmeldung erstellt werden könnte."_cp));

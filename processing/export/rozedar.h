@@ -28,7 +28,7 @@ struct tRozedar {
     std::string RozedarVerzeichnis;
     // The run's reference date from the program parameters; 0: none, the latest booking
     // date decides the filing period.
-    tDatumscode Bezugsdatum = 0;
+    tDatumscode Stichtag = 0;
 
     // The current file, set by RozedarDateiname.
     std::string RozedarFormulartyp;

@@ -96,7 +96,7 @@ TEST_F(RozedarTest, DateinamenUndZeitraeume) {
         Daten.Ust_Zeitraum = f.ust;
         Daten.Lst_Zeitraum = f.lst;
         Daten.SteuerNr = f.steuernummer;
-        Rozedar.Bezugsdatum = f.bezug;
+        Rozedar.Stichtag = f.bezug;
         Rozedar.RozedarVerzeichnis = f.verzeichnis;
         std::string name;
         ASSERT_TRUE(RozedarDateiname(name, f.art));
@@ -127,7 +127,7 @@ TEST_F(RozedarTest, VoranmeldungszeitraeumeDerZeitraumtabelle) {
         SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.bezug));
         Daten.Ust_Zeitraum = f.ust;
         Daten.Lst_Zeitraum = f.lst;
-        Rozedar.Bezugsdatum = f.bezug;
+        Rozedar.Stichtag = f.bezug;
         // The period look-up of the scripts computes the entry.
         ASSERT_EQ(ZeitraumNummer(f.name), f.eintrag);
         const auto& z = Zeitraeume.Zeitraumtabelle[static_cast<std::size_t>(f.eintrag)];
