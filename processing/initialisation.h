@@ -1,9 +1,8 @@
-// The processing library's starting state.
 #pragma once
 
 namespace km {
 
-// Calls the ...Initialisieren of every processing unit in order.
+// The units of processing/; runs after the units of accounts/.
 void VerarbeitungsbereichInitialisieren();
 
 }  // namespace km
