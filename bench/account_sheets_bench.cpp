@@ -22,18 +22,13 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 #include "cli/initialisation.h"
+#include "quiet_frontend.h"
 #include "processing/sheets/account_sheets.h"
 
 namespace {
 
 using namespace km;
-
-class tStillerSchirm : public tBildschirmAllgemein {
-  public:
-    std::int32_t JahrBasiscode() override { return 124 * 500; }
-    std::string JahrName() override { return "24"; }
-    void ZeileZeigen(const std::string&, bool) override {}
-};
+using bench::Schirm;
 
 constexpr int Bestand = 500, Aufwand = 250, Ertrag = 250;
 
@@ -54,11 +49,6 @@ std::string Kontenplan() {
     t += "***Ertragskonten\r\n";
     for (int i = 0; i < Ertrag; ++i) t += std::to_string(80000 + i) + " Ertrag " + std::to_string(i) + " (v)\r\n";
     return t;
-}
-
-tStillerSchirm& Schirm() {
-    static tStillerSchirm s;
-    return s;
 }
 
 std::filesystem::path& Verzeichnis() {

@@ -15,38 +15,17 @@
 #include "base/files/output_files.h"
 #include "processing/sheets/account_sheets.h"
 #include "processing/sheets/prior_year.h"
-#include "support/firm_fixture.h"
+#include "support/sample_firm.h"
 
 namespace km {
 namespace {
 
-class Beispielblaetter : public test::FirmaTest {
+class Beispielblaetter : public test::Beispielfirma {
 protected:
-    void SetUp() override {
-        FirmaTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(KM_BEISPIELE) / "hinz-kunz", Firma,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(Firma / "25");
-        Schirm.Jahr = "25";
-        Zeitraeume.Uhr = [] { return tZeitpunkt{2026, 1, 15, 9, 30, 0, 0}; };
-        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
-        BuchungsjahrAusVerzeichnis();
-        Kontenladen.EinstellungenAusKontplan = true;
-        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
-    }
-
+    // The year loaded, its opening balances copied into the year's values as a run does.
     void JahrLaden() {
-        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
-        ASSERT_TRUE(ZeitraumJahrInit());
-        ASSERT_TRUE(AneSchreiben("")) << Schirm.AlsText();
-        ASSERT_TRUE(AbOderBudgetLesen("AB", false, false)) << Schirm.AlsText();
-        ASSERT_TRUE(GeglisteLesen()) << Schirm.AlsText();
-        ASSERT_TRUE(AblisteLesen()) << Schirm.AlsText();
-        ASSERT_TRUE(ZeitraumInit());
-        Journaldaten.Journalanzahl = {};
-        ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
-        ASSERT_FALSE(AbbruchMelden()) << Schirm.AlsText();
+        Beispielfirma::JahrLaden();
+        if (HasFatalFailure()) return;
         for (std::int32_t k = 1; k <= Konten.Kontenanzahl; ++k)
             Konten.Jahreswerte.Spalten[Jahresspalte::AB][static_cast<std::size_t>(k)] =
                 Konten.Anfangsbestaende[static_cast<std::size_t>(k)];
