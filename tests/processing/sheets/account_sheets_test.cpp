@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "accounts/chart/account_tables.h"
@@ -473,6 +476,45 @@ TEST_F(Kontoblatt, TheIndexFollowsANewLoadOfTheJournal) {
     ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
     EXPECT_DOUBLE_EQ((Blatt("K"), Wert(Jahresspalte::SALDO, "K")), 756.9);
     EXPECT_DOUBLE_EQ((Blatt("1776"), Wert(Jahresspalte::SALDO, "1776")), -20.9);
+}
+
+// A large opening balance and 100.000 small bookings: added one by one in plain doubles
+// the balance would drift to 987.661.321,01; the sheet keeps it exact in cents.
+TEST_F(Kontoblatt, SumsStayExactInCents) {
+    PlanLaden();
+    tJournal& j = Journaldaten;
+    j.Speicher = std::make_shared<tJournalblock>();
+    j.Journal = {};
+    DirGlied* ende = nullptr;
+    for (int i = 0; i < 100000; ++i) {
+        DirGlied& b = j.Speicher->emplace_back();
+        b.Datum = Tag("02.01.24") + i % 300 / 28 * 32 + i % 28;
+        b.Buchungsart = 'N';
+        b.Soll = K("K");
+        b.Haben = K("B");
+        b.Betrag = 0.07;
+        b.Text = "02.01.24 (" + std::to_string(i + 1) + ") Einzahlung";
+        (ende ? ende->Naechster : j.Journal[1]) = &b;
+        ende = &b;
+    }
+    // Date order within the list: the dates above repeat, so sort the list by date.
+    std::vector<DirGlied*> liste;
+    for (DirGlied* b = j.Journal[1]; b; b = b->Naechster) liste.push_back(b);
+    std::stable_sort(liste.begin(), liste.end(), [](auto* a, auto* b) { return a->Datum < b->Datum; });
+    for (std::size_t i = 0; i < liste.size(); ++i) liste[i]->Naechster = i + 1 < liste.size() ? liste[i + 1] : nullptr;
+    j.Journal[1] = liste.front();
+    j.GeladeneBuchungen = 100000;
+    Konten.Jahreswerte.Spalten[Jahresspalte::AB][static_cast<std::size_t>(K("K"))] = 987654321.0;
+
+    Blatthilfen.AusgabeEin = false;
+    Positionen.AktuellesKonto = K("K");
+    ASSERT_TRUE(KontoSchreiben(false, nullptr));
+    EXPECT_EQ(BetragFormatieren(0, -1, Wert(Jahresspalte::SALDO, "K")), "987.661.321,00");
+    EXPECT_NEAR(Wert(Jahresspalte::SALDO, "K"), 987661321.0, 1e-6);
+    EXPECT_NEAR(Wert(Jahresspalte::SOLLZUG, "K"), 7000.0, 1e-9);
+    Positionen.AktuellesKonto = K("B");
+    ASSERT_TRUE(KontoSchreiben(false, nullptr));
+    EXPECT_NEAR(Wert(Jahresspalte::SALDO, "B"), -7000.0, 1e-9);
 }
 
 TEST(Belegnummer, SplitAndCut) {
