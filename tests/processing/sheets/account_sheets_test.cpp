@@ -457,6 +457,20 @@ TEST_F(Kontoblatt, TableListModeAndAnEarlierError) {
     EXPECT_TRUE(Schirm.Enthaelt("Abbruch"));
 }
 
+TEST_F(Kontoblatt, AVatFactorOfZeroStopsTheSheet) {
+    Jahr();
+    Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 0.0, 1.0};
+    for (const char* konto : {"W", "1776"}) {
+        Schirm.Zeilen.clear();
+        EXPECT_TRUE(rewritedat("blatt.txt"));
+        Positionen.AktuellesKonto = K(konto);
+        EXPECT_FALSE(KontoSchreiben(false, nullptr)) << konto;
+        AusgabedateiSchliessen();
+        EXPECT_TRUE(Schirm.Enthaelt("Mehrwertsteuer ist auf 0 gesetzt")) << Schirm.AlsText();
+        EXPECT_EQ(DateiLesen(ImJahr("blatt.txt")).find("====="), std::string::npos) << konto;
+    }
+}
+
 TEST_F(Kontoblatt, NoAccountNoSheet) {
     Jahr();
     EXPECT_TRUE(rewritedat("leer.txt"));
