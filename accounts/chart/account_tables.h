@@ -214,10 +214,12 @@ struct tLeseart {
     bool Gegliste = false;
 };
 
-// The period an account's current items were built for; both 0 before the first build.
+// The period an account's current items were built for (both 0 before the first build)
+// and how many item bookings the account had then.
 struct tGegenstandsstand {
     tDatumscode Anfang = 0;
     tDatumscode Ende = 0;
+    std::size_t Buchungsanzahl = 0;
 };
 
 // Where an account of the number index stands: the last account with that number and

@@ -46,14 +46,20 @@ void KontoGegenstaendeInDenHeap(std::int32_t konto) {
     LogdateiSchreiben(Buchstabe(konto) + " KontoGegenstaendeInDenHeap" + Zeitraumtext());
     if (!KontoindexGueltig(konto) || static_cast<std::size_t>(konto) >= Konten.Gegenstandsstand.size()) return;
     tGegenstandsstand& stand = Konten.Gegenstandsstand[static_cast<std::size_t>(konto)];
-    if (stand.Anfang == Zeitraeume.ZeitraumAnfang && stand.Ende == Zeitraeume.ZeitraumEnde) return;
+    // Built for this period from the same item bookings: nothing to do. A journal loaded
+    // again (***EINLESEN) or released items make the list stale, so they are built anew.
+    const auto& buchungen = Gegenstandsbuchungen(konto);
+    const bool vorhanden = static_cast<std::size_t>(konto) < Gegenstandsdaten.AktuelleGegenstaende.size();
+    if (vorhanden && stand.Anfang == Zeitraeume.ZeitraumAnfang && stand.Ende == Zeitraeume.ZeitraumEnde &&
+        stand.Buchungsanzahl == buchungen.size())
+        return;
     KontoGegenstaendeFreigeben(konto, tGegenstandskette::Aktuelle);
     if (!KontoInMenge(konto, Menge::LISTENKONTEN)) return;
     LogdateiSchreiben(Buchstabe(konto) + " KontoGegenstaendeInDenHeap" + Zeitraumtext());
     // Items with a blank in their name first: they carry position parts that the plain
     // names of the same item then merge into.
     for (const bool mitBlank : {true, false}) {
-        for (const tGegenstand& g : Gegenstandsbuchungen(konto)) {
+        for (const tGegenstand& g : buchungen) {
             if ((g.Name.find(' ') != std::string::npos) != mitBlank) continue;
             if (!(DatumImZeitraum(g.Datum, true) || DatumVorZeitraum(g.Datum))) continue;
             LogdateiSchreiben(g.Name + " " + DatumZuTTMMJJ(g.Datum) + (g.Anfangsposten ? " AB" : " ") +
@@ -62,7 +68,7 @@ void KontoGegenstaendeInDenHeap(std::int32_t konto) {
         }
     }
     if (Gegenstandsanzahl(konto) > 0) KontoInMengeAufnehmen(konto, Menge::BENUTZTELISTENKONTEN);
-    stand = {Zeitraeume.ZeitraumAnfang, Zeitraeume.ZeitraumEnde};
+    stand = {Zeitraeume.ZeitraumAnfang, Zeitraeume.ZeitraumEnde, buchungen.size()};
 }
 
 std::string KontoblattBezeichnung(std::int32_t konto) {

@@ -118,10 +118,19 @@ TEST_F(Gegenstandsheap, CurrentItemsUpToTheEndOfThePeriodOnlyRebuiltForANewPerio
     EXPECT_EQ(Gegenstandsanzahl(K("F")), 2);
     EXPECT_TRUE(KontoInMenge(K("F"), Menge::BENUTZTELISTENKONTEN));
 
-    // The same period again: the items stay as built, a later booking is not merged in.
+    // The same period again: the items stay as built (a change made to them stays too).
+    AktuelleGegenstaendeFreigeben(K("F"));
+    Gegenstandsdaten.AktuelleGegenstaende[static_cast<std::size_t>(K("F"))].Liste.emplace_back().Name = "gemerkt";
+    KontoGegenstaendeInDenHeap(K("F"));
+    EXPECT_EQ(AktuelleGegenstaende(K("F")).size(), 1u);
+    // A further item booking (a journal read again) makes them stale.
     Buchen("AR-4", 5.0, "01.02.24", false);
     KontoGegenstaendeInDenHeap(K("F"));
-    EXPECT_EQ(Gegenstandsanzahl(K("F")), 2);
+    EXPECT_EQ(Namen(), (std::vector<std::string>{"AR-1=0.000000", "AR-2=50.000000", "AR-4=5.000000"}));
+    // So do released items.
+    AlleKontoGegenstaendeFreigeben(tGegenstandskette::Aktuelle);
+    KontoGegenstaendeInDenHeap(K("F"));
+    EXPECT_EQ(Gegenstandsanzahl(K("F")), 3);
 
     // Another period: rebuilt from all item bookings before its end.
     Zeitraeume.ZeitraumEnde = Tag("31.12.24");
