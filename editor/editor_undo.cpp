@@ -96,6 +96,8 @@ void TEditor::UndoNachzeileSetzen(tUndoliste& liste, std::int32_t n) {
 }
 
 void TEditor::UndoGruppeSetzen(TUndoGroup gruppe) {
+    // While a compound change runs its records stay one group, whatever its steps say.
+    if (UndoGruppierung || Sammelaenderung) gruppe = ugGroup;
     if (!Dokument->Undoliste.empty()) Dokument->Undoliste.back()->Gruppe = gruppe;
 }
 
