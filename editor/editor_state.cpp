@@ -2,7 +2,7 @@
 // user, the clipboard exchange and the default column colouring.
 #include <algorithm>
 
-#include "base/code_pages.h"
+#include "base/text/code_pages.h"
 #include "editor/editor.h"
 
 namespace km {
