@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "editor/document.h"
-#include "editor/editor_window.h"
+#include "forms/controls.h"
+#include "forms/services.h"
 
 namespace km {
 
@@ -20,14 +21,17 @@ namespace km {
 // clipboard ends with a zero byte that its size counts. Whoever holds it owns it.
 using tTextblock = std::string;
 
-class TEditor : public tEditorFenster {
+enum class tScrollbar : std::uint8_t { Horizontal, Vertikal };
+
+class TEditor : public tEditorControl {
 public:
-    TEditor();
+    explicit TEditor(tKomponente* besitzer);
     ~TEditor() override;
     TEditor(const TEditor&) = delete;
     TEditor& operator=(const TEditor&) = delete;
 
-    // ---- Document and view set-up ----
+    // ---- Set-up ----
+    void SetupComponent() override;
     // Makes this editor the owner of a new document.
     virtual void DokumentInitialisieren();
     // Attaches this view to the document of `eigentuemer` (this editor itself for the owner).
@@ -288,6 +292,7 @@ public:
     std::int32_t RechterFensterrand = 3;
     std::int32_t UntererFensterrand = 3;
     std::array<tFarbe, 7> Farben{};
+    std::unique_ptr<TCaret> Caret;
     std::int32_t AutosaveIntervall = -1;
     std::int32_t AutosaveZaehler = -1;
     TCursorShape Cursorform = csUnderline;
@@ -310,6 +315,29 @@ protected:
     // The range now in the text that a line record replaces, handed over to `liste`.
     void UndoAustauschen(TUndo& eintrag, tUndoliste& liste);
     void UndoZustandHerstellen(const TUndo& eintrag);
+
+    // What the editor asks of its control and of the window layer (editor_window.cpp).
+    bool FensterhandleVorhanden() const { return HatHandle(); }
+    void Invalidieren() { Ungueltig(); }
+    std::int32_t ClienthoeheLesen() const { return ClientHoehe(); }
+    std::int32_t ClientbreiteLesen() const { return ClientBreite(); }
+    std::int32_t ScrollbarModusLesen() const { return Scrollbars; }
+    void LeisteBereichSetzen(tScrollbar leiste, std::int32_t minimum, std::int32_t maximum, std::int32_t seite);
+    void LeistePositionSetzen(tScrollbar leiste, std::int32_t position);
+    void CanvasSchriftSetzen(const tSchrift& schrift);
+    tSchrift CanvasSchriftLesen() const;
+    std::int32_t TextbreiteLesen(std::string_view text) const;
+    std::int32_t TexthoeheLesen() const;
+    tFarbe ControlfarbeLesen() const { return tSteuerelement::Farbe(); }
+    void ControlfarbeSetzen(tFarbe farbe) { tSteuerelement::FarbeSetzen(farbe); }
+    void CaretEntfernen();
+    void CaretGroesseSetzen(std::int32_t breite, std::int32_t hoehe);
+    void CaretPositionSetzen(std::int32_t x, std::int32_t y);
+    void CaretZeigen();
+    void CaretVerbergen();
+    // Client point (y measured down from the top) to screen coordinates.
+    void ClientZuBildschirm(std::int32_t& x, std::int32_t& y) const;
+    std::int32_t BildschirmbreiteLesen() const;
     std::unique_ptr<TUndo> ZeilenAusTextNehmen(PLine p, PLine q, std::int32_t& anzahl);
     // Stores a text into a line as the work line would: cut at 255, no trailing blanks.
     void TextInZeileSpeichern(PLine zeile, std::string text);

@@ -156,7 +156,7 @@ void TEditor::WeitereAnsichtenSchliessen() {
     // Closing a host window may take its view out of the list; work on a copy.
     const std::vector<TEditor*> ansichten = Dokument->Ansichten;
     for (auto it = ansichten.rbegin(); it != ansichten.rend(); ++it)
-        if (*it != this && !(*it)->IstDokumenteigentuemer()) (*it)->HostfensterSchliessen();
+        if (*it != this && !(*it)->IstDokumenteigentuemer()) (*it)->FensterSchliessen();
 }
 
 // ---- Repaint requests ----
@@ -218,17 +218,17 @@ void TEditor::ZeichnenFreigeben() {
 
 void TEditor::ScrollbarBereicheSetzen() {
     if (Zeichensperre > 0) return;
-    ScrollbarBereichSetzen(tScrollbar::Horizontal, 1, MaxSpalte, Fensterbreite);
+    LeisteBereichSetzen(tScrollbar::Horizontal, 1, MaxSpalte, Fensterbreite);
     const std::int32_t oben = Fensteroberzeile();
-    ScrollbarBereichSetzen(tScrollbar::Vertikal, 1, std::max(Dokument->Zeilenanzahl, oben + Fensterhoehe - 1),
+    LeisteBereichSetzen(tScrollbar::Vertikal, 1, std::max(Dokument->Zeilenanzahl, oben + Fensterhoehe - 1),
                            Fensterhoehe);
 }
 
 void TEditor::ScrollbarPositionenSetzen() {
     if (Zeichensperre > 0) return;
     const std::int32_t modus = ScrollbarModusLesen();
-    if (modus == 1 || modus == 3) ScrollbarPositionSetzen(tScrollbar::Horizontal, Spalte - Fensterspalte + 1);
-    if (modus == 2 || modus == 3) ScrollbarPositionSetzen(tScrollbar::Vertikal, Fensteroberzeile());
+    if (modus == 1 || modus == 3) LeistePositionSetzen(tScrollbar::Horizontal, Spalte - Fensterspalte + 1);
+    if (modus == 2 || modus == 3) LeistePositionSetzen(tScrollbar::Vertikal, Fensteroberzeile());
 }
 
 void TEditor::AlleScrollbarsAktualisieren() {

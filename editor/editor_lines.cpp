@@ -15,7 +15,28 @@ void EndeBlanksEntfernen(std::string& text) {
 }
 }  // namespace
 
-TEditor::TEditor() = default;
+TEditor::TEditor(tKomponente* besitzer) : tEditorControl(besitzer) {}
+
+void TEditor::SetupComponent() {
+    Beschaeftigt = true;
+    tEditorControl::SetupComponent();
+    Zeichenbreite = 0;
+    ScrollbarsSetzen(3);
+    Caret = std::make_unique<TCaret>(this);
+    Wiederholung = 1;
+    LetzteSuchaktion = faNothing;
+    Dateimaske = "*";
+    ZeichenfarbeSetzen(clBlack);
+    tSteuerelement::FarbeSetzen(clWhite);
+    Farben[0] = clBlack;
+    Farben[2] = Farben[4] = clWhite;
+    Farben[3] = Farben[5] = clBlack;
+    Farben[6] = clLtGray;
+    Ctl3D = true;
+    Randbreite = 2;
+    Cursorform = csUnderline;
+    Beschaeftigt = false;
+}
 
 TEditor::~TEditor() {
     if (!Dokument) return;

@@ -4,8 +4,16 @@
 
 #include "base/text/code_pages.h"
 #include "editor/editor.h"
+#include "forms/dialogs.h"
+#include "forms/language.h"
 
 namespace km {
+
+namespace {
+// Entries of the language table.
+constexpr std::int32_t SprachtextClipboardVerweigert = 170;
+constexpr std::int32_t SprachtextZeichenketteErsetzen = 175;
+}  // namespace
 
 bool TEditor::NurLesenPruefen() {
     return Dokument->NurLesen;
@@ -26,10 +34,8 @@ void TEditor::GeaendertSetzen(bool geaendert) {
 void TEditor::AnzeigeAnsiSetzen(bool ansi) {
     tSchrift schrift = CanvasSchriftLesen();
     schrift.Groesse = 12;
-    if (!ansi) {
-        schrift.Zeichensatz = 255;
-        schrift.Name = "Terminal";
-    }
+    // The DOS code page is shown in the OEM face; the text is converted when painted.
+    if (!ansi) schrift.Name = "Terminal";
     CanvasSchriftSetzen(schrift);
     Dokument->AnzeigeAnsi = ansi;
 }
@@ -39,11 +45,11 @@ void TEditor::DateiUtf8Setzen(bool utf8) {
 }
 
 void TEditor::FehlerZeigen(const std::string& text) {
-    MeldungsfensterZeigen(text, 1, 4);
+    km::MeldungsfensterZeigen(text, mtError, mbOK);
 }
 
 std::int32_t TEditor::FrageZeigen(const std::string& text, std::int32_t art, std::int32_t knoepfe) {
-    return MeldungsfensterZeigen(text, art, knoepfe);
+    return km::MeldungsfensterZeigen(text, art, knoepfe);
 }
 
 std::int32_t TEditor::ErsetzenBestaetigen() {
@@ -58,9 +64,14 @@ std::int32_t TEditor::ErsetzenBestaetigen() {
     const std::int32_t oben = y - hoehe >= 0 ? y - hoehe : y + Zeichenhoehe;
     const std::int32_t rechts = BildschirmbreiteLesen();
     if (x + breite > rechts) x = rechts - breite;
-    const std::int32_t antwort = MeldungsfensterZeigenBei(
-        Sprachtext("Diese Zeichenkette ersetzen?", "Replace this string?"), 11, 2, x, oben, breite, hoehe);
-    return antwort == 6 || antwort == 7 ? antwort : 2;
+    std::unique_ptr<TVuvurMessageBox> box(Erzeugen<TVuvurMessageBox>(nullptr));
+    box->Meldungstext = SprachtextHolen(SprachtextZeichenketteErsetzen);
+    box->Knopfsatz = KnopfBit(tMeldungsknopfNr::Yes) | KnopfBit(tMeldungsknopfNr::No) |
+                     KnopfBit(tMeldungsknopfNr::Cancel);
+    box->GrenzenSetzen(x, oben, breite, hoehe);
+    box->DialogAusfuehren();
+    const std::int32_t antwort = box->ModalResult();
+    return antwort == mrYes || antwort == mrNo ? antwort : mrCancel;
 }
 
 void TEditor::DateinameSetzen(const std::string& name) {
@@ -93,28 +104,26 @@ void TEditor::AutosaveZaehlen() {
 // ---- Clipboard ----
 
 bool TEditor::ZwischenablageSetzen(tTextblock& block) {
-    std::string text = block;
-    if (!text.empty() && text.back() == '\0') text.pop_back();
-    TextpufferZuUtf8(text);
-    if (!ZwischenablageTextSetzen(text)) {
-        FehlerZeigen(Sprachtext("Zugriff auf das ClipBoard verweigert", "Could not access clipboard") + ".");
+    if (!ZwischenablageOeffnen()) {
+        FehlerZeigen(Sprachtext(SprachtextClipboardVerweigert) + ".");
         return false;
     }
-    block = text;
-    block.push_back('\0');
+    ZwischenablageLeeren();
+    ZwischenablageTextSetzen(block);
+    ZwischenablageSchliessen();
     return true;
 }
 
 bool TEditor::ZwischenablageHolen(tTextblock& block) {
     block.clear();
-    std::string utf8;
-    if (!ZwischenablageTextLesen(utf8)) {
-        FehlerZeigen(Sprachtext("Zugriff auf das ClipBoard verweigert", "Could not access clipboard") + ".");
+    if (!ZwischenablageOeffnen()) {
+        FehlerZeigen(Sprachtext(SprachtextClipboardVerweigert) + ".");
         return false;
     }
-    // The clipboard's own terminator is not text.
-    const auto null = utf8.find('\0');
-    if (null != std::string::npos) utf8.erase(null);
+    const char* text = ZwischenablageTextLesen(ZwischenablageTextformat());
+    // The clipboard's own terminator is not text; nothing after it is read.
+    std::string utf8 = text ? std::string(text) : std::string();
+    ZwischenablageSchliessen();
     if (utf8.empty()) return false;
     TextpufferAusUtf8(utf8);
     block = std::move(utf8);

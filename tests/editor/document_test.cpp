@@ -11,8 +11,8 @@ using test::TTestEditor;
 using Zeilen = std::vector<std::string>;
 
 TEST(Dokument, NeuesDokumentHatEineLeereZeileUndDieVorgaben) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     EXPECT_EQ(e.ZeilenanzahlLesen(), 1);
     EXPECT_EQ(e.Zeilen(), Zeilen{""});
     EXPECT_EQ(e.ErsteZeileLesen(), e.LetzteZeileLesen());
@@ -40,9 +40,9 @@ TEST(Dokument, NeuesDokumentHatEineLeereZeileUndDieVorgaben) {
 }
 
 TEST(Dokument, ZeilenNachNummerVonBeidenEnden) {
+    test::tUmgebung u;
     for (int anzahl : {1, 2, 3, 7, 10}) {
-        TTestEditor e;
-        e.Einrichten();
+        auto& e = u.Editor();
         Zeilen text;
         for (int i = 1; i <= anzahl; ++i) text.push_back("Zeile " + std::to_string(i));
         TextSetzen(e, text);
@@ -62,8 +62,8 @@ TEST(Dokument, ZeilenNachNummerVonBeidenEnden) {
 }
 
 TEST(Dokument, ZeilenabstandUndFremdeZeilen) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"a", "b", "c", "d"});
     PLine a = e.ZeileNachNummer(1);
     PLine c = e.ZeileNachNummer(3);
@@ -79,8 +79,8 @@ TEST(Dokument, ZeilenabstandUndFremdeZeilen) {
 }
 
 TEST(Dokument, ZeileAnlegenUndEntfernen) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"a", "b"});
     PLine vorne = e.ZeileAnlegen(nullptr);
     e.ZeilentextSpeichern(vorne, "null");
@@ -97,8 +97,8 @@ TEST(Dokument, ZeileAnlegenUndEntfernen) {
 }
 
 TEST(Dokument, ArbeitszeileLadenUndSpeichernEntferntEndblanks) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     e.ArbeitszeileSichern();
     e.ZeilentextSpeichern(e.ErsteZeileLesen(), "abc   ");
     EXPECT_EQ(e.ZeilentextLesen(1), "abc   ");
@@ -111,8 +111,8 @@ TEST(Dokument, ArbeitszeileLadenUndSpeichernEntferntEndblanks) {
 }
 
 TEST(Dokument, ArbeitszeileAnDerGrenzeVon255Spalten) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     // Insert into a full line: false, and the line stays 255 characters long.
     EXPECT_TRUE(e.ArbeitszeileEinfuegen(1, std::string(255, 'x')));
     EXPECT_FALSE(e.ArbeitszeileEinfuegen(10, "ab"));
@@ -121,14 +121,12 @@ TEST(Dokument, ArbeitszeileAnDerGrenzeVon255Spalten) {
     EXPECT_EQ(e.ZeilentextLesen(1).substr(8, 3), "xab");
 
     // Overwriting at column 250 with ten characters keeps six.
-    TTestEditor f;
-    f.Einrichten();
+    auto& f = u.Editor();
     EXPECT_FALSE(f.ArbeitszeileUeberschreiben(250, "0123456789"));
     f.ArbeitszeileSichern();
     EXPECT_EQ(f.ZeilentextLesen(1), std::string(249, ' ') + "012345");
 
-    TTestEditor g;
-    g.Einrichten();
+    auto& g = u.Editor();
     EXPECT_TRUE(g.ArbeitszeileUeberschreiben(1, "abcdef"));
     EXPECT_TRUE(g.ArbeitszeileUeberschreiben(3, "XY"));
     EXPECT_TRUE(g.ArbeitszeileUeberschreiben(5, ""));
@@ -142,8 +140,8 @@ TEST(Dokument, ArbeitszeileAnDerGrenzeVon255Spalten) {
 }
 
 TEST(Dokument, TeilstueckIstImmerVollLang) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"abcdef"});
     PLine p = e.ErsteZeileLesen();
     EXPECT_EQ(e.TeilstueckHolen(p, 2, 3), "bcd");
@@ -155,8 +153,8 @@ TEST(Dokument, TeilstueckIstImmerVollLang) {
 }
 
 TEST(Dokument, Wortzeichen) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     for (char c : std::string("aZ09") + "\xE4\xDF\xC4") EXPECT_TRUE(e.IstWortzeichen(c)) << int(c);
     for (char c : std::string(".,-_ ") + "\xD7\xF7") EXPECT_FALSE(e.IstWortzeichen(c)) << int(c);
     e.EditOptionsSetzen(e.EditOptionsLesen() | eoJumpWordSpace);
@@ -172,8 +170,8 @@ TEST(Dokument, Wortzeichen) {
 }
 
 TEST(Dokument, TabulatorZielspalte) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"abc   def  gh", "", "  x"});
     PLine leer = e.ZeileNachNummer(2);
     // Reference is the first non-empty line upwards: "abc   def  gh".
@@ -184,15 +182,14 @@ TEST(Dokument, TabulatorZielspalte) {
     EXPECT_EQ(e.TabulatorZielspalte(leer, 20), 25);
     EXPECT_EQ(e.TabulatorZielspalte(e.ZeileNachNummer(3), 1), 3);  // reference "  x"
     EXPECT_EQ(e.TabulatorZielspalte(leer, 254), 255);
-    TTestEditor f;
-    f.Einrichten();
+    auto& f = u.Editor();
     EXPECT_EQ(f.TabulatorZielspalte(f.ErsteZeileLesen(), 1), 1);  // reference "!"
     EXPECT_EQ(f.TabulatorZielspalte(f.ErsteZeileLesen(), 3), 9);
 }
 
 TEST(Dokument, PositionVor) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"a", "b"});
     PLine a = e.ZeileNachNummer(1);
     PLine b = e.ZeileNachNummer(2);
@@ -204,8 +201,8 @@ TEST(Dokument, PositionVor) {
 }
 
 TEST(Dokument, HorizontalVerschiebung) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     e.LinkeSpalte = 1;
     EXPECT_FALSE(e.HorizontalVerschiebungPruefen());
     e.Spalte = 90;

@@ -1,5 +1,7 @@
 #include "fake_window.h"
 
+#include "forms/initialisation.h"
+
 namespace km::test {
 
 std::vector<std::string> TTestEditor::Zeilen() const {
@@ -18,45 +20,32 @@ std::vector<std::string> TTestEditor::ZeilenRueckwaerts() const {
     return zeilen;
 }
 
-void TTestEditor::ScrollbarBereichSetzen(tScrollbar leiste, std::int32_t minimum, std::int32_t maximum,
-                                         std::int32_t seite) {
-    std::int32_t* ziel = leiste == tScrollbar::Horizontal ? HBereich : VBereich;
-    ziel[0] = minimum;
-    ziel[1] = maximum;
-    ziel[2] = seite;
+tUmgebung::tUmgebung() {
+    FensterschichtInitialisieren();
 }
 
-void TTestEditor::ScrollbarPositionSetzen(tScrollbar leiste, std::int32_t position) {
-    (leiste == tScrollbar::Horizontal ? HPosition : VPosition) = position;
+tUmgebung::~tUmgebung() {
+    // Further views first, the owners last, each the reverse of its making.
+    while (!editoren_.empty()) editoren_.pop_back();
 }
 
-std::int32_t TTestEditor::MeldungsfensterZeigen(const std::string& text, std::int32_t art, std::int32_t knoepfe) {
-    Meldungen.push_back({text, art, knoepfe});
-    if (Antworten.empty()) return 1;
-    const std::int32_t antwort = Antworten.front();
-    Antworten.pop_front();
-    return antwort;
+TTestEditor& tUmgebung::Control() {
+    editoren_.emplace_back(Erzeugen<TTestEditor>(nullptr));
+    TTestEditor& e = *editoren_.back();
+    e.GrenzenSetzen(0, 0, 600, 400);
+    e.HandleSicherstellen();
+    return e;
 }
 
-std::int32_t TTestEditor::MeldungsfensterZeigenBei(const std::string& text, std::int32_t art, std::int32_t knoepfe,
-                                                   std::int32_t links, std::int32_t oben, std::int32_t /*breite*/,
-                                                   std::int32_t /*hoehe*/) {
-    const std::int32_t antwort = MeldungsfensterZeigen(text, art, knoepfe);
-    Meldungen.back().links = links;
-    Meldungen.back().oben = oben;
-    return antwort;
+TTestEditor& tUmgebung::Editor(std::int32_t breite, std::int32_t hoehe) {
+    TTestEditor& e = Control();
+    e.Einrichten(breite, hoehe);
+    return e;
 }
 
-bool TTestEditor::ZwischenablageTextSetzen(const std::string& utf8) {
-    if (!ZwischenablageOffen) return false;
-    Zwischenablage = utf8;
-    return true;
-}
-
-bool TTestEditor::ZwischenablageTextLesen(std::string& utf8) {
-    if (!ZwischenablageOffen) return false;
-    utf8 = Zwischenablage;
-    return true;
+std::size_t tUmgebung::Neuzeichnungen(const TTestEditor& e) {
+    const tNativAttrappe* nativ = Attrappe.NativVon(e);
+    return nativ ? nativ->Ungueltige.size() : 0;
 }
 
 void TextSetzen(TTestEditor& editor, const std::vector<std::string>& zeilen) {

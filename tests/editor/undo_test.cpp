@@ -26,8 +26,8 @@ void Tippen(TTestEditor& e, const std::string& text) {
 }
 
 TEST(Undo, CursorbewegungenSindEinSchritt) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"eins", "zwei", "drei", "vier", "fuenf", "sechs"});
     e.GeheZu({2, 3});
     e.UndolisteLeeren();
@@ -43,9 +43,9 @@ TEST(Undo, CursorbewegungenSindEinSchritt) {
 }
 
 TEST(Undo, TippenMitUndOhneGruppen) {
+    test::tUmgebung u;
     for (bool gruppen : {true, false}) {
-        TTestEditor e;
-        e.Einrichten();
+        auto& e = u.Editor();
         TextSetzen(e, {"xy"});
         if (!gruppen) e.EditOptionsSetzen(e.EditOptionsLesen() & ~eoUndoGroups);
         e.GeheZu({1, 2});
@@ -71,8 +71,8 @@ TEST(Undo, TippenMitUndOhneGruppen) {
 }
 
 TEST(Undo, GruppierungsflagMachtEinenSchritt) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"a", "b", "c"});
     e.ZeileNachNummerErsetzen(1, "A");
     e.UndoGruppierungSetzen(true);
@@ -86,8 +86,8 @@ TEST(Undo, GruppierungsflagMachtEinenSchritt) {
 }
 
 TEST(Undo, Grenze) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     for (int i = 0; i < 129; ++i) e.ZeileNachNummerErsetzen(1, std::to_string(i));
     EXPECT_EQ(e.UndoAnzahl(), 128);
     // Undo everything that is left: the oldest change (to "0") is gone.
@@ -109,9 +109,9 @@ TEST(Undo, Grenze) {
 }
 
 TEST(Undo, GrenzeNullVerliertKeineZeilen) {
+    test::tUmgebung u;
     // Records are dropped as soon as they are made, also those that took over lines.
-    TTestEditor e;
-    e.Einrichten();
+    auto& e = u.Editor();
     TextSetzen(e, {"abc", "def", "ghi"});
     e.UndogrenzeSetzen(0);
     e.BlockanfangSetzen({1, 2});
@@ -124,8 +124,8 @@ TEST(Undo, GrenzeNullVerliertKeineZeilen) {
 }
 
 TEST(Undo, AusgeschaltetGibtGenommeneZeilenFrei) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"abc", "def", "ghi"});
     e.UndoGesperrtSetzen(true);
     e.BlockanfangSetzen({1, 2});
@@ -138,8 +138,8 @@ TEST(Undo, AusgeschaltetGibtGenommeneZeilenFrei) {
 }
 
 TEST(Undo, ZeileVorDerErstenUndLetzteZeile) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"a", "b", "c"});
     EXPECT_EQ(e.ZeileEinfuegen(0, "neu"), 1);
     EXPECT_EQ(e.Zeilen(), (Zeilen{"neu", "a", "b", "c"}));
@@ -166,8 +166,8 @@ TEST(Undo, ZeileVorDerErstenUndLetzteZeile) {
 }
 
 TEST(Undo, BisZumGespeichertenStand) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"abc"});
     EXPECT_FALSE(e.GeaendertLesen());
     e.ZeileNachNummerErsetzen(1, "eins");
@@ -183,8 +183,8 @@ TEST(Undo, BisZumGespeichertenStand) {
 }
 
 TEST(Undo, WiederherstellenNachNeuerAenderungTutNichts) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"a"});
     e.ZeileNachNummerErsetzen(1, "b");
     e.Rueckgaengig();
@@ -198,8 +198,8 @@ TEST(Undo, WiederherstellenNachNeuerAenderungTutNichts) {
 }
 
 TEST(Undo, NurLesenTutNichts) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"a"});
     e.ZeileNachNummerErsetzen(1, "b");
     e.NurLesenSetzen(true);
@@ -212,8 +212,8 @@ TEST(Undo, NurLesenTutNichts) {
 }
 
 TEST(Undo, StromblockLoeschenUndZurueck) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"eins", "zwei", "drei", "vier"});
     e.BlockanfangSetzen({2, 3});
     e.BlockendeSetzen({3, 2});
@@ -238,8 +238,8 @@ TEST(Undo, StromblockLoeschenUndZurueck) {
 }
 
 TEST(Undo, GespeicherteZeilenBehaltenNurUmbruchsbits) {
-    TTestEditor e;
-    e.Einrichten();
+    test::tUmgebung u;
+    auto& e = u.Editor();
     TextSetzen(e, {"a", "b"});
     e.LesezeichenSetzen(4, {1, 1});
     e.ZeileNachNummer(1)->Flags |= lfWeicherUmbruch | lfVerborgen;
