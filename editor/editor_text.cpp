@@ -428,7 +428,9 @@ void TEditor::BlockspaltenBegrenzen() {
 
 bool TEditor::SpaltenblockOrdnen() {
     TICB& b = Dokument->Block;
-    if (Dokument->Auswahlmodus != smColumnBlock || b.Anfang.Spalte <= b.Ende.Spalte) return false;
+    if (Dokument->Auswahlmodus != smColumnBlock || !b.Anfang.Zeile || !b.Ende.Zeile ||
+        b.Anfang.Spalte <= b.Ende.Spalte)
+        return false;
     std::swap(b.Anfang.Spalte, b.Ende.Spalte);
     return true;
 }
@@ -553,7 +555,7 @@ bool TEditor::BlockbereichLoeschen(TICB bereich) {
     if (Dokument->Auswahlmodus == smColumnBlock) {
         UndoZeilenSichern(bereich.Anfang.Zeile, bereich.Ende.Zeile);
         BlockzeilenLoeschen();
-        const std::int32_t von = std::min(bereich.Anfang.Spalte, bereich.Ende.Spalte);
+        const std::int32_t von = std::max(std::min(bereich.Anfang.Spalte, bereich.Ende.Spalte), 1);
         const std::int32_t bis = std::max(bereich.Anfang.Spalte, bereich.Ende.Spalte);
         std::int32_t n = 0;
         for (PLine p = bereich.Anfang.Zeile; p && n < Dokument->Zeilenanzahl; p = p->Nachfolger, ++n) {

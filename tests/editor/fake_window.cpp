@@ -50,6 +50,7 @@ std::size_t tUmgebung::Neuzeichnungen(const TTestEditor& e) {
 
 void TextSetzen(TTestEditor& editor, const std::vector<std::string>& zeilen) {
     if (zeilen.empty()) return;
+    while (editor.ZeilenanzahlLesen() > 1) editor.ZeileLoeschen(editor.ZeilenanzahlLesen());
     editor.ZeilentextSetzen(1, zeilen[0]);
     for (std::size_t i = 1; i < zeilen.size(); ++i) editor.ZeileAnhaengen(zeilen[i]);
     editor.UndolisteLeeren();
