@@ -2,11 +2,10 @@
 
 #include <string_view>
 
-#include "base/converter_handover.h"
-#include "base/cp1252_literal.h"
-#include "base/initialisation.h"
-#include "base/input_files.h"
-#include "base/text_basics.h"
+#include "base/files/converter_handover.h"
+#include "base/text/cp1252_literal.h"
+#include "base/files/input_files.h"
+#include "base/text/text_basics.h"
 
 namespace km {
 
@@ -261,8 +260,5 @@ void KonverterEinstellungenInitialisieren() {
     KonverterIniLeser = &FuerUebergabeLesen;
 }
 
-namespace {
-InitialisiererAnmeldung anmeldung(400, "konverter_einstellungen", &KonverterEinstellungenInitialisieren);
-}  // namespace
 
 }  // namespace km

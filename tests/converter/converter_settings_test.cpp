@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/converter_handover.h"
-#include "base/output_files.h"
+#include "base/files/converter_handover.h"
+#include "base/files/output_files.h"
 #include "support/firm_fixture.h"
 
 namespace km {
