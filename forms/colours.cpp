@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "base/code_pages.h"
+#include "base/text/code_pages.h"
 
 namespace km {
 

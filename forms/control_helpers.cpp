@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "base/beep.h"
-#include "base/code_pages.h"
-#include "base/text_basics.h"
+#include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
 #include "forms/backend.h"
 
 namespace km {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/code_pages.h"
+#include "base/text/code_pages.h"
 #include "forms/backend.h"
 
 namespace km {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/code_pages.h"
-#include "base/cp1252_literal.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "forms/control_helpers.h"
 #include "forms/language.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "base/code_pages.h"
+#include "base/text/code_pages.h"
 #include "forms/control_helpers.h"
 
 namespace km {

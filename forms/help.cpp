@@ -1,8 +1,8 @@
 #include "forms/help.h"
 
-#include "base/code_pages.h"
-#include "base/programs.h"
-#include "base/text_basics.h"
+#include "base/text/code_pages.h"
+#include "base/files/programs.h"
+#include "base/text/text_basics.h"
 #include "forms/dialogs.h"
 #include "forms/language.h"
 

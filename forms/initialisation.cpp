@@ -1,6 +1,5 @@
 #include "forms/initialisation.h"
 
-#include "base/initialisation.h"
 #include "forms/help.h"
 #include "forms/language.h"
 #include "forms/services.h"
@@ -11,10 +10,6 @@ void FensterschichtInitialisieren() {
     SpracheInitialisieren();
     DiensteInitialisieren();
     HilfeInitialisieren();
-}
-
-namespace {
-InitialisiererAnmeldung anmeldung(150, "fensterschicht", &FensterschichtInitialisieren);
 }
 
 }  // namespace km

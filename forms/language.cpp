@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "base/code_pages.h"
-#include "base/cp1252_literal.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "forms/keys.h"
 
 namespace km {

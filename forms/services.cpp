@@ -1,6 +1,6 @@
 #include "forms/services.h"
 
-#include "base/code_pages.h"
+#include "base/text/code_pages.h"
 #include "forms/backend.h"
 
 namespace km {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "base/cp1252_literal.h"
+#include "base/text/cp1252_literal.h"
 #include "forms/control_helpers.h"
 #include "forms/controls.h"
 #include "forms_fixture.h"

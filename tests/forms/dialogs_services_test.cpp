@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/code_pages.h"
-#include "base/cp1252_literal.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
 #include "forms/help.h"

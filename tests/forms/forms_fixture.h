@@ -13,7 +13,7 @@ namespace km::test {
 class FensterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        BasisInitialisieren();
+        BasiseinheitenInitialisieren();
         FensterschichtInitialisieren();
         attrappe = std::make_unique<tFensterschichtAttrappe>();
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/cp1252_literal.h"
+#include "base/text/cp1252_literal.h"
 #include "forms/controls.h"
 #include "forms/key_table.h"
 #include "forms_fixture.h"

@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <thread>
 
-#include "base/code_pages.h"
-#include "base/cp1252_literal.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "base/initialisation.h"
 #include "forms/control_helpers.h"
 #include "forms/controls.h"
@@ -27,7 +27,7 @@ namespace {
 class QtTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        BasisInitialisieren();
+        BasiseinheitenInitialisieren();
         FensterschichtInitialisieren();
         schicht = std::make_unique<tQtFensterschicht>();
     }
