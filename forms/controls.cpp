@@ -688,6 +688,16 @@ tMenuepunkt::tMenuepunkt(tKomponente* besitzer) : tKomponente(besitzer) {}
 
 tMenuepunkt::~tMenuepunkt() {
     EigeneFreigeben();
+    if (!ober_) {
+        // A menu going away leaves no window pointing at it.
+        std::vector<tFormular*> anzeiger;
+        {
+            std::lock_guard<std::mutex> sperre(Fensterhandles.Sperre);
+            for (const auto& [handle, element] : Fensterhandles.Tabelle)
+                if (auto* f = dynamic_cast<tFormular*>(element); f && f->Menue() == this) anzeiger.push_back(f);
+        }
+        for (tFormular* f : anzeiger) f->MenueSetzen(nullptr);
+    }
     for (tMenuepunkt* u : unter_) u->ober_ = nullptr;
     if (ober_) {
         auto& liste = ober_->unter_;
