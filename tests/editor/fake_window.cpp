@@ -1,5 +1,6 @@
 #include "fake_window.h"
 
+#include "cli/initialisation.h"
 #include "forms/initialisation.h"
 
 namespace km::test {
@@ -21,6 +22,7 @@ std::vector<std::string> TTestEditor::ZeilenRueckwaerts() const {
 }
 
 tUmgebung::tUmgebung() {
+    BasisInitialisieren();
     FensterschichtInitialisieren();
 }
 
