@@ -339,6 +339,9 @@ protected:
     void ClientZuBildschirm(std::int32_t& x, std::int32_t& y) const;
     std::int32_t BildschirmbreiteLesen() const;
     std::unique_ptr<TUndo> ZeilenAusTextNehmen(PLine p, PLine q, std::int32_t& anzahl);
+    // Brings back the state of `eintrag`; the present state goes into `gegenliste`.
+    void UndoSchritt(TUndo& eintrag, tUndoliste& gegenliste);
+    void BlockgrenzeAnLinie(bool anfang, PLine zeile, std::int32_t spalte);
     // Stores a text into a line as the work line would: cut at 255, no trailing blanks.
     void TextInZeileSpeichern(PLine zeile, std::string text);
     std::int32_t Fensteroberzeile() const { return Zeilennummer - Fensterzeile + 1; }

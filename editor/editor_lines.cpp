@@ -1,6 +1,7 @@
 // The line list, the work line and the small position helpers of one view.
 #include <algorithm>
 
+#include "base/text/text_basics.h"
 #include "editor/case_conversion.h"
 #include "editor/editor.h"
 
@@ -8,11 +9,6 @@ namespace km {
 
 namespace {
 const std::string LeererText;
-
-void EndeBlanksEntfernen(std::string& text) {
-    const auto ende = text.find_last_not_of(' ');
-    text.erase(ende == std::string::npos ? 0 : ende + 1);
-}
 }  // namespace
 
 TEditor::TEditor(tKomponente* besitzer) : tEditorControl(besitzer) {}
@@ -216,7 +212,7 @@ void TEditor::ArbeitszeileLaden() {
     PLine gehalten = Dokument->ArbeitszeilenZeile;
     if (gehalten && gehalten != Cursorzeile && !gehalten->Text) {
         std::string text = Dokument->Arbeitszeile;
-        EndeBlanksEntfernen(text);
+        EndeLeerzeichenEntfernen(text);
         ZeilentextSpeichern(gehalten, text);
     }
     Dokument->Arbeitszeile = std::move(*Cursorzeile->Text);
@@ -228,7 +224,7 @@ void TEditor::ArbeitszeileSpeichern() {
     Dokument->ArbeitszeileGeladen = false;
     PLine gehalten = Dokument->ArbeitszeilenZeile;
     if (!gehalten || gehalten->Text) return;
-    EndeBlanksEntfernen(Dokument->Arbeitszeile);
+    EndeLeerzeichenEntfernen(Dokument->Arbeitszeile);
     ZeilentextSpeichern(gehalten, Dokument->Arbeitszeile);
     Dokument->ArbeitszeilenZeile = nullptr;
 }

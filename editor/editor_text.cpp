@@ -2,6 +2,7 @@
 // and the text as one block of characters.
 #include <algorithm>
 
+#include "base/text/text_basics.h"
 #include "editor/case_conversion.h"
 #include "editor/editor.h"
 
@@ -19,8 +20,7 @@ const char CrLf[] = "\r\n";
 
 void TEditor::TextInZeileSpeichern(PLine zeile, std::string text) {
     if (text.size() > static_cast<std::size_t>(MaxSpalte)) text.resize(MaxSpalte);
-    const auto ende = text.find_last_not_of(' ');
-    text.erase(ende == std::string::npos ? 0 : ende + 1);
+    EndeLeerzeichenEntfernen(text);
     ZeilentextSpeichern(zeile, text);
 }
 
@@ -248,27 +248,24 @@ void TEditor::BlockendeSetzen(TEditorPos pos) {
 }
 
 void TEditor::BlockanfangAnLinie(PLine zeile, std::int32_t spalte) {
-    TICB& b = Dokument->Block;
-    if (b.Ende.Zeile) {
-        ArbeitszeileSichern();
-        BlockzeilenLoeschen();
-        if (PositionVor(b.Ende, {zeile, spalte})) b.Ende.Zeile = nullptr;
-    }
-    b.Anfang = {zeile, spalte};
-    BlockspaltenBegrenzen();
-    BlockzeilenSetzen();
-    BlockAnzeigeSetzen(true);
-    SpaltenblockOrdnen();
+    BlockgrenzeAnLinie(true, zeile, spalte);
 }
 
 void TEditor::BlockendeAnLinie(PLine zeile, std::int32_t spalte) {
+    BlockgrenzeAnLinie(false, zeile, spalte);
+}
+
+// Sets one end of the block; the other end is dropped when it no longer lies on its side.
+void TEditor::BlockgrenzeAnLinie(bool anfang, PLine zeile, std::int32_t spalte) {
     TICB& b = Dokument->Block;
-    if (b.Anfang.Zeile) {
+    TLineX& andere = anfang ? b.Ende : b.Anfang;
+    const TLineX neu{zeile, spalte};
+    if (andere.Zeile) {
         ArbeitszeileSichern();
         BlockzeilenLoeschen();
-        if (PositionVor({zeile, spalte}, b.Anfang)) b.Anfang.Zeile = nullptr;
+        if (anfang ? PositionVor(andere, neu) : PositionVor(neu, andere)) andere.Zeile = nullptr;
     }
-    b.Ende = {zeile, spalte};
+    (anfang ? b.Anfang : b.Ende) = neu;
     BlockspaltenBegrenzen();
     BlockzeilenSetzen();
     BlockAnzeigeSetzen(true);

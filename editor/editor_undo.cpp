@@ -150,6 +150,14 @@ void TEditor::UndoZustandHerstellen(const TUndo& eintrag) {
     CursorSetzen(ziel);
 }
 
+void TEditor::UndoSchritt(TUndo& eintrag, tUndoliste& gegenliste) {
+    if (eintrag.MitZeilen)
+        UndoAustauschen(eintrag, gegenliste);
+    else
+        UndoCursorMerken(gegenliste);
+    UndoZustandHerstellen(eintrag);
+}
+
 void TEditor::Rueckgaengig() {
     if (NurLesenPruefen() || Dokument->UndoGesperrt) return;
     auto& undo = Dokument->Undoliste;
@@ -163,11 +171,7 @@ void TEditor::Rueckgaengig() {
         std::unique_ptr<TUndo> eintrag = std::move(undo.back());
         undo.pop_back();
         if (!eintrag) break;
-        if (eintrag->MitZeilen)
-            UndoAustauschen(*eintrag, Dokument->Redoliste);
-        else
-            UndoCursorMerken(Dokument->Redoliste);
-        UndoZustandHerstellen(*eintrag);
+        UndoSchritt(*eintrag, Dokument->Redoliste);
         const TUndoGroup gruppe = eintrag->Gruppe;
         eintrag.reset();
         if (gruppe == ugGroup) continue;
@@ -193,11 +197,7 @@ void TEditor::Wiederherstellen() {
     if (!eintrag) return;
     BlockzeilenLoeschen();
     AutosaveZaehlen();
-    if (eintrag->MitZeilen)
-        UndoAustauschen(*eintrag, Dokument->Undoliste);
-    else
-        UndoCursorMerken(Dokument->Undoliste);
-    UndoZustandHerstellen(*eintrag);
+    UndoSchritt(*eintrag, Dokument->Undoliste);
     BlockzeilenSetzen();
     eintrag.reset();
     AlleAnsichtenNeuZeichnen();
