@@ -545,6 +545,10 @@ bool TEditor::MarkiertenBlockLoeschen() {
 
 bool TEditor::BlockbereichLoeschen(TICB bereich) {
     if (!BlockMarkiert() || !bereich.Anfang.Zeile || !bereich.Ende.Zeile || NurLesenPruefen()) return false;
+    // A range handed over back to front is taken front to back.
+    if (bereich.Anfang.Zeile == bereich.Ende.Zeile ? bereich.Ende.Spalte < bereich.Anfang.Spalte
+                                                   : Zeilenabstand(bereich.Anfang.Zeile, bereich.Ende.Zeile) <= 0)
+        std::swap(bereich.Anfang, bereich.Ende);
     AutosaveZaehlen();
     ArbeitszeileSichern();
     CursorSetzen({ZeilennummerErmitteln(bereich.Anfang.Zeile), std::clamp(bereich.Anfang.Spalte, 1, MaxSpalte)});
@@ -665,7 +669,8 @@ bool TEditor::BlockAlsText(tTextblock& block) {
     } else {
         const std::int32_t laenge = Zeilenlaenge(b.Anfang.Zeile);
         if (b.Anfang.Spalte > laenge + 1) b.Anfang.Spalte = laenge + 1;
-        block = ZeilentextZeiger(b.Anfang.Zeile)->substr(static_cast<std::size_t>(b.Anfang.Spalte - 1));
+        const auto ab = static_cast<std::size_t>(std::max(b.Anfang.Spalte, 1) - 1);
+        block = ZeilentextZeiger(b.Anfang.Zeile)->substr(ab);
         block += CrLf;
         for (PLine p = b.Anfang.Zeile->Nachfolger; p && n < Dokument->Zeilenanzahl; p = p->Nachfolger, ++n) {
             if (p == b.Ende.Zeile) {

@@ -306,6 +306,18 @@ TEST(Block, StromblockLoeschen) {
     EXPECT_EQ(e.ZeilenanzahlLesen(), 2);
 }
 
+TEST(Block, VerkehrtHerumGesetzterBereich) {
+    tUmgebung u;
+    auto& e = u.Editor();
+    TextSetzen(e, {"abcdef", "ghi", "jkl"});
+    e.BlockgrenzenSetzen({{e.ZeileNachNummer(3), 2}, {e.ZeileNachNummer(1), 3}});
+    e.BlockZeigen();
+    EXPECT_TRUE(e.MarkiertenBlockLoeschen());
+    EXPECT_EQ(e.Zeilen(), Zeilen{"abkl"});
+    e.Rueckgaengig();
+    EXPECT_EQ(e.Zeilen(), (Zeilen{"abcdef", "ghi", "jkl"}));
+}
+
 TEST(Block, SpaltenblockLoeschen) {
     tUmgebung u;
     auto& e = u.Editor();
