@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -151,31 +152,32 @@ tScrollBar* ScrollBarErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32
     return Einsetzen(c, eltern);
 }
 
-tButton* ButtonErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h,
-                        std::string_view beschriftung, std::string_view hinweis) {
-    auto* c = Bauen<tButton>(eltern, x, y, b, h);
+namespace {
+// Buttons, option fields and check boxes: caption, hint and a tab stop.
+template <class T>
+T* KnopfBauen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h,
+              std::string_view beschriftung, std::string_view hinweis) {
+    auto* c = Bauen<T>(eltern, x, y, b, h);
     c->BeschriftungSetzen(beschriftung);
     HinweisSetzen(*c, hinweis);
     c->TabStop = true;
     return Einsetzen(c, eltern);
+}
+}  // namespace
+
+tButton* ButtonErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h,
+                        std::string_view beschriftung, std::string_view hinweis) {
+    return KnopfBauen<tButton>(eltern, x, y, b, h, beschriftung, hinweis);
 }
 
 tRadioButton* RadioButtonErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b,
                                   std::int32_t h, std::string_view beschriftung, std::string_view hinweis) {
-    auto* c = Bauen<tRadioButton>(eltern, x, y, b, h);
-    c->BeschriftungSetzen(beschriftung);
-    HinweisSetzen(*c, hinweis);
-    c->TabStop = true;
-    return Einsetzen(c, eltern);
+    return KnopfBauen<tRadioButton>(eltern, x, y, b, h, beschriftung, hinweis);
 }
 
 tCheckBox* CheckBoxErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h,
                             std::string_view beschriftung, std::string_view hinweis) {
-    auto* c = Bauen<tCheckBox>(eltern, x, y, b, h);
-    c->BeschriftungSetzen(beschriftung);
-    HinweisSetzen(*c, hinweis);
-    c->TabStop = true;
-    return Einsetzen(c, eltern);
+    return KnopfBauen<tCheckBox>(eltern, x, y, b, h, beschriftung, hinweis);
 }
 
 tRadioGroup* RadioGroupErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b,
@@ -399,6 +401,23 @@ bool ZahlInListe(std::int32_t n, std::initializer_list<std::int32_t> liste) {
 
 char ErstesZeichen(std::string_view text) {
     return text.empty() ? '\0' : text.front();
+}
+
+char* AlsNullterminiert(std::string& text) {
+    // A std::string always ends in a zero byte; the text keeps all its characters.
+    return text.data();
+}
+
+void SpeicherblockAnfordern(void*& zeiger, std::size_t n) {
+    zeiger = std::malloc(n == 0 ? 1 : n);
+}
+
+void SpeicherAusBereichAnfordern(std::int32_t, void*& zeiger, std::size_t n) {
+    SpeicherblockAnfordern(zeiger, n);
+}
+
+void SpeicherblockFreigeben(void* zeiger, std::size_t) {
+    std::free(zeiger);
 }
 
 void MillisekundenWarten(std::int32_t ms) {

@@ -108,7 +108,15 @@ std::string KommazahlAlsText(double x, std::int32_t breite, std::int32_t stellen
 std::string HexZahlText(std::int64_t n);
 bool ZahlInListe(std::int32_t n, std::initializer_list<std::int32_t> liste);
 char ErstesZeichen(std::string_view text);
+// The text's characters as a zero-terminated block.
+char* AlsNullterminiert(std::string& text);
 void MillisekundenWarten(std::int32_t ms);
+
+// Memory blocks for callers that hand blocks around with their size (the area number
+// is not used); a null result means no memory. Freed with SpeicherblockFreigeben.
+void SpeicherblockAnfordern(void*& zeiger, std::size_t n);
+void SpeicherAusBereichAnfordern(std::int32_t bereich, void*& zeiger, std::size_t n);
+void SpeicherblockFreigeben(void* zeiger, std::size_t n);
 
 // "MENU_" + the text with letters and digits kept, every other character as '_' and
 // its three-digit code; and back.

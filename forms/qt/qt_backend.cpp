@@ -371,6 +371,9 @@ class tQtNativ : public tNativ {
                 fenster_ = fenster;
                 flaeche_ = fenster->Innen;
                 widget_ = fenster;
+                // Files dropped anywhere on the window reach the form (the controls on it
+                // take no drops, so the drop travels up to the client area).
+                flaeche_->setAcceptDrops(static_cast<tFormular&>(element).DateienAnnehmen);
                 break;
             }
             case tElementart::Label: widget_ = new QLabel(eltern); break;

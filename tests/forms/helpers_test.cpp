@@ -124,6 +124,12 @@ TEST(Zahlen, TexteUndListen) {
     EXPECT_EQ(PunkteProMeter(96), 3780);
     EXPECT_EQ(PunkteProMeter(600), 23622);
     EXPECT_EQ(DruckerPunkteProMeterX(), 23622);
+    std::string voll(255, 'z');
+    EXPECT_EQ(std::string(AlsNullterminiert(voll)), std::string(255, 'z'));  // the last character stays
+    void* block = nullptr;
+    SpeicherAusBereichAnfordern(3, block, 16);
+    ASSERT_NE(block, nullptr);
+    SpeicherblockFreigeben(block, 16);
 }
 
 TEST(Menuenamen, HinUndZurueck) {

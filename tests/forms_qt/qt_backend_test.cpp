@@ -52,14 +52,21 @@ class Probe : public tVuvurScrollControl {
     }
 };
 
-TEST_F(QtTest, ControlMaltInSeinHintergrundbild) {
-    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
-    f->GrenzenSetzen(10, 10, 200, 150);
+// A shown form holding a shown probe of the given size.
+Probe* ProbeImFormular(std::unique_ptr<tFormular>& f, int breite, int hoehe) {
+    f.reset(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(10, 10, breite + 100, hoehe + 70);
     auto* p = Erzeugen<Probe>(f.get());
-    p->GrenzenSetzen(0, 0, 100, 80);
+    p->GrenzenSetzen(0, 0, breite, hoehe);
     p->ElternSetzen(f.get());
     f->Show();
     p->Show();
+    return p;
+}
+
+TEST_F(QtTest, ControlMaltInSeinHintergrundbild) {
+    std::unique_ptr<tFormular> f;
+    auto* p = ProbeImFormular(f, 100, 80);
     tCanvas* c = p->Canvas();
     ASSERT_NE(c, nullptr);
     c->Pinselfarbe = 0x0000FF;  // red
@@ -85,13 +92,8 @@ TEST_F(QtTest, ControlMaltInSeinHintergrundbild) {
 }
 
 TEST_F(QtTest, RollbalkenAktionenGebenDieRollcodes) {
-    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
-    f->GrenzenSetzen(0, 0, 300, 200);
-    auto* p = Erzeugen<Probe>(f.get());
-    p->GrenzenSetzen(0, 0, 300, 200);
-    p->ElternSetzen(f.get());
-    f->Show();
-    p->Show();
+    std::unique_ptr<tFormular> f;
+    auto* p = ProbeImFormular(f, 300, 200);
     p->ScrollbarsSetzen(2);
     p->ScrollbarBereichSetzen(*p->RightScrollbar, 0, 100, 10);
     p->RightScrollbar->PositionSetzen(50);
@@ -112,13 +114,8 @@ TEST_F(QtTest, RollbalkenAktionenGebenDieRollcodes) {
 }
 
 TEST_F(QtTest, TastenUndZeichen) {
-    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
-    f->GrenzenSetzen(0, 0, 100, 100);
-    auto* p = Erzeugen<Probe>(f.get());
-    p->GrenzenSetzen(0, 0, 100, 100);
-    p->ElternSetzen(f.get());
-    f->Show();
-    p->Show();
+    std::unique_ptr<tFormular> f;
+    auto* p = ProbeImFormular(f, 100, 100);
     QWidget* w = nullptr;
     for (QWidget* k : QApplication::allWidgets())
         if (k->focusPolicy() == Qt::StrongFocus && k->size() == QSize(100, 100)) w = k;
