@@ -293,6 +293,7 @@ public:
     std::int32_t UntererFensterrand = 3;
     std::array<tFarbe, 7> Farben{};
     std::unique_ptr<TCaret> Caret;
+    // Edits between automatic saves (-1: off) and edits left; file saving counts them.
     std::int32_t AutosaveIntervall = -1;
     std::int32_t AutosaveZaehler = -1;
     TCursorShape Cursorform = csUnderline;
@@ -308,7 +309,7 @@ public:
     bool NeuzeichnenAusstehend = false;
 
 protected:
-    // The document this view shows; asserts nothing, answers the ansi display flag.
+    // Page of the word-character table: 1 while the text is shown in the Windows code page.
     std::size_t Codeseite() const { return Dokument->AnzeigeAnsi ? 1 : 0; }
     // Undo record of the given kind with the present block, cursor and modified flag.
     std::unique_ptr<TUndo> UndoEintragNeu(bool mitZeilen, TUndoGroup gruppe) const;
