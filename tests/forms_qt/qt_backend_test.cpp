@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -250,6 +252,63 @@ TEST_F(QtTest, ZeitgeberUndCaret) {
     QTimer::singleShot(100, &schleife, &QEventLoop::quit);
     schleife.exec();
     EXPECT_GE(gezeigt, 2);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+class MenueEditor : public tEditorControl {
+  public:
+    using tEditorControl::tEditorControl;
+    std::vector<std::string> befehle;
+    bool darfSchliessen = false;
+    void MenueBefehl(tMenuepunkt& p) override { befehle.push_back(p.Beschriftung); }
+    bool DarfSchliessen() override { return darfSchliessen; }
+};
+
+TEST_F(QtTest, EditorfensterMitMenueUndSchliessknopf) {
+    std::unique_ptr<tEditorForm> f(Erzeugen<tEditorForm>(nullptr));
+    auto* e = Erzeugen<MenueEditor>(f.get());
+    auto* wurzel = Erzeugen<tMenuepunkt>(f.get());
+    tMenuepunkt* datei = Erzeugen<tMenuepunkt>(wurzel);
+    datei->Beschriftung = "&Datei";
+    wurzel->Hinzufuegen(datei);
+    tMenuepunkt* oeffnen = nullptr;
+    tMenuepunkt* schliessen = nullptr;
+    MenuepunktErzeugen(*e, *datei, oeffnen, "Öffnen"_cp);
+    MenuepunktErzeugen(*e, *datei, schliessen, "Schließen"_cp);
+    e->MenueSetzen(wurzel);
+    f->Show();
+    e->CaptionSetzen("Bücher"_cp);
+
+    QWidget* fenster = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QString::fromUtf8("Bücher")) fenster = w;
+    ASSERT_NE(fenster, nullptr);
+    auto* leiste = fenster->findChild<QMenuBar*>();
+    ASSERT_NE(leiste, nullptr);
+    ASSERT_EQ(leiste->actions().size(), 1);
+    QMenu* menue = leiste->actions()[0]->menu();
+    ASSERT_NE(menue, nullptr);
+    ASSERT_EQ(menue->actions().size(), 2);
+    menue->actions()[1]->trigger();
+    EXPECT_EQ(e->befehle, (std::vector<std::string>{"Schlie\xC3\x9F" "en"}));
+
+    delete oeffnen;  // the menu follows
+    ASSERT_EQ(leiste->actions()[0]->menu()->actions().size(), 1);
+
+    // The close box asks the editor.
+    fenster->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Sichtbar());
+    e->darfSchliessen = true;
+    fenster->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->Sichtbar());
+    EXPECT_FALSE(fenster->isVisible());
 }
 
 }  // namespace
