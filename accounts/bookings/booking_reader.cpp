@@ -640,6 +640,8 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     leser.Buchungsbetrag = AufCentRunden(leser.Buchungsbetrag);
 
     BuchungsartBestimmen(true);
+    // a line with an error is not booked: an unreadable amount would enter as 0
+    if (zeilenfehler.Gemeldet()) return true;
 
     // booking text
     std::string text;
@@ -709,13 +711,13 @@ bool BuchungssatzdateiUmschreiben(const std::string& dateiname) {
             ? dateiname
             : EndungErsetzen(dateiname, "TXT");
     ZeileMelden("Es wird eine Datei " + ziel + " neu angelegt.", false);
-    tErsatzdatei aus;
-    if (!aus.Oeffnen(Bildschirm ? Bildschirm->BenutzerdatenPfad(ziel, true) : ziel)) {
+    tAtomareDatei aus;
+    if (!ErsatzdateiOeffnen(aus, Bildschirm ? Bildschirm->BenutzerdatenPfad(ziel, true) : ziel)) {
         ZeileMelden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
         return false;
     }
-    for (const auto& z : zeilen) aus.Zeile(z);
-    if (!aus.Schliessen() || !aus.Einsetzen()) {
+    for (const auto& z : zeilen) JournalzeileSchreiben(aus, z);
+    if (!aus.Fertigstellen()) {
         ZeileMelden("Ausgabedatei " + ziel + " konnte nicht geschrieben werden", true);
         return false;
     }

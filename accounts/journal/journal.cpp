@@ -136,6 +136,13 @@ bool ANEladen() {
         const std::int32_t tiefe = Eingabe.Eingabetiefe;
         tkml* datei = tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, Journaldateien.Nachladezaehler),
                                      false, false, true, false, false, false);
+        if (datei->Fatal) {
+            // the input reader has reported the missing file; a partial journal would
+            // give every balance without that class's bookings
+            AlleEingabedateienSchliessen();
+            Konten.FehlerGemeldet = true;
+            return false;
+        }
         while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
             ZeileLesen(Eingabe.Eingabestapel);
             if (EingabeAbbruchPruefen()) return false;

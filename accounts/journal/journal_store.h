@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
+#include "base/files/atomic_file.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -68,35 +69,12 @@ struct tBuchungsspeicher {
 
 inline tBuchungsspeicher Buchungsspeicher;
 
-// A file that replaces another: written under a temporary name in the same
-// directory and renamed into place only when everything it belongs to is complete;
-// dropped (the old file untouched) otherwise.
-class tErsatzdatei {
-  public:
-    std::string Ziel;
-    std::string Temp;
-
-    tErsatzdatei() = default;
-    tErsatzdatei(const tErsatzdatei&) = delete;
-    tErsatzdatei& operator=(const tErsatzdatei&) = delete;
-    ~tErsatzdatei();
-
-    bool Oeffnen(const std::string& ziel);
-    // One line with CR LF, in the code page the readers expect.
-    void Zeile(const std::string& text);
-    // Copies an existing file unchanged in front of what follows.
-    void Kopieren(const std::string& quelle);
-    // Flushes and closes; false when anything could not be written.
-    bool Schliessen();
-    // Renames the complete file into place.
-    bool Einsetzen();
-    void Verwerfen();
-
-  private:
-    std::FILE* datei_ = nullptr;
-    bool ok_ = false;
-    void Schreiben(const std::string& s);
-};
+// Journal files, history and rewritten booking files: one line with CR LF, in the
+// code page the readers expect.
+void JournalzeileSchreiben(tAtomareDatei& datei, const std::string& text);
+// Opens the replacement of a file named in the internal code page, creating its
+// directory; the name is converted as the input files convert it.
+bool ErsatzdateiOeffnen(tAtomareDatei& datei, const std::string& name);
 
 // Run globals of the booking files.
 struct tJournaldateien {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/files/atomic_file.h"
 #include "base/text/cp1252_literal.h"
 #include "base/frontend.h"
 
@@ -61,27 +62,10 @@ void Melden(const std::string& text) {
 }
 
 bool DateiAtomarSchreiben(const std::string& dateiname, const std::string& inhalt) {
-    std::string muster = dateiname + ".~XXXXXX";
-    const int fd = ::mkstemp(muster.data());
-    if (fd < 0) return false;
-    struct stat alt {};
-    const mode_t modus = (::stat(dateiname.c_str(), &alt) == 0) ? (alt.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, modus) == 0;
-    std::size_t geschrieben = 0;
-    while (ok && geschrieben < inhalt.size()) {
-        const ssize_t n = ::write(fd, inhalt.data() + geschrieben, inhalt.size() - geschrieben);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-        } else {
-            geschrieben += static_cast<std::size_t>(n);
-        }
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(muster.c_str(), dateiname.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(muster.c_str());
-    return ok;
+    tAtomareDatei datei;
+    if (!datei.Oeffnen(dateiname)) return false;
+    datei.Schreiben(inhalt);
+    return datei.Fertigstellen();
 }
 
 // The integer read of the settings files: decimal with an optional sign, or hexadecimal
