@@ -509,8 +509,12 @@ void AlleEingabedateienSchliessen() {
 }
 
 bool DateiInSpeicherLaden(const std::string& name, std::string& inhalt) {
+    return Utf8DateiInSpeicherLaden(DateinameZuUtf8(name), inhalt);
+}
+
+bool Utf8DateiInSpeicherLaden(const std::string& utf8Name, std::string& inhalt) {
     inhalt.clear();
-    std::FILE* f = LesendOeffnen(DateinameZuUtf8(name));
+    std::FILE* f = LesendOeffnen(utf8Name);
     if (!f) return false;
     char puffer[65536];
     bool ok = true;

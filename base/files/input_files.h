@@ -117,6 +117,9 @@ void AlleEingabedateienSchliessen();
 
 // Reads a whole file into `inhalt`; false when it cannot be opened or read.
 bool DateiInSpeicherLaden(const std::string& name, std::string& inhalt);
+// The same for a name in the file system's spelling. Only a regular file is read: a
+// pipe or a device never blocks the reader.
+bool Utf8DateiInSpeicherLaden(const std::string& utf8Name, std::string& inhalt);
 
 // The output path of a booking year (255: the current one).
 std::string AusgabepfadFuerJahr(std::uint8_t jahr);

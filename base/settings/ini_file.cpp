@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "base/files/atomic_file.h"
+#include "base/files/input_files.h"
 #include "base/text/cp1252_literal.h"
 #include "base/frontend.h"
 
@@ -118,18 +119,16 @@ tIniDatei::~tIniDatei() {
 void tIniDatei::Einlesen() {
     abschnitte_.clear();
     abschnitte_.push_back(Abschnitt{"", "", false, {}});
-    std::error_code ec;
-    if (!std::filesystem::exists(dateiname_, ec)) return;
-    std::ifstream ein(dateiname_, std::ios::binary);
-    std::ostringstream puffer;
-    if (ein) puffer << ein.rdbuf();
-    if (!ein || ein.bad() || std::filesystem::is_directory(dateiname_, ec)) {
+    struct stat st {};
+    if (::stat(dateiname_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
+    // A file that exists but is no regular file, or cannot be read, counts as unreadable.
+    std::string text;
+    if (!Utf8DateiInSpeicherLaden(dateiname_, text)) {
         lesefehler_ = true;
         Melden(std::string("Die Einstellungsdatei "_cp) + dateiname_ +
                std::string(" kann nicht gelesen werden."_cp));
         return;
     }
-    const std::string text = puffer.str();
     crlf_ = text.find("\r\n") != std::string::npos;
     std::size_t anfang = 0;
     while (anfang < text.size()) {

@@ -3,6 +3,7 @@
 #include "accounts/journal/journal_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -300,6 +301,31 @@ TEST_F(Journalspeicher, FehlerInEinerBuchungszeileLaesstJournalUndHistorieStehen
     ASSERT_TRUE(Buchen(Grundbuchungen));
     EXPECT_EQ(Ane("AUFWAND"), aufwand);
     EXPECT_EQ(Historie(), historie);
+}
+
+// The journal files, the history and a rewritten booking file replace through the
+// atomic-file unit: the old permissions stay and no temporary file is left.
+TEST_F(Journalspeicher, JournalHistorieUndUmschreibenBehaltenRechte) {
+    auto rechte = [](const std::filesystem::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    ASSERT_EQ(::chmod((Jahr / "ausgabe" / "AUFWAND.ANE").c_str(), 0640), 0);
+    ASSERT_EQ(::chmod((Jahr / "BUCHHIST.TXT").c_str(), 0600), 0);
+    ASSERT_TRUE(Buchen(std::string(Grundbuchungen) + "5 21.01.24 Miete 4210:1200 10,00\n"));
+    EXPECT_EQ(rechte(Jahr / "ausgabe" / "AUFWAND.ANE"), 0640u);
+    EXPECT_EQ(rechte(Jahr / "BUCHHIST.TXT"), 0600u);
+    DateiSchreiben("ALT.DOS", "05.01.24 Miete 4210:1200 5,00\r\n");
+    DateiSchreiben("ALT.TXT", "vorher\r\n");
+    ASSERT_EQ(::chmod((Jahr / "ALT.TXT").c_str(), 0604), 0);
+    ASSERT_TRUE(BuchungssatzdateiUmschreiben("ALT.DOS"));
+    EXPECT_EQ(DateiLesen(Jahr / "ALT.TXT"), "05.01.24 Miete 4210:1200 5,00\r\n");
+    EXPECT_EQ(rechte(Jahr / "ALT.TXT"), 0604u);
+    for (const auto& verzeichnis : {Jahr, Jahr / "ausgabe"})
+        for (auto& e : std::filesystem::directory_iterator(verzeichnis))
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 
 // Umlauts in the firm folder, the output path and a booking file name: the journal
