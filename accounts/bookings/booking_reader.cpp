@@ -47,21 +47,29 @@ class tZeilenfehler {
 };
 
 // The reading state of an input file that a nested file (list, import) interrupts.
+// The files are kept by number: the one read last may be released meanwhile.
 struct tEingabeMerker {
-    tkml* Stapel = Eingabe.Eingabestapel;
-    tkml* Letzte = Eingabe.LetzteEingabe;
-    tkml* Vorherige = Eingabe.VorherigeEingabe;
+    std::uint64_t Stapel = Eingabe.Eingabestapel ? Eingabe.Eingabestapel->Kennung : 0;
+    std::uint64_t Letzte = Eingabe.LetzteEingabe ? Eingabe.LetzteEingabe->Kennung : 0;
+    std::uint64_t Vorherige = Eingabe.VorherigeEingabe ? Eingabe.VorherigeEingabe->Kennung : 0;
     std::string Zeile = Eingabe.Zeile;
     std::int32_t Tiefe = Eingabe.Eingabetiefe;
+
+    // The file read last when the nested file was opened, or the interrupted one when
+    // that is gone.
+    tkml* LetzteDatei() const {
+        tkml* d = EingabedateiSuchen(Letzte);
+        return d ? d : EingabedateiSuchen(Stapel);
+    }
 
     // Closes the nested file and returns to the interrupted one; false when a fatal
     // report has closed every input file meanwhile.
     bool Zurueck(tkml* verschachtelt) const {
         if (Eingabe.Eingabetiefe <= Tiefe) return false;
         if (Eingabe.Eingabestapel == verschachtelt) verschachtelt->Schliessen(true);
-        Eingabe.Eingabestapel = Stapel;
-        Eingabe.LetzteEingabe = Letzte;
-        Eingabe.VorherigeEingabe = Vorherige;
+        Eingabe.Eingabestapel = EingabedateiSuchen(Stapel);
+        Eingabe.LetzteEingabe = LetzteDatei();
+        Eingabe.VorherigeEingabe = EingabedateiSuchen(Vorherige);
         Eingabe.Zeile = Zeile;
         return true;
     }
@@ -100,7 +108,7 @@ bool ImportiereAusfuehren(const std::string& zeile) {
     if (datei->NichtGefunden) {
         // reported at the line that names it; the file read before the failed open
         // is not that file when the directive was the last line of an include
-        FehlerMeldenInDatei(merker.Letzte, 1, "Datei " + parameter.Dateiname + " nicht gefunden");
+        FehlerMeldenInDatei(merker.LetzteDatei(), 1, "Datei " + parameter.Dateiname + " nicht gefunden");
         Buchungsleser.EingebundeneDateiFehlt = true;
         merker.Zurueck(datei);
         return true;
@@ -177,7 +185,7 @@ bool StuecklisteAusfuehren(std::string zeile) {
     Buchungsleser.Vorgabedatum.clear();
     tkml* datei = tkml::resetdat(ArtStueckliste, dateiname, false, false, false, false, true, false);
     if (datei->NichtGefunden) {
-        FehlerMeldenInDatei(merker.Letzte, 1, "Datei " + dateiname + " nicht gefunden");
+        FehlerMeldenInDatei(merker.LetzteDatei(), 1, "Datei " + dateiname + " nicht gefunden");
         Buchungsleser.EingebundeneDateiFehlt = true;
         merker.Zurueck(datei);
         return true;

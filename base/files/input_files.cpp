@@ -32,10 +32,10 @@ struct EingabeIntern {
     }
     // A released file that `LetzteEingabe` still names stays alive here, so an
     // error report about the line just read can still name its file, also after a
-    // reader has saved that reference, read a nested file and put it back. They are
-    // let go when the next outermost file is opened on an empty stack, when no
-    // reading that could have saved one is going on, and the oldest ones when there
-    // are very many.
+    // reader has kept its number, read a nested file and put it back. They are let
+    // go when the next outermost file is opened on an empty stack, and the oldest
+    // ones when there are very many: a reader that kept such a file's number then
+    // finds nothing (EingabedateiSuchen), never a released object.
     static std::vector<std::unique_ptr<tkml>>& Aufbewahrt() {
         static std::vector<std::unique_ptr<tkml>> aufbewahrt;
         return aufbewahrt;
@@ -191,6 +191,7 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bo
         EingabeIntern::Aufbewahrt().clear();
     }
     auto* d = new tkml();
+    d->Kennung = ++Eingabe.LetzteKennung;
     Eingabe.VorherigeEingabe = Eingabe.Eingabestapel;
     Eingabe.Eingabestapel = d;
     Eingabe.LetzteEingabe = d;
@@ -484,6 +485,15 @@ void ZeileLesen(tkml* datei) {
     if (utf8Gefunden) datei->Utf8Modus = true;
 }
 
+tkml* EingabedateiSuchen(std::uint64_t kennung) {
+    if (kennung == 0) return nullptr;
+    for (tkml* d : EingabeIntern::Offene())
+        if (d->Kennung == kennung) return d;
+    for (const auto& d : EingabeIntern::Aufbewahrt())
+        if (d->Kennung == kennung) return d.get();
+    return nullptr;
+}
+
 bool EingabeAbbruchPruefen() {
     if (Eingabe.Eingabetiefe > MaxEingabetiefe)
         Fehlerzeile(
@@ -542,8 +552,10 @@ void EingabeInitialisieren() {
     AlleEingabedateienSchliessen();
     EingabeIntern::Aufbewahrt().clear();
     bool grafisch = Eingabe.GrafischesProgramm;  // set by the program before any initialisation
+    const std::uint64_t kennung = Eingabe.LetzteKennung;  // numbers are never given twice
     Eingabe = tEingabe{};
     Eingabe.GrafischesProgramm = grafisch;
+    Eingabe.LetzteKennung = kennung;
     for (int i = 0; i < 256; ++i) {
         Eingabe.EingabeTabelle[i] = Codeseiten.IbmZuWinTabelle[i];
         Eingabe.AusgabeTabelle[i] = Codeseiten.WinZuIbmTabelle[i];

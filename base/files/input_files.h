@@ -47,6 +47,9 @@ class tkml {
     bool OhneJahrespfad = false;
     std::uint8_t Jahr = 255;
     bool ImJahresverzeichnis = false;
+    // Unique for the life of the program: a reference kept as this number finds the
+    // file only while it exists (EingabedateiSuchen).
+    std::uint64_t Kennung = 0;
 
     // Creates the file object, pushes it on the stack and opens it when it can be
     // found; its first line is not read yet. `Jahr` 255 is the current year. The
@@ -98,6 +101,7 @@ struct tEingabe {
     std::vector<tGeleseneBuchungsdatei> GeleseneBuchungsdateien;
     // Set by the graphical program: the run executes in the firm directory.
     bool GrafischesProgramm = false;
+    std::uint64_t LetzteKennung = 0;
 };
 
 inline tEingabe Eingabe;
@@ -110,6 +114,11 @@ void ZeileLesen(tkml* datei);
 // True when reading must stop (fatal error, include loop, user abort); all input
 // files are then already closed.
 bool EingabeAbbruchPruefen();
+
+// The input file with that number while it is open or kept for error reports;
+// nullptr once it is released. Readers that put a file reference back later keep it
+// as its number, so it can never point to a released file.
+tkml* EingabedateiSuchen(std::uint64_t kennung);
 
 // Closes and releases every open input file, innermost first, whatever order
 // they were opened in.

@@ -817,5 +817,27 @@ TEST_F(Buchungsleser, ImportInnerhalbEinesKontoblocksBehaeltDessenPaar) {
     EXPECT_EQ(Zeilen("ERTRAG.ANE").size(), 1u);
 }
 
+// The file read last before a list directive is an include that has just ended; the
+// list then opens and releases more than a thousand includes of its own. Going back,
+// the reader must not put the long released include back as the file of later
+// reports (an unclosed ***IF is reported at the very end).
+TEST_F(Buchungsleser, GemerkteEingabedateiBleibtGueltig) {
+    DateiSchreiben("INC.TXT", Crlf(std::string("***STÜCKLISTE LISTE.TXT 4930:1200 1,25\n"_cp)));
+    DateiSchreiben("EINS.TXT", Crlf("05.01.24 Schraube 1\n"));
+    std::string liste;
+    for (int i = 0; i < 1100; ++i) liste += ".FI EINS.TXT\n";
+    DateiSchreiben("LISTE.TXT", Crlf(liste));
+    EXPECT_FALSE(Buchen("***IF LINUX\n.FI INC.TXT\n"));
+    bool ifGemeldet = false;
+    for (const auto& f : Schirm.Fundstellen) {
+        if (f.schwere != "Fehler") continue;
+        ifGemeldet = true;
+        const std::string datei = std::filesystem::path(f.dateiname).filename().string();
+        EXPECT_TRUE(datei == "BUCH.TXT" || datei == "INC.TXT") << datei;
+    }
+    EXPECT_TRUE(ifGemeldet) << Schirm.AlsText();
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
 }  // namespace
 }  // namespace km
