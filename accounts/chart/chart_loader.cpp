@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "base/text/amounts.h"
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/chart_file.h"
 #include "accounts/year/periods.h"
@@ -49,17 +50,6 @@ bool ByteLesen(const std::string& text, std::uint8_t& wert) {
     std::int32_t w = 0;
     if (!GanzzahlLesen(text, w) || w < 0 || w > 255) return false;
     wert = static_cast<std::uint8_t>(w);
-    return true;
-}
-
-bool KommazahlLesen(std::string t, double& wert) {
-    std::replace(t.begin(), t.end(), ',', '.');
-    t = OhneRandblanks(t);
-    if (t.empty()) return false;
-    double w = 0.0;
-    auto [ende, fehler] = std::from_chars(t.data(), t.data() + t.size(), w);
-    if (fehler != std::errc() || ende != t.data() + t.size()) return false;
-    wert = w;
     return true;
 }
 
