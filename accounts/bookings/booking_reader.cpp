@@ -104,7 +104,7 @@ bool ImportiereAusfuehren(const std::string& zeile) {
     const tKontenpaar blockpaar = Kontenpaar;
     Buchungsleser.Vorgabedatum.clear();
     tkml* datei =
-        tkml::resetdat(Edtyp::Sonstige, parameter.Dateiname, false, false, false, false, true, false);
+        tkml::resetdat(Edtyp::Sonstige, parameter.Dateiname, {.Optional = true});
     if (datei->NichtGefunden) {
         // reported at the line that names it; the file read before the failed open
         // is not that file when the directive was the last line of an include
@@ -183,7 +183,7 @@ bool StuecklisteAusfuehren(std::string zeile) {
     }
     tEingabeMerker merker;
     Buchungsleser.Vorgabedatum.clear();
-    tkml* datei = tkml::resetdat(ArtStueckliste, dateiname, false, false, false, false, true, false);
+    tkml* datei = tkml::resetdat(ArtStueckliste, dateiname, {.Optional = true});
     if (datei->NichtGefunden) {
         FehlerMeldenInDatei(merker.LetzteDatei(), 1, "Datei " + dateiname + " nicht gefunden");
         Buchungsleser.EingebundeneDateiFehlt = true;
@@ -303,7 +303,7 @@ bool EineDateiEinlesen(const std::string& dateiname) {
     LogZeileSchreiben("EineDateiEinlesen " + dateiname);
     Eingabe.BuchungsdateienSammeln = true;
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname, false, false, false, true, false, false);
+    tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname, {.OptionalBeiSchalter = true});
     if (datei->NichtGefunden) {
         // a missing file must not silently drop its bookings from the journal
         if (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) datei->Schliessen(true);
@@ -703,7 +703,7 @@ bool EineDateiEinlesenJoker(const std::string& dateiname, bool kopieren) {
 bool BuchungssatzdateiUmschreiben(const std::string& dateiname) {
     std::vector<std::string> zeilen;
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname, false, false, false, false, false, false);
+    tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname);
     while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
         ZeileLesen(Eingabe.Eingabestapel);
         if (EingabeAbbruchPruefen()) return false;

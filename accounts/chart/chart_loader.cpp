@@ -763,7 +763,7 @@ struct tLadeklammer {
 };
 
 tkml* KontplanOeffnen() {
-    tkml* d = tkml::resetdat(Edtyp::Kontenplan, "KONTPLAN", true, true, false, false, false, false);
+    tkml* d = tkml::resetdat(Edtyp::Kontenplan, "KONTPLAN", {.Aufwaerts = true, .ImJahresverzeichnis = true});
     if (EingabeAbbruchPruefen() || !d || d->NichtGefunden) {
         if (d && Eingabe.Eingabestapel == d) d->Schliessen(true);
         return nullptr;

@@ -135,7 +135,7 @@ bool ANEladen() {
         const int k = KlasseIndex(klasse);
         const std::int32_t tiefe = Eingabe.Eingabetiefe;
         tkml* datei = tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, Journaldateien.Nachladezaehler),
-                                     false, false, true, false, false, false);
+                                     {.MitAusgabepfad = true});
         if (datei->Fatal) {
             // the input reader has reported the missing file; a partial journal would
             // give every balance without that class's bookings

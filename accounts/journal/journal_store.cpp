@@ -287,9 +287,9 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     bool wiederholt = false;
     auto it = Buchungsspeicher.Buchungshash.find(s);
     if (it != Buchungsspeicher.Buchungshash.end()) {
-        std::size_t schutz = liste.size();
-        for (std::int32_t i = it->second.Anfang; i >= 0 && i < static_cast<std::int32_t>(liste.size()) && schutz-- > 0;
-             i = liste[i].NaechsterImHash) {
+        const auto anzahl = static_cast<std::int32_t>(liste.size());
+        std::int32_t schutz = anzahl;
+        for (std::int32_t i = it->second.Anfang; i >= 0 && i < anzahl && schutz-- > 0; i = liste[i].NaechsterImHash) {
             const DirGlied1& gleich = liste[i];
             if (gleich.Kennbuchstaben != buchstaben || TextOhneFuehrendeLeerzeichen(gleich.Text) != t) continue;
             if (gleich.Zustand == ZustandAlt) {
@@ -326,7 +326,7 @@ bool AlteAneEinlesen() {
         const int k = KlasseIndex(klasse);
         const std::int32_t tiefe = Eingabe.Eingabetiefe;
         tkml* datei =
-            tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, 0), false, false, true, false, true, false);
+            tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, 0), {.MitAusgabepfad = true, .Optional = true});
         while (Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
             ZeileLesen(Eingabe.Eingabestapel);
             if (EingabeAbbruchPruefen()) return false;

@@ -498,7 +498,7 @@ void PositionsdateiLesen(const std::string& dateiname) {
     tPositionsdateiLeser leser;
 
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(Edtyp::Positionsdatei, dateiname, false, false, false, false, true, false);
+    tkml* datei = tkml::resetdat(Edtyp::Positionsdatei, dateiname, {.Optional = true});
     const bool vorhanden = !datei->NichtGefunden;
     if (!vorhanden) {
         if (Eingabe.Eingabestapel == datei) datei->Schliessen(true);
@@ -539,7 +539,7 @@ void PositionsdateiLesen(const std::string& dateiname) {
 
 void AbposLesen() {
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(Edtyp::Positionsdatei, "ABPOS", false, true, false, false, true, false);
+    tkml* datei = tkml::resetdat(Edtyp::Positionsdatei, "ABPOS", {.ImJahresverzeichnis = true, .Optional = true});
     if (datei->NichtGefunden) {
         if (Eingabe.Eingabestapel == datei) datei->Schliessen(true);
         return;

@@ -183,9 +183,15 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
     return Offen;
 }
 
-tkml* tkml::resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bool imJahresverzeichnis,
-                     bool mitAusgabepfad, bool optionalBeiSchalter, bool optional, bool ohneJahrespfad,
-                     std::uint8_t jahr, tkml* aufrufer) {
+tkml* tkml::resetdat(tEditortyp art, const std::string& name, const tOeffnenOptionen& optionen,
+                     tkml* aufrufer) {
+    const bool aufwaerts = optionen.Aufwaerts;
+    const bool imJahresverzeichnis = optionen.ImJahresverzeichnis;
+    const bool mitAusgabepfad = optionen.MitAusgabepfad;
+    const bool optionalBeiSchalter = optionen.OptionalBeiSchalter;
+    const bool optional = optionen.Optional;
+    const bool ohneJahrespfad = optionen.OhneJahrespfad;
+    const std::uint8_t jahr = optionen.Jahr;
     if (Eingabe.Eingabetiefe == 0 && EingabeIntern::Offene().empty()) {
         Eingabe.LetzteEingabe = nullptr;
         EingabeIntern::Aufbewahrt().clear();
@@ -347,8 +353,10 @@ namespace {
 // including file has to deliver its own next line in place of the ".FI" line.
 bool EinschubOeffnen(tkml* datei, std::string name) {
     VerzeichnisErgaenzen(name, datei->Dateiname);
-    tkml* e = tkml::resetdat(datei->Art, name, datei->Aufwaerts, false, datei->MitAusgabepfad, false, false,
-                             true, datei->Jahr, datei);
+    tkml* e = tkml::resetdat(datei->Art, name,
+                             {.Aufwaerts = datei->Aufwaerts, .MitAusgabepfad = datei->MitAusgabepfad,
+                              .OhneJahrespfad = true, .Jahr = datei->Jahr},
+                             datei);
     datei->Einschub = e;
     // A file that includes itself would recurse here through its first line; the
     // next abort test reports the loop.

@@ -21,6 +21,17 @@ inline constexpr std::int32_t MaxEingabetiefe = 25;
 // A delivered line has at most this many characters after tab expansion.
 inline constexpr std::size_t MaxZeilenlaenge = 254;
 
+// Where and how tkml::resetdat looks for a file.
+struct tOeffnenOptionen {
+    bool Aufwaerts = false;            // also in the directories above (bare names only)
+    bool ImJahresverzeichnis = false;  // the search starts in the year directory
+    bool MitAusgabepfad = false;       // the file lies in the output directory
+    bool OptionalBeiSchalter = false;  // missing is no error while OptionaleDateienErlaubt
+    bool Optional = false;             // missing is no error
+    bool OhneJahrespfad = false;       // the name is not put below the year directory
+    std::uint8_t Jahr = 255;           // booking year of the file; 255 the current one
+};
+
 class tkml {
   public:
     bool Offen = false;
@@ -52,12 +63,10 @@ class tkml {
     std::uint64_t Kennung = 0;
 
     // Creates the file object, pushes it on the stack and opens it when it can be
-    // found; its first line is not read yet. `Jahr` 255 is the current year. The
-    // stack owns the object: `Schliessen(true)` or `AlleEingabedateienSchliessen`
-    // releases it.
-    static tkml* resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bool imJahresverzeichnis,
-                          bool mitAusgabepfad, bool optionalBeiSchalter, bool optional, bool ohneJahrespfad,
-                          std::uint8_t jahr = 255, tkml* aufrufer = nullptr);
+    // found; its first line is not read yet. The stack owns the object:
+    // `Schliessen(true)` or `AlleEingabedateienSchliessen` releases it.
+    static tkml* resetdat(tEditortyp art, const std::string& name, const tOeffnenOptionen& optionen = {},
+                          tkml* aufrufer = nullptr);
 
     // Closes the file and pops it (`Eingabestapel` := `Aufrufer`). With `freigeben`
     // the object is released; without it the caller owns it from now on.
