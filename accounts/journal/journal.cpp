@@ -116,6 +116,11 @@ void AneListenAltesJahrMerken() {
 
 bool ANEladen() {
     LogZeileSchreiben("ANEladen");
+    // only committed files are read
+    if (!JournalcommitAbschliessen()) {
+        Konten.FehlerGemeldet = true;
+        return false;
+    }
     auto& j = Journaldaten;
     auto& mengen = Konten.Kontenmengen;
     if (Journaldateien.Nachladezaehler == 0)

@@ -159,6 +159,7 @@ std::size_t tBuchungsschluesselHash::operator()(const tBuchungsschluessel& s) co
 void JournalspeicherInitialisieren() {
     SpeicherLeeren();
     Journaldateien = tJournaldateien{};
+    Journalcommit = tJournalcommit{};
 }
 
 namespace {
@@ -495,6 +496,153 @@ bool HistorieSchreiben() {
 
 namespace {
 
+void Pruefpunkt(const std::string& schritt) {
+    if (Journalcommit.Pruefpunkt) Journalcommit.Pruefpunkt(schritt);
+}
+
+constexpr std::string_view CommitKopf = "kalmoren: Uebernahme der ANE-Dateien und der Historie";
+constexpr std::string_view CommitEnde = "ENDE";
+
+// The record in the file system's spelling.
+std::string CommitZiel() {
+    std::string name = JournalcommitDateiname();
+    if (!Ausgabe.AktJahrVerzeichnis.empty()) name = Ausgabe.AktJahrVerzeichnis + "/" + name;
+    if (Bildschirm) name = Bildschirm->BenutzerdatenPfad(name, true);
+    return DateinameWieAufPlatteUtf8(name);
+}
+
+// A name in the record: relative to the record's directory when it lies below it, so
+// that the program that finishes the commit may run in the firm or the year directory.
+std::string CommitEintrag(const std::string& utf8, const std::string& verzeichnis) {
+    if (!utf8.empty() && utf8[0] == '/') return utf8;
+    if (verzeichnis.empty()) return utf8;
+    if (utf8.size() > verzeichnis.size() && utf8.compare(0, verzeichnis.size(), verzeichnis) == 0 &&
+        utf8[verzeichnis.size()] == '/')
+        return utf8.substr(verzeichnis.size() + 1);
+    std::error_code ec;
+    const auto absolut = std::filesystem::absolute(utf8, ec);
+    return ec ? utf8 : absolut.string();
+}
+
+std::string CommitPfad(const std::string& eintrag, const std::string& verzeichnis) {
+    if (eintrag.empty() || eintrag[0] == '/' || verzeichnis.empty()) return eintrag;
+    return verzeichnis + "/" + eintrag;
+}
+
+bool CommitsatzSchreiben(const std::vector<std::pair<std::string, std::string>>& paare) {
+    const std::string ziel = CommitZiel();
+    const std::string verzeichnis = VerzeichnisVon(ziel);
+    tAtomareDatei satz;
+    if (!satz.Oeffnen(ziel)) return false;
+    satz.Schreiben(std::string(CommitKopf) + "\n");
+    for (const auto& [temp, datei] : paare)
+        satz.Schreiben(CommitEintrag(temp, verzeichnis) + "\t" + CommitEintrag(datei, verzeichnis) + "\n");
+    satz.Schreiben(std::string(CommitEnde) + "\n");
+    return satz.Fertigstellen();
+}
+
+void CommitsatzEntfernen() {
+    const std::string ziel = CommitZiel();
+    ::unlink(ziel.c_str());
+    VerzeichnisSynchronisieren(VerzeichnisVon(ziel));
+}
+
+// The renames of a record: false when the record is incomplete (it then never
+// became the state).
+bool CommitsatzLesen(const std::string& ziel, std::vector<std::pair<std::string, std::string>>& paare) {
+    std::string inhalt;
+    if (!Utf8DateiInSpeicherLaden(ziel, inhalt)) return false;
+    const std::string kopf = std::string(CommitKopf) + "\n";
+    const std::string ende = std::string(CommitEnde) + "\n";
+    if (inhalt.size() < kopf.size() + ende.size() || inhalt.compare(0, kopf.size(), kopf) != 0 ||
+        inhalt.compare(inhalt.size() - ende.size(), ende.size(), ende) != 0)
+        return false;
+    const std::string verzeichnis = VerzeichnisVon(ziel);
+    std::size_t a = kopf.size();
+    const std::size_t bis = inhalt.size() - ende.size();
+    while (a < bis) {
+        std::size_t e = inhalt.find('\n', a);
+        if (e == std::string::npos || e > bis) e = bis;
+        const std::string zeile = inhalt.substr(a, e - a);
+        a = e + 1;
+        const std::size_t tab = zeile.find('\t');
+        if (tab == std::string::npos) return false;
+        paare.emplace_back(CommitPfad(zeile.substr(0, tab), verzeichnis),
+                           CommitPfad(zeile.substr(tab + 1), verzeichnis));
+    }
+    return true;
+}
+
+bool IstJournaldatei(const std::string& zielname) {
+    return zielname.size() > 4 && InGrossbuchstaben(zielname.substr(zielname.size() - 4)) == ".ANE";
+}
+
+bool IstHistorieOderCommitsatz(const std::string& zielname) {
+    return zielname == DateinameZuUtf8(BuchhistDateiname()) || zielname == DateinameZuUtf8(JournalcommitDateiname());
+}
+
+// Removes what an interrupted run left beside the journal and the history.
+void UebrigeTemporaereDateienEntfernen() {
+    const std::string journalverzeichnis = VerzeichnisVon(DateinameWieAufPlatteUtf8(AneZielname("AUFWAND.ANE")));
+    const std::string jahresverzeichnis = VerzeichnisVon(CommitZiel());
+    std::vector<std::string> reste = TemporaereDateienIn(journalverzeichnis, IstJournaldatei);
+    if (jahresverzeichnis != journalverzeichnis)
+        for (auto& t : TemporaereDateienIn(jahresverzeichnis, IstJournaldatei)) reste.push_back(std::move(t));
+    for (auto& t : TemporaereDateienIn(jahresverzeichnis, IstHistorieOderCommitsatz)) reste.push_back(std::move(t));
+    if (reste.empty()) return;
+    for (const auto& t : reste) {
+        ::unlink(t.c_str());
+        LogZeileSchreiben("entfernt " + DateinameAusUtf8(t));
+    }
+    VerzeichnisSynchronisieren(journalverzeichnis);
+    VerzeichnisSynchronisieren(jahresverzeichnis);
+    ZeileMelden(std::to_string(reste.size()) +
+                    std::string(" vorläufige Datei(en) eines unterbrochenen Laufs neben den ANE-Dateien bzw. der "
+                                "Historie entfernt."_cp),
+                false);
+}
+
+}  // namespace
+
+std::string JournalcommitDateiname() {
+    return "ANEUEBERNAHME" + (Bildschirm ? Bildschirm->AneZiffer : std::string()) + ".TXT";
+}
+
+bool JournalcommitAbschliessen() {
+    const std::string ziel = CommitZiel();
+    struct stat st {};
+    if (::lstat(ziel.c_str(), &st) == 0) {
+        std::vector<std::pair<std::string, std::string>> paare;
+        if (!CommitsatzLesen(ziel, paare)) {
+            // written only as a whole, so never the state: its files are left-overs
+            ZeileMelden("Unvollständige Datei " + JournalcommitDateiname() + std::string(" entfernt."_cp), false);
+        } else {
+            for (const auto& [temp, datei] : paare) {
+                struct stat t {};
+                // already renamed when the run was stopped
+                if (::lstat(temp.c_str(), &t) != 0) continue;
+                if (!DateiEinsetzen(temp, datei)) {
+                    ZeileMelden(std::string("Die unterbrochene Übernahme der ANE-Dateien und der Historie "
+                                            "kann nicht abgeschlossen werden: "_cp) +
+                                    DateinameAusUtf8(datei) + std::string(" kann nicht angelegt werden. Abbruch."_cp),
+                                true);
+                    return false;
+                }
+                LogZeileSchreiben("eingesetzt " + DateinameAusUtf8(datei));
+            }
+            ZeileMelden(std::string("Der letzte Lauf wurde während der Übernahme der ANE-Dateien und der Historie "
+                                    "unterbrochen; die Übernahme ist jetzt abgeschlossen."_cp),
+                        false);
+        }
+        ::unlink(ziel.c_str());
+        VerzeichnisSynchronisieren(VerzeichnisVon(ziel));
+    }
+    UebrigeTemporaereDateienEntfernen();
+    return true;
+}
+
+namespace {
+
 // Reads the booking-record files of the run into the store; false when the reading
 // did not complete or any booking line had an error: the journal must then stay as
 // it is, or the bookings of those lines would leave it and come back with new numbers.
@@ -569,6 +717,7 @@ bool KlassendateienSchreiben(tNeuesJournal& neu, const std::array<std::vector<st
             ZeileMelden("Ausgabedatei " + neu.Namen[k] + " konnte nicht geschrieben werden", true);
             return false;
         }
+        Pruefpunkt(NurDateiname(neu.Namen[k]) + " geschrieben");
     }
     return true;
 }
@@ -582,24 +731,48 @@ bool NeueHistorieSchreiben(tNeuesJournal& neu, const std::array<std::vector<std:
         ZeileMelden("Ausgabedatei " + HistorieZielname() + " konnte nicht geschrieben werden", true);
         return false;
     }
+    if (neu.MitHistorie) Pruefpunkt(BuchhistDateiname() + " geschrieben");
     return true;
 }
 
-// Renames the complete files into place, as one group after all of them are written.
+// Commits the complete files: the record naming them is written and synced, then they
+// are renamed into place, and the record goes. Before the record nothing has changed;
+// after it the new state counts, and a run that is stopped in between is finished by
+// the next one.
 bool NeuesJournalEinsetzen(tNeuesJournal& neu) {
-    bool ok = true;
-    for (int k = 0; k < 4; ++k) {
-        if (neu.Klassendateien[k].Temp().empty()) continue;
-        if (!neu.Klassendateien[k].Einsetzen()) {
-            ZeileMelden("Ausgabedatei " + neu.Namen[k] + " kann nicht angelegt werden. Abbruch.", true);
-            ok = false;
+    struct tEintrag {
+        tAtomareDatei* datei;
+        std::string name;  // internal name, for the messages and the checkpoints
+    };
+    std::vector<tEintrag> eintraege;
+    for (int k = 0; k < 4; ++k)
+        if (!neu.Klassendateien[k].Temp().empty()) eintraege.push_back({&neu.Klassendateien[k], neu.Namen[k]});
+    if (neu.MitHistorie && !neu.Historie.Temp().empty()) eintraege.push_back({&neu.Historie, HistorieZielname()});
+    if (eintraege.empty()) return true;
+    std::vector<std::pair<std::string, std::string>> paare;
+    for (const auto& e : eintraege) paare.emplace_back(e.datei->Temp(), e.datei->Ziel());
+    if (!CommitsatzSchreiben(paare)) {
+        ZeileMelden("Ausgabedatei " + JournalcommitDateiname() + " kann nicht angelegt werden. Abbruch.", true);
+        return false;
+    }
+    Pruefpunkt("Commitsatz geschrieben");
+    // the temporary files now belong to the record: a failed rename leaves them for
+    // the next run, which finishes the commit
+    for (const auto& e : eintraege) {
+        const std::string ziel = e.datei->Ziel();
+        const std::string temp = e.datei->TempUebergeben();
+        if (!DateiEinsetzen(temp, ziel)) {
+            ZeileMelden("Ausgabedatei " + e.name +
+                            std::string(" kann nicht angelegt werden; der nächste Lauf schließt die Übernahme "
+                                        "ab. Abbruch."_cp),
+                        true);
+            return false;
         }
+        Pruefpunkt(NurDateiname(e.name) + " eingesetzt");
     }
-    if (neu.MitHistorie && !neu.Historie.Einsetzen()) {
-        ZeileMelden("Ausgabedatei " + HistorieZielname() + " kann nicht angelegt werden. Abbruch.", true);
-        ok = false;
-    }
-    return ok;
+    CommitsatzEntfernen();
+    Pruefpunkt("Commitsatz entfernt");
+    return true;
 }
 
 bool NeueBuchungenVorhanden() {
@@ -616,6 +789,8 @@ bool AneSchreiben(const std::string& dateiname) {
     LogZeileSchreiben("AneSchreiben Anfang 1");
     LogZeileSchreiben("AneSchreiben Anfang 2");
     SpeicherLeeren();
+    // the previous journal is read only as committed
+    if (!JournalcommitAbschliessen()) return false;
     LogZeileSchreiben("AneSchreiben Anfang 3");
     LogZeileSchreiben("AneSchreiben Anfang 4");
     LogZeileSchreiben("AneSchreiben Anfang 5");

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -85,6 +86,28 @@ struct tJournaldateien {
 };
 
 inline tJournaldateien Journaldateien;
+
+// The journal's class files and the history change as one: each is written and synced
+// under a temporary name, then a commit record naming all of them is written and
+// synced, and only then are they renamed into place; the record goes last. A run that
+// finds a record finishes its renames before it reads the journal, and removes the
+// temporary files an interrupted run left. A kill at any moment thus leaves the old or
+// the new state of every file, and the history records each change exactly once.
+struct tJournalcommit {
+    // Called after every step of the commit with the step's name; a test stops the
+    // process there ("AUFWAND.ANE geschrieben", "BUCHHIST.TXT geschrieben",
+    // "Commitsatz geschrieben", "AUFWAND.ANE eingesetzt", ..., "Commitsatz entfernt").
+    std::function<void(const std::string& schritt)> Pruefpunkt;
+};
+
+inline tJournalcommit Journalcommit;
+
+// Name of the commit record, in the booking-year directory beside the history.
+std::string JournalcommitDateiname();
+// Finishes a commit that an interrupted run left and removes the temporary files of
+// the journal and history; reports what it did. False when a commit could not be
+// finished: the journal must not be read then.
+bool JournalcommitAbschliessen();
 
 void JournalspeicherInitialisieren();
 

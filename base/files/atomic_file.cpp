@@ -93,15 +93,20 @@ bool tAtomareDatei::Abschliessen() {
     return ok;
 }
 
+bool DateiEinsetzen(const std::string& utf8Temp, const std::string& utf8Ziel) {
+    if (::rename(utf8Temp.c_str(), utf8Ziel.c_str()) != 0) return false;
+    VerzeichnisSynchronisieren(VerzeichnisVon(utf8Ziel));
+    return true;
+}
+
 bool tAtomareDatei::Einsetzen() {
     if (datei_ || temp_.empty()) return false;
-    if (::rename(temp_.c_str(), ziel_.c_str()) != 0) {
+    if (!DateiEinsetzen(temp_, ziel_)) {
         fehler_ = true;
         Verwerfen();
         return false;
     }
     temp_.clear();
-    VerzeichnisSynchronisieren(VerzeichnisVon(ziel_));
     return true;
 }
 
@@ -122,20 +127,42 @@ bool IstTemporaereDateiVon(const std::string& eintrag, const std::string& zielna
            eintrag.compare(1 + zielname.size(), Kennzeichen.size(), Kennzeichen) == 0;
 }
 
-std::vector<std::string> UebrigeTemporaereDateien(const std::string& utf8Ziel) {
+namespace {
+
+// The target name of a temporary file's name; empty when it is none.
+std::string ZielDerTemporaerenDatei(const std::string& eintrag) {
+    const std::size_t rest = Kennzeichen.size() + Zufallszeichen;
+    if (eintrag.size() < 2 + rest || eintrag[0] != '.') return {};
+    if (eintrag.compare(eintrag.size() - rest, Kennzeichen.size(), Kennzeichen) != 0) return {};
+    return eintrag.substr(1, eintrag.size() - rest - 1);
+}
+
+template <typename F>
+std::vector<std::string> TemporaereDateienSuchen(const std::string& verzeichnis, F passt) {
     std::vector<std::string> gefunden;
-    const std::string verzeichnis = VerzeichnisVon(utf8Ziel);
-    const std::string name = NurName(utf8Ziel);
     DIR* d = ::opendir(verzeichnis.empty() ? "." : verzeichnis.c_str());
     if (!d) return gefunden;
     while (const dirent* e = ::readdir(d)) {
         const std::string eintrag = e->d_name;
-        if (!IstTemporaereDateiVon(eintrag, name)) continue;
+        const std::string ziel = ZielDerTemporaerenDatei(eintrag);
+        if (ziel.empty() || !passt(ziel)) continue;
         gefunden.push_back(verzeichnis.empty() ? eintrag
                                                : verzeichnis + (verzeichnis == "/" ? "" : "/") + eintrag);
     }
     ::closedir(d);
     return gefunden;
+}
+
+}  // namespace
+
+std::vector<std::string> UebrigeTemporaereDateien(const std::string& utf8Ziel) {
+    const std::string name = NurName(utf8Ziel);
+    return TemporaereDateienSuchen(VerzeichnisVon(utf8Ziel), [&name](const std::string& ziel) { return ziel == name; });
+}
+
+std::vector<std::string> TemporaereDateienIn(const std::string& utf8Verzeichnis,
+                                             bool (*passt)(const std::string& zielname)) {
+    return TemporaereDateienSuchen(utf8Verzeichnis, passt);
 }
 
 }  // namespace km

@@ -40,6 +40,13 @@ class tAtomareDatei {
     bool Fertigstellen() { return Abschliessen() && Einsetzen(); }
     // Drops what was written; the target stays as it was.
     void Verwerfen();
+    // Hands the completed temporary file over to the caller, who renames it later (a
+    // commit of several files); it is no longer removed with this object.
+    std::string TempUebergeben() {
+        std::string t;
+        if (!datei_) t.swap(temp_);
+        return t;
+    }
 
     bool Offen() const { return datei_ != nullptr; }
     bool Fehler() const { return fehler_; }
@@ -54,6 +61,10 @@ class tAtomareDatei {
     bool fehler_ = false;
 };
 
+// Renames a complete, synced file into place and syncs the directory; false when the
+// rename failed.
+bool DateiEinsetzen(const std::string& utf8Temp, const std::string& utf8Ziel);
+
 // Syncs a directory, so that a rename or removal in it survives a power loss. An
 // empty name is the current directory.
 bool VerzeichnisSynchronisieren(const std::string& utf8Verzeichnis);
@@ -65,5 +76,8 @@ std::string VerzeichnisVon(const std::string& utf8Name);
 bool IstTemporaereDateiVon(const std::string& eintrag, const std::string& zielname);
 // The temporary files of `utf8Ziel` that an interrupted write left in its directory.
 std::vector<std::string> UebrigeTemporaereDateien(const std::string& utf8Ziel);
+// The temporary files in a directory whose target name `passt` accepts, as full names.
+std::vector<std::string> TemporaereDateienIn(const std::string& utf8Verzeichnis,
+                                             bool (*passt)(const std::string& zielname));
 
 }  // namespace km

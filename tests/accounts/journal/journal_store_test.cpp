@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -805,6 +807,106 @@ TEST_F(Journalspeicher, AbbruchInJedemSchrittLaesstAllesStehen) {
         for (auto& e : std::filesystem::directory_iterator(Jahr / "ausgabe"))
             EXPECT_EQ(e.path().extension(), ".ANE") << e.path();
     }
+}
+
+// A run killed at each step of the commit: the next run sees the old or the new state
+// of every file (never a mix), and after it the journal and history equal those of a
+// run that was never stopped: every change is in the history exactly once, and no
+// temporary file or commit record is left.
+TEST_F(Journalspeicher, KillInJedemSchrittDerUebernahme) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::vector<std::string> namen = {"ausgabe/AUFWAND.ANE", "ausgabe/NEUTRAL.ANE", "ausgabe/ERTRAG.ANE",
+                                            "BUCHHIST.TXT"};
+    auto stand = [&] {
+        std::vector<std::string> r;
+        for (const auto& n : namen) r.push_back(DateiLesen(Jahr / n));
+        return r;
+    };
+    auto setzen = [&](const std::vector<std::string>& inhalte) {
+        for (std::size_t i = 0; i < namen.size(); ++i) DateiSchreiben(namen[i], inhalte[i]);
+    };
+    auto nurEndgueltigeDateien = [&] {
+        for (const auto& v : {Jahr, Jahr / "ausgabe"})
+            for (auto& e : std::filesystem::directory_iterator(v)) {
+                const std::string n = e.path().filename().string();
+                EXPECT_NE(n[0], '.') << e.path();
+                EXPECT_EQ(n.find("ANEUEBERNAHME"), std::string::npos) << e.path();
+            }
+    };
+    const std::vector<std::string> alt = stand();
+    // every class and the history change: amounts, a deleted and a new line
+    std::string neu = Grundbuchungen;
+    neu.replace(neu.find("v 500,00"), 8, "v 505,00");
+    neu.replace(neu.find("300,00"), 6, "310,00");
+    neu.replace(neu.find("1.190,00"), 8, "1.200,00");
+    neu += "5 25.01.24 Porto 4210:1000 7,00\n";
+    ASSERT_TRUE(Buchen(neu));
+    const std::vector<std::string> erwartet = stand();
+    for (std::size_t i = 0; i < namen.size(); ++i) ASSERT_NE(erwartet[i], alt[i]) << namen[i];
+
+    const char* const schritte[] = {"AUFWAND.ANE geschrieben", "NEUTRAL.ANE geschrieben", "ERTRAG.ANE geschrieben",
+                                    "BUCHHIST.TXT geschrieben", "Commitsatz geschrieben", "AUFWAND.ANE eingesetzt",
+                                    "NEUTRAL.ANE eingesetzt", "ERTRAG.ANE eingesetzt", "BUCHHIST.TXT eingesetzt",
+                                    "Commitsatz entfernt"};
+    for (const char* schritt : schritte) {
+        SCOPED_TRACE(schritt);
+        setzen(alt);
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            Journalcommit.Pruefpunkt = [schritt](const std::string& s) {
+                if (s == schritt) ::kill(::getpid(), SIGKILL);
+            };
+            Buchen(neu);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step not reached";
+
+        // what the next run reads: finished first, then all old or all new
+        Schirm.Zeilen.clear();
+        ASSERT_TRUE(JournalcommitAbschliessen()) << Schirm.AlsText();
+        const auto gesehen = stand();
+        EXPECT_TRUE(gesehen == alt || gesehen == erwartet);
+        nurEndgueltigeDateien();
+        // the run itself: the state of an uninterrupted run
+        ASSERT_TRUE(Buchen(neu)) << Schirm.AlsText();
+        EXPECT_EQ(stand(), erwartet);
+        nurEndgueltigeDateien();
+    }
+}
+
+// The unfinished commit is reported to the next run, and temporary files of an
+// interrupted run are removed by it, while the journal it reads is the new one.
+TEST_F(Journalspeicher, UnterbrocheneUebernahmeWirdGemeldetUndAbgeschlossen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    std::string neu = Grundbuchungen;
+    neu.replace(neu.find("v 500,00"), 8, "v 505,00");
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        Journalcommit.Pruefpunkt = [](const std::string& s) {
+            if (s == "AUFWAND.ANE eingesetzt") ::kill(::getpid(), SIGKILL);
+        };
+        Buchen(neu);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(std::filesystem::exists(Jahr / "ANEUEBERNAHME.TXT"));
+    // a left-over of an earlier interrupted write beside the journal
+    DateiSchreiben("ausgabe/.NEUTRAL.ANE.~Ab12Cd", "halb");
+    Schirm.Zeilen.clear();
+    ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Enthaelt("Übernahme ist jetzt abgeschlossen"_cp.data())) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Enthaelt("unterbrochenen Laufs")) << Schirm.AlsText();
+    EXPECT_NE(Ane("AUFWAND").find("505,00"), std::string::npos);
+    EXPECT_NE(Historie().find("505,00"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "ANEUEBERNAHME.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "ausgabe" / ".NEUTRAL.ANE.~Ab12Cd"));
+    EXPECT_EQ(Journaldaten.GeladeneBuchungen, 4);
 }
 
 }  // namespace
