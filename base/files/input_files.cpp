@@ -66,6 +66,11 @@ struct EingabeIntern {
 
 namespace {
 
+bool RegulaereDateiVorhanden(const std::string& utf8Name) {
+    struct stat st {};
+    return ::stat(utf8Name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string AktuellesVerzeichnis() {
     return SlashAmEndeAbschneiden(AktuellesVerzeichnisErmitteln());
 }
@@ -161,6 +166,7 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
     Dateiname = pfad;
     datei_ = LesendOeffnen(DateinameWieAufPlatteUtf8(pfad));
     Offen = datei_ != nullptr;
+    if (!Offen && RegulaereDateiVorhanden(DateinameWieAufPlatteUtf8(pfad))) gesperrt_ = true;
     LogZeileSchreiben("DateiOeffnenProbieren " + name);
     if (!Offen && name.find('.', 2) == std::string::npos) {
         std::string mitTxt = Verzeichnis + name + ".TXT";
@@ -173,6 +179,7 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
                         std::string("\" (unterschiedliche Groß- und Kleinschreibung)"_cp));
         datei_ = LesendOeffnen(DateinameWieAufPlatteUtf8(mitTxt));
         Offen = datei_ != nullptr;
+        if (!Offen && RegulaereDateiVorhanden(DateinameWieAufPlatteUtf8(mitTxt))) gesperrt_ = true;
         if (Offen) name += ".TXT";
         LogZeileSchreiben((Offen ? "Datei gefunden: " : "Datei nicht gefunden: ") + name);
     }
@@ -226,7 +233,13 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, const tOeffnenOpti
     bool aufwaertsGesucht = false;
     std::string n;
     for (int versuch = 1; versuch <= versuche; ++versuch) {
-        if (versuch > 1) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (versuch > 1) {
+            // A file that does not exist is answered at once; waiting is only for a
+            // file that another program holds.
+            if (!d->gesperrt_) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        d->gesperrt_ = false;
         LogZeileSchreiben("resetdat Trials " + std::to_string(versuch) + " AktZeitraumPfadSt " +
                           Ausgabe.AusgabeZeitraumName + " XAusgabePfad " + AusgabepfadFuerJahr(jahr));
         n = name;

@@ -85,6 +85,9 @@ class tkml {
     friend void AlleEingabedateienSchliessen();
     friend struct EingabeIntern;
     std::FILE* datei_ = nullptr;
+    // The last attempt found the file but could not open it (another program may
+    // hold it); only then is another attempt worth waiting for.
+    bool gesperrt_ = false;
 
     bool DateiOeffnenProbieren(std::string& name);
     int ByteLesen();

@@ -137,6 +137,9 @@ void tIniDatei::Einlesen() {
         std::string zeile = text.substr(anfang, ende - anfang);
         anfang = ende + 1;
         if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        // A carriage return inside a line is read as the writer writes it, a blank, so a
+        // value comes back from the file as it is held in memory.
+        std::replace(zeile.begin(), zeile.end(), '\r', ' ');
 
         const std::string b = Beschnitten(zeile);
         if (!b.empty() && b.front() == '[' && b.find(']') != std::string::npos) {

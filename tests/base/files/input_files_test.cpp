@@ -517,5 +517,22 @@ TEST_F(EingabeTest, ZufallsbytesInJedemModus) {
     }
 }
 
+// The read attempts of the chart setting wait for a file another program holds; a file
+// that does not exist is answered after the first attempt, optional or not.
+TEST_F(EingabeTest, FehlendeDateiWirdNichtWiederholtVersucht) {
+    Daten.resetdatTrials = 20;
+    for (bool optional : {true, false}) {
+        SCOPED_TRACE(optional);
+        Schirm.LogZeilen.clear();
+        tkml* d = Oeffnen("GIBTESNICHT.ANE", Edtyp::Journal, optional);
+        EXPECT_TRUE(d->NichtGefunden);
+        std::size_t versuche = 0;
+        for (const auto& z : Schirm.LogZeilen)
+            if (z.rfind("resetdat Trials", 0) == 0) ++versuche;
+        EXPECT_EQ(versuche, 1u);
+        AlleEingabedateienSchliessen();
+    }
+}
+
 }  // namespace
 }  // namespace km

@@ -474,5 +474,30 @@ TEST_F(IniAustauschTest, LongTextsAreCutTo255) {
     EXPECT_EQ(t, lang.substr(0, 255));
 }
 
+// A carriage return without a line feed inside a value is read as the writer writes it
+// (a blank), so memory and file agree after a save.
+TEST_F(IniDateiTest, EinzelnesWagenruecklaufZeichenWieGeschrieben) {
+    const auto pfad = DateiSchreiben("STANDARD.KMU", "[D]\r\nFirma=A\rB\r\nBerater=X\r\n");
+    std::string firma;
+    {
+        TIniFile2 ini(pfad);
+        ini.Abschnitt = "D";
+        ini.TextAustauschen(firma, "Firma", "");
+        EXPECT_EQ(firma, "A B");
+        EXPECT_EQ(ini.WertLesen("D", "Berater", ""), "X");
+        ini.ModusSetzen(tIniMode::imWrite);
+        ini.TextAustauschen(firma, "Firma", "");
+        std::string berater = "Y";
+        ini.TextAustauschen(berater, "Berater", "");
+    }
+    TIniFile2 nachher(pfad);
+    nachher.Abschnitt = "D";
+    nachher.ModusSetzen(tIniMode::imCompare);
+    nachher.TextAustauschen(firma, "Firma", "");
+    EXPECT_FALSE(nachher.Unterschied);
+    EXPECT_EQ(nachher.WertLesen("D", "Berater", ""), "Y");
+    EXPECT_EQ(DateiLesen(pfad).find("A\rB"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace km
