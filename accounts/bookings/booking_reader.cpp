@@ -490,6 +490,139 @@ bool DatumsformRichtig(std::string_view wort) {
 
 }  // namespace
 
+namespace {
+
+// Step 4: a document number in front of the date moves behind it ("TT.MM.JJ nr|");
+// without a date after it the line stays as it was. True when there is a number.
+bool BelegnummerVersetzen(std::string& L, tDatumPruefung& pruefung) {
+    if (pruefung.Gueltig() || IstKommentarzeile(L)) return false;
+    const std::size_t blank = L.find(' ');
+    if (blank == std::string::npos) return false;
+    const std::string original = L;
+    std::string nummer = L.substr(0, blank);
+    if (!Buchungsleser.Autorenkennung.empty()) nummer = Buchungsleser.Autorenkennung + "." + nummer;
+    L.erase(0, blank + 1);
+    FuehrendeLeerzeichenEntfernen(L);
+    pruefung = DatumPruefen(L);
+    if (pruefung.Gueltig()) {
+        if (L.size() < 9) L.resize(9, ' ');
+        L.insert(9, nummer + "|");
+    } else {
+        L = original;  // the line as it was
+    }
+    return true;
+}
+
+// Step 5: a line without a valid date books nothing. A comment line draws nothing; a
+// line that begins (after its document number) with something written like a date is
+// a booking with a mistyped date: as a mere warning it would silently leave the
+// journal.
+void KeineBuchungMelden(const std::string& L, bool hatBelegnummer) {
+    if (IstKommentarzeile(L)) return;
+    const std::string_view erstes = ErstesWort(L);
+    const std::string_view zweites = hatBelegnummer ? ErstesWort(std::string_view(L).substr(erstes.size())) : "";
+    for (std::string_view wort : {erstes, zweites}) {
+        if (!DatumGemeint(wort)) continue;
+        if (DatumsformRichtig(wort))
+            FehlerMelden(1, "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07");
+        else
+            FehlerMelden(1, "Falls dies eine Kommentarzeile ist, mit * am Zeilenanfang markieren bzw. "
+                            "Buchungssatz korrigieren");
+        return;
+    }
+    FehlerMelden(2, "Kommentarzeile?: " + L);
+}
+
+// Step 8: successor accounts after a change of the VAT rate within the year.
+void NachfolgekontenEinsetzen(const std::string& L) {
+    if (L.find("(!)") == std::string::npos && NeuesMwstDatumErreicht(Buchungsleser.Buchungsdatum)) {
+        auto nachfolger = [](std::int32_t& konto) {
+            if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Nachfolgekonto.size() &&
+                Konten.Nachfolgekonto[konto] != 0)
+                konto = Konten.Nachfolgekonto[konto];
+        };
+        nachfolger(Kontenpaar.Sollkonto);
+        nachfolger(Kontenpaar.Habenkonto);
+    }
+
+}
+
+// Step 9.4: the item brackets of list accounts.
+void GegenstandsklammernPruefen(const std::string& L, std::int32_t soll, std::int32_t haben) {
+    const std::size_t a = L.find('[');
+    const std::size_t b = L.find(']');
+    const bool liste =
+        KontoInMenge(soll, Menge::LISTENKONTEN) || KontoInMenge(haben, Menge::LISTENKONTEN);
+    if (!liste) {
+        if (a != std::string::npos || b != std::string::npos)
+            FehlerMelden(
+                2,
+                std::string("eckige Klammern nur bei Listenkonten für Gegenstandsbezeichner erlaubt"_cp));
+    } else if ((a == std::string::npos) != (b == std::string::npos)) {
+        FehlerMelden(2, std::string("Gegenstands-Klammer [Gegenstandname] unvollständig"_cp));
+    } else if (a == std::string::npos) {
+        FehlerMelden(2, std::string("Gegenstandsbezeichner fehlt"));
+    } else {
+        const std::string gegenstand = b > a ? L.substr(a + 1, b - a - 1) : std::string();
+        const std::size_t klammeraffe = gegenstand.find('@');
+        const std::size_t doppel = gegenstand.find(':');
+        if (klammeraffe != std::string::npos && doppel != std::string::npos && doppel < klammeraffe)
+            FehlerMelden(1, std::string("Afa-Angaben dürfen immer nur auf der Soll-Seite des "
+                                        "Gegenstandsbezeichners erscheinen."_cp));
+        if (klammeraffe != std::string::npos && !KontoInMenge(soll, Menge::AFALISTENKONTEN))
+            FehlerMelden(1,
+                         std::string("Afa-Angaben dürfen immer nur bei Konten verwendet werden, die im "
+                                     "Kontenplan mit (Afaliste) markiert sind."_cp));
+        if (Daten.GegAusfuehrlich && doppel == std::string::npos &&
+            KontoInMenge(soll, Menge::LISTENKONTEN) && KontoInMenge(haben, Menge::LISTENKONTEN))
+            FehlerMelden(
+                2, std::string("Sowohl Soll- als auch Haben-Konto sind Listenkonten, deshalb müssen 2 "
+                               "Gegenstandsbez. [Geg:Geg] angegeben werden"_cp));
+    }
+}
+
+// Step 9.5: the amount after the last blank at position 10 or later, or the quantity
+// times the list's price; `e` is the 1-based position of that blank.
+double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& e) {
+    e = 9;
+    const std::size_t blank = L.rfind(' ');
+    if (blank != std::string::npos && blank >= 9) e = blank + 1;
+    const std::string betragstext = L.size() > e ? L.substr(e) : std::string();
+    double betrag = 0.0;
+    if (!listenmodus) {
+        BetragUebernehmen(betragstext);
+        betrag = Konten.Betragsvorrat;
+    } else {
+        double menge = 0.0;
+        StueckzahlAuswerten(betragstext, menge, true);
+        betrag = menge * Buchungsleser.Stueckfaktor;
+    }
+    return AufCentRunden(betrag);
+}
+
+// Step 9.7: the booking text: the line cut before the pair (list lines at the amount),
+// without the date; in list mode the list's text in front.
+std::string BuchungstextBilden(const std::string& L, bool listenmodus, std::uint8_t paarposition, std::size_t e,
+                               const std::string& zusatztext) {
+    std::string text;
+    if (!listenmodus) {
+        std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
+        text = L.substr(0, std::min(ende, L.size()));
+        while (text.size() > 9 && text.back() == ' ') text.pop_back();
+    } else {
+        text = L.substr(0, std::min(e - 1, L.size()));
+    }
+    text.erase(0, std::min<std::size_t>(9, text.size()));
+    FuehrendeLeerzeichenEntfernen(text);
+    EndeLeerzeichenEntfernen(text);
+    if (listenmodus && !zusatztext.empty()) text = text.empty() ? zusatztext : zusatztext + " " + text;
+    EndeLeerzeichenEntfernen(text);
+
+    return text;
+}
+
+}  // namespace
+
 bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     tZeilenfehler zeilenfehler;
     std::string& L = Eingabe.Zeile;
@@ -505,44 +638,11 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     }
 
     // document number in front of the date
-    bool hatBelegnummer = false;
-    if (!pruefung.Gueltig() && !IstKommentarzeile(L)) {
-        std::size_t blank = L.find(' ');
-        if (blank != std::string::npos) {
-            const std::string original = L;
-            std::string nummer = L.substr(0, blank);
-            hatBelegnummer = true;
-            if (!leser.Autorenkennung.empty()) nummer = leser.Autorenkennung + "." + nummer;
-            L.erase(0, blank + 1);
-            FuehrendeLeerzeichenEntfernen(L);
-            pruefung = DatumPruefen(L);
-            if (pruefung.Gueltig()) {
-                if (L.size() < 9) L.resize(9, ' ');
-                L.insert(9, nummer + "|");
-            } else {
-                L = original;  // the line as it was
-            }
-        }
-    }
+    const bool hatBelegnummer = BelegnummerVersetzen(L, pruefung);
 
     const bool vonVorgabe = !pruefung.Gueltig() && listenmodus && !leser.Vorgabedatum.empty();
     if (!pruefung.Gueltig() && !vonVorgabe) {
-        if (IstKommentarzeile(L)) return true;
-        // A line that begins (after its document number) with something written like a
-        // date is a booking with a mistyped date: as a mere warning it would silently
-        // leave the journal.
-        const std::string_view erstes = ErstesWort(L);
-        const std::string_view zweites = hatBelegnummer ? ErstesWort(std::string_view(L).substr(erstes.size())) : "";
-        for (std::string_view wort : {erstes, zweites}) {
-            if (!DatumGemeint(wort)) continue;
-            if (DatumsformRichtig(wort))
-                FehlerMelden(1, "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07");
-            else
-                FehlerMelden(1, "Falls dies eine Kommentarzeile ist, mit * am Zeilenanfang markieren bzw. "
-                                "Buchungssatz korrigieren");
-            return true;
-        }
-        FehlerMelden(2, "Kommentarzeile?: " + L);
+        KeineBuchungMelden(L, hatBelegnummer);
         return true;
     }
 
@@ -572,16 +672,7 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
         }
     }
 
-    // successor accounts after a change of the VAT rate within the year
-    if (L.find("(!)") == std::string::npos && NeuesMwstDatumErreicht(leser.Buchungsdatum)) {
-        auto nachfolger = [](std::int32_t& konto) {
-            if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Nachfolgekonto.size() &&
-                Konten.Nachfolgekonto[konto] != 0)
-                konto = Konten.Nachfolgekonto[konto];
-        };
-        nachfolger(Kontenpaar.Sollkonto);
-        nachfolger(Kontenpaar.Habenkonto);
-    }
+    NachfolgekontenEinsetzen(L);
 
     if (zeilenfehler.Gemeldet()) return true;
 
@@ -596,75 +687,16 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     if (!hatBelegnummer && Daten2.BelegnummerVerpflichtend) FehlerMelden(2, "Belegnummer nicht vorhanden.");
     PositionenPruefen(leser.Buchungsdatum, L, soll, haben);
 
-    // item brackets
-    {
-        const std::size_t a = L.find('[');
-        const std::size_t b = L.find(']');
-        const bool liste =
-            KontoInMenge(soll, Menge::LISTENKONTEN) || KontoInMenge(haben, Menge::LISTENKONTEN);
-        if (!liste) {
-            if (a != std::string::npos || b != std::string::npos)
-                FehlerMelden(
-                    2,
-                    std::string("eckige Klammern nur bei Listenkonten für Gegenstandsbezeichner erlaubt"_cp));
-        } else if ((a == std::string::npos) != (b == std::string::npos)) {
-            FehlerMelden(2, std::string("Gegenstands-Klammer [Gegenstandname] unvollständig"_cp));
-        } else if (a == std::string::npos) {
-            FehlerMelden(2, std::string("Gegenstandsbezeichner fehlt"));
-        } else {
-            const std::string gegenstand = b > a ? L.substr(a + 1, b - a - 1) : std::string();
-            const std::size_t klammeraffe = gegenstand.find('@');
-            const std::size_t doppel = gegenstand.find(':');
-            if (klammeraffe != std::string::npos && doppel != std::string::npos && doppel < klammeraffe)
-                FehlerMelden(1, std::string("Afa-Angaben dürfen immer nur auf der Soll-Seite des "
-                                            "Gegenstandsbezeichners erscheinen."_cp));
-            if (klammeraffe != std::string::npos && !KontoInMenge(soll, Menge::AFALISTENKONTEN))
-                FehlerMelden(1,
-                             std::string("Afa-Angaben dürfen immer nur bei Konten verwendet werden, die im "
-                                         "Kontenplan mit (Afaliste) markiert sind."_cp));
-            if (Daten.GegAusfuehrlich && doppel == std::string::npos &&
-                KontoInMenge(soll, Menge::LISTENKONTEN) && KontoInMenge(haben, Menge::LISTENKONTEN))
-                FehlerMelden(
-                    2, std::string("Sowohl Soll- als auch Haben-Konto sind Listenkonten, deshalb müssen 2 "
-                                   "Gegenstandsbez. [Geg:Geg] angegeben werden"_cp));
-        }
-    }
+    GegenstandsklammernPruefen(L, soll, haben);
 
-    // amount
-    std::size_t e = 9;  // 1-based position of the blank before the amount
-    {
-        const std::size_t blank = L.rfind(' ');
-        if (blank != std::string::npos && blank >= 9) e = blank + 1;
-    }
-    const std::string betragstext = L.size() > e ? L.substr(e) : std::string();
-    if (!listenmodus) {
-        BetragUebernehmen(betragstext);
-        leser.Buchungsbetrag = Konten.Betragsvorrat;
-    } else {
-        double menge = 0.0;
-        StueckzahlAuswerten(betragstext, menge, true);
-        leser.Buchungsbetrag = menge * leser.Stueckfaktor;
-    }
-    leser.Buchungsbetrag = AufCentRunden(leser.Buchungsbetrag);
+    std::size_t e = 9;
+    leser.Buchungsbetrag = BuchungsbetragLesen(L, listenmodus, e);
 
     BuchungsartBestimmen(true);
     // a line with an error is not booked: an unreadable amount would enter as 0
     if (zeilenfehler.Gemeldet()) return true;
 
-    // booking text
-    std::string text;
-    if (!listenmodus) {
-        std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
-        text = L.substr(0, std::min(ende, L.size()));
-        while (text.size() > 9 && text.back() == ' ') text.pop_back();
-    } else {
-        text = L.substr(0, std::min(e - 1, L.size()));
-    }
-    text.erase(0, std::min<std::size_t>(9, text.size()));
-    FuehrendeLeerzeichenEntfernen(text);
-    EndeLeerzeichenEntfernen(text);
-    if (listenmodus && !zusatztext.empty()) text = text.empty() ? zusatztext : zusatztext + " " + text;
-    EndeLeerzeichenEntfernen(text);
+    const std::string text = BuchungstextBilden(L, listenmodus, paarposition, e, zusatztext);
 
     if (!BuchungSpeichern(leser.Buchungsdatum, soll, haben, Kontenpaar.PaarKennbuchstaben,
                           leser.Buchungsbetrag, leser.Buchungsart, text))
