@@ -780,26 +780,13 @@ void KontenladenInitialisieren() {
 // ---------------------------------------------------------------------------------
 // KontenLaden
 
-bool KontenLaden() {
-    auto& L = Kontenladen;
-    tLadeklammer klammer;
-    Konten.Leseart.Kontenplan = true;
-    L.ErsteStellenzeile = true;
-    L.BuchungsanzahlenGueltig = false;
-    Finalisieren();
-    LogZeileSchreiben("KontenLaden Anfang");
-    std::int32_t anzahl = 0;
-    L.GbtVorlage = tKontoGBT{};
-    L.GbtTexte = tKontoStGBT{};
-    L.GbtAnzahl = 0;
-    L.MwstZeile = 0;
-    L.ZeitraumZeile = 0;
-    L.Mwst = false;
-    Eingabe.LeseMelden = false;
-    Protokoll.ProtokollAktiv = false;
-    LogZeileSchreiben("KONTPLAN öffnen 1"_cp.data());
+namespace {
 
-    // First pass: count the accounts, read the protocol settings.
+// First pass: counts the accounts and reads the protocol settings. `bedingungen` gets
+// the condition variables as they were before it, for the second pass.
+bool KontplanZaehlen(const tLadeklammer& klammer, std::int32_t& anzahl, tWoerterListeIf& bedingungenVorher) {
+    auto& L = Kontenladen;
+    anzahl = 0;
     tkml* d = KontplanOeffnen();
     if (!d) return false;
     if (!d->Warnung.empty()) Fehlerzeile(d->Warnung);
@@ -811,7 +798,7 @@ bool KontenLaden() {
     }
     // The second pass starts from the same condition variables as this one, so both
     // take the same conditional sections.
-    const tWoerterListeIf bedingungenVorher = Bedingungen.Bedingungsvariablen;
+    bedingungenVorher = Bedingungen.Bedingungsvariablen;
     tIfRec rec;
     IfStatusZuruecksetzen(rec);
     std::uint8_t code = 255;
@@ -849,11 +836,14 @@ bool KontenLaden() {
     Eingabe.LeseMelden = true;
     Protokoll.ProtokollAktiv = klammer.protokollVorher;
 
-    Initialisieren(anzahl + 1);
-    Konten.Buchstabenkonto.fill(0);
+    return true;
+}
 
-    // Second pass: register the accounts.
-    d = KontplanOeffnen();
+// Second pass: registers the accounts and applies the settings lines.
+bool KontplanRegistrieren(const tWoerterListeIf& bedingungenVorher) {
+    auto& L = Kontenladen;
+    tIfRec rec;
+    tkml* d = KontplanOeffnen();
     if (!d) return false;
     L.Sollte = 0;
     L.Belegnummer = false;
@@ -905,8 +895,12 @@ bool KontenLaden() {
     IfSchachtelungPruefen(rec);
     if (Bedingungen.IfFehler) Fehlerzeile("Kontenplan: " + Bedingungen.IfFehlertextDeutsch);
 
-    L.KontenplanGeladen = true;
+    return true;
+}
 
+// The lines every chart must have, and the closing checks of what was loaded.
+void KontplanPruefen() {
+    auto& L = Kontenladen;
     struct tPflicht {
         std::uint8_t code;
         std::string_view name;
@@ -954,27 +948,29 @@ bool KontenLaden() {
             "Kontenplan mit (r) markieren, da das Hakerl dem Setzen aller Konten mit (r) entspricht!"_cp
                 .data());
 
-    Konten.Kontenanzahl = L.Registriert;
-    Zeile("Anzahl Konten: " + std::to_string(Konten.Kontenanzahl));
+}
 
-    {
-        auto& m = Konten.Kontenmengen;
-        auto vereinigen = [&](int ziel, std::initializer_list<int> quellen) {
-            for (int q : quellen)
-                LongsetVereinigen(m[static_cast<std::size_t>(ziel)], m[static_cast<std::size_t>(q)]);
-        };
-        vereinigen(Menge::UMLAUFVERBINDKONTEN, {4, 5, 6});
-        vereinigen(Menge::BESTANDSKONTEN, {18, 7, 8, 12});
-        vereinigen(Menge::ERFOLGSKONTEN, {1, 2});
-        vereinigen(Menge::KONTEN, {11, 3});
-        vereinigen(Menge::MWSTKONTEN, {9, 10, 14, 52});
-        vereinigen(Menge::ERLAUBTEMWSTKONTEN, {11, 7});
-        vereinigen(Menge::SONDERKONTEN, {13, 16});
-        vereinigen(Menge::KONTEN, {46});
-        LongsetFuellen(m[Menge::BEBUCHTEKONTEN]);
-        LongsetFuellen(m[Menge::NEUBEBUCHTEKONTEN]);
-    }
+// The predefined sets made of others.
+void AbgeleiteteKontenmengenBilden() {
+    auto& m = Konten.Kontenmengen;
+    auto vereinigen = [&](int ziel, std::initializer_list<int> quellen) {
+        for (int q : quellen)
+            LongsetVereinigen(m[static_cast<std::size_t>(ziel)], m[static_cast<std::size_t>(q)]);
+    };
+    vereinigen(Menge::UMLAUFVERBINDKONTEN, {4, 5, 6});
+    vereinigen(Menge::BESTANDSKONTEN, {18, 7, 8, 12});
+    vereinigen(Menge::ERFOLGSKONTEN, {1, 2});
+    vereinigen(Menge::KONTEN, {11, 3});
+    vereinigen(Menge::MWSTKONTEN, {9, 10, 14, 52});
+    vereinigen(Menge::ERLAUBTEMWSTKONTEN, {11, 7});
+    vereinigen(Menge::SONDERKONTEN, {13, 16});
+    vereinigen(Menge::KONTEN, {46});
+    LongsetFuellen(m[Menge::BEBUCHTEKONTEN]);
+    LongsetFuellen(m[Menge::NEUBEBUCHTEKONTEN]);
+}
 
+// The account sets of the item-booking types, from the texts the lines gave.
+void BuchungstypmengenBilden() {
     for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
         const auto ui = static_cast<std::size_t>(i);
         tKontoGBT* gbt = Konten.Buchungstypen[ui].get();
@@ -995,6 +991,50 @@ bool KontenLaden() {
         }
         Konten.Buchungstyptexte[ui].reset();
     }
+
+}
+
+}  // namespace
+
+bool KontenLaden() {
+    auto& L = Kontenladen;
+    tLadeklammer klammer;
+    Konten.Leseart.Kontenplan = true;
+    L.ErsteStellenzeile = true;
+    L.BuchungsanzahlenGueltig = false;
+    Finalisieren();
+    LogZeileSchreiben("KontenLaden Anfang");
+    L.GbtVorlage = tKontoGBT{};
+    L.GbtTexte = tKontoStGBT{};
+    L.GbtAnzahl = 0;
+    L.MwstZeile = 0;
+    L.ZeitraumZeile = 0;
+    L.Mwst = false;
+    Eingabe.LeseMelden = false;
+    Protokoll.ProtokollAktiv = false;
+    LogZeileSchreiben("KONTPLAN öffnen 1"_cp.data());
+
+    // First pass: count the accounts, read the protocol settings.
+    std::int32_t anzahl = 0;
+    tWoerterListeIf bedingungenVorher;
+    if (!KontplanZaehlen(klammer, anzahl, bedingungenVorher)) return false;
+
+    Initialisieren(anzahl + 1);
+    Konten.Buchstabenkonto.fill(0);
+
+    // Second pass: register the accounts.
+    if (!KontplanRegistrieren(bedingungenVorher)) return false;
+
+    L.KontenplanGeladen = true;
+
+    KontplanPruefen();
+
+    Konten.Kontenanzahl = L.Registriert;
+    Zeile("Anzahl Konten: " + std::to_string(Konten.Kontenanzahl));
+
+    AbgeleiteteKontenmengenBilden();
+
+    BuchungstypmengenBilden();
 
     if (Konten.Automatikkonten[4] == 0) Zeile("Es wurde nicht für Mehrwertsteuer optiert."_cp.data());
 
