@@ -436,20 +436,10 @@ constexpr tAutoMarker AbDemStichtag[] = {
     {tKK::kkAutoVstN, 1, tU::Voll, 1},     {tKK::kkAutoUstN, 0, tU::Voll, 1}};
 
 // Registers one account line; false only after the fatal report.
-bool KontozeileVerarbeiten(const std::string& zeile) {
+// The VAT markers of the account line and the sets they put the account in.
+void KontoMwstEintragen(std::int32_t i, std::uint8_t g) {
     auto& L = Kontenladen;
-    const std::uint8_t g = L.Kopfcode;
-    const std::int32_t i = L.Registriert + 1;
-    if (i >= Konten.Tabellenlaenge) {
-        // The file changed between the two passes; the tables hold no further account.
-        FehlerMelden(
-            1, "Der Kontenplan wurde während des Einlesens verändert; das Konto wird übergangen."_cp.data());
-        return true;
-    }
-    if (!KontozeileZerlegen(zeile)) return true;
     const tKontozeile& k = Kontozeile;
-    const auto ui = static_cast<std::size_t>(i);
-
     if (k.Mwstart != tU::Verboten && g != 1 && g != 2 && g != 4 && g != 7 && !L.Mwst)
         FehlerMelden(1,
                      "Standardwert für Mwst. darf nur bei Aufwandskonten, Ertragskonten, Anlagekonten und "
@@ -480,7 +470,12 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
             break;
     }
     if (k.Zwingend) MengeAufnehmen(i, Menge::RIGIDEMWSTKONTEN);
+}
 
+// A twin account (N) after an account marked (A) replaces it from the new VAT date on.
+void ZwillingskontoEintragen(std::int32_t i) {
+    auto& L = Kontenladen;
+    const tKontozeile& k = Kontozeile;
     if (L.VorigesKontoAlt && KontoindexGueltig(L.VorigesKonto)) {
         Konten.Nachfolgekonto[static_cast<std::size_t>(L.VorigesKonto)] = i;
         if (!k.NeuZwilling)
@@ -493,7 +488,13 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
                      "Es wurde ein Zwillingskonto (N) definiert, ohne dass das vorangegangene Konto mit (A) "
                      "markiert wurde.");
     }
+}
 
+// The account letter, number and explanation.
+void KontonamenEintragen(std::int32_t i) {
+    auto& L = Kontenladen;
+    const tKontozeile& k = Kontozeile;
+    const auto ui = static_cast<std::size_t>(i);
     if (k.Buchstabe != 0) {
         if (Konten.Buchstabenkonto[k.Buchstabe] == 0) {
             Konten.Buchstabenkonto[k.Buchstabe] = i;
@@ -508,7 +509,13 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
     Konten.Erklaerungen[ui] = k.Text;
     NummerEintragen(i, k.Nummer);
     L.LaengsteNummer = std::max(L.LaengsteNummer, k.Nummer.size());
+}
 
+// The sides, list kinds and markers of the account line.
+void KontoartenEintragen(std::int32_t i) {
+    auto& L = Kontenladen;
+    const tKontozeile& k = Kontozeile;
+    const auto ui = static_cast<std::size_t>(i);
     LongsetEntfernen(Konten.Kontenmengen[Menge::Sollseite], i);
     LongsetEntfernen(Konten.Kontenmengen[Menge::Habenseite], i);
     if (k.Seite == 1) MengeAufnehmen(i, Menge::Sollseite);
@@ -541,7 +548,11 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
         else
             MengeAufnehmen(i, Menge::ERLAUBTEMWSTKONTEN);
     }
+}
 
+// The additional groups in brackets.
+void KlammergruppenEintragen(std::int32_t i) {
+    const tKontozeile& k = Kontozeile;
     if (!k.Klammergruppen.empty()) {
         std::size_t anfang = 0;
         for (;;) {
@@ -560,7 +571,12 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
             anfang = ende + 1;
         }
     }
+}
 
+// The automatic accounts (VAT, profit and loss, counter account); false after a fatal report.
+bool AutomatikkontenEintragen(std::int32_t i, std::uint8_t g) {
+    auto& L = Kontenladen;
+    const tKontozeile& k = Kontozeile;
     bool automatisch = false;
     for (const auto* tabelle : {std::begin(VorDemStichtag), std::begin(AbDemStichtag)}) {
         for (int n = 0; n < 8; ++n) {
@@ -639,7 +655,12 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
             return false;
         }
     }
+    return true;
+}
 
+// The account group and the open subgroups.
+void GruppenEintragen(std::int32_t i, std::uint8_t g) {
+    auto& L = Kontenladen;
     MengeAufnehmen(i, g);
 
     const std::int32_t offen = std::min(L.Ebene, MaxUntergruppenebenen);
@@ -652,6 +673,29 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
             h->Gruppen.set(g);
         }
     }
+}
+
+bool KontozeileVerarbeiten(const std::string& zeile) {
+    auto& L = Kontenladen;
+    const std::uint8_t g = L.Kopfcode;
+    const std::int32_t i = L.Registriert + 1;
+    if (i >= Konten.Tabellenlaenge) {
+        // The file changed between the two passes; the tables hold no further account.
+        FehlerMelden(
+            1, "Der Kontenplan wurde während des Einlesens verändert; das Konto wird übergangen."_cp.data());
+        return true;
+    }
+    if (!KontozeileZerlegen(zeile)) return true;
+    const tKontozeile& k = Kontozeile;
+    const auto ui = static_cast<std::size_t>(i);
+
+    KontoMwstEintragen(i, g);
+    ZwillingskontoEintragen(i);
+    KontonamenEintragen(i);
+    KontoartenEintragen(i);
+    KlammergruppenEintragen(i);
+    if (!AutomatikkontenEintragen(i, g)) return false;
+    GruppenEintragen(i, g);
 
     if (tkml* d = Eingabe.LetzteEingabe) {
         if (L.AktuelleKontenplandatei < 0 ||
