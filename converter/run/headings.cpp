@@ -1,0 +1,228 @@
+#include "converter/run/headings.h"
+
+#include <string>
+
+#include "base/cp1252_literal.h"
+#include "converter/run/messages.h"
+#include "converter/run/paragraphs.h"
+#include "converter/run/run_state.h"
+#include "converter/settings/command_line.h"
+#include "converter/settings/converter_settings.h"
+#include "converter/source/scanner.h"
+#include "converter/writers/characters.h"
+#include "converter/writers/fonts.h"
+
+namespace km {
+
+namespace {
+
+const tZiele& Ziele() {
+    return KonverterEinstellungen.Ziele;
+}
+
+tTextdatei& Datei() {
+    return KonverterAusgabe.Datei;
+}
+
+char UeberschriftSchrift(std::uint8_t ebene) {
+    const std::string& s = IniDaten.Ueberschriftschriften;
+    return ebene >= 1 && ebene <= s.size() ? s[ebene - 1u] : KonverterAusgabe.AktuelleSchrift;
+}
+
+void ZeilenumbruchOderAbsatz(bool absatz) {
+    if (absatz)
+        AbsatzSchreiben();
+    else
+        ZeilenumbruchSchreiben();
+}
+
+}  // namespace
+
+bool UeberschriftenPruefen() {
+    auto& l = Lauf;
+    auto& s = Scanner;
+    IfStatusZuruecksetzen(s.IfStatus);
+    NummernZuruecksetzen();
+    s.Dateizaehler = -1;
+    s.DateienBegonnen = 0;
+    s.ErsterDurchlauf = true;
+    l.Ueberschriften.clear();
+    l.ErsterKnoten = KeinKnoten;
+    l.AktuellerKnoten.fill(KeinKnoten);
+    l.HoechsteEbene = 0;
+    std::uint8_t vorige = 0;
+    bool fehler = false;
+    ScannerZuruecksetzen();
+    while (!QuelleZuEnde()) {
+        ZeichenWeiterlesen();
+        if (!(s.Aktuell == '.' && s.Vorher == '\r')) continue;
+        KonverterLauf.PunktzeileAktiv = true;
+        PunktzeileLesen();
+        const std::string befehl = InGrossbuchstabenKopie(s.Punktzeile.substr(0, 2));
+        if (IfPunktbefehl(befehl, false) || NummerPunktbefehl(befehl, false)) {
+            KonverterLauf.PunktzeileAktiv = false;
+            continue;
+        }
+        const char z = s.Punktzeile.empty() ? '\0' : s.Punktzeile[0];
+        if (z < '1' || z > '6' || !IfTextAktiv(s.IfStatus)) {
+            KonverterLauf.PunktzeileAktiv = false;
+            continue;
+        }
+        const std::uint8_t ebene = UeberschriftEbene(static_cast<std::uint8_t>(z - '0'));
+        UeberschriftBeginnen(ebene);
+        if (ebene > l.HoechsteEbene) l.HoechsteEbene = ebene;
+        tUeb knoten;
+        knoten.Ebene = ebene;
+        const int neu = static_cast<int>(l.Ueberschriften.size());
+        if (l.ErsterKnoten == KeinKnoten) {
+            if (ebene != 1) {
+                KonverterStelleMelden(std::string("erste Überschrift muß .1 sein"_cp), "first header has to be .1", 0);
+                KonverterLauf.KonverterErgebnis = 31;
+                KonverterLauf.PunktzeileAktiv = false;
+                fehler = true;
+                break;
+            }
+            l.ErsterKnoten = neu;
+        } else if (ebene > vorige) {
+            if (ebene > vorige + 1)
+                KonverterStelleMelden("Sprung in der Gliederungshierarchie von " + std::to_string(vorige) + " auf " +
+                                          std::to_string(ebene),
+                                      "heading level has jumped from " + std::to_string(vorige) + " to " +
+                                          std::to_string(ebene),
+                                      0);
+            const int eltern = l.AktuellerKnoten[vorige];
+            if (eltern != KeinKnoten) l.Ueberschriften[static_cast<std::size_t>(eltern)].ErstesKind = neu;
+        } else {
+            const int geschwister = l.AktuellerKnoten[ebene];
+            if (geschwister != KeinKnoten) l.Ueberschriften[static_cast<std::size_t>(geschwister)].Naechster = neu;
+        }
+        // A jump leaves the levels between without a node; they continue under the new one.
+        for (std::uint8_t e = ebene; e <= 6; ++e) l.AktuellerKnoten[e] = KeinKnoten;
+        l.AktuellerKnoten[ebene] = neu;
+        if (ebene <= IniDaten.NeueDateiEbene || s.InFenstergruppe) DateiZaehlen();
+        knoten.Seite = s.Dateizaehler;
+        knoten.Zeile = KonverterQuellzeile();
+        knoten.Nummer = s.Ueberschriftzaehler;
+        knoten.Position = Quelle.Lesepos;
+        l.Ueberschriften.push_back(knoten);
+        vorige = ebene;
+        KonverterLauf.PunktzeileAktiv = false;
+        KonverterSenke().Fortschritt();
+    }
+    s.ErsterDurchlauf = false;
+    if (fehler) return false;
+    if (l.Ueberschriften.empty()) {
+        KonverterMeldung(std::string("Es muß mindestens eine Überschrift (.1) enthalten sein!"_cp),
+                         "You have to write at least one heading (.1) !", true);
+        KonverterLauf.KonverterErgebnis = 31;
+        return false;
+    }
+    IfSchachtelungPruefen(s.IfStatus);
+    if (Bedingungen.IfFehler) KonverterStelleMelden(Bedingungen.IfFehlertextDeutsch, Bedingungen.IfFehlertextEnglisch, 0);
+    return true;
+}
+
+bool UeberschriftSchreiben(std::uint8_t ziffer) {
+    auto& l = Lauf;
+    auto& a = KonverterAusgabe;
+    WinhelpListeBeenden();
+    const std::uint8_t ebene = UeberschriftEbene(ziffer);
+    const std::uint8_t vorige = l.VorigeEbene;
+    OffeneTogglesMelden();
+    if (l.GeschriebenerKnoten != KeinKnoten)
+        l.Ueberschriften[static_cast<std::size_t>(l.GeschriebenerKnoten)].FastLeer = l.TextzeichenSeitUeberschrift < 3;
+    const bool elternHatteText = l.TextzeichenSeitUeberschrift > 2;
+    UeberschriftBeginnen(ebene);
+    ZeichenAusgeben(0);
+    Schriften.Toggle.fill(false);
+    if (Ziele().Ipf && !a.Fliessmodus && !a.Linienmodus) {
+        Datei().Schreiben(":elines.");
+        Datei().Zeilenende();
+    }
+    if (!(Ziele().Ipf && KonverterSchalter.NeuerIpfCompiler)) Datei().Zeilenende();
+    KonverterSenke().Fortschritt();
+
+    int knoten = KeinKnoten;
+    if (!l.UeberschriftGeschrieben) {
+        knoten = l.ErsterKnoten;
+    } else if (ebene > vorige) {
+        const int eltern = l.AktuellerKnoten[vorige];
+        knoten = eltern == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(eltern)].ErstesKind;
+        // The sub-chapter list and the next-chapter link need the link writers; until
+        // they exist every target ends the parent as rtftext does.
+        ZeilenumbruchOderAbsatz(elternHatteText);
+        Datei().Zeilenende();
+    } else {
+        const int bisher = l.AktuellerKnoten[ebene];
+        knoten = bisher == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(bisher)].Naechster;
+    }
+    if (l.UeberschriftGeschrieben) {
+        Datei().Zeilenende();
+        if (!(Ziele().Ipf && KonverterSchalter.NeuerIpfCompiler)) ZeilenumbruchSchreiben();
+        Datei().Zeilenende();
+    }
+    if (knoten == KeinKnoten || knoten >= static_cast<int>(l.Ueberschriften.size()) ||
+        l.Ueberschriften[static_cast<std::size_t>(knoten)].Ebene != ebene) {
+        KonverterMeldung(
+            "Programmabbruch. Fehler in Reproduktion der Gliederungsebenen, bitte Autor kontaktieren",
+            "Program stopped. Error in reproducing the content levels, please contact the author", true);
+        KonverterLauf.KonverterErgebnis = 34;
+        return false;
+    }
+    for (std::uint8_t e = ebene; e <= 6; ++e) l.AktuellerKnoten[e] = KeinKnoten;
+    l.AktuellerKnoten[ebene] = knoten;
+    const tUeb& u = l.Ueberschriften[static_cast<std::size_t>(knoten)];
+
+    l.Textschrift = a.AktuelleSchrift;
+    if (Ziele().Ipf) {
+        Datei().Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer) + ".");
+    } else if (Ziele().RtfText) {
+        if (l.UeberschriftGeschrieben) {
+            Datei().Schreiben("\\plain\\par\\par\\pard");
+            Datei().Zeilenende();
+            Datei().Zeilenende();
+        }
+        SchriftWechseln(Datei(), UeberschriftSchrift(ebene), false);
+        if (ebene >= 1 && ebene <= 6) {
+            ++l.Ebenenzaehler[ebene];
+            for (std::uint8_t e = ebene + 1; e <= 6; ++e) l.Ebenenzaehler[e] = 0;
+        }
+        if (IniDaten.AutomatischeNummerierung) {
+            Datei().Schreiben("\\s1" + std::to_string(ebene - 1) + "\\ilvl" + std::to_string(ebene - 1) + "\\ls0");
+        } else {
+            std::string nummer;
+            for (std::uint8_t e = 1; e <= ebene && e <= 6; ++e)
+                nummer += std::to_string(l.Ebenenzaehler[e]) + (e < ebene ? "." : "");
+            Datei().Schreiben(nummer + "  ");
+        }
+    }
+    l.GeschriebenerKnoten = knoten;
+    l.UeberschriftGeschrieben = true;
+    l.VorigeEbene = ebene;
+    l.UeberschriftEbeneAktuell = ebene;
+    Scanner.Zeilenendezaehler = 200;
+    l.TextzeichenSeitUeberschrift = 0;
+    l.UeberschriftAusstehend = true;
+    l.Ueberschrifttext.clear();
+    return true;
+}
+
+void UeberschriftBeenden(bool amZeilenende) {
+    auto& l = Lauf;
+    if (Ziele().RtfText) {
+        Datei().Schreiben("\\par");
+        if (IniDaten.AutomatischeNummerierung) Datei().Schreiben("\\pard");
+        SchriftWechseln(Datei(), l.Textschrift, false);
+        Datei().Schreiben("\\par\\pard");
+    }
+    if (!Ziele().RtfText) {
+        // Repeating the title needs a font from .DP (or WinHelp); the text is only tidied.
+        if (amZeilenende && !l.Ueberschrifttext.empty()) l.Ueberschrifttext.pop_back();
+        if (!l.Ueberschrifttext.empty() && l.Ueberschrifttext.back() == ' ') l.Ueberschrifttext.pop_back();
+    }
+    l.Ueberschrifttext.clear();
+    l.UeberschriftAusstehend = false;
+    l.TextzeichenSeitUeberschrift = 0;
+}
+
+}  // namespace km
