@@ -27,7 +27,8 @@ std::string ZeilenendenVereinheitlichen(const std::string& roh) {
         if (c == '\r') {
             r += "\r\n";
             if (i + 1 < roh.size() && roh[i + 1] == '\n') ++i;
-        } else if (c == '\n') {
+        } else if (c == '\n' && !(i > 0 && static_cast<unsigned char>(roh[i - 1]) == 0x8D)) {
+            // (a star4 soft line end, 0x8D LF, is no line end)
             r += "\r\n";
         } else {
             r += c;
