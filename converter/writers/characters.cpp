@@ -169,7 +169,9 @@ void SonderzeichenSchreiben(tTextdatei& datei, char c) {
                 else
                     v = KonverterCodeseiten.Codeseitentabelle[v];
             }
-            if (v > 31) {
+            if (v != code && v >= 32 && v < 128 && v != '{' && v != '}' && v != '\\') {
+                datei.Zeichen(static_cast<char>(v));  // a box character drawn with ASCII
+            } else if (v > 31) {
                 static constexpr char Hex[] = "0123456789abcdef";
                 datei.Schreiben("\\'");
                 datei.Zeichen(Hex[v >> 4]);
