@@ -148,6 +148,7 @@ void UeberschriftAbschliessen() {
     UeberschriftBeenden(true);
     if (Ziele().Rtf) WinhelpEinzugBeginnen();
     l.UebergebeneZeilenenden = (Ziele().Ipf && !KonverterSchalter.NeuerIpfCompiler) ? 1 : 0;
+    l.WeicherUmbruch = false;
     if (Ziele().Ipf && !KonverterAusgabe.Fliessmodus && !KonverterAusgabe.Linienmodus) {
         Datei().Schreiben(":lines.");
         Datei().Zeilenende();
@@ -171,6 +172,7 @@ void Zeilenanfang(bool aktiv) {
             }
         } else {
             l.UebergebeneZeilenenden = s.Zeilenendezaehler;
+            l.WeicherUmbruch = s.Zeilenendezaehler <= 0;
         }
     }
     s.Zeilenendezaehler = 0;
@@ -331,9 +333,13 @@ bool KonvertierungAusfuehren() {
     ZielformatUebernehmen();
     if (z.Winhelp3) KonverterSchalter.KeineRahmen = true;
     if (!(z.Ipf || z.RtfText)) {
-        KonverterMeldung("Das Zielformat " + KonverterEinstellungen.Zieltext + " wird von diesem Konverter nicht erzeugt",
-                         "the target format " + KonverterEinstellungen.Zieltext + " is not produced by this converter",
-                         true);
+        // HTML pages, HTML Help and WinHelp need writers of their own.
+        const std::string name = z.HtmlHelp ? "HTML-Help" : z.Html ? "HTML" : z.Winhelp3 ? "Winhelp3" : z.Winhelp4 ? "Winhelp4" : "";
+        if (name.empty())
+            KonverterMeldung("Es wurde kein Zielformat angegeben", "no target format given", true);
+        else
+            KonverterMeldung("Das Zielformat " + name + " wird von diesem Konverter nicht erzeugt",
+                             "the target format " + name + " is not produced by this converter", true);
         KonverterLauf.KonverterErgebnis = 99;
         KonverterSenke().LaufEnde();
         return false;

@@ -35,7 +35,7 @@ void AbsatzBeginnen() {
         if (!PreSchrift()) {
             // RTF readers ignore line ends, so two source lines would run into one
             // word without the blank.
-            if (Ziele().Rtf && Scanner.Vorvorher != ' ') Datei().Zeichen(' ');
+            if (Ziele().Rtf && l.WeicherUmbruch && Scanner.Vorvorher != ' ') Datei().Zeichen(' ');
             Datei().Zeilenende();
         }
     } else if (n == 1) {
@@ -98,7 +98,7 @@ void ZeichenAusgeben(char c) {
     if (IniDaten.Star4 && c == 28) c = ' ';
     if (c == '\t') {
         do {
-            ZeichenSchreiben(' ');
+            KonverterZeichenSchreiben(' ');
             ++l.Spalte;
         } while (l.Spalte % 8 != 0);
         return;
@@ -108,14 +108,14 @@ void ZeichenAusgeben(char c) {
         return;
     }
     if (c != ' ') ++l.TextzeichenSeitUeberschrift;
-    ZeichenSchreiben(c);
+    KonverterZeichenSchreiben(c);
     if (c == ' ' && a.Fliessmodus && l.Spalte > 80) {
         FliesszeilenendeSchreiben(Datei());
         l.Spalte %= 8;
     }
 }
 
-void ZeichenSchreiben(char c) {
+void KonverterZeichenSchreiben(char c) {
     if (Schriften.IpfHervorhebungFaellig && !IstSteuerzeichen(c)) IpfHervorhebung(Datei());
     TextzeichenSchreiben(Datei(), c);
 }

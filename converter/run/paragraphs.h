@@ -9,7 +9,7 @@ void ZeichenVerarbeiten(char c);
 void EinrueckungAuswerten();
 void AbsatzBeginnen();
 void ZeichenAusgeben(char c);
-void ZeichenSchreiben(char c);
+void KonverterZeichenSchreiben(char c);
 void WinhelpEinzugBeginnen();
 void WinhelpListeBeenden();
 

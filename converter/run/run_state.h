@@ -51,6 +51,7 @@ struct tLaufstand {
     bool Absatzstart = true;
     std::int32_t Leerzeichen = 0;
     std::int32_t UebergebeneZeilenenden = 0;
+    bool WeicherUmbruch = false;  // the count came from a soft line end between two text lines
     std::int32_t Spalte = 0;
     bool AutomatischerRand = true;
     std::int32_t RandInKraft = 0;
