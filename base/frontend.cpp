@@ -1,6 +1,5 @@
 #include "base/frontend.h"
 
-#include "base/initialisation.h"
 
 namespace km {
 
@@ -35,10 +34,7 @@ std::string tBildschirmAllgemein::BenutzerdatenPfad(const std::string& dateiname
 bool tBildschirmAllgemein::BenutzerdatenverzeichnisSichern() { return false; }
 std::string tBildschirmAllgemein::IniDateiname() { return "?????.ini"; }
 
-namespace {
 // The front-end instance belongs to the program; only the cancel request is core state.
 void FrontendInitialisieren() { AbbruchGewuenscht = false; }
-InitialisiererAnmeldung anmeldung(100, "frontend", &FrontendInitialisieren);
-}  // namespace
 
 }  // namespace km

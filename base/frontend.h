@@ -74,4 +74,6 @@ inline void Fehlerzeile(const std::string& text) { ZeileMelden(text, true); }
 // The user asked to stop; set by the user-interface thread, polled by the processing thread.
 inline std::atomic<bool> AbbruchGewuenscht{false};
 
+void FrontendInitialisieren();
+
 }  // namespace km

@@ -1,36 +1,42 @@
 #include "base/initialisation.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
+#include "base/files/converter_handover.h"
+#include "base/files/html_rtf.h"
+#include "base/files/input_files.h"
+#include "base/files/output_files.h"
+#include "base/files/processing_log.h"
+#include "base/files/program_log.h"
+#include "base/files/programs.h"
+#include "base/frontend.h"
+#include "base/logic/conditions.h"
+#include "base/logic/formula.h"
+#include "base/logic/longset.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/code_pages.h"
+#include "base/text/date_codes.h"
+#include "base/text/label_abbreviation.h"
+#include "base/text/text_basics.h"
 
 namespace km {
 
-namespace {
-struct Eintrag {
-    int ebene;
-    const char* name;
-    tInitialisierer funktion;
-};
-
-// Function-local so that registrations from static initialisers of other units find it built.
-std::vector<Eintrag>& Liste() {
-    static std::vector<Eintrag> liste;
-    return liste;
-}
-}  // namespace
-
-InitialisiererAnmeldung::InitialisiererAnmeldung(int ebene, const char* name, tInitialisierer funktion) {
-    Liste().push_back({ebene, name, funktion});
-}
-
-void BasisInitialisieren() {
-    auto& liste = Liste();
-    std::stable_sort(liste.begin(), liste.end(), [](const Eintrag& a, const Eintrag& b) {
-        if (a.ebene != b.ebene) return a.ebene < b.ebene;
-        return std::strcmp(a.name, b.name) < 0;
-    });
-    for (const auto& e : liste) e.funktion();
+void BasiseinheitenInitialisieren() {
+    // Tables and values first: the file units below read code pages and settings.
+    CodeseitenInitialisieren();
+    BedingungenInitialisieren();
+    DatumscodesInitialisieren();
+    FirmeneinstellungenInitialisieren();
+    FormelnInitialisieren();
+    FrontendInitialisieren();
+    AbkuerzungInitialisieren();
+    LongsetsInitialisieren();
+    ProgrammlogInitialisieren();
+    TextbasisInitialisieren();
+    AusgabeInitialisieren();
+    EingabeInitialisieren();
+    HtmlRtfInitialisieren();
+    KonverterUebergabeInitialisieren();
+    ProgrammeInitialisieren();
+    ProtokollInitialisieren();
 }
 
 }  // namespace km

@@ -1,17 +1,11 @@
-// One call resets all core state: every unit registers its "...Initialisieren" with a
-// level (base 100, accounts 200, processing 300, converter 400, programs 500), and
-// BasisInitialisieren runs them by level, then by name, so the order never depends
-// on link order.
+// Each library resets its units through one explicit list, so what runs never depends on
+// how a program is linked. BasisInitialisieren (cli/initialisation.h) calls the lists of
+// all core libraries in order, for the programs and for every test.
 #pragma once
 
 namespace km {
 
-using tInitialisierer = void (*)();
-
-struct InitialisiererAnmeldung {
-    InitialisiererAnmeldung(int ebene, const char* name, tInitialisierer funktion);
-};
-
-void BasisInitialisieren();
+// The units of base/, in the order their starting values depend on each other.
+void BasiseinheitenInitialisieren();
 
 }  // namespace km

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "accounts/account_sets.h"
-#include "accounts/account_tables.h"
-#include "accounts/chart_loader.h"
-#include "base/cp1252_literal.h"
+#include "accounts/chart/account_sets.h"
+#include "accounts/chart/account_tables.h"
+#include "accounts/chart/chart_loader.h"
+#include "base/text/cp1252_literal.h"
 #include "base/frontend.h"
-#include "base/initialisation.h"
+#include "cli/initialisation.h"
 
 namespace {
 

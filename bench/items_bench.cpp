@@ -7,16 +7,16 @@
 #include <fstream>
 #include <string>
 
-#include "accounts/account_tables.h"
-#include "accounts/items.h"
-#include "accounts/journal.h"
-#include "accounts/periods.h"
-#include "accounts/position_sums.h"
-#include "accounts/positions.h"
+#include "accounts/chart/account_tables.h"
+#include "accounts/items/items.h"
+#include "accounts/journal/journal.h"
+#include "accounts/year/periods.h"
+#include "accounts/positions/position_sums.h"
+#include "accounts/positions/positions.h"
 #include "base/frontend.h"
-#include "base/initialisation.h"
-#include "base/longset.h"
-#include "base/output_files.h"
+#include "cli/initialisation.h"
+#include "base/logic/longset.h"
+#include "base/files/output_files.h"
 
 namespace {
 

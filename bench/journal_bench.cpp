@@ -11,15 +11,15 @@
 #include <string>
 #include <string_view>
 
-#include "accounts/chart_loader.h"
-#include "accounts/journal.h"
-#include "accounts/journal_store.h"
-#include "accounts/periods.h"
-#include "base/cp1252_literal.h"
-#include "base/date_codes.h"
-#include "base/firm_settings.h"
+#include "accounts/chart/chart_loader.h"
+#include "accounts/journal/journal.h"
+#include "accounts/journal/journal_store.h"
+#include "accounts/year/periods.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "base/settings/firm_settings.h"
 #include "base/frontend.h"
-#include "base/initialisation.h"
+#include "cli/initialisation.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "accounts/chart_loader.h"
-#include "accounts/periods.h"
-#include "base/code_pages.h"
-#include "base/firm_settings.h"
-#include "base/output_files.h"
+#include "accounts/chart/chart_loader.h"
+#include "accounts/year/periods.h"
+#include "base/text/code_pages.h"
+#include "base/settings/firm_settings.h"
+#include "base/files/output_files.h"
 
 namespace km {
 

@@ -1,8 +1,7 @@
 #include "converter/run/conversion_run.h"
 
-#include "base/conditions.h"
-#include "base/cp1252_literal.h"
-#include "base/initialisation.h"
+#include "base/logic/conditions.h"
+#include "base/text/cp1252_literal.h"
 #include "converter/run/headings.h"
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
@@ -457,11 +456,8 @@ void LaufstandInitialisieren() {
     Lauf.HartesLeerzeichen = IniDaten.Star4 ? 28 : ' ';
 }
 
-namespace {
-void LaufInitialisieren() {
+void LaufzustandInitialisieren() {
     Lauf = tLaufstand{};
 }
-InitialisiererAnmeldung anmeldung(400, "konverter_laufstand", &LaufInitialisieren);
-}  // namespace
 
 }  // namespace km

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/cp1252_literal.h"
+#include "base/text/cp1252_literal.h"
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"

@@ -1,6 +1,5 @@
 #include "converter/run/messages.h"
 
-#include "base/initialisation.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 
@@ -59,8 +58,5 @@ bool KonverterMeldungIstFehler(std::uint8_t typ) {
     return KonverterMeldungInFehlerliste(typ);
 }
 
-namespace {
-InitialisiererAnmeldung anmeldung(400, "konverter_lauf", &KonverterLaufInitialisieren);
-}  // namespace
 
 }  // namespace km

@@ -62,6 +62,8 @@ struct tLaufstand {
 
 inline tLaufstand Lauf;
 
+// Starting state of the program; LaufstandInitialisieren prepares one run.
+void LaufzustandInitialisieren();
 void LaufstandInitialisieren();
 
 }  // namespace km

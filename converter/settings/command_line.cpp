@@ -3,8 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "base/cp1252_literal.h"
-#include "base/initialisation.h"
+#include "base/text/cp1252_literal.h"
 #include "converter/run/messages.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/file_names.h"
@@ -278,8 +277,5 @@ void KonverterSchalterInitialisieren() {
     KleinschreibtabelleAufbauen(false);
 }
 
-namespace {
-InitialisiererAnmeldung anmeldung(400, "konverter_schalter", &KonverterSchalterInitialisieren);
-}  // namespace
 
 }  // namespace km

@@ -3,11 +3,10 @@
 #include <charconv>
 #include <string_view>
 
-#include "base/converter_handover.h"
-#include "base/cp1252_literal.h"
-#include "base/initialisation.h"
-#include "base/input_files.h"
-#include "base/text_basics.h"
+#include "base/files/converter_handover.h"
+#include "base/text/cp1252_literal.h"
+#include "base/files/input_files.h"
+#include "base/text/text_basics.h"
 #include "converter/settings/command_line.h"
 #include "converter/source/file_names.h"
 #include "converter/source/source_loading.h"
@@ -580,8 +579,5 @@ void KonverterEinstellungenInitialisieren() {
     KonverterIniLeser = &FuerUebergabeLesen;
 }
 
-namespace {
-InitialisiererAnmeldung anmeldung(400, "konverter_einstellungen", &KonverterEinstellungenInitialisieren);
-}  // namespace
 
 }  // namespace km

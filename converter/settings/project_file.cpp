@@ -2,9 +2,8 @@
 
 #include <string_view>
 
-#include "base/cp1252_literal.h"
-#include "base/initialisation.h"
-#include "base/input_files.h"
+#include "base/text/cp1252_literal.h"
+#include "base/files/input_files.h"
 #include "converter/run/messages.h"
 #include "converter/settings/command_line.h"
 #include "converter/source/file_names.h"
@@ -183,8 +182,5 @@ void ProjektdateiInitialisieren() {
     DFPdaten = tDFPdaten{};
 }
 
-namespace {
-InitialisiererAnmeldung anmeldung(400, "konverter_projekt", &ProjektdateiInitialisieren);
-}  // namespace
 
 }  // namespace km

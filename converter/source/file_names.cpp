@@ -2,10 +2,9 @@
 
 #include <string_view>
 
-#include "base/code_pages.h"
-#include "base/cp1252_literal.h"
-#include "base/initialisation.h"
-#include "base/text_basics.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/text_basics.h"
 #include "converter/run/messages.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
@@ -169,8 +168,5 @@ void KonverterNamenInitialisieren() {
     KonverterNamen = tKonverterNamen{};
 }
 
-namespace {
-InitialisiererAnmeldung anmeldung(400, "konverter_namen", &KonverterNamenInitialisieren);
-}  // namespace
 
 }  // namespace km

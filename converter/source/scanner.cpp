@@ -2,8 +2,7 @@
 
 #include <charconv>
 
-#include "base/cp1252_literal.h"
-#include "base/initialisation.h"
+#include "base/text/cp1252_literal.h"
 #include "converter/run/messages.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
@@ -353,8 +352,5 @@ void ScannerInitialisieren() {
     Scanner = tScanner{};
 }
 
-namespace {
-InitialisiererAnmeldung anmeldung(400, "konverter_scanner", &ScannerInitialisieren);
-}  // namespace
 
 }  // namespace km

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/conditions.h"
+#include "base/logic/conditions.h"
 #include "converter/source/source_loading.h"
 #include "converter/writers/text_file.h"
 

@@ -2,11 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "base/code_pages.h"
-#include "base/cp1252_literal.h"
-#include "base/initialisation.h"
-#include "base/input_files.h"
-#include "base/output_files.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/files/input_files.h"
+#include "base/files/output_files.h"
 #include "converter/run/messages.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
@@ -273,8 +272,5 @@ void QuelleInitialisieren() {
     SonderzeichentabelleZuruecksetzen();
 }
 
-namespace {
-InitialisiererAnmeldung anmeldung(400, "konverter_quelle", &QuelleInitialisieren);
-}  // namespace
 
 }  // namespace km

@@ -1,6 +1,5 @@
 #include "converter/writers/characters.h"
 
-#include "base/initialisation.h"
 #include "converter/run/messages.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/writers/fonts.h"
@@ -243,8 +242,5 @@ void KonverterAusgabeInitialisieren() {
     CodeseitentabellenAufbauen();
 }
 
-namespace {
-InitialisiererAnmeldung anmeldung(400, "konverter_ausgabe", &KonverterAusgabeInitialisieren);
-}  // namespace
 
 }  // namespace km

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "base/initialisation.h"
 #include "converter/run/messages.h"
 #include "converter/settings/command_line.h"
 #include "converter/source/source_loading.h"
@@ -348,12 +347,9 @@ void OffeneTogglesMelden() {
     }
 }
 
-namespace {
 void SchriftenInitialisieren() {
     Schriften = tSchriftstand{};
     VorAlternativ = '@';
 }
-InitialisiererAnmeldung anmeldung(400, "konverter_schriften", &SchriftenInitialisieren);
-}  // namespace
 
 }  // namespace km

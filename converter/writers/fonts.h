@@ -47,6 +47,7 @@ struct tSchriftstand {
 
 inline tSchriftstand Schriften;
 
+void SchriftenInitialisieren();
 void SchriftenZuruecksetzen();
 tSchriftformat& SchriftformatVon(char buchstabe);
 void SchriftformatBilden(char buchstabe);

@@ -1,7 +1,7 @@
 #include "converter/writers/text_file.h"
 
-#include "base/code_pages.h"
-#include "base/output_files.h"
+#include "base/text/code_pages.h"
+#include "base/files/output_files.h"
 
 namespace km {
 

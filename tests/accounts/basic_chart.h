@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/cp1252_literal.h"
+#include "base/text/cp1252_literal.h"
 
 namespace km::test {
 

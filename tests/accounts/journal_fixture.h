@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "accounts/chart_loader.h"
-#include "accounts/periods.h"
-#include "base/date_codes.h"
-#include "base/firm_settings.h"
+#include "accounts/chart/chart_loader.h"
+#include "accounts/year/periods.h"
+#include "base/text/date_codes.h"
+#include "base/settings/firm_settings.h"
 #include "support/firm_fixture.h"
 
 namespace km::test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_tables.h"
-#include "base/longset.h"
+#include "accounts/chart/account_tables.h"
+#include "base/logic/longset.h"
 
 namespace km::test {
 

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_sets.h"
-#include "accounts/account_tables.h"
-#include "accounts/chart_loader.h"
-#include "accounts/items.h"
-#include "accounts/journal.h"
-#include "accounts/journal_store.h"
-#include "accounts/opening_balances.h"
-#include "accounts/periods.h"
-#include "accounts/position_sums.h"
-#include "accounts/positions.h"
-#include "base/cp1252_literal.h"
-#include "base/output_files.h"
+#include "accounts/chart/account_sets.h"
+#include "accounts/chart/account_tables.h"
+#include "accounts/chart/chart_loader.h"
+#include "accounts/items/items.h"
+#include "accounts/journal/journal.h"
+#include "accounts/journal/journal_store.h"
+#include "accounts/items/opening_balances.h"
+#include "accounts/year/periods.h"
+#include "accounts/positions/position_sums.h"
+#include "accounts/positions/positions.h"
+#include "base/text/cp1252_literal.h"
+#include "base/files/output_files.h"
 #include "support/firm_fixture.h"
 
 namespace km {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/cp1252_literal.h"
+#include "base/text/cp1252_literal.h"
 #include "base/frontend.h"
 #include "support/firm_fixture.h"
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "accounts/periods.h"
-#include "base/cp1252_literal.h"
-#include "base/firm_settings.h"
-#include "base/output_files.h"
+#include "accounts/year/periods.h"
+#include "base/text/cp1252_literal.h"
+#include "base/settings/firm_settings.h"
+#include "base/files/output_files.h"
 #include "support/firm_fixture.h"
 
 namespace km {

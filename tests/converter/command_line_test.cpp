@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/initialisation.h"
+#include "cli/initialisation.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/settings/project_file.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "base/conditions.h"
-#include "base/cp1252_literal.h"
+#include "base/logic/conditions.h"
+#include "base/text/cp1252_literal.h"
 #include "converter/run/conversion_run.h"
 #include "converter/run/messages.h"
 #include "converter/settings/command_line.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "base/converter_handover.h"
-#include "base/initialisation.h"
-#include "base/output_files.h"
+#include "base/files/converter_handover.h"
+#include "cli/initialisation.h"
+#include "base/files/output_files.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/file_names.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/cp1252_literal.h"
+#include "base/text/cp1252_literal.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/file_names.h"

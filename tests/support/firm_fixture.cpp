@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "base/initialisation.h"
+#include "cli/initialisation.h"
 
 namespace km::test {
 

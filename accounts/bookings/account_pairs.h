@@ -1,0 +1,56 @@
+// The debit:credit pair of a booking line with the VAT letters right of it, and the
+// decision which VAT treatment the booking gets: the default that follows from the
+// VAT markers of the two accounts (the relative or the absolute rule), overridden by
+// the letters o, h, s, v, with the checks that protect forced markers, VAT accounts
+// and ambiguous pairs. Also the short form ":4400" that books against the chart's
+// automatic counter account, and the words that mark a correction booking.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/text/values.h"
+
+namespace km {
+
+// The letters allowed right of the pair.
+inline constexpr const char* MwstKennbuchstaben = "bravsohn";
+
+struct tKontenpaar {
+    std::int32_t Sollkonto = 0;   // 0 = not found
+    std::int32_t Habenkonto = 0;  // 0 = not found
+    std::string PaarKennbuchstaben;
+    tU StandardMwstArtDesPaares = tU::Null;
+    tU GewaehlteMwstArt = tU::Null;
+    std::uint8_t KennbuchstabenAnzahl = 0;  // how many of o, h, s, v were written
+};
+
+inline tKontenpaar Kontenpaar;
+
+void KontenpaarInitialisieren();
+
+// Reads the pair of the current input line (which the short form may rewrite) and
+// sets the results of Kontenpaar. `paarposition` receives the 1-based position where
+// the pair starts.
+void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bool warnen);
+
+tU RelativeMwstRegel(std::int32_t soll, std::int32_t haben);
+tU AbsoluteMwstRegel(std::int32_t soll, std::int32_t haben);
+// The rule the firm chose (absolute or relative), and the other one.
+tU StandardMwstArt(std::int32_t soll, std::int32_t haben, std::string& meldung, bool warnen);
+tU AndereMwstArt(std::int32_t soll, std::int32_t haben, std::string& meldung, bool warnen);
+// The profit-and-loss account of the pair books net amounts.
+bool StandardNettoKonto(std::int32_t soll, std::int32_t haben);
+// 'o', 'h', 'v', 's'; character 0 for the other kinds.
+char MwstKennbuchstabe(tU art);
+
+// Rewrites ":4400" at the 1-based position of the ':' into the full pair with the
+// automatic counter account; false (line unchanged) when 4400 is no profit-and-loss
+// account.
+bool AutoGegenkontoEinsetzen(std::string& zeile, std::size_t doppelpunkt);
+
+// True when the text holds a word of a correction (Storno, Korrektur ...); the position
+// (1-based) is that of the last word of the list that occurs.
+bool KorrekturbuchungErkennen(const std::string& text, std::int32_t& position);
+
+}  // namespace km

@@ -1,0 +1,725 @@
+#include "accounts/bookings/booking_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "accounts/bookings/account_pairs.h"
+#include "accounts/bookings/foreign_formats.h"
+#include "accounts/journal/journal_store.h"
+#include "accounts/year/periods.h"
+#include "accounts/positions/positions.h"
+#include "base/text/code_pages.h"
+#include "base/logic/conditions.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "base/settings/firm_settings.h"
+#include "base/frontend.h"
+#include "base/files/input_files.h"
+#include "base/text/text_basics.h"
+#include "base/files/output_files.h"
+
+namespace km {
+
+namespace {
+
+constexpr tEditortyp ArtStueckliste = 10;
+
+bool BeginntMit(const std::string& text, std::size_t ab, std::string_view wort) {
+    return text.size() >= ab + wort.size() && text.compare(ab, wort.size(), wort) == 0;
+}
+
+// An error (severity 0 or 1) of one line skips that line's later checks; for the
+// whole read it stays remembered in FehlerGemeldet.
+class tZeilenfehler {
+  public:
+    tZeilenfehler() : vorher_(Konten.FehlerGemeldet) { Konten.FehlerGemeldet = false; }
+    ~tZeilenfehler() { Konten.FehlerGemeldet = vorher_ || Konten.FehlerGemeldet; }
+    bool Gemeldet() const { return Konten.FehlerGemeldet; }
+    tZeilenfehler(const tZeilenfehler&) = delete;
+    tZeilenfehler& operator=(const tZeilenfehler&) = delete;
+
+  private:
+    bool vorher_;
+};
+
+// The reading state of an input file that a nested file (list, import) interrupts.
+struct tEingabeMerker {
+    tkml* Stapel = Eingabe.Eingabestapel;
+    tkml* Letzte = Eingabe.LetzteEingabe;
+    tkml* Vorherige = Eingabe.VorherigeEingabe;
+    std::string Zeile = Eingabe.Zeile;
+    std::int32_t Tiefe = Eingabe.Eingabetiefe;
+
+    // Closes the nested file and returns to the interrupted one; false when a fatal
+    // report has closed every input file meanwhile.
+    bool Zurueck(tkml* verschachtelt) const {
+        if (Eingabe.Eingabetiefe <= Tiefe) return false;
+        if (Eingabe.Eingabestapel == verschachtelt) verschachtelt->Schliessen(true);
+        Eingabe.Eingabestapel = Stapel;
+        Eingabe.LetzteEingabe = Letzte;
+        Eingabe.VorherigeEingabe = Vorherige;
+        Eingabe.Zeile = Zeile;
+        return true;
+    }
+};
+
+// Reads a nested file line by line; `zeileBehandeln` returns false to stop reading.
+// False when reading must stop for good (input failure, fatal report, cancel).
+template <typename F>
+bool VerschachtelteDateiLesen(tkml* datei, std::int32_t tiefe, F zeileBehandeln) {
+    while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
+        ZeileLesen(Eingabe.Eingabestapel);
+        if (EingabeAbbruchPruefen()) return false;
+        if (!zeileBehandeln()) return false;
+    }
+    (void)datei;
+    return Eingabe.Eingabetiefe > tiefe;
+}
+
+bool ImportiereAusfuehren(const std::string& zeile) {
+    if (ImportFormateFehlen()) {
+        FehlerMelden(0, Fremdformate.Importfehlertext);
+        return false;
+    }
+    tImportParameter parameter;
+    if (!ImportiereOptionenLesen(parameter, zeile.size() > 14 ? zeile.substr(14) : std::string())) {
+        FehlerMelden(0, Fremdformate.Importfehlertext);
+        return false;
+    }
+    tEingabeMerker merker;
+    // the imported lines bring their own pairs; an account block around the import
+    // keeps its pair for the lines after it
+    const tKontenpaar blockpaar = Kontenpaar;
+    Buchungsleser.Vorgabedatum.clear();
+    tkml* datei =
+        tkml::resetdat(Edtyp::Sonstige, parameter.Dateiname, false, false, false, false, true, false);
+    if (datei->NichtGefunden) {
+        // reported at the line that names it; the file read before the failed open
+        // is not that file when the directive was the last line of an include
+        FehlerMeldenInDatei(merker.Letzte, 1, "Datei " + parameter.Dateiname + " nicht gefunden");
+        Buchungsleser.EingebundeneDateiFehlt = true;
+        merker.Zurueck(datei);
+        return true;
+    }
+    datei->OhneUmsetzung = parameter.Windows;
+    datei->Utf8Modus = parameter.Utf8;
+    Konten.Leseart.Importiere = true;
+    bool weiter = true;
+    bool ok = VerschachtelteDateiLesen(datei, merker.Tiefe, [&] {
+        if (Eingabe.Eingabestapel == nullptr) return false;
+        if (Eingabe.Eingabestapel->Zeilennummer < parameter.ErsteZeile || Eingabe.Zeile.empty()) return true;
+        const std::string fremd = Eingabe.Zeile;
+        const bool umgewandelt = FremdformatZeileUmwandeln(Eingabe.Zeile, fremd);
+        if (!BuchungssatzInterpreter(false, std::string())) {
+            weiter = false;
+            return false;
+        }
+        if (!umgewandelt) {
+            FehlerMelden(0, Fremdformate.Importfehlertext);
+            return false;
+        }
+        return true;
+    });
+    Konten.Leseart.Importiere = false;
+    Kontenpaar = blockpaar;
+    if (!merker.Zurueck(datei)) return false;
+    return ok && weiter;
+}
+
+bool StuecklisteAusfuehren(std::string zeile) {
+    // the price: after the last blank at position 10 or later
+    std::size_t blank = zeile.rfind(' ');
+    if (blank != std::string::npos && blank >= 9) {
+        if (!BetragUebernehmen(zeile.substr(blank + 1))) Konten.Betragsvorrat = 1.0;
+    } else {
+        Konten.Betragsvorrat = 1.0;
+    }
+    Buchungsleser.Stueckfaktor = Konten.Betragsvorrat;
+    Eingabe.Zeile = zeile;
+    std::uint8_t paarposition = 1;
+    KontenpaarLesen(true, false, paarposition, true);
+    zeile = Eingabe.Zeile;  // the short form may have completed the pair
+    std::size_t doppelpunkt = zeile.rfind(':');
+    if (doppelpunkt == std::string::npos) return true;
+    // back to the blank before the pair, then back over blanks: the end of the name part
+    std::size_t p = doppelpunkt;
+    while (p > 0 && zeile[p - 1] != ' ') --p;
+    while (p > 0 && zeile[p - 1] == ' ') --p;
+    // p is now the 1-based position of the name part's last character
+    if (p < 15) {
+        FehlerMelden(1, std::string("Falsche Schreibweise bei \"***Stückliste\""_cp));
+        return true;
+    }
+    std::string teil = zeile.substr(14, p - 14);
+    std::string dateiname;
+    std::string zusatztext;
+    if (!teil.empty() && teil[0] == '"') {
+        std::size_t zu = teil.find('"', 1);
+        if (zu == std::string::npos) {
+            // against the line of the booking-record file that lacks it; a line error
+            // like any other, not a missing file
+            FehlerMelden(1, std::string("Zweites Gänsefüßchen für Dateiname fehlt"_cp));
+            return true;
+        } else {
+            dateiname = teil.substr(1, zu - 1);
+            if (zu + 2 < teil.size()) zusatztext = teil.substr(zu + 2, 199);
+        }
+    } else {
+        std::size_t b = teil.find(' ');
+        dateiname = teil.substr(0, b);
+        if (b != std::string::npos) zusatztext = teil.substr(b + 1, 199);
+    }
+    tEingabeMerker merker;
+    Buchungsleser.Vorgabedatum.clear();
+    tkml* datei = tkml::resetdat(ArtStueckliste, dateiname, false, false, false, false, true, false);
+    if (datei->NichtGefunden) {
+        FehlerMeldenInDatei(merker.Letzte, 1, "Datei " + dateiname + " nicht gefunden");
+        Buchungsleser.EingebundeneDateiFehlt = true;
+        merker.Zurueck(datei);
+        return true;
+    }
+    Konten.Leseart.Stueckliste = true;
+    bool weiter = true;
+    bool ok = VerschachtelteDateiLesen(datei, merker.Tiefe, [&] {
+        KommentarAbschneiden(Eingabe.Zeile);
+        if (Eingabe.Zeile.empty()) return true;
+        if (!BuchungssatzInterpreter(true, zusatztext)) {
+            weiter = false;
+            return false;
+        }
+        return true;
+    });
+    Konten.Leseart.Stueckliste = false;
+    if (!merker.Zurueck(datei)) return false;
+    return ok && weiter;
+}
+
+void KontoblockAusfuehren(std::string zeile) {
+    if (zeile.size() == 8) {
+        Buchungsleser.Listenmodus = false;
+        return;
+    }
+    std::size_t anfang = 9;
+    if (zeile.size() > 9 && zeile[9] == ' ') anfang = 10;
+    std::string konto = zeile.size() > anfang ? zeile.substr(anfang) : std::string();
+    if (konto.find(':') == std::string::npos) konto = ":" + konto;
+    if (!AutoGegenkontoEinsetzen(konto, konto.find(':') + 1)) {
+        FehlerMelden(
+            0, std::string("Falsche Schreibweise hinter \"***Konto\". Es wird ein Erfolgskonto oder ein "
+                           "Buchungssatz erwartet."_cp));
+        return;
+    }
+    Eingabe.Zeile = zeile.substr(0, anfang) + konto;
+    std::uint8_t paarposition = 1;
+    KontenpaarLesen(true, false, paarposition, true);
+    Buchungsleser.Stueckfaktor = 1.0;
+    Buchungsleser.Listenmodus = true;
+}
+
+// A directive line of a booking-record file; false when reading must stop.
+bool DirektiveAuswerten(std::string zeile, tIfRec& ifStatus) {
+    const bool istBefehl = IfBefehlAuswerten(zeile, ifStatus);
+    if (Bedingungen.IfZeileGelesen) {
+        std::string bedingung = zeile.size() > 6 ? zeile.substr(6, 199) : std::string();
+        ZeileMelden("Abschnitt \"" + bedingung + "\"" +
+                   (Bedingungen.IfErgebnis ? std::string(" wird ausgeführt"_cp)
+                                           : std::string(" wird übersprungen"_cp)),
+               false);
+    }
+    if (Bedingungen.IfFehler) FehlerMelden(1, Bedingungen.IfFehlertextDeutsch);
+    if (istBefehl || !IfTextAktiv(ifStatus)) return true;
+    const std::string gross = InGrossbuchstabenMitUmlauten(zeile);
+    if (BeginntMit(gross, 3, "AUTORENKENNUNG")) {
+        Buchungsleser.Autorenkennung = zeile.size() > 18 ? zeile.substr(18) : std::string();
+        FuehrendeLeerzeichenEntfernen(Buchungsleser.Autorenkennung);
+        EndeLeerzeichenEntfernen(Buchungsleser.Autorenkennung);
+    } else if (BeginntMit(gross, 3, "FREMDFORMAT")) {
+        Fremdformate.Fremdformat = zeile.size() > 15 ? zeile.substr(15) : std::string();
+        TauscheListeFreigeben(Fremdformate.Tauscheliste);
+    } else if (BeginntMit(gross, 3, "EIGENFORMAT")) {
+        Fremdformate.Eigenformat = zeile.size() > 15 ? zeile.substr(15) : std::string();
+    } else if (BeginntMit(gross, 3, "TAUSCHE")) {
+        if (!TauscheBefehlAuswerten(zeile.size() > 11 ? zeile.substr(11) : std::string(), false)) {
+            // the imported lines would silently keep the values meant to be replaced
+            FehlerMelden(0, Fremdformate.Importfehlertext);
+            return false;
+        }
+    } else if (BeginntMit(gross, 3, "IMPORTIERE")) {
+        return ImportiereAusfuehren(zeile);
+    } else if (BeginntMit(gross, 3, "STÜCKLISTE"_cp)) {
+        return StuecklisteAusfuehren(zeile);
+    } else if (BeginntMit(gross, 3, "KONTO")) {
+        KontoblockAusfuehren(zeile);
+    }
+    return true;
+}
+
+// Located report of the booking-class rules.
+void KlassenMeldung(const std::string& art, const std::string& meldung) {
+    if (!Bildschirm) return;
+    tkml* datei = Eingabe.LetzteEingabe;
+    Bildschirm->FundstelleMelden(2, art, datei ? datei->Dateiname : std::string(),
+                                 datei ? datei->Zeilennummer : 0, Eingabe.Zeile, meldung);
+}
+
+bool Korrekturbuchung(const std::string& zeile) {
+    std::int32_t position = 0;
+    return KorrekturbuchungErkennen(zeile, position);
+}
+
+}  // namespace
+
+void BuchungsleserInitialisieren() {
+    Buchungsleser = tBuchungsleser{};
+}
+
+namespace {
+}
+
+void BedingungsvariablenVorbelegen() {
+    const auto& z = Zeitraeume;
+    const bool laufend = z.HeuteDatumscode >= z.JahrAnfang && z.HeuteDatumscode <= z.JahrEnde;
+    BedingungsvariableSetzen("LAUFENDESJAHR", laufend, true);
+    BedingungsvariableSetzen("LINUX", true, true);
+    const std::string& jahr = z.BuchungsjahrText;
+    BedingungsvariableSetzen("BUCHUNGSJAHR" + (jahr.size() >= 2 ? jahr.substr(jahr.size() - 2) : jahr), true,
+                             true);
+    BedingungsvariableSetzen("BUCHUNGSJAHR" + jahr, true, true);
+}
+
+bool EineDateiEinlesen(const std::string& dateiname) {
+    LogZeileSchreiben("EineDateiEinlesen " + dateiname);
+    Eingabe.BuchungsdateienSammeln = true;
+    const std::int32_t tiefe = Eingabe.Eingabetiefe;
+    tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname, false, false, false, true, false, false);
+    if (datei->NichtGefunden) {
+        // a missing file must not silently drop its bookings from the journal
+        if (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) datei->Schliessen(true);
+        Eingabe.BuchungsdateienSammeln = false;
+        return false;
+    }
+    Buchungsleser.BuchungsdateiGelesen = true;
+    const bool fehlteVorher = std::exchange(Buchungsleser.EingebundeneDateiFehlt, false);
+    tIfRec ifStatus;
+    IfStatusZuruecksetzen(ifStatus);
+    BedingungsvariablenVorbelegen();
+    Buchungsleser.Listenmodus = false;
+
+    bool ergebnis = true;
+    while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
+        ZeileLesen(Eingabe.Eingabestapel);
+        if (EingabeAbbruchPruefen()) {
+            ergebnis = false;
+            break;
+        }
+        std::string& zeile = Eingabe.Zeile;
+        KommentarAbschneiden(zeile);
+        if (zeile.empty()) continue;
+        if (zeile.size() >= 2 && zeile[0] == '.') continue;
+        FuehrendeLeerzeichenEntfernen(zeile);
+        if (zeile.empty()) continue;
+        if (BeginntMit(zeile, 0, "***")) {
+            if (!DirektiveAuswerten(zeile, ifStatus)) {
+                ergebnis = false;
+                break;
+            }
+        } else if (IfTextAktiv(ifStatus)) {
+            if (!BuchungssatzInterpreter(Buchungsleser.Listenmodus, std::string())) {
+                ergebnis = false;
+                break;
+            }
+        }
+    }
+    // a fatal report closes every input file: the reading did not complete
+    if (Eingabe.Eingabetiefe <= tiefe) {
+        Eingabe.BuchungsdateienSammeln = false;
+        return false;
+    }
+    if (ergebnis) {
+        IfSchachtelungPruefen(ifStatus);
+        if (Bedingungen.IfFehler) FehlerMelden(1, Bedingungen.IfFehlertextDeutsch);
+    }
+    if (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) datei->Schliessen(true);
+    Eingabe.BuchungsdateienSammeln = false;
+    if (Buchungsleser.EingebundeneDateiFehlt) ergebnis = false;
+    Buchungsleser.EingebundeneDateiFehlt = Buchungsleser.EingebundeneDateiFehlt || fehlteVorher;
+    return ergebnis;
+}
+
+bool StueckzahlAuswerten(const std::string& text, double& menge, bool melden) {
+    menge = 0.0;
+    std::string detail;
+    bool fehler = false;
+    int trenner = 0;
+    std::size_t trennerPos = 0;
+    char letzter = 0;
+    bool fremd = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '.' || c == ',' || c == '\'') {
+            ++trenner;
+            trennerPos = i;
+            letzter = c;
+        } else if (c < '0' || c > '9') {
+            fremd = true;
+        }
+    }
+    std::string zahl = text;
+    double minuten = 0.0;
+    if (fremd) {
+        fehler = true;
+        detail = "Es sind nur Ziffern sowie Punkt, Komma und Apostroph erlaubt";
+    } else if (trenner >= 2) {
+        fehler = true;
+        detail = "Nur ein Punkt/Komma/Apostroph erlaubt";
+    } else if (trenner == 1) {
+        const std::size_t danach = text.size() - trennerPos - 1;
+        if (letzter == '.' && danach == 3) {
+            fehler = true;
+            detail = "Verwechslungsgefahr mit Tausender-Punkt";
+        } else if (letzter == ',') {
+            zahl[trennerPos] = '.';
+        } else if (letzter == '\'') {
+            if (danach == 2 && text[trennerPos + 1] < '6') {
+                minuten = ((text[trennerPos + 1] - '0') * 10 + (text[trennerPos + 2] - '0')) / 60.0;
+                zahl = text.substr(0, trennerPos);
+            } else {
+                fehler = true;
+                detail =
+                    "Hinter ' wird eine zweistellige Zahl als Minuten- oder Sekundenwert bis 59 erwartet";
+                zahl.clear();
+            }
+        }
+    }
+    if (!fremd && trenner < 2 && !zahl.empty()) {
+        double wert = 0.0;
+        auto [p, ec] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert);
+        if (ec == std::errc() && p == zahl.data() + zahl.size()) {
+            menge = wert + minuten;
+        } else {
+            menge = 0.0;
+            fehler = true;
+            detail.clear();
+        }
+    } else if (!fehler) {
+        fehler = true;  // nothing to read
+    }
+    if (fehler && melden)
+        FehlerMelden(1, std::string("Fehlerhafte Schreibweise der Stückzahl \""_cp) + text + "\": " + detail);
+    return !fehler;
+}
+
+void BuchungsartBestimmen(bool warnen) {
+    const std::int32_t s = Kontenpaar.Sollkonto;
+    const std::int32_t h = Kontenpaar.Habenkonto;
+    auto in = [](std::int32_t konto, int menge) { return KontoInMenge(konto, menge); };
+    if (in(s, Menge::AUFWANDSKONTEN) && in(h, Menge::BESTANDSKONTEN)) {
+        Buchungsleser.Buchungsart = Buchungsarten::Aufwand;
+    } else if (in(h, Menge::ERTRAGSKONTEN) && in(s, Menge::BESTANDSKONTEN)) {
+        Buchungsleser.Buchungsart = Buchungsarten::Ertrag;
+    } else if (in(s, Menge::BESTANDSKONTEN) && in(h, Menge::BESTANDSKONTEN)) {
+        Buchungsleser.Buchungsart = Buchungsarten::Neutral;
+    } else if (in(s, Menge::SONDERKONTEN) && in(h, Menge::SONDERKONTEN)) {
+        Buchungsleser.Buchungsart = Buchungsarten::Sonder;
+    } else if (in(s, Menge::ERFOLGSKONTEN) && in(h, Menge::ERFOLGSKONTEN)) {
+        Buchungsleser.Buchungsart = Buchungsarten::Neutral;
+        if (warnen && !Korrekturbuchung(Eingabe.Zeile))
+            KlassenMeldung("Fehler?", "Buchungsfehler (Erfolgskonto an Erfolgskonto)");
+    } else {
+        if (in(h, Menge::AUFWANDSKONTEN))
+            Buchungsleser.Buchungsart = Buchungsarten::Aufwand;
+        else if (in(s, Menge::ERTRAGSKONTEN))
+            Buchungsleser.Buchungsart = Buchungsarten::Ertrag;
+        if (warnen && !Korrekturbuchung(Eingabe.Zeile)) {
+            const bool sonderS = in(s, Menge::SONDERKONTEN);
+            const bool sonderH = in(h, Menge::SONDERKONTEN);
+            if (sonderS == sonderH)
+                KlassenMeldung("Fehler?", "Korrekturbuchung oder Buchungsfehler");
+            else
+                KlassenMeldung(
+                    "Fehler", std::string("Buchung Sonderkonto an Nicht-Sonderkonto ist nicht zulässig!"_cp));
+        }
+    }
+}
+
+namespace {
+
+// The first blank-delimited word of a text, leading blanks skipped.
+std::string_view ErstesWort(std::string_view t) {
+    const std::size_t anfang = t.find_first_not_of(' ');
+    if (anfang == std::string_view::npos) return {};
+    t.remove_prefix(anfang);
+    return t.substr(0, t.find(' '));
+}
+
+// A word of digits and dots with at least one of each was meant as a date.
+bool DatumGemeint(std::string_view wort) {
+    bool ziffer = false, punkt = false;
+    for (char c : wort) {
+        if (c >= '0' && c <= '9')
+            ziffer = true;
+        else if (c == '.')
+            punkt = true;
+        else
+            return false;
+    }
+    return ziffer && punkt;
+}
+
+// "TT.MM.JJ" in form, whatever the values.
+bool DatumsformRichtig(std::string_view wort) {
+    if (wort.size() != 8) return false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const bool punktstelle = i == 2 || i == 5;
+        if (punktstelle != (wort[i] == '.')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
+    tZeilenfehler zeilenfehler;
+    std::string& L = Eingabe.Zeile;
+    auto& leser = Buchungsleser;
+    if (listenmodus) FuehrendeLeerzeichenEntfernen(L);
+
+    tDatumPruefung pruefung = DatumPruefen(L);
+    if (listenmodus && pruefung.Gueltig() &&
+        std::all_of(L.begin() + std::min<std::size_t>(8, L.size()), L.end(),
+                    [](char c) { return c == ' '; })) {
+        leser.Vorgabedatum = L;
+        return true;
+    }
+
+    // document number in front of the date
+    bool hatBelegnummer = false;
+    if (!pruefung.Gueltig() && !IstKommentarzeile(L)) {
+        std::size_t blank = L.find(' ');
+        if (blank != std::string::npos) {
+            const std::string original = L;
+            std::string nummer = L.substr(0, blank);
+            hatBelegnummer = true;
+            if (!leser.Autorenkennung.empty()) nummer = leser.Autorenkennung + "." + nummer;
+            L.erase(0, blank + 1);
+            FuehrendeLeerzeichenEntfernen(L);
+            pruefung = DatumPruefen(L);
+            if (pruefung.Gueltig()) {
+                if (L.size() < 9) L.resize(9, ' ');
+                L.insert(9, nummer + "|");
+            } else {
+                L = original;  // the line as it was
+            }
+        }
+    }
+
+    const bool vonVorgabe = !pruefung.Gueltig() && listenmodus && !leser.Vorgabedatum.empty();
+    if (!pruefung.Gueltig() && !vonVorgabe) {
+        if (IstKommentarzeile(L)) return true;
+        // A line that begins (after its document number) with something written like a
+        // date is a booking with a mistyped date: as a mere warning it would silently
+        // leave the journal.
+        const std::string_view erstes = ErstesWort(L);
+        const std::string_view zweites = hatBelegnummer ? ErstesWort(std::string_view(L).substr(erstes.size())) : "";
+        for (std::string_view wort : {erstes, zweites}) {
+            if (!DatumGemeint(wort)) continue;
+            if (DatumsformRichtig(wort))
+                FehlerMelden(1, "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07");
+            else
+                FehlerMelden(1, "Falls dies eine Kommentarzeile ist, mit * am Zeilenanfang markieren bzw. "
+                                "Buchungssatz korrigieren");
+            return true;
+        }
+        FehlerMelden(2, "Kommentarzeile?: " + L);
+        return true;
+    }
+
+    EndeLeerzeichenEntfernen(L);
+    if (vonVorgabe) {
+        leser.Buchungsdatum = TTMMJJZuDatum(leser.Vorgabedatum);
+        L = leser.Vorgabedatum + " " + L;
+    } else {
+        leser.Buchungsdatum = TTMMJJZuDatum(L);
+    }
+
+    std::uint8_t paarposition = 1;
+    if (!listenmodus) {
+        KontenpaarLesen(true, false, paarposition, true);
+    } else {
+        int klammer = 0;
+        for (char c : L) {
+            if (c == '[')
+                ++klammer;
+            else if (c == ']')
+                --klammer;
+            else if (c == ':' && klammer <= 0)
+                FehlerMelden(
+                    2,
+                    std::string(
+                        "In Stücklisten bzw. unterhalb ***Konto darf kein Buchungssatz eingegeben werden."_cp));
+        }
+    }
+
+    // successor accounts after a change of the VAT rate within the year
+    if (L.find("(!)") == std::string::npos && NeuesMwstDatumErreicht(leser.Buchungsdatum)) {
+        auto nachfolger = [](std::int32_t& konto) {
+            if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Nachfolgekonto.size() &&
+                Konten.Nachfolgekonto[konto] != 0)
+                konto = Konten.Nachfolgekonto[konto];
+        };
+        nachfolger(Kontenpaar.Sollkonto);
+        nachfolger(Kontenpaar.Habenkonto);
+    }
+
+    if (zeilenfehler.Gemeldet()) return true;
+
+    const std::int32_t soll = Kontenpaar.Sollkonto;
+    const std::int32_t haben = Kontenpaar.Habenkonto;
+    // a list whose directive named no valid pair (reported there) books nothing
+    if (listenmodus && (soll == 0 || haben == 0)) return true;
+    const auto& z = Zeitraeume;
+    if ((leser.Buchungsdatum < z.JahrAnfang || leser.Buchungsdatum > z.JahrEnde) &&
+        !leser.JahresgrenzeIgnorieren)
+        FehlerMelden(2, std::string("Datum außerhalb des Buchungsjahres!"_cp));
+    if (!hatBelegnummer && Daten2.BelegnummerVerpflichtend) FehlerMelden(2, "Belegnummer nicht vorhanden.");
+    PositionenPruefen(leser.Buchungsdatum, L, soll, haben);
+
+    // item brackets
+    {
+        const std::size_t a = L.find('[');
+        const std::size_t b = L.find(']');
+        const bool liste =
+            KontoInMenge(soll, Menge::LISTENKONTEN) || KontoInMenge(haben, Menge::LISTENKONTEN);
+        if (!liste) {
+            if (a != std::string::npos || b != std::string::npos)
+                FehlerMelden(
+                    2,
+                    std::string("eckige Klammern nur bei Listenkonten für Gegenstandsbezeichner erlaubt"_cp));
+        } else if ((a == std::string::npos) != (b == std::string::npos)) {
+            FehlerMelden(2, std::string("Gegenstands-Klammer [Gegenstandname] unvollständig"_cp));
+        } else if (a == std::string::npos) {
+            FehlerMelden(2, std::string("Gegenstandsbezeichner fehlt"));
+        } else {
+            const std::string gegenstand = b > a ? L.substr(a + 1, b - a - 1) : std::string();
+            const std::size_t klammeraffe = gegenstand.find('@');
+            const std::size_t doppel = gegenstand.find(':');
+            if (klammeraffe != std::string::npos && doppel != std::string::npos && doppel < klammeraffe)
+                FehlerMelden(1, std::string("Afa-Angaben dürfen immer nur auf der Soll-Seite des "
+                                            "Gegenstandsbezeichners erscheinen."_cp));
+            if (klammeraffe != std::string::npos && !KontoInMenge(soll, Menge::AFALISTENKONTEN))
+                FehlerMelden(1,
+                             std::string("Afa-Angaben dürfen immer nur bei Konten verwendet werden, die im "
+                                         "Kontenplan mit (Afaliste) markiert sind."_cp));
+            if (Daten.GegAusfuehrlich && doppel == std::string::npos &&
+                KontoInMenge(soll, Menge::LISTENKONTEN) && KontoInMenge(haben, Menge::LISTENKONTEN))
+                FehlerMelden(
+                    2, std::string("Sowohl Soll- als auch Haben-Konto sind Listenkonten, deshalb müssen 2 "
+                                   "Gegenstandsbez. [Geg:Geg] angegeben werden"_cp));
+        }
+    }
+
+    // amount
+    std::size_t e = 9;  // 1-based position of the blank before the amount
+    {
+        const std::size_t blank = L.rfind(' ');
+        if (blank != std::string::npos && blank >= 9) e = blank + 1;
+    }
+    const std::string betragstext = L.size() > e ? L.substr(e) : std::string();
+    if (!listenmodus) {
+        BetragUebernehmen(betragstext);
+        leser.Buchungsbetrag = Konten.Betragsvorrat;
+    } else {
+        double menge = 0.0;
+        StueckzahlAuswerten(betragstext, menge, true);
+        leser.Buchungsbetrag = menge * leser.Stueckfaktor;
+    }
+    leser.Buchungsbetrag = AufCentRunden(leser.Buchungsbetrag);
+
+    BuchungsartBestimmen(true);
+
+    // booking text
+    std::string text;
+    if (!listenmodus) {
+        std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
+        text = L.substr(0, std::min(ende, L.size()));
+        while (text.size() > 9 && text.back() == ' ') text.pop_back();
+    } else {
+        text = L.substr(0, std::min(e - 1, L.size()));
+    }
+    text.erase(0, std::min<std::size_t>(9, text.size()));
+    FuehrendeLeerzeichenEntfernen(text);
+    EndeLeerzeichenEntfernen(text);
+    if (listenmodus && !zusatztext.empty()) text = text.empty() ? zusatztext : zusatztext + " " + text;
+    EndeLeerzeichenEntfernen(text);
+
+    if (!BuchungSpeichern(leser.Buchungsdatum, soll, haben, Kontenpaar.PaarKennbuchstaben,
+                          leser.Buchungsbetrag, leser.Buchungsart, text))
+        return false;
+    ++leser.Buchungszaehler;
+    if (leser.Buchungszaehler % 20000 == 0) ZeileMelden(std::to_string(leser.Buchungszaehler), false);
+    return true;
+}
+
+bool EineDateiEinlesenJoker(const std::string& dateiname, bool kopieren) {
+    auto einzeln = [kopieren](const std::string& name) {
+        return kopieren ? BuchungssatzdateiUmschreiben(name) : EineDateiEinlesen(name);
+    };
+    if (dateiname.find_first_of("*?") == std::string::npos) return einzeln(dateiname);
+    const std::string verzeichnis = NurVerzeichnis(dateiname);
+    const std::string muster = InGrossbuchstabenMitUmlauten(NurDateiname(dateiname));
+    std::vector<std::string> treffer;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(verzeichnis.empty() ? "." : verzeichnis, ec), ende;
+         !ec && it != ende; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = DateinameAusUtf8(it->path().filename().string());
+        if (JokerVergleich(muster, InGrossbuchstabenMitUmlauten(name)))
+            treffer.push_back(verzeichnis.empty() ? name : verzeichnis + "/" + name);
+    }
+    if (treffer.empty()) {
+        ZeileMelden("Keine Dateien " + dateiname + " gefunden. Programmende.", true);
+        return false;
+    }
+    std::sort(treffer.begin(), treffer.end());
+    for (const auto& name : treffer)
+        if (!einzeln(name)) return false;
+    return true;
+}
+
+bool BuchungssatzdateiUmschreiben(const std::string& dateiname) {
+    std::vector<std::string> zeilen;
+    const std::int32_t tiefe = Eingabe.Eingabetiefe;
+    tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname, false, false, false, false, false, false);
+    while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
+        ZeileLesen(Eingabe.Eingabestapel);
+        if (EingabeAbbruchPruefen()) return false;
+        zeilen.push_back(Eingabe.Zeile);
+    }
+    if (Eingabe.Eingabetiefe <= tiefe) return false;
+    const bool fehlt = datei->NichtGefunden;
+    if (Eingabe.Eingabestapel == datei) datei->Schliessen(true);
+    if (fehlt) return false;
+    const std::string gross = InGrossbuchstabenMitUmlauten(dateiname);
+    const std::string ziel =
+        (gross.find(".SMA") != std::string::npos || gross.find(".SKT") != std::string::npos)
+            ? dateiname
+            : EndungErsetzen(dateiname, "TXT");
+    ZeileMelden("Es wird eine Datei " + ziel + " neu angelegt.", false);
+    tErsatzdatei aus;
+    if (!aus.Oeffnen(Bildschirm ? Bildschirm->BenutzerdatenPfad(ziel, true) : ziel)) {
+        ZeileMelden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
+        return false;
+    }
+    for (const auto& z : zeilen) aus.Zeile(z);
+    if (!aus.Schliessen() || !aus.Einsetzen()) {
+        ZeileMelden("Ausgabedatei " + ziel + " konnte nicht geschrieben werden", true);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace km

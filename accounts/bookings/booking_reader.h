@@ -1,0 +1,45 @@
+// The booking-record files a user types: one booking per line, with directives for
+// conditional sections, an author id, the import of foreign line formats, list files
+// and account blocks. `EineDateiEinlesen` reads one file and hands every booking line
+// to `BuchungssatzInterpreter`, which turns it into a booking of the store.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "accounts/chart/account_tables.h"
+#include "base/text/values.h"
+
+namespace km {
+
+struct tBuchungsleser {
+    tDatumscode Buchungsdatum = 0;
+    double Buchungsbetrag = 0.0;
+    Buchungsarten Buchungsart = Buchungsarten::Aufwand;
+    std::string Vorgabedatum;   // date of list lines without one
+    double Stueckfaktor = 1.0;  // unit price of the current list
+    std::string Autorenkennung;
+    std::int32_t Buchungszaehler = 0;
+    bool Listenmodus = false;  // inside a ***KONTO block
+    // Set by the graphical program from the job it starts.
+    bool JahresgrenzeIgnorieren = false;
+    // A booking-record file was opened; the run driver tests it.
+    bool BuchungsdateiGelesen = true;
+    // A list or import file named in a booking-record file was not found: its bookings
+    // are missing, so the reading counts as incomplete.
+    bool EingebundeneDateiFehlt = false;
+};
+
+inline tBuchungsleser Buchungsleser;
+
+void BuchungsleserInitialisieren();
+
+bool EineDateiEinlesen(const std::string& dateiname);
+bool EineDateiEinlesenJoker(const std::string& dateiname, bool kopieren);
+bool BuchungssatzdateiUmschreiben(const std::string& dateiname);
+bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext);
+void BuchungsartBestimmen(bool warnen);
+bool StueckzahlAuswerten(const std::string& text, double& menge, bool melden);
+void BedingungsvariablenVorbelegen();
+
+}  // namespace km

@@ -1,0 +1,260 @@
+#include "accounts/journal/journal.h"
+
+#include <algorithm>
+
+#include "accounts/bookings/account_pairs.h"
+#include "accounts/bookings/booking_reader.h"
+#include "accounts/items/items.h"
+#include "accounts/journal/journal_store.h"
+#include "accounts/year/periods.h"
+#include "accounts/bookings/vat_helpers.h"
+#include "base/text/amounts.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "base/settings/firm_settings.h"
+#include "base/frontend.h"
+#include "base/files/input_files.h"
+#include "base/logic/longset.h"
+#include "base/files/output_files.h"
+#include "base/text/text_basics.h"
+
+namespace km {
+
+namespace {
+
+// Item bookings of one journal booking on its list accounts; false when the VAT
+// factor needed for the net value is missing.
+bool GegenstaendeBuchen(DirGlied& g, const std::string& zeile) {
+    const std::size_t a = g.Text.find('[');
+    const std::size_t b = g.Text.find(']');
+    if (a == std::string::npos || b == std::string::npos) return true;
+    if (!KontoInMenge(g.Soll, Menge::LISTENKONTEN) && !KontoInMenge(g.Haben, Menge::LISTENKONTEN))
+        return true;
+    std::string gegenstand = b > a ? g.Text.substr(a + 1, b - a - 1) : std::string();
+    LeerzeichenAbschneiden(gegenstand);
+    if (gegenstand == "KORR!") return true;
+    const std::size_t doppel = gegenstand.find(':');
+    for (int seite = 0; seite < 2; ++seite) {
+        const bool sollseite = seite == 0;
+        const std::int32_t konto = sollseite ? g.Soll : g.Haben;
+        const std::int32_t anderes = sollseite ? g.Haben : g.Soll;
+        if (!KontoInMenge(konto, Menge::BESTANDSKONTEN)) continue;
+        std::string teil = gegenstand;
+        if (doppel != std::string::npos)
+            teil = sollseite ? gegenstand.substr(0, doppel) : gegenstand.substr(doppel + 1);
+        std::string mengentext;
+        double menge = 1.0;
+        GegenstandMengeAbtrennen(teil, mengentext, menge, true);
+        std::string afainfo;
+        AfaInfoAbtrennen(teil, afainfo);
+        double wert = g.Betrag;
+        if (KontoInMenge(konto, Menge::MWSTKONTEN)) {
+            const int haelfte = NeuesMwstDatumErreicht(g.Datum) ? 1 : 0;
+            const int slot = 0 * 8 + static_cast<int>(tU::Voll) * 2 + haelfte;
+            if (Konten.Automatikkonten[slot] != 0) {
+                const double faktor = MwstFaktor(g.Datum, g.Mwstart);
+                wert = NettoAusBrutto(g.Rappenrundung, g.Betrag, faktor);
+                if (faktor == 0.0) return false;
+            }
+        }
+        if (!KontoInMenge(konto, Menge::LISTENKONTEN)) continue;
+        char typ = 0;
+        if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Buchungstypen.size() &&
+            Konten.Buchungstypen[konto]) {
+            const tKontoGBT& gbt = *Konten.Buchungstypen[konto];
+            for (int i = 0; i < 6; ++i) {
+                if (gbt.Buchstaben[i] != 0 && anderes > 0 && LongsetEnthaelt(anderes, gbt.Mengen[i])) {
+                    typ = static_cast<char>(gbt.Buchstaben[i]);
+                    break;
+                }
+            }
+        }
+        std::string positionen;
+        AutoafaPositionenSammeln(positionen, zeile, konto);
+        std::string name = teil + positionen;
+        if (!sollseite) {
+            menge = -menge;
+            wert = -wert;
+        }
+        GegenstandsbuchungAnlegen(menge, wert, wert, wert, false, sollseite, konto, typ, g.Datum, name,
+                                  afainfo, &g);
+    }
+    return true;
+}
+
+}  // namespace
+
+void JournalInitialisieren() {
+    Journaldaten = tJournal{};
+    Journaldaten.Speicher = std::make_shared<tJournalblock>();
+}
+
+namespace {
+}
+
+bool AneListenGeladen() {
+    for (auto* kopf : Journaldaten.Journal)
+        if (kopf) return true;
+    return false;
+}
+
+void JournallisteFreigeben(Buchungsarten k) {
+    const int i = KlasseIndex(k);
+    Journaldaten.Journal[i] = nullptr;
+    Journaldaten.Enden[i] = nullptr;
+    // the block goes when no list refers to it any more
+    if (!AneListenGeladen()) Journaldaten.Speicher = std::make_shared<tJournalblock>();
+}
+
+void AneListenAltesJahrMerken() {
+    Journaldaten.Vorjahresjournal = Journaldaten.Journal;
+    Journaldaten.Vorjahresspeicher = Journaldaten.Speicher;
+    Journaldaten.Speicher = std::make_shared<tJournalblock>();
+    Journaldaten.Journal.fill(nullptr);
+    Journaldaten.Enden.fill(nullptr);
+}
+
+bool ANEladen() {
+    LogZeileSchreiben("ANEladen");
+    auto& j = Journaldaten;
+    auto& mengen = Konten.Kontenmengen;
+    if (Journaldateien.Nachladezaehler == 0)
+        LongsetKopieren(mengen[Menge::BEBUCHTEKONTEN], mengen[Menge::UMSATZSTEUERKONTEN]);
+    LongsetLeeren(mengen[Menge::NEUBEBUCHTEKONTEN]);
+    j.GeladeneBuchungen = 0;
+    const bool mitGegenstaenden = !LongsetIstLeer(mengen[Menge::LISTENKONTEN]);
+    if (Journaldateien.Nachladezaehler == 0)
+        j.FruehereSpeicher.clear();
+    else if (j.Speicher && !j.Speicher->empty())
+        j.FruehereSpeicher.push_back(j.Speicher);
+    for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
+    j.Speicher = std::make_shared<tJournalblock>();
+
+    for (Buchungsarten klasse : AlleKlassen) {
+        if (!KlasseHatJournaldatei(klasse)) continue;
+        const int k = KlasseIndex(klasse);
+        const std::int32_t tiefe = Eingabe.Eingabetiefe;
+        tkml* datei = tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, Journaldateien.Nachladezaehler),
+                                     false, false, true, false, false, false);
+        while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
+            ZeileLesen(Eingabe.Eingabestapel);
+            if (EingabeAbbruchPruefen()) return false;
+            std::string& zeile = Eingabe.Zeile;
+            KommentarAbschneiden(zeile);
+            if (zeile.size() < 2 || zeile[0] == '.' || !IstZiffer(zeile[0])) continue;
+            const tDatumPruefung pruefung = DatumPruefen(zeile);
+            const tDatumscode datum = TTMMJJZuDatum(zeile);
+            ++j.Journalanzahl[k];
+            const std::size_t doppel = zeile.rfind(':');
+            if (doppel == std::string::npos) {
+                FehlerMelden(
+                    1, std::string("Buchungssatz fehlt! Sie sollten ANE-Dateien nicht von Hand ändern."_cp));
+                continue;
+            }
+            // end of the booking text: back to the blank before the debit account, then over blanks
+            std::size_t t = doppel;
+            while (t > 0 && zeile[t - 1] != ' ') --t;
+            while (t > 0 && zeile[t - 1] == ' ') --t;
+
+            j.Speicher->emplace_back();
+            DirGlied& g = j.Speicher->back();
+            if (j.Enden[k])
+                j.Enden[k]->Naechster = &g;
+            else
+                j.Journal[k] = &g;
+            j.Enden[k] = &g;
+
+            std::uint8_t paarposition = 1;
+            KontenpaarLesen(false, false, paarposition, false);
+            const std::string& buchstaben = Kontenpaar.PaarKennbuchstaben;
+            ++j.GeladeneBuchungen;
+            if (j.GeladeneBuchungen % 20000 == 0) ZeileMelden(std::to_string(j.GeladeneBuchungen), false);
+
+            g.Soll = Kontenpaar.Sollkonto;
+            g.Haben = Kontenpaar.Habenkonto;
+            for (std::int32_t konto : {g.Soll, g.Haben}) {
+                if (!KontoindexGueltig(konto)) continue;
+                LongsetEinfuegen(mengen[Menge::BEBUCHTEKONTEN], konto);
+                LongsetEinfuegen(mengen[Menge::NEUBEBUCHTEKONTEN], konto);
+                if (static_cast<std::size_t>(konto) < Konten.Buchungsanzahl.size())
+                    ++Konten.Buchungsanzahl[konto];
+                j.BuchungsanzahlBekannt = true;
+            }
+            g.Mwstart = Kontenpaar.GewaehlteMwstArt;
+            g.Standardmwstart = Kontenpaar.StandardMwstArtDesPaares;
+            g.Buchungsart = Klassenbuchstabe(klasse);
+            g.Naechster = nullptr;
+            auto hat = [&buchstaben](char c) { return buchstaben.find(c) != std::string::npos; };
+            auto eines = [&g](int menge) {
+                return KontoInMenge(g.Soll, menge) || KontoInMenge(g.Haben, menge);
+            };
+            g.Rappenrundung = hat('r') || Daten.Rappenrundung || eines(Menge::RAPPENRUNDUNGSKONTEN);
+            g.AndereMwst = hat('a') || eines(Menge::ANDERMWSTKONTEN);
+            const bool netto =
+                g.Mwstart != tU::Null && !hat('b') && (hat('n') || eines(Menge::NETTOBUCHUNGSKONTEN));
+            g.Text = zeile.substr(0, t);
+            g.Datum = datum;
+            if (!pruefung.Gueltig()) {
+                FehlerMelden(
+                    0, std::string("Falsches Datum. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp));
+                return false;
+            }
+            // journal amounts always have two decimals, whatever a script switched on
+            const std::size_t blank = zeile.rfind(' ');
+            std::string betragstext =
+                (blank != std::string::npos && blank >= 9) ? zeile.substr(blank + 1) : std::string();
+            tBetrag betrag = 0.0;
+            if (BetragLesen(betragstext, betrag, false) != Betragfehler::Keiner) {
+                FehlerMelden(
+                    0, std::string("Falsche Schreibweise Betrag. Sie haben vermutlich ANE-Dateien von Hand "
+                                   "geändert."_cp));
+                return false;
+            }
+            g.Betrag = betrag;
+            if (netto) {
+                const double faktor = MwstFaktor(g.Datum, g.Mwstart);
+                if (faktor == 0.0) {
+                    // without a rate the gross amount would come out as 0: the report of
+                    // the missing rate, and the load stops as on the way from gross to net
+                    NettoAusBrutto(g.Rappenrundung, g.Betrag, faktor);
+                    AlleEingabedateienSchliessen();
+                    return false;
+                }
+                g.Betrag = BruttoAusNetto(g.Rappenrundung, g.Betrag, faktor);
+            }
+            if (mitGegenstaenden && !GegenstaendeBuchen(g, zeile)) {
+                AlleEingabedateienSchliessen();
+                return false;
+            }
+            Zeitraeume.ErstesBuchungsdatum = std::min(Zeitraeume.ErstesBuchungsdatum, g.Datum);
+            Zeitraeume.LetztesBuchungsdatum = std::max(Zeitraeume.LetztesBuchungsdatum, g.Datum);
+        }
+        if (Eingabe.Eingabetiefe <= tiefe) return false;
+        if (Eingabe.Eingabestapel == datei) datei->Schliessen(true);
+    }
+    ZeileMelden(std::to_string(j.GeladeneBuchungen) + std::string(" Buchungssätze eingelesen."_cp), false);
+    HaeufigkeitsfolgeBilden();
+    return true;
+}
+
+bool DatumVorZeitraum(tDatumscode d) {
+    return d < Zeitraeume.ZeitraumAnfang;
+}
+
+bool DatumImZeitraum(tDatumscode d, bool anfangstestAus) {
+    const tDatumscode grenze = Journaldaten.Datumsgrenze;
+    if (grenze != 0 && d > grenze) return false;
+    if (Buchungsleser.JahresgrenzeIgnorieren && Ausgabe.GanzesJahr) return true;
+    return (anfangstestAus || d >= Zeitraeume.ZeitraumAnfang) && d <= Zeitraeume.ZeitraumEnde;
+}
+
+double ZeitraumKalendertage() {
+    return static_cast<double>(ZeitraumTage());
+}
+
+double ZeitraumJahresanteil() {
+    const double tage = TageImJahr();
+    return tage > 0.0 ? ZeitraumKalendertage() / tage : 0.0;
+}
+
+}  // namespace km

@@ -1,0 +1,149 @@
+// The booking store of one processing run and the journal files it writes: the
+// previous journal is read in, every booking of the booking-record files either
+// confirms an equal old booking or enters as new, and the four journal files (one per
+// booking class, date-sorted, with running numbers that a booking keeps from run to
+// run) are written anew together with the booking history BUCHHIST, which records
+// every new and every dropped booking.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "accounts/chart/account_tables.h"
+#include "base/text/values.h"
+
+namespace km {
+
+inline int KlasseIndex(Buchungsarten k) {
+    return static_cast<int>(k);
+}
+
+// One booking of the store.
+struct DirGlied1 {
+    tDatumscode Datum = 0;
+    double Betrag = 0.0;  // rounded to cents
+    std::int32_t Soll = 0;
+    std::int32_t Haben = 0;
+    std::int32_t Laufnummer = 0;
+    std::uint8_t Zustand = 0;           // 0 old, not seen in this run; 1 new; 2 old and seen
+    std::string Kennbuchstaben;         // at most 4 characters
+    std::string Text;                   // booking text
+    std::int32_t NaechsterImHash = -1;  // next old record with the same key, index in its class list
+};
+
+inline constexpr std::uint8_t ZustandAlt = 0;
+inline constexpr std::uint8_t ZustandNeu = 1;
+inline constexpr std::uint8_t ZustandBestaetigt = 2;
+
+// The duplicate key: class, full date, both accounts and the amount in cents.
+struct tBuchungsschluessel {
+    std::uint8_t Klasse = 0;
+    tDatumscode Datum = 0;
+    std::int32_t Soll = 0;
+    std::int32_t Haben = 0;
+    std::int64_t Cent = 0;
+    bool operator==(const tBuchungsschluessel&) const = default;
+};
+
+struct tBuchungsschluesselHash {
+    std::size_t operator()(const tBuchungsschluessel& s) const noexcept;
+};
+
+struct tHashkette {
+    std::int32_t Anfang = -1;
+    std::int32_t Ende = -1;
+};
+
+struct tBuchungsspeicher {
+    // Class lists in insertion order: the old journal in file order, then the new
+    // bookings; written sorted by date (stable, so equal dates keep this order).
+    std::array<std::vector<DirGlied1>, 4> Klassenlisten;
+    std::unordered_map<tBuchungsschluessel, tHashkette, tBuchungsschluesselHash> Buchungshash;
+    std::array<std::int32_t, 4> HoechsteLaufnummer{};
+};
+
+inline tBuchungsspeicher Buchungsspeicher;
+
+// A file that replaces another: written under a temporary name in the same
+// directory and renamed into place only when everything it belongs to is complete;
+// dropped (the old file untouched) otherwise.
+class tErsatzdatei {
+  public:
+    std::string Ziel;
+    std::string Temp;
+
+    tErsatzdatei() = default;
+    tErsatzdatei(const tErsatzdatei&) = delete;
+    tErsatzdatei& operator=(const tErsatzdatei&) = delete;
+    ~tErsatzdatei();
+
+    bool Oeffnen(const std::string& ziel);
+    // One line with CR LF, in the code page the readers expect.
+    void Zeile(const std::string& text);
+    // Copies an existing file unchanged in front of what follows.
+    void Kopieren(const std::string& quelle);
+    // Flushes and closes; false when anything could not be written.
+    bool Schliessen();
+    // Renames the complete file into place.
+    bool Einsetzen();
+    void Verwerfen();
+
+  private:
+    std::FILE* datei_ = nullptr;
+    bool ok_ = false;
+    void Schreiben(const std::string& s);
+};
+
+// Run globals of the booking files.
+struct tJournaldateien {
+    // Booking-record files of the run, in order; filled by the program before the run.
+    std::vector<std::string> Buchungsdateiliste;
+    // 0 for the run's own journal; 1, 2, ... for the journals of ***EINLESEN.
+    std::int32_t Nachladezaehler = 0;
+};
+
+inline tJournaldateien Journaldateien;
+
+void JournalspeicherInitialisieren();
+
+// Amounts are stored, written and compared in whole cents.
+std::int64_t BetragInCent(double betrag);
+double AufCentRunden(double betrag);
+
+// The longest booking text a journal line can carry and stay readable (at most 254
+// characters a line); longer texts are cut when they enter the store.
+std::size_t MaxBuchungstextlaenge();
+
+// Store insertion of one interpreted booking; false on a consistency failure.
+bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
+                      const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
+                      const std::string& text);
+
+// The class has a journal file (Sonder only while SONDERKONTEN is not empty).
+bool KlasseHatJournaldatei(Buchungsarten k);
+
+// Width of the amount column of journal and history lines: DMStellen, at most 100.
+std::size_t JournalBetragsbreite();
+// Amount in the one fixed form of journal and history: decimal comma, thousands
+// dots, two decimals, right-aligned in the width JournalBetragsbreite.
+std::string JournalbetragFormatieren(double betrag);
+// One journal line of a stored booking.
+std::string JournalzeileBilden(const DirGlied1& b);
+// One history line; neu: "+! ", else "-! ".
+std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu);
+
+std::string BuchhistDateiname();
+
+// Reads the previous journal (variant 0) into the store.
+bool AlteAneEinlesen();
+// Reads the booking-record files (empty name: the run's list) and writes the journal
+// files and the history; on any failure the previous journal stays as it was.
+bool AneSchreiben(const std::string& dateiname);
+// Writes the history lines of the store; used by AneSchreiben.
+bool HistorieSchreiben();
+
+}  // namespace km

@@ -1,0 +1,556 @@
+#include "base/files/input_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/settings/firm_settings.h"
+#include "base/frontend.h"
+#include "base/files/output_files.h"
+#include "base/files/processing_log.h"
+#include "base/files/program_log.h"
+#include "base/text/text_basics.h"
+
+namespace km {
+
+// Private helpers of the stack; a friend of tkml.
+struct EingabeIntern {
+    // Every pushed, not yet popped file, in the order they were pushed. The stack
+    // discipline follows `Aufrufer`, but outermost files opened one after another
+    // are only reachable through this list.
+    static std::vector<tkml*>& Offene() {
+        static std::vector<tkml*> offene;
+        return offene;
+    }
+    // A released file that `LetzteEingabe` still names stays alive here, so an
+    // error report about the line just read can still name its file, also after a
+    // reader has saved that reference, read a nested file and put it back. They are
+    // let go when the next outermost file is opened on an empty stack, when no
+    // reading that could have saved one is going on, and the oldest ones when there
+    // are very many.
+    static std::vector<std::unique_ptr<tkml>>& Aufbewahrt() {
+        static std::vector<std::unique_ptr<tkml>> aufbewahrt;
+        return aufbewahrt;
+    }
+    static void Freigeben(tkml* d) {
+        if (Eingabe.VorherigeEingabe == d) Eingabe.VorherigeEingabe = nullptr;
+        for (tkml* o : Offene()) {
+            if (o->Einschub == d) o->Einschub = nullptr;
+            if (o->Aufrufer == d) o->Aufrufer = nullptr;
+        }
+        if (Eingabe.LetzteEingabe == d) {
+            d->Einschub = nullptr;
+            d->Aufrufer = nullptr;
+            auto& a = Aufbewahrt();
+            // Bounded: a reference saved that many files ago is no longer put back.
+            if (a.size() >= 1024) a.erase(a.begin(), a.begin() + 512);
+            a.emplace_back(d);
+        } else {
+            delete d;
+        }
+    }
+    static void Austragen(tkml* d) {
+        auto& o = Offene();
+        auto it = std::find(o.begin(), o.end(), d);
+        if (it != o.end()) o.erase(it);
+    }
+};
+
+namespace {
+
+std::string AktuellesVerzeichnis() {
+    return SlashAmEndeAbschneiden(AktuellesVerzeichnisErmitteln());
+}
+
+std::string Utf8ZeileWandeln(const std::string& roh) {
+    std::string z;
+    Utf8PufferWandeln(roh, z);
+    return z;
+}
+
+std::string ZweiStellen(std::uint8_t jahr) {
+    std::string s(2, '0');
+    s[0] = static_cast<char>('0' + (jahr / 10) % 10);
+    s[1] = static_cast<char>('0' + jahr % 10);
+    return s;
+}
+
+bool BeginntMitGross(const std::string& zeile, std::string_view muster) {
+    if (zeile.size() < muster.size()) return false;
+    for (std::size_t i = 0; i < muster.size(); ++i) {
+        char c = zeile[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c != muster[i]) return false;
+    }
+    return true;
+}
+
+// Drops the last directory level of a directory ending in '/'.
+void VerzeichnisKuerzen(std::string& v) {
+    if (!v.empty() && v.back() == '/') v.pop_back();
+    auto p = v.rfind('/');
+    if (p == std::string::npos)
+        v.clear();
+    else
+        v.erase(p + 1);
+}
+
+// Opens a regular file for reading; directories, devices and pipes do not count
+// (a pipe without a writer would block the open itself).
+std::FILE* LesendOeffnen(const std::string& utf8Name) {
+    int fd = ::open(utf8Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
+// Closes the finished includes on top of the stack: a file at its end that has an
+// including file hands reading back to it. Fatal files stay, so the next abort
+// test sees them.
+void BeendeteEinschuebeSchliessen() {
+    int schutz = MaxEingabetiefe + 2;
+    while (schutz-- > 0) {
+        tkml* d = Eingabe.Eingabestapel;
+        if (!d || !d->Dateiende || !d->Aufrufer || d->Fatal) return;
+        ProtokollFortsetzung(*d->Aufrufer);
+        d->Schliessen(true);
+    }
+}
+
+}  // namespace
+
+tkml::~tkml() {
+    if (datei_) std::fclose(datei_);
+}
+
+int tkml::ByteLesen() {
+    if (!datei_) return -1;
+    // One thread reads a file at a time, so the stream needs no lock per byte.
+    int c = ::getc_unlocked(datei_);
+    return c == EOF ? -1 : c;
+}
+
+bool tkml::AmEnde() {
+    if (Vorgriff >= 0) return false;
+    if (!datei_) return true;
+    int c = ::getc_unlocked(datei_);
+    if (c == EOF) return true;
+    std::ungetc(c, datei_);
+    return false;
+}
+
+bool tkml::DateiOeffnenProbieren(std::string& name) {
+    std::string pfad = Verzeichnis + name;
+    if (Bildschirm) pfad = Bildschirm->BenutzerdatenPfad(pfad, false);
+    Dateiname = pfad;
+    datei_ = LesendOeffnen(DateinameWieAufPlatteUtf8(pfad));
+    Offen = datei_ != nullptr;
+    LogZeileSchreiben("DateiOeffnenProbieren " + name);
+    if (!Offen && name.find('.', 2) == std::string::npos) {
+        std::string mitTxt = Verzeichnis + name + ".TXT";
+        if (Bildschirm) mitTxt = Bildschirm->BenutzerdatenPfad(mitTxt, false);
+        mitTxt = DateinameSchreibweiseFinden(mitTxt);
+        Dateiname = mitTxt;
+        if (Textbasis.SchreibweisenAnzahl == 2)
+            Fehlerzeile(std::string("Vorsicht: Es gibt den Dateinamen \""_cp) + NurDateiname(mitTxt) +
+                        "\" auch noch als \"" + Textbasis.ZweiteSchreibweise +
+                        std::string("\" (unterschiedliche Groß- und Kleinschreibung)"_cp));
+        datei_ = LesendOeffnen(DateinameWieAufPlatteUtf8(mitTxt));
+        Offen = datei_ != nullptr;
+        if (Offen) name += ".TXT";
+        LogZeileSchreiben((Offen ? "Datei gefunden: " : "Datei nicht gefunden: ") + name);
+    }
+    if (Offen)
+        NameAufPlatte = DateinameWieAufPlatteUtf8(Dateiname);
+    else
+        LogZeileSchreiben(std::string("Fehlschlag Öffnen: "_cp) + Dateiname);
+    return Offen;
+}
+
+tkml* tkml::resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bool imJahresverzeichnis,
+                     bool mitAusgabepfad, bool optionalBeiSchalter, bool optional, bool ohneJahrespfad,
+                     std::uint8_t jahr, tkml* aufrufer) {
+    if (Eingabe.Eingabetiefe == 0 && EingabeIntern::Offene().empty()) {
+        Eingabe.LetzteEingabe = nullptr;
+        EingabeIntern::Aufbewahrt().clear();
+    }
+    auto* d = new tkml();
+    Eingabe.VorherigeEingabe = Eingabe.Eingabestapel;
+    Eingabe.Eingabestapel = d;
+    Eingabe.LetzteEingabe = d;
+    ++Eingabe.Eingabetiefe;
+    EingabeIntern::Offene().push_back(d);
+    d->Aufrufer = aufrufer;
+    d->Art = art;
+    d->Aufwaerts = aufwaerts;
+    d->ImJahresverzeichnis = imJahresverzeichnis;
+    d->MitAusgabepfad = mitAusgabepfad;
+    d->OptionalBeiSchalter = optionalBeiSchalter;
+    d->Optional = optional;
+    d->OhneJahrespfad = ohneJahrespfad;
+    d->Jahr = jahr;
+
+    const std::string& jahrVerz = Ausgabe.AktJahrVerzeichnis;
+    if (Eingabe.BuchungsdateienSammeln && art == Edtyp::Buchungsdatei) {
+        std::string n = name;
+        if (!jahrVerz.empty() && n.size() > jahrVerz.size() && n.compare(0, jahrVerz.size(), jahrVerz) == 0 &&
+            n[jahrVerz.size()] == '/')
+            n.erase(0, jahrVerz.size() + 1);
+        Eingabe.GeleseneBuchungsdateien.push_back({Eingabe.Eingabetiefe, n});
+    }
+
+    int versuche = std::max<int>(1, Daten.resetdatTrials);
+    bool aufwaertsGesucht = false;
+    std::string n;
+    for (int versuch = 1; versuch <= versuche; ++versuch) {
+        if (versuch > 1) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        LogZeileSchreiben("resetdat Trials " + std::to_string(versuch) + " AktZeitraumPfadSt " +
+                          Ausgabe.AusgabeZeitraumName + " XAusgabePfad " + AusgabepfadFuerJahr(jahr));
+        n = name;
+        bool aufw = aufwaerts;
+        bool absolut = (!n.empty() && n[0] == '/') || (n.size() > 1 && n[1] == ':');
+        if (absolut) {
+            d->Verzeichnis.clear();
+        } else if (jahrVerz.empty()) {
+            // Without a configured output path the output directory is the year directory itself.
+            if (mitAusgabepfad && !AusgabepfadFuerJahr(jahr).empty()) n = AusgabepfadFuerJahr(jahr) + "/" + n;
+            // An output path configured as an absolute path is read where it was written.
+            if (!n.empty() && n[0] == '/')
+                absolut = true;
+            else if (jahr != 255)
+                n = "../" + ZweiStellen(jahr) + "/" + n;
+        } else {
+            std::string prefix;
+            if (!aufwaerts && !ohneJahrespfad) prefix = (jahr == 255 ? jahrVerz : ZweiStellen(jahr)) + "/";
+            if (!imJahresverzeichnis) aufw = false;
+            if (mitAusgabepfad) {
+                std::string pfad = AusgabepfadFuerJahr(jahr);
+                n = pfad.empty() ? prefix + n : prefix + pfad + "/" + n;
+            } else {
+                n = prefix + n;
+            }
+        }
+        d->Zeilennummer = 0;
+        if (absolut) {
+            d->Verzeichnis.clear();
+        } else {
+            if (imJahresverzeichnis && !jahrVerz.empty())
+                d->Verzeichnis = AktuellesVerzeichnis() + "/" + jahrVerz + "/";
+            else
+                d->Verzeichnis = AktuellesVerzeichnis() + "/";
+        }
+
+        if (aufw && n.find('/') == std::string::npos) {
+            aufwaertsGesucht = true;
+            for (int j = 1;; ++j) {
+                if (d->DateiOeffnenProbieren(n)) {
+                    if (j == 1 && imJahresverzeichnis) {
+                        std::string oben = d->Verzeichnis;
+                        VerzeichnisKuerzen(oben);
+                        if (!oben.empty() && DateiVorhanden(oben + NurDateiname(n)))
+                            d->Warnung =
+                                "Warnung: Die Datei " + NurDateiname(n) +
+                                std::string(
+                                    " befindet sich sowohl im Jahres- als auch im Firmenverzeichnis. "
+                                    "Es wird die Datei im Jahresverz. verwendet."_cp);
+                    }
+                    break;
+                }
+                LogZeileSchreiben("bislang " + d->Verzeichnis);
+                VerzeichnisKuerzen(d->Verzeichnis);
+                LogZeileSchreiben("Unterverz " + d->Verzeichnis);
+                d->NichtGefunden = true;
+                d->Geschlossen = true;
+                if (d->Verzeichnis.size() < 3 || j > 4096) break;
+            }
+        } else {
+            aufwaertsGesucht = false;
+            d->DateiOeffnenProbieren(n);
+        }
+        if (d->Offen) break;
+    }
+
+    if (!d->Offen) {
+        d->NichtGefunden = true;
+        d->Geschlossen = true;
+        if ((Eingabe.OptionaleDateienErlaubt && optionalBeiSchalter) || optional) return d;
+        LogZeileSchreiben((aufwaertsGesucht ? "nicht gefunden 1 " : "nicht gefunden 2 ") + n);
+        Fehlerzeile("Datei " + n +
+                    std::string(" nicht gefunden oder von anderem Programm geöffnet! Abbruch!"_cp));
+        d->Fatal = true;
+        return d;
+    }
+
+    if (Eingabe.LeseMelden && !(Eingabe.GrafischesProgramm && n.find(".ANE") != std::string::npos) &&
+        Bildschirm)
+        Bildschirm->ZeileZeigen("lese " + n, false);
+    d->Dateiende = d->AmEnde();
+    d->OhneUmsetzung = !Daten2.WinTrotzdemIBM;
+    d->Utf8Modus = false;
+    if (n.size() > 4 && InGrossbuchstaben(n.substr(n.size() - 4)) == ".DOC") {
+        d->WordDokument = true;
+        d->OhneUmsetzung = true;
+    }
+    d->Geschlossen = false;
+    d->NichtGefunden = false;
+    if (Eingabe.Eingabetiefe == 1) ProtokollOeffnen(*d, false);
+    ProtokollKopf(*d);
+    return d;
+}
+
+void tkml::Schliessen(bool freigeben) {
+    if (!Geschlossen) {
+        if (datei_) std::fclose(datei_);
+        datei_ = nullptr;
+        Geschlossen = true;
+        if (Eingabe.Eingabetiefe == 1) ProtokollSchliessen();
+    }
+    bool warOffen = std::find(EingabeIntern::Offene().begin(), EingabeIntern::Offene().end(), this) !=
+                    EingabeIntern::Offene().end();
+    if (warOffen) {
+        EingabeIntern::Austragen(this);
+        if (Eingabe.Eingabestapel == this) Eingabe.Eingabestapel = Aufrufer;
+        if (Eingabe.Eingabetiefe > 0) --Eingabe.Eingabetiefe;
+        if (Aufrufer && Aufrufer->Einschub == this) Aufrufer->Einschub = nullptr;
+    }
+    if (freigeben) EingabeIntern::Freigeben(this);
+}
+
+int tkml::ZeichenLesen() {
+    int c = ByteLesen();
+    Dateiende = AmEnde();
+    if (c < 0) return -1;
+    if (!OhneUmsetzung) c = Eingabe.EingabeTabelle[static_cast<unsigned char>(c)];
+    return c;
+}
+
+namespace {
+
+// False when the include was found but has no line: it is closed again, and the
+// including file has to deliver its own next line in place of the ".FI" line.
+bool EinschubOeffnen(tkml* datei, std::string name) {
+    VerzeichnisErgaenzen(name, datei->Dateiname);
+    tkml* e = tkml::resetdat(datei->Art, name, datei->Aufwaerts, false, datei->MitAusgabepfad, false, false,
+                             true, datei->Jahr, datei);
+    datei->Einschub = e;
+    // A file that includes itself would recurse here through its first line; the
+    // next abort test reports the loop.
+    if (Eingabe.Eingabetiefe > MaxEingabetiefe) return true;
+    if (!e->Dateiende) {
+        ZeileLesen(e);
+        return true;
+    }
+    if (!e->Offen || e->Fatal || Eingabe.Eingabestapel != e) return true;
+    ProtokollFortsetzung(*datei);
+    Eingabe.LetzteEingabe = datei;
+    e->Schliessen(true);
+    return false;
+}
+
+}  // namespace
+
+void ZeileLesen(tkml* datei) {
+    if (!datei) return;
+    std::string& zeile = Eingabe.Zeile;
+    ++datei->Zeilennummer;
+    bool utf8Gefunden = false;
+    bool weiter = true;
+    // Raw bytes of a UTF-8 line, converted once at its end.
+    std::string roh;
+    while (!datei->Dateiende && weiter) {
+        weiter = false;
+        zeile.clear();
+        roh.clear();
+        if (utf8Gefunden) datei->Utf8Modus = true;
+        const bool utf8 = datei->Utf8Modus;
+        const bool roheZeichen = datei->OhneUmsetzung || utf8;
+        std::string& ziel = utf8 ? roh : zeile;
+        int zeilenende = -1;
+        for (;;) {
+            int c;
+            if (datei->Vorgriff >= 0) {
+                c = datei->Vorgriff;
+                datei->Vorgriff = -1;
+            } else {
+                c = datei->ByteLesen();
+                if (c < 0) break;
+            }
+            if (c == '\r' || c == '\n') {
+                zeilenende = c;
+                break;
+            }
+            if (c == '\t') {
+                do ziel.push_back(' ');
+                while (ziel.size() % 8 != 0 && ziel.size() < 255);
+            } else {
+                ziel.push_back(
+                    roheZeichen ? static_cast<char>(c)
+                                : static_cast<char>(Eingabe.EingabeTabelle[static_cast<unsigned char>(c)]));
+            }
+            if (ziel.size() >= 255) {
+                Fehlerzeile(
+                    "Format-Fehler beim Einlesen der Datei " + datei->Dateiname +
+                    std::string(": Fließtext ist hier nicht erlaubt, sondern nur Text mit festen Returns "
+                                "(ggfs. ***RETURN AUS verwenden). Abbruch"_cp));
+                datei->Fatal = true;
+                datei->Dateiende = true;
+                if (utf8) zeile = Utf8ZeileWandeln(roh);
+                // The part read so far stays for the error report, within the limit.
+                if (zeile.size() > MaxZeilenlaenge) zeile.resize(MaxZeilenlaenge);
+                Eingabe.LetzteEingabe = datei;
+                return;
+            }
+        }
+        if (zeilenende >= 0) {
+            int c = datei->ByteLesen();
+            if (c >= 0 && !(zeilenende == '\r' && c == '\n')) datei->Vorgriff = c;
+        }
+        if (utf8) {
+            // A UTF-8 line keeps the same limit as any other: all of its up to 254
+            // bytes are converted, none is dropped without a word.
+            zeile = Utf8ZeileWandeln(roh);
+            if (zeile.size() > MaxZeilenlaenge) zeile.resize(MaxZeilenlaenge);
+        }
+        datei->Dateiende = datei->AmEnde() || datei->Fatal;
+        while (!zeile.empty() && zeile.back() == 26) zeile.pop_back();
+        while (!zeile.empty() && zeile.back() == 0) zeile.pop_back();
+
+        if (!zeile.empty() && zeile[0] == '.') {
+            if (datei->Zeilennummer == 1 &&
+                (BeginntMitGross(zeile, ".WIN") || BeginntMitGross(zeile, ".IBM") ||
+                 BeginntMitGross(zeile, ".UTF8"))) {
+                if (BeginntMitGross(zeile, ".WIN"))
+                    datei->OhneUmsetzung = true;
+                else if (BeginntMitGross(zeile, ".IBM"))
+                    datei->OhneUmsetzung = false;
+                else
+                    utf8Gefunden = true;
+                ++datei->Zeilennummer;
+                weiter = true;
+                // A directive as the last line delivers nothing.
+                if (datei->Dateiende) zeile.clear();
+                continue;
+            }
+            if (BeginntMitGross(zeile, ".FI ")) {
+                std::string name = zeile.substr(4);
+                name = SternDurchJahrErsetzen(name);
+                if (Bildschirm) name = Bildschirm->PlatzhalterAufloesen(name, 0, 0);
+                Eingabe.LetzteEingabe = datei;
+                const bool geliefert = EinschubOeffnen(datei, name);
+                LogdateiSchreiben(".fi Aktiviere UTF8");
+                if (utf8Gefunden) datei->Utf8Modus = true;
+                if (geliefert) {
+                    BeendeteEinschuebeSchliessen();
+                    return;
+                }
+                // An empty include gives no line; the including file goes on, and
+                // when it has nothing more either, an empty line is delivered.
+                zeile.clear();
+                if (!datei->Dateiende) {
+                    ++datei->Zeilennummer;
+                    weiter = true;
+                    continue;
+                }
+                break;
+            }
+            break;
+        }
+        // Comments: cut before the first "//" unless the line is an address ("://")
+        // or starts with it, or the "//" directly follows a leading quote.
+        auto p = zeile.find("//");
+        if (p != std::string::npos && p >= 1 && zeile.find("://") == std::string::npos &&
+            !(p == 1 && zeile[0] == '"'))
+            zeile.erase(p);
+    }
+    Eingabe.LetzteEingabe = Eingabe.Eingabestapel ? Eingabe.Eingabestapel : datei;
+    ProtokollZeile();
+    if (datei == Eingabe.Eingabestapel) BeendeteEinschuebeSchliessen();
+    if (utf8Gefunden) datei->Utf8Modus = true;
+}
+
+bool EingabeAbbruchPruefen() {
+    if (Eingabe.Eingabetiefe > MaxEingabetiefe)
+        Fehlerzeile(
+            "Schwerer Fehler: Eine Eingabedatei ruft sich mit \".FI\" (ggfs. indirekt) selbst auf! Abbruch");
+    if ((Eingabe.Eingabestapel && Eingabe.Eingabestapel->Fatal) || Eingabe.Eingabetiefe > MaxEingabetiefe ||
+        AbbruchGewuenscht) {
+        AlleEingabedateienSchliessen();
+        return true;
+    }
+    return false;
+}
+
+void AlleEingabedateienSchliessen() {
+    auto& offene = EingabeIntern::Offene();
+    std::size_t schutz = offene.size() + 1;
+    while (!offene.empty() && schutz-- > 0) {
+        tkml* d = offene.back();
+        Eingabe.Eingabestapel = d;
+        d->Schliessen(true);
+    }
+    Eingabe.Eingabestapel = nullptr;
+    Eingabe.Eingabetiefe = 0;
+}
+
+bool DateiInSpeicherLaden(const std::string& name, std::string& inhalt) {
+    inhalt.clear();
+    std::FILE* f = LesendOeffnen(DateinameZuUtf8(name));
+    if (!f) return false;
+    char puffer[65536];
+    bool ok = true;
+    for (;;) {
+        std::size_t n = std::fread(puffer, 1, sizeof puffer, f);
+        inhalt.append(puffer, n);
+        if (n < sizeof puffer) {
+            ok = !std::ferror(f);
+            break;
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
+std::string AusgabepfadFuerJahr(std::uint8_t jahr) {
+    if (jahr == 255 || Ausgabe.Ausgabepfadmuster.empty()) return Ausgabe.AusgabepfadAktuell;
+    std::string s = Ausgabe.Ausgabepfadmuster;
+    auto p = s.find('*');
+    if (p != std::string::npos) s.replace(p, 1, ZweiStellen(jahr));
+    return s;
+}
+
+void EingabeInitialisieren() {
+    AlleEingabedateienSchliessen();
+    EingabeIntern::Aufbewahrt().clear();
+    bool grafisch = Eingabe.GrafischesProgramm;  // set by the program before any initialisation
+    Eingabe = tEingabe{};
+    Eingabe.GrafischesProgramm = grafisch;
+    for (int i = 0; i < 256; ++i) {
+        Eingabe.EingabeTabelle[i] = Codeseiten.IbmZuWinTabelle[i];
+        Eingabe.AusgabeTabelle[i] = Codeseiten.WinZuIbmTabelle[i];
+    }
+    Eingabe.EingabeTabelle[0xC4] = '-';
+    Eingabe.EingabeTabelle[0xC2] = '-';
+    Eingabe.EingabeTabelle[0xB3] = '|';
+}
+
+namespace {
+// Copies the code-page tables, so it runs after the other base units.
+}  // namespace
+
+}  // namespace km

@@ -1,0 +1,126 @@
+// The input-file stack: every text file the processing core reads line by line is
+// one `tkml` on it. A ".FI name" line opens an include whose lines are delivered in
+// place of that line; the reader returns to the including file when the include
+// ends. The reader finds files (year, firm and output directory, parent
+// directories, any case), converts the three code pages an input file can be in,
+// expands tabs, cuts comments and refuses over-long lines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/text/values.h"
+
+namespace km {
+
+// Deepest include nesting; one more means a file includes itself.
+inline constexpr std::int32_t MaxEingabetiefe = 25;
+// A delivered line has at most this many characters after tab expansion.
+inline constexpr std::size_t MaxZeilenlaenge = 254;
+
+class tkml {
+  public:
+    bool Offen = false;
+    std::string Verzeichnis;  // directory prefix ending in '/', or empty
+    std::string Dateiname;    // full path as opened
+    bool Dateiende = true;
+    bool OhneUmsetzung = false;  // characters are taken as they are (Windows code page)
+    bool Utf8Modus = false;
+    bool WordDokument = false;
+    bool Fatal = false;
+    bool NichtGefunden = false;
+    bool Geschlossen = false;
+    std::int32_t Zeilennummer = 0;
+    tkml* Einschub = nullptr;
+    tkml* Aufrufer = nullptr;
+    tEditortyp Art = 0;
+    std::int32_t Vorgriff = -1;  // a byte read ahead after a line end; -1 none
+    std::string NameAufPlatte;   // UTF-8
+    std::string Warnung;
+    bool Aufwaerts = false;
+    bool MitAusgabepfad = false;
+    bool OptionalBeiSchalter = false;
+    bool Optional = false;
+    bool OhneJahrespfad = false;
+    std::uint8_t Jahr = 255;
+    bool ImJahresverzeichnis = false;
+
+    // Creates the file object, pushes it on the stack and opens it when it can be
+    // found; its first line is not read yet. `Jahr` 255 is the current year. The
+    // stack owns the object: `Schliessen(true)` or `AlleEingabedateienSchliessen`
+    // releases it.
+    static tkml* resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bool imJahresverzeichnis,
+                          bool mitAusgabepfad, bool optionalBeiSchalter, bool optional, bool ohneJahrespfad,
+                          std::uint8_t jahr = 255, tkml* aufrufer = nullptr);
+
+    // Closes the file and pops it (`Eingabestapel` := `Aufrufer`). With `freigeben`
+    // the object is released; without it the caller owns it from now on.
+    void Schliessen(bool freigeben);
+
+    // One raw character (the taxonomy reader's way of reading); -1 at the end.
+    int ZeichenLesen();
+
+    ~tkml();
+    tkml(const tkml&) = delete;
+    tkml& operator=(const tkml&) = delete;
+
+  private:
+    tkml() = default;
+    friend void ZeileLesen(tkml* datei);
+    friend void AlleEingabedateienSchliessen();
+    friend struct EingabeIntern;
+    std::FILE* datei_ = nullptr;
+
+    bool DateiOeffnenProbieren(std::string& name);
+    int ByteLesen();
+    bool AmEnde();
+};
+
+struct tGeleseneBuchungsdatei {
+    std::int32_t Eingabetiefe = 0;
+    std::string Name;  // as given, without a leading "<year directory>/"
+};
+
+struct tEingabe {
+    tkml* Eingabestapel = nullptr;     // innermost open input file
+    tkml* LetzteEingabe = nullptr;     // file whose line was read last; error reports point to it
+    tkml* VorherigeEingabe = nullptr;  // innermost file when the last one was created
+    std::int32_t Eingabetiefe = 0;
+    std::string Zeile;                                // the line delivered by the last ZeileLesen
+    std::array<unsigned char, 256> EingabeTabelle{};  // DOS -> internal
+    std::array<unsigned char, 256> AusgabeTabelle{};  // internal -> DOS
+    bool OptionaleDateienErlaubt = false;
+    bool LeseMelden = true;
+    bool BuchungsdateienSammeln = false;
+    std::vector<tGeleseneBuchungsdatei> GeleseneBuchungsdateien;
+    // Set by the graphical program: the run executes in the firm directory.
+    bool GrafischesProgramm = false;
+};
+
+inline tEingabe Eingabe;
+
+// Reads the next line of `datei` into `Eingabe.Zeile`. Callers read from
+// `Eingabe.Eingabestapel`, loop while its `Dateiende` is false, and call
+// `EingabeAbbruchPruefen` after every line.
+void ZeileLesen(tkml* datei);
+
+// True when reading must stop (fatal error, include loop, user abort); all input
+// files are then already closed.
+bool EingabeAbbruchPruefen();
+
+// Closes and releases every open input file, innermost first, whatever order
+// they were opened in.
+void AlleEingabedateienSchliessen();
+
+// Reads a whole file into `inhalt`; false when it cannot be opened or read.
+bool DateiInSpeicherLaden(const std::string& name, std::string& inhalt);
+
+// The output path of a booking year (255: the current one).
+std::string AusgabepfadFuerJahr(std::uint8_t jahr);
+
+void EingabeInitialisieren();
+
+}  // namespace km

@@ -1,0 +1,353 @@
+#include "base/files/output_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "base/text/code_pages.h"
+#include "base/files/converter_handover.h"
+#include "base/text/cp1252_literal.h"
+#include "base/settings/firm_settings.h"
+#include "base/frontend.h"
+#include "base/files/input_files.h"
+#include "base/files/output_formats.h"
+#include "base/text/text_basics.h"
+
+namespace km {
+
+// ---------------------------------------------------------------- tSichereDatei
+
+namespace {
+mode_t NeueDateiRechte() {
+    static const mode_t rechte = [] {
+        mode_t maske = ::umask(0);
+        ::umask(maske);
+        return static_cast<mode_t>(0666 & ~maske);
+    }();
+    return rechte;
+}
+}  // namespace
+
+bool tSichereDatei::Oeffnen(const std::string& utf8Name, bool anhaengen) {
+    Verwerfen();
+    fehler_ = false;
+    ziel_ = utf8Name;
+    if (anhaengen) {
+        // Only a regular file is appended to; a pipe would block the open.
+        int fd = ::open(utf8Name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return false;
+        }
+        datei_ = ::fdopen(fd, "ab");
+        if (!datei_) ::close(fd);
+        return datei_ != nullptr;
+    }
+    // The temporary file lies beside the target, so the rename stays on one file system.
+    std::string verzeichnis;
+    std::string name = utf8Name;
+    auto p = utf8Name.rfind('/');
+    if (p != std::string::npos) {
+        verzeichnis = utf8Name.substr(0, p + 1);
+        name = utf8Name.substr(p + 1);
+    }
+    if (name.empty()) return false;
+    struct stat st {};
+    if (::stat(utf8Name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    if (!verzeichnis.empty() && ::stat(verzeichnis.c_str(), &st) != 0) return false;
+    std::string muster = verzeichnis + "." + name + ".XXXXXX";
+    std::vector<char> puffer(muster.begin(), muster.end());
+    puffer.push_back('\0');
+    // Not inherited by programs the run starts.
+    int fd = ::mkostemp(puffer.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::fchmod(fd, NeueDateiRechte());
+    datei_ = ::fdopen(fd, "wb");
+    if (!datei_) {
+        ::close(fd);
+        ::unlink(puffer.data());
+        return false;
+    }
+    temp_ = puffer.data();
+    return true;
+}
+
+void tSichereDatei::Schreiben(std::string_view daten) {
+    if (!datei_ || daten.empty()) return;
+    if (std::fwrite(daten.data(), 1, daten.size(), datei_) != daten.size()) fehler_ = true;
+}
+
+bool tSichereDatei::Schliessen() {
+    if (!datei_) return false;
+    bool ok = !fehler_ && std::fflush(datei_) == 0 && !std::ferror(datei_);
+    if (std::fclose(datei_) != 0) ok = false;
+    datei_ = nullptr;
+    if (!temp_.empty()) {
+        if (ok && std::rename(temp_.c_str(), ziel_.c_str()) != 0) ok = false;
+        if (!ok) ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+    if (!ok) fehler_ = true;
+    return ok;
+}
+
+void tSichereDatei::Verwerfen() {
+    if (datei_) {
+        std::fclose(datei_);
+        datei_ = nullptr;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+// ---------------------------------------------------------------- output file
+
+namespace {
+
+tSichereDatei& DieAusgabedatei() {
+    static tSichereDatei datei;
+    return datei;
+}
+
+std::vector<std::string>& Programmparameter() {
+    static std::vector<std::string> parameter;
+    return parameter;
+}
+
+bool VerzeichnisAnlegen(const std::string& pfad) {
+    if (pfad.empty()) return false;
+    return ::mkdir(DateinameZuUtf8(pfad).c_str(), 0777) == 0;
+}
+
+// `name` joined to a directory that may be empty (empty: the current directory).
+std::string ImVerzeichnis(const std::string& verzeichnis, const std::string& name) {
+    return verzeichnis.empty() ? name : verzeichnis + "/" + name;
+}
+
+}  // namespace
+
+void AusgabedateiBytesSchreiben(const char* daten, std::size_t laenge) {
+    if (Ausgabe.AusgabedateiOffen) DieAusgabedatei().Schreiben(daten, laenge);
+}
+
+bool rewritedat(const std::string& gegeben, bool ohnePfad, bool ohneUnterpfad, bool anhaengen,
+                bool wiederholung) {
+    if (Ausgabe.AusgabedateiOffen) AusgabedateiSchliessen();
+    std::string gross = InGrossbuchstaben(gegeben);
+    Ausgabe.AusgabeNUL = gross == "NUL";
+    Ausgabe.AusgabeBLAU = gross == "BLAU";
+    Ausgabe.AusgabeROT = gross == "ROT";
+    if (Ausgabe.AusgabeNUL || Ausgabe.AusgabeBLAU || Ausgabe.AusgabeROT) {
+        Ausgabe.AusgabeNichtMelden = true;
+        return true;
+    }
+
+    std::string name = gegeben;
+    // The second attempt gets the name already resolved, so the series goes on as it was.
+    if (!wiederholung) {
+        if (name == "...") {
+            ++Ausgabe.AusgabeSerienNummer;
+            ohnePfad = Ausgabe.AusgabeSerieOhnePfad;
+            name = DateinameNummerieren(Ausgabe.AusgabeSerienName, Ausgabe.AusgabeSerienNummer);
+        } else {
+            Ausgabe.AusgabeSerienNummer = 0;
+            Ausgabe.AusgabeSerienName = name;
+            Ausgabe.AusgabeSerieOhnePfad = ohnePfad;
+        }
+    }
+    const std::string aufgeloest = name;
+
+    std::string sub = (Ausgabe.GanzesJahr || ohneUnterpfad) ? std::string() : Ausgabe.AusgabeZeitraumName;
+    Ausgabe.AusgabeNichtMelden = false;
+    const std::string ausgabeverzeichnis = AusgabeverzeichnisErmitteln();
+
+    if (anhaengen) {
+        name = ImVerzeichnis(Ausgabe.AktJahrVerzeichnis, name);
+        Ausgabe.AusgabedateiName = name;
+        Ausgabe.AusgabeNichtMelden = true;
+    } else if (ohnePfad) {
+        Ausgabe.AusgabedateiName.clear();
+    } else if (IstAbsoluterPfad(name)) {
+        Ausgabe.AusgabedateiName = name;
+    } else {
+        name = sub.empty() ? ImVerzeichnis(ausgabeverzeichnis, name)
+                           : ImVerzeichnis(ausgabeverzeichnis, sub + "/" + name);
+        LogZeileSchreiben("rewritedat Name " + name + " Unterpfad " + sub + " Ausgabepfadname " +
+                          ausgabeverzeichnis);
+        Ausgabe.AusgabedateiName = name;
+    }
+    if (Bildschirm) {
+        name = Bildschirm->BenutzerdatenPfad(name, true);
+        if (!Ausgabe.AusgabedateiName.empty())
+            Ausgabe.AusgabedateiName = Bildschirm->BenutzerdatenPfad(Ausgabe.AusgabedateiName, true);
+    }
+
+    if (anhaengen && !DateiVorhanden(name)) anhaengen = false;
+    const std::string utf8Name = anhaengen ? DateinameWieAufPlatteUtf8(name) : DateinameZuUtf8(name);
+    tSichereDatei& datei = DieAusgabedatei();
+    bool offen = datei.Oeffnen(utf8Name, anhaengen);
+
+    if (!offen) {
+        if (!sub.empty()) {
+            if (!VerzeichnisAnlegen(ImVerzeichnis(ausgabeverzeichnis, sub))) {
+                VerzeichnisAnlegen(ausgabeverzeichnis);
+                VerzeichnisAnlegen(ImVerzeichnis(ausgabeverzeichnis, sub));
+            }
+        } else {
+            VerzeichnisAnlegen(ausgabeverzeichnis);
+        }
+        offen = datei.Oeffnen(utf8Name, anhaengen);
+        if (!offen && name.find('/') != std::string::npos) {
+            for (std::size_t p = name.find('/', 1); p != std::string::npos; p = name.find('/', p + 1)) {
+                std::string ebene = name.substr(0, p);
+                if (VerzeichnisAnlegen(ebene) && Bildschirm)
+                    Bildschirm->ZeileZeigen("erzeuge Verzeichnis " + ebene, false);
+            }
+            offen = datei.Oeffnen(utf8Name, anhaengen);
+        }
+    }
+
+    if (!offen) {
+        if (!wiederholung && Bildschirm &&
+            FirmenverzeichnisErmitteln() + "/" == ProgrammverzeichnisErmitteln() &&
+            Bildschirm->BenutzerdatenverzeichnisSichern())
+            return rewritedat(aufgeloest, ohnePfad, ohneUnterpfad, anhaengen, true);
+        Fehlerzeile("Ausgabedatei " + name + " kann nicht angelegt werden. Abbruch.");
+        return false;
+    }
+    Ausgabe.AusgabedateiOffen = true;
+    Ausgabe.AusgabeRoh = !(Ausgabe.AusgabeIBM || Daten2.WinTrotzdemIBM);
+    Ausgabe.AusgabeZeichenzahl = 0;
+    Ausgabe.AusgabeZeilenzahl = 1;
+    return true;
+}
+
+namespace {
+std::string Schreiben(const std::string& text, bool zeilenende) {
+    std::string warnung;
+    if (Konverter.XmlModus) {
+        Konverter.XmlZeile += text;
+        if (zeilenende) {
+            std::string zeile;
+            zeile.swap(Konverter.XmlZeile);
+            XmlZeileErzeugen(zeile, warnung);
+        }
+        return warnung;
+    }
+    if (!Konverter.KonverterErfassung) {
+        if (zeilenende)
+            ZeileImAusgabeformatSchreiben(text);
+        else
+            TextImAusgabeformatSchreiben(text);
+        return warnung;
+    }
+    KonverterAusgabeErfassen(text, zeilenende);
+    return warnung;
+}
+}  // namespace
+
+void TextSchreiben(const std::string& text) {
+    Schreiben(text, false);
+}
+void ZeileSchreiben(const std::string& text) {
+    Schreiben(text, true);
+}
+std::string ZeileSchreibenMitMeldung(const std::string& text) {
+    return Schreiben(text, true);
+}
+
+void AusgabedateiSchliessen() {
+    if (Ausgabe.AusgabeNUL || Ausgabe.AusgabeBLAU || Ausgabe.AusgabeROT) {
+        Ausgabe.AusgabeNUL = Ausgabe.AusgabeBLAU = Ausgabe.AusgabeROT = false;
+        Ausgabe.AusgabeNichtMelden = true;
+        return;
+    }
+    if (!Ausgabe.AusgabedateiOffen) return;
+    Ausgabe.AusgabedateiOffen = false;
+    if (!DieAusgabedatei().Schliessen()) {
+        Fehlerzeile("Ausgabedatei konnte nicht geschlossen werden");
+        return;
+    }
+    if (!Ausgabe.AusgabedateiName.empty() && !Ausgabe.AusgabeNichtMelden && Bildschirm) {
+        if (Ausgabe.RozedarDatei)
+            Bildschirm->AusgabedateiAnzeigen("Rozedar:" + NurDateiname(Ausgabe.AusgabedateiName), "");
+        else
+            Bildschirm->AusgabedateiAnzeigen(Ausgabe.AusgabedateiName, Ausgabe.AusgabeZeitraumName);
+    }
+}
+
+void AusgabeformatZuruecksetzen() {
+    Ausgabe.TabDatei = Ausgabe.HtmlTabelle = Ausgabe.RozedarDatei = Ausgabe.WordstarDatei = false;
+    Ausgabe.OhneZeilenende = false;
+    Ausgabe.AbsatzAnfang.clear();
+    Ausgabe.AbsatzEnde.clear();
+    Ausgabe.ImAbsatz = false;
+    Ausgabe.ZeileAbgeschlossen = true;
+}
+
+void AusgabeZeichensatzZuruecksetzen() {
+    Ausgabe.AusgabeIBM = Ausgabe.AusgabeWIN = Ausgabe.AusgabeUTF8 = Ausgabe.AusgabeHTML = false;
+}
+
+std::string AusgabeverzeichnisErmitteln() {
+    std::string r;
+    if (Ausgabe.AktJahrVerzeichnis.empty())
+        r = Ausgabe.AusgabepfadAktuell;
+    else if (!Ausgabe.AusgabepfadAktuell.empty())
+        r = Ausgabe.AktJahrVerzeichnis + "/" + Ausgabe.AusgabepfadAktuell;
+    else
+        r = Ausgabe.AktJahrVerzeichnis;
+    return Bildschirm ? Bildschirm->PlatzhalterAufloesen(r, 0, 0) : r;
+}
+
+std::string SternDurchJahrErsetzen(const std::string& name) {
+    std::string s = name;
+    auto p = s.find('*');
+    if (p != std::string::npos) s.replace(p, 1, Bildschirm ? Bildschirm->JahrName() : std::string("XX"));
+    return s;
+}
+
+std::string FirmenverzeichnisErmitteln() {
+    std::string v = SlashAmEndeAbschneiden(AktuellesVerzeichnisErmitteln());
+    if (!Eingabe.GrafischesProgramm && v.size() > 3) v.resize(v.size() - 3);
+    return v;
+}
+
+bool IstAbsoluterPfad(const std::string& name) {
+    return name.size() > 3 && name[0] == '/';
+}
+
+void ProgrammparameterSetzen(int argc, const char* const* argv) {
+    auto& p = Programmparameter();
+    p.clear();
+    for (int i = 1; i < argc; ++i)
+        if (argv[i]) p.emplace_back(argv[i]);
+}
+
+bool ParameterVorhanden(const std::string& schalter) {
+    for (const auto& p : Programmparameter())
+        if (InGrossbuchstaben(TextAusUtf8(p)) == schalter) return true;
+    return false;
+}
+
+void LogZeileSchreiben(const std::string& text) {
+    if (Bildschirm) Bildschirm->LogZeile(text);
+}
+
+void AusgabeInitialisieren() {
+    DieAusgabedatei().Verwerfen();
+    Ausgabe = tAusgabezustand{};
+    AusgabeformatZuruecksetzen();
+    AusgabeZeichensatzZuruecksetzen();
+}
+
+
+}  // namespace km

@@ -1,0 +1,94 @@
+#include "base/text/amounts.h"
+
+#include <charconv>
+
+#include "base/text/cp1252_literal.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/text_basics.h"
+
+namespace km {
+
+namespace {
+
+// The number after all marks are gone: an optional sign, digits, at most one
+// decimal point with digits; nothing else may remain.
+bool ZahlUmwandeln(const std::string& text, double& wert) {
+    const char* anfang = text.data();
+    const char* ende = text.data() + text.size();
+    if (anfang != ende && *anfang == '+') ++anfang;
+    auto [zeiger, fehler] = std::from_chars(anfang, ende, wert, std::chars_format::fixed);
+    return fehler == std::errc() && zeiger == ende;
+}
+
+}  // namespace
+
+std::uint8_t BetragLesen(std::string& text, tBetrag& wert, bool anzahl) {
+    const bool schweiz = Daten.Hochkomma;
+    const std::size_t d = anzahl ? 3 : 2;
+
+    const bool trenner =
+        schweiz ? text.find_first_of(",.") != std::string::npos : text.find(',') != std::string::npos;
+    if (text.size() <= 3 || !IstZiffer(text[0]) || !trenner)
+        return !text.empty() && text[0] == '-' ? Betragfehler::Negativ : Betragfehler::KeinBetrag;
+
+    if (schweiz && !anzahl) {
+        const std::size_t p = text.find('.');
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        // 0-based index of 1-based position length - 2
+        if (text.size() >= 3 && p != std::string::npos && p == text.size() - 3 && text[p] == '.') {
+            text[p] = ',';
+            for (char& c : text)
+                if (c == '\'') c = '.';
+        }
+    }
+
+    const std::size_t s = anzahl ? text.find_last_of(",.") : text.rfind(',');
+    if (s == std::string::npos) return Betragfehler::KeinKomma;
+    if (text.size() - d != s + 1) return anzahl ? Betragfehler::AnzahlStellen : Betragfehler::CentStellen;
+
+    text[s] = '.';
+    // Deleting a mark does not move the ones to its left, so right to left keeps the
+    // distances those of the text as written.
+    for (std::size_t i = s; i-- > 0;) {
+        if (text[i] != '.') continue;
+        if ((s - i) % 4 != 0) return Betragfehler::TausenderPunkt;
+        text.erase(i, 1);
+    }
+
+    double w = 0.0;
+    const bool gelesen = ZahlUmwandeln(text, w);
+    wert = gelesen ? w : 0.0;
+    return gelesen ? Betragfehler::Keiner : Betragfehler::Unlesbar;
+}
+
+std::string BetragFehlertext(std::uint8_t code) {
+    const bool schweiz = Daten.Hochkomma;
+    switch (code) {
+        case 1:
+            return std::string(
+                schweiz ? "Im Betrag muß ein Punkt (oder ein Komma) zur Abgrenzung Franken.Rappen stehen"_cp
+                        : "Im Betrag muß ein Komma zur Abgrenzung EUR,Cent stehen"_cp);
+        case 2:
+            return std::string(
+                "Anzahl von Gegenständen wird mit drei Stellen hinter dem Komma bzw. Punkt angegeben "_cp);
+        case 3:
+            return std::string(schweiz ? "Im Betrag müssen hinter dem Punkt zwei Stellen für Rappen stehen"_cp
+                                       : "Im Betrag müssen hinter dem Komma zwei Stellen für Cent stehen"_cp);
+        case 4:
+            return std::string("Im Betrag liegt der Tausender-Punkt an der falschen Stelle."_cp);
+        case 5: {
+            std::string t("Betrag kann nicht gelesen werden. Richtige Eingabe: 1234,56 oder 1.234,56"_cp);
+            if (schweiz) t += " oder 1'234.56";
+            return t;
+        }
+        case 6:
+            return std::string("Negative Zahlen sind in diesem Kontext nicht zulässig!"_cp);
+        default: {
+            std::string t("Zahl falsche Schreibweise mit unbekanntem Fehlercode "_cp);
+            t += std::to_string(static_cast<unsigned>(code));
+            return t;
+        }
+    }
+}
+
+}  // namespace km

@@ -1,0 +1,697 @@
+// The journal files and the booking history across runs: stable running numbers,
+// duplicates, the history lines, and a journal that survives every failed run.
+#include "accounts/journal/journal_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "accounts/chart/account_tables.h"
+#include "accounts/bookings/booking_reader.h"
+#include "accounts/chart/chart_loader.h"
+#include "accounts/items/items.h"
+#include "accounts/journal/journal.h"
+#include "accounts/year/periods.h"
+#include "accounts/positions/positions.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "base/settings/firm_settings.h"
+#include "base/frontend.h"
+#include "base/files/input_files.h"
+#include "base/files/output_files.h"
+#include "journal_fixture.h"
+#include "support/file_size_limit.h"
+
+namespace km {
+namespace {
+
+using test::Crlf;
+
+class Journalspeicher : public test::JournalFirma {
+  protected:
+    void SetUp() override {
+        JournalFirma::SetUp();
+        Zeitraeume.Uhr = [] { return tZeitpunkt{2024, 3, 5, 14, 7, 0, 0}; };
+        Ausgabe.AusgabepfadAktuell = "ausgabe";
+        KontenplanLaden("KONTPLAN");
+    }
+
+    bool Buchen(const std::string& inhalt) {
+        DateiSchreiben("BUCH.TXT", Crlf(inhalt));
+        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+        return AneSchreiben("");
+    }
+
+    std::string Ane(const std::string& klasse) {
+        auto pfad = Jahr / "ausgabe" / (klasse + ".ANE");
+        return std::filesystem::exists(pfad) ? DateiLesen(pfad) : std::string();
+    }
+    std::string Historie() {
+        auto pfad = Jahr / "BUCHHIST.TXT";
+        return std::filesystem::exists(pfad) ? DateiLesen(pfad) : std::string();
+    }
+    static std::vector<std::string> Zeilen(const std::string& inhalt) {
+        std::vector<std::string> r;
+        std::size_t a = 0;
+        while (a < inhalt.size()) {
+            std::size_t e = inhalt.find("\r\n", a);
+            if (e == std::string::npos) e = inhalt.size();
+            r.push_back(inhalt.substr(a, e - a));
+            a = e + 2;
+        }
+        return r;
+    }
+    std::vector<std::string> Historienbuchungen() {
+        std::vector<std::string> r;
+        for (auto& z : Zeilen(Historie()))
+            if ((z.rfind("+! ", 0) == 0 || z.rfind("-! ", 0) == 0) &&
+                z.find(" bedeutet ") == std::string::npos)
+                r.push_back(z);
+        return r;
+    }
+    bool Gemeldet(const std::string& meldung) const {
+        for (const auto& f : Schirm.Fundstellen)
+            if (f.meldung.find(meldung) != std::string::npos) return true;
+        return false;
+    }
+};
+
+const char* const Grundbuchungen =
+    "1 05.01.24 Miete Januar 4210:1200 v 500,00\n"
+    "2 10.01.24 Verkauf 1200:8400 v 1.190,00\n"
+    "3 12.01.24 Einzahlung 1200:1000 300,00\n"
+    "4 20.01.24 Miete Februar 4210:1200 v 500,00\n";
+
+TEST_F(Journalspeicher, UnveraenderterZweiterLaufGibtGleicheDateienUndKeineHistorie) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), ertrag = Ane("ERTRAG"), neutral = Ane("NEUTRAL");
+    const std::string historie = Historie();
+    EXPECT_EQ(Zeilen(aufwand).size(), 2u);
+    EXPECT_EQ(Historienbuchungen().size(), 4u);
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Ane("ERTRAG"), ertrag);
+    EXPECT_EQ(Ane("NEUTRAL"), neutral);
+    EXPECT_EQ(Historie(), historie);
+}
+
+TEST_F(Journalspeicher, HistorieKopfUndTrennzeilen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    auto h = Zeilen(Historie());
+    ASSERT_GE(h.size(), 8u);
+    EXPECT_EQ(h[0],
+              std::string("Datei BUCHHIST.TXT: Historie der Buchungssätze des Jahres 2024, Programm "_cp));
+    EXPECT_EQ(h[1], "+! bedeutet ein neu eingegebener Buchungssatz");
+    EXPECT_EQ(h[2], std::string("-! bedeutet ein gelöschter Buchungsatz"_cp));
+    EXPECT_EQ(h[3], "===== 05.03.2024 == 14:07 " + std::string(64, '='));
+    std::string erste = "+! 05.01.24 (A1) 1|Miete Januar";
+    erste += std::string(70 - 4 - erste.size(), ' ');
+    erste += " 4210:B v      500,00";
+    EXPECT_EQ(h[4], erste);
+    // the classes merge by date
+    EXPECT_EQ(h[5].substr(0, 16), "+! 10.01.24 (E1)");
+    EXPECT_EQ(h[6].substr(0, 16), "+! 12.01.24 (N1)");
+    EXPECT_EQ(h[7].substr(0, 16), "+! 20.01.24 (A2)");
+    // a later run of the same day: a short separator
+    std::tm tm{};
+    tm.tm_year = 124;
+    tm.tm_mon = 2;
+    tm.tm_mday = 5;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    const timeval zeiten[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(::utimes((Jahr / "BUCHHIST.TXT").c_str(), zeiten), 0);
+    ASSERT_TRUE(Buchen(std::string(Grundbuchungen) + "5 21.01.24 Miete 4210:1200 10,00\n"));
+    auto h2 = Zeilen(Historie());
+    ASSERT_EQ(h2.size(), h.size() + 2);
+    EXPECT_EQ(h2[h.size()], "----- 14:07 " + std::string(78, '-'));
+    EXPECT_EQ(h2[h.size() + 1].substr(0, 16), "+! 21.01.24 (A3)");
+}
+
+TEST_F(Journalspeicher, GeaenderterBetragGibtMinusPlusUndNeueNummer) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    std::string geaendert = Grundbuchungen;
+    geaendert.replace(geaendert.find("Miete Januar 4210:1200 v 500,00"), 31,
+                      "Miete Januar 4210:1200 v 550,00");
+    ASSERT_TRUE(Buchen(geaendert));
+    auto a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].substr(0, 14), "05.01.24 ( 3) ");
+    EXPECT_NE(a[0].find("550,00"), std::string::npos);
+    EXPECT_EQ(a[1].substr(0, 14), "20.01.24 ( 2) ");
+    auto h = Historienbuchungen();
+    ASSERT_EQ(h.size(), 6u);
+    EXPECT_EQ(h[4].substr(0, 16), "-! 05.01.24 (A1)");
+    EXPECT_NE(h[4].find("500,00"), std::string::npos);
+    EXPECT_EQ(h[5].substr(0, 16), "+! 05.01.24 (A3)");
+    EXPECT_NE(h[5].find("550,00"), std::string::npos);
+}
+
+TEST_F(Journalspeicher, GeloeschteZeileVerschwindetUndNummernWerdenNichtWiederverwendet) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    std::string ohne = Grundbuchungen;
+    ohne.erase(0, ohne.find("2 10.01.24"));
+    ASSERT_TRUE(Buchen(ohne));
+    auto a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].substr(0, 14), "20.01.24 ( 2) ");
+    ASSERT_TRUE(Buchen(ohne + "5 25.01.24 Miete neu 4210:1200 10,00\n"));
+    a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1].substr(0, 14), "25.01.24 ( 3) ");
+}
+
+// The booking with the highest number of its class is deleted; the next new booking
+// must not take its number, which the history already gave to the deleted one.
+TEST_F(Journalspeicher, NummerDerGeloeschtenLetztenBuchungBleibtVergeben) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    std::string ohne = Grundbuchungen;
+    ohne.erase(ohne.find("4 20.01.24"));
+    ASSERT_TRUE(Buchen(ohne));
+    ASSERT_EQ(Zeilen(Ane("AUFWAND")).size(), 1u);
+    ASSERT_TRUE(Buchen(ohne + "5 25.01.24 Reinigung 4210:1200 v 80,00\n"));
+    auto a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1].substr(0, 14), "25.01.24 ( 3) ");
+    auto h = Historienbuchungen();
+    ASSERT_EQ(h.size(), 6u);
+    EXPECT_EQ(h[4].substr(0, 16), "-! 20.01.24 (A2)");
+    EXPECT_EQ(h[5].substr(0, 16), "+! 25.01.24 (A3)");
+}
+
+// A previous journal that cannot be read to its end (here a line edited by hand past
+// the line length) must not be rewritten: its unread bookings would come back with
+// new numbers.
+TEST_F(Journalspeicher, UnlesbaresAltesJournalBleibtStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand =
+        Crlf("05.01.24 ( 1) " + std::string(260, 'x') + " 4210:B v 500,00\n") + Ane("AUFWAND");
+    DateiSchreiben("ausgabe/AUFWAND.ANE", aufwand);
+    const std::string neutral = Ane("NEUTRAL"), historie = Historie();
+    EXPECT_FALSE(Buchen(Grundbuchungen));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Ane("NEUTRAL"), neutral);
+    EXPECT_EQ(Historie(), historie);
+    EXPECT_TRUE(Schirm.Enthaelt("ANE-Dateien konnten nicht vollst"));
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
+// The widest journal line: the longest text the store keeps, a ten-digit running
+// number, nine-digit accounts, four letters and the largest amount still fit the
+// line length the reader accepts.
+TEST_F(Journalspeicher, BreitesteJournalzeilePasstInDieZeilenlaenge) {
+    std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
+    plan.insert(plan.find("***Bestandskonten des Anlage"), "123456789 Langes Bestandskonto\r\n");
+    plan += "987654321 Langes Aufwandskonto\r\n";
+    DateiSchreiben("KONTPLAN", plan);
+    ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+    DirGlied1 b;
+    b.Datum = TTMMJJZuDatum("31.12.24");
+    for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
+        if (Konten.Nummern[i] == "987654321") b.Soll = i;
+        if (Konten.Nummern[i] == "123456789") b.Haben = i;
+    }
+    ASSERT_EQ(KontoKurzzeichen(b.Soll).size(), 9u);
+    ASSERT_EQ(KontoKurzzeichen(b.Haben).size(), 9u);
+    b.Laufnummer = 2147483647;
+    b.Kennbuchstaben = "bnra";
+    b.Text = std::string(MaxBuchungstextlaenge(), 'x');
+    for (double betrag : {-1e30, 1e30, -92233720368547758.07}) {
+        b.Betrag = betrag;
+        const std::string zeile = JournalzeileBilden(b);
+        EXPECT_LE(zeile.size(), MaxZeilenlaenge) << zeile;
+        EXPECT_EQ(zeile.substr(zeile.size() - 26, 26),
+                  std::string(betrag < 0 ? "-" : " ") + "92.233.720.368.547.758,07");
+    }
+}
+
+TEST_F(Journalspeicher, DoppelteZeilen) {
+    const std::string zeile = "1 05.01.24 Miete 4210:1200 500,00\n";
+    // new twice: both stored, no report
+    ASSERT_TRUE(Buchen(zeile + zeile));
+    EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), 2u);
+    EXPECT_FALSE(Gemeldet("zweites Mal"));
+    // next run: the first copy confirms, the second is reported and dropped
+    ASSERT_TRUE(Buchen(zeile + zeile));
+    EXPECT_TRUE(Gemeldet("Buchungssatz kommt hier ein zweites Mal vor, dieser wird ignoriert"));
+    EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), 1u);
+    auto h = Historienbuchungen();
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[2].substr(0, 16), "-! 05.01.24 (A2)");
+}
+
+TEST_F(Journalspeicher, ZweimalNeuWirdImNaechstenLaufEinmalGestrichen) {
+    const std::string zeile = "1 05.01.24 Miete 4210:1200 500,00\n";
+    ASSERT_TRUE(Buchen(zeile));
+    ASSERT_TRUE(Buchen(zeile + zeile));
+    EXPECT_TRUE(Gemeldet("zweites Mal"));
+    auto a = Zeilen(Ane("AUFWAND"));
+    EXPECT_EQ(a.size(), 1u);
+}
+
+TEST_F(Journalspeicher, LaufnummernFormat) {
+    DirGlied1 b;
+    b.Datum = TTMMJJZuDatum("01.02.24");
+    b.Soll = 1;
+    b.Haben = 2;
+    b.Betrag = 1.5;
+    b.Text = "x";
+    b.Laufnummer = 7;
+    EXPECT_EQ(JournalzeileBilden(b).substr(0, 14), "01.02.24 ( 7) ");
+    b.Laufnummer = 123;
+    EXPECT_EQ(JournalzeileBilden(b).substr(0, 15), "01.02.24 (123) ");
+}
+
+TEST_F(Journalspeicher, BetraegeImmerImFestenFormat) {
+    Konten.GanzzahlAktiv = true;
+    Konten.Dezimalkomma = false;
+    Konten.Tausendertrennung = false;
+    EXPECT_EQ(JournalbetragFormatieren(1234567.891), "1.234.567,89");
+    EXPECT_EQ(JournalbetragFormatieren(0.5), "      0,50");
+    EXPECT_EQ(JournalbetragFormatieren(-1234.5), " -1.234,50");
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND");
+    EXPECT_NE(aufwand.find("   500,00"), std::string::npos);
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historienbuchungen().size(), 4u);
+}
+
+TEST_F(Journalspeicher, BreiterBetragBleibtLesbar) {
+    const std::string b = "1 05.01.24 Grosse Anschaffung 4210:1200 v 12.345.678,90\n";
+    ASSERT_TRUE(Buchen(b));
+    const std::string aufwand = Ane("AUFWAND");
+    EXPECT_NE(aufwand.find(" 4210:B v     12.345.678,90\r\n"), std::string::npos) << aufwand;
+    ASSERT_TRUE(Buchen(b));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historienbuchungen().size(), 1u);
+}
+
+TEST_F(Journalspeicher, MengeMalPreisWirdAufCentGerundetWiedererkannt) {
+    DateiSchreiben("LISTE.TXT", Crlf("15.03.24 Klammern 3\n15.03.24 Clips 7\n"));
+    const std::string b = "***STÜCKLISTE LISTE.TXT 4930:1000 0,10\n";
+    ASSERT_TRUE(Buchen(std::string(std::string_view("***STÜCKLISTE LISTE.TXT 4930:1000 0,10\n"_cp))));
+    (void)b;
+    const std::string aufwand = Ane("AUFWAND");
+    EXPECT_NE(aufwand.find("0,30"), std::string::npos);
+    EXPECT_NE(aufwand.find("0,70"), std::string::npos);
+    ASSERT_TRUE(Buchen(std::string(std::string_view("***STÜCKLISTE LISTE.TXT 4930:1000 0,10\n"_cp))));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historienbuchungen().size(), 2u);
+}
+
+TEST_F(Journalspeicher, LangerTextWirdGekapptUndBleibtLesbar) {
+    const std::string text(225, 'x');
+    const std::string b = "05.01.24 " + text + " 4210:1200 v 5,00\n";
+    ASSERT_TRUE(Buchen(b));
+    const auto a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_LE(a[0].size(), MaxZeilenlaenge);
+    ASSERT_TRUE(Buchen(b));
+    EXPECT_FALSE(Konten.FehlerGemeldet) << Schirm.AlsText();
+    EXPECT_EQ(Historienbuchungen().size(), 1u);
+}
+
+TEST_F(Journalspeicher, OhneBuchungenUndOhneJournal) {
+    Journaldateien.Buchungsdateiliste.clear();
+    ASSERT_TRUE(AneSchreiben(""));
+    EXPECT_TRUE(
+        Schirm.Enthaelt("Keine Buchungssatzlisten angegeben, bisherige ANE-Dateien werden verwendet"));
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "ausgabe" / "AUFWAND.ANE"));
+}
+
+TEST_F(Journalspeicher, SonderkontenHabenEigeneDatei) {
+    EXPECT_FALSE(KlasseHatJournaldatei(Buchungsarten::Sonder));
+    KontenplanLaden("KONTPLAN_SONDER");
+    ASSERT_TRUE(KlasseHatJournaldatei(Buchungsarten::Sonder));
+    ASSERT_TRUE(Buchen("05.01.24 Statistik 9000:9001 5,00\n"));
+    EXPECT_EQ(Zeilen(Ane("SONDER")).size(), 1u);
+}
+
+// A front end that asks to cancel as soon as the journal files are being written.
+class AbbrechenderSchirm : public test::tBildschirmAufzeichnung {
+  public:
+    void ZeileZeigen(const std::string& text, bool fehler) override {
+        if (text.rfind("schreibe ", 0) == 0 && text.find("NEUTRAL") != std::string::npos)
+            AbbruchGewuenscht = true;
+        tBildschirmAufzeichnung::ZeileZeigen(text, fehler);
+    }
+};
+
+TEST_F(Journalspeicher, AbbruchBeimSchreibenLaesstAllesStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), neutral = Ane("NEUTRAL"), historie = Historie();
+    AbbrechenderSchirm schirm;
+    Bildschirm = &schirm;
+    std::string neu = Grundbuchungen;
+    neu.replace(neu.find("500,00"), 6, "501,00");
+    neu.replace(neu.find("300,00"), 6, "301,00");
+    EXPECT_FALSE(Buchen(neu));
+    AbbruchGewuenscht = false;
+    Bildschirm = &Schirm;
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Ane("NEUTRAL"), neutral);
+    EXPECT_EQ(Historie(), historie);
+    for (auto& e : std::filesystem::directory_iterator(Jahr / "ausgabe"))
+        EXPECT_EQ(e.path().extension(), ".ANE") << e.path();
+}
+
+TEST_F(Journalspeicher, SchreibfehlerLaesstAllesStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), ertrag = Ane("ERTRAG"), historie = Historie();
+    std::string viel = Grundbuchungen;
+    for (int i = 0; i < 200; ++i)
+        viel += "06.02.24 Verkauf Nummer " + std::to_string(i) + " 1200:8400 v 10,00\n";
+    DateiSchreiben("BUCH.TXT", Crlf(viel));
+    Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+    // the files may grow no larger than 4 KiB: writing the journal fails
+    bool ergebnis;
+    {
+        test::DateigroessenGrenze grenze(4096);
+        ergebnis = AneSchreiben("");
+    }
+    EXPECT_FALSE(ergebnis);
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Ane("ERTRAG"), ertrag);
+    EXPECT_EQ(Historie(), historie);
+    EXPECT_GT(Schirm.Fehlerzeilen(), 0u);
+}
+
+TEST_F(Journalspeicher, ZielNichtAnlegbarLaesstAllesStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), historie = Historie();
+    // the ERTRAG file cannot be created where it belongs
+    std::filesystem::create_directories(Jahr / "ausgabe" /
+                                        ("ERTRAG.ANE.~" + std::to_string(::getpid()) + ".tmp"));
+    std::string neu = Grundbuchungen;
+    neu.replace(neu.find("500,00"), 6, "502,00");
+    EXPECT_FALSE(Buchen(neu));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historie(), historie);
+}
+
+// A file that a booking file names (an include, a list, an import) and that cannot be
+// found would drop its bookings from the journal; the journal and history stay.
+TEST_F(Journalspeicher, FehlendeEingebundeneDateiLaesstAllesStehen) {
+    DateiSchreiben("MONAT.TXT", Crlf("5 25.01.24 Porto 4210:1000 12,50\n"));
+    DateiSchreiben("TEILE.TXT", Crlf("20.01.24 Schraube 10\n"));
+    const std::string mitAllem = std::string(Grundbuchungen) + ".FI MONAT.TXT\n" +
+                                 std::string("***STÜCKLISTE TEILE.TXT 4930:1200 1,25\n"_cp);
+    ASSERT_TRUE(Buchen(mitAllem)) << Schirm.AlsText();
+    const std::string aufwand = Ane("AUFWAND"), historie = Historie();
+    ASSERT_NE(aufwand.find("Porto"), std::string::npos);
+    ASSERT_NE(aufwand.find("Schraube"), std::string::npos);
+
+    for (const char* fehlt : {"MONAT.TXT", "TEILE.TXT"}) {
+        std::filesystem::rename(Jahr / fehlt, Jahr / "WEG.TXT");
+        Konten.FehlerGemeldet = false;
+        EXPECT_FALSE(Buchen(mitAllem)) << fehlt;
+        EXPECT_EQ(Ane("AUFWAND"), aufwand) << fehlt;
+        EXPECT_EQ(Historie(), historie) << fehlt;
+        std::filesystem::rename(Jahr / "WEG.TXT", Jahr / fehlt);
+    }
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// The sample firm's year: every booking file interprets without a report, the journal
+// and the history equal the kept files, and a second run changes nothing.
+class Beispieljahr : public test::FirmaTest {
+  protected:
+    std::filesystem::path Jahr25;
+
+    void SetUp() override {
+        FirmaTest::SetUp();
+        const std::filesystem::path quelle = std::filesystem::path(KM_BEISPIELE) / "hinz-kunz";
+        std::filesystem::copy(
+            quelle, Firma,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        Jahr25 = Firma / "25";
+        std::filesystem::current_path(Jahr25);
+        Schirm.Jahr = "25";
+        Zeitraeume.Uhr = [] { return tZeitpunkt{2026, 1, 15, 9, 30, 0, 0}; };
+        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
+        BuchungsjahrAusVerzeichnis();
+        Kontenladen.EinstellungenAusKontplan = true;
+        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+        ASSERT_TRUE(ZeitraumJahrInit());
+        ASSERT_TRUE(ZeitraumInit());
+        ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+        PositionsdateiLesen("Position.txt");
+        ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+        ASSERT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+        // BUCH.TXT includes the monthly files and the bank import
+        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+    }
+
+    std::filesystem::path Ausgabeverzeichnis() const {
+        const std::string v = AusgabeverzeichnisErmitteln();
+        return v.empty() ? Jahr25 : Jahr25 / v;
+    }
+
+    void Vergleichen(const std::filesystem::path& datei, const std::string& golden) {
+        const std::filesystem::path soll =
+            std::filesystem::path(KM_TESTDATEN) / "journal" / "beispiel" / golden;
+        const std::string ist = std::filesystem::exists(datei) ? DateiLesen(datei) : std::string();
+        if (std::getenv("KM_GOLDEN_SCHREIBEN")) {
+            std::filesystem::create_directories(soll.parent_path());
+            std::ofstream(soll, std::ios::binary) << ist;
+        }
+        EXPECT_EQ(ist, DateiLesen(soll)) << golden;
+    }
+};
+
+TEST_F(Beispieljahr, JournalUndHistorieWieAbgelegt) {
+    ASSERT_TRUE(AneSchreiben("")) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    EXPECT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+    EXPECT_FALSE(Konten.FehlerGemeldet);
+    for (const char* k : {"AUFWAND", "NEUTRAL", "SONDER", "ERTRAG"})
+        Vergleichen(Ausgabeverzeichnis() / (std::string(k) + ".ANE"), std::string(k) + ".ANE");
+    Vergleichen(Jahr25 / "BUCHHIST.TXT", "BUCHHIST.TXT");
+
+    const std::string aufwand = DateiLesen(Ausgabeverzeichnis() / "AUFWAND.ANE");
+    const std::string historie = DateiLesen(Jahr25 / "BUCHHIST.TXT");
+    ASSERT_TRUE(AneSchreiben(""));
+    EXPECT_EQ(DateiLesen(Ausgabeverzeichnis() / "AUFWAND.ANE"), aufwand);
+    EXPECT_EQ(DateiLesen(Jahr25 / "BUCHHIST.TXT"), historie);
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+
+    // the journal loads back with its item bookings and without a report
+    ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    EXPECT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+    std::int32_t anzahl = 0;
+    for (auto n : Journaldaten.Journalanzahl) anzahl += n;
+    EXPECT_EQ(anzahl, Journaldaten.GeladeneBuchungen);
+    EXPECT_GT(anzahl, 250);
+    // gross lines on the net revenue accounts stay gross; net lines become gross
+    std::map<std::string, double> ertrag;
+    for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Ertrag)]; g; g = g->Naechster)
+        ertrag[g->Text.substr(14)] = g->Betrag;
+    EXPECT_DOUBLE_EQ(ertrag["VB|Anzahlung Geschirr Hotel am Markt"], 3570.0);
+    EXPECT_DOUBLE_EQ(ertrag[std::string("K12-4|Barverkauf Präsentkörbe Lebensmittel 7 %"_cp)], 128.40);
+    EXPECT_DOUBLE_EQ(ertrag["AR-2025-005|Rechnung Hotel am Markt #GASTRO [AR-2025-005]"], 3131.49);
+    std::int32_t bga = 0;
+    for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i)
+        if (Konten.Nummern[i] == "0490") bga = i;
+    int regale = 0;
+    for (const auto& g : Gegenstandsbuchungen(bga)) {
+        if (g.Name != "Regalsystem") continue;
+        ++regale;
+        EXPECT_DOUBLE_EQ(g.Wert, 7500.0);
+        EXPECT_EQ(g.Nutzungsdauer, 13);
+        EXPECT_EQ(g.Typbuchstabe, 'Z');
+    }
+    EXPECT_EQ(regale, 1);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// Every character a booking text can hold comes back from the journal unchanged, so
+// a second run confirms every booking: in the Windows code page and with the firm
+// setting that keeps the files in the DOS code page.
+TEST_F(Journalspeicher, JedesZeichenDesTextesUeberstehtDenNaechstenLauf) {
+    std::string zeichen;
+    for (int c = 0x21; c <= 0xFF; ++c)
+        if (c != '/') zeichen += static_cast<char>(c);
+    std::string inhalt;
+    for (std::size_t i = 0; i < zeichen.size(); i += 40)
+        inhalt += std::to_string(i) + " 05.01.24 T" + zeichen.substr(i, 40) + " 4210:1200 v 5,00\n";
+    for (bool dos : {false, true}) {
+        SCOPED_TRACE(dos ? "DOS" : "Windows");
+        Daten2.WinTrotzdemIBM = dos;
+        std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+        std::filesystem::remove(Jahr / "ausgabe" / "AUFWAND.ANE");
+        ASSERT_TRUE(Buchen(inhalt)) << Schirm.AlsText();
+        const std::string aufwand = Ane("AUFWAND"), historie = Historie();
+        EXPECT_EQ(Zeilen(aufwand).size(), (zeichen.size() + 39) / 40);
+        ASSERT_TRUE(Buchen(inhalt));
+        EXPECT_EQ(Ane("AUFWAND"), aufwand);
+        EXPECT_EQ(Historie(), historie);
+    }
+}
+
+// The note that the previous journal is used stays away with the switch "/K" and after
+// a reported error.
+TEST_F(Journalspeicher, OhneBuchungenKeinHinweisMitSchalterKOderNachFehler) {
+    struct Fall {
+        bool schalterK;
+        bool fehler;
+        bool hinweis;
+    };
+    const Fall faelle[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const auto& f : faelle) {
+        const char* const argumente[] = {"kalmoren", "/k"};
+        ProgrammparameterSetzen(f.schalterK ? 2 : 1, argumente);
+        Konten.FehlerGemeldet = f.fehler;
+        Schirm.Zeilen.clear();
+        Journaldateien.Buchungsdateiliste.clear();
+        EXPECT_TRUE(AneSchreiben(""));
+        EXPECT_EQ(Schirm.Enthaelt("Keine Buchungssatzlisten angegeben"), f.hinweis)
+            << f.schalterK << f.fehler;
+    }
+    ProgrammparameterSetzen(0, nullptr);
+}
+
+// The previous journal is read leniently: lines that do not start with a digit or lack
+// a ':' are skipped without a report, an unreadable running number counts as 0.
+TEST_F(Journalspeicher, AltesJournalWirdNachsichtigGelesen) {
+    DateiSchreiben("ausgabe/AUFWAND.ANE", Crlf("Kopfzeile von Hand\n"
+                                               "05.01.24 ( 4) ohne Paar 4210 1200 5,00\n"
+                                               "05.01.24 (xy) Miete 4210:B 500,00\n"
+                                               "06.01.24 ( 7) Miete 4210:B 510,00\n"));
+    ASSERT_TRUE(AlteAneEinlesen());
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    const auto& a = Buchungsspeicher.Klassenlisten[KlasseIndex(Buchungsarten::Aufwand)];
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].Laufnummer, 0);
+    EXPECT_EQ(a[0].Text, "Miete");
+    EXPECT_DOUBLE_EQ(a[0].Betrag, 500.0);
+    EXPECT_EQ(a[0].Zustand, ZustandAlt);
+    EXPECT_EQ(a[1].Laufnummer, 7);
+    EXPECT_EQ(Buchungsspeicher.HoechsteLaufnummer[KlasseIndex(Buchungsarten::Aufwand)], 7);
+    // the next run confirms both and numbers a new booking after the highest
+    ASSERT_TRUE(
+        Buchen("05.01.24 Miete 4210:1200 500,00\n06.01.24 Miete 4210:1200 510,00\n"
+               "07.01.24 Miete 4210:1200 520,00\n"));
+    const auto z = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(z.size(), 3u);
+    EXPECT_EQ(z[0].substr(0, 14), "05.01.24 ( 0) ");
+    EXPECT_EQ(z[2].substr(0, 14), "07.01.24 ( 8) ");
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// Whatever amount width the firm sets (a byte, up to 255), the journal lines stay
+// within the line length, so the next run and the loader read them back.
+TEST_F(Journalspeicher, JedeBetragsbreiteBleibtLesbar) {
+    for (int breite : {0, 10, 40, 100, 200, 255}) {
+        SCOPED_TRACE(breite);
+        Daten.DMStellen = static_cast<std::uint8_t>(breite);
+        std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+        std::filesystem::remove(Jahr / "ausgabe" / "AUFWAND.ANE");
+        const std::string b = "1 05.01.24 " + std::string(200, 'x') + " 4210:1200 v 500,00\n";
+        ASSERT_TRUE(Buchen(b)) << Schirm.AlsText();
+        const std::string aufwand = Ane("AUFWAND");
+        for (const auto& z : Zeilen(aufwand)) EXPECT_LE(z.size(), MaxZeilenlaenge);
+        Schirm.Fundstellen.clear();
+        ASSERT_TRUE(Buchen(b)) << Schirm.AlsText();
+        EXPECT_EQ(Ane("AUFWAND"), aufwand);
+        EXPECT_EQ(Historienbuchungen().size(), 1u);
+        ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+        EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    }
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// In Swiss notation the booking lines carry "1'234.56"; the journal keeps its one
+// fixed form, which the Swiss reader takes as well.
+TEST_F(Journalspeicher, SchweizerSchreibweiseKommtUnveraendertZurueck) {
+    Daten.Hochkomma = true;
+    const std::string b = "1 05.01.24 Miete 4210:1200 v 1'234.56\n2 06.01.24 Porto 4210:1200 v 12.50\n";
+    ASSERT_TRUE(Buchen(b)) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    const std::string aufwand = Ane("AUFWAND");
+    EXPECT_NE(aufwand.find("  1.234,56\r\n"), std::string::npos) << aufwand;
+    ASSERT_TRUE(Buchen(b));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historienbuchungen().size(), 2u);
+    ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+    const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Aufwand)];
+    ASSERT_NE(g, nullptr);
+    EXPECT_DOUBLE_EQ(g->Betrag, 1234.56);
+    ASSERT_NE(g->Naechster, nullptr);
+    EXPECT_DOUBLE_EQ(g->Naechster->Betrag, 12.5);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// Asks to cancel when a given trace line of the run comes by.
+class AbbruchBeiSpur : public test::tBildschirmAufzeichnung {
+  public:
+    std::string Spur;
+    void LogZeile(const std::string& text) override {
+        if (text.rfind(Spur, 0) == 0) AbbruchGewuenscht = true;
+        tBildschirmAufzeichnung::LogZeile(text);
+    }
+};
+
+// A cancel in any step before the files are replaced: reading the previous journal,
+// reading the booking files, writing the first class file.
+TEST_F(Journalspeicher, AbbruchInJedemSchrittLaesstAllesStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), neutral = Ane("NEUTRAL"), historie = Historie();
+    std::string neu = Grundbuchungen;
+    neu.replace(neu.find("500,00"), 6, "503,00");
+    for (const char* spur :
+         {"AlteAneEinlesen Anfang", "EineDateiEinlesen BUCH.TXT", "AneSchreiben 10", "AneSchreiben 30"}) {
+        SCOPED_TRACE(spur);
+        AbbruchBeiSpur schirm;
+        schirm.Spur = spur;
+        Bildschirm = &schirm;
+        const bool ergebnis = Buchen(neu);
+        Bildschirm = &Schirm;
+        AbbruchGewuenscht = false;
+        EXPECT_FALSE(ergebnis);
+        EXPECT_EQ(Ane("AUFWAND"), aufwand);
+        EXPECT_EQ(Ane("NEUTRAL"), neutral);
+        EXPECT_EQ(Historie(), historie);
+        EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+        for (auto& e : std::filesystem::directory_iterator(Jahr / "ausgabe"))
+            EXPECT_EQ(e.path().extension(), ".ANE") << e.path();
+    }
+}
+
+}  // namespace
+}  // namespace km

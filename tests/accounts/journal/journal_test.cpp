@@ -1,0 +1,242 @@
+// The loaded journal: the journal files read back into the four class lists, with
+// VAT treatment, gross amounts, booked accounts and item bookings.
+#include "accounts/journal/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "accounts/chart/account_tables.h"
+#include "accounts/bookings/booking_reader.h"
+#include "accounts/chart/chart_loader.h"
+#include "accounts/items/items.h"
+#include "accounts/journal/journal_store.h"
+#include "accounts/year/periods.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "base/settings/firm_settings.h"
+#include "base/files/input_files.h"
+#include "base/logic/longset.h"
+#include "base/files/output_files.h"
+#include "journal_fixture.h"
+
+namespace km {
+namespace {
+
+using test::Crlf;
+
+class GeladenesJournal : public test::JournalFirma {
+  protected:
+    void SetUp() override {
+        JournalFirma::SetUp();
+        KontenplanLaden();
+        Zeitraeume.ErstesBuchungsdatum = DatumUltimo;
+        Zeitraeume.LetztesBuchungsdatum = 0;
+    }
+
+    bool BuchenUndLaden(const std::string& inhalt) {
+        DateiSchreiben("BUCH.TXT", Crlf(inhalt));
+        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+        if (!AneSchreiben("")) return false;
+        return ANEladen();
+    }
+
+    static std::vector<const DirGlied*> Liste(Buchungsarten k) {
+        std::vector<const DirGlied*> r;
+        std::size_t schutz = 0;
+        for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(k)]; g && schutz < 100000;
+             g = g->Naechster, ++schutz)
+            r.push_back(g);
+        return r;
+    }
+
+    static std::int32_t Konto(const std::string& nummer) {
+        for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i)
+            if (Konten.Nummern[i] == nummer) return i;
+        return 0;
+    }
+};
+
+TEST_F(GeladenesJournal, KlassenlistenInDateireihenfolge) {
+    ASSERT_TRUE(
+        BuchenUndLaden("20.01.24 Miete Februar 4210:1200 500,00\n"
+                       "05.01.24 Miete Januar 4210:1200 500,00\n"
+                       "10.01.24 Verkauf 1200:8400 1.190,00\n"
+                       "12.01.24 Einzahlung 1200:1000 300,00\n"));
+    auto a = Liste(Buchungsarten::Aufwand);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0]->Datum, TTMMJJZuDatum("05.01.24"));
+    EXPECT_EQ(a[0]->Text, "05.01.24 ( 1) Miete Januar");
+    EXPECT_EQ(a[0]->Buchungsart, 'A');
+    EXPECT_EQ(a[0]->Soll, Konto("4210"));
+    EXPECT_EQ(a[0]->Haben, Konto("1200"));
+    EXPECT_EQ(a[0]->Mwstart, tU::Voll);
+    EXPECT_DOUBLE_EQ(a[0]->Betrag, 500.0);
+    EXPECT_EQ(Liste(Buchungsarten::Ertrag).size(), 1u);
+    EXPECT_EQ(Liste(Buchungsarten::Ertrag)[0]->Buchungsart, 'E');
+    EXPECT_EQ(Liste(Buchungsarten::Neutral).size(), 1u);
+    EXPECT_EQ(Journaldaten.Journalanzahl[KlasseIndex(Buchungsarten::Aufwand)], 2);
+    EXPECT_TRUE(Schirm.Enthaelt("4 Buchungss"));
+    EXPECT_EQ(Zeitraeume.ErstesBuchungsdatum, TTMMJJZuDatum("05.01.24"));
+    EXPECT_EQ(Zeitraeume.LetztesBuchungsdatum, TTMMJJZuDatum("20.01.24"));
+    EXPECT_TRUE(AneListenGeladen());
+    // booked accounts and their counts; VAT accounts always count as booked
+    EXPECT_TRUE(KontoInMenge(Konto("4210"), Menge::BEBUCHTEKONTEN));
+    EXPECT_TRUE(KontoInMenge(Konto("1776"), Menge::BEBUCHTEKONTEN));
+    EXPECT_FALSE(KontoInMenge(Konto("1776"), Menge::NEUBEBUCHTEKONTEN));
+    EXPECT_FALSE(KontoInMenge(Konto("4100"), Menge::BEBUCHTEKONTEN));
+    EXPECT_EQ(Konten.Buchungsanzahl[Konto("1200")], 4);
+    EXPECT_TRUE(Journaldaten.BuchungsanzahlBekannt);
+}
+
+TEST_F(GeladenesJournal, NettobetraegeWerdenBrutto) {
+    ASSERT_TRUE(
+        BuchenUndLaden("10.01.24 Verkauf netto 1200:8400 n 100,00\n"
+                       "11.01.24 Verkauf Nettokonto 1200:8410 100,00\n"
+                       "12.01.24 Verkauf brutto trotz Nettokonto 1200:8410 b 119,00\n"
+                       "13.01.24 Verkauf netto gerundet 1200:8400 nr 100,16\n"));
+    auto e = Liste(Buchungsarten::Ertrag);
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_DOUBLE_EQ(e[0]->Betrag, 119.0);
+    EXPECT_DOUBLE_EQ(e[1]->Betrag, 119.0);
+    EXPECT_DOUBLE_EQ(e[2]->Betrag, 119.0);
+    // 100,16 * 0.19 = 19,03 VAT, rounded to 19,05
+    EXPECT_TRUE(e[3]->Rappenrundung);
+    EXPECT_DOUBLE_EQ(e[3]->Betrag, 119.21);
+}
+
+// A net booking whose VAT rate is missing from the settings must not load as 0,00.
+TEST_F(GeladenesJournal, NettobuchungOhneSteuersatzHaeltDasLadenAn) {
+    ASSERT_TRUE(BuchenUndLaden("10.01.24 Verkauf netto 1200:8400 n 100,00\n"));
+    Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 0.0, 1.0};
+    EXPECT_FALSE(ANEladen());
+    EXPECT_TRUE(Schirm.Enthaelt("Mehrwertsteuer ist auf 0 gesetzt"));
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+    for (const DirGlied* g : Liste(Buchungsarten::Ertrag)) EXPECT_NE(g->Betrag, 0.0);
+}
+
+TEST_F(GeladenesJournal, ZeileOhneDoppelpunktWirdGemeldetUndUebersprungen) {
+    ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
+    const auto pfad = Jahr / "AUFWAND.ANE";
+    std::string inhalt = DateiLesen(pfad);
+    DateiSchreiben("AUFWAND.ANE", Crlf("04.01.24 ( 9) kaputt 4210 1200 5,00\n") + inhalt);
+    ASSERT_TRUE(ANEladen());
+    EXPECT_TRUE(Schirm.Enthaelt("Buchungssatz fehlt! Sie sollten ANE-Dateien nicht von Hand"));
+    EXPECT_EQ(Liste(Buchungsarten::Aufwand).size(), 1u);
+    // the error of the first line stays remembered after the good lines
+    EXPECT_TRUE(Konten.FehlerGemeldet);
+}
+
+TEST_F(GeladenesJournal, FalscherBetragIstFatal) {
+    ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
+    DateiSchreiben("AUFWAND.ANE", Crlf("05.01.24 ( 1) Miete 4210:1200 500,0\n"));
+    EXPECT_FALSE(ANEladen());
+    EXPECT_TRUE(Schirm.Enthaelt("Falsche Schreibweise Betrag"));
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
+TEST_F(GeladenesJournal, BetraegeWerdenUnabhaengigVomMengenformatGelesen) {
+    ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
+    Konten.Mengenformat = true;
+    ASSERT_TRUE(ANEladen());
+    EXPECT_DOUBLE_EQ(Liste(Buchungsarten::Aufwand)[0]->Betrag, 500.0);
+}
+
+TEST_F(GeladenesJournal, GegenstandsbuchungenZwischenZweiListenkonten) {
+    ASSERT_TRUE(
+        BuchenUndLaden(std::string("05.02.24 Umlagerung [2 Stühle @5L:Lager] 0420:0480 o 300,00\n"
+                                   "06.02.24 Kauf [Schrank @10] 0420:1200 v 1.190,00\n"
+                                   "07.02.24 Korrektur [KORR!] 0420:1200 o 10,00\n"_cp)));
+    const auto& soll = Gegenstandsbuchungen(Konto("0420"));
+    ASSERT_EQ(soll.size(), 2u) << Schirm.AlsText();
+    EXPECT_EQ(soll[0].Name, std::string("Stühle"_cp));
+    EXPECT_DOUBLE_EQ(soll[0].Menge, 2.0);
+    EXPECT_TRUE(soll[0].Sollseite);
+    EXPECT_EQ(soll[0].Afatyp, 'L');
+    EXPECT_EQ(soll[0].Nutzungsdauer, 5);
+    ASSERT_NE(soll[0].Buchung, nullptr);
+    EXPECT_EQ(soll[0].Buchung->Datum, TTMMJJZuDatum("05.02.24"));
+    // the value of a VAT account's item is net
+    EXPECT_EQ(soll[1].Name, "Schrank");
+    EXPECT_DOUBLE_EQ(soll[1].Wert, 1000.0);
+    EXPECT_EQ(soll[1].Nutzungsdauer, 10);
+    const auto& haben = Gegenstandsbuchungen(Konto("0480"));
+    ASSERT_EQ(haben.size(), 1u);
+    EXPECT_EQ(haben[0].Name, "Lager");
+    EXPECT_DOUBLE_EQ(haben[0].Menge, -1.0);
+    EXPECT_DOUBLE_EQ(haben[0].Wert, -300.0);
+    EXPECT_FALSE(haben[0].Sollseite);
+}
+
+TEST_F(GeladenesJournal, EinlesenBehaeltBebuchteKontenUndErsetztDieListen) {
+    ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
+    const std::string historie = DateiLesen(Jahr / "BUCHHIST.TXT");
+    DateiSchreiben("NACH.TXT", Crlf("06.01.24 Lohn 4100:1000 50,00\n"));
+    Journaldateien.Nachladezaehler = 1;
+    ASSERT_TRUE(AneSchreiben("NACH.TXT"));
+    EXPECT_TRUE(std::filesystem::exists(Jahr / "AUFWAND_1.ANE"));
+    // the run's own bookings were not deleted: no history lines
+    EXPECT_EQ(DateiLesen(Jahr / "BUCHHIST.TXT"), historie);
+    ASSERT_TRUE(ANEladen());
+    auto a = Liste(Buchungsarten::Aufwand);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0]->Soll, Konto("4100"));
+    EXPECT_TRUE(KontoInMenge(Konto("4210"), Menge::BEBUCHTEKONTEN));
+    EXPECT_TRUE(KontoInMenge(Konto("4100"), Menge::BEBUCHTEKONTEN));
+    EXPECT_FALSE(KontoInMenge(Konto("4210"), Menge::NEUBEBUCHTEKONTEN));
+    EXPECT_TRUE(KontoInMenge(Konto("4100"), Menge::NEUBEBUCHTEKONTEN));
+}
+
+TEST_F(GeladenesJournal, GemerkteListenBleibenGueltig) {
+    ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
+    AneListenAltesJahrMerken();
+    EXPECT_FALSE(AneListenGeladen());
+    ASSERT_TRUE(BuchenUndLaden("07.01.24 Lohn 4100:1000 50,00\n"));
+    const DirGlied* alt = Journaldaten.Vorjahresjournal[KlasseIndex(Buchungsarten::Aufwand)];
+    ASSERT_NE(alt, nullptr);
+    EXPECT_EQ(alt->Text, "05.01.24 ( 1) Miete");
+    EXPECT_EQ(Liste(Buchungsarten::Aufwand).size(), 1u);
+}
+
+TEST_F(GeladenesJournal, Zeitraumtests) {
+    Zeitraeume.ZeitraumAnfang = TTMMJJZuDatum("01.04.24");
+    Zeitraeume.ZeitraumEnde = TTMMJJZuDatum("30.06.24");
+    Ausgabe.GanzesJahr = false;
+    EXPECT_TRUE(DatumVorZeitraum(TTMMJJZuDatum("31.03.24")));
+    EXPECT_FALSE(DatumImZeitraum(TTMMJJZuDatum("31.03.24"), false));
+    EXPECT_TRUE(DatumImZeitraum(TTMMJJZuDatum("31.03.24"), true));
+    EXPECT_TRUE(DatumImZeitraum(TTMMJJZuDatum("30.06.24"), false));
+    EXPECT_FALSE(DatumImZeitraum(TTMMJJZuDatum("01.07.24"), true));
+    Journaldaten.Datumsgrenze = TTMMJJZuDatum("15.05.24");
+    EXPECT_FALSE(DatumImZeitraum(TTMMJJZuDatum("16.05.24"), false));
+    EXPECT_DOUBLE_EQ(ZeitraumKalendertage(), 91.0);
+    EXPECT_DOUBLE_EQ(ZeitraumJahresanteil(), 91.0 / 366.0);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// A journal line with a date that is no date stops the loading: the journal was edited
+// by hand and every report built on it would be wrong.
+TEST_F(GeladenesJournal, FalschesDatumIstFatal) {
+    for (const char* zeile : {"31.02.24 ( 1) Miete 4210:B 500,00\n", "5.01.24 ( 1) Miete 4210:B 500,00\n"}) {
+        SCOPED_TRACE(zeile);
+        ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
+        Schirm.Fundstellen.clear();
+        DateiSchreiben("AUFWAND.ANE", Crlf(zeile));
+        EXPECT_FALSE(ANEladen());
+        ASSERT_EQ(Schirm.Fundstellen.size(), 1u) << Schirm.AlsText();
+        EXPECT_EQ(Schirm.Fundstellen[0].meldung,
+                  std::string("Falsches Datum. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp));
+        EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, 1);
+        EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+    }
+}
+
+}  // namespace
+}  // namespace km

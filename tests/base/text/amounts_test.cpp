@@ -1,0 +1,124 @@
+#include "base/text/amounts.h"
+
+#include <gtest/gtest.h>
+
+#include "base/text/cp1252_literal.h"
+#include "base/settings/firm_settings.h"
+#include "support/firm_fixture.h"
+
+namespace km {
+namespace {
+
+using BetragTest = test::FirmaTest;
+
+struct Fall {
+    const char* text;
+    bool anzahl;
+    bool schweiz;
+    std::uint8_t code;
+    double wert;  // checked for code 0
+};
+
+TEST_F(BetragTest, LesenErgibtCodeUndWert) {
+    const Fall faelle[] = {
+        {"1.234,56", false, false, 0, 1234.56},
+        {"1234,56", false, false, 0, 1234.56},
+        {"0,01", false, false, 0, 0.01},
+        {"1.234.567,89", false, false, 0, 1234567.89},
+        {"1234,5", false, false, 3, 0},
+        {"1234,567", false, false, 3, 0},
+        {"12.34,56", false, false, 4, 0},
+        {"1.2345,67", false, false, 4, 0},
+        {"-5,00", false, false, 6, 0},
+        {" 5,00", false, false, 255, 0},
+        {"1234", false, false, 255, 0},
+        {"5,0", false, false, 255, 0},
+        {"", false, false, 255, 0},
+        {"-", false, false, 6, 0},
+        {"12x4,56", false, false, 5, 0},
+        {"1234,5a", false, false, 5, 0},
+        {"2,500", true, false, 0, 2.5},
+        {"2.500", true, false, 255, 0},  // a quantity also needs the comma
+        {"1.234,567", true, false, 0, 1234.567},
+        {"12,5", true, false, 2, 0},
+        {"2,5", true, false, 255, 0},
+        {"1'234.56", false, true, 0, 1234.56},
+        {"1'234'567.89", false, true, 0, 1234567.89},
+        {"1234.56", false, true, 0, 1234.56},
+        {"1234,56", false, true, 0, 1234.56},
+        {"1.234,56", false, true, 0, 1234.56},
+        {"1234.5", false, true, 1, 0},
+        {"1234", false, true, 255, 0},
+        {"2.500", true, true, 0, 2.5},
+    };
+    for (const auto& f : faelle) {
+        Daten.Hochkomma = f.schweiz;
+        std::string text = f.text;
+        tBetrag wert = -777.0;
+        const std::uint8_t code = BetragLesen(text, wert, f.anzahl);
+        EXPECT_EQ(code, f.code) << f.text << (f.schweiz ? " (Schweiz)" : "");
+        if (f.code == 0) {
+            EXPECT_DOUBLE_EQ(wert, f.wert) << f.text;
+        } else if (f.code != 5) {
+            EXPECT_EQ(wert, -777.0) << "value touched for " << f.text;
+        }
+    }
+}
+
+TEST_F(BetragTest, TextWirdNormalisiert) {
+    std::string text = "1.234,56";
+    tBetrag wert = 0;
+    ASSERT_EQ(BetragLesen(text, wert, false), 0);
+    EXPECT_EQ(text, "1234.56");
+
+    Daten.Hochkomma = true;
+    text = "1'234.56  ";
+    ASSERT_EQ(BetragLesen(text, wert, false), 0);
+    EXPECT_EQ(text, "1234.56");
+}
+
+TEST_F(BetragTest, Fehlertexte) {
+    Daten.Hochkomma = false;
+    EXPECT_EQ(BetragFehlertext(1), "Im Betrag muß ein Komma zur Abgrenzung EUR,Cent stehen"_cp);
+    EXPECT_EQ(BetragFehlertext(2),
+              "Anzahl von Gegenständen wird mit drei Stellen hinter dem Komma bzw. Punkt angegeben "_cp);
+    EXPECT_EQ(BetragFehlertext(3), "Im Betrag müssen hinter dem Komma zwei Stellen für Cent stehen"_cp);
+    EXPECT_EQ(BetragFehlertext(4), "Im Betrag liegt der Tausender-Punkt an der falschen Stelle."_cp);
+    EXPECT_EQ(BetragFehlertext(5),
+              "Betrag kann nicht gelesen werden. Richtige Eingabe: 1234,56 oder 1.234,56"_cp);
+    EXPECT_EQ(BetragFehlertext(6), "Negative Zahlen sind in diesem Kontext nicht zulässig!"_cp);
+    EXPECT_EQ(BetragFehlertext(255), "Zahl falsche Schreibweise mit unbekanntem Fehlercode 255"_cp);
+    EXPECT_EQ(BetragFehlertext(7), "Zahl falsche Schreibweise mit unbekanntem Fehlercode 7"_cp);
+
+    Daten.Hochkomma = true;
+    EXPECT_EQ(BetragFehlertext(1),
+              "Im Betrag muß ein Punkt (oder ein Komma) zur Abgrenzung Franken.Rappen stehen"_cp);
+    EXPECT_EQ(BetragFehlertext(3), "Im Betrag müssen hinter dem Punkt zwei Stellen für Rappen stehen"_cp);
+    EXPECT_EQ(BetragFehlertext(5),
+              "Betrag kann nicht gelesen werden. Richtige Eingabe: 1234,56 oder 1.234,56 oder 1'234.56"_cp);
+    EXPECT_EQ(BetragFehlertext(4), "Im Betrag liegt der Tausender-Punkt an der falschen Stelle."_cp);
+}
+
+TEST_F(BetragTest, BeliebigeEingabeEndetMitEinemCode) {
+    // Texts of the characters that matter, in every mode: no crash, and a code of the table.
+    const std::string zeichen = "0123456789,.' -a";
+    std::uint32_t zufall = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        zufall = zufall * 1103515245u + 12345u;
+        std::string text;
+        const std::size_t laenge = (zufall >> 16) % 12;
+        for (std::size_t k = 0; k < laenge; ++k) {
+            zufall = zufall * 1103515245u + 12345u;
+            text += zeichen[(zufall >> 16) % zeichen.size()];
+        }
+        Daten.Hochkomma = (i & 1) != 0;
+        tBetrag wert = 0;
+        std::string kopie = text;
+        const std::uint8_t code = BetragLesen(kopie, wert, (i & 2) != 0);
+        ASSERT_TRUE(code <= 6 || code == 255) << text;
+        ASSERT_LE(kopie.size(), text.size()) << text;
+    }
+}
+
+}  // namespace
+}  // namespace km
