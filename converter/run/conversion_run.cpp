@@ -22,13 +22,7 @@ namespace {
 
 constexpr char CR = '\r';
 
-tTextdatei& Datei() {
-    return KonverterAusgabe.Datei;
-}
 
-tZiele& Ziele() {
-    return KonverterEinstellungen.Ziele;
-}
 
 bool EndetMitKlein(const std::string& name, const std::string& endung) {
     const std::string k = KleinKopie(name);
@@ -119,7 +113,7 @@ void ZielwoerterEintragen() {
 }
 
 void RtfKopfSchreiben() {
-    auto& d = Datei();
+    auto& d = KonverterDatei();
     d.Schreiben("{\\rtf1 \\ri50");
     d.Schreiben("{\\ansi {\\info");
     if (Ziele().RtfText)
@@ -136,7 +130,7 @@ void RtfKopfSchreiben() {
 // A heading whose text is complete at this line start.
 void UeberschriftAbschliessen() {
     auto& l = Lauf;
-    if (Ziele().Ipf) Datei().Zeilenende();
+    if (Ziele().Ipf) KonverterDatei().Zeilenende();
     if (l.Ueberschrifttext.size() > 254)
         KonverterStelleMelden(
             std::string("letzte Überschrift zu lang oder nicht von Fließtext getrennt"_cp),
@@ -149,10 +143,10 @@ void UeberschriftAbschliessen() {
     l.UebergebeneZeilenenden = (Ziele().Ipf && !KonverterSchalter.NeuerIpfCompiler) ? 1 : 0;
     l.WeicherUmbruch = false;
     if (Ziele().Ipf && !KonverterAusgabe.Fliessmodus && !KonverterAusgabe.Linienmodus) {
-        Datei().Schreiben(":lines.");
-        Datei().Zeilenende();
+        KonverterDatei().Schreiben(":lines.");
+        KonverterDatei().Zeilenende();
     }
-    SchriftWechseln(Datei(), KonverterAusgabe.AktuelleSchrift, false);
+    SchriftWechseln(KonverterDatei(), KonverterAusgabe.AktuelleSchrift, false);
 }
 
 void Zeilenanfang(bool aktiv) {
@@ -182,11 +176,7 @@ void Zeilenanfang(bool aktiv) {
 bool Schreibdurchlauf() {
     auto& l = Lauf;
     auto& s = Scanner;
-    IfStatusZuruecksetzen(s.IfStatus);
-    NummernZuruecksetzen();
-    s.Dateizaehler = -1;
-    s.DateienBegonnen = 0;
-    ScannerZuruecksetzen();
+    DurchlaufBeginnen();
     std::size_t schutz = Quelle.Quellpuffer.size() * 4 + 16;
     while (!QuelleZuEnde() && schutz-- > 0) {
         if (l.RohBlock) {
@@ -238,8 +228,8 @@ bool Schreibdurchlauf() {
         if (zeilenanfang) {
             if (c == '.' && l.UeberschriftAusstehend && aktiv) {
                 if (Ziele().Ipf) {
-                    FliesszeilenendeSchreiben(Datei());
-                    if (KonverterSchalter.NeuerIpfCompiler) Datei().Zeilenende();
+                    FliesszeilenendeSchreiben(KonverterDatei());
+                    if (KonverterSchalter.NeuerIpfCompiler) KonverterDatei().Zeilenende();
                 }
             } else if (c != '.') {
                 Zeilenanfang(aktiv);
@@ -263,14 +253,14 @@ bool Schreibdurchlauf() {
     }
     ZeichenAusgeben(0);
     if (l.UeberschriftAusstehend) UeberschriftAbschliessen();
-    Datei().Zeilenende();
+    KonverterDatei().Zeilenende();
     return true;
 }
 
 bool AusgabeSchliessen() {
-    if (Datei().Schliessen()) return true;
-    KonverterMeldung("Ausgabedatei " + Datei().Name() + " kann nicht angelegt werden",
-                     "cannot create output file " + Datei().Name(), true);
+    if (KonverterDatei().Schliessen()) return true;
+    KonverterMeldung("Ausgabedatei " + KonverterDatei().Name() + " kann nicht angelegt werden",
+                     "cannot create output file " + KonverterDatei().Name(), true);
     KonverterLauf.KonverterErgebnis = 12;
     return false;
 }
@@ -326,8 +316,8 @@ bool KonvertierungAusfuehren() {
         KonverterLauf.KonverterErgebnis = 11;
         return false;
     }
-    LaufEinstellungenVorbereiten();
     LaufstandInitialisieren();
+    LaufEinstellungenVorbereiten();
     KonverterSenke().LaufBeginnt();
     ZielformatUebernehmen();
     if (z.Winhelp3) KonverterSchalter.KeineRahmen = true;
@@ -369,14 +359,14 @@ bool KonvertierungAusfuehren() {
     const std::string hauptdatei = KonverterNamen.Hauptdatei;
     if (z.Ipf) {
         KonverterMeldung("Schreibe IPF-Datei", "Writing IPF file", false);
-        Datei().Anlegen(EndungTauschen(hauptdatei, "IPF"));
-        Datei().Schreiben(":userdoc.");
-        Datei().Zeilenende();
-        Datei().Schreiben(":docprof toc=123456.");
-        Datei().Zeilenende();
+        KonverterDatei().Anlegen(EndungTauschen(hauptdatei, "IPF"));
+        KonverterDatei().Schreiben(":userdoc.");
+        KonverterDatei().Zeilenende();
+        KonverterDatei().Schreiben(":docprof toc=123456.");
+        KonverterDatei().Zeilenende();
     } else {
         KonverterMeldung("Schreibe RTF-Datei", "Writing RTF file", false);
-        Datei().Anlegen(EndungTauschen(hauptdatei, "RTF"));
+        KonverterDatei().Anlegen(EndungTauschen(hauptdatei, "RTF"));
         RtfKopfSchreiben();
     }
     KonverterAusgabe.AktuelleSchrift = '@';
@@ -387,18 +377,18 @@ bool KonvertierungAusfuehren() {
     if (z.Rtf) {
         WinhelpListeBeenden();
         // Only an open indentation group is closed, so the braces always pair up.
-        if (KonverterAusgabe.RtfGruppeOffen) Datei().Schreiben("}");
+        if (KonverterAusgabe.RtfGruppeOffen) KonverterDatei().Schreiben("}");
         KonverterAusgabe.RtfGruppeOffen = false;
-        Datei().Schreiben("}}");
+        KonverterDatei().Schreiben("}}");
     } else {
         if (!KonverterAusgabe.Fliessmodus && !KonverterAusgabe.Linienmodus) {
-            Datei().Schreiben(":elines.");
-            Datei().Zeilenende();
+            KonverterDatei().Schreiben(":elines.");
+            KonverterDatei().Zeilenende();
         }
-        Datei().Schreiben(".br");
-        Datei().Zeilenende();
-        Datei().Schreiben(":euserdoc.");
-        Datei().Zeilenende();
+        KonverterDatei().Schreiben(".br");
+        KonverterDatei().Zeilenende();
+        KonverterDatei().Schreiben(":euserdoc.");
+        KonverterDatei().Zeilenende();
     }
     KonverterSenke().LaufEnde();
     const bool geschrieben = AusgabeSchliessen();
@@ -441,19 +431,7 @@ bool Konvertieren(const std::string& quelle, const std::string& inidatei, const 
 
 void LaufstandInitialisieren() {
     Lauf = tLaufstand{};
-    KonverterAusgabe.Datei = tTextdatei{};
-    KonverterAusgabe.LeerzeichenUnterdruecken = false;
-    KonverterAusgabe.PopupModus = false;
-    KonverterAusgabe.JsTextModus = false;
-    KonverterAusgabe.RtfGruppeOffen = false;
-    KonverterAusgabe.Fliessmodus = true;
-    KonverterAusgabe.Zentriert = false;
-    KonverterAusgabe.Linienmodus = false;
-    KonverterAusgabe.Listenebene = 0;
-    KonverterAusgabe.RandAusLeerzeichen = 0;
-    KonverterAusgabe.Grundrand = 0;
-    KonverterAusgabe.AktuelleSchrift = '@';
-    Lauf.HartesLeerzeichen = IniDaten.Star4 ? 28 : ' ';
+    KonverterAusgabe = tAusgabestand{};
 }
 
 void LaufzustandInitialisieren() {

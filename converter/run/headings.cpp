@@ -16,13 +16,7 @@ namespace km {
 
 namespace {
 
-const tZiele& Ziele() {
-    return KonverterEinstellungen.Ziele;
-}
 
-tTextdatei& Datei() {
-    return KonverterAusgabe.Datei;
-}
 
 char UeberschriftSchrift(std::uint8_t ebene) {
     const std::string& s = IniDaten.Ueberschriftschriften;
@@ -41,10 +35,7 @@ void ZeilenumbruchOderAbsatz(bool absatz) {
 bool UeberschriftenPruefen() {
     auto& l = Lauf;
     auto& s = Scanner;
-    IfStatusZuruecksetzen(s.IfStatus);
-    NummernZuruecksetzen();
-    s.Dateizaehler = -1;
-    s.DateienBegonnen = 0;
+    DurchlaufBeginnen();
     s.ErsterDurchlauf = true;
     l.Ueberschriften.clear();
     l.ErsterKnoten = KeinKnoten;
@@ -52,7 +43,6 @@ bool UeberschriftenPruefen() {
     l.HoechsteEbene = 0;
     std::uint8_t vorige = 0;
     bool fehler = false;
-    ScannerZuruecksetzen();
     while (!QuelleZuEnde()) {
         ZeichenWeiterlesen();
         if (!(s.Aktuell == '.' && s.Vorher == '\r')) continue;
@@ -136,10 +126,10 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     ZeichenAusgeben(0);
     Schriften.Toggle.fill(false);
     if (Ziele().Ipf && !a.Fliessmodus && !a.Linienmodus) {
-        Datei().Schreiben(":elines.");
-        Datei().Zeilenende();
+        KonverterDatei().Schreiben(":elines.");
+        KonverterDatei().Zeilenende();
     }
-    if (!(Ziele().Ipf && KonverterSchalter.NeuerIpfCompiler)) Datei().Zeilenende();
+    if (!(Ziele().Ipf && KonverterSchalter.NeuerIpfCompiler)) KonverterDatei().Zeilenende();
     KonverterSenke().Fortschritt();
 
     int knoten = KeinKnoten;
@@ -151,15 +141,15 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
         // The sub-chapter list and the next-chapter link need the link writers; until
         // they exist every target ends the parent as rtftext does.
         ZeilenumbruchOderAbsatz(elternHatteText);
-        Datei().Zeilenende();
+        KonverterDatei().Zeilenende();
     } else {
         const int bisher = l.AktuellerKnoten[ebene];
         knoten = bisher == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(bisher)].Naechster;
     }
     if (l.UeberschriftGeschrieben) {
-        Datei().Zeilenende();
+        KonverterDatei().Zeilenende();
         if (!(Ziele().Ipf && KonverterSchalter.NeuerIpfCompiler)) ZeilenumbruchSchreiben();
-        Datei().Zeilenende();
+        KonverterDatei().Zeilenende();
     }
     if (knoten == KeinKnoten || knoten >= static_cast<int>(l.Ueberschriften.size()) ||
         l.Ueberschriften[static_cast<std::size_t>(knoten)].Ebene != ebene) {
@@ -175,25 +165,25 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
 
     l.Textschrift = a.AktuelleSchrift;
     if (Ziele().Ipf) {
-        Datei().Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer) + ".");
+        KonverterDatei().Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer) + ".");
     } else if (Ziele().RtfText) {
         if (l.UeberschriftGeschrieben) {
-            Datei().Schreiben("\\plain\\par\\par\\pard");
-            Datei().Zeilenende();
-            Datei().Zeilenende();
+            KonverterDatei().Schreiben("\\plain\\par\\par\\pard");
+            KonverterDatei().Zeilenende();
+            KonverterDatei().Zeilenende();
         }
-        SchriftWechseln(Datei(), UeberschriftSchrift(ebene), false);
+        SchriftWechseln(KonverterDatei(), UeberschriftSchrift(ebene), false);
         if (ebene >= 1 && ebene <= 6) {
             ++l.Ebenenzaehler[ebene];
             for (std::uint8_t e = ebene + 1; e <= 6; ++e) l.Ebenenzaehler[e] = 0;
         }
         if (IniDaten.AutomatischeNummerierung) {
-            Datei().Schreiben("\\s1" + std::to_string(ebene - 1) + "\\ilvl" + std::to_string(ebene - 1) + "\\ls0");
+            KonverterDatei().Schreiben("\\s1" + std::to_string(ebene - 1) + "\\ilvl" + std::to_string(ebene - 1) + "\\ls0");
         } else {
             std::string nummer;
             for (std::uint8_t e = 1; e <= ebene && e <= 6; ++e)
                 nummer += std::to_string(l.Ebenenzaehler[e]) + (e < ebene ? "." : "");
-            Datei().Schreiben(nummer + "  ");
+            KonverterDatei().Schreiben(nummer + "  ");
         }
     }
     l.GeschriebenerKnoten = knoten;
@@ -210,10 +200,10 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
 void UeberschriftBeenden(bool amZeilenende) {
     auto& l = Lauf;
     if (Ziele().RtfText) {
-        Datei().Schreiben("\\par");
-        if (IniDaten.AutomatischeNummerierung) Datei().Schreiben("\\pard");
-        SchriftWechseln(Datei(), l.Textschrift, false);
-        Datei().Schreiben("\\par\\pard");
+        KonverterDatei().Schreiben("\\par");
+        if (IniDaten.AutomatischeNummerierung) KonverterDatei().Schreiben("\\pard");
+        SchriftWechseln(KonverterDatei(), l.Textschrift, false);
+        KonverterDatei().Schreiben("\\par\\pard");
     }
     if (!Ziele().RtfText) {
         // Repeating the title needs a font from .DP (or WinHelp); the text is only tidied.

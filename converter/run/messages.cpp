@@ -46,6 +46,20 @@ void SprachtextWaehlen(std::string& ergebnis, const std::string& deutsch, const 
         ergebnis = englisch;
 }
 
+void KonverterZeilenfehlerMelden(const std::string& kopfDeutsch, const std::string& kopfEnglisch, std::int32_t nummer,
+                                 const std::string& zeile, const std::string& deutsch, const std::string& englisch) {
+    auto& senke = KonverterSenke();
+    const tLanguage sprache = KonverterSprache();
+    const std::string n = " " + std::to_string(nummer);
+    senke.TextOhneZeilenende((sprache == tLanguage::tLngGerman ? kopfDeutsch : kopfEnglisch) + n, true);
+    senke.MeldungZeile("\"" + zeile + "\"", true);
+    if (sprache == tLanguage::tLngGerman || sprache == tLanguage::tLngDefault) {
+        senke.TextOhneZeilenende(sprache == tLanguage::tLngGerman ? deutsch : englisch, true);
+        senke.MeldungZeile("!", true);
+    }
+    senke.MeldungZeile("", true);
+}
+
 std::int32_t KonverterQuellzeile() {
     return KonverterLauf.PunktzeileAktiv ? KonverterLauf.Quellzeile - 1 : KonverterLauf.Quellzeile;
 }

@@ -60,6 +60,11 @@ void KonverterMeldung(const std::string& deutsch, const std::string& englisch, b
 void KonverterStelleMelden(const std::string& deutsch, const std::string& englisch, std::uint8_t typ);
 void SprachtextWaehlen(std::string& ergebnis, const std::string& deutsch, const std::string& englisch);
 
+// The report of a faulty line of the settings or project file: a header with the line
+// number, the line in quotes, the text of the language setting and "!", an empty line.
+void KonverterZeilenfehlerMelden(const std::string& kopfDeutsch, const std::string& kopfEnglisch, std::int32_t nummer,
+                                 const std::string& zeile, const std::string& deutsch, const std::string& englisch);
+
 std::int32_t KonverterQuellzeile();
 bool KonverterMeldungInFehlerliste(std::uint8_t typ);
 bool KonverterMeldungIstFehler(std::uint8_t typ);

@@ -10,13 +10,7 @@ namespace km {
 
 namespace {
 
-const tZiele& Ziele() {
-    return KonverterEinstellungen.Ziele;
-}
 
-tTextdatei& Datei() {
-    return KonverterAusgabe.Datei;
-}
 
 bool PreSchrift() {
     return SchriftformatVon(KonverterAusgabe.AktuelleSchrift).HtmlTag == "PRE";
@@ -35,18 +29,18 @@ void AbsatzBeginnen() {
         if (!PreSchrift()) {
             // RTF readers ignore line ends, so two source lines would run into one
             // word without the blank.
-            if (Ziele().Rtf && l.WeicherUmbruch && Scanner.Vorvorher != ' ') Datei().Zeichen(' ');
-            Datei().Zeilenende();
+            if (Ziele().Rtf && l.WeicherUmbruch && Scanner.Vorvorher != ' ') KonverterDatei().Zeichen(' ');
+            KonverterDatei().Zeilenende();
         }
     } else if (n == 1) {
-        Datei().Zeilenende();
+        KonverterDatei().Zeilenende();
         if (umbruchfall && !PreSchrift()) ZeilenumbruchSchreiben();
     } else if (umbruchfall) {
-        Datei().Zeilenende();
+        KonverterDatei().Zeilenende();
         AbsatzSchreiben();
     } else {
-        Datei().Zeilenende();
-        Datei().Zeilenende();
+        KonverterDatei().Zeilenende();
+        KonverterDatei().Zeilenende();
     }
     l.Spalte = 0;
     a.LeerzeichenUnterdruecken = false;
@@ -60,10 +54,10 @@ void EinrueckungAuswerten() {
         if (l.Leerzeichen != l.RandInKraft && !l.UeberschriftAusstehend && rand != a.RandAusLeerzeichen) {
             a.RandAusLeerzeichen = rand;
             if (Ziele().Ipf) {
-                Datei().Zeilenende();
-                Datei().Schreiben(":lm margin=" + std::to_string(a.RandAusLeerzeichen + a.Grundrand + 1) + ".");
+                KonverterDatei().Zeilenende();
+                KonverterDatei().Schreiben(":lm margin=" + std::to_string(a.RandAusLeerzeichen + a.Grundrand + 1) + ".");
             } else if (Ziele().Rtf) {
-                SchriftWechseln(Datei(), a.AktuelleSchrift, false);
+                SchriftWechseln(KonverterDatei(), a.AktuelleSchrift, false);
             }
         }
         l.RandInKraft = l.Leerzeichen;
@@ -91,7 +85,7 @@ void ZeichenAusgeben(char c) {
     auto& l = Lauf;
     auto& a = KonverterAusgabe;
     if (c == 0) {
-        if (Schriften.IpfHervorhebungFaellig) IpfHervorhebung(Datei());
+        if (Schriften.IpfHervorhebungFaellig) IpfHervorhebung(KonverterDatei());
         return;
     }
     if (c != '\r' && c != '\t') ++l.Spalte;
@@ -110,30 +104,30 @@ void ZeichenAusgeben(char c) {
     if (c != ' ') ++l.TextzeichenSeitUeberschrift;
     KonverterZeichenSchreiben(c);
     if (c == ' ' && a.Fliessmodus && l.Spalte > 80) {
-        FliesszeilenendeSchreiben(Datei());
+        FliesszeilenendeSchreiben(KonverterDatei());
         l.Spalte %= 8;
     }
 }
 
 void KonverterZeichenSchreiben(char c) {
-    if (Schriften.IpfHervorhebungFaellig && !IstSteuerzeichen(c)) IpfHervorhebung(Datei());
-    TextzeichenSchreiben(Datei(), c);
+    if (Schriften.IpfHervorhebungFaellig && !IstSteuerzeichen(c)) IpfHervorhebung(KonverterDatei());
+    TextzeichenSchreiben(KonverterDatei(), c);
 }
 
 void WinhelpEinzugBeginnen() {
     auto& a = KonverterAusgabe;
-    if (a.RtfGruppeOffen) Datei().Schreiben("}");
-    if (KonverterEinstellungen.Ziele.RtfText) Datei().Schreiben("\\fi0\\tx0");
-    Datei().Schreiben("\\li" + std::to_string(RtfEinheit * a.Grundrand) + "{");
+    if (a.RtfGruppeOffen) KonverterDatei().Schreiben("}");
+    if (KonverterEinstellungen.Ziele.RtfText) KonverterDatei().Schreiben("\\fi0\\tx0");
+    KonverterDatei().Schreiben("\\li" + std::to_string(RtfEinheit * a.Grundrand) + "{");
     a.RtfGruppeOffen = true;
-    SchriftWechseln(Datei(), a.AktuelleSchrift, false);
+    SchriftWechseln(KonverterDatei(), a.AktuelleSchrift, false);
 }
 
 void WinhelpListeBeenden() {
     auto& a = KonverterAusgabe;
     if (a.Listenebene == 0) return;
-    Datei().Zeilenende();
-    Datei().Schreiben("\\par\\fi0\\tx0");
+    KonverterDatei().Zeilenende();
+    KonverterDatei().Schreiben("\\par\\fi0\\tx0");
     WinhelpEinzugBeginnen();
     a.Listenebene = 0;
 }

@@ -471,19 +471,8 @@ bool IstWortzeichen(char c) {
 }
 
 void IniFehlerMelden(const std::string& deutsch, const std::string& englisch) {
-    auto& senke = KonverterSenke();
-    const std::string nummer = " " + std::to_string(Lesen.Zeilennummer);
-    const tLanguage sprache = KonverterSprache();
-    if (sprache == tLanguage::tLngGerman)
-        senke.TextOhneZeilenende("Fehler in Ini-Datei Zeile:" + nummer, true);
-    else
-        senke.TextOhneZeilenende("Error in ini file line:" + nummer, true);
-    senke.MeldungZeile("\"" + Lesen.Zeile + "\"", true);
-    if (sprache == tLanguage::tLngGerman || sprache == tLanguage::tLngDefault) {
-        senke.TextOhneZeilenende(sprache == tLanguage::tLngGerman ? deutsch : englisch, true);
-        senke.MeldungZeile("!", true);
-    }
-    senke.MeldungZeile("", true);
+    KonverterZeilenfehlerMelden("Fehler in Ini-Datei Zeile:", "Error in ini file line:", Lesen.Zeilennummer, Lesen.Zeile,
+                                deutsch, englisch);
     Lesen.Fehler = true;
 }
 
@@ -509,14 +498,7 @@ bool KonverterEinstellungenLesen() {
         return false;
     }
     Lesen = tLesestand{};
-    std::size_t pos = 0;
-    while (pos < roh.size()) {
-        std::size_t ende = roh.find_first_of("\r\n", pos);
-        if (ende == std::string::npos) ende = roh.size();
-        std::string zeile = roh.substr(pos, std::min<std::size_t>(ende - pos, 255));
-        pos = ende;
-        if (pos < roh.size() && roh[pos] == '\r') ++pos;
-        if (pos < roh.size() && roh[pos] == '\n') ++pos;
+    for (const std::string& zeile : TextdateiZeilen(roh)) {
         ++Lesen.Zeilennummer;
         Lesen.Zeile = zeile;
         if (zeile.empty() || zeile[0] == '[' || zeile[0] == ';' || zeile[0] == '/' || zeile[0] == 26) continue;

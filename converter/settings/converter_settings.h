@@ -130,6 +130,10 @@ struct tKonverterEinstellungsstand {
 inline tKonverterEinstellungsstand KonverterEinstellungen;
 inline tIniDaten& IniDaten = KonverterEinstellungen.IniDaten;
 
+inline tZiele& Ziele() {
+    return KonverterEinstellungen.Ziele;
+}
+
 bool KonverterEinstellungenLesen();
 // Reads the settings without converting; on success the toggle characters become the
 // run's control characters.

@@ -21,19 +21,8 @@ struct tDfpLesen {
 tDfpLesen Lesen;
 
 void DfpFehlerMelden(const std::string& deutsch, const std::string& englisch) {
-    auto& senke = KonverterSenke();
-    const tLanguage sprache = KonverterSprache();
-    const std::string nummer = " " + std::to_string(Lesen.Zeilennummer);
-    if (sprache == tLanguage::tLngGerman)
-        senke.TextOhneZeilenende("Fehler in DFP-Datei Zeile:" + nummer, true);
-    else
-        senke.TextOhneZeilenende("Error in DFP file line:" + nummer, true);
-    senke.MeldungZeile("\"" + Lesen.Zeile + "\"", true);
-    if (sprache == tLanguage::tLngGerman || sprache == tLanguage::tLngDefault) {
-        senke.TextOhneZeilenende(sprache == tLanguage::tLngGerman ? deutsch : englisch, true);
-        senke.MeldungZeile("!", true);
-    }
-    senke.MeldungZeile("", true);
+    KonverterZeilenfehlerMelden("Fehler in DFP-Datei Zeile:", "Error in DFP file line:", Lesen.Zeilennummer, Lesen.Zeile,
+                                deutsch, englisch);
 }
 
 bool JaWert(const std::string& wert) {
@@ -157,14 +146,7 @@ bool ProjektdateiLesen() {
     KonverterMeldung("Lese DFP-Datei " + s.DfpDateiname, "Reading DFP file " + s.DfpDateiname, false);
     const std::string dateiname = s.DfpDateiname;
     Lesen = tDfpLesen{};
-    std::size_t pos = 0;
-    while (pos < roh.size()) {
-        std::size_t ende = roh.find_first_of("\r\n", pos);
-        if (ende == std::string::npos) ende = roh.size();
-        const std::string zeile = roh.substr(pos, std::min<std::size_t>(ende - pos, 255));
-        pos = ende;
-        if (pos < roh.size() && roh[pos] == '\r') ++pos;
-        if (pos < roh.size() && roh[pos] == '\n') ++pos;
+    for (const std::string& zeile : TextdateiZeilen(roh)) {
         ++Lesen.Zeilennummer;
         Lesen.Zeile = zeile;
         if (zeile.empty() || zeile[0] == '[' || zeile[0] == ';' || zeile[0] == '/' || zeile[0] == 26) continue;

@@ -306,6 +306,14 @@ void NummernZuruecksetzen() {
     s.GruppenBasis = 0;
 }
 
+void DurchlaufBeginnen() {
+    IfStatusZuruecksetzen(Scanner.IfStatus);
+    NummernZuruecksetzen();
+    Scanner.Dateizaehler = -1;
+    Scanner.DateienBegonnen = 0;
+    ScannerZuruecksetzen();
+}
+
 void LesezustandSichern(tGemerkt& g) {
     g.Aktuell = Scanner.Aktuell;
     g.Vorher = Scanner.Vorher;

@@ -70,6 +70,8 @@ void UeberschriftBeginnen(std::uint8_t ebene);
 void UeberschriftZaehlen();
 void DateiZaehlen();
 void NummernZuruecksetzen();
+// Every pass starts at the top: conditions, numbering and file counter reset.
+void DurchlaufBeginnen();
 void LesezustandSichern(tGemerkt& gemerkt);
 void LesezustandHerstellen(const tGemerkt& gemerkt);
 void QuelltextAusgeben(tTextdatei& datei, std::size_t position, bool begrenzt, bool roh, bool ohneAnfuehrung);

@@ -125,6 +125,20 @@ bool DateiLesbar(const std::string& eingabe) {
     return true;
 }
 
+std::vector<std::string> TextdateiZeilen(const std::string& inhalt) {
+    std::vector<std::string> zeilen;
+    std::size_t pos = 0;
+    while (pos < inhalt.size()) {
+        std::size_t ende = inhalt.find_first_of("\r\n", pos);
+        if (ende == std::string::npos) ende = inhalt.size();
+        zeilen.push_back(inhalt.substr(pos, std::min<std::size_t>(ende - pos, 255)));
+        pos = ende;
+        if (pos < inhalt.size() && inhalt[pos] == '\r') ++pos;
+        if (pos < inhalt.size() && inhalt[pos] == '\n') ++pos;
+    }
+    return zeilen;
+}
+
 bool QuelleLaden() {
     auto& q = Quelle;
     QuellpufferFreigeben();

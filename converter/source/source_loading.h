@@ -61,6 +61,8 @@ void QuellpufferFreigeben();
 void QuelllisteFreigeben();
 
 bool DateiLesbar(const std::string& name);
+// The lines of a settings or project file (CR LF, LF or CR ends), each cut to 255 characters.
+std::vector<std::string> TextdateiZeilen(const std::string& inhalt);
 
 void SonderzeichentabelleZuruecksetzen();
 bool SonderzeichenVorbereiten();

@@ -60,9 +60,6 @@ bool Iso() {
     return IniDaten.IsoCodeseite;
 }
 
-const tZiele& Ziele() {
-    return KonverterEinstellungen.Ziele;
-}
 
 void ZeilenwechselSchreiben(bool absatz) {
     auto& a = KonverterAusgabe;

@@ -42,6 +42,10 @@ struct tAusgabestand {
 
 inline tAusgabestand KonverterAusgabe;
 
+inline tTextdatei& KonverterDatei() {
+    return KonverterAusgabe.Datei;
+}
+
 void CodeseitentabellenAufbauen();
 void KonverterAusgabeInitialisieren();
 

@@ -41,9 +41,6 @@ bool IstBuchstabe(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-const tZiele& Ziele() {
-    return KonverterEinstellungen.Ziele;
-}
 
 // Position 1..12 of an internal toggle character, 0 for any other character.
 int TogglePosition(char c) {
