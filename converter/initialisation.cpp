@@ -10,6 +10,7 @@
 #include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/pictures.h"
 
 namespace km {
 
@@ -24,6 +25,7 @@ void KonverterbereichInitialisieren() {
     ScannerInitialisieren();
     KonverterAusgabeInitialisieren();
     SchriftenInitialisieren();
+    ButtonsInitialisieren();
     LaufzustandInitialisieren();
 }
 

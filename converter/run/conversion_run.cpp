@@ -14,6 +14,7 @@
 #include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/pictures.h"
 #include "converter/writers/rtf_tables.h"
 
 namespace km {
@@ -74,6 +75,11 @@ void LaufEinstellungenVorbereiten() {
         f.IpfFarbe = " fc=default bc=default";
     }
     for (int b = SchriftErster; b <= SchriftLetzter; ++b) SchriftformatBilden(static_cast<char>(b));
+    Buttons.Rahmenmodus = false;
+    ButtonfunktionenLesen(0, IniDaten.FunktionErsteZeile);
+    ButtonfunktionenLesen(1, IniDaten.FunktionLetzteZeile);
+    ButtontexteLesen(0, IniDaten.TextErsteZeile);
+    ButtontexteLesen(1, IniDaten.TextLetzteZeile);
     KonverterAusgabe.Standardgroesse = IniDaten.StandardSchriftgroesse != 0 ? IniDaten.StandardSchriftgroesse : 10;
     std::string pre;
     if (s.Pre) {

@@ -11,6 +11,7 @@
 #include "converter/source/file_names.h"
 #include "converter/source/source_loading.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/pictures.h"
 
 namespace km {
 
@@ -159,6 +160,7 @@ void ZieleLeeren() {
 
 void IniVorbelegen() {
     auto& d = IniDaten;
+    ButtontabelleLeeren();
     for (auto& s : d.Schriften) s.clear();
     KonverterEinstellungen.SchriftDefiniert.fill(false);
     SchriftenZuruecksetzen();
