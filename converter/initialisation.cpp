@@ -10,6 +10,7 @@
 #include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/graphics_files.h"
 #include "converter/writers/pictures.h"
 
 namespace km {
@@ -26,6 +27,7 @@ void KonverterbereichInitialisieren() {
     KonverterAusgabeInitialisieren();
     SchriftenInitialisieren();
     ButtonsInitialisieren();
+    GrafikenInitialisieren();
     LaufzustandInitialisieren();
 }
 

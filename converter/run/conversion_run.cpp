@@ -14,6 +14,7 @@
 #include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/graphics_files.h"
 #include "converter/writers/pictures.h"
 #include "converter/writers/rtf_tables.h"
 
@@ -405,6 +406,7 @@ bool KonvertierungAusfuehren() {
     else
         KonverterMeldung("RTF-Datei erfolgreich erstellt.", "Successful creation of RTF file.", false);
     KonverterSenke().LaufErfolgreich();
+    FehlendeGrafikenMelden();
     return true;
 }
 
@@ -438,6 +440,7 @@ bool Konvertieren(const std::string& quelle, const std::string& inidatei, const 
 void LaufstandInitialisieren() {
     Lauf = tLaufstand{};
     KonverterAusgabe = tAusgabestand{};
+    GrafikenInitialisieren();
 }
 
 void LaufzustandInitialisieren() {
