@@ -2,6 +2,7 @@
 
 #include "base/logic/conditions.h"
 #include "base/text/cp1252_literal.h"
+#include "converter/run/dot_commands.h"
 #include "converter/run/headings.h"
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
@@ -172,12 +173,13 @@ void Zeilenanfang(bool aktiv) {
             }
         } else {
             l.UebergebeneZeilenenden = s.Zeilenendezaehler;
-            l.WeicherUmbruch = s.Zeilenendezaehler <= 0;
+            l.WeicherUmbruch = s.Zeilenendezaehler <= 0 && l.TextzeileDavor;
         }
     }
     s.Zeilenendezaehler = 0;
     l.Absatzstart = true;
     l.Leerzeichen = 0;
+    l.TextzeileDavor = true;
 }
 
 bool Schreibdurchlauf() {
@@ -207,7 +209,7 @@ bool Schreibdurchlauf() {
         if (c == CR) {
             if (l.SammeltPunktzeile) {
                 const std::string befehl = InGrossbuchstabenKopie(l.Punktpuffer.substr(0, 2));
-                s.Punktzeile = l.Punktpuffer;
+                s.Punktzeile = l.Punktpuffer;  // inactive text: only conditions and numbering
                 KonverterLauf.PunktzeileAktiv = true;
                 bool weiter = true;
                 if (aktiv)
@@ -215,6 +217,7 @@ bool Schreibdurchlauf() {
                 else if (!IfPunktbefehl(befehl, false))
                     NummerPunktbefehl(befehl, false);
                 KonverterLauf.PunktzeileAktiv = false;
+                l.TextzeileDavor = false;
                 if (!weiter) return false;
                 --s.Zeilenendezaehler;
                 l.SammeltPunktzeile = false;
@@ -300,22 +303,6 @@ void ZielformatUebernehmen() {
     }
 }
 
-bool PunktbefehlAusfuehren(const std::string& befehl) {
-    auto& l = Lauf;
-    if (IfPunktbefehl(befehl, false) || NummerPunktbefehl(befehl, false)) return true;
-    if (befehl == "HT") {
-        l.RohBlock = true;
-        return true;
-    }
-    const char z = befehl.empty() ? '\0' : befehl[0];
-    if (z >= '1' && z <= '6') {
-        if (l.UeberschriftAusstehend) UeberschriftBeenden(false);
-        return UeberschriftSchreiben(static_cast<std::uint8_t>(z - '0'));
-    }
-    // The other dot commands take effect with their own writers.
-    return true;
-}
-
 bool KonvertierungAusfuehren() {
     auto& z = Ziele();
     if (Quelle.Quellliste.empty()) {
@@ -377,6 +364,8 @@ bool KonvertierungAusfuehren() {
         RtfKopfSchreiben();
     }
     KonverterAusgabe.AktuelleSchrift = '@';
+    Lauf.Fussnotenmarke = z.Ipf ? "*" : "**";
+    Lauf.Indexzeichen = KonverterEinstellungen.Indexzeichen;
     if (!Schreibdurchlauf()) {
         KonverterSenke().LaufEnde();
         return false;

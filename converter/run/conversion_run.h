@@ -13,6 +13,5 @@ namespace km {
 bool Konvertieren(const std::string& quelle, const std::string& inidatei, const std::string& zielwort);
 bool KonvertierungAusfuehren();
 void ZielformatUebernehmen();
-bool PunktbefehlAusfuehren(const std::string& befehl);
 
 }  // namespace km

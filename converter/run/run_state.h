@@ -52,9 +52,27 @@ struct tLaufstand {
     std::int32_t Leerzeichen = 0;
     std::int32_t UebergebeneZeilenenden = 0;
     bool WeicherUmbruch = false;  // the count came from a soft line end between two text lines
+    bool TextzeileDavor = false;  // the line before was running text, not a dot line
     std::int32_t Spalte = 0;
     bool AutomatischerRand = true;
     std::int32_t RandInKraft = 0;
+    // Settings of the writing pass made by dot commands.
+    bool TabelleOhneSpannen = false;       // .TE
+    bool TabelleMitLeerzeichen = false;    // .TW
+    std::int32_t TabellenAusrichtung = 0;  // .TP: 0 none, 1 left, 2 right, 3 centre
+    std::string TabellenTags = "BORDER CELLPADDING=5";
+    std::string Ueberschriftgroessen = "123456";
+    char TabellenFortsetzung = '+';
+    std::string Fussnotenmarke = "**";
+    std::string UnterkapitelStil = "RETURN";
+    std::uint8_t FussnotenHoehe = 15;
+    std::string Bildverzeichnis;
+    bool OhneUeberschrift = false;  // .OH
+    bool ExternModus = false;
+    bool UrlModus = false;
+    bool OhneGrossschreibung = false;  // .IU
+    std::int32_t Listentyp = 0;        // 0 bulleted, 1 numbered
+    char Indexzeichen = 0;
     bool RohBlock = false;
     std::string Rohzeile;
     char HartesLeerzeichen = ' ';
