@@ -186,6 +186,7 @@ bool Schreibdurchlauf() {
     auto& l = Lauf;
     auto& s = Scanner;
     DurchlaufBeginnen();
+    l.UrlModus = l.ExternModus = false;
     std::size_t schutz = Quelle.Quellpuffer.size() * 4 + 16;
     while (!QuelleZuEnde() && schutz-- > 0) {
         if (l.RohBlock) {

@@ -8,9 +8,11 @@
 #include "converter/run/run_state.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
+#include "converter/source/file_names.h"
 #include "converter/source/scanner.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/pictures.h"
 
 namespace km {
 
@@ -30,6 +32,58 @@ void ZeilenumbruchOderAbsatz(bool absatz) {
         ZeilenumbruchSchreiben();
 }
 
+// The argument of a dot line read by PunktzeileLesen: one blank after the command skipped.
+std::string Pass1Argument() {
+    std::string z = Scanner.Punktzeile;
+    while (!z.empty() && z.back() == ' ') z.pop_back();
+    if (z.size() <= 2) return {};
+    return z.substr(z[2] == ' ' ? 3 : 2);
+}
+
+// The dot commands pass 1 honours besides headings, conditions and numbering.
+void Pass1Befehl(const std::string& befehl) {
+    auto& l = Lauf;
+    const std::string arg = Pass1Argument();
+    const auto& z = Ziele();
+    const int aktuell = l.Ueberschriften.empty() ? KeinKnoten : static_cast<int>(l.Ueberschriften.size()) - 1;
+    if (befehl == "UR") {
+        l.UrlModus = true;
+    } else if (befehl == "LO") {
+        l.UrlModus = l.ExternModus = false;
+    } else if (befehl == "WA" || befehl == "FA") {
+        if (!KonverterSchalter.KeineRahmen && !z.Winhelp3) Scanner.FenstergruppeAngefordert = true;
+    } else if (befehl == "<>" || befehl == "><") {
+        l.Blaettern = true;
+    } else if (befehl == "EX") {
+        if (!arg.empty()) {
+            l.ExternModus = true;
+            l.UrlModus = false;
+        }
+    } else if (befehl == "ID") {
+        if (z.Html) {
+            auto& namen = KonverterNamen.Kapitelnamen;
+            const std::int32_t seite = Scanner.Dateizaehler;
+            if (!KonverterSchalter.KeineIds && !l.UrlModus && !l.ExternModus &&
+                (namen.empty() || namen.back().Seite != seite))
+                namen.push_back({seite, arg.substr(0, 80)});
+            const std::string klein = KleinKopie(arg);
+            for (auto& zeile : Buttons.Buttontabelle)
+                for (auto& b : zeile)
+                    if (b.Art != 0 && b.Funktion == klein && aktuell != KeinKnoten)
+                        b.Ueberschrift = l.Ueberschriften[static_cast<std::size_t>(aktuell)].Nummer;
+        } else if (z.Rtf && aktuell != KeinKnoten && !l.UrlModus && !l.ExternModus) {
+            std::string id = arg;
+            if (!id.empty() && id.front() == ' ') id.erase(0, 1);
+            if (!id.empty() && id.back() == ' ') id.pop_back();
+            l.Ueberschriften[static_cast<std::size_t>(aktuell)].KontextId = id;
+        }
+    } else if (befehl == "FU") {
+        l.FussnotenAn = arg.size() >= 2;
+        l.FussnoteAuf = l.FussnotenAn ? arg[0] : '\0';
+        l.FussnoteZu = l.FussnotenAn ? arg[1] : '\0';
+    }
+}
+
 }  // namespace
 
 bool UeberschriftenPruefen() {
@@ -43,9 +97,22 @@ bool UeberschriftenPruefen() {
     l.HoechsteEbene = 0;
     std::uint8_t vorige = 0;
     bool fehler = false;
+    l.UrlModus = l.ExternModus = false;
+    l.FussnotenAn = false;
+    l.Fussrahmenseite.fill(false);
     while (!QuelleZuEnde()) {
         ZeichenWeiterlesen();
-        if (!(s.Aktuell == '.' && s.Vorher == '\r')) continue;
+        if (!(s.Aktuell == '.' && s.Vorher == '\r')) {
+            // An opening footnote character puts a footnote frame on the heading's page.
+            if (l.FussnotenAn && s.Aktuell == l.FussnoteAuf && s.Aktuell != '\r' && !l.Ueberschriften.empty() &&
+                IfTextAktiv(s.IfStatus)) {
+                tUeb& u = l.Ueberschriften.back();
+                u.Fussrahmen = true;
+                if (u.Seite >= 0 && u.Seite < static_cast<std::int32_t>(l.Fussrahmenseite.size()))
+                    l.Fussrahmenseite[static_cast<std::size_t>(u.Seite)] = true;
+            }
+            continue;
+        }
         KonverterLauf.PunktzeileAktiv = true;
         PunktzeileLesen();
         const std::string befehl = InGrossbuchstabenKopie(s.Punktzeile.substr(0, 2));
@@ -54,11 +121,17 @@ bool UeberschriftenPruefen() {
             continue;
         }
         const char z = s.Punktzeile.empty() ? '\0' : s.Punktzeile[0];
-        if (z < '1' || z > '6' || !IfTextAktiv(s.IfStatus)) {
+        if (!IfTextAktiv(s.IfStatus)) {
+            KonverterLauf.PunktzeileAktiv = false;
+            continue;
+        }
+        if (z < '1' || z > '6') {
+            Pass1Befehl(befehl);
             KonverterLauf.PunktzeileAktiv = false;
             continue;
         }
         const std::uint8_t ebene = UeberschriftEbene(static_cast<std::uint8_t>(z - '0'));
+        const bool rahmen = s.FenstergruppeAngefordert;
         UeberschriftBeginnen(ebene);
         if (ebene > l.HoechsteEbene) l.HoechsteEbene = ebene;
         tUeb knoten;
@@ -94,6 +167,8 @@ bool UeberschriftenPruefen() {
         knoten.Zeile = KonverterQuellzeile();
         knoten.Nummer = s.Ueberschriftzaehler;
         knoten.Position = Quelle.Lesepos;
+        knoten.Rahmen = rahmen;
+        if (rahmen) l.MitFenstergruppen = true;
         l.Ueberschriften.push_back(knoten);
         vorige = ebene;
         KonverterLauf.PunktzeileAktiv = false;

@@ -35,6 +35,12 @@ struct tLaufstand {
     int GeschriebenerKnoten = KeinKnoten;
     std::uint8_t HoechsteEbene = 0;
     std::int32_t Seitenzaehler = -1;
+    bool Blaettern = false;          // .<> asked for browse buttons
+    bool MitFenstergruppen = false;  // some heading asked for frames
+    bool FussnotenAn = false;        // .FU
+    char FussnoteAuf = 0;
+    char FussnoteZu = 0;
+    std::array<bool, 1000> Fussrahmenseite{};  // pages 0..999 holding a footnote
     // Writing pass.
     std::string Titel = "(undefined title)";
     std::string Punktpuffer;

@@ -16,6 +16,7 @@ struct tButton {
     std::string Funktion;  // lower case, at most 20 characters
     std::string Text;      // at most 30 characters
     bool BildKopiert = false;
+    std::int32_t Ueberschrift = -1;  // heading number an .ID of the button's name bound it to
 };
 
 struct tButtonstand {
