@@ -61,6 +61,12 @@ void Pass1Befehl(const std::string& befehl) {
         }
     } else if (befehl == "ID") {
         if (z.Html) {
+            // The name becomes a page's file name: it must stay inside the output folder.
+            if (arg.find('/') != std::string::npos || arg.find("..") != std::string::npos) {
+                KonverterStelleMelden("Die ID " + arg + std::string(" enthält \"/\" oder \"..\" und wird übergangen"_cp),
+                                      "the ID " + arg + " contains \"/\" or \"..\" and is ignored", 0);
+                return;
+            }
             auto& namen = KonverterNamen.Kapitelnamen;
             const std::int32_t seite = Scanner.Dateizaehler;
             if (!KonverterSchalter.KeineIds && !l.UrlModus && !l.ExternModus &&

@@ -89,6 +89,14 @@ TEST_F(KonverterUeberschriftTest, PunktbefehleDesErstenDurchlaufs) {
     EXPECT_EQ(namen[1].Seite, 1);
     EXPECT_EQ(Buttons.Buttontabelle[0][2].Ueberschrift, 3);
     EXPECT_EQ(Buttons.Buttontabelle[0][1].Ueberschrift, -1);
+
+    // A name that would put a page outside the output folder is refused.
+    KonverterNamen.Kapitelnamen.clear();
+    ASSERT_TRUE(Pass1(".1\r\nA\r\n.ID ../boese\r\n.1\r\nB\r\n.ID tief/name\r\n.1\r\nC\r\n.ID gut\r\n"));
+    ASSERT_EQ(KonverterNamen.Kapitelnamen.size(), 1u);
+    EXPECT_EQ(KonverterNamen.Kapitelnamen[0].Name, "gut");
+    EXPECT_TRUE(Senke.Enthaelt("the ID ../boese contains"));
+    EXPECT_TRUE(Senke.Enthaelt("the ID tief/name contains"));
 }
 
 TEST_F(KonverterUeberschriftTest, NummernImRtfText) {
