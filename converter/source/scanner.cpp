@@ -239,8 +239,9 @@ bool NummerPunktbefehl(const std::string& befehl, bool restLesen) {
 }
 
 std::uint8_t UeberschriftEbene(std::uint8_t ziffer) {
-    const std::int32_t e = ziffer + Scanner.Ebenenversatz;
-    return static_cast<std::uint8_t>(e > 0 ? (e > 255 ? 255 : e) : 1);
+    // The heading tree has six levels; a .LV offset cannot lead past them.
+    const std::int64_t e = static_cast<std::int64_t>(ziffer) + Scanner.Ebenenversatz;
+    return static_cast<std::uint8_t>(e > 0 ? (e > 6 ? 6 : e) : 1);
 }
 
 void UeberschriftZaehlen() {

@@ -170,6 +170,9 @@ TEST_F(KonverterScannerTest, PunktzeileUndNummern) {
     EXPECT_EQ(Scanner.Ebenenversatz, -1);
     EXPECT_EQ(UeberschriftEbene(2), 1);
     EXPECT_EQ(UeberschriftEbene(1), 1);
+    Scanner.Ebenenversatz = 5;
+    EXPECT_EQ(UeberschriftEbene(3), 6);  // never past the sixth level
+    Scanner.Ebenenversatz = -1;
     // .HD only counts for HTML.
     ZeichenWeiterlesen();
     PunktzeileLesen();
