@@ -30,7 +30,9 @@ class tBildschirmAllgemeinDF {
     virtual std::string Versionstext() { return "Docuforge 4.91"; }
 };
 
-enum class tLanguage : std::uint8_t { tLngDefault = 0, tLngGerman = 1 };
+// The same type as the window layer's language, written the same way so that the
+// program has one definition of it.
+enum class tLanguage : std::int32_t { tLngDefault = 0, tLngGerman = 1, tLngDutch = 2, tLngItalien = 3, tLngRussian = 4 };
 
 struct tKonverterLaufstand {
     // Set by the host before the first conversion; while it is unset the converter

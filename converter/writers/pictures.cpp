@@ -87,7 +87,7 @@ tKopf GifLesen(const std::vector<unsigned char>& b, std::uint16_t& breite, std::
 
 void ButtontabelleLeeren() {
     for (auto& zeile : Buttons.Buttontabelle)
-        for (auto& b : zeile) b = tButton{};
+        for (auto& b : zeile) b = tButtoneintrag{};
     Buttons.HoechsteButtonart = 7;
 }
 
@@ -98,7 +98,7 @@ void ButtonfunktionenLesen(int zeile, const std::string& text) {
     Buttons.HoechsteButtonart = 7;
     std::uint8_t naechste = 8;
     for (std::size_t i = 0; i < woerter.size(); ++i) {
-        tButton& b = z[i + 1];
+        tButtoneintrag& b = z[i + 1];
         b.Funktion = woerter[i].substr(0, 20);
         b.BildKopiert = false;
         const std::string& f = b.Funktion;

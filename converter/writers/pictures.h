@@ -11,7 +11,7 @@ namespace km {
 
 inline constexpr int ButtonsJeZeile = 15;
 
-struct tButton {
+struct tButtoneintrag {
     std::uint8_t Art = 0;  // 0 none, 1 back, 2 forward, 3 contents, 4 index, 6 home, 7 max, 8.. user
     std::string Funktion;  // lower case, at most 20 characters
     std::string Text;      // at most 30 characters
@@ -21,7 +21,7 @@ struct tButton {
 
 struct tButtonstand {
     // Line 0 top, line 1 bottom; entries 1..15 (entry 0 stays empty).
-    std::array<std::array<tButton, ButtonsJeZeile + 1>, 2> Buttontabelle;
+    std::array<std::array<tButtoneintrag, ButtonsJeZeile + 1>, 2> Buttontabelle;
     std::uint8_t HoechsteButtonart = 7;
     bool Rahmenmodus = false;
     std::array<bool, 256> Vokale{};
