@@ -1,0 +1,8 @@
+#include "processing/initialisation.h"
+
+namespace km {
+
+void VerarbeitungsbereichInitialisieren() {
+}
+
+}  // namespace km
