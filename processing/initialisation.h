@@ -2,7 +2,7 @@
 
 namespace km {
 
-// The units of processing/; runs after the accounts units.
+// The units of processing/; runs after the units of accounts/.
 void VerarbeitungsbereichInitialisieren();
 
 }  // namespace km

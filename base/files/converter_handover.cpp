@@ -69,6 +69,14 @@ std::string Gefiltert(const std::string& text) {
     return aus;
 }
 
+void XmlEndeTag(std::int32_t d) {
+    if (d < 1 || d > XmlMaxEbenen) return;
+    ZeileImAusgabeformatSchreiben(std::string(static_cast<std::size_t>(d - 1) * 5, ' ') + "</" +
+                                  Konverter.XmlNamen[static_cast<std::size_t>(d)] + ">");
+}
+
+}  // namespace
+
 std::string XmlText(const std::string& s) {
     std::string r;
     for (char c : s) {
@@ -83,14 +91,6 @@ std::string XmlText(const std::string& s) {
     }
     return r;
 }
-
-void XmlEndeTag(std::int32_t d) {
-    if (d < 1 || d > XmlMaxEbenen) return;
-    ZeileImAusgabeformatSchreiben(std::string(static_cast<std::size_t>(d - 1) * 5, ' ') + "</" +
-                                  Konverter.XmlNamen[static_cast<std::size_t>(d)] + ">");
-}
-
-}  // namespace
 
 std::string KonverterIniDateiname() {
     return DateinameSchreibweiseFinden(ProgrammverzeichnisErmitteln() + "konverter" + "/" + "standard.ini");

@@ -74,6 +74,9 @@ void KonverterlisteLeeren();
 // The capture step of the output writer while KonverterErfassung is on.
 void KonverterAusgabeErfassen(const std::string& text, bool zeilenende);
 
+// The text with '&', '<' and '>' written as XML entities.
+std::string XmlText(const std::string& s);
+
 void XmlZeileErzeugen(const std::string& zeile, std::string& warnung);
 // ***XML: output lines are converted from here on.
 void XmlGeneratorStarten();

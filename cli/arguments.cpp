@@ -1,0 +1,108 @@
+#include "cli/arguments.h"
+
+#include <cstdio>
+
+#include "accounts/bookings/booking_reader.h"
+#include "accounts/chart/chart_loader.h"
+#include "base/frontend.h"
+#include "base/settings/firm_settings.h"
+#include "base/settings/ini_file.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "base/text/text_basics.h"
+
+namespace km {
+
+namespace {
+
+bool NurZiffern(const std::string& text) {
+    for (const char c : text)
+        if (!IstZiffer(c)) return false;
+    return true;
+}
+
+// "one character, or 2 to 9 characters that are all digits": an account number.
+bool IstKontoargument(const std::string& text) {
+    return text.size() == 1 || (text.size() >= 2 && text.size() <= 9 && NurZiffern(text));
+}
+
+}  // namespace
+
+bool SchalterVorhanden(const std::vector<std::string>& argumente, const std::string& schalter) {
+    for (const auto& a : argumente)
+        if (InGrossbuchstabenMitUmlauten(TextAusUtf8(a)) == schalter) return true;
+    return false;
+}
+
+bool KmuLesen(const std::string& dateiname) {
+    const std::string aufPlatte = DateinameWieAufPlatteUtf8(dateiname);
+    std::FILE* datei = std::fopen(aufPlatte.c_str(), "rb");
+    if (!datei) return false;
+    const int erstesByte = std::fgetc(datei);
+    std::fclose(datei);
+    // The settings file of old versions was binary and starts with a length byte.
+    if (erstesByte != EOF && erstesByte < 32) {
+        Fehlerzeile(std::string("Das Dateiformat der KMU-Datei ist sehr alt und kann nicht mehr gelesen werden. Abbruch"_cp));
+        return false;
+    }
+    ZeileMelden("Einlesen von " + dateiname, false);
+    TIniFile2 ini(aufPlatte);
+    ini.ModusSetzen(tIniMode::imRead);
+    MwstSaetzeVorbelegen(1);
+    EinstellungenDAustauschen(ini);
+    EinstellungenD3Austauschen(ini);
+    EinstellungenVervollstaendigen();
+    return true;
+}
+
+tKommandozeile KommandozeileAuswerten(const std::vector<std::string>& argumente) {
+    tKommandozeile k;
+    const bool kopieren = SchalterVorhanden(argumente, "/K");
+    for (const auto& roh : argumente) {
+        const std::string arg = TextAusUtf8(roh);
+        const std::string gross = InGrossbuchstabenMitUmlauten(arg);
+        if (arg == "/R") continue;
+        if (gross == "/IBM") {
+            Daten2.WinTrotzdemIBM = true;
+        } else if (IstKontoargument(arg)) {
+            k.Kontoblattmodus = true;
+        } else if (gross == "/KOMPLETTDATEI") {
+            k.Komplettdatei = true;
+        } else if (Enthaelt(gross, ".SMA") || Enthaelt(gross, ".SKT")) {
+            k.Skripte.push_back(arg);
+        } else if (Enthaelt(gross, ".KMU")) {
+            if (!KmuLesen(arg)) {
+                ZeileMelden("Datei " + arg + " nicht gefunden! Abbruch", false);
+                k.Schritt = tProgrammschritt::VorDemLaufFehler;
+                return k;
+            }
+            k.EinstellungenAusKontplan = false;
+        } else if (Enthaelt(gross, "ZEITRAUM:")) {
+            k.Zeitraumname = arg.size() > 9 ? arg.substr(9, 40) : std::string();
+        } else if (gross.starts_with("PROGRAMM:")) {
+            k.AneZiffer = arg.size() > 9 ? arg.substr(9, 10) : std::string();
+        } else if (arg.starts_with("#")) {
+            // collected as a definition after the loop
+        } else if (DatumPruefen(arg).Gueltig()) {
+            k.Stichtag = TTMMJJZuDatum(arg);
+        } else if (kopieren && gross != "/K") {
+            ZeileMelden("EineDateiEinlesenJoker " + arg, false);
+            if (!EineDateiEinlesenJoker(arg, true)) {
+                k.Schritt = tProgrammschritt::VorDemLaufFehler;
+                return k;
+            }
+        } else if (gross != "/SYNTAX") {
+            k.Buchungsdateien.push_back(arg);
+        }
+    }
+    if (kopieren) {
+        k.Schritt = tProgrammschritt::Beenden;
+        return k;
+    }
+    k.Syntaxpruefung = SchalterVorhanden(argumente, "/SYNTAX");
+    k.EingabeAmEnde = SchalterVorhanden(argumente, "/R");
+    return k;
+}
+
+}  // namespace km
