@@ -4,6 +4,7 @@
 #include "processing/export/rozedar.h"
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
+#include "processing/sheets/sheet_helpers.h"
 
 namespace km {
 
@@ -13,6 +14,7 @@ void VerarbeitungsbereichInitialisieren() {
     AbbildungenInitialisieren();
     // After the periods of accounts/: installs the computation of the two reserved periods.
     RozedarInitialisieren();
+    BlatthilfenInitialisieren();
 }
 
 }  // namespace km
