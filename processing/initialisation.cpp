@@ -5,6 +5,7 @@
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
 #include "processing/sheets/sheet_helpers.h"
+#include "processing/values/depreciation.h"
 
 namespace km {
 
@@ -15,6 +16,7 @@ void VerarbeitungsbereichInitialisieren() {
     // After the periods of accounts/: installs the computation of the two reserved periods.
     RozedarInitialisieren();
     BlatthilfenInitialisieren();
+    AbschreibungInitialisieren();
 }
 
 }  // namespace km
