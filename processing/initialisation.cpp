@@ -2,6 +2,9 @@
 
 #include "processing/chart_hook.h"
 #include "processing/export/rozedar.h"
+#include "processing/run/run_driver.h"
+#include "processing/script/commands_values.h"
+#include "processing/script/script_engine.h"
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
 #include "processing/sheets/sheet_helpers.h"
@@ -12,6 +15,9 @@ namespace km {
 void VerarbeitungsbereichInitialisieren() {
     SkriptzeilenInitialisieren();
     SkriptmeldungenInitialisieren();
+    SkriptmaschineInitialisieren();
+    WertbefehleInitialisieren();
+    VerarbeitungInitialisieren();
     AbbildungenInitialisieren();
     // After the periods of accounts/: installs the computation of the two reserved periods.
     RozedarInitialisieren();

@@ -144,8 +144,8 @@ struct tSkripteinstellungen {
     std::uint8_t Stueckzahlseite = 0;
     // ***POSEBENE.
     std::int32_t Posebene = 0;
-    // The caller asked for one complete file per pass.
-    bool Komplettdateischalter = false;
+    // ***EIN/***AUS as it was when the Rozedar file was opened; restored at its close.
+    bool RozedarAusgabeVorher = true;
     // A pass is running.
     bool SkriptlaufAktiv = false;
 };
