@@ -5,6 +5,7 @@
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
 #include "processing/sheets/sheet_helpers.h"
+#include "processing/templates/output_line.h"
 #include "processing/values/depreciation.h"
 
 namespace km {
@@ -17,6 +18,7 @@ void VerarbeitungsbereichInitialisieren() {
     RozedarInitialisieren();
     BlatthilfenInitialisieren();
     AbschreibungInitialisieren();
+    AusgabezeilenInitialisieren();
 }
 
 }  // namespace km
