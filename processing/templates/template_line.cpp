@@ -28,6 +28,7 @@
 #include "processing/templates/output_line.h"
 #include "processing/values/account_values.h"
 #include "processing/values/amount_printing.h"
+#include "processing/values/vat_codes.h"
 
 namespace km {
 
@@ -345,6 +346,7 @@ bool BuchungsvariableSuchen(tZeilenzustand& z) {
     if (name == "SK") return setzen(Zeichen(static_cast<char>(KontoBuchstabe(b.Soll))), tAusrichtung::Rechts);
     if (name == "HK") return setzen(Zeichen(static_cast<char>(KontoBuchstabe(b.Haben))));
     if (name == "M") return setzen(Zeichen(MwstBuchstabeGross(b.Mwstart)));
+    if (name == "UVN") return setzen(UstKennungText(b));
     if (name == "TAGE") return setzen(std::to_string(ZeitraumTage()));
     return false;
 }

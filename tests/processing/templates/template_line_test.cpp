@@ -251,9 +251,12 @@ TEST_F(Vorlagenzeile, Buchungsvariablen) {
     Zeile("{BUDATUM}|{BUNR}|{BELEG}|{SKNR}|{HKNR}|{SK}|{HK}|{M}|", tZeilenart::Buchung, &b);
     Zeile("{BUTEXT}           |{BUTEXTG}                   |{GEG}  |", tZeilenart::Buchung, &b);
     Zeile("[JAHR]|{KBUTEXT}        |", tZeilenart::Buchung, &b);  // square brackets: only ***VAR variables
+    b.Buchungsart = 'S';
+    Zeile("{UVN}|", tZeilenart::Buchung, &b);
     EXPECT_EQ(Geschrieben(), "01.02.24 |17    |R-4711 |1000  |1200  |   K|B   |V|\r\n"
                              "Miete Lager        |Miete Lager [Schrank]       |Schrank|\r\n"
-                             "|" + BezeichnungAbkuerzen("Miete Lager", 5) + std::string(17 - BezeichnungAbkuerzen("Miete Lager", 5).size(), ' ') + "|\r\n");
+                             "|" + BezeichnungAbkuerzen("Miete Lager", 5) + std::string(17 - BezeichnungAbkuerzen("Miete Lager", 5).size(), ' ') + "|\r\n"
+                             "UV0  |\r\n");
 }
 
 TEST_F(Vorlagenzeile, GegenstandsUndPositionsvariablen) {
