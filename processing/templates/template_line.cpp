@@ -81,12 +81,6 @@ tDatumscode AbsolutesDatum(std::int32_t code) {
     return code != 0 && code < 500 ? code + Zeitraeume.Jahresbasis : code;
 }
 
-std::string Ziffern(std::int64_t n, std::size_t mindestens) {
-    std::string s = std::to_string(n < 0 ? -n : n);
-    if (s.size() < mindestens) s.insert(0, mindestens - s.size(), '0');
-    return n < 0 ? "-" + s : s;
-}
-
 // "V" + one or two digits + "." + "JAHR": the year that many years back.
 bool VorjahrVariable(const std::string& name, std::int32_t& jahre) {
     if (name.size() < 7 || name[0] != 'V' || !name.ends_with(".JAHR")) return false;
@@ -154,7 +148,7 @@ bool AllgemeineVariableWert(const tSkriptlauf& lauf, const std::string& name, st
     } else if (name == "VERSION") {
         w = "4.53";
     } else if (name == "FINNR") {
-        w = Ziffern(Daten.FinanzamtNr, 4);
+        w = ZahlVierstellig(Daten.FinanzamtNr);
     } else if (name == "ANEHMER") {
         w = std::to_string(Daten.AnzahlArbeitnehmer);
     } else if (name == "KNMAXST") {
