@@ -4,6 +4,7 @@
 #include "processing/export/rozedar.h"
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
+#include "processing/sheets/account_sheets.h"
 #include "processing/sheets/sheet_helpers.h"
 #include "processing/templates/output_line.h"
 #include "processing/values/depreciation.h"
@@ -17,6 +18,7 @@ void VerarbeitungsbereichInitialisieren() {
     // After the periods of accounts/: installs the computation of the two reserved periods.
     RozedarInitialisieren();
     BlatthilfenInitialisieren();
+    KontoblaetterInitialisieren();
     AbschreibungInitialisieren();
     AusgabezeilenInitialisieren();
 }
