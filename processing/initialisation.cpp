@@ -1,10 +1,12 @@
 #include "processing/initialisation.h"
 
+#include "processing/sheets/sheet_helpers.h"
 #include "processing/values/depreciation.h"
 
 namespace km {
 
 void VerarbeitungsbereichInitialisieren() {
+    BlatthilfenInitialisieren();
     AbschreibungInitialisieren();
 }
 

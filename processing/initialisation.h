@@ -1,8 +1,9 @@
+// The processing library's starting state.
 #pragma once
 
 namespace km {
 
-// Resets every unit of the processing library, in order.
+// Calls the ...Initialisieren of every processing unit in order.
 void VerarbeitungsbereichInitialisieren();
 
 }  // namespace km

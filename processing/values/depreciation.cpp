@@ -12,19 +12,11 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 #include "base/text/text_basics.h"
+#include "processing/sheets/sheet_helpers.h"
 
 namespace km {
 
 namespace {
-
-// Stand-in for the sheet helpers' designation until they are merged.
-std::string KontoblattBezeichnung(std::int32_t konto) {
-    const std::string nr = KontoNummer(konto);
-    const std::uint8_t b = KontoBuchstabe(konto);
-    if (b == 0) return nr;
-    if (nr.empty()) return std::string(1, static_cast<char>(b));
-    return std::string(1, static_cast<char>(b)) + " " + nr;
-}
 
 const tAfatyp* AfatypVon(char buchstabe) {
     if (buchstabe < 'A' || buchstabe > 'Z') return nullptr;
