@@ -7,7 +7,9 @@
 #include "processing/script/script_engine.h"
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
+#include "processing/sheets/account_sheets.h"
 #include "processing/sheets/sheet_helpers.h"
+#include "processing/templates/output_line.h"
 #include "processing/values/depreciation.h"
 
 namespace km {
@@ -22,7 +24,9 @@ void VerarbeitungsbereichInitialisieren() {
     // After the periods of accounts/: installs the computation of the two reserved periods.
     RozedarInitialisieren();
     BlatthilfenInitialisieren();
+    KontoblaetterInitialisieren();
     AbschreibungInitialisieren();
+    AusgabezeilenInitialisieren();
 }
 
 }  // namespace km

@@ -8,18 +8,13 @@
 #include "base/frontend.h"
 #include "base/logic/longset.h"
 #include "base/text/cp1252_literal.h"
+#include "processing/sheets/prior_year.h"
 
 namespace km {
 
 namespace {
 
 constexpr std::string_view Praefix = "de-gaap-ci:";
-
-// SALDO of the current year, debit positive.
-double Saldo(std::int32_t konto) {
-    const auto& spalte = Konten.Jahreswerte.Spalten[3];
-    return konto >= 0 && static_cast<std::size_t>(konto) < spalte.size() ? spalte[static_cast<std::size_t>(konto)] : 0.0;
-}
 
 double Jahreswert(int spalte, std::int32_t konto) {
     const auto& s = Konten.Jahreswerte.Spalten[static_cast<std::size_t>(spalte)];
@@ -31,8 +26,8 @@ double Jahreswert(int spalte, std::int32_t konto) {
 // asset and leaves the liability sets. A balanced account stays in both.
 bool Weglassen(tezk art, std::int32_t konto) {
     if (!KontoInMenge(konto, Menge::UMLAUFODERVERBINDKONTEN)) return false;
-    if (art == tezk::ezkAktiva) return Saldo(konto) < -0.005;
-    if (art == tezk::ezkPassiva) return Saldo(konto) > 0.005;
+    if (art == tezk::ezkAktiva) return KontosaldoLesen(konto) < -0.005;
+    if (art == tezk::ezkPassiva) return KontosaldoLesen(konto) > 0.005;
     return false;
 }
 

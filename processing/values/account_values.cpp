@@ -20,6 +20,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
+#include "processing/sheets/prior_year.h"
 #include "processing/values/amount_printing.h"
 
 namespace km {
@@ -105,22 +106,18 @@ bool StandardwerteSetzen(const tStandardwerte& w, std::string_view name, double&
     return true;
 }
 
-double Spaltenwert(const tJahreszahlen& t, std::size_t spalte, std::int32_t konto) {
-    const auto& s = t.Spalten[spalte];
-    return konto > 0 && static_cast<std::size_t>(konto) < s.size() ? s[static_cast<std::size_t>(konto)] : 0.0;
-}
 
 // An account's values from the current columns or from a prior year's table.
 tStandardwerte KontoStandardwerte(const tJahreszahlen& t, bool aktuell, std::int32_t konto, double faktor) {
     tStandardwerte w;
     if (aktuell) {
-        w = tStandardwerte::AusSalden(Spaltenwert(t, 0, konto), Spaltenwert(t, 3, konto), Spaltenwert(t, 6, konto),
-                                      Spaltenwert(t, 7, konto));
+        w = tStandardwerte::AusSalden(JahreswertLesen(t, Jahresspalte::AB, konto), JahreswertLesen(t, Jahresspalte::SALDO, konto), JahreswertLesen(t, Jahresspalte::SOLLZUG, konto),
+                                      JahreswertLesen(t, Jahresspalte::HABENZUG, konto));
     } else {
-        w.AB = Spaltenwert(t, 0, konto), w.SOLLAB = Spaltenwert(t, 1, konto), w.HABENAB = Spaltenwert(t, 2, konto);
-        w.SALDO = Spaltenwert(t, 3, konto), w.SOLLSAL = Spaltenwert(t, 4, konto);
-        w.HABENSAL = Spaltenwert(t, 5, konto), w.SOLLZUG = Spaltenwert(t, 6, konto);
-        w.HABENZUG = Spaltenwert(t, 7, konto);
+        w.AB = JahreswertLesen(t, Jahresspalte::AB, konto), w.SOLLAB = JahreswertLesen(t, Jahresspalte::SOLLAB, konto), w.HABENAB = JahreswertLesen(t, Jahresspalte::HABENAB, konto);
+        w.SALDO = JahreswertLesen(t, Jahresspalte::SALDO, konto), w.SOLLSAL = JahreswertLesen(t, Jahresspalte::SOLLSAL, konto);
+        w.HABENSAL = JahreswertLesen(t, Jahresspalte::HABENSAL, konto), w.SOLLZUG = JahreswertLesen(t, Jahresspalte::SOLLZUG, konto);
+        w.HABENZUG = JahreswertLesen(t, Jahresspalte::HABENZUG, konto);
     }
     if (faktor != 1.0)
         for (double* x : {&w.AB, &w.SOLLAB, &w.HABENAB, &w.SALDO, &w.SOLLSAL, &w.HABENSAL, &w.SOLLZUG, &w.HABENZUG})
@@ -131,7 +128,8 @@ tStandardwerte KontoStandardwerte(const tJahreszahlen& t, bool aktuell, std::int
 // The prior year's table `jahreZurueck` years back; null when it cannot be had.
 const tJahreszahlen* Vorjahrestabelle(std::int32_t jahreZurueck) {
     const std::int32_t jahr = VorjahrZweistellig(jahreZurueck);
-    return Konten.Jahreszahlentabelle[static_cast<std::size_t>(jahr)].get();
+    JahreszahlenLaden(jahr, static_cast<std::uint8_t>(jahreZurueck), true);
+    return Jahreszahlentabelle(jahr);
 }
 
 double Vorjahresfaktor(std::int32_t jahreZurueck) {
@@ -265,7 +263,7 @@ bool KontoWert(tAusdruckbau& b, std::string_view name, char typ, const tJahresza
         return true;
     }
     dezimalen = 0;
-    if (name == "BUDPROZ") wert = Spaltenwert(t, 8, konto);
+    if (name == "BUDPROZ") wert = JahreswertLesen(t, Jahresspalte::BUDPROZ, konto);
     else if (name == "ANZBUCH")
         wert = KontoindexGueltig(konto) ? Konten.Buchungsanzahl[static_cast<std::size_t>(konto)] : 0;
     else if (name == "ANZGEG") wert = Gegenstandsanzahl(konto);

@@ -11,17 +11,11 @@
 #include "base/settings/firm_settings.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
+#include "processing/sheets/sheet_helpers.h"
 
 namespace km {
 
 namespace {
-
-// Stand-in for the sheet helpers' S/H text until they are merged.
-std::string SollHabenKennung(double x) {
-    if (x > 0.0005) return " S";
-    if (x < -0.0005) return " H";
-    return "  ";
-}
 
 // The VAT period with the most bookings in the current period; the first on a tie.
 std::int32_t HaeufigsterMwstZeitraum() {

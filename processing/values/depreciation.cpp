@@ -6,25 +6,20 @@
 #include "accounts/chart/account_tables.h"
 #include "accounts/items/items.h"
 #include "accounts/year/periods.h"
+#include "base/files/converter_handover.h"
+#include "base/files/output_files.h"
 #include "base/frontend.h"
 #include "base/logic/longset.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 #include "base/text/text_basics.h"
+#include "processing/sheets/prior_year.h"
+#include "processing/sheets/sheet_helpers.h"
 
 namespace km {
 
 namespace {
-
-// Stand-in for the sheet helpers' designation until they are merged.
-std::string KontoblattBezeichnung(std::int32_t konto) {
-    const std::string nr = KontoNummer(konto);
-    const std::uint8_t b = KontoBuchstabe(konto);
-    if (b == 0) return nr;
-    if (nr.empty()) return std::string(1, static_cast<char>(b));
-    return std::string(1, static_cast<char>(b)) + " " + nr;
-}
 
 const tAfatyp* AfatypVon(char buchstabe) {
     if (buchstabe < 'A' || buchstabe > 'Z') return nullptr;
@@ -232,6 +227,75 @@ std::vector<std::string> AfaZeilenBilden(std::int32_t konto, bool test) {
         zeilen.emplace_back();
     }
     return zeilen;
+}
+
+void AfaBuchungenErzeugen(std::int32_t konto, bool test) {
+    KontoGegenstaendeInDenHeap(konto);
+    if (!AusgabeAktiv()) return;
+    for (const std::string& z : AfaZeilenBilden(konto, test)) ZeileSchreiben(z);
+}
+
+void GegenstandslisteSchreiben(std::int32_t konto, bool umrechnen) {
+    KontoGegenstaendeInDenHeap(konto);
+    if (!AusgabeAktiv()) return;
+    KonverterUeberschrift();
+    ZeileSchreiben("Konto " + KontoblattBezeichnung(konto) + " " + KontoErklaerung(konto));
+    ZeileSchreiben("");
+    if (Konverter.KonverterGestartet) ZeileSchreiben(".TA NO");
+    const double f = umrechnen && Daten.EuroUmrechnung != 0.0 ? Daten.EuroUmrechnung : 1.0;
+    const int dm = Daten.DMStellen;
+    const int gs = Daten.Gegenstandsstellen;
+    // The name field is as wide as the account's longest item name plus three.
+    std::size_t namensende = 0;
+    auto auffuellen = [&](std::string& z) {
+        if (z.size() < namensende) z.append(namensende - z.size(), ' ');
+    };
+    double summe = 0.0;
+    bool geschrieben = false;
+    const auto& gegenstaende = AktuelleGegenstaende(konto);
+    for (const tGegenstand& g : gegenstaende) {
+        if (!(std::fabs(g.Menge) > 0.0005 || std::fabs(g.Wert) > 0.0005)) continue;
+        geschrieben = true;
+        std::string z = g.Datum != 0 ? DatumZuTTMMJJ(g.Datum) + "  " : Leerzeichenkette(10);
+        z += BetragFormatieren(gs, 3, std::fabs(g.Menge)) + SollHabenKennung(g.Menge) + "   ";
+        z += BetragFormatieren(dm, 2, std::fabs(g.Wert) / f) + SollHabenKennung(g.Wert) + "   ";
+        summe += g.Wert / f;
+        namensende = z.size() + Gegenstandsnamenbreite(konto) + 3;
+        z += g.Name;
+        if (g.Afatyp == 0) {
+            if (Abschreibung.Stueckpreis) {
+                auffuellen(z);
+                z += BetragFormatieren(dm, 2, std::fabs(g.Menge) < 0.0005 ? 0.0 : g.Wert / f / g.Menge);
+            }
+        } else {
+            auffuellen(z);
+            std::string info = AfaInfoText(g);
+            if (info.empty()) info = "Fehler in Afa-Information!";
+            if (info.size() < 6) info.append(6 - info.size(), ' ');
+            z += info + BetragFormatieren(dm, 2, g.Afawert / f);
+            if (g.Realwert != g.Afawert) z += " " + BetragFormatieren(dm, 2, g.Realwert / f);
+        }
+        std::string erklaerung;
+        GegenstandErklaerungstextSuchen(erklaerung, konto, TextVorPosition(g.Name));
+        if (!erklaerung.empty()) z += "  //" + erklaerung;
+        ZeileSchreiben(z);
+    }
+    if (Konverter.KonverterGestartet) ZeileSchreiben(".TA");
+    const std::string einzug = Leerzeichenkette(10) + Leerzeichenkette(12);
+    if (geschrieben) {
+        ZeileSchreiben(einzug + BetragFormatieren(dm, 2, 7777770000000.0));
+        ZeileSchreiben(einzug + BetragFormatieren(dm, 2, std::fabs(summe)) + SollHabenKennung(summe) +
+                       std::string("   Wert aller Gegenstände"_cp));
+        const double saldo = KontosaldoLesen(konto) / f;
+        ZeileSchreiben(einzug + BetragFormatieren(dm, 2, std::fabs(saldo)) + SollHabenKennung(saldo) +
+                       "   Endbestand des Kontos");
+    } else if (gegenstaende.empty()) {
+        ZeileSchreiben(std::string("hat gar keine Gegenstände gebucht bekommen"_cp));
+    } else {
+        ZeileSchreiben("ist leer, da sich die Gegenstands-Buchungen gegenseitig aufgehoben haben.");
+    }
+    ZeileSchreiben("");
+    ZeileSchreiben("");
 }
 
 }  // namespace km

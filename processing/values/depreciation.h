@@ -16,6 +16,7 @@ struct tGegenstand;
 
 struct tAbschreibung {
     std::int32_t Afakonto = 0;  // the expense account of the bookings (***AFAKONTO)
+    bool Stueckpreis = false;   // ***STÜCKPREIS: item lists show the unit price
 };
 
 inline tAbschreibung Abschreibung;
@@ -29,5 +30,12 @@ double ErstjahresAnteil(const tGegenstand& gegenstand, tDatumscode datum);
 // The lines of [AFABUCHUNGEN] (test off) or [AFATEST] (test on) for the current items
 // of the account; empty when none of them is due.
 std::vector<std::string> AfaZeilenBilden(std::int32_t konto, bool test);
+
+// [AFABUCHUNGEN] / [AFATEST]: writes those lines for the account while output is enabled.
+void AfaBuchungenErzeugen(std::int32_t konto, bool test);
+
+// [LISTE]: the account's current items with their values and totals; `umrechnen`
+// divides every value by the EUM factor.
+void GegenstandslisteSchreiben(std::int32_t konto, bool umrechnen);
 
 }  // namespace km

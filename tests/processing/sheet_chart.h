@@ -8,7 +8,11 @@
 #include <string>
 
 #include "accounts/chart/account_sets.h"
+#include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
+#include "accounts/items/opening_balances.h"
+#include "accounts/journal/journal.h"
+#include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/cp1252_literal.h"
@@ -55,6 +59,28 @@ protected:
         ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
         ASSERT_TRUE(ZeitraumJahrInit());
         ASSERT_TRUE(ZeitraumInit());
+        Schirm.Zeilen.clear();
+        Schirm.Fundstellen.clear();
+    }
+
+    // The loading steps of a run: booking file into journal files, opening balances,
+    // the journal loaded, the opening balances copied into the year's values.
+    void JahrBuchen(const std::string& buchungen, const std::string& anfangsbestaende) {
+        Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.07");
+        Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.0};
+        Daten2.BelegnummerVerpflichtend = false;
+        DateiSchreiben("BUCH.TXT", buchungen);
+        DateiSchreiben("AB", anfangsbestaende);
+        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+        ASSERT_TRUE(AneSchreiben("")) << Schirm.AlsText();
+        ASSERT_TRUE(AbOderBudgetLesen("AB", false, false)) << Schirm.AlsText();
+        ASSERT_TRUE(ZeitraumInit());
+        Journaldaten.Journalanzahl = {};
+        ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+        ASSERT_FALSE(AbbruchMelden()) << Schirm.AlsText();
+        for (std::int32_t k = 1; k <= Konten.Kontenanzahl; ++k)
+            Konten.Jahreswerte.Spalten[0][static_cast<std::size_t>(k)] =
+                Konten.Anfangsbestaende[static_cast<std::size_t>(k)];
         Schirm.Zeilen.clear();
         Schirm.Fundstellen.clear();
     }

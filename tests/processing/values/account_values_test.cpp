@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "accounts/items/items.h"
@@ -139,6 +141,21 @@ TEST_F(WerteTest, PriorYearValuesComeFromTheirTableAndOtherwisePrintTheMarker) {
     const auto [marker, ohne] = mitBreite("V2.SALDO");
     EXPECT_EQ(marker, "  ??????????");
     EXPECT_TRUE(ohne);
+}
+
+TEST_F(WerteTest, PriorYearValuesFromTheJahreszFileOfThatYear) {
+    std::filesystem::create_directories(Firma / "23");
+    std::ofstream(Firma / "23" / "JAHRESZ", std::ios::binary)
+        << "Konto AB SOLLAB HABENAB x SOLLSAL HABENSAL SOLLZUG HABENZUG\r\n"
+           "1000 0 100,00 0,00 0 80,00 0,00 1.012,50 932,50\r\n"
+           "1600 0 0,00 40,00 0 0,00 60,00 10,00 30,00\r\n";
+    EXPECT_EQ(Wert("V1.SALDO", Konto::Kasse), "80,00");
+    EXPECT_EQ(Wert("V1.SALDO SH", Konto::Lieferanten), "60,00 H");
+    EXPECT_EQ(Wert("V.SOLLZUG-V.HABENZUG", Konto::Kasse), "80,00");
+    EXPECT_EQ(Wert("23.HABENAB", Konto::Lieferanten), "40,00");
+    EXPECT_EQ(Wert("SALDO-V1.SALDO", Konto::Kasse), "170,00");
+    EXPECT_DOUBLE_EQ(KontenmengenWertBerechnen(lauf, "V1.BESTANDSKONTEN:SALDO"), 20.0);
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
 }
 
 TEST_F(WerteTest, SetValuesByNameWithKontenAndSkontenEndings) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "accounts/items/items.h"
+#include "base/files/output_files.h"
+#include "processing/sheets/sheet_helpers.h"
 #include "base/text/cp1252_literal.h"
 #include "processing/values/depreciation.h"
 #include "values_fixture.h"
@@ -187,6 +189,87 @@ TEST_F(AfaTest, ItemsWithoutDateOrYearsAreSkippedWithAnError) {
     EXPECT_TRUE(Schirm.Enthaelt(
         "Afa-Buchungssatz für Altbestand kann aufgrund fehlendem Einbuchungsdatum und/oder Afa-Zeitraum nicht generiert werden."_cp
             .data()));
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+using test::Tag;
+namespace Konto = test::Konto;
+
+class ListeTest : public test::WerteTest {
+protected:
+    void SetUp() override {
+        WerteTest::SetUp();
+        Gegenstandsdaten.Afatypen['L' - 'A'] = {1, 0.0, 0.0, 0.0, 0.0, 1, 0.0};
+        Abschreibung.Afakonto = Konto::Waren;
+    }
+    static void Buchen(std::string name, double menge, double wert, tDatumscode datum, bool soll,
+                       const std::string& afa = "") {
+        GegenstandsbuchungAnlegen(menge, wert, wert, wert, false, soll, Konto::Anlagen, 0, datum, name, afa, nullptr);
+    }
+    std::string Schreiben(void (*was)(std::int32_t, bool), std::int32_t konto, bool schalter) {
+        EXPECT_TRUE(rewritedat("liste.txt"));
+        was(konto, schalter);
+        AusgabedateiSchliessen();
+        return DateiLesen(ImJahr("liste.txt"));
+    }
+};
+
+TEST_F(ListeTest, ItemListWithDepreciationInformationTotalsAndExplanations) {
+    Buchen("Auto", 1, 10000.0, Tag(1, 7, 2024), true, "@5L");
+    Buchen("Tisch", 2, 300.0, Tag(1, 2, 2024), true);
+    Buchen("Stuhl", 1, 100.0, Tag(1, 3, 2024), true);
+    Buchen("Stuhl", -1, -100.0, Tag(1, 4, 2024), false);
+    GegenstandsdefinitionAnhaengen(Konto::Anlagen, "Auto Dienstwagen");
+    Saldo(Konto::Anlagen, 10300.0, 0.0, 10400.0, 100.0);
+    const std::string erwartet = std::string(
+        "Konto 0400 Anlagen\r\n"
+        "\r\n"
+        "01.07.24    1,000 S    10.000,00 S   Auto    @L5    10.000,00  //Dienstwagen\r\n"
+        "01.02.24    2,000 S       300,00 S   Tisch\r\n"
+        "                      ==========\r\n"
+        "                       10.300,00 S   Wert aller Gegenstände\r\n"
+        "                       10.300,00 S   Endbestand des Kontos\r\n"
+        "\r\n"
+        "\r\n"_cp);
+    EXPECT_EQ(Schreiben(GegenstandslisteSchreiben, Konto::Anlagen, false), erwartet);
+
+    // unit prices, and every value divided by the conversion factor
+    Abschreibung.Stueckpreis = true;
+    Daten.EuroUmrechnung = 2.0;
+    const std::string umgerechnet = Schreiben(GegenstandslisteSchreiben, Konto::Anlagen, true);
+    EXPECT_NE(umgerechnet.find("01.02.24    2,000 S       150,00 S   Tisch        75,00\r\n"), std::string::npos)
+        << umgerechnet;
+    EXPECT_NE(umgerechnet.find("  5.150,00 S   Endbestand des Kontos"), std::string::npos) << umgerechnet;
+}
+
+TEST_F(ListeTest, EmptyAndCancelledItemLists) {
+    EXPECT_NE(Schreiben(GegenstandslisteSchreiben, Konto::Anlagen, false)
+                  .find("hat gar keine Gegenstände gebucht bekommen\r\n"_cp.data()),
+              std::string::npos);
+    Buchen("Stuhl", 1, 100.0, Tag(1, 3, 2024), true);
+    Buchen("Stuhl", -1, -100.0, Tag(1, 4, 2024), false);
+    Zeitraeume.ZeitraumEnde = Tag(30, 12, 2024);  // another period: the items are built anew
+    EXPECT_NE(Schreiben(GegenstandslisteSchreiben, Konto::Anlagen, false)
+                  .find("ist leer, da sich die Gegenstands-Buchungen gegenseitig aufgehoben haben.\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ListeTest, DepreciationBookingsAreWrittenOnlyWhileOutputIsEnabled) {
+    Buchen("Auto", 1, 10000.0, Tag(1, 7, 2024), true, "@5L");
+    EXPECT_EQ(Schreiben(AfaBuchungenErzeugen, Konto::Anlagen, false),
+              std::string("// Afa-Buchungen für Konto 0400 Anlagen\r\n"
+                          "\r\n"
+                          "31.12.24  Afa Typ L [0,100 Auto] lineare Afa Jahr 1 von 5+1 4400:0400   1.000,00\r\n"
+                          "\r\n"
+                          "\r\n"_cp));
+    Blatthilfen.AusgabeEin = false;
+    EXPECT_EQ(Schreiben(AfaBuchungenErzeugen, Konto::Anlagen, false), "");
+    EXPECT_EQ(Schreiben(GegenstandslisteSchreiben, Konto::Anlagen, false), "");
 }
 
 }  // namespace
