@@ -23,6 +23,7 @@
 #include "processing/script/script_engine.h"
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
+#include "processing/templates/output_line.h"
 #include "processing/values/account_values.h"
 #include "processing/values/depreciation.h"
 
@@ -986,7 +987,7 @@ bool BefehlTausche(tSkriptlauf& lauf, tAusgabe*, std::string& text, const std::s
     tau.Nachher = InGrossbuchstabenMitUmlauten(Woerter[3]) == "NICHTS" ? std::string() : Woerter[3];
     if (tau.Nachher.find(tau.Vorher) != std::string::npos)
         Warnung(std::string("Bei ***TAUSCHE enthält der neue Text den alten; jede Fundstelle wird nur einmal ersetzt"_cp));
-    Skriptmaschine.Tauscheliste.push_back(std::move(tau));
+    Ausgabezeilen.Tauscheliste.push_back(std::move(tau));
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
 #include "processing/sheets/sheet_helpers.h"
+#include "processing/templates/template_line.h"
 #include "processing/values/depreciation.h"
 
 namespace km {
@@ -249,10 +250,7 @@ bool KeineBefehlszeileAusfuehren(tSkriptlauf& lauf, tAusgabe* zeile, std::string
         if (!ausgabe) return true;
         if (Abbildungszustand.AbbildungAktiv) Abbildungen().AbbVorAusgabezeile();
         const std::string inhalt = GeschuetzteKlammernAufloesen(z.substr(1, z.size() - 2));
-        if (AusgabeAktiv()) {
-            const std::string warnung = ZeileSchreibenMitMeldung(inhalt);
-            if (!warnung.empty()) SkriptMeldung(SkriptWarnung, "(XML-Generator) " + warnung);
-        }
+        if (AusgabeAktiv()) AusgabezeileDirektSchreiben(inhalt);
         if (Abbildungszustand.AbbildungAktiv) Abbildungen().AbbAusgabezeile(inhalt);
         return true;
     }
@@ -302,6 +300,9 @@ void SkriptmaschineInitialisieren() {
     Skriptmaschine = tSkriptmaschine{};
     Skripteinstellungen = tSkripteinstellungen{};
     Vorlagendienste = tVorlagendienste{};
+    Vorlagendienste.Zielzeile = [](tSkriptlauf& lauf, const std::string& zeile, bool schreiben) {
+        return ZielzeileErzeugen(lauf, zeile, tZeilenart::Allgemein, nullptr, nullptr, schreiben);
+    };
     IfSpur = false;
     Tabelle() = TabelleBilden();
 }
@@ -315,57 +316,6 @@ bool BefehlsroutineSetzen(const std::string& schluessel, tBefehlsroutine routine
             return true;
         }
     return false;
-}
-
-std::string KlammernSchuetzen(std::string text) {
-    static const char klammern[] = {'[', ']', '{', '}', '<', '>'};
-    for (int runde = 0; runde < 2; ++runde)
-        for (std::size_t k = 0; k < 6; ++k) {
-            const std::string muster = std::string("\"") + klammern[k] + "\"";
-            const std::string marke(2, static_cast<char>(0xEC + k));
-            for (std::size_t p = text.find(muster); p != std::string::npos; p = text.find(muster, p + 2))
-                text.replace(p, 3, marke);
-        }
-    return text;
-}
-
-std::string GeschuetzteKlammernAufloesen(std::string text) {
-    static const char klammern[] = {'[', ']', '{', '}', '<', '>'};
-    for (std::size_t k = 0; k < 6; ++k) {
-        const std::string marke(2, static_cast<char>(0xEC + k));
-        for (std::size_t p = text.find(marke); p != std::string::npos; p = text.find(marke, p + 1))
-            text.replace(p, 2, 1, klammern[k]);
-    }
-    return text;
-}
-
-std::string TauscheAnwendenAufListe(const std::vector<tTau>& liste, std::string text) {
-    for (const auto& t : liste) {
-        if (t.Vorher.empty()) continue;
-        // The first occurrence is replaced again and again while one is left. When the new
-        // text contains the old one that would never end, so the search then goes on
-        // behind each replacement and every occurrence is replaced once.
-        const bool enthaelt = t.Nachher.find(t.Vorher) != std::string::npos;
-        std::size_t ab = 0;
-        // No line of at most 255 characters needs more steps than this.
-        for (int schritt = 0; schritt < 4096 && text.size() < 226; ++schritt) {
-            const auto p = text.find(t.Vorher, ab);
-            if (p == std::string::npos) break;
-            text.replace(p, t.Vorher.size(), t.Nachher);
-            if (enthaelt) ab = p + t.Nachher.size();
-        }
-    }
-    return GeschuetzteKlammernAufloesen(text);
-}
-
-void SkriptAusgabezeileSchreiben(const std::string& text) {
-    if (Vorlagendienste.AusgabezeileSchreiben) {
-        Vorlagendienste.AusgabezeileSchreiben(text);
-        return;
-    }
-    if (!AusgabeAktiv()) return;
-    const std::string warnung = ZeileSchreibenMitMeldung(TauscheAnwendenAufListe(Skriptmaschine.Tauscheliste, text));
-    if (!warnung.empty()) SkriptMeldung(SkriptWarnung, "(XML-Generator) " + warnung);
 }
 
 bool FreieVariablenEinsetzen(std::string& text) {
@@ -489,9 +439,9 @@ bool SkriptzeileAusfuehren(tSkriptlauf& lauf, tAusgabe* zeile, std::string& text
     if (!lauf.Definitionslauf) {
         if (Ausgabe.OhneZeilenende) {
             Ausgabe.OhneZeilenende = false;
-            SkriptAusgabezeileSchreiben("");
+            AusgabezeileSchreiben("");
         }
-        if (Ausgabe.ImAbsatz && !Ausgabe.AbsatzEnde.empty()) SkriptAusgabezeileSchreiben("");
+        if (Ausgabe.ImAbsatz && !Ausgabe.AbsatzEnde.empty()) AusgabezeileSchreiben("");
     }
     const auto auf = z.find('[');
     if (auf != std::string::npos && auf > 2 && z.find(']') != std::string::npos && FreieVariablenEinsetzen(z))
@@ -538,7 +488,7 @@ bool SkripteAusfuehren(bool definitionslauf) {
     Skriptmeldungen.InSchleife = false;
     Skriptmeldungen.WarnungGegeben = false;
     e.Stueckzahlseite = 0;
-    Skriptmaschine.Tauscheliste.clear();
+    Ausgabezeilen.Tauscheliste.clear();
     AusgabeZeichensatzZuruecksetzen();
     Ausgabe.Zeilenendemodus = tZeilenende::ze_PC;
     e.KontotextBreite = 200;
@@ -611,7 +561,7 @@ bool SkripteAusfuehren(bool definitionslauf) {
 
     // 9. end of both passes
     Konten.AbrundenAktiv = false;
-    Skriptmaschine.Tauscheliste.clear();
+    Ausgabezeilen.Tauscheliste.clear();
     ZahlenformatZuruecksetzen();
     AusgabeZeichensatzZuruecksetzen();
     Ausgabe.Zeilenendemodus = tZeilenende::ze_PC;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/bookings/foreign_formats.h"
+#include "processing/templates/output_line.h"
 #include "processing/script/script_run.h"
 
 namespace km {
@@ -29,8 +29,6 @@ struct tBefehlseintrag {
 };
 
 struct tSkriptmaschine {
-    // ***TAUSCHE replacements of output lines of the current output file.
-    std::vector<tTau> Tauscheliste;
     // The period name ***ZEITRAUM IST / ***BUCHUNGSZEITRAUM IST chose (at most 40).
     std::string AnzuwendenderZeitraum;
     // The run's chosen period name (set by the run driver from its chosen period).
@@ -53,8 +51,9 @@ const std::vector<tBefehlseintrag>& Befehlstabelle();
 // such row.
 bool BefehlsroutineSetzen(const std::string& schluessel, tBefehlsroutine routine);
 
-// The services of template lines, installed by the units that provide them; while one
-// is missing its lines are reported as errors.
+// The services of template lines: the expansion is installed at initialisation; the
+// repeats by the unit that provides them. While one is missing its lines are reported
+// as errors.
 struct tVorlagendienste {
     // Expands one general template line (kind 0, no booking, no position); with
     // `schreiben` off the text is handed back in lauf.Rueckgabezeile.
@@ -63,25 +62,13 @@ struct tVorlagendienste {
     bool (*Kontenwiederholung)(tSkriptlauf& lauf, tAusgabe* zeile, std::string& text) = nullptr;
     bool (*Buchungswiederholung)(tSkriptlauf& lauf, tAusgabe* zeile, std::string& text) = nullptr;
     bool (*Positionswiederholung)(tSkriptlauf& lauf, tAusgabe* zeile, std::string& text) = nullptr;
-    // Applies the ***TAUSCHE replacements and writes one output line.
-    void (*AusgabezeileSchreiben)(const std::string& text) = nullptr;
 };
 
 inline tVorlagendienste Vorlagendienste;
-
-// A bracket written between double quotes becomes a two-byte marker and back.
-std::string KlammernSchuetzen(std::string text);
-std::string GeschuetzteKlammernAufloesen(std::string text);
 
 // ***VAR variables in the line; bounded, a warning when the bound is reached. True when
 // anything was replaced.
 bool FreieVariablenEinsetzen(std::string& text);
 
-// Replaces in order and decodes the protected brackets; bounded for a replacement that
-// contains what it replaces.
-std::string TauscheAnwendenAufListe(const std::vector<tTau>& liste, std::string text);
-
-// Writes one output line as the template expansion does.
-void SkriptAusgabezeileSchreiben(const std::string& text);
 
 }  // namespace km

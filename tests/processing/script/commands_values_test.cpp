@@ -12,6 +12,7 @@
 #include "base/logic/conditions.h"
 #include "base/text/cp1252_literal.h"
 #include "processing/script/script_engine.h"
+#include "processing/templates/output_line.h"
 #include "script_fixture.h"
 
 namespace km {
@@ -303,15 +304,15 @@ TEST_F(Wertbefehlstest, BreitenUndSchalter) {
 
 TEST_F(Wertbefehlstest, TauscheInDenPaessen) {
     Zeile(def, "***TAUSCHE Euro gegen EUR");
-    EXPECT_TRUE(Skriptmaschine.Tauscheliste.empty());
+    EXPECT_TRUE(Ausgabezeilen.Tauscheliste.empty());
     Zeile(def, "***TAUSCHE Euro EUR");
     EXPECT_EQ(LetzteMeldung(),
               "Warnung Skriptdatei: Falsche Schreibweise. Richtig ist: ***TAUSCHE VORHER gegen NACHHER");
     tSkriptlauf aus;
     Zeile(aus, "***TAUSCHE Euro gegen EUR");
     Zeile(aus, "***TAUSCHE x gegen nichts");
-    ASSERT_EQ(Skriptmaschine.Tauscheliste.size(), 2u);
-    EXPECT_EQ(TauscheAnwendenAufListe(Skriptmaschine.Tauscheliste, "6 Euro x"), "6 EUR ");
+    ASSERT_EQ(Ausgabezeilen.Tauscheliste.size(), 2u);
+    EXPECT_EQ(TauscheAnwenden("6 Euro x"), "6 EUR ");
 }
 
 class Jahresergebnis : public Wertbefehlstest {

@@ -18,7 +18,13 @@ namespace {
 
 using test::Vorlagen;
 
-class Skriptmaschinentest : public test::Skriptfirma {};
+class Skriptmaschinentest : public test::Skriptfirma {
+protected:
+    static std::string Tausche(const std::vector<tTau>& liste, const std::string& text) {
+        Ausgabezeilen.Tauscheliste = liste;
+        return TauscheAnwenden(text);
+    }
+};
 
 TEST_F(Skriptmaschinentest, UnbekannteBefehleNurImDefinitionslauf) {
     SkriptLaden("***XYZ\n**** Trennlinie ****\n***ALLE   \n*** irgendwas ****\n");
@@ -162,17 +168,17 @@ TEST_F(Skriptmaschinentest, TauscheErsetztUndEndet) {
     std::vector<tTau> liste(1);
     liste[0].Vorher = "Euro";
     liste[0].Nachher = "EUR";
-    EXPECT_EQ(TauscheAnwendenAufListe(liste, "1 Euro, 2 Euro"), "1 EUR, 2 EUR");
+    EXPECT_EQ(Tausche(liste, "1 Euro, 2 Euro"), "1 EUR, 2 EUR");
     liste[0] = {"", "x", "", false};
-    EXPECT_EQ(TauscheAnwendenAufListe(liste, "axbxc"), "abc");
+    EXPECT_EQ(Tausche(liste, "axbxc"), "abc");
     // A replacement containing what it replaces: each occurrence once.
     liste[0] = {"", "a", "a", false};
-    EXPECT_EQ(TauscheAnwendenAufListe(liste, "banana"), "banana");
+    EXPECT_EQ(Tausche(liste, "banana"), "banana");
     liste[0] = {"", "a", "aa", false};
-    EXPECT_EQ(TauscheAnwendenAufListe(liste, "banana"), "baanaanaa");
+    EXPECT_EQ(Tausche(liste, "banana"), "baanaanaa");
     // A replacement that joins a new occurrence is repeated as before.
     liste[0] = {"", "ab", "b", false};
-    EXPECT_EQ(TauscheAnwendenAufListe(liste, "aaab"), "b");
+    EXPECT_EQ(Tausche(liste, "aaab"), "b");
 }
 
 TEST_F(Skriptmaschinentest, BefehlstabelleInIhrerReihenfolge) {
