@@ -23,6 +23,7 @@
 #include "base/text/label_abbreviation.h"
 #include "base/text/text_basics.h"
 #include "processing/script/script_engine.h"
+#include "processing/sheets/prior_year.h"
 #include "processing/script/script_lines.h"
 
 namespace km {
@@ -124,6 +125,8 @@ bool Lauf() {
     Spur("Verarbeiten 3");
     // 11.
     if (v.DatenNeuLaden) {
+        // A JAHRESZ written since the last run of the process is read anew.
+        JahreszahlentabellenFreigeben();
         if (!AbOderBudgetLesen("Budget.txt", false, true)) return false;
         Spur("Verarbeiten 4");
         PositionenFreigeben();

@@ -23,6 +23,7 @@
 #include "processing/script/script_engine.h"
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
+#include "processing/sheets/account_sheets.h"
 #include "processing/templates/output_line.h"
 #include "processing/values/account_values.h"
 #include "processing/values/depreciation.h"
@@ -338,7 +339,7 @@ bool BefehlKtext(tSkriptlauf& lauf, tAusgabe*, std::string& text, const std::str
                   "Hinter " + Q + "***KTEXT" + Q + std::string(" gehört eine Zahl für die max. Länge von [KTEXT]"_cp));
 }
 bool BefehlKontotext(tSkriptlauf&, tAusgabe*, std::string& text, const std::string&) {
-    return Breite(Parameter(text), Skripteinstellungen.KontotextBreite,
+    return Breite(Parameter(text), Kontoblaetter.Kontotextbreite,
                   "Hinter " + Q + "***KTEXT" + Q +
                       std::string(" gehört eine Zahl für die max. Länge von Konto-Erlärungstexten bei [KONTO]"_cp));
 }

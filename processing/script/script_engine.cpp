@@ -20,6 +20,7 @@
 #include "processing/script/commands_values.h"
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
+#include "processing/sheets/account_sheets.h"
 #include "processing/sheets/sheet_helpers.h"
 #include "processing/templates/template_line.h"
 #include "processing/values/depreciation.h"
@@ -363,8 +364,8 @@ void SkriptEinstellungenZuruecksetzen(tSkriptlauf& lauf) {
     Blatthilfen.SHohneLeerzeichen = false;
     Skripteinstellungen.Stueckpreis = false;
     Ausgabe.Trennzeichen = '\t';
-    Skripteinstellungen.Zwischenstand = false;
-    Skripteinstellungen.ZwischenstandTag = false;
+    Kontoblaetter.Zwischenstand = false;
+    Kontoblaetter.ZwischenstandTag = false;
     lauf.AlleZeile.clear();
     lauf.Zaehler.fill(tZaehler{});
     lauf.Zaehleranzahl = 0;
@@ -491,7 +492,7 @@ bool SkripteAusfuehren(bool definitionslauf) {
     Ausgabezeilen.Tauscheliste.clear();
     AusgabeZeichensatzZuruecksetzen();
     Ausgabe.Zeilenendemodus = tZeilenende::ze_PC;
-    e.KontotextBreite = 200;
+    Kontoblaetter.Kontotextbreite = 200;
     PositionslisteAnmelden("");
     PositionsdimensionZuruecksetzen(0);
     PositionsdimensionZuruecksetzen(1);

@@ -132,13 +132,9 @@ struct tSkripteinstellungen {
     // ***DATUMSFORMAT, ***TAGESZEITFORMAT.
     std::string Datumsformat;
     std::string Tageszeitformat;
-    // ***STÜCKPREIS, ***ZWISCHENSTAND (and its TAG form), ***XML.
+    // ***STÜCKPREIS, ***XML (***ZWISCHENSTAND and ***KONTOTEXT belong to the account sheets).
     bool Stueckpreis = false;
-    bool Zwischenstand = false;
-    bool ZwischenstandTag = false;
     bool XmlModus = false;
-    // ***KONTOTEXT: maximum length of explanation texts at [KONTO].
-    std::int32_t KontotextBreite = 200;
     // ***POSSTÜCKZAHL: per side (0 SOLL, 1 HABEN) the quantity modes listed, and the side.
     std::array<std::array<bool, 5>, 2> Stueckzahlfilter{};
     std::uint8_t Stueckzahlseite = 0;

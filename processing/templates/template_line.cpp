@@ -1,5 +1,7 @@
 #include "processing/templates/template_line.h"
 
+#include "processing/sheets/account_sheets.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -526,6 +528,11 @@ void RozedarzeileSchreiben(const std::string& zeile) {
 bool GanzausgabenAusfuehren(tZeilenzustand& z) {
     tSkriptlauf& lauf = *z.Lauf;
     bool ok = true;
+    if (z.KontoblattVerlangt) {
+        Kontoblaetter.TKontoVerwendet = z.TKontoVerlangt;
+        Positionen.AktuellesKonto = lauf.Konto;
+        ok = KontoSchreiben(z.Umrechnungswunsch, lauf.Gegenstand) && ok;
+    }
     if (z.PostabVerlangt) {
         PositionsdimensionZuruecksetzen(0);
         PositionsdimensionZuruecksetzen(1);

@@ -198,13 +198,19 @@ TEST_F(Vorlagenzeile, WasNichtGeschriebenWird) {
     Abbildungszustand.AbbildungAktiv = true;
     Zeile("im Diagramm [JAHR]");
     Abbildungszustand.AbbildungAktiv = false;
-    Kontozeile("[KONTO]", "1000");  // a whole-output variable: never the line itself
+    // A whole-output variable: never the line itself, but the account sheet, and that
+    // only in the output pass.
     Lauf.Definitionslauf = true;
     Kontozeile("[KONTO]", "1000");
     Lauf.Definitionslauf = false;
+    Kontozeile("[KONTO]", "1000");
     Zeile("ohne Zeilenende+");
     Zeile(" danach");
-    EXPECT_EQ(Geschrieben(), "ohne Zeilenende danach\r\n");
+    const std::string g = Geschrieben();
+    EXPECT_EQ(g.find("[KONTO]"), std::string::npos);
+    EXPECT_EQ(g.rfind("\r\nBestandskonto K 1000 Kasse\r\n", 0), 0u);
+    EXPECT_EQ(g.find("Bestandskonto", 10), std::string::npos);
+    EXPECT_EQ(g.substr(g.size() - 24), "ohne Zeilenende danach\r\n");
 }
 
 TEST_F(Vorlagenzeile, NieUeber255Zeichen) {
