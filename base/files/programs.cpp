@@ -104,6 +104,10 @@ bool ProgrammMitParameternStarten(const std::string& programm, const std::string
     return OhneWartenStarten(teile, false);
 }
 
+bool ProgrammMitArgumentenStarten(const std::vector<std::string>& argumente) {
+    return OhneWartenStarten(argumente, false);
+}
+
 int ProgrammAusfuehrenUndWarten(const std::string& kommandozeile) {
     pid_t pid = Starten(ParameterZerlegen(kommandozeile), false);
     if (pid < 0) return -1;

@@ -29,6 +29,9 @@ bool ProgrammStarten(const std::string& befehl, const std::string& argumente);
 bool ProgrammAusfuehren(const std::string& kommandozeile);
 // Starts the executable with the parameters split from the text, without waiting.
 bool ProgrammMitParameternStarten(const std::string& programm, const std::string& parameter);
+// Starts the program argumente[0] with the further entries as its parameters, each
+// passed as it is (no splitting, no shell), without waiting.
+bool ProgrammMitArgumentenStarten(const std::vector<std::string>& argumente);
 // Starts the command line and waits for it: the exit code, -1 when it could not be
 // started or did not end normally.
 int ProgrammAusfuehrenUndWarten(const std::string& kommandozeile);

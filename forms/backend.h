@@ -1,0 +1,116 @@
+// The interface a display backend implements. The layer (controls.h and the services)
+// keeps all state; a backend gives each control a native side (`tNativ`) that follows
+// the control's changes and reports the user's input through the control's `Bei...`
+// operations, and it offers the desktop services: screen, message dialogs, file
+// dialogs, timers, the clipboard and posting window messages to the GUI thread.
+// forms/qt/ holds the one real backend; fake_backend.h a recording one for tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/canvas.h"
+#include "forms/controls.h"
+#include "forms/messages.h"
+
+namespace km {
+
+class tVuvurTimer;
+
+class tNativ {
+  public:
+    virtual ~tNativ() = default;
+    // The control changed; the native side reads the new values from it.
+    virtual void Aktualisieren(tAenderung aenderung) = 0;
+    // Drawing surface of custom-drawn controls and forms; null for stock controls.
+    virtual tCanvas* Canvas() = 0;
+    // Schedules the rectangle (client pixels) for repainting.
+    virtual void Ungueltig(const tRechteck& r) = 0;
+    virtual void FokusSetzen() = 0;
+    virtual bool HatFokus() const = 0;
+    virtual void NachVorne() = 0;
+    virtual void NachHinten() = 0;
+    // Forms: runs a modal loop until the form's modal result is set or it is closed.
+    virtual void ModalAusfuehren() = 0;
+    // Forms: ends a running modal loop.
+    virtual void ModalBeenden() = 0;
+};
+
+class tZeitgeberNativ {
+  public:
+    virtual ~tZeitgeberNativ() = default;
+    // Follows the timer's enabled state and interval.
+    virtual void Einstellen(bool aktiv, std::int32_t intervallMs) = 0;
+};
+
+// Message dialog request: title (empty: the kind's standard title), kind and buttons.
+enum class tMeldungsart : std::int32_t { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+
+struct tMeldungsknopf {
+    std::string Beschriftung;  // UTF-8
+    std::int32_t Ergebnis = 0;
+};
+
+struct tMeldung {
+    std::string Titel;  // UTF-8
+    std::string Text;   // UTF-8
+    tMeldungsart Art = tMeldungsart::mtInformation;
+    std::vector<tMeldungsknopf> Knoepfe;
+    std::int32_t Standardknopf = 0;  // index of the button with the focus
+};
+
+// File dialog request; names and filter are UTF-8 as the desktop gives them.
+struct tDateidialogAuftrag {
+    bool Speichern = false;
+    std::string Titel;
+    std::string Dateiname;
+    std::string Filter;  // "Name|mask;mask|Name|mask"
+    std::int32_t FilterIndex = 1;
+    std::string Standardendung;
+    std::string Startverzeichnis;
+};
+
+class tFensterschicht {
+  public:
+    virtual ~tFensterschicht() = default;
+
+    virtual std::unique_ptr<tNativ> NativErzeugen(tSteuerelement& element) = 0;
+    virtual std::unique_ptr<tZeitgeberNativ> ZeitgeberErzeugen(tVuvurTimer& zeitgeber) = 0;
+
+    virtual tPunkt Bildschirmgroesse() = 0;
+    virtual std::int32_t BildschirmDpi() = 0;
+    virtual tPunkt Mausposition() = 0;
+    virtual void Piepton(std::int32_t frequenz, std::int32_t dauer) = 0;
+    // Text metrics of a font without a control at hand.
+    virtual std::int32_t TextBreite(const tSchrift& schrift, std::string_view utf8) = 0;
+    virtual std::int32_t TextHoehe(const tSchrift& schrift, std::string_view utf8) = 0;
+
+    // Modal message dialog; the chosen button's result, mrCancel when the dialog is
+    // closed without a button.
+    virtual std::int32_t MeldungZeigen(const tMeldung& meldung) = 0;
+    // Modal file dialog; on confirmation true with the chosen name (UTF-8) in the
+    // request's Dateiname and the chosen filter in FilterIndex.
+    virtual bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) = 0;
+    // Modal font dialog; true with the chosen font.
+    virtual bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) = 0;
+
+    // Hands the message to the GUI thread, which delivers it with NachrichtZustellen.
+    // Any thread. False when it could not be queued.
+    virtual bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) = 0;
+
+    // Clipboard by MIME type ("text/plain" is UTF-8 text).
+    virtual void ZwischenablageLeeren() = 0;
+    virtual bool ZwischenablageHat(const std::string& mime) = 0;
+    virtual std::optional<std::string> ZwischenablageLesen(const std::string& mime) = 0;
+    // Adds the data to what the clipboard offers.
+    virtual void ZwischenablageSetzen(const std::string& mime, const std::string& daten) = 0;
+};
+
+// The installed backend; without one, controls have no native side and the services
+// give neutral answers.
+inline tFensterschicht* Fensterschicht = nullptr;
+
+}  // namespace km

@@ -1,0 +1,852 @@
+#include "forms/controls.h"
+
+#include <algorithm>
+
+#include "base/text/code_pages.h"
+#include "forms/backend.h"
+
+namespace km {
+
+// ---------------------------------------------------------------------------
+// Components
+
+tKomponente::tKomponente(tKomponente* besitzer) : besitzer_(besitzer) {
+    if (besitzer_) besitzer_->eigene_.push_back(this);
+}
+
+tKomponente::~tKomponente() {
+    EigeneFreigeben();
+    if (besitzer_) {
+        auto& liste = besitzer_->eigene_;
+        liste.erase(std::remove(liste.begin(), liste.end(), this), liste.end());
+    }
+}
+
+void tKomponente::EigeneFreigeben() {
+    // The last made goes first; each leaves the list in its own destructor.
+    while (!eigene_.empty()) delete eigene_.back();
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+tSteuerelement::tSteuerelement(tKomponente* besitzer, tElementart art) : tKomponente(besitzer), art_(art) {}
+
+tSteuerelement::~tSteuerelement() {
+    EigeneFreigeben();
+    for (tSteuerelement* kind : kinder_) {
+        kind->HandleFreigeben();
+        kind->eltern_ = nullptr;
+    }
+    kinder_.clear();
+    HandleFreigeben();
+    if (eltern_) {
+        auto& liste = eltern_->kinder_;
+        liste.erase(std::remove(liste.begin(), liste.end(), this), liste.end());
+        if (ausrichtung_ != tAusrichtung::alNone) eltern_->KinderAusrichten();
+    }
+}
+
+void tSteuerelement::Melden(tAenderung a) {
+    if (nativ_) nativ_->Aktualisieren(a);
+}
+
+void tSteuerelement::GrenzenSetzen(std::int32_t links, std::int32_t oben, std::int32_t breite, std::int32_t hoehe) {
+    if (breite < 0) breite = 0;
+    if (hoehe < 0) hoehe = 0;
+    const bool groesse = breite != breite_ || hoehe != hoehe_;
+    if (!groesse && links == links_ && oben == oben_) return;
+    links_ = links;
+    oben_ = oben;
+    breite_ = breite;
+    hoehe_ = hoehe;
+    Melden(tAenderung::Grenzen);
+    if (groesse) KinderAusrichten();
+    if (eltern_ && ausrichtung_ != tAusrichtung::alNone && groesse) eltern_->KinderAusrichten();
+}
+
+void tSteuerelement::BeiNativerGroesse(std::int32_t breite, std::int32_t hoehe) {
+    if (breite == breite_ && hoehe == hoehe_) return;
+    breite_ = std::max(0, breite);
+    hoehe_ = std::max(0, hoehe);
+    KinderAusrichten();
+}
+
+void tSteuerelement::AusrichtungSetzen(tAusrichtung a) {
+    ausrichtung_ = a;
+    if (eltern_) eltern_->KinderAusrichten();
+}
+
+void tSteuerelement::KinderAusrichten() {
+    if (richtetAus_) return;
+    richtetAus_ = true;
+    tRechteck rest = ClientRechteck();
+    // Top, bottom, left and right edges first, then what is left to the client fill.
+    const tAusrichtung reihenfolge[] = {tAusrichtung::alTop, tAusrichtung::alBottom, tAusrichtung::alLeft,
+                                        tAusrichtung::alRight, tAusrichtung::alClient};
+    for (tAusrichtung a : reihenfolge) {
+        for (tSteuerelement* k : kinder_) {
+            if (k->ausrichtung_ != a || !k->sichtbar_) continue;
+            const std::int32_t restB = std::max(0, rest.Breite());
+            const std::int32_t restH = std::max(0, rest.Hoehe());
+            switch (a) {
+                case tAusrichtung::alTop:
+                    k->GrenzenSetzen(rest.Left, rest.Top, restB, k->hoehe_);
+                    rest.Top += k->hoehe_;
+                    break;
+                case tAusrichtung::alBottom:
+                    k->GrenzenSetzen(rest.Left, rest.Bottom - k->hoehe_, restB, k->hoehe_);
+                    rest.Bottom -= k->hoehe_;
+                    break;
+                case tAusrichtung::alLeft:
+                    k->GrenzenSetzen(rest.Left, rest.Top, k->breite_, restH);
+                    rest.Left += k->breite_;
+                    break;
+                case tAusrichtung::alRight:
+                    k->GrenzenSetzen(rest.Right - k->breite_, rest.Top, k->breite_, restH);
+                    rest.Right -= k->breite_;
+                    break;
+                case tAusrichtung::alClient:
+                    k->GrenzenSetzen(rest.Left, rest.Top, restB, restH);
+                    break;
+                case tAusrichtung::alNone:
+                    break;
+            }
+        }
+    }
+    richtetAus_ = false;
+}
+
+void tSteuerelement::ElternSetzen(tSteuerelement* eltern) {
+    if (eltern == eltern_ || eltern == this) return;
+    if (eltern_) {
+        auto& liste = eltern_->kinder_;
+        liste.erase(std::remove(liste.begin(), liste.end(), this), liste.end());
+        if (ausrichtung_ != tAusrichtung::alNone) eltern_->KinderAusrichten();
+    }
+    eltern_ = eltern;
+    if (eltern_) {
+        eltern_->kinder_.push_back(this);
+        if (ausrichtung_ != tAusrichtung::alNone) eltern_->KinderAusrichten();
+        // A control placed into a realised parent is realised with it.
+        if (eltern_->HatHandle()) HandleSicherstellen();
+    }
+    Melden(tAenderung::Eltern);
+}
+
+tFormular* tSteuerelement::Formular() {
+    tSteuerelement* e = this;
+    while (e->eltern_) e = e->eltern_;
+    return dynamic_cast<tFormular*>(e);
+}
+
+void tSteuerelement::SichtbarSetzen(bool sichtbar) {
+    if (sichtbar) {
+        if (eltern_ == nullptr || eltern_->HatHandle()) HandleSicherstellen();
+    }
+    if (sichtbar == sichtbar_) return;
+    sichtbar_ = sichtbar;
+    Melden(tAenderung::Sichtbar);
+    if (eltern_ && ausrichtung_ != tAusrichtung::alNone) eltern_->KinderAusrichten();
+}
+
+void tSteuerelement::AktiviertSetzen(bool a) {
+    if (a == aktiviert_) return;
+    aktiviert_ = a;
+    Melden(tAenderung::Aktiviert);
+}
+
+void tSteuerelement::BeschriftungSetzen(std::string_view utf8) {
+    beschriftung_ = std::string(utf8);
+    Melden(tAenderung::Beschriftung);
+}
+
+void tSteuerelement::HinweisSetzen(std::string_view utf8, bool zeigen) {
+    hinweis_ = std::string(utf8);
+    hinweisZeigen_ = zeigen;
+    Melden(tAenderung::Hinweis);
+}
+
+void tSteuerelement::SchriftSetzen(const tSchrift& s) {
+    schrift_ = s;
+    Melden(tAenderung::Schrift);
+}
+
+void tSteuerelement::FarbeSetzen(tFarbe f) {
+    farbe_ = f;
+    Elternfarbe = false;
+    Melden(tAenderung::Farbe);
+}
+
+void tSteuerelement::FokusSetzen() {
+    if (tFormular* f = Formular(); f && f != this) f->AktivesElement = this;
+    if (nativ_) nativ_->FokusSetzen();
+}
+
+bool tSteuerelement::HatFokusSelbst() const {
+    return nativ_ && nativ_->HatFokus();
+}
+
+void tSteuerelement::ZOrderSetzen(TZOrder o) {
+    if (!nativ_) return;
+    if (o == TZOrder::zoTop) nativ_->NachVorne();
+    if (o == TZOrder::zoBottom) nativ_->NachHinten();
+}
+
+void tSteuerelement::HandleSicherstellen() {
+    if (nativ_ || !Fensterschicht) return;
+    if (eltern_ && !eltern_->HatHandle()) {
+        eltern_->HandleSicherstellen();
+        if (nativ_) return;  // the parent realised its children, this one included
+    }
+    handle_ = HandleVergeben(*this);
+    nativ_ = Fensterschicht->NativErzeugen(*this);
+    for (tSteuerelement* k : kinder_) k->HandleSicherstellen();
+}
+
+void tSteuerelement::HandleFreigeben() {
+    if (!nativ_) return;
+    for (tSteuerelement* k : kinder_) k->HandleFreigeben();
+    HandleZuruecknehmen(handle_);
+    handle_ = 0;
+    nativ_.reset();
+}
+
+tCanvas* tSteuerelement::Canvas() const {
+    return nativ_ ? nativ_->Canvas() : nullptr;
+}
+
+void tSteuerelement::Ungueltig() {
+    if (nativ_) nativ_->Ungueltig(ClientRechteck());
+}
+
+void tSteuerelement::Ungueltig(const tRechteck& r) {
+    if (nativ_) nativ_->Ungueltig(r);
+}
+
+void tSteuerelement::BeiTasteNieder(std::uint16_t, tUmschaltzustand) {}
+void tSteuerelement::BeiUtf8Zeichen(std::string_view) {}
+void tSteuerelement::BeiMausNieder(tMaustaste, tUmschaltzustand, std::int32_t, std::int32_t) {}
+void tSteuerelement::BeiMausHoch(tMaustaste, tUmschaltzustand, std::int32_t, std::int32_t) {}
+void tSteuerelement::BeiMausBewegung(tUmschaltzustand, std::int32_t, std::int32_t) {}
+void tSteuerelement::BeiDoppelklick() {}
+void tSteuerelement::BeiZeichnen(const tRechteck&) {}
+void tSteuerelement::BeiFokusErhalt() {
+    if (tFormular* f = Formular(); f && f != this) f->AktivesElement = this;
+}
+void tSteuerelement::BeiFokusVerlust() {}
+void tSteuerelement::BeiKlick() {
+    if (OnClick) OnClick(*this);
+}
+void tSteuerelement::BeiNachricht(tNachricht&) {}
+
+// ---------------------------------------------------------------------------
+// Custom-drawn controls
+
+tVuvurControl::tVuvurControl(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Eigen) {}
+
+void tVuvurControl::SetupComponent() {
+    SetupShowErledigt = false;
+    LetzteNachricht = -1;
+}
+
+void tVuvurControl::SetupShowEinmal() {
+    if (!SetupShowErledigt) SetupShow();
+    SetupShowErledigt = true;
+}
+
+void tVuvurControl::Show() {
+    tSteuerelement::Show();
+    SetupShowEinmal();
+}
+
+void tVuvurControl::FokusAbgeben(bool melden) {
+    if (tFormular* f = Formular(); f && static_cast<tSteuerelement*>(f) != this) {
+        for (tSteuerelement* e = f->AktivesElement; e; e = e->Eltern()) {
+            if (e == this) {
+                f->AktivesElement = nullptr;
+                if (f->HatHandle()) f->Nativ()->FokusSetzen();
+                break;
+            }
+        }
+    }
+    if (melden) FokusVerloren();
+}
+
+void tVuvurControl::ZeichenEingabe(char&, std::int32_t) {}
+void tVuvurControl::TasteGedrueckt(tTastencode&, std::int32_t) {}
+void tVuvurControl::Doppelklick(tMaustaste, tUmschaltzustand, std::int32_t, std::int32_t) {}
+void tVuvurControl::Neuzeichnen(const tRechteck&) {}
+
+void tVuvurControl::ZeichenfarbeSetzen(tFarbe farbe) {
+    if (tCanvas* c = Canvas()) {
+        c->Stiftfarbe = farbe;
+        c->Schrift.Farbe = farbe;
+    }
+}
+
+tFarbe tVuvurControl::ZeichenfarbeLesen() {
+    tCanvas* c = Canvas();
+    return c ? c->Stiftfarbe : clBlack;
+}
+
+void tVuvurControl::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
+    Umschalttasten = umschalt;
+    if (taste > VK_HIGHESTVALUE) return;
+    tTastencode code = 0;
+    if (TastencodeBilden(taste, umschalt, code)) {
+        TasteGedrueckt(code, 1);
+        TastencodeGemeldet = true;
+    }
+}
+
+void tVuvurControl::BeiUtf8Zeichen(std::string_view utf8) {
+    char zeichen = 0;
+    if (Utf8ZeichenWandeln(utf8, zeichen)) ZeichenEingabe(zeichen, 1);
+}
+
+void tVuvurControl::BeiMausBewegung(tUmschaltzustand, std::int32_t x, std::int32_t y) {
+    MausX = x;
+    MausY = y;
+}
+
+void tVuvurControl::BeiDoppelklick() {
+    tSteuerelement::BeiDoppelklick();
+    // The shift state is the one of the last key-down, as the hook has always had it.
+    Doppelklick(tMaustaste::mbLeft, Umschalttasten, MausX, MausY);
+}
+
+void tVuvurControl::BeiZeichnen(const tRechteck& bereich) {
+    // Nothing is painted before the control has been shown once.
+    if (!SetupShowErledigt) return;
+    Neuzeichnen(bereich);
+}
+
+void tVuvurControl::BeiFokusVerlust() {}
+
+// ---------------------------------------------------------------------------
+// Scroll control
+
+namespace {
+inline constexpr std::int32_t Scrollbarstaerke = 17;
+
+tScrollBar* BalkenErzeugen(tSteuerelement* eltern, tScrollBarKind art, const char* name,
+                           std::function<void(tScrollBar&, std::int32_t, std::int32_t&)> weiter) {
+    auto* bar = Erzeugen<tScrollBar>(eltern);
+    bar->KindSetzen(art);
+    bar->Name = name;
+    if (art == tScrollBarKind::sbHorizontal)
+        bar->GrenzenSetzen(0, 0, 100, Scrollbarstaerke);
+    else
+        bar->GrenzenSetzen(0, 0, Scrollbarstaerke, 100);
+    bar->AusrichtungSetzen(art == tScrollBarKind::sbHorizontal ? tAusrichtung::alBottom : tAusrichtung::alRight);
+    bar->LargeChange = 10;
+    bar->SmallChange = 5;
+    bar->TabStop = false;
+    bar->OnScroll = std::move(weiter);
+    bar->ElternSetzen(eltern);
+    return bar;
+}
+
+void BalkenSetzen(tScrollBar* unten, tScrollBar* rechts, std::int32_t n) {
+    if (unten) unten->SichtbarSetzen(n == 1 || n == 3);
+    if (rechts) rechts->SichtbarSetzen(n == 2 || n == 3);
+}
+}  // namespace
+
+tVuvurScrollControl::tVuvurScrollControl(tKomponente* besitzer) : tVuvurControl(besitzer) {}
+
+void tVuvurScrollControl::SetupComponent() {
+    tVuvurControl::SetupComponent();
+    BottomScrollbar = BalkenErzeugen(this, tScrollBarKind::sbHorizontal, "BottomScrollbar",
+                                     [this](tScrollBar& b, std::int32_t c, std::int32_t& p) { ScrollbarBewegt(b, c, p); });
+    RightScrollbar = BalkenErzeugen(this, tScrollBarKind::sbVertical, "RightScrollbar",
+                                    [this](tScrollBar& b, std::int32_t c, std::int32_t& p) { ScrollbarBewegt(b, c, p); });
+    Scrollbars = 0;
+}
+
+void tVuvurScrollControl::ScrollbarBewegt(tScrollBar&, std::int32_t, std::int32_t&) {}
+void tVuvurScrollControl::MausGehalten(bool) {}
+
+void tVuvurScrollControl::ScrollbarsSetzen(std::int32_t n) {
+    BalkenSetzen(BottomScrollbar, RightScrollbar, n);
+    Scrollbars = n;
+}
+
+std::int32_t tVuvurScrollControl::ScrollbarBreiteLesen() const {
+    return RightScrollbar ? RightScrollbar->Breite() : 0;
+}
+
+void tVuvurScrollControl::ScrollbarBereichSetzen(tScrollBar& bar, std::int32_t minimum, std::int32_t maximum,
+                                                 std::int32_t seite) {
+    bar.BereichSetzen(minimum, maximum, seite);
+}
+
+void tVuvurScrollControl::BeiMausNieder(tMaustaste t, tUmschaltzustand u, std::int32_t x, std::int32_t y) {
+    tVuvurControl::BeiMausNieder(t, u, x, y);
+    MaustasteUnten = true;
+    MausGehalten(true);
+}
+
+void tVuvurScrollControl::BeiMausHoch(tMaustaste t, tUmschaltzustand u, std::int32_t x, std::int32_t y) {
+    tVuvurControl::BeiMausHoch(t, u, x, y);
+    MaustasteUnten = false;
+    MausGehalten(false);
+}
+
+// ---------------------------------------------------------------------------
+// Editor control
+
+tEditorControl::tEditorControl(tKomponente* besitzer) : tVuvurScrollControl(besitzer) {}
+
+void tEditorControl::SetupComponent() {
+    tVuvurScrollControl::SetupComponent();
+    CaptionWirdGesetzt = false;
+    TastencodeGemeldet = false;
+    if (auto* wirt = dynamic_cast<tEditorForm*>(Besitzer())) {
+        Wirtsfenster = wirt;
+        AusrichtungSetzen(tAusrichtung::alClient);
+        ElternSetzen(wirt);
+        wirt->Editor = this;
+    }
+}
+
+void tEditorControl::NachVorneHolen() {
+    if (Wirtsfenster) Wirtsfenster->NachVorneHolen();
+    FokusSetzen();
+}
+
+void tEditorControl::Fokussieren() {
+    if (Wirtsfenster) Wirtsfenster->FokusSetzen();
+    FokusSetzen();
+}
+
+void tEditorControl::MenueBefehl(tMenuepunkt&) {}
+void tEditorControl::DateiFallengelassen(const std::string&) {}
+
+void tEditorControl::FensterSchliessen() {
+    if (Wirtsfenster) Wirtsfenster->Schliessen();
+}
+
+tFensterzustand tEditorControl::FensterzustandLesen() const {
+    return Wirtsfenster ? Wirtsfenster->Fensterzustand() : tFensterzustand::wsNormal;
+}
+
+void tEditorControl::FensterzustandSetzen(tFensterzustand z) {
+    if (Wirtsfenster) Wirtsfenster->FensterzustandSetzen(z);
+}
+
+tMenuepunkt* tEditorControl::MenueLesen() const {
+    return Wirtsfenster ? Wirtsfenster->Menue() : nullptr;
+}
+
+void tEditorControl::MenueSetzen(tMenuepunkt* menue) {
+    if (Wirtsfenster) Wirtsfenster->MenueSetzen(menue);
+}
+
+std::string tEditorControl::CaptionLesen() const {
+    return Wirtsfenster ? TextAusUtf8(Wirtsfenster->Beschriftung()) : std::string();
+}
+
+void tEditorControl::CaptionSetzen(std::string_view text) {
+    if (!Wirtsfenster) return;
+    CaptionWirdGesetzt = true;
+    Wirtsfenster->BeschriftungSetzen(TextZuUtf8(text));
+    CaptionWirdGesetzt = false;
+}
+
+bool tEditorControl::IstHauptfenster() const {
+    return Wirtsfenster && Anwendung.Hauptformular == Wirtsfenster;
+}
+
+bool tEditorControl::HatFokus() const {
+    if (HatFokusSelbst()) return true;
+    return Wirtsfenster && Wirtsfenster->HatFokusSelbst();
+}
+
+// ---------------------------------------------------------------------------
+// Forms
+
+tFormular::tFormular(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Formular) {}
+
+tFormular::~tFormular() {
+    if (OnDestroy) OnDestroy(*this);
+    if (Anwendung.Hauptformular == this) Anwendung.Hauptformular = nullptr;
+}
+
+void tFormular::ErzeugenBehandeln() {
+    if (OnCreate) OnCreate(*this);
+}
+
+void tFormular::ZeigenBehandeln() {
+    if (OnShow) OnShow(*this);
+}
+
+void tFormular::Show() {
+    HandleSicherstellen();
+    if (!Sichtbar()) ZeigenBehandeln();
+    SichtbarSetzen(true);
+    if (HatHandle()) Nativ()->NachVorne();
+}
+
+std::int32_t tFormular::ZeigenModal() {
+    modalResult_ = mrNone;
+    modal_ = true;
+    Show();
+    if (HatHandle()) Nativ()->ModalAusfuehren();
+    modal_ = false;
+    // Closed by its close box (or never shown): cancelled.
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    Hide();
+    return modalResult_;
+}
+
+void tFormular::ModalResultSetzen(std::int32_t r) {
+    modalResult_ = r;
+    if (modal_ && r != mrNone && HatHandle()) Nativ()->ModalBeenden();
+}
+
+void tFormular::Schliessen() {
+    if (!SchliessenErlaubt()) return;
+    if (modal_) {
+        ModalResultSetzen(modalResult_ == mrNone ? mrCancel : modalResult_);
+        return;
+    }
+    Hide();
+}
+
+void tFormular::NachVorneHolen() {
+    if (HatHandle()) Nativ()->NachVorne();
+}
+
+void tFormular::FensterzustandSetzen(tFensterzustand z) {
+    fensterzustand_ = z;
+    Melden(tAenderung::Fensterzustand);
+}
+
+void tFormular::MenueSetzen(tMenuepunkt* menue) {
+    menue_ = menue;
+    Melden(tAenderung::Menue);
+}
+
+void tFormular::RahmenstilSetzen(tRahmenstil s) {
+    rahmenstil_ = s;
+    Melden(tAenderung::Rahmen);
+}
+
+bool tFormular::SchliessenErlaubt() {
+    bool erlaubt = true;
+    if (OnCloseQuery) OnCloseQuery(*this, erlaubt);
+    return erlaubt;
+}
+
+void tFormular::BeiDateienFallengelassen(const std::vector<std::string>&) {}
+
+void tFormular::BeiSchliessknopf() {
+    Schliessen();
+}
+
+void tFormular::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
+    if (OnKeyDown) OnKeyDown(*this, taste, umschalt);
+}
+
+// ---------------------------------------------------------------------------
+// Editor host window
+
+tRechteck EditorfensterPlatz(std::int32_t bildschirmBreite, std::int32_t bildschirmHoehe) {
+    const std::int32_t breite = bildschirmBreite < 801 ? bildschirmBreite - 100 : 700;
+    const std::int32_t hoehe = bildschirmHoehe < 601 ? bildschirmHoehe - 100 : 500;
+    // Integer division truncates towards zero, as the placement always has.
+    const std::int32_t links = (bildschirmBreite - breite) / 3 * 2;
+    const std::int32_t oben = (bildschirmHoehe - hoehe) / 3;
+    return RechteckAus(links, oben, breite, hoehe);
+}
+
+tEditorForm::tEditorForm(tKomponente* besitzer) : tFormular(besitzer) {
+    const tPunkt schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
+    const tRechteck r = EditorfensterPlatz(schirm.X, schirm.Y);
+    GrenzenSetzen(r.Left, r.Top, r.Breite(), r.Hoehe());
+}
+
+void tEditorForm::ErzeugenBehandeln() {
+    Editor = nullptr;
+    DateienAnnehmen = true;
+    tFormular::ErzeugenBehandeln();
+}
+
+void tEditorForm::ZeigenBehandeln() {
+    tFormular::ZeigenBehandeln();
+    if (Editor) {
+        Editor->AktiviertSetzen(true);
+        Editor->Show();
+        Editor->FokusSetzen();
+    }
+}
+
+bool tEditorForm::SchliessenErlaubt() {
+    if (Editor) return Editor->DarfSchliessen();
+    return tFormular::SchliessenErlaubt();
+}
+
+void tEditorForm::BeiDateienFallengelassen(const std::vector<std::string>& namen) {
+    if (namen.empty() || !Editor) return;
+    Editor->DateiFallengelassen(DateinameAusUtf8(namen.front()));
+}
+
+void tEditorForm::BeiNachricht(tNachricht& n) {
+    if (!Editor) return;
+    switch (n.Nummer) {
+        case 1024: Editor->Nachricht1024(n); break;
+        case 1025: Editor->Nachricht1025(n); break;
+        case 1026: Editor->Nachricht1026(n); break;
+        case 1027: Editor->Nachricht1027(n); break;
+        case 1028: Editor->Nachricht1028(n); break;
+        case 1029: Editor->Nachricht1029(n); break;
+        case 1030: Editor->Nachricht1030(n); break;
+        case 1031: Editor->Nachricht1031(n); break;
+        case 1032: Editor->Nachricht1032(n); break;
+        case 1033: Editor->Nachricht1033(n); break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Dialog form base
+
+tVuvurForm::tVuvurForm(tKomponente* besitzer) : tFormular(besitzer) {}
+
+void tVuvurForm::ErzeugenBehandeln() {
+    SetupShowErledigt = false;
+    ImSetup = true;
+    tFormular::ErzeugenBehandeln();
+    SetupComponent();
+}
+
+void tVuvurForm::ZeigenBehandeln() {
+    if (!SetupShowErledigt) {
+        SetupShow();
+        SetupShowErledigt = true;
+    }
+    tFormular::ZeigenBehandeln();
+}
+
+void tVuvurForm::ZeichenEingabe(char&, std::int32_t) {}
+void tVuvurForm::TasteGedrueckt(tTastencode&, std::int32_t) {}
+
+bool tVuvurForm::HatFokus() const {
+    return HatFokusSelbst();
+}
+
+void tVuvurForm::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
+    tFormular::BeiTasteNieder(taste, umschalt);
+    Umschalttasten = umschalt;
+    if (taste > VK_HIGHESTVALUE) return;
+    tTastencode code = 0;
+    if (TastencodeBilden(taste, umschalt, code)) TasteGedrueckt(code, 1);
+}
+
+void tVuvurForm::BeiUtf8Zeichen(std::string_view utf8) {
+    char zeichen = 0;
+    if (Utf8ZeichenWandeln(utf8, zeichen)) ZeichenEingabe(zeichen, 1);
+}
+
+void tVuvurForm::BeiZeichnen(const tRechteck& bereich) {
+    Neuzeichnen(bereich);
+}
+
+tVuvurScrollForm::tVuvurScrollForm(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+
+void tVuvurScrollForm::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    BottomScrollbar = BalkenErzeugen(this, tScrollBarKind::sbHorizontal, "BottomScrollbar",
+                                     [this](tScrollBar& b, std::int32_t c, std::int32_t& p) { ScrollbarBewegt(b, c, p); });
+    RightScrollbar = BalkenErzeugen(this, tScrollBarKind::sbVertical, "RightScrollbar",
+                                    [this](tScrollBar& b, std::int32_t c, std::int32_t& p) { ScrollbarBewegt(b, c, p); });
+    Scrollbars = 0;
+}
+
+void tVuvurScrollForm::ScrollbarBewegt(tScrollBar&, std::int32_t, std::int32_t&) {}
+
+void tVuvurScrollForm::ScrollbarsSetzen(std::int32_t n) {
+    BalkenSetzen(BottomScrollbar, RightScrollbar, n);
+    Scrollbars = n;
+}
+
+std::int32_t tVuvurScrollForm::ScrollbarBreiteLesen() const {
+    return RightScrollbar ? RightScrollbar->Breite() : 0;
+}
+
+void tVuvurScrollForm::ScrollbarBereichSetzen(tScrollBar& bar, std::int32_t minimum, std::int32_t maximum,
+                                              std::int32_t seite) {
+    bar.BereichSetzen(minimum, maximum, seite);
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+tMenuepunkt::tMenuepunkt(tKomponente* besitzer) : tKomponente(besitzer) {}
+
+tMenuepunkt::~tMenuepunkt() {
+    EigeneFreigeben();
+    if (!ober_) {
+        // A menu going away leaves no window pointing at it.
+        std::vector<tFormular*> anzeiger;
+        {
+            std::lock_guard<std::mutex> sperre(Fensterhandles.Sperre);
+            for (const auto& [handle, element] : Fensterhandles.Tabelle)
+                if (auto* f = dynamic_cast<tFormular*>(element); f && f->Menue() == this) anzeiger.push_back(f);
+        }
+        for (tFormular* f : anzeiger) f->MenueSetzen(nullptr);
+    }
+    for (tMenuepunkt* u : unter_) u->ober_ = nullptr;
+    if (ober_) {
+        auto& liste = ober_->unter_;
+        liste.erase(std::remove(liste.begin(), liste.end(), this), liste.end());
+        ober_->Geaendert();
+    }
+}
+
+void tMenuepunkt::Hinzufuegen(tMenuepunkt* punkt) {
+    if (!punkt || punkt == this || punkt->ober_ == this) return;
+    if (punkt->ober_) {
+        auto& liste = punkt->ober_->unter_;
+        liste.erase(std::remove(liste.begin(), liste.end(), punkt), liste.end());
+    }
+    punkt->ober_ = this;
+    unter_.push_back(punkt);
+    Geaendert();
+}
+
+void tMenuepunkt::Geaendert() {
+    const tMenuepunkt* wurzel = this;
+    for (int tiefe = 0; wurzel->ober_ && tiefe < 64; ++tiefe) wurzel = wurzel->ober_;
+    // The windows showing this menu are found among the live ones (there are few).
+    std::vector<tFormular*> anzeiger;
+    {
+        std::lock_guard<std::mutex> sperre(Fensterhandles.Sperre);
+        for (const auto& [handle, element] : Fensterhandles.Tabelle)
+            if (auto* f = dynamic_cast<tFormular*>(element); f && f->Menue() == wurzel) anzeiger.push_back(f);
+    }
+    for (tFormular* f : anzeiger)
+        if (f->Nativ()) f->Nativ()->Aktualisieren(tAenderung::Menue);
+}
+
+void tMenuepunkt::Klick() {
+    if (OnClick) OnClick(*this);
+}
+
+void MenuepunktErzeugen(tEditorControl& editor, tMenuepunkt& oberpunkt, tMenuepunkt*& punkt,
+                        std::string_view beschriftung) {
+    punkt = Erzeugen<tMenuepunkt>(&oberpunkt);
+    punkt->Beschriftung = TextZuUtf8(beschriftung);
+    tEditorControl* ziel = &editor;
+    punkt->OnClick = [ziel](tMenuepunkt& p) { ziel->MenueBefehl(p); };
+    oberpunkt.Hinzufuegen(punkt);
+}
+
+// ---------------------------------------------------------------------------
+// Stock controls
+
+tScrollBar::tScrollBar(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::ScrollBar) {}
+
+void tScrollBar::KindSetzen(tScrollBarKind k) {
+    kind_ = k;
+    Melden(tAenderung::Inhalt);
+}
+
+std::int32_t tScrollBar::HoechstePosition() const {
+    return std::max(min_, max_ - std::max(page_, 1) + 1);
+}
+
+void tScrollBar::BereichSetzen(std::int32_t minimum, std::int32_t maximum, std::int32_t seite) {
+    min_ = minimum;
+    max_ = std::max(minimum, maximum);
+    page_ = std::max(0, seite);
+    position_ = std::clamp(position_, min_, HoechstePosition());
+    Melden(tAenderung::Inhalt);
+}
+
+void tScrollBar::PositionSetzen(std::int32_t p) {
+    p = std::clamp(p, min_, HoechstePosition());
+    if (p == position_) return;
+    position_ = p;
+    Melden(tAenderung::Inhalt);
+}
+
+void tScrollBar::BeiScroll(std::int32_t code, std::int32_t position) {
+    std::int32_t p = std::clamp(position, min_, HoechstePosition());
+    if (OnScroll) OnScroll(*this, code, p);
+    PositionSetzen(p);
+}
+
+std::int32_t ModalResultZuKnopfart(tKnopfart art) {
+    switch (art) {
+        case tKnopfart::bkOK: return mrOk;
+        case tKnopfart::bkCancel: return mrCancel;
+        case tKnopfart::bkYes: return mrYes;
+        case tKnopfart::bkNo: return mrNo;
+        case tKnopfart::bkAbort: return mrAbort;
+        case tKnopfart::bkRetry: return mrRetry;
+        case tKnopfart::bkIgnore: return mrIgnore;
+        case tKnopfart::bkAll: return mrAll;
+        case tKnopfart::bkNoToAll: return mrNoToAll;
+        case tKnopfart::bkYesToAll: return mrYesToAll;
+        case tKnopfart::bkClose: return mrClose;
+        case tKnopfart::bkHelp:
+        case tKnopfart::bkCustom: return mrNone;
+    }
+    return mrNone;
+}
+
+void tButton::BeiKlick() {
+    tSteuerelement::BeiKlick();
+    if (ModalResultWert == mrNone) return;
+    if (tFormular* f = Formular(); f && f != static_cast<tSteuerelement*>(this)) f->ModalResultSetzen(ModalResultWert);
+}
+
+void tBitBtn::KnopfartSetzen(tKnopfart art) {
+    static constexpr const char* Beschriftungen[] = {"",       "&OK",    "Cancel",    "&Help",  "&Yes",
+                                                    "&No",    "&Close", "Abort",     "&Retry", "&Ignore",
+                                                    "&All",   "No to all", "Yes to all"};
+    knopfart_ = art;
+    ModalResultWert = ModalResultZuKnopfart(art);
+    if (art != tKnopfart::bkCustom) BeschriftungSetzen(Beschriftungen[static_cast<int>(art)]);
+}
+
+void tEdit::TextVomBenutzer(std::string_view utf8) {
+    BeschriftungSetzen(utf8);
+    if (OnChange) OnChange(*this);
+}
+
+void tListenelement::AuswahlVomBenutzer(std::int32_t index) {
+    ItemIndex = (index >= 0 && static_cast<std::size_t>(index) < Eintraege.size()) ? index : -1;
+    if (OnChange) OnChange(*this);
+}
+
+void tCheckBox::MarkiertSetzen(bool m) {
+    if (m && Art() == tElementart::RadioButton && Eltern()) {
+        for (tSteuerelement* k : Eltern()->Kinder())
+            if (k != this && k->Art() == tElementart::RadioButton) {
+                auto* r = static_cast<tCheckBox*>(k);
+                if (r->markiert_) {
+                    r->markiert_ = false;
+                    r->Melden(tAenderung::Inhalt);
+                }
+            }
+    }
+    if (m == markiert_) return;
+    markiert_ = m;
+    Melden(tAenderung::Inhalt);
+}
+
+void tCheckBox::BeiKlick() {
+    MarkiertSetzen(Art() == tElementart::RadioButton ? true : !markiert_);
+    tSteuerelement::BeiKlick();
+}
+
+void tShape::PinselfarbeSetzen(tFarbe f) {
+    pinsel_ = f;
+    Melden(tAenderung::Farbe);
+}
+
+}  // namespace km

@@ -1,0 +1,667 @@
+// The window layer's object model: components with owners, controls with parents,
+// bounds and properties, forms, and the base classes the program's own windows and
+// controls derive from (the custom-drawn `tVuvurControl` with its scrolling and
+// editor descendants, the editor's host window `tEditorForm`, the dialog base
+// `tVuvurForm`). All state lives here, display-free; each control has a native side
+// (`tNativ`, backend.h) that the installed backend creates and that reports the
+// user's input back through the `Bei...` operations.
+//
+// Creation is two-step, as the set-up hooks are virtual: create every component with
+// Erzeugen<T>(owner, ...), which constructs it and then runs ErzeugungAbschliessen()
+// (for controls: SetupComponent; for forms: the create handling). A component is
+// freed with its owner, or by `delete` (it then leaves its owner).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/canvas.h"
+#include "forms/colours.h"
+#include "forms/geometry.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+
+namespace km {
+
+class tNativ;
+class tFormular;
+class tMenuepunkt;
+class tScrollBar;
+class tEditorForm;
+
+class tKomponente {
+  public:
+    explicit tKomponente(tKomponente* besitzer);
+    virtual ~tKomponente();
+    tKomponente(const tKomponente&) = delete;
+    tKomponente& operator=(const tKomponente&) = delete;
+
+    tKomponente* Besitzer() const { return besitzer_; }
+    const std::vector<tKomponente*>& EigeneKomponenten() const { return eigene_; }
+
+    std::string Name;  // component name (letters, digits, '_')
+    std::intptr_t Tag = 0;
+
+    // Second step of creation, run once by Erzeugen<T>().
+    virtual void ErzeugungAbschliessen() {}
+
+  protected:
+    // Frees the owned components now (destructors that still need their own parts call it first).
+    void EigeneFreigeben();
+
+  private:
+    tKomponente* besitzer_;
+    std::vector<tKomponente*> eigene_;
+};
+
+template <class T, class... A>
+T* Erzeugen(A&&... argumente) {
+    T* neu = new T(std::forward<A>(argumente)...);
+    neu->ErzeugungAbschliessen();
+    return neu;
+}
+
+// Modal results.
+inline constexpr std::int32_t mrNone = 0;
+inline constexpr std::int32_t mrOk = 1;
+inline constexpr std::int32_t mrCancel = 2;
+inline constexpr std::int32_t mrAbort = 3;
+inline constexpr std::int32_t mrRetry = 4;
+inline constexpr std::int32_t mrIgnore = 5;
+inline constexpr std::int32_t mrYes = 6;
+inline constexpr std::int32_t mrNo = 7;
+inline constexpr std::int32_t mrAll = 8;
+inline constexpr std::int32_t mrNoToAll = 9;
+inline constexpr std::int32_t mrYesToAll = 10;
+inline constexpr std::int32_t mrClose = 11;
+
+// What kind of native object a control needs.
+enum class tElementart : std::uint8_t {
+    Eigen,  // custom-drawn control (tVuvurControl and descendants)
+    Formular,
+    Label,
+    Button,
+    BitBtn,
+    Edit,
+    Memo,
+    ListBox,
+    ComboBox,
+    ScrollBar,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    RadioGroup,
+    Shape,
+};
+
+enum class tAusrichtung : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// What changed, for the native side to follow.
+enum class tAenderung : std::uint8_t {
+    Grenzen,
+    Sichtbar,
+    Aktiviert,
+    Beschriftung,
+    Hinweis,
+    Schrift,
+    Farbe,
+    Eltern,
+    Inhalt,  // items, text, checked state, scroll range and position, style
+    Menue,
+    Fensterzustand,
+    Rahmen,
+};
+
+enum class TZOrder : std::uint8_t { zoTop, zoBottom, zoNone };
+
+class tSteuerelement : public tKomponente {
+  public:
+    tSteuerelement(tKomponente* besitzer, tElementart art);
+    ~tSteuerelement() override;
+
+    tElementart Art() const { return art_; }
+
+    // Bounds in the parent's client area, top-down (for a form: on the screen).
+    std::int32_t Links() const { return links_; }
+    std::int32_t Oben() const { return oben_; }
+    std::int32_t Breite() const { return breite_; }
+    std::int32_t Hoehe() const { return hoehe_; }
+    void GrenzenSetzen(std::int32_t links, std::int32_t oben, std::int32_t breite, std::int32_t hoehe);
+    void LinksSetzen(std::int32_t v) { GrenzenSetzen(v, oben_, breite_, hoehe_); }
+    void ObenSetzen(std::int32_t v) { GrenzenSetzen(links_, v, breite_, hoehe_); }
+    void BreiteSetzen(std::int32_t v) { GrenzenSetzen(links_, oben_, v, hoehe_); }
+    void HoeheSetzen(std::int32_t v) { GrenzenSetzen(links_, oben_, breite_, v); }
+    // The client area is the whole control (forms: the window without its frame).
+    std::int32_t ClientBreite() const { return breite_; }
+    std::int32_t ClientHoehe() const { return hoehe_; }
+    tRechteck ClientRechteck() const { return {0, 0, breite_, hoehe_}; }
+
+    tAusrichtung Ausrichtung() const { return ausrichtung_; }
+    void AusrichtungSetzen(tAusrichtung a);
+
+    tSteuerelement* Eltern() const { return eltern_; }
+    void ElternSetzen(tSteuerelement* eltern);
+    const std::vector<tSteuerelement*>& Kinder() const { return kinder_; }
+    // The form this control lies on (itself for a form); null when none.
+    tFormular* Formular();
+
+    bool Sichtbar() const { return sichtbar_; }
+    void SichtbarSetzen(bool sichtbar);
+    virtual void Show() { SichtbarSetzen(true); }
+    void Hide() { SichtbarSetzen(false); }
+    bool Aktiviert() const { return aktiviert_; }
+    void AktiviertSetzen(bool a);
+
+    // Caption of labels, buttons, boxes and forms, text of edits; UTF-8.
+    const std::string& Beschriftung() const { return beschriftung_; }
+    void BeschriftungSetzen(std::string_view utf8);
+    // Hint text (UTF-8) and whether it is shown.
+    const std::string& Hinweis() const { return hinweis_; }
+    bool HinweisZeigen() const { return hinweisZeigen_; }
+    void HinweisSetzen(std::string_view utf8, bool zeigen);
+
+    const tSchrift& Schrift() const { return schrift_; }
+    void SchriftSetzen(const tSchrift& s);
+    tFarbe Farbe() const { return farbe_; }
+    void FarbeSetzen(tFarbe f);
+    bool Elternfarbe = true;
+    bool TabStop = false;
+    std::int32_t Hilfekontext = 0;
+
+    void FokusSetzen();
+    bool HatFokusSelbst() const;
+    void ZOrderSetzen(TZOrder o);
+
+    // The native side; none before a backend created it, or after HandleFreigeben.
+    bool HatHandle() const { return nativ_ != nullptr; }
+    tHandle Handle() const { return handle_; }
+    // Creates the native side when a backend is installed and there is none yet.
+    void HandleSicherstellen();
+    void HandleFreigeben();
+    tNativ* Nativ() const { return nativ_.get(); }
+    // The drawing surface; null without a native side.
+    tCanvas* Canvas() const;
+    void Ungueltig();
+    void Ungueltig(const tRechteck& r);
+
+    std::function<void(tSteuerelement&)> OnClick;
+
+    // Input reported by the native side (GUI thread). The base versions do nothing.
+    virtual void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt);
+    virtual void BeiUtf8Zeichen(std::string_view utf8);
+    virtual void BeiMausNieder(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y);
+    virtual void BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y);
+    virtual void BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y);
+    virtual void BeiDoppelklick();
+    virtual void BeiZeichnen(const tRechteck& bereich);
+    virtual void BeiFokusErhalt();
+    virtual void BeiFokusVerlust();
+    // Buttons, check boxes, menu items: calls OnClick.
+    virtual void BeiKlick();
+    // The native side's size changed by the user (top-level windows).
+    virtual void BeiNativerGroesse(std::int32_t breite, std::int32_t hoehe);
+    // A window message (1024 to 1033 and the like) reached this window.
+    virtual void BeiNachricht(tNachricht& nachricht);
+
+  protected:
+    // Lays out the children by their alignment (bottom and right bars, client fill).
+    void KinderAusrichten();
+    void Melden(tAenderung a);
+
+  private:
+    tElementart art_;
+    std::int32_t links_ = 0, oben_ = 0, breite_ = 0, hoehe_ = 0;
+    tAusrichtung ausrichtung_ = tAusrichtung::alNone;
+    tSteuerelement* eltern_ = nullptr;
+    std::vector<tSteuerelement*> kinder_;
+    bool sichtbar_ = false;
+    bool aktiviert_ = true;
+    std::string beschriftung_;
+    std::string hinweis_;
+    bool hinweisZeigen_ = false;
+    tSchrift schrift_;
+    tFarbe farbe_ = clDefault;
+    std::unique_ptr<tNativ> nativ_;
+    tHandle handle_ = 0;
+    bool richtetAus_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Custom-drawn controls.
+
+// Base of every custom-drawn control: set-up protocol, key codes and typed
+// characters, double click, focus loss, redraw and colour hooks.
+class tVuvurControl : public tSteuerelement {
+  public:
+    explicit tVuvurControl(tKomponente* besitzer);
+
+    bool TastencodeGemeldet = false;  // a key-down was reported through TasteGedrueckt
+    bool SetupShowErledigt = false;
+    tUmschaltzustand Umschalttasten = 0;  // shift state of the last key-down
+    std::int32_t MausX = 0, MausY = 0;    // last mouse-move position, client coordinates
+    // Last mouse message; the editor sets it to -1 so that no double click is pending.
+    std::int32_t LetzteNachricht = -1;
+
+    virtual void SetupShowEinmal();
+    virtual void LetzteNachrichtFreigeben() {}
+    // Takes the focus away from this control (on its form); then FokusVerloren when melden.
+    virtual void FokusAbgeben(bool melden);
+    virtual void SetupShow() {}
+    virtual void SetupComponent();
+    virtual void ZeichenEingabe(char& zeichen, std::int32_t wiederholung);
+    virtual void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung);
+    virtual void Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y);
+    virtual void FokusVerloren() {}
+    virtual void Neuzeichnen(const tRechteck& bereich);
+    // Pen colour and font colour of the canvas.
+    virtual void ZeichenfarbeSetzen(tFarbe farbe);
+    virtual tFarbe ZeichenfarbeLesen();
+
+    // The layer's spelling of the same hook, for callers written against it.
+    void ZeichenGetippt(char& zeichen, std::int32_t wiederholung) { ZeichenEingabe(zeichen, wiederholung); }
+
+    void Show() override;  // inherited Show, then SetupShowEinmal
+    void ErzeugungAbschliessen() override { SetupComponent(); }
+
+    // Key-down: stores the shift state, reports the key code through TasteGedrueckt.
+    void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override;
+    void TasteNiedergedrueckt(std::uint16_t taste, tUmschaltzustand umschalt) { BeiTasteNieder(taste, umschalt); }
+    // A typed character in UTF-8: converted to one internal character, or dropped.
+    void BeiUtf8Zeichen(std::string_view utf8) override;
+    void Utf8ZeichenGetippt(std::string_view utf8) { BeiUtf8Zeichen(utf8); }
+    void BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void MausBewegt(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) { BeiMausBewegung(umschalt, x, y); }
+    void BeiDoppelklick() override;
+    void BeiZeichnen(const tRechteck& bereich) override;
+    void BeiFokusVerlust() override;
+};
+
+class tVuvurScrollControl : public tVuvurControl {
+  public:
+    explicit tVuvurScrollControl(tKomponente* besitzer);
+
+    tScrollBar* RightScrollbar = nullptr;
+    tScrollBar* BottomScrollbar = nullptr;
+    std::int32_t Scrollbars = 0;  // 0 none, 1 bottom, 2 right, 3 both
+    bool MaustasteUnten = false;
+
+    // Called for every scroll event of either bar; code 0..8 (scLineUp .. scEndScroll).
+    virtual void ScrollbarBewegt(tScrollBar& sender, std::int32_t code, std::int32_t& position);
+    virtual void MausGehalten(bool gehalten);
+
+    void ScrollbarsSetzen(std::int32_t n);
+    std::int32_t ScrollbarBreiteLesen() const;
+    void ScrollbarBereichSetzen(tScrollBar& bar, std::int32_t minimum, std::int32_t maximum, std::int32_t seite);
+
+    void SetupComponent() override;
+    void BeiMausNieder(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void MausGedrueckt(tMaustaste t, tUmschaltzustand u, std::int32_t x, std::int32_t y) { BeiMausNieder(t, u, x, y); }
+    void MausLosgelassen(tMaustaste t, tUmschaltzustand u, std::int32_t x, std::int32_t y) { BeiMausHoch(t, u, x, y); }
+};
+
+enum class tFensterzustand : std::int32_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
+
+// Base of the text editor: binds to a hosting tEditorForm and hands window state,
+// menu, caption and focus to it.
+class tEditorControl : public tVuvurScrollControl {
+  public:
+    explicit tEditorControl(tKomponente* besitzer);
+
+    tEditorForm* Wirtsfenster = nullptr;
+    bool CaptionWirdGesetzt = false;
+
+    virtual void NachVorneHolen();
+    virtual void Fokussieren();
+    virtual void LeereOperation() {}
+    // A menu item made by MenuepunktErzeugen was clicked.
+    virtual void MenueBefehl(tMenuepunkt& punkt);
+    // A file (internal text) was dropped on the host window.
+    virtual void DateiFallengelassen(const std::string& name);
+    virtual void FensterSchliessen();
+    virtual bool DarfSchliessen() { return true; }
+    // Messages 1024 to 1033 received by the host window, the code in WParam.
+    virtual void Nachricht1024(tNachricht&) {}
+    virtual void Nachricht1025(tNachricht&) {}
+    virtual void Nachricht1026(tNachricht&) {}
+    virtual void Nachricht1027(tNachricht&) {}
+    virtual void Nachricht1028(tNachricht&) {}
+    virtual void Nachricht1029(tNachricht&) {}
+    virtual void Nachricht1030(tNachricht&) {}
+    virtual void Nachricht1031(tNachricht&) {}
+    virtual void Nachricht1032(tNachricht&) {}
+    virtual void Nachricht1033(tNachricht&) {}
+
+    tFensterzustand FensterzustandLesen() const;
+    void FensterzustandSetzen(tFensterzustand z);
+    tMenuepunkt* MenueLesen() const;
+    void MenueSetzen(tMenuepunkt* menue);
+    // The host window's caption as internal text (converted from and to UTF-8).
+    std::string CaptionLesen() const;
+    void CaptionSetzen(std::string_view text);
+    bool IstHauptfenster() const;
+    bool HatFokus() const;
+
+    void SetupComponent() override;
+};
+
+// ---------------------------------------------------------------------------
+// Forms.
+
+enum class tRahmenstil : std::uint8_t { bsSizeable, bsDialog, bsSingle, bsNone, bsToolWindow };
+
+class tFormular : public tSteuerelement {
+  public:
+    explicit tFormular(tKomponente* besitzer);
+    ~tFormular() override;
+
+    std::int32_t ModalResult() const { return modalResult_; }
+    // Setting a non-zero result while the form is shown modally ends the modal loop.
+    void ModalResultSetzen(std::int32_t r);
+    bool IstModal() const { return modal_; }
+    // Shows the form modally and returns its modal result (mrCancel when closed by its box).
+    virtual std::int32_t ZeigenModal();
+    // Close request: asks the close query; when allowed, hides the form (a modal one
+    // ends with mrCancel unless it has a result already).
+    void Schliessen();
+    void NachVorneHolen();
+
+    tFensterzustand Fensterzustand() const { return fensterzustand_; }
+    void FensterzustandSetzen(tFensterzustand z);
+    tMenuepunkt* Menue() const { return menue_; }
+    void MenueSetzen(tMenuepunkt* menue);
+    tRahmenstil Rahmenstil() const { return rahmenstil_; }
+    void RahmenstilSetzen(tRahmenstil s);
+    bool NurSystemmenue = false;  // border icons: the system menu only
+    bool DateienAnnehmen = false;  // files may be dropped on the window
+    bool KeyPreview = false;
+    tSteuerelement* AktivesElement = nullptr;
+
+    std::function<void(tFormular&)> OnCreate;
+    std::function<void(tFormular&)> OnShow;
+    std::function<void(tFormular&)> OnDestroy;
+    std::function<void(tFormular&, bool&)> OnCloseQuery;
+    std::function<void(tFormular&, std::uint16_t&, tUmschaltzustand)> OnKeyDown;
+
+    // Show handling (before the window appears): raises OnShow.
+    virtual void ZeigenBehandeln();
+    // Create handling: raises OnCreate.
+    virtual void ErzeugenBehandeln();
+    // Close query; the native close box and Schliessen ask it.
+    virtual bool SchliessenErlaubt();
+    // Files dropped on the window (UTF-8 names).
+    virtual void BeiDateienFallengelassen(const std::vector<std::string>& namen);
+    // The native close box was pressed.
+    virtual void BeiSchliessknopf();
+
+    void Show() override;
+    void ErzeugungAbschliessen() override { ErzeugenBehandeln(); }
+    void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override;
+
+  private:
+    std::int32_t modalResult_ = mrNone;
+    bool modal_ = false;
+    tFensterzustand fensterzustand_ = tFensterzustand::wsNormal;
+    tMenuepunkt* menue_ = nullptr;
+    tRahmenstil rahmenstil_ = tRahmenstil::bsSizeable;
+};
+
+// The application: its main form and the screen.
+struct tAnwendung {
+    tFormular* Hauptformular = nullptr;
+};
+inline tAnwendung Anwendung;
+
+// The host window of one editor: sized and placed by the screen, forwards messages
+// 1024 to 1033, dropped files, the close query and its show to the editor.
+class tEditorForm : public tFormular {
+  public:
+    explicit tEditorForm(tKomponente* besitzer);
+
+    tEditorControl* Editor = nullptr;
+
+    void ErzeugenBehandeln() override;
+    void ZeigenBehandeln() override;
+    bool SchliessenErlaubt() override;
+    void BeiDateienFallengelassen(const std::vector<std::string>& namen) override;
+    void BeiNachricht(tNachricht& nachricht) override;
+};
+
+// Size and place of a new editor window on a screen of the given size.
+tRechteck EditorfensterPlatz(std::int32_t bildschirmBreite, std::int32_t bildschirmHoehe);
+
+// Base of the program's own dialog windows.
+class tVuvurForm : public tFormular {
+  public:
+    explicit tVuvurForm(tKomponente* besitzer);
+
+    tUmschaltzustand Umschalttasten = 0;
+    bool SetupShowErledigt = false;
+    bool ImSetup = true;
+
+    virtual void SetupShow() { ImSetup = false; }
+    virtual void SetupComponent() { ImSetup = true; }
+    virtual void Neuzeichnen(const tRechteck&) {}
+    virtual void ZeichenEingabe(char& zeichen, std::int32_t wiederholung);
+    virtual void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung);
+    bool HatFokus() const;
+
+    void ErzeugenBehandeln() override;
+    void ZeigenBehandeln() override;
+    void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override;
+    void BeiUtf8Zeichen(std::string_view utf8) override;
+    void BeiZeichnen(const tRechteck& bereich) override;
+};
+
+class tVuvurScrollForm : public tVuvurForm {
+  public:
+    explicit tVuvurScrollForm(tKomponente* besitzer);
+
+    tScrollBar* BottomScrollbar = nullptr;
+    tScrollBar* RightScrollbar = nullptr;
+    std::int32_t Scrollbars = 0;
+
+    virtual void ScrollbarBewegt(tScrollBar& sender, std::int32_t code, std::int32_t& position);
+    void ScrollbarsSetzen(std::int32_t n);
+    std::int32_t ScrollbarBreiteLesen() const;
+    void ScrollbarBereichSetzen(tScrollBar& bar, std::int32_t minimum, std::int32_t maximum, std::int32_t seite);
+
+    void SetupComponent() override;
+};
+
+// ---------------------------------------------------------------------------
+// Menus. A form's menu is a root item whose children are the menu bar's entries.
+
+class tMenuepunkt : public tKomponente {
+  public:
+    explicit tMenuepunkt(tKomponente* besitzer);
+    ~tMenuepunkt() override;
+
+    std::string Beschriftung;  // UTF-8, '&' marks the accelerator
+    bool Markiert = false;
+    bool Aktiviert = true;
+    bool Sichtbar = true;
+    tTastencode Kurzwahl = 0;
+    std::function<void(tMenuepunkt&)> OnClick;
+
+    tMenuepunkt* Oberpunkt() const { return ober_; }
+    const std::vector<tMenuepunkt*>& Unterpunkte() const { return unter_; }
+    void Hinzufuegen(tMenuepunkt* punkt);
+    // Tells the window showing this menu to follow its changes.
+    void Geaendert();
+    // The item was chosen.
+    void Klick();
+
+  private:
+    tMenuepunkt* ober_ = nullptr;
+    std::vector<tMenuepunkt*> unter_;
+};
+
+// Makes a menu item owned by and added to the parent item, caption converted to
+// UTF-8, its click routed to the editor's MenueBefehl.
+void MenuepunktErzeugen(tEditorControl& editor, tMenuepunkt& oberpunkt, tMenuepunkt*& punkt,
+                        std::string_view beschriftung);
+
+// ---------------------------------------------------------------------------
+// Stock controls (made by the factories of control_helpers.h).
+
+// Scroll codes of a bar's scroll event.
+inline constexpr std::int32_t scLineUp = 0;
+inline constexpr std::int32_t scLineDown = 1;
+inline constexpr std::int32_t scPageUp = 2;
+inline constexpr std::int32_t scPageDown = 3;
+inline constexpr std::int32_t scPosition = 4;
+inline constexpr std::int32_t scTrack = 5;
+inline constexpr std::int32_t scTop = 6;
+inline constexpr std::int32_t scBottom = 7;
+inline constexpr std::int32_t scEndScroll = 8;
+
+enum class tScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
+
+class tScrollBar : public tSteuerelement {
+  public:
+    explicit tScrollBar(tKomponente* besitzer);
+
+    tScrollBarKind Kind() const { return kind_; }
+    void KindSetzen(tScrollBarKind k);
+    // Position runs from Min to Max - PageSize + 1.
+    std::int32_t Min() const { return min_; }
+    std::int32_t Max() const { return max_; }
+    std::int32_t PageSize() const { return page_; }
+    std::int32_t Position() const { return position_; }
+    void BereichSetzen(std::int32_t minimum, std::int32_t maximum, std::int32_t seite);
+    void PositionSetzen(std::int32_t p);
+    std::int32_t SmallChange = 1;
+    std::int32_t LargeChange = 1;
+    std::function<void(tScrollBar&, std::int32_t code, std::int32_t& position)> OnScroll;
+
+    // A scroll action of the user: raises OnScroll with the code and the proposed
+    // position, then takes the (possibly changed) position.
+    void BeiScroll(std::int32_t code, std::int32_t position);
+    // The highest position the bar can take.
+    std::int32_t HoechstePosition() const;
+
+  private:
+    tScrollBarKind kind_ = tScrollBarKind::sbHorizontal;
+    std::int32_t min_ = 0, max_ = 100, page_ = 1, position_ = 0;
+};
+
+class tLabel : public tSteuerelement {
+  public:
+    explicit tLabel(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Label) {}
+    bool AutoSize = true;
+    bool WordWrap = false;
+    bool ShowAccelChar = true;  // '&' marks an accelerator
+};
+
+// Button kinds (glyph and modal result).
+enum class tKnopfart : std::uint8_t {
+    bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll, bkNoToAll, bkYesToAll
+};
+std::int32_t ModalResultZuKnopfart(tKnopfart art);
+
+class tButton : public tSteuerelement {
+  public:
+    explicit tButton(tKomponente* besitzer, tElementart art = tElementart::Button) : tSteuerelement(besitzer, art) {
+        TabStop = true;
+    }
+    // Clicking closes a modal form with this result when not mrNone.
+    std::int32_t ModalResultWert = mrNone;
+    void BeiKlick() override;
+};
+
+class tBitBtn : public tButton {
+  public:
+    explicit tBitBtn(tKomponente* besitzer) : tButton(besitzer, tElementart::BitBtn) {}
+    tKnopfart Knopfart() const { return knopfart_; }
+    // Sets the glyph kind and its modal result (and the kind's own caption).
+    void KnopfartSetzen(tKnopfart art);
+
+  private:
+    tKnopfart knopfart_ = tKnopfart::bkCustom;
+};
+
+class tEdit : public tSteuerelement {
+  public:
+    explicit tEdit(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Edit) {}
+    bool AutoSize = false;
+    // The user changed the text (the native side has set Beschriftung already).
+    std::function<void(tEdit&)> OnChange;
+    void TextVomBenutzer(std::string_view utf8);
+};
+
+class tMemo : public tSteuerelement {
+  public:
+    explicit tMemo(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Memo) {}
+    std::vector<std::string> Zeilen;  // UTF-8
+    void Geaendert() { Melden(tAenderung::Inhalt); }
+};
+
+class tListenelement : public tSteuerelement {
+  public:
+    using tSteuerelement::tSteuerelement;
+    std::vector<std::string> Eintraege;  // UTF-8
+    std::int32_t ItemIndex = -1;
+    std::function<void(tListenelement&)> OnChange;
+    void Geaendert() { Melden(tAenderung::Inhalt); }
+    void AuswahlVomBenutzer(std::int32_t index);
+};
+
+class tListBox : public tListenelement {
+  public:
+    explicit tListBox(tKomponente* besitzer) : tListenelement(besitzer, tElementart::ListBox) {}
+};
+
+enum class tComboBoxStil : std::uint8_t { csDropDown, csSimple, csDropDownList };
+
+class tComboBox : public tListenelement {
+  public:
+    explicit tComboBox(tKomponente* besitzer) : tListenelement(besitzer, tElementart::ComboBox) {}
+    tComboBoxStil Stil = tComboBoxStil::csDropDown;
+};
+
+class tRadioGroup : public tListenelement {
+  public:
+    explicit tRadioGroup(tKomponente* besitzer) : tListenelement(besitzer, tElementart::RadioGroup) {}
+};
+
+class tCheckBox : public tSteuerelement {
+  public:
+    explicit tCheckBox(tKomponente* besitzer, tElementart art = tElementart::CheckBox)
+        : tSteuerelement(besitzer, art) {
+        TabStop = true;
+    }
+    bool Markiert() const { return markiert_; }
+    void MarkiertSetzen(bool m);
+    void BeiKlick() override;
+
+  private:
+    bool markiert_ = false;
+};
+
+class tRadioButton : public tCheckBox {
+  public:
+    explicit tRadioButton(tKomponente* besitzer) : tCheckBox(besitzer, tElementart::RadioButton) {}
+};
+
+class tGroupBox : public tSteuerelement {
+  public:
+    explicit tGroupBox(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::GroupBox) {}
+};
+
+// A plain filled shape (the status lamp).
+class tShape : public tSteuerelement {
+  public:
+    explicit tShape(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Shape) {}
+    tFarbe Pinselfarbe() const { return pinsel_; }
+    void PinselfarbeSetzen(tFarbe f);
+
+  private:
+    tFarbe pinsel_ = clWhite;
+};
+
+}  // namespace km

@@ -1,0 +1,306 @@
+#include "forms/dialogs.h"
+
+#include <algorithm>
+
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "forms/control_helpers.h"
+#include "forms/language.h"
+
+namespace km {
+
+namespace {
+
+struct tKnopfZeile {
+    std::string_view Deutsch;
+    std::string_view Englisch;
+    std::int32_t Ergebnis;
+};
+
+// The buttons of a button set, bit by bit: Yes, No, OK, Cancel, Abort, Retry, Ignore,
+// All, No to all, Yes to all, Help, Close.
+const tKnopfZeile& KnopfDesBits(int bit) {
+    static const tKnopfZeile zeilen[12] = {
+        {"Ja", "Yes", mrYes},
+        {"Nein", "No", mrNo},
+        {"OK", "OK", mrOk},
+        {"Abbrechen", "Cancel", mrCancel},
+        {"Übergehen"_cp, "Abort", mrAbort},
+        {"Wiederholen", "Retry", mrRetry},
+        {"Ignorieren", "Ignore", mrIgnore},
+        {"Alle", "All", mrAll},
+        {"Nein für alle"_cp, "No to All", mrNoToAll},
+        {"Ja für alle"_cp, "Yes to All", mrYesToAll},
+        {"Hilfe", "Help", mrNone},
+        {"Schließen"_cp, "Close", mrClose},
+    };
+    return zeilen[bit];
+}
+
+std::string Utf8(std::string_view text) {
+    std::string s(text);
+    TextpufferZuUtf8(s);  // whole, never cut
+    return s;
+}
+
+}  // namespace
+
+tMeldung MeldungBauen(std::string_view text, std::int32_t art, std::int32_t knopfsatz) {
+    tMeldung m;
+    m.Text = Utf8(text);
+    const bool deutsch = SpracheLesen() == tLanguage::tLngGerman;
+    if (deutsch) {
+        // The German question dialog: one title and the question icon whatever the kind.
+        m.Titel = Utf8("Bestätigung"_cp);
+        m.Art = tMeldungsart::mtConfirmation;
+    } else {
+        static constexpr std::string_view titel[] = {"Warning", "Error", "Information", "Confirm"};
+        m.Art = (art >= 0 && art <= 3) ? static_cast<tMeldungsart>(art) : tMeldungsart::mtInformation;
+        m.Titel = std::string(titel[static_cast<int>(m.Art)]);
+    }
+    for (int bit = 0; bit < 12; ++bit) {
+        if (!(knopfsatz & (1 << bit))) continue;
+        const auto& z = KnopfDesBits(bit);
+        m.Knoepfe.push_back({Utf8(deutsch ? z.Deutsch : z.Englisch), z.Ergebnis});
+    }
+    if (m.Knoepfe.empty()) m.Knoepfe.push_back({"OK", mrOk});
+    return m;
+}
+
+std::int32_t MeldungsfensterZeigen(std::string_view text, std::int32_t art, std::int32_t knopfsatz) {
+    const tMeldung m = MeldungBauen(text, art, knopfsatz);
+    if (!Fensterschicht) return mrCancel;
+    return Fensterschicht->MeldungZeigen(m);
+}
+
+// ---------------------------------------------------------------------------
+
+TVuvurDialog::TVuvurDialog(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+
+void TVuvurDialog::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    FarbeSetzen(clForm);
+    Elternfarbe = false;
+    NurSystemmenue = true;
+    RahmenstilSetzen(tRahmenstil::bsDialog);
+    Hide();
+}
+
+bool TVuvurDialog::DialogAusfuehren() {
+    const std::int32_t r = ZeigenModal();
+    // The window goes; the object stays and can be shown again.
+    HandleFreigeben();
+    return r == mrOk || r == mrYes;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct tKnopfVorlage {
+    std::string_view Beschriftung;
+    tKnopfart Art;
+    std::int32_t Eintrag;  // language entry, -1 for none
+};
+
+constexpr tKnopfVorlage Knopftabelle[11] = {
+    {"~Yes", tKnopfart::bkYes, 32},          {"~No", tKnopfart::bkNo, 34},
+    {"~Ok", tKnopfart::bkOK, 2},             {"~Cancel", tKnopfart::bkCancel, 4},
+    {"~Abort", tKnopfart::bkAbort, 36},      {"~Retry", tKnopfart::bkRetry, 38},
+    {"~Ignore", tKnopfart::bkIgnore, 40},    {"~All", tKnopfart::bkAll, 28},
+    {"N~o to all", tKnopfart::bkNoToAll, -1}, {"Ye~s to all", tKnopfart::bkYesToAll, -1},
+    {"~~Help", tKnopfart::bkHelp, 6},
+};
+
+std::int32_t Textbreite(const tSchrift& s, std::string_view utf8) {
+    return Fensterschicht ? Fensterschicht->TextBreite(s, utf8) : static_cast<std::int32_t>(utf8.size()) * 8;
+}
+
+std::int32_t Zeilenhoehe(const tSchrift& s) {
+    return Fensterschicht ? Fensterschicht->TextHoehe(s, "X") : 16;
+}
+
+// Lines the text takes when wrapped at blanks into the width; a word wider than the
+// width is broken where it no longer fits.
+std::int32_t UmbrocheneZeilen(const tSchrift& s, std::string_view text, std::int32_t breite) {
+    std::int32_t zeilen = 0;
+    std::size_t p = 0;
+    while (true) {
+        const std::size_t absatzende = std::min(text.find('\n', p), text.size());
+        const std::string_view absatz = text.substr(p, absatzende - p);
+        ++zeilen;
+        std::string zeile;
+        std::size_t i = 0;
+        while (i <= absatz.size()) {
+            const std::size_t wortende = std::min(absatz.find(' ', i), absatz.size());
+            const std::string_view wort = absatz.substr(i, wortende - i);
+            i = wortende + 1;
+            std::string probe = zeile.empty() ? std::string(wort) : zeile + " " + std::string(wort);
+            if (Textbreite(s, probe) <= breite) {
+                zeile = std::move(probe);
+                continue;
+            }
+            if (!zeile.empty()) {
+                ++zeilen;
+                zeile.clear();
+            }
+            for (std::size_t k = 0; k < wort.size(); ++k) {
+                std::string mit = zeile + wort[k];
+                // A character's continuation bytes stay with it.
+                const bool folgebyte = (static_cast<unsigned char>(wort[k]) & 0xC0) == 0x80;
+                if (!folgebyte && !zeile.empty() && Textbreite(s, mit) > breite) {
+                    ++zeilen;
+                    zeile = std::string(1, wort[k]);
+                } else {
+                    zeile = std::move(mit);
+                }
+            }
+        }
+        if (absatzende >= text.size()) break;
+        p = absatzende + 1;
+    }
+    return std::max(zeilen, 1);
+}
+
+}  // namespace
+
+TVuvurMessageBox::TVuvurMessageBox(tKomponente* besitzer) : TVuvurDialog(besitzer) {}
+
+void TVuvurMessageBox::SetupComponent() {
+    TVuvurDialog::SetupComponent();
+    Knopfsatz = KnopfBit(tMeldungsknopfNr::Ok);
+    Meldungsart = 2;
+    BeschriftungSetzen("");
+}
+
+void TVuvurMessageBox::SetupShow() {
+    TVuvurDialog::SetupShow();
+    std::string beschriftungen[11];
+    for (int i = 0; i < 11; ++i) {
+        const auto& v = Knopftabelle[i];
+        // The two rows without a language entry show their accelerator, not a tilde.
+        beschriftungen[i] = v.Eintrag >= 0 ? SprachtextHolen(v.Eintrag) : TildeZuUndZeichen(v.Beschriftung);
+    }
+    const tPunkt schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
+    std::int32_t w = 340;
+    std::int32_t s = 0;
+    for (int i = 0; i < 11; ++i) {
+        if (!(Knopfsatz & (1u << i))) continue;
+        s += Textbreite(Schrift(), beschriftungen[i]) + 20;
+        if (s > w) {
+            if (s > schirm.X - 50) break;
+            w = s;
+        }
+    }
+    const std::int32_t m = Meldungsart == 4 ? 20 : 52;
+    // The label takes as many lines as the wrapped message needs, so nothing is cut off.
+    const std::int32_t zeilenhoehe = std::abs(Zeilenhoehe(Schrift()));
+    const std::int32_t labelhoehe = zeilenhoehe * UmbrocheneZeilen(Schrift(), Meldungstext, w);
+    // The window gets its final size first, so that the bottom-left placements below
+    // hold in it.
+    GrenzenSetzen(Links(), Oben(), m + w + 25, labelhoehe + 105);
+    Textfeld = LabelErzeugen(this, m, 60, w, labelhoehe, Meldungstext);
+    Textfeld->WordWrap = true;
+    Textfeld->ShowAccelChar = false;
+    LageVonUntenSetzen(*Textfeld, m, 60, w, labelhoehe);
+
+    if (Beschriftung().empty()) {
+        switch (Meldungsart) {
+            case 0: BeschriftungSetzen(SprachtextHolen(61)); break;
+            case 1: BeschriftungSetzen(SprachtextHolen(57)); break;
+            case 2: BeschriftungSetzen(SprachtextHolen(59)); break;
+            case 3: BeschriftungSetzen(SprachtextHolen(60)); break;
+            case 4: BeschriftungSetzen(DateinameZuUtf8(ProgrammpfadErmitteln())); break;
+            default: BeschriftungSetzen(SprachtextHolen(59)); break;
+        }
+    }
+
+    std::int32_t x = 10;
+    Knoepfe.clear();
+    for (int i = 0; i < 11; ++i) {
+        if (!(Knopfsatz & (1u << i))) continue;
+        const std::int32_t b = Textbreite(Schrift(), beschriftungen[i]) + 20;
+        Knoepfe.push_back(BitBtnErzeugen(this, x, 10, b, 30, Knopftabelle[i].Art, beschriftungen[i], ""));
+        x += b + 10;
+    }
+    if (!Knoepfe.empty()) Knoepfe.front()->FokusSetzen();
+    tSteuerelement::Hilfekontext = Hilfekontext;
+}
+
+std::int32_t ErsetzenBestaetigen(tKomponente* besitzer) {
+    std::unique_ptr<TVuvurMessageBox> box(Erzeugen<TVuvurMessageBox>(besitzer));
+    box->Meldungstext = SprachtextHolen(175);
+    box->Knopfsatz = KnopfBit(tMeldungsknopfNr::Yes) | KnopfBit(tMeldungsknopfNr::No) |
+                     KnopfBit(tMeldungsknopfNr::Cancel);
+    box->Meldungsart = 2;
+    box->GrenzenSetzen(box->Links(), box->Oben(), 350, 130);
+    box->DialogAusfuehren();
+    const std::int32_t r = box->ModalResult();
+    return (r == mrYes || r == mrNo) ? r : mrCancel;
+}
+
+// ---------------------------------------------------------------------------
+
+tDateidialog::tDateidialog(tKomponente* besitzer, bool speichern) : tKomponente(besitzer), speichern_(speichern) {}
+
+void tDateidialog::AddFilter(std::string_view name, std::string_view maske) {
+    if (!Filter.empty()) Filter += "|";
+    Filter += std::string(name) + "|" + MaskeGrossUndKlein(maske);
+}
+
+bool tDateidialog::Execute() {
+    if (!Fensterschicht) return false;
+    tDateidialogAuftrag a;
+    a.Speichern = speichern_;
+    a.Titel = Title;
+    a.Dateiname = FileName;
+    a.Filter = Filter;
+    a.FilterIndex = FilterIndex;
+    a.Standardendung = DefaultExt;
+    a.Startverzeichnis = InitialDir;
+    if (!Fensterschicht->DateidialogAusfuehren(a)) return false;
+    FileName = a.Dateiname;
+    FilterIndex = a.FilterIndex;
+    return true;
+}
+
+tSibOpenDialog* DateiOeffnenDialogErzeugen(tKomponente* besitzer) {
+    return Erzeugen<tSibOpenDialog>(besitzer);
+}
+
+tSibSaveDialog* DateiSpeichernDialogErzeugen(tKomponente* besitzer) {
+    return Erzeugen<tSibSaveDialog>(besitzer);
+}
+
+std::string FilterFuerDialog(std::string_view filter) {
+    std::vector<std::string_view> teile;
+    std::size_t p = 0;
+    while (p <= filter.size()) {
+        const std::size_t q = std::min(filter.find('|', p), filter.size());
+        teile.push_back(filter.substr(p, q - p));
+        p = q + 1;
+    }
+    std::string ergebnis;
+    for (std::size_t i = 0; i + 1 < teile.size(); i += 2) {
+        std::string masken;
+        std::size_t a = 0;
+        const std::string_view m = teile[i + 1];
+        while (a <= m.size()) {
+            const std::size_t b = std::min(m.find(';', a), m.size());
+            if (b > a) {
+                if (!masken.empty()) masken += ' ';
+                masken += std::string(m.substr(a, b - a));
+            }
+            a = b + 1;
+        }
+        if (!ergebnis.empty()) ergebnis += ";;";
+        ergebnis += std::string(teile[i]) + " (" + masken + ")";
+    }
+    return ergebnis;
+}
+
+bool tEditorFontdialog::Execute() {
+    return Fensterschicht && Fensterschicht->SchriftdialogAusfuehren(Font, true);
+}
+
+}  // namespace km

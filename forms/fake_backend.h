@@ -1,0 +1,158 @@
+// A recording backend for tests without a display. It gives every control a native
+// side that records what the layer asks of it (paint calls, repaint requests, focus),
+// answers message boxes, file and font dialogs and modal forms from scripted answers,
+// keeps the clipboard in memory, runs timers when the test lets time pass and
+// delivers posted window messages when the test says so.
+//
+// Text metrics are fixed: every character is 8 pixels wide and 16 high.
+//
+//   tFensterschichtAttrappe attrappe;   // installs itself as Fensterschicht
+//   attrappe.Meldungsantworten.push_back(mrYes);
+//   ...
+//   attrappe.ZeitVergehen(600);          // fires due timers
+//   attrappe.NachrichtenVerarbeiten();   // delivers posted messages
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/beep.h"
+#include "forms/backend.h"
+#include "forms/services.h"
+
+namespace km {
+
+inline constexpr std::int32_t AttrappeZeichenbreite = 8;
+inline constexpr std::int32_t AttrappeZeichenhoehe = 16;
+
+// Canvas that records every call as one line, e.g. "RechteckFuellen 0 0 10 10 $0000FF".
+class tAufzeichnungsCanvas : public tCanvas {
+  public:
+    std::vector<std::string> Aufrufe;
+    tRechteck Clip{0, 0, 0, 0};
+
+    void RechteckFuellen(const tRechteck& r) override;
+    void Rechteck(const tRechteck& r) override;
+    void LinieZu(std::int32_t x, std::int32_t y) override;
+    void TextAusgeben(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+    void RechteckInvertieren(const tRechteck& r) override;
+    std::int32_t TextBreite(std::string_view utf8) override;
+    std::int32_t TextHoehe(std::string_view utf8) override;
+    tRechteck ClipRechteck() override { return Clip; }
+};
+
+class tFensterschichtAttrappe;
+
+class tNativAttrappe : public tNativ {
+  public:
+    tNativAttrappe(tFensterschichtAttrappe& schicht, tSteuerelement& element);
+    ~tNativAttrappe() override;
+
+    tFensterschichtAttrappe& Schicht;
+    tSteuerelement& Element;
+    tAufzeichnungsCanvas Leinwand;
+    std::vector<tAenderung> Aenderungen;
+    std::vector<tRechteck> Ungueltige;
+
+    void Aktualisieren(tAenderung aenderung) override;
+    tCanvas* Canvas() override { return &Leinwand; }
+    void Ungueltig(const tRechteck& r) override { Ungueltige.push_back(r); }
+    void FokusSetzen() override;
+    bool HatFokus() const override;
+    void NachVorne() override { ++NachVorneZahl; }
+    void NachHinten() override {}
+    void ModalAusfuehren() override;
+    void ModalBeenden() override { ModalBeendet = true; }
+
+    std::int32_t NachVorneZahl = 0;
+    bool ModalBeendet = false;
+};
+
+class tZeitgeberAttrappe : public tZeitgeberNativ {
+  public:
+    tZeitgeberAttrappe(tFensterschichtAttrappe& schicht, tVuvurTimer& zeitgeber);
+    ~tZeitgeberAttrappe() override;
+    void Einstellen(bool aktiv, std::int32_t intervallMs) override;
+
+    tFensterschichtAttrappe& Schicht;
+    tVuvurTimer& Zeitgeber;
+    bool Aktiv = false;
+    std::int32_t Intervall = 0;
+    std::int64_t Faellig = 0;  // time of the next tick
+};
+
+class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
+  public:
+    // Installs itself as Fensterschicht and as the beeper; the destructor uninstalls.
+    tFensterschichtAttrappe();
+    ~tFensterschichtAttrappe() override;
+
+    // Screen and mouse.
+    tPunkt Bildschirm{1024, 768};
+    std::int32_t Dpi = 96;
+    tPunkt Maus{0, 0};
+    std::vector<std::pair<std::int32_t, std::int32_t>> Pieptoene;
+
+    // Scripted answers. An empty queue answers a message box with mrCancel (closed),
+    // a file or font dialog with "cancelled" and a modal form with mrCancel.
+    std::deque<std::int32_t> Meldungsantworten;
+    std::vector<tMeldung> Meldungen;
+    std::deque<std::optional<std::string>> Dateidialogantworten;
+    std::vector<tDateidialogAuftrag> Dateidialoge;
+    std::deque<std::optional<tSchrift>> Schriftdialogantworten;
+    // Runs while a form is shown modally; it should set the form's modal result.
+    std::deque<std::function<void(tFormular&)>> Modalskripte;
+
+    // Clipboard.
+    std::map<std::string, std::string> Zwischenablage;
+
+    // The control with the focus.
+    tSteuerelement* Fokus = nullptr;
+    std::vector<tNativAttrappe*> Nativen;
+    std::vector<tZeitgeberAttrappe*> Zeitgeber;
+    std::int64_t Jetzt = 0;  // ms
+
+    // The recording side of a control; null when it has none.
+    tNativAttrappe* NativVon(const tSteuerelement& element);
+    // Lets time pass, firing every due timer tick in order of time.
+    void ZeitVergehen(std::int32_t ms);
+    // Delivers the posted messages; the number delivered to live windows.
+    std::int32_t NachrichtenVerarbeiten();
+    std::size_t WartendeNachrichten();
+
+    std::unique_ptr<tNativ> NativErzeugen(tSteuerelement& element) override;
+    std::unique_ptr<tZeitgeberNativ> ZeitgeberErzeugen(tVuvurTimer& zeitgeber) override;
+    tPunkt Bildschirmgroesse() override { return Bildschirm; }
+    std::int32_t BildschirmDpi() override { return Dpi; }
+    tPunkt Mausposition() override { return Maus; }
+    void Piepton(std::int32_t frequenz, std::int32_t dauer) override;
+    std::int32_t TextBreite(const tSchrift& schrift, std::string_view utf8) override;
+    std::int32_t TextHoehe(const tSchrift& schrift, std::string_view utf8) override;
+    std::int32_t MeldungZeigen(const tMeldung& meldung) override;
+    bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) override;
+    bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) override;
+    bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) override;
+    void ZwischenablageLeeren() override { Zwischenablage.clear(); }
+    bool ZwischenablageHat(const std::string& mime) override { return Zwischenablage.count(mime) != 0; }
+    std::optional<std::string> ZwischenablageLesen(const std::string& mime) override;
+    void ZwischenablageSetzen(const std::string& mime, const std::string& daten) override {
+        Zwischenablage[mime] = daten;
+    }
+
+  private:
+    std::mutex sperre_;
+    std::deque<std::pair<tHandle, tNachricht>> nachrichten_;
+    tFensterschicht* vorherige_ = nullptr;
+    tPiepser* vorherigerPiepser_ = nullptr;
+};
+
+// Number of UTF-8 characters in the text.
+std::int32_t Utf8Zeichenzahl(std::string_view utf8);
+
+}  // namespace km

@@ -1,0 +1,15 @@
+#include "forms/initialisation.h"
+
+#include "forms/help.h"
+#include "forms/language.h"
+#include "forms/services.h"
+
+namespace km {
+
+void FensterschichtInitialisieren() {
+    SpracheInitialisieren();
+    DiensteInitialisieren();
+    HilfeInitialisieren();
+}
+
+}  // namespace km

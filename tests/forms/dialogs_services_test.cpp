@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "forms/control_helpers.h"
+#include "forms/dialogs.h"
+#include "forms/help.h"
+#include "forms/language.h"
+#include "forms/services.h"
+#include "forms_fixture.h"
+
+namespace km {
+namespace {
+
+class Dialoge : public test::FensterTest {};
+
+std::vector<std::string> Beschriftungen(const tMeldung& m) {
+    std::vector<std::string> b;
+    for (const auto& k : m.Knoepfe) b.push_back(k.Beschriftung + "=" + std::to_string(k.Ergebnis));
+    return b;
+}
+
+TEST_F(Dialoge, MeldungDeutschUndEnglisch) {
+    SpracheSetzen(tLanguage::tLngGerman);
+    tMeldung m = MeldungBauen("Weiter?", mtError, mbYesNoCancel);
+    EXPECT_EQ(m.Titel, "Best\xC3\xA4tigung");
+    EXPECT_EQ(m.Art, tMeldungsart::mtConfirmation);  // the kind is not shown in German
+    EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"Ja=6", "Nein=7", "Abbrechen=2"}));
+    EXPECT_EQ(Beschriftungen(MeldungBauen("x", mtWarning, mbYesNo)), (std::vector<std::string>{"Ja=6", "Nein=7"}));
+    m = MeldungBauen("Grüße"_cp, mtError, mbOK);
+    EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"OK=1"}));
+    EXPECT_EQ(m.Text, "Gr\xC3\xBC\xC3\x9F" "e");
+
+    SpracheSetzen(tLanguage::tLngDefault);
+    m = MeldungBauen("x", mtError, mbOK);
+    EXPECT_EQ(m.Titel, "Error");
+    EXPECT_EQ(m.Art, tMeldungsart::mtError);
+    EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"OK=1"}));
+
+    // A long message is handed over whole.
+    const std::string lang = std::string(400, 'p') + std::string("ü"_cp);
+    EXPECT_EQ(MeldungBauen(lang, mtError, mbOK).Text.size(), 402u);
+}
+
+TEST_F(Dialoge, MeldungsfensterGibtDasErgebnisDesKnopfes) {
+    SpracheSetzen(tLanguage::tLngGerman);
+    attrappe->Meldungsantworten = {mrCancel, mrYes};
+    EXPECT_EQ(MeldungsfensterZeigen("a", mtConfirmation, mbYesNoCancel), mrCancel);
+    EXPECT_EQ(MeldungsfensterZeigen("b", mtConfirmation, mbYesNoCancel), mrYes);
+    ASSERT_EQ(attrappe->Meldungen.size(), 2u);
+    EXPECT_EQ(attrappe->Meldungen[1].Text, "b");
+}
+
+TEST_F(Dialoge, MeldungsboxMitAllenKnoepfenAufSchmalemSchirm) {
+    SpracheSetzen(tLanguage::tLngGerman);
+    attrappe->Bildschirm = {500, 300};
+    std::unique_ptr<TVuvurMessageBox> box(Erzeugen<TVuvurMessageBox>(nullptr));
+    EXPECT_EQ(box->Knopfsatz, KnopfBit(tMeldungsknopfNr::Ok));
+    EXPECT_EQ(box->Meldungsart, 2);
+    box->Knopfsatz = 0x7FF;
+    box->Meldungsart = 1;
+    box->Meldungstext = "Text";
+    attrappe->Modalskripte.push_back([](tFormular& f) { f.ModalResultSetzen(mrOk); });
+    EXPECT_TRUE(box->DialogAusfuehren());
+    ASSERT_EQ(box->Knoepfe.size(), 11u);
+    // Button widths (8 pixels a character + 20): &Ja 44, &Nein 60, &Ok 44, Abbruch 76,
+    // &Übergehen 100, &Wiederholen 116 make 440; &Ignorieren would make 548, beyond the
+    // screen width - 50 = 450, so widening stops at 440.
+    EXPECT_EQ(box->Breite(), 52 + 440 + 25);
+    EXPECT_EQ(box->Beschriftung(), "Fehler");
+    EXPECT_EQ(box->Knoepfe[0]->Beschriftung(), "&Ja");
+    EXPECT_EQ(box->Knoepfe[8]->Beschriftung(), "N&o to all");  // no language entry: accelerator, no tilde
+    EXPECT_EQ(box->Knoepfe[10]->Beschriftung(), "Hilfe");
+    EXPECT_EQ(box->Knoepfe[0]->Links(), 10);
+    EXPECT_EQ(AbstandUntenLesen(*box->Knoepfe[0]), 10);
+    EXPECT_EQ(box->Knoepfe[1]->Links(), 10 + box->Knoepfe[0]->Breite() + 10);
+    EXPECT_FALSE(box->HatHandle());  // released after the show
+}
+
+TEST_F(Dialoge, MeldungsboxPasstSichDemTextAn) {
+    std::unique_ptr<TVuvurMessageBox> box(Erzeugen<TVuvurMessageBox>(nullptr));
+    // 42 characters fit a 340-pixel line: the 100 a's take three lines, the 99 b's three more.
+    box->Meldungstext = std::string(100, 'a') + " " + std::string(99, 'b');
+    attrappe->Modalskripte.push_back([](tFormular& f) { f.BeiSchliessknopf(); });
+    EXPECT_FALSE(box->DialogAusfuehren());
+    ASSERT_NE(box->Textfeld, nullptr);
+    EXPECT_EQ(box->Textfeld->Hoehe(), 6 * AttrappeZeichenhoehe);
+    EXPECT_EQ(box->Hoehe(), 6 * AttrappeZeichenhoehe + 105);
+    EXPECT_EQ(box->Breite(), 52 + 340 + 25);
+    EXPECT_EQ(AbstandUntenLesen(*box->Textfeld), 60);
+    EXPECT_TRUE(box->Textfeld->WordWrap);
+    EXPECT_FALSE(box->Textfeld->ShowAccelChar);
+    EXPECT_EQ(box->Beschriftung(), "Information");
+}
+
+TEST_F(Dialoge, DialogErgebnisse) {
+    std::unique_ptr<TVuvurMessageBox> box(Erzeugen<TVuvurMessageBox>(nullptr));
+    const struct {
+        std::int32_t ergebnis;
+        bool erwartet;
+    } faelle[] = {{mrOk, true}, {mrYes, true}, {mrCancel, false}, {mrNo, false}, {mrNone, false}};
+    for (const auto& f : faelle) {
+        const std::int32_t e = f.ergebnis;
+        attrappe->Modalskripte.push_back([e](tFormular& form) {
+            if (e != mrNone) form.ModalResultSetzen(e);
+            else form.BeiSchliessknopf();
+        });
+        EXPECT_EQ(box->DialogAusfuehren(), f.erwartet) << e;
+    }
+}
+
+TEST_F(Dialoge, ErsetzenBestaetigen) {
+    SpracheSetzen(tLanguage::tLngDefault);
+    for (auto [gedrueckt, erwartet] : {std::pair{mrYes, mrYes}, {mrNo, mrNo}, {mrCancel, mrCancel}, {mrAll, mrCancel}}) {
+        const std::int32_t g = gedrueckt;
+        attrappe->Modalskripte.push_back([g](tFormular& f) {
+            auto& box = static_cast<TVuvurMessageBox&>(f);
+            EXPECT_EQ(box.Meldungstext, "Replace this string?");
+            EXPECT_EQ(box.Knoepfe.size(), 3u);
+            f.ModalResultSetzen(g);
+        });
+        EXPECT_EQ(ErsetzenBestaetigen(nullptr), erwartet);
+    }
+}
+
+TEST_F(Dialoge, DateifilterUndDateidialog) {
+    std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(nullptr));
+    d->AddFilter("Textdateien", "*.txt");
+    EXPECT_EQ(d->Filter, "Textdateien|*.TXT;*.txt");
+    d->AddFilter("Alle", "*");
+    EXPECT_EQ(d->Filter, "Textdateien|*.TXT;*.txt|Alle|*");
+    EXPECT_EQ(FilterFuerDialog(d->Filter), "Textdateien (*.TXT *.txt);;Alle (*)");
+    EXPECT_EQ(FilterFuerDialog(""), "");
+    EXPECT_EQ(FilterFuerDialog("Nur Name"), "");
+    d->StartverzeichnisSetzen("/home/a");
+    d->Title = "Datei";
+    attrappe->Dateidialogantworten = {std::nullopt, std::string("/home/a/BUCH.TXT")};
+    EXPECT_FALSE(d->Execute());
+    EXPECT_TRUE(d->Execute());
+    EXPECT_EQ(d->DateinameLesen(), "/home/a/BUCH.TXT");
+    ASSERT_EQ(attrappe->Dateidialoge.size(), 2u);
+    EXPECT_EQ(attrappe->Dateidialoge[0].Startverzeichnis, "/home/a");
+    EXPECT_FALSE(attrappe->Dateidialoge[0].Speichern);
+    std::unique_ptr<tSibSaveDialog> s(DateiSpeichernDialogErzeugen(nullptr));
+    s->DateinameSetzen("x.txt");
+    attrappe->Dateidialogantworten = {std::string("/tmp/y.txt")};
+    EXPECT_TRUE(s->Execute());
+    EXPECT_TRUE(attrappe->Dateidialoge.back().Speichern);
+    EXPECT_EQ(attrappe->Dateidialoge.back().Dateiname, "x.txt");
+}
+
+class Dienste : public test::FensterTest {};
+
+TEST_F(Dienste, CaretBlinktUeberSeineEreignisse) {
+    std::unique_ptr<tVuvurControl> fenster(Erzeugen<tVuvurControl>(nullptr));
+    TCaret caret(fenster.get());
+    std::vector<std::string> ablauf;
+    caret.BeimZeigen = [&](TCaret& c) { ablauf.push_back("zeigen " + std::to_string(c.X)); };
+    caret.BeimVerbergen = [&](TCaret&) { ablauf.push_back("verbergen"); };
+    EXPECT_EQ(caret.Blinkzeit, 600);
+    EXPECT_FALSE(caret.HatForm);
+    attrappe->ZeitVergehen(1200);  // ticks, but no shape: nothing drawn
+    EXPECT_TRUE(ablauf.empty());
+    EXPECT_FALSE(caret.Phase);  // two ticks
+    caret.PositionSetzen(5, 6);  // no native window yet: neither shown nor hidden
+    EXPECT_TRUE(ablauf.empty());
+    fenster->Show();
+    caret.GroesseSetzen(2, 16);
+    caret.PositionSetzen(7, 8);
+    EXPECT_EQ(ablauf, (std::vector<std::string>{"verbergen", "zeigen 7"}));
+    ablauf.clear();
+    attrappe->ZeitVergehen(600);
+    attrappe->ZeitVergehen(600);
+    EXPECT_EQ(ablauf, (std::vector<std::string>{"zeigen 7", "verbergen"}));
+    ablauf.clear();
+    caret.Entfernen();
+    EXPECT_EQ(ablauf, (std::vector<std::string>{"verbergen"}));
+    caret.BlinkzeitSetzen(300);
+    TimerEinschalten(*caret.Zeitgeber);
+    ablauf.clear();
+    attrappe->ZeitVergehen(900);  // the timer ticks, the caret without shape draws nothing
+    EXPECT_TRUE(ablauf.empty());
+    EXPECT_EQ(caret.Blinkzeit, 300);
+}
+
+TEST_F(Dienste, ZeitgeberUndListe) {
+    tVuvurTimer t(nullptr);
+    int ticks = 0;
+    t.OnTimer = [&](tVuvurTimer&) { ++ticks; };
+    t.IntervallSetzen(100);
+    attrappe->ZeitVergehen(350);
+    EXPECT_EQ(ticks, 3);
+    TimerAusschalten(t);
+    attrappe->ZeitVergehen(1000);
+    EXPECT_EQ(ticks, 3);
+
+    tVuvurList liste;
+    std::vector<void*> entfernt;
+    liste.Aenderungsereignis = [&](tVuvurList&, void* e) { entfernt.push_back(e); };
+    int a = 0, b = 0;
+    liste.Hinzufuegen(&a);
+    liste.Hinzufuegen(&b);
+    EXPECT_FALSE(liste.Entfernen(5));
+    liste.Leeren();
+    EXPECT_EQ(entfernt, (std::vector<void*>{&b, &a}));
+}
+
+TEST_F(Dienste, Statuslampe) {
+    std::unique_ptr<tShape> form(Erzeugen<tShape>(nullptr));
+    form->PinselfarbeSetzen(0x00FF00);
+    tUniLED lampe(form.get());
+    EXPECT_EQ(form->Pinselfarbe(), 0x007F00);
+    lampe.Schalten(true);
+    EXPECT_EQ(form->Pinselfarbe(), 0x00FF00);
+    lampe.FarbeSetzen(0x0000FF);
+    EXPECT_EQ(form->Pinselfarbe(), 0x0000FF);
+    lampe.Schalten(false);
+    EXPECT_EQ(form->Pinselfarbe(), 0x00007F);
+    tFarbe alt = 0;
+    LampeAbdunkeln(*form, alt);
+    EXPECT_EQ(alt, 0x00007F);
+    LampeRot(*form);
+    EXPECT_EQ(form->Pinselfarbe(), clRed);
+    LampeHalbhell(*form, 0xFFFFFF);
+    EXPECT_EQ(form->Pinselfarbe(), 0x7F7F7F);
+}
+
+TEST_F(Dienste, ZwischenablageHinUndZurueck) {
+    ASSERT_TRUE(ZwischenablageOeffnen());
+    ZwischenablageLeeren();
+    std::string block(std::string_view("Größe\r\n€"_cp));
+    ZwischenablageTextSetzen(block);
+    EXPECT_EQ(block, "Gr\xC3\xB6\xC3\x9F" "e\r\n\xE2\x82\xAC");  // the caller's block became UTF-8
+    const tZwischenablageformat rtf = RichtextFormatRegistrieren();
+    EXPECT_EQ(rtf, RichtextFormatRegistrieren());
+    EXPECT_NE(rtf, ZwischenablageTextformat());
+    EXPECT_FALSE(ZwischenablageFormatVorhanden(rtf));
+    EXPECT_EQ(ZwischenablageTextLesen(rtf), nullptr);
+    ZwischenablageDatenSetzen(rtf, std::string("{\\rtf1 x}\0y", 11));
+    EXPECT_TRUE(ZwischenablageFormatVorhanden(rtf));
+    ZwischenablageSchliessen();
+
+    ZwischenablageOeffnen();
+    const char* text = ZwischenablageTextLesen(ZwischenablageTextformat());
+    ASSERT_NE(text, nullptr);
+    std::string zurueck(text);
+    TextpufferAusUtf8(zurueck);
+    EXPECT_EQ(zurueck, "Größe\r\n€"_cp);
+    std::size_t laenge = 0;
+    const char* daten = ZwischenablageDatenLesen(rtf, laenge);
+    ASSERT_NE(daten, nullptr);
+    EXPECT_EQ(std::string(daten, laenge), std::string("{\\rtf1 x}\0y", 11));
+    EXPECT_EQ(ZwischenablageDatenLesen(ZwischenablageFormatRegistrieren("x/unbekannt"), laenge), nullptr);
+    EXPECT_EQ(laenge, 0u);
+    ZwischenablageSchliessen();
+}
+
+class HilfeTest : public test::FensterTest {};
+
+TEST_F(HilfeTest, SeitenNachKontextnummer) {
+    EXPECT_EQ(HilfeseiteErmitteln(5), "");
+    HilfeEinrichten("kamor", "Kamor 1.0", "P_Intro");
+    const std::string basis = ProgrammverzeichnisErmitteln() + "kamor-html/";
+    EXPECT_EQ(Hilfe.Basisverzeichnis, basis);
+    EXPECT_EQ(HilfeseiteErmitteln(0), basis + "P_Intro.html");
+    EXPECT_EQ(HilfeseiteErmitteln(17), basis + "P_Intro.html");  // no page of its own
+
+    // A page in a directory with a blank reaches the opener as one argument.
+    const auto verzeichnis = std::filesystem::temp_directory_path() / "km hilfe test";
+    std::filesystem::create_directories(verzeichnis);
+    std::ofstream(verzeichnis / "17.html") << "<html></html>";
+    Hilfe.Basisverzeichnis = verzeichnis.string() + "/";
+    std::vector<std::vector<std::string>> aufrufe;
+    Hilfe.Oeffner = [&](const std::vector<std::string>& a) {
+        aufrufe.push_back(a);
+        return true;
+    };
+    EXPECT_TRUE(HilfeZeigen(17, ""));
+    ASSERT_EQ(aufrufe.size(), 1u);
+    EXPECT_EQ(aufrufe[0], (std::vector<std::string>{"xdg-open", verzeichnis.string() + "/17.html"}));
+
+    // The start page is missing: a message, nothing opened.
+    SpracheSetzen(tLanguage::tLngGerman);
+    EXPECT_FALSE(HilfeInhaltZeigen());
+    EXPECT_EQ(aufrufe.size(), 1u);
+    ASSERT_EQ(attrappe->Meldungen.size(), 1u);
+    EXPECT_NE(attrappe->Meldungen[0].Text.find("Hilfedatei konnte nicht gefunden"), std::string::npos);
+    std::filesystem::remove_all(verzeichnis);
+}
+
+}  // namespace
+}  // namespace km

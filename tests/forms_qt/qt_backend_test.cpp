@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+#include <thread>
+
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/initialisation.h"
+#include "forms/control_helpers.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/initialisation.h"
+#include "forms/language.h"
+#include "forms/qt/qt_backend.h"
+#include "forms/services.h"
+
+namespace km {
+namespace {
+
+class QtTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        BasiseinheitenInitialisieren();
+        FensterschichtInitialisieren();
+        schicht = std::make_unique<tQtFensterschicht>();
+    }
+    void TearDown() override {
+        QApplication::processEvents();
+        schicht.reset();
+    }
+    std::unique_ptr<tQtFensterschicht> schicht;
+};
+
+// A control that records its input and paints a fixed picture.
+class Probe : public tVuvurScrollControl {
+  public:
+    using tVuvurScrollControl::tVuvurScrollControl;
+    std::vector<std::string> ereignisse;
+    void TasteGedrueckt(tTastencode& code, std::int32_t) override { ereignisse.push_back("T" + std::to_string(code)); }
+    void ZeichenEingabe(char& z, std::int32_t) override {
+        ereignisse.push_back("Z" + std::to_string(static_cast<unsigned char>(z)));
+    }
+    void ScrollbarBewegt(tScrollBar&, std::int32_t code, std::int32_t& pos) override {
+        ereignisse.push_back("S" + std::to_string(code) + ":" + std::to_string(pos));
+    }
+};
+
+// A shown form holding a shown probe of the given size.
+Probe* ProbeImFormular(std::unique_ptr<tFormular>& f, int breite, int hoehe) {
+    f.reset(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(10, 10, breite + 100, hoehe + 70);
+    auto* p = Erzeugen<Probe>(f.get());
+    p->GrenzenSetzen(0, 0, breite, hoehe);
+    p->ElternSetzen(f.get());
+    f->Show();
+    p->Show();
+    return p;
+}
+
+TEST_F(QtTest, ControlMaltInSeinHintergrundbild) {
+    std::unique_ptr<tFormular> f;
+    auto* p = ProbeImFormular(f, 100, 80);
+    tCanvas* c = p->Canvas();
+    ASSERT_NE(c, nullptr);
+    c->Pinselfarbe = 0x0000FF;  // red
+    c->RechteckFuellen({10, 10, 30, 20});
+    c->Pinselfarbe = clWhite;
+    c->RechteckFuellen({40, 40, 60, 60});
+    // The caret frame: inverted once it shows, inverted again it is gone.
+    c->RechteckInvertieren({15, 12, 45, 45});
+
+    QWidget* w = nullptr;
+    for (QWidget* kandidat : QApplication::allWidgets())
+        if (kandidat->size() == QSize(100, 80) && !kandidat->isWindow()) w = kandidat;
+    ASSERT_NE(w, nullptr);
+    const QImage bild = w->grab().toImage();
+    EXPECT_EQ(bild.pixelColor(12, 11), QColor(255, 0, 0));    // filled, not inverted
+    EXPECT_EQ(bild.pixelColor(20, 15), QColor(0, 255, 255));  // red inverted: cyan
+    EXPECT_EQ(bild.pixelColor(42, 42), QColor(0, 0, 0));      // white inverted: black
+    EXPECT_EQ(bild.pixelColor(50, 50), QColor(255, 255, 255)); // outside the frame
+    c->RechteckInvertieren({15, 12, 45, 45});
+    const QImage danach = w->grab().toImage();
+    EXPECT_EQ(danach.pixelColor(20, 15), QColor(255, 0, 0));
+    EXPECT_EQ(danach.pixelColor(42, 42), QColor(255, 255, 255));
+}
+
+TEST_F(QtTest, RollbalkenAktionenGebenDieRollcodes) {
+    std::unique_ptr<tFormular> f;
+    auto* p = ProbeImFormular(f, 300, 200);
+    p->ScrollbarsSetzen(2);
+    p->ScrollbarBereichSetzen(*p->RightScrollbar, 0, 100, 10);
+    p->RightScrollbar->PositionSetzen(50);
+    QScrollBar* bar = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* s = qobject_cast<QScrollBar*>(w); s && s->orientation() == Qt::Vertical && s->isVisible()) bar = s;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 91);
+    EXPECT_EQ(bar->value(), 50);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // small change 5
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(p->ereignisse, (std::vector<std::string>{"S1:55", "S0:50", "S3:60", "S2:50", "S6:0", "S7:91"}));
+    EXPECT_EQ(p->RightScrollbar->Position(), 91);
+}
+
+TEST_F(QtTest, TastenUndZeichen) {
+    std::unique_ptr<tFormular> f;
+    auto* p = ProbeImFormular(f, 100, 100);
+    QWidget* w = nullptr;
+    for (QWidget* k : QApplication::allWidgets())
+        if (k->focusPolicy() == Qt::StrongFocus && k->size() == QSize(100, 100)) w = k;
+    ASSERT_NE(w, nullptr);
+    auto senden = [w](int taste, Qt::KeyboardModifiers m, const QString& text) {
+        QKeyEvent e(QEvent::KeyPress, taste, m, text);
+        QApplication::sendEvent(w, &e);
+    };
+    senden(Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));           // Ctrl+A
+    senden(Qt::Key_A, Qt::ShiftModifier, "A");                           // Shift+A
+    senden(Qt::Key_F9, Qt::NoModifier, "");                              // F9
+    senden(Qt::Key_At, Qt::GroupSwitchModifier, "@");                    // AltGr+Q
+    senden(Qt::Key_BraceLeft, Qt::ControlModifier | Qt::AltModifier, "{");  // AltGr as Ctrl+Alt
+    senden(0x20AC, Qt::GroupSwitchModifier, QString::fromUtf8("€"));
+    senden(Qt::Key_Dead_Acute, Qt::NoModifier, "");                      // dead key: nothing
+    QInputMethodEvent komponiert;
+    komponiert.setCommitString(QString::fromUtf8("é"));
+    QApplication::sendEvent(w, &komponiert);
+    senden(Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("ő"));    // outside the code page
+    senden(Qt::Key_Tab, Qt::NoModifier, "\t");                           // stays with the control
+    EXPECT_EQ(p->ereignisse, (std::vector<std::string>{"T577", "T1089", "Z65", "T120", "Z64", "Z123", "Z128",
+                                                        "Z233", "T9"}));
+}
+
+TEST_F(QtTest, NachrichtAnZerstoertesFensterVerfaellt) {
+    struct Empfaenger : tEditorControl {
+        using tEditorControl::tEditorControl;
+        int* zaehler = nullptr;
+        void Nachricht1024(tNachricht& n) override { *zaehler += static_cast<int>(n.WParam); }
+    };
+    int zaehler = 0;
+    auto* f = Erzeugen<tEditorForm>(nullptr);
+    auto* e = Erzeugen<Empfaenger>(f);
+    e->zaehler = &zaehler;
+    f->Show();
+    const tHandle h = f->Handle();
+    std::thread faden([h] {
+        for (int i = 0; i < 10; ++i) EXPECT_TRUE(NachrichtPosten(h, 1024, 1, 0));
+    });
+    faden.join();
+    QApplication::processEvents();
+    EXPECT_EQ(zaehler, 10);
+    EXPECT_TRUE(NachrichtPosten(h, 1024, 100, 0));
+    delete f;  // the message still waits in the queue
+    QApplication::processEvents();
+    EXPECT_EQ(zaehler, 10);
+    EXPECT_FALSE(NachrichtPosten(h, 1024, 1, 0));
+}
+
+TEST_F(QtTest, DeutscheJaNeinAbbrechenBox) {
+    SpracheSetzen(tLanguage::tLngGerman);
+    const struct {
+        const char* knopf;
+        std::int32_t ergebnis;
+    } faelle[] = {{"Ja", mrYes}, {"Nein", mrNo}, {"Abbrechen", mrCancel}};
+    for (const auto& fall : faelle) {
+        QString titel;
+        QStringList knoepfe;
+        const QString ziel = QString::fromUtf8(fall.knopf);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            titel = box->windowTitle();
+            for (QAbstractButton* b : box->buttons()) knoepfe << b->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == ziel) b->click();
+        });
+        EXPECT_EQ(MeldungsfensterZeigen("Datei speichern?", mtError, mbYesNoCancel), fall.ergebnis) << fall.knopf;
+        EXPECT_EQ(titel, QString::fromUtf8("Bestätigung"));
+        EXPECT_EQ(knoepfe.size(), 3);
+    }
+    // Closing without a button is a cancel.
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    });
+    EXPECT_EQ(MeldungsfensterZeigen("x", mtConfirmation, mbYesNo), mrCancel);
+}
+
+TEST_F(QtTest, VuvurMessageBoxModal) {
+    SpracheSetzen(tLanguage::tLngGerman);
+    std::unique_ptr<TVuvurMessageBox> box(Erzeugen<TVuvurMessageBox>(nullptr));
+    box->Meldungstext = "Weiter?";
+    box->Knopfsatz = KnopfBit(tMeldungsknopfNr::Yes) | KnopfBit(tMeldungsknopfNr::No);
+    QTimer::singleShot(0, [&] {
+        ASSERT_EQ(box->Knoepfe.size(), 2u);
+        box->Knoepfe[1]->BeiKlick();  // "Nein"
+    });
+    EXPECT_FALSE(box->DialogAusfuehren());
+    EXPECT_EQ(box->ModalResult(), mrNo);
+    EXPECT_FALSE(box->HatHandle());
+    QTimer::singleShot(0, [&] { box->Knoepfe[0]->BeiKlick(); });
+    EXPECT_TRUE(box->DialogAusfuehren());  // shown again without a second set-up
+    EXPECT_EQ(box->Knoepfe.size(), 2u);
+}
+
+TEST_F(QtTest, ZwischenablageMitRegistriertemFormat) {
+    ZwischenablageOeffnen();
+    ZwischenablageLeeren();
+    std::string block(std::string_view("Größe €"_cp));
+    ZwischenablageTextSetzen(block);
+    const tZwischenablageformat rtf = RichtextFormatRegistrieren();
+    ZwischenablageDatenSetzen(rtf, "{\\rtf1 Gr\\'f6\\'dfe}");
+    ZwischenablageSchliessen();
+
+    ZwischenablageOeffnen();
+    EXPECT_TRUE(ZwischenablageFormatVorhanden(ZwischenablageTextformat()));
+    EXPECT_TRUE(ZwischenablageFormatVorhanden(rtf));
+    const char* text = ZwischenablageTextLesen(ZwischenablageTextformat());
+    ASSERT_NE(text, nullptr);
+    std::string zurueck(text);
+    TextpufferAusUtf8(zurueck);
+    EXPECT_EQ(zurueck, "Größe €"_cp);
+    std::size_t n = 0;
+    const char* daten = ZwischenablageDatenLesen(rtf, n);
+    ASSERT_NE(daten, nullptr);
+    EXPECT_EQ(std::string(daten, n), "{\\rtf1 Gr\\'f6\\'dfe}");
+    ZwischenablageLeeren();
+    EXPECT_FALSE(ZwischenablageFormatVorhanden(rtf));
+    ZwischenablageSchliessen();
+}
+
+TEST_F(QtTest, ZeitgeberUndCaret) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(0, 0, 50, 50);
+    f->Show();
+    TCaret caret(f.get());
+    int gezeigt = 0;
+    caret.BeimZeigen = [&](TCaret&) { ++gezeigt; };
+    caret.GroesseSetzen(2, 10);
+    caret.BlinkzeitSetzen(10);
+    QEventLoop schleife;
+    QTimer::singleShot(100, &schleife, &QEventLoop::quit);
+    schleife.exec();
+    EXPECT_GE(gezeigt, 2);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+class MenueEditor : public tEditorControl {
+  public:
+    using tEditorControl::tEditorControl;
+    std::vector<std::string> befehle;
+    bool darfSchliessen = false;
+    void MenueBefehl(tMenuepunkt& p) override { befehle.push_back(p.Beschriftung); }
+    bool DarfSchliessen() override { return darfSchliessen; }
+};
+
+TEST_F(QtTest, EditorfensterMitMenueUndSchliessknopf) {
+    std::unique_ptr<tEditorForm> f(Erzeugen<tEditorForm>(nullptr));
+    auto* e = Erzeugen<MenueEditor>(f.get());
+    auto* wurzel = Erzeugen<tMenuepunkt>(f.get());
+    tMenuepunkt* datei = Erzeugen<tMenuepunkt>(wurzel);
+    datei->Beschriftung = "&Datei";
+    wurzel->Hinzufuegen(datei);
+    tMenuepunkt* oeffnen = nullptr;
+    tMenuepunkt* schliessen = nullptr;
+    MenuepunktErzeugen(*e, *datei, oeffnen, "Öffnen"_cp);
+    MenuepunktErzeugen(*e, *datei, schliessen, "Schließen"_cp);
+    e->MenueSetzen(wurzel);
+    f->Show();
+    e->CaptionSetzen("Bücher"_cp);
+
+    QWidget* fenster = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QString::fromUtf8("Bücher")) fenster = w;
+    ASSERT_NE(fenster, nullptr);
+    auto* leiste = fenster->findChild<QMenuBar*>();
+    ASSERT_NE(leiste, nullptr);
+    ASSERT_EQ(leiste->actions().size(), 1);
+    QMenu* menue = leiste->actions()[0]->menu();
+    ASSERT_NE(menue, nullptr);
+    ASSERT_EQ(menue->actions().size(), 2);
+    menue->actions()[1]->trigger();
+    EXPECT_EQ(e->befehle, (std::vector<std::string>{"Schlie\xC3\x9F" "en"}));
+
+    delete oeffnen;  // the menu follows
+    ASSERT_EQ(leiste->actions()[0]->menu()->actions().size(), 1);
+
+    // The close box asks the editor.
+    fenster->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Sichtbar());
+    e->darfSchliessen = true;
+    fenster->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->Sichtbar());
+    EXPECT_FALSE(fenster->isVisible());
+}
+
+}  // namespace
+}  // namespace km
