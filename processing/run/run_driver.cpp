@@ -23,6 +23,7 @@
 #include "base/text/label_abbreviation.h"
 #include "base/text/text_basics.h"
 #include "processing/script/script_engine.h"
+#include "processing/sheets/account_sheets.h"
 #include "processing/sheets/prior_year.h"
 #include "processing/script/script_lines.h"
 
@@ -52,7 +53,7 @@ void Melden(const std::string& text, bool fehler) { ZeileMelden(text, fehler); }
 
 // The steps after the data are loaded: the two script passes.
 bool SkriptlaeufeAusfuehren() {
-    Spur("Bearbeiten Ende X3");
+    Kontoblaetter.KontoblattDatei = false;
     if (!Eingabe.GrafischesProgramm) Melden("Ausgabeverzeichnis: " + AusgabeverzeichnisAusFirmenpfad(), false);
     if (!SkripteLaden()) return false;
     if (Skriptzeilen.Skriptdateiliste.empty()) {
@@ -106,6 +107,7 @@ bool Lauf() {
     // 5.
     if (!v.DatenNeuLaden && !AneListenGeladen()) v.DatenNeuLaden = true;
     // 6.
+    Kontoblaetter.TKontoVerwendet = false;
     Konten.Mengenformat = false;
     Spur("Verarbeiten 1");
     // 7.
@@ -202,6 +204,7 @@ bool Lauf() {
         Spur("Bearbeiten Ende X3");
         return true;
     }
+    // 18.
     // 18. to 24.
     if (!SkriptlaeufeAusfuehren()) return false;
     // 25.

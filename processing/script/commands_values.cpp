@@ -61,6 +61,17 @@ void Warnung(const std::string& text) { SkriptMeldung(SkriptWarnung, text); }
 void Fehler(const std::string& text) { SkriptMeldung(SkriptFehler, text); }
 void Hinweis(const std::string& text) { SkriptMeldung(SkriptHinweis, text); }
 
+// A booking-class word sets its flag (in `Buchungsarten` order); false for any other word.
+bool KlassenwortSetzen(const std::string& wort, std::array<bool, 4>& flags) {
+    static const char* const worte[] = {"AUFWAND", "NEUTRAL", "SONDER", "ERTRAG"};
+    for (std::size_t k = 0; k < 4; ++k)
+        if (wort == worte[k]) {
+            flags[k] = true;
+            return true;
+        }
+    return false;
+}
+
 void AlleKlassenEin() { Skripteinstellungen.Buchtypfilter.fill(true); }
 
 void SummenmodusSetzen(tSkriptlauf& lauf, bool an) {
@@ -120,13 +131,8 @@ bool BefehlBuchtyp(tSkriptlauf&, tAusgabe*, std::string&, const std::string& gro
     f.fill(false);
     WoerterZerlegen(Ab(gross, 12), 1);
     for (std::size_t i = 1; i <= WoerterAnzahl && !Woerter[i].empty(); ++i) {
-        const auto& w = Woerter[i];
-        if (w == "AUFWAND") f[0] = true;
-        else if (w == "NEUTRAL") f[1] = true;
-        else if (w == "SONDER") f[2] = true;
-        else if (w == "ERTRAG") f[3] = true;
-        else if (w == "ALLE") f.fill(true);
-        else Warnung("falsche Parameter hinter ***BUCHTYP");
+        if (Woerter[i] == "ALLE") f.fill(true);
+        else if (!KlassenwortSetzen(Woerter[i], f)) Warnung("falsche Parameter hinter ***BUCHTYP");
     }
     return true;
 }
@@ -137,11 +143,8 @@ bool BefehlPostyp(tSkriptlauf&, tAusgabe*, std::string&, const std::string& gros
     WoerterZerlegen(Ab(gross, 11), 1);
     for (std::size_t i = 1; i <= WoerterAnzahl && !Woerter[i].empty(); ++i) {
         const auto& w = Woerter[i];
-        if (w == "AUFWAND") f[0] = true;
-        else if (w == "NEUTRAL") f[1] = true;
-        else if (w == "SONDER") f[2] = true;
-        else if (w == "ERTRAG") f[3] = true;
-        else if (w == "KOSTEN") f[0] = f[2] = true;
+        if (KlassenwortSetzen(w, f)) continue;
+        if (w == "KOSTEN") f[0] = f[2] = true;
         else if (w == std::string("ERLÖS"_cp)) f[3] = true;
         else if (w == "ALLE") PostypAlleSetzen();
         else Warnung("falsche Parameter hinter ***POSTYP");

@@ -547,6 +547,9 @@ bool SkripteAusfuehren(bool definitionslauf) {
         Skriptzeilen.Cursor = static_cast<std::int32_t>(i);
         ++Skriptzeilen.ZeilenLetzterDurchlauf;
         tAusgabe& knoten = liste[i];
+        // The converter's line map names the script line its output came from.
+        Konverter.AktuelleSkriptzeile = knoten.Zeilennummer;
+        Konverter.AktuelleSkriptdatei = knoten.Skriptdatei ? knoten.Skriptdatei->Text : std::string();
         std::string text = knoten.Text;
         if (!SkriptzeileAusfuehren(lauf, &knoten, text)) ergebnis = false;
         if (AbbruchGewuenscht) break;
@@ -571,6 +574,7 @@ bool SkripteAusfuehren(bool definitionslauf) {
     AusgabeZeichensatzZuruecksetzen();
     Ausgabe.Zeilenendemodus = tZeilenende::ze_PC;
     Skriptzeilen.Cursor = -1;
+    Konverter.AktuelleSkriptzeile = 0;
     if (!definitionslauf && Konverter.KonverterAktiv && Konverter.DftOffen && Konverter.KonverterErfassung) {
         Zeigen(std::string("Es fehlt am Ende der ausgeführten Skripte der Befehl ***KONVERTER ENDE"_cp), true);
         KonverterBeenden(false);

@@ -21,7 +21,7 @@
 #include "accounts/positions/positions.h"
 #include "base/text/cp1252_literal.h"
 #include "base/files/output_files.h"
-#include "support/firm_fixture.h"
+#include "support/sample_firm.h"
 
 namespace km {
 namespace {
@@ -30,21 +30,10 @@ tDatumscode Code(std::int32_t tag, std::int32_t monat, std::int32_t jahr) {
     return (jahr - 1900) * 500 + monat * 32 + tag;
 }
 
-class Beispieljahrgang : public test::FirmaTest {
+class Beispieljahrgang : public test::Beispielfirma {
 protected:
     void SetUp() override {
-        FirmaTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(KM_BEISPIELE) / "hinz-kunz", Firma,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(Firma / "25");
-        Schirm.Jahr = "25";
-        Zeitraeume.Uhr = [] { return tZeitpunkt{2026, 1, 15, 9, 30, 0, 0}; };
-        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
-        BuchungsjahrAusVerzeichnis();
-        Kontenladen.EinstellungenAusKontplan = true;
-        // BUCH.TXT includes the monthly files and the bank import.
-        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+        Beispielfirma::SetUp();
     }
 
     // The loading steps of a run that reloads its data, in the run's order.

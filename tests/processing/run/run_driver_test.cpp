@@ -15,6 +15,7 @@
 #include "processing/script/script_engine.h"
 #include "processing/script/script_lines.h"
 #include "sheet_chart.h"
+#include "support/sample_firm.h"
 
 namespace km {
 namespace {
@@ -65,20 +66,10 @@ TEST_F(Anfangsbestandspruefung, DifferenzUndUmsatzsteuer) {
 }
 
 // Runs on a copy of the sample firm.
-class Verarbeitungslauf : public test::FirmaTest {
+class Verarbeitungslauf : public test::Beispielfirma {
 protected:
     void SetUp() override {
-        FirmaTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(KM_BEISPIELE) / "hinz-kunz", Firma,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(Firma / "25");
-        Schirm.Jahr = "25";
-        Zeitraeume.Uhr = [] { return tZeitpunkt{2026, 1, 15, 9, 30, 0, 0}; };
-        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
-        BuchungsjahrAusVerzeichnis();
-        Kontenladen.EinstellungenAusKontplan = true;
-        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+        Beispielfirma::SetUp();
         AbbruchGewuenscht = false;
     }
     void TearDown() override {

@@ -18,24 +18,17 @@
 #include "processing/script/script_lines.h"
 #include "processing/sheets/prior_year.h"
 #include "processing/templates/template_line.h"
-#include "support/firm_fixture.h"
+#include "support/sample_firm.h"
 
 namespace km {
 namespace {
 
-class GanzesJahr : public test::FirmaTest {
+class GanzesJahr : public test::Beispielfirma {
 protected:
     void SetUp() override {
-        FirmaTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(KM_BEISPIELE) / "hinz-kunz", Firma,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(Firma / "25");
-        Schirm.Jahr = "25";
-        Zeitraeume.Uhr = [] { return tZeitpunkt{2026, 1, 15, 9, 30, 0, 0}; };
-        BuchungsjahrAusVerzeichnis();
-        Kontenladen.EinstellungenAusKontplan = true;
-        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+        Beispielfirma::SetUp();
+        // The run asks the front end for the year base itself.
+        Zeitraeume.Jahresbasis = 0;
     }
     static bool Befehl(tSkriptlauf& lauf, const std::string& text) {
         std::string t = text;

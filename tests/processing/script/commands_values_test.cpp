@@ -355,3 +355,148 @@ TEST_F(Jahresergebnis, EinmalProLaufAuchBeiWiederholung) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+TEST_F(Wertbefehlstest, WeitereMengenbefehle) {
+    Zeile(def, "***UNTERGRUPPEN EBENE 3");
+    EXPECT_EQ(def.UntergruppenEbene, 3);
+    Zeile(def, "***UNTERGRUPPEN EBENE x");
+    EXPECT_EQ(def.UntergruppenEbene, 3);
+    EXPECT_EQ(LetzteMeldung(), std::string("Warnung Skriptdatei: Hinter \"***Untermengen Ebene\" gehört eine Ziffer "
+                                           "von 1 bis 9!"_cp));
+    Zeile(def, "***UNTERGRUPPEN UMLAUFKONTEN");
+    EXPECT_TRUE(def.Untergruppen);
+    EXPECT_EQ(def.Untergruppenmenge.pLongsetValue, Kontenauswahl().pLongsetValue);
+
+    Zeile(def, "***NURPOS NICHTNULL HABENBUDGETIERT");
+    EXPECT_TRUE(Positionssummen.Nurposfilter[0]);
+    EXPECT_TRUE(Positionssummen.Nurposfilter[11]);
+    EXPECT_FALSE(Positionssummen.Nurposfilter[1]);
+    Zeile(def, "***NURPOS ALLE KAPUTT");
+    EXPECT_FALSE(Positionssummen.Nurposfilter[0]);
+    EXPECT_EQ(LetzteMeldung(), "Warnung Skriptdatei: Falscher Parameter \"KAPUTT\" hinter ***NURPOS");
+
+    Zeile(def, "***SOLLPOSSTÜCKZAHL VERPFLICHTEND"_cp);
+    EXPECT_EQ(Skripteinstellungen.Stueckzahlseite, 0);
+    EXPECT_EQ(Skripteinstellungen.Stueckzahlfilter[0], (std::array<bool, 5>{false, true, false, false, false}));
+    EXPECT_EQ(Skripteinstellungen.Stueckzahlfilter[1], (std::array<bool, 5>{true, true, true, true, true}));
+    Zeile(def, "***HABENPOSSTÜCKZAHL OPTIONAL NICHT"_cp);
+    EXPECT_EQ(Skripteinstellungen.Stueckzahlfilter[1], (std::array<bool, 5>{true, false, true, true, true}));
+    Zeile(def, "***POSSTÜCKZAHL IRGENDWAS"_cp);
+    EXPECT_EQ(LetzteMeldung(), std::string("Warnung Skriptdatei: falsche oder fehlende Parameter hinter "
+                                           "***POSSTÜCKZAHL"_cp));
+
+    Zeile(def, "***GEGSORT GEG DATUM");
+    EXPECT_TRUE(def.GegsortGegenstaendeZuerst);
+    EXPECT_TRUE(def.GegsortDatum);
+    Zeile(def, "***GEGSORT KONT");
+    EXPECT_EQ(LetzteMeldung(), "Warnung Skriptdatei: falsche Parameter hinter ***GEGSORT");
+
+    Zeile(def, "***LEERE KONTENMENGEN FILTER");
+    EXPECT_TRUE(def.LeereKontenmengen);
+    EXPECT_TRUE(def.LeereKontenmengenFilter);
+    Zeile(def, "***LEERE KONTENMENGEN NICHT FILTER");
+    EXPECT_FALSE(def.LeereKontenmengen);
+    EXPECT_FALSE(def.LeereKontenmengenFilter);
+}
+
+TEST_F(Wertbefehlstest, SindMitLeerfilterUndLangemNamen) {
+    Zeile(def, "***LEERE KONTENMENGEN FILTER");
+    LongsetLeeren(Kontenauswahl());
+    Zeile(def, "***SIND LEER");
+    EXPECT_EQ(HeapmengeSuchen("LEER"), nullptr);
+    Zeile(def, "***KONTO K");
+    const std::string lang(130, 'N');
+    Zeile(def, "***SIND " + lang);
+    EXPECT_EQ(LetzteMeldung(), "Fehler Skriptdatei: Mengenbezeichner ist zu lang!");
+    const tHeapmenge* m = HeapmengeSuchen(lang.substr(0, 120));
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(LongsetEnthaelt(K("K"), m->Mitglieder));
+    Zeile(def, "***KONTENMENGEN LÖSCHEN"_cp);
+    EXPECT_EQ(HeapmengeSuchen(lang.substr(0, 120)), nullptr);
+}
+
+TEST_F(Wertbefehlstest, BuchungsUndSitzungszeitraum) {
+    Zeile(def, "***BUCHUNGSZEITRAUM IST Q2");
+    EXPECT_EQ(Skriptmaschine.AnzuwendenderZeitraum, "Q2");
+    Zeile(def, "***BUCHUNGSZEITRAUM ETWAS");
+    EXPECT_EQ(LetzteMeldung().rfind("Warnung Skriptdatei: Hinter ***BUCHUNGSZEITRAUM sind lediglich", 0), 0u);
+    Zeile(def, "***SITZUNGSZEITRAUM IST Jahr");
+    EXPECT_EQ(Zeitraeume.SitzungszeitraumName, "Jahr");
+    EXPECT_EQ(Zeitraeume.SitzungszeitraumIndex, ZeitraumNummer("Jahr"));
+    Zeile(def, "***SITZUNGSZEITRAUM IST Unbekannt");
+    EXPECT_EQ(LetzteMeldung(), "Fehler Skriptdatei: Zeitraum-Name unbekannt");
+    EXPECT_EQ(Zeitraeume.SitzungszeitraumIndex, ZeitraumNummer("JAHR"));
+    Zeile(def, "***SITZUNGSZEITRAUM Jahr");
+    EXPECT_EQ(LetzteMeldung(), "Warnung Skriptdatei: Hinter ***SITZUNGSZEITRAUM muss IST geschrieben werden");
+}
+
+TEST_F(Wertbefehlstest, ZeitraumDavorUndJahr) {
+    const std::int32_t kasse = K("K");
+    auto& s = Konten.Jahreswerte.Spalten;
+    Konten.Anfangsbestaende[static_cast<std::size_t>(kasse)] = 10.0;
+    tSkriptlauf aus;
+    Zeile(aus, "***ZEITRAUM VON 01.04 BIS 30.06");
+    Zeile(aus, "***ZEITRAUM DAVOR");
+    EXPECT_TRUE(aus.ZeitraumUebertrag);
+    EXPECT_EQ(Zeitraeume.ZeitraumAnfang, Zeitraeume.JahrAnfang);
+    EXPECT_EQ(Zeitraeume.ZeitraumEnde, Tag("01.04.24") - 1);
+    EXPECT_LT(Zeitraeume.ZeitraumEnde, Tag("01.04.24"));
+    EXPECT_GT(Zeitraeume.ZeitraumEnde, Tag("31.03.24"));
+    EXPECT_EQ(s[0][static_cast<std::size_t>(kasse)], 10.0);
+    // What the sheets computed up to the period's start is carried into it.
+    s[3][static_cast<std::size_t>(kasse)] = 25.0;
+    s[4][static_cast<std::size_t>(kasse)] = 25.0;
+    s[6][static_cast<std::size_t>(kasse)] = 15.0;
+    Zeile(aus, "***ZEITRAUM BEGRENZT");
+    EXPECT_EQ(s[0][static_cast<std::size_t>(kasse)], 25.0);
+    EXPECT_EQ(s[1][static_cast<std::size_t>(kasse)], 25.0);
+    EXPECT_EQ(s[3][static_cast<std::size_t>(kasse)], 0.0);
+    EXPECT_EQ(s[6][static_cast<std::size_t>(kasse)], 0.0);
+    EXPECT_FALSE(aus.ZeitraumUebertrag);
+    Zeile(aus, "***ZEITRAUM JAHR");
+    EXPECT_EQ(s[0][static_cast<std::size_t>(kasse)], 10.0);
+    EXPECT_TRUE(Ausgabe.GanzesJahr);
+    EXPECT_EQ(aus.Zeitraummodus, tZeitraummodus::Keiner);
+    EXPECT_EQ(Schirm.LogZeilen.back(), std::string("AnzahlMwst zurücksetzen 2"_cp));
+}
+
+TEST_F(Wertbefehlstest, Abschlusshinweise) {
+    auto& s = Konten.Jahreswerte.Spalten;
+    // Every account has its sheet; the VAT account and the asset account are off.
+    for (std::int32_t k = 1; k <= Konten.Kontenanzahl; ++k) KontoInMengeAufnehmen(k, Menge::KontenMitKontoblatt);
+    s[3][static_cast<std::size_t>(K("1776"))] = -5.0;
+    s[3][static_cast<std::size_t>(K("0400"))] = -1.0;
+    tSkriptlauf aus;
+    Zeile(aus, "***ALLE KONTEN");
+    EXPECT_TRUE(aus.AbschlusshinweiseGegeben);
+    EXPECT_TRUE(Schirm.Enthaelt(std::string("Vorsicht! Konto des Anlagevermögens "_cp) + KontoKurzzeichen(K("0400")) +
+                                " ist im Haben"))
+        << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Enthaelt("Hinweis: Salden von Umsatzsteuerkonten noch nicht auf Verrechnungskonto gebucht"));
+    EXPECT_TRUE(Wertbefehle.MwstUnausgeglichen);
+    // The VAT note leaves the run's ok flag alone.
+    EXPECT_EQ(s[5][static_cast<std::size_t>(K("1776"))], 5.0);
+    // Once per pass.
+    const auto zeilen = Schirm.Zeilen.size();
+    Zeile(aus, "***KONTO K");
+    EXPECT_EQ(Schirm.Zeilen.size(), zeilen);
+}
+
+TEST_F(Wertbefehlstest, VarImAusgabelaufWirdErweitert) {
+    Vorlagendienste = {};
+    SkriptmaschineInitialisieren();  // the real expansion
+    tSkriptlauf aus;
+    Zeile(aus, "***VAR J = Jahr [JAHR]");
+    Zeile(def, "***VAR D = Jahr [JAHR]");
+    std::string t = "***KONTO [J] [D]";
+    EXPECT_TRUE(FreieVariablenEinsetzen(t));
+    EXPECT_EQ(t, "***KONTO Jahr 2024 Jahr [JAHR]");
+    Zeile(def, "***VAR ohne Gleichheitszeichen");
+    EXPECT_EQ(LetzteMeldung(), "Warnung Skriptdatei: Hinter ***VAR wird VARNAME = WERT erwartet");
+}
+
+}  // namespace
+}  // namespace km

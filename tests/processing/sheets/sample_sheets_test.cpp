@@ -15,25 +15,15 @@
 #include "base/files/output_files.h"
 #include "processing/sheets/account_sheets.h"
 #include "processing/sheets/prior_year.h"
-#include "support/firm_fixture.h"
+#include "support/sample_firm.h"
 
 namespace km {
 namespace {
 
-class Beispielblaetter : public test::FirmaTest {
+class Beispielblaetter : public test::Beispielfirma {
 protected:
     void SetUp() override {
-        FirmaTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(KM_BEISPIELE) / "hinz-kunz", Firma,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(Firma / "25");
-        Schirm.Jahr = "25";
-        Zeitraeume.Uhr = [] { return tZeitpunkt{2026, 1, 15, 9, 30, 0, 0}; };
-        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
-        BuchungsjahrAusVerzeichnis();
-        Kontenladen.EinstellungenAusKontplan = true;
-        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+        Beispielfirma::SetUp();
     }
 
     void JahrLaden() {
