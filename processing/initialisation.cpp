@@ -3,7 +3,10 @@
 #include "processing/chart_hook.h"
 #include "processing/export/rozedar.h"
 #include "processing/run/run_driver.h"
+#include "processing/script/commands_output.h"
+#include "processing/script/commands_programs.h"
 #include "processing/script/commands_values.h"
+#include "processing/script/repeats.h"
 #include "processing/script/script_engine.h"
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
@@ -18,7 +21,11 @@ void VerarbeitungsbereichInitialisieren() {
     SkriptzeilenInitialisieren();
     SkriptmeldungenInitialisieren();
     SkriptmaschineInitialisieren();
+    // After the engine: installs the repeats of template lines into it.
+    WiederholungenInitialisieren();
     WertbefehleInitialisieren();
+    AusgabebefehleInitialisieren();
+    ProgrammbefehleInitialisieren();
     VerarbeitungInitialisieren();
     AbbildungenInitialisieren();
     // After the periods of accounts/: installs the computation of the two reserved periods.

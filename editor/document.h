@@ -1,0 +1,208 @@
+// The document of the text editor: a doubly linked list of lines, the work line that
+// holds the line being edited, the block, the bookmarks, the undo histories and the
+// options that all views of one text share.
+//
+// Lines are owned by the document alone. A view keeps line records only in fields that
+// the document knows about (cursor line, top line and the like): whenever a line
+// record is freed, every view is told first and drops its reference, so no view can
+// reach a freed line. The document itself is shared by its views and lives as long as
+// any of them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace km {
+
+class TEditor;
+
+// Longest line the editor holds.
+inline constexpr int MaxSpalte = 255;
+
+struct TLine {
+    TLine* Vorgaenger = nullptr;
+    // Empty optional while this line is the cursor line held in the work line.
+    std::optional<std::string> Text;
+    std::uint32_t Flags = 0;
+    std::uint32_t Reserve = 0;
+    void* Zusatz = nullptr;
+    TLine* Nachfolger = nullptr;
+};
+using PLine = TLine*;
+
+// Bits of TLine::Flags.
+inline constexpr std::uint32_t lfLesezeichen = 0xF;  // bookmark number + 1
+inline constexpr std::uint32_t lfInBlock = 0x10;
+inline constexpr std::uint32_t lfWeicherUmbruch = 0x20000;  // the paragraph continues
+inline constexpr std::uint32_t lfWorttrennung = 0x40000;
+inline constexpr std::uint32_t lfVerborgen = 0x80000;
+// What a line keeps when undo copies or takes it over.
+inline constexpr std::uint32_t lfUndoMaske = lfWeicherUmbruch | lfWorttrennung;
+
+struct TEditorPos {
+    std::int32_t Zeile = 0;
+    std::int32_t Spalte = 0;
+    bool operator==(const TEditorPos&) const = default;
+};
+inline TEditorPos EditorPosBilden(std::int32_t zeile, std::int32_t spalte) {
+    return {zeile, spalte};
+}
+
+struct TLineX {
+    PLine Zeile = nullptr;
+    std::int32_t Spalte = 0;
+};
+inline bool PositionenGleich(const TLineX& a, const TLineX& b) {
+    return a.Zeile == b.Zeile && a.Spalte == b.Spalte;
+}
+
+struct TICB {
+    TLineX Anfang;
+    TLineX Ende;
+};
+
+using TICBPosition = std::uint8_t;
+inline constexpr TICBPosition ipBeforeICBFirst = 1;
+inline constexpr TICBPosition ipAfterICBFirst = 2;
+inline constexpr TICBPosition ipWithinICB = 4;
+inline constexpr TICBPosition ipBeforeICBLast = 8;
+inline constexpr TICBPosition ipAfterICBLast = 16;
+
+struct TColorIndex {
+    std::uint8_t Vordergrund = 0;
+    std::uint8_t Hintergrund = 0;
+};
+
+enum TKeystrokeMap : std::uint8_t { kmWordStar, kmCUA, kmDefault };
+enum TCursorShape : std::uint8_t { csUnderline, csVertical };
+enum TSelectMode : std::uint8_t { smNonInclusiveBlock, smColumnBlock };
+enum TFindAction : std::uint8_t { faNothing, faFind, faReplace, faIncSearch };
+
+// Editing options, one bit per element.
+using TEditOpt = std::uint32_t;
+inline constexpr TEditOpt eoCreateBackups = 1u << 0;
+inline constexpr TEditOpt eoAppendBAK = 1u << 1;
+inline constexpr TEditOpt eoAutoIndent = 1u << 2;
+inline constexpr TEditOpt eoUnindent = 1u << 3;
+inline constexpr TEditOpt eoUndoGroups = 1u << 4;
+inline constexpr TEditOpt eoCursorClimb = 1u << 5;
+inline constexpr TEditOpt eoPersistentBlocks = 1u << 6;
+inline constexpr TEditOpt eoOverwriteBlock = 1u << 7;
+inline constexpr TEditOpt eoAutoSave = 1u << 8;
+inline constexpr TEditOpt eo2ClickLine = 1u << 9;
+inline constexpr TEditOpt eoSmartTabs = 1u << 10;
+inline constexpr TEditOpt eoHomeFirstWord = 1u << 11;
+inline constexpr TEditOpt eoInvertInsOvrCursor = 1u << 12;
+inline constexpr TEditOpt eoJumpWordSpace = 1u << 13;
+inline constexpr TEditOpt EditOptionsVorgabe = eoCreateBackups | eoAutoIndent | eoUnindent | eoUndoGroups |
+                                               eoPersistentBlocks | eoSmartTabs;  // 1117
+
+enum TUndoGroup : std::uint8_t {
+    ugNoGroup,
+    ugGroup,
+    ugCursorMove,
+    ugInsertChar,
+    ugOverwriteChar,
+    ugDeleteChar,
+    ugBackspaceChar,
+    ugDeleteActLine,
+    ugDeleteRightWord,
+    ugBlockLeft,
+    ugBlockRight,
+    ugBreakLine,
+    ugEnter,
+    ugTabulator,
+    ugInsertLine,
+    ugDeleteLine,
+    ugReplaceLine
+};
+
+struct tEditorDokument;
+
+// One undo or redo step. A line record owns the chain of saved lines (walked by
+// Anzahl from ErsteZeile) until it hands them back to the text.
+struct TUndo {
+    explicit TUndo(tEditorDokument& dokument) : Dokument(&dokument) {}
+    TUndo(const TUndo&) = delete;
+    TUndo& operator=(const TUndo&) = delete;
+    ~TUndo();
+
+    bool MitZeilen = false;
+    TUndoGroup Gruppe = ugNoGroup;
+    bool Geaendert = false;
+    std::int32_t Blockanfangszeile = 0;
+    std::int32_t Blockanfangsspalte = 0;
+    std::int32_t Blockendzeile = 0;
+    std::int32_t Blockendspalte = 0;
+    TEditorPos Cursor;
+    std::int32_t Vorzeile = 0;
+    std::int32_t Nachzeile = 0;
+    PLine ErsteZeile = nullptr;
+    PLine LetzteZeile = nullptr;
+    std::int32_t Anzahl = 0;
+
+private:
+    tEditorDokument* Dokument;
+};
+
+// Oldest record first, newest last.
+using tUndoliste = std::deque<std::unique_ptr<TUndo>>;
+
+// The document part: what all views of one text share.
+struct tEditorDokument {
+    tEditorDokument() = default;
+    tEditorDokument(const tEditorDokument&) = delete;
+    tEditorDokument& operator=(const tEditorDokument&) = delete;
+    ~tEditorDokument();
+
+    std::int32_t Zeilenanzahl = 0;
+    PLine ErsteZeile = nullptr;
+    PLine LetzteZeile = nullptr;
+    std::string Dateiname;
+    bool Geaendert = false;
+    bool NurLesen = false;
+    std::array<std::int32_t, 11> Lesezeichenspalten{};  // index = bookmark number + 1
+    bool Wortumbruch = false;
+    std::int32_t RechterRand = 0;
+    bool DateiAnsi = true;
+    bool DateiUtf8 = false;
+    bool ArbeitszeileGeladen = true;
+    TSelectMode Auswahlmodus = smNonInclusiveBlock;
+    bool BlockSichtbar = false;
+    std::int32_t Tabulatorweite = 8;
+    tUndoliste Undoliste;
+    tUndoliste Redoliste;
+    std::int32_t Undogrenze = 128;
+    bool UndoGesperrt = false;
+    TEditor* AktiveAnsicht = nullptr;
+    std::unique_ptr<std::vector<std::int32_t>> Makroliste;  // recorded key codes
+    std::string Arbeitszeile;
+    // The line whose text the work line holds (its Text is empty); nil when none.
+    PLine ArbeitszeilenZeile = nullptr;
+    TICB Block;
+    bool AnzeigeAnsi = true;
+    bool Unbenannt = true;
+    TEditOpt EditOptions = EditOptionsVorgabe;
+    TKeystrokeMap KeystrokeMap = kmWordStar;
+
+    // The view that made the document; nil once it is gone.
+    TEditor* Eigentuemer = nullptr;
+    // Every view of the document, the owner first.
+    std::vector<TEditor*> Ansichten;
+
+    // A new record with no text, not linked.
+    PLine ZeileNeu();
+    // Frees a record that is no longer linked into the text; the views forget it first.
+    void ZeileFreigeben(PLine zeile);
+    // Frees n records starting at erste, following Nachfolger.
+    void ZeilenketteFreigeben(PLine erste, std::int32_t anzahl);
+    // Frees every line of the text and both histories.
+    void AllesFreigeben();
+};
+
+}  // namespace km

@@ -1,0 +1,351 @@
+// The editor control: one view of a document (see document.h). It holds the view's
+// cursor and window state, reaches the shared document through Dokument, and offers
+// the line, block, bookmark, text-block and undo operations on which every editor
+// command is built. Its virtual operations are the contract with the derived editors.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/document.h"
+#include "forms/controls.h"
+#include "forms/services.h"
+
+namespace km {
+
+// A text block: characters with CR LF between lines; a block read from a file or the
+// clipboard ends with a zero byte that its size counts. Whoever holds it owns it.
+using tTextblock = std::string;
+
+enum class tScrollbar : std::uint8_t { Horizontal, Vertikal };
+
+class TEditor : public tEditorControl {
+public:
+    explicit TEditor(tKomponente* besitzer);
+    ~TEditor() override;
+    TEditor(const TEditor&) = delete;
+    TEditor& operator=(const TEditor&) = delete;
+
+    // ---- Set-up ----
+    void SetupComponent() override;
+    // Makes this editor the owner of a new document.
+    virtual void DokumentInitialisieren();
+    // Attaches this view to the document of `eigentuemer` (this editor itself for the owner).
+    virtual void AnsichtInitialisieren(TEditor& eigentuemer);
+    virtual void WeitereAnsichtOeffnen() = 0;
+
+    // ---- Line list ----
+    PLine ZeileNachNummer(std::int32_t n) const;
+    std::int32_t ZeilennummerErmitteln(PLine zeile) const;
+    std::int32_t Zeilenabstand(PLine p, PLine q) const;
+    bool Verketten(PLine a, PLine b);
+    virtual PLine ZeileAnlegen(PLine nach);
+    virtual PLine ZeileEntfernen(PLine zeile);
+    virtual const std::string* ZeilentextZeiger(PLine zeile) const;
+    std::uint8_t Zeilenlaenge(PLine zeile) const;
+    void ZeilentextSpeichern(PLine zeile, std::string_view text);
+    std::string ZeilentextLesen(std::int32_t n) const;
+    PLine LesezeichenzeileSuchen(std::int32_t k) const;
+    virtual std::string TeilstueckHolen(PLine zeile, std::int32_t anfang, std::int32_t anzahl) const;
+
+    // ---- Work line ----
+    virtual void ArbeitszeileLaden();
+    virtual void ArbeitszeileSpeichern();
+    void ArbeitszeileSichern();
+    void ArbeitszeileSicherstellen();
+    bool ArbeitszeileUeberschreiben(std::int32_t spalte, std::string_view text);
+    bool ArbeitszeileEinfuegen(std::int32_t spalte, std::string_view text);
+    bool ArbeitszeileLoeschen(std::int32_t spalte, std::int32_t anzahl);
+    bool HorizontalVerschiebungPruefen();
+
+    bool IstWortzeichen(char zeichen) const;
+    std::int32_t TabulatorZielspalte(PLine zeile, std::int32_t spalte);
+    bool PositionVor(const TLineX& p, const TLineX& q) const;
+
+    // ---- Document state ----
+    std::int32_t ZeilenanzahlLesen() const { return Dokument->Zeilenanzahl; }
+    PLine ErsteZeileLesen() const { return Dokument->ErsteZeile; }
+    PLine LetzteZeileLesen() const { return Dokument->LetzteZeile; }
+    const std::string& DateinameLesen() const { return Dokument->Dateiname; }
+    bool GeaendertLesen() const { return Dokument->Geaendert; }
+    bool ZeilenumbruchAktiv() const { return Dokument->Wortumbruch; }
+    void WortumbruchSetzen(bool an);
+    std::int32_t RechterRandLesen() const { return Dokument->RechterRand; }
+    void RechterRandSetzen(std::int32_t rand);
+    bool DateiAnsiLesen() const { return Dokument->DateiAnsi; }
+    void DateiAnsiSetzen(bool ansi) { Dokument->DateiAnsi = ansi; }
+    bool AnzeigeAnsiLesen() const { return Dokument->AnzeigeAnsi; }
+    bool DateiUtf8Lesen() const { return Dokument->DateiUtf8; }
+    std::vector<std::int32_t>* MakrolisteLesen() const { return Dokument->Makroliste.get(); }
+    void MakrolisteSetzen(std::unique_ptr<std::vector<std::int32_t>> liste) { Dokument->Makroliste = std::move(liste); }
+    bool UnbenanntLesen() const { return Dokument->Unbenannt; }
+    void UnbenanntSetzen(bool unbenannt) { Dokument->Unbenannt = unbenannt; }
+    TSelectMode AuswahlmodusLesen() const { return Dokument->Auswahlmodus; }
+    TICB BlockgrenzenLesen() const { return Dokument->Block; }
+    void BlockgrenzenSetzen(const TICB& block) { Dokument->Block = block; }
+    bool BlockAnzeigeLesen() const { return Dokument->BlockSichtbar; }
+    const tUndoliste& UndolisteLesen() const { return Dokument->Undoliste; }
+    const tUndoliste& RedolisteLesen() const { return Dokument->Redoliste; }
+    std::int32_t UndoAnzahl() const { return static_cast<std::int32_t>(Dokument->Undoliste.size()); }
+    std::int32_t RedoAnzahl() const { return static_cast<std::int32_t>(Dokument->Redoliste.size()); }
+    bool ArbeitszeileGeladenLesen() const { return Dokument->ArbeitszeileGeladen; }
+    void ArbeitszeileGeladenSetzen(bool geladen) { Dokument->ArbeitszeileGeladen = geladen; }
+    TEditor* AktiveAnsichtLesen() const { return Dokument->AktiveAnsicht; }
+    void AktiveAnsichtSetzen(TEditor* ansicht) { Dokument->AktiveAnsicht = ansicht; }
+    void UndoGruppierungSetzen(bool an) { UndoGruppierung = an; }
+    bool IstDokumenteigentuemer() const { return Dokument && Dokument->Eigentuemer == this; }
+
+    // ---- Properties ----
+    TKeystrokeMap KeystrokeMapLesen() const { return Dokument->KeystrokeMap; }
+    void KeystrokeMapSetzen(TKeystrokeMap map);
+    TEditOpt EditOptionsLesen() const { return Dokument->EditOptions; }
+    void EditOptionsSetzen(TEditOpt optionen) { Dokument->EditOptions = optionen; }
+    bool OptionGesetzt(TEditOpt option) const { return (Dokument->EditOptions & option) != 0; }
+    std::int32_t TabSizeLesen() const { return Dokument->Tabulatorweite; }
+    void TabSizeSetzen(std::int32_t weite);
+    bool Ctl3DLesen() const { return Ctl3D; }
+    void Ctl3DSetzen(bool an);
+
+    // ---- Setting operations ----
+    void FontSetzen(const tSchrift* schrift);
+    void SchriftSetzen(const tSchrift* schrift);
+    void CursorformSetzen(TCursorShape form);
+    virtual void EinfuegemodusSetzen(bool einfuegen);
+    void EinfuegemodusWechseln();
+    virtual void AuswahlmodusSetzen(TSelectMode modus);
+    void AuswahlmodusWechseln();
+    virtual void FarbeSetzen(std::int32_t nummer, tFarbe farbe);
+    virtual tFarbe FarbeZuIndex(std::int32_t index) const;
+
+    // Window geometry: y measured upwards from the bottom of the client area.
+    void FensterpositionAusPunkt(std::int32_t x, std::int32_t y, std::int32_t& zeile, std::int32_t& spalte) const;
+    void PunktAusFensterposition(std::int32_t zeile, std::int32_t spalte, std::int32_t& x, std::int32_t& y) const;
+    void FensterpositionZuZeile(std::int32_t zeile, std::int32_t spalte, PLine& linie, std::int32_t& textspalte) const;
+
+    // ---- Views ----
+    std::int32_t WeitereAnsichtenAnzahl() const;
+    bool AnsichtAbmelden();
+    void WeitereAnsichtenSchliessen();
+    // The document tells every view before it frees a line record.
+    virtual void ZeileVergessen(PLine zeile);
+
+    // ---- Undo and redo ----
+    void UndoCursorMerken(tUndoliste& liste);
+    std::int32_t UndoZeilenSichern(PLine p, PLine q);
+    std::int32_t UndoZeilenUebernehmen(tUndoliste& liste, PLine p, PLine q);
+    void UndoNachzeileSetzen(tUndoliste& liste, std::int32_t n);
+    void UndoGruppeSetzen(TUndoGroup gruppe);
+    TUndoGroup UndoGruppeLesen() const;
+    void UndoEintragAnfuegen(tUndoliste& liste, std::unique_ptr<TUndo> eintrag);
+    virtual void Rueckgaengig();
+    virtual void Wiederherstellen();
+    void UndolisteLeeren();
+    void RedolisteLeeren();
+    void UndogrenzeSetzen(std::int32_t grenze);
+    std::int32_t UndogrenzeLesen() const { return Dokument->Undogrenze; }
+    void UndoGesperrtSetzen(bool gesperrt) { Dokument->UndoGesperrt = gesperrt; }
+    bool UndoGesperrtLesen() const { return Dokument->UndoGesperrt; }
+
+    // ---- Lines by number ----
+    std::int32_t ZeileEinfuegen(std::int32_t n, std::string_view text);
+    std::int32_t ZeileAnhaengen(std::string_view text);
+    std::int32_t ZeileLoeschen(std::int32_t n);
+    std::int32_t ZeilentextSetzen(std::int32_t n, std::string_view text);
+    std::int32_t ZeileNachNummerErsetzen(std::int32_t n, std::string_view text);
+    void ZeileErsetzen(PLine zeile, std::string_view text);
+
+    // ---- Cursor ----
+    bool CursorSetzen(TEditorPos pos);
+    virtual void GeheZu(TEditorPos pos);
+    void GeheZuOhneBlock(TEditorPos pos);
+    TEditorPos CursorLesen() const { return {Zeilennummer, Spalte}; }
+
+    // ---- Block ----
+    bool BlockMarkiert() const;
+    virtual bool BloeckeBleibend() const;
+    virtual bool EinfuegungMarkieren() const;
+    bool BlockUeberschreiben() const;
+    void BlockanfangSetzen(TEditorPos pos);
+    void BlockendeSetzen(TEditorPos pos);
+    void BlockanfangAnLinie(PLine zeile, std::int32_t spalte);
+    void BlockendeAnLinie(PLine zeile, std::int32_t spalte);
+    bool BlockanfangLesen(TEditorPos& pos) const;
+    bool BlockendeLesen(TEditorPos& pos) const;
+    void ZeileMarkieren(std::int32_t n);
+    void WortMarkieren(TEditorPos pos);
+    void AllesAuswaehlen();
+    void BlockAufheben();
+    void BlockVerbergen();
+    void BlockZeigen();
+    void BlockLoeschen();
+    virtual void BlockEntfernen();
+    bool BlockgrenzenLoeschen();
+    virtual bool BlockzeilenSetzen();
+    virtual bool BlockzeilenLoeschen();
+    virtual void BlockspaltenBegrenzen();
+    virtual bool SpaltenblockOrdnen();
+    bool BlockgrenzenTauschen();
+    TICBPosition BlockpositionErmitteln(PLine zeile, std::int32_t spalte) const;
+    bool PositionImBlock(PLine zeile, std::int32_t spalte) const;
+    bool ImBlock(TEditorPos pos, bool mitNachbarn) const;
+    TLineX CursorFuerBlock() const;
+    bool BlockZumCursor();
+    bool BlockFensterzeilen(std::int32_t& ersteZeile, std::int32_t& letzteZeile) const;
+    bool MarkiertenBlockLoeschen();
+    bool BlockbereichLoeschen(TICB bereich);
+    virtual void BlockAnzeigeSetzen(bool sichtbar);
+
+    // ---- Bookmarks (0..9) ----
+    bool LesezeichenSetzen(std::int32_t k, TEditorPos pos);
+    bool LesezeichenLesen(std::int32_t k, TEditorPos& pos) const;
+    bool LesezeichenAnspringen(std::int32_t k);
+    bool LesezeichenLoeschen(std::int32_t k);
+    void AlleLesezeichenLoeschen();
+
+    // ---- Text blocks and the clipboard ----
+    virtual bool BlockAlsText(tTextblock& block);
+    virtual bool GesamttextHolen(tTextblock& block);
+    virtual bool TextHolen(bool nurMarkiert, tTextblock& block);
+    virtual TLineX TextEinfuegen(std::string_view text, bool markieren);
+    virtual void TextAnCursorEinfuegen(std::string_view text, bool markieren);
+    virtual void SpaltentextEinfuegen(std::string_view text);
+    virtual bool ZwischenablageSetzen(tTextblock& block);
+    virtual bool ZwischenablageHolen(tTextblock& block);
+
+    // ---- State operations, hooks and message boxes ----
+    virtual bool NurLesenPruefen();
+    virtual bool NurLesenLesen() const;
+    virtual void NurLesenSetzen(bool nurLesen);
+    virtual void GeaendertSetzen(bool geaendert);
+    virtual void AnzeigeAnsiSetzen(bool ansi);
+    virtual void DateiUtf8Setzen(bool utf8);
+    virtual void ZustandGeaendert() {}
+    virtual void StatustextZeigen(const std::string& /*text*/) {}
+    virtual void FehlerZeigen(const std::string& text);
+    virtual std::int32_t FrageZeigen(const std::string& text, std::int32_t art, std::int32_t knoepfe);
+    virtual std::int32_t ErsetzenBestaetigen();
+    virtual void DateinameSetzen(const std::string& name);
+    virtual void DateinameGeaendert(const std::string& /*alt*/, const std::string& /*neu*/) {}
+    virtual std::int32_t ZeileGeaendert(PLine /*zeile*/) { return 0; }
+    virtual void ZeilenbereichGeaendert(PLine /*erste*/, PLine /*letzte*/) {}
+    virtual void SpaltenfarbenErmitteln(PLine zeile, std::vector<TColorIndex>& farben,
+                                        std::vector<std::uint8_t>& attribute, std::int32_t erste,
+                                        std::int32_t letzte);
+    std::string ZeilentextVon(PLine zeile) const;
+    virtual void AutosaveZaehlen();
+
+    // ---- Layer hooks with their base answers ----
+    virtual bool PixelScrollen() const { return false; }
+    virtual bool MausauswahlErlaubt() const { return true; }
+    virtual void AbsatzendeUebernehmen(PLine /*zeile*/) {}
+    virtual void AbsatzendeSetzen(PLine /*zeile*/, bool /*ende*/) {}
+    virtual bool IstAbsatzende(PLine /*zeile*/) const { return true; }
+    virtual void WorttrennungSetzen(PLine /*zeile*/, bool /*getrennt*/) {}
+    virtual bool IstWortgetrennt(PLine /*zeile*/) const { return false; }
+    virtual std::int32_t PraefixEntfernen(std::string& /*text*/) { return 0; }
+    virtual bool ZeileDurchsuchbar(PLine /*zeile*/) const { return true; }
+    virtual bool ZeileSichtbar(PLine /*zeile*/) const { return true; }
+    virtual std::int32_t PraefixLaenge(PLine /*zeile*/) const { return 0; }
+    virtual bool ZeichnenVorbereiten() { return false; }
+    virtual void AnzeigetextAnpassen(PLine /*zeile*/, std::string& /*text*/) {}
+    virtual void NachZeichnen() {}
+    virtual bool DateitextAnnehmen(const tTextblock& /*block*/) { return true; }
+    virtual void SuchtextVorbereiten(std::string& /*text*/) {}
+
+    // ---- Repaint requests and scroll bars ----
+    virtual void AlleAnsichtenNeuZeichnen(std::int32_t ersteZeile = 0, std::int32_t letzteZeile = 0);
+    virtual void ZeileUeberallNeuZeichnen(PLine zeile);
+    virtual void FensterzeileUeberallNeuZeichnen(std::int32_t fensterzeile);
+    virtual void CursorzeileNeuZeichnen();
+    virtual void CaretAktualisieren();
+    void ZeichnenSperren();
+    void ZeichnenFreigeben();
+    virtual void ScrollbarBereicheSetzen();
+    void FenstermasseBerechnen();
+    void ScrollbarPositionenSetzen();
+    void AlleScrollbarsAktualisieren();
+
+    // ---- Document part and view part ----
+    std::shared_ptr<tEditorDokument> Dokument;
+    std::int32_t Zeilennummer = 1;
+    std::int32_t Spalte = 1;
+    PLine Cursorzeile = nullptr;
+    std::int32_t Fensterbreite = 0;
+    std::int32_t Fensterhoehe = 0;
+    std::int32_t Fensterzeile = 1;
+    std::int32_t Fensterspalte = 1;
+    PLine ObersteZeile = nullptr;
+    std::int32_t Wiederholung = 1;
+    std::int32_t LinkeSpalte = 1;
+    bool Einfuegemodus = true;
+    bool UndoGruppierung = false;
+    bool Sammelaenderung = false;
+
+    double Zeichenbreite = 0;
+    std::int32_t Zeichenhoehe = 0;  // height of one character cell in pixels
+    std::int32_t LinkerRand = 3;
+    std::int32_t ObererRand = 3;
+    std::int32_t RechterFensterrand = 3;
+    std::int32_t UntererFensterrand = 3;
+    std::array<tFarbe, 7> Farben{};
+    std::unique_ptr<TCaret> Caret;
+    // Edits between automatic saves (-1: off) and edits left; file saving counts them.
+    std::int32_t AutosaveIntervall = -1;
+    std::int32_t AutosaveZaehler = -1;
+    TCursorShape Cursorform = csUnderline;
+    TFindAction LetzteSuchaktion = faNothing;
+    std::int32_t Randbreite = 0;
+    bool Ctl3D = true;
+    std::int32_t Zeichensperre = 0;
+    std::int32_t CaretGezeigt = 0;
+    std::string Dateimaske = "*";
+    std::int32_t Zusatzzeilen = 0;
+    // Set while the view is set up and first shown: repaints wait, siblings are not reached.
+    bool Beschaeftigt = false;
+    bool NeuzeichnenAusstehend = false;
+
+protected:
+    // Page of the word-character table: 1 while the text is shown in the Windows code page.
+    std::size_t Codeseite() const { return Dokument->AnzeigeAnsi ? 1 : 0; }
+    // Undo record of the given kind with the present block, cursor and modified flag.
+    std::unique_ptr<TUndo> UndoEintragNeu(bool mitZeilen, TUndoGroup gruppe) const;
+    // The range now in the text that a line record replaces, handed over to `liste`.
+    void UndoAustauschen(TUndo& eintrag, tUndoliste& liste);
+    void UndoZustandHerstellen(const TUndo& eintrag);
+
+    // What the editor asks of its control and of the window layer (editor_window.cpp).
+    bool FensterhandleVorhanden() const { return HatHandle(); }
+    void Invalidieren() { Ungueltig(); }
+    std::int32_t ClienthoeheLesen() const { return ClientHoehe(); }
+    std::int32_t ClientbreiteLesen() const { return ClientBreite(); }
+    std::int32_t ScrollbarModusLesen() const { return Scrollbars; }
+    void LeisteBereichSetzen(tScrollbar leiste, std::int32_t minimum, std::int32_t maximum, std::int32_t seite);
+    void LeistePositionSetzen(tScrollbar leiste, std::int32_t position);
+    void CanvasSchriftSetzen(const tSchrift& schrift);
+    tSchrift CanvasSchriftLesen() const;
+    std::int32_t TextbreiteLesen(std::string_view text) const;
+    std::int32_t TexthoeheLesen() const;
+    tFarbe ControlfarbeLesen() const { return tSteuerelement::Farbe(); }
+    void ControlfarbeSetzen(tFarbe farbe) { tSteuerelement::FarbeSetzen(farbe); }
+    void CaretEntfernen();
+    void CaretGroesseSetzen(std::int32_t breite, std::int32_t hoehe);
+    void CaretPositionSetzen(std::int32_t x, std::int32_t y);
+    void CaretZeigen();
+    void CaretVerbergen();
+    // Client point (y measured down from the top) to screen coordinates.
+    void ClientZuBildschirm(std::int32_t& x, std::int32_t& y) const;
+    std::int32_t BildschirmbreiteLesen() const;
+    std::unique_ptr<TUndo> ZeilenAusTextNehmen(PLine p, PLine q, std::int32_t& anzahl);
+    // Brings back the state of `eintrag`; the present state goes into `gegenliste`.
+    void UndoSchritt(TUndo& eintrag, tUndoliste& gegenliste);
+    void BlockgrenzeAnLinie(bool anfang, PLine zeile, std::int32_t spalte);
+    // Stores a text into a line as the work line would: cut at 255, no trailing blanks.
+    void TextInZeileSpeichern(PLine zeile, std::string text);
+    std::int32_t Fensteroberzeile() const { return Zeilennummer - Fensterzeile + 1; }
+};
+
+}  // namespace km
