@@ -246,7 +246,7 @@ bool BefehlImportiere(tSkriptlauf& lauf, tAusgabe*, std::string& text, const std
     tImportParameter parameter;
     if (!ImportiereOptionenLesen(parameter, Ab(text, 15))) SkriptMeldung(SkriptFehler, Fremdformate.Importfehlertext);
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(11, parameter.Dateiname, false, true, true, false, false, false);
+    tkml* datei = tkml::resetdat(11, parameter.Dateiname, {.ImJahresverzeichnis = true, .MitAusgabepfad = true});
     if (EingabeAbbruchPruefen()) return false;
     if (!datei || !datei->Offen) {
         SkriptMeldung(SkriptFehler, "Datei " + parameter.Dateiname + " nicht gefunden");
