@@ -25,11 +25,13 @@
 #include "base/text/text_basics.h"
 #include "processing/chart_hook.h"
 #include "processing/export/rozedar.h"
+#include "processing/script/commands_output.h"
 #include "processing/script/script_messages.h"
 #include "processing/sheets/sheet_helpers.h"
 #include "processing/templates/output_line.h"
 #include "processing/values/account_values.h"
 #include "processing/values/amount_printing.h"
+#include "processing/values/depreciation.h"
 #include "processing/values/vat_codes.h"
 
 namespace km {
@@ -523,6 +525,10 @@ void RozedarzeileSchreiben(const std::string& zeile) {
         return;
     }
     AusgabezeileDirektSchreiben(RozedarKennzahlzeile(kennzahl, wert));
+    if (kennzahl == "66" && wert == "0,00" && Ausgabebefehle.RozedarDateiVorhanden)
+        Fehlerzeile(S("Warnung: Es wurde eine Rozedar-Ust-Voranmeldung mit Vorsteuer 0,00 erzeugt. Sie dürfen die "
+                      "erzeugten Ust/Vst-Buchungen erst dann in Ihre Buchungsdatei übernehmen, wenn Sie mit Rozedar "
+                      "die Ust-Voranmeldung durchgeführt haben !!!"_cp));
 }
 
 bool GanzausgabenAusfuehren(tZeilenzustand& z) {
@@ -533,6 +539,8 @@ bool GanzausgabenAusfuehren(tZeilenzustand& z) {
         Positionen.AktuellesKonto = lauf.Konto;
         ok = KontoSchreiben(z.Umrechnungswunsch, lauf.Gegenstand) && ok;
     }
+    if (z.ListeVerlangt) GegenstandslisteSchreiben(lauf.Konto, z.Umrechnungswunsch);
+    if (z.AfaVerlangt) AfaBuchungenErzeugen(lauf.Konto, z.AfatestVerlangt);
     if (z.PostabVerlangt) {
         PositionsdimensionZuruecksetzen(0);
         PositionsdimensionZuruecksetzen(1);

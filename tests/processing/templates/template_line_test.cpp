@@ -19,6 +19,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/label_abbreviation.h"
 #include "processing/chart_hook.h"
+#include "processing/script/commands_output.h"
 #include "processing/templates/output_line.h"
 #include "support/firm_fixture.h"
 
@@ -305,6 +306,25 @@ TEST_F(Vorlagenzeile, Rozedarzeilen) {
     EXPECT_EQ(Geschrieben(), "  <Kennzahl nr=\"Kz81\">2023</Kennzahl>\n"
                              "  <Kennzahl nr=\"Kz83\">1.234,56</Kennzahl>\n"
                              "<Zeitraum>01</Zeitraum>\n");
+}
+
+// Input tax 0,00 in a VAT return that already existed is warned about; in a new file not.
+TEST_F(Vorlagenzeile, RozedarVorsteuerNullWirdGewarnt) {
+    Schirm.Zeilen.clear();  // the chart's load lines
+    Ausgabe.RozedarDatei = true;
+    Zeile("66 0,00");
+    EXPECT_TRUE(Schirm.Zeilen.empty()) << Schirm.AlsText();
+    Ausgabebefehle.RozedarDateiVorhanden = true;
+    Zeile("66 1,00");
+    Zeile("65 0,00");
+    EXPECT_TRUE(Schirm.Zeilen.empty()) << Schirm.AlsText();
+    Zeile("66 0,00");
+    ASSERT_EQ(Schirm.Zeilen.size(), 1u);
+    EXPECT_TRUE(Schirm.Zeilen[0].fehler);
+    EXPECT_EQ(Schirm.Zeilen[0].text.rfind("Warnung: Es wurde eine Rozedar-Ust-Voranmeldung mit Vorsteuer 0,00", 0),
+              0u);
+    EXPECT_EQ(Geschrieben(), "  <Kennzahl nr=\"Kz66\">0,00</Kennzahl>\n  <Kennzahl nr=\"Kz66\">1,00</Kennzahl>\n"
+                             "  <Kennzahl nr=\"Kz65\">0,00</Kennzahl>\n  <Kennzahl nr=\"Kz66\">0,00</Kennzahl>\n");
 }
 
 TEST_F(Vorlagenzeile, PositionstabelleOhneKontenmenge) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "processing/templates/template_line.h"
+
 #include <string>
 #include <vector>
 
@@ -270,6 +272,24 @@ TEST_F(ListeTest, DepreciationBookingsAreWrittenOnlyWhileOutputIsEnabled) {
     Blatthilfen.AusgabeEin = false;
     EXPECT_EQ(Schreiben(AfaBuchungenErzeugen, Konto::Anlagen, false), "");
     EXPECT_EQ(Schreiben(GegenstandslisteSchreiben, Konto::Anlagen, false), "");
+}
+
+// The whole-output variables of a template line write the list and the bookings of the
+// line's account, exactly as the routines do when called directly.
+TEST_F(ListeTest, TemplateLinesWriteTheItemListAndTheDepreciationBookings) {
+    Buchen("Auto", 1, 10000.0, Tag(1, 7, 2024), true, "@5L");
+    const std::string liste = Schreiben(GegenstandslisteSchreiben, Konto::Anlagen, false);
+    const std::string afa = Schreiben(AfaBuchungenErzeugen, Konto::Anlagen, false);
+    ASSERT_NE(liste.find("Auto"), std::string::npos);
+    ASSERT_NE(afa.find("lineare Afa Jahr 1 von 5+1"), std::string::npos);
+
+    tSkriptlauf lauf;
+    lauf.Konto = Konto::Anlagen;
+    EXPECT_TRUE(rewritedat("vorlage.txt"));
+    EXPECT_TRUE(ZielzeileErzeugen(lauf, "[LISTE]", tZeilenart::Konto, nullptr, nullptr, true));
+    EXPECT_TRUE(ZielzeileErzeugen(lauf, "[AFABUCHUNGEN]", tZeilenart::Konto, nullptr, nullptr, true));
+    AusgabedateiSchliessen();
+    EXPECT_EQ(DateiLesen(ImJahr("vorlage.txt")), liste + afa);
 }
 
 }  // namespace
