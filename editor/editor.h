@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/document.h"
+#include "editor/keystroke_maps.h"
 #include "forms/controls.h"
 #include "forms/services.h"
 
@@ -238,6 +239,23 @@ public:
     std::string ZeilentextVon(PLine zeile) const;
     virtual void AutosaveZaehlen();
 
+    // ---- Keys and typed characters ----
+    // A key code from the host control; 0 on return when the editor handled it.
+    void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
+    // A typed character; always consumed (0 on return).
+    void ZeichenEingabe(char& zeichen, std::int32_t wiederholung) override;
+    // The three keystroke maps: true when the map handled the code.
+    virtual bool WordStarTaste(tTastencode& code, std::uint32_t& praefix);
+    virtual bool CuaTaste(tTastencode& code, std::uint32_t& praefix);
+    virtual bool StandardTaste(tTastencode& code, std::uint32_t& praefix);
+    // Runs the command a keystroke map named for a key.
+    virtual void BefehlAusfuehren(const tTastenaktion& aktion);
+    // Keystroke macros: recording on/off, and playing the recorded keys and characters.
+    virtual void MakroAufzeichnen();
+    virtual void MakroAbspielen();
+    // Drops the highlighted search hit, if any, and repaints.
+    void SuchtrefferAufheben();
+
     // ---- Layer hooks with their base answers ----
     virtual bool PixelScrollen() const { return false; }
     virtual bool MausauswahlErlaubt() const { return true; }
@@ -304,6 +322,17 @@ public:
     std::int32_t CaretGezeigt = 0;
     std::string Dateimaske = "*";
     std::int32_t Zusatzzeilen = 0;
+    // Pending prefix key (Ctrl+K 8704, Ctrl+Q 16896, Ctrl+O 33280, Ctrl+U 66048) or 0.
+    std::uint32_t Praefix = 0;
+    // Shift+Ctrl+letter counts as Ctrl+letter.
+    bool ShiftMitStrgIgnorieren = false;
+    bool MakroAufzeichnung = false;
+    bool MakroLaeuft = false;
+    // The line whose found text is shown highlighted; nil when none.
+    PLine Suchtreffer = nullptr;
+    // Incremental search: the text typed so far and the cursor before each step.
+    std::string InkSuchtext;
+    std::vector<TEditorPos> InkPositionen;
     // Set while the view is set up and first shown: repaints wait, siblings are not reached.
     bool Beschaeftigt = false;
     bool NeuzeichnenAusstehend = false;
@@ -345,6 +374,10 @@ protected:
     void BlockgrenzeAnLinie(bool anfang, PLine zeile, std::int32_t spalte);
     // Stores a text into a line as the work line would: cut at 255, no trailing blanks.
     void TextInZeileSpeichern(PLine zeile, std::string text);
+    // One keystroke map's frame: the prefix joins the code, the table names the command.
+    bool TasteUeberKarte(TKeystrokeMap map, tTastencode& code, std::uint32_t& praefix);
+    // Breaks the work line at the right margin after a typed character; true when done.
+    bool RandUmbruch(std::int32_t rand, bool leerzeichen);
     std::int32_t Fensteroberzeile() const { return Zeilennummer - Fensterzeile + 1; }
 };
 
