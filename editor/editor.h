@@ -14,6 +14,7 @@
 #include "editor/document.h"
 #include "editor/keystroke_maps.h"
 #include "forms/controls.h"
+#include "forms/dialogs.h"
 #include "forms/services.h"
 
 namespace km {
@@ -255,6 +256,27 @@ public:
     virtual void MakroAbspielen();
     // Drops the highlighted search hit, if any, and repaints.
     void SuchtrefferAufheben();
+
+    // ---- Files ----
+    // The whole file as a block ending with a zero byte (empty for an empty file),
+    // converted to the shown code page.
+    virtual bool DateiInPufferLesen(const std::string& name, tTextblock& block);
+    // Writes the block (its last byte, the zero, not written) in the file's code page,
+    // through a temporary file renamed into place; the earlier file becomes the backup.
+    virtual bool PufferSchreiben(const std::string& name, tTextblock& block);
+    virtual void NachDateiLesen(tTextblock& /*block*/) {}
+    virtual void VorDateiSchreiben(tTextblock& /*block*/) {}
+    virtual bool DateiLaden(const std::string& name);
+    virtual bool DateiSpeichern(const std::string& name);
+    virtual bool Sichern();
+    virtual bool SpeichernUnter(const std::string& name);
+    virtual std::int32_t UeberschreibenBestaetigen(const std::string& name);
+    virtual bool SchliessenAbfragen();
+    virtual void SpeichernDialogVorbereiten(tSibSaveDialog& /*dialog*/) {}
+    virtual void OeffnenDialogVorbereiten(tSibOpenDialog& /*dialog*/) {}
+    bool DarfSchliessen() override;
+    // Backup name of a file: name + ".bak" with eoAppendBAK, else the extension replaced.
+    std::string BackupnameErmitteln(const std::string& name) const;
 
     // ---- Layer hooks with their base answers ----
     virtual bool PixelScrollen() const { return false; }
