@@ -20,16 +20,12 @@
 #include "base/settings/firm_settings.h"
 #include "base/frontend.h"
 #include "cli/initialisation.h"
+#include "quiet_frontend.h"
 
 namespace {
 
 using namespace km;
-
-class tStillerSchirm : public tBildschirmAllgemein {
-  public:
-    std::int32_t JahrBasiscode() override { return 124 * 500; }
-    std::string JahrName() override { return "24"; }
-};
+using bench::Schirm;
 
 const std::string_view Kontenplan =
     "***Bestandskonten Umsatzsteuer\r\n"
@@ -106,11 +102,6 @@ const tFirma& FirmaAnlegen(std::int64_t n) {
         }
     }
     return f;
-}
-
-tStillerSchirm& Schirm() {
-    static tStillerSchirm s;
-    return s;
 }
 
 void Vorbereiten(const tFirma& firma) {

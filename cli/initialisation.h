@@ -3,7 +3,7 @@
 
 namespace km {
 
-// Calls each core library's list in dependency order: base, accounts, converter.
+// Calls each core library's list in dependency order: base, accounts, processing, converter.
 void BasisInitialisieren();
 
 }  // namespace km

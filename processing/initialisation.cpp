@@ -4,6 +4,8 @@
 #include "processing/export/rozedar.h"
 #include "processing/script/script_lines.h"
 #include "processing/script/script_messages.h"
+#include "processing/sheets/account_sheets.h"
+#include "processing/sheets/sheet_helpers.h"
 
 namespace km {
 
@@ -11,6 +13,8 @@ void VerarbeitungsbereichInitialisieren() {
     SkriptzeilenInitialisieren();
     SkriptmeldungenInitialisieren();
     AbbildungenInitialisieren();
+    BlatthilfenInitialisieren();
+    KontoblaetterInitialisieren();
     // After the periods of accounts/: installs the computation of the two reserved periods.
     RozedarInitialisieren();
 }

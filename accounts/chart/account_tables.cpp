@@ -256,6 +256,9 @@ void Initialisieren(std::int32_t n) {
     Konten.Buchungstyptexte.resize(g);
     Konten.Nummernindex.clear();
     JahreszahlenAnlegen(Konten.Jahreswerte);
+    // Prior-year tables are sized and indexed for the chart they were read with; a new
+    // chart reads its years' JAHRESZ files again.
+    for (auto& tabelle : Konten.Jahreszahlentabelle) tabelle.reset();
     Konten.HaeufigkeitsfolgeVorhanden = false;
     LogZeileSchreiben("Initialisieren Ende");
 }

@@ -214,6 +214,14 @@ struct tLeseart {
     bool Gegliste = false;
 };
 
+// The period an account's current items were built for (both 0 before the first build)
+// and how many item bookings the account had then.
+struct tGegenstandsstand {
+    tDatumscode Anfang = 0;
+    tDatumscode Ende = 0;
+    std::size_t Buchungsanzahl = 0;
+};
+
 // Where an account of the number index stands: the last account with that number and
 // how many accounts carry it.
 struct tNummerneintrag {
@@ -231,7 +239,7 @@ struct tKontentabellen {
     std::vector<std::int64_t> Sortierwert;
     std::vector<std::int32_t> Kontenplanzeile;
     std::vector<std::int32_t> Buchungsanzahl;
-    std::vector<std::int32_t> Gegenstandsstand;  // the period the current items were built for
+    std::vector<tGegenstandsstand> Gegenstandsstand;  // the period the current items were built for
     std::vector<std::int32_t> Nachfolgekonto;
     std::vector<std::int32_t> Nummernfolge;
     std::vector<std::int32_t> Buchstabenfolge;

@@ -21,7 +21,7 @@
 #include "accounts/positions/positions.h"
 #include "base/text/cp1252_literal.h"
 #include "base/files/output_files.h"
-#include "support/firm_fixture.h"
+#include "support/sample_firm.h"
 
 namespace km {
 namespace {
@@ -30,46 +30,8 @@ tDatumscode Code(std::int32_t tag, std::int32_t monat, std::int32_t jahr) {
     return (jahr - 1900) * 500 + monat * 32 + tag;
 }
 
-class Beispieljahrgang : public test::FirmaTest {
+class Beispieljahrgang : public test::Beispielfirma {
 protected:
-    void SetUp() override {
-        FirmaTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(KM_BEISPIELE) / "hinz-kunz", Firma,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(Firma / "25");
-        Schirm.Jahr = "25";
-        Zeitraeume.Uhr = [] { return tZeitpunkt{2026, 1, 15, 9, 30, 0, 0}; };
-        Zeitraeume.Jahresbasis = Schirm.JahrBasiscode();
-        BuchungsjahrAusVerzeichnis();
-        Kontenladen.EinstellungenAusKontplan = true;
-        // BUCH.TXT includes the monthly files and the bank import.
-        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
-    }
-
-    // The loading steps of a run that reloads its data, in the run's order.
-    void JahrLaden() {
-        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
-        ASSERT_TRUE(ZeitraumJahrInit());
-        ASSERT_TRUE(AbOderBudgetLesen("Budget.txt", false, true)) << Schirm.AlsText();
-        PositionenFreigeben();
-        PositionsdateiLesen("Position.txt");
-        FreieVariablenFreigeben();
-        ASSERT_FALSE(AbbruchMelden()) << Schirm.AlsText();
-        ASSERT_TRUE(AneSchreiben("")) << Schirm.AlsText();
-        ASSERT_FALSE(AbbruchMelden()) << Schirm.AlsText();
-        ASSERT_TRUE(AbOderBudgetLesen("AB", false, false)) << Schirm.AlsText();
-        ASSERT_FALSE(AbbruchMelden()) << Schirm.AlsText();
-        ASSERT_FALSE(LongsetIstLeer(Konten.Kontenmengen[Menge::LISTENKONTEN]));
-        ASSERT_TRUE(GeglisteLesen()) << Schirm.AlsText();
-        ASSERT_TRUE(AblisteLesen()) << Schirm.AlsText();
-        ASSERT_FALSE(AbbruchMelden()) << Schirm.AlsText();
-        ASSERT_TRUE(ZeitraumInit());
-        Journaldaten.Journalanzahl = {};
-        ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
-        ASSERT_FALSE(AbbruchMelden()) << Schirm.AlsText();
-    }
-
     // The current items of every list account for the current period.
     static void AktuelleGegenstaendeBilden() {
         for (std::int32_t k = 1; k <= Konten.Kontenanzahl; ++k) {

@@ -1,0 +1,944 @@
+#include "processing/sheets/account_sheets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "accounts/bookings/account_pairs.h"
+#include "accounts/bookings/vat_helpers.h"
+#include "accounts/chart/account_tables.h"
+#include "accounts/items/items.h"
+#include "accounts/positions/positions.h"
+#include "accounts/year/periods.h"
+#include "base/files/converter_handover.h"
+#include "base/files/output_files.h"
+#include "base/files/program_log.h"
+#include "base/frontend.h"
+#include "base/logic/longset.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "base/text/label_abbreviation.h"
+#include "processing/sheets/prior_year.h"
+#include "processing/sheets/sheet_helpers.h"
+
+namespace km {
+
+namespace {
+
+constexpr int Tagesplaetze = 500;
+constexpr double Nullgrenze = 0.005;
+constexpr double Regelwert = 7777770000000.0;  // the amount formatter prints a rule of '='
+
+// Sums of money that stay exact in cents over a million terms: the rounding error of
+// each addition is carried along (Neumaier's compensation) instead of being lost.
+class tGenaueSumme {
+  public:
+    void Addieren(double x) {
+        const double t = summe_ + x;
+        if (std::fabs(summe_) >= std::fabs(x))
+            rest_ += (summe_ - t) + x;
+        else
+            rest_ += (x - t) + summe_;
+        summe_ = t;
+    }
+    double Wert() const { return summe_ + rest_; }
+
+  private:
+    double summe_ = 0.0;
+    double rest_ = 0.0;
+};
+
+bool InMenge(std::int32_t konto, int menge) {
+    return KontoindexGueltig(konto) && KontoInMenge(konto, menge);
+}
+
+Longset& Mengenlongset(int menge) {
+    return Konten.Kontenmengen[static_cast<std::size_t>(menge)];
+}
+
+// The account that receives the VAT of a direction (0 output VAT, 1 input VAT), a VAT
+// kind and a half of the VAT year; 0 when there is none.
+std::int32_t Mwstkonto(int richtung, tU art, int haelfte) {
+    const auto k = static_cast<int>(art);
+    if (k > static_cast<int>(tU::Sonderm) || richtung < 0 || richtung > 1) return 0;
+    return Konten.Automatikkonten[static_cast<std::size_t>(richtung * 8 + k * 2 + haelfte)];
+}
+
+int Haelfte(tDatumscode datum) {
+    return NeuesMwstDatumErreicht(datum) ? 1 : 0;
+}
+
+double& Jahreswert(std::size_t spalte, std::int32_t konto) {
+    static double leer = 0.0;
+    auto& s = Konten.Jahreswerte.Spalten[spalte];
+    if (konto <= 0 || static_cast<std::size_t>(konto) >= s.size()) {
+        leer = 0.0;
+        return leer;
+    }
+    return s[static_cast<std::size_t>(konto)];
+}
+
+std::string Betragstext(int breite, double x) {
+    return BetragFormatieren(breite, -1, x);
+}
+
+std::string Mengentext(int breite, double x) {
+    return BetragFormatieren(breite, 3, x);
+}
+
+std::string Regel(int breite) {
+    return BetragFormatieren(breite, -1, Regelwert);
+}
+
+// Text padded with blanks to n characters (never cut).
+std::string Aufgefuellt(std::string text, std::int32_t n) {
+    if (static_cast<std::int32_t>(text.size()) < n) text.append(static_cast<std::size_t>(n) - text.size(), ' ');
+    return text;
+}
+
+std::string Zeitraumtext() {
+    return " AktVonD " + DatumZuTTMMJJ(Zeitraeume.ZeitraumAnfang) + " AktBisD " +
+           DatumZuTTMMJJ(Zeitraeume.ZeitraumEnde);
+}
+
+// ---------------------------------------------------------------------------------
+// The index of the journal
+
+// The accounts whose sheet may list the booking, each once: its two sides and the
+// automatic VAT accounts that can receive its VAT share.
+int IndexkontenSammeln(const DirGlied& b, std::array<std::int32_t, 6>& konten) {
+    int n = 0;
+    auto dazu = [&](std::int32_t k) {
+        if (k <= 0 || k > Konten.Kontenanzahl) return;
+        for (int i = 0; i < n; ++i)
+            if (konten[static_cast<std::size_t>(i)] == k) return;
+        konten[static_cast<std::size_t>(n++)] = k;
+    };
+    dazu(b.Soll);
+    dazu(b.Haben);
+    if (b.Mwstart != tU::Null) {
+        const int h = Haelfte(b.Datum);
+        for (int richtung = 0; richtung < 2; ++richtung) {
+            dazu(Mwstkonto(richtung, b.Mwstart, h));
+            dazu(Mwstkonto(richtung, tU::Voll, h));
+        }
+    }
+    return n;
+}
+
+bool IndexAktuell(const tKontoblattindex& x) {
+    return x.Kontenanzahl == Konten.Kontenanzahl && x.GeladeneBuchungen == Journaldaten.GeladeneBuchungen &&
+           x.Koepfe == Journaldaten.Journal && x.Automatikkonten == Konten.Automatikkonten &&
+           x.Speicher.lock() == Journaldaten.Speicher;
+}
+
+void IndexBauen(tKontoblattindex& x) {
+    const std::int32_t n = std::max<std::int32_t>(Konten.Kontenanzahl, 0);
+    std::array<std::int32_t, 6> konten{};
+    for (int k = 0; k < BuchungsartenAnzahl; ++k) {
+        auto& anfang = x.Anfang[static_cast<std::size_t>(k)];
+        auto& buchungen = x.Buchungen[static_cast<std::size_t>(k)];
+        anfang.assign(static_cast<std::size_t>(n) + 2, 0);
+        for (const DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(k)]; b; b = b->Naechster) {
+            const int m = IndexkontenSammeln(*b, konten);
+            for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
+        }
+        for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
+        buchungen.assign(anfang.back(), nullptr);
+        std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
+        for (const DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(k)]; b; b = b->Naechster) {
+            const int m = IndexkontenSammeln(*b, konten);
+            for (int i = 0; i < m; ++i)
+                buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = b;
+        }
+    }
+    x.Speicher = Journaldaten.Speicher;
+    x.Koepfe = Journaldaten.Journal;
+    x.GeladeneBuchungen = Journaldaten.GeladeneBuchungen;
+    x.Kontenanzahl = Konten.Kontenanzahl;
+    x.Automatikkonten = Konten.Automatikkonten;
+}
+
+// ---------------------------------------------------------------------------------
+// One sheet
+
+struct tEintrag {
+    const DirGlied* Buchung = nullptr;
+    const tGegenstand* Gegenstand = nullptr;  // the item booking of an item sheet
+    std::uint8_t Seite = 0;                   // 0 debit, 1 credit
+    std::int32_t Naechster = -1;
+};
+
+class tKontoblatt {
+  public:
+    tKontoblatt(std::int32_t konto, bool umrechnen, const tGegenstand* gegenstand)
+        : konto_(konto), gegenstand_(gegenstand) {
+        const tKontoblaetter& s = Kontoblaetter;
+        T_ = s.TKontoVerwendet;
+        faktor_ = umrechnen ? Daten.EuroUmrechnung : 1.0;
+        if (faktor_ == 0.0) faktor_ = 1.0;
+        if (T_) trenner_ = std::string(" \xB3 ");
+        D_ = Daten.DMStellen;
+        P_ = Daten.PlatzBuchungstexte;
+        G_ = Daten.Gegenstandsstellen;
+        const int t = Konverter.KonverterTabellenliste ? 1 : 0;
+        BSB_ = (T_ ? 0 : D_ + 1) + t;
+        MSB_ = (T_ ? 0 : G_ + 1) + t;
+        for (auto& i : tagesindex_) i.fill(-1);
+    }
+
+    bool Schreiben() {
+        bool ok = true;
+        if (InMenge(konto_, Menge::UMSATZSTEUERKONTEN))
+            ok = UstKontoSchreiben();
+        else if (InMenge(konto_, Menge::BESTANDSKONTEN))
+            ok = BestandskontoSchreiben();
+        else if (InMenge(konto_, Menge::ERFOLGSKONTEN))
+            ok = ErfolgskontoSchreiben();
+        ZeileAusgeben(false);
+        return ok;
+    }
+
+  private:
+    std::int32_t konto_;
+    const tGegenstand* gegenstand_;
+    bool T_ = false;
+    double faktor_ = 1.0;
+    std::string trenner_;
+    int D_ = 10, P_ = 49, G_ = 7, BSB_ = 0, MSB_ = 0;
+
+    std::vector<tEintrag> eintraege_;
+    std::array<std::int32_t, 2> kopf_{-1, -1};
+    std::array<std::int32_t, 2> zeiger_{-1, -1};
+    std::array<std::array<std::int32_t, Tagesplaetze>, 2> tagesindex_{};
+
+    tGenaueSumme sollSumme_, habenSumme_, zwischenstand_, sollZug_, habenZug_;
+    double mengeZu_ = 0.0, mengeAb_ = 0.0;
+    double betrag_ = 0.0;
+    std::size_t belegbreite_ = 0;
+    bool ausgabeGesperrt_ = false;  // the closing of a VAT profit-and-loss account prints nothing
+    std::string zeile_;              // the line being written
+
+    // --- output ---
+    bool Aktiv() const { return !ausgabeGesperrt_ && AusgabeAktiv(); }
+    void Text(std::string_view t) { zeile_ += t; }
+    void Zeilenende() {
+        ZeileSchreiben(zeile_);
+        zeile_.clear();
+    }
+    void Zeile(const std::string& t) {
+        zeile_ += t;
+        Zeilenende();
+    }
+    // What is left of a line (nothing normally) goes out without a line end.
+    void ZeileAusgeben(bool mitEnde) {
+        if (mitEnde)
+            Zeilenende();
+        else if (!zeile_.empty()) {
+            TextSchreiben(zeile_);
+            zeile_.clear();
+        }
+    }
+    double Gedruckt(double x) const { return x / faktor_; }
+
+    bool Aufwand() const { return InMenge(konto_, Menge::AUFWANDSKONTEN); }
+    bool Ertrag() const { return InMenge(konto_, Menge::ERTRAGSKONTEN); }
+
+    // --- the sheet's file and heading ---
+    bool EigeneDateiOeffnen(const std::string& name) {
+        if (!rewritedat(name)) return false;
+        TextlisteSchreiben(Daten3.Kontenanfang[1], true);
+        return true;
+    }
+
+    bool KontoblattOeffnen() {
+        if (!Kontoblaetter.KontoblattDatei) {
+            if (Aktiv()) Zeile("");
+        } else {
+            const std::string kurz = KontoKurzzeichen(konto_);
+            const std::string name = (kurz.size() == 1 ? kurz + kurz : KontoNummer(konto_)) + ".KTO";
+            if (!EigeneDateiOeffnen(name)) return false;
+        }
+        TextlisteSchreiben(Daten3.Kontenanfang[0], false);
+        return true;
+    }
+
+    void KontoblattKopf() {
+        if (!Aktiv()) return;
+        KonverterUeberschrift();
+        Text(Aufwand() ? "Aufwandskonto" : Ertrag() ? "Ertragskonto" : "Bestandskonto");
+        const auto breite = static_cast<std::uint8_t>(std::clamp(Kontoblaetter.Kontotextbreite, 0, 255));
+        Text(" " + KontoblattBezeichnung(konto_) + " " + BezeichnungAbkuerzen(KontoErklaerung(konto_), breite));
+        Zeile(Aufwand() ? " (soll)" : Ertrag() ? " (haben)" : "");
+        if (gegenstand_) {
+            Zeile("Unterkonto Gegenstand " + gegenstand_->Name);
+            std::string erklaerung;
+            GegenstandErklaerungstextSuchen(erklaerung, konto_, gegenstand_->Name);
+            if (!erklaerung.empty()) Zeile("Beschreibung: " + erklaerung);
+        }
+        if (Konverter.KonverterTabellenliste) Zeile(".TA NO");
+    }
+
+    void SpaltenkopfSchreiben() {
+        if (!gegenstand_)
+            Text(Leerfeld(P_ + D_ - 6));
+        else
+            Text(Leerfeld(P_ + G_ - 4) + "STK S" + Leerfeld(G_ - 4) + "STK H" + Leerfeld(D_ - 4));
+        Zeile("SOLL" + Leerfeld(D_ - 3) + (Kontoblaetter.Zwischenstand ? "HABEN   ZWISCHENSTAND" : "HABEN"));
+    }
+
+    void TKontoLinieSchreiben() {
+        const auto n = static_cast<std::size_t>(std::max(P_ + D_ + 1, 0));
+        Zeile(std::string(n, '\xC4') + '\xC2' + std::string(n, '\xC4'));
+    }
+
+    // A line of 94 characters: two words with their notes at fixed columns (1-based).
+    static std::string Kopfzeile(std::initializer_list<std::pair<int, std::string_view>> teile) {
+        std::string z;
+        for (const auto& [spalte, wort] : teile) {
+            z = Aufgefuellt(z, spalte - 1);
+            z += wort;
+        }
+        return z;
+    }
+
+    void TKopfBestandskonto() {
+        Zeile(Kopfzeile({{26, "SOLL"}, {80, "HABEN"}}));
+        TKontoLinieSchreiben();
+    }
+
+    void UstSpaltenkopf(bool erfolg) {
+        if (erfolg) {
+            Zeile("");
+        } else if (!T_) {
+            SpaltenkopfSchreiben();
+        } else {
+            if (InMenge(konto_, Menge::VORSTEUERKONTO))
+                Zeile(Kopfzeile({{6, "SOLL"}, {12, "(Vorsteuer)"}, {63, "HABEN"}, {69, "(Umbuchung auf Verr.konto)"}}));
+            else
+                Zeile(Kopfzeile(
+                    {{6, "SOLL"}, {12, "(Umbuchung auf Verr.konto)"}, {75, "HABEN"}, {81, "(Umsatzsteuer)"}}));
+            TKontoLinieSchreiben();
+        }
+    }
+
+    void LeereSollSpalte() {
+        if (T_) Text(Leerfeld(P_ + D_) + trenner_);
+    }
+
+    // --- opening and closing ---
+    void AnfangsbestandSchreiben() {
+        double ab = Jahreswert(Jahresspalte::AB, konto_);
+        double q = 0.0;
+        if (gegenstand_) {
+            ab = gegenstand_->AnfangWert;
+            q = gegenstand_->AnfangMenge;
+            if (ab < -Nullgrenze)
+                mengeAb_ = -q;
+            else
+                mengeZu_ = q;
+        }
+        if (ab >= -Nullgrenze)
+            sollSumme_.Addieren(ab);
+        else
+            habenSumme_.Addieren(-ab);
+        if (!Aktiv()) return;
+        const bool haben = ab < -Nullgrenze;
+        if (haben) LeereSollSpalte();
+        Text(Aufgefuellt("Anfangsbestand", P_));
+        if (gegenstand_) {
+            if (!haben)
+                Text(Mengentext(G_, std::fabs(q)) + " " + Leerfeld(MSB_));
+            else
+                Text(Mengentext(MSB_ + G_, -q) + " ");
+        }
+        if (!haben) {
+            Text(Betragstext(D_, Gedruckt(std::fabs(ab))));
+            if (T_) Text(trenner_);
+            Zeilenende();
+        } else {
+            Zeile(Betragstext(BSB_ + D_, Gedruckt(-ab)));
+        }
+    }
+
+    void KontoblattAbschluss(bool dateiSchliessen) {
+        const double bal = sollSumme_.Wert() - habenSumme_.Wert();
+        const double mb = mengeAb_ - mengeZu_;
+        Longset& umlauf = Mengenlongset(Menge::UMLAUFKONTEN);
+        Longset& verbind = Mengenlongset(Menge::VERBINDKONTEN);
+        const bool uv = InMenge(konto_, Menge::UMLAUFVERBINDKONTEN);
+        if (bal < -Nullgrenze) {
+            Jahreswert(Jahresspalte::SALDO, konto_) = bal;
+            if (uv && !InMenge(konto_, Menge::IMMERUMLAUFKONTEN)) {
+                LongsetEinfuegen(verbind, konto_);
+                LongsetEntfernen(umlauf, konto_);
+            }
+            if (InMenge(konto_, Menge::BESTANDSKONTEN)) LongsetEinfuegen(Mengenlongset(Menge::PASSIVAKONTEN), konto_);
+        } else if (bal > Nullgrenze) {
+            Jahreswert(Jahresspalte::SALDO, konto_) = bal;
+            if (uv && !LongsetEnthaelt(konto_, verbind)) {
+                LongsetEinfuegen(umlauf, konto_);
+                LongsetEntfernen(verbind, konto_);
+            }
+            if (InMenge(konto_, Menge::BESTANDSKONTEN) && !InMenge(konto_, Menge::EIGENKAPITALKONTEN))
+                LongsetEinfuegen(Mengenlongset(Menge::AKTIVAKONTEN), konto_);
+        } else {
+            Jahreswert(Jahresspalte::SALDO, konto_) = std::fabs(bal);
+            if (uv && !LongsetEnthaelt(konto_, verbind) && !LongsetEnthaelt(konto_, umlauf)) {
+                if (InMenge(konto_, Menge::IMMERVERBINDKONTEN) || InMenge(konto_, Menge::SOLLTEPASSIVKONTEN))
+                    LongsetEinfuegen(verbind, konto_);
+                else
+                    LongsetEinfuegen(umlauf, konto_);
+            }
+        }
+
+        if (Aktiv()) {
+            const bool soll = bal >= -Nullgrenze;
+            const bool null = std::fabs(bal) <= Nullgrenze;
+            std::string marke;
+            if (InMenge(konto_, Menge::UMSATZSTEUERKONTO)) {
+                if (!soll || null) {
+                    marke = "zu verrechnende Umsatzsteuer";
+                } else {
+                    LeereSollSpalte();
+                    marke = "Korrektur (negativ) zu verrechnende Umsatzsteuer";
+                }
+            } else if (InMenge(konto_, Menge::VORSTEUERKONTO)) {
+                if (soll || null) {
+                    LeereSollSpalte();
+                    marke = "zu verrechnende Vorsteuer";
+                } else {
+                    marke = "Korrektur (negativ) zu verrechnende Vorsteuer";
+                }
+            } else if (!soll) {
+                marke = uv ? "Endbestand Verbindlichkeit" : "Endbestand";
+            } else {
+                marke = (uv && bal > Nullgrenze) ? std::string("Endbestand Umlaufvermögen"_cp) : "Endbestand";
+                LeereSollSpalte();
+            }
+            Text(Aufgefuellt(marke, P_));
+            if (gegenstand_) {
+                if (!soll)
+                    Text(Mengentext(G_, std::fabs(mb)) + " " + Leerfeld(MSB_));
+                else
+                    Text(Mengentext(MSB_ + G_, -mb) + " ");
+            }
+            if (!soll) {
+                Text(Betragstext(D_, Gedruckt(-bal)));
+                if (T_) Text(trenner_);
+                Zeilenende();
+            } else {
+                Zeile(Betragstext(BSB_ + D_, Gedruckt(std::fabs(bal))));
+            }
+
+            const double s = std::max(sollSumme_.Wert(), habenSumme_.Wert());
+            const double mq = std::max(mengeAb_, mengeZu_);
+            if (!T_) {
+                Text(Leerfeld(P_));
+                if (gegenstand_) Text(Regel(G_) + " " + Regel(G_) + " ");
+                Zeile(Regel(D_) + " " + Regel(D_));
+                Text(Leerfeld(P_));
+                if (gegenstand_) Text(Mengentext(G_, mq) + " " + Mengentext(G_, mq) + " ");
+                Zeile(Betragstext(D_, Gedruckt(s)) + Betragstext(BSB_, Gedruckt(s)));
+            } else {
+                Zeile(Regel(P_ + D_) + trenner_ + Regel(P_ + D_));
+                Zeile(Betragstext(P_ + D_, Gedruckt(s)) + trenner_ + Betragstext(P_ + BSB_ + D_, Gedruckt(s)));
+            }
+        }
+        if (dateiSchliessen && Kontoblaetter.KontoblattDatei) AusgabedateiSchliessen();
+    }
+
+    // --- entries ---
+    std::int32_t Tagesplatz(tDatumscode d) const {
+        const tDatumscode a = Zeitraeume.JahrAnfang, e = Zeitraeume.JahrEnde;
+        if (a > 0 && e >= a) d = std::clamp(d, a, e);
+        const std::int32_t s = d % Tagesplaetze;
+        return s < 0 ? s + Tagesplaetze : s;
+    }
+
+    bool BuchungEinordnen(const DirGlied* b, const tGegenstand* g, std::uint8_t seite, int liste) {
+        const std::int32_t platz = Tagesplatz(b->Datum);
+        auto& index = tagesindex_[static_cast<std::size_t>(liste)];
+        auto& kopf = kopf_[static_cast<std::size_t>(liste)];
+        const auto neu = static_cast<std::int32_t>(eintraege_.size());
+        tEintrag e{b, g, seite, -1};
+        if (kopf < 0) {
+            eintraege_.push_back(e);
+            kopf = neu;
+            index[static_cast<std::size_t>(platz)] = neu;
+            return true;
+        }
+        const tDatumscode erstes = eintraege_[static_cast<std::size_t>(kopf)].Buchung->Datum;
+        if (b->Datum < erstes) {
+            e.Naechster = kopf;
+            eintraege_.push_back(e);
+            kopf = neu;
+            if (platz != Tagesplatz(erstes)) index[static_cast<std::size_t>(platz)] = neu;
+            return true;
+        }
+        std::int32_t anker = -1;
+        std::int32_t s = platz;
+        for (int n = 0; n < Tagesplaetze; ++n) {
+            if (index[static_cast<std::size_t>(s)] >= 0) {
+                anker = index[static_cast<std::size_t>(s)];
+                break;
+            }
+            s = s == 0 ? Tagesplaetze - 1 : s - 1;
+        }
+        if (anker < 0) {
+            Fehlerzeile("Grundlegender Speicherfehler in BuchungssatzInterpreter!");
+            return false;
+        }
+        e.Naechster = eintraege_[static_cast<std::size_t>(anker)].Naechster;
+        eintraege_.push_back(e);
+        eintraege_[static_cast<std::size_t>(anker)].Naechster = neu;
+        index[static_cast<std::size_t>(platz)] = neu;
+        return true;
+    }
+
+    bool HabenEinordnen(const DirGlied* b, const tGegenstand* g = nullptr) {
+        return BuchungEinordnen(b, g, 1, T_ ? 1 : 0);
+    }
+    bool SollEinordnen(const DirGlied* b, const tGegenstand* g = nullptr) { return BuchungEinordnen(b, g, 0, 0); }
+
+    void BelegMessen(const DirGlied* b) {
+        std::string text = b->Text;
+        const std::size_t n = BelegnummerAbtrennen(text, false).size();
+        if (n > belegbreite_ && n < 20) belegbreite_ = n;
+    }
+
+    static bool BlattFilter(const DirGlied* b) {
+        if (!DatumImZeitraum(b->Datum, false)) return false;
+        const tDatumscode letzter = std::min(Zeitraeume.LetztesBuchungsdatum, Zeitraeume.ZeitraumEnde);
+        if (b->Datum == letzter && b->Text.find("(NLBT)") != std::string::npos) {
+            LogdateiSchreiben(b->Text);
+            return false;
+        }
+        return true;
+    }
+
+    template <typename F>
+    void KlasseDurchlaufen(Buchungsarten klasse, F&& f) {
+        const tKontoblattindex& x = KontoblattindexAktuell();
+        const auto k = static_cast<std::size_t>(KlasseIndex(klasse));
+        const auto& anfang = x.Anfang[k];
+        if (static_cast<std::size_t>(konto_) + 1 >= anfang.size()) return;
+        const auto von = anfang[static_cast<std::size_t>(konto_)];
+        const auto bis = anfang[static_cast<std::size_t>(konto_) + 1];
+        for (auto i = von; i < bis; ++i) {
+            const DirGlied* b = x.Buchungen[k][i];
+            if (!BlattFilter(b)) continue;
+            if (!f(b)) return;
+        }
+    }
+
+    // --- lines ---
+    bool ListeLeer(int i) const { return zeiger_[static_cast<std::size_t>(i)] < 0; }
+    const tEintrag& Aktuell(int i) const {
+        return eintraege_[static_cast<std::size_t>(zeiger_[static_cast<std::size_t>(i)])];
+    }
+    void Weiter(int i) { zeiger_[static_cast<std::size_t>(i)] = Aktuell(i).Naechster; }
+
+    bool LeereZeile(int i) {
+        if (!Aktiv()) return true;
+        if (i == 0)
+            LeereSollSpalte();
+        else if (T_)
+            Zeilenende();
+        return true;
+    }
+
+    static std::string KlassenmarkeEinfuegen(std::string text, char marke) {
+        const std::size_t p = text.find('(');
+        text.insert(p == std::string::npos ? 0 : p + 1, 1, marke);
+        return text;
+    }
+    static void VorKlammerEinfuegen(std::string& text, const std::string& g) {
+        const std::size_t p = text.find(')');
+        text.insert(p == std::string::npos ? 0 : p, g);
+    }
+
+    std::int32_t Gegenkonto(const DirGlied* b) const { return b->Haben == konto_ ? b->Soll : b->Haben; }
+
+    void BuchungszeileSchreiben(const tEintrag& e, std::string mwsttext, bool erfolg) {
+        if (!Aktiv()) return;
+        const DirGlied* b = e.Buchung;
+        std::string text = b->Text;
+        if (mwsttext.size() > 120) mwsttext.resize(120);
+        if (!gegenstand_) {
+            text = KlassenmarkeEinfuegen(std::move(text), b->Buchungsart);
+            std::string g = " " + KontoKurzzeichen(Gegenkonto(b));
+            if (!mwsttext.empty())
+                g += " ";
+            else if (Mwstkonto(0, tU::Voll, 0) != 0 && b->Mwstart != tU::Null) {
+                if (const char c = MwstKennbuchstabe(b->Mwstart)) g += c;
+            }
+            VorKlammerEinfuegen(text, g + mwsttext);
+        } else {
+            const std::size_t a = text.find('['), z = text.find(']');
+            if (a != std::string::npos && z != std::string::npos && z > a) text.erase(a, z - a + 1);
+        }
+        std::string beleg = BelegnummerAbtrennen(text, true);
+        if (belegbreite_ > 0 && InMenge(konto_, Menge::BELEGNUMMERKONTEN))
+            text = Aufgefuellt(beleg, static_cast<std::int32_t>(belegbreite_)) + "  " + text;
+        if (P_ >= 1 && text.size() > static_cast<std::size_t>(P_ - 1)) text.resize(static_cast<std::size_t>(P_ - 1));
+        Text(Aufgefuellt(std::move(text), P_));
+        const int seite = e.Seite;
+        if (erfolg) {
+            double a = betrag_;
+            if ((Aufwand() && b->Haben == konto_) || (Ertrag() && b->Soll == konto_)) a = -a;
+            Text(Betragstext(D_, Gedruckt(a)));
+        } else if (!e.Gegenstand) {
+            Text(Betragstext(D_ + seite * BSB_, Gedruckt(betrag_)));
+        } else {
+            Text(Mengentext(G_ + seite * MSB_, std::fabs(e.Gegenstand->Menge)) + " ");
+            if (seite == 0) Text(Leerfeld(MSB_));
+            Text(Betragstext(D_ + seite * BSB_, Gedruckt(betrag_)));
+        }
+    }
+
+    void ZwischenstandSchreiben(int i, int seite) {
+        if (!Aktiv() || !Kontoblaetter.Zwischenstand || T_) return;
+        bool zeigen = true;
+        if (Kontoblaetter.ZwischenstandTag && !ListeLeer(0)) {
+            const tEintrag& jetzt = Aktuell(0);
+            if (jetzt.Naechster >= 0 &&
+                eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung->Datum == jetzt.Buchung->Datum)
+                zeigen = false;
+        }
+        (void)i;
+        zwischenstand_.Addieren(seite == 0 ? betrag_ : -betrag_);
+        if (!zeigen) return;
+        const double z = zwischenstand_.Wert();
+        Text(Betragstext((seite == 0 ? D_ + 1 : 0) + D_ + 1, Gedruckt(std::fabs(z))) + SollHabenKennung(z));
+    }
+
+    void ZeileAbschliessen(int seite) {
+        if (seite == 0) {
+            sollSumme_.Addieren(betrag_);
+            sollZug_.Addieren(betrag_);
+            Jahreswert(Jahresspalte::SOLLZUG, konto_) = sollZug_.Wert();
+        } else {
+            habenSumme_.Addieren(betrag_);
+            habenZug_.Addieren(betrag_);
+            Jahreswert(Jahresspalte::HABENZUG, konto_) = habenZug_.Wert();
+        }
+        if (!Aktiv()) return;
+        if (T_ && seite == 0)
+            Text(trenner_);
+        else
+            Zeilenende();
+    }
+
+    bool BestandszeileSchreiben(int i) {
+        if (ListeLeer(i)) return LeereZeile(i);
+        const tEintrag& e = Aktuell(i);
+        const DirGlied* b = e.Buchung;
+        betrag_ = b->Betrag;
+        if (InMenge(konto_, Menge::MWSTKONTEN) && Mwstkonto(0, tU::Voll, Haelfte(b->Datum)) != 0) {
+            betrag_ = NettoAusBrutto(b->Rappenrundung, b->Betrag, MwstFaktor(b->Datum, b->Mwstart));
+            if (MwstHilfen.MwstFaktorFehlt) return false;
+        }
+        BuchungszeileSchreiben(e, "", false);
+        ZwischenstandSchreiben(i, e.Seite);
+        ZeileAbschliessen(e.Seite);
+        if (e.Gegenstand) {
+            const double q = e.Gegenstand->Menge;
+            if (q >= 0.0005)
+                mengeZu_ += q;
+            else
+                mengeAb_ += std::fabs(q);
+        }
+        Weiter(i);
+        return true;
+    }
+
+    static std::string Satztext(double faktor) {
+        const double satz = (faktor - 1.0) * 100.0;
+        const double ganz = std::trunc(satz);
+        const double rest = satz - ganz;
+        if (rest > 0.05 && rest < 0.95) {
+            const auto zehntel = static_cast<long long>(std::llround(rest * 10.0));
+            return std::to_string(static_cast<long long>(ganz)) + "," + std::to_string(zehntel) + "%";
+        }
+        std::string t = std::to_string(std::llround(satz));
+        if (t.size() < 2) t.insert(0, 2 - t.size(), ' ');
+        return t + "%";
+    }
+
+    bool UstZeileSchreiben(int i, bool erfolg) {
+        if (ListeLeer(i)) return LeereZeile(i);
+        const tEintrag& e = Aktuell(i);
+        const DirGlied* b = e.Buchung;
+        ++Zeitraeume.AnzahlMwst[static_cast<std::size_t>(std::clamp(MwstZeitraumIndex(b->Datum), 0, 9))];
+        if (!InMenge(b->Soll, Menge::UMSATZSTEUERKONTEN) && !InMenge(b->Haben, Menge::UMSATZSTEUERKONTEN)) {
+            const double f = MwstFaktor(b->Datum, b->Mwstart);
+            betrag_ = b->Betrag - NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
+            if (MwstHilfen.MwstFaktorFehlt) return false;
+            BuchungszeileSchreiben(e, Satztext(f), erfolg);
+        } else {
+            betrag_ = b->Betrag;
+            BuchungszeileSchreiben(e, "", erfolg);
+        }
+        ZwischenstandSchreiben(i, e.Seite);
+        ZeileAbschliessen(e.Seite);
+        Weiter(i);
+        return true;
+    }
+
+    template <typename F>
+    bool Drucken(F&& zeile) {
+        zeiger_ = kopf_;
+        while (!ListeLeer(0) || !ListeLeer(1)) {
+            if (!zeile(0)) return false;
+            if (T_ && !zeile(1)) return false;
+        }
+        return true;
+    }
+
+    void ZuegeNullen() {
+        Jahreswert(Jahresspalte::SOLLZUG, konto_) = 0.0;
+        Jahreswert(Jahresspalte::HABENZUG, konto_) = 0.0;
+    }
+
+    // --- the three writers ---
+    bool BestandskontoSchreiben() {
+        if (!KontoblattOeffnen()) return false;
+        KontoblattKopf();
+        if (Aktiv()) {
+            if (T_)
+                TKopfBestandskonto();
+            else
+                SpaltenkopfSchreiben();
+        }
+        ZuegeNullen();
+        AnfangsbestandSchreiben();
+        zwischenstand_ = {};
+        zwischenstand_.Addieren(Jahreswert(Jahresspalte::AB, konto_));
+
+        bool ok = true;
+        if (!gegenstand_) {
+            for (Buchungsarten klasse : AlleKlassen) {
+                KlasseDurchlaufen(klasse, [&](const DirGlied* b) {
+                    if (b->Haben == konto_) {
+                        BelegMessen(b);
+                        if (!(ok = HabenEinordnen(b))) return false;
+                    }
+                    if (b->Soll == konto_) {
+                        BelegMessen(b);
+                        if (!(ok = SollEinordnen(b))) return false;
+                    }
+                    return true;
+                });
+                if (!ok) return false;
+            }
+        } else {
+            for (const tGegenstand& g : Gegenstandsbuchungen(konto_)) {
+                if (g.Anfangsposten || g.Name != gegenstand_->Name || !g.Buchung) continue;
+                if (!BlattFilter(g.Buchung)) continue;
+                if (g.Buchung->Haben == konto_ && !HabenEinordnen(g.Buchung, &g)) return false;
+                if (g.Buchung->Soll == konto_ && !SollEinordnen(g.Buchung, &g)) return false;
+            }
+        }
+        if (!Drucken([&](int i) { return BestandszeileSchreiben(i); })) return false;
+        KontoblattAbschluss(true);
+        return true;
+    }
+
+    bool UstAnteilPruefen(const DirGlied* b) const {
+        const int d = InMenge(konto_, Menge::VORSTEUERKONTO) ? 1 : 0;
+        const int d2 = b->AndereMwst ? (InMenge(konto_, Menge::UMSATZSTEUERKONTO) ? 1 : 0) : d;
+        const int n = Haelfte(b->Datum);
+        const tU k = b->Mwstart;
+        if (k == tU::Null) return false;
+        if (konto_ == Mwstkonto(d, k, n)) return true;
+        if (konto_ != Mwstkonto(d, tU::Voll, n)) return false;
+        return (k == tU::Halb && Mwstkonto(d2, tU::Halb, n) == 0) ||
+               (k == tU::Sonderm && Mwstkonto(d2, tU::Sonderm, n) == 0);
+    }
+
+    bool UstKontoSchreiben() {
+        LogZeileSchreiben("UstKontoSchreiben " + KontoKurzzeichen(konto_) + Zeitraumtext());
+        gegenstand_ = nullptr;
+        const bool erfolg = InMenge(konto_, Menge::ERFOLGSKONTEN);
+        if (!KontoblattOeffnen()) return false;
+        if (Aktiv()) {
+            KontoblattKopf();
+            UstSpaltenkopf(erfolg);
+        }
+        ZuegeNullen();
+        zwischenstand_ = {};
+        zwischenstand_.Addieren(Jahreswert(Jahresspalte::AB, konto_));
+        if (!erfolg) AnfangsbestandSchreiben();
+
+        const bool vst = InMenge(konto_, Menge::VORSTEUERKONTO);
+        const bool ust = InMenge(konto_, Menge::UMSATZSTEUERKONTO);
+        bool ok = true;
+        for (Buchungsarten klasse : {Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral}) {
+            KlasseDurchlaufen(klasse, [&](const DirGlied* b) {
+                const int n = Haelfte(b->Datum);
+                if (b->Haben == konto_) return ok = HabenEinordnen(b);
+                if (b->Soll == konto_) return ok = SollEinordnen(b);
+                if (klasse == Buchungsarten::Aufwand) {
+                    const bool gegen = b->AndereMwst ? vst : ust;
+                    if (gegen && Mwstkonto(1, tU::Voll, n) != 0) return true;
+                    if (InMenge(b->Soll, Menge::AUFWANDSKONTEN) && UstAnteilPruefen(b)) return ok = SollEinordnen(b);
+                    if (InMenge(b->Haben, Menge::AUFWANDSKONTEN) && UstAnteilPruefen(b))
+                        return ok = HabenEinordnen(b);
+                } else if (klasse == Buchungsarten::Ertrag) {
+                    const bool gegen = b->AndereMwst ? ust : vst;
+                    if (gegen) return true;
+                    if (InMenge(b->Haben, Menge::ERTRAGSKONTEN) && UstAnteilPruefen(b)) return ok = HabenEinordnen(b);
+                    if (InMenge(b->Soll, Menge::ERTRAGSKONTEN) && UstAnteilPruefen(b)) return ok = SollEinordnen(b);
+                } else {
+                    if (!UstAnteilPruefen(b)) return true;
+                    if (!InMenge(b->Haben, Menge::BESTANDSKONTEN) && !InMenge(b->Soll, Menge::BESTANDSKONTEN))
+                        return true;
+                    std::int32_t stelle = 0;
+                    const bool r = KorrekturbuchungErkennen(b->Text, stelle) ? vst : ust;
+                    if (InMenge(b->Haben, Menge::MWSTKONTEN) && r) return ok = HabenEinordnen(b);
+                    if (InMenge(b->Soll, Menge::MWSTKONTEN) && (!r || Mwstkonto(1, tU::Voll, n) == 0))
+                        return ok = SollEinordnen(b);
+                }
+                return true;
+            });
+            if (!ok) return false;
+        }
+        if (!Drucken([&](int i) { return UstZeileSchreiben(i, erfolg); })) return false;
+        if (!erfolg) {
+            KontoblattAbschluss(true);
+            return true;
+        }
+        // The closing computes the balance and the sets without printing; the two summary
+        // lines still belong into the sheet's own file, which is closed after them.
+        ausgabeGesperrt_ = true;
+        KontoblattAbschluss(false);
+        ausgabeGesperrt_ = false;
+        if (Aktiv()) {
+            double s = Jahreswert(Jahresspalte::SALDO, konto_);
+            std::string marke;
+            if (Ertrag()) {
+                marke = std::string("Abzuführende Umsatzsteuer"_cp);
+                s = -s;
+            } else if (Aufwand()) {
+                marke = "Erstattbare Vorsteuer";
+            }
+            Zeile(Regel(P_ + D_));
+            Zeile(marke + Betragstext(P_ + D_ - static_cast<int>(marke.size()), Gedruckt(s)));
+        }
+        if (Kontoblaetter.KontoblattDatei) AusgabedateiSchliessen();
+        return true;
+    }
+
+    void ErfolgszeileSchreiben(const DirGlied* b) {
+        if (!Aktiv()) return;
+        std::string text = b->Text;
+        if (!InMenge(konto_, Menge::BELEGNUMMERKONTEN)) BelegnummerAbtrennen(text, true);
+        text = KlassenmarkeEinfuegen(std::move(text), b->Buchungsart);
+        std::string g = " " + KontoKurzzeichen(Gegenkonto(b));
+        if (Mwstkonto(0, tU::Voll, Haelfte(b->Datum)) != 0 && b->Mwstart != tU::Null) {
+            if (const char c = MwstKennbuchstabe(b->Mwstart)) g += c;
+        }
+        VorKlammerEinfuegen(text, g);
+        if (P_ >= 1 && text.size() > static_cast<std::size_t>(P_ - 1)) text.resize(static_cast<std::size_t>(P_ - 1));
+        Zeile(text + Betragstext(P_ + D_ - static_cast<int>(text.size()), Gedruckt(betrag_)));
+    }
+
+    bool ErfolgskontoSchreiben() {
+        gegenstand_ = nullptr;
+        ZuegeNullen();
+        const bool aufwand = Aufwand();
+        if (!Kontoblaetter.KontoblattDatei) {
+            if (Aktiv()) Zeile("");
+        } else {
+            std::string name = KontoKurzzeichen(konto_);
+            if (name.size() == 1) name = aufwand ? name + "-" : "-" + name;
+            if (!EigeneDateiOeffnen(name + ".KTO")) return false;
+        }
+        TextlisteSchreiben(Daten3.Kontenanfang[0], false);
+        KontoblattKopf();
+
+        tGenaueSumme summe;
+        bool ok = true;
+        auto buchen = [&](const DirGlied* b) {
+            ErfolgszeileSchreiben(b);
+            summe.Addieren(betrag_);
+            if (b->Soll == konto_) {
+                sollZug_.Addieren(std::fabs(betrag_));
+                Jahreswert(Jahresspalte::SOLLZUG, konto_) = sollZug_.Wert();
+            } else if (b->Haben == konto_) {
+                habenZug_.Addieren(std::fabs(betrag_));
+                Jahreswert(Jahresspalte::HABENZUG, konto_) = habenZug_.Wert();
+            }
+        };
+        KlasseDurchlaufen(aufwand ? Buchungsarten::Aufwand : Buchungsarten::Ertrag, [&](const DirGlied* b) {
+            const double f = MwstFaktor(b->Datum, b->Mwstart);
+            if ((b->Soll == konto_ && aufwand) || (b->Haben == konto_ && !aufwand))
+                betrag_ = NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
+            else if ((b->Haben == konto_ && aufwand) || (b->Soll == konto_ && !aufwand))
+                betrag_ = -NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
+            else
+                return true;
+            if (MwstHilfen.MwstFaktorFehlt) return ok = false;
+            buchen(b);
+            return true;
+        });
+        if (!ok) return false;
+        KlasseDurchlaufen(Buchungsarten::Neutral, [&](const DirGlied* b) {
+            if (b->Soll != konto_ && b->Haben != konto_) return true;
+            const bool negativ = (b->Soll == konto_ && !aufwand) || (b->Haben == konto_ && aufwand);
+            betrag_ = negativ ? -b->Betrag : b->Betrag;
+            buchen(b);
+            return true;
+        });
+        if (Aktiv()) {
+            Zeile(Regel(P_ + D_));
+            Zeile(Betragstext(P_ + D_, Gedruckt(summe.Wert())));
+        }
+        Jahreswert(Jahresspalte::SALDO, konto_) = aufwand ? summe.Wert() : -summe.Wert();
+        if (Kontoblaetter.KontoblattDatei) AusgabedateiSchliessen();
+        return true;
+    }
+};
+
+}  // namespace
+
+void KontoblaetterInitialisieren() {
+    Kontoblaetter = tKontoblaetter{};
+}
+
+const tKontoblattindex& KontoblattindexAktuell() {
+    tKontoblattindex& x = Kontoblaetter.Index;
+    if (!IndexAktuell(x)) IndexBauen(x);
+    return x;
+}
+
+std::string BelegnummerAbtrennen(std::string& text, bool entfernen) {
+    std::string beleg;
+    const std::size_t p = text.find('|');
+    if (p == std::string::npos) return beleg;
+    const std::size_t q = text.find(')');
+    if (q == std::string::npos || q >= p) return beleg;
+    if (p > q + 2) beleg = text.substr(q + 2, p - q - 2);
+    if (!beleg.empty() && beleg[0] == ' ') beleg.erase(0, 1);
+    if (entfernen && p + 1 > q + 2) text.erase(q + 2, p - q - 1);
+    return beleg;
+}
+
+bool KontoSchreiben(bool Umrechnen, const tGegenstand* Blattgegenstand) {
+    const std::int32_t konto = Positionen.AktuellesKonto;
+    const std::uint8_t b = KontoBuchstabe(konto);
+    LogdateiSchreiben("KontoSchreiben " + std::string(1, b ? static_cast<char>(b) : ' ') + Zeitraumtext());
+    bool ergebnis = true;
+    if (KontoindexGueltig(konto) && konto <= Konten.Kontenanzahl) {
+        // The sheet state (entry lists, day indexes) lives on the heap only for this call.
+        auto blatt = std::make_unique<tKontoblatt>(konto, Umrechnen, Blattgegenstand);
+        ergebnis = blatt->Schreiben();
+        if (Konverter.KonverterTabellenliste && AusgabeAktiv()) ZeileSchreiben(".TA");
+        KontoInMengeAufnehmen(konto, Menge::KontenMitKontoblatt);
+    }
+    return ergebnis && !AbbruchMelden();
+}
+
+}  // namespace km
