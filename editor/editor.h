@@ -25,6 +25,31 @@ using tTextblock = std::string;
 
 enum class tScrollbar : std::uint8_t { Horizontal, Vertikal };
 
+// Find options, one bit each.
+using TFindOptions = std::uint8_t;
+inline constexpr TFindOptions foCaseSensitive = 1u << 0;
+inline constexpr TFindOptions foWordsOnly = 1u << 1;
+enum TFindDirection : std::uint8_t { fdForward, fdBackward };
+enum TFindOrigin : std::uint8_t { foEntireScope, foCursor };
+enum TFindScope : std::uint8_t { fsGlobal, fsSelection };
+
+// What the find or the replace dialog last asked for; texts in UTF-8 as typed.
+struct TFindReplace {
+    std::string Suchtext;
+    std::string Ersetzungstext;
+    TFindDirection Richtung = fdForward;
+    TFindOrigin Ursprung = foCursor;
+    TFindScope Bereich = fsGlobal;
+    TFindOptions Optionen = 0;
+    bool Bestaetigen = true;
+    bool AlleErsetzen = false;
+    std::vector<std::string> Suchliste;
+    std::vector<std::string> Ersetzliste;
+};
+
+// The last position at which the pattern occurs (1-based, overlaps count); 0 when none.
+std::int32_t LetztesVorkommen(std::string_view muster, std::string_view text);
+
 class TEditor : public tEditorControl {
 public:
     explicit TEditor(tKomponente* besitzer);
@@ -278,6 +303,22 @@ public:
     // Backup name of a file: name + ".bak" with eoAppendBAK, else the extension replaced.
     std::string BackupnameErmitteln(const std::string& name) const;
 
+    // ---- Search and replace ----
+    bool SuchmaschineAusfuehren(std::string text, TFindDirection richtung, TFindOrigin ursprung, TFindScope bereich,
+                                TFindOptions optionen, TEditorPos& pos);
+    virtual bool TextSuchen(bool ausDialog, std::string text, TFindDirection richtung, TFindOrigin ursprung,
+                            TFindScope bereich, TFindOptions optionen);
+    virtual bool TextErsetzen(std::string suchtext, std::string ersetzung, TFindDirection richtung,
+                              TFindOrigin ursprung, TFindScope bereich, TFindOptions optionen, bool bestaetigen,
+                              bool alle);
+    virtual void WeiterSuchen();
+    virtual void InkrementellSuchen();
+    virtual void SuchtitelSetzen(const std::string& text);
+    std::string SuchtextGross(std::string text) const;
+    char ZeichenGross(char zeichen) const;
+    // Whole-word test of the hit at `position` (1-based): negated when it is inside a word.
+    void GanzesWortPruefen(PLine zeile, std::int32_t& position, std::string_view muster) const;
+
     // ---- Layer hooks with their base answers ----
     virtual bool PixelScrollen() const { return false; }
     virtual bool MausauswahlErlaubt() const { return true; }
@@ -355,6 +396,12 @@ public:
     // Incremental search: the text typed so far and the cursor before each step.
     std::string InkSuchtext;
     std::vector<TEditorPos> InkPositionen;
+    TFindReplace Suchzustand;
+    TFindReplace Ersetzzustand;
+    // The found text (on the line Suchtreffer): first column and the column after it.
+    std::int32_t Fundanfang = 0;
+    std::int32_t Fundende = 0;
+    std::string GemerkterTitel;
     // Set while the view is set up and first shown: repaints wait, siblings are not reached.
     bool Beschaeftigt = false;
     bool NeuzeichnenAusstehend = false;
@@ -397,6 +444,8 @@ protected:
     // Stores a text into a line as the work line would: cut at 255, no trailing blanks.
     void TextInZeileSpeichern(PLine zeile, std::string text);
     // One keystroke map's frame: the prefix joins the code, the table names the command.
+    // A key while incremental search runs; true when it was used up here.
+    bool InkrementelleTaste(tTastencode& code);
     bool TasteUeberKarte(TKeystrokeMap map, tTastencode& code, std::uint32_t& praefix);
     // Breaks the work line at the right margin after a typed character; true when done.
     bool RandUmbruch(std::int32_t rand, bool leerzeichen);

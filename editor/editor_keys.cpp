@@ -31,6 +31,7 @@ void TEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     if (MakroAufzeichnung && Dokument->Makroliste)
         for (std::int32_t i = 0; i < wiederholung; ++i) Dokument->Makroliste->push_back(code + 100000);
     Wiederholung = wiederholung;
+    if (LetzteSuchaktion == faIncSearch && InkrementelleTaste(code)) return;
     if (ShiftMitStrgIgnorieren && code >= 1601 && code <= 1626) code -= 1024;
     bool erledigt = false;
     switch (Dokument->KeystrokeMap) {
@@ -43,6 +44,29 @@ void TEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
         code = 0;
     else
         tEditorControl::TasteGedrueckt(code, wiederholung);
+}
+
+bool TEditor::InkrementelleTaste(tTastencode& code) {
+    if (code == 1024 || code == 2578) {
+        code = 0;
+        return true;
+    }
+    if (code == 8 && !InkPositionen.empty()) {
+        if (!InkSuchtext.empty()) InkSuchtext.pop_back();
+        const TEditorPos zurueck = InkPositionen.back();
+        InkPositionen.pop_back();
+        CursorSetzen(zurueck);
+        InkrementellSuchen();
+        // The step just run pushed the position it started from: that is not a step back.
+        if (!InkPositionen.empty()) InkPositionen.pop_back();
+        AlleAnsichtenNeuZeichnen();
+        code = 0;
+        return true;
+    }
+    LetzteSuchaktion = faNothing;
+    SuchtitelSetzen("");
+    InkSuchtext.clear();
+    return false;
 }
 
 bool TEditor::TasteUeberKarte(TKeystrokeMap map, tTastencode& code, std::uint32_t& praefix) {
@@ -114,6 +138,9 @@ void TEditor::BefehlAusfuehren(const tTastenaktion& aktion) {
             if (BlockendeLesen(pos)) GeheZu(pos);
             break;
         }
+        case B::InkrementellSuchen: InkrementellSuchen(); break;
+        case B::WeiterSuchen: WeiterSuchen(); break;
+        case B::Sichern: Sichern(); break;
         case B::Spaltenblockmodus: AuswahlmodusSetzen(smColumnBlock); break;
         case B::Streamblockmodus: AuswahlmodusSetzen(smNonInclusiveBlock); break;
         default:
@@ -139,6 +166,11 @@ void TEditor::ZeichenEingabe(char& zeichen, std::int32_t wiederholung) {
     }
     if (MakroAufzeichnung && Dokument->Makroliste)
         for (std::int32_t i = 0; i < wiederholung; ++i) Dokument->Makroliste->push_back(ch);
+    if (LetzteSuchaktion == faIncSearch) {
+        if (InkSuchtext.size() < static_cast<std::size_t>(MaxSpalte)) InkSuchtext.push_back(static_cast<char>(ch));
+        InkrementellSuchen();
+        return;
+    }
     if (NurLesenPruefen()) return;
     AutosaveZaehlen();
     bool ganzNeu = false;
