@@ -27,6 +27,12 @@ std::string ZuLangText() {
     return Deutsch() ? std::string("Zeile wäre zu lang"_cp) : std::string("Line would be too long");
 }
 
+std::string NichtGefunden(const std::string& text) {
+    std::string m = Deutsch() ? "Suchstring %s wurde nicht gefunden" : "Search string %s not found";
+    m.replace(m.find("%s"), 2, text);
+    return m + ".";
+}
+
 }  // namespace
 
 std::int32_t LetztesVorkommen(std::string_view muster, std::string_view text) {
@@ -144,12 +150,7 @@ bool TEditor::TextSuchen(bool ausDialog, std::string text, TFindDirection richtu
     }
     TEditorPos pos;
     if (!SuchmaschineAusfuehren(text, richtung, ursprung, bereich, optionen, pos)) {
-        if (LetzteSuchaktion != faIncSearch) {
-            const std::string meldung = Deutsch() ? "Suchstring %s wurde nicht gefunden" : "Search string %s not found";
-            std::string m = meldung;
-            m.replace(m.find("%s"), 2, text);
-            FehlerZeigen(m + ".");
-        }
+        if (LetzteSuchaktion != faIncSearch) FehlerZeigen(NichtGefunden(text));
         LetzteSuchaktion = faFind;
         return false;
     }
@@ -190,11 +191,7 @@ bool TEditor::TextErsetzen(std::string suchtext, std::string ersetzung, TFindDir
     while (weiter && grenze-- > 0) {
         TEditorPos pos;
         if (!SuchmaschineAusfuehren(suchtext, richtung, ursprung, bereich, optionen, pos)) {
-            if (!gefunden) {
-                std::string m = Deutsch() ? "Suchstring %s wurde nicht gefunden" : "Search string %s not found";
-                m.replace(m.find("%s"), 2, suchtext);
-                FehlerZeigen(m + ".");
-            }
+            if (!gefunden) FehlerZeigen(NichtGefunden(suchtext));
             break;
         }
         if (NurLesenPruefen()) return false;
