@@ -1,9 +1,34 @@
 #include "converter/initialisation.h"
 
-#include "converter/converter_settings.h"
+#include "converter/run/messages.h"
+#include "converter/run/run_state.h"
+#include "converter/settings/command_line.h"
+#include "converter/settings/converter_settings.h"
+#include "converter/settings/project_file.h"
+#include "converter/source/file_names.h"
+#include "converter/source/scanner.h"
+#include "converter/source/source_loading.h"
+#include "converter/writers/characters.h"
+#include "converter/writers/fonts.h"
+#include "converter/writers/graphics_files.h"
+#include "converter/writers/pictures.h"
 
 namespace km {
 
-void KonverterbereichInitialisieren() { KonverterEinstellungenInitialisieren(); }
+void KonverterbereichInitialisieren() {
+    KonverterLaufInitialisieren();
+    // The lower-case table first: the settings' word characters and names use it.
+    KonverterSchalterInitialisieren();
+    KonverterEinstellungenInitialisieren();
+    ProjektdateiInitialisieren();
+    KonverterNamenInitialisieren();
+    QuelleInitialisieren();
+    ScannerInitialisieren();
+    KonverterAusgabeInitialisieren();
+    SchriftenInitialisieren();
+    ButtonsInitialisieren();
+    GrafikenInitialisieren();
+    LaufzustandInitialisieren();
+}
 
 }  // namespace km

@@ -147,11 +147,11 @@ bool KorrekturbuchungErkennen(const std::string& text, std::int32_t& position) {
     return gefunden;
 }
 
-void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bool warnen) {
-    std::string& L = Eingabe.Zeile;
-    auto& kp = Kontenpaar;
+namespace {
 
-    // 1. The pair's ':' is the last one that neither starts nor ends the line.
+// Steps 1 and 2: the pair's ':', the last one that neither starts nor ends the line,
+// with the short form ":4400" completed; npos when there is none.
+std::size_t PaarDoppelpunktFinden(std::string& L, bool melden) {
     std::size_t c = std::string::npos;
     for (std::size_t i = L.size() >= 2 ? L.size() - 2 : 0; i >= 1 && i < L.size(); --i) {
         if (L[i] == ':') {
@@ -165,10 +165,8 @@ void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bo
                 1,
                 "X:X Buchungssatz nicht gefunden! X darf entweder ein Zeichen (Buchstabeoder Ziffer) oder "
                 "eine Zahlenfolge von 2 bis 9 Ziffern sein!");
-        return;
+        return c;
     }
-
-    // 2. The short form ":4400".
     if (L[c - 1] == ' ') {
         std::size_t neu = c;
         if (GegenkontoEinsetzen(L, c, neu)) {
@@ -179,36 +177,38 @@ void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bo
                                      "angegeben werden."_cp));
         }
     }
+    return c;
+}
 
-    // 3. The VAT letters.
+// Step 3: the VAT letters after the pair.
+void MwstKennbuchstabenLesen(const std::string& L, std::size_t c, bool melden) {
+    auto& kp = Kontenpaar;
     kp.PaarKennbuchstaben.clear();
-    {
-        std::size_t p = c + 1;
-        while (p < L.size() && L[p] != ' ') ++p;
-        while (p < L.size() && L[p] == ' ') ++p;
-        if (p < L.size() && L[p] != '-' && !IstZiffer(L[p])) {
-            std::size_t e = p;
-            while (e < L.size() && L[e] != ' ') ++e;
-            const std::string buchstaben = L.substr(p, e - p);
-            bool gueltig = true;
-            for (char b : buchstaben)
-                if (!IstMwstKennbuchstabe(b)) gueltig = false;
-            if (gueltig) {
-                kp.PaarKennbuchstaben = buchstaben;
-            } else if (melden) {
-                FehlerMelden(1,
-                             std::string("als Mwst-Kennbuchstaben rechts vom Buchungssatz sind nur folgende "
-                                         "Buchstaben zulässig: bravsohn"_cp));
-            }
-        }
+    std::size_t p = c + 1;
+    while (p < L.size() && L[p] != ' ') ++p;
+    while (p < L.size() && L[p] == ' ') ++p;
+    if (p >= L.size() || L[p] == '-' || IstZiffer(L[p])) return;
+    std::size_t e = p;
+    while (e < L.size() && L[e] != ' ') ++e;
+    const std::string buchstaben = L.substr(p, e - p);
+    bool gueltig = true;
+    for (char b : buchstaben)
+        if (!IstMwstKennbuchstabe(b)) gueltig = false;
+    if (gueltig) {
+        kp.PaarKennbuchstaben = buchstaben;
+    } else if (melden) {
+        FehlerMelden(1,
+                     std::string("als Mwst-Kennbuchstaben rechts vom Buchungssatz sind nur folgende "
+                                 "Buchstaben zulässig: bravsohn"_cp));
     }
+}
 
-    // 4. Where the pair starts.
+// Steps 4 to 6: where the pair starts, and both accounts.
+void PaarkontenLesen(const std::string& L, std::size_t c, bool nurKonten, std::uint8_t& paarposition) {
+    auto& kp = Kontenpaar;
     std::size_t anfang = L.rfind(' ', c - 1);
     anfang = anfang == std::string::npos ? 0 : anfang + 1;
     paarposition = static_cast<std::uint8_t>(std::min<std::size_t>(anfang + 1, 255));
-
-    // 5./6. Both accounts.
     kp.Sollkonto = 0;
     kp.Habenkonto = 0;
     const std::string vorn = L.substr(anfang, c - anfang + 1);
@@ -227,19 +227,13 @@ void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bo
     } else if (!nurKonten) {
         FehlerMelden(1, "Haben-Kontoangabe nicht OK");
     }
-    if (nurKonten) return;
+}
 
-    // 8.
-    if (kp.Sollkonto == 0 || kp.Habenkonto == 0)
-        FehlerMelden(
-            1, kp.Habenkonto != 0 ? "Soll-Bezeichnung gibt es nicht" : "Haben-Bezeichnung gibt es nicht");
-
-    const std::int32_t s = kp.Sollkonto;
-    const std::int32_t h = kp.Habenkonto;
-
-    // 9./10. The default and the letters.
+// Steps 9 and 10: the pair's default VAT kind and the one its letters choose.
+void MwstArtWaehlen(bool warnen) {
+    auto& kp = Kontenpaar;
     std::string meldung;
-    kp.StandardMwstArtDesPaares = StandardMwstArt(s, h, meldung, warnen);
+    kp.StandardMwstArtDesPaares = StandardMwstArt(kp.Sollkonto, kp.Habenkonto, meldung, warnen);
     kp.GewaehlteMwstArt = kp.StandardMwstArtDesPaares;
     kp.KennbuchstabenAnzahl = 0;
     static constexpr std::pair<char, tU> wahl[] = {
@@ -250,7 +244,13 @@ void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bo
             ++kp.KennbuchstabenAnzahl;
         }
     }
+}
 
+// Steps 11 to 13: whether the chosen VAT kind fits the pair.
+void MwstArtPruefen(const std::string& L, bool melden, bool warnen) {
+    auto& kp = Kontenpaar;
+    const std::int32_t s = kp.Sollkonto;
+    const std::int32_t h = kp.Habenkonto;
     const bool mitBuchstaben = !kp.PaarKennbuchstaben.empty();
     const bool sErlaubt = In(s, Menge::ERLAUBTEMWSTKONTEN);
     const bool hErlaubt = In(h, Menge::ERLAUBTEMWSTKONTEN);
@@ -302,6 +302,23 @@ void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bo
                              "!) (Ausrufezeichen) markiert wurde, darf hier keine abweichende Mwst angegeben "
                              "werden.");
     }
+}
+
+}  // namespace
+
+void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bool warnen) {
+    std::string& L = Eingabe.Zeile;
+    const std::size_t c = PaarDoppelpunktFinden(L, melden);
+    if (c == std::string::npos) return;
+    MwstKennbuchstabenLesen(L, c, melden);
+    PaarkontenLesen(L, c, nurKonten, paarposition);
+    if (nurKonten) return;
+    // 8.
+    if (Kontenpaar.Sollkonto == 0 || Kontenpaar.Habenkonto == 0)
+        FehlerMelden(1, Kontenpaar.Habenkonto != 0 ? "Soll-Bezeichnung gibt es nicht"
+                                                   : "Haben-Bezeichnung gibt es nicht");
+    MwstArtWaehlen(warnen);
+    MwstArtPruefen(L, melden, warnen);
 }
 
 }  // namespace km

@@ -47,21 +47,29 @@ class tZeilenfehler {
 };
 
 // The reading state of an input file that a nested file (list, import) interrupts.
+// The files are kept by number: the one read last may be released meanwhile.
 struct tEingabeMerker {
-    tkml* Stapel = Eingabe.Eingabestapel;
-    tkml* Letzte = Eingabe.LetzteEingabe;
-    tkml* Vorherige = Eingabe.VorherigeEingabe;
+    std::uint64_t Stapel = Eingabe.Eingabestapel ? Eingabe.Eingabestapel->Kennung : 0;
+    std::uint64_t Letzte = Eingabe.LetzteEingabe ? Eingabe.LetzteEingabe->Kennung : 0;
+    std::uint64_t Vorherige = Eingabe.VorherigeEingabe ? Eingabe.VorherigeEingabe->Kennung : 0;
     std::string Zeile = Eingabe.Zeile;
     std::int32_t Tiefe = Eingabe.Eingabetiefe;
+
+    // The file read last when the nested file was opened, or the interrupted one when
+    // that is gone.
+    tkml* LetzteDatei() const {
+        tkml* d = EingabedateiSuchen(Letzte);
+        return d ? d : EingabedateiSuchen(Stapel);
+    }
 
     // Closes the nested file and returns to the interrupted one; false when a fatal
     // report has closed every input file meanwhile.
     bool Zurueck(tkml* verschachtelt) const {
         if (Eingabe.Eingabetiefe <= Tiefe) return false;
         if (Eingabe.Eingabestapel == verschachtelt) verschachtelt->Schliessen(true);
-        Eingabe.Eingabestapel = Stapel;
-        Eingabe.LetzteEingabe = Letzte;
-        Eingabe.VorherigeEingabe = Vorherige;
+        Eingabe.Eingabestapel = EingabedateiSuchen(Stapel);
+        Eingabe.LetzteEingabe = LetzteDatei();
+        Eingabe.VorherigeEingabe = EingabedateiSuchen(Vorherige);
         Eingabe.Zeile = Zeile;
         return true;
     }
@@ -96,11 +104,11 @@ bool ImportiereAusfuehren(const std::string& zeile) {
     const tKontenpaar blockpaar = Kontenpaar;
     Buchungsleser.Vorgabedatum.clear();
     tkml* datei =
-        tkml::resetdat(Edtyp::Sonstige, parameter.Dateiname, false, false, false, false, true, false);
+        tkml::resetdat(Edtyp::Sonstige, parameter.Dateiname, {.Optional = true});
     if (datei->NichtGefunden) {
         // reported at the line that names it; the file read before the failed open
         // is not that file when the directive was the last line of an include
-        FehlerMeldenInDatei(merker.Letzte, 1, "Datei " + parameter.Dateiname + " nicht gefunden");
+        FehlerMeldenInDatei(merker.LetzteDatei(), 1, "Datei " + parameter.Dateiname + " nicht gefunden");
         Buchungsleser.EingebundeneDateiFehlt = true;
         merker.Zurueck(datei);
         return true;
@@ -175,9 +183,9 @@ bool StuecklisteAusfuehren(std::string zeile) {
     }
     tEingabeMerker merker;
     Buchungsleser.Vorgabedatum.clear();
-    tkml* datei = tkml::resetdat(ArtStueckliste, dateiname, false, false, false, false, true, false);
+    tkml* datei = tkml::resetdat(ArtStueckliste, dateiname, {.Optional = true});
     if (datei->NichtGefunden) {
-        FehlerMeldenInDatei(merker.Letzte, 1, "Datei " + dateiname + " nicht gefunden");
+        FehlerMeldenInDatei(merker.LetzteDatei(), 1, "Datei " + dateiname + " nicht gefunden");
         Buchungsleser.EingebundeneDateiFehlt = true;
         merker.Zurueck(datei);
         return true;
@@ -295,7 +303,7 @@ bool EineDateiEinlesen(const std::string& dateiname) {
     LogZeileSchreiben("EineDateiEinlesen " + dateiname);
     Eingabe.BuchungsdateienSammeln = true;
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname, false, false, false, true, false, false);
+    tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname, {.OptionalBeiSchalter = true});
     if (datei->NichtGefunden) {
         // a missing file must not silently drop its bookings from the journal
         if (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) datei->Schliessen(true);
@@ -482,6 +490,139 @@ bool DatumsformRichtig(std::string_view wort) {
 
 }  // namespace
 
+namespace {
+
+// Step 4: a document number in front of the date moves behind it ("TT.MM.JJ nr|");
+// without a date after it the line stays as it was. True when there is a number.
+bool BelegnummerVersetzen(std::string& L, tDatumPruefung& pruefung) {
+    if (pruefung.Gueltig() || IstKommentarzeile(L)) return false;
+    const std::size_t blank = L.find(' ');
+    if (blank == std::string::npos) return false;
+    const std::string original = L;
+    std::string nummer = L.substr(0, blank);
+    if (!Buchungsleser.Autorenkennung.empty()) nummer = Buchungsleser.Autorenkennung + "." + nummer;
+    L.erase(0, blank + 1);
+    FuehrendeLeerzeichenEntfernen(L);
+    pruefung = DatumPruefen(L);
+    if (pruefung.Gueltig()) {
+        if (L.size() < 9) L.resize(9, ' ');
+        L.insert(9, nummer + "|");
+    } else {
+        L = original;  // the line as it was
+    }
+    return true;
+}
+
+// Step 5: a line without a valid date books nothing. A comment line draws nothing; a
+// line that begins (after its document number) with something written like a date is
+// a booking with a mistyped date: as a mere warning it would silently leave the
+// journal.
+void KeineBuchungMelden(const std::string& L, bool hatBelegnummer) {
+    if (IstKommentarzeile(L)) return;
+    const std::string_view erstes = ErstesWort(L);
+    const std::string_view zweites = hatBelegnummer ? ErstesWort(std::string_view(L).substr(erstes.size())) : "";
+    for (std::string_view wort : {erstes, zweites}) {
+        if (!DatumGemeint(wort)) continue;
+        if (DatumsformRichtig(wort))
+            FehlerMelden(1, "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07");
+        else
+            FehlerMelden(1, "Falls dies eine Kommentarzeile ist, mit * am Zeilenanfang markieren bzw. "
+                            "Buchungssatz korrigieren");
+        return;
+    }
+    FehlerMelden(2, "Kommentarzeile?: " + L);
+}
+
+// Step 8: successor accounts after a change of the VAT rate within the year.
+void NachfolgekontenEinsetzen(const std::string& L) {
+    if (L.find("(!)") == std::string::npos && NeuesMwstDatumErreicht(Buchungsleser.Buchungsdatum)) {
+        auto nachfolger = [](std::int32_t& konto) {
+            if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Nachfolgekonto.size() &&
+                Konten.Nachfolgekonto[konto] != 0)
+                konto = Konten.Nachfolgekonto[konto];
+        };
+        nachfolger(Kontenpaar.Sollkonto);
+        nachfolger(Kontenpaar.Habenkonto);
+    }
+
+}
+
+// Step 9.4: the item brackets of list accounts.
+void GegenstandsklammernPruefen(const std::string& L, std::int32_t soll, std::int32_t haben) {
+    const std::size_t a = L.find('[');
+    const std::size_t b = L.find(']');
+    const bool liste =
+        KontoInMenge(soll, Menge::LISTENKONTEN) || KontoInMenge(haben, Menge::LISTENKONTEN);
+    if (!liste) {
+        if (a != std::string::npos || b != std::string::npos)
+            FehlerMelden(
+                2,
+                std::string("eckige Klammern nur bei Listenkonten für Gegenstandsbezeichner erlaubt"_cp));
+    } else if ((a == std::string::npos) != (b == std::string::npos)) {
+        FehlerMelden(2, std::string("Gegenstands-Klammer [Gegenstandname] unvollständig"_cp));
+    } else if (a == std::string::npos) {
+        FehlerMelden(2, std::string("Gegenstandsbezeichner fehlt"));
+    } else {
+        const std::string gegenstand = b > a ? L.substr(a + 1, b - a - 1) : std::string();
+        const std::size_t klammeraffe = gegenstand.find('@');
+        const std::size_t doppel = gegenstand.find(':');
+        if (klammeraffe != std::string::npos && doppel != std::string::npos && doppel < klammeraffe)
+            FehlerMelden(1, std::string("Afa-Angaben dürfen immer nur auf der Soll-Seite des "
+                                        "Gegenstandsbezeichners erscheinen."_cp));
+        if (klammeraffe != std::string::npos && !KontoInMenge(soll, Menge::AFALISTENKONTEN))
+            FehlerMelden(1,
+                         std::string("Afa-Angaben dürfen immer nur bei Konten verwendet werden, die im "
+                                     "Kontenplan mit (Afaliste) markiert sind."_cp));
+        if (Daten.GegAusfuehrlich && doppel == std::string::npos &&
+            KontoInMenge(soll, Menge::LISTENKONTEN) && KontoInMenge(haben, Menge::LISTENKONTEN))
+            FehlerMelden(
+                2, std::string("Sowohl Soll- als auch Haben-Konto sind Listenkonten, deshalb müssen 2 "
+                               "Gegenstandsbez. [Geg:Geg] angegeben werden"_cp));
+    }
+}
+
+// Step 9.5: the amount after the last blank at position 10 or later, or the quantity
+// times the list's price; `e` is the 1-based position of that blank.
+double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& e) {
+    e = 9;
+    const std::size_t blank = L.rfind(' ');
+    if (blank != std::string::npos && blank >= 9) e = blank + 1;
+    const std::string betragstext = L.size() > e ? L.substr(e) : std::string();
+    double betrag = 0.0;
+    if (!listenmodus) {
+        BetragUebernehmen(betragstext);
+        betrag = Konten.Betragsvorrat;
+    } else {
+        double menge = 0.0;
+        StueckzahlAuswerten(betragstext, menge, true);
+        betrag = menge * Buchungsleser.Stueckfaktor;
+    }
+    return AufCentRunden(betrag);
+}
+
+// Step 9.7: the booking text: the line cut before the pair (list lines at the amount),
+// without the date; in list mode the list's text in front.
+std::string BuchungstextBilden(const std::string& L, bool listenmodus, std::uint8_t paarposition, std::size_t e,
+                               const std::string& zusatztext) {
+    std::string text;
+    if (!listenmodus) {
+        std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
+        text = L.substr(0, std::min(ende, L.size()));
+        while (text.size() > 9 && text.back() == ' ') text.pop_back();
+    } else {
+        text = L.substr(0, std::min(e - 1, L.size()));
+    }
+    text.erase(0, std::min<std::size_t>(9, text.size()));
+    FuehrendeLeerzeichenEntfernen(text);
+    EndeLeerzeichenEntfernen(text);
+    if (listenmodus && !zusatztext.empty()) text = text.empty() ? zusatztext : zusatztext + " " + text;
+    EndeLeerzeichenEntfernen(text);
+
+    return text;
+}
+
+}  // namespace
+
 bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     tZeilenfehler zeilenfehler;
     std::string& L = Eingabe.Zeile;
@@ -497,44 +638,11 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     }
 
     // document number in front of the date
-    bool hatBelegnummer = false;
-    if (!pruefung.Gueltig() && !IstKommentarzeile(L)) {
-        std::size_t blank = L.find(' ');
-        if (blank != std::string::npos) {
-            const std::string original = L;
-            std::string nummer = L.substr(0, blank);
-            hatBelegnummer = true;
-            if (!leser.Autorenkennung.empty()) nummer = leser.Autorenkennung + "." + nummer;
-            L.erase(0, blank + 1);
-            FuehrendeLeerzeichenEntfernen(L);
-            pruefung = DatumPruefen(L);
-            if (pruefung.Gueltig()) {
-                if (L.size() < 9) L.resize(9, ' ');
-                L.insert(9, nummer + "|");
-            } else {
-                L = original;  // the line as it was
-            }
-        }
-    }
+    const bool hatBelegnummer = BelegnummerVersetzen(L, pruefung);
 
     const bool vonVorgabe = !pruefung.Gueltig() && listenmodus && !leser.Vorgabedatum.empty();
     if (!pruefung.Gueltig() && !vonVorgabe) {
-        if (IstKommentarzeile(L)) return true;
-        // A line that begins (after its document number) with something written like a
-        // date is a booking with a mistyped date: as a mere warning it would silently
-        // leave the journal.
-        const std::string_view erstes = ErstesWort(L);
-        const std::string_view zweites = hatBelegnummer ? ErstesWort(std::string_view(L).substr(erstes.size())) : "";
-        for (std::string_view wort : {erstes, zweites}) {
-            if (!DatumGemeint(wort)) continue;
-            if (DatumsformRichtig(wort))
-                FehlerMelden(1, "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07");
-            else
-                FehlerMelden(1, "Falls dies eine Kommentarzeile ist, mit * am Zeilenanfang markieren bzw. "
-                                "Buchungssatz korrigieren");
-            return true;
-        }
-        FehlerMelden(2, "Kommentarzeile?: " + L);
+        KeineBuchungMelden(L, hatBelegnummer);
         return true;
     }
 
@@ -564,16 +672,7 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
         }
     }
 
-    // successor accounts after a change of the VAT rate within the year
-    if (L.find("(!)") == std::string::npos && NeuesMwstDatumErreicht(leser.Buchungsdatum)) {
-        auto nachfolger = [](std::int32_t& konto) {
-            if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Nachfolgekonto.size() &&
-                Konten.Nachfolgekonto[konto] != 0)
-                konto = Konten.Nachfolgekonto[konto];
-        };
-        nachfolger(Kontenpaar.Sollkonto);
-        nachfolger(Kontenpaar.Habenkonto);
-    }
+    NachfolgekontenEinsetzen(L);
 
     if (zeilenfehler.Gemeldet()) return true;
 
@@ -588,73 +687,16 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     if (!hatBelegnummer && Daten2.BelegnummerVerpflichtend) FehlerMelden(2, "Belegnummer nicht vorhanden.");
     PositionenPruefen(leser.Buchungsdatum, L, soll, haben);
 
-    // item brackets
-    {
-        const std::size_t a = L.find('[');
-        const std::size_t b = L.find(']');
-        const bool liste =
-            KontoInMenge(soll, Menge::LISTENKONTEN) || KontoInMenge(haben, Menge::LISTENKONTEN);
-        if (!liste) {
-            if (a != std::string::npos || b != std::string::npos)
-                FehlerMelden(
-                    2,
-                    std::string("eckige Klammern nur bei Listenkonten für Gegenstandsbezeichner erlaubt"_cp));
-        } else if ((a == std::string::npos) != (b == std::string::npos)) {
-            FehlerMelden(2, std::string("Gegenstands-Klammer [Gegenstandname] unvollständig"_cp));
-        } else if (a == std::string::npos) {
-            FehlerMelden(2, std::string("Gegenstandsbezeichner fehlt"));
-        } else {
-            const std::string gegenstand = b > a ? L.substr(a + 1, b - a - 1) : std::string();
-            const std::size_t klammeraffe = gegenstand.find('@');
-            const std::size_t doppel = gegenstand.find(':');
-            if (klammeraffe != std::string::npos && doppel != std::string::npos && doppel < klammeraffe)
-                FehlerMelden(1, std::string("Afa-Angaben dürfen immer nur auf der Soll-Seite des "
-                                            "Gegenstandsbezeichners erscheinen."_cp));
-            if (klammeraffe != std::string::npos && !KontoInMenge(soll, Menge::AFALISTENKONTEN))
-                FehlerMelden(1,
-                             std::string("Afa-Angaben dürfen immer nur bei Konten verwendet werden, die im "
-                                         "Kontenplan mit (Afaliste) markiert sind."_cp));
-            if (Daten.GegAusfuehrlich && doppel == std::string::npos &&
-                KontoInMenge(soll, Menge::LISTENKONTEN) && KontoInMenge(haben, Menge::LISTENKONTEN))
-                FehlerMelden(
-                    2, std::string("Sowohl Soll- als auch Haben-Konto sind Listenkonten, deshalb müssen 2 "
-                                   "Gegenstandsbez. [Geg:Geg] angegeben werden"_cp));
-        }
-    }
+    GegenstandsklammernPruefen(L, soll, haben);
 
-    // amount
-    std::size_t e = 9;  // 1-based position of the blank before the amount
-    {
-        const std::size_t blank = L.rfind(' ');
-        if (blank != std::string::npos && blank >= 9) e = blank + 1;
-    }
-    const std::string betragstext = L.size() > e ? L.substr(e) : std::string();
-    if (!listenmodus) {
-        BetragUebernehmen(betragstext);
-        leser.Buchungsbetrag = Konten.Betragsvorrat;
-    } else {
-        double menge = 0.0;
-        StueckzahlAuswerten(betragstext, menge, true);
-        leser.Buchungsbetrag = menge * leser.Stueckfaktor;
-    }
-    leser.Buchungsbetrag = AufCentRunden(leser.Buchungsbetrag);
+    std::size_t e = 9;
+    leser.Buchungsbetrag = BuchungsbetragLesen(L, listenmodus, e);
 
     BuchungsartBestimmen(true);
+    // a line with an error is not booked: an unreadable amount would enter as 0
+    if (zeilenfehler.Gemeldet()) return true;
 
-    // booking text
-    std::string text;
-    if (!listenmodus) {
-        std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
-        text = L.substr(0, std::min(ende, L.size()));
-        while (text.size() > 9 && text.back() == ' ') text.pop_back();
-    } else {
-        text = L.substr(0, std::min(e - 1, L.size()));
-    }
-    text.erase(0, std::min<std::size_t>(9, text.size()));
-    FuehrendeLeerzeichenEntfernen(text);
-    EndeLeerzeichenEntfernen(text);
-    if (listenmodus && !zusatztext.empty()) text = text.empty() ? zusatztext : zusatztext + " " + text;
-    EndeLeerzeichenEntfernen(text);
+    const std::string text = BuchungstextBilden(L, listenmodus, paarposition, e, zusatztext);
 
     if (!BuchungSpeichern(leser.Buchungsdatum, soll, haben, Kontenpaar.PaarKennbuchstaben,
                           leser.Buchungsbetrag, leser.Buchungsart, text))
@@ -693,7 +735,7 @@ bool EineDateiEinlesenJoker(const std::string& dateiname, bool kopieren) {
 bool BuchungssatzdateiUmschreiben(const std::string& dateiname) {
     std::vector<std::string> zeilen;
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname, false, false, false, false, false, false);
+    tkml* datei = tkml::resetdat(Edtyp::Buchungsdatei, dateiname);
     while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
         ZeileLesen(Eingabe.Eingabestapel);
         if (EingabeAbbruchPruefen()) return false;
@@ -709,13 +751,13 @@ bool BuchungssatzdateiUmschreiben(const std::string& dateiname) {
             ? dateiname
             : EndungErsetzen(dateiname, "TXT");
     ZeileMelden("Es wird eine Datei " + ziel + " neu angelegt.", false);
-    tErsatzdatei aus;
-    if (!aus.Oeffnen(Bildschirm ? Bildschirm->BenutzerdatenPfad(ziel, true) : ziel)) {
+    tAtomareDatei aus;
+    if (!ErsatzdateiOeffnen(aus, Bildschirm ? Bildschirm->BenutzerdatenPfad(ziel, true) : ziel)) {
         ZeileMelden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
         return false;
     }
-    for (const auto& z : zeilen) aus.Zeile(z);
-    if (!aus.Schliessen() || !aus.Einsetzen()) {
+    for (const auto& z : zeilen) JournalzeileSchreiben(aus, z);
+    if (!aus.Fertigstellen()) {
         ZeileMelden("Ausgabedatei " + ziel + " konnte nicht geschrieben werden", true);
         return false;
     }

@@ -596,10 +596,6 @@ void FehlerMelden(std::uint8_t schwere, const std::string& meldung) {
     FehlerMeldenInDatei(Eingabe.LetzteEingabe, schwere, meldung);
 }
 
-void FehlerMeldenElterndatei(const std::string& meldung) {
-    FehlerMeldenInDatei(Eingabe.VorherigeEingabe, 1, meldung);
-}
-
 bool AbbruchMelden() {
     if (Konten.FehlerGemeldet && Bildschirm) Bildschirm->ZeileZeigen("Abbruch", false);
     return Konten.FehlerGemeldet;

@@ -344,7 +344,6 @@ void HeapmengenFreigeben(tGruppentyp art);
 // --- errors ---
 class tkml;
 void FehlerMelden(std::uint8_t schwere, const std::string& meldung);
-void FehlerMeldenElterndatei(const std::string& meldung);
 void FehlerMeldenInDatei(tkml* datei, std::uint8_t schwere, const std::string& meldung);
 bool AbbruchMelden();
 void LeseartZuruecksetzen();

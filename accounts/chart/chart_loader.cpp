@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "base/text/amounts.h"
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/chart_file.h"
 #include "accounts/year/periods.h"
@@ -49,17 +50,6 @@ bool ByteLesen(const std::string& text, std::uint8_t& wert) {
     std::int32_t w = 0;
     if (!GanzzahlLesen(text, w) || w < 0 || w > 255) return false;
     wert = static_cast<std::uint8_t>(w);
-    return true;
-}
-
-bool KommazahlLesen(std::string t, double& wert) {
-    std::replace(t.begin(), t.end(), ',', '.');
-    t = OhneRandblanks(t);
-    if (t.empty()) return false;
-    double w = 0.0;
-    auto [ende, fehler] = std::from_chars(t.data(), t.data() + t.size(), w);
-    if (fehler != std::errc() || ende != t.data() + t.size()) return false;
-    wert = w;
     return true;
 }
 
@@ -446,20 +436,10 @@ constexpr tAutoMarker AbDemStichtag[] = {
     {tKK::kkAutoVstN, 1, tU::Voll, 1},     {tKK::kkAutoUstN, 0, tU::Voll, 1}};
 
 // Registers one account line; false only after the fatal report.
-bool KontozeileVerarbeiten(const std::string& zeile) {
+// The VAT markers of the account line and the sets they put the account in.
+void KontoMwstEintragen(std::int32_t i, std::uint8_t g) {
     auto& L = Kontenladen;
-    const std::uint8_t g = L.Kopfcode;
-    const std::int32_t i = L.Registriert + 1;
-    if (i >= Konten.Tabellenlaenge) {
-        // The file changed between the two passes; the tables hold no further account.
-        FehlerMelden(
-            1, "Der Kontenplan wurde während des Einlesens verändert; das Konto wird übergangen."_cp.data());
-        return true;
-    }
-    if (!KontozeileZerlegen(zeile)) return true;
     const tKontozeile& k = Kontozeile;
-    const auto ui = static_cast<std::size_t>(i);
-
     if (k.Mwstart != tU::Verboten && g != 1 && g != 2 && g != 4 && g != 7 && !L.Mwst)
         FehlerMelden(1,
                      "Standardwert für Mwst. darf nur bei Aufwandskonten, Ertragskonten, Anlagekonten und "
@@ -490,7 +470,12 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
             break;
     }
     if (k.Zwingend) MengeAufnehmen(i, Menge::RIGIDEMWSTKONTEN);
+}
 
+// A twin account (N) after an account marked (A) replaces it from the new VAT date on.
+void ZwillingskontoEintragen(std::int32_t i) {
+    auto& L = Kontenladen;
+    const tKontozeile& k = Kontozeile;
     if (L.VorigesKontoAlt && KontoindexGueltig(L.VorigesKonto)) {
         Konten.Nachfolgekonto[static_cast<std::size_t>(L.VorigesKonto)] = i;
         if (!k.NeuZwilling)
@@ -503,7 +488,13 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
                      "Es wurde ein Zwillingskonto (N) definiert, ohne dass das vorangegangene Konto mit (A) "
                      "markiert wurde.");
     }
+}
 
+// The account letter, number and explanation.
+void KontonamenEintragen(std::int32_t i) {
+    auto& L = Kontenladen;
+    const tKontozeile& k = Kontozeile;
+    const auto ui = static_cast<std::size_t>(i);
     if (k.Buchstabe != 0) {
         if (Konten.Buchstabenkonto[k.Buchstabe] == 0) {
             Konten.Buchstabenkonto[k.Buchstabe] = i;
@@ -518,7 +509,13 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
     Konten.Erklaerungen[ui] = k.Text;
     NummerEintragen(i, k.Nummer);
     L.LaengsteNummer = std::max(L.LaengsteNummer, k.Nummer.size());
+}
 
+// The sides, list kinds and markers of the account line.
+void KontoartenEintragen(std::int32_t i) {
+    auto& L = Kontenladen;
+    const tKontozeile& k = Kontozeile;
+    const auto ui = static_cast<std::size_t>(i);
     LongsetEntfernen(Konten.Kontenmengen[Menge::Sollseite], i);
     LongsetEntfernen(Konten.Kontenmengen[Menge::Habenseite], i);
     if (k.Seite == 1) MengeAufnehmen(i, Menge::Sollseite);
@@ -551,7 +548,11 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
         else
             MengeAufnehmen(i, Menge::ERLAUBTEMWSTKONTEN);
     }
+}
 
+// The additional groups in brackets.
+void KlammergruppenEintragen(std::int32_t i) {
+    const tKontozeile& k = Kontozeile;
     if (!k.Klammergruppen.empty()) {
         std::size_t anfang = 0;
         for (;;) {
@@ -570,7 +571,12 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
             anfang = ende + 1;
         }
     }
+}
 
+// The automatic accounts (VAT, profit and loss, counter account); false after a fatal report.
+bool AutomatikkontenEintragen(std::int32_t i, std::uint8_t g) {
+    auto& L = Kontenladen;
+    const tKontozeile& k = Kontozeile;
     bool automatisch = false;
     for (const auto* tabelle : {std::begin(VorDemStichtag), std::begin(AbDemStichtag)}) {
         for (int n = 0; n < 8; ++n) {
@@ -649,7 +655,12 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
             return false;
         }
     }
+    return true;
+}
 
+// The account group and the open subgroups.
+void GruppenEintragen(std::int32_t i, std::uint8_t g) {
+    auto& L = Kontenladen;
     MengeAufnehmen(i, g);
 
     const std::int32_t offen = std::min(L.Ebene, MaxUntergruppenebenen);
@@ -662,6 +673,29 @@ bool KontozeileVerarbeiten(const std::string& zeile) {
             h->Gruppen.set(g);
         }
     }
+}
+
+bool KontozeileVerarbeiten(const std::string& zeile) {
+    auto& L = Kontenladen;
+    const std::uint8_t g = L.Kopfcode;
+    const std::int32_t i = L.Registriert + 1;
+    if (i >= Konten.Tabellenlaenge) {
+        // The file changed between the two passes; the tables hold no further account.
+        FehlerMelden(
+            1, "Der Kontenplan wurde während des Einlesens verändert; das Konto wird übergangen."_cp.data());
+        return true;
+    }
+    if (!KontozeileZerlegen(zeile)) return true;
+    const tKontozeile& k = Kontozeile;
+    const auto ui = static_cast<std::size_t>(i);
+
+    KontoMwstEintragen(i, g);
+    ZwillingskontoEintragen(i);
+    KontonamenEintragen(i);
+    KontoartenEintragen(i);
+    KlammergruppenEintragen(i);
+    if (!AutomatikkontenEintragen(i, g)) return false;
+    GruppenEintragen(i, g);
 
     if (tkml* d = Eingabe.LetzteEingabe) {
         if (L.AktuelleKontenplandatei < 0 ||
@@ -773,7 +807,7 @@ struct tLadeklammer {
 };
 
 tkml* KontplanOeffnen() {
-    tkml* d = tkml::resetdat(Edtyp::Kontenplan, "KONTPLAN", true, true, false, false, false, false);
+    tkml* d = tkml::resetdat(Edtyp::Kontenplan, "KONTPLAN", {.Aufwaerts = true, .ImJahresverzeichnis = true});
     if (EingabeAbbruchPruefen() || !d || d->NichtGefunden) {
         if (d && Eingabe.Eingabestapel == d) d->Schliessen(true);
         return nullptr;
@@ -790,26 +824,13 @@ void KontenladenInitialisieren() {
 // ---------------------------------------------------------------------------------
 // KontenLaden
 
-bool KontenLaden() {
-    auto& L = Kontenladen;
-    tLadeklammer klammer;
-    Konten.Leseart.Kontenplan = true;
-    L.ErsteStellenzeile = true;
-    L.BuchungsanzahlenGueltig = false;
-    Finalisieren();
-    LogZeileSchreiben("KontenLaden Anfang");
-    std::int32_t anzahl = 0;
-    L.GbtVorlage = tKontoGBT{};
-    L.GbtTexte = tKontoStGBT{};
-    L.GbtAnzahl = 0;
-    L.MwstZeile = 0;
-    L.ZeitraumZeile = 0;
-    L.Mwst = false;
-    Eingabe.LeseMelden = false;
-    Protokoll.ProtokollAktiv = false;
-    LogZeileSchreiben("KONTPLAN öffnen 1"_cp.data());
+namespace {
 
-    // First pass: count the accounts, read the protocol settings.
+// First pass: counts the accounts and reads the protocol settings. `bedingungen` gets
+// the condition variables as they were before it, for the second pass.
+bool KontplanZaehlen(const tLadeklammer& klammer, std::int32_t& anzahl, tWoerterListeIf& bedingungenVorher) {
+    auto& L = Kontenladen;
+    anzahl = 0;
     tkml* d = KontplanOeffnen();
     if (!d) return false;
     if (!d->Warnung.empty()) Fehlerzeile(d->Warnung);
@@ -821,7 +842,7 @@ bool KontenLaden() {
     }
     // The second pass starts from the same condition variables as this one, so both
     // take the same conditional sections.
-    const tWoerterListeIf bedingungenVorher = Bedingungen.Bedingungsvariablen;
+    bedingungenVorher = Bedingungen.Bedingungsvariablen;
     tIfRec rec;
     IfStatusZuruecksetzen(rec);
     std::uint8_t code = 255;
@@ -859,11 +880,14 @@ bool KontenLaden() {
     Eingabe.LeseMelden = true;
     Protokoll.ProtokollAktiv = klammer.protokollVorher;
 
-    Initialisieren(anzahl + 1);
-    Konten.Buchstabenkonto.fill(0);
+    return true;
+}
 
-    // Second pass: register the accounts.
-    d = KontplanOeffnen();
+// Second pass: registers the accounts and applies the settings lines.
+bool KontplanRegistrieren(const tWoerterListeIf& bedingungenVorher) {
+    auto& L = Kontenladen;
+    tIfRec rec;
+    tkml* d = KontplanOeffnen();
     if (!d) return false;
     L.Sollte = 0;
     L.Belegnummer = false;
@@ -915,8 +939,12 @@ bool KontenLaden() {
     IfSchachtelungPruefen(rec);
     if (Bedingungen.IfFehler) Fehlerzeile("Kontenplan: " + Bedingungen.IfFehlertextDeutsch);
 
-    L.KontenplanGeladen = true;
+    return true;
+}
 
+// The lines every chart must have, and the closing checks of what was loaded.
+void KontplanPruefen() {
+    auto& L = Kontenladen;
     struct tPflicht {
         std::uint8_t code;
         std::string_view name;
@@ -964,27 +992,29 @@ bool KontenLaden() {
             "Kontenplan mit (r) markieren, da das Hakerl dem Setzen aller Konten mit (r) entspricht!"_cp
                 .data());
 
-    Konten.Kontenanzahl = L.Registriert;
-    Zeile("Anzahl Konten: " + std::to_string(Konten.Kontenanzahl));
+}
 
-    {
-        auto& m = Konten.Kontenmengen;
-        auto vereinigen = [&](int ziel, std::initializer_list<int> quellen) {
-            for (int q : quellen)
-                LongsetVereinigen(m[static_cast<std::size_t>(ziel)], m[static_cast<std::size_t>(q)]);
-        };
-        vereinigen(Menge::UMLAUFVERBINDKONTEN, {4, 5, 6});
-        vereinigen(Menge::BESTANDSKONTEN, {18, 7, 8, 12});
-        vereinigen(Menge::ERFOLGSKONTEN, {1, 2});
-        vereinigen(Menge::KONTEN, {11, 3});
-        vereinigen(Menge::MWSTKONTEN, {9, 10, 14, 52});
-        vereinigen(Menge::ERLAUBTEMWSTKONTEN, {11, 7});
-        vereinigen(Menge::SONDERKONTEN, {13, 16});
-        vereinigen(Menge::KONTEN, {46});
-        LongsetFuellen(m[Menge::BEBUCHTEKONTEN]);
-        LongsetFuellen(m[Menge::NEUBEBUCHTEKONTEN]);
-    }
+// The predefined sets made of others.
+void AbgeleiteteKontenmengenBilden() {
+    auto& m = Konten.Kontenmengen;
+    auto vereinigen = [&](int ziel, std::initializer_list<int> quellen) {
+        for (int q : quellen)
+            LongsetVereinigen(m[static_cast<std::size_t>(ziel)], m[static_cast<std::size_t>(q)]);
+    };
+    vereinigen(Menge::UMLAUFVERBINDKONTEN, {4, 5, 6});
+    vereinigen(Menge::BESTANDSKONTEN, {18, 7, 8, 12});
+    vereinigen(Menge::ERFOLGSKONTEN, {1, 2});
+    vereinigen(Menge::KONTEN, {11, 3});
+    vereinigen(Menge::MWSTKONTEN, {9, 10, 14, 52});
+    vereinigen(Menge::ERLAUBTEMWSTKONTEN, {11, 7});
+    vereinigen(Menge::SONDERKONTEN, {13, 16});
+    vereinigen(Menge::KONTEN, {46});
+    LongsetFuellen(m[Menge::BEBUCHTEKONTEN]);
+    LongsetFuellen(m[Menge::NEUBEBUCHTEKONTEN]);
+}
 
+// The account sets of the item-booking types, from the texts the lines gave.
+void BuchungstypmengenBilden() {
     for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
         const auto ui = static_cast<std::size_t>(i);
         tKontoGBT* gbt = Konten.Buchungstypen[ui].get();
@@ -1005,6 +1035,50 @@ bool KontenLaden() {
         }
         Konten.Buchungstyptexte[ui].reset();
     }
+
+}
+
+}  // namespace
+
+bool KontenLaden() {
+    auto& L = Kontenladen;
+    tLadeklammer klammer;
+    Konten.Leseart.Kontenplan = true;
+    L.ErsteStellenzeile = true;
+    L.BuchungsanzahlenGueltig = false;
+    Finalisieren();
+    LogZeileSchreiben("KontenLaden Anfang");
+    L.GbtVorlage = tKontoGBT{};
+    L.GbtTexte = tKontoStGBT{};
+    L.GbtAnzahl = 0;
+    L.MwstZeile = 0;
+    L.ZeitraumZeile = 0;
+    L.Mwst = false;
+    Eingabe.LeseMelden = false;
+    Protokoll.ProtokollAktiv = false;
+    LogZeileSchreiben("KONTPLAN öffnen 1"_cp.data());
+
+    // First pass: count the accounts, read the protocol settings.
+    std::int32_t anzahl = 0;
+    tWoerterListeIf bedingungenVorher;
+    if (!KontplanZaehlen(klammer, anzahl, bedingungenVorher)) return false;
+
+    Initialisieren(anzahl + 1);
+    Konten.Buchstabenkonto.fill(0);
+
+    // Second pass: register the accounts.
+    if (!KontplanRegistrieren(bedingungenVorher)) return false;
+
+    L.KontenplanGeladen = true;
+
+    KontplanPruefen();
+
+    Konten.Kontenanzahl = L.Registriert;
+    Zeile("Anzahl Konten: " + std::to_string(Konten.Kontenanzahl));
+
+    AbgeleiteteKontenmengenBilden();
+
+    BuchungstypmengenBilden();
 
     if (Konten.Automatikkonten[4] == 0) Zeile("Es wurde nicht für Mehrwertsteuer optiert."_cp.data());
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/text/amounts.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/journal/journal.h"
 #include "accounts/year/periods.h"
@@ -258,12 +259,8 @@ void GegenstandMengeAbtrennen(std::string& Text, std::string& Mengentext, double
     if (blank == std::string::npos || Text.empty() || !IstZiffer(Text.front())) return;
     Mengentext = Text.substr(0, blank);
     Text.erase(0, blank + 1);
-    std::string zahl = Mengentext;
-    for (char& c : zahl)
-        if (c == ',') c = '.';
     double wert = 0.0;
-    auto [ende, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert);
-    if (fehler != std::errc{} || ende != zahl.data() + zahl.size() || !std::isfinite(wert)) {
+    if (!KommazahlLesen(Mengentext, wert)) {
         Menge = 1.0;
         if (Melden) FehlerMelden(1, std::string("Anzahl beim Gegenstandsbezeichner nicht OK"_cp));
         return;

@@ -109,7 +109,9 @@ tkml* Oeffnen(tEditortyp art, const std::string& name, bool aufwaerts, bool opti
               bool optional, bool ohneJahrespfad, bool& gestoppt) {
     gestoppt = false;
     tkml* d =
-        tkml::resetdat(art, name, aufwaerts, false, false, optionalBeiSchalter, optional, ohneJahrespfad);
+        tkml::resetdat(art, name,
+                       {.Aufwaerts = aufwaerts, .OptionalBeiSchalter = optionalBeiSchalter, .Optional = optional,
+                        .OhneJahrespfad = ohneJahrespfad});
     if (EingabeAbbruchPruefen()) {
         gestoppt = true;
         return nullptr;

@@ -116,6 +116,11 @@ void AneListenAltesJahrMerken() {
 
 bool ANEladen() {
     LogZeileSchreiben("ANEladen");
+    // only committed files are read
+    if (!JournalcommitAbschliessen()) {
+        Konten.FehlerGemeldet = true;
+        return false;
+    }
     auto& j = Journaldaten;
     auto& mengen = Konten.Kontenmengen;
     if (Journaldateien.Nachladezaehler == 0)
@@ -135,7 +140,14 @@ bool ANEladen() {
         const int k = KlasseIndex(klasse);
         const std::int32_t tiefe = Eingabe.Eingabetiefe;
         tkml* datei = tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, Journaldateien.Nachladezaehler),
-                                     false, false, true, false, false, false);
+                                     {.MitAusgabepfad = true});
+        if (datei->Fatal) {
+            // the input reader has reported the missing file; a partial journal would
+            // give every balance without that class's bookings
+            AlleEingabedateienSchliessen();
+            Konten.FehlerGemeldet = true;
+            return false;
+        }
         while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
             ZeileLesen(Eingabe.Eingabestapel);
             if (EingabeAbbruchPruefen()) return false;

@@ -13,11 +13,13 @@
 #include <fstream>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/year/periods.h"
 #include "base/text/amounts.h"
+#include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 #include "base/settings/firm_settings.h"
@@ -60,7 +62,7 @@ std::string HistorieZielname() {
 // highest number of its class is no longer in the journal, and without this look the
 // next new booking would get its number again.
 void HoechsteLaufnummernAusHistorie() {
-    std::ifstream ein(HistorieZielname(), std::ios::binary);
+    std::ifstream ein(DateinameWieAufPlatteUtf8(HistorieZielname()), std::ios::binary);
     if (!ein) return;
     std::string zeile;
     while (std::getline(ein, zeile)) {
@@ -122,84 +124,25 @@ void InHashkette(int klasse, std::int32_t index) {
 
 }  // namespace
 
-bool tErsatzdatei::Oeffnen(const std::string& ziel) {
-    Ziel = ziel;
+bool ErsatzdateiOeffnen(tAtomareDatei& datei, const std::string& name) {
+    // The name as the readers find it: an existing file in any case, umlauts in UTF-8.
+    const std::string utf8 = DateinameWieAufPlatteUtf8(name);
+    const std::string verzeichnis = VerzeichnisVon(utf8);
     std::error_code ec;
-    auto verzeichnis = std::filesystem::path(ziel).parent_path();
     if (!verzeichnis.empty()) std::filesystem::create_directories(verzeichnis, ec);
-    Temp = ziel + ".~" + std::to_string(::getpid()) + ".tmp";
-    datei_ = std::fopen(Temp.c_str(), "wb");
-    ok_ = datei_ != nullptr;
-    if (!ok_) Temp.clear();
-    return ok_;
+    return datei.Oeffnen(utf8);
 }
 
-void tErsatzdatei::Zeile(const std::string& text) {
-    if (!datei_) return;
+void JournalzeileSchreiben(tAtomareDatei& datei, const std::string& text) {
     if (Daten2.WinTrotzdemIBM) {
         std::string umgesetzt = text;
         for (auto& c : umgesetzt)
             c = static_cast<char>(Eingabe.AusgabeTabelle[static_cast<unsigned char>(c)]);
-        Schreiben(umgesetzt);
+        datei.Schreiben(umgesetzt);
     } else {
-        Schreiben(text);
+        datei.Schreiben(text);
     }
-    Schreiben("\r\n");
-}
-
-void tErsatzdatei::Kopieren(const std::string& quelle) {
-    if (!datei_) return;
-    std::FILE* ein = std::fopen(quelle.c_str(), "rb");
-    if (!ein) {
-        ok_ = false;
-        return;
-    }
-    char puffer[65536];
-    std::size_t n;
-    while ((n = std::fread(puffer, 1, sizeof puffer, ein)) > 0) {
-        if (std::fwrite(puffer, 1, n, datei_) != n) ok_ = false;
-    }
-    if (std::ferror(ein)) ok_ = false;
-    std::fclose(ein);
-}
-
-bool tErsatzdatei::Schliessen() {
-    if (datei_) {
-        if (std::fflush(datei_) != 0) ok_ = false;
-        if (std::ferror(datei_)) ok_ = false;
-        if (std::fclose(datei_) != 0) ok_ = false;
-        datei_ = nullptr;
-    }
-    return ok_;
-}
-
-bool tErsatzdatei::Einsetzen() {
-    if (Temp.empty() || datei_) return false;
-    std::error_code ec;
-    std::filesystem::rename(Temp, Ziel, ec);
-    if (ec) return false;
-    Temp.clear();
-    return true;
-}
-
-void tErsatzdatei::Verwerfen() {
-    if (datei_) {
-        std::fclose(datei_);
-        datei_ = nullptr;
-    }
-    if (!Temp.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(Temp, ec);
-        Temp.clear();
-    }
-}
-
-tErsatzdatei::~tErsatzdatei() {
-    Verwerfen();
-}
-
-void tErsatzdatei::Schreiben(const std::string& s) {
-    if (std::fwrite(s.data(), 1, s.size(), datei_) != s.size()) ok_ = false;
+    datei.Schreiben("\r\n");
 }
 
 std::size_t tBuchungsschluesselHash::operator()(const tBuchungsschluessel& s) const noexcept {
@@ -216,6 +159,7 @@ std::size_t tBuchungsschluesselHash::operator()(const tBuchungsschluessel& s) co
 void JournalspeicherInitialisieren() {
     SpeicherLeeren();
     Journaldateien = tJournaldateien{};
+    Journalcommit = tJournalcommit{};
 }
 
 namespace {
@@ -335,21 +279,32 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     while (!t.empty() && t.back() == ' ') t.pop_back();
     const std::int64_t cent = BetragInCent(betrag);
     auto& liste = Buchungsspeicher.Klassenlisten[k];
+    // Equal bookings are matched by count: each booking confirms at most one equal old
+    // booking that is not confirmed yet, so a line that stands twice keeps both of its
+    // bookings from run to run. A repeated line is named in every run, in case it was
+    // typed twice by mistake.
     tBuchungsschluessel s{static_cast<std::uint8_t>(k), datum, soll, haben, cent};
+    std::int32_t unbestaetigt = -1;
+    bool wiederholt = false;
     auto it = Buchungsspeicher.Buchungshash.find(s);
     if (it != Buchungsspeicher.Buchungshash.end()) {
-        for (std::int32_t i = it->second.Anfang; i >= 0 && i < static_cast<std::int32_t>(liste.size());
-             i = liste[i].NaechsterImHash) {
-            DirGlied1& alt = liste[i];
-            if (alt.Kennbuchstaben == buchstaben && TextOhneFuehrendeLeerzeichen(alt.Text) == t) {
-                if (alt.Zustand == ZustandBestaetigt)
-                    FehlerMelden(
-                        2,
-                        std::string("Buchungssatz kommt hier ein zweites Mal vor, dieser wird ignoriert"_cp));
-                alt.Zustand = ZustandBestaetigt;
-                return true;
+        const auto anzahl = static_cast<std::int32_t>(liste.size());
+        std::int32_t schutz = anzahl;
+        for (std::int32_t i = it->second.Anfang; i >= 0 && i < anzahl && schutz-- > 0; i = liste[i].NaechsterImHash) {
+            const DirGlied1& gleich = liste[i];
+            if (gleich.Kennbuchstaben != buchstaben || TextOhneFuehrendeLeerzeichen(gleich.Text) != t) continue;
+            if (gleich.Zustand == ZustandAlt) {
+                if (unbestaetigt < 0) unbestaetigt = i;
+            } else {
+                wiederholt = true;
             }
         }
+    }
+    if (wiederholt)
+        FehlerMelden(2, std::string("Buchungssatz kommt hier ein weiteres Mal vor und wird ebenfalls gebucht"_cp));
+    if (unbestaetigt >= 0) {
+        liste[unbestaetigt].Zustand = ZustandBestaetigt;
+        return true;
     }
     DirGlied1 neu;
     neu.Datum = datum;
@@ -360,6 +315,8 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     neu.Text = std::move(t);
     neu.Zustand = ZustandNeu;
     liste.push_back(std::move(neu));
+    // a second equal line of this run finds it as repeated
+    InHashkette(k, static_cast<std::int32_t>(liste.size() - 1));
     return true;
 }
 
@@ -370,7 +327,7 @@ bool AlteAneEinlesen() {
         const int k = KlasseIndex(klasse);
         const std::int32_t tiefe = Eingabe.Eingabetiefe;
         tkml* datei =
-            tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, 0), false, false, true, false, true, false);
+            tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, 0), {.MitAusgabepfad = true, .Optional = true});
         while (Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
             ZeileLesen(Eingabe.Eingabestapel);
             if (EingabeAbbruchPruefen()) return false;
@@ -438,50 +395,60 @@ bool AlteAneEinlesen() {
 
 namespace {
 
+// Copies the existing history in front of what this run adds.
+bool HistorieKopieren(tAtomareDatei& datei, const std::string& utf8Quelle) {
+    std::FILE* ein = std::fopen(utf8Quelle.c_str(), "rbe");
+    if (!ein) return false;
+    char puffer[65536];
+    std::size_t n;
+    while ((n = std::fread(puffer, 1, sizeof puffer, ein)) > 0) datei.Schreiben(std::string_view(puffer, n));
+    const bool ok = !std::ferror(ein);
+    std::fclose(ein);
+    return ok;
+}
+
 // Opens the history, writes header and separator in front of the lines of this run.
-bool HistorieOeffnen(tErsatzdatei& datei) {
+bool HistorieOeffnen(tAtomareDatei& datei) {
     const std::string ziel = HistorieZielname();
+    const std::string utf8 = DateinameWieAufPlatteUtf8(ziel);
     const tZeitpunkt jetzt = JetztLesen();
-    std::error_code ec;
-    const bool vorhanden = std::filesystem::exists(ziel, ec);
+    struct stat st {};
+    const bool vorhanden = ::stat(utf8.c_str(), &st) == 0;
     bool heute = false;
     if (vorhanden) {
-        struct stat st {};
-        if (::stat(ziel.c_str(), &st) == 0) {
-            std::tm tm{};
-            std::time_t t = st.st_mtime;
-            if (::localtime_r(&t, &tm)) {
-                heute = tm.tm_year + 1900 == jetzt.Jahr && tm.tm_mon + 1 == jetzt.Monat &&
-                        tm.tm_mday == jetzt.Tag;
-            }
+        std::tm tm{};
+        std::time_t t = st.st_mtime;
+        if (::localtime_r(&t, &tm)) {
+            heute = tm.tm_year + 1900 == jetzt.Jahr && tm.tm_mon + 1 == jetzt.Monat && tm.tm_mday == jetzt.Tag;
         }
     }
-    if (!datei.Oeffnen(ziel)) {
+    if (!ErsatzdateiOeffnen(datei, ziel) || (vorhanden && !HistorieKopieren(datei, utf8))) {
+        datei.Verwerfen();
         ZeileMelden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
         return false;
     }
-    if (vorhanden) {
-        datei.Kopieren(ziel);
-    } else {
-        datei.Zeile("Datei " + BuchhistDateiname() +
-                    std::string(": Historie der Buchungssätze des Jahres "_cp) + Zeitraeume.BuchungsjahrText +
-                    ", Programm " + (Bildschirm ? Bildschirm->AneZiffer : std::string()));
-        datei.Zeile("+! bedeutet ein neu eingegebener Buchungssatz");
-        datei.Zeile(std::string("-! bedeutet ein gelöschter Buchungsatz"_cp));
+    if (!vorhanden) {
+        JournalzeileSchreiben(datei, "Datei " + BuchhistDateiname() +
+                                         std::string(": Historie der Buchungssätze des Jahres "_cp) +
+                                         Zeitraeume.BuchungsjahrText + ", Programm " +
+                                         (Bildschirm ? Bildschirm->AneZiffer : std::string()));
+        JournalzeileSchreiben(datei, "+! bedeutet ein neu eingegebener Buchungssatz");
+        JournalzeileSchreiben(datei, std::string("-! bedeutet ein gelöschter Buchungsatz"_cp));
     }
     const std::string uhrzeit = Zweistellig(jetzt.Stunde) + ":" + Zweistellig(jetzt.Minute);
     if (!vorhanden || !heute) {
-        datei.Zeile("===== " + Zweistellig(jetzt.Tag) + "." + Zweistellig(jetzt.Monat) + "." +
-                    std::to_string(jetzt.Jahr) + " == " + uhrzeit + " " + std::string(64, '='));
+        JournalzeileSchreiben(datei, "===== " + Zweistellig(jetzt.Tag) + "." + Zweistellig(jetzt.Monat) + "." +
+                                         std::to_string(jetzt.Jahr) + " == " + uhrzeit + " " +
+                                         std::string(64, '='));
     } else {
-        datei.Zeile("----- " + uhrzeit + " " + std::string(78, '-'));
+        JournalzeileSchreiben(datei, "----- " + uhrzeit + " " + std::string(78, '-'));
     }
     return true;
 }
 
 // Writes the history lines of the store into `datei` (opened on the first line only).
 // `geoeffnet` tells whether anything was recorded. False when opening failed.
-bool HistorieInDatei(tErsatzdatei& datei, bool& geoeffnet,
+bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet,
                      const std::array<std::vector<std::int32_t>, 4>& folgen) {
     geoeffnet = false;
     std::array<std::size_t, 4> pos{};
@@ -502,7 +469,7 @@ bool HistorieInDatei(tErsatzdatei& datei, bool& geoeffnet,
             if (!HistorieOeffnen(datei)) return false;
             geoeffnet = true;
         }
-        datei.Zeile(HistorienzeileBilden(b, AlleKlassen[beste], b.Zustand == ZustandNeu));
+        JournalzeileSchreiben(datei, HistorienzeileBilden(b, AlleKlassen[beste], b.Zustand == ZustandNeu));
     }
     return true;
 }
@@ -516,21 +483,314 @@ std::array<std::vector<std::int32_t>, 4> AlleReihenfolgen() {
 }  // namespace
 
 bool HistorieSchreiben() {
-    tErsatzdatei datei;
+    tAtomareDatei datei;
     bool geoeffnet = false;
     if (!HistorieInDatei(datei, geoeffnet, AlleReihenfolgen())) return false;
     if (!geoeffnet) return true;
-    if (!datei.Schliessen() || !datei.Einsetzen()) {
-        ZeileMelden("Ausgabedatei " + datei.Ziel + " konnte nicht geschrieben werden", true);
+    if (!datei.Fertigstellen()) {
+        ZeileMelden("Ausgabedatei " + HistorieZielname() + " konnte nicht geschrieben werden", true);
         return false;
     }
     return true;
 }
 
+namespace {
+
+void Pruefpunkt(const std::string& schritt) {
+    if (Journalcommit.Pruefpunkt) Journalcommit.Pruefpunkt(schritt);
+}
+
+constexpr std::string_view CommitKopf = "kalmoren: Uebernahme der ANE-Dateien und der Historie";
+constexpr std::string_view CommitEnde = "ENDE";
+
+// The record in the file system's spelling.
+std::string CommitZiel() {
+    std::string name = JournalcommitDateiname();
+    if (!Ausgabe.AktJahrVerzeichnis.empty()) name = Ausgabe.AktJahrVerzeichnis + "/" + name;
+    if (Bildschirm) name = Bildschirm->BenutzerdatenPfad(name, true);
+    return DateinameWieAufPlatteUtf8(name);
+}
+
+// A name in the record: relative to the record's directory when it lies below it, so
+// that the program that finishes the commit may run in the firm or the year directory.
+std::string CommitEintrag(const std::string& utf8, const std::string& verzeichnis) {
+    if (!utf8.empty() && utf8[0] == '/') return utf8;
+    if (verzeichnis.empty()) return utf8;
+    if (utf8.size() > verzeichnis.size() && utf8.compare(0, verzeichnis.size(), verzeichnis) == 0 &&
+        utf8[verzeichnis.size()] == '/')
+        return utf8.substr(verzeichnis.size() + 1);
+    std::error_code ec;
+    const auto absolut = std::filesystem::absolute(utf8, ec);
+    return ec ? utf8 : absolut.string();
+}
+
+std::string CommitPfad(const std::string& eintrag, const std::string& verzeichnis) {
+    if (eintrag.empty() || eintrag[0] == '/' || verzeichnis.empty()) return eintrag;
+    return verzeichnis + "/" + eintrag;
+}
+
+bool CommitsatzSchreiben(const std::vector<std::pair<std::string, std::string>>& paare) {
+    const std::string ziel = CommitZiel();
+    const std::string verzeichnis = VerzeichnisVon(ziel);
+    tAtomareDatei satz;
+    if (!satz.Oeffnen(ziel)) return false;
+    satz.Schreiben(std::string(CommitKopf) + "\n");
+    for (const auto& [temp, datei] : paare)
+        satz.Schreiben(CommitEintrag(temp, verzeichnis) + "\t" + CommitEintrag(datei, verzeichnis) + "\n");
+    satz.Schreiben(std::string(CommitEnde) + "\n");
+    return satz.Fertigstellen();
+}
+
+void CommitsatzEntfernen() {
+    const std::string ziel = CommitZiel();
+    ::unlink(ziel.c_str());
+    VerzeichnisSynchronisieren(VerzeichnisVon(ziel));
+}
+
+// The renames of a record: false when the record is incomplete (it then never
+// became the state).
+bool CommitsatzLesen(const std::string& ziel, std::vector<std::pair<std::string, std::string>>& paare) {
+    std::string inhalt;
+    if (!Utf8DateiInSpeicherLaden(ziel, inhalt)) return false;
+    const std::string kopf = std::string(CommitKopf) + "\n";
+    const std::string ende = std::string(CommitEnde) + "\n";
+    if (inhalt.size() < kopf.size() + ende.size() || inhalt.compare(0, kopf.size(), kopf) != 0 ||
+        inhalt.compare(inhalt.size() - ende.size(), ende.size(), ende) != 0)
+        return false;
+    const std::string verzeichnis = VerzeichnisVon(ziel);
+    std::size_t a = kopf.size();
+    const std::size_t bis = inhalt.size() - ende.size();
+    while (a < bis) {
+        std::size_t e = inhalt.find('\n', a);
+        if (e == std::string::npos || e > bis) e = bis;
+        const std::string zeile = inhalt.substr(a, e - a);
+        a = e + 1;
+        const std::size_t tab = zeile.find('\t');
+        if (tab == std::string::npos) return false;
+        paare.emplace_back(CommitPfad(zeile.substr(0, tab), verzeichnis),
+                           CommitPfad(zeile.substr(tab + 1), verzeichnis));
+    }
+    return true;
+}
+
+bool IstJournaldatei(const std::string& zielname) {
+    return zielname.size() > 4 && InGrossbuchstaben(zielname.substr(zielname.size() - 4)) == ".ANE";
+}
+
+bool IstHistorieOderCommitsatz(const std::string& zielname) {
+    return zielname == DateinameZuUtf8(BuchhistDateiname()) || zielname == DateinameZuUtf8(JournalcommitDateiname());
+}
+
+// Removes what an interrupted run left beside the journal and the history.
+void UebrigeTemporaereDateienEntfernen() {
+    const std::string journalverzeichnis = VerzeichnisVon(DateinameWieAufPlatteUtf8(AneZielname("AUFWAND.ANE")));
+    const std::string jahresverzeichnis = VerzeichnisVon(CommitZiel());
+    std::vector<std::string> reste = TemporaereDateienIn(journalverzeichnis, IstJournaldatei);
+    if (jahresverzeichnis != journalverzeichnis)
+        for (auto& t : TemporaereDateienIn(jahresverzeichnis, IstJournaldatei)) reste.push_back(std::move(t));
+    for (auto& t : TemporaereDateienIn(jahresverzeichnis, IstHistorieOderCommitsatz)) reste.push_back(std::move(t));
+    if (reste.empty()) return;
+    for (const auto& t : reste) {
+        ::unlink(t.c_str());
+        LogZeileSchreiben("entfernt " + DateinameAusUtf8(t));
+    }
+    VerzeichnisSynchronisieren(journalverzeichnis);
+    VerzeichnisSynchronisieren(jahresverzeichnis);
+    ZeileMelden(std::to_string(reste.size()) +
+                    std::string(" vorläufige Datei(en) eines unterbrochenen Laufs neben den ANE-Dateien bzw. der "
+                                "Historie entfernt."_cp),
+                false);
+}
+
+}  // namespace
+
+std::string JournalcommitDateiname() {
+    return "ANEUEBERNAHME" + (Bildschirm ? Bildschirm->AneZiffer : std::string()) + ".TXT";
+}
+
+bool JournalcommitAbschliessen() {
+    const std::string ziel = CommitZiel();
+    struct stat st {};
+    if (::lstat(ziel.c_str(), &st) == 0) {
+        std::vector<std::pair<std::string, std::string>> paare;
+        if (!CommitsatzLesen(ziel, paare)) {
+            // written only as a whole, so never the state: its files are left-overs
+            ZeileMelden("Unvollständige Datei " + JournalcommitDateiname() + std::string(" entfernt."_cp), false);
+        } else {
+            for (const auto& [temp, datei] : paare) {
+                struct stat t {};
+                // already renamed when the run was stopped
+                if (::lstat(temp.c_str(), &t) != 0) continue;
+                if (!DateiEinsetzen(temp, datei)) {
+                    ZeileMelden(std::string("Die unterbrochene Übernahme der ANE-Dateien und der Historie "
+                                            "kann nicht abgeschlossen werden: "_cp) +
+                                    DateinameAusUtf8(datei) + std::string(" kann nicht angelegt werden. Abbruch."_cp),
+                                true);
+                    return false;
+                }
+                LogZeileSchreiben("eingesetzt " + DateinameAusUtf8(datei));
+            }
+            ZeileMelden(std::string("Der letzte Lauf wurde während der Übernahme der ANE-Dateien und der Historie "
+                                    "unterbrochen; die Übernahme ist jetzt abgeschlossen."_cp),
+                        false);
+        }
+        ::unlink(ziel.c_str());
+        VerzeichnisSynchronisieren(VerzeichnisVon(ziel));
+    }
+    UebrigeTemporaereDateienEntfernen();
+    return true;
+}
+
+namespace {
+
+// Reads the booking-record files of the run into the store; false when the reading
+// did not complete or any booking line had an error: the journal must then stay as
+// it is, or the bookings of those lines would leave it and come back with new numbers.
+bool BuchungsdateienEinlesen(const std::string& dateiname) {
+    Buchungsleser.Buchungszaehler = 0;
+    Buchungsleser.Autorenkennung.clear();
+    // the flag of earlier steps stays; only the errors of the booking lines count here
+    const bool fehlerVorher = std::exchange(Konten.FehlerGemeldet, false);
+    auto einlesen = [](const std::string& name) {
+        if (EineDateiEinlesenJoker(name, false)) return true;
+        ZeileMelden("Buchungssatzdatei " + name +
+                        std::string(" konnte nicht vollständig eingelesen werden; die bisherigen ANE-Dateien "
+                                    "bleiben unverändert."_cp),
+                    true);
+        return false;
+    };
+    bool ok = true;
+    if (dateiname.empty()) {
+        for (const auto& name : Journaldateien.Buchungsdateiliste)
+            if (!(ok = einlesen(name))) break;
+    } else {
+        ok = einlesen(dateiname);
+    }
+    const bool fehlerInBuchungen = Konten.FehlerGemeldet;
+    Konten.FehlerGemeldet = fehlerVorher || fehlerInBuchungen;
+    if (ok && fehlerInBuchungen) {
+        ZeileMelden(std::string("Fehler in den Buchungssätzen: die bisherigen ANE-Dateien und die Historie "
+                                "bleiben unverändert. Abbruch."_cp),
+                    true);
+        ok = false;
+    }
+    return ok;
+}
+
+// The journal files of the run and the history, complete in their replacements;
+// nothing is in place yet.
+struct tNeuesJournal {
+    std::array<tAtomareDatei, 4> Klassendateien;
+    std::array<std::string, 4> Namen;  // internal names, for the messages
+    tAtomareDatei Historie;
+    bool MitHistorie = false;
+};
+
+bool KlassendateienSchreiben(tNeuesJournal& neu, const std::array<std::vector<std::int32_t>, 4>& folgen) {
+    std::int64_t geschrieben = 0;
+    for (Buchungsarten klasse : AlleKlassen) {
+        if (!KlasseHatJournaldatei(klasse)) continue;
+        const int k = KlasseIndex(klasse);
+        const std::string name = AneDateiname(klasse, Journaldateien.Nachladezaehler);
+        LogZeileSchreiben("AneSchreiben 2" + std::to_string(k));
+        if (!Eingabe.GrafischesProgramm || Buchungsleser.Buchungszaehler > 10000)
+            ZeileMelden("schreibe " + name, false);
+        LogZeileSchreiben("AneSchreiben 3" + std::to_string(k) + " " + name);
+        neu.Namen[k] = AneZielname(name);
+        tAtomareDatei& datei = neu.Klassendateien[k];
+        if (!ErsatzdateiOeffnen(datei, neu.Namen[k])) {
+            ZeileMelden("Ausgabedatei " + neu.Namen[k] + " kann nicht angelegt werden. Abbruch.", true);
+            return false;
+        }
+        auto& liste = Buchungsspeicher.Klassenlisten[k];
+        for (std::int32_t i : folgen[k]) {
+            DirGlied1& b = liste[i];
+            if (b.Zustand == ZustandAlt) continue;
+            if (b.Zustand == ZustandNeu) b.Laufnummer = ++Buchungsspeicher.HoechsteLaufnummer[k];
+            JournalzeileSchreiben(datei, JournalzeileBilden(b));
+            ++geschrieben;
+            if (geschrieben % 20000 == 0) ZeileMelden(std::to_string(geschrieben), false);
+            if (AbbruchGewuenscht) return false;
+        }
+        LogZeileSchreiben("AneSchreiben 4" + std::to_string(k));
+        if (!datei.Abschliessen()) {
+            ZeileMelden("Ausgabedatei " + neu.Namen[k] + " konnte nicht geschrieben werden", true);
+            return false;
+        }
+        Pruefpunkt(NurDateiname(neu.Namen[k]) + " geschrieben");
+    }
+    return true;
+}
+
+bool NeueHistorieSchreiben(tNeuesJournal& neu, const std::array<std::vector<std::int32_t>, 4>& folgen) {
+    // a journal of ***EINLESEN holds only that file's bookings: the run's own bookings
+    // it lacks were not deleted, so it records no history
+    if (Journaldateien.Nachladezaehler != 0) return true;
+    if (!HistorieInDatei(neu.Historie, neu.MitHistorie, folgen)) return false;
+    if (neu.MitHistorie && !neu.Historie.Abschliessen()) {
+        ZeileMelden("Ausgabedatei " + HistorieZielname() + " konnte nicht geschrieben werden", true);
+        return false;
+    }
+    if (neu.MitHistorie) Pruefpunkt(BuchhistDateiname() + " geschrieben");
+    return true;
+}
+
+// Commits the complete files: the record naming them is written and synced, then they
+// are renamed into place, and the record goes. Before the record nothing has changed;
+// after it the new state counts, and a run that is stopped in between is finished by
+// the next one.
+bool NeuesJournalEinsetzen(tNeuesJournal& neu) {
+    struct tEintrag {
+        tAtomareDatei* datei;
+        std::string name;  // internal name, for the messages and the checkpoints
+    };
+    std::vector<tEintrag> eintraege;
+    for (int k = 0; k < 4; ++k)
+        if (!neu.Klassendateien[k].Temp().empty()) eintraege.push_back({&neu.Klassendateien[k], neu.Namen[k]});
+    if (neu.MitHistorie && !neu.Historie.Temp().empty()) eintraege.push_back({&neu.Historie, HistorieZielname()});
+    if (eintraege.empty()) return true;
+    std::vector<std::pair<std::string, std::string>> paare;
+    for (const auto& e : eintraege) paare.emplace_back(e.datei->Temp(), e.datei->Ziel());
+    if (!CommitsatzSchreiben(paare)) {
+        ZeileMelden("Ausgabedatei " + JournalcommitDateiname() + " kann nicht angelegt werden. Abbruch.", true);
+        return false;
+    }
+    Pruefpunkt("Commitsatz geschrieben");
+    // the temporary files now belong to the record: a failed rename leaves them for
+    // the next run, which finishes the commit
+    for (const auto& e : eintraege) {
+        const std::string ziel = e.datei->Ziel();
+        const std::string temp = e.datei->TempUebergeben();
+        if (!DateiEinsetzen(temp, ziel)) {
+            ZeileMelden("Ausgabedatei " + e.name +
+                            std::string(" kann nicht angelegt werden; der nächste Lauf schließt die Übernahme "
+                                        "ab. Abbruch."_cp),
+                        true);
+            return false;
+        }
+        Pruefpunkt(NurDateiname(e.name) + " eingesetzt");
+    }
+    CommitsatzEntfernen();
+    Pruefpunkt("Commitsatz entfernt");
+    return true;
+}
+
+bool NeueBuchungenVorhanden() {
+    return std::any_of(Buchungsspeicher.Klassenlisten.begin(), Buchungsspeicher.Klassenlisten.end(),
+                       [](const auto& liste) {
+                           return std::any_of(liste.begin(), liste.end(),
+                                              [](const DirGlied1& b) { return b.Zustand == ZustandNeu; });
+                       });
+}
+
+}  // namespace
+
 bool AneSchreiben(const std::string& dateiname) {
     LogZeileSchreiben("AneSchreiben Anfang 1");
     LogZeileSchreiben("AneSchreiben Anfang 2");
     SpeicherLeeren();
+    // the previous journal is read only as committed
+    if (!JournalcommitAbschliessen()) return false;
     LogZeileSchreiben("AneSchreiben Anfang 3");
     LogZeileSchreiben("AneSchreiben Anfang 4");
     LogZeileSchreiben("AneSchreiben Anfang 5");
@@ -538,32 +798,13 @@ bool AneSchreiben(const std::string& dateiname) {
     if (!AlteAneEinlesen()) {
         // the bookings not read would come back as new ones with new numbers
         ZeileMelden(std::string("Die bisherigen ANE-Dateien konnten nicht vollständig eingelesen werden und "
-                           "bleiben unverändert."_cp),
-               true);
+                                "bleiben unverändert."_cp),
+                    true);
         SpeicherLeeren();
         return false;
     }
     LogZeileSchreiben("AlteAneEinlesen Ende");
-    Buchungsleser.Buchungszaehler = 0;
-    Buchungsleser.Autorenkennung.clear();
-
-    auto einlesen = [](const std::string& name) {
-        if (EineDateiEinlesenJoker(name, false)) return true;
-        ZeileMelden(
-            "Buchungssatzdatei " + name +
-                std::string(
-                    " konnte nicht vollständig eingelesen werden; die bisherigen ANE-Dateien bleiben unverändert."_cp),
-            true);
-        return false;
-    };
-    if (dateiname.empty()) {
-        for (const auto& name : Journaldateien.Buchungsdateiliste) {
-            if (!einlesen(name)) {
-                SpeicherLeeren();
-                return false;
-            }
-        }
-    } else if (!einlesen(dateiname)) {
+    if (!BuchungsdateienEinlesen(dateiname)) {
         SpeicherLeeren();
         return false;
     }
@@ -575,80 +816,13 @@ bool AneSchreiben(const std::string& dateiname) {
         SpeicherLeeren();
         return true;
     }
-
-    const bool mitNeuen = std::any_of(
-        Buchungsspeicher.Klassenlisten.begin(), Buchungsspeicher.Klassenlisten.end(), [](const auto& liste) {
-            return std::any_of(liste.begin(), liste.end(),
-                               [](const DirGlied1& b) { return b.Zustand == ZustandNeu; });
-        });
-    if (mitNeuen) HoechsteLaufnummernAusHistorie();
+    if (NeueBuchungenVorhanden()) HoechsteLaufnummernAusHistorie();
 
     const auto folgen = AlleReihenfolgen();
-    std::array<tErsatzdatei, 4> dateien;
-    std::int64_t geschrieben = 0;
-    bool ok = true;
-    for (Buchungsarten klasse : AlleKlassen) {
-        if (!KlasseHatJournaldatei(klasse)) continue;
-        const int k = KlasseIndex(klasse);
-        const std::string name = AneDateiname(klasse, Journaldateien.Nachladezaehler);
-        LogZeileSchreiben("AneSchreiben 2" + std::to_string(k));
-        if (!Eingabe.GrafischesProgramm || Buchungsleser.Buchungszaehler > 10000)
-            ZeileMelden("schreibe " + name, false);
-        LogZeileSchreiben("AneSchreiben 3" + std::to_string(k) + " " + name);
-        const std::string ziel = AneZielname(name);
-        if (!dateien[k].Oeffnen(ziel)) {
-            ZeileMelden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
-            ok = false;
-            break;
-        }
-        auto& liste = Buchungsspeicher.Klassenlisten[k];
-        for (std::int32_t i : folgen[k]) {
-            DirGlied1& b = liste[i];
-            if (b.Zustand == ZustandAlt) continue;
-            if (b.Zustand == ZustandNeu) b.Laufnummer = ++Buchungsspeicher.HoechsteLaufnummer[k];
-            dateien[k].Zeile(JournalzeileBilden(b));
-            ++geschrieben;
-            if (geschrieben % 20000 == 0) ZeileMelden(std::to_string(geschrieben), false);
-            if (AbbruchGewuenscht) {
-                ok = false;
-                break;
-            }
-        }
-        LogZeileSchreiben("AneSchreiben 4" + std::to_string(k));
-        if (!ok) break;
-        if (!dateien[k].Schliessen()) {
-            ZeileMelden("Ausgabedatei " + ziel + " konnte nicht geschrieben werden", true);
-            ok = false;
-            break;
-        }
-    }
-
-    tErsatzdatei historie;
-    bool historieGeoeffnet = false;
-    // a journal of ***EINLESEN holds only that file's bookings: the run's own bookings
-    // it lacks were not deleted, so it records no history
-    if (ok && Journaldateien.Nachladezaehler == 0 && !HistorieInDatei(historie, historieGeoeffnet, folgen))
-        ok = false;
-    if (ok && historieGeoeffnet && !historie.Schliessen()) {
-        ZeileMelden("Ausgabedatei " + historie.Ziel + " konnte nicht geschrieben werden", true);
-        ok = false;
-    }
-    if (!ok) {
-        // nothing is replaced: the previous journal and history stay as they were
-        SpeicherLeeren();
-        return false;
-    }
-    for (auto& d : dateien) {
-        if (d.Temp.empty()) continue;
-        if (!d.Einsetzen()) {
-            ZeileMelden("Ausgabedatei " + d.Ziel + " kann nicht angelegt werden. Abbruch.", true);
-            ok = false;
-        }
-    }
-    if (historieGeoeffnet && !historie.Einsetzen()) {
-        ZeileMelden("Ausgabedatei " + historie.Ziel + " kann nicht angelegt werden. Abbruch.", true);
-        ok = false;
-    }
+    tNeuesJournal neu;
+    // on any failure nothing is replaced: the previous journal and history stay as they were
+    bool ok = KlassendateienSchreiben(neu, folgen) && NeueHistorieSchreiben(neu, folgen) &&
+              NeuesJournalEinsetzen(neu);
     LogZeileSchreiben("AneSchreiben 5");
     SpeicherLeeren();
     LogZeileSchreiben("AneSchreiben 6");

@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
+#include "base/files/atomic_file.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -68,35 +70,12 @@ struct tBuchungsspeicher {
 
 inline tBuchungsspeicher Buchungsspeicher;
 
-// A file that replaces another: written under a temporary name in the same
-// directory and renamed into place only when everything it belongs to is complete;
-// dropped (the old file untouched) otherwise.
-class tErsatzdatei {
-  public:
-    std::string Ziel;
-    std::string Temp;
-
-    tErsatzdatei() = default;
-    tErsatzdatei(const tErsatzdatei&) = delete;
-    tErsatzdatei& operator=(const tErsatzdatei&) = delete;
-    ~tErsatzdatei();
-
-    bool Oeffnen(const std::string& ziel);
-    // One line with CR LF, in the code page the readers expect.
-    void Zeile(const std::string& text);
-    // Copies an existing file unchanged in front of what follows.
-    void Kopieren(const std::string& quelle);
-    // Flushes and closes; false when anything could not be written.
-    bool Schliessen();
-    // Renames the complete file into place.
-    bool Einsetzen();
-    void Verwerfen();
-
-  private:
-    std::FILE* datei_ = nullptr;
-    bool ok_ = false;
-    void Schreiben(const std::string& s);
-};
+// Journal files, history and rewritten booking files: one line with CR LF, in the
+// code page the readers expect.
+void JournalzeileSchreiben(tAtomareDatei& datei, const std::string& text);
+// Opens the replacement of a file named in the internal code page, creating its
+// directory; the name is converted as the input files convert it.
+bool ErsatzdateiOeffnen(tAtomareDatei& datei, const std::string& name);
 
 // Run globals of the booking files.
 struct tJournaldateien {
@@ -107,6 +86,28 @@ struct tJournaldateien {
 };
 
 inline tJournaldateien Journaldateien;
+
+// The journal's class files and the history change as one: each is written and synced
+// under a temporary name, then a commit record naming all of them is written and
+// synced, and only then are they renamed into place; the record goes last. A run that
+// finds a record finishes its renames before it reads the journal, and removes the
+// temporary files an interrupted run left. A kill at any moment thus leaves the old or
+// the new state of every file, and the history records each change exactly once.
+struct tJournalcommit {
+    // Called after every step of the commit with the step's name; a test stops the
+    // process there ("AUFWAND.ANE geschrieben", "BUCHHIST.TXT geschrieben",
+    // "Commitsatz geschrieben", "AUFWAND.ANE eingesetzt", ..., "Commitsatz entfernt").
+    std::function<void(const std::string& schritt)> Pruefpunkt;
+};
+
+inline tJournalcommit Journalcommit;
+
+// Name of the commit record, in the booking-year directory beside the history.
+std::string JournalcommitDateiname();
+// Finishes a commit that an interrupted run left and removes the temporary files of
+// the journal and history; reports what it did. False when a commit could not be
+// finished: the journal must not be read then.
+bool JournalcommitAbschliessen();
 
 void JournalspeicherInitialisieren();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "base/text/amounts.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/journal/journal.h"
 #include "accounts/year/periods.h"
@@ -197,14 +198,9 @@ void PositionsdimensionSummieren(int d, const std::string& wort) {
                 mengeAngegeben = true;
                 std::size_t blank = b->Text.rfind(' ', p - 1);
                 std::size_t a = blank == std::string::npos ? 0 : blank + 1;
-                std::string q = b->Text.substr(a, p - a);
-                for (char& z : q)
-                    if (z == ',') z = '.';
                 double menge = 0.0;
-                auto [ende, fehler] = std::from_chars(q.data(), q.data() + q.size(), menge);
                 // A quantity that is no number counts 0; the booking check has warned about it.
-                if (fehler != std::errc{} || ende != q.data() + q.size() || !std::isfinite(menge))
-                    menge = 0.0;
+                if (!KommazahlLesen(std::string_view(b->Text).substr(a, p - a), menge)) menge = 0.0;
                 (sd ? sollMenge : habenMenge) = menge;
             }
             // The account of the side that carries the position: the current account when

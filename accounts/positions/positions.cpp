@@ -54,15 +54,6 @@ char PbtAbtrennen(std::string& wort) {
     return '\0';
 }
 
-// A quantity as written in front of a marker, ',' taken as '.'.
-bool StueckzahlLesen(std::string text, double& wert) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    if (text.empty()) return false;
-    const char* ende = text.data() + text.size();
-    const auto [rest, fehler] = std::from_chars(text.data(), ende, wert);
-    return fehler == std::errc() && rest == ende && std::isfinite(wert);
-}
-
 std::string Zeichen(char c) {
     return std::string(1, c);
 }
@@ -507,7 +498,7 @@ void PositionsdateiLesen(const std::string& dateiname) {
     tPositionsdateiLeser leser;
 
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(Edtyp::Positionsdatei, dateiname, false, false, false, false, true, false);
+    tkml* datei = tkml::resetdat(Edtyp::Positionsdatei, dateiname, {.Optional = true});
     const bool vorhanden = !datei->NichtGefunden;
     if (!vorhanden) {
         if (Eingabe.Eingabestapel == datei) datei->Schliessen(true);
@@ -548,7 +539,7 @@ void PositionsdateiLesen(const std::string& dateiname) {
 
 void AbposLesen() {
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(Edtyp::Positionsdatei, "ABPOS", false, true, false, false, true, false);
+    tkml* datei = tkml::resetdat(Edtyp::Positionsdatei, "ABPOS", {.ImJahresverzeichnis = true, .Optional = true});
     if (datei->NichtGefunden) {
         if (Eingabe.Eingabestapel == datei) datei->Schliessen(true);
         return;
@@ -706,7 +697,7 @@ void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t 
             const std::size_t blank = text.rfind(' ', p - 1);
             const std::size_t anfang = blank == std::string::npos ? 0 : blank + 1;
             double menge = 0.0;
-            if (!StueckzahlLesen(text.substr(anfang, p - anfang), menge))
+            if (!KommazahlLesen(text.substr(anfang, p - anfang), menge))
                 Warnung("Position " + wort + std::string(": Positions-Stückzahl nicht OK"_cp));
             else if (!pos)
                 Warnung(std::string("Für Stückzahlen muß Position "_cp) + wort +
@@ -743,7 +734,7 @@ tPositionsfehler PositionsangabePruefen(const std::string& text, std::int32_t p,
     if (stueckzahlAnfang >= 1 && zeichen(stueckzahlAnfang) == ' ') ++stueckzahlAnfang;
     if (stueckzahlAnfang < p && stueckzahlAnfang != 0) {
         double menge = 0.0;
-        const bool zahl = StueckzahlLesen(text.substr(static_cast<std::size_t>(stueckzahlAnfang - 1),
+        const bool zahl = KommazahlLesen(text.substr(static_cast<std::size_t>(stueckzahlAnfang - 1),
                                                       static_cast<std::size_t>(p - stueckzahlAnfang)),
                                           menge);
         if (zahl && (!pos || pos->Stueckzahlmodus[s] == stz_nicht || pos->Stueckzahlmodus[s] == stz_idle)) {

@@ -32,10 +32,10 @@ struct EingabeIntern {
     }
     // A released file that `LetzteEingabe` still names stays alive here, so an
     // error report about the line just read can still name its file, also after a
-    // reader has saved that reference, read a nested file and put it back. They are
-    // let go when the next outermost file is opened on an empty stack, when no
-    // reading that could have saved one is going on, and the oldest ones when there
-    // are very many.
+    // reader has kept its number, read a nested file and put it back. They are let
+    // go when the next outermost file is opened on an empty stack, and the oldest
+    // ones when there are very many: a reader that kept such a file's number then
+    // finds nothing (EingabedateiSuchen), never a released object.
     static std::vector<std::unique_ptr<tkml>>& Aufbewahrt() {
         static std::vector<std::unique_ptr<tkml>> aufbewahrt;
         return aufbewahrt;
@@ -65,6 +65,11 @@ struct EingabeIntern {
 };
 
 namespace {
+
+bool RegulaereDateiVorhanden(const std::string& utf8Name) {
+    struct stat st {};
+    return ::stat(utf8Name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 std::string AktuellesVerzeichnis() {
     return SlashAmEndeAbschneiden(AktuellesVerzeichnisErmitteln());
@@ -161,6 +166,7 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
     Dateiname = pfad;
     datei_ = LesendOeffnen(DateinameWieAufPlatteUtf8(pfad));
     Offen = datei_ != nullptr;
+    if (!Offen && RegulaereDateiVorhanden(DateinameWieAufPlatteUtf8(pfad))) gesperrt_ = true;
     LogZeileSchreiben("DateiOeffnenProbieren " + name);
     if (!Offen && name.find('.', 2) == std::string::npos) {
         std::string mitTxt = Verzeichnis + name + ".TXT";
@@ -173,6 +179,7 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
                         std::string("\" (unterschiedliche Groß- und Kleinschreibung)"_cp));
         datei_ = LesendOeffnen(DateinameWieAufPlatteUtf8(mitTxt));
         Offen = datei_ != nullptr;
+        if (!Offen && RegulaereDateiVorhanden(DateinameWieAufPlatteUtf8(mitTxt))) gesperrt_ = true;
         if (Offen) name += ".TXT";
         LogZeileSchreiben((Offen ? "Datei gefunden: " : "Datei nicht gefunden: ") + name);
     }
@@ -183,14 +190,21 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
     return Offen;
 }
 
-tkml* tkml::resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bool imJahresverzeichnis,
-                     bool mitAusgabepfad, bool optionalBeiSchalter, bool optional, bool ohneJahrespfad,
-                     std::uint8_t jahr, tkml* aufrufer) {
+tkml* tkml::resetdat(tEditortyp art, const std::string& name, const tOeffnenOptionen& optionen,
+                     tkml* aufrufer) {
+    const bool aufwaerts = optionen.Aufwaerts;
+    const bool imJahresverzeichnis = optionen.ImJahresverzeichnis;
+    const bool mitAusgabepfad = optionen.MitAusgabepfad;
+    const bool optionalBeiSchalter = optionen.OptionalBeiSchalter;
+    const bool optional = optionen.Optional;
+    const bool ohneJahrespfad = optionen.OhneJahrespfad;
+    const std::uint8_t jahr = optionen.Jahr;
     if (Eingabe.Eingabetiefe == 0 && EingabeIntern::Offene().empty()) {
         Eingabe.LetzteEingabe = nullptr;
         EingabeIntern::Aufbewahrt().clear();
     }
     auto* d = new tkml();
+    d->Kennung = ++Eingabe.LetzteKennung;
     Eingabe.VorherigeEingabe = Eingabe.Eingabestapel;
     Eingabe.Eingabestapel = d;
     Eingabe.LetzteEingabe = d;
@@ -219,7 +233,13 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bo
     bool aufwaertsGesucht = false;
     std::string n;
     for (int versuch = 1; versuch <= versuche; ++versuch) {
-        if (versuch > 1) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (versuch > 1) {
+            // A file that does not exist is answered at once; waiting is only for a
+            // file that another program holds.
+            if (!d->gesperrt_) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        d->gesperrt_ = false;
         LogZeileSchreiben("resetdat Trials " + std::to_string(versuch) + " AktZeitraumPfadSt " +
                           Ausgabe.AusgabeZeitraumName + " XAusgabePfad " + AusgabepfadFuerJahr(jahr));
         n = name;
@@ -346,8 +366,10 @@ namespace {
 // including file has to deliver its own next line in place of the ".FI" line.
 bool EinschubOeffnen(tkml* datei, std::string name) {
     VerzeichnisErgaenzen(name, datei->Dateiname);
-    tkml* e = tkml::resetdat(datei->Art, name, datei->Aufwaerts, false, datei->MitAusgabepfad, false, false,
-                             true, datei->Jahr, datei);
+    tkml* e = tkml::resetdat(datei->Art, name,
+                             {.Aufwaerts = datei->Aufwaerts, .MitAusgabepfad = datei->MitAusgabepfad,
+                              .OhneJahrespfad = true, .Jahr = datei->Jahr},
+                             datei);
     datei->Einschub = e;
     // A file that includes itself would recurse here through its first line; the
     // next abort test reports the loop.
@@ -484,6 +506,15 @@ void ZeileLesen(tkml* datei) {
     if (utf8Gefunden) datei->Utf8Modus = true;
 }
 
+tkml* EingabedateiSuchen(std::uint64_t kennung) {
+    if (kennung == 0) return nullptr;
+    for (tkml* d : EingabeIntern::Offene())
+        if (d->Kennung == kennung) return d;
+    for (const auto& d : EingabeIntern::Aufbewahrt())
+        if (d->Kennung == kennung) return d.get();
+    return nullptr;
+}
+
 bool EingabeAbbruchPruefen() {
     if (Eingabe.Eingabetiefe > MaxEingabetiefe)
         Fehlerzeile(
@@ -509,8 +540,12 @@ void AlleEingabedateienSchliessen() {
 }
 
 bool DateiInSpeicherLaden(const std::string& name, std::string& inhalt) {
+    return Utf8DateiInSpeicherLaden(DateinameZuUtf8(name), inhalt);
+}
+
+bool Utf8DateiInSpeicherLaden(const std::string& utf8Name, std::string& inhalt) {
     inhalt.clear();
-    std::FILE* f = LesendOeffnen(DateinameZuUtf8(name));
+    std::FILE* f = LesendOeffnen(utf8Name);
     if (!f) return false;
     char puffer[65536];
     bool ok = true;
@@ -538,8 +573,10 @@ void EingabeInitialisieren() {
     AlleEingabedateienSchliessen();
     EingabeIntern::Aufbewahrt().clear();
     bool grafisch = Eingabe.GrafischesProgramm;  // set by the program before any initialisation
+    const std::uint64_t kennung = Eingabe.LetzteKennung;  // numbers are never given twice
     Eingabe = tEingabe{};
     Eingabe.GrafischesProgramm = grafisch;
+    Eingabe.LetzteKennung = kennung;
     for (int i = 0; i < 256; ++i) {
         Eingabe.EingabeTabelle[i] = Codeseiten.IbmZuWinTabelle[i];
         Eingabe.AusgabeTabelle[i] = Codeseiten.WinZuIbmTabelle[i];

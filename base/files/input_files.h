@@ -21,6 +21,17 @@ inline constexpr std::int32_t MaxEingabetiefe = 25;
 // A delivered line has at most this many characters after tab expansion.
 inline constexpr std::size_t MaxZeilenlaenge = 254;
 
+// Where and how tkml::resetdat looks for a file.
+struct tOeffnenOptionen {
+    bool Aufwaerts = false;            // also in the directories above (bare names only)
+    bool ImJahresverzeichnis = false;  // the search starts in the year directory
+    bool MitAusgabepfad = false;       // the file lies in the output directory
+    bool OptionalBeiSchalter = false;  // missing is no error while OptionaleDateienErlaubt
+    bool Optional = false;             // missing is no error
+    bool OhneJahrespfad = false;       // the name is not put below the year directory
+    std::uint8_t Jahr = 255;           // booking year of the file; 255 the current one
+};
+
 class tkml {
   public:
     bool Offen = false;
@@ -47,14 +58,15 @@ class tkml {
     bool OhneJahrespfad = false;
     std::uint8_t Jahr = 255;
     bool ImJahresverzeichnis = false;
+    // Unique for the life of the program: a reference kept as this number finds the
+    // file only while it exists (EingabedateiSuchen).
+    std::uint64_t Kennung = 0;
 
     // Creates the file object, pushes it on the stack and opens it when it can be
-    // found; its first line is not read yet. `Jahr` 255 is the current year. The
-    // stack owns the object: `Schliessen(true)` or `AlleEingabedateienSchliessen`
-    // releases it.
-    static tkml* resetdat(tEditortyp art, const std::string& name, bool aufwaerts, bool imJahresverzeichnis,
-                          bool mitAusgabepfad, bool optionalBeiSchalter, bool optional, bool ohneJahrespfad,
-                          std::uint8_t jahr = 255, tkml* aufrufer = nullptr);
+    // found; its first line is not read yet. The stack owns the object:
+    // `Schliessen(true)` or `AlleEingabedateienSchliessen` releases it.
+    static tkml* resetdat(tEditortyp art, const std::string& name, const tOeffnenOptionen& optionen = {},
+                          tkml* aufrufer = nullptr);
 
     // Closes the file and pops it (`Eingabestapel` := `Aufrufer`). With `freigeben`
     // the object is released; without it the caller owns it from now on.
@@ -73,6 +85,9 @@ class tkml {
     friend void AlleEingabedateienSchliessen();
     friend struct EingabeIntern;
     std::FILE* datei_ = nullptr;
+    // The last attempt found the file but could not open it (another program may
+    // hold it); only then is another attempt worth waiting for.
+    bool gesperrt_ = false;
 
     bool DateiOeffnenProbieren(std::string& name);
     int ByteLesen();
@@ -98,6 +113,7 @@ struct tEingabe {
     std::vector<tGeleseneBuchungsdatei> GeleseneBuchungsdateien;
     // Set by the graphical program: the run executes in the firm directory.
     bool GrafischesProgramm = false;
+    std::uint64_t LetzteKennung = 0;
 };
 
 inline tEingabe Eingabe;
@@ -111,12 +127,20 @@ void ZeileLesen(tkml* datei);
 // files are then already closed.
 bool EingabeAbbruchPruefen();
 
+// The input file with that number while it is open or kept for error reports;
+// nullptr once it is released. Readers that put a file reference back later keep it
+// as its number, so it can never point to a released file.
+tkml* EingabedateiSuchen(std::uint64_t kennung);
+
 // Closes and releases every open input file, innermost first, whatever order
 // they were opened in.
 void AlleEingabedateienSchliessen();
 
 // Reads a whole file into `inhalt`; false when it cannot be opened or read.
 bool DateiInSpeicherLaden(const std::string& name, std::string& inhalt);
+// The same for a name in the file system's spelling. Only a regular file is read: a
+// pipe or a device never blocks the reader.
+bool Utf8DateiInSpeicherLaden(const std::string& utf8Name, std::string& inhalt);
 
 // The output path of a booking year (255: the current one).
 std::string AusgabepfadFuerJahr(std::uint8_t jahr);

@@ -21,90 +21,51 @@ namespace km {
 
 // ---------------------------------------------------------------- tSichereDatei
 
-namespace {
-mode_t NeueDateiRechte() {
-    static const mode_t rechte = [] {
-        mode_t maske = ::umask(0);
-        ::umask(maske);
-        return static_cast<mode_t>(0666 & ~maske);
-    }();
-    return rechte;
-}
-}  // namespace
-
 bool tSichereDatei::Oeffnen(const std::string& utf8Name, bool anhaengen) {
     Verwerfen();
     fehler_ = false;
-    ziel_ = utf8Name;
-    if (anhaengen) {
-        // Only a regular file is appended to; a pipe would block the open.
-        int fd = ::open(utf8Name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd < 0) return false;
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return false;
-        }
-        datei_ = ::fdopen(fd, "ab");
-        if (!datei_) ::close(fd);
-        return datei_ != nullptr;
-    }
-    // The temporary file lies beside the target, so the rename stays on one file system.
-    std::string verzeichnis;
-    std::string name = utf8Name;
-    auto p = utf8Name.rfind('/');
-    if (p != std::string::npos) {
-        verzeichnis = utf8Name.substr(0, p + 1);
-        name = utf8Name.substr(p + 1);
-    }
-    if (name.empty()) return false;
-    struct stat st {};
-    if (::stat(utf8Name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-    if (!verzeichnis.empty() && ::stat(verzeichnis.c_str(), &st) != 0) return false;
-    std::string muster = verzeichnis + "." + name + ".XXXXXX";
-    std::vector<char> puffer(muster.begin(), muster.end());
-    puffer.push_back('\0');
-    // Not inherited by programs the run starts.
-    int fd = ::mkostemp(puffer.data(), O_CLOEXEC);
+    if (!anhaengen) return ersatz_.Oeffnen(utf8Name);
+    // Only a regular file is appended to; a pipe would block the open.
+    int fd = ::open(utf8Name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    ::fchmod(fd, NeueDateiRechte());
-    datei_ = ::fdopen(fd, "wb");
-    if (!datei_) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        ::unlink(puffer.data());
         return false;
     }
-    temp_ = puffer.data();
-    return true;
+    anhang_ = ::fdopen(fd, "ab");
+    if (!anhang_) ::close(fd);
+    return anhang_ != nullptr;
 }
 
 void tSichereDatei::Schreiben(std::string_view daten) {
-    if (!datei_ || daten.empty()) return;
-    if (std::fwrite(daten.data(), 1, daten.size(), datei_) != daten.size()) fehler_ = true;
+    if (ersatz_.Offen()) {
+        ersatz_.Schreiben(daten);
+        return;
+    }
+    if (!anhang_ || daten.empty()) return;
+    if (std::fwrite(daten.data(), 1, daten.size(), anhang_) != daten.size()) fehler_ = true;
 }
 
 bool tSichereDatei::Schliessen() {
-    if (!datei_) return false;
-    bool ok = !fehler_ && std::fflush(datei_) == 0 && !std::ferror(datei_);
-    if (std::fclose(datei_) != 0) ok = false;
-    datei_ = nullptr;
-    if (!temp_.empty()) {
-        if (ok && std::rename(temp_.c_str(), ziel_.c_str()) != 0) ok = false;
-        if (!ok) ::unlink(temp_.c_str());
-        temp_.clear();
+    if (ersatz_.Offen()) {
+        const bool ok = ersatz_.Fertigstellen();
+        if (!ok) fehler_ = true;
+        return ok;
     }
+    if (!anhang_) return false;
+    bool ok = !fehler_ && std::fflush(anhang_) == 0 && !std::ferror(anhang_);
+    if (std::fclose(anhang_) != 0) ok = false;
+    anhang_ = nullptr;
     if (!ok) fehler_ = true;
     return ok;
 }
 
 void tSichereDatei::Verwerfen() {
-    if (datei_) {
-        std::fclose(datei_);
-        datei_ = nullptr;
-    }
-    if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
+    ersatz_.Verwerfen();
+    if (anhang_) {
+        std::fclose(anhang_);
+        anhang_ = nullptr;
     }
 }
 
@@ -115,11 +76,6 @@ namespace {
 tSichereDatei& DieAusgabedatei() {
     static tSichereDatei datei;
     return datei;
-}
-
-std::vector<std::string>& Programmparameter() {
-    static std::vector<std::string> parameter;
-    return parameter;
 }
 
 bool VerzeichnisAnlegen(const std::string& pfad) {
@@ -326,14 +282,14 @@ bool IstAbsoluterPfad(const std::string& name) {
 }
 
 void ProgrammparameterSetzen(int argc, const char* const* argv) {
-    auto& p = Programmparameter();
+    auto& p = Ausgabe.Programmparameter;
     p.clear();
     for (int i = 1; i < argc; ++i)
         if (argv[i]) p.emplace_back(argv[i]);
 }
 
 bool ParameterVorhanden(const std::string& schalter) {
-    for (const auto& p : Programmparameter())
+    for (const auto& p : Ausgabe.Programmparameter)
         if (InGrossbuchstaben(TextAusUtf8(p)) == schalter) return true;
     return false;
 }

@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/files/atomic_file.h"
 
 namespace km {
 
-// A file written beside its final name and renamed into place when complete, so a
+// The current output file's file: a replacement goes through tAtomareDatei, so a
 // failed or cancelled write leaves the earlier file as it was. Appending writes
 // into the file itself.
 class tSichereDatei {
@@ -30,13 +33,12 @@ class tSichereDatei {
     bool Schliessen();
     // Drops what was written; the earlier file stays.
     void Verwerfen();
-    bool Offen() const { return datei_ != nullptr; }
-    bool Fehler() const { return fehler_; }
+    bool Offen() const { return anhang_ != nullptr || ersatz_.Offen(); }
+    bool Fehler() const { return fehler_ || ersatz_.Fehler(); }
 
   private:
-    std::FILE* datei_ = nullptr;
-    std::string ziel_;
-    std::string temp_;  // empty when appending
+    tAtomareDatei ersatz_;
+    std::FILE* anhang_ = nullptr;
     bool fehler_ = false;
 };
 
@@ -79,6 +81,10 @@ struct tAusgabezustand {
     std::string AusgabepfadAktuell;  // that path for the current year
     std::string AusgabeZeitraumName;  // period sub-directory of output files; empty: none
     bool GanzesJahr = true;           // the current period is the whole year
+
+    // The program's parameters (argv without the program name, UTF-8); a program sets
+    // them after the initialisation, which clears them.
+    std::vector<std::string> Programmparameter;
 };
 
 inline tAusgabezustand Ausgabe;
@@ -101,7 +107,7 @@ std::string SternDurchJahrErsetzen(const std::string& name);
 std::string FirmenverzeichnisErmitteln();
 bool IstAbsoluterPfad(const std::string& name);
 bool ParameterVorhanden(const std::string& schalter);
-// The program's parameters (argv without the program name, UTF-8), set by main.
+// Sets Ausgabe.Programmparameter from main's arguments.
 void ProgrammparameterSetzen(int argc, const char* const* argv);
 void LogZeileSchreiben(const std::string& text);
 

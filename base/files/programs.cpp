@@ -53,6 +53,7 @@ int Warten(pid_t pid) {
 
 // A program started without waiting is reaped by a helper thread when it ends.
 bool OhneWartenStarten(const std::vector<std::string>& argumente, bool eigeneGruppe) {
+    if (Programme.Programmstarter) return Programme.Programmstarter(argumente);
     pid_t pid = Starten(argumente, eigeneGruppe);
     if (pid < 0) return false;
     try {

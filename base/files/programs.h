@@ -13,6 +13,9 @@ enum class tTrigMode : std::uint8_t { DEG = 0, RAD = 1 };
 
 struct tProgramme {
     tTrigMode Winkelmodus = tTrigMode::RAD;
+    // When set, programs started without waiting go to it (program and its arguments)
+    // instead of being spawned; tests record the starts through it.
+    bool (*Programmstarter)(const std::vector<std::string>& argumente) = nullptr;
 };
 
 inline tProgramme Programme;

@@ -104,13 +104,6 @@ bool LongsetGleich(const Longset& a, const Longset& b) {
                       b.pLongsetValue.begin());
 }
 
-void SpeicherAnfordern(void*& zeiger, std::int32_t groesse) {
-    zeiger = std::malloc(groesse > 0 ? static_cast<std::size_t>(groesse) : 1);
-    if (zeiger == nullptr) throw std::bad_alloc();
-}
-
-void SpeicherZurueckgeben(void* zeiger, std::int32_t /*groesse*/) { std::free(zeiger); }
-
 void ZahlFormatieren(std::string& ergebnis, std::uint8_t breite, std::uint8_t stellen, double wert) {
     char puffer[700];
     std::to_chars_result r{};

@@ -56,10 +56,6 @@ bool LongsetIstLeer(const Longset& menge);
 // The words agree over the shorter set; words beyond it are not compared.
 bool LongsetGleich(const Longset& a, const Longset& b);
 
-// Thin wrappers of the heap allocator.
-void SpeicherAnfordern(void*& zeiger, std::int32_t groesse);
-void SpeicherZurueckgeben(void* zeiger, std::int32_t groesse);
-
 // Fixed-point text with exactly `stellen` digits after a '.', padded on the left with
 // blanks to at least `breite` characters.
 void ZahlFormatieren(std::string& ergebnis, std::uint8_t breite, std::uint8_t stellen, double wert);

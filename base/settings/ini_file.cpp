@@ -14,6 +14,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/files/atomic_file.h"
+#include "base/files/input_files.h"
 #include "base/text/cp1252_literal.h"
 #include "base/frontend.h"
 
@@ -61,27 +63,10 @@ void Melden(const std::string& text) {
 }
 
 bool DateiAtomarSchreiben(const std::string& dateiname, const std::string& inhalt) {
-    std::string muster = dateiname + ".~XXXXXX";
-    const int fd = ::mkstemp(muster.data());
-    if (fd < 0) return false;
-    struct stat alt {};
-    const mode_t modus = (::stat(dateiname.c_str(), &alt) == 0) ? (alt.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, modus) == 0;
-    std::size_t geschrieben = 0;
-    while (ok && geschrieben < inhalt.size()) {
-        const ssize_t n = ::write(fd, inhalt.data() + geschrieben, inhalt.size() - geschrieben);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-        } else {
-            geschrieben += static_cast<std::size_t>(n);
-        }
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(muster.c_str(), dateiname.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(muster.c_str());
-    return ok;
+    tAtomareDatei datei;
+    if (!datei.Oeffnen(dateiname)) return false;
+    datei.Schreiben(inhalt);
+    return datei.Fertigstellen();
 }
 
 // The integer read of the settings files: decimal with an optional sign, or hexadecimal
@@ -134,18 +119,16 @@ tIniDatei::~tIniDatei() {
 void tIniDatei::Einlesen() {
     abschnitte_.clear();
     abschnitte_.push_back(Abschnitt{"", "", false, {}});
-    std::error_code ec;
-    if (!std::filesystem::exists(dateiname_, ec)) return;
-    std::ifstream ein(dateiname_, std::ios::binary);
-    std::ostringstream puffer;
-    if (ein) puffer << ein.rdbuf();
-    if (!ein || ein.bad() || std::filesystem::is_directory(dateiname_, ec)) {
+    struct stat st {};
+    if (::stat(dateiname_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
+    // A file that exists but is no regular file, or cannot be read, counts as unreadable.
+    std::string text;
+    if (!Utf8DateiInSpeicherLaden(dateiname_, text)) {
         lesefehler_ = true;
         Melden(std::string("Die Einstellungsdatei "_cp) + dateiname_ +
                std::string(" kann nicht gelesen werden."_cp));
         return;
     }
-    const std::string text = puffer.str();
     crlf_ = text.find("\r\n") != std::string::npos;
     std::size_t anfang = 0;
     while (anfang < text.size()) {
@@ -154,6 +137,9 @@ void tIniDatei::Einlesen() {
         std::string zeile = text.substr(anfang, ende - anfang);
         anfang = ende + 1;
         if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        // A carriage return inside a line is read as the writer writes it, a blank, so a
+        // value comes back from the file as it is held in memory.
+        std::replace(zeile.begin(), zeile.end(), '\r', ' ');
 
         const std::string b = Beschnitten(zeile);
         if (!b.empty() && b.front() == '[' && b.find(']') != std::string::npos) {

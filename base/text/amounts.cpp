@@ -1,6 +1,8 @@
 #include "base/text/amounts.h"
 
 #include <charconv>
+#include <cmath>
+#include <system_error>
 
 #include "base/text/cp1252_literal.h"
 #include "base/settings/firm_settings.h"
@@ -89,6 +91,20 @@ std::string BetragFehlertext(std::uint8_t code) {
             return t;
         }
     }
+}
+
+bool KommazahlLesen(std::string_view text, double& wert) {
+    const std::size_t anfang = text.find_first_not_of(' ');
+    if (anfang == std::string_view::npos) return false;
+    std::string t(text.substr(anfang, text.find_last_not_of(' ') - anfang + 1));
+    for (char& c : t)
+        if (c == ',') c = '.';
+    double w = 0.0;
+    const char* ende = t.data() + t.size();
+    const auto [rest, fehler] = std::from_chars(t.data(), ende, w);
+    if (fehler != std::errc() || rest != ende || !std::isfinite(w)) return false;
+    wert = w;
+    return true;
 }
 
 }  // namespace km

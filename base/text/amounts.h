@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/text/values.h"
 
@@ -28,5 +29,10 @@ std::uint8_t BetragLesen(std::string& text, tBetrag& wert, bool anzahl);
 
 // The message for a result code, in the wording of the active currency mode.
 std::string BetragFehlertext(std::uint8_t code);
+
+// A plain number as the chart, items and positions write quantities and rates: digits
+// with ',' or '.' as the decimal separator (no thousands separators), blanks at either
+// end ignored. False for anything else, including infinities and "nan".
+bool KommazahlLesen(std::string_view text, double& wert);
 
 }  // namespace km

@@ -129,9 +129,6 @@ std::string TextAusUtf8(std::string_view text);
 // File names are converted whole: a cut name would name another file.
 std::string DateinameZuUtf8(std::string_view name);
 std::string DateinameAusUtf8(std::string_view name);
-inline std::string DateinameDurchreichen(std::string_view name) {
-    return std::string(name);
-}
 
 // One typed character in UTF-8 (at most 7 bytes): true and the internal character
 // when it converts to exactly one character of code 32 or more.

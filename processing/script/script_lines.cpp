@@ -44,7 +44,7 @@ bool SkriptdateiLaden(tAusgabe* skriptdatei) {
     // Only a bare name is searched for in the year directory and upward from it.
     const bool nurName = name.find('/') == std::string::npos && !(name.size() > 1 && name[1] == ':');
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(Edtyp::Skript, name, nurName, nurName, false, false, false, false);
+    tkml* datei = tkml::resetdat(Edtyp::Skript, name, {.Aufwaerts = nurName, .ImJahresverzeichnis = nurName});
     if (EingabeAbbruchPruefen()) return false;
     if (!datei || datei->NichtGefunden) {
         if (datei && Eingabe.Eingabestapel == datei) datei->Schliessen(true);

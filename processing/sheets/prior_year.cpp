@@ -102,8 +102,10 @@ bool JahreszahlenLaden(std::int32_t jahr, std::uint8_t jahreZurueck, bool laden)
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
     const bool optionalVorher = Eingabe.OptionaleDateienErlaubt;
     Eingabe.OptionaleDateienErlaubt = true;
-    tkml* datei = tkml::resetdat(JahreszArt, "JAHRESZ", false, false, true, true, false, false,
-                                 static_cast<std::uint8_t>(jahr));
+    tkml* datei = tkml::resetdat(JahreszArt, "JAHRESZ",
+                                 {.MitAusgabepfad = true,
+                                  .OptionalBeiSchalter = true,
+                                  .Jahr = static_cast<std::uint8_t>(jahr)});
     Eingabe.OptionaleDateienErlaubt = optionalVorher;
     if (EingabeAbbruchPruefen()) {
         Eingabe.Zeile = zeilenvorrat;

@@ -217,24 +217,31 @@ TEST_F(Buchungsleser, DatumAusserhalbDesJahresWirdGewarntUndNachDatumEingeordnet
 }
 
 TEST_F(Buchungsleser, FehlerBleibtFuerDenGanzenLesevorgangGemerkt) {
-    // the error line comes first; the good lines after it must not clear the flag
-    ASSERT_TRUE(
+    // the error line comes first; the good lines after it must not clear the flag, or
+    // the journal would be written without the booking of that line
+    EXPECT_FALSE(
         Buchen("01.02.24 Unbekannt 4210:9999 100,00\n"
                "02.02.24 Miete 4210:1200 100,00\n"
                "03.02.24 Miete 4210:1200 200,00\n"));
     EXPECT_TRUE(Konten.FehlerGemeldet);
-    EXPECT_EQ(Zeilen("AUFWAND.ANE").size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "AUFWAND.ANE"));
 }
 
-TEST_F(Buchungsleser, FehlerInEinerZeileUeberspringtNurDieseZeile) {
-    ASSERT_TRUE(
+// An unreadable amount is reported at its line and the run writes no journal: the
+// line would otherwise be booked with a made-up amount of 0.
+TEST_F(Buchungsleser, FehlerInEinerZeileHaeltDasJournalAn) {
+    EXPECT_FALSE(
         Buchen("02.02.24 Miete 4210:1200 100,00\n"
                "03.02.24 Falscher Betrag 4210:1200 100,0\n"));
-    // an unreadable amount is reported and booked with 0
     EXPECT_TRUE(Konten.FehlerGemeldet);
-    auto a = Zeilen("AUFWAND.ANE");
-    ASSERT_EQ(a.size(), 2u);
-    EXPECT_NE(a[1].find("0,00"), std::string::npos);
+    ASSERT_EQ(Schirm.Fundstellen.size(), 1u) << Schirm.AlsText();
+    EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, 2);
+    EXPECT_TRUE(Schirm.Enthaelt("Fehler in den Buchungss")) << Schirm.AlsText();
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "AUFWAND.ANE"));
+    // the line itself never reaches the store
+    Eingabe.Zeile = "03.02.24 Falscher Betrag 4210:1200 100,0";
+    ASSERT_TRUE(BuchungssatzInterpreter(false, ""));
+    for (const auto& liste : Buchungsspeicher.Klassenlisten) EXPECT_TRUE(liste.empty());
 }
 
 struct Stueckfall {
@@ -314,7 +321,7 @@ TEST_F(Buchungsleser, StuecklisteOhneAnfuehrungszeichenUndFehlendeDatei) {
     EXPECT_NE(a[0].find("12,50"), std::string::npos);
 
     Schirm.Fundstellen.clear();
-    ASSERT_TRUE(Buchen(std::string("***STÜCKLISTE \"TEILE.TXT 4930:1200 1,25\n"_cp)));
+    EXPECT_FALSE(Buchen(std::string("***STÜCKLISTE \"TEILE.TXT 4930:1200 1,25\n"_cp)));
     ASSERT_GE(Schirm.Fundstellen.size(), 1u) << Schirm.AlsText();
     EXPECT_EQ(Schirm.Fundstellen[0].meldung, std::string("Zweites Gänsefüßchen für Dateiname fehlt"_cp));
     EXPECT_EQ(std::filesystem::path(Schirm.Fundstellen[0].dateiname).filename(), "BUCH.TXT");
@@ -515,16 +522,18 @@ namespace km {
 namespace {
 
 TEST_F(Buchungsleser, KontoblockMitFalschemKontoBuchtNichts) {
-    ASSERT_TRUE(
+    EXPECT_FALSE(
         Buchen("***KONTO 4930:9999\n"
                "01.05.24\n"
                "Briefmarken 8,50\n"
                "***KONTO\n"
                "02.05.24 Miete 4210:1200 100,00\n"));
     EXPECT_TRUE(Konten.FehlerGemeldet);
-    const std::string a = DateiLesen(Jahr / "AUFWAND.ANE");
-    EXPECT_EQ(a.find("Briefmarken"), std::string::npos) << a;
-    EXPECT_NE(a.find("Miete"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "AUFWAND.ANE"));
+    // the list line itself is not booked
+    ASSERT_TRUE(EineDateiEinlesen("BUCH.TXT"));
+    for (const auto& liste : Buchungsspeicher.Klassenlisten)
+        for (const auto& b : liste) EXPECT_EQ(b.Text.find("Briefmarken"), std::string::npos);
 }
 
 }  // namespace
@@ -575,9 +584,10 @@ struct Meldungsfall {
     std::size_t meldungen = 1;  // a surplus ***END is reported where it stands and at the end
 };
 
-// The reports of one line, and whether the line is booked all the same: warnings and
-// the errors found after the pair (item brackets, depreciation information) are booked,
-// a malformed list directive books nothing. Errors stay remembered for the run.
+// The reports of one line, and whether the line is booked: warnings are booked; an
+// error anywhere in the line (also after the pair: item brackets, depreciation
+// information) stops the run before the journal is written. Errors stay remembered
+// for the run.
 TEST_F(Buchungsleser, MeldungenDerBuchungszeileUndWasGebuchtWird) {
     const Meldungsfall faelle[] = {
         {"01.02.24 Miete [Tisch] 4210:1200 100,00\n",
@@ -587,20 +597,20 @@ TEST_F(Buchungsleser, MeldungenDerBuchungszeileUndWasGebuchtWird) {
         {"01.02.24 Kauf Tisch 0420:1200 o 100,00\n", "Gegenstandsbezeichner fehlt", "Warnung", 1},
         {"01.02.24 Umlagerung [Tisch:Lager @5] 0420:0480 o 100,00\n",
          "Afa-Angaben dürfen immer nur auf der Soll-Seite des Gegenstandsbezeichners erscheinen.", "Fehler",
-         1},
+         0},
         {"01.02.24 Kauf [Kiste @5] 0480:1200 100,00\n",
          "Afa-Angaben dürfen immer nur bei Konten verwendet werden, die im Kontenplan mit (Afaliste) "
          "markiert sind.",
-         "Fehler", 1},
+         "Fehler", 0},
         {"01.02.24 Umlagerung [Tisch] 0420:0480 o 100,00\n",
          "Sowohl Soll- als auch Haben-Konto sind Listenkonten, deshalb müssen 2 Gegenstandsbez. [Geg:Geg] "
          "angegeben werden",
          "Warnung", 1, true},
         {"01.02.24 Miete zurueck 1200:4210 100,00\n", "Korrekturbuchung oder Buchungsfehler", "Fehler?", 1},
         {"***STÜCKLISTE 4930:1000 0,10\n01.02.24 Miete 4210:1200 100,00\n",
-         "Falsche Schreibweise bei \"***Stückliste\"", "Fehler", 1},
-        {"01.02.24 Miete 4210:1200 100,00\n***END\n", nullptr, "Fehler", 1, false, 2},
-        {"***IF LINUX\n01.02.24 Miete 4210:1200 100,00\n", nullptr, "Fehler", 1},
+         "Falsche Schreibweise bei \"***Stückliste\"", "Fehler", 0},
+        {"01.02.24 Miete 4210:1200 100,00\n***END\n", nullptr, "Fehler", 0, false, 2},
+        {"***IF LINUX\n01.02.24 Miete 4210:1200 100,00\n", nullptr, "Fehler", 0},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.zeilen);
@@ -608,7 +618,7 @@ TEST_F(Buchungsleser, MeldungenDerBuchungszeileUndWasGebuchtWird) {
         Schirm.Fundstellen.clear();
         Konten.FehlerGemeldet = false;
         Daten.GegAusfuehrlich = f.ausfuehrlich;
-        ASSERT_TRUE(Buchen(TextAusUtf8(f.zeilen)));
+        EXPECT_EQ(Buchen(TextAusUtf8(f.zeilen)), std::string(f.art) != "Fehler");
         ASSERT_EQ(Schirm.Fundstellen.size(), f.meldungen) << Schirm.AlsText();
         if (f.meldung) {
             EXPECT_EQ(Schirm.Fundstellen[0].meldung, TextAusUtf8(f.meldung));
@@ -805,6 +815,28 @@ TEST_F(Buchungsleser, ImportInnerhalbEinesKontoblocksBehaeltDessenPaar) {
     EXPECT_EQ(Text(a[1]), "Kuverts");
     EXPECT_NE(a[1].find(" 4930:K "), std::string::npos) << a[1];
     EXPECT_EQ(Zeilen("ERTRAG.ANE").size(), 1u);
+}
+
+// The file read last before a list directive is an include that has just ended; the
+// list then opens and releases more than a thousand includes of its own. Going back,
+// the reader must not put the long released include back as the file of later
+// reports (an unclosed ***IF is reported at the very end).
+TEST_F(Buchungsleser, GemerkteEingabedateiBleibtGueltig) {
+    DateiSchreiben("INC.TXT", Crlf(std::string("***STÜCKLISTE LISTE.TXT 4930:1200 1,25\n"_cp)));
+    DateiSchreiben("EINS.TXT", Crlf("05.01.24 Schraube 1\n"));
+    std::string liste;
+    for (int i = 0; i < 1100; ++i) liste += ".FI EINS.TXT\n";
+    DateiSchreiben("LISTE.TXT", Crlf(liste));
+    EXPECT_FALSE(Buchen("***IF LINUX\n.FI INC.TXT\n"));
+    bool ifGemeldet = false;
+    for (const auto& f : Schirm.Fundstellen) {
+        if (f.schwere != "Fehler") continue;
+        ifGemeldet = true;
+        const std::string datei = std::filesystem::path(f.dateiname).filename().string();
+        EXPECT_TRUE(datei == "BUCH.TXT" || datei == "INC.TXT") << datei;
+    }
+    EXPECT_TRUE(ifGemeldet) << Schirm.AlsText();
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
 }
 
 }  // namespace

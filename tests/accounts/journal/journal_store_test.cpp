@@ -3,9 +3,12 @@
 #include "accounts/journal/journal_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -234,28 +237,139 @@ TEST_F(Journalspeicher, BreitesteJournalzeilePasstInDieZeilenlaenge) {
     }
 }
 
-TEST_F(Journalspeicher, DoppelteZeilen) {
+// Equal lines are matched by count: a line that stands twice keeps both bookings and
+// their numbers in every run, and every run names the repeated line.
+TEST_F(Journalspeicher, GleicheZeilenBleibenInJedemLauf) {
     const std::string zeile = "1 05.01.24 Miete 4210:1200 500,00\n";
-    // new twice: both stored, no report
-    ASSERT_TRUE(Buchen(zeile + zeile));
-    EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), 2u);
-    EXPECT_FALSE(Gemeldet("zweites Mal"));
-    // next run: the first copy confirms, the second is reported and dropped
-    ASSERT_TRUE(Buchen(zeile + zeile));
-    EXPECT_TRUE(Gemeldet("Buchungssatz kommt hier ein zweites Mal vor, dieser wird ignoriert"));
-    EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), 1u);
+    const std::string buchungen = zeile + "2 06.01.24 Porto 4210:1200 5,00\n" + zeile;
+    ASSERT_TRUE(Buchen(buchungen));
+    const std::string aufwand = Ane("AUFWAND"), historie = Historie();
+    EXPECT_EQ(Zeilen(aufwand).size(), 3u);
+    EXPECT_TRUE(Gemeldet("Buchungssatz kommt hier ein weiteres Mal vor"));
+    for (int lauf = 2; lauf <= 3; ++lauf) {
+        SCOPED_TRACE(lauf);
+        Schirm.Fundstellen.clear();
+        ASSERT_TRUE(Buchen(buchungen));
+        EXPECT_EQ(Ane("AUFWAND"), aufwand);
+        EXPECT_EQ(Historie(), historie);
+        ASSERT_EQ(Schirm.Fundstellen.size(), 1u) << Schirm.AlsText();
+        EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, 3);
+    }
+    // the same balance in every run
+    ASSERT_TRUE(ANEladen());
+    double summe = 0.0;
+    for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Aufwand)]; g; g = g->Naechster)
+        summe += g->Betrag;
+    EXPECT_DOUBLE_EQ(summe, 1005.0);
+    // a copy that leaves the file leaves the journal: the later one of the two
+    ASSERT_TRUE(Buchen(zeile + "2 06.01.24 Porto 4210:1200 5,00\n"));
     auto h = Historienbuchungen();
-    ASSERT_EQ(h.size(), 3u);
-    EXPECT_EQ(h[2].substr(0, 16), "-! 05.01.24 (A2)");
+    ASSERT_EQ(h.size(), 4u);
+    EXPECT_EQ(h[3].substr(0, 16), "-! 05.01.24 (A2)");
+    EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), 2u);
 }
 
-TEST_F(Journalspeicher, ZweimalNeuWirdImNaechstenLaufEinmalGestrichen) {
+// A line typed a second time is a new booking with the next number, and it is named.
+TEST_F(Journalspeicher, ZweiteGleicheZeileWirdNeuGebuchtUndGenannt) {
     const std::string zeile = "1 05.01.24 Miete 4210:1200 500,00\n";
     ASSERT_TRUE(Buchen(zeile));
     ASSERT_TRUE(Buchen(zeile + zeile));
-    EXPECT_TRUE(Gemeldet("zweites Mal"));
+    EXPECT_TRUE(Gemeldet("weiteres Mal"));
     auto a = Zeilen(Ane("AUFWAND"));
-    EXPECT_EQ(a.size(), 1u);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].substr(0, 14), "05.01.24 ( 1) ");
+    EXPECT_EQ(a[1].substr(0, 14), "05.01.24 ( 2) ");
+    auto h = Historienbuchungen();
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_EQ(h[1].substr(0, 16), "+! 05.01.24 (A2)");
+}
+
+// A typing error in an amount stops the run: the journal and history stay as they
+// were, and once the error is corrected the booking is there with its old number.
+TEST_F(Journalspeicher, FehlerInEinerBuchungszeileLaesstJournalUndHistorieStehen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::string aufwand = Ane("AUFWAND"), ertrag = Ane("ERTRAG"), historie = Historie();
+    std::string vertippt = Grundbuchungen;
+    vertippt.replace(vertippt.find("v 500,00"), 8, "v 500,0");
+    Konten.FehlerGemeldet = false;
+    EXPECT_FALSE(Buchen(vertippt));
+    EXPECT_TRUE(Konten.FehlerGemeldet);
+    ASSERT_FALSE(Schirm.Fundstellen.empty());
+    EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, 1);
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Ane("ERTRAG"), ertrag);
+    EXPECT_EQ(Historie(), historie);
+    Konten.FehlerGemeldet = false;
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historie(), historie);
+}
+
+// The journal files, the history and a rewritten booking file replace through the
+// atomic-file unit: the old permissions stay and no temporary file is left.
+TEST_F(Journalspeicher, JournalHistorieUndUmschreibenBehaltenRechte) {
+    auto rechte = [](const std::filesystem::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    ASSERT_EQ(::chmod((Jahr / "ausgabe" / "AUFWAND.ANE").c_str(), 0640), 0);
+    ASSERT_EQ(::chmod((Jahr / "BUCHHIST.TXT").c_str(), 0600), 0);
+    ASSERT_TRUE(Buchen(std::string(Grundbuchungen) + "5 21.01.24 Miete 4210:1200 10,00\n"));
+    EXPECT_EQ(rechte(Jahr / "ausgabe" / "AUFWAND.ANE"), 0640u);
+    EXPECT_EQ(rechte(Jahr / "BUCHHIST.TXT"), 0600u);
+    DateiSchreiben("ALT.DOS", "05.01.24 Miete 4210:1200 5,00\r\n");
+    DateiSchreiben("ALT.TXT", "vorher\r\n");
+    ASSERT_EQ(::chmod((Jahr / "ALT.TXT").c_str(), 0604), 0);
+    ASSERT_TRUE(BuchungssatzdateiUmschreiben("ALT.DOS"));
+    EXPECT_EQ(DateiLesen(Jahr / "ALT.TXT"), "05.01.24 Miete 4210:1200 5,00\r\n");
+    EXPECT_EQ(rechte(Jahr / "ALT.TXT"), 0604u);
+    for (const auto& verzeichnis : {Jahr, Jahr / "ausgabe"})
+        for (auto& e : std::filesystem::directory_iterator(verzeichnis))
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+// Umlauts in the firm folder, the output path and a booking file name: the journal
+// goes where the reader looks, under names spelled in UTF-8 as the readers open them.
+TEST_F(Journalspeicher, UmlauteInFirmaAusgabepfadUndDateiname) {
+    const std::filesystem::path firma = Firma / std::filesystem::path(u8"Müller & Söhne");
+    const std::filesystem::path jahr = firma / "24";
+    std::filesystem::create_directories(jahr);
+    std::filesystem::current_path(jahr);
+    Ausgabe.AusgabepfadAktuell = std::string("Bücher"_cp);
+    std::filesystem::copy_file(Jahr / "KONTPLAN", jahr / "KONTPLAN");
+    {
+        std::ofstream aus(jahr / std::filesystem::path(u8"MÄRZ.TXT"), std::ios::binary);
+        aus << Crlf(Grundbuchungen);
+    }
+    Journaldateien.Buchungsdateiliste = {std::string("MÄRZ.TXT"_cp)};
+    ASSERT_TRUE(AneSchreiben("")) << Schirm.AlsText();
+    const std::filesystem::path buecher = jahr / std::filesystem::path(u8"Bücher");
+    EXPECT_TRUE(std::filesystem::exists(buecher / "AUFWAND.ANE"));
+    EXPECT_TRUE(std::filesystem::exists(jahr / "BUCHHIST.TXT"));
+    for (auto& e : std::filesystem::directory_iterator(jahr))
+        EXPECT_TRUE(e.path().filename() == "KONTPLAN" || e.path().filename() == "BUCHHIST.TXT" ||
+                    e.path().filename() == std::filesystem::path(u8"MÄRZ.TXT") ||
+                    e.path().filename() == std::filesystem::path(u8"Bücher"))
+            << e.path();
+    ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+    EXPECT_EQ(Journaldaten.GeladeneBuchungen, 4);
+    // a second run finds the journal and changes nothing
+    const std::string aufwand = DateiLesen(buecher / "AUFWAND.ANE");
+    const std::string historie = DateiLesen(jahr / "BUCHHIST.TXT");
+    ASSERT_TRUE(AneSchreiben(""));
+    EXPECT_EQ(DateiLesen(buecher / "AUFWAND.ANE"), aufwand);
+    EXPECT_EQ(DateiLesen(jahr / "BUCHHIST.TXT"), historie);
+    // /K writes the rewritten file under its UTF-8 name
+    {
+        std::ofstream aus(jahr / std::filesystem::path(u8"MÄRZ.DOS"), std::ios::binary);
+        aus << ".IBM\r\n05.01.24 Miete \x84 4210:1200 5,00\r\n";
+    }
+    ASSERT_TRUE(BuchungssatzdateiUmschreiben(std::string("MÄRZ.DOS"_cp))) << Schirm.AlsText();
+    EXPECT_EQ(DateiLesen(jahr / std::filesystem::path(u8"MÄRZ.TXT")),
+              Crlf(std::string("05.01.24 Miete ä 4210:1200 5,00\n"_cp)));
+    std::filesystem::current_path(Jahr);
 }
 
 TEST_F(Journalspeicher, LaufnummernFormat) {
@@ -390,13 +504,15 @@ TEST_F(Journalspeicher, ZielNichtAnlegbarLaesstAllesStehen) {
     ASSERT_TRUE(Buchen(Grundbuchungen));
     const std::string aufwand = Ane("AUFWAND"), historie = Historie();
     // the ERTRAG file cannot be created where it belongs
-    std::filesystem::create_directories(Jahr / "ausgabe" /
-                                        ("ERTRAG.ANE.~" + std::to_string(::getpid()) + ".tmp"));
+    std::filesystem::remove(Jahr / "ausgabe" / "ERTRAG.ANE");
+    std::filesystem::create_directories(Jahr / "ausgabe" / "ERTRAG.ANE" / "inhalt");
     std::string neu = Grundbuchungen;
     neu.replace(neu.find("500,00"), 6, "502,00");
     EXPECT_FALSE(Buchen(neu));
     EXPECT_EQ(Ane("AUFWAND"), aufwand);
     EXPECT_EQ(Historie(), historie);
+    for (auto& e : std::filesystem::directory_iterator(Jahr / "ausgabe"))
+        EXPECT_EQ(e.path().extension(), ".ANE") << e.path();
 }
 
 // A file that a booking file names (an include, a list, an import) and that cannot be
@@ -691,6 +807,106 @@ TEST_F(Journalspeicher, AbbruchInJedemSchrittLaesstAllesStehen) {
         for (auto& e : std::filesystem::directory_iterator(Jahr / "ausgabe"))
             EXPECT_EQ(e.path().extension(), ".ANE") << e.path();
     }
+}
+
+// A run killed at each step of the commit: the next run sees the old or the new state
+// of every file (never a mix), and after it the journal and history equal those of a
+// run that was never stopped: every change is in the history exactly once, and no
+// temporary file or commit record is left.
+TEST_F(Journalspeicher, KillInJedemSchrittDerUebernahme) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    const std::vector<std::string> namen = {"ausgabe/AUFWAND.ANE", "ausgabe/NEUTRAL.ANE", "ausgabe/ERTRAG.ANE",
+                                            "BUCHHIST.TXT"};
+    auto stand = [&] {
+        std::vector<std::string> r;
+        for (const auto& n : namen) r.push_back(DateiLesen(Jahr / n));
+        return r;
+    };
+    auto setzen = [&](const std::vector<std::string>& inhalte) {
+        for (std::size_t i = 0; i < namen.size(); ++i) DateiSchreiben(namen[i], inhalte[i]);
+    };
+    auto nurEndgueltigeDateien = [&] {
+        for (const auto& v : {Jahr, Jahr / "ausgabe"})
+            for (auto& e : std::filesystem::directory_iterator(v)) {
+                const std::string n = e.path().filename().string();
+                EXPECT_NE(n[0], '.') << e.path();
+                EXPECT_EQ(n.find("ANEUEBERNAHME"), std::string::npos) << e.path();
+            }
+    };
+    const std::vector<std::string> alt = stand();
+    // every class and the history change: amounts, a deleted and a new line
+    std::string neu = Grundbuchungen;
+    neu.replace(neu.find("v 500,00"), 8, "v 505,00");
+    neu.replace(neu.find("300,00"), 6, "310,00");
+    neu.replace(neu.find("1.190,00"), 8, "1.200,00");
+    neu += "5 25.01.24 Porto 4210:1000 7,00\n";
+    ASSERT_TRUE(Buchen(neu));
+    const std::vector<std::string> erwartet = stand();
+    for (std::size_t i = 0; i < namen.size(); ++i) ASSERT_NE(erwartet[i], alt[i]) << namen[i];
+
+    const char* const schritte[] = {"AUFWAND.ANE geschrieben", "NEUTRAL.ANE geschrieben", "ERTRAG.ANE geschrieben",
+                                    "BUCHHIST.TXT geschrieben", "Commitsatz geschrieben", "AUFWAND.ANE eingesetzt",
+                                    "NEUTRAL.ANE eingesetzt", "ERTRAG.ANE eingesetzt", "BUCHHIST.TXT eingesetzt",
+                                    "Commitsatz entfernt"};
+    for (const char* schritt : schritte) {
+        SCOPED_TRACE(schritt);
+        setzen(alt);
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            Journalcommit.Pruefpunkt = [schritt](const std::string& s) {
+                if (s == schritt) ::kill(::getpid(), SIGKILL);
+            };
+            Buchen(neu);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step not reached";
+
+        // what the next run reads: finished first, then all old or all new
+        Schirm.Zeilen.clear();
+        ASSERT_TRUE(JournalcommitAbschliessen()) << Schirm.AlsText();
+        const auto gesehen = stand();
+        EXPECT_TRUE(gesehen == alt || gesehen == erwartet);
+        nurEndgueltigeDateien();
+        // the run itself: the state of an uninterrupted run
+        ASSERT_TRUE(Buchen(neu)) << Schirm.AlsText();
+        EXPECT_EQ(stand(), erwartet);
+        nurEndgueltigeDateien();
+    }
+}
+
+// The unfinished commit is reported to the next run, and temporary files of an
+// interrupted run are removed by it, while the journal it reads is the new one.
+TEST_F(Journalspeicher, UnterbrocheneUebernahmeWirdGemeldetUndAbgeschlossen) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    std::string neu = Grundbuchungen;
+    neu.replace(neu.find("v 500,00"), 8, "v 505,00");
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        Journalcommit.Pruefpunkt = [](const std::string& s) {
+            if (s == "AUFWAND.ANE eingesetzt") ::kill(::getpid(), SIGKILL);
+        };
+        Buchen(neu);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(std::filesystem::exists(Jahr / "ANEUEBERNAHME.TXT"));
+    // a left-over of an earlier interrupted write beside the journal
+    DateiSchreiben("ausgabe/.NEUTRAL.ANE.~Ab12Cd", "halb");
+    Schirm.Zeilen.clear();
+    ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Enthaelt("Übernahme ist jetzt abgeschlossen"_cp.data())) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Enthaelt("unterbrochenen Laufs")) << Schirm.AlsText();
+    EXPECT_NE(Ane("AUFWAND").find("505,00"), std::string::npos);
+    EXPECT_NE(Historie().find("505,00"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "ANEUEBERNAHME.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "ausgabe" / ".NEUTRAL.ANE.~Ab12Cd"));
+    EXPECT_EQ(Journaldaten.GeladeneBuchungen, 4);
 }
 
 }  // namespace

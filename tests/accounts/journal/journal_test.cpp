@@ -129,6 +129,17 @@ TEST_F(GeladenesJournal, ZeileOhneDoppelpunktWirdGemeldetUndUebersprungen) {
     EXPECT_TRUE(Konten.FehlerGemeldet);
 }
 
+// A missing journal file ends the load: nothing may run on a partial journal.
+TEST_F(GeladenesJournal, FehlendeJournaldateiIstFatal) {
+    ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n10.01.24 Verkauf 1200:8400 v 119,00\n"));
+    std::filesystem::remove(Jahr / "ERTRAG.ANE");
+    Konten.FehlerGemeldet = false;
+    EXPECT_FALSE(ANEladen());
+    EXPECT_TRUE(Konten.FehlerGemeldet);
+    EXPECT_TRUE(Schirm.Enthaelt("ERTRAG.ANE nicht gefunden")) << Schirm.AlsText();
+    EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
 TEST_F(GeladenesJournal, FalscherBetragIstFatal) {
     ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
     DateiSchreiben("AUFWAND.ANE", Crlf("05.01.24 ( 1) Miete 4210:1200 500,0\n"));

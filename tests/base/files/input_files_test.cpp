@@ -26,7 +26,7 @@ class EingabeTest : public test::FirmaTest {
 
     static tkml* Oeffnen(const std::string& name, tEditortyp art = Edtyp::Buchungsdatei,
                          bool optional = false) {
-        return tkml::resetdat(art, name, false, false, false, false, optional, false);
+        return tkml::resetdat(art, name, {.Optional = optional});
     }
 
     // The reading loop every reader of the system uses.
@@ -303,11 +303,11 @@ TEST_F(EingabeTest, FehlendeDateien) {
     d->Schliessen(true);
 
     // Optional only while the switch allows it.
-    d = tkml::resetdat(Edtyp::Positionsdatei, "POS.TXT", false, false, false, true, false, false);
+    d = tkml::resetdat(Edtyp::Positionsdatei, "POS.TXT", {.OptionalBeiSchalter = true});
     EXPECT_TRUE(d->Fatal);
     EXPECT_TRUE(EingabeAbbruchPruefen());
     Eingabe.OptionaleDateienErlaubt = true;
-    d = tkml::resetdat(Edtyp::Positionsdatei, "POS.TXT", false, false, false, true, false, false);
+    d = tkml::resetdat(Edtyp::Positionsdatei, "POS.TXT", {.OptionalBeiSchalter = true});
     EXPECT_FALSE(d->Fatal);
     EXPECT_FALSE(EingabeAbbruchPruefen());
     d->Schliessen(true);
@@ -340,7 +340,7 @@ TEST_F(EingabeTest, AufwaertssucheFindetDenKontenplanImFirmenverzeichnis) {
         std::ofstream f(Firma / "KONTPLAN", std::ios::binary);
         f << "***Aufwandskonten\r\n";
     }
-    tkml* d = tkml::resetdat(Edtyp::Kontenplan, "KONTPLAN", true, true, false, false, false, false);
+    tkml* d = tkml::resetdat(Edtyp::Kontenplan, "KONTPLAN", {.Aufwaerts = true, .ImJahresverzeichnis = true});
     ASSERT_TRUE(d->Offen);
     EXPECT_TRUE(d->Warnung.empty());
     ZeileLesen(d);
@@ -348,7 +348,7 @@ TEST_F(EingabeTest, AufwaertssucheFindetDenKontenplanImFirmenverzeichnis) {
     d->Schliessen(true);
 
     DateiSchreiben("KONTPLAN", "***Ertragskonten\r\n");
-    d = tkml::resetdat(Edtyp::Kontenplan, "KONTPLAN", true, true, false, false, false, false);
+    d = tkml::resetdat(Edtyp::Kontenplan, "KONTPLAN", {.Aufwaerts = true, .ImJahresverzeichnis = true});
     ASSERT_TRUE(d->Offen);
     EXPECT_NE(d->Warnung.find("sowohl im Jahres- als auch im Firmenverzeichnis"), std::string::npos);
     ZeileLesen(d);
@@ -365,7 +365,7 @@ TEST_F(EingabeTest, GrafischesProgrammLiestAusDemJahresverzeichnis) {
     Ausgabe.AktJahrVerzeichnis = "24";
     auto g = Lesen("BUCH.TXT");
     EXPECT_EQ(g.zeilen, std::vector<std::string>{"b"});
-    tkml* d = tkml::resetdat(Edtyp::Kontenplan, "KONTPLAN", true, true, false, false, false, false);
+    tkml* d = tkml::resetdat(Edtyp::Kontenplan, "KONTPLAN", {.Aufwaerts = true, .ImJahresverzeichnis = true});
     EXPECT_TRUE(d->Offen);
     EXPECT_TRUE(d->Warnung.empty());
     d->Schliessen(true);
@@ -441,7 +441,7 @@ TEST_F(EingabeTest, AusgabepfadFuerJahr) {
 
 TEST_F(EingabeTest, JournalOhneAusgabepfadLiegtImJahresverzeichnis) {
     DateiSchreiben("1.ANE", "x\r\n");
-    tkml* d = tkml::resetdat(Edtyp::Journal, "1.ANE", false, false, true, false, false, false);
+    tkml* d = tkml::resetdat(Edtyp::Journal, "1.ANE", {.MitAusgabepfad = true});
     EXPECT_TRUE(d->Offen);
     d->Schliessen(true);
 }
@@ -455,7 +455,7 @@ TEST_F(EingabeTest, AbsoluterAusgabepfadWirdDortGelesen) {
     ASSERT_TRUE(rewritedat("1.ANE"));
     ZeileSchreiben("gebucht");
     AusgabedateiSchliessen();
-    tkml* d = tkml::resetdat(Edtyp::Journal, "1.ANE", false, false, true, false, false, false);
+    tkml* d = tkml::resetdat(Edtyp::Journal, "1.ANE", {.MitAusgabepfad = true});
     ASSERT_TRUE(d->Offen) << Schirm.AlsText();
     ZeileLesen(d);
     EXPECT_EQ(Eingabe.Zeile, "gebucht");
@@ -466,7 +466,8 @@ TEST_F(EingabeTest, AbsoluterAusgabepfadWirdDortGelesen) {
         std::ofstream f(Firma / "AUSGABE" / "J23" / "JAHRESZ", std::ios::binary);
         f << "1200 100,00\r\n";
     }
-    d = tkml::resetdat(Edtyp::Sonstige, "JAHRESZ", false, false, true, true, false, false, 23);
+    d = tkml::resetdat(Edtyp::Sonstige, "JAHRESZ",
+                       {.MitAusgabepfad = true, .OptionalBeiSchalter = true, .Jahr = 23});
     EXPECT_TRUE(d->Offen) << Schirm.AlsText();
     d->Schliessen(true);
 }
@@ -479,7 +480,8 @@ TEST_F(EingabeTest, VorjahresdateiMitAusgabepfad) {
         std::ofstream f(Firma / "23" / "AUSG23" / "JAHRESZ", std::ios::binary);
         f << "1200 100,00\r\n";
     }
-    tkml* d = tkml::resetdat(Edtyp::Sonstige, "JAHRESZ", false, false, true, true, false, false, 23);
+    tkml* d = tkml::resetdat(Edtyp::Sonstige, "JAHRESZ",
+                             {.MitAusgabepfad = true, .OptionalBeiSchalter = true, .Jahr = 23});
     EXPECT_TRUE(d->Offen);
     d->Schliessen(true);
 }
@@ -512,6 +514,23 @@ TEST_F(EingabeTest, ZufallsbytesInJedemModus) {
         for (const auto& z : g.zeilen) EXPECT_LE(z.size(), MaxZeilenlaenge);
         EXPECT_EQ(Eingabe.Eingabetiefe, 0);
         Eingabe.Zeile.clear();
+    }
+}
+
+// The read attempts of the chart setting wait for a file another program holds; a file
+// that does not exist is answered after the first attempt, optional or not.
+TEST_F(EingabeTest, FehlendeDateiWirdNichtWiederholtVersucht) {
+    Daten.resetdatTrials = 20;
+    for (bool optional : {true, false}) {
+        SCOPED_TRACE(optional);
+        Schirm.LogZeilen.clear();
+        tkml* d = Oeffnen("GIBTESNICHT.ANE", Edtyp::Journal, optional);
+        EXPECT_TRUE(d->NichtGefunden);
+        std::size_t versuche = 0;
+        for (const auto& z : Schirm.LogZeilen)
+            if (z.rfind("resetdat Trials", 0) == 0) ++versuche;
+        EXPECT_EQ(versuche, 1u);
+        AlleEingabedateienSchliessen();
     }
 }
 

@@ -252,5 +252,14 @@ TEST_F(AusgabeTest, LogZeileOhneFrontendIstHarmlos) {
     Bildschirm = &Schirm;
 }
 
+// The program parameters belong to the output state and go with its initialisation.
+TEST_F(AusgabeTest, ProgrammparameterGehenMitDerInitialisierung) {
+    const char* const argumente[] = {"kalmoren", "/K"};
+    ProgrammparameterSetzen(2, argumente);
+    EXPECT_TRUE(ParameterVorhanden("/K"));
+    AusgabeInitialisieren();
+    EXPECT_FALSE(ParameterVorhanden("/K"));
+}
+
 }  // namespace
 }  // namespace km

@@ -23,7 +23,7 @@ class ProtokollTest : public test::FirmaTest {
         Daten.Protokollfunktion = 5;
     }
     static void Lesen(const std::string& name, tEditortyp art = Edtyp::Buchungsdatei) {
-        tkml::resetdat(art, name, false, false, false, false, false, false);
+        tkml::resetdat(art, name);
         while (Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
             ZeileLesen(Eingabe.Eingabestapel);
             if (EingabeAbbruchPruefen()) return;
@@ -116,7 +116,7 @@ TEST_F(ProtokollTest, LangeDateiWirdInFortsetzungsdateienProtokolliert) {
 TEST_F(ProtokollTest, NichtBeschreibbaresVerzeichnisWirdGemeldetUndLesenGehtWeiter) {
     DateiSchreiben("Protok", "eine Datei, kein Verzeichnis");
     DateiSchreiben("A.TXT", "a\r\nb\r\n");
-    tkml::resetdat(Edtyp::Buchungsdatei, "A.TXT", false, false, false, false, false, false);
+    tkml::resetdat(Edtyp::Buchungsdatei, "A.TXT");
     EXPECT_TRUE(Schirm.Enthaelt("Protokollierdatei"));
     EXPECT_TRUE(ProtokollDateiname().empty());
     int n = 0;

@@ -181,13 +181,5 @@ TEST(ZahlFormatierenTest, FixedPointWithWidth) {
     }
 }
 
-TEST(SpeicherTest, AllocatesAndReleases) {
-    void* p = nullptr;
-    SpeicherAnfordern(p, 64);
-    ASSERT_NE(p, nullptr);
-    static_cast<char*>(p)[63] = 1;
-    SpeicherZurueckgeben(p, 64);
-}
-
 }  // namespace
 }  // namespace km

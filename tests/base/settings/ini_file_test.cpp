@@ -6,6 +6,7 @@
 
 #include "base/text/cp1252_literal.h"
 #include "base/settings/ini_file.h"
+#include "support/file_size_limit.h"
 #include "support/firm_fixture.h"
 
 namespace km {
@@ -110,16 +111,19 @@ TEST_F(IniDateiTest, IntegerReadingTable) {
 }
 
 TEST_F(IniDateiTest, FailedWriteLeavesTheOldFileAndIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+    // A full disk (files may grow to 8 bytes) fails the write for every user, root too.
     const std::string inhalt = "[D]\nFirma=Alt\n";
-    const auto pfad = DateiSchreiben("gesperrt/STANDARD.KMU", inhalt);
+    const auto pfad = DateiSchreiben("voll/STANDARD.KMU", inhalt);
     const auto verzeichnis = std::filesystem::path(pfad).parent_path();
     tIniDatei ini(pfad);
-    std::filesystem::permissions(verzeichnis, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ini.ZwischengespeichertSetzen(true);
-    ini.WertSchreiben("D", "Firma", "Neu");
-    EXPECT_FALSE(ini.Aktualisieren());
-    std::filesystem::permissions(verzeichnis, std::filesystem::perms::owner_all);
+    ini.WertSchreiben("D", "Firma", "Neu und viel zu lang");
+    bool ergebnis;
+    {
+        test::DateigroessenGrenze grenze(8);
+        ergebnis = ini.Aktualisieren();
+    }
+    EXPECT_FALSE(ergebnis);
     EXPECT_EQ(DateiLesen(pfad), inhalt);
     EXPECT_TRUE(Schirm.Enthaelt("kann nicht geschrieben werden")) << Schirm.AlsText();
     EXPECT_FALSE(Schirm.VerarbeitungOk);
@@ -141,10 +145,11 @@ TEST_F(IniDateiTest, WriteOntoADirectoryFailsCleanly) {
 }
 
 TEST_F(IniDateiTest, AFileThatCouldNotBeReadIsNotOverwritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may read anything";
-    const std::string inhalt = "[D]\nFirma=Alt\n[Notizbuch]\nSeite=3\n";
-    const auto pfad = DateiSchreiben("STANDARD.KMU", inhalt);
-    std::filesystem::permissions(pfad, std::filesystem::perms::owner_write);
+    // A settings file that exists but cannot be read, for every user: a pipe that no
+    // program writes (it must not block the reader either). Writing would replace it
+    // by a file holding only the keys written here.
+    const auto pfad = ImJahr("STANDARD.KMU");
+    ASSERT_EQ(::mkfifo(pfad.c_str(), 0644), 0);
     {
         TIniFile2 ini(pfad);
         EXPECT_TRUE(ini.Lesefehler());
@@ -156,11 +161,13 @@ TEST_F(IniDateiTest, AFileThatCouldNotBeReadIsNotOverwritten) {
         ini.TextAustauschen(berater, "Steuerberater", "");
         EXPECT_FALSE(ini.Aktualisieren());
     }
-    std::filesystem::permissions(pfad, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(DateiLesen(pfad), inhalt);
+    struct stat st {};
+    ASSERT_EQ(::lstat(pfad.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
     ASSERT_EQ(Schirm.Zeilen.size(), 2u) << Schirm.AlsText();
     EXPECT_TRUE(Schirm.Enthaelt("kann nicht gelesen werden")) << Schirm.AlsText();
     EXPECT_TRUE(Schirm.Enthaelt("kann nicht geschrieben werden")) << Schirm.AlsText();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Jahr), {}), 1);  // no temporary left
 }
 
 TEST_F(IniDateiTest, UnreadableFileIsReportedAndTreatedAsEmpty) {
@@ -465,6 +472,31 @@ TEST_F(IniAustauschTest, LongTextsAreCutTo255) {
     std::string t;
     ini.TextAustauschen(t, "t", "");
     EXPECT_EQ(t, lang.substr(0, 255));
+}
+
+// A carriage return without a line feed inside a value is read as the writer writes it
+// (a blank), so memory and file agree after a save.
+TEST_F(IniDateiTest, EinzelnesWagenruecklaufZeichenWieGeschrieben) {
+    const auto pfad = DateiSchreiben("STANDARD.KMU", "[D]\r\nFirma=A\rB\r\nBerater=X\r\n");
+    std::string firma;
+    {
+        TIniFile2 ini(pfad);
+        ini.Abschnitt = "D";
+        ini.TextAustauschen(firma, "Firma", "");
+        EXPECT_EQ(firma, "A B");
+        EXPECT_EQ(ini.WertLesen("D", "Berater", ""), "X");
+        ini.ModusSetzen(tIniMode::imWrite);
+        ini.TextAustauschen(firma, "Firma", "");
+        std::string berater = "Y";
+        ini.TextAustauschen(berater, "Berater", "");
+    }
+    TIniFile2 nachher(pfad);
+    nachher.Abschnitt = "D";
+    nachher.ModusSetzen(tIniMode::imCompare);
+    nachher.TextAustauschen(firma, "Firma", "");
+    EXPECT_FALSE(nachher.Unterschied);
+    EXPECT_EQ(nachher.WertLesen("D", "Berater", ""), "Y");
+    EXPECT_EQ(DateiLesen(pfad).find("A\rB"), std::string::npos);
 }
 
 }  // namespace

@@ -120,5 +120,23 @@ TEST_F(BetragTest, BeliebigeEingabeEndetMitEinemCode) {
     }
 }
 
+// The one reader of plain numbers with ',' or '.' (chart rates, item and position
+// quantities).
+TEST(KommazahlTest, KommaOderPunktSonstNichts) {
+    struct Fall {
+        const char* text;
+        bool ok;
+        double wert;
+    };
+    const Fall faelle[] = {{"2,5", true, 2.5},   {"2.5", true, 2.5},   {" 19 ", true, 19.0}, {"-1,25", true, -1.25},
+                           {"1.000,5", false, 0}, {"", false, 0},       {"  ", false, 0},     {"inf", false, 0},
+                           {"nan", false, 0},    {"3x", false, 0},     {"1e999", false, 0}};
+    for (const auto& f : faelle) {
+        double w = -7.0;
+        EXPECT_EQ(KommazahlLesen(f.text, w), f.ok) << f.text;
+        EXPECT_DOUBLE_EQ(w, f.ok ? f.wert : -7.0) << f.text;
+    }
+}
+
 }  // namespace
 }  // namespace km

@@ -1,0 +1,168 @@
+#include "base/files/atomic_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace km {
+
+namespace {
+
+constexpr std::string_view Kennzeichen = ".~";
+constexpr std::size_t Zufallszeichen = 6;
+
+mode_t NeueDateiRechte() {
+    static const mode_t rechte = [] {
+        const mode_t maske = ::umask(0);
+        ::umask(maske);
+        return static_cast<mode_t>(0666 & ~maske);
+    }();
+    return rechte;
+}
+
+std::string NurName(const std::string& utf8Name) {
+    const auto p = utf8Name.rfind('/');
+    return p == std::string::npos ? utf8Name : utf8Name.substr(p + 1);
+}
+
+}  // namespace
+
+std::string VerzeichnisVon(const std::string& utf8Name) {
+    const auto p = utf8Name.rfind('/');
+    if (p == std::string::npos) return {};
+    return p == 0 ? std::string("/") : utf8Name.substr(0, p);
+}
+
+bool VerzeichnisSynchronisieren(const std::string& utf8Verzeichnis) {
+    const std::string v = utf8Verzeichnis.empty() ? std::string(".") : utf8Verzeichnis;
+    const int fd = ::open(v.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool tAtomareDatei::Oeffnen(const std::string& utf8Ziel) {
+    Verwerfen();
+    fehler_ = false;
+    ziel_ = utf8Ziel;
+    const std::string name = NurName(utf8Ziel);
+    if (name.empty()) return false;
+    struct stat st {};
+    mode_t rechte = NeueDateiRechte();
+    if (::stat(utf8Ziel.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return false;
+        if (S_ISREG(st.st_mode)) rechte = st.st_mode & 07777;
+    }
+    const std::string verzeichnis = VerzeichnisVon(utf8Ziel);
+    // Beside the target, so the rename stays on one file system.
+    std::string muster = (verzeichnis.empty() ? std::string() : verzeichnis + (verzeichnis == "/" ? "" : "/")) +
+                         "." + name + std::string(Kennzeichen) + std::string(Zufallszeichen, 'X');
+    const int fd = ::mkostemp(muster.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    temp_ = muster;
+    if (::fchmod(fd, rechte) != 0) fehler_ = true;
+    datei_ = ::fdopen(fd, "wb");
+    if (!datei_) {
+        ::close(fd);
+        Verwerfen();
+        return false;
+    }
+    return true;
+}
+
+void tAtomareDatei::Schreiben(std::string_view daten) {
+    if (!datei_ || daten.empty()) return;
+    if (std::fwrite(daten.data(), 1, daten.size(), datei_) != daten.size()) fehler_ = true;
+}
+
+bool tAtomareDatei::Abschliessen() {
+    if (!datei_) return false;
+    bool ok = !fehler_ && std::fflush(datei_) == 0 && !std::ferror(datei_);
+    // On the disk before any rename can make it the file.
+    if (ok && ::fsync(::fileno(datei_)) != 0) ok = false;
+    if (std::fclose(datei_) != 0) ok = false;
+    datei_ = nullptr;
+    if (!ok) {
+        fehler_ = true;
+        Verwerfen();
+    }
+    return ok;
+}
+
+bool DateiEinsetzen(const std::string& utf8Temp, const std::string& utf8Ziel) {
+    if (::rename(utf8Temp.c_str(), utf8Ziel.c_str()) != 0) return false;
+    VerzeichnisSynchronisieren(VerzeichnisVon(utf8Ziel));
+    return true;
+}
+
+bool tAtomareDatei::Einsetzen() {
+    if (datei_ || temp_.empty()) return false;
+    if (!DateiEinsetzen(temp_, ziel_)) {
+        fehler_ = true;
+        Verwerfen();
+        return false;
+    }
+    temp_.clear();
+    return true;
+}
+
+void tAtomareDatei::Verwerfen() {
+    if (datei_) {
+        std::fclose(datei_);
+        datei_ = nullptr;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+bool IstTemporaereDateiVon(const std::string& eintrag, const std::string& zielname) {
+    const std::size_t laenge = 1 + zielname.size() + Kennzeichen.size() + Zufallszeichen;
+    return eintrag.size() == laenge && eintrag[0] == '.' && eintrag.compare(1, zielname.size(), zielname) == 0 &&
+           eintrag.compare(1 + zielname.size(), Kennzeichen.size(), Kennzeichen) == 0;
+}
+
+namespace {
+
+// The target name of a temporary file's name; empty when it is none.
+std::string ZielDerTemporaerenDatei(const std::string& eintrag) {
+    const std::size_t rest = Kennzeichen.size() + Zufallszeichen;
+    if (eintrag.size() < 2 + rest || eintrag[0] != '.') return {};
+    if (eintrag.compare(eintrag.size() - rest, Kennzeichen.size(), Kennzeichen) != 0) return {};
+    return eintrag.substr(1, eintrag.size() - rest - 1);
+}
+
+template <typename F>
+std::vector<std::string> TemporaereDateienSuchen(const std::string& verzeichnis, F passt) {
+    std::vector<std::string> gefunden;
+    DIR* d = ::opendir(verzeichnis.empty() ? "." : verzeichnis.c_str());
+    if (!d) return gefunden;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string eintrag = e->d_name;
+        const std::string ziel = ZielDerTemporaerenDatei(eintrag);
+        if (ziel.empty() || !passt(ziel)) continue;
+        gefunden.push_back(verzeichnis.empty() ? eintrag
+                                               : verzeichnis + (verzeichnis == "/" ? "" : "/") + eintrag);
+    }
+    ::closedir(d);
+    return gefunden;
+}
+
+}  // namespace
+
+std::vector<std::string> UebrigeTemporaereDateien(const std::string& utf8Ziel) {
+    const std::string name = NurName(utf8Ziel);
+    return TemporaereDateienSuchen(VerzeichnisVon(utf8Ziel), [&name](const std::string& ziel) { return ziel == name; });
+}
+
+std::vector<std::string> TemporaereDateienIn(const std::string& utf8Verzeichnis,
+                                             bool (*passt)(const std::string& zielname)) {
+    return TemporaereDateienSuchen(utf8Verzeichnis, passt);
+}
+
+}  // namespace km

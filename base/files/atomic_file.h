@@ -1,0 +1,83 @@
+// Replacing a file as a whole: the new content goes into a temporary file beside the
+// target and is renamed into place only when it is complete and on the disk, so a
+// failed, cancelled or killed write leaves the earlier file as it was. Every writer
+// that replaces a file (settings, output files, journal, history, rewritten booking
+// files) goes through this one unit, so all of them give the same guarantees:
+// - a unique temporary name in the target's directory ("." + name + ".~" + six
+//   characters), which a later run recognises as left over;
+// - a descriptor that programs the run starts do not inherit;
+// - the old file's permissions kept (a new file gets those the umask allows);
+// - the data synced before the rename, the directory synced after it;
+// - the temporary file removed on any failure.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace km {
+
+class tAtomareDatei {
+  public:
+    tAtomareDatei() = default;
+    ~tAtomareDatei() { Verwerfen(); }
+    tAtomareDatei(const tAtomareDatei&) = delete;
+    tAtomareDatei& operator=(const tAtomareDatei&) = delete;
+
+    // Creates the temporary file for `utf8Ziel` (the final name as the file system
+    // spells it). False when the target is a directory or the temporary file cannot
+    // be created.
+    bool Oeffnen(const std::string& utf8Ziel);
+    void Schreiben(std::string_view daten);
+    // Completes the data: flushed, synced and closed; the target is not touched yet.
+    // False on any failure, and the temporary file is gone.
+    bool Abschliessen();
+    // Renames the completed file into place and syncs the directory. False when the
+    // rename failed; the temporary file is then gone and the target as it was.
+    bool Einsetzen();
+    // Abschliessen and Einsetzen in one.
+    bool Fertigstellen() { return Abschliessen() && Einsetzen(); }
+    // Drops what was written; the target stays as it was.
+    void Verwerfen();
+    // Hands the completed temporary file over to the caller, who renames it later (a
+    // commit of several files); it is no longer removed with this object.
+    std::string TempUebergeben() {
+        std::string t;
+        if (!datei_) t.swap(temp_);
+        return t;
+    }
+
+    bool Offen() const { return datei_ != nullptr; }
+    bool Fehler() const { return fehler_; }
+    const std::string& Ziel() const { return ziel_; }
+    // The temporary name; empty once renamed or dropped.
+    const std::string& Temp() const { return temp_; }
+
+  private:
+    std::FILE* datei_ = nullptr;
+    std::string ziel_;
+    std::string temp_;
+    bool fehler_ = false;
+};
+
+// Renames a complete, synced file into place and syncs the directory; false when the
+// rename failed.
+bool DateiEinsetzen(const std::string& utf8Temp, const std::string& utf8Ziel);
+
+// Syncs a directory, so that a rename or removal in it survives a power loss. An
+// empty name is the current directory.
+bool VerzeichnisSynchronisieren(const std::string& utf8Verzeichnis);
+// The directory part of a name ("" for a bare name).
+std::string VerzeichnisVon(const std::string& utf8Name);
+
+// True when `eintrag` (a bare file name) is a temporary file of the target `zielname`
+// (a bare file name) as this unit names them.
+bool IstTemporaereDateiVon(const std::string& eintrag, const std::string& zielname);
+// The temporary files of `utf8Ziel` that an interrupted write left in its directory.
+std::vector<std::string> UebrigeTemporaereDateien(const std::string& utf8Ziel);
+// The temporary files in a directory whose target name `passt` accepts, as full names.
+std::vector<std::string> TemporaereDateienIn(const std::string& utf8Verzeichnis,
+                                             bool (*passt)(const std::string& zielname));
+
+}  // namespace km

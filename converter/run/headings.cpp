@@ -1,0 +1,299 @@
+#include "converter/run/headings.h"
+
+#include <string>
+
+#include "base/text/cp1252_literal.h"
+#include "converter/run/messages.h"
+#include "converter/run/paragraphs.h"
+#include "converter/run/run_state.h"
+#include "converter/settings/command_line.h"
+#include "converter/settings/converter_settings.h"
+#include "converter/source/file_names.h"
+#include "converter/source/scanner.h"
+#include "converter/writers/characters.h"
+#include "converter/writers/fonts.h"
+#include "converter/writers/pictures.h"
+
+namespace km {
+
+namespace {
+
+
+
+char UeberschriftSchrift(std::uint8_t ebene) {
+    const std::string& s = IniDaten.Ueberschriftschriften;
+    return ebene >= 1 && ebene <= s.size() ? s[ebene - 1u] : KonverterAusgabe.AktuelleSchrift;
+}
+
+void ZeilenumbruchOderAbsatz(bool absatz) {
+    if (absatz)
+        AbsatzSchreiben();
+    else
+        ZeilenumbruchSchreiben();
+}
+
+// The argument of a dot line read by PunktzeileLesen: one blank after the command skipped.
+std::string Pass1Argument() {
+    std::string z = Scanner.Punktzeile;
+    while (!z.empty() && z.back() == ' ') z.pop_back();
+    if (z.size() <= 2) return {};
+    return z.substr(z[2] == ' ' ? 3 : 2);
+}
+
+// The dot commands pass 1 honours besides headings, conditions and numbering.
+void Pass1Befehl(const std::string& befehl) {
+    auto& l = Lauf;
+    const std::string arg = Pass1Argument();
+    const auto& z = Ziele();
+    const int aktuell = l.Ueberschriften.empty() ? KeinKnoten : static_cast<int>(l.Ueberschriften.size()) - 1;
+    if (befehl == "UR") {
+        l.UrlModus = true;
+    } else if (befehl == "LO") {
+        l.UrlModus = l.ExternModus = false;
+    } else if (befehl == "WA" || befehl == "FA") {
+        if (!KonverterSchalter.KeineRahmen && !z.Winhelp3) Scanner.FenstergruppeAngefordert = true;
+    } else if (befehl == "<>" || befehl == "><") {
+        l.Blaettern = true;
+    } else if (befehl == "EX") {
+        if (!arg.empty()) {
+            l.ExternModus = true;
+            l.UrlModus = false;
+        }
+    } else if (befehl == "ID") {
+        if (z.Html) {
+            // The name becomes a page's file name: it must stay inside the output folder.
+            if (arg.find('/') != std::string::npos || arg.find("..") != std::string::npos) {
+                KonverterStelleMelden("Die ID " + arg + std::string(" enthält \"/\" oder \"..\" und wird übergangen"_cp),
+                                      "the ID " + arg + " contains \"/\" or \"..\" and is ignored", 0);
+                return;
+            }
+            auto& namen = KonverterNamen.Kapitelnamen;
+            const std::int32_t seite = Scanner.Dateizaehler;
+            if (!KonverterSchalter.KeineIds && !l.UrlModus && !l.ExternModus &&
+                (namen.empty() || namen.back().Seite != seite))
+                namen.push_back({seite, arg.substr(0, 80)});
+            const std::string klein = KleinKopie(arg);
+            for (auto& zeile : Buttons.Buttontabelle)
+                for (auto& b : zeile)
+                    if (b.Art != 0 && b.Funktion == klein && aktuell != KeinKnoten)
+                        b.Ueberschrift = l.Ueberschriften[static_cast<std::size_t>(aktuell)].Nummer;
+        } else if (z.Rtf && aktuell != KeinKnoten && !l.UrlModus && !l.ExternModus) {
+            std::string id = arg;
+            if (!id.empty() && id.front() == ' ') id.erase(0, 1);
+            if (!id.empty() && id.back() == ' ') id.pop_back();
+            l.Ueberschriften[static_cast<std::size_t>(aktuell)].KontextId = id;
+        }
+    } else if (befehl == "FU") {
+        l.FussnotenAn = arg.size() >= 2;
+        l.FussnoteAuf = l.FussnotenAn ? arg[0] : '\0';
+        l.FussnoteZu = l.FussnotenAn ? arg[1] : '\0';
+    }
+}
+
+}  // namespace
+
+bool UeberschriftenPruefen() {
+    auto& l = Lauf;
+    auto& s = Scanner;
+    DurchlaufBeginnen();
+    s.ErsterDurchlauf = true;
+    l.Ueberschriften.clear();
+    l.ErsterKnoten = KeinKnoten;
+    l.AktuellerKnoten.fill(KeinKnoten);
+    l.HoechsteEbene = 0;
+    std::uint8_t vorige = 0;
+    bool fehler = false;
+    l.UrlModus = l.ExternModus = false;
+    l.FussnotenAn = false;
+    l.Fussrahmenseite.fill(false);
+    while (!QuelleZuEnde()) {
+        ZeichenWeiterlesen();
+        if (!(s.Aktuell == '.' && s.Vorher == '\r')) {
+            // An opening footnote character puts a footnote frame on the heading's page.
+            if (l.FussnotenAn && s.Aktuell == l.FussnoteAuf && s.Aktuell != '\r' && !l.Ueberschriften.empty() &&
+                IfTextAktiv(s.IfStatus)) {
+                tUeb& u = l.Ueberschriften.back();
+                u.Fussrahmen = true;
+                if (u.Seite >= 0 && u.Seite < static_cast<std::int32_t>(l.Fussrahmenseite.size()))
+                    l.Fussrahmenseite[static_cast<std::size_t>(u.Seite)] = true;
+            }
+            continue;
+        }
+        KonverterLauf.PunktzeileAktiv = true;
+        PunktzeileLesen();
+        const std::string befehl = InGrossbuchstabenKopie(s.Punktzeile.substr(0, 2));
+        if (IfPunktbefehl(befehl, false) || NummerPunktbefehl(befehl, false)) {
+            KonverterLauf.PunktzeileAktiv = false;
+            continue;
+        }
+        const char z = s.Punktzeile.empty() ? '\0' : s.Punktzeile[0];
+        if (!IfTextAktiv(s.IfStatus)) {
+            KonverterLauf.PunktzeileAktiv = false;
+            continue;
+        }
+        if (z < '1' || z > '6') {
+            Pass1Befehl(befehl);
+            KonverterLauf.PunktzeileAktiv = false;
+            continue;
+        }
+        const std::uint8_t ebene = UeberschriftEbene(static_cast<std::uint8_t>(z - '0'));
+        const bool rahmen = s.FenstergruppeAngefordert;
+        UeberschriftBeginnen(ebene);
+        if (ebene > l.HoechsteEbene) l.HoechsteEbene = ebene;
+        tUeb knoten;
+        knoten.Ebene = ebene;
+        const int neu = static_cast<int>(l.Ueberschriften.size());
+        if (l.ErsterKnoten == KeinKnoten) {
+            if (ebene != 1) {
+                KonverterStelleMelden(std::string("erste Überschrift muß .1 sein"_cp), "first header has to be .1", 0);
+                KonverterLauf.KonverterErgebnis = 31;
+                KonverterLauf.PunktzeileAktiv = false;
+                fehler = true;
+                break;
+            }
+            l.ErsterKnoten = neu;
+        } else if (ebene > vorige) {
+            if (ebene > vorige + 1)
+                KonverterStelleMelden("Sprung in der Gliederungshierarchie von " + std::to_string(vorige) + " auf " +
+                                          std::to_string(ebene),
+                                      "heading level has jumped from " + std::to_string(vorige) + " to " +
+                                          std::to_string(ebene),
+                                      0);
+            const int eltern = l.AktuellerKnoten[vorige];
+            if (eltern != KeinKnoten) l.Ueberschriften[static_cast<std::size_t>(eltern)].ErstesKind = neu;
+        } else {
+            const int geschwister = l.AktuellerKnoten[ebene];
+            if (geschwister != KeinKnoten) l.Ueberschriften[static_cast<std::size_t>(geschwister)].Naechster = neu;
+        }
+        // A jump leaves the levels between without a node; they continue under the new one.
+        for (std::uint8_t e = ebene; e <= 6; ++e) l.AktuellerKnoten[e] = KeinKnoten;
+        l.AktuellerKnoten[ebene] = neu;
+        if (ebene <= IniDaten.NeueDateiEbene || s.InFenstergruppe) DateiZaehlen();
+        knoten.Seite = s.Dateizaehler;
+        knoten.Zeile = KonverterQuellzeile();
+        knoten.Nummer = s.Ueberschriftzaehler;
+        knoten.Position = Quelle.Lesepos;
+        knoten.Rahmen = rahmen;
+        if (rahmen) l.MitFenstergruppen = true;
+        l.Ueberschriften.push_back(knoten);
+        vorige = ebene;
+        KonverterLauf.PunktzeileAktiv = false;
+        KonverterSenke().Fortschritt();
+    }
+    s.ErsterDurchlauf = false;
+    if (fehler) return false;
+    if (l.Ueberschriften.empty()) {
+        KonverterMeldung(std::string("Es muß mindestens eine Überschrift (.1) enthalten sein!"_cp),
+                         "You have to write at least one heading (.1) !", true);
+        KonverterLauf.KonverterErgebnis = 31;
+        return false;
+    }
+    IfSchachtelungPruefen(s.IfStatus);
+    if (Bedingungen.IfFehler) KonverterStelleMelden(Bedingungen.IfFehlertextDeutsch, Bedingungen.IfFehlertextEnglisch, 0);
+    return true;
+}
+
+bool UeberschriftSchreiben(std::uint8_t ziffer) {
+    auto& l = Lauf;
+    auto& a = KonverterAusgabe;
+    WinhelpListeBeenden();
+    const std::uint8_t ebene = UeberschriftEbene(ziffer);
+    const std::uint8_t vorige = l.VorigeEbene;
+    OffeneTogglesMelden();
+    if (l.GeschriebenerKnoten != KeinKnoten)
+        l.Ueberschriften[static_cast<std::size_t>(l.GeschriebenerKnoten)].FastLeer = l.TextzeichenSeitUeberschrift < 3;
+    const bool elternHatteText = l.TextzeichenSeitUeberschrift > 2;
+    UeberschriftBeginnen(ebene);
+    ZeichenAusgeben(0);
+    Schriften.Toggle.fill(false);
+    if (Ziele().Ipf && !a.Fliessmodus && !a.Linienmodus) {
+        KonverterDatei().Schreiben(":elines.");
+        KonverterDatei().Zeilenende();
+    }
+    if (!(Ziele().Ipf && KonverterSchalter.NeuerIpfCompiler)) KonverterDatei().Zeilenende();
+    KonverterSenke().Fortschritt();
+
+    int knoten = KeinKnoten;
+    if (!l.UeberschriftGeschrieben) {
+        knoten = l.ErsterKnoten;
+    } else if (ebene > vorige) {
+        const int eltern = l.AktuellerKnoten[vorige];
+        knoten = eltern == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(eltern)].ErstesKind;
+        // The sub-chapter list and the next-chapter link need the link writers; until
+        // they exist every target ends the parent as rtftext does.
+        ZeilenumbruchOderAbsatz(elternHatteText);
+        KonverterDatei().Zeilenende();
+    } else {
+        const int bisher = l.AktuellerKnoten[ebene];
+        knoten = bisher == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(bisher)].Naechster;
+    }
+    if (l.UeberschriftGeschrieben) {
+        KonverterDatei().Zeilenende();
+        if (!(Ziele().Ipf && KonverterSchalter.NeuerIpfCompiler)) ZeilenumbruchSchreiben();
+        KonverterDatei().Zeilenende();
+    }
+    if (knoten == KeinKnoten || knoten >= static_cast<int>(l.Ueberschriften.size()) ||
+        l.Ueberschriften[static_cast<std::size_t>(knoten)].Ebene != ebene) {
+        KonverterMeldung(
+            "Programmabbruch. Fehler in Reproduktion der Gliederungsebenen, bitte Autor kontaktieren",
+            "Program stopped. Error in reproducing the content levels, please contact the author", true);
+        KonverterLauf.KonverterErgebnis = 34;
+        return false;
+    }
+    for (std::uint8_t e = ebene; e <= 6; ++e) l.AktuellerKnoten[e] = KeinKnoten;
+    l.AktuellerKnoten[ebene] = knoten;
+    const tUeb& u = l.Ueberschriften[static_cast<std::size_t>(knoten)];
+
+    l.Textschrift = a.AktuelleSchrift;
+    if (Ziele().Ipf) {
+        KonverterDatei().Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer) + ".");
+    } else if (Ziele().RtfText) {
+        if (l.UeberschriftGeschrieben) {
+            KonverterDatei().Schreiben("\\plain\\par\\par\\pard");
+            KonverterDatei().Zeilenende();
+            KonverterDatei().Zeilenende();
+        }
+        SchriftWechseln(KonverterDatei(), UeberschriftSchrift(ebene), false);
+        if (ebene >= 1 && ebene <= 6) {
+            ++l.Ebenenzaehler[ebene];
+            for (std::uint8_t e = ebene + 1; e <= 6; ++e) l.Ebenenzaehler[e] = 0;
+        }
+        if (IniDaten.AutomatischeNummerierung) {
+            KonverterDatei().Schreiben("\\s1" + std::to_string(ebene - 1) + "\\ilvl" + std::to_string(ebene - 1) + "\\ls0");
+        } else {
+            std::string nummer;
+            for (std::uint8_t e = 1; e <= ebene && e <= 6; ++e)
+                nummer += std::to_string(l.Ebenenzaehler[e]) + (e < ebene ? "." : "");
+            KonverterDatei().Schreiben(nummer + "  ");
+        }
+    }
+    l.GeschriebenerKnoten = knoten;
+    l.UeberschriftGeschrieben = true;
+    l.VorigeEbene = ebene;
+    l.UeberschriftEbeneAktuell = ebene;
+    Scanner.Zeilenendezaehler = 200;
+    l.TextzeichenSeitUeberschrift = 0;
+    l.UeberschriftAusstehend = true;
+    l.Ueberschrifttext.clear();
+    return true;
+}
+
+void UeberschriftBeenden(bool amZeilenende) {
+    auto& l = Lauf;
+    if (Ziele().RtfText) {
+        KonverterDatei().Schreiben("\\par");
+        if (IniDaten.AutomatischeNummerierung) KonverterDatei().Schreiben("\\pard");
+        SchriftWechseln(KonverterDatei(), l.Textschrift, false);
+        KonverterDatei().Schreiben("\\par\\pard");
+    }
+    if (!Ziele().RtfText) {
+        // Repeating the title needs a font from .DP (or WinHelp); the text is only tidied.
+        if (amZeilenende && !l.Ueberschrifttext.empty()) l.Ueberschrifttext.pop_back();
+        if (!l.Ueberschrifttext.empty() && l.Ueberschrifttext.back() == ' ') l.Ueberschrifttext.pop_back();
+    }
+    l.Ueberschrifttext.clear();
+    l.UeberschriftAusstehend = false;
+    l.TextzeichenSeitUeberschrift = 0;
+}
+
+}  // namespace km

@@ -1,0 +1,93 @@
+// Working state of one conversion run that the main loop, the heading writer and the
+// paragraph writer share, and the heading tree that pass 1 builds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace km {
+
+inline constexpr int KeinKnoten = -1;
+
+struct tUeb {
+    std::size_t Position = 0;  // first character after the heading's dot line
+    std::uint16_t Nummer = 0;
+    std::uint16_t Baumindex = 0;
+    int ErstesKind = KeinKnoten;
+    std::int32_t Seite = 0;
+    std::int32_t Zeile = 0;
+    bool Rahmen = false;
+    bool Fussrahmen = false;
+    bool FastLeer = false;
+    std::string KontextId;
+    int Naechster = KeinKnoten;
+    std::uint8_t Ebene = 0;
+};
+
+struct tLaufstand {
+    // Heading tree.
+    std::vector<tUeb> Ueberschriften;
+    int ErsterKnoten = KeinKnoten;
+    std::array<int, 7> AktuellerKnoten{KeinKnoten, KeinKnoten, KeinKnoten, KeinKnoten, KeinKnoten, KeinKnoten, KeinKnoten};
+    int GeschriebenerKnoten = KeinKnoten;
+    std::uint8_t HoechsteEbene = 0;
+    std::int32_t Seitenzaehler = -1;
+    bool Blaettern = false;          // .<> asked for browse buttons
+    bool MitFenstergruppen = false;  // some heading asked for frames
+    bool FussnotenAn = false;        // .FU
+    char FussnoteAuf = 0;
+    char FussnoteZu = 0;
+    std::array<bool, 1000> Fussrahmenseite{};  // pages 0..999 holding a footnote
+    // Writing pass.
+    std::string Titel = "(undefined title)";
+    std::string Punktpuffer;
+    bool SammeltPunktzeile = false;
+    bool UeberschriftAusstehend = false;
+    std::string Ueberschrifttext;
+    std::uint8_t UeberschriftEbeneAktuell = 0;
+    std::uint8_t VorigeEbene = 0;
+    bool UeberschriftGeschrieben = false;
+    std::int32_t TextzeichenSeitUeberschrift = 0;
+    std::array<std::int32_t, 7> Ebenenzaehler{};  // rtftext heading numbers per level
+    char Textschrift = '@';
+    // Paragraph state.
+    bool Absatzstart = true;
+    std::int32_t Leerzeichen = 0;
+    std::int32_t UebergebeneZeilenenden = 0;
+    bool WeicherUmbruch = false;  // the count came from a soft line end between two text lines
+    bool TextzeileDavor = false;  // the line before was running text, not a dot line
+    std::int32_t Spalte = 0;
+    bool AutomatischerRand = true;
+    std::int32_t RandInKraft = 0;
+    // Settings of the writing pass made by dot commands.
+    bool TabelleOhneSpannen = false;       // .TE
+    bool TabelleMitLeerzeichen = false;    // .TW
+    std::int32_t TabellenAusrichtung = 0;  // .TP: 0 none, 1 left, 2 right, 3 centre
+    std::string TabellenTags = "BORDER CELLPADDING=5";
+    std::string Ueberschriftgroessen = "123456";
+    char TabellenFortsetzung = '+';
+    std::string Fussnotenmarke = "**";
+    std::string UnterkapitelStil = "RETURN";
+    std::uint8_t FussnotenHoehe = 15;
+    std::string Bildverzeichnis;
+    bool OhneUeberschrift = false;  // .OH
+    bool ExternModus = false;
+    bool UrlModus = false;
+    bool OhneGrossschreibung = false;  // .IU
+    std::int32_t Listentyp = 0;        // 0 bulleted, 1 numbered
+    char Indexzeichen = 0;
+    bool RohBlock = false;
+    std::string Rohzeile;
+    char HartesLeerzeichen = ' ';
+};
+
+inline tLaufstand Lauf;
+
+// Starting state of the program; LaufstandInitialisieren prepares one run.
+void LaufzustandInitialisieren();
+void LaufstandInitialisieren();
+
+}  // namespace km

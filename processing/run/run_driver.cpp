@@ -1,0 +1,271 @@
+#include "processing/run/run_driver.h"
+
+#include <cmath>
+#include <limits>
+
+#include "accounts/bookings/booking_reader.h"
+#include "accounts/bookings/foreign_formats.h"
+#include "accounts/chart/account_tables.h"
+#include "accounts/chart/chart_loader.h"
+#include "accounts/items/opening_balances.h"
+#include "accounts/journal/journal.h"
+#include "accounts/journal/journal_store.h"
+#include "accounts/positions/positions.h"
+#include "accounts/year/periods.h"
+#include "base/files/converter_handover.h"
+#include "base/files/input_files.h"
+#include "base/files/output_files.h"
+#include "base/files/processing_log.h"
+#include "base/frontend.h"
+#include "base/logic/longset.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/label_abbreviation.h"
+#include "base/text/text_basics.h"
+#include "processing/script/script_engine.h"
+#include "processing/sheets/account_sheets.h"
+#include "processing/sheets/prior_year.h"
+#include "processing/script/script_lines.h"
+
+namespace km {
+
+namespace {
+
+void Spur(const std::string& text) { LogZeileSchreiben(text); }
+
+Longset& Menge(int n) { return Konten.Kontenmengen[static_cast<std::size_t>(n)]; }
+
+void AbgeleiteteMengenNachKontenplan() {
+    LongsetKopieren(Menge(Menge::UMLAUFKONTEN), Menge(Menge::UMLAUFVERBINDKONTEN));
+    LongsetKopieren(Menge(Menge::VERBINDKONTEN), Menge(Menge::UMLAUFVERBINDKONTEN));
+    LongsetKopieren(Menge(Menge::AKTIVAKONTEN), Menge(Menge::BESTANDSKONTEN));
+    LongsetKopieren(Menge(Menge::PASSIVAKONTEN), Menge(Menge::BESTANDSKONTEN));
+}
+
+void AbgeleiteteMengenVorAusgabe() {
+    LongsetKopieren(Menge(Menge::UMLAUFKONTEN), Menge(Menge::IMMERUMLAUFKONTEN));
+    LongsetKopieren(Menge(Menge::VERBINDKONTEN), Menge(Menge::IMMERVERBINDKONTEN));
+    LongsetLeeren(Menge(Menge::AKTIVAKONTEN));
+    LongsetKopieren(Menge(Menge::PASSIVAKONTEN), Menge(Menge::EIGENKAPITALKONTEN));
+}
+
+void Melden(const std::string& text, bool fehler) { ZeileMelden(text, fehler); }
+
+// The steps after the data are loaded: the two script passes.
+bool SkriptlaeufeAusfuehren() {
+    Kontoblaetter.KontoblattDatei = false;
+    if (!Eingabe.GrafischesProgramm) Melden("Ausgabeverzeichnis: " + AusgabeverzeichnisAusFirmenpfad(), false);
+    if (!SkripteLaden()) return false;
+    if (Skriptzeilen.Skriptdateiliste.empty()) {
+        Melden("Es wurde keine Skriptdatei angegeben. Programmende", false);
+        return false;
+    }
+    if (!SkripteAusfuehren(true)) return false;
+    if (AbbruchMelden() || AbbruchGewuenscht) return false;
+    AbgeleiteteMengenVorAusgabe();
+    if (!SkripteAusfuehren(false)) return false;
+    if (AbbruchGewuenscht) return false;
+    return true;
+}
+
+bool Lauf() {
+    // 1.
+    if (Bildschirm) Bildschirm->VerarbeitungOk = true;
+    // An error of an earlier run in this process must not stop this one.
+    Konten.FehlerGemeldet = false;
+    Konverter.KonverterErfassung = false;
+    Konverter.Konverterliste.clear();
+    Konverter.AktuelleSkriptdatei.clear();
+    Konverter.AktuelleSkriptzeile = 0;
+    // 2.
+    auto& v = Verarbeitung;
+    if (v.Startlauf) {
+        Melden("KALMOREN 4.53 (2/2024)", false);
+        if (Eingabe.GrafischesProgramm && Bildschirm) {
+            const std::string abgebildet = Bildschirm->BenutzerdatenPfad("xyz7777.txt", false);
+            if (abgebildet != "xyz7777.txt") {
+                Melden("lese " + Bildschirm->IniDateiname(), false);
+                Melden("Firmenverzeichnis: " + NurVerzeichnis(abgebildet), false);
+            } else {
+                Melden("Firmenverzeichnis: " + FirmenverzeichnisErmitteln(), false);
+            }
+        }
+        v.DatenNeuLaden = true;
+    }
+    // 3.
+    AusgabeformatZuruecksetzen();
+    Protokoll.ProtokollAktiv = true;
+    Fremdformate.Fremdformat.clear();
+    Fremdformate.Eigenformat.clear();
+    TauscheListeFreigeben(Fremdformate.Tauscheliste);
+    // 4.
+    Zeitraeume.ZeitraumName = v.GewaehlterZeitraum;
+    Skriptmaschine.ZweiterZeitraumName = v.GewaehlterZeitraum;
+    const std::string gewaehlt = InGrossbuchstabenMitUmlauten(v.GewaehlterZeitraum);
+    Ausgabe.GanzesJahr = gewaehlt == "JAHR" || gewaehlt.empty();
+    TagesdatumSetzen();
+    // 5.
+    if (!v.DatenNeuLaden && !AneListenGeladen()) v.DatenNeuLaden = true;
+    // 6.
+    Kontoblaetter.TKontoVerwendet = false;
+    Konten.Mengenformat = false;
+    Spur("Verarbeiten 1");
+    // 7.
+    const bool nurJournal = ParameterVorhanden("/K");
+    if (v.DatenNeuLaden && !nurJournal && !KontenLaden()) return false;
+    // 8.
+    AbgeleiteteMengenNachKontenplan();
+    Spur("Verarbeiten 2");
+    // 9.
+    if (Bildschirm) Zeitraeume.Jahresbasis = Bildschirm->JahrBasiscode();
+    Zeitraeume.ErstesBuchungsdatum = std::numeric_limits<std::int32_t>::max();
+    Zeitraeume.LetztesBuchungsdatum = 0;
+    // A full period table cannot take the year's entry: the run cannot go on.
+    if (!ZeitraumJahrInit()) return false;
+    AbkuerzungstabellenAnlegen();
+    // 10.
+    Spur("Verarbeiten 3");
+    // 11.
+    if (v.DatenNeuLaden) {
+        // A JAHRESZ written since the last run of the process is read anew.
+        JahreszahlentabellenFreigeben();
+        if (!AbOderBudgetLesen("Budget.txt", false, true)) return false;
+        Spur("Verarbeiten 4");
+        PositionenFreigeben();
+        Spur("Verarbeiten 5");
+        PositionsdateiLesen("Position.txt");
+        Spur("Verarbeiten 6");
+        FreieVariablenFreigeben();
+        Spur("Verarbeiten 7");
+        if (v.Startlauf) {
+            if (!AnzbuchLesen()) return false;
+            SkriptzeilenFreigeben();
+            if (!SkripteLaden()) return false;
+            AusgabedateienAnmelden();
+            if (!Skriptzeilen.Skriptdateiliste.empty() && !SkripteAusfuehren(true)) return false;
+            if (Bildschirm) Bildschirm->DatenGeladen();
+            return false;
+        }
+        Spur("Verarbeiten 8");
+        if (AbbruchMelden()) return false;
+        Spur("Verarbeiten 9");
+        Eingabe.GeleseneBuchungsdateien.clear();
+        Spur("Verarbeiten 10");
+        Journaldateien.Nachladezaehler = 0;
+        if (!AneSchreiben("")) return false;
+        Spur("Verarbeiten 11");
+        if (AbbruchGewuenscht) return false;
+        Spur("Verarbeiten 12");
+        if (AbbruchMelden()) return false;
+        Spur("Verarbeiten 13");
+    }
+    // 12.
+    if (nurJournal) return false;
+    // 13.
+    Spur("Verarbeiten 14");
+    SkriptzeilenFreigeben();
+    // 14.
+    if (v.DatenNeuLaden) {
+        if (!AbOderBudgetLesen("AB", false, false)) return false;
+        if (AbbruchMelden()) return false;
+        auto& spalte = Konten.Jahreswerte.Spalten[0];
+        for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (k < spalte.size() && k < Konten.Anfangsbestaende.size()) spalte[k] = Konten.Anfangsbestaende[k];
+        }
+        AnfangsbestaendePruefen();
+        bool listenkonten = false;
+        for (std::int32_t i = 1; i <= Konten.Kontenanzahl && !listenkonten; ++i)
+            listenkonten = KontoInMenge(i, Menge::LISTENKONTEN);
+        if (listenkonten) {
+            if (!GeglisteLesen()) return false;
+            if (!AblisteLesen()) return false;
+            if (AbbruchMelden()) return false;
+        }
+        if (!Journaldateien.Buchungsdateiliste.empty() && !Buchungsleser.BuchungsdateiGelesen)
+            Melden("Es wurden keine Buchungssatz-Dateien eingelesen!", true);
+    }
+    // 15.
+    if (!ZeitraumInit()) return false;
+    // 16.
+    if (v.DatenNeuLaden) {
+        Journaldaten.Journalanzahl.fill(0);
+        if (!ANEladen()) {
+            Spur("Bearbeiten Ende X1");
+            return false;
+        }
+        if (AbbruchMelden()) {
+            Spur("Bearbeiten Ende X2");
+            return false;
+        }
+    }
+    // 17.
+    if (!v.MitSkripten) {
+        Spur("Bearbeiten Ende X3");
+        return true;
+    }
+    // 18.
+    // 18. to 24.
+    if (!SkriptlaeufeAusfuehren()) return false;
+    // 25.
+    v.LaufAbgeschlossen = true;
+    return true;
+}
+
+}  // namespace
+
+void VerarbeitungInitialisieren() { Verarbeitung = tVerarbeitung{}; }
+
+bool Verarbeiten() {
+    const bool ergebnis = Lauf();
+    // A run that reported an error, or was cancelled, is never reported as done.
+    const bool fehler = Konten.FehlerGemeldet || (Bildschirm && !Bildschirm->VerarbeitungOk);
+    return ergebnis && !fehler && !AbbruchGewuenscht;
+}
+
+void AnfangsbestaendePruefen() {
+    double summe = 0.0;
+    bool mwstOk = true;
+    for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double ab = k < Konten.Anfangsbestaende.size() ? Konten.Anfangsbestaende[k] : 0.0;
+        if (KontoInMenge(i, Menge::BESTANDSKONTEN)) summe += ab;
+        if (KontoInMenge(i, Menge::UMSATZSTEUERKONTEN) && std::fabs(ab) > 0.005) mwstOk = false;
+    }
+    // Half a cent passes; the tiny slack absorbs the binary error of summing decimal amounts.
+    if (std::fabs(summe) > 0.005 + 1e-9)
+        Melden(std::string("Die Anfangsbestände sind nicht konsistent (S ungleich H): Es besteht eine Differenz von "_cp) +
+                   OhneRandblanks(BetragFormatieren(0, 2, std::fabs(summe))) +
+                   std::string(summe < 0 ? ", Summe Haben größer als Summe Soll"_cp : ", Summe Soll größer als Summe Haben"_cp),
+               true);
+    if (!mwstOk)
+        Melden(std::string("Saldo von Umsatzsteuerkonten muss zum Anfang des Buchungsjahres Null sein, Restbeträge "
+                           "müssen im alten Buchungsjahr auf das Umsatzsteuer-Verrechnungskonto gebucht werden. "
+                           "Andernfalls erhalten Sie falsche Ust-Voranmeldungen."_cp),
+               true);
+}
+
+void AusgabedateienAnmelden() {
+    if (!Bildschirm) return;
+    for (const auto& z : Skriptzeilen.Skriptzeilenliste) {
+        if (InGrossbuchstabenMitUmlauten(z.Text).compare(0, 8, "***DATEI") != 0) continue;
+        std::string name = z.Text.size() > 9 ? z.Text.substr(9) : std::string();
+        if (name.size() > 199) name.resize(199);
+        name = OhneRandblanks(name);
+        if (name.empty()) continue;
+        const std::string unter = Ausgabe.GanzesJahr ? std::string() : Skriptmaschine.ZweiterZeitraumName;
+        const std::string verzeichnis = AusgabeverzeichnisErmitteln();
+        const std::string pfad = unter.empty() ? verzeichnis + "/" + name : verzeichnis + "/" + unter + "/" + name;
+        const std::string gefunden = DateinameSchreibweiseFinden(pfad);
+        if (DateiVorhanden(gefunden)) Bildschirm->AusgabedateiAnzeigen(gefunden, Skriptmaschine.ZweiterZeitraumName);
+    }
+}
+
+bool BuchungsdateiNachtraeglichEinlesen(const std::string& dateiname) {
+    ++Journaldateien.Nachladezaehler;
+    if (AneSchreiben(dateiname)) return ANEladen();
+    Melden("Buchungssatzdatei " + dateiname + " konnte nicht eingelesen werden.", true);
+    return false;
+}
+
+}  // namespace km

@@ -1,0 +1,38 @@
+// The processing run: loads a booking year from its text files in a fixed order,
+// checks the opening balances and runs the scripts in a definitions pass and an
+// output pass. Both programs start every run through Verarbeiten.
+#pragma once
+
+#include <string>
+
+namespace km {
+
+struct tVerarbeitung {
+    // The kind of run, set by the caller before the call.
+    bool Startlauf = false;      // load the definitions and run the definitions pass only
+    bool DatenNeuLaden = false;  // read all data files again
+    bool MitSkripten = false;    // go on to the script passes after loading
+    // The period chosen for the run (main window's period box, "ZEITRAUM:").
+    std::string GewaehlterZeitraum;
+    // A run completed its output pass; never cleared once set.
+    bool LaufAbgeschlossen = false;
+};
+
+inline tVerarbeitung Verarbeitung;
+
+void VerarbeitungInitialisieren();
+
+// One run; true when the output pass completed, or a data-only run loaded the data.
+// False whenever the run stopped: an error was reported, a loader or a pass failed,
+// the user cancelled, the start-up run ended, or "/K" ended it early.
+bool Verarbeiten();
+
+// Reports opening balances that do not balance, and VAT accounts that do not open at 0.
+void AnfangsbestaendePruefen();
+// Announces the existing output files of the loaded scripts.
+void AusgabedateienAnmelden();
+// ***EINLESEN: writes the file's bookings into journal files of their own and reloads
+// the journal.
+bool BuchungsdateiNachtraeglichEinlesen(const std::string& dateiname);
+
+}  // namespace km

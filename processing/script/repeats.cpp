@@ -1,0 +1,580 @@
+#include "processing/script/repeats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "accounts/chart/account_tables.h"
+#include "accounts/items/items.h"
+#include "accounts/journal/journal.h"
+#include "accounts/journal/journal_store.h"
+#include "accounts/positions/position_sums.h"
+#include "accounts/positions/positions.h"
+#include "accounts/year/periods.h"
+#include "base/files/output_files.h"
+#include "base/files/program_log.h"
+#include "base/logic/conditions.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "base/text/text_basics.h"
+#include "processing/chart_hook.h"
+#include "processing/script/script_engine.h"
+#include "processing/script/script_lines.h"
+#include "processing/script/script_messages.h"
+#include "processing/sheets/account_sheets.h"
+#include "processing/sheets/prior_year.h"
+#include "processing/sheets/sheet_helpers.h"
+#include "processing/templates/output_line.h"
+#include "processing/templates/template_line.h"
+
+namespace km {
+
+namespace {
+
+// The booking record handed to the check of a booking line in the definitions pass.
+const DirGlied LeereBuchung{};
+
+bool Erweitern(tSkriptlauf& lauf, const std::string& text, tZeilenart art, const DirGlied* buchung = nullptr,
+               tPositionsbezeichner* position = nullptr) {
+    if (Wiederholungszustand.Erweiterung) return Wiederholungszustand.Erweiterung(lauf, text, art, buchung, position);
+    return ZielzeileErzeugen(lauf, text, art, buchung, position, true);
+}
+
+void LeerzeileNachPlus(const std::string& text) {
+    if (!text.empty() && text.back() == '+' && AusgabeAktiv()) AusgabezeileSchreiben("");
+}
+
+// The engine and the position sums keep the sum mode each; they change together.
+void SummenmodusSetzen(tSkriptlauf& lauf, bool an) {
+    lauf.Summenmodus = an;
+    Positionssummen.Summenmodus = an;
+}
+
+// Sum records, the current group and the summed accounts start afresh.
+void SummenZuruecksetzen(tSkriptlauf& lauf) {
+    lauf.Gruppe = nullptr;
+    LongsetLeeren(lauf.Summenkonten);
+}
+
+// Brackets of a block line go into capitals as the engine does for the lines it visits.
+std::string Blockzeile(const std::string& roh) {
+    std::string z = KlammernSchuetzen(roh.size() > 255 ? roh.substr(0, 255) : roh);
+    EndeLeerzeichenEntfernen(z);
+    char offen = 0;
+    for (char& c : z) {
+        if (c == '[' || c == '{')
+            offen = c;
+        else if (c == ']' || c == '}')
+            offen = 0;
+        else if (offen)
+            c = InGrossbuchstabenMitUmlauten(std::string(1, c))[0];
+    }
+    return z;
+}
+
+std::int32_t KontoAnSortierstelle(std::int32_t j) {
+    const auto i = static_cast<std::size_t>(j);
+    const std::vector<std::int32_t>* folge = nullptr;
+    switch (Skripteinstellungen.Sortierung) {
+        case tSortierung::Buchstaben: folge = &Konten.Buchstabenfolge; break;
+        case tSortierung::Nummern: folge = &Konten.Nummernfolge; break;
+        case tSortierung::Haeufigkeit:
+            if (Konten.HaeufigkeitsfolgeVorhanden) folge = &Konten.Haeufigkeitsfolge;
+            break;
+        case tSortierung::Kontenplan: break;
+    }
+    if (!folge || i >= folge->size()) return j;
+    return (*folge)[i];
+}
+
+// Position of an account in the order of ***SORTIERE (chart order: its index).
+std::int32_t Sortierstelle(std::int32_t konto) {
+    if (Skripteinstellungen.Sortierung == tSortierung::Kontenplan) return konto;
+    static std::vector<std::int32_t> stelle;
+    static const std::vector<std::int32_t>* quelle = nullptr;
+    static std::size_t groesse = 0;
+    static tSortierung art = tSortierung::Kontenplan;
+    const std::vector<std::int32_t>* folge = Skripteinstellungen.Sortierung == tSortierung::Buchstaben ? &Konten.Buchstabenfolge
+                                             : Skripteinstellungen.Sortierung == tSortierung::Nummern ? &Konten.Nummernfolge
+                                                                                                       : &Konten.Haeufigkeitsfolge;
+    if (quelle != folge || groesse != folge->size() || art != Skripteinstellungen.Sortierung || stelle.size() != folge->size()) {
+        stelle.assign(folge->size(), 0);
+        for (std::size_t p = 0; p < folge->size(); ++p) {
+            const auto k = (*folge)[p];
+            if (k >= 0 && static_cast<std::size_t>(k) < stelle.size()) stelle[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(p);
+        }
+        quelle = folge;
+        groesse = folge->size();
+        art = Skripteinstellungen.Sortierung;
+    }
+    const auto i = static_cast<std::size_t>(konto);
+    return i < stelle.size() ? stelle[i] : konto;
+}
+
+std::string Gegenstandsschluessel(const tGegenstand& g) {
+    std::string t = PositionsangabenEntfernen(g.Name);
+    if (Daten.GegIgnoriereGrossKlein) t = InGrossbuchstabenMitUmlauten(t);
+    return t;
+}
+
+void GegenstaendeSammeln(tSkriptlauf& lauf, std::int32_t konto, std::vector<tGegenstandsknoten>& liste) {
+    KontoGegenstaendeInDenHeap(konto);
+    const auto& gegenstaende = AktuelleGegenstaende(konto);
+    for (const auto& g : gegenstaende)
+        // The expansion takes the current item by pointer; it only reads it.
+        liste.push_back({const_cast<tGegenstand*>(&g), konto});
+    (void)lauf;
+}
+
+void GegenstaendeOrdnen(const tSkriptlauf& lauf, std::vector<tGegenstandsknoten>& liste) {
+    // Inserting each node before the first it is to precede, equal keys keeping their
+    // order, is a stable sort by that relation.
+    std::stable_sort(liste.begin(), liste.end(), [&lauf](const tGegenstandsknoten& a, const tGegenstandsknoten& b) {
+        return GegenstandVorziehen(lauf, a, b);
+    });
+}
+
+bool GegenstandslisteSchreiben(tSkriptlauf& lauf, std::vector<tGegenstandsknoten>& liste, const std::string& text) {
+    const std::string filter = InGrossbuchstabenMitUmlauten(lauf.Gegfilter);
+    lauf.Halt = false;
+    bool ok = true;
+    for (const auto& knoten : liste) {
+        lauf.Gegenstand = knoten.Gegenstand;
+        lauf.Konto = knoten.Konto;
+        if (filter != "*" &&
+            !JokerBedingungAuswerten(filter, InGrossbuchstabenMitUmlauten(PositionsangabenEntfernen(knoten.Gegenstand->Name))))
+            continue;
+        if (!Erweitern(lauf, text, tZeilenart::Gegenstand)) {
+            ok = false;
+            break;
+        }
+        if (lauf.Halt) break;
+    }
+    lauf.Gegenstand = nullptr;
+    liste.clear();
+    return ok;
+}
+
+// The booking lists of the four classes, walked together day by day.
+struct tBuchungsquelle {
+    // Either a range of the per-account index or a class list.
+    const std::vector<const DirGlied*>* Vektor = nullptr;
+    std::size_t Pos = 0, Ende = 0;
+    const DirGlied* Glied = nullptr;
+    const DirGlied* Kopf() const {
+        if (Vektor) return Pos < Ende ? (*Vektor)[Pos] : nullptr;
+        return Glied;
+    }
+    void Weiter() {
+        if (Vektor)
+            ++Pos;
+        else if (Glied)
+            Glied = Glied->Naechster;
+    }
+};
+
+bool BuchungenMischen(tSkriptlauf& lauf, std::array<tBuchungsquelle, BuchungsartenAnzahl>& quellen,
+                      const std::string& text, bool allesWaehlen) {
+    const std::string filter = InGrossbuchstabenMitUmlauten(lauf.Buchfilter);
+    const std::int32_t konto = lauf.Konto;
+    const Longset& menge = Kontenauswahl();
+    auto naechsterTag = [&quellen](tDatumscode mindestens, bool& gefunden) {
+        tDatumscode tag = 0;
+        gefunden = false;
+        for (const auto& q : quellen)
+            if (const DirGlied* b = q.Kopf(); b && (!gefunden || b->Datum < tag)) {
+                tag = b->Datum;
+                gefunden = true;
+            }
+        return std::max(tag, mindestens);
+    };
+    bool weiter = false;
+    tDatumscode tag = naechsterTag(0, weiter);
+    while (weiter) {
+        const bool imZeitraum =
+            Zeitraeume.ZeitraumEnde == 0 || (Zeitraeume.ZeitraumAnfang <= tag && tag <= Zeitraeume.ZeitraumEnde);
+        for (auto& q : quellen) {
+            for (const DirGlied* b = q.Kopf(); b && b->Datum <= tag; q.Weiter(), b = q.Kopf()) {
+                bool gewaehlt;
+                if (allesWaehlen)
+                    gewaehlt = true;
+                else if (konto != 0)
+                    gewaehlt = b->Soll == konto || b->Haben == konto;
+                else
+                    gewaehlt = LongsetEnthaelt(b->Soll, menge) || LongsetEnthaelt(b->Haben, menge);
+                if (!gewaehlt || !imZeitraum) continue;
+                if (filter != "*" &&
+                    !JokerBedingungAuswerten(filter, InGrossbuchstabenMitUmlauten(BuchungstextTeil(b->Text, tbText::bu_TextVoll))))
+                    continue;
+                if (!lauf.NullbuchungenZeigen && std::fabs(b->Betrag) <= 0.005) continue;
+                if (!Erweitern(lauf, text, tZeilenart::Buchung, b)) return false;
+            }
+        }
+        // Days without bookings change nothing, so the walk goes on at the next booked day.
+        tag = naechsterTag(tag + 1, weiter);
+    }
+    return true;
+}
+
+bool PositionsgruppeAbschliessen(tSkriptlauf& lauf, const std::string& text, const std::string& vorher) {
+    if (!lauf.Summenmodus || lauf.Gegenstandszeile) return true;
+    Wiederholungszustand.Gruppennametext = vorher;
+    Wiederholungszustand.GruppeOhneName = vorher.empty();
+    lauf.Summenzeile = true;
+    SummenmodusSetzen(lauf, false);
+    const bool ok = Erweitern(lauf, text, tZeilenart::Position);
+    SummenmodusSetzen(lauf, true);
+    lauf.Summenzeile = false;
+    return ok;
+}
+
+bool KontenWiederholenOhneUntergruppen(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& text);
+
+}  // namespace
+
+void WiederholungenInitialisieren() {
+    Wiederholungszustand = tWiederholungszustand{};
+    Vorlagendienste.Kontenwiederholung = [](tSkriptlauf& lauf, tAusgabe* zeile, std::string& text) {
+        return KontenWiederholen(lauf, zeile, text);
+    };
+    // A line of its own is not limited to one account.
+    Vorlagendienste.Buchungswiederholung = [](tSkriptlauf& lauf, tAusgabe* zeile, std::string& text) {
+        lauf.Konto = 0;
+        return BuchungenWiederholen(lauf, zeile, text);
+    };
+    Vorlagendienste.Positionswiederholung = [](tSkriptlauf& lauf, tAusgabe* zeile, std::string& text) {
+        lauf.Konto = 0;
+        return PositionenWiederholen(lauf, zeile, text);
+    };
+}
+
+void KontenmengePruefen(tSkriptlauf& lauf) {
+    if (!LongsetIstLeer(Kontenauswahl())) return;
+    if (lauf.Definitionslauf) {
+        if (!lauf.LeereKontenmengen)
+            SkriptMeldung(SkriptWarnung, "Aktuelle Kontenmenge leer. Vor einer Zeile mit Konten-Variablen ***alle "
+                                         "XXXXXkonten schreiben!");
+        // So that the line can still be checked.
+        if (Konten.Kontenanzahl > 0) LongsetEinfuegen(Kontenauswahl(), 1);
+        return;
+    }
+    if (lauf.LeereKontenmengen) return;
+    if (lauf.AlleZeile.empty())
+        SkriptMeldung(SkriptWarnung, "Vorsicht! Kontenmenge ist leer, weil noch undefiniert!");
+    else
+        SkriptMeldung(SkriptWarnung, "Vorsicht! Kontenmenge ist leer:" + lauf.AlleZeile);
+}
+
+bool VorjahresvariableEnthalten(const std::string& text) {
+    auto p = text.find("[V");
+    if (p == std::string::npos) p = text.find("[v");
+    if (p == std::string::npos) return false;
+    return (p + 2 < text.size() && text[p + 2] == '.') || (p + 3 < text.size() && text[p + 3] == '.');
+}
+
+bool VorjahrKontoWaehlen(tSkriptlauf& lauf, const std::string& text) {
+    if (!VorjahresvariableEnthalten(text)) return false;
+    const std::int32_t konto = lauf.Konto;
+    const Longset& menge = Kontenauswahl();
+    auto gleich = [&menge](int m) { return LongsetGleich(menge, Konten.Kontenmengen[static_cast<std::size_t>(m)]); };
+    auto ohne = [&menge](int a, int b) {
+        Longset x = Konten.Kontenmengen[static_cast<std::size_t>(a)];
+        LongsetAbziehen(x, Konten.Kontenmengen[static_cast<std::size_t>(b)]);
+        return LongsetGleich(menge, x);
+    };
+    const bool a = gleich(Menge::UMLAUFKONTEN) || ohne(Menge::UMLAUFKONTEN, Menge::IMMERVERBINDKONTEN);
+    const bool b = gleich(Menge::VERBINDKONTEN) || ohne(Menge::VERBINDKONTEN, Menge::IMMERUMLAUFKONTEN);
+    if (!(a || b) || !KontoInMenge(konto, Menge::UMLAUFVERBINDKONTEN)) return false;
+    const std::string gross = InGrossbuchstabenMitUmlauten(text);
+    for (std::int32_t n = 1; n <= 9; ++n) {
+        const bool benutzt = Enthaelt(gross, "[V" + std::to_string(n) + ".") || (n == 1 && Enthaelt(gross, "[V."));
+        if (!benutzt) continue;
+        const std::int32_t jahr = ((Zeitraeume.Buchungsjahr - n) % 100 + 100) % 100;
+        const tJahreszahlen* t = Jahreszahlentabelle(jahr);
+        if (!t) continue;
+        if (LongsetEnthaelt(konto, t->Mengen[0]) && a && !KontoInMenge(konto, Menge::IMMERVERBINDKONTEN)) return true;
+        if (LongsetEnthaelt(konto, t->Mengen[1]) && b && !KontoInMenge(konto, Menge::IMMERUMLAUFKONTEN)) return true;
+    }
+    return false;
+}
+
+bool KontoVorziehen(const tSkriptlauf&, std::int32_t a, std::int32_t b) { return Sortierstelle(a) < Sortierstelle(b); }
+
+bool GegenstandKleiner(const tSkriptlauf& lauf, const tGegenstand& a, const tGegenstand& b) {
+    if (lauf.GegsortDatum) return a.Datum < b.Datum;
+    return Gegenstandsschluessel(a) < Gegenstandsschluessel(b);
+}
+
+bool GegenstandGleich(const tSkriptlauf& lauf, const tGegenstand& a, const tGegenstand& b) {
+    if (lauf.GegsortDatum) return a.Datum == b.Datum;
+    return Gegenstandsschluessel(a) == Gegenstandsschluessel(b);
+}
+
+bool GegenstandVorziehen(const tSkriptlauf& lauf, const tGegenstandsknoten& neu, const tGegenstandsknoten& knoten) {
+    if (lauf.GegsortGegenstaendeZuerst) {
+        if (GegenstandKleiner(lauf, *neu.Gegenstand, *knoten.Gegenstand)) return true;
+        return GegenstandGleich(lauf, *neu.Gegenstand, *knoten.Gegenstand) && KontoVorziehen(lauf, neu.Konto, knoten.Konto);
+    }
+    if (KontoVorziehen(lauf, neu.Konto, knoten.Konto)) return true;
+    return neu.Konto == knoten.Konto && GegenstandKleiner(lauf, *neu.Gegenstand, *knoten.Gegenstand);
+}
+
+bool GegenstaendeWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text) {
+    return GegenstandslisteSchreiben(lauf, Wiederholungszustand.Gegenstandsliste, text);
+}
+
+bool KontenWiederholen(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& text) {
+    if (!lauf.Untergruppen) return KontenWiederholenOhneUntergruppen(lauf, zeile, text);
+    Longset rest = lauf.Untergruppenmenge;
+    const bool summeVorher = lauf.Summenmodus;
+    bool gruppeLief = false;
+    for (const tHeapmenge& g : Konten.Heapmengen) {
+        if (g.Art != tGruppentyp::gRunde || g.Ebene != lauf.UntergruppenEbene) continue;
+        Longset schnitt = lauf.Untergruppenmenge;
+        LongsetSchneiden(schnitt, g.Mitglieder);
+        if (LongsetIstLeer(schnitt)) continue;
+        SummenmodusSetzen(lauf, true);
+        SummenZuruecksetzen(lauf);
+        lauf.Gruppe = &g;
+        lauf.Mengenname = g.Name;
+        Kontenauswahl() = schnitt;
+        LongsetAbziehen(rest, schnitt);
+        const bool ok = KontenWiederholenOhneUntergruppen(lauf, zeile, text);
+        SummenmodusSetzen(lauf, false);
+        gruppeLief = true;
+        if (!ok) return false;
+    }
+    if (!LongsetIstLeer(rest)) {
+        Kontenauswahl() = rest;
+        lauf.Gruppe = nullptr;
+        SummenmodusSetzen(lauf, gruppeLief ? false : summeVorher);
+        if (!KontenWiederholenOhneUntergruppen(lauf, zeile, text)) return false;
+    }
+    LongsetLeeren(Kontenauswahl());
+    return true;
+}
+
+namespace {
+
+bool KontenWiederholenOhneUntergruppen(tSkriptlauf& lauf, tAusgabe*, const std::string& text) {
+    KontenmengePruefen(lauf);
+    lauf.Summenzeile = false;
+    if (lauf.Definitionslauf) {
+        lauf.Konto = 1;
+        if (Abbildungszustand.AbbildungAktiv) lauf.Kontenplanwerte = true;
+        return Erweitern(lauf, text, tZeilenart::Gegenstand);
+    }
+    lauf.Gegenstandszeile = false;
+    lauf.Halt = false;
+    LongsetLeeren(lauf.Summenkonten);
+    Skriptmeldungen.InSchleife = true;
+    const Longset& menge = Kontenauswahl();
+    bool ok = true;
+    if (lauf.GegsortGegenstaendeZuerst && !lauf.BlockOffen && text.find('{') != std::string::npos) {
+        auto& liste = Wiederholungszustand.Gegenstandsliste;
+        liste.clear();
+        for (std::int32_t j = 1; j <= Konten.Kontenanzahl; ++j) {
+            const std::int32_t konto = KontoAnSortierstelle(j);
+            lauf.Konto = konto;
+            if (LongsetEnthaelt(konto, menge) || VorjahrKontoWaehlen(lauf, text)) GegenstaendeSammeln(lauf, konto, liste);
+        }
+        GegenstaendeOrdnen(lauf, liste);
+        ok = GegenstandslisteSchreiben(lauf, liste, text);
+    } else {
+        // The block's lines: from this line up to the next command or comment line.
+        std::vector<std::string> zeilen;
+        if (lauf.BlockOffen && !lauf.BlockGeschrieben) {
+            const auto& liste = Skriptzeilen.Skriptzeilenliste;
+            for (std::size_t i = Skriptzeilen.Cursor < 0 ? liste.size() : static_cast<std::size_t>(Skriptzeilen.Cursor);
+                 i < liste.size(); ++i) {
+                const std::string& t = liste[i].Text;
+                if (t.compare(0, 3, "***") == 0 || t.compare(0, 2, "//") == 0) break;
+                zeilen.push_back(i == static_cast<std::size_t>(Skriptzeilen.Cursor) ? text : Blockzeile(t));
+            }
+            if (zeilen.empty()) zeilen.push_back(text);
+        } else {
+            zeilen.push_back(text);
+        }
+        std::int32_t besucht = 0;
+        for (std::int32_t j = 1; ok && j <= Konten.Kontenanzahl; ++j) {
+            const std::int32_t konto = KontoAnSortierstelle(j);
+            lauf.Konto = konto;
+            if (!LongsetEnthaelt(konto, menge) && !VorjahrKontoWaehlen(lauf, text)) continue;
+            ++besucht;
+            if (besucht == 2 && Ausgabe.RozedarDatei && Ausgabe.AusgabedateiOffen && !lauf.Summenmodus)
+                SkriptMeldung(SkriptWarnung,
+                              std::string("Innerhalb von ***ROZEDARDATEI dürfen Kontenmengen immer nur ein Konto enthalten."_cp));
+            for (const auto& z : zeilen) {
+                lauf.Konto = konto;
+                if (!EineZielZeile(lauf, nullptr, z)) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (!ok) break;
+            if (lauf.Summenmodus) {
+                LongsetEinfuegen(lauf.Summenkonten, konto);
+                if (lauf.Gegenstandszeile) break;
+            }
+            if (lauf.Halt) break;
+        }
+        if (lauf.BlockOffen) lauf.BlockGeschrieben = true;
+    }
+    if (ok && lauf.Summenmodus) {
+        lauf.Summenzeile = true;
+        if (!lauf.Gegenstandszeile) {
+            SummenmodusSetzen(lauf, false);
+            ok = Erweitern(lauf, text, tZeilenart::Gegenstand);
+            SummenmodusSetzen(lauf, true);
+        }
+    }
+    Skriptmeldungen.InSchleife = false;
+    LongsetLeeren(lauf.Summenkonten);
+    if (!ok) return false;
+    LeerzeileNachPlus(text);
+    return true;
+}
+
+}  // namespace
+
+bool EineZielZeile(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& text) {
+    if (text.find('{') == std::string::npos) return Erweitern(lauf, text, tZeilenart::Konto);
+    if (BuchungsvariablenEnthalten(text)) return BuchungenWiederholen(lauf, zeile, text);
+    if (PositionsvariablenEnthalten(text)) {
+        if (lauf.BlockOffen) {
+            PositionsdimensionZuruecksetzen(0);
+            PositionsdimensionSummieren(0, Positionssummen.Dimensionswort[0]);
+        }
+        return PositionenWiederholen(lauf, zeile, text);
+    }
+    const std::int32_t konto = lauf.Konto;
+    if (!KontoInMenge(konto, Menge::LISTENKONTEN)) {
+        SkriptMeldung(SkriptFehler, "Konto " + KontoKurzzeichen(konto) +
+                                        std::string(": Bei {Gegenstandsvariable} dürfen nur Listenkonten (d.h. mit "
+                                                    "Gegenstandsbezeichner) verwendet werden."_cp));
+        return true;
+    }
+    LogdateiSchreiben("EineZielZeile AktVonD " + DatumZuTTMMJJ(Zeitraeume.ZeitraumAnfang) + " AktBisD " +
+                      DatumZuTTMMJJ(Zeitraeume.ZeitraumEnde));
+    auto& liste = Wiederholungszustand.Gegenstandsliste;
+    liste.clear();
+    GegenstaendeSammeln(lauf, konto, liste);
+    GegenstaendeOrdnen(lauf, liste);
+    const bool ok = GegenstandslisteSchreiben(lauf, liste, text);
+    lauf.Konto = konto;
+    return ok;
+}
+
+bool BuchungenWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text) {
+    lauf.Summenzeile = false;
+    if (lauf.Definitionslauf) {
+        lauf.Konto = 1;
+        if (Abbildungszustand.AbbildungAktiv) lauf.Kontenplanwerte = true;
+        return Erweitern(lauf, text, tZeilenart::Buchung, &LeereBuchung);
+    }
+    KontenmengePruefen(lauf);
+    std::array<tBuchungsquelle, BuchungsartenAnzahl> quellen{};
+    const std::int32_t konto = lauf.Konto;
+    if (konto != 0) {
+        // Inside an account repeat only the account's own bookings are walked, through
+        // the per-account index, so that a repeat over all accounts walks each booking a
+        // bounded number of times.
+        const tKontoblattindex& x = KontoblattindexAktuell();
+        for (int k = 0; k < BuchungsartenAnzahl; ++k) {
+            const auto ks = static_cast<std::size_t>(k);
+            if (!Skripteinstellungen.Buchtypfilter[ks]) continue;
+            const auto& anfang = x.Anfang[ks];
+            const auto a = static_cast<std::size_t>(konto);
+            if (a + 1 >= anfang.size()) continue;
+            quellen[ks].Vektor = &x.Buchungen[ks];
+            quellen[ks].Pos = anfang[a];
+            quellen[ks].Ende = std::min<std::size_t>(anfang[a + 1], x.Buchungen[ks].size());
+        }
+    } else {
+        for (int k = 0; k < BuchungsartenAnzahl; ++k) {
+            const auto ks = static_cast<std::size_t>(k);
+            if (Skripteinstellungen.Buchtypfilter[ks]) quellen[ks].Glied = Journaldaten.Journal[ks];
+        }
+    }
+    const bool alles = LongsetIstLeer(Kontenauswahl()) && lauf.LeereKontenmengen && konto == 0;
+    if (!BuchungenMischen(lauf, quellen, text, alles)) return false;
+    LeerzeileNachPlus(text);
+    return true;
+}
+
+bool PositionenWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text) {
+    lauf.Summenzeile = false;
+    auto& ps = Positionssummen;
+    if (lauf.Definitionslauf) {
+        if (ps.Dimensionswort[0].empty()) {
+            SkriptMeldung(SkriptWarnung, "Vor einer Positions-Wiederholungszeile muss ***POSLISTE oder ***POSSUMME "
+                                         "vorhanden sein.");
+            lauf.Halt = true;
+        } else if (!ps.Dimensionswort[1].empty()) {
+            SkriptMeldung(SkriptWarnung, "Positions-Variablen akzeptieren nur eindimensionale Positionsbezeichner (d.h. "
+                                         "kein Strichpunkt bei ***POSLISTE oder ***POSSUMME)");
+            lauf.Halt = true;
+        }
+        return Erweitern(lauf, text, tZeilenart::Position);
+    }
+    if (LongsetIstLeer(Kontenauswahl())) {
+        SkriptMeldung(SkriptFehler, "Fehler bei Positionsauflistung: keine Kontenmenge angemeldet oder Kontenmenge leer");
+        return true;
+    }
+    PositionssummenBerechnen();
+    Skriptmeldungen.InSchleife = true;
+    const int art = ps.Dimensionsliste[0];
+    tPositionsbezeichner* kopf =
+        art >= 1 && art <= Positionsartanzahl ? Positionen.Positionslisten[static_cast<std::size_t>(art)] : nullptr;
+    if (ps.Dimensionsanzahl[0] <= 0 || !kopf) {
+        SkriptMeldung(SkriptHinweis, "Keine Positionen " + ps.Dimensionswort[0] + " gefunden.");
+        lauf.Halt = true;
+        Skriptmeldungen.InSchleife = false;
+        return true;
+    }
+    const std::int32_t ebene = Skripteinstellungen.Posebene;
+    const bool summeAmAnfang = lauf.Summenmodus;
+    const bool gruppieren = ebene > 0 && !summeAmAnfang;
+    const std::int32_t ebeneVorher = Positionen.Posebene;
+    Positionen.Posebene = ebene;
+    const auto seite = static_cast<std::size_t>(Skripteinstellungen.Stueckzahlseite > 1 ? 0 : Skripteinstellungen.Stueckzahlseite);
+    std::string vorher;
+    bool ok = true;
+    for (tPositionsbezeichner* p = kopf; p; p = p->Naechste) {
+        if (!NurposFilterErfuellt(p)) continue;
+        const auto modus = static_cast<std::size_t>(p->Stueckzahlmodus[seite]);
+        if (modus < 5 && !Skripteinstellungen.Stueckzahlfilter[seite][modus]) continue;
+        std::string schluessel = p->Name;
+        if (gruppieren) {
+            PosebeneKuerzen(schluessel);
+            if (schluessel != vorher) {
+                if (!PositionsgruppeAbschliessen(lauf, text, vorher)) {
+                    ok = false;
+                    break;
+                }
+                SummenmodusSetzen(lauf, false);
+                if (schluessel != p->Name) {
+                    SummenmodusSetzen(lauf, true);
+                    SummenZuruecksetzen(lauf);
+                }
+            }
+        }
+        if (!Erweitern(lauf, text, tZeilenart::Position, nullptr, p)) {
+            ok = false;
+            break;
+        }
+        vorher = gruppieren && lauf.Summenmodus ? schluessel : p->Name;
+        if (lauf.Halt) break;
+    }
+    if (ok && gruppieren) ok = PositionsgruppeAbschliessen(lauf, text, vorher);
+    if (gruppieren) SummenmodusSetzen(lauf, summeAmAnfang);
+    Positionen.Posebene = ebeneVorher;
+    Skriptmeldungen.InSchleife = false;
+    if (!ok) return false;
+    LeerzeileNachPlus(text);
+    return true;
+}
+
+}  // namespace km

@@ -1,0 +1,142 @@
+// Replacing a file as a whole: the guarantees of the one unit every replacing writer
+// uses, and that the settings and output writers go through it.
+#include "base/files/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/files/output_files.h"
+#include "base/settings/ini_file.h"
+#include "support/file_size_limit.h"
+#include "support/firm_fixture.h"
+
+namespace km {
+namespace {
+
+class AtomareDateiTest : public test::FirmaTest {
+  protected:
+    static mode_t Rechte(const std::string& pfad) {
+        struct stat st {};
+        ::stat(pfad.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+    std::vector<std::string> Eintraege() const {
+        std::vector<std::string> r;
+        for (auto& e : std::filesystem::directory_iterator(Jahr)) r.push_back(e.path().filename().string());
+        return r;
+    }
+};
+
+TEST_F(AtomareDateiTest, ErsetztErstNachDemEinsetzen) {
+    const std::string ziel = DateiSchreiben("ziel.txt", "alt");
+    tAtomareDatei d;
+    ASSERT_TRUE(d.Oeffnen(ziel));
+    d.Schreiben("neu");
+    // the temporary name lies beside the target and is recognised as its
+    const std::string temp = d.Temp();
+    EXPECT_EQ(std::filesystem::path(temp).parent_path(), Jahr);
+    EXPECT_TRUE(IstTemporaereDateiVon(std::filesystem::path(temp).filename().string(), "ziel.txt"));
+    EXPECT_FALSE(IstTemporaereDateiVon(std::filesystem::path(temp).filename().string(), "ziel.tx"));
+    EXPECT_EQ(UebrigeTemporaereDateien(ziel), std::vector<std::string>{temp});
+    ASSERT_TRUE(d.Abschliessen());
+    EXPECT_EQ(DateiLesen(ziel), "alt");
+    ASSERT_TRUE(d.Einsetzen());
+    EXPECT_EQ(DateiLesen(ziel), "neu");
+    EXPECT_TRUE(d.Temp().empty());
+    EXPECT_EQ(Eintraege(), std::vector<std::string>{"ziel.txt"});
+}
+
+TEST_F(AtomareDateiTest, ZweiGleichzeitigHabenVerschiedeneNamen) {
+    const std::string ziel = ImJahr("ziel.txt");
+    tAtomareDatei a, b;
+    ASSERT_TRUE(a.Oeffnen(ziel));
+    ASSERT_TRUE(b.Oeffnen(ziel));
+    EXPECT_NE(a.Temp(), b.Temp());
+}
+
+TEST_F(AtomareDateiTest, DescriptorWirdNichtVererbt) {
+    tAtomareDatei d;
+    ASSERT_TRUE(d.Oeffnen(ImJahr("ziel.txt")));
+    const std::string temp = std::filesystem::canonical(d.Temp()).string();
+    bool gefunden = false;
+    for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto wohin = std::filesystem::read_symlink(e.path(), ec);
+        if (ec || wohin.string() != temp) continue;
+        gefunden = true;
+        const int fd = std::stoi(e.path().filename().string());
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+    }
+    EXPECT_TRUE(gefunden);
+}
+
+TEST_F(AtomareDateiTest, RechteDerAltenDateiBleiben) {
+    const std::string ziel = DateiSchreiben("ziel.txt", "alt");
+    ASSERT_EQ(::chmod(ziel.c_str(), 0640), 0);
+    tAtomareDatei d;
+    ASSERT_TRUE(d.Oeffnen(ziel));
+    d.Schreiben("neu");
+    ASSERT_TRUE(d.Fertigstellen());
+    EXPECT_EQ(Rechte(ziel), 0640u);
+    // a new file gets what the umask allows
+    const mode_t maske = ::umask(027);
+    tAtomareDatei n;
+    ASSERT_TRUE(n.Oeffnen(ImJahr("neu.txt")));
+    ASSERT_TRUE(n.Fertigstellen());
+    ::umask(maske);
+    EXPECT_EQ(Rechte(ImJahr("neu.txt")), static_cast<mode_t>(0666 & ~maske));
+}
+
+TEST_F(AtomareDateiTest, FehlschlagLaesstAltesUndKeinenRest) {
+    const std::string ziel = DateiSchreiben("ziel.txt", "alt");
+    {
+        tAtomareDatei d;
+        ASSERT_TRUE(d.Oeffnen(ziel));
+        d.Schreiben(std::string(100000, 'x'));
+        test::DateigroessenGrenze grenze(1000);
+        EXPECT_FALSE(d.Fertigstellen());
+        EXPECT_TRUE(d.Fehler());
+    }
+    {
+        // dropped, or given up without a word: the destructor removes it
+        tAtomareDatei d;
+        ASSERT_TRUE(d.Oeffnen(ziel));
+        d.Schreiben("halb");
+    }
+    EXPECT_EQ(DateiLesen(ziel), "alt");
+    EXPECT_EQ(Eintraege(), std::vector<std::string>{"ziel.txt"});
+    // a directory is never replaced
+    std::filesystem::create_directories(Jahr / "ordner");
+    tAtomareDatei o;
+    EXPECT_FALSE(o.Oeffnen(ImJahr("ordner")));
+}
+
+// The settings writer and the output files replace through the unit: the old file's
+// permissions stay and no temporary file is left.
+TEST_F(AtomareDateiTest, EinstellungenUndAusgabedateienBehaltenRechte) {
+    const std::string ini = DateiSchreiben("STANDARD.KMU", "[D]\nFirma=Alt\n");
+    const std::string aus = DateiSchreiben("BERICHT.TXT", "alt\n");
+    ASSERT_EQ(::chmod(ini.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(aus.c_str(), 0604), 0);
+    {
+        tIniDatei datei(ini);
+        datei.WertSchreiben("D", "Firma", "Neu");
+    }
+    ASSERT_TRUE(rewritedat("BERICHT.TXT"));
+    ZeileSchreiben("neu");
+    AusgabedateiSchliessen();
+    EXPECT_EQ(DateiLesen(ini), "[D]\nFirma=Neu\n");
+    EXPECT_EQ(DateiLesen(aus), "neu\r\n");
+    EXPECT_EQ(Rechte(ini), 0600u);
+    EXPECT_EQ(Rechte(aus), 0604u);
+    EXPECT_EQ(Eintraege().size(), 2u);
+}
+
+}  // namespace
+}  // namespace km

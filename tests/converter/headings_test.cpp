@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "base/text/cp1252_literal.h"
+#include "converter/run/conversion_run.h"
+#include "converter/run/headings.h"
+#include "converter/run/run_state.h"
+#include "converter/settings/command_line.h"
+#include "converter/settings/converter_settings.h"
+#include "converter/source/file_names.h"
+#include "converter/source/source_loading.h"
+#include "converter/writers/pictures.h"
+#include "converter_fixture.h"
+
+namespace km {
+namespace {
+
+class KonverterUeberschriftTest : public test::KonverterTest {
+  protected:
+    bool Pass1(const std::string& text) {
+        IniDaten.Star4 = false;
+        IniDaten.Weich = true;
+        DateiSchreiben("u.txt", text);
+        QuelllisteFreigeben();
+        QuelldateiHinzufuegen(ImJahr("u.txt"));
+        if (!QuelleLaden()) return false;
+        return UeberschriftenPruefen();
+    }
+    const tUeb& U(int i) { return Lauf.Ueberschriften[static_cast<std::size_t>(i)]; }
+};
+
+TEST_F(KonverterUeberschriftTest, BaumUndSeiten) {
+    IniDaten.NeueDateiEbene = 1;
+    ASSERT_TRUE(Pass1(".1\r\nA\r\n.2 x\r\nB\r\n.2\r\nC\r\n.1\r\nD\r\n.LV -1\r\n.2\r\nE\r\n"));
+    ASSERT_EQ(Lauf.Ueberschriften.size(), 5u);
+    EXPECT_EQ(Lauf.ErsterKnoten, 0);
+    EXPECT_EQ(U(0).ErstesKind, 1);
+    EXPECT_EQ(U(1).Naechster, 2);
+    EXPECT_EQ(U(0).Naechster, 3);
+    EXPECT_EQ(U(3).Naechster, 4);  // .2 with the level offset -1 is a level-1 heading
+    EXPECT_EQ(U(4).Ebene, 1);
+    // Only level-1 headings start a page.
+    EXPECT_EQ(U(0).Seite, 0);
+    EXPECT_EQ(U(2).Seite, 0);
+    EXPECT_EQ(U(3).Seite, 1);
+    EXPECT_EQ(U(4).Seite, 2);
+    EXPECT_EQ(U(2).Nummer, 3);
+    EXPECT_EQ(U(3).Zeile, 7);
+    EXPECT_EQ(Lauf.HoechsteEbene, 2);
+}
+
+TEST_F(KonverterUeberschriftTest, FehlerDesErstenDurchlaufs) {
+    EXPECT_FALSE(Pass1(".2\r\nB\r\n"));
+    EXPECT_EQ(KonverterLauf.KonverterErgebnis, 31);
+    EXPECT_EQ(Senke.Stellen.back().deutsch, std::string("erste Überschrift muß .1 sein"_cp));
+
+    KonverterLauf.KonverterErgebnis = 0;
+    EXPECT_TRUE(Pass1(".1\r\nA\r\n.3\r\nC\r\n.IF x\r\n"));
+    EXPECT_TRUE(Senke.Enthaelt("Sprung in der Gliederungshierarchie von 1 auf 3"));
+    EXPECT_EQ(U(0).ErstesKind, 1);
+    EXPECT_TRUE(Senke.Enthaelt("There are more .IF than .END commands in the text!"));
+
+    EXPECT_FALSE(Pass1(".IF x\r\n.1\r\nA\r\n.EN\r\nText\r\n"));  // the only heading is inactive
+    EXPECT_EQ(KonverterLauf.KonverterErgebnis, 31);
+}
+
+TEST_F(KonverterUeberschriftTest, PunktbefehleDesErstenDurchlaufs) {
+    Ziele().Rtf = Ziele().Winhelp4 = true;
+    ASSERT_TRUE(Pass1(".1\r\n.ID  kontext_eins \r\nA\r\n.WA links rechts\r\n.1\r\n.FU {}\r\nB {Fussnote}\r\n.UR http://x\r\n"
+                      ".ID nicht\r\n.LO\r\n.<>\r\n"));
+    EXPECT_EQ(U(0).KontextId, "kontext_eins");
+    EXPECT_TRUE(U(1).Rahmen);
+    EXPECT_TRUE(Lauf.MitFenstergruppen);
+    EXPECT_TRUE(U(1).Fussrahmen);
+    EXPECT_FALSE(U(0).Fussrahmen);
+    EXPECT_EQ(U(1).KontextId, "");  // URL mode: no context ID
+    EXPECT_TRUE(Lauf.Blaettern);
+
+    // HTML: the first .ID of a page names it and binds the buttons of that name.
+    Ziele() = tZiele{};
+    Ziele().Html = true;
+    IniDaten.NeueDateiEbene = 1;
+    ButtonfunktionenLesen(0, "back Kontakt");
+    ASSERT_TRUE(Pass1(".1\r\nA\r\n.ID Start\r\n.ID Zweiter\r\n.2\r\nB\r\n.1\r\nC\r\n.ID kontakt\r\n"));
+    const auto& namen = KonverterNamen.Kapitelnamen;
+    ASSERT_EQ(namen.size(), 2u);
+    EXPECT_EQ(namen[0].Name, "Start");
+    EXPECT_EQ(namen[0].Seite, 0);
+    EXPECT_EQ(namen[1].Name, "kontakt");
+    EXPECT_EQ(namen[1].Seite, 1);
+    EXPECT_EQ(Buttons.Buttontabelle[0][2].Ueberschrift, 3);
+    EXPECT_EQ(Buttons.Buttontabelle[0][1].Ueberschrift, -1);
+
+    // A name that would put a page outside the output folder is refused.
+    KonverterNamen.Kapitelnamen.clear();
+    ASSERT_TRUE(Pass1(".1\r\nA\r\n.ID ../boese\r\n.1\r\nB\r\n.ID tief/name\r\n.1\r\nC\r\n.ID gut\r\n"));
+    ASSERT_EQ(KonverterNamen.Kapitelnamen.size(), 1u);
+    EXPECT_EQ(KonverterNamen.Kapitelnamen[0].Name, "gut");
+    EXPECT_TRUE(Senke.Enthaelt("the ID ../boese contains"));
+    EXPECT_TRUE(Senke.Enthaelt("the ID tief/name contains"));
+}
+
+TEST_F(KonverterUeberschriftTest, NummernImRtfText) {
+    DateiSchreiben("n.ini", "source format = soft\r\nautomatic heading enumeration = no\r\n");
+    DateiSchreiben("n.txt", ".1\r\nA\r\n\r\nText\r\n.2\r\nB\r\n\r\n.2\r\nC\r\n\r\n.1\r\nD\r\n\r\n");
+    ASSERT_TRUE(Konvertieren(ImJahr("n.txt"), ImJahr("n.ini"), "rtftext")) << Senke.AlsText();
+    const std::string rtf = DateiLesen(Jahr / "n.rtf");
+    for (const char* t : {"\\f0\\fs20 1  A", "\\f0\\fs20 1.1  B", "\\f0\\fs20 1.2  C", "\\f0\\fs20 2  D"})
+        EXPECT_NE(rtf.find(t), std::string::npos) << t << "\n" << rtf;
+    // B has no text of its own before C: nearly empty.
+    EXPECT_FALSE(Lauf.Ueberschriften[0].FastLeer);
+    EXPECT_TRUE(Lauf.Ueberschriften[1].FastLeer);
+}
+
+TEST_F(KonverterUeberschriftTest, ZweiUeberschriftenHintereinander) {
+    DateiSchreiben("z.ini", "source format = soft\r\n");
+    DateiSchreiben("z.txt", ".1\r\n.2\r\nZwei\r\n\r\nText\r\n");
+    ASSERT_TRUE(Konvertieren(ImJahr("z.txt"), ImJahr("z.ini"), "ipf")) << Senke.AlsText();
+    EXPECT_TRUE(Senke.Stellen.empty()) << Senke.AlsText();
+    EXPECT_TRUE(Lauf.Ueberschriften[0].FastLeer);
+}
+
+}  // namespace
+}  // namespace km
