@@ -32,19 +32,8 @@ namespace {
 
 const std::string Q = "\"";
 
-// The text from the 1-based position on; empty when the text is shorter.
-std::string Ab(const std::string& text, std::size_t position) {
-    return position >= 1 && position - 1 < text.size() ? text.substr(position - 1) : std::string();
-}
-
-std::string OhneFuehrendeBlanks(const std::string& t) {
-    const auto p = t.find_first_not_of(' ');
-    return p == std::string::npos ? std::string() : t.substr(p);
-}
-
-bool Bei4(const std::string& gross, const std::string& s) {
-    return gross.size() >= 3 + s.size() && gross.compare(3, s.size(), s) == 0;
-}
+std::string Ab(const std::string& text, std::size_t position) { return TextAb(text, position); }
+bool Bei4(const std::string& gross, const std::string& s) { return SchluesselBei4(gross, s); }
 
 // What follows the keyword: the flag words of a command are looked for there, so that a
 // keyword that happens to contain one cannot set it.
@@ -108,6 +97,19 @@ bool RozedarOeffnen(tSkriptlauf& lauf, const std::string& gross) {
 }  // namespace
 
 void AusgabebefehleInitialisieren() { Ausgabebefehle = tAusgabebefehle{}; }
+
+std::string TextAb(const std::string& text, std::size_t position) {
+    return position >= 1 && position - 1 < text.size() ? text.substr(position - 1) : std::string();
+}
+
+std::string OhneFuehrendeBlanks(const std::string& text) {
+    const auto p = text.find_first_not_of(' ');
+    return p == std::string::npos ? std::string() : text.substr(p);
+}
+
+bool SchluesselBei4(const std::string& gross, const std::string& schluessel) {
+    return gross.size() >= 3 + schluessel.size() && gross.compare(3, schluessel.size(), schluessel) == 0;
+}
 
 bool BefehlDatei(tSkriptlauf& lauf, tAusgabe*, std::string& text, const std::string& gross) {
     const bool tab = Bei4(gross, "TABDATEI");

@@ -26,6 +26,13 @@ inline tAusgabebefehle Ausgabebefehle;
 
 void AusgabebefehleInitialisieren();
 
+// Helpers of the command routines: the text from the 1-based position on (empty when
+// shorter), the text without leading blanks, and whether the keyword stands directly
+// after "***" in the capitals form.
+std::string TextAb(const std::string& text, std::size_t position);
+std::string OhneFuehrendeBlanks(const std::string& text);
+bool SchluesselBei4(const std::string& gross, const std::string& schluessel);
+
 bool BefehlDatei(tSkriptlauf& lauf, tAusgabe* zeile, std::string& text, const std::string& gross);
 bool BefehlEin(tSkriptlauf& lauf, tAusgabe* zeile, std::string& text, const std::string& gross);
 bool BefehlAus(tSkriptlauf& lauf, tAusgabe* zeile, std::string& text, const std::string& gross);

@@ -32,18 +32,8 @@ const std::string Q = "\"";
 // Output lines of an import, bounded like every reader of this system.
 constexpr std::int32_t Elementgrenze = 100000;
 
-std::string Ab(const std::string& text, std::size_t position) {
-    return position >= 1 && position - 1 < text.size() ? text.substr(position - 1) : std::string();
-}
-
-std::string OhneFuehrendeBlanks(const std::string& t) {
-    const auto p = t.find_first_not_of(' ');
-    return p == std::string::npos ? std::string() : t.substr(p);
-}
-
-bool Bei4(const std::string& gross, const std::string& s) {
-    return gross.size() >= 3 + s.size() && gross.compare(3, s.size(), s) == 0;
-}
+std::string Ab(const std::string& text, std::size_t position) { return TextAb(text, position); }
+bool Bei4(const std::string& gross, const std::string& s) { return SchluesselBei4(gross, s); }
 
 void Schlafen(std::chrono::milliseconds dauer) {
     if (Programmbefehle.Schlafen)
@@ -246,7 +236,7 @@ bool BefehlImportiere(tSkriptlauf& lauf, tAusgabe*, std::string& text, const std
     tImportParameter parameter;
     if (!ImportiereOptionenLesen(parameter, Ab(text, 15))) SkriptMeldung(SkriptFehler, Fremdformate.Importfehlertext);
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(11, parameter.Dateiname, false, true, true, false, false, false);
+    tkml* datei = tkml::resetdat(11, parameter.Dateiname, {.ImJahresverzeichnis = true, .MitAusgabepfad = true});
     if (EingabeAbbruchPruefen()) return false;
     if (!datei || !datei->Offen) {
         SkriptMeldung(SkriptFehler, "Datei " + parameter.Dateiname + " nicht gefunden");

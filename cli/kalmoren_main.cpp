@@ -1,0 +1,107 @@
+// kalmoren: one processing run of a firm's booking year from the command line, started
+// in the year directory. Exit status: 0 the run completed without error, 1 the run
+// reported an error, stopped or was cancelled, 2 the program ended before the run.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "accounts/chart/chart_loader.h"
+#include "accounts/journal/journal_store.h"
+#include "accounts/year/periods.h"
+#include "base/files/converter_handover.h"
+#include "base/files/input_files.h"
+#include "base/files/output_files.h"
+#include "base/frontend.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/code_pages.h"
+#include "cli/arguments.h"
+#include "cli/console_frontend.h"
+#include "cli/initialisation.h"
+#include "processing/chart_hook.h"
+#include "processing/export/rozedar.h"
+#include "processing/run/run_driver.h"
+#include "processing/script/script_lines.h"
+
+namespace {
+
+// Waits for one line; at the end of input (no terminal) it does not wait at all.
+void AufEingabetasteWarten() {
+    std::string zeile;
+    std::getline(std::cin, zeile);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace km;
+    BasisInitialisieren();
+    ProgrammparameterSetzen(argc, argv);
+    std::vector<std::string> argumente(argv + 1, argv + argc);
+
+    tBildschirmText konsole;
+    Bildschirm = &konsole;
+    Eingabe.GrafischesProgramm = false;
+    // kalmoren never converts: ***KONVERTER writes the converter source and its line map.
+    Konverter.KonverterAktiv = true;
+
+    if (argumente.empty()) {
+        ZeileMelden("", false);
+        ZeileMelden(std::string("KALMOREN ") + Programmversion + " (" + Versionsdatum +
+                        ") Kommandozeilenversion, verarbeitet als Textdatei",
+                    false);
+        ZeileMelden("vorliegende Buchungssatzlisten zu Konten, Bilanzen usw.", false);
+        ZeileMelden("Hinter KALMOREN werden Buchungssatz-Textdateien und *.SKT-Dateien angegeben.", false);
+        ZeileMelden("Das Buchhaltungssystem in Textdateien", false);
+        ZeileMelden("", false);
+        ZeileMelden(TextAusUtf8("Eingabetaste drücken"), false);
+        AufEingabetasteWarten();
+        Bildschirm = nullptr;
+        return 0;
+    }
+    if (argumente.size() == 1 && InGrossbuchstabenMitUmlauten(TextAusUtf8(argumente[0])) == "AUSGANGSKORB") {
+        std::cout << TextZuUtf8(RozedarAusgangspfad()) << '\n';
+        Bildschirm = nullptr;
+        return 0;
+    }
+    std::cout << "KALMOREN " << Programmversion << "  " << std::endl;
+
+    konsole.AneZiffer = "0";
+    tAbbildungenAllgemein abbildungen;
+    Abbildungszustand.Abbildungen = &abbildungen;
+    Daten3Anlegen();
+
+    const tKommandozeile k = KommandozeileAuswerten(argumente);
+    Kontenladen.EinstellungenAusKontplan = k.EinstellungenAusKontplan;
+    if (k.Schritt != tProgrammschritt::Verarbeiten) {
+        Bildschirm = nullptr;
+        return k.Schritt == tProgrammschritt::Beenden ? 0 : 2;
+    }
+    BuchungsjahrAusVerzeichnis();
+    if (!DefinitionsparameterSammeln(argumente)) {
+        Bildschirm = nullptr;
+        return 2;
+    }
+    konsole.AneZiffer = k.AneZiffer;
+    Journaldateien.Buchungsdateiliste = k.Buchungsdateien;
+    StringListeAusStrings(Skriptzeilen.Skriptdateiliste, k.Skripte);
+    Verarbeitung.GewaehlterZeitraum = k.Zeitraumname;
+    Verarbeitung.Startlauf = k.Syntaxpruefung;
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    Zeitraeume.Komplettdatei = k.Komplettdatei;
+    Rozedar.Stichtag = k.Stichtag;
+
+    bool ok = Verarbeiten();
+    // A syntax check is a start-up run, which never completes an output pass: it
+    // succeeded when no error was reported.
+    if (Verarbeitung.Startlauf) ok = konsole.VerarbeitungOk;
+    Bildschirm = nullptr;
+    if (k.EingabeAmEnde) {
+        std::cout << "Angem. Verzeichnis " << TextZuUtf8(AktuellesVerzeichnisErmitteln()) << std::flush;
+        AufEingabetasteWarten();
+    }
+    return ok ? 0 : 1;
+}
