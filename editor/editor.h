@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "editor/document.h"
+#include "editor/keystroke_maps.h"
 #include "forms/controls.h"
+#include "forms/dialogs.h"
 #include "forms/services.h"
 
 namespace km {
@@ -22,6 +24,31 @@ namespace km {
 using tTextblock = std::string;
 
 enum class tScrollbar : std::uint8_t { Horizontal, Vertikal };
+
+// Find options, one bit each.
+using TFindOptions = std::uint8_t;
+inline constexpr TFindOptions foCaseSensitive = 1u << 0;
+inline constexpr TFindOptions foWordsOnly = 1u << 1;
+enum TFindDirection : std::uint8_t { fdForward, fdBackward };
+enum TFindOrigin : std::uint8_t { foEntireScope, foCursor };
+enum TFindScope : std::uint8_t { fsGlobal, fsSelection };
+
+// What the find or the replace dialog last asked for; texts in UTF-8 as typed.
+struct TFindReplace {
+    std::string Suchtext;
+    std::string Ersetzungstext;
+    TFindDirection Richtung = fdForward;
+    TFindOrigin Ursprung = foCursor;
+    TFindScope Bereich = fsGlobal;
+    TFindOptions Optionen = 0;
+    bool Bestaetigen = true;
+    bool AlleErsetzen = false;
+    std::vector<std::string> Suchliste;
+    std::vector<std::string> Ersetzliste;
+};
+
+// The last position at which the pattern occurs (1-based, overlaps count); 0 when none.
+std::int32_t LetztesVorkommen(std::string_view muster, std::string_view text);
 
 class TEditor : public tEditorControl {
 public:
@@ -238,6 +265,60 @@ public:
     std::string ZeilentextVon(PLine zeile) const;
     virtual void AutosaveZaehlen();
 
+    // ---- Keys and typed characters ----
+    // A key code from the host control; 0 on return when the editor handled it.
+    void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
+    // A typed character; always consumed (0 on return).
+    void ZeichenEingabe(char& zeichen, std::int32_t wiederholung) override;
+    // The three keystroke maps: true when the map handled the code.
+    virtual bool WordStarTaste(tTastencode& code, std::uint32_t& praefix);
+    virtual bool CuaTaste(tTastencode& code, std::uint32_t& praefix);
+    virtual bool StandardTaste(tTastencode& code, std::uint32_t& praefix);
+    // Runs the command a keystroke map named for a key.
+    virtual void BefehlAusfuehren(const tTastenaktion& aktion);
+    // Keystroke macros: recording on/off, and playing the recorded keys and characters.
+    virtual void MakroAufzeichnen();
+    virtual void MakroAbspielen();
+    // Drops the highlighted search hit, if any, and repaints.
+    void SuchtrefferAufheben();
+
+    // ---- Files ----
+    // The whole file as a block ending with a zero byte (empty for an empty file),
+    // converted to the shown code page.
+    virtual bool DateiInPufferLesen(const std::string& name, tTextblock& block);
+    // Writes the block (its last byte, the zero, not written) in the file's code page,
+    // through a temporary file renamed into place; the earlier file becomes the backup.
+    virtual bool PufferSchreiben(const std::string& name, tTextblock& block);
+    virtual void NachDateiLesen(tTextblock& /*block*/) {}
+    virtual void VorDateiSchreiben(tTextblock& /*block*/) {}
+    virtual bool DateiLaden(const std::string& name);
+    virtual bool DateiSpeichern(const std::string& name);
+    virtual bool Sichern();
+    virtual bool SpeichernUnter(const std::string& name);
+    virtual std::int32_t UeberschreibenBestaetigen(const std::string& name);
+    virtual bool SchliessenAbfragen();
+    virtual void SpeichernDialogVorbereiten(tSibSaveDialog& /*dialog*/) {}
+    virtual void OeffnenDialogVorbereiten(tSibOpenDialog& /*dialog*/) {}
+    bool DarfSchliessen() override;
+    // Backup name of a file: name + ".bak" with eoAppendBAK, else the extension replaced.
+    std::string BackupnameErmitteln(const std::string& name) const;
+
+    // ---- Search and replace ----
+    bool SuchmaschineAusfuehren(std::string text, TFindDirection richtung, TFindOrigin ursprung, TFindScope bereich,
+                                TFindOptions optionen, TEditorPos& pos);
+    virtual bool TextSuchen(bool ausDialog, std::string text, TFindDirection richtung, TFindOrigin ursprung,
+                            TFindScope bereich, TFindOptions optionen);
+    virtual bool TextErsetzen(std::string suchtext, std::string ersetzung, TFindDirection richtung,
+                              TFindOrigin ursprung, TFindScope bereich, TFindOptions optionen, bool bestaetigen,
+                              bool alle);
+    virtual void WeiterSuchen();
+    virtual void InkrementellSuchen();
+    virtual void SuchtitelSetzen(const std::string& text);
+    std::string SuchtextGross(std::string text) const;
+    char ZeichenGross(char zeichen) const;
+    // Whole-word test of the hit at `position` (1-based): negated when it is inside a word.
+    void GanzesWortPruefen(PLine zeile, std::int32_t& position, std::string_view muster) const;
+
     // ---- Layer hooks with their base answers ----
     virtual bool PixelScrollen() const { return false; }
     virtual bool MausauswahlErlaubt() const { return true; }
@@ -304,6 +385,23 @@ public:
     std::int32_t CaretGezeigt = 0;
     std::string Dateimaske = "*";
     std::int32_t Zusatzzeilen = 0;
+    // Pending prefix key (Ctrl+K 8704, Ctrl+Q 16896, Ctrl+O 33280, Ctrl+U 66048) or 0.
+    std::uint32_t Praefix = 0;
+    // Shift+Ctrl+letter counts as Ctrl+letter.
+    bool ShiftMitStrgIgnorieren = false;
+    bool MakroAufzeichnung = false;
+    bool MakroLaeuft = false;
+    // The line whose found text is shown highlighted; nil when none.
+    PLine Suchtreffer = nullptr;
+    // Incremental search: the text typed so far and the cursor before each step.
+    std::string InkSuchtext;
+    std::vector<TEditorPos> InkPositionen;
+    TFindReplace Suchzustand;
+    TFindReplace Ersetzzustand;
+    // The found text (on the line Suchtreffer): first column and the column after it.
+    std::int32_t Fundanfang = 0;
+    std::int32_t Fundende = 0;
+    std::string GemerkterTitel;
     // Set while the view is set up and first shown: repaints wait, siblings are not reached.
     bool Beschaeftigt = false;
     bool NeuzeichnenAusstehend = false;
@@ -345,6 +443,12 @@ protected:
     void BlockgrenzeAnLinie(bool anfang, PLine zeile, std::int32_t spalte);
     // Stores a text into a line as the work line would: cut at 255, no trailing blanks.
     void TextInZeileSpeichern(PLine zeile, std::string text);
+    // One keystroke map's frame: the prefix joins the code, the table names the command.
+    // A key while incremental search runs; true when it was used up here.
+    bool InkrementelleTaste(tTastencode& code);
+    bool TasteUeberKarte(TKeystrokeMap map, tTastencode& code, std::uint32_t& praefix);
+    // Breaks the work line at the right margin after a typed character; true when done.
+    bool RandUmbruch(std::int32_t rand, bool leerzeichen);
     std::int32_t Fensteroberzeile() const { return Zeilennummer - Fensterzeile + 1; }
 };
 

@@ -94,6 +94,7 @@ void TEditor::AnsichtInitialisieren(TEditor& eigentuemer) {
 void TEditor::ZeileVergessen(PLine zeile) {
     if (Cursorzeile == zeile) Cursorzeile = nullptr;
     if (ObersteZeile == zeile) ObersteZeile = nullptr;
+    if (Suchtreffer == zeile) Suchtreffer = nullptr;
 }
 
 PLine TEditor::ZeileNachNummer(std::int32_t n) const {

@@ -96,10 +96,6 @@ std::string TEditor::ZeilentextVon(PLine zeile) const {
     return text ? *text : std::string();
 }
 
-void TEditor::AutosaveZaehlen() {
-    // Counting edits toward an automatic save belongs to file saving; with the interval
-    // this system leaves at -1 no edit ever triggers a save.
-}
 
 // ---- Clipboard ----
 

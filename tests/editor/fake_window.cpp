@@ -21,6 +21,23 @@ std::vector<std::string> TTestEditor::ZeilenRueckwaerts() const {
     return zeilen;
 }
 
+TLineX TTestEditor::TextEinfuegen(std::string_view text, bool /*markieren*/) {
+    std::int32_t n = Zeilennummer;
+    bool erste = true;
+    while (true) {
+        const auto ende = text.find("\r\n");
+        const std::string_view zeile = text.substr(0, ende);
+        if (erste)
+            ZeilentextSetzen(n, std::string(ZeilentextVon(Cursorzeile)) + std::string(zeile));
+        else
+            ZeileEinfuegen(++n, zeile);
+        erste = false;
+        if (ende == std::string_view::npos) break;
+        text.remove_prefix(ende + 2);
+    }
+    return {ZeileNachNummer(n), 1};
+}
+
 tUmgebung::tUmgebung() {
     BasisInitialisieren();
     FensterschichtInitialisieren();

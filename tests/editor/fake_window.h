@@ -35,6 +35,9 @@ public:
     std::vector<std::string> ZeilenRueckwaerts() const;
 
     void WeitereAnsichtOeffnen() override {}
+    // Lines separated by CR LF go in at the cursor line, as the wrapping editor puts
+    // a file's text in; enough for loading into an empty document.
+    TLineX TextEinfuegen(std::string_view text, bool markieren) override;
     void ZustandGeaendert() override { ++Zustandsaenderungen; }
     void DateinameGeaendert(const std::string& alt, const std::string& neu) override {
         Namenswechsel.emplace_back(alt, neu);
