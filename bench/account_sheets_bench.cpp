@@ -22,122 +22,17 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 #include "cli/initialisation.h"
-#include "quiet_frontend.h"
 #include "processing/sheets/account_sheets.h"
+#include "bench_firm.h"
 
 namespace {
 
 using namespace km;
-using bench::Schirm;
-
-constexpr int Bestand = 500, Aufwand = 250, Ertrag = 250;
-
-std::string Kontenplan() {
-    std::string t(std::string_view(
-        "***Bestandskonten Umsatzsteuer\r\n"
-        "1571 Vorsteuer 7% (AutoVstH)\r\n"
-        "1576 Vorsteuer 19% (AutoVstV)\r\n"
-        "1771 Umsatzsteuer 7% (AutoUstH)\r\n"
-        "1776 Umsatzsteuer 19% (AutoUstV)\r\n"
-        "***Bestandskonten des Eigenkapitals\r\n"
-        "0800 Kapital\r\n"
-        "0860 Gewinnvortrag (AutoGV)\r\n"
-        "***Bestandskonten Umlaufvermögen bzw. Verbindlichkeiten\r\n"_cp));
-    for (int i = 0; i < Bestand; ++i) t += std::to_string(10000 + i) + " Bestand " + std::to_string(i) + "\r\n";
-    t += "***Aufwandskonten\r\n";
-    for (int i = 0; i < Aufwand; ++i) t += std::to_string(40000 + i) + " Aufwand " + std::to_string(i) + " (v)\r\n";
-    t += "***Ertragskonten\r\n";
-    for (int i = 0; i < Ertrag; ++i) t += std::to_string(80000 + i) + " Ertrag " + std::to_string(i) + " (v)\r\n";
-    return t;
-}
-
-std::filesystem::path& Verzeichnis() {
-    static std::filesystem::path p;
-    return p;
-}
-
-struct tAufraeumen {
-    ~tAufraeumen() {
-        std::error_code ec;
-        if (!Verzeichnis().empty()) std::filesystem::remove_all(Verzeichnis().parent_path(), ec);
-    }
-} aufraeumen;
-
-// The chart loaded and N bookings put straight into the loaded journal, each class in
-// date order: purchases (class A, 19 %), sales at 19 % and 7 % (class E) and transfers
-// between balance accounts (class N), spread over all accounts.
-void FirmaAnlegen(std::int64_t n) {
-    BasisInitialisieren();
-    Verzeichnis() = std::filesystem::temp_directory_path() /
-                    ("km-sheets-bench-" + std::to_string(::getpid())) / "24";
-    std::filesystem::create_directories(Verzeichnis());
-    std::filesystem::current_path(Verzeichnis());
-    std::ofstream(Verzeichnis() / "KONTPLAN", std::ios::binary) << Kontenplan();
-    Bildschirm = &Schirm();
-    Schirm().VerarbeitungOk = true;
-    Zeitraeume.Jahresbasis = Schirm().JahrBasiscode();
-    BuchungsjahrAusVerzeichnis();
-    Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.24");
-    Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.0};
-    if (!KontenLaden()) std::fprintf(stderr, "chart failed\n");
-    ZeitraumJahrInit();
-    ZeitraumInit();
-
-    tJournal& j = Journaldaten;
-    j.Speicher = std::make_shared<tJournalblock>();
-    j.Journal = {};
-    j.Enden = {};
-    const auto konto = [](int basis, std::int64_t x) { return KontoFinden(std::to_string(basis + x)); };
-    std::array<std::int32_t, 4> nummer{};
-    for (std::int64_t i = 0; i < n; ++i) {
-        const std::int64_t tag = i * 360 / n;  // dates rise with i
-        const tDatumscode datum = 124 * 500 + static_cast<int>(1 + tag / 30) * 32 + static_cast<int>(1 + tag % 28);
-        DirGlied& b = j.Speicher->emplace_back();
-        b.Datum = datum;
-        b.Betrag = static_cast<double>(100 + (i * 7919) % 250000) / 100.0;
-        int k = 0;
-        switch (i % 4) {
-            case 0:
-                k = 0;
-                b.Soll = konto(40000, (i * 7) % Aufwand);
-                b.Haben = konto(10000, (i * 13) % Bestand);
-                b.Mwstart = tU::Voll;
-                break;
-            case 1:
-                k = 3;
-                b.Soll = konto(10000, (i * 17) % Bestand);
-                b.Haben = konto(80000, (i * 11) % Ertrag);
-                b.Mwstart = tU::Voll;
-                break;
-            case 2:
-                k = 1;
-                b.Soll = konto(10000, (i * 19) % Bestand);
-                b.Haben = konto(10000, (i * 23 + 1) % Bestand);
-                break;
-            default:
-                k = 3;
-                b.Soll = konto(10000, (i * 29) % Bestand);
-                b.Haben = konto(80000, (i * 31) % Ertrag);
-                b.Mwstart = tU::Halb;
-                break;
-        }
-        b.Buchungsart = "ANSE"[k];
-        const std::string d = DatumZuTTMMJJ(datum);
-        b.Text = d + " (" + std::to_string(++nummer[static_cast<std::size_t>(k)]) + ") B" + std::to_string(i) +
-                 "|Vorgang " + std::to_string(i) + " Kunde " + std::to_string(i % 977);
-        if (j.Enden[static_cast<std::size_t>(k)])
-            j.Enden[static_cast<std::size_t>(k)]->Naechster = &b;
-        else
-            j.Journal[static_cast<std::size_t>(k)] = &b;
-        j.Enden[static_cast<std::size_t>(k)] = &b;
-        Zeitraeume.LetztesBuchungsdatum = datum;
-    }
-    j.GeladeneBuchungen = static_cast<std::int32_t>(n);
-}
+using namespace bench_firma;
 
 void BM_AlleKontoblaetter(benchmark::State& state) {
     const std::int64_t n = state.range(0);
-    FirmaAnlegen(n);
+    FirmaAnlegen(n, "km-sheets-bench");
     std::int64_t bytes = 0;
     for (auto _ : state) {
         Kontoblaetter.Index = {};  // the index is part of the work of a pass

@@ -20,17 +20,13 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 #include "cli/initialisation.h"
+#include "quiet_frontend.h"
 
 namespace bench_firma {
 
 using namespace km;
 
-class tStillerSchirm : public tBildschirmAllgemein {
-  public:
-    std::int32_t JahrBasiscode() override { return 124 * 500; }
-    std::string JahrName() override { return "24"; }
-    void ZeileZeigen(const std::string&, bool) override {}
-};
+using km::bench::Schirm;
 
 constexpr int Bestand = 500, Aufwand = 250, Ertrag = 250;
 
@@ -53,10 +49,6 @@ inline std::string Kontenplan() {
     return t;
 }
 
-inline tStillerSchirm& Schirm() {
-    static tStillerSchirm s;
-    return s;
-}
 
 inline std::filesystem::path& Verzeichnis() {
     static std::filesystem::path p;
