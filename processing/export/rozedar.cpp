@@ -7,6 +7,7 @@
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
 #include "accounts/year/periods.h"
+#include "base/files/atomic_file.h"
 #include "base/files/converter_handover.h"
 #include "base/files/output_files.h"
 #include "base/frontend.h"
@@ -158,7 +159,7 @@ void RozedarDateienAbschliessen(bool erfolgreich) {
             ::unlink(vorlaeufig.c_str());
             continue;
         }
-        if (std::rename(vorlaeufig.c_str(), NameAufPlatte(datei.Endgueltig).c_str()) != 0) {
+        if (!DateiEinsetzen(vorlaeufig, NameAufPlatte(datei.Endgueltig))) {
             ::unlink(vorlaeufig.c_str());
             Fehlerzeile("Rozedar-Datei " + datei.Endgueltig + " kann nicht angelegt werden.");
             continue;
