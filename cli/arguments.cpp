@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "accounts/bookings/booking_reader.h"
@@ -16,15 +17,10 @@ namespace km {
 
 namespace {
 
-bool NurZiffern(const std::string& text) {
-    for (const char c : text)
-        if (!IstZiffer(c)) return false;
-    return true;
-}
-
 // "one character, or 2 to 9 characters that are all digits": an account number.
 bool IstKontoargument(const std::string& text) {
-    return text.size() == 1 || (text.size() >= 2 && text.size() <= 9 && NurZiffern(text));
+    return text.size() == 1 ||
+           (text.size() >= 2 && text.size() <= 9 && std::all_of(text.begin(), text.end(), IstZiffer));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "base/frontend.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "cli/arguments.h"
 #include "cli/console_frontend.h"
 #include "cli/initialisation.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         ZeileMelden("Hinter KALMOREN werden Buchungssatz-Textdateien und *.SKT-Dateien angegeben.", false);
         ZeileMelden("Das Buchhaltungssystem in Textdateien", false);
         ZeileMelden("", false);
-        ZeileMelden(TextAusUtf8("Eingabetaste drücken"), false);
+        ZeileMelden(std::string("Eingabetaste drücken"_cp), false);
         AufEingabetasteWarten();
         Bildschirm = nullptr;
         return 0;
