@@ -59,7 +59,7 @@ double Anteil(const tGegenstand& g, tDatumscode datum, tDatumscode ende) {
 tDatumscode JahreSpaeter(tDatumscode d, std::int32_t jahre) {
     tDatumscode n = d + jahre * 500;
     const std::int32_t monat = (n % 500) / 32;
-    const std::int32_t tag = n % 32;
+    const std::int32_t tag = n % 500 % 32;
     const std::int32_t max = TageImMonat(monat, 1900 + n / 500);
     if (tag > max) n -= tag - max;
     return n;
