@@ -34,11 +34,14 @@ enum : std::size_t {
     fTitel = 9,
     fThemenId = 10,
     fPopupziel = 11,
+    // Pass 1: the text of a header destination (font table, information...) marks the
+    // characters in use but belongs to no topic.
+    fKopftext = 12,
 };
 
 constexpr std::size_t KurzerText = 255;
 
-using tFlags = std::bitset<12>;
+using tFlags = std::bitset<13>;
 
 // Where the reader stands in the RTF bytes of one pass.
 struct tRtfLeser {
@@ -400,17 +403,12 @@ void Seitenende() {
 
 // ---- control words ---------------------------------------------------------------
 
-bool BeginntMit(const std::string& w, const char* anfang) {
-    return w.rfind(anfang, 0) == 0;
+bool IstBuchstabe(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// "ILVL" or "OUTLINELEVEL" and a digit: a heading in text mode.
-int Gliederungsziffer(const std::string& w) {
-    for (const char* a : {"ILVL", "OUTLINELEVEL"}) {
-        const std::size_t n = std::char_traits<char>::length(a);
-        if (w.size() > n && BeginntMit(w, a) && w[n] >= '0' && w[n] <= '9') return w[n] - '0';
-    }
-    return -1;
+bool BeginntMit(const std::string& w, const char* anfang) {
+    return w.rfind(anfang, 0) == 0;
 }
 
 void Bildverweis(const std::string& wort) {
@@ -435,18 +433,31 @@ void Bildverweis(const std::string& wort) {
     }
 }
 
-void Steuerwort(const std::string& w, bool bildklammer) {
+bool IstKopfziel(const std::string& name) {
+    return name == "INFO" || name == "FONTTBL" || name == "COLORTBL" || name == "STYLESHEET" || name == "PGDSCTBL" ||
+           name == "LISTTABLE" || name == "LISTOVERRIDETABLE" || name == "HEADER" || name == "PNSECLVL" ||
+           (name == "LISTTEXT" && R.Textmodus);
+}
+
+// A control word is compared by its name; its number (\cellx100, \b0) is its parameter.
+void Steuerwort(const std::string& wort, bool bildklammer) {
     const bool zweiter = R.Durchlauf == 2;
     const bool hilfe = !R.Textmodus;
-    if (bildklammer && BeginntMit(w, "BM")) {
-        Bildverweis(w);
+    if (bildklammer && BeginntMit(wort, "BM")) {
+        Bildverweis(wort);
         return;
     }
+    std::size_t n = 0;
+    while (n < wort.size() && IstBuchstabe(wort[n])) ++n;
+    const std::string w = wort.substr(0, n);
+    const std::string zahl = wort.substr(n);
+    const bool aus = zahl == "0";
     if (w == "FOOTNOTE") {
         Fussnote();
     } else if (w == "PAGE") {
         if (hilfe) Seitenende();
     } else if (w == "V") {
+        if (aus) return;
         if (R.PopupAusstehend) {
             FlagSetzen(fPopupziel);
             R.Sprungziel.clear();
@@ -455,15 +466,14 @@ void Steuerwort(const std::string& w, bool bildklammer) {
         }
     } else if (!zweiter) {
         if ((w == "PAR" || w == "LINE") && R.Sammeln) ZeileEnde();
-    } else if (w == "INFO" || w == "FONTTBL" || w == "COLORTBL" || w == "STYLESHEET" || w == "PGDSCTBL" ||
-               w == "LISTTABLE" || w == "LISTOVERRIDETABLE" || w == "HEADER" || w == "PNSECLVL" ||
-               (w == "LISTTEXT" && R.Textmodus)) {
+        if (IstKopfziel(w)) FlagSetzen(fKopftext);
+    } else if (IstKopfziel(w)) {
         FlagSetzen(fUnterdrueckt);
-    } else if (const int ziffer = Gliederungsziffer(w); ziffer >= 0) {
-        if (R.Textmodus && !R.UeberschriftAusstehend) {
+    } else if (w == "ILVL" || w == "OUTLINELEVEL") {
+        if (R.Textmodus && !R.UeberschriftAusstehend && !zahl.empty() && zahl[0] >= '0' && zahl[0] <= '9') {
             ZeileEnde();
             TextSchreiben(".");
-            Schreiben({static_cast<std::int32_t>('1' + std::min(ziffer, 8)), false});
+            Schreiben({static_cast<std::int32_t>('1' + std::min(zahl[0] - '0', 8)), false});
             ZeileEnde();
             R.UeberschriftAusstehend = true;
             R.UeberschriftOderFussnote = true;
@@ -504,21 +514,25 @@ void Steuerwort(const std::string& w, bool bildklammer) {
     } else if (w == "TAB") {
         if (!R.UeberschriftAusstehend && !R.NummerSammeln) Schreiben({Spaltentrenner, false});
     } else if (w == "B") {
-        FlagSetzen(fFett);
-    } else if (w == "B0") {
-        FlagLoeschen(fFett);
+        if (aus)
+            FlagLoeschen(fFett);
+        else
+            FlagSetzen(fFett);
     } else if (w == "I") {
-        FlagSetzen(fKursiv);
-    } else if (w == "I0") {
-        FlagLoeschen(fKursiv);
+        if (aus)
+            FlagLoeschen(fKursiv);
+        else
+            FlagSetzen(fKursiv);
     } else if (w == "ULDB") {
         R.PopupAusstehend = false;
     } else if (w == "UL") {
-        FlagSetzen(fUnterstrichen);
-        R.PopupAusstehend = true;
-    } else if (w == "UL0") {
-        FlagLoeschen(fUnterstrichen);
-        R.PopupAusstehend = false;
+        if (aus) {
+            FlagLoeschen(fUnterstrichen);
+            R.PopupAusstehend = false;
+        } else {
+            FlagSetzen(fUnterstrichen);
+            R.PopupAusstehend = true;
+        }
     }
 }
 
@@ -529,7 +543,7 @@ void Zeichenbehandlung(char c) {
     const tFlags u = Vereinigung();
     if (u[fThemenId]) KurzAnhaengen(R.IdText, c);
     if (R.Durchlauf == 1) {
-        if (!u[fThemenId] && !u[fStichwort] && !u[fPopupziel] && R.Sammeln) Textzeichen(c);
+        if (!u[fThemenId] && !u[fStichwort] && !u[fPopupziel] && !u[fKopftext] && R.Sammeln) Textzeichen(c);
         R.Benutzt[static_cast<std::uint8_t>(c)] = true;
         return;
     }
@@ -613,10 +627,6 @@ void GruppeSchliessen() {
     R.Vereinigt.pop_back();
     R.Marken.pop_back();
     FlagWechsel(alt, Vereinigung());
-}
-
-bool IstBuchstabe(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // One byte after a backslash; false when it ended the control word without

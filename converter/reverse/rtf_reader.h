@@ -49,8 +49,8 @@ struct tRtfRueckstand {
     bool Textmodus = false;
     std::string Ordner;  // the RTF file's folder, where the written files go
     // Group stack: own flags of each open group and the union up to it.
-    std::vector<std::bitset<12>> Eigene;
-    std::vector<std::bitset<12>> Vereinigt;
+    std::vector<std::bitset<13>> Eigene;
+    std::vector<std::bitset<13>> Vereinigt;
     std::vector<char> Marken;
     // Run flags.
     bool PopupAusstehend = false;
