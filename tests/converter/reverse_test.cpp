@@ -192,5 +192,90 @@ TEST_F(RueckTest, UnsinnigeEingabeEndet) {
     EXPECT_TRUE(RtfZurueck("wirr.rtf", rtf, false));
 }
 
+class IpfRueckTest : public RueckTest {
+  protected:
+    bool IpfZurueck(const std::string& ipf, const std::string& stil = Stil) {
+        DateiSchreiben("stil.ini", stil);
+        DateiSchreiben("hilfe.ipf", ipf);
+        EXPECT_TRUE(KonverterIniLesen(ImJahr("stil.ini"))) << Senke.AlsText();
+        return IpfRueckwaertsKonvertieren(ImJahr("hilfe.ipf"));
+    }
+};
+
+TEST_F(IpfRueckTest, TagsEntitaetenUndListen) {
+    ASSERT_TRUE(IpfZurueck(":userdoc.\r\n"
+                           ":title.Mein Titel\r\n"
+                           ":h3 res=7.Abschnitt\r\n"
+                           "Ein Satz mit &colon. Doppelpunkt und :hp2.fett:ehp2., :hp7.beides:ehp7..\r\n"
+                           "Stern * und &Ue.bel&per.\r\n"
+                           ".* Kommentar\r\n"
+                           ".br\r\n"
+                           ":i1.Stichwort\r\n"
+                           "Nach dem Index.\r\n"
+                           ":ul.\r\n"
+                           ":li.Eins\r\n"
+                           ":ol.\r\n"
+                           ":li.Zwei\r\n"
+                           ":eol.\r\n"
+                           ":eul.\r\n"
+                           ":artwork name='bild.bmp' align=left.\r\n"
+                           ":euserdoc.\r\n"))
+        << Senke.AlsText();
+    // Worked out from the rules: the colon entity is text, not a tag; the heading of
+    // level 3 is a dot line with a paragraph after its text; highlight 2 writes the
+    // bold toggle on both tags, 7 underline then bold; the star as text is doubled;
+    // the index entry waits for the next line end; a comment line is dropped.
+    EXPECT_EQ(Ergebnis(),
+              ".TI\r\nMein Titel\r\n\r\n"
+              "\r\n\r\n.3\r\nAbschnitt\r\n\r\n"
+              "Ein Satz mit : Doppelpunkt und *fett*, ~*beides~*. Stern ** und \xDC"
+              "bel. \r\n"
+              "Nach dem Index. \r\n.IN Stichwort\r\n\r\n- Eins  \r\n+ Zwei   \r\n.BM BILD.BMP\r\n");
+    EXPECT_TRUE(Senke.Enthaelt("hilfe.ipf --> DFSOURCE.TXT"));
+    EXPECT_EQ(KonverterLauf.KonverterErgebnis, 0);
+}
+
+TEST_F(IpfRueckTest, WeicheZeilenenden) {
+    // Broken after the first blank beyond column 60, but not right after a sentence end.
+    ASSERT_TRUE(IpfZurueck(std::string(58, 'x') + " y. z w\r\n"));
+    EXPECT_EQ(Ergebnis(), std::string(58, 'x') + " y. z \r\nw ");
+}
+
+TEST_F(IpfRueckTest, FehlerFaelle) {
+    ASSERT_TRUE(IpfZurueck("a &foo. b :artwork align=left. c"));
+    EXPECT_EQ(Ergebnis(), "a ?? b  c");
+    EXPECT_TRUE(Senke.Enthaelt("unbekanntes &foo. Text nach \"??\" suchen!"));
+    EXPECT_TRUE(Senke.Enthaelt("kein Dateiname in Befehl ARTWORK ALIGN=LEFT"));
+
+    // Two list levels, one list character: the run ends; what came before stays.
+    const std::string einZeichen = "language = german\r\nsource codepage = iso\r\nlist chars = -\r\n";
+    EXPECT_FALSE(IpfZurueck("Vorher\r\n:ul.\r\n:li.a\r\n:ul.\r\n:li.b\r\n", einZeichen));
+    EXPECT_EQ(KonverterLauf.KonverterErgebnis, 31);
+    EXPECT_NE(Ergebnis().find("Vorher"), std::string::npos);
+    EXPECT_TRUE(Senke.Enthaelt("nicht genug list chars"));
+
+    EXPECT_FALSE(IpfRueckwaertsKonvertieren(ImJahr("fehlt.ipf")));
+    EXPECT_TRUE(Senke.Enthaelt("IPF-Datei nicht gefunden."));
+    EXPECT_EQ(KonverterLauf.KonverterErgebnis, 11);
+
+    EXPECT_FALSE(IpfZurueck("x", "language = german\r\nsource format = star4\r\n"));
+    EXPECT_TRUE(Senke.Enthaelt(std::string("IPF nach WordStar wird nicht unterstützt"_cp)));
+    EXPECT_EQ(KonverterLauf.KonverterErgebnis, 99);
+}
+
+TEST_F(IpfRueckTest, IndexeintraegeSindBegrenzt) {
+    std::string ipf;
+    for (int i = 0; i < 60; ++i) ipf += ":i1." + std::string(100, static_cast<char>('a' + i % 26)) + "\r\n";
+    ipf += "Text\r\n:p.";
+    ASSERT_TRUE(IpfZurueck(ipf));
+    const std::string q = Ergebnis();
+    std::size_t zeilen = 0;
+    for (std::size_t p = q.find(".IN "); p != std::string::npos; p = q.find(".IN ", p + 1)) ++zeilen;
+    EXPECT_EQ(zeilen, 50u);
+    // An entry keeps its first 80 characters.
+    EXPECT_NE(q.find(".IN " + std::string(80, 'a') + "\r\n"), std::string::npos);
+    EXPECT_TRUE(Senke.Enthaelt("Mehr als 50"));
+}
+
 }  // namespace
 }  // namespace km
