@@ -110,7 +110,8 @@ std::string Kommentartext(std::string t) {
 class tSkript {
   public:
     void Zeile(const std::string& z) { text_ += z + "\n"; }
-    void Echo(const std::string& utf8) { Zeile("echo " + ShellWort(utf8)); }
+    // printf, not echo: some shells' echo reads backslashes in its arguments.
+    void Echo(const std::string& utf8, const char* einzug = "") { Zeile(einzug + std::string("printf '%s\\n' ") + ShellWort(utf8)); }
     const std::string& Text() const { return text_; }
 
   private:
@@ -270,12 +271,13 @@ void UploadBatchSchreiben(const std::string& spiegelordner, const std::string& a
     if (schreiben) {
         s.Zeile("url=\"ftp://$server/\"" + ShellWort(urlVerzeichnis));
         s.Zeile("if [ -z \"${" + std::string(KennwortVariable) + "-}\" ]; then");
-        s.Zeile("    printf '%s ' " + ShellWort(Sprachtext("Kennwort für", "Password for")) + "\"$benutzer@$server:\"");
+        s.Zeile("    printf '%s ' " + ShellWort(Sprachtext(std::string("Kennwort für"_cp), "Password for")) +
+                " \"$benutzer@$server:\"");
         s.Zeile("    trap 'stty echo 2>/dev/null' EXIT INT TERM");
         s.Zeile("    stty -echo 2>/dev/null");
         s.Zeile("    IFS= read -r " + std::string(KennwortVariable) + " || " + KennwortVariable + "=");
         s.Zeile("    stty echo 2>/dev/null");
-        s.Zeile("    echo");
+        s.Zeile("    printf '\\n'");
         s.Zeile("fi");
         s.Zeile(std::string("kennwort=$") + KennwortVariable);
         s.Zeile(std::string("unset ") + KennwortVariable);
@@ -343,10 +345,11 @@ void UploadBatchSchreiben(const std::string& spiegelordner, const std::string& a
     if (schreiben) {
         s.Zeile("if [ \"$fehler\" -ne 0 ]; then");
         s.Echo(Sprachtext("Das Hochladen ist fehlgeschlagen; der Spiegelordner bleibt, wie er war.",
-                          "The upload failed; the mirror folder stays as it was."));
+                          "The upload failed; the mirror folder stays as it was."),
+               "    ");
         s.Zeile("    exit 1");
         s.Zeile("fi");
-        s.Echo(Sprachtext("Wenn der Upload erfolgreich war, drücken Sie die Eingabetaste, sonst Strg-C",
+        s.Echo(Sprachtext(std::string("Wenn der Upload erfolgreich war, drücken Sie die Eingabetaste, sonst Strg-C"_cp),
                           "if the upload succeeded, press Enter, otherwise Ctrl-C"));
         s.Zeile("read -r _ || exit 1");
         if (!spiegelVorhanden) s.Zeile("mkdir -p -- \"$spiegel\" || exit 1");
