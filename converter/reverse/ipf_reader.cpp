@@ -1,6 +1,7 @@
 #include "converter/reverse/ipf_reader.h"
 
 #include "base/files/input_files.h"
+#include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "converter/run/messages.h"
 #include "converter/settings/command_line.h"
@@ -254,9 +255,8 @@ bool IpfRueckwaertsKonvertieren(const std::string& ipfdatei) {
     }
     Quelle.Steuerzeichen = IniDaten.Umschaltzeichen.substr(0, 20);
     SteuerzeichenTabelleAufbauen();
-    const auto p = ipfdatei.rfind('/');
-    const std::string ordner = p == std::string::npos ? std::string() : ipfdatei.substr(0, p + 1);
-    P.Ausgabe.Anlegen(ordner + "DFSOURCE.TXT");
+    // The result goes beside the IPF file, never over a file of the current directory.
+    P.Ausgabe.Anlegen(VerzeichnisteilErmitteln(ipfdatei) + "/DFSOURCE.TXT");
     KonverterSenke().MeldungZeile(ipfdatei + " --> DFSOURCE.TXT", false);
 
     bool entitaet = false;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/files/atomic_file.h"
 #include "base/files/input_files.h"
+#include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "converter/run/messages.h"
 #include "converter/settings/command_line.h"
@@ -839,11 +839,6 @@ void Schlussmeldungen() {
     }
 }
 
-std::string OrdnerVon(const std::string& name) {
-    const auto p = name.rfind('/');
-    return p == std::string::npos ? std::string() : name.substr(0, p + 1);
-}
-
 void DurchlaufBeginnen(int durchlauf) {
     R.Durchlauf = durchlauf;
     GruppenZuruecksetzen();
@@ -891,7 +886,7 @@ bool RtfRueckwaertsKonvertieren(const std::string& rtfdatei) {
     Quelle.Steuerzeichen = IniDaten.Umschaltzeichen.substr(0, 20);
     SteuerzeichenTabelleAufbauen();
     R.Textmodus = KonverterSchalter.IstText;
-    R.Ordner = OrdnerVon(rtfdatei);
+    R.Ordner = VerzeichnisteilErmitteln(rtfdatei) + "/";
     const std::string quellname = R.Quellname.empty() ? R.Ordner + "DFSOURCE.TXT" : R.Quellname;
     std::string rtf;
     for (int durchlauf = 1; durchlauf <= 2; ++durchlauf) {

@@ -192,6 +192,35 @@ TEST_F(RueckTest, UnsinnigeEingabeEndet) {
     EXPECT_TRUE(RtfZurueck("wirr.rtf", rtf, false));
 }
 
+TEST_F(RueckTest, KonflikteUndGrenzen) {
+    // The footnote characters of /fu are taken even when the text uses them: reported.
+    KonverterSchalter.Fu1 = '(';
+    KonverterSchalter.Fu2 = ')';
+    DateiSchreiben("k.rtf", "{\\rtf1 #{\\footnote p1}Notiz (kurz)\\page ${\\footnote T}Siehe {\\ul hier}{\\v p1}.\\page}");
+    ASSERT_TRUE(KonverterIniLesen(ImJahr("stil.ini")));
+    KonverterSchalter.IstText = false;
+    ASSERT_TRUE(RtfRueckwaertsKonvertieren(ImJahr("k.rtf")));
+    EXPECT_NE(Ergebnis().find(".fu()\r\n"), std::string::npos) << Ergebnis();
+    EXPECT_NE(Ergebnis().find("Siehe ~hier~(Notiz (kurz))."), std::string::npos) << Ergebnis();
+    EXPECT_TRUE(Senke.Enthaelt(std::string("Es hat einen Konflikt bgzl. Fußnoten gegeben."_cp)));
+    EXPECT_TRUE(Senke.Enthaelt("\"(\" und \")\" sind schon verwendet."));
+    KonverterSchalter.Fu1 = KonverterSchalter.Fu2 = 0;
+
+    // More inline pictures than free characters from 161 to 254.
+    std::string rtf = "{\\rtf1 ${\\footnote T}";
+    for (int i = 0; i < 100; ++i) rtf += "\\{bmc p" + std::to_string(i) + ".bmp\\}";
+    ASSERT_TRUE(RtfZurueck("bilder.rtf", rtf + "}", false));
+    EXPECT_TRUE(Senke.Enthaelt(std::string("Die \\BMC-Grafiken wurden nicht vollständig konvertiert"_cp)));
+    EXPECT_NE(Ergebnis().find(".BT\xFE P93\r\n"), std::string::npos);
+    EXPECT_EQ(Ergebnis().find("P94"), std::string::npos);
+}
+
+TEST_F(RueckTest, ZeilenendenNurMitLf) {
+    // A control word ends at a line end, whether the file ends its lines with CR LF or LF.
+    ASSERT_TRUE(RtfZurueck("lf.rtf", "{\\rtf1\n\\pard\\outlinelevel0\nAnfang\\par\nText\\par\n}", true));
+    EXPECT_EQ(Ergebnis(), ".TI\r\n\r\n\r\n.1\r\nAnfang\r\nText\r\n");
+}
+
 class IpfRueckTest : public RueckTest {
   protected:
     bool IpfZurueck(const std::string& ipf, const std::string& stil = Stil) {
