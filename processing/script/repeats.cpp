@@ -54,6 +54,7 @@ void SummenmodusSetzen(tSkriptlauf& lauf, bool an) {
 
 // Sum records, the current group and the summed accounts start afresh.
 void SummenZuruecksetzen(tSkriptlauf& lauf) {
+    lauf.Summensatz = {};
     lauf.Gruppe = nullptr;
     LongsetLeeren(lauf.Summenkonten);
 }
@@ -128,12 +129,48 @@ void GegenstaendeSammeln(tSkriptlauf& lauf, std::int32_t konto, std::vector<tGeg
     (void)lauf;
 }
 
+// What the order of a node depends on, worked out once per node rather than at every
+// comparison.
+struct tOrdnungsschluessel {
+    std::string Text;
+    tDatumscode Datum = 0;
+    std::int32_t Stelle = 0;
+    std::int32_t Konto = 0;
+};
+
+tOrdnungsschluessel Ordnungsschluessel(const tSkriptlauf& lauf, const tGegenstandsknoten& k) {
+    tOrdnungsschluessel s;
+    if (lauf.GegsortDatum)
+        s.Datum = k.Gegenstand->Datum;
+    else
+        s.Text = Gegenstandsschluessel(*k.Gegenstand);
+    s.Stelle = Sortierstelle(k.Konto);
+    s.Konto = k.Konto;
+    return s;
+}
+
+// The relation of `GegenstandVorziehen` on worked-out keys.
+bool SchluesselVorziehen(const tSkriptlauf& lauf, const tOrdnungsschluessel& neu, const tOrdnungsschluessel& knoten) {
+    const bool kleiner = lauf.GegsortDatum ? neu.Datum < knoten.Datum : neu.Text < knoten.Text;
+    if (lauf.GegsortGegenstaendeZuerst) {
+        if (kleiner) return true;
+        const bool gleich = lauf.GegsortDatum ? neu.Datum == knoten.Datum : neu.Text == knoten.Text;
+        return gleich && neu.Stelle < knoten.Stelle;
+    }
+    if (neu.Stelle < knoten.Stelle) return true;
+    return neu.Konto == knoten.Konto && kleiner;
+}
+
 void GegenstaendeOrdnen(const tSkriptlauf& lauf, std::vector<tGegenstandsknoten>& liste) {
     // Inserting each node before the first it is to precede, equal keys keeping their
-    // order, is a stable sort by that relation.
-    std::stable_sort(liste.begin(), liste.end(), [&lauf](const tGegenstandsknoten& a, const tGegenstandsknoten& b) {
-        return GegenstandVorziehen(lauf, a, b);
+    // order, is a stable sort by that relation: n log n where the inserting was n².
+    std::vector<std::pair<tOrdnungsschluessel, tGegenstandsknoten>> paare;
+    paare.reserve(liste.size());
+    for (const auto& k : liste) paare.emplace_back(Ordnungsschluessel(lauf, k), k);
+    std::stable_sort(paare.begin(), paare.end(), [&lauf](const auto& a, const auto& b) {
+        return SchluesselVorziehen(lauf, a.first, b.first);
     });
+    for (std::size_t i = 0; i < paare.size(); ++i) liste[i] = paare[i].second;
 }
 
 bool GegenstandslisteSchreiben(tSkriptlauf& lauf, std::vector<tGegenstandsknoten>& liste, const std::string& text) {
@@ -220,13 +257,14 @@ bool BuchungenMischen(tSkriptlauf& lauf, std::array<tBuchungsquelle, Buchungsart
 
 bool PositionsgruppeAbschliessen(tSkriptlauf& lauf, const std::string& text, const std::string& vorher) {
     if (!lauf.Summenmodus || lauf.Gegenstandszeile) return true;
-    Wiederholungszustand.Gruppennametext = vorher;
-    Wiederholungszustand.GruppeOhneName = vorher.empty();
+    lauf.Gruppennametext = vorher;
+    lauf.GruppeOhneName = vorher.empty();
     lauf.Summenzeile = true;
     SummenmodusSetzen(lauf, false);
     const bool ok = Erweitern(lauf, text, tZeilenart::Position);
     SummenmodusSetzen(lauf, true);
     lauf.Summenzeile = false;
+    lauf.Summensatz = {};
     return ok;
 }
 
@@ -313,12 +351,7 @@ bool GegenstandGleich(const tSkriptlauf& lauf, const tGegenstand& a, const tGege
 }
 
 bool GegenstandVorziehen(const tSkriptlauf& lauf, const tGegenstandsknoten& neu, const tGegenstandsknoten& knoten) {
-    if (lauf.GegsortGegenstaendeZuerst) {
-        if (GegenstandKleiner(lauf, *neu.Gegenstand, *knoten.Gegenstand)) return true;
-        return GegenstandGleich(lauf, *neu.Gegenstand, *knoten.Gegenstand) && KontoVorziehen(lauf, neu.Konto, knoten.Konto);
-    }
-    if (KontoVorziehen(lauf, neu.Konto, knoten.Konto)) return true;
-    return neu.Konto == knoten.Konto && GegenstandKleiner(lauf, *neu.Gegenstand, *knoten.Gegenstand);
+    return SchluesselVorziehen(lauf, Ordnungsschluessel(lauf, neu), Ordnungsschluessel(lauf, knoten));
 }
 
 bool GegenstaendeWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text) {
@@ -369,6 +402,8 @@ bool KontenWiederholenOhneUntergruppen(tSkriptlauf& lauf, tAusgabe*, const std::
     lauf.Gegenstandszeile = false;
     lauf.Halt = false;
     LongsetLeeren(lauf.Summenkonten);
+    // Each line sums its own amounts.
+    lauf.Summensatz = {};
     Skriptmeldungen.InSchleife = true;
     const Longset& menge = Kontenauswahl();
     bool ok = true;
@@ -429,6 +464,8 @@ bool KontenWiederholenOhneUntergruppen(tSkriptlauf& lauf, tAusgabe*, const std::
             ok = Erweitern(lauf, text, tZeilenart::Gegenstand);
             SummenmodusSetzen(lauf, true);
         }
+        lauf.Summenzeile = false;
+        lauf.Summensatz = {};
     }
     Skriptmeldungen.InSchleife = false;
     LongsetLeeren(lauf.Summenkonten);
@@ -444,6 +481,8 @@ bool EineZielZeile(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& text) 
     if (BuchungsvariablenEnthalten(text)) return BuchungenWiederholen(lauf, zeile, text);
     if (PositionsvariablenEnthalten(text)) {
         if (lauf.BlockOffen) {
+            // The block's line lists the positions of this account only.
+            Positionen.AktuellesKonto = lauf.Konto;
             PositionsdimensionZuruecksetzen(0);
             PositionsdimensionSummieren(0, Positionssummen.Dimensionswort[0]);
         }
@@ -523,6 +562,11 @@ bool PositionenWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text
         SkriptMeldung(SkriptFehler, "Fehler bei Positionsauflistung: keine Kontenmenge angemeldet oder Kontenmenge leer");
         return true;
     }
+    // Sums of another account (a block's line before) do not serve this line.
+    if (Positionen.AktuellesKonto != lauf.Konto) {
+        Positionen.AktuellesKonto = lauf.Konto;
+        PositionsdimensionZuruecksetzen(0);
+    }
     PositionssummenBerechnen();
     Skriptmeldungen.InSchleife = true;
     const int art = ps.Dimensionsliste[0];
@@ -539,36 +583,43 @@ bool PositionenWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text
     const bool gruppieren = ebene > 0 && !summeAmAnfang;
     const std::int32_t ebeneVorher = Positionen.Posebene;
     Positionen.Posebene = ebene;
+    lauf.Summensatz = {};
     const auto seite = static_cast<std::size_t>(Skripteinstellungen.Stueckzahlseite > 1 ? 0 : Skripteinstellungen.Stueckzahlseite);
-    std::string vorher;
+    // The key of the group being summed; in sum mode without grouping all positions
+    // form one group without a name.
+    std::string gruppe;
     bool ok = true;
     for (tPositionsbezeichner* p = kopf; p; p = p->Naechste) {
         if (!NurposFilterErfuellt(p)) continue;
         const auto modus = static_cast<std::size_t>(p->Stueckzahlmodus[seite]);
         if (modus < 5 && !Skripteinstellungen.Stueckzahlfilter[seite][modus]) continue;
-        std::string schluessel = p->Name;
         if (gruppieren) {
+            std::string schluessel = p->Name;
             PosebeneKuerzen(schluessel);
-            if (schluessel != vorher) {
-                if (!PositionsgruppeAbschliessen(lauf, text, vorher)) {
+            // A position whose name is its own group key stands alone: it closes an open
+            // group even when the group has its name, and a position after it that cuts
+            // to that name begins a group rather than standing alone as well.
+            const bool allein = schluessel == p->Name;
+            if (lauf.Summenmodus && (allein || schluessel != gruppe)) {
+                if (!PositionsgruppeAbschliessen(lauf, text, gruppe)) {
                     ok = false;
                     break;
                 }
                 SummenmodusSetzen(lauf, false);
-                if (schluessel != p->Name) {
-                    SummenmodusSetzen(lauf, true);
-                    SummenZuruecksetzen(lauf);
-                }
+            }
+            if (!allein && !lauf.Summenmodus) {
+                SummenmodusSetzen(lauf, true);
+                SummenZuruecksetzen(lauf);
+                gruppe = schluessel;
             }
         }
         if (!Erweitern(lauf, text, tZeilenart::Position, nullptr, p)) {
             ok = false;
             break;
         }
-        vorher = gruppieren && lauf.Summenmodus ? schluessel : p->Name;
         if (lauf.Halt) break;
     }
-    if (ok && gruppieren) ok = PositionsgruppeAbschliessen(lauf, text, vorher);
+    if (ok) ok = PositionsgruppeAbschliessen(lauf, text, gruppe);
     if (gruppieren) SummenmodusSetzen(lauf, summeAmAnfang);
     Positionen.Posebene = ebeneVorher;
     Skriptmeldungen.InSchleife = false;
