@@ -223,6 +223,16 @@ TEST_F(Ausgabetest, JedeSummenzeileSummiertNurIhreEigeneZeile) {
     EXPECT_EQ(Ausgabe_(), (Zeilen{{"Summe", "1.500,00"}, {"Summe", "1.500,00"}, {"3.000,00"}})) << Schirm.AlsText();
 }
 
+TEST_F(Ausgabetest, UntergruppenSchreibenJeGruppeEineSummenzeile) {
+    std::string plan = test::Blattplan;
+    const std::string e = std::string("E 8400 Erlöse (v)\r\n"_cp), h = std::string("H 8300 Erlöse ermäßigt (h)\r\n"_cp);
+    plan.replace(plan.find(e), e.size(), "***  EV (Erloese voll\r\n" + e + "***  )\r\n");
+    plan.replace(plan.find(h), h.size(), "***  EH (Erloese halb\r\n" + h + "***  )\r\n");
+    PlanLaden(plan);
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***UNTERGRUPPEN ERTRAGSKONTEN\n[KNUM] [TEXT]\n")) << Schirm.AlsText();
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"Summe", "Erloese", "voll"}, {"Summe", "Erloese", "halb"}})) << Schirm.AlsText();
+}
+
 // Positions of one type, grouped by ***POSEBENE: $A stands alone, $A.1 and $A.2 form
 // group $A, $B.1 group $B. Expense bookings at 19 % VAT give the net amounts.
 class Positionsgruppentest : public Ausgabetest {
