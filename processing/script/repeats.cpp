@@ -90,28 +90,26 @@ std::int32_t KontoAnSortierstelle(std::int32_t j) {
     return (*folge)[i];
 }
 
-// Position of an account in the order of ***SORTIERE (chart order: its index).
-std::int32_t Sortierstelle(std::int32_t konto) {
-    if (Skripteinstellungen.Sortierung == tSortierung::Kontenplan) return konto;
-    static std::vector<std::int32_t> stelle;
-    static const std::vector<std::int32_t>* quelle = nullptr;
-    static std::size_t groesse = 0;
-    static tSortierung art = tSortierung::Kontenplan;
-    const std::vector<std::int32_t>* folge = Skripteinstellungen.Sortierung == tSortierung::Buchstaben ? &Konten.Buchstabenfolge
-                                             : Skripteinstellungen.Sortierung == tSortierung::Nummern ? &Konten.Nummernfolge
-                                                                                                       : &Konten.Haeufigkeitsfolge;
-    if (quelle != folge || groesse != folge->size() || art != Skripteinstellungen.Sortierung || stelle.size() != folge->size()) {
-        stelle.assign(folge->size(), 0);
-        for (std::size_t p = 0; p < folge->size(); ++p) {
-            const auto k = (*folge)[p];
-            if (k >= 0 && static_cast<std::size_t>(k) < stelle.size()) stelle[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(p);
-        }
-        quelle = folge;
-        groesse = folge->size();
-        art = Skripteinstellungen.Sortierung;
+// Position of every account in the order of ***SORTIERE, by account index (chart order:
+// the index itself). Built for each list to be ordered, as the chart may have changed.
+std::vector<std::int32_t> Sortierstellen() {
+    const auto n = static_cast<std::size_t>(std::max(Konten.Kontenanzahl, 0)) + 1;
+    std::vector<std::int32_t> stelle(n);
+    for (std::size_t k = 0; k < n; ++k) stelle[k] = static_cast<std::int32_t>(k);
+    if (Skripteinstellungen.Sortierung == tSortierung::Kontenplan) return stelle;
+    // An account the sort table misses goes after all others, so that no two accounts
+    // share a position and the order stays strict.
+    for (std::size_t k = 0; k < n; ++k) stelle[k] = static_cast<std::int32_t>(n + k);
+    for (std::size_t j = 1; j < n; ++j) {
+        const std::int32_t k = KontoAnSortierstelle(static_cast<std::int32_t>(j));
+        if (k > 0 && static_cast<std::size_t>(k) < n) stelle[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(j);
     }
+    return stelle;
+}
+
+std::int32_t Sortierstelle(const std::vector<std::int32_t>& stellen, std::int32_t konto) {
     const auto i = static_cast<std::size_t>(konto);
-    return i < stelle.size() ? stelle[i] : konto;
+    return konto >= 0 && i < stellen.size() ? stellen[i] : konto;
 }
 
 std::string Gegenstandsschluessel(const tGegenstand& g) {
@@ -138,13 +136,14 @@ struct tOrdnungsschluessel {
     std::int32_t Konto = 0;
 };
 
-tOrdnungsschluessel Ordnungsschluessel(const tSkriptlauf& lauf, const tGegenstandsknoten& k) {
+tOrdnungsschluessel Ordnungsschluessel(const tSkriptlauf& lauf, const std::vector<std::int32_t>& stellen,
+                                       const tGegenstandsknoten& k) {
     tOrdnungsschluessel s;
     if (lauf.GegsortDatum)
         s.Datum = k.Gegenstand->Datum;
     else
         s.Text = Gegenstandsschluessel(*k.Gegenstand);
-    s.Stelle = Sortierstelle(k.Konto);
+    s.Stelle = Sortierstelle(stellen, k.Konto);
     s.Konto = k.Konto;
     return s;
 }
@@ -166,7 +165,8 @@ void GegenstaendeOrdnen(const tSkriptlauf& lauf, std::vector<tGegenstandsknoten>
     // order, is a stable sort by that relation: n log n where the inserting was n².
     std::vector<std::pair<tOrdnungsschluessel, tGegenstandsknoten>> paare;
     paare.reserve(liste.size());
-    for (const auto& k : liste) paare.emplace_back(Ordnungsschluessel(lauf, k), k);
+    const std::vector<std::int32_t> stellen = Sortierstellen();
+    for (const auto& k : liste) paare.emplace_back(Ordnungsschluessel(lauf, stellen, k), k);
     std::stable_sort(paare.begin(), paare.end(), [&lauf](const auto& a, const auto& b) {
         return SchluesselVorziehen(lauf, a.first, b.first);
     });
@@ -338,7 +338,10 @@ bool VorjahrKontoWaehlen(tSkriptlauf& lauf, const std::string& text) {
     return false;
 }
 
-bool KontoVorziehen(const tSkriptlauf&, std::int32_t a, std::int32_t b) { return Sortierstelle(a) < Sortierstelle(b); }
+bool KontoVorziehen(const tSkriptlauf&, std::int32_t a, std::int32_t b) {
+    const std::vector<std::int32_t> stellen = Sortierstellen();
+    return Sortierstelle(stellen, a) < Sortierstelle(stellen, b);
+}
 
 bool GegenstandKleiner(const tSkriptlauf& lauf, const tGegenstand& a, const tGegenstand& b) {
     if (lauf.GegsortDatum) return a.Datum < b.Datum;
@@ -351,7 +354,8 @@ bool GegenstandGleich(const tSkriptlauf& lauf, const tGegenstand& a, const tGege
 }
 
 bool GegenstandVorziehen(const tSkriptlauf& lauf, const tGegenstandsknoten& neu, const tGegenstandsknoten& knoten) {
-    return SchluesselVorziehen(lauf, Ordnungsschluessel(lauf, neu), Ordnungsschluessel(lauf, knoten));
+    const std::vector<std::int32_t> stellen = Sortierstellen();
+    return SchluesselVorziehen(lauf, Ordnungsschluessel(lauf, stellen, neu), Ordnungsschluessel(lauf, stellen, knoten));
 }
 
 bool GegenstaendeWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text) {
