@@ -445,12 +445,15 @@ bool KontenWiederholenOhneUntergruppen(tSkriptlauf& lauf, tAusgabe*, const std::
             if (besucht == 2 && Ausgabe.RozedarDatei && Ausgabe.AusgabedateiOffen && !lauf.Summenmodus)
                 SkriptMeldung(SkriptWarnung,
                               std::string("Innerhalb von ***ROZEDARDATEI dürfen Kontenmengen immer nur ein Konto enthalten."_cp));
-            for (const auto& z : zeilen) {
+            for (std::size_t i = 0; i < zeilen.size(); ++i) {
                 lauf.Konto = konto;
-                if (!EineZielZeile(lauf, nullptr, z)) {
+                // The sum line repeats the block's first line: only its amounts are summed.
+                const auto satz = lauf.Summensatz;
+                if (!EineZielZeile(lauf, nullptr, zeilen[i])) {
                     ok = false;
                     break;
                 }
+                if (i > 0) lauf.Summensatz = satz;
             }
             if (!ok) break;
             if (lauf.Summenmodus) {

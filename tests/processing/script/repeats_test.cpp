@@ -223,6 +223,14 @@ TEST_F(Ausgabetest, JedeSummenzeileSummiertNurIhreEigeneZeile) {
     EXPECT_EQ(Ausgabe_(), (Zeilen{{"Summe", "1.500,00"}, {"Summe", "1.500,00"}, {"3.000,00"}})) << Schirm.AlsText();
 }
 
+TEST_F(Ausgabetest, BlockImSummenmodusSummiertNurDieZeileDerSummenzeile) {
+    JahrBuchen(Buchungen, Anfang);
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***KONTENSUMME K,B\n***[\n[KNUM] [AB          ]\n"
+                            "[KNUM] [AB          ]\n***]\n"))
+        << Schirm.AlsText();
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"Summe", "1.500,00"}})) << Schirm.AlsText();
+}
+
 TEST_F(Ausgabetest, UntergruppenSchreibenJeGruppeEineSummenzeile) {
     std::string plan = test::Blattplan;
     const std::string e = std::string("E 8400 Erlöse (v)\r\n"_cp), h = std::string("H 8300 Erlöse ermäßigt (h)\r\n"_cp);
