@@ -137,6 +137,11 @@ TEST_F(Buchungswiederholungstest, BuchtypUndNullbuchungen) {
     EXPECT_EQ(Belege(), (std::vector<std::string>{"K-1", "B-2", "K-2"}));
     // Only the two sales reach revenue accounts.
     EXPECT_EQ(ertrag, (std::vector<std::string>{"K-1", "K-2"}));
+    // The booking filter still applies with zero bookings left out.
+    Aufrufe.clear();
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***KONTO K\n***NULLBUCHUNGEN NICHT\n***BUCHFILTER *VERKAUF*\n{BUTEXT}\n"))
+        << Schirm.AlsText();
+    EXPECT_EQ(Belege(), (std::vector<std::string>{"K-1", "K-2"}));
 }
 
 TEST_F(Buchungswiederholungstest, BuchungenJeKontoImBlock) {
