@@ -543,7 +543,11 @@ class tQtNativ : public tNativ {
     void ModalAusfuehren() override {
         if (!fenster_) return;
         auto& form = static_cast<tFormular&>(element_);
-        fenster_->setWindowModality(Qt::ApplicationModal);
+        // Modality takes effect only when the window is shown after it is set.
+        if (fenster_->windowModality() != Qt::ApplicationModal) {
+            fenster_->hide();
+            fenster_->setWindowModality(Qt::ApplicationModal);
+        }
         fenster_->show();
         if (form.ModalResult() != mrNone) return;
         QEventLoop schleife;

@@ -336,6 +336,24 @@ TEST_F(Steuerelemente, FreigabeWaehrendDerSchliessabfrage) {
     EXPECT_TRUE(freigegeben);
 }
 
+// Controls the factories place on a form without a window yet get theirs with the
+// form's, inside it, not windows of their own beforehand.
+TEST_F(Steuerelemente, FabrikenAufEinemFormularOhneFenster) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(0, 0, 200, 100);
+    auto* box = GroupBoxErzeugen(f.get(), 10, 10, 100, 60, "Box");
+    auto* knopf = CheckBoxErzeugen(box, 5, 5, 50, 20, "k", "");
+    EXPECT_FALSE(box->HatHandle());
+    EXPECT_FALSE(knopf->HatHandle());
+    EXPECT_TRUE(attrappe->Nativen.empty());
+    EXPECT_TRUE(knopf->Sichtbar());
+    f->Show();
+    EXPECT_TRUE(box->HatHandle());
+    EXPECT_TRUE(knopf->HatHandle());
+    ASSERT_EQ(attrappe->Nativen.size(), 3u);
+    EXPECT_EQ(&attrappe->Nativen[0]->Element, f.get());  // the form first, then its children
+}
+
 TEST_F(Steuerelemente, FokusAbgeben) {
     std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
     auto* c = Erzeugen<ZaehlControl>(f.get());
