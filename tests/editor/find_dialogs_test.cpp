@@ -27,6 +27,21 @@ std::ostream& operator<<(std::ostream& o, const Lage& l) {
     return o << l.Links << "," << l.Oben << "," << l.Breite << "," << l.Hoehe;
 }
 
+// One control of the layout: where it stands and what it says.
+struct Platz {
+    const tSteuerelement* c;
+    Lage lage;
+    std::string text;
+};
+void LayoutPruefen(const std::vector<Platz>& faelle) {
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        ASSERT_NE(f.c, nullptr);
+        EXPECT_EQ(LageVon(f.c), f.lage);
+        EXPECT_EQ(f.c->Beschriftung(), f.text);
+    }
+}
+
 std::int32_t Stelle(const tSteuerelement& eltern, const tSteuerelement* kind) {
     const auto& k = eltern.Kinder();
     return static_cast<std::int32_t>(std::find(k.begin(), k.end(), kind) - k.begin());
@@ -42,11 +57,7 @@ TEST(Suchdialog, AufbauUndTexteDeutsch) {
     EXPECT_EQ(d->Rahmenstil(), tRahmenstil::bsDialog);
     EXPECT_TRUE(d->NurSystemmenue);
     EXPECT_FALSE(d->Sichtbar());
-    const struct {
-        const tSteuerelement* c;
-        Lage lage;
-        std::string text;
-    } faelle[] = {
+    LayoutPruefen({
         {d->FindLabel, {20, 20, 70, 20}, "Finden:"},
         {d->FindEdit, {110, 20, 300, 20}, ""},
         {d->OptionenBox, {20, 65, 180, 75}, "Optionen"},
@@ -58,13 +69,7 @@ TEST(Suchdialog, AufbauUndTexteDeutsch) {
         {d->OKButton, {20, 260, 90, 30}, "&Finden"},
         {d->CancelButton, {130, 260, 100, 30}, "Abbruch"},
         {d->HelpButton, {320, 260, 90, 30}, "Hilfe"},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.text);
-        ASSERT_NE(f.c, nullptr);
-        EXPECT_EQ(LageVon(f.c), f.lage);
-        EXPECT_EQ(f.c->Beschriftung(), f.text);
-    }
+    });
     EXPECT_EQ(d->CaseSensitiveBox->Eltern(), d->OptionenBox);
     EXPECT_EQ(d->ScopeGroup->Eintraege, (Zeilen{"Gesa&mter Text", "&Selektierter Text"}));
     EXPECT_EQ(d->OriginGroup->Eintraege, (Zeilen{"&Textanfang", "Ab &Cursorposition"}));
@@ -83,11 +88,7 @@ TEST(Suchdialog, ErsetzenAufbauUndTexteEnglisch) {
     std::unique_ptr<TReplaceDialog> d(Erzeugen<TReplaceDialog>(nullptr));
     EXPECT_EQ(d->Beschriftung(), "Replace text");
     EXPECT_EQ(d->ClientHoehe(), 350);
-    const struct {
-        const tSteuerelement* c;
-        Lage lage;
-        std::string text;
-    } faelle[] = {
+    LayoutPruefen({
         {d->FindLabel, {20, 20, 70, 20}, "Find:"},
         {d->FindEdit, {110, 20, 300, 20}, ""},
         {d->ReplaceLabel, {20, 60, 70, 20}, "Replace:"},
@@ -103,13 +104,7 @@ TEST(Suchdialog, ErsetzenAufbauUndTexteEnglisch) {
         {d->AllButton, {140, 300, 75, 30}, "&All"},
         {d->CancelButton, {225, 300, 95, 30}, "Cancel"},
         {d->HelpButton, {330, 300, 80, 30}, "Help"},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.text);
-        ASSERT_NE(f.c, nullptr);
-        EXPECT_EQ(LageVon(f.c), f.lage);
-        EXPECT_EQ(f.c->Beschriftung(), f.text);
-    }
+    });
     EXPECT_EQ(d->ScopeGroup->Eintraege, (Zeilen{"&Global", "&Selected Text"}));
     EXPECT_EQ(d->OriginGroup->Eintraege, (Zeilen{"&Entire Scope", "From &Cursor"}));
     EXPECT_EQ(d->DirectionGroup->Eintraege, (Zeilen{"&Forward", "&Backward"}));
