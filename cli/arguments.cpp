@@ -88,7 +88,9 @@ tKommandozeile KommandozeileAuswerten(const std::vector<std::string>& argumente)
                 k.Schritt = tProgrammschritt::VorDemLaufFehler;
                 return k;
             }
-        } else if (gross != "/SYNTAX") {
+        } else if (gross != "/SYNTAX" && gross != "*.KTO") {
+            // "*.KTO" asks the account-sheet mode for a file per sheet; as a booking file
+            // it would make the run read sheets, or fail on finding none.
             k.Buchungsdateien.push_back(arg);
         }
     }

@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     Verarbeitung.Startlauf = k.Syntaxpruefung;
     Verarbeitung.DatenNeuLaden = true;
     Verarbeitung.MitSkripten = true;
+    Verarbeitung.Kontoblattmodus = k.Kontoblattmodus;
     Zeitraeume.Komplettdatei = k.Komplettdatei;
     Rozedar.Stichtag = k.Stichtag;
 

@@ -66,6 +66,9 @@ TEST_F(KommandozeileTest, EdgeCasesOfTheTable) {
         // Only "/R" in capitals is skipped by the loop.
         {"/r", false, {"/r"}, "", 0},
         {"/R", false, {}, "", 0},
+        // The file switch of the account-sheet mode is not a booking file.
+        {"*.kto", false, {}, "", 0},
+        {"/SYNTAX", false, {}, "", 0},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.argument);
