@@ -258,7 +258,10 @@ TEST_F(Kalmoren, WholeYearInCompleteFileModeMatchesTheIndependentFigures) {
     argumente.push_back("/KOMPLETTDATEI");
     const Ergebnis e = Starten(argumente);
     ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
-    EXPECT_EQ(e.fehler, "");
+    // Standard error holds at most hints (the VAT accounts are not yet closed against
+    // the VAT clearing account), no error or warning.
+    EXPECT_EQ(e.fehler.find("Fehler"), std::string::npos) << e.fehler;
+    EXPECT_EQ(e.fehler.find("Warnung"), std::string::npos) << e.fehler;
     EXPECT_NE(e.ausgabe.find("358 Buchungssätze eingelesen."), std::string::npos) << e.ausgabe;
 
     // All outputs went into one complete file named with date and time; no script output
@@ -312,6 +315,17 @@ TEST_F(Kalmoren, WholeYearInCompleteFileModeMatchesTheIndependentFigures) {
             EXPECT_EQ(*b.letzterZwischenstand, soll.at(konto).saldo) << konto;
         }
     }
+    // Every output worked out by hand in data/ (named as its script names the file) stands
+    // in the complete file line for line.
+    std::size_t vorlagen = 0;
+    for (const auto& d : fs::directory_iterator(KM_E2E_DATEN)) {
+        if (d.path().extension() != ".TXT") continue;
+        ++vorlagen;
+        const std::string datei = d.path().filename().string();
+        EXPECT_EQ(Abschnitt(zeilen, datei), Zeilen(Lesen(d.path()))) << datei;
+    }
+    EXPECT_GE(vorlagen, 1u);
+
     // Bank and cash are booked on many days: their running balances must be there.
     EXPECT_TRUE(stand.count("1200") && stand.at("1200").letzterZwischenstand);
     EXPECT_TRUE(stand.count("1000") && stand.at("1000").letzterZwischenstand);
