@@ -130,6 +130,9 @@ bool Lauf() {
     // 4.
     Zeitraeume.ZeitraumName = v.GewaehlterZeitraum;
     Skriptmaschine.ZweiterZeitraumName = v.GewaehlterZeitraum;
+    // The chosen period is the one ***ZEITRAUM AKTUELL and BEGRENZT apply until a script
+    // names another with IST; otherwise a chosen period ("ZEITRAUM:") would change nothing.
+    Skriptmaschine.AnzuwendenderZeitraum = v.GewaehlterZeitraum.substr(0, 40);
     const std::string gewaehlt = InGrossbuchstabenMitUmlauten(v.GewaehlterZeitraum);
     Ausgabe.GanzesJahr = gewaehlt == "JAHR" || gewaehlt.empty();
     TagesdatumSetzen();

@@ -485,6 +485,20 @@ TEST_F(Kalmoren, SlashRInLowerCaseIsABookingFileAndStillAsksAtTheEnd) {
     EXPECT_NE(e.ausgabe.find("Angem. Verzeichnis " + Jahr.string()), std::string::npos) << e.ausgabe;
 }
 
+TEST_F(Kalmoren, TheChosenPeriodIsTheOneTheScriptsApply) {
+    Schreiben(Jahr / "Q.SKT", "***ZEITRAUM AKTUELL\r\n***DATEI Q.TXT\r\n***ALLE 1210\r\n[KONTO]\r\n");
+    const Ergebnis e = Starten({"BUCH.TXT", "Q.SKT", "zeitraum:Q1"});
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    std::string fehler;
+    // The period's output goes into its own sub-directory.
+    const auto blaetter = BlaetterLesen(Zeilen(Lesen(Jahr / "Ausgabe" / "Q1" / "Q.TXT")), fehler);
+    EXPECT_EQ(fehler, "");
+    ASSERT_EQ(blaetter.count("1210"), 1u);
+    // January to March: 12.300,00 - 595,00 (03.02.) + 3.570,00 (14.03.).
+    EXPECT_EQ(blaetter.at("1210").saldo, 1527500);
+    EXPECT_EQ(blaetter.at("1210").summe, 1587000);
+}
+
 TEST_F(Kalmoren, TheSettingsFileOfTheFirmIsRead) {
     const Ergebnis e = Starten({"../STANDARD.KMU", "BUCH.TXT", "KONTEN.SKT"});
     ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;

@@ -151,6 +151,18 @@ TEST_F(Verarbeitungslauf, FehlerImSkriptGibtFalsch) {
     EXPECT_TRUE(Verarbeiten()) << Schirm.AlsText();
 }
 
+TEST_F(Verarbeitungslauf, GewaehlterZeitraumGiltFuerZeitraumAktuell) {
+    Skript("Q.SKT", "***ZEITRAUM AKTUELL\n***DATEI Q.TXT\n***ALLE 1210\n[KONTO]\n");
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    Verarbeitung.GewaehlterZeitraum = "Q1";
+    EXPECT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    const std::string q = DateiLesen(Firma / "25" / "Ausgabe" / "Q1" / "Q.TXT");
+    // Volksbank in January to March: 12.300,00 - 595,00 (03.02.) + 3.570,00 (14.03.).
+    EXPECT_NE(q.find("Endbestand Umlaufverm\xF6gen                               15.275,00"), std::string::npos) << q;
+    EXPECT_EQ(q.find("02.05.25"), std::string::npos) << q;
+}
+
 // kalmoren with account arguments and no script: the sheets of the named accounts.
 class Kontoblattmodus : public Verarbeitungslauf {
 protected:
