@@ -1,7 +1,8 @@
 // Whole runs of the built kalmoren program on fresh copies of the sample firm. The
 // program is started as a user starts it: in the year directory, with its arguments,
 // standard input empty. Figures are checked against data/kontensalden.txt, which a
-// second computation (data/kontensalden.py) derived from the sample's text files.
+// second computation (data/kontensalden.py) derived from the sample's text files, and
+// against the golden files of the yearly scripts (tests/processing/run/golden).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -171,6 +172,22 @@ std::vector<std::string> Abschnitt(const std::vector<std::string>& zeilen, const
     return teil;
 }
 
+std::vector<std::string> OhneLeerzeilenAmEnde(std::vector<std::string> zeilen) {
+    while (!zeilen.empty() && zeilen.back().empty()) zeilen.pop_back();
+    return zeilen;
+}
+
+// The last amount of the first line that holds the text.
+std::optional<std::int64_t> LetzterBetragNach(const std::vector<std::string>& zeilen, const std::string& text) {
+    for (const auto& z : zeilen)
+        if (z.find(text) != std::string::npos) {
+            const auto betraege = Betraege(z);
+            if (betraege.empty()) return std::nullopt;
+            return betraege.back().first;
+        }
+    return std::nullopt;
+}
+
 class Kalmoren : public ::testing::Test {
 protected:
     fs::path Wurzel;  // temporary directory with the copy of the firm
@@ -325,6 +342,33 @@ TEST_F(Kalmoren, WholeYearInCompleteFileModeMatchesTheIndependentFigures) {
         EXPECT_EQ(Abschnitt(zeilen, datei), Zeilen(Lesen(d.path()))) << datei;
     }
     EXPECT_GE(vorlagen, 1u);
+    // So do the yearly scripts' outputs (balance sheet, profit and loss, VAT returns, year
+    // result), whose golden files were checked by a second computation of their own.
+    std::size_t jahresskripte = 0;
+    for (const auto& d : fs::directory_iterator(KM_SKRIPT_VORLAGEN)) {
+        if (d.path().extension() != ".TXT") continue;
+        ++jahresskripte;
+        const std::string datei = d.path().filename().string();
+        EXPECT_EQ(OhneLeerzeilenAmEnde(Abschnitt(zeilen, datei)), OhneLeerzeilenAmEnde(Zeilen(Lesen(d.path()))))
+            << datei;
+    }
+    EXPECT_GE(jahresskripte, 5u);
+
+    // The balance sheet balances, and the year result it shows is the profit-and-loss
+    // statement's and the one of the account sheets checked above.
+    const auto bilanz = Abschnitt(zeilen, "BILANZ.TXT");
+    const auto guv = Abschnitt(zeilen, "GUV.TXT");
+    const auto aktiva = LetzterBetragNach(bilanz, "Summe Aktiva");
+    const auto passiva = LetzterBetragNach(bilanz, "Summe Passiva");
+    ASSERT_TRUE(aktiva && passiva);
+    EXPECT_EQ(*aktiva, *passiva);
+    EXPECT_EQ(LetzterBetragNach(bilanz, "Differenz Aktiva - Passiva"), 0);
+    std::int64_t erfolg = 0;
+    for (const auto& [konto, b] : blaetter)
+        if (b.art != 'B') erfolg += b.saldo;
+    EXPECT_EQ(LetzterBetragNach(bilanz, "0868  Jahresergebnis"), -erfolg);
+    EXPECT_EQ(LetzterBetragNach(guv, "Aufwendungen)"), -erfolg);
+    EXPECT_EQ(LetzterBetragNach(guv, "Jahresergebnis laut Bilanz"), -erfolg);
 
     // Bank and cash are booked on many days: their running balances must be there.
     EXPECT_TRUE(stand.count("1200") && stand.at("1200").letzterZwischenstand);
