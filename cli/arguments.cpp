@@ -44,6 +44,9 @@ bool KmuLesen(const std::string& dateiname) {
     }
     ZeileMelden("Einlesen von " + dateiname, false);
     TIniFile2 ini(aufPlatte);
+    // A settings file that opens but cannot be read (a directory, say) must not run the
+    // year with default settings: that leaves out bookings and reports success.
+    if (ini.Lesefehler()) return false;
     ini.ModusSetzen(tIniMode::imRead);
     MwstSaetzeVorbelegen(1);
     EinstellungenDAustauschen(ini);

@@ -135,6 +135,15 @@ TEST_F(KommandozeileTest, MissingOrOldSettingsFileEndsBeforeTheRun) {
     EXPECT_TRUE(FehlerzeileMit(
         std::string("Das Dateiformat der KMU-Datei ist sehr alt und kann nicht mehr gelesen werden. Abbruch"_cp)));
     EXPECT_TRUE(ZeileMit("Datei " + alt + " nicht gefunden! Abbruch"));
+
+    // A directory opens as a file but cannot be read: no run with default settings.
+    Schirm.Zeilen.clear();
+    std::filesystem::create_directory(Jahr / "ORDNER.KMU");
+    const std::string ordner = ImJahr("ORDNER.KMU");
+    k = KommandozeileAuswerten({ordner, "BUCH.TXT"});
+    EXPECT_EQ(k.Schritt, tProgrammschritt::VorDemLaufFehler);
+    EXPECT_TRUE(ZeileMit("Datei " + ordner + " nicht gefunden! Abbruch"));
+    EXPECT_TRUE(k.Buchungsdateien.empty());
 }
 
 }  // namespace

@@ -508,6 +508,10 @@ TEST_F(Kalmoren, ArgumentsThatEndBeforeTheRun) {
     e = Starten({"ALT.KMU", "BUCH.TXT", "KONTEN.SKT"});
     EXPECT_EQ(e.status, 2);
     EXPECT_NE(e.fehler.find("Das Dateiformat der KMU-Datei ist sehr alt"), std::string::npos) << e.fehler;
+    fs::create_directory(Jahr / "ORDNER.KMU");
+    e = Starten({"ORDNER.KMU", "BUCH.TXT", "KONTEN.SKT"});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
 
     // 100 definitions are allowed, the 101st ends the program.
     std::vector<std::string> argumente{"BUCH.TXT", "KONTEN.SKT"};
