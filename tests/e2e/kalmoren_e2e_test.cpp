@@ -402,12 +402,19 @@ TEST_F(Kalmoren, TheBooksBalanceAndTheYearResultIsTheProfitAndLossResult) {
 }
 
 TEST_F(Kalmoren, AnUnchangedSecondRunGivesTheSameOutputsAndJournal) {
-    const Ergebnis erster = Starten({"BUCH.TXT", "KONTEN.SKT"});
+    // Every script, each output in a file of its own, as the README's run command does it.
+    std::vector<std::string> argumente{"BUCH.TXT"};
+    const auto skripte = Skripte();
+    argumente.insert(argumente.end(), skripte.begin(), skripte.end());
+    const Ergebnis erster = Starten(argumente);
     ASSERT_EQ(erster.status, 0) << erster.ausgabe << erster.fehler;
     const auto vorher = Ergebnisdateien();
     ASSERT_TRUE(vorher.count("Ausgabe/KONTEN.TXT"));
+    ASSERT_TRUE(vorher.count("Ausgabe/EBILANZ.TXT"));
+    // Outside complete-file mode the E-Bilanz lines are the same as in it.
+    EXPECT_EQ(Zeilen(vorher.at("Ausgabe/EBILANZ.TXT")), Zeilen(Lesen(fs::path(KM_E2E_DATEN) / "EBILANZ.TXT")));
     ASSERT_TRUE(vorher.count("Ausgabe/AUFWAND0.ANE"));
-    const Ergebnis zweiter = Starten({"BUCH.TXT", "KONTEN.SKT"});
+    const Ergebnis zweiter = Starten(argumente);
     ASSERT_EQ(zweiter.status, 0) << zweiter.ausgabe << zweiter.fehler;
     const auto nachher = Ergebnisdateien();
     ASSERT_EQ(nachher.size(), vorher.size());
