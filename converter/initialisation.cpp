@@ -1,5 +1,7 @@
 #include "converter/initialisation.h"
 
+#include "converter/reverse/ipf_reader.h"
+#include "converter/reverse/rtf_reader.h"
 #include "converter/run/messages.h"
 #include "converter/run/run_state.h"
 #include "converter/settings/command_line.h"
@@ -8,6 +10,7 @@
 #include "converter/source/file_names.h"
 #include "converter/source/scanner.h"
 #include "converter/source/source_loading.h"
+#include "converter/upload/upload_script.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/graphics_files.h"
@@ -29,6 +32,9 @@ void KonverterbereichInitialisieren() {
     ButtonsInitialisieren();
     GrafikenInitialisieren();
     LaufzustandInitialisieren();
+    RtfRueckInitialisieren();
+    IpfRueckInitialisieren();
+    UploadInitialisieren();
 }
 
 }  // namespace km
