@@ -63,6 +63,7 @@ void tSteuerelement::GrenzenSetzen(std::int32_t links, std::int32_t oben, std::i
     Melden(tAenderung::Grenzen);
     if (groesse) KinderAusrichten();
     if (eltern_ && ausrichtung_ != tAusrichtung::alNone && groesse) eltern_->KinderAusrichten();
+    if (groesse) GroesseGeaendert();
 }
 
 void tSteuerelement::BeiNativerGroesse(std::int32_t breite, std::int32_t hoehe) {
@@ -70,6 +71,7 @@ void tSteuerelement::BeiNativerGroesse(std::int32_t breite, std::int32_t hoehe) 
     breite_ = std::max(0, breite);
     hoehe_ = std::max(0, hoehe);
     KinderAusrichten();
+    GroesseGeaendert();
 }
 
 void tSteuerelement::AusrichtungSetzen(tAusrichtung a) {

@@ -204,6 +204,8 @@ class tSteuerelement : public tKomponente {
     virtual void BeiKlick();
     // The native side's size changed by the user (top-level windows).
     virtual void BeiNativerGroesse(std::int32_t breite, std::int32_t hoehe);
+    // The control's size changed, whoever changed it; the base does nothing.
+    virtual void GroesseGeaendert() {}
     // A window message (1024 to 1033 and the like) reached this window.
     virtual void BeiNachricht(tNachricht& nachricht);
 
