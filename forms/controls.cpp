@@ -80,8 +80,22 @@ void tSteuerelement::AusrichtungSetzen(tAusrichtung a) {
 }
 
 void tSteuerelement::KinderAusrichten() {
-    if (richtetAus_) return;
+    // A layout asked for while one runs (a child that resizes its host) runs again
+    // afterwards, a bounded number of times.
+    if (richtetAus_) {
+        nochmalAusrichten_ = true;
+        return;
+    }
     richtetAus_ = true;
+    for (int durchgang = 0; durchgang < 4; ++durchgang) {
+        nochmalAusrichten_ = false;
+        KinderEinmalAusrichten();
+        if (!nochmalAusrichten_) break;
+    }
+    richtetAus_ = false;
+}
+
+void tSteuerelement::KinderEinmalAusrichten() {
     tRechteck rest = ClientRechteck();
     // Top, bottom, left and right edges first, then what is left to the client fill.
     const tAusrichtung reihenfolge[] = {tAusrichtung::alTop, tAusrichtung::alBottom, tAusrichtung::alLeft,
@@ -116,7 +130,6 @@ void tSteuerelement::KinderAusrichten() {
             }
         }
     }
-    richtetAus_ = false;
 }
 
 void tSteuerelement::ElternSetzen(tSteuerelement* eltern) {

@@ -215,6 +215,8 @@ class tSteuerelement : public tKomponente {
     void Melden(tAenderung a);
 
   private:
+    void KinderEinmalAusrichten();
+
     tElementart art_;
     std::int32_t links_ = 0, oben_ = 0, breite_ = 0, hoehe_ = 0;
     tAusrichtung ausrichtung_ = tAusrichtung::alNone;
@@ -230,6 +232,7 @@ class tSteuerelement : public tKomponente {
     std::unique_ptr<tNativ> nativ_;
     tHandle handle_ = 0;
     bool richtetAus_ = false;
+    bool nochmalAusrichten_ = false;
 };
 
 // ---------------------------------------------------------------------------
