@@ -552,6 +552,13 @@ protected:
     std::int32_t Einrueckspalte(PLine zeile) const;
     // Sets the number of the line after `zeile` as the end of the newest undo record.
     void UndoEndeHinter(PLine zeile);
+    // Ctrl+K I and Ctrl+K U: one blank more or less at the block's left edge.
+    void BlockzeilenSchieben(bool rechts);
+    // Delete and Ctrl+T behind the line's end: the next line joins the cursor line at
+    // the cursor, without its leading blanks when asked; refused when too long.
+    void FolgezeileAnschliessen(bool ohneFuehrendeLeerzeichen);
+    // Column and window column for a horizontal move; true when the window scrolled.
+    bool SpalteMitFensterSetzen(std::int32_t ziel, bool linksAnDenRand);
     // Converts the columns von..bis (1-based, inclusive) of a line to capitals or small letters.
     void SpaltenUmwandeln(PLine zeile, std::int32_t von, std::int32_t bis, bool gross);
     void WortUmwandeln(bool gross);

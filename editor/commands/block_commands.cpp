@@ -210,70 +210,52 @@ void TEditor::BlockVerschieben() {
 }
 
 void TEditor::BlockNachRechts() {
+    BlockzeilenSchieben(true);
+}
+
+void TEditor::BlockNachLinks() {
+    BlockzeilenSchieben(false);
+}
+
+void TEditor::BlockzeilenSchieben(bool rechts) {
     if (NurLesenPruefen() || !BlockMarkiert()) return;
     AutosaveZaehlen();
     ArbeitszeileSichern();
     TICB& b = Dokument->Block;
     UndoZeilenSichern(b.Anfang.Zeile, b.Ende.Zeile);
     const bool spalten = Dokument->Auswahlmodus == smColumnBlock;
+    if (!rechts && !spalten) {
+        const std::string& t = *ZeilentextZeiger(b.Anfang.Zeile);
+        if (!t.empty() && t[0] == ' ' && b.Anfang.Spalte > 1) --b.Anfang.Spalte;
+    }
+    const auto spalte = static_cast<std::size_t>(b.Anfang.Spalte - 1);
     std::int32_t n = 0;
     for (PLine p = b.Anfang.Zeile; p && n < Dokument->Zeilenanzahl; p = p->Nachfolger, ++n) {
         std::string t = *ZeilentextZeiger(p);
         const bool ende = p == b.Ende.Zeile;
-        if (t.size() < static_cast<std::size_t>(MaxSpalte)) {
+        if (rechts && t.size() < static_cast<std::size_t>(MaxSpalte)) {
+            // A blank at the block's left column; in a stream block at the line's start,
+            // on the end line only when the block reaches into it.
             if (spalten) {
-                if (static_cast<std::int32_t>(t.size()) >= b.Anfang.Spalte)
-                    t.insert(static_cast<std::size_t>(b.Anfang.Spalte - 1), 1, ' ');
+                if (t.size() >= spalte + 1) t.insert(spalte, 1, ' ');
             } else if (!ende || b.Ende.Spalte > 1) {
                 t.insert(0, 1, ' ');
                 if (ende) b.Ende.Spalte = std::min(b.Ende.Spalte + 1, MaxSpalte);
             }
-            TextInZeileSpeichern(p, t);
-        }
-        if (ende) break;
-    }
-    if (spalten) ZeilenbereichGeaendert(b.Anfang.Zeile, b.Ende.Zeile);
-    Dokument->Geaendert = true;
-    UndoGruppeSetzen(ugBlockRight);
-    RedolisteLeeren();
-    const TEditorPos anfang{ZeilennummerErmitteln(b.Anfang.Zeile), b.Anfang.Spalte};
-    const bool gescrollt = CursorSetzen(anfang);
-    if (!BloeckeBleibend()) BlockgrenzenLoeschen();
-    HorizontalVerschiebungPruefen();
-    if (gescrollt)
-        AlleAnsichtenNeuZeichnen();
-    else
-        AlleAnsichtenNeuZeichnen(Fensterzeile, 0);
-}
-
-void TEditor::BlockNachLinks() {
-    if (NurLesenPruefen() || !BlockMarkiert()) return;
-    AutosaveZaehlen();
-    ArbeitszeileSichern();
-    TICB& b = Dokument->Block;
-    UndoZeilenSichern(b.Anfang.Zeile, b.Ende.Zeile);
-    const bool spalten = Dokument->Auswahlmodus == smColumnBlock;
-    if (!spalten) {
-        const std::string& t = *ZeilentextZeiger(b.Anfang.Zeile);
-        if (!t.empty() && t[0] == ' ' && b.Anfang.Spalte > 1) --b.Anfang.Spalte;
-    }
-    std::int32_t n = 0;
-    for (PLine p = b.Anfang.Zeile; p && n < Dokument->Zeilenanzahl; p = p->Nachfolger, ++n) {
-        std::string t = *ZeilentextZeiger(p);
-        const bool ende = p == b.Ende.Zeile;
-        if (spalten) {
-            if (static_cast<std::int32_t>(t.size()) >= b.Anfang.Spalte)
-                t.erase(static_cast<std::size_t>(b.Anfang.Spalte - 1), 1);
-        } else if (!t.empty() && t[0] == ' ' && (!ende || b.Ende.Spalte > 1)) {
-            t.erase(0, 1);
-            if (ende) --b.Ende.Spalte;
+        } else if (!rechts) {
+            if (spalten) {
+                if (t.size() >= spalte + 1) t.erase(spalte, 1);
+            } else if (!t.empty() && t[0] == ' ' && (!ende || b.Ende.Spalte > 1)) {
+                t.erase(0, 1);
+                if (ende) --b.Ende.Spalte;
+            }
         }
         TextInZeileSpeichern(p, t);
         if (ende) break;
     }
     if (spalten) ZeilenbereichGeaendert(b.Anfang.Zeile, b.Ende.Zeile);
     Dokument->Geaendert = true;
-    UndoGruppeSetzen(ugBlockLeft);
+    UndoGruppeSetzen(rechts ? ugBlockRight : ugBlockLeft);
     RedolisteLeeren();
     const TEditorPos anfang{ZeilennummerErmitteln(b.Anfang.Zeile), b.Anfang.Spalte};
     const bool gescrollt = CursorSetzen(anfang);

@@ -166,6 +166,23 @@ bool TEditor::SeiteAufwaertsBewegen() {
     return true;
 }
 
+// The window column follows the column; past the left edge it becomes 1 (or shows
+// the line from its start where that fits), past the right edge the width.
+bool TEditor::SpalteMitFensterSetzen(std::int32_t ziel, bool linksAnDenRand) {
+    const std::int32_t breite = std::max(Fensterbreite, 1);
+    bool gescrollt = false;
+    Fensterspalte += ziel - Spalte;
+    if (Fensterspalte < 1) {
+        Fensterspalte = linksAnDenRand ? 1 : std::min(ziel, breite);
+        gescrollt = true;
+    } else if (Fensterspalte > breite) {
+        Fensterspalte = breite;
+        gescrollt = true;
+    }
+    Spalte = ziel;
+    return gescrollt;
+}
+
 bool TEditor::WortRechtsBewegen() {
     const std::string* text = ZeilentextZeiger(Cursorzeile);
     auto laenge = static_cast<std::int32_t>(text->size());
@@ -195,18 +212,7 @@ bool TEditor::WortRechtsBewegen() {
         while (ziel <= laenge && wort(ziel)) ++ziel;
         while (ziel <= laenge && !wort(ziel)) ++ziel;
     }
-    ziel = std::min(ziel, MaxSpalte);
-    const std::int32_t breite = std::max(Fensterbreite, 1);
-    Fensterspalte += ziel - Spalte;
-    if (Fensterspalte < 1) {
-        Fensterspalte = std::min(ziel, breite);
-        gescrollt = true;
-    } else if (Fensterspalte > breite) {
-        Fensterspalte = breite;
-        gescrollt = true;
-    }
-    Spalte = ziel;
-    return gescrollt;
+    return SpalteMitFensterSetzen(std::min(ziel, MaxSpalte), false) || gescrollt;
 }
 
 bool TEditor::WortLinksBewegen() {
@@ -234,17 +240,7 @@ bool TEditor::WortLinksBewegen() {
         gescrollt = ZeilenSpringen(-schritte);
         ziel = Zeilenendspalte();
     }
-    const std::int32_t breite = std::max(Fensterbreite, 1);
-    Fensterspalte += ziel - Spalte;
-    if (Fensterspalte < 1) {
-        Fensterspalte = 1;
-        gescrollt = true;
-    } else if (Fensterspalte > breite) {
-        Fensterspalte = breite;
-        gescrollt = true;
-    }
-    Spalte = ziel;
-    return gescrollt;
+    return SpalteMitFensterSetzen(ziel, true) || gescrollt;
 }
 
 // ---- The command frame ----

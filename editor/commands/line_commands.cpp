@@ -292,21 +292,27 @@ void TEditor::ZeichenLoeschen() {
         CursorzeileNeuZeichnen();
         return;
     }
+    FolgezeileAnschliessen(false);
+}
+
+void TEditor::FolgezeileAnschliessen(bool ohneFuehrendeLeerzeichen) {
     PLine naechste = Cursorzeile->Nachfolger;
     if (!naechste) return;
-    const std::string text = *ZeilentextZeiger(naechste);
-    if (static_cast<std::int32_t>(text.size()) + Spalte >= MaxSpalte + 1) {
+    const std::string folgend = *ZeilentextZeiger(naechste);
+    if (static_cast<std::int32_t>(folgend.size()) + Spalte > MaxSpalte) {
         FehlerZeigen(Sprachtext(SprachtextZeileZuLang) + ".");
         return;
     }
     UndoZeilenSichern(Cursorzeile, naechste);
-    BlockzeilenLoeschen();
-    for (TLineX* ende : {&Dokument->Block.Anfang, &Dokument->Block.Ende})
-        if (ende->Zeile == naechste) *ende = {Cursorzeile, std::min(ende->Spalte + Spalte - 1, MaxSpalte)};
+    const auto entfernt = ohneFuehrendeLeerzeichen ? std::min(folgend.find_first_not_of(' '), folgend.size()) : 0;
     std::string neu = *ZeilentextZeiger(Cursorzeile);
     neu.resize(static_cast<std::size_t>(Spalte - 1), ' ');
-    neu += text;
-    ZeilentextSpeichern(Cursorzeile, neu);
+    neu += folgend.substr(entfernt);
+    BlockzeilenLoeschen();
+    const auto verschiebung = Spalte - 1 - static_cast<std::int32_t>(entfernt);
+    for (TLineX* ende : {&Dokument->Block.Anfang, &Dokument->Block.Ende})
+        if (ende->Zeile == naechste) *ende = {Cursorzeile, std::clamp(ende->Spalte + verschiebung, Spalte, MaxSpalte)};
+    TextInZeileSpeichern(Cursorzeile, neu);
     ZeileEntfernen(naechste);
     BlockspaltenBegrenzen();
     BlockzeilenSetzen();
@@ -383,33 +389,7 @@ void TEditor::WortRechtsLoeschen() {
     const std::string text = *ZeilentextZeiger(Cursorzeile);
     const auto laenge = static_cast<std::int32_t>(text.size());
     if (Spalte > laenge) {
-        PLine naechste = Cursorzeile->Nachfolger;
-        if (!naechste) return;
-        const std::string folgend = *ZeilentextZeiger(naechste);
-        if (static_cast<std::int32_t>(folgend.size()) + Spalte > MaxSpalte) {
-            FehlerZeigen(Sprachtext(SprachtextZeileZuLang) + ".");
-            return;
-        }
-        UndoZeilenSichern(Cursorzeile, naechste);
-        const auto fuehrend = std::min(folgend.find_first_not_of(' '), folgend.size());
-        std::string neu = text;
-        neu.resize(static_cast<std::size_t>(Spalte - 1), ' ');
-        neu += folgend.substr(fuehrend);
-        BlockzeilenLoeschen();
-        const auto entfernt = static_cast<std::int32_t>(fuehrend);
-        for (TLineX* ende : {&Dokument->Block.Anfang, &Dokument->Block.Ende})
-            if (ende->Zeile == naechste)
-                *ende = {Cursorzeile, std::clamp(ende->Spalte + Spalte - 1 - entfernt, Spalte, MaxSpalte)};
-        TextInZeileSpeichern(Cursorzeile, neu);
-        ZeileEntfernen(naechste);
-        BlockspaltenBegrenzen();
-        BlockzeilenSetzen();
-        UndoEndeHinter(Cursorzeile);
-        UndoGruppeSetzen(ugNoGroup);
-        RedolisteLeeren();
-        AlleScrollbarsAktualisieren();
-        ZeileGeaendert(Cursorzeile);
-        AlleAnsichtenNeuZeichnen(Fensterzeile, 0);
+        FolgezeileAnschliessen(true);
         return;
     }
     UndoZeilenSichern(Cursorzeile, Cursorzeile);
