@@ -337,6 +337,78 @@ public:
     virtual bool DateitextAnnehmen(const tTextblock& /*block*/) { return true; }
     virtual void SuchtextVorbereiten(std::string& /*text*/) {}
 
+    // ---- Cursor, scroll, selection, line, block and case commands (editor/commands/) ----
+    // Runs the cursor, selection, line, block and case commands a keystroke map names;
+    // false for a command that is not one of them.
+    bool BearbeitungsbefehlAusfuehren(const tTastenaktion& aktion);
+    virtual void CursorAbwaerts();
+    virtual void CursorAufwaerts();
+    virtual void CursorRechts();
+    virtual void CursorLinks();
+    virtual void CursorZeilenanfang();
+    virtual void CursorZeilenende();
+    virtual void SeiteAbwaerts();
+    virtual void SeiteAufwaerts();
+    virtual void AnsichtZeileAbwaerts();
+    virtual void AnsichtZeileAufwaerts();
+    virtual void WortRechts();
+    virtual void WortLinks();
+    virtual void ZumTextanfang();
+    virtual void ZumTextende();
+    virtual void ZumFensteranfang();
+    virtual void ZumFensterende();
+    virtual void TabZurueck();
+    void ScrollbarBewegt(tScrollBar& sender, std::int32_t code, std::int32_t& position) override;
+    std::int32_t HoechstbreiteBerechnen() const;
+    void GroesseGeaendert() override;
+
+    virtual void AuswahlLinks();
+    virtual void AuswahlRechts();
+    virtual void AuswahlAufwaerts();
+    virtual void AuswahlAbwaerts();
+    virtual void AuswahlSeiteAufwaerts();
+    virtual void AuswahlSeiteAbwaerts();
+    virtual void AuswahlZeilenanfang();
+    virtual void AuswahlZeilenende();
+    virtual void AuswahlWortLinks();
+    virtual void AuswahlWortRechts();
+    virtual void AuswahlTextanfang();
+    virtual void AuswahlTextende();
+    virtual void AuswahlFensteranfang();
+    virtual void AuswahlFensterende();
+
+    virtual void Zeilenumbruch();
+    virtual void ZeilenumbruchEinfuegen();
+    virtual void Tabulator();
+    virtual void Rueckschritt();
+    virtual bool RueckschrittAusfuehren();
+    virtual void ZeichenLoeschen();
+    virtual void AktuelleZeileLoeschen();
+    virtual void BisZeilenendeLoeschen();
+    virtual void WortRechtsLoeschen();
+    virtual void WortLinksLoeschen();
+    virtual PLine VorigeZeile();
+    // Only the general editor sets it: Ctrl+T then deletes exactly this many characters.
+    std::int32_t Loeschlaenge = 0;
+
+    virtual void BlockKopieren();
+    virtual void BlockInEditorKopieren(TEditor& ziel);
+    virtual void BlockVerschieben();
+    virtual void BlockNachRechts();
+    virtual void BlockNachLinks();
+    virtual void Ausschneiden();
+    virtual void Kopieren();
+    virtual bool Einfuegen();
+    virtual void BlockAusDateiLesen();
+    virtual void BlockInDateiSchreiben();
+    virtual bool DateiEinfuegen(const std::string& name);
+
+    virtual void BlockGross();
+    virtual void BlockKlein();
+    virtual void WortGross();
+    virtual void WortKlein();
+    virtual void ZeichenGrossKleinWechseln();
+
     // ---- Repaint requests and scroll bars ----
     virtual void AlleAnsichtenNeuZeichnen(std::int32_t ersteZeile = 0, std::int32_t letzteZeile = 0);
     virtual void ZeileUeberallNeuZeichnen(PLine zeile);
@@ -450,6 +522,51 @@ protected:
     // Breaks the work line at the right margin after a typed character; true when done.
     bool RandUmbruch(std::int32_t rand, bool leerzeichen);
     std::int32_t Fensteroberzeile() const { return Zeilennummer - Fensterzeile + 1; }
+
+    // Movement rules shared by the cursor and the selection commands; each answers
+    // whether the window scrolled.
+    bool ZeilenAbwaertsBewegen();
+    bool ZeilenAufwaertsBewegen();
+    bool ZeilenSpringen(std::int32_t anzahl);
+    bool SpaltenRechtsBewegen();
+    bool SpaltenLinksBewegen();
+    bool ZuSpalteEinsBewegen();
+    bool ZumZeilenendeBewegen();
+    bool ZeilenanfangBewegen();
+    bool SeiteAbwaertsBewegen();
+    bool SeiteAufwaertsBewegen();
+    bool WortRechtsBewegen();
+    bool WortLinksBewegen();
+    // The column behind the cursor line's last character (255 for a full line).
+    std::int32_t Zeilenendspalte() const;
+    // The frame of a cursor command: undo step, movement, block removal, repaint.
+    template <class Bewegung>
+    void Cursorbefehl(Bewegung bewegung, bool blockNurBeiZeilenwechsel = false);
+    // The frame of a selection command: the block grows or shrinks with the cursor.
+    template <class Bewegung>
+    void Auswahlbefehl(Bewegung bewegung, bool alleNeuZeichnen = false);
+    // Block ends on the cursor line right of `spalte` move by `verschiebung` columns
+    // (not left of `spalte`); stream blocks only.
+    void BlockspaltenVerschieben(PLine zeile, std::int32_t spalte, std::int32_t verschiebung);
+    // Indentation column from the nearest non-empty line at or above `zeile`.
+    std::int32_t Einrueckspalte(PLine zeile) const;
+    // Sets the number of the line after `zeile` as the end of the newest undo record.
+    void UndoEndeHinter(PLine zeile);
+    // Ctrl+K I and Ctrl+K U: one blank more or less at the block's left edge.
+    void BlockzeilenSchieben(bool rechts);
+    // Delete and Ctrl+T behind the line's end: the next line joins the cursor line at
+    // the cursor, without its leading blanks when asked; refused when too long.
+    void FolgezeileAnschliessen(bool ohneFuehrendeLeerzeichen);
+    // Column and window column for a horizontal move; true when the window scrolled.
+    bool SpalteMitFensterSetzen(std::int32_t ziel, bool linksAnDenRand);
+    // Converts the columns von..bis (1-based, inclusive) of a line to capitals or small letters.
+    void SpaltenUmwandeln(PLine zeile, std::int32_t von, std::int32_t bis, bool gross);
+    void WortUmwandeln(bool gross);
+    void BlockUmwandeln(bool gross);
+    // Guard of the resize handling: set while the host window is narrowed.
+    bool GroesseWirdAngepasst = false;
+    std::int32_t GemerkteClienthoehe = -1;
+    std::int32_t GemerkteClientbreite = -1;
 };
 
 }  // namespace km

@@ -145,9 +145,7 @@ void TEditor::BefehlAusfuehren(const tTastenaktion& aktion) {
         case B::Sichern: Sichern(); break;
         case B::Spaltenblockmodus: AuswahlmodusSetzen(smColumnBlock); break;
         case B::Streamblockmodus: AuswahlmodusSetzen(smNonInclusiveBlock); break;
-        default:
-            // The cursor, selection, line and block commands join here as they are built.
-            break;
+        default: BearbeitungsbefehlAusfuehren(aktion); break;
     }
 }
 

@@ -63,6 +63,7 @@ void tSteuerelement::GrenzenSetzen(std::int32_t links, std::int32_t oben, std::i
     Melden(tAenderung::Grenzen);
     if (groesse) KinderAusrichten();
     if (eltern_ && ausrichtung_ != tAusrichtung::alNone && groesse) eltern_->KinderAusrichten();
+    if (groesse) GroesseGeaendert();
 }
 
 void tSteuerelement::BeiNativerGroesse(std::int32_t breite, std::int32_t hoehe) {
@@ -70,6 +71,7 @@ void tSteuerelement::BeiNativerGroesse(std::int32_t breite, std::int32_t hoehe) 
     breite_ = std::max(0, breite);
     hoehe_ = std::max(0, hoehe);
     KinderAusrichten();
+    GroesseGeaendert();
 }
 
 void tSteuerelement::AusrichtungSetzen(tAusrichtung a) {
@@ -78,8 +80,22 @@ void tSteuerelement::AusrichtungSetzen(tAusrichtung a) {
 }
 
 void tSteuerelement::KinderAusrichten() {
-    if (richtetAus_) return;
+    // A layout asked for while one runs (a child that resizes its host) runs again
+    // afterwards, a bounded number of times.
+    if (richtetAus_) {
+        nochmalAusrichten_ = true;
+        return;
+    }
     richtetAus_ = true;
+    for (int durchgang = 0; durchgang < 4; ++durchgang) {
+        nochmalAusrichten_ = false;
+        KinderEinmalAusrichten();
+        if (!nochmalAusrichten_) break;
+    }
+    richtetAus_ = false;
+}
+
+void tSteuerelement::KinderEinmalAusrichten() {
     tRechteck rest = ClientRechteck();
     // Top, bottom, left and right edges first, then what is left to the client fill.
     const tAusrichtung reihenfolge[] = {tAusrichtung::alTop, tAusrichtung::alBottom, tAusrichtung::alLeft,
@@ -114,7 +130,6 @@ void tSteuerelement::KinderAusrichten() {
             }
         }
     }
-    richtetAus_ = false;
 }
 
 void tSteuerelement::ElternSetzen(tSteuerelement* eltern) {

@@ -204,6 +204,8 @@ class tSteuerelement : public tKomponente {
     virtual void BeiKlick();
     // The native side's size changed by the user (top-level windows).
     virtual void BeiNativerGroesse(std::int32_t breite, std::int32_t hoehe);
+    // The control's size changed, whoever changed it; the base does nothing.
+    virtual void GroesseGeaendert() {}
     // A window message (1024 to 1033 and the like) reached this window.
     virtual void BeiNachricht(tNachricht& nachricht);
 
@@ -213,6 +215,8 @@ class tSteuerelement : public tKomponente {
     void Melden(tAenderung a);
 
   private:
+    void KinderEinmalAusrichten();
+
     tElementart art_;
     std::int32_t links_ = 0, oben_ = 0, breite_ = 0, hoehe_ = 0;
     tAusrichtung ausrichtung_ = tAusrichtung::alNone;
@@ -228,6 +232,7 @@ class tSteuerelement : public tKomponente {
     std::unique_ptr<tNativ> nativ_;
     tHandle handle_ = 0;
     bool richtetAus_ = false;
+    bool nochmalAusrichten_ = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -21,21 +21,41 @@ std::vector<std::string> TTestEditor::ZeilenRueckwaerts() const {
     return zeilen;
 }
 
-TLineX TTestEditor::TextEinfuegen(std::string_view text, bool /*markieren*/) {
-    std::int32_t n = Zeilennummer;
-    bool erste = true;
+TLineX TTestEditor::TextEinfuegen(std::string_view text, bool markieren) {
+    if (text.empty() || !Cursorzeile) return {Cursorzeile, Spalte};
+    if (AuswahlmodusLesen() == smColumnBlock) markieren = false;
+    ArbeitszeileSichern();
+    PLine anfang = Cursorzeile;
+    if (markieren) {
+        BlockzeilenLoeschen();
+        Dokument->Block.Anfang = {Cursorzeile, Spalte};
+    }
+    std::string vorn = *ZeilentextZeiger(anfang);
+    std::string rest;
+    const auto schnitt = static_cast<std::size_t>(Spalte - 1);
+    if (vorn.size() > schnitt) rest = vorn.substr(schnitt);
+    vorn.resize(schnitt, ' ');
+    PLine aktuell = anfang;
     while (true) {
         const auto ende = text.find("\r\n");
-        const std::string_view zeile = text.substr(0, ende);
-        if (erste)
-            ZeilentextSetzen(n, std::string(ZeilentextVon(Cursorzeile)) + std::string(zeile));
-        else
-            ZeileEinfuegen(++n, zeile);
-        erste = false;
         if (ende == std::string_view::npos) break;
+        ZeilentextSpeichern(aktuell, vorn + std::string(text.substr(0, ende)));
+        aktuell = ZeileAnlegen(aktuell);
+        vorn.clear();
         text.remove_prefix(ende + 2);
     }
-    return {ZeileNachNummer(n), 1};
+    vorn += std::string(text);
+    const TLineX endpunkt{aktuell, static_cast<std::int32_t>(vorn.size()) + 1};
+    ZeilentextSpeichern(aktuell, vorn + rest);
+    if (markieren) Dokument->Block.Ende = endpunkt;
+    BlockspaltenBegrenzen();
+    BlockzeilenSetzen();
+    BlockAnzeigeSetzen(true);
+    AlleScrollbarsAktualisieren();
+    ZeilenbereichGeaendert(anfang, aktuell);
+    Cursorzeile = anfang;
+    GeaendertSetzen(true);
+    return endpunkt;
 }
 
 tUmgebung::tUmgebung() {

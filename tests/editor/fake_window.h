@@ -35,8 +35,8 @@ public:
     std::vector<std::string> ZeilenRueckwaerts() const;
 
     void WeitereAnsichtOeffnen() override {}
-    // Lines separated by CR LF go in at the cursor line, as the wrapping editor puts
-    // a file's text in; enough for loading into an empty document.
+    // Lines separated by CR LF go in at the cursor, as the wrapping editor puts text
+    // in, without its wrapping; the cursor stays, the end position is returned.
     TLineX TextEinfuegen(std::string_view text, bool markieren) override;
     void ZustandGeaendert() override { ++Zustandsaenderungen; }
     void DateinameGeaendert(const std::string& alt, const std::string& neu) override {
