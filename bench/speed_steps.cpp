@@ -4,11 +4,13 @@
 //   speed_steps erstlauf JAHR      booking files to journal and history, no journal before
 //   speed_steps zweitlauf JAHR     the same booking files again against that journal
 //   speed_steps laden JAHR         loads the journal (ANEladen)
-// A step prints "<seconds> <peak KiB>"; the time is that of the step alone, without
-// loading the chart.
+// A step prints "<wall seconds> <CPU seconds> <peak KiB>"; the times are those of the
+// step alone, without loading the chart. The CPU time shows what the step costs when
+// other work shares the machine.
 #include <sys/resource.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,12 @@ long SpitzenspeicherKiB() {
     rusage r{};
     ::getrusage(RUSAGE_SELF, &r);
     return r.ru_maxrss;
+}
+
+double CpuSekunden() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 bool Vorbereiten(const std::filesystem::path& jahr) {
@@ -75,16 +83,18 @@ int main(int argc, char** argv) {
         std::filesystem::remove(pfad / "BUCHHIST.TXT");
     }
     const auto anfang = std::chrono::steady_clock::now();
+    const double cpuAnfang = CpuSekunden();
     bool ok = false;
     if (schritt == "erstlauf" || schritt == "zweitlauf")
         ok = AneSchreiben("");
     else if (schritt == "laden")
         ok = ANEladen();
     const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+    const double cpu = CpuSekunden() - cpuAnfang;
     if (!ok) {
         std::fprintf(stderr, "%s failed\n", schritt.c_str());
         return 1;
     }
-    std::printf("%.3f %ld\n", sekunden, SpitzenspeicherKiB());
+    std::printf("%.3f %.3f %ld\n", sekunden, cpu, SpitzenspeicherKiB());
     return 0;
 }

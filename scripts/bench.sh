@@ -18,27 +18,30 @@ firmen=$(mktemp -d "${TMPDIR:-/tmp}/km-speed.XXXXXX")
 trap 'rm -rf "$firmen"' EXIT
 laeufe=${KM_BENCH_LAEUFE:-3}
 
-# best time and highest peak of $laeufe runs of one step; prints "seconds KiB"
+# best wall time, best CPU time and highest peak of $laeufe runs of one step;
+# prints "wall-seconds cpu-seconds KiB"
 bester() {
-  local best="" spitze=0 t m
+  local wand="" cpu="" spitze=0 w c m
   for ((i = 0; i < laeufe; i++)); do
-    read -r t m < <("$@")
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$t; fi
+    read -r w c m < <("$@")
+    if [ -z "$wand" ] || awk -v a="$w" -v b="$wand" 'BEGIN{exit !(a<b)}'; then wand=$w; fi
+    if [ -z "$cpu" ] || awk -v a="$c" -v b="$cpu" 'BEGIN{exit !(a<b)}'; then cpu=$c; fi
     ((m > spitze)) && spitze=$m
   done
-  echo "$best $spitze"
+  echo "$wand $cpu $spitze"
 }
 
 # the whole run: booking files to a new journal, account sheets of all accounts, balance list
 ganzer_lauf() {
   rm -f Ausgabe/*.ANE BUCHHIST0.TXT
-  /usr/bin/time -f "%e %M" -o "$firmen/zeit" "$kalmoren" BUCH.TXT KONTEN.SKT >/dev/null 2>"$firmen/fehler" || {
+  /usr/bin/time -f "%e %U %S %M" -o "$firmen/zeit" "$kalmoren" BUCH.TXT KONTEN.SKT >/dev/null 2>"$firmen/fehler" || {
     cat "$firmen/fehler" >&2
     return 1
   }
-  cat "$firmen/zeit"
+  awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$firmen/zeit"
 }
 
+last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A ergebnis
 for n in 100000 1000000; do
   "$schritte" erzeugen "$firmen/$n" "$n"
@@ -49,21 +52,26 @@ for n in 100000 1000000; do
   ergebnis[ganz,$n]=$(cd "$jahr" && bester ganzer_lauf)
   rm -rf "${firmen:?}/$n"
 done
+last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
 
 zeile() {
   local name=$1 schluessel=$2 ziel=$3
-  read -r t5 m5 <<<"${ergebnis[$schluessel,100000]}"
-  read -r t6 m6 <<<"${ergebnis[$schluessel,1000000]}"
-  awk -v n="$name" -v t5="$t5" -v m5="$m5" -v t6="$t6" -v m6="$m6" -v z="$ziel" 'BEGIN {
-    printf "| %-48s | %7.3f s %6.0f MB | %7.3f s %6.0f MB | %5.1fx | %s |\n", n, t5, m5/1024, t6, m6/1024, (t5 > 0 ? t6/t5 : 0), z }'
+  read -r w5 c5 m5 <<<"${ergebnis[$schluessel,100000]}"
+  read -r w6 c6 m6 <<<"${ergebnis[$schluessel,1000000]}"
+  awk -v n="$name" -v w5="$w5" -v c5="$c5" -v m5="$m5" -v w6="$w6" -v c6="$c6" -v m6="$m6" -v z="$ziel" 'BEGIN {
+    printf "| %-44s | %6.2f s | %6.2f s | %5.0f MB | %6.2f s | %6.2f s | %5.0f MB | %5.1fx | %-13s |\n",
+      n, w5, c5, m5/1024, w6, c6, m6/1024, (c5 > 0 ? c6/c5 : 0), z }'
 }
 echo
-echo "| step (generated firm, 1,011 accounts)            |   10^5 lines: time, peak |   10^6 lines: time, peak | 10^6/10^5 | target 10^6 |"
-echo "|--------------------------------------------------|--------------------------|--------------------------|-------|-------------|"
-zeile "first run: booking files to journal and history" erst "1.0 s"
+echo "Generated firm: 1,011 accounts, four booking classes; best of $laeufe runs (load average before: $last_vorher, after: $last_nachher)"
+echo
+echo "|                                              |           10^5 lines           |           10^6 lines           | 10^6/   |               |"
+echo "| step                                         |   wall   |   CPU    |   peak   |   wall   |   CPU    |   peak   | 10^5 CPU| target 10^6   |"
+echo "|----------------------------------------------|----------|----------|----------|----------|----------|----------|---------|---------------|"
+zeile "first run: booking files to journal, history" erst "1.0 s"
 zeile "unchanged second run (duplicate check)" zweit "1.0 s"
 zeile "loading the journal (ANEladen)" laden "0.3 s"
-zeile "whole kalmoren run (journal, sheets, balances)" ganz "2.0 s, 300 MB"
+zeile "whole kalmoren run: journal, sheets, balances" ganz "2.0 s, 300 MB"
 
 if [ "${1:-}" = "--micro" ]; then
   shift
