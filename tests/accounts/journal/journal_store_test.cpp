@@ -307,7 +307,7 @@ TEST_F(Journalspeicher, GrossesJournalSortiertUndBestaetigtJedeBuchung) {
     std::string geaendert = buchungen;
     const std::size_t p = geaendert.find("Vorgang 4321 4210:1200 ");
     ASSERT_NE(p, std::string::npos);
-    geaendert.insert(geaendert.find('\n', p), "1");
+    geaendert.insert(geaendert.find(',', p), "1");
     ASSERT_TRUE(Buchen(geaendert)) << Schirm.AlsText();
     auto h = Historienbuchungen();
     ASSERT_EQ(h.size(), static_cast<std::size_t>(anzahl + 2));
