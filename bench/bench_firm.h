@@ -20,6 +20,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 #include "cli/initialisation.h"
+#include "firm_files.h"
 #include "quiet_frontend.h"
 
 namespace bench_firma {
@@ -28,25 +29,12 @@ using namespace km;
 
 using km::bench::Schirm;
 
-constexpr int Bestand = 500, Aufwand = 250, Ertrag = 250;
+using bench_dateien::Aufwand;
+using bench_dateien::Bestand;
+using bench_dateien::Ertrag;
 
 inline std::string Kontenplan() {
-    std::string t(std::string_view(
-        "***Bestandskonten Umsatzsteuer\r\n"
-        "1571 Vorsteuer 7% (AutoVstH)\r\n"
-        "1576 Vorsteuer 19% (AutoVstV)\r\n"
-        "1771 Umsatzsteuer 7% (AutoUstH)\r\n"
-        "1776 Umsatzsteuer 19% (AutoUstV)\r\n"
-        "***Bestandskonten des Eigenkapitals\r\n"
-        "0800 Kapital\r\n"
-        "0860 Gewinnvortrag (AutoGV)\r\n"
-        "***Bestandskonten Umlaufvermögen bzw. Verbindlichkeiten\r\n"_cp));
-    for (int i = 0; i < Bestand; ++i) t += std::to_string(10000 + i) + " Bestand " + std::to_string(i) + "\r\n";
-    t += "***Aufwandskonten\r\n";
-    for (int i = 0; i < Aufwand; ++i) t += std::to_string(40000 + i) + " Aufwand " + std::to_string(i) + " (v)\r\n";
-    t += "***Ertragskonten\r\n";
-    for (int i = 0; i < Ertrag; ++i) t += std::to_string(80000 + i) + " Ertrag " + std::to_string(i) + " (v)\r\n";
-    return t;
+    return bench_dateien::Kontengruppen("10000 Bestand 0", false);
 }
 
 

@@ -696,10 +696,10 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     // a line with an error is not booked: an unreadable amount would enter as 0
     if (zeilenfehler.Gemeldet()) return true;
 
-    const std::string text = BuchungstextBilden(L, listenmodus, paarposition, e, zusatztext);
+    std::string text = BuchungstextBilden(L, listenmodus, paarposition, e, zusatztext);
 
     if (!BuchungSpeichern(leser.Buchungsdatum, soll, haben, Kontenpaar.PaarKennbuchstaben,
-                          leser.Buchungsbetrag, leser.Buchungsart, text))
+                          leser.Buchungsbetrag, leser.Buchungsart, std::move(text)))
         return false;
     ++leser.Buchungszaehler;
     if (leser.Buchungszaehler % 20000 == 0) ZeileMelden(std::to_string(leser.Buchungszaehler), false);

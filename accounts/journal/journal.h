@@ -7,13 +7,13 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
 #include "accounts/journal/journal_store.h"
+#include "base/logic/block_list.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -37,8 +37,9 @@ struct DirGlied {
 inline constexpr int BuchungsartenAnzahl = 4;
 
 // The records of one load. A kept previous-year journal holds its block alive, so
-// records handed out stay valid until nobody refers to them any more.
-using tJournalblock = std::deque<DirGlied>;
+// records handed out stay valid until nobody refers to them any more; the block list
+// never moves a record while it grows.
+using tJournalblock = tBlockliste<DirGlied>;
 
 struct tJournal {
     std::array<DirGlied*, BuchungsartenAnzahl> Journal{};           // list heads per class

@@ -32,14 +32,10 @@ namespace km {
 
 namespace {
 
-std::string TextOhneFuehrendeLeerzeichen(const std::string& t) {
+std::string_view TextOhneFuehrendeLeerzeichen(std::string_view t) {
     std::size_t i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
     return t.substr(i);
-}
-
-void Auffuellen(std::string& s, std::size_t laenge) {
-    if (s.size() < laenge) s.append(laenge - s.size(), ' ');
 }
 
 // Full name under which a journal file is written, where the journal reader finds it.
@@ -83,22 +79,42 @@ void HoechsteLaufnummernAusHistorie() {
     }
 }
 
-// The sorted order of one class list: by date, equal dates in insertion order.
-std::vector<std::int32_t> Reihenfolge(const std::vector<DirGlied1>& liste) {
-    std::vector<std::int32_t> r(liste.size());
-    std::iota(r.begin(), r.end(), 0);
-    std::stable_sort(r.begin(), r.end(),
-                     [&](std::int32_t a, std::int32_t b) { return liste[a].Datum < liste[b].Datum; });
+// The sorted order of one class list: by date, equal dates in insertion order. The
+// dates of a journal lie within a few years, so a counting sort over the day slots
+// gives the order in two passes; a list whose dates spread wider (never in a real
+// journal) takes the comparison sort, with the same result.
+std::vector<std::int32_t> Reihenfolge(const tBlockliste<DirGlied1>& liste) {
+    const std::size_t n = liste.size();
+    std::vector<std::int32_t> r(n);
+    if (n == 0) return r;
+    tDatumscode kleinstes = liste[0].Datum, groesstes = liste[0].Datum;
+    for (const DirGlied1& b : liste) {
+        kleinstes = std::min(kleinstes, b.Datum);
+        groesstes = std::max(groesstes, b.Datum);
+    }
+    const std::uint64_t spanne =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(groesstes) - kleinstes) + 1;
+    if (spanne > 4 * static_cast<std::uint64_t>(n) + 4096) {
+        std::iota(r.begin(), r.end(), 0);
+        std::stable_sort(r.begin(), r.end(),
+                         [&](std::int32_t a, std::int32_t b) { return liste[a].Datum < liste[b].Datum; });
+        return r;
+    }
+    // slot d + 1 counts the date d; the running sums make slot d the first place of d
+    std::vector<std::int32_t> platz(static_cast<std::size_t>(spanne) + 1, 0);
+    for (const DirGlied1& b : liste) ++platz[static_cast<std::size_t>(b.Datum - kleinstes) + 1];
+    for (std::size_t d = 1; d < platz.size(); ++d) platz[d] += platz[d - 1];
+    for (std::size_t i = 0; i < n; ++i)
+        r[static_cast<std::size_t>(platz[static_cast<std::size_t>(liste[i].Datum - kleinstes)]++)] =
+            static_cast<std::int32_t>(i);
     return r;
 }
 
 void SpeicherLeeren() {
     for (auto& l : Buchungsspeicher.Klassenlisten) {
         l.clear();
-        l.shrink_to_fit();
     }
-    Buchungsspeicher.Buchungshash.clear();
-    Buchungsspeicher.Buchungshash.rehash(0);
+    for (auto& index : Buchungsspeicher.Buchungsindex) index.Leeren();
     Buchungsspeicher.HoechsteLaufnummer.fill(0);
 }
 
@@ -109,17 +125,11 @@ bool AlleListenLeer() {
 }
 
 void InHashkette(int klasse, std::int32_t index) {
-    auto& liste = Buchungsspeicher.Klassenlisten[klasse];
-    const DirGlied1& b = liste[index];
-    tBuchungsschluessel s{static_cast<std::uint8_t>(klasse), b.Datum, b.Soll, b.Haben,
-                          BetragInCent(b.Betrag)};
-    auto& kette = Buchungsspeicher.Buchungshash[s];
-    if (kette.Anfang < 0) {
-        kette.Anfang = index;
-    } else {
-        liste[kette.Ende].NaechsterImHash = index;
-    }
-    kette.Ende = index;
+    Buchungsspeicher.Buchungsindex[klasse].Einfuegen(index, Buchungsspeicher.Klassenlisten[klasse]);
+}
+
+tBuchungsschluessel SchluesselVon(const DirGlied1& b) {
+    return {b.Datum, b.Soll, b.Haben, BetragInCent(b.Betrag)};
 }
 
 }  // namespace
@@ -145,15 +155,69 @@ void JournalzeileSchreiben(tAtomareDatei& datei, const std::string& text) {
     datei.Schreiben("\r\n");
 }
 
-std::size_t tBuchungsschluesselHash::operator()(const tBuchungsschluessel& s) const noexcept {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mischen = [&h](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    mischen(s.Klasse);
-    mischen(static_cast<std::uint32_t>(s.Datum));
-    mischen(static_cast<std::uint32_t>(s.Soll));
-    mischen(static_cast<std::uint32_t>(s.Haben));
-    mischen(static_cast<std::uint64_t>(s.Cent));
-    return static_cast<std::size_t>(h);
+std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
+    constexpr std::uint64_t faktor = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = static_cast<std::uint32_t>(s.Datum);
+    h = (h * faktor) ^ static_cast<std::uint32_t>(s.Soll);
+    h = (h * faktor) ^ static_cast<std::uint32_t>(s.Haben);
+    h = (h * faktor) ^ static_cast<std::uint64_t>(s.Cent);
+    // the table takes the low bits: every input bit must reach them
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h);
+}
+
+std::size_t tBuchungsindex::Platz(const tBuchungsschluessel& s, std::uint32_t h,
+                                  const tBlockliste<DirGlied1>& liste) const {
+    // at most half of the slots are taken, so the probe meets an empty one
+    const std::size_t maske = plaetze_.size() - 1;
+    for (std::size_t i = h & maske;; i = (i + 1) & maske) {
+        const tKette& k = plaetze_[i];
+        if (k.Anfang < 0) return i;
+        if (k.Hash == h && static_cast<std::size_t>(k.Anfang) < liste.size() &&
+            SchluesselVon(liste[static_cast<std::size_t>(k.Anfang)]) == s)
+            return i;
+    }
+}
+
+const tBuchungsindex::tKette* tBuchungsindex::Finden(const tBuchungsschluessel& s,
+                                                     const tBlockliste<DirGlied1>& liste) const {
+    if (plaetze_.empty()) return nullptr;
+    const tKette& k = plaetze_[Platz(s, BuchungsschluesselHash(s), liste)];
+    return k.Anfang < 0 ? nullptr : &k;
+}
+
+void tBuchungsindex::Einfuegen(std::int32_t index, tBlockliste<DirGlied1>& liste) {
+    if ((anzahl_ + 1) * 2 > plaetze_.size()) Wachsen();
+    const tBuchungsschluessel s = SchluesselVon(liste[static_cast<std::size_t>(index)]);
+    const std::uint32_t h = BuchungsschluesselHash(s);
+    tKette& k = plaetze_[Platz(s, h, liste)];
+    if (k.Anfang < 0) {
+        k = {h, index, index};
+        ++anzahl_;
+    } else {
+        liste[static_cast<std::size_t>(k.Ende)].NaechsterImHash = index;
+        k.Ende = index;
+    }
+}
+
+void tBuchungsindex::Wachsen() {
+    std::vector<tKette> alt = std::move(plaetze_);
+    plaetze_.assign(std::max<std::size_t>(64, alt.size() * 2), tKette{});
+    const std::size_t maske = plaetze_.size() - 1;
+    for (const tKette& k : alt) {
+        if (k.Anfang < 0) continue;
+        std::size_t i = k.Hash & maske;
+        while (plaetze_[i].Anfang >= 0) i = (i + 1) & maske;
+        plaetze_[i] = k;
+    }
+}
+
+void tBuchungsindex::Leeren() {
+    plaetze_.clear();
+    plaetze_.shrink_to_fit();
+    anzahl_ = 0;
 }
 
 void JournalspeicherInitialisieren() {
@@ -200,66 +264,136 @@ bool KlasseHatJournaldatei(Buchungsarten k) {
     return !LongsetIstLeer(Konten.Kontenmengen[Menge::SONDERKONTEN]);
 }
 
-std::string JournalbetragFormatieren(double betrag) {
-    std::int64_t cent = BetragInCent(betrag);
-    bool negativ = cent < 0;
-    std::uint64_t c =
+namespace {
+
+// The amount as JournalbetragFormatieren prints it, without the padding; the digits
+// are built from the end in `puffer`, no text is allocated.
+std::string_view JournalbetragZiffern(double betrag, char (&puffer)[48]) {
+    const std::int64_t cent = BetragInCent(betrag);
+    const bool negativ = cent < 0;
+    const std::uint64_t c =
         negativ ? static_cast<std::uint64_t>(-(cent + 1)) + 1 : static_cast<std::uint64_t>(cent);
-    std::string ganz = std::to_string(c / 100);
-    std::string mitPunkten;
-    int stellen = static_cast<int>(ganz.size());
-    for (int i = 0; i < stellen; ++i) {
-        if (i > 0 && (stellen - i) % 3 == 0) mitPunkten += '.';
-        mitPunkten += ganz[i];
-    }
-    std::string s = (negativ ? "-" : "") + mitPunkten + "," + Zweistellig(static_cast<int>(c % 100));
+    char* const ende = puffer + sizeof puffer;
+    char* a = ende;
+    const auto rest = static_cast<unsigned>(c % 100);
+    *--a = static_cast<char>('0' + rest % 10);
+    *--a = static_cast<char>('0' + rest / 10);
+    *--a = ',';
+    std::uint64_t ganz = c / 100;
+    int stellen = 0;
+    do {
+        if (stellen > 0 && stellen % 3 == 0) *--a = '.';
+        *--a = static_cast<char>('0' + ganz % 10);
+        ganz /= 10;
+        ++stellen;
+    } while (ganz > 0);
+    if (negativ) *--a = '-';
+    return {a, static_cast<std::size_t>(ende - a)};
+}
+
+void ZahlAnhaengen(std::string& s, std::int32_t zahl, std::size_t mindestbreite) {
+    char puffer[16];
+    const auto [p, ec] = std::to_chars(puffer, puffer + sizeof puffer, zahl);
+    const auto laenge = static_cast<std::size_t>(p - puffer);
+    if (laenge < mindestbreite) s.append(mindestbreite - laenge, ' ');
+    s.append(puffer, laenge);
+}
+
+// Fills the line begun at `anfang` with blanks up to `laenge` characters.
+void ZeileAuffuellen(std::string& s, std::size_t anfang, std::size_t laenge) {
+    if (s.size() - anfang < laenge) s.append(laenge - (s.size() - anfang), ' ');
+}
+
+void KontoAnhaengen(std::string& s, std::int32_t konto) {
+    if (!KontoindexGueltig(konto)) return;
+    const std::uint8_t b = Konten.Buchstaben[konto];
+    if (b == 0 || (Konten.VorrangNummer && !Konten.Nummern[konto].empty()))
+        s += Konten.Nummern[konto];
+    else
+        s += static_cast<char>(b);
+}
+
+std::size_t KontoLaenge(std::int32_t konto) {
+    if (!KontoindexGueltig(konto)) return 0;
+    const std::uint8_t b = Konten.Buchstaben[konto];
+    if (b == 0 || (Konten.VorrangNummer && !Konten.Nummern[konto].empty())) return Konten.Nummern[konto].size();
+    return 1;
+}
+
+}  // namespace
+
+std::string JournalbetragFormatieren(double betrag) {
+    char puffer[48];
+    const std::string_view ziffern = JournalbetragZiffern(betrag, puffer);
     const std::size_t breite = JournalBetragsbreite();
-    if (s.size() < breite) s.insert(0, breite - s.size(), ' ');
+    std::string s;
+    if (ziffern.size() < breite) s.append(breite - ziffern.size(), ' ');
+    s += ziffern;
     return s;
+}
+
+void JournalzeileAnhaengen(std::string& s, const DirGlied1& b) {
+    const std::size_t anfang = s.size();
+    s += DatumZuTTMMJJ(b.Datum);
+    s += " (";
+    ZahlAnhaengen(s, b.Laufnummer, 2);
+    s += ") ";
+    s += b.Text;
+    const std::size_t soll = KontoLaenge(b.Soll);
+    if (soll < 80) ZeileAuffuellen(s, anfang, 80 - soll);
+    s += ' ';
+    KontoAnhaengen(s, b.Soll);
+    s += ':';
+    const std::size_t rest = s.size();
+    KontoAnhaengen(s, b.Haben);
+    s += ' ';
+    s += b.Kennbuchstaben;
+    ZeileAuffuellen(s, rest, 8);
+    char puffer[48];
+    const std::string_view ziffern = JournalbetragZiffern(b.Betrag, puffer);
+    const std::size_t breite = JournalBetragsbreite();
+    const bool aufgefuellt = ziffern.size() < breite;
+    // an amount wider than its column must not run into the VAT letters
+    if (s.back() != ' ' && !aufgefuellt) s += ' ';
+    if (aufgefuellt) s.append(breite - ziffern.size(), ' ');
+    s += ziffern;
 }
 
 std::string JournalzeileBilden(const DirGlied1& b) {
-    std::string s = DatumZuTTMMJJ(b.Datum);
-    s += " (";
-    std::string nummer = std::to_string(b.Laufnummer);
-    if (nummer.size() < 2) nummer.insert(0, 2 - nummer.size(), ' ');
-    s += nummer;
-    s += ") ";
-    s += b.Text;
-    std::string soll = KontoKurzzeichen(b.Soll);
-    if (soll.size() < 80) Auffuellen(s, 80 - soll.size());
-    s += ' ';
-    s += soll;
-    s += ':';
-    std::string rest = KontoKurzzeichen(b.Haben) + " " + b.Kennbuchstaben;
-    Auffuellen(rest, 8);
-    s += rest;
-    std::string betrag = JournalbetragFormatieren(b.Betrag);
-    // an amount wider than its column must not run into the VAT letters
-    if (s.back() != ' ' && betrag.front() != ' ') s += ' ';
-    s += betrag;
+    std::string s;
+    JournalzeileAnhaengen(s, b);
     return s;
 }
 
-std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu) {
-    std::string s = neu ? "+! " : "-! ";
+void HistorienzeileAnhaengen(std::string& s, const DirGlied1& b, Buchungsarten k, bool neu) {
+    const std::size_t anfang = s.size();
+    s += neu ? "+! " : "-! ";
     s += DatumZuTTMMJJ(b.Datum);
     s += " (";
     s += Klassenbuchstabe(k);
-    s += std::to_string(b.Laufnummer);
+    ZahlAnhaengen(s, b.Laufnummer, 0);
     s += ") ";
     s += b.Text;
-    std::string soll = KontoKurzzeichen(b.Soll);
-    if (soll.size() < 70) Auffuellen(s, 70 - soll.size());
+    const std::size_t soll = KontoLaenge(b.Soll);
+    if (soll < 70) ZeileAuffuellen(s, anfang, 70 - soll);
     s += ' ';
-    s += soll;
+    KontoAnhaengen(s, b.Soll);
     s += ':';
-    s += KontoKurzzeichen(b.Haben);
+    KontoAnhaengen(s, b.Haben);
     s += ' ';
-    std::string buchstaben = b.Kennbuchstaben;
-    Auffuellen(buchstaben, 3);
-    s += buchstaben;
-    s += JournalbetragFormatieren(b.Betrag);
+    const std::size_t buchstaben = s.size();
+    s += b.Kennbuchstaben;
+    ZeileAuffuellen(s, buchstaben, 3);
+    char puffer[48];
+    const std::string_view ziffern = JournalbetragZiffern(b.Betrag, puffer);
+    const std::size_t breite = JournalBetragsbreite();
+    if (ziffern.size() < breite) s.append(breite - ziffern.size(), ' ');
+    s += ziffern;
+}
+
+std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu) {
+    std::string s;
+    HistorienzeileAnhaengen(s, b, k, neu);
     return s;
 }
 
@@ -269,10 +403,10 @@ std::string BuchhistDateiname() {
 
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
                       const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
-                      const std::string& text) {
+                      std::string text) {
     const int k = KlasseIndex(klasse);
     std::string buchstaben = kennbuchstaben.substr(0, 4);
-    std::string t = text;
+    std::string t = std::move(text);
     // "//" would start a comment in the journal line; only imported lines can carry it
     for (std::size_t p = t.find("//"); p != std::string::npos; p = t.find("//", p + 2)) t.insert(p + 1, " ");
     if (t.size() > MaxBuchungstextlaenge()) t.resize(MaxBuchungstextlaenge());
@@ -283,14 +417,13 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     // booking that is not confirmed yet, so a line that stands twice keeps both of its
     // bookings from run to run. A repeated line is named in every run, in case it was
     // typed twice by mistake.
-    tBuchungsschluessel s{static_cast<std::uint8_t>(k), datum, soll, haben, cent};
+    const tBuchungsschluessel s{datum, soll, haben, cent};
     std::int32_t unbestaetigt = -1;
     bool wiederholt = false;
-    auto it = Buchungsspeicher.Buchungshash.find(s);
-    if (it != Buchungsspeicher.Buchungshash.end()) {
+    if (const auto* kette = Buchungsspeicher.Buchungsindex[k].Finden(s, liste)) {
         const auto anzahl = static_cast<std::int32_t>(liste.size());
         std::int32_t schutz = anzahl;
-        for (std::int32_t i = it->second.Anfang; i >= 0 && i < anzahl && schutz-- > 0; i = liste[i].NaechsterImHash) {
+        for (std::int32_t i = kette->Anfang; i >= 0 && i < anzahl && schutz-- > 0; i = liste[i].NaechsterImHash) {
             const DirGlied1& gleich = liste[i];
             if (gleich.Kennbuchstaben != buchstaben || TextOhneFuehrendeLeerzeichen(gleich.Text) != t) continue;
             if (gleich.Zustand == ZustandAlt) {
@@ -446,11 +579,44 @@ bool HistorieOeffnen(tAtomareDatei& datei) {
     return true;
 }
 
+// Journal and history lines gathered in a buffer that goes to the file in large
+// blocks: a million lines were two million writes; the bytes are those of
+// JournalzeileSchreiben.
+class tZeilenpuffer {
+  public:
+    explicit tZeilenpuffer(tAtomareDatei& datei) : datei_(datei) { puffer_.reserve(Blockgroesse + 1024); }
+    tZeilenpuffer(const tZeilenpuffer&) = delete;
+    tZeilenpuffer& operator=(const tZeilenpuffer&) = delete;
+    // The buffer to append one line to; ZeileBeenden ends it.
+    std::string& Zeile() {
+        anfang_ = puffer_.size();
+        return puffer_;
+    }
+    void ZeileBeenden() {
+        if (Daten2.WinTrotzdemIBM)
+            for (std::size_t i = anfang_; i < puffer_.size(); ++i)
+                puffer_[i] = static_cast<char>(Eingabe.AusgabeTabelle[static_cast<unsigned char>(puffer_[i])]);
+        puffer_ += "\r\n";
+        if (puffer_.size() >= Blockgroesse) Leeren();
+    }
+    void Leeren() {
+        datei_.Schreiben(puffer_);
+        puffer_.clear();
+    }
+
+  private:
+    static constexpr std::size_t Blockgroesse = 1 << 20;
+    tAtomareDatei& datei_;
+    std::string puffer_;
+    std::size_t anfang_ = 0;
+};
+
 // Writes the history lines of the store into `datei` (opened on the first line only).
 // `geoeffnet` tells whether anything was recorded. False when opening failed.
 bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet,
                      const std::array<std::vector<std::int32_t>, 4>& folgen) {
     geoeffnet = false;
+    tZeilenpuffer puffer(datei);
     std::array<std::size_t, 4> pos{};
     for (;;) {
         // the smallest date among the heads; equal dates in class order
@@ -469,8 +635,10 @@ bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet,
             if (!HistorieOeffnen(datei)) return false;
             geoeffnet = true;
         }
-        JournalzeileSchreiben(datei, HistorienzeileBilden(b, AlleKlassen[beste], b.Zustand == ZustandNeu));
+        HistorienzeileAnhaengen(puffer.Zeile(), b, AlleKlassen[beste], b.Zustand == ZustandNeu);
+        puffer.ZeileBeenden();
     }
+    puffer.Leeren();
     return true;
 }
 
@@ -703,15 +871,18 @@ bool KlassendateienSchreiben(tNeuesJournal& neu, const std::array<std::vector<st
             return false;
         }
         auto& liste = Buchungsspeicher.Klassenlisten[k];
+        tZeilenpuffer puffer(datei);
         for (std::int32_t i : folgen[k]) {
             DirGlied1& b = liste[i];
             if (b.Zustand == ZustandAlt) continue;
             if (b.Zustand == ZustandNeu) b.Laufnummer = ++Buchungsspeicher.HoechsteLaufnummer[k];
-            JournalzeileSchreiben(datei, JournalzeileBilden(b));
+            JournalzeileAnhaengen(puffer.Zeile(), b);
+            puffer.ZeileBeenden();
             ++geschrieben;
             if (geschrieben % 20000 == 0) ZeileMelden(std::to_string(geschrieben), false);
             if (AbbruchGewuenscht) return false;
         }
+        puffer.Leeren();
         LogZeileSchreiben("AneSchreiben 4" + std::to_string(k));
         if (!datei.Abschliessen()) {
             ZeileMelden("Ausgabedatei " + neu.Namen[k] + " konnte nicht geschrieben werden", true);

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
 #include "base/files/atomic_file.h"
+#include "base/logic/block_list.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -41,9 +41,9 @@ inline constexpr std::uint8_t ZustandAlt = 0;
 inline constexpr std::uint8_t ZustandNeu = 1;
 inline constexpr std::uint8_t ZustandBestaetigt = 2;
 
-// The duplicate key: class, full date, both accounts and the amount in cents.
+// The duplicate key of a booking: full date, both accounts and the amount in cents
+// (the class is that of the list the booking stands in).
 struct tBuchungsschluessel {
-    std::uint8_t Klasse = 0;
     tDatumscode Datum = 0;
     std::int32_t Soll = 0;
     std::int32_t Haben = 0;
@@ -51,20 +51,39 @@ struct tBuchungsschluessel {
     bool operator==(const tBuchungsschluessel&) const = default;
 };
 
-struct tBuchungsschluesselHash {
-    std::size_t operator()(const tBuchungsschluessel& s) const noexcept;
-};
+std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 
-struct tHashkette {
-    std::int32_t Anfang = -1;
-    std::int32_t Ende = -1;
+// The duplicate index of one class list: for each key the first and the last record
+// of its chain (linked through NaechsterImHash). A flat table with open addressing:
+// one slot of 12 bytes a key and no allocation a booking, where a node map made a
+// million bookings a million allocations and scattered them over the heap. The key
+// of a slot is read from its first record, so the slot holds only indices.
+class tBuchungsindex {
+  public:
+    struct tKette {
+        std::uint32_t Hash = 0;
+        std::int32_t Anfang = -1;  // -1: slot empty
+        std::int32_t Ende = -1;
+    };
+    // The chain of the key, nullptr when the key has none.
+    const tKette* Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste) const;
+    // Appends record `index` of `liste` to the chain of its key.
+    void Einfuegen(std::int32_t index, tBlockliste<DirGlied1>& liste);
+    void Leeren();
+    std::size_t Groesse() const { return anzahl_; }
+
+  private:
+    std::size_t Platz(const tBuchungsschluessel& s, std::uint32_t h, const tBlockliste<DirGlied1>& liste) const;
+    void Wachsen();
+    std::vector<tKette> plaetze_;
+    std::size_t anzahl_ = 0;
 };
 
 struct tBuchungsspeicher {
     // Class lists in insertion order: the old journal in file order, then the new
     // bookings; written sorted by date (stable, so equal dates keep this order).
-    std::array<std::vector<DirGlied1>, 4> Klassenlisten;
-    std::unordered_map<tBuchungsschluessel, tHashkette, tBuchungsschluesselHash> Buchungshash;
+    std::array<tBlockliste<DirGlied1>, 4> Klassenlisten;
+    std::array<tBuchungsindex, 4> Buchungsindex;
     std::array<std::int32_t, 4> HoechsteLaufnummer{};
 };
 
@@ -122,7 +141,7 @@ std::size_t MaxBuchungstextlaenge();
 // Store insertion of one interpreted booking; false on a consistency failure.
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
                       const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
-                      const std::string& text);
+                      std::string text);
 
 // The class has a journal file (Sonder only while SONDERKONTEN is not empty).
 bool KlasseHatJournaldatei(Buchungsarten k);
@@ -136,6 +155,9 @@ std::string JournalbetragFormatieren(double betrag);
 std::string JournalzeileBilden(const DirGlied1& b);
 // One history line; neu: "+! ", else "-! ".
 std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu);
+// The same lines appended to `ziel`, which keeps its capacity from line to line.
+void JournalzeileAnhaengen(std::string& ziel, const DirGlied1& b);
+void HistorienzeileAnhaengen(std::string& ziel, const DirGlied1& b, Buchungsarten k, bool neu);
 
 std::string BuchhistDateiname();
 

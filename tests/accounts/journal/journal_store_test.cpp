@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -267,6 +269,65 @@ TEST_F(Journalspeicher, GleicheZeilenBleibenInJedemLauf) {
     ASSERT_EQ(h.size(), 4u);
     EXPECT_EQ(h[3].substr(0, 16), "-! 05.01.24 (A2)");
     EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), 2u);
+}
+
+// A journal larger than the store's first block and its index's first table: dates
+// go backwards through the month and every fifth line repeats an earlier key with
+// another text, so the order by date (equal dates in file order), the chains of
+// equal keys and the confirmation of every old booking all cross the growth points.
+TEST_F(Journalspeicher, GrossesJournalSortiertUndBestaetigtJedeBuchung) {
+    constexpr int anzahl = 5000;
+    std::string buchungen;
+    std::vector<std::pair<int, int>> erwartet;  // (day, line) in the expected order
+    for (int i = 0; i < anzahl; ++i) {
+        const int tag = 28 - (i * 28 / anzahl);
+        const int cent = 100 + (i % 5 == 4 ? i - 1 : i);  // the key of the line before
+        char zeile[96];
+        std::snprintf(zeile, sizeof zeile, "%d %02d.01.24 Vorgang %d 4210:1200 %d,%02d\n", i, tag, i, cent / 100,
+                      cent % 100);
+        buchungen += zeile;
+        erwartet.emplace_back(tag, i);
+    }
+    std::stable_sort(erwartet.begin(), erwartet.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ASSERT_TRUE(Buchen(buchungen)) << Schirm.AlsText();
+    const std::string aufwand = Ane("AUFWAND"), historie = Historie();
+    const auto a = Zeilen(aufwand);
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(anzahl));
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const std::string text = " " + std::to_string(erwartet[k].second) + "|Vorgang ";
+        ASSERT_NE(a[k].find(text), std::string::npos) << k << ": " << a[k];
+        // numbers are given in the written order
+        ASSERT_EQ(a[k].substr(10, a[k].find(')') - 10), (k < 9 ? " " : "") + std::to_string(k + 1)) << a[k];
+    }
+    ASSERT_TRUE(Buchen(buchungen)) << Schirm.AlsText();
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historie(), historie);
+    // one changed amount: the old booking leaves, the new one comes with the next number
+    std::string geaendert = buchungen;
+    const std::size_t p = geaendert.find("Vorgang 4321 4210:1200 ");
+    ASSERT_NE(p, std::string::npos);
+    geaendert.insert(geaendert.find(',', p), "1");
+    ASSERT_TRUE(Buchen(geaendert)) << Schirm.AlsText();
+    auto h = Historienbuchungen();
+    ASSERT_EQ(h.size(), static_cast<std::size_t>(anzahl + 2));
+    EXPECT_EQ(h[anzahl].substr(0, 3), "-! ");
+    EXPECT_NE(h[anzahl].find("4321|Vorgang 4321"), std::string::npos) << h[anzahl];
+    EXPECT_EQ(h[anzahl + 1].substr(0, 3 + 9 + 7), "+! " + h[anzahl].substr(3, 9) + "(A5001)");
+}
+
+// Dates years apart (a journal that was never cut at the year's end) are sorted like
+// any others: by date, equal dates in file order.
+TEST_F(Journalspeicher, WeitAuseinanderliegendeDatenWerdenGenausoSortiert) {
+    ASSERT_TRUE(Buchen("1 05.01.24 Eins 4210:1200 1,00\n2 01.01.99 Zwei 4210:1200 2,00\n"
+                       "3 05.01.24 Drei 4210:1200 3,00\n4 31.12.79 Vier 4210:1200 4,00\n"))
+        << Schirm.AlsText();
+    const auto a = Zeilen(Ane("AUFWAND"));
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0].substr(0, 21), "01.01.99 ( 1) 2|Zwei ");
+    EXPECT_EQ(a[1].substr(0, 21), "05.01.24 ( 2) 1|Eins ");
+    EXPECT_EQ(a[2].substr(0, 21), "05.01.24 ( 3) 3|Drei ");
+    EXPECT_EQ(a[3].substr(0, 21), "31.12.79 ( 4) 4|Vier ");
 }
 
 // A line typed a second time is a new booking with the next number, and it is named.
