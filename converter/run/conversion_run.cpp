@@ -187,6 +187,7 @@ bool Schreibdurchlauf() {
     auto& s = Scanner;
     DurchlaufBeginnen();
     l.UrlModus = l.ExternModus = false;
+    l.FussnotenAn = false;
     std::size_t schutz = Quelle.Quellpuffer.size() * 4 + 16;
     while (!QuelleZuEnde() && schutz-- > 0) {
         if (l.RohBlock) {

@@ -1,7 +1,9 @@
 #include "converter/run/dot_commands.h"
 
 #include "base/text/cp1252_literal.h"
+#include "base/files/input_files.h"
 #include "converter/run/headings.h"
+#include "converter/run/picture_lines.h"
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
@@ -155,6 +157,21 @@ bool AnAusBefehl(bool& wert) {
     return true;
 }
 
+// .HF: the bytes of an HTML file go into the page as they are (Ctrl-Z skipped).
+void HtmlDateiEinfuegen(const std::string& zeile, const std::string& name) {
+    if (InGrossbuchstabenKopie(zeile).find(".FF") != std::string::npos) return;
+    std::string inhalt;
+    if (name.empty() || !DateiInSpeicherLaden(name, inhalt)) {
+        KonverterStelleMelden("HTML-Datei " + name + " nicht gefunden.", "HTML file " + name + " not found.", 0);
+        return;
+    }
+    auto& d = KonverterDatei();
+    d.Schreiben("<br>");
+    d.Zeilenende();
+    for (char c : inhalt)
+        if (c != 26) d.Zeichen(c);
+}
+
 }  // namespace
 
 char PunktbefehlArgument(std::size_t n) {
@@ -242,8 +259,23 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         return true;
     }
     if (befehl == "BT") {
-        const char c = PunktbefehlArgument(1);
-        if (c != '\0' && IstWortzeichen(c)) KonverterStelleMelden("Fehler bei Punktbefehl BT", "Error dot command BT", 0);
+        BildzeichenDefinieren(arg);
+        return true;
+    }
+    if (befehl == "BM") {
+        BildzeileSchreiben(arg);
+        return true;
+    }
+    if (befehl == "FU") {
+        FussnotenEinstellen(arg);
+        return true;
+    }
+    if (befehl == "HF") {
+        if (z.Html) HtmlDateiEinfuegen(zeile, arg);
+        return true;
+    }
+    if (befehl == "DP") {
+        DpPunktbefehl("DP" + arg);
         return true;
     }
     if (befehl == "FS") {
@@ -369,7 +401,7 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
     }
     // Commands whose output belongs to the writers of pictures, footnotes, frames,
     // tables, index and help tables.
-    for (const char* k : {"BM", "DP", "FA", "WA", "FU", "HF", "ID", "IN", "SW", "IT", "IV", "SV", "LI", "RC", "TA"})
+    for (const char* k : {"FA", "WA", "ID", "IN", "SW", "IT", "IV", "SV", "LI", "RC", "TA"})
         if (befehl == k) return true;
     Unbekannt();
     return true;

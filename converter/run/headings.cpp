@@ -84,9 +84,7 @@ void Pass1Befehl(const std::string& befehl) {
             l.Ueberschriften[static_cast<std::size_t>(aktuell)].KontextId = id;
         }
     } else if (befehl == "FU") {
-        l.FussnotenAn = arg.size() >= 2;
-        l.FussnoteAuf = l.FussnotenAn ? arg[0] : '\0';
-        l.FussnoteZu = l.FussnotenAn ? arg[1] : '\0';
+        FussnotenEinstellen(arg);
     }
 }
 
@@ -278,6 +276,92 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     return true;
 }
 
+void FussnotenEinstellen(const std::string& arg) {
+    auto& l = Lauf;
+    l.FussnotenAn = arg.size() >= 2;
+    l.FussnoteAuf = l.FussnotenAn ? arg[0] : '\0';
+    l.FussnoteZu = l.FussnotenAn ? arg[1] : '\0';
+    l.Fussnotenschrift = '@';
+    if (arg.size() >= 3) {
+        const char b = arg.back();
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) l.Fussnotenschrift = b;
+    }
+}
+
+void DpPunktbefehl(const std::string& zeile) {
+    tEindop satz;
+    std::array<bool, 7> ebenen{};
+    bool ebeneGenannt = false;
+    bool strich = false;
+    bool komma = false;
+    const char standard = KonverterEinstellungen.Indexzeichen;
+    for (std::size_t i = 2; i < zeile.size(); ++i) {
+        const char c = zeile[i];
+        if (c == ' ') continue;
+        if (c == ',') {
+            komma = true;
+        } else if (c == '-') {
+            strich = true;
+        } else if (c >= '1' && c <= '6') {
+            ebenen[static_cast<std::size_t>(c - '0')] = true;
+            ebeneGenannt = true;
+        } else if (c >= 'A' && c <= 'z') {
+            satz.Schrift = c;
+            satz.SchriftGegeben = true;
+        } else if (c == '#' || (c != 0 && (c == Lauf.Indexzeichen || c == standard))) {
+            if (satz.Stichwort)
+                satz.Index = true;
+            else
+                satz.Stichwort = true;
+        } else {
+            KonverterStelleMelden("falsche Angabe hinter .DP", "wrong char in .DP command", 0);
+        }
+    }
+    if (strich) satz = tEindop{};
+    satz.Komma = komma;
+    for (std::size_t e = 1; e <= 6; ++e)
+        if (!ebeneGenannt || ebenen[e]) Lauf.Eindop[e] = satz;
+}
+
+std::string KommaTeileTauschen(const std::string& text) {
+    const std::size_t k = text.find(',');
+    if (k == std::string::npos) return text;
+    std::size_t hinten = k + 1;
+    if (hinten < text.size() && text[hinten] == ' ') ++hinten;
+    return text.substr(hinten) + " " + text.substr(0, k);
+}
+
+void UeberschriftWiederholen(bool amZeilenende) {
+    auto& l = Lauf;
+    auto& d = KonverterDatei();
+    const auto& z = Ziele();
+    const bool winhelp = z.Winhelp3 || z.Winhelp4;
+    // The collected text never holds the line end itself, so only a trailing blank goes.
+    (void)amZeilenende;
+    std::string text = l.Ueberschrifttext;
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    const std::uint8_t ebene = l.UeberschriftEbeneAktuell;
+    const tEindop optionen = ebene >= 1 && ebene <= 6 ? l.Eindop[ebene] : tEindop{};
+    if (optionen.Komma) text = KommaTeileTauschen(text);
+    if (!winhelp && !optionen.SchriftGegeben) return;
+    if (winhelp) {
+        d.Zeilenende();
+        d.Schreiben(IniDaten.UeberschriftHalten ? "\\keepn " : "\\par ");
+        SchriftWechseln(d, UeberschriftSchrift(ebene), false);
+    } else {
+        ZeilenumbruchSchreiben();
+        SchriftWechseln(d, optionen.Schrift, false);
+    }
+    for (char c : winhelp ? text : IndexfilterEntfernen(text)) TextzeichenSchreiben(d, c);
+    if (winhelp && IniDaten.UeberschriftHalten) d.Schreiben("\\par\\pard");
+    d.Zeilenende();
+    SchriftWechseln(d, l.Textschrift, false);
+    if (z.Ipf || (winhelp && IniDaten.UeberschriftHalten))
+        ZeilenumbruchSchreiben();
+    else
+        AbsatzSchreiben();
+}
+
 void UeberschriftBeenden(bool amZeilenende) {
     auto& l = Lauf;
     if (Ziele().RtfText) {
@@ -286,11 +370,7 @@ void UeberschriftBeenden(bool amZeilenende) {
         SchriftWechseln(KonverterDatei(), l.Textschrift, false);
         KonverterDatei().Schreiben("\\par\\pard");
     }
-    if (!Ziele().RtfText) {
-        // Repeating the title needs a font from .DP (or WinHelp); the text is only tidied.
-        if (amZeilenende && !l.Ueberschrifttext.empty()) l.Ueberschrifttext.pop_back();
-        if (!l.Ueberschrifttext.empty() && l.Ueberschrifttext.back() == ' ') l.Ueberschrifttext.pop_back();
-    }
+    if (!Ziele().RtfText) UeberschriftWiederholen(amZeilenende);
     l.Ueberschrifttext.clear();
     l.UeberschriftAusstehend = false;
     l.TextzeichenSeitUeberschrift = 0;

@@ -1,5 +1,6 @@
 #include "converter/run/paragraphs.h"
 
+#include "converter/run/picture_lines.h"
 #include "converter/run/run_state.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/scanner.h"
@@ -102,6 +103,10 @@ void ZeichenAusgeben(char c) {
         return;
     }
     if (c != ' ') ++l.TextzeichenSeitUeberschrift;
+    if (IstBildzeichen(c)) {
+        BildzeichenSchreiben(c);
+        return;
+    }
     KonverterZeichenSchreiben(c);
     if (c == ' ' && a.Fliessmodus && l.Spalte > 80) {
         FliesszeilenendeSchreiben(KonverterDatei());

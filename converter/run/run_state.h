@@ -27,6 +27,17 @@ struct tUeb {
     std::uint8_t Ebene = 0;
 };
 
+// Options of one heading level from .DP.
+struct tEindop {
+    char Schrift = '\0';
+    bool SchriftGegeben = false;
+    bool Stichwort = false;  // the level's titles become keywords
+    bool Index = false;      // ... and are also listed in the index
+    bool Komma = false;      // a comma splits the title
+};
+
+inline constexpr std::size_t BildzeichenHoechstens = 100;
+
 struct tLaufstand {
     // Heading tree.
     std::vector<tUeb> Ueberschriften;
@@ -82,6 +93,12 @@ struct tLaufstand {
     bool RohBlock = false;
     std::string Rohzeile;
     char HartesLeerzeichen = ' ';
+    // Pictures: .BM alignment (1 centred, 2 left, 3 right) and the .BT characters.
+    std::int32_t BildAusrichtung = 2;
+    std::array<std::uint8_t, 256> Bildzeichen{};  // entry number + 1, 0 none
+    std::vector<std::string> Bildnamen;            // at most BildzeichenHoechstens
+    char Fussnotenschrift = '@';
+    std::array<tEindop, 7> Eindop{};  // levels 1..6
 };
 
 inline tLaufstand Lauf;

@@ -139,3 +139,20 @@ TEST_F(KonverterPunktbefehlTest, PunktzeileBeendetAusstehendeUeberschrift) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+TEST_F(KonverterPunktbefehlTest, BildzeichenUndUeberschriftWiederholungImLauf) {
+    ASSERT_TRUE(Umwandeln(".BT * stern.gif\r\nein * Stern\r\n.DP 2B,\r\n.2\r\nMeier, Hans\r\n\r\nText\r\n", "ipf"))
+        << Senke.AlsText();
+    EXPECT_TRUE(Hat("ein \r\n:artwork runin name='stern.gif'.\r\nStern")) << Ausgabe;
+    EXPECT_TRUE(Hat(":h2 res=2.Meier, Hans\r\n.br\r\n\r\n:font facename=default size=0x0 size=12x7.:color fc=default "
+                    "bc=default.\r\nHans Meier\r\n"))
+        << Ausgabe;
+    ASSERT_TRUE(Umwandeln(".DP 2B,\r\n.2\r\nMeier, Hans\r\n\r\nText\r\n", "rtftext")) << Senke.AlsText();
+    EXPECT_FALSE(Hat("Hans Meier")) << Ausgabe;  // rtftext numbers its headings and never repeats them
+}
+
+}  // namespace
+}  // namespace km
