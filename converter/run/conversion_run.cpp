@@ -4,6 +4,7 @@
 #include "base/text/cp1252_literal.h"
 #include "converter/run/dot_commands.h"
 #include "converter/run/headings.h"
+#include "converter/run/help_tables.h"
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
@@ -389,7 +390,11 @@ bool KonvertierungAusfuehren() {
         KonverterDatei().Zeilenende();
     }
     KonverterSenke().LaufEnde();
-    const bool geschrieben = AusgabeSchliessen();
+    bool geschrieben = AusgabeSchliessen();
+    if (geschrieben && !PanelIdDateienAbschliessen()) {
+        KonverterLauf.KonverterErgebnis = 12;
+        geschrieben = false;
+    }
     QuellpufferFreigeben();
     if (!geschrieben) return false;
     if (z.Ipf)
@@ -432,6 +437,7 @@ void LaufstandInitialisieren() {
     Lauf = tLaufstand{};
     KonverterAusgabe = tAusgabestand{};
     GrafikenInitialisieren();
+    HilfetabellenInitialisieren();
 }
 
 void LaufzustandInitialisieren() {

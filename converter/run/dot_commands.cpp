@@ -3,6 +3,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/files/input_files.h"
 #include "converter/run/headings.h"
+#include "converter/run/help_tables.h"
 #include "converter/run/picture_lines.h"
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
@@ -401,7 +402,12 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
     }
     // Commands whose output belongs to the writers of pictures, footnotes, frames,
     // tables, index and help tables.
-    for (const char* k : {"FA", "WA", "ID", "IN", "SW", "IT", "IV", "SV", "LI", "RC", "TA"})
+    if (befehl == "ID") return !(z.Ipf || z.Rtf || z.HtmlHelp) || PanelIdSchreiben(arg);
+    if (befehl == "RC") {
+        HelptableEintragen(arg);
+        return true;
+    }
+    for (const char* k : {"FA", "WA", "IN", "SW", "IT", "IV", "SV", "LI", "TA"})
         if (befehl == k) return true;
     Unbekannt();
     return true;
