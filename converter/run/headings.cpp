@@ -3,13 +3,16 @@
 #include <string>
 
 #include "base/text/cp1252_literal.h"
+#include "converter/run/heading_links.h"
 #include "converter/run/messages.h"
+#include "converter/run/picture_lines.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/file_names.h"
 #include "converter/source/scanner.h"
+#include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/pictures.h"
@@ -85,6 +88,79 @@ void Pass1Befehl(const std::string& befehl) {
         }
     } else if (befehl == "FU") {
         FussnotenEinstellen(arg);
+    }
+}
+
+// A caption of the settings in its font, each character as running text writes it.
+void KapiteltextSchreiben(const tKapitelString& k, bool vorher, bool absatz) {
+    auto& a = KonverterAusgabe;
+    const char gemerkt = a.AktuelleSchrift;
+    const bool eigeneSchrift = k.Schrift != '@';
+    if (eigeneSchrift) SchriftWechseln(KonverterDatei(), k.Schrift, false);
+    if (vorher) ZeilenumbruchOderAbsatz(absatz);
+    for (char c : SonderzeichenUmsetzen(k.Text)) ZeichenAusgeben(c);
+    if (eigeneSchrift) SchriftWechseln(KonverterDatei(), gemerkt, false);
+    KonverterDatei().Zeilenende();
+    ZeilenumbruchSchreiben();
+}
+
+// The links to the children of the heading being left, as .SC lays them out.
+void UnterkapitelListeSchreiben(int eltern, bool elternHatteText) {
+    auto& l = Lauf;
+    auto& d = KonverterDatei();
+    const auto& z = Ziele();
+    const tKapitelString& k = IniDaten.TextUnterkapitel;
+    if (k.Text == "NO" || z.RtfText || eltern == KeinKnoten) {
+        ZeilenumbruchOderAbsatz(elternHatteText);
+        return;
+    }
+    const bool ohneUmbruch = z.Ipf && KonverterSchalter.NeuerIpfCompiler && !elternHatteText;
+    KapiteltextSchreiben(k, !ohneUmbruch, elternHatteText);
+    std::string stil = InGrossbuchstabenKopie(l.UnterkapitelStil);
+    if (z.Rtf && stil.find("LIST") != std::string::npos) l.UnterkapitelStil = stil = "RETURN";
+    const bool liste = stil.find("LIST") != std::string::npos;
+    const tUeb& e = l.Ueberschriften[static_cast<std::size_t>(eltern)];
+    const auto gruppe = static_cast<std::uint8_t>(e.Rahmen ? Scanner.GruppenBasis + 2 : 0);
+    if (liste) d.Schreiben(z.Html ? "<UL>" : ":ul compact.");
+    std::size_t schutz = l.Ueberschriften.size();
+    for (int kind = e.ErstesKind; kind != KeinKnoten && schutz-- > 0;
+         kind = l.Ueberschriften[static_cast<std::size_t>(kind)].Naechster) {
+        const bool erstes = kind == e.ErstesKind;
+        if (!erstes && !liste) {
+            if (stil == "RETURN RETURN" || stil == "PARAGRAPH") {
+                AbsatzSchreiben();
+            } else if (stil != "RETURN" && stil != "BREAK") {
+                for (char c : l.UnterkapitelStil) {
+                    if (IstBildzeichen(c))
+                        BildzeichenSchreiben(c);
+                    else
+                        ZeichenAusgeben(c);
+                }
+            }
+        }
+        if (liste) d.Schreiben(z.Html ? "<LI>" : ":li.");
+        UeberschriftVerweisSchreiben(kind, true, gruppe);
+        if (liste || stil == "RETURN" || stil == "BREAK") ZeilenumbruchSchreiben();
+    }
+    if (liste) d.Schreiben(z.Html ? "</UL>" : ":eul compact.");
+    ZeilenumbruchSchreiben();
+    d.Zeilenende();
+}
+
+// The link to the next chapter on the way up from the level being left.
+void NaechstesKapitelSchreiben(std::uint8_t vorige) {
+    auto& l = Lauf;
+    const tKapitelString& k = IniDaten.TextNaechstesKapitel;
+    if (k.Text == "NO" || Ziele().RtfText) return;
+    for (int e = vorige; e >= 1; --e) {
+        const int knoten = l.AktuellerKnoten[static_cast<std::size_t>(e)];
+        if (knoten == KeinKnoten) continue;
+        const int naechster = l.Ueberschriften[static_cast<std::size_t>(knoten)].Naechster;
+        if (naechster == KeinKnoten) continue;
+        KapiteltextSchreiben(k, true, false);
+        UeberschriftVerweisSchreiben(naechster, false, 0);
+        ZeilenumbruchSchreiben();
+        return;
     }
 }
 
@@ -217,9 +293,8 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     } else if (ebene > vorige) {
         const int eltern = l.AktuellerKnoten[vorige];
         knoten = eltern == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(eltern)].ErstesKind;
-        // The sub-chapter list and the next-chapter link need the link writers; until
-        // they exist every target ends the parent as rtftext does.
-        ZeilenumbruchOderAbsatz(elternHatteText);
+        UnterkapitelListeSchreiben(eltern, elternHatteText);
+        NaechstesKapitelSchreiben(vorige);
         KonverterDatei().Zeilenende();
     } else {
         const int bisher = l.AktuellerKnoten[ebene];

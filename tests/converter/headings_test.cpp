@@ -121,3 +121,49 @@ TEST_F(KonverterUeberschriftTest, ZweiUeberschriftenHintereinander) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+class KonverterUnterkapitelTest : public test::KonverterTest {
+  protected:
+    // The IPF text written between the first heading's text and the second heading.
+    std::string Zwischen(const std::string& zusatz, const std::string& stil) {
+        DateiSchreiben("k.ini", "language = german\r\nsource format = soft\r\n" + zusatz);
+        DateiSchreiben("k.txt", ".SC " + stil + "\r\n.1\r\nA\r\n\r\nText\r\n.2\r\nB\r\n.2\r\nC\r\n.1\r\nD\r\n");
+        EXPECT_TRUE(Konvertieren(ImJahr("k.txt"), ImJahr("k.ini"), "ipf")) << Senke.AlsText();
+        const std::string ipf = DateiLesen(Jahr / "k.ipf");
+        const std::size_t a = ipf.find("Text\r\n");
+        const std::size_t b = ipf.find(":h2 res=2.");
+        if (a == std::string::npos || b == std::string::npos || b < a) return ipf;
+        return ipf.substr(a + 6, b - a - 6);
+    }
+};
+
+TEST_F(KonverterUnterkapitelTest, ListeJeStil) {
+    const std::string ohneNaechstes = "text for link to subchapters = Unter\r\ntext for link to next chapter = NO\r\n";
+    const std::string ende = "\r\n\r\n.br\r\n\r\n";  // the end of the parent, then the line ends of every heading
+    struct tFall {
+        std::string stil;
+        std::string erwartet;
+    };
+    const std::vector<tFall> faelle = {
+        {"RETURN",
+         ":p.\r\nUnter\r\n.br\r\n:link reftype=hd res=2.B:elink.\r\n.br\r\n:link reftype=hd res=3.C:elink.\r\n.br\r\n"
+         ".br\r\n\r\n"},
+        {"list",
+         ":p.\r\nUnter\r\n.br\r\n:ul compact.:li.:link reftype=hd res=2.B:elink.\r\n.br\r\n:li.:link reftype=hd res=3.C:elink."
+         "\r\n.br\r\n:eul compact..br\r\n\r\n"},
+        {"PARAGRAPH",
+         ":p.\r\nUnter\r\n.br\r\n:link reftype=hd res=2.B:elink.\r\n:p.\r\n:link reftype=hd res=3.C:elink.\r\n.br\r\n\r\n"},
+        {"*", ":p.\r\nUnter\r\n.br\r\n:link reftype=hd res=2.B:elink.\r\n*:link reftype=hd res=3.C:elink.\r\n.br\r\n\r\n"},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(Zwischen(ohneNaechstes, f.stil), f.erwartet + ende) << f.stil;
+
+    // "NO" leaves only the paragraph; the next-chapter link follows the list.
+    EXPECT_EQ(Zwischen("text for link to subchapters = NO\r\ntext for link to next chapter = Weiter\r\n", "RETURN"),
+              ":p.\r\n.br\r\nWeiter\r\n.br\r\n:link reftype=hd res=4.D :elink.\r\n.br\r\n" + ende);
+}
+
+}  // namespace
+}  // namespace km
