@@ -8,6 +8,7 @@
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
+#include "converter/run/tables.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/settings/project_file.h"
@@ -225,6 +226,10 @@ bool Schreibdurchlauf() {
                 --s.Zeilenendezaehler;
                 l.SammeltPunktzeile = false;
                 l.Punktpuffer.clear();
+            } else if (aktiv && Tabellen.Tabellenmodus) {
+                TabellenzeichenErfassen(c);
+            } else if (aktiv && KonverterAusgabe.Linienmodus) {
+                ZeichenAusgeben(c);
             } else if (aktiv) {
                 if (l.Absatzstart && l.Leerzeichen > 0 && !l.UeberschriftAusstehend) {
                     l.Absatzstart = false;
@@ -245,7 +250,7 @@ bool Schreibdurchlauf() {
                     if (KonverterSchalter.NeuerIpfCompiler) KonverterDatei().Zeilenende();
                 }
             } else if (c != '.') {
-                Zeilenanfang(aktiv);
+                Zeilenanfang(aktiv && !Tabellen.Tabellenmodus);
             }
         }
         if (l.SammeltPunktzeile) {
@@ -259,6 +264,8 @@ bool Schreibdurchlauf() {
                     n != CR && n != ' ')
                     ++s.Zeilenendezaehler;
             }
+        } else if (aktiv && Tabellen.Tabellenmodus) {
+            TabellenzeichenErfassen(c);
         } else if (aktiv && c != 0) {
             if (l.UeberschriftAusstehend && l.Ueberschrifttext.size() < 256) l.Ueberschrifttext += c;
             ZeichenVerarbeiten(c);
@@ -438,6 +445,7 @@ void LaufstandInitialisieren() {
     KonverterAusgabe = tAusgabestand{};
     GrafikenInitialisieren();
     HilfetabellenInitialisieren();
+    TabellenInitialisieren();
 }
 
 void LaufzustandInitialisieren() {

@@ -8,6 +8,7 @@
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
+#include "converter/run/tables.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/scanner.h"
@@ -407,7 +408,15 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         HelptableEintragen(arg);
         return true;
     }
-    for (const char* k : {"FA", "WA", "IN", "SW", "IT", "IV", "SV", "LI", "TA"})
+    if (befehl == "TA") {
+        TabelleSchalten(arg);
+        return true;
+    }
+    if (befehl == "LI") {
+        LinienziehenSchalten(arg);
+        return true;
+    }
+    for (const char* k : {"FA", "WA", "IN", "SW", "IT", "IV", "SV"})
         if (befehl == k) return true;
     Unbekannt();
     return true;

@@ -8,6 +8,7 @@
 #include "converter/run/picture_lines.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
+#include "converter/run/tables.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/file_names.h"
@@ -274,6 +275,7 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     const std::uint8_t ebene = UeberschriftEbene(ziffer);
     const std::uint8_t vorige = l.VorigeEbene;
     OffeneTogglesMelden();
+    OffeneBloeckeBeenden();
     if (l.GeschriebenerKnoten != KeinKnoten)
         l.Ueberschriften[static_cast<std::size_t>(l.GeschriebenerKnoten)].FastLeer = l.TextzeichenSeitUeberschrift < 3;
     const bool elternHatteText = l.TextzeichenSeitUeberschrift > 2;

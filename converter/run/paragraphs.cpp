@@ -2,6 +2,7 @@
 
 #include "converter/run/picture_lines.h"
 #include "converter/run/run_state.h"
+#include "converter/run/tables.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/scanner.h"
 #include "converter/writers/characters.h"
@@ -90,6 +91,10 @@ void ZeichenAusgeben(char c) {
         return;
     }
     if (c != '\r' && c != '\t') ++l.Spalte;
+    if (a.Linienmodus && c != 26) {
+        LinienzeichenAusgeben(c);
+        return;
+    }
     if (IniDaten.Star4 && c == 28) c = ' ';
     if (c == '\t') {
         do {
