@@ -2,6 +2,7 @@
 
 #include "base/text/cp1252_literal.h"
 #include "base/files/input_files.h"
+#include "converter/run/heading_links.h"
 #include "converter/run/headings.h"
 #include "converter/run/help_tables.h"
 #include "converter/run/picture_lines.h"
@@ -416,7 +417,14 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         LinienziehenSchalten(arg);
         return true;
     }
-    for (const char* k : {"FA", "WA", "IN", "SW", "IT", "IV", "SV"})
+    if (befehl == "FA" || befehl == "WA") {
+        if (KonverterSchalter.KeineRahmen || z.Winhelp3) return true;
+        if (z.Html || z.Ipf) RahmenAufteilungLesen(arg);
+        // Pass 1 asked for the group whatever the words say; both passes must agree.
+        Scanner.FenstergruppeAngefordert = true;
+        return true;
+    }
+    for (const char* k : {"IN", "SW", "IT", "IV", "SV"})
         if (befehl == k) return true;
     Unbekannt();
     return true;

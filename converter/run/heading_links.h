@@ -14,4 +14,12 @@ void UeberschriftVerweisSchreiben(int knoten, bool mitFenster, std::uint8_t grup
 std::string PanelName(std::uint16_t nummer, const std::string& kontextId);
 std::string FensterZiel(bool fensterUeberschrift);
 
+// The words of a .WA/.FA line as the frame layout of the next window group; false
+// when the line is wrong and ignored.
+bool RahmenAufteilungLesen(const std::string& text);
+// The relative level of the heading counter's level inside its window group (1 outside).
+std::uint8_t FensterEbene(std::uint8_t ebene);
+// The IPF window attributes of the group's window k (long names for headings).
+std::string FensterAttribute(int knoten, std::uint8_t k, bool lang);
+
 }  // namespace km

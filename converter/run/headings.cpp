@@ -81,6 +81,8 @@ void Pass1Befehl(const std::string& befehl) {
                 for (auto& b : zeile)
                     if (b.Art != 0 && b.Funktion == klein && aktuell != KeinKnoten)
                         b.Ueberschrift = l.Ueberschriften[static_cast<std::size_t>(aktuell)].Nummer;
+        } else if (z.Ipf && !l.UrlModus && !l.ExternModus) {
+            if (IniDaten.PanelIdDatei.rfind("*.", 0) == 0) l.PanelIdAusgabe = true;
         } else if (z.Rtf && aktuell != KeinKnoten && !l.UrlModus && !l.ExternModus) {
             std::string id = arg;
             if (!id.empty() && id.front() == ' ') id.erase(0, 1);
@@ -321,7 +323,18 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
 
     l.Textschrift = a.AktuelleSchrift;
     if (Ziele().Ipf) {
-        KonverterDatei().Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer) + ".");
+        auto& d = KonverterDatei();
+        d.Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer));
+        if (l.PanelIdAusgabe) d.Schreiben(" global id=h" + std::to_string(u.Nummer));
+        if (Scanner.InFenstergruppe) {
+            const std::uint8_t stelle = FensterEbene(ebene);
+            d.Schreiben(" group=" + std::to_string(Scanner.GruppenBasis + stelle));
+            if (stelle < l.Rahmenzahl) {
+                d.Schreiben(FensterAttribute(knoten, stelle, true));
+                d.Zeilenende();
+            }
+        }
+        d.Schreiben(".");
     } else if (Ziele().RtfText) {
         if (l.UeberschriftGeschrieben) {
             KonverterDatei().Schreiben("\\plain\\par\\par\\pard");
@@ -446,6 +459,17 @@ void UeberschriftBeenden(bool amZeilenende) {
         if (IniDaten.AutomatischeNummerierung) KonverterDatei().Schreiben("\\pard");
         SchriftWechseln(KonverterDatei(), l.Textschrift, false);
         KonverterDatei().Schreiben("\\par\\pard");
+    }
+    if (Ziele().Ipf && Scanner.InFenstergruppe && l.GeschriebenerKnoten != KeinKnoten) {
+        // The first child opens beside the heading in the group's next window.
+        const tUeb& u = l.Ueberschriften[static_cast<std::size_t>(l.GeschriebenerKnoten)];
+        const auto naechste = static_cast<std::uint8_t>(FensterEbene(l.UeberschriftEbeneAktuell) + 1);
+        if (u.ErstesKind != KeinKnoten && naechste <= l.Rahmenzahl) {
+            const tUeb& kind = l.Ueberschriften[static_cast<std::size_t>(u.ErstesKind)];
+            KonverterDatei().Schreiben(":link reftype=hd res=" + std::to_string(kind.Nummer) +
+                                       FensterAttribute(u.ErstesKind, naechste, false) + " auto dependent.");
+            KonverterDatei().Zeilenende();
+        }
     }
     if (!Ziele().RtfText) UeberschriftWiederholen(amZeilenende);
     l.Ueberschrifttext.clear();

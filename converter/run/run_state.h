@@ -38,6 +38,14 @@ struct tEindop {
 
 inline constexpr std::size_t BildzeichenHoechstens = 100;
 
+// One window of a frame layout: its size in per cent and its corner.
+struct tLevelEigenschaften {
+    std::uint8_t Hoehe = 0;
+    std::uint8_t Breite = 0;
+    bool Links = false;
+    bool Oben = false;
+};
+
 struct tLaufstand {
     // Heading tree.
     std::vector<tUeb> Ueberschriften;
@@ -99,6 +107,10 @@ struct tLaufstand {
     std::vector<std::string> Bildnamen;            // at most BildzeichenHoechstens
     char Fussnotenschrift = '@';
     std::array<tEindop, 7> Eindop{};  // levels 1..6
+    // Frame layout of the next window group (.WA/.FA): 2 or 3 frames, records 1..4.
+    std::uint8_t Rahmenzahl = 0;
+    std::array<tLevelEigenschaften, 5> Rahmen{};
+    bool PanelIdAusgabe = false;  // IPF headings carry global panel IDs
 };
 
 inline tLaufstand Lauf;
