@@ -1,7 +1,10 @@
 #include "converter/initialisation.h"
 
+#include "converter/run/help_tables.h"
+#include "converter/run/link_table.h"
 #include "converter/run/messages.h"
 #include "converter/run/run_state.h"
+#include "converter/run/tables.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/settings/project_file.h"
@@ -29,6 +32,9 @@ void KonverterbereichInitialisieren() {
     ButtonsInitialisieren();
     GrafikenInitialisieren();
     LaufzustandInitialisieren();
+    HilfetabellenInitialisieren();
+    TabellenInitialisieren();
+    VerweistabelleInitialisieren();
 }
 
 }  // namespace km
