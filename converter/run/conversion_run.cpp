@@ -4,6 +4,7 @@
 #include "base/text/cp1252_literal.h"
 #include "converter/run/dot_commands.h"
 #include "converter/run/headings.h"
+#include "converter/run/link_collection.h"
 #include "converter/run/help_tables.h"
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
@@ -358,6 +359,11 @@ bool KonvertierungAusfuehren() {
         KonverterSenke().LaufEnde();
         return false;
     }
+    KonverterMeldung("Indizierung der Querverweise", "Indexing links", false);
+    if (!VerweiseSammeln()) {
+        KonverterSenke().LaufEnde();
+        return false;
+    }
     KonverterSenke().LaufEnde();
 
     const std::string hauptdatei = KonverterNamen.Hauptdatei;
@@ -375,7 +381,7 @@ bool KonvertierungAusfuehren() {
     }
     KonverterAusgabe.AktuelleSchrift = '@';
     Lauf.Fussnotenmarke = z.Ipf ? "*" : "**";
-    Lauf.Indexzeichen = KonverterEinstellungen.Indexzeichen;
+    IndexzeichenZuruecksetzen();
     if (!Schreibdurchlauf()) {
         KonverterSenke().LaufEnde();
         return false;

@@ -81,8 +81,6 @@ void Pass1Befehl(const std::string& befehl) {
                 for (auto& b : zeile)
                     if (b.Art != 0 && b.Funktion == klein && aktuell != KeinKnoten)
                         b.Ueberschrift = l.Ueberschriften[static_cast<std::size_t>(aktuell)].Nummer;
-        } else if (z.Ipf && !l.UrlModus && !l.ExternModus) {
-            if (IniDaten.PanelIdDatei.rfind("*.", 0) == 0) l.PanelIdAusgabe = true;
         } else if (z.Rtf && aktuell != KeinKnoten && !l.UrlModus && !l.ExternModus) {
             std::string id = arg;
             if (!id.empty() && id.front() == ' ') id.erase(0, 1);

@@ -57,10 +57,11 @@ TEST_F(KonverterPunktbefehlTest, ModusBefehleRtf) {
 }
 
 TEST_F(KonverterPunktbefehlTest, EinstellungenDesLaufs) {
-    ASSERT_TRUE(Umwandeln(".FS 95\r\n.FT ++\r\n.HS 654321\r\n.TC #\r\n.TP Rechts\r\n.TT BORDER=0\r\n.TE\r\n.TW\r\n"
-                          ".SC PARAGRAPH\r\n.IZ #\r\n.IU\r\n.OL\r\n.UR http://x\r\n.SA B\r\n.SP ON\r\n.AM OFF\r\n.BD bilder\r\nText\r\n",
-                          "ipf"))
-        << Senke.AlsText();
+    // The .UR line is never ended by .LO: the collection pass says so.
+    EXPECT_FALSE(Umwandeln(".FS 95\r\n.FT ++\r\n.HS 654321\r\n.TC #\r\n.TP Rechts\r\n.TT BORDER=0\r\n.TE\r\n.TW\r\n"
+                           ".SC PARAGRAPH\r\n.IZ #\r\n.IU\r\n.OL\r\n.UR http://x\r\n.SA B\r\n.SP ON\r\n.AM OFF\r\n.BD bilder\r\nText\r\n",
+                           "ipf"));
+    EXPECT_TRUE(Senke.Enthaelt(".EX without parameters or .LOCAL missing")) << Senke.AlsText();
     const auto& l = Lauf;
     EXPECT_EQ(l.FussnotenHoehe, 15);
     EXPECT_EQ(l.Fussnotenmarke, "++");

@@ -154,3 +154,97 @@ TEST_F(KonverterVerweistabelleTest, KopfwortUndRest) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+class KonverterSammelTest : public test::KonverterTest {
+  protected:
+    std::string Stil = "language = german\r\nsource format = soft\r\nindex char = #\r\nending of words = en\r\n";
+    bool Sammeln(const std::string& text) {
+        DateiSchreiben("s.ini", Stil);
+        DateiSchreiben("s.txt", text);
+        return Konvertieren(ImJahr("s.txt"), ImJahr("s.ini"), "ipf");
+    }
+    const tQuer* Suchen(const std::string& wort, bool index = true) {
+        const int e = VerweisSuchen(wort, -1, index);
+        return e == KeinEintrag ? nullptr : &Verweise.Eintraege[static_cast<std::size_t>(e)];
+    }
+    static std::string Nach(const tQuer& e) {
+        std::string r;
+        for (const auto& n : e.Nachwoerter) r += (r.empty() ? "" : " ") + std::string(1, n.Erstzeichen) + n.Wort.substr(1);
+        return r;
+    }
+};
+
+TEST_F(KonverterSammelTest, StichwortzeilenUndAusdruecke) {
+    ASSERT_TRUE(Sammeln(".1\r\nStart\r\n.SW Haus\r\n.IN rote Beete\r\nEin #Dach und #:Meier Hans; und #:gelbe Rueben: hier.\r\n"
+                        ".IV Kater Mikesch\r\n.IF nie\r\nEin #Geheim.\r\n.EN\r\n"))
+        << Senke.AlsText();
+    const tQuer* haus = Suchen("Haus");
+    ASSERT_NE(haus, nullptr);
+    EXPECT_FALSE(haus->NichtGelistet);
+    EXPECT_EQ(haus->Ueberschrift, 1);
+    EXPECT_EQ(haus->Knoten, 0);
+    const tQuer* rote = Suchen("rote");
+    ASSERT_NE(rote, nullptr);
+    EXPECT_EQ(Nach(*rote), "Beete");
+    ASSERT_NE(Suchen("Dach"), nullptr);
+    const tQuer* meier = Suchen("Meier");
+    ASSERT_NE(meier, nullptr);
+    EXPECT_TRUE(meier->Mehrwort);
+    EXPECT_EQ(Nach(*meier), "Hans");
+    const tQuer* hans = Suchen("Hans");
+    ASSERT_NE(hans, nullptr);
+    EXPECT_TRUE(hans->NurIndex && hans->NichtGelistet && hans->Mehrwort);
+    EXPECT_EQ(Suchen("Hans", false), nullptr);
+    EXPECT_EQ(Nach(*Suchen("gelbe")), "Rueben");
+    // .IV lists the line under its last word; the last word's own entry is for the index only.
+    const tQuer* kater = Suchen("Kater");
+    ASSERT_NE(kater, nullptr);
+    EXPECT_TRUE(kater->Mehrwort);
+    EXPECT_FALSE(kater->NichtGelistet);
+    const tQuer* mikesch = Suchen("Mikesch");
+    ASSERT_NE(mikesch, nullptr);
+    EXPECT_TRUE(mikesch->NurIndex && mikesch->NichtGelistet);
+    EXPECT_EQ(Suchen("Geheim"), nullptr);  // inactive text
+}
+
+TEST_F(KonverterSammelTest, UeberschriftenAlsStichworte) {
+    ASSERT_TRUE(Sammeln(".DP 2 3 # ,\r\n.1\r\nEins\r\n.2\r\nMüller, Hans\r\n\r\nText\r\n"_cp.data())) << Senke.AlsText();
+    EXPECT_EQ(Suchen("Eins"), nullptr);
+    const tQuer* hans = Suchen("Hans");
+    ASSERT_NE(hans, nullptr);
+    EXPECT_EQ(Nach(*hans), std::string("Müller"_cp));
+    EXPECT_TRUE(hans->NichtGelistet);  // one '#': a keyword, not in the index
+    EXPECT_EQ(hans->Ueberschrift, 2);
+    EXPECT_TRUE(Lauf.Eindop[3].Stichwort && Lauf.Eindop[3].Komma);
+    EXPECT_FALSE(Lauf.Eindop[1].Stichwort);
+
+    ASSERT_TRUE(Sammeln(".DP 2#\r\n.DP -\r\n.1\r\nEins\r\n.2\r\nZwei\r\n"));
+    for (std::size_t e = 1; e <= 6; ++e) EXPECT_FALSE(Lauf.Eindop[e].Stichwort) << e;
+}
+
+TEST_F(KonverterSammelTest, FehlerUndExterneWoerter) {
+    EXPECT_FALSE(Sammeln(".SW Frueh\r\n.1\r\nStart\r\nText\r\n"));
+    EXPECT_TRUE(Senke.Enthaelt("Index entry before first heading not allowed"));
+    EXPECT_EQ(Suchen("Frueh"), nullptr);
+
+    EXPECT_TRUE(Sammeln(".URL http://Beispiel.example/a\r\n.SW Netz\r\n.LO\r\n.1\r\nStart\r\nText\r\n")) << Senke.AlsText();
+    const tQuer* netz = Suchen("Netz");
+    ASSERT_NE(netz, nullptr);
+    EXPECT_TRUE(netz->Extern && netz->Url);
+    EXPECT_EQ(netz->Ziel, "http://Beispiel.example/a");
+
+    // The blank after the command is passed over.
+    EXPECT_TRUE(Sammeln(std::string(".1\r\nStart\r\n.ST §\r\nEin §Wort.\r\n"_cp)));
+    EXPECT_EQ(Lauf.Indexzeichen, std::string("§"_cp)[0]);
+    EXPECT_NE(Suchen("Wort"), nullptr);
+
+    EXPECT_FALSE(Sammeln(".1\r\nStart\r\nEin #:" + std::string(151, 'x') + "\r\n"));
+    EXPECT_EQ(KonverterLauf.KonverterErgebnis, 31);
+    EXPECT_TRUE(Senke.Enthaelt("end marker \":\" for index expression in running text missing"));
+}
+
+}  // namespace
+}  // namespace km
