@@ -1,5 +1,6 @@
 #include "converter/initialisation.h"
 
+#include "converter/run/auto_links.h"
 #include "converter/run/help_tables.h"
 #include "converter/run/link_table.h"
 #include "converter/run/messages.h"
@@ -35,6 +36,7 @@ void KonverterbereichInitialisieren() {
     HilfetabellenInitialisieren();
     TabellenInitialisieren();
     VerweistabelleInitialisieren();
+    LinkfilterInitialisieren();
 }
 
 }  // namespace km

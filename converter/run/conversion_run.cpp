@@ -2,6 +2,7 @@
 
 #include "base/logic/conditions.h"
 #include "base/text/cp1252_literal.h"
+#include "converter/run/auto_links.h"
 #include "converter/run/dot_commands.h"
 #include "converter/run/headings.h"
 #include "converter/run/link_collection.h"
@@ -209,6 +210,7 @@ bool Schreibdurchlauf() {
             continue;
         }
         ZeichenWeiterlesen();
+        LinkendeSchreiben();
         const char c = s.Aktuell;
         const bool aktiv = IfTextAktiv(s.IfStatus);
         if (c == CR) {
@@ -452,6 +454,7 @@ void LaufstandInitialisieren() {
     GrafikenInitialisieren();
     HilfetabellenInitialisieren();
     TabellenInitialisieren();
+    LinkfilterInitialisieren();
 }
 
 void LaufzustandInitialisieren() {

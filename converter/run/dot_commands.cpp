@@ -3,6 +3,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/files/input_files.h"
 #include "converter/run/heading_links.h"
+#include "converter/run/auto_links.h"
 #include "converter/run/headings.h"
 #include "converter/run/help_tables.h"
 #include "converter/run/picture_lines.h"
@@ -16,6 +17,7 @@
 #include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/graphics_files.h"
 
 namespace km {
 
@@ -424,8 +426,13 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         Scanner.FenstergruppeAngefordert = true;
         return true;
     }
-    for (const char* k : {"IN", "SW", "IT", "IV", "SV"})
-        if (befehl == k) return true;
+    if (befehl == "IN" || befehl == "SW" || befehl == "IT" || befehl == "IV" || befehl == "SV") {
+        if (l.ExternModus) return true;
+        const bool zuletzt = befehl != "IN" && befehl != "SW";
+        if (!zuletzt && IstGrafikdatei(arg)) return true;
+        IndexwortSchreiben(arg, true, zuletzt, true);
+        return true;
+    }
     Unbekannt();
     return true;
 }

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "base/text/cp1252_literal.h"
+#include "converter/run/auto_links.h"
 #include "converter/run/heading_links.h"
+#include "converter/run/link_table.h"
 #include "converter/run/messages.h"
 #include "converter/run/picture_lines.h"
 #include "converter/run/paragraphs.h"
@@ -100,6 +102,7 @@ void KapiteltextSchreiben(const tKapitelString& k, bool vorher, bool absatz) {
     if (eigeneSchrift) SchriftWechseln(KonverterDatei(), k.Schrift, false);
     if (vorher) ZeilenumbruchOderAbsatz(absatz);
     for (char c : SonderzeichenUmsetzen(k.Text)) ZeichenAusgeben(c);
+    ZeichenAusgeben(0);
     if (eigeneSchrift) SchriftWechseln(KonverterDatei(), gemerkt, false);
     KonverterDatei().Zeilenende();
     ZeilenumbruchSchreiben();
@@ -137,6 +140,7 @@ void UnterkapitelListeSchreiben(int eltern, bool elternHatteText) {
                     else
                         ZeichenAusgeben(c);
                 }
+                ZeichenAusgeben(0);
             }
         }
         if (liste) d.Schreiben(z.Html ? "<LI>" : ":li.");
@@ -281,6 +285,11 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     const bool elternHatteText = l.TextzeichenSeitUeberschrift > 2;
     UeberschriftBeginnen(ebene);
     ZeichenAusgeben(0);
+    if (Linkfilter.PhrasenEnde != std::string::npos) {
+        KonverterDatei().Schreiben(Linkfilter.PhrasenEndtext);
+        Linkfilter.PhrasenEnde = std::string::npos;
+    }
+    SeitenverweiseLoeschen();
     Schriften.Toggle.fill(false);
     if (Ziele().Ipf && !a.Fliessmodus && !a.Linienmodus) {
         KonverterDatei().Schreiben(":elines.");

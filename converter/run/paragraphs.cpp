@@ -1,5 +1,7 @@
 #include "converter/run/paragraphs.h"
 
+#include "converter/run/auto_links.h"
+#include "converter/run/link_table.h"
 #include "converter/run/picture_lines.h"
 #include "converter/run/run_state.h"
 #include "converter/run/tables.h"
@@ -44,6 +46,7 @@ void AbsatzBeginnen() {
         KonverterDatei().Zeilenende();
         KonverterDatei().Zeilenende();
     }
+    if (IniDaten.KeinZweiterLinkImAbsatz && !Ziele().RtfText && n >= 2) SeitenverweiseLoeschen();
     l.Spalte = 0;
     a.LeerzeichenUnterdruecken = false;
 }
@@ -87,6 +90,7 @@ void ZeichenAusgeben(char c) {
     auto& l = Lauf;
     auto& a = KonverterAusgabe;
     if (c == 0) {
+        AutoVerweisZeichen(0);
         if (Schriften.IpfHervorhebungFaellig) IpfHervorhebung(KonverterDatei());
         return;
     }
@@ -109,10 +113,11 @@ void ZeichenAusgeben(char c) {
     }
     if (c != ' ') ++l.TextzeichenSeitUeberschrift;
     if (IstBildzeichen(c)) {
+        AutoVerweisZeichen(0);
         BildzeichenSchreiben(c);
         return;
     }
-    KonverterZeichenSchreiben(c);
+    AutoVerweisZeichen(c);
     if (c == ' ' && a.Fliessmodus && l.Spalte > 80) {
         FliesszeilenendeSchreiben(KonverterDatei());
         l.Spalte %= 8;

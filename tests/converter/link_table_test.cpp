@@ -228,7 +228,7 @@ TEST_F(KonverterSammelTest, UeberschriftenAlsStichworte) {
 TEST_F(KonverterSammelTest, FehlerUndExterneWoerter) {
     EXPECT_FALSE(Sammeln(".SW Frueh\r\n.1\r\nStart\r\nText\r\n"));
     EXPECT_TRUE(Senke.Enthaelt("Index entry before first heading not allowed"));
-    EXPECT_EQ(Suchen("Frueh"), nullptr);
+    EXPECT_EQ(Suchen("Frueh", false), nullptr);  // no link word; the writing pass keeps it for the index only
 
     EXPECT_TRUE(Sammeln(".URL http://Beispiel.example/a\r\n.SW Netz\r\n.LO\r\n.1\r\nStart\r\nText\r\n")) << Senke.AlsText();
     const tQuer* netz = Suchen("Netz");
