@@ -51,6 +51,16 @@ void AbgeleiteteMengenVorAusgabe() {
 
 void Melden(const std::string& text, bool fehler) { ZeileMelden(text, fehler); }
 
+// Until a period command sets them, the period placeholders of the template lines print
+// as a visible "not set" rather than what an earlier run of this process left in them.
+void ZeitraumPlatzhalterZuruecksetzen() {
+    auto& L = Kontenladen;
+    L.TTMMA = L.TTMME = L.TTMMW = L.TTMMV = L.TTMMN = "XX.XX";
+    L.ZR = "XX";
+    L.MON = "XXX";
+    L.MONAT = "XXXXXXXXX";
+}
+
 // The steps after the data are loaded: the two script passes.
 bool SkriptlaeufeAusfuehren() {
     Kontoblaetter.KontoblattDatei = false;
@@ -124,6 +134,7 @@ bool Lauf() {
     if (!ZeitraumJahrInit()) return false;
     AbkuerzungstabellenAnlegen();
     // 10.
+    ZeitraumPlatzhalterZuruecksetzen();
     Spur("Verarbeiten 3");
     // 11.
     if (v.DatenNeuLaden) {

@@ -234,8 +234,10 @@ void Ganzausgabe(tZeilenzustand& z, const std::string& name) {
     if (name == "KONTO" || name == "TKONTO") {
         z.KontoblattVerlangt = true;
         z.TKontoVerlangt = name == "TKONTO";
+        z.GanzausgabeUmrechnen = z.GanzausgabeUmrechnen || z.Umrechnungswunsch;
     } else if (name == "LISTE") {
         z.ListeVerlangt = true;
+        z.GanzausgabeUmrechnen = z.GanzausgabeUmrechnen || z.Umrechnungswunsch;
     } else if (name == "AFABUCHUNGEN" || name == "AFATEST") {
         z.AfaVerlangt = true;
         z.AfatestVerlangt = name == "AFATEST";
@@ -537,9 +539,9 @@ bool GanzausgabenAusfuehren(tZeilenzustand& z) {
     if (z.KontoblattVerlangt) {
         Kontoblaetter.TKontoVerwendet = z.TKontoVerlangt;
         Positionen.AktuellesKonto = lauf.Konto;
-        ok = KontoSchreiben(z.Umrechnungswunsch, lauf.Gegenstand) && ok;
+        ok = KontoSchreiben(z.GanzausgabeUmrechnen, lauf.Gegenstand) && ok;
     }
-    if (z.ListeVerlangt) GegenstandslisteSchreiben(lauf.Konto, z.Umrechnungswunsch);
+    if (z.ListeVerlangt) GegenstandslisteSchreiben(lauf.Konto, z.GanzausgabeUmrechnen);
     if (z.AfaVerlangt) AfaBuchungenErzeugen(lauf.Konto, z.AfatestVerlangt);
     if (z.PostabVerlangt) {
         PositionsdimensionZuruecksetzen(0);
@@ -688,6 +690,8 @@ bool ZielzeileErzeugen(tSkriptlauf& lauf, const std::string& zeile, tZeilenart a
                 if (name.size() > Zeilengrenze) name.resize(Zeilengrenze);
             }
             const std::string formeltext = name;
+            // A conversion asked for in one bracket is that bracket's alone.
+            z.Umrechnungswunsch = false;
             if (name.size() > 2 && name.back() == 'U' &&
                 (IstFormeltrennzeichen(name[name.size() - 2]) || name[name.size() - 2] == 'H')) {
                 name.pop_back();

@@ -37,6 +37,7 @@ struct tZeilenzustand : tWertzeile {
     bool KontoblattVerlangt = false;
     bool TKontoVerlangt = false;
     bool ListeVerlangt = false;
+    bool GanzausgabeUmrechnen = false;  // " U" inside the [KONTO] or [LISTE] bracket
     bool AfaVerlangt = false;
     bool AfatestVerlangt = false;
     bool PostabVerlangt = false;

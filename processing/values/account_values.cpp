@@ -637,7 +637,9 @@ void FormelVariableAuswerten(tWertlauf& lauf, tWertzeile& zeile) {
     const int dezimalen = FaktorVerwiesen(text) ? 5 : 2;
     const double wert = KontenmengenWertBerechnen(lauf, text);
     const tDruckergebnis e = BetragDrucken(lauf, zeile, wert, true, dezimalen);
-    if (e.Gedruckt && e.Gezaehlt && !NurSummenverweis(zeile.Variable))
+    // A sum shown with its sign is still a sum: the column totals take it no more than
+    // the same sum shown without a suffix.
+    if (e.Gedruckt && e.Gezaehlt && !NurSummenverweis(text))
         SpaltensummeAddieren(lauf, k, BetragAbrunden(e.Wert));
 }
 

@@ -150,5 +150,19 @@ TEST_F(Verarbeitungslauf, FehlerImSkriptGibtFalsch) {
     EXPECT_TRUE(Verarbeiten()) << Schirm.AlsText();
 }
 
+// The period placeholders print as "not set" until a period command of this run sets
+// them, whatever an earlier run of the process (here: a Rozedar file of March) left.
+TEST_F(Verarbeitungslauf, ZeitraumPlatzhalterBeginnenUngesetzt) {
+    ZeitraumPlatzhalterSetzen(3, 3, 2025);
+    ASSERT_EQ(Kontenladen.TTMMA, "01.03");
+    Skript("P.SKT", "***DATEI P.TXT\n[TTMMA]|[TTMME]|[TTMMW]|[TTMMV]|[TTMMN]|[ZR]|[MMA]\n");
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_EQ(DateiLesen(Firma / "25" / "Ausgabe" / "P.TXT"), "XX.XX|XX.XX|XX.XX|XX.XX|XX.XX|XX|XX\r\n");
+    EXPECT_EQ(Kontenladen.MON, "XXX");
+    EXPECT_EQ(Kontenladen.MONAT, "XXXXXXXXX");
+}
+
 }  // namespace
 }  // namespace km

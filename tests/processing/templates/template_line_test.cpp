@@ -140,6 +140,28 @@ TEST_F(Vorlagenzeile, BetraegeRechtsbuendigUndNullzeilen) {
     EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
 }
 
+// " U" converts the amount of its own bracket; the brackets after it print unconverted.
+TEST_F(Vorlagenzeile, UmrechnungGiltNurFuerIhreKlammer) {
+    Daten.EuroUmrechnung = 2.0;
+    Konten.Jahreswerte.Spalten[3][static_cast<std::size_t>(Nr("1200"))] = 50.0;
+    Kontozeile("[SALDO U]          [SALDO]      [SALDO U]", "1200");
+    // each amount ends at the column of its closing bracket
+    EXPECT_EQ(Geschrieben(), "     25,00" + std::string(11, ' ') + "50,00" + std::string(10, ' ') + "25,00\r\n");
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+}
+
+// A total printed again, with or without its sign, is not added to the next total.
+TEST_F(Vorlagenzeile, SummenverweisZaehltAuchMitVorzeichenNichtMit) {
+    Konten.Jahreswerte.Spalten[3][static_cast<std::size_t>(Nr("1200"))] = 50.0;
+    Kontozeile("[SALDO]", "1200");
+    Zeile("[=SUM1]");
+    Zeile("[SUM1]");
+    Zeile("[SUM1 +-]");
+    Zeile("[SUM1*2]");  // arithmetic with a sum is a new amount and counts
+    Zeile("[=SUM2]");
+    EXPECT_EQ(Geschrieben(), "     50,00\r\n     50,00\r\n     50,00\r\n    +50,00\r\n    100,00\r\n    100,00\r\n");
+}
+
 TEST_F(Vorlagenzeile, UnbekannteVariablenNurImDefinitionslauf) {
     Lauf.Definitionslauf = true;
     Zeile("a [XYZ] b");

@@ -108,6 +108,24 @@ TEST_F(AfaTest, LinearSeriesEndsWithTheRemainingValueYear) {
               zeilen.end());
 }
 
+// The anniversary of an item is found by moving its date by whole years. Its day is the
+// day of the date code within its year: a date code taken modulo 32 alone mixes the year
+// into the day (27.02.2025 came out as day 31 and was pulled back to 24.02), and the
+// anniversary three days early made a part year look like a full one.
+TEST_F(AfaTest, AnniversaryKeepsItsDayAcrossYears) {
+    Einbuchen("Regal", 1, 3000.0, Tag(27, 2, 2023), "@3L");
+    for (auto& g : Gegenstandsdaten.AktuelleGegenstaende[Konto::Anlagen].Liste) {
+        g.Menge = 0.333;
+        g.Wert = 1000.0;
+    }
+    // 27.02.2025 to 27.01.2026 is 334 days: eleven started months, a part of the third year.
+    Zeitraum(Tag(1, 1, 2026), Tag(27, 1, 2026));
+    const auto b = Buchungszeilen(AfaZeilenBilden(Konto::Anlagen, false));
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NE(b[0].find("] lineare Afa Jahr 3 von 3+1"), std::string::npos) << b[0];
+    EXPECT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+}
+
 TEST_F(AfaTest, TheLastYearWritesDownToTheResidualValue) {
     Typ('R') = {1, 0.0, 0.0, 1.0, 0.0, 1, 0.0};  // residual value 1, no memo value
     Typ('E') = {1, 0.0, 0.0, 1.0, 0.0, 1, 1.0};  // residual value within the memo value
