@@ -1,5 +1,6 @@
 #include "converter/run/auto_links.h"
 
+#include "base/files/converter_handover.h"
 #include "base/text/cp1252_literal.h"
 #include "converter/run/link_collection.h"
 #include "converter/run/link_table.h"
@@ -174,15 +175,9 @@ void WinhelpOeffnung() {
 
 std::string HtmlAttributText(const std::string& text) {
     std::string r;
-    for (char c : text) {
+    for (char c : XmlText(text)) {
         if (c == '"')
             r += "&quot;";
-        else if (c == '<')
-            r += "&lt;";
-        else if (c == '>')
-            r += "&gt;";
-        else if (c == '&')
-            r += "&amp;";
         else
             r += c;
     }

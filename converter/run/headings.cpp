@@ -439,6 +439,7 @@ void UeberschriftWiederholen(bool amZeilenende) {
     if (!text.empty() && text.back() == ' ') text.pop_back();
     const std::uint8_t ebene = l.UeberschriftEbeneAktuell;
     const tEindop optionen = ebene >= 1 && ebene <= 6 ? l.Eindop[ebene] : tEindop{};
+    if (optionen.Index) IndexwortSchreiben(text, true, false, true);
     if (optionen.Komma) text = KommaTeileTauschen(text);
     if (!winhelp && !optionen.SchriftGegeben) return;
     if (winhelp) {

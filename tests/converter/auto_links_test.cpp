@@ -51,6 +51,12 @@ TEST_F(KonverterAutolinkTest, IndexmarkenUndEigeneUeberschrift) {
     EXPECT_FALSE(Hat("\xA7"));
 }
 
+TEST_F(KonverterAutolinkTest, UeberschriftImIndex) {
+    // '#' twice in .DP: the level's titles are keywords and index entries.
+    Umwandeln(".DP 1##\r\n.1\r\nHaus\r\n\r\nText.\r\n", "ipf");
+    EXPECT_TRUE(Hat(":h1 res=1.Haus\r\n:i1 id=i1.Haus\r\n")) << Ausgabe;
+}
+
 TEST_F(KonverterAutolinkTest, RtfTextVerlinktNurAdressen) {
     Umwandeln(".1\r\nStart\r\n.SW Haus\r\nText.\r\n\r\n.1\r\nZweites\r\n\r\nEin Haus und http://x.example/{a}.\r\n", "rtftext");
     // Internal words stay plain; an address in the text is a group of its own, braces escaped.
