@@ -176,11 +176,16 @@ void Zeilenanfang(bool aktiv) {
                 UeberschriftAbschliessen();
             }
         } else {
-            l.UebergebeneZeilenenden = s.Zeilenendezaehler;
+            l.ZeilenendenAmZeilenanfang = s.Zeilenendezaehler;
+            std::int32_t n = s.Zeilenendezaehler;
+            // Inside a list one line end less: an empty line separates items, not paragraphs.
+            if (KonverterAusgabe.Listenebene > 0 && KonverterAusgabe.Fliessmodus && !IniDaten.Star4 && n > 0) --n;
+            l.UebergebeneZeilenenden = n;
             l.WeicherUmbruch = s.Zeilenendezaehler <= 0 && l.TextzeileDavor;
         }
     }
     s.Zeilenendezaehler = 0;
+    l.Listenzeichen = 0;
     l.Absatzstart = true;
     l.Leerzeichen = 0;
     l.TextzeileDavor = true;

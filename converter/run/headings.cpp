@@ -275,6 +275,10 @@ bool UeberschriftenPruefen() {
 bool UeberschriftSchreiben(std::uint8_t ziffer) {
     auto& l = Lauf;
     auto& a = KonverterAusgabe;
+    if ((Ziele().Html || Ziele().Ipf) && a.Listenebene > 0) {
+        FliesszeilenendeSchreiben(KonverterDatei());
+        ListenSchliessen();
+    }
     WinhelpListeBeenden();
     const std::uint8_t ebene = UeberschriftEbene(ziffer);
     const std::uint8_t vorige = l.VorigeEbene;
@@ -368,6 +372,7 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     l.UeberschriftEbeneAktuell = ebene;
     Scanner.Zeilenendezaehler = 200;
     l.TextzeichenSeitUeberschrift = 0;
+    ListenZuruecksetzen();
     l.UeberschriftAusstehend = true;
     l.Ueberschrifttext.clear();
     return true;

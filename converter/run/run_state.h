@@ -111,6 +111,13 @@ struct tLaufstand {
     std::uint8_t Rahmenzahl = 0;
     std::array<tLevelEigenschaften, 5> Rahmen{};
     bool PanelIdAusgabe = false;  // IPF headings carry global panel IDs
+    // Lists: the list character of the current line and its column, the item counters.
+    char Listenzeichen = 0;
+    std::int32_t ListenzeichenSpalte = 0;
+    std::array<std::int32_t, 11> Listenzaehler{};  // levels 1..10
+    std::int32_t ListentypGeoeffnet = 0;
+    std::int32_t ZeilenendenAmZeilenanfang = 0;
+    bool FussnotenOffen = false;  // inside a footnote's text
 };
 
 inline tLaufstand Lauf;
