@@ -54,6 +54,7 @@ void SummenmodusSetzen(tSkriptlauf& lauf, bool an) {
 
 // Sum records, the current group and the summed accounts start afresh.
 void SummenZuruecksetzen(tSkriptlauf& lauf) {
+    lauf.Summensatz = {};
     lauf.Gruppe = nullptr;
     LongsetLeeren(lauf.Summenkonten);
 }
@@ -89,28 +90,26 @@ std::int32_t KontoAnSortierstelle(std::int32_t j) {
     return (*folge)[i];
 }
 
-// Position of an account in the order of ***SORTIERE (chart order: its index).
-std::int32_t Sortierstelle(std::int32_t konto) {
-    if (Skripteinstellungen.Sortierung == tSortierung::Kontenplan) return konto;
-    static std::vector<std::int32_t> stelle;
-    static const std::vector<std::int32_t>* quelle = nullptr;
-    static std::size_t groesse = 0;
-    static tSortierung art = tSortierung::Kontenplan;
-    const std::vector<std::int32_t>* folge = Skripteinstellungen.Sortierung == tSortierung::Buchstaben ? &Konten.Buchstabenfolge
-                                             : Skripteinstellungen.Sortierung == tSortierung::Nummern ? &Konten.Nummernfolge
-                                                                                                       : &Konten.Haeufigkeitsfolge;
-    if (quelle != folge || groesse != folge->size() || art != Skripteinstellungen.Sortierung || stelle.size() != folge->size()) {
-        stelle.assign(folge->size(), 0);
-        for (std::size_t p = 0; p < folge->size(); ++p) {
-            const auto k = (*folge)[p];
-            if (k >= 0 && static_cast<std::size_t>(k) < stelle.size()) stelle[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(p);
-        }
-        quelle = folge;
-        groesse = folge->size();
-        art = Skripteinstellungen.Sortierung;
+// Position of every account in the order of ***SORTIERE, by account index (chart order:
+// the index itself). Built for each list to be ordered, as the chart may have changed.
+std::vector<std::int32_t> Sortierstellen() {
+    const auto n = static_cast<std::size_t>(std::max(Konten.Kontenanzahl, 0)) + 1;
+    std::vector<std::int32_t> stelle(n);
+    for (std::size_t k = 0; k < n; ++k) stelle[k] = static_cast<std::int32_t>(k);
+    if (Skripteinstellungen.Sortierung == tSortierung::Kontenplan) return stelle;
+    // An account the sort table misses goes after all others, so that no two accounts
+    // share a position and the order stays strict.
+    for (std::size_t k = 0; k < n; ++k) stelle[k] = static_cast<std::int32_t>(n + k);
+    for (std::size_t j = 1; j < n; ++j) {
+        const std::int32_t k = KontoAnSortierstelle(static_cast<std::int32_t>(j));
+        if (k > 0 && static_cast<std::size_t>(k) < n) stelle[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(j);
     }
+    return stelle;
+}
+
+std::int32_t Sortierstelle(const std::vector<std::int32_t>& stellen, std::int32_t konto) {
     const auto i = static_cast<std::size_t>(konto);
-    return i < stelle.size() ? stelle[i] : konto;
+    return konto >= 0 && i < stellen.size() ? stellen[i] : konto;
 }
 
 std::string Gegenstandsschluessel(const tGegenstand& g) {
@@ -128,12 +127,50 @@ void GegenstaendeSammeln(tSkriptlauf& lauf, std::int32_t konto, std::vector<tGeg
     (void)lauf;
 }
 
+// What the order of a node depends on, worked out once per node rather than at every
+// comparison.
+struct tOrdnungsschluessel {
+    std::string Text;
+    tDatumscode Datum = 0;
+    std::int32_t Stelle = 0;
+    std::int32_t Konto = 0;
+};
+
+tOrdnungsschluessel Ordnungsschluessel(const tSkriptlauf& lauf, const std::vector<std::int32_t>& stellen,
+                                       const tGegenstandsknoten& k) {
+    tOrdnungsschluessel s;
+    if (lauf.GegsortDatum)
+        s.Datum = k.Gegenstand->Datum;
+    else
+        s.Text = Gegenstandsschluessel(*k.Gegenstand);
+    s.Stelle = Sortierstelle(stellen, k.Konto);
+    s.Konto = k.Konto;
+    return s;
+}
+
+// The relation of `GegenstandVorziehen` on worked-out keys.
+bool SchluesselVorziehen(const tSkriptlauf& lauf, const tOrdnungsschluessel& neu, const tOrdnungsschluessel& knoten) {
+    const bool kleiner = lauf.GegsortDatum ? neu.Datum < knoten.Datum : neu.Text < knoten.Text;
+    if (lauf.GegsortGegenstaendeZuerst) {
+        if (kleiner) return true;
+        const bool gleich = lauf.GegsortDatum ? neu.Datum == knoten.Datum : neu.Text == knoten.Text;
+        return gleich && neu.Stelle < knoten.Stelle;
+    }
+    if (neu.Stelle < knoten.Stelle) return true;
+    return neu.Konto == knoten.Konto && kleiner;
+}
+
 void GegenstaendeOrdnen(const tSkriptlauf& lauf, std::vector<tGegenstandsknoten>& liste) {
     // Inserting each node before the first it is to precede, equal keys keeping their
-    // order, is a stable sort by that relation.
-    std::stable_sort(liste.begin(), liste.end(), [&lauf](const tGegenstandsknoten& a, const tGegenstandsknoten& b) {
-        return GegenstandVorziehen(lauf, a, b);
+    // order, is a stable sort by that relation: n log n where the inserting was n².
+    std::vector<std::pair<tOrdnungsschluessel, tGegenstandsknoten>> paare;
+    paare.reserve(liste.size());
+    const std::vector<std::int32_t> stellen = Sortierstellen();
+    for (const auto& k : liste) paare.emplace_back(Ordnungsschluessel(lauf, stellen, k), k);
+    std::stable_sort(paare.begin(), paare.end(), [&lauf](const auto& a, const auto& b) {
+        return SchluesselVorziehen(lauf, a.first, b.first);
     });
+    for (std::size_t i = 0; i < paare.size(); ++i) liste[i] = paare[i].second;
 }
 
 bool GegenstandslisteSchreiben(tSkriptlauf& lauf, std::vector<tGegenstandsknoten>& liste, const std::string& text) {
@@ -220,13 +257,14 @@ bool BuchungenMischen(tSkriptlauf& lauf, std::array<tBuchungsquelle, Buchungsart
 
 bool PositionsgruppeAbschliessen(tSkriptlauf& lauf, const std::string& text, const std::string& vorher) {
     if (!lauf.Summenmodus || lauf.Gegenstandszeile) return true;
-    Wiederholungszustand.Gruppennametext = vorher;
-    Wiederholungszustand.GruppeOhneName = vorher.empty();
+    lauf.Gruppennametext = vorher;
+    lauf.GruppeOhneName = vorher.empty();
     lauf.Summenzeile = true;
     SummenmodusSetzen(lauf, false);
     const bool ok = Erweitern(lauf, text, tZeilenart::Position);
     SummenmodusSetzen(lauf, true);
     lauf.Summenzeile = false;
+    lauf.Summensatz = {};
     return ok;
 }
 
@@ -300,7 +338,10 @@ bool VorjahrKontoWaehlen(tSkriptlauf& lauf, const std::string& text) {
     return false;
 }
 
-bool KontoVorziehen(const tSkriptlauf&, std::int32_t a, std::int32_t b) { return Sortierstelle(a) < Sortierstelle(b); }
+bool KontoVorziehen(const tSkriptlauf&, std::int32_t a, std::int32_t b) {
+    const std::vector<std::int32_t> stellen = Sortierstellen();
+    return Sortierstelle(stellen, a) < Sortierstelle(stellen, b);
+}
 
 bool GegenstandKleiner(const tSkriptlauf& lauf, const tGegenstand& a, const tGegenstand& b) {
     if (lauf.GegsortDatum) return a.Datum < b.Datum;
@@ -313,12 +354,8 @@ bool GegenstandGleich(const tSkriptlauf& lauf, const tGegenstand& a, const tGege
 }
 
 bool GegenstandVorziehen(const tSkriptlauf& lauf, const tGegenstandsknoten& neu, const tGegenstandsknoten& knoten) {
-    if (lauf.GegsortGegenstaendeZuerst) {
-        if (GegenstandKleiner(lauf, *neu.Gegenstand, *knoten.Gegenstand)) return true;
-        return GegenstandGleich(lauf, *neu.Gegenstand, *knoten.Gegenstand) && KontoVorziehen(lauf, neu.Konto, knoten.Konto);
-    }
-    if (KontoVorziehen(lauf, neu.Konto, knoten.Konto)) return true;
-    return neu.Konto == knoten.Konto && GegenstandKleiner(lauf, *neu.Gegenstand, *knoten.Gegenstand);
+    const std::vector<std::int32_t> stellen = Sortierstellen();
+    return SchluesselVorziehen(lauf, Ordnungsschluessel(lauf, stellen, neu), Ordnungsschluessel(lauf, stellen, knoten));
 }
 
 bool GegenstaendeWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text) {
@@ -369,6 +406,8 @@ bool KontenWiederholenOhneUntergruppen(tSkriptlauf& lauf, tAusgabe*, const std::
     lauf.Gegenstandszeile = false;
     lauf.Halt = false;
     LongsetLeeren(lauf.Summenkonten);
+    // Each line sums its own amounts.
+    lauf.Summensatz = {};
     Skriptmeldungen.InSchleife = true;
     const Longset& menge = Kontenauswahl();
     bool ok = true;
@@ -406,12 +445,15 @@ bool KontenWiederholenOhneUntergruppen(tSkriptlauf& lauf, tAusgabe*, const std::
             if (besucht == 2 && Ausgabe.RozedarDatei && Ausgabe.AusgabedateiOffen && !lauf.Summenmodus)
                 SkriptMeldung(SkriptWarnung,
                               std::string("Innerhalb von ***ROZEDARDATEI dürfen Kontenmengen immer nur ein Konto enthalten."_cp));
-            for (const auto& z : zeilen) {
+            for (std::size_t i = 0; i < zeilen.size(); ++i) {
                 lauf.Konto = konto;
-                if (!EineZielZeile(lauf, nullptr, z)) {
+                // The sum line repeats the block's first line: only its amounts are summed.
+                const auto satz = lauf.Summensatz;
+                if (!EineZielZeile(lauf, nullptr, zeilen[i])) {
                     ok = false;
                     break;
                 }
+                if (i > 0) lauf.Summensatz = satz;
             }
             if (!ok) break;
             if (lauf.Summenmodus) {
@@ -429,6 +471,8 @@ bool KontenWiederholenOhneUntergruppen(tSkriptlauf& lauf, tAusgabe*, const std::
             ok = Erweitern(lauf, text, tZeilenart::Gegenstand);
             SummenmodusSetzen(lauf, true);
         }
+        lauf.Summenzeile = false;
+        lauf.Summensatz = {};
     }
     Skriptmeldungen.InSchleife = false;
     LongsetLeeren(lauf.Summenkonten);
@@ -444,6 +488,8 @@ bool EineZielZeile(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& text) 
     if (BuchungsvariablenEnthalten(text)) return BuchungenWiederholen(lauf, zeile, text);
     if (PositionsvariablenEnthalten(text)) {
         if (lauf.BlockOffen) {
+            // The block's line lists the positions of this account only.
+            Positionen.AktuellesKonto = lauf.Konto;
             PositionsdimensionZuruecksetzen(0);
             PositionsdimensionSummieren(0, Positionssummen.Dimensionswort[0]);
         }
@@ -523,6 +569,11 @@ bool PositionenWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text
         SkriptMeldung(SkriptFehler, "Fehler bei Positionsauflistung: keine Kontenmenge angemeldet oder Kontenmenge leer");
         return true;
     }
+    // Sums of another account (a block's line before) do not serve this line.
+    if (Positionen.AktuellesKonto != lauf.Konto) {
+        Positionen.AktuellesKonto = lauf.Konto;
+        PositionsdimensionZuruecksetzen(0);
+    }
     PositionssummenBerechnen();
     Skriptmeldungen.InSchleife = true;
     const int art = ps.Dimensionsliste[0];
@@ -539,36 +590,43 @@ bool PositionenWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text
     const bool gruppieren = ebene > 0 && !summeAmAnfang;
     const std::int32_t ebeneVorher = Positionen.Posebene;
     Positionen.Posebene = ebene;
+    lauf.Summensatz = {};
     const auto seite = static_cast<std::size_t>(Skripteinstellungen.Stueckzahlseite > 1 ? 0 : Skripteinstellungen.Stueckzahlseite);
-    std::string vorher;
+    // The key of the group being summed; in sum mode without grouping all positions
+    // form one group without a name.
+    std::string gruppe;
     bool ok = true;
     for (tPositionsbezeichner* p = kopf; p; p = p->Naechste) {
         if (!NurposFilterErfuellt(p)) continue;
         const auto modus = static_cast<std::size_t>(p->Stueckzahlmodus[seite]);
         if (modus < 5 && !Skripteinstellungen.Stueckzahlfilter[seite][modus]) continue;
-        std::string schluessel = p->Name;
         if (gruppieren) {
+            std::string schluessel = p->Name;
             PosebeneKuerzen(schluessel);
-            if (schluessel != vorher) {
-                if (!PositionsgruppeAbschliessen(lauf, text, vorher)) {
+            // A position whose name is its own group key stands alone: it closes an open
+            // group even when the group has its name, and a position after it that cuts
+            // to that name begins a group rather than standing alone as well.
+            const bool allein = schluessel == p->Name;
+            if (lauf.Summenmodus && (allein || schluessel != gruppe)) {
+                if (!PositionsgruppeAbschliessen(lauf, text, gruppe)) {
                     ok = false;
                     break;
                 }
                 SummenmodusSetzen(lauf, false);
-                if (schluessel != p->Name) {
-                    SummenmodusSetzen(lauf, true);
-                    SummenZuruecksetzen(lauf);
-                }
+            }
+            if (!allein && !lauf.Summenmodus) {
+                SummenmodusSetzen(lauf, true);
+                SummenZuruecksetzen(lauf);
+                gruppe = schluessel;
             }
         }
         if (!Erweitern(lauf, text, tZeilenart::Position, nullptr, p)) {
             ok = false;
             break;
         }
-        vorher = gruppieren && lauf.Summenmodus ? schluessel : p->Name;
         if (lauf.Halt) break;
     }
-    if (ok && gruppieren) ok = PositionsgruppeAbschliessen(lauf, text, vorher);
+    if (ok) ok = PositionsgruppeAbschliessen(lauf, text, gruppe);
     if (gruppieren) SummenmodusSetzen(lauf, summeAmAnfang);
     Positionen.Posebene = ebeneVorher;
     Skriptmeldungen.InSchleife = false;

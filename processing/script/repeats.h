@@ -26,9 +26,6 @@ struct tGegenstandsknoten {
 struct tWiederholungszustand {
     // The item list of the line being repeated; built per line, emptied after it.
     std::vector<tGegenstandsknoten> Gegenstandsliste;
-    // The group a position repeat closes: its name and whether it has none.
-    std::string Gruppennametext;
-    bool GruppeOhneName = false;
     // Expands and writes one line for the object the repeat stands at; the template
     // expansion, replaced by tests that record the walk.
     bool (*Erweiterung)(tSkriptlauf& lauf, const std::string& zeile, tZeilenart art, const DirGlied* buchung,

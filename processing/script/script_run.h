@@ -63,8 +63,7 @@ struct tSkriptlauf : tWertlauf {
     tMehrfachdefinition Mehrfachdefinition = tMehrfachdefinition::Fehler;
     // The line is a ***SUMME line.
     bool Summenbefehl = false;
-    // Sum mode of ***SUMME/***KONTENSUMME/***POSSUMME and the accounts summed.
-    bool Summenmodus = false;
+    // The accounts summed in sum mode (the mode itself belongs to the amounts' state).
     Longset Summenkonten{};
 
     // ***UNTERGRUPPEN.
@@ -94,16 +93,19 @@ struct tSkriptlauf : tWertlauf {
     bool AbschlusshinweiseGegeben = false;
     tZeitraummodus Zeitraummodus = tZeitraummodus::Keiner;
 
-    // Stop of a repeat, the item line, the one line a repeat expands for the sum of its
-    // accounts, and the chart-values flag.
+    // Stop of a repeat, the item line and the chart-values flag (the sum line's flag
+    // belongs to the amounts' state).
     bool Halt = false;
     bool Gegenstandszeile = false;
-    bool Summenzeile = false;
     bool Kontenplanwerte = false;
 
     // Where the current repeat stands; the group record while a group loop repeats.
     std::int32_t Konto = 0;
     const tHeapmenge* Gruppe = nullptr;
+    // The group of positions whose sum line a position repeat writes: the name its
+    // positions share at the ***POSEBENE level, and whether that name is empty.
+    std::string Gruppennametext;
+    bool GruppeOhneName = false;
     tGegenstand* Gegenstand = nullptr;
     tPositionsbezeichner* Position = nullptr;
 

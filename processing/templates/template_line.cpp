@@ -258,8 +258,10 @@ bool KontovariableSuchen(tZeilenzustand& z) {
     };
     if (name == "TEXT" || name == "TEXTA" || name == "TEXTB" || name == "TEXTC" || name == "KTEXT" ||
         name == "KTEXTA") {
-        const std::string text = gruppe ? (gruppe->Erklaerung.empty() ? gruppe->Name : gruppe->Erklaerung)
-                                        : KontoErklaerung(k);
+        // A sum line describes what it sums: the group, else the current set.
+        const std::string text = gruppe              ? (gruppe->Erklaerung.empty() ? gruppe->Name : gruppe->Erklaerung)
+                                 : lauf.Summenzeile ? lauf.Mengenname
+                                                    : KontoErklaerung(k);
         const bool kurz = name[0] == 'K';
         const char letzter = name.back();
         const int teil = letzter == 'A' ? 1 : letzter == 'B' ? 2 : letzter == 'C' ? 3 : 0;
@@ -267,7 +269,7 @@ bool KontovariableSuchen(tZeilenzustand& z) {
         if (kurz) w = BezeichnungAbkuerzen(w, static_cast<std::uint8_t>(std::clamp(lauf.KTextBreite, 0, 255)));
         return setzen(w);
     }
-    if (name == "K") return setzen(gruppe ? " " : Zeichen(static_cast<char>(KontoBuchstabe(k))));
+    if (name == "K") return setzen(gruppe || lauf.Summenzeile ? " " : Zeichen(static_cast<char>(KontoBuchstabe(k))));
     if (name == "IKN") return setzen(std::to_string(k));
     if (name == "M") return setzen(Zeichen(MwstArtKennbuchstabe(k)));
     if (name == "N") return setzen(Zeichen(NettoBruttoBuchstabe(k)));
@@ -395,12 +397,23 @@ bool PositionsvariableSuchen(tZeilenzustand& z) {
     const tSkriptlauf& lauf = *z.Lauf;
     const std::string& name = z.Variable;
     const tPositionsbezeichner* pos = z.Position ? z.Position : lauf.Position;
+    // The sum line of a group of positions stands for the group: it shows the group's
+    // name, and blanks where a single position would show its text, unit or dates.
+    const bool gruppenzeile = lauf.Summenzeile && !z.Position;
     if (name == "POSBEZ" || name == "POSOZ" || name == "POSOP") {
         // In sum mode the dimension's word names what was summed.
-        std::string n = pos && !Positionssummen.Possummenmodus ? pos->Name : Positionssummen.Dimensionswort[0];
+        std::string n = gruppenzeile && !lauf.GruppeOhneName               ? lauf.Gruppennametext
+                        : pos && !gruppenzeile && !Positionssummen.Possummenmodus ? pos->Name
+                                                                                  : Positionssummen.Dimensionswort[0];
         if (name == "POSOZ") n = n.size() > 1 ? n.substr(1) : "";
         if (name == "POSOP") std::erase(n, '.');
         return VariableSetzen(z, tAusrichtung::Links, name, n);
+    }
+    // The definitions pass checks the line without a position: the names are known.
+    if (!z.Position && (gruppenzeile || lauf.Definitionslauf)) {
+        for (const char* n : {"APOSDAT", "EPOSDAT", "POSTEXT", "POSE", "KPOSTEXT"})
+            if (name == n) return VariableSetzen(z, tAusrichtung::Links, name, "");
+        return false;
     }
     if (!pos) return false;
     if (name == "APOSDAT") return VariableSetzen(z, tAusrichtung::Links, name, DatumText(pos->Anfang));

@@ -361,6 +361,18 @@ bool PositionsWert(tAusdruckbau& b, std::string_view name, char typ, double& wer
     return true;
 }
 
+// The sum line of a group of positions has no position of its own: its position values
+// are known by name and print the sum record in their places. The definitions pass
+// checks a position line without a position in the same way.
+bool PositionsnameOhnePosition(std::string_view name, int& dezimalen) {
+    if (std::find(std::begin(Positionsnamen), std::end(Positionsnamen), name) == std::end(Positionsnamen) ||
+        name == "POSE")
+        return false;
+    const bool menge = name.find("POSST") != std::string_view::npos || name.ends_with("PSZ");
+    dezimalen = menge ? 3 : 2;
+    return true;
+}
+
 // "set:value name" at the walk's position, `laenge` characters with the prefix.
 void KontowertBerechnen(tAusdruckbau& b, std::int32_t jahreZurueck, std::string_view token, std::size_t laenge) {
     const std::size_t dp = token.find(':');
@@ -424,6 +436,8 @@ void WertnameAuswerten(tAusdruckbau& b, std::size_t ende) {
             gefunden = GegenstandsWert(b, name, typ, wert, dezimalen);
         else if (b.zeile.Position)
             gefunden = PositionsWert(b, name, typ, wert, dezimalen);
+        else if ((b.lauf.Summenzeile || b.lauf.Definitionslauf) && b.zeile.Zeilenart == tZeilenart::Position)
+            gefunden = PositionsnameOhnePosition(name, dezimalen);
     }
     if (!gefunden) {
         // not a value name: left for the evaluator, which names it

@@ -248,7 +248,16 @@ void SpaltensummeAddieren(tWertlauf& lauf, std::int32_t k, double wert) {
 
 void BetragAusgeben(tWertlauf& lauf, tWertzeile& zeile, double wert, bool absolut, int dezimalen) {
     const std::int32_t k = ++zeile.Betragszaehler;
+    const bool wiederholt = zeile.Zeilenart != tZeilenart::Allgemein;
+    const bool imSatz = k <= Summensatzgroesse;
+    if (wiederholt && lauf.Summenzeile && imSatz) wert = lauf.Summensatz[static_cast<std::size_t>(k - 1)];
     const tDruckergebnis e = BetragDrucken(lauf, zeile, wert, absolut, dezimalen);
+    if (wiederholt && lauf.Summenmodus && !lauf.Summenzeile) {
+        // The line is not shown: its amounts go into the sum record as computed, so that
+        // the sum line prints them by the same rules; the column totals see only the sum.
+        if (e.Gedruckt && e.Gezaehlt && imSatz) lauf.Summensatz[static_cast<std::size_t>(k - 1)] += wert;
+        return;
+    }
     // Totals add what the reader sees in the column, so that [=SUMc] adds up the amounts
     // printed above it.
     if (e.Gedruckt && e.Gezaehlt && !NurSummenverweis(zeile.Variable)) SpaltensummeAddieren(lauf, k, BetragAbrunden(e.Wert));

@@ -22,6 +22,10 @@ enum class tVorzeichenfilter : std::uint8_t { Keiner, NurPositiv, NurNegativ, Al
 // One slot per character '0'..'Z'.
 inline constexpr int Summenplatzanzahl = 'Z' - '0' + 1;
 
+// Amounts a line in sum mode accumulates, by their place k in the line; the sum line
+// prints them in the same places.
+inline constexpr int Summensatzgroesse = 20;
+
 struct tSummenplatz {
     double Wert = 0.0;
     bool Gesetzt = false;
@@ -42,6 +46,12 @@ struct tWertlauf {
     // beside them while a group loop is active.
     std::vector<double> Spaltensummen;
     std::vector<double> Gruppensummen;
+    // Sum mode of ***SUMME, ***KONTENSUMME, ***POSSUMME and of the groups of the repeats:
+    // the lines of the repeated objects only add their amounts into the sum record; the
+    // one sum line a repeat then expands prints the record in their place.
+    bool Summenmodus = false;
+    bool Summenzeile = false;
+    std::array<double, Summensatzgroesse> Summensatz{};
 
     tWertlauf() {
         for (auto& f : Faktoren) f.Wert = 1.0;

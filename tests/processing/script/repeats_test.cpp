@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
+#include "accounts/items/items.h"
 #include "accounts/journal/journal.h"
+#include "accounts/positions/positions.h"
 #include "base/files/output_files.h"
 #include "base/text/cp1252_literal.h"
 #include "processing/sheets/account_sheets.h"
+#include "processing/templates/template_line.h"
 #include "script_fixture.h"
 
 namespace km {
@@ -23,6 +27,7 @@ struct Aufruf {
     std::string buchung;  // booking text, or the position name
     bool summenmodus;
     bool summenzeile;
+    std::string gegenstand;  // the item's name
 };
 std::vector<Aufruf> Aufrufe;
 
@@ -30,7 +35,7 @@ bool Aufzeichnen(tSkriptlauf& lauf, const std::string& zeile, tZeilenart art, co
                  tPositionsbezeichner*) {
     if (lauf.Definitionslauf) return true;
     Aufrufe.push_back({zeile, art, KontoNummer(lauf.Konto), buchung ? buchung->Text : std::string(), lauf.Summenmodus,
-                       lauf.Summenzeile});
+                       lauf.Summenzeile, lauf.Gegenstand ? lauf.Gegenstand->Name : std::string()});
     return true;
 }
 
@@ -132,6 +137,11 @@ TEST_F(Buchungswiederholungstest, BuchtypUndNullbuchungen) {
     EXPECT_EQ(Belege(), (std::vector<std::string>{"K-1", "B-2", "K-2"}));
     // Only the two sales reach revenue accounts.
     EXPECT_EQ(ertrag, (std::vector<std::string>{"K-1", "K-2"}));
+    // The booking filter still applies with zero bookings left out.
+    Aufrufe.clear();
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***KONTO K\n***NULLBUCHUNGEN NICHT\n***BUCHFILTER *VERKAUF*\n{BUTEXT}\n"))
+        << Schirm.AlsText();
+    EXPECT_EQ(Belege(), (std::vector<std::string>{"K-1", "K-2"}));
 }
 
 TEST_F(Buchungswiederholungstest, BuchungenJeKontoImBlock) {
@@ -161,6 +171,190 @@ TEST_F(Wiederholungstest, LeereKontenmengeWarnt) {
                         "XXXXXkonten schreiben!"),
               Meldungen().end())
         << Schirm.AlsText();
+}
+
+// Real expansion into the output file: the amounts a sum line and a group line print.
+// No warning of either pass is expected.
+class Ausgabetest : public Wiederholungstest {
+protected:
+    void SetUp() override {
+        Wiederholungstest::SetUp();
+        Wiederholungszustand.Erweiterung = nullptr;
+        Vorlagendienste.Zielzeile = [](tSkriptlauf& lauf, const std::string& zeile, bool schreiben) {
+            return ZielzeileErzeugen(lauf, zeile, tZeilenart::Allgemein, nullptr, nullptr, schreiben);
+        };
+    }
+    // The lines of X.TXT, each cut into its words.
+    std::vector<std::vector<std::string>> Ausgabe_() {
+        AusgabedateiSchliessen();
+        EXPECT_TRUE(Meldungen().empty()) << Schirm.AlsText();
+        std::vector<std::vector<std::string>> zeilen;
+        std::istringstream ein(DateiLesen(ImJahr("X.TXT")));
+        for (std::string z; std::getline(ein, z);) {
+            std::istringstream w(z);
+            std::vector<std::string> woerter;
+            for (std::string x; w >> x;) woerter.push_back(x);
+            zeilen.push_back(woerter);
+        }
+        return zeilen;
+    }
+};
+
+using Zeilen = std::vector<std::vector<std::string>>;
+
+TEST_F(Ausgabetest, SummenzeileDruecktDieVorzeichenrichtigeSummeDerKonten) {
+    JahrBuchen(Buchungen, Anfang);
+    // Cash 500,00 debit, capital 1.500,00 credit: together 1.000,00 credit. Adding the
+    // printed (unsigned) balances would give 2.000,00.
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***KONTENSUMME K,0800\n[KNUM] [K] [AB          ]\n"
+                            "***ALLE KONTEN\n***KONTO K,0800\n[KNUM] [AB          ]\n"))
+        << Schirm.AlsText();
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"Summe", "1.000,00"}, {"1000", "500,00"}, {"0800", "1.500,00"}}))
+        << Schirm.AlsText();
+}
+
+TEST_F(Ausgabetest, SummenzeileBeschreibtDieKontenmenge) {
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***SUMME ERTRAGSKONTEN\n[KNUM] [TEXT] [K] [KTEXT]\n")) << Schirm.AlsText();
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"Summe", "ERTRAGSKONTEN", "ERTRAGSKONTEN"}})) << Schirm.AlsText();
+}
+
+TEST_F(Ausgabetest, JedeSummenzeileSummiertNurIhreEigeneZeile) {
+    JahrBuchen(Buchungen, Anfang);
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***KONTENSUMME K,B\n[KNUM] [AB          ]\n[KNUM] [AB          ]\n"
+                            "***ALLE KONTEN\n[=SUM1      ]\n"))
+        << Schirm.AlsText();
+    // The column total holds the two sum lines' amounts only, not the amounts of the
+    // lines they summed and did not show.
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"Summe", "1.500,00"}, {"Summe", "1.500,00"}, {"3.000,00"}})) << Schirm.AlsText();
+}
+
+TEST_F(Ausgabetest, BlockImSummenmodusSummiertNurDieZeileDerSummenzeile) {
+    JahrBuchen(Buchungen, Anfang);
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***KONTENSUMME K,B\n***[\n[KNUM] [AB          ]\n"
+                            "[KNUM] [AB          ]\n***]\n"))
+        << Schirm.AlsText();
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"Summe", "1.500,00"}})) << Schirm.AlsText();
+}
+
+TEST_F(Ausgabetest, UntergruppenSchreibenJeGruppeEineSummenzeile) {
+    std::string plan = test::Blattplan;
+    const std::string e = std::string("E 8400 Erlöse (v)\r\n"_cp), h = std::string("H 8300 Erlöse ermäßigt (h)\r\n"_cp);
+    plan.replace(plan.find(e), e.size(), "***  EV (Erloese voll\r\n" + e + "***  )\r\n");
+    plan.replace(plan.find(h), h.size(), "***  EH (Erloese halb\r\n" + h + "***  )\r\n");
+    PlanLaden(plan);
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***UNTERGRUPPEN ERTRAGSKONTEN\n[KNUM] [TEXT]\n")) << Schirm.AlsText();
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"Summe", "Erloese", "voll"}, {"Summe", "Erloese", "halb"}})) << Schirm.AlsText();
+}
+
+// Positions of one type, grouped by ***POSEBENE: $A stands alone, $A.1 and $A.2 form
+// group $A, $B.1 group $B. Expense bookings at 19 % VAT give the net amounts.
+class Positionsgruppentest : public Ausgabetest {
+protected:
+    void SetUp() override {
+        Ausgabetest::SetUp();
+        DateiSchreiben("Position.txt", std::string("$A Alles A\r\n$A.1 Teil eins\r\n$A.2 Teil zwei\r\n$B.1 Teil B\r\n"));
+        PositionsdateiLesen("Position.txt");
+        ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+        JahrBuchen(std::string("B-1 02.01.24 Material $A.1 W:B 119,00\r\n"
+                               "B-2 03.01.24 Material $A.2 W:B 238,00\r\n"
+                               "B-3 04.01.24 Material $B.1 W:B 476,00\r\n"
+                               "B-4 05.01.24 Material $A W:B 595,00\r\n"),
+                   Anfang);
+    }
+};
+
+TEST_F(Positionsgruppentest, OhneEbeneJedePositionEinzeln) {
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***ALLE AUFWANDSKONTEN\n***POSLISTE $*\n{POSBEZ} {SPOSWERT      }\n"))
+        << Schirm.AlsText();
+    EXPECT_EQ(Ausgabe_(),
+              (Zeilen{{"$A", "500,00"}, {"$A.1", "100,00"}, {"$A.2", "200,00"}, {"$B.1", "400,00"}}))
+        << Schirm.AlsText();
+}
+
+TEST_F(Positionsgruppentest, GruppensummenMitGruppennamen) {
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***ALLE AUFWANDSKONTEN\n***POSLISTE $*\n***POSEBENE 1\n"
+                            "{POSBEZ} {POSTEXT} {SPOSWERT      } {HPOSWERT      }\n"))
+        << Schirm.AlsText();
+    // $A is its own group key: a line of its own. $A.1 after it begins group $A; the
+    // group's line shows the group name, blanks for the text, and the group's sums.
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"$A", "Alles", "A", "500,00", "0,00"},
+                                  {"$A", "300,00", "0,00"},
+                                  {"$B", "400,00", "0,00"}}))
+        << Schirm.AlsText();
+}
+
+TEST_F(Positionsgruppentest, OhneEinzelpositionZweiGruppenZweiSummenzeilen) {
+    // Only the names with a dot: $A.1, $A.2 and $B.1 cut to $A, $A and $B.
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***ALLE AUFWANDSKONTEN\n***POSLISTE $*.*\n***POSEBENE 1\n"
+                            "{POSBEZ} {SPOSWERT      }\n"))
+        << Schirm.AlsText();
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"$A", "300,00"}, {"$B", "400,00"}})) << Schirm.AlsText();
+}
+
+TEST_F(Positionsgruppentest, SummenmodusOhneEbeneGibtEineZeileUeberAllePositionen) {
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***POSLISTE $*\n***SUMME AUFWANDSKONTEN\n{POSBEZ} {SPOSWERT      }\n"))
+        << Schirm.AlsText();
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"$*", "1.200,00"}})) << Schirm.AlsText();
+}
+
+// Items of two list accounts: F (chart order first, letter after D) and D.
+class Gegenstandsordnungstest : public Wiederholungstest {
+protected:
+    void SetUp() override {
+        Wiederholungstest::SetUp();
+        std::string plan = test::Blattplan;
+        const std::string f = "F 1400 Forderungen (Liste)\r\n";
+        plan.insert(plan.find(f) + f.size(), "D 1410 Darlehen (Liste)\r\n");
+        PlanLaden(plan);
+        JahrBuchen(std::string("AR-1 10.01.24 Rechnung [Zebra] F:E 119,00\r\n"
+                               "AR-2 05.01.24 Rechnung [alpha] F:E 119,00\r\n"
+                               "AR-3 20.01.24 Rechnung [Mitte] F:E 119,00\r\n"
+                               "AR-4 02.01.24 Darlehen [Beta] D:B 100,00\r\n"
+                               "AR-5 15.01.24 Darlehen [Mitte] D:B 100,00\r\n"),
+                   Anfang);
+    }
+    // Account letter and item name of each expanded line.
+    static std::vector<std::string> Folge() {
+        std::vector<std::string> f;
+        for (const auto& a : Aufrufe) f.push_back(std::string(1, static_cast<char>(KontoBuchstabe(KontoFinden(a.konto)))) +
+                                                  ":" + a.gegenstand);
+        return f;
+    }
+};
+
+TEST_F(Gegenstandsordnungstest, JedeOrdnungDesBefehls) {
+    struct Fall {
+        const char* befehle;
+        bool grossKleinIgnorieren;
+        std::vector<std::string> folge;
+    } faelle[] = {
+        // Accounts first in chart order, items by name as written (capitals sort first).
+        {"", false, {"F:Mitte", "F:Zebra", "F:alpha", "D:Beta", "D:Mitte"}},
+        {"***GEGSORT KONT ALPHA\n", true, {"F:alpha", "F:Mitte", "F:Zebra", "D:Beta", "D:Mitte"}},
+        {"***GEGSORT KONT DATUM\n", false, {"F:alpha", "F:Zebra", "F:Mitte", "D:Beta", "D:Mitte"}},
+        // The accounts' order is that of ***SORTIERE.
+        {"***SORTIERE NACH BUCHSTABEN\n***GEGSORT KONT DATUM\n", false,
+         {"D:Beta", "D:Mitte", "F:alpha", "F:Zebra", "F:Mitte"}},
+        // Items first, across accounts; equal items in the accounts' order.
+        {"***GEGSORT GEG ALPHA\n", false, {"D:Beta", "F:Mitte", "D:Mitte", "F:Zebra", "F:alpha"}},
+        {"***SORTIERE NACH BUCHSTABEN\n***GEGSORT GEG ALPHA\n", false,
+         {"D:Beta", "D:Mitte", "F:Mitte", "F:Zebra", "F:alpha"}},
+        {"***GEGSORT GEG ALPHA\n", true, {"F:alpha", "D:Beta", "F:Mitte", "D:Mitte", "F:Zebra"}},
+        {"***GEGSORT GEG DATUM\n", false, {"D:Beta", "F:alpha", "F:Zebra", "D:Mitte", "F:Mitte"}},
+    };
+    for (const Fall& f : faelle) {
+        Daten.GegIgnoriereGrossKlein = f.grossKleinIgnorieren;
+        Aufrufe.clear();
+        ASSERT_TRUE(BeideLaeufe(std::string("***DATEI X.TXT\n***ALLE LISTENKONTEN\n") + f.befehle + "{GEGBEZ} {SALDO}\n"))
+            << Schirm.AlsText();
+        EXPECT_EQ(Folge(), f.folge) << f.befehle << Schirm.AlsText();
+        for (const auto& a : Aufrufe) EXPECT_EQ(a.art, tZeilenart::Gegenstand);
+    }
+}
+
+TEST_F(Gegenstandsordnungstest, GegenstandsfilterLaesstNurPassendeDurch) {
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***ALLE LISTENKONTEN\n***GEGFILTER M*\n{GEGBEZ}\n")) << Schirm.AlsText();
+    EXPECT_EQ(Folge(), (std::vector<std::string>{"F:Mitte", "D:Mitte"}));
 }
 
 TEST(Vorjahresvariable, Erkennung) {
