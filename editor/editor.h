@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/document.h"
+#include "editor/find_dialogs.h"
 #include "editor/keystroke_maps.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -24,14 +25,6 @@ namespace km {
 using tTextblock = std::string;
 
 enum class tScrollbar : std::uint8_t { Horizontal, Vertikal };
-
-// Find options, one bit each.
-using TFindOptions = std::uint8_t;
-inline constexpr TFindOptions foCaseSensitive = 1u << 0;
-inline constexpr TFindOptions foWordsOnly = 1u << 1;
-enum TFindDirection : std::uint8_t { fdForward, fdBackward };
-enum TFindOrigin : std::uint8_t { foEntireScope, foCursor };
-enum TFindScope : std::uint8_t { fsGlobal, fsSelection };
 
 // What the find or the replace dialog last asked for; texts in UTF-8 as typed.
 struct TFindReplace {
@@ -312,6 +305,13 @@ public:
                               TFindOrigin ursprung, TFindScope bereich, TFindOptions optionen, bool bestaetigen,
                               bool alle);
     virtual void WeiterSuchen();
+    // The find and replace commands: ask in their dialog, then search or replace.
+    virtual void SuchenDialog();
+    virtual void ErsetzenDialog();
+    virtual void ErsetzenDialogVorbereiten(TReplaceDialog& /*dialog*/) {}
+    void Suchen() { SuchenDialog(); }
+    void Austauschen() { ErsetzenDialog(); }
+    void SuchenWiederholen() { WeiterSuchen(); }
     virtual void InkrementellSuchen();
     virtual void SuchtitelSetzen(const std::string& text);
     std::string SuchtextGross(std::string text) const;

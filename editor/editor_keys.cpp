@@ -140,6 +140,8 @@ void TEditor::BefehlAusfuehren(const tTastenaktion& aktion) {
         }
         case B::InkrementellSuchen: InkrementellSuchen(); break;
         case B::WeiterSuchen: WeiterSuchen(); break;
+        case B::SuchenDialog: SuchenDialog(); break;
+        case B::ErsetzenDialog: ErsetzenDialog(); break;
         case B::Sichern: Sichern(); break;
         case B::Spaltenblockmodus: AuswahlmodusSetzen(smColumnBlock); break;
         case B::Streamblockmodus: AuswahlmodusSetzen(smNonInclusiveBlock); break;
@@ -300,6 +302,8 @@ void TEditor::MakroAufzeichnen() {
 
 void TEditor::MakroAbspielen() {
     if (MakroLaeuft || MakroAufzeichnung || !Dokument->Makroliste) return;
+    // A played key may open a dialog; a close meanwhile waits for the whole macro.
+    tSchliessensperre sperre(Wirtsfenster);
     MakroLaeuft = true;
     ZeichnenSperren();
     // A copy: a played key may record or clear the list of the document.

@@ -5,6 +5,7 @@
 #include "base/text/cp1252_literal.h"
 #include "editor/case_conversion.h"
 #include "editor/editor.h"
+#include "forms/backend.h"
 #include "forms/language.h"
 
 namespace km {
@@ -143,6 +144,8 @@ bool TEditor::SuchmaschineAusfuehren(std::string text, TFindDirection richtung, 
 
 bool TEditor::TextSuchen(bool ausDialog, std::string text, TFindDirection richtung, TFindOrigin ursprung,
                          TFindScope bereich, TFindOptions optionen) {
+    // The not-found message runs a nested loop.
+    tSchliessensperre sperre(Wirtsfenster);
     if (ausDialog) {
         SuchtextVorbereiten(text);
         text = TextAusUtf8(text);
@@ -170,6 +173,9 @@ bool TEditor::TextSuchen(bool ausDialog, std::string text, TFindDirection richtu
 bool TEditor::TextErsetzen(std::string suchtext, std::string ersetzung, TFindDirection richtung,
                            TFindOrigin ursprung, TFindScope bereich, TFindOptions optionen, bool bestaetigen,
                            bool alle) {
+    // Questions, messages and the display updates between passes run nested loops: a
+    // close of the window waits until the replacing is over.
+    tSchliessensperre sperre(Wirtsfenster);
     if (NurLesenPruefen()) return false;
     AutosaveZaehlen();
     SuchtextVorbereiten(suchtext);
@@ -242,6 +248,8 @@ bool TEditor::TextErsetzen(std::string suchtext, std::string ersetzung, TFindDir
             else
                 break;
         }
+        // The display follows a long replace-all.
+        if (weiter && Fensterschicht) Fensterschicht->AusstehendesVerarbeiten();
     }
     if (Spalte > MaxSpalte) Spalte = MaxSpalte;
     if (zuLang > 0 && alle)

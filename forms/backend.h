@@ -97,6 +97,12 @@ class tFensterschicht {
     // Modal font dialog; true with the chosen font.
     virtual bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) = 0;
 
+    // Lets the GUI thread handle what is pending once and returns: repaints, timers,
+    // window-system requests and posted messages, but not keyboard and mouse input,
+    // which waits until the caller is done, so nothing the user types can change the
+    // text under a long operation that keeps the display alive. GUI thread only.
+    virtual void AusstehendesVerarbeiten() {}
+
     // Hands the message to the GUI thread, which delivers it with NachrichtZustellen.
     // Any thread. False when it could not be queued.
     virtual bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) = 0;

@@ -88,10 +88,12 @@ T* Bauen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b,
     return neu;
 }
 
+// The parent first: a control shown before it has its parent would get a window of
+// its own, which a parent realised later no longer takes in.
 template <class T>
 T* Einsetzen(T* neu, tSteuerelement* eltern) {
-    neu->SichtbarSetzen(true);
     neu->ElternSetzen(eltern);
+    neu->SichtbarSetzen(true);
     return neu;
 }
 

@@ -507,12 +507,56 @@ void tFormular::ModalResultSetzen(std::int32_t r) {
 }
 
 void tFormular::Schliessen() {
+    if (SchliessenGesperrt()) {
+        schliessenAusstehend_ = true;
+        return;
+    }
+    // The close query may itself run a nested loop (a save question): a close or free
+    // asked for meanwhile waits for it.
+    tSchliessensperre sperre(this);
     if (!SchliessenErlaubt()) return;
     if (modal_) {
         ModalResultSetzen(modalResult_ == mrNone ? mrCancel : modalResult_);
         return;
     }
     Hide();
+}
+
+void tFormular::Freigeben() {
+    freigebenAusstehend_ = true;
+    if (SchliessenGesperrt()) return;
+    if (HatHandle() && Fensterschicht) {
+        AufschubPosten();
+        return;
+    }
+    delete this;
+}
+
+void tFormular::SchliessenSperren() {
+    ++schliessSperre_;
+}
+
+void tFormular::SchliessenEntsperren() {
+    if (schliessSperre_ > 0) --schliessSperre_;
+    if (schliessSperre_ == 0 && (schliessenAusstehend_ || freigebenAusstehend_)) AufschubPosten();
+}
+
+void tFormular::AufschubPosten() {
+    if (aufschubGepostet_) return;
+    aufschubGepostet_ = NachrichtPosten(Handle(), NachrichtAufgeschoben, 0, 0);
+}
+
+void tFormular::AufgeschobenesAusfuehren() {
+    aufschubGepostet_ = false;
+    // Locked again since the post: the unlock posts anew.
+    if (SchliessenGesperrt()) return;
+    if (schliessenAusstehend_) {
+        schliessenAusstehend_ = false;
+        Schliessen();
+        // The close query's nested loop may have locked or posted again.
+        if (SchliessenGesperrt() || aufschubGepostet_) return;
+    }
+    if (freigebenAusstehend_) delete this;
 }
 
 void tFormular::NachVorneHolen() {
@@ -802,6 +846,11 @@ void tButton::BeiKlick() {
     tSteuerelement::BeiKlick();
     if (ModalResultWert == mrNone) return;
     if (tFormular* f = Formular(); f && f != static_cast<tSteuerelement*>(this)) f->ModalResultSetzen(ModalResultWert);
+}
+
+void tButton::StandardSetzen(bool standard) {
+    standard_ = standard;
+    Melden(tAenderung::Inhalt);
 }
 
 void tBitBtn::KnopfartSetzen(tKnopfart art) {

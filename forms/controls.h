@@ -366,8 +366,23 @@ class tFormular : public tSteuerelement {
     // Shows the form modally and returns its modal result (mrCancel when closed by its box).
     virtual std::int32_t ZeigenModal();
     // Close request: asks the close query; when allowed, hides the form (a modal one
-    // ends with mrCancel unless it has a result already).
+    // ends with mrCancel unless it has a result already). While the form is locked it
+    // is only remembered (see SchliessenSperren).
     void Schliessen();
+    // Frees the form from the message loop, never from inside an operation that still
+    // runs on it: the free is posted and, while the form is locked, waits for the lock
+    // to go. Without a backend that could post it, the form is freed at once.
+    void Freigeben();
+    // An operation that runs a nested message loop (a modal dialog, a message box, a
+    // long loop that lets pending messages through) locks its window: a close or free
+    // asked for meanwhile is carried out, through a posted message, only after the
+    // last lock has gone, so no operation goes on on a freed window.
+    void SchliessenSperren();
+    void SchliessenEntsperren();
+    bool SchliessenGesperrt() const { return schliessSperre_ > 0; }
+    bool SchliessenAusstehend() const { return schliessenAusstehend_ || freigebenAusstehend_; }
+    // The posted message's handler: the waiting close, then the waiting free.
+    void AufgeschobenesAusfuehren();
     void NachVorneHolen();
 
     tFensterzustand Fensterzustand() const { return fensterzustand_; }
@@ -403,11 +418,32 @@ class tFormular : public tSteuerelement {
     void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override;
 
   private:
+    void AufschubPosten();
     std::int32_t modalResult_ = mrNone;
     bool modal_ = false;
+    std::int32_t schliessSperre_ = 0;
+    bool schliessenAusstehend_ = false;
+    bool freigebenAusstehend_ = false;
+    bool aufschubGepostet_ = false;
     tFensterzustand fensterzustand_ = tFensterzustand::wsNormal;
     tMenuepunkt* menue_ = nullptr;
     tRahmenstil rahmenstil_ = tRahmenstil::bsSizeable;
+};
+
+// Holds a form's close lock for one scope; a null form is no lock.
+class tSchliessensperre {
+  public:
+    explicit tSchliessensperre(tFormular* formular) : formular_(formular) {
+        if (formular_) formular_->SchliessenSperren();
+    }
+    ~tSchliessensperre() {
+        if (formular_) formular_->SchliessenEntsperren();
+    }
+    tSchliessensperre(const tSchliessensperre&) = delete;
+    tSchliessensperre& operator=(const tSchliessensperre&) = delete;
+
+  private:
+    tFormular* formular_;
 };
 
 // The application: its main form and the screen.
@@ -571,7 +607,13 @@ class tButton : public tSteuerelement {
     }
     // Clicking closes a modal form with this result when not mrNone.
     std::int32_t ModalResultWert = mrNone;
+    // The form's default button (shown as such; the form's owner decides what Enter does).
+    bool Standard() const { return standard_; }
+    void StandardSetzen(bool standard);
     void BeiKlick() override;
+
+  private:
+    bool standard_ = false;
 };
 
 class tBitBtn : public tButton {

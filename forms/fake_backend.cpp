@@ -193,6 +193,12 @@ bool tFensterschichtAttrappe::NachrichtEinreihen(tHandle fenster, const tNachric
     return true;
 }
 
+void tFensterschichtAttrappe::AusstehendesVerarbeiten() {
+    ++AusstehendesAufrufe;
+    if (BeiAusstehendem) BeiAusstehendem();
+    NachrichtenVerarbeiten();
+}
+
 std::size_t tFensterschichtAttrappe::WartendeNachrichten() {
     std::lock_guard<std::mutex> sperre(sperre_);
     return nachrichten_.size();

@@ -109,6 +109,11 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     // Runs while a form is shown modally; it should set the form's modal result.
     std::deque<std::function<void(tFormular&)>> Modalskripte;
 
+    // Runs each time an operation lets pending input through (AusstehendesVerarbeiten),
+    // before the posted messages are delivered; the number of such calls.
+    std::function<void()> BeiAusstehendem;
+    std::int32_t AusstehendesAufrufe = 0;
+
     // Clipboard.
     std::map<std::string, std::string> Zwischenablage;
 
@@ -138,6 +143,7 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) override;
     bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) override;
     bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) override;
+    void AusstehendesVerarbeiten() override;
     void ZwischenablageLeeren() override { Zwischenablage.clear(); }
     bool ZwischenablageHat(const std::string& mime) override { return Zwischenablage.count(mime) != 0; }
     std::optional<std::string> ZwischenablageLesen(const std::string& mime) override;

@@ -44,6 +44,10 @@ bool NachrichtZustellen(tHandle fenster, tNachricht& nachricht) {
     // gone since the message was posted is simply not found.
     tSteuerelement* ziel = ElementZuHandle(fenster);
     if (!ziel) return false;
+    if (nachricht.Nummer == NachrichtAufgeschoben) {
+        if (auto* formular = dynamic_cast<tFormular*>(ziel)) formular->AufgeschobenesAusfuehren();
+        return true;
+    }
     ziel->BeiNachricht(nachricht);
     return true;
 }

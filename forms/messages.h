@@ -22,6 +22,8 @@ struct tNachricht {
 
 inline constexpr std::uint32_t NachrichtErste = 1024;
 inline constexpr std::uint32_t NachrichtLetzte = 1033;
+// The layer's own message: a form carries out a close or free that had to wait.
+inline constexpr std::uint32_t NachrichtAufgeschoben = 0xB000;
 
 // Handles are handed out when a control gets its native side and withdrawn when it
 // loses it. Lookups and withdrawals happen on the GUI thread; the lock makes the

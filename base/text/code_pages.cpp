@@ -18,14 +18,6 @@ namespace km {
 
 namespace {
 
-// Cuts a UTF-8 text to at most n bytes, back to the start of a character.
-void Utf8Kuerzen(std::string& s, std::size_t n) {
-    if (s.size() <= n) return;
-    std::size_t ende = n;
-    while (ende > 0 && (static_cast<unsigned char>(s[ende]) & 0xC0) == 0x80) --ende;
-    s.resize(ende);
-}
-
 std::string Cp1252NachUtf8(std::string_view text) {
     std::string ziel;
     ziel.reserve(text.size() + text.size() / 4);
@@ -84,6 +76,13 @@ std::int32_t AttributeVon(const std::string& pfad, const std::string& name, stru
 }
 
 }  // namespace
+
+void Utf8Kuerzen(std::string& s, std::size_t n) {
+    if (s.size() <= n) return;
+    std::size_t ende = n;
+    while (ende > 0 && (static_cast<unsigned char>(s[ende]) & 0xC0) == 0x80) --ende;
+    s.resize(ende);
+}
 
 void CodeseitenInitialisieren() {
     Codeseiten.Dateimodus = 2;

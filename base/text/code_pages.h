@@ -123,6 +123,8 @@ inline constinit tCodeseiten Codeseiten;
 
 void CodeseitenInitialisieren();
 
+// Cuts a UTF-8 text to at most n bytes, back to the start of a character.
+void Utf8Kuerzen(std::string& s, std::size_t n);
 // Text conversions; the results are cut at 255 bytes (never inside a character).
 std::string TextZuUtf8(std::string_view text);
 std::string TextAusUtf8(std::string_view text);

@@ -406,6 +406,13 @@ class tQtNativ : public tNativ {
                 QObject::connect(c, &QComboBox::currentIndexChanged, [this](int i) {
                     if (!stumm_) static_cast<tListenelement&>(element_).AuswahlVomBenutzer(i);
                 });
+                // The text typed into an editable box is the control's caption.
+                QObject::connect(c, &QComboBox::editTextChanged, [this](const QString& t) {
+                    if (stumm_) return;
+                    stumm_ = true;
+                    element_.BeschriftungSetzen(S(t));
+                    stumm_ = false;
+                });
                 widget_ = c;
                 break;
             }
@@ -536,7 +543,11 @@ class tQtNativ : public tNativ {
     void ModalAusfuehren() override {
         if (!fenster_) return;
         auto& form = static_cast<tFormular&>(element_);
-        fenster_->setWindowModality(Qt::ApplicationModal);
+        // Modality takes effect only when the window is shown after it is set.
+        if (fenster_->windowModality() != Qt::ApplicationModal) {
+            fenster_->hide();
+            fenster_->setWindowModality(Qt::ApplicationModal);
+        }
         fenster_->show();
         if (form.ModalResult() != mrNone) return;
         QEventLoop schleife;
@@ -595,6 +606,11 @@ class tQtNativ : public tNativ {
                 break;
             case tElementart::CheckBox:
             case tElementart::RadioButton: static_cast<QAbstractButton*>(w)->setText(text); break;
+            case tElementart::ComboBox: {
+                auto* c = static_cast<QComboBox*>(w);
+                if (c->isEditable() && c->currentText() != text) c->setEditText(text);
+                break;
+            }
             case tElementart::GroupBox:
             case tElementart::RadioGroup: static_cast<QGroupBox*>(w)->setTitle(OhneAkzeleratoren(text)); break;
             default: break;
@@ -636,6 +652,11 @@ class tQtNativ : public tNativ {
             case tElementart::RadioButton:
                 static_cast<QAbstractButton*>(w)->setChecked(static_cast<tCheckBox&>(element_).Markiert());
                 break;
+            case tElementart::Button:
+            case tElementart::BitBtn:
+                static_cast<QPushButton*>(w)->setDefault(static_cast<tButton&>(element_).Standard());
+                break;
+            case tElementart::RadioGroup: Optionsgruppe(); break;
             case tElementart::ListBox: {
                 auto* l = static_cast<QListWidget*>(w);
                 const auto& e = static_cast<tListenelement&>(element_);
@@ -651,6 +672,8 @@ class tQtNativ : public tNativ {
                 for (const auto& t : e.Eintraege) c->addItem(Q(t));
                 c->setEditable(e.Stil != tComboBoxStil::csDropDownList);
                 c->setCurrentIndex(e.ItemIndex);
+                // Refilling the list must not replace the text the control holds.
+                if (c->isEditable()) c->setEditText(Q(e.Beschriftung()));
                 break;
             }
             case tElementart::Memo: {
@@ -663,6 +686,34 @@ class tQtNativ : public tNativ {
                 break;
             }
             default: break;
+        }
+    }
+
+    // A radio group's items as radio buttons stacked in the box; a click selects the item.
+    void Optionsgruppe() {
+        auto* box = static_cast<QGroupBox*>(widget_.data());
+        const auto& e = static_cast<tListenelement&>(element_);
+        auto* anordnung = qobject_cast<QVBoxLayout*>(box->layout());
+        if (!anordnung) anordnung = new QVBoxLayout(box);
+        const QList<QRadioButton*> alte = box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        if (alte.size() != static_cast<qsizetype>(e.Eintraege.size())) {
+            for (QRadioButton* r : alte) delete r;
+            for (std::size_t i = 0; i < e.Eintraege.size(); ++i) {
+                auto* r = new QRadioButton(box);
+                r->setAutoExclusive(false);  // the layer keeps the selection
+                const int index = static_cast<int>(i);
+                QObject::connect(r, &QRadioButton::clicked, [this, index] {
+                    if (stumm_) return;
+                    static_cast<tListenelement&>(element_).AuswahlVomBenutzer(index);
+                    Optionsgruppe();
+                });
+                anordnung->addWidget(r);
+            }
+        }
+        const QList<QRadioButton*> knoepfe = box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < knoepfe.size(); ++i) {
+            knoepfe[i]->setText(Q(e.Eintraege[static_cast<std::size_t>(i)]));
+            knoepfe[i]->setChecked(i == e.ItemIndex);
         }
     }
 
@@ -981,6 +1032,10 @@ bool tQtFensterschicht::SchriftdialogAusfuehren(tSchrift& schrift, bool nurFeste
     schrift.Unterstrichen = f.underline();
     schrift.Durchgestrichen = f.strikeOut();
     return true;
+}
+
+void tQtFensterschicht::AusstehendesVerarbeiten() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool tQtFensterschicht::NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) {

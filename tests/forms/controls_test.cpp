@@ -265,6 +265,95 @@ TEST_F(Steuerelemente, ModalErgebnisUndSchliessen) {
     EXPECT_TRUE(gefragt);
 }
 
+// A close or free asked for while an operation holds the window's lock (as a nested
+// message loop would deliver it) waits until the lock is gone and the message loop runs.
+TEST_F(Steuerelemente, SchliessenUndFreigebenWartenAufDieSperre) {
+    auto* f = Erzeugen<tFormular>(nullptr);
+    f->Show();
+    int gefragt = 0;
+    bool freigegeben = false;
+    f->OnCloseQuery = [&](tFormular&, bool&) { ++gefragt; };
+    f->OnDestroy = [&](tFormular&) { freigegeben = true; };
+    {
+        tSchliessensperre aussen(f);
+        {
+            tSchliessensperre innen(f);
+            f->Schliessen();
+            f->Freigeben();
+            attrappe->NachrichtenVerarbeiten();
+        }
+        // The inner lock is gone, the outer one holds.
+        EXPECT_EQ(attrappe->WartendeNachrichten(), 0u);
+        attrappe->NachrichtenVerarbeiten();
+        EXPECT_EQ(gefragt, 0);
+        EXPECT_TRUE(f->Sichtbar());
+        EXPECT_FALSE(freigegeben);
+        EXPECT_TRUE(f->SchliessenAusstehend());
+    }
+    // Unlocked: carried out from the message loop, never from the unlocking scope.
+    EXPECT_FALSE(freigegeben);
+    EXPECT_EQ(gefragt, 0);
+    attrappe->NachrichtenVerarbeiten();
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_TRUE(freigegeben);
+    EXPECT_TRUE(attrappe->Nativen.empty());
+}
+
+TEST_F(Steuerelemente, FreigebenOhneSperreUeberDieNachrichtenschleife) {
+    bool freigegeben = false;
+    auto* f = Erzeugen<tFormular>(nullptr);
+    f->OnDestroy = [&](tFormular&) { freigegeben = true; };
+    f->Show();
+    f->Freigeben();
+    f->Freigeben();  // asked twice, freed once
+    EXPECT_FALSE(freigegeben);
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_TRUE(freigegeben);
+    // A form that never had a window goes at once.
+    auto* ohne = Erzeugen<tFormular>(nullptr);
+    bool weg = false;
+    ohne->OnDestroy = [&](tFormular&) { weg = true; };
+    ohne->Freigeben();
+    EXPECT_TRUE(weg);
+}
+
+// The close query may run a nested loop of its own: a free arriving there waits for it.
+TEST_F(Steuerelemente, FreigabeWaehrendDerSchliessabfrage) {
+    auto* f = Erzeugen<tFormular>(nullptr);
+    f->Show();
+    bool freigegeben = false;
+    f->OnDestroy = [&](tFormular&) { freigegeben = true; };
+    f->OnCloseQuery = [&](tFormular& form, bool&) {
+        form.Freigeben();
+        attrappe->NachrichtenVerarbeiten();
+        EXPECT_FALSE(freigegeben);
+    };
+    f->Schliessen();
+    EXPECT_FALSE(freigegeben);
+    EXPECT_FALSE(f->Sichtbar());
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_TRUE(freigegeben);
+}
+
+// Controls the factories place on a form without a window yet get theirs with the
+// form's, inside it, not windows of their own beforehand.
+TEST_F(Steuerelemente, FabrikenAufEinemFormularOhneFenster) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(0, 0, 200, 100);
+    auto* box = GroupBoxErzeugen(f.get(), 10, 10, 100, 60, "Box");
+    auto* knopf = CheckBoxErzeugen(box, 5, 5, 50, 20, "k", "");
+    EXPECT_FALSE(box->HatHandle());
+    EXPECT_FALSE(knopf->HatHandle());
+    EXPECT_TRUE(attrappe->Nativen.empty());
+    EXPECT_TRUE(knopf->Sichtbar());
+    f->Show();
+    EXPECT_TRUE(box->HatHandle());
+    EXPECT_TRUE(knopf->HatHandle());
+    ASSERT_EQ(attrappe->Nativen.size(), 3u);
+    EXPECT_EQ(&attrappe->Nativen[0]->Element, f.get());  // the form first, then its children
+}
+
 TEST_F(Steuerelemente, FokusAbgeben) {
     std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
     auto* c = Erzeugen<ZaehlControl>(f.get());

@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,11 +14,13 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <thread>
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/initialisation.h"
+#include "editor/find_dialogs.h"
 #include "forms/control_helpers.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -309,6 +315,64 @@ TEST_F(QtTest, EditorfensterMitMenueUndSchliessknopf) {
     QApplication::processEvents();
     EXPECT_FALSE(f->Sichtbar());
     EXPECT_FALSE(fenster->isVisible());
+}
+
+// The editor's replace dialog on the real backend: text typed into the boxes, a
+// radio item clicked and the All button reach the dialog; Enter in the find box
+// accepts with the default button.
+TEST_F(QtTest, ErsetzdialogMitEingaben) {
+    SpracheSetzen(tLanguage::tLngGerman);
+    std::unique_ptr<TReplaceDialog> d(Erzeugen<TReplaceDialog>(nullptr));
+    d->FindTextSetzen("alt");
+    d->FindHistorySetzen({"eins", "zwei"});
+    auto tippen = [](QWidget* ziel, const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(ziel, &druck);
+        }
+    };
+    QString titel;
+    QStringList optionen;
+    // Each step ends the dialog itself when it could not, so a failure cannot hang.
+    auto schritt = [&](std::function<void(QWidget*)> handlung) {
+        QTimer::singleShot(0, [&d, handlung] {
+            QWidget* fenster = QApplication::activeModalWidget();
+            EXPECT_NE(fenster, nullptr);
+            if (fenster) handlung(fenster);
+            if (d->ModalResult() == mrNone) d->ModalResultSetzen(mrAbort);
+        });
+    };
+    schritt([&](QWidget* fenster) {
+        titel = fenster->windowTitle();
+        const auto kombis = fenster->findChildren<QComboBox*>();
+        ASSERT_EQ(kombis.size(), 2);
+        EXPECT_EQ(kombis[0]->currentText(), QString("alt"));
+        EXPECT_EQ(kombis[0]->count(), 2);
+        kombis[0]->lineEdit()->selectAll();
+        tippen(kombis[0]->lineEdit(), QString::fromUtf8("Straße"));
+        tippen(kombis[1]->lineEdit(), "Weg");
+        for (QRadioButton* r : fenster->findChildren<QRadioButton*>()) {
+            optionen << r->text();
+            if (r->text() == "Ab &Cursorposition") r->click();
+        }
+        for (QPushButton* b : fenster->findChildren<QPushButton*>())
+            if (b->text() == "&Alle") b->click();
+    });
+    EXPECT_EQ(d->ZeigenModal(), mrAll);
+    EXPECT_EQ(titel, QString("Text ersetzen"));
+    EXPECT_EQ(optionen.size(), 6);
+    EXPECT_EQ(d->FindText(), "Stra\xC3\x9F" "e");
+    EXPECT_EQ(d->ReplaceText(), "Weg");
+    EXPECT_EQ(d->Origin(), foCursor);
+    EXPECT_EQ(d->Scope(), fsGlobal);
+
+    schritt([&](QWidget* fenster) {
+        const auto kombis = fenster->findChildren<QComboBox*>();
+        ASSERT_EQ(kombis.size(), 2);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(kombis[0]->lineEdit(), &enter);
+    });
+    EXPECT_EQ(d->ZeigenModal(), mrOk);
 }
 
 }  // namespace
