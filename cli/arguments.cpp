@@ -44,6 +44,9 @@ bool KmuLesen(const std::string& dateiname) {
     }
     ZeileMelden("Einlesen von " + dateiname, false);
     TIniFile2 ini(aufPlatte);
+    // A settings file that opens but cannot be read (a directory, say) must not run the
+    // year with default settings: that leaves out bookings and reports success.
+    if (ini.Lesefehler()) return false;
     ini.ModusSetzen(tIniMode::imRead);
     MwstSaetzeVorbelegen(1);
     EinstellungenDAustauschen(ini);
@@ -88,7 +91,9 @@ tKommandozeile KommandozeileAuswerten(const std::vector<std::string>& argumente)
                 k.Schritt = tProgrammschritt::VorDemLaufFehler;
                 return k;
             }
-        } else if (gross != "/SYNTAX") {
+        } else if (gross != "/SYNTAX" && gross != "*.KTO") {
+            // "*.KTO" asks the account-sheet mode for a file per sheet; as a booking file
+            // it would make the run read sheets, or fail on finding none.
             k.Buchungsdateien.push_back(arg);
         }
     }

@@ -24,6 +24,7 @@
 #include "processing/chart_hook.h"
 #include "processing/export/rozedar.h"
 #include "processing/run/run_driver.h"
+#include "processing/script/commands_output.h"
 #include "processing/script/script_lines.h"
 
 namespace {
@@ -92,8 +93,12 @@ int main(int argc, char** argv) {
     Verarbeitung.Startlauf = k.Syntaxpruefung;
     Verarbeitung.DatenNeuLaden = true;
     Verarbeitung.MitSkripten = true;
+    Verarbeitung.Kontoblattmodus = k.Kontoblattmodus;
     Zeitraeume.Komplettdatei = k.Komplettdatei;
     Rozedar.Stichtag = k.Stichtag;
+    // Pre-returns are filed only once their period has ended.
+    Ausgabebefehle.UstImmerRelevant = false;
+    Ausgabebefehle.LstImmerRelevant = false;
 
     bool ok = Verarbeiten();
     // A syntax check is a start-up run, which never completes an output pass: it

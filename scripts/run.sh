@@ -10,7 +10,8 @@ rm -rf build/beispiel
 cp -r samples/hinz-kunz build/beispiel
 cd build/beispiel/25
 status=0
-../../release/kalmoren BUCH.TXT KONTEN.SKT || status=$?
+# BUCH.TXT includes the monthly booking files; every script of the sample year runs.
+../../release/kalmoren BUCH.TXT *.SKT || status=$?
 echo
 echo "Die Berichte stehen in build/beispiel/25/Ausgabe (Exit-Status $status)."
 exit "$status"

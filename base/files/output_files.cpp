@@ -94,9 +94,28 @@ void AusgabedateiBytesSchreiben(const char* daten, std::size_t laenge) {
     if (Ausgabe.AusgabedateiOffen) DieAusgabedatei().Schreiben(daten, laenge);
 }
 
+namespace {
+// A console line left without its end still reaches the console.
+void KonsolenausgabeBeenden() {
+    if (!Ausgabe.AusgabeKonsole) return;
+    Ausgabe.AusgabeKonsole = false;
+    if (!Ausgabe.Konsolenzeile.empty() && Bildschirm) Bildschirm->ZeileZeigen(Ausgabe.Konsolenzeile, false);
+    Ausgabe.Konsolenzeile.clear();
+}
+}  // namespace
+
+void KonsolenausgabeBeginnen() {
+    if (Ausgabe.AusgabedateiOffen || Ausgabe.AusgabeNUL || Ausgabe.AusgabeBLAU || Ausgabe.AusgabeROT)
+        AusgabedateiSchliessen();
+    KonsolenausgabeBeenden();
+    Ausgabe.AusgabeKonsole = true;
+    Ausgabe.ZeileAbgeschlossen = true;
+}
+
 bool rewritedat(const std::string& gegeben, bool ohnePfad, bool ohneUnterpfad, bool anhaengen,
                 bool wiederholung) {
     if (Ausgabe.AusgabedateiOffen) AusgabedateiSchliessen();
+    KonsolenausgabeBeenden();
     std::string gross = InGrossbuchstaben(gegeben);
     Ausgabe.AusgabeNUL = gross == "NUL";
     Ausgabe.AusgabeBLAU = gross == "BLAU";
@@ -221,6 +240,7 @@ std::string ZeileSchreibenMitMeldung(const std::string& text) {
 }
 
 void AusgabedateiSchliessen() {
+    KonsolenausgabeBeenden();
     if (Ausgabe.AusgabeNUL || Ausgabe.AusgabeBLAU || Ausgabe.AusgabeROT) {
         Ausgabe.AusgabeNUL = Ausgabe.AusgabeBLAU = Ausgabe.AusgabeROT = false;
         Ausgabe.AusgabeNichtMelden = true;

@@ -51,6 +51,10 @@ struct tAusgabezustand {
     bool AusgabeNUL = false;
     bool AusgabeBLAU = false;
     bool AusgabeROT = false;
+    // The console: every line goes to the front end as an ordinary line (the account
+    // sheets of kalmoren's account-sheet mode). No script name reaches it.
+    bool AusgabeKonsole = false;
+    std::string Konsolenzeile;  // the console line begun and not yet ended
     std::string AusgabeSerienName;
     std::int32_t AusgabeSerienNummer = 0;
     bool AusgabeSerieOhnePfad = false;  // the OhnePfad option that came with the series name
@@ -99,6 +103,8 @@ void ZeileSchreiben(const std::string& text);
 std::string ZeileSchreibenMitMeldung(const std::string& text);
 // Closes the current target (also while output is not allowed) and announces it.
 void AusgabedateiSchliessen();
+// Makes the console the current target, until the next rewritedat or closing.
+void KonsolenausgabeBeginnen();
 void AusgabeformatZuruecksetzen();
 void AusgabeZeichensatzZuruecksetzen();
 

@@ -92,6 +92,11 @@ void TabellenzelleSchreiben(const std::string& zelle) {
 
 void TextImAusgabeformatSchreiben(const std::string& t) {
     if (Gesperrt()) return;
+    if (Ausgabe.AusgabeKonsole) {
+        Ausgabe.Konsolenzeile += t;
+        Ausgabe.ZeileAbgeschlossen = false;
+        return;
+    }
     if (Ausgabe.AusgabeBLAU || Ausgabe.AusgabeROT) {
         if (Bildschirm) Bildschirm->TextZeigen(t, Ausgabe.AusgabeROT);
         Ausgabe.ZeileAbgeschlossen = false;
@@ -154,6 +159,14 @@ void TextImAusgabeformatSchreiben(const std::string& t) {
 
 void ZeileImAusgabeformatSchreiben(const std::string& t) {
     if (Gesperrt()) return;
+    if (Ausgabe.AusgabeKonsole) {
+        std::string zeile;
+        zeile.swap(Ausgabe.Konsolenzeile);
+        zeile += t;
+        if (Bildschirm) Bildschirm->ZeileZeigen(zeile, false);
+        Ausgabe.ZeileAbgeschlossen = true;
+        return;
+    }
     if (Ausgabe.AusgabeBLAU || Ausgabe.AusgabeROT) {
         if (Bildschirm) Bildschirm->TextZeigen(t + " - ", Ausgabe.AusgabeROT);
         Ausgabe.ZeileAbgeschlossen = true;

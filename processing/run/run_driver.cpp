@@ -5,6 +5,7 @@
 
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/bookings/foreign_formats.h"
+#include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
 #include "accounts/items/opening_balances.h"
@@ -25,6 +26,7 @@
 #include "processing/script/script_engine.h"
 #include "processing/sheets/account_sheets.h"
 #include "processing/sheets/prior_year.h"
+#include "processing/sheets/sheet_helpers.h"
 #include "processing/script/script_lines.h"
 
 namespace km {
@@ -51,6 +53,32 @@ void AbgeleiteteMengenVorAusgabe() {
 
 void Melden(const std::string& text, bool fehler) { ZeileMelden(text, fehler); }
 
+// The account-sheet mode: the sheet of every account a program parameter names, in the
+// order of the parameters. With the parameter "*.KTO" each sheet goes into a file of its
+// own; otherwise, as no script chose an output file, the sheets go to the console.
+bool ParameterKontoblaetterSchreiben() {
+    Kontoblaetter.KontoblattDatei = ParameterVorhanden("*.KTO");
+    if (!Kontoblaetter.KontoblattDatei) KonsolenausgabeBeginnen();
+    bool ok = true;
+    for (const auto& roh : Ausgabe.Programmparameter) {
+        std::string parameter = TextAusUtf8(roh);
+        if (parameter.empty() || parameter[0] == '/' || parameter[0] == '-') continue;
+        if (parameter.size() > 120) parameter.resize(120);
+        const std::int32_t konto = KontoFinden(parameter);
+        if (konto <= 0) continue;
+        Melden("Konto " + parameter, false);
+        Blatthilfen.AusgabeEin = true;
+        Positionen.AktuellesKonto = konto;
+        if (!KontoSchreiben(false, nullptr)) {
+            ok = false;
+            break;
+        }
+    }
+    AusgabedateiSchliessen();
+    Kontoblaetter.KontoblattDatei = false;
+    return ok;
+}
+
 // Until a period command sets them, the period placeholders of the template lines print
 // as a visible "not set" rather than what an earlier run of this process left in them.
 void ZeitraumPlatzhalterZuruecksetzen() {
@@ -66,6 +94,7 @@ bool SkriptlaeufeAusfuehren() {
     Kontoblaetter.KontoblattDatei = false;
     if (!Eingabe.GrafischesProgramm) Melden("Ausgabeverzeichnis: " + AusgabeverzeichnisAusFirmenpfad(), false);
     if (!SkripteLaden()) return false;
+    if (Skriptzeilen.Skriptdateiliste.empty() && Verarbeitung.Kontoblattmodus) return ParameterKontoblaetterSchreiben();
     if (Skriptzeilen.Skriptdateiliste.empty()) {
         Melden("Es wurde keine Skriptdatei angegeben. Programmende", false);
         return false;
@@ -111,6 +140,9 @@ bool Lauf() {
     // 4.
     Zeitraeume.ZeitraumName = v.GewaehlterZeitraum;
     Skriptmaschine.ZweiterZeitraumName = v.GewaehlterZeitraum;
+    // The chosen period is the one ***ZEITRAUM AKTUELL and BEGRENZT apply until a script
+    // names another with IST; otherwise a chosen period ("ZEITRAUM:") would change nothing.
+    Skriptmaschine.AnzuwendenderZeitraum = v.GewaehlterZeitraum.substr(0, 40);
     const std::string gewaehlt = InGrossbuchstabenMitUmlauten(v.GewaehlterZeitraum);
     Ausgabe.GanzesJahr = gewaehlt == "JAHR" || gewaehlt.empty();
     TagesdatumSetzen();

@@ -12,6 +12,9 @@ struct tVerarbeitung {
     bool Startlauf = false;      // load the definitions and run the definitions pass only
     bool DatenNeuLaden = false;  // read all data files again
     bool MitSkripten = false;    // go on to the script passes after loading
+    // Account-sheet mode (kalmoren with account arguments): a run without scripts writes
+    // the sheets of the accounts named as program parameters instead of the passes.
+    bool Kontoblattmodus = false;
     // The period chosen for the run (main window's period box, "ZEITRAUM:").
     std::string GewaehlterZeitraum;
     // A run completed its output pass; never cleared once set.

@@ -29,7 +29,8 @@ struct tBefehlseintrag {
 };
 
 struct tSkriptmaschine {
-    // The period name ***ZEITRAUM IST / ***BUCHUNGSZEITRAUM IST chose (at most 40).
+    // The period name ***ZEITRAUM IST / ***BUCHUNGSZEITRAUM IST chose (at most 40); the
+    // run driver starts it with the run's chosen period.
     std::string AnzuwendenderZeitraum;
     // The run's chosen period name (set by the run driver from its chosen period).
     std::string ZweiterZeitraumName;

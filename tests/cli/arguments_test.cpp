@@ -66,6 +66,9 @@ TEST_F(KommandozeileTest, EdgeCasesOfTheTable) {
         // Only "/R" in capitals is skipped by the loop.
         {"/r", false, {"/r"}, "", 0},
         {"/R", false, {}, "", 0},
+        // The file switch of the account-sheet mode is not a booking file.
+        {"*.kto", false, {}, "", 0},
+        {"/SYNTAX", false, {}, "", 0},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.argument);
@@ -132,6 +135,15 @@ TEST_F(KommandozeileTest, MissingOrOldSettingsFileEndsBeforeTheRun) {
     EXPECT_TRUE(FehlerzeileMit(
         std::string("Das Dateiformat der KMU-Datei ist sehr alt und kann nicht mehr gelesen werden. Abbruch"_cp)));
     EXPECT_TRUE(ZeileMit("Datei " + alt + " nicht gefunden! Abbruch"));
+
+    // A directory opens as a file but cannot be read: no run with default settings.
+    Schirm.Zeilen.clear();
+    std::filesystem::create_directory(Jahr / "ORDNER.KMU");
+    const std::string ordner = ImJahr("ORDNER.KMU");
+    k = KommandozeileAuswerten({ordner, "BUCH.TXT"});
+    EXPECT_EQ(k.Schritt, tProgrammschritt::VorDemLaufFehler);
+    EXPECT_TRUE(ZeileMit("Datei " + ordner + " nicht gefunden! Abbruch"));
+    EXPECT_TRUE(k.Buchungsdateien.empty());
 }
 
 }  // namespace

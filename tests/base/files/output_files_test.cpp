@@ -77,6 +77,37 @@ TEST_F(AusgabeTest, BildschirmzieleOeffnenKeineDatei) {
     EXPECT_FALSE(fs::exists(Jahr / "NUL"));
 }
 
+TEST_F(AusgabeTest, KonsoleZeigtGanzeZeilen) {
+    KonsolenausgabeBeginnen();
+    TextSchreiben("Summe ");
+    ZeileSchreiben("100,00");
+    ZeileSchreiben("");
+    TextSchreiben("offen");
+    EXPECT_EQ(Schirm.Zeilen.size(), 2u);
+    // The next target ends the console; a line begun still reaches it.
+    ASSERT_TRUE(rewritedat("BILANZ.TXT"));
+    ZeileSchreiben("in die Datei");
+    AusgabedateiSchliessen();
+    ASSERT_EQ(Schirm.Zeilen.size(), 3u);
+    EXPECT_EQ(Schirm.Zeilen[0].text, "Summe 100,00");
+    EXPECT_TRUE(Schirm.Zeilen[0].ganzeZeile);
+    EXPECT_FALSE(Schirm.Zeilen[0].fehler);
+    EXPECT_EQ(Schirm.Zeilen[1].text, "");
+    EXPECT_EQ(Schirm.Zeilen[2].text, "offen");
+    EXPECT_EQ(Datei("BILANZ.TXT"), "in die Datei\r\n");
+    EXPECT_FALSE(Ausgabe.AusgabeKonsole);
+
+    // Closing ends it too; nothing written while output is not allowed.
+    Schirm.Zeilen.clear();
+    KonsolenausgabeBeginnen();
+    Ausgabe.AusgabeErlaubt = false;
+    ZeileSchreiben("gesperrt");
+    Ausgabe.AusgabeErlaubt = true;
+    AusgabedateiSchliessen();
+    ZeileSchreiben("nirgends");
+    EXPECT_TRUE(Schirm.Zeilen.empty());
+}
+
 TEST_F(AusgabeTest, SerieMitDreiPunkten) {
     for (const char* name : {"KTO.TXT", "...", "..."}) {
         ASSERT_TRUE(rewritedat(name));

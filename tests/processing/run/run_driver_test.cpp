@@ -11,6 +11,7 @@
 #include "accounts/journal/journal.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
+#include "base/files/output_files.h"
 #include "base/text/cp1252_literal.h"
 #include "processing/script/script_engine.h"
 #include "processing/script/script_lines.h"
@@ -162,6 +163,85 @@ TEST_F(Verarbeitungslauf, ZeitraumPlatzhalterBeginnenUngesetzt) {
     EXPECT_EQ(DateiLesen(Firma / "25" / "Ausgabe" / "P.TXT"), "XX.XX|XX.XX|XX.XX|XX.XX|XX.XX|XX|XX\r\n");
     EXPECT_EQ(Kontenladen.MON, "XXX");
     EXPECT_EQ(Kontenladen.MONAT, "XXXXXXXXX");
+}
+
+TEST_F(Verarbeitungslauf, GewaehlterZeitraumGiltFuerZeitraumAktuell) {
+    Skript("Q.SKT", "***ZEITRAUM AKTUELL\n***DATEI Q.TXT\n***ALLE 1210\n[KONTO]\n");
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    Verarbeitung.GewaehlterZeitraum = "Q1";
+    EXPECT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    const std::string q = DateiLesen(Firma / "25" / "Ausgabe" / "Q1" / "Q.TXT");
+    // Volksbank in January to March: 12.300,00 - 595,00 (03.02.) + 3.570,00 (14.03.).
+    EXPECT_NE(q.find("Endbestand Umlaufverm\xF6gen                               15.275,00"), std::string::npos) << q;
+    EXPECT_EQ(q.find("02.05.25"), std::string::npos) << q;
+}
+
+// kalmoren with account arguments and no script: the sheets of the named accounts.
+class Kontoblattmodus : public Verarbeitungslauf {
+protected:
+    void SetUp() override {
+        Verarbeitungslauf::SetUp();
+        Verarbeitung.DatenNeuLaden = true;
+        Verarbeitung.MitSkripten = true;
+        Verarbeitung.Kontoblattmodus = true;
+    }
+    std::size_t Zeilennummer(const std::string& text) const {
+        for (std::size_t i = 0; i < Schirm.Zeilen.size(); ++i)
+            if (Schirm.Zeilen[i].text == text) return i;
+        return Schirm.Zeilen.size();
+    }
+};
+
+TEST_F(Kontoblattmodus, SheetsOfTheNamedAccountsGoToTheConsoleInTheirOrder) {
+    // "9999" names no account and "/SYNTAX" and "-X" are switches: no sheet for them.
+    Ausgabe.Programmparameter = {"BUCH.TXT", "1210", "/SYNTAX", "9999", "-X", "K"};
+    EXPECT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_TRUE(Verarbeitung.LaufAbgeschlossen);
+    EXPECT_FALSE(Schirm.Enthaelt("Es wurde keine Skriptdatei angegeben"));
+    const std::size_t konto1210 = Zeilennummer("Konto 1210");
+    const std::size_t kopf1210 = Zeilennummer("Bestandskonto V 1210 Volksbank Leipzig");
+    const std::size_t kontoK = Zeilennummer("Konto K");
+    const std::size_t kopfK = Zeilennummer("Bestandskonto K 1000 Kasse");
+    EXPECT_LT(konto1210, kopf1210);
+    EXPECT_LT(kopf1210, kontoK);
+    EXPECT_LT(kontoK, kopfK);
+    EXPECT_LT(kopfK, Schirm.Zeilen.size()) << Schirm.AlsText();
+    EXPECT_EQ(Zeilennummer("Konto 9999"), Schirm.Zeilen.size());
+    EXPECT_EQ(Zeilennummer("Konto -X"), Schirm.Zeilen.size());
+    // Volksbank: 12.300,00 opening, +3.570,00, -595,00 -476,00 -1.190,00 -24,00 -1.000,00 (VOBA-2025.CSV
+    // and 12.TXT): 12.585,00 at the end, 15.870,00 on both sides.
+    EXPECT_TRUE(Schirm.Enthaelt(std::string("Endbestand Umlaufvermögen                               12.585,00"_cp)))
+        << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Enthaelt("                                           15.870,00    15.870,00"));
+    // Nothing went into a file of its own.
+    EXPECT_FALSE(std::filesystem::exists(Firma / "25" / "Ausgabe" / "VV.KTO"));
+}
+
+TEST_F(Kontoblattmodus, WithStarKtoEverySheetGetsAFileOfItsOwn) {
+    Ausgabe.Programmparameter = {"BUCH.TXT", "1210", "K", "*.kto"};
+    EXPECT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    const std::string vv = DateiLesen(Firma / "25" / "Ausgabe" / "VV.KTO");
+    const std::string kk = DateiLesen(Firma / "25" / "Ausgabe" / "KK.KTO");
+    EXPECT_NE(vv.find("Bestandskonto V 1210 Volksbank Leipzig"), std::string::npos) << vv;
+    EXPECT_EQ(vv.find("Kasse"), std::string::npos);
+    EXPECT_NE(kk.find("Bestandskonto K 1000 Kasse"), std::string::npos) << kk;
+    EXPECT_FALSE(Schirm.Enthaelt("Bestandskonto V 1210"));
+}
+
+TEST_F(Kontoblattmodus, ScriptsTakePrecedenceOverTheMode) {
+    Ausgabe.Programmparameter = {"BUCH.TXT", "1210", "A.SKT"};
+    Skript("A.SKT", "***SORTIERE NACH NUMMERN\n");
+    EXPECT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_FALSE(Schirm.Enthaelt("Konto 1210"));
+}
+
+TEST_F(Kontoblattmodus, WithoutTheModeTheAccountArgumentsAreIgnored) {
+    Verarbeitung.Kontoblattmodus = false;
+    Ausgabe.Programmparameter = {"BUCH.TXT", "1210"};
+    EXPECT_FALSE(Verarbeiten());
+    EXPECT_TRUE(Schirm.Enthaelt("Es wurde keine Skriptdatei angegeben. Programmende"));
+    EXPECT_FALSE(Schirm.Enthaelt("Konto 1210"));
 }
 
 }  // namespace

@@ -1,0 +1,564 @@
+// Whole runs of the built kalmoren program on fresh copies of the sample firm. The
+// program is started as a user starts it: in the year directory, with its arguments,
+// standard input empty. Figures are checked against data/kontensalden.txt, which a
+// second computation (data/kontensalden.py) derived from the sample's text files, and
+// against the golden files of the yearly scripts (tests/processing/run/golden).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ergebnis {
+    int status = -1;  // exit status; -1 when the program did not end normally
+    std::string ausgabe;  // standard output
+    std::string fehler;   // standard error
+};
+
+std::string Lesen(const fs::path& pfad) {
+    std::ifstream datei(pfad, std::ios::binary);
+    std::ostringstream inhalt;
+    inhalt << datei.rdbuf();
+    return inhalt.str();
+}
+
+void Schreiben(const fs::path& pfad, const std::string& inhalt, bool anhaengen = false) {
+    std::ofstream datei(pfad, std::ios::binary | (anhaengen ? std::ios::app : std::ios::trunc));
+    datei << inhalt;
+}
+
+std::vector<std::string> Zeilen(const std::string& text) {
+    std::vector<std::string> zeilen;
+    std::istringstream strom(text);
+    for (std::string z; std::getline(strom, z);) {
+        if (!z.empty() && z.back() == '\r') z.pop_back();
+        zeilen.push_back(z);
+    }
+    return zeilen;
+}
+
+// "12.345,67" -> cents; nothing when the text is not an amount.
+std::optional<std::int64_t> Cent(const std::string& text) {
+    static const std::regex form(R"(^(-?)(\d{1,3}(?:\.\d{3})*),(\d\d)$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return std::nullopt;
+    std::string ganz = m[2].str();
+    ganz.erase(std::remove(ganz.begin(), ganz.end(), '.'), ganz.end());
+    const std::int64_t wert = std::stoll(ganz) * 100 + std::stoll(m[3].str());
+    return m[1].str().empty() ? wert : -wert;
+}
+
+// The amounts of a line with the column where each ends.
+std::vector<std::pair<std::int64_t, std::size_t>> Betraege(const std::string& zeile) {
+    std::vector<std::pair<std::int64_t, std::size_t>> betraege;
+    static const std::regex betrag(R"(-?\d{1,3}(?:\.\d{3})*,\d\d)");
+    for (auto it = std::sregex_iterator(zeile.begin(), zeile.end(), betrag); it != std::sregex_iterator(); ++it)
+        betraege.emplace_back(*Cent(it->str()), static_cast<std::size_t>(it->position() + it->length()));
+    return betraege;
+}
+
+// One line of the independent computation.
+struct Sollwert {
+    std::int64_t soll = 0, haben = 0, saldo = 0;
+    bool blatt = false;
+};
+
+std::map<std::string, Sollwert> Sollwerte() {
+    std::map<std::string, Sollwert> werte;
+    for (const auto& z : Zeilen(Lesen(fs::path(KM_E2E_DATEN) / "kontensalden.txt"))) {
+        if (z.empty() || z.starts_with("//")) continue;
+        std::istringstream w(z);
+        std::string konto, soll, haben, saldo, blatt;
+        w >> konto >> soll >> haben >> saldo >> blatt;
+        werte[konto] = {*Cent(soll), *Cent(haben), *Cent(saldo), blatt == "Blatt"};
+    }
+    return werte;
+}
+
+// What one account sheet shows at its end.
+struct Blattende {
+    char art = ' ';            // 'B' balance account (VAT accounts too), 'A' expense, 'E' revenue
+    std::int64_t saldo = 0;    // debit positive
+    std::int64_t summe = 0;    // the column total (both columns of a balance-account sheet)
+    std::optional<std::int64_t> letzterZwischenstand;  // debit positive
+};
+
+// The sheets of one output, by account number. The columns: 40 characters of text
+// (PlatzBuchungstexte), then amount columns 13 wide (DMStellen 12 and a blank).
+std::map<std::string, Blattende> BlaetterLesen(const std::vector<std::string>& zeilen, std::string& fehler) {
+    static const std::regex kopf(R"(^(Bestandskonto|Aufwandskonto|Ertragskonto) (?:[A-Z] )?(\d{4}) )");
+    std::map<std::string, Blattende> blaetter;
+    const std::size_t sollSpalteEnde = 40 + 13;
+    const std::size_t habenSpalteEnde = sollSpalteEnde + 13;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        std::smatch m;
+        if (!std::regex_search(zeilen[i], m, kopf)) continue;
+        const std::string konto = m[2].str();
+        Blattende b;
+        b.art = m[1].str()[0];
+        std::size_t j = i + 1;
+        for (; j < zeilen.size() && zeilen[j].find("=====") == std::string::npos; ++j) {
+            if (std::regex_search(zeilen[j], kopf)) break;
+            // Running balance: an amount right of the credit column, then " S", " H" or,
+            // for 0,00, two blanks.
+            const auto betraege = Betraege(zeilen[j]);
+            if (!betraege.empty() && betraege.back().second > habenSpalteEnde)
+                b.letzterZwischenstand = zeilen[j].ends_with(" H") ? -betraege.back().first : betraege.back().first;
+        }
+        if (j + 1 >= zeilen.size() || zeilen[j].find("=====") == std::string::npos) {
+            // A balance-account sheet with running balances ends with its closing line.
+            if (b.art == 'B' && b.letzterZwischenstand) {
+                blaetter[konto] = b;
+                continue;
+            }
+            fehler += "Blatt " + konto + " ohne Summenzeile\n";
+            continue;
+        }
+        const auto summen = Betraege(zeilen[j + 1]);
+        if (b.art == 'B') {
+            const auto schluss = Betraege(zeilen[j - 1]);
+            if (summen.size() != 2 || schluss.size() != 1 || summen[0].first != summen[1].first) {
+                fehler += "Blatt " + konto + ": Summen- oder Schlusszeile unlesbar\n";
+                continue;
+            }
+            b.summe = summen[0].first;
+            // The closing amount balances the other side: in the credit column it is a debit balance.
+            b.saldo = schluss[0].second > sollSpalteEnde ? schluss[0].first : -schluss[0].first;
+        } else {
+            if (summen.size() != 1) {
+                fehler += "Blatt " + konto + ": Summenzeile unlesbar\n";
+                continue;
+            }
+            b.summe = summen[0].first;
+            b.saldo = b.art == 'A' ? b.summe : -b.summe;
+        }
+        if (blaetter.count(konto)) fehler += "Blatt " + konto + " zweimal\n";
+        blaetter[konto] = b;
+    }
+    return blaetter;
+}
+
+// The part of a complete file that one script output wrote.
+std::vector<std::string> Abschnitt(const std::vector<std::string>& zeilen, const std::string& datei) {
+    const std::string anfang = "*****************Datei " + datei + "*******************";
+    std::vector<std::string> teil;
+    bool drin = false;
+    for (const auto& z : zeilen) {
+        if (z.starts_with("*****************Datei ")) {
+            drin = z == anfang;
+            continue;
+        }
+        if (drin) teil.push_back(z);
+    }
+    return teil;
+}
+
+std::vector<std::string> OhneLeerzeilenAmEnde(std::vector<std::string> zeilen) {
+    while (!zeilen.empty() && zeilen.back().empty()) zeilen.pop_back();
+    return zeilen;
+}
+
+// The last amount of the first line that holds the text.
+std::optional<std::int64_t> LetzterBetragNach(const std::vector<std::string>& zeilen, const std::string& text) {
+    for (const auto& z : zeilen)
+        if (z.find(text) != std::string::npos) {
+            const auto betraege = Betraege(z);
+            if (betraege.empty()) return std::nullopt;
+            return betraege.back().first;
+        }
+    return std::nullopt;
+}
+
+class Kalmoren : public ::testing::Test {
+protected:
+    fs::path Wurzel;  // temporary directory with the copy of the firm
+    fs::path Jahr;    // its year directory "25"
+
+    void SetUp() override {
+        std::string muster = (fs::temp_directory_path() / "km_e2e_XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        Wurzel = muster;
+        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Wurzel / "hinz-kunz", fs::copy_options::recursive);
+        Jahr = Wurzel / "hinz-kunz" / "25";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(Wurzel, ec);
+    }
+
+    // Starts kalmoren in the year directory, standard input empty, and waits for it.
+    Ergebnis Starten(const std::vector<std::string>& argumente) const {
+        const fs::path aus = Wurzel / "stdout.txt", err = Wurzel / "stderr.txt";
+        posix_spawn_file_actions_t aktionen;
+        posix_spawn_file_actions_init(&aktionen);
+        posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&aktionen, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&aktionen, Jahr.c_str());
+        std::vector<std::string> texte{KM_KALMOREN};
+        texte.insert(texte.end(), argumente.begin(), argumente.end());
+        std::vector<char*> argv;
+        for (auto& t : texte) argv.push_back(t.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        Ergebnis e;
+        const int fehler = posix_spawn(&pid, KM_KALMOREN, &aktionen, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&aktionen);
+        if (fehler != 0) {
+            ADD_FAILURE() << "kalmoren nicht gestartet: " << fehler;
+            return e;
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0) {
+        }
+        if (WIFEXITED(status)) e.status = WEXITSTATUS(status);
+        e.ausgabe = Lesen(aus);
+        e.fehler = Lesen(err);
+        return e;
+    }
+
+    // The sample's scripts, sorted by name.
+    std::vector<std::string> Skripte() const {
+        std::vector<std::string> namen;
+        for (const auto& e : fs::directory_iterator(Jahr)) {
+            std::string gross = e.path().extension().string();
+            std::transform(gross.begin(), gross.end(), gross.begin(), ::toupper);
+            if (gross == ".SKT") namen.push_back(e.path().filename().string());
+        }
+        std::sort(namen.begin(), namen.end());
+        return namen;
+    }
+
+    // Every file below the output directory and the booking history, with its content.
+    std::map<std::string, std::string> Ergebnisdateien() const {
+        std::map<std::string, std::string> dateien;
+        for (const auto& e : fs::recursive_directory_iterator(Jahr / "Ausgabe"))
+            if (e.is_regular_file()) dateien[fs::relative(e.path(), Jahr).string()] = Lesen(e.path());
+        for (const auto& e : fs::directory_iterator(Jahr))
+            if (e.path().filename().string().starts_with("BUCHHIST"))
+                dateien[e.path().filename().string()] = Lesen(e.path());
+        return dateien;
+    }
+
+    std::map<std::string, std::string> Journal() const {
+        std::map<std::string, std::string> journal;
+        for (const auto& [name, inhalt] : Ergebnisdateien())
+            if (name.ends_with(".ANE") || name.starts_with("BUCHHIST")) journal[name] = inhalt;
+        return journal;
+    }
+};
+
+TEST_F(Kalmoren, WholeYearInCompleteFileModeMatchesTheIndependentFigures) {
+    std::vector<std::string> argumente{"BUCH.TXT"};
+    const auto skripte = Skripte();
+    ASSERT_FALSE(skripte.empty());
+    argumente.insert(argumente.end(), skripte.begin(), skripte.end());
+    argumente.push_back("/KOMPLETTDATEI");
+    const Ergebnis e = Starten(argumente);
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    // Standard error holds at most hints (the VAT accounts are not yet closed against
+    // the VAT clearing account), no error or warning.
+    EXPECT_EQ(e.fehler.find("Fehler"), std::string::npos) << e.fehler;
+    EXPECT_EQ(e.fehler.find("Warnung"), std::string::npos) << e.fehler;
+    EXPECT_NE(e.ausgabe.find("358 Buchungssätze eingelesen."), std::string::npos) << e.ausgabe;
+
+    // All outputs went into one complete file named with date and time; no script output
+    // file of its own was written.
+    std::vector<fs::path> komplett;
+    static const std::regex name(R"(komplettdatei\d\d-\d\d-\d{4}--\d\d-\d\d-\d\d\.txt)");
+    for (const auto& d : fs::directory_iterator(Jahr / "Ausgabe")) {
+        const std::string n = d.path().filename().string();
+        if (std::regex_match(n, name)) komplett.push_back(d.path());
+        EXPECT_NE(n, "KONTEN.TXT");
+        EXPECT_NE(n, "ZWISCHENSTAND.TXT");
+    }
+    ASSERT_EQ(komplett.size(), 1u);
+    const auto zeilen = Zeilen(Lesen(komplett[0]));
+
+    const auto soll = Sollwerte();
+    std::string fehler;
+    // KONTEN.TXT: a sheet for every booked account (VAT accounts count as booked) with the
+    // totals and the balance of the independent computation, and no other sheet.
+    const auto blaetter = BlaetterLesen(Abschnitt(zeilen, "KONTEN.TXT"), fehler);
+    EXPECT_EQ(fehler, "");
+    std::size_t erwartet = 0;
+    for (const auto& [konto, w] : soll) {
+        if (!w.blatt) {
+            EXPECT_EQ(blaetter.count(konto), 0u) << konto;
+            continue;
+        }
+        ++erwartet;
+        const auto it = blaetter.find(konto);
+        if (it == blaetter.end()) {
+            ADD_FAILURE() << "kein Kontenblatt für " << konto;
+            continue;
+        }
+        const Blattende& b = it->second;
+        EXPECT_EQ(b.saldo, w.saldo) << "Saldo " << konto;
+        if (b.art == 'B') {
+            EXPECT_EQ(b.summe, std::max(w.soll, w.haben)) << "Summen " << konto;
+        }
+    }
+    EXPECT_EQ(blaetter.size(), erwartet);
+
+    // ZWISCHENSTAND.TXT: the balance accounts once more, with the balance after every
+    // booking day; the last one is the closing balance.
+    const auto stand = BlaetterLesen(Abschnitt(zeilen, "ZWISCHENSTAND.TXT"), fehler);
+    EXPECT_EQ(fehler, "");
+    EXPECT_FALSE(stand.empty());
+    for (const auto& [konto, b] : stand) {
+        ASSERT_EQ(soll.count(konto), 1u) << konto;
+        EXPECT_EQ(b.art, 'B') << konto;
+        if (b.letzterZwischenstand) {
+            EXPECT_EQ(*b.letzterZwischenstand, soll.at(konto).saldo) << konto;
+        }
+    }
+    // Every output worked out by hand in data/ (named as its script names the file) stands
+    // in the complete file line for line.
+    std::size_t vorlagen = 0;
+    for (const auto& d : fs::directory_iterator(KM_E2E_DATEN)) {
+        if (d.path().extension() != ".TXT") continue;
+        ++vorlagen;
+        const std::string datei = d.path().filename().string();
+        EXPECT_EQ(Abschnitt(zeilen, datei), Zeilen(Lesen(d.path()))) << datei;
+    }
+    EXPECT_GE(vorlagen, 1u);
+    // So do the yearly scripts' outputs (balance sheet, profit and loss, VAT returns, year
+    // result), whose golden files were checked by a second computation of their own.
+    std::size_t jahresskripte = 0;
+    for (const auto& d : fs::directory_iterator(KM_SKRIPT_VORLAGEN)) {
+        if (d.path().extension() != ".TXT") continue;
+        ++jahresskripte;
+        const std::string datei = d.path().filename().string();
+        EXPECT_EQ(OhneLeerzeilenAmEnde(Abschnitt(zeilen, datei)), OhneLeerzeilenAmEnde(Zeilen(Lesen(d.path()))))
+            << datei;
+    }
+    EXPECT_GE(jahresskripte, 5u);
+
+    // The balance sheet balances, and the year result it shows is the profit-and-loss
+    // statement's and the one of the account sheets checked above.
+    const auto bilanz = Abschnitt(zeilen, "BILANZ.TXT");
+    const auto guv = Abschnitt(zeilen, "GUV.TXT");
+    const auto aktiva = LetzterBetragNach(bilanz, "Summe Aktiva");
+    const auto passiva = LetzterBetragNach(bilanz, "Summe Passiva");
+    ASSERT_TRUE(aktiva && passiva);
+    EXPECT_EQ(*aktiva, *passiva);
+    EXPECT_EQ(LetzterBetragNach(bilanz, "Differenz Aktiva - Passiva"), 0);
+    std::int64_t erfolg = 0;
+    for (const auto& [konto, b] : blaetter)
+        if (b.art != 'B') erfolg += b.saldo;
+    EXPECT_EQ(LetzterBetragNach(bilanz, "0868  Jahresergebnis"), -erfolg);
+    EXPECT_EQ(LetzterBetragNach(guv, "Aufwendungen)"), -erfolg);
+    EXPECT_EQ(LetzterBetragNach(guv, "Jahresergebnis laut Bilanz"), -erfolg);
+
+    // Bank and cash are booked on many days: their running balances must be there.
+    EXPECT_TRUE(stand.count("1200") && stand.at("1200").letzterZwischenstand);
+    EXPECT_TRUE(stand.count("1000") && stand.at("1000").letzterZwischenstand);
+}
+
+TEST_F(Kalmoren, TheBooksBalanceAndTheYearResultIsTheProfitAndLossResult) {
+    // Checked on the independent figures first (they are the oracle of the other tests),
+    // then on the program's sheets: the balance accounts' balances add up to the
+    // profit-and-loss accounts' result with the opposite sign.
+    const auto soll = Sollwerte();
+    std::int64_t summe = 0;
+    for (const auto& [konto, w] : soll) summe += w.saldo;
+    EXPECT_EQ(summe, 0);
+
+    const Ergebnis e = Starten({"BUCH.TXT", "KONTEN.SKT"});
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    std::string fehler;
+    const auto blaetter = BlaetterLesen(Zeilen(Lesen(Jahr / "Ausgabe" / "KONTEN.TXT")), fehler);
+    EXPECT_EQ(fehler, "");
+    std::int64_t bestand = 0, erfolg = 0;
+    for (const auto& [konto, b] : blaetter) (b.art == 'B' ? bestand : erfolg) += b.saldo;
+    // Accounts without a sheet: balance accounts with an opening balance only, and the two
+    // statistics accounts, which balance each other.
+    for (const auto& [konto, w] : soll)
+        if (!w.blatt) bestand += w.saldo;
+    EXPECT_EQ(bestand + erfolg, 0);
+    // The year's profit: revenue 251.790,30 + 4.687,20 + 37,80 = 256.515,30 less the
+    // seventeen expense accounts' 234.894,44 of data/kontensalden.txt.
+    EXPECT_EQ(erfolg, -2162086);
+}
+
+TEST_F(Kalmoren, AnUnchangedSecondRunGivesTheSameOutputsAndJournal) {
+    // Every script, each output in a file of its own, as the README's run command does it.
+    std::vector<std::string> argumente{"BUCH.TXT"};
+    const auto skripte = Skripte();
+    argumente.insert(argumente.end(), skripte.begin(), skripte.end());
+    const Ergebnis erster = Starten(argumente);
+    ASSERT_EQ(erster.status, 0) << erster.ausgabe << erster.fehler;
+    const auto vorher = Ergebnisdateien();
+    ASSERT_TRUE(vorher.count("Ausgabe/KONTEN.TXT"));
+    ASSERT_TRUE(vorher.count("Ausgabe/EBILANZ.TXT"));
+    // Outside complete-file mode the E-Bilanz lines are the same as in it.
+    EXPECT_EQ(Zeilen(vorher.at("Ausgabe/EBILANZ.TXT")), Zeilen(Lesen(fs::path(KM_E2E_DATEN) / "EBILANZ.TXT")));
+    ASSERT_TRUE(vorher.count("Ausgabe/AUFWAND0.ANE"));
+    const Ergebnis zweiter = Starten(argumente);
+    ASSERT_EQ(zweiter.status, 0) << zweiter.ausgabe << zweiter.fehler;
+    const auto nachher = Ergebnisdateien();
+    ASSERT_EQ(nachher.size(), vorher.size());
+    for (const auto& [name, inhalt] : vorher) {
+        ASSERT_TRUE(nachher.count(name)) << name;
+        EXPECT_TRUE(nachher.at(name) == inhalt) << name << " hat sich geändert";
+    }
+}
+
+TEST_F(Kalmoren, ABookingFileWithAnErrorLeavesTheJournalAsItWas) {
+    ASSERT_EQ(Starten({"BUCH.TXT", "KONTEN.SKT"}).status, 0);
+    const auto journal = Journal();
+    const std::string konten = Lesen(Jahr / "Ausgabe" / "KONTEN.TXT");
+    // A booking to an account the chart does not know, as line 39 of 12.TXT.
+    ASSERT_EQ(Zeilen(Lesen(Jahr / "12.TXT")).size(), 38u);
+    Schreiben(Jahr / "12.TXT", "BA12-10 31.12.25 Tippfehler 1200:9999 10,00\r\n", true);
+    const Ergebnis e = Starten({"BUCH.TXT", "KONTEN.SKT"});
+    EXPECT_EQ(e.status, 1) << e.ausgabe << e.fehler;
+    EXPECT_NE(e.fehler.find("12.TXT Zeile 39: Haben-Bezeichnung gibt es nicht"), std::string::npos) << e.fehler;
+    EXPECT_TRUE(Journal() == journal);
+    // The run stopped before the scripts: the reports of the good run are still there.
+    EXPECT_TRUE(Lesen(Jahr / "Ausgabe" / "KONTEN.TXT") == konten);
+}
+
+TEST_F(Kalmoren, SyntaxCheckWritesNoReports) {
+    const Ergebnis e = Starten({"BUCH.TXT", "KONTEN.SKT", "/syntax"});
+    EXPECT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    EXPECT_NE(e.ausgabe.find("lese KONTEN.SKT"), std::string::npos) << e.ausgabe;
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "ZWISCHENSTAND.TXT"));
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "AUFWAND0.ANE"));
+
+    // A script with an unknown command is reported with its place, and the status says so.
+    Schreiben(Jahr / "KAPUTT.SKT", "***DATEI X.TXT\r\n***GIBTESNICHT\r\n");
+    const Ergebnis f = Starten({"BUCH.TXT", "KAPUTT.SKT", "/SYNTAX"});
+    EXPECT_EQ(f.status, 1) << f.ausgabe << f.fehler;
+    EXPECT_NE(f.fehler.find("KAPUTT.SKT Zeile 2: "), std::string::npos) << f.fehler;
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "X.TXT"));
+}
+
+TEST_F(Kalmoren, AccountArgumentsWithoutAScriptPrintTheirSheets) {
+    const Ergebnis e = Starten({"BUCH.TXT", "V", "1776"});
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    const auto zeilen = Zeilen(e.ausgabe);
+    std::string fehler;
+    const auto blaetter = BlaetterLesen(zeilen, fehler);
+    EXPECT_EQ(fehler, "");
+    ASSERT_EQ(blaetter.size(), 2u) << e.ausgabe;
+    const auto soll = Sollwerte();
+    EXPECT_EQ(blaetter.at("1210").saldo, soll.at("1210").saldo);
+    EXPECT_EQ(blaetter.at("1776").saldo, soll.at("1776").saldo);
+    EXPECT_NE(e.ausgabe.find("\nKonto V\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "VV.KTO"));
+
+    // With "*.KTO" every sheet is a file of its own, named by the account's letter or number.
+    const Ergebnis k = Starten({"BUCH.TXT", "V", "1776", "*.KTO"});
+    ASSERT_EQ(k.status, 0) << k.ausgabe << k.fehler;
+    EXPECT_EQ(BlaetterLesen(Zeilen(k.ausgabe), fehler).size(), 0u);
+    const auto vv = BlaetterLesen(Zeilen(Lesen(Jahr / "Ausgabe" / "VV.KTO")), fehler);
+    const auto ust = BlaetterLesen(Zeilen(Lesen(Jahr / "Ausgabe" / "1776.KTO")), fehler);
+    EXPECT_EQ(fehler, "");
+    ASSERT_EQ(vv.count("1210"), 1u);
+    ASSERT_EQ(ust.count("1776"), 1u);
+    EXPECT_EQ(vv.at("1210").saldo, soll.at("1210").saldo);
+    EXPECT_EQ(ust.at("1776").saldo, soll.at("1776").saldo);
+}
+
+// The arguments that end the program before a run, and their exit status.
+TEST_F(Kalmoren, ArgumentsThatEndBeforeTheRun) {
+    // Without arguments: the banner, and at the end of input the program does not wait.
+    Ergebnis e = Starten({});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_NE(e.ausgabe.find("KALMOREN 4.53 (2/2024) Kommandozeilenversion"), std::string::npos) << e.ausgabe;
+    EXPECT_TRUE(e.ausgabe.ends_with("Eingabetaste drücken\n")) << e.ausgabe;
+
+    // "/K" alone: the version line and nothing else; no journal.
+    e = Starten({"/K"});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.ausgabe, "KALMOREN 4.53  \n");
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "AUFWAND0.ANE"));
+
+    // AUSGANGSKORB as the only argument: one line, the Rozedar outbox, no banner.
+    e = Starten({"ausgangskorb"});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(std::count(e.ausgabe.begin(), e.ausgabe.end(), '\n'), 1) << e.ausgabe;
+    EXPECT_EQ(e.ausgabe.find("KALMOREN"), std::string::npos);
+    // With another argument it is a booking file like any other name.
+    e = Starten({"AUSGANGSKORB", "KONTEN.SKT"});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.fehler.find("AUSGANGSKORB"), std::string::npos) << e.fehler;
+
+    // A settings file that is missing, or of the old binary format.
+    e = Starten({"FEHLT.KMU", "BUCH.TXT", "KONTEN.SKT"});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_NE(e.ausgabe.find("Datei FEHLT.KMU nicht gefunden! Abbruch"), std::string::npos) << e.ausgabe;
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
+    Schreiben(Jahr / "ALT.KMU", std::string("\x03" "alt", 4));
+    e = Starten({"ALT.KMU", "BUCH.TXT", "KONTEN.SKT"});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_NE(e.fehler.find("Das Dateiformat der KMU-Datei ist sehr alt"), std::string::npos) << e.fehler;
+    fs::create_directory(Jahr / "ORDNER.KMU");
+    e = Starten({"ORDNER.KMU", "BUCH.TXT", "KONTEN.SKT"});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
+
+    // 100 definitions are allowed, the 101st ends the program.
+    std::vector<std::string> argumente{"BUCH.TXT", "KONTEN.SKT"};
+    for (int i = 1; i <= 101; ++i) argumente.push_back("#D" + std::to_string(i));
+    e = Starten(argumente);
+    EXPECT_EQ(e.status, 2);
+    EXPECT_NE(e.fehler.find("Zu viele Def-Parameter."), std::string::npos) << e.fehler;
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
+    argumente.pop_back();
+    e = Starten(argumente);
+    EXPECT_EQ(e.status, 0) << e.fehler;
+}
+
+TEST_F(Kalmoren, SlashRInLowerCaseIsABookingFileAndStillAsksAtTheEnd) {
+    const Ergebnis e = Starten({"BUCH.TXT", "KONTEN.SKT", "/r"});
+    // "/r" is read as a booking file, which does not exist.
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.fehler.find("/r"), std::string::npos) << e.fehler;
+    EXPECT_NE(e.ausgabe.find("Angem. Verzeichnis " + Jahr.string()), std::string::npos) << e.ausgabe;
+}
+
+TEST_F(Kalmoren, TheChosenPeriodIsTheOneTheScriptsApply) {
+    Schreiben(Jahr / "Q.SKT", "***ZEITRAUM AKTUELL\r\n***DATEI Q.TXT\r\n***ALLE 1210\r\n[KONTO]\r\n");
+    const Ergebnis e = Starten({"BUCH.TXT", "Q.SKT", "zeitraum:Q1"});
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    std::string fehler;
+    // The period's output goes into its own sub-directory.
+    const auto blaetter = BlaetterLesen(Zeilen(Lesen(Jahr / "Ausgabe" / "Q1" / "Q.TXT")), fehler);
+    EXPECT_EQ(fehler, "");
+    ASSERT_EQ(blaetter.count("1210"), 1u);
+    // January to March: 12.300,00 - 595,00 (03.02.) + 3.570,00 (14.03.).
+    EXPECT_EQ(blaetter.at("1210").saldo, 1527500);
+    EXPECT_EQ(blaetter.at("1210").summe, 1587000);
+}
+
+TEST_F(Kalmoren, TheSettingsFileOfTheFirmIsRead) {
+    const Ergebnis e = Starten({"../STANDARD.KMU", "BUCH.TXT", "KONTEN.SKT"});
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    EXPECT_NE(e.ausgabe.find("Einlesen von ../STANDARD.KMU"), std::string::npos) << e.ausgabe;
+    EXPECT_TRUE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
+}
+
+}  // namespace
