@@ -2,8 +2,12 @@
 
 #include "converter/reverse/ipf_reader.h"
 #include "converter/reverse/rtf_reader.h"
+#include "converter/run/auto_links.h"
+#include "converter/run/help_tables.h"
+#include "converter/run/link_table.h"
 #include "converter/run/messages.h"
 #include "converter/run/run_state.h"
+#include "converter/run/tables.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/settings/project_file.h"
@@ -35,6 +39,10 @@ void KonverterbereichInitialisieren() {
     RtfRueckInitialisieren();
     IpfRueckInitialisieren();
     UploadInitialisieren();
+    HilfetabellenInitialisieren();
+    TabellenInitialisieren();
+    VerweistabelleInitialisieren();
+    LinkfilterInitialisieren();
 }
 
 }  // namespace km

@@ -2,11 +2,15 @@
 
 #include "base/logic/conditions.h"
 #include "base/text/cp1252_literal.h"
+#include "converter/run/auto_links.h"
 #include "converter/run/dot_commands.h"
 #include "converter/run/headings.h"
+#include "converter/run/link_collection.h"
+#include "converter/run/help_tables.h"
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
+#include "converter/run/tables.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/settings/project_file.h"
@@ -172,11 +176,16 @@ void Zeilenanfang(bool aktiv) {
                 UeberschriftAbschliessen();
             }
         } else {
-            l.UebergebeneZeilenenden = s.Zeilenendezaehler;
+            l.ZeilenendenAmZeilenanfang = s.Zeilenendezaehler;
+            std::int32_t n = s.Zeilenendezaehler;
+            // Inside a list one line end less: an empty line separates items, not paragraphs.
+            if (KonverterAusgabe.Listenebene > 0 && KonverterAusgabe.Fliessmodus && !IniDaten.Star4 && n > 0) --n;
+            l.UebergebeneZeilenenden = n;
             l.WeicherUmbruch = s.Zeilenendezaehler <= 0 && l.TextzeileDavor;
         }
     }
     s.Zeilenendezaehler = 0;
+    l.Listenzeichen = 0;
     l.Absatzstart = true;
     l.Leerzeichen = 0;
     l.TextzeileDavor = true;
@@ -187,6 +196,7 @@ bool Schreibdurchlauf() {
     auto& s = Scanner;
     DurchlaufBeginnen();
     l.UrlModus = l.ExternModus = false;
+    l.FussnotenAn = false;
     std::size_t schutz = Quelle.Quellpuffer.size() * 4 + 16;
     while (!QuelleZuEnde() && schutz-- > 0) {
         if (l.RohBlock) {
@@ -205,6 +215,7 @@ bool Schreibdurchlauf() {
             continue;
         }
         ZeichenWeiterlesen();
+        LinkendeSchreiben();
         const char c = s.Aktuell;
         const bool aktiv = IfTextAktiv(s.IfStatus);
         if (c == CR) {
@@ -223,6 +234,10 @@ bool Schreibdurchlauf() {
                 --s.Zeilenendezaehler;
                 l.SammeltPunktzeile = false;
                 l.Punktpuffer.clear();
+            } else if (aktiv && Tabellen.Tabellenmodus) {
+                TabellenzeichenErfassen(c);
+            } else if (aktiv && KonverterAusgabe.Linienmodus) {
+                ZeichenAusgeben(c);
             } else if (aktiv) {
                 if (l.Absatzstart && l.Leerzeichen > 0 && !l.UeberschriftAusstehend) {
                     l.Absatzstart = false;
@@ -243,7 +258,7 @@ bool Schreibdurchlauf() {
                     if (KonverterSchalter.NeuerIpfCompiler) KonverterDatei().Zeilenende();
                 }
             } else if (c != '.') {
-                Zeilenanfang(aktiv);
+                Zeilenanfang(aktiv && !Tabellen.Tabellenmodus);
             }
         }
         if (l.SammeltPunktzeile) {
@@ -257,6 +272,8 @@ bool Schreibdurchlauf() {
                     n != CR && n != ' ')
                     ++s.Zeilenendezaehler;
             }
+        } else if (aktiv && Tabellen.Tabellenmodus) {
+            TabellenzeichenErfassen(c);
         } else if (aktiv && c != 0) {
             if (l.UeberschriftAusstehend && l.Ueberschrifttext.size() < 256) l.Ueberschrifttext += c;
             ZeichenVerarbeiten(c);
@@ -349,6 +366,11 @@ bool KonvertierungAusfuehren() {
         KonverterSenke().LaufEnde();
         return false;
     }
+    KonverterMeldung("Indizierung der Querverweise", "Indexing links", false);
+    if (!VerweiseSammeln()) {
+        KonverterSenke().LaufEnde();
+        return false;
+    }
     KonverterSenke().LaufEnde();
 
     const std::string hauptdatei = KonverterNamen.Hauptdatei;
@@ -366,7 +388,7 @@ bool KonvertierungAusfuehren() {
     }
     KonverterAusgabe.AktuelleSchrift = '@';
     Lauf.Fussnotenmarke = z.Ipf ? "*" : "**";
-    Lauf.Indexzeichen = KonverterEinstellungen.Indexzeichen;
+    IndexzeichenZuruecksetzen();
     if (!Schreibdurchlauf()) {
         KonverterSenke().LaufEnde();
         return false;
@@ -388,7 +410,11 @@ bool KonvertierungAusfuehren() {
         KonverterDatei().Zeilenende();
     }
     KonverterSenke().LaufEnde();
-    const bool geschrieben = AusgabeSchliessen();
+    bool geschrieben = AusgabeSchliessen();
+    if (geschrieben && !PanelIdDateienAbschliessen()) {
+        KonverterLauf.KonverterErgebnis = 12;
+        geschrieben = false;
+    }
     QuellpufferFreigeben();
     if (!geschrieben) return false;
     if (z.Ipf)
@@ -431,6 +457,9 @@ void LaufstandInitialisieren() {
     Lauf = tLaufstand{};
     KonverterAusgabe = tAusgabestand{};
     GrafikenInitialisieren();
+    HilfetabellenInitialisieren();
+    TabellenInitialisieren();
+    LinkfilterInitialisieren();
 }
 
 void LaufzustandInitialisieren() {

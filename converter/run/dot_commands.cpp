@@ -1,16 +1,23 @@
 #include "converter/run/dot_commands.h"
 
 #include "base/text/cp1252_literal.h"
+#include "base/files/input_files.h"
+#include "converter/run/heading_links.h"
+#include "converter/run/auto_links.h"
 #include "converter/run/headings.h"
+#include "converter/run/help_tables.h"
+#include "converter/run/picture_lines.h"
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
+#include "converter/run/tables.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/scanner.h"
 #include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/graphics_files.h"
 
 namespace km {
 
@@ -155,6 +162,21 @@ bool AnAusBefehl(bool& wert) {
     return true;
 }
 
+// .HF: the bytes of an HTML file go into the page as they are (Ctrl-Z skipped).
+void HtmlDateiEinfuegen(const std::string& zeile, const std::string& name) {
+    if (InGrossbuchstabenKopie(zeile).find(".FF") != std::string::npos) return;
+    std::string inhalt;
+    if (name.empty() || !DateiInSpeicherLaden(name, inhalt)) {
+        KonverterStelleMelden("HTML-Datei " + name + " nicht gefunden.", "HTML file " + name + " not found.", 0);
+        return;
+    }
+    auto& d = KonverterDatei();
+    d.Schreiben("<br>");
+    d.Zeilenende();
+    for (char c : inhalt)
+        if (c != 26) d.Zeichen(c);
+}
+
 }  // namespace
 
 char PunktbefehlArgument(std::size_t n) {
@@ -242,8 +264,23 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         return true;
     }
     if (befehl == "BT") {
-        const char c = PunktbefehlArgument(1);
-        if (c != '\0' && IstWortzeichen(c)) KonverterStelleMelden("Fehler bei Punktbefehl BT", "Error dot command BT", 0);
+        BildzeichenDefinieren(arg);
+        return true;
+    }
+    if (befehl == "BM") {
+        BildzeileSchreiben(arg);
+        return true;
+    }
+    if (befehl == "FU") {
+        FussnotenEinstellen(arg);
+        return true;
+    }
+    if (befehl == "HF") {
+        if (z.Html) HtmlDateiEinfuegen(zeile, arg);
+        return true;
+    }
+    if (befehl == "DP") {
+        DpPunktbefehl("DP" + arg);
         return true;
     }
     if (befehl == "FS") {
@@ -369,8 +406,33 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
     }
     // Commands whose output belongs to the writers of pictures, footnotes, frames,
     // tables, index and help tables.
-    for (const char* k : {"BM", "DP", "FA", "WA", "FU", "HF", "ID", "IN", "SW", "IT", "IV", "SV", "LI", "RC", "TA"})
-        if (befehl == k) return true;
+    if (befehl == "ID") return !(z.Ipf || z.Rtf || z.HtmlHelp) || PanelIdSchreiben(arg);
+    if (befehl == "RC") {
+        HelptableEintragen(arg);
+        return true;
+    }
+    if (befehl == "TA") {
+        TabelleSchalten(arg);
+        return true;
+    }
+    if (befehl == "LI") {
+        LinienziehenSchalten(arg);
+        return true;
+    }
+    if (befehl == "FA" || befehl == "WA") {
+        if (KonverterSchalter.KeineRahmen || z.Winhelp3) return true;
+        if (z.Html || z.Ipf) RahmenAufteilungLesen(arg);
+        // Pass 1 asked for the group whatever the words say; both passes must agree.
+        Scanner.FenstergruppeAngefordert = true;
+        return true;
+    }
+    if (befehl == "IN" || befehl == "SW" || befehl == "IT" || befehl == "IV" || befehl == "SV") {
+        if (l.ExternModus) return true;
+        const bool zuletzt = befehl != "IN" && befehl != "SW";
+        if (!zuletzt && IstGrafikdatei(arg)) return true;
+        IndexwortSchreiben(arg, true, zuletzt, true);
+        return true;
+    }
     Unbekannt();
     return true;
 }

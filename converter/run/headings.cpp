@@ -3,13 +3,19 @@
 #include <string>
 
 #include "base/text/cp1252_literal.h"
+#include "converter/run/auto_links.h"
+#include "converter/run/heading_links.h"
+#include "converter/run/link_table.h"
 #include "converter/run/messages.h"
+#include "converter/run/picture_lines.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
+#include "converter/run/tables.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/file_names.h"
 #include "converter/source/scanner.h"
+#include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/pictures.h"
@@ -84,9 +90,82 @@ void Pass1Befehl(const std::string& befehl) {
             l.Ueberschriften[static_cast<std::size_t>(aktuell)].KontextId = id;
         }
     } else if (befehl == "FU") {
-        l.FussnotenAn = arg.size() >= 2;
-        l.FussnoteAuf = l.FussnotenAn ? arg[0] : '\0';
-        l.FussnoteZu = l.FussnotenAn ? arg[1] : '\0';
+        FussnotenEinstellen(arg);
+    }
+}
+
+// A caption of the settings in its font, each character as running text writes it.
+void KapiteltextSchreiben(const tKapitelString& k, bool vorher, bool absatz) {
+    auto& a = KonverterAusgabe;
+    const char gemerkt = a.AktuelleSchrift;
+    const bool eigeneSchrift = k.Schrift != '@';
+    if (eigeneSchrift) SchriftWechseln(KonverterDatei(), k.Schrift, false);
+    if (vorher) ZeilenumbruchOderAbsatz(absatz);
+    for (char c : SonderzeichenUmsetzen(k.Text)) ZeichenAusgeben(c);
+    ZeichenAusgeben(0);
+    if (eigeneSchrift) SchriftWechseln(KonverterDatei(), gemerkt, false);
+    KonverterDatei().Zeilenende();
+    ZeilenumbruchSchreiben();
+}
+
+// The links to the children of the heading being left, as .SC lays them out.
+void UnterkapitelListeSchreiben(int eltern, bool elternHatteText) {
+    auto& l = Lauf;
+    auto& d = KonverterDatei();
+    const auto& z = Ziele();
+    const tKapitelString& k = IniDaten.TextUnterkapitel;
+    if (k.Text == "NO" || z.RtfText || eltern == KeinKnoten) {
+        ZeilenumbruchOderAbsatz(elternHatteText);
+        return;
+    }
+    const bool ohneUmbruch = z.Ipf && KonverterSchalter.NeuerIpfCompiler && !elternHatteText;
+    KapiteltextSchreiben(k, !ohneUmbruch, elternHatteText);
+    std::string stil = InGrossbuchstabenKopie(l.UnterkapitelStil);
+    if (z.Rtf && stil.find("LIST") != std::string::npos) l.UnterkapitelStil = stil = "RETURN";
+    const bool liste = stil.find("LIST") != std::string::npos;
+    const tUeb& e = l.Ueberschriften[static_cast<std::size_t>(eltern)];
+    const auto gruppe = static_cast<std::uint8_t>(e.Rahmen ? Scanner.GruppenBasis + 2 : 0);
+    if (liste) d.Schreiben(z.Html ? "<UL>" : ":ul compact.");
+    std::size_t schutz = l.Ueberschriften.size();
+    for (int kind = e.ErstesKind; kind != KeinKnoten && schutz-- > 0;
+         kind = l.Ueberschriften[static_cast<std::size_t>(kind)].Naechster) {
+        const bool erstes = kind == e.ErstesKind;
+        if (!erstes && !liste) {
+            if (stil == "RETURN RETURN" || stil == "PARAGRAPH") {
+                AbsatzSchreiben();
+            } else if (stil != "RETURN" && stil != "BREAK") {
+                for (char c : l.UnterkapitelStil) {
+                    if (IstBildzeichen(c))
+                        BildzeichenSchreiben(c);
+                    else
+                        ZeichenAusgeben(c);
+                }
+                ZeichenAusgeben(0);
+            }
+        }
+        if (liste) d.Schreiben(z.Html ? "<LI>" : ":li.");
+        UeberschriftVerweisSchreiben(kind, true, gruppe);
+        if (liste || stil == "RETURN" || stil == "BREAK") ZeilenumbruchSchreiben();
+    }
+    if (liste) d.Schreiben(z.Html ? "</UL>" : ":eul compact.");
+    ZeilenumbruchSchreiben();
+    d.Zeilenende();
+}
+
+// The link to the next chapter on the way up from the level being left.
+void NaechstesKapitelSchreiben(std::uint8_t vorige) {
+    auto& l = Lauf;
+    const tKapitelString& k = IniDaten.TextNaechstesKapitel;
+    if (k.Text == "NO" || Ziele().RtfText) return;
+    for (int e = vorige; e >= 1; --e) {
+        const int knoten = l.AktuellerKnoten[static_cast<std::size_t>(e)];
+        if (knoten == KeinKnoten) continue;
+        const int naechster = l.Ueberschriften[static_cast<std::size_t>(knoten)].Naechster;
+        if (naechster == KeinKnoten) continue;
+        KapiteltextSchreiben(k, true, false);
+        UeberschriftVerweisSchreiben(naechster, false, 0);
+        ZeilenumbruchSchreiben();
+        return;
     }
 }
 
@@ -196,15 +275,25 @@ bool UeberschriftenPruefen() {
 bool UeberschriftSchreiben(std::uint8_t ziffer) {
     auto& l = Lauf;
     auto& a = KonverterAusgabe;
+    if ((Ziele().Html || Ziele().Ipf) && a.Listenebene > 0) {
+        FliesszeilenendeSchreiben(KonverterDatei());
+        ListenSchliessen();
+    }
     WinhelpListeBeenden();
     const std::uint8_t ebene = UeberschriftEbene(ziffer);
     const std::uint8_t vorige = l.VorigeEbene;
     OffeneTogglesMelden();
+    OffeneBloeckeBeenden();
     if (l.GeschriebenerKnoten != KeinKnoten)
         l.Ueberschriften[static_cast<std::size_t>(l.GeschriebenerKnoten)].FastLeer = l.TextzeichenSeitUeberschrift < 3;
     const bool elternHatteText = l.TextzeichenSeitUeberschrift > 2;
     UeberschriftBeginnen(ebene);
     ZeichenAusgeben(0);
+    if (Linkfilter.PhrasenEnde != std::string::npos) {
+        KonverterDatei().Schreiben(Linkfilter.PhrasenEndtext);
+        Linkfilter.PhrasenEnde = std::string::npos;
+    }
+    SeitenverweiseLoeschen();
     Schriften.Toggle.fill(false);
     if (Ziele().Ipf && !a.Fliessmodus && !a.Linienmodus) {
         KonverterDatei().Schreiben(":elines.");
@@ -219,9 +308,8 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     } else if (ebene > vorige) {
         const int eltern = l.AktuellerKnoten[vorige];
         knoten = eltern == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(eltern)].ErstesKind;
-        // The sub-chapter list and the next-chapter link need the link writers; until
-        // they exist every target ends the parent as rtftext does.
-        ZeilenumbruchOderAbsatz(elternHatteText);
+        UnterkapitelListeSchreiben(eltern, elternHatteText);
+        NaechstesKapitelSchreiben(vorige);
         KonverterDatei().Zeilenende();
     } else {
         const int bisher = l.AktuellerKnoten[ebene];
@@ -246,7 +334,18 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
 
     l.Textschrift = a.AktuelleSchrift;
     if (Ziele().Ipf) {
-        KonverterDatei().Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer) + ".");
+        auto& d = KonverterDatei();
+        d.Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer));
+        if (l.PanelIdAusgabe) d.Schreiben(" global id=h" + std::to_string(u.Nummer));
+        if (Scanner.InFenstergruppe) {
+            const std::uint8_t stelle = FensterEbene(ebene);
+            d.Schreiben(" group=" + std::to_string(Scanner.GruppenBasis + stelle));
+            if (stelle < l.Rahmenzahl) {
+                d.Schreiben(FensterAttribute(knoten, stelle, true));
+                d.Zeilenende();
+            }
+        }
+        d.Schreiben(".");
     } else if (Ziele().RtfText) {
         if (l.UeberschriftGeschrieben) {
             KonverterDatei().Schreiben("\\plain\\par\\par\\pard");
@@ -273,9 +372,97 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     l.UeberschriftEbeneAktuell = ebene;
     Scanner.Zeilenendezaehler = 200;
     l.TextzeichenSeitUeberschrift = 0;
+    ListenZuruecksetzen();
     l.UeberschriftAusstehend = true;
     l.Ueberschrifttext.clear();
     return true;
+}
+
+void FussnotenEinstellen(const std::string& arg) {
+    auto& l = Lauf;
+    l.FussnotenAn = arg.size() >= 2;
+    l.FussnoteAuf = l.FussnotenAn ? arg[0] : '\0';
+    l.FussnoteZu = l.FussnotenAn ? arg[1] : '\0';
+    l.Fussnotenschrift = '@';
+    if (arg.size() >= 3) {
+        const char b = arg.back();
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) l.Fussnotenschrift = b;
+    }
+}
+
+void DpPunktbefehl(const std::string& zeile) {
+    tEindop satz;
+    std::array<bool, 7> ebenen{};
+    bool ebeneGenannt = false;
+    bool strich = false;
+    bool komma = false;
+    const char standard = KonverterEinstellungen.Indexzeichen;
+    for (std::size_t i = 2; i < zeile.size(); ++i) {
+        const char c = zeile[i];
+        if (c == ' ') continue;
+        if (c == ',') {
+            komma = true;
+        } else if (c == '-') {
+            strich = true;
+        } else if (c >= '1' && c <= '6') {
+            ebenen[static_cast<std::size_t>(c - '0')] = true;
+            ebeneGenannt = true;
+        } else if (c >= 'A' && c <= 'z') {
+            satz.Schrift = c;
+            satz.SchriftGegeben = true;
+        } else if (c == '#' || (c != 0 && (c == Lauf.Indexzeichen || c == standard))) {
+            if (satz.Stichwort)
+                satz.Index = true;
+            else
+                satz.Stichwort = true;
+        } else {
+            KonverterStelleMelden("falsche Angabe hinter .DP", "wrong char in .DP command", 0);
+        }
+    }
+    if (strich) satz = tEindop{};
+    satz.Komma = komma;
+    for (std::size_t e = 1; e <= 6; ++e)
+        if (!ebeneGenannt || ebenen[e]) Lauf.Eindop[e] = satz;
+}
+
+std::string KommaTeileTauschen(const std::string& text) {
+    const std::size_t k = text.find(',');
+    if (k == std::string::npos) return text;
+    std::size_t hinten = k + 1;
+    if (hinten < text.size() && text[hinten] == ' ') ++hinten;
+    return text.substr(hinten) + " " + text.substr(0, k);
+}
+
+void UeberschriftWiederholen(bool amZeilenende) {
+    auto& l = Lauf;
+    auto& d = KonverterDatei();
+    const auto& z = Ziele();
+    const bool winhelp = z.Winhelp3 || z.Winhelp4;
+    // The collected text never holds the line end itself, so only a trailing blank goes.
+    (void)amZeilenende;
+    std::string text = l.Ueberschrifttext;
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    const std::uint8_t ebene = l.UeberschriftEbeneAktuell;
+    const tEindop optionen = ebene >= 1 && ebene <= 6 ? l.Eindop[ebene] : tEindop{};
+    if (optionen.Index) IndexwortSchreiben(text, true, false, true);
+    if (optionen.Komma) text = KommaTeileTauschen(text);
+    if (!winhelp && !optionen.SchriftGegeben) return;
+    if (winhelp) {
+        d.Zeilenende();
+        d.Schreiben(IniDaten.UeberschriftHalten ? "\\keepn " : "\\par ");
+        SchriftWechseln(d, UeberschriftSchrift(ebene), false);
+    } else {
+        ZeilenumbruchSchreiben();
+        SchriftWechseln(d, optionen.Schrift, false);
+    }
+    for (char c : winhelp ? text : IndexfilterEntfernen(text)) TextzeichenSchreiben(d, c);
+    if (winhelp && IniDaten.UeberschriftHalten) d.Schreiben("\\par\\pard");
+    d.Zeilenende();
+    SchriftWechseln(d, l.Textschrift, false);
+    if (z.Ipf || (winhelp && IniDaten.UeberschriftHalten))
+        ZeilenumbruchSchreiben();
+    else
+        AbsatzSchreiben();
 }
 
 void UeberschriftBeenden(bool amZeilenende) {
@@ -286,11 +473,18 @@ void UeberschriftBeenden(bool amZeilenende) {
         SchriftWechseln(KonverterDatei(), l.Textschrift, false);
         KonverterDatei().Schreiben("\\par\\pard");
     }
-    if (!Ziele().RtfText) {
-        // Repeating the title needs a font from .DP (or WinHelp); the text is only tidied.
-        if (amZeilenende && !l.Ueberschrifttext.empty()) l.Ueberschrifttext.pop_back();
-        if (!l.Ueberschrifttext.empty() && l.Ueberschrifttext.back() == ' ') l.Ueberschrifttext.pop_back();
+    if (Ziele().Ipf && Scanner.InFenstergruppe && l.GeschriebenerKnoten != KeinKnoten) {
+        // The first child opens beside the heading in the group's next window.
+        const tUeb& u = l.Ueberschriften[static_cast<std::size_t>(l.GeschriebenerKnoten)];
+        const auto naechste = static_cast<std::uint8_t>(FensterEbene(l.UeberschriftEbeneAktuell) + 1);
+        if (u.ErstesKind != KeinKnoten && naechste <= l.Rahmenzahl) {
+            const tUeb& kind = l.Ueberschriften[static_cast<std::size_t>(u.ErstesKind)];
+            KonverterDatei().Schreiben(":link reftype=hd res=" + std::to_string(kind.Nummer) +
+                                       FensterAttribute(u.ErstesKind, naechste, false) + " auto dependent.");
+            KonverterDatei().Zeilenende();
+        }
     }
+    if (!Ziele().RtfText) UeberschriftWiederholen(amZeilenende);
     l.Ueberschrifttext.clear();
     l.UeberschriftAusstehend = false;
     l.TextzeichenSeitUeberschrift = 0;

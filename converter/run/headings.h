@@ -3,11 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace km {
 
 bool UeberschriftenPruefen();
 bool UeberschriftSchreiben(std::uint8_t ziffer);
 void UeberschriftBeenden(bool amZeilenende);
+// Repeats the finished heading text as the level's .DP options (or WinHelp) ask.
+void UeberschriftWiederholen(bool amZeilenende);
+// "Name, Vorname" becomes "Vorname Name".
+std::string KommaTeileTauschen(const std::string& text);
+// The .DP line ("DP" and its arguments): options per heading level.
+void DpPunktbefehl(const std::string& zeile);
+// .FU in passes 1 and 3: the two footnote characters and an optional font letter at
+// the line end; fewer than two characters switch footnotes off.
+void FussnotenEinstellen(const std::string& argument);
 
 }  // namespace km

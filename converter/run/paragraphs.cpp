@@ -1,6 +1,13 @@
 #include "converter/run/paragraphs.h"
 
+#include "converter/run/auto_links.h"
+#include "converter/run/link_table.h"
+#include "converter/run/picture_lines.h"
+#include <algorithm>
+
+#include "converter/run/messages.h"
 #include "converter/run/run_state.h"
+#include "converter/run/tables.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/scanner.h"
 #include "converter/writers/characters.h"
@@ -42,6 +49,7 @@ void AbsatzBeginnen() {
         KonverterDatei().Zeilenende();
         KonverterDatei().Zeilenende();
     }
+    if (IniDaten.KeinZweiterLinkImAbsatz && !Ziele().RtfText && n >= 2) SeitenverweiseLoeschen();
     l.Spalte = 0;
     a.LeerzeichenUnterdruecken = false;
 }
@@ -49,6 +57,12 @@ void AbsatzBeginnen() {
 void EinrueckungAuswerten() {
     auto& l = Lauf;
     auto& a = KonverterAusgabe;
+    if (a.Listenebene > 0 && !IniDaten.Star4) {
+        // The line continues the current item.
+        KonverterDatei().Zeilenende();
+        if (!IniDaten.Weich) ZeilenumbruchSchreiben();
+        return;
+    }
     if ((l.AutomatischerRand && a.Fliessmodus) || IniDaten.Star4) {
         const std::int32_t rand = l.Leerzeichen > 0 ? l.Leerzeichen - 1 : 0;
         if (l.Leerzeichen != l.RandInKraft && !l.UeberschriftAusstehend && rand != a.RandAusLeerzeichen) {
@@ -68,6 +82,103 @@ void EinrueckungAuswerten() {
     }
 }
 
+bool IstListenzeichen(char c) {
+    return c != 0 && !IniDaten.Star4 && IniDaten.Listenzeichen.find(c) != std::string::npos;
+}
+
+void ListeSchliessen() {
+    auto& a = KonverterAusgabe;
+    auto& d = KonverterDatei();
+    if (a.Listenebene <= 0) return;
+    const bool html = Ziele().Html;
+    if (Lauf.ListentypGeoeffnet == 1) {
+        d.Schreiben(html ? "</ol>" : ":eol.");
+        d.Zeilenende();
+    } else if (Lauf.ListentypGeoeffnet == 0) {
+        d.Schreiben(html ? "</ul>" : ":eul.");
+        d.Zeilenende();
+    }
+    --a.Listenebene;
+}
+
+bool ListenSchliessen() {
+    const bool offen = KonverterAusgabe.Listenebene > 0;
+    for (int schutz = 0; KonverterAusgabe.Listenebene > 0 && schutz < 20; ++schutz) ListeSchliessen();
+    return offen;
+}
+
+void ListenZuruecksetzen() {
+    auto& l = Lauf;
+    l.Listenzaehler.fill(0);
+    l.Listenzeichen = 0;
+    KonverterAusgabe.Listenebene = 0;
+}
+
+namespace {
+
+// A line that starts with a list character: a new item at the character's level.
+void ListenpunktBeginnen() {
+    auto& l = Lauf;
+    auto& a = KonverterAusgabe;
+    auto& d = KonverterDatei();
+    const auto& z = Ziele();
+    const std::size_t p = IniDaten.Listenzeichen.find(l.Listenzeichen);
+    const auto ebene = static_cast<std::int32_t>(std::min<std::size_t>(p + 1, 10));
+    if (IniDaten.KeinZweiterLinkImAbsatz && !z.RtfText) SeitenverweiseLoeschen();
+    const std::int32_t vorher = a.Listenebene;
+    if (ebene == vorher) {
+        if (!z.Rtf) AbsatzBeginnen();
+    } else {
+        ZeichenAusgeben(0);
+        d.Zeilenende();
+    }
+    ++l.Listenzaehler[static_cast<std::size_t>(ebene)];
+    for (std::size_t e = static_cast<std::size_t>(ebene) + 1; e < l.Listenzaehler.size(); ++e) l.Listenzaehler[e] = 0;
+    if (z.Rtf) {
+        if (a.RtfGruppeOffen) {
+            d.Schreiben("}");
+            a.RtfGruppeOffen = false;
+            SchriftWechseln(d, a.AktuelleSchrift, false);
+        }
+        d.Schreiben("\\par");
+        d.Zeilenende();
+        // Every item sets its indentation: a paragraph mark in between resets it.
+        const std::int32_t einzug = IniDaten.Listeneinzug;
+        const std::int32_t links = (ebene * einzug + a.Grundrand) * RtfEinheit;
+        d.Schreiben("\\par\\fi" + std::to_string(-einzug * RtfEinheit) + " \\li" + std::to_string(links) + " \\tx" +
+                    std::to_string(links) + " ");
+        if (l.Listentyp == 1) {
+            const std::int32_t n = l.Listenzaehler[static_cast<std::size_t>(ebene)];
+            d.Schreiben(ebene % 2 == 1 ? std::to_string(n) : std::string(1, static_cast<char>('a' + n - 1)));
+            d.Schreiben(".");
+        } else {
+            const std::string& zeichen = IniDaten.GedruckteListenzeichen;
+            KonverterZeichenSchreiben(static_cast<std::size_t>(ebene) <= zeichen.size() ? zeichen[static_cast<std::size_t>(ebene - 1)] : 'o');
+        }
+        d.Schreiben("\\tab ");
+        a.Listenebene = ebene;
+        return;
+    }
+    if (ebene > vorher) {
+        if (ebene > vorher + 1)
+            KonverterStelleMelden("falsche Listen-Ebene (falsches list char verwendet)", "wrong list level (wrong list char used)", 0);
+        for (std::int32_t e = vorher; e < ebene; ++e) {
+            if (l.Listentyp == 0 || l.Listentyp == 1) {
+                d.Schreiben(l.Listentyp == 1 ? (z.Html ? "<ol>" : ":ol compact.") : (z.Html ? "<ul>" : ":ul compact."));
+                d.Zeilenende();
+            }
+            l.ListentypGeoeffnet = l.Listentyp;
+            ++a.Listenebene;
+        }
+    } else {
+        for (int schutz = 0; a.Listenebene > ebene && schutz < 20; ++schutz) ListeSchliessen();
+    }
+    d.Schreiben(z.Html ? "<li>" : ":li.");
+    d.Zeilenende();
+}
+
+}  // namespace
+
 void ZeichenVerarbeiten(char c) {
     auto& l = Lauf;
     if (l.Absatzstart && !KonverterAusgabe.Linienmodus) {
@@ -75,8 +186,26 @@ void ZeichenVerarbeiten(char c) {
             ++l.Leerzeichen;
             return;
         }
+        if (l.Listenzeichen == 0 && IstListenzeichen(c) && !l.UeberschriftAusstehend) {
+            l.Listenzeichen = c;
+            l.ListenzeichenSpalte = l.Leerzeichen + 1;
+            ++l.Leerzeichen;
+            return;
+        }
         l.Absatzstart = false;
-        EinrueckungAuswerten();
+        if (l.Listenzeichen != 0 && !l.FussnotenOffen) {
+            ListenpunktBeginnen();
+        } else {
+            if (l.Listenzeichen != 0) ZeichenAusgeben(l.Listenzeichen);
+            EinrueckungAuswerten();
+            if (l.Leerzeichen < 2 && KonverterAusgabe.Listenebene > 0) {
+                if (Ziele().Rtf) {
+                    if (!l.UeberschriftAusstehend) WinhelpListeBeenden();
+                } else if (l.ZeilenendenAmZeilenanfang > 1 && ListenSchliessen()) {
+                    AbsatzBeginnen();
+                }
+            }
+        }
     }
     ZeichenAusgeben(c);
 }
@@ -85,10 +214,15 @@ void ZeichenAusgeben(char c) {
     auto& l = Lauf;
     auto& a = KonverterAusgabe;
     if (c == 0) {
+        AutoVerweisZeichen(0);
         if (Schriften.IpfHervorhebungFaellig) IpfHervorhebung(KonverterDatei());
         return;
     }
     if (c != '\r' && c != '\t') ++l.Spalte;
+    if (a.Linienmodus && c != 26) {
+        LinienzeichenAusgeben(c);
+        return;
+    }
     if (IniDaten.Star4 && c == 28) c = ' ';
     if (c == '\t') {
         do {
@@ -102,7 +236,12 @@ void ZeichenAusgeben(char c) {
         return;
     }
     if (c != ' ') ++l.TextzeichenSeitUeberschrift;
-    KonverterZeichenSchreiben(c);
+    if (IstBildzeichen(c)) {
+        AutoVerweisZeichen(0);
+        BildzeichenSchreiben(c);
+        return;
+    }
+    AutoVerweisZeichen(c);
     if (c == ' ' && a.Fliessmodus && l.Spalte > 80) {
         FliesszeilenendeSchreiben(KonverterDatei());
         l.Spalte %= 8;

@@ -12,5 +12,11 @@ void ZeichenAusgeben(char c);
 void KonverterZeichenSchreiben(char c);
 void WinhelpEinzugBeginnen();
 void WinhelpListeBeenden();
+bool IstListenzeichen(char c);
+// Closes one list level as the list last opened asks.
+void ListeSchliessen();
+// Closes every open list level; true when there was one.
+bool ListenSchliessen();
+void ListenZuruecksetzen();
 
 }  // namespace km

@@ -27,6 +27,25 @@ struct tUeb {
     std::uint8_t Ebene = 0;
 };
 
+// Options of one heading level from .DP.
+struct tEindop {
+    char Schrift = '\0';
+    bool SchriftGegeben = false;
+    bool Stichwort = false;  // the level's titles become keywords
+    bool Index = false;      // ... and are also listed in the index
+    bool Komma = false;      // a comma splits the title
+};
+
+inline constexpr std::size_t BildzeichenHoechstens = 100;
+
+// One window of a frame layout: its size in per cent and its corner.
+struct tLevelEigenschaften {
+    std::uint8_t Hoehe = 0;
+    std::uint8_t Breite = 0;
+    bool Links = false;
+    bool Oben = false;
+};
+
 struct tLaufstand {
     // Heading tree.
     std::vector<tUeb> Ueberschriften;
@@ -82,6 +101,23 @@ struct tLaufstand {
     bool RohBlock = false;
     std::string Rohzeile;
     char HartesLeerzeichen = ' ';
+    // Pictures: .BM alignment (1 centred, 2 left, 3 right) and the .BT characters.
+    std::int32_t BildAusrichtung = 2;
+    std::array<std::uint8_t, 256> Bildzeichen{};  // entry number + 1, 0 none
+    std::vector<std::string> Bildnamen;            // at most BildzeichenHoechstens
+    char Fussnotenschrift = '@';
+    std::array<tEindop, 7> Eindop{};  // levels 1..6
+    // Frame layout of the next window group (.WA/.FA): 2 or 3 frames, records 1..4.
+    std::uint8_t Rahmenzahl = 0;
+    std::array<tLevelEigenschaften, 5> Rahmen{};
+    bool PanelIdAusgabe = false;  // IPF headings carry global panel IDs
+    // Lists: the list character of the current line and its column, the item counters.
+    char Listenzeichen = 0;
+    std::int32_t ListenzeichenSpalte = 0;
+    std::array<std::int32_t, 11> Listenzaehler{};  // levels 1..10
+    std::int32_t ListentypGeoeffnet = 0;
+    std::int32_t ZeilenendenAmZeilenanfang = 0;
+    bool FussnotenOffen = false;  // inside a footnote's text
 };
 
 inline tLaufstand Lauf;

@@ -344,9 +344,11 @@ void QuelltextAusgeben(tTextdatei& datei, std::size_t position, bool begrenzt, b
         ZeichenWeiterlesen();
         const char c = s.Aktuell;
         if (c == CR) {
-            if (IniDaten.Weich && s.Zeilenendezaehler == 0) datei.Zeichen(' ');
+            if (IniDaten.Weich && s.Zeilenendezaehler == 0 && AktuellesQuellzeichen() != '.') datei.Zeichen(' ');
             continue;
         }
+        // A dot line ends the text as it ends a heading in the writing pass.
+        if (c == '.' && s.Vorher == CR) break;
         if (ohneAnfuehrung && (c == '"' || c == '\'')) continue;
         if (roh)
             datei.Zeichen(IniDaten.IsoCodeseite ? c : static_cast<char>(KonverterCodeseiten.Codeseitentabelle[static_cast<unsigned char>(c)]));

@@ -57,6 +57,11 @@ int TogglePosition(char c) {
 
 }  // namespace
 
+bool ToggleIstAn(char c) {
+    const int t = TogglePosition(c);
+    return t != 0 && Schriften.Toggle[static_cast<std::size_t>(t)];
+}
+
 void SchriftenZuruecksetzen() {
     for (auto& f : Schriften.Schriftformat) f = tSchriftformat{};
     Schriften.AlternativSchrift = '@';

@@ -17,6 +17,7 @@ struct tButtoneintrag {
     std::string Text;      // at most 30 characters
     bool BildKopiert = false;
     std::int32_t Ueberschrift = -1;  // heading number an .ID of the button's name bound it to
+    std::string Url;                 // the address an .ID in URL mode gave it
 };
 
 struct tButtonstand {

@@ -15,6 +15,7 @@
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter_fixture.h"
+#include "rtf_reader.h"
 
 extern char** environ;
 
@@ -37,30 +38,7 @@ class KonvertierungTest : public test::KonverterTest {
     }
 };
 
-// unrtf reads the file; its exit code says whether the RTF parsed.
-int RtfLesen(const std::string& datei, std::string& text) {
-    const std::string aus = datei + ".txt";
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&aktionen, 2, "/dev/null", O_WRONLY, 0);
-    std::string p0 = "unrtf", p1 = "--text", p2 = datei;
-    char* argv[] = {p0.data(), p1.data(), p2.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "unrtf", &aktionen, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&aktionen);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    text.clear();
-    if (std::FILE* f = std::fopen(aus.c_str(), "rb")) {
-        char puffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) text.append(puffer, n);
-        std::fclose(f);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test::RtfLesen;
 
 TEST_F(KonvertierungTest, IpfGolden) {
     std::filesystem::copy_file(Testdaten / "handbuch.txt", Jahr / "handbuch.txt");

@@ -57,10 +57,11 @@ TEST_F(KonverterPunktbefehlTest, ModusBefehleRtf) {
 }
 
 TEST_F(KonverterPunktbefehlTest, EinstellungenDesLaufs) {
-    ASSERT_TRUE(Umwandeln(".FS 95\r\n.FT ++\r\n.HS 654321\r\n.TC #\r\n.TP Rechts\r\n.TT BORDER=0\r\n.TE\r\n.TW\r\n"
-                          ".SC PARAGRAPH\r\n.IZ #\r\n.IU\r\n.OL\r\n.UR http://x\r\n.SA B\r\n.SP ON\r\n.AM OFF\r\n.BD bilder\r\nText\r\n",
-                          "ipf"))
-        << Senke.AlsText();
+    // The .UR line is never ended by .LO: the collection pass says so.
+    EXPECT_FALSE(Umwandeln(".FS 95\r\n.FT ++\r\n.HS 654321\r\n.TC #\r\n.TP Rechts\r\n.TT BORDER=0\r\n.TE\r\n.TW\r\n"
+                           ".SC PARAGRAPH\r\n.IZ #\r\n.IU\r\n.OL\r\n.UR http://x\r\n.SA B\r\n.SP ON\r\n.AM OFF\r\n.BD bilder\r\nText\r\n",
+                           "ipf"));
+    EXPECT_TRUE(Senke.Enthaelt(".EX without parameters or .LOCAL missing")) << Senke.AlsText();
     const auto& l = Lauf;
     EXPECT_EQ(l.FussnotenHoehe, 15);
     EXPECT_EQ(l.Fussnotenmarke, "++");
@@ -135,6 +136,23 @@ TEST_F(KonverterPunktbefehlTest, PunktzeileBeendetAusstehendeUeberschrift) {
     EXPECT_NE(ipf.find(":h1 res=1."), std::string::npos);
     EXPECT_NE(ipf.find(":h2 res=2.Zwei"), std::string::npos) << ipf;
     EXPECT_TRUE(Senke.Stellen.empty()) << Senke.AlsText();
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+TEST_F(KonverterPunktbefehlTest, BildzeichenUndUeberschriftWiederholungImLauf) {
+    ASSERT_TRUE(Umwandeln(".BT * stern.gif\r\nein * Stern\r\n.DP 2B,\r\n.2\r\nMeier, Hans\r\n\r\nText\r\n", "ipf"))
+        << Senke.AlsText();
+    EXPECT_TRUE(Hat("ein \r\n:artwork runin name='stern.gif'.\r\nStern")) << Ausgabe;
+    EXPECT_TRUE(Hat(":h2 res=2.Meier, Hans\r\n.br\r\n\r\n:font facename=default size=0x0 size=12x7.:color fc=default "
+                    "bc=default.\r\nHans Meier\r\n"))
+        << Ausgabe;
+    ASSERT_TRUE(Umwandeln(".DP 2B,\r\n.2\r\nMeier, Hans\r\n\r\nText\r\n", "rtftext")) << Senke.AlsText();
+    EXPECT_FALSE(Hat("Hans Meier")) << Ausgabe;  // rtftext numbers its headings and never repeats them
 }
 
 }  // namespace

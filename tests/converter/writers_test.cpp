@@ -7,6 +7,7 @@
 #include "converter/writers/fonts.h"
 #include "converter/writers/rtf_tables.h"
 #include "converter_fixture.h"
+#include "rtf_reader.h"
 
 namespace km {
 namespace {
@@ -262,17 +263,7 @@ TEST_F(KonverterRtfTabellenTest, Formatvorlagen) {
     EXPECT_NE(t.find("{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}}\r\n"), std::string::npos);
     EXPECT_NE(t.find("{\\listname RTF_Num 2;}\\listid1}\r\n}{\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls0}}\r\n"),
               std::string::npos);
-    int tiefe = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (t[i] == '{') ++tiefe;
-        if (t[i] == '}') --tiefe;
-        EXPECT_GE(tiefe, 0);
-    }
-    EXPECT_EQ(tiefe, 0);
+    EXPECT_TRUE(test::RtfGruppenGeschlossen(t));
 }
 
 }  // namespace

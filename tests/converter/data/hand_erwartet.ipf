@@ -12,6 +12,17 @@ der zwei Zeilen hat&per.
 Zweiter Absatz&per.
 :p.
 
+.br
+:link reftype=hd res=2.Details :elink.
+.br
+.br
+
+.br
+
+.br
+:link reftype=hd res=3.Anhang :elink.
+.br
+
 
 .br
 
