@@ -57,7 +57,8 @@ const std::string Quelltext =
 // from the headings, so read back they would stand in the source as text and be made
 // a second time.
 TEST_F(RueckTest, EigenesRtfUndIpfKommenZurueck) {
-    DateiSchreiben("stil.ini", Stil + "automatic heading enumeration = yes\r\ntext for link to subchapters = NO\r\ntext for link to next chapter = NO\r\n");
+    DateiSchreiben("stil.ini", Stil + "automatic heading enumeration = yes\r\n"
+                                      "text for link to subchapters = NO\r\ntext for link to next chapter = NO\r\n");
     DateiSchreiben("quelle.txt", Quelltext);
     struct Fall {
         const char* Ziel;
