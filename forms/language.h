@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace km {
+#include "base/text/language.h"
 
-enum class tLanguage : std::int32_t { tLngDefault = 0, tLngGerman = 1, tLngDutch = 2, tLngItalien = 3, tLngRussian = 4 };
+namespace km {
 
 inline constexpr std::size_t SprachtabelleGroesse = 280;
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text/language.h"
+
 namespace km {
 
 // The sink. The converter's own class does nothing; a host derives from it and
@@ -29,10 +31,6 @@ class tBildschirmAllgemeinDF {
     virtual void ErgebnisBereit() {}
     virtual std::string Versionstext() { return "Docuforge 4.91"; }
 };
-
-// The same type as the window layer's language, written the same way so that the
-// program has one definition of it.
-enum class tLanguage : std::int32_t { tLngDefault = 0, tLngGerman = 1, tLngDutch = 2, tLngItalien = 3, tLngRussian = 4 };
 
 struct tKonverterLaufstand {
     // Set by the host before the first conversion; while it is unset the converter
