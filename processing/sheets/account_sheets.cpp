@@ -503,7 +503,7 @@ class tKontoblatt {
     bool SollEinordnen(const DirGlied* b, const tGegenstand* g = nullptr) { return BuchungEinordnen(b, g, 0, 0); }
 
     void BelegMessen(const DirGlied* b) {
-        std::string text = b->Text;
+        std::string text(b->Text);
         const std::size_t n = BelegnummerAbtrennen(text, false).size();
         if (n > belegbreite_ && n < 20) belegbreite_ = n;
     }
@@ -564,7 +564,7 @@ class tKontoblatt {
     void BuchungszeileSchreiben(const tEintrag& e, std::string mwsttext, bool erfolg) {
         if (!Aktiv()) return;
         const DirGlied* b = e.Buchung;
-        std::string text = b->Text;
+        std::string text(b->Text);
         if (mwsttext.size() > 120) mwsttext.resize(120);
         if (!gegenstand_) {
             text = KlassenmarkeEinfuegen(std::move(text), b->Buchungsart);
@@ -833,7 +833,7 @@ class tKontoblatt {
 
     void ErfolgszeileSchreiben(const DirGlied* b) {
         if (!Aktiv()) return;
-        std::string text = b->Text;
+        std::string text(b->Text);
         if (!InMenge(konto_, Menge::BELEGNUMMERKONTEN)) BelegnummerAbtrennen(text, true);
         text = KlassenmarkeEinfuegen(std::move(text), b->Buchungsart);
         std::string g = " " + KontoKurzzeichen(Gegenkonto(b));

@@ -229,7 +229,8 @@ TEST_F(Journalspeicher, BreitesteJournalzeilePasstInDieZeilenlaenge) {
     ASSERT_EQ(KontoKurzzeichen(b.Haben).size(), 9u);
     b.Laufnummer = 2147483647;
     b.Kennbuchstaben = "bnra";
-    b.Text = std::string(MaxBuchungstextlaenge(), 'x');
+    const std::string text(MaxBuchungstextlaenge(), 'x');
+    b.Text = text;
     for (double betrag : {-1e30, 1e30, -92233720368547758.07}) {
         b.Betrag = betrag;
         const std::string zeile = JournalzeileBilden(b);
