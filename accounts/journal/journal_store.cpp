@@ -18,6 +18,7 @@
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/year/periods.h"
+#include "base/logic/huge_pages.h"
 #include "base/text/amounts.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -206,13 +207,13 @@ void tBuchungsindex::Einfuegen(std::int32_t index, tBlockliste<DirGlied1>& liste
 void tBuchungsindex::Reservieren(std::size_t anzahl) {
     std::size_t groesse = 64;
     while (groesse < 2 * (anzahl + 1)) groesse *= 2;
-    if (anzahl_ == 0 && plaetze_.size() < groesse) plaetze_.assign(groesse, tKette{});
+    if (anzahl_ == 0 && plaetze_.size() < groesse) MitGrossenSeitenFuellen(plaetze_, groesse, tKette{});
     while (plaetze_.size() < groesse) Wachsen();
 }
 
 void tBuchungsindex::Wachsen() {
     std::vector<tKette> alt = std::move(plaetze_);
-    plaetze_.assign(std::max<std::size_t>(64, alt.size() * 2), tKette{});
+    MitGrossenSeitenFuellen(plaetze_, std::max<std::size_t>(64, alt.size() * 2), tKette{});
     const std::size_t maske = plaetze_.size() - 1;
     for (const tKette& k : alt) {
         if (k.Anfang < 0) continue;

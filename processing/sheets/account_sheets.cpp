@@ -502,9 +502,17 @@ class tKontoblatt {
     }
     bool SollEinordnen(const DirGlied* b, const tGegenstand* g = nullptr) { return BuchungEinordnen(b, g, 0, 0); }
 
+    // The width BelegnummerAbtrennen would give, measured in place: every booking of
+    // the sheet passes here, and a copy of each text only to measure it cost more than
+    // writing the line.
     void BelegMessen(const DirGlied* b) {
-        std::string text(b->Text);
-        const std::size_t n = BelegnummerAbtrennen(text, false).size();
+        const std::string_view text = b->Text;
+        const std::size_t p = text.find('|');
+        if (p == std::string_view::npos) return;
+        const std::size_t q = text.find(')');
+        if (q == std::string_view::npos || q >= p || p <= q + 2) return;
+        std::size_t n = p - q - 2;
+        if (text[q + 2] == ' ') --n;
         if (n > belegbreite_ && n < 20) belegbreite_ = n;
     }
 
@@ -526,8 +534,15 @@ class tKontoblatt {
         if (static_cast<std::size_t>(konto_) + 1 >= anfang.size()) return;
         const auto von = anfang[static_cast<std::size_t>(konto_)];
         const auto bis = anfang[static_cast<std::size_t>(konto_) + 1];
+        const auto& buchungen = x.Buchungen[k];
+        // The bookings of one account lie scattered over the journal: the record a few
+        // steps ahead and the text of the one after it are fetched while this one is
+        // worked on, instead of waiting for each in turn.
+        constexpr std::size_t vorausRecord = 16, vorausText = 8;
         for (auto i = von; i < bis; ++i) {
-            const DirGlied* b = x.Buchungen[k][i];
+            if (i + vorausRecord < bis) __builtin_prefetch(buchungen[i + vorausRecord]);
+            if (i + vorausText < bis) __builtin_prefetch(buchungen[i + vorausText]->Text.data());
+            const DirGlied* b = buchungen[i];
             if (!BlattFilter(b)) continue;
             if (!f(b)) return;
         }
