@@ -35,6 +35,42 @@ TGeneralEditor::TGeneralEditor(tKomponente* besitzer) : TWrapEditor(besitzer) {}
 TGeneralEditor::~TGeneralEditor() {
     // The timer goes first: no tick may reach a half-destroyed editor.
     Zeitgeber.reset();
+    MuelllisteFreigeben();
+}
+
+void TGeneralEditor::MuelllisteFreigeben() {
+    while (Muellliste) {
+        tMuellzeile* naechste = Muellliste->Naechste;
+        delete Muellliste;
+        Muellliste = naechste;
+    }
+    MuellAnzahl = 0;
+}
+
+bool TGeneralEditor::DarfSchliessen() {
+    const bool darf = TWrapEditor::DarfSchliessen();
+    if (darf) MuelllisteFreigeben();
+    return darf;
+}
+
+bool TGeneralEditor::DateiLaden(const std::string& name) {
+    VorDemLaden(name);
+    return TWrapEditor::DateiLaden(name);
+}
+
+void TGeneralEditor::FarbeSetzen(std::int32_t nummer, tFarbe farbe) {
+    // Colours from 7 on are one table for all general editors.
+    if (nummer >= 7 && nummer <= 255) {
+        AllgemeinerEditor.Zusatzfarben[static_cast<std::size_t>(nummer - 7)] = farbe;
+        Invalidieren();
+        return;
+    }
+    TWrapEditor::FarbeSetzen(nummer, farbe);
+}
+
+tFarbe TGeneralEditor::FarbeZuIndex(std::int32_t index) const {
+    if (index >= 7 && index <= 255) return AllgemeinerEditor.Zusatzfarben[static_cast<std::size_t>(index - 7)];
+    return TWrapEditor::FarbeZuIndex(index);
 }
 
 void TGeneralEditor::SetupComponent() {
@@ -67,8 +103,7 @@ void TGeneralEditor::SetupComponent() {
     AllgemeinerEditor.SchriftdateiGeprueft = true;
     DateiUeberwachen = false;
     Dateizeit = 0;
-    Muellliste = nullptr;
-    MuellAnzahl = 0;
+    MuelllisteFreigeben();
     BlockmarkierungLaeuft = false;
     MaustasteGedrueckt = false;
     Takte = RuheTakte = TakteSeitZeichen = TakteSeitMausbewegung = 0;

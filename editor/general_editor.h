@@ -139,6 +139,10 @@ public:
     void DokumentInitialisieren() override;
     void AnsichtInitialisieren(TEditor& eigentuemer) override;
     void VorUmbruch(PLine zeile) override;
+    void FarbeSetzen(std::int32_t nummer, tFarbe farbe) override;
+    tFarbe FarbeZuIndex(std::int32_t index) const override;
+    bool DarfSchliessen() override;
+    bool DateiLaden(const std::string& name) override;
 
     // The wheel turned by `delta` (120 per notch); the window layer reports it here.
     void MausradGedreht(std::int32_t delta);
@@ -207,6 +211,7 @@ public:
     std::int16_t Mauszeiger = crDefault;
     tMenuepunkt* Popupmenue = nullptr;
     tPunkt PopupPosition{0, 0};
+    // Owned by the editor; freed when it may close and when it goes.
     tMuellzeile* Muellliste = nullptr;
     std::int32_t MuellAnzahl = 0;
     std::string Spaltensumme;
@@ -230,6 +235,7 @@ public:
     bool ZeilenumbruchLesen() { return Dokumentfelder().Zeilenumbruch; }
 
 private:
+    void MuelllisteFreigeben();
     tDokumentfelder eigeneDokumentfelder_;
     std::int16_t AktuellerMauszeiger = crDefault;
     bool BlockVorKlick = false;

@@ -442,7 +442,8 @@ bool TWrapEditor::UmbruchSchleife(std::int32_t& l, PLine erste, std::vector<tMar
             zeile = ZeileNachNummer(l);
             text = ZeilentextVon(zeile);
         }
-        if (zeile && AbsatzanfangSuchen(zeile) != erste) fertig = true;
+        // Moving forward line by line, the paragraph ends where the previous line ends one.
+        if (zeile && zeile != erste && IstAbsatzende(zeile->Vorgaenger)) fertig = true;
     }
     return geaendert;
 }
@@ -791,9 +792,12 @@ void TWrapEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     // key's own code.
     const tTastencode eigenerCode = code;
     TextGeaendert = false;
+    UndoLief = false;
     TEditor::TasteGedrueckt(code, wiederholung);
     if (OhneNeuumbruch(eigenerCode)) return;
-    if (TextGeaendert) UmbruchPruefen();
+    // Undo and redo bring back a state that was wrapped already, in every key map; a
+    // re-wrap after them would only cost the redo list.
+    if (TextGeaendert && !UndoLief) UmbruchPruefen();
     if (CursorImText && Cursorzeile) {
         const std::int32_t ende = Zeilenlaenge(Cursorzeile) + 1;
         if (Spalte > ende) {
@@ -864,7 +868,7 @@ void TWrapEditor::Zeilenumbruch() {
     const std::size_t blanks = EndblankAnzahl(ZeilentextVon(Cursorzeile));
     TEditor::Zeilenumbruch();
     if (Zeilennummer == vorher || !Cursorzeile) return;
-    if (!a) EndblanksErhalten(Cursorzeile, blanks);
+    EndblanksErhalten(Cursorzeile, blanks);
     if (PLine davor = Cursorzeile->Vorgaenger) {
         AbsatzendeSetzen(davor, true);
         WorttrennungSetzen(davor, false);
@@ -885,7 +889,7 @@ void TWrapEditor::ZeilenumbruchEinfuegen() {
     const std::size_t blanks = EndblankAnzahl(ZeilentextVon(zeile));
     TEditor::ZeilenumbruchEinfuegen();
     if (Dokument->Zeilenanzahl == anzahl || !zeile->Nachfolger) return;
-    if (!p) EndblanksErhalten(zeile->Nachfolger, blanks);
+    EndblanksErhalten(zeile->Nachfolger, blanks);
     AbsatzendeSetzen(zeile, true);
     WorttrennungSetzen(zeile, false);
     AbsatzendeSetzen(zeile->Nachfolger, p);
@@ -1007,7 +1011,14 @@ void TWrapEditor::Rueckschritt() {
 // ---- Blocks ----
 
 void TWrapEditor::BlockEntfernen() {
+    // The line that stays ends as the block's last line ended, separator included.
+    const TICB& b = Dokument->Block;
+    PLine letzte = b.Anfang.Zeile && b.Ende.Zeile && PositionVor(b.Ende, b.Anfang) ? b.Anfang.Zeile : b.Ende.Zeile;
+    const bool soft = letzte && !IstAbsatzende(letzte);
+    const std::size_t blanks = letzte ? EndblankAnzahl(ZeilentextVon(letzte)) : 0;
+    const bool strom = Dokument->Auswahlmodus == smNonInclusiveBlock;
     TEditor::BlockEntfernen();
+    if (strom && soft && Cursorzeile && !IstAbsatzende(Cursorzeile)) EndblanksErhalten(Cursorzeile, blanks);
     PLine anfang = Dokument->Block.Anfang.Zeile ? Dokument->Block.Anfang.Zeile : Cursorzeile;
     if (anfang) AbsatzUmbrechen(ZeilennummerErmitteln(anfang));
 }
@@ -1046,6 +1057,7 @@ void TWrapEditor::BlockVerschieben() {
 // ---- Undo ----
 
 void TWrapEditor::Rueckgaengig() {
+    UndoLief = true;
     const bool unterdrueckt = UmbruchUnterdrueckt;
     UmbruchUnterdrueckt = true;
     const auto lesezeichen = LesezeichenMerken();
@@ -1057,6 +1069,7 @@ void TWrapEditor::Rueckgaengig() {
 }
 
 void TWrapEditor::Wiederherstellen() {
+    UndoLief = true;
     const bool unterdrueckt = UmbruchUnterdrueckt;
     UmbruchUnterdrueckt = true;
     const auto lesezeichen = LesezeichenMerken();

@@ -95,6 +95,8 @@ public:
     TLineX BlockanfangVorVerschieben{};
     // Set while a paragraph is wrapped again (its undo records join the edit).
     bool UmbruchLaeuft = false;
+    // Set by undo and redo during one key.
+    bool UndoLief = false;
     // The wrap column the whole text was last broken at.
     std::uint8_t TextUmbruchspalte = 250;
 

@@ -309,3 +309,114 @@ TEST(SoftWrap, UndoOfAnEditTakesBackItsRewrapInOneStep) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+using test::TWrapTestEditor;
+using test::tWrapUmgebung;
+using test::Woerter;
+
+TEST(SoftWrapEdits, BackspaceAtAContinuationLineTakesTheSeparatorBlank) {
+    tWrapUmgebung u;
+    TWrapTestEditor& e = u.Editor(30);
+    const std::string absatz = Woerter(12);
+    u.Schreiben("a.txt", absatz + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    const std::string erste = e.ZeilentextLesen(1);
+    ASSERT_EQ(erste.back(), ' ');
+    e.GeheZu({2, 1});
+    tTastencode code = 8;
+    e.TasteGedrueckt(code, 1);
+    std::string erwartet = absatz;
+    erwartet.erase(erste.size() - 1, 1);
+    EXPECT_EQ(e.Gesamttext(), erwartet + "\r\n");
+}
+
+TEST(SoftWrapEdits, ABackspaceJoinOver255MovesOnlyTheFirstWord) {
+    tWrapUmgebung u;
+    TWrapTestEditor& e = u.Editor(250);
+    std::string lang;
+    for (int i = 0; lang.size() < 300; ++i) lang += "abcd ";
+    lang.resize(300);
+    u.Schreiben("a.txt", lang + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    ASSERT_EQ(e.ZeilenanzahlLesen(), 3);
+    e.GeheZu({2, 1});
+    tTastencode code = 8;
+    e.TasteGedrueckt(code, 1);
+    // Exactly the separator before the line went; nothing was cut.
+    std::string erwartet = lang;
+    erwartet.erase(249, 1);
+    EXPECT_EQ(e.Gesamttext(), erwartet + "\r\n");
+    for (const std::string& z : e.Zeilen()) EXPECT_LE(z.size(), 251u);
+}
+
+TEST(SoftWrapEdits, DeleteAtAParagraphEndJoinsTheNextParagraphWhole) {
+    tWrapUmgebung u;
+    TWrapTestEditor& e = u.Editor(30);
+    const std::string zweiter = Woerter(15, "z");
+    u.Schreiben("a.txt", "kurz\r\n" + zweiter + "\r\nende\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    e.GeheZu({1, 5});
+    tTastencode code = 46;
+    e.TasteGedrueckt(code, 1);
+    EXPECT_EQ(e.Gesamttext(), "kurz" + zweiter + "\r\nende\r\n");
+    UmbruchPruefen(e, "verbunden");
+}
+
+TEST(SoftWrapEdits, ABlockInsideAParagraphKeepsItsCharactersWhenTheParagraphMoves) {
+    tWrapUmgebung u;
+    TWrapTestEditor& e = u.Editor(30);
+    u.Schreiben("a.txt", Woerter(20) + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    e.BlockanfangSetzen({2, 3});
+    e.BlockendeSetzen({3, 4});
+    tTextblock vorher;
+    ASSERT_TRUE(e.BlockAlsText(vorher));
+    e.GeheZu({1, 1});
+    for (char c : std::string("Vorsatz vorne ")) e.ZeichenGetippt(c, 1);
+    tTextblock nachher;
+    ASSERT_TRUE(e.BlockAlsText(nachher));
+    EXPECT_EQ(nachher, vorher);
+}
+
+TEST(SoftWrapEdits, TheCursorCrossesLineEndsAndStaysInTheText) {
+    tWrapUmgebung u;
+    TWrapTestEditor& e = u.Editor(30);
+    u.Schreiben("a.txt", Woerter(12) + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    const auto laenge = static_cast<std::int32_t>(e.ZeilentextLesen(1).size());
+    e.GeheZu({1, laenge + 1});
+    e.CursorRechts();
+    EXPECT_EQ(e.CursorLesen(), (TEditorPos{2, 1}));
+    tTastencode links = 37;  // cursor left, through the key handling
+    e.TasteGedrueckt(links, 1);
+    EXPECT_EQ(e.CursorLesen(), (TEditorPos{1, laenge + 1}));
+    // Beyond a line's end the cursor comes back behind its last character.
+    e.CursorSetzen({2, 60});
+    tTastencode nichts = 1024 + 16;  // Shift with a key no map knows
+    e.TasteGedrueckt(nichts, 1);
+    EXPECT_EQ(e.Spalte, static_cast<std::int32_t>(e.ZeilentextLesen(2).size()) + 1);
+}
+
+TEST(SoftWrapEdits, UndoAndRedoKeysDoNotRewrap) {
+    tWrapUmgebung u;
+    TWrapTestEditor& e = u.Editor(40);
+    u.Schreiben("a.txt", Woerter(30) + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    e.GeheZu({1, 1});
+    for (char c : std::string("abc ")) e.ZeichenGetippt(c, 1);
+    const auto nachTippen = e.Zeilen();
+    for (tTastencode undo : {520, 602}) {
+        e.KeystrokeMapSetzen(undo == 520 ? kmWordStar : kmCUA);
+        tTastencode code = undo;
+        e.TasteGedrueckt(code, 1);
+    }
+    ASSERT_GT(e.RedoAnzahl(), 0);
+    while (e.RedoAnzahl() > 0) e.Wiederherstellen();
+    EXPECT_EQ(e.Zeilen(), nachTippen);
+}
+
+}  // namespace
+}  // namespace km
