@@ -8,6 +8,7 @@
 #include "base/text/code_pages.h"
 #include "editor/general_editor.h"
 #include "editor/initialisation.h"
+#include "forms/controls.h"
 #include "wrap_fixture.h"
 
 namespace km {
@@ -224,6 +225,35 @@ TEST(GeneralEditor, TheDocumentFieldsLiveInTheOwnerView) {
     EXPECT_TRUE(f.ZeilenumbruchLesen());
     f.ZeilenendeSetzen(fr_Unix);
     EXPECT_EQ(e.Dokumentfelder().DokumentZeilenende, fr_Unix);
+}
+
+TEST(GeneralEditor, AResizedFurtherViewGivesItsWidthToTheOwnersWindow) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein(600);
+    e.ZeilenumbruchSetzen(true);
+    u.Schreiben("a.txt", Woerter(100) + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TGeneralTestEditor& f = u.Allgemein(600);
+    f.AnsichtInitialisieren(e);
+    auto& fensterE = *Erzeugen<tEditorForm>(nullptr);
+    auto& fensterF = *Erzeugen<tEditorForm>(nullptr);
+    fensterE.GrenzenSetzen(0, 0, 620, 420);
+    fensterF.GrenzenSetzen(0, 0, 620, 420);
+    e.Wirtsfenster = &fensterE;
+    f.Wirtsfenster = &fensterF;
+    const auto zeilen = e.ZeilenanzahlLesen();
+    fensterF.GrenzenSetzen(0, 0, 420, 420);
+    f.GrenzenSetzen(0, 0, 400, 400);
+    f.GroesseGeaendert();
+    // The further view changes no text itself; the owner's window follows its width.
+    EXPECT_EQ(fensterE.Breite(), 420);
+    e.GrenzenSetzen(0, 0, 400, 400);
+    e.GroesseGeaendert();
+    EXPECT_GT(e.ZeilenanzahlLesen(), zeilen);
+    e.Wirtsfenster = nullptr;
+    f.Wirtsfenster = nullptr;
+    delete &fensterE;
+    delete &fensterF;
 }
 
 TEST(GeneralEditor, TheSnapshotBringsBackTextAndCursor) {

@@ -420,3 +420,48 @@ TEST(SoftWrapEdits, UndoAndRedoKeysDoNotRewrap) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+using test::TWrapTestEditor;
+using test::tWrapUmgebung;
+using test::Woerter;
+
+TEST(SoftWrapBlocks, MovingABlockBetweenParagraphsKeepsBothParagraphs) {
+    tWrapUmgebung u;
+    TWrapTestEditor& e = u.Editor(30);
+    const std::string eins = Woerter(15, "a");
+    const std::string zwei = Woerter(15, "b");
+    u.Schreiben("a.txt", eins + "\r\n" + zwei + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    // "a2 a3 " from the first paragraph to the start of the second.
+    const TEditorPos von = e.PositionAusAbsatz(1, 7);
+    const TEditorPos bis = e.PositionAusAbsatz(1, 13);
+    e.BlockanfangSetzen(von);
+    e.BlockendeSetzen(bis);
+    e.GeheZu(e.PositionAusAbsatz(2, 1));
+    e.BlockVerschieben();
+    std::string ersterNeu = eins;
+    ersterNeu.erase(6, 6);
+    EXPECT_EQ(e.Gesamttext(), ersterNeu + "\r\n" + "a2 a3 " + zwei + "\r\n");
+    UmbruchPruefen(e, "verschoben");
+}
+
+TEST(SoftWrapBlocks, DeletingABlockOverSoftBreaksJoinsTheRestWithItsSeparator) {
+    tWrapUmgebung u;
+    TWrapTestEditor& e = u.Editor(30);
+    const std::string absatz = Woerter(25);
+    u.Schreiben("a.txt", absatz + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    e.BlockanfangSetzen(e.PositionAusAbsatz(1, 7));
+    e.BlockendeSetzen(e.PositionAusAbsatz(1, 61));
+    e.BlockEntfernen();
+    std::string erwartet = absatz;
+    erwartet.erase(6, 54);
+    EXPECT_EQ(e.Gesamttext(), erwartet + "\r\n");
+    UmbruchPruefen(e, "Block gelöscht");
+}
+
+}  // namespace
+}  // namespace km
