@@ -29,7 +29,7 @@ std::string OhneTrennzeichen(std::string text) {
 
 // Keys after which no re-wrap is due: modifier keys alone, no key, and the undo keys
 // of the WordStar map (Alt+Backspace, Ctrl+Backspace with and without Shift).
-bool OhneNeuumbruch(tTastencode code) {
+bool KeinNeuumbruchNach(tTastencode code) {
     switch (code) {
         case 529:
         case 2066:
@@ -794,7 +794,7 @@ void TWrapEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     TextGeaendert = false;
     UndoLief = false;
     TEditor::TasteGedrueckt(code, wiederholung);
-    if (OhneNeuumbruch(eigenerCode)) return;
+    if (KeinNeuumbruchNach(eigenerCode)) return;
     // Undo and redo bring back a state that was wrapped already, in every key map; a
     // re-wrap after them would only cost the redo list.
     if (TextGeaendert && !UndoLief) UmbruchPruefen();
@@ -916,41 +916,32 @@ bool TWrapEditor::ZeilenendeVerbinden() {
     return false;
 }
 
-void TWrapEditor::ZeichenLoeschen() {
-    if (Cursorzeile && AbsatzUmbrechen(Zeilennummer)) return;
-    if (ZeilenendeVerbinden()) return;
-    // Delete behind a paragraph's end joins the next line: the joined line ends where
-    // that line ended, so it takes its paragraph state.
+bool TWrapEditor::LoeschenMitFolgezeile(const std::function<void()>& befehl) {
+    if (Cursorzeile && AbsatzUmbrechen(Zeilennummer)) return false;
+    if (ZeilenendeVerbinden()) return false;
+    // Behind a paragraph's end the command joins the next line: the joined line ends
+    // where that line ended, so it takes its paragraph state and its separator.
     PLine zeile = Cursorzeile;
     PLine folgend = zeile ? zeile->Nachfolger : nullptr;
     const bool ende = IstAbsatzende(folgend);
     const bool getrennt = folgend && IstWortgetrennt(folgend);
     const std::size_t blanks = folgend ? EndblankAnzahl(ZeilentextVon(folgend)) : 0;
     const std::int32_t anzahl = Dokument->Zeilenanzahl;
-    TEditor::ZeichenLoeschen();
+    befehl();
     if (folgend && Dokument->Zeilenanzahl == anzahl - 1 && Cursorzeile == zeile) {
         AbsatzendeSetzen(zeile, ende);
         WorttrennungSetzen(zeile, !ende && getrennt);
         if (!ende) EndblanksErhalten(zeile, blanks);
     }
-    UmbruchPruefen();
+    return true;
+}
+
+void TWrapEditor::ZeichenLoeschen() {
+    if (LoeschenMitFolgezeile([this] { TEditor::ZeichenLoeschen(); })) UmbruchPruefen();
 }
 
 void TWrapEditor::WortRechtsLoeschen() {
-    if (Cursorzeile && AbsatzUmbrechen(Zeilennummer)) return;
-    if (ZeilenendeVerbinden()) return;
-    PLine zeile = Cursorzeile;
-    PLine folgend = zeile ? zeile->Nachfolger : nullptr;
-    const bool ende = IstAbsatzende(folgend);
-    const bool getrennt = folgend && IstWortgetrennt(folgend);
-    const std::size_t blanks = folgend ? EndblankAnzahl(ZeilentextVon(folgend)) : 0;
-    const std::int32_t anzahl = Dokument->Zeilenanzahl;
-    TEditor::WortRechtsLoeschen();
-    if (folgend && Dokument->Zeilenanzahl == anzahl - 1 && Cursorzeile == zeile) {
-        AbsatzendeSetzen(zeile, ende);
-        WorttrennungSetzen(zeile, !ende && getrennt);
-        if (!ende) EndblanksErhalten(zeile, blanks);
-    }
+    LoeschenMitFolgezeile([this] { TEditor::WortRechtsLoeschen(); });
 }
 
 void TWrapEditor::WortLinksLoeschen() {
@@ -1056,26 +1047,24 @@ void TWrapEditor::BlockVerschieben() {
 
 // ---- Undo ----
 
-void TWrapEditor::Rueckgaengig() {
+void TWrapEditor::OhneNeuumbruch(const std::function<void()>& schritt) {
     UndoLief = true;
     const bool unterdrueckt = UmbruchUnterdrueckt;
     UmbruchUnterdrueckt = true;
     const auto lesezeichen = LesezeichenMerken();
-    TEditor::Rueckgaengig();
+    schritt();
     // The lines an undo brings back carry no bookmarks: a bookmark on a line it took
     // out goes to the same place of its paragraph.
     LesezeichenWiederherstellen(lesezeichen, true);
     UmbruchUnterdrueckt = unterdrueckt;
 }
 
+void TWrapEditor::Rueckgaengig() {
+    OhneNeuumbruch([this] { TEditor::Rueckgaengig(); });
+}
+
 void TWrapEditor::Wiederherstellen() {
-    UndoLief = true;
-    const bool unterdrueckt = UmbruchUnterdrueckt;
-    UmbruchUnterdrueckt = true;
-    const auto lesezeichen = LesezeichenMerken();
-    TEditor::Wiederherstellen();
-    LesezeichenWiederherstellen(lesezeichen, true);
-    UmbruchUnterdrueckt = unterdrueckt;
+    OhneNeuumbruch([this] { TEditor::Wiederherstellen(); });
 }
 
 }  // namespace km

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -111,6 +112,11 @@ protected:
     // Only blanks from the cursor to the end of a soft-broken line: the cursor passes to
     // the next line; an empty soft-broken line goes. True when the key was used up.
     bool ZeilenendeVerbinden();
+    // Delete and Ctrl+T: the paragraph first, then the soft line end, then the plain
+    // command; false when the plain command did not run.
+    // Undo and redo: run without re-wrapping, bookmarks kept.
+    void OhneNeuumbruch(const std::function<void()>& schritt);
+    bool LoeschenMitFolgezeile(const std::function<void()>& befehl);
     // Gives a line back the trailing blanks a plain editor command dropped.
     void EndblanksErhalten(PLine zeile, std::size_t anzahl);
 

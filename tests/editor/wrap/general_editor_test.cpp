@@ -37,12 +37,7 @@ public:
         if (BeimTakt) BeimTakt();
     }
     std::function<void()> BeimTakt;
-    std::string Gesamttext() {
-        tTextblock block;
-        if (!GesamttextHolen(block) || block.empty()) return {};
-        block.pop_back();
-        return block;
-    }
+    std::string Gesamttext() { return test::GesamttextVon(*this); }
 };
 
 struct tAllgemeineUmgebung : tWrapUmgebung {

@@ -57,9 +57,8 @@ TEST(SoftWrap, LoadBreaksParagraphsAndSaveWritesTheFileBackUnchanged) {
 
 TEST(SoftWrap, AWordLongerThanTheColumnIsCutWithAWordSplit) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(70);
-    u.Schreiben("a.txt", std::string(100, 'x') + "\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(70, std::string(100, 'x') + "\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     ASSERT_GE(e.ZeilenanzahlLesen(), 2);
     EXPECT_EQ(e.ZeilentextLesen(1), std::string(70, 'x'));
     EXPECT_TRUE(e.IstWortgetrennt(e.ZeileNachNummer(1)));
@@ -70,10 +69,9 @@ TEST(SoftWrap, AWordLongerThanTheColumnIsCutWithAWordSplit) {
 
 TEST(SoftWrap, EditingAndUndoingEverythingSavesTheOriginalBytes) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(60);
     const std::string inhalt = Woerter(80) + "\r\n\r\n" + Woerter(50, "zeile") + "\r\nende\r\n";
-    u.Schreiben("a.txt", inhalt);
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(60, inhalt);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     e.UndogrenzeSetzen(1000);
     e.GeheZu({2, 5});
     for (char c : std::string("eingefuegter Text mit Blanks ")) e.ZeichenGetippt(c, 1);
@@ -99,10 +97,9 @@ TEST(SoftWrap, EditingAndUndoingEverythingSavesTheOriginalBytes) {
 
 TEST(SoftWrap, TypingAndDeletingRewrapOnlyTheText) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(40);
     const std::string absatz = Woerter(30);
-    u.Schreiben("a.txt", absatz + "\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(40, absatz + "\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const std::int32_t zeilen = e.ZeilenanzahlLesen();
     // Typing into the full first line pushes its last word down.
     const std::string ersteZeile = e.ZeilentextLesen(1);
@@ -123,9 +120,8 @@ TEST(SoftWrap, TypingAndDeletingRewrapOnlyTheText) {
 
 TEST(SoftWrap, ANextLineThatFitsWhollyIsMergedAndDeleted) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(40);
-    u.Schreiben("a.txt", Woerter(12) + "\r\nnaechster Absatz\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(40, Woerter(12) + "\r\nnaechster Absatz\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     ASSERT_EQ(e.ZeilenanzahlLesen(), 4);  // two lines of the paragraph, one more line, the empty end
     e.GeheZu({1, 1});
     for (int i = 0; i < 6; ++i) {
@@ -203,10 +199,9 @@ TEST(SoftWrap, AColumnPasteThatWouldPass255IsRefusedAndChangesNothing) {
 
 TEST(SoftWrap, ResizeRewrapKeepsTextBookmarksBlockAndUndo) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(70);
     const std::string inhalt = Woerter(90) + "\r\n" + Woerter(60, "zwei") + "\r\n";
-    u.Schreiben("a.txt", inhalt);
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(70, inhalt);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     // An edit to undo later, then a bookmark on a word of the second paragraph.
     e.GeheZu({1, 1});
     for (char c : std::string("neu ")) e.ZeichenGetippt(c, 1);
@@ -245,9 +240,8 @@ TEST(SoftWrap, ResizeRewrapKeepsTextBookmarksBlockAndUndo) {
 
 TEST(SoftWrap, TheRewrapAfterAKeyIsDecidedOnTheKeysOwnCode) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(40);
-    u.Schreiben("a.txt", Woerter(30) + "\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(40, Woerter(30) + "\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     e.GeheZu({1, 1});
     // Delete is handled (its code cleared); the paragraph is wrapped again all the same.
     for (int i = 0; i < 10; ++i) {
@@ -261,9 +255,8 @@ TEST(SoftWrap, TheRewrapAfterAKeyIsDecidedOnTheKeysOwnCode) {
 
 TEST(SoftWrap, AColumnBlockOverSoftBrokenLinesGivesOneRowPerScreenRow) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(20);
-    u.Schreiben("a.txt", Woerter(12) + "\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(20, Woerter(12) + "\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     e.AuswahlmodusSetzen(smColumnBlock);
     e.BlockanfangSetzen({1, 1});
     e.BlockendeSetzen({3, 6});
@@ -277,10 +270,9 @@ TEST(SoftWrap, AColumnBlockOverSoftBrokenLinesGivesOneRowPerScreenRow) {
 
 TEST(SoftWrap, EnterInsideAParagraphEndsItsFirstPart) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(30);
     const std::string absatz = Woerter(20);
-    u.Schreiben("a.txt", absatz + "\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(30, absatz + "\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     e.GeheZu({2, 3});
     const std::int32_t offset = e.AbsatzOffset(e.ZeileNachNummer(2), 3);
     tTastencode enter = 13;
@@ -293,10 +285,9 @@ TEST(SoftWrap, EnterInsideAParagraphEndsItsFirstPart) {
 
 TEST(SoftWrap, UndoOfAnEditTakesBackItsRewrapInOneStep) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(40);
     const std::string inhalt = Woerter(30) + "\r\n";
-    u.Schreiben("a.txt", inhalt);
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(40, inhalt);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const auto zeilen = e.Zeilen();
     e.GeheZu({1, 1});
     char c = 'Z';
@@ -307,22 +298,12 @@ TEST(SoftWrap, UndoOfAnEditTakesBackItsRewrapInOneStep) {
     EXPECT_EQ(e.Gesamttext(), inhalt);
 }
 
-}  // namespace
-}  // namespace km
-
-namespace km {
-namespace {
-
-using test::TWrapTestEditor;
-using test::tWrapUmgebung;
-using test::Woerter;
 
 TEST(SoftWrapEdits, BackspaceAtAContinuationLineTakesTheSeparatorBlank) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(30);
     const std::string absatz = Woerter(12);
-    u.Schreiben("a.txt", absatz + "\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(30, absatz + "\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const std::string erste = e.ZeilentextLesen(1);
     ASSERT_EQ(erste.back(), ' ');
     e.GeheZu({2, 1});
@@ -354,10 +335,9 @@ TEST(SoftWrapEdits, ABackspaceJoinOver255MovesOnlyTheFirstWord) {
 
 TEST(SoftWrapEdits, DeleteAtAParagraphEndJoinsTheNextParagraphWhole) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(30);
     const std::string zweiter = Woerter(15, "z");
-    u.Schreiben("a.txt", "kurz\r\n" + zweiter + "\r\nende\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(30, "kurz\r\n" + zweiter + "\r\nende\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     e.GeheZu({1, 5});
     tTastencode code = 46;
     e.TasteGedrueckt(code, 1);
@@ -367,9 +347,8 @@ TEST(SoftWrapEdits, DeleteAtAParagraphEndJoinsTheNextParagraphWhole) {
 
 TEST(SoftWrapEdits, ABlockInsideAParagraphKeepsItsCharactersWhenTheParagraphMoves) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(30);
-    u.Schreiben("a.txt", Woerter(20) + "\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(30, Woerter(20) + "\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     e.BlockanfangSetzen({2, 3});
     e.BlockendeSetzen({3, 4});
     tTextblock vorher;
@@ -383,9 +362,8 @@ TEST(SoftWrapEdits, ABlockInsideAParagraphKeepsItsCharactersWhenTheParagraphMove
 
 TEST(SoftWrapEdits, TheCursorCrossesLineEndsAndStaysInTheText) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(30);
-    u.Schreiben("a.txt", Woerter(12) + "\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(30, Woerter(12) + "\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const auto laenge = static_cast<std::int32_t>(e.ZeilentextLesen(1).size());
     e.GeheZu({1, laenge + 1});
     e.CursorRechts();
@@ -402,9 +380,8 @@ TEST(SoftWrapEdits, TheCursorCrossesLineEndsAndStaysInTheText) {
 
 TEST(SoftWrapEdits, UndoAndRedoKeysDoNotRewrap) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(40);
-    u.Schreiben("a.txt", Woerter(30) + "\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(40, Woerter(30) + "\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     e.GeheZu({1, 1});
     for (char c : std::string("abc ")) e.ZeichenGetippt(c, 1);
     const auto nachTippen = e.Zeilen();
@@ -418,15 +395,6 @@ TEST(SoftWrapEdits, UndoAndRedoKeysDoNotRewrap) {
     EXPECT_EQ(e.Zeilen(), nachTippen);
 }
 
-}  // namespace
-}  // namespace km
-
-namespace km {
-namespace {
-
-using test::TWrapTestEditor;
-using test::tWrapUmgebung;
-using test::Woerter;
 
 TEST(SoftWrapBlocks, MovingABlockBetweenParagraphsKeepsBothParagraphs) {
     tWrapUmgebung u;
@@ -450,10 +418,9 @@ TEST(SoftWrapBlocks, MovingABlockBetweenParagraphsKeepsBothParagraphs) {
 
 TEST(SoftWrapBlocks, DeletingABlockOverSoftBreaksJoinsTheRestWithItsSeparator) {
     tWrapUmgebung u;
-    TWrapTestEditor& e = u.Editor(30);
     const std::string absatz = Woerter(25);
-    u.Schreiben("a.txt", absatz + "\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TWrapTestEditor& e = u.Geladen(30, absatz + "\r\n");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     e.BlockanfangSetzen(e.PositionAusAbsatz(1, 7));
     e.BlockendeSetzen(e.PositionAusAbsatz(1, 61));
     e.BlockEntfernen();

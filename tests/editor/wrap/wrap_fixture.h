@@ -19,6 +19,14 @@
 
 namespace km::test {
 
+// The whole text as the file would hold it.
+inline std::string GesamttextVon(TEditor& e) {
+    tTextblock block;
+    if (!e.GesamttextHolen(block) || block.empty()) return {};
+    block.pop_back();
+    return block;
+}
+
 class TWrapTestEditor : public TWrapEditor {
 public:
     using TWrapEditor::TWrapEditor;
@@ -34,13 +42,7 @@ public:
             zeilen.push_back(*ZeilentextZeiger(p));
         return zeilen;
     }
-    // The whole text as the file would hold it.
-    std::string Gesamttext() {
-        tTextblock block;
-        if (!GesamttextHolen(block) || block.empty()) return {};
-        block.pop_back();
-        return block;
-    }
+    std::string Gesamttext() { return GesamttextVon(*this); }
 };
 
 struct tWrapUmgebung {
@@ -68,6 +70,13 @@ struct tWrapUmgebung {
         e.Fensterbreite = 80;
         e.Fensterhoehe = 20;
         e.GewuenschteSpalte = spalte;
+        return e;
+    }
+    // An editor that loaded `inhalt` from a file at wrap column `spalte`.
+    TWrapTestEditor& Geladen(std::uint8_t spalte, const std::string& inhalt) {
+        TWrapTestEditor& e = Editor(spalte);
+        Schreiben("a.txt", inhalt);
+        EXPECT_TRUE(e.DateiLaden(Name("a.txt")));
         return e;
     }
     std::string Name(const std::string& datei) const { return (Pfad / datei).string(); }
