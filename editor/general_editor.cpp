@@ -98,9 +98,8 @@ void TGeneralEditor::SetupComponent() {
     ShiftMitStrgIgnorieren = true;
     Zeitgeber.reset();
     SpaltensummeGueltig = false;
-    // The font file and table belong to the font table's unit; until it is wired in,
-    // the editor keeps the font its control was given.
-    AllgemeinerEditor.SchriftdateiGeprueft = true;
+    // Making sure of the font file and reading the font table belong to the font
+    // table's unit; until it is wired in, the editor keeps the font its control has.
     DateiUeberwachen = false;
     Dateizeit = 0;
     MuelllisteFreigeben();
