@@ -944,6 +944,25 @@ void TWrapEditor::WortRechtsLoeschen() {
     LoeschenMitFolgezeile([this] { TEditor::WortRechtsLoeschen(); });
 }
 
+void TWrapEditor::AktuelleZeileLoeschen() {
+    // When the line that goes ends a paragraph, the line before it ends that paragraph
+    // now; else the paragraph would run on into the next one.
+    PLine zeile = Cursorzeile;
+    PLine vorher = zeile ? zeile->Vorgaenger : nullptr;
+    const bool uebernehmen = vorher && zeile->Nachfolger && IstAbsatzende(zeile) && !IstAbsatzende(vorher);
+    const std::int32_t anzahl = Dokument->Zeilenanzahl;
+    TEditor::AktuelleZeileLoeschen();
+    if (!uebernehmen || Dokument->Zeilenanzahl != anzahl - 1) return;
+    // The undo copy keeps the soft break; it joins the deletion's undo step.
+    const bool gruppiert = UndoGruppierung;
+    UndoGruppierung = true;
+    UndoZeilenSichern(vorher, vorher);
+    UndoGruppierung = gruppiert;
+    AbsatzendeSetzen(vorher, true);
+    WorttrennungSetzen(vorher, false);
+    ZeileUeberallNeuZeichnen(vorher);
+}
+
 void TWrapEditor::WortLinksLoeschen() {
     if (Spalte <= 1)
         Rueckschritt();

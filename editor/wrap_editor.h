@@ -61,6 +61,7 @@ public:
     void ZeilenumbruchEinfuegen() override;
     void WortRechtsLoeschen() override;
     void WortLinksLoeschen() override;
+    void AktuelleZeileLoeschen() override;
     void ZeichenLoeschen() override;
     void Rueckschritt() override;
     void Zeilenumbruch() override;

@@ -360,6 +360,22 @@ TEST(SoftWrapEdits, ABlockInsideAParagraphKeepsItsCharactersWhenTheParagraphMove
     EXPECT_EQ(nachher, vorher);
 }
 
+TEST(SoftWrapEdits, DeletingTheLastLineOfAParagraphEndsItOnTheLineBefore) {
+    tWrapUmgebung u;
+    const std::string inhalt = Woerter(12) + "\r\nnaechster\r\n";
+    TWrapTestEditor& e = u.Geladen(30, inhalt);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_EQ(e.ZeilenanzahlLesen(), 5);
+    const std::string erste = e.ZeilentextLesen(1);
+    const std::string zweite = e.ZeilentextLesen(2);
+    e.GeheZu({3, 1});
+    tTastencode strgY = 512 + 'Y';
+    e.TasteGedrueckt(strgY, 1);
+    EXPECT_EQ(e.Gesamttext(), erste + zweite + "\r\nnaechster\r\n");
+    e.Rueckgaengig();
+    EXPECT_EQ(e.Gesamttext(), inhalt);
+}
+
 TEST(SoftWrapEdits, TheCursorCrossesLineEndsAndStaysInTheText) {
     tWrapUmgebung u;
     TWrapTestEditor& e = u.Geladen(30, Woerter(12) + "\r\n");
