@@ -660,7 +660,7 @@ TLineX TWrapEditor::TextEinfuegen(std::string_view text, bool markieren) {
         aktuell = ZeileAnlegen(aktuell);
         vorn.clear();
     };
-    // Breaks the piece while the line it would end up on is wider than W, so that no
+    // Breaks the pending text while the line it would end up on is wider than W, so that no
     // line ever passes the wrap column and nothing is cut at 255.
     auto brechen = [&] {
         while (vorn.size() + stueck.size() > w) {
@@ -700,7 +700,7 @@ TLineX TWrapEditor::TextEinfuegen(std::string_view text, bool markieren) {
         brechen();
     }
 
-    // The last line: the text before the cursor, the last piece, the old line's rest.
+    // The last line: the text before the cursor, the pending text, the old line's rest.
     std::size_t endOffset = vorn.size() + stueck.size();
     std::string letzte = vorn + stueck + rest;
     TLineX endpunkt{nullptr, 0};
