@@ -20,6 +20,9 @@
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/graphics_files.h"
+#include "converter/writers/contents_tree.h"
+#include "converter/writers/index_page.h"
+#include "converter/writers/info_page.h"
 #include "converter/writers/pictures.h"
 #include "converter/writers/rtf_tables.h"
 
@@ -332,6 +335,7 @@ bool KonvertierungAusfuehren() {
     LaufEinstellungenVorbereiten();
     KonverterSenke().LaufBeginnt();
     ZielformatUebernehmen();
+    ProjektinfoStartzeitNehmen();
     if (z.Winhelp3) KonverterSchalter.KeineRahmen = true;
     if (!(z.Ipf || z.RtfText)) {
         // HTML pages, HTML Help and WinHelp need writers of their own.
@@ -460,6 +464,9 @@ void LaufstandInitialisieren() {
     HilfetabellenInitialisieren();
     TabellenInitialisieren();
     LinkfilterInitialisieren();
+    StichwortverzeichnisInitialisieren();
+    JsBaumInitialisieren();
+    ProjektinfoInitialisieren();
 }
 
 void LaufzustandInitialisieren() {
