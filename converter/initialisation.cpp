@@ -18,6 +18,7 @@
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/graphics_files.h"
+#include "converter/writers/html_pages.h"
 #include "converter/writers/pictures.h"
 
 namespace km {
@@ -43,6 +44,7 @@ void KonverterbereichInitialisieren() {
     TabellenInitialisieren();
     VerweistabelleInitialisieren();
     LinkfilterInitialisieren();
+    HtmlSeitenInitialisieren();
 }
 
 }  // namespace km

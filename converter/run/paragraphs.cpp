@@ -12,6 +12,7 @@
 #include "converter/source/scanner.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/html_pages.h"
 
 namespace km {
 
@@ -32,6 +33,8 @@ void AbsatzBeginnen() {
     const bool umbruchfall = (a.Fliessmodus && !(a.Zentriert && Ziele().Ipf)) || (Ziele().Html && !a.Fliessmodus) ||
                              Ziele().Rtf;
     const std::int32_t n = l.UebergebeneZeilenenden;
+    // Inside HTML margin blocks a line starts as a definition of the innermost block.
+    const bool randblock = Ziele().Html && HtmlSeiten.Randtiefe > 0;
     if (n <= 0) {
         if (!PreSchrift()) {
             // RTF readers ignore line ends, so two source lines would run into one
@@ -41,9 +44,15 @@ void AbsatzBeginnen() {
         }
     } else if (n == 1) {
         KonverterDatei().Zeilenende();
-        if (umbruchfall && !PreSchrift()) ZeilenumbruchSchreiben();
+        if (umbruchfall && randblock)
+            KonverterDatei().Schreiben("<dd>");
+        else if (umbruchfall && !PreSchrift())
+            ZeilenumbruchSchreiben();
     } else if (umbruchfall) {
-        KonverterDatei().Zeilenende();
+        if (randblock)
+            KonverterDatei().Schreiben("<dd>");
+        else
+            KonverterDatei().Zeilenende();
         AbsatzSchreiben();
     } else {
         KonverterDatei().Zeilenende();
@@ -67,7 +76,9 @@ void EinrueckungAuswerten() {
         const std::int32_t rand = l.Leerzeichen > 0 ? l.Leerzeichen - 1 : 0;
         if (l.Leerzeichen != l.RandInKraft && !l.UeberschriftAusstehend && rand != a.RandAusLeerzeichen) {
             a.RandAusLeerzeichen = rand;
-            if (Ziele().Ipf) {
+            if (Ziele().Html) {
+                HtmlEinzugSetzen();
+            } else if (Ziele().Ipf) {
                 KonverterDatei().Zeilenende();
                 KonverterDatei().Schreiben(":lm margin=" + std::to_string(a.RandAusLeerzeichen + a.Grundrand + 1) + ".");
             } else if (Ziele().Rtf) {
@@ -213,6 +224,7 @@ void ZeichenVerarbeiten(char c) {
 void ZeichenAusgeben(char c) {
     auto& l = Lauf;
     auto& a = KonverterAusgabe;
+    if (l.UeberschriftUnterdrueckt) return;
     if (c == 0) {
         AutoVerweisZeichen(0);
         if (Schriften.IpfHervorhebungFaellig) IpfHervorhebung(KonverterDatei());

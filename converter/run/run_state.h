@@ -93,6 +93,7 @@ struct tLaufstand {
     std::uint8_t FussnotenHoehe = 15;
     std::string Bildverzeichnis;
     bool OhneUeberschrift = false;  // .OH
+    bool UeberschriftUnterdrueckt = false;  // .OH keeps this heading's text off the page
     bool ExternModus = false;
     bool UrlModus = false;
     bool OhneGrossschreibung = false;  // .IU
