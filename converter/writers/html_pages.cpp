@@ -89,7 +89,8 @@ std::string Projektdatei(const std::string& name) {
     return KonverterNamen.Projektverzeichnis + "/" + name;
 }
 
-// The head file of a page: its own, the source's for page 0, else the EVERY file.
+// The head file of a page: the EVERY file for a page without a name of its own, the
+// source's head file for page 0, else the page's own file or the EVERY file.
 std::string KopfdateiSuchen(const tUeb* u) {
     auto& h = HtmlSeiten;
     const std::string jede = Projektdatei(KonverterNamen.Dateipraefix + "EVERY" + h.Kopfendung);
@@ -98,19 +99,15 @@ std::string KopfdateiSuchen(const tUeb* u) {
         SeitendateiName(u->Seite, false, 0);
         basis = KonverterNamen.LetzterSeitenname;
     }
-    if (u == nullptr || basis.empty()) {
-        if (u != nullptr && u->Seite == 0) {
-            const std::string quelle = EndungTauschen(KonverterNamen.Hauptdatei, "HEAD");
-            if (DateiDa(quelle)) return quelle;
-        }
-        return h.JedeKopfdatei ? jede : std::string();
-    }
-    if (u->Seite == 0) {
+    if (basis.empty() && h.JedeKopfdatei) return jede;
+    if (u != nullptr && u->Seite == 0) {
         const std::string quelle = EndungTauschen(KonverterNamen.Hauptdatei, "HEAD");
         if (DateiDa(quelle)) return quelle;
     }
-    const std::string eigene = Projektdatei(KonverterNamen.Dateipraefix + basis + h.Kopfendung);
-    if (DateiDa(eigene)) return eigene;
+    if (!basis.empty()) {
+        const std::string eigene = Projektdatei(KonverterNamen.Dateipraefix + basis + h.Kopfendung);
+        if (DateiDa(eigene)) return eigene;
+    }
     return h.JedeKopfdatei ? jede : std::string();
 }
 
@@ -688,10 +685,13 @@ void ButtonSchreiben(std::uint8_t art) {
         d.Schreiben(r + ".location='" + ziel + "'\"> ");
         return;
     }
-    std::string bild = InGrossbuchstabenKopie(b->Funktion) + (KonverterSchalter.Unterstrich ? "_.GIF" : ".GIF");
+    // The page names the pictures as the copies in the output folder are named, so that
+    // the names agree on a file system that tells capitals from small letters.
+    const std::string bild =
+        DateinameFormen(InGrossbuchstabenKopie(b->Funktion) + (KonverterSchalter.Unterstrich ? "_.GIF" : ".GIF"));
     if (IniDaten.ZweiGifButtons) {
         const std::string roll =
-            InGrossbuchstabenKopie(b->Funktion) + (KonverterSchalter.Unterstrich ? "O_.GIF" : "O.GIF");
+            DateinameFormen(InGrossbuchstabenKopie(b->Funktion) + (KonverterSchalter.Unterstrich ? "O_.GIF" : "O.GIF"));
         if (!b->BildKopiert) {
             GrafikdateiBearbeiten(bild);
             GrafikdateiBearbeiten(roll);

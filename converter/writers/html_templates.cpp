@@ -67,7 +67,10 @@ void VorlageAusgeben(tTextdatei& datei, int knoten, std::uint8_t art, bool begre
 }
 
 void NoFramesBlockSchreiben(tTextdatei& datei, const std::string& seite, int knoten, std::uint8_t art) {
+    // The frame set document type wants the block's content inside a body of its own.
     datei.Schreiben("<NOFRAMES>");
+    datei.Zeilenende();
+    datei.Schreiben("<BODY>");
     datei.Zeilenende();
     datei.Schreiben("<p>");
     datei.Zeilenende();
@@ -92,6 +95,8 @@ void NoFramesBlockSchreiben(tTextdatei& datei, const std::string& seite, int kno
         datei.Schreiben("<p>");
         datei.Zeilenende();
     }
+    datei.Schreiben("</BODY>");
+    datei.Zeilenende();
     datei.Schreiben("</NOFRAMES>");
     datei.Zeilenende();
 }
