@@ -318,5 +318,39 @@ TEST_F(HtmlSeitenTest, HtmlHilfeInhaltsdatei) {
     EXPECT_EQ(HtmlSeiten.GeschriebeneDateien, erwartet);
 }
 
+TEST_F(HtmlSeitenTest, VorlagenUndStatuszeile) {
+    Stil += "file title = DOCTITLE - HEADING (FILENAME)\r\nstatusbar mouseover = Zu HEADING\r\n"
+            "statusbar default = DOCTITLE in FILENAME\r\nbody tags = bgcolor=white\r\n";
+    ASSERT_TRUE(Umwandeln(".TI Mein 'Buch'\r\n.1\r\nEins\r\n\r\nSiehe Zwei.\r\n.1\r\nZwei \"Brien's\" <b>\r\n.IN Zwei\r\n\r\nx\r\n"))
+        << Senke.AlsText();
+    const std::string s = Seite("n000.html");
+    // The title keeps the quotes; a template without a file name leaves FILENAME empty.
+    EXPECT_NE(s.find("<title>Mein 'Buch' - Eins  ()</title>"), std::string::npos) << s;
+    // Body attributes: the text of the setting, then the default status without quotes.
+    EXPECT_NE(s.find("<BODY bgcolor=white onLoad=\"window.defaultStatus='Mein Buch in n000.html';return true;\">"),
+              std::string::npos)
+        << s;
+    // Neither quote of the heading can end the script string or the attribute.
+    EXPECT_NE(s.find("<a href=\"n001.html#hd2\" target=\"main\" onMouseOver='window.status=\"Zu Zwei Briens &lt;b&gt;\";"
+                     "return true;' onMouseOut='window.status=\"Mein Buch in n000.html\";return true;'>Zwei</a>"),
+              std::string::npos)
+        << s;
+    SeitenPruefen();
+}
+
+TEST_F(HtmlSeitenTest, WebgrafikUndVerweisUmBilder) {
+    Stil += "url graphics file = netz\r\n";
+    ASSERT_TRUE(Umwandeln(".1\r\nEins\r\n.IN bild.gif\r\n\r\nText\r\n.UR http://example.org/\r\n.IN Netz\r\n.LO\r\n"
+                          ".1\r\nZwei\r\n\r\nIm Netz.\r\n.BM bild.gif\r\n"))
+        << Senke.AlsText();
+    const std::string s = Seite("n001.html");
+    EXPECT_NE(s.find("<img align=bottom src=\"netz.gif\"><a href=\"http://example.org/\" target=\"extern\">Netz</a>"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("<a href=\"n000.html#hd1\" target=\"main\"><img align=left src=\"bild.gif\" alt=\"bild.gif\">\r\n</a>"),
+              std::string::npos)
+        << s;
+}
+
 }  // namespace
 }  // namespace km
