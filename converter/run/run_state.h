@@ -117,6 +117,10 @@ struct tLaufstand {
     std::int32_t ListenzeichenSpalte = 0;
     std::array<std::int32_t, 11> Listenzaehler{};  // levels 1..10
     std::int32_t ListentypGeoeffnet = 0;
+    // star4 sources: the list character, its column and the item text's indent per level.
+    std::array<char, 11> Star4Zeichen{};
+    std::array<std::int32_t, 11> Star4Spalte{};
+    std::array<std::int32_t, 11> Star4Einzug{};
     std::int32_t ZeilenendenAmZeilenanfang = 0;
     bool FussnotenOffen = false;  // inside a footnote's text
 };

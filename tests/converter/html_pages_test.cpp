@@ -352,5 +352,30 @@ TEST_F(HtmlSeitenTest, WebgrafikUndVerweisUmBilder) {
         << s;
 }
 
+TEST_F(HtmlSeitenTest, Star4ListenUndEinzug) {
+    Stil = "language = german\r\nsource format = star4\r\nsource codepage = iso\r\nnew file level = 1\r\n";
+    // A list character at the line start or after hard blanks, followed by a hard blank.
+    ASSERT_TRUE(Umwandeln("\r\n.1\r\nEins\r\n\r\nVorher.\r\n-\xa0" "erster\r\n\xa0\xa0weiter\r\n-\xa0zweiter\r\n"
+                          "\xa0\xa0*\xa0tiefer\r\n-\xa0" "dritter\r\n\r\nEnde.\r\n"))
+        << Senke.AlsText();
+    std::string s = Seite("n000.html");
+    const std::size_t anfang = s.find("Vorher.");
+    ASSERT_NE(anfang, std::string::npos) << s;
+    std::string teil = s.substr(anfang, s.find("Ende.") + 5 - anfang);
+    std::erase(teil, '\r');
+    // Same character, same level; a new character one level deeper; a continuation line
+    // indented to the item text stays in the item; the empty line ends every list.
+    EXPECT_EQ(teil, "Vorher.\n<ul>\n<li>\nerster\n<br>\nweiter\n<li>\nzweiter\n<ul>\n<li>\ntiefer\n</ul>\n<li>\ndritter\n"
+                    "<p>\n</ul>\nEnde.")
+        << s;
+    EXPECT_TRUE(Senke.Stellen.empty()) << Senke.AlsText();
+    SeitenPruefen();
+
+    // An indent that no item text has leaves the lists with a located message.
+    EXPECT_FALSE(Umwandeln("\r\n.1\r\nEins\r\n\r\n-\xa0" "erster\r\n\xa0\xa0\xa0\xa0" "daneben\r\n"));
+    EXPECT_TRUE(Senke.Enthaelt("nicht definierte Einr\xfc" "ckung (falsche Anzahl Leerzeichen)")) << Senke.AlsText();
+    EXPECT_NE(Seite("n000.html").find("erster\r\n<br>\r\n</ul>\r\n"), std::string::npos) << Seite("n000.html");
+}
+
 }  // namespace
 }  // namespace km
