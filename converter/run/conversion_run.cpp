@@ -401,7 +401,6 @@ bool KonvertierungAusfuehren() {
     const std::string hauptdatei = KonverterNamen.Hauptdatei;
     if (z.Html) {
         if (!HtmlRahmenseitenSchreiben()) {
-            KonverterDatei().Schliessen();
             QuellpufferFreigeben();
             return false;
         }

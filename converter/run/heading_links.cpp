@@ -44,7 +44,7 @@ void UeberschriftVerweisSchreiben(int knoten, bool mitFenster, std::uint8_t grup
         if (gruppe != 0)
             d.Schreiben(" target=\"group" + std::to_string(gruppe) + "\"");
         else if (andereSeite)
-            d.Schreiben(" target=\"" + IniDaten.StandardRahmen + "\"");
+            d.Schreiben(" target=\"" + HtmlAttributText(IniDaten.StandardRahmen) + "\"");
         d.Schreiben(">");
     } else if (z.Ipf) {
         d.Schreiben(":link reftype=hd res=" + std::to_string(u.Nummer));

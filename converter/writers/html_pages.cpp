@@ -27,13 +27,13 @@
 
 namespace km {
 
-namespace {
-
 const tUeb* KnotenVon(int knoten) {
     const auto& u = Lauf.Ueberschriften;
     if (knoten < 0 || static_cast<std::size_t>(knoten) >= u.size()) return nullptr;
     return &u[static_cast<std::size_t>(knoten)];
 }
+
+namespace {
 
 int KnotenMitNummer(std::int32_t nummer) {
     const auto& u = Lauf.Ueberschriften;

@@ -95,6 +95,10 @@ void ButtonzeileBeginnen();
 void ButtonzeileBeenden();
 bool ButtonstilGesetzt();
 
+struct tUeb;
+// The heading node of that index into the heading tree; nullptr outside the tree.
+const tUeb* KnotenVon(int knoten);
+
 // The back button's node of a heading: its previous sibling, else its parent.
 int VorigerKnotenVon(int knoten);
 

@@ -23,12 +23,6 @@ void ErsatzSchreiben(tTextdatei& datei, const std::string& text, bool ohneAnfueh
         if (!(ohneAnfuehrung && IstAnfuehrung(c))) TextzeichenSchreiben(datei, c);
 }
 
-const tUeb* KnotenVon(int knoten) {
-    const auto& u = Lauf.Ueberschriften;
-    if (knoten < 0 || static_cast<std::size_t>(knoten) >= u.size()) return nullptr;
-    return &u[static_cast<std::size_t>(knoten)];
-}
-
 }  // namespace
 
 std::string ButtontextSuchen(std::uint8_t art) {
