@@ -202,6 +202,14 @@ bool UeberschriftenPruefen() {
                 u.Fussrahmen = true;
                 if (u.Seite >= 0 && u.Seite < static_cast<std::int32_t>(l.Fussrahmenseite.size()))
                     l.Fussrahmenseite[static_cast<std::size_t>(u.Seite)] = true;
+                else if (Ziele().Html && !l.SeiteOhneFussrahmenGemeldet) {
+                    // The table of pages with a footnote frame ends at page 999.
+                    l.SeiteOhneFussrahmenGemeldet = true;
+                    KonverterStelleMelden(
+                        std::string("Fußnotenrahmen gibt es nur auf den Seiten 0 bis 999; Seite "_cp) + std::to_string(u.Seite) +
+                            " bekommt keinen",
+                        "footnote frames exist only on pages 0 to 999; page " + std::to_string(u.Seite) + " gets none", 1);
+                }
             }
             continue;
         }

@@ -60,6 +60,7 @@ struct tLaufstand {
     char FussnoteAuf = 0;
     char FussnoteZu = 0;
     std::array<bool, 1000> Fussrahmenseite{};  // pages 0..999 holding a footnote
+    bool SeiteOhneFussrahmenGemeldet = false;
     // Writing pass.
     std::string Titel = "(undefined title)";
     std::string Punktpuffer;

@@ -188,6 +188,16 @@ TEST_F(HtmlSeitenTest, FussnotenrahmenUndNotizseite) {
     EXPECT_EQ(HtmlSeiten.GeschriebeneDateien.front(), "notes.html");
 }
 
+TEST_F(HtmlSeitenTest, FussnotenrahmenNurBisSeite999) {
+    // Reported like every located message; the pages are written all the same.
+    EXPECT_FALSE(Umwandeln(".FU []\r\n.NR 1000\r\n.1\r\nEins\r\n\r\nText[Notiz] hier.\r\n"));
+    EXPECT_TRUE(Senke.Enthaelt("page 1000 gets none")) << Senke.AlsText();
+    // The page stays a plain page and every link still finds its file.
+    EXPECT_NE(Seite("n1000.html").find("<h1><a name=\"hd1\">Eins</a></h1>"), std::string::npos) << Seite("n1000.html");
+    EXPECT_FALSE(fs::exists(Ordner() / "n1000t.html"));
+    SeitenPruefen();
+}
+
 TEST_F(HtmlSeitenTest, FenstergruppeAlsRahmenseite) {
     ASSERT_TRUE(Umwandeln(".WA hori 30\r\n.1\r\nGruppe\r\n\r\nText\r\n.2\r\nKind\r\n\r\nMehr\r\n.1\r\nEnde\r\n\r\nx\r\n"))
         << Senke.AlsText();
