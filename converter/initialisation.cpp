@@ -21,6 +21,7 @@
 #include "converter/writers/graphics_files.h"
 #include "converter/writers/index_page.h"
 #include "converter/writers/info_page.h"
+#include "converter/writers/html_pages.h"
 #include "converter/writers/pictures.h"
 
 namespace km {
@@ -49,6 +50,7 @@ void KonverterbereichInitialisieren() {
     StichwortverzeichnisInitialisieren();
     JsBaumInitialisieren();
     ProjektinfoInitialisieren();
+    HtmlSeitenInitialisieren();
 }
 
 }  // namespace km
