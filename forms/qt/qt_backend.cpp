@@ -394,8 +394,12 @@ class tQtFenster : public QWidget {
 
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
-        if (Formular && isWindow() && (Formular->Links() != x() || Formular->Oben() != y()))
-            Formular->GrenzenSetzen(x(), y(), Formular->Breite(), Formular->Hoehe());
+        // The layer's bounds are the client geometry that setGeometry sets; the frame's
+        // position (x(), y()) differs by the frame, and taking it would move the window
+        // again on every move.
+        const QPoint p = geometry().topLeft();
+        if (Formular && isWindow() && (Formular->Links() != p.x() || Formular->Oben() != p.y()))
+            Formular->GrenzenSetzen(p.x(), p.y(), Formular->Breite(), Formular->Hoehe());
     }
 };
 
