@@ -445,6 +445,8 @@ public:
     void CaretVerbergenEreignis();
     std::int32_t WortLinksVomCaret() const;
     std::int32_t WortRechtsVomCaret() const;
+    // The caret line's text and the caret's text column; null when there is no line.
+    const std::string* CaretText(std::int32_t& spalte) const;
     // Top pixel row of a window row, and the left pixel of a window column (1-based).
     std::int32_t ZeilenOben(std::int32_t fensterzeile) const;
     std::int32_t SpalteLinks(std::int32_t fensterspalte) const;
@@ -676,6 +678,9 @@ protected:
     // The frame of a selection command: the block grows or shrinks with the cursor.
     template <class Bewegung>
     void Auswahlbefehl(Bewegung bewegung, bool alleNeuZeichnen = false);
+    // After the block followed the cursor: all views, or the rows between the old and
+    // the new cursor row (the whole block in column mode).
+    void AuswahlNeuZeichnen(std::int32_t alteZeile, bool gescrollt, bool alle);
     // Block ends on the cursor line right of `spalte` move by `verschiebung` columns
     // (not left of `spalte`); stream blocks only.
     void BlockspaltenVerschieben(PLine zeile, std::int32_t spalte, std::int32_t verschiebung);

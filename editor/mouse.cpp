@@ -166,15 +166,7 @@ void TEditor::MausauswahlSchritt() {
             Autoscroll->AktivSetzen(false);
         }
     }
-    if (gescrollt) {
-        AlleScrollbarsAktualisieren();
-        AlleAnsichtenNeuZeichnen();
-        return;
-    }
-    std::int32_t erste = std::min(alteZeile, Fensterzeile);
-    std::int32_t letzte = std::max(alteZeile, Fensterzeile);
-    BlockFensterzeilen(erste, letzte);
-    AlleAnsichtenNeuZeichnen(erste, letzte);
+    AuswahlNeuZeichnen(alteZeile, gescrollt, false);
 }
 
 void TEditor::AutoscrollZeitschritt() {

@@ -391,33 +391,30 @@ void TEditor::CaretVerbergenEreignis() {
     if (war) CaretwortNeuZeichnen();
 }
 
-namespace {
-// Text column of the caret's window column, and the caret line's text.
-struct tCaretort {
-    const std::string* Text = nullptr;
-    std::int32_t Spalte = 0;
-};
-}  // namespace
+const std::string* TEditor::CaretText(std::int32_t& spalte) const {
+    spalte = CaretFensterspalte + Spalte - Fensterspalte;
+    const std::string* text = ZeilentextZeiger(CaretLinie ? CaretLinie : ZeileNachNummer(CaretZeilennummer));
+    // Nothing around a caret behind the text or on a blank.
+    if (!text || spalte < 1 || spalte > static_cast<std::int32_t>(text->size())) return nullptr;
+    if ((*text)[static_cast<std::size_t>(spalte - 1)] == ' ') return nullptr;
+    return text;
+}
 
 std::int32_t TEditor::WortLinksVomCaret() const {
-    const std::string* text = ZeilentextZeiger(CaretLinie ? CaretLinie : ZeileNachNummer(CaretZeilennummer));
-    const tCaretort ort{text, CaretFensterspalte + Spalte - Fensterspalte};
-    if (!ort.Text || ort.Spalte < 1 || ort.Spalte > static_cast<std::int32_t>(ort.Text->size())) return 0;
-    if ((*ort.Text)[static_cast<std::size_t>(ort.Spalte - 1)] == ' ') return 0;
+    std::int32_t spalte = 0;
+    const std::string* text = CaretText(spalte);
     std::int32_t n = 0;
-    for (std::int32_t i = ort.Spalte - 1; i >= 1 && (*ort.Text)[static_cast<std::size_t>(i - 1)] != ' '; --i) ++n;
+    for (std::int32_t i = spalte - 1; text && i >= 1 && (*text)[static_cast<std::size_t>(i - 1)] != ' '; --i) ++n;
     return n;
 }
 
 std::int32_t TEditor::WortRechtsVomCaret() const {
-    const std::string* text = ZeilentextZeiger(CaretLinie ? CaretLinie : ZeileNachNummer(CaretZeilennummer));
-    const tCaretort ort{text, CaretFensterspalte + Spalte - Fensterspalte};
-    if (!ort.Text || ort.Spalte < 1 || ort.Spalte > static_cast<std::int32_t>(ort.Text->size())) return 0;
-    if ((*ort.Text)[static_cast<std::size_t>(ort.Spalte - 1)] == ' ') return 0;
+    std::int32_t spalte = 0;
+    const std::string* text = CaretText(spalte);
+    if (!text) return 0;
     std::int32_t n = 0;
-    const auto laenge = static_cast<std::int32_t>(ort.Text->size());
-    for (std::int32_t i = ort.Spalte + 1; i <= laenge && (*ort.Text)[static_cast<std::size_t>(i - 1)] != ' '; ++i)
-        ++n;
+    const auto laenge = static_cast<std::int32_t>(text->size());
+    for (std::int32_t i = spalte + 1; i <= laenge && (*text)[static_cast<std::size_t>(i - 1)] != ' '; ++i) ++n;
     return n;
 }
 
