@@ -40,6 +40,9 @@ struct TFindReplace {
     std::vector<std::string> Ersetzliste;
 };
 
+// Rounds a pixel position to the nearest integer, ties to even, after taking off a hundredth.
+std::int32_t PixelRunden(double x);
+
 // The last position at which the pattern occurs (1-based, overlaps count); 0 when none.
 std::int32_t LetztesVorkommen(std::string_view muster, std::string_view text);
 
@@ -409,14 +412,96 @@ public:
     virtual void WortKlein();
     virtual void ZeichenGrossKleinWechseln();
 
-    // ---- Repaint requests and scroll bars ----
+    // ---- Painting, repaint requests and the caret (painting.cpp) ----
+    // Colours of the line's visible columns, with block and search-hit highlighting.
+    virtual void AnzeigefarbenErmitteln(PLine zeile, std::vector<TColorIndex>& farben,
+                                        std::vector<std::uint8_t>& stile);
     virtual void AlleAnsichtenNeuZeichnen(std::int32_t ersteZeile = 0, std::int32_t letzteZeile = 0);
     virtual void ZeileUeberallNeuZeichnen(PLine zeile);
+    virtual void ZeileNeuZeichnen(PLine zeile);
     virtual void FensterzeileUeberallNeuZeichnen(std::int32_t fensterzeile);
+    // Paints window columns erste..letzte of the row; the line shown there (nil past the end).
+    virtual PLine ZeilenabschnittNeuZeichnen(std::int32_t fensterzeile, std::int32_t ersteSpalte,
+                                             std::int32_t letzteSpalte);
+    virtual void FensterzeileZeichnen(std::int32_t fensterzeile);
     virtual void CursorzeileNeuZeichnen();
     virtual void CaretAktualisieren();
+    void ZeilenNeuZeichnen(std::int32_t ersteZeile, std::int32_t letzteZeile);
     void ZeichnenSperren();
     void ZeichnenFreigeben();
+    void Neuzeichnen(const tRechteck& bereich) override;
+    // Message 1024 code 2: the repaint held back while the view was busy.
+    void Nachricht1024(tNachricht& nachricht) override;
+    void ZeichnenNachholen(tNachricht& nachricht) { Nachricht1024(nachricht); }
+    void TextAusgeben(std::int32_t x, std::int32_t y, std::string_view text);
+    // A text of the shown code page (cp850 or cp1252) in UTF-8.
+    std::string TextNachUtf8(std::string_view text) const;
+    std::int32_t ZeilenhoeheLesen() const { return Zeichenhoehe; }
+    tRechteck ZellenrechteckBerechnen(std::int32_t ersteZeile, std::int32_t letzteZeile, std::int32_t ersteSpalte,
+                                      std::int32_t letzteSpalte) const;
+    void TextfarbeSetzen(tFarbe farbe);
+    tFarbe TextfarbeLesen() const { return FarbeZuIndex(0); }
+    void CaretZeigenEreignis();
+    void CaretVerbergenEreignis();
+    std::int32_t WortLinksVomCaret() const;
+    std::int32_t WortRechtsVomCaret() const;
+    // The caret line's text and the caret's text column; null when there is no line.
+    const std::string* CaretText(std::int32_t& spalte) const;
+    // Top pixel row of a window row, and the left pixel of a window column (1-based).
+    std::int32_t ZeilenOben(std::int32_t fensterzeile) const;
+    std::int32_t SpalteLinks(std::int32_t fensterspalte) const;
+
+    // ---- Views of one document (views.cpp) ----
+    void SetupShow() override;
+    // Makes `neu` a further view of this editor's document and places its host window.
+    void WeitereAnsichtEinrichten(TEditor& neu);
+    void AnsichtAktivieren();
+    // Every mouse press and release makes its view the active one.
+    void MausGehalten(bool gehalten) override;
+    void Fokussieren() override;
+    void AnsichtszustandSichern();
+    void AnsichtszustandLaden(TEditor& quelle);
+    void ZeilenzeigerPruefen();
+    void ZeilenzeigerUebernehmen(const TEditor& quelle);
+
+    // ---- Mouse and focus (mouse.cpp) ----
+    void BeiMausNieder(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void BeiMausrad(std::int32_t delta, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void BeiFokusErhalt() override;
+    void BeiFokusVerlust() override;
+    // y measured down from the top of the client area, as the window layer reports it.
+    virtual void MausGedrueckt(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y);
+    virtual void MausBewegt(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y);
+    virtual void MausLosgelassen(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y);
+    void Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    // The pause between two autoscroll steps for a pointer at y (measured up from the
+    // bottom of the client area); 0 for none.
+    std::int32_t AutoscrollPause(std::int32_t yVonUnten) const;
+    // The focus arrived (caret on, prefix off) and went (caret off).
+    void FokusErhalten();
+    void FokusVerloren() override;
+    // Scrolls by wheel steps of 120 per `zeilenProRaste` lines; parts of a step are
+    // kept for the next turn, so the small steps of a touchpad add up.
+    void MausradGedreht(std::int32_t delta, std::int32_t zeilenProRaste);
+
+    // ---- Drag and drop (drag_drop.cpp) ----
+    void BeiZiehenUeber(tSteuerelement* quelle, std::int32_t x, std::int32_t y, tZiehstatus status,
+                        bool& annehmen) override;
+    void BeiAblegen(tSteuerelement* quelle, std::int32_t x, std::int32_t y) override;
+    void BeiZiehenEnde(tSteuerelement* ziel, std::int32_t x, std::int32_t y) override;
+    void DateiFallengelassen(const std::string& name) override;
+    virtual void ZiehenBeginnen();
+    virtual void ZiehenUeber(tSteuerelement* quelle, std::int32_t x, std::int32_t y, tZiehstatus status,
+                             bool& annehmen);
+    virtual void Ablegen(tSteuerelement* quelle, std::int32_t x, std::int32_t y);
+    virtual void ZiehenBeenden(tSteuerelement* ziel, std::int32_t x, std::int32_t y);
+    // The file name for a dragged text, in the drag's own directory.
+    std::string ZiehdateinameBilden(std::string_view text, std::int32_t laenge) const;
+    virtual void AbgelegtesEinfuegen(const std::string& text, bool alsName, bool alsText);
+    // The text position of a client point (y from the top) while dragging.
+    TEditorPos ZiehpositionAusPunkt(std::int32_t x, std::int32_t y, bool spalteVermindern) const;
     virtual void ScrollbarBereicheSetzen();
     void FenstermasseBerechnen();
     void ScrollbarPositionenSetzen();
@@ -477,6 +562,54 @@ public:
     // Set while the view is set up and first shown: repaints wait, siblings are not reached.
     bool Beschaeftigt = false;
     bool NeuzeichnenAusstehend = false;
+
+    // Painting: the partial-repaint range (window columns; 0, 0 = whole row), the
+    // painting flag, the x of the margin line last drawn (-1 none) and the caret as
+    // last drawn. CaretGezeigt is the caret state: 0 no focus, 1 focused, 2 while
+    // the mouse marks text.
+    std::int32_t TeilAnfang = 0;
+    std::int32_t TeilEnde = 0;
+    bool Zeichnet = false;
+    std::int32_t RandlinieX = -1;
+    bool CaretGezeichnet = false;
+    bool CaretUnterdrueckt = false;
+    std::int32_t CaretFensterzeile = 0;
+    std::int32_t CaretFensterspalte = 0;
+    PLine CaretLinie = nullptr;
+    std::int32_t CaretZeilennummer = 0;
+    std::vector<TColorIndex> Spaltenfarben = std::vector<TColorIndex>(MaxSpalte + 2);
+    std::vector<std::uint8_t> Spaltenstile = std::vector<std::uint8_t>(MaxSpalte + 2);
+
+    // Views: the state saved when this view stopped being the active one.
+    PLine GesicherteCursorzeile = nullptr;
+    std::int32_t GesicherteZeilennummer = 1;
+    std::int32_t GesicherteSpalte = 0;
+    PLine GesicherteOberzeile = nullptr;
+    std::int32_t GesicherteOberzeilennummer = 1;
+    bool WirtWirdGezeigt = false;
+
+    // Mouse: a drag armed by the press, the last pointer position (y up from the
+    // bottom), the last shift state, the autoscroll timer and the wheel's remainder.
+    bool ZiehenAnstehend = false;
+    std::int32_t ZiehX = 0;
+    std::int32_t MausPunktX = 0;
+    std::int32_t MausPunktYUnten = 0;
+    tUmschaltzustand LetzteUmschaltung = 0;
+    tUmschaltzustand DruckUmschaltung = 0;
+    bool ZiehenMitLinks = false;
+    std::unique_ptr<tVuvurTimer> Autoscroll;
+    std::int32_t MausradRest = 0;
+
+    // Drag and drop: the drag's file and its private directory, the source's
+    // read-only state at the start, the drag-over flag, the drop position last shown
+    // and a file dropped on the host window.
+    std::string Ziehdateiname;
+    std::string Ziehverzeichnis;
+    bool ZiehquelleNurLesen = false;
+    bool GezogenUeber = false;
+    TEditorPos Ablageposition{0, 0};
+    std::string AbgelegterDateiname;
+    std::unique_ptr<tVuvurTimer> Ziehaufraeumer;
 
 protected:
     // Page of the word-character table: 1 while the text is shown in the Windows code page.
@@ -545,6 +678,9 @@ protected:
     // The frame of a selection command: the block grows or shrinks with the cursor.
     template <class Bewegung>
     void Auswahlbefehl(Bewegung bewegung, bool alleNeuZeichnen = false);
+    // After the block followed the cursor: all views, or the rows between the old and
+    // the new cursor row (the whole block in column mode).
+    void AuswahlNeuZeichnen(std::int32_t alteZeile, bool gescrollt, bool alle);
     // Block ends on the cursor line right of `spalte` move by `verschiebung` columns
     // (not left of `spalte`); stream blocks only.
     void BlockspaltenVerschieben(PLine zeile, std::int32_t spalte, std::int32_t verschiebung);
@@ -567,6 +703,17 @@ protected:
     bool GroesseWirdAngepasst = false;
     std::int32_t GemerkteClienthoehe = -1;
     std::int32_t GemerkteClientbreite = -1;
+    // Painting internals (painting.cpp).
+    void ZeilenZeichnen(std::int32_t ersteZeile, std::int32_t letzteZeile);
+    void CaretwortNeuZeichnen();
+    // Mouse internals (mouse.cpp): one step of a mouse selection toward the pointer.
+    void MausauswahlSchritt();
+    void AutoscrollZeitschritt();
+    // Drag internals (drag_drop.cpp).
+    void ZiehdateiLoeschen();
 };
+
+// The view that was activated or shown last; null when it is gone.
+inline TEditor* ZuletztAktiverEditor = nullptr;
 
 }  // namespace km

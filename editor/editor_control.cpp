@@ -7,13 +7,6 @@
 
 namespace km {
 
-namespace {
-// Rounds to the nearest integer, ties to even, after taking off a hundredth.
-std::int32_t PixelRunden(double x) {
-    return static_cast<std::int32_t>(std::nearbyint(x - 0.01));
-}
-}  // namespace
-
 void TEditor::KeystrokeMapSetzen(TKeystrokeMap map) {
     Dokument->KeystrokeMap = map;
     BlockAnzeigeSetzen(true);
@@ -157,61 +150,6 @@ void TEditor::WeitereAnsichtenSchliessen() {
     const std::vector<TEditor*> ansichten = Dokument->Ansichten;
     for (auto it = ansichten.rbegin(); it != ansichten.rend(); ++it)
         if (*it != this && !(*it)->IstDokumenteigentuemer()) (*it)->FensterSchliessen();
-}
-
-// ---- Repaint requests ----
-
-void TEditor::AlleAnsichtenNeuZeichnen(std::int32_t /*ersteZeile*/, std::int32_t /*letzteZeile*/) {
-    for (TEditor* ansicht : Dokument->Ansichten) {
-        if (ansicht != this && Beschaeftigt) continue;
-        if (ansicht->Zeichensperre > 0) continue;
-        if (ansicht->Beschaeftigt) {
-            ansicht->NeuzeichnenAusstehend = true;
-            continue;
-        }
-        ansicht->Invalidieren();
-    }
-}
-
-void TEditor::ZeileUeberallNeuZeichnen(PLine /*zeile*/) {
-    AlleAnsichtenNeuZeichnen();
-}
-
-void TEditor::FensterzeileUeberallNeuZeichnen(std::int32_t fensterzeile) {
-    AlleAnsichtenNeuZeichnen(fensterzeile, fensterzeile);
-}
-
-void TEditor::CursorzeileNeuZeichnen() {
-    if (ZeileGeaendert(Cursorzeile) != 0) {
-        AlleAnsichtenNeuZeichnen(Fensterzeile, 0);
-        return;
-    }
-    if (Zeichensperre > 0) return;
-    CaretVerbergen();
-    FensterzeileUeberallNeuZeichnen(Fensterzeile);
-    CaretAktualisieren();
-    CaretZeigen();
-}
-
-void TEditor::CaretAktualisieren() {
-    CaretVerbergen();
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    PunktAusFensterposition(Fensterzeile, Fensterspalte, x, y);
-    CaretPositionSetzen(x, y);
-    if (CaretGezeigt > 0) CaretZeigen();
-}
-
-void TEditor::ZeichnenSperren() {
-    ++Zeichensperre;
-}
-
-void TEditor::ZeichnenFreigeben() {
-    --Zeichensperre;
-    if (Zeichensperre > 0) return;
-    Zeichensperre = 0;
-    AlleAnsichtenNeuZeichnen();
-    AlleScrollbarsAktualisieren();
 }
 
 // ---- Scroll bars and window metrics ----

@@ -19,6 +19,26 @@ void TEditor::SetupComponent() {
     Zeichenbreite = 0;
     ScrollbarsSetzen(3);
     Caret = std::make_unique<TCaret>(this);
+    Caret->BeimZeigen = [this](TCaret&) { CaretZeigenEreignis(); };
+    Caret->BeimVerbergen = [this](TCaret&) { CaretVerbergenEreignis(); };
+    CaretGezeigt = 0;
+    CaretGezeichnet = CaretUnterdrueckt = false;
+    NeuzeichnenAusstehend = WirtWirdGezeigt = false;
+    TeilAnfang = TeilEnde = 0;
+    RandlinieX = -1;
+    ZiehenAnstehend = GezogenUeber = false;
+    Ablageposition = {0, 0};
+    // Both timers belong to the view, so no tick reaches a view that is gone.
+    Autoscroll = std::make_unique<tVuvurTimer>(nullptr);
+    Autoscroll->AktivSetzen(false);
+    Autoscroll->OnTimer = [this](tVuvurTimer&) { AutoscrollZeitschritt(); };
+    Ziehaufraeumer = std::make_unique<tVuvurTimer>(nullptr);
+    Ziehaufraeumer->AktivSetzen(false);
+    Ziehaufraeumer->IntervallSetzen(100);
+    Ziehaufraeumer->OnTimer = [this](tVuvurTimer& t) {
+        t.AktivSetzen(false);
+        ZiehdateiLoeschen();
+    };
     Wiederholung = 1;
     LetzteSuchaktion = faNothing;
     Dateimaske = "*";
@@ -35,13 +55,23 @@ void TEditor::SetupComponent() {
 }
 
 TEditor::~TEditor() {
+    if (ZuletztAktiverEditor == this) ZuletztAktiverEditor = nullptr;
+    ZiehdateiLoeschen();
+    // No timer or caret event may reach the half-destroyed view.
+    Autoscroll.reset();
+    Ziehaufraeumer.reset();
+    if (Caret) {
+        Caret->BeimZeigen = nullptr;
+        Caret->BeimVerbergen = nullptr;
+    }
     if (!Dokument) return;
     if (Dokument->ArbeitszeileGeladen) ArbeitszeileSpeichern();
     auto& ansichten = Dokument->Ansichten;
     ansichten.erase(std::remove(ansichten.begin(), ansichten.end(), this), ansichten.end());
     if (Dokument->AktiveAnsicht == this) Dokument->AktiveAnsicht = nullptr;
-    if (Dokument->Eigentuemer == this) Dokument->Eigentuemer = nullptr;
-    // The lines go with the document, when its last view lets go of it.
+    // The owner that goes first hands the document to the next view, so the views
+    // left keep a document with an owner; the lines go when the last view lets go.
+    if (Dokument->Eigentuemer == this) Dokument->Eigentuemer = ansichten.empty() ? nullptr : ansichten.front();
 }
 
 void TEditor::DokumentInitialisieren() {
@@ -92,6 +122,9 @@ void TEditor::AnsichtInitialisieren(TEditor& eigentuemer) {
 }
 
 void TEditor::ZeileVergessen(PLine zeile) {
+    if (GesicherteCursorzeile == zeile) GesicherteCursorzeile = nullptr;
+    if (GesicherteOberzeile == zeile) GesicherteOberzeile = nullptr;
+    if (CaretLinie == zeile) CaretLinie = nullptr;
     if (Cursorzeile == zeile) Cursorzeile = nullptr;
     if (ObersteZeile == zeile) ObersteZeile = nullptr;
     if (Suchtreffer == zeile) Suchtreffer = nullptr;

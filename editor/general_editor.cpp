@@ -408,15 +408,13 @@ void TGeneralEditor::BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, st
 }
 
 void TGeneralEditor::MausradGedreht(std::int32_t delta) {
-    ZeichnenSperren();
-    const std::int32_t n = std::abs(delta) * MausradZeilen() / 120;
-    for (std::int32_t i = 0; i < n; ++i) {
-        if (delta >= 0)
-            AnsichtZeileAufwaerts();
-        else
-            AnsichtZeileAbwaerts();
-    }
-    ZeichnenFreigeben();
+    // The view keeps what a small touchpad step leaves over, so such steps add up.
+    TWrapEditor::MausradGedreht(delta, MausradZeilen());
+}
+
+void TGeneralEditor::BeiMausrad(std::int32_t delta, tUmschaltzustand /*umschalt*/, std::int32_t /*x*/,
+                                std::int32_t /*y*/) {
+    MausradGedreht(delta);
 }
 
 void TGeneralEditor::MauszeigerSetzen(std::int16_t form) {

@@ -146,6 +146,7 @@ public:
 
     // The wheel turned by `delta` (120 per notch); the window layer reports it here.
     void MausradGedreht(std::int32_t delta);
+    void BeiMausrad(std::int32_t delta, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
     // The pointer shape; the hourglass comes and goes without losing the shape before it.
     void MauszeigerSetzen(std::int16_t form);
     std::int16_t MauszeigerLesen() const { return AktuellerMauszeiger; }

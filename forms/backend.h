@@ -83,6 +83,8 @@ class tFensterschicht {
     virtual tPunkt Bildschirmgroesse() = 0;
     virtual std::int32_t BildschirmDpi() = 0;
     virtual tPunkt Mausposition() = 0;
+    // The modifier keys held now (ssShift, ssCtrl, ssAlt).
+    virtual tUmschaltzustand Umschalttasten() { return 0; }
     virtual void Piepton(std::int32_t frequenz, std::int32_t dauer) = 0;
     // Text metrics of a font without a control at hand.
     virtual std::int32_t TextBreite(const tSchrift& schrift, std::string_view utf8) = 0;

@@ -33,6 +33,7 @@ void tKomponente::EigeneFreigeben() {
 tSteuerelement::tSteuerelement(tKomponente* besitzer, tElementart art) : tKomponente(besitzer), art_(art) {}
 
 tSteuerelement::~tSteuerelement() {
+    ZiehelementVergessen(*this);
     EigeneFreigeben();
     for (tSteuerelement* kind : kinder_) {
         kind->HandleFreigeben();
@@ -245,6 +246,16 @@ void tSteuerelement::BeiMausNieder(tMaustaste, tUmschaltzustand, std::int32_t, s
 void tSteuerelement::BeiMausHoch(tMaustaste, tUmschaltzustand, std::int32_t, std::int32_t) {}
 void tSteuerelement::BeiMausBewegung(tUmschaltzustand, std::int32_t, std::int32_t) {}
 void tSteuerelement::BeiDoppelklick() {}
+void tSteuerelement::BeiMausrad(std::int32_t, tUmschaltzustand, std::int32_t, std::int32_t) {}
+void tSteuerelement::BeiZiehenUeber(tSteuerelement* quelle, std::int32_t x, std::int32_t y, tZiehstatus status,
+                                    bool& annehmen) {
+    annehmen = false;
+    if (OnZiehenUeber) OnZiehenUeber(*this, quelle, x, y, status, annehmen);
+}
+void tSteuerelement::BeiAblegen(tSteuerelement* quelle, std::int32_t x, std::int32_t y) {
+    if (OnAblegen) OnAblegen(*this, quelle, x, y);
+}
+void tSteuerelement::BeiZiehenEnde(tSteuerelement*, std::int32_t, std::int32_t) {}
 void tSteuerelement::BeiZeichnen(const tRechteck&) {}
 void tSteuerelement::BeiFokusErhalt() {
     if (tFormular* f = Formular(); f && f != this) f->AktivesElement = this;

@@ -21,6 +21,7 @@
 
 #include "forms/canvas.h"
 #include "forms/colours.h"
+#include "forms/drag_drop.h"
 #include "forms/geometry.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
@@ -197,6 +198,9 @@ class tSteuerelement : public tKomponente {
     virtual void BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y);
     virtual void BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y);
     virtual void BeiDoppelklick();
+    // The wheel turned: delta in units of 120 per notch (touchpads send smaller steps),
+    // positive away from the user.
+    virtual void BeiMausrad(std::int32_t delta, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y);
     virtual void BeiZeichnen(const tRechteck& bereich);
     virtual void BeiFokusErhalt();
     virtual void BeiFokusVerlust();
@@ -208,6 +212,20 @@ class tSteuerelement : public tKomponente {
     virtual void GroesseGeaendert() {}
     // A window message (1024 to 1033 and the like) reached this window.
     virtual void BeiNachricht(tNachricht& nachricht);
+
+    // Dragging between controls (drag_drop.h). The pointer is over this control during
+    // a drag from `quelle`; the answer says whether a drop here is taken. The base
+    // refuses, unless OnZiehenUeber says otherwise.
+    virtual void BeiZiehenUeber(tSteuerelement* quelle, std::int32_t x, std::int32_t y, tZiehstatus status,
+                                bool& annehmen);
+    // A drop on this control; the base raises OnAblegen.
+    virtual void BeiAblegen(tSteuerelement* quelle, std::int32_t x, std::int32_t y);
+    // The drag that this control started ended on `ziel` (null: nothing took it).
+    virtual void BeiZiehenEnde(tSteuerelement* ziel, std::int32_t x, std::int32_t y);
+    std::function<void(tSteuerelement&, tSteuerelement* quelle, std::int32_t x, std::int32_t y, tZiehstatus,
+                       bool& annehmen)>
+        OnZiehenUeber;
+    std::function<void(tSteuerelement&, tSteuerelement* quelle, std::int32_t x, std::int32_t y)> OnAblegen;
 
   protected:
     // Lays out the children by their alignment (bottom and right bars, client fill).

@@ -42,6 +42,7 @@ void tAufzeichnungsCanvas::LinieZu(std::int32_t x, std::int32_t y) {
 
 void tAufzeichnungsCanvas::TextAusgeben(std::int32_t x, std::int32_t y, std::string_view utf8) {
     Aufrufe.push_back("Text " + std::to_string(x) + " " + std::to_string(y) + " " + std::string(utf8));
+    Textlaeufe.push_back({x, y, std::string(utf8), Schrift.Farbe, Pinselstil == tPinselstil::Leer ? clNone : Pinselfarbe});
 }
 
 void tAufzeichnungsCanvas::RechteckInvertieren(const tRechteck& r) {

@@ -31,10 +31,21 @@ namespace km {
 inline constexpr std::int32_t AttrappeZeichenbreite = 8;
 inline constexpr std::int32_t AttrappeZeichenhoehe = 16;
 
-// Canvas that records every call as one line, e.g. "RechteckFuellen 0 0 10 10 $0000FF".
+// One text output with the colours it was drawn in.
+struct tTextlauf {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::string Text;  // UTF-8
+    tFarbe Schriftfarbe = clDefault;
+    tFarbe Pinselfarbe = clDefault;  // clNone when the brush was empty
+};
+
+// Canvas that records every call as one line, e.g. "RechteckFuellen 0 0 10 10 $0000FF",
+// and every text output with its colours.
 class tAufzeichnungsCanvas : public tCanvas {
   public:
     std::vector<std::string> Aufrufe;
+    std::vector<tTextlauf> Textlaeufe;
     tRechteck Clip{0, 0, 0, 0};
 
     void RechteckFuellen(const tRechteck& r) override;
@@ -97,6 +108,7 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     tPunkt Bildschirm{1024, 768};
     std::int32_t Dpi = 96;
     tPunkt Maus{0, 0};
+    tUmschaltzustand Tastatur = 0;  // modifier keys held
     std::vector<std::pair<std::int32_t, std::int32_t>> Pieptoene;
 
     // Scripted answers. An empty queue answers a message box with mrCancel (closed),
@@ -136,6 +148,7 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     tPunkt Bildschirmgroesse() override { return Bildschirm; }
     std::int32_t BildschirmDpi() override { return Dpi; }
     tPunkt Mausposition() override { return Maus; }
+    tUmschaltzustand Umschalttasten() override { return Tastatur; }
     void Piepton(std::int32_t frequenz, std::int32_t dauer) override;
     std::int32_t TextBreite(const tSchrift& schrift, std::string_view utf8) override;
     std::int32_t TextHoehe(const tSchrift& schrift, std::string_view utf8) override;

@@ -1,5 +1,6 @@
 #include "forms/initialisation.h"
 
+#include "forms/drag_drop.h"
 #include "forms/help.h"
 #include "forms/language.h"
 #include "forms/services.h"
@@ -10,6 +11,7 @@ void FensterschichtInitialisieren() {
     SpracheInitialisieren();
     DiensteInitialisieren();
     HilfeInitialisieren();
+    ZiehenInitialisieren();
 }
 
 }  // namespace km

@@ -28,8 +28,12 @@ void TEditor::Auswahlbefehl(Bewegung bewegung, bool alleNeuZeichnen) {
     BlockzeilenSetzen();
     BlockAnzeigeSetzen(true);
     HorizontalVerschiebungPruefen();
+    AuswahlNeuZeichnen(alteZeile, gescrollt, neuerAnker || alleNeuZeichnen);
+}
+
+void TEditor::AuswahlNeuZeichnen(std::int32_t alteZeile, bool gescrollt, bool alle) {
     if (gescrollt) AlleScrollbarsAktualisieren();
-    if (gescrollt || neuerAnker || alleNeuZeichnen) {
+    if (gescrollt || alle) {
         AlleAnsichtenNeuZeichnen();
         return;
     }

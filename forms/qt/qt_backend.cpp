@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "forms/dialogs.h"
@@ -272,13 +273,44 @@ class tQtFlaeche : public QWidget {
                                    static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
     }
 
+    // The control of ours under a screen point and the point in its client area.
+    static tSteuerelement* ElementUnter(const QPoint& global, QPoint& lokal) {
+        for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
+            if (auto* f = dynamic_cast<tQtFlaeche*>(w); f && f->Element) {
+                lokal = f->mapFromGlobal(global);
+                return f->Element;
+            }
+        }
+        return nullptr;
+    }
+
     void mouseReleaseEvent(QMouseEvent* e) override {
+        if (Element && ZiehenLaeuft()) {
+            QPoint lokal;
+            tSteuerelement* ziel = ElementUnter(e->globalPosition().toPoint(), lokal);
+            QPointer<QWidget> selbst(this);
+            ZiehenLoslassen(ziel, lokal.x(), lokal.y());
+            if (!selbst || !Element) return;
+            unsetCursor();
+        }
         if (Element)
             Element->BeiMausHoch(Maustaste(e->button()), Umschaltung(e->modifiers(), e->buttons()),
                                  static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
     }
 
     void mouseMoveEvent(QMouseEvent* e) override {
+        if (Element && ZiehenLaeuft()) {
+            QPoint lokal;
+            tSteuerelement* ziel = ElementUnter(e->globalPosition().toPoint(), lokal);
+            ZiehenBewegen(ziel, lokal.x(), lokal.y());
+            if (Ziehvorgang.Cursor == tZiehcursor::Mehrfach)
+                setCursor(Qt::DragCopyCursor);
+            else if (Ziehvorgang.Cursor == tZiehcursor::Einzeln)
+                setCursor(Qt::DragMoveCursor);
+            else
+                setCursor(Qt::ForbiddenCursor);
+            return;
+        }
         if (Element)
             Element->BeiMausBewegung(Umschaltung(e->modifiers(), e->buttons()), static_cast<int>(e->position().x()),
                                      static_cast<int>(e->position().y()));
@@ -290,6 +322,19 @@ class tQtFlaeche : public QWidget {
                                static_cast<tUmschaltzustand>(Umschaltung(e->modifiers(), e->buttons()) | ssDouble),
                                static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
         if (Element) Element->BeiDoppelklick();
+    }
+
+    void wheelEvent(QWheelEvent* e) override {
+        if (!Element) return;
+        const QPoint p = e->position().toPoint();
+        Element->BeiMausrad(e->angleDelta().y(), Umschaltung(e->modifiers(), e->buttons()), p.x(), p.y());
+        e->accept();
+    }
+
+    void keyReleaseEvent(QKeyEvent* e) override {
+        // Escape ends a drag without a drop.
+        if (e->key() == Qt::Key_Escape && ZiehenLaeuft()) ZiehenAbbrechen();
+        QWidget::keyReleaseEvent(e);
     }
 
     void focusInEvent(QFocusEvent* e) override {
@@ -349,8 +394,12 @@ class tQtFenster : public QWidget {
 
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
-        if (Formular && isWindow() && (Formular->Links() != x() || Formular->Oben() != y()))
-            Formular->GrenzenSetzen(x(), y(), Formular->Breite(), Formular->Hoehe());
+        // The layer's bounds are the client geometry that setGeometry sets; the frame's
+        // position (x(), y()) differs by the frame, and taking it would move the window
+        // again on every move.
+        const QPoint p = geometry().topLeft();
+        if (Formular && isWindow() && (Formular->Links() != p.x() || Formular->Oben() != p.y()))
+            Formular->GrenzenSetzen(p.x(), p.y(), Formular->Breite(), Formular->Hoehe());
     }
 };
 
@@ -950,6 +999,10 @@ tPunkt tQtFensterschicht::Bildschirmgroesse() {
 std::int32_t tQtFensterschicht::BildschirmDpi() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? static_cast<std::int32_t>(s->logicalDotsPerInch() + 0.5) : 96;
+}
+
+tUmschaltzustand tQtFensterschicht::Umschalttasten() {
+    return Umschaltung(QGuiApplication::queryKeyboardModifiers());
 }
 
 tPunkt tQtFensterschicht::Mausposition() {

@@ -33,6 +33,7 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
     tPunkt Bildschirmgroesse() override;
     std::int32_t BildschirmDpi() override;
     tPunkt Mausposition() override;
+    tUmschaltzustand Umschalttasten() override;
     void Piepton(std::int32_t frequenz, std::int32_t dauer) override;
     std::int32_t TextBreite(const tSchrift& schrift, std::string_view utf8) override;
     std::int32_t TextHoehe(const tSchrift& schrift, std::string_view utf8) override;

@@ -177,12 +177,11 @@ TEST(Ansichten, TeilenOptionenMitEigenemEinfuegemodus) {
     // One text: a line added in one view is seen in the other.
     a.ZeileAnhaengen("gemeinsam");
     EXPECT_EQ(b.ZeilentextLesen(2), "gemeinsam");
-    // Repaints reach both views.
-    const auto vorherA = u.Neuzeichnungen(a);
-    const auto vorherB = u.Neuzeichnungen(b);
+    // Repaints reach both views: each paints its rows.
+    a.SetupShowErledigt = b.SetupShowErledigt = true;
     b.AlleAnsichtenNeuZeichnen();
-    EXPECT_GT(u.Neuzeichnungen(a), vorherA);
-    EXPECT_GT(u.Neuzeichnungen(b), vorherB);
+    EXPECT_FALSE(u.Attrappe.NativVon(a)->Leinwand.Textlaeufe.empty());
+    EXPECT_FALSE(u.Attrappe.NativVon(b)->Leinwand.Textlaeufe.empty());
 }
 
 TEST(Ansichten, GeloeschteZeileEinerAnderenAnsicht) {
