@@ -2,6 +2,7 @@
 
 #include "forms/help.h"
 #include "forms/language.h"
+#include "forms/printer.h"
 #include "forms/services.h"
 
 namespace km {
@@ -10,6 +11,7 @@ void FensterschichtInitialisieren() {
     SpracheInitialisieren();
     DiensteInitialisieren();
     HilfeInitialisieren();
+    DruckerInitialisieren();
 }
 
 }  // namespace km

@@ -1,0 +1,11 @@
+#include "editor/initialisation.h"
+
+#include "editor/print_settings.h"
+
+namespace km {
+
+void EditoreinheitenInitialisieren() {
+    DruckeinstellungenInitialisieren();
+}
+
+}  // namespace km
