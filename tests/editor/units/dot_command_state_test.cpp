@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(Punktbefehle, SteuerzeichenMitPunkt) {
-    auto& e = Editor({".SC #", ".PC*", ".S", ".iz x", "Text", ".IC", ".SC  "});
+    auto& e = Editor({".SC #", ".PC*", ".S", ".iz x", "Text", ".IC", ".SC  !"});
     auto& p = e.Punkt;
     p.Befehlspraefix = ".";
     EXPECT_EQ(p.SteuerzeichenAn(e, 1, e.ZeileNachNummer(1)), '#');
