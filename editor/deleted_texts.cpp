@@ -12,7 +12,7 @@ constexpr std::size_t SatzHoechstlaenge = 252;
 
 void tMuellliste::MuellEintragAblegen(std::string_view text) {
     if (Schiebezaehler == 0) MuellListeFreigeben();
-    tMuellzeile eintrag;
+    tMuelleintrag eintrag;
     eintrag.Absatz = AbsatzFolgt;
     eintrag.GanzeZeile = GanzeZeileFolgt;
     eintrag.Text.assign(text.substr(0, 255));
@@ -23,7 +23,7 @@ void tMuellliste::MuellEintragAblegen(std::string_view text) {
     Holposition = 0;
 }
 
-const tMuellzeile* tMuellliste::NaechsterEintrag() const {
+const tMuelleintrag* tMuellliste::NaechsterEintrag() const {
     if (Holposition < 0 || static_cast<std::size_t>(Holposition) >= Eintraege.size()) return nullptr;
     return &Eintraege[static_cast<std::size_t>(Holposition)];
 }
@@ -34,7 +34,7 @@ std::string tMuellliste::MuellEintragHolen() {
         return {};
     }
     std::string text;
-    if (const tMuellzeile* e = NaechsterEintrag()) {
+    if (const tMuelleintrag* e = NaechsterEintrag()) {
         text = e->Text;
         GanzeZeileFolgt = e->GanzeZeile;
         AbsatzFolgt = e->Absatz;

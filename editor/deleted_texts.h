@@ -17,7 +17,7 @@ namespace km {
 // Entries kept at most; a longer series loses its oldest deletions.
 inline constexpr std::size_t MuellHoechstzahl = 100;
 
-struct tMuellzeile {
+struct tMuelleintrag {
     bool Absatz = false;      // the deleted line ended its paragraph
     bool GanzeZeile = false;  // a whole line was deleted
     std::string Text;
@@ -31,7 +31,7 @@ inline constexpr std::int32_t TasteUmschaltAllein = 1024;
 class tMuellliste {
 public:
     // Newest first.
-    std::deque<tMuellzeile> Eintraege;
+    std::deque<tMuelleintrag> Eintraege;
     // Flags for the next entry pushed, and those of the entry taken last.
     bool GanzeZeileFolgt = false;
     bool AbsatzFolgt = false;
@@ -46,7 +46,7 @@ public:
     // The entry Ctrl+U takes next (its flags become the pending ones); empty when none.
     std::string MuellEintragHolen();
     // The entry MuellEintragHolen would give, without taking it.
-    const tMuellzeile* NaechsterEintrag() const;
+    const tMuelleintrag* NaechsterEintrag() const;
     void MuellEintragFreigeben();
     void MuellListeFreigeben();
     // At the start of every key the WordStar map handles, with the key code ORed with

@@ -1,10 +1,12 @@
 #include "editor/initialisation.h"
 
+#include "editor/general_editor.h"
 #include "editor/print_settings.h"
 
 namespace km {
 
-void EditoreinheitenInitialisieren() {
+void EditorbereichInitialisieren() {
+    AllgemeinerEditorInitialisieren();
     DruckeinstellungenInitialisieren();
 }
 

@@ -1,9 +1,8 @@
-// The editor's units with process-wide state, reset through one list. Programs with
-// editors and the editor's tests call it after the window layer's list.
+// Starting values of the editor library's units, for the programs and for every test.
 #pragma once
 
 namespace km {
 
-void EditoreinheitenInitialisieren();
+void EditorbereichInitialisieren();
 
 }  // namespace km

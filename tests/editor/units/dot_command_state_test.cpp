@@ -41,7 +41,7 @@ public:
 
 class Punktbefehle : public ::testing::Test {
 protected:
-    Punktbefehle() { EditoreinheitenInitialisieren(); }
+    Punktbefehle() { EditorbereichInitialisieren(); }
     tZustandsEditor& Editor(const std::vector<std::string>& zeilen) {
         editor_.reset(Erzeugen<tZustandsEditor>(nullptr));
         editor_->GrenzenSetzen(0, 0, 600, 400);

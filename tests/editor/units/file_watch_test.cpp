@@ -113,7 +113,7 @@ public:
 
 class Dateiwache : public ::testing::Test {
 protected:
-    Dateiwache() { EditoreinheitenInitialisieren(); }
+    Dateiwache() { EditorbereichInitialisieren(); }
     tWachEditor& Editor() {
         editoren_.emplace_back(Erzeugen<tWachEditor>(nullptr));
         auto& e = *editoren_.back();

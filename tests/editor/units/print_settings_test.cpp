@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         BasisInitialisieren();
         FensterschichtInitialisieren();
-        EditoreinheitenInitialisieren();
+        EditorbereichInitialisieren();
         Druckeraufloesung = tDruckeraufloesung{};
         pfad_ = fs::temp_directory_path() / ("km_druck_" + std::to_string(::getpid()) + "_" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
