@@ -16,8 +16,12 @@
 #include "converter/source/source_loading.h"
 #include "converter/upload/upload_script.h"
 #include "converter/writers/characters.h"
+#include "converter/writers/contents_tree.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/graphics_files.h"
+#include "converter/writers/index_page.h"
+#include "converter/writers/info_page.h"
+#include "converter/writers/html_pages.h"
 #include "converter/writers/pictures.h"
 
 namespace km {
@@ -43,6 +47,10 @@ void KonverterbereichInitialisieren() {
     TabellenInitialisieren();
     VerweistabelleInitialisieren();
     LinkfilterInitialisieren();
+    StichwortverzeichnisInitialisieren();
+    JsBaumInitialisieren();
+    ProjektinfoInitialisieren();
+    HtmlSeitenInitialisieren();
 }
 
 }  // namespace km

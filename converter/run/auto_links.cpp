@@ -16,6 +16,8 @@
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/graphics_files.h"
+#include "converter/writers/html_pages.h"
+#include "converter/writers/html_templates.h"
 
 namespace km {
 
@@ -173,6 +175,14 @@ void WinhelpOeffnung() {
 
 }  // namespace
 
+std::string VerweisSeite(std::int32_t seite) {
+    // A page with a footnote frame is a frame set; its text is the "T" part.
+    const auto& r = Lauf.Fussrahmenseite;
+    const bool fussrahmen = seite >= 0 && seite < static_cast<std::int32_t>(r.size()) &&
+                            r[static_cast<std::size_t>(seite)] && !IniDaten.JavaFussnoten && HtmlRahmenErlaubt();
+    return SeitendateiName(seite, false, fussrahmen ? 1 : 0);
+}
+
 std::string HtmlAttributText(const std::string& text) {
     std::string r;
     for (char c : XmlText(text)) {
@@ -252,6 +262,9 @@ void VerweisAnfangSchreiben(int eintrag) {
     if (e.Extern) {
         ++f.ExterneLinks;
         if (e.Url) {
+            const std::string& g = IniDaten.UrlGrafikdatei;
+            if (!g.empty() && g != "NO" && !z.RtfText && IstUrl(e.Ziel))
+                LinkgrafikSchreiben(g.find('.') != std::string::npos ? g : g + (z.Html ? ".GIF" : ".bmp"));
             ExternVerweisSchreiben(e.Ziel);
         } else if (z.Ipf) {
             if (ProgrammZiel(e.Ziel)) {
@@ -271,14 +284,29 @@ void VerweisAnfangSchreiben(int eintrag) {
     }
     ++f.InterneLinks;
     if (z.Html) {
+        const std::string datei = VerweisSeite(e.Datei);
+        const bool andereDatei = datei != HtmlSeiten.AktuellerDateiname;
         d.Schreiben("<a href=\"");
-        if (e.Datei != Scanner.Dateizaehler) d.Schreiben(SeitendateiName(e.Datei, false, 0));
+        if (andereDatei) d.Schreiben(HtmlAttributText(datei));
         if (!e.Fensterueberschrift) d.Schreiben("#hd" + std::to_string(e.Ueberschrift));
         d.Schreiben("\"");
         if (Scanner.InFenstergruppe && e.Gruppe == Scanner.GruppenBasis + 1 && !e.Fensterueberschrift)
             d.Schreiben(" target=\"group" + std::to_string(e.Gruppe + 1) + "\"");
         else
             d.Schreiben(" target=\"" + HtmlAttributText(IniDaten.StandardRahmen) + "\"");
+        if (!z.HtmlHelp && !IniDaten.StatuszeileMaus.Text.empty() && andereDatei) {
+            // Both texts stand in a script string inside a single-quoted attribute;
+            // the templates are written without quotes so neither can end early.
+            auto& a = KonverterAusgabe;
+            a.JsTextModus = true;
+            d.Schreiben(" onMouseOver='window.status=\"");
+            VorlageAusgeben(d, e.Knoten, 0, true, true, datei, IniDaten.StatuszeileMaus);
+            d.Schreiben("\";return true;' onMouseOut='window.status=\"");
+            VorlageAusgeben(d, Lauf.GeschriebenerKnoten, 0, true, true, HtmlSeiten.AktuellerDateiname,
+                            IniDaten.StatuszeileStandard);
+            d.Schreiben("\";return true;'");
+            a.JsTextModus = false;
+        }
         d.Schreiben(">");
     } else if (z.Ipf) {
         d.Schreiben(":link reftype=hd res=" + std::to_string(e.Ueberschrift) + ".");

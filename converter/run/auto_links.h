@@ -39,6 +39,10 @@ void DateiPraefixEntfernen(std::string& text);
 // The index entry of a marker or an index line (IPF index tags).
 void IndexwortSchreiben(const std::string& text, bool phrase, bool letztesZuerst, bool ausPunktzeile);
 
+// The file a link to a heading on that page goes to: the text part of a page that
+// has a footnote frame, else the page.
+std::string VerweisSeite(std::int32_t seite);
+
 // Escaping of a link target for an HTML attribute, an IPF attribute and a WinHelp macro.
 std::string HtmlAttributText(const std::string& text);
 std::string IpfAttributText(const std::string& text);

@@ -20,6 +20,11 @@
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/graphics_files.h"
+#include "converter/writers/contents_tree.h"
+#include "converter/writers/index_page.h"
+#include "converter/writers/info_page.h"
+#include "converter/writers/html_pages.h"
+#include "converter/run/link_table.h"
 #include "converter/writers/pictures.h"
 #include "converter/writers/rtf_tables.h"
 
@@ -207,9 +212,13 @@ bool Schreibdurchlauf() {
                 if (InGrossbuchstabenKopie(l.Rohzeile.substr(0, 3)) == ".HY") {
                     l.RohBlock = false;
                     if (s.Zeilenendezaehler > 0) --s.Zeilenendezaehler;
+                } else if (Ziele().Html) {
+                    KonverterDatei().Schreiben(l.Rohzeile);
+                    KonverterDatei().Zeilenende();
                 }
                 l.Rohzeile.clear();
-            } else if (l.Rohzeile.size() < 255) {
+            } else if (l.Rohzeile.size() < 255 || (Ziele().Html && l.Rohzeile.size() < 65535)) {
+                // HTML takes the raw lines whole; the end mark is found in the first three.
                 l.Rohzeile += s.Aktuell;
             }
             continue;
@@ -285,6 +294,25 @@ bool Schreibdurchlauf() {
     return true;
 }
 
+// The end of an HTML run: the last page and the notes page closed, the closing messages.
+bool HtmlLaufBeenden() {
+    const auto& h = HtmlSeiten;
+    const bool geschrieben = HtmlSeiteSchliessen(true);
+    KonverterSenke().LaufEnde();
+    QuellpufferFreigeben();
+    if (!geschrieben) return false;
+    if (h.ButtonOhneId)
+        KonverterMeldung(std::string("Hinweis: Nicht für jeden User Button in der Ini-Datei ist eine korrespondierende .ID-Markierung vorhanden"_cp),
+                         "Note: Not every user button entry in the ini file has got an .ID command in the text!", false);
+    const std::int32_t n = h.BegonneneSeiten + h.Fensterzeilen + (Verweise.IndexdateiErwartet ? 1 : 0);
+    KonverterMeldung(std::to_string(n) + " HTML-Dateien erfolgreich erstellt", "successful creation of " + std::to_string(n) + " HTML files",
+                     false);
+    KonverterSenke().LaufErfolgreich();
+    FehlendeGrafikenMelden();
+    if (!Ziele().HtmlHelp) KonverterSenke().ErgebnisBereit();
+    return true;
+}
+
 bool AusgabeSchliessen() {
     if (KonverterDatei().Schliessen()) return true;
     KonverterMeldung("Ausgabedatei " + KonverterDatei().Name() + " kann nicht angelegt werden",
@@ -332,8 +360,9 @@ bool KonvertierungAusfuehren() {
     LaufEinstellungenVorbereiten();
     KonverterSenke().LaufBeginnt();
     ZielformatUebernehmen();
+    ProjektinfoStartzeitNehmen();
     if (z.Winhelp3) KonverterSchalter.KeineRahmen = true;
-    if (!(z.Ipf || z.RtfText)) {
+    if (!(z.Ipf || z.RtfText || z.Html)) {
         // HTML pages, HTML Help and WinHelp need writers of their own.
         const std::string name = z.HtmlHelp ? "HTML-Help" : z.Html ? "HTML" : z.Winhelp3 ? "Winhelp3" : z.Winhelp4 ? "Winhelp4" : "";
         if (name.empty())
@@ -374,7 +403,14 @@ bool KonvertierungAusfuehren() {
     KonverterSenke().LaufEnde();
 
     const std::string hauptdatei = KonverterNamen.Hauptdatei;
-    if (z.Ipf) {
+    if (z.Html) {
+        if (!HtmlRahmenseitenSchreiben()) {
+            QuellpufferFreigeben();
+            return false;
+        }
+        HintergrundbildUebernehmen(IniDaten.BodyTags);
+        HintergrundbildUebernehmen(IniDaten.InhaltTags);
+    } else if (z.Ipf) {
         KonverterMeldung("Schreibe IPF-Datei", "Writing IPF file", false);
         KonverterDatei().Anlegen(EndungTauschen(hauptdatei, "IPF"));
         KonverterDatei().Schreiben(":userdoc.");
@@ -393,6 +429,7 @@ bool KonvertierungAusfuehren() {
         KonverterSenke().LaufEnde();
         return false;
     }
+    if (z.Html) return HtmlLaufBeenden();
     if (z.Rtf) {
         WinhelpListeBeenden();
         // Only an open indentation group is closed, so the braces always pair up.
@@ -460,6 +497,10 @@ void LaufstandInitialisieren() {
     HilfetabellenInitialisieren();
     TabellenInitialisieren();
     LinkfilterInitialisieren();
+    StichwortverzeichnisInitialisieren();
+    JsBaumInitialisieren();
+    ProjektinfoInitialisieren();
+    HtmlSeitenZuruecksetzen();
 }
 
 void LaufzustandInitialisieren() {

@@ -18,6 +18,7 @@
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/graphics_files.h"
+#include "converter/writers/html_pages.h"
 
 namespace km {
 
@@ -219,7 +220,15 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         }
         return true;
     }
-    if (erstes == '<') return true;  // raw HTML lines belong to HTML pages only
+    if (erstes == '<') {
+        // A line of HTML of its own, written as it stands; other targets drop it.
+        if (z.Html) {
+            d.Zeilenende();
+            d.Schreiben(zeile);
+            FliesszeilenendeSchreiben(d);
+        }
+        return true;
+    }
 
     const std::string arg = Argument();
     if (befehl == "AC" || befehl == "KM" || befehl == "FI") return true;
@@ -340,6 +349,7 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
             d.Zeilenende();
             d.Schreiben(":lm margin=" + std::to_string(n == 0 ? 1 : n) + ".");
         }
+        if (z.Html) HtmlEinzugSetzen();
         return true;
     }
     if (befehl == "LO") {
@@ -422,6 +432,7 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
     if (befehl == "FA" || befehl == "WA") {
         if (KonverterSchalter.KeineRahmen || z.Winhelp3) return true;
         if (z.Html || z.Ipf) RahmenAufteilungLesen(arg);
+        if (z.Html) ++HtmlSeiten.Fensterzeilen;
         // Pass 1 asked for the group whatever the words say; both passes must agree.
         Scanner.FenstergruppeAngefordert = true;
         return true;

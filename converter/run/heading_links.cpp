@@ -9,7 +9,12 @@
 #include "converter/settings/converter_settings.h"
 #include "converter/source/file_names.h"
 #include "converter/source/scanner.h"
+#include "converter/run/auto_links.h"
+#include "converter/run/paragraphs.h"
+#include "converter/writers/html_pages.h"
+#include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
+#include "converter/writers/fonts.h"
 #include "converter/writers/pictures.h"
 
 namespace km {
@@ -30,15 +35,16 @@ void UeberschriftVerweisSchreiben(int knoten, bool mitFenster, std::uint8_t grup
     auto& d = KonverterDatei();
     const auto& z = Ziele();
     if (z.Html) {
-        const bool andereSeite = u.Seite != Scanner.Dateizaehler;
+        const std::string datei = VerweisSeite(u.Seite);
+        const bool andereSeite = datei != HtmlSeiten.AktuellerDateiname;
         d.Schreiben("<a href=\"");
-        if (andereSeite) d.Schreiben(SeitendateiName(u.Seite, false, 0));
+        if (andereSeite) d.Schreiben(HtmlAttributText(datei));
         if (!u.Rahmen) d.Schreiben("#hd" + std::to_string(u.Nummer));
         d.Schreiben("\"");
         if (gruppe != 0)
             d.Schreiben(" target=\"group" + std::to_string(gruppe) + "\"");
         else if (andereSeite)
-            d.Schreiben(" target=\"" + IniDaten.StandardRahmen + "\"");
+            d.Schreiben(" target=\"" + HtmlAttributText(IniDaten.StandardRahmen) + "\"");
         d.Schreiben(">");
     } else if (z.Ipf) {
         d.Schreiben(":link reftype=hd res=" + std::to_string(u.Nummer));
@@ -59,6 +65,29 @@ void UeberschriftVerweisSchreiben(int knoten, bool mitFenster, std::uint8_t grup
     } else if (z.Rtf) {
         d.Schreiben("}{\\v " + PanelName(u.Nummer, u.KontextId) + FensterZiel(u.Rahmen) + "}");
     }
+}
+
+void HauptkapitelLinkSchreiben() {
+    const auto& l = Lauf;
+    const tKapitelString& k = IniDaten.TextHauptkapitel;
+    if (k.Text == "NO") return;
+    auto& d = KonverterDatei();
+    const auto& z = Ziele();
+    const char gemerkt = KonverterAusgabe.AktuelleSchrift;
+    const bool schrift = k.Schrift != '@' || z.Rtf;
+    if (schrift) SchriftWechseln(d, k.Schrift, false);
+    for (char c : SonderzeichenUmsetzen(k.Text)) KonverterZeichenSchreiben(c);
+    KonverterZeichenSchreiben(' ');
+    const std::uint8_t ebene = l.UeberschriftEbeneAktuell;
+    if (ebene >= 2 && ebene <= 6) UeberschriftVerweisSchreiben(l.AktuellerKnoten[ebene - 1u], false, 0);
+    ZeichenAusgeben(0);
+    if (z.Winhelp3 || z.Winhelp4) {
+        d.Schreiben("\\par");
+        d.Zeilenende();
+    } else {
+        ZeilenumbruchSchreiben();
+    }
+    if (schrift) SchriftWechseln(d, gemerkt, false);
 }
 
 bool RahmenAufteilungLesen(const std::string& text) {

@@ -11,6 +11,9 @@ namespace km {
 // window number a link inside a window group goes to (0: none).
 void UeberschriftVerweisSchreiben(int knoten, bool mitFenster, std::uint8_t gruppe);
 // The WinHelp topic name of a heading: its .ID context string, else "h" + number.
+// Inside a window group: the caption of "text for link to main chapter" and a link to
+// the heading one level above the heading being written.
+void HauptkapitelLinkSchreiben();
 std::string PanelName(std::uint16_t nummer, const std::string& kontextId);
 std::string FensterZiel(bool fensterUeberschrift);
 

@@ -18,6 +18,7 @@
 #include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/html_pages.h"
 #include "converter/writers/pictures.h"
 
 namespace km {
@@ -29,6 +30,12 @@ namespace {
 char UeberschriftSchrift(std::uint8_t ebene) {
     const std::string& s = IniDaten.Ueberschriftschriften;
     return ebene >= 1 && ebene <= s.size() ? s[ebene - 1u] : KonverterAusgabe.AktuelleSchrift;
+}
+
+// The digit N of the HTML heading tag hN for the level (.HS).
+std::string Ueberschriftgroesse(std::uint8_t ebene) {
+    const std::string& g = Lauf.Ueberschriftgroessen;
+    return std::string(1, ebene >= 1 && ebene <= g.size() ? g[ebene - 1u] : '1');
 }
 
 void ZeilenumbruchOderAbsatz(bool absatz) {
@@ -195,6 +202,14 @@ bool UeberschriftenPruefen() {
                 u.Fussrahmen = true;
                 if (u.Seite >= 0 && u.Seite < static_cast<std::int32_t>(l.Fussrahmenseite.size()))
                     l.Fussrahmenseite[static_cast<std::size_t>(u.Seite)] = true;
+                else if (Ziele().Html && !l.SeiteOhneFussrahmenGemeldet) {
+                    // The table of pages with a footnote frame ends at page 999.
+                    l.SeiteOhneFussrahmenGemeldet = true;
+                    KonverterStelleMelden(
+                        std::string("Fußnotenrahmen gibt es nur auf den Seiten 0 bis 999; Seite "_cp) + std::to_string(u.Seite) +
+                            " bekommt keinen",
+                        "footnote frames exist only on pages 0 to 999; page " + std::to_string(u.Seite) + " gets none", 1);
+                }
             }
             continue;
         }
@@ -289,6 +304,12 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     const bool elternHatteText = l.TextzeichenSeitUeberschrift > 2;
     UeberschriftBeginnen(ebene);
     ZeichenAusgeben(0);
+    if (Ziele().Html && HtmlSeiten.Randtiefe > 0) {
+        // Margin blocks never reach over a heading.
+        a.RandAusLeerzeichen = 0;
+        a.Grundrand = 1;
+        HtmlEinzugSetzen();
+    }
     if (Linkfilter.PhrasenEnde != std::string::npos) {
         KonverterDatei().Schreiben(Linkfilter.PhrasenEndtext);
         Linkfilter.PhrasenEnde = std::string::npos;
@@ -332,8 +353,31 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     l.AktuellerKnoten[ebene] = knoten;
     const tUeb& u = l.Ueberschriften[static_cast<std::size_t>(knoten)];
 
+    if (Ziele().Html) {
+        l.UeberschriftEbeneAktuell = ebene;
+        if (ebene <= IniDaten.NeueDateiEbene || Scanner.InFenstergruppe) {
+            if (!HtmlSeiteBeginnen(knoten)) return false;
+        } else if (ebene <= IniDaten.TrennlinienEbene) {
+            KonverterDatei().Schreiben("<br><hr>");
+            KonverterDatei().Zeilenende();
+        }
+    }
     l.Textschrift = a.AktuelleSchrift;
-    if (Ziele().Ipf) {
+    if (Ziele().Html) {
+        auto& d = KonverterDatei();
+        if (l.OhneUeberschrift) {
+            l.UeberschriftUnterdrueckt = true;
+        } else {
+            if (IniDaten.WinhelpSchriftenFuerHtml) {
+                d.Schreiben("<p>");
+                d.Zeilenende();
+                SchriftWechseln(d, UeberschriftSchrift(ebene), false);
+            } else {
+                d.Schreiben("<h" + Ueberschriftgroesse(ebene) + ">");
+            }
+            d.Schreiben("<a name=\"hd" + std::to_string(u.Nummer) + "\">");
+        }
+    } else if (Ziele().Ipf) {
         auto& d = KonverterDatei();
         d.Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer));
         if (l.PanelIdAusgabe) d.Schreiben(" global id=h" + std::to_string(u.Nummer));
@@ -484,7 +528,25 @@ void UeberschriftBeenden(bool amZeilenende) {
             KonverterDatei().Zeilenende();
         }
     }
+    if (Ziele().Html) {
+        auto& d = KonverterDatei();
+        if (!l.UeberschriftUnterdrueckt) {
+            d.Schreiben("</a>");
+            if (IniDaten.WinhelpSchriftenFuerHtml) {
+                SchriftWechseln(d, l.Textschrift, false);
+                d.Schreiben("<p>");
+                d.Zeilenende();
+                d.Zeilenende();
+            } else {
+                d.Schreiben("</h" + Ueberschriftgroesse(l.UeberschriftEbeneAktuell) + ">");
+                d.Zeilenende();
+            }
+        }
+        l.UeberschriftUnterdrueckt = false;
+    }
     if (!Ziele().RtfText) UeberschriftWiederholen(amZeilenende);
+    if (Ziele().Html && IniDaten.HtmlStandardSchrift != '@')
+        SchriftWechseln(KonverterDatei(), IniDaten.HtmlStandardSchrift, false);
     l.Ueberschrifttext.clear();
     l.UeberschriftAusstehend = false;
     l.TextzeichenSeitUeberschrift = 0;

@@ -181,6 +181,7 @@ std::size_t TeilwortAnzahl(int eintrag) {
 }
 
 void VerweiseTauschen(int a, int b) {
+    if (a == b) return;
     auto& ea = Verweise.Eintraege[static_cast<std::size_t>(a)];
     auto& eb = Verweise.Eintraege[static_cast<std::size_t>(b)];
     std::swap(ea, eb);
@@ -188,6 +189,19 @@ void VerweiseTauschen(int a, int b) {
     std::swap(ea.Wort, eb.Wort);
     std::swap(ea.Erstzeichen, eb.Erstzeichen);
     std::swap(ea.Url, eb.Url);
+    // The chain of each heading's entries follows the contents: every link to one of
+    // the two places now names the other, so no heading loses an entry to the exchange
+    // and the chain cannot close into a loop.
+    auto& v = Verweise;
+    const auto Umhaengen = [&](int& i) {
+        if (i == a)
+            i = b;
+        else if (i == b)
+            i = a;
+    };
+    for (auto& e : v.Eintraege) Umhaengen(e.NaechsterDerUeberschrift);
+    for (int& i : v.ErsterDerUeberschrift) Umhaengen(i);
+    Umhaengen(v.LetzterUnterUeberschrift);
 }
 
 void LaengerenVerweisVorziehen(int eintrag) {

@@ -11,7 +11,11 @@
 #include "converter/settings/converter_settings.h"
 #include "converter/source/scanner.h"
 #include "converter/writers/characters.h"
+#include "base/text/cp1252_literal.h"
+#include "converter/source/scanner.h"
+#include "converter/source/source_loading.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/html_pages.h"
 
 namespace km {
 
@@ -32,6 +36,8 @@ void AbsatzBeginnen() {
     const bool umbruchfall = (a.Fliessmodus && !(a.Zentriert && Ziele().Ipf)) || (Ziele().Html && !a.Fliessmodus) ||
                              Ziele().Rtf;
     const std::int32_t n = l.UebergebeneZeilenenden;
+    // Inside HTML margin blocks a line starts as a definition of the innermost block.
+    const bool randblock = Ziele().Html && HtmlSeiten.Randtiefe > 0;
     if (n <= 0) {
         if (!PreSchrift()) {
             // RTF readers ignore line ends, so two source lines would run into one
@@ -41,9 +47,15 @@ void AbsatzBeginnen() {
         }
     } else if (n == 1) {
         KonverterDatei().Zeilenende();
-        if (umbruchfall && !PreSchrift()) ZeilenumbruchSchreiben();
+        if (umbruchfall && randblock)
+            KonverterDatei().Schreiben("<dd>");
+        else if (umbruchfall && !PreSchrift())
+            ZeilenumbruchSchreiben();
     } else if (umbruchfall) {
-        KonverterDatei().Zeilenende();
+        if (randblock)
+            KonverterDatei().Schreiben("<dd>");
+        else
+            KonverterDatei().Zeilenende();
         AbsatzSchreiben();
     } else {
         KonverterDatei().Zeilenende();
@@ -57,6 +69,22 @@ void AbsatzBeginnen() {
 void EinrueckungAuswerten() {
     auto& l = Lauf;
     auto& a = KonverterAusgabe;
+    if (a.Listenebene > 0 && IniDaten.Star4) {
+        // The level whose item text starts at this indent; a single blank leaves every list.
+        std::int32_t ebene = 0;
+        const std::int32_t offen = std::clamp(a.Listenebene, 0, 10);
+        if (l.Leerzeichen > 1)
+            for (std::int32_t k = 1; k <= offen; ++k)
+                if (l.Star4Einzug[static_cast<std::size_t>(k)] == l.Leerzeichen + 1) ebene = k;
+        AbsatzBeginnen();
+        if (!l.FussnotenOffen && !Ziele().Rtf)
+            for (int schutz = 0; a.Listenebene > ebene && schutz < 20; ++schutz) ListeSchliessen();
+        if (a.Listenebene == 0 && l.Leerzeichen > 1)
+            KonverterStelleMelden(std::string("nicht definierte Einrückung (falsche Anzahl Leerzeichen)"_cp),
+                                  "incorrect list level (wrong number of spaces)", 0);
+        if (a.Listenebene == 0) ListenZuruecksetzen();
+        return;
+    }
     if (a.Listenebene > 0 && !IniDaten.Star4) {
         // The line continues the current item.
         KonverterDatei().Zeilenende();
@@ -67,7 +95,9 @@ void EinrueckungAuswerten() {
         const std::int32_t rand = l.Leerzeichen > 0 ? l.Leerzeichen - 1 : 0;
         if (l.Leerzeichen != l.RandInKraft && !l.UeberschriftAusstehend && rand != a.RandAusLeerzeichen) {
             a.RandAusLeerzeichen = rand;
-            if (Ziele().Ipf) {
+            if (Ziele().Html) {
+                HtmlEinzugSetzen();
+            } else if (Ziele().Ipf) {
                 KonverterDatei().Zeilenende();
                 KonverterDatei().Schreiben(":lm margin=" + std::to_string(a.RandAusLeerzeichen + a.Grundrand + 1) + ".");
             } else if (Ziele().Rtf) {
@@ -83,7 +113,15 @@ void EinrueckungAuswerten() {
 }
 
 bool IstListenzeichen(char c) {
-    return c != 0 && !IniDaten.Star4 && IniDaten.Listenzeichen.find(c) != std::string::npos;
+    if (c == 0) return false;
+    if (IniDaten.Star4) {
+        // A list character of star4 sources stands at the start of the line or after hard
+        // blanks and is followed by a hard blank of the source.
+        const char vorher = Scanner.Vorher;
+        return c != ' ' && c != 28 && c != '.' && static_cast<unsigned char>(AktuellesQuellzeichen()) == 160 &&
+               (vorher == 28 || vorher == '\r');
+    }
+    return IniDaten.Listenzeichen.find(c) != std::string::npos;
 }
 
 void ListeSchliessen() {
@@ -110,11 +148,34 @@ bool ListenSchliessen() {
 void ListenZuruecksetzen() {
     auto& l = Lauf;
     l.Listenzaehler.fill(0);
+    l.Star4Zeichen.fill(0);
+    l.Star4Spalte.fill(0);
+    l.Star4Einzug.fill(0);
     l.Listenzeichen = 0;
     KonverterAusgabe.Listenebene = 0;
 }
 
 namespace {
+
+// The level of a star4 list item: the level its character opened, or a new level one
+// deeper than the open ones.
+std::int32_t Star4Ebene() {
+    auto& l = Lauf;
+    const std::int32_t offen = std::clamp(KonverterAusgabe.Listenebene, 0, 10);
+    for (std::int32_t k = 1; k <= offen; ++k)
+        if (l.Star4Zeichen[static_cast<std::size_t>(k)] == l.Listenzeichen) {
+            if (l.UebergebeneZeilenenden > 0) --l.UebergebeneZeilenenden;
+            return k;
+        }
+    const std::int32_t neu = std::min(offen + 1, 10);
+    if (offen > 0 && l.ListenzeichenSpalte <= l.Star4Spalte[static_cast<std::size_t>(offen)])
+        KonverterStelleMelden(std::string("Fehler bei Einrückungsebene"_cp), "Error heading level", 0);
+    l.Star4Zeichen[static_cast<std::size_t>(neu)] = l.Listenzeichen;
+    l.Star4Spalte[static_cast<std::size_t>(neu)] = l.ListenzeichenSpalte;
+    l.Star4Einzug[static_cast<std::size_t>(neu)] = l.Leerzeichen + 1;
+    if (l.UebergebeneZeilenenden > 0) --l.UebergebeneZeilenenden;
+    return neu;
+}
 
 // A line that starts with a list character: a new item at the character's level.
 void ListenpunktBeginnen() {
@@ -122,8 +183,8 @@ void ListenpunktBeginnen() {
     auto& a = KonverterAusgabe;
     auto& d = KonverterDatei();
     const auto& z = Ziele();
-    const std::size_t p = IniDaten.Listenzeichen.find(l.Listenzeichen);
-    const auto ebene = static_cast<std::int32_t>(std::min<std::size_t>(p + 1, 10));
+    const std::int32_t ebene = IniDaten.Star4 ? Star4Ebene() : static_cast<std::int32_t>(std::min<std::size_t>(
+                                                                     IniDaten.Listenzeichen.find(l.Listenzeichen) + 1, 10));
     if (IniDaten.KeinZweiterLinkImAbsatz && !z.RtfText) SeitenverweiseLoeschen();
     const std::int32_t vorher = a.Listenebene;
     if (ebene == vorher) {
@@ -160,8 +221,12 @@ void ListenpunktBeginnen() {
         return;
     }
     if (ebene > vorher) {
-        if (ebene > vorher + 1)
-            KonverterStelleMelden("falsche Listen-Ebene (falsches list char verwendet)", "wrong list level (wrong list char used)", 0);
+        if (ebene > vorher + 1) {
+            if (IniDaten.Star4)
+                KonverterStelleMelden(std::string("Fehlerhafte Einrückungsebene"_cp), "Wrong heading level", 0);
+            else
+                KonverterStelleMelden("falsche Listen-Ebene (falsches list char verwendet)", "wrong list level (wrong list char used)", 0);
+        }
         for (std::int32_t e = vorher; e < ebene; ++e) {
             if (l.Listentyp == 0 || l.Listentyp == 1) {
                 d.Schreiben(l.Listentyp == 1 ? (z.Html ? "<ol>" : ":ol compact.") : (z.Html ? "<ul>" : ":ul compact."));
@@ -213,6 +278,7 @@ void ZeichenVerarbeiten(char c) {
 void ZeichenAusgeben(char c) {
     auto& l = Lauf;
     auto& a = KonverterAusgabe;
+    if (l.UeberschriftUnterdrueckt) return;
     if (c == 0) {
         AutoVerweisZeichen(0);
         if (Schriften.IpfHervorhebungFaellig) IpfHervorhebung(KonverterDatei());

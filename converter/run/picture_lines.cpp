@@ -1,6 +1,8 @@
 #include "converter/run/picture_lines.h"
 
 #include "base/text/cp1252_literal.h"
+#include "converter/run/auto_links.h"
+#include "converter/run/link_table.h"
 #include "converter/run/messages.h"
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
@@ -46,9 +48,12 @@ void BildzeileSchreiben(const std::string& argument) {
     const auto& z = Ziele();
     const int a = l.BildAusrichtung;
     d.Zeilenende();
+    // A picture whose file is a keyword of the link table links to its target.
+    const int verweis = DateiwortSuchen(datei);
+    if (verweis != KeinEintrag) VerweisAnfangSchreiben(verweis);
     if (z.Html) {
-        d.Schreiben(std::string("<img align=") + (a == 1 ? "bottom" : a == 3 ? "right" : "left") + " src=\"" + datei +
-                    "\" alt=\"" + datei);
+        d.Schreiben(std::string("<img align=") + (a == 1 ? "bottom" : a == 3 ? "right" : "left") + " src=\"" + HtmlAttributText(datei) +
+                    "\" alt=\"" + HtmlAttributText(datei));
         GrafikGroesseErmitteln(datei);
         if (Grafiken.GrafikGroesseK != -1 && !z.HtmlHelp) d.Schreiben(" (" + std::to_string(Grafiken.GrafikGroesseK) + "k)");
         d.Schreiben("\">");
@@ -69,6 +74,7 @@ void BildzeileSchreiben(const std::string& argument) {
     } else if (z.Rtf) {
         d.Schreiben(std::string("\\{bm") + (a == 3 ? 'r' : 'l') + " " + datei + "\\}");
     }
+    if (verweis != KeinEintrag) VerweisEndeSchreiben(verweis, false);
 }
 
 void BildzeichenDefinieren(const std::string& argument) {
@@ -103,7 +109,11 @@ void BildzeichenSchreiben(char c) {
     if (eintrag == 0 || eintrag > Lauf.Bildnamen.size()) return;
     const bool rtf = Ziele().Rtf;
     if (!rtf) FliesszeilenendeSchreiben(KonverterDatei());
-    BildEinfuegen(Lauf.Bildnamen[eintrag - 1u]);
+    const std::string& name = Lauf.Bildnamen[eintrag - 1u];
+    const int verweis = DateiwortSuchen(name);
+    if (verweis != KeinEintrag) VerweisAnfangSchreiben(verweis);
+    BildEinfuegen(name);
+    if (verweis != KeinEintrag) VerweisEndeSchreiben(verweis, false);
     if (!rtf) FliesszeilenendeSchreiben(KonverterDatei());
     KonverterAusgabe.LeerzeichenUnterdruecken = true;
 }

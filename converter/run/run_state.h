@@ -60,6 +60,7 @@ struct tLaufstand {
     char FussnoteAuf = 0;
     char FussnoteZu = 0;
     std::array<bool, 1000> Fussrahmenseite{};  // pages 0..999 holding a footnote
+    bool SeiteOhneFussrahmenGemeldet = false;
     // Writing pass.
     std::string Titel = "(undefined title)";
     std::string Punktpuffer;
@@ -93,6 +94,7 @@ struct tLaufstand {
     std::uint8_t FussnotenHoehe = 15;
     std::string Bildverzeichnis;
     bool OhneUeberschrift = false;  // .OH
+    bool UeberschriftUnterdrueckt = false;  // .OH keeps this heading's text off the page
     bool ExternModus = false;
     bool UrlModus = false;
     bool OhneGrossschreibung = false;  // .IU
@@ -116,6 +118,10 @@ struct tLaufstand {
     std::int32_t ListenzeichenSpalte = 0;
     std::array<std::int32_t, 11> Listenzaehler{};  // levels 1..10
     std::int32_t ListentypGeoeffnet = 0;
+    // star4 sources: the list character, its column and the item text's indent per level.
+    std::array<char, 11> Star4Zeichen{};
+    std::array<std::int32_t, 11> Star4Spalte{};
+    std::array<std::int32_t, 11> Star4Einzug{};
     std::int32_t ZeilenendenAmZeilenanfang = 0;
     bool FussnotenOffen = false;  // inside a footnote's text
 };

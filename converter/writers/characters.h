@@ -37,6 +37,7 @@ struct tAusgabestand {
     std::int32_t RandAusLeerzeichen = 0;
     std::int32_t Grundrand = 0;
     char AktuelleSchrift = '@';
+    bool OhneSchrifttag = false;  // a new HTML page: the next font change closes no tag
     std::int32_t Standardgroesse = 10;
 };
 

@@ -256,7 +256,9 @@ void SchriftWechseln(tTextdatei& datei, char buchstabe, bool fortsetzend) {
                 datei.Schreiben(std::string("</") + ToggleTags[t].html + ">");
         }
         const tSchriftformat& vorher = SchriftformatVon(a.AktuelleSchrift);
-        if (!vorher.HtmlSchrift.empty()) {
+        const bool geoeffnet = !a.OhneSchrifttag;
+        a.OhneSchrifttag = false;
+        if (!vorher.HtmlSchrift.empty() && geoeffnet) {
             datei.Schreiben("</font>");
             if (!vorher.HtmlTag.empty() && (vorher.HtmlTag != "PRE" || !fortsetzend))
                 datei.Schreiben("</" + vorher.HtmlTag + ">");

@@ -6,6 +6,7 @@
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "converter/run/auto_links.h"
 #include "converter/run/messages.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
@@ -162,7 +163,7 @@ void BildEinfuegen(const std::string& name) {
     auto& d = KonverterDatei();
     const auto& z = Ziele();
     if (z.Html) {
-        d.Schreiben("<img align=bottom src=\"" + DateinameFormen(name) + "\">");
+        d.Schreiben("<img align=bottom src=\"" + HtmlAttributText(DateinameFormen(name)) + "\">");
     } else if (z.Ipf) {
         d.Schreiben(":artwork runin name='" + name + "'.");
     } else if (z.Winhelp3 || z.Winhelp4) {

@@ -164,7 +164,7 @@ TEST_F(KonvertierungTest, Fehlschlaege) {
     EXPECT_EQ(KonverterLauf.KonverterErgebnis, 11);
 
     // A target this converter does not write.
-    EXPECT_FALSE(Umwandeln("g.txt", ".1\r\nGut\r\n", "html"));
+    EXPECT_FALSE(Umwandeln("g.txt", ".1\r\nGut\r\n", "winhelp3"));
     EXPECT_TRUE(Senke.Enthaelt("nicht erzeugt"));
 
     // An unknown target word leaves the target of the settings.
