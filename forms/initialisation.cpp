@@ -3,6 +3,7 @@
 #include "forms/drag_drop.h"
 #include "forms/help.h"
 #include "forms/language.h"
+#include "forms/printer.h"
 #include "forms/services.h"
 
 namespace km {
@@ -12,6 +13,7 @@ void FensterschichtInitialisieren() {
     DiensteInitialisieren();
     HilfeInitialisieren();
     ZiehenInitialisieren();
+    DruckerInitialisieren();
 }
 
 }  // namespace km

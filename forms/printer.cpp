@@ -1,0 +1,7 @@
+#include "forms/printer.h"
+
+namespace km {
+
+void DruckerInitialisieren() { Drucker = tDrucker{}; }
+
+}  // namespace km
