@@ -386,7 +386,14 @@ void TGeneralEditor::WortInZeile(std::string& text, std::int32_t zeile, std::int
 // ---- Deleted-text list ----
 
 bool TGeneralEditor::WordStarTaste(tTastencode& code, std::uint32_t& praefix) {
-    Muell.TasteBeginnt(static_cast<std::int32_t>(code | praefix));
+    const auto voll = static_cast<std::int32_t>(code | praefix);
+    Muell.TasteBeginnt(voll);
+    // In the general editor Ctrl+U takes deleted text back instead of waiting for a
+    // bookmark digit.
+    if (voll == TasteStrgU) {
+        MuellEintragEinfuegen();
+        return true;
+    }
     return TWrapEditor::WordStarTaste(code, praefix);
 }
 
