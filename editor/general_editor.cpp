@@ -119,6 +119,21 @@ bool TGeneralEditor::SchliessenAbfragen() {
     return darf;
 }
 
+bool TGeneralEditor::DateitextAnnehmen(const tTextblock& block) {
+    // The block ends with its closing zero.
+    const std::string_view text(block.data(), block.empty() ? 0 : block.size() - 1);
+    if (text.size() <= 300) return true;
+    const std::string_view anfang = text.substr(0, 300);
+    std::int32_t zeichen = 0;
+    for (char c : anfang)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) ++zeichen;
+    // A PDF file starts with a readable header but is no text.
+    if (zeichen > 150 && !anfang.starts_with("%PDF-")) return true;
+    std::string frage;
+    MeldungKeineTextdatei(frage);
+    return FrageZeigen(frage, mtWarning, mbYesNo) == mrYes;
+}
+
 void TGeneralEditor::PruefintervallSetzen(std::int32_t stufe) {
     Wache.Pruefintervall = PruefintervallFuerStufe(stufe, Wache.Pruefintervall);
 }
@@ -134,7 +149,7 @@ bool TGeneralEditor::WacheGeaendert() const {
 bool TGeneralEditor::WacheAenderungUebernehmen() {
     std::string text;
     MeldungDateiGeaendert(text);
-    return FrageZeigen(text, mtWarning, mbYesNo) == 6;
+    return FrageZeigen(text, mtWarning, mbYesNo) == mrYes;
 }
 
 std::string TGeneralEditor::SicherungsdateinameErmitteln() {

@@ -141,6 +141,7 @@ public:
     bool DateiLaden(const std::string& name) override;
     bool DateiSpeichern(const std::string& name) override;
     bool SchliessenAbfragen() override;
+    bool DateitextAnnehmen(const tTextblock& block) override;
     void AutosaveZaehlen() override;
     void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
     void ZeichenEingabe(char& zeichen, std::int32_t wiederholung) override;

@@ -393,6 +393,31 @@ TEST(GeneralEditorServices, SaveAsUnderAFileAnotherEditorHoldsLeavesTheEditorRea
     EXPECT_FALSE(DateiFremdGesperrt(u.Name("a.txt")));
 }
 
+TEST(GeneralEditorServices, InsertingAFileThatIsNoTextAsksFirst) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    struct Fall {
+        std::string Inhalt;
+        bool Frage;
+    };
+    const std::string binaer(400, '\x01');
+    const std::string buchstaben(400, 'q');
+    for (const Fall& f : {Fall{std::string(300, '\x01'), false}, Fall{binaer, true}, Fall{buchstaben, false},
+                          Fall{"%PDF-" + buchstaben, true}}) {
+        u.Schreiben("b.bin", f.Inhalt);
+        e.ZeilentextSetzen(1, "");
+        u.Attrappe.Meldungen.clear();
+        u.Attrappe.Meldungsantworten.push_back(mrNo);
+        e.CursorSetzen({1, 1});
+        e.DateiEinfuegen(u.Name("b.bin"));
+        EXPECT_EQ(u.Attrappe.Meldungen.size(), f.Frage ? 1u : 0u) << f.Inhalt.substr(0, 8);
+        EXPECT_EQ(e.Gesamttext().empty(), f.Frage) << f.Inhalt.substr(0, 8);
+        u.Attrappe.Meldungsantworten.clear();
+        e.AllesAuswaehlen();
+        e.MarkiertenBlockLoeschen();
+    }
+}
+
 TEST(GeneralEditorServices, AnyChangeIsBackedUpAfterTheIntervalAndTheRest) {
     tAllgemeineUmgebung u;
     TGeneralTestEditor& e = u.Allgemein();
