@@ -3,6 +3,8 @@
 #include "base/logic/conditions.h"
 #include "base/text/cp1252_literal.h"
 #include "converter/run/auto_links.h"
+#include "converter/run/contents_files.h"
+#include "converter/run/help_projects.h"
 #include "converter/run/dot_commands.h"
 #include "converter/run/headings.h"
 #include "converter/run/link_collection.h"
@@ -11,6 +13,7 @@
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
 #include "converter/run/tables.h"
+#include "converter/run/winhelp_topics.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/settings/project_file.h"
@@ -333,9 +336,9 @@ bool KonvertierungAusfuehren() {
     KonverterSenke().LaufBeginnt();
     ZielformatUebernehmen();
     if (z.Winhelp3) KonverterSchalter.KeineRahmen = true;
-    if (!(z.Ipf || z.RtfText)) {
-        // HTML pages, HTML Help and WinHelp need writers of their own.
-        const std::string name = z.HtmlHelp ? "HTML-Help" : z.Html ? "HTML" : z.Winhelp3 ? "Winhelp3" : z.Winhelp4 ? "Winhelp4" : "";
+    if (!(z.Ipf || z.Rtf)) {
+        // HTML pages and HTML Help need writers of their own.
+        const std::string name = z.HtmlHelp ? "HTML-Help" : z.Html ? "HTML" : "";
         if (name.empty())
             KonverterMeldung("Es wurde kein Zielformat angegeben", "no target format given", true);
         else
@@ -345,6 +348,7 @@ bool KonvertierungAusfuehren() {
         KonverterSenke().LaufEnde();
         return false;
     }
+    if (z.HtmlHelp) ChmNameBestimmen();
     tBedingungsrahmen bedingungen;
     ZielwoerterEintragen();
 
@@ -385,6 +389,16 @@ bool KonvertierungAusfuehren() {
         KonverterMeldung("Schreibe RTF-Datei", "Writing RTF file", false);
         KonverterDatei().Anlegen(EndungTauschen(hauptdatei, "RTF"));
         RtfKopfSchreiben();
+        if (IniDaten.InhaltErstellen && IniDaten.InhaltEbene != 0) {
+            if (z.RtfText) {
+                RtfInhaltSchreiben();
+            } else if (IniDaten.InhaltIntern) {
+                KonverterDatei().Schreiben("\\line");
+                KonverterDatei().Zeilenende();
+                WinhelpThemaBeginnen("INDEX", 0, {});
+                RtfInhaltSchreiben();
+            }
+        }
     }
     KonverterAusgabe.AktuelleSchrift = '@';
     Lauf.Fussnotenmarke = z.Ipf ? "*" : "**";
@@ -398,6 +412,7 @@ bool KonvertierungAusfuehren() {
         // Only an open indentation group is closed, so the braces always pair up.
         if (KonverterAusgabe.RtfGruppeOffen) KonverterDatei().Schreiben("}");
         KonverterAusgabe.RtfGruppeOffen = false;
+        FussnotenSchreiben();
         KonverterDatei().Schreiben("}}");
     } else {
         if (!KonverterAusgabe.Fliessmodus && !KonverterAusgabe.Linienmodus) {
@@ -406,11 +421,17 @@ bool KonvertierungAusfuehren() {
         }
         KonverterDatei().Schreiben(".br");
         KonverterDatei().Zeilenende();
+        FussnotenSchreiben();
         KonverterDatei().Schreiben(":euserdoc.");
         KonverterDatei().Zeilenende();
     }
     KonverterSenke().LaufEnde();
     bool geschrieben = AusgabeSchliessen();
+    const bool winhelp = z.Winhelp3 || z.Winhelp4;
+    if (geschrieben && winhelp) {
+        geschrieben = HpjDateiSchreiben();
+        if (geschrieben && IniDaten.InhaltCnt) geschrieben = CntSchreiben();
+    }
     if (geschrieben && !PanelIdDateienAbschliessen()) {
         KonverterLauf.KonverterErgebnis = 12;
         geschrieben = false;
@@ -419,6 +440,8 @@ bool KonvertierungAusfuehren() {
     if (!geschrieben) return false;
     if (z.Ipf)
         KonverterMeldung("IPF-Datei erfolgreich erstellt.", "Successful creation of IPF file.", false);
+    else if (winhelp)
+        KonverterMeldung("RTF- und HPJ-Datei erfolgreich erstellt.", "Successful creation of RTF and HPJ file.", false);
     else
         KonverterMeldung("RTF-Datei erfolgreich erstellt.", "Successful creation of RTF file.", false);
     KonverterSenke().LaufErfolgreich();
@@ -460,6 +483,9 @@ void LaufstandInitialisieren() {
     HilfetabellenInitialisieren();
     TabellenInitialisieren();
     LinkfilterInitialisieren();
+    FussnotenInitialisieren();
+    InhalteInitialisieren();
+    HilfeprojektInitialisieren();
 }
 
 void LaufzustandInitialisieren() {

@@ -60,7 +60,7 @@ TEST_F(KonverterHilfetabellenTest, HelptableUndPanelIdsInC) {
               "\r\nfunction StringFromPanelID (ID : integer) : string;\r\n\r\nimplementation\r\n\r\n"
               "function StringFromPanelID (ID : integer) : string;\r\n  begin\r\n    result := '';\r\n    case ID of\r\n"
               "    end;{case}\r\n  end;\r\n\r\nend.\r\n");
-    EXPECT_EQ(DateiLesen(Jahr / "TEMPCASE.PAS"), "");
+    EXPECT_FALSE(Da("TEMPCASE.PAS"));  // the case list is a working list, never left on disk
     EXPECT_EQ(DateiLesen(Jahr / "h.rc"),
               "/*****HelpTable created by Docuforge*****/\r\n\r\n"
               "#define SUBTABLE_HAUPT 101\r\n#define SUBTABLE_A 102\r\n#define SUBTABLE_LEER 103\r\n\r\n"
