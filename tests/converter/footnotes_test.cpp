@@ -89,6 +89,12 @@ TEST_F(KonverterFussnotenTest, FehlendeMarkierungenWerdenGemeldet) {
     EXPECT_FALSE(erfolg);
     EXPECT_TRUE(Senke.Enthaelt("Footnote end marker missing")) << Senke.AlsText();
     EXPECT_TRUE(Senke.Enthaelt("Footnote begin marker missing")) << Senke.AlsText();
+    // A toggle still on where a footnote begins is reported and stays on.
+    Stil += "toggles = ?~*?????????\r\n";
+    Umwandeln(".FU []\r\n.1\r\nEins\r\n\r\n*fett[Notiz] weiter*\r\n", "rtftext", "rtf");
+    EXPECT_TRUE(Senke.Enthaelt("fett (bold) Umschalter (Toggle) vor Fu")) << Senke.AlsText();
+    EXPECT_TRUE(Senke.Enthaelt("bold toggle on when using footnote"));
+    EXPECT_FALSE(Senke.Enthaelt("Toggle missing"));
     // .FU with fewer than two characters switches footnotes off: the brackets are text.
     const std::string ipf = Umwandeln(".FU []\r\n.FU\r\n.1\r\nEins\r\n\r\na[b]\r\n", "ipf", "ipf");
     EXPECT_TRUE(erfolg) << Senke.AlsText();
