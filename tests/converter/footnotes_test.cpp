@@ -122,6 +122,19 @@ TEST_F(KonverterFussnotenTest, HtmlOhneRahmenSchreibtInDieNotizseite) {
     EXPECT_EQ(notizen.Inhalt(), "<a name=\"ft1\">1) Erste Zeile &lt;zweite&gt; <br>\r\nneu</a><p>\r\n");
     EXPECT_TRUE(FussnotenzeichenVerarbeiten(' '));  // the blank after the note
     EXPECT_FALSE(FussnotenzeichenVerarbeiten('b'));
+
+    // With frames the link goes to the page's footnote frame and shows the mark.
+    Quelle.Quellpuffer = "Zwei]\r\n";
+    ScannerZuruecksetzen();
+    Scanner.Dateizaehler = 3;
+    Fussnoten.Zweitrahmen = true;
+    Fussnoten.Rahmenseite = "n003n.html";
+    notizen.Anlegen(ImJahr("n003n.html"));
+    KonverterDatei().Anlegen(ImJahr("seite.html"));
+    EXPECT_TRUE(FussnotenzeichenVerarbeiten('['));
+    EXPECT_EQ(KonverterDatei().Inhalt(), "<a href=\"n003n.html#ft2\" target=\"grFoot3\">**</a> ");
+    EXPECT_EQ(notizen.Inhalt(), "<a name=\"ft2\">Zwei</a><p>\r\n");
+    EXPECT_FALSE(Lauf.FussnotenOffen);  // the text was moved at once
     Fussnoten.Zweitdatei = nullptr;
 }
 
