@@ -202,11 +202,7 @@ bool CntSchreiben() {
     int tiefe = 0;
     tWanderung w;
     CntWanderung(d, Lauf.ErsterKnoten, tiefe, w);
-    if (d.Schliessen()) return true;
-    KonverterMeldung("Ausgabedatei " + d.Name() + " kann nicht angelegt werden", "cannot create output file " + d.Name(),
-                     true);
-    KonverterLauf.KonverterErgebnis = 12;
-    return false;
+    return AusgabedateiSchliessen(d);
 }
 
 void InhalteInitialisieren() {

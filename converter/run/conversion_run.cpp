@@ -288,14 +288,6 @@ bool Schreibdurchlauf() {
     return true;
 }
 
-bool AusgabeSchliessen() {
-    if (KonverterDatei().Schliessen()) return true;
-    KonverterMeldung("Ausgabedatei " + KonverterDatei().Name() + " kann nicht angelegt werden",
-                     "cannot create output file " + KonverterDatei().Name(), true);
-    KonverterLauf.KonverterErgebnis = 12;
-    return false;
-}
-
 }  // namespace
 
 void ZielformatUebernehmen() {
@@ -426,7 +418,7 @@ bool KonvertierungAusfuehren() {
         KonverterDatei().Zeilenende();
     }
     KonverterSenke().LaufEnde();
-    bool geschrieben = AusgabeSchliessen();
+    bool geschrieben = AusgabedateiSchliessen(KonverterDatei());
     const bool winhelp = z.Winhelp3 || z.Winhelp4;
     if (geschrieben && winhelp) {
         geschrieben = HpjDateiSchreiben();

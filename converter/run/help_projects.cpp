@@ -18,14 +18,6 @@ void Zeile(tTextdatei& d, const std::string& text) {
     d.Zeilenende();
 }
 
-bool Schliessen(tTextdatei& d) {
-    if (d.Schliessen()) return true;
-    KonverterMeldung("Ausgabedatei " + d.Name() + " kann nicht angelegt werden", "cannot create output file " + d.Name(),
-                     true);
-    KonverterLauf.KonverterErgebnis = 12;
-    return false;
-}
-
 bool HatTitel() {
     return !Lauf.Titel.empty() && Lauf.Titel != "(undefined title)";
 }
@@ -85,7 +77,7 @@ bool HpjDateiSchreiben() {
         Zeile(d, "[MAP]");
         Zeile(d, "#include <" + DateinameOhneVerzeichnis(kopf) + ">");
     }
-    return Schliessen(d);
+    return AusgabedateiSchliessen(d);
 }
 
 bool HhpDateiSchreiben(const std::vector<std::string>& dateien) {
@@ -112,7 +104,7 @@ bool HhpDateiSchreiben(const std::vector<std::string>& dateien) {
         Zeile(d, mitPraefix ? datei : n.Dateipraefix + datei);
     }
     Zeile(d, "");
-    return Schliessen(d);
+    return AusgabedateiSchliessen(d);
 }
 
 void HilfeprojektInitialisieren() {

@@ -54,13 +54,6 @@ std::string UeberschriftNummer(int knoten) {
     return std::to_string(u[static_cast<std::size_t>(knoten)].Nummer);
 }
 
-bool DateiSchliessen(tTextdatei& datei) {
-    if (datei.Schliessen()) return true;
-    KonverterMeldung("Ausgabedatei " + datei.Name() + " kann nicht angelegt werden",
-                     "cannot create output file " + datei.Name(), true);
-    return false;
-}
-
 }  // namespace
 
 bool PanelIdDateiLesen(const std::string& name) {
@@ -271,7 +264,7 @@ void HelptableSchreiben() {
         Zeile(d, Pascal() ? "END" : "}");
         Zeile(d, "");
     }
-    DateiSchliessen(d);
+    AusgabedateiSchliessen(d);
 }
 
 bool PanelIdDateienAbschliessen() {
@@ -289,8 +282,8 @@ bool PanelIdDateienAbschliessen() {
         u.Schreiben(h.Fallliste);
         for (const char* t : {"    end;{case}", "  end;", "", "end."}) Zeile(u, t);
         h.Fallliste.clear();
-        ok = DateiSchliessen(h.PanelIdDatei) && ok;
-        ok = DateiSchliessen(u) && ok;
+        ok = AusgabedateiSchliessen(h.PanelIdDatei) && ok;
+        ok = AusgabedateiSchliessen(u) && ok;
         h.PanelIdDateienOffen = false;
     }
     if (z.Ipf && !h.Helptableliste.empty()) HelptableSchreiben();

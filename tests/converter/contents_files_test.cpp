@@ -38,9 +38,7 @@ class KonverterInhaltTest : public test::KonverterTest {
         return KonverterDatei().Inhalt();
     }
     bool Umwandeln(const std::string& zusatz, const std::string& text, const char* ziel) {
-        DateiSchreiben("h.ini", Stil + zusatz);
-        DateiSchreiben("h.txt", text);
-        return Konvertieren(ImJahr("h.txt"), ImJahr("h.ini"), ziel);
+        return QuelleUmwandeln("h", Stil + zusatz, text, ziel);
     }
 };
 

@@ -22,9 +22,7 @@ class KonverterFussnotenTest : public test::KonverterTest {
                        "create contents = no\r\n";
 
     std::string Umwandeln(const std::string& text, const char* ziel, const char* endung) {
-        DateiSchreiben("f.ini", Stil);
-        DateiSchreiben("f.txt", text);
-        erfolg = Konvertieren(ImJahr("f.txt"), ImJahr("f.ini"), ziel);
+        erfolg = QuelleUmwandeln("f", Stil, text, ziel);
         return DateiLesen(Jahr / (std::string("f.") + endung));
     }
     static std::size_t Anzahl(const std::string& text, const std::string& teil) {

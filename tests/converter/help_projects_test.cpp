@@ -27,9 +27,7 @@ class KonverterHilfeprojektTest : public test::KonverterTest {
     std::string Stil = "language = german\r\nsource format = soft\r\nautomatic heading enumeration = no\r\n";
 
     bool Umwandeln(const std::string& zusatz, const std::string& text, const char* ziel) {
-        DateiSchreiben("h.ini", Stil + zusatz);
-        DateiSchreiben("h.txt", text);
-        return Konvertieren(ImJahr("h.txt"), ImJahr("h.ini"), ziel);
+        return QuelleUmwandeln("h", Stil + zusatz, text, ziel);
     }
     int Anzahl(const std::string& teil) const {
         int n = 0;

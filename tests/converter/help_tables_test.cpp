@@ -16,9 +16,7 @@ class KonverterHilfetabellenTest : public test::KonverterTest {
     std::string Stil = "language = german\r\nsource format = soft\r\nautomatic heading enumeration = no\r\n";
 
     bool Umwandeln(const std::string& zusatz, const std::string& text, const char* ziel) {
-        DateiSchreiben("h.ini", Stil + zusatz);
-        DateiSchreiben("h.txt", text);
-        return Konvertieren(ImJahr("h.txt"), ImJahr("h.ini"), ziel);
+        return QuelleUmwandeln("h", Stil + zusatz, text, ziel);
     }
     bool Da(const std::string& name) const { return std::filesystem::exists(Jahr / name); }
 };
