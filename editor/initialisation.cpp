@@ -1,0 +1,13 @@
+#include "editor/initialisation.h"
+
+#include "editor/font_table.h"
+#include "editor/markup_colours.h"
+
+namespace km {
+
+void EditorInitialisieren() {
+    ZusatzfarbenInitialisieren();
+    SchriftdateiInitialisieren();
+}
+
+}  // namespace km
