@@ -73,6 +73,11 @@ bool SuchwortImText(const TEditor& editor, const tWoerterListe& woerter) {
     return false;
 }
 
+bool SuchwoerterSetzen(const TEditor& editor, tSuchwortzustand& zustand, std::string_view utf8) {
+    SuchwoerterUebernehmen(zustand, utf8, editor.AnzeigeAnsiLesen());
+    return SuchwortImText(editor, zustand.Suchwoerter);
+}
+
 bool SuchwortZielSuchen(const TEditor& editor, const tWoerterListe& woerter, TEditorPos cursor, bool vorwaerts,
                         TEditorPos& ziel) {
     if (woerter[1].empty()) return false;

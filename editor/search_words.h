@@ -39,6 +39,9 @@ bool SuchwortTrefferZeile(const tWoerterListe& woerter, std::string_view zeile, 
                           tSearchLine& marken);
 // Any line of the text with a hit.
 bool SuchwortImText(const TEditor& editor, const tWoerterListe& woerter);
+// Takes the words (UTF-8) for the document in the code page it is shown in; true when
+// any line has a hit.
+bool SuchwoerterSetzen(const TEditor& editor, tSuchwortzustand& zustand, std::string_view utf8);
 // The next hit after the cursor (forward: skipping the rest of a hit the cursor
 // stands in) or the start of the previous hit before it. False when there is none.
 bool SuchwortZielSuchen(const TEditor& editor, const tWoerterListe& woerter, TEditorPos cursor, bool vorwaerts,

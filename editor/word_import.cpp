@@ -87,6 +87,24 @@ tWordImport WordDokumentLesen(tTextblock& block, std::string& grund) {
     return tWordImport::Konvertiert;
 }
 
+void DateiformNachLesen(TEditor& editor, tTextblock& block, bool zeilenendenWandeln, bool wordErkennen,
+                        bool wordAnsiAnzeigen, bool& wordKonvertiert, tFileReturnType& zeilenende) {
+    wordKonvertiert = false;
+    if (wordErkennen) {
+        std::string grund;
+        const tWordImport art = WordDokumentLesen(block, grund);
+        if (art != tWordImport::KeinWord) {
+            wordKonvertiert = true;
+            if (wordAnsiAnzeigen) editor.AnzeigeAnsiSetzen(true);
+            editor.DateiAnsiSetzen(true);
+            if (art == tWordImport::Beschaedigt)
+                editor.FehlerZeigen(WordBeschaedigtMeldung(editor.DateinameLesen(), grund));
+            return;
+        }
+    }
+    if (zeilenendenWandeln) zeilenende = ZeilenendenLesen(block);
+}
+
 std::string WordBeschaedigtMeldung(const std::string& dateiname, const std::string& grund) {
     if (Deutsch()) return std::string("Word-Dokument "_cp) + dateiname + std::string(" ist beschädigt: "_cp) + grund;
     return "Word document " + dateiname + " is damaged: " + grund;

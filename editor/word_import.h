@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/code_page_commands.h"
 #include "editor/editor.h"
 
 namespace km {
@@ -26,5 +27,14 @@ tWordImport WordDokumentLesen(tTextblock& block, std::string& grund);
 
 // The message for a damaged document, in the user's language.
 std::string WordBeschaedigtMeldung(const std::string& dateiname, const std::string& grund);
+
+// The general editor's hook after a file was read: a Word document (when recognised)
+// becomes its text, shown and stored in the Windows code page (shown so only when
+// `wordAnsiAnzeigen`), and is marked converted, so that it is never saved over the
+// original; a damaged one is reported and left empty. Otherwise, with
+// `zeilenendenWandeln`, CR-only and LF-only files are rebuilt and their form is
+// stored in `zeilenende`.
+void DateiformNachLesen(TEditor& editor, tTextblock& block, bool zeilenendenWandeln, bool wordErkennen,
+                        bool wordAnsiAnzeigen, bool& wordKonvertiert, tFileReturnType& zeilenende);
 
 }  // namespace km

@@ -181,8 +181,8 @@ TEST(Suchwoerter, WortAmCursorMitUmlautenWirdGefunden) {
         EXPECT_EQ(e.CursorLesen().Zeile, 2);
 
         tSuchwortzustand z;
-        SuchwoerterUebernehmen(z, utf8, ansi);
-        EXPECT_TRUE(SuchwortImText(e, z.Suchwoerter));
+        EXPECT_TRUE(SuchwoerterSetzen(e, z, utf8)) << ansi;
+        EXPECT_FALSE(SuchwoerterSetzen(e, z, "Mueller")) << ansi;
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include <climits>
 
-#include "fake_window.h"
 #include "forms/language.h"
+#include "unit_helpers.h"
 
 namespace km {
 namespace {
@@ -143,6 +143,66 @@ TEST(WordImport, KeinLesenAusserhalbDerDatei) {
             EXPECT_LE(block.size(), 2 * d.size());
         }
     }
+}
+
+// The hook as the general editor sets it, with the editor's fields.
+class TWordEditor : public test::TTestEditor {
+public:
+    using TTestEditor::TTestEditor;
+    bool ZeilenendenWandeln = true;
+    bool WordErkennen = true;
+    bool WordAnsiAnzeigen = true;
+    bool WordKonvertiert = false;
+    tFileReturnType Zeilenende = fr_PC;
+    void NachDateiLesen(tTextblock& block) override {
+        DateiformNachLesen(*this, block, ZeilenendenWandeln, WordErkennen, WordAnsiAnzeigen, WordKonvertiert,
+                           Zeilenende);
+    }
+};
+
+TEST(WordImport, LadenImEditor) {
+    test::tTestverzeichnis v;
+    test::tUmgebung u;
+    SpracheSetzen(tLanguage::tLngGerman);
+    std::unique_ptr<TWordEditor> halter(Erzeugen<TWordEditor>(nullptr));
+    TWordEditor& e = *halter;
+    e.GrenzenSetzen(0, 0, 600, 400);
+    e.HandleSicherstellen();
+    e.Einrichten();
+
+    const auto ende = 1024 + static_cast<std::int32_t>(Wordtext.size()) - 1;
+    const std::string gut = v.Name("brief.doc");
+    test::DateiSchreiben(gut, WordDatei(3000, 1024, ende, Wordtext));
+    e.AnzeigeAnsiSetzen(false);
+    ASSERT_TRUE(e.DateiLaden(gut));
+    EXPECT_TRUE(e.WordKonvertiert);
+    EXPECT_TRUE(e.AnzeigeAnsiLesen());
+    EXPECT_TRUE(e.DateiAnsiLesen());
+    EXPECT_EQ(e.ZeilentextLesen(1), "Hallo Welt");
+    EXPECT_EQ(e.ZeilentextLesen(3), "zwei-x y");
+    EXPECT_TRUE(u.Attrappe.Meldungen.empty());
+
+    // A damaged document: one message naming the file, an empty text, still marked
+    // converted so that it is never written over the original.
+    const std::string kaputt = v.Name("kaputt.doc");
+    test::DateiSchreiben(kaputt, WordDatei(3000, 2000, 9000));
+    test::TextSetzen(e, {""});
+    ASSERT_TRUE(e.DateiLaden(kaputt));
+    EXPECT_TRUE(e.WordKonvertiert);
+    ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
+    EXPECT_NE(u.Attrappe.Meldungen[0].Text.find("kaputt.doc ist beschädigt"), std::string::npos)
+        << u.Attrappe.Meldungen[0].Text;
+    EXPECT_EQ(e.ZeilenanzahlLesen(), 1);
+    EXPECT_EQ(e.ZeilentextLesen(1), "");
+
+    // Any other file goes to the line-end forms.
+    const std::string mac = v.Name("mac.txt");
+    test::DateiSchreiben(mac, "eins\rzwei");
+    test::TextSetzen(e, {""});
+    ASSERT_TRUE(e.DateiLaden(mac));
+    EXPECT_FALSE(e.WordKonvertiert);
+    EXPECT_EQ(e.Zeilenende, fr_Mac);
+    EXPECT_EQ(e.ZeilentextLesen(2), "zwei");
 }
 
 }  // namespace
