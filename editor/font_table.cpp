@@ -216,6 +216,14 @@ tSchriftwahl SchriftAusDialog(tSchrifttabelle& tabelle, const std::string& datei
     return tSchriftwahl::Neu;
 }
 
+std::int32_t AnsichtNummer(const TEditor& editor) {
+    if (!editor.Dokument) return 0;
+    const auto& ansichten = editor.Dokument->Ansichten;
+    for (std::size_t i = 0; i < ansichten.size(); ++i)
+        if (ansichten[i] == &editor) return static_cast<std::int32_t>(i + 1);
+    return 0;
+}
+
 std::string SchriftdialogHinweis() {
     return "(temporary Linux workaround)\r\n"
            "Please make sure that you select a font with fixed pitch ('i' has got the same width as 'a'). "

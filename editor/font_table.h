@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/editor.h"
 #include "forms/canvas.h"
 
 namespace km {
@@ -88,6 +89,9 @@ enum class tSchriftwahl : std::uint8_t {
 // entry to select for Vorhanden and Neu.
 tSchriftwahl SchriftAusDialog(tSchrifttabelle& tabelle, const std::string& datei, std::string_view name,
                               std::int32_t groesse, std::int32_t& nummer);
+// The 1-based place of the view in its document's list of views; 0 when it has none.
+std::int32_t AnsichtNummer(const TEditor& editor);
+
 // The notice shown before the font dialog, and the one for a full table.
 std::string SchriftdialogHinweis();
 std::string SchrifttabelleVollMeldung();

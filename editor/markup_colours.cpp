@@ -129,6 +129,26 @@ void BlockfarbenSetzen(TEditor& editor) {
     editor.FarbeSetzen(3, text);
 }
 
+void FarbenTauschen(TEditor& editor, tFarbe& normalfarbe) {
+    const tFarbe text = editor.FarbeZuIndex(0);
+    const tFarbe hintergrund = editor.FarbeZuIndex(1);
+    editor.FarbeSetzen(1, text);
+    editor.FarbeSetzen(0, hintergrund);
+    normalfarbe = text;
+    StandardfarbenSetzen(normalfarbe);
+    BlockfarbenSetzen(editor);
+    editor.AlleAnsichtenNeuZeichnen();
+}
+
+void PositionsmarkeSetzen(TEditor& editor, bool& positionsmarke, bool an) {
+    if (positionsmarke == an) return;
+    positionsmarke = an;
+    const std::int32_t zeile = editor.Fensterzeile;
+    if (zeile > 1) editor.FensterzeileUeberallNeuZeichnen(zeile - 1);
+    editor.FensterzeileUeberallNeuZeichnen(zeile);
+    if (zeile < editor.Fensterhoehe) editor.FensterzeileUeberallNeuZeichnen(zeile + 1);
+}
+
 bool AuszeichnungErmitteln(std::string_view dateiname) {
     const std::string name = NurDateiname(dateiname);
     const auto punkt = name.rfind('.');

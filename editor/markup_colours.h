@@ -37,6 +37,14 @@ void StandardfarbenSetzen(tFarbe normalfarbe);
 // The block is shown inverted: its text in the background colour and the reverse.
 void BlockfarbenSetzen(TEditor& editor);
 
+// Text and background colour exchanged; the normal colour follows the new background
+// and the derived colours follow it.
+void FarbenTauschen(TEditor& editor, tFarbe& normalfarbe);
+
+// Switches the position marker and repaints the window rows it touches (the cursor
+// row and the rows above and below it). Nothing when it already is so.
+void PositionsmarkeSetzen(TEditor& editor, bool& positionsmarke, bool an);
+
 // HTML and XML files are coloured by their extension, compared in capitals.
 bool AuszeichnungErmitteln(std::string_view dateiname);
 

@@ -71,13 +71,19 @@ tWordImport WordDokumentLesen(tTextblock& block, std::string& grund) {
         }
         anfang = static_cast<std::int64_t>(a);
         anzahl = static_cast<std::int64_t>(n);
-    } else if (textanfang < 0 || anfang >= groesse || anzahl > groesse - anfang) {
-        grund = Deutsch() ? "Textbereich " + std::to_string(textanfang) + ".." + std::to_string(textende) +
-                                std::string(" liegt außerhalb der Datei ("_cp) + std::to_string(groesse) + " Bytes)"
-                          : "text range " + std::to_string(textanfang) + ".." + std::to_string(textende) +
-                                " lies outside the file (" + std::to_string(groesse) + " bytes)";
-        block.assign(1, '\0');
-        return tWordImport::Beschaedigt;
+    } else {
+        // The count takes one byte beyond the range's end; a range that ends with the
+        // file lacks only that byte and is whole.
+        if (anfang >= 0 && anfang < groesse && anzahl == groesse - anfang + 1) --anzahl;
+        if (textanfang < 0 || anfang >= groesse || anzahl > groesse - anfang) {
+            grund = Deutsch() ? "Textbereich " + std::to_string(textanfang) + ".." + std::to_string(textende) +
+                                    std::string(" liegt außerhalb der Datei ("_cp) + std::to_string(groesse) +
+                                    " Bytes)"
+                              : "text range " + std::to_string(textanfang) + ".." + std::to_string(textende) +
+                                    " lies outside the file (" + std::to_string(groesse) + " bytes)";
+            block.assign(1, '\0');
+            return tWordImport::Beschaedigt;
+        }
     }
     std::string text = TextUmwandeln('\r', daten.substr(static_cast<std::size_t>(anfang),
                                                           static_cast<std::size_t>(anzahl)),

@@ -223,6 +223,16 @@ TEST(Schrifttabelle, DateiWirdEinmalProLaufGeprueft) {
     EXPECT_FALSE(std::filesystem::exists(name));
 }
 
+TEST(Schrifttabelle, AnsichtNummer) {
+    tUmgebung u;
+    auto& erste = u.Editor();
+    auto& zweite = u.Control();
+    EXPECT_EQ(AnsichtNummer(zweite), 0);
+    zweite.AlsWeitereAnsicht(erste);
+    EXPECT_EQ(AnsichtNummer(erste), 1);
+    EXPECT_EQ(AnsichtNummer(zweite), 2);
+}
+
 TEST(Schrifttabelle, SchreibfehlerWirdGemeldet) {
     tTestverzeichnis v;
     tUmgebung u;

@@ -194,6 +194,30 @@ TEST(Farbtabelle, BlockfarbenInvertiert) {
     EXPECT_EQ(e.FarbeZuIndex(3), 0x000080);
 }
 
+TEST(Farbtabelle, FarbenTauschenUndPositionsmarke) {
+    tUmgebung u;
+    auto& e = u.Editor();
+    e.FarbeSetzen(0, clBlack);
+    e.FarbeSetzen(1, clWhite);
+    tFarbe normal = clWhite;
+    FarbenTauschen(e, normal);
+    EXPECT_EQ(e.FarbeZuIndex(0), clWhite);
+    EXPECT_EQ(e.FarbeZuIndex(1), clBlack);
+    EXPECT_EQ(normal, clBlack);
+    EXPECT_EQ(ZusatzfarbeLesen(13), 0x7F7F3F);
+    EXPECT_EQ(e.FarbeZuIndex(2), clBlack);
+    EXPECT_EQ(e.FarbeZuIndex(3), clWhite);
+
+    bool marke = false;
+    const auto vorher = u.Neuzeichnungen(e);
+    PositionsmarkeSetzen(e, marke, true);
+    EXPECT_TRUE(marke);
+    const auto danach = u.Neuzeichnungen(e);
+    EXPECT_GT(danach, vorher);
+    PositionsmarkeSetzen(e, marke, true);
+    EXPECT_EQ(u.Neuzeichnungen(e), danach);
+}
+
 TEST(Farbtabelle, AuszeichnungNachDateiendung) {
     const struct {
         const char* name;

@@ -67,6 +67,13 @@ TEST(WordImport, KleineDateienUndAndereDateienBleiben) {
     EXPECT_EQ(WordDokumentLesen(gerade, grund), tWordImport::Konvertiert);
     EXPECT_EQ(gerade, Klartext);
 
+    // A text that ends with the file lacks only the byte after the range's end.
+    const std::string amEnde = "Schluss";
+    const auto anfangAmEnde = 3000 - 512 - static_cast<std::int32_t>(amEnde.size());
+    tTextblock bisEnde = Block(WordDatei(3000, anfangAmEnde, 3000 - 512, amEnde));
+    EXPECT_EQ(WordDokumentLesen(bisEnde, grund), tWordImport::Konvertiert);
+    EXPECT_EQ(bisEnde, amEnde + '\0');
+
     std::string text(3000, 'a');
     tTextblock kein = Block(text);
     EXPECT_EQ(WordDokumentLesen(kein, grund), tWordImport::KeinWord);
@@ -99,7 +106,8 @@ TEST(WordImport, BeschaedigteDokumenteGebenEinenGrundUndKeinenText) {
     } faelle[] = {
         {INT_MAX, INT_MAX},           // far beyond the file
         {-600, 100},                  // before the file
-        {1024, groesse},              // end beyond the file
+        {1024, groesse - 511},        // end beyond the file
+        {1024, groesse},
         {groesse - 512, groesse},     // start at the file's end
         {INT_MIN, INT_MAX},           // count overflows 32 bits
         {1024, INT_MAX},
