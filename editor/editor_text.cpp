@@ -20,7 +20,9 @@ const char CrLf[] = "\r\n";
 
 void TEditor::TextInZeileSpeichern(PLine zeile, std::string text) {
     if (text.size() > static_cast<std::size_t>(MaxSpalte)) text.resize(MaxSpalte);
-    EndeLeerzeichenEntfernen(text);
+    // The blank that ends a soft-broken line separates two words: only a line that
+    // ends its paragraph loses its trailing blanks.
+    if (IstAbsatzende(zeile)) EndeLeerzeichenEntfernen(text);
     ZeilentextSpeichern(zeile, text);
 }
 

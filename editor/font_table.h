@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ struct tEditorFont {
     std::int32_t Groesse = 0;
     bool Windows = false;
     bool Dos = false;
+    // The font made when the entry is chosen (the first is not used by this editor).
+    std::array<std::shared_ptr<tSchrift>, 2> Schriftobjekte{};
 };
 
 // One editor's table: entries 1..SchriftAnzahl in use (index 0 unused).

@@ -5,7 +5,7 @@
 
 namespace km {
 
-void EditorInitialisieren() {
+void EditorbereichInitialisieren() {
     ZusatzfarbenInitialisieren();
     SchriftdateiInitialisieren();
 }

@@ -1,10 +1,9 @@
-// The editor's program-wide units, reset through one list (the shared colour table,
-// the font-file check). Programs with editors and the editor's tests call it after
-// FensterschichtInitialisieren.
+// Starting values of the editor library's units (the colours all general editors
+// share, the once-per-run check of the font file), for the programs and for every test.
 #pragma once
 
 namespace km {
 
-void EditorInitialisieren();
+void EditorbereichInitialisieren();
 
 }  // namespace km

@@ -62,7 +62,7 @@ TLineX TTestEditor::TextEinfuegen(std::string_view text, bool markieren) {
 tUmgebung::tUmgebung() {
     BasisInitialisieren();
     FensterschichtInitialisieren();
-    EditorInitialisieren();
+    EditorbereichInitialisieren();
 }
 
 tUmgebung::~tUmgebung() {

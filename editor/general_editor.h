@@ -1,0 +1,228 @@
+// The general editor: the layer every editor of the program is built on. It decides the
+// wrap column, owns the 250 ms timer, and holds the fields of the services above soft
+// wrap (fonts, colours, file watch and backup, line ends, deleted lines, search words);
+// its questions and notices take their texts from operations the language layer fills.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editor/code_page_commands.h"
+#include "editor/font_table.h"
+#include "editor/search_words.h"
+#include "editor/wrap_editor.h"
+#include "forms/services.h"
+
+namespace km {
+
+enum class tBlockType : std::uint8_t { bt_SingleLine, bt_NormalBlock, bt_ColumnBlock };
+
+struct tMuellzeile {
+    bool Absatz = false;
+    bool GanzeZeile = false;
+    tMuellzeile* Naechste = nullptr;
+    std::string Text;
+};
+
+inline constexpr std::int32_t SchriftTabellengroesse = 200;
+
+// Shape numbers of the mouse pointer.
+inline constexpr std::int16_t crDefault = 0;
+inline constexpr std::int16_t crHourGlass = -11;
+
+class TGeneralEditor;
+
+// The editor's timer: a tick never enters the editor while an earlier one is inside.
+class tGeneralTimer : public tVuvurTimer {
+public:
+    tGeneralTimer(TGeneralEditor& editor);
+    bool Beschaeftigt = false;
+    void Zeitschritt() override;
+
+private:
+    TGeneralEditor& editor_;
+};
+
+class TGeneralEditor : public TWrapEditor {
+public:
+    explicit TGeneralEditor(tKomponente* besitzer);
+    ~TGeneralEditor() override;
+
+    // ---- Operations this layer adds, in the order of the class table ----
+    virtual void NormalfarbeSetzen(tFarbe farbe);
+    virtual bool DateisperreVerwenden() { return false; }
+    bool SpeichernUnter(const std::string& name) override;
+    virtual void NeuerDateiname();
+    virtual void VorDemLaden(const std::string& /*name*/) {}
+    virtual void SchriftlisteGeladen() {}
+    virtual std::int32_t AnsiCodepage() const { return 1004; }
+    virtual std::int32_t OemCodepage() const { return 850; }
+    virtual void SchriftNummerWaehlen(std::uint8_t& eintrag, std::int32_t nummer);
+    virtual void SchriftInAllenAnsichten(std::int32_t nummer);
+    virtual void SchriftAnwenden(std::int32_t nummer);
+    virtual void SchriftDialog(std::uint8_t& eintrag);
+    virtual void SchriftGewechselt(std::int32_t /*nummer*/) {}
+    virtual void SchriftEintragNeu(std::int32_t /*nummer*/, bool /*zweiter*/) {}
+    virtual void BlockfarbenSetzen() {}
+    virtual void FarbenTauschen() {}
+    virtual void SteuerzeichenFaerben(PLine /*zeile*/, std::vector<TColorIndex>& /*farben*/, std::int32_t /*erste*/,
+                                      std::int32_t /*letzte*/) {}
+    virtual void StandardfarbenSetzen() {}
+    virtual void BefehlOF() {}
+    virtual void SuchwortGefunden() {}
+    virtual tSteuerelement* SuchwortEingabefeld() { return nullptr; }
+    virtual std::string SicherungsdateinameErmitteln();
+    virtual bool SicherungskopieSchreiben() { return false; }
+    virtual std::uint8_t MausradZeilen() const { return 3; }
+    virtual char Tausendertrennzeichen() const = 0;
+    virtual char Dezimaltrennzeichen() const = 0;
+    virtual void Zeittakt();
+    virtual bool DateiNeuLaden();
+    virtual bool StatusAktualisieren(bool /*erzwingen*/) { return false; }
+    virtual void FensterMinimiert() {}
+    virtual bool WordstarZusatztaste(tTastencode& /*code*/) { return false; }
+    virtual bool CuaZusatztaste(tTastencode /*code*/, bool /*umschalt*/) { return false; }
+    virtual void SpaltenblockUmschalten();
+    virtual void ZeilenendeSetzen(tFileReturnType wert);
+    virtual void MeldungSpalteEinfuegen(std::string& text) = 0;
+    virtual void MeldungKeineSpalte(std::string& text) = 0;
+    virtual void MeldungDateiGeaendert(std::string& text) = 0;
+    virtual void MeldungKeineTextdatei(std::string& text) = 0;
+    virtual void MeldungNichtVeraendert(std::string& text) = 0;
+    virtual void StrgName(std::string& text) = 0;
+    virtual void MeldungSchreibgeschuetzt(std::string& text) = 0;
+    virtual void MeldungDocNurLesen(std::string& text) = 0;
+    virtual void MeldungDruckfehler(std::string& text) = 0;
+    virtual void WortAnPosition(std::string& text, PLine zeile, std::int32_t spalte, bool rest);
+    virtual void WortInZeile(std::string& text, std::int32_t zeile, std::int32_t spalte, bool rest);
+    virtual void MenuepunkteAktualisieren(tMenuepunkt* /*punkt*/) {}
+    virtual void ZeilenumbruchSetzen(bool an);
+    virtual void SchnappschussZurueckholen();
+
+    // ---- Replaced operations ----
+    void SetupComponent() override;
+    void SetupShow() override;
+    void BeiMausNieder(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void MenueBefehl(tMenuepunkt& punkt) override;
+    void Nachricht1033(tNachricht& nachricht) override;
+    bool BloeckeBleibend() const override;
+    bool EinfuegungMarkieren() const override;
+    bool MausauswahlErlaubt() const override { return !BlockmarkierungLaeuft; }
+    void BlockKopieren() override;
+    void NurLesenSetzen(bool nurLesen) override;
+    void DokumentInitialisieren() override;
+    void AnsichtInitialisieren(TEditor& eigentuemer) override;
+    void VorUmbruch(PLine zeile) override;
+    void FarbeSetzen(std::int32_t nummer, tFarbe farbe) override;
+    tFarbe FarbeZuIndex(std::int32_t index) const override;
+    bool DarfSchliessen() override;
+    bool DateiLaden(const std::string& name) override;
+
+    // The wheel turned by `delta` (120 per notch); the window layer reports it here.
+    void MausradGedreht(std::int32_t delta);
+    // The pointer shape; the hourglass comes and goes without losing the shape before it.
+    void MauszeigerSetzen(std::int16_t form);
+    std::int16_t MauszeigerLesen() const { return AktuellerMauszeiger; }
+
+    // ---- Unit routines ----
+    void SchnappschussNehmen();
+    void AufBlockReduzieren();
+
+    // ---- Fields (see the class description: options, colours, file state, timer,
+    // backup, fonts, commands, mouse, deleted lines, column sum, snapshot, document) ----
+    bool SpaltenPruefen = true;
+    bool EinfuegungMarkiertLassen = true;
+    bool EinfuegungCursorAmAnfang = false;
+    bool KlickHebtLeerblockAuf = false;
+    bool BlockkopieUnmarkiert = false;
+    bool EntfLaesstBlock = false;
+    bool SuchwortUebernehmen = false;
+    bool SteuerzeichenZeigen = false;
+    bool ZeilenendenWandeln = false;
+    bool WordErkennen = false;
+    bool WordAnsiAnzeigen = true;
+    bool Zeilenmarkierung = false;
+    tFarbe Normalfarbe = 0xFFFFFF;
+    tFarbe Schreibschutzfarbe = 0xD3D3D3;
+    tFileReturnType Zeilenende = fr_PC;
+    bool WordKonvertiert = false;
+    bool FremdGesperrt = false;
+    bool SchreibrechtAbgegeben = false;
+    bool GesperrtGesehen = false;
+    std::int32_t Pruefintervall = 8;
+    bool DateiUeberwachen = false;
+    std::int32_t Dateizeit = 0;
+    bool SelbstGespeichert = false;
+    std::unique_ptr<tGeneralTimer> Zeitgeber;
+    std::int32_t Takte = 0;
+    std::int32_t RuheTakte = 0;
+    std::int32_t TakteSeitZeichen = 0;
+    std::int32_t TakteSeitMausbewegung = 0;
+    bool Minimiert = false;
+    bool Fokussiert = false;
+    bool SicherungAktiv = false;
+    std::int32_t SicherungIntervall = 180;
+    std::int32_t SicherungRuhezeit = 5;
+    std::string Sicherungsdatei = "temp_bk.txt";
+    std::int32_t TakteSeitSicherung = 0;
+    bool GetipptSeitSicherung = false;
+    std::array<tEditorFont, SchriftTabellengroesse> Schriften{};
+    std::uint8_t SchriftAnzahl = 0;
+    std::uint8_t GewaehlteSchrift = 0;
+    std::uint8_t AktuelleSchrift = 0;
+    std::uint8_t StandardSchriftAnsi = 0;
+    std::uint8_t StandardSchriftOem = 0;
+    TEditorPos VorherigePosition{1, 1};
+    std::string Kommentarzeichen = "..";
+    std::uint8_t Satzzeichenmodus = 2;
+    std::string Praefixanzeige;
+    bool PraefixanzeigeAktiv = false;
+    bool BlockmarkierungLaeuft = false;
+    bool Positionsmarke = false;
+    bool PositionsmarkeKreuz = true;
+    TSelectMode MausAuswahlmodus = smNonInclusiveBlock;
+    bool MaustasteGedrueckt = false;
+    std::int16_t Mauszeiger = crDefault;
+    tMenuepunkt* Popupmenue = nullptr;
+    tPunkt PopupPosition{0, 0};
+    // Owned by the editor; freed when it may close and when it goes.
+    tMuellzeile* Muellliste = nullptr;
+    std::int32_t MuellAnzahl = 0;
+    std::string Spaltensumme;
+    bool SpaltensummeGueltig = false;
+    std::array<bool, 256> Zahlzeichen{};
+    std::unique_ptr<tTextblock> Schnappschuss;
+    TEditorPos SchnappschussPosition{1, 1};
+    bool SuchtrefferGezeigt = false;
+    bool BlockkopieLaeuft = false;
+
+    // ---- Document fields: held by the document's owner view, read through it ----
+    struct tDokumentfelder {
+        tWoerterListe Suchwoerter{};
+        bool SuchwortSprung = false;
+        bool Zeilenumbruch = false;
+        tFileReturnType DokumentZeilenende = fr_PC;
+        bool DokumentWordKonvertiert = false;
+        bool AuszeichnungFaerben = false;
+    };
+    tDokumentfelder& Dokumentfelder();
+    bool ZeilenumbruchLesen() { return Dokumentfelder().Zeilenumbruch; }
+
+private:
+    void MuelllisteFreigeben();
+    tDokumentfelder eigeneDokumentfelder_;
+    std::int16_t AktuellerMauszeiger = crDefault;
+    bool BlockVorKlick = false;
+};
+
+// Path routines of the unit.
+std::string TextInGrossbuchstaben(std::string text);
+std::string VerzeichnisAusPfad(const std::string& pfad);
+std::string DateinameAusPfad(const std::string& pfad);
+std::string PfadMitDatenverzeichnis(const std::string& name);
+
+}  // namespace km

@@ -1,0 +1,273 @@
+// The general editor's frame: the wrap column from the soft-wrap switch, re-wrapping
+// on resize only when it matters, the timer, wheel, pointer shape, message 1033 and
+// the path routines.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "base/text/code_pages.h"
+#include "editor/general_editor.h"
+#include "editor/initialisation.h"
+#include "forms/controls.h"
+#include "wrap_fixture.h"
+
+namespace km {
+namespace {
+
+using test::tWrapUmgebung;
+using test::Woerter;
+
+class TGeneralTestEditor : public TGeneralEditor {
+public:
+    using TGeneralEditor::TGeneralEditor;
+    void WeitereAnsichtOeffnen() override {}
+    char Tausendertrennzeichen() const override { return '.'; }
+    char Dezimaltrennzeichen() const override { return ','; }
+    void MeldungSpalteEinfuegen(std::string& t) override { t = "Spalte?"; }
+    void MeldungKeineSpalte(std::string& t) override { t = "keine Spalte"; }
+    void MeldungDateiGeaendert(std::string& t) override { t = "geaendert"; }
+    void MeldungKeineTextdatei(std::string& t) override { t = "keine Textdatei"; }
+    void MeldungNichtVeraendert(std::string& t) override { t = "nicht veraendert"; }
+    void StrgName(std::string& t) override { t = "Strg"; }
+    void MeldungSchreibgeschuetzt(std::string& t) override { t = "schreibgeschuetzt"; }
+    void MeldungDocNurLesen(std::string& t) override { t = "nur lesen"; }
+    void MeldungDruckfehler(std::string& t) override { t = "Druckfehler"; }
+    void Zeittakt() override {
+        TGeneralEditor::Zeittakt();
+        if (BeimTakt) BeimTakt();
+    }
+    std::function<void()> BeimTakt;
+    std::string Gesamttext() { return test::GesamttextVon(*this); }
+};
+
+struct tAllgemeineUmgebung : tWrapUmgebung {
+    tAllgemeineUmgebung() { EditorbereichInitialisieren(); }
+    ~tAllgemeineUmgebung() { allgemeine.clear(); }
+    // An editor with 8-pixel cells in a control `breite` pixels wide, shown once.
+    TGeneralTestEditor& Allgemein(std::int32_t breite = 600) {
+        allgemeine.emplace_back(Erzeugen<TGeneralTestEditor>(nullptr));
+        TGeneralTestEditor& e = *allgemeine.back();
+        e.GrenzenSetzen(0, 0, breite, 400);
+        e.HandleSicherstellen();
+        e.DokumentInitialisieren();
+        e.AnsichtInitialisieren(e);
+        e.Zeichenbreite = 8;
+        e.Zeichenhoehe = 16;
+        e.SetupShowEinmal();
+        return e;
+    }
+    std::vector<std::unique_ptr<TGeneralTestEditor>> allgemeine;
+};
+
+TEST(GeneralEditor, TheWrapColumnIsTheWindowsOnlyWhileSoftWrapIsOn) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein(600);
+    u.Schreiben("a.txt", Woerter(100) + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    EXPECT_EQ(e.Umbruchspalte, 250);
+    EXPECT_GT(e.ZeilentextLesen(1).size(), 240u);
+
+    e.ZeilenumbruchSetzen(true);
+    e.FensterbreiteBerechnen();
+    const std::int32_t w = e.Fensterumbruchbreite;
+    EXPECT_GE(w, 40);
+    EXPECT_LT(w, 75);
+    EXPECT_EQ(e.Umbruchspalte, w);
+    for (const std::string& z : std::vector<std::string>{e.ZeilentextLesen(1), e.ZeilentextLesen(2)})
+        EXPECT_LE(z.size(), static_cast<std::size_t>(w) + 1);
+    EXPECT_EQ(e.ZeilenumbruchLesen(), true);
+    EXPECT_FALSE(e.GeaendertLesen());
+
+    e.ZeilenumbruchSetzen(false);
+    EXPECT_EQ(e.Umbruchspalte, 250);
+    EXPECT_GT(e.ZeilentextLesen(1).size(), 240u);
+}
+
+TEST(GeneralEditor, ResizeRewrapsOnlyWithSoftWrapOnAndAChangedWidth) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein(600);
+    u.Schreiben("a.txt", Woerter(100) + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    char c = 'x';
+    e.ZeichenGetippt(c, 1);
+    const std::int32_t undo = e.UndoAnzahl();
+    // Soft wrap off: the window's width does not matter, nothing is re-wrapped.
+    e.GrenzenSetzen(0, 0, 400, 400);
+    e.GroesseGeaendert();
+    EXPECT_EQ(e.UndoAnzahl(), undo);
+    EXPECT_GT(e.ZeilentextLesen(1).size(), 240u);
+
+    e.ZeilenumbruchSetzen(true);
+    const auto zeilen = e.ZeilenanzahlLesen();
+    const std::int32_t undoNachSchalter = e.UndoAnzahl();
+    // The same width again: nothing to do.
+    e.GroesseGeaendert();
+    EXPECT_EQ(e.UndoAnzahl(), undoNachSchalter);
+    e.GrenzenSetzen(0, 0, 800, 400);
+    e.GroesseGeaendert();
+    EXPECT_LT(e.ZeilenanzahlLesen(), zeilen);
+    EXPECT_EQ(e.UndoAnzahl(), undoNachSchalter + 1);
+    // A window narrower than 40 columns still wraps at 40.
+    e.GrenzenSetzen(0, 0, 100, 400);
+    e.GroesseGeaendert();
+    EXPECT_EQ(e.Umbruchspalte, 40);
+    EXPECT_EQ(e.Gesamttext(), "x" + Woerter(100) + "\r\n");
+    // Undo goes back through every re-wrap to the text as loaded.
+    for (int i = 0; i < 20 && e.UndoAnzahl() > 0; ++i) e.Rueckgaengig();
+    EXPECT_EQ(e.Gesamttext(), Woerter(100) + "\r\n");
+}
+
+TEST(GeneralEditor, TheTimerTicksEvery250MsAndNeverReentersTheEditor) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    ASSERT_TRUE(e.Zeitgeber);
+    EXPECT_EQ(e.Zeitgeber->Intervall(), 250);
+    u.Attrappe.ZeitVergehen(1000);
+    EXPECT_EQ(e.Takte, 4);
+    // A tick that waits (a question's nested loop) keeps the next ones out.
+    int innen = 0;
+    e.BeimTakt = [&] {
+        ++innen;
+        if (innen == 1) u.Attrappe.ZeitVergehen(1000);
+    };
+    u.Attrappe.ZeitVergehen(250);
+    EXPECT_EQ(innen, 1);
+    // A second showing makes no second timer.
+    tGeneralTimer* zeitgeber = e.Zeitgeber.get();
+    e.SetupShow();
+    EXPECT_EQ(e.Zeitgeber.get(), zeitgeber);
+}
+
+TEST(GeneralEditor, TheWheelScrollsThreeLinesPerNotch) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    for (int i = 0; i < 60; ++i) e.ZeileAnhaengen("zeile " + std::to_string(i));
+    e.Fensterhoehe = 10;
+    struct Fall {
+        std::int32_t Delta;
+        std::int32_t Zeilen;
+    };
+    for (const Fall f : {Fall{-120, 3}, Fall{-40, 1}, Fall{-30, 0}, Fall{-240, 6}}) {
+        e.CursorSetzen({20, 1});
+        const std::int32_t oben = e.ZeilennummerErmitteln(e.ObersteZeile);
+        e.MausradGedreht(f.Delta);
+        EXPECT_EQ(e.ZeilennummerErmitteln(e.ObersteZeile) - oben, f.Zeilen) << f.Delta;
+    }
+    e.CursorSetzen({30, 1});
+    const std::int32_t oben = e.ZeilennummerErmitteln(e.ObersteZeile);
+    e.MausradGedreht(120);
+    EXPECT_EQ(oben - e.ZeilennummerErmitteln(e.ObersteZeile), 3);
+}
+
+TEST(GeneralEditor, TheHourglassComesAndGoesWithoutLosingThePointer) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    e.MauszeigerSetzen(5);
+    e.MauszeigerSetzen(crHourGlass);
+    EXPECT_EQ(e.MauszeigerLesen(), crHourGlass);
+    e.MauszeigerSetzen(crDefault);
+    EXPECT_EQ(e.MauszeigerLesen(), 5);
+    e.MauszeigerSetzen(crDefault);
+    EXPECT_EQ(e.MauszeigerLesen(), crDefault);
+}
+
+TEST(GeneralEditor, Message1033Code1WithoutAChosenFontSelectsTheFirst) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    e.SchriftAnzahl = 2;
+    e.GewaehlteSchrift = 0;
+    tNachricht n;
+    n.Nummer = 1033;
+    n.WParam = 1;
+    e.Nachricht1033(n);
+    EXPECT_EQ(e.AktuelleSchrift, 1);
+    EXPECT_EQ(e.GewaehlteSchrift, 1);
+    n.WParam = 7;  // any other code does nothing
+    e.Nachricht1033(n);
+    EXPECT_EQ(e.AktuelleSchrift, 1);
+}
+
+TEST(GeneralEditor, ARightClickWithoutPopupMenuSaysSo) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    e.BeiMausNieder(tMaustaste::mbRight, 0, 10, 10);
+    e.BeiMausHoch(tMaustaste::mbRight, 0, 10, 10);
+    ASSERT_FALSE(u.Attrappe.Meldungen.empty());
+    EXPECT_EQ(u.Attrappe.Meldungen.back().Text, "Popupmenu not available yet");
+}
+
+TEST(GeneralEditor, PathRoutines) {
+    EXPECT_EQ(VerzeichnisAusPfad("/datei"), "");
+    EXPECT_EQ(VerzeichnisAusPfad("a/b/c"), "a/b");
+    EXPECT_EQ(VerzeichnisAusPfad("ohne"), AktuellesVerzeichnisErmitteln());
+    EXPECT_EQ(DateinameAusPfad("x/y/z"), "z");
+    EXPECT_EQ(DateinameAusPfad("z"), "z");
+    EXPECT_EQ(PfadMitDatenverzeichnis("a/b"), "a/b");
+    std::string daten;
+    DatenverzeichnisErmitteln(daten);
+    EXPECT_EQ(PfadMitDatenverzeichnis("temp_bk.txt"), daten + "temp_bk.txt");
+    EXPECT_EQ(PfadMitDatenverzeichnis(""), daten);
+    EXPECT_EQ(TextInGrossbuchstaben("abc\xE4z1"), "ABC\xE4Z1");
+}
+
+TEST(GeneralEditor, TheDocumentFieldsLiveInTheOwnerView) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    u.allgemeine.emplace_back(Erzeugen<TGeneralTestEditor>(nullptr));
+    TGeneralTestEditor& f = *u.allgemeine.back();
+    f.AnsichtInitialisieren(e);
+    e.ZeilenumbruchSetzen(true);
+    EXPECT_TRUE(f.ZeilenumbruchLesen());
+    f.ZeilenendeSetzen(fr_Unix);
+    EXPECT_EQ(e.Dokumentfelder().DokumentZeilenende, fr_Unix);
+}
+
+TEST(GeneralEditor, AResizedFurtherViewGivesItsWidthToTheOwnersWindow) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein(600);
+    e.ZeilenumbruchSetzen(true);
+    u.Schreiben("a.txt", Woerter(100) + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TGeneralTestEditor& f = u.Allgemein(600);
+    f.AnsichtInitialisieren(e);
+    auto& fensterE = *Erzeugen<tEditorForm>(nullptr);
+    auto& fensterF = *Erzeugen<tEditorForm>(nullptr);
+    fensterE.GrenzenSetzen(0, 0, 620, 420);
+    fensterF.GrenzenSetzen(0, 0, 620, 420);
+    e.Wirtsfenster = &fensterE;
+    f.Wirtsfenster = &fensterF;
+    const auto zeilen = e.ZeilenanzahlLesen();
+    fensterF.GrenzenSetzen(0, 0, 420, 420);
+    f.GrenzenSetzen(0, 0, 400, 400);
+    f.GroesseGeaendert();
+    // The further view changes no text itself; the owner's window follows its width.
+    EXPECT_EQ(fensterE.Breite(), 420);
+    e.GrenzenSetzen(0, 0, 400, 400);
+    e.GroesseGeaendert();
+    EXPECT_GT(e.ZeilenanzahlLesen(), zeilen);
+    e.Wirtsfenster = nullptr;
+    f.Wirtsfenster = nullptr;
+    delete &fensterE;
+    delete &fensterF;
+}
+
+TEST(GeneralEditor, TheSnapshotBringsBackTextAndCursor) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    e.ZeilentextSetzen(1, "eins");
+    e.ZeileAnhaengen("zwei");
+    e.ZeileAnhaengen("drei");
+    e.CursorSetzen({2, 3});
+    e.SchnappschussNehmen();
+    e.BlockanfangSetzen({2, 1});
+    e.BlockendeSetzen({2, 5});
+    e.AufBlockReduzieren();
+    EXPECT_EQ(e.Gesamttext(), "zwei");
+    e.SchnappschussZurueckholen();
+    EXPECT_EQ(e.Gesamttext(), "eins\r\nzwei\r\ndrei");
+    EXPECT_EQ(e.CursorLesen(), (TEditorPos{2, 3}));
+    EXPECT_FALSE(e.Schnappschuss);
+}
+
+}  // namespace
+}  // namespace km
