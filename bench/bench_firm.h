@@ -111,8 +111,9 @@ inline void FirmaAnlegen(std::int64_t n, const char* BenchName) {
         }
         b.Buchungsart = "ANSE"[k];
         const std::string d = DatumZuTTMMJJ(datum);
-        b.Text = d + " (" + std::to_string(++nummer[static_cast<std::size_t>(k)]) + ") B" + std::to_string(i) +
-                 "|Vorgang " + std::to_string(i) + " Kunde " + std::to_string(i % 977);
+        b.Text = j.Speicher->Texte.Ablegen(d + " (" + std::to_string(++nummer[static_cast<std::size_t>(k)]) +
+                                           ") B" + std::to_string(i) + "|Vorgang " + std::to_string(i) +
+                                           " Kunde " + std::to_string(i % 977));
         if (j.Enden[static_cast<std::size_t>(k)])
             j.Enden[static_cast<std::size_t>(k)]->Naechster = &b;
         else

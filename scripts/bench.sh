@@ -2,6 +2,7 @@
 # Builds the benchmarks in Release and prints the speed table of a generated firm with
 # 10^5 and 10^6 booking lines: time and peak memory of each step, best of three runs.
 # With --micro the microbenchmarks of bench/ run afterwards; further arguments go to them.
+# KM_BENCH_LAEUFE sets the number of runs of each step (3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,11 +10,18 @@ dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok 
   [ "$(id -u)" -ne 0 ] && s=sudo || s=""
   DEBIAN_FRONTEND=noninteractive $s apt-get install -y -qq libbenchmark-dev time
 }
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_TESTS=OFF -DKM_BENCH=ON >/dev/null
-cmake --build build/bench -j "$(nproc)" >/dev/null
 wurzel=$PWD
-schritte=$wurzel/build/bench/bench/speed_steps
-kalmoren=$wurzel/build/bench/kalmoren
+# KM_BENCH_PROGRAMME=DIR measures the speed_steps and kalmoren kept in DIR (an older
+# build, to compare the same table before and after a change) instead of building.
+if [ -n "${KM_BENCH_PROGRAMME:-}" ]; then
+  schritte=$KM_BENCH_PROGRAMME/speed_steps
+  kalmoren=$KM_BENCH_PROGRAMME/kalmoren
+else
+  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_TESTS=OFF -DKM_BENCH=ON >/dev/null
+  cmake --build build/bench -j "$(nproc)" >/dev/null
+  schritte=$wurzel/build/bench/bench/speed_steps
+  kalmoren=$wurzel/build/bench/kalmoren
+fi
 firmen=$(mktemp -d "${TMPDIR:-/tmp}/km-speed.XXXXXX")
 trap 'rm -rf "$firmen"' EXIT
 laeufe=${KM_BENCH_LAEUFE:-3}

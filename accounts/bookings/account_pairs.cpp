@@ -122,7 +122,7 @@ char MwstKennbuchstabe(tU art) {
     }
 }
 
-bool KorrekturbuchungErkennen(const std::string& text, std::int32_t& position) {
+bool KorrekturbuchungErkennen(std::string_view text, std::int32_t& position) {
     static const std::array<std::string, 13> woerter = {"Korr",
                                                         "korr",
                                                         std::string("Rückn"_cp),

@@ -51,6 +51,6 @@ bool AutoGegenkontoEinsetzen(std::string& zeile, std::size_t doppelpunkt);
 
 // True when the text holds a word of a correction (Storno, Korrektur ...); the position
 // (1-based) is that of the last word of the list that occurs.
-bool KorrekturbuchungErkennen(const std::string& text, std::int32_t& position);
+bool KorrekturbuchungErkennen(std::string_view text, std::int32_t& position);
 
 }  // namespace km

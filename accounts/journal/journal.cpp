@@ -30,7 +30,7 @@ bool GegenstaendeBuchen(DirGlied& g, const std::string& zeile) {
     if (a == std::string::npos || b == std::string::npos) return true;
     if (!KontoInMenge(g.Soll, Menge::LISTENKONTEN) && !KontoInMenge(g.Haben, Menge::LISTENKONTEN))
         return true;
-    std::string gegenstand = b > a ? g.Text.substr(a + 1, b - a - 1) : std::string();
+    std::string gegenstand = b > a ? std::string(g.Text.substr(a + 1, b - a - 1)) : std::string();
     LeerzeichenAbschneiden(gegenstand);
     if (gegenstand == "KORR!") return true;
     const std::size_t doppel = gegenstand.find(':');
@@ -204,7 +204,7 @@ bool ANEladen() {
             g.AndereMwst = hat('a') || eines(Menge::ANDERMWSTKONTEN);
             const bool netto =
                 g.Mwstart != tU::Null && !hat('b') && (hat('n') || eines(Menge::NETTOBUCHUNGSKONTEN));
-            g.Text = zeile.substr(0, t);
+            g.Text = j.Speicher->Texte.Ablegen(std::string_view(zeile).substr(0, t));
             g.Datum = datum;
             if (!pruefung.Gueltig()) {
                 FehlerMelden(

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
 #include "accounts/journal/journal_store.h"
 #include "base/logic/block_list.h"
+#include "base/logic/text_arena.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -31,15 +33,19 @@ struct DirGlied {
     double Betrag = 0.0;                   // gross amount
     DirGlied* Naechster = nullptr;         // next booking of the same class list
     DirGlied* NaechsterTreffer = nullptr;  // chain of the booking suggestions' hits
-    std::string Text;                      // the journal line up to the end of the booking text
+    // the journal line up to the end of the booking text, in the text arena of the
+    // record's journal block
+    std::string_view Text;
 };
 
 inline constexpr int BuchungsartenAnzahl = 4;
 
-// The records of one load. A kept previous-year journal holds its block alive, so
-// records handed out stay valid until nobody refers to them any more; the block list
-// never moves a record while it grows.
-using tJournalblock = tBlockliste<DirGlied>;
+// The records of one load and their texts. A kept previous-year journal holds its
+// block alive, so records handed out stay valid until nobody refers to them any more;
+// the block list never moves a record while it grows, the arena never moves a text.
+struct tJournalblock : tBlockliste<DirGlied> {
+    tTextarena Texte;
+};
 
 struct tJournal {
     std::array<DirGlied*, BuchungsartenAnzahl> Journal{};           // list heads per class

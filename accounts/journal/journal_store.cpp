@@ -18,6 +18,7 @@
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/year/periods.h"
+#include "base/logic/huge_pages.h"
 #include "base/text/amounts.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -116,6 +117,7 @@ void SpeicherLeeren() {
     }
     for (auto& index : Buchungsspeicher.Buchungsindex) index.Leeren();
     Buchungsspeicher.HoechsteLaufnummer.fill(0);
+    Buchungsspeicher.Texte.clear();
 }
 
 bool AlleListenLeer() {
@@ -202,9 +204,16 @@ void tBuchungsindex::Einfuegen(std::int32_t index, tBlockliste<DirGlied1>& liste
     }
 }
 
+void tBuchungsindex::Reservieren(std::size_t anzahl) {
+    std::size_t groesse = 64;
+    while (groesse < 2 * (anzahl + 1)) groesse *= 2;
+    if (anzahl_ == 0 && plaetze_.size() < groesse) MitGrossenSeitenFuellen(plaetze_, groesse, tKette{});
+    while (plaetze_.size() < groesse) Wachsen();
+}
+
 void tBuchungsindex::Wachsen() {
     std::vector<tKette> alt = std::move(plaetze_);
-    plaetze_.assign(std::max<std::size_t>(64, alt.size() * 2), tKette{});
+    MitGrossenSeitenFuellen(plaetze_, std::max<std::size_t>(64, alt.size() * 2), tKette{});
     const std::size_t maske = plaetze_.size() - 1;
     for (const tKette& k : alt) {
         if (k.Anfang < 0) continue;
@@ -443,9 +452,9 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     neu.Datum = datum;
     neu.Soll = soll;
     neu.Haben = haben;
-    neu.Kennbuchstaben = std::move(buchstaben);
+    neu.Kennbuchstaben = Buchungsspeicher.Texte.Ablegen(buchstaben);
     neu.Betrag = static_cast<double>(cent) / 100.0;
-    neu.Text = std::move(t);
+    neu.Text = Buchungsspeicher.Texte.Ablegen(t);
     neu.Zustand = ZustandNeu;
     liste.push_back(std::move(neu));
     // a second equal line of this run finds it as repeated
@@ -461,6 +470,13 @@ bool AlteAneEinlesen() {
         const std::int32_t tiefe = Eingabe.Eingabetiefe;
         tkml* datei =
             tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, 0), {.MitAusgabepfad = true, .Optional = true});
+        if (datei && datei->Offen) {
+            // a journal line takes about a hundred bytes: the index is made big enough
+            // once instead of growing (and moving every slot) twenty times
+            std::error_code ec;
+            const auto groesse = std::filesystem::file_size(datei->NameAufPlatte, ec);
+            if (!ec) Buchungsspeicher.Buchungsindex[k].Reservieren(static_cast<std::size_t>(groesse / 90));
+        }
         while (Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
             ZeileLesen(Eingabe.Eingabestapel);
             if (EingabeAbbruchPruefen()) return false;
@@ -474,7 +490,8 @@ bool AlteAneEinlesen() {
             KontenpaarLesen(false, true, paarposition, false);
             b.Soll = Kontenpaar.Sollkonto;
             b.Haben = Kontenpaar.Habenkonto;
-            b.Kennbuchstaben = Kontenpaar.PaarKennbuchstaben.substr(0, 4);
+            b.Kennbuchstaben =
+                Buchungsspeicher.Texte.Ablegen(std::string_view(Kontenpaar.PaarKennbuchstaben).substr(0, 4));
             // amount: after the last blank at position 10 or later
             std::size_t blank = zeile.rfind(' ');
             if (blank != std::string::npos && blank >= 9) {
@@ -501,8 +518,9 @@ bool AlteAneEinlesen() {
                 std::size_t bis = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
                 if (bis > zeile.size()) bis = zeile.size();
                 if (anfang < bis) {
-                    b.Text = zeile.substr(anfang, bis - anfang);
-                    while (!b.Text.empty() && b.Text.back() == ' ') b.Text.pop_back();
+                    std::string_view text = std::string_view(zeile).substr(anfang, bis - anfang);
+                    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+                    b.Text = Buchungsspeicher.Texte.Ablegen(text);
                 }
             }
             BuchungsartBestimmen(false);

@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
 #include "base/files/atomic_file.h"
 #include "base/logic/block_list.h"
+#include "base/logic/text_arena.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -24,17 +26,18 @@ inline int KlasseIndex(Buchungsarten k) {
     return static_cast<int>(k);
 }
 
-// One booking of the store.
+// One booking of the store, 64 bytes. Its texts lie in the store's text arena
+// (`Buchungsspeicher.Texte`), which lives as long as the records.
 struct DirGlied1 {
+    double Betrag = 0.0;              // rounded to cents
+    std::string_view Kennbuchstaben;  // at most 4 characters
+    std::string_view Text;            // booking text
     tDatumscode Datum = 0;
-    double Betrag = 0.0;  // rounded to cents
     std::int32_t Soll = 0;
     std::int32_t Haben = 0;
     std::int32_t Laufnummer = 0;
-    std::uint8_t Zustand = 0;           // 0 old, not seen in this run; 1 new; 2 old and seen
-    std::string Kennbuchstaben;         // at most 4 characters
-    std::string Text;                   // booking text
     std::int32_t NaechsterImHash = -1;  // next old record with the same key, index in its class list
+    std::uint8_t Zustand = 0;           // 0 old, not seen in this run; 1 new; 2 old and seen
 };
 
 inline constexpr std::uint8_t ZustandAlt = 0;
@@ -69,6 +72,8 @@ class tBuchungsindex {
     const tKette* Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste) const;
     // Appends record `index` of `liste` to the chain of its key.
     void Einfuegen(std::int32_t index, tBlockliste<DirGlied1>& liste);
+    // Room for `anzahl` keys without growing.
+    void Reservieren(std::size_t anzahl);
     void Leeren();
     std::size_t Groesse() const { return anzahl_; }
 
@@ -85,6 +90,8 @@ struct tBuchungsspeicher {
     std::array<tBlockliste<DirGlied1>, 4> Klassenlisten;
     std::array<tBuchungsindex, 4> Buchungsindex;
     std::array<std::int32_t, 4> HoechsteLaufnummer{};
+    // booking texts and letters of all class lists
+    tTextarena Texte;
 };
 
 inline tBuchungsspeicher Buchungsspeicher;

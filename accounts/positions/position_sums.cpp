@@ -339,7 +339,7 @@ void PositionstabelleBerechnen() {
             }
             if (!sd && !sc) continue;
             if (sd && sc) {
-                Fehlerzeile(b->Text +
+                Fehlerzeile(std::string(b->Text) +
                             ": Position bezieht sich sowohl auf die Soll- als auch auf Haben-Seite");
                 continue;
             }

@@ -865,11 +865,11 @@ std::string PositionsangabenEntfernen(const std::string& text) {
     return text;
 }
 
-std::string WortAb(const std::string& text, std::size_t p) {
+std::string WortAb(std::string_view text, std::size_t p) {
     if (p >= text.size()) return {};
     std::size_t e = text.find(' ', p);
-    if (e == std::string::npos) e = text.size();
-    return text.substr(p, e - p);
+    if (e == std::string_view::npos) e = text.size();
+    return std::string(text.substr(p, e - p));
 }
 
 }  // namespace km

@@ -184,7 +184,7 @@ std::string PositionseinheitAnzeigetext(const tPositionsbezeichner* pos, bool mi
 
 std::string BuchungstextZerlegen(char fuehrend, const std::string& text, tbText art);
 // The word of a booking text that starts at position p (0-based), up to the next blank.
-std::string WortAb(const std::string& text, std::size_t p);
+std::string WortAb(std::string_view text, std::size_t p);
 std::string BuchungstextTeil(const std::string& text, tbText art);
 std::string PositionsangabenEntfernen(const std::string& text);
 

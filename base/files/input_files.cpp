@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -144,26 +145,58 @@ tkml::~tkml() {
     if (datei_) std::fclose(datei_);
 }
 
+bool tkml::PufferFuellen() {
+    if (!datei_) return false;
+    constexpr std::size_t groesse = 1 << 16;
+    if (!puffer_) puffer_ = std::make_unique<char[]>(groesse);
+    pufferPos_ = pufferEnde_ = 0;
+    // the stream only opened the file; its own buffer stays empty, so the bytes are
+    // read straight from the descriptor
+    const int fd = ::fileno(datei_);
+    for (;;) {
+        const ::ssize_t n = ::read(fd, puffer_.get(), groesse);
+        if (n > 0) {
+            pufferEnde_ = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
 int tkml::ByteLesen() {
-    if (!datei_) return -1;
-    // One thread reads a file at a time, so the stream needs no lock per byte.
-    int c = ::getc_unlocked(datei_);
-    return c == EOF ? -1 : c;
+    if (pufferPos_ >= pufferEnde_ && !PufferFuellen()) return -1;
+    return static_cast<unsigned char>(puffer_[pufferPos_++]);
 }
 
 bool tkml::AmEnde() {
     if (Vorgriff >= 0) return false;
-    if (!datei_) return true;
-    int c = ::getc_unlocked(datei_);
-    if (c == EOF) return true;
-    std::ungetc(c, datei_);
-    return false;
+    return pufferPos_ >= pufferEnde_ && !PufferFuellen();
+}
+
+void tkml::GewoehnlicheZeichenAnhaengen(std::string& ziel, bool roh, std::size_t hoechstens) {
+    if (pufferPos_ >= pufferEnde_) return;
+    const char* anfang = puffer_.get() + pufferPos_;
+    const char* grenze = anfang + std::min(hoechstens, pufferEnde_ - pufferPos_);
+    const char* p = anfang;
+    while (p < grenze && *p != '\r' && *p != '\n' && *p != '\t') ++p;
+    const std::size_t n = static_cast<std::size_t>(p - anfang);
+    pufferPos_ += n;
+    if (roh) {
+        ziel.append(anfang, n);
+        return;
+    }
+    const std::size_t alt = ziel.size();
+    ziel.resize(alt + n);
+    for (std::size_t i = 0; i < n; ++i)
+        ziel[alt + i] = static_cast<char>(Eingabe.EingabeTabelle[static_cast<unsigned char>(anfang[i])]);
 }
 
 bool tkml::DateiOeffnenProbieren(std::string& name) {
     std::string pfad = Verzeichnis + name;
     if (Bildschirm) pfad = Bildschirm->BenutzerdatenPfad(pfad, false);
     Dateiname = pfad;
+    pufferPos_ = pufferEnde_ = 0;
     datei_ = LesendOeffnen(DateinameWieAufPlatteUtf8(pfad));
     Offen = datei_ != nullptr;
     if (!Offen && RegulaereDateiVorhanden(DateinameWieAufPlatteUtf8(pfad))) gesperrt_ = true;
@@ -338,6 +371,7 @@ void tkml::Schliessen(bool freigeben) {
     if (!Geschlossen) {
         if (datei_) std::fclose(datei_);
         datei_ = nullptr;
+        pufferPos_ = pufferEnde_ = 0;
         Geschlossen = true;
         if (Eingabe.Eingabetiefe == 1) ProtokollSchliessen();
     }
@@ -410,14 +444,20 @@ void ZeileLesen(tkml* datei) {
                 c = datei->Vorgriff;
                 datei->Vorgriff = -1;
             } else {
-                c = datei->ByteLesen();
-                if (c < 0) break;
+                // the plain characters in one run; the limit below counts them as one by one
+                if (ziel.size() < 255) datei->GewoehnlicheZeichenAnhaengen(ziel, roheZeichen, 255 - ziel.size());
+                if (ziel.size() >= 255) c = -2;
+                else {
+                    c = datei->ByteLesen();
+                    if (c < 0) break;
+                }
             }
-            if (c == '\r' || c == '\n') {
+            if (c == -2) {
+                // the limit was reached inside the run
+            } else if (c == '\r' || c == '\n') {
                 zeilenende = c;
                 break;
-            }
-            if (c == '\t') {
+            } else if (c == '\t') {
                 do ziel.push_back(' ');
                 while (ziel.size() % 8 != 0 && ziel.size() < 255);
             } else {

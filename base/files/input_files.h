@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,9 +90,19 @@ class tkml {
     // hold it); only then is another attempt worth waiting for.
     bool gesperrt_ = false;
 
+    // The file's bytes pass through one buffer of our own: a line is taken from it in
+    // runs up to the next control character instead of byte by byte through the stream.
+    std::unique_ptr<char[]> puffer_;
+    std::size_t pufferPos_ = 0;
+    std::size_t pufferEnde_ = 0;
+
     bool DateiOeffnenProbieren(std::string& name);
+    bool PufferFuellen();
     int ByteLesen();
     bool AmEnde();
+    // Appends the bytes up to the next CR, LF or tab, at most `hoechstens`, mapped
+    // through the input table unless `roh`.
+    void GewoehnlicheZeichenAnhaengen(std::string& ziel, bool roh, std::size_t hoechstens);
 };
 
 struct tGeleseneBuchungsdatei {

@@ -243,7 +243,7 @@ bool BuchungenMischen(tSkriptlauf& lauf, std::array<tBuchungsquelle, Buchungsart
                     gewaehlt = LongsetEnthaelt(b->Soll, menge) || LongsetEnthaelt(b->Haben, menge);
                 if (!gewaehlt || !imZeitraum) continue;
                 if (filter != "*" &&
-                    !JokerBedingungAuswerten(filter, InGrossbuchstabenMitUmlauten(BuchungstextTeil(b->Text, tbText::bu_TextVoll))))
+                    !JokerBedingungAuswerten(filter, InGrossbuchstabenMitUmlauten(BuchungstextTeil(std::string(b->Text), tbText::bu_TextVoll))))
                     continue;
                 if (!lauf.NullbuchungenZeigen && std::fabs(b->Betrag) <= 0.005) continue;
                 if (!Erweitern(lauf, text, tZeilenart::Buchung, b)) return false;

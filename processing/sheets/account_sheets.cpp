@@ -502,9 +502,17 @@ class tKontoblatt {
     }
     bool SollEinordnen(const DirGlied* b, const tGegenstand* g = nullptr) { return BuchungEinordnen(b, g, 0, 0); }
 
+    // The width BelegnummerAbtrennen would give, measured in place: every booking of
+    // the sheet passes here, and a copy of each text only to measure it cost more than
+    // writing the line.
     void BelegMessen(const DirGlied* b) {
-        std::string text = b->Text;
-        const std::size_t n = BelegnummerAbtrennen(text, false).size();
+        const std::string_view text = b->Text;
+        const std::size_t p = text.find('|');
+        if (p == std::string_view::npos) return;
+        const std::size_t q = text.find(')');
+        if (q == std::string_view::npos || q >= p || p <= q + 2) return;
+        std::size_t n = p - q - 2;
+        if (text[q + 2] == ' ') --n;
         if (n > belegbreite_ && n < 20) belegbreite_ = n;
     }
 
@@ -526,8 +534,15 @@ class tKontoblatt {
         if (static_cast<std::size_t>(konto_) + 1 >= anfang.size()) return;
         const auto von = anfang[static_cast<std::size_t>(konto_)];
         const auto bis = anfang[static_cast<std::size_t>(konto_) + 1];
+        const auto& buchungen = x.Buchungen[k];
+        // The bookings of one account lie scattered over the journal: the record a few
+        // steps ahead and the text of the one after it are fetched while this one is
+        // worked on, instead of waiting for each in turn.
+        constexpr std::size_t vorausRecord = 16, vorausText = 8;
         for (auto i = von; i < bis; ++i) {
-            const DirGlied* b = x.Buchungen[k][i];
+            if (i + vorausRecord < bis) __builtin_prefetch(buchungen[i + vorausRecord]);
+            if (i + vorausText < bis) __builtin_prefetch(buchungen[i + vorausText]->Text.data());
+            const DirGlied* b = buchungen[i];
             if (!BlattFilter(b)) continue;
             if (!f(b)) return;
         }
@@ -564,7 +579,7 @@ class tKontoblatt {
     void BuchungszeileSchreiben(const tEintrag& e, std::string mwsttext, bool erfolg) {
         if (!Aktiv()) return;
         const DirGlied* b = e.Buchung;
-        std::string text = b->Text;
+        std::string text(b->Text);
         if (mwsttext.size() > 120) mwsttext.resize(120);
         if (!gegenstand_) {
             text = KlassenmarkeEinfuegen(std::move(text), b->Buchungsart);
@@ -833,7 +848,7 @@ class tKontoblatt {
 
     void ErfolgszeileSchreiben(const DirGlied* b) {
         if (!Aktiv()) return;
-        std::string text = b->Text;
+        std::string text(b->Text);
         if (!InMenge(konto_, Menge::BELEGNUMMERKONTEN)) BelegnummerAbtrennen(text, true);
         text = KlassenmarkeEinfuegen(std::move(text), b->Buchungsart);
         std::string g = " " + KontoKurzzeichen(Gegenkonto(b));

@@ -28,6 +28,7 @@ constexpr std::int32_t Material = 1, Erloese = 2, Bank = 3, Miete = 4;
 class PositionssummenTest : public test::FirmaTest {
 protected:
     std::deque<DirGlied> buchungen_;
+    tTextarena texte_;
 
     void SetUp() override {
         FirmaTest::SetUp();
@@ -79,7 +80,7 @@ protected:
         b.Haben = haben;
         b.Mwstart = tU::Voll;
         b.Betrag = betrag;
-        b.Text = DatumZuTTMMJJ(datum) + " " + text;
+        b.Text = texte_.Ablegen(DatumZuTTMMJJ(datum) + " " + text);
         const auto i = static_cast<std::size_t>(KlasseIndex(k));
         if (!Journaldaten.Journal[i]) {
             Journaldaten.Journal[i] = &b;

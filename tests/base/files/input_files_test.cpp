@@ -100,6 +100,44 @@ TEST_F(EingabeTest, ZeileMit254ZeichenGehtMit255IstFormatfehler) {
     EXPECT_TRUE(Lesen("N.TXT").abgebrochen);
 }
 
+// The reader takes the file in blocks of 64 KiB: a line, a CR LF pair, a tab or an
+// over-long line that straddles a block boundary reads as anywhere else.
+TEST_F(EingabeTest, ZeilenUeberDieBlockgrenzeDesLesers) {
+    constexpr std::size_t block = 65536;
+    struct Fall {
+        std::size_t vorn;  // bytes of the first line before its line end
+        std::string ende;
+    };
+    for (const Fall& f : {Fall{block - 1, "\r\n"}, Fall{block - 2, "\r\n"}, Fall{block - 1, "\n"},
+                          Fall{block - 1, "\r"}, Fall{block + 50, "\r\n"}}) {
+        // lines of 100 characters up to the boundary, then a line across it
+        std::string inhalt;
+        std::vector<std::string> erwartet;
+        while (inhalt.size() + 102 < f.vorn) {
+            const std::string z = std::string(99, static_cast<char>('a' + erwartet.size() % 26)) + "|";
+            inhalt += z + f.ende;
+            erwartet.push_back(z);
+        }
+        const std::string kurz = std::string(f.vorn - inhalt.size(), 'k');
+        inhalt += kurz + f.ende;
+        erwartet.push_back(kurz);
+        inhalt += "1\t" + std::string(120, 'm') + f.ende + "letzte";
+        erwartet.push_back("1       " + std::string(120, 'm'));
+        erwartet.push_back("letzte");
+        DateiSchreiben("G.TXT", inhalt);
+        const auto g = Lesen("G.TXT");
+        EXPECT_FALSE(g.abgebrochen);
+        EXPECT_EQ(g.zeilen, erwartet) << f.vorn << " " << f.ende.size();
+    }
+    // a line of 300 characters that starts 100 bytes before the boundary is still too long
+    std::string inhalt;
+    while (inhalt.size() + 100 < block - 100) inhalt += std::string(98, 'x') + "\r\n";
+    inhalt += std::string(block - 100 - inhalt.size() - 2, 'y') + "\r\n" + std::string(300, 'z') + "\r\n";
+    DateiSchreiben("H.TXT", inhalt);
+    EXPECT_TRUE(Lesen("H.TXT").abgebrochen);
+    EXPECT_TRUE(Schirm.Enthaelt("Format-Fehler beim Einlesen der Datei"));
+}
+
 // In UTF-8 the limit counts bytes; a line within it is delivered whole.
 TEST_F(EingabeTest, Utf8ZeileZaehltBytes) {
     struct Fall {

@@ -507,7 +507,7 @@ TEST_F(Kontoblatt, SumsStayExactInCents) {
         b.Soll = K("K");
         b.Haben = K("B");
         b.Betrag = 0.07;
-        b.Text = "02.01.24 (" + std::to_string(i + 1) + ") Einzahlung";
+        b.Text = j.Speicher->Texte.Ablegen("02.01.24 (" + std::to_string(i + 1) + ") Einzahlung");
         (ende ? ende->Naechster : j.Journal[1]) = &b;
         ende = &b;
     }
