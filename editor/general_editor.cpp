@@ -8,6 +8,7 @@
 
 #include "base/text/code_pages.h"
 #include "editor/case_conversion.h"
+#include "editor/markup_colours.h"
 #include "forms/dialogs.h"
 #include "forms/language.h"
 
@@ -18,10 +19,6 @@ namespace {
 constexpr std::int32_t SprachtextZeileZuLang = 174;
 
 }  // namespace
-
-void AllgemeinerEditorInitialisieren() {
-    AllgemeinerEditor = tAllgemeinerEditorZustand{};
-}
 
 // ---- Timer ----
 
@@ -194,7 +191,7 @@ void TGeneralEditor::ZeichenEingabe(char& zeichen, std::int32_t wiederholung) {
 void TGeneralEditor::FarbeSetzen(std::int32_t nummer, tFarbe farbe) {
     // Colours from 7 on are one table for all general editors.
     if (nummer >= 7 && nummer <= 255) {
-        AllgemeinerEditor.Zusatzfarben[static_cast<std::size_t>(nummer - 7)] = farbe;
+        ZusatzfarbeSetzen(nummer, farbe);
         Invalidieren();
         return;
     }
@@ -202,7 +199,7 @@ void TGeneralEditor::FarbeSetzen(std::int32_t nummer, tFarbe farbe) {
 }
 
 tFarbe TGeneralEditor::FarbeZuIndex(std::int32_t index) const {
-    if (index >= 7 && index <= 255) return AllgemeinerEditor.Zusatzfarben[static_cast<std::size_t>(index - 7)];
+    if (index >= 7 && index <= 255) return ZusatzfarbeLesen(index);
     return TWrapEditor::FarbeZuIndex(index);
 }
 
