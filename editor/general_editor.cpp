@@ -54,6 +54,7 @@ bool TGeneralEditor::DateiLaden(const std::string& name) {
     if (!TWrapEditor::DateiLaden(name)) return false;
     // The lock is taken, and the file's version recorded, as soon as the text is in.
     NurLesenSetzen(Wache.NachLaden(*this, DateinameLesen(), WordKonvertiert));
+    Dokumentfelder().AuszeichnungFaerben = AuszeichnungErmitteln(DateinameLesen());
     Dokumentfelder().DokumentWordKonvertiert = WordKonvertiert;
     ZeilenendeSetzen(Zeilenende);
     return true;
@@ -70,6 +71,8 @@ bool TGeneralEditor::DateiSpeichern(const std::string& name) {
         FrageZeigen(text, mtError, mbOK);
         return false;
     }
+    // A code-page command typed into the first line decides how the file is written.
+    PunktFormat(*this, ZeilentextLesen(1));
     const bool ok = TWrapEditor::DateiSpeichern(name);
     Wache.NachSpeichern(name, ok);
     if (ok) Sicherung.Gespeichert();
@@ -83,6 +86,7 @@ bool TGeneralEditor::SpeichernUnter(const std::string& name) {
     const bool wordKonvertiert = felder.DokumentWordKonvertiert;
     // A text converted from a Word document may be saved under a new name.
     felder.DokumentWordKonvertiert = false;
+    felder.AuszeichnungFaerben = AuszeichnungErmitteln(voll);
     const bool ok = TWrapEditor::SpeichernUnter(voll);
     const bool schreibbar = Wache.NachSpeichernUnter(*this, voll, ok);
     if (!ok) {

@@ -393,6 +393,23 @@ TEST(GeneralEditorServices, SaveAsUnderAFileAnotherEditorHoldsLeavesTheEditorRea
     EXPECT_FALSE(DateiFremdGesperrt(u.Name("a.txt")));
 }
 
+TEST(GeneralEditorServices, TheFileNameDecidesMarkupAndTheFirstLineTheCodePage) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    u.Schreiben("s.html", "<p>x</p>\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("s.html")));
+    EXPECT_TRUE(e.Dokumentfelder().AuszeichnungFaerben);
+    TGeneralTestEditor& f = u.Allgemein();
+    u.Schreiben("a.txt", "\xE4\r\n");
+    ASSERT_TRUE(f.DateiLaden(u.Name("a.txt")));
+    EXPECT_FALSE(f.Dokumentfelder().AuszeichnungFaerben);
+    // ".UTF8" typed into the first line: the save writes UTF-8.
+    f.CursorSetzen({1, 1});
+    f.Tippen(".UTF8 ");
+    ASSERT_TRUE(f.DateiSpeichern(f.DateinameLesen()));
+    EXPECT_EQ(u.Lesen("a.txt"), ".UTF8 \xC3\xA4\r\n");
+}
+
 TEST(GeneralEditorServices, InsertingAFileThatIsNoTextAsksFirst) {
     tAllgemeineUmgebung u;
     TGeneralTestEditor& e = u.Allgemein();
