@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
+#include "../shown_editor.h"
 #include "unit_helpers.h"
 
 namespace km {
@@ -208,14 +210,32 @@ TEST(Farbtabelle, FarbenTauschenUndPositionsmarke) {
     EXPECT_EQ(e.FarbeZuIndex(2), clBlack);
     EXPECT_EQ(e.FarbeZuIndex(3), clWhite);
 
+}
+
+// The marker repaints the cursor's row and its neighbours, and nothing when it does not change.
+TEST(Farbtabelle, PositionsmarkeZeichnetIhreZeilenNeu) {
+    tUmgebung u;
+    test::tGezeigterEditor g;
+    auto& e = *g.Editor;
+    test::TextSetzen(e, {"eins", "zwei", "drei", "vier"});
+    e.GeheZu(EditorPosBilden(3, 1));
+    auto& c = g.Leinwand(u.Attrappe);
+    const auto gemalteZeilen = [&c] {
+        std::set<std::int32_t> y;
+        for (const auto& l : c.Textlaeufe) y.insert(l.Y);
+        return y;
+    };
     bool marke = false;
-    const auto vorher = u.Neuzeichnungen(e);
+    g.Editor->FokusVerloren();
+    c.Textlaeufe.clear();
     PositionsmarkeSetzen(e, marke, true);
     EXPECT_TRUE(marke);
-    const auto danach = u.Neuzeichnungen(e);
-    EXPECT_GT(danach, vorher);
+    const std::set<std::int32_t> erwartet{test::ZeilenY(e.Fensterzeile - 1), test::ZeilenY(e.Fensterzeile),
+                                          test::ZeilenY(e.Fensterzeile + 1)};
+    EXPECT_EQ(gemalteZeilen(), erwartet);
+    c.Textlaeufe.clear();
     PositionsmarkeSetzen(e, marke, true);
-    EXPECT_EQ(u.Neuzeichnungen(e), danach);
+    EXPECT_TRUE(c.Textlaeufe.empty());
 }
 
 TEST(Farbtabelle, AuszeichnungNachDateiendung) {
