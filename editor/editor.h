@@ -46,6 +46,9 @@ std::int32_t PixelRunden(double x);
 // The last position at which the pattern occurs (1-based, overlaps count); 0 when none.
 std::int32_t LetztesVorkommen(std::string_view muster, std::string_view text);
 
+// The absolute, normalised form of a file name (internal); the name itself when that fails.
+std::string VollerName(const std::string& name);
+
 class TEditor : public tEditorControl {
 public:
     explicit TEditor(tKomponente* besitzer);

@@ -35,19 +35,19 @@ std::string Schreibfehler(std::int32_t schritt, const std::string& name) {
     return (Deutsch() ? "Schreibfehler" : "Error writing") + std::string(" (") + std::to_string(schritt) + "): " + name;
 }
 
-std::string VollerName(const std::string& name) {
-    std::error_code fehler;
-    const auto pfad = std::filesystem::absolute(std::filesystem::path(DateinameZuUtf8(name)), fehler);
-    if (fehler) return name;
-    return DateinameAusUtf8(pfad.lexically_normal().string());
-}
-
 bool DateiVorhanden(const std::string& name) {
     std::error_code fehler;
     return std::filesystem::is_regular_file(std::filesystem::path(DateinameZuUtf8(name)), fehler);
 }
 
 }  // namespace
+
+std::string VollerName(const std::string& name) {
+    std::error_code fehler;
+    const auto pfad = std::filesystem::absolute(std::filesystem::path(DateinameZuUtf8(name)), fehler);
+    if (fehler) return name;
+    return DateinameAusUtf8(pfad.lexically_normal().string());
+}
 
 std::string TEditor::BackupnameErmitteln(const std::string& name) const {
     if (OptionGesetzt(eoAppendBAK)) return name + ".bak";

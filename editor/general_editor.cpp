@@ -10,8 +10,15 @@
 #include "editor/case_conversion.h"
 #include "editor/markup_colours.h"
 #include "forms/dialogs.h"
+#include "forms/language.h"
 
 namespace km {
+
+namespace {
+
+constexpr std::int32_t SprachtextZeileZuLang = 174;
+
+}  // namespace
 
 // ---- Timer ----
 
@@ -32,27 +39,157 @@ TGeneralEditor::TGeneralEditor(tKomponente* besitzer) : TWrapEditor(besitzer) {}
 TGeneralEditor::~TGeneralEditor() {
     // The timer goes first: no tick may reach a half-destroyed editor.
     Zeitgeber.reset();
-    MuelllisteFreigeben();
-}
-
-void TGeneralEditor::MuelllisteFreigeben() {
-    while (Muellliste) {
-        tMuellzeile* naechste = Muellliste->Naechste;
-        delete Muellliste;
-        Muellliste = naechste;
-    }
-    MuellAnzahl = 0;
 }
 
 bool TGeneralEditor::DarfSchliessen() {
     const bool darf = TWrapEditor::DarfSchliessen();
-    if (darf) MuelllisteFreigeben();
+    if (darf) Muell.MuellListeFreigeben();
     return darf;
 }
 
+// ---- File watch, write lock and backup ----
+
 bool TGeneralEditor::DateiLaden(const std::string& name) {
     VorDemLaden(name);
-    return TWrapEditor::DateiLaden(name);
+    if (!TWrapEditor::DateiLaden(name)) return false;
+    // The lock is taken, and the file's version recorded, as soon as the text is in.
+    NurLesenSetzen(Wache.NachLaden(*this, DateinameLesen(), WordKonvertiert));
+    Dokumentfelder().AuszeichnungFaerben = AuszeichnungErmitteln(DateinameLesen());
+    Dokumentfelder().DokumentWordKonvertiert = WordKonvertiert;
+    ZeilenendeSetzen(Zeilenende);
+    return true;
+}
+
+bool TGeneralEditor::DateiSpeichern(const std::string& name) {
+    // A read-only editor may save its text under another name, never over its own file.
+    if (NurLesenPruefen() && name == DateinameLesen()) {
+        std::string text;
+        if (Dokumentfelder().DokumentWordKonvertiert)
+            MeldungDocNurLesen(text);
+        else
+            MeldungSchreibgeschuetzt(text);
+        FrageZeigen(text, mtError, mbOK);
+        return false;
+    }
+    // A code-page command typed into the first line decides how the file is written.
+    PunktFormat(*this, ZeilentextLesen(1));
+    const bool ok = TWrapEditor::DateiSpeichern(name);
+    Wache.NachSpeichern(name, ok);
+    if (ok) Sicherung.Gespeichert();
+    return ok;
+}
+
+bool TGeneralEditor::SpeichernUnter(const std::string& name) {
+    const std::string voll = VollerName(name);
+    Wache.VorSpeichernUnter(*this, voll);
+    tDokumentfelder& felder = Dokumentfelder();
+    const bool wordKonvertiert = felder.DokumentWordKonvertiert;
+    // A text converted from a Word document may be saved under a new name.
+    felder.DokumentWordKonvertiert = false;
+    felder.AuszeichnungFaerben = AuszeichnungErmitteln(voll);
+    const bool ok = TWrapEditor::SpeichernUnter(voll);
+    const bool schreibbar = Wache.NachSpeichernUnter(*this, voll, ok);
+    if (!ok) {
+        felder.DokumentWordKonvertiert = wordKonvertiert;
+        return false;
+    }
+    NeuerDateiname();
+    // Another editor holds the new file: this one waits read-only until it lets go.
+    if (!schreibbar) NurLesenSetzen(true);
+    return true;
+}
+
+void TGeneralEditor::NeuerDateiname() {
+    VorDemLaden(DateinameLesen());
+    ZeilenendeSetzen(fr_PC);
+    NurLesenSetzen(false);
+    tDokumentfelder& felder = Dokumentfelder();
+    felder.DokumentWordKonvertiert = false;
+    felder.AuszeichnungFaerben = false;
+}
+
+void TGeneralEditor::SchreibrechtAbgeben() {
+    if (!DateisperreVerwenden() || NurLesenPruefen()) return;
+    if (GeaendertLesen() && !DateiSpeichern(DateinameLesen())) return;
+    Wache.SchreibrechtAbgeben(*this);
+}
+
+bool TGeneralEditor::SchliessenAbfragen() {
+    const bool darf = TWrapEditor::SchliessenAbfragen();
+    if (darf) Wache.Schliessen();
+    return darf;
+}
+
+bool TGeneralEditor::DateitextAnnehmen(const tTextblock& block) {
+    // The block ends with its closing zero.
+    const std::string_view text(block.data(), block.empty() ? 0 : block.size() - 1);
+    if (text.size() <= 300) return true;
+    const std::string_view anfang = text.substr(0, 300);
+    std::int32_t zeichen = 0;
+    for (char c : anfang)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) ++zeichen;
+    // A PDF file starts with a readable header but is no text.
+    if (zeichen > 150 && !anfang.starts_with("%PDF-")) return true;
+    std::string frage;
+    MeldungKeineTextdatei(frage);
+    return FrageZeigen(frage, mtWarning, mbYesNo) == mrYes;
+}
+
+void TGeneralEditor::PruefintervallSetzen(std::int32_t stufe) {
+    Wache.Pruefintervall = PruefintervallFuerStufe(stufe, Wache.Pruefintervall);
+}
+
+std::string TGeneralEditor::WacheDateiname() const {
+    return DateinameLesen();
+}
+
+bool TGeneralEditor::WacheGeaendert() const {
+    return GeaendertLesen();
+}
+
+bool TGeneralEditor::WacheAenderungUebernehmen() {
+    std::string text;
+    MeldungDateiGeaendert(text);
+    return FrageZeigen(text, mtWarning, mbYesNo) == mrYes;
+}
+
+std::string TGeneralEditor::SicherungsdateinameErmitteln() {
+    std::string datenverzeichnis;
+    DatenverzeichnisErmitteln(datenverzeichnis);
+    return km::SicherungsdateinameErmitteln(Sicherung.Sicherungsdatei, DateinameLesen(), UnbenanntLesen(),
+                                            datenverzeichnis);
+}
+
+bool TGeneralEditor::SicherungskopieSchreiben() {
+    // A read-only editor has nothing of its own to keep.
+    if (NurLesenPruefen()) return false;
+    const std::string name = SicherungsdateinameErmitteln();
+    if (name.empty()) return false;
+    tTextblock block;
+    if (!GesamttextHolen(block) && !block.empty()) return false;
+    const std::string_view text = block.empty() ? std::string_view() : std::string_view(block.data(), block.size() - 1);
+    const tSicherungsergebnis ergebnis = km::SicherungskopieSchreiben(name, text);
+    if (!ergebnis.Fehlermeldung.empty()) StatustextZeigen(ergebnis.Fehlermeldung);
+    return ergebnis.Geschrieben;
+}
+
+void TGeneralEditor::AutosaveZaehlen() {
+    // Every command that changes the text passes here, typing or not.
+    Sicherung.Aenderung();
+    TWrapEditor::AutosaveZaehlen();
+}
+
+void TGeneralEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+    Sicherung.Taste();
+    RuheTakte = 0;
+    TWrapEditor::TasteGedrueckt(code, wiederholung);
+}
+
+void TGeneralEditor::ZeichenEingabe(char& zeichen, std::int32_t wiederholung) {
+    Sicherung.Taste();
+    RuheTakte = 0;
+    TakteSeitZeichen = 0;
+    TWrapEditor::ZeichenEingabe(zeichen, wiederholung);
 }
 
 void TGeneralEditor::FarbeSetzen(std::int32_t nummer, tFarbe farbe) {
@@ -74,7 +211,6 @@ void TGeneralEditor::SetupComponent() {
     TWrapEditor::SetupComponent();
     Beschaeftigt = true;
     SpaltenPruefen = true;
-    Pruefintervall = 8;
     WordAnsiAnzeigen = true;
     GewaehlteSchrift = 0;
     for (tEditorFont& schrift : Schriften) schrift.Schriftobjekte = {};
@@ -97,21 +233,17 @@ void TGeneralEditor::SetupComponent() {
     SpaltensummeGueltig = false;
     // Making sure of the font file and reading the font table belong to the font
     // table's unit; until it is wired in, the editor keeps the font its control has.
-    DateiUeberwachen = false;
-    Dateizeit = 0;
-    MuelllisteFreigeben();
+    Wache.DateiUeberwachen = false;
+    Wache.Pruefintervall = 8;
+    Wache.Dateizeit = {};
+    Muell.MuellListeFreigeben();
     BlockmarkierungLaeuft = false;
     MaustasteGedrueckt = false;
     Takte = RuheTakte = TakteSeitZeichen = TakteSeitMausbewegung = 0;
     Positionsmarke = false;
     PositionsmarkeKreuz = true;
     StandardfarbenSetzen();
-    SicherungAktiv = false;
-    SicherungIntervall = 180;
-    SicherungRuhezeit = 5;
-    Sicherungsdatei = "temp_bk.txt";
-    TakteSeitSicherung = 0;
-    GetipptSeitSicherung = false;
+    Sicherung = tAutoSicherung{};
     Beschaeftigt = false;
 }
 
@@ -177,18 +309,6 @@ void TGeneralEditor::NormalfarbeSetzen(tFarbe farbe) {
     BlockfarbenSetzen();
 }
 
-bool TGeneralEditor::SpeichernUnter(const std::string& name) {
-    if (!TWrapEditor::SpeichernUnter(name)) return false;
-    NeuerDateiname();
-    return true;
-}
-
-void TGeneralEditor::NeuerDateiname() {
-    VorDemLaden(DateinameLesen());
-    Dateizeit = 0;
-    SelbstGespeichert = false;
-}
-
 void TGeneralEditor::SchriftNummerWaehlen(std::uint8_t& eintrag, std::int32_t nummer) {
     eintrag = static_cast<std::uint8_t>(std::clamp(nummer, 0, 255));
     SchriftInAllenAnsichten(nummer);
@@ -216,18 +336,14 @@ void TGeneralEditor::SchriftDialog(std::uint8_t& /*eintrag*/) {
     // The font dialog adds to the font table, which is not part of this layer yet.
 }
 
-std::string TGeneralEditor::SicherungsdateinameErmitteln() {
-    return PfadMitDatenverzeichnis(Sicherungsdatei);
-}
-
 void TGeneralEditor::Zeittakt() {
-    // The tick's own work (file watch, read-only check, backup) comes with its unit;
-    // the counters it relies on run from the start.
     ++Takte;
+    Wache.Zeittakt(*this);
+    if (TakteSeitZeichen > 0) StatusAktualisieren(false);
     ++RuheTakte;
     ++TakteSeitZeichen;
     ++TakteSeitMausbewegung;
-    ++TakteSeitSicherung;
+    if (Sicherung.Zeittakt(GeaendertLesen())) SicherungskopieSchreiben();
     const bool minimiert = FensterzustandLesen() == tFensterzustand::wsMinimized;
     if (minimiert && !Minimiert) FensterMinimiert();
     Minimiert = minimiert;
@@ -246,7 +362,8 @@ bool TGeneralEditor::DateiNeuLaden() {
     BlockgrenzenLoeschen();
     CursorSetzen({1, 1});
     const bool geladen = DateiLaden(name);
-    Dokument->NurLesen = nurLesen;
+    // A successful load decided the read-only state anew (lock, write protection).
+    if (!geladen) Dokument->NurLesen = nurLesen;
     CursorSetzen({std::clamp(cursor.Zeile, 1, ZeilenanzahlLesen()), std::clamp(cursor.Spalte, 1, MaxSpalte)});
     ZeichnenFreigeben();
     AlleAnsichtenNeuZeichnen();
@@ -280,6 +397,86 @@ void TGeneralEditor::WortAnPosition(std::string& text, PLine zeile, std::int32_t
 
 void TGeneralEditor::WortInZeile(std::string& text, std::int32_t zeile, std::int32_t spalte, bool rest) {
     WortAnPosition(text, ZeileNachNummer(zeile), spalte, rest);
+}
+
+// ---- Deleted-text list ----
+
+bool TGeneralEditor::WordStarTaste(tTastencode& code, std::uint32_t& praefix) {
+    const auto voll = static_cast<std::int32_t>(code | praefix);
+    Muell.TasteBeginnt(voll);
+    // In the general editor Ctrl+U takes deleted text back instead of waiting for a
+    // bookmark digit.
+    if (voll == TasteStrgU) {
+        MuellEintragEinfuegen();
+        return true;
+    }
+    return TWrapEditor::WordStarTaste(code, praefix);
+}
+
+void TGeneralEditor::AktuelleZeileLoeschen() {
+    // A read-only editor deletes nothing, so it keeps nothing either.
+    if (!NurLesenPruefen() && Cursorzeile && Zeilennummer <= ZeilenanzahlLesen()) {
+        Muell.GanzeZeileFolgt = true;
+        Muell.AbsatzFolgt = IstAbsatzende(Cursorzeile);
+        Muell.MuellEintragAblegen(ZeilentextVon(Cursorzeile));
+    }
+    TWrapEditor::AktuelleZeileLoeschen();
+}
+
+void TGeneralEditor::BisZeilenendeLoeschen() {
+    if (NurLesenPruefen() || !Cursorzeile) return TWrapEditor::BisZeilenendeLoeschen();
+    const std::string zeile = ZeilentextVon(Cursorzeile);
+    Muell.GanzeZeileFolgt = false;
+    Muell.MuellEintragAblegen(Spalte >= 1 && static_cast<std::size_t>(Spalte) <= zeile.size()
+                                  ? std::string_view(zeile).substr(static_cast<std::size_t>(Spalte - 1))
+                                  : std::string_view());
+    TWrapEditor::BisZeilenendeLoeschen();
+    UmbruchPruefen();
+}
+
+void TGeneralEditor::MuellEintragEinfuegen() {
+    if (NurLesenPruefen() || !Cursorzeile) return;
+    std::string text = Muell.MuellEintragHolen();
+    const std::int32_t n = Zeilennummer;
+    if (Muell.GanzeZeileFolgt) {
+        if (Spalte == 1) {
+            if (ZeileEinfuegen(n, text) < 0) return;
+            AbsatzendeSetzenNr(n, Muell.AbsatzFolgt);
+            CursorSetzen({n, 1});
+        } else {
+            // The line is split at the cursor: the text goes in front of the cut, the rest
+            // becomes the next line and keeps the paragraph end the line had.
+            const std::string zeile = ZeilentextLesen(n);
+            const auto schnitt = std::min<std::size_t>(static_cast<std::size_t>(Spalte - 1), zeile.size());
+            std::string vorn = zeile.substr(0, schnitt);
+            if (static_cast<std::size_t>(Spalte) > zeile.size() + 1) vorn += ' ';
+            const bool absatz = IstAbsatzendeNr(n);
+            if (ZeileEinfuegen(n + 1, zeile.substr(schnitt)) < 0) return;
+            ZeilentextSetzen(n, vorn + text);
+            AbsatzendeSetzenNr(n + 1, absatz);
+            AbsatzendeSetzenNr(n, Muell.AbsatzFolgt);
+        }
+        AlleAnsichtenNeuZeichnen();
+        return;
+    }
+    if (text.empty()) return;
+    std::string zeile = ZeilentextLesen(n);
+    if (zeile.size() < static_cast<std::size_t>(Spalte - 1)) zeile.append(static_cast<std::size_t>(Spalte - 1) - zeile.size(), ' ');
+    const auto stelle = static_cast<std::size_t>(Spalte - 1);
+    // A word taken back in front of a full stop keeps its blank in front of it.
+    if (Satzzeichenmodus == 2 && stelle < zeile.size() && IstSatzzeichen(zeile[stelle]) && text.back() == ' ') {
+        text.pop_back();
+        if (stelle > 0 && zeile[stelle - 1] != ' ') text.insert(text.begin(), ' ');
+    }
+    zeile.insert(stelle, text);
+    if (zeile.size() > static_cast<std::size_t>(MaxSpalte)) {
+        // Never a cut: the text stays in the list and the line as it was.
+        FehlerZeigen(Sprachtext(SprachtextZeileZuLang) + ".");
+        return;
+    }
+    ZeilentextSetzen(n, zeile);
+    ZeileUeberallNeuZeichnen(Cursorzeile);
+    AbsatzUmbrechen(n);
 }
 
 // ---- Snapshot ----

@@ -9,7 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "editor/auto_backup.h"
 #include "editor/code_page_commands.h"
+#include "editor/deleted_texts.h"
+#include "editor/file_watch.h"
 #include "editor/font_table.h"
 #include "editor/search_words.h"
 #include "editor/wrap_editor.h"
@@ -18,13 +21,6 @@
 namespace km {
 
 enum class tBlockType : std::uint8_t { bt_SingleLine, bt_NormalBlock, bt_ColumnBlock };
-
-struct tMuellzeile {
-    bool Absatz = false;
-    bool GanzeZeile = false;
-    tMuellzeile* Naechste = nullptr;
-    std::string Text;
-};
 
 inline constexpr std::int32_t SchriftTabellengroesse = 200;
 
@@ -45,7 +41,7 @@ private:
     TGeneralEditor& editor_;
 };
 
-class TGeneralEditor : public TWrapEditor {
+class TGeneralEditor : public TWrapEditor, private tDateiwacheWirt {
 public:
     explicit TGeneralEditor(tKomponente* besitzer);
     ~TGeneralEditor() override;
@@ -74,7 +70,7 @@ public:
     virtual void SuchwortGefunden() {}
     virtual tSteuerelement* SuchwortEingabefeld() { return nullptr; }
     virtual std::string SicherungsdateinameErmitteln();
-    virtual bool SicherungskopieSchreiben() { return false; }
+    virtual bool SicherungskopieSchreiben();
     virtual std::uint8_t MausradZeilen() const { return 3; }
     virtual char Tausendertrennzeichen() const = 0;
     virtual char Dezimaltrennzeichen() const = 0;
@@ -121,6 +117,22 @@ public:
     tFarbe FarbeZuIndex(std::int32_t index) const override;
     bool DarfSchliessen() override;
     bool DateiLaden(const std::string& name) override;
+    bool DateiSpeichern(const std::string& name) override;
+    bool SchliessenAbfragen() override;
+    bool DateitextAnnehmen(const tTextblock& block) override;
+    void AutosaveZaehlen() override;
+    void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
+    void ZeichenEingabe(char& zeichen, std::int32_t wiederholung) override;
+    bool WordStarTaste(tTastencode& code, std::uint32_t& praefix) override;
+    void AktuelleZeileLoeschen() override;
+    void BisZeilenendeLoeschen() override;
+
+    // The user gives the write right away (menu command): a modified text is saved first.
+    void SchreibrechtAbgeben();
+    // The file-watch level: 0 every 10 s, 1 every 2 s, 2 every 0.5 s.
+    void PruefintervallSetzen(std::int32_t stufe);
+    // Ctrl+U: puts the next entry of the deleted-text list back at the cursor.
+    void MuellEintragEinfuegen();
 
     // The wheel turned by `delta` (120 per notch); the window layer reports it here.
     void MausradGedreht(std::int32_t delta);
@@ -151,13 +163,9 @@ public:
     tFarbe Schreibschutzfarbe = 0xD3D3D3;
     tFileReturnType Zeilenende = fr_PC;
     bool WordKonvertiert = false;
-    bool FremdGesperrt = false;
-    bool SchreibrechtAbgegeben = false;
-    bool GesperrtGesehen = false;
-    std::int32_t Pruefintervall = 8;
-    bool DateiUeberwachen = false;
-    std::int32_t Dateizeit = 0;
-    bool SelbstGespeichert = false;
+    // The file watch and the write lock; the automatic backup.
+    tDateiwache Wache;
+    tAutoSicherung Sicherung;
     std::unique_ptr<tGeneralTimer> Zeitgeber;
     std::int32_t Takte = 0;
     std::int32_t RuheTakte = 0;
@@ -165,12 +173,6 @@ public:
     std::int32_t TakteSeitMausbewegung = 0;
     bool Minimiert = false;
     bool Fokussiert = false;
-    bool SicherungAktiv = false;
-    std::int32_t SicherungIntervall = 180;
-    std::int32_t SicherungRuhezeit = 5;
-    std::string Sicherungsdatei = "temp_bk.txt";
-    std::int32_t TakteSeitSicherung = 0;
-    bool GetipptSeitSicherung = false;
     std::array<tEditorFont, SchriftTabellengroesse> Schriften{};
     std::uint8_t SchriftAnzahl = 0;
     std::uint8_t GewaehlteSchrift = 0;
@@ -190,9 +192,8 @@ public:
     std::int16_t Mauszeiger = crDefault;
     tMenuepunkt* Popupmenue = nullptr;
     tPunkt PopupPosition{0, 0};
-    // Owned by the editor; freed when it may close and when it goes.
-    tMuellzeile* Muellliste = nullptr;
-    std::int32_t MuellAnzahl = 0;
+    // The texts the delete commands removed, for Ctrl+U; emptied when the editor may close.
+    tMuellliste Muell;
     std::string Spaltensumme;
     bool SpaltensummeGueltig = false;
     std::array<bool, 256> Zahlzeichen{};
@@ -214,7 +215,15 @@ public:
     bool ZeilenumbruchLesen() { return Dokumentfelder().Zeilenumbruch; }
 
 private:
-    void MuelllisteFreigeben();
+    // What the file watch asks of the editor.
+    std::string WacheDateiname() const override;
+    bool WacheGeaendert() const override;
+    bool WacheNurLesen() override { return NurLesenPruefen(); }
+    void WacheNurLesenSetzen(bool nurLesen) override { NurLesenSetzen(nurLesen); }
+    bool WacheNeuLaden() override { return DateiNeuLaden(); }
+    bool WacheAenderungUebernehmen() override;
+    bool WacheSperreVerwenden() override { return DateisperreVerwenden(); }
+    void WacheStatusAktualisieren(bool sofort) override { StatusAktualisieren(sofort); }
     tDokumentfelder eigeneDokumentfelder_;
     std::int16_t AktuellerMauszeiger = crDefault;
     bool BlockVorKlick = false;

@@ -3,11 +3,13 @@
 // the path routines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "base/text/code_pages.h"
 #include "editor/general_editor.h"
 #include "editor/initialisation.h"
+#include "editor/write_lock.h"
 #include "forms/controls.h"
 #include "wrap_fixture.h"
 
@@ -38,6 +40,16 @@ public:
     }
     std::function<void()> BeimTakt;
     std::string Gesamttext() { return test::GesamttextVon(*this); }
+    // The bookkeeping editor locks its files; the plain general editor does not.
+    using TGeneralEditor::ControlfarbeLesen;
+    bool MitSperre = false;
+    bool DateisperreVerwenden() override { return MitSperre; }
+    std::vector<std::string> Statustexte;
+    void StatustextZeigen(const std::string& text) override { Statustexte.push_back(text); }
+    void Taste(tTastencode code) { TasteGedrueckt(code, 1); }
+    void Tippen(const std::string& text) {
+        for (char c : text) ZeichenGetippt(c, 1);
+    }
 };
 
 struct tAllgemeineUmgebung : tWrapUmgebung {
@@ -267,6 +279,253 @@ TEST(GeneralEditor, TheSnapshotBringsBackTextAndCursor) {
     EXPECT_EQ(e.Gesamttext(), "eins\r\nzwei\r\ndrei");
     EXPECT_EQ(e.CursorLesen(), (TEditorPos{2, 3}));
     EXPECT_FALSE(e.Schnappschuss);
+}
+
+// ---- File watch, lock, backup and deleted texts through the editor ----
+
+constexpr tTastencode StrgY = 601;
+constexpr tTastencode Runter = 40;
+constexpr tTastencode StrgU = 597;
+
+TEST(GeneralEditorServices, AnotherProgramsSaveIsNoticedByTheTimer) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    u.Schreiben("a.txt", "eins\r\nzwei\r\ndrei\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    e.Wache.DateiUeberwachen = true;
+    e.PruefintervallSetzen(2);  // every 0.5 s
+    EXPECT_EQ(e.Wache.Pruefintervall, 2);
+    e.CursorSetzen({2, 3});
+
+    // Unmodified: reloaded without a question, the cursor stays.
+    u.Schreiben("a.txt", "eins\r\nZWEI neu\r\ndrei\r\nvier\r\n");
+    u.Attrappe.ZeitVergehen(500);
+    EXPECT_EQ(e.Gesamttext(), "eins\r\nZWEI neu\r\ndrei\r\nvier\r\n");
+    EXPECT_EQ(e.CursorLesen(), (TEditorPos{2, 3}));
+    EXPECT_FALSE(e.GeaendertLesen());
+    EXPECT_TRUE(u.Attrappe.Meldungen.empty());
+
+    // The editor's own save is no foreign change.
+    e.Tippen("x");
+    ASSERT_TRUE(e.DateiSpeichern(e.DateinameLesen()));
+    e.Tippen("y");
+    u.Attrappe.ZeitVergehen(1000);
+    EXPECT_TRUE(u.Attrappe.Meldungen.empty());
+    EXPECT_TRUE(e.GeaendertLesen());
+
+    // Modified: the user is asked; No keeps the text and the same change is not asked again.
+    u.Schreiben("a.txt", "fremd\r\n");
+    u.Attrappe.Meldungsantworten.push_back(mrNo);
+    u.Attrappe.ZeitVergehen(500);
+    ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
+    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "geaendert");
+    EXPECT_EQ(e.ZeilentextLesen(2), "ZWxyEI neu");
+    u.Attrappe.ZeitVergehen(2000);
+    EXPECT_EQ(u.Attrappe.Meldungen.size(), 1u);
+    // The next change is asked about again; Yes takes the file.
+    u.Schreiben("a.txt", "noch fremder\r\n");
+    u.Attrappe.Meldungsantworten.push_back(mrYes);
+    u.Attrappe.ZeitVergehen(500);
+    EXPECT_EQ(u.Attrappe.Meldungen.size(), 2u);
+    EXPECT_EQ(e.Gesamttext(), "noch fremder\r\n");
+    EXPECT_FALSE(e.GeaendertLesen());
+}
+
+TEST(GeneralEditorServices, TheLockHoldsAcrossTwoEditorsOfOneFile) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& a = u.Allgemein();
+    TGeneralTestEditor& b = u.Allgemein();
+    a.MitSperre = b.MitSperre = true;
+    u.Schreiben("a.txt", "eins\r\n");
+    ASSERT_TRUE(a.DateiLaden(u.Name("a.txt")));
+    ASSERT_TRUE(b.DateiLaden(u.Name("a.txt")));
+    EXPECT_FALSE(a.NurLesenPruefen());
+    EXPECT_TRUE(b.NurLesenPruefen());
+    EXPECT_EQ(b.ControlfarbeLesen(), b.Schreibschutzfarbe);
+    // The waiting editor may not write over the file, only save under another name.
+    EXPECT_FALSE(b.DateiSpeichern(b.DateinameLesen()));
+    ASSERT_FALSE(u.Attrappe.Meldungen.empty());
+    EXPECT_EQ(u.Attrappe.Meldungen.back().Text, "schreibgeschuetzt");
+    EXPECT_EQ(u.Lesen("a.txt"), "eins\r\n");
+
+    // The first one closes: the second takes over within 4 s, reloading what was saved.
+    a.Tippen("A");
+    u.Attrappe.Meldungsantworten.push_back(mrYes);
+    ASSERT_TRUE(a.SchliessenAbfragen());
+    EXPECT_EQ(u.Lesen("a.txt"), "Aeins\r\n");
+    u.Attrappe.ZeitVergehen(4000);
+    EXPECT_FALSE(b.NurLesenPruefen());
+    EXPECT_EQ(b.Gesamttext(), "Aeins\r\n");
+    EXPECT_EQ(b.ControlfarbeLesen(), b.Normalfarbe);
+    // Now the first one waits.
+    ASSERT_TRUE(a.DateiNeuLaden());
+    EXPECT_TRUE(a.NurLesenPruefen());
+
+    // Giving the right away: the giver stays read-only until another editor has held
+    // the file and let it go again.
+    b.Tippen("B");
+    b.SchreibrechtAbgeben();
+    EXPECT_TRUE(b.NurLesenPruefen());
+    EXPECT_EQ(u.Lesen("a.txt"), "BAeins\r\n");
+    u.Attrappe.ZeitVergehen(4000);
+    EXPECT_FALSE(a.NurLesenPruefen());
+    EXPECT_EQ(a.Gesamttext(), "BAeins\r\n");
+    u.Attrappe.ZeitVergehen(8000);
+    EXPECT_TRUE(b.NurLesenPruefen());
+    ASSERT_TRUE(a.SchliessenAbfragen());
+    u.Attrappe.ZeitVergehen(4000);
+    EXPECT_FALSE(b.NurLesenPruefen());
+}
+
+TEST(GeneralEditorServices, SaveAsUnderAFileAnotherEditorHoldsLeavesTheEditorReadOnly) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& a = u.Allgemein();
+    TGeneralTestEditor& b = u.Allgemein();
+    a.MitSperre = b.MitSperre = true;
+    u.Schreiben("a.txt", "eins\r\n");
+    u.Schreiben("b.txt", "zwei\r\n");
+    ASSERT_TRUE(a.DateiLaden(u.Name("a.txt")));
+    ASSERT_TRUE(b.DateiLaden(u.Name("b.txt")));
+    u.Attrappe.Meldungsantworten.push_back(mrYes);  // overwrite b.txt
+    ASSERT_TRUE(a.SpeichernUnter(u.Name("b.txt")));
+    EXPECT_TRUE(a.NurLesenPruefen());
+    // a.txt is free again.
+    EXPECT_FALSE(DateiFremdGesperrt(u.Name("a.txt")));
+}
+
+TEST(GeneralEditorServices, TheFileNameDecidesMarkupAndTheFirstLineTheCodePage) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    u.Schreiben("s.html", "<p>x</p>\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("s.html")));
+    EXPECT_TRUE(e.Dokumentfelder().AuszeichnungFaerben);
+    TGeneralTestEditor& f = u.Allgemein();
+    u.Schreiben("a.txt", "\xE4\r\n");
+    ASSERT_TRUE(f.DateiLaden(u.Name("a.txt")));
+    EXPECT_FALSE(f.Dokumentfelder().AuszeichnungFaerben);
+    // ".UTF8" typed into the first line: the save writes UTF-8.
+    f.CursorSetzen({1, 1});
+    f.Tippen(".UTF8 ");
+    ASSERT_TRUE(f.DateiSpeichern(f.DateinameLesen()));
+    EXPECT_EQ(u.Lesen("a.txt"), ".UTF8 \xC3\xA4\r\n");
+}
+
+TEST(GeneralEditorServices, InsertingAFileThatIsNoTextAsksFirst) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    struct Fall {
+        std::string Inhalt;
+        bool Frage;
+    };
+    const std::string binaer(400, '\x01');
+    const std::string buchstaben(400, 'q');
+    for (const Fall& f : {Fall{std::string(300, '\x01'), false}, Fall{binaer, true}, Fall{buchstaben, false},
+                          Fall{"%PDF-" + buchstaben, true}}) {
+        u.Schreiben("b.bin", f.Inhalt);
+        e.ZeilentextSetzen(1, "");
+        u.Attrappe.Meldungen.clear();
+        u.Attrappe.Meldungsantworten.push_back(mrNo);
+        e.CursorSetzen({1, 1});
+        e.DateiEinfuegen(u.Name("b.bin"));
+        EXPECT_EQ(u.Attrappe.Meldungen.size(), f.Frage ? 1u : 0u) << f.Inhalt.substr(0, 8);
+        EXPECT_EQ(e.Gesamttext().empty(), f.Frage) << f.Inhalt.substr(0, 8);
+        u.Attrappe.Meldungsantworten.clear();
+        e.AllesAuswaehlen();
+        e.MarkiertenBlockLoeschen();
+    }
+}
+
+TEST(GeneralEditorServices, AnyChangeIsBackedUpAfterTheIntervalAndTheRest) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    u.Schreiben("a.txt", "Hallo Welt\r\nzweite Zeile\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    e.Sicherung.SicherungAktiv = true;
+    e.Sicherung.SicherungIntervall = 1;
+    e.Sicherung.SicherungRuhezeit = 1;
+    const std::string sicherung = u.Name("a.txt.temp_bk.txt");
+    EXPECT_EQ(e.SicherungsdateinameErmitteln(), sicherung);
+    u.Attrappe.ZeitVergehen(2000);
+    EXPECT_FALSE(std::filesystem::exists(sicherung)) << "unchanged text";
+
+    e.Tippen("x");
+    u.Attrappe.ZeitVergehen(1000);
+    EXPECT_FALSE(std::filesystem::exists(sicherung)) << "one second of rest is not more than one";
+    u.Attrappe.ZeitVergehen(250);
+    EXPECT_EQ(u.Lesen("a.txt.temp_bk.txt"), "xHallo Welt\r\nzweite Zeile\r\n");
+
+    // A command that types nothing counts as a change as well.
+    e.CursorSetzen({1, 1});
+    e.Taste(StrgY);
+    u.Attrappe.ZeitVergehen(1250);
+    EXPECT_EQ(u.Lesen("a.txt.temp_bk.txt"), "zweite Zeile\r\n");
+    // ... and so does undo.
+    e.Rueckgaengig();
+    u.Attrappe.ZeitVergehen(1250);
+    EXPECT_EQ(u.Lesen("a.txt.temp_bk.txt"), "xHallo Welt\r\nzweite Zeile\r\n");
+
+    // A failed backup is reported in the status line and changes nothing.
+    e.Sicherung.Sicherungsdatei = u.Name("a.txt") + "/unter/bk.txt";
+    e.Tippen("y");
+    e.Statustexte.clear();
+    u.Attrappe.ZeitVergehen(1250);
+    ASSERT_FALSE(e.Statustexte.empty());
+    EXPECT_NE(e.Statustexte.back().find(u.Name("a.txt") + "/unter/bk.txt"), std::string::npos);
+    EXPECT_EQ(u.Lesen("a.txt"), "Hallo Welt\r\nzweite Zeile\r\n");
+
+    // A read-only editor writes no backup.
+    e.Sicherung.Sicherungsdatei = "temp_bk.txt";
+    std::filesystem::remove(sicherung);
+    e.Tippen("z");
+    e.NurLesenSetzen(true);
+    u.Attrappe.ZeitVergehen(2000);
+    EXPECT_FALSE(std::filesystem::exists(sicherung));
+}
+
+TEST(GeneralEditorServices, DeletedLinesComeBackWithCtrlU) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    u.Schreiben("a.txt", "eins\r\nzwei\r\ndrei\r\nvier\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    e.CursorSetzen({1, 1});
+    for (int i = 0; i < 3; ++i) e.Taste(StrgY);
+    EXPECT_EQ(e.Gesamttext(), "vier\r\n");
+    // Newest first, each above the one before: the lines come back in their order.
+    for (int i = 0; i < 3; ++i) e.Taste(StrgU);
+    EXPECT_EQ(e.Gesamttext(), "eins\r\nzwei\r\ndrei\r\nvier\r\n");
+
+    // A key between two deletions starts a new series.
+    e.CursorSetzen({1, 1});
+    e.Taste(StrgY);
+    e.Taste(Runter);
+    e.Taste(StrgY);
+    EXPECT_EQ(e.Gesamttext(), "zwei\r\nvier\r\n");
+    e.CursorSetzen({1, 1});
+    e.Taste(StrgU);
+    e.Taste(StrgU);
+    EXPECT_EQ(e.Gesamttext(), "drei\r\ndrei\r\nzwei\r\nvier\r\n");
+
+    // The rest of a line comes back inside the line at the cursor.
+    e.CursorSetzen({4, 3});
+    e.BisZeilenendeLoeschen();
+    EXPECT_EQ(e.ZeilentextLesen(4), "vi");
+    e.CursorSetzen({2, 1});
+    e.Taste(StrgU);
+    EXPECT_EQ(e.ZeilentextLesen(2), "erdrei");
+}
+
+TEST(GeneralEditorServices, CtrlUNeverCutsALine) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    const std::string lang(200, 'a');
+    u.Schreiben("a.txt", lang + "\r\n" + std::string(100, 'b') + "\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    e.CursorSetzen({2, 1});
+    e.BisZeilenendeLoeschen();
+    e.CursorSetzen({1, 100});
+    e.Taste(StrgU);
+    EXPECT_EQ(e.ZeilentextLesen(1), lang);
+    ASSERT_FALSE(u.Attrappe.Meldungen.empty());
 }
 
 }  // namespace
