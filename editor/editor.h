@@ -26,6 +26,9 @@ using tTextblock = std::string;
 
 enum class tScrollbar : std::uint8_t { Horizontal, Vertikal };
 
+// Language text "Zeile wäre zu lang", shown wherever an edit would pass 255 characters.
+constexpr std::int32_t SprachtextZeileZuLang = 174;
+
 // What the find or the replace dialog last asked for; texts in UTF-8 as typed.
 struct TFindReplace {
     std::string Suchtext;

@@ -16,7 +16,6 @@ namespace km {
 
 namespace {
 
-constexpr std::int32_t SprachtextZeileZuLang = 174;
 
 }  // namespace
 

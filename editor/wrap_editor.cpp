@@ -11,7 +11,6 @@
 namespace km {
 
 namespace {
-constexpr std::int32_t SprachtextZeileZuLang = 174;
 
 bool EndetMitTrennzeichen(const std::string& text) {
     return !text.empty() && static_cast<unsigned char>(text.back()) == WeichesTrennzeichen;

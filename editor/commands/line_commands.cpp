@@ -11,7 +11,6 @@
 namespace km {
 
 namespace {
-constexpr std::int32_t SprachtextZeileZuLang = 174;
 }  // namespace
 
 std::int32_t TEditor::Einrueckspalte(PLine zeile) const {
