@@ -20,14 +20,10 @@ inline constexpr std::uint8_t SeiteIndex = 4;
 inline constexpr std::uint8_t SeiteNotizen = 5;
 inline constexpr std::uint8_t SeiteRahmen = 6;
 
-// Parts of the contents, index and head that the contents, index and tree writers
-// supply; a part that is not set is left out of its page.
+// The contents list of the contents page, supplied by the help writers; left out while
+// it is not set.
 struct tHtmlSeitenteile {
-    void (*Inhaltsliste)() = nullptr;           // the contents list, into KonverterDatei()
-    void (*Stichwortverzeichnis)() = nullptr;   // the index body, into KonverterDatei()
-    void (*Inhaltsbaum)() = nullptr;            // the contents tree script, into KonverterDatei()
-    bool (*HatStichworte)(std::uint16_t) = nullptr;
-    void (*Stichwortliste)(std::uint16_t) = nullptr;  // the heading's keywords, into KonverterDatei()
+    void (*Inhaltsliste)() = nullptr;  // into KonverterDatei()
 };
 
 struct tHtmlSeitenstand {
