@@ -1,15 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,8 +12,7 @@
 #include "converter/settings/converter_settings.h"
 #include "converter/writers/html_pages.h"
 #include "converter_fixture.h"
-
-extern char** environ;
+#include "html_check.h"
 
 namespace km {
 namespace {
@@ -31,36 +23,8 @@ const char* const Grundstil =
     "language = german\r\nsource format = soft\r\nsource codepage = iso\r\nnew file level = 1\r\n"
     "default frame = main\r\ncontents frame = inhalt\r\nindex char = #\r\n";
 
-// xmllint --html --noout on one file: 0 when it parses without a message.
-int Xmllint(const fs::path& datei, std::string& ausgabe) {
-    const fs::path protokoll = datei.string() + ".lint";
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addopen(&aktionen, 2, protokoll.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&aktionen, 1, protokoll.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    std::string p = datei.string();
-    char a0[] = "xmllint", a1[] = "--html", a2[] = "--noout";
-    char* argv[] = {a0, a1, a2, p.data(), nullptr};
-    pid_t pid = 0;
-    const int r = posix_spawnp(&pid, "xmllint", &aktionen, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&aktionen);
-    if (r != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    {
-        std::ifstream f(protokoll, std::ios::binary);
-        ausgabe.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
-    fs::remove(protokoll);
-    if (!ausgabe.empty()) return 1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
-bool XmllintDa() {
-    for (const char* d : {"/usr/bin/xmllint", "/usr/local/bin/xmllint", "/bin/xmllint"})
-        if (fs::exists(d)) return true;
-    return false;
-}
+using test::Xmllint;
+using test::XmllintDa;
 
 class HtmlSeitenTest : public test::KonverterTest {
   protected:
@@ -76,17 +40,10 @@ class HtmlSeitenTest : public test::KonverterTest {
 
     // Every href and src between the generated pages names a file of the output folder.
     void SeitenPruefen() {
-        const std::regex verweis("(?:href|src|HREF|SRC)=\"([^\"]*)\"");
         for (const auto& e : fs::directory_iterator(Ordner())) {
             if (e.path().extension() != ".html") continue;
-            const std::string text = DateiLesen(e.path());
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), verweis); it != std::sregex_iterator(); ++it) {
-                std::string ziel = (*it)[1].str();
-                if (ziel.rfind("http:", 0) == 0 || ziel.rfind("https:", 0) == 0 || ziel.rfind("mailto:", 0) == 0) continue;
-                ziel = ziel.substr(0, ziel.find('#'));
-                if (ziel.empty()) continue;
-                EXPECT_TRUE(fs::exists(Ordner() / ziel)) << e.path().filename() << " verweist auf " << ziel;
-            }
+            for (const std::string& ziel : test::FehlendeVerweisziele(DateiLesen(e.path()), Ordner()))
+                ADD_FAILURE() << e.path().filename() << " verweist auf " << ziel;
         }
         // Where xmllint is installed every page must also parse.
         if (!XmllintDa()) return;
