@@ -3,11 +3,14 @@
 #include "converter/reverse/ipf_reader.h"
 #include "converter/reverse/rtf_reader.h"
 #include "converter/run/auto_links.h"
+#include "converter/run/contents_files.h"
+#include "converter/run/help_projects.h"
 #include "converter/run/help_tables.h"
 #include "converter/run/link_table.h"
 #include "converter/run/messages.h"
 #include "converter/run/run_state.h"
 #include "converter/run/tables.h"
+#include "converter/run/winhelp_topics.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/settings/project_file.h"
@@ -51,6 +54,9 @@ void KonverterbereichInitialisieren() {
     JsBaumInitialisieren();
     ProjektinfoInitialisieren();
     HtmlSeitenInitialisieren();
+    FussnotenInitialisieren();
+    InhalteInitialisieren();
+    HilfeprojektInitialisieren();
 }
 
 }  // namespace km

@@ -309,12 +309,7 @@ bool IpfRueckwaertsKonvertieren(const std::string& ipfdatei) {
             if (IstSteuerzeichen(c)) Zeichen(c);
         }
     }
-    if (!P.Ausgabe.Schliessen()) {
-        KonverterMeldung("Ausgabedatei " + P.Ausgabe.Name() + " kann nicht angelegt werden",
-                         "cannot create output file " + P.Ausgabe.Name(), true);
-        KonverterLauf.KonverterErgebnis = 12;
-        return false;
-    }
+    if (!AusgabedateiSchliessen(P.Ausgabe)) return false;
     return erfolg;
 }
 

@@ -861,14 +861,6 @@ void DurchlaufBeginnen(int durchlauf) {
     R.Sprungziel.clear();
 }
 
-bool DateiSchliessen(tTextdatei& d) {
-    if (d.Schliessen()) return true;
-    KonverterMeldung("Ausgabedatei " + d.Name() + " kann nicht angelegt werden", "cannot create output file " + d.Name(),
-                     true);
-    KonverterLauf.KonverterErgebnis = 12;
-    return false;
-}
-
 }  // namespace
 
 void RtfRueckInitialisieren() {
@@ -916,11 +908,11 @@ bool RtfRueckwaertsKonvertieren(const std::string& rtfdatei) {
         RtfLesen(rtf);
         if (durchlauf == 1 && R.PopupdateiAngelegt) {
             // Kept beside the source: the messages about missing popup targets point to it.
-            DateiSchliessen(R.Popupdatei);
+            AusgabedateiSchliessen(R.Popupdatei);
         }
     }
     GehaltenesSchreiben();
-    const bool geschrieben = DateiSchliessen(R.Quelldatei);
+    const bool geschrieben = AusgabedateiSchliessen(R.Quelldatei);
     Schlussmeldungen();
     return geschrieben;
 }

@@ -5,6 +5,8 @@
 #include "base/logic/conditions.h"
 #include "base/text/cp1252_literal.h"
 #include "converter/run/auto_links.h"
+#include "converter/run/contents_files.h"
+#include "converter/run/help_projects.h"
 #include "converter/run/dot_commands.h"
 #include "converter/run/headings.h"
 #include "converter/run/link_collection.h"
@@ -13,6 +15,7 @@
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
 #include "converter/run/tables.h"
+#include "converter/run/winhelp_topics.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/settings/project_file.h"
@@ -333,14 +336,6 @@ bool HtmlLaufBeenden() {
     return true;
 }
 
-bool AusgabeSchliessen() {
-    if (KonverterDatei().Schliessen()) return true;
-    KonverterMeldung("Ausgabedatei " + KonverterDatei().Name() + " kann nicht angelegt werden",
-                     "cannot create output file " + KonverterDatei().Name(), true);
-    KonverterLauf.KonverterErgebnis = 12;
-    return false;
-}
-
 }  // namespace
 
 void ZielformatUebernehmen() {
@@ -382,18 +377,13 @@ bool KonvertierungAusfuehren() {
     ZielformatUebernehmen();
     ProjektinfoStartzeitNehmen();
     if (z.Winhelp3) KonverterSchalter.KeineRahmen = true;
-    if (!(z.Ipf || z.RtfText || z.Html)) {
-        // HTML pages, HTML Help and WinHelp need writers of their own.
-        const std::string name = z.HtmlHelp ? "HTML-Help" : z.Html ? "HTML" : z.Winhelp3 ? "Winhelp3" : z.Winhelp4 ? "Winhelp4" : "";
-        if (name.empty())
-            KonverterMeldung("Es wurde kein Zielformat angegeben", "no target format given", true);
-        else
-            KonverterMeldung("Das Zielformat " + name + " wird von diesem Konverter nicht erzeugt",
-                             "the target format " + name + " is not produced by this converter", true);
+    if (!(z.Ipf || z.Rtf || z.Html)) {
+        KonverterMeldung("Es wurde kein Zielformat angegeben", "no target format given", true);
         KonverterLauf.KonverterErgebnis = 99;
         KonverterSenke().LaufEnde();
         return false;
     }
+    if (z.HtmlHelp) ChmNameBestimmen();
     tBedingungsrahmen bedingungen;
     ZielwoerterEintragen();
 
@@ -441,6 +431,16 @@ bool KonvertierungAusfuehren() {
         KonverterMeldung("Schreibe RTF-Datei", "Writing RTF file", false);
         KonverterDatei().Anlegen(EndungTauschen(hauptdatei, "RTF"));
         RtfKopfSchreiben();
+        if (IniDaten.InhaltErstellen && IniDaten.InhaltEbene != 0) {
+            if (z.RtfText) {
+                RtfInhaltSchreiben();
+            } else if (IniDaten.InhaltIntern) {
+                KonverterDatei().Schreiben("\\line");
+                KonverterDatei().Zeilenende();
+                WinhelpThemaBeginnen("INDEX", 0, {});
+                RtfInhaltSchreiben();
+            }
+        }
     }
     KonverterAusgabe.AktuelleSchrift = '@';
     Lauf.Fussnotenmarke = z.Ipf ? "*" : "**";
@@ -455,6 +455,7 @@ bool KonvertierungAusfuehren() {
         // Only an open indentation group is closed, so the braces always pair up.
         if (KonverterAusgabe.RtfGruppeOffen) KonverterDatei().Schreiben("}");
         KonverterAusgabe.RtfGruppeOffen = false;
+        FussnotenSchreiben();
         KonverterDatei().Schreiben("}}");
     } else {
         if (!KonverterAusgabe.Fliessmodus && !KonverterAusgabe.Linienmodus) {
@@ -463,11 +464,17 @@ bool KonvertierungAusfuehren() {
         }
         KonverterDatei().Schreiben(".br");
         KonverterDatei().Zeilenende();
+        FussnotenSchreiben();
         KonverterDatei().Schreiben(":euserdoc.");
         KonverterDatei().Zeilenende();
     }
     KonverterSenke().LaufEnde();
-    bool geschrieben = AusgabeSchliessen();
+    bool geschrieben = AusgabedateiSchliessen(KonverterDatei());
+    const bool winhelp = z.Winhelp3 || z.Winhelp4;
+    if (geschrieben && winhelp) {
+        geschrieben = HpjDateiSchreiben();
+        if (geschrieben && IniDaten.InhaltCnt) geschrieben = CntSchreiben();
+    }
     if (geschrieben && !PanelIdDateienAbschliessen()) {
         KonverterLauf.KonverterErgebnis = 12;
         geschrieben = false;
@@ -476,6 +483,8 @@ bool KonvertierungAusfuehren() {
     if (!geschrieben) return false;
     if (z.Ipf)
         KonverterMeldung("IPF-Datei erfolgreich erstellt.", "Successful creation of IPF file.", false);
+    else if (winhelp)
+        KonverterMeldung("RTF- und HPJ-Datei erfolgreich erstellt.", "Successful creation of RTF and HPJ file.", false);
     else
         KonverterMeldung("RTF-Datei erfolgreich erstellt.", "Successful creation of RTF file.", false);
     KonverterSenke().LaufErfolgreich();
@@ -521,6 +530,9 @@ void LaufstandInitialisieren() {
     JsBaumInitialisieren();
     ProjektinfoInitialisieren();
     HtmlSeitenZuruecksetzen();
+    FussnotenInitialisieren();
+    InhalteInitialisieren();
+    HilfeprojektInitialisieren();
 }
 
 void LaufzustandInitialisieren() {

@@ -11,6 +11,7 @@
 #include "converter/run/paragraphs.h"
 #include "converter/run/run_state.h"
 #include "converter/run/tables.h"
+#include "converter/run/winhelp_topics.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/file_names.h"
@@ -409,6 +410,16 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
                 nummer += std::to_string(l.Ebenenzaehler[e]) + (e < ebene ? "." : "");
             KonverterDatei().Schreiben(nummer + "  ");
         }
+    } else if (Ziele().Winhelp3 || Ziele().Winhelp4) {
+        auto& d = KonverterDatei();
+        FussnotenSchreiben();
+        if (l.UeberschriftGeschrieben) {
+            d.Schreiben("\\plain\\pard\\page");
+            d.Zeilenende();
+            d.Zeilenende();
+        }
+        WinhelpThemaBeginnen("h", u.Nummer, u.KontextId);
+        d.Schreiben("${\\footnote ");
     }
     l.GeschriebenerKnoten = knoten;
     l.UeberschriftGeschrieben = true;
@@ -544,9 +555,12 @@ void UeberschriftBeenden(bool amZeilenende) {
         }
         l.UeberschriftUnterdrueckt = false;
     }
+    const bool winhelp = Ziele().Winhelp3 || Ziele().Winhelp4;
+    if (winhelp) KonverterDatei().Schreiben("}");  // ends the title footnote
     if (!Ziele().RtfText) UeberschriftWiederholen(amZeilenende);
     if (Ziele().Html && IniDaten.HtmlStandardSchrift != '@')
         SchriftWechseln(KonverterDatei(), IniDaten.HtmlStandardSchrift, false);
+    if (winhelp) SchriftWechseln(KonverterDatei(), l.Textschrift, false);
     l.Ueberschrifttext.clear();
     l.UeberschriftAusstehend = false;
     l.TextzeichenSeitUeberschrift = 0;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/files/input_files.h"
+#include "converter/run/help_projects.h"
 #include "converter/run/messages.h"
 #include "converter/run/run_state.h"
 #include "converter/settings/command_line.h"
@@ -51,13 +52,6 @@ std::string UeberschriftNummer(int knoten) {
     const auto& u = Lauf.Ueberschriften;
     if (knoten < 0 || static_cast<std::size_t>(knoten) >= u.size()) return "1";
     return std::to_string(u[static_cast<std::size_t>(knoten)].Nummer);
-}
-
-bool DateiSchliessen(tTextdatei& datei) {
-    if (datei.Schliessen()) return true;
-    KonverterMeldung("Ausgabedatei " + datei.Name() + " kann nicht angelegt werden",
-                     "cannot create output file " + datei.Name(), true);
-    return false;
 }
 
 }  // namespace
@@ -158,10 +152,7 @@ bool PanelIdSchreiben(const std::string& zeile) {
         }
         h.PanelIdDatei.Anlegen(dateiname);
         h.UnitDatei.Anlegen(EndungTauschen(dateiname, "") + "_unit.pas");
-        // The case list goes beside the panel-ID file, never over a file of the
-        // current directory.
-        const std::size_t schraeg = dateiname.rfind('/');
-        h.FallDatei.Anlegen((schraeg == std::string::npos ? std::string() : dateiname.substr(0, schraeg + 1)) + "TEMPCASE.PAS");
+        h.Fallliste.clear();
         if (Pascal()) {
             // A "*.EXT" setting names no unit; the unit takes the panel-ID file's name.
             const std::string einheit = IniDaten.PanelIdDatei.rfind("*.", 0) == 0
@@ -183,7 +174,7 @@ bool PanelIdSchreiben(const std::string& zeile) {
     const std::string zaehler = std::to_string(Scanner.Ueberschriftzaehler);
     if (z.HtmlHelp) {
         const std::string adresse =
-            EndungTauschen(DateinameOhneVerzeichnis(KonverterNamen.Hauptdatei), "CHM") + "::/" + name + KonverterNamen.HtmlEndung;
+            Hilfeprojekt.ChmName + "::/" + name + KonverterNamen.HtmlEndung;
         if (Pascal()) {
             Zeile(h.PanelIdDatei, "  " + name + " = '" + adresse + "';");
             Zeile(h.UnitDatei, "  " + name + " = " + zaehler + ";");
@@ -210,7 +201,7 @@ bool PanelIdSchreiben(const std::string& zeile) {
             Zeile(h.PanelIdDatei, "#define " + name + "\t    " + wert);
         }
     }
-    if (Pascal()) Zeile(h.FallDatei, "      " + name + " : result := '" + name + "';");
+    if (Pascal()) h.Fallliste += "      " + name + " : result := '" + name + "';\r\n";
     return true;
 }
 
@@ -273,7 +264,7 @@ void HelptableSchreiben() {
         Zeile(d, Pascal() ? "END" : "}");
         Zeile(d, "");
     }
-    DateiSchliessen(d);
+    AusgabedateiSchliessen(d);
 }
 
 bool PanelIdDateienAbschliessen() {
@@ -288,15 +279,20 @@ bool PanelIdDateienAbschliessen() {
                               "function StringFromPanelID (ID : integer) : string;", "  begin", "    result := '';",
                               "    case ID of"})
             Zeile(u, t);
-        u.Schreiben(h.FallDatei.Inhalt());
+        u.Schreiben(h.Fallliste);
         for (const char* t : {"    end;{case}", "  end;", "", "end."}) Zeile(u, t);
-        ok = DateiSchliessen(h.FallDatei) && ok;
-        ok = DateiSchliessen(h.PanelIdDatei) && ok;
-        ok = DateiSchliessen(u) && ok;
+        h.Fallliste.clear();
+        ok = AusgabedateiSchliessen(h.PanelIdDatei) && ok;
+        ok = AusgabedateiSchliessen(u) && ok;
         h.PanelIdDateienOffen = false;
     }
     if (z.Ipf && !h.Helptableliste.empty()) HelptableSchreiben();
     return ok;
+}
+
+std::string HilfetabellenKopfdatei() {
+    const auto& h = Hilfetabellen;
+    return h.PanelIdDateienOffen && !Pascal() ? h.PanelIdDatei.Name() : std::string();
 }
 
 void HilfetabellenInitialisieren() {

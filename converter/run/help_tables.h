@@ -35,7 +35,9 @@ struct tHilfetabellenstand {
     bool PanelIdDateienOffen = false;
     tTextdatei PanelIdDatei;
     tTextdatei UnitDatei;
-    tTextdatei FallDatei;  // the case list of the Pascal unit
+    // The case list of the Pascal unit. It is a working list that only the unit's
+    // function needs, so it stays in memory and never becomes a file of its own.
+    std::string Fallliste;
 };
 
 inline tHilfetabellenstand Hilfetabellen;
@@ -51,5 +53,7 @@ bool PanelIdSchreiben(const std::string& zeile);
 void HelptableSchreiben();
 // False when a file could not be written.
 bool PanelIdDateienAbschliessen();
+// The C header of panel IDs that the help compiler can map, empty when none is written.
+std::string HilfetabellenKopfdatei();
 
 }  // namespace km

@@ -8,6 +8,7 @@
 #include "converter/run/messages.h"
 #include "converter/run/run_state.h"
 #include "converter/run/tables.h"
+#include "converter/run/winhelp_topics.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/scanner.h"
 #include "converter/writers/characters.h"
@@ -302,6 +303,7 @@ void ZeichenAusgeben(char c) {
         return;
     }
     if (c != ' ') ++l.TextzeichenSeitUeberschrift;
+    if (FussnotenzeichenVerarbeiten(c)) return;
     if (IstBildzeichen(c)) {
         AutoVerweisZeichen(0);
         BildzeichenSchreiben(c);

@@ -1,5 +1,7 @@
 #include "converter/writers/fonts.h"
 
+#include "base/text/cp1252_literal.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -349,6 +351,13 @@ void OffeneTogglesMelden() {
                               std::string(ToggleNamenEnglisch[t]) + " Toggle missing", 0);
         an = false;
     }
+}
+
+void OffeneTogglesVorFussnoteMelden() {
+    for (int t = 1; t <= ToggleAnzahl; ++t)
+        if (Schriften.Toggle[static_cast<std::size_t>(t)])
+            KonverterStelleMelden(std::string(ToggleNamenDeutsch[t]) + std::string(" Umschalter (Toggle) vor Fußnote noch ein"_cp),
+                                  std::string(ToggleNamenEnglisch[t]) + " toggle on when using footnote", 0);
 }
 
 void SchriftenInitialisieren() {

@@ -57,6 +57,8 @@ void SchriftWechseln(tTextdatei& datei, char buchstabe, bool fortsetzend);
 void TextzeichenSchreiben(tTextdatei& datei, char c);
 void TextSchreibenMitToggles(tTextdatei& datei, const std::string& text);
 void OffeneTogglesMelden();
+// Reports every toggle still on where a footnote begins; they stay on.
+void OffeneTogglesVorFussnoteMelden();
 // The toggle of that internal character is switched on (false for other characters).
 bool ToggleIstAn(char c);
 void IpfHervorhebung(tTextdatei& datei);

@@ -2,6 +2,7 @@
 
 #include "base/text/code_pages.h"
 #include "base/files/output_files.h"
+#include "converter/run/messages.h"
 
 namespace km {
 
@@ -18,6 +19,14 @@ bool tTextdatei::Schliessen() {
     if (!datei.Oeffnen(DateinameZuUtf8(name_))) return false;
     datei.Schreiben(inhalt_);
     return datei.Schliessen();
+}
+
+bool AusgabedateiSchliessen(tTextdatei& datei) {
+    if (datei.Schliessen()) return true;
+    KonverterMeldung("Ausgabedatei " + datei.Name() + " kann nicht angelegt werden",
+                     "cannot create output file " + datei.Name(), true);
+    KonverterLauf.KonverterErgebnis = 12;
+    return false;
 }
 
 }  // namespace km

@@ -27,4 +27,8 @@ class tTextdatei {
     bool offen_ = false;
 };
 
+// Writes the file; when that fails the run is told so ("Ausgabedatei ... kann nicht
+// angelegt werden", result code 12) and the result is false.
+bool AusgabedateiSchliessen(tTextdatei& datei);
+
 }  // namespace km

@@ -27,7 +27,7 @@ const std::filesystem::path Testdaten = KM_TESTDATEN;
 class KonvertierungTest : public test::KonverterTest {
   protected:
     std::string Stil = "language = german\r\nsource format = soft\r\nsource codepage = iso\r\n"
-                       "automatic heading enumeration = no\r\n";
+                       "automatic heading enumeration = no\r\ncreate contents = no\r\n";
 
     std::string Lesen(const std::filesystem::path& p) { return DateiLesen(p); }
 

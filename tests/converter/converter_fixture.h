@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/run/conversion_run.h"
 #include "converter/run/messages.h"
 #include "support/firm_fixture.h"
 
@@ -69,6 +70,13 @@ class KonverterTest : public FirmaTest {
     void TearDown() override {
         KonverterLauf.KonverterBildschirm = nullptr;
         FirmaTest::TearDown();
+    }
+    // Writes the settings and the source as <stamm>.ini and <stamm>.txt into the year
+    // directory and converts the source to the target.
+    bool QuelleUmwandeln(const std::string& stamm, const std::string& stil, const std::string& text, const char* ziel) {
+        DateiSchreiben(stamm + ".ini", stil);
+        DateiSchreiben(stamm + ".txt", text);
+        return Konvertieren(ImJahr(stamm + ".txt"), ImJahr(stamm + ".ini"), ziel);
     }
 };
 

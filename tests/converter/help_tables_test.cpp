@@ -16,9 +16,7 @@ class KonverterHilfetabellenTest : public test::KonverterTest {
     std::string Stil = "language = german\r\nsource format = soft\r\nautomatic heading enumeration = no\r\n";
 
     bool Umwandeln(const std::string& zusatz, const std::string& text, const char* ziel) {
-        DateiSchreiben("h.ini", Stil + zusatz);
-        DateiSchreiben("h.txt", text);
-        return Konvertieren(ImJahr("h.txt"), ImJahr("h.ini"), ziel);
+        return QuelleUmwandeln("h", Stil + zusatz, text, ziel);
     }
     bool Da(const std::string& name) const { return std::filesystem::exists(Jahr / name); }
 };
@@ -60,7 +58,7 @@ TEST_F(KonverterHilfetabellenTest, HelptableUndPanelIdsInC) {
               "\r\nfunction StringFromPanelID (ID : integer) : string;\r\n\r\nimplementation\r\n\r\n"
               "function StringFromPanelID (ID : integer) : string;\r\n  begin\r\n    result := '';\r\n    case ID of\r\n"
               "    end;{case}\r\n  end;\r\n\r\nend.\r\n");
-    EXPECT_EQ(DateiLesen(Jahr / "TEMPCASE.PAS"), "");
+    EXPECT_FALSE(Da("TEMPCASE.PAS"));  // the case list is a working list, never left on disk
     EXPECT_EQ(DateiLesen(Jahr / "h.rc"),
               "/*****HelpTable created by Docuforge*****/\r\n\r\n"
               "#define SUBTABLE_HAUPT 101\r\n#define SUBTABLE_A 102\r\n#define SUBTABLE_LEER 103\r\n\r\n"

@@ -53,12 +53,13 @@ const std::string Quelltext =
     "Zweiter Absatz.\r\n.2\r\nDetails\r\n\r\nText im Unterkapitel.\r\n.1\r\nAnhang\r\n\r\nEnde.\r\n";
 
 // What the converter wrote from its own source, read back, converts to the same text.
-// The links to sub-chapters and to the next chapter are switched off: they are made
-// from the headings, so read back they would stand in the source as text and be made
-// a second time.
+// The links to sub-chapters and to the next chapter and the contents are switched off:
+// they are made from the headings, so read back they would stand in the source as
+// text and be made a second time.
 TEST_F(RueckTest, EigenesRtfUndIpfKommenZurueck) {
     DateiSchreiben("stil.ini", Stil + "automatic heading enumeration = yes\r\n"
-                                      "text for link to subchapters = NO\r\ntext for link to next chapter = NO\r\n");
+                                      "text for link to subchapters = NO\r\ntext for link to next chapter = NO\r\n"
+                                      "create contents = no\r\n");
     DateiSchreiben("quelle.txt", Quelltext);
     struct Fall {
         const char* Ziel;
