@@ -317,12 +317,15 @@ bool HtmlLaufBeenden() {
         }
     }
     KonverterSenke().LaufEnde();
+    const bool hilfe = Ziele().HtmlHelp;
+    if (geschrieben && hilfe) geschrieben = HhpDateiSchreiben(h.GeschriebeneDateien);
     if (geschrieben && !PanelIdDateienAbschliessen()) {
         KonverterLauf.KonverterErgebnis = 12;
         geschrieben = false;
     }
     QuellpufferFreigeben();
     if (!geschrieben) return false;
+    if (hilfe) KonverterMeldung("HHP-Datei erstellt", "HHP file created", false);
     if (h.ButtonOhneId)
         KonverterMeldung(std::string("Hinweis: Nicht für jeden User Button in der Ini-Datei ist eine korrespondierende .ID-Markierung vorhanden"_cp),
                          "Note: Not every user button entry in the ini file has got an .ID command in the text!", false);
@@ -332,7 +335,7 @@ bool HtmlLaufBeenden() {
     KonverterMeldung("Es wurde eine Info-Datei " + info + " angelegt", "Info file " + info + " created.", false);
     KonverterSenke().LaufErfolgreich();
     FehlendeGrafikenMelden();
-    if (!Ziele().HtmlHelp) KonverterSenke().ErgebnisBereit();
+    if (!hilfe) KonverterSenke().ErgebnisBereit();
     return true;
 }
 

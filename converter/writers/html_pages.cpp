@@ -10,6 +10,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
 #include "converter/run/auto_links.h"
+#include "converter/run/contents_files.h"
 #include "converter/run/heading_links.h"
 #include "converter/run/link_table.h"
 #include "converter/run/messages.h"
@@ -363,7 +364,7 @@ bool HtmlRahmenseitenSchreiben() {
             SonderzeichenTextSchreiben(d, Lauf.Titel);
             Zeile(d, "</b><p>");
         }
-        if (h.Teile.Inhaltsliste != nullptr) h.Teile.Inhaltsliste();
+        InhaltslisteSchreiben();
         HtmlSeitenEnde(d, false, true, KeinKnoten, SeiteInhalt);
         if (!HtmlDateiSchliessen(d)) return false;
         if (z.Html && !z.HtmlHelp && IniDaten.Inhaltsbaum) {
@@ -736,9 +737,7 @@ void RandbloeckeSchliessen() {
 }
 
 void HtmlSeitenZuruecksetzen() {
-    const tHtmlSeitenteile teile = HtmlSeiten.Teile;
     HtmlSeiten = tHtmlSeitenstand{};
-    HtmlSeiten.Teile = teile;
 }
 
 void HtmlSeitenInitialisieren() {

@@ -20,12 +20,6 @@ inline constexpr std::uint8_t SeiteIndex = 4;
 inline constexpr std::uint8_t SeiteNotizen = 5;
 inline constexpr std::uint8_t SeiteRahmen = 6;
 
-// The contents list of the contents page, supplied by the help writers; left out while
-// it is not set.
-struct tHtmlSeitenteile {
-    void (*Inhaltsliste)() = nullptr;  // into KonverterDatei()
-};
-
 struct tHtmlSeitenstand {
     bool ErsteDatei = true;        // the next file is the first one of the run
     bool JedeKopfdatei = false;    // the EVERY head file exists
@@ -51,13 +45,12 @@ struct tHtmlSeitenstand {
     bool LinkgrafikRegistriert = false;
     bool Schreibfehler = false;
     std::int32_t Randtiefe = 0;  // open <dl> margin blocks
-    tHtmlSeitenteile Teile;
 };
 
 inline tHtmlSeitenstand HtmlSeiten;
 
 void HtmlSeitenInitialisieren();
-// A new run: everything but the parts the other writers supply.
+// A new run.
 void HtmlSeitenZuruecksetzen();
 
 // Frames mode: contents and pages side by side in the INDXF frame set.

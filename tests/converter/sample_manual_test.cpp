@@ -93,12 +93,8 @@ void BeispielhandbuchTest::SeitenPruefen(const std::filesystem::path& ordner, co
     EXPECT_GT(seiten, 0u);
     const std::filesystem::path info = ordner.string() + ".html";
     ASSERT_TRUE(std::filesystem::exists(info));
-    for (const std::string& ziel : test::FehlendeVerweisziele(DateiLesen(info), ordner.parent_path())) {
-        // The HTML Help project file is written by the help project writer, which the
-        // converter does not have yet.
-        if (ziel.ends_with(".hhp")) continue;
+    for (const std::string& ziel : test::FehlendeVerweisziele(DateiLesen(info), ordner.parent_path()))
         ADD_FAILURE() << "handbuch.html verweist auf " << ziel;
-    }
     std::string meldung;
     if (lint) {
         EXPECT_EQ(test::Xmllint(info, meldung), 0) << meldung;
@@ -176,17 +172,59 @@ TEST_F(BeispielhandbuchTest, HtmlHelp) {
     // "Betrag" is the second entry of "Buchungszeile": a sub-list under it
     Enthaelt(hhk, "value=\"Buchungszeile\">\r\n           <param name=\"Local\" value=\"n001.html#hd4\">\r\n        </OBJECT>\r\n"
                   "   <UL>\r\n");
-    EXPECT_TRUE(std::filesystem::exists(aus / "handbuch.hhc"));
+    // the contents file: every heading with its page (new file level 1)
+    const std::string hhc = DateiLesen(aus / "handbuch.hhc");
+    for (const auto& u : Ueberschriften) {
+        const std::size_t name = hhc.find(std::string("<param name=\"Name\" value=\"") + u.Text + "\">");
+        ASSERT_NE(name, std::string::npos) << u.Text << "\n" << hhc;
+        const std::string lokal = "<param name=\"Local\" value=\"";
+        const std::size_t l = hhc.find(lokal, name);
+        ASSERT_NE(l, std::string::npos) << u.Text;
+        EXPECT_EQ(hhc.substr(l + lokal.size(), hhc.find('"', l + lokal.size()) - l - lokal.size()), u.Seite) << u.Text;
+    }
+    const std::string hhp = DateiLesen(aus / "handbuch.hhp");
+    Enthaelt(hhp, "Compiled file=../handbuch.chm\r\n");
+    Enthaelt(hhp, "Contents file=handbuch.hhc\r\n");
+    Enthaelt(hhp, "Index file=handbuch.hhk\r\n");
+    for (const char* seite : {"n000.html", "n001.html", "n002.html"}) Enthaelt(hhp, std::string("\r\n") + seite + "\r\n");
+    EXPECT_TRUE(Senke.Enthaelt("HHP-Datei erstellt")) << Senke.AlsText();
     EXPECT_TRUE(Senke.Enthaelt("Es wurde eine Info-Datei handbuch.html angelegt")) << Senke.AlsText();
 }
 
-// Targets whose help writers are still to come: until then the converter says so and
-// writes nothing, instead of half an output.
-TEST_F(BeispielhandbuchTest, NochNichtErzeugteZiele) {
+TEST_F(BeispielhandbuchTest, Winhelp) {
     for (const char* ziel : {"winhelp3", "winhelp4"}) {
+        SCOPED_TRACE(ziel);
         Senke = test::tSenkeAufzeichnung{};
-        EXPECT_FALSE(Umwandeln(ziel)) << ziel;
-        EXPECT_TRUE(Senke.Enthaelt("wird von diesem Konverter nicht erzeugt")) << ziel << "\n" << Senke.AlsText();
+        ASSERT_TRUE(Umwandeln(ziel)) << Senke.AlsText();
+        std::string text;
+        ASSERT_EQ(test::RtfLesen((Ordner / "handbuch.rtf").string(), text), 0);
+        const std::string rtf = Datei("handbuch.rtf");
+        // one topic per heading: context, title and the keywords of its .SW lines, '#'
+        // markers and its .IV line (a phrase listed under its last word)
+        for (const auto& u : Ueberschriften) {
+            Enthaelt(rtf, std::string("#{\\footnote h") + u.Nummer + "}");
+            Enthaelt(rtf, std::string("${\\footnote ") + u.Text + "}");
+            Enthaelt(text, u.Text);
+        }
+        Enthaelt(rtf, "#{\\footnote h1}\r\nK{\\footnote  Kontenplan;Textdatei;Firma Verzeichnis}\r\n${\\footnote Einleitung}");
+        Enthaelt(rtf, "#{\\footnote h3}\r\nK{\\footnote  Lauf}\r\n");
+        Enthaelt(rtf, "#{\\footnote h4}\r\nK{\\footnote  Buchungszeile;Buchungszeile Betrag}\r\n");
+        Enthaelt(rtf, "K{\\footnote  Mehrwertsteuer;Steuer Kennbuchstabe;volle Satz}");
+        Enthaelt(rtf, "#{\\footnote h6}\r\nK{\\footnote  Jahresabschluss, Bilanz}\r\n");
+        // links to the keyword's topic and the sub-chapter list
+        Enthaelt(rtf, "{\\cf1\\uldb Kontenplan}{\\v h1}");
+        Enthaelt(rtf, "{\\cf1\\uldb Installation}{\\v h2}");
+        const std::string hpj = Datei("handbuch.hpj");
+        Enthaelt(hpj, "TITLE=Handbuch zu kalmoren\r\n");
+        Enthaelt(hpj, "[FILES]\r\nhandbuch.rtf\r\n");
+        const std::string cnt = Datei("handbuch.cnt");
+        // chapters with sections are books with a topic line of their own ("contents
+        // general text" is empty); the last chapter is a book as well
+        EXPECT_EQ(cnt, ":Base handbuch.hlp\r\n:Title Handbuch zu kalmoren\r\n"
+                       "1 Einleitung\r\n2 =h1\r\n2 Installation=h2\r\n2 Erster Lauf=h3\r\n"
+                       "1 Buchen\r\n2 =h4\r\n2 Mehrwertsteuer=h5\r\n"
+                       "1 Auswertungen\r\n2 =h6\r\n");
+        EXPECT_TRUE(Senke.Enthaelt("RTF- und HPJ-Datei erfolgreich erstellt.")) << Senke.AlsText();
     }
 }
 
