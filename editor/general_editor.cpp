@@ -8,13 +8,10 @@
 
 #include "base/text/code_pages.h"
 #include "editor/case_conversion.h"
+#include "editor/markup_colours.h"
 #include "forms/dialogs.h"
 
 namespace km {
-
-void AllgemeinerEditorInitialisieren() {
-    AllgemeinerEditor = tAllgemeinerEditorZustand{};
-}
 
 // ---- Timer ----
 
@@ -61,7 +58,7 @@ bool TGeneralEditor::DateiLaden(const std::string& name) {
 void TGeneralEditor::FarbeSetzen(std::int32_t nummer, tFarbe farbe) {
     // Colours from 7 on are one table for all general editors.
     if (nummer >= 7 && nummer <= 255) {
-        AllgemeinerEditor.Zusatzfarben[static_cast<std::size_t>(nummer - 7)] = farbe;
+        ZusatzfarbeSetzen(nummer, farbe);
         Invalidieren();
         return;
     }
@@ -69,7 +66,7 @@ void TGeneralEditor::FarbeSetzen(std::int32_t nummer, tFarbe farbe) {
 }
 
 tFarbe TGeneralEditor::FarbeZuIndex(std::int32_t index) const {
-    if (index >= 7 && index <= 255) return AllgemeinerEditor.Zusatzfarben[static_cast<std::size_t>(index - 7)];
+    if (index >= 7 && index <= 255) return ZusatzfarbeLesen(index);
     return TWrapEditor::FarbeZuIndex(index);
 }
 

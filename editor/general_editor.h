@@ -9,29 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "editor/code_page_commands.h"
+#include "editor/font_table.h"
+#include "editor/search_words.h"
 #include "editor/wrap_editor.h"
 #include "forms/services.h"
 
 namespace km {
 
-enum class tPunktFormat : std::uint8_t { PunktNO, PunktIBM, PunktWIN, PunktUTF8 };
-enum tFileReturnType : std::int32_t { fr_PC = 0, fr_Mac = 1, fr_Unix = 2 };
 enum class tBlockType : std::uint8_t { bt_SingleLine, bt_NormalBlock, bt_ColumnBlock };
-
-inline constexpr std::int32_t SuchwortAnzahl = 30;
-using tWoerterListe = std::array<std::string, SuchwortAnzahl>;
-using tSearchLine = std::array<std::uint8_t, 256>;
-
-struct tEditorFont {
-    std::string Anzeigetext;  // at most 55
-    std::string Schriftname;  // at most 25
-    std::string Eintragstext;  // at most 35
-    std::int32_t Hoehe = 0;
-    std::int32_t Groesse = 0;
-    bool Windows = false;
-    bool Dos = false;
-    std::array<std::shared_ptr<tSchrift>, 2> Schriftobjekte{};
-};
 
 struct tMuellzeile {
     bool Absatz = false;
@@ -41,14 +27,6 @@ struct tMuellzeile {
 };
 
 inline constexpr std::int32_t SchriftTabellengroesse = 200;
-
-// Colours 7 to 255, shared by all general editors; the font file is checked once per run.
-struct tAllgemeinerEditorZustand {
-    std::array<tFarbe, 249> Zusatzfarben{};
-    bool SchriftdateiGeprueft = false;
-};
-inline tAllgemeinerEditorZustand AllgemeinerEditor;
-void AllgemeinerEditorInitialisieren();
 
 // Shape numbers of the mouse pointer.
 inline constexpr std::int16_t crDefault = 0;

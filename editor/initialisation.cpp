@@ -1,12 +1,14 @@
 #include "editor/initialisation.h"
 
-#include "editor/general_editor.h"
+#include "editor/font_table.h"
+#include "editor/markup_colours.h"
 #include "editor/print_settings.h"
 
 namespace km {
 
 void EditorbereichInitialisieren() {
-    AllgemeinerEditorInitialisieren();
+    ZusatzfarbenInitialisieren();
+    SchriftdateiInitialisieren();
     DruckeinstellungenInitialisieren();
 }
 

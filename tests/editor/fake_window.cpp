@@ -1,6 +1,7 @@
 #include "fake_window.h"
 
 #include "cli/initialisation.h"
+#include "editor/initialisation.h"
 #include "forms/initialisation.h"
 
 namespace km::test {
@@ -61,6 +62,7 @@ TLineX TTestEditor::TextEinfuegen(std::string_view text, bool markieren) {
 tUmgebung::tUmgebung() {
     BasisInitialisieren();
     FensterschichtInitialisieren();
+    EditorbereichInitialisieren();
 }
 
 tUmgebung::~tUmgebung() {
