@@ -1,5 +1,7 @@
 #include "converter/run/conversion_run.h"
 
+#include <algorithm>
+
 #include "base/logic/conditions.h"
 #include "base/text/cp1252_literal.h"
 #include "converter/run/auto_links.h"
@@ -300,19 +302,40 @@ bool Schreibdurchlauf() {
 // The end of an HTML run: the last page and the notes page closed, the closing messages.
 bool HtmlLaufBeenden() {
     const auto& h = HtmlSeiten;
-    const bool geschrieben = HtmlSeiteSchliessen(true);
+    bool geschrieben = HtmlSeiteSchliessen(true);
+    // The information page reads the source's size and the run's counts, so it comes
+    // before the source buffer is freed.
+    const std::string info = ProjektinfoDateiname();
+    if (geschrieben) {
+        Projektinfo.HtmlDateien = static_cast<std::uint32_t>(std::max<std::int32_t>(h.Dateianzahl, 0));
+        Projektinfo.HtmlBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(h.Gesamtgroesse, 0));
+        KonverterDatei().Anlegen(info);
+        if (!ProjektinfoSchreiben()) {
+            KonverterMeldung("Ausgabedatei " + info + " kann nicht angelegt werden", "cannot create output file " + info, true);
+            KonverterLauf.KonverterErgebnis = 12;
+            geschrieben = false;
+        }
+    }
     KonverterSenke().LaufEnde();
+    const bool hilfe = Ziele().HtmlHelp;
+    if (geschrieben && hilfe) geschrieben = HhpDateiSchreiben(h.GeschriebeneDateien);
+    if (geschrieben && !PanelIdDateienAbschliessen()) {
+        KonverterLauf.KonverterErgebnis = 12;
+        geschrieben = false;
+    }
     QuellpufferFreigeben();
     if (!geschrieben) return false;
+    if (hilfe) KonverterMeldung("HHP-Datei erstellt", "HHP file created", false);
     if (h.ButtonOhneId)
         KonverterMeldung(std::string("Hinweis: Nicht für jeden User Button in der Ini-Datei ist eine korrespondierende .ID-Markierung vorhanden"_cp),
                          "Note: Not every user button entry in the ini file has got an .ID command in the text!", false);
     const std::int32_t n = h.BegonneneSeiten + h.Fensterzeilen + (Verweise.IndexdateiErwartet ? 1 : 0);
     KonverterMeldung(std::to_string(n) + " HTML-Dateien erfolgreich erstellt", "successful creation of " + std::to_string(n) + " HTML files",
                      false);
+    KonverterMeldung("Es wurde eine Info-Datei " + info + " angelegt", "Info file " + info + " created.", false);
     KonverterSenke().LaufErfolgreich();
     FehlendeGrafikenMelden();
-    if (!Ziele().HtmlHelp) KonverterSenke().ErgebnisBereit();
+    if (!hilfe) KonverterSenke().ErgebnisBereit();
     return true;
 }
 

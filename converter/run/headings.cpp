@@ -20,6 +20,7 @@
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/html_pages.h"
+#include "converter/writers/index_page.h"
 #include "converter/writers/pictures.h"
 
 namespace km {
@@ -419,6 +420,7 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
             d.Zeilenende();
         }
         WinhelpThemaBeginnen("h", u.Nummer, u.KontextId);
+        if (!KWortlisteSchreiben(u.Nummer)) return false;
         d.Schreiben("${\\footnote ");
     }
     l.GeschriebenerKnoten = knoten;

@@ -12,6 +12,8 @@
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/graphics_files.h"
+#include "converter/writers/html_pages.h"
+#include "converter/writers/html_templates.h"
 
 namespace km {
 
@@ -86,13 +88,10 @@ std::string Knotenverweis(const tUeb& u) {
     return t;
 }
 
+// The contents page's extra BODY attributes; the whole text is escaped afterwards by
+// JsText, so quotes of the settings' own tags cannot end the script string either.
 std::string KoerperZusatz() {
-    const std::string& tags = !IniDaten.InhaltTags.empty() ? IniDaten.InhaltTags : IniDaten.BodyTags;
-    if (tags.empty()) return {};
-    return Erfassen([&](tTextdatei& p) {
-        p.Zeichen(' ');
-        SonderzeichenTextSchreiben(p, tags);
-    });
+    return Erfassen([&](tTextdatei& p) { BodyZusatzSchreiben(p, false, KeinKnoten, SeiteInhalt); });
 }
 
 // The opening of the tree's font, written without touching the page's own font state.
@@ -112,20 +111,6 @@ std::string BaumschriftAnfang() {
     Schriften.OhneLinks = ohneLinks;
     a.JsTextModus = js;
     return t;
-}
-
-void NoFramesBlock(tTextdatei& d, const std::string& seite) {
-    Zeile(d, "<NOFRAMES>");
-    Zeile(d, "<p>");
-    std::string inhalt;
-    for (char c : IniDaten.MetaInhalt.Text)
-        if (c != '"' && c != '\'') inhalt += c;
-    SonderzeichenTextSchreiben(d, inhalt);
-    d.Zeilenende();
-    Zeile(d, "<p>");
-    Zeile(d, "<i>Show without frames: <a href=\"" + HtmlAttributText(seite) + "\"></a></i>");
-    for (int i = 0; i < 5; ++i) Zeile(d, "<p>");
-    Zeile(d, "</NOFRAMES>");
 }
 
 }  // namespace
@@ -272,7 +257,7 @@ void JsBaumSchreiben() {
     const std::string& pre = KonverterNamen.Dateipraefix;
     const std::string& endung = KonverterNamen.HtmlEndung;
     Zeile(d, "<frameset onload=\"onloadpage()\" rows=\"16%,84%\">");
-    NoFramesBlock(d, DateinameFormen(pre + "INDXA" + endung));
+    NoFramesBlockSchreiben(d, DateinameFormen(pre + "INDXA" + endung), KeinKnoten, SeiteInhalt);
     Zeile(d, "<frame name=treeinfo src=\"" + HtmlAttributText(DateinameFormen(pre + "INDXI" + endung)) + "\">");
     Zeile(d, "<frame name=tree src=\"" + HtmlAttributText(DateinameFormen(pre + "EMPTY" + endung)) + "\">");
     Zeile(d, "</frameset>");

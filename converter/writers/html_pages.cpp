@@ -10,6 +10,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
 #include "converter/run/auto_links.h"
+#include "converter/run/contents_files.h"
 #include "converter/run/heading_links.h"
 #include "converter/run/link_table.h"
 #include "converter/run/messages.h"
@@ -22,7 +23,10 @@
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
 #include "converter/writers/graphics_files.h"
+#include "converter/writers/contents_tree.h"
 #include "converter/writers/html_templates.h"
+#include "converter/writers/index_page.h"
+#include "converter/writers/info_page.h"
 #include "converter/writers/pictures.h"
 
 namespace km {
@@ -263,10 +267,9 @@ bool HtmlKopfSchreiben(tTextdatei& datei, bool ohneBody, int knoten, std::uint8_
             VorlageAusgeben(datei, knoten, art, true, true, std::string(), IniDaten.MetaInhalt);
             Zeile(datei, "\">");
             datei.Schreiben("<META NAME=\"keywords\" CONTENT=\"");
-            const auto& t = HtmlSeiten.Teile;
-            if (u != nullptr && &datei == &KonverterDatei() && t.HatStichworte != nullptr && t.Stichwortliste != nullptr &&
-                t.HatStichworte(u->Nummer))
-                t.Stichwortliste(u->Nummer);
+            // The keyword writer writes into the main output, so only a page there gets them.
+            if (u != nullptr && &datei == &KonverterDatei() && UeberschriftHatStichworte(u->Nummer))
+                KWortlisteSchreiben(u->Nummer);
             else
                 VorlageAusgeben(datei, knoten, art, true, true, std::string(), IniDaten.MetaInhalt);
             Zeile(datei, "\">");
@@ -332,6 +335,7 @@ bool HtmlRahmenseitenSchreiben() {
         Zeile(d, "</FRAMESET>");
         HtmlSeitenEnde(d, false, false, KeinKnoten, SeiteRahmen);
         if (!HtmlDateiSchliessen(d)) return false;
+        Projektinfo.RahmenseiteGeschrieben = true;
     }
 
     bool fussnoten = false;
@@ -360,14 +364,14 @@ bool HtmlRahmenseitenSchreiben() {
             SonderzeichenTextSchreiben(d, Lauf.Titel);
             Zeile(d, "</b><p>");
         }
-        if (h.Teile.Inhaltsliste != nullptr) h.Teile.Inhaltsliste();
+        InhaltslisteSchreiben();
         HtmlSeitenEnde(d, false, true, KeinKnoten, SeiteInhalt);
         if (!HtmlDateiSchliessen(d)) return false;
         if (z.Html && !z.HtmlHelp && IniDaten.Inhaltsbaum) {
             if (!AusgabedateiOeffnen(d, false, Ordner(), FesteSeite("INDEX"), false)) return false;
             HtmlKopfSchreiben(d, true, KeinKnoten, SeiteInhalt, true);
             Zeile(d, "</HEAD>");
-            if (h.Teile.Inhaltsbaum != nullptr) h.Teile.Inhaltsbaum();
+            JsBaumSchreiben();
             d.Schreiben("</HTML>");
             if (!HtmlDateiSchliessen(d)) return false;
             if (!AusgabedateiOeffnen(d, false, Ordner(), FesteSeite("INDXI"), false)) return false;
@@ -411,7 +415,7 @@ bool HtmlRahmenseitenSchreiben() {
                 Zeile(d, "</b><p>");
             }
         }
-        if (h.Teile.Stichwortverzeichnis != nullptr) h.Teile.Stichwortverzeichnis();
+        StichwortverzeichnisSchreiben();
         HtmlSeitenEnde(d, false, true, KeinKnoten, SeiteIndex);
         if (!HtmlDateiSchliessen(d)) return false;
     }
@@ -733,9 +737,7 @@ void RandbloeckeSchliessen() {
 }
 
 void HtmlSeitenZuruecksetzen() {
-    const tHtmlSeitenteile teile = HtmlSeiten.Teile;
     HtmlSeiten = tHtmlSeitenstand{};
-    HtmlSeiten.Teile = teile;
 }
 
 void HtmlSeitenInitialisieren() {

@@ -20,16 +20,6 @@ inline constexpr std::uint8_t SeiteIndex = 4;
 inline constexpr std::uint8_t SeiteNotizen = 5;
 inline constexpr std::uint8_t SeiteRahmen = 6;
 
-// Parts of the contents, index and head that the contents, index and tree writers
-// supply; a part that is not set is left out of its page.
-struct tHtmlSeitenteile {
-    void (*Inhaltsliste)() = nullptr;           // the contents list, into KonverterDatei()
-    void (*Stichwortverzeichnis)() = nullptr;   // the index body, into KonverterDatei()
-    void (*Inhaltsbaum)() = nullptr;            // the contents tree script, into KonverterDatei()
-    bool (*HatStichworte)(std::uint16_t) = nullptr;
-    void (*Stichwortliste)(std::uint16_t) = nullptr;  // the heading's keywords, into KonverterDatei()
-};
-
 struct tHtmlSeitenstand {
     bool ErsteDatei = true;        // the next file is the first one of the run
     bool JedeKopfdatei = false;    // the EVERY head file exists
@@ -55,13 +45,12 @@ struct tHtmlSeitenstand {
     bool LinkgrafikRegistriert = false;
     bool Schreibfehler = false;
     std::int32_t Randtiefe = 0;  // open <dl> margin blocks
-    tHtmlSeitenteile Teile;
 };
 
 inline tHtmlSeitenstand HtmlSeiten;
 
 void HtmlSeitenInitialisieren();
-// A new run: everything but the parts the other writers supply.
+// A new run.
 void HtmlSeitenZuruecksetzen();
 
 // Frames mode: contents and pages side by side in the INDXF frame set.

@@ -8,6 +8,7 @@
 #include "converter/writers/fonts.h"
 #include "converter/writers/graphics_files.h"
 #include "converter/writers/html_pages.h"
+#include "converter/writers/index_page.h"
 #include "converter/writers/pictures.h"
 
 namespace km {
@@ -73,11 +74,9 @@ void NoFramesBlockSchreiben(tTextdatei& datei, const std::string& seite, int kno
     datei.Schreiben("<p>");
     datei.Zeilenende();
     const tUeb* u = KnotenVon(knoten);
-    const auto& teile = HtmlSeiten.Teile;
-    if (u != nullptr && teile.HatStichworte != nullptr && teile.Stichwortliste != nullptr &&
-        &datei == &KonverterDatei() && teile.HatStichworte(u->Nummer)) {
+    if (u != nullptr && &datei == &KonverterDatei() && UeberschriftHatStichworte(u->Nummer)) {
         datei.Schreiben("(Keywords: ");
-        teile.Stichwortliste(u->Nummer);
+        KWortlisteSchreiben(u->Nummer);
         datei.Schreiben(")");
         datei.Zeilenende();
         datei.Schreiben("<p>");

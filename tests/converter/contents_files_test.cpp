@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "converter/run/auto_links.h"
 #include "converter/run/contents_files.h"
 #include "converter/run/conversion_run.h"
 #include "converter/run/headings.h"
@@ -12,6 +13,7 @@
 #include "converter/source/scanner.h"
 #include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
+#include "converter/writers/html_pages.h"
 #include "converter_fixture.h"
 #include "rtf_reader.h"
 
@@ -47,9 +49,11 @@ const char* const ZweiKapitel = ".1\r\nEins\r\n.2\r\nZwei\r\n.2\r\nDrei\r\n.1\r\
 TEST_F(KonverterInhaltTest, HtmlListeNachInhaltsebene) {
     Ziele().Html = true;
     ASSERT_TRUE(Baum(ZweiKapitel)) << Senke.AlsText();
-    // All headings lie on one page, so every link is an anchor on it. The link text
-    // keeps the blank of the soft line end after the last heading, as every heading
-    // link does.
+    // All headings lie on one page, and the list is written into that page, so every
+    // link is an anchor on it.
+    // The link text keeps the blank of the soft line end after the last heading, as
+    // every heading link does.
+    HtmlSeiten.AktuellerDateiname = VerweisSeite(Lauf.Ueberschriften[0].Seite);
     EXPECT_EQ(Liste(),
               "<ul>\r\n"
               "   <li><a href=\"#hd1\">Eins</a>\r\n"

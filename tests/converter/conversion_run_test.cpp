@@ -163,10 +163,6 @@ TEST_F(KonvertierungTest, Fehlschlaege) {
     EXPECT_FALSE(Konvertieren(ImJahr("g.txt"), ImJahr("fehlt.ini"), "ipf"));
     EXPECT_EQ(KonverterLauf.KonverterErgebnis, 11);
 
-    // A target this converter does not write.
-    EXPECT_FALSE(Umwandeln("g.txt", ".1\r\nGut\r\n", "winhelp3"));
-    EXPECT_TRUE(Senke.Enthaelt("nicht erzeugt"));
-
     // An unknown target word leaves the target of the settings.
     Stil += "target = ipf\r\n";
     EXPECT_TRUE(Umwandeln("t.txt", ".1\r\nZiel\r\n", "word")) << Senke.AlsText();

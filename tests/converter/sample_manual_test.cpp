@@ -2,12 +2,18 @@
 // folder of its own, with what each output must contain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "converter/run/conversion_run.h"
 #include "converter/run/messages.h"
 #include "converter_fixture.h"
+#include "html_check.h"
 #include "rtf_reader.h"
+#include "script_check.h"
 
 namespace km {
 namespace {
@@ -29,6 +35,7 @@ class BeispielhandbuchTest : public test::KonverterTest {
         return ok;
     }
     std::string Datei(const std::string& name) { return DateiLesen(Ordner / name); }
+    void SeitenPruefen(const std::filesystem::path& ordner, const std::vector<std::string>& endungen);
     void Enthaelt(const std::string& text, const std::string& teil) {
         EXPECT_NE(text.find(teil), std::string::npos) << "missing: " << teil << "\n" << text;
     }
@@ -66,13 +73,158 @@ TEST_F(BeispielhandbuchTest, RtfText) {
     EXPECT_TRUE(Senke.Enthaelt("RTF-Datei erfolgreich erstellt."));
 }
 
-// Targets whose page and help writers are still to come: until then the converter says
-// so and writes nothing, instead of half an output.
-TEST_F(BeispielhandbuchTest, NochNichtErzeugteZiele) {
-    for (const char* ziel : {"html", "htmlhelp", "winhelp3", "winhelp4"}) {
+// Every page of the output folder parses, and every link between the pages (and from
+// the information page beside the folder) names a file that exists.
+void BeispielhandbuchTest::SeitenPruefen(const std::filesystem::path& ordner, const std::vector<std::string>& endungen) {
+    const bool lint = test::XmllintDa();
+    if (!lint) std::printf("xmllint fehlt: die HTML-Seiten werden nicht geprueft\n");
+    std::size_t seiten = 0;
+    for (const auto& e : std::filesystem::directory_iterator(ordner)) {
+        if (std::find(endungen.begin(), endungen.end(), e.path().extension().string()) == endungen.end()) continue;
+        ++seiten;
+        const std::string text = DateiLesen(e.path());
+        for (const std::string& ziel : test::FehlendeVerweisziele(text, ordner))
+            ADD_FAILURE() << e.path().filename() << " verweist auf " << ziel;
+        std::string meldung;
+        if (lint) {
+            EXPECT_EQ(test::Xmllint(e.path(), meldung), 0) << e.path().filename() << "\n" << meldung << "\n" << text;
+        }
+    }
+    EXPECT_GT(seiten, 0u);
+    const std::filesystem::path info = ordner.string() + ".html";
+    ASSERT_TRUE(std::filesystem::exists(info));
+    for (const std::string& ziel : test::FehlendeVerweisziele(DateiLesen(info), ordner.parent_path()))
+        ADD_FAILURE() << "handbuch.html verweist auf " << ziel;
+    std::string meldung;
+    if (lint) {
+        EXPECT_EQ(test::Xmllint(info, meldung), 0) << meldung;
+    }
+}
+
+// The headings of the manual: number, page (new file level 1) and text.
+struct tErwarteteUeberschrift {
+    const char* Seite;
+    const char* Nummer;
+    const char* Text;
+};
+const tErwarteteUeberschrift Ueberschriften[] = {
+    {"n000.html", "1", "Einleitung"}, {"n000.html", "2", "Installation"}, {"n000.html", "3", "Erster Lauf"},
+    {"n001.html", "4", "Buchen"},     {"n001.html", "5", "Mehrwertsteuer"}, {"n002.html", "6", "Auswertungen"},
+};
+
+// The index of the manual: '#' markers, .SW lines (a phrase under its first word) and the
+// .IV line (listed under its last word), with the heading each one stands under.
+struct tErwarteterEintrag {
+    const char* Name;
+    const char* Ziel;
+};
+const tErwarteterEintrag Indexeintraege[] = {
+    {"Buchungszeile", "n001.html#hd4"},      {"Betrag", "n001.html#hd4"},
+    {"Firma Verzeichnis", "n000.html#hd1"},  {"Installation", "n000.html#hd2"},
+    {"Jahresabschluss, Bilanz", "n002.html#hd6"}, {"Kontenplan", "n000.html#hd1"},
+    {"Lauf", "n000.html#hd3"},               {"Mehrwertsteuer", "n001.html#hd5"},
+    {"Steuer Kennbuchstabe", "n001.html#hd5"}, {"Textdatei", "n000.html#hd1"},
+    {"volle Satz", "n001.html#hd5"},
+};
+
+TEST_F(BeispielhandbuchTest, Html) {
+    ASSERT_TRUE(Umwandeln("html")) << Senke.AlsText();
+    const std::filesystem::path aus = Ordner / "handbuch";
+    SeitenPruefen(aus, {".html"});
+    for (const auto& u : Ueberschriften) {
+        Enthaelt(DateiLesen(aus / u.Seite), std::string("<a name=\"hd") + u.Nummer + "\">");
+        // the contents tree names every heading with its page and anchor
+        Enthaelt(DateiLesen(aus / "index.html"), std::string(u.Seite) + "#hd" + u.Nummer + "\\\" target=\\\"main\\\">" + u.Text);
+    }
+    test::SkriptPruefen(DateiLesen(aus / "index.html"), Jahr / "baum.js");
+    const std::string index = DateiLesen(aus / "idx_w.html");
+    for (const char* l : {"B", "F", "I", "J", "K", "L", "M", "S", "T", "V"})
+        Enthaelt(index, std::string("<a href=\"#ix-") + l + "\">" + l + "</a>");
+    // Of each entry the index shows the first letter as the letter's anchor, the rest as the link.
+    for (const auto& e : Indexeintraege) {
+        const std::string name = e.Name;
+        const std::string link = std::string("<a href=\"") + e.Ziel + "\">";
+        const bool gefunden = index.find(link + name + "</a>") != std::string::npos ||
+                              index.find(name.substr(0, 1) + "</a></font>" + link + name.substr(1) + "</a>") != std::string::npos;
+        EXPECT_TRUE(gefunden) << name << "\n" << index;
+    }
+    // the keywords of a page's heading are its META keywords, the description its template
+    const std::string buchen = DateiLesen(aus / "n001.html");
+    Enthaelt(buchen, "<META NAME=\"keywords\" CONTENT=\"Buchungszeile, Buchungszeile Betrag\">");
+    Enthaelt(buchen, "<META NAME=\"description\" CONTENT=\"Handbuch zu kalmoren: Buchen\">");
+    EXPECT_TRUE(std::filesystem::exists(aus / "logo.bmp"));
+    const std::string info = DateiLesen(Ordner / "handbuch.html");
+    Enthaelt(info, "<a href=\"handbuch/idx_w.html\">");
+    Enthaelt(info, "<a href=\"handbuch/n000.html\">");
+    Enthaelt(info, "Anzahl der erzeugten HTML-Dateien: <font color=green>");
+    EXPECT_TRUE(Senke.Enthaelt("Es wurde eine Info-Datei handbuch.html angelegt")) << Senke.AlsText();
+}
+
+TEST_F(BeispielhandbuchTest, HtmlHelp) {
+    ASSERT_TRUE(Umwandeln("htmlhelp")) << Senke.AlsText();
+    const std::filesystem::path aus = Ordner / "handbuch";
+    SeitenPruefen(aus, {".html", ".hhc", ".hhk"});
+    const std::string hhk = DateiLesen(aus / "handbuch.hhk");
+    for (const auto& e : Indexeintraege) {
+        Enthaelt(hhk, std::string("<param name=\"Name\" value=\"") + e.Name + "\">");
+        Enthaelt(hhk, std::string("<param name=\"Local\" value=\"") + e.Ziel + "\">");
+    }
+    // "Betrag" is the second entry of "Buchungszeile": a sub-list under it
+    Enthaelt(hhk, "value=\"Buchungszeile\">\r\n           <param name=\"Local\" value=\"n001.html#hd4\">\r\n        </OBJECT>\r\n"
+                  "   <UL>\r\n");
+    // the contents file: every heading with its page (new file level 1)
+    const std::string hhc = DateiLesen(aus / "handbuch.hhc");
+    for (const auto& u : Ueberschriften) {
+        const std::size_t name = hhc.find(std::string("<param name=\"Name\" value=\"") + u.Text + "\">");
+        ASSERT_NE(name, std::string::npos) << u.Text << "\n" << hhc;
+        const std::string lokal = "<param name=\"Local\" value=\"";
+        const std::size_t l = hhc.find(lokal, name);
+        ASSERT_NE(l, std::string::npos) << u.Text;
+        EXPECT_EQ(hhc.substr(l + lokal.size(), hhc.find('"', l + lokal.size()) - l - lokal.size()), u.Seite) << u.Text;
+    }
+    const std::string hhp = DateiLesen(aus / "handbuch.hhp");
+    Enthaelt(hhp, "Compiled file=../handbuch.chm\r\n");
+    Enthaelt(hhp, "Contents file=handbuch.hhc\r\n");
+    Enthaelt(hhp, "Index file=handbuch.hhk\r\n");
+    for (const char* seite : {"n000.html", "n001.html", "n002.html"}) Enthaelt(hhp, std::string("\r\n") + seite + "\r\n");
+    EXPECT_TRUE(Senke.Enthaelt("HHP-Datei erstellt")) << Senke.AlsText();
+    EXPECT_TRUE(Senke.Enthaelt("Es wurde eine Info-Datei handbuch.html angelegt")) << Senke.AlsText();
+}
+
+TEST_F(BeispielhandbuchTest, Winhelp) {
+    for (const char* ziel : {"winhelp3", "winhelp4"}) {
+        SCOPED_TRACE(ziel);
         Senke = test::tSenkeAufzeichnung{};
-        EXPECT_FALSE(Umwandeln(ziel)) << ziel;
-        EXPECT_TRUE(Senke.Enthaelt("wird von diesem Konverter nicht erzeugt")) << ziel << "\n" << Senke.AlsText();
+        ASSERT_TRUE(Umwandeln(ziel)) << Senke.AlsText();
+        std::string text;
+        ASSERT_EQ(test::RtfLesen((Ordner / "handbuch.rtf").string(), text), 0);
+        const std::string rtf = Datei("handbuch.rtf");
+        // one topic per heading: context, title and the keywords of its .SW lines, '#'
+        // markers and its .IV line (a phrase listed under its last word)
+        for (const auto& u : Ueberschriften) {
+            Enthaelt(rtf, std::string("#{\\footnote h") + u.Nummer + "}");
+            Enthaelt(rtf, std::string("${\\footnote ") + u.Text + "}");
+            Enthaelt(text, u.Text);
+        }
+        Enthaelt(rtf, "#{\\footnote h1}\r\nK{\\footnote  Kontenplan;Textdatei;Firma Verzeichnis}\r\n${\\footnote Einleitung}");
+        Enthaelt(rtf, "#{\\footnote h3}\r\nK{\\footnote  Lauf}\r\n");
+        Enthaelt(rtf, "#{\\footnote h4}\r\nK{\\footnote  Buchungszeile;Buchungszeile Betrag}\r\n");
+        Enthaelt(rtf, "K{\\footnote  Mehrwertsteuer;Steuer Kennbuchstabe;volle Satz}");
+        Enthaelt(rtf, "#{\\footnote h6}\r\nK{\\footnote  Jahresabschluss, Bilanz}\r\n");
+        // links to the keyword's topic and the sub-chapter list
+        Enthaelt(rtf, "{\\cf1\\uldb Kontenplan}{\\v h1}");
+        Enthaelt(rtf, "{\\cf1\\uldb Installation}{\\v h2}");
+        const std::string hpj = Datei("handbuch.hpj");
+        Enthaelt(hpj, "TITLE=Handbuch zu kalmoren\r\n");
+        Enthaelt(hpj, "[FILES]\r\nhandbuch.rtf\r\n");
+        const std::string cnt = Datei("handbuch.cnt");
+        // chapters with sections are books with a topic line of their own ("contents
+        // general text" is empty); the last chapter is a book as well
+        EXPECT_EQ(cnt, ":Base handbuch.hlp\r\n:Title Handbuch zu kalmoren\r\n"
+                       "1 Einleitung\r\n2 =h1\r\n2 Installation=h2\r\n2 Erster Lauf=h3\r\n"
+                       "1 Buchen\r\n2 =h4\r\n2 Mehrwertsteuer=h5\r\n"
+                       "1 Auswertungen\r\n2 =h6\r\n");
+        EXPECT_TRUE(Senke.Enthaelt("RTF- und HPJ-Datei erfolgreich erstellt.")) << Senke.AlsText();
     }
 }
 
