@@ -16,6 +16,7 @@
 #include "converter/source/source_loading.h"
 #include "converter/writers/text_file.h"
 #include "converter_fixture.h"
+#include "script_check.h"
 
 extern char** environ;
 
@@ -65,19 +66,6 @@ TEST_F(KonverterHilfeprojektTest, HpjFuerWinhelp3MitLangemTitelUndPanelIds) {
 }
 
 // A program on the PATH, or empty.
-std::string Programm(const std::string& name) {
-    const char* pfad = std::getenv("PATH");
-    std::string rest = pfad != nullptr ? pfad : "";
-    while (!rest.empty()) {
-        const std::size_t d = rest.find(':');
-        const std::string v = rest.substr(0, d);
-        if (!v.empty() && access((v + "/" + name).c_str(), X_OK) == 0) return v + "/" + name;
-        if (d == std::string::npos) break;
-        rest.erase(0, d + 1);
-    }
-    return {};
-}
-
 TEST_F(KonverterHilfeprojektTest, HhpMitPraefixUndUebersetzung) {
     QuelllisteFreigeben();
     QuelldateiHinzufuegen(ImJahr("hilfe.txt"));
@@ -96,7 +84,7 @@ TEST_F(KonverterHilfeprojektTest, HhpMitPraefixUndUebersetzung) {
               "title=Handbuch \"eins\"\r\n\r\n"
               "[FILES]\r\nsub/n000.html\r\nsub/n001.html\r\n\r\n");
 
-    const std::string chmcmd = Programm("chmcmd");
+    const std::string chmcmd = test::ProgrammImPfad("chmcmd");
     if (chmcmd.empty()) GTEST_SKIP() << "chmcmd is not installed: the compile check of the HHP file is skipped";
     for (const char* seite : {"n000.html", "n001.html"})
         DateiSchreiben(std::string("hilfe/sub/") + seite, "<html><head><title>x</title></head><body>x</body></html>\r\n");

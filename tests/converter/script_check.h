@@ -18,17 +18,22 @@ extern char** environ;
 
 namespace km::test {
 
-inline std::string NodeProgramm() {
+// The full name of a program found on PATH, or empty.
+inline std::string ProgrammImPfad(const std::string& name) {
     const char* pfad = std::getenv("PATH");
     std::string rest = pfad != nullptr ? pfad : "/usr/bin:/bin";
     while (!rest.empty()) {
         const std::size_t p = rest.find(':');
         const std::string dir = rest.substr(0, p);
         rest = p == std::string::npos ? std::string() : rest.substr(p + 1);
-        const std::string kandidat = (dir.empty() ? std::string(".") : dir) + "/node";
+        const std::string kandidat = (dir.empty() ? std::string(".") : dir) + "/" + name;
         if (access(kandidat.c_str(), X_OK) == 0) return kandidat;
     }
     return {};
+}
+
+inline std::string NodeProgramm() {
+    return ProgrammImPfad("node");
 }
 
 // The text of every <script> element of the page, one after the other.
