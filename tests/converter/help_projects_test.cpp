@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,8 +13,6 @@
 #include "converter/writers/text_file.h"
 #include "converter_fixture.h"
 #include "script_check.h"
-
-extern char** environ;
 
 namespace km {
 namespace {
@@ -92,18 +86,7 @@ TEST_F(KonverterHilfeprojektTest, HhpMitPraefixUndUebersetzung) {
                    "<html><body><ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"x\">"
                    "<param name=\"Local\" value=\"n000.html\"></object></ul></body></html>\r\n");
     DateiSchreiben("hilfe/sub/hilfe.hhk", "<html><body><ul></ul></body></html>\r\n");
-    const std::string ordner = (Jahr / "hilfe").string();
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addchdir_np(&aktionen, ordner.c_str());
-    std::string p0 = chmcmd, p1 = "hilfe.hhp";
-    char* argv[] = {p0.data(), p1.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, chmcmd.c_str(), &aktionen, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&aktionen);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(test::ProgrammAusfuehren(chmcmd, {"hilfe.hhp"}, Jahr / "hilfe"), 0);
     EXPECT_TRUE(std::filesystem::exists(Jahr / "hilfe.chm"));
 }
 

@@ -1,8 +1,6 @@
 // The sample manual (samples/handbuch) converted to every target word, each into a
 // folder of its own, with what each output must contain.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -198,18 +196,7 @@ TEST_F(BeispielhandbuchTest, HtmlHelp) {
         std::printf("chmcmd is not installed: the compile check of the sample manual's HHP file is skipped\n");
         return;
     }
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    const std::string ordner = aus.string();
-    posix_spawn_file_actions_addchdir_np(&aktionen, ordner.c_str());
-    std::string p0 = chmcmd, p1 = "handbuch.hhp";
-    char* argv[] = {p0.data(), p1.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, chmcmd.c_str(), &aktionen, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&aktionen);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(test::ProgrammAusfuehren(chmcmd, {"handbuch.hhp"}, aus), 0);
     EXPECT_GT(std::filesystem::file_size(Ordner / "handbuch.chm"), 0u);
 }
 

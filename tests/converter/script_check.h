@@ -32,6 +32,27 @@ inline std::string ProgrammImPfad(const std::string& name) {
     return {};
 }
 
+// Runs a program with its arguments (in ordner when given) and returns its exit code;
+// -2 when it could not be started or did not end normally.
+inline int ProgrammAusfuehren(const std::string& programm, std::vector<std::string> argumente,
+                              const std::filesystem::path& ordner = {}) {
+    argumente.insert(argumente.begin(), programm);
+    std::vector<char*> argv;
+    for (auto& a : argumente) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    const std::string verzeichnis = ordner.string();
+    if (!verzeichnis.empty()) posix_spawn_file_actions_addchdir_np(&aktionen, verzeichnis.c_str());
+    pid_t pid = 0;
+    const int gestartet = posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&aktionen);
+    if (gestartet != 0) return -2;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
 inline std::string NodeProgramm() {
     return ProgrammImPfad("node");
 }
@@ -60,15 +81,7 @@ inline int SkriptPruefenLassen(const std::string& seite, const std::filesystem::
         std::ofstream aus(datei, std::ios::binary);
         aus << SkriptInhalt(seite);
     }
-    std::vector<std::string> args{node, "--check", datei.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, node.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -2;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -2;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    return ProgrammAusfuehren(node, {"--check", datei.string()});
 }
 
 inline void SkriptPruefen(const std::string& seite, const std::filesystem::path& datei) {
