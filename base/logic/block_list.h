@@ -1,20 +1,29 @@
-// A list that grows in blocks of 4,096 elements and never moves an element: its
-// addresses stay valid while it grows, and growing costs one allocation a block. A
-// vector of a million bookings moved every booking about twice while it doubled, and
-// those moves into fresh memory were the largest single cost of reading a journal.
+// A list that grows in blocks of about 2 MB and never moves an element: its addresses
+// stay valid while it grows, and growing costs one allocation a block. A vector of a
+// million bookings moved every booking about twice while it doubled, and those moves
+// into fresh memory were the largest single cost of reading a journal. A block is
+// memory a large page can back (see huge_pages.h); an element is made only when it is
+// added, so a short list touches little more than it holds.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
+
+#include "base/logic/huge_pages.h"
 
 namespace km {
 
 template <typename T>
 class tBlockliste {
   public:
-    static constexpr std::size_t Blocklaenge = 4096;
+    // Elements are only ever overwritten or forgotten, never destroyed one by one.
+    static_assert(std::is_trivially_destructible_v<T>);
+    static constexpr std::size_t Blocklaenge = std::max<std::size_t>(4096, GrosseSeite / sizeof(T));
 
     template <typename L, typename E>
     class tIterator {
@@ -57,9 +66,9 @@ class tBlockliste {
     // A new element, value-initialised.
     T& emplace_back() {
         if (anzahl_ % Blocklaenge == 0 && anzahl_ / Blocklaenge == bloecke_.size())
-            bloecke_.push_back(std::make_unique<T[]>(Blocklaenge));
+            bloecke_.emplace_back(static_cast<T*>(GrossenBlockHolen(Blocklaenge * sizeof(T))));
         const std::size_t i = anzahl_++;
-        return bloecke_[i / Blocklaenge][i % Blocklaenge];
+        return *::new (&bloecke_[i / Blocklaenge][i % Blocklaenge]) T();
     }
     void push_back(T&& t) { emplace_back() = std::move(t); }
     // Gives all memory back.
@@ -75,7 +84,7 @@ class tBlockliste {
     const_iterator end() const { return {this, anzahl_}; }
 
   private:
-    std::vector<std::unique_ptr<T[]>> bloecke_;
+    std::vector<std::unique_ptr<T[], tGrossenBlockFreigeber>> bloecke_;
     std::size_t anzahl_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace km {
@@ -21,6 +22,25 @@ inline void GrosseSeitenErbitten(void* p, std::size_t n) {
     const auto e = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(seite - 1);
     if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
 }
+
+inline constexpr std::size_t GrosseSeite = std::size_t{2} << 20;
+
+// Untouched memory for a block of `n` bytes that a large page can back: aligned to one
+// and asked for it. Records and texts of a journal are written once into fresh memory,
+// and with 4 KB pages every 4 KB of them cost a page fault, under virtualisation a
+// costly one; a large page costs one fault for 2 MB.
+inline void* GrossenBlockHolen(std::size_t n) {
+    n = (n + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
+    void* p = ::operator new(n, std::align_val_t{GrosseSeite});
+    GrosseSeitenErbitten(p, n);
+    return p;
+}
+inline void GrossenBlockFreigeben(void* p) {
+    ::operator delete(p, std::align_val_t{GrosseSeite});
+}
+struct tGrossenBlockFreigeber {
+    void operator()(void* p) const { GrossenBlockFreigeben(p); }
+};
 
 // `v` gets `anzahl` copies of `wert` in memory that asked for large pages.
 template <typename T>

@@ -11,18 +11,22 @@
 #include <string_view>
 #include <vector>
 
+#include "base/logic/huge_pages.h"
+
 namespace km {
 
 class tTextarena {
   public:
-    static constexpr std::size_t Blockgroesse = std::size_t{1} << 18;
+    // One large page (see huge_pages.h): the texts of a journal are written once into
+    // fresh memory, where small pages cost a page fault every 4 KB.
+    static constexpr std::size_t Blockgroesse = GrosseSeite;
 
     // A copy of `t` in the arena.
     std::string_view Ablegen(std::string_view t) {
         if (t.empty()) return {};
         if (t.size() > frei_) {
             const std::size_t groesse = std::max(Blockgroesse, t.size());
-            bloecke_.push_back(std::make_unique_for_overwrite<char[]>(groesse));
+            bloecke_.emplace_back(static_cast<char*>(GrossenBlockHolen(groesse)));
             naechster_ = bloecke_.back().get();
             frei_ = groesse;
         }
@@ -41,7 +45,7 @@ class tTextarena {
     }
 
   private:
-    std::vector<std::unique_ptr<char[]>> bloecke_;
+    std::vector<std::unique_ptr<char[], tGrossenBlockFreigeber>> bloecke_;
     char* naechster_ = nullptr;
     std::size_t frei_ = 0;
 };
