@@ -416,11 +416,6 @@ char ErwarteteKontoseite(std::int32_t i) {
 // ---------------------------------------------------------------------------------
 // Sets
 
-bool KontoInMenge(std::int32_t konto, int menge) {
-    if (menge < 1 || menge > Menge::Anzahl || konto < 0) return false;
-    return LongsetEnthaelt(konto, Konten.Kontenmengen[menge]);
-}
-
 void KontoInMengeAufnehmen(std::int32_t konto, int menge) {
     if (menge < 1 || menge > Menge::Anzahl || konto < 0) return;
     LongsetEinfuegen(Konten.Kontenmengen[menge], konto);

@@ -393,7 +393,11 @@ std::int32_t KontoInSortierfolge(std::int32_t p, bool nachHaeufigkeit);
 char ErwarteteKontoseite(std::int32_t i);
 
 // --- sets ---
-bool KontoInMenge(std::int32_t konto, int menge);
+// Inline: asked several times for every booking of a journal and every sheet line.
+inline bool KontoInMenge(std::int32_t konto, int menge) {
+    if (menge < 1 || menge > Menge::Anzahl || konto < 0) return false;
+    return LongsetEnthaelt(konto, Konten.Kontenmengen[static_cast<std::size_t>(menge)]);
+}
 void KontoInMengeAufnehmen(std::int32_t konto, int menge);
 std::int32_t KontenmengeNummer(std::string_view name);
 bool KontenmengeNameVorhanden(const std::string& name);
