@@ -32,18 +32,7 @@ struct tSprachUmgebung : tWrapUmgebung {
         SpracheSetzen(tLanguage::tLngDefault);
     }
     // A shown editor on the recording backend with 8 x 16 cells.
-    TSprachTestEditor& Editor() {
-        sprachEditoren.emplace_back(Erzeugen<TSprachTestEditor>(nullptr));
-        TSprachTestEditor& e = *sprachEditoren.back();
-        e.GrenzenSetzen(0, 0, 600, 400);
-        e.HandleSicherstellen();
-        e.DokumentInitialisieren();
-        e.AnsichtInitialisieren(e);
-        e.Zeichenbreite = 8;
-        e.Zeichenhoehe = 16;
-        e.SetupShowEinmal();
-        return e;
-    }
+    TSprachTestEditor& Editor() { return test::ZellenEditorZeigen(sprachEditoren); }
     std::vector<std::unique_ptr<TSprachTestEditor>> sprachEditoren;
 };
 
@@ -241,13 +230,32 @@ TEST(BehaviourOptions, TextFormRoundTrip) {
     }
 }
 
-TEST(BehaviourOptions, TheDefaultSetSwitchesOnItsSevenOptionsOnly) {
+TEST(BehaviourOptions, TheDefaultSetSwitchesOnItsSevenOptionsOnlyAndApplies) {
     tSprachUmgebung u;
     TSprachTestEditor& e = u.Editor();
     tFeeling f = Alle(false);
     e.Feeling = &f;
     e.VerhaltenVorbelegen();
     EXPECT_EQ(VerhaltenAlsText(f), "XOXXXXXOXOOOOOOOO");
+    // Applied to a fresh editor.
+    e.VerhaltenAnwenden();
+    EXPECT_EQ(e.Cursorform, csUnderline);
+    EXPECT_FALSE(e.OptionGesetzt(eoInvertInsOvrCursor));
+    EXPECT_TRUE(e.EinfuegungMarkiertLassen);
+    EXPECT_TRUE(e.EinfuegungCursorAmAnfang);
+    EXPECT_TRUE(e.CursorHinterZeilenende);
+    EXPECT_TRUE(e.OptionGesetzt(eoPersistentBlocks));
+    EXPECT_FALSE(e.OptionGesetzt(eoOverwriteBlock));
+    EXPECT_FALSE(e.KlickHebtLeerblockAuf);
+    EXPECT_TRUE(e.BlockkopieUnmarkiert);
+    EXPECT_FALSE(e.EntfLaesstBlock);
+    EXPECT_FALSE(e.OptionGesetzt(eoCreateBackups));
+    EXPECT_FALSE(e.Dokumentfelder().SuchwortSprung);
+    EXPECT_FALSE(e.SuchwortUebernehmen);
+    EXPECT_FALSE(e.OptionGesetzt(eoJumpWordSpace));
+    EXPECT_TRUE(e.Einfuegemodus);
+    EXPECT_FALSE(e.SteuerzeichenZeigen);
+    EXPECT_FALSE(e.ZiehenMitLinks);
     // The options it does not name keep what they had.
     f = Alle(false);
     f[1] = f[10] = f[16] = true;
@@ -294,25 +302,31 @@ public:
 
 TEST(BehaviourOptions, TheCheckListGetsTheTextsOfTheLanguageInUtf8) {
     tSprachUmgebung u;
-    tTestCheckliste liste;
-    liste.EintragHinzufuegen("alt");
-    SpracheSetzen(tLanguage::tLngGerman);
-    VerhaltenstexteEintragen(liste);
-    ASSERT_EQ(liste.Eintraege.size(), 17u);
-    EXPECT_EQ(liste.Eintraege[0], "Unterstreichungscursor statt Blockcursor für \"Einfg\"");
-    EXPECT_EQ(liste.Eintraege[4], "Cursor außerhalb des Textbereichs zulassen");
-    EXPECT_EQ(liste.Eintraege[8], "Strng-KC  Blockmarkierung verbleibt bei Quelle");
-    EXPECT_EQ(liste.Eintraege[14], "Editor in Überschreibe-Modus starten");
-    EXPECT_EQ(liste.Eintraege[16], "Drag and Drop von Text mit linker statt rechter Maustaste");
-
-    SpracheSetzen(tLanguage::tLngDefault);
-    VerhaltenstexteEintragen(liste);
-    ASSERT_EQ(liste.Eintraege.size(), 17u);
-    EXPECT_EQ(liste.Eintraege[1], "interchange cusor shape for Insert/Overwrite");
-    EXPECT_EQ(liste.Eintraege[8], "Ctrl-KC  block marker remains at source");
-    EXPECT_EQ(liste.Eintraege[11], "auto jump to first occurence of locate string");
-    EXPECT_EQ(liste.Eintraege[16], "Drag and Drop text with left instead of right mouse button");
-    for (const std::string& t : liste.Eintraege) EXPECT_FALSE(t.empty());
+    struct Fall {
+        tLanguage sprache;
+        std::size_t n;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {tLanguage::tLngGerman, 0, "Unterstreichungscursor statt Blockcursor für \"Einfg\""},
+        {tLanguage::tLngGerman, 4, "Cursor außerhalb des Textbereichs zulassen"},
+        {tLanguage::tLngGerman, 8, "Strng-KC  Blockmarkierung verbleibt bei Quelle"},
+        {tLanguage::tLngGerman, 14, "Editor in Überschreibe-Modus starten"},
+        {tLanguage::tLngGerman, 16, "Drag and Drop von Text mit linker statt rechter Maustaste"},
+        {tLanguage::tLngDefault, 1, "interchange cusor shape for Insert/Overwrite"},
+        {tLanguage::tLngDefault, 8, "Ctrl-KC  block marker remains at source"},
+        {tLanguage::tLngDefault, 11, "auto jump to first occurence of locate string"},
+        {tLanguage::tLngItalien, 16, "Drag and Drop text with left instead of right mouse button"},
+    };
+    for (const Fall& f : faelle) {
+        tTestCheckliste liste;
+        liste.EintragHinzufuegen("alt");
+        SpracheSetzen(f.sprache);
+        VerhaltenstexteEintragen(liste);
+        ASSERT_EQ(liste.Eintraege.size(), 17u);
+        EXPECT_EQ(liste.Eintraege[f.n], f.text);
+        for (const std::string& t : liste.Eintraege) EXPECT_FALSE(t.empty() || t == "alt");
+    }
 }
 
 TEST(BehaviourOptions, CheckListExchangeBothWays) {
@@ -441,32 +455,6 @@ TEST(BehaviourOptions, EachOptionReachesItsOwnPlaceAndNoOther) {
             EXPECT_EQ(e.EditOptionsLesen() & fremdeBits, fremde) << "option " << n;
         }
     }
-}
-
-TEST(BehaviourOptions, TheDefaultSetAppliedToAFreshEditor) {
-    tSprachUmgebung u;
-    TSprachTestEditor& e = u.Editor();
-    tFeeling f = Alle(false);
-    e.Feeling = &f;
-    e.VerhaltenVorbelegen();
-    e.VerhaltenAnwenden();
-    EXPECT_EQ(e.Cursorform, csUnderline);
-    EXPECT_FALSE(e.OptionGesetzt(eoInvertInsOvrCursor));
-    EXPECT_TRUE(e.EinfuegungMarkiertLassen);
-    EXPECT_TRUE(e.EinfuegungCursorAmAnfang);
-    EXPECT_TRUE(e.CursorHinterZeilenende);
-    EXPECT_TRUE(e.OptionGesetzt(eoPersistentBlocks));
-    EXPECT_FALSE(e.OptionGesetzt(eoOverwriteBlock));
-    EXPECT_FALSE(e.KlickHebtLeerblockAuf);
-    EXPECT_TRUE(e.BlockkopieUnmarkiert);
-    EXPECT_FALSE(e.EntfLaesstBlock);
-    EXPECT_FALSE(e.OptionGesetzt(eoCreateBackups));
-    EXPECT_FALSE(e.Dokumentfelder().SuchwortSprung);
-    EXPECT_FALSE(e.SuchwortUebernehmen);
-    EXPECT_FALSE(e.OptionGesetzt(eoJumpWordSpace));
-    EXPECT_TRUE(e.Einfuegemodus);
-    EXPECT_FALSE(e.SteuerzeichenZeigen);
-    EXPECT_FALSE(e.ZiehenMitLinks);
 }
 
 TEST(BehaviourOptions, CaretShapeAndOverwriteModeTakeEffectAtOnce) {
