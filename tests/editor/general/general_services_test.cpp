@@ -398,6 +398,44 @@ TEST(GeneralEditorSearchWords, TheSearchWordControlIsAppliedAfterLoadingAndColou
 }
 
 // ---------------------------------------------------------------------------
+// Colours in the painting
+
+std::vector<std::uint8_t> Vordergruende(TGeneralTestEditor& e, std::int32_t zeile, std::size_t spalten) {
+    std::vector<TColorIndex> farben;
+    std::vector<std::uint8_t> stile;
+    e.AnzeigefarbenErmitteln(e.ZeileNachNummer(zeile), farben, stile);
+    std::vector<std::uint8_t> v;
+    for (std::size_t c = 1; c <= spalten; ++c) v.push_back(farben[c].Vordergrund);
+    return v;
+}
+
+TEST(GeneralEditorColours, MarkupControlCharactersAndTheMarkerReachThePainting) {
+    tAllgemeineUmgebung u;
+    TGeneralTestEditor& e = u.Allgemein();
+    u.Schreiben("seite.html", "<b x=\"1\">T&amp;C\r\nA\x02" "B\r\n");
+    ASSERT_TRUE(e.DateiLaden(u.Name("seite.html")));
+    using V = std::vector<std::uint8_t>;
+    EXPECT_EQ(Vordergruende(e, 1, 14), (V{43, 40, 40, 40, 40, 41, 41, 41, 43, 0, 44, 44, 44, 44}));
+
+    e.SteuerzeichenZeigen = true;
+    ASSERT_EQ(e.ZeilentextLesen(2), "A\x02" "B");
+    EXPECT_EQ(Vordergruende(e, 2, 3), (V{0, 46, 0}));
+    EXPECT_EQ(Hintergruende(e, 2, 3), (V{1, 45, 1}));
+    std::string text = "A\x02" "B";
+    e.AnzeigetextAnpassen(e.ZeileNachNummer(2), text);
+    EXPECT_EQ(text, "ABB");
+
+    // The marker as a cross around the cursor at line 2, column 2.
+    e.CursorSetzen({2, 2});
+    e.PositionsmarkeSetzen(true);
+    EXPECT_EQ(Hintergruende(e, 1, 4), (V{1, 13, 1, 1}));
+    EXPECT_EQ(e.FarbeZuIndex(13), 0xFFFFBFu);
+    // A new normal colour moves the colours derived from it.
+    e.NormalfarbeSetzen(0x000000);
+    EXPECT_NE(e.FarbeZuIndex(13), 0xFFFFBFu);
+}
+
+// ---------------------------------------------------------------------------
 // The word the find dialog takes from the cursor
 
 TEST(GeneralEditorFindWord, AWordWithUmlautsTakenFromTheCursorIsFound) {
