@@ -27,6 +27,25 @@ std::vector<std::string> Zeilen(TGeneralTestEditor& e) {
     return z;
 }
 
+// The colour indexes the painting gives columns 1..spalten of a line (background, or
+// foreground when `vordergrund`).
+std::vector<std::uint8_t> Farbindizes(TGeneralTestEditor& e, std::int32_t zeile, std::size_t spalten,
+                                      bool vordergrund) {
+    std::vector<TColorIndex> farben;
+    std::vector<std::uint8_t> stile;
+    e.AnzeigefarbenErmitteln(e.ZeileNachNummer(zeile), farben, stile);
+    std::vector<std::uint8_t> indizes;
+    for (std::size_t c = 1; c <= spalten; ++c)
+        indizes.push_back(vordergrund ? farben[c].Vordergrund : farben[c].Hintergrund);
+    return indizes;
+}
+std::vector<std::uint8_t> Hintergruende(TGeneralTestEditor& e, std::int32_t zeile, std::size_t spalten) {
+    return Farbindizes(e, zeile, spalten, false);
+}
+std::vector<std::uint8_t> Vordergruende(TGeneralTestEditor& e, std::int32_t zeile, std::size_t spalten) {
+    return Farbindizes(e, zeile, spalten, true);
+}
+
 // ---------------------------------------------------------------------------
 // Line ends
 
@@ -308,20 +327,9 @@ TEST(GeneralEditorFonts, TheTableHoldsTwoHundredAndTheDialogNeverWritesPastIt) {
 // ---------------------------------------------------------------------------
 // Search words
 
-std::vector<std::uint8_t> Hintergruende(TGeneralTestEditor& e, std::int32_t zeile, std::size_t spalten) {
-    std::vector<TColorIndex> farben;
-    std::vector<std::uint8_t> stile;
-    e.AnzeigefarbenErmitteln(e.ZeileNachNummer(zeile), farben, stile);
-    std::vector<std::uint8_t> h;
-    for (std::size_t c = 1; c <= spalten; ++c) h.push_back(farben[c].Hintergrund);
-    return h;
-}
-
 TEST(GeneralEditorSearchWords, HitsArePaintedCellByCellInThreeColoursByWordNumber) {
     tAllgemeineUmgebung u;
-    TGeneralTestEditor& e = u.Allgemein();
-    u.Schreiben("a.txt", "Konto und Betrag\r\nxaaab betrag\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TGeneralTestEditor& e = u.Geladen("a.txt", "Konto und Betrag\r\nxaaab betrag\r\n");
     EXPECT_TRUE(e.SuchwoerterSetzen("Konto;Betrag;aab"));
     // Konto: word 1 -> 15; Betrag: word 2 -> 16; aab: word 3 -> 14.
     using V = std::vector<std::uint8_t>;
@@ -341,9 +349,7 @@ TEST(GeneralEditorSearchWords, HitsArePaintedCellByCellInThreeColoursByWordNumbe
 
 TEST(GeneralEditorSearchWords, TheJumpSkipsTheHitItStandsInAndBeepsAtTheEnd) {
     tAllgemeineUmgebung u;
-    TGeneralTestEditor& e = u.Allgemein();
-    u.Schreiben("a.txt", "Konto eins\r\nzwei Konto drei Konto\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TGeneralTestEditor& e = u.Geladen("a.txt", "Konto eins\r\nzwei Konto drei Konto\r\n");
     e.CursorSetzen({1, 2});
     e.ZumSuchwortSpringen("konto", true);
     EXPECT_EQ(e.CursorLesen(), (TEditorPos{2, 6}));
@@ -375,9 +381,7 @@ TEST(GeneralEditorSearchWords, TheJumpSkipsTheHitItStandsInAndBeepsAtTheEnd) {
 
 TEST(GeneralEditorSearchWords, UmlautsMatchInTheDisplayCodePageRegardlessOfCase) {
     tAllgemeineUmgebung u;
-    TGeneralTestEditor& e = u.Allgemein();
-    u.Schreiben("a.txt", std::string("Der \xC4rger\r\n"));
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TGeneralTestEditor& e = u.Geladen("a.txt", std::string("Der \xC4rger\r\n"));
     EXPECT_TRUE(e.SuchwoerterSetzen("ärger"));
     EXPECT_EQ(Hintergruende(e, 1, 10), (std::vector<std::uint8_t>{1, 1, 1, 1, 15, 15, 15, 15, 15, 1}));
 }
@@ -399,15 +403,6 @@ TEST(GeneralEditorSearchWords, TheSearchWordControlIsAppliedAfterLoadingAndColou
 
 // ---------------------------------------------------------------------------
 // Colours in the painting
-
-std::vector<std::uint8_t> Vordergruende(TGeneralTestEditor& e, std::int32_t zeile, std::size_t spalten) {
-    std::vector<TColorIndex> farben;
-    std::vector<std::uint8_t> stile;
-    e.AnzeigefarbenErmitteln(e.ZeileNachNummer(zeile), farben, stile);
-    std::vector<std::uint8_t> v;
-    for (std::size_t c = 1; c <= spalten; ++c) v.push_back(farben[c].Vordergrund);
-    return v;
-}
 
 TEST(GeneralEditorColours, MarkupControlCharactersAndTheMarkerReachThePainting) {
     tAllgemeineUmgebung u;
@@ -473,9 +468,7 @@ TEST(GeneralEditorFindWord, AWordWithUmlautsTakenFromTheCursorIsFound) {
 
 TEST(GeneralEditorFindWord, TheMemberAndTheFreeFunctionGiveTheSameWord) {
     tAllgemeineUmgebung u;
-    TGeneralTestEditor& e = u.Allgemein();
-    u.Schreiben("a.txt", "  Konto 1200 Bank  \r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
+    TGeneralTestEditor& e = u.Geladen("a.txt", "  Konto 1200 Bank  \r\n");
     std::string wort;
     e.WortInZeile(wort, 1, 5, false);
     EXPECT_EQ(wort, "Konto");
@@ -490,6 +483,13 @@ TEST(GeneralEditorFindWord, TheMemberAndTheFreeFunctionGiveTheSameWord) {
 // ---------------------------------------------------------------------------
 // Column sum
 
+void SpaltenblockMarkieren(TGeneralTestEditor& e, TEditorPos anfang, TEditorPos ende) {
+    e.AuswahlmodusSetzen(smColumnBlock);
+    e.BlockanfangSetzen(anfang);
+    e.BlockendeSetzen(ende);
+    e.BlockZeigen();
+}
+
 TEST(GeneralEditorColumnSum, AColumnBlockOfNumbersIsSummedAndOfferedToCtrlU) {
     tAllgemeineUmgebung u;
     TGeneralTestEditor& e = u.Allgemein();
@@ -499,10 +499,7 @@ TEST(GeneralEditorColumnSum, AColumnBlockOfNumbersIsSummedAndOfferedToCtrlU) {
                 "Rabatt       -3  EUR\r\n"
                 "Summe\r\n");
     ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
-    e.AuswahlmodusSetzen(smColumnBlock);
-    e.BlockanfangSetzen({1, 9});
-    e.BlockendeSetzen({3, 17});
-    e.BlockZeigen();
+    SpaltenblockMarkieren(e, {1, 9}, {3, 17});
     ASSERT_TRUE(e.BlockMarkiert());
     const std::int32_t status = e.Statusaufrufe;
     e.SpaltensummeBilden();
@@ -522,13 +519,8 @@ TEST(GeneralEditorColumnSum, AColumnBlockOfNumbersIsSummedAndOfferedToCtrlU) {
 
 TEST(GeneralEditorColumnSum, ALetterGivesNoSumAndAPlusSignCounts) {
     tAllgemeineUmgebung u;
-    TGeneralTestEditor& e = u.Allgemein();
-    u.Schreiben("a.txt", "a +5\r\nb  7\r\nc x1\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
-    e.AuswahlmodusSetzen(smColumnBlock);
-    e.BlockanfangSetzen({1, 3});
-    e.BlockendeSetzen({2, 5});
-    e.BlockZeigen();
+    TGeneralTestEditor& e = u.Geladen("a.txt", "a +5\r\nb  7\r\nc x1\r\n");
+    SpaltenblockMarkieren(e, {1, 3}, {2, 5});
     e.SpaltensummeBilden();
     EXPECT_TRUE(e.SpaltensummeGueltig);
     EXPECT_EQ(e.Spaltensumme, "12");
@@ -544,13 +536,8 @@ TEST(GeneralEditorColumnSum, ALetterGivesNoSumAndAPlusSignCounts) {
 
 TEST(GeneralEditorColumnSum, AMouseReleaseOverAColumnBlockSums) {
     tAllgemeineUmgebung u;
-    TGeneralTestEditor& e = u.Allgemein();
-    u.Schreiben("a.txt", "1,5\r\n2,25\r\n");
-    ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
-    e.AuswahlmodusSetzen(smColumnBlock);
-    e.BlockanfangSetzen({1, 1});
-    e.BlockendeSetzen({2, 5});
-    e.BlockZeigen();
+    TGeneralTestEditor& e = u.Geladen("a.txt", "1,5\r\n2,25\r\n");
+    SpaltenblockMarkieren(e, {1, 1}, {2, 5});
     // The selection mode as it was when the button went down.
     e.MausAuswahlmodus = smColumnBlock;
     e.BeiMausHoch(tMaustaste::mbMiddle, 0, 0, 0);

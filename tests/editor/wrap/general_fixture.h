@@ -103,6 +103,13 @@ struct tAllgemeineUmgebung : tWrapUmgebung {
         e.SetupShowEinmal();
         return e;
     }
+    // A shown editor that loaded `inhalt` from the file `datei` of the test directory.
+    TGeneralTestEditor& Geladen(const std::string& datei, const std::string& inhalt) {
+        TGeneralTestEditor& e = Allgemein();
+        Schreiben(datei, inhalt);
+        EXPECT_TRUE(e.DateiLaden(Name(datei)));
+        return e;
+    }
     std::string Schriftdatei() const { return Datenverzeichnis + "edifonts.ini"; }
     std::vector<std::unique_ptr<TGeneralTestEditor>> allgemeine;
     std::string Datenverzeichnis;
