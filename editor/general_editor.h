@@ -130,9 +130,6 @@ public:
     void SpaltenfarbenErmitteln(PLine zeile, std::vector<TColorIndex>& farben, std::vector<std::uint8_t>& attribute,
                                 std::int32_t erste, std::int32_t letzte) override;
     void AnzeigetextAnpassen(PLine zeile, std::string& text) override;
-    // With SuchwortUebernehmen the dialogs start with the word at the cursor.
-    void SuchenDialog() override;
-    void ErsetzenDialog() override;
     void BisZeilenendeLoeschen() override;
 
     // The user gives the write right away (menu command): a modified text is saved first.
@@ -162,8 +159,6 @@ public:
     void SuchwoerterFaerben(PLine zeile, std::vector<TColorIndex>& farben, std::int32_t erste, std::int32_t letzte);
     // The words of the control SuchwortEingabefeld names, applied after every load.
     void SuchwoerterAusEingabefeld();
-    // The word at the cursor as the find dialogs take it (UTF-8).
-    std::string SuchwortAmCursor();
 
     // The wheel turned by `delta` (120 per notch); the window layer reports it here.
     void MausradGedreht(std::int32_t delta);

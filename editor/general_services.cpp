@@ -1,7 +1,6 @@
 // The general editor's services around painting and searching: the colours shared by
 // all general editors and the colouring laid over each painted line, the search words
-// with their jump, the word at the cursor that the find dialogs start with, and the
-// sum of a marked column of numbers.
+// with their jump, and the sum of a marked column of numbers.
 #include <algorithm>
 
 #include "base/beep.h"
@@ -103,22 +102,6 @@ void TGeneralEditor::SuchwoerterAusEingabefeld() {
     }
     // Light red: none of the words occurs in this text.
     feld->FarbeSetzen(SuchwoerterSetzen(text) ? 0xFFFFFF : FarbenMischen(FarbenMischen(0x0000FF, 0xFFFFFF), 0xFFFFFF));
-}
-
-std::string TGeneralEditor::SuchwortAmCursor() {
-    // The dialogs speak UTF-8; the word is in the code page the text is shown in.
-    return AnzeigetextZuUtf8(km::WortAnPosition(*this, ZeileNachNummer(Zeilennummer), Spalte, false),
-                             AnzeigeAnsiLesen());
-}
-
-void TGeneralEditor::SuchenDialog() {
-    if (SuchwortUebernehmen) Suchzustand.Suchtext = SuchwortAmCursor();
-    TWrapEditor::SuchenDialog();
-}
-
-void TGeneralEditor::ErsetzenDialog() {
-    if (SuchwortUebernehmen) Ersetzzustand.Suchtext = SuchwortAmCursor();
-    TWrapEditor::ErsetzenDialog();
 }
 
 // ---- Column sum ----

@@ -9,7 +9,6 @@
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
-#include "editor/find_dialogs.h"
 #include "editor/font_table.h"
 #include "editor/general_editor.h"
 #include "unit_helpers.h"
@@ -451,16 +450,12 @@ TEST(GeneralEditorFindWord, AWordWithUmlautsTakenFromTheCursorIsFound) {
         u.Schreiben("a.txt", inhalt);
         ASSERT_TRUE(e.DateiLaden(u.Name("a.txt")));
         e.CursorSetzen({1, 3});
-        EXPECT_EQ(e.SuchwortAmCursor(), "Größe");
-
-        e.SuchwortUebernehmen = true;
-        std::string imDialog;
-        u.Attrappe.Modalskripte.push_back([&](tFormular& f) {
-            imDialog = static_cast<TFindDialog&>(f).FindText();
-            f.ModalResultSetzen(mrOk);
-        });
-        e.SuchenDialog();
+        // The word in the shown code page, as the find dialog receives it in UTF-8.
+        std::string wort;
+        e.WortAnPosition(wort, e.ZeileNachNummer(1), 3, false);
+        const std::string imDialog = AnzeigetextZuUtf8(wort, e.AnzeigeAnsiLesen());
         EXPECT_EQ(imDialog, "Größe");
+        EXPECT_TRUE(e.TextSuchen(true, imDialog, e.Suchzustand.Richtung, foCursor, fsGlobal, e.Suchzustand.Optionen));
         EXPECT_EQ(e.CursorLesen().Zeile, 2);
         EXPECT_TRUE(u.Attrappe.Meldungen.empty());
     }
