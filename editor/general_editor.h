@@ -130,6 +130,8 @@ public:
     void SpaltenfarbenErmitteln(PLine zeile, std::vector<TColorIndex>& farben, std::vector<std::uint8_t>& attribute,
                                 std::int32_t erste, std::int32_t letzte) override;
     void AnzeigetextAnpassen(PLine zeile, std::string& text) override;
+    // The colours derived from the text colour follow it.
+    void TextfarbeSetzen(tFarbe farbe) override;
     void BisZeilenendeLoeschen() override;
 
     // The user gives the write right away (menu command): a modified text is saved first.

@@ -27,6 +27,12 @@ void TGeneralEditor::FarbenTauschen() {
     Invalidieren();
 }
 
+void TGeneralEditor::TextfarbeSetzen(tFarbe farbe) {
+    TWrapEditor::TextfarbeSetzen(farbe);
+    StandardfarbenSetzen();
+    BlockfarbenSetzen();
+}
+
 void TGeneralEditor::PositionsmarkeSetzen(bool an) {
     km::PositionsmarkeSetzen(*this, Positionsmarke, an);
 }

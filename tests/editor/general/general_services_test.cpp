@@ -427,6 +427,10 @@ TEST(GeneralEditorColours, MarkupControlCharactersAndTheMarkerReachThePainting) 
     // A new normal colour moves the colours derived from it.
     e.NormalfarbeSetzen(0x000000);
     EXPECT_NE(e.FarbeZuIndex(13), 0xFFFFBFu);
+    // The block shows the text inverted, also after the text colour changed.
+    e.TextfarbeSetzen(0x123456);
+    EXPECT_EQ(e.FarbeZuIndex(3), 0x123456u);
+    EXPECT_EQ(e.FarbeZuIndex(2), e.FarbeZuIndex(1));
 }
 
 // ---------------------------------------------------------------------------
