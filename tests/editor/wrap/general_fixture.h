@@ -91,18 +91,7 @@ struct tAllgemeineUmgebung : tWrapUmgebung {
         else ::unsetenv("XDG_CONFIG_HOME");
     }
     // An editor with 8-pixel cells in a control `breite` pixels wide, shown once.
-    TGeneralTestEditor& Allgemein(std::int32_t breite = 600) {
-        allgemeine.emplace_back(Erzeugen<TGeneralTestEditor>(nullptr));
-        TGeneralTestEditor& e = *allgemeine.back();
-        e.GrenzenSetzen(0, 0, breite, 400);
-        e.HandleSicherstellen();
-        e.DokumentInitialisieren();
-        e.AnsichtInitialisieren(e);
-        e.Zeichenbreite = 8;
-        e.Zeichenhoehe = 16;
-        e.SetupShowEinmal();
-        return e;
-    }
+    TGeneralTestEditor& Allgemein(std::int32_t breite = 600) { return ZellenEditorZeigen(allgemeine, breite); }
     // A shown editor that loaded `inhalt` from the file `datei` of the test directory.
     TGeneralTestEditor& Geladen(const std::string& datei, const std::string& inhalt) {
         TGeneralTestEditor& e = Allgemein();
