@@ -189,7 +189,10 @@ void TGeneralPrintEditor::KopfFusszeileAusgeben(const std::string& text) {
 }
 
 void TGeneralPrintEditor::KopfzeileDrucken() {
-    if (!SeiteImDruckbereich() || Einstellungen().Kopfzeile.empty()) return;
+    // A page outside the range still gives its header's two lines (nothing is drawn):
+    // otherwise the first page would take two more lines whenever it is skipped, and
+    // every page printed after it would begin at another line than in a full print.
+    if (Einstellungen().Kopfzeile.empty()) return;
     if (Einstellungen().Farbig) DruckerStiftVorbereiten();
     DruckSchriftWaehlen(1);
     KopfFusszeileAusgeben(Einstellungen().Kopfzeile);
@@ -351,14 +354,20 @@ void TGeneralPrintEditor::SeitenZaehlen(bool nurBlock) {
     DruckbereichSetzen(nurBlock);
     Druck.DruckSeite = 1;
     Druck.DruckZeile = Einstellungen().Kopfzeile.empty() ? 0 : 2;
+    // Further pages start at line 2, as the print starts them: a count that started
+    // them at 0 would fit two more lines on every page and show fewer pages than print.
+    std::int32_t zeilenAufSeite = 0;
     for (std::int32_t n = ErsteDruckzeile; n <= LetzteDruckzeile; ++n) {
         if (SeitenumbruchNach(n, ErsteDruckzeile, LetzteDruckzeile)) {
             Druck.DruckSeite += 1;
-            Druck.DruckZeile = 0;
+            Druck.DruckZeile = 2;
+            zeilenAufSeite = 0;
         } else {
             Druck.DruckZeile += 1;
+            ++zeilenAufSeite;
         }
     }
+    Druck.DruckZeile = zeilenAufSeite;
 }
 
 }  // namespace km
