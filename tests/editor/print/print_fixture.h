@@ -19,21 +19,9 @@
 
 namespace km::test {
 
-class TDruckTestEditor : public TGeneralPrintEditor {
+class TDruckTestEditor : public TMitSprachtexten<TGeneralPrintEditor> {
 public:
-    using TGeneralPrintEditor::TGeneralPrintEditor;
-    void WeitereAnsichtOeffnen() override {}
-    char Tausendertrennzeichen() const override { return '.'; }
-    char Dezimaltrennzeichen() const override { return ','; }
-    void MeldungSpalteEinfuegen(std::string& t) override { t = "Spalte?"; }
-    void MeldungKeineSpalte(std::string& t) override { t = "keine Spalte"; }
-    void MeldungDateiGeaendert(std::string& t) override { t = "geaendert"; }
-    void MeldungKeineTextdatei(std::string& t) override { t = "keine Textdatei"; }
-    void MeldungNichtVeraendert(std::string& t) override { t = "nicht veraendert"; }
-    void StrgName(std::string& t) override { t = "Strg"; }
-    void MeldungSchreibgeschuetzt(std::string& t) override { t = "schreibgeschuetzt"; }
-    void MeldungDocNurLesen(std::string& t) override { t = "nur lesen"; }
-    void MeldungDruckfehler(std::string& t) override { t = "Das Ausdrucken ist fehlgeschlagen."; }
+    using TMitSprachtexten::TMitSprachtexten;
 
     // The page number goes where the header or footer has a '#'.
     std::string KopfFusszeileAufbereiten(const std::string& text, std::int32_t seite, std::int32_t) override {
@@ -71,10 +59,7 @@ struct tDruckUmgebung : tWrapUmgebung {
     TDruckTestEditor& Editor(const std::vector<std::string>& zeilen) {
         druckeditoren.emplace_back(Erzeugen<TDruckTestEditor>(nullptr));
         TDruckTestEditor& e = *druckeditoren.back();
-        e.GrenzenSetzen(0, 0, 600, 400);
-        e.HandleSicherstellen();
-        e.DokumentInitialisieren();
-        e.AnsichtInitialisieren(e);
+        SteuerelementEinrichten(e);
         e.Zeichenbreite = 8;
         e.Zeichenhoehe = 16;
         e.SetupShowEinmal();

@@ -188,10 +188,7 @@ TEST(Drucken, InColourEveryRunKeepsItsColoursOnPaper) {
     tDruckUmgebung u;
     Druck.Druckeinstellungen.Farbig = true;
     auto e = std::unique_ptr<TFarbEditor>(Erzeugen<TFarbEditor>(nullptr));
-    e->GrenzenSetzen(0, 0, 600, 400);
-    e->HandleSicherstellen();
-    e->DokumentInitialisieren();
-    e->AnsichtInitialisieren(*e);
+    test::SteuerelementEinrichten(*e);
     e->SetupShowEinmal();
     u.Schreiben("f.txt", "abcdefg\r\n.dot\r\n");
     ASSERT_TRUE(e->DateiLaden(u.Name("f.txt")));
