@@ -19,21 +19,9 @@
 
 namespace km::test {
 
-class TGeneralTestEditor : public TGeneralEditor {
+class TGeneralTestEditor : public TMitSprachtexten<TGeneralEditor> {
 public:
-    using TGeneralEditor::TGeneralEditor;
-    void WeitereAnsichtOeffnen() override {}
-    char Tausendertrennzeichen() const override { return '.'; }
-    char Dezimaltrennzeichen() const override { return ','; }
-    void MeldungSpalteEinfuegen(std::string& t) override { t = "Spalte?"; }
-    void MeldungKeineSpalte(std::string& t) override { t = "keine Spalte"; }
-    void MeldungDateiGeaendert(std::string& t) override { t = "geaendert"; }
-    void MeldungKeineTextdatei(std::string& t) override { t = "keine Textdatei"; }
-    void MeldungNichtVeraendert(std::string& t) override { t = "nicht veraendert"; }
-    void StrgName(std::string& t) override { t = "Strg"; }
-    void MeldungSchreibgeschuetzt(std::string& t) override { t = "schreibgeschuetzt"; }
-    void MeldungDocNurLesen(std::string& t) override { t = "nur lesen"; }
-    void MeldungDruckfehler(std::string& t) override { t = "Druckfehler"; }
+    using TMitSprachtexten::TMitSprachtexten;
     void Zeittakt() override {
         TGeneralEditor::Zeittakt();
         if (BeimTakt) BeimTakt();
