@@ -307,8 +307,9 @@ void TGeneralEditor::BlockEinAuskommentieren() {
         (ZeilentextLesen(n).starts_with(Kommentarzeichen) ? kommentiert : andere) += 1;
     const bool einkommentieren = kommentiert < andere;
     std::string zuLang;
+    // One undo step: the first replacement stands alone, the others join it.
     const bool gruppiert = UndoGruppierung;
-    UndoGruppierung = true;
+    bool ersteErsetzt = false;
     for (std::int32_t n = erste; n < ende; ++n) {
         std::string text = ZeilentextLesen(n);
         if (text.starts_with(Kommentarzeichen)) text.erase(0, Kommentarzeichen.size());
@@ -319,6 +320,11 @@ void TGeneralEditor::BlockEinAuskommentieren() {
             continue;
         }
         ZeileErsetzen(ZeileNachNummer(n), text);
+        if (!ersteErsetzt) {
+            UndoGruppeSetzen(ugNoGroup);
+            UndoGruppierung = true;
+            ersteErsetzt = true;
+        }
     }
     UndoGruppierung = gruppiert;
     AlleAnsichtenNeuZeichnen();
