@@ -120,6 +120,9 @@ TEST(GeneralKeys, WordStarTable) {
          {Strg('T')}, {"eins. drei"}, {1, 5}},
         {"Ctrl+T behind the line's end joins the next line with a blank", {"eins", "zwei"}, {1, 5}, {Strg('T')},
          {"eins zwei"}, {1, 6}},
+        {"Ctrl+T on an empty line joins the next line", {"", "abc"}, {1, 1}, {Strg('T')}, {"abc"}, {1, 1}},
+        {"Ctrl+Q T without punctuation in a last line leaves it", {"abc def"}, {1, 5}, {StrgQ, "t"}, {"abc def"},
+         {1, 5}},
         {"Ctrl+T then Ctrl+U puts the word back", {"eins zwei drei"}, {1, 6}, {Strg('T'), Strg('U')},
          {"eins zwei drei"}, {1, 6}},
         {"Ctrl+Q T deletes up to the comma, which stays", {"One two, three"}, {1, 5}, {StrgQ, Strg('T')},
@@ -534,6 +537,66 @@ TEST(GeneralKeys, WritingAFileWithoutABlockWritesTheWholeText) {
     e.BlockInDateiSchreiben();
     EXPECT_TRUE(e.BlockMarkiert());
     EXPECT_EQ(u.Lesen("b.txt"), "eins\r\nzwei\r\n");
+}
+
+// ---- All views ----
+
+// A general editor in its own host window: the owner of a new document, or a
+// further view of `eigentuemer`'s.
+struct tAnsicht {
+    tEditorForm* Form = nullptr;
+    TTastenEditor* Editor = nullptr;
+    explicit tAnsicht(tAnsicht* eigentuemer = nullptr) {
+        Form = Erzeugen<tEditorForm>(nullptr);
+        Form->GrenzenSetzen(0, 0, 600, 400);
+        Form->HandleSicherstellen();
+        Editor = Erzeugen<TTastenEditor>(Form);
+        Editor->HandleSicherstellen();
+        tSchrift schrift;
+        schrift.Name = "Monospace";
+        if (!eigentuemer) {
+            Editor->DokumentInitialisieren();
+            Editor->AnsichtInitialisieren(*Editor);
+            Editor->FontSetzen(&schrift);
+            Form->Show();
+        } else {
+            eigentuemer->Editor->WeitereAnsichtEinrichten(*Editor);
+            Editor->FontSetzen(&schrift);
+        }
+    }
+    ~tAnsicht() { delete Form; }
+    tAnsicht(const tAnsicht&) = delete;
+    tAnsicht& operator=(const tAnsicht&) = delete;
+    std::int32_t Oberzeile() const { return Editor->Zeilennummer - Editor->Fensterzeile + 1; }
+};
+
+TEST(GeneralKeys, AllViewsPageTogether) {
+    tTastenUmgebung u;
+    std::string text;
+    for (int i = 1; i <= 200; ++i) text += "zeile " + std::to_string(i) + "\r\n";
+    u.Schreiben("lang.txt", text);
+    tAnsicht erste;
+    ASSERT_TRUE(erste.Editor->DateiLaden(u.Name("lang.txt")));
+    tAnsicht zweite(&erste);
+    ASSERT_EQ(erste.Editor->Dokument->Ansichten.size(), 2u);
+    erste.Editor->AnsichtAktivieren();
+    const std::int32_t seite = erste.Editor->Fensterhoehe;
+    ASSERT_GT(seite, 5);
+
+    // Alt+Home: the first view stays on its page, the second shows the next one.
+    erste.Editor->Taste(2084);
+    EXPECT_EQ(erste.Oberzeile(), 1);
+    const std::int32_t abstand = zweite.Oberzeile() - erste.Oberzeile();
+    EXPECT_GE(abstand, seite - 1);
+    // Alt+PgDn pages both by two pages: they stay consecutive.
+    erste.Editor->Taste(2082);
+    EXPECT_GT(erste.Oberzeile(), 1);
+    EXPECT_EQ(zweite.Oberzeile() - erste.Oberzeile(), abstand);
+    erste.Editor->Taste(2081);
+    EXPECT_EQ(erste.Oberzeile(), 1);
+    EXPECT_EQ(zweite.Oberzeile() - erste.Oberzeile(), abstand);
+    EXPECT_EQ(erste.Editor->Dokument->AktiveAnsicht, erste.Editor);
+    EXPECT_EQ(erste.Editor->Gesamttext(), text);
 }
 
 }  // namespace
