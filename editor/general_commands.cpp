@@ -178,12 +178,7 @@ bool TGeneralEditor::WordStarTaste(tTastencode& code, std::uint32_t& praefix) {
         case 592: prompt(PraefixStrgP, "-P..."); return true;
         case 597: MuellEintragEinfuegen(); return true;
         case 601: AktuelleZeileLoeschen(); return true;
-        case 1623: AlleAnsichtenZeileAufwaerts(); return true;
-        case 1626: AlleAnsichtenZeileAbwaerts(); return true;
-        case 2081: AlleAnsichtenSeiteAufwaerts(); return true;
-        case 2082: AlleAnsichtenSeiteAbwaerts(); return true;
-        case 2083: AlleAnsichtenEnde(); return true;
-        case 2084: AlleAnsichtenAnfang(); return true;
+        case 1623: case 1626: case 2081: case 2082: case 2083: case 2084: return AlleAnsichtenTaste(code);
         case 2597: case 2598: case 2599: case 2600:
             LinieZiehen(static_cast<std::int32_t>(code) - 2560, false);
             return true;
@@ -248,12 +243,7 @@ bool TGeneralEditor::CuaZusatztaste(tTastencode code, bool /*rest*/) {
         case 598: Einfuegen(); return true;
         case 599: WeitereAnsichtOeffnen(); return true;
         case 600: Ausschneiden(); return true;
-        case 1623: AlleAnsichtenZeileAufwaerts(); return true;
-        case 1626: AlleAnsichtenZeileAbwaerts(); return true;
-        case 2081: AlleAnsichtenSeiteAufwaerts(); return true;
-        case 2082: AlleAnsichtenSeiteAbwaerts(); return true;
-        case 2083: AlleAnsichtenEnde(); return true;
-        case 2084: AlleAnsichtenAnfang(); return true;
+        case 1623: case 1626: case 2081: case 2082: case 2083: case 2084: return AlleAnsichtenTaste(code);
         default: return false;
     }
 }
@@ -476,6 +466,18 @@ void TGeneralEditor::AlleAnsichtenZeileAufwaerts() {
     InAllenAnsichten(*this, [](TEditor& v, std::int32_t, std::int32_t) { v.AnsichtZeileAufwaerts(); });
 }
 
+bool TGeneralEditor::AlleAnsichtenTaste(tTastencode code) {
+    switch (code) {
+        case 1623: AlleAnsichtenZeileAufwaerts(); return true;
+        case 1626: AlleAnsichtenZeileAbwaerts(); return true;
+        case 2081: AlleAnsichtenSeiteAufwaerts(); return true;
+        case 2082: AlleAnsichtenSeiteAbwaerts(); return true;
+        case 2083: AlleAnsichtenEnde(); return true;
+        case 2084: AlleAnsichtenAnfang(); return true;
+        default: return false;
+    }
+}
+
 // ---- Save and close ----
 
 void TGeneralEditor::SichernUndSchliessen() {
@@ -638,21 +640,22 @@ bool TGeneralEditor::Einfuegen() {
 
 // ---- Find and replace ----
 
+namespace {
+// The word at the cursor as the find and replace dialogs take it (UTF-8).
+std::string SuchwortAmCursor(TGeneralEditor& editor) {
+    std::string wort;
+    editor.WortAnPosition(wort, editor.Cursorzeile, editor.Spalte, false);
+    return AnzeigetextZuUtf8(wort, editor.AnzeigeAnsiLesen());
+}
+}  // namespace
+
 void TGeneralEditor::SuchenDialog() {
-    if (SuchwortUebernehmen) {
-        std::string wort;
-        WortAnPosition(wort, Cursorzeile, Spalte, false);
-        Suchzustand.Suchtext = AnzeigetextZuUtf8(wort, AnzeigeAnsiLesen());
-    }
+    if (SuchwortUebernehmen) Suchzustand.Suchtext = SuchwortAmCursor(*this);
     TWrapEditor::SuchenDialog();
 }
 
 void TGeneralEditor::ErsetzenDialog() {
-    if (SuchwortUebernehmen) {
-        std::string wort;
-        WortAnPosition(wort, Cursorzeile, Spalte, false);
-        Ersetzzustand.Suchtext = AnzeigetextZuUtf8(wort, AnzeigeAnsiLesen());
-    }
+    if (SuchwortUebernehmen) Ersetzzustand.Suchtext = SuchwortAmCursor(*this);
     TWrapEditor::ErsetzenDialog();
 }
 

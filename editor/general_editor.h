@@ -144,6 +144,8 @@ public:
     void AlleAnsichtenEnde();
     void AlleAnsichtenZeileAbwaerts();
     void AlleAnsichtenZeileAufwaerts();
+    // Ctrl+Shift+W and Z, Alt+PgUp, PgDn, End and Home: the commands on all views.
+    bool AlleAnsichtenTaste(tTastencode code);
     // Ctrl+K D and Ctrl+K X: a changed text is saved; then all views close.
     void SichernUndSchliessen();
     // Ctrl+Q T: deletes up to the next punctuation, across the soft-broken lines of

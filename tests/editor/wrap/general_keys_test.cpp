@@ -9,6 +9,7 @@
 #include "editor/initialisation.h"
 #include "forms/controls.h"
 #include "forms/language.h"
+#include "general_fixture.h"
 #include "wrap_fixture.h"
 
 namespace km {
@@ -16,21 +17,10 @@ namespace {
 
 using test::tWrapUmgebung;
 
-class TTastenEditor : public TGeneralEditor {
+class TTastenEditor : public test::TAllgemeinerTestEditor {
 public:
-    using TGeneralEditor::TGeneralEditor;
+    using TAllgemeinerTestEditor::TAllgemeinerTestEditor;
     void WeitereAnsichtOeffnen() override { ++WeitereAnsichten; }
-    char Tausendertrennzeichen() const override { return '.'; }
-    char Dezimaltrennzeichen() const override { return ','; }
-    void MeldungSpalteEinfuegen(std::string& t) override { t = "Als Spalte einfuegen?"; }
-    void MeldungKeineSpalte(std::string& t) override { t = "Keine Spalte"; }
-    void MeldungDateiGeaendert(std::string& t) override { t = "geaendert"; }
-    void MeldungKeineTextdatei(std::string& t) override { t = "keine Textdatei"; }
-    void MeldungNichtVeraendert(std::string& t) override { t = "Nicht veraendert"; }
-    void StrgName(std::string& t) override { t = "Strg"; }
-    void MeldungSchreibgeschuetzt(std::string& t) override { t = "schreibgeschuetzt"; }
-    void MeldungDocNurLesen(std::string& t) override { t = "nur lesen"; }
-    void MeldungDruckfehler(std::string& t) override { t = "Druckfehler"; }
     void FensterSchliessen() override {
         ++Geschlossen;
         TGeneralEditor::FensterSchliessen();
@@ -59,13 +49,7 @@ struct tTastenUmgebung : tWrapUmgebung {
     TTastenEditor& Editor(const std::string& inhalt, TKeystrokeMap map = kmWordStar) {
         eigene.emplace_back(Erzeugen<TTastenEditor>(nullptr));
         TTastenEditor& e = *eigene.back();
-        e.GrenzenSetzen(0, 0, 600, 400);
-        e.HandleSicherstellen();
-        e.DokumentInitialisieren();
-        e.AnsichtInitialisieren(e);
-        e.Zeichenbreite = 8;
-        e.Zeichenhoehe = 16;
-        e.SetupShowEinmal();
+        test::AllgemeinAnzeigen(e, 600);
         Schreiben("a.txt", inhalt);
         EXPECT_TRUE(e.DateiLaden(Name("a.txt")));
         e.KeystrokeMapSetzen(map);
@@ -321,7 +305,7 @@ TEST(GeneralKeys, SaveAndCloseKeys) {
     // Unchanged: the notice, then the views close.
     Eingeben(e, {StrgK, "d"});
     ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
-    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "Nicht veraendert");
+    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "nicht veraendert");
     EXPECT_EQ(e.Geschlossen, 1);
     // Changed: saved first, no notice.
     e.Tippen('x');
@@ -429,7 +413,7 @@ TEST(GeneralKeys, PastingAColumnAsksForColumnMode) {
     u.Attrappe.Meldungsantworten.push_back(mrYes);
     e.TextAnCursorEinfuegen("ab\r\ncd\r\nef", true);
     ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
-    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "Als Spalte einfuegen?");
+    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "Spalte?");
     EXPECT_EQ(e.AuswahlmodusLesen(), smColumnBlock);
     EXPECT_EQ(e.Gesamttext(), "12ab345\r\n12cd345\r\n12ef345\r\n");
 
@@ -437,7 +421,7 @@ TEST(GeneralKeys, PastingAColumnAsksForColumnMode) {
     e.GeheZu({1, 1});
     e.TextAnCursorEinfuegen("x\r\nyz\r\n", true);
     ASSERT_EQ(u.Attrappe.Meldungen.size(), 2u);
-    EXPECT_EQ(u.Attrappe.Meldungen[1].Text, "Keine Spalte");
+    EXPECT_EQ(u.Attrappe.Meldungen[1].Text, "keine Spalte");
     EXPECT_EQ(e.AuswahlmodusLesen(), smNonInclusiveBlock);
 
     // Without the check a column mode is kept but the text goes in as lines.
