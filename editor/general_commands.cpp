@@ -576,7 +576,8 @@ void TGeneralEditor::SatzendeLoeschen() {
         if (Zeilennummer >= ZeilenanzahlLesen() || IstAbsatzende(Cursorzeile)) break;
         const std::string_view rest =
             c <= laenge ? std::string_view(zeile).substr(static_cast<std::size_t>(c - 1)) : std::string_view();
-        // Once the collected text is full, the rest of the sentence stays in the text.
+        // Once the collected text is full the command ends: it deletes no further line
+        // that the list could not keep.
         if (!SatzteilAnhaengen(t, rest)) {
             if (!rest.empty()) TWrapEditor::BisZeilenendeLoeschen();
             break;

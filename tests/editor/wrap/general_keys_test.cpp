@@ -299,6 +299,37 @@ TEST(GeneralKeys, CtrlQTCollectsAcrossSoftBrokenLines) {
     EXPECT_EQ(e.Muell.Eintraege.front().Text, "langer Satz geht");
 }
 
+TEST(GeneralKeys, CtrlQTEndsWhenTheKeptTextIsFull) {
+    tTastenUmgebung u;
+    const std::string a(150, 'a'), b(150, 'b'), c(150, 'c');
+    TTastenEditor& e = u.Editor(a + " \r\n" + b + " \r\n" + c + " \r\nende.\r\n");
+    for (std::int32_t n = 1; n <= 3; ++n) e.AbsatzendeSetzenNr(n, false);
+    e.GeheZu({1, 1});
+    Eingeben(e, {StrgQ, "t"});
+    // The kept text stops at 252 characters and says so; the third line and the end
+    // of the sentence stay in the text.
+    ASSERT_FALSE(e.Muell.Eintraege.empty());
+    const std::string& behalten = e.Muell.Eintraege.front().Text;
+    EXPECT_EQ(behalten.size(), 255u);
+    EXPECT_EQ(behalten.substr(0, 151), a + " ");
+    EXPECT_EQ(behalten.substr(252), "***");
+    const std::string text = e.Gesamttext();
+    EXPECT_NE(text.find(c), std::string::npos);
+    EXPECT_NE(text.find("ende."), std::string::npos);
+    EXPECT_EQ(text.find('a'), std::string::npos);
+}
+
+TEST(GeneralKeys, ACommentThatWouldMakeALineTooLongLeavesItAlone) {
+    tTastenUmgebung u;
+    const std::string lang(254, 'x');
+    TTastenEditor& e = u.Editor("eins\r\n" + lang + "\r\ndrei\r\n");
+    e.GeheZu({1, 1});
+    Eingeben(e, {StrgK, "b", Runter, Runter, StrgK, "k", StrgK, "m"});
+    EXPECT_EQ(e.Gesamttext(), "..eins\r\n" + lang + "\r\ndrei\r\n");
+    ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
+    EXPECT_NE(u.Attrappe.Meldungen[0].Text.find("zu lang"), std::string::npos);
+}
+
 TEST(GeneralKeys, SaveAndCloseKeys) {
     tTastenUmgebung u;
     TTastenEditor& e = u.Editor("eins\r\n");
