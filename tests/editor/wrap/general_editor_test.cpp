@@ -45,12 +45,7 @@ struct tAllgemeineUmgebung : tWrapUmgebung {
     tAllgemeineUmgebung() { EditorbereichInitialisieren(); }
     ~tAllgemeineUmgebung() { allgemeine.clear(); }
     // An editor with 8-pixel cells in a control `breite` pixels wide, shown once.
-    TGeneralTestEditor& Allgemein(std::int32_t breite = 600) {
-        allgemeine.emplace_back(Erzeugen<TGeneralTestEditor>(nullptr));
-        TGeneralTestEditor& e = *allgemeine.back();
-        test::AllgemeinAnzeigen(e, breite);
-        return e;
-    }
+    TGeneralTestEditor& Allgemein(std::int32_t breite = 600) { return test::ZellenEditorZeigen(allgemeine, breite); }
     std::vector<std::unique_ptr<TGeneralTestEditor>> allgemeine;
 };
 

@@ -25,16 +25,4 @@ public:
     void MeldungDruckfehler(std::string& t) override { t = "Druckfehler"; }
 };
 
-// Shows a general editor once in a control `breite` pixels wide, with 8 x 16 cells,
-// as the owner of a new document.
-inline void AllgemeinAnzeigen(TGeneralEditor& e, std::int32_t breite = 600) {
-    e.GrenzenSetzen(0, 0, breite, 400);
-    e.HandleSicherstellen();
-    e.DokumentInitialisieren();
-    e.AnsichtInitialisieren(e);
-    e.Zeichenbreite = 8;
-    e.Zeichenhoehe = 16;
-    e.SetupShowEinmal();
-}
-
 }  // namespace km::test

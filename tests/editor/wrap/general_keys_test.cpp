@@ -47,9 +47,7 @@ struct tTastenUmgebung : tWrapUmgebung {
     }
     ~tTastenUmgebung() { eigene.clear(); }
     TTastenEditor& Editor(const std::string& inhalt, TKeystrokeMap map = kmWordStar) {
-        eigene.emplace_back(Erzeugen<TTastenEditor>(nullptr));
-        TTastenEditor& e = *eigene.back();
-        test::AllgemeinAnzeigen(e, 600);
+        TTastenEditor& e = test::ZellenEditorZeigen(eigene);
         Schreiben("a.txt", inhalt);
         EXPECT_TRUE(e.DateiLaden(Name("a.txt")));
         e.KeystrokeMapSetzen(map);
