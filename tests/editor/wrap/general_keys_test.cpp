@@ -319,11 +319,13 @@ TEST(GeneralKeys, CtrlQTEndsWhenTheKeptTextIsFull) {
 
 TEST(GeneralKeys, ACommentThatWouldMakeALineTooLongLeavesItAlone) {
     tTastenUmgebung u;
-    const std::string lang(254, 'x');
+    // Lines are wrapped at 250 at most: a long comment mark is needed to pass 255.
+    const std::string lang(248, 'x');
     TTastenEditor& e = u.Editor("eins\r\n" + lang + "\r\ndrei\r\n");
+    e.Kommentarzeichen = "rem       ";
     e.GeheZu({1, 1});
     Eingeben(e, {StrgK, "b", Runter, Runter, StrgK, "k", StrgK, "m"});
-    EXPECT_EQ(e.Gesamttext(), "..eins\r\n" + lang + "\r\ndrei\r\n");
+    EXPECT_EQ(e.Gesamttext(), "rem       eins\r\n" + lang + "\r\ndrei\r\n");
     ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
     EXPECT_NE(u.Attrappe.Meldungen[0].Text.find("zu lang"), std::string::npos);
 }
