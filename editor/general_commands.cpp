@@ -123,6 +123,7 @@ void TGeneralEditor::ZeichenEingabe(char& zeichen, std::int32_t wiederholung) {
     Positionsmarke = false;
     TWrapEditor::ZeichenEingabe(zeichen, wiederholung);
     PraefixanzeigeAktiv = false;
+    SpaltensummeBilden();
     RuheTakte = 0;
     TakteSeitZeichen = 0;
     Sicherung.Taste();
@@ -135,6 +136,7 @@ void TGeneralEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung
     if ((eigen | Praefix) != StrgQP && !KeinSprung(eigen)) VorherigePosition = CursorLesen();
     Sicherung.Taste();
     TWrapEditor::TasteGedrueckt(code, wiederholung);
+    SpaltensummeBilden();
     RuheTakte = 0;
     StatusAktualisieren(true);
 }

@@ -9,17 +9,16 @@
 #include "editor/initialisation.h"
 #include "forms/controls.h"
 #include "forms/language.h"
-#include "general_fixture.h"
-#include "wrap_fixture.h"
+#include "wrap/general_fixture.h"
 
 namespace km {
 namespace {
 
-using test::tWrapUmgebung;
+using test::tAllgemeineUmgebung;
 
-class TTastenEditor : public test::TAllgemeinerTestEditor {
+class TTastenEditor : public test::TGeneralTestEditor {
 public:
-    using TAllgemeinerTestEditor::TAllgemeinerTestEditor;
+    using TGeneralTestEditor::TGeneralTestEditor;
     void WeitereAnsichtOeffnen() override { ++WeitereAnsichten; }
     void FensterSchliessen() override {
         ++Geschlossen;
@@ -30,9 +29,7 @@ public:
     std::int32_t WeitereAnsichten = 0;
     std::int32_t OF = 0;
 
-    void Taste(tTastencode code) { TasteGedrueckt(code, 1); }
     void Tippen(char c) { ZeichenGetippt(c, 1); }
-    std::string Gesamttext() { return test::GesamttextVon(*this); }
     std::vector<std::string> Zeilen() const {
         std::vector<std::string> z;
         for (std::int32_t n = 1; n <= ZeilenanzahlLesen(); ++n) z.push_back(ZeilentextLesen(n));
@@ -40,11 +37,8 @@ public:
     }
 };
 
-struct tTastenUmgebung : tWrapUmgebung {
-    tTastenUmgebung() {
-        EditorbereichInitialisieren();
-        SpracheSetzen(tLanguage::tLngGerman);
-    }
+struct tTastenUmgebung : tAllgemeineUmgebung {
+    tTastenUmgebung() { SpracheSetzen(tLanguage::tLngGerman); }
     ~tTastenUmgebung() { eigene.clear(); }
     TTastenEditor& Editor(const std::string& inhalt, TKeystrokeMap map = kmWordStar) {
         TTastenEditor& e = test::ZellenEditorZeigen(eigene);
