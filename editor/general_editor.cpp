@@ -190,19 +190,6 @@ void TGeneralEditor::AutosaveZaehlen() {
     TWrapEditor::AutosaveZaehlen();
 }
 
-void TGeneralEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
-    Sicherung.Taste();
-    RuheTakte = 0;
-    TWrapEditor::TasteGedrueckt(code, wiederholung);
-}
-
-void TGeneralEditor::ZeichenEingabe(char& zeichen, std::int32_t wiederholung) {
-    Sicherung.Taste();
-    RuheTakte = 0;
-    TakteSeitZeichen = 0;
-    TWrapEditor::ZeichenEingabe(zeichen, wiederholung);
-}
-
 void TGeneralEditor::FarbeSetzen(std::int32_t nummer, tFarbe farbe) {
     // Colours from 7 on are one table for all general editors.
     if (nummer >= 7 && nummer <= 255) {
@@ -416,6 +403,7 @@ bool TGeneralEditor::DateiNeuLaden() {
 
 void TGeneralEditor::SpaltenblockUmschalten() {
     AuswahlmodusWechseln();
+    StatusAktualisieren(true);
 }
 
 void TGeneralEditor::ZeilenendeSetzen(tFileReturnType wert) {
@@ -431,18 +419,6 @@ void TGeneralEditor::WortInZeile(std::string& text, std::int32_t zeile, std::int
 }
 
 // ---- Deleted-text list ----
-
-bool TGeneralEditor::WordStarTaste(tTastencode& code, std::uint32_t& praefix) {
-    const auto voll = static_cast<std::int32_t>(code | praefix);
-    Muell.TasteBeginnt(voll);
-    // In the general editor Ctrl+U takes deleted text back instead of waiting for a
-    // bookmark digit.
-    if (voll == TasteStrgU) {
-        MuellEintragEinfuegen();
-        return true;
-    }
-    return TWrapEditor::WordStarTaste(code, praefix);
-}
 
 void TGeneralEditor::AktuelleZeileLoeschen() {
     // A read-only editor deletes nothing, so it keeps nothing either.

@@ -77,7 +77,7 @@ public:
     virtual bool StatusAktualisieren(bool /*erzwingen*/) { return false; }
     virtual void FensterMinimiert() {}
     virtual bool WordstarZusatztaste(tTastencode& /*code*/) { return false; }
-    virtual bool CuaZusatztaste(tTastencode /*code*/, bool /*umschalt*/) { return false; }
+    virtual bool CuaZusatztaste(tTastencode code, bool rest);
     virtual void SpaltenblockUmschalten();
     virtual void ZeilenendeSetzen(tFileReturnType wert);
     virtual void MeldungSpalteEinfuegen(std::string& text) = 0;
@@ -133,6 +133,39 @@ public:
     // The colours derived from the text colour follow it.
     void TextfarbeSetzen(tFarbe farbe) override;
     void BisZeilenendeLoeschen() override;
+
+    // ---- Commands and keys of this layer (general_commands.cpp) ----
+    bool CuaTaste(tTastencode& code, std::uint32_t& praefix) override;
+    bool StandardTaste(tTastencode& code, std::uint32_t& praefix) override;
+    // The prefix joins the code (and is cleared unless the key was Ctrl or Shift
+    // alone), then CuaZusatztaste decides.
+    bool CuaZusatztasteAufrufen(tTastencode& code, std::uint32_t& praefix, bool rest);
+    void BlockEinAuskommentieren();
+    // One step of a box line from the cursor cell towards `richtung` (the virtual key
+    // 37 left, 38 up, 39 right, 40 down); only while the DOS code page is shown.
+    void LinieZiehen(std::int32_t richtung, bool doppelt);
+    void AbsatzendeUmschalten();
+    void AlleAnsichtenSeiteAbwaerts();
+    void AlleAnsichtenSeiteAufwaerts();
+    void AlleAnsichtenAnfang();
+    void AlleAnsichtenEnde();
+    void AlleAnsichtenZeileAbwaerts();
+    void AlleAnsichtenZeileAufwaerts();
+    // Ctrl+Shift+W and Z, Alt+PgUp, PgDn, End and Home: the commands on all views.
+    bool AlleAnsichtenTaste(tTastencode code);
+    // Ctrl+K D and Ctrl+K X: a changed text is saved; then all views close.
+    void SichernUndSchliessen();
+    // Ctrl+Q T: deletes up to the next punctuation, across the soft-broken lines of
+    // the paragraph, and keeps the text for Ctrl+U.
+    void SatzendeLoeschen();
+    void WortRechtsLoeschen() override;
+    void TextAnCursorEinfuegen(std::string_view text, bool markieren) override;
+    bool Einfuegen() override;
+    void SuchenDialog() override;
+    void ErsetzenDialog() override;
+    void SuchtextVorbereiten(std::string& text) override;
+    void BlockInDateiSchreiben() override;
+    void ScrollbarBereicheSetzen() override;
 
     // The user gives the write right away (menu command): a modified text is saved first.
     void SchreibrechtAbgeben();
@@ -251,6 +284,17 @@ private:
     std::int16_t AktuellerMauszeiger = crDefault;
     bool BlockVorKlick = false;
 };
+
+// The shape of a text block for the paste check: 0 one line, 1 lines of different
+// lengths, 2 all lines of one length.
+std::int32_t SpaltenformErmitteln(std::string_view text);
+// The search text after its escapes: "^" makes the next character a control character,
+// "#" with three digits the character of that code.
+std::string SuchtextEscapesAufloesen(std::string text);
+// The box-drawing character of the DOS code page for a set of arms (1 up, 2 down,
+// 4 left, 8 right single; 16, 32, 64, 128 the same double), and the arms of a character.
+unsigned char Rahmenzeichen(std::uint8_t arme);
+std::uint8_t RahmenzeichenArme(unsigned char zeichen);
 
 // Path routines of the unit.
 std::string TextInGrossbuchstaben(std::string text);
