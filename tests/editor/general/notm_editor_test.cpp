@@ -9,25 +9,14 @@
 
 #include "base/logic/conditions.h"
 #include "fake_window.h"
+#include "general_texts.h"
 
 namespace km {
 namespace {
 
-class TNotMTestEditor : public TNotMEditor {
+class TNotMTestEditor : public test::TMitFestenTexten<TNotMEditor> {
 public:
-    using TNotMEditor::TNotMEditor;
-    void WeitereAnsichtOeffnen() override {}
-    char Tausendertrennzeichen() const override { return '.'; }
-    char Dezimaltrennzeichen() const override { return ','; }
-    void MeldungSpalteEinfuegen(std::string& t) override { t = "Spalte?"; }
-    void MeldungKeineSpalte(std::string& t) override { t = "keine Spalte"; }
-    void MeldungDateiGeaendert(std::string& t) override { t = "geaendert"; }
-    void MeldungKeineTextdatei(std::string& t) override { t = "keine Textdatei"; }
-    void MeldungNichtVeraendert(std::string& t) override { t = "nicht veraendert"; }
-    void StrgName(std::string& t) override { t = "Strg"; }
-    void MeldungSchreibgeschuetzt(std::string& t) override { t = "schreibgeschuetzt"; }
-    void MeldungDocNurLesen(std::string& t) override { t = "nur lesen"; }
-    void MeldungDruckfehler(std::string& t) override { t = "Druckfehler"; }
+    using TMitFestenTexten::TMitFestenTexten;
 
     std::int32_t AlleNeuGezeichnet = 0;
     void AlleAnsichtenNeuZeichnen(std::int32_t erste, std::int32_t letzte) override {
@@ -196,20 +185,16 @@ TEST_F(NotMEditor, TiefeBisZurGrenzeUndDarueber) {
     zeilen.push_back("***EL");      // 27: level 20 true
     zeilen.push_back("***END");     // 28: 19
     auto& e = Editor(zeilen);
-    EXPECT_EQ(e.Tiefe(20), 19);
-    EXPECT_TRUE(e.Aktiv(20));
-    EXPECT_EQ(e.Tiefe(22), 20);
-    EXPECT_FALSE(e.Aktiv(22));
-    EXPECT_EQ(e.Tiefe(24), 21);
-    EXPECT_FALSE(e.Aktiv(24));
-    EXPECT_EQ(e.Tiefe(25), 21);
-    EXPECT_FALSE(e.Aktiv(25));
-    EXPECT_EQ(e.Tiefe(26), 20);
-    EXPECT_FALSE(e.Aktiv(26));
-    EXPECT_EQ(e.Tiefe(27), 20);
-    EXPECT_TRUE(e.Aktiv(27));
-    EXPECT_EQ(e.Tiefe(28), 19);
-    EXPECT_TRUE(e.Aktiv(28));
+    struct Fall {
+        std::int32_t zeile, tiefe;
+        bool aktiv;
+    };
+    const Fall faelle[] = {{20, 19, true},  {22, 20, false}, {24, 21, false}, {25, 21, false},
+                           {26, 20, false}, {27, 20, true},  {28, 19, true}};
+    for (const auto& f : faelle) {
+        EXPECT_EQ(e.Tiefe(f.zeile), f.tiefe) << f.zeile;
+        EXPECT_EQ(e.Aktiv(f.zeile), f.aktiv) << f.zeile;
+    }
 }
 
 TEST_F(NotMEditor, TonungNachTiefeZelleFuerZelle) {
