@@ -9,14 +9,14 @@
 
 #include "base/logic/conditions.h"
 #include "fake_window.h"
-#include "general_texts.h"
 
 namespace km {
 namespace {
 
-class TNotMTestEditor : public test::TMitFestenTexten<TNotMEditor> {
+class TNotMTestEditor : public TNotMEditor {
 public:
-    using TMitFestenTexten::TMitFestenTexten;
+    using TNotMEditor::TNotMEditor;
+    void WeitereAnsichtOeffnen() override {}
 
     std::int32_t AlleNeuGezeichnet = 0;
     void AlleAnsichtenNeuZeichnen(std::int32_t erste, std::int32_t letzte) override {

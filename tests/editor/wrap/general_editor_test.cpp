@@ -11,7 +11,6 @@
 #include "editor/initialisation.h"
 #include "editor/write_lock.h"
 #include "forms/controls.h"
-#include "general_texts.h"
 #include "wrap_fixture.h"
 
 namespace km {
@@ -20,9 +19,21 @@ namespace {
 using test::tWrapUmgebung;
 using test::Woerter;
 
-class TGeneralTestEditor : public test::TMitFestenTexten<TGeneralEditor> {
+class TGeneralTestEditor : public TGeneralEditor {
 public:
-    using TMitFestenTexten::TMitFestenTexten;
+    using TGeneralEditor::TGeneralEditor;
+    void WeitereAnsichtOeffnen() override {}
+    char Tausendertrennzeichen() const override { return '.'; }
+    char Dezimaltrennzeichen() const override { return ','; }
+    void MeldungSpalteEinfuegen(std::string& t) override { t = "Spalte?"; }
+    void MeldungKeineSpalte(std::string& t) override { t = "keine Spalte"; }
+    void MeldungDateiGeaendert(std::string& t) override { t = "geaendert"; }
+    void MeldungKeineTextdatei(std::string& t) override { t = "keine Textdatei"; }
+    void MeldungNichtVeraendert(std::string& t) override { t = "nicht veraendert"; }
+    void StrgName(std::string& t) override { t = "Strg"; }
+    void MeldungSchreibgeschuetzt(std::string& t) override { t = "schreibgeschuetzt"; }
+    void MeldungDocNurLesen(std::string& t) override { t = "nur lesen"; }
+    void MeldungDruckfehler(std::string& t) override { t = "Druckfehler"; }
     void Zeittakt() override {
         TGeneralEditor::Zeittakt();
         if (BeimTakt) BeimTakt();
