@@ -445,7 +445,7 @@ public:
     std::int32_t ZeilenhoeheLesen() const { return Zeichenhoehe; }
     tRechteck ZellenrechteckBerechnen(std::int32_t ersteZeile, std::int32_t letzteZeile, std::int32_t ersteSpalte,
                                       std::int32_t letzteSpalte) const;
-    void TextfarbeSetzen(tFarbe farbe);
+    virtual void TextfarbeSetzen(tFarbe farbe);
     tFarbe TextfarbeLesen() const { return FarbeZuIndex(0); }
     void CaretZeigenEreignis();
     void CaretVerbergenEreignis();

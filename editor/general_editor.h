@@ -22,8 +22,6 @@ namespace km {
 
 enum class tBlockType : std::uint8_t { bt_SingleLine, bt_NormalBlock, bt_ColumnBlock };
 
-inline constexpr std::int32_t SchriftTabellengroesse = 200;
-
 // Shape numbers of the mouse pointer.
 inline constexpr std::int16_t crDefault = 0;
 inline constexpr std::int16_t crHourGlass = -11;
@@ -55,17 +53,17 @@ public:
     virtual void SchriftlisteGeladen() {}
     virtual std::int32_t AnsiCodepage() const { return 1004; }
     virtual std::int32_t OemCodepage() const { return 850; }
-    virtual void SchriftNummerWaehlen(std::uint8_t& eintrag, std::int32_t nummer);
+    virtual void SchriftNummerWaehlen(std::int32_t& eintrag, std::int32_t nummer);
     virtual void SchriftInAllenAnsichten(std::int32_t nummer);
     virtual void SchriftAnwenden(std::int32_t nummer);
-    virtual void SchriftDialog(std::uint8_t& eintrag);
+    virtual void SchriftDialog(std::int32_t& eintrag);
     virtual void SchriftGewechselt(std::int32_t /*nummer*/) {}
     virtual void SchriftEintragNeu(std::int32_t /*nummer*/, bool /*zweiter*/) {}
-    virtual void BlockfarbenSetzen() {}
-    virtual void FarbenTauschen() {}
-    virtual void SteuerzeichenFaerben(PLine /*zeile*/, std::vector<TColorIndex>& /*farben*/, std::int32_t /*erste*/,
-                                      std::int32_t /*letzte*/) {}
-    virtual void StandardfarbenSetzen() {}
+    virtual void BlockfarbenSetzen();
+    virtual void FarbenTauschen();
+    virtual void SteuerzeichenFaerben(PLine zeile, std::vector<TColorIndex>& farben, std::int32_t erste,
+                                      std::int32_t letzte);
+    virtual void StandardfarbenSetzen();
     virtual void BefehlOF() {}
     virtual void SuchwortGefunden() {}
     virtual tSteuerelement* SuchwortEingabefeld() { return nullptr; }
@@ -125,6 +123,15 @@ public:
     void ZeichenEingabe(char& zeichen, std::int32_t wiederholung) override;
     bool WordStarTaste(tTastencode& code, std::uint32_t& praefix) override;
     void AktuelleZeileLoeschen() override;
+    // Line-end forms and the Word import on the file's bytes.
+    void NachDateiLesen(tTextblock& block) override;
+    void VorDateiSchreiben(tTextblock& text) override;
+    // Markup, control characters, line-end cell, position marker and search words.
+    void SpaltenfarbenErmitteln(PLine zeile, std::vector<TColorIndex>& farben, std::vector<std::uint8_t>& attribute,
+                                std::int32_t erste, std::int32_t letzte) override;
+    void AnzeigetextAnpassen(PLine zeile, std::string& text) override;
+    // The colours derived from the text colour follow it.
+    void TextfarbeSetzen(tFarbe farbe) override;
     void BisZeilenendeLoeschen() override;
 
     // The user gives the write right away (menu command): a modified text is saved first.
@@ -133,6 +140,27 @@ public:
     void PruefintervallSetzen(std::int32_t stufe);
     // Ctrl+U: puts the next entry of the deleted-text list back at the cursor.
     void MuellEintragEinfuegen();
+    // After every typed character, key and mouse release: the sum of a marked column
+    // block of numbers, offered to the status display and to Ctrl+U.
+    void SpaltensummeBilden();
+
+    // ---- Fonts ----
+    // The font of entry n (0: the default of the shown code page) becomes the current one.
+    tSchrift SchriftWaehlen(std::int32_t n);
+    // The previous / next font that suits the shown code page, in all views.
+    void VorherigeSchrift(std::int32_t& n);
+    void NaechsteSchrift(std::int32_t& n);
+
+    // ---- Colours ----
+    // The position marker around the cursor on or off.
+    void PositionsmarkeSetzen(bool an);
+
+    // ---- Search words (text in UTF-8, words separated by ";") ----
+    bool SuchwoerterSetzen(std::string_view text);
+    void ZumSuchwortSpringen(std::string_view text, bool vorwaerts);
+    void SuchwoerterFaerben(PLine zeile, std::vector<TColorIndex>& farben, std::int32_t erste, std::int32_t letzte);
+    // The words of the control SuchwortEingabefeld names, applied after every load.
+    void SuchwoerterAusEingabefeld();
 
     // The wheel turned by `delta` (120 per notch); the window layer reports it here.
     void MausradGedreht(std::int32_t delta);
@@ -173,12 +201,8 @@ public:
     std::int32_t TakteSeitMausbewegung = 0;
     bool Minimiert = false;
     bool Fokussiert = false;
-    std::array<tEditorFont, SchriftTabellengroesse> Schriften{};
-    std::uint8_t SchriftAnzahl = 0;
-    std::uint8_t GewaehlteSchrift = 0;
-    std::uint8_t AktuelleSchrift = 0;
-    std::uint8_t StandardSchriftAnsi = 0;
-    std::uint8_t StandardSchriftOem = 0;
+    // The fonts of edifonts.ini, the chosen and the current entry, the defaults.
+    tSchrifttabelle Schrifttabelle;
     TEditorPos VorherigePosition{1, 1};
     std::string Kommentarzeichen = "..";
     std::uint8_t Satzzeichenmodus = 2;
@@ -199,12 +223,11 @@ public:
     std::array<bool, 256> Zahlzeichen{};
     std::unique_ptr<tTextblock> Schnappschuss;
     TEditorPos SchnappschussPosition{1, 1};
-    bool SuchtrefferGezeigt = false;
     bool BlockkopieLaeuft = false;
 
     // ---- Document fields: held by the document's owner view, read through it ----
     struct tDokumentfelder {
-        tWoerterListe Suchwoerter{};
+        tSuchwortzustand Suchwortzustand;
         bool SuchwortSprung = false;
         bool Zeilenumbruch = false;
         tFileReturnType DokumentZeilenende = fr_PC;
