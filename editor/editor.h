@@ -76,7 +76,7 @@ public:
     virtual PLine ZeileEntfernen(PLine zeile);
     virtual const std::string* ZeilentextZeiger(PLine zeile) const;
     std::uint8_t Zeilenlaenge(PLine zeile) const;
-    void ZeilentextSpeichern(PLine zeile, std::string_view text);
+    virtual void ZeilentextSpeichern(PLine zeile, std::string_view text);
     std::string ZeilentextLesen(std::int32_t n) const;
     PLine LesezeichenzeileSuchen(std::int32_t k) const;
     virtual std::string TeilstueckHolen(PLine zeile, std::int32_t anfang, std::int32_t anzahl) const;
