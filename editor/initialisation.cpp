@@ -1,6 +1,7 @@
 #include "editor/initialisation.h"
 
 #include "editor/font_table.h"
+#include "editor/language_editor.h"
 #include "editor/markup_colours.h"
 #include "editor/print_settings.h"
 
@@ -10,6 +11,7 @@ void EditorbereichInitialisieren() {
     ZusatzfarbenInitialisieren();
     SchriftdateiInitialisieren();
     DruckeinstellungenInitialisieren();
+    SprachebeneInitialisieren();
 }
 
 }  // namespace km

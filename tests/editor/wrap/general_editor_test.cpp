@@ -56,18 +56,7 @@ struct tAllgemeineUmgebung : tWrapUmgebung {
     tAllgemeineUmgebung() { EditorbereichInitialisieren(); }
     ~tAllgemeineUmgebung() { allgemeine.clear(); }
     // An editor with 8-pixel cells in a control `breite` pixels wide, shown once.
-    TGeneralTestEditor& Allgemein(std::int32_t breite = 600) {
-        allgemeine.emplace_back(Erzeugen<TGeneralTestEditor>(nullptr));
-        TGeneralTestEditor& e = *allgemeine.back();
-        e.GrenzenSetzen(0, 0, breite, 400);
-        e.HandleSicherstellen();
-        e.DokumentInitialisieren();
-        e.AnsichtInitialisieren(e);
-        e.Zeichenbreite = 8;
-        e.Zeichenhoehe = 16;
-        e.SetupShowEinmal();
-        return e;
-    }
+    TGeneralTestEditor& Allgemein(std::int32_t breite = 600) { return test::ZellenEditorZeigen(allgemeine, breite); }
     std::vector<std::unique_ptr<TGeneralTestEditor>> allgemeine;
 };
 

@@ -93,6 +93,22 @@ struct tWrapUmgebung {
     std::vector<std::unique_ptr<TWrapTestEditor>> editoren;
 };
 
+// A new editor of class T (a general editor or one above it) in a control `breite` pixels
+// wide with 8 x 16 cells, shown once; `editoren` keeps it.
+template <class T>
+T& ZellenEditorZeigen(std::vector<std::unique_ptr<T>>& editoren, std::int32_t breite = 600) {
+    editoren.emplace_back(Erzeugen<T>(nullptr));
+    T& e = *editoren.back();
+    e.GrenzenSetzen(0, 0, breite, 400);
+    e.HandleSicherstellen();
+    e.DokumentInitialisieren();
+    e.AnsichtInitialisieren(e);
+    e.Zeichenbreite = 8;
+    e.Zeichenhoehe = 16;
+    e.SetupShowEinmal();
+    return e;
+}
+
 // A paragraph of numbered words, `woerter` of them.
 inline std::string Woerter(int woerter, const std::string& stamm = "wort") {
     std::string text;
