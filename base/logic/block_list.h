@@ -7,14 +7,32 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include "base/logic/huge_pages.h"
 
 namespace km {
 
+// The blocks after the first are cut from pieces of whole large pages (BlockHolen): a
+// million records then take a few dozen page faults instead of tens of thousands.
 template <typename T>
 class tBlockliste {
   public:
     static constexpr std::size_t Blocklaenge = 4096;
+
+    tBlockliste() = default;
+    tBlockliste(const tBlockliste&) = delete;
+    tBlockliste& operator=(const tBlockliste&) = delete;
+    tBlockliste(tBlockliste&& o) noexcept { Tauschen(o); }
+    tBlockliste& operator=(tBlockliste&& o) noexcept {
+        if (this != &o) {
+            clear();
+            Tauschen(o);
+        }
+        return *this;
+    }
+    ~tBlockliste() { clear(); }
 
     template <typename L, typename E>
     class tIterator {
@@ -56,16 +74,20 @@ class tBlockliste {
 
     // A new element, value-initialised.
     T& emplace_back() {
-        if (anzahl_ % Blocklaenge == 0 && anzahl_ / Blocklaenge == bloecke_.size())
-            bloecke_.push_back(std::make_unique<T[]>(Blocklaenge));
+        if (anzahl_ % Blocklaenge == 0 && anzahl_ / Blocklaenge == bloecke_.size()) BlockAnlegen();
         const std::size_t i = anzahl_++;
         return bloecke_[i / Blocklaenge][i % Blocklaenge];
     }
     void push_back(T&& t) { emplace_back() = std::move(t); }
     // Gives all memory back.
     void clear() {
+        for (T* b : bloecke_) std::destroy_n(b, Blocklaenge);
         bloecke_.clear();
         bloecke_.shrink_to_fit();
+        stuecke_.clear();
+        stuecke_.shrink_to_fit();
+        frei_ = nullptr;
+        rest_ = 0;
         anzahl_ = 0;
     }
 
@@ -75,7 +97,33 @@ class tBlockliste {
     const_iterator end() const { return {this, anzahl_}; }
 
   private:
-    std::vector<std::unique_ptr<T[]>> bloecke_;
+    static constexpr std::size_t Blockbytes = (Blocklaenge * sizeof(T) + alignof(T) - 1) / alignof(T) * alignof(T);
+    // the first piece holds one block, so that a short list stays small
+    void BlockAnlegen() {
+        if (rest_ < Blockbytes) {
+            const std::size_t groesse =
+                stuecke_.empty() ? Blockbytes : (Blockbytes + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
+            stuecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)));
+            frei_ = stuecke_.back().get();
+            rest_ = groesse;
+        }
+        T* b = reinterpret_cast<T*>(frei_);
+        std::uninitialized_value_construct_n(b, Blocklaenge);
+        bloecke_.push_back(b);
+        frei_ += Blockbytes;
+        rest_ -= Blockbytes;
+    }
+    void Tauschen(tBlockliste& o) noexcept {
+        std::swap(bloecke_, o.bloecke_);
+        std::swap(stuecke_, o.stuecke_);
+        std::swap(frei_, o.frei_);
+        std::swap(rest_, o.rest_);
+        std::swap(anzahl_, o.anzahl_);
+    }
+    std::vector<T*> bloecke_;
+    std::vector<std::unique_ptr<char, tBlockFreigabe>> stuecke_;  // the memory the blocks lie in
+    char* frei_ = nullptr;
+    std::size_t rest_ = 0;
     std::size_t anzahl_ = 0;
 };
 

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace km {
@@ -31,5 +33,29 @@ void MitGrossenSeitenFuellen(std::vector<T>& v, std::size_t anzahl, const T& wer
     neu.assign(anzahl, wert);
     v.swap(neu);
 }
+
+// Memory for a block that is filled from its start, such as the blocks of a block list
+// or a text arena. From 2 MB on it lies on a 2 MB boundary and asks for large pages:
+// filling it then takes one page fault a 2 MB instead of one a 4 KB, and under
+// virtualisation those faults were a tenth of reading a journal. Smaller blocks are
+// ordinary memory. Given back with std::free (tBlockFreigabe).
+inline constexpr std::size_t GrosseSeite = std::size_t{2} << 20;
+
+inline void* BlockHolen(std::size_t n) {
+    void* p = nullptr;
+    if (n >= GrosseSeite) {
+        const std::size_t gerundet = (n + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
+        p = std::aligned_alloc(GrosseSeite, gerundet);
+        if (p) GrosseSeitenErbitten(p, gerundet);
+    } else {
+        p = std::malloc(n == 0 ? 1 : n);
+    }
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+struct tBlockFreigabe {
+    void operator()(void* p) const noexcept { std::free(p); }
+};
 
 }  // namespace km
