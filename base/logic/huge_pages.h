@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 namespace km {
 
@@ -22,16 +21,6 @@ inline void GrosseSeitenErbitten(void* p, std::size_t n) {
     const auto a = (reinterpret_cast<std::uintptr_t>(p) + seite - 1) & ~(seite - 1);
     const auto e = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(seite - 1);
     if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
-}
-
-// `v` gets `anzahl` copies of `wert` in memory that asked for large pages.
-template <typename T>
-void MitGrossenSeitenFuellen(std::vector<T>& v, std::size_t anzahl, const T& wert) {
-    std::vector<T> neu;
-    neu.reserve(anzahl);
-    GrosseSeitenErbitten(neu.data(), anzahl * sizeof(T));
-    neu.assign(anzahl, wert);
-    v.swap(neu);
 }
 
 // Memory for a block that is filled from its start, such as the blocks of a block list
