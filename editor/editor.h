@@ -76,7 +76,7 @@ public:
     virtual PLine ZeileEntfernen(PLine zeile);
     virtual const std::string* ZeilentextZeiger(PLine zeile) const;
     std::uint8_t Zeilenlaenge(PLine zeile) const;
-    void ZeilentextSpeichern(PLine zeile, std::string_view text);
+    virtual void ZeilentextSpeichern(PLine zeile, std::string_view text);
     std::string ZeilentextLesen(std::int32_t n) const;
     PLine LesezeichenzeileSuchen(std::int32_t k) const;
     virtual std::string TeilstueckHolen(PLine zeile, std::int32_t anfang, std::int32_t anzahl) const;
@@ -445,7 +445,7 @@ public:
     std::int32_t ZeilenhoeheLesen() const { return Zeichenhoehe; }
     tRechteck ZellenrechteckBerechnen(std::int32_t ersteZeile, std::int32_t letzteZeile, std::int32_t ersteSpalte,
                                       std::int32_t letzteSpalte) const;
-    void TextfarbeSetzen(tFarbe farbe);
+    virtual void TextfarbeSetzen(tFarbe farbe);
     tFarbe TextfarbeLesen() const { return FarbeZuIndex(0); }
     void CaretZeigenEreignis();
     void CaretVerbergenEreignis();

@@ -9,15 +9,11 @@
 #include "base/text/code_pages.h"
 #include "editor/case_conversion.h"
 #include "editor/markup_colours.h"
+#include "editor/word_import.h"
 #include "forms/dialogs.h"
 #include "forms/language.h"
 
 namespace km {
-
-namespace {
-
-
-}  // namespace
 
 // ---- Timer ----
 
@@ -50,13 +46,29 @@ bool TGeneralEditor::DarfSchliessen() {
 
 bool TGeneralEditor::DateiLaden(const std::string& name) {
     VorDemLaden(name);
+    // An empty file never reaches the read hook: it must not inherit the forms the
+    // file read before it had.
+    WordKonvertiert = false;
+    Zeilenende = fr_PC;
     if (!TWrapEditor::DateiLaden(name)) return false;
     // The lock is taken, and the file's version recorded, as soon as the text is in.
     NurLesenSetzen(Wache.NachLaden(*this, DateinameLesen(), WordKonvertiert));
     Dokumentfelder().AuszeichnungFaerben = AuszeichnungErmitteln(DateinameLesen());
     Dokumentfelder().DokumentWordKonvertiert = WordKonvertiert;
     ZeilenendeSetzen(Zeilenende);
+    SuchwoerterAusEingabefeld();
     return true;
+}
+
+// ---- Line ends and Word import ----
+
+void TGeneralEditor::NachDateiLesen(tTextblock& block) {
+    DateiformNachLesen(*this, block, ZeilenendenWandeln, WordErkennen, WordAnsiAnzeigen, WordKonvertiert,
+                       Zeilenende);
+}
+
+void TGeneralEditor::VorDateiSchreiben(tTextblock& text) {
+    if (ZeilenendenWandeln) ZeilenendenSchreiben(text, Dokumentfelder().DokumentZeilenende);
 }
 
 bool TGeneralEditor::DateiSpeichern(const std::string& name) {
@@ -178,19 +190,6 @@ void TGeneralEditor::AutosaveZaehlen() {
     TWrapEditor::AutosaveZaehlen();
 }
 
-void TGeneralEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
-    Sicherung.Taste();
-    RuheTakte = 0;
-    TWrapEditor::TasteGedrueckt(code, wiederholung);
-}
-
-void TGeneralEditor::ZeichenEingabe(char& zeichen, std::int32_t wiederholung) {
-    Sicherung.Taste();
-    RuheTakte = 0;
-    TakteSeitZeichen = 0;
-    TWrapEditor::ZeichenEingabe(zeichen, wiederholung);
-}
-
 void TGeneralEditor::FarbeSetzen(std::int32_t nummer, tFarbe farbe) {
     // Colours from 7 on are one table for all general editors.
     if (nummer >= 7 && nummer <= 255) {
@@ -211,8 +210,8 @@ void TGeneralEditor::SetupComponent() {
     Beschaeftigt = true;
     SpaltenPruefen = true;
     WordAnsiAnzeigen = true;
-    GewaehlteSchrift = 0;
-    for (tEditorFont& schrift : Schriften) schrift.Schriftobjekte = {};
+    Schrifttabelle.GewaehlteSchrift = 0;
+    for (tEditorFont& schrift : Schrifttabelle.Schriften) schrift.Schriftobjekte = {};
     Kommentarzeichen = "..";
     Satzzeichenmodus = 2;
     Schreibschutzfarbe = 0xD3D3D3;
@@ -230,8 +229,9 @@ void TGeneralEditor::SetupComponent() {
     ShiftMitStrgIgnorieren = true;
     Zeitgeber.reset();
     SpaltensummeGueltig = false;
-    // Making sure of the font file and reading the font table belong to the font
-    // table's unit; until it is wired in, the editor keeps the font its control has.
+    const std::string schriftdatei = SchriftdateiName();
+    SchriftdateiPruefen(schriftdatei);
+    SchriftlisteLesen(Schrifttabelle, schriftdatei);
     Wache.DateiUeberwachen = false;
     Wache.Pruefintervall = 8;
     Wache.Dateizeit = {};
@@ -249,11 +249,7 @@ void TGeneralEditor::SetupComponent() {
 void TGeneralEditor::SetupShow() {
     TWrapEditor::SetupShow();
     Beschaeftigt = true;
-    Zahlzeichen.fill(false);
-    for (char c = '0'; c <= '9'; ++c) Zahlzeichen[static_cast<std::uint8_t>(c)] = true;
-    Zahlzeichen[static_cast<std::uint8_t>('-')] = true;
-    Zahlzeichen[static_cast<std::uint8_t>(Tausendertrennzeichen())] = true;
-    Zahlzeichen[static_cast<std::uint8_t>(Dezimaltrennzeichen())] = true;
+    Zahlzeichen = ZahlzeichenBilden(Tausendertrennzeichen(), Dezimaltrennzeichen());
     if (Dokument) UndogrenzeSetzen(1000);
     if (!Zeitgeber) {
         Zeitgeber = std::make_unique<tGeneralTimer>(*this);
@@ -274,7 +270,7 @@ TGeneralEditor::tDokumentfelder& TGeneralEditor::Dokumentfelder() {
 void TGeneralEditor::DokumentInitialisieren() {
     TWrapEditor::DokumentInitialisieren();
     eigeneDokumentfelder_.DokumentZeilenende = fr_PC;
-    eigeneDokumentfelder_.Suchwoerter = {};
+    eigeneDokumentfelder_.Suchwortzustand = {};
 }
 
 void TGeneralEditor::AnsichtInitialisieren(TEditor& eigentuemer) {
@@ -308,8 +304,8 @@ void TGeneralEditor::NormalfarbeSetzen(tFarbe farbe) {
     BlockfarbenSetzen();
 }
 
-void TGeneralEditor::SchriftNummerWaehlen(std::uint8_t& eintrag, std::int32_t nummer) {
-    eintrag = static_cast<std::uint8_t>(std::clamp(nummer, 0, 255));
+void TGeneralEditor::SchriftNummerWaehlen(std::int32_t& eintrag, std::int32_t nummer) {
+    eintrag = nummer;
     SchriftInAllenAnsichten(nummer);
 }
 
@@ -321,18 +317,54 @@ void TGeneralEditor::SchriftInAllenAnsichten(std::int32_t nummer) {
             if (auto* allgemein = dynamic_cast<TGeneralEditor*>(ansicht)) allgemein->SchriftAnwenden(nummer);
 }
 
-void TGeneralEditor::SchriftAnwenden(std::int32_t nummer) {
-    // Without a font table there is nothing to select.
-    if (nummer < 1 || nummer > SchriftAnzahl) return;
-    AktuelleSchrift = static_cast<std::uint8_t>(nummer);
-    SchriftGewechselt(nummer);
-    // Another cell width is another wrap width.
-    FensterbreiteBerechnen();
-    if (IstDokumenteigentuemer()) UmbrechenWennBreiteGeaendert();
+tSchrift TGeneralEditor::SchriftWaehlen(std::int32_t n) {
+    bool oem = false;
+    const tSchrift schrift = km::SchriftWaehlen(Schrifttabelle, n, AnzeigeAnsiLesen(), oem);
+    const std::int32_t aktuell = Schrifttabelle.AktuelleSchrift;
+    if (aktuell >= 1 && aktuell <= Schrifttabelle.SchriftAnzahl)
+        Schrifttabelle.Schriften[static_cast<std::size_t>(aktuell)].Schriftobjekte[1] =
+            std::make_shared<tSchrift>(schrift);
+    return schrift;
 }
 
-void TGeneralEditor::SchriftDialog(std::uint8_t& /*eintrag*/) {
-    // The font dialog adds to the font table, which is not part of this layer yet.
+void TGeneralEditor::SchriftAnwenden(std::int32_t nummer) {
+    Schrifttabelle.GewaehlteSchrift = nummer;
+    const tSchrift schrift = SchriftWaehlen(nummer);
+    // Gives every view of the document the font and recomputes the window's cells.
+    SchriftSetzen(&schrift);
+    Invalidieren();
+    // Another cell width is another wrap width; the same width changes no line.
+    FensterbreiteBerechnen();
+    if (IstDokumenteigentuemer()) UmbrechenWennBreiteGeaendert();
+    SchriftGewechselt(nummer);
+}
+
+void TGeneralEditor::VorherigeSchrift(std::int32_t& n) {
+    n = km::VorherigeSchrift(Schrifttabelle, n, AnzeigeAnsiLesen());
+    SchriftInAllenAnsichten(n);
+}
+
+void TGeneralEditor::NaechsteSchrift(std::int32_t& n) {
+    n = km::NaechsteSchrift(Schrifttabelle, n, AnzeigeAnsiLesen());
+    SchriftInAllenAnsichten(n);
+}
+
+void TGeneralEditor::SchriftDialog(std::int32_t& eintrag) {
+    auto dialog = std::make_unique<tEditorFontdialog>(this);
+    MeldungsfensterZeigen(SchriftdialogHinweis(), mtInformation, mbOK);
+    if (!dialog->Execute()) return;
+    std::int32_t nummer = eintrag;
+    switch (SchriftAusDialog(Schrifttabelle, SchriftdateiName(), TextAusUtf8(dialog->Font.Name),
+                             dialog->Font.Groesse, nummer)) {
+        case tSchriftwahl::Abgelehnt: return;
+        case tSchriftwahl::TabelleVoll: MeldungsfensterZeigen(SchrifttabelleVollMeldung(), mtInformation, mbOK); return;
+        case tSchriftwahl::Neu:
+            SchriftEintragNeu(nummer, false);
+            SchriftEintragNeu(nummer, true);
+            break;
+        case tSchriftwahl::Vorhanden: break;
+    }
+    SchriftNummerWaehlen(eintrag, nummer);
 }
 
 void TGeneralEditor::Zeittakt() {
@@ -371,6 +403,7 @@ bool TGeneralEditor::DateiNeuLaden() {
 
 void TGeneralEditor::SpaltenblockUmschalten() {
     AuswahlmodusWechseln();
+    StatusAktualisieren(true);
 }
 
 void TGeneralEditor::ZeilenendeSetzen(tFileReturnType wert) {
@@ -378,20 +411,7 @@ void TGeneralEditor::ZeilenendeSetzen(tFileReturnType wert) {
 }
 
 void TGeneralEditor::WortAnPosition(std::string& text, PLine zeile, std::int32_t spalte, bool rest) {
-    text.clear();
-    if (!zeile) return;
-    const std::string inhalt = ZeilentextVon(zeile);
-    const auto laenge = static_cast<std::int32_t>(inhalt.size());
-    if (spalte < 1 || spalte > laenge) return;
-    if (rest) {
-        text = inhalt.substr(static_cast<std::size_t>(spalte - 1));
-        return;
-    }
-    std::int32_t anfang = spalte;
-    while (anfang > 1 && IstWortzeichen(inhalt[static_cast<std::size_t>(anfang - 2)])) --anfang;
-    std::int32_t ende = spalte;
-    while (ende <= laenge && IstWortzeichen(inhalt[static_cast<std::size_t>(ende - 1)])) ++ende;
-    text = inhalt.substr(static_cast<std::size_t>(anfang - 1), static_cast<std::size_t>(ende - anfang));
+    text = km::WortAnPosition(*this, zeile, spalte, rest);
 }
 
 void TGeneralEditor::WortInZeile(std::string& text, std::int32_t zeile, std::int32_t spalte, bool rest) {
@@ -399,18 +419,6 @@ void TGeneralEditor::WortInZeile(std::string& text, std::int32_t zeile, std::int
 }
 
 // ---- Deleted-text list ----
-
-bool TGeneralEditor::WordStarTaste(tTastencode& code, std::uint32_t& praefix) {
-    const auto voll = static_cast<std::int32_t>(code | praefix);
-    Muell.TasteBeginnt(voll);
-    // In the general editor Ctrl+U takes deleted text back instead of waiting for a
-    // bookmark digit.
-    if (voll == TasteStrgU) {
-        MuellEintragEinfuegen();
-        return true;
-    }
-    return TWrapEditor::WordStarTaste(code, praefix);
-}
 
 void TGeneralEditor::AktuelleZeileLoeschen() {
     // A read-only editor deletes nothing, so it keeps nothing either.
@@ -549,11 +557,11 @@ void TGeneralEditor::MenueBefehl(tMenuepunkt& punkt) {
 void TGeneralEditor::Nachricht1033(tNachricht& nachricht) {
     switch (nachricht.WParam) {
         case 1: {
+            SchriftlisteLesen(Schrifttabelle, SchriftdateiName());
             SchriftlisteGeladen();
-            std::uint8_t eintrag = GewaehlteSchrift;
-            SchriftNummerWaehlen(eintrag, GewaehlteSchrift >= 1 && GewaehlteSchrift <= SchriftAnzahl ? GewaehlteSchrift
-                                                                                                        : 1);
-            GewaehlteSchrift = eintrag;
+            const std::int32_t gewaehlt = Schrifttabelle.GewaehlteSchrift;
+            std::int32_t eintrag = gewaehlt;
+            SchriftNummerWaehlen(eintrag, gewaehlt >= 1 && gewaehlt <= Schrifttabelle.SchriftAnzahl ? gewaehlt : 1);
             break;
         }
         case 2: NachVorneHolen(); break;
@@ -565,7 +573,7 @@ void TGeneralEditor::Nachricht1033(tNachricht& nachricht) {
 
 void TGeneralEditor::BeiMausNieder(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
     MaustasteGedrueckt = true;
-    Positionsmarke = false;
+    PositionsmarkeSetzen(false);
     BlockVorKlick = BlockMarkiert();
     MausAuswahlmodus = AuswahlmodusLesen();
     TWrapEditor::BeiMausNieder(taste, umschalt, x, y);
@@ -598,6 +606,7 @@ void TGeneralEditor::BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, st
     }
     if (AuswahlmodusLesen() != MausAuswahlmodus) AuswahlmodusSetzen(MausAuswahlmodus);
     TWrapEditor::BeiMausHoch(taste, umschalt, x, y);
+    SpaltensummeBilden();
 }
 
 void TGeneralEditor::MausradGedreht(std::int32_t delta) {

@@ -22,8 +22,6 @@ namespace km {
 
 enum class tBlockType : std::uint8_t { bt_SingleLine, bt_NormalBlock, bt_ColumnBlock };
 
-inline constexpr std::int32_t SchriftTabellengroesse = 200;
-
 // Shape numbers of the mouse pointer.
 inline constexpr std::int16_t crDefault = 0;
 inline constexpr std::int16_t crHourGlass = -11;
@@ -55,17 +53,17 @@ public:
     virtual void SchriftlisteGeladen() {}
     virtual std::int32_t AnsiCodepage() const { return 1004; }
     virtual std::int32_t OemCodepage() const { return 850; }
-    virtual void SchriftNummerWaehlen(std::uint8_t& eintrag, std::int32_t nummer);
+    virtual void SchriftNummerWaehlen(std::int32_t& eintrag, std::int32_t nummer);
     virtual void SchriftInAllenAnsichten(std::int32_t nummer);
     virtual void SchriftAnwenden(std::int32_t nummer);
-    virtual void SchriftDialog(std::uint8_t& eintrag);
+    virtual void SchriftDialog(std::int32_t& eintrag);
     virtual void SchriftGewechselt(std::int32_t /*nummer*/) {}
     virtual void SchriftEintragNeu(std::int32_t /*nummer*/, bool /*zweiter*/) {}
-    virtual void BlockfarbenSetzen() {}
-    virtual void FarbenTauschen() {}
-    virtual void SteuerzeichenFaerben(PLine /*zeile*/, std::vector<TColorIndex>& /*farben*/, std::int32_t /*erste*/,
-                                      std::int32_t /*letzte*/) {}
-    virtual void StandardfarbenSetzen() {}
+    virtual void BlockfarbenSetzen();
+    virtual void FarbenTauschen();
+    virtual void SteuerzeichenFaerben(PLine zeile, std::vector<TColorIndex>& farben, std::int32_t erste,
+                                      std::int32_t letzte);
+    virtual void StandardfarbenSetzen();
     virtual void BefehlOF() {}
     virtual void SuchwortGefunden() {}
     virtual tSteuerelement* SuchwortEingabefeld() { return nullptr; }
@@ -79,7 +77,7 @@ public:
     virtual bool StatusAktualisieren(bool /*erzwingen*/) { return false; }
     virtual void FensterMinimiert() {}
     virtual bool WordstarZusatztaste(tTastencode& /*code*/) { return false; }
-    virtual bool CuaZusatztaste(tTastencode /*code*/, bool /*umschalt*/) { return false; }
+    virtual bool CuaZusatztaste(tTastencode code, bool rest);
     virtual void SpaltenblockUmschalten();
     virtual void ZeilenendeSetzen(tFileReturnType wert);
     virtual void MeldungSpalteEinfuegen(std::string& text) = 0;
@@ -125,7 +123,49 @@ public:
     void ZeichenEingabe(char& zeichen, std::int32_t wiederholung) override;
     bool WordStarTaste(tTastencode& code, std::uint32_t& praefix) override;
     void AktuelleZeileLoeschen() override;
+    // Line-end forms and the Word import on the file's bytes.
+    void NachDateiLesen(tTextblock& block) override;
+    void VorDateiSchreiben(tTextblock& text) override;
+    // Markup, control characters, line-end cell, position marker and search words.
+    void SpaltenfarbenErmitteln(PLine zeile, std::vector<TColorIndex>& farben, std::vector<std::uint8_t>& attribute,
+                                std::int32_t erste, std::int32_t letzte) override;
+    void AnzeigetextAnpassen(PLine zeile, std::string& text) override;
+    // The colours derived from the text colour follow it.
+    void TextfarbeSetzen(tFarbe farbe) override;
     void BisZeilenendeLoeschen() override;
+
+    // ---- Commands and keys of this layer (general_commands.cpp) ----
+    bool CuaTaste(tTastencode& code, std::uint32_t& praefix) override;
+    bool StandardTaste(tTastencode& code, std::uint32_t& praefix) override;
+    // The prefix joins the code (and is cleared unless the key was Ctrl or Shift
+    // alone), then CuaZusatztaste decides.
+    bool CuaZusatztasteAufrufen(tTastencode& code, std::uint32_t& praefix, bool rest);
+    void BlockEinAuskommentieren();
+    // One step of a box line from the cursor cell towards `richtung` (the virtual key
+    // 37 left, 38 up, 39 right, 40 down); only while the DOS code page is shown.
+    void LinieZiehen(std::int32_t richtung, bool doppelt);
+    void AbsatzendeUmschalten();
+    void AlleAnsichtenSeiteAbwaerts();
+    void AlleAnsichtenSeiteAufwaerts();
+    void AlleAnsichtenAnfang();
+    void AlleAnsichtenEnde();
+    void AlleAnsichtenZeileAbwaerts();
+    void AlleAnsichtenZeileAufwaerts();
+    // Ctrl+Shift+W and Z, Alt+PgUp, PgDn, End and Home: the commands on all views.
+    bool AlleAnsichtenTaste(tTastencode code);
+    // Ctrl+K D and Ctrl+K X: a changed text is saved; then all views close.
+    void SichernUndSchliessen();
+    // Ctrl+Q T: deletes up to the next punctuation, across the soft-broken lines of
+    // the paragraph, and keeps the text for Ctrl+U.
+    void SatzendeLoeschen();
+    void WortRechtsLoeschen() override;
+    void TextAnCursorEinfuegen(std::string_view text, bool markieren) override;
+    bool Einfuegen() override;
+    void SuchenDialog() override;
+    void ErsetzenDialog() override;
+    void SuchtextVorbereiten(std::string& text) override;
+    void BlockInDateiSchreiben() override;
+    void ScrollbarBereicheSetzen() override;
 
     // The user gives the write right away (menu command): a modified text is saved first.
     void SchreibrechtAbgeben();
@@ -133,6 +173,27 @@ public:
     void PruefintervallSetzen(std::int32_t stufe);
     // Ctrl+U: puts the next entry of the deleted-text list back at the cursor.
     void MuellEintragEinfuegen();
+    // After every typed character, key and mouse release: the sum of a marked column
+    // block of numbers, offered to the status display and to Ctrl+U.
+    void SpaltensummeBilden();
+
+    // ---- Fonts ----
+    // The font of entry n (0: the default of the shown code page) becomes the current one.
+    tSchrift SchriftWaehlen(std::int32_t n);
+    // The previous / next font that suits the shown code page, in all views.
+    void VorherigeSchrift(std::int32_t& n);
+    void NaechsteSchrift(std::int32_t& n);
+
+    // ---- Colours ----
+    // The position marker around the cursor on or off.
+    void PositionsmarkeSetzen(bool an);
+
+    // ---- Search words (text in UTF-8, words separated by ";") ----
+    bool SuchwoerterSetzen(std::string_view text);
+    void ZumSuchwortSpringen(std::string_view text, bool vorwaerts);
+    void SuchwoerterFaerben(PLine zeile, std::vector<TColorIndex>& farben, std::int32_t erste, std::int32_t letzte);
+    // The words of the control SuchwortEingabefeld names, applied after every load.
+    void SuchwoerterAusEingabefeld();
 
     // The wheel turned by `delta` (120 per notch); the window layer reports it here.
     void MausradGedreht(std::int32_t delta);
@@ -173,12 +234,8 @@ public:
     std::int32_t TakteSeitMausbewegung = 0;
     bool Minimiert = false;
     bool Fokussiert = false;
-    std::array<tEditorFont, SchriftTabellengroesse> Schriften{};
-    std::uint8_t SchriftAnzahl = 0;
-    std::uint8_t GewaehlteSchrift = 0;
-    std::uint8_t AktuelleSchrift = 0;
-    std::uint8_t StandardSchriftAnsi = 0;
-    std::uint8_t StandardSchriftOem = 0;
+    // The fonts of edifonts.ini, the chosen and the current entry, the defaults.
+    tSchrifttabelle Schrifttabelle;
     TEditorPos VorherigePosition{1, 1};
     std::string Kommentarzeichen = "..";
     std::uint8_t Satzzeichenmodus = 2;
@@ -199,12 +256,11 @@ public:
     std::array<bool, 256> Zahlzeichen{};
     std::unique_ptr<tTextblock> Schnappschuss;
     TEditorPos SchnappschussPosition{1, 1};
-    bool SuchtrefferGezeigt = false;
     bool BlockkopieLaeuft = false;
 
     // ---- Document fields: held by the document's owner view, read through it ----
     struct tDokumentfelder {
-        tWoerterListe Suchwoerter{};
+        tSuchwortzustand Suchwortzustand;
         bool SuchwortSprung = false;
         bool Zeilenumbruch = false;
         tFileReturnType DokumentZeilenende = fr_PC;
@@ -228,6 +284,17 @@ private:
     std::int16_t AktuellerMauszeiger = crDefault;
     bool BlockVorKlick = false;
 };
+
+// The shape of a text block for the paste check: 0 one line, 1 lines of different
+// lengths, 2 all lines of one length.
+std::int32_t SpaltenformErmitteln(std::string_view text);
+// The search text after its escapes: "^" makes the next character a control character,
+// "#" with three digits the character of that code.
+std::string SuchtextEscapesAufloesen(std::string text);
+// The box-drawing character of the DOS code page for a set of arms (1 up, 2 down,
+// 4 left, 8 right single; 16, 32, 64, 128 the same double), and the arms of a character.
+unsigned char Rahmenzeichen(std::uint8_t arme);
+std::uint8_t RahmenzeichenArme(unsigned char zeichen);
 
 // Path routines of the unit.
 std::string TextInGrossbuchstaben(std::string text);

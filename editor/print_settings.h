@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,14 @@ struct tDruckeinheit {
     std::string Kopfzeilenvorgabe;
     // Print font in use: 0 body, 1 header, 2 footer.
     std::uint8_t DruckSchrift = 0;
+    // The running print, or the last one: page being printed (1 = first), line position
+    // on it in lines below the top margin, and lines per page.
+    std::int32_t DruckSeite = 0;
+    std::int32_t DruckZeile = 0;
+    std::int32_t DruckZeilenProSeite = 0;
+    // Pages to print; the print dialog sets them, all pages until then.
+    std::int32_t VonSeite = 1;
+    std::int32_t BisSeite = std::numeric_limits<std::int32_t>::max();
 };
 
 inline tDruckeinheit Druck;

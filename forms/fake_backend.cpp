@@ -1,6 +1,7 @@
 #include "forms/fake_backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "base/text/code_pages.h"
@@ -240,6 +241,88 @@ void tFensterschichtAttrappe::ZeitVergehen(std::int32_t ms) {
         naechster->Zeitgeber.BeiZeitgeber();
     }
     Jetzt = ziel;
+}
+
+// ---------------------------------------------------------------------------
+// Recording printer
+
+tDruckschichtAttrappe::tDruckschichtAttrappe() {
+    vorherige_ = Druckschicht;
+    Druckschicht = this;
+}
+
+tDruckschichtAttrappe::~tDruckschichtAttrappe() {
+    if (Druckschicht == this) Druckschicht = vorherige_;
+    if (Laeuft) Drucker.Canvas = nullptr;
+}
+
+tDruckerseite tDruckschichtAttrappe::Seite(const std::string&, const std::string&) {
+    ++Messungen;
+    return Seitenmasse;
+}
+
+std::int32_t tDruckschichtAttrappe::Zeichenbreite(const tSchrift& schrift) const {
+    return static_cast<std::int32_t>(std::lround(schrift.Groesse * Seitenmasse.DpiX * 0.6 / 72.0));
+}
+
+std::int32_t tDruckschichtAttrappe::Zeichenhoehe(const tSchrift& schrift) const {
+    return static_cast<std::int32_t>(std::lround(schrift.Groesse * Seitenmasse.DpiY / 72.0));
+}
+
+std::int32_t tDruckschichtAttrappe::TextBreite(const std::string&, const std::string&, const tSchrift& schrift,
+                                               std::string_view utf8) {
+    ++Messungen;
+    return Utf8Zeichenzahl(utf8) * Zeichenbreite(schrift);
+}
+
+tCanvas* tDruckschichtAttrappe::Beginnen(const std::string&, const std::string& ausgabedatei,
+                                         const std::string& titel) {
+    if (BeginnenScheitert || Laeuft) return nullptr;
+    ++Begonnen;
+    Laeuft = true;
+    Blaetter.assign(1, tBlatt{});
+    Titel = titel;
+    Ausgabedatei = ausgabedatei;
+    leinwand_.Schrift = tSchrift{};
+    leinwand_.Stiftfarbe = clBlack;
+    leinwand_.Stiftbreite = 1;
+    leinwand_.Pinselfarbe = clWhite;
+    leinwand_.Pinselstil = tPinselstil::Voll;
+    leinwand_.Stiftposition = {};
+    leinwand_.Aufrufe.clear();
+    leinwand_.Textlaeufe.clear();
+    return &leinwand_;
+}
+
+void tDruckschichtAttrappe::BlattAbschliessen() {
+    if (Blaetter.empty()) Blaetter.emplace_back();
+    Blaetter.back().Aufrufe = std::move(leinwand_.Aufrufe);
+    Blaetter.back().Textlaeufe = std::move(leinwand_.Textlaeufe);
+    leinwand_.Aufrufe.clear();
+    leinwand_.Textlaeufe.clear();
+}
+
+bool tDruckschichtAttrappe::NeueSeite() {
+    if (!Laeuft) return false;
+    if (ScheitertVorBlatt > 0 && static_cast<std::int32_t>(Blaetter.size()) + 1 >= ScheitertVorBlatt) return false;
+    BlattAbschliessen();
+    Blaetter.emplace_back();
+    return true;
+}
+
+bool tDruckschichtAttrappe::Beenden() {
+    if (!Laeuft) return false;
+    BlattAbschliessen();
+    Laeuft = false;
+    ++Beendet;
+    return true;
+}
+
+void tDruckschichtAttrappe::Abbrechen() {
+    if (!Laeuft) return;
+    BlattAbschliessen();
+    Laeuft = false;
+    ++Abgebrochen;
 }
 
 }  // namespace km

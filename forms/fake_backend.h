@@ -24,12 +24,16 @@
 
 #include "base/beep.h"
 #include "forms/backend.h"
+#include "forms/printer.h"
 #include "forms/services.h"
 
 namespace km {
 
 inline constexpr std::int32_t AttrappeZeichenbreite = 8;
 inline constexpr std::int32_t AttrappeZeichenhoehe = 16;
+
+// Number of UTF-8 characters in the text.
+std::int32_t Utf8Zeichenzahl(std::string_view utf8);
 
 // One text output with the colours it was drawn in.
 struct tTextlauf {
@@ -171,7 +175,62 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     tPiepser* vorherigerPiepser_ = nullptr;
 };
 
-// Number of UTF-8 characters in the text.
-std::int32_t Utf8Zeichenzahl(std::string_view utf8);
+// A recording printer. Installs itself as the print backend; each job's sheets keep
+// what was drawn on them. Text metrics follow the font size: a character is 0.6 of the
+// size wide and the size high, at the page's resolution (10 points at 600 dpi: 50 x 83).
+class tDruckschichtAttrappe : public tDruckschicht {
+  public:
+    tDruckschichtAttrappe();
+    ~tDruckschichtAttrappe() override;
+
+    struct tBlatt {
+        std::vector<std::string> Aufrufe;
+        std::vector<tTextlauf> Textlaeufe;
+    };
+    std::vector<std::string> Namen{"Attrappe"};
+    // Letter size at 600 dpi.
+    tDruckerseite Seitenmasse{5100, 6600, 600.0, 600.0};
+    // Scripted failures: the start, or the new sheet that would be sheet n (0: never).
+    bool BeginnenScheitert = false;
+    std::int32_t ScheitertVorBlatt = 0;
+
+    // The sheets of the last job, its title and output file; counts of every call.
+    std::vector<tBlatt> Blaetter;
+    std::string Titel;
+    std::string Ausgabedatei;
+    std::int32_t Begonnen = 0;
+    std::int32_t Beendet = 0;
+    std::int32_t Abgebrochen = 0;
+    std::int32_t Messungen = 0;
+    bool Laeuft = false;
+
+    std::vector<std::string> DruckerListe() override { return Namen; }
+    tDruckerseite Seite(const std::string& drucker, const std::string& ausgabedatei) override;
+    std::int32_t TextBreite(const std::string& drucker, const std::string& ausgabedatei, const tSchrift& schrift,
+                            std::string_view utf8) override;
+    tCanvas* Beginnen(const std::string& drucker, const std::string& ausgabedatei, const std::string& titel) override;
+    bool NeueSeite() override;
+    bool Beenden() override;
+    void Abbrechen() override;
+
+    std::int32_t Zeichenbreite(const tSchrift& schrift) const;
+    std::int32_t Zeichenhoehe(const tSchrift& schrift) const;
+
+  private:
+    class tBlattCanvas : public tAufzeichnungsCanvas {
+      public:
+        explicit tBlattCanvas(tDruckschichtAttrappe& schicht) : schicht_(schicht) {}
+        std::int32_t TextBreite(std::string_view utf8) override {
+            return Utf8Zeichenzahl(utf8) * schicht_.Zeichenbreite(Schrift);
+        }
+        std::int32_t TextHoehe(std::string_view) override { return schicht_.Zeichenhoehe(Schrift); }
+
+      private:
+        tDruckschichtAttrappe& schicht_;
+    };
+    void BlattAbschliessen();
+    tBlattCanvas leinwand_{*this};
+    tDruckschicht* vorherige_ = nullptr;
+};
 
 }  // namespace km

@@ -1,7 +1,79 @@
 #include "forms/printer.h"
 
+#include "forms/control_helpers.h"
+
 namespace km {
 
+namespace {
+
+std::string GewaehlterDrucker() {
+    if (Drucker.DruckerIndex < 0 || static_cast<std::size_t>(Drucker.DruckerIndex) >= Drucker.Druckernamen.size())
+        return {};
+    return Drucker.Druckernamen[static_cast<std::size_t>(Drucker.DruckerIndex)];
+}
+
+}  // namespace
+
 void DruckerInitialisieren() { Drucker = tDrucker{}; }
+
+void DruckerlisteAktualisieren() {
+    const std::string vorher = GewaehlterDrucker();
+    Drucker.Druckernamen = Druckschicht ? Druckschicht->DruckerListe() : std::vector<std::string>{};
+    Drucker.DruckerIndex = Drucker.Druckernamen.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < Drucker.Druckernamen.size(); ++i)
+        if (Drucker.Druckernamen[i] == vorher) Drucker.DruckerIndex = static_cast<std::int32_t>(i);
+}
+
+bool DruckerVorhanden() { return !GewaehlterDrucker().empty() || !Drucker.Ausgabedatei.empty(); }
+
+bool DruckerseiteErmitteln() {
+    Drucker.Seitenbreite = Drucker.Seitenhoehe = 0;
+    if (!Druckschicht || !DruckerVorhanden()) return false;
+    const tDruckerseite seite = Druckschicht->Seite(GewaehlterDrucker(), Drucker.Ausgabedatei);
+    if (seite.Breite <= 0 || seite.Hoehe <= 0 || !(seite.DpiX > 0) || !(seite.DpiY > 0)) return false;
+    Drucker.Seitenbreite = seite.Breite;
+    Drucker.Seitenhoehe = seite.Hoehe;
+    Druckeraufloesung.DpiX = seite.DpiX;
+    Druckeraufloesung.DpiY = seite.DpiY;
+    return true;
+}
+
+std::int32_t DruckerTextBreite(const tSchrift& schrift, std::string_view utf8) {
+    if (Drucker.Canvas) {
+        const tSchrift vorher = Drucker.Canvas->Schrift;
+        Drucker.Canvas->Schrift = schrift;
+        const std::int32_t breite = Drucker.Canvas->TextBreite(utf8);
+        Drucker.Canvas->Schrift = vorher;
+        return breite;
+    }
+    if (!Druckschicht || !DruckerVorhanden()) return 0;
+    return Druckschicht->TextBreite(GewaehlterDrucker(), Drucker.Ausgabedatei, schrift, utf8);
+}
+
+bool DruckauftragBeginnen(const std::string& titel) {
+    if (Drucker.Canvas || !Druckschicht || !DruckerVorhanden()) return false;
+    if (!DruckerseiteErmitteln()) return false;
+    Drucker.Canvas = Druckschicht->Beginnen(GewaehlterDrucker(), Drucker.Ausgabedatei, titel);
+    return Drucker.Canvas != nullptr;
+}
+
+bool DruckerNeueSeite() {
+    if (!Drucker.Canvas || !Druckschicht) return false;
+    return Druckschicht->NeueSeite();
+}
+
+bool DruckauftragBeenden() {
+    if (!Drucker.Canvas || !Druckschicht) return false;
+    Drucker.Canvas = nullptr;
+    return Druckschicht->Beenden();
+}
+
+void DruckauftragAbbrechen() {
+    if (!Drucker.Canvas || !Druckschicht) return;
+    Drucker.Canvas = nullptr;
+    Druckschicht->Abbrechen();
+}
+
+bool DruckauftragLaeuft() { return Drucker.Canvas != nullptr; }
 
 }  // namespace km

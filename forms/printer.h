@@ -1,21 +1,61 @@
 // The program's printer as the editor's print code sees it: the installed printers by
-// name, the one chosen, and the canvas of the page being printed. A print backend fills
-// the list and sets the canvas while a job runs; without one the list is empty and
-// there is no canvas, and everything that draws does nothing.
+// name, the one chosen, the page of the chosen printer in dots, and the canvas of the
+// page being printed. A print backend (tDruckschicht) fills the list, measures the page
+// and runs the jobs; without one the list is empty, there is no page and no canvas,
+// and everything that draws does nothing.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/canvas.h"
 
 namespace km {
 
+// The printable area of a page and the printer's resolution.
+struct tDruckerseite {
+    std::int32_t Breite = 0;  // dots
+    std::int32_t Hoehe = 0;   // dots
+    double DpiX = 600.0;
+    double DpiY = 600.0;
+};
+
+// What a print backend offers. Names and file names are UTF-8. `ausgabedatei` empty
+// means the printer of that name; otherwise the pages go to that file (PDF).
+class tDruckschicht {
+  public:
+    virtual ~tDruckschicht() = default;
+    virtual std::vector<std::string> DruckerListe() = 0;
+    // The page as a job with these settings would have it; starts no job.
+    virtual tDruckerseite Seite(const std::string& drucker, const std::string& ausgabedatei) = 0;
+    // Text metrics at the printer's resolution, without a job.
+    virtual std::int32_t TextBreite(const std::string& drucker, const std::string& ausgabedatei,
+                                    const tSchrift& schrift, std::string_view utf8) = 0;
+    // Starts a job on its first page; the page canvas, null when the job could not start.
+    virtual tCanvas* Beginnen(const std::string& drucker, const std::string& ausgabedatei,
+                              const std::string& titel) = 0;
+    // A new sheet; the canvas stays the same object. False when the printer failed.
+    virtual bool NeueSeite() = 0;
+    // Completes the job; false when its output could not be completed.
+    virtual bool Beenden() = 0;
+    // Gives the job up: nothing of it is kept (a file output is removed).
+    virtual void Abbrechen() = 0;
+};
+
+// The installed print backend, or null.
+inline tDruckschicht* Druckschicht = nullptr;
+
 struct tDrucker {
     std::vector<std::string> Druckernamen;
     // Index of the chosen printer in Druckernamen; -1 when none is chosen.
     std::int32_t DruckerIndex = -1;
+    // Output file (UTF-8); empty: the chosen printer.
+    std::string Ausgabedatei;
+    // Printable area of the last page measured (DruckerseiteErmitteln), in dots.
+    std::int32_t Seitenbreite = 0;
+    std::int32_t Seitenhoehe = 0;
     // The page canvas of the running job; null outside a job. Not owned.
     tCanvas* Canvas = nullptr;
 };
@@ -23,5 +63,24 @@ struct tDrucker {
 inline tDrucker Drucker;
 
 void DruckerInitialisieren();
+
+// Reads the printer list again from the backend; the chosen printer stays chosen when
+// it is still there, else the first one is chosen (none without printers).
+void DruckerlisteAktualisieren();
+// True when a job has somewhere to go: a printer is chosen or an output file is set.
+bool DruckerVorhanden();
+// Measures the page of the chosen printer or output file: sets Seitenbreite,
+// Seitenhoehe and the printer's resolution. False without a backend or a page.
+bool DruckerseiteErmitteln();
+// Width of a text (UTF-8) in dots: on the running job's canvas, else by the backend.
+std::int32_t DruckerTextBreite(const tSchrift& schrift, std::string_view utf8);
+
+// A job: begun on its first page with the canvas set, new sheets, ended or aborted.
+// Every failure leaves no job running; the canvas is null again after the end.
+bool DruckauftragBeginnen(const std::string& titel);
+bool DruckerNeueSeite();
+bool DruckauftragBeenden();
+void DruckauftragAbbrechen();
+bool DruckauftragLaeuft();
 
 }  // namespace km

@@ -1,5 +1,6 @@
 #include "accounts/journal/journal_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,6 @@
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/year/periods.h"
-#include "base/logic/huge_pages.h"
 #include "base/text/amounts.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -170,12 +171,12 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
     return static_cast<std::uint32_t>(h);
 }
 
-std::size_t tBuchungsindex::Platz(const tBuchungsschluessel& s, std::uint32_t h,
-                                  const tBlockliste<DirGlied1>& liste) const {
+std::size_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std::uint32_t h,
+                                            const tBlockliste<DirGlied1>& liste) const {
     // at most half of the slots are taken, so the probe meets an empty one
-    const std::size_t maske = plaetze_.size() - 1;
+    const std::size_t maske = Plaetze.size() - 1;
     for (std::size_t i = h & maske;; i = (i + 1) & maske) {
-        const tKette& k = plaetze_[i];
+        const tKette& k = Plaetze[i];
         if (k.Anfang < 0) return i;
         if (k.Hash == h && static_cast<std::size_t>(k.Anfang) < liste.size() &&
             SchluesselVon(liste[static_cast<std::size_t>(k.Anfang)]) == s)
@@ -183,20 +184,60 @@ std::size_t tBuchungsindex::Platz(const tBuchungsschluessel& s, std::uint32_t h,
     }
 }
 
+void tBuchungsindex::tTabelle::Wachsen() {
+    std::vector<tKette> alt = std::move(Plaetze);
+    Plaetze.assign(alt.size() * 2, tKette{});
+    const std::size_t maske = Plaetze.size() - 1;
+    for (const tKette& k : alt) {
+        if (k.Anfang < 0) continue;
+        std::size_t i = k.Hash & maske;
+        while (Plaetze[i].Anfang >= 0) i = (i + 1) & maske;
+        Plaetze[i] = k;
+    }
+}
+
+const tBuchungsindex::tTabelle* tBuchungsindex::TabelleVon(tDatumscode d) const {
+    const std::int64_t tag = static_cast<std::int64_t>(d) - basis_;
+    if (tag >= 0 && tag < static_cast<std::int64_t>(tage_.size())) return &tage_[static_cast<std::size_t>(tag)];
+    return &rest_;
+}
+
+tBuchungsindex::tTabelle& tBuchungsindex::TabelleVon(tDatumscode d) {
+    // the window is laid around the first valid date (0 is the code of none)
+    if (tage_.empty() && d > 0) {
+        basis_ = static_cast<std::int64_t>(d) - Fensterhaelfte;
+        tage_.resize(2 * Fensterhaelfte);
+    }
+    return *const_cast<tTabelle*>(std::as_const(*this).TabelleVon(d));
+}
+
 const tBuchungsindex::tKette* tBuchungsindex::Finden(const tBuchungsschluessel& s,
                                                      const tBlockliste<DirGlied1>& liste) const {
-    if (plaetze_.empty()) return nullptr;
-    const tKette& k = plaetze_[Platz(s, BuchungsschluesselHash(s), liste)];
+    const tTabelle* t = TabelleVon(s.Datum);
+    if (t->Plaetze.empty()) return nullptr;
+    const tKette& k = t->Plaetze[t->Platz(s, BuchungsschluesselHash(s), liste)];
     return k.Anfang < 0 ? nullptr : &k;
 }
 
 void tBuchungsindex::Einfuegen(std::int32_t index, tBlockliste<DirGlied1>& liste) {
-    if ((anzahl_ + 1) * 2 > plaetze_.size()) Wachsen();
     const tBuchungsschluessel s = SchluesselVon(liste[static_cast<std::size_t>(index)]);
+    tTabelle& t = TabelleVon(s.Datum);
+    if (t.Plaetze.empty()) {
+        // a day has about as many bookings as the day begun before it: its table
+        // starts at that size instead of growing to it
+        std::size_t groesse = GroesseAnfang;
+        if (letzte_)
+            while (groesse < GroesseHoechstens && groesse < 2 * (letzte_->Anzahl + 1)) groesse *= 2;
+        t.Plaetze.assign(groesse, tKette{});
+        letzte_ = &t;
+    } else if ((t.Anzahl + 1) * 2 > t.Plaetze.size()) {
+        t.Wachsen();
+    }
     const std::uint32_t h = BuchungsschluesselHash(s);
-    tKette& k = plaetze_[Platz(s, h, liste)];
+    tKette& k = t.Plaetze[t.Platz(s, h, liste)];
     if (k.Anfang < 0) {
         k = {h, index, index};
+        ++t.Anzahl;
         ++anzahl_;
     } else {
         liste[static_cast<std::size_t>(k.Ende)].NaechsterImHash = index;
@@ -204,28 +245,12 @@ void tBuchungsindex::Einfuegen(std::int32_t index, tBlockliste<DirGlied1>& liste
     }
 }
 
-void tBuchungsindex::Reservieren(std::size_t anzahl) {
-    std::size_t groesse = 64;
-    while (groesse < 2 * (anzahl + 1)) groesse *= 2;
-    if (anzahl_ == 0 && plaetze_.size() < groesse) MitGrossenSeitenFuellen(plaetze_, groesse, tKette{});
-    while (plaetze_.size() < groesse) Wachsen();
-}
-
-void tBuchungsindex::Wachsen() {
-    std::vector<tKette> alt = std::move(plaetze_);
-    MitGrossenSeitenFuellen(plaetze_, std::max<std::size_t>(64, alt.size() * 2), tKette{});
-    const std::size_t maske = plaetze_.size() - 1;
-    for (const tKette& k : alt) {
-        if (k.Anfang < 0) continue;
-        std::size_t i = k.Hash & maske;
-        while (plaetze_[i].Anfang >= 0) i = (i + 1) & maske;
-        plaetze_[i] = k;
-    }
-}
-
 void tBuchungsindex::Leeren() {
-    plaetze_.clear();
-    plaetze_.shrink_to_fit();
+    tage_.clear();
+    tage_.shrink_to_fit();
+    rest_ = tTabelle{};
+    basis_ = 0;
+    letzte_ = nullptr;
     anzahl_ = 0;
 }
 
@@ -470,13 +495,6 @@ bool AlteAneEinlesen() {
         const std::int32_t tiefe = Eingabe.Eingabetiefe;
         tkml* datei =
             tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, 0), {.MitAusgabepfad = true, .Optional = true});
-        if (datei && datei->Offen) {
-            // a journal line takes about a hundred bytes: the index is made big enough
-            // once instead of growing (and moving every slot) twenty times
-            std::error_code ec;
-            const auto groesse = std::filesystem::file_size(datei->NameAufPlatte, ec);
-            if (!ec) Buchungsspeicher.Buchungsindex[k].Reservieren(static_cast<std::size_t>(groesse / 90));
-        }
         while (Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
             ZeileLesen(Eingabe.Eingabestapel);
             if (EingabeAbbruchPruefen()) return false;
@@ -600,9 +618,32 @@ bool HistorieOeffnen(tAtomareDatei& datei) {
 // Journal and history lines gathered in a buffer that goes to the file in large
 // blocks: a million lines were two million writes; the bytes are those of
 // JournalzeileSchreiben.
+// A buffer given the file in place compares its blocks with that file before it
+// writes anything: a journal file whose bytes do not change is neither written nor
+// synced nor renamed (an unchanged run wrote and synced a hundred megabytes of
+// journal for nothing), and the commit leaves it out. At the first difference the
+// replacement is opened, the equal part copied into it from the file in place, and
+// the lines go on into the replacement.
 class tZeilenpuffer {
   public:
     explicit tZeilenpuffer(tAtomareDatei& datei) : datei_(datei) { puffer_.reserve(Blockgroesse + 1024); }
+    // `utf8Alt`: the file in place; `oeffnen` opens `datei` when the bytes differ
+    // (at once when there is no regular file in place).
+    tZeilenpuffer(tAtomareDatei& datei, const std::string& utf8Alt, std::function<bool()> oeffnen)
+        : datei_(datei), oeffnen_(std::move(oeffnen)) {
+        puffer_.reserve(Blockgroesse + 1024);
+        // a link or a special file is replaced as before
+        alt_ = ::open(utf8Alt.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (alt_ >= 0 && (::fstat(alt_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(alt_);
+            alt_ = -1;
+        }
+        if (alt_ < 0) ok_ = oeffnen_();
+    }
+    ~tZeilenpuffer() {
+        if (alt_ >= 0) ::close(alt_);
+    }
     tZeilenpuffer(const tZeilenpuffer&) = delete;
     tZeilenpuffer& operator=(const tZeilenpuffer&) = delete;
     // The buffer to append one line to; ZeileBeenden ends it.
@@ -618,15 +659,87 @@ class tZeilenpuffer {
         if (puffer_.size() >= Blockgroesse) Leeren();
     }
     void Leeren() {
+        if (alt_ >= 0) {
+            if (AltGleich(puffer_)) {
+                gleich_ += puffer_.size();
+                puffer_.clear();
+                return;
+            }
+            Abweichen();
+        }
         datei_.Schreiben(puffer_);
         puffer_.clear();
     }
+    // After the last line: true when the file in place holds exactly these bytes
+    // already; nothing was written then.
+    bool Unveraendert() {
+        Leeren();
+        if (alt_ < 0) return false;
+        char c;
+        if (Lesen(&c, 1) == 0) {
+            ::close(alt_);
+            alt_ = -1;
+            return true;
+        }
+        Abweichen();
+        return false;
+    }
+    // False once the replacement could not be opened or filled; it was reported.
+    bool Ok() const { return ok_; }
 
   private:
+    // Up to `n` bytes of the file in place; fewer only at its end, -1 on an error.
+    ::ssize_t Lesen(char* ziel, std::size_t n) {
+        std::size_t gelesen = 0;
+        while (gelesen < n) {
+            const ::ssize_t r = ::read(alt_, ziel + gelesen, n - gelesen);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) return -1;
+            if (r == 0) break;
+            gelesen += static_cast<std::size_t>(r);
+        }
+        return static_cast<::ssize_t>(gelesen);
+    }
+    bool AltGleich(std::string_view teil) {
+        if (teil.empty()) return true;
+        vergleich_.resize(teil.size());
+        return Lesen(vergleich_.data(), teil.size()) == static_cast<::ssize_t>(teil.size()) &&
+               std::memcmp(vergleich_.data(), teil.data(), teil.size()) == 0;
+    }
+    // The bytes differ: the replacement gets the equal part from the file in place.
+    void Abweichen() {
+        ok_ = oeffnen_();
+        std::uint64_t kopiert = 0;
+        vergleich_.resize(Blockgroesse);
+        while (ok_ && kopiert < gleich_) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(Blockgroesse, gleich_ - kopiert));
+            ::ssize_t r;
+            do r = ::pread(alt_, vergleich_.data(), n, static_cast<::off_t>(kopiert));
+            while (r < 0 && errno == EINTR);
+            if (r <= 0) {
+                // what the replacement lacks is not known any more: nothing is replaced
+                ZeileMelden("Ausgabedatei " + DateinameAusUtf8(datei_.Ziel()) + " konnte nicht geschrieben werden",
+                            true);
+                datei_.Verwerfen();
+                ok_ = false;
+                break;
+            }
+            datei_.Schreiben(std::string_view(vergleich_.data(), static_cast<std::size_t>(r)));
+            kopiert += static_cast<std::uint64_t>(r);
+        }
+        ::close(alt_);
+        alt_ = -1;
+    }
+
     static constexpr std::size_t Blockgroesse = 1 << 20;
     tAtomareDatei& datei_;
     std::string puffer_;
     std::size_t anfang_ = 0;
+    std::function<bool()> oeffnen_;
+    int alt_ = -1;
+    std::uint64_t gleich_ = 0;  // bytes from the start equal to those of the file in place
+    std::string vergleich_;
+    bool ok_ = true;
 };
 
 // Writes the history lines of the store into `datei` (opened on the first line only).
@@ -884,24 +997,30 @@ bool KlassendateienSchreiben(tNeuesJournal& neu, const std::array<std::vector<st
         LogZeileSchreiben("AneSchreiben 3" + std::to_string(k) + " " + name);
         neu.Namen[k] = AneZielname(name);
         tAtomareDatei& datei = neu.Klassendateien[k];
-        if (!ErsatzdateiOeffnen(datei, neu.Namen[k])) {
+        const auto oeffnen = [&] {
+            if (ErsatzdateiOeffnen(datei, neu.Namen[k])) return true;
             ZeileMelden("Ausgabedatei " + neu.Namen[k] + " kann nicht angelegt werden. Abbruch.", true);
             return false;
-        }
+        };
         auto& liste = Buchungsspeicher.Klassenlisten[k];
-        tZeilenpuffer puffer(datei);
+        tZeilenpuffer puffer(datei, DateinameWieAufPlatteUtf8(neu.Namen[k]), oeffnen);
+        if (!puffer.Ok()) return false;
         for (std::int32_t i : folgen[k]) {
             DirGlied1& b = liste[i];
             if (b.Zustand == ZustandAlt) continue;
             if (b.Zustand == ZustandNeu) b.Laufnummer = ++Buchungsspeicher.HoechsteLaufnummer[k];
             JournalzeileAnhaengen(puffer.Zeile(), b);
             puffer.ZeileBeenden();
+            if (!puffer.Ok()) return false;
             ++geschrieben;
             if (geschrieben % 20000 == 0) ZeileMelden(std::to_string(geschrieben), false);
             if (AbbruchGewuenscht) return false;
         }
-        puffer.Leeren();
+        const bool unveraendert = puffer.Unveraendert();
+        if (!puffer.Ok()) return false;
         LogZeileSchreiben("AneSchreiben 4" + std::to_string(k));
+        // the file in place stays; the commit leaves it out
+        if (unveraendert) continue;
         if (!datei.Abschliessen()) {
             ZeileMelden("Ausgabedatei " + neu.Namen[k] + " konnte nicht geschrieben werden", true);
             return false;

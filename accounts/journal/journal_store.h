@@ -57,10 +57,13 @@ struct tBuchungsschluessel {
 std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 
 // The duplicate index of one class list: for each key the first and the last record
-// of its chain (linked through NaechsterImHash). A flat table with open addressing:
-// one slot of 12 bytes a key and no allocation a booking, where a node map made a
-// million bookings a million allocations and scattered them over the heap. The key
-// of a slot is read from its first record, so the slot holds only indices.
+// of its chain (linked through NaechsterImHash). One small flat table with open
+// addressing for each day, one slot of 12 bytes a key and no allocation a booking.
+// Bookings arrive in date order (the old journal is sorted, booking files run through
+// the months), so the look-ups of a stretch of lines stay in the few kilobytes of one
+// day's table; a single table over a million keys missed the cache on nearly every
+// look-up and had to be moved whole each time it grew. The key of a slot is read from
+// its first record, so the slot holds only indices.
 class tBuchungsindex {
   public:
     struct tKette {
@@ -72,16 +75,30 @@ class tBuchungsindex {
     const tKette* Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste) const;
     // Appends record `index` of `liste` to the chain of its key.
     void Einfuegen(std::int32_t index, tBlockliste<DirGlied1>& liste);
-    // Room for `anzahl` keys without growing.
-    void Reservieren(std::size_t anzahl);
     void Leeren();
     std::size_t Groesse() const { return anzahl_; }
 
   private:
-    std::size_t Platz(const tBuchungsschluessel& s, std::uint32_t h, const tBlockliste<DirGlied1>& liste) const;
-    void Wachsen();
-    std::vector<tKette> plaetze_;
+    // The keys of one day (or of all dates outside the window of days).
+    struct tTabelle {
+        std::vector<tKette> Plaetze;
+        std::size_t Anzahl = 0;
+        std::size_t Platz(const tBuchungsschluessel& s, std::uint32_t h, const tBlockliste<DirGlied1>& liste) const;
+        void Wachsen();
+    };
+    // Days on either side of the first date seen that get a table of their own: a
+    // journal's dates lie within a year or two, a date beyond goes to `rest_`.
+    static constexpr std::int64_t Fensterhaelfte = 4096;
+    const tTabelle* TabelleVon(tDatumscode d) const;
+    tTabelle& TabelleVon(tDatumscode d);
+    std::vector<tTabelle> tage_;  // the days [basis_, basis_ + tage_.size())
+    std::int64_t basis_ = 0;
+    tTabelle rest_;
     std::size_t anzahl_ = 0;
+    // the table begun last, whose count sizes the next one (within these bounds)
+    const tTabelle* letzte_ = nullptr;
+    static constexpr std::size_t GroesseAnfang = 16;
+    static constexpr std::size_t GroesseHoechstens = std::size_t{1} << 14;
 };
 
 struct tBuchungsspeicher {

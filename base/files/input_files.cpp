@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -139,6 +142,15 @@ void BeendeteEinschuebeSchliessen() {
     }
 }
 
+bool AsciiUnveraendert(const std::array<unsigned char, 256>& tabelle) {
+    static constexpr auto gleich = [] {
+        std::array<unsigned char, 128> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<unsigned char>(i);
+        return t;
+    }();
+    return std::memcmp(tabelle.data(), gleich.data(), gleich.size()) == 0;
+}
+
 }  // namespace
 
 tkml::~tkml() {
@@ -178,11 +190,24 @@ void tkml::GewoehnlicheZeichenAnhaengen(std::string& ziel, bool roh, std::size_t
     if (pufferPos_ >= pufferEnde_) return;
     const char* anfang = puffer_.get() + pufferPos_;
     const char* grenze = anfang + std::min(hoechstens, pufferEnde_ - pufferPos_);
+    // eight bytes at a time up to the word that holds CR, LF or a tab (a word has a
+    // zero byte exactly when the bit trick below is not 0), noting any byte of 128 and up
+    constexpr std::uint64_t eins = 0x0101010101010101ull, hoch = 0x8080808080808080ull;
+    const auto nullbyte = [](std::uint64_t w) { return (w - eins) & ~w & hoch; };
+    std::uint64_t bits = 0;
     const char* p = anfang;
-    while (p < grenze && *p != '\r' && *p != '\n' && *p != '\t') ++p;
+    while (grenze - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if (nullbyte(w ^ (eins * '\r')) | nullbyte(w ^ (eins * '\n')) | nullbyte(w ^ (eins * '\t'))) break;
+        bits |= w;
+        p += 8;
+    }
+    while (p < grenze && *p != '\r' && *p != '\n' && *p != '\t') bits |= static_cast<unsigned char>(*p++);
     const std::size_t n = static_cast<std::size_t>(p - anfang);
     pufferPos_ += n;
-    if (roh) {
+    // plain ASCII passes the table unchanged where the table keeps it
+    if (roh || ((bits & hoch) == 0 && AsciiUnveraendert(Eingabe.EingabeTabelle))) {
         ziel.append(anfang, n);
         return;
     }

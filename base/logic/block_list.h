@@ -1,29 +1,38 @@
-// A list that grows in blocks of about 2 MB and never moves an element: its addresses
-// stay valid while it grows, and growing costs one allocation a block. A vector of a
-// million bookings moved every booking about twice while it doubled, and those moves
-// into fresh memory were the largest single cost of reading a journal. A block is
-// memory a large page can back (see huge_pages.h); an element is made only when it is
-// added, so a short list touches little more than it holds.
+// A list that grows in blocks of 4,096 elements and never moves an element: its
+// addresses stay valid while it grows, and growing costs one allocation a block. A
+// vector of a million bookings moved every booking about twice while it doubled, and
+// those moves into fresh memory were the largest single cost of reading a journal.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
-#include <new>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/logic/huge_pages.h"
 
 namespace km {
 
+// The blocks after the first are cut from pieces of whole large pages (BlockHolen): a
+// million records then take a few dozen page faults instead of tens of thousands.
 template <typename T>
 class tBlockliste {
   public:
-    // Elements are only ever overwritten or forgotten, never destroyed one by one.
-    static_assert(std::is_trivially_destructible_v<T>);
-    static constexpr std::size_t Blocklaenge = std::max<std::size_t>(4096, GrosseSeite / sizeof(T));
+    static constexpr std::size_t Blocklaenge = 4096;
+
+    tBlockliste() = default;
+    tBlockliste(const tBlockliste&) = delete;
+    tBlockliste& operator=(const tBlockliste&) = delete;
+    tBlockliste(tBlockliste&& o) noexcept { Tauschen(o); }
+    tBlockliste& operator=(tBlockliste&& o) noexcept {
+        if (this != &o) {
+            clear();
+            Tauschen(o);
+        }
+        return *this;
+    }
+    ~tBlockliste() { clear(); }
 
     template <typename L, typename E>
     class tIterator {
@@ -65,16 +74,20 @@ class tBlockliste {
 
     // A new element, value-initialised.
     T& emplace_back() {
-        if (anzahl_ % Blocklaenge == 0 && anzahl_ / Blocklaenge == bloecke_.size())
-            bloecke_.emplace_back(static_cast<T*>(GrossenBlockHolen(Blocklaenge * sizeof(T))));
+        if (anzahl_ % Blocklaenge == 0 && anzahl_ / Blocklaenge == bloecke_.size()) BlockAnlegen();
         const std::size_t i = anzahl_++;
-        return *::new (&bloecke_[i / Blocklaenge][i % Blocklaenge]) T();
+        return bloecke_[i / Blocklaenge][i % Blocklaenge];
     }
     void push_back(T&& t) { emplace_back() = std::move(t); }
     // Gives all memory back.
     void clear() {
+        for (T* b : bloecke_) std::destroy_n(b, Blocklaenge);
         bloecke_.clear();
         bloecke_.shrink_to_fit();
+        stuecke_.clear();
+        stuecke_.shrink_to_fit();
+        frei_ = nullptr;
+        rest_ = 0;
         anzahl_ = 0;
     }
 
@@ -84,7 +97,33 @@ class tBlockliste {
     const_iterator end() const { return {this, anzahl_}; }
 
   private:
-    std::vector<std::unique_ptr<T[], tGrossenBlockFreigeber>> bloecke_;
+    static constexpr std::size_t Blockbytes = (Blocklaenge * sizeof(T) + alignof(T) - 1) / alignof(T) * alignof(T);
+    // the first piece holds one block, so that a short list stays small
+    void BlockAnlegen() {
+        if (rest_ < Blockbytes) {
+            const std::size_t groesse =
+                stuecke_.empty() ? Blockbytes : (Blockbytes + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
+            stuecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)));
+            frei_ = stuecke_.back().get();
+            rest_ = groesse;
+        }
+        T* b = reinterpret_cast<T*>(frei_);
+        std::uninitialized_value_construct_n(b, Blocklaenge);
+        bloecke_.push_back(b);
+        frei_ += Blockbytes;
+        rest_ -= Blockbytes;
+    }
+    void Tauschen(tBlockliste& o) noexcept {
+        std::swap(bloecke_, o.bloecke_);
+        std::swap(stuecke_, o.stuecke_);
+        std::swap(frei_, o.frei_);
+        std::swap(rest_, o.rest_);
+        std::swap(anzahl_, o.anzahl_);
+    }
+    std::vector<T*> bloecke_;
+    std::vector<std::unique_ptr<char, tBlockFreigabe>> stuecke_;  // the memory the blocks lie in
+    char* frei_ = nullptr;
+    std::size_t rest_ = 0;
     std::size_t anzahl_ = 0;
 };
 

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
-#include <vector>
 
 namespace km {
 
@@ -23,33 +23,28 @@ inline void GrosseSeitenErbitten(void* p, std::size_t n) {
     if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
 }
 
+// Memory for a block that is filled from its start, such as the blocks of a block list
+// or a text arena. From 2 MB on it lies on a 2 MB boundary and asks for large pages:
+// filling it then takes one page fault a 2 MB instead of one a 4 KB, and under
+// virtualisation those faults were a tenth of reading a journal. Smaller blocks are
+// ordinary memory. Given back with std::free (tBlockFreigabe).
 inline constexpr std::size_t GrosseSeite = std::size_t{2} << 20;
 
-// Untouched memory for a block of `n` bytes that a large page can back: aligned to one
-// and asked for it. Records and texts of a journal are written once into fresh memory,
-// and with 4 KB pages every 4 KB of them cost a page fault, under virtualisation a
-// costly one; a large page costs one fault for 2 MB.
-inline void* GrossenBlockHolen(std::size_t n) {
-    n = (n + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
-    void* p = ::operator new(n, std::align_val_t{GrosseSeite});
-    GrosseSeitenErbitten(p, n);
+inline void* BlockHolen(std::size_t n) {
+    void* p = nullptr;
+    if (n >= GrosseSeite) {
+        const std::size_t gerundet = (n + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
+        p = std::aligned_alloc(GrosseSeite, gerundet);
+        if (p) GrosseSeitenErbitten(p, gerundet);
+    } else {
+        p = std::malloc(n == 0 ? 1 : n);
+    }
+    if (!p) throw std::bad_alloc();
     return p;
 }
-inline void GrossenBlockFreigeben(void* p) {
-    ::operator delete(p, std::align_val_t{GrosseSeite});
-}
-struct tGrossenBlockFreigeber {
-    void operator()(void* p) const { GrossenBlockFreigeben(p); }
-};
 
-// `v` gets `anzahl` copies of `wert` in memory that asked for large pages.
-template <typename T>
-void MitGrossenSeitenFuellen(std::vector<T>& v, std::size_t anzahl, const T& wert) {
-    std::vector<T> neu;
-    neu.reserve(anzahl);
-    GrosseSeitenErbitten(neu.data(), anzahl * sizeof(T));
-    neu.assign(anzahl, wert);
-    v.swap(neu);
-}
+struct tBlockFreigabe {
+    void operator()(void* p) const noexcept { std::free(p); }
+};
 
 }  // namespace km

@@ -17,16 +17,17 @@ namespace km {
 
 class tTextarena {
   public:
-    // One large page (see huge_pages.h): the texts of a journal are written once into
-    // fresh memory, where small pages cost a page fault every 4 KB.
-    static constexpr std::size_t Blockgroesse = GrosseSeite;
+    // The first block; the later ones are large blocks (BlockHolen), so that an arena
+    // of a few texts stays small and one of a million takes few page faults.
+    static constexpr std::size_t Blockgroesse = std::size_t{1} << 18;
+    static constexpr std::size_t GrosseBlockgroesse = GrosseSeite;
 
     // A copy of `t` in the arena.
     std::string_view Ablegen(std::string_view t) {
         if (t.empty()) return {};
         if (t.size() > frei_) {
-            const std::size_t groesse = std::max(Blockgroesse, t.size());
-            bloecke_.emplace_back(static_cast<char*>(GrossenBlockHolen(groesse)));
+            const std::size_t groesse = std::max(bloecke_.empty() ? Blockgroesse : GrosseBlockgroesse, t.size());
+            bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)));
             naechster_ = bloecke_.back().get();
             frei_ = groesse;
         }
@@ -45,7 +46,7 @@ class tTextarena {
     }
 
   private:
-    std::vector<std::unique_ptr<char[], tGrossenBlockFreigeber>> bloecke_;
+    std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
     char* naechster_ = nullptr;
     std::size_t frei_ = 0;
 };

@@ -974,9 +974,12 @@ tQtFensterschicht::tQtFensterschicht() {
     vorherigerPiepser_ = Piepser;
     Fensterschicht = this;
     Piepser = this;
+    druckschicht_ = std::make_unique<tQtDruckschicht>();
+    DruckerlisteAktualisieren();
 }
 
 tQtFensterschicht::~tQtFensterschicht() {
+    druckschicht_.reset();
     Fensterschicht = vorherige_;
     Piepser = vorherigerPiepser_;
     delete zusteller_;

@@ -5,6 +5,8 @@
 //   QApplication anwendung(argc, argv);
 //   km::tQtFensterschicht schicht;
 //
+// It brings the print backend (qt_printer.h) along and reads the printer list.
+//
 // Custom-drawn controls paint into a backing image; every canvas call outside a paint
 // event paints there and schedules the touched rectangle, and the paint event copies
 // the image. Window messages posted from any thread travel as Qt events to the GUI
@@ -15,9 +17,12 @@
 #include <QFont>
 #include <QObject>
 
+#include <memory>
+
 #include "forms/backend.h"
 #include "base/beep.h"
 #include "forms/key_table.h"
+#include "forms/qt/qt_printer.h"
 
 class QKeyEvent;
 
@@ -49,6 +54,8 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
 
   private:
     QObject* zusteller_ = nullptr;  // lives in the GUI thread, receives posted messages
+    // The printers come with the window layer.
+    std::unique_ptr<tQtDruckschicht> druckschicht_;
     tFensterschicht* vorherige_ = nullptr;
     tPiepser* vorherigerPiepser_ = nullptr;
 };

@@ -108,6 +108,53 @@ TEST_F(Journalspeicher, UnveraenderterZweiterLaufGibtGleicheDateienUndKeineHisto
     EXPECT_EQ(Historie(), historie);
 }
 
+// A journal file whose bytes do not change stays in place (not written, synced or
+// renamed again); one that changes behind its first megabyte gets the equal part from
+// the file in place and is, byte for byte, what its lines give.
+TEST_F(Journalspeicher, UnveraenderteJournaldateiBleibtGeaenderteWirdGanzGeschrieben) {
+    constexpr int anzahl = 15000;
+    std::string buchungen;
+    for (int i = 0; i < anzahl; ++i) {
+        const int monat = 1 + i * 12 / anzahl, tag = 1 + i % 28;
+        buchungen += std::to_string(i) + " " + (tag < 10 ? "0" : "") + std::to_string(tag) + "." +
+                     (monat < 10 ? "0" : "") + std::to_string(monat) + ".24 Porto " + std::to_string(i) +
+                     " 4210:1000 " + std::to_string(1 + i % 500) + ",00\n";
+    }
+    buchungen += "Z 31.12.24 Letzte 4210:1000 1,00\n";
+    const auto pfad = Jahr / "ausgabe" / "AUFWAND.ANE";
+    auto knoten = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(pfad.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    ASSERT_TRUE(Buchen(buchungen));
+    const std::string alt = Ane("AUFWAND");
+    const std::string historie = Historie();
+    ASSERT_GT(alt.size(), std::size_t{1} << 20);
+    const auto vorher = knoten();
+
+    ASSERT_TRUE(Buchen(buchungen)) << Schirm.AlsText();
+    EXPECT_EQ(knoten(), vorher);
+    EXPECT_EQ(Ane("AUFWAND"), alt);
+    EXPECT_EQ(Historie(), historie);
+    for (auto& e : std::filesystem::directory_iterator(Jahr / "ausgabe"))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+
+    // the last line changes its amount: it leaves with its number and comes back with the next
+    std::string geaendert = buchungen;
+    geaendert.replace(geaendert.find("Letzte 4210:1000 1,00"), 21, "Letzte 4210:1000 2,00");
+    ASSERT_TRUE(Buchen(geaendert)) << Schirm.AlsText();
+    std::string erwartet = alt;
+    const std::size_t letzte = erwartet.rfind("\r\n", erwartet.size() - 3) + 2;
+    const std::size_t nummer = erwartet.find("(15001)", letzte);
+    ASSERT_NE(nummer, std::string::npos) << erwartet.substr(letzte);
+    erwartet.replace(nummer, 7, "(15002)");
+    ASSERT_EQ(erwartet.compare(erwartet.size() - 6, 6, "1,00\r\n"), 0);
+    erwartet.replace(erwartet.size() - 6, 6, "2,00\r\n");
+    EXPECT_EQ(Ane("AUFWAND"), erwartet);
+    EXPECT_NE(knoten(), vorher);
+}
+
 TEST_F(Journalspeicher, HistorieKopfUndTrennzeilen) {
     ASSERT_TRUE(Buchen(Grundbuchungen));
     auto h = Zeilen(Historie());

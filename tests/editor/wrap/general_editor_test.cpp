@@ -11,54 +11,14 @@
 #include "editor/initialisation.h"
 #include "editor/write_lock.h"
 #include "forms/controls.h"
-#include "wrap_fixture.h"
+#include "wrap/general_fixture.h"
 
 namespace km {
 namespace {
 
-using test::tWrapUmgebung;
+using test::tAllgemeineUmgebung;
+using test::TGeneralTestEditor;
 using test::Woerter;
-
-class TGeneralTestEditor : public TGeneralEditor {
-public:
-    using TGeneralEditor::TGeneralEditor;
-    void WeitereAnsichtOeffnen() override {}
-    char Tausendertrennzeichen() const override { return '.'; }
-    char Dezimaltrennzeichen() const override { return ','; }
-    void MeldungSpalteEinfuegen(std::string& t) override { t = "Spalte?"; }
-    void MeldungKeineSpalte(std::string& t) override { t = "keine Spalte"; }
-    void MeldungDateiGeaendert(std::string& t) override { t = "geaendert"; }
-    void MeldungKeineTextdatei(std::string& t) override { t = "keine Textdatei"; }
-    void MeldungNichtVeraendert(std::string& t) override { t = "nicht veraendert"; }
-    void StrgName(std::string& t) override { t = "Strg"; }
-    void MeldungSchreibgeschuetzt(std::string& t) override { t = "schreibgeschuetzt"; }
-    void MeldungDocNurLesen(std::string& t) override { t = "nur lesen"; }
-    void MeldungDruckfehler(std::string& t) override { t = "Druckfehler"; }
-    void Zeittakt() override {
-        TGeneralEditor::Zeittakt();
-        if (BeimTakt) BeimTakt();
-    }
-    std::function<void()> BeimTakt;
-    std::string Gesamttext() { return test::GesamttextVon(*this); }
-    // The bookkeeping editor locks its files; the plain general editor does not.
-    using TGeneralEditor::ControlfarbeLesen;
-    bool MitSperre = false;
-    bool DateisperreVerwenden() override { return MitSperre; }
-    std::vector<std::string> Statustexte;
-    void StatustextZeigen(const std::string& text) override { Statustexte.push_back(text); }
-    void Taste(tTastencode code) { TasteGedrueckt(code, 1); }
-    void Tippen(const std::string& text) {
-        for (char c : text) ZeichenGetippt(c, 1);
-    }
-};
-
-struct tAllgemeineUmgebung : tWrapUmgebung {
-    tAllgemeineUmgebung() { EditorbereichInitialisieren(); }
-    ~tAllgemeineUmgebung() { allgemeine.clear(); }
-    // An editor with 8-pixel cells in a control `breite` pixels wide, shown once.
-    TGeneralTestEditor& Allgemein(std::int32_t breite = 600) { return test::ZellenEditorZeigen(allgemeine, breite); }
-    std::vector<std::unique_ptr<TGeneralTestEditor>> allgemeine;
-};
 
 TEST(GeneralEditor, TheWrapColumnIsTheWindowsOnlyWhileSoftWrapIsOn) {
     tAllgemeineUmgebung u;
@@ -173,19 +133,19 @@ TEST(GeneralEditor, TheHourglassComesAndGoesWithoutLosingThePointer) {
 }
 
 TEST(GeneralEditor, Message1033Code1WithoutAChosenFontSelectsTheFirst) {
-    tAllgemeineUmgebung u;
+    tAllgemeineUmgebung u(std::string("Lucida Console 9\r\nCourier 10\r\n"));
     TGeneralTestEditor& e = u.Allgemein();
-    e.SchriftAnzahl = 2;
-    e.GewaehlteSchrift = 0;
+    EXPECT_EQ(e.Schrifttabelle.SchriftAnzahl, 2);
+    EXPECT_EQ(e.Schrifttabelle.GewaehlteSchrift, 0);
     tNachricht n;
     n.Nummer = 1033;
     n.WParam = 1;
     e.Nachricht1033(n);
-    EXPECT_EQ(e.AktuelleSchrift, 1);
-    EXPECT_EQ(e.GewaehlteSchrift, 1);
+    EXPECT_EQ(e.Schrifttabelle.AktuelleSchrift, 1);
+    EXPECT_EQ(e.Schrifttabelle.GewaehlteSchrift, 1);
     n.WParam = 7;  // any other code does nothing
     e.Nachricht1033(n);
-    EXPECT_EQ(e.AktuelleSchrift, 1);
+    EXPECT_EQ(e.Schrifttabelle.AktuelleSchrift, 1);
 }
 
 TEST(GeneralEditor, ARightClickWithoutPopupMenuSaysSo) {

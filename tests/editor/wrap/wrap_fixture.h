@@ -45,6 +45,34 @@ public:
     std::string Gesamttext() { return GesamttextVon(*this); }
 };
 
+// A 600 x 400 control with its handle, owning a new document.
+inline void SteuerelementEinrichten(TEditor& e) {
+    e.GrenzenSetzen(0, 0, 600, 400);
+    e.HandleSicherstellen();
+    e.DokumentInitialisieren();
+    e.AnsichtInitialisieren(e);
+}
+
+// The texts and separators the language layer gives, fixed for the tests of the
+// general editor and the layers on it.
+template <class TBasis>
+class TMitSprachtexten : public TBasis {
+public:
+    using TBasis::TBasis;
+    void WeitereAnsichtOeffnen() override {}
+    char Tausendertrennzeichen() const override { return '.'; }
+    char Dezimaltrennzeichen() const override { return ','; }
+    void MeldungSpalteEinfuegen(std::string& t) override { t = "Spalte?"; }
+    void MeldungKeineSpalte(std::string& t) override { t = "keine Spalte"; }
+    void MeldungDateiGeaendert(std::string& t) override { t = "geaendert"; }
+    void MeldungKeineTextdatei(std::string& t) override { t = "keine Textdatei"; }
+    void MeldungNichtVeraendert(std::string& t) override { t = "nicht veraendert"; }
+    void StrgName(std::string& t) override { t = "Strg"; }
+    void MeldungSchreibgeschuetzt(std::string& t) override { t = "schreibgeschuetzt"; }
+    void MeldungDocNurLesen(std::string& t) override { t = "nur lesen"; }
+    void MeldungDruckfehler(std::string& t) override { t = "Das Ausdrucken ist fehlgeschlagen."; }
+};
+
 struct tWrapUmgebung {
     tWrapUmgebung() {
         BasisInitialisieren();
@@ -63,10 +91,7 @@ struct tWrapUmgebung {
     TWrapTestEditor& Editor(std::uint8_t spalte = 70) {
         editoren.emplace_back(Erzeugen<TWrapTestEditor>(nullptr));
         TWrapTestEditor& e = *editoren.back();
-        e.GrenzenSetzen(0, 0, 600, 400);
-        e.HandleSicherstellen();
-        e.DokumentInitialisieren();
-        e.AnsichtInitialisieren(e);
+        SteuerelementEinrichten(e);
         e.Fensterbreite = 80;
         e.Fensterhoehe = 20;
         e.GewuenschteSpalte = spalte;
