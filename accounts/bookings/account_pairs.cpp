@@ -211,7 +211,8 @@ void PaarkontenLesen(const std::string& L, std::size_t c, bool nurKonten, std::u
     paarposition = static_cast<std::uint8_t>(std::min<std::size_t>(anfang + 1, 255));
     kp.Sollkonto = 0;
     kp.Habenkonto = 0;
-    const std::string vorn = L.substr(anfang, c - anfang + 1);
+    // views, not copies: this runs for every booking line read
+    const std::string_view vorn = std::string_view(L).substr(anfang, c - anfang + 1);
     if (KontonummerLesen(vorn)) {
         kp.Sollkonto = KontoNachNummer(Kontenmengenauswertung.GeleseneKontonummer);
     } else if (c == anfang + 1 && IstKontobuchstabe(L[c - 1])) {
@@ -219,7 +220,7 @@ void PaarkontenLesen(const std::string& L, std::size_t c, bool nurKonten, std::u
     } else if (!nurKonten) {
         FehlerMelden(1, "Soll-Kontoangabe nicht OK");
     }
-    const std::string hinten = L.substr(c + 1);
+    const std::string_view hinten = std::string_view(L).substr(c + 1);
     if (KontonummerLesen(hinten)) {
         kp.Habenkonto = KontoNachNummer(Kontenmengenauswertung.GeleseneKontonummer);
     } else if (c + 1 < L.size() && IstKontobuchstabe(L[c + 1]) && (c + 2 == L.size() || L[c + 2] == ' ')) {

@@ -41,28 +41,29 @@ void LongsetVerknuepfen(Longset& ziel, const Longset& quelle) {
     }
 }
 
-bool KontonummerLesen(const std::string& text) {
+bool KontonummerLesen(std::string_view text) {
     std::size_t n = 0;
     while (n < text.size() && text[n] != ' ' && text[n] != ':') ++n;
     Kontenmengenauswertung.GeleseneKontonummerLaenge = n;
-    Kontenmengenauswertung.GeleseneKontonummer = text.substr(0, std::min<std::size_t>(n, 9));
+    Kontenmengenauswertung.GeleseneKontonummer.assign(text.substr(0, std::min<std::size_t>(n, 9)));
     if (n < 2 || n > 9) return false;
     for (std::size_t k = 0; k < n; ++k)
         if (text[k] < '0' || text[k] > '9') return false;
     return true;
 }
 
-std::int32_t KontoNachNummer(const std::string& nummer) {
+std::int32_t KontoNachNummer(std::string_view nummer) {
     if (nummer.empty() || nummer.size() > 9) return 0;
-    auto it = Konten.Nummernindex.find(nummer);
-    if (it == Konten.Nummernindex.end()) return 0;
-    if (it->second.Anzahl > 1)
-        FehlerMelden(1, "Fehler: Die Kontobezeichnung \"" + nummer + "\" kommt " +
-                            std::to_string(it->second.Anzahl) + "mal vor!");
-    return it->second.Letztes;
+    const tNummerneintrag* e = Konten.Nummernindex.Finden(nummer);
+    if (!e) return 0;
+    const tNummerneintrag eintrag = *e;
+    if (eintrag.Anzahl > 1)
+        FehlerMelden(1, "Fehler: Die Kontobezeichnung \"" + std::string(nummer) + "\" kommt " +
+                            std::to_string(eintrag.Anzahl) + "mal vor!");
+    return eintrag.Letztes;
 }
 
-std::int32_t KontoFinden(const std::string& bezeichnung) {
+std::int32_t KontoFinden(std::string_view bezeichnung) {
     if (bezeichnung.size() == 1) return Konten.Buchstabenkonto[static_cast<unsigned char>(bezeichnung[0])];
     if (bezeichnung.size() >= 2 && bezeichnung.size() <= 9) return KontoNachNummer(bezeichnung);
     return 0;

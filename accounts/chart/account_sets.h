@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "accounts/chart/account_tables.h"
 #include "base/logic/longset.h"
@@ -49,12 +50,12 @@ void KontenlisteMelden(Longset& ziel, const std::string& text, bool still, bool 
 void KontenmengeMelden(Longset& ziel, const std::string& text, int option);
 
 // The last account with this number, 0 when none; reports a number used more than once.
-std::int32_t KontoNachNummer(const std::string& nummer);
+std::int32_t KontoNachNummer(std::string_view nummer);
 // One character: the account of that letter; 2 to 9 characters: by number; else 0.
-std::int32_t KontoFinden(const std::string& bezeichnung);
+std::int32_t KontoFinden(std::string_view bezeichnung);
 bool KontonummerVorhanden(const std::string& nummer);
 // True when the text up to the first blank or ':' is 2 to 9 digits.
-bool KontonummerLesen(const std::string& text);
+bool KontonummerLesen(std::string_view text);
 
 // The chart line ***BEDINGUNG name: left operator right (the text after the keyword).
 // Without `melden` nothing is reported (the loader's counting pass, which must see

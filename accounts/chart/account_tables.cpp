@@ -416,11 +416,6 @@ char ErwarteteKontoseite(std::int32_t i) {
 // ---------------------------------------------------------------------------------
 // Sets
 
-bool KontoInMenge(std::int32_t konto, int menge) {
-    if (menge < 1 || menge > Menge::Anzahl || konto < 0) return false;
-    return LongsetEnthaelt(konto, Konten.Kontenmengen[menge]);
-}
-
 void KontoInMengeAufnehmen(std::int32_t konto, int menge) {
     if (menge < 1 || menge > Menge::Anzahl || konto < 0) return;
     LongsetEinfuegen(Konten.Kontenmengen[menge], konto);
@@ -621,66 +616,98 @@ double BetragAbrunden(double x) {
     return (x - ganz + 1e-9 >= 0.995) ? ganz + 1.0 : ganz;
 }
 
-std::string BetragFormatieren(int breite, int dezimalen, double x) {
-    breite = std::clamp(breite, 0, 255);
-    std::string t;
+namespace {
+
+// 10^d, d = 0..15, exactly as pow(10, d) gives them.
+constexpr double Zehnerpotenzen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The digits of an amount without the leading blanks; its length. `t` holds at least
+// TextHoechstens characters. An account sheet prints millions of amounts: the text is
+// built in place, without a string per step.
+constexpr std::size_t TextHoechstens = 600;
+std::size_t BetragZiffern(char* t, int breite, int dezimalen, double x) {
     const double betrag = std::fabs(x);
     if (betrag == 7777770000000.0) {
-        t.assign(static_cast<std::size_t>(std::min(breite, 20)), '=');
+        std::size_t n = static_cast<std::size_t>(std::min(breite, 20));
+        std::fill(t, t + n, '=');
         if (Konverter.KonverterTabellenliste) {
             // 0.6 of the length, halves to even
-            const double soll = 0.6 * static_cast<double>(t.size());
-            t.resize(static_cast<std::size_t>(std::nearbyint(soll)));
+            const double soll = 0.6 * static_cast<double>(n);
+            n = static_cast<std::size_t>(std::nearbyint(soll));
         }
-    } else if (betrag == 8888880000000.0) {
-        t.assign(static_cast<std::size_t>(std::min(breite, 20)), '?');
-    } else {
-        x = BetragAbrunden(x);
-        int d;
-        if (Konten.GanzzahlAktiv)
-            d = 0;
-        else if (dezimalen >= 0)
-            d = std::min(dezimalen, 15);
-        else
-            d = Konten.Mengenformat ? 3 : 2;
-        // Money is rounded half away from zero (0.125 shows as 0.13), not to the nearest
-        // even digit of the binary value.
-        if (std::fabs(x) < 1e15) {
-            const double faktor = std::pow(10.0, d);
-            const double gerundet = std::round(x * faktor) / faktor;
-            if (std::isfinite(gerundet)) x = gerundet == 0.0 ? 0.0 : gerundet;  // never "-0,00"
-        }
-        char puffer[400];
-        auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::fixed, d);
-        if (fehler == std::errc())
-            t.assign(puffer, ende);
-        else
-            t = "?";
-        if (!Daten.Hochkomma && Konten.Dezimalkomma) std::replace(t.begin(), t.end(), '.', ',');
-        if (Konten.OhneTrennzeichen) {
-            std::erase_if(t, [](char c) { return c == ',' || c == '.' || c == '\''; });
-            const auto erste = t.find_first_not_of('0');
-            t.erase(0, erste == std::string::npos ? t.size() : erste);
-        }
-        if (!Ausgabe.RozedarDatei && Konten.Tausendertrennung && Konten.Dezimalkomma &&
-            !Konten.OhneTrennzeichen) {
-            const char trenner = Daten.Hochkomma ? '\'' : '.';
-            const std::size_t anfang = (!t.empty() && t[0] == '-') ? 1 : 0;
-            std::size_t ende2 = anfang;
-            while (ende2 < t.size() && t[ende2] >= '0' && t[ende2] <= '9') ++ende2;
-            std::string mit;
-            mit.reserve(t.size() + 8);
-            mit.append(t, 0, anfang);
-            const std::size_t ziffern = ende2 - anfang;
-            for (std::size_t k = 0; k < ziffern; ++k) {
-                if (k > 0 && (ziffern - k) % 3 == 0) mit += trenner;
-                mit += t[anfang + k];
-            }
-            mit.append(t, ende2, std::string::npos);
-            t = std::move(mit);
-        }
+        return n;
     }
-    if (static_cast<int>(t.size()) < breite) t.insert(0, static_cast<std::size_t>(breite) - t.size(), ' ');
+    if (betrag == 8888880000000.0) {
+        const auto n = static_cast<std::size_t>(std::min(breite, 20));
+        std::fill(t, t + n, '?');
+        return n;
+    }
+    x = BetragAbrunden(x);
+    int d;
+    if (Konten.GanzzahlAktiv)
+        d = 0;
+    else if (dezimalen >= 0)
+        d = std::min(dezimalen, 15);
+    else
+        d = Konten.Mengenformat ? 3 : 2;
+    // Money is rounded half away from zero (0.125 shows as 0.13), not to the nearest
+    // even digit of the binary value.
+    if (std::fabs(x) < 1e15) {
+        const double faktor = Zehnerpotenzen[d];
+        const double gerundet = std::round(x * faktor) / faktor;
+        if (std::isfinite(gerundet)) x = gerundet == 0.0 ? 0.0 : gerundet;  // never "-0,00"
+    }
+    char puffer[400];
+    auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::fixed, d);
+    std::size_t n = 0;
+    if (fehler == std::errc()) {
+        n = static_cast<std::size_t>(ende - puffer);
+    } else {
+        puffer[0] = '?';
+        n = 1;
+    }
+    if (!Daten.Hochkomma && Konten.Dezimalkomma) std::replace(puffer, puffer + n, '.', ',');
+    if (Konten.OhneTrennzeichen) {
+        n = static_cast<std::size_t>(
+            std::remove_if(puffer, puffer + n, [](char c) { return c == ',' || c == '.' || c == '\''; }) - puffer);
+        std::size_t erste = 0;
+        while (erste < n && puffer[erste] == '0') ++erste;
+        std::copy(puffer + erste, puffer + n, t);
+        return n - erste;
+    }
+    if (!Ausgabe.RozedarDatei && Konten.Tausendertrennung && Konten.Dezimalkomma) {
+        const char trenner = Daten.Hochkomma ? '\'' : '.';
+        const std::size_t anfang = (n > 0 && puffer[0] == '-') ? 1 : 0;
+        std::size_t ende2 = anfang;
+        while (ende2 < n && puffer[ende2] >= '0' && puffer[ende2] <= '9') ++ende2;
+        std::size_t m = 0;
+        for (std::size_t k = 0; k < anfang; ++k) t[m++] = puffer[k];
+        const std::size_t ziffern = ende2 - anfang;
+        for (std::size_t k = 0; k < ziffern; ++k) {
+            if (k > 0 && (ziffern - k) % 3 == 0) t[m++] = trenner;
+            t[m++] = puffer[anfang + k];
+        }
+        for (std::size_t k = ende2; k < n; ++k) t[m++] = puffer[k];
+        return m;
+    }
+    std::copy(puffer, puffer + n, t);
+    return n;
+}
+
+}  // namespace
+
+void BetragAnhaengen(std::string& ziel, int breite, int dezimalen, double x) {
+    breite = std::clamp(breite, 0, 255);
+    char t[TextHoechstens];
+    const std::size_t n = BetragZiffern(t, breite, dezimalen, x);
+    if (n < static_cast<std::size_t>(breite)) ziel.append(static_cast<std::size_t>(breite) - n, ' ');
+    ziel.append(t, n);
+}
+
+std::string BetragFormatieren(int breite, int dezimalen, double x) {
+    std::string t;
+    BetragAnhaengen(t, breite, dezimalen, x);
     return t;
 }
 

@@ -5,6 +5,7 @@
 // error reporter every reader uses, and the amount rounding and formatting rules.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -229,6 +230,77 @@ struct tNummerneintrag {
     std::int32_t Anzahl = 0;
 };
 
+// The number index. Every booking line looks up two account numbers, and hashing a
+// string for each cost more than the rest of reading the pair: numbers of digits only
+// (nearly all) are kept under an integer key - value and length, so "0420" and "420"
+// stay apart - in a flat open table; any other text in a map of strings.
+class tNummernindex {
+  public:
+    const tNummerneintrag* Finden(std::string_view nummer) const {
+        const std::uint64_t s = Schluessel(nummer);
+        if (s == 0) {
+            const auto it = andere_.find(std::string(nummer));
+            return it == andere_.end() ? nullptr : &it->second;
+        }
+        if (plaetze_.empty()) return nullptr;
+        for (std::size_t i = Platz(s);; i = (i + 1) & (plaetze_.size() - 1)) {
+            if (plaetze_[i].Schluessel == s) return &plaetze_[i].Eintrag;
+            if (plaetze_[i].Schluessel == 0) return nullptr;
+        }
+    }
+    tNummerneintrag& operator[](std::string_view nummer) {
+        const std::uint64_t s = Schluessel(nummer);
+        if (s == 0) return andere_[std::string(nummer)];
+        if (2 * (belegt_ + 1) > plaetze_.size()) Wachsen();
+        std::size_t i = Platz(s);
+        while (plaetze_[i].Schluessel != s && plaetze_[i].Schluessel != 0) i = (i + 1) & (plaetze_.size() - 1);
+        if (plaetze_[i].Schluessel == 0) {
+            plaetze_[i].Schluessel = s;
+            ++belegt_;
+        }
+        return plaetze_[i].Eintrag;
+    }
+    std::size_t count(std::string_view nummer) const { return Finden(nummer) ? 1 : 0; }
+    void clear() {
+        plaetze_.clear();
+        belegt_ = 0;
+        andere_.clear();
+    }
+
+  private:
+    struct tPlatz {
+        std::uint64_t Schluessel = 0;  // 0 = free
+        tNummerneintrag Eintrag;
+    };
+    // value * 16 + length for 1 to 9 digits, else 0
+    static std::uint64_t Schluessel(std::string_view n) {
+        if (n.empty() || n.size() > 9) return 0;
+        std::uint64_t wert = 0;
+        for (const char c : n) {
+            if (c < '0' || c > '9') return 0;
+            wert = wert * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        return wert * 16 + n.size();
+    }
+    std::size_t Platz(std::uint64_t s) const {
+        return static_cast<std::size_t>((s * 0x9E3779B97F4A7C15ull) >> 32) & (plaetze_.size() - 1);
+    }
+    void Wachsen() {
+        std::vector<tPlatz> alt;
+        alt.swap(plaetze_);
+        plaetze_.assign(std::max<std::size_t>(64, alt.size() * 2), tPlatz{});
+        for (const tPlatz& p : alt) {
+            if (p.Schluessel == 0) continue;
+            std::size_t i = Platz(p.Schluessel);
+            while (plaetze_[i].Schluessel != 0) i = (i + 1) & (plaetze_.size() - 1);
+            plaetze_[i] = p;
+        }
+    }
+    std::vector<tPlatz> plaetze_;
+    std::size_t belegt_ = 0;
+    std::unordered_map<std::string, tNummerneintrag> andere_;
+};
+
 struct tKontentabellen {
     // --- per-account columns, index 0..Tabellenlaenge ---
     std::vector<std::uint8_t> Buchstaben;
@@ -260,7 +332,7 @@ struct tKontentabellen {
     // Account index of each letter by character code, 0 = none.
     std::array<std::int32_t, 256> Buchstabenkonto{};
     // Account number -> last account with it and the count; kept while accounts register.
-    std::unordered_map<std::string, tNummerneintrag> Nummernindex;
+    tNummernindex Nummernindex;
 
     std::array<Longset, Menge::Anzahl + 1> Kontenmengen{};                      // 1..62
     std::array<tKontovariablenKette, Menge::Benannte + 1> Kontovariablencache;  // 1..52
@@ -321,7 +393,11 @@ std::int32_t KontoInSortierfolge(std::int32_t p, bool nachHaeufigkeit);
 char ErwarteteKontoseite(std::int32_t i);
 
 // --- sets ---
-bool KontoInMenge(std::int32_t konto, int menge);
+// Inline: asked several times for every booking of a journal and every sheet line.
+inline bool KontoInMenge(std::int32_t konto, int menge) {
+    if (menge < 1 || menge > Menge::Anzahl || konto < 0) return false;
+    return LongsetEnthaelt(konto, Konten.Kontenmengen[static_cast<std::size_t>(menge)]);
+}
 void KontoInMengeAufnehmen(std::int32_t konto, int menge);
 std::int32_t KontenmengeNummer(std::string_view name);
 bool KontenmengeNameVorhanden(const std::string& name);
@@ -352,6 +428,8 @@ void LeseartZuruecksetzen();
 bool BetragUebernehmen(const std::string& text);
 double BetragAbrunden(double x);
 std::string BetragFormatieren(int breite, int dezimalen, double x);
+// The same text appended to `ziel`, without a string of its own.
+void BetragAnhaengen(std::string& ziel, int breite, int dezimalen, double x);
 tEditortyp EdtypErmitteln(const std::string& dateiname);
 std::string AneDateiname(Buchungsarten art, std::int32_t n);
 bool NeuesMwstDatumErreicht(tDatumscode datum);

@@ -71,6 +71,9 @@ bool tAtomareDatei::Oeffnen(const std::string& utf8Ziel) {
         Verwerfen();
         return false;
     }
+    constexpr std::size_t Puffergroesse = std::size_t{1} << 18;
+    if (!puffer_) puffer_ = std::make_unique_for_overwrite<char[]>(Puffergroesse);
+    std::setvbuf(datei_, puffer_.get(), _IOFBF, Puffergroesse);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,9 @@ class tAtomareDatei {
     std::string ziel_;
     std::string temp_;
     bool fehler_ = false;
+    // The stream's buffer: large, so that an output of a hundred megabytes goes to the
+    // system in few calls instead of one each 4 KB.
+    std::unique_ptr<char[]> puffer_;
 };
 
 // Renames a complete, synced file into place and syncs the directory; false when the

@@ -70,12 +70,6 @@ void LongsetEntfernen(Longset& menge, std::int64_t n) {
     if (w < menge.pLongsetValue.size()) menge.pLongsetValue[w] &= ~(std::uint64_t{1} << (n % 64));
 }
 
-bool LongsetEnthaelt(std::int64_t n, const Longset& menge) {
-    if (n < 0) return false;
-    const auto w = static_cast<std::uint64_t>(n) / 64;
-    return w < menge.pLongsetValue.size() && ((menge.pLongsetValue[w] >> (n % 64)) & 1u) != 0;
-}
-
 void LongsetVereinigen(Longset& a, const Longset& b) {
     const std::size_t m = GemeinsameWorte(a, b);
     for (std::size_t i = 0; i < m; ++i) a.pLongsetValue[i] |= b.pLongsetValue[i];

@@ -44,7 +44,12 @@ void LongsetFreigeben(Longset& menge);
 
 void LongsetEinfuegen(Longset& menge, std::int64_t n);
 void LongsetEntfernen(Longset& menge, std::int64_t n);
-bool LongsetEnthaelt(std::int64_t n, const Longset& menge);
+// Inline: the sets are asked several times for every booking of a journal.
+inline bool LongsetEnthaelt(std::int64_t n, const Longset& menge) {
+    if (n < 0) return false;
+    const auto w = static_cast<std::uint64_t>(n) / 64;
+    return w < menge.pLongsetValue.size() && ((menge.pLongsetValue[w] >> (n % 64)) & 1u) != 0;
+}
 
 // a := a or b, a and not b, a and b over the words both sets have.
 void LongsetVereinigen(Longset& a, const Longset& b);

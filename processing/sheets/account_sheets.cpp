@@ -219,10 +219,14 @@ class tKontoblatt {
     std::size_t belegbreite_ = 0;
     bool ausgabeGesperrt_ = false;  // the closing of a VAT profit-and-loss account prints nothing
     std::string zeile_;              // the line being written
+    // The booking text and the counter-account note being set: kept from line to line,
+    // so that a sheet of a hundred thousand lines does not allocate for each.
+    std::string text_, gegen_;
 
     // --- output ---
     bool Aktiv() const { return !ausgabeGesperrt_ && AusgabeAktiv(); }
     void Text(std::string_view t) { zeile_ += t; }
+    void Betrag(int breite, double x) { BetragAnhaengen(zeile_, breite, -1, x); }
     void Zeilenende() {
         ZeileSchreiben(zeile_);
         zeile_.clear();
@@ -548,6 +552,17 @@ class tKontoblatt {
         }
     }
 
+    // Room for every booking the index lists for the account, so that the entries of a
+    // large sheet are not moved again and again while they grow.
+    void EintraegeVorbereiten() {
+        const tKontoblattindex& x = KontoblattindexAktuell();
+        const auto konto = static_cast<std::size_t>(konto_);
+        std::size_t n = 0;
+        for (const auto& anfang : x.Anfang)
+            if (konto + 1 < anfang.size()) n += anfang[konto + 1] - anfang[konto];
+        eintraege_.reserve(n);
+    }
+
     // --- lines ---
     bool ListeLeer(int i) const { return zeiger_[static_cast<std::size_t>(i)] < 0; }
     const tEintrag& Aktuell(int i) const {
@@ -564,10 +579,9 @@ class tKontoblatt {
         return true;
     }
 
-    static std::string KlassenmarkeEinfuegen(std::string text, char marke) {
+    static void KlassenmarkeEinfuegen(std::string& text, char marke) {
         const std::size_t p = text.find('(');
         text.insert(p == std::string::npos ? 0 : p + 1, 1, marke);
-        return text;
     }
     static void VorKlammerEinfuegen(std::string& text, const std::string& g) {
         const std::size_t p = text.find(')');
@@ -576,40 +590,53 @@ class tKontoblatt {
 
     std::int32_t Gegenkonto(const DirGlied* b) const { return b->Haben == konto_ ? b->Soll : b->Haben; }
 
-    void BuchungszeileSchreiben(const tEintrag& e, std::string mwsttext, bool erfolg) {
+    void BuchungszeileSchreiben(const tEintrag& e, std::string_view mwsttext, bool erfolg) {
         if (!Aktiv()) return;
         const DirGlied* b = e.Buchung;
-        std::string text(b->Text);
-        if (mwsttext.size() > 120) mwsttext.resize(120);
+        std::string& text = text_;
+        text.assign(b->Text);
+        mwsttext = mwsttext.substr(0, 120);
         if (!gegenstand_) {
-            text = KlassenmarkeEinfuegen(std::move(text), b->Buchungsart);
-            std::string g = " " + KontoKurzzeichen(Gegenkonto(b));
+            KlassenmarkeEinfuegen(text, b->Buchungsart);
+            std::string& g = gegen_;
+            g.assign(1, ' ');
+            g += KontoKurzzeichen(Gegenkonto(b));
             if (!mwsttext.empty())
-                g += " ";
+                g += ' ';
             else if (Mwstkonto(0, tU::Voll, 0) != 0 && b->Mwstart != tU::Null) {
                 if (const char c = MwstKennbuchstabe(b->Mwstart)) g += c;
             }
-            VorKlammerEinfuegen(text, g + mwsttext);
+            g += mwsttext;
+            VorKlammerEinfuegen(text, g);
         } else {
             const std::size_t a = text.find('['), z = text.find(']');
             if (a != std::string::npos && z != std::string::npos && z > a) text.erase(a, z - a + 1);
         }
-        std::string beleg = BelegnummerAbtrennen(text, true);
-        if (belegbreite_ > 0 && InMenge(konto_, Menge::BELEGNUMMERKONTEN))
-            text = Aufgefuellt(beleg, static_cast<std::int32_t>(belegbreite_)) + "  " + text;
-        if (P_ >= 1 && text.size() > static_cast<std::size_t>(P_ - 1)) text.resize(static_cast<std::size_t>(P_ - 1));
-        Text(Aufgefuellt(std::move(text), P_));
+        const std::string beleg = BelegnummerAbtrennen(text, true);
+        // the text column: voucher number first where the account shows it, cut to
+        // P_ - 1 characters and filled to P_
+        const std::size_t anfang = zeile_.size();
+        if (belegbreite_ > 0 && InMenge(konto_, Menge::BELEGNUMMERKONTEN)) {
+            zeile_ += beleg;
+            if (beleg.size() < belegbreite_) zeile_.append(belegbreite_ - beleg.size(), ' ');
+            zeile_ += "  ";
+        }
+        zeile_ += text;
+        if (P_ >= 1 && zeile_.size() - anfang > static_cast<std::size_t>(P_ - 1))
+            zeile_.resize(anfang + static_cast<std::size_t>(P_ - 1));
+        if (static_cast<std::int64_t>(zeile_.size() - anfang) < P_)
+            zeile_.append(anfang + static_cast<std::size_t>(P_) - zeile_.size(), ' ');
         const int seite = e.Seite;
         if (erfolg) {
             double a = betrag_;
             if ((Aufwand() && b->Haben == konto_) || (Ertrag() && b->Soll == konto_)) a = -a;
-            Text(Betragstext(D_, Gedruckt(a)));
+            Betrag(D_, Gedruckt(a));
         } else if (!e.Gegenstand) {
-            Text(Betragstext(D_ + seite * BSB_, Gedruckt(betrag_)));
+            Betrag(D_ + seite * BSB_, Gedruckt(betrag_));
         } else {
             Text(Mengentext(G_ + seite * MSB_, std::fabs(e.Gegenstand->Menge)) + " ");
             if (seite == 0) Text(Leerfeld(MSB_));
-            Text(Betragstext(D_ + seite * BSB_, Gedruckt(betrag_)));
+            Betrag(D_ + seite * BSB_, Gedruckt(betrag_));
         }
     }
 
@@ -626,7 +653,8 @@ class tKontoblatt {
         zwischenstand_.Addieren(seite == 0 ? betrag_ : -betrag_);
         if (!zeigen) return;
         const double z = zwischenstand_.Wert();
-        Text(Betragstext((seite == 0 ? D_ + 1 : 0) + D_ + 1, Gedruckt(std::fabs(z))) + SollHabenKennung(z));
+        Betrag((seite == 0 ? D_ + 1 : 0) + D_ + 1, Gedruckt(std::fabs(z)));
+        Text(SollHabenKennung(z));
     }
 
     void ZeileAbschliessen(int seite) {
@@ -734,6 +762,7 @@ class tKontoblatt {
 
         bool ok = true;
         if (!gegenstand_) {
+            EintraegeVorbereiten();
             for (Buchungsarten klasse : AlleKlassen) {
                 KlasseDurchlaufen(klasse, [&](const DirGlied* b) {
                     if (b->Haben == konto_) {
@@ -790,6 +819,7 @@ class tKontoblatt {
         const bool vst = InMenge(konto_, Menge::VORSTEUERKONTO);
         const bool ust = InMenge(konto_, Menge::UMSATZSTEUERKONTO);
         bool ok = true;
+        EintraegeVorbereiten();
         for (Buchungsarten klasse : {Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral}) {
             KlasseDurchlaufen(klasse, [&](const DirGlied* b) {
                 const int n = Haelfte(b->Datum);
@@ -848,16 +878,21 @@ class tKontoblatt {
 
     void ErfolgszeileSchreiben(const DirGlied* b) {
         if (!Aktiv()) return;
-        std::string text(b->Text);
+        std::string& text = text_;
+        text.assign(b->Text);
         if (!InMenge(konto_, Menge::BELEGNUMMERKONTEN)) BelegnummerAbtrennen(text, true);
-        text = KlassenmarkeEinfuegen(std::move(text), b->Buchungsart);
-        std::string g = " " + KontoKurzzeichen(Gegenkonto(b));
+        KlassenmarkeEinfuegen(text, b->Buchungsart);
+        std::string& g = gegen_;
+        g.assign(1, ' ');
+        g += KontoKurzzeichen(Gegenkonto(b));
         if (Mwstkonto(0, tU::Voll, Haelfte(b->Datum)) != 0 && b->Mwstart != tU::Null) {
             if (const char c = MwstKennbuchstabe(b->Mwstart)) g += c;
         }
         VorKlammerEinfuegen(text, g);
         if (P_ >= 1 && text.size() > static_cast<std::size_t>(P_ - 1)) text.resize(static_cast<std::size_t>(P_ - 1));
-        Zeile(text + Betragstext(P_ + D_ - static_cast<int>(text.size()), Gedruckt(betrag_)));
+        zeile_ += text;
+        Betrag(P_ + D_ - static_cast<int>(text.size()), Gedruckt(betrag_));
+        Zeilenende();
     }
 
     bool ErfolgskontoSchreiben() {

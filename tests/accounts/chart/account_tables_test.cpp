@@ -38,6 +38,43 @@ class Kontentabellen : public FirmaTest {
     }
 };
 
+// Numbers of digits go under an integer key: leading zeros must keep numbers apart,
+// texts that are no digits must still be found, and nothing may get lost while the
+// table grows.
+TEST(Nummernindex, SchluesselBleibenGetrenntUndUeberstehenDasWachsen) {
+    tNummernindex index;
+    EXPECT_EQ(index.Finden("4400"), nullptr);
+    const std::vector<std::pair<std::string, std::int32_t>> faelle = {
+        {"420", 1}, {"0420", 2}, {"00420", 3}, {"1", 4}, {"999999999", 5}, {"000000000", 6}, {"A1", 7}, {"12a", 8}};
+    for (const auto& [nummer, konto] : faelle) {
+        tNummerneintrag& e = index[nummer];
+        e.Letztes = konto;
+        ++e.Anzahl;
+    }
+    for (std::int32_t k = 0; k < 5000; ++k) {
+        tNummerneintrag& e = index[std::to_string(100000 + k)];
+        e.Letztes = 1000 + k;
+        ++e.Anzahl;
+    }
+    ++index["0420"].Anzahl;
+    for (const auto& [nummer, konto] : faelle) {
+        const tNummerneintrag* e = index.Finden(nummer);
+        ASSERT_NE(e, nullptr) << nummer;
+        EXPECT_EQ(e->Letztes, konto) << nummer;
+        EXPECT_EQ(e->Anzahl, nummer == "0420" ? 2 : 1) << nummer;
+    }
+    for (std::int32_t k = 0; k < 5000; ++k) {
+        const tNummerneintrag* e = index.Finden(std::to_string(100000 + k));
+        ASSERT_NE(e, nullptr) << k;
+        EXPECT_EQ(e->Letztes, 1000 + k);
+    }
+    for (const char* fehlt : {"42", "0042", "4200", "0", "", "1234567890", "a1", "105000"})
+        EXPECT_EQ(index.count(fehlt), 0u) << fehlt;
+    index.clear();
+    EXPECT_EQ(index.Finden("420"), nullptr);
+    EXPECT_EQ(index.Finden("A1"), nullptr);
+}
+
 TEST_F(Kontentabellen, IndexNullUndAusserhalbGibtLeereErgebnisse) {
     for (std::int32_t i : {0, -1, 5}) {
         EXPECT_EQ(KontoBuchstabe(i), 0);

@@ -14,7 +14,7 @@ TEST(Textarena, TexteBleibenAnIhremPlatz) {
     tTextarena arena;
     std::vector<std::string> texte;
     std::vector<std::string_view> abgelegt;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 80000; ++i) {
         texte.push_back("Buchung " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 50), '.'));
         abgelegt.push_back(arena.Ablegen(texte.back()));
         if (i == 7000) {
