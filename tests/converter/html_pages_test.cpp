@@ -92,10 +92,8 @@ TEST_F(HtmlSeitenTest, HandbuchSeitenParsenUndVerweisenAufVorhandeneDateien) {
     for (const char* n : {"n000.html", "n001.html", "n002.html", "empty.html", "index.html", "idx_w.html"})
         EXPECT_TRUE(fs::exists(Ordner() / n)) << n;
     EXPECT_FALSE(fs::exists(Ordner() / "n003.html"));
-    if (!XmllintDa()) {
-        std::printf("xmllint fehlt: die HTML-Seiten werden nicht geprueft\n");
-        GTEST_SKIP() << "xmllint fehlt (Paket libxml2-utils)";
-    }
+    // scripts/setup.sh installs xmllint: without it the pages would go unchecked.
+    ASSERT_TRUE(XmllintDa()) << "xmllint fehlt (Paket libxml2-utils): scripts/setup.sh";
     SeitenPruefen();
     EXPECT_TRUE(Senke.Enthaelt("3 HTML-Dateien erfolgreich erstellt") || Senke.Enthaelt("4 HTML-Dateien erfolgreich erstellt"))
         << Senke.AlsText();
