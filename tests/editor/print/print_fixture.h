@@ -57,12 +57,7 @@ struct tDruckUmgebung : tWrapUmgebung {
     }
     // A print editor holding the given lines, 8-pixel cells, shown once.
     TDruckTestEditor& Editor(const std::vector<std::string>& zeilen) {
-        druckeditoren.emplace_back(Erzeugen<TDruckTestEditor>(nullptr));
-        TDruckTestEditor& e = *druckeditoren.back();
-        SteuerelementEinrichten(e);
-        e.Zeichenbreite = 8;
-        e.Zeichenhoehe = 16;
-        e.SetupShowEinmal();
+        TDruckTestEditor& e = ZellenEditorZeigen(druckeditoren);
         std::string text;
         // No line end after the last line: it would give the text an empty last line.
         for (const std::string& z : zeilen) text += (text.empty() ? "" : "\r\n") + z;

@@ -46,8 +46,8 @@ public:
 };
 
 // A 600 x 400 control with its handle, owning a new document.
-inline void SteuerelementEinrichten(TEditor& e) {
-    e.GrenzenSetzen(0, 0, 600, 400);
+inline void SteuerelementEinrichten(TEditor& e, std::int32_t breite = 600) {
+    e.GrenzenSetzen(0, 0, breite, 400);
     e.HandleSicherstellen();
     e.DokumentInitialisieren();
     e.AnsichtInitialisieren(e);
@@ -124,10 +124,7 @@ template <class T>
 T& ZellenEditorZeigen(std::vector<std::unique_ptr<T>>& editoren, std::int32_t breite = 600) {
     editoren.emplace_back(Erzeugen<T>(nullptr));
     T& e = *editoren.back();
-    e.GrenzenSetzen(0, 0, breite, 400);
-    e.HandleSicherstellen();
-    e.DokumentInitialisieren();
-    e.AnsichtInitialisieren(e);
+    SteuerelementEinrichten(e, breite);
     e.Zeichenbreite = 8;
     e.Zeichenhoehe = 16;
     e.SetupShowEinmal();
