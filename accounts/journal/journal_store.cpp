@@ -138,18 +138,18 @@ std::int64_t GespeicherteCent(std::int64_t cent) {
     return BetragInCent(static_cast<double>(cent) / 100.0);
 }
 
-// Text and letters of a record side by side in the text arena; `puffer` holds the
-// text and gets the letters appended.
-void TexteAblegen(DirGlied1& b, std::string& puffer, std::string_view buchstaben) {
+
+}  // namespace
+
+void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view buchstaben) {
     static_assert(MaxZeilenlaenge < 256, "the text of a journal line must fit the record's length byte");
-    b.Textlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(puffer.size(), 255));
-    puffer.resize(b.Textlaenge);
+    b.Textlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255));
     b.Buchstabenlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(buchstaben.size(), 4));
+    std::string& puffer = Buchungsspeicher.Textpuffer;
+    puffer.assign(text.substr(0, b.Textlaenge));
     puffer.append(buchstaben.substr(0, b.Buchstabenlaenge));
     b.Texte = Buchungsspeicher.Texte.Ablegen(puffer).data();
 }
-
-}  // namespace
 
 bool ErsatzdateiOeffnen(tAtomareDatei& datei, const std::string& name) {
     // The name as the readers find it: an existing file in any case, umlauts in UTF-8.
@@ -518,7 +518,7 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     neu.Soll = soll;
     neu.Haben = haben;
     neu.Cent = GespeicherteCent(cent);
-    TexteAblegen(neu, t, buchstaben);
+    BuchungstexteAblegen(neu, t, buchstaben);
     neu.Zustand = ZustandNeu;
     // a second equal line of this run finds it as repeated
     const tBuchungsschluessel eingetragen = SchluesselVon(neu);
@@ -528,7 +528,6 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
 
 bool AlteAneEinlesen() {
     std::int32_t gelesen = 0;
-    std::string textpuffer;
     for (Buchungsarten klasse : AlleKlassen) {
         if (!KlasseHatJournaldatei(klasse)) continue;
         const int k = KlasseIndex(klasse);
@@ -569,18 +568,17 @@ bool AlteAneEinlesen() {
                 b.Laufnummer = (ec == std::errc() && p == zeile.data() + e) ? nummer : 0;
             }
             // text: from the second character after ')' up to the pair
-            textpuffer.clear();
+            std::string_view text;
             if (zu != std::string::npos) {
                 std::size_t anfang = zu + 2;
                 std::size_t bis = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
                 if (bis > zeile.size()) bis = zeile.size();
                 if (anfang < bis) {
-                    std::string_view text = std::string_view(zeile).substr(anfang, bis - anfang);
+                    text = std::string_view(zeile).substr(anfang, bis - anfang);
                     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-                    textpuffer = text;
                 }
             }
-            TexteAblegen(b, textpuffer, Kontenpaar.PaarKennbuchstaben);
+            BuchungstexteAblegen(b, text, Kontenpaar.PaarKennbuchstaben);
             BuchungsartBestimmen(false);
             b.Zustand = ZustandAlt;
             auto& liste = Buchungsspeicher.Klassenlisten[k];

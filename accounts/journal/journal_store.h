@@ -133,6 +133,8 @@ struct tBuchungsspeicher {
     std::array<std::int32_t, 4> HoechsteLaufnummer{};
     // booking texts and letters of all class lists
     tTextarena Texte;
+    // where text and letters of a record are put together before they enter `Texte`
+    std::string Textpuffer;
 };
 
 inline tBuchungsspeicher Buchungsspeicher;
@@ -185,6 +187,10 @@ double AufCentRunden(double betrag);
 // The longest booking text a journal line can carry and stay readable (at most 254
 // characters a line); longer texts are cut when they enter the store.
 std::size_t MaxBuchungstextlaenge();
+
+// Puts the text (a journal line's text, shorter than 255 characters) and the VAT
+// letters (at most 4) of a record into the store's text arena.
+void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view buchstaben);
 
 // Store insertion of one interpreted booking; false on a consistency failure.
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
