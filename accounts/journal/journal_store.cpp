@@ -197,28 +197,34 @@ std::uint32_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std:
     }
 }
 
-void tBuchungsindex::tTabelle::Anlegen(std::uint32_t groesse) {
-    // zeroed memory is an empty table: fresh pages need no filling
-    void* p = std::calloc(groesse, sizeof(tPlatz));
-    if (!p) throw std::bad_alloc();
-    Plaetze.reset(static_cast<tPlatz*>(p));
-    Groesse = groesse;
-    Anzahl = 0;
+void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
+    const std::size_t bytes = std::size_t{groesse} * sizeof(tPlatz);
+    if (bytes > restBytes_) {
+        const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : GrosseSeite, bytes);
+        bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)));
+        frei_ = bloecke_.back().get();
+        restBytes_ = block;
+    }
+    // slots are 4-byte values, so every table begins aligned
+    t.Plaetze = reinterpret_cast<tPlatz*>(frei_);
+    frei_ += bytes;
+    restBytes_ -= bytes;
+    std::uninitialized_value_construct_n(t.Plaetze, groesse);
+    t.Groesse = groesse;
+    t.Anzahl = 0;
 }
 
-void tBuchungsindex::tTabelle::Wachsen() {
-    const auto alt = std::move(Plaetze);
-    const std::uint32_t altGroesse = Groesse;
-    const std::uint32_t anzahl = Anzahl;
-    Anlegen(altGroesse * 2);
-    Anzahl = anzahl;
-    for (std::uint32_t j = 0; j < altGroesse; ++j) {
-        const tPlatz& p = alt[j];
+void tBuchungsindex::Wachsen(tTabelle& t) {
+    const tTabelle alt = t;
+    Anlegen(t, alt.Groesse * 2);
+    t.Anzahl = alt.Anzahl;
+    for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
+        const tPlatz& p = alt.Plaetze[j];
         if (p.Eintrag == 0) continue;
-        std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(p.Hash) * Groesse) >> 32);
-        while (Plaetze[i].Eintrag != 0)
-            if (++i == Groesse) i = 0;
-        Plaetze[i] = p;
+        std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(p.Hash) * t.Groesse) >> 32);
+        while (t.Plaetze[i].Eintrag != 0)
+            if (++i == t.Groesse) i = 0;
+        t.Plaetze[i] = p;
     }
 }
 
@@ -262,13 +268,13 @@ void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& 
             groesse = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(
                                                     std::min<std::size_t>(letzte_->Anzahl, GroesseHoechstens) * 3 / 2 + 1),
                                                 GroesseAnfang, GroesseHoechstens);
-        t.Anlegen(groesse);
+        Anlegen(t, groesse);
         letzte_ = &t;
         platz = t.Platz(s, h, liste);
     } else if (f.Tabelle == &t && t.Plaetze[f.Platz].Eintrag != 0) {
         platz = f.Platz;
     } else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 4 > static_cast<std::uint64_t>(t.Groesse) * 3) {
-        t.Wachsen();
+        Wachsen(t);
         platz = t.Platz(s, h, liste);
     } else {
         platz = f.Tabelle == &t ? f.Platz : t.Platz(s, h, liste);
@@ -292,6 +298,10 @@ void tBuchungsindex::Leeren() {
     basis_ = 0;
     letzte_ = nullptr;
     anzahl_ = 0;
+    bloecke_.clear();
+    bloecke_.shrink_to_fit();
+    frei_ = nullptr;
+    restBytes_ = 0;
 }
 
 void JournalspeicherInitialisieren() {

@@ -100,16 +100,16 @@ class tBuchungsindex {
         std::uint32_t Hash = 0;
         std::uint32_t Eintrag = 0;  // record index + 1; 0: slot empty
     };
-    // The keys of one day (or of all dates outside the window of days). Zeroed memory
-    // is an empty table.
+    // The keys of one day (or of all dates outside the window of days); its slots lie
+    // in the index's blocks.
     struct tTabelle {
-        std::unique_ptr<tPlatz[], tBlockFreigabe> Plaetze;
+        tPlatz* Plaetze = nullptr;
         std::uint32_t Groesse = 0;
         std::uint32_t Anzahl = 0;
         std::uint32_t Platz(const tBuchungsschluessel& s, std::uint32_t h, const tBlockliste<DirGlied1>& liste) const;
-        void Anlegen(std::uint32_t groesse);
-        void Wachsen();
     };
+    void Anlegen(tTabelle& t, std::uint32_t groesse);
+    void Wachsen(tTabelle& t);
     // Days on either side of the first date seen that get a table of their own: a
     // journal's dates lie within a year or two, a date beyond goes to `rest_`.
     static constexpr std::int64_t Fensterhaelfte = 4096;
@@ -123,6 +123,14 @@ class tBuchungsindex {
     const tTabelle* letzte_ = nullptr;
     static constexpr std::uint32_t GroesseAnfang = 16;
     static constexpr std::uint32_t GroesseHoechstens = std::uint32_t{1} << 14;
+    // The tables are cut one after the other from large blocks: a year's tables were
+    // thousands of small allocations, each first touched page by page, and under a
+    // virtual machine those faults cost more than filling the tables. A table left
+    // behind when its day grows stays unused until Leeren.
+    static constexpr std::size_t ErsterBlock = std::size_t{1} << 16;
+    std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
+    char* frei_ = nullptr;
+    std::size_t restBytes_ = 0;
 };
 
 struct tBuchungsspeicher {
