@@ -387,6 +387,15 @@ void ZeileAuffuellen(std::string& s, std::size_t anfang, std::size_t laenge) {
     if (s.size() - anfang < laenge) s.append(laenge - (s.size() - anfang), ' ');
 }
 
+void DatumAnhaengen(std::string& s, tDatumscode datum) {
+    auto& sp = Buchungsspeicher;
+    if (sp.Zeilendatum != datum) {
+        sp.Zeilendatumstext = DatumZuTTMMJJ(datum);
+        sp.Zeilendatum = datum;
+    }
+    s += sp.Zeilendatumstext;
+}
+
 void KontoAnhaengen(std::string& s, std::int32_t konto) {
     if (!KontoindexGueltig(konto)) return;
     const std::uint8_t b = Konten.Buchstaben[konto];
@@ -417,7 +426,7 @@ std::string JournalbetragFormatieren(double betrag) {
 
 void JournalzeileAnhaengen(std::string& s, const DirGlied1& b) {
     const std::size_t anfang = s.size();
-    s += DatumZuTTMMJJ(b.Datum);
+    DatumAnhaengen(s, b.Datum);
     s += " (";
     ZahlAnhaengen(s, b.Laufnummer, 2);
     s += ") ";
@@ -451,7 +460,7 @@ std::string JournalzeileBilden(const DirGlied1& b) {
 void HistorienzeileAnhaengen(std::string& s, const DirGlied1& b, Buchungsarten k, bool neu) {
     const std::size_t anfang = s.size();
     s += neu ? "+! " : "-! ";
-    s += DatumZuTTMMJJ(b.Datum);
+    DatumAnhaengen(s, b.Datum);
     s += " (";
     s += Klassenbuchstabe(k);
     ZahlAnhaengen(s, b.Laufnummer, 0);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -143,6 +144,10 @@ struct tBuchungsspeicher {
     tTextarena Texte;
     // where text and letters of a record are put together before they enter `Texte`
     std::string Textpuffer;
+    // The date text of the journal or history line built last: the lines go out in date
+    // order, so most lines take it from here instead of building it anew.
+    std::int64_t Zeilendatum = std::numeric_limits<std::int64_t>::min();  // none yet
+    std::string Zeilendatumstext;
 };
 
 inline tBuchungsspeicher Buchungsspeicher;
