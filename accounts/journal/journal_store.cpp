@@ -495,10 +495,11 @@ std::string BuchhistDateiname() {
 
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
                       const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
-                      std::string text) {
+                      std::string_view text) {
     const int k = KlasseIndex(klasse);
-    std::string buchstaben = kennbuchstaben.substr(0, 4);
-    std::string t = std::move(text);
+    const std::string_view buchstaben = std::string_view(kennbuchstaben).substr(0, 4);
+    std::string& t = Buchungsspeicher.Buchungstext;
+    t.assign(text);
     // "//" would start a comment in the journal line; only imported lines can carry it
     for (std::size_t p = t.find("//"); p != std::string::npos; p = t.find("//", p + 2)) t.insert(p + 1, " ");
     if (t.size() > MaxBuchungstextlaenge()) t.resize(MaxBuchungstextlaenge());

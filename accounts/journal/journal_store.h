@@ -142,8 +142,10 @@ struct tBuchungsspeicher {
     std::array<std::int32_t, 4> HoechsteLaufnummer{};
     // booking texts and letters of all class lists
     tTextarena Texte;
-    // where text and letters of a record are put together before they enter `Texte`
+    // where text and letters of a record are put together before they enter `Texte`,
+    // and where the text of a booking is prepared; they keep their capacity
     std::string Textpuffer;
+    std::string Buchungstext;
     // The date text of the journal or history line built last: the lines go out in date
     // order, so most lines take it from here instead of building it anew.
     std::int64_t Zeilendatum = std::numeric_limits<std::int64_t>::min();  // none yet
@@ -208,7 +210,7 @@ void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view 
 // Store insertion of one interpreted booking; false on a consistency failure.
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
                       const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
-                      std::string text);
+                      std::string_view text);
 
 // The class has a journal file (Sonder only while SONDERKONTEN is not empty).
 bool KlasseHatJournaldatei(Buchungsarten k);
