@@ -201,7 +201,7 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     const std::size_t bytes = std::size_t{groesse} * sizeof(tPlatz);
     if (bytes > restBytes_) {
         const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : GrosseSeite, bytes);
-        bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)));
+        bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)), tBlockFreigabe{block});
         frei_ = bloecke_.back().get();
         restBytes_ = block;
     }
