@@ -498,18 +498,24 @@ bool BelegnummerVersetzen(std::string& L, tDatumPruefung& pruefung) {
     if (pruefung.Gueltig() || IstKommentarzeile(L)) return false;
     const std::size_t blank = L.find(' ');
     if (blank == std::string::npos) return false;
-    const std::string original = L;
-    std::string nummer = L.substr(0, blank);
-    if (!Buchungsleser.Autorenkennung.empty()) nummer = Buchungsleser.Autorenkennung + "." + nummer;
-    L.erase(0, blank + 1);
-    FuehrendeLeerzeichenEntfernen(L);
-    pruefung = DatumPruefen(L);
-    if (pruefung.Gueltig()) {
-        if (L.size() < 9) L.resize(9, ' ');
-        L.insert(9, nummer + "|");
-    } else {
-        L = original;  // the line as it was
+    // the rest after the number and its blanks is judged before the line changes; a
+    // line without a date after the number stays as it was
+    const std::size_t anfang = std::min(L.find_first_not_of(' ', blank + 1), L.size());
+    const std::string_view rest = std::string_view(L).substr(anfang);
+    pruefung = DatumPruefen(rest);
+    if (!pruefung.Gueltig()) return true;
+    // the line is built anew in a buffer that keeps its capacity from line to line
+    std::string& neu = Buchungsleser.Zeilenpuffer;
+    neu.assign(rest.substr(0, 9));
+    if (neu.size() < 9) neu.resize(9, ' ');
+    if (!Buchungsleser.Autorenkennung.empty()) {
+        neu += Buchungsleser.Autorenkennung;
+        neu += '.';
     }
+    neu.append(L, 0, blank);
+    neu += '|';
+    if (rest.size() > 9) neu += rest.substr(9);
+    L.swap(neu);
     return true;
 }
 
@@ -601,24 +607,22 @@ double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& 
 }
 
 // Step 9.7: the booking text: the line cut before the pair (list lines at the amount),
-// without the date; in list mode the list's text in front.
-std::string BuchungstextBilden(const std::string& L, bool listenmodus, std::uint8_t paarposition, std::size_t e,
-                               const std::string& zusatztext) {
-    std::string text;
+// without the date; in list mode the list's text in front. Built in `text`, which keeps
+// its capacity from line to line.
+void BuchungstextBilden(std::string& text, const std::string& L, bool listenmodus, std::uint8_t paarposition,
+                        std::size_t e, const std::string& zusatztext) {
     if (!listenmodus) {
         std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
-        text = L.substr(0, std::min(ende, L.size()));
+        text.assign(L, 0, std::min(ende, L.size()));
         while (text.size() > 9 && text.back() == ' ') text.pop_back();
     } else {
-        text = L.substr(0, std::min(e - 1, L.size()));
+        text.assign(L, 0, std::min(e - 1, L.size()));
     }
     text.erase(0, std::min<std::size_t>(9, text.size()));
     FuehrendeLeerzeichenEntfernen(text);
     EndeLeerzeichenEntfernen(text);
     if (listenmodus && !zusatztext.empty()) text = text.empty() ? zusatztext : zusatztext + " " + text;
     EndeLeerzeichenEntfernen(text);
-
-    return text;
 }
 
 }  // namespace
@@ -696,10 +700,10 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     // a line with an error is not booked: an unreadable amount would enter as 0
     if (zeilenfehler.Gemeldet()) return true;
 
-    std::string text = BuchungstextBilden(L, listenmodus, paarposition, e, zusatztext);
+    BuchungstextBilden(leser.Textpuffer, L, listenmodus, paarposition, e, zusatztext);
 
     if (!BuchungSpeichern(leser.Buchungsdatum, soll, haben, Kontenpaar.PaarKennbuchstaben,
-                          leser.Buchungsbetrag, leser.Buchungsart, std::move(text)))
+                          leser.Buchungsbetrag, leser.Buchungsart, leser.Textpuffer))
         return false;
     ++leser.Buchungszaehler;
     if (leser.Buchungszaehler % 20000 == 0) ZeileMelden(std::to_string(leser.Buchungszaehler), false);

@@ -28,6 +28,10 @@ struct tBuchungsleser {
     // A list or import file named in a booking-record file was not found: its bookings
     // are missing, so the reading counts as incomplete.
     bool EingebundeneDateiFehlt = false;
+    // where a line with a document number in front is rebuilt, and where the booking
+    // text is built; they keep their capacity from line to line
+    std::string Zeilenpuffer;
+    std::string Textpuffer;
 };
 
 inline tBuchungsleser Buchungsleser;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <deque>
@@ -282,8 +283,11 @@ class tNummernindex {
         }
         return wert * 16 + n.size();
     }
+    // The top bits of the product: its middle bits spread the runs of numbers of a
+    // chart less evenly (a thousand accounts in runs from 10000, 40000, 80000 took 1.5
+    // probes a look-up, the top bits 1.1).
     std::size_t Platz(std::uint64_t s) const {
-        return static_cast<std::size_t>((s * 0x9E3779B97F4A7C15ull) >> 32) & (plaetze_.size() - 1);
+        return static_cast<std::size_t>((s * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(plaetze_.size())));
     }
     void Wachsen() {
         std::vector<tPlatz> alt;

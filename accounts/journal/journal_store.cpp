@@ -127,15 +127,29 @@ bool AlleListenLeer() {
     return true;
 }
 
-void InHashkette(int klasse, std::int32_t index) {
-    Buchungsspeicher.Buchungsindex[klasse].Einfuegen(index, Buchungsspeicher.Klassenlisten[klasse]);
+tBuchungsschluessel SchluesselVon(const DirGlied1& b) {
+    return {b.Datum, b.Soll, b.Haben, b.Cent};
 }
 
-tBuchungsschluessel SchluesselVon(const DirGlied1& b) {
-    return {b.Datum, b.Soll, b.Haben, BetragInCent(b.Betrag)};
+// The cent count a record keeps of an amount of `cent` cents: that of the amount as a
+// number of units, which is what its journal line prints (the two differ only beyond
+// the cents a double holds exactly).
+std::int64_t GespeicherteCent(std::int64_t cent) {
+    return BetragInCent(static_cast<double>(cent) / 100.0);
 }
+
 
 }  // namespace
+
+void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view buchstaben) {
+    static_assert(MaxZeilenlaenge < 256, "the text of a journal line must fit the record's length byte");
+    b.Textlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255));
+    b.Buchstabenlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(buchstaben.size(), 4));
+    std::string& puffer = Buchungsspeicher.Textpuffer;
+    puffer.assign(text.substr(0, b.Textlaenge));
+    puffer.append(buchstaben.substr(0, b.Buchstabenlaenge));
+    b.Texte = Buchungsspeicher.Texte.Ablegen(puffer).data();
+}
 
 bool ErsatzdateiOeffnen(tAtomareDatei& datei, const std::string& name) {
     // The name as the readers find it: an existing file in any case, umlauts in UTF-8.
@@ -171,28 +185,46 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
     return static_cast<std::uint32_t>(h);
 }
 
-std::size_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std::uint32_t h,
-                                            const tBlockliste<DirGlied1>& liste) const {
-    // at most half of the slots are taken, so the probe meets an empty one
-    const std::size_t maske = Plaetze.size() - 1;
-    for (std::size_t i = h & maske;; i = (i + 1) & maske) {
-        const tKette& k = Plaetze[i];
-        if (k.Anfang < 0) return i;
-        if (k.Hash == h && static_cast<std::size_t>(k.Anfang) < liste.size() &&
-            SchluesselVon(liste[static_cast<std::size_t>(k.Anfang)]) == s)
-            return i;
+std::uint32_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std::uint32_t h,
+                                              const tBlockliste<DirGlied1>& liste) const {
+    // at most three quarters of the slots are taken, so the probe meets an empty one
+    std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * Groesse) >> 32);
+    for (;;) {
+        const tPlatz& p = Plaetze[i];
+        if (p.Eintrag == 0) return i;
+        if (p.Hash == h && p.Eintrag <= liste.size() && SchluesselVon(liste[p.Eintrag - 1]) == s) return i;
+        if (++i == Groesse) i = 0;
     }
 }
 
-void tBuchungsindex::tTabelle::Wachsen() {
-    std::vector<tKette> alt = std::move(Plaetze);
-    Plaetze.assign(alt.size() * 2, tKette{});
-    const std::size_t maske = Plaetze.size() - 1;
-    for (const tKette& k : alt) {
-        if (k.Anfang < 0) continue;
-        std::size_t i = k.Hash & maske;
-        while (Plaetze[i].Anfang >= 0) i = (i + 1) & maske;
-        Plaetze[i] = k;
+void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
+    const std::size_t bytes = std::size_t{groesse} * sizeof(tPlatz);
+    if (bytes > restBytes_) {
+        const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : GrosseSeite, bytes);
+        bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)), tBlockFreigabe{block});
+        frei_ = bloecke_.back().get();
+        restBytes_ = block;
+    }
+    // slots are 4-byte values, so every table begins aligned
+    t.Plaetze = reinterpret_cast<tPlatz*>(frei_);
+    frei_ += bytes;
+    restBytes_ -= bytes;
+    std::uninitialized_value_construct_n(t.Plaetze, groesse);
+    t.Groesse = groesse;
+    t.Anzahl = 0;
+}
+
+void tBuchungsindex::Wachsen(tTabelle& t) {
+    const tTabelle alt = t;
+    Anlegen(t, alt.Groesse * 2);
+    t.Anzahl = alt.Anzahl;
+    for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
+        const tPlatz& p = alt.Plaetze[j];
+        if (p.Eintrag == 0) continue;
+        std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(p.Hash) * t.Groesse) >> 32);
+        while (t.Plaetze[i].Eintrag != 0)
+            if (++i == t.Groesse) i = 0;
+        t.Plaetze[i] = p;
     }
 }
 
@@ -211,37 +243,51 @@ tBuchungsindex::tTabelle& tBuchungsindex::TabelleVon(tDatumscode d) {
     return *const_cast<tTabelle*>(std::as_const(*this).TabelleVon(d));
 }
 
-const tBuchungsindex::tKette* tBuchungsindex::Finden(const tBuchungsschluessel& s,
-                                                     const tBlockliste<DirGlied1>& liste) const {
+std::int32_t tBuchungsindex::Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste,
+                                    tFundstelle& f) const {
+    f = {};
     const tTabelle* t = TabelleVon(s.Datum);
-    if (t->Plaetze.empty()) return nullptr;
-    const tKette& k = t->Plaetze[t->Platz(s, BuchungsschluesselHash(s), liste)];
-    return k.Anfang < 0 ? nullptr : &k;
+    if (t->Groesse == 0) return -1;
+    f.Tabelle = t;
+    f.Hash = BuchungsschluesselHash(s);
+    f.Platz = t->Platz(s, f.Hash, liste);
+    const std::uint32_t eintrag = t->Plaetze[f.Platz].Eintrag;
+    return eintrag == 0 ? -1 : static_cast<std::int32_t>(eintrag - 1);
 }
 
-void tBuchungsindex::Einfuegen(std::int32_t index, tBlockliste<DirGlied1>& liste) {
-    const tBuchungsschluessel s = SchluesselVon(liste[static_cast<std::size_t>(index)]);
+void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
+                               tBlockliste<DirGlied1>& liste) {
     tTabelle& t = TabelleVon(s.Datum);
-    if (t.Plaetze.empty()) {
+    const std::uint32_t h = f.Tabelle ? f.Hash : BuchungsschluesselHash(s);
+    std::uint32_t platz = 0;
+    if (t.Groesse == 0) {
         // a day has about as many bookings as the day begun before it: its table
-        // starts at that size instead of growing to it
-        std::size_t groesse = GroesseAnfang;
+        // starts two thirds full at that count instead of growing to it
+        std::uint32_t groesse = GroesseAnfang;
         if (letzte_)
-            while (groesse < GroesseHoechstens && groesse < 2 * (letzte_->Anzahl + 1)) groesse *= 2;
-        t.Plaetze.assign(groesse, tKette{});
+            groesse = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(
+                                                    std::min<std::size_t>(letzte_->Anzahl, GroesseHoechstens) * 3 / 2 + 1),
+                                                GroesseAnfang, GroesseHoechstens);
+        Anlegen(t, groesse);
         letzte_ = &t;
-    } else if ((t.Anzahl + 1) * 2 > t.Plaetze.size()) {
-        t.Wachsen();
+        platz = t.Platz(s, h, liste);
+    } else if (f.Tabelle == &t && t.Plaetze[f.Platz].Eintrag != 0) {
+        platz = f.Platz;
+    } else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 4 > static_cast<std::uint64_t>(t.Groesse) * 3) {
+        Wachsen(t);
+        platz = t.Platz(s, h, liste);
+    } else {
+        platz = f.Tabelle == &t ? f.Platz : t.Platz(s, h, liste);
     }
-    const std::uint32_t h = BuchungsschluesselHash(s);
-    tKette& k = t.Plaetze[t.Platz(s, h, liste)];
-    if (k.Anfang < 0) {
-        k = {h, index, index};
+    tPlatz& p = t.Plaetze[platz];
+    if (p.Eintrag == 0) {
+        p = {h, static_cast<std::uint32_t>(index) + 1};
         ++t.Anzahl;
         ++anzahl_;
     } else {
-        liste[static_cast<std::size_t>(k.Ende)].NaechsterImHash = index;
-        k.Ende = index;
+        // the chain runs from the newest record to the oldest
+        liste[static_cast<std::size_t>(index)].NaechsterImHash = static_cast<std::int32_t>(p.Eintrag - 1);
+        p.Eintrag = static_cast<std::uint32_t>(index) + 1;
     }
 }
 
@@ -252,6 +298,10 @@ void tBuchungsindex::Leeren() {
     basis_ = 0;
     letzte_ = nullptr;
     anzahl_ = 0;
+    bloecke_.clear();
+    bloecke_.shrink_to_fit();
+    frei_ = nullptr;
+    restBytes_ = 0;
 }
 
 void JournalspeicherInitialisieren() {
@@ -302,8 +352,7 @@ namespace {
 
 // The amount as JournalbetragFormatieren prints it, without the padding; the digits
 // are built from the end in `puffer`, no text is allocated.
-std::string_view JournalbetragZiffern(double betrag, char (&puffer)[48]) {
-    const std::int64_t cent = BetragInCent(betrag);
+std::string_view JournalbetragZiffern(std::int64_t cent, char (&puffer)[48]) {
     const bool negativ = cent < 0;
     const std::uint64_t c =
         negativ ? static_cast<std::uint64_t>(-(cent + 1)) + 1 : static_cast<std::uint64_t>(cent);
@@ -338,6 +387,15 @@ void ZeileAuffuellen(std::string& s, std::size_t anfang, std::size_t laenge) {
     if (s.size() - anfang < laenge) s.append(laenge - (s.size() - anfang), ' ');
 }
 
+void DatumAnhaengen(std::string& s, tDatumscode datum) {
+    auto& sp = Buchungsspeicher;
+    if (sp.Zeilendatum != datum) {
+        sp.Zeilendatumstext = DatumZuTTMMJJ(datum);
+        sp.Zeilendatum = datum;
+    }
+    s += sp.Zeilendatumstext;
+}
+
 void KontoAnhaengen(std::string& s, std::int32_t konto) {
     if (!KontoindexGueltig(konto)) return;
     const std::uint8_t b = Konten.Buchstaben[konto];
@@ -358,7 +416,7 @@ std::size_t KontoLaenge(std::int32_t konto) {
 
 std::string JournalbetragFormatieren(double betrag) {
     char puffer[48];
-    const std::string_view ziffern = JournalbetragZiffern(betrag, puffer);
+    const std::string_view ziffern = JournalbetragZiffern(BetragInCent(betrag), puffer);
     const std::size_t breite = JournalBetragsbreite();
     std::string s;
     if (ziffern.size() < breite) s.append(breite - ziffern.size(), ' ');
@@ -368,11 +426,11 @@ std::string JournalbetragFormatieren(double betrag) {
 
 void JournalzeileAnhaengen(std::string& s, const DirGlied1& b) {
     const std::size_t anfang = s.size();
-    s += DatumZuTTMMJJ(b.Datum);
+    DatumAnhaengen(s, b.Datum);
     s += " (";
     ZahlAnhaengen(s, b.Laufnummer, 2);
     s += ") ";
-    s += b.Text;
+    s += b.Text();
     const std::size_t soll = KontoLaenge(b.Soll);
     if (soll < 80) ZeileAuffuellen(s, anfang, 80 - soll);
     s += ' ';
@@ -381,10 +439,10 @@ void JournalzeileAnhaengen(std::string& s, const DirGlied1& b) {
     const std::size_t rest = s.size();
     KontoAnhaengen(s, b.Haben);
     s += ' ';
-    s += b.Kennbuchstaben;
+    s += b.Kennbuchstaben();
     ZeileAuffuellen(s, rest, 8);
     char puffer[48];
-    const std::string_view ziffern = JournalbetragZiffern(b.Betrag, puffer);
+    const std::string_view ziffern = JournalbetragZiffern(b.Cent, puffer);
     const std::size_t breite = JournalBetragsbreite();
     const bool aufgefuellt = ziffern.size() < breite;
     // an amount wider than its column must not run into the VAT letters
@@ -402,12 +460,12 @@ std::string JournalzeileBilden(const DirGlied1& b) {
 void HistorienzeileAnhaengen(std::string& s, const DirGlied1& b, Buchungsarten k, bool neu) {
     const std::size_t anfang = s.size();
     s += neu ? "+! " : "-! ";
-    s += DatumZuTTMMJJ(b.Datum);
+    DatumAnhaengen(s, b.Datum);
     s += " (";
     s += Klassenbuchstabe(k);
     ZahlAnhaengen(s, b.Laufnummer, 0);
     s += ") ";
-    s += b.Text;
+    s += b.Text();
     const std::size_t soll = KontoLaenge(b.Soll);
     if (soll < 70) ZeileAuffuellen(s, anfang, 70 - soll);
     s += ' ';
@@ -416,10 +474,10 @@ void HistorienzeileAnhaengen(std::string& s, const DirGlied1& b, Buchungsarten k
     KontoAnhaengen(s, b.Haben);
     s += ' ';
     const std::size_t buchstaben = s.size();
-    s += b.Kennbuchstaben;
+    s += b.Kennbuchstaben();
     ZeileAuffuellen(s, buchstaben, 3);
     char puffer[48];
-    const std::string_view ziffern = JournalbetragZiffern(b.Betrag, puffer);
+    const std::string_view ziffern = JournalbetragZiffern(b.Cent, puffer);
     const std::size_t breite = JournalBetragsbreite();
     if (ziffern.size() < breite) s.append(breite - ziffern.size(), ' ');
     s += ziffern;
@@ -437,10 +495,11 @@ std::string BuchhistDateiname() {
 
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
                       const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
-                      std::string text) {
+                      std::string_view text) {
     const int k = KlasseIndex(klasse);
-    std::string buchstaben = kennbuchstaben.substr(0, 4);
-    std::string t = std::move(text);
+    const std::string_view buchstaben = std::string_view(kennbuchstaben).substr(0, 4);
+    std::string& t = Buchungsspeicher.Buchungstext;
+    t.assign(text);
     // "//" would start a comment in the journal line; only imported lines can carry it
     for (std::size_t p = t.find("//"); p != std::string::npos; p = t.find("//", p + 2)) t.insert(p + 1, " ");
     if (t.size() > MaxBuchungstextlaenge()) t.resize(MaxBuchungstextlaenge());
@@ -452,20 +511,21 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     // bookings from run to run. A repeated line is named in every run, in case it was
     // typed twice by mistake.
     const tBuchungsschluessel s{datum, soll, haben, cent};
+    auto& index = Buchungsspeicher.Buchungsindex[k];
+    tBuchungsindex::tFundstelle fundstelle;
     std::int32_t unbestaetigt = -1;
     bool wiederholt = false;
-    if (const auto* kette = Buchungsspeicher.Buchungsindex[k].Finden(s, liste)) {
-        const auto anzahl = static_cast<std::int32_t>(liste.size());
-        std::int32_t schutz = anzahl;
-        for (std::int32_t i = kette->Anfang; i >= 0 && i < anzahl && schutz-- > 0; i = liste[i].NaechsterImHash) {
-            const DirGlied1& gleich = liste[i];
-            if (gleich.Kennbuchstaben != buchstaben || TextOhneFuehrendeLeerzeichen(gleich.Text) != t) continue;
-            if (gleich.Zustand == ZustandAlt) {
-                if (unbestaetigt < 0) unbestaetigt = i;
-            } else {
-                wiederholt = true;
-            }
-        }
+    const auto anzahl = static_cast<std::int32_t>(liste.size());
+    std::int32_t schutz = anzahl;
+    for (std::int32_t i = index.Finden(s, liste, fundstelle); i >= 0 && i < anzahl && schutz-- > 0;
+         i = liste[i].NaechsterImHash) {
+        const DirGlied1& gleich = liste[i];
+        if (gleich.Kennbuchstaben() != buchstaben || TextOhneFuehrendeLeerzeichen(gleich.Text()) != t) continue;
+        // the chain runs from the newest record: the oldest equal one is confirmed
+        if (gleich.Zustand == ZustandAlt)
+            unbestaetigt = i;
+        else
+            wiederholt = true;
     }
     if (wiederholt)
         FehlerMelden(2, std::string("Buchungssatz kommt hier ein weiteres Mal vor und wird ebenfalls gebucht"_cp));
@@ -473,17 +533,16 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
         liste[unbestaetigt].Zustand = ZustandBestaetigt;
         return true;
     }
-    DirGlied1 neu;
+    DirGlied1& neu = liste.emplace_back();
     neu.Datum = datum;
     neu.Soll = soll;
     neu.Haben = haben;
-    neu.Kennbuchstaben = Buchungsspeicher.Texte.Ablegen(buchstaben);
-    neu.Betrag = static_cast<double>(cent) / 100.0;
-    neu.Text = Buchungsspeicher.Texte.Ablegen(t);
+    neu.Cent = GespeicherteCent(cent);
+    BuchungstexteAblegen(neu, t, buchstaben);
     neu.Zustand = ZustandNeu;
-    liste.push_back(std::move(neu));
     // a second equal line of this run finds it as repeated
-    InHashkette(k, static_cast<std::int32_t>(liste.size() - 1));
+    const tBuchungsschluessel eingetragen = SchluesselVon(neu);
+    index.Einfuegen(eingetragen, eingetragen == s ? fundstelle : tBuchungsindex::tFundstelle{}, anzahl, liste);
     return true;
 }
 
@@ -508,15 +567,13 @@ bool AlteAneEinlesen() {
             KontenpaarLesen(false, true, paarposition, false);
             b.Soll = Kontenpaar.Sollkonto;
             b.Haben = Kontenpaar.Habenkonto;
-            b.Kennbuchstaben =
-                Buchungsspeicher.Texte.Ablegen(std::string_view(Kontenpaar.PaarKennbuchstaben).substr(0, 4));
             // amount: after the last blank at position 10 or later
             std::size_t blank = zeile.rfind(' ');
             if (blank != std::string::npos && blank >= 9) {
                 std::string betragstext = zeile.substr(blank + 1);
                 tBetrag wert = 0.0;
                 if (BetragLesen(betragstext, wert, false) == Betragfehler::Keiner)
-                    b.Betrag = AufCentRunden(wert);
+                    b.Cent = GespeicherteCent(BetragInCent(wert));
             }
             // running number: position 11 up to the first ')'
             std::size_t zu = zeile.find(')');
@@ -531,21 +588,26 @@ bool AlteAneEinlesen() {
                 b.Laufnummer = (ec == std::errc() && p == zeile.data() + e) ? nummer : 0;
             }
             // text: from the second character after ')' up to the pair
+            std::string_view text;
             if (zu != std::string::npos) {
                 std::size_t anfang = zu + 2;
                 std::size_t bis = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
                 if (bis > zeile.size()) bis = zeile.size();
                 if (anfang < bis) {
-                    std::string_view text = std::string_view(zeile).substr(anfang, bis - anfang);
+                    text = std::string_view(zeile).substr(anfang, bis - anfang);
                     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-                    b.Text = Buchungsspeicher.Texte.Ablegen(text);
                 }
             }
+            BuchungstexteAblegen(b, text, Kontenpaar.PaarKennbuchstaben);
             BuchungsartBestimmen(false);
             b.Zustand = ZustandAlt;
             auto& liste = Buchungsspeicher.Klassenlisten[k];
+            const tBuchungsschluessel schluessel = SchluesselVon(b);
+            tBuchungsindex::tFundstelle fundstelle;
+            Buchungsspeicher.Buchungsindex[k].Finden(schluessel, liste, fundstelle);
             liste.push_back(std::move(b));
-            InHashkette(k, static_cast<std::int32_t>(liste.size() - 1));
+            Buchungsspeicher.Buchungsindex[k].Einfuegen(schluessel, fundstelle,
+                                                        static_cast<std::int32_t>(liste.size() - 1), liste);
             Buchungsspeicher.HoechsteLaufnummer[k] =
                 std::max(Buchungsspeicher.HoechsteLaufnummer[k], liste.back().Laufnummer);
             ++gelesen;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "accounts/chart/account_tables.h"
 #include "base/files/atomic_file.h"
 #include "base/logic/block_list.h"
+#include "base/logic/huge_pages.h"
 #include "base/logic/text_arena.h"
 #include "base/text/values.h"
 
@@ -26,18 +29,25 @@ inline int KlasseIndex(Buchungsarten k) {
     return static_cast<int>(k);
 }
 
-// One booking of the store, 64 bytes. Its texts lie in the store's text arena
-// (`Buchungsspeicher.Texte`), which lives as long as the records.
+// One booking of the store, 40 bytes: a million of them are first-touched memory
+// under a virtual machine, so every byte of the record costs. Text and VAT letters
+// lie one after the other in the store's text arena (`Buchungsspeicher.Texte`), which
+// lives as long as the records; the record keeps where they start and how long each is.
 struct DirGlied1 {
-    double Betrag = 0.0;              // rounded to cents
-    std::string_view Kennbuchstaben;  // at most 4 characters
-    std::string_view Text;            // booking text
+    // Cent count as the stored amount prints; the amount is rounded to cents on entry.
+    std::int64_t Cent = 0;
+    const char* Texte = nullptr;  // the text, then the letters
     tDatumscode Datum = 0;
     std::int32_t Soll = 0;
     std::int32_t Haben = 0;
     std::int32_t Laufnummer = 0;
-    std::int32_t NaechsterImHash = -1;  // next old record with the same key, index in its class list
+    std::int32_t NaechsterImHash = -1;  // next older record with the same key, index in its class list
+    std::uint8_t Textlaenge = 0;        // a journal line's text is shorter than 255 characters
+    std::uint8_t Buchstabenlaenge = 0;  // at most 4
     std::uint8_t Zustand = 0;           // 0 old, not seen in this run; 1 new; 2 old and seen
+
+    std::string_view Text() const { return {Texte, Textlaenge}; }
+    std::string_view Kennbuchstaben() const { return {Texte ? Texte + Textlaenge : nullptr, Buchstabenlaenge}; }
 };
 
 inline constexpr std::uint8_t ZustandAlt = 0;
@@ -56,36 +66,51 @@ struct tBuchungsschluessel {
 
 std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 
-// The duplicate index of one class list: for each key the first and the last record
-// of its chain (linked through NaechsterImHash). One small flat table with open
-// addressing for each day, one slot of 12 bytes a key and no allocation a booking.
-// Bookings arrive in date order (the old journal is sorted, booking files run through
-// the months), so the look-ups of a stretch of lines stay in the few kilobytes of one
-// day's table; a single table over a million keys missed the cache on nearly every
-// look-up and had to be moved whole each time it grew. The key of a slot is read from
-// its first record, so the slot holds only indices.
+// The duplicate index of one class list: for each key the record entered last, from
+// which the chain of the key's older records runs through NaechsterImHash. One small
+// flat table with open addressing for each day, one slot of 8 bytes a key and no
+// allocation a booking. Bookings arrive in date order (the old journal is sorted,
+// booking files run through the months), so the look-ups of a stretch of lines stay in
+// the few kilobytes of one day's table; a single table over a million keys missed the
+// cache on nearly every look-up and had to be moved whole each time it grew. The key of
+// a slot is read from its record, so the slot holds only the hash and the index. A
+// table is sized from the day before to be about two thirds full, not to a power of
+// two: the slot of a hash is found by multiplying, so no size wastes half its memory.
 class tBuchungsindex {
+    struct tTabelle;
+
   public:
-    struct tKette {
+    // Where Finden looked for a key: Einfuegen of that key takes the slot without a
+    // second search, unless its table had to be begun or grow meanwhile.
+    struct tFundstelle {
+        const tTabelle* Tabelle = nullptr;  // none: no table held the key's day yet
         std::uint32_t Hash = 0;
-        std::int32_t Anfang = -1;  // -1: slot empty
-        std::int32_t Ende = -1;
+        std::uint32_t Platz = 0;
     };
-    // The chain of the key, nullptr when the key has none.
-    const tKette* Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste) const;
-    // Appends record `index` of `liste` to the chain of its key.
-    void Einfuegen(std::int32_t index, tBlockliste<DirGlied1>& liste);
+    // The record of the key entered last, -1 when the key has none.
+    std::int32_t Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste, tFundstelle& f) const;
+    // Enters record `index` of `liste` (key `s`, found at `f` with nothing entered in
+    // between) as the newest of its key.
+    void Einfuegen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
+                   tBlockliste<DirGlied1>& liste);
     void Leeren();
     std::size_t Groesse() const { return anzahl_; }
 
   private:
-    // The keys of one day (or of all dates outside the window of days).
-    struct tTabelle {
-        std::vector<tKette> Plaetze;
-        std::size_t Anzahl = 0;
-        std::size_t Platz(const tBuchungsschluessel& s, std::uint32_t h, const tBlockliste<DirGlied1>& liste) const;
-        void Wachsen();
+    struct tPlatz {
+        std::uint32_t Hash = 0;
+        std::uint32_t Eintrag = 0;  // record index + 1; 0: slot empty
     };
+    // The keys of one day (or of all dates outside the window of days); its slots lie
+    // in the index's blocks.
+    struct tTabelle {
+        tPlatz* Plaetze = nullptr;
+        std::uint32_t Groesse = 0;
+        std::uint32_t Anzahl = 0;
+        std::uint32_t Platz(const tBuchungsschluessel& s, std::uint32_t h, const tBlockliste<DirGlied1>& liste) const;
+    };
+    void Anlegen(tTabelle& t, std::uint32_t groesse);
+    void Wachsen(tTabelle& t);
     // Days on either side of the first date seen that get a table of their own: a
     // journal's dates lie within a year or two, a date beyond goes to `rest_`.
     static constexpr std::int64_t Fensterhaelfte = 4096;
@@ -97,8 +122,16 @@ class tBuchungsindex {
     std::size_t anzahl_ = 0;
     // the table begun last, whose count sizes the next one (within these bounds)
     const tTabelle* letzte_ = nullptr;
-    static constexpr std::size_t GroesseAnfang = 16;
-    static constexpr std::size_t GroesseHoechstens = std::size_t{1} << 14;
+    static constexpr std::uint32_t GroesseAnfang = 16;
+    static constexpr std::uint32_t GroesseHoechstens = std::uint32_t{1} << 14;
+    // The tables are cut one after the other from large blocks: a year's tables were
+    // thousands of small allocations, each first touched page by page, and under a
+    // virtual machine those faults cost more than filling the tables. A table left
+    // behind when its day grows stays unused until Leeren.
+    static constexpr std::size_t ErsterBlock = std::size_t{1} << 16;
+    std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
+    char* frei_ = nullptr;
+    std::size_t restBytes_ = 0;
 };
 
 struct tBuchungsspeicher {
@@ -109,6 +142,14 @@ struct tBuchungsspeicher {
     std::array<std::int32_t, 4> HoechsteLaufnummer{};
     // booking texts and letters of all class lists
     tTextarena Texte;
+    // where text and letters of a record are put together before they enter `Texte`,
+    // and where the text of a booking is prepared; they keep their capacity
+    std::string Textpuffer;
+    std::string Buchungstext;
+    // The date text of the journal or history line built last: the lines go out in date
+    // order, so most lines take it from here instead of building it anew.
+    std::int64_t Zeilendatum = std::numeric_limits<std::int64_t>::min();  // none yet
+    std::string Zeilendatumstext;
 };
 
 inline tBuchungsspeicher Buchungsspeicher;
@@ -162,10 +203,14 @@ double AufCentRunden(double betrag);
 // characters a line); longer texts are cut when they enter the store.
 std::size_t MaxBuchungstextlaenge();
 
+// Puts the text (a journal line's text, shorter than 255 characters) and the VAT
+// letters (at most 4) of a record into the store's text arena.
+void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view buchstaben);
+
 // Store insertion of one interpreted booking; false on a consistency failure.
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
                       const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
-                      std::string text);
+                      std::string_view text);
 
 // The class has a journal file (Sonder only while SONDERKONTEN is not empty).
 bool KlasseHatJournaldatei(Buchungsarten k);

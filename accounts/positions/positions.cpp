@@ -39,6 +39,18 @@ bool Enthaelt(const Longset& menge, std::int32_t konto) {
     return konto > 0 && LongsetEnthaelt(konto, menge);
 }
 
+// The number 1..7 of the marker `z`, 0 for any other character.
+constexpr std::array<std::uint8_t, 256> PositionsartTabelle = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int m = 1; m <= Positionsartanzahl; ++m)
+        t[static_cast<unsigned char>(Positionszeichen[static_cast<std::size_t>(m)])] = static_cast<std::uint8_t>(m);
+    return t;
+}();
+
+int Positionsart(char z) {
+    return PositionsartTabelle[static_cast<unsigned char>(z)];
+}
+
 bool IstMarker(char c) {
     return Positionen.IstPositionszeichen[static_cast<unsigned char>(c)];
 }
@@ -625,25 +637,39 @@ bool PositionenVorhanden() {
 
 void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben) {
     auto& P = Positionen;
-    auto hat = [&text](int m) { return text.find(Positionszeichen[m]) != std::string::npos; };
+    // This runs for every booking line: the markers of the line are found in one pass,
+    // and a rule is asked only about the two accounts (a set that holds one of them has
+    // members), not scanned whole for members.
+    std::array<bool, Positionsartanzahl + 1> vorhanden{};
+    bool irgendeines = false;
+    for (const char z : text) {
+        const int m = Positionsart(z);
+        if (m > 0) irgendeines = vorhanden[static_cast<std::size_t>(m)] = true;
+    }
+    auto hat = [&vorhanden](int m) { return vorhanden[static_cast<std::size_t>(m)]; };
     for (int m = 1; m <= Positionsartanzahl; ++m) {
-        if (!HatMitglieder(P.VerpflichtendBei[m]) || hat(m)) continue;
+        if (hat(m)) continue;
+        const bool beiSoll = Enthaelt(P.VerpflichtendBei[m], soll);
+        const bool beiHaben = Enthaelt(P.VerpflichtendBei[m], haben);
+        if (!beiSoll && !beiHaben) continue;
         const std::string c = Zeichen(Positionszeichen[m]);
-        if (Enthaelt(P.VerpflichtendBei[m], soll)) Warnung("Positionszeichen " + c + " wird erwartet");
-        if (Enthaelt(P.VerpflichtendBei[m], haben)) Warnung("Positionszeichen " + c + " wird erwartet!");
+        if (beiSoll) Warnung("Positionszeichen " + c + " wird erwartet");
+        if (beiHaben) Warnung("Positionszeichen " + c + " wird erwartet!");
     }
     for (int m = 1; m <= Positionsartanzahl; ++m) {
+        if (hat(m)) continue;
         for (int n = 1; n <= Positionsartanzahl; ++n) {
             const Longset& paar = P.VerpflichtendBeiPaar[m][n];
-            if (!HatMitglieder(paar) || hat(m) || hat(n)) continue;
+            if (hat(n)) continue;
+            const bool beiSoll = Enthaelt(paar, soll);
+            const bool beiHaben = Enthaelt(paar, haben);
+            if (!beiSoll && !beiHaben) continue;
             const std::string woerter =
                 "Positionszeichen " + Zeichen(Positionszeichen[m]) + " oder " + Zeichen(Positionszeichen[n]);
-            if (Enthaelt(paar, soll)) Warnung(woerter + " wird erwartet");
-            if (Enthaelt(paar, haben)) Warnung(woerter + " wird erwartet!");
+            if (beiSoll) Warnung(woerter + " wird erwartet");
+            if (beiHaben) Warnung(woerter + " wird erwartet!");
         }
     }
-    bool irgendeines = false;
-    for (int m = 1; m <= Positionsartanzahl; ++m) irgendeines = irgendeines || hat(m);
     if (!irgendeines) return;
 
     for (int m = 1; m <= Positionsartanzahl; ++m) {

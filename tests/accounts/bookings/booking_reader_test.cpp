@@ -533,7 +533,7 @@ TEST_F(Buchungsleser, KontoblockMitFalschemKontoBuchtNichts) {
     // the list line itself is not booked
     ASSERT_TRUE(EineDateiEinlesen("BUCH.TXT"));
     for (const auto& liste : Buchungsspeicher.Klassenlisten)
-        for (const auto& b : liste) EXPECT_EQ(b.Text.find("Briefmarken"), std::string::npos);
+        for (const auto& b : liste) EXPECT_EQ(b.Text().find("Briefmarken"), std::string::npos);
 }
 
 }  // namespace

@@ -275,11 +275,10 @@ TEST_F(Journalspeicher, BreitesteJournalzeilePasstInDieZeilenlaenge) {
     ASSERT_EQ(KontoKurzzeichen(b.Soll).size(), 9u);
     ASSERT_EQ(KontoKurzzeichen(b.Haben).size(), 9u);
     b.Laufnummer = 2147483647;
-    b.Kennbuchstaben = "bnra";
     const std::string text(MaxBuchungstextlaenge(), 'x');
-    b.Text = text;
+    BuchungstexteAblegen(b, text, "bnra");
     for (double betrag : {-1e30, 1e30, -92233720368547758.07}) {
-        b.Betrag = betrag;
+        b.Cent = BetragInCent(betrag);
         const std::string zeile = JournalzeileBilden(b);
         EXPECT_LE(zeile.size(), MaxZeilenlaenge) << zeile;
         EXPECT_EQ(zeile.substr(zeile.size() - 26, 26),
@@ -486,8 +485,8 @@ TEST_F(Journalspeicher, LaufnummernFormat) {
     b.Datum = TTMMJJZuDatum("01.02.24");
     b.Soll = 1;
     b.Haben = 2;
-    b.Betrag = 1.5;
-    b.Text = "x";
+    b.Cent = 150;
+    BuchungstexteAblegen(b, "x", "");
     b.Laufnummer = 7;
     EXPECT_EQ(JournalzeileBilden(b).substr(0, 14), "01.02.24 ( 7) ");
     b.Laufnummer = 123;
@@ -808,8 +807,8 @@ TEST_F(Journalspeicher, AltesJournalWirdNachsichtigGelesen) {
     const auto& a = Buchungsspeicher.Klassenlisten[KlasseIndex(Buchungsarten::Aufwand)];
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(a[0].Laufnummer, 0);
-    EXPECT_EQ(a[0].Text, "Miete");
-    EXPECT_DOUBLE_EQ(a[0].Betrag, 500.0);
+    EXPECT_EQ(a[0].Text(), "Miete");
+    EXPECT_EQ(a[0].Cent, 50000);
     EXPECT_EQ(a[0].Zustand, ZustandAlt);
     EXPECT_EQ(a[1].Laufnummer, 7);
     EXPECT_EQ(Buchungsspeicher.HoechsteLaufnummer[KlasseIndex(Buchungsarten::Aufwand)], 7);
@@ -1016,6 +1015,55 @@ TEST_F(Journalspeicher, UnterbrocheneUebernahmeWirdGemeldetUndAbgeschlossen) {
     EXPECT_FALSE(std::filesystem::exists(Jahr / "ANEUEBERNAHME.TXT"));
     EXPECT_FALSE(std::filesystem::exists(Jahr / "ausgabe" / ".NEUTRAL.ANE.~Ab12Cd"));
     EXPECT_EQ(Journaldaten.GeladeneBuchungen, 4);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// The duplicate index on its own: a day far fuller than the day before (its table grows
+// several times), keys that repeat (their chain runs from the newest record through
+// every older one), dates outside the window of days and the date of none.
+TEST(Buchungsindex, FindetJedenSchluesselUndAlleGleichenNachWachsen) {
+    tBlockliste<DirGlied1> liste;
+    tBuchungsindex index;
+    const tDatumscode tag = 20000;
+    auto eintragen = [&](tDatumscode datum, std::int32_t soll, std::int64_t cent) {
+        DirGlied1& b = liste.emplace_back();
+        b.Datum = datum;
+        b.Soll = soll;
+        b.Haben = 7;
+        b.Cent = cent;
+        const tBuchungsschluessel s{datum, soll, 7, cent};
+        tBuchungsindex::tFundstelle f;
+        index.Finden(s, liste, f);
+        index.Einfuegen(s, f, static_cast<std::int32_t>(liste.size() - 1), liste);
+    };
+    eintragen(tag - 1, 1, 100);  // a small day first: the next table starts small
+    const std::vector<tDatumscode> daten = {tag, tag + 100000, 0, tag - 100000};
+    for (int runde = 0; runde < 3; ++runde)
+        for (tDatumscode datum : daten)
+            for (std::int32_t soll = 1; soll <= 3000; ++soll) eintragen(datum, soll, soll * 10 + runde % 2);
+    EXPECT_EQ(index.Groesse(), 1u + daten.size() * 3000 * 2);
+    for (tDatumscode datum : daten)
+        for (std::int32_t soll = 1; soll <= 3000; soll += 7) {
+            const tBuchungsschluessel s{datum, soll, 7, soll * 10};
+            tBuchungsindex::tFundstelle f;
+            std::vector<std::int32_t> kette;
+            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = liste[i].NaechsterImHash)
+                kette.push_back(i);
+            // rounds 0 and 2 entered this key, the newest first
+            ASSERT_EQ(kette.size(), 2u) << datum << " " << soll;
+            EXPECT_GT(kette[0], kette[1]);
+            for (std::int32_t i : kette) {
+                const DirGlied1& b = liste[static_cast<std::size_t>(i)];
+                EXPECT_EQ((tBuchungsschluessel{b.Datum, b.Soll, b.Haben, b.Cent}), s);
+            }
+            const tBuchungsschluessel fehlt{datum, soll, 8, soll * 10};
+            EXPECT_EQ(index.Finden(fehlt, liste, f), -1);
+        }
 }
 
 }  // namespace
