@@ -96,7 +96,7 @@ class tWachsendeListe {
         for (std::size_t b = 0; b < bloecke_.size(); ++b) {
             const std::size_t anfang = Anfang(b);
             if (anzahl_ > anfang) std::destroy_n(bloecke_[b], std::min(Laenge(b), anzahl_ - anfang));
-            std::free(bloecke_[b]);
+            tBlockFreigabe{}(bloecke_[b]);
         }
         bloecke_.clear();
         bloecke_.shrink_to_fit();
