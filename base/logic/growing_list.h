@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "base/logic/block_list.h"
 #include "base/logic/huge_pages.h"
 
 namespace km {
@@ -34,47 +34,9 @@ class tWachsendeListe {
     }
     ~tWachsendeListe() { clear(); }
 
-    template <typename L, typename E>
-    class tIterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = E*;
-        using reference = E&;
-        tIterator() = default;
-        tIterator(L* liste, std::size_t i) : liste_(liste), i_(i) {
-            if (liste_ && i_ < liste_->anzahl_) {
-                b_ = Block(i_);
-                o_ = i_ - Anfang(b_);
-            }
-        }
-        reference operator*() const { return liste_->bloecke_[b_][o_]; }
-        pointer operator->() const { return &liste_->bloecke_[b_][o_]; }
-        tIterator& operator++() {
-            ++i_;
-            if (++o_ == Laenge(b_)) {
-                ++b_;
-                o_ = 0;
-            }
-            return *this;
-        }
-        tIterator operator++(int) {
-            tIterator t = *this;
-            ++*this;
-            return t;
-        }
-        bool operator==(const tIterator& o) const { return i_ == o.i_; }
-        bool operator!=(const tIterator& o) const { return i_ != o.i_; }
-
-      private:
-        L* liste_ = nullptr;
-        std::size_t i_ = 0;  // index in the list
-        std::size_t b_ = 0;  // block
-        std::size_t o_ = 0;  // index in the block
-    };
-    using iterator = tIterator<tWachsendeListe, T>;
-    using const_iterator = tIterator<const tWachsendeListe, const T>;
+    // the block list's iterator: it walks by index through operator[]
+    using iterator = typename tBlockliste<T>::template tIterator<tWachsendeListe, T>;
+    using const_iterator = typename tBlockliste<T>::template tIterator<const tWachsendeListe, const T>;
 
     T& operator[](std::size_t i) { return bloecke_[Block(i)][i - Anfang(Block(i))]; }
     const T& operator[](std::size_t i) const { return bloecke_[Block(i)][i - Anfang(Block(i))]; }
@@ -96,7 +58,7 @@ class tWachsendeListe {
         for (std::size_t b = 0; b < bloecke_.size(); ++b) {
             const std::size_t anfang = Anfang(b);
             if (anzahl_ > anfang) std::destroy_n(bloecke_[b], std::min(Laenge(b), anzahl_ - anfang));
-            tBlockFreigabe{}(bloecke_[b]);
+            BlockFreigeben(bloecke_[b], Bytes(b));
         }
         bloecke_.clear();
         bloecke_.shrink_to_fit();
@@ -126,12 +88,15 @@ class tWachsendeListe {
     }
     static std::size_t Laenge(std::size_t b) { return b < Verdopplungen ? Erste << b : Groesste; }
 
-    void BlockAnlegen(std::size_t b) {
+    // a full-size block asks for a whole large page, so that filling it takes one fault
+    // and a page given back by an earlier phase of the run serves it
+    static std::size_t Bytes(std::size_t b) {
         const std::size_t laenge = Laenge(b);
-        // a full-size block asks for a whole large page, so that filling it takes one fault
-        const std::size_t bytes = laenge == Groesste ? std::max(laenge * sizeof(T), GrosseSeite) : laenge * sizeof(T);
+        return laenge == Groesste ? std::max(laenge * sizeof(T), GrosseSeite) : laenge * sizeof(T);
+    }
+    void BlockAnlegen(std::size_t b) {
         bloecke_.reserve(bloecke_.size() + 1);
-        bloecke_.push_back(static_cast<T*>(BlockHolen(bytes)));
+        bloecke_.push_back(static_cast<T*>(BlockHolen(Bytes(b))));
     }
     void Tauschen(tWachsendeListe& o) noexcept {
         std::swap(bloecke_, o.bloecke_);
