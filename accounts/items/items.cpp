@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t MaxNamenlaenge = 255;
 constexpr double Mengengrenze = 0.0005;
 
-const std::deque<tGegenstand> LeereBuchungen;
+const tWachsendeListe<tGegenstand> LeereBuchungen;
 const std::list<tGegenstand> LeereAktuelle;
 const std::vector<tGegenstandsdefinition> LeereDefinitionen;
 
@@ -159,7 +159,7 @@ void GegenstaendeInitialisieren() {
 namespace {
 }
 
-const std::deque<tGegenstand>& Gegenstandsbuchungen(std::int32_t konto) {
+const tWachsendeListe<tGegenstand>& Gegenstandsbuchungen(std::int32_t konto) {
     const auto* s = SpalteLesen(Gegenstandsdaten.Gegenstandsbuchungen, konto);
     return s ? *s : LeereBuchungen;
 }

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/logic/growing_list.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -70,16 +70,17 @@ struct tGegenstand {
     double SollZeitmenge = 0.0;
     double HabenZeitmenge = 0.0;
     tGBTzugZeiger Typzugaenge;
+    const DirGlied* Buchung = nullptr;
+    double Afawert = 0.0;
+    double Realwert = 0.0;
+    // the small fields together: an account's item bookings can number a hundred thousand
     std::int32_t Kennzahl = -1;
+    tDatumscode Datum = 0;
     bool AktivSeite = false;
     bool Anfangsposten = false;
     bool Sollseite = false;
-    const DirGlied* Buchung = nullptr;
-    tDatumscode Datum = 0;
     char Afatyp = 0;
     std::uint8_t Nutzungsdauer = 0;
-    double Afawert = 0.0;
-    double Realwert = 0.0;
     char Typbuchstabe = 0;
     bool PositionGewarnt = false;
     std::string Name;  // at most 255 characters
@@ -132,7 +133,7 @@ struct tAfatyp {
 
 struct tGegenstandsdaten {
     // Per account index 0..n; grown on demand, emptied by the release routines below.
-    std::vector<std::deque<tGegenstand>> Gegenstandsbuchungen;
+    std::vector<tWachsendeListe<tGegenstand>> Gegenstandsbuchungen;
     std::vector<tAktuelleGegenstaende> AktuelleGegenstaende;
     std::vector<std::vector<tGegenstandsdefinition>> Gegenstandsdefinitionen;
     // Per account the catalogue entries by name in capitals (equal names in either case
@@ -149,7 +150,7 @@ inline tGegenstandsdaten Gegenstandsdaten;
 void GegenstaendeInitialisieren();
 
 // Read access to the per-account lists; an index outside the tables gives an empty list.
-const std::deque<tGegenstand>& Gegenstandsbuchungen(std::int32_t konto);
+const tWachsendeListe<tGegenstand>& Gegenstandsbuchungen(std::int32_t konto);
 const std::list<tGegenstand>& AktuelleGegenstaende(std::int32_t konto);
 std::int32_t Gegenstandsanzahl(std::int32_t konto);
 std::uint8_t Gegenstandsnamenbreite(std::int32_t konto);

@@ -25,11 +25,12 @@ namespace {
 // Item bookings of one journal booking on its list accounts; false when the VAT
 // factor needed for the net value is missing.
 bool GegenstaendeBuchen(DirGlied& g, const std::string& zeile) {
+    // most bookings touch no list account: two bit tests before two scans of the text
+    if (!KontoInMenge(g.Soll, Menge::LISTENKONTEN) && !KontoInMenge(g.Haben, Menge::LISTENKONTEN))
+        return true;
     const std::size_t a = g.Text.find('[');
     const std::size_t b = g.Text.find(']');
     if (a == std::string::npos || b == std::string::npos) return true;
-    if (!KontoInMenge(g.Soll, Menge::LISTENKONTEN) && !KontoInMenge(g.Haben, Menge::LISTENKONTEN))
-        return true;
     std::string gegenstand = b > a ? std::string(g.Text.substr(a + 1, b - a - 1)) : std::string();
     LeerzeichenAbschneiden(gegenstand);
     if (gegenstand == "KORR!") return true;
@@ -79,6 +80,30 @@ bool GegenstaendeBuchen(DirGlied& g, const std::string& zeile) {
         GegenstandsbuchungAnlegen(menge, wert, wert, wert, false, sollseite, konto, typ, g.Datum, name,
                                   afainfo, &g);
     }
+    return true;
+}
+
+// The journal writes every amount as digits with thousands dots, a comma and two
+// decimals. That form is read here straight to cents, without the copies and the
+// general number parser of BetragLesen; any other text goes to BetragLesen and its
+// messages. Cents below 2^53 are exact and one division rounds once, so the value is
+// the same double that reading the decimal text gives.
+bool JournalbetragLesen(std::string_view t, double& wert) {
+    const std::size_t n = t.size();
+    if (n < 4 || t[n - 3] != ',' || !IstZiffer(t[0])) return false;
+    const std::size_t komma = n - 3;
+    std::int64_t cent = 0;
+    int ziffern = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = t[i];
+        if (IstZiffer(c)) {
+            if (++ziffern > 15) return false;
+            cent = cent * 10 + (c - '0');
+        } else if (!(i == komma || (c == '.' && i < komma && (komma - i) % 4 == 0))) {
+            return false;
+        }
+    }
+    wert = static_cast<double>(cent) / 100.0;
     return true;
 }
 
@@ -213,10 +238,13 @@ bool ANEladen() {
             }
             // journal amounts always have two decimals, whatever a script switched on
             const std::size_t blank = zeile.rfind(' ');
-            std::string betragstext =
-                (blank != std::string::npos && blank >= 9) ? zeile.substr(blank + 1) : std::string();
+            const std::string_view betragsteil = (blank != std::string::npos && blank >= 9)
+                                                     ? std::string_view(zeile).substr(blank + 1)
+                                                     : std::string_view();
             tBetrag betrag = 0.0;
-            if (BetragLesen(betragstext, betrag, false) != Betragfehler::Keiner) {
+            std::string betragstext;
+            if (!JournalbetragLesen(betragsteil, betrag) &&
+                BetragLesen(betragstext.assign(betragsteil), betrag, false) != Betragfehler::Keiner) {
                 FehlerMelden(
                     0, std::string("Falsche Schreibweise Betrag. Sie haben vermutlich ANE-Dateien von Hand "
                                    "geändert."_cp));

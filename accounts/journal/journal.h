@@ -20,23 +20,26 @@
 
 namespace km {
 
-// One booking of the loaded journal.
+// One booking of the loaded journal. A million of them are loaded and walked again
+// and again: 48 bytes, so that fewer fresh pages are touched and more records share a
+// cache line. A search over the bookings keeps its hits in a list of its own, not in a
+// link of every record.
 struct DirGlied {
     tDatumscode Datum = 0;
-    char Buchungsart = 'A';  // first letter of the class word: A, N, S or E
     std::int32_t Soll = 0;
     std::int32_t Haben = 0;
+    char Buchungsart = 'A';                // first letter of the class word: A, N, S or E
     tU Mwstart = tU::Null;                 // VAT kind applied to this booking
     tU Standardmwstart = tU::Null;         // VAT kind the pair has by default
-    bool Rappenrundung = false;            // VAT amounts are rounded to 0.05
-    bool AndereMwst = false;               // the VAT goes to the other VAT account
+    bool Rappenrundung : 1 = false;        // VAT amounts are rounded to 0.05
+    bool AndereMwst : 1 = false;           // the VAT goes to the other VAT account
     double Betrag = 0.0;                   // gross amount
     DirGlied* Naechster = nullptr;         // next booking of the same class list
-    DirGlied* NaechsterTreffer = nullptr;  // chain of the booking suggestions' hits
     // the journal line up to the end of the booking text, in the text arena of the
     // record's journal block
     std::string_view Text;
 };
+static_assert(sizeof(DirGlied) <= 48);
 
 inline constexpr int BuchungsartenAnzahl = 4;
 

@@ -14,6 +14,7 @@
 #include "accounts/items/items.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
+#include "base/text/amounts.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 #include "base/settings/firm_settings.h"
@@ -146,6 +147,44 @@ TEST_F(GeladenesJournal, FalscherBetragIstFatal) {
     EXPECT_FALSE(ANEladen());
     EXPECT_TRUE(Schirm.Enthaelt("Falsche Schreibweise Betrag"));
     EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
+// Amounts in the journal's own form are read on a short path; its value must be the
+// very double the general amount reader gives, and every other form must still fail
+// (or pass) exactly as the general reader decides.
+TEST_F(GeladenesJournal, BetraegeWieDerAllgemeineBetragsleser) {
+    struct Fall {
+        const char* betrag;
+        bool gueltig;
+    };
+    const Fall faelle[] = {
+        {"500,00", true},           {"0,01", true},           {"0,07", true},
+        {"0000,10", true},          {"1.234,56", true},       {"1234,56", true},
+        {"1.234.567,89", true},     {"1234.567,89", true},    {"123456789,12", true},
+        {"999.999.999.999,99", true}, {"9999999999999999,99", true}, {"4.503.599.627.370,49", true},
+        {"500,0", false},           {"1.23,00", false},       {"12.34,56", false},
+        {"1,234,56", false},        {"5,00.", false},         {"-5,00", false},
+        {"5.00", false},            {",500", false},          {"5,0a", false},
+        {".500,00", false},         {"500,000", false},
+    };
+    ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.betrag);
+        Schirm.Fundstellen.clear();
+        DateiSchreiben("AUFWAND.ANE", Crlf(std::string("05.01.24 ( 1) Miete 4210:1200 ") + f.betrag + "\n"));
+        std::string text = f.betrag;
+        tBetrag erwartet = 0.0;
+        ASSERT_EQ(BetragLesen(text, erwartet, false) == Betragfehler::Keiner, f.gueltig);
+        EXPECT_EQ(ANEladen(), f.gueltig);
+        if (f.gueltig) {
+            ASSERT_EQ(Liste(Buchungsarten::Aufwand).size(), 1u);
+            EXPECT_EQ(Liste(Buchungsarten::Aufwand)[0]->Betrag, erwartet);
+            EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+        } else {
+            EXPECT_TRUE(Schirm.Enthaelt("Falsche Schreibweise Betrag"));
+            EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+        }
+    }
 }
 
 TEST_F(GeladenesJournal, BetraegeWerdenUnabhaengigVomMengenformatGelesen) {
