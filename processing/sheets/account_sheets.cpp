@@ -697,6 +697,16 @@ class tKontoblatt {
         g += mwsttext;
     }
 
+    // The text with the class letter and the counter-account note set in.
+    void TeileAnhaengen(const tTextteile& teile, char marke) {
+        zeile_ += teile.VorMarke;
+        zeile_ += marke;
+        zeile_ += teile.VorKlammer;
+        zeile_ += gegen_;
+        zeile_ += teile.AbKlammer;
+        zeile_ += teile.Rest;
+    }
+
     void BuchungszeileSchreiben(const tEintrag& e, std::string_view mwsttext, bool erfolg) {
         if (!Aktiv()) return;
         const DirGlied* b = e.Buchung;
@@ -711,12 +721,7 @@ class tKontoblatt {
         if (!gegenstand_ && b->Buchungsart != ')' && b->Buchungsart != '|' &&
             gegen_.find_first_of(")|") == std::string::npos && TextZerlegen(b->Text, true, teile)) {
             BelegspalteSchreiben(teile.Beleg);
-            zeile_ += teile.VorMarke;
-            zeile_ += b->Buchungsart;
-            zeile_ += teile.VorKlammer;
-            zeile_ += gegen_;
-            zeile_ += teile.AbKlammer;
-            zeile_ += teile.Rest;
+            TeileAnhaengen(teile, b->Buchungsart);
         } else {
             std::string& text = text_;
             text.assign(b->Text);
@@ -1010,12 +1015,7 @@ class tKontoblatt {
         // The voucher number goes before the inserts here, so only a class letter ')'
         // would move what the note is put before.
         if (b->Buchungsart != ')' && TextZerlegen(b->Text, abtrennen, teile)) {
-            zeile_ += teile.VorMarke;
-            zeile_ += b->Buchungsart;
-            zeile_ += teile.VorKlammer;
-            zeile_ += gegen_;
-            zeile_ += teile.AbKlammer;
-            zeile_ += teile.Rest;
+            TeileAnhaengen(teile, b->Buchungsart);
         } else {
             std::string& text = text_;
             text.assign(b->Text);
