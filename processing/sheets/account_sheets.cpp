@@ -599,8 +599,9 @@ class tKontoblatt {
         return true;
     }
 
+    // `texte`: f reads the booking texts (otherwise only the records are fetched ahead).
     template <typename F>
-    void KlasseDurchlaufen(Buchungsarten klasse, F&& f) {
+    void KlasseDurchlaufen(Buchungsarten klasse, bool texte, F&& f) {
         const tKontoblattindex& x = KontoblattindexAktuell();
         const auto k = static_cast<std::size_t>(KlasseIndex(klasse));
         const auto& anfang = x.Anfang[k];
@@ -614,7 +615,7 @@ class tKontoblatt {
         constexpr std::size_t vorausRecord = 32, vorausText = 16;
         for (auto i = von; i < bis; ++i) {
             if (i + vorausRecord < bis) __builtin_prefetch(buchungen[i + vorausRecord]);
-            if (i + vorausText < bis) __builtin_prefetch(buchungen[i + vorausText]->Text.data());
+            if (texte && i + vorausText < bis) __builtin_prefetch(buchungen[i + vorausText]->Text.data());
             const DirGlied* b = buchungen[i];
             if (!BlattFilter(b)) continue;
             if (!f(b)) return;
@@ -893,14 +894,16 @@ class tKontoblatt {
         bool ok = true;
         if (!gegenstand_) {
             EintraegeVorbereiten();
+            // only a sheet that shows the voucher column needs its width
+            const bool belege = InMenge(konto_, Menge::BELEGNUMMERKONTEN);
             for (Buchungsarten klasse : AlleKlassen) {
-                KlasseDurchlaufen(klasse, [&](const DirGlied* b) {
+                KlasseDurchlaufen(klasse, belege, [&](const DirGlied* b) {
                     if (b->Haben == konto_) {
-                        BelegMessen(b);
+                        if (belege) BelegMessen(b);
                         if (!(ok = HabenEinordnen(b))) return false;
                     }
                     if (b->Soll == konto_) {
-                        BelegMessen(b);
+                        if (belege) BelegMessen(b);
                         if (!(ok = SollEinordnen(b))) return false;
                     }
                     return true;
@@ -951,7 +954,7 @@ class tKontoblatt {
         bool ok = true;
         EintraegeVorbereiten();
         for (Buchungsarten klasse : {Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral}) {
-            KlasseDurchlaufen(klasse, [&](const DirGlied* b) {
+            KlasseDurchlaufen(klasse, false, [&](const DirGlied* b) {
                 const int n = haelfte_(b->Datum);
                 if (b->Haben == konto_) return ok = HabenEinordnen(b);
                 if (b->Soll == konto_) return ok = SollEinordnen(b);
@@ -1057,7 +1060,7 @@ class tKontoblatt {
                 Jahreswert(Jahresspalte::HABENZUG, konto_) = habenZug_.Wert();
             }
         };
-        KlasseDurchlaufen(aufwand ? Buchungsarten::Aufwand : Buchungsarten::Ertrag, [&](const DirGlied* b) {
+        KlasseDurchlaufen(aufwand ? Buchungsarten::Aufwand : Buchungsarten::Ertrag, true, [&](const DirGlied* b) {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
             if ((b->Soll == konto_ && aufwand) || (b->Haben == konto_ && !aufwand))
                 betrag_ = NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
@@ -1070,7 +1073,7 @@ class tKontoblatt {
             return true;
         });
         if (!ok) return false;
-        KlasseDurchlaufen(Buchungsarten::Neutral, [&](const DirGlied* b) {
+        KlasseDurchlaufen(Buchungsarten::Neutral, true, [&](const DirGlied* b) {
             if (b->Soll != konto_ && b->Haben != konto_) return true;
             const bool negativ = (b->Soll == konto_ && !aufwand) || (b->Haben == konto_ && aufwand);
             betrag_ = negativ ? -b->Betrag : b->Betrag;
