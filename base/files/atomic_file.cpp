@@ -64,6 +64,7 @@ bool tAtomareDatei::Oeffnen(const std::string& utf8Ziel) {
     const int fd = ::mkostemp(muster.data(), O_CLOEXEC);
     if (fd < 0) return false;
     temp_ = muster;
+    geschrieben_ = angestossen_ = 0;
     if (::fchmod(fd, rechte) != 0) fehler_ = true;
     datei_ = ::fdopen(fd, "wb");
     if (!datei_) {
@@ -80,6 +81,16 @@ bool tAtomareDatei::Oeffnen(const std::string& utf8Ziel) {
 void tAtomareDatei::Schreiben(std::string_view daten) {
     if (!datei_ || daten.empty()) return;
     if (std::fwrite(daten.data(), 1, daten.size(), datei_) != daten.size()) fehler_ = true;
+    geschrieben_ += daten.size();
+    // A large file goes to the disk while the rest is still being produced: the sync
+    // before the rename then waits only for the last part, not for a hundred
+    // megabytes at once. Only a start of the write-back; the sync still decides.
+    constexpr std::uint64_t Abschnitt = std::uint64_t{8} << 20;
+    if (geschrieben_ - angestossen_ >= Abschnitt && std::fflush(datei_) == 0) {
+        ::sync_file_range(::fileno(datei_), static_cast<::off_t>(angestossen_),
+                          static_cast<::off_t>(geschrieben_ - angestossen_), SYNC_FILE_RANGE_WRITE);
+        angestossen_ = geschrieben_;
+    }
 }
 
 bool tAtomareDatei::Abschliessen() {

@@ -11,6 +11,7 @@
 // - the temporary file removed on any failure.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -63,6 +64,8 @@ class tAtomareDatei {
     // The stream's buffer: large, so that an output of a hundred megabytes goes to the
     // system in few calls instead of one each 4 KB.
     std::unique_ptr<char[]> puffer_;
+    std::uint64_t geschrieben_ = 0;  // bytes handed to the stream
+    std::uint64_t angestossen_ = 0;  // bytes whose write-back has been started
 };
 
 // Renames a complete, synced file into place and syncs the directory; false when the

@@ -103,7 +103,7 @@ class tBlockliste {
         if (rest_ < Blockbytes) {
             const std::size_t groesse =
                 stuecke_.empty() ? Blockbytes : (Blockbytes + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
-            stuecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)));
+            stuecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
             frei_ = stuecke_.back().get();
             rest_ = groesse;
         }

@@ -8,8 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 namespace km {
 
@@ -27,24 +25,22 @@ inline void GrosseSeitenErbitten(void* p, std::size_t n) {
 // or a text arena. From 2 MB on it lies on a 2 MB boundary and asks for large pages:
 // filling it then takes one page fault a 2 MB instead of one a 4 KB, and under
 // virtualisation those faults were a tenth of reading a journal. Smaller blocks are
-// ordinary memory. Given back with std::free (tBlockFreigabe).
+// ordinary memory. Given back with BlockFreigeben (tBlockFreigabe) and the same size.
 inline constexpr std::size_t GrosseSeite = std::size_t{2} << 20;
 
-inline void* BlockHolen(std::size_t n) {
-    void* p = nullptr;
-    if (n >= GrosseSeite) {
-        const std::size_t gerundet = (n + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
-        p = std::aligned_alloc(GrosseSeite, gerundet);
-        if (p) GrosseSeitenErbitten(p, gerundet);
-    } else {
-        p = std::malloc(n == 0 ? 1 : n);
-    }
-    if (!p) throw std::bad_alloc();
-    return p;
-}
+// A block of at least `n` bytes; throws std::bad_alloc when there is no memory.
+void* BlockHolen(std::size_t n);
+// Gives back a block of BlockHolen(n). Blocks of one large page are kept for the next
+// BlockHolen: the phases of a run (the journal written, then loaded, then the sheets)
+// fill one after the other what the one before gave back, and memory touched before
+// costs no page fault and no clearing by the kernel again.
+void BlockFreigeben(void* p, std::size_t n) noexcept;
+// Gives the kept blocks back to the system (at the end of a run).
+void BlockvorratLeeren() noexcept;
 
 struct tBlockFreigabe {
-    void operator()(void* p) const noexcept { std::free(p); }
+    std::size_t Groesse = 0;
+    void operator()(void* p) const noexcept { BlockFreigeben(p, Groesse); }
 };
 
 }  // namespace km

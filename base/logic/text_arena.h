@@ -27,7 +27,7 @@ class tTextarena {
         if (t.empty()) return {};
         if (t.size() > frei_) {
             const std::size_t groesse = std::max(bloecke_.empty() ? Blockgroesse : GrosseBlockgroesse, t.size());
-            bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)));
+            bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
             naechster_ = bloecke_.back().get();
             frei_ = groesse;
         }

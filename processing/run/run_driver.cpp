@@ -18,6 +18,7 @@
 #include "base/files/output_files.h"
 #include "base/files/processing_log.h"
 #include "base/frontend.h"
+#include "base/logic/huge_pages.h"
 #include "base/logic/longset.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -261,6 +262,8 @@ void VerarbeitungInitialisieren() { Verarbeitung = tVerarbeitung{}; }
 
 bool Verarbeiten() {
     const bool ergebnis = Lauf();
+    // what the phases of the run gave back and kept for each other is not needed after it
+    BlockvorratLeeren();
     // A run that reported an error, or was cancelled, is never reported as done.
     const bool fehler = Konten.FehlerGemeldet || (Bildschirm && !Bildschirm->VerarbeitungOk);
     return ergebnis && !fehler && !AbbruchGewuenscht;

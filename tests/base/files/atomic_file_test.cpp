@@ -52,6 +52,27 @@ TEST_F(AtomareDateiTest, ErsetztErstNachDemEinsetzen) {
     EXPECT_EQ(Eintraege(), std::vector<std::string>{"ziel.txt"});
 }
 
+// A file of many megabytes is handed to the disk in parts while it is written; the
+// parts must join to exactly the bytes written, and the old file stays until the
+// rename.
+TEST_F(AtomareDateiTest, GrosseDateiKommtVollstaendigAn) {
+    const std::string ziel = DateiSchreiben("gross.txt", "alt");
+    std::string erwartet;
+    tAtomareDatei d;
+    ASSERT_TRUE(d.Oeffnen(ziel));
+    std::string stueck;
+    for (int i = 0; erwartet.size() < (std::size_t{20} << 20); ++i) {
+        stueck.assign(static_cast<std::size_t>(1000 + i % 7919), static_cast<char>('a' + i % 26));
+        stueck += std::to_string(i) + "\n";
+        d.Schreiben(stueck);
+        erwartet += stueck;
+    }
+    ASSERT_TRUE(d.Abschliessen());
+    EXPECT_EQ(DateiLesen(ziel), "alt");
+    ASSERT_TRUE(d.Einsetzen());
+    EXPECT_TRUE(DateiLesen(ziel) == erwartet);
+}
+
 TEST_F(AtomareDateiTest, ZweiGleichzeitigHabenVerschiedeneNamen) {
     const std::string ziel = ImJahr("ziel.txt");
     tAtomareDatei a, b;

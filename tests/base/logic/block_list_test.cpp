@@ -46,5 +46,23 @@ TEST(Blockliste, SaetzeBleibenAnIhremPlatzUndKommenFrisch) {
     EXPECT_EQ(liste.size(), 1u);
 }
 
+// A list refilled after clear gets memory another list wrote before (large blocks are
+// kept for the next list): its records still come value-initialised.
+TEST(Blockliste, WiederverwendeterSpeicherKommtFrisch) {
+    const std::size_t n = 4 * GrosseSeite / sizeof(tSatz);
+    tBlockliste<tSatz> liste;
+    for (std::size_t i = 0; i < n; ++i) {
+        tSatz& s = liste.emplace_back();
+        s = {-1, &s};
+    }
+    liste.clear();
+    tBlockliste<tSatz> neu;
+    for (std::size_t i = 0; i < n; ++i) {
+        const tSatz& s = neu.emplace_back();
+        ASSERT_EQ(s.Wert, 7) << i;
+        ASSERT_EQ(s.Vorgaenger, nullptr) << i;
+    }
+}
+
 }  // namespace
 }  // namespace km

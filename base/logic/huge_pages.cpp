@@ -1,0 +1,90 @@
+#include "base/logic/huge_pages.h"
+
+#include <sanitizer/asan_interface.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace km {
+
+namespace {
+
+// Blocks of one large page given back and not yet handed out again. At most as many
+// as a journal of a few million bookings fills; what is given back beyond goes to the
+// system at once.
+struct tBlockvorrat {
+    static constexpr std::size_t Hoechstens = 256;
+    std::mutex Sperre;
+    std::vector<void*> Frei;
+};
+
+tBlockvorrat& Vorrat() {
+    // never destroyed: blocks may still be given back while static objects go
+    static auto* v = new tBlockvorrat;
+    return *v;
+}
+
+std::size_t GroesseGerundet(std::size_t n) {
+    return (n + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
+}
+
+}  // namespace
+
+void* BlockHolen(std::size_t n) {
+    void* p = nullptr;
+    if (n >= GrosseSeite) {
+        const std::size_t gerundet = GroesseGerundet(n);
+        if (gerundet == GrosseSeite) {
+            tBlockvorrat& v = Vorrat();
+            const std::lock_guard<std::mutex> sperre(v.Sperre);
+            if (!v.Frei.empty()) {
+                p = v.Frei.back();
+                v.Frei.pop_back();
+                ASAN_UNPOISON_MEMORY_REGION(p, GrosseSeite);
+                return p;
+            }
+        }
+        p = std::aligned_alloc(GrosseSeite, gerundet);
+        if (p) GrosseSeitenErbitten(p, gerundet);
+    } else {
+        p = std::malloc(n == 0 ? 1 : n);
+    }
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void BlockFreigeben(void* p, std::size_t n) noexcept {
+    if (!p) return;
+    if (n >= GrosseSeite && GroesseGerundet(n) == GrosseSeite) {
+        tBlockvorrat& v = Vorrat();
+        const std::lock_guard<std::mutex> sperre(v.Sperre);
+        if (v.Frei.size() < tBlockvorrat::Hoechstens) {
+            try {
+                v.Frei.push_back(p);
+                // a text or record used after its block went back is still found
+                ASAN_POISON_MEMORY_REGION(p, GrosseSeite);
+                return;
+            } catch (...) {
+                // no room to keep it: it goes back
+            }
+        }
+    }
+    std::free(p);
+}
+
+void BlockvorratLeeren() noexcept {
+    tBlockvorrat& v = Vorrat();
+    std::vector<void*> frei;
+    {
+        const std::lock_guard<std::mutex> sperre(v.Sperre);
+        frei.swap(v.Frei);
+    }
+    for (void* p : frei) {
+        ASAN_UNPOISON_MEMORY_REGION(p, GrosseSeite);
+        std::free(p);
+    }
+}
+
+}  // namespace km
