@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "accounts/chart/account_sets.h"
@@ -622,6 +623,34 @@ namespace {
 constexpr double Zehnerpotenzen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// The whole number r / 10^d with d decimals, written as std::to_chars writes the
+// fixed-point number with `punkt` for its point ("-" for a negative value, a 0 before
+// the point, no point when d is 0), the whole digits grouped by threes with `trenner`
+// unless it is 0. Returns the length (at most 40).
+std::size_t FestkommaSchreiben(char* t, std::int64_t r, int d, char punkt, char trenner) {
+    char b[48];
+    char* const ende = b + sizeof b;
+    char* p = ende;
+    // the magnitude as unsigned, so that no value overflows on negation
+    std::uint64_t u = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
+    for (int i = 0; i < d; ++i) {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    }
+    if (d > 0) *--p = punkt;
+    int stellen = 0;
+    do {
+        if (trenner != 0 && stellen > 0 && stellen % 3 == 0) *--p = trenner;
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+        ++stellen;
+    } while (u != 0);
+    if (r < 0) *--p = '-';
+    const auto n = static_cast<std::size_t>(ende - p);
+    std::memcpy(t, p, n);
+    return n;
+}
+
 // The digits of an amount without the leading blanks; its length. `t` holds at least
 // TextHoechstens characters. An account sheet prints millions of amounts: the text is
 // built in place, without a string per step.
@@ -653,19 +682,39 @@ std::size_t BetragZiffern(char* t, int breite, int dezimalen, double x) {
         d = Konten.Mengenformat ? 3 : 2;
     // Money is rounded half away from zero (0.125 shows as 0.13), not to the nearest
     // even digit of the binary value.
+    char puffer[400];
+    std::size_t n = 0;
+    bool geschrieben = false;
     if (std::fabs(x) < 1e15) {
         const double faktor = Zehnerpotenzen[d];
-        const double gerundet = std::round(x * faktor) / faktor;
+        const double skaliert = std::round(x * faktor);
+        const double gerundet = skaliert / faktor;
         if (std::isfinite(gerundet)) x = gerundet == 0.0 ? 0.0 : gerundet;  // never "-0,00"
+        // Below 2^52 the printed decimals of `gerundet` are the digits of the whole
+        // number `skaliert`: the double nearest to it over 10^d lies far closer to it
+        // than half a unit of the last decimal. Writing that whole number directly spares
+        // the general double printing, the largest cost of an account sheet's line.
+        if (std::fabs(skaliert) < 0x1p52) {
+            const auto r = static_cast<std::int64_t>(skaliert);
+            const bool komma = !Daten.Hochkomma && Konten.Dezimalkomma;
+            if (Konten.OhneTrennzeichen) {
+                n = FestkommaSchreiben(puffer, r, d, '.', 0);
+                geschrieben = true;
+            } else {
+                // point and thousands as the steps below would set them, in one go
+                const bool tausender = !Ausgabe.RozedarDatei && Konten.Tausendertrennung && Konten.Dezimalkomma;
+                return FestkommaSchreiben(t, r, d, komma ? ',' : '.', tausender ? (Daten.Hochkomma ? '\'' : '.') : 0);
+            }
+        }
     }
-    char puffer[400];
-    auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::fixed, d);
-    std::size_t n = 0;
-    if (fehler == std::errc()) {
-        n = static_cast<std::size_t>(ende - puffer);
-    } else {
-        puffer[0] = '?';
-        n = 1;
+    if (!geschrieben) {
+        auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::fixed, d);
+        if (fehler == std::errc()) {
+            n = static_cast<std::size_t>(ende - puffer);
+        } else {
+            puffer[0] = '?';
+            n = 1;
+        }
     }
     if (!Daten.Hochkomma && Konten.Dezimalkomma) std::replace(puffer, puffer + n, '.', ',');
     if (Konten.OhneTrennzeichen) {

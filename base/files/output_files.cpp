@@ -24,21 +24,29 @@ namespace km {
 bool tSichereDatei::Oeffnen(const std::string& utf8Name, bool anhaengen) {
     Verwerfen();
     fehler_ = false;
-    if (!anhaengen) return ersatz_.Oeffnen(utf8Name);
-    // Only a regular file is appended to; a pipe would block the open.
-    int fd = ::open(utf8Name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
+    if (!anhaengen) {
+        if (!ersatz_.Oeffnen(utf8Name)) return false;
+    } else {
+        // Only a regular file is appended to; a pipe would block the open.
+        int fd = ::open(utf8Name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return false;
+        }
+        anhang_ = ::fdopen(fd, "ab");
+        if (!anhang_) {
+            ::close(fd);
+            return false;
+        }
     }
-    anhang_ = ::fdopen(fd, "ab");
-    if (!anhang_) ::close(fd);
-    return anhang_ != nullptr;
+    grenze_ = puffer_ ? Puffergroesse : 0;
+    belegt_ = 0;
+    return true;
 }
 
-void tSichereDatei::Schreiben(std::string_view daten) {
+void tSichereDatei::Weitergeben(std::string_view daten) {
     if (ersatz_.Offen()) {
         ersatz_.Schreiben(daten);
         return;
@@ -47,7 +55,30 @@ void tSichereDatei::Schreiben(std::string_view daten) {
     if (std::fwrite(daten.data(), 1, daten.size(), anhang_) != daten.size()) fehler_ = true;
 }
 
+void tSichereDatei::Leeren() {
+    if (belegt_ == 0) return;
+    const std::size_t n = belegt_;
+    belegt_ = 0;
+    Weitergeben(std::string_view(puffer_.get(), n));
+}
+
+void tSichereDatei::GrossSchreiben(std::string_view daten) {
+    if (!Offen() || daten.empty()) return;
+    Leeren();
+    if (daten.size() < Puffergroesse) {
+        // made at the first short piece: a file written in one piece needs none
+        if (!puffer_) puffer_ = std::make_unique_for_overwrite<char[]>(Puffergroesse);
+        grenze_ = Puffergroesse;
+        std::memcpy(puffer_.get(), daten.data(), daten.size());
+        belegt_ = daten.size();
+    } else {
+        Weitergeben(daten);
+    }
+}
+
 bool tSichereDatei::Schliessen() {
+    Leeren();
+    grenze_ = 0;
     if (ersatz_.Offen()) {
         const bool ok = ersatz_.Fertigstellen();
         if (!ok) fehler_ = true;
@@ -62,6 +93,11 @@ bool tSichereDatei::Schliessen() {
 }
 
 void tSichereDatei::Verwerfen() {
+    // What was appended stays appended, as the stream's own buffer did when closed;
+    // a replacement is dropped whole.
+    if (anhang_) Leeren();
+    belegt_ = 0;
+    grenze_ = 0;
     ersatz_.Verwerfen();
     if (anhang_) {
         std::fclose(anhang_);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,17 @@ class tSichereDatei {
 
     // utf8Name is the final name as the file system spells it.
     bool Oeffnen(const std::string& utf8Name, bool anhaengen = false);
-    void Schreiben(std::string_view daten);
+    // Short pieces (an account sheet writes millions of lines, each as text and line
+    // end) are gathered in a buffer of our own and handed on in large pieces: a stream
+    // write per piece took a lock and a call each time.
+    void Schreiben(std::string_view daten) {
+        if (grenze_ != 0 && daten.size() <= grenze_ - belegt_) {
+            std::memcpy(puffer_.get() + belegt_, daten.data(), daten.size());
+            belegt_ += daten.size();
+            return;
+        }
+        GrossSchreiben(daten);
+    }
     void Schreiben(const char* daten, std::size_t laenge) { Schreiben(std::string_view(daten, laenge)); }
     // Completes the file; false when anything went wrong (the earlier file then stays).
     bool Schliessen();
@@ -37,9 +49,20 @@ class tSichereDatei {
     bool Fehler() const { return fehler_ || ersatz_.Fehler(); }
 
   private:
+    static constexpr std::size_t Puffergroesse = std::size_t{1} << 16;
+    // Hands the gathered bytes on to the file.
+    void Leeren();
+    // A piece that does not fit into the buffer: what is gathered goes first.
+    void GrossSchreiben(std::string_view daten);
+    void Weitergeben(std::string_view daten);
+
     tAtomareDatei ersatz_;
     std::FILE* anhang_ = nullptr;
     bool fehler_ = false;
+    // Bytes written and not yet handed on to the open file.
+    std::unique_ptr<char[]> puffer_;
+    std::size_t grenze_ = 0;  // the buffer's size while a file is open, else 0
+    std::size_t belegt_ = 0;
 };
 
 enum class tZeilenende : std::uint8_t { ze_PC, ze_Unix, ze_Mac };

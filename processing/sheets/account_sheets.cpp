@@ -69,6 +69,27 @@ int Haelfte(tDatumscode datum) {
     return NeuesMwstDatumErreicht(datum) ? 1 : 0;
 }
 
+// Haelfte remembered for the last date asked: the bookings of a sheet or of a class
+// come in date order, so nearly every question repeats the one before, and each answer
+// walks the table of VAT periods. Lives no longer than one sheet or one index, during
+// which the VAT periods do not change.
+class tHaelftenmerker {
+  public:
+    int operator()(tDatumscode datum) {
+        if (!gueltig_ || datum != datum_) {
+            datum_ = datum;
+            haelfte_ = Haelfte(datum);
+            gueltig_ = true;
+        }
+        return haelfte_;
+    }
+
+  private:
+    bool gueltig_ = false;
+    tDatumscode datum_ = 0;
+    int haelfte_ = 0;
+};
+
 double& Jahreswert(std::size_t spalte, std::int32_t konto) {
     static double leer = 0.0;
     auto& s = Konten.Jahreswerte.Spalten[spalte];
@@ -107,7 +128,7 @@ std::string Zeitraumtext() {
 
 // The accounts whose sheet may list the booking, each once: its two sides and the
 // automatic VAT accounts that can receive its VAT share.
-int IndexkontenSammeln(const DirGlied& b, std::array<std::int32_t, 6>& konten) {
+int IndexkontenSammeln(const DirGlied& b, std::array<std::int32_t, 6>& konten, tHaelftenmerker& haelfte) {
     int n = 0;
     auto dazu = [&](std::int32_t k) {
         if (k <= 0 || k > Konten.Kontenanzahl) return;
@@ -118,7 +139,7 @@ int IndexkontenSammeln(const DirGlied& b, std::array<std::int32_t, 6>& konten) {
     dazu(b.Soll);
     dazu(b.Haben);
     if (b.Mwstart != tU::Null) {
-        const int h = Haelfte(b.Datum);
+        const int h = haelfte(b.Datum);
         for (int richtung = 0; richtung < 2; ++richtung) {
             dazu(Mwstkonto(richtung, b.Mwstart, h));
             dazu(Mwstkonto(richtung, tU::Voll, h));
@@ -136,19 +157,20 @@ bool IndexAktuell(const tKontoblattindex& x) {
 void IndexBauen(tKontoblattindex& x) {
     const std::int32_t n = std::max<std::int32_t>(Konten.Kontenanzahl, 0);
     std::array<std::int32_t, 6> konten{};
+    tHaelftenmerker haelfte;
     for (int k = 0; k < BuchungsartenAnzahl; ++k) {
         auto& anfang = x.Anfang[static_cast<std::size_t>(k)];
         auto& buchungen = x.Buchungen[static_cast<std::size_t>(k)];
         anfang.assign(static_cast<std::size_t>(n) + 2, 0);
         for (const DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(k)]; b; b = b->Naechster) {
-            const int m = IndexkontenSammeln(*b, konten);
+            const int m = IndexkontenSammeln(*b, konten, haelfte);
             for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
         }
         for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
         buchungen.assign(anfang.back(), nullptr);
         std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
         for (const DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(k)]; b; b = b->Naechster) {
-            const int m = IndexkontenSammeln(*b, konten);
+            const int m = IndexkontenSammeln(*b, konten, haelfte);
             for (int i = 0; i < m; ++i)
                 buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = b;
         }
@@ -161,14 +183,46 @@ void IndexBauen(tKontoblattindex& x) {
 }
 
 // ---------------------------------------------------------------------------------
+// The text of a booking line
+
+// A booking text as a sheet line shows it: the class letter after the first '(', the
+// counter-account note before the first ')', the voucher number (between the blank
+// after ')' and the first '|') cut out. In the usual shape of a text, with its '('
+// before its first ')', the line is the text's own pieces around those two inserts;
+// they are appended straight to the line instead of inserting into and erasing from a
+// copy of the text, which moved the whole text three times for each line.
+struct tTextteile {
+    std::string_view VorMarke, VorKlammer, AbKlammer, Rest;
+    std::string_view Beleg;  // the voucher number without its leading blank
+};
+
+// False when the text has another shape; the general way then gives the line.
+// `abtrennen`: the voucher number with its '|' goes out of the text.
+bool TextZerlegen(std::string_view t, bool abtrennen, tTextteile& teile) {
+    const std::size_t p = t.find('(');
+    const std::size_t q = t.find(')');
+    if (p == std::string_view::npos || q == std::string_view::npos || q < p) return false;
+    teile.VorMarke = t.substr(0, p + 1);
+    teile.VorKlammer = t.substr(p + 1, q - p - 1);
+    teile.AbKlammer = t.substr(q);
+    teile.Rest = {};
+    teile.Beleg = {};
+    const std::size_t r = t.find('|');
+    // a '|' before the ')' or right after it: no voucher number and nothing cut
+    if (r == std::string_view::npos || r < q + 2) return true;
+    teile.Beleg = t.substr(q + 2, r - q - 2);
+    if (!teile.Beleg.empty() && teile.Beleg[0] == ' ') teile.Beleg.remove_prefix(1);
+    if (abtrennen) {
+        teile.AbKlammer = t.substr(q, 2);
+        teile.Rest = t.substr(r + 1);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
 // One sheet
 
-struct tEintrag {
-    const DirGlied* Buchung = nullptr;
-    const tGegenstand* Gegenstand = nullptr;  // the item booking of an item sheet
-    std::uint8_t Seite = 0;                   // 0 debit, 1 credit
-    std::int32_t Naechster = -1;
-};
+using tEintrag = tKontoblatteintrag;
 
 class tKontoblatt {
   public:
@@ -186,7 +240,17 @@ class tKontoblatt {
         BSB_ = (T_ ? 0 : D_ + 1) + t;
         MSB_ = (T_ ? 0 : G_ + 1) + t;
         for (auto& i : tagesindex_) i.fill(-1);
+        // the storage of the sheets before; a sheet written while this one is (none
+        // does so now) would simply start with storage of its own
+        eintraege_.swap(Kontoblaetter.Eintraege);
+        eintraege_.clear();
     }
+    ~tKontoblatt() {
+        eintraege_.clear();
+        if (eintraege_.capacity() > Kontoblaetter.Eintraege.capacity()) eintraege_.swap(Kontoblaetter.Eintraege);
+    }
+    tKontoblatt(const tKontoblatt&) = delete;
+    tKontoblatt& operator=(const tKontoblatt&) = delete;
 
     bool Schreiben() {
         bool ok = true;
@@ -211,12 +275,17 @@ class tKontoblatt {
     std::vector<tEintrag> eintraege_;
     std::array<std::int32_t, 2> kopf_{-1, -1};
     std::array<std::int32_t, 2> zeiger_{-1, -1};
+    std::array<std::int32_t, 2> voraus_{-1, -1};  // the entries fetched ahead while printing
     std::array<std::array<std::int32_t, Tagesplaetze>, 2> tagesindex_{};
 
     tGenaueSumme sollSumme_, habenSumme_, zwischenstand_, sollZug_, habenZug_;
     double mengeZu_ = 0.0, mengeAb_ = 0.0;
     double betrag_ = 0.0;
     std::size_t belegbreite_ = 0;
+    mutable tHaelftenmerker haelfte_;
+    bool satzGemerkt_ = false;
+    double satzFaktor_ = 0.0;
+    std::string satzText_;
     bool ausgabeGesperrt_ = false;  // the closing of a VAT profit-and-loss account prints nothing
     std::string zeile_;              // the line being written
     // The booking text and the counter-account note being set: kept from line to line,
@@ -466,7 +535,7 @@ class tKontoblatt {
         auto& index = tagesindex_[static_cast<std::size_t>(liste)];
         auto& kopf = kopf_[static_cast<std::size_t>(liste)];
         const auto neu = static_cast<std::int32_t>(eintraege_.size());
-        tEintrag e{b, g, seite, -1};
+        tEintrag e{b, g, b->Text.data(), seite, -1};
         if (kopf < 0) {
             eintraege_.push_back(e);
             kopf = neu;
@@ -530,8 +599,9 @@ class tKontoblatt {
         return true;
     }
 
+    // `texte`: f reads the booking texts (otherwise only the records are fetched ahead).
     template <typename F>
-    void KlasseDurchlaufen(Buchungsarten klasse, F&& f) {
+    void KlasseDurchlaufen(Buchungsarten klasse, bool texte, F&& f) {
         const tKontoblattindex& x = KontoblattindexAktuell();
         const auto k = static_cast<std::size_t>(KlasseIndex(klasse));
         const auto& anfang = x.Anfang[k];
@@ -542,10 +612,10 @@ class tKontoblatt {
         // The bookings of one account lie scattered over the journal: the record a few
         // steps ahead and the text of the one after it are fetched while this one is
         // worked on, instead of waiting for each in turn.
-        constexpr std::size_t vorausRecord = 16, vorausText = 8;
+        constexpr std::size_t vorausRecord = 32, vorausText = 16;
         for (auto i = von; i < bis; ++i) {
             if (i + vorausRecord < bis) __builtin_prefetch(buchungen[i + vorausRecord]);
-            if (i + vorausText < bis) __builtin_prefetch(buchungen[i + vorausText]->Text.data());
+            if (texte && i + vorausText < bis) __builtin_prefetch(buchungen[i + vorausText]->Text.data());
             const DirGlied* b = buchungen[i];
             if (!BlattFilter(b)) continue;
             if (!f(b)) return;
@@ -568,7 +638,23 @@ class tKontoblatt {
     const tEintrag& Aktuell(int i) const {
         return eintraege_[static_cast<std::size_t>(zeiger_[static_cast<std::size_t>(i)])];
     }
-    void Weiter(int i) { zeiger_[static_cast<std::size_t>(i)] = Aktuell(i).Naechster; }
+    void Weiter(int i) {
+        zeiger_[static_cast<std::size_t>(i)] = Aktuell(i).Naechster;
+        VorausHolen(i);
+    }
+    // The records and texts of a large sheet lie scattered over the journal: the
+    // entry a few lines ahead is fetched while this line is written.
+    static constexpr int Vorausabstand = 8;
+    void VorausHolen(int i) {
+        std::int32_t& v = voraus_[static_cast<std::size_t>(i)];
+        if (v < 0) return;
+        const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
+        __builtin_prefetch(e.Buchung);
+        const auto text = reinterpret_cast<std::uintptr_t>(e.Text);
+        __builtin_prefetch(reinterpret_cast<const void*>(text));
+        __builtin_prefetch(reinterpret_cast<const void*>(text + 64));
+        v = e.Naechster;
+    }
 
     bool LeereZeile(int i) {
         if (!Aktiv()) return true;
@@ -590,38 +676,67 @@ class tKontoblatt {
 
     std::int32_t Gegenkonto(const DirGlied* b) const { return b->Haben == konto_ ? b->Soll : b->Haben; }
 
+    // The voucher column of an account that shows voucher numbers.
+    void BelegspalteSchreiben(std::string_view beleg) {
+        if (belegbreite_ == 0 || !InMenge(konto_, Menge::BELEGNUMMERKONTEN)) return;
+        zeile_ += beleg;
+        if (beleg.size() < belegbreite_) zeile_.append(belegbreite_ - beleg.size(), ' ');
+        zeile_ += "  ";
+    }
+
+    // The counter-account note: blank, the counter account, the VAT letter or the
+    // VAT text.
+    void GegenvermerkBilden(const DirGlied* b, std::string_view mwsttext, bool kennbuchstabe) {
+        std::string& g = gegen_;
+        g.assign(1, ' ');
+        g += KontoKurzzeichen(Gegenkonto(b));
+        if (!mwsttext.empty())
+            g += ' ';
+        else if (kennbuchstabe && b->Mwstart != tU::Null) {
+            if (const char c = MwstKennbuchstabe(b->Mwstart)) g += c;
+        }
+        g += mwsttext;
+    }
+
+    // The text with the class letter and the counter-account note set in.
+    void TeileAnhaengen(const tTextteile& teile, char marke) {
+        zeile_ += teile.VorMarke;
+        zeile_ += marke;
+        zeile_ += teile.VorKlammer;
+        zeile_ += gegen_;
+        zeile_ += teile.AbKlammer;
+        zeile_ += teile.Rest;
+    }
+
     void BuchungszeileSchreiben(const tEintrag& e, std::string_view mwsttext, bool erfolg) {
         if (!Aktiv()) return;
         const DirGlied* b = e.Buchung;
-        std::string& text = text_;
-        text.assign(b->Text);
         mwsttext = mwsttext.substr(0, 120);
-        if (!gegenstand_) {
-            KlassenmarkeEinfuegen(text, b->Buchungsart);
-            std::string& g = gegen_;
-            g.assign(1, ' ');
-            g += KontoKurzzeichen(Gegenkonto(b));
-            if (!mwsttext.empty())
-                g += ' ';
-            else if (Mwstkonto(0, tU::Voll, 0) != 0 && b->Mwstart != tU::Null) {
-                if (const char c = MwstKennbuchstabe(b->Mwstart)) g += c;
-            }
-            g += mwsttext;
-            VorKlammerEinfuegen(text, g);
-        } else {
-            const std::size_t a = text.find('['), z = text.find(']');
-            if (a != std::string::npos && z != std::string::npos && z > a) text.erase(a, z - a + 1);
-        }
-        const std::string beleg = BelegnummerAbtrennen(text, true);
         // the text column: voucher number first where the account shows it, cut to
         // P_ - 1 characters and filled to P_
         const std::size_t anfang = zeile_.size();
-        if (belegbreite_ > 0 && InMenge(konto_, Menge::BELEGNUMMERKONTEN)) {
-            zeile_ += beleg;
-            if (beleg.size() < belegbreite_) zeile_.append(belegbreite_ - beleg.size(), ' ');
-            zeile_ += "  ";
+        tTextteile teile;
+        if (!gegenstand_) GegenvermerkBilden(b, mwsttext, Mwstkonto(0, tU::Voll, 0) != 0);
+        // The pieces serve where neither the class letter nor the note brings a ')'
+        // or '|' of its own, which would change where the voucher number is looked for.
+        if (!gegenstand_ && b->Buchungsart != ')' && b->Buchungsart != '|' &&
+            gegen_.find_first_of(")|") == std::string::npos && TextZerlegen(b->Text, true, teile)) {
+            BelegspalteSchreiben(teile.Beleg);
+            TeileAnhaengen(teile, b->Buchungsart);
+        } else {
+            std::string& text = text_;
+            text.assign(b->Text);
+            if (!gegenstand_) {
+                KlassenmarkeEinfuegen(text, b->Buchungsart);
+                VorKlammerEinfuegen(text, gegen_);
+            } else {
+                const std::size_t a = text.find('['), z = text.find(']');
+                if (a != std::string::npos && z != std::string::npos && z > a) text.erase(a, z - a + 1);
+            }
+            const std::string beleg = BelegnummerAbtrennen(text, true);
+            BelegspalteSchreiben(beleg);
+            zeile_ += text;
         }
-        zeile_ += text;
         if (P_ >= 1 && zeile_.size() - anfang > static_cast<std::size_t>(P_ - 1))
             zeile_.resize(anfang + static_cast<std::size_t>(P_ - 1));
         if (static_cast<std::int64_t>(zeile_.size() - anfang) < P_)
@@ -679,7 +794,7 @@ class tKontoblatt {
         const tEintrag& e = Aktuell(i);
         const DirGlied* b = e.Buchung;
         betrag_ = b->Betrag;
-        if (InMenge(konto_, Menge::MWSTKONTEN) && Mwstkonto(0, tU::Voll, Haelfte(b->Datum)) != 0) {
+        if (InMenge(konto_, Menge::MWSTKONTEN) && Mwstkonto(0, tU::Voll, haelfte_(b->Datum)) != 0) {
             betrag_ = NettoAusBrutto(b->Rappenrundung, b->Betrag, MwstFaktor(b->Datum, b->Mwstart));
             if (MwstHilfen.MwstFaktorFehlt) return false;
         }
@@ -710,6 +825,17 @@ class tKontoblatt {
         return t + "%";
     }
 
+    // Satztext of the factor of the line before, as long as the factor stays: a VAT
+    // account lists every booking of the year at one of a few rates.
+    const std::string& SatztextFuer(double faktor) {
+        if (!satzGemerkt_ || faktor != satzFaktor_) {
+            satzText_ = Satztext(faktor);
+            satzFaktor_ = faktor;
+            satzGemerkt_ = true;
+        }
+        return satzText_;
+    }
+
     bool UstZeileSchreiben(int i, bool erfolg) {
         if (ListeLeer(i)) return LeereZeile(i);
         const tEintrag& e = Aktuell(i);
@@ -719,7 +845,7 @@ class tKontoblatt {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
             betrag_ = b->Betrag - NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
             if (MwstHilfen.MwstFaktorFehlt) return false;
-            BuchungszeileSchreiben(e, Satztext(f), erfolg);
+            BuchungszeileSchreiben(e, SatztextFuer(f), erfolg);
         } else {
             betrag_ = b->Betrag;
             BuchungszeileSchreiben(e, "", erfolg);
@@ -733,6 +859,11 @@ class tKontoblatt {
     template <typename F>
     bool Drucken(F&& zeile) {
         zeiger_ = kopf_;
+        voraus_ = kopf_;
+        for (int n = 0; n < Vorausabstand; ++n) {
+            VorausHolen(0);
+            VorausHolen(1);
+        }
         while (!ListeLeer(0) || !ListeLeer(1)) {
             if (!zeile(0)) return false;
             if (T_ && !zeile(1)) return false;
@@ -763,14 +894,16 @@ class tKontoblatt {
         bool ok = true;
         if (!gegenstand_) {
             EintraegeVorbereiten();
+            // only a sheet that shows the voucher column needs its width
+            const bool belege = InMenge(konto_, Menge::BELEGNUMMERKONTEN);
             for (Buchungsarten klasse : AlleKlassen) {
-                KlasseDurchlaufen(klasse, [&](const DirGlied* b) {
+                KlasseDurchlaufen(klasse, belege, [&](const DirGlied* b) {
                     if (b->Haben == konto_) {
-                        BelegMessen(b);
+                        if (belege) BelegMessen(b);
                         if (!(ok = HabenEinordnen(b))) return false;
                     }
                     if (b->Soll == konto_) {
-                        BelegMessen(b);
+                        if (belege) BelegMessen(b);
                         if (!(ok = SollEinordnen(b))) return false;
                     }
                     return true;
@@ -793,7 +926,7 @@ class tKontoblatt {
     bool UstAnteilPruefen(const DirGlied* b) const {
         const int d = InMenge(konto_, Menge::VORSTEUERKONTO) ? 1 : 0;
         const int d2 = b->AndereMwst ? (InMenge(konto_, Menge::UMSATZSTEUERKONTO) ? 1 : 0) : d;
-        const int n = Haelfte(b->Datum);
+        const int n = haelfte_(b->Datum);
         const tU k = b->Mwstart;
         if (k == tU::Null) return false;
         if (konto_ == Mwstkonto(d, k, n)) return true;
@@ -821,8 +954,8 @@ class tKontoblatt {
         bool ok = true;
         EintraegeVorbereiten();
         for (Buchungsarten klasse : {Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral}) {
-            KlasseDurchlaufen(klasse, [&](const DirGlied* b) {
-                const int n = Haelfte(b->Datum);
+            KlasseDurchlaufen(klasse, false, [&](const DirGlied* b) {
+                const int n = haelfte_(b->Datum);
                 if (b->Haben == konto_) return ok = HabenEinordnen(b);
                 if (b->Soll == konto_) return ok = SollEinordnen(b);
                 if (klasse == Buchungsarten::Aufwand) {
@@ -878,20 +1011,25 @@ class tKontoblatt {
 
     void ErfolgszeileSchreiben(const DirGlied* b) {
         if (!Aktiv()) return;
-        std::string& text = text_;
-        text.assign(b->Text);
-        if (!InMenge(konto_, Menge::BELEGNUMMERKONTEN)) BelegnummerAbtrennen(text, true);
-        KlassenmarkeEinfuegen(text, b->Buchungsart);
-        std::string& g = gegen_;
-        g.assign(1, ' ');
-        g += KontoKurzzeichen(Gegenkonto(b));
-        if (Mwstkonto(0, tU::Voll, Haelfte(b->Datum)) != 0 && b->Mwstart != tU::Null) {
-            if (const char c = MwstKennbuchstabe(b->Mwstart)) g += c;
+        const bool abtrennen = !InMenge(konto_, Menge::BELEGNUMMERKONTEN);
+        GegenvermerkBilden(b, {}, Mwstkonto(0, tU::Voll, haelfte_(b->Datum)) != 0);
+        const std::size_t anfang = zeile_.size();
+        tTextteile teile;
+        // The voucher number goes before the inserts here, so only a class letter ')'
+        // would move what the note is put before.
+        if (b->Buchungsart != ')' && TextZerlegen(b->Text, abtrennen, teile)) {
+            TeileAnhaengen(teile, b->Buchungsart);
+        } else {
+            std::string& text = text_;
+            text.assign(b->Text);
+            if (abtrennen) BelegnummerAbtrennen(text, true);
+            KlassenmarkeEinfuegen(text, b->Buchungsart);
+            VorKlammerEinfuegen(text, gegen_);
+            zeile_ += text;
         }
-        VorKlammerEinfuegen(text, g);
-        if (P_ >= 1 && text.size() > static_cast<std::size_t>(P_ - 1)) text.resize(static_cast<std::size_t>(P_ - 1));
-        zeile_ += text;
-        Betrag(P_ + D_ - static_cast<int>(text.size()), Gedruckt(betrag_));
+        if (P_ >= 1 && zeile_.size() - anfang > static_cast<std::size_t>(P_ - 1))
+            zeile_.resize(anfang + static_cast<std::size_t>(P_ - 1));
+        Betrag(P_ + D_ - static_cast<int>(zeile_.size() - anfang), Gedruckt(betrag_));
         Zeilenende();
     }
 
@@ -922,7 +1060,7 @@ class tKontoblatt {
                 Jahreswert(Jahresspalte::HABENZUG, konto_) = habenZug_.Wert();
             }
         };
-        KlasseDurchlaufen(aufwand ? Buchungsarten::Aufwand : Buchungsarten::Ertrag, [&](const DirGlied* b) {
+        KlasseDurchlaufen(aufwand ? Buchungsarten::Aufwand : Buchungsarten::Ertrag, true, [&](const DirGlied* b) {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
             if ((b->Soll == konto_ && aufwand) || (b->Haben == konto_ && !aufwand))
                 betrag_ = NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
@@ -935,7 +1073,7 @@ class tKontoblatt {
             return true;
         });
         if (!ok) return false;
-        KlasseDurchlaufen(Buchungsarten::Neutral, [&](const DirGlied* b) {
+        KlasseDurchlaufen(Buchungsarten::Neutral, true, [&](const DirGlied* b) {
             if (b->Soll != konto_ && b->Haben != konto_) return true;
             const bool negativ = (b->Soll == konto_ && !aufwand) || (b->Haben == konto_ && aufwand);
             betrag_ = negativ ? -b->Betrag : b->Betrag;

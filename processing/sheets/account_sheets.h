@@ -33,6 +33,18 @@ struct tKontoblattindex {
     std::array<std::vector<const DirGlied*>, BuchungsartenAnzahl> Buchungen;
 };
 
+// One line of a sheet being written: a booking on one side, linked in date order.
+struct tKontoblatteintrag {
+    const DirGlied* Buchung = nullptr;
+    const tGegenstand* Gegenstand = nullptr;  // the item booking of an item sheet
+    // The booking's text, taken while the record is at hand: the lines are written in
+    // date order, and the text of a line a few places ahead is fetched from here
+    // without waiting for its record first.
+    const char* Text = nullptr;
+    std::uint8_t Seite = 0;  // 0 debit, 1 credit
+    std::int32_t Naechster = -1;
+};
+
 struct tKontoblaetter {
     // Every sheet goes into a file of its own named after the account (set by the run).
     bool KontoblattDatei = false;
@@ -44,6 +56,10 @@ struct tKontoblaetter {
     // ***KONTOTEXT: width the account's explanation is shortened to in the heading.
     std::int32_t Kontotextbreite = 200;
     tKontoblattindex Index;
+    // The entries of the sheet being written. Kept from sheet to sheet: memory touched
+    // for the first time is dear, and the sheets of all accounts together hold every
+    // booking several times, while the largest sheet holds only a part of them.
+    std::vector<tKontoblatteintrag> Eintraege;
 };
 
 inline tKontoblaetter Kontoblaetter;

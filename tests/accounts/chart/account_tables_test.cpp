@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -302,6 +306,67 @@ TEST_F(Kontentabellen, BetragFormatierenMitAllenSchaltern) {
     Daten.Hochkomma = false;
     Ausgabe.RozedarDatei = false;
     Konverter.KonverterTabellenliste = false;
+}
+
+// The amounts are written from their whole number of cents (or of 10^-d); this must
+// print what the general double printing of the rounded value prints, for every
+// magnitude, sign and number of decimals, including the boundaries where the whole
+// number grows too large and the general printing takes over again.
+TEST_F(Kontentabellen, BetragFormatierenWieAllgemeinerDruckDesGerundetenWerts) {
+    Konten.Dezimalkomma = false;  // the digits as they are, point and all
+    Konten.OhneTrennzeichen = false;
+    Konten.Tausendertrennung = true;
+    Konten.GanzzahlAktiv = Konten.AbrundenAktiv = Konten.Mengenformat = false;
+    auto erwartet = [](int d, double x) {
+        double f = 1.0;
+        for (int i = 0; i < d; ++i) f *= 10.0;
+        if (std::fabs(x) < 1e15) {
+            const double g = std::round(x * f) / f;
+            if (std::isfinite(g)) x = g == 0.0 ? 0.0 : g;
+        }
+        char p[400];
+        auto [e, fehler] = std::to_chars(p, p + sizeof p, x, std::chars_format::fixed, d);
+        return fehler == std::errc() ? std::string(p, e) : std::string("?");
+    };
+    std::vector<double> werte = {0.0,     -0.0,     0.004,  -0.004, 0.005,   -0.005,   0.015,  1.005,
+                                 2.675,   -2.675,   0.125,  1e-9,   99.995,  -99.995,  1e14,   -1e14,
+                                 4.5e13,  4.503599627370495e13, 4.5035996273704965e13, 9.99e14, 1e15, -1e15,
+                                 1.5e15,  1e20,     1e300,  -1e300, 123456789.125, 0.5, -0.5, 9.995};
+    std::mt19937_64 zufall(19);
+    for (int i = 0; i < 1500; ++i) {
+        const int stellen = static_cast<int>(zufall() % 16);
+        const double mantisse = static_cast<double>(zufall() % 100000000000ULL) / 1e11;
+        double x = mantisse * std::pow(10.0, stellen);
+        if (zufall() % 2) x = -x;
+        werte.push_back(x);
+        // exact halves of a cent and their neighbours
+        const double h = (static_cast<double>(zufall() % 10000000) + 0.5) / 100.0;
+        werte.push_back(h);
+        werte.push_back(std::nextafter(h, 0.0));
+        werte.push_back(std::nextafter(h, 1e300));
+    }
+    // German form: decimal comma, the whole digits grouped by threes with a dot
+    auto deutsch = [](std::string t) {
+        std::replace(t.begin(), t.end(), '.', ',');
+        const std::size_t anfang = !t.empty() && t[0] == '-' ? 1 : 0;
+        std::size_t ende = t.find(',');
+        if (ende == std::string::npos) ende = t.size();
+        for (std::size_t k = ende; k > anfang + 3; k -= 3) t.insert(k - 3, 1, '.');
+        return t;
+    };
+    for (int d = 0; d <= 15; ++d)
+        for (double x : werte) {
+            SCOPED_TRACE(testing::Message() << "d=" << d << " x=" << x);
+            Konten.Dezimalkomma = false;
+            ASSERT_EQ(BetragFormatieren(0, d, x), erwartet(d, x));
+            Konten.Dezimalkomma = true;
+            ASSERT_EQ(BetragFormatieren(0, d, x), deutsch(erwartet(d, x)));
+        }
+    Konten.Dezimalkomma = false;
+    ASSERT_EQ(BetragFormatieren(12, 2, -1234.5), "    -1234.50");
+    Konten.Dezimalkomma = true;
+    ASSERT_EQ(BetragFormatieren(12, 2, -1234.5), "   -1.234,50");
+    ASSERT_EQ(BetragFormatieren(0, 0, -123456.0), "-123.456");
 }
 
 TEST_F(Kontentabellen, BetragUebernehmen) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -169,6 +171,41 @@ TEST_F(AusgabeTest, AbsoluterNameUndAnhaengen) {
     AusgabedateiSchliessen();
     EXPECT_EQ(Datei("HIST.TXT"), "erste\r\nzweite\r\n");
     ASSERT_EQ(Schirm.AngezeigteDateien.size(), 1u);  // appending is not announced
+}
+
+// Short pieces are gathered before they reach the file: pieces of every size, around
+// and beyond the gathering buffer's size, arrive whole and in order, replacing a file
+// as well as appending to one, and closing leaves nothing behind in the buffer.
+TEST_F(AusgabeTest, StueckeJederGroesseKommenGanzUndInDerReihenfolgeAn) {
+    std::string erwartet;
+    std::vector<std::string> stuecke;
+    const std::size_t groessen[] = {0, 1, 57, 4095, 65535, 65536, 65537, 200000, 3, 131072, 65536 - 58};
+    char c = 'a';
+    for (std::size_t g : groessen) {
+        std::string s(g, c);
+        if (!s.empty()) s.back() = '|';
+        c = c == 'z' ? 'a' : static_cast<char>(c + 1);
+        stuecke.push_back(s);
+    }
+    for (int i = 0; i < 3000; ++i) stuecke.push_back("Zeile " + std::to_string(i));
+    for (bool anhaengen : {false, true}) {
+        SCOPED_TRACE(anhaengen ? "anhaengen" : "ersetzen");
+        DateiSchreiben("GROSS.TXT", "vorher\r\n");
+        erwartet = anhaengen ? "vorher\r\n" : "";
+        ASSERT_TRUE(rewritedat("GROSS.TXT", false, false, anhaengen));
+        for (const std::string& s : stuecke) {
+            ZeileSchreiben(s);
+            erwartet += s + "\r\n";
+        }
+        AusgabedateiSchliessen();
+        EXPECT_EQ(Datei("GROSS.TXT"), erwartet);
+        // nothing of this file reaches the next one
+        ASSERT_TRUE(rewritedat("KLEIN.TXT"));
+        ZeileSchreiben("x");
+        AusgabedateiSchliessen();
+        EXPECT_EQ(Datei("KLEIN.TXT"), "x\r\n");
+        EXPECT_EQ(Datei("GROSS.TXT"), erwartet);
+    }
 }
 
 TEST_F(AusgabeTest, NichtAnlegbareDateiIstFehler) {

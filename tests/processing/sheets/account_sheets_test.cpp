@@ -200,6 +200,25 @@ TEST_F(Kontoblatt, VatAccountsCollectTheVatShares) {
                                      B(30) + "      7,00" + "       7,00"}));
 }
 
+// A booking text with a ')' and a '|' of its own: the class letter and the note go to
+// the journal's own parentheses, only the voucher number before the first '|' is cut
+// out, and the rest of the text stays as it is, on a balance sheet with its voucher
+// column as on an expense sheet without one.
+TEST_F(Kontoblatt, TextsWithParenthesesAndBarsOfTheirOwn) {
+    Jahr(Buchungen + "B-5 25.01.24 Rate 2) Teil|3 W:B 11,90\r\n");
+    Daten.PlatzBuchungstexte = 45;
+    const std::string bank = Blatt("B");
+    // 45 columns: "B-5" filled to the voucher width 3, two blanks, the text cut to 44
+    EXPECT_NE(bank.find("\r\nB-5  25.01.24 (A 2 Wv) Rate 2) Teil|3" + B(8) + B(16) + "11,90\r\n"),
+              std::string::npos)
+        << bank;
+    const std::string aufwand = Blatt("W");
+    // 11,90 gross at 19 %: 10,00 net; the amount fills the line to 45 + 10 columns
+    EXPECT_NE(aufwand.find("\r\n25.01.24 (A 2 Bv) Rate 2) Teil|3" + B(45 + 10 - 32 - 5) + "10,00\r\n"),
+              std::string::npos)
+        << aufwand;
+}
+
 TEST_F(Kontoblatt, ItemSheetOfAListAccount) {
     Jahr();
     KontoGegenstaendeInDenHeap(K("F"));
