@@ -316,6 +316,12 @@ bool EineDateiEinlesen(const std::string& dateiname) {
     IfStatusZuruecksetzen(ifStatus);
     BedingungsvariablenVorbelegen();
     Buchungsleser.Listenmodus = false;
+    Buchungsleser.Pflichtkonten = PflichtkontenVereinigen();
+    // valid only while this file is read, whichever way the reading ends
+    struct tPflichtkontenZuruecksetzen {
+        bool Vorher;
+        ~tPflichtkontenZuruecksetzen() { Buchungsleser.PflichtkontenGueltig = Vorher; }
+    } const pflichtkontenZuruecksetzen{std::exchange(Buchungsleser.PflichtkontenGueltig, true)};
 
     bool ergebnis = true;
     while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
@@ -689,7 +695,8 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
         !leser.JahresgrenzeIgnorieren)
         FehlerMelden(2, std::string("Datum außerhalb des Buchungsjahres!"_cp));
     if (!hatBelegnummer && Daten2.BelegnummerVerpflichtend) FehlerMelden(2, "Belegnummer nicht vorhanden.");
-    PositionenPruefen(leser.Buchungsdatum, L, soll, haben);
+    PositionenPruefen(leser.Buchungsdatum, L, soll, haben,
+                      leser.PflichtkontenGueltig ? &leser.Pflichtkonten : nullptr);
 
     GegenstandsklammernPruefen(L, soll, haben);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "accounts/chart/account_tables.h"
+#include "base/logic/longset.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -32,6 +33,10 @@ struct tBuchungsleser {
     // text is built; they keep their capacity from line to line
     std::string Zeilenpuffer;
     std::string Textpuffer;
+    // While a booking file is read the position rules stay as they are: the accounts
+    // they name are gathered once for all its lines.
+    Longset Pflichtkonten;
+    bool PflichtkontenGueltig = false;
 };
 
 inline tBuchungsleser Buchungsleser;

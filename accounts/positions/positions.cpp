@@ -635,7 +635,24 @@ bool PositionenVorhanden() {
     return false;
 }
 
-void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben) {
+Longset PflichtkontenVereinigen() {
+    const auto& P = Positionen;
+    Longset alle;
+    auto dazu = [&alle](const Longset& menge) {
+        auto& w = alle.pLongsetValue;
+        const auto& q = menge.pLongsetValue;
+        if (w.size() < q.size()) w.resize(q.size(), 0);
+        for (std::size_t i = 0; i < q.size(); ++i) w[i] |= q[i];
+    };
+    for (int m = 1; m <= Positionsartanzahl; ++m) {
+        dazu(P.VerpflichtendBei[m]);
+        for (int n = 1; n <= Positionsartanzahl; ++n) dazu(P.VerpflichtendBeiPaar[m][n]);
+    }
+    return alle;
+}
+
+void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben,
+                       const Longset* pflichtkonten) {
     auto& P = Positionen;
     // This runs for every booking line: the markers of the line are found in one pass,
     // and a rule is asked only about the two accounts (a set that holds one of them has
@@ -647,7 +664,9 @@ void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t 
         if (m > 0) irgendeines = vorhanden[static_cast<std::size_t>(m)] = true;
     }
     auto hat = [&vorhanden](int m) { return vorhanden[static_cast<std::size_t>(m)]; };
-    for (int m = 1; m <= Positionsartanzahl; ++m) {
+    // nearly every line of a journal books between accounts no rule names
+    const bool regeln = !pflichtkonten || Enthaelt(*pflichtkonten, soll) || Enthaelt(*pflichtkonten, haben);
+    for (int m = 1; regeln && m <= Positionsartanzahl; ++m) {
         if (hat(m)) continue;
         const bool beiSoll = Enthaelt(P.VerpflichtendBei[m], soll);
         const bool beiHaben = Enthaelt(P.VerpflichtendBei[m], haben);
@@ -656,7 +675,7 @@ void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t 
         if (beiSoll) Warnung("Positionszeichen " + c + " wird erwartet");
         if (beiHaben) Warnung("Positionszeichen " + c + " wird erwartet!");
     }
-    for (int m = 1; m <= Positionsartanzahl; ++m) {
+    for (int m = 1; regeln && m <= Positionsartanzahl; ++m) {
         if (hat(m)) continue;
         for (int n = 1; n <= Positionsartanzahl; ++n) {
             const Longset& paar = P.VerpflichtendBeiPaar[m][n];

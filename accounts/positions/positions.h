@@ -165,7 +165,13 @@ void PositionVerbuchen(tPositionsquelle quelle, std::int32_t konto, std::string 
 tPositionsbezeichner* PositionSuchen(const std::string& nameGross);
 bool PositionswortPruefen(const std::string& wort, tPositionsbezeichner*& pos);
 // The checks of one booking; every finding is a warning.
-void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben);
+// `pflichtkonten`: the accounts of all "verpflichtend bei" rules (PflichtkontenVereinigen)
+// while the rules stay as they are; a line whose accounts lie outside it is not asked
+// about each rule. Without it every rule is asked.
+void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben,
+                       const Longset* pflichtkonten = nullptr);
+// The accounts any "verpflichtend bei" rule names, alone or as a pair.
+Longset PflichtkontenVereinigen();
 // The check of one position word at the 1-based position of its marker.
 tPositionsfehler PositionsangabePruefen(const std::string& text, std::int32_t p, std::uint8_t seite,
                                         std::int32_t& stueckzahlAnfang, std::int32_t& wortEnde,

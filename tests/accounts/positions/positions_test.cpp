@@ -70,7 +70,14 @@ class PositionenTest : public test::FirmaTest {
                                      tDatumscode datum = Code(15, 6, 2024)) {
         Schirm.Fundstellen.clear();
         PositionenPruefen(datum, text, soll, haben);
-        return Meldungen();
+        const std::vector<std::string> meldungen = Meldungen();
+        // The booking reader hands over the accounts of all rules gathered once; every
+        // case must give the same messages that way.
+        Schirm.Fundstellen.clear();
+        const Longset pflichtkonten = PflichtkontenVereinigen();
+        PositionenPruefen(datum, text, soll, haben, &pflichtkonten);
+        EXPECT_EQ(Meldungen(), meldungen) << text;
+        return meldungen;
     }
     static std::vector<std::string> Namen(int m) {
         std::vector<std::string> namen;
