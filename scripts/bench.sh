@@ -53,6 +53,8 @@ last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A ergebnis
 for n in 100000 1000000; do
   "$schritte" erzeugen "$firmen/$n" "$n"
+  # the generated files go to the disk now, not during the first step measured
+  sync
   jahr=$firmen/$n/24
   ergebnis[erst,$n]=$(bester "$schritte" erstlauf "$jahr")
   ergebnis[zweit,$n]=$(bester "$schritte" zweitlauf "$jahr")
