@@ -623,34 +623,6 @@ namespace {
 constexpr double Zehnerpotenzen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// The whole number r / 10^d with d decimals, written as std::to_chars writes the
-// fixed-point number with `punkt` for its point ("-" for a negative value, a 0 before
-// the point, no point when d is 0), the whole digits grouped by threes with `trenner`
-// unless it is 0. Returns the length (at most 40).
-std::size_t FestkommaSchreiben(char* t, std::int64_t r, int d, char punkt, char trenner) {
-    char b[48];
-    char* const ende = b + sizeof b;
-    char* p = ende;
-    // the magnitude as unsigned, so that no value overflows on negation
-    std::uint64_t u = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
-    for (int i = 0; i < d; ++i) {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    }
-    if (d > 0) *--p = punkt;
-    int stellen = 0;
-    do {
-        if (trenner != 0 && stellen > 0 && stellen % 3 == 0) *--p = trenner;
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-        ++stellen;
-    } while (u != 0);
-    if (r < 0) *--p = '-';
-    const auto n = static_cast<std::size_t>(ende - p);
-    std::memcpy(t, p, n);
-    return n;
-}
-
 // The digits of an amount without the leading blanks; its length. `t` holds at least
 // TextHoechstens characters. An account sheet prints millions of amounts: the text is
 // built in place, without a string per step.

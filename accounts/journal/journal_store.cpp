@@ -350,28 +350,10 @@ bool KlasseHatJournaldatei(Buchungsarten k) {
 
 namespace {
 
-// The amount as JournalbetragFormatieren prints it, without the padding; the digits
-// are built from the end in `puffer`, no text is allocated.
+// The amount as JournalbetragFormatieren prints it, without the padding; no text is
+// allocated.
 std::string_view JournalbetragZiffern(std::int64_t cent, char (&puffer)[48]) {
-    const bool negativ = cent < 0;
-    const std::uint64_t c =
-        negativ ? static_cast<std::uint64_t>(-(cent + 1)) + 1 : static_cast<std::uint64_t>(cent);
-    char* const ende = puffer + sizeof puffer;
-    char* a = ende;
-    const auto rest = static_cast<unsigned>(c % 100);
-    *--a = static_cast<char>('0' + rest % 10);
-    *--a = static_cast<char>('0' + rest / 10);
-    *--a = ',';
-    std::uint64_t ganz = c / 100;
-    int stellen = 0;
-    do {
-        if (stellen > 0 && stellen % 3 == 0) *--a = '.';
-        *--a = static_cast<char>('0' + ganz % 10);
-        ganz /= 10;
-        ++stellen;
-    } while (ganz > 0);
-    if (negativ) *--a = '-';
-    return {a, static_cast<std::size_t>(ende - a)};
+    return {puffer, FestkommaSchreiben(puffer, cent, 2, ',', '.')};
 }
 
 void ZahlAnhaengen(std::string& s, std::int32_t zahl, std::size_t mindestbreite) {

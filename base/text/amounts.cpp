@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "base/text/cp1252_literal.h"
@@ -105,6 +106,30 @@ bool KommazahlLesen(std::string_view text, double& wert) {
     if (fehler != std::errc() || rest != ende || !std::isfinite(w)) return false;
     wert = w;
     return true;
+}
+
+std::size_t FestkommaSchreiben(char* t, std::int64_t r, int d, char punkt, char trenner) {
+    char b[48];
+    char* const ende = b + sizeof b;
+    char* p = ende;
+    // the magnitude as unsigned, so that no value overflows on negation
+    std::uint64_t u = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
+    for (int i = 0; i < d; ++i) {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    }
+    if (d > 0) *--p = punkt;
+    int stellen = 0;
+    do {
+        if (trenner != 0 && stellen > 0 && stellen % 3 == 0) *--p = trenner;
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+        ++stellen;
+    } while (u != 0);
+    if (r < 0) *--p = '-';
+    const auto n = static_cast<std::size_t>(ende - p);
+    std::memcpy(t, p, n);
+    return n;
 }
 
 }  // namespace km

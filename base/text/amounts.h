@@ -3,6 +3,7 @@
 // two decimals for money, three for item quantities.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,5 +35,12 @@ std::string BetragFehlertext(std::uint8_t code);
 // with ',' or '.' as the decimal separator (no thousands separators), blanks at either
 // end ignored. False for anything else, including infinities and "nan".
 bool KommazahlLesen(std::string_view text, double& wert);
+
+// The whole number r / 10^d with d decimals (0 to 15), written as std::to_chars writes
+// the fixed-point number with `punkt` for its point ("-" for a negative value, a 0
+// before the point, no point when d is 0), the whole digits grouped by threes with
+// `trenner` unless it is 0. `t` takes at least 40 characters; returns the length.
+// Journal lines and account sheets print millions of amounts: no text is allocated.
+std::size_t FestkommaSchreiben(char* t, std::int64_t r, int d, char punkt, char trenner);
 
 }  // namespace km
