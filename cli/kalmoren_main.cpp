@@ -1,6 +1,7 @@
 // kalmoren: one processing run of a firm's booking year from the command line, started
-// in the year directory. Exit status: 0 the run completed without error, 1 the run
-// reported an error, stopped or was cancelled, 2 the program ended before the run.
+// in the year directory. Exit status: 0 the run completed without error or warning, 1 an
+// error stopped the run or it was cancelled, 2 the program ended before the run, 3 the
+// run completed with warnings (journal, history and reports written).
 #include <unistd.h>
 
 #include <cstdio>
@@ -100,14 +101,23 @@ int main(int argc, char** argv) {
     Ausgabebefehle.UstImmerRelevant = false;
     Ausgabebefehle.LstImmerRelevant = false;
 
-    bool ok = Verarbeiten();
-    // A syntax check is a start-up run, which never completes an output pass: it
-    // succeeded when no error was reported.
-    if (Verarbeitung.Startlauf) ok = konsole.VerarbeitungOk;
+    const bool ohneMeldung = Verarbeiten();
+    int status = 0;
+    if (Verarbeitung.Startlauf) {
+        // A syntax check is a start-up run, which never completes an output pass: it
+        // succeeded when nothing was reported, as a warning there stops a real run.
+        status = konsole.VerarbeitungOk ? 0 : 1;
+    } else if (!Verarbeitung.LaufAbgeschlossen || AbbruchGewuenscht) {
+        status = 1;
+    } else if (!ohneMeldung) {
+        // The run went to its end and wrote everything, but reported something: the
+        // front end's lamp turns red all the same, only the status tells this apart.
+        status = 3;
+    }
     Bildschirm = nullptr;
     if (k.EingabeAmEnde) {
         std::cout << "Angem. Verzeichnis " << TextZuUtf8(AktuellesVerzeichnisErmitteln()) << std::flush;
         AufEingabetasteWarten();
     }
-    return ok ? 0 : 1;
+    return status;
 }

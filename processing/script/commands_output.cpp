@@ -44,10 +44,27 @@ std::string NachSchluessel(const std::string& gross) {
 
 bool Nicht(const std::string& gross) { return Enthaelt(NachSchluessel(gross), "NICHT"); }
 
-bool RozedarOeffnen(tSkriptlauf& lauf, const std::string& gross) {
-    (void)lauf;
+// The section of the complete file that an output file's lines go to.
+void KomplettdateiAbschnitt(const std::string& name) {
+    ZeileMelden("schreibe " + name + " in Komplettdatei", false);
+    ZeileSchreiben("*****************Datei " + name + "*******************");
+}
+
+// A return written into the complete file ends where a file of its own would be closed.
+void RozedarAbschnittBeenden() {
+    if (!Ausgabe.RozedarDatei) return;
+    RozedarEndeSchreiben();
+    Ausgabe.RozedarDatei = false;
+    Blatthilfen.AusgabeEin = Skripteinstellungen.RozedarAusgabeVorher;
+}
+
+// ***ROZEDARDATEI: the return goes to the outbox, or, while the complete file is written,
+// into it as a section named like the outbox file, so that the whole return (header,
+// Kennzahlen, end) stands there as the outbox would have received it.
+bool RozedarOeffnen(const std::string& text, const std::string& gross, bool komplett) {
     const std::string art = OhneRandblanks(Ab(gross, 17));
     if (art != "UST" && art != "LST") {
+        if (komplett) KomplettdateiAbschnitt(OhneRandblanks(Ab(text, 10)));
         // A mistyped kind must not produce a return of the wrong kind.
         SkriptMeldung(SkriptFehler, std::string("Hinter ***ROZEDARDATEI muss LST für Lohnsteueranmeldung oder UST für "
                                                 "Umsatzsteuervoranmeldung stehen!"_cp));
@@ -58,9 +75,11 @@ bool RozedarOeffnen(tSkriptlauf& lauf, const std::string& gross) {
     Skripteinstellungen.RozedarAusgabeVorher = Blatthilfen.AusgabeEin && Ausgabe.AusgabeErlaubt;
     std::string name;
     if (!RozedarDateiname(name, art)) {
+        if (komplett) KomplettdateiAbschnitt(OhneRandblanks(Ab(text, 10)));
         Ausgabe.AusgabeErlaubt = false;
         return true;
     }
+    if (komplett) KomplettdateiAbschnitt(NurDateiname(name));
     Ausgabebefehle.Ausgabedateiname = name;
     if (Daten.AnzahlArbeitnehmer == 0)
         ZeileMelden(std::string("Anzahl Arbeitnehmer (Einstellungenbuch Seite "_cp) + Q + "Rozedar" + Q +
@@ -86,7 +105,10 @@ bool RozedarOeffnen(tSkriptlauf& lauf, const std::string& gross) {
         ZeileMelden(std::string(RozedarEinstellungenUnvollstaendig), true);
         return false;
     }
-    if (!RozedarDateiOeffnen(name)) return false;
+    if (komplett)
+        Ausgabe.RozedarDatei = true;
+    else if (!RozedarDateiOeffnen(name))
+        return false;
     ZeileMelden(std::string(lohnsteuer ? "schreibe Rozedar Lohnsteueranmeldung " : "schreibe Rozedar Ust.-Voranmeldung ") +
                     "bis " + DatumZuTTMM(Zeitraeume.LetztesBuchungsdatum) + ".",
                 false);
@@ -121,8 +143,21 @@ bool BefehlDatei(tSkriptlauf& lauf, tAusgabe*, std::string& text, const std::str
 
     if (Zeitraeume.Komplettdatei) {
         lauf.KeineAusgabedatei = false;
-        ZeileMelden("schreibe " + name + " in Komplettdatei", false);
-        ZeileSchreiben("*****************Datei " + name + "*******************");
+        if (!lauf.Definitionslauf) {
+            RozedarAbschnittBeenden();
+            Ausgabe.AusgabeErlaubt = true;
+        }
+        if (rozedar && !lauf.Definitionslauf) {
+            if (!RozedarOeffnen(text, gross, true)) return false;
+        } else if (rozedar) {
+            // The definitions pass names the section as the output pass will.
+            std::string rozedarname;
+            const std::string art = OhneRandblanks(Ab(gross, 17));
+            const bool benannt = (art == "UST" || art == "LST") && RozedarDateiname(rozedarname, art);
+            KomplettdateiAbschnitt(benannt ? NurDateiname(rozedarname) : OhneRandblanks(Ab(text, 10)));
+        } else {
+            KomplettdateiAbschnitt(name);
+        }
     } else if (lauf.Definitionslauf) {
         lauf.KeineAusgabedatei = false;
     } else {
@@ -136,7 +171,7 @@ bool BefehlDatei(tSkriptlauf& lauf, tAusgabe*, std::string& text, const std::str
         lauf.KeineAusgabedatei = false;
         Ausgabe.AusgabeErlaubt = true;
         if (rozedar) {
-            if (!RozedarOeffnen(lauf, gross)) return false;
+            if (!RozedarOeffnen(text, gross, false)) return false;
         } else {
             Ausgabebefehle.Ausgabedateiname = name;
             const std::string g = InGrossbuchstabenMitUmlauten(name);

@@ -480,7 +480,15 @@ bool VariableNachschlagen(tZeilenzustand& z, const std::string& formeltext) {
         if (!GegenstandsvariableSuchen(z)) {
             if (z.Gegenstand) {
                 ok = KontovariableBerechnen(lauf, z, true);
-            } else if (!lauf.Definitionslauf) {
+            } else if (lauf.Definitionslauf) {
+                // The definitions pass checks an item line once, before any item is at
+                // hand: an empty item stands in, so that every item value is known by
+                // its name ({DWERT}, {SALDO}, {MSOLLZUG} ...) and prints as zero.
+                static const tGegenstand leer{};
+                z.Gegenstand = &leer;
+                ok = KontovariableBerechnen(lauf, z, true);
+                z.Gegenstand = nullptr;
+            } else {
                 // a sum line has no current item
                 SkriptMeldung(SkriptHinweis, "{" + name + "} darf nicht zusammen mit ***SUMME verwendet werden!");
                 z.Gefunden = true;

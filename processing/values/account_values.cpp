@@ -232,6 +232,9 @@ bool AllgemeinerWert(std::string_view name, double& wert, int& dezimalen) {
 }
 
 void Typfehler(tAusdruckbau& b) {
+    // The definitions pass expands a line once for a stand-in (account 1, an empty
+    // item): whether the type letter belongs to the account is known in the output pass.
+    if (b.lauf.Definitionslauf) return;
     Wertmeldung(1, std::string("Den Gegenstandsbuchungs-Typ bei \"") + b.zeile.Variable +
                        "\" gibt es bei diesem Konto nicht.");
     b.lauf.Formelfehler = true;

@@ -1,15 +1,13 @@
 #include "processing/values/value_state.h"
 
-#include "accounts/chart/account_tables.h"
-#include "base/frontend.h"
+#include "processing/script/script_messages.h"
 
 namespace km {
 
+// A value's problem is a problem of the script line being expanded: it is reported there,
+// with the script file, line number and text, and a note never clears an earlier error.
 void Wertmeldung(std::uint8_t schwere, const std::string& meldung) {
-    Konten.FehlerGemeldet = schwere != 2;
-    const char* art = schwere == 2 ? "Hinweis " : schwere == 1 ? "Warnung " : schwere == 0 ? "Fehler " : "";
-    if (Bildschirm)
-        Bildschirm->FundstelleMelden(6, std::string(art) + "Skriptdatei", "(unbekannte Datei)", 0, "", meldung);
+    SkriptMeldung(schwere, meldung);
 }
 
 }  // namespace km

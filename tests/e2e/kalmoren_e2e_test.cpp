@@ -259,6 +259,19 @@ protected:
         return dateien;
     }
 
+    // The lines of the newest complete file: each pass opens one named by the second it
+    // starts in, and the output pass's file is the later one.
+    std::vector<std::string> Komplettdatei() const {
+        static const std::regex name(R"(komplettdatei\d\d-\d\d-\d{4}--\d\d-\d\d-\d\d\.txt)");
+        std::optional<fs::path> neueste;
+        for (const auto& d : fs::directory_iterator(Jahr / "Ausgabe")) {
+            if (!std::regex_match(d.path().filename().string(), name)) continue;
+            if (!neueste || fs::last_write_time(d.path()) > fs::last_write_time(*neueste)) neueste = d.path();
+        }
+        if (!neueste) return {};
+        return Zeilen(Lesen(*neueste));
+    }
+
     std::map<std::string, std::string> Journal() const {
         std::map<std::string, std::string> journal;
         for (const auto& [name, inhalt] : Ergebnisdateien())
@@ -566,6 +579,143 @@ TEST_F(Kalmoren, TheSettingsFileOfTheFirmIsRead) {
     ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
     EXPECT_NE(e.ausgabe.find("Einlesen von ../STANDARD.KMU"), std::string::npos) << e.ausgabe;
     EXPECT_TRUE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
+}
+
+// The exit status tells a complete run with warnings (3) from one an error stopped (1).
+TEST_F(Kalmoren, ARunWithWarningsOnlyWritesEverythingAndExitsWithThree) {
+    ASSERT_EQ(Starten({"BUCH.TXT", "KONTEN.SKT"}).status, 0);
+    const auto journal = Journal();
+    // Line 39 of 12.TXT is no booking (a warning, the line is skipped); line 40 is a booking.
+    ASSERT_EQ(Zeilen(Lesen(Jahr / "12.TXT")).size(), 38u);
+    Schreiben(Jahr / "12.TXT", "Inventur Lager noch offen\r\nBA12-10 31.12.25 Porto Nachtrag 4910:1000 o 5,00\r\n", true);
+    const Ergebnis e = Starten({"BUCH.TXT", "KONTEN.SKT"});
+    EXPECT_EQ(e.status, 3) << e.ausgabe << e.fehler;
+    EXPECT_NE(e.fehler.find("12.TXT Zeile 39: Kommentarzeile?: Inventur Lager noch offen"), std::string::npos)
+        << e.fehler;
+    EXPECT_EQ(e.fehler.find("Fehler"), std::string::npos) << e.fehler;
+    // The journal and the history took the new booking, and the sheets show it: cash
+    // 2.080,90 less 5,00.
+    EXPECT_FALSE(Journal() == journal);
+    bool gebucht = false;
+    for (const auto& [name, inhalt] : Journal()) gebucht = gebucht || inhalt.find("Porto Nachtrag") != std::string::npos;
+    EXPECT_TRUE(gebucht);
+    std::string fehler;
+    const auto blaetter = BlaetterLesen(Zeilen(Lesen(Jahr / "Ausgabe" / "KONTEN.TXT")), fehler);
+    EXPECT_EQ(fehler, "");
+    ASSERT_EQ(blaetter.count("1000"), 1u);
+    EXPECT_EQ(blaetter.at("1000").saldo, Sollwerte().at("1000").saldo - 500);
+}
+
+TEST_F(Kalmoren, AWarningOfTheScriptCheckStopsTheRunAndNamesItsLine) {
+    // A value message: the script file, its line 7 and the line's text.
+    Schreiben(Jahr / "WERTE.SKT", "***DATEI WERTE.TXT\r\n// 2\r\n// 3\r\n// 4\r\n// 5\r\n// 6\r\nVor=[SUM7]\r\n");
+    const Ergebnis e = Starten({"BUCH.TXT", "WERTE.SKT"});
+    EXPECT_EQ(e.status, 1) << e.ausgabe << e.fehler;
+    EXPECT_NE(e.fehler.find("Warnung Skriptdatei WERTE.SKT Zeile 7: Variable SUM7 ist nicht gesetzt worden.\r\n"
+                            "\"Vor=[SUM7]\""),
+              std::string::npos)
+        << e.fehler;
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "WERTE.TXT"));
+}
+
+TEST_F(Kalmoren, TheAssetRegisterListsTheFixedAssetsWithTheirValues) {
+    const Ergebnis e = Starten({"BUCH.TXT", "ANLAGEN.SKT"});
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    EXPECT_EQ(Zeilen(Lesen(Jahr / "Ausgabe" / "ANLAGEN.TXT")), Zeilen(Lesen(fs::path(KM_E2E_DATEN) / "ANLAGEN.TXT")));
+}
+
+// A small check of well-formed XML: every tag closed in order, one root element, text
+// without a bare '<' or '&' that does not start an entity.
+std::string XmlPruefen(const std::vector<std::string>& zeilen) {
+    std::string text;
+    for (const auto& z : zeilen) text += z + "\n";
+    std::vector<std::string> offen;
+    int wurzeln = 0;
+    for (std::size_t p = 0; p < text.size();) {
+        if (text[p] == '&') {
+            static const std::regex entitaet(R"(^&(amp|lt|gt|quot|apos|#\d+);)");
+            if (!std::regex_search(text.substr(p, 8), entitaet)) return "freies & bei " + std::to_string(p);
+            ++p;
+            continue;
+        }
+        if (text[p] != '<') {
+            if (text[p] == '>') return "freies > bei " + std::to_string(p);
+            ++p;
+            continue;
+        }
+        const std::size_t e = text.find('>', p);
+        if (e == std::string::npos) return "offenes < bei " + std::to_string(p);
+        const std::string tag = text.substr(p + 1, e - p - 1);
+        p = e + 1;
+        if (tag.starts_with("?") || tag.starts_with("!--")) continue;
+        if (tag.starts_with("/")) {
+            if (offen.empty() || offen.back() != tag.substr(1)) return "falsch geschlossen: " + tag;
+            offen.pop_back();
+            continue;
+        }
+        if (offen.empty()) ++wurzeln;
+        const std::string name = tag.substr(0, tag.find(' '));
+        if (!tag.ends_with("/")) offen.push_back(name);
+    }
+    if (!offen.empty()) return "nicht geschlossen: " + offen.back();
+    if (wurzeln != 1) return std::to_string(wurzeln) + " Wurzelelemente";
+    return "";
+}
+
+TEST_F(Kalmoren, TheRozedarReturnOfTheLastMonthStandsInTheCompleteFile) {
+    const Ergebnis e = Starten({"BUCH.TXT", "UST-ROZEDAR.SMA", "/KOMPLETTDATEI"});
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    // The last booking is of 31.12.25 and the return is monthly: December 2025, tax office
+    // 3231, tax number 231/118/04711 (the part after the first '/' without '/').
+    const std::string datei = "U12253231011804711.XML";
+    EXPECT_NE(e.ausgabe.find("schreibe " + datei + " in Komplettdatei"), std::string::npos) << e.ausgabe;
+    const auto xml = OhneLeerzeilenAmEnde(Abschnitt(Komplettdatei(), datei));
+    ASSERT_FALSE(xml.empty()) << e.ausgabe;
+    EXPECT_EQ(XmlPruefen(xml), "");
+    // The figures of December, worked out in data/README.md.
+    EXPECT_EQ(xml, (std::vector<std::string>{
+                       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>",
+                       "<!-- Diese Datei bitte nicht veraendern -->",
+                       "<RozedarAusgang>",
+                       "  <Formular Typ=\"UST\"></Formular>",
+                       "  <Ordnungsnummer>3231011804711</Ordnungsnummer>",
+                       "  <AnmeldeJahr>2025</AnmeldeJahr>",
+                       "  <AnmeldeZeitraum>12</AnmeldeZeitraum>",
+                       "  <Kennzahl nr=\"Kz81\">20378,65</Kennzahl>",
+                       "  <Kennzahl nr=\"Kz86\">568,80</Kennzahl>",
+                       "  <Kennzahl nr=\"Kz66\">1341,49</Kennzahl>",
+                       "  <Kennzahl nr=\"Kz83\">2570,28</Kennzahl>",
+                       "</RozedarAusgang>",
+                   }));
+
+    // A reference date in the year chooses its month: March, whose figures the sample's
+    // UST-MONAT.SKT shows (tests/processing/run/golden/UST-03.TXT).
+    const Ergebnis m = Starten({"BUCH.TXT", "UST-ROZEDAR.SMA", "/KOMPLETTDATEI", "31.03.25"});
+    ASSERT_EQ(m.status, 0) << m.ausgabe << m.fehler;
+    const auto maerz = OhneLeerzeilenAmEnde(Abschnitt(Komplettdatei(), "U03253231011804711.XML"));
+    EXPECT_EQ(XmlPruefen(maerz), "");
+    ASSERT_EQ(maerz.size(), 12u) << m.ausgabe;
+    EXPECT_EQ(maerz[6], "  <AnmeldeZeitraum>3</AnmeldeZeitraum>");
+    EXPECT_EQ(std::vector<std::string>(maerz.begin() + 7, maerz.end() - 1),
+              (std::vector<std::string>{"  <Kennzahl nr=\"Kz81\">34545,65</Kennzahl>",
+                                        "  <Kennzahl nr=\"Kz86\">337,20</Kennzahl>",
+                                        "  <Kennzahl nr=\"Kz66\">2509,74</Kennzahl>",
+                                        "  <Kennzahl nr=\"Kz83\">4077,54</Kennzahl>"}));
+}
+
+TEST_F(Kalmoren, TheRozedarReturnEscapesWhatItTakesFromTheSettings) {
+    // A tax number typed with an ampersand reaches the Ordnungsnummer as an entity.
+    std::string plan = Lesen(Jahr / "KONTPLAN");
+    const std::size_t p = plan.find("231/118/04711");
+    ASSERT_NE(p, std::string::npos);
+    plan.replace(p, 13, "231/118/047&1");
+    Schreiben(Jahr / "KONTPLAN", plan);
+    const Ergebnis e = Starten({"BUCH.TXT", "UST-ROZEDAR.SMA", "/KOMPLETTDATEI"});
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    const auto xml = OhneLeerzeilenAmEnde(Abschnitt(Komplettdatei(), "U122532310118047&1.XML"));
+    ASSERT_FALSE(xml.empty()) << e.ausgabe;
+    EXPECT_EQ(XmlPruefen(xml), "");
+    EXPECT_NE(std::find(xml.begin(), xml.end(), "  <Ordnungsnummer>32310118047&amp;1</Ordnungsnummer>"), xml.end());
 }
 
 }  // namespace

@@ -357,6 +357,128 @@ TEST_F(Gegenstandsordnungstest, GegenstandsfilterLaesstNurPassendeDurch) {
     EXPECT_EQ(Folge(), (std::vector<std::string>{"F:Mitte", "D:Mitte"}));
 }
 
+// The items of the order test through the real expansion. The definitions pass checks
+// the line once without an item: every item value must be known there by its name, or
+// its warning stops the run before any report is written.
+class Gegenstandsausgabetest : public Gegenstandsordnungstest {
+protected:
+    void SetUp() override {
+        Gegenstandsordnungstest::SetUp();
+        Wiederholungszustand.Erweiterung = nullptr;
+        Vorlagendienste.Zielzeile = [](tSkriptlauf& lauf, const std::string& zeile, bool schreiben) {
+            return ZielzeileErzeugen(lauf, zeile, tZeilenart::Allgemein, nullptr, nullptr, schreiben);
+        };
+    }
+};
+
+TEST_F(Gegenstandsausgabetest, GegenstandswerteJeGegenstandOhneMeldung) {
+    // 2024 has 366 days; an item booked on day d of the year weighs (367 - d) / 366:
+    // Mitte 20.01. 347 days, Zebra 10.01. 357, alpha 05.01. 362 (119,00 each);
+    // Beta 02.01. 365, Mitte 15.01. 352 (100,00 each). 119 * 347 / 366 = 112,82 ...
+    struct Fall {
+        const char* zeile;
+        std::vector<std::vector<std::string>> ausgabe;
+    } faelle[] = {
+        {"{GEGBEZ} {SALDO       } {DWERT       }",
+         {{"Mitte", "119,00", "112,82"},
+          {"Zebra", "119,00", "116,07"},
+          {"alpha", "119,00", "117,70"},
+          {"Beta", "100,00", "99,73"},
+          {"Mitte", "100,00", "96,17"}}},
+        {"{TEXT} {FDATUM} {SOLLD       } {MSALDO       }",
+         {{"Mitte", "20.01.24", "112,82", "1,000"},
+          {"Zebra", "10.01.24", "116,07", "1,000"},
+          {"alpha", "05.01.24", "117,70", "1,000"},
+          {"Beta", "02.01.24", "99,73", "1,000"},
+          {"Mitte", "15.01.24", "96,17", "1,000"}}},
+    };
+    for (const Fall& f : faelle) {
+        ASSERT_TRUE(BeideLaeufe(std::string("***DATEI X.TXT\n***ALLE LISTENKONTEN\n") + f.zeile + "\n"))
+            << Schirm.AlsText();
+        AusgabedateiSchliessen();
+        EXPECT_TRUE(Meldungen().empty()) << f.zeile << Schirm.AlsText();
+        std::vector<std::vector<std::string>> zeilen;
+        std::istringstream ein(DateiLesen(ImJahr("X.TXT")));
+        for (std::string z; std::getline(ein, z);) {
+            std::istringstream w(z);
+            std::vector<std::string> woerter;
+            for (std::string x; w >> x;) woerter.push_back(x);
+            zeilen.push_back(woerter);
+        }
+        EXPECT_EQ(zeilen, f.ausgabe) << f.zeile;
+        Schirm.Fundstellen.clear();
+    }
+}
+
+// An item-booking type letter belongs to an account. The definitions pass checks a line
+// once for a stand-in (account 1, which has no types; an empty item): the letter is
+// checked against the line's own account in the output pass only.
+class Buchungstypausgabetest : public Ausgabetest {
+protected:
+    void SetUp() override {
+        Ausgabetest::SetUp();
+        std::string plan = test::Blattplan;
+        const std::string f = "F 1400 Forderungen (Liste)\r\n";
+        plan.replace(plan.find(f), f.size(), "***GBT OPTIONAL\r\n***GBT Z BEI B\r\n" + f + "***GBT ENDE\r\n");
+        PlanLaden(plan);
+        // Type Z goes with the bank as the other account: the second booking only.
+        JahrBuchen(std::string("AR-1 10.01.24 Rechnung [Zebra] F:E 119,00\r\n"
+                               "AR-2 12.01.24 Vorschuss [Zebra] F:B 238,00\r\n"),
+                   Anfang);
+    }
+};
+
+TEST_F(Buchungstypausgabetest, TypbuchstabeGiltFuerDasKontoDerZeile) {
+    struct Fall {
+        const char* zeilen;
+        Zeilen ausgabe;
+    } faelle[] = {
+        {"***KONTO F\n{GEGBEZ} {SOLLZUG!Z     } {SOLLZUG       }\n", {{"Zebra", "238,00", "357,00"}}},
+        {"***KONTO F\n[SOLLZUG!Z     ] [SOLLZUG       ]\n", {{"238,00", "357,00"}}},
+    };
+    for (const Fall& f : faelle) {
+        ASSERT_TRUE(BeideLaeufe(std::string("***DATEI X.TXT\n***AUS\n***KONTO F\n[KONTO]\n***EIN\n") + f.zeilen))
+            << Schirm.AlsText();
+        EXPECT_EQ(Ausgabe_(), f.ausgabe) << f.zeilen;
+        Schirm.Fundstellen.clear();
+    }
+}
+
+// A position line inside a block lists, for each account of the block, the positions of
+// that account only. Two expense accounts share the positions $A.1 and $B.1.
+class Blockpositionstest : public Ausgabetest {
+protected:
+    void SetUp() override {
+        Ausgabetest::SetUp();
+        std::string plan = test::Blattplan;
+        const std::string w = "W 4400 Wareneinkauf (v)\r\n";
+        plan.insert(plan.find(w) + w.size(), "X 4410 Fremdleistungen (v)\r\n");
+        PlanLaden(plan);
+        DateiSchreiben("Position.txt", std::string("$A.1 Teil A\r\n$B.1 Teil B\r\n"));
+        PositionsdateiLesen("Position.txt");
+        ASSERT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+        JahrBuchen(std::string("B-1 02.01.24 Material $A.1 W:B 119,00\r\n"
+                               "B-2 03.01.24 Montage $A.1 X:B 238,00\r\n"
+                               "B-3 04.01.24 Montage $B.1 X:B 476,00\r\n"),
+                   Anfang);
+    }
+};
+
+TEST_F(Blockpositionstest, PositionszeileImBlockSummiertNurDasKontoDesBlocks) {
+    ASSERT_TRUE(BeideLaeufe("***DATEI X.TXT\n***ALLE AUFWANDSKONTEN\n***POSLISTE $*\n***[\n[KNUM]\n"
+                            "{POSBEZ} {SPOSWERT      }\n***]\n"))
+        << Schirm.AlsText();
+    // Net amounts at 19 %: W 100,00 on $A.1; X 200,00 on $A.1 and 400,00 on $B.1. Summed
+    // over both accounts, $A.1 would show 300,00 under each.
+    EXPECT_EQ(Ausgabe_(), (Zeilen{{"4400"},
+                                  {"$A.1", "100,00"},
+                                  {"$B.1", "0,00"},
+                                  {"4410"},
+                                  {"$A.1", "200,00"},
+                                  {"$B.1", "400,00"}}))
+        << Schirm.AlsText();
+}
+
 TEST(Vorjahresvariable, Erkennung) {
     EXPECT_TRUE(VorjahresvariableEnthalten("[V.SALDO]"));
     EXPECT_TRUE(VorjahresvariableEnthalten("[V2.SALDO]"));
