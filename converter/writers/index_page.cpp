@@ -131,7 +131,9 @@ void StichwortverzeichnisSchreiben() {
     const bool hilfe = Ziele().HtmlHelp;
     StichwortverzeichnisAufbauen();
     s.BuchstabenAnker = s.InterneEintraege >= IniDaten.ErweiterterIndexEintraege;
-    if (s.BuchstabenAnker) {
+    // The letter row jumps to the letters' anchors, which only the index page has: the
+    // HTML Help index file holds its entries as objects and gets no row of dead links.
+    if (s.BuchstabenAnker && !hilfe) {
         d.Schreiben("<font size=5>");
         for (std::size_t b = 0; b < 26; ++b) {
             if (!s.BuchstabeBenutzt[b]) continue;

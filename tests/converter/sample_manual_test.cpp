@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <regex>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,7 +41,26 @@ class BeispielhandbuchTest : public test::KonverterTest {
     void Enthaelt(const std::string& text, const std::string& teil) {
         EXPECT_NE(text.find(teil), std::string::npos) << "missing: " << teil << "\n" << text;
     }
+    // The sample converts without a warning or an error.
+    void OhneMeldung() {
+        EXPECT_TRUE(Senke.Stellen.empty()) << Senke.AlsText();
+        for (std::size_t i = 0; i < Senke.Fehler.size(); ++i) EXPECT_FALSE(Senke.Fehler[i]) << Senke.Zeilen[i];
+    }
 };
+
+// Every jump of a help text leads to a topic it holds: the values that `verweis` finds
+// must each be among those that `ziel` finds.
+void SprungzielePruefen(const std::string& text, const std::regex& verweis, const std::regex& ziel) {
+    std::set<std::string> ziele;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), ziel); it != std::sregex_iterator(); ++it)
+        ziele.insert((*it)[1].str());
+    std::size_t spruenge = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), verweis); it != std::sregex_iterator(); ++it) {
+        ++spruenge;
+        EXPECT_EQ(ziele.count((*it)[1].str()), 1u) << "jump to " << (*it)[1].str() << " without a target";
+    }
+    EXPECT_GT(spruenge, 0u);
+}
 
 TEST_F(BeispielhandbuchTest, Ipf) {
     ASSERT_TRUE(Umwandeln("ipf")) << Senke.AlsText();
@@ -61,6 +82,9 @@ TEST_F(BeispielhandbuchTest, Ipf) {
     Enthaelt(ipf, ":euserdoc.");
     EXPECT_TRUE(std::filesystem::exists(Ordner / "logo.bmp"));  // the picture was copied beside the output
     EXPECT_TRUE(Senke.Enthaelt("IPF-Datei erfolgreich erstellt."));
+    // every link names the resource number of a heading
+    SprungzielePruefen(ipf, std::regex(":link reftype=hd res=([0-9]+)\\."), std::regex(":h[1-6] res=([0-9]+)"));
+    OhneMeldung();
 }
 
 TEST_F(BeispielhandbuchTest, RtfText) {
@@ -71,6 +95,7 @@ TEST_F(BeispielhandbuchTest, RtfText) {
                              "Kennbuchstaben", "voller Satz"})
         Enthaelt(text, teil);
     EXPECT_TRUE(Senke.Enthaelt("RTF-Datei erfolgreich erstellt."));
+    OhneMeldung();
 }
 
 // Every page of the output folder parses, and every link between the pages (and from
@@ -158,6 +183,12 @@ TEST_F(BeispielhandbuchTest, Html) {
     Enthaelt(info, "<a href=\"handbuch/n000.html\">");
     Enthaelt(info, "Anzahl der erzeugten HTML-Dateien: <font color=green>");
     EXPECT_TRUE(Senke.Enthaelt("Es wurde eine Info-Datei handbuch.html angelegt")) << Senke.AlsText();
+    // the contents tree's pictures come from the manual's picture folder
+    for (const char* bild : {"treeopen.gif", "treeclos.gif", "treeno.gif", "treempty.gif"}) {
+        Enthaelt(DateiLesen(aus / "index.html"), bild);
+        EXPECT_EQ(DateiLesen(aus / bild), DateiLesen(Beispiel / "bilder" / bild)) << bild;
+    }
+    OhneMeldung();
 }
 
 TEST_F(BeispielhandbuchTest, HtmlHelp) {
@@ -189,6 +220,7 @@ TEST_F(BeispielhandbuchTest, HtmlHelp) {
     for (const char* seite : {"n000.html", "n001.html", "n002.html"}) Enthaelt(hhp, std::string("\r\n") + seite + "\r\n");
     EXPECT_TRUE(Senke.Enthaelt("HHP-Datei erstellt")) << Senke.AlsText();
     EXPECT_TRUE(Senke.Enthaelt("Es wurde eine Info-Datei handbuch.html angelegt")) << Senke.AlsText();
+    OhneMeldung();
 
     // The project compiles where the help compiler is installed.
     const std::string chmcmd = test::ProgrammImPfad("chmcmd");
@@ -234,6 +266,9 @@ TEST_F(BeispielhandbuchTest, Winhelp) {
                        "1 Buchen\r\n2 =h4\r\n2 Mehrwertsteuer=h5\r\n"
                        "1 Auswertungen\r\n2 =h6\r\n");
         EXPECT_TRUE(Senke.Enthaelt("RTF- und HPJ-Datei erfolgreich erstellt.")) << Senke.AlsText();
+        // every hot spot jumps to a topic of the file
+        SprungzielePruefen(rtf, std::regex("\\{\\\\v ([A-Za-z0-9_]+)\\}"), std::regex("#\\{\\\\footnote #? ?([A-Za-z0-9_]+)\\}"));
+        OhneMeldung();
     }
 }
 
