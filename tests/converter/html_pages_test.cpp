@@ -127,8 +127,11 @@ TEST_F(HtmlSeitenTest, FussnotenrahmenUndNotizseite) {
     EXPECT_EQ(Seite("n000.html"), Kopf + "</HEAD>\r\n<FRAMESET ROWS=\"*,20%\">\r\n" + KeinRahmenBlock("n000t.html") +
                                       "<FRAME src=\"n000t.html\" name=\"grText0\">\r\n"
                                       "<FRAME src=\"n000n.html\" name=\"grFoot0\">\r\n</FRAMESET>\r\n</HTML>");
-    EXPECT_TRUE(fs::exists(Ordner() / "n000t.html"));
-    EXPECT_EQ(Seite("n000n.html"), Kopf + "</HEAD>\r\n<BODY>\r\n</BODY></HTML>");
+    // The text part links to the note, which stands in the page's notes frame.
+    EXPECT_NE(Seite("n000t.html").find("Text<a href=\"n000n.html#ft1\" target=\"grFoot0\">**</a> hier."), std::string::npos)
+        << Seite("n000t.html");
+    EXPECT_EQ(Seite("n000n.html"), Kopf + "</HEAD>\r\n<BODY>\r\n<a name=\"ft1\">Notiz</a><p>\r\n</BODY></HTML>");
+    EXPECT_FALSE(fs::exists(Ordner() / "notes.html"));
     EXPECT_FALSE(fs::exists(Ordner() / "n001t.html"));
     const std::vector<std::string> erwartet{"n000.html", "n000n.html", "n000t.html", "n001.html"};
     EXPECT_EQ(HtmlSeiten.GeschriebeneDateien, erwartet);
@@ -137,10 +140,13 @@ TEST_F(HtmlSeitenTest, FussnotenrahmenUndNotizseite) {
     // Without frames the notes go to one notes page, written first and closed at the end.
     Stil += "footnotes = noframes\r\nnotes text = Anmerkungen\r\n";
     ASSERT_TRUE(Umwandeln(quelle)) << Senke.AlsText();
-    EXPECT_EQ(Seite("notes.html"), Kopf + "</HEAD>\r\n<BODY>\r\n<b>Anmerkungen</b><p>\r\n</BODY></HTML>");
+    EXPECT_EQ(Seite("notes.html"),
+              Kopf + "</HEAD>\r\n<BODY>\r\n<b>Anmerkungen</b><p>\r\n<a name=\"ft1\">1) Notiz</a><p>\r\n</BODY></HTML>");
+    EXPECT_NE(Seite("n000.html").find("Text<a href =\"notes.html#ft1\">[1]</a> hier."), std::string::npos) << Seite("n000.html");
     EXPECT_FALSE(fs::exists(Ordner() / "n000t.html") && fs::last_write_time(Ordner() / "n000t.html") >
                                                          fs::last_write_time(Ordner() / "notes.html"));
     EXPECT_EQ(HtmlSeiten.GeschriebeneDateien.front(), "notes.html");
+    SeitenPruefen();
 }
 
 TEST_F(HtmlSeitenTest, FussnotenrahmenNurBisSeite999) {
@@ -150,6 +156,8 @@ TEST_F(HtmlSeitenTest, FussnotenrahmenNurBisSeite999) {
     // The page stays a plain page and every link still finds its file.
     EXPECT_NE(Seite("n1000.html").find("<h1><a name=\"hd1\">Eins</a></h1>"), std::string::npos) << Seite("n1000.html");
     EXPECT_FALSE(fs::exists(Ordner() / "n1000t.html"));
+    // Its note goes to the notes page instead.
+    EXPECT_NE(Seite("notes.html").find("<a name=\"ft1\">1) Notiz</a><p>"), std::string::npos) << Seite("notes.html");
     SeitenPruefen();
 }
 
