@@ -269,7 +269,7 @@ bool UeberschriftenPruefen() {
         // A jump leaves the levels between without a node; they continue under the new one.
         for (std::uint8_t e = ebene; e <= 6; ++e) l.AktuellerKnoten[e] = KeinKnoten;
         l.AktuellerKnoten[ebene] = neu;
-        if (ebene <= IniDaten.NeueDateiEbene || s.InFenstergruppe) DateiZaehlen();
+        if (UeberschriftBeginntSeite(ebene)) DateiZaehlen();
         knoten.Seite = s.Dateizaehler;
         knoten.Zeile = KonverterQuellzeile();
         knoten.Nummer = s.Ueberschriftzaehler;
@@ -362,7 +362,7 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
 
     if (Ziele().Html) {
         l.UeberschriftEbeneAktuell = ebene;
-        if (ebene <= IniDaten.NeueDateiEbene || Scanner.InFenstergruppe) {
+        if (UeberschriftBeginntSeite(ebene)) {
             if (!HtmlSeiteBeginnen(knoten)) return false;
         } else if (ebene <= IniDaten.TrennlinienEbene) {
             KonverterDatei().Schreiben("<br><hr>");

@@ -193,6 +193,24 @@ TEST_F(HtmlSeitenTest, PraefixIdUndKopfdateien) {
     SeitenPruefen();
 }
 
+// A new user's first settings file names no "new file level": the first heading still
+// starts a page, which then takes the whole text, and every link leads to a written page.
+TEST_F(HtmlSeitenTest, OhneNeueDateiebeneNimmtEineSeiteDenText) {
+    Stil = "language = german\r\n";
+    ASSERT_TRUE(Umwandeln("Vorwort\r\n.1\r\nEins\r\n\r\nText.\r\n.2\r\nUnter\r\n\r\nMehr.\r\n.1\r\nZwei\r\n\r\nEnde.\r\n"))
+        << Senke.AlsText();
+    const std::string seite = Seite("n000.html");
+    for (const char* teil : {"<a name=\"hd1\">", "Text.", "<a name=\"hd2\">", "Mehr.", "<a name=\"hd3\">", "Ende."})
+        EXPECT_NE(seite.find(teil), std::string::npos) << teil << "\n" << seite;
+    EXPECT_EQ(seite.find("Vorwort"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Ordner() / "n001.html"));
+    const std::string inhalt = Seite("index.html");
+    for (const char* ziel : {"\"n000.html#hd1\"", "\"n000.html#hd2\"", "\"n000.html#hd3\""})
+        EXPECT_NE(inhalt.find(ziel), std::string::npos) << ziel << "\n" << inhalt;
+    EXPECT_TRUE(Senke.Enthaelt("1 HTML-Dateien erfolgreich erstellt")) << Senke.AlsText();
+    SeitenPruefen();
+}
+
 TEST_F(HtmlSeitenTest, TextVorDerErstenUeberschrift) {
     ASSERT_TRUE(Umwandeln("Vorwort\r\n.1\r\nEins\r\n\r\nText\r\n")) << Senke.AlsText();
     std::string leer = Seite("empty.html");
