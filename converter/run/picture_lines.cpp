@@ -8,6 +8,7 @@
 #include "converter/run/run_state.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
+#include "converter/source/file_names.h"
 #include "converter/source/scanner.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/graphics_files.h"
@@ -52,8 +53,10 @@ void BildzeileSchreiben(const std::string& argument) {
     const int verweis = DateiwortSuchen(datei);
     if (verweis != KeinEintrag) VerweisAnfangSchreiben(verweis);
     if (z.Html) {
-        d.Schreiben(std::string("<img align=") + (a == 1 ? "bottom" : a == 3 ? "right" : "left") + " src=\"" + HtmlAttributText(datei) +
-                    "\" alt=\"" + HtmlAttributText(datei));
+        // The page names the picture as the output folder holds it: with the letter case
+        // of every output name, as the picture search copies it.
+        d.Schreiben(std::string("<img align=") + (a == 1 ? "bottom" : a == 3 ? "right" : "left") + " src=\"" +
+                    HtmlAttributText(DateinameFormen(datei)) + "\" alt=\"" + HtmlAttributText(datei));
         GrafikGroesseErmitteln(datei);
         if (Grafiken.GrafikGroesseK != -1 && !z.HtmlHelp) d.Schreiben(" (" + std::to_string(Grafiken.GrafikGroesseK) + "k)");
         d.Schreiben("\">");
