@@ -74,15 +74,18 @@ inline bool HatAnker(const std::string& text, const std::string& anker) {
 
 // The local link targets of a page: every href and src (any letter case, blanks around
 // the equals sign, double or single quotes, also escaped inside a script string, or
-// no quotes) and the "Local" entries of HTML Help contents and index files.
+// no quotes), the "Local" entries of HTML Help contents and index files, and the
+// addresses that the contents tree's script puts behind "<a href=\"".
 inline std::vector<std::string> Verweisziele(const std::string& text) {
     static const std::regex attribut(R"re(\b(?:href|src)\s*=\s*(?:\\?(["'])(.*?)\\?\1|([^\s"'\\>]+)))re", std::regex::icase);
     static const std::regex lokal(R"re(<param\s+name="Local"\s+value="([^"]*)")re", std::regex::icase);
+    static const std::regex baum(R"re(\bhc\[[0-9]+\]="([^"\\]*)\\")re");
     std::vector<std::string> ziele;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), attribut); it != std::sregex_iterator(); ++it)
         ziele.push_back((*it)[2].matched ? (*it)[2].str() : (*it)[3].str());
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), lokal); it != std::sregex_iterator(); ++it)
-        ziele.push_back((*it)[1].str());
+    for (const std::regex* r : {&lokal, &baum})
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), *r); it != std::sregex_iterator(); ++it)
+            ziele.push_back((*it)[1].str());
     return ziele;
 }
 

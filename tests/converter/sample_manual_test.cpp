@@ -126,15 +126,19 @@ void BeispielhandbuchTest::SeitenPruefen(const std::filesystem::path& ordner, co
     }
 }
 
-// The headings of the manual: number, page (new file level 1) and text.
+// The headings of the manual: number, page (new file level 1), the file that holds the
+// heading's text, and the text. The page of "Buchen" has a note: it is a frame set
+// around its text part and its notes frame.
 struct tErwarteteUeberschrift {
     const char* Seite;
+    const char* Textdatei;
     const char* Nummer;
     const char* Text;
 };
 const tErwarteteUeberschrift Ueberschriften[] = {
-    {"n000.html", "1", "Einleitung"}, {"n000.html", "2", "Installation"}, {"n000.html", "3", "Erster Lauf"},
-    {"n001.html", "4", "Buchen"},     {"n001.html", "5", "Mehrwertsteuer"}, {"n002.html", "6", "Auswertungen"},
+    {"n000.html", "n000.html", "1", "Einleitung"},  {"n000.html", "n000.html", "2", "Installation"},
+    {"n000.html", "n000.html", "3", "Erster Lauf"}, {"n001.html", "n001t.html", "4", "Buchen"},
+    {"n001.html", "n001t.html", "5", "Mehrwertsteuer"}, {"n002.html", "n002.html", "6", "Auswertungen"},
 };
 
 // The index of the manual: '#' markers, .SW lines (a phrase under its first word) and the
@@ -144,12 +148,12 @@ struct tErwarteterEintrag {
     const char* Ziel;
 };
 const tErwarteterEintrag Indexeintraege[] = {
-    {"Buchungszeile", "n001.html#hd4"},      {"Betrag", "n001.html#hd4"},
+    {"Buchungszeile", "n001t.html#hd4"},     {"Betrag", "n001t.html#hd4"},
     {"Firma Verzeichnis", "n000.html#hd1"},  {"Installation", "n000.html#hd2"},
     {"Jahresabschluss, Bilanz", "n002.html#hd6"}, {"Kontenplan", "n000.html#hd1"},
-    {"Lauf", "n000.html#hd3"},               {"Mehrwertsteuer", "n001.html#hd5"},
-    {"Steuer Kennbuchstabe", "n001.html#hd5"}, {"Textdatei", "n000.html#hd1"},
-    {"volle Satz", "n001.html#hd5"},
+    {"Lauf", "n000.html#hd3"},               {"Mehrwertsteuer", "n001t.html#hd5"},
+    {"Steuer Kennbuchstabe", "n001t.html#hd5"}, {"Textdatei", "n000.html#hd1"},
+    {"volle Satz", "n001t.html#hd5"},
 };
 
 TEST_F(BeispielhandbuchTest, Html) {
@@ -157,10 +161,13 @@ TEST_F(BeispielhandbuchTest, Html) {
     const std::filesystem::path aus = Ordner / "handbuch";
     SeitenPruefen(aus, {".html"});
     for (const auto& u : Ueberschriften) {
-        Enthaelt(DateiLesen(aus / u.Seite), std::string("<a name=\"hd") + u.Nummer + "\">");
-        // the contents tree names every heading with its page and anchor
-        Enthaelt(DateiLesen(aus / "index.html"), std::string(u.Seite) + "#hd" + u.Nummer + "\\\" target=\\\"main\\\">" + u.Text);
+        Enthaelt(DateiLesen(aus / u.Textdatei), std::string("<a name=\"hd") + u.Nummer + "\">");
+        // the contents tree names every heading with the file and anchor of its text
+        Enthaelt(DateiLesen(aus / "index.html"), std::string(u.Textdatei) + "#hd" + u.Nummer + "\\\" target=\\\"main\\\">" + u.Text);
     }
+    // the note of "Buchen" stands in the page's notes frame, its link in the text part
+    Enthaelt(DateiLesen(aus / "n001n.html"), "<a name=\"ft1\">Der Text darf auch leer bleiben.</a><p>");
+    Enthaelt(DateiLesen(aus / "n001t.html"), "und einen Text.<a href=\"n001n.html#ft1\" target=\"grFoot1\">**</a> Die Buchungszeile");
     test::SkriptPruefen(DateiLesen(aus / "index.html"), Jahr / "baum.js");
     const std::string index = DateiLesen(aus / "idx_w.html");
     for (const char* l : {"B", "F", "I", "J", "K", "L", "M", "S", "T", "V"})
@@ -201,7 +208,7 @@ TEST_F(BeispielhandbuchTest, HtmlHelp) {
         Enthaelt(hhk, std::string("<param name=\"Local\" value=\"") + e.Ziel + "\">");
     }
     // "Betrag" is the second entry of "Buchungszeile": a sub-list under it
-    Enthaelt(hhk, "value=\"Buchungszeile\">\r\n           <param name=\"Local\" value=\"n001.html#hd4\">\r\n        </OBJECT>\r\n"
+    Enthaelt(hhk, "value=\"Buchungszeile\">\r\n           <param name=\"Local\" value=\"n001t.html#hd4\">\r\n        </OBJECT>\r\n"
                   "   <UL>\r\n");
     // the contents file: every heading with its page (new file level 1)
     const std::string hhc = DateiLesen(aus / "handbuch.hhc");
