@@ -53,10 +53,11 @@ void BildzeileSchreiben(const std::string& argument) {
     const int verweis = DateiwortSuchen(datei);
     if (verweis != KeinEintrag) VerweisAnfangSchreiben(verweis);
     if (z.Html) {
-        // The page names the picture as the output folder holds it: with the letter case
-        // of every output name, as the picture search copies it.
+        // A picture the search copies is named as the copy is: with the letter case of
+        // every output name. Without the search the file is where its author put it.
+        const std::string quelle = GrafiksucheAn() ? DateinameFormen(datei) : datei;
         d.Schreiben(std::string("<img align=") + (a == 1 ? "bottom" : a == 3 ? "right" : "left") + " src=\"" +
-                    HtmlAttributText(DateinameFormen(datei)) + "\" alt=\"" + HtmlAttributText(datei));
+                    HtmlAttributText(quelle) + "\" alt=\"" + HtmlAttributText(datei));
         GrafikGroesseErmitteln(datei);
         if (Grafiken.GrafikGroesseK != -1 && !z.HtmlHelp) d.Schreiben(" (" + std::to_string(Grafiken.GrafikGroesseK) + "k)");
         d.Schreiben("\">");

@@ -23,10 +23,6 @@ bool BeginntMit(const std::string& text, const char* anfang) {
     return text.rfind(anfang, 0) == 0;
 }
 
-bool SucheAn() {
-    return DFPdaten.GrafikSuchen || (IniDaten.GrafikSuchen && !Grafiken.BildverzeichnisGesetzt);
-}
-
 // The name as the list holds it: shaped like an output name, without its directory.
 std::string Listenname(const std::string& name) {
     return DateinameOhneVerzeichnis(DateinameFormen(name));
@@ -79,6 +75,10 @@ std::string BildImVerzeichnis(const std::string& verzeichnis, const std::string&
 
 }  // namespace
 
+bool GrafiksucheAn() {
+    return DFPdaten.GrafikSuchen || (IniDaten.GrafikSuchen && !Grafiken.BildverzeichnisGesetzt);
+}
+
 void HintergrundbildUebernehmen(const std::string& tagtext) {
     const std::string klein = KleinKopie(tagtext);
     const std::size_t p = klein.find("background");
@@ -100,7 +100,7 @@ void GrafikdateiBearbeiten(const std::string& eingabe) {
         ExternenVerweisMerken(eingabe);
         return;
     }
-    if (!SucheAn() || eingabe.empty()) return;
+    if (!GrafiksucheAn() || eingabe.empty()) return;
     const std::string name = Listenname(eingabe);
     const std::string genannt = DateinameOhneVerzeichnis(eingabe);
     for (const auto& e : g.Grafikliste)

@@ -176,5 +176,17 @@ TEST_F(KonverterBildsucheTest, BildnamenInGrossUndKleinschreibung) {
         << Senke.AlsText();
 }
 
+// Without the search nothing is copied, and the page names the file as the text does.
+// (A run keeps "search graphic files" from an earlier settings file, so this is a run
+// of its own.)
+TEST_F(KonverterBildsucheTest, OhneSucheBleibtDerNameWieGeschrieben) {
+    ASSERT_TRUE(QuelleUmwandeln("b", "language = german\r\nsource format = soft\r\nnew file level = 1\r\n",
+                                ".1\r\nEins\r\n\r\n.BM LOGO.BMP\r\n", "html"))
+        << Senke.AlsText();
+    EXPECT_NE(DateiLesen(Jahr / "b/n000.html").find("<img align=left src=\"LOGO.BMP\" alt=\"LOGO.BMP\">"), std::string::npos)
+        << DateiLesen(Jahr / "b/n000.html");
+    EXPECT_FALSE(fs::exists(Jahr / "b/logo.bmp"));
+}
+
 }  // namespace
 }  // namespace km
