@@ -194,23 +194,28 @@ bool UeberschriftenPruefen() {
     l.UrlModus = l.ExternModus = false;
     l.FussnotenAn = false;
     l.Fussrahmenseite.fill(false);
+    l.FussnoteOhneRahmen = false;
     while (!QuelleZuEnde()) {
         ZeichenWeiterlesen();
         if (!(s.Aktuell == '.' && s.Vorher == '\r')) {
             // An opening footnote character puts a footnote frame on the heading's page.
-            if (l.FussnotenAn && s.Aktuell == l.FussnoteAuf && s.Aktuell != '\r' && !l.Ueberschriften.empty() &&
-                IfTextAktiv(s.IfStatus)) {
-                tUeb& u = l.Ueberschriften.back();
-                u.Fussrahmen = true;
-                if (u.Seite >= 0 && u.Seite < static_cast<std::int32_t>(l.Fussrahmenseite.size()))
-                    l.Fussrahmenseite[static_cast<std::size_t>(u.Seite)] = true;
-                else if (Ziele().Html && !l.SeiteOhneFussrahmenGemeldet) {
-                    // The table of pages with a footnote frame ends at page 999.
-                    l.SeiteOhneFussrahmenGemeldet = true;
-                    KonverterStelleMelden(
-                        std::string("Fußnotenrahmen gibt es nur auf den Seiten 0 bis 999; Seite "_cp) + std::to_string(u.Seite) +
-                            " bekommt keinen",
-                        "footnote frames exist only on pages 0 to 999; page " + std::to_string(u.Seite) + " gets none", 1);
+            if (l.FussnotenAn && s.Aktuell == l.FussnoteAuf && s.Aktuell != '\r' && IfTextAktiv(s.IfStatus)) {
+                tUeb* u = l.Ueberschriften.empty() ? nullptr : &l.Ueberschriften.back();
+                const bool tabelle = u != nullptr && u->Seite >= 0 &&
+                                     u->Seite < static_cast<std::int32_t>(l.Fussrahmenseite.size());
+                if (u != nullptr) u->Fussrahmen = true;
+                if (tabelle) {
+                    l.Fussrahmenseite[static_cast<std::size_t>(u->Seite)] = true;
+                } else {
+                    l.FussnoteOhneRahmen = true;
+                    if (u != nullptr && Ziele().Html && !l.SeiteOhneFussrahmenGemeldet) {
+                        // The table of pages with a footnote frame ends at page 999.
+                        l.SeiteOhneFussrahmenGemeldet = true;
+                        KonverterStelleMelden(
+                            std::string("Fußnotenrahmen gibt es nur auf den Seiten 0 bis 999; Seite "_cp) +
+                                std::to_string(u->Seite) + " bekommt keinen",
+                            "footnote frames exist only on pages 0 to 999; page " + std::to_string(u->Seite) + " gets none", 1);
+                    }
                 }
             }
             continue;
@@ -264,7 +269,7 @@ bool UeberschriftenPruefen() {
         // A jump leaves the levels between without a node; they continue under the new one.
         for (std::uint8_t e = ebene; e <= 6; ++e) l.AktuellerKnoten[e] = KeinKnoten;
         l.AktuellerKnoten[ebene] = neu;
-        if (ebene <= IniDaten.NeueDateiEbene || s.InFenstergruppe) DateiZaehlen();
+        if (UeberschriftBeginntSeite(ebene)) DateiZaehlen();
         knoten.Seite = s.Dateizaehler;
         knoten.Zeile = KonverterQuellzeile();
         knoten.Nummer = s.Ueberschriftzaehler;
@@ -357,7 +362,7 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
 
     if (Ziele().Html) {
         l.UeberschriftEbeneAktuell = ebene;
-        if (ebene <= IniDaten.NeueDateiEbene || Scanner.InFenstergruppe) {
+        if (UeberschriftBeginntSeite(ebene)) {
             if (!HtmlSeiteBeginnen(knoten)) return false;
         } else if (ebene <= IniDaten.TrennlinienEbene) {
             KonverterDatei().Schreiben("<br><hr>");

@@ -188,7 +188,7 @@ bool VerweiseSammeln() {
                 vorige = ebene;
                 k.AktuellerKnoten = neu;
                 k.FensterueberschriftAktuell = fenster;
-                if (IniDaten.NeueDateiEbene >= ebene || s.InFenstergruppe) DateiZaehlen();
+                if (UeberschriftBeginntSeite(ebene)) DateiZaehlen();
                 KonverterSenke().Fortschritt();
                 const tEindop& dp = l.Eindop[ebene];
                 if (dp.Stichwort && !QuelleZuEnde()) {

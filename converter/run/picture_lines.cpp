@@ -8,6 +8,7 @@
 #include "converter/run/run_state.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
+#include "converter/source/file_names.h"
 #include "converter/source/scanner.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/graphics_files.h"
@@ -52,8 +53,11 @@ void BildzeileSchreiben(const std::string& argument) {
     const int verweis = DateiwortSuchen(datei);
     if (verweis != KeinEintrag) VerweisAnfangSchreiben(verweis);
     if (z.Html) {
-        d.Schreiben(std::string("<img align=") + (a == 1 ? "bottom" : a == 3 ? "right" : "left") + " src=\"" + HtmlAttributText(datei) +
-                    "\" alt=\"" + HtmlAttributText(datei));
+        // A picture the search copies is named as the copy is: with the letter case of
+        // every output name. Without the search the file is where its author put it.
+        const std::string quelle = GrafiksucheAn() ? DateinameFormen(datei) : datei;
+        d.Schreiben(std::string("<img align=") + (a == 1 ? "bottom" : a == 3 ? "right" : "left") + " src=\"" +
+                    HtmlAttributText(quelle) + "\" alt=\"" + HtmlAttributText(datei));
         GrafikGroesseErmitteln(datei);
         if (Grafiken.GrafikGroesseK != -1 && !z.HtmlHelp) d.Schreiben(" (" + std::to_string(Grafiken.GrafikGroesseK) + "k)");
         d.Schreiben("\">");

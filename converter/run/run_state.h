@@ -61,6 +61,9 @@ struct tLaufstand {
     char FussnoteZu = 0;
     std::array<bool, 1000> Fussrahmenseite{};  // pages 0..999 holding a footnote
     bool SeiteOhneFussrahmenGemeldet = false;
+    // A footnote that no footnote frame can take (before the first heading, or on a
+    // page beyond the table): HTML writes it to the notes page.
+    bool FussnoteOhneRahmen = false;
     // Writing pass.
     std::string Titel = "(undefined title)";
     std::string Punktpuffer;

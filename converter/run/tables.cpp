@@ -208,6 +208,8 @@ void TabelleSchreiben() {
         if (!t.Ueberschrift.empty() && InGrossbuchstabenKopie(t.Ueberschrift) != "NO") {
             d.Schreiben("<CAPTION>");
             for (char c : t.Ueberschrift) ZeichenAusgeben(c);
+            // The caption's last word waits for a possible link; it belongs inside the caption.
+            ZeichenAusgeben(0);
             Zeile("</CAPTION>");
         }
     } else if (ziel.Ipf) {

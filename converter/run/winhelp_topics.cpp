@@ -12,6 +12,7 @@
 #include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter/writers/fonts.h"
+#include "converter/writers/html_pages.h"
 #include "converter/writers/pictures.h"
 
 namespace km {
@@ -24,8 +25,10 @@ bool Winhelp() {
     return Ziele().Winhelp3 || Ziele().Winhelp4;
 }
 
+// Popup notes in both HTML targets: the page writer then opens neither frames nor a
+// notes page for them.
 bool Popup() {
-    return Ziele().HtmlHelp && IniDaten.JavaFussnoten;
+    return Ziele().Html && Popupfussnoten();
 }
 
 void EndemarkeFehlt() {
@@ -86,12 +89,15 @@ void FussnotentextSchreiben(tTextdatei& d, bool html) {
 // HTML: the footnote's text goes at once into the notes page or the footnote frame;
 // the main text goes on after the closing character.
 void HtmlFussnoteVerschieben(std::int32_t n) {
-    tTextdatei* zweit = Fussnoten.Zweitdatei;
+    const bool rahmen = Fussnoten.Rahmen != nullptr;
+    tTextdatei* zweit = rahmen ? Fussnoten.Rahmen : Fussnoten.Notizseite;
+    // Only a run that opened no notes page reaches here without one; the text is still
+    // read past, so that it does not run into the page.
     tTextdatei verworfen;
     tTextdatei& d = zweit != nullptr ? *zweit : verworfen;
     const std::string nr = std::to_string(n);
     d.Schreiben("<a name=\"ft" + nr + "\">");
-    if (!Fussnoten.Zweitrahmen) d.Schreiben(nr + ") ");
+    if (!rahmen) d.Schreiben(nr + ") ");
     FussnotentextSchreiben(d, true);
     d.Schreiben("</a><p>");
     d.Zeilenende();
@@ -119,7 +125,7 @@ void FussnoteBeginnen() {
         return;
     }
     if (z.Html) {
-        if (!f.Zweitrahmen) {
+        if (f.Rahmen == nullptr) {
             d.Schreiben("<a href =\"" + DateinameFormen(KonverterNamen.Dateipraefix + "NOTES" + KonverterNamen.HtmlEndung) +
                         "#ft" + nr + "\">[" + nr + "]</a> ");
         } else {

@@ -25,11 +25,11 @@ struct tFussnotenstand {
     bool LeerzeichenDanach = false;  // a blank right after the closing character is dropped
     std::vector<tFussnote> Ausstehend;
     std::uint16_t Themenzaehler = 0;
-    // The notes page or footnote frame page of the current HTML page; the page writer
-    // sets it while such a page is open.
-    tTextdatei* Zweitdatei = nullptr;
-    bool Zweitrahmen = false;      // the second file is a footnote frame, not a notes page
-    std::string Rahmenseite;       // its file name, for the links from the page
+    // Where an HTML note goes: the footnote frame of the current page while the page
+    // writer has one open, else the notes page. The page writer sets both.
+    tTextdatei* Rahmen = nullptr;
+    std::string Rahmenseite;  // the frame's file name, for the links from the page
+    tTextdatei* Notizseite = nullptr;
 };
 
 inline tFussnotenstand Fussnoten;

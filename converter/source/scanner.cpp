@@ -307,6 +307,11 @@ void NummernZuruecksetzen() {
     s.GruppenBasis = 0;
 }
 
+bool UeberschriftBeginntSeite(std::uint8_t ebene) {
+    const auto& s = Scanner;
+    return ebene <= IniDaten.NeueDateiEbene || s.InFenstergruppe || (Ziele().Html && s.Dateizaehler < 0);
+}
+
 void DurchlaufBeginnen() {
     IfStatusZuruecksetzen(Scanner.IfStatus);
     NummernZuruecksetzen();

@@ -69,6 +69,10 @@ std::uint8_t UeberschriftEbene(std::uint8_t ziffer);
 void UeberschriftBeginnen(std::uint8_t ebene);
 void UeberschriftZaehlen();
 void DateiZaehlen();
+// Whether a heading of that level starts a new page: up to the "new file level", in a
+// window group, and in HTML the first heading always, so that the headings' links have
+// a page to go to even where the settings name no level.
+bool UeberschriftBeginntSeite(std::uint8_t ebene);
 void NummernZuruecksetzen();
 // Every pass starts at the top: conditions, numbering and file counter reset.
 void DurchlaufBeginnen();

@@ -79,9 +79,11 @@ std::string AttributWert(const std::string& text) {
 }
 
 // The link of one heading without its opening "<a href=": address, quote, target, '>' and
-// the heading's text. The tree page is no numbered page, so the file is always named.
+// the heading's text. The tree page is no numbered page, so the file is always named:
+// as in the contents list, the text part of a page with a footnote frame, which holds
+// the heading's anchor.
 std::string Knotenverweis(const tUeb& u) {
-    std::string t = HtmlAttributText(SeitendateiName(u.Seite, false, 0));
+    std::string t = HtmlAttributText(VerweisSeite(u.Seite));
     if (!u.Rahmen) t += "#hd" + std::to_string(u.Nummer);
     t += "\" target=\"" + HtmlAttributText(IniDaten.StandardRahmen) + "\">";
     t += Erfassen([&](tTextdatei& p) { QuelltextAusgeben(p, u.Position, false, false, false); });

@@ -1,6 +1,8 @@
 #include "converter/writers/graphics_files.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"
@@ -19,10 +21,6 @@ namespace {
 
 bool BeginntMit(const std::string& text, const char* anfang) {
     return text.rfind(anfang, 0) == 0;
-}
-
-bool SucheAn() {
-    return DFPdaten.GrafikSuchen || (IniDaten.GrafikSuchen && !Grafiken.BildverzeichnisGesetzt);
 }
 
 // The name as the list holds it: shaped like an output name, without its directory.
@@ -53,7 +51,33 @@ bool Kopieren(const std::string& quelle, const std::string& ziel, std::int32_t& 
     return true;
 }
 
+// The picture in one directory: as the text names it, then as the list names it, then
+// (on a file system that tells letter case apart) a file whose name differs from it in
+// letter case only; of several such files the first in name order, so that every run
+// takes the same one. Empty when the directory holds none.
+std::string BildImVerzeichnis(const std::string& verzeichnis, const std::string& genannt, const std::string& name) {
+    for (const std::string* n : {&genannt, &name}) {
+        const std::string pfad = verzeichnis + "/" + *n;
+        if (DateiLesbar(pfad)) return pfad;
+    }
+    if (verzeichnis.empty()) return {};
+    const std::string gesucht = KleinKopie(name);
+    std::string treffer;
+    std::error_code f;
+    std::filesystem::directory_iterator it(DateinameZuUtf8(verzeichnis), f);
+    for (; !f && it != std::filesystem::directory_iterator(); it.increment(f)) {
+        const std::string kandidat = DateinameAusUtf8(it->path().filename().string());
+        if (KleinKopie(kandidat) != gesucht || (!treffer.empty() && kandidat >= treffer)) continue;
+        if (DateiLesbar(verzeichnis + "/" + kandidat)) treffer = kandidat;
+    }
+    return treffer.empty() ? std::string() : verzeichnis + "/" + treffer;
+}
+
 }  // namespace
+
+bool GrafiksucheAn() {
+    return DFPdaten.GrafikSuchen || (IniDaten.GrafikSuchen && !Grafiken.BildverzeichnisGesetzt);
+}
 
 void HintergrundbildUebernehmen(const std::string& tagtext) {
     const std::string klein = KleinKopie(tagtext);
@@ -76,8 +100,9 @@ void GrafikdateiBearbeiten(const std::string& eingabe) {
         ExternenVerweisMerken(eingabe);
         return;
     }
-    if (!SucheAn() || eingabe.empty()) return;
+    if (!GrafiksucheAn() || eingabe.empty()) return;
     const std::string name = Listenname(eingabe);
+    const std::string genannt = DateinameOhneVerzeichnis(eingabe);
     for (const auto& e : g.Grafikliste)
         if (e.Name == name) return;
     if (g.Grafikliste.size() >= GrafikenHoechstens) {
@@ -95,8 +120,8 @@ void GrafikdateiBearbeiten(const std::string& eingabe) {
         bool gefunden = false;
         for (const auto& liste : listen) {
             for (const auto& verzeichnis : liste) {
-                const std::string quelle = verzeichnis + "/" + name;
-                if (!DateiLesbar(quelle)) continue;
+                const std::string quelle = BildImVerzeichnis(verzeichnis, genannt, name);
+                if (quelle.empty()) continue;
                 gefunden = true;
                 if (Datum(quelle) > Datum(ziel)) {
                     eintrag.Vorhanden = false;
@@ -112,8 +137,8 @@ void GrafikdateiBearbeiten(const std::string& eingabe) {
         bool versucht = false;
         for (const auto& liste : listen) {
             for (const auto& verzeichnis : liste) {
-                const std::string quelle = verzeichnis + "/" + name;
-                if (!DateiLesbar(quelle)) continue;
+                const std::string quelle = BildImVerzeichnis(verzeichnis, genannt, name);
+                if (quelle.empty()) continue;
                 versucht = true;
                 std::int32_t groesse = -1;
                 if (Kopieren(quelle, ziel, groesse)) {

@@ -33,6 +33,8 @@ void GrafikenInitialisieren();
 void HintergrundbildUebernehmen(const std::string& tagtext);
 void ExternenVerweisMerken(const std::string& url);
 void GrafikdateiBearbeiten(const std::string& name);
+// Whether the run copies its pictures into the output place (picture search is on).
+bool GrafiksucheAn();
 bool IstGrafikdatei(const std::string& name);
 void GrafikGroesseErmitteln(const std::string& name);
 void KonverterErgebnisLoeschen();

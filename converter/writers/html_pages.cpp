@@ -15,6 +15,7 @@
 #include "converter/run/link_table.h"
 #include "converter/run/messages.h"
 #include "converter/run/run_state.h"
+#include "converter/run/winhelp_topics.h"
 #include "converter/settings/command_line.h"
 #include "converter/settings/converter_settings.h"
 #include "converter/source/file_names.h"
@@ -73,10 +74,6 @@ bool InhaltVorhanden() {
 
 bool IndexVorhanden() {
     return Verweise.IndexdateiErwartet;
-}
-
-bool Popupfussnoten() {
-    return IniDaten.JavaFussnoten;
 }
 
 void Zeile(tTextdatei& d, const std::string& text) {
@@ -165,6 +162,10 @@ void TitelzeileSchreiben(tTextdatei& d) {
 
 bool HtmlRahmenmodus() {
     return Buttons.Rahmenmodus;
+}
+
+bool Popupfussnoten() {
+    return IniDaten.JavaFussnoten;
 }
 
 bool HtmlRahmenErlaubt() {
@@ -338,15 +339,18 @@ bool HtmlRahmenseitenSchreiben() {
         Projektinfo.RahmenseiteGeschrieben = true;
     }
 
-    bool fussnoten = false;
+    // The notes page takes every note without frames, and with frames the notes that no
+    // frame takes (text before the first heading, pages beyond the frame table).
+    bool fussnoten = Lauf.FussnoteOhneRahmen;
     for (const auto& u : Lauf.Ueberschriften) fussnoten = fussnoten || u.Fussrahmen;
-    if (fussnoten && !HtmlRahmenErlaubt()) {
-        if (!AusgabedateiOeffnen(h.Zweitdatei, false, Ordner(), NotizseiteName(), true)) return false;
-        HtmlKopfSchreiben(h.Zweitdatei, false, KeinKnoten, SeiteNotizen, true);
-        h.Zweitdatei.Schreiben("<b>");
-        TextSchreibenMitToggles(h.Zweitdatei, SonderzeichenUmsetzen(IniDaten.Notiztext));
-        Zeile(h.Zweitdatei, "</b><p>");
+    if (fussnoten && (!HtmlRahmenErlaubt() || (Lauf.FussnoteOhneRahmen && !Popupfussnoten()))) {
+        if (!AusgabedateiOeffnen(h.Notizseite, false, Ordner(), NotizseiteName(), true)) return false;
+        HtmlKopfSchreiben(h.Notizseite, false, KeinKnoten, SeiteNotizen, true);
+        h.Notizseite.Schreiben("<b>");
+        TextSchreibenMitToggles(h.Notizseite, SonderzeichenUmsetzen(IniDaten.Notiztext));
+        Zeile(h.Notizseite, "</b><p>");
         h.NotizseiteOffen = true;
+        Fussnoten.Notizseite = &h.Notizseite;
     }
 
     if (InhaltVorhanden()) {
@@ -438,13 +442,28 @@ int VorigerKnotenVon(int knoten) {
 
 bool FussnotenRahmenSchliessen() {
     auto& h = HtmlSeiten;
+    Fussnoten.Rahmen = nullptr;
+    Fussnoten.Rahmenseite.clear();
+    h.FussrahmenOffen = false;
     if (!h.Zweitdatei.Offen()) return true;
     if (Lauf.Fussnotenschrift != '@' && !SchriftformatVon(Lauf.Fussnotenschrift).HtmlSchrift.empty())
         h.Zweitdatei.Schreiben("</font>");
     HtmlSeitenEnde(h.Zweitdatei, false, true, KeinKnoten, SeiteNotizen);
-    h.NotizseiteOffen = h.FussrahmenOffen = false;
     return HtmlDateiSchliessen(h.Zweitdatei);
 }
+
+namespace {
+
+bool NotizseiteSchliessen() {
+    auto& h = HtmlSeiten;
+    Fussnoten.Notizseite = nullptr;
+    h.NotizseiteOffen = false;
+    if (!h.Notizseite.Offen()) return true;
+    HtmlSeitenEnde(h.Notizseite, false, true, KeinKnoten, SeiteNotizen);
+    return HtmlDateiSchliessen(h.Notizseite);
+}
+
+}  // namespace
 
 bool HtmlSeiteSchliessen(bool letzte) {
     auto& h = HtmlSeiten;
@@ -470,7 +489,7 @@ bool HtmlSeiteSchliessen(bool letzte) {
         }
     }
     if (h.FussrahmenOffen && !FussnotenRahmenSchliessen()) return false;
-    if (letzte && h.NotizseiteOffen && !FussnotenRahmenSchliessen()) return false;
+    if (letzte && h.NotizseiteOffen && !NotizseiteSchliessen()) return false;
     return true;
 }
 
@@ -531,6 +550,9 @@ bool HtmlSeiteBeginnen(int knoten) {
         if (l.Fussnotenschrift != '@') h.Zweitdatei.Schreiben(SchriftformatVon(l.Fussnotenschrift).HtmlSchrift);
         if (!AusgabedateiOeffnen(d, false, Ordner(), text, true)) return false;
         h.FussrahmenOffen = true;
+        // The notes of this page go into its frame, and the page links there.
+        Fussnoten.Rahmen = &h.Zweitdatei;
+        Fussnoten.Rahmenseite = noten;
     }
     HtmlKopfSchreiben(d, false, knoten, SeiteText, true);
     h.KopfGeschrieben = true;

@@ -37,8 +37,10 @@ struct tHtmlSeitenstand {
     bool KopfGeschrieben = false;           // a heading page has been begun
     int Knoten = -1;                        // the heading that opened the page
     int VorigerKnoten = -1;                 // the back button's node
-    // The second file: the notes page or the footnote frame of the page.
+    // The second files: the footnote frame of the page, and the notes page that takes
+    // every note no frame takes (all of them without frames).
     tTextdatei Zweitdatei;
+    tTextdatei Notizseite;
     bool NotizseiteOffen = false;
     bool FussrahmenOffen = false;
     bool ButtonOhneId = false;  // a user button had no .ID target
@@ -67,6 +69,8 @@ bool HtmlRahmenseitenSchreiben();
 bool HtmlSeiteBeginnen(int knoten);
 bool HtmlSeiteSchliessen(bool letzte);
 bool FussnotenRahmenSchliessen();
+// Whether the run writes popup footnotes in place of notes pages and frames.
+bool Popupfussnoten();
 bool HtmlKopfSchreiben(tTextdatei& datei, bool ohneBody, int knoten, std::uint8_t art, bool meta);
 void HtmlSeitenEnde(tTextdatei& datei, bool kopfende, bool bodyende, int knoten, std::uint8_t art);
 void KopfdateiEinfuegen(tTextdatei& datei, const std::string& name);

@@ -29,13 +29,10 @@ void Text(tTextdatei& d, const std::string& t) {
     for (char c : t) SonderzeichenSchreiben(d, c);
 }
 
-// The page of an entry; a page with a footnote frame is reached through its frame set
-// unless the footnotes are popups.
+// The page of an entry: of a page with a footnote frame its text part, which holds the
+// heading's anchor (the frame-set variant of a window group is another file).
 std::string Verweisziel(const tQuer& e) {
-    const auto& seiten = Lauf.Fussrahmenseite;
-    const bool fussrahmen = e.Datei >= 0 && static_cast<std::size_t>(e.Datei) < seiten.size() &&
-                            seiten[static_cast<std::size_t>(e.Datei)] && !IniDaten.JavaFussnoten;
-    std::string ziel = SeitendateiName(e.Datei, fussrahmen, 0);
+    std::string ziel = VerweisSeite(e.Datei);
     if (!e.Fensterueberschrift) ziel += "#hd" + std::to_string(e.Ueberschrift);
     return ziel;
 }
@@ -131,7 +128,9 @@ void StichwortverzeichnisSchreiben() {
     const bool hilfe = Ziele().HtmlHelp;
     StichwortverzeichnisAufbauen();
     s.BuchstabenAnker = s.InterneEintraege >= IniDaten.ErweiterterIndexEintraege;
-    if (s.BuchstabenAnker) {
+    // The letter row jumps to the letters' anchors, which only the index page has: the
+    // HTML Help index file holds its entries as objects and gets no row of dead links.
+    if (s.BuchstabenAnker && !hilfe) {
         d.Schreiben("<font size=5>");
         for (std::size_t b = 0; b < 26; ++b) {
             if (!s.BuchstabeBenutzt[b]) continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "converter/run/conversion_run.h"
@@ -11,6 +12,7 @@
 #include "converter/source/source_loading.h"
 #include "converter/writers/characters.h"
 #include "converter_fixture.h"
+#include "html_check.h"
 #include "rtf_reader.h"
 
 namespace km {
@@ -31,6 +33,17 @@ class KonverterFussnotenTest : public test::KonverterTest {
         return n;
     }
     bool erfolg = false;
+
+    // Every local link of every page of an HTML output folder leads to a written file and anchor.
+    void OrdnerPruefen(const std::filesystem::path& ordner) {
+        ASSERT_TRUE(std::filesystem::is_directory(ordner)) << ordner;
+        for (const auto& e : std::filesystem::directory_iterator(ordner)) {
+            const std::string endung = e.path().extension().string();
+            if (endung != ".html" && endung != ".hhc" && endung != ".hhk") continue;
+            for (const std::string& ziel : test::FehlendeVerweisziele(DateiLesen(e.path()), ordner))
+                ADD_FAILURE() << e.path().filename() << " verweist auf " << ziel;
+        }
+    }
 };
 
 TEST_F(KonverterFussnotenTest, WinhelpPopupThemaVorDerNaechstenUeberschrift) {
@@ -112,7 +125,7 @@ TEST_F(KonverterFussnotenTest, HtmlOhneRahmenSchreibtInDieNotizseite) {
     Quelle.Quellpuffer = "Erste Zeile\r\n  <zweite>\r\n\r\nneu] b\r\n";
     ScannerZuruecksetzen();
     tTextdatei notizen;
-    Fussnoten.Zweitdatei = &notizen;
+    Fussnoten.Notizseite = &notizen;
     KonverterDatei().Anlegen(ImJahr("seite.html"));
     EXPECT_TRUE(FussnotenzeichenVerarbeiten('['));
     EXPECT_EQ(KonverterDatei().Inhalt(), "<a href =\"notes.html#ft1\">[1]</a> ");
@@ -125,7 +138,7 @@ TEST_F(KonverterFussnotenTest, HtmlOhneRahmenSchreibtInDieNotizseite) {
     Quelle.Quellpuffer = "Zwei]\r\n";
     ScannerZuruecksetzen();
     Scanner.Dateizaehler = 3;
-    Fussnoten.Zweitrahmen = true;
+    Fussnoten.Rahmen = &notizen;
     Fussnoten.Rahmenseite = "n003n.html";
     notizen.Anlegen(ImJahr("n003n.html"));
     KonverterDatei().Anlegen(ImJahr("seite.html"));
@@ -133,7 +146,75 @@ TEST_F(KonverterFussnotenTest, HtmlOhneRahmenSchreibtInDieNotizseite) {
     EXPECT_EQ(KonverterDatei().Inhalt(), "<a href=\"n003n.html#ft2\" target=\"grFoot3\">**</a> ");
     EXPECT_EQ(notizen.Inhalt(), "<a name=\"ft2\">Zwei</a><p>\r\n");
     EXPECT_FALSE(Lauf.FussnotenOffen);  // the text was moved at once
-    Fussnoten.Zweitdatei = nullptr;
+    Fussnoten.Notizseite = Fussnoten.Rahmen = nullptr;
+}
+
+// A note of running text reaches every target: the note's own text in the file that
+// the target keeps its notes in, and the link or mark to it in the text.
+TEST_F(KonverterFussnotenTest, JedesZielTraegtDieNotiz) {
+    const std::string quelle = ".FU {}\r\n.1\r\nEins\r\n\r\nText{Notiz eins} hier.\r\n.1\r\nZwei\r\n\r\nOhne.\r\n";
+    struct Fall {
+        const char* ziel;
+        const char* einstellung;  // added to the settings
+        const char* datei;        // where the note stands, below the year directory
+        const char* notiz;        // the note there
+        const char* seite;        // the page with the link or mark, empty: the same file
+        const char* verweis;      // the link or mark there
+    };
+    const Fall faelle[] = {
+        {"ipf", "", "f.ipf", ":fn id=fn1.:p.\r\nNotiz eins\r\n:efn.", "", ":link refid=fn1 reftype=fn.*:elink."},
+        {"rtftext", "", "f.rtf", "Text{\\super \\chftn{\\*\\footnote \\chftn\\pard\\plain Notiz eins}}hier.", "", ""},
+        {"winhelp4", "", "f.rtf", "#{\\footnote fn1}\r\n", "", "Text{\\cf1\\ul **}{\\v fn1}hier."},
+        // with frames: the page is a frame set, the note stands in its notes frame
+        {"html", "", "f/n000n.html", "<a name=\"ft1\">Notiz eins</a><p>", "f/n000t.html",
+         "Text<a href=\"n000n.html#ft1\" target=\"grFoot0\">**</a> hier."},
+        {"htmlhelp", "", "f/n000n.html", "<a name=\"ft1\">Notiz eins</a><p>", "f/n000t.html",
+         "Text<a href=\"n000n.html#ft1\" target=\"grFoot0\">**</a> hier."},
+        // without frames: one notes page
+        {"html", "footnotes = noframes\r\n", "f/notes.html", "<a name=\"ft1\">1) Notiz eins</a><p>", "f/n000.html",
+         "Text<a href =\"notes.html#ft1\">[1]</a> hier."},
+        {"htmlhelp", "footnotes = noframes\r\n", "f/notes.html", "<a name=\"ft1\">1) Notiz eins</a><p>", "f/n000.html",
+         "Text<a href =\"notes.html#ft1\">[1]</a> hier."},
+        // popups: the note stands in the page itself
+        {"htmlhelp", "footnotes = activex\r\n", "f/n000.html",
+         "Text<A HREF=\r\nJavaScript:hhctrl.TextPopup(\"Notiz&#32;eins\",\"Arial,9\",9,9,-1,-1)>**</a> hier.", "", ""},
+        {"html", "footnotes = activex\r\n", "f/n000.html",
+         "Text<A HREF=\r\nJavaScript:hhctrl.TextPopup(\"Notiz&#32;eins\",\"Arial,9\",9,9,-1,-1)>**</a> hier.", "", ""},
+    };
+    const std::string grundstil = Stil + "new file level = 1\r\n";
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.ziel) + " " + f.einstellung);
+        std::filesystem::remove_all(Jahr / "f");
+        Stil = grundstil + f.einstellung;
+        Senke = test::tSenkeAufzeichnung{};
+        if (!QuelleUmwandeln("f", Stil, quelle, f.ziel)) {
+            ADD_FAILURE() << Senke.AlsText();
+            continue;
+        }
+        const std::string notiz = DateiLesen(Jahr / f.datei);
+        EXPECT_NE(notiz.find(f.notiz), std::string::npos) << notiz;
+        if (*f.verweis != 0) {
+            const std::string seite = *f.seite != 0 ? DateiLesen(Jahr / f.seite) : notiz;
+            EXPECT_NE(seite.find(f.verweis), std::string::npos) << seite;
+        }
+        if (std::string(f.ziel).rfind("html", 0) == 0) OrdnerPruefen(Jahr / "f");
+    }
+}
+
+// Notes that no footnote frame can take (before the first heading, where the page for
+// the text before it holds them) go to the notes page, and the frames keep theirs.
+TEST_F(KonverterFussnotenTest, NotizVorDerErstenUeberschriftAufDerNotizseite) {
+    Stil += "new file level = 1\r\nnotes text = Anmerkungen\r\n";
+    ASSERT_TRUE(QuelleUmwandeln("f", Stil, ".FU {}\r\nVorab{Vor allem} da.\r\n.1\r\nEins\r\n\r\nText{Im Rahmen} hier.\r\n",
+                                "html"))
+        << Senke.AlsText();
+    const std::string leer = DateiLesen(Jahr / "f/empty.html");
+    EXPECT_NE(leer.find("Vorab<a href =\"notes.html#ft1\">[1]</a> da."), std::string::npos) << leer;
+    const std::string notizen = DateiLesen(Jahr / "f/notes.html");
+    EXPECT_NE(notizen.find("<b>Anmerkungen</b><p>\r\n<a name=\"ft1\">1) Vor allem</a><p>"), std::string::npos) << notizen;
+    EXPECT_EQ(notizen.find("Im Rahmen"), std::string::npos) << notizen;
+    EXPECT_NE(DateiLesen(Jahr / "f/n000n.html").find("<a name=\"ft2\">Im Rahmen</a>"), std::string::npos);
+    OrdnerPruefen(Jahr / "f");
 }
 
 }  // namespace

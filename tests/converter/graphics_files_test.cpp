@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "base/text/cp1252_literal.h"
 #include "converter/settings/converter_settings.h"
@@ -8,6 +10,7 @@
 #include "converter/source/file_names.h"
 #include "converter/writers/graphics_files.h"
 #include "converter_fixture.h"
+#include "html_check.h"
 
 namespace km {
 namespace {
@@ -124,6 +127,65 @@ TEST_F(KonverterGrafikTest, HintergrundUndGrafiknamen) {
     KonverterLauf.KonverterErgebnis = 7;
     KonverterErgebnisLoeschen();
     EXPECT_EQ(KonverterLauf.KonverterErgebnis, 0);
+}
+
+class KonverterBildsucheTest : public test::KonverterTest {};
+
+// A picture is found as the text names it (on a file system that tells letter case
+// apart), else as the picture list names it, else by a name that differs in letter
+// case only; the copy takes the output folder's form of the name, and the page names
+// the copy.
+TEST_F(KonverterBildsucheTest, BildnamenInGrossUndKleinschreibung) {
+    struct Fall {
+        const char* zeile;
+        std::vector<std::pair<const char*, const char*>> dateien;  // name, content in the picture folder
+        const char* kopie;                                        // the content copied
+    };
+    const Fall faelle[] = {
+        {".BM LOGO.BMP", {{"LOGO.BMP", "gross"}}, "gross"},
+        {".BM LOGO.BMP", {{"logo.bmp", "klein"}}, "klein"},
+        {".BM logo.bmp", {{"Logo.Bmp", "gemischt"}}, "gemischt"},
+        {".BM LOGO.BMP", {{"logo.bmp", "klein"}, {"LOGO.BMP", "gross"}}, "gross"},
+        {".BM Logo.bmp", {{"LOGO.BMP", "gross"}, {"logo.BMP", "klein"}}, "gross"},  // the first in name order
+    };
+    const std::string stil = "language = german\r\nsource format = soft\r\nnew file level = 1\r\n"
+                             "search graphic files = yes\r\ngraphic path = " + ImJahr("bilder") + "\r\n";
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        fs::remove_all(Jahr / "bilder");
+        fs::remove_all(Jahr / "b");
+        fs::create_directories(Jahr / "bilder");
+        for (const auto& [name, inhalt] : f.dateien) DateiSchreiben(std::string("bilder/") + name, inhalt);
+        Senke = test::tSenkeAufzeichnung{};
+        ASSERT_TRUE(QuelleUmwandeln("b", stil, std::string(".1\r\nEins\r\n\r\n") + f.zeile + "\r\nText.\r\n", "html"))
+            << Senke.AlsText();
+        EXPECT_FALSE(Senke.Enthaelt("missing")) << Senke.AlsText();
+        EXPECT_EQ(DateiLesen(Jahr / "b/logo.bmp"), f.kopie);
+        const std::string seite = DateiLesen(Jahr / "b/n000.html");
+        EXPECT_NE(seite.find("<img align=left src=\"logo.bmp\" alt=\""), std::string::npos) << seite;
+        EXPECT_TRUE(test::FehlendeVerweisziele(seite, Jahr / "b").empty()) << seite;
+    }
+    // Only letter case may differ: another name is still missing and reported.
+    fs::remove_all(Jahr / "bilder");
+    fs::remove_all(Jahr / "b");
+    fs::create_directories(Jahr / "bilder");
+    DateiSchreiben("bilder/logo1.bmp", "x");
+    Senke = test::tSenkeAufzeichnung{};
+    QuelleUmwandeln("b", stil, ".1\r\nEins\r\n\r\n.BM LOGO.BMP\r\n", "html");
+    EXPECT_TRUE(Senke.Enthaelt("graphics file logo.bmp missing.") || Senke.Enthaelt("Grafik-Datei logo.bmp ist noch nicht vorhanden."))
+        << Senke.AlsText();
+}
+
+// Without the search nothing is copied, and the page names the file as the text does.
+// (A run keeps "search graphic files" from an earlier settings file, so this is a run
+// of its own.)
+TEST_F(KonverterBildsucheTest, OhneSucheBleibtDerNameWieGeschrieben) {
+    ASSERT_TRUE(QuelleUmwandeln("b", "language = german\r\nsource format = soft\r\nnew file level = 1\r\n",
+                                ".1\r\nEins\r\n\r\n.BM LOGO.BMP\r\n", "html"))
+        << Senke.AlsText();
+    EXPECT_NE(DateiLesen(Jahr / "b/n000.html").find("<img align=left src=\"LOGO.BMP\" alt=\"LOGO.BMP\">"), std::string::npos)
+        << DateiLesen(Jahr / "b/n000.html");
+    EXPECT_FALSE(fs::exists(Jahr / "b/logo.bmp"));
 }
 
 }  // namespace

@@ -49,19 +49,67 @@ inline bool XmllintDa() {
     return false;
 }
 
-// The local targets of every href and src of a page that name no file: a target is
-// taken relative to `basis`, without its anchor; web and mail addresses are not local.
+namespace verweis_detail {
+
+inline std::string Klein(std::string t) {
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return t;
+}
+
+inline std::string Lesen(const std::filesystem::path& datei) {
+    std::ifstream f(datei, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Whether the page text holds an anchor of that name (<a name=...> or an id).
+inline bool HatAnker(const std::string& text, const std::string& anker) {
+    static const std::regex anker_re(R"re((?:\bname|\bid)\s*=\s*\\?(["'])(.*?)\\?\1)re", std::regex::icase);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), anker_re); it != std::sregex_iterator(); ++it)
+        if ((*it)[2].str() == anker) return true;
+    return false;
+}
+
+}  // namespace verweis_detail
+
+// The local link targets of a page: every href and src (any letter case, blanks around
+// the equals sign, double or single quotes, also escaped inside a script string, or
+// no quotes), the "Local" entries of HTML Help contents and index files, and the
+// addresses that the contents tree's script puts behind "<a href=\"".
+inline std::vector<std::string> Verweisziele(const std::string& text) {
+    static const std::regex attribut(R"re(\b(?:href|src)\s*=\s*(?:\\?(["'])(.*?)\\?\1|([^\s"'\\>]+)))re", std::regex::icase);
+    static const std::regex lokal(R"re(<param\s+name="Local"\s+value="([^"]*)")re", std::regex::icase);
+    static const std::regex baum(R"re(\bhc\[[0-9]+\]="([^"\\]*)\\")re");
+    std::vector<std::string> ziele;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), attribut); it != std::sregex_iterator(); ++it)
+        ziele.push_back((*it)[2].matched ? (*it)[2].str() : (*it)[3].str());
+    for (const std::regex* r : {&lokal, &baum})
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), *r); it != std::sregex_iterator(); ++it)
+            ziele.push_back((*it)[1].str());
+    return ziele;
+}
+
+// The local targets of a page that lead nowhere: a file (taken relative to `basis`) that
+// does not exist, or an anchor that the named page (the page itself for "#anchor")
+// does not hold. Web, mail and script addresses are not local.
 inline std::vector<std::string> FehlendeVerweisziele(const std::string& text, const std::filesystem::path& basis) {
-    static const std::regex verweis("(?:href|src|HREF|SRC)=\"([^\"]*)\"");
     std::vector<std::string> fehlend;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), verweis); it != std::sregex_iterator(); ++it) {
-        std::string ziel = (*it)[1].str();
-        if (ziel.rfind("http:", 0) == 0 || ziel.rfind("https:", 0) == 0 || ziel.rfind("mailto:", 0) == 0 ||
-            ziel.rfind("javascript:", 0) == 0)
+    for (const std::string& voll : Verweisziele(text)) {
+        const std::string klein = verweis_detail::Klein(voll);
+        if (klein.rfind("http:", 0) == 0 || klein.rfind("https:", 0) == 0 || klein.rfind("ftp:", 0) == 0 ||
+            klein.rfind("mailto:", 0) == 0 || klein.rfind("javascript:", 0) == 0)
             continue;
-        ziel = ziel.substr(0, ziel.find('#'));
-        if (ziel.empty()) continue;
-        if (!std::filesystem::exists(basis / ziel)) fehlend.push_back(ziel);
+        const std::size_t raute = voll.find('#');
+        const std::string ziel = voll.substr(0, raute);
+        const std::string anker = raute == std::string::npos ? std::string() : voll.substr(raute + 1);
+        if (ziel.empty() && anker.empty()) continue;
+        if (!ziel.empty() && !std::filesystem::is_regular_file(basis / ziel)) {
+            fehlend.push_back(voll);
+            continue;
+        }
+        if (anker.empty()) continue;
+        const std::string seite = ziel.empty() ? text : verweis_detail::Lesen(basis / ziel);
+        if (!verweis_detail::HatAnker(seite, anker)) fehlend.push_back(voll);
     }
     return fehlend;
 }

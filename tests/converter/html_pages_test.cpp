@@ -127,8 +127,11 @@ TEST_F(HtmlSeitenTest, FussnotenrahmenUndNotizseite) {
     EXPECT_EQ(Seite("n000.html"), Kopf + "</HEAD>\r\n<FRAMESET ROWS=\"*,20%\">\r\n" + KeinRahmenBlock("n000t.html") +
                                       "<FRAME src=\"n000t.html\" name=\"grText0\">\r\n"
                                       "<FRAME src=\"n000n.html\" name=\"grFoot0\">\r\n</FRAMESET>\r\n</HTML>");
-    EXPECT_TRUE(fs::exists(Ordner() / "n000t.html"));
-    EXPECT_EQ(Seite("n000n.html"), Kopf + "</HEAD>\r\n<BODY>\r\n</BODY></HTML>");
+    // The text part links to the note, which stands in the page's notes frame.
+    EXPECT_NE(Seite("n000t.html").find("Text<a href=\"n000n.html#ft1\" target=\"grFoot0\">**</a> hier."), std::string::npos)
+        << Seite("n000t.html");
+    EXPECT_EQ(Seite("n000n.html"), Kopf + "</HEAD>\r\n<BODY>\r\n<a name=\"ft1\">Notiz</a><p>\r\n</BODY></HTML>");
+    EXPECT_FALSE(fs::exists(Ordner() / "notes.html"));
     EXPECT_FALSE(fs::exists(Ordner() / "n001t.html"));
     const std::vector<std::string> erwartet{"n000.html", "n000n.html", "n000t.html", "n001.html"};
     EXPECT_EQ(HtmlSeiten.GeschriebeneDateien, erwartet);
@@ -137,10 +140,13 @@ TEST_F(HtmlSeitenTest, FussnotenrahmenUndNotizseite) {
     // Without frames the notes go to one notes page, written first and closed at the end.
     Stil += "footnotes = noframes\r\nnotes text = Anmerkungen\r\n";
     ASSERT_TRUE(Umwandeln(quelle)) << Senke.AlsText();
-    EXPECT_EQ(Seite("notes.html"), Kopf + "</HEAD>\r\n<BODY>\r\n<b>Anmerkungen</b><p>\r\n</BODY></HTML>");
+    EXPECT_EQ(Seite("notes.html"),
+              Kopf + "</HEAD>\r\n<BODY>\r\n<b>Anmerkungen</b><p>\r\n<a name=\"ft1\">1) Notiz</a><p>\r\n</BODY></HTML>");
+    EXPECT_NE(Seite("n000.html").find("Text<a href =\"notes.html#ft1\">[1]</a> hier."), std::string::npos) << Seite("n000.html");
     EXPECT_FALSE(fs::exists(Ordner() / "n000t.html") && fs::last_write_time(Ordner() / "n000t.html") >
                                                          fs::last_write_time(Ordner() / "notes.html"));
     EXPECT_EQ(HtmlSeiten.GeschriebeneDateien.front(), "notes.html");
+    SeitenPruefen();
 }
 
 TEST_F(HtmlSeitenTest, FussnotenrahmenNurBisSeite999) {
@@ -150,6 +156,8 @@ TEST_F(HtmlSeitenTest, FussnotenrahmenNurBisSeite999) {
     // The page stays a plain page and every link still finds its file.
     EXPECT_NE(Seite("n1000.html").find("<h1><a name=\"hd1\">Eins</a></h1>"), std::string::npos) << Seite("n1000.html");
     EXPECT_FALSE(fs::exists(Ordner() / "n1000t.html"));
+    // Its note goes to the notes page instead.
+    EXPECT_NE(Seite("notes.html").find("<a name=\"ft1\">1) Notiz</a><p>"), std::string::npos) << Seite("notes.html");
     SeitenPruefen();
 }
 
@@ -182,6 +190,24 @@ TEST_F(HtmlSeitenTest, PraefixIdUndKopfdateien) {
     EXPECT_NE(Seite("docn002.html").find("<a href=\"docintro.html\" target=\"main\">"), std::string::npos);
     EXPECT_TRUE(fs::exists(Ordner() / "docindex.html"));
     EXPECT_TRUE(fs::exists(Ordner() / "docempty.html"));
+    SeitenPruefen();
+}
+
+// A new user's first settings file names no "new file level": the first heading still
+// starts a page, which then takes the whole text, and every link leads to a written page.
+TEST_F(HtmlSeitenTest, OhneNeueDateiebeneNimmtEineSeiteDenText) {
+    Stil = "language = german\r\n";
+    ASSERT_TRUE(Umwandeln("Vorwort\r\n.1\r\nEins\r\n\r\nText.\r\n.2\r\nUnter\r\n\r\nMehr.\r\n.1\r\nZwei\r\n\r\nEnde.\r\n"))
+        << Senke.AlsText();
+    const std::string seite = Seite("n000.html");
+    for (const char* teil : {"<a name=\"hd1\">", "Text.", "<a name=\"hd2\">", "Mehr.", "<a name=\"hd3\">", "Ende."})
+        EXPECT_NE(seite.find(teil), std::string::npos) << teil << "\n" << seite;
+    EXPECT_EQ(seite.find("Vorwort"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Ordner() / "n001.html"));
+    const std::string inhalt = Seite("index.html");
+    for (const char* ziel : {"\"n000.html#hd1\"", "\"n000.html#hd2\"", "\"n000.html#hd3\""})
+        EXPECT_NE(inhalt.find(ziel), std::string::npos) << ziel << "\n" << inhalt;
+    EXPECT_TRUE(Senke.Enthaelt("1 HTML-Dateien erfolgreich erstellt")) << Senke.AlsText();
     SeitenPruefen();
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <regex>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,7 +41,26 @@ class BeispielhandbuchTest : public test::KonverterTest {
     void Enthaelt(const std::string& text, const std::string& teil) {
         EXPECT_NE(text.find(teil), std::string::npos) << "missing: " << teil << "\n" << text;
     }
+    // The sample converts without a warning or an error.
+    void OhneMeldung() {
+        EXPECT_TRUE(Senke.Stellen.empty()) << Senke.AlsText();
+        for (std::size_t i = 0; i < Senke.Fehler.size(); ++i) EXPECT_FALSE(Senke.Fehler[i]) << Senke.Zeilen[i];
+    }
 };
+
+// Every jump of a help text leads to a topic it holds: the values that `verweis` finds
+// must each be among those that `ziel` finds.
+void SprungzielePruefen(const std::string& text, const std::regex& verweis, const std::regex& ziel) {
+    std::set<std::string> ziele;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), ziel); it != std::sregex_iterator(); ++it)
+        ziele.insert((*it)[1].str());
+    std::size_t spruenge = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), verweis); it != std::sregex_iterator(); ++it) {
+        ++spruenge;
+        EXPECT_EQ(ziele.count((*it)[1].str()), 1u) << "jump to " << (*it)[1].str() << " without a target";
+    }
+    EXPECT_GT(spruenge, 0u);
+}
 
 TEST_F(BeispielhandbuchTest, Ipf) {
     ASSERT_TRUE(Umwandeln("ipf")) << Senke.AlsText();
@@ -61,6 +82,9 @@ TEST_F(BeispielhandbuchTest, Ipf) {
     Enthaelt(ipf, ":euserdoc.");
     EXPECT_TRUE(std::filesystem::exists(Ordner / "logo.bmp"));  // the picture was copied beside the output
     EXPECT_TRUE(Senke.Enthaelt("IPF-Datei erfolgreich erstellt."));
+    // every link names the resource number of a heading
+    SprungzielePruefen(ipf, std::regex(":link reftype=hd res=([0-9]+)\\."), std::regex(":h[1-6] res=([0-9]+)"));
+    OhneMeldung();
 }
 
 TEST_F(BeispielhandbuchTest, RtfText) {
@@ -71,6 +95,7 @@ TEST_F(BeispielhandbuchTest, RtfText) {
                              "Kennbuchstaben", "voller Satz"})
         Enthaelt(text, teil);
     EXPECT_TRUE(Senke.Enthaelt("RTF-Datei erfolgreich erstellt."));
+    OhneMeldung();
 }
 
 // Every page of the output folder parses, and every link between the pages (and from
@@ -101,15 +126,19 @@ void BeispielhandbuchTest::SeitenPruefen(const std::filesystem::path& ordner, co
     }
 }
 
-// The headings of the manual: number, page (new file level 1) and text.
+// The headings of the manual: number, page (new file level 1), the file that holds the
+// heading's text, and the text. The page of "Buchen" has a note: it is a frame set
+// around its text part and its notes frame.
 struct tErwarteteUeberschrift {
     const char* Seite;
+    const char* Textdatei;
     const char* Nummer;
     const char* Text;
 };
 const tErwarteteUeberschrift Ueberschriften[] = {
-    {"n000.html", "1", "Einleitung"}, {"n000.html", "2", "Installation"}, {"n000.html", "3", "Erster Lauf"},
-    {"n001.html", "4", "Buchen"},     {"n001.html", "5", "Mehrwertsteuer"}, {"n002.html", "6", "Auswertungen"},
+    {"n000.html", "n000.html", "1", "Einleitung"},  {"n000.html", "n000.html", "2", "Installation"},
+    {"n000.html", "n000.html", "3", "Erster Lauf"}, {"n001.html", "n001t.html", "4", "Buchen"},
+    {"n001.html", "n001t.html", "5", "Mehrwertsteuer"}, {"n002.html", "n002.html", "6", "Auswertungen"},
 };
 
 // The index of the manual: '#' markers, .SW lines (a phrase under its first word) and the
@@ -119,12 +148,12 @@ struct tErwarteterEintrag {
     const char* Ziel;
 };
 const tErwarteterEintrag Indexeintraege[] = {
-    {"Buchungszeile", "n001.html#hd4"},      {"Betrag", "n001.html#hd4"},
+    {"Buchungszeile", "n001t.html#hd4"},     {"Betrag", "n001t.html#hd4"},
     {"Firma Verzeichnis", "n000.html#hd1"},  {"Installation", "n000.html#hd2"},
     {"Jahresabschluss, Bilanz", "n002.html#hd6"}, {"Kontenplan", "n000.html#hd1"},
-    {"Lauf", "n000.html#hd3"},               {"Mehrwertsteuer", "n001.html#hd5"},
-    {"Steuer Kennbuchstabe", "n001.html#hd5"}, {"Textdatei", "n000.html#hd1"},
-    {"volle Satz", "n001.html#hd5"},
+    {"Lauf", "n000.html#hd3"},               {"Mehrwertsteuer", "n001t.html#hd5"},
+    {"Steuer Kennbuchstabe", "n001t.html#hd5"}, {"Textdatei", "n000.html#hd1"},
+    {"volle Satz", "n001t.html#hd5"},
 };
 
 TEST_F(BeispielhandbuchTest, Html) {
@@ -132,10 +161,13 @@ TEST_F(BeispielhandbuchTest, Html) {
     const std::filesystem::path aus = Ordner / "handbuch";
     SeitenPruefen(aus, {".html"});
     for (const auto& u : Ueberschriften) {
-        Enthaelt(DateiLesen(aus / u.Seite), std::string("<a name=\"hd") + u.Nummer + "\">");
-        // the contents tree names every heading with its page and anchor
-        Enthaelt(DateiLesen(aus / "index.html"), std::string(u.Seite) + "#hd" + u.Nummer + "\\\" target=\\\"main\\\">" + u.Text);
+        Enthaelt(DateiLesen(aus / u.Textdatei), std::string("<a name=\"hd") + u.Nummer + "\">");
+        // the contents tree names every heading with the file and anchor of its text
+        Enthaelt(DateiLesen(aus / "index.html"), std::string(u.Textdatei) + "#hd" + u.Nummer + "\\\" target=\\\"main\\\">" + u.Text);
     }
+    // the note of "Buchen" stands in the page's notes frame, its link in the text part
+    Enthaelt(DateiLesen(aus / "n001n.html"), "<a name=\"ft1\">Der Text darf auch leer bleiben.</a><p>");
+    Enthaelt(DateiLesen(aus / "n001t.html"), "und einen Text.<a href=\"n001n.html#ft1\" target=\"grFoot1\">**</a> Die Buchungszeile");
     test::SkriptPruefen(DateiLesen(aus / "index.html"), Jahr / "baum.js");
     const std::string index = DateiLesen(aus / "idx_w.html");
     for (const char* l : {"B", "F", "I", "J", "K", "L", "M", "S", "T", "V"})
@@ -158,6 +190,12 @@ TEST_F(BeispielhandbuchTest, Html) {
     Enthaelt(info, "<a href=\"handbuch/n000.html\">");
     Enthaelt(info, "Anzahl der erzeugten HTML-Dateien: <font color=green>");
     EXPECT_TRUE(Senke.Enthaelt("Es wurde eine Info-Datei handbuch.html angelegt")) << Senke.AlsText();
+    // the contents tree's pictures come from the manual's picture folder
+    for (const char* bild : {"treeopen.gif", "treeclos.gif", "treeno.gif", "treempty.gif"}) {
+        Enthaelt(DateiLesen(aus / "index.html"), bild);
+        EXPECT_EQ(DateiLesen(aus / bild), DateiLesen(Beispiel / "bilder" / bild)) << bild;
+    }
+    OhneMeldung();
 }
 
 TEST_F(BeispielhandbuchTest, HtmlHelp) {
@@ -170,7 +208,7 @@ TEST_F(BeispielhandbuchTest, HtmlHelp) {
         Enthaelt(hhk, std::string("<param name=\"Local\" value=\"") + e.Ziel + "\">");
     }
     // "Betrag" is the second entry of "Buchungszeile": a sub-list under it
-    Enthaelt(hhk, "value=\"Buchungszeile\">\r\n           <param name=\"Local\" value=\"n001.html#hd4\">\r\n        </OBJECT>\r\n"
+    Enthaelt(hhk, "value=\"Buchungszeile\">\r\n           <param name=\"Local\" value=\"n001t.html#hd4\">\r\n        </OBJECT>\r\n"
                   "   <UL>\r\n");
     // the contents file: every heading with its page (new file level 1)
     const std::string hhc = DateiLesen(aus / "handbuch.hhc");
@@ -189,6 +227,7 @@ TEST_F(BeispielhandbuchTest, HtmlHelp) {
     for (const char* seite : {"n000.html", "n001.html", "n002.html"}) Enthaelt(hhp, std::string("\r\n") + seite + "\r\n");
     EXPECT_TRUE(Senke.Enthaelt("HHP-Datei erstellt")) << Senke.AlsText();
     EXPECT_TRUE(Senke.Enthaelt("Es wurde eine Info-Datei handbuch.html angelegt")) << Senke.AlsText();
+    OhneMeldung();
 
     // The project compiles where the help compiler is installed.
     const std::string chmcmd = test::ProgrammImPfad("chmcmd");
@@ -234,6 +273,9 @@ TEST_F(BeispielhandbuchTest, Winhelp) {
                        "1 Buchen\r\n2 =h4\r\n2 Mehrwertsteuer=h5\r\n"
                        "1 Auswertungen\r\n2 =h6\r\n");
         EXPECT_TRUE(Senke.Enthaelt("RTF- und HPJ-Datei erfolgreich erstellt.")) << Senke.AlsText();
+        // every hot spot jumps to a topic of the file
+        SprungzielePruefen(rtf, std::regex("\\{\\\\v ([A-Za-z0-9_]+)\\}"), std::regex("#\\{\\\\footnote #? ?([A-Za-z0-9_]+)\\}"));
+        OhneMeldung();
     }
 }
 

@@ -111,6 +111,35 @@ TEST_F(KonverterTabellenTest, Linienziehen) {
     EXPECT_FALSE(KonverterAusgabe.Linienmodus);
 }
 
+// The caption of a table: in HTML the whole caption inside its tag, ahead of the
+// first row; in every target the first cell keeps its own text (the caption's last
+// word must not run into it).
+TEST_F(KonverterTabellenTest, TabellenueberschriftInJedemZiel) {
+    const std::string quelle = ".1\r\nKapitel\r\n\r\nDie Raten:\r\n.TA Rates of tax\r\nLetter  Meaning\r\nv       full\r\n.TA\r\n";
+    struct Fall {
+        const char* ziel;
+        const char* datei;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"html", "t/n000.html", "<TABLE BORDER CELLPADDING=5>\r\n<CAPTION>Rates of tax</CAPTION>\r\n\r\n<TR><TD>Letter</TD><TD>Meaning</TD>"},
+        {"htmlhelp", "t/n000.html", "<TABLE BORDER CELLPADDING=5>\r\n<CAPTION>Rates of tax</CAPTION>\r\n\r\n<TR><TD>Letter</TD><TD>Meaning</TD>"},
+        {"ipf", "t.ipf", ":row.:c.Letter:c.Meaning\r\n"},
+        {"rtftext", "t.rtf", "\\intbl\r\n\\ql Letter\\cell\r\n\\ql Meaning\\cell\\row\r\n"},
+        {"winhelp4", "t.rtf", "\\intbl\r\n\\ql Letter\\cell\r\n\\ql Meaning\\cell\\row\r\n"},
+    };
+    DateiSchreiben("t.ini", "language = german\r\nsource format = soft\r\nautomatic heading enumeration = no\r\n"
+                            "new file level = 1\r\n");
+    DateiSchreiben("t.txt", quelle);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.ziel);
+        ASSERT_TRUE(Konvertieren(ImJahr("t.txt"), ImJahr("t.ini"), f.ziel)) << Senke.AlsText();
+        Ausgabe = DateiLesen(Jahr / f.datei);
+        EXPECT_NE(Ausgabe.find(f.erwartet), std::string::npos) << Ausgabe;
+        EXPECT_EQ(Ausgabe.find("taxLetter"), std::string::npos) << Ausgabe;
+    }
+}
+
 TEST_F(KonverterTabellenTest, RtfMitTabelleBildUndZeichnungIstLesbar) {
     Block(Beispiel + ".BM bild\r\n.BT * stern\r\nEin * Stern.\r\n.LI +\r\n+--+\r\n+--+\r\n.LI\r\n.2\r\nUnter\r\n\r\nEnde.\r\n",
           "rtftext");
