@@ -182,19 +182,36 @@ TEST_F(QtTest, DeutscheJaNeinAbbrechenBox) {
     for (const auto& fall : faelle) {
         QString titel;
         QStringList knoepfe;
+        QMessageBox::Icon symbol = QMessageBox::NoIcon;
         const QString ziel = QString::fromUtf8(fall.knopf);
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             titel = box->windowTitle();
+            symbol = box->icon();
             for (QAbstractButton* b : box->buttons()) knoepfe << b->text();
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == ziel) b->click();
         });
-        EXPECT_EQ(MeldungsfensterZeigen("Datei speichern?", mtError, mbYesNoCancel), fall.ergebnis) << fall.knopf;
+        EXPECT_EQ(MeldungsfensterZeigen("Datei speichern?", mtConfirmation, mbYesNoCancel), fall.ergebnis)
+            << fall.knopf;
         EXPECT_EQ(titel, QString::fromUtf8("Bestätigung"));
+        EXPECT_EQ(symbol, QMessageBox::Question);
         EXPECT_EQ(knoepfe.size(), 3);
     }
+    // An error shows as one: its title and icon.
+    QString titel;
+    QMessageBox::Icon symbol = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        titel = box->windowTitle();
+        symbol = box->icon();
+        box->buttons().front()->click();
+    });
+    EXPECT_EQ(MeldungsfensterZeigen("Schreibfehler", mtError, mbOK), mrOk);
+    EXPECT_EQ(titel, QString("Fehler"));
+    EXPECT_EQ(symbol, QMessageBox::Critical);
     // Closing without a button is a cancel.
     QTimer::singleShot(0, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
