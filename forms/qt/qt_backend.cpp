@@ -36,6 +36,7 @@
 #include <QWidget>
 
 #include "forms/dialogs.h"
+#include "forms/qt/qt_modal.h"
 #include "forms/services.h"
 
 namespace km {
@@ -592,20 +593,25 @@ class tQtNativ : public tNativ {
     void ModalAusfuehren() override {
         if (!fenster_) return;
         auto& form = static_cast<tFormular&>(element_);
-        // Modality takes effect only when the window is shown after it is set.
+        // Qt takes a window's modality when it is shown and lifts the block on the other
+        // windows only when a window that is modal at that moment hides: the modality
+        // changes only while the window is hidden, in both directions.
         if (fenster_->windowModality() != Qt::ApplicationModal) {
             fenster_->hide();
             fenster_->setWindowModality(Qt::ApplicationModal);
         }
         fenster_->show();
-        if (form.ModalResult() != mrNone) return;
-        QEventLoop schleife;
         QPointer<tQtFenster> fenster(fenster_);
-        fenster_->Schleife = &schleife;
-        schleife.exec(QEventLoop::DialogExec);
+        if (form.ModalResult() == mrNone) {
+            QEventLoop schleife;
+            fenster_->Schleife = &schleife;
+            schleife.exec(QEventLoop::DialogExec);
+        }
         if (fenster) {
             fenster->Schleife = nullptr;
+            fenster->hide();
             fenster->setWindowModality(Qt::NonModal);
+            NachModalemFenster();
         }
     }
 
@@ -976,6 +982,7 @@ tQtFensterschicht::tQtFensterschicht() {
     Piepser = this;
     druckschicht_ = std::make_unique<tQtDruckschicht>();
     DruckerlisteAktualisieren();
+    ArbeitsfensterVerfolgen(zusteller_);
 }
 
 tQtFensterschicht::~tQtFensterschicht() {
@@ -1048,6 +1055,7 @@ std::int32_t tQtFensterschicht::MeldungZeigen(const tMeldung& m) {
     if (m.Standardknopf >= 0 && static_cast<std::size_t>(m.Standardknopf) < knoepfe.size())
         box.setDefaultButton(static_cast<QPushButton*>(knoepfe[static_cast<std::size_t>(m.Standardknopf)].first));
     box.exec();
+    NachModalemFenster();
     for (const auto& [knopf, ergebnis] : knoepfe)
         if (box.clickedButton() == knopf) return ergebnis;
     return mrCancel;
@@ -1069,7 +1077,9 @@ bool tQtFensterschicht::DateidialogAusfuehren(tDateidialogAuftrag& a) {
     std::string endung = a.Standardendung;
     if (!endung.empty() && endung.front() == '.') endung.erase(0, 1);
     if (!endung.empty()) d.setDefaultSuffix(Q(endung));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+    const int angenommen = d.exec();
+    NachModalemFenster();
+    if (angenommen != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
     a.Dateiname = S(d.selectedFiles().front());
     a.FilterIndex = static_cast<std::int32_t>(filter.indexOf(d.selectedNameFilter())) + 1;
     if (a.FilterIndex < 1) a.FilterIndex = 1;
@@ -1080,6 +1090,7 @@ bool tQtFensterschicht::SchriftdialogAusfuehren(tSchrift& schrift, bool nurFeste
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, QtSchrift(schrift), QApplication::activeWindow(), QString(),
                                          nurFesteBreite ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
+    NachModalemFenster();
     if (!ok) return false;
     schrift.Name = S(f.family());
     schrift.Groesse = f.pointSize() > 0 ? f.pointSize() : schrift.Groesse;
