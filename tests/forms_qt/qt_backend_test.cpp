@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_language.h"
 #include "forms/services.h"
 
 namespace km {
@@ -45,6 +47,11 @@ class QtTest : public ::testing::Test {
     }
     std::unique_ptr<tQtFensterschicht> schicht;
 };
+
+// A caption without its shortcut mark.
+QString OhneKuerzel(QString text) {
+    return text.remove('&');
+}
 
 // A control that records its input and paints a fixed picture.
 class Probe : public tVuvurScrollControl {
@@ -390,6 +397,21 @@ TEST_F(QtTest, ErsetzdialogMitEingaben) {
         QApplication::sendEvent(kombis[0]->lineEdit(), &enter);
     });
     EXPECT_EQ(d->ZeigenModal(), mrOk);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// Qt's own texts come in German once the program loaded the translations.
+TEST_F(QtTest, QtsEigeneTexteDeutsch) {
+    ASSERT_TRUE(QtUebersetzungenLaden());
+    EXPECT_TRUE(QtUebersetzungenLaden());  // a second call changes nothing
+    QDialogButtonBox knoepfe(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(OhneKuerzel(knoepfe.button(QDialogButtonBox::Cancel)->text()), QString("Abbrechen"));
+    EXPECT_EQ(OhneKuerzel(knoepfe.button(QDialogButtonBox::Yes)->text()), QString("Ja"));
 }
 
 }  // namespace
