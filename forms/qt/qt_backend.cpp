@@ -393,6 +393,12 @@ class tQtFenster : public QWidget {
     int MenueHoehe() const { return Menueleiste->isVisible() ? Menueleiste->sizeHint().height() : 0; }
 
   protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        // With no control focused (the client area takes no focus) the window receives
+        // the keys; they belong to the form.
+        if (Innen) QApplication::sendEvent(Innen, e);
+    }
+
     void closeEvent(QCloseEvent* e) override {
         // The layer decides: the close query, then hiding or ending the modal loop.
         e->ignore();

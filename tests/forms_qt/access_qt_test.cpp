@@ -79,6 +79,28 @@ TEST_F(QtZugangTest, KlickAufDenHintergrundLaesstDenFokus) {
     EXPECT_EQ(QApplication::focusWidget(), suchfeld);
 }
 
+// A form without a control to focus still gets the keys typed into its window, also
+// after a click on its background.
+TEST_F(QtZugangTest, FormOhneFokussierbaresElementBekommtDieTasten) {
+    struct tTastenform : tVuvurForm {
+        using tVuvurForm::tVuvurForm;
+        std::vector<tTastencode> codes;
+        void TasteGedrueckt(tTastencode& code, std::int32_t) override { codes.push_back(code); }
+    };
+    std::unique_ptr<tTastenform> f(Erzeugen<tTastenform>(nullptr));
+    f->GrenzenSetzen(30, 30, 200, 100);
+    f->BeschriftungSetzen("Tasten");
+    f->Show();
+    QWidget* fenster = Fenster("Tasten");
+    ASSERT_NE(fenster, nullptr);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    QTest::keyClick(fenster->windowHandle(), Qt::Key_F5);
+    QTest::mouseClick(fenster->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QTest::keyClick(fenster->windowHandle(), Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_EQ(f->codes, (std::vector<tTastencode>{116, 116 + 512}));
+}
+
 TEST_F(QtZugangTest, PfeiltastenBleibenInDerOptionsgruppe) {
     std::unique_ptr<TReplaceDialog> d;
     QWidget* fenster = DialogZeigen(d);
