@@ -67,6 +67,10 @@ public:
     virtual void AnsichtInitialisieren(TEditor& eigentuemer);
     virtual void WeitereAnsichtOeffnen() = 0;
 
+    // ---- Screen-reader access (editor_access.cpp) ----
+    std::string ZugangText() const override;
+    tPunkt ZugangCaret() const override;
+
     // ---- Line list ----
     PLine ZeileNachNummer(std::int32_t n) const;
     std::int32_t ZeilennummerErmitteln(PLine zeile) const;

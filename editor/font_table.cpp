@@ -64,7 +64,8 @@ void SchriftdateiPruefen(const std::string& name) {
     Schriftdatei.SchriftdateiGeprueft = true;
     std::error_code fehler;
     if (std::filesystem::exists(std::filesystem::path(DateinameZuUtf8(name)), fehler)) return;
-    MeldungsfensterZeigen("creating new font file " + name, mtError, mbOK);
+    // A notice of the first start, not an error.
+    MeldungsfensterZeigen("creating new font file " + name, mtInformation, mbOK);
     SchriftdateiSchreiben(name);
 }
 

@@ -369,6 +369,12 @@ class tEditorControl : public tVuvurScrollControl {
     bool IstHauptfenster() const;
     bool HatFokus() const;
 
+    // What a screen reader reads of the text: all of it, in UTF-8 with the lines joined
+    // by '\n', and the caret (X the character in its line, Y the line, both from 0).
+    // The base has none.
+    virtual std::string ZugangText() const { return {}; }
+    virtual tPunkt ZugangCaret() const { return {0, 0}; }
+
     void SetupComponent() override;
 };
 

@@ -49,13 +49,20 @@ tMeldung MeldungBauen(std::string_view text, std::int32_t art, std::int32_t knop
     tMeldung m;
     m.Text = Utf8(text);
     const bool deutsch = SpracheLesen() == tLanguage::tLngGerman;
+    // The kind gives the icon and the title: a warning or an error must not look like a
+    // question. An unknown kind is shown as information.
+    m.Art = (art >= 0 && art <= 3) ? static_cast<tMeldungsart>(art) : tMeldungsart::mtInformation;
     if (deutsch) {
-        // The German question dialog: one title and the question icon whatever the kind.
-        m.Titel = Utf8("Bestätigung"_cp);
-        m.Art = tMeldungsart::mtConfirmation;
+        // Warnings, errors and notices take their titles from the language table; a
+        // question keeps the message service's own title.
+        switch (m.Art) {
+            case tMeldungsart::mtWarning: m.Titel = SprachtextHolen(61); break;
+            case tMeldungsart::mtError: m.Titel = SprachtextHolen(57); break;
+            case tMeldungsart::mtConfirmation: m.Titel = Utf8("Bestätigung"_cp); break;
+            default: m.Titel = SprachtextHolen(59); break;
+        }
     } else {
         static constexpr std::string_view titel[] = {"Warning", "Error", "Information", "Confirm"};
-        m.Art = (art >= 0 && art <= 3) ? static_cast<tMeldungsart>(art) : tMeldungsart::mtInformation;
         m.Titel = std::string(titel[static_cast<int>(m.Art)]);
     }
     for (int bit = 0; bit < 12; ++bit) {

@@ -1,6 +1,8 @@
 #include "forms/qt/qt_backend.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -35,7 +37,10 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "forms/access.h"
 #include "forms/dialogs.h"
+#include "forms/qt/qt_access.h"
+#include "forms/qt/qt_modal.h"
 #include "forms/services.h"
 
 namespace km {
@@ -195,7 +200,9 @@ class tQtFlaeche : public QWidget {
         setAttribute(Qt::WA_InputMethodEnabled);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
-        setFocusPolicy(element->Art() == tElementart::Eigen ? Qt::StrongFocus : Qt::ClickFocus);
+        // A form's client area takes no focus from a click on its background: the field
+        // being typed in keeps it.
+        setFocusPolicy(element->Art() == tElementart::Eigen ? Qt::StrongFocus : Qt::NoFocus);
         Leinwand.GroesseAnpassen(QSize(std::max(1, element->Breite()), std::max(1, element->Hoehe())), Hintergrund());
     }
 
@@ -386,6 +393,12 @@ class tQtFenster : public QWidget {
     int MenueHoehe() const { return Menueleiste->isVisible() ? Menueleiste->sizeHint().height() : 0; }
 
   protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        // With no control focused (the client area takes no focus) the window receives
+        // the keys; they belong to the form.
+        if (Innen) QApplication::sendEvent(Innen, e);
+    }
+
     void closeEvent(QCloseEvent* e) override {
         // The layer decides: the close query, then hiding or ending the modal loop.
         e->ignore();
@@ -500,6 +513,10 @@ class tQtNativ : public tNativ {
                              tAenderung::Farbe, tAenderung::Aktiviert, tAenderung::Rahmen, tAenderung::Menue,
                              tAenderung::Grenzen, tAenderung::Sichtbar})
             Aktualisieren(a);
+        // The label before this control names it and takes it as buddy (the control has
+        // no handle yet, so the label cannot look it up).
+        if (tSteuerelement* label = LabelVor(element); label && label->HatHandle() && widget_)
+            static_cast<tQtNativ*>(label->Nativ())->LabelPartnerSetzen(&element, widget_.data());
     }
 
     ~tQtNativ() override {
@@ -592,20 +609,25 @@ class tQtNativ : public tNativ {
     void ModalAusfuehren() override {
         if (!fenster_) return;
         auto& form = static_cast<tFormular&>(element_);
-        // Modality takes effect only when the window is shown after it is set.
+        // Qt takes a window's modality when it is shown and lifts the block on the other
+        // windows only when a window that is modal at that moment hides: the modality
+        // changes only while the window is hidden, in both directions.
         if (fenster_->windowModality() != Qt::ApplicationModal) {
             fenster_->hide();
             fenster_->setWindowModality(Qt::ApplicationModal);
         }
         fenster_->show();
-        if (form.ModalResult() != mrNone) return;
-        QEventLoop schleife;
         QPointer<tQtFenster> fenster(fenster_);
-        fenster_->Schleife = &schleife;
-        schleife.exec(QEventLoop::DialogExec);
+        if (form.ModalResult() == mrNone) {
+            QEventLoop schleife;
+            fenster_->Schleife = &schleife;
+            schleife.exec(QEventLoop::DialogExec);
+        }
         if (fenster) {
             fenster->Schleife = nullptr;
+            fenster->hide();
             fenster->setWindowModality(Qt::NonModal);
+            NachModalemFenster();
         }
     }
 
@@ -645,7 +667,10 @@ class tQtNativ : public tNativ {
                 l->setTextFormat(Qt::PlainText);
                 l->setWordWrap(e.WordWrap);
                 l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                l->setText(e.ShowAccelChar ? OhneAkzeleratoren(text) : text);
+                tSteuerelement* partner = LabelPartner(element_);
+                LabelPartnerSetzen(partner, partner && partner->HatHandle()
+                                                ? static_cast<tQtNativ*>(partner->Nativ())->Widget()
+                                                : nullptr);
                 break;
             }
             case tElementart::Button:
@@ -664,6 +689,18 @@ class tQtNativ : public tNativ {
             case tElementart::RadioGroup: static_cast<QGroupBox*>(w)->setTitle(OhneAkzeleratoren(text)); break;
             default: break;
         }
+        if (element_.Art() != tElementart::Eigen) ZugangsnameSetzen(w, element_);
+    }
+
+    // The control the label stands before is its buddy: the label's accelerator focuses
+    // it, and the label's text names it. Without one the label shows no accelerator.
+    void LabelPartnerSetzen(tSteuerelement* partner, QWidget* buddy) {
+        auto* l = static_cast<QLabel*>(widget_.data());
+        const auto& e = static_cast<tLabel&>(element_);
+        const QString text = Q(e.Beschriftung());
+        l->setBuddy(buddy);
+        l->setText(e.ShowAccelChar && !buddy ? OhneAkzeleratoren(text) : text);
+        if (buddy && partner) ZugangsnameSetzen(buddy, *partner);
     }
 
     void Farbe() {
@@ -744,12 +781,15 @@ class tQtNativ : public tNativ {
         const auto& e = static_cast<tListenelement&>(element_);
         auto* anordnung = qobject_cast<QVBoxLayout*>(box->layout());
         if (!anordnung) anordnung = new QVBoxLayout(box);
+        // An exclusive group: the arrow keys check the next item and stay in the group.
+        auto* gruppe = box->findChild<QButtonGroup*>();
+        if (!gruppe) gruppe = new QButtonGroup(box);
         const QList<QRadioButton*> alte = box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
         if (alte.size() != static_cast<qsizetype>(e.Eintraege.size())) {
             for (QRadioButton* r : alte) delete r;
             for (std::size_t i = 0; i < e.Eintraege.size(); ++i) {
                 auto* r = new QRadioButton(box);
-                r->setAutoExclusive(false);  // the layer keeps the selection
+                gruppe->addButton(r);
                 const int index = static_cast<int>(i);
                 QObject::connect(r, &QRadioButton::clicked, [this, index] {
                     if (stumm_) return;
@@ -760,10 +800,14 @@ class tQtNativ : public tNativ {
             }
         }
         const QList<QRadioButton*> knoepfe = box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        // The layer may hold no selection, which an exclusive group cannot show.
+        gruppe->setExclusive(false);
         for (qsizetype i = 0; i < knoepfe.size(); ++i) {
             knoepfe[i]->setText(Q(e.Eintraege[static_cast<std::size_t>(i)]));
+            knoepfe[i]->setAccessibleName(OhneAkzeleratoren(knoepfe[i]->text()));
             knoepfe[i]->setChecked(i == e.ItemIndex);
         }
+        gruppe->setExclusive(true);
     }
 
     void MenueAufbauen(QWidget* ziel, tMenuepunkt& punkt) {
@@ -855,6 +899,14 @@ class tNachrichtEreignis : public QEvent {
     tHandle Fenster;
     tNachricht Nachricht;
 };
+
+// The accessible interface of our custom-drawn surfaces (the editor's among them).
+QAccessibleInterface* Flaechenfabrik(const QString&, QObject* objekt) {
+    auto* f = dynamic_cast<tQtFlaeche*>(objekt);
+    if (!f) return nullptr;
+    QPointer<tQtFlaeche> flaeche(f);
+    return FlaechenzugangErzeugen(f, [flaeche]() -> tSteuerelement* { return flaeche ? flaeche->Element : nullptr; });
+}
 
 class tZusteller : public QObject {
   protected:
@@ -976,9 +1028,12 @@ tQtFensterschicht::tQtFensterschicht() {
     Piepser = this;
     druckschicht_ = std::make_unique<tQtDruckschicht>();
     DruckerlisteAktualisieren();
+    QAccessible::installFactory(Flaechenfabrik);
+    ArbeitsfensterVerfolgen(zusteller_);
 }
 
 tQtFensterschicht::~tQtFensterschicht() {
+    QAccessible::removeFactory(Flaechenfabrik);
     druckschicht_.reset();
     Fensterschicht = vorherige_;
     Piepser = vorherigerPiepser_;
@@ -1048,6 +1103,7 @@ std::int32_t tQtFensterschicht::MeldungZeigen(const tMeldung& m) {
     if (m.Standardknopf >= 0 && static_cast<std::size_t>(m.Standardknopf) < knoepfe.size())
         box.setDefaultButton(static_cast<QPushButton*>(knoepfe[static_cast<std::size_t>(m.Standardknopf)].first));
     box.exec();
+    NachModalemFenster();
     for (const auto& [knopf, ergebnis] : knoepfe)
         if (box.clickedButton() == knopf) return ergebnis;
     return mrCancel;
@@ -1069,7 +1125,9 @@ bool tQtFensterschicht::DateidialogAusfuehren(tDateidialogAuftrag& a) {
     std::string endung = a.Standardendung;
     if (!endung.empty() && endung.front() == '.') endung.erase(0, 1);
     if (!endung.empty()) d.setDefaultSuffix(Q(endung));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+    const int angenommen = d.exec();
+    NachModalemFenster();
+    if (angenommen != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
     a.Dateiname = S(d.selectedFiles().front());
     a.FilterIndex = static_cast<std::int32_t>(filter.indexOf(d.selectedNameFilter())) + 1;
     if (a.FilterIndex < 1) a.FilterIndex = 1;
@@ -1080,6 +1138,7 @@ bool tQtFensterschicht::SchriftdialogAusfuehren(tSchrift& schrift, bool nurFeste
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, QtSchrift(schrift), QApplication::activeWindow(), QString(),
                                          nurFesteBreite ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
+    NachModalemFenster();
     if (!ok) return false;
     schrift.Name = S(f.family());
     schrift.Groesse = f.pointSize() > 0 ? f.pointSize() : schrift.Groesse;

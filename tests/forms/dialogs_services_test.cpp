@@ -25,9 +25,7 @@ std::vector<std::string> Beschriftungen(const tMeldung& m) {
 
 TEST_F(Dialoge, MeldungDeutschUndEnglisch) {
     SpracheSetzen(tLanguage::tLngGerman);
-    tMeldung m = MeldungBauen("Weiter?", mtError, mbYesNoCancel);
-    EXPECT_EQ(m.Titel, "Best\xC3\xA4tigung");
-    EXPECT_EQ(m.Art, tMeldungsart::mtConfirmation);  // the kind is not shown in German
+    tMeldung m = MeldungBauen("Weiter?", mtConfirmation, mbYesNoCancel);
     EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"Ja=6", "Nein=7", "Abbrechen=2"}));
     EXPECT_EQ(Beschriftungen(MeldungBauen("x", mtWarning, mbYesNo)), (std::vector<std::string>{"Ja=6", "Nein=7"}));
     m = MeldungBauen("Grüße"_cp, mtError, mbOK);
@@ -39,6 +37,30 @@ TEST_F(Dialoge, MeldungDeutschUndEnglisch) {
     EXPECT_EQ(m.Titel, "Error");
     EXPECT_EQ(m.Art, tMeldungsart::mtError);
     EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"OK=1"}));
+
+    // Each kind shows its own icon and title, in both languages; an unknown kind is a notice.
+    const struct {
+        std::int32_t art;
+        tMeldungsart symbol;
+        const char* deutsch;
+        const char* englisch;
+    } arten[] = {
+        {mtWarning, tMeldungsart::mtWarning, "Warnung", "Warning"},
+        {mtError, tMeldungsart::mtError, "Fehler", "Error"},
+        {mtInformation, tMeldungsart::mtInformation, "Information", "Information"},
+        {mtConfirmation, tMeldungsart::mtConfirmation, "Best\xC3\xA4tigung", "Confirm"},
+        {7, tMeldungsart::mtInformation, "Information", "Information"},
+    };
+    for (const auto& a : arten) {
+        SpracheSetzen(tLanguage::tLngGerman);
+        m = MeldungBauen("x", a.art, mbOK);
+        EXPECT_EQ(m.Art, a.symbol) << a.art;
+        EXPECT_EQ(m.Titel, a.deutsch) << a.art;
+        SpracheSetzen(tLanguage::tLngDefault);
+        m = MeldungBauen("x", a.art, mbOK);
+        EXPECT_EQ(m.Art, a.symbol) << a.art;
+        EXPECT_EQ(m.Titel, a.englisch) << a.art;
+    }
 
     // A long message is handed over whole.
     const std::string lang = std::string(400, 'p') + std::string("ü"_cp);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_language.h"
 #include "forms/services.h"
 
 namespace km {
@@ -45,6 +47,11 @@ class QtTest : public ::testing::Test {
     }
     std::unique_ptr<tQtFensterschicht> schicht;
 };
+
+// A caption without its shortcut mark.
+QString OhneKuerzel(QString text) {
+    return text.remove('&');
+}
 
 // A control that records its input and paints a fixed picture.
 class Probe : public tVuvurScrollControl {
@@ -182,19 +189,36 @@ TEST_F(QtTest, DeutscheJaNeinAbbrechenBox) {
     for (const auto& fall : faelle) {
         QString titel;
         QStringList knoepfe;
+        QMessageBox::Icon symbol = QMessageBox::NoIcon;
         const QString ziel = QString::fromUtf8(fall.knopf);
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             titel = box->windowTitle();
+            symbol = box->icon();
             for (QAbstractButton* b : box->buttons()) knoepfe << b->text();
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == ziel) b->click();
         });
-        EXPECT_EQ(MeldungsfensterZeigen("Datei speichern?", mtError, mbYesNoCancel), fall.ergebnis) << fall.knopf;
+        EXPECT_EQ(MeldungsfensterZeigen("Datei speichern?", mtConfirmation, mbYesNoCancel), fall.ergebnis)
+            << fall.knopf;
         EXPECT_EQ(titel, QString::fromUtf8("Bestätigung"));
+        EXPECT_EQ(symbol, QMessageBox::Question);
         EXPECT_EQ(knoepfe.size(), 3);
     }
+    // An error shows as one: its title and icon.
+    QString titel;
+    QMessageBox::Icon symbol = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        titel = box->windowTitle();
+        symbol = box->icon();
+        box->buttons().front()->click();
+    });
+    EXPECT_EQ(MeldungsfensterZeigen("Schreibfehler", mtError, mbOK), mrOk);
+    EXPECT_EQ(titel, QString("Fehler"));
+    EXPECT_EQ(symbol, QMessageBox::Critical);
     // Closing without a button is a cancel.
     QTimer::singleShot(0, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
@@ -373,6 +397,21 @@ TEST_F(QtTest, ErsetzdialogMitEingaben) {
         QApplication::sendEvent(kombis[0]->lineEdit(), &enter);
     });
     EXPECT_EQ(d->ZeigenModal(), mrOk);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// Qt's own texts come in German once the program loaded the translations.
+TEST_F(QtTest, QtsEigeneTexteDeutsch) {
+    ASSERT_TRUE(QtUebersetzungenLaden());
+    EXPECT_TRUE(QtUebersetzungenLaden());  // a second call changes nothing
+    QDialogButtonBox knoepfe(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(OhneKuerzel(knoepfe.button(QDialogButtonBox::Cancel)->text()), QString("Abbrechen"));
+    EXPECT_EQ(OhneKuerzel(knoepfe.button(QDialogButtonBox::Yes)->text()), QString("Ja"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "fake_window.h"
 #include "forms/initialisation.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_language.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication anwendung(argc, argv);
+    km::QtUebersetzungenLaden();
     km::BasiseinheitenInitialisieren();
     km::FensterschichtInitialisieren();
     km::tQtFensterschicht schicht;

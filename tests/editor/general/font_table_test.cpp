@@ -215,6 +215,7 @@ TEST(Schrifttabelle, DateiWirdEinmalProLaufGeprueft) {
     SchriftdateiPruefen(name);
     ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
     EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "creating new font file " + name);
+    EXPECT_EQ(u.Attrappe.Meldungen[0].Art, tMeldungsart::mtInformation);
     EXPECT_EQ(DateiInhalt(name), "Courier 10\r\n");
     // A second editor of the same run does not check again, even when the file is gone.
     std::filesystem::remove(name);

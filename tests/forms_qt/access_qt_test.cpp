@@ -1,0 +1,229 @@
+// Keyboard and screen-reader access on the Qt backend: clicks on a dialog's background,
+// arrow keys in a radio group, a label's accelerator, the names a screen reader hears,
+// and the editor's text and caret as a screen reader reads them. Input goes through the
+// window (QTest on the QWindow), as the window system sends it.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include "base/initialisation.h"
+#include "base/text/cp1252_literal.h"
+#include "editor/find_dialogs.h"
+#include "fake_window.h"
+#include "forms/control_helpers.h"
+#include "forms/initialisation.h"
+#include "forms/language.h"
+#include "forms/qt/qt_backend.h"
+
+namespace km {
+namespace {
+
+class QtZugangTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        BasiseinheitenInitialisieren();
+        FensterschichtInitialisieren();
+        SpracheSetzen(tLanguage::tLngGerman);
+        schicht = std::make_unique<tQtFensterschicht>();
+    }
+    void TearDown() override {
+        QApplication::processEvents();
+        schicht.reset();
+        SpracheSetzen(tLanguage::tLngDefault);
+    }
+
+    // The replace dialog shown (not modally) and active, its find box focused.
+    QWidget* DialogZeigen(std::unique_ptr<TReplaceDialog>& d) {
+        d.reset(Erzeugen<TReplaceDialog>(nullptr));
+        d->Show();
+        QWidget* fenster = Fenster("Text ersetzen");
+        if (!fenster) return nullptr;
+        fenster->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+        return fenster;
+    }
+
+    static QWidget* Fenster(const QString& titel) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == titel) return w;
+        return nullptr;
+    }
+
+    static QString Name(QWidget* w) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        return i ? i->text(QAccessible::Name) : QString();
+    }
+
+    std::unique_ptr<tQtFensterschicht> schicht;
+};
+
+TEST_F(QtZugangTest, KlickAufDenHintergrundLaesstDenFokus) {
+    std::unique_ptr<TReplaceDialog> d;
+    QWidget* fenster = DialogZeigen(d);
+    ASSERT_NE(fenster, nullptr);
+    auto* suchfeld = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(suchfeld, nullptr);
+    // Between the option box and the scope group, below the replacement field.
+    const QPoint leer(215, 130);
+    ASSERT_EQ(fenster->childAt(leer)->parentWidget(), fenster);  // the bare client area
+    QTest::mouseClick(fenster->windowHandle(), Qt::LeftButton, Qt::NoModifier, leer);
+    EXPECT_EQ(QApplication::focusWidget(), suchfeld);
+}
+
+// A form without a control to focus still gets the keys typed into its window, also
+// after a click on its background.
+TEST_F(QtZugangTest, FormOhneFokussierbaresElementBekommtDieTasten) {
+    struct tTastenform : tVuvurForm {
+        using tVuvurForm::tVuvurForm;
+        std::vector<tTastencode> codes;
+        void TasteGedrueckt(tTastencode& code, std::int32_t) override { codes.push_back(code); }
+    };
+    std::unique_ptr<tTastenform> f(Erzeugen<tTastenform>(nullptr));
+    f->GrenzenSetzen(30, 30, 200, 100);
+    f->BeschriftungSetzen("Tasten");
+    f->Show();
+    QWidget* fenster = Fenster("Tasten");
+    ASSERT_NE(fenster, nullptr);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    QTest::keyClick(fenster->windowHandle(), Qt::Key_F5);
+    QTest::mouseClick(fenster->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QTest::keyClick(fenster->windowHandle(), Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_EQ(f->codes, (std::vector<tTastencode>{116, 116 + 512}));
+}
+
+TEST_F(QtZugangTest, PfeiltastenBleibenInDerOptionsgruppe) {
+    std::unique_ptr<TReplaceDialog> d;
+    QWidget* fenster = DialogZeigen(d);
+    ASSERT_NE(fenster, nullptr);
+    QList<QRadioButton*> ursprung;
+    for (QGroupBox* g : fenster->findChildren<QGroupBox*>())
+        if (g->title() == "Startpunkt") ursprung = g->findChildren<QRadioButton*>();
+    ASSERT_EQ(ursprung.size(), 2);
+    ursprung[0]->setFocus();
+    QWindow* w = fenster->windowHandle();
+    // Down checks the next item; at the last one it stays there; Up goes back.
+    const struct {
+        Qt::Key taste;
+        int fokus;
+        TFindOrigin ergebnis;
+    } schritte[] = {{Qt::Key_Down, 1, foCursor}, {Qt::Key_Down, 1, foCursor}, {Qt::Key_Up, 0, foEntireScope}};
+    for (const auto& s : schritte) {
+        QTest::keyClick(w, s.taste);
+        EXPECT_EQ(QApplication::focusWidget(), ursprung[s.fokus]);
+        EXPECT_TRUE(ursprung[s.fokus]->isChecked());
+        EXPECT_FALSE(ursprung[1 - s.fokus]->isChecked());
+        EXPECT_EQ(d->Origin(), s.ergebnis);
+    }
+}
+
+TEST_F(QtZugangTest, LabelFuehrtMitSeinemKuerzelZumFeld) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(40, 40, 300, 120);
+    f->BeschriftungSetzen("Buchung");
+    f->HandleSicherstellen();
+    tEdit* text = EditErzeugen(f.get(), 100, 80, 150, 22, "", "");
+    LabelErzeugen(f.get(), 10, 40, 80, 22, "&Konto:");
+    tEdit* konto = EditErzeugen(f.get(), 100, 40, 150, 22, "", "");
+    f->Show();
+    QWidget* fenster = Fenster("Buchung");
+    ASSERT_NE(fenster, nullptr);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    text->FokusSetzen();
+    ASSERT_TRUE(text->HatFokusSelbst());
+
+    QLabel* label = fenster->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "&Konto:");
+    ASSERT_NE(label->buddy(), nullptr);
+    QTest::keyClick(fenster->windowHandle(), Qt::Key_K, Qt::AltModifier);
+    EXPECT_TRUE(konto->HatFokusSelbst());
+    EXPECT_EQ(Name(label->buddy()), "Konto:");
+
+    // The find label names its box and is its buddy.
+    std::unique_ptr<TReplaceDialog> d;
+    QWidget* dialog = DialogZeigen(d);
+    ASSERT_NE(dialog, nullptr);
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+        EXPECT_TRUE(qobject_cast<QComboBox*>(l->buddy())) << l->text().toStdString();
+}
+
+// Every control of the replace dialog has a name a screen reader can announce: its
+// caption, or the label before it.
+TEST_F(QtZugangTest, JedesElementHatEinenNamen) {
+    std::unique_ptr<TReplaceDialog> d;
+    QWidget* fenster = DialogZeigen(d);
+    ASSERT_NE(fenster, nullptr);
+    QStringList namen;
+    int elemente = 0;
+    for (QWidget* w : fenster->findChildren<QWidget*>()) {
+        const bool element = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                             qobject_cast<QGroupBox*>(w) || qobject_cast<QLabel*>(w);
+        if (!element || !w->isVisible()) continue;
+        ++elemente;
+        const QString name = Name(w);
+        EXPECT_FALSE(name.isEmpty()) << w->metaObject()->className();
+        namen << name;
+    }
+    EXPECT_GE(elemente, 20);
+    // The labels name themselves and the boxes they stand before.
+    const struct {
+        const char* name;
+        int anzahl;
+    } erwartet[] = {{"Finden:", 2}, {"Ersetzen:", 2}, {"Ersetzen", 1}, {"Groß-/Kleinschreibung", 1},
+                    {"Ab Cursorposition", 1}, {"Startpunkt", 1}, {"Alle", 1}, {"Abbruch", 1}};
+    for (const auto& e : erwartet) EXPECT_EQ(namen.count(QString::fromUtf8(e.name)), e.anzahl) << e.name;
+}
+
+// A screen reader reads the editor's text, in UTF-8, and where its caret stands.
+TEST_F(QtZugangTest, EditorMeldetTextUndCaret) {
+    std::unique_ptr<tEditorForm> f(Erzeugen<tEditorForm>(nullptr));
+    f->GrenzenSetzen(0, 0, 400, 200);
+    auto* e = Erzeugen<test::TTestEditor>(f.get());
+    f->HandleSicherstellen();
+    e->Einrichten();
+    f->Show();
+    e->CaptionSetzen("BUCH.TXT");
+    test::TextSetzen(*e, {std::string("Grüße 100"_cp), "Haben"});
+    e->GeheZu({2, 3});
+    QWidget* flaeche = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (!w->isWindow() && w->focusPolicy() == Qt::StrongFocus && w->size() == QSize(e->Breite(), e->Hoehe()))
+            flaeche = w;
+    ASSERT_NE(flaeche, nullptr);
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(flaeche);
+    ASSERT_NE(zugang, nullptr);
+    EXPECT_EQ(zugang->role(), QAccessible::EditableText);
+    EXPECT_EQ(zugang->text(QAccessible::Name), "BUCH.TXT");
+    QAccessibleTextInterface* text = zugang->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString erwartet = QString::fromUtf8("Grüße 100\nHaben");
+    EXPECT_EQ(text->characterCount(), erwartet.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), erwartet);
+    EXPECT_EQ(text->cursorPosition(), 12);  // line 2, third column
+    int anfang = 0, ende = 0;
+    EXPECT_EQ(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &anfang, &ende), "Haben");
+    EXPECT_EQ(anfang, 10);
+    EXPECT_EQ(text->textBeforeOffset(12, QAccessible::LineBoundary, &anfang, &ende), QString::fromUtf8("Grüße 100\n"));
+    EXPECT_EQ(text->textAtOffset(2, QAccessible::WordBoundary, &anfang, &ende), QString::fromUtf8("Grüße"));
+
+    // Typing moves the caret the reader reports; behind the line's end it reports the end.
+    for (char z : std::string("xy")) e->ZeichenEingabe(z, 1);
+    EXPECT_EQ(text->cursorPosition(), 14);
+    EXPECT_EQ(text->text(10, 17), "Haxyben");
+    e->GeheZu({1, 40});
+    EXPECT_EQ(text->cursorPosition(), 9);
+}
+
+}  // namespace
+}  // namespace km
