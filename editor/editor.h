@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/document.h"
-#include "editor/find_dialogs.h"
-#include "editor/keystroke_maps.h"
+#include "editor/document/document.h"
+#include "editor/search/find_dialogs.h"
+#include "editor/keys/keystroke_maps.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/services.h"

@@ -1,9 +1,9 @@
 #include "editor/initialisation.h"
 
-#include "editor/font_table.h"
-#include "editor/language_editor.h"
-#include "editor/markup_colours.h"
-#include "editor/print_settings.h"
+#include "editor/general/font_table.h"
+#include "editor/general/language_editor.h"
+#include "editor/view/markup_colours.h"
+#include "editor/printing/print_settings.h"
 
 namespace km {
 

@@ -2,7 +2,7 @@
 // capitals or small letters, in the document's display code page.
 #include <algorithm>
 
-#include "editor/case_conversion.h"
+#include "editor/document/case_conversion.h"
 #include "editor/editor.h"
 
 namespace km {

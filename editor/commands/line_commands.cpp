@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/beep.h"
-#include "editor/case_conversion.h"
+#include "editor/document/case_conversion.h"
 #include "editor/editor.h"
 #include "forms/language.h"
 

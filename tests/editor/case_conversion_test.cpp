@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/case_conversion.h"
+#include "editor/document/case_conversion.h"
 
 namespace km {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "base/text/cp1252_literal.h"
-#include "editor/find_dialogs.h"
+#include "editor/search/find_dialogs.h"
 #include "fake_window.h"
 #include "forms/language.h"
 

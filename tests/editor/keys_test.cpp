@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "editor/keystroke_maps.h"
+#include "editor/keys/keystroke_maps.h"
 #include "fake_window.h"
 
 namespace km {

@@ -17,7 +17,7 @@
 
 #include "base/initialisation.h"
 #include "base/text/cp1252_literal.h"
-#include "editor/find_dialogs.h"
+#include "editor/search/find_dialogs.h"
 #include "fake_window.h"
 #include "forms/control_helpers.h"
 #include "forms/initialisation.h"

@@ -21,7 +21,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/initialisation.h"
-#include "editor/find_dialogs.h"
+#include "editor/search/find_dialogs.h"
 #include "forms/control_helpers.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"

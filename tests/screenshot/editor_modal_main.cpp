@@ -10,7 +10,7 @@
 #include "base/initialisation.h"
 #include "base/text/code_pages.h"
 #include "editor/initialisation.h"
-#include "editor/language_editor.h"
+#include "editor/general/language_editor.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"

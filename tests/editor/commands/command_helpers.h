@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editor/keystroke_maps.h"
+#include "editor/keys/keystroke_maps.h"
 #include "fake_window.h"
 
 namespace km::test {

@@ -1,5 +1,5 @@
 // Code-page dot commands and line-end forms.
-#include "editor/code_page_commands.h"
+#include "editor/files/code_page_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The font table: reading lines, the file round trip through the atomic writer, the
 // bounds of the table, the choice of a font and the font dialog's additions.
-#include "editor/font_table.h"
+#include "editor/general/font_table.h"
 
 #include <gtest/gtest.h>
 

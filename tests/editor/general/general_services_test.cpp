@@ -9,8 +9,8 @@
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
-#include "editor/font_table.h"
-#include "editor/general_editor.h"
+#include "editor/general/font_table.h"
+#include "editor/general/general_editor.h"
 #include "unit_helpers.h"
 #include "wrap/general_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "editor/initialisation.h"
-#include "editor/language_editor.h"
+#include "editor/general/language_editor.h"
 #include "forms/controls.h"
 #include "forms/language.h"
 #include "wrap/wrap_fixture.h"

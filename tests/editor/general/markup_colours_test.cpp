@@ -1,6 +1,6 @@
 // The shared colour table and the colouring of markup, control characters, line
 // ends and the position marker, cell by cell.
-#include "editor/markup_colours.h"
+#include "editor/view/markup_colours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The editor that knows the dot-command state of every line: the three control
 // characters, the nesting of conditional text, the tint of the lines and the two
 // cached points of the walk, kept right while the text changes.
-#include "editor/notm_editor.h"
+#include "editor/general/notm_editor.h"
 
 #include <gtest/gtest.h>
 

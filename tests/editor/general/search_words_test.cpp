@@ -1,6 +1,6 @@
 // Search words: splitting, the matcher, their colours, the jumps, and the word taken
 // from the cursor with umlauts in both display code pages.
-#include "editor/search_words.h"
+#include "editor/search/search_words.h"
 
 #include <gtest/gtest.h>
 

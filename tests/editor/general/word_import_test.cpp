@@ -1,6 +1,6 @@
 // Word documents built byte by byte: the text range of the information block, the
 // search for the text when that range is unusable, and damaged documents.
-#include "editor/word_import.h"
+#include "editor/files/word_import.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor/initialisation.h"
-#include "editor/print_editor.h"
-#include "editor/print_settings.h"
+#include "editor/printing/print_editor.h"
+#include "editor/printing/print_settings.h"
 #include "forms/control_helpers.h"
 #include "forms/fake_backend.h"
 #include "forms/printer.h"

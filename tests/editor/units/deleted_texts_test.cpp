@@ -1,7 +1,7 @@
 // The list of deleted texts with its series, and the column sum.
 #include <gtest/gtest.h>
 
-#include "editor/deleted_texts.h"
+#include "editor/document/deleted_texts.h"
 
 namespace km {
 namespace {

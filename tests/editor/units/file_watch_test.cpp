@@ -14,10 +14,10 @@
 #include <memory>
 #include <thread>
 
-#include "editor/auto_backup.h"
-#include "editor/file_watch.h"
+#include "editor/files/auto_backup.h"
+#include "editor/files/file_watch.h"
 #include "editor/initialisation.h"
-#include "editor/write_lock.h"
+#include "editor/files/write_lock.h"
 #include "fake_window.h"
 #include "forms/language.h"
 

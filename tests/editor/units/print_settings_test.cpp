@@ -10,7 +10,7 @@
 #include "base/settings/ini_file.h"
 #include "cli/initialisation.h"
 #include "editor/initialisation.h"
-#include "editor/print_settings.h"
+#include "editor/printing/print_settings.h"
 #include "forms/control_helpers.h"
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "base/text/code_pages.h"
-#include "editor/general_editor.h"
+#include "editor/general/general_editor.h"
 #include "editor/initialisation.h"
-#include "editor/write_lock.h"
+#include "editor/files/write_lock.h"
 #include "forms/controls.h"
 #include "wrap/general_fixture.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/text/code_pages.h"
-#include "editor/general_editor.h"
+#include "editor/general/general_editor.h"
 #include "editor/initialisation.h"
 #include "wrap/wrap_fixture.h"
 

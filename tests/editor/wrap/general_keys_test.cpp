@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "base/text/cp1252_literal.h"
-#include "editor/general_editor.h"
+#include "editor/general/general_editor.h"
 #include "editor/initialisation.h"
 #include "forms/controls.h"
 #include "forms/language.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/initialisation.h"
-#include "editor/wrap_editor.h"
+#include "editor/general/wrap_editor.h"
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
 

@@ -1,0 +1,121 @@
+#include "editor/files/write_lock.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#include "base/text/code_pages.h"
+
+namespace km {
+
+namespace {
+
+// A waiter may open the lock file just before its owner removes it; it then holds a
+// lock on a file that no longer has the name, sees that, and tries again.
+constexpr int Versuche = 8;
+
+struct flock GanzeDatei(short art) {
+    struct flock f {};
+    f.l_type = art;
+    f.l_whence = SEEK_SET;
+    f.l_start = 0;
+    f.l_len = 0;
+    return f;
+}
+
+std::string Inhaber() {
+    char rechner[256] = {};
+    if (::gethostname(rechner, sizeof rechner - 1) != 0) rechner[0] = 0;
+    return std::to_string(::getpid()) + "@" + rechner + "\n";
+}
+
+}  // namespace
+
+std::string SperrdateinameErmitteln(const std::string& dateiname) {
+    const auto schnitt = dateiname.find_last_of('/');
+    if (schnitt == std::string::npos) return "." + dateiname + ".sperre";
+    return dateiname.substr(0, schnitt + 1) + "." + dateiname.substr(schnitt + 1) + ".sperre";
+}
+
+tSperrergebnis tDateisperre::Nehmen(const std::string& dateiname) {
+    if (Gehalten() && dateiname == dateiname_) return tSperrergebnis::Gehalten;
+    Freigeben();
+    const std::string sperrname = DateinameZuUtf8(SperrdateinameErmitteln(dateiname));
+    for (int versuch = 0; versuch < Versuche; ++versuch) {
+        const int fd = ::open(sperrname.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return tSperrergebnis::Unmoeglich;
+        struct flock f = GanzeDatei(F_WRLCK);
+        if (::fcntl(fd, F_OFD_SETLK, &f) != 0) {
+            const int fehler = errno;
+            ::close(fd);
+            if (fehler == EAGAIN || fehler == EACCES) return tSperrergebnis::Fremd;
+            return tSperrergebnis::Unmoeglich;
+        }
+        struct stat offen {};
+        struct stat benannt {};
+        if (::fstat(fd, &offen) == 0 && ::stat(sperrname.c_str(), &benannt) == 0 && offen.st_dev == benannt.st_dev &&
+            offen.st_ino == benannt.st_ino) {
+            const std::string inhaber = Inhaber();
+            if (::ftruncate(fd, 0) == 0) {
+                [[maybe_unused]] const auto geschrieben = ::pwrite(fd, inhaber.data(), inhaber.size(), 0);
+            }
+            fd_ = fd;
+            dateiname_ = dateiname;
+            sperrname_ = sperrname;
+            return tSperrergebnis::Gehalten;
+        }
+        ::close(fd);
+    }
+    return tSperrergebnis::Fremd;
+}
+
+tDateisperre& tDateisperre::operator=(tDateisperre&& andere) noexcept {
+    if (this == &andere) return *this;
+    Freigeben();
+    fd_ = std::exchange(andere.fd_, -1);
+    dateiname_ = std::move(andere.dateiname_);
+    sperrname_ = std::move(andere.sperrname_);
+    andere.dateiname_.clear();
+    andere.sperrname_.clear();
+    return *this;
+}
+
+void tDateisperre::Freigeben() {
+    if (fd_ < 0) return;
+    // Removed while still held: whoever waits on the old file finds it gone and starts over.
+    ::unlink(sperrname_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    dateiname_.clear();
+    sperrname_.clear();
+}
+
+bool DateiFremdGesperrt(const std::string& dateiname) {
+    const std::string sperrname = DateinameZuUtf8(SperrdateinameErmitteln(dateiname));
+    const int fd = ::open(sperrname.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock f = GanzeDatei(F_WRLCK);
+    const bool gesperrt = ::fcntl(fd, F_OFD_GETLK, &f) == 0 && f.l_type != F_UNLCK;
+    ::close(fd);
+    return gesperrt;
+}
+
+std::string SperrinhaberLesen(const std::string& dateiname) {
+    std::ifstream datei(DateinameZuUtf8(SperrdateinameErmitteln(dateiname)), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text.substr(0, 255);
+}
+
+bool DateiSchreibgeschuetzt(const std::string& dateiname) {
+    const std::string name = DateinameZuUtf8(dateiname);
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return false;
+    return ::access(name.c_str(), W_OK) != 0;
+}
+
+}  // namespace km
