@@ -10,7 +10,9 @@
 //   editor (50,000 and 200,000 characters, wrap columns 70 and 8).
 //
 // Each case runs several repetitions; the "_min" line is the best of them, the figure
-// to read on a machine that others share.
+// to read on a machine that others share. scripts/bench.sh --micro runs it with the other
+// benchmarks; alone: cmake --build build/bench --target editor_bench, then
+// build/bench/bench/editor_bench (--benchmark_filter=... picks cases).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -135,8 +135,13 @@ class tQtFlaeche : public QWidget {
 
     void paintEvent(QPaintEvent* e) override {
         Leinwand.GroesseAnpassen(size(), devicePixelRatioF(), Hintergrund());
-        // What the control drew since the last paint event is on the image already.
-        if (Leinwand.ZeichnenBeginnen(e->region()) && Element) {
+        // What the control drew since the last paint event is on the image already, and
+        // its scroll bars cover what lies beneath them: a moved scroll bar repaints no row.
+        QRegion verdeckt;
+        for (QObject* o : children())
+            if (auto* balken = qobject_cast<QScrollBar*>(o); balken && balken->isVisible())
+                verdeckt += balken->geometry();
+        if (Leinwand.ZeichnenBeginnen(e->region(), verdeckt) && Element) {
             const tRechteck clip = Leinwand.ClipRechteck();
             Element->BeiZeichnen(clip);
         }

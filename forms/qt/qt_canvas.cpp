@@ -64,9 +64,9 @@ const QFontMetrics& tQtCanvas::Metrik() {
     return *metrik_;
 }
 
-bool tQtCanvas::ZeichnenBeginnen(const QRegion& bereich) {
+bool tQtCanvas::ZeichnenBeginnen(const QRegion& bereich, const QRegion& verdeckt) {
     Abschliessen();
-    const QRegion offen = bereich - frisch_;
+    const QRegion offen = bereich - frisch_ - verdeckt;
     frisch_ -= bereich;
     bereich_ = bereich;
     if (offen.isEmpty()) return false;

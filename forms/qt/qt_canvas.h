@@ -6,8 +6,8 @@
 // event copies the image to the screen (or the image changes size); the font and its
 // metrics are realised once per font. What the control draws outside a paint event is
 // on the image at once and is only copied by the next paint event: the control is asked
-// to repaint (through its paint hook, with the clip rectangle applied to the painter)
-// only the parts that nothing has drawn since they became out of date.
+// to repaint (through its paint hook, which learns the area as its clip rectangle) only
+// the parts that nothing has drawn since they became out of date.
 #pragma once
 
 #include <QFont>
@@ -35,10 +35,10 @@ class tQtCanvas : public tCanvas {
     // The area must be repainted by the control at the next paint event.
     void Veraltet(const QRect& r) { frisch_ -= r; }
 
-    // The paint event: the control repaints what of `bereich` is out of date (clipped
-    // to it), then the image goes to the widget's painter. Returns false when the
-    // control need not be asked.
-    bool ZeichnenBeginnen(const QRegion& bereich);
+    // The paint event: the control repaints what of `bereich` is out of date and not
+    // `verdeckt` (covered by children that paint all of their area), then the image goes
+    // to the widget's painter. Returns false when the control need not be asked.
+    bool ZeichnenBeginnen(const QRegion& bereich, const QRegion& verdeckt = {});
     void ZeichnenBeenden();
     // Copies `r` (logical pixels) of the image to the widget.
     void Kopieren(QPainter& ziel, const QRect& r);
