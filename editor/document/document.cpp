@@ -18,6 +18,8 @@ PLine tEditorDokument::ZeileNeu() {
 
 void tEditorDokument::ZeileFreigeben(PLine zeile) {
     if (!zeile) return;
+    for (tNummernmarke& m : Nummernmarken)
+        if (m.Zeile == zeile) m = {};
     for (TEditor* ansicht : Ansichten)
         if (ansicht) ansicht->ZeileVergessen(zeile);
     if (ArbeitszeilenZeile == zeile) ArbeitszeilenZeile = nullptr;
@@ -41,11 +43,54 @@ void tEditorDokument::AllesFreigeben() {
     PLine p = ErsteZeile;
     ErsteZeile = LetzteZeile = nullptr;
     Zeilenanzahl = 0;
+    NummernVergessen();
     // Bounded by the records themselves: the list ends with a nil successor.
     while (p) {
         PLine naechste = p->Nachfolger;
         ZeileFreigeben(p);
         p = naechste;
+    }
+}
+
+void tEditorDokument::NummerMerken(PLine zeile, std::int32_t nummer) {
+    if (!zeile || nummer <= 0) return;
+    // The line's own mark, else a free one, else the one used least recently.
+    tNummernmarke* ziel = nullptr;
+    for (tNummernmarke& m : Nummernmarken)
+        if (m.Zeile == zeile) ziel = &m;
+    for (tNummernmarke& m : Nummernmarken)
+        if (!ziel && !m.Zeile) ziel = &m;
+    if (!ziel) {
+        ziel = &Nummernmarken[0];
+        for (tNummernmarke& m : Nummernmarken)
+            if (m.Benutzt < ziel->Benutzt) ziel = &m;
+    }
+    *ziel = {zeile, nummer, ++NummernmarkenUhr};
+}
+
+void tEditorDokument::NummernVergessen() {
+    Nummernmarken.fill({});
+}
+
+std::int32_t tEditorDokument::BekannteNummer(PLine zeile) const {
+    if (!zeile) return 0;
+    for (const tNummernmarke& m : Nummernmarken)
+        if (m.Zeile == zeile) return m.Nummer;
+    return 0;
+}
+
+void tEditorDokument::NummernNachEinfuegen(std::int32_t nach, std::int32_t anzahl) {
+    for (tNummernmarke& m : Nummernmarken)
+        if (m.Zeile && m.Nummer > nach) m.Nummer += anzahl;
+}
+
+void tEditorDokument::NummernNachEntfernen(std::int32_t von, std::int32_t anzahl) {
+    for (tNummernmarke& m : Nummernmarken) {
+        if (!m.Zeile || m.Nummer < von) continue;
+        if (m.Nummer < von + anzahl)
+            m = {};
+        else
+            m.Nummer -= anzahl;
     }
 }
 

@@ -203,6 +203,29 @@ struct tEditorDokument {
     void ZeilenketteFreigeben(PLine erste, std::int32_t anzahl);
     // Frees every line of the text and both histories.
     void AllesFreigeben();
+
+    // Lines whose numbers are known, so that finding the number of a line, or the line
+    // of a number, walks from the nearest of them and not from the top of the text: a
+    // re-wrap asks for the numbers of thousands of neighbouring lines, and the cursor
+    // and the window's top line are asked for between them. A change of the line chain
+    // either moves the numbers with it (the operations that know where it happens) or
+    // drops them all (TEditor::Verketten).
+    struct tNummernmarke {
+        PLine Zeile = nullptr;
+        std::int32_t Nummer = 0;
+        std::uint32_t Benutzt = 0;  // for replacing the least recently used
+    };
+    std::array<tNummernmarke, 4> Nummernmarken{};
+    std::uint32_t NummernmarkenUhr = 0;
+
+    void NummerMerken(PLine zeile, std::int32_t nummer);
+    void NummernVergessen();
+    // The number of the line when it is one of the marks, else 0.
+    std::int32_t BekannteNummer(PLine zeile) const;
+    // `anzahl` lines came in after line `nach` (0: at the start of the text).
+    void NummernNachEinfuegen(std::int32_t nach, std::int32_t anzahl);
+    // The lines von..von+anzahl-1 went out of the text.
+    void NummernNachEntfernen(std::int32_t von, std::int32_t anzahl);
 };
 
 }  // namespace km

@@ -1,5 +1,8 @@
 // The line list, the work line and the small position helpers of one view.
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <tuple>
 
 #include "base/text/text_basics.h"
 #include "editor/document/case_conversion.h"
@@ -133,22 +136,62 @@ void TEditor::ZeileVergessen(PLine zeile) {
 PLine TEditor::ZeileNachNummer(std::int32_t n) const {
     const std::int32_t c = Dokument->Zeilenanzahl;
     if (n <= 0 || n > c) return nullptr;
-    PLine p;
-    if (n >= c / 2) {
+    // From the nearest line of known number: the first, the last or a mark.
+    PLine p = Dokument->ErsteZeile;
+    std::int32_t von = 1;
+    if (c - n < n - 1) {
         p = Dokument->LetzteZeile;
-        for (std::int32_t i = c; i > n && p; --i) p = p->Vorgaenger;
-    } else {
-        p = Dokument->ErsteZeile;
-        for (std::int32_t i = 1; i < n && p; ++i) p = p->Nachfolger;
+        von = c;
     }
+    for (const tEditorDokument::tNummernmarke& m : Dokument->Nummernmarken)
+        if (m.Zeile && std::abs(m.Nummer - n) < std::abs(von - n)) {
+            p = m.Zeile;
+            von = m.Nummer;
+        }
+    for (; von < n && p; ++von) p = p->Nachfolger;
+    for (; von > n && p; --von) p = p->Vorgaenger;
+    if (p) Dokument->NummerMerken(p, n);
     return p;
 }
 
 std::int32_t TEditor::ZeilennummerErmitteln(PLine zeile) const {
     if (!zeile) return 0;
-    std::int32_t n = 1;
-    for (PLine p = Dokument->ErsteZeile; p && n <= Dokument->Zeilenanzahl; p = p->Nachfolger, ++n)
-        if (p == zeile) return n;
+    tEditorDokument& d = *Dokument;
+    if (const std::int32_t n = d.BekannteNummer(zeile); n > 0) {
+        d.NummerMerken(zeile, n);
+        return n;
+    }
+    // Outwards from every mark and inwards from both ends of the text, one step each
+    // in turn: the nearest start finds the line first.
+    struct tWeg {
+        PLine Zeile;
+        std::int32_t Nummer;
+        bool Vorwaerts;
+    };
+    std::array<tWeg, 2 * std::tuple_size_v<decltype(d.Nummernmarken)> + 2> wege{};
+    std::size_t anzahl = 0;
+    wege[anzahl++] = {d.ErsteZeile, 1, true};
+    wege[anzahl++] = {d.LetzteZeile, d.Zeilenanzahl, false};
+    for (const tEditorDokument::tNummernmarke& m : d.Nummernmarken)
+        if (m.Zeile) {
+            wege[anzahl++] = {m.Zeile->Nachfolger, m.Nummer + 1, true};
+            wege[anzahl++] = {m.Zeile->Vorgaenger, m.Nummer - 1, false};
+        }
+    for (std::int32_t schritt = 0; schritt <= d.Zeilenanzahl; ++schritt) {
+        bool weiter = false;
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            tWeg& w = wege[i];
+            if (!w.Zeile || w.Nummer < 1 || w.Nummer > d.Zeilenanzahl) continue;
+            if (w.Zeile == zeile) {
+                d.NummerMerken(zeile, w.Nummer);
+                return w.Nummer;
+            }
+            w.Zeile = w.Vorwaerts ? w.Zeile->Nachfolger : w.Zeile->Vorgaenger;
+            w.Nummer += w.Vorwaerts ? 1 : -1;
+            weiter = true;
+        }
+        if (!weiter) break;
+    }
     return 0;
 }
 
@@ -165,6 +208,9 @@ std::int32_t TEditor::Zeilenabstand(PLine p, PLine q) const {
 }
 
 bool TEditor::Verketten(PLine a, PLine b) {
+    // Nothing is known of where this changes the chain: the known numbers go. The
+    // operations below that know it keep them and move them instead.
+    Dokument->NummernVergessen();
     if (a)
         a->Nachfolger = b;
     else
@@ -179,9 +225,24 @@ bool TEditor::Verketten(PLine a, PLine b) {
 PLine TEditor::ZeileAnlegen(PLine nach) {
     PLine neu = Dokument->ZeileNeu();
     PLine danach = nach ? nach->Nachfolger : Dokument->ErsteZeile;
+    // The number of `nach` when it is known without a walk; -1 when not.
+    std::int32_t vorher = -1;
+    if (!nach)
+        vorher = 0;
+    else if (!danach)
+        vorher = Dokument->Zeilenanzahl;
+    else if (const std::int32_t n = Dokument->BekannteNummer(nach); n > 0)
+        vorher = n;
+    else if (const std::int32_t n = Dokument->BekannteNummer(danach); n > 0)
+        vorher = n - 1;
+    const auto marken = Dokument->Nummernmarken;
     Verketten(nach, neu);
     Verketten(neu, danach);
     ++Dokument->Zeilenanzahl;
+    if (vorher >= 0) {
+        Dokument->Nummernmarken = marken;
+        Dokument->NummernNachEinfuegen(vorher, 1);
+    }
     Dokument->Geaendert = true;
     return neu;
 }
@@ -189,8 +250,18 @@ PLine TEditor::ZeileAnlegen(PLine nach) {
 PLine TEditor::ZeileEntfernen(PLine zeile) {
     if (!zeile || Dokument->Zeilenanzahl == 1) return nullptr;
     PLine vorher = zeile->Vorgaenger;
+    std::int32_t nummer = Dokument->BekannteNummer(zeile);
+    if (nummer == 0 && !vorher) nummer = 1;
+    if (nummer == 0 && !zeile->Nachfolger) nummer = Dokument->Zeilenanzahl;
+    if (const std::int32_t n = Dokument->BekannteNummer(vorher); nummer == 0 && n > 0) nummer = n + 1;
+    if (const std::int32_t n = Dokument->BekannteNummer(zeile->Nachfolger); nummer == 0 && n > 0) nummer = n - 1;
+    const auto marken = Dokument->Nummernmarken;
     Verketten(vorher, zeile->Nachfolger);
     --Dokument->Zeilenanzahl;
+    if (nummer > 0) {
+        Dokument->Nummernmarken = marken;
+        Dokument->NummernNachEntfernen(nummer, 1);
+    }
     Dokument->Geaendert = true;
     Dokument->ZeileFreigeben(zeile);
     return vorher;

@@ -65,13 +65,19 @@ std::unique_ptr<TUndo> TEditor::ZeilenAusTextNehmen(PLine p, PLine q, std::int32
         if (abstand > 0) anzahl = abstand;
     }
     std::unique_ptr<TUndo> eintrag;
+    const std::int32_t erste = anzahl > 0 ? ZeilennummerErmitteln(p) : 0;
     if (!Dokument->UndoGesperrt) {
         eintrag = UndoEintragNeu(true, ugNoGroup);
-        eintrag->Vorzeile = anzahl > 0 ? ZeilennummerErmitteln(p) - 1 : ZeilennummerErmitteln(q);
+        eintrag->Vorzeile = anzahl > 0 ? erste - 1 : ZeilennummerErmitteln(q);
     }
     if (anzahl > 0) {
+        const auto marken = Dokument->Nummernmarken;
         Verketten(p->Vorgaenger, q->Nachfolger);
         Dokument->Zeilenanzahl -= anzahl;
+        if (erste > 0) {
+            Dokument->Nummernmarken = marken;
+            Dokument->NummernNachEntfernen(erste, anzahl);
+        }
         PLine z = p;
         for (std::int32_t i = 0; i < anzahl && z; ++i, z = z->Nachfolger) z->Flags &= lfUndoMaske;
         if (eintrag) {
@@ -125,9 +131,14 @@ void TEditor::UndoAustauschen(TUndo& eintrag, tUndoliste& liste) {
     std::unique_ptr<TUndo> gegenstueck = ZeilenAusTextNehmen(erste, letzte, entnommen);
     PLine nachher = vorher ? vorher->Nachfolger : Dokument->ErsteZeile;
     if (eintrag.Anzahl > 0 && eintrag.ErsteZeile) {
+        const auto marken = Dokument->Nummernmarken;
         Verketten(vorher, eintrag.ErsteZeile);
         Verketten(eintrag.LetzteZeile, nachher);
         Dokument->Zeilenanzahl += eintrag.Anzahl;
+        // The saved lines come in behind `vorher`, line Vorzeile (the range taken out
+        // lay behind it), or at the start.
+        Dokument->Nummernmarken = marken;
+        Dokument->NummernNachEinfuegen(vorher ? eintrag.Vorzeile : 0, eintrag.Anzahl);
     }
     if (gegenstueck) gegenstueck->Nachzeile = nachher ? eintrag.Vorzeile + eintrag.Anzahl + 1 : 0;
     // The saved lines belong to the text now.

@@ -322,20 +322,32 @@ void TEditor::ZeichnenFreigeben() {
     AlleScrollbarsAktualisieren();
 }
 
-void TEditor::Neuzeichnen(const tRechteck& /*bereich*/) {
+void TEditor::Neuzeichnen(const tRechteck& bereich) {
     tCanvas* canvas = Canvas();
     if (!canvas) return;
-    // The backend clips to the area being repainted; the strips around the rows first.
+    // Only what the paint event found damaged: the strips around the rows where they
+    // meet it, then the rows it touches.
     const std::int32_t breite = ClientbreiteLesen();
     const std::int32_t hoehe = ClienthoeheLesen();
     const std::int32_t b = Randbreite;
     canvas->Pinselstil = tPinselstil::Voll;
     canvas->Pinselfarbe = FarbeZuIndex(1);
-    canvas->RechteckFuellen({b, ZeilenOben(Fensterhoehe + 1) - 1, breite - b, hoehe - b});
-    canvas->RechteckFuellen({b, b, breite - b, b + ObererRand});
-    canvas->RechteckFuellen({b, b, b + LinkerRand, hoehe - b});
-    canvas->RechteckFuellen({b + LinkerRand + PixelRunden(Fensterbreite * Zeichenbreite), b, breite - b, hoehe - b});
-    ZeilenNeuZeichnen(0, 0);
+    const tRechteck streifen[] = {
+        {b, ZeilenOben(Fensterhoehe + 1) - 1, breite - b, hoehe - b},
+        {b, b, breite - b, b + ObererRand},
+        {b, b, b + LinkerRand, hoehe - b},
+        {b + LinkerRand + PixelRunden(Fensterbreite * Zeichenbreite), b, breite - b, hoehe - b}};
+    for (const tRechteck& s : streifen)
+        if (const tRechteck teil = Schnittmenge(s, bereich); !teil.Leer()) canvas->RechteckFuellen(teil);
+    if (Zeichenhoehe <= 0 || Fensterhoehe <= 0) {
+        ZeilenNeuZeichnen(0, 0);
+        return;
+    }
+    const std::int32_t oben = ZeilenOben(1);
+    const std::int32_t erste = std::max(1, (bereich.Top - oben) / Zeichenhoehe + 1);
+    const std::int32_t letzte = std::min(Fensterhoehe, (bereich.Bottom - 1 - oben) / Zeichenhoehe + 1);
+    if (bereich.Bottom - 1 < oben || erste > letzte) return;
+    ZeilenNeuZeichnen(erste, letzte);
 }
 
 void TEditor::Nachricht1024(tNachricht& nachricht) {

@@ -40,6 +40,7 @@
 #include "forms/access.h"
 #include "forms/dialogs.h"
 #include "forms/qt/qt_access.h"
+#include "forms/qt/qt_canvas.h"
 #include "forms/qt/qt_modal.h"
 #include "forms/services.h"
 
@@ -95,103 +96,6 @@ QString OhneAkzeleratoren(const QString& text) {
 }
 
 // ---------------------------------------------------------------------------
-// Canvas over a backing image
-
-class tQtCanvas : public tCanvas {
-  public:
-    explicit tQtCanvas(QWidget* ziel) : ziel_(ziel) {}
-
-    QImage Bild;
-    bool ImZeichnen = false;
-    QRect Clip;
-
-    void GroesseAnpassen(const QSize& groesse, const QColor& hintergrund) {
-        if (Bild.size() == groesse) return;
-        QImage neu(groesse.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        neu.fill(hintergrund);
-        if (!Bild.isNull()) {
-            QPainter p(&neu);
-            p.drawImage(0, 0, Bild);
-        }
-        Bild = std::move(neu);
-    }
-
-    void RechteckFuellen(const tRechteck& r) override {
-        {
-            QPainter p(&Bild);
-            p.fillRect(QRechteck(r), QtFarbe(Pinselfarbe, true));
-        }
-        Beruehrt(QRechteck(r));
-    }
-
-    void Rechteck(const tRechteck& r) override {
-        {
-            QPainter p(&Bild);
-            p.setPen(QPen(QtFarbe(Stiftfarbe, false), Stiftbreite));
-            if (Pinselstil == tPinselstil::Voll)
-                p.setBrush(QtFarbe(Pinselfarbe, true));
-            else
-                p.setBrush(Qt::NoBrush);
-            p.drawRect(QRect(r.Left, r.Top, r.Breite() - 1, r.Hoehe() - 1));
-        }
-        Beruehrt(QRechteck(r));
-    }
-
-    void LinieZu(std::int32_t x, std::int32_t y) override {
-        {
-            QPainter p(&Bild);
-            p.setPen(QPen(QtFarbe(Stiftfarbe, false), Stiftbreite));
-            p.drawLine(Stiftposition.X, Stiftposition.Y, x, y);
-        }
-        Beruehrt(QRect(QPoint(Stiftposition.X, Stiftposition.Y), QPoint(x, y)).normalized().adjusted(-Stiftbreite, -Stiftbreite, Stiftbreite, Stiftbreite));
-        Stiftposition = {x, y};
-    }
-
-    void TextAusgeben(std::int32_t x, std::int32_t y, std::string_view utf8) override {
-        const QString text = Q(utf8);
-        const QFont font = QtSchrift(Schrift);
-        const QFontMetrics fm(font);
-        const QRect flaeche(x, y, fm.horizontalAdvance(text), fm.height());
-        {
-            QPainter p(&Bild);
-            if (Pinselstil == tPinselstil::Voll) p.fillRect(flaeche, QtFarbe(Pinselfarbe, true));
-            p.setFont(font);
-            p.setPen(Schrift.Farbe == clDefault ? QColor(Qt::black) : QtFarbe(Schrift.Farbe, false));
-            p.drawText(x, y + fm.ascent(), text);
-        }
-        Beruehrt(flaeche);
-    }
-
-    void RechteckInvertieren(const tRechteck& r) override {
-        {
-            QPainter p(&Bild);
-            // "not destination": the source colour does not matter.
-            p.setCompositionMode(QPainter::RasterOp_NotDestination);
-            p.fillRect(QRechteck(r), Qt::black);
-        }
-        Beruehrt(QRechteck(r));
-    }
-
-    std::int32_t TextBreite(std::string_view utf8) override {
-        return QFontMetrics(QtSchrift(Schrift)).horizontalAdvance(Q(utf8));
-    }
-
-    std::int32_t TextHoehe(std::string_view) override { return QFontMetrics(QtSchrift(Schrift)).height(); }
-
-    tRechteck ClipRechteck() override {
-        const QRect c = ImZeichnen ? Clip : Bild.rect();
-        return RechteckAus(c.x(), c.y(), c.width(), c.height());
-    }
-
-  private:
-    void Beruehrt(const QRect& r) {
-        // Inside a paint event the image is copied right afterwards.
-        if (!ImZeichnen && ziel_) ziel_->update(r);
-    }
-    QWidget* ziel_;
-};
-
-// ---------------------------------------------------------------------------
 // The drawing surface of custom-drawn controls and of forms' client areas
 
 class tQtFlaeche : public QWidget {
@@ -203,7 +107,8 @@ class tQtFlaeche : public QWidget {
         // A form's client area takes no focus from a click on its background: the field
         // being typed in keeps it.
         setFocusPolicy(element->Art() == tElementart::Eigen ? Qt::StrongFocus : Qt::NoFocus);
-        Leinwand.GroesseAnpassen(QSize(std::max(1, element->Breite()), std::max(1, element->Hoehe())), Hintergrund());
+        Leinwand.GroesseAnpassen(QSize(std::max(1, element->Breite()), std::max(1, element->Hoehe())), devicePixelRatioF(),
+                                 Hintergrund());
     }
 
     tSteuerelement* Element;
@@ -215,6 +120,12 @@ class tQtFlaeche : public QWidget {
         const tFarbe f = Element->Farbe();
         if (f == clDefault) return Element->Art() == tElementart::Eigen ? palette().base().color() : palette().window().color();
         return QtFarbe(f, true);
+    }
+
+    // The area must be painted by the control again, not only copied from the image.
+    void NeuAnfordern(const QRect& r) {
+        Leinwand.Veraltet(r);
+        update(r);
     }
 
   protected:
@@ -231,19 +142,24 @@ class tQtFlaeche : public QWidget {
     }
 
     void paintEvent(QPaintEvent* e) override {
-        Leinwand.GroesseAnpassen(size(), Hintergrund());
-        if (Element) {
-            Leinwand.ImZeichnen = true;
-            Leinwand.Clip = e->rect();
-            Element->BeiZeichnen(RechteckAus(e->rect().x(), e->rect().y(), e->rect().width(), e->rect().height()));
-            Leinwand.ImZeichnen = false;
+        Leinwand.GroesseAnpassen(size(), devicePixelRatioF(), Hintergrund());
+        // What the control drew since the last paint event is on the image already, and
+        // its scroll bars cover what lies beneath them: a moved scroll bar repaints no row.
+        QRegion verdeckt;
+        for (QObject* o : children())
+            if (auto* balken = qobject_cast<QScrollBar*>(o); balken && balken->isVisible())
+                verdeckt += balken->geometry();
+        if (Leinwand.ZeichnenBeginnen(e->region(), verdeckt) && Element) {
+            const tRechteck clip = Leinwand.ClipRechteck();
+            Element->BeiZeichnen(clip);
         }
+        Leinwand.ZeichnenBeenden();
         QPainter p(this);
-        p.drawImage(e->rect(), Leinwand.Bild, e->rect());
+        Leinwand.Kopieren(p, e->rect());
     }
 
     void resizeEvent(QResizeEvent* e) override {
-        Leinwand.GroesseAnpassen(e->size(), Hintergrund());
+        Leinwand.GroesseAnpassen(e->size(), devicePixelRatioF(), Hintergrund());
         if (Element && Oberflaeche) Element->BeiNativerGroesse(e->size().width(), e->size().height());
         QWidget::resizeEvent(e);
     }
@@ -580,7 +496,7 @@ class tQtNativ : public tNativ {
     tCanvas* Canvas() override { return flaeche_ ? &flaeche_->Leinwand : nullptr; }
 
     void Ungueltig(const tRechteck& r) override {
-        if (flaeche_) flaeche_->update(QRechteck(r));
+        if (flaeche_) flaeche_->NeuAnfordern(QRechteck(r));
     }
 
     void FokusSetzen() override {
@@ -712,7 +628,7 @@ class tQtNativ : public tNativ {
             return;
         }
         if (element_.Farbe() == clDefault || flaeche_) {
-            if (flaeche_) flaeche_->update();
+            if (flaeche_) flaeche_->NeuAnfordern(flaeche_->rect());
             return;
         }
         QPalette p = w->palette();

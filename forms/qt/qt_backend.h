@@ -7,9 +7,10 @@
 //
 // It brings the print backend (qt_printer.h) along and reads the printer list.
 //
-// Custom-drawn controls paint into a backing image; every canvas call outside a paint
-// event paints there and schedules the touched rectangle, and the paint event copies
-// the image. Window messages posted from any thread travel as Qt events to the GUI
+// Custom-drawn controls paint into a backing image at the screen's pixel ratio
+// (qt_canvas.h); every canvas call outside a paint event paints there and schedules the
+// touched rectangle, and the paint event copies the image, asking the control to paint
+// only what has not been drawn since it was last shown. Window messages posted from any thread travel as Qt events to the GUI
 // thread and are delivered there through the handle registry.
 #pragma once
 

@@ -8,13 +8,17 @@
 #include <QEventLoop>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
+#include "base/files/programs.h"
 #include "base/initialisation.h"
 #include "base/text/code_pages.h"
 #include "fake_window.h"
@@ -226,6 +230,116 @@ TEST_F(QtEditorTest, BlockInEineAndereAnsichtZiehen) {
     Warten(200);
     EXPECT_FALSE(fs::exists(datei));
     EXPECT_FALSE(fs::exists(fs::path(datei).parent_path()));
+}
+
+// A red bar across a window row, drawn on the editor's canvas like any drawing outside
+// a paint event: it stays until the editor paints that row again.
+void RotMarkieren(TTestEditor& e, int zeile) {
+    tCanvas* c = e.Canvas();
+    ASSERT_NE(c, nullptr);
+    c->Pinselstil = tPinselstil::Voll;
+    c->Pinselfarbe = 0x0000FF;
+    c->RechteckFuellen({e.SpalteLinks(1), e.ZeilenOben(zeile), e.SpalteLinks(e.Fensterbreite), e.ZeilenOben(zeile + 1)});
+}
+
+bool Rot(const QImage& bild, const QPoint& p) {
+    return bild.pixelColor(p) == QColor(255, 0, 0);
+}
+
+// What the window shows of the editor after the pending paint events. Grabbing the
+// widget itself would paint it anew; the window's backing store holds what the paint
+// events left.
+QImage Bildschirm(const TEditor& e, QWidget& w) {
+    QApplication::processEvents();
+    QWidget* fenster = w.window();
+    const QPoint ort = w.mapTo(fenster, QPoint(0, 0));
+    return fenster->screen()->grabWindow(fenster->winId(), ort.x(), ort.y(), e.Breite(), e.Hoehe()).toImage();
+}
+
+TEST_F(QtEditorTest, NurBeschaedigteZeilenWerdenNeuGemalt) {
+    struct tFall {
+        const char* Name;
+        std::function<void(TTestEditor&, QWidget&)> Anlass;
+        bool Zeile2Neu;  // row 2 painted again (its red gone)
+        bool Zeile6Neu;
+    };
+    const std::vector<tFall> faelle = {
+        // The window system asks for all: every row is painted.
+        {"ganze Flaeche", [](TTestEditor&, QWidget& w) { w.update(); }, true, true},
+        // The layer asks for a strip over rows 2 and 3: only those.
+        {"Streifen",
+         [](TTestEditor& e, QWidget&) {
+             e.Ungueltig({e.SpalteLinks(3), e.ZeilenOben(2) + 2, e.SpalteLinks(6), e.ZeilenOben(3) + 2});
+         },
+         true, false},
+        // What the editor paints itself is on the image: the paint event only copies it.
+        {"Taste in Zeile 1",
+         [](TTestEditor& e, QWidget&) {
+             e.GeheZu({1, 5});
+             char x = 'x';
+             e.ZeichenEingabe(x, 1);
+         },
+         false, false},
+        {"Caret blinkt", [](TTestEditor& e, QWidget&) { e.Caret->Blinken(); }, false, false},
+    };
+    for (const tFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TTestEditor* e = Editorfenster();
+        TextSetzen(*e, {"Soll Haben", "Kasse", "Bank", "Post", "Miete", "Zinsen", "Porto"});
+        e->GeheZu({1, 1});
+        QApplication::processEvents();
+        QWidget* w = Flaeche(*e);
+        ASSERT_NE(w, nullptr);
+        RotMarkieren(*e, 2);
+        RotMarkieren(*e, 6);
+        const QPoint zeile2(e->SpalteLinks(4), e->ZeilenOben(2) + e->Zeichenhoehe / 2);
+        const QPoint zeile6(e->SpalteLinks(4), e->ZeilenOben(6) + e->Zeichenhoehe / 2);
+        ASSERT_TRUE(Rot(Bildschirm(*e, *w), zeile2));
+        fall.Anlass(*e, *w);
+        const QImage bild = Bildschirm(*e, *w);
+        EXPECT_EQ(!Rot(bild, zeile2), fall.Zeile2Neu);
+        EXPECT_EQ(!Rot(bild, zeile6), fall.Zeile6Neu);
+        fenster.clear();
+        QApplication::processEvents();
+    }
+}
+
+// At a scale factor of 2 the text is rasterised for the device, not drawn at half the
+// size and doubled. The scale is fixed when the application starts, so the test runs
+// itself again in a process of its own with the factor set.
+TEST_F(QtEditorTest, SkalierungZweiMaltFuerDasGeraet) {
+    if (!qEnvironmentVariableIsSet("KM_TEST_SKALIERT")) {
+        const std::string selbst = fs::read_symlink("/proc/self/exe").string();
+        ::setenv("QT_SCALE_FACTOR", "2", 1);
+        ::setenv("KM_TEST_SKALIERT", "1", 1);
+        const int ergebnis =
+            ProgrammAusfuehrenUndWarten(selbst + " --gtest_filter=QtEditorTest.SkalierungZweiMaltFuerDasGeraet");
+        ::unsetenv("QT_SCALE_FACTOR");
+        ::unsetenv("KM_TEST_SKALIERT");
+        EXPECT_EQ(ergebnis, 0);
+        return;
+    }
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
+    TTestEditor* e = Editorfenster();
+    TextSetzen(*e, {"Soll Haben 1234 Kasse"});
+    e->AlleAnsichtenNeuZeichnen();
+    QApplication::processEvents();
+    QWidget* w = Flaeche(*e);
+    ASSERT_NE(w, nullptr);
+    const QImage bild = w->grab().toImage();
+    EXPECT_EQ(bild.size(), w->size() * 2);
+    // A picture doubled from half the size has every aligned 2 x 2 block in one colour;
+    // glyph edges drawn for the device do not.
+    int dunkel = 0;
+    int uneben = 0;
+    for (int y = 2 * e->ZeilenOben(1); y + 1 < 2 * e->ZeilenOben(2); y += 2)
+        for (int x = 2 * e->SpalteLinks(1); x + 1 < 2 * e->SpalteLinks(22); x += 2) {
+            const QRgb a = bild.pixel(x, y);
+            if (qGray(a) < 128) ++dunkel;
+            if (bild.pixel(x + 1, y) != a || bild.pixel(x, y + 1) != a || bild.pixel(x + 1, y + 1) != a) ++uneben;
+        }
+    EXPECT_GT(dunkel, 20);
+    EXPECT_GT(uneben, 20);
 }
 
 }  // namespace

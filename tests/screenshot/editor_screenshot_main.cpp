@@ -82,7 +82,10 @@ int main(int argc, char** argv) {
             flaeche = flaeche.united(w->frameGeometry());
         }
     if (fenster.empty()) return 1;
-    QImage bild(flaeche.size() + QSize(20, 20), QImage::Format_RGB32);
+    // At the screen's pixel ratio, so that a scaled display is pictured as it shows.
+    const qreal verhaeltnis = anwendung.devicePixelRatio();
+    QImage bild((flaeche.size() + QSize(20, 20)) * verhaeltnis, QImage::Format_RGB32);
+    bild.setDevicePixelRatio(verhaeltnis);
     bild.fill(QColor(90, 90, 90));
     {
         QPainter p(&bild);
