@@ -917,54 +917,49 @@ bool CommitsatzLesen(const std::string& ziel, std::vector<std::pair<std::string,
     return true;
 }
 
-bool IstJournaldatei(const std::string& zielname) {
-    return zielname.size() > 4 && InGrossbuchstaben(zielname.substr(zielname.size() - 4)) == ".ANE";
-}
-
-bool IstHistorieOderCommitsatz(const std::string& zielname) {
-    return zielname == DateinameZuUtf8(BuchhistDateiname()) || zielname == DateinameZuUtf8(JournalcommitDateiname());
-}
-
 bool JedeZieldatei(const std::string&) {
     return true;
 }
 
-// Removes what an interrupted run left beside the journal, the history and the
-// outputs: in the output directory (where the journal lies too) and in its
-// sub-directories (those of the periods) the temporary file of every target, in the
-// year directory those of journal, history and commit record. Only names of the atomic
-// writer's own pattern, and only regular files; the run holds the year's lock, so no
-// writer of this year is still at work on one of them.
+// Removes what interrupted writers left: the temporary files of every target (journal,
+// history, commit record, outputs, processing logs) in the year directory, the output
+// directory where the journal lies, and the sub-directories of both (the output
+// directory, the periods' directories, Protok). Only names of the atomic writer's own
+// pattern, only regular files, and only those no writer holds any more: a writer at
+// work (the run's own processing log, an editor of the graphical program saving a
+// booking file) keeps its file locked. A pending commit was completed before, so no
+// file named by a record is among them.
 void UebrigeTemporaereDateienEntfernen() {
     const std::string journalverzeichnis = VerzeichnisVon(DateinameWieAufPlatteUtf8(AneZielname("AUFWAND.ANE")));
     const std::string jahresverzeichnis = VerzeichnisVon(CommitZiel());
-    std::vector<std::string> verzeichnisse{journalverzeichnis};
-    std::vector<std::string> reste = TemporaereDateienIn(journalverzeichnis, JedeZieldatei);
-    std::error_code ec;
-    for (std::filesystem::directory_iterator
-             it(journalverzeichnis.empty() ? std::string(".") : journalverzeichnis, ec),
-         ende;
-         !ec && it != ende; it.increment(ec)) {
-        if (it->symlink_status(ec).type() != std::filesystem::file_type::directory) continue;
-        const std::string unter = journalverzeichnis.empty() ? it->path().filename().string()
-                                                             : journalverzeichnis + "/" + it->path().filename().string();
-        auto gefunden = TemporaereDateienIn(unter, JedeZieldatei);
-        if (gefunden.empty()) continue;
-        verzeichnisse.push_back(unter);
-        for (auto& t : gefunden) reste.push_back(std::move(t));
+    std::vector<std::string> verzeichnisse;
+    const auto aufnehmen = [&verzeichnisse](const std::string& v) {
+        if (std::find(verzeichnisse.begin(), verzeichnisse.end(), v) == verzeichnisse.end()) verzeichnisse.push_back(v);
+    };
+    for (const std::string& wurzel : {jahresverzeichnis, journalverzeichnis}) {
+        aufnehmen(wurzel);
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(wurzel.empty() ? std::string(".") : wurzel, ec), ende;
+             !ec && it != ende; it.increment(ec)) {
+            std::error_code art;
+            if (it->symlink_status(art).type() != std::filesystem::file_type::directory) continue;
+            const std::string name = it->path().filename().string();
+            aufnehmen(wurzel.empty() ? name : wurzel + "/" + name);
+        }
     }
-    if (jahresverzeichnis != journalverzeichnis) {
-        verzeichnisse.push_back(jahresverzeichnis);
-        for (auto& t : TemporaereDateienIn(jahresverzeichnis, IstJournaldatei)) reste.push_back(std::move(t));
-        for (auto& t : TemporaereDateienIn(jahresverzeichnis, IstHistorieOderCommitsatz)) reste.push_back(std::move(t));
+    std::size_t entfernt = 0;
+    for (const auto& v : verzeichnisse) {
+        bool hier = false;
+        for (const auto& t : TemporaereDateienIn(v, JedeZieldatei)) {
+            if (!VerlasseneTemporaereDateiEntfernen(t)) continue;
+            LogZeileSchreiben("entfernt " + DateinameAusUtf8(t));
+            ++entfernt;
+            hier = true;
+        }
+        if (hier) VerzeichnisSynchronisieren(v);
     }
-    if (reste.empty()) return;
-    for (const auto& t : reste) {
-        ::unlink(t.c_str());
-        LogZeileSchreiben("entfernt " + DateinameAusUtf8(t));
-    }
-    for (const auto& v : verzeichnisse) VerzeichnisSynchronisieren(v);
-    ZeileMelden(std::to_string(reste.size()) +
+    if (entfernt == 0) return;
+    ZeileMelden(std::to_string(entfernt) +
                     std::string(" vorläufige Datei(en) eines unterbrochenen Laufs neben den ANE-Dateien, der "
                                 "Historie bzw. den Ausgabedateien entfernt."_cp),
                 false);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,8 @@ bool tAtomareDatei::Oeffnen(const std::string& utf8Ziel) {
     if (fd < 0) return false;
     temp_ = muster;
     geschrieben_ = angestossen_ = 0;
+    // a fresh file nobody else has opened: the lock is granted at once
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) sperre_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (::fchmod(fd, rechte) != 0) fehler_ = true;
     datei_ = ::fdopen(fd, "wb");
     if (!datei_) {
@@ -125,13 +128,21 @@ bool tAtomareDatei::Einsetzen() {
     if (datei_ || temp_.empty()) return false;
     const tEinsetzfehler f = DateiEinsetzenMitFehler(temp_, ziel_);
     // renamed: the temporary name is no longer ours to remove
-    if (f != tEinsetzfehler::Umbenennen) temp_.clear();
+    if (f != tEinsetzfehler::Umbenennen) {
+        temp_.clear();
+        SperreAufheben();
+    }
     if (f != tEinsetzfehler::Keiner) {
         fehler_ = true;
         Verwerfen();
         return false;
     }
     return true;
+}
+
+void tAtomareDatei::SperreAufheben() {
+    if (sperre_ >= 0) ::close(sperre_);
+    sperre_ = -1;
 }
 
 void tAtomareDatei::Verwerfen() {
@@ -143,6 +154,16 @@ void tAtomareDatei::Verwerfen() {
         ::unlink(temp_.c_str());
         temp_.clear();
     }
+    SperreAufheben();
+}
+
+bool VerlasseneTemporaereDateiEntfernen(const std::string& utf8Temp) {
+    const int fd = ::open(utf8Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    // held while it is removed: no writer can take it meanwhile
+    const bool entfernt = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(utf8Temp.c_str()) == 0;
+    ::close(fd);
+    return entfernt;
 }
 
 namespace {

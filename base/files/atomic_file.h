@@ -9,7 +9,9 @@
 // - the old file's permissions kept (a new file gets those the umask allows);
 // - the data synced before the rename, the directory synced after it (a failed sync
 //   of the directory fails the replacement: the rename may not survive a power loss);
-// - the temporary file removed on any failure.
+// - the temporary file removed on any failure;
+// - the temporary file locked (flock) while its writer works on it, so that a
+//   clean-up removes only what a dead writer left.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +51,10 @@ class tAtomareDatei {
     // commit of several files); it is no longer removed with this object.
     std::string TempUebergeben() {
         std::string t;
-        if (!datei_) t.swap(temp_);
+        if (!datei_) {
+            t.swap(temp_);
+            SperreAufheben();
+        }
         return t;
     }
 
@@ -60,7 +65,13 @@ class tAtomareDatei {
     const std::string& Temp() const { return temp_; }
 
   private:
+    void SperreAufheben();
+
     std::FILE* datei_ = nullptr;
+    // A second descriptor of the temporary file holding an flock on it until it is
+    // renamed, dropped or handed over: a clean-up in this or another process sees a
+    // writer at work and leaves the file alone.
+    int sperre_ = -1;
     std::string ziel_;
     std::string temp_;
     bool fehler_ = false;
@@ -106,6 +117,8 @@ std::string VerzeichnisVon(const std::string& utf8Name);
 // (a bare file name) as this unit names them: "." + target + ".~" + six letters or
 // digits.
 bool IstTemporaereDateiVon(const std::string& eintrag, const std::string& zielname);
+// Removes the temporary file `utf8Temp` when no writer holds it; true when removed.
+bool VerlasseneTemporaereDateiEntfernen(const std::string& utf8Temp);
 // The temporary files of `utf8Ziel` that an interrupted write left in its directory.
 std::vector<std::string> UebrigeTemporaereDateien(const std::string& utf8Ziel);
 // The temporary files in a directory whose target name `passt` accepts, as full names;

@@ -1233,17 +1233,22 @@ TEST_F(Journalspeicher, JournalAusserhalbDesJahresWirdEbenfallsGesperrt) {
     EXPECT_TRUE(std::filesystem::exists(gemeinsam / "AUFWAND.ANE"));
 }
 
-// An output file being written when its run was killed leaves its temporary file; the
-// next run removes it (in the output directory and a period's sub-directory) and
-// nothing that merely looks alike.
-TEST_F(Journalspeicher, TemporaereAusgabedateienGetoeteterLaeufeWerdenEntfernt) {
+// Writers killed at work leave their temporary files: an output in the output
+// directory and in a period's sub-directory, a processing log below the year
+// directory, a rewritten booking file in it. The next run removes them all, and
+// nothing that merely looks alike, nor the file of a writer still at work (an editor
+// of the graphical program saving a booking file while the run starts).
+TEST_F(Journalspeicher, VorlaeufigeDateienGetoeteterSchreiberWerdenEntfernt) {
     std::filesystem::create_directories(Jahr / "ausgabe" / "Q1");
+    std::filesystem::create_directories(Jahr / "Protok");
     const pid_t kind = ::fork();
     ASSERT_GE(kind, 0);
     if (kind == 0) {
-        tAtomareDatei zeitraum;
+        tAtomareDatei zeitraum, protokoll, buchungen;
         zeitraum.Oeffnen((Jahr / "ausgabe" / "Q1" / "UST.TXT").string());
         zeitraum.Schreiben("halb");
+        protokoll.Oeffnen((Jahr / "Protok" / "BUCH.TXT").string());
+        buchungen.Oeffnen((Jahr / "BUCH.TXT").string());
         rewritedat("SALDEN.TXT");
         for (int i = 0; i < 1000; ++i) ZeileSchreiben("Konto 1200 Saldo 1.234,56");
         ::kill(::getpid(), SIGKILL);
@@ -1252,28 +1257,35 @@ TEST_F(Journalspeicher, TemporaereAusgabedateienGetoeteterLaeufeWerdenEntfernt) 
     int status = 0;
     ASSERT_EQ(::waitpid(kind, &status, 0), kind);
     ASSERT_TRUE(WIFSIGNALED(status));
-    auto vorlaeufig = [&](const std::filesystem::path& v) {
+    const auto vorlaeufig = [&] {
         std::vector<std::string> r;
-        for (auto& e : std::filesystem::directory_iterator(v))
-            if (IstTemporaereDateiVon(e.path().filename().string(), "SALDEN.TXT") ||
-                IstTemporaereDateiVon(e.path().filename().string(), "UST.TXT"))
-                r.push_back(e.path().filename().string());
+        for (auto& e : std::filesystem::recursive_directory_iterator(Jahr)) {
+            const std::string n = e.path().filename().string();
+            for (const char* ziel : {"SALDEN.TXT", "UST.TXT", "BUCH.TXT", "AB.TXT"})
+                if (IstTemporaereDateiVon(n, ziel)) r.push_back(e.path().lexically_relative(Jahr).string());
+        }
+        std::sort(r.begin(), r.end());
         return r;
     };
-    ASSERT_EQ(vorlaeufig(Jahr / "ausgabe").size(), 1u);
-    ASSERT_EQ(vorlaeufig(Jahr / "ausgabe" / "Q1").size(), 1u);
+    ASSERT_EQ(vorlaeufig().size(), 4u) << ::testing::PrintToString(vorlaeufig());
     // the user's own files of like names stay
     const std::vector<std::string> eigene = {"ausgabe/.SALDEN.TXT.~alt", "ausgabe/.notiz", "ausgabe/SALDEN.TXT.~abc123",
-                                             "ausgabe/Q1/.UST.TXT.~ab_123", ".AB.TXT.~abc123"};
+                                             "ausgabe/Q1/.UST.TXT.~ab_123", ".AB.TXT.~abc1234"};
     for (const auto& e : eigene) DateiSchreiben(e, "meins");
     std::filesystem::create_directories(Jahr / "ausgabe" / ".ORDNER.~abc123");
+    // a writer at work
+    const std::string ab = DateiSchreiben("AB.TXT", "alt");
+    tAtomareDatei editor;
+    ASSERT_TRUE(editor.Oeffnen(ab));
+    editor.Schreiben("neu");
 
     ASSERT_TRUE(Buchen(Grundbuchungen)) << Schirm.AlsText();
-    EXPECT_TRUE(vorlaeufig(Jahr / "ausgabe").empty());
-    EXPECT_TRUE(vorlaeufig(Jahr / "ausgabe" / "Q1").empty());
-    EXPECT_TRUE(Schirm.Enthaelt("2 vorl")) << Schirm.AlsText();
+    EXPECT_EQ(vorlaeufig(), std::vector<std::string>{std::filesystem::path(editor.Temp()).filename().string()});
+    EXPECT_TRUE(Schirm.Enthaelt("4 vorl")) << Schirm.AlsText();
     for (const auto& e : eigene) EXPECT_EQ(DateiLesen(Jahr / e), "meins") << e;
     EXPECT_TRUE(std::filesystem::is_directory(Jahr / "ausgabe" / ".ORDNER.~abc123"));
+    ASSERT_TRUE(editor.Fertigstellen());
+    EXPECT_EQ(DateiLesen(ab), "neu");
 }
 
 }  // namespace

@@ -240,5 +240,27 @@ TEST_F(AtomareDateiTest, NurEigeneTemporaereDateienWerdenGefunden) {
               std::vector<std::string>{ImJahr(".SALDEN.TXT.~aZ09xy")});
 }
 
+// A clean-up removes a temporary file only when no writer holds it: not while it is
+// written, nor between completing and renaming it (a writer in this or another
+// process), but once it was handed over to a commit or its writer is gone.
+TEST_F(AtomareDateiTest, TemporaereDateiBleibtSolangeIhrSchreiberSieHaelt) {
+    const std::string ziel = DateiSchreiben("ziel.txt", "alt");
+    tAtomareDatei d;
+    ASSERT_TRUE(d.Oeffnen(ziel));
+    d.Schreiben("neu");
+    EXPECT_FALSE(VerlasseneTemporaereDateiEntfernen(d.Temp()));
+    ASSERT_TRUE(d.Abschliessen());
+    EXPECT_FALSE(VerlasseneTemporaereDateiEntfernen(d.Temp()));
+    ASSERT_TRUE(d.Einsetzen());
+    EXPECT_EQ(DateiLesen(ziel), "neu");
+
+    tAtomareDatei uebergeben;
+    ASSERT_TRUE(uebergeben.Oeffnen(ziel));
+    ASSERT_TRUE(uebergeben.Abschliessen());
+    const std::string temp = uebergeben.TempUebergeben();
+    EXPECT_TRUE(VerlasseneTemporaereDateiEntfernen(temp));
+    EXPECT_EQ(Eintraege(), std::vector<std::string>{"ziel.txt"});
+}
+
 }  // namespace
 }  // namespace km
