@@ -36,6 +36,7 @@
 #include <QWidget>
 
 #include "forms/dialogs.h"
+#include "forms/qt/qt_layout.h"
 #include "forms/services.h"
 
 namespace km {
@@ -498,7 +499,8 @@ class tQtNativ : public tNativ {
         }
         for (tAenderung a : {tAenderung::Inhalt, tAenderung::Beschriftung, tAenderung::Hinweis, tAenderung::Schrift,
                              tAenderung::Farbe, tAenderung::Aktiviert, tAenderung::Rahmen, tAenderung::Menue,
-                             tAenderung::Grenzen, tAenderung::Sichtbar})
+                             tAenderung::Mindestgroesse, tAenderung::Fuehrung, tAenderung::Grenzen,
+                             tAenderung::Sichtbar})
             Aktualisieren(a);
     }
 
@@ -555,6 +557,12 @@ class tQtNativ : public tNativ {
                     w->setWindowFlags(Fensterart());
                     if (sichtbar) w->show();
                 }
+                break;
+            case tAenderung::Mindestgroesse:
+                if (fenster_) QtMindestgroesseSetzen(*fenster_->Innen, static_cast<tFormular&>(element_));
+                break;
+            case tAenderung::Fuehrung:
+                if (fenster_) QtFuehrungSetzen(*fenster_, static_cast<tFormular&>(element_));
                 break;
         }
         stumm_ = stumm;
@@ -867,6 +875,17 @@ class tZusteller : public QObject {
 };
 
 }  // namespace
+
+QWidget* QtWidgetVon(const tSteuerelement& element) {
+    auto* n = dynamic_cast<tQtNativ*>(element.Nativ());
+    return n ? n->Widget() : nullptr;
+}
+
+tFormular* QtFormularVon(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* f = dynamic_cast<tQtFenster*>(w)) return f->Formular;
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------
 
