@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -75,7 +76,13 @@ int main(int argc, char** argv) {
     editor->FontSetzen(&schrift);
     QWidget* editorfenster = km::QtWidgetVon(*fenster);
     editorfenster->activateWindow();
-    QApplication::processEvents();
+    editor->Fokussieren();
+    // The window system activates the window a moment later.
+    for (int i = 0; i < 50 && !QApplication::activeWindow(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    std::printf("aktives Fenster: %s\n", QApplication::activeWindow() == editorfenster ? "Editor" : "keins");
 
     bool suchen = false;
     bool ersetzen = false;
