@@ -3,6 +3,7 @@
 // (8 x 16 pixels a character, times its Skalierung).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "forms/control_helpers.h"

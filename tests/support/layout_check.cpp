@@ -1,6 +1,7 @@
 #include "support/layout_check.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "forms/backend.h"
 #include "forms/layout_fit.h"
