@@ -64,7 +64,9 @@ tRechteck Innenbereich(const tSteuerelement& element);
 
 // Fits the form once (later calls do nothing): scales and grows its placed controls,
 // sizes the form to them and sets its minimum size. tVuvurForm calls it before its
-// first showing, after SetupShow has built what it builds.
+// first showing, after SetupShow has built what it builds, and tEditorForm for its
+// minimum; a plain tFormular whose controls are placed in design pixels calls it
+// itself. Placed controls inside an aligned child (a panel) are not fitted.
 void FormularEinpassen(tFormular& formular);
 
 // The smallest client size that shows every control of the form: the extent of its
