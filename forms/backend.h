@@ -89,6 +89,14 @@ class tFensterschicht {
     // Text metrics of a font without a control at hand.
     virtual std::int32_t TextBreite(const tSchrift& schrift, std::string_view utf8) = 0;
     virtual std::int32_t TextHoehe(const tSchrift& schrift, std::string_view utf8) = 0;
+    // What a control needs to show its caption or items whole, 0 for a side without
+    // such a need, and the part of a container's client area its children may cover
+    // (a group box's frame and title left out). The base answers from the text
+    // metrics (layout_fit.h); a backend with a style of its own measures with it.
+    virtual tPunkt Wunschgroesse(const tSteuerelement& element);
+    virtual tRechteck Innenbereich(const tSteuerelement& element);
+    // The window of ours the user works in now; null when none is.
+    virtual tFormular* AktivesFenster() { return nullptr; }
 
     // Modal message dialog; the chosen button's result, mrCancel when the dialog is
     // closed without a button.

@@ -4,6 +4,7 @@
 
 #include "base/text/code_pages.h"
 #include "forms/backend.h"
+#include "forms/layout_fit.h"
 
 namespace km {
 
@@ -257,8 +258,19 @@ void tSteuerelement::BeiAblegen(tSteuerelement* quelle, std::int32_t x, std::int
 }
 void tSteuerelement::BeiZiehenEnde(tSteuerelement*, std::int32_t, std::int32_t) {}
 void tSteuerelement::BeiZeichnen(const tRechteck&) {}
+namespace {
+// The window whose control last took the focus, by handle (it may be gone).
+tHandle zuletztAktiv = 0;
+}  // namespace
+
+tFormular* ZuletztAktivesFenster() {
+    return zuletztAktiv ? dynamic_cast<tFormular*>(ElementZuHandle(zuletztAktiv)) : nullptr;
+}
+
 void tSteuerelement::BeiFokusErhalt() {
-    if (tFormular* f = Formular(); f && f != this) f->AktivesElement = this;
+    tFormular* f = Formular();
+    if (f && f != this) f->AktivesElement = this;
+    if (f && f->HatHandle()) zuletztAktiv = f->Handle();
 }
 void tSteuerelement::BeiFokusVerlust() {}
 void tSteuerelement::BeiKlick() {
@@ -510,7 +522,13 @@ void tFormular::ZeigenBehandeln() {
 
 void tFormular::Show() {
     HandleSicherstellen();
-    if (!Sichtbar()) ZeigenBehandeln();
+    if (!Sichtbar()) {
+        // The owner first: the show handling may move the focus into this window.
+        FuehrungBestimmen();
+        ZeigenBehandeln();
+        UeberFuehrungPlatzieren();
+    }
+    gezeigt_ = true;
     SichtbarSetzen(true);
     if (HatHandle()) Nativ()->NachVorne();
 }
@@ -585,6 +603,50 @@ void tFormular::AufgeschobenesAusfuehren() {
     if (freigebenAusstehend_) delete this;
 }
 
+void tFormular::MindestgroesseSetzen(tPunkt groesse) {
+    mindestgroesse_ = {std::max(0, groesse.X), std::max(0, groesse.Y)};
+    Melden(tAenderung::Mindestgroesse);
+    if (Breite() < mindestgroesse_.X || Hoehe() < mindestgroesse_.Y)
+        GrenzenSetzen(Links(), Oben(), std::max(Breite(), mindestgroesse_.X), std::max(Hoehe(), mindestgroesse_.Y));
+}
+
+tFormular* tFormular::Fuehrungsfenster() const {
+    return fuehrung_ ? dynamic_cast<tFormular*>(ElementZuHandle(fuehrung_)) : nullptr;
+}
+
+void tFormular::FuehrungsfensterSetzen(tFormular* fenster) {
+    // Told to the native side at every call: a window made anew has lost it.
+    fuehrung_ = fenster && fenster != this ? fenster->Handle() : 0;
+    Melden(tAenderung::Fuehrung);
+}
+
+void tFormular::FuehrungBestimmen() {
+    if (!IstDialogfenster() || Eltern()) return;
+    tFormular* besitzer = nullptr;
+    // Found anew at every showing: the window that owns the dialog, else the one the
+    // user works in (or last worked in), else the main window.
+    for (tKomponente* k = Besitzer(); !besitzer && k; k = k->Besitzer())
+        if (auto* s = dynamic_cast<tSteuerelement*>(k)) besitzer = s->Formular();
+    auto taugt = [this](const tFormular* f) { return f && f != this && f->Sichtbar(); };
+    if (!taugt(besitzer) && Fensterschicht) besitzer = Fensterschicht->AktivesFenster();
+    // The window system may know no active window (just after another dialog closed).
+    if (!taugt(besitzer)) besitzer = ZuletztAktivesFenster();
+    if (!taugt(besitzer)) besitzer = Anwendung.Hauptformular;
+    if (!taugt(besitzer)) besitzer = nullptr;
+    FuehrungsfensterSetzen(besitzer);
+}
+
+void tFormular::UeberFuehrungPlatzieren() {
+    tFormular* besitzer = Fuehrungsfenster();
+    // A dialog its caller did not place opens over its owner, not in the screen's corner.
+    if (besitzer && !gezeigt_ && Links() == 0 && Oben() == 0) {
+        const tPunkt schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
+        const tRechteck r = RechteckAus(besitzer->Links(), besitzer->Oben(), besitzer->Breite(), besitzer->Hoehe());
+        const tPunkt p = ZentriertUeber(r, {Breite(), Hoehe()}, schirm);
+        GrenzenSetzen(p.X, p.Y, Breite(), Hoehe());
+    }
+}
+
 void tFormular::NachVorneHolen() {
     if (HatHandle()) Nativ()->NachVorne();
 }
@@ -645,6 +707,8 @@ void tEditorForm::ErzeugenBehandeln() {
 }
 
 void tEditorForm::ZeigenBehandeln() {
+    // Its only child fills it: the fit sets the minimum that keeps the editor's bars.
+    FormularEinpassen(*this);
     tFormular::ZeigenBehandeln();
     if (Editor) {
         Editor->AktiviertSetzen(true);
@@ -697,6 +761,8 @@ void tVuvurForm::ZeigenBehandeln() {
         SetupShow();
         SetupShowErledigt = true;
     }
+    // Built in design pixels; shown in the real font.
+    FormularEinpassen(*this);
     tFormular::ZeigenBehandeln();
 }
 

@@ -115,6 +115,8 @@ enum class tAenderung : std::uint8_t {
     Menue,
     Fensterzustand,
     Rahmen,
+    Mindestgroesse,  // forms: the smallest client size the user may give the window
+    Fuehrung,        // forms: the window that opened this one (tFormular::Fuehrungsfenster)
 };
 
 enum class TZOrder : std::uint8_t { zoTop, zoBottom, zoNone };
@@ -425,6 +427,20 @@ class tFormular : public tSteuerelement {
     bool KeyPreview = false;
     tSteuerelement* AktivesElement = nullptr;
 
+    // The smallest client size the user may give the window ({0, 0}: none); the fit of
+    // layout_fit.h sets it to what shows every control.
+    tPunkt Mindestgroesse() const { return mindestgroesse_; }
+    void MindestgroesseSetzen(tPunkt groesse);
+    // The window a dialog belongs to: it stays above it and opens centred over it.
+    // Looked up by handle, so an owner gone meanwhile gives null.
+    tFormular* Fuehrungsfenster() const;
+    void FuehrungsfensterSetzen(tFormular* fenster);
+    // A dialog-style window (dialog border or system menu only), which gets an owner
+    // window when it is shown.
+    bool IstDialogfenster() const { return rahmenstil_ == tRahmenstil::bsDialog || NurSystemmenue; }
+    // The fit of layout_fit.h has run on this form.
+    bool Eingepasst = false;
+
     std::function<void(tFormular&)> OnCreate;
     std::function<void(tFormular&)> OnShow;
     std::function<void(tFormular&)> OnDestroy;
@@ -454,10 +470,20 @@ class tFormular : public tSteuerelement {
     bool schliessenAusstehend_ = false;
     bool freigebenAusstehend_ = false;
     bool aufschubGepostet_ = false;
+    // Before a dialog is shown: its owner window; then, once its size is known, its
+    // place centred over the owner unless the caller placed it.
+    void FuehrungBestimmen();
+    void UeberFuehrungPlatzieren();
     tFensterzustand fensterzustand_ = tFensterzustand::wsNormal;
     tMenuepunkt* menue_ = nullptr;
     tRahmenstil rahmenstil_ = tRahmenstil::bsSizeable;
+    tPunkt mindestgroesse_{};
+    tHandle fuehrung_ = 0;
+    bool gezeigt_ = false;
 };
+
+// The window whose control last took the focus; null when none did or it is gone.
+tFormular* ZuletztAktivesFenster();
 
 // Holds a form's close lock for one scope; a null form is no lock.
 class tSchliessensperre {

@@ -5,6 +5,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "forms/control_helpers.h"
+#include "forms/layout_fit.h"
 #include "forms/language.h"
 
 namespace km {
@@ -125,48 +126,6 @@ std::int32_t Textbreite(const tSchrift& s, std::string_view utf8) {
 
 std::int32_t Zeilenhoehe(const tSchrift& s) {
     return Fensterschicht ? Fensterschicht->TextHoehe(s, "X") : 16;
-}
-
-// Lines the text takes when wrapped at blanks into the width; a word wider than the
-// width is broken where it no longer fits.
-std::int32_t UmbrocheneZeilen(const tSchrift& s, std::string_view text, std::int32_t breite) {
-    std::int32_t zeilen = 0;
-    std::size_t p = 0;
-    while (true) {
-        const std::size_t absatzende = std::min(text.find('\n', p), text.size());
-        const std::string_view absatz = text.substr(p, absatzende - p);
-        ++zeilen;
-        std::string zeile;
-        std::size_t i = 0;
-        while (i <= absatz.size()) {
-            const std::size_t wortende = std::min(absatz.find(' ', i), absatz.size());
-            const std::string_view wort = absatz.substr(i, wortende - i);
-            i = wortende + 1;
-            std::string probe = zeile.empty() ? std::string(wort) : zeile + " " + std::string(wort);
-            if (Textbreite(s, probe) <= breite) {
-                zeile = std::move(probe);
-                continue;
-            }
-            if (!zeile.empty()) {
-                ++zeilen;
-                zeile.clear();
-            }
-            for (std::size_t k = 0; k < wort.size(); ++k) {
-                std::string mit = zeile + wort[k];
-                // A character's continuation bytes stay with it.
-                const bool folgebyte = (static_cast<unsigned char>(wort[k]) & 0xC0) == 0x80;
-                if (!folgebyte && !zeile.empty() && Textbreite(s, mit) > breite) {
-                    ++zeilen;
-                    zeile = std::string(1, wort[k]);
-                } else {
-                    zeile = std::move(mit);
-                }
-            }
-        }
-        if (absatzende >= text.size()) break;
-        p = absatzende + 1;
-    }
-    return std::max(zeilen, 1);
 }
 
 }  // namespace

@@ -155,11 +155,16 @@ void tFensterschichtAttrappe::Piepton(std::int32_t frequenz, std::int32_t dauer)
 }
 
 std::int32_t tFensterschichtAttrappe::TextBreite(const tSchrift&, std::string_view utf8) {
-    return Utf8Zeichenzahl(utf8) * AttrappeZeichenbreite;
+    return Utf8Zeichenzahl(utf8) * AttrappeZeichenbreite * Skalierung;
 }
 
 std::int32_t tFensterschichtAttrappe::TextHoehe(const tSchrift&, std::string_view) {
-    return AttrappeZeichenhoehe;
+    return AttrappeZeichenhoehe * Skalierung;
+}
+
+tFormular* tFensterschichtAttrappe::AktivesFenster() {
+    if (AktivesFensterVorgabe) return AktivesFensterVorgabe;
+    return Fokus ? Fokus->Formular() : nullptr;
 }
 
 std::int32_t tFensterschichtAttrappe::MeldungZeigen(const tMeldung& meldung) {

@@ -4,7 +4,10 @@
 // keeps the clipboard in memory, runs timers when the test lets time pass and
 // delivers posted window messages when the test says so.
 //
-// Text metrics are fixed: every character is 8 pixels wide and 16 high.
+// Text metrics are fixed: every character is 8 pixels wide and 16 high, times the
+// scale a test sets (Skalierung 2 stands for a toolkit that draws its fonts in device
+// pixels on a screen of twice the density). The active window is the form of the
+// control with the focus, unless the test names one.
 //
 //   tFensterschichtAttrappe attrappe;   // installs itself as Fensterschicht
 //   attrappe.Meldungsantworten.push_back(mrYes);
@@ -114,6 +117,8 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     tPunkt Maus{0, 0};
     tUmschaltzustand Tastatur = 0;  // modifier keys held
     std::vector<std::pair<std::int32_t, std::int32_t>> Pieptoene;
+    std::int32_t Skalierung = 1;  // factor on the text metrics
+    tFormular* AktivesFensterVorgabe = nullptr;
 
     // Scripted answers. An empty queue answers a message box with mrCancel (closed),
     // a file or font dialog with "cancelled" and a modal form with mrCancel.
@@ -156,6 +161,7 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     void Piepton(std::int32_t frequenz, std::int32_t dauer) override;
     std::int32_t TextBreite(const tSchrift& schrift, std::string_view utf8) override;
     std::int32_t TextHoehe(const tSchrift& schrift, std::string_view utf8) override;
+    tFormular* AktivesFenster() override;
     std::int32_t MeldungZeigen(const tMeldung& meldung) override;
     bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) override;
     bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) override;

@@ -2,6 +2,8 @@
 # Installs the Debian packages the build needs, and only those that are missing.
 set -euo pipefail
 pakete=(g++ cmake ninja-build libgtest-dev libgmock-dev pkg-config qt6-base-dev qt6-translations-l10n unrtf python3 libxml2-utils poppler-utils xvfb xdotool imagemagick)
+# The Qt layout tests pin DejaVu Sans.
+pakete+=(fonts-dejavu-core)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")

@@ -41,6 +41,7 @@
 #include "forms/dialogs.h"
 #include "forms/qt/qt_access.h"
 #include "forms/qt/qt_canvas.h"
+#include "forms/qt/qt_layout.h"
 #include "forms/qt/qt_modal.h"
 #include "forms/services.h"
 
@@ -427,7 +428,8 @@ class tQtNativ : public tNativ {
         }
         for (tAenderung a : {tAenderung::Inhalt, tAenderung::Beschriftung, tAenderung::Hinweis, tAenderung::Schrift,
                              tAenderung::Farbe, tAenderung::Aktiviert, tAenderung::Rahmen, tAenderung::Menue,
-                             tAenderung::Grenzen, tAenderung::Sichtbar})
+                             tAenderung::Mindestgroesse, tAenderung::Fuehrung, tAenderung::Grenzen,
+                             tAenderung::Sichtbar})
             Aktualisieren(a);
         // The label before this control names it and takes it as buddy (the control has
         // no handle yet, so the label cannot look it up).
@@ -488,6 +490,12 @@ class tQtNativ : public tNativ {
                     w->setWindowFlags(Fensterart());
                     if (sichtbar) w->show();
                 }
+                break;
+            case tAenderung::Mindestgroesse:
+                if (fenster_) QtMindestgroesseSetzen(*fenster_->Innen, static_cast<tFormular&>(element_));
+                break;
+            case tAenderung::Fuehrung:
+                if (fenster_) QtFuehrungSetzen(*fenster_, static_cast<tFormular&>(element_));
                 break;
         }
         stumm_ = stumm;
@@ -835,6 +843,17 @@ class tZusteller : public QObject {
 };
 
 }  // namespace
+
+QWidget* QtWidgetVon(const tSteuerelement& element) {
+    auto* n = dynamic_cast<tQtNativ*>(element.Nativ());
+    return n ? n->Widget() : nullptr;
+}
+
+tFormular* QtFormularVon(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* f = dynamic_cast<tQtFenster*>(w)) return f->Formular;
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------
 

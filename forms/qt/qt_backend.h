@@ -43,6 +43,10 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
     void Piepton(std::int32_t frequenz, std::int32_t dauer) override;
     std::int32_t TextBreite(const tSchrift& schrift, std::string_view utf8) override;
     std::int32_t TextHoehe(const tSchrift& schrift, std::string_view utf8) override;
+    // The style's own measures (qt_layout.cpp).
+    tPunkt Wunschgroesse(const tSteuerelement& element) override;
+    tRechteck Innenbereich(const tSteuerelement& element) override;
+    tFormular* AktivesFenster() override;
     std::int32_t MeldungZeigen(const tMeldung& meldung) override;
     bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) override;
     bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) override;

@@ -11,6 +11,7 @@
 #include "forms/language.h"
 #include "forms/services.h"
 #include "forms_fixture.h"
+#include "support/layout_check.h"
 
 namespace km {
 namespace {
@@ -76,6 +77,8 @@ TEST_F(Dialoge, MeldungsfensterGibtDasErgebnisDesKnopfes) {
     EXPECT_EQ(attrappe->Meldungen[1].Text, "b");
 }
 
+// The box's own layout, in the design pixels SetupShow builds in; the show then fits
+// it to the font (layout_fit.h), which the layout check looks at.
 TEST_F(Dialoge, MeldungsboxMitAllenKnoepfenAufSchmalemSchirm) {
     SpracheSetzen(tLanguage::tLngGerman);
     attrappe->Bildschirm = {500, 300};
@@ -85,8 +88,8 @@ TEST_F(Dialoge, MeldungsboxMitAllenKnoepfenAufSchmalemSchirm) {
     box->Knopfsatz = 0x7FF;
     box->Meldungsart = 1;
     box->Meldungstext = "Text";
-    attrappe->Modalskripte.push_back([](tFormular& f) { f.ModalResultSetzen(mrOk); });
-    EXPECT_TRUE(box->DialogAusfuehren());
+    box->SetupShow();
+    box->SetupShowErledigt = true;
     ASSERT_EQ(box->Knoepfe.size(), 11u);
     // Button widths (8 pixels a character + 20): &Ja 44, &Nein 60, &Ok 44, Abbruch 76,
     // &Übergehen 100, &Wiederholen 116 make 440; &Ignorieren would make 548, beyond the
@@ -99,6 +102,17 @@ TEST_F(Dialoge, MeldungsboxMitAllenKnoepfenAufSchmalemSchirm) {
     EXPECT_EQ(box->Knoepfe[0]->Links(), 10);
     EXPECT_EQ(AbstandUntenLesen(*box->Knoepfe[0]), 10);
     EXPECT_EQ(box->Knoepfe[1]->Links(), 10 + box->Knoepfe[0]->Breite() + 10);
+    attrappe->Modalskripte.push_back([](tFormular& f) {
+        // Fitted: the buttons stay one row, left to right, each whole.
+        auto& b = static_cast<TVuvurMessageBox&>(f);
+        for (std::size_t i = 1; i < b.Knoepfe.size(); ++i) {
+            EXPECT_EQ(b.Knoepfe[i]->Oben(), b.Knoepfe[0]->Oben());
+            EXPECT_GT(b.Knoepfe[i]->Links(), b.Knoepfe[i - 1]->Links() + b.Knoepfe[i - 1]->Breite());
+        }
+        EXPECT_EQ(test::LayoutBefunde(f), std::vector<std::string>{});
+        f.ModalResultSetzen(mrOk);
+    });
+    EXPECT_TRUE(box->DialogAusfuehren());
     EXPECT_FALSE(box->HatHandle());  // released after the show
 }
 
@@ -106,8 +120,8 @@ TEST_F(Dialoge, MeldungsboxPasstSichDemTextAn) {
     std::unique_ptr<TVuvurMessageBox> box(Erzeugen<TVuvurMessageBox>(nullptr));
     // 42 characters fit a 340-pixel line: the 100 a's take three lines, the 99 b's three more.
     box->Meldungstext = std::string(100, 'a') + " " + std::string(99, 'b');
-    attrappe->Modalskripte.push_back([](tFormular& f) { f.BeiSchliessknopf(); });
-    EXPECT_FALSE(box->DialogAusfuehren());
+    box->SetupShow();
+    box->SetupShowErledigt = true;
     ASSERT_NE(box->Textfeld, nullptr);
     EXPECT_EQ(box->Textfeld->Hoehe(), 6 * AttrappeZeichenhoehe);
     EXPECT_EQ(box->Hoehe(), 6 * AttrappeZeichenhoehe + 105);
@@ -116,6 +130,14 @@ TEST_F(Dialoge, MeldungsboxPasstSichDemTextAn) {
     EXPECT_TRUE(box->Textfeld->WordWrap);
     EXPECT_FALSE(box->Textfeld->ShowAccelChar);
     EXPECT_EQ(box->Beschriftung(), "Information");
+    attrappe->Modalskripte.push_back([](tFormular& f) {
+        // Fitted: the whole text still shows, above the buttons.
+        auto& b = static_cast<TVuvurMessageBox&>(f);
+        EXPECT_LE(b.Textfeld->Oben() + b.Textfeld->Hoehe(), b.Knoepfe[0]->Oben());
+        EXPECT_EQ(test::LayoutBefunde(f), std::vector<std::string>{});
+        f.BeiSchliessknopf();
+    });
+    EXPECT_FALSE(box->DialogAusfuehren());
 }
 
 TEST_F(Dialoge, DialogErgebnisse) {

@@ -1,0 +1,360 @@
+// Fitting forms to the font they are shown in, placing dialogs over their owner, and
+// the layout check of tests/support, on the recording backend's fixed metrics
+// (8 x 16 pixels a character, times its Skalierung).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "forms/control_helpers.h"
+#include "forms/dialogs.h"
+#include "forms/language.h"
+#include "forms/layout_fit.h"
+#include "forms_fixture.h"
+#include "support/layout_check.h"
+
+namespace km {
+namespace {
+
+using test::LayoutBefunde;
+using test::LayoutPruefen;
+using test::tLayoutpruefung;
+using Befunde = std::vector<std::string>;
+
+class Einpassen : public test::FensterTest {};
+
+// A form built in design pixels from the top-left corner, as the dialog code builds.
+struct tEntwurf {
+    std::unique_ptr<tVuvurForm> Form;
+    explicit tEntwurf(std::int32_t breite, std::int32_t hoehe) {
+        Form.reset(Erzeugen<tVuvurForm>(nullptr));
+        Form->GrenzenSetzen(0, 0, breite, hoehe);
+    }
+    template <class T>
+    T* Setzen(T* c, std::int32_t links, std::int32_t oben, std::int32_t breite, std::int32_t hoehe) {
+        c->GrenzenSetzen(links, oben, breite, hoehe);
+        return c;
+    }
+};
+
+TEST_F(Einpassen, SkalaAusDenTextmassenDesBackends) {
+    // The fake's 8 x 16 against the design font's 6 x 13; twice that at scale 2.
+    tSchrift s;
+    for (std::int32_t faktor : {1, 2}) {
+        attrappe->Skalierung = faktor;
+        const tSkala k = SchriftSkala(s);
+        EXPECT_DOUBLE_EQ(k.X, 8.0 * faktor / 6.0);
+        EXPECT_DOUBLE_EQ(k.Y, 16.0 * faktor / 13.0);
+    }
+}
+
+TEST_F(Einpassen, BeschriftungOhneAkzeleratoren) {
+    EXPECT_EQ(SichtbareBeschriftung("&Gro\xC3\x9F-/Klein"), "Gro\xC3\x9F-/Klein");
+    EXPECT_EQ(SichtbareBeschriftung("A && B"), "A & B");
+    EXPECT_EQ(SichtbareBeschriftung("Ende&"), "Ende");
+}
+
+TEST_F(Einpassen, SkaliertOhneZuVerschiebenWennAllesPasst) {
+    // Short captions: every control keeps its scaled design place (x by 8/6, y by 16/13).
+    tEntwurf e(300, 100);
+    auto* links = e.Setzen(CheckBoxErzeugen(e.Form.get(), 0, 0, 0, 0, "ab", ""), 30, 13, 90, 26);
+    auto* rechts = e.Setzen(ButtonErzeugen(e.Form.get(), 0, 0, 0, 0, "OK", ""), 150, 13, 60, 26);
+    e.Form->Show();
+    EXPECT_EQ((tRechteck{links->Links(), links->Oben(), links->Breite(), links->Hoehe()}), (tRechteck{40, 16, 120, 32}));
+    EXPECT_EQ((tRechteck{rechts->Links(), rechts->Oben(), rechts->Breite(), rechts->Hoehe()}),
+              (tRechteck{200, 16, 80, 32}));
+    EXPECT_EQ(e.Form->Breite(), 400);
+    EXPECT_EQ(e.Form->Hoehe(), 123);
+    EXPECT_EQ(LayoutPruefen(*e.Form), Befunde{});
+}
+
+TEST_F(Einpassen, ZuSchmaleSteuerelementeWachsenUndSchiebenNachbarnMit) {
+    // Row: a check box whose caption needs 24 + 20 * 8 = 184 pixels at design width 60
+    // (80 scaled), a button 10 to its right, one 20 right of that and one far right
+    // whose gap absorbs the growth. Below: a button under the check box.
+    tEntwurf e(300, 100);
+    auto* box = e.Setzen(CheckBoxErzeugen(e.Form.get(), 0, 0, 0, 0, std::string(20, 'x'), ""), 10, 10, 60, 20);
+    auto* nah = e.Setzen(ButtonErzeugen(e.Form.get(), 0, 0, 0, 0, "A", ""), 80, 10, 30, 20);
+    auto* weiter = e.Setzen(ButtonErzeugen(e.Form.get(), 0, 0, 0, 0, "B", ""), 130, 10, 30, 20);
+    auto* fern = e.Setzen(ButtonErzeugen(e.Form.get(), 0, 0, 0, 0, "D", ""), 250, 10, 30, 20);
+    auto* unten = e.Setzen(ButtonErzeugen(e.Form.get(), 0, 0, 0, 0, "C", ""), 10, 50, 60, 30);
+    e.Form->Show();
+    // 10 design pixels scale to 13; the check box (left 13) grows to 184.
+    EXPECT_EQ(box->Breite(), 184);
+    EXPECT_EQ(nah->Links(), 13 + 184 + 13);             // the usual gap (10 scaled) to the grown box
+    EXPECT_EQ(weiter->Links(), 13 + 184 + 13 + 40 + 13);  // pushed by the pushed button
+    EXPECT_EQ(fern->Links(), 333);                      // its scaled place: the gap took the growth
+    EXPECT_EQ(nah->Oben(), box->Oben());                // the row stays a row
+    EXPECT_EQ(weiter->Oben(), box->Oben());
+    EXPECT_EQ(unten->Links(), box->Links());            // the column stays a column
+    EXPECT_EQ(e.Form->Breite(), 400);
+    EXPECT_EQ(e.Form->Mindestgroesse().X, 333 + 40 + 13);
+    EXPECT_EQ(LayoutPruefen(*e.Form), Befunde{});
+}
+
+TEST_F(Einpassen, GruppeninhaltLiegtUnterDemTitelUndWaechstMit) {
+    // The children's coordinates start at the group's inner corner; the group below
+    // the grown group moves down.
+    tEntwurf e(200, 160);
+    auto* gruppe = e.Setzen(GroupBoxErzeugen(e.Form.get(), 0, 0, 0, 0, "Optionen"), 10, 10, 150, 50);
+    auto* a = e.Setzen(CheckBoxErzeugen(gruppe, 0, 0, 0, 0, "eins", ""), 5, 0, 100, 20);
+    auto* b = e.Setzen(CheckBoxErzeugen(gruppe, 0, 0, 0, 0, "zwei", ""), 5, 20, 100, 20);
+    auto* darunter = e.Setzen(RadioGroupErzeugen(e.Form.get(), 0, 0, 0, 0, "Richtung"), 10, 70, 150, 50);
+    darunter->Eintraege = {"vor", "zur\xC3\xBC" "ck"};
+    e.Form->Show();
+    const tRechteck innen = Innenbereich(*gruppe);
+    EXPECT_EQ(innen.Top, 20);  // a line of 16 and 4 below the title
+    EXPECT_EQ(a->Oben(), 20);
+    EXPECT_EQ(a->Links(), 8 + 7);
+    EXPECT_EQ(b->Oben(), 20 + 25);
+    // Two rows of 25 from 20, then the frame of 8 below them.
+    EXPECT_EQ(gruppe->Hoehe(), 20 + 50 + 8);
+    EXPECT_GE(darunter->Oben(), gruppe->Oben() + gruppe->Hoehe());
+    // The radio group needs its title line, two item lines of 20 and its frame.
+    EXPECT_GE(darunter->Hoehe(), 20 + 2 * 20 + 8);
+    EXPECT_EQ(LayoutPruefen(*e.Form), Befunde{});
+}
+
+TEST_F(Einpassen, NurEinmalUndMitMindestgroesse) {
+    tEntwurf e(100, 50);
+    auto* k = e.Setzen(ButtonErzeugen(e.Form.get(), 0, 0, 0, 0, "OK", ""), 10, 10, 60, 25);
+    e.Form->Show();
+    e.Form->Hide();
+    e.Form->Show();
+    EXPECT_EQ(k->Links(), 13);  // scaled once, not twice
+    EXPECT_EQ(e.Form->Mindestgroesse(), (tPunkt{13 + 80 + 13, 12 + 31 + 12}));
+    // A size below the minimum is lifted to it.
+    e.Form->MindestgroesseSetzen({500, 400});
+    EXPECT_EQ(e.Form->Breite(), 500);
+    EXPECT_EQ(e.Form->Hoehe(), 400);
+}
+
+TEST_F(Einpassen, EditorfensterBehaeltSeineGroesseUndBekommtDieLeistenAlsMindestmass) {
+    std::unique_ptr<tEditorForm> f(Erzeugen<tEditorForm>(nullptr));
+    f->GrenzenSetzen(0, 0, 700, 500);
+    auto* fuellung = Erzeugen<tVuvurScrollControl>(f.get());
+    fuellung->ElternSetzen(f.get());
+    fuellung->AusrichtungSetzen(tAusrichtung::alClient);
+    f->Show();
+    EXPECT_EQ(f->Breite(), 700);
+    EXPECT_EQ(f->Hoehe(), 500);
+    const tPunkt m = f->Mindestgroesse();
+    EXPECT_EQ(m.X, fuellung->RightScrollbar->Breite());
+    EXPECT_EQ(m.Y, fuellung->BottomScrollbar->Hoehe());
+}
+
+// ---------------------------------------------------------------------------
+
+class Fuehrung : public test::FensterTest {};
+
+TEST_F(Fuehrung, DialogOeffnetZentriertUeberDemAktivenFenster) {
+    std::unique_ptr<tFormular> fenster(Erzeugen<tFormular>(nullptr));
+    fenster->GrenzenSetzen(100, 50, 600, 400);
+    fenster->Show();
+    attrappe->AktivesFensterVorgabe = fenster.get();
+    std::unique_ptr<TVuvurDialog> d(Erzeugen<TVuvurDialog>(nullptr));
+    d->GrenzenSetzen(0, 0, 200, 100);
+    d->Show();
+    EXPECT_EQ(d->Fuehrungsfenster(), fenster.get());
+    EXPECT_EQ(d->Links(), 100 + (600 - 200) / 2);
+    EXPECT_EQ(d->Oben(), 50 + (400 - 100) / 2);
+    // Shown again after the user moved it: it stays where it was moved to.
+    d->Hide();
+    d->GrenzenSetzen(5, 6, 200, 100);
+    d->Show();
+    EXPECT_EQ(d->Links(), 5);
+}
+
+TEST_F(Fuehrung, BesitzerVorAktivemFensterUndPlatzDesAufrufers) {
+    std::unique_ptr<tFormular> besitzer(Erzeugen<tFormular>(nullptr));
+    besitzer->GrenzenSetzen(0, 0, 300, 300);
+    besitzer->Show();
+    std::unique_ptr<tFormular> anderes(Erzeugen<tFormular>(nullptr));
+    anderes->Show();
+    attrappe->AktivesFensterVorgabe = anderes.get();
+    auto* d = Erzeugen<TVuvurDialog>(besitzer.get());
+    d->GrenzenSetzen(400, 300, 100, 100);  // placed by its caller
+    d->Show();
+    EXPECT_EQ(d->Fuehrungsfenster(), besitzer.get());
+    EXPECT_EQ(d->Links(), 400);
+    EXPECT_EQ(d->Oben(), 300);
+}
+
+TEST_F(Fuehrung, OhneAktivesFensterDasZuletztBenutzte) {
+    // Just after another dialog closed the window system may name no active window:
+    // the window whose control last had the focus owns the dialog.
+    std::unique_ptr<tFormular> fenster(Erzeugen<tFormular>(nullptr));
+    fenster->GrenzenSetzen(100, 100, 400, 300);
+    auto* feld = EditErzeugen(fenster.get(), 10, 10, 100, 20, "", "");
+    fenster->Show();
+    feld->FokusSetzen();
+    attrappe->Fokus = nullptr;
+    ASSERT_EQ(attrappe->AktivesFenster(), nullptr);
+    std::unique_ptr<TVuvurDialog> d(Erzeugen<TVuvurDialog>(nullptr));
+    d->GrenzenSetzen(0, 0, 100, 100);
+    d->Show();
+    EXPECT_EQ(d->Fuehrungsfenster(), fenster.get());
+    EXPECT_EQ(d->Links(), 250);
+}
+
+TEST_F(Fuehrung, OhneFensterUndAmBildschirmrand) {
+    // No owner at all: the dialog stays where it is. Over a window at the screen's
+    // edge it is kept on the screen.
+    std::unique_ptr<TVuvurDialog> allein(Erzeugen<TVuvurDialog>(nullptr));
+    allein->GrenzenSetzen(0, 0, 200, 100);
+    allein->Show();
+    EXPECT_EQ(allein->Fuehrungsfenster(), nullptr);
+    EXPECT_EQ(allein->Links(), 0);
+
+    EXPECT_EQ(ZentriertUeber({900, 700, 1000, 760}, {300, 200}, {1024, 768}), (tPunkt{724, 568}));
+    EXPECT_EQ(ZentriertUeber({-50, -50, 50, 50}, {300, 200}, {1024, 768}), (tPunkt{0, 0}));
+    EXPECT_EQ(ZentriertUeber({0, 0, 400, 300}, {1200, 900}, {1024, 768}), (tPunkt{0, 0}));
+}
+
+TEST_F(Fuehrung, EinGeschlossenesFensterFuehrtNicht) {
+    std::unique_ptr<tFormular> fenster(Erzeugen<tFormular>(nullptr));
+    fenster->GrenzenSetzen(100, 100, 400, 400);
+    fenster->Show();
+    attrappe->AktivesFensterVorgabe = fenster.get();
+    std::unique_ptr<TVuvurDialog> d(Erzeugen<TVuvurDialog>(nullptr));
+    d->GrenzenSetzen(0, 0, 100, 100);
+    d->Show();
+    ASSERT_EQ(d->Fuehrungsfenster(), fenster.get());
+    fenster.reset();
+    EXPECT_EQ(d->Fuehrungsfenster(), nullptr);  // looked up by handle, never dangling
+}
+
+// ---------------------------------------------------------------------------
+
+class Layoutpruefung : public test::FensterTest {};
+
+bool Enthaelt(const Befunde& b, const std::string& teil) {
+    for (const auto& s : b)
+        if (s.find(teil) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(Layoutpruefung, FindetJedeArtFehler) {
+    // Each fixture breaks one rule; the check must name it. The forms are not fitted
+    // (never shown), so the design pixels stand as built.
+    struct Fall {
+        const char* name;
+        std::function<void(tFormular&, tLayoutpruefung&)> bauen;
+        const char* befund;
+    };
+    const Fall faelle[] = {
+        {"ausserhalb", [](tFormular& f, tLayoutpruefung&) {
+             ButtonErzeugen(&f, 0, 0, 0, 0, "OK", "")->GrenzenSetzen(150, 10, 80, 30);
+         }, "liegt nicht in Formular"},
+        {"ueberlappend", [](tFormular& f, tLayoutpruefung&) {
+             ButtonErzeugen(&f, 0, 0, 0, 0, "A", "")->GrenzenSetzen(10, 10, 80, 30);
+             ButtonErzeugen(&f, 0, 0, 0, 0, "B", "")->GrenzenSetzen(60, 20, 80, 30);
+         }, "\xC3\xBC" "berlappen (60,20 30x20)"},
+        {"zu schmal", [](tFormular& f, tLayoutpruefung&) {
+             CheckBoxErzeugen(&f, 0, 0, 0, 0, "Gro\xC3\x9F-/Kleinschreibung", "")->GrenzenSetzen(10, 10, 160, 20);
+         }, "braucht 168 Pixel Breite, hat 160"},
+        {"zu niedrig", [](tFormular& f, tLayoutpruefung&) {
+             LabelErzeugen(&f, 0, 0, 0, 0, "Text")->GrenzenSetzen(10, 10, 100, 12);
+         }, "Textzeile braucht 16 Pixel H\xC3\xB6he, hat 12"},
+        {"im Titel der Gruppe", [](tFormular& f, tLayoutpruefung&) {
+             auto* g = GroupBoxErzeugen(&f, 0, 0, 0, 0, "Optionen");
+             g->GrenzenSetzen(10, 10, 180, 100);
+             CheckBoxErzeugen(g, 0, 0, 0, 0, "ab", "")->GrenzenSetzen(15, 10, 100, 20);
+         }, "liegt nicht in GroupBox \"Optionen\""},
+        {"Optionen abgeschnitten", [](tFormular& f, tLayoutpruefung&) {
+             auto* g = RadioGroupErzeugen(&f, 0, 0, 0, 0, "R");
+             g->GrenzenSetzen(10, 10, 150, 40);
+             g->Eintraege = {"a", "b", "c"};
+         }, "RadioGroup \"R\" ist 150x40, braucht"},
+        {"umbrochener Text", [](tFormular& f, tLayoutpruefung&) {
+             auto* l = LabelErzeugen(&f, 0, 0, 0, 0, "eins zwei drei vier");
+             l->WordWrap = true;
+             l->GrenzenSetzen(10, 10, 40, 20);
+         }, "umbrochener Text braucht 64 Pixel"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+        f->GrenzenSetzen(0, 0, 200, 150);
+        f->MindestgroesseSetzen({200, 150});
+        tLayoutpruefung p;
+        fall.bauen(*f, p);
+        for (tSteuerelement* k : f->Kinder()) k->Show();
+        const Befunde b = LayoutBefunde(*f, p);
+        EXPECT_TRUE(Enthaelt(b, fall.befund)) << ::testing::PrintToString(b);
+    }
+}
+
+TEST_F(Layoutpruefung, ErklaerteUeberlappungUndVerborgenesZaehlenNicht) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(0, 0, 200, 100);
+    f->MindestgroesseSetzen({200, 100});
+    auto* lampe = ButtonErzeugen(f.get(), 0, 0, 0, 0, "", "");
+    lampe->GrenzenSetzen(10, 10, 40, 40);
+    auto* rahmen = ButtonErzeugen(f.get(), 0, 0, 0, 0, "", "");
+    rahmen->GrenzenSetzen(5, 5, 50, 50);
+    auto* verborgen = ButtonErzeugen(f.get(), 0, 0, 0, 0, "", "");
+    verborgen->GrenzenSetzen(20, 20, 40, 40);
+    verborgen->Hide();
+    lampe->Show();
+    rahmen->Show();
+    tLayoutpruefung p;
+    EXPECT_EQ(LayoutBefunde(*f, p).size(), 1u);
+    p.UeberlappungErlauben(*rahmen, *lampe);
+    EXPECT_EQ(LayoutBefunde(*f, p), Befunde{});
+}
+
+TEST_F(Layoutpruefung, FormOhneMindestgroesseUndBeiKleinsterGroesse) {
+    // A form that was never fitted has no minimum; one whose minimum is too small is
+    // caught at that size, not at its present one.
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(0, 0, 300, 100);
+    auto* k = ButtonErzeugen(f.get(), 0, 0, 0, 0, "OK", "");
+    k->GrenzenSetzen(200, 10, 80, 30);
+    k->Show();
+    EXPECT_TRUE(Enthaelt(LayoutBefunde(*f), "keine Mindestgr\xC3\xB6\xC3\x9F" "e"));
+    f->MindestgroesseSetzen({250, 50});
+    EXPECT_EQ(LayoutBefunde(*f), Befunde{});
+    const Befunde b = LayoutPruefen(*f);
+    EXPECT_TRUE(Enthaelt(b, "250x50: Button \"OK\"")) << ::testing::PrintToString(b);
+    EXPECT_EQ(f->Breite(), 300);  // the size is given back
+}
+
+// ---------------------------------------------------------------------------
+// The layer's message box at both scales and in both languages.
+
+class Meldungsboxlayout : public test::FensterTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(Meldungsboxlayout, JederKnopfsatzUndLangerText) {
+    attrappe->Skalierung = GetParam();
+    attrappe->Bildschirm = {1024 * GetParam(), 768 * GetParam()};
+    const struct {
+        std::uint16_t knoepfe;
+        std::int32_t art;
+        std::string text;
+    } faelle[] = {
+        {KnopfBit(tMeldungsknopfNr::Ok), 2, "Kurz."},
+        {KnopfBit(tMeldungsknopfNr::Yes) | KnopfBit(tMeldungsknopfNr::No) | KnopfBit(tMeldungsknopfNr::Cancel), 3,
+         "Diese Zeichenkette ersetzen?"},
+        {0x7FF, 1, std::string(100, 'a') + " " + std::string(99, 'b')},
+        {KnopfBit(tMeldungsknopfNr::Ok) | KnopfBit(tMeldungsknopfNr::Help), 4,
+         "Eine Meldung mit vielen W\xC3\xB6rtern, die umbrochen werden m\xC3\xBCssen, weil sie l\xC3\xA4nger ist als "
+         "eine Zeile des Fensters."},
+    };
+    for (tLanguage sprache : {tLanguage::tLngGerman, tLanguage::tLngDefault})
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(fall.text);
+            SpracheSetzen(sprache);
+            std::unique_ptr<TVuvurMessageBox> box(Erzeugen<TVuvurMessageBox>(nullptr));
+            box->Knopfsatz = fall.knoepfe;
+            box->Meldungsart = fall.art;
+            box->Meldungstext = fall.text;
+            box->Show();
+            EXPECT_EQ(LayoutPruefen(*box), Befunde{});
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skalierung, Meldungsboxlayout, ::testing::Values(1, 2));
+
+}  // namespace
+}  // namespace km
