@@ -31,7 +31,7 @@
 #include "base/initialisation.h"
 #include "base/text/code_pages.h"
 #include "editor/initialisation.h"
-#include "editor/notm_editor.h"
+#include "editor/general/notm_editor.h"
 #include "forms/initialisation.h"
 #include "forms/qt/qt_backend.h"
 #include "forms/services.h"

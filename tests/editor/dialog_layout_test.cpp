@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "editor/find_dialogs.h"
+#include "editor/search/find_dialogs.h"
 #include "fake_window.h"
 #include "forms/language.h"
 #include "forms/layout_fit.h"

@@ -17,8 +17,8 @@
 #include <QWindow>
 
 #include "base/initialisation.h"
-#include "editor/find_dialogs.h"
-#include "editor/print_editor.h"
+#include "editor/search/find_dialogs.h"
+#include "editor/printing/print_editor.h"
 #include "fake_window.h"
 #include "forms/dialogs.h"
 #include "forms/initialisation.h"
