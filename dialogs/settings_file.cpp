@@ -301,13 +301,12 @@ void Migrieren(std::int32_t alteVersion) {
     if (alteVersion < 4098) BeispieljahrUmbenennen();
 }
 
-// Every section in the ini object's current mode, in the order of the file.
+// The sections the save writes, in the ini object's current mode. "Pr" is not among
+// them: the print dialog writes it when it closes.
 void AlleAbschnitteAustauschen(TIniFile2& ini) {
     EinstellungenDAustauschen(ini);
     EinstellungenD3Austauschen(ini);
     EinstellungenNAustauschen(ini);
-    ini.Abschnitt = "Pr";
-    DruckeinstellungenAustauschen(dngemeinsam.NeueNotebookdaten.PrSettings, ini);
     EditorlisteAustauschen(ini);
     EditorfarbenAustauschen(ini);
 }
