@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "accounts/chart/chart_loader.h"
+#include "base/files/output_files.h"
 #include "base/frontend.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
-#include "base/files/output_files.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "forms/controls.h"
@@ -56,14 +56,16 @@ bool EinrichtenAufGuiThread() {
     if (!ImProgrammverzeichnis()) return true;
     std::string verzeichnis = GespeichertesVerzeichnis();
     if (verzeichnis.empty()) {
-        MeldungZeigen(nullptr,
-                      std::string("Wenn Sie Nutzerdaten schreiben wollen, müssen Sie ein neues leeres Verzeichnis "
-                                  "auswählen, in dem die geänderten Beispielsdateien abgespeichert werden."_cp),
-                      mtInformation);
-        const std::string titel = std::string("Neues leeres Verzeichnis für Nutzerdaten \""_cp) + Daten.Firma +
-                                  std::string("\" auswählen"_cp);
+        MeldungZeigen(
+            nullptr,
+            std::string("Wenn Sie Nutzerdaten schreiben wollen, müssen Sie ein neues leeres Verzeichnis "
+                        "auswählen, in dem die geänderten Beispielsdateien abgespeichert werden."_cp),
+            mtInformation);
+        const std::string titel = std::string("Neues leeres Verzeichnis für Nutzerdaten \""_cp) +
+                                  Daten.Firma + std::string("\" auswählen"_cp);
         std::string gewaehlt;
-        if (!VerzeichnisAuswaehlen || !VerzeichnisAuswaehlen(titel, gewaehlt) || gewaehlt.empty()) return false;
+        if (!VerzeichnisAuswaehlen || !VerzeichnisAuswaehlen(titel, gewaehlt) || gewaehlt.empty())
+            return false;
         if (!kalmorenIni) KalmorenIniInit();
         kalmorenIni->ModusSetzen(tIniMode::imWrite);
         kalmorenIni->WertSchreiben(Abschnitt, NutzerdatenSchluessel(Programmverzeichnis()), gewaehlt);
@@ -81,8 +83,9 @@ bool EinrichtenAufGuiThread() {
         struct stat st {};
         if (::stat(utf8.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
         if (::mkdir(utf8.c_str(), 0777) != 0) {
-            ZeileMelden("Verzeichnis " + teil + " kann nicht erzeugt werden (" + TextAusUtf8(std::strerror(errno)) +
-                            "), die Nutzerdaten in " + verzeichnis + " werden nicht geschrieben.",
+            ZeileMelden("Verzeichnis " + teil + " kann nicht erzeugt werden (" +
+                            TextAusUtf8(std::strerror(errno)) + "), die Nutzerdaten in " + verzeichnis +
+                            " werden nicht geschrieben.",
                         true);
             return false;
         }
@@ -137,7 +140,8 @@ std::string NutzerdatenverzeichnisLesen() {
     return verzeichnis;
 }
 
-std::string NutzerdatenpfadBilden(const std::string& name, bool zumSchreiben, const std::string& verzeichnis) {
+std::string NutzerdatenpfadBilden(const std::string& name, bool zumSchreiben,
+                                  const std::string& verzeichnis) {
     if (PfadIstAbsolut(name) || verzeichnis.empty()) return name;
     const std::string kandidat = MitSlash(verzeichnis) + name;
     if (zumSchreiben || DateiVorhanden(kandidat)) return kandidat;

@@ -1,7 +1,6 @@
 // Saving the settings file by comparison, the migrations of older files, the files
 // that must not be overwritten, and the move into the user-data directory.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +56,9 @@ class Speichern : public NutzerdatenTest {
         Einstellungsstand.AktuellesProgramm = Notebookdaten2.Programmnummer;
     }
     // Sets the file's time an hour back, so that a rewrite shows.
-    void Zuruckdatieren(const fs::path& p) { fs::last_write_time(p, fs::last_write_time(p) - std::chrono::hours(1)); }
+    void Zuruckdatieren(const fs::path& p) {
+        fs::last_write_time(p, fs::last_write_time(p) - std::chrono::hours(1));
+    }
 };
 
 TEST_F(Speichern, UnveraendertWirdNichtGeschrieben) {
@@ -74,10 +75,10 @@ TEST_F(Speichern, UnveraendertWirdNichtGeschrieben) {
 TEST_F(Speichern, AenderungenUndVorgabenWerdenGeschrieben) {
     Schreiben(Fixture);
     Lesen();
-    dngemeinsam.NeueNotebookdaten.Hints = true;            // back to its default
-    Notebookdaten2.Programm[17].Name = "Prog 17";           // likewise
-    Notebookdaten2.Programm[3].Meckern = true;              // new
-    Einstellungsstand.AktuellesProgramm = 1;                // the default, yet always written
+    dngemeinsam.NeueNotebookdaten.Hints = true;    // back to its default
+    Notebookdaten2.Programm[17].Name = "Prog 17";  // likewise
+    Notebookdaten2.Programm[3].Meckern = true;     // new
+    Einstellungsstand.AktuellesProgramm = 1;       // the default, yet always written
     ASSERT_TRUE(EinstellungenBeimBeendenSpeichern());
     tIniDatei roh(Datei().string());
     EXPECT_FALSE(roh.SchluesselVorhanden("N", "Hints"));
@@ -115,7 +116,8 @@ TEST_F(Speichern, HoechstensZwoelfDateienZumWiederoeffnen) {
     tIniDatei roh(Datei().string());
     for (int k = 1; k <= 12; ++k) {
         const std::string s = "restaur." + std::to_string(k) + ".";
-        EXPECT_EQ(roh.WertLesen("restaurieren", s + "Dateiname", ""), "/firma/D" + std::to_string(k + 1) + ".TXT");
+        EXPECT_EQ(roh.WertLesen("restaurieren", s + "Dateiname", ""),
+                  "/firma/D" + std::to_string(k + 1) + ".TXT");
         EXPECT_EQ(roh.GanzzahlLesen("restaurieren", s + "Editortyp", 0), 2);
         EXPECT_EQ(roh.GanzzahlLesen("restaurieren", s + "Zeile", 0), (k + 1) * 10);
     }
@@ -126,7 +128,8 @@ TEST_F(Speichern, HoechstensZwoelfDateienZumWiederoeffnen) {
 
 TEST_F(Speichern, WiederoeffnungslisteDesStarts) {
     // The file names files to reopen; no editor is open at this end.
-    const std::string mitListe = std::string(Fixture) + "[restaurieren]\nrestaur.1.Dateiname=/firma/ALT.TXT\n";
+    const std::string mitListe =
+        std::string(Fixture) + "[restaurieren]\nrestaur.1.Dateiname=/firma/ALT.TXT\n";
     struct Fall {
         bool ausstehend;   // the reopening began and reopened nothing
         bool geschrieben;  // the list is replaced by the (empty) list of this end
@@ -148,12 +151,8 @@ TEST_F(Speichern, MigrationenNachAlterVersion) {
         bool feeling10;
         bool migriert305;
     } faelle[] = {
-        {"301", true, true},
-        {"302", false, true},
-        {"304", false, true},
-        {"305", false, false},
-        {"4097", false, false},
-        {nullptr, false, false},
+        {"301", true, true},   {"302", false, true},   {"304", false, true},
+        {"305", false, false}, {"4097", false, false}, {nullptr, false, false},
     };
     for (const auto& f : faelle) {
         EinstellungenInitialisieren();
@@ -223,8 +222,9 @@ TEST_F(Speichern, UnlesbareDateiWirdNieUeberschrieben) {
         dngemeinsam.NeueNotebookdaten.AktJahr = "25";
         EXPECT_FALSE(EinstellungenBeimBeendenSpeichern());
         ASSERT_EQ(attrappe->Meldungen.size(), 2u);
-        EXPECT_NE(attrappe->Meldungen[1].Text.find("Die Einstellungen wurden nicht gespeichert: die Datei STANDARD.KMU "
-                                                   "konnte beim Start nicht gelesen werden"),
+        EXPECT_NE(attrappe->Meldungen[1].Text.find(
+                      "Die Einstellungen wurden nicht gespeichert: die Datei STANDARD.KMU "
+                      "konnte beim Start nicht gelesen werden"),
                   std::string::npos)
             << attrappe->Meldungen[1].Text;
         EXPECT_TRUE(fs::is_symlink(Datei()));
@@ -265,8 +265,9 @@ TEST_F(Speichern, SchreibgeschuetzteDateiBleibt) {
     attrappe->Meldungsantworten = {mrOk};
     EXPECT_FALSE(EinstellungenBeimBeendenSpeichern());
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
-    EXPECT_EQ(attrappe->Meldungen[0].Text, "Datei STANDARD.KMU ist schreibgeschützt. Inhalte des Einstellungen-Buches "
-                                           "können nicht abgespeichert werden.");
+    EXPECT_EQ(attrappe->Meldungen[0].Text,
+              "Datei STANDARD.KMU ist schreibgeschützt. Inhalte des Einstellungen-Buches "
+              "können nicht abgespeichert werden.");
     SchreibschutzSetzen(Datei().string(), false);
     EXPECT_EQ(DateiLesen(Datei()), Fixture);
 }
@@ -295,7 +296,8 @@ TEST_F(Speichern, UmzugInsNutzerverzeichnisBehaeltAlles) {
     // The next start in the program directory reads the copy.
     EinstellungenInitialisieren();
     ASSERT_EQ(KMUlesen({}), tKmuErgebnis::Gelesen);
-    EXPECT_EQ(Einstellungsstand.Einstellungsdateiname, (nutzer / "standard.kmu").string());  // found in any case
+    EXPECT_EQ(Einstellungsstand.Einstellungsdateiname,
+              (nutzer / "standard.kmu").string());  // found in any case
     EXPECT_EQ(Notebookdaten2.Programm[17].Name, "Siebzehn");
     EXPECT_TRUE(dngemeinsam.NeueNotebookdaten.Hints);
 }
@@ -306,13 +308,14 @@ TEST_F(Speichern, EditorfarbenStandard) {
         std::int32_t index;
         std::uint8_t r, g, b;
     } faelle[] = {
-        {51, 255, 191, 191}, {52, 0, 0, 255},     {53, 255, 0, 255},   {54, 36, 155, 36},   {55, 0, 0, 255},
-        {56, 191, 0, 0},     {57, 0, 0, 0},       {58, 36, 155, 36},   {59, 128, 128, 128}, {60, 255, 0, 0},
-        {61, 255, 223, 223}, {62, 0, 0, 255},     {63, 72, 183, 72},   {64, 191, 0, 0},     {65, 214, 230, 230},
-        {66, 255, 255, 255}, {67, 0, 0, 255},     {68, 0, 191, 255},   {69, 0, 191, 255},   {70, 159, 0, 0},
-        {71, 255, 0, 0},     {72, 0, 127, 255},   {73, 0, 223, 0},     {74, 255, 69, 0},
+        {51, 255, 191, 191}, {52, 0, 0, 255},   {53, 255, 0, 255}, {54, 36, 155, 36},   {55, 0, 0, 255},
+        {56, 191, 0, 0},     {57, 0, 0, 0},     {58, 36, 155, 36}, {59, 128, 128, 128}, {60, 255, 0, 0},
+        {61, 255, 223, 223}, {62, 0, 0, 255},   {63, 72, 183, 72}, {64, 191, 0, 0},     {65, 214, 230, 230},
+        {66, 255, 255, 255}, {67, 0, 0, 255},   {68, 0, 191, 255}, {69, 0, 191, 255},   {70, 159, 0, 0},
+        {71, 255, 0, 0},     {72, 0, 127, 255}, {73, 0, 223, 0},   {74, 255, 69, 0},
     };
-    for (const auto& f : faelle) EXPECT_EQ(EditorfarbeStandard(f.index), FarbeAusAnteilen(f.r, f.g, f.b)) << f.index;
+    for (const auto& f : faelle)
+        EXPECT_EQ(EditorfarbeStandard(f.index), FarbeAusAnteilen(f.r, f.g, f.b)) << f.index;
     EXPECT_EQ(EditorfarbeStandard(50), 0);
     EXPECT_EQ(EditorfarbeStandard(75), 0);
 }

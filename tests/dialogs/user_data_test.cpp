@@ -29,7 +29,8 @@ TEST_F(Nutzerdaten, IniDateiImKonfigurationsverzeichnis) {
     // A stored choice is in the file at once.
     NutzerverzeichnisSpeichern("/home/u/daten");
     tIniDatei roh(name);
-    EXPECT_EQ(roh.WertLesen("Verzeichnisse", NutzerdatenSchluessel(Programmverzeichnis), ""), "/home/u/daten");
+    EXPECT_EQ(roh.WertLesen("Verzeichnisse", NutzerdatenSchluessel(Programmverzeichnis), ""),
+              "/home/u/daten");
 }
 
 TEST_F(Nutzerdaten, SchluesselJeProgrammverzeichnis) {
@@ -40,9 +41,12 @@ TEST_F(Nutzerdaten, SchluesselJeProgrammverzeichnis) {
         {"/usr/local/fibu/", "DatenVerzVonProgVerz__usr_local_fibu_"},
         {"/opt/a-b/", "DatenVerzVonProgVerz__opt_a_b_"},
         {"/opt/a.b/", "DatenVerzVonProgVerz__opt_a_b_"},
-        {"/opt/B\xfc" "ro 2/", "DatenVerzVonProgVerz__opt_B_ro_2_"},
+        {"/opt/B\xfc"
+         "ro 2/",
+         "DatenVerzVonProgVerz__opt_B_ro_2_"},
     };
-    for (const auto& f : faelle) EXPECT_EQ(NutzerdatenSchluessel(f.verzeichnis), f.schluessel) << f.verzeichnis;
+    for (const auto& f : faelle)
+        EXPECT_EQ(NutzerdatenSchluessel(f.verzeichnis), f.schluessel) << f.verzeichnis;
 }
 
 TEST_F(Nutzerdaten, AusserhalbDesProgrammverzeichnissesBleibtAllesUndNiemandWirdGefragt) {
@@ -100,7 +104,8 @@ TEST_F(Nutzerdaten, ErsteFrageWaehltSpeichertUndLegtAn) {
     ASSERT_TRUE(NutzerdatenverzeichnisEinrichten());
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
     EXPECT_EQ(attrappe->Meldungen[0].Text,
-              "Wenn Sie Nutzerdaten schreiben wollen, müssen Sie ein neues leeres Verzeichnis auswählen, in dem die "
+              "Wenn Sie Nutzerdaten schreiben wollen, müssen Sie ein neues leeres Verzeichnis auswählen, in "
+              "dem die "
               "geänderten Beispielsdateien abgespeichert werden.");  // the box shows UTF-8
     EXPECT_EQ(Auswahltitel, "Neues leeres Verzeichnis für Nutzerdaten \"Muster GmbH\" auswählen"_cp);
     EXPECT_TRUE(fs::is_directory(nutzer));
@@ -125,7 +130,8 @@ TEST_F(Nutzerdaten, AbgebrochenSpeichertNichts) {
     attrappe->Meldungsantworten = {mrOk};
     EXPECT_FALSE(NutzerdatenverzeichnisEinrichten());
     EXPECT_FALSE(Auswahltitel.empty());
-    EXPECT_EQ(tIniDatei(KalmorenIniName()).WertLesen("Verzeichnisse", NutzerdatenSchluessel(Programmverzeichnis), ""),
+    EXPECT_EQ(tIniDatei(KalmorenIniName())
+                  .WertLesen("Verzeichnisse", NutzerdatenSchluessel(Programmverzeichnis), ""),
               "");
     // No chooser at all counts as cancelled.
     VerzeichnisAuswaehlen = nullptr;
@@ -143,7 +149,8 @@ TEST_F(Nutzerdaten, UnerzeugbaresVerzeichnisAntwortetFalschMitZeile) {
     EXPECT_TRUE(Schirm.Zeilen[0].fehler);
     // The line names the directory that could not be made (a file is in the way) and
     // the user-data directory.
-    EXPECT_NE(Schirm.Zeilen[0].text.find("Verzeichnis " + (Firma / "datei").string() + " kann nicht erzeugt werden"),
+    EXPECT_NE(Schirm.Zeilen[0].text.find("Verzeichnis " + (Firma / "datei").string() +
+                                         " kann nicht erzeugt werden"),
               std::string::npos)
         << Schirm.Zeilen[0].text;
     EXPECT_NE(Schirm.Zeilen[0].text.find(ziel + "/"), std::string::npos) << Schirm.Zeilen[0].text;
@@ -235,12 +242,11 @@ TEST_F(Nutzerdaten, FensterUnterDasKompakteHauptfenster) {
         std::int32_t links, oben;
         std::int32_t obenNachher;
     } faelle[] = {
-        {true, 200, 10, 82},   // under the main window: moved below it
-        {true, 500, 10, 82},   // left edge on the right edge still counts
-        {true, 501, 10, 10},   // right of it: stays
-        {true, 200, 80, 80},   // already below
-        {true, 0, 79, 82},
-        {false, 200, 10, 10},  // normal main window: nothing moves
+        {true, 200, 10, 82},                        // under the main window: moved below it
+        {true, 500, 10, 82},                        // left edge on the right edge still counts
+        {true, 501, 10, 10},                        // right of it: stays
+        {true, 200, 80, 80},                        // already below
+        {true, 0, 79, 82},   {false, 200, 10, 10},  // normal main window: nothing moves
     };
     for (const auto& f : faelle) {
         HauptformularKompakt = f.kompakt;
