@@ -2,15 +2,21 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "accounts/chart/chart_loader.h"
+#include "base/files/atomic_file.h"
+#include "base/files/output_files.h"
 #include "base/files/program_log.h"
 #include "base/settings/ini_file.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "editor/view/markup_colours.h"
 #include "dialogs/gui_services.h"
+#include "dialogs/user_data.h"
 #include "forms/dialogs.h"
 #include "processing/export/rozedar.h"
 
@@ -22,17 +28,6 @@ std::string Zahl(std::int32_t n) {
     return std::to_string(n);
 }
 
-// Texts the file may hold longer than the record keeps are cut to their length.
-void Kuerzen(std::string& text, std::size_t laenge) {
-    if (text.size() > laenge) text.resize(laenge);
-}
-
-void TextMitLaenge(TIniFile2& ini, std::string& wert, const std::string& schluessel, const std::string& vorgabe,
-                   std::size_t laenge) {
-    ini.TextAustauschen(wert, schluessel, vorgabe);
-    Kuerzen(wert, laenge);
-}
-
 // The file-name part of a name.
 std::string Dateinamensteil(const std::string& name) {
     const std::size_t p = name.find_last_of('/');
@@ -40,6 +35,28 @@ std::string Dateinamensteil(const std::string& name) {
 }
 
 }  // namespace
+
+void TextAustauschen(TIniFile2& ini, std::string& wert, const std::string& schluessel, const std::string& vorgabe,
+                     std::size_t laenge) {
+    ini.TextAustauschen(wert, schluessel, vorgabe);
+    if (wert.size() > laenge) wert.resize(laenge);
+}
+
+void HeapTextAustauschen(TIniFile2& ini, std::string& wert, const std::string& schluessel,
+                         const std::string& vorgabe) {
+    std::string zwischen = HeapTextLesen(wert);
+    ini.TextAustauschen(zwischen, schluessel, vorgabe);
+    HeapTextSetzen(wert, zwischen);
+}
+
+void HeapTextSetzen(std::string& wert, const std::string& text) {
+    wert = text;
+    if (wert.empty()) wert.shrink_to_fit();
+}
+
+std::string HeapTextLesen(const std::string& wert) {
+    return wert;
+}
 
 void FormPosAustauschen(TIniFile2& ini, tFormPos& pos, const std::string& praefix) {
     ini.LongIntAustauschen(pos.Left, praefix + ".Left", 0);
@@ -56,7 +73,7 @@ void EinstellungenNAustauschen(TIniFile2& ini) {
     LogdateiSchreiben("Save Section N");
     const bool allesVorher = ini.AllesSchreiben;
     ini.AllesSchreiben = true;
-    TextMitLaenge(ini, n.AktJahr, "AktJahr", "10", 5);
+    TextAustauschen(ini, n.AktJahr, "AktJahr", "10", 5);
     ini.ByteAustauschen(n2.Programmnummer, "Programmnummer", 1);
     ini.LongIntAustauschen(n.AlteVersionsnummer, "AlteVersionsnummer", Versionsnummer);
     ini.AllesSchreiben = allesVorher;
@@ -74,7 +91,7 @@ void EinstellungenNAustauschen(TIniFile2& ini) {
     ini.BooleanAustauschen(n.KeineGrafiken, "KeineGrafiken", true);
     ini.BooleanAustauschen(n.KonverterAktiv, "KonverterAktiv", false);
     for (int i = 1; i <= SmaAnzahl; ++i) {
-        TextMitLaenge(ini, n.SMAdatum[i].Dateiname, "SMAdatum." + Zahl(i) + ".Dateiname", "", 15);
+        TextAustauschen(ini, n.SMAdatum[i].Dateiname, "SMAdatum." + Zahl(i) + ".Dateiname", "", 15);
         ini.IntegerAustauschen(n.SMAdatum[i].Time, "SMAdatum." + Zahl(i) + ".Time", 0);
     }
     ini.LongIntAustauschen(n.FormularNachLinks, "FormularNachLinks", 3);
@@ -102,15 +119,15 @@ void EinstellungenNBAustauschen(TIniFile2& ini) {
     for (int i = 0; i < GirokontenAnzahl; ++i) {
         auto& g = n.Girodaten[i];
         const std::string k = "Girodaten." + Zahl(i) + ".";
-        TextMitLaenge(ini, g.BuchstOderZahl, k + "BuchstOderZahl", "", 5);
-        TextMitLaenge(ini, g.Kontonummer, k + "Kontonummer", "", 21);
-        TextMitLaenge(ini, g.Bankname, k + "Bankname", "", 40);
-        TextMitLaenge(ini, g.Kontoeigner, k + "Kontoeigner", "", 36);
+        TextAustauschen(ini, g.BuchstOderZahl, k + "BuchstOderZahl", "", 5);
+        TextAustauschen(ini, g.Kontonummer, k + "Kontonummer", "", 21);
+        TextAustauschen(ini, g.Bankname, k + "Bankname", "", 40);
+        TextAustauschen(ini, g.Kontoeigner, k + "Kontoeigner", "", 36);
     }
     for (int i = 0; i < ZeitraumAnzahl; ++i) {
         auto& z = n.ZeitraumArray[i];
         const std::string k = "Zeitraum." + Zahl(i) + ".";
-        TextMitLaenge(ini, z.Name, k + "Name", "", 20);
+        TextAustauschen(ini, z.Name, k + "Name", "", 20);
         ini.IntegerAustauschen(z.VonD, k + "VonD", 0);
         ini.IntegerAustauschen(z.BisD, k + "BisD", 0);
     }
@@ -142,8 +159,8 @@ void ProgrammAbschnittAustauschen(TIniFile2& ini, std::int32_t nummer) {
     ini.ListeAustauschen(p.Buchungsdatei, "Buchungsdatei", {});
     ini.BooleanAustauschen(p.ABnachEBkopieren, "ABnachEBkopieren", true);
     ini.BooleanAustauschen(p.JedesDatumZulassen, "JedesDatumZulassen", false);
-    ini.TextAustauschen(p.BuchungsdateiVorlage, "BuchungsdateiVorlage", "BUCHNEU.TXT");
-    ini.TextAustauschen(p.AusgabePfadPrg, "AusgabePfadPrg", "AUSG[JR]");
+    HeapTextAustauschen(ini, p.BuchungsdateiVorlage, "BuchungsdateiVorlage", "BUCHNEU.TXT");
+    HeapTextAustauschen(ini, p.AusgabePfadPrg, "AusgabePfadPrg", "AUSG[JR]");
     ini.BooleanAustauschen(p.Meckern, "Meckern", false);
 }
 
@@ -208,6 +225,34 @@ void EditorfarbenAustauschen(TIniFile2& ini) {
     }
 }
 
+void RestaurierenSchreiben(TIniFile2& ini) {
+    ini.Abschnitt = "restaurieren";
+    ini.ModusSetzen(tIniMode::imWrite);
+    for (int k = 1; k <= RestaurierenAnzahl; ++k) {
+        const std::string s = "restaur." + Zahl(k) + ".";
+        ini.SchluesselLoeschen(ini.Abschnitt, s + "Dateiname");
+        ini.SchluesselLoeschen(ini.Abschnitt, s + "Editortyp");
+        ini.SchluesselLoeschen(ini.Abschnitt, s + "Zeile");
+    }
+    int k = 0;
+    for (int i = 1; i <= EditorenAnzahl && k < RestaurierenAnzahl; ++i) {
+        EditorenRecord& e = dngemeinsam.Editoren[static_cast<std::size_t>(i)];
+        if (!e.Restaurieren) continue;
+        ++k;
+        const std::string s = "restaur." + Zahl(k) + ".";
+        LogdateiSchreiben("EditorenRestaurieren Dateiname2: " + Zahl(i) + ";" + e.Dateiname);
+        ini.TextAustauschen(e.Dateiname, s + "Dateiname", "");
+        ini.ByteAustauschen(e.Editortyp, s + "Editortyp", 0);
+        ini.IntegerAustauschen(e.Zeilennummer, s + "Zeile", 0);
+    }
+}
+
+bool EditorZumRestaurierenVorhanden() {
+    for (int i = 1; i <= EditorenAnzahl; ++i)
+        if (dngemeinsam.Editoren[static_cast<std::size_t>(i)].Restaurieren) return true;
+    return false;
+}
+
 void EinstellungsdateiWaehlen(const std::vector<std::string>& argumente) {
     auto& name = Einstellungsstand.Einstellungsdateiname;
     name = "standard.kmu";
@@ -223,28 +268,103 @@ void EinstellungsdateiWaehlen(const std::vector<std::string>& argumente) {
         }
         break;
     }
+    name = NutzerdatenpfadBilden(name, false);
+}
+
+namespace {
+
+// Renames the sample's old year "05" to "05_alt" where the shipped sample lives: the
+// program directory. A firm's own year 2005 elsewhere is its data and stays.
+void BeispieljahrUmbenennen() {
+    if (!ImProgrammverzeichnis()) return;
+    if (!VerzeichnisVorhanden("05") || VerzeichnisVorhanden("06")) return;
+    std::rename("05", "05_alt");
+    if (!VerzeichnisVorhanden("05"))
+        MeldungZeigen(nullptr, "Ab sofort ist das Beispielsjahr 08, der Ordner 05 wurde in 05_alt umbenannt.",
+                      mtInformation);
+    else
+        ZeileMelden(std::string("Kalmoren scheiterte beim Versuch, den Ordner 05 im Kalmoren-Programmverzeichnis in "
+                                "05_alt umzubenennen. Führen Sie bitte einmalig Kalmoren mit Administratorrechten aus "
+                                "oder benennen Sie selbst das Verzeichnis um."_cp),
+                    true);
+}
+
+void Migrieren(std::int32_t alteVersion) {
+    auto& n = dngemeinsam.NeueNotebookdaten;
+    if (alteVersion < 302) n.Feeling[10] = true;
+    if (alteVersion < 305 && Versionsnummer >= 305) {
+        Daten.MwstAbsolut = true;
+        Daten.MwstAltAlgoTest = false;
+        n.FormularNachLinks = 3;
+        n.FormularNachUnten = 8;
+    }
+    if (alteVersion < 4098) BeispieljahrUmbenennen();
+}
+
+// The sections the save writes, in the ini object's current mode. "Pr" is not among
+// them: the print dialog writes it when it closes.
+void AlleAbschnitteAustauschen(TIniFile2& ini) {
+    EinstellungenDAustauschen(ini);
+    EinstellungenD3Austauschen(ini);
+    EinstellungenNAustauschen(ini);
+    EditorlisteAustauschen(ini);
+    EditorfarbenAustauschen(ini);
+}
+
+// A copy of the file's bytes under the backup name, written atomically.
+bool AltesFormatSichern(const std::string& aufPlatte) {
+    std::FILE* quelle = std::fopen(aufPlatte.c_str(), "rb");
+    if (!quelle) return false;
+    std::string inhalt;
+    char puffer[4096];
+    std::size_t n;
+    while ((n = std::fread(puffer, 1, sizeof puffer, quelle)) > 0) inhalt.append(puffer, n);
+    const bool lesefehler = std::ferror(quelle) != 0;
+    std::fclose(quelle);
+    if (lesefehler) return false;
+    tAtomareDatei ziel;
+    if (!ziel.Oeffnen(AltesFormatSicherungsname(aufPlatte))) return false;
+    ziel.Schreiben(inhalt);
+    return ziel.Fertigstellen();
+}
+
+}  // namespace
+
+std::string AltesFormatSicherungsname(const std::string& name) {
+    return name + ".alt";
 }
 
 tKmuErgebnis KMUlesen(const std::vector<std::string>& argumente) {
     auto& stand = Einstellungsstand;
     stand.Ini.reset();
+    stand.Schreibsperre.clear();
+    stand.AltesFormatDatei.clear();
     EinstellungsdateiWaehlen(argumente);
     tKmuErgebnis ergebnis = tKmuErgebnis::Gelesen;
 
     const std::string aufPlatte = DateinameWieAufPlatteUtf8(stand.Einstellungsdateiname);
     std::FILE* datei = std::fopen(aufPlatte.c_str(), "rb");
     if (!datei) {
+        const int fehler = errno;
         const std::string frage = std::string("Fehler: KMU-Datei mit den Benutzereinstellungen (Dateiname "_cp) +
                                   stand.Einstellungsdateiname +
                                   std::string(") nicht gefunden. Meist Netzwerkfehler oder fehlende Leserechte für "_cp) +
                                   "das Firmenverzeichnis" + ". Trotzdem fortfahren?";
         if (!JaNeinFragen(nullptr, frage)) return tKmuErgebnis::Beenden;
-        MeldungZeigen(nullptr, "Es wird eine neue Datei Standard.kmu angelegt.", mtInformation);
+        if (fehler == ENOENT) {
+            MeldungZeigen(nullptr, "Es wird eine neue Datei Standard.kmu angelegt.", mtInformation);
+        } else {
+            // The file is there but unreadable: what it holds must survive this run.
+            stand.Schreibsperre = "die Datei " + stand.Einstellungsdateiname +
+                                  std::string(" konnte beim Start nicht gelesen werden ("_cp) +
+                                  TextAusUtf8(std::strerror(fehler)) + ")";
+        }
         ergebnis = tKmuErgebnis::Vorgaben;
     } else {
         const int erstesByte = std::fgetc(datei);
         std::fclose(datei);
-        if (erstesByte != EOF && erstesByte < 32)
+        if (erstesByte != EOF && erstesByte < 32) {
+            stand.AltesFormatDatei = aufPlatte;
             MeldungsfensterZeigen(
                 std::string("Bei KALMOREN ") + std::string(Versionstext) +
                     std::string(" hat sich STANDARD.KMU geändert, die Daten des "_cp) +
@@ -252,10 +372,14 @@ tKmuErgebnis KMUlesen(const std::vector<std::string>& argumente) {
                                 "und überschreiben Sie STANDARD.KMU "_cp) +
                     "mit der aus dem neuen Archiv!",
                 mtWarning, mbOK);
+        }
     }
 
     stand.Ini = std::make_unique<TIniFile2>(aufPlatte);
     TIniFile2& ini = *stand.Ini;
+    if (ini.Lesefehler() && stand.Schreibsperre.empty())
+        stand.Schreibsperre = "die Datei " + stand.Einstellungsdateiname +
+                              std::string(" konnte beim Start nicht gelesen werden"_cp);
     ini.ModusSetzen(tIniMode::imRead);
     MwstSaetzeVorbelegen(1);
     EinstellungenDAustauschen(ini);
@@ -273,11 +397,112 @@ tKmuErgebnis KMUlesen(const std::vector<std::string>& argumente) {
     EditorlisteAustauschen(ini);
     EditorfarbenAustauschen(ini);
 
+    Migrieren(n.AlteVersionsnummer);
+
     DruckeinstellungenVorbelegen(n.PrSettings);
     n.PrSettings.Kopfzeile = "[FIRMA] St.Nr.[STEUERNR], Buchungsjahr [JAHR], erstellt am [DATUM], Seite #";
     Druck.Druckeinstellungen = n.PrSettings;
     stand.KontonummernBevorzugen = n.KontonummernBevorzugen;
     return ergebnis;
+}
+
+bool EinstellungenSpeichern() {
+    auto& stand = Einstellungsstand;
+    if (!stand.Ini) return false;
+    auto& n = dngemeinsam.NeueNotebookdaten;
+    stand.Ini->AllesSchreiben = false;
+    n.PrSettings = Druck.Druckeinstellungen;
+    Notebookdaten2.Programmnummer = static_cast<std::uint8_t>(stand.AktuellesProgramm);
+
+    stand.Ini->ModusSetzen(tIniMode::imCompare);
+    AlleAbschnitteAustauschen(*stand.Ini);
+    // The restore list changes when some editor is to be reopened, or when the list the
+    // file holds was taken up at this start (no restore is pending any more).
+    const bool restaurierenGespeichert = !stand.Ini->SchluesselListe("restaurieren").empty();
+    if (!stand.Ini->Unterschied && !EditorZumRestaurierenVorhanden() &&
+        (stand.RestaurierenAusstehend || !restaurierenGespeichert))
+        return true;
+    if (!EinstellungenSpeicherbar()) return false;
+
+    TIniFile2& ini = *stand.Ini;  // the move into the user-data directory replaced it
+    if (!stand.AltesFormatDatei.empty() && stand.AltesFormatDatei == ini.Dateiname()) {
+        if (!AltesFormatSichern(stand.AltesFormatDatei)) {
+            MeldungZeigen(nullptr,
+                          "Die Datei " + stand.Einstellungsdateiname + " im alten Format konnte nicht unter " +
+                              TextAusUtf8(AltesFormatSicherungsname(stand.AltesFormatDatei)) +
+                              std::string(" gesichert werden. Inhalte des Einstellungen-Buches können nicht "
+                                          "abgespeichert werden."_cp),
+                          mtError);
+            return false;
+        }
+        stand.AltesFormatDatei.clear();
+    }
+    ini.ZwischengespeichertSetzen(true);
+    ini.ModusSetzen(tIniMode::imWrite);
+    AlleAbschnitteAustauschen(ini);
+    RestaurierenSchreiben(ini);
+    const bool ok = ini.Aktualisieren();
+    ini.ZwischengespeichertSetzen(false);
+    return ok;
+}
+
+bool EinstellungenSpeicherbar() {
+    auto& stand = Einstellungsstand;
+    if (!stand.Schreibsperre.empty()) {
+        MeldungZeigen(nullptr,
+                      std::string("Die Einstellungen wurden nicht gespeichert: "_cp) + stand.Schreibsperre +
+                          std::string(", und ihr Inhalt soll erhalten bleiben."_cp),
+                      mtError);
+        return false;
+    }
+    if (NutzerdatenverzeichnisEinrichten()) {
+        const std::string abgebildet = NutzerdatenpfadBilden(stand.Einstellungsdateiname, true);
+        if (abgebildet != stand.Einstellungsdateiname) {
+            stand.Ini.reset();
+            stand.Einstellungsdateiname = abgebildet;
+            if (!EinstellungsdateiNeuAnlegen()) return false;
+        }
+    }
+    const std::string& name = stand.Einstellungsdateiname;
+    if (SchreibschutzPruefen(name)) {
+        MeldungZeigen(nullptr,
+                      "Datei " + name +
+                          std::string(" ist schreibgeschützt. Inhalte des Einstellungen-Buches können nicht "
+                                      "abgespeichert werden."_cp),
+                      mtError);
+        return false;
+    }
+    const std::string verzeichnis =
+        PfadIstAbsolut(name) ? (name.find_last_of('/') == 0 ? std::string("/") : name.substr(0, name.find_last_of('/')))
+                             : FirmenverzeichnisErmitteln();
+    std::string probe = DateinameZuUtf8(verzeichnis) + "/.kmschreibprobeXXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        MeldungZeigen(nullptr,
+                      std::string("Sie verfügen nicht über Schreibrechte für das Verzeichnis "_cp) + verzeichnis +
+                          std::string(". Inhalte des Einstellungen-Buches können nicht abgespeichert werden."_cp),
+                      mtError);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!stand.Ini) stand.Ini = std::make_unique<TIniFile2>(DateinameWieAufPlatteUtf8(name));
+    stand.Ini->ModusSetzen(tIniMode::imWrite);
+    return true;
+}
+
+bool EinstellungsdateiNeuAnlegen() {
+    auto& stand = Einstellungsstand;
+    // Everything the records hold goes into the new file: its programs and remembered
+    // editors are the firm's, and the new file has none of its own to offer.
+    stand.Ini = std::make_unique<TIniFile2>(DateinameWieAufPlatteUtf8(stand.Einstellungsdateiname));
+    return EinstellungenSpeichern();
+}
+
+bool EinstellungenBeimBeendenSpeichern() {
+    dngemeinsam.NeueNotebookdaten.AlteVersionsnummer = Versionsnummer;
+    Notebookdaten2.Programmnummer = static_cast<std::uint8_t>(Einstellungsstand.AktuellesProgramm);
+    return EinstellungenSpeichern();
 }
 
 }  // namespace km

@@ -186,6 +186,13 @@ struct tEinstellungsstand {
     std::unique_ptr<TIniFile2> Ini;
     // Reopening the editors left open by the last run has begun and no file reopened yet.
     bool RestaurierenAusstehend = false;
+    // Why this run must not write the settings file (empty: it may): the file exists
+    // but could not be read, and the user chose to go on with defaults, which must not
+    // replace what the file holds.
+    std::string Schreibsperre;
+    // The file as found on the disk when it had the old binary format; it is kept under
+    // a backup name before it is first written (empty: nothing to keep).
+    std::string AltesFormatDatei;
 };
 
 inline tEinstellungsstand Einstellungsstand;

@@ -1,0 +1,189 @@
+#include "dialogs/user_data.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "accounts/chart/chart_loader.h"
+#include "base/files/output_files.h"
+#include "base/frontend.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/text_basics.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/settings_record.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/threads.h"
+
+namespace km {
+
+namespace {
+
+std::unique_ptr<TIniFile2> kalmorenIni;
+
+constexpr const char* Abschnitt = "Verzeichnisse";
+
+std::string Programmverzeichnis() {
+    return ProgrammverzeichnisLiefern ? ProgrammverzeichnisLiefern() : ProgrammverzeichnisErmitteln();
+}
+
+std::string MitSlash(std::string v) {
+    if (v.empty() || v.back() != '/') v += '/';
+    return v;
+}
+
+// Runs f on the GUI thread: at once there, else through a synchronised call. False
+// when the call could not run (the program is closing).
+bool AufGuiThread(const std::function<void()>& f) {
+    if (ImGuiThread()) {
+        f();
+        return true;
+    }
+    return SynchronAufrufen(f);
+}
+
+// The stored directory; GUI thread only.
+std::string GespeichertesVerzeichnis() {
+    if (!kalmorenIni) return {};
+    kalmorenIni->ModusSetzen(tIniMode::imRead);
+    return kalmorenIni->WertLesen(Abschnitt, NutzerdatenSchluessel(Programmverzeichnis()), "");
+}
+
+bool EinrichtenAufGuiThread() {
+    if (!ImProgrammverzeichnis()) return true;
+    std::string verzeichnis = GespeichertesVerzeichnis();
+    if (verzeichnis.empty()) {
+        MeldungZeigen(
+            nullptr,
+            std::string("Wenn Sie Nutzerdaten schreiben wollen, müssen Sie ein neues leeres Verzeichnis "
+                        "auswählen, in dem die geänderten Beispielsdateien abgespeichert werden."_cp),
+            mtInformation);
+        const std::string titel = std::string("Neues leeres Verzeichnis für Nutzerdaten \""_cp) +
+                                  Daten.Firma + std::string("\" auswählen"_cp);
+        std::string gewaehlt;
+        if (!VerzeichnisAuswaehlen || !VerzeichnisAuswaehlen(titel, gewaehlt) || gewaehlt.empty())
+            return false;
+        if (!kalmorenIni) KalmorenIniInit();
+        kalmorenIni->ModusSetzen(tIniMode::imWrite);
+        kalmorenIni->WertSchreiben(Abschnitt, NutzerdatenSchluessel(Programmverzeichnis()), gewaehlt);
+        // Written at once; a failed write is reported by the ini file and the choice
+        // still serves this run.
+        kalmorenIni->Aktualisieren();
+        verzeichnis = gewaehlt;
+    }
+    verzeichnis = MitSlash(verzeichnis);
+    // Every directory of the path from the root down; one that cannot be made stops
+    // the write before it fails without a word.
+    for (std::size_t p = verzeichnis.find('/', 1); p != std::string::npos; p = verzeichnis.find('/', p + 1)) {
+        const std::string teil = verzeichnis.substr(0, p);
+        const std::string utf8 = DateinameZuUtf8(teil);
+        struct stat st {};
+        if (::stat(utf8.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        if (::mkdir(utf8.c_str(), 0777) != 0) {
+            ZeileMelden("Verzeichnis " + teil + " kann nicht erzeugt werden (" +
+                            TextAusUtf8(std::strerror(errno)) + "), die Nutzerdaten in " + verzeichnis +
+                            " werden nicht geschrieben.",
+                        true);
+            return false;
+        }
+        ZeileMelden("erzeuge Verzeichnis " + teil, false);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string KalmorenIniName() {
+    std::string verzeichnis;
+    DatenverzeichnisErmitteln(verzeichnis);
+    return MitSlash(verzeichnis) + "kalmoren.ini";
+}
+
+void KalmorenIniInit() {
+    GuiThreadPruefen("KalmorenIniInit");
+    kalmorenIni = std::make_unique<TIniFile2>(DateinameZuUtf8(KalmorenIniName()));
+}
+
+TIniFile2* KalmorenIni() {
+    return kalmorenIni.get();
+}
+
+void KalmorenIniFreigeben() {
+    kalmorenIni.reset();
+}
+
+std::string NutzerdatenSchluessel(const std::string& programmverzeichnis) {
+    std::string schluessel = "DatenVerzVonProgVerz_" + programmverzeichnis;
+    for (char& c : schluessel) {
+        const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!ascii) c = '_';
+    }
+    return schluessel;
+}
+
+bool PfadIstAbsolut(const std::string& name) {
+    return !name.empty() && name.front() == '/';
+}
+
+bool ImProgrammverzeichnis() {
+    return MitSlash(FirmenverzeichnisErmitteln()) == Programmverzeichnis();
+}
+
+std::string NutzerdatenverzeichnisLesen() {
+    std::string verzeichnis;
+    AufGuiThread([&] {
+        if (ImProgrammverzeichnis()) verzeichnis = GespeichertesVerzeichnis();
+    });
+    return verzeichnis;
+}
+
+std::string NutzerdatenpfadBilden(const std::string& name, bool zumSchreiben,
+                                  const std::string& verzeichnis) {
+    if (PfadIstAbsolut(name) || verzeichnis.empty()) return name;
+    const std::string kandidat = MitSlash(verzeichnis) + name;
+    if (zumSchreiben || DateiVorhanden(kandidat)) return kandidat;
+    return name;
+}
+
+std::string NutzerdatenpfadBilden(const std::string& name, bool zumSchreiben) {
+    if (PfadIstAbsolut(name)) return name;
+    return NutzerdatenpfadBilden(name, zumSchreiben, NutzerdatenverzeichnisLesen());
+}
+
+bool NutzerdatenverzeichnisEinrichten() {
+    bool ok = false;
+    if (!AufGuiThread([&] { ok = EinrichtenAufGuiThread(); })) return false;
+    return ok;
+}
+
+std::string AutobackupVerzeichnisErmitteln() {
+    return MitSlash(PlatzhalterErsetzen(Notebookdaten2.AutoBackupVerzeichnis, 0, 0));
+}
+
+std::string EditorlisteDateiname() {
+    return AutobackupVerzeichnisErmitteln() + "editorliste.txt";
+}
+
+void MemoAnhaengen(tMemo& memo, const std::string& text) {
+    std::string utf8 = TextZuUtf8(text);
+    // A line feed at the end is no character of the line: it starts the next one.
+    const bool zeilenende = !utf8.empty() && utf8.back() == '\n';
+    if (zeilenende) utf8.pop_back();
+    if (memo.Zeilen.empty()) memo.Zeilen.emplace_back();
+    memo.Zeilen.back() += utf8;
+    if (zeilenende) memo.Zeilen.emplace_back();
+    memo.Geaendert();
+}
+
+void UnterHauptfensterVerschieben(tFormular& fenster) {
+    const tFormular* haupt = Hauptformular;
+    if (!haupt || !HauptformularKompakt) return;
+    const std::int32_t hauptRechts = haupt->Links() + haupt->Breite();
+    const std::int32_t hauptUnten = haupt->Oben() + haupt->Hoehe();
+    if (fenster.Links() <= hauptRechts && fenster.Oben() < hauptUnten) fenster.ObenSetzen(hauptUnten + 2);
+}
+
+}  // namespace km
