@@ -60,13 +60,16 @@ TEST_F(Dienste, MeldungenMitGeskriptetenAntworten) {
         std::function<bool()> aufruf;  // true when the call's result is what the answer means
         std::int32_t antwort;
         std::size_t knoepfe;
+        const char* titel;  // the box's title follows the message's kind
     } faelle[] = {
-        {"Fehler", [] { return MeldungZeigen(nullptr, "Fehler!", mtError) == mrOk; }, mrOk, 1},
-        {"Information", [] { return MeldungAnzeigen(nullptr, "Info", mtInformation) == mrOk; }, mrOk, 1},
-        {"Ja", [] { return JaNeinFragen(nullptr, "Weiter?"); }, mrYes, 2},
-        {"Nein", [] { return !JaNeinFragen(nullptr, "Weiter?"); }, mrNo, 2},
-        {"geschlossen zaehlt als Nein", [] { return !JaNeinAbfragen(nullptr, "Weiter?"); }, mrCancel, 2},
-        {"Ja beim Abfragen", [] { return JaNeinAbfragen(nullptr, "Weiter?"); }, mrYes, 2},
+        {"Fehler", [] { return MeldungZeigen(nullptr, "Fehler!", mtError) == mrOk; }, mrOk, 1, "Fehler"},
+        {"Information", [] { return MeldungAnzeigen(nullptr, "Info", mtInformation) == mrOk; }, mrOk, 1,
+         "Information"},
+        {"Ja", [] { return JaNeinFragen(nullptr, "Weiter?"); }, mrYes, 2, "Bestätigung"},
+        {"Nein", [] { return !JaNeinFragen(nullptr, "Weiter?"); }, mrNo, 2, "Bestätigung"},
+        {"geschlossen zaehlt als Nein", [] { return !JaNeinAbfragen(nullptr, "Weiter?"); }, mrCancel, 2,
+         "Bestätigung"},
+        {"Ja beim Abfragen", [] { return JaNeinAbfragen(nullptr, "Weiter?"); }, mrYes, 2, "Bestätigung"},
     };
     for (const auto& f : faelle) {
         attrappe->Meldungen.clear();
@@ -80,7 +83,7 @@ TEST_F(Dienste, MeldungenMitGeskriptetenAntworten) {
             EXPECT_EQ(knoepfe[0].Beschriftung, "Ja");
             EXPECT_EQ(knoepfe[1].Beschriftung, "Nein");
         }
-        EXPECT_EQ(attrappe->Meldungen[0].Titel, "Bestätigung") << f.was;
+        EXPECT_EQ(attrappe->Meldungen[0].Titel, f.titel) << f.was;
     }
 }
 

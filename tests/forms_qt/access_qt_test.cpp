@@ -72,9 +72,17 @@ TEST_F(QtZugangTest, KlickAufDenHintergrundLaesstDenFokus) {
     ASSERT_NE(fenster, nullptr);
     auto* suchfeld = qobject_cast<QComboBox*>(QApplication::focusWidget());
     ASSERT_NE(suchfeld, nullptr);
-    // Between the option box and the scope group, below the replacement field.
-    const QPoint leer(215, 130);
-    ASSERT_EQ(fenster->childAt(leer)->parentWidget(), fenster);  // the bare client area
+    // A point of the bare client area: the fitted layout decides where the gaps are.
+    QPoint leer(-1, -1);
+    for (int y = 4; y < fenster->height() && leer.x() < 0; y += 4)
+        for (int x = 4; x < fenster->width(); x += 4) {
+            QWidget* w = fenster->childAt(QPoint(x, y));
+            if (w && w->parentWidget() == fenster) {  // the client area itself, no control on it
+                leer = QPoint(x, y);
+                break;
+            }
+        }
+    ASSERT_GE(leer.x(), 0) << "no bare background in the replace dialog";
     QTest::mouseClick(fenster->windowHandle(), Qt::LeftButton, Qt::NoModifier, leer);
     EXPECT_EQ(QApplication::focusWidget(), suchfeld);
 }
