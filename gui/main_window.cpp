@@ -1,0 +1,836 @@
+#include "gui/main_window.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "accounts/chart/account_tables.h"
+#include "accounts/bookings/booking_reader.h"
+#include "accounts/chart/chart_loader.h"
+#include "accounts/chart/string_lists.h"
+#include "accounts/journal/journal_store.h"
+#include "accounts/year/periods.h"
+#include "base/files/converter_handover.h"
+#include "base/files/input_files.h"
+#include "base/files/output_files.h"
+#include "base/files/program_log.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
+#include "converter/run/messages.h"
+#include "forms/backend.h"
+#include "forms/control_helpers.h"
+#include "forms/dialogs.h"
+#include "forms/keys.h"
+#include "processing/run/run_driver.h"
+#include "processing/script/script_lines.h"
+
+namespace km {
+
+namespace {
+
+// The period field's colour for a wrong entry (light red).
+constexpr tFarbe ZeitraumFehlerfarbe = 0x00CCD7FF;
+
+std::vector<std::string> ListeErweitert(const std::vector<std::string>& namen) {
+    std::vector<std::string> r;
+    for (const std::string& n : namen)
+        if (!n.empty()) r.push_back(PlatzhalterErsetzen(n, 0, 0));
+    return r;
+}
+
+// Hint texts of the designed window: " / " stands for a line break inside the hint.
+std::string Hinweiszeilen(std::initializer_list<const char*> zeilen) {
+    std::string r;
+    for (const char* z : zeilen) {
+        if (!r.empty()) r += "\r\n";
+        r += z;
+    }
+    return r;
+}
+
+}  // namespace
+
+tForm1::tForm1(tKomponente* besitzer, std::vector<std::string> argumente)
+    : tVuvurForm(besitzer), argumente_(std::move(argumente)) {
+    Name = "Form1";
+}
+
+tForm1::~tForm1() {
+    schliesst_ = true;
+    AbbruchGewuenscht = true;
+    formularSemaphor_.release();
+    {
+        std::lock_guard<std::mutex> s(synchronSperre_);
+        for (tSynchronAuftrag* a : synchronAuftraege_) a->Verworfen = true;
+        synchronAuftraege_.clear();
+    }
+    synchronBedingung_.notify_all();
+    if (Thread) Thread->Warten();
+    Thread.reset();
+    if (Bildschirm == Frontend.get()) Bildschirm = nullptr;
+    if (KonverterLauf.KonverterBildschirm == Konvertersenke.get()) KonverterLauf.KonverterBildschirm = nullptr;
+    AbbruchGewuenscht = false;
+}
+
+void tForm1::ErzeugenBehandeln() {
+    tVuvurForm::ErzeugenBehandeln();
+    Form1OnCreate();
+}
+
+void tForm1::ControlsAnlegen() {
+    BeschriftungSetzen("KALMOREN");
+    GrenzenSetzen(40, 40, 640, 480);
+    km::HinweisSetzen(*this, Hinweiszeilen({"Sie k\xF6nnen dieses Fenster in der", "Gr\xF6\xDF" "e ver\xE4ndern. Die Gr\xF6\xDF" "e der",
+                                        "Teilfenster lassen sich ebenso ver\xE4ndern."}));
+    ToolBar1 = Erzeugen<tGroupBox>(this);
+    ToolBar1->Name = "ToolBar1";
+    ToolBar1->ElternSetzen(this);
+    ToolBar1->AusrichtungSetzen(tAusrichtung::alTop);
+    ToolBar1->HoeheSetzen(200);
+    ToolBar1->Show();
+    GroupBox1 = Erzeugen<tGroupBox>(ToolBar1);
+    GroupBox1->Name = "GroupBox1";
+    GroupBox1->ElternSetzen(ToolBar1);
+    GroupBox1->AusrichtungSetzen(tAusrichtung::alTop);
+    GroupBox1->HoeheSetzen(62);
+    GroupBox1->Show();
+    auto platz = [](tSteuerelement* c, const char* name, int x, int y, int b, int h) {
+        c->Name = name;
+        c->GrenzenSetzen(x, y, b, h);
+        c->Show();
+    };
+    Led1 = Erzeugen<tShape>(GroupBox1);
+    Led1->ElternSetzen(GroupBox1);
+    Led1->PinselfarbeSetzen(clGreen);
+    platz(Led1, "Led1", 6, 8, 15, 15);
+    km::HinweisSetzen(*Led1, Hinweiszeilen({"Leuchtfarbe = Verarbeitung", "l\xE4uft. Gr\xFCn = bislang keine",
+                                        "Fehler. Rot = Fehler sind", "vorhanden"}));
+    const std::string programmhinweis =
+        Hinweiszeilen({"Mit Verarbeiten - Einstellungen -", "Programme k\xF6nnen Sie 3", "verschiedene",
+                       "Verarbeitungsprogramme definieren."});
+    tRadioButton** knoepfe[] = {&RadioButton1, &RadioButton2, &RadioButton3};
+    tLabel** marken[] = {&Label4, &Label5, &Label6};
+    const char* knopfnamen[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
+    const char* markennamen[] = {"Label4", "Label5", "Label6"};
+    for (int i = 0; i < 3; ++i) {
+        *knoepfe[i] = Erzeugen<tRadioButton>(GroupBox1);
+        (*knoepfe[i])->ElternSetzen(GroupBox1);
+        platz(*knoepfe[i], knopfnamen[i], 28 + 36 * i, 6, 20, 20);
+        km::HinweisSetzen(**knoepfe[i], programmhinweis);
+        *marken[i] = Erzeugen<tLabel>(GroupBox1);
+        (*marken[i])->ElternSetzen(GroupBox1);
+        (*marken[i])->BeschriftungSetzen(std::to_string(i + 1));
+        platz(*marken[i], markennamen[i], 48 + 36 * i, 8, 12, 18);
+    }
+    Button2 = Erzeugen<tButton>(GroupBox1);
+    Button2->ElternSetzen(GroupBox1);
+    Button2->BeschriftungSetzen("+");
+    platz(Button2, "Button2", 136, 5, 24, 24);
+    ComboBox2 = Erzeugen<tComboBox>(GroupBox1);
+    ComboBox2->ElternSetzen(GroupBox1);
+    ComboBox2->Name = "ComboBox2";
+    ComboBox2->GrenzenSetzen(136, 5, 120, 24);
+    Label2 = Erzeugen<tLabel>(GroupBox1);
+    Label2->ElternSetzen(GroupBox1);
+    Label2->BeschriftungSetzen("bis/ ZR");
+    platz(Label2, "Label2", 166, 9, 52, 18);
+    ComboBox1 = Erzeugen<tComboBox>(GroupBox1);
+    ComboBox1->ElternSetzen(GroupBox1);
+    platz(ComboBox1, "ComboBox1", 220, 5, 110, 24);
+    BitBtn1 = Erzeugen<tBitBtn>(GroupBox1);
+    BitBtn1->ElternSetzen(GroupBox1);
+    BitBtn1->BeschriftungSetzen("Buchung");
+    platz(BitBtn1, "BitBtn1", 336, 5, 84, 24);
+    km::HinweisSetzen(*BitBtn1, Hinweiszeilen({"Dialogfenster Buchungssatz", "suchen (oder F3 dr\xFC" "cken)"}));
+    BitBtn1->OnClick = [this](tSteuerelement&) { Posten(7, 0); };
+    BitBtn2 = Erzeugen<tBitBtn>(GroupBox1);
+    BitBtn2->ElternSetzen(GroupBox1);
+    BitBtn2->BeschriftungSetzen("Konto");
+    platz(BitBtn2, "BitBtn2", 424, 5, 70, 24);
+    km::HinweisSetzen(*BitBtn2, Hinweiszeilen({"Dialogfenster Konto aufrufen", "(oder F4 dr\xFC" "cken)"}));
+    BitBtn2->OnClick = [this](tSteuerelement&) { Posten(8, 0); };
+    BitBtn3 = Erzeugen<tBitBtn>(GroupBox1);
+    BitBtn3->ElternSetzen(GroupBox1);
+    BitBtn3->Name = "BitBtn3";
+    BitBtn3->BeschriftungSetzen("Position");
+    BitBtn3->GrenzenSetzen(498, 5, 80, 24);
+    const char* kastennamen[] = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"};
+    const char* kastentexte[] = {"Bubblehilfe", "Grafiken", "Konverter", "immer oben"};
+    tCheckBox** kaesten[] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4};
+    const int kastenbreiten[] = {100, 84, 90, 100};
+    int x = 6;
+    for (int i = 0; i < 4; ++i) {
+        *kaesten[i] = Erzeugen<tCheckBox>(GroupBox1);
+        (*kaesten[i])->ElternSetzen(GroupBox1);
+        (*kaesten[i])->BeschriftungSetzen(kastentexte[i]);
+        platz(*kaesten[i], kastennamen[i], x, 34, kastenbreiten[i], 22);
+        x += kastenbreiten[i] + 4;
+    }
+    km::HinweisSetzen(*CheckBox1, Hinweiszeilen({"gelbe rechteckige", "Hinweisfenster anzeigen (oder", "F7 dr\xFC" "cken)"}));
+    Button1 = Erzeugen<tButton>(GroupBox1);
+    Button1->ElternSetzen(GroupBox1);
+    Button1->BeschriftungSetzen("if");
+    platz(Button1, "Button1", x, 33, 30, 24);
+    Edit2 = Erzeugen<tEdit>(GroupBox1);
+    Edit2->ElternSetzen(GroupBox1);
+    platz(Edit2, "Edit2", x + 34, 33, 120, 24);
+    Memo1_ = Erzeugen<tMemo>(ToolBar1);
+    Memo1_->ElternSetzen(ToolBar1);
+    Memo1_->AusrichtungSetzen(tAusrichtung::alClient);
+    Memo1_->FarbeSetzen(15724527);
+    tSchrift blau = Memo1_->Schrift();
+    blau.Farbe = clBlue;
+    Memo1_->SchriftSetzen(blau);
+    platz(Memo1_, "Memo1", 0, 0, 100, 100);
+    km::HinweisSetzen(*Memo1_, Hinweiszeilen({"Hier wird der Fortschritt bei der", "Verarbeitung der Daten angezeigt.",
+                                          "Ein Doppelklick oder F9 startet", "die Verarbeitung."}));
+    ToolBar2 = Erzeugen<tGroupBox>(this);
+    ToolBar2->ElternSetzen(this);
+    ToolBar2->AusrichtungSetzen(tAusrichtung::alBottom);
+    platz(ToolBar2, "ToolBar2", 0, 0, 640, 100);
+    ListBox1_ = Erzeugen<tListBox>(ToolBar2);
+    ListBox1_->ElternSetzen(ToolBar2);
+    ListBox1_->AusrichtungSetzen(tAusrichtung::alClient);
+    platz(ListBox1_, "ListBox1", 0, 0, 100, 100);
+    km::HinweisSetzen(*ListBox1_, Hinweiszeilen({"Hier erscheinen Fehler oder", "Suchergebnisse, die sich auf eine Zeile",
+                                             "der Eingabedaten beziehen. Per", "Doppelklick gelangen Sie zur",
+                                             "entsprechendenTextstelle. Rechte", "Maustaste = in Zw.abl. kopieren"}));
+    ListBox1_->OnChange = [this](tListenelement& l) {
+        if (l.ItemIndex >= 0 && static_cast<std::size_t>(l.ItemIndex) < l.Eintraege.size())
+            l.HinweisSetzen("(Rechtsklick=Zw.abl.) " + l.Eintraege[static_cast<std::size_t>(l.ItemIndex)], true);
+    };
+    Memo2_ = Erzeugen<tMemo>(this);
+    Memo2_->ElternSetzen(this);
+    Memo2_->AusrichtungSetzen(tAusrichtung::alClient);
+    Memo2_->FarbeSetzen(15724527);
+    tSchrift rot = Memo2_->Schrift();
+    rot.Farbe = 200;
+    Memo2_->SchriftSetzen(rot);
+    platz(Memo2_, "Memo2", 0, 0, 100, 100);
+    km::HinweisSetzen(*Memo2_, Hinweiszeilen({"Wenn allgemeine Fehler beim", "Verarbeiten auftreten,",
+                                          "erscheinen diese hier"}));
+    Timer1 = new tVuvurTimer(this);
+    Timer1->Name = "Timer1";
+    Timer1->AktivSetzen(false);
+    Timer1->IntervallSetzen(500);
+    Timer1->OnTimer = [this](tVuvurTimer&) { Timer1OnTimer(); };
+    MenueAnlegen();
+}
+
+void tForm1::MenueAnlegen() {
+    MainMenu1 = new tMenuepunkt(this);
+    MainMenu1->Name = "MainMenu1";
+    auto punkt = [](tMenuepunkt* ober, const char* name, const char* text) {
+        auto* p = new tMenuepunkt(ober);
+        p->Name = name;
+        p->Beschriftung = TextZuUtf8(text);
+        ober->Hinzufuegen(p);
+        return p;
+    };
+    tMenuepunkt* eingabe = punkt(MainMenu1, "MenuItem1", "&Eingabe");
+    punkt(eingabe, "MenuItem32", "Kamor be&enden")->OnClick = [this](tMenuepunkt&) { Schliessen(); };
+    tMenuepunkt* verarbeiten = punkt(MainMenu1, "MenuItem2", "&Verarbeiten");
+    tMenuepunkt* starten = punkt(verarbeiten, "MenuItem8", "&Starten");
+    punkt(starten, "MenuItem56", "&vollst\xE4ndiger Durchgang (F9)")->OnClick = [this](tMenuepunkt&) {
+        Frontend->ZeileZeigen("Verarb. starten \xFC" "ber Men\xFC", false);
+        Posten(4, 0);
+    };
+    punkt(starten, "MenuItem53", "nur &Daten einlesen (F11)")->OnClick = [this](tMenuepunkt&) { Posten(211, 0); };
+    punkt(starten, "MenuItem54", "nur &Skripte ausf\xFChren (F12)")->OnClick = [this](tMenuepunkt&) {
+        Posten(212, 0);
+    };
+    punkt(verarbeiten, "MenuItem9", "&Unterbrechen")->OnClick = [this](tMenuepunkt&) {
+        if (Lampe && Lampe->An) AbbruchGewuenscht = true;
+    };
+    punkt(MainMenu1, "MenuItem3", "&Ausgabe");
+    punkt(MainMenu1, "MenuItem11", "&Jahr");
+    punkt(MainMenu1, "MenuItem16", "&Hilfe");
+    MenueSetzen(MainMenu1);
+}
+
+void tForm1::Form1OnCreate() {
+    LogdateiSchreiben("Form1.OnCreate Anfang");
+    guiThread_ = std::this_thread::get_id();
+    SetupShowAusstehend = true;
+    StartLaeuft = true;
+    KeyPreview = true;
+    ControlsAnlegen();
+    ParamSonstigeOeffnen(false);
+    Thread.reset();
+    Frontend = std::make_unique<tBildschirmMemo>(*this);
+    Frontend->AneZiffer = "1";
+    Frontend->Handle = Handle();
+    Bildschirm = Frontend.get();
+    Konvertersenke = std::make_unique<tBildschirmMemoDF>(*Frontend);
+    KonverterLauf.KonverterBildschirm = Konvertersenke.get();
+    LogdateiSchreiben("b.AneZiffer " + Frontend->AneZiffer);
+    RadioButton1->MarkiertSetzen(true);
+    Einstellungen = KamorEinstellungenLesen(Einstellungsdatei);
+    Konverter.KonverterAktiv = Einstellungen.KonverterAktiv;
+    TimerZaehler = 0;
+    Timer1->AktivSetzen(true);
+    Lampe = std::make_unique<tUniLED>(Led1);
+    LogdateiSchreiben("Form1.OnCreate Ende");
+}
+
+void tForm1::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    Form1OnSetupShow();
+}
+
+void tForm1::Form1OnSetupShow() {
+    if (!SetupShowAusstehend) return;
+    SetupShowAusstehend = false;
+    LogdateiSchreiben("Form1.OnSetupshow Anfang");
+    ResizeItems();
+    CheckBox1->MarkiertSetzen(Einstellungen.Hints);
+    CheckBox2->MarkiertSetzen(!Einstellungen.KeineGrafiken);
+    CheckBox3->MarkiertSetzen(Einstellungen.KonverterAktiv);
+    CheckBox4->MarkiertSetzen(Einstellungen.ImmerOben);
+    km::HinweisSetzen(*CheckBox2, "Wenn in Skripten Grafiken generiert werden, werden sie beim n\xE4" "chsten "
+                              "Verarbeitungslauf angezeigt.");
+    km::HinweisSetzen(*CheckBox3, "konvertiert die Ausgaben nach z. B. HTML, wenn dies in den Skripten programmiert ist");
+    km::HinweisSetzen(*CheckBox4, "verkleinert das Kalmoren-Hauptfenster und l\xE4sst es st\xE4ndig oben");
+    ComboBox1->BeschriftungSetzen(TextZuUtf8(Einstellungen.EingabefeldZeitraumSt));
+    CaptionSetzen();
+    ParamSonstigeOeffnen(true);
+    if (Einstellungen.Programmnummer > Programmanzahl || Einstellungen.Programmnummer < 1)
+        Einstellungen.Programmnummer = 1;
+    ProgrammwechselAusstehend = true;
+    LogdateiSchreiben("VerarbeitenStarten 2 SetupShow");
+    VerarbeitenStarten(2, 0);
+    LogdateiSchreiben("Form1.OnSetupshow Ende");
+    StartLaeuft = false;
+}
+
+void tForm1::ParamSonstigeOeffnen(bool oeffnen) {
+    for (const std::string& a : argumente_) SonstigeParamdateiOeffnen(TextAusUtf8(a), oeffnen);
+}
+
+void tForm1::SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen) {
+    const std::string gross = InGrossbuchstaben(name);
+    if (gross.find(".TXT") == std::string::npos && gross.find(".KONTPLAN_TXT") == std::string::npos &&
+        gross.find(".SMA") == std::string::npos && gross.find(".SKT") == std::string::npos)
+        return;
+    if (!oeffnen) {
+        if (!Programmverzeichnis.empty() && chdir(TextZuUtf8(Programmverzeichnis).c_str()) != 0)
+            LogdateiSchreiben("Programmverzeichnis nicht erreichbar");
+    } else {
+        // The editor windows come later; the request is kept and logged.
+        GeoeffneteDateien.push_back(name);
+        LogdateiSchreiben("Parameterdatei " + name);
+    }
+    ParameterdateiGeoeffnet = true;
+}
+
+void tForm1::Timer1OnTimer() {
+    ++TimerZaehler;
+    if (TimerZaehler == 2) ResizeItems();
+    // The checks of tick 8 wait until the start-up job has ended, so they never judge a
+    // chart that is still loading and Start.skt never meets a running job.
+    if (TimerZaehler >= 8 && !Tick8Erledigt && !JobLaeuftFlag && !Thread) {
+        Tick8Erledigt = true;
+        if (Konten.Kontenanzahl <= 0) {
+            KontenplanReparieren();
+            if (Schliesst()) return;
+        } else {
+            if (!ParameterdateiGeoeffnet && Daten.Firma.rfind("HINZ und KUNZ GmbH", 0) == 0) {
+                if (FirmenverzeichnisErmitteln() + "/" == Programmverzeichnis)
+                    LogdateiSchreiben("Hilfethema 41");
+                else
+                    FirmendatenAnlegen();
+            }
+            std::error_code f;
+            for (const auto& e : std::filesystem::directory_iterator(".", f)) {
+                const std::string n = TextAusUtf8(e.path().filename().string());
+                if (InGrossbuchstaben(n) == "START.SKT") {
+                    EinSkriptAusfuehren(n);
+                    break;
+                }
+            }
+        }
+        AutobackupAufrufen();
+    }
+}
+
+void tForm1::KontenplanReparieren() {
+    MeldungsfensterZeigen("Die Datei Kontplan.txt konnte im angemeldeten Verzeichnis nicht korrekt eingelesen werden.",
+                          mtInformation, mbOK);
+    std::ifstream muster(TextZuUtf8(Programmverzeichnis + "Kontplan.txt"), std::ios::binary);
+    if (!muster) {
+        MeldungsfensterZeigen(Programmverzeichnis + "/Kontplan.txt nicht gefunden! Der Beispiels-Kontenplan mu\xDF "
+                                                    "sich im angemeldeten Verzeichnis befinden! Programmabbruch.",
+                              mtError, mbOK);
+        // A failed start is no success: the status is 1.
+        schliesst_ = true;
+        if (SofortBeenden) SofortBeenden(StartfehlerStatus);
+        return;
+    }
+    if (!DateiVorhanden("Kontplan.txt")) {
+        MeldungsfensterZeigen("Es wird nun eine Datei Kontplan.txt im Firmenverzeichnis neu angelegt.", mtError, mbOK);
+        std::ofstream neu("Kontplan.txt", std::ios::binary);
+        neu << muster.rdbuf();
+        FirmendatenAnlegen();
+    }
+}
+
+void tForm1::FirmendatenAnlegen() {
+    // The settings book, the editors and the chart chooser come later; the step is logged.
+    LogdateiSchreiben("FirmendatenAnlegen");
+    Posten(140, 0);
+}
+
+void tForm1::AutobackupAufrufen() {
+    // The auto-backup directory is a setting of the editor list, which comes later.
+}
+
+// ---------------------------------------------------------------------------
+// Bus
+
+void tForm1::BeiNachricht(tNachricht& n) {
+    if (n.Nummer == UserMessage) {
+        BearbeiteUserMessage(*this, static_cast<std::int64_t>(n.WParam), static_cast<std::int64_t>(n.LParam));
+        return;
+    }
+    if (n.Nummer == EditorenMessage) {
+        BearbeiteEditorenMessage(n.WParam, n.LParam);
+        return;
+    }
+    if (n.Nummer == NachrichtSynchron) {
+        SynchronAufrufeAusfuehren();
+        return;
+    }
+    tVuvurForm::BeiNachricht(n);
+}
+
+void tForm1::BearbeiteEditorenMessage(std::int64_t, std::int64_t) {
+    // No editor window is open before the editor list comes.
+}
+
+void tForm1::Posten(std::int64_t code, std::int64_t argument) {
+    NachrichtPosten(Handle(), UserMessage, static_cast<std::intptr_t>(code), static_cast<std::intptr_t>(argument));
+}
+
+void tForm1::Senden(std::int64_t code, std::int64_t argument) { BearbeiteUserMessage(*this, code, argument); }
+
+bool tForm1::Synchron(const std::function<void()>& aufruf) {
+    if (std::this_thread::get_id() == guiThread_) {
+        aufruf();
+        return true;
+    }
+    if (schliesst_) return false;
+    tSynchronAuftrag auftrag{aufruf};
+    {
+        std::lock_guard<std::mutex> s(synchronSperre_);
+        synchronAuftraege_.push_back(&auftrag);
+    }
+    Kerndaten.Loslassen();
+    if (!NachrichtPosten(Handle(), NachrichtSynchron, 0, 0)) {
+        std::lock_guard<std::mutex> s(synchronSperre_);
+        std::erase(synchronAuftraege_, &auftrag);
+        auftrag.Verworfen = true;
+    }
+    {
+        std::unique_lock<std::mutex> s(synchronSperre_);
+        synchronBedingung_.wait(s, [&] { return auftrag.Erledigt || auftrag.Verworfen; });
+    }
+    Kerndaten.Wiedernehmen();
+    return auftrag.Erledigt;
+}
+
+void tForm1::SynchronAufrufeAusfuehren() {
+    while (true) {
+        tSynchronAuftrag* a = nullptr;
+        {
+            std::lock_guard<std::mutex> s(synchronSperre_);
+            if (synchronAuftraege_.empty()) return;
+            a = synchronAuftraege_.front();
+            synchronAuftraege_.pop_front();
+        }
+        if (!schliesst_) a->Aufruf();
+        {
+            std::lock_guard<std::mutex> s(synchronSperre_);
+            if (schliesst_)
+                a->Verworfen = true;
+            else
+                a->Erledigt = true;
+        }
+        synchronBedingung_.notify_all();
+    }
+}
+
+void tForm1::Fehlermeldung(const std::string& text) { MeldungsfensterZeigen(text, mtError, mbOK); }
+
+void tForm1::BearbeitenInit() {
+    Memo1_->Zeilen.clear();
+    Memo1_->Geaendert();
+    Memo2_->Zeilen.clear();
+    Memo2_->Geaendert();
+    ListBox1_->Eintraege.clear();
+    ListBox1_->Geaendert();
+    std::string jahr = Einstellungen.AktJahr.substr(0, 10);
+    Frontend->AktJahrName = jahr;
+    Ausgabe.AktJahrVerzeichnis = jahr;
+    Zeitraeume.BuchungsjahrText = (jahr <= "79" ? "20" : "19") + jahr;
+    Zeitraeume.Buchungsjahr = std::atoi(Zeitraeume.BuchungsjahrText.c_str());
+    Verarbeitung.GewaehlterZeitraum = TextAusUtf8(ComboBox1->Beschriftung()).substr(0, 40);
+    Ausgabe.AusgabeErlaubt = true;
+    Journaldateien.Buchungsdateiliste = jobvorgaben_.Buchungsdateien;
+}
+
+void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
+    // A job is handed only to a fresh thread, and only one job runs at a time; a mode 9
+    // job asked for meanwhile is refused like a second F9.
+    if (JobLaeuftFlag) {
+        Fehlermeldung(VerarbeitungLaeuftText);
+        return;
+    }
+    if (Thread) {
+        Thread->Warten();
+        Thread.reset();
+        threadVorhanden_ = false;
+    }
+    const bool sucheBuchungen = modus == 3 && argument == 0;
+    const bool sucheSkripte = modus == 3 && argument == 1;
+    const bool druck = modus == 5 || modus == 105 || modus == 106;
+    const bool vortrag = modus == 6;
+    const bool datumslauf = modus == 4 || modus == 211 || modus == 212 || modus == 213;
+    if ((sucheBuchungen || sucheSkripte) && Suchauftrag.Begriff1.empty()) return;
+    Einstellungen.KonverterAktiv = CheckBox3->Markiert();
+    Einstellungen.ImmerOben = CheckBox4->Markiert();
+    Konverter.KonverterAktiv = Einstellungen.KonverterAktiv;
+
+    // The job's copy of the settings.
+    const auto& prg = Einstellungen.Programme[static_cast<std::size_t>(std::clamp(Einstellungen.Programmnummer, 1, 20))];
+    jobvorgaben_.AktJahr = Einstellungen.AktJahr;
+    jobvorgaben_.Programm = Einstellungen.Programmnummer;
+    jobvorgaben_.AusgabePfadPrg = prg.AusgabePfadPrg;
+    jobvorgaben_.Buchungsdateien = ListeErweitert(prg.Buchungsdatei);
+    jobvorgaben_.Skripte = ListeErweitert(prg.Schemadatei);
+    jobvorgaben_.Meckern = prg.Meckern;
+    jobvorgaben_.JedesDatumZulassen = prg.JedesDatumZulassen;
+    jobvorgaben_.ABnachEBkopieren = prg.ABnachEBkopieren;
+    jobvorgaben_.NachTOKkopieren = Einstellungen.NachTOKkopieren;
+    jobvorgaben_.KonverterAktiv = Einstellungen.KonverterAktiv;
+    jobvorgaben_.EuroUmstellung = Einstellungen.EuroUmstellung;
+    jobvorgaben_.EuroUmrechnung = Daten.EuroUmrechnung;
+    jobvorgaben_.Zeitraum = TextAusUtf8(ComboBox1->Beschriftung());
+
+    Lampe->FarbeSetzen(clGreen);
+    Lampe->Schalten(true);
+    JobLaeuftFlag = true;
+    if (vortrag || sucheBuchungen || sucheSkripte) {
+        Memo1_->Zeilen.clear();
+        Memo1_->Geaendert();
+        Memo2_->Zeilen.clear();
+        Memo2_->Geaendert();
+        if (sucheBuchungen || sucheSkripte) {
+            ListBox1_->Eintraege.clear();
+            ListBox1_->Geaendert();
+        }
+    }
+    if (!(sucheBuchungen || sucheSkripte || druck || vortrag)) {
+        BearbeitenInit();
+        if (modus != 213) StringListeAusStrings(Skriptzeilen.Skriptdateiliste, jobvorgaben_.Skripte);
+        if (datumslauf && ComboBox1->Farbe() == ZeitraumFehlerfarbe) {
+            Frontend->ZeileZeigen("Datumsbegrenzer-Editierfeld (im KALMOREN-Hauptfenster) Datum/Teilabschnitt "
+                                  "fehlerhaft! Rot=falsche Eingabe!",
+                                  true);
+            Lampe->Schalten(false);
+            JobLaeuftFlag = false;
+            return;
+        }
+    }
+    if (!druck) {
+        Buchungsleser.JahresgrenzeIgnorieren = jobvorgaben_.JedesDatumZulassen;
+        Fehler.clear();
+        if (!(sucheBuchungen || sucheSkripte)) {
+            ListBox1_->Eintraege.clear();
+            ListBox1_->Geaendert();
+        }
+    }
+    Verarbeitung.Startlauf = modus == 2;
+    Frontend->Startlauf = modus == 2;
+    Frontend->Datumslauf = datumslauf;
+    Kontenladen.EinstellungenAusKontplan = false;
+    // The chart may name the output directory; the program's own is taken otherwise.
+    Ausgabe.Ausgabepfadmuster.clear();
+
+    Thread = std::make_unique<tBearbeitungsThread>(*this, *Frontend, Konvertersenke.get());
+    Thread->Modus = modus;
+    Thread->Argument = argument;
+    Thread->SucheBuchungen = sucheBuchungen;
+    Thread->SucheSkripte = sucheSkripte;
+    Thread->Druckjob = druck;
+    Thread->EBnachAB = vortrag;
+    Thread->Datumslauf = datumslauf;
+    Thread->NeuesJahr = modus == 9;
+    Thread->Ueberweisungsdruck = modus == 105;
+    Thread->PositionenNeu = modus == 24;
+    Thread->Suche = Suchauftrag;
+    Thread->Suche.Skripte = jobvorgaben_.Skripte;
+    threadVorhanden_ = true;
+    if (!Thread->Starten()) {
+        Thread.reset();
+        threadVorhanden_ = false;
+        Lampe->Schalten(false);
+        JobLaeuftFlag = false;
+        Frontend->ZeileZeigen("Verarbeitung konnte nicht gestartet werden", true);
+    }
+}
+
+bool tForm1::BuchungsdialogNochOffen_NeuerJob(const std::string&) {
+    // The booking-record dialog comes with the bookkeeping editor; it is never open yet.
+    return false;
+}
+
+void tForm1::EinSkriptAusfuehren(const std::string& name) {
+    Skriptzeilen.Skriptdateiliste.clear();
+    StringListeAusStrings(Skriptzeilen.Skriptdateiliste, {name});
+    Posten(213, 0);
+}
+
+void tForm1::Memo1OnDblClick() { BearbeiteUserMessage(*this, 4, 0); }
+
+void tForm1::Listbox1Auswaehlen() {
+    // Only the GUI thread changes the list, so reading it here is safe during a search.
+    const std::int32_t i = ListBox1_->ItemIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= Fehler.size()) return;
+    const tFehlerlisteneintrag& e = Fehler[static_cast<std::size_t>(i)];
+    // The editor that opens the file at its line comes with the bookkeeping editor.
+    GeoeffneteDateien.push_back(e.Datei + ":" + std::to_string(e.Zeile));
+    LogdateiSchreiben("Listbox1Auswaehlen " + e.Datei + " " + std::to_string(e.Zeile) + " Art " +
+                      std::to_string(e.Dateiart) + " Programm " + std::to_string(Einstellungen.Programmnummer));
+}
+
+// ---------------------------------------------------------------------------
+// Bus actions
+
+void tForm1::LayoutNeu() { ResizeItems(); }
+
+void tForm1::Editordruck(std::int32_t nurBlock) {
+    if (Thread) return;
+    tBearbeitungsThread druck(*this, *Frontend, nullptr);
+    druck.DruckjobAusfuehren(5, nurBlock);
+}
+
+void tForm1::HinweiseUmschalten() {
+    Einstellungen.Hints = !Einstellungen.Hints;
+    CheckBox1->MarkiertSetzen(Einstellungen.Hints);
+}
+
+void tForm1::HauptfensterZeigen() {
+    Show();
+    FokusSetzen();
+}
+
+void tForm1::ZeitraumcomboLaden() { ComboBox1->Geaendert(); }
+
+void tForm1::AktiviereEditor() {
+    GeoeffneteDateien.push_back(EditorName);
+    LogdateiSchreiben("Editor " + EditorName);
+}
+
+void tForm1::AusgabedateiInMenue() { Ausgabemenue.push_back(AusgabedateiName); }
+
+void tForm1::ThreadFortsetzen() { formularSemaphor_.release(); }
+
+void tForm1::LampenfarbeSetzen(std::int32_t farbe) {
+    if (!Lampe) return;
+    switch (farbe) {
+        case 0: Lampe->FarbeSetzen(0x0000FF); break;
+        case 1: Lampe->FarbeSetzen(0x008000); break;
+        case 2: Lampe->FarbeSetzen(0x00FFFF); break;
+        default: break;
+    }
+}
+
+void tForm1::SkriptAufruf(std::int32_t art) {
+    if (art == 0) return;
+    tDateidialogAuftrag a;
+    a.Dateiname = "tax*.skt";
+    a.Standardendung = "SKT";
+    a.Filter = "Skriptdatei (SKT)|*.skt|Skriptdatei alt (SMA)|*.sma";
+    a.FilterIndex = 1;
+    if (Fensterschicht && Fensterschicht->DateidialogAusfuehren(a))
+        EinSkriptAusfuehren(TextAusUtf8(a.Dateiname));
+    else
+        Posten(40, 0);
+}
+
+void tForm1::RtfInZwischenablage() {
+    std::ifstream d(TextZuUtf8(RtfDatei), std::ios::binary);
+    if (!d || !Fensterschicht) return;
+    std::string inhalt((std::istreambuf_iterator<char>(d)), std::istreambuf_iterator<char>());
+    Fensterschicht->ZwischenablageSetzen("text/rtf", inhalt);
+}
+
+void tForm1::CaptionSetzen() {
+    std::string c = "Jahr " + Einstellungen.AktJahr;
+    const auto nr = static_cast<std::size_t>(std::clamp(Einstellungen.Programmnummer, 1, 20));
+    if (nr > 1) c += " (" + Einstellungen.Programme[nr].Programmname + ")";
+    c += " - ";
+    c += Daten.Steuerberater.empty() ? std::string("KALMOREN") : Daten.Firma;
+    if (Zeitraeume.Komplettdatei) c += " (KOMPLETTDATEI)";
+    BeschriftungSetzen(TextZuUtf8(c));
+}
+
+void tForm1::Form1Normal() {}
+void tForm1::Form1ObenKlein() {}
+
+void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
+    if (ProgrammwechselAusstehend) {
+        ProgrammwechselAusstehend = false;
+        const auto nr = std::clamp(Einstellungen.Programmnummer, 1, 20);
+        Frontend->AneZiffer = std::to_string(nr);
+        RadioButton1->MarkiertSetzen(nr == 1);
+        RadioButton2->MarkiertSetzen(nr == 2);
+        RadioButton3->MarkiertSetzen(nr == 3);
+    }
+}
+
+void tForm1::FormularskriptAusfuehren(std::int32_t) {
+    // No form window exists before the dialog windows come: every slot is empty.
+}
+
+void tForm1::ExternerNameLeeren() { ExternerName.clear(); }
+void tForm1::ExternerNameAnhaengen(std::int32_t zeichen) {
+    if (ExternerName.size() < 255) ExternerName += static_cast<char>(zeichen & 0xFF);
+}
+void tForm1::ExternenNamenOeffnen() {
+    Frontend->ZeileZeigen("externer Editoraufruf " + NurDateiname(ExternerName), false);
+    GeoeffneteDateien.push_back(ExternerName);
+}
+
+void tForm1::ThreadVergessen() {
+    if (Thread) Thread->Warten();
+    Thread.reset();
+    threadVorhanden_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Thread services
+
+void tForm1::JobBeendet() {
+    if (Lampe) Lampe->Schalten(false);
+    JobLaeuftFlag = false;
+}
+
+void tForm1::LaufNachbereiten(bool) {}
+
+void tForm1::AusgabedateiMerken(const std::string& name, const std::string& text) {
+    AusgabedateiName = name;
+    AusgabedateiText = text;
+}
+
+void tForm1::EditoranfrageMerken(const std::string& name, bool ansi, bool ausgabe) {
+    EditorName = name;
+    EditorAnsi = ansi;
+    EditorAusgabe = ausgabe;
+}
+
+void tForm1::AufFormularWarten() {
+    // Code 32 may come before the wait begins: the semaphore keeps it. A cancel or the
+    // close releases the wait as well.
+    Kerndaten.Loslassen();
+    while (!formularSemaphor_.try_acquire_for(std::chrono::milliseconds(20)))
+        if (schliesst_ || AbbruchGewuenscht) break;
+    Kerndaten.Wiedernehmen();
+}
+
+void tForm1::VorLauf() {
+    Ausgabemenue.clear();
+}
+
+void tForm1::IfbedingungenVorLauf() {}
+void tForm1::NachLauf() {}
+
+std::optional<std::vector<std::string>> tForm1::EditorZeilen(const std::string&, bool&) { return std::nullopt; }
+
+void tForm1::RtfDateiMerken(const std::string& name) {
+    std::lock_guard<std::mutex> s(synchronSperre_);
+    RtfDatei = name;
+}
+
+// ---------------------------------------------------------------------------
+// Layout, keys, close
+
+void tForm1::GroesseGeaendert() { ResizeItems(); }
+
+void tForm1::ResizeItems() {
+    if (layoutSperre_ || !ToolBar1 || ClientHoehe() <= 0) return;
+    layoutSperre_ = true;
+    const std::int32_t h = ClientHoehe();
+    const std::int32_t leiste = GroupBox1->Hoehe();
+    ToolBar1->HoeheSetzen(std::max(leiste + 5, h / 3));
+    ToolBar2->HoeheSetzen(std::max(5, h / 6));
+    layoutSperre_ = false;
+}
+
+void tForm1::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
+    Form1key(taste, umschalt);
+    tVuvurForm::BeiTasteNieder(taste, umschalt);
+}
+
+void tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
+    const bool shift = umschalt & ssShift, strg = umschalt & ssCtrl, alt = umschalt & ssAlt;
+    if (taste == VK_F1 + 8) {
+        if (!shift && !strg && !alt) {
+            Posten(4, 0);
+        } else if (strg && alt && !shift) {
+            Zeitraeume.Komplettdatei = !Zeitraeume.Komplettdatei;
+            Senden(41, 0);
+            Frontend->ZeileZeigen(Zeitraeume.Komplettdatei ? "Komplettdatei eingeschaltet"
+                                                           : "Komplettdatei ausgeschaltet",
+                                  true);
+        }
+    } else if (taste == VK_F1 + 10 && !shift && !strg && !alt) {
+        Posten(211, 0);
+    } else if (taste == VK_F1 + 11 && !shift && !strg && !alt) {
+        Posten(212, 0);
+    }
+}
+
+bool tForm1::SchliessenErlaubt() { return Form1OnCloseQuery(); }
+
+void tForm1::AufThreadWarten() {
+    while (threadVorhanden_ && Thread && !Thread->Beendet()) {
+        formularSemaphor_.release();
+        if (Fensterschicht) Fensterschicht->AusstehendesVerarbeiten();
+        SynchronAufrufeAusfuehren();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (Thread) Thread->Warten();
+}
+
+bool tForm1::Form1OnCloseQuery() {
+    LogdateiSchreiben("Form1.CloseQuery Anfang");
+    if (Lampe && Lampe->An) {
+        AbbruchGewuenscht = true;
+        const std::int32_t antwort = MeldungsfensterZeigen(
+            "Bitte warten Sie mit dem Klicken auf OK einen kurzen Moment, bis die gr\xFCne LED nicht mehr leuchtet. "
+            "Soll KALMOREN sofort abgebrochen werden (d.h. keine Daten werden gesichert!) ?",
+            mtConfirmation, mbYesNo);
+        if (antwort == mrYes) {
+            // Every file a job replaces is written atomically: ending now loses no data.
+            if (SofortBeenden) SofortBeenden(0);
+            return false;
+        }
+        // "Nein": the job stops at its next poll; nothing it writes to is freed before it has ended.
+        AufThreadWarten();
+    }
+    LogdateiSchreiben("Form1.CloseQuery 3");
+    if (BuchungsdialogNochOffen_NeuerJob("KALMOREN beenden")) return false;
+    LogdateiSchreiben("Form1.CloseQuery Ende");
+    schliesst_ = true;
+    if (Timer1) Timer1->AktivSetzen(false);
+    ThreadVergessen();
+    SetupShowAusstehend = true;
+    return true;
+}
+
+}  // namespace km
