@@ -478,6 +478,7 @@ void tForm1::BearbeitenInit() {
     Zeitraeume.BuchungsjahrText = (jahr <= "79" ? "20" : "19") + jahr;
     Zeitraeume.Buchungsjahr = std::atoi(Zeitraeume.BuchungsjahrText.c_str());
     Verarbeitung.GewaehlterZeitraum = TextAusUtf8(ComboBox1->Beschriftung()).substr(0, 40);
+    Zeitraeume.Zeitraumtabelle = Einstellungen.Zeitraeume;
     Ausgabe.AusgabeErlaubt = true;
     Journaldateien.Buchungsdateiliste = jobvorgaben_.Buchungsdateien;
 }
@@ -718,6 +719,12 @@ void tForm1::ThreadVergessen() {
 void tForm1::JobBeendet() {
     if (Lampe) Lampe->Schalten(false);
     JobLaeuftFlag = false;
+    if (!Frontend->AusgabepfadVomKontenplan.empty()) {
+        std::string pfad = Frontend->AusgabepfadVomKontenplan;
+        if (const auto stern = pfad.find('*'); stern != std::string::npos) pfad.replace(stern, 1, "[JR]");
+        Einstellungen.Programme[1].AusgabePfadPrg = pfad;
+        Frontend->AusgabepfadVomKontenplan.clear();
+    }
 }
 
 void tForm1::LaufNachbereiten(bool) {}

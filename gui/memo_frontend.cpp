@@ -53,13 +53,9 @@ void tBildschirmMemo::Schreiben(const std::string& text, bool rot, bool zeile) {
         if (zeile) MemoAnhaengen(memo, " - ");
         memo.Geaendert();
     };
-    if (!fenster_.ThreadVorhanden()) {
-        // Outside a job the line is only shown: neither the ok flag nor the lamp change.
-        fenster_.Synchron(schreiben);
-        return;
-    }
     fenster_.Synchron(schreiben);
-    if (zeile && rot && !FehlerNichtWerten) {
+    // Outside a job the line is only shown: neither the ok flag nor the lamp change.
+    if (zeile && rot && !FehlerNichtWerten && fenster_.ThreadVorhanden()) {
         FehlerWerten();
         fenster_.Posten(34, 0);
     }
@@ -115,10 +111,17 @@ void tBildschirmMemo::FundstelleMelden(std::uint8_t dateiart, const std::string&
 std::string tBildschirmMemo::JahrName() { return AktJahrName; }
 
 std::int32_t tBildschirmMemo::JahrBasiscode() {
-    std::string muster = fenster_.Vorgaben().AusgabePfadPrg;
-    if (muster.empty()) muster = "AUSG[JR]";
-    if (const auto p = muster.find("[JR]"); p != std::string::npos) muster.replace(p, 4, "*");
-    Ausgabe.Ausgabepfadmuster = muster;
+    // A chart that names the output directory wins over the program's setting; the end
+    // of the job keeps it as program 1's.
+    std::string muster = Ausgabe.Ausgabepfadmuster;
+    if (!muster.empty()) {
+        AusgabepfadVomKontenplan = muster;
+    } else {
+        muster = fenster_.Vorgaben().AusgabePfadPrg;
+        if (muster.empty()) muster = "AUSG[JR]";
+        if (const auto p = muster.find("[JR]"); p != std::string::npos) muster.replace(p, 4, "*");
+        Ausgabe.Ausgabepfadmuster = muster;
+    }
     std::string pfad = muster;
     if (const auto stern = pfad.find('*'); stern != std::string::npos) pfad.replace(stern, 1, AktJahrName);
     Ausgabe.AusgabepfadAktuell = pfad;

@@ -101,6 +101,8 @@ class tBildschirmMemo : public tBildschirmAllgemein {
     std::atomic<bool> KontopositionenErfassen{false};
     // The current year folder name of the run (at most 10 characters).
     std::string AktJahrName;
+    // The output directory pattern the chart named during this job; empty when none.
+    std::string AusgabepfadVomKontenplan;
     // Current dialog form slot; 0 none.
     std::int32_t AktuellesFormular = 0;
 

@@ -26,6 +26,14 @@ tKamorEinstellungen KamorEinstellungenLesen(const std::string& datei) {
     ini.BooleanAustauschen(e.ImmerOben, "ImmerOben", false);
     ini.BooleanAustauschen(e.NachTOKkopieren, "NachTOKkopieren", false);
     ini.TextAustauschen(e.EingabefeldZeitraumSt, "EingabefeldZeitraumSt", "");
+    for (std::size_t i = 0; i < e.Zeitraeume.size(); ++i) {
+        auto& z = e.Zeitraeume[i];
+        const std::string k = "Zeitraum." + std::to_string(i);
+        ini.TextAustauschen(z.Name, k + ".Name", "");
+        if (z.Name.size() > 20) z.Name.resize(20);
+        ini.IntegerAustauschen(z.Anfang, k + ".VonD", 0);
+        ini.IntegerAustauschen(z.Ende, k + ".BisD", 0);
+    }
     ini.Abschnitt = "NB";
     ini.IntegerAustauschen(e.ThreadPrioritaet, "ThreadPrioritaet", 3);
     ini.IntegerAustauschen(e.EuroUmstellung, "EuroUmstellung", 3);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "accounts/year/periods.h"
+
 namespace km {
 
 struct tProgrammeinstellung {
@@ -33,6 +35,7 @@ struct tKamorEinstellungen {
     std::int32_t ThreadPrioritaet = 3;
     bool NachTOKkopieren = false;
     std::string EingabefeldZeitraumSt;
+    ZeitraumArray Zeitraeume{};  // the user's named periods (name, first and last day)
     std::array<tProgrammeinstellung, Programmanzahl + 1> Programme{};  // 1..20
     bool Gelesen = false;  // the file existed and could be read
 };
