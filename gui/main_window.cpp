@@ -340,7 +340,7 @@ void tForm1::Timer1OnTimer() {
         } else {
             if (!ParameterdateiGeoeffnet && Daten.Firma.rfind("HINZ und KUNZ GmbH", 0) == 0) {
                 if (FirmenverzeichnisErmitteln() + "/" == Programmverzeichnis)
-                    LogdateiSchreiben("Hilfethema 41");
+                    HilfethemaZeigen(41);
                 else
                     FirmendatenAnlegen();
             }
@@ -379,9 +379,18 @@ void tForm1::KontenplanReparieren() {
 }
 
 void tForm1::FirmendatenAnlegen() {
-    // The settings book, the editors and the chart chooser come later; the step is logged.
+    // The settings book and the editors come later: their requests are kept and logged.
     LogdateiSchreiben("FirmendatenAnlegen");
+    GeoeffneteDateien.push_back(Programmverzeichnis + "ZusKont.txt");
+    GeoeffneteDateien.push_back("Kontplan.txt");
+    HilfethemaZeigen(43);
     Posten(140, 0);
+}
+
+void tForm1::HilfethemaZeigen(std::int32_t thema) {
+    // The help pages come later; the topic is kept and logged.
+    Hilfethemen.push_back(thema);
+    LogdateiSchreiben("Hilfethema " + std::to_string(thema));
 }
 
 void tForm1::AutobackupAufrufen() {

@@ -99,6 +99,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::string ExternerName;
     std::vector<std::string> Ausgabemenue;  // announced output files of the last run
     std::vector<std::string> GeoeffneteDateien;  // editor requests (the editor comes later)
+    std::vector<std::int32_t> Hilfethemen;       // help topics asked for (the help comes later)
 
     // Program sequences.
     void Form1OnCreate();
@@ -110,6 +111,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void KontenplanReparieren();
     void FirmendatenAnlegen();
     void AutobackupAufrufen();
+    void HilfethemaZeigen(std::int32_t thema);
     void BearbeitenInit();
     bool BuchungsdialogNochOffen_NeuerJob(const std::string& text);
     void EinSkriptAusfuehren(const std::string& name);

@@ -28,7 +28,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     Ausgabe.Programmparameter = start.Argumente;
     ProgrammlogEinrichten(alle, TextAusUtf8(start.Programmpfad));
     LogdateiSchreiben("Application.Create Ende");
-    LaufFunktionenZuruecksetzen();
+    if (!LaufFunktion || !KonverterFunktion) LaufFunktionenZuruecksetzen();
 
     auto* fenster = new tForm1(nullptr, start.Argumente);
     fenster->Programmverzeichnis = NurVerzeichnis(TextAusUtf8(start.Programmpfad));
