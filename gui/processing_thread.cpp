@@ -259,7 +259,12 @@ bool tBearbeitungsThread::DateiDurchsuchen(std::uint8_t art, const std::string& 
     while (Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
         tkml* aktuell = Eingabe.Eingabestapel;
         ZeileLesen(aktuell);
-        if (EingabeAbbruchPruefen()) return true;
+        if (EingabeAbbruchPruefen()) {
+            // The reader stops at a cancel on its own, before the line is compared.
+            if (!AbbruchGewuenscht) return true;
+            frontend_.ZeileZeigen("Benutzerabbruch", false);
+            return false;
+        }
         const std::int32_t nr = Eingabe.LetzteEingabe ? Eingabe.LetzteEingabe->Zeilennummer : 0;
         if (!ZeileVergleichen(art, Eingabe.Zeile, nr, false, voll)) {
             weiter = false;
