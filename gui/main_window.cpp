@@ -255,6 +255,7 @@ void tForm1::MenueAnlegen() {
 void tForm1::Form1OnCreate() {
     LogdateiSchreiben("Form1.OnCreate Anfang");
     guiThread_ = std::this_thread::get_id();
+    HandleSicherstellen();
     SetupShowAusstehend = true;
     StartLaeuft = true;
     KeyPreview = true;
@@ -264,6 +265,7 @@ void tForm1::Form1OnCreate() {
     Frontend = std::make_unique<tBildschirmMemo>(*this);
     Frontend->AneZiffer = "1";
     Frontend->Handle = Handle();
+    Frontend->Kerndaten = &Kerndaten;
     Bildschirm = Frontend.get();
     Konvertersenke = std::make_unique<tBildschirmMemoDF>(*Frontend);
     KonverterLauf.KonverterBildschirm = Konvertersenke.get();
@@ -570,7 +572,7 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     // The chart may name the output directory; the program's own is taken otherwise.
     Ausgabe.Ausgabepfadmuster.clear();
 
-    Thread = std::make_unique<tBearbeitungsThread>(*this, *Frontend, Konvertersenke.get());
+    Thread = std::make_unique<tBearbeitungsThread>(*this, *Frontend, Konvertersenke.get(), &Kerndaten);
     Thread->Modus = modus;
     Thread->Argument = argument;
     Thread->SucheBuchungen = sucheBuchungen;

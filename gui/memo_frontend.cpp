@@ -153,7 +153,10 @@ void tBildschirmMemo::AusgabedateiAnzeigen(const std::string& dateiname, const s
     });
 }
 
-void tBildschirmMemo::DatenGeladen() { fenster_.Posten(151, 0); }
+void tBildschirmMemo::DatenGeladen() {
+    if (Kerndaten) Kerndaten->Veroeffentlichen();
+    fenster_.Posten(151, 0);
+}
 
 void tBildschirmMemo::KontoblattZeileMerken(std::int32_t konto, std::int32_t zeile) {
     if (!KontopositionenErfassen || konto <= 0) return;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/frontend.h"
+#include "gui/core_data.h"
 #include "converter/run/messages.h"
 
 namespace km {
@@ -142,6 +143,8 @@ class tBildschirmMemo : public tBildschirmAllgemein {
 
     // The main window's handle (set by the window).
     tHandle Handle = 0;
+    // Where a job publishes the core data once loaded.
+    tKerndaten* Kerndaten = nullptr;
 
   private:
     void Schreiben(const std::string& text, bool rot, bool zeile);

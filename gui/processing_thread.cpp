@@ -25,8 +25,8 @@ void LaufFunktionenZuruecksetzen() {
 }
 
 tBearbeitungsThread::tBearbeitungsThread(tThreadFenster& fenster, tBildschirmMemo& frontend,
-                                         tBildschirmMemoDF* senke)
-    : fenster_(fenster), frontend_(frontend), senke_(senke) {}
+                                         tBildschirmMemoDF* senke, tKerndaten* kerndaten)
+    : fenster_(fenster), frontend_(frontend), senke_(senke), kerndaten_(kerndaten) {}
 
 tBearbeitungsThread::~tBearbeitungsThread() { Warten(); }
 
@@ -59,6 +59,8 @@ void tBearbeitungsThread::Warten() {
 }
 
 void tBearbeitungsThread::Execute() {
+    // The core tables are the job's until its end; it lets go only while it waits on the GUI.
+    if (kerndaten_) kerndaten_->JobBeginnt();
     frontend_.Beschaeftigt = true;
     frontend_.KeinSprung = true;
     if (NeuesJahr || EBnachAB) {
@@ -75,6 +77,7 @@ void tBearbeitungsThread::Execute() {
         Vollauf();
     }
     frontend_.Beschaeftigt = false;
+    if (kerndaten_) kerndaten_->JobEndet();
     frontend_.VerarbeitungBeendet();
     beendet_ = true;
 }
@@ -93,6 +96,7 @@ void tBearbeitungsThread::Vollauf() {
     frontend_.KontopositionenErfassen = false;
     Ausgabe.AusgabeErlaubt = true;
     if (!ok) return;
+    if (kerndaten_ && Verarbeitung.DatenNeuLaden) kerndaten_->Veroeffentlichen();
     // A start-up run never reports success, so KTOPOS and the converter follow full runs only.
     KtoposSchreiben();
     fenster_.Synchron([this] { fenster_.NachLauf(); });

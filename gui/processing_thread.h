@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/core_data.h"
 #include "gui/memo_frontend.h"
 
 namespace km {
@@ -53,7 +54,8 @@ class tThreadFenster : public tFrontendFenster {
 
 class tBearbeitungsThread {
   public:
-    tBearbeitungsThread(tThreadFenster& fenster, tBildschirmMemo& frontend, tBildschirmMemoDF* senke);
+    tBearbeitungsThread(tThreadFenster& fenster, tBildschirmMemo& frontend, tBildschirmMemoDF* senke,
+                        tKerndaten* kerndaten = nullptr);
     ~tBearbeitungsThread();
     tBearbeitungsThread(const tBearbeitungsThread&) = delete;
     tBearbeitungsThread& operator=(const tBearbeitungsThread&) = delete;
@@ -92,6 +94,7 @@ class tBearbeitungsThread {
     tThreadFenster& fenster_;
     tBildschirmMemo& frontend_;
     tBildschirmMemoDF* senke_;
+    tKerndaten* kerndaten_;
     pthread_t thread_{};
     bool gestartet_ = false;
     std::atomic<bool> beendet_{false};
