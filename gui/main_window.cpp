@@ -13,6 +13,7 @@
 #include "accounts/chart/string_lists.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
+#include "base/files/atomic_file.h"
 #include "base/files/converter_handover.h"
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"
@@ -374,8 +375,12 @@ void tForm1::KontenplanReparieren() {
     }
     if (!DateiVorhanden("Kontplan.txt")) {
         MeldungsfensterZeigen("Es wird nun eine Datei Kontplan.txt im Firmenverzeichnis neu angelegt.", mtError, mbOK);
-        std::ofstream neu("Kontplan.txt", std::ios::binary);
-        neu << muster.rdbuf();
+        std::string inhalt((std::istreambuf_iterator<char>(muster)), std::istreambuf_iterator<char>());
+        tAtomareDatei neu;
+        if (neu.Oeffnen("Kontplan.txt")) {
+            neu.Schreiben(inhalt);
+            neu.Fertigstellen();
+        }
         FirmendatenAnlegen();
     }
 }
