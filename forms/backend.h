@@ -15,6 +15,7 @@
 #include "forms/canvas.h"
 #include "forms/controls.h"
 #include "forms/messages.h"
+#include "forms/threads.h"
 
 namespace km {
 
@@ -75,6 +76,8 @@ struct tDateidialogAuftrag {
 
 class tFensterschicht {
   public:
+    // The thread that makes the backend is the GUI thread (threads.h).
+    tFensterschicht() { GuiThreadFestlegen(); }
     virtual ~tFensterschicht() = default;
 
     virtual std::unique_ptr<tNativ> NativErzeugen(tSteuerelement& element) = 0;

@@ -4,6 +4,7 @@
 
 #include "base/text/code_pages.h"
 #include "forms/backend.h"
+#include "forms/threads.h"
 
 namespace km {
 
@@ -49,7 +50,9 @@ tSteuerelement::~tSteuerelement() {
 }
 
 void tSteuerelement::Melden(tAenderung a) {
-    if (nativ_) nativ_->Aktualisieren(a);
+    if (!nativ_) return;
+    GuiThreadPruefen("Steuerelement geändert");
+    nativ_->Aktualisieren(a);
 }
 
 void tSteuerelement::GrenzenSetzen(std::int32_t links, std::int32_t oben, std::int32_t breite, std::int32_t hoehe) {
@@ -195,6 +198,7 @@ void tSteuerelement::FarbeSetzen(tFarbe f) {
 }
 
 void tSteuerelement::FokusSetzen() {
+    GuiThreadPruefen("FokusSetzen");
     if (tFormular* f = Formular(); f && f != this) f->AktivesElement = this;
     if (nativ_) nativ_->FokusSetzen();
 }
@@ -211,6 +215,7 @@ void tSteuerelement::ZOrderSetzen(TZOrder o) {
 
 void tSteuerelement::HandleSicherstellen() {
     if (nativ_ || !Fensterschicht) return;
+    GuiThreadPruefen("HandleSicherstellen");
     if (eltern_ && !eltern_->HatHandle()) {
         eltern_->HandleSicherstellen();
         if (nativ_) return;  // the parent realised its children, this one included
@@ -222,6 +227,7 @@ void tSteuerelement::HandleSicherstellen() {
 
 void tSteuerelement::HandleFreigeben() {
     if (!nativ_) return;
+    GuiThreadPruefen("HandleFreigeben");
     for (tSteuerelement* k : kinder_) k->HandleFreigeben();
     HandleZuruecknehmen(handle_);
     handle_ = 0;
@@ -233,11 +239,15 @@ tCanvas* tSteuerelement::Canvas() const {
 }
 
 void tSteuerelement::Ungueltig() {
-    if (nativ_) nativ_->Ungueltig(ClientRechteck());
+    if (!nativ_) return;
+    GuiThreadPruefen("Ungueltig");
+    nativ_->Ungueltig(ClientRechteck());
 }
 
 void tSteuerelement::Ungueltig(const tRechteck& r) {
-    if (nativ_) nativ_->Ungueltig(r);
+    if (!nativ_) return;
+    GuiThreadPruefen("Ungueltig");
+    nativ_->Ungueltig(r);
 }
 
 void tSteuerelement::BeiTasteNieder(std::uint16_t, tUmschaltzustand) {}

@@ -70,6 +70,7 @@ tMeldung MeldungBauen(std::string_view text, std::int32_t art, std::int32_t knop
 std::int32_t MeldungsfensterZeigen(std::string_view text, std::int32_t art, std::int32_t knopfsatz) {
     const tMeldung m = MeldungBauen(text, art, knopfsatz);
     if (!Fensterschicht) return mrCancel;
+    GuiThreadPruefen("MeldungsfensterZeigen");
     return Fensterschicht->MeldungZeigen(m);
 }
 

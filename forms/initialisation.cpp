@@ -5,6 +5,7 @@
 #include "forms/language.h"
 #include "forms/printer.h"
 #include "forms/services.h"
+#include "forms/threads.h"
 
 namespace km {
 
@@ -14,6 +15,7 @@ void FensterschichtInitialisieren() {
     HilfeInitialisieren();
     ZiehenInitialisieren();
     DruckerInitialisieren();
+    SynchronAufrufeZulassen();
 }
 
 }  // namespace km

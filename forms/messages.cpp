@@ -2,6 +2,7 @@
 
 #include "forms/backend.h"
 #include "forms/controls.h"
+#include "forms/threads.h"
 
 namespace km {
 
@@ -34,12 +35,17 @@ bool NachrichtPosten(tHandle fenster, std::uint32_t nummer, std::intptr_t wparam
 }
 
 std::intptr_t NachrichtSenden(tHandle fenster, std::uint32_t nummer, std::intptr_t wparam, std::intptr_t lparam) {
+    GuiThreadPruefen("NachrichtSenden");
     tNachricht n{nummer, wparam, lparam, 0};
     NachrichtZustellen(fenster, n);
     return n.Ergebnis;
 }
 
 bool NachrichtZustellen(tHandle fenster, tNachricht& nachricht) {
+    if (fenster == SynchronAufrufHandle) {
+        SynchronAufrufeAusfuehren();
+        return true;
+    }
     // Looked up at delivery, on the GUI thread that also destroys windows: a window
     // gone since the message was posted is simply not found.
     tSteuerelement* ziel = ElementZuHandle(fenster);

@@ -1,4 +1,5 @@
 #include "gui/main_window.h"
+#include "gui/run_setup.h"
 
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 #include "accounts/chart/chart_loader.h"
 #include "accounts/chart/string_lists.h"
 #include "accounts/journal/journal_store.h"
-#include "accounts/year/periods.h"
 #include "base/files/atomic_file.h"
 #include "base/files/converter_handover.h"
 #include "base/files/input_files.h"
@@ -22,6 +22,9 @@
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
 #include "converter/run/messages.h"
+#include "base/settings/ini_file.h"
+#include "dialogs/settings_file.h"
+#include "dialogs/settings_record.h"
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
@@ -32,6 +35,8 @@
 namespace km {
 
 namespace {
+
+tNeueNotebookdaten& NB() { return dngemeinsam.NeueNotebookdaten; }
 
 // The period field's colour for a wrong entry (light red).
 constexpr tFarbe ZeitraumFehlerfarbe = 0x00CCD7FF;
@@ -63,14 +68,9 @@ tForm1::tForm1(tKomponente* besitzer, std::vector<std::string> argumente)
 tForm1::~tForm1() {
     schliesst_ = true;
     AbbruchGewuenscht = true;
-    formularSemaphor_.release();
-    {
-        std::lock_guard<std::mutex> s(synchronSperre_);
-        for (tSynchronAuftrag* a : synchronAuftraege_) a->Verworfen = true;
-        synchronAuftraege_.clear();
-    }
-    synchronBedingung_.notify_all();
-    if (Thread) Thread->Warten();
+    ProgrammSchliessenMelden();
+    formularSemaphor_.Freigeben();
+    if (Thread) Thread->WartenBisEnde();
     Thread.reset();
     if (Bildschirm == Frontend.get()) Bildschirm = nullptr;
     if (KonverterLauf.KonverterBildschirm == Konvertersenke.get()) KonverterLauf.KonverterBildschirm = nullptr;
@@ -87,7 +87,7 @@ void tForm1::ControlsAnlegen() {
     GrenzenSetzen(40, 40, 640, 480);
     km::HinweisSetzen(*this, Hinweiszeilen({"Sie k\xF6nnen dieses Fenster in der", "Gr\xF6\xDF" "e ver\xE4ndern. Die Gr\xF6\xDF" "e der",
                                         "Teilfenster lassen sich ebenso ver\xE4ndern."}));
-    ToolBar1 = Erzeugen<tGroupBox>(this);
+    ToolBar1 = Erzeugen<tPanel>(this);
     ToolBar1->Name = "ToolBar1";
     ToolBar1->ElternSetzen(this);
     ToolBar1->AusrichtungSetzen(tAusrichtung::alTop);
@@ -179,17 +179,16 @@ void tForm1::ControlsAnlegen() {
     Edit2 = Erzeugen<tEdit>(GroupBox1);
     Edit2->ElternSetzen(GroupBox1);
     platz(Edit2, "Edit2", x + 34, 33, 120, 24);
-    Memo1_ = Erzeugen<tMemo>(ToolBar1);
+    Memo1_ = Erzeugen<tProtokollmemo>(ToolBar1);
     Memo1_->ElternSetzen(ToolBar1);
     Memo1_->AusrichtungSetzen(tAusrichtung::alClient);
     Memo1_->FarbeSetzen(15724527);
-    tSchrift blau = Memo1_->Schrift();
-    blau.Farbe = clBlue;
-    Memo1_->SchriftSetzen(blau);
+    Memo1_->Textfarbe = clBlue;
+    Memo1_->OnDoppelklick = [this](tProtokollmemo&) { Memo1OnDblClick(); };
     platz(Memo1_, "Memo1", 0, 0, 100, 100);
     km::HinweisSetzen(*Memo1_, Hinweiszeilen({"Hier wird der Fortschritt bei der", "Verarbeitung der Daten angezeigt.",
                                           "Ein Doppelklick oder F9 startet", "die Verarbeitung."}));
-    ToolBar2 = Erzeugen<tGroupBox>(this);
+    ToolBar2 = Erzeugen<tPanel>(this);
     ToolBar2->ElternSetzen(this);
     ToolBar2->AusrichtungSetzen(tAusrichtung::alBottom);
     platz(ToolBar2, "ToolBar2", 0, 0, 640, 100);
@@ -204,13 +203,16 @@ void tForm1::ControlsAnlegen() {
         if (l.ItemIndex >= 0 && static_cast<std::size_t>(l.ItemIndex) < l.Eintraege.size())
             l.HinweisSetzen("(Rechtsklick=Zw.abl.) " + l.Eintraege[static_cast<std::size_t>(l.ItemIndex)], true);
     };
-    Memo2_ = Erzeugen<tMemo>(this);
+    // The splitters between the panels and the error memo, at least 13 pixels each side.
+    SizeBorder1 = SplitterErzeugen(this, tAusrichtung::alTop, 5, 13);
+    SizeBorder1->Name = "SizeBorder1";
+    SizeBorder2 = SplitterErzeugen(this, tAusrichtung::alBottom, 5, 13);
+    SizeBorder2->Name = "SizeBorder2";
+    Memo2_ = Erzeugen<tProtokollmemo>(this);
     Memo2_->ElternSetzen(this);
     Memo2_->AusrichtungSetzen(tAusrichtung::alClient);
     Memo2_->FarbeSetzen(15724527);
-    tSchrift rot = Memo2_->Schrift();
-    rot.Farbe = 200;
-    Memo2_->SchriftSetzen(rot);
+    Memo2_->Textfarbe = 200;
     platz(Memo2_, "Memo2", 0, 0, 100, 100);
     km::HinweisSetzen(*Memo2_, Hinweiszeilen({"Wenn allgemeine Fehler beim", "Verarbeiten auftreten,",
                                           "erscheinen diese hier"}));
@@ -255,7 +257,6 @@ void tForm1::MenueAnlegen() {
 
 void tForm1::Form1OnCreate() {
     LogdateiSchreiben("Form1.OnCreate Anfang");
-    guiThread_ = std::this_thread::get_id();
     HandleSicherstellen();
     SetupShowAusstehend = true;
     StartLaeuft = true;
@@ -272,8 +273,13 @@ void tForm1::Form1OnCreate() {
     KonverterLauf.KonverterBildschirm = Konvertersenke.get();
     LogdateiSchreiben("b.AneZiffer " + Frontend->AneZiffer);
     RadioButton1->MarkiertSetzen(true);
-    Einstellungen = KamorEinstellungenLesen(Einstellungsdatei);
-    Konverter.KonverterAktiv = Einstellungen.KonverterAktiv;
+    Einstellungsstand.AktuellesProgramm = 1;
+    // A settings file the user chose not to go on without ends the start (status 1).
+    if (KMUlesen(argumente_) == tKmuErgebnis::Beenden) {
+        schliesst_ = true;
+        if (SofortBeenden) SofortBeenden(StartfehlerStatus);
+    }
+    Konverter.KonverterAktiv = NB().KonverterAktiv;
     TimerZaehler = 0;
     Timer1->AktivSetzen(true);
     Lampe = std::make_unique<tUniLED>(Led1);
@@ -290,19 +296,19 @@ void tForm1::Form1OnSetupShow() {
     SetupShowAusstehend = false;
     LogdateiSchreiben("Form1.OnSetupshow Anfang");
     ResizeItems();
-    CheckBox1->MarkiertSetzen(Einstellungen.Hints);
-    CheckBox2->MarkiertSetzen(!Einstellungen.KeineGrafiken);
-    CheckBox3->MarkiertSetzen(Einstellungen.KonverterAktiv);
-    CheckBox4->MarkiertSetzen(Einstellungen.ImmerOben);
+    CheckBox1->MarkiertSetzen(NB().Hints);
+    CheckBox2->MarkiertSetzen(!NB().KeineGrafiken);
+    CheckBox3->MarkiertSetzen(NB().KonverterAktiv);
+    CheckBox4->MarkiertSetzen(Notebookdaten2.ImmerOben);
     km::HinweisSetzen(*CheckBox2, "Wenn in Skripten Grafiken generiert werden, werden sie beim n\xE4" "chsten "
                               "Verarbeitungslauf angezeigt.");
     km::HinweisSetzen(*CheckBox3, "konvertiert die Ausgaben nach z. B. HTML, wenn dies in den Skripten programmiert ist");
     km::HinweisSetzen(*CheckBox4, "verkleinert das Kalmoren-Hauptfenster und l\xE4sst es st\xE4ndig oben");
-    ComboBox1->BeschriftungSetzen(TextZuUtf8(Einstellungen.EingabefeldZeitraumSt));
+    ComboBox1->BeschriftungSetzen(TextZuUtf8(Einstellungsstand.EingabefeldZeitraumSt));
     CaptionSetzen();
     ParamSonstigeOeffnen(true);
-    if (Einstellungen.Programmnummer > Programmanzahl || Einstellungen.Programmnummer < 1)
-        Einstellungen.Programmnummer = 1;
+    if (Notebookdaten2.Programmnummer > ProgrammAnzahl || Notebookdaten2.Programmnummer < 1)
+        Notebookdaten2.Programmnummer = 1;
     ProgrammwechselAusstehend = true;
     LogdateiSchreiben("VerarbeitenStarten 2 SetupShow");
     VerarbeitenStarten(2, 0);
@@ -416,10 +422,6 @@ void tForm1::BeiNachricht(tNachricht& n) {
         BearbeiteEditorenMessage(n.WParam, n.LParam);
         return;
     }
-    if (n.Nummer == NachrichtSynchron) {
-        SynchronAufrufeAusfuehren();
-        return;
-    }
     tVuvurForm::BeiNachricht(n);
 }
 
@@ -434,67 +436,32 @@ void tForm1::Posten(std::int64_t code, std::int64_t argument) {
 void tForm1::Senden(std::int64_t code, std::int64_t argument) { BearbeiteUserMessage(*this, code, argument); }
 
 bool tForm1::Synchron(const std::function<void()>& aufruf) {
-    if (std::this_thread::get_id() == guiThread_) {
+    if (ImGuiThread()) {
         aufruf();
         return true;
     }
-    if (schliesst_) return false;
-    tSynchronAuftrag auftrag{aufruf};
-    {
-        std::lock_guard<std::mutex> s(synchronSperre_);
-        synchronAuftraege_.push_back(&auftrag);
-    }
+    // While the job waits on the GUI thread, the core tables are consistent and free.
     Kerndaten.Loslassen();
-    if (!NachrichtPosten(Handle(), NachrichtSynchron, 0, 0)) {
-        std::lock_guard<std::mutex> s(synchronSperre_);
-        std::erase(synchronAuftraege_, &auftrag);
-        auftrag.Verworfen = true;
-    }
-    {
-        std::unique_lock<std::mutex> s(synchronSperre_);
-        synchronBedingung_.wait(s, [&] { return auftrag.Erledigt || auftrag.Verworfen; });
-    }
+    const bool gelaufen = SynchronAufrufen(aufruf);
     Kerndaten.Wiedernehmen();
-    return auftrag.Erledigt;
-}
-
-void tForm1::SynchronAufrufeAusfuehren() {
-    while (true) {
-        tSynchronAuftrag* a = nullptr;
-        {
-            std::lock_guard<std::mutex> s(synchronSperre_);
-            if (synchronAuftraege_.empty()) return;
-            a = synchronAuftraege_.front();
-            synchronAuftraege_.pop_front();
-        }
-        if (!schliesst_) a->Aufruf();
-        {
-            std::lock_guard<std::mutex> s(synchronSperre_);
-            if (schliesst_)
-                a->Verworfen = true;
-            else
-                a->Erledigt = true;
-        }
-        synchronBedingung_.notify_all();
-    }
+    return gelaufen;
 }
 
 void tForm1::Fehlermeldung(const std::string& text) { MeldungsfensterZeigen(text, mtError, mbOK); }
 
 void tForm1::BearbeitenInit() {
-    Memo1_->Zeilen.clear();
-    Memo1_->Geaendert();
-    Memo2_->Zeilen.clear();
-    Memo2_->Geaendert();
+    Memo1_->Leeren();
+    Memo2_->Leeren();
     ListBox1_->Eintraege.clear();
     ListBox1_->Geaendert();
-    std::string jahr = Einstellungen.AktJahr.substr(0, 10);
+    std::string jahr = NB().AktJahr.substr(0, 10);
     Frontend->AktJahrName = jahr;
     Ausgabe.AktJahrVerzeichnis = jahr;
-    Zeitraeume.BuchungsjahrText = (jahr <= "79" ? "20" : "19") + jahr;
-    Zeitraeume.Buchungsjahr = std::atoi(Zeitraeume.BuchungsjahrText.c_str());
+    LaufjahrSetzen(jahr);
     Verarbeitung.GewaehlterZeitraum = TextAusUtf8(ComboBox1->Beschriftung()).substr(0, 40);
-    Zeitraeume.Zeitraumtabelle = Einstellungen.Zeitraeume;
+    std::vector<tBenannterZeitraum> zeitraeume;
+    for (const auto& z : NB().ZeitraumArray) zeitraeume.push_back({z.Name, z.VonD, z.BisD});
+    LaufzeitraeumeSetzen(zeitraeume);
     Ausgabe.AusgabeErlaubt = true;
     Journaldateien.Buchungsdateiliste = jobvorgaben_.Buchungsdateien;
 }
@@ -507,7 +474,7 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
         return;
     }
     if (Thread) {
-        Thread->Warten();
+        Thread->WartenBisEnde();
         Thread.reset();
         threadVorhanden_ = false;
     }
@@ -517,23 +484,24 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     const bool vortrag = modus == 6;
     const bool datumslauf = modus == 4 || modus == 211 || modus == 212 || modus == 213;
     if ((sucheBuchungen || sucheSkripte) && Suchauftrag.Begriff1.empty()) return;
-    Einstellungen.KonverterAktiv = CheckBox3->Markiert();
-    Einstellungen.ImmerOben = CheckBox4->Markiert();
-    Konverter.KonverterAktiv = Einstellungen.KonverterAktiv;
+    NB().KonverterAktiv = CheckBox3->Markiert();
+    Notebookdaten2.ImmerOben = CheckBox4->Markiert();
+    Konverter.KonverterAktiv = NB().KonverterAktiv;
 
     // The job's copy of the settings.
-    const auto& prg = Einstellungen.Programme[static_cast<std::size_t>(std::clamp(Einstellungen.Programmnummer, 1, 20))];
-    jobvorgaben_.AktJahr = Einstellungen.AktJahr;
-    jobvorgaben_.Programm = Einstellungen.Programmnummer;
-    jobvorgaben_.AusgabePfadPrg = prg.AusgabePfadPrg;
+    const std::int32_t nummer = std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl);
+    const tProgrammdaten& prg = Notebookdaten2.Programm[static_cast<std::size_t>(nummer)];
+    jobvorgaben_.AktJahr = NB().AktJahr;
+    jobvorgaben_.Programm = nummer;
+    jobvorgaben_.AusgabePfadPrg = prg.AusgabePfadPrg.empty() ? std::string("AUSG[JR]") : prg.AusgabePfadPrg;
     jobvorgaben_.Buchungsdateien = ListeErweitert(prg.Buchungsdatei);
     jobvorgaben_.Skripte = ListeErweitert(prg.Schemadatei);
     jobvorgaben_.Meckern = prg.Meckern;
     jobvorgaben_.JedesDatumZulassen = prg.JedesDatumZulassen;
     jobvorgaben_.ABnachEBkopieren = prg.ABnachEBkopieren;
-    jobvorgaben_.NachTOKkopieren = Einstellungen.NachTOKkopieren;
-    jobvorgaben_.KonverterAktiv = Einstellungen.KonverterAktiv;
-    jobvorgaben_.EuroUmstellung = Einstellungen.EuroUmstellung;
+    jobvorgaben_.NachTOKkopieren = Notebookdaten2.NachTOKkopieren;
+    jobvorgaben_.KonverterAktiv = NB().KonverterAktiv;
+    jobvorgaben_.EuroUmstellung = NB().EuroUmstellung;
     jobvorgaben_.EuroUmrechnung = Daten.EuroUmrechnung;
     jobvorgaben_.Zeitraum = TextAusUtf8(ComboBox1->Beschriftung());
 
@@ -541,10 +509,8 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     Lampe->Schalten(true);
     JobLaeuftFlag = true;
     if (vortrag || sucheBuchungen || sucheSkripte) {
-        Memo1_->Zeilen.clear();
-        Memo1_->Geaendert();
-        Memo2_->Zeilen.clear();
-        Memo2_->Geaendert();
+        Memo1_->Leeren();
+        Memo2_->Leeren();
         if (sucheBuchungen || sucheSkripte) {
             ListBox1_->Eintraege.clear();
             ListBox1_->Geaendert();
@@ -577,7 +543,8 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     // The chart may name the output directory; the program's own is taken otherwise.
     Ausgabe.Ausgabepfadmuster.clear();
 
-    Thread = std::make_unique<tBearbeitungsThread>(*this, *Frontend, Konvertersenke.get(), &Kerndaten);
+    Thread = std::make_unique<tBearbeitungsThread>(*this, *Frontend, Konvertersenke.get(), &Kerndaten,
+                                                   std::clamp<std::int32_t>(NB().ThreadPrioritaet, 0, 6));
     Thread->Modus = modus;
     Thread->Argument = argument;
     Thread->SucheBuchungen = sucheBuchungen;
@@ -621,7 +588,7 @@ void tForm1::Listbox1Auswaehlen() {
     // The editor that opens the file at its line comes with the bookkeeping editor.
     GeoeffneteDateien.push_back(e.Datei + ":" + std::to_string(e.Zeile));
     LogdateiSchreiben("Listbox1Auswaehlen " + e.Datei + " " + std::to_string(e.Zeile) + " Art " +
-                      std::to_string(e.Dateiart) + " Programm " + std::to_string(Einstellungen.Programmnummer));
+                      std::to_string(e.Dateiart) + " Programm " + std::to_string(Einstellungsstand.AktuellesProgramm));
 }
 
 // ---------------------------------------------------------------------------
@@ -636,8 +603,8 @@ void tForm1::Editordruck(std::int32_t nurBlock) {
 }
 
 void tForm1::HinweiseUmschalten() {
-    Einstellungen.Hints = !Einstellungen.Hints;
-    CheckBox1->MarkiertSetzen(Einstellungen.Hints);
+    NB().Hints = !NB().Hints;
+    CheckBox1->MarkiertSetzen(NB().Hints);
 }
 
 void tForm1::HauptfensterZeigen() {
@@ -654,7 +621,7 @@ void tForm1::AktiviereEditor() {
 
 void tForm1::AusgabedateiInMenue() { Ausgabemenue.push_back(AusgabedateiName); }
 
-void tForm1::ThreadFortsetzen() { formularSemaphor_.release(); }
+void tForm1::ThreadFortsetzen() { formularSemaphor_.Freigeben(); }
 
 void tForm1::LampenfarbeSetzen(std::int32_t farbe) {
     if (!Lampe) return;
@@ -687,12 +654,12 @@ void tForm1::RtfInZwischenablage() {
 }
 
 void tForm1::CaptionSetzen() {
-    std::string c = "Jahr " + Einstellungen.AktJahr;
-    const auto nr = static_cast<std::size_t>(std::clamp(Einstellungen.Programmnummer, 1, 20));
-    if (nr > 1) c += " (" + Einstellungen.Programme[nr].Programmname + ")";
+    std::string c = "Jahr " + NB().AktJahr;
+    const auto nr = static_cast<std::size_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
+    if (nr > 1) c += " (" + Notebookdaten2.Programm[nr].Name + ")";
     c += " - ";
     c += Daten.Steuerberater.empty() ? std::string("KALMOREN") : Daten.Firma;
-    if (Zeitraeume.Komplettdatei) c += " (KOMPLETTDATEI)";
+    if (KomplettdateiAn()) c += " (KOMPLETTDATEI)";
     BeschriftungSetzen(TextZuUtf8(c));
 }
 
@@ -702,7 +669,8 @@ void tForm1::Form1ObenKlein() {}
 void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
     if (ProgrammwechselAusstehend) {
         ProgrammwechselAusstehend = false;
-        const auto nr = std::clamp(Einstellungen.Programmnummer, 1, 20);
+        const auto nr = std::clamp<std::int32_t>(Notebookdaten2.Programmnummer, 1, ProgrammAnzahl);
+        Einstellungsstand.AktuellesProgramm = nr;
         Frontend->AneZiffer = std::to_string(nr);
         RadioButton1->MarkiertSetzen(nr == 1);
         RadioButton2->MarkiertSetzen(nr == 2);
@@ -724,7 +692,7 @@ void tForm1::ExternenNamenOeffnen() {
 }
 
 void tForm1::ThreadVergessen() {
-    if (Thread) Thread->Warten();
+    if (Thread) Thread->WartenBisEnde();
     Thread.reset();
     threadVorhanden_ = false;
 }
@@ -738,7 +706,7 @@ void tForm1::JobBeendet() {
     if (!Frontend->AusgabepfadVomKontenplan.empty()) {
         std::string pfad = Frontend->AusgabepfadVomKontenplan;
         if (const auto stern = pfad.find('*'); stern != std::string::npos) pfad.replace(stern, 1, "[JR]");
-        Einstellungen.Programme[1].AusgabePfadPrg = pfad;
+        Notebookdaten2.Programm[1].AusgabePfadPrg = pfad;
         Frontend->AusgabepfadVomKontenplan.clear();
     }
 }
@@ -760,8 +728,8 @@ void tForm1::AufFormularWarten() {
     // Code 32 may come before the wait begins: the semaphore keeps it. A cancel or the
     // close releases the wait as well.
     Kerndaten.Loslassen();
-    while (!formularSemaphor_.try_acquire_for(std::chrono::milliseconds(20)))
-        if (schliesst_ || AbbruchGewuenscht) break;
+    while (!formularSemaphor_.WartenHoechstens(20))
+        if (schliesst_ || AbbruchGewuenscht || ProgrammSchliesst()) break;
     Kerndaten.Wiedernehmen();
 }
 
@@ -775,7 +743,7 @@ void tForm1::NachLauf() {}
 std::optional<std::vector<std::string>> tForm1::EditorZeilen(const std::string&, bool&) { return std::nullopt; }
 
 void tForm1::RtfDateiMerken(const std::string& name) {
-    std::lock_guard<std::mutex> s(synchronSperre_);
+    std::lock_guard<std::mutex> s(rtfSperre_);
     RtfDatei = name;
 }
 
@@ -805,9 +773,9 @@ void tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
         if (!shift && !strg && !alt) {
             Posten(4, 0);
         } else if (strg && alt && !shift) {
-            Zeitraeume.Komplettdatei = !Zeitraeume.Komplettdatei;
+            KomplettdateiSetzen(!KomplettdateiAn());
             Senden(41, 0);
-            Frontend->ZeileZeigen(Zeitraeume.Komplettdatei ? "Komplettdatei eingeschaltet"
+            Frontend->ZeileZeigen(KomplettdateiAn() ? "Komplettdatei eingeschaltet"
                                                            : "Komplettdatei ausgeschaltet",
                                   true);
         }
@@ -821,13 +789,12 @@ void tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
 bool tForm1::SchliessenErlaubt() { return Form1OnCloseQuery(); }
 
 void tForm1::AufThreadWarten() {
-    while (threadVorhanden_ && Thread && !Thread->Beendet()) {
-        formularSemaphor_.release();
+    while (threadVorhanden_ && Thread && !Thread->Fertig()) {
+        formularSemaphor_.Freigeben();
         if (Fensterschicht) Fensterschicht->AusstehendesVerarbeiten();
-        SynchronAufrufeAusfuehren();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (Thread) Thread->Warten();
+    if (Thread) Thread->WartenBisEnde();
 }
 
 bool tForm1::Form1OnCloseQuery() {
@@ -851,6 +818,7 @@ bool tForm1::Form1OnCloseQuery() {
     LogdateiSchreiben("Form1.CloseQuery Ende");
     schliesst_ = true;
     if (Timer1) Timer1->AktivSetzen(false);
+    ProgrammSchliessenMelden();
     ThreadVergessen();
     SetupShowAusstehend = true;
     return true;

@@ -11,23 +11,20 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "forms/controls.h"
+#include "forms/panels.h"
+#include "forms/threads.h"
 #include "forms/services.h"
 #include "gui/bus.h"
 #include "gui/core_data.h"
 #include "gui/memo_frontend.h"
 #include "gui/processing_thread.h"
-#include "gui/settings_read.h"
 
 namespace km {
-
-// The layer's message that carries a synchronised call to the GUI thread.
-inline constexpr std::uint32_t NachrichtSynchron = NachrichtAufgeschoben + 1;
 
 // Ends the process at once (the user's "end at once" during a run, a failed start);
 // replaceable so that tests see the code instead of ending.
@@ -39,7 +36,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     ~tForm1() override;
 
     // Controls (names as the users' documentation knows them).
-    tGroupBox* ToolBar1 = nullptr;
+    tPanel* ToolBar1 = nullptr;
     tGroupBox* GroupBox1 = nullptr;
     tShape* Led1 = nullptr;
     tRadioButton* RadioButton1 = nullptr;
@@ -61,9 +58,11 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     tCheckBox* CheckBox4 = nullptr;
     tButton* Button1 = nullptr;
     tEdit* Edit2 = nullptr;
-    tMemo* Memo1_ = nullptr;
-    tMemo* Memo2_ = nullptr;
-    tGroupBox* ToolBar2 = nullptr;
+    tProtokollmemo* Memo1_ = nullptr;
+    tProtokollmemo* Memo2_ = nullptr;
+    tPanel* ToolBar2 = nullptr;
+    tSplitter* SizeBorder1 = nullptr;
+    tSplitter* SizeBorder2 = nullptr;
     tListBox* ListBox1_ = nullptr;
     tVuvurTimer* Timer1 = nullptr;
     tMenuepunkt* MainMenu1 = nullptr;
@@ -77,10 +76,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     bool ProgrammwechselAusstehend = false;
     bool Tick8Erledigt = false;
 
-    // The settings and the program directory.
-    tKamorEinstellungen Einstellungen;
-    std::string Programmverzeichnis;  // with a trailing '/'
-    std::string Einstellungsdatei = "STANDARD.KMU";
+    // The program directory, with a trailing '/'.
+    std::string Programmverzeichnis;
 
     // The running job.
     std::atomic<bool> JobLaeuftFlag{false};
@@ -153,8 +150,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void Senden(std::int64_t code, std::int64_t argument) override;
     bool ThreadVorhanden() const override { return threadVorhanden_; }
     const tJobvorgaben& Vorgaben() const override { return jobvorgaben_; }
-    tMemo& Memo1() override { return *Memo1_; }
-    tMemo& Memo2() override { return *Memo2_; }
+    tProtokollmemo& Memo1() override { return *Memo1_; }
+    tProtokollmemo& Memo2() override { return *Memo2_; }
     tListBox& ListBox1() override { return *ListBox1_; }
     tFehlerliste& Fehlerliste() override { return Fehler; }
     void JobBeendet() override;
@@ -179,8 +176,6 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
 
     // The program is closing: synchronised calls return without running from now on.
     bool Schliesst() const { return schliesst_; }
-    // Runs the queued synchronised calls (GUI thread).
-    void SynchronAufrufeAusfuehren();
     // Waits, handling events, until the processing thread has ended (GUI thread).
     void AufThreadWarten();
 
@@ -194,18 +189,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::atomic<bool> threadVorhanden_{false};
     std::atomic<bool> schliesst_{false};
     std::atomic<bool> taxonomieNachLauf_{false};
-    std::thread::id guiThread_;
-
-    struct tSynchronAuftrag {
-        std::function<void()> Aufruf;
-        bool Erledigt = false;
-        bool Verworfen = false;
-    };
-    std::mutex synchronSperre_;
-    std::condition_variable synchronBedingung_;
-    std::deque<tSynchronAuftrag*> synchronAuftraege_;
-
-    std::counting_semaphore<1024> formularSemaphor_{0};
+    std::mutex rtfSperre_;
+    tZaehlsemaphor formularSemaphor_{0};
     bool layoutSperre_ = false;
 };
 

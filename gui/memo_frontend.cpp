@@ -10,31 +10,10 @@
 #include "base/text/text_basics.h"
 #include "converter/run/messages.h"
 #include "forms/controls.h"
+#include "forms/panels.h"
 #include "gui/bus.h"
 
 namespace km {
-
-void MemoAnhaengen(tMemo& memo, const std::string& text) {
-    std::size_t von = 0;
-    bool erstes = true;
-    while (true) {
-        const std::size_t lf = text.find('\n', von);
-        std::string stueck = text.substr(von, lf == std::string::npos ? std::string::npos : lf - von);
-        if (!stueck.empty() && stueck.back() == '\r') stueck.pop_back();
-        const std::string utf8 = TextZuUtf8(stueck);
-        if (erstes && !memo.Zeilen.empty())
-            memo.Zeilen.back() += utf8;
-        else
-            memo.Zeilen.push_back(utf8);
-        erstes = false;
-        if (lf == std::string::npos) break;
-        von = lf + 1;
-        if (von == text.size()) {
-            memo.Zeilen.emplace_back();
-            break;
-        }
-    }
-}
 
 tBildschirmMemo::tBildschirmMemo(tFrontendFenster& fenster) : fenster_(fenster) {}
 
@@ -48,10 +27,11 @@ void tBildschirmMemo::KtoposLeeren(std::int32_t kontenanzahl) {
 
 void tBildschirmMemo::Schreiben(const std::string& text, bool rot, bool zeile) {
     auto schreiben = [this, text, rot, zeile] {
-        tMemo& memo = rot ? fenster_.Memo2() : fenster_.Memo1();
-        MemoAnhaengen(memo, text);
-        if (zeile) MemoAnhaengen(memo, " - ");
-        memo.Geaendert();
+        tProtokollmemo& memo = rot ? fenster_.Memo2() : fenster_.Memo1();
+        memo.UpdatesZurueckhalten();
+        memo.Anhaengen(text);
+        if (zeile) memo.Anhaengen(" - ");
+        memo.UpdatesFreigeben();
     };
     fenster_.Synchron(schreiben);
     // Outside a job the line is only shown: neither the ok flag nor the lamp change.

@@ -20,7 +20,7 @@
 
 namespace km {
 
-class tMemo;
+class tProtokollmemo;
 class tListBox;
 
 // One line of ListBox1: the file and line a double click opens.
@@ -67,8 +67,8 @@ class tFrontendFenster {
     // Any thread: the job's copy of the settings (valid while the job runs).
     virtual const tJobvorgaben& Vorgaben() const = 0;
     // GUI thread.
-    virtual tMemo& Memo1() = 0;
-    virtual tMemo& Memo2() = 0;
+    virtual tProtokollmemo& Memo1() = 0;
+    virtual tProtokollmemo& Memo2() = 0;
     virtual tListBox& ListBox1() = 0;
     virtual tFehlerliste& Fehlerliste() = 0;
     // GUI thread: the end of a job (lamp off, job-running flag cleared).
@@ -82,10 +82,6 @@ class tFrontendFenster {
     // Any thread: the processing thread waits for a modal form until code 32.
     virtual void AufFormularWarten() = 0;
 };
-
-// Appends internal text to a memo's last line; a text ending with a line feed is followed
-// by a new empty line, a line feed inside it begins a new line.
-void MemoAnhaengen(tMemo& memo, const std::string& text);
 
 class tBildschirmMemo : public tBildschirmAllgemein {
   public:

@@ -13,6 +13,7 @@
 #include "base/text/text_basics.h"
 #include "converter/run/conversion_run.h"
 #include "forms/controls.h"
+#include "forms/panels.h"
 #include "processing/run/run_driver.h"
 
 namespace km {
@@ -24,39 +25,15 @@ void LaufFunktionenZuruecksetzen() {
     };
 }
 
+// The thread is made with a 4 MiB stack, as deep script nesting needs.
 tBearbeitungsThread::tBearbeitungsThread(tThreadFenster& fenster, tBildschirmMemo& frontend,
-                                         tBildschirmMemoDF* senke, tKerndaten* kerndaten)
-    : fenster_(fenster), frontend_(frontend), senke_(senke), kerndaten_(kerndaten) {}
-
-tBearbeitungsThread::~tBearbeitungsThread() { Warten(); }
-
-namespace {
-
-void* ThreadEinstieg(void* arg) {
-    static_cast<tBearbeitungsThread*>(arg)->Execute();
-    return nullptr;
-}
-
-}  // namespace
-
-bool tBearbeitungsThread::Starten() {
-    if (gestartet_) return false;
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 0x400000);
-    // The priority step of the settings is not applied: Linux's normal scheduler gives
-    // every thread of the normal policy the same priority.
-    const int r = pthread_create(&thread_, &attr, &ThreadEinstieg, this);
-    pthread_attr_destroy(&attr);
-    gestartet_ = r == 0;
-    return gestartet_;
-}
-
-void tBearbeitungsThread::Warten() {
-    if (!gestartet_) return;
-    pthread_join(thread_, nullptr);
-    gestartet_ = false;
-}
+                                         tBildschirmMemoDF* senke, tKerndaten* kerndaten,
+                                         std::int32_t prioritaetsstufe)
+    : tAuftragsThread(0x400000, prioritaetsstufe),
+      fenster_(fenster),
+      frontend_(frontend),
+      senke_(senke),
+      kerndaten_(kerndaten) {}
 
 void tBearbeitungsThread::Execute() {
     // The core tables are the job's until its end; it lets go only while it waits on the GUI.
@@ -79,7 +56,6 @@ void tBearbeitungsThread::Execute() {
     frontend_.Beschaeftigt = false;
     if (kerndaten_) kerndaten_->JobEndet();
     frontend_.VerarbeitungBeendet();
-    beendet_ = true;
 }
 
 void tBearbeitungsThread::Vollauf() {
@@ -162,10 +138,7 @@ void tBearbeitungsThread::KtoposSchreiben() {
 }
 
 void tBearbeitungsThread::DruckjobAusfuehren(std::uint8_t modus, std::int32_t argument) {
-    fenster_.Synchron([this] {
-        fenster_.Memo1().Zeilen.clear();
-        fenster_.Memo1().Geaendert();
-    });
+    fenster_.Synchron([this] { fenster_.Memo1().Leeren(); });
     frontend_.ZeileZeigen("Ausdrucken l\xE4uft", false);
     if (modus == 106) {
         if (argument < 1 || argument > 50)

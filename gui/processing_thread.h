@@ -5,8 +5,6 @@
 // NachLauf, the search hits) are synchronised calls as well.
 #pragma once
 
-#include <pthread.h>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/threads.h"
 #include "gui/core_data.h"
 #include "gui/memo_frontend.h"
 
@@ -52,11 +51,10 @@ class tThreadFenster : public tFrontendFenster {
     virtual bool TaxonomieNachLaufAbholen() = 0;
 };
 
-class tBearbeitungsThread {
+class tBearbeitungsThread : public tAuftragsThread {
   public:
     tBearbeitungsThread(tThreadFenster& fenster, tBildschirmMemo& frontend, tBildschirmMemoDF* senke,
-                        tKerndaten* kerndaten = nullptr);
-    ~tBearbeitungsThread();
+                        tKerndaten* kerndaten = nullptr, std::int32_t prioritaetsstufe = PrioritaetNormal);
     tBearbeitungsThread(const tBearbeitungsThread&) = delete;
     tBearbeitungsThread& operator=(const tBearbeitungsThread&) = delete;
 
@@ -72,15 +70,7 @@ class tBearbeitungsThread {
     std::uint8_t Modus = 0;
     tSuchauftrag Suche;
 
-    // Starts Execute on a thread of its own with a 4 MiB stack; false when the system
-    // refused the thread (the job then never runs). A thread object runs once.
-    bool Starten();
-    // Waits for the thread's end (GUI thread; the job has called VerarbeitungBeendet).
-    void Warten();
-    bool Gestartet() const { return gestartet_; }
-    bool Beendet() const { return beendet_; }
-
-    void Execute();
+    void Execute() override;
     void DruckjobAusfuehren(std::uint8_t modus, std::int32_t argument);
     void KtoposSchreiben();
     bool DateiDurchsuchen(std::uint8_t art, const std::string& name);
@@ -95,9 +85,6 @@ class tBearbeitungsThread {
     tBildschirmMemo& frontend_;
     tBildschirmMemoDF* senke_;
     tKerndaten* kerndaten_;
-    pthread_t thread_{};
-    bool gestartet_ = false;
-    std::atomic<bool> beendet_{false};
     bool gefunden_ = false;
 };
 

@@ -8,7 +8,10 @@
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
 #include "converter/initialisation.h"
+#include "base/settings/ini_file.h"
+#include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
+#include "forms/threads.h"
 #include "gui/main_window.h"
 #include "processing/initialisation.h"
 
@@ -22,6 +25,8 @@ tForm1* KamorStarten(const tKamorStart& start) {
     VerarbeitungsbereichInitialisieren();
     KonverterbereichInitialisieren();
     FensterschichtInitialisieren();
+    EinstellungenInitialisieren();
+    SynchronAufrufeZulassen();
     Eingabe.GrafischesProgramm = true;
     std::vector<std::string> alle{start.Programmpfad};
     alle.insert(alle.end(), start.Argumente.begin(), start.Argumente.end());

@@ -66,7 +66,7 @@ TEST_F(Frontend, OhneFehlerBleibtDieLampeGruenUndGehtAmEndeAus) {
 
 TEST_F(Frontend, ZeilenendeImTextLaesstEineLeereLetzteZeile) {
     Starten();
-    Fenster->Memo1().Zeilen.clear();
+    Fenster->Memo1().Leeren();
     Bildschirm->TextZeigen("w", false);
     Bildschirm->TextZeigen("x\n", false);
     EXPECT_EQ(Zeilen(Fenster->Memo1()), "wx||");
@@ -82,7 +82,7 @@ TEST_F(Frontend, FehlerzeileAusserhalbEinesJobsLaesstLampeUndOkFlag) {
     Schicht->NachrichtenVerarbeiten();
     EXPECT_EQ(Fenster->Lampe->Farbe, Gruen);
     EXPECT_TRUE(Bildschirm->VerarbeitungOk);
-    EXPECT_EQ(Fenster->Memo2().Zeilen.back(), "f - ");
+    EXPECT_EQ(LetzteZeile(Fenster->Memo2()), "f - ");
 }
 
 TEST_F(Frontend, UnterbrechenHaeltDenLaufBeimNaechstenAbfragen) {
@@ -139,7 +139,7 @@ TEST_F(Frontend, FunktionstastenNurF9UndStrgAltF9) {
     }
     EXPECT_FALSE(gelaufen);
     const bool vorher = Zeitraeume.Komplettdatei;
-    Fenster->Memo2().Zeilen.clear();
+    Fenster->Memo2().Leeren();
     Fenster->BeiTasteNieder(VK_F1 + 8, ssCtrl | ssAlt);
     EXPECT_NE(Fenster->Beschriftung().find("(KOMPLETTDATEI)"), std::string::npos);
     Fenster->BeiTasteNieder(VK_F1 + 8, ssCtrl | ssAlt);
@@ -163,7 +163,8 @@ TEST_F(Frontend, Code34Mit3Und152OhneFormularAendernNichts) {
 
 TEST_F(Frontend, SucheOhneSuchtextTutNichts) {
     Starten();
-    Fenster->Memo1().Zeilen = {"bleibt"};
+    Fenster->Memo1().Leeren();
+    Fenster->Memo1().Anhaengen("bleibt");
     Fenster->Senden(3, 0);
     Fenster->Senden(3, 1);
     EXPECT_FALSE(Fenster->JobLaeuft());
@@ -364,7 +365,7 @@ TEST_F(Frontend, KonverterMeldungMitStelleNurWaehrendEinesKonverterjobs) {
     EXPECT_EQ(senke.Versionstext().rfind("KALMOREN 4.53/", 0), 0u);
     Bildschirm->TextZeigen("", false);
     senke.MeldungZeile("Hallo", false);
-    EXPECT_EQ(Fenster->Memo1().Zeilen.back(), "(Konverter) Hallo - ");
+    EXPECT_EQ(LetzteZeile(Fenster->Memo1()), "(Konverter) Hallo - ");
     senke.MeldungMitStelle("Fehler", "error", 2);
     EXPECT_TRUE(Fenster->ListBox1().Eintraege.empty());
 }

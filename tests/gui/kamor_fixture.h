@@ -109,10 +109,14 @@ class KamorFixture : public ::testing::Test {
         ASSERT_TRUE(JobEndeAbwarten());
     }
 
-    static std::string Zeilen(const tMemo& m) {
+    // The memo's lines (internal text), each followed by '|'.
+    static std::string Zeilen(const tProtokollmemo& m) {
         std::string t;
-        for (const auto& z : m.Zeilen) t += z + "|";
+        for (std::int32_t i = 0; i < m.Zeilenzahl(); ++i) t += m.ZeilenText(i) + "|";
         return t;
+    }
+    static std::string LetzteZeile(const tProtokollmemo& m) {
+        return m.Zeilenzahl() == 0 ? std::string() : m.ZeilenText(m.Zeilenzahl() - 1);
     }
 };
 

@@ -120,9 +120,9 @@ TEST_F(Thread, KtoposNichtSchreibbarGibtDieFehlerzeile) {
 TEST_F(Thread, DruckjobFormularAusserhalbDerPlaetze) {
     Starten();
     Job(106, [] { return false; });
-    EXPECT_EQ(Zeilen(Fenster->Memo1()), "Ausdrucken l\xC3\xA4uft - Ausdrucken beendet - |");
+    EXPECT_EQ(Zeilen(Fenster->Memo1()), "Ausdrucken l\xE4uft - Ausdrucken beendet - |");
     EXPECT_EQ(Zeilen(Fenster->Memo2()), "Formulardialog Fehler 2 - |");
-    Fenster->Memo2().Zeilen.clear();
+    Fenster->Memo2().Leeren();
     Fenster->Senden(106, 5);
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(Zeilen(Fenster->Memo2()), "Formulardialog Fehler 1 - |");

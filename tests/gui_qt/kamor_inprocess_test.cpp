@@ -146,7 +146,7 @@ class KamorInProzess : public ::testing::Test {
 
     std::string Memo1Text() const {
         std::string t;
-        for (const auto& z : Fenster->Memo1().Zeilen) t += z + "\n";
+        for (std::int32_t i = 0; i < Fenster->Memo1().Zeilenzahl(); ++i) t += Fenster->Memo1().ZeilenText(i) + "\n";
         return t;
     }
 
@@ -203,7 +203,7 @@ TEST_F(KamorInProzess, F9VerarbeitetDasJahrWieKalmoren) {
     EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo1Text();
     EXPECT_NE(Memo1Text().find("schreibe KONTEN.TXT"), std::string::npos) << Memo1Text();
     EXPECT_TRUE(Fenster->ListBox1().Eintraege.empty())
-        << Fenster->ListBox1().Eintraege[0] << (Fenster->Memo2().Zeilen.empty() ? "" : Fenster->Memo2().Zeilen[0]);
+        << Fenster->ListBox1().Eintraege[0] << (Fenster->Memo2().Zeilenzahl() == 0 ? "" : Fenster->Memo2().ZeilenText(0));
     const auto gui = Berichte(Jahr / "Ausgabe");
     ASSERT_FALSE(gui.empty());
 

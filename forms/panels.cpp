@@ -1,0 +1,367 @@
+#include "forms/panels.h"
+
+#include <algorithm>
+
+#include "base/text/code_pages.h"
+#include "forms/backend.h"
+#include "forms/control_helpers.h"
+#include "forms/threads.h"
+
+namespace km {
+
+// ---------------------------------------------------------------------------
+// Panel
+
+tPanel::tPanel(tKomponente* besitzer) : tVuvurControl(besitzer) {
+    FarbeSetzen(clBtnFace);
+}
+
+void tPanel::Neuzeichnen(const tRechteck&) {
+    tCanvas* c = Canvas();
+    if (!c) return;
+    c->Pinselstil = tPinselstil::Voll;
+    c->Pinselfarbe = Farbe() == clDefault ? clBtnFace : Farbe();
+    c->RechteckFuellen(ClientRechteck());
+}
+
+// ---------------------------------------------------------------------------
+// Splitter
+
+tSplitter::tSplitter(tKomponente* besitzer) : tVuvurControl(besitzer) {
+    FarbeSetzen(clBtnFace);
+}
+
+bool tSplitter::Senkrecht() const {
+    return Ausrichtung() == tAusrichtung::alTop || Ausrichtung() == tAusrichtung::alBottom;
+}
+
+std::int32_t tSplitter::GroesseVon(const tSteuerelement& c) const {
+    return Senkrecht() ? c.Hoehe() : c.Breite();
+}
+
+tSteuerelement* tSplitter::Nachbar() const {
+    tSteuerelement* eltern = Eltern();
+    if (!eltern) return nullptr;
+    for (tSteuerelement* k : eltern->Kinder()) {
+        if (k == this || !k->Sichtbar() || k->Ausrichtung() != Ausrichtung()) continue;
+        switch (Ausrichtung()) {
+            case tAusrichtung::alTop:
+                if (k->Oben() + k->Hoehe() == Oben()) return k;
+                break;
+            case tAusrichtung::alBottom:
+                if (k->Oben() == Oben() + Hoehe()) return k;
+                break;
+            case tAusrichtung::alLeft:
+                if (k->Links() + k->Breite() == Links()) return k;
+                break;
+            case tAusrichtung::alRight:
+                if (k->Links() == Links() + Breite()) return k;
+                break;
+            default: return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::int32_t tSplitter::Elternposition(std::int32_t x, std::int32_t y) const {
+    // The splitter moves while it is dragged; the parent's coordinates stay put.
+    return Senkrecht() ? Oben() + y : Links() + x;
+}
+
+std::int32_t tSplitter::HoechsteGroesse(const tSteuerelement& nachbar) const {
+    // What the parent's edge-aligned children other than the attached one take, and
+    // MinSize for the rest, bound the attached control.
+    const tSteuerelement* eltern = Eltern();
+    std::int32_t belegt = 0;
+    for (const tSteuerelement* k : eltern->Kinder()) {
+        if (k == &nachbar || !k->Sichtbar()) continue;
+        const tAusrichtung a = k->Ausrichtung();
+        if (Senkrecht() && (a == tAusrichtung::alTop || a == tAusrichtung::alBottom)) belegt += k->Hoehe();
+        if (!Senkrecht() && (a == tAusrichtung::alLeft || a == tAusrichtung::alRight)) belegt += k->Breite();
+    }
+    const std::int32_t ganz = Senkrecht() ? eltern->ClientHoehe() : eltern->ClientBreite();
+    return ganz - belegt - MinSize;
+}
+
+void tSplitter::BeiMausNieder(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
+    tVuvurControl::BeiMausNieder(taste, umschalt, x, y);
+    if (taste != tMaustaste::mbLeft) return;
+    gezogen_ = Nachbar();
+    if (!gezogen_) return;
+    zieht_ = true;
+    start_ = Elternposition(x, y);
+    startGroesse_ = GroesseVon(*gezogen_);
+}
+
+void tSplitter::BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
+    tVuvurControl::BeiMausBewegung(umschalt, x, y);
+    if (!zieht_ || !gezogen_) return;
+    const std::int32_t versatz = Elternposition(x, y) - start_;
+    const bool vorwaerts = Ausrichtung() == tAusrichtung::alTop || Ausrichtung() == tAusrichtung::alLeft;
+    std::int32_t neu = startGroesse_ + (vorwaerts ? versatz : -versatz);
+    neu = std::min(neu, HoechsteGroesse(*gezogen_));
+    neu = std::max(neu, MinSize);
+    if (neu == GroesseVon(*gezogen_)) return;
+    bool erlaubt = true;
+    if (OnCanResize) OnCanResize(*this, neu, erlaubt);
+    if (!erlaubt || neu < 0) return;
+    if (Senkrecht())
+        gezogen_->HoeheSetzen(neu);
+    else
+        gezogen_->BreiteSetzen(neu);
+}
+
+void tSplitter::BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
+    tVuvurControl::BeiMausHoch(taste, umschalt, x, y);
+    if (!zieht_) return;
+    zieht_ = false;
+    tSteuerelement* nachbar = gezogen_;
+    gezogen_ = nullptr;
+    if (!nachbar) return;
+    const std::int32_t versatz = GroesseVon(*nachbar) - startGroesse_;
+    if (versatz != 0 && OnMoved) OnMoved(*this, versatz);
+}
+
+void tSplitter::Neuzeichnen(const tRechteck&) {
+    tCanvas* c = Canvas();
+    if (!c) return;
+    c->Pinselstil = tPinselstil::Voll;
+    c->Pinselfarbe = Farbe() == clDefault ? clBtnFace : Farbe();
+    c->RechteckFuellen(ClientRechteck());
+    // A grip of three dots in the middle shows where to take it.
+    c->Pinselfarbe = clGray;
+    const std::int32_t mx = Breite() / 2;
+    const std::int32_t my = Hoehe() / 2;
+    for (std::int32_t i = -1; i <= 1; ++i) {
+        const std::int32_t px = Senkrecht() ? mx + i * 4 : mx;
+        const std::int32_t py = Senkrecht() ? my : my + i * 4;
+        c->RechteckFuellen({px - 1, py - 1, px + 1, py + 1});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Log memo
+
+tProtokollmemo::tProtokollmemo(tKomponente* besitzer) : tVuvurScrollControl(besitzer) {
+    FarbeSetzen(clWindow);
+}
+
+void tProtokollmemo::SetupComponent() {
+    tVuvurScrollControl::SetupComponent();
+    ScrollbarsSetzen(2);
+}
+
+std::int32_t tProtokollmemo::Zeilenhoehe() const {
+    std::int32_t h = 0;
+    if (Fensterschicht) h = Fensterschicht->TextHoehe(Schrift(), "X");
+    return h > 0 ? h : 16;
+}
+
+std::int32_t tProtokollmemo::SichtbareZeilen() const {
+    const std::int32_t unten = (Scrollbars & 1) != 0 && BottomScrollbar ? BottomScrollbar->Hoehe() : 0;
+    return std::max(1, (Hoehe() - unten - 2) / Zeilenhoehe());
+}
+
+bool tProtokollmemo::ZeigteEnde() const {
+    return oberste_ + SichtbareZeilen() >= Zeilenzahl();
+}
+
+void tProtokollmemo::Anhaengen(std::string_view text, tFarbe farbe) {
+    GuiThreadPruefen("tProtokollmemo::Anhaengen");
+    if (zeilen_.empty()) zeilen_.emplace_back();
+    std::size_t anfang = 0;
+    while (anfang <= text.size()) {
+        const std::size_t lf = text.find('\n', anfang);
+        std::string_view stueck = text.substr(anfang, lf == std::string_view::npos ? std::string_view::npos : lf - anfang);
+        if (lf != std::string_view::npos && !stueck.empty() && stueck.back() == '\r') stueck.remove_suffix(1);
+        if (!stueck.empty()) {
+            tZeile& z = zeilen_.back();
+            if (!z.empty() && z.back().Farbe == farbe)
+                z.back().Text.append(stueck);
+            else
+                z.push_back({std::string(stueck), farbe});
+        }
+        if (lf == std::string_view::npos) break;
+        zeilen_.emplace_back();
+        anfang = lf + 1;
+    }
+    Geaendert();
+}
+
+void tProtokollmemo::ZeileHinzufuegen(std::string_view text, tFarbe farbe) {
+    GuiThreadPruefen("tProtokollmemo::ZeileHinzufuegen");
+    zeilen_.emplace_back();
+    if (!text.empty()) {
+        // A text with line feeds becomes several lines, as if appended.
+        Anhaengen(text, farbe);
+        return;
+    }
+    Geaendert();
+}
+
+void tProtokollmemo::Leeren() {
+    GuiThreadPruefen("tProtokollmemo::Leeren");
+    zeilen_.clear();
+    oberste_ = 0;
+    folgtEnde_ = true;
+    Geaendert();
+}
+
+void tProtokollmemo::UpdatesZurueckhalten() {
+    ++zurueckgehalten_;
+}
+
+void tProtokollmemo::UpdatesFreigeben() {
+    if (zurueckgehalten_ == 0) return;
+    if (--zurueckgehalten_ == 0 && geaendert_) Auffrischen();
+}
+
+void tProtokollmemo::Geaendert() {
+    if (zurueckgehalten_ > 0) {
+        geaendert_ = true;
+        return;
+    }
+    Auffrischen();
+}
+
+void tProtokollmemo::Auffrischen() {
+    geaendert_ = false;
+    const std::int32_t sichtbar = SichtbareZeilen();
+    const std::int32_t hoechste = std::max(0, Zeilenzahl() - sichtbar);
+    if (folgtEnde_) oberste_ = hoechste;
+    oberste_ = std::clamp(oberste_, 0, hoechste);
+    if (RightScrollbar) {
+        RightScrollbar->BereichSetzen(0, std::max(0, Zeilenzahl() - 1), sichtbar);
+        RightScrollbar->LargeChange = sichtbar;
+        RightScrollbar->SmallChange = 1;
+        RightScrollbar->PositionSetzen(oberste_);
+    }
+    folgtEnde_ = ZeigteEnde();
+    ++neuzeichnungen_;
+    Ungueltig();
+}
+
+void tProtokollmemo::ObersteZeileSetzen(std::int32_t zeile) {
+    const std::int32_t hoechste = std::max(0, Zeilenzahl() - SichtbareZeilen());
+    zeile = std::clamp(zeile, 0, hoechste);
+    if (zeile == oberste_) return;
+    oberste_ = zeile;
+    folgtEnde_ = ZeigteEnde();
+    if (RightScrollbar) RightScrollbar->PositionSetzen(oberste_);
+    ++neuzeichnungen_;
+    Ungueltig();
+}
+
+std::string tProtokollmemo::ZeilenText(std::int32_t i) const {
+    std::string text;
+    if (i < 0 || i >= Zeilenzahl()) return text;
+    for (const tStueck& s : zeilen_[static_cast<std::size_t>(i)]) text += s.Text;
+    return text;
+}
+
+const tProtokollmemo::tZeile& tProtokollmemo::Zeile(std::int32_t i) const {
+    static const tZeile leer;
+    if (i < 0 || i >= Zeilenzahl()) return leer;
+    return zeilen_[static_cast<std::size_t>(i)];
+}
+
+std::string tProtokollmemo::Text() const {
+    std::string text;
+    for (std::int32_t i = 0; i < Zeilenzahl(); ++i) {
+        if (i > 0) text += '\n';
+        text += ZeilenText(i);
+    }
+    return text;
+}
+
+void tProtokollmemo::Neuzeichnen(const tRechteck&) {
+    tCanvas* c = Canvas();
+    if (!c) return;
+    c->Pinselstil = tPinselstil::Voll;
+    c->Pinselfarbe = Farbe() == clDefault ? clWindow : Farbe();
+    c->RechteckFuellen(ClientRechteck());
+    c->Pinselstil = tPinselstil::Leer;
+    c->Schrift = Schrift();
+    const std::int32_t h = Zeilenhoehe();
+    const std::int32_t bis = std::min(Zeilenzahl(), oberste_ + SichtbareZeilen() + 1);
+    for (std::int32_t i = oberste_; i < bis; ++i) {
+        std::int32_t x = 2;
+        const std::int32_t y = 1 + (i - oberste_) * h;
+        for (const tStueck& s : zeilen_[static_cast<std::size_t>(i)]) {
+            const std::string utf8 = TextZuUtf8(s.Text);
+            c->Schrift.Farbe = s.Farbe == clDefault ? Textfarbe : s.Farbe;
+            c->TextAusgeben(x, y, utf8);
+            x += c->TextBreite(utf8);
+        }
+    }
+    c->Pinselstil = tPinselstil::Voll;
+}
+
+void tProtokollmemo::ScrollbarBewegt(tScrollBar&, std::int32_t code, std::int32_t& position) {
+    switch (code) {
+        case scLineUp: position = oberste_ - 1; break;
+        case scLineDown: position = oberste_ + 1; break;
+        case scPageUp: position = oberste_ - SichtbareZeilen(); break;
+        case scPageDown: position = oberste_ + SichtbareZeilen(); break;
+        case scTop: position = 0; break;
+        case scBottom: position = Zeilenzahl(); break;
+        default: break;
+    }
+    ObersteZeileSetzen(position);
+    position = oberste_;
+}
+
+void tProtokollmemo::BeiMausrad(std::int32_t delta, tUmschaltzustand, std::int32_t, std::int32_t) {
+    // Three lines a notch, away from the user scrolls up.
+    ObersteZeileSetzen(oberste_ - delta * 3 / 120);
+}
+
+void tProtokollmemo::Doppelklick(tMaustaste, tUmschaltzustand, std::int32_t, std::int32_t) {
+    if (OnDoppelklick) OnDoppelklick(*this);
+}
+
+void tProtokollmemo::GroesseGeaendert() {
+    tVuvurScrollControl::GroesseGeaendert();
+    if (zurueckgehalten_ == 0) Auffrischen();
+}
+
+// ---------------------------------------------------------------------------
+// Factories
+
+namespace {
+template <class T>
+T* Einsetzen(T* neu, tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h) {
+    const std::int32_t bezug = eltern ? eltern->ClientHoehe() : 0;
+    neu->GrenzenSetzen(x, bezug - y - h, b, h);
+    // The parent first: a control shown before it has its parent would get a window of
+    // its own. Show runs the control's first-show set-up, after which it paints.
+    neu->ElternSetzen(eltern);
+    neu->Show();
+    return neu;
+}
+}  // namespace
+
+tPanel* PanelErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h) {
+    return Einsetzen(Erzeugen<tPanel>(eltern), eltern, x, y, b, h);
+}
+
+tSplitter* SplitterErzeugen(tSteuerelement* eltern, tAusrichtung ausrichtung, std::int32_t staerke,
+                            std::int32_t minSize) {
+    auto* s = Erzeugen<tSplitter>(eltern);
+    s->MinSize = minSize;
+    const bool senkrecht = ausrichtung == tAusrichtung::alTop || ausrichtung == tAusrichtung::alBottom;
+    s->GrenzenSetzen(0, 0, senkrecht ? 100 : staerke, senkrecht ? staerke : 100);
+    s->ElternSetzen(eltern);
+    s->AusrichtungSetzen(ausrichtung);
+    s->Show();
+    return s;
+}
+
+tProtokollmemo* ProtokollmemoErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b,
+                                      std::int32_t h, std::string_view hinweis) {
+    auto* m = Erzeugen<tProtokollmemo>(eltern);
+    HinweisSetzen(*m, hinweis);
+    return Einsetzen(m, eltern, x, y, b, h);
+}
+
+}  // namespace km

@@ -1,0 +1,287 @@
+// Panels with splitters between them, and the log memo, on the fake backend.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/text/cp1252_literal.h"
+#include "forms/panels.h"
+#include "forms_fixture.h"
+
+namespace km::test {
+namespace {
+
+class Paneele : public FensterTest {
+  protected:
+    // A window of 400 x 300 with an upper panel of 100, a lower one of 60 and the log
+    // filling the rest, each panel with a splitter of 5 towards the middle.
+    void SetUp() override {
+        FensterTest::SetUp();
+        form.reset(Erzeugen<tFormular>(nullptr));
+        form->GrenzenSetzen(0, 0, 400, 300);
+        oben = PanelErzeugen(form.get(), 0, 0, 400, 100);
+        oben->AusrichtungSetzen(tAusrichtung::alTop);
+        teiler1 = SplitterErzeugen(form.get(), tAusrichtung::alTop, 5, 13);
+        unten = PanelErzeugen(form.get(), 0, 0, 400, 60);
+        unten->AusrichtungSetzen(tAusrichtung::alBottom);
+        teiler2 = SplitterErzeugen(form.get(), tAusrichtung::alBottom, 5, 13);
+        mitte = ProtokollmemoErzeugen(form.get(), 0, 0, 10, 10, "");
+        mitte->AusrichtungSetzen(tAusrichtung::alClient);
+        form->Show();
+    }
+    void TearDown() override {
+        form.reset();  // before the backend goes
+        FensterTest::TearDown();
+    }
+
+    std::unique_ptr<tFormular> form;
+    tPanel* oben = nullptr;
+    tPanel* unten = nullptr;
+    tSplitter* teiler1 = nullptr;
+    tSplitter* teiler2 = nullptr;
+    tProtokollmemo* mitte = nullptr;
+};
+
+TEST_F(Paneele, AusrichtungLegtTeilerZwischenDiePaneele) {
+    EXPECT_EQ(teiler1->Nachbar(), oben);
+    EXPECT_EQ(teiler2->Nachbar(), unten);
+    EXPECT_EQ(teiler1->Oben(), 100);
+    EXPECT_EQ(teiler1->Hoehe(), 5);
+    EXPECT_EQ(unten->Oben(), 240);
+    EXPECT_EQ(teiler2->Oben(), 235);
+    EXPECT_EQ(mitte->Oben(), 105);
+    EXPECT_EQ(mitte->Hoehe(), 130);
+}
+
+TEST_F(Paneele, ZiehenAendertDasAngehaengtePaneelUndMeldetDenVersatz) {
+    std::int32_t gemeldet = 0;
+    teiler1->OnMoved = [&](tSplitter&, std::int32_t v) { gemeldet = v; };
+    // Down by 30: the upper panel grows by 30, the log shrinks.
+    teiler1->BeiMausNieder(tMaustaste::mbLeft, 0, 5, 2);
+    teiler1->BeiMausBewegung(0, 5, 2 + 30);
+    EXPECT_EQ(oben->Hoehe(), 130);
+    EXPECT_EQ(teiler1->Oben(), 130);
+    // The splitter has moved: the same pointer position is now 30 higher in its own
+    // coordinates, and nothing changes.
+    teiler1->BeiMausBewegung(0, 5, 2);
+    EXPECT_EQ(oben->Hoehe(), 130);
+    teiler1->BeiMausHoch(tMaustaste::mbLeft, 0, 5, 2);
+    EXPECT_EQ(gemeldet, 30);
+    EXPECT_EQ(mitte->Hoehe(), 100);
+
+    // The lower splitter upwards by 20: the lower panel grows.
+    teiler2->OnMoved = teiler1->OnMoved;
+    teiler2->BeiMausNieder(tMaustaste::mbLeft, 0, 5, 2);
+    teiler2->BeiMausBewegung(0, 5, 2 - 20);
+    teiler2->BeiMausHoch(tMaustaste::mbLeft, 0, 5, 2 - 20);
+    EXPECT_EQ(unten->Hoehe(), 80);
+    EXPECT_EQ(gemeldet, 20);
+    EXPECT_EQ(mitte->Hoehe(), 80);
+}
+
+TEST_F(Paneele, GrenzenDerMindestgroesse) {
+    struct Fall {
+        const char* was;
+        std::int32_t versatz;
+        std::int32_t erwartet;
+    } faelle[] = {
+        // Up beyond the top: the panel keeps 13 pixels.
+        {"nach oben", -500, 13},
+        // Down beyond the lower splitter: the log keeps 13 pixels
+        // (300 - 60 - 5 - 5 - 13 = 217).
+        {"nach unten", 500, 217},
+    };
+    for (const auto& f : faelle) {
+        oben->HoeheSetzen(100);
+        teiler1->BeiMausNieder(tMaustaste::mbLeft, 0, 5, 2);
+        teiler1->BeiMausBewegung(0, 5, 2 + f.versatz);
+        teiler1->BeiMausHoch(tMaustaste::mbLeft, 0, 5, 2 + f.versatz);
+        EXPECT_EQ(oben->Hoehe(), f.erwartet) << f.was;
+        EXPECT_GE(mitte->Hoehe(), 13) << f.was;
+    }
+}
+
+TEST_F(Paneele, DerHaken_kannDieGroesseAendernOderAblehnen) {
+    teiler1->OnCanResize = [](tSplitter&, std::int32_t& neu, bool& erlaubt) {
+        if (neu > 150) erlaubt = false;
+        neu -= neu % 10;  // in steps of ten
+    };
+    teiler1->BeiMausNieder(tMaustaste::mbLeft, 0, 5, 0);
+    teiler1->BeiMausBewegung(0, 5, 27);
+    EXPECT_EQ(oben->Hoehe(), 120);
+    teiler1->BeiMausBewegung(0, 5, 80);  // would be 200: refused
+    EXPECT_EQ(oben->Hoehe(), 120);
+    teiler1->BeiMausHoch(tMaustaste::mbLeft, 0, 5, 0);
+}
+
+TEST_F(Paneele, OhneNachbarUndMitRechterTasteGeschiehtNichts) {
+    bool gemeldet = false;
+    teiler1->OnMoved = [&](tSplitter&, std::int32_t) { gemeldet = true; };
+    teiler1->BeiMausNieder(tMaustaste::mbRight, 0, 5, 0);
+    teiler1->BeiMausBewegung(0, 5, 40);
+    teiler1->BeiMausHoch(tMaustaste::mbRight, 0, 5, 40);
+    EXPECT_EQ(oben->Hoehe(), 100);
+    oben->Hide();  // the attached panel hidden (compact mode): nothing to resize
+    EXPECT_EQ(teiler1->Nachbar(), nullptr);
+    teiler1->BeiMausNieder(tMaustaste::mbLeft, 0, 5, 0);
+    teiler1->BeiMausBewegung(0, 5, 40);
+    teiler1->BeiMausHoch(tMaustaste::mbLeft, 0, 5, 40);
+    EXPECT_FALSE(gemeldet);
+}
+
+TEST_F(Paneele, SeitlicheTeiler) {
+    auto* links = PanelErzeugen(oben, 0, 0, 80, 10);
+    links->AusrichtungSetzen(tAusrichtung::alLeft);
+    auto* teiler = SplitterErzeugen(oben, tAusrichtung::alLeft, 4, 20);
+    EXPECT_EQ(teiler->Nachbar(), links);
+    EXPECT_EQ(teiler->Links(), 80);
+    teiler->BeiMausNieder(tMaustaste::mbLeft, 0, 1, 5);
+    teiler->BeiMausBewegung(0, 1 - 70, 5);
+    teiler->BeiMausHoch(tMaustaste::mbLeft, 0, 1 - 70, 5);
+    EXPECT_EQ(links->Breite(), 20);
+}
+
+TEST_F(Paneele, PaneelUndTeilerZeichnenIhreFarbe) {
+    oben->FarbeSetzen(0x00EEEEEE);
+    oben->Ungueltig();
+    auto* nativ = attrappe->NativVon(*oben);
+    ASSERT_NE(nativ, nullptr);
+    nativ->Leinwand.Aufrufe.clear();
+    oben->BeiZeichnen(oben->ClientRechteck());
+    ASSERT_FALSE(nativ->Leinwand.Aufrufe.empty());
+    EXPECT_EQ(nativ->Leinwand.Aufrufe[0], "RechteckFuellen 0 0 400 100 $00EEEEEE");
+}
+
+// ---------------------------------------------------------------------------
+// Log memo
+
+class Protokoll : public FensterTest {
+  protected:
+    void SetUp() override {
+        FensterTest::SetUp();
+        form.reset(Erzeugen<tFormular>(nullptr));
+        form->GrenzenSetzen(0, 0, 400, 300);
+        // 16-pixel lines of the fake backend: 82 - 2 = 80 shows five lines.
+        memo = ProtokollmemoErzeugen(form.get(), 0, 0, 300, 82, "");
+        form->Show();
+    }
+    void TearDown() override {
+        form.reset();
+        FensterTest::TearDown();
+    }
+    std::unique_ptr<tFormular> form;
+    tProtokollmemo* memo = nullptr;
+};
+
+TEST_F(Protokoll, AnhaengenUndZeilenumbrueche) {
+    struct Fall {
+        const char* was;
+        std::vector<std::string> texte;
+        std::string ergebnis;
+        std::int32_t zeilen;
+    } faelle[] = {
+        {"leer", {}, "", 0},
+        {"erste Zeile", {"a"}, "a", 1},
+        {"an die letzte Zeile", {"a", " - ", "b"}, "a - b", 1},
+        {"Zeilenvorschub am Ende laesst eine leere letzte Zeile", {"x\n"}, "x\n", 2},
+        {"CR LF wie LF", {"x\r\ny"}, "x\ny", 2},
+        {"mehrere Zeilen in einem Text", {"1\n2\n3"}, "1\n2\n3", 3},
+        {"nur ein Zeilenvorschub", {"\n"}, "\n", 2},
+    };
+    for (const auto& f : faelle) {
+        memo->Leeren();
+        for (const auto& t : f.texte) memo->Anhaengen(t);
+        EXPECT_EQ(memo->Text(), f.ergebnis) << f.was;
+        EXPECT_EQ(memo->Zeilenzahl(), f.zeilen) << f.was;
+    }
+}
+
+TEST_F(Protokoll, FarbigeStueckeInEinerZeile) {
+    memo->Anhaengen("Lauf - ");
+    memo->Anhaengen("Fehler", clRed);
+    memo->Anhaengen(" - ", clRed);
+    memo->ZeileHinzufuegen("weiter");
+    const auto& z = memo->Zeile(0);
+    ASSERT_EQ(z.size(), 2u);
+    EXPECT_EQ(z[0].Text, "Lauf - ");
+    EXPECT_EQ(z[0].Farbe, clDefault);
+    EXPECT_EQ(z[1].Text, "Fehler - ");  // the same colour joins its pieces
+    EXPECT_EQ(z[1].Farbe, clRed);
+    EXPECT_EQ(memo->ZeilenText(1), "weiter");
+    EXPECT_EQ(memo->ZeilenText(7), "");
+
+    // Painting draws each piece in its colour, the default ones in the log's colour,
+    // one after the other, converted for the display.
+    memo->Textfarbe = clBlue;
+    memo->Anhaengen(" Größe"_cp);
+    auto* nativ = attrappe->NativVon(*memo);
+    ASSERT_NE(nativ, nullptr);
+    nativ->Leinwand.Textlaeufe.clear();
+    memo->BeiZeichnen(memo->ClientRechteck());
+    const auto& l = nativ->Leinwand.Textlaeufe;
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].Text, "Lauf - ");
+    EXPECT_EQ(l[0].Schriftfarbe, clBlue);
+    EXPECT_EQ(l[1].Text, "Fehler - ");
+    EXPECT_EQ(l[1].Schriftfarbe, clRed);
+    EXPECT_EQ(l[1].X, l[0].X + 7 * AttrappeZeichenbreite);
+    EXPECT_EQ(l[2].Text, "weiter Größe");
+    EXPECT_EQ(l[2].Y, l[0].Y + AttrappeZeichenhoehe);
+}
+
+TEST_F(Protokoll, ZurueckgehalteneUpdatesKostenEineNeuzeichnung) {
+    const std::int32_t vorher = memo->Neuzeichnungen();
+    auto* nativ = attrappe->NativVon(*memo);
+    ASSERT_NE(nativ, nullptr);
+    nativ->Ungueltige.clear();
+    memo->UpdatesZurueckhalten();
+    memo->UpdatesZurueckhalten();  // nested
+    for (int i = 0; i < 1000; ++i) memo->Anhaengen("Zeile\n");
+    memo->UpdatesFreigeben();
+    EXPECT_TRUE(memo->UpdatesZurueckgehalten());
+    EXPECT_EQ(memo->Neuzeichnungen(), vorher);
+    EXPECT_TRUE(nativ->Ungueltige.empty());
+    memo->UpdatesFreigeben();
+    EXPECT_FALSE(memo->UpdatesZurueckgehalten());
+    EXPECT_EQ(memo->Neuzeichnungen(), vorher + 1);
+    EXPECT_EQ(nativ->Ungueltige.size(), 1u);
+    // The log followed the end: the last five of 1001 lines are shown.
+    EXPECT_EQ(memo->Zeilenzahl(), 1001);
+    EXPECT_EQ(memo->SichtbareZeilen(), 5);
+    EXPECT_EQ(memo->ObersteZeile(), 996);
+    EXPECT_EQ(memo->RightScrollbar->Position(), 996);
+    // A release too many changes nothing.
+    memo->UpdatesFreigeben();
+    EXPECT_EQ(memo->Neuzeichnungen(), vorher + 1);
+}
+
+TEST_F(Protokoll, FolgtDemEndeNurWennEsZuSehenWar) {
+    for (int i = 0; i < 20; ++i) memo->ZeileHinzufuegen("z" + std::to_string(i));
+    EXPECT_EQ(memo->ObersteZeile(), 15);
+    // The user scrolls up to read: new lines do not pull the view down.
+    std::int32_t pos = 0;
+    memo->ScrollbarBewegt(*memo->RightScrollbar, scTop, pos);
+    EXPECT_EQ(memo->ObersteZeile(), 0);
+    memo->ZeileHinzufuegen("neu");
+    EXPECT_EQ(memo->ObersteZeile(), 0);
+    // Back at the end, the view follows again.
+    memo->ScrollbarBewegt(*memo->RightScrollbar, scBottom, pos);
+    EXPECT_EQ(memo->ObersteZeile(), 16);
+    memo->ZeileHinzufuegen("neu2");
+    EXPECT_EQ(memo->ObersteZeile(), 17);
+    // The wheel: one notch away from the user is three lines up.
+    memo->BeiMausrad(120, 0, 0, 0);
+    EXPECT_EQ(memo->ObersteZeile(), 14);
+    memo->Leeren();
+    EXPECT_EQ(memo->ObersteZeile(), 0);
+    EXPECT_EQ(memo->Zeilenzahl(), 0);
+}
+
+TEST_F(Protokoll, DoppelklickRuftDenHaken) {
+    int klicks = 0;
+    memo->OnDoppelklick = [&](tProtokollmemo&) { ++klicks; };
+    memo->BeiDoppelklick();
+    EXPECT_EQ(klicks, 1);
+}
+
+}  // namespace
+}  // namespace km::test
