@@ -87,7 +87,8 @@ void tForm1::ControlsAnlegen() {
     GrenzenSetzen(40, 40, 640, 480);
     km::HinweisSetzen(*this, Hinweiszeilen({"Sie k\xF6nnen dieses Fenster in der", "Gr\xF6\xDF" "e ver\xE4ndern. Die Gr\xF6\xDF" "e der",
                                         "Teilfenster lassen sich ebenso ver\xE4ndern."}));
-    ToolBar1 = Erzeugen<tPanel>(this);
+    ToolBar1 = Erzeugen<tMitFunktionstasten<tPanel>>(this);
+    ToolBar1->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
     ToolBar1->Name = "ToolBar1";
     ToolBar1->ElternSetzen(this);
     ToolBar1->AusrichtungSetzen(tAusrichtung::alTop);
@@ -179,7 +180,8 @@ void tForm1::ControlsAnlegen() {
     Edit2 = Erzeugen<tEdit>(GroupBox1);
     Edit2->ElternSetzen(GroupBox1);
     platz(Edit2, "Edit2", x + 34, 33, 120, 24);
-    Memo1_ = Erzeugen<tProtokollmemo>(ToolBar1);
+    Memo1_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(ToolBar1);
+    Memo1_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
     Memo1_->ElternSetzen(ToolBar1);
     Memo1_->AusrichtungSetzen(tAusrichtung::alClient);
     Memo1_->FarbeSetzen(15724527);
@@ -188,7 +190,8 @@ void tForm1::ControlsAnlegen() {
     platz(Memo1_, "Memo1", 0, 0, 100, 100);
     km::HinweisSetzen(*Memo1_, Hinweiszeilen({"Hier wird der Fortschritt bei der", "Verarbeitung der Daten angezeigt.",
                                           "Ein Doppelklick oder F9 startet", "die Verarbeitung."}));
-    ToolBar2 = Erzeugen<tPanel>(this);
+    ToolBar2 = Erzeugen<tMitFunktionstasten<tPanel>>(this);
+    ToolBar2->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
     ToolBar2->ElternSetzen(this);
     ToolBar2->AusrichtungSetzen(tAusrichtung::alBottom);
     platz(ToolBar2, "ToolBar2", 0, 0, 640, 100);
@@ -208,7 +211,8 @@ void tForm1::ControlsAnlegen() {
     SizeBorder1->Name = "SizeBorder1";
     SizeBorder2 = SplitterErzeugen(this, tAusrichtung::alBottom, 5, 13);
     SizeBorder2->Name = "SizeBorder2";
-    Memo2_ = Erzeugen<tProtokollmemo>(this);
+    Memo2_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(this);
+    Memo2_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
     Memo2_->ElternSetzen(this);
     Memo2_->AusrichtungSetzen(tAusrichtung::alClient);
     Memo2_->FarbeSetzen(15724527);
@@ -763,27 +767,32 @@ void tForm1::ResizeItems() {
 }
 
 void tForm1::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
-    Form1key(taste, umschalt);
+    if (Form1key(taste, umschalt)) return;
     tVuvurForm::BeiTasteNieder(taste, umschalt);
 }
 
-void tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
+bool tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
     const bool shift = umschalt & ssShift, strg = umschalt & ssCtrl, alt = umschalt & ssAlt;
-    if (taste == VK_F1 + 8) {
-        if (!shift && !strg && !alt) {
-            Posten(4, 0);
-        } else if (strg && alt && !shift) {
-            KomplettdateiSetzen(!KomplettdateiAn());
-            Senden(41, 0);
-            Frontend->ZeileZeigen(KomplettdateiAn() ? "Komplettdatei eingeschaltet"
-                                                           : "Komplettdatei ausgeschaltet",
-                                  true);
-        }
-    } else if (taste == VK_F1 + 10 && !shift && !strg && !alt) {
-        Posten(211, 0);
-    } else if (taste == VK_F1 + 11 && !shift && !strg && !alt) {
-        Posten(212, 0);
+    const bool ohne = !shift && !strg && !alt;
+    if (taste == VK_F1 + 8 && ohne) {
+        Posten(4, 0);
+        return true;
     }
+    if (taste == VK_F1 + 8 && strg && alt && !shift) {
+        KomplettdateiSetzen(!KomplettdateiAn());
+        Senden(41, 0);
+        Frontend->ZeileZeigen(KomplettdateiAn() ? "Komplettdatei eingeschaltet" : "Komplettdatei ausgeschaltet", true);
+        return true;
+    }
+    if (taste == VK_F1 + 10 && ohne) {
+        Posten(211, 0);
+        return true;
+    }
+    if (taste == VK_F1 + 11 && ohne) {
+        Posten(212, 0);
+        return true;
+    }
+    return false;
 }
 
 bool tForm1::SchliessenErlaubt() { return Form1OnCloseQuery(); }

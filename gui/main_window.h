@@ -30,13 +30,26 @@ namespace km {
 // replaceable so that tests see the code instead of ending.
 inline std::function<void(int)> SofortBeenden;
 
+// A control of the main window that offers the function keys to the window first: the
+// keys reach the control that has the focus, and F9 must work wherever it is.
+template <class T>
+class tMitFunktionstasten : public T {
+  public:
+    using T::T;
+    std::function<bool(std::uint16_t, tUmschaltzustand)> Funktionstaste;  // true: taken
+    void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override {
+        if (Funktionstaste && Funktionstaste(taste, umschalt)) return;
+        T::BeiTasteNieder(taste, umschalt);
+    }
+};
+
 class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFenster {
   public:
     tForm1(tKomponente* besitzer, std::vector<std::string> argumente);
     ~tForm1() override;
 
     // Controls (names as the users' documentation knows them).
-    tPanel* ToolBar1 = nullptr;
+    tMitFunktionstasten<tPanel>* ToolBar1 = nullptr;
     tGroupBox* GroupBox1 = nullptr;
     tShape* Led1 = nullptr;
     tRadioButton* RadioButton1 = nullptr;
@@ -58,9 +71,9 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     tCheckBox* CheckBox4 = nullptr;
     tButton* Button1 = nullptr;
     tEdit* Edit2 = nullptr;
-    tProtokollmemo* Memo1_ = nullptr;
-    tProtokollmemo* Memo2_ = nullptr;
-    tPanel* ToolBar2 = nullptr;
+    tMitFunktionstasten<tProtokollmemo>* Memo1_ = nullptr;
+    tMitFunktionstasten<tProtokollmemo>* Memo2_ = nullptr;
+    tMitFunktionstasten<tPanel>* ToolBar2 = nullptr;
     tSplitter* SizeBorder1 = nullptr;
     tSplitter* SizeBorder2 = nullptr;
     tListBox* ListBox1_ = nullptr;
@@ -116,8 +129,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void Memo1OnDblClick();
     void Listbox1Auswaehlen();
     void ResizeItems();
-    // A key of the main window (the function keys).
-    void Form1key(std::uint16_t taste, tUmschaltzustand umschalt);
+    // A key of the main window: true when it is one of the window's function keys.
+    bool Form1key(std::uint16_t taste, tUmschaltzustand umschalt);
 
     // tHauptfensterAktionen
     bool JobLaeuft() const override { return JobLaeuftFlag; }

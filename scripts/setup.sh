@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are missing.
 set -euo pipefail
-pakete=(g++ cmake ninja-build libgtest-dev libgmock-dev pkg-config qt6-base-dev unrtf python3 libxml2-utils poppler-utils)
+pakete=(g++ cmake ninja-build libgtest-dev libgmock-dev pkg-config qt6-base-dev unrtf python3 libxml2-utils poppler-utils xvfb xdotool imagemagick)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")

@@ -128,6 +128,26 @@ TEST_F(Frontend, F9ZweimalZeigtDieAblehnungUndStoertDenLaufNicht) {
     EXPECT_EQ(laeufe, 1);
 }
 
+TEST_F(Frontend, F9WirktAuchAufDemLogUndDenLeisten) {
+    Starten();
+    int laeufe = 0;
+    LaufFunktion = [&] {
+        ++laeufe;
+        return false;
+    };
+    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{Fenster->Memo1_, Fenster->Memo2_, Fenster->ToolBar1,
+                                                                   Fenster->ToolBar2, Fenster}) {
+        c->BeiTasteNieder(VK_F1 + 8, 0);
+        ASSERT_TRUE(Abwarten([&] { return Fenster->JobLaeuft() || Fenster->Thread; })) << c->Name;
+        ASSERT_TRUE(JobEndeAbwarten());
+    }
+    EXPECT_EQ(laeufe, 5);
+    // A double click on the log starts the run as well.
+    Fenster->Memo1OnDblClick();
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(laeufe, 6);
+}
+
 TEST_F(Frontend, FunktionstastenNurF9UndStrgAltF9) {
     Starten();
     bool gelaufen = false;
