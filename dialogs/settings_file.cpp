@@ -10,6 +10,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "editor/markup_colours.h"
+#include "dialogs/gui_services.h"
 #include "forms/dialogs.h"
 #include "processing/export/rozedar.h"
 
@@ -237,8 +238,8 @@ tKmuErgebnis KMUlesen(const std::vector<std::string>& argumente) {
                                   stand.Einstellungsdateiname +
                                   std::string(") nicht gefunden. Meist Netzwerkfehler oder fehlende Leserechte für "_cp) +
                                   "das Firmenverzeichnis" + ". Trotzdem fortfahren?";
-        if (MeldungsfensterZeigen(frage, mtConfirmation, mbYesNo) != mrYes) return tKmuErgebnis::Beenden;
-        MeldungsfensterZeigen("Es wird eine neue Datei Standard.kmu angelegt.", mtInformation, mbOK);
+        if (!JaNeinFragen(nullptr, frage)) return tKmuErgebnis::Beenden;
+        MeldungZeigen(nullptr, "Es wird eine neue Datei Standard.kmu angelegt.", mtInformation);
         ergebnis = tKmuErgebnis::Vorgaben;
     } else {
         const int erstesByte = std::fgetc(datei);

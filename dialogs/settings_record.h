@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "base/settings/firm_settings.h"
+#include "base/settings/ini_file.h"
 #include "editor/language_editor.h"
 #include "editor/print_settings.h"
 #include "forms/colours.h"
 
 namespace km {
-
-class TIniFile2;
 
 // The version number the program writes as `AlteVersionsnummer`, and its text.
 inline constexpr std::int32_t Versionsnummer = 4530;

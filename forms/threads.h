@@ -113,7 +113,8 @@ inline constexpr std::int32_t PrioritaetZeitkritisch = 6;
 class tAuftragsThread {
   public:
     explicit tAuftragsThread(std::size_t stapelgroesse = 0, std::int32_t prioritaetsstufe = PrioritaetNormal);
-    // Waits for a started thread to end.
+    // Waits for a started thread to end. A derived class waits in its own destructor
+    // too (WartenBisEnde), so that Execute never runs on a half-destroyed object.
     virtual ~tAuftragsThread();
     tAuftragsThread(const tAuftragsThread&) = delete;
     tAuftragsThread& operator=(const tAuftragsThread&) = delete;

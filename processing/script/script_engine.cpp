@@ -513,6 +513,7 @@ bool SkripteAusfuehren(bool definitionslauf) {
         }
     } else {
         Abbildungen().AbbAusgabeBeginn();
+        Skriptmaschine.KontopositionAufzeichnen = true;
     }
 
     // 2. further resets
@@ -562,6 +563,7 @@ bool SkripteAusfuehren(bool definitionslauf) {
 
     // 8. end of the output pass
     if (!definitionslauf) {
+        Skriptmaschine.KontopositionAufzeichnen = false;
         SkriptAusgabedateiSchliessen();
         Abbildungen().AbbAusgabeEnde();
         RozedarDateienAbschliessen(ergebnis && !AbbruchGewuenscht && !Konten.FehlerGemeldet);

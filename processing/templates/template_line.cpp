@@ -26,6 +26,7 @@
 #include "processing/chart_hook.h"
 #include "processing/export/rozedar.h"
 #include "processing/script/commands_output.h"
+#include "processing/script/script_engine.h"
 #include "processing/script/script_messages.h"
 #include "processing/sheets/sheet_helpers.h"
 #include "processing/templates/output_line.h"
@@ -764,10 +765,16 @@ bool ZielzeileErzeugen(tSkriptlauf& lauf, const std::string& zeile, tZeilenart a
         lauf.Rueckgabezeile = z.Ausgabe;
         return ergebnis;
     }
+    // An account's line is reported with the output line it begins at.
+    const bool kontozeile = art == tZeilenart::Konto && !lauf.Definitionslauf &&
+                            Skriptmaschine.KontopositionAufzeichnen && Bildschirm != nullptr;
     if (z.KontoblattVerlangt || z.ListeVerlangt || z.AfaVerlangt || z.PostabVerlangt) {
+        if (kontozeile && z.KontoblattVerlangt && AusgabeAktiv())
+            Bildschirm->KontoblattZeileMerken(lauf.Konto, Ausgabe.AusgabeZeilenzahl);
         if (!lauf.Definitionslauf) ergebnis = GanzausgabenAusfuehren(z) && ergebnis;
     } else if (AusgabeAktiv() && !Abbildungszustand.AbbildungAktiv &&
                (!Positionssummen.Summenmodus || art == tZeilenart::Allgemein || lauf.Summenzeile)) {
+        if (kontozeile) Bildschirm->KontoblattZeileMerken(lauf.Konto, Ausgabe.AusgabeZeilenzahl);
         const std::string& a = z.Ausgabe;
         if (Ausgabe.RozedarDatei && !(a.find('<') != std::string::npos && a.find('>') != std::string::npos)) {
             RozedarzeileSchreiben(a);

@@ -42,6 +42,9 @@ public:
     std::int32_t JahrBasiscode() override;
     void AusgabedateiAnzeigen(const std::string& dateiname, const std::string& zweiterText) override;
     void LogZeile(const std::string& text) override { LogZeilen.push_back(text); }
+    // Account lines reported by the output pass: account index and output line.
+    std::vector<std::pair<std::int32_t, std::int32_t>> Kontozeilen;
+    void KontoblattZeileMerken(std::int32_t konto, std::int32_t zeile) override { Kontozeilen.emplace_back(konto, zeile); }
 
     // Number of lines written with the error flag set.
     std::size_t Fehlerzeilen() const;

@@ -246,3 +246,76 @@ TEST_F(Kontoblattmodus, WithoutTheModeTheAccountArgumentsAreIgnored) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+// The lines of the output file the run announced under this name.
+std::vector<std::string> Zeilen(const test::tBildschirmAufzeichnung& schirm, const std::string& name) {
+    std::filesystem::path datei;
+    for (const auto& [angezeigt, zweiter] : schirm.AngezeigteDateien)
+        if (std::filesystem::path(angezeigt).filename() == name) datei = angezeigt;
+    std::ifstream ein(datei, std::ios::binary);
+    std::vector<std::string> z;
+    std::string zeile;
+    while (std::getline(ein, zeile)) {
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        z.push_back(zeile);
+    }
+    return z;
+}
+
+// The output pass reports every account line it writes with the output line it begins
+// at; checked against the written file itself.
+TEST_F(Verarbeitungslauf, KontozeilenWerdenMitIhrerAusgabezeileGemeldet) {
+    Skript("L.SKT", "***DATEI L.TXT\nKopf\n***ALLE BEBUCHTEKONTEN\n=[KNR]= [TEXT]\n");
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_FALSE(Skriptmaschine.KontopositionAufzeichnen);
+    const auto zeilen = Zeilen(Schirm, "L.TXT");
+    ASSERT_GT(zeilen.size(), 2u);
+    ASSERT_EQ(Schirm.Kontozeilen.size(), zeilen.size() - 1);  // every line but the head
+    for (const auto& [konto, zeile] : Schirm.Kontozeilen) {
+        ASSERT_GE(zeile, 2);
+        ASSERT_LE(static_cast<std::size_t>(zeile), zeilen.size());
+        // The number stands right-aligned in its field: "= 1200= ...".
+        const std::string& z = zeilen[static_cast<std::size_t>(zeile - 1)];
+        const std::size_t ende = z.find('=', 1);
+        ASSERT_NE(ende, std::string::npos) << z;
+        EXPECT_EQ(z.substr(1, ende - 1).substr(z.substr(1, ende - 1).find_first_not_of(' ')), KontoNummer(konto))
+            << zeile << " " << z;
+    }
+}
+
+TEST_F(Verarbeitungslauf, KontoblaetterWerdenMitIhrerErstenZeileGemeldet) {
+    Skript("K.SKT", "***DATEI K.TXT\n***ALLE BEBUCHTEKONTEN\n[KONTO]\n");
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    const auto zeilen = Zeilen(Schirm, "K.TXT");
+    ASSERT_FALSE(Schirm.Kontozeilen.empty());
+    std::int32_t vorige = 0;
+    for (const auto& [konto, zeile] : Schirm.Kontozeilen) {
+        // Sheets follow one another, each below the one before; a sheet that wrote
+        // nothing (an account without movements in it) shares the next one's line.
+        EXPECT_GE(zeile, vorige);
+        vorige = zeile;
+        ASSERT_LE(static_cast<std::size_t>(zeile), zeilen.size() + 1);
+        if (static_cast<std::size_t>(zeile) > zeilen.size()) continue;
+        bool genannt = false;
+        for (std::size_t i = static_cast<std::size_t>(zeile - 1); i < zeilen.size() && i < static_cast<std::size_t>(zeile + 3); ++i)
+            genannt = genannt || zeilen[i].find(KontoNummer(konto)) != std::string::npos;
+        EXPECT_TRUE(genannt) << zeile << " " << KontoNummer(konto);
+    }
+}
+
+TEST_F(Verarbeitungslauf, DerStartlaufMeldetKeineKontozeilen) {
+    Skript("L.SKT", "***DATEI L.TXT\n***ALLE BEBUCHTEKONTEN\n=[KNR]=\n");
+    Verarbeitung.Startlauf = true;
+    EXPECT_FALSE(Verarbeiten());
+    EXPECT_TRUE(Schirm.Kontozeilen.empty());
+}
+
+}  // namespace
+}  // namespace km

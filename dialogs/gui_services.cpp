@@ -1,0 +1,182 @@
+#include "dialogs/gui_services.h"
+
+#include <sys/stat.h>
+
+#include "accounts/chart/account_tables.h"
+#include "base/frontend.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/code_pages.h"
+#include "forms/backend.h"
+#include "forms/control_helpers.h"
+#include "forms/dialogs.h"
+#include "forms/messages.h"
+
+namespace km {
+
+namespace {
+
+// The main window's command message (its codes are the command bus's).
+constexpr std::uint32_t Befehlsnachricht = 1025;
+
+tHandle Hauptfenster() {
+    return Bildschirm ? Bildschirm->HauptfensterHandle() : 0;
+}
+
+void Posten(std::intptr_t code) {
+    NachrichtPosten(Hauptfenster(), Befehlsnachricht, code, 0);
+}
+
+constexpr tTastencode Strg = 512;
+constexpr tTastencode Alt = 2048;
+
+}  // namespace
+
+std::int32_t MeldungZeigen(tSteuerelement*, std::string_view text, std::int32_t art) {
+    return MeldungsfensterZeigen(text, art, mbOK);
+}
+
+std::int32_t MeldungAnzeigen(tFormular*, std::string_view text, std::int32_t art) {
+    return MeldungsfensterZeigen(text, art, mbOK);
+}
+
+bool JaNeinFragen(tSteuerelement*, std::string_view frage) {
+    return MeldungsfensterZeigen(frage, mtConfirmation, mbYesNo) == mrYes;
+}
+
+bool JaNeinAbfragen(tFormular*, std::string_view frage) {
+    return MeldungsfensterZeigen(frage, mtConfirmation, mbYesNo) == mrYes;
+}
+
+bool FunktionstasteAuswerten(tTastencode taste) {
+    struct tEintrag {
+        tTastencode Taste;
+        std::intptr_t Code;
+    };
+    static constexpr tEintrag gepostet[] = {
+        {VK_F1 + 8, 4},     // F9: full run
+        {VK_ESCAPE, 155},   // window list
+        {VK_F1 + 10, 211},  // F11: data only
+        {VK_F1 + 11, 212},  // F12: scripts only
+        {VK_F1 + 2, 7},     // F3: booking search
+        {VK_F1 + 3, 8},     // F4: account search
+        {VK_F1 + 4, 20},    // F5: positions
+        {VK_F1 + 6, 9},     // F7: hints
+        {VK_F1 + 7, 10},    // F8: main window to the front
+    };
+    if (taste == VK_F1 + 8 + Strg + Alt) {
+        const bool an = !KomplettdateiAktiv.load();
+        KomplettdateiAktiv = an;
+        NachrichtSenden(Hauptfenster(), Befehlsnachricht, 41, 0);  // caption shows the state
+        ZeileMelden(an ? "Komplettdatei eingeschaltet" : "Komplettdatei ausgeschaltet", true);
+        return true;
+    }
+    for (const tEintrag& e : gepostet) {
+        if (e.Taste != taste) continue;
+        Posten(e.Code);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+// Height of the area Bottom is measured from: the parent's client area, or the screen.
+std::int32_t Bezugshoehe(const tFormular& f) {
+    if (f.Eltern()) return f.Eltern()->ClientHoehe();
+    return Fensterschicht ? Fensterschicht->Bildschirmgroesse().Y : 768;
+}
+std::int32_t Bezugsbreite(const tFormular& f) {
+    if (f.Eltern()) return f.Eltern()->ClientBreite();
+    return Fensterschicht ? Fensterschicht->Bildschirmgroesse().X : 1024;
+}
+}  // namespace
+
+void FormPosSichern(tFormular* fenster, tFormPos& pos) {
+    if (!fenster || fenster->Fensterzustand() != tFensterzustand::wsNormal) return;
+    pos.Left = fenster->Links();
+    pos.Width = fenster->Breite();
+    pos.Height = fenster->Hoehe();
+    pos.Bottom = Bezugshoehe(*fenster) - fenster->Hoehe() - fenster->Oben();
+    pos.Show = fenster->Sichtbar();
+}
+
+void FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos) {
+    if (!fenster) return;
+    const std::int32_t hoehe = Bezugshoehe(*fenster);
+    const std::int32_t breite = Bezugsbreite(*fenster);
+    if (pos.Width <= 0 || pos.Width >= 10000 || pos.Height <= 0 || pos.Height >= 10000) return;
+    if (pos.Bottom <= 0 || pos.Bottom >= hoehe) return;
+    if (pos.Left <= 0 || pos.Left >= breite) return;
+    if (fenster->Rahmenstil() == tRahmenstil::bsDialog) {
+        // A dialog keeps its designed size.
+        fenster->GrenzenSetzen(pos.Left, hoehe - pos.Bottom - fenster->Hoehe(), fenster->Breite(), fenster->Hoehe());
+    } else {
+        fenster->GrenzenSetzen(pos.Left, hoehe - pos.Bottom - pos.Height, pos.Width, pos.Height);
+    }
+    if (!nichtZeigen && pos.Show) {
+        fenster->FensterzustandSetzen(tFensterzustand::wsNormal);
+        fenster->Show();
+        fenster->NachVorneHolen();
+    }
+}
+
+bool IstHauptfenstertitel(std::string_view titel) {
+    return titel.substr(0, 13) == "Buchungsjahr " && titel.find("- KALMOREN") != std::string_view::npos;
+}
+
+bool ParameterUebergeben(const std::vector<std::string>& argumente) {
+    std::string datei;
+    for (const std::string& roh : argumente) {
+        const std::string arg = TextAusUtf8(roh);
+        const std::string gross = InGrossbuchstabenMitUmlauten(arg);
+        if (gross.rfind(".KMU", 0) == 0 || gross.empty() || gross[0] == '-') continue;
+        const tEditortyp art = EdtypErmitteln(gross);
+        if (art == Edtyp::Kontenplan || art == Edtyp::Skript) {
+            datei = arg;
+            break;
+        }
+    }
+    if (datei.empty()) return false;
+    const tHandle fenster = LaufendesHauptfensterSuchen ? LaufendesHauptfensterSuchen() : 0;
+    if (fenster == 0) return false;
+    NachrichtPosten(fenster, Befehlsnachricht, 801, 0);
+    for (char c : datei) NachrichtPosten(fenster, Befehlsnachricht, 802, static_cast<unsigned char>(c));
+    NachrichtPosten(fenster, Befehlsnachricht, 803, 0);
+    return true;
+}
+
+bool SondermwstsatzVorhanden() {
+    const auto sonder = static_cast<std::size_t>(tU::Sonderm);
+    return !(Daten3.MwstZeitraum[0].Faktoren[sonder] == 1.0 && Daten3.MwstZeitraum[1].Faktoren[sonder] == 0.0);
+}
+
+std::string KontoAuswahltext(std::int32_t konto) {
+    const std::uint8_t buchstabe = KontoBuchstabe(konto);
+    const std::string nummer = KontoNummer(konto);
+    const std::string erklaerung = KontoErklaerung(konto);
+    if (buchstabe == 0) return nummer + "  " + erklaerung;
+    const std::string b(1, static_cast<char>(buchstabe));
+    if (Konten.VorrangNummer) return nummer + " " + b + "  " + erklaerung;
+    return b + " " + nummer + "  " + erklaerung;
+}
+
+bool SchreibschutzSetzen(const std::string& dateiname, bool an) {
+    const std::string pfad = DateinameWieAufPlatteUtf8(dateiname);
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0) return false;
+    mode_t modus = st.st_mode & 07777;
+    if (an)
+        modus &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
+    else
+        modus |= S_IWUSR;
+    if (::chmod(pfad.c_str(), modus) != 0) return false;
+    return SchreibschutzPruefen(dateiname) == an;
+}
+
+bool SchreibschutzPruefen(const std::string& dateiname) {
+    const std::string pfad = DateinameWieAufPlatteUtf8(dateiname);
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0) return false;
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+}  // namespace km
