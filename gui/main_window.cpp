@@ -23,6 +23,7 @@
 #include "base/text/text_basics.h"
 #include "converter/run/messages.h"
 #include "base/settings/ini_file.h"
+#include "dialogs/gui_services.h"
 #include "dialogs/settings_file.h"
 #include "dialogs/settings_record.h"
 #include "forms/backend.h"
@@ -371,20 +372,21 @@ void tForm1::Timer1OnTimer() {
 }
 
 void tForm1::KontenplanReparieren() {
-    MeldungsfensterZeigen("Die Datei Kontplan.txt konnte im angemeldeten Verzeichnis nicht korrekt eingelesen werden.",
-                          mtInformation, mbOK);
+    MeldungZeigen(this, "Die Datei Kontplan.txt konnte im angemeldeten Verzeichnis nicht korrekt eingelesen werden.", 2);
     std::ifstream muster(TextZuUtf8(Programmverzeichnis + "Kontplan.txt"), std::ios::binary);
     if (!muster) {
-        MeldungsfensterZeigen(Programmverzeichnis + "/Kontplan.txt nicht gefunden! Der Beispiels-Kontenplan mu\xDF "
-                                                    "sich im angemeldeten Verzeichnis befinden! Programmabbruch.",
-                              mtError, mbOK);
+        MeldungZeigen(this,
+                      SlashAmEndeEntfernen(Programmverzeichnis) +
+                          "/Kontplan.txt nicht gefunden! Der Beispiels-Kontenplan mu\xDF sich im angemeldeten "
+                          "Verzeichnis befinden! Programmabbruch.",
+                      1);
         // A failed start is no success: the status is 1.
         schliesst_ = true;
         if (SofortBeenden) SofortBeenden(StartfehlerStatus);
         return;
     }
     if (!DateiVorhanden("Kontplan.txt")) {
-        MeldungsfensterZeigen("Es wird nun eine Datei Kontplan.txt im Firmenverzeichnis neu angelegt.", mtError, mbOK);
+        MeldungZeigen(this, "Es wird nun eine Datei Kontplan.txt im Firmenverzeichnis neu angelegt.", 1);
         std::string inhalt((std::istreambuf_iterator<char>(muster)), std::istreambuf_iterator<char>());
         tAtomareDatei neu;
         if (neu.Oeffnen("Kontplan.txt")) {
@@ -451,7 +453,7 @@ bool tForm1::Synchron(const std::function<void()>& aufruf) {
     return gelaufen;
 }
 
-void tForm1::Fehlermeldung(const std::string& text) { MeldungsfensterZeigen(text, mtError, mbOK); }
+void tForm1::Fehlermeldung(const std::string& text) { MeldungZeigen(this, text, 1); }
 
 void tForm1::BearbeitenInit() {
     Memo1_->Leeren();
@@ -541,6 +543,9 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
         }
     }
     Verarbeitung.Startlauf = modus == 2;
+    // The job takes the complete-file switch as it is now; a key pressed meanwhile
+    // changes the next job.
+    KomplettdateiSetzen(KomplettdateiAktiv);
     Frontend->Startlauf = modus == 2;
     Frontend->Datumslauf = datumslauf;
     Kontenladen.EinstellungenAusKontplan = false;
@@ -663,7 +668,7 @@ void tForm1::CaptionSetzen() {
     if (nr > 1) c += " (" + Notebookdaten2.Programm[nr].Name + ")";
     c += " - ";
     c += Daten.Steuerberater.empty() ? std::string("KALMOREN") : Daten.Firma;
-    if (KomplettdateiAn()) c += " (KOMPLETTDATEI)";
+    if (KomplettdateiAktiv) c += " (KOMPLETTDATEI)";
     BeschriftungSetzen(TextZuUtf8(c));
 }
 
@@ -772,27 +777,8 @@ void tForm1::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
 }
 
 bool tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
-    const bool shift = umschalt & ssShift, strg = umschalt & ssCtrl, alt = umschalt & ssAlt;
-    const bool ohne = !shift && !strg && !alt;
-    if (taste == VK_F1 + 8 && ohne) {
-        Posten(4, 0);
-        return true;
-    }
-    if (taste == VK_F1 + 8 && strg && alt && !shift) {
-        KomplettdateiSetzen(!KomplettdateiAn());
-        Senden(41, 0);
-        Frontend->ZeileZeigen(KomplettdateiAn() ? "Komplettdatei eingeschaltet" : "Komplettdatei ausgeschaltet", true);
-        return true;
-    }
-    if (taste == VK_F1 + 10 && ohne) {
-        Posten(211, 0);
-        return true;
-    }
-    if (taste == VK_F1 + 11 && ohne) {
-        Posten(212, 0);
-        return true;
-    }
-    return false;
+    tTastencode code = 0;
+    return TastencodeBilden(taste, umschalt, code) && FunktionstasteAuswerten(code);
 }
 
 bool tForm1::SchliessenErlaubt() { return Form1OnCloseQuery(); }
@@ -810,11 +796,10 @@ bool tForm1::Form1OnCloseQuery() {
     LogdateiSchreiben("Form1.CloseQuery Anfang");
     if (Lampe && Lampe->An) {
         AbbruchGewuenscht = true;
-        const std::int32_t antwort = MeldungsfensterZeigen(
-            "Bitte warten Sie mit dem Klicken auf OK einen kurzen Moment, bis die gr\xFCne LED nicht mehr leuchtet. "
-            "Soll KALMOREN sofort abgebrochen werden (d.h. keine Daten werden gesichert!) ?",
-            mtConfirmation, mbYesNo);
-        if (antwort == mrYes) {
+        if (JaNeinFragen(this,
+                         "Bitte warten Sie mit dem Klicken auf OK einen kurzen Moment, bis die gr\xFCne LED nicht "
+                         "mehr leuchtet. Soll KALMOREN sofort abgebrochen werden (d.h. keine Daten werden "
+                         "gesichert!) ?")) {
             // Every file a job replaces is written atomically: ending now loses no data.
             if (SofortBeenden) SofortBeenden(0);
             return false;

@@ -67,6 +67,7 @@ void tBearbeitungsThread::Vollauf() {
     Verarbeitung.DatenNeuLaden = Modus != 212 && Modus != 213;
     Verarbeitung.MitSkripten = Modus != 211;
     fenster_.Synchron([this] { fenster_.IfbedingungenVorLauf(); });
+    // The output pass reports the accounts' lines; the front end records them for KTOPOS.
     frontend_.KontopositionenErfassen = true;
     const bool ok = LaufFunktion ? LaufFunktion() : false;
     frontend_.KontopositionenErfassen = false;

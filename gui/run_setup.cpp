@@ -20,7 +20,6 @@ void LaufzeitraeumeSetzen(const std::vector<tBenannterZeitraum>& zeitraeume) {
     }
 }
 
-bool KomplettdateiAn() { return Zeitraeume.Komplettdatei; }
 void KomplettdateiSetzen(bool an) { Zeitraeume.Komplettdatei = an; }
 
 }  // namespace km

@@ -19,7 +19,6 @@ struct tBenannterZeitraum {
 void LaufjahrSetzen(const std::string& jahr);
 // The user's named periods, copied whole into the run's table.
 void LaufzeitraeumeSetzen(const std::vector<tBenannterZeitraum>& zeitraeume);
-bool KomplettdateiAn();
 void KomplettdateiSetzen(bool an);
 
 }  // namespace km

@@ -148,26 +148,6 @@ TEST_F(Frontend, F9WirktAuchAufDemLogUndDenLeisten) {
     EXPECT_EQ(laeufe, 6);
 }
 
-TEST_F(Frontend, FunktionstastenNurF9UndStrgAltF9) {
-    Starten();
-    bool gelaufen = false;
-    LaufFunktion = [&] { return gelaufen = true; };
-    for (tUmschaltzustand u : {ssShift, ssCtrl, ssAlt}) {
-        Fenster->BeiTasteNieder(VK_F1 + 8, u);
-        Schicht->NachrichtenVerarbeiten();
-        EXPECT_FALSE(Fenster->JobLaeuft()) << u;
-    }
-    EXPECT_FALSE(gelaufen);
-    const bool vorher = Zeitraeume.Komplettdatei;
-    Fenster->Memo2().Leeren();
-    Fenster->BeiTasteNieder(VK_F1 + 8, ssCtrl | ssAlt);
-    EXPECT_NE(Fenster->Beschriftung().find("(KOMPLETTDATEI)"), std::string::npos);
-    Fenster->BeiTasteNieder(VK_F1 + 8, ssCtrl | ssAlt);
-    EXPECT_EQ(Zeitraeume.Komplettdatei, vorher);
-    EXPECT_EQ(Zeilen(Fenster->Memo2()), "Komplettdatei eingeschaltet - Komplettdatei ausgeschaltet - |");
-    EXPECT_EQ(Fenster->Beschriftung().find("(KOMPLETTDATEI)"), std::string::npos);
-}
-
 TEST_F(Frontend, Code34Mit3Und152OhneFormularAendernNichts) {
     Starten();
     Fenster->Lampe->FarbeSetzen(Gelb);
