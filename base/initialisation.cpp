@@ -1,5 +1,6 @@
 #include "base/initialisation.h"
 
+#include "base/files/atomic_file.h"
 #include "base/files/converter_handover.h"
 #include "base/files/html_rtf.h"
 #include "base/files/input_files.h"
@@ -31,6 +32,7 @@ void BasiseinheitenInitialisieren() {
     LongsetsInitialisieren();
     ProgrammlogInitialisieren();
     TextbasisInitialisieren();
+    AtomareDateienInitialisieren();
     AusgabeInitialisieren();
     EingabeInitialisieren();
     HtmlRtfInitialisieren();

@@ -19,6 +19,7 @@
 
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/booking_reader.h"
+#include "accounts/journal/year_lock.h"
 #include "accounts/year/periods.h"
 #include "base/text/amounts.h"
 #include "base/text/code_pages.h"
@@ -916,42 +917,104 @@ bool CommitsatzLesen(const std::string& ziel, std::vector<std::pair<std::string,
     return true;
 }
 
-bool IstJournaldatei(const std::string& zielname) {
-    return zielname.size() > 4 && InGrossbuchstaben(zielname.substr(zielname.size() - 4)) == ".ANE";
+bool JedeZieldatei(const std::string&) {
+    return true;
 }
 
-bool IstHistorieOderCommitsatz(const std::string& zielname) {
-    return zielname == DateinameZuUtf8(BuchhistDateiname()) || zielname == DateinameZuUtf8(JournalcommitDateiname());
-}
-
-// Removes what an interrupted run left beside the journal and the history.
+// Removes what interrupted writers left: the temporary files of every target (journal,
+// history, commit record, outputs, processing logs) in the year directory, the output
+// directory where the journal lies, and the sub-directories of both (the output
+// directory, the periods' directories, Protok). Only names of the atomic writer's own
+// pattern, only regular files, and only those no writer holds any more: a writer at
+// work (the run's own processing log, an editor of the graphical program saving a
+// booking file) keeps its file locked. A pending commit was completed before, so no
+// file named by a record is among them.
 void UebrigeTemporaereDateienEntfernen() {
     const std::string journalverzeichnis = VerzeichnisVon(DateinameWieAufPlatteUtf8(AneZielname("AUFWAND.ANE")));
     const std::string jahresverzeichnis = VerzeichnisVon(CommitZiel());
-    std::vector<std::string> reste = TemporaereDateienIn(journalverzeichnis, IstJournaldatei);
-    if (jahresverzeichnis != journalverzeichnis)
-        for (auto& t : TemporaereDateienIn(jahresverzeichnis, IstJournaldatei)) reste.push_back(std::move(t));
-    for (auto& t : TemporaereDateienIn(jahresverzeichnis, IstHistorieOderCommitsatz)) reste.push_back(std::move(t));
-    if (reste.empty()) return;
-    for (const auto& t : reste) {
-        ::unlink(t.c_str());
-        LogZeileSchreiben("entfernt " + DateinameAusUtf8(t));
+    std::vector<std::string> verzeichnisse;
+    const auto aufnehmen = [&verzeichnisse](const std::string& v) {
+        if (std::find(verzeichnisse.begin(), verzeichnisse.end(), v) == verzeichnisse.end()) verzeichnisse.push_back(v);
+    };
+    for (const std::string& wurzel : {jahresverzeichnis, journalverzeichnis}) {
+        aufnehmen(wurzel);
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(wurzel.empty() ? std::string(".") : wurzel, ec), ende;
+             !ec && it != ende; it.increment(ec)) {
+            std::error_code art;
+            if (it->symlink_status(art).type() != std::filesystem::file_type::directory) continue;
+            const std::string name = it->path().filename().string();
+            aufnehmen(wurzel.empty() ? name : wurzel + "/" + name);
+        }
     }
-    VerzeichnisSynchronisieren(journalverzeichnis);
-    VerzeichnisSynchronisieren(jahresverzeichnis);
-    ZeileMelden(std::to_string(reste.size()) +
-                    std::string(" vorläufige Datei(en) eines unterbrochenen Laufs neben den ANE-Dateien bzw. der "
-                                "Historie entfernt."_cp),
+    std::size_t entfernt = 0;
+    for (const auto& v : verzeichnisse) {
+        bool hier = false;
+        for (const auto& t : TemporaereDateienIn(v, JedeZieldatei)) {
+            if (!VerlasseneTemporaereDateiEntfernen(t)) continue;
+            LogZeileSchreiben("entfernt " + DateinameAusUtf8(t));
+            ++entfernt;
+            hier = true;
+        }
+        if (hier) VerzeichnisSynchronisieren(v);
+    }
+    if (entfernt == 0) return;
+    ZeileMelden(std::to_string(entfernt) +
+                    std::string(" vorläufige Datei(en) eines unterbrochenen Laufs neben den ANE-Dateien, der "
+                                "Historie bzw. den Ausgabedateien entfernt."_cp),
                 false);
 }
 
 }  // namespace
+
+std::string JahresverzeichnisUtf8() {
+    return VerzeichnisVon(CommitZiel());
+}
+
+namespace {
+
+// True when `verzeichnis` is `jahr` or lies below it, as the file system resolves both.
+bool ImJahresverzeichnis(const std::string& verzeichnis, const std::string& jahr) {
+    std::error_code ec;
+    const auto aufgeloest = [&ec](const std::string& pfad) {
+        // absolute first: a relative directory not made yet would stay relative
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(pfad.empty() ? "." : pfad, ec), ec);
+    };
+    const auto v = aufgeloest(verzeichnis);
+    if (ec) return false;
+    const auto j = aufgeloest(jahr);
+    if (ec) return false;
+    const auto [jende, vende] = std::mismatch(j.begin(), j.end(), v.begin(), v.end());
+    return jende == j.end();
+}
+
+}  // namespace
+
+bool JournalSperren(tJahressperre& sperre) {
+    std::string meldung;
+    const std::string jahr = JahresverzeichnisUtf8();
+    bool ok = sperre.Versuchen(jahr, meldung);
+    // a journal written outside the year directory (an output path of its own) is
+    // locked where it lies too, or two years sharing that path could write it at once
+    const std::string journalverzeichnis = VerzeichnisVon(DateinameWieAufPlatteUtf8(AneZielname("AUFWAND.ANE")));
+    if (ok && !ImJahresverzeichnis(journalverzeichnis, jahr)) {
+        std::error_code ec;
+        std::filesystem::create_directories(journalverzeichnis, ec);
+        ok = sperre.Versuchen(journalverzeichnis, meldung);
+    }
+    if (!ok) ZeileMelden(meldung, true);
+    return ok;
+}
 
 std::string JournalcommitDateiname() {
     return "ANEUEBERNAHME" + (Bildschirm ? Bildschirm->AneZiffer : std::string()) + ".TXT";
 }
 
 bool JournalcommitAbschliessen() {
+    // held already by the run that calls this; taken here for any other caller, so
+    // that no temporary file is ever judged left over while its writer is at work
+    tJahressperre sperre;
+    if (!JournalSperren(sperre)) return false;
     const std::string ziel = CommitZiel();
     struct stat st {};
     if (::lstat(ziel.c_str(), &st) == 0) {
@@ -964,10 +1027,16 @@ bool JournalcommitAbschliessen() {
                 struct stat t {};
                 // already renamed when the run was stopped
                 if (::lstat(temp.c_str(), &t) != 0) continue;
-                if (!DateiEinsetzen(temp, datei)) {
+                const tEinsetzfehler f = DateiEinsetzenMitFehler(temp, datei);
+                if (f != tEinsetzfehler::Keiner) {
+                    // the record stays: the next run tries again
                     ZeileMelden(std::string("Die unterbrochene Übernahme der ANE-Dateien und der Historie "
                                             "kann nicht abgeschlossen werden: "_cp) +
-                                    DateinameAusUtf8(datei) + std::string(" kann nicht angelegt werden. Abbruch."_cp),
+                                    DateinameAusUtf8(datei) +
+                                    (f == tEinsetzfehler::Umbenennen
+                                         ? std::string(" kann nicht angelegt werden. Abbruch.")
+                                         : std::string(" ist umbenannt, aber ihr Verzeichnis kann nicht auf die "
+                                                       "Platte geschrieben werden. Abbruch.")),
                                 true);
                     return false;
                 }
@@ -1093,30 +1162,46 @@ bool NeueHistorieSchreiben(tNeuesJournal& neu, const std::array<std::vector<std:
 // the next one.
 bool NeuesJournalEinsetzen(tNeuesJournal& neu) {
     struct tEintrag {
-        tAtomareDatei* datei;
+        std::string temp;
+        std::string ziel;
         std::string name;  // internal name, for the messages and the checkpoints
     };
     std::vector<tEintrag> eintraege;
-    for (int k = 0; k < 4; ++k)
-        if (!neu.Klassendateien[k].Temp().empty()) eintraege.push_back({&neu.Klassendateien[k], neu.Namen[k]});
-    if (neu.MitHistorie && !neu.Historie.Temp().empty()) eintraege.push_back({&neu.Historie, HistorieZielname()});
+    // Every temporary file is taken from its writer before the record names it: once
+    // the record is on the disk they belong to it, and a failure of any later step
+    // must leave all of them for the next run, which finishes the commit. A file
+    // handed over only just before its own rename was removed with its writer when
+    // an earlier rename failed, and its part of the history was lost for good.
+    const auto uebernehmen = [&](tAtomareDatei& datei, const std::string& name) {
+        if (datei.Temp().empty()) return;
+        std::string ziel = datei.Ziel();
+        std::string temp = datei.TempUebergeben();
+        eintraege.push_back({std::move(temp), std::move(ziel), name});
+    };
+    for (int k = 0; k < 4; ++k) uebernehmen(neu.Klassendateien[k], neu.Namen[k]);
+    if (neu.MitHistorie) uebernehmen(neu.Historie, HistorieZielname());
     if (eintraege.empty()) return true;
     std::vector<std::pair<std::string, std::string>> paare;
-    for (const auto& e : eintraege) paare.emplace_back(e.datei->Temp(), e.datei->Ziel());
+    for (const auto& e : eintraege) paare.emplace_back(e.temp, e.ziel);
     if (!CommitsatzSchreiben(paare)) {
+        // No record, or one renamed into place whose directory did not reach the disk:
+        // it goes, and nothing has changed; the files are nobody's.
+        CommitsatzEntfernen();
+        for (const auto& e : eintraege) ::unlink(e.temp.c_str());
         ZeileMelden("Ausgabedatei " + JournalcommitDateiname() + " kann nicht angelegt werden. Abbruch.", true);
         return false;
     }
     Pruefpunkt("Commitsatz geschrieben");
-    // the temporary files now belong to the record: a failed rename leaves them for
-    // the next run, which finishes the commit
     for (const auto& e : eintraege) {
-        const std::string ziel = e.datei->Ziel();
-        const std::string temp = e.datei->TempUebergeben();
-        if (!DateiEinsetzen(temp, ziel)) {
+        const tEinsetzfehler f = DateiEinsetzenMitFehler(e.temp, e.ziel);
+        if (f != tEinsetzfehler::Keiner) {
             ZeileMelden("Ausgabedatei " + e.name +
-                            std::string(" kann nicht angelegt werden; der nächste Lauf schließt die Übernahme "
-                                        "ab. Abbruch."_cp),
+                            (f == tEinsetzfehler::Umbenennen
+                                 ? std::string(" kann nicht angelegt werden; der nächste Lauf schließt die "
+                                               "Übernahme ab. Abbruch."_cp)
+                                 : std::string(" ist umbenannt, aber ihr Verzeichnis kann nicht auf die Platte "
+                                               "geschrieben werden; der nächste Lauf schließt die Übernahme ab. "
+                                               "Abbruch."_cp)),
                         true);
             return false;
         }
@@ -1141,6 +1226,10 @@ bool AneSchreiben(const std::string& dateiname) {
     LogZeileSchreiben("AneSchreiben Anfang 1");
     LogZeileSchreiben("AneSchreiben Anfang 2");
     SpeicherLeeren();
+    // from before the previous journal is read until the new one and the history are
+    // in place; a run of the driver holds it already
+    tJahressperre sperre;
+    if (!JournalSperren(sperre)) return false;
     // the previous journal is read only as committed
     if (!JournalcommitAbschliessen()) return false;
     LogZeileSchreiben("AneSchreiben Anfang 3");

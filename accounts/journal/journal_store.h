@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
+#include "accounts/journal/year_lock.h"
 #include "base/files/atomic_file.h"
 #include "base/logic/block_list.h"
 #include "base/logic/huge_pages.h"
@@ -188,6 +189,12 @@ inline tJournalcommit Journalcommit;
 
 // Name of the commit record, in the booking-year directory beside the history.
 std::string JournalcommitDateiname();
+// The booking-year directory as the file system spells it ("" for the current one):
+// where the history, the commit record and the run's lock file lie.
+std::string JahresverzeichnisUtf8();
+// Takes the year's lock (tJahressperre) for the year directory and, where the journal
+// lies elsewhere, for the journal's directory; a refusal is reported as an error.
+bool JournalSperren(tJahressperre& sperre);
 // Finishes a commit that an interrupted run left and removes the temporary files of
 // the journal and history; reports what it did. False when a commit could not be
 // finished: the journal must not be read then.

@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace km {
@@ -36,11 +38,14 @@ std::string VerzeichnisVon(const std::string& utf8Name) {
     return p == 0 ? std::string("/") : utf8Name.substr(0, p);
 }
 
+void AtomareDateienInitialisieren() { Dateisystemaufrufe = tDateisystemaufrufe{}; }
+
 bool VerzeichnisSynchronisieren(const std::string& utf8Verzeichnis) {
     const std::string v = utf8Verzeichnis.empty() ? std::string(".") : utf8Verzeichnis;
     const int fd = ::open(v.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
+    const auto sync = Dateisystemaufrufe.VerzeichnisSync;
+    const bool ok = (sync ? sync(fd) : ::fsync(fd)) == 0;
     ::close(fd);
     return ok;
 }
@@ -65,6 +70,8 @@ bool tAtomareDatei::Oeffnen(const std::string& utf8Ziel) {
     if (fd < 0) return false;
     temp_ = muster;
     geschrieben_ = angestossen_ = 0;
+    // a fresh file nobody else has opened: the lock is granted at once
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) sperre_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (::fchmod(fd, rechte) != 0) fehler_ = true;
     datei_ = ::fdopen(fd, "wb");
     if (!datei_) {
@@ -107,21 +114,35 @@ bool tAtomareDatei::Abschliessen() {
     return ok;
 }
 
-bool DateiEinsetzen(const std::string& utf8Temp, const std::string& utf8Ziel) {
-    if (::rename(utf8Temp.c_str(), utf8Ziel.c_str()) != 0) return false;
-    VerzeichnisSynchronisieren(VerzeichnisVon(utf8Ziel));
-    return true;
+tEinsetzfehler DateiEinsetzenMitFehler(const std::string& utf8Temp, const std::string& utf8Ziel) {
+    const auto umbenennen = Dateisystemaufrufe.Umbenennen;
+    if ((umbenennen ? umbenennen(utf8Temp.c_str(), utf8Ziel.c_str()) : ::rename(utf8Temp.c_str(), utf8Ziel.c_str())) !=
+        0)
+        return tEinsetzfehler::Umbenennen;
+    // until the directory is on the disk, a power loss can bring the old file back
+    if (!VerzeichnisSynchronisieren(VerzeichnisVon(utf8Ziel))) return tEinsetzfehler::Synchronisieren;
+    return tEinsetzfehler::Keiner;
 }
 
 bool tAtomareDatei::Einsetzen() {
     if (datei_ || temp_.empty()) return false;
-    if (!DateiEinsetzen(temp_, ziel_)) {
+    const tEinsetzfehler f = DateiEinsetzenMitFehler(temp_, ziel_);
+    // renamed: the temporary name is no longer ours to remove
+    if (f != tEinsetzfehler::Umbenennen) {
+        temp_.clear();
+        SperreAufheben();
+    }
+    if (f != tEinsetzfehler::Keiner) {
         fehler_ = true;
         Verwerfen();
         return false;
     }
-    temp_.clear();
     return true;
+}
+
+void tAtomareDatei::SperreAufheben() {
+    if (sperre_ >= 0) ::close(sperre_);
+    sperre_ = -1;
 }
 
 void tAtomareDatei::Verwerfen() {
@@ -133,12 +154,34 @@ void tAtomareDatei::Verwerfen() {
         ::unlink(temp_.c_str());
         temp_.clear();
     }
+    SperreAufheben();
 }
+
+bool VerlasseneTemporaereDateiEntfernen(const std::string& utf8Temp) {
+    const int fd = ::open(utf8Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    // held while it is removed: no writer can take it meanwhile
+    const bool entfernt = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(utf8Temp.c_str()) == 0;
+    ::close(fd);
+    return entfernt;
+}
+
+namespace {
+
+// mkostemp fills the six places with letters and digits only.
+bool ZufallsteilPasst(std::string_view teil) {
+    return teil.size() == Zufallszeichen && std::all_of(teil.begin(), teil.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+}  // namespace
 
 bool IstTemporaereDateiVon(const std::string& eintrag, const std::string& zielname) {
     const std::size_t laenge = 1 + zielname.size() + Kennzeichen.size() + Zufallszeichen;
     return eintrag.size() == laenge && eintrag[0] == '.' && eintrag.compare(1, zielname.size(), zielname) == 0 &&
-           eintrag.compare(1 + zielname.size(), Kennzeichen.size(), Kennzeichen) == 0;
+           eintrag.compare(1 + zielname.size(), Kennzeichen.size(), Kennzeichen) == 0 &&
+           ZufallsteilPasst(std::string_view(eintrag).substr(laenge - Zufallszeichen));
 }
 
 namespace {
@@ -148,6 +191,7 @@ std::string ZielDerTemporaerenDatei(const std::string& eintrag) {
     const std::size_t rest = Kennzeichen.size() + Zufallszeichen;
     if (eintrag.size() < 2 + rest || eintrag[0] != '.') return {};
     if (eintrag.compare(eintrag.size() - rest, Kennzeichen.size(), Kennzeichen) != 0) return {};
+    if (!ZufallsteilPasst(std::string_view(eintrag).substr(eintrag.size() - Zufallszeichen))) return {};
     return eintrag.substr(1, eintrag.size() - rest - 1);
 }
 
@@ -160,6 +204,9 @@ std::vector<std::string> TemporaereDateienSuchen(const std::string& verzeichnis,
         const std::string eintrag = e->d_name;
         const std::string ziel = ZielDerTemporaerenDatei(eintrag);
         if (ziel.empty() || !passt(ziel)) continue;
+        // this unit makes regular files only
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         gefunden.push_back(verzeichnis.empty() ? eintrag
                                                : verzeichnis + (verzeichnis == "/" ? "" : "/") + eintrag);
     }

@@ -7,8 +7,11 @@
 //   characters), which a later run recognises as left over;
 // - a descriptor that programs the run starts do not inherit;
 // - the old file's permissions kept (a new file gets those the umask allows);
-// - the data synced before the rename, the directory synced after it;
-// - the temporary file removed on any failure.
+// - the data synced before the rename, the directory synced after it (a failed sync
+//   of the directory fails the replacement: the rename may not survive a power loss);
+// - the temporary file removed on any failure;
+// - the temporary file locked (flock) while its writer works on it, so that a
+//   clean-up removes only what a dead writer left.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +39,9 @@ class tAtomareDatei {
     // False on any failure, and the temporary file is gone.
     bool Abschliessen();
     // Renames the completed file into place and syncs the directory. False when the
-    // rename failed; the temporary file is then gone and the target as it was.
+    // rename failed (the temporary file is then gone and the target as it was) or the
+    // directory could not be synced (the target is then the new file, which a power
+    // loss may still undo).
     bool Einsetzen();
     // Abschliessen and Einsetzen in one.
     bool Fertigstellen() { return Abschliessen() && Einsetzen(); }
@@ -46,7 +51,10 @@ class tAtomareDatei {
     // commit of several files); it is no longer removed with this object.
     std::string TempUebergeben() {
         std::string t;
-        if (!datei_) t.swap(temp_);
+        if (!datei_) {
+            t.swap(temp_);
+            SperreAufheben();
+        }
         return t;
     }
 
@@ -57,7 +65,13 @@ class tAtomareDatei {
     const std::string& Temp() const { return temp_; }
 
   private:
+    void SperreAufheben();
+
     std::FILE* datei_ = nullptr;
+    // A second descriptor of the temporary file holding an flock on it until it is
+    // renamed, dropped or handed over: a clean-up in this or another process sees a
+    // writer at work and leaves the file alone.
+    int sperre_ = -1;
     std::string ziel_;
     std::string temp_;
     bool fehler_ = false;
@@ -68,9 +82,30 @@ class tAtomareDatei {
     std::uint64_t angestossen_ = 0;  // bytes whose write-back has been started
 };
 
-// Renames a complete, synced file into place and syncs the directory; false when the
-// rename failed.
-bool DateiEinsetzen(const std::string& utf8Temp, const std::string& utf8Ziel);
+// The system calls behind a replacement that a disk can fail, replaceable so that a
+// test can make one of them fail as a failing disk would (EIO); otherwise the
+// system's own. A plain pointer: one indirect call a rename costs nothing to measure.
+struct tDateisystemaufrufe {
+    int (*Umbenennen)(const char* alt, const char* neu) = nullptr;  // rename(2)
+    int (*VerzeichnisSync)(int fd) = nullptr;                        // fsync(2) of a directory
+};
+
+inline tDateisystemaufrufe Dateisystemaufrufe;
+
+void AtomareDateienInitialisieren();
+
+enum class tEinsetzfehler : std::uint8_t {
+    Keiner,
+    Umbenennen,       // the rename failed: the target is as it was
+    Synchronisieren,  // renamed, but the directory could not be synced
+};
+
+// Renames a complete, synced file into place and syncs the directory.
+tEinsetzfehler DateiEinsetzenMitFehler(const std::string& utf8Temp, const std::string& utf8Ziel);
+// The same; false on either failure.
+inline bool DateiEinsetzen(const std::string& utf8Temp, const std::string& utf8Ziel) {
+    return DateiEinsetzenMitFehler(utf8Temp, utf8Ziel) == tEinsetzfehler::Keiner;
+}
 
 // Syncs a directory, so that a rename or removal in it survives a power loss. An
 // empty name is the current directory.
@@ -79,11 +114,15 @@ bool VerzeichnisSynchronisieren(const std::string& utf8Verzeichnis);
 std::string VerzeichnisVon(const std::string& utf8Name);
 
 // True when `eintrag` (a bare file name) is a temporary file of the target `zielname`
-// (a bare file name) as this unit names them.
+// (a bare file name) as this unit names them: "." + target + ".~" + six letters or
+// digits.
 bool IstTemporaereDateiVon(const std::string& eintrag, const std::string& zielname);
+// Removes the temporary file `utf8Temp` when no writer holds it; true when removed.
+bool VerlasseneTemporaereDateiEntfernen(const std::string& utf8Temp);
 // The temporary files of `utf8Ziel` that an interrupted write left in its directory.
 std::vector<std::string> UebrigeTemporaereDateien(const std::string& utf8Ziel);
-// The temporary files in a directory whose target name `passt` accepts, as full names.
+// The temporary files in a directory whose target name `passt` accepts, as full names;
+// only regular files, never a link or a directory that happens to look like one.
 std::vector<std::string> TemporaereDateienIn(const std::string& utf8Verzeichnis,
                                              bool (*passt)(const std::string& zielname));
 

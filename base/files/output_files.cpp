@@ -285,7 +285,11 @@ void AusgabedateiSchliessen() {
     if (!Ausgabe.AusgabedateiOffen) return;
     Ausgabe.AusgabedateiOffen = false;
     if (!DieAusgabedatei().Schliessen()) {
-        Fehlerzeile("Ausgabedatei konnte nicht geschlossen werden");
+        // a failed write, rename or sync of the directory: the file is named, so the
+        // user knows which report may be old or missing
+        Fehlerzeile(Ausgabe.AusgabedateiName.empty()
+                        ? std::string("Ausgabedatei konnte nicht geschlossen werden")
+                        : "Ausgabedatei konnte nicht geschlossen werden: " + Ausgabe.AusgabedateiName);
         return;
     }
     if (!Ausgabe.AusgabedateiName.empty() && !Ausgabe.AusgabeNichtMelden && Bildschirm) {

@@ -11,6 +11,7 @@
 #include "accounts/items/opening_balances.h"
 #include "accounts/journal/journal.h"
 #include "accounts/journal/journal_store.h"
+#include "accounts/journal/year_lock.h"
 #include "accounts/positions/positions.h"
 #include "accounts/year/periods.h"
 #include "base/files/converter_handover.h"
@@ -261,6 +262,15 @@ bool Lauf() {
 void VerarbeitungInitialisieren() { Verarbeitung = tVerarbeitung{}; }
 
 bool Verarbeiten() {
+    // One run per booking year: a second one (the other program, or a second
+    // kalmoren) is refused before it reads or writes anything, and the run holds the
+    // lock until its last output is written. Taken here, so every caller gets it.
+    tJahressperre sperre;
+    std::string meldung;
+    if (!sperre.Versuchen(JahresverzeichnisUtf8(), meldung)) {
+        Melden(meldung, true);
+        return false;
+    }
     const bool ergebnis = Lauf();
     // what the phases of the run gave back and kept for each other is not needed after it
     BlockvorratLeeren();

@@ -27,7 +27,9 @@ void VerarbeitungInitialisieren();
 
 // One run; true when the output pass completed, or a data-only run loaded the data.
 // False whenever the run stopped: an error was reported, a loader or a pass failed,
-// the user cancelled, the start-up run ended, or "/K" ended it early.
+// the user cancelled, the start-up run ended, or "/K" ended it early. A run of a
+// booking year that another run (of any process) is processing is refused at once
+// with an error line naming the year directory, and touches nothing.
 bool Verarbeiten();
 
 // Reports opening balances that do not balance, and VAT accounts that do not open at 0.

@@ -4,6 +4,7 @@
 // second computation (data/kontensalden.py) derived from the sample's text files, and
 // against the golden files of the yearly scripts (tests/processing/run/golden).
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -444,6 +445,71 @@ TEST_F(Kalmoren, ABookingFileWithAnErrorLeavesTheJournalAsItWas) {
     EXPECT_TRUE(Journal() == journal);
     // The run stopped before the scripts: the reports of the good run are still there.
     EXPECT_TRUE(Lesen(Jahr / "Ausgabe" / "KONTEN.TXT") == konten);
+}
+
+// Two kalmoren on one year: the first stands in its output pass (a script waits there),
+// holding the year from before it read the journal. A second one started meanwhile
+// stops at once with a message naming the year directory, exit status 1, and changes
+// no file. The lock dies with its process: after the first is killed, the next run
+// proceeds.
+TEST_F(Kalmoren, ASecondRunOnTheSameYearIsRefusedUntilTheFirstIsGone) {
+    Schreiben(Jahr / "WARTE.SKT", "***DATEI VOR.TXT\r\nvor dem Warten\r\n***DATEI NUL\r\n***WARTE 120\r\n");
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&aktionen, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&aktionen, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&aktionen, Jahr.c_str());
+    std::vector<std::string> texte{KM_KALMOREN, "BUCH.TXT", "WARTE.SKT"};
+    std::vector<char*> argv;
+    for (auto& t : texte) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    pid_t erster = 0;
+    ASSERT_EQ(posix_spawn(&erster, KM_KALMOREN, &aktionen, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&aktionen);
+    struct Beenden {
+        pid_t& pid;
+        ~Beenden() {
+            if (pid <= 0) return;
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } beenden{erster};
+
+    // the first run has written its journal and stands in its output pass
+    bool wartet = false;
+    for (int i = 0; i < 1200 && !wartet; ++i) {
+        wartet = fs::exists(Jahr / "Ausgabe" / "VOR.TXT");
+        if (!wartet) usleep(100000);
+    }
+    ASSERT_TRUE(wartet) << "the first run did not reach its script";
+    auto alleDateien = [&] {
+        std::map<std::string, std::string> r;
+        for (const auto& e : fs::recursive_directory_iterator(Jahr))
+            if (e.is_regular_file()) r[fs::relative(e.path(), Jahr).string()] = Lesen(e.path());
+        return r;
+    };
+    const auto vorher = alleDateien();
+    ASSERT_TRUE(vorher.count("Ausgabe/AUFWAND0.ANE"));
+
+    const Ergebnis zweiter = Starten({"BUCH.TXT", "KONTEN.SKT"});
+    EXPECT_EQ(zweiter.status, 1) << zweiter.ausgabe << zweiter.fehler;
+    EXPECT_NE((zweiter.ausgabe + zweiter.fehler)
+                  .find("Das Buchungsjahr im Verzeichnis " + fs::canonical(Jahr).string() +
+                        " wird gerade von einem anderen Lauf verarbeitet"),
+              std::string::npos)
+        << zweiter.ausgabe << zweiter.fehler;
+    EXPECT_TRUE(alleDateien() == vorher);
+    EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
+
+    kill(erster, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(erster, &status, 0), erster);
+    erster = 0;
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const Ergebnis dritter = Starten({"BUCH.TXT", "KONTEN.SKT"});
+    EXPECT_EQ(dritter.status, 0) << dritter.ausgabe << dritter.fehler;
+    EXPECT_TRUE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
 }
 
 TEST_F(Kalmoren, SyntaxCheckWritesNoReports) {

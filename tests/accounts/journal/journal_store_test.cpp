@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -459,7 +461,8 @@ TEST_F(Journalspeicher, UmlauteInFirmaAusgabepfadUndDateiname) {
     for (auto& e : std::filesystem::directory_iterator(jahr))
         EXPECT_TRUE(e.path().filename() == "KONTPLAN" || e.path().filename() == "BUCHHIST.TXT" ||
                     e.path().filename() == std::filesystem::path(u8"MÄRZ.TXT") ||
-                    e.path().filename() == std::filesystem::path(u8"Bücher"))
+                    e.path().filename() == std::filesystem::path(u8"Bücher") ||
+                    e.path().filename() == Sperrdateiname)
             << e.path();
     ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
     EXPECT_EQ(Journaldaten.GeladeneBuchungen, 4);
@@ -1015,6 +1018,274 @@ TEST_F(Journalspeicher, UnterbrocheneUebernahmeWirdGemeldetUndAbgeschlossen) {
     EXPECT_FALSE(std::filesystem::exists(Jahr / "ANEUEBERNAHME.TXT"));
     EXPECT_FALSE(std::filesystem::exists(Jahr / "ausgabe" / ".NEUTRAL.ANE.~Ab12Cd"));
     EXPECT_EQ(Journaldaten.GeladeneBuchungen, 4);
+}
+
+// A run that changes every class file and the history, from a known old state to the
+// state an undisturbed run gives: the ground of the tests of failed commits and of two
+// runs at once.
+class Uebernahme : public Journalspeicher {
+  protected:
+    const std::vector<std::string> namen = {"ausgabe/AUFWAND.ANE", "ausgabe/NEUTRAL.ANE", "ausgabe/ERTRAG.ANE",
+                                            "BUCHHIST.TXT"};
+    std::vector<std::string> alt, erwartet;
+    std::string neu;
+
+    void SetUp() override {
+        Journalspeicher::SetUp();
+        ASSERT_TRUE(Buchen(Grundbuchungen));
+        alt = Stand();
+        neu = Grundbuchungen;
+        neu.replace(neu.find("v 500,00"), 8, "v 505,00");
+        neu.replace(neu.find("300,00"), 6, "310,00");
+        neu.replace(neu.find("1.190,00"), 8, "1.200,00");
+        neu += "5 25.01.24 Porto 4210:1000 7,00\n";
+        ASSERT_TRUE(Buchen(neu)) << Schirm.AlsText();
+        erwartet = Stand();
+        for (std::size_t i = 0; i < namen.size(); ++i) ASSERT_NE(erwartet[i], alt[i]) << namen[i];
+        Setzen(alt);
+        Schirm.Zeilen.clear();
+    }
+    std::vector<std::string> Stand() {
+        std::vector<std::string> r;
+        for (const auto& n : namen) r.push_back(DateiLesen(Jahr / n));
+        return r;
+    }
+    void Setzen(const std::vector<std::string>& inhalte) {
+        for (std::size_t i = 0; i < namen.size(); ++i) DateiSchreiben(namen[i], inhalte[i]);
+    }
+    // Temporary files and commit records in the year and the output directory.
+    std::vector<std::string> Vorlaeufige() {
+        std::vector<std::string> r;
+        for (const auto& v : {Jahr, Jahr / "ausgabe"})
+            for (auto& e : std::filesystem::directory_iterator(v)) {
+                const std::string n = e.path().filename().string();
+                if (n[0] == '.' || n.find("ANEUEBERNAHME") != std::string::npos) r.push_back(n);
+            }
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    // Every file below the year directory with its bytes.
+    std::map<std::string, std::string> AlleDateien() {
+        std::map<std::string, std::string> r;
+        for (auto& e : std::filesystem::recursive_directory_iterator(Jahr))
+            if (e.is_regular_file()) r[e.path().lexically_relative(Jahr).string()] = DateiLesen(e.path());
+        return r;
+    }
+};
+
+// The n-th rename or directory sync of a run fails as a failing disk fails it.
+int UmbenennungenBisFehler = 0;
+int SyncsBisFehler = 0;
+int UmbenennenMitFehler(const char* alt, const char* neu) {
+    if (--UmbenennungenBisFehler == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ::rename(alt, neu);
+}
+int SyncMitFehler(int fd) {
+    if (--SyncsBisFehler == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+// Each rename of the commit fails in turn (the record's own first, then the four
+// files): the run fails, every temporary file the record names outlives it, and the
+// next run restores journal and history exactly as an undisturbed run leaves them.
+// The same for a failed sync of the directory after each rename: the file is renamed
+// then, but the run must not count on it.
+TEST_F(Uebernahme, ScheiternderRenameOderSyncWirdVomNaechstenLaufVollendet) {
+    for (const bool sync : {false, true}) {
+        for (int n = 1; n <= 5; ++n) {
+            SCOPED_TRACE(std::string(sync ? "sync " : "rename ") + std::to_string(n));
+            Setzen(alt);
+            Schirm.Zeilen.clear();
+            if (sync) {
+                SyncsBisFehler = n;
+                Dateisystemaufrufe.VerzeichnisSync = SyncMitFehler;
+            } else {
+                UmbenennungenBisFehler = n;
+                Dateisystemaufrufe.Umbenennen = UmbenennenMitFehler;
+            }
+            EXPECT_FALSE(Buchen(neu));
+            AtomareDateienInitialisieren();
+            EXPECT_FALSE(Schirm.VerarbeitungOk);
+            const auto uebrig = Vorlaeufige();
+            if (n == 1) {
+                // the record never counted: the old state, nothing left over
+                EXPECT_TRUE(Schirm.Enthaelt("ANEUEBERNAHME.TXT kann nicht angelegt werden")) << Schirm.AlsText();
+                EXPECT_EQ(Stand(), alt);
+                EXPECT_TRUE(uebrig.empty()) << ::testing::PrintToString(uebrig);
+            } else {
+                EXPECT_TRUE(Schirm.Enthaelt(std::string("der nächste Lauf schließt die Übernahme ab"_cp)))
+                    << Schirm.AlsText();
+                // the record and every file not renamed yet; a failed rename leaves its file
+                const std::size_t umbenannt = static_cast<std::size_t>(sync ? n - 1 : n - 2);
+                EXPECT_EQ(uebrig.size(), 1 + namen.size() - umbenannt) << ::testing::PrintToString(uebrig);
+            }
+            Schirm.Zeilen.clear();
+            Schirm.VerarbeitungOk = true;
+            ASSERT_TRUE(Buchen(neu)) << Schirm.AlsText();
+            EXPECT_EQ(Stand(), erwartet);
+            EXPECT_TRUE(Vorlaeufige().empty()) << ::testing::PrintToString(Vorlaeufige());
+        }
+    }
+}
+
+// A child process that runs until a step of its commit and waits there; killed when the
+// test ends, however it ends.
+class WartenderLauf {
+  public:
+    WartenderLauf(const std::function<void()>& lauf, const std::string& schritt) {
+        if (::pipe(rohr_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(rohr_[0]);
+            const int schreiben = rohr_[1];
+            Journalcommit.Pruefpunkt = [schritt, schreiben](const std::string& s) {
+                if (s != schritt) return;
+                [[maybe_unused]] auto n = ::write(schreiben, "x", 1);
+                for (;;) ::pause();
+            };
+            lauf();
+            ::_exit(0);
+        }
+        ::close(rohr_[1]);
+    }
+    // True once the child stands at the step.
+    bool Angekommen() {
+        char c;
+        return pid_ > 0 && ::read(rohr_[0], &c, 1) == 1;
+    }
+    void Toeten() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    ~WartenderLauf() {
+        Toeten();
+        ::close(rohr_[0]);
+    }
+
+  private:
+    int rohr_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// Two runs on one year: the second, started while the first stands between writing its
+// files and committing them, is refused at once with a message naming the year
+// directory and changes nothing (the first run's temporary files are not taken for
+// left-overs). After the first is killed, its lock is gone with it and the next run
+// gives the state of an undisturbed run.
+TEST_F(Uebernahme, ZweiterLaufDesJahresWirdAbgewiesen) {
+    WartenderLauf erster([this] { Buchen(neu); }, "BUCHHIST.TXT geschrieben");
+    ASSERT_TRUE(erster.Angekommen());
+    const auto vorher = AlleDateien();
+    ASSERT_EQ(Vorlaeufige().size(), 4u) << ::testing::PrintToString(Vorlaeufige());
+
+    EXPECT_FALSE(Buchen(neu));
+    const std::string meldung = "Das Buchungsjahr im Verzeichnis " + std::filesystem::canonical(Jahr).string() +
+                                " wird gerade von einem anderen Lauf verarbeitet";
+    EXPECT_TRUE(Schirm.Enthaelt(meldung)) << Schirm.AlsText();
+    EXPECT_FALSE(Schirm.VerarbeitungOk);
+    EXPECT_TRUE(AlleDateien() == vorher);
+    // the clean-up of another caller is refused as well
+    EXPECT_FALSE(JournalcommitAbschliessen());
+    EXPECT_TRUE(AlleDateien() == vorher);
+
+    erster.Toeten();
+    Schirm.Zeilen.clear();
+    Schirm.VerarbeitungOk = true;
+    ASSERT_TRUE(Buchen(neu)) << Schirm.AlsText();
+    EXPECT_EQ(Stand(), erwartet);
+    EXPECT_TRUE(Vorlaeufige().empty()) << ::testing::PrintToString(Vorlaeufige());
+}
+
+// A journal written outside the year directory (an output path shared by two years)
+// is locked where it lies: a run of another year that holds it keeps this one out. One
+// inside the year directory gets no lock file of its own among the reports.
+TEST_F(Journalspeicher, JournalAusserhalbDesJahresWirdEbenfallsGesperrt) {
+    ASSERT_TRUE(Buchen(Grundbuchungen));
+    EXPECT_FALSE(std::filesystem::exists(Jahr / "ausgabe" / Sperrdateiname));
+    const std::filesystem::path gemeinsam = Firma / "gemeinsam";
+    std::filesystem::create_directories(gemeinsam);
+    Ausgabe.AusgabepfadAktuell = gemeinsam.string();
+    WartenderLauf andererJahrgang(
+        [&] {
+            tJahressperre s;
+            std::string meldung;
+            if (s.Versuchen(gemeinsam.string(), meldung)) Journalcommit.Pruefpunkt("gesperrt");
+        },
+        "gesperrt");
+    ASSERT_TRUE(andererJahrgang.Angekommen());
+    EXPECT_FALSE(Buchen(Grundbuchungen));
+    EXPECT_TRUE(Schirm.Enthaelt("Das Buchungsjahr im Verzeichnis " + std::filesystem::canonical(gemeinsam).string()))
+        << Schirm.AlsText();
+    EXPECT_FALSE(std::filesystem::exists(gemeinsam / "AUFWAND.ANE"));
+    andererJahrgang.Toeten();
+    Schirm.Zeilen.clear();
+    Schirm.VerarbeitungOk = true;
+    ASSERT_TRUE(Buchen(Grundbuchungen)) << Schirm.AlsText();
+    EXPECT_TRUE(std::filesystem::exists(gemeinsam / "AUFWAND.ANE"));
+}
+
+// Writers killed at work leave their temporary files: an output in the output
+// directory and in a period's sub-directory, a processing log below the year
+// directory, a rewritten booking file in it. The next run removes them all, and
+// nothing that merely looks alike, nor the file of a writer still at work (an editor
+// of the graphical program saving a booking file while the run starts).
+TEST_F(Journalspeicher, VorlaeufigeDateienGetoeteterSchreiberWerdenEntfernt) {
+    std::filesystem::create_directories(Jahr / "ausgabe" / "Q1");
+    std::filesystem::create_directories(Jahr / "Protok");
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        tAtomareDatei zeitraum, protokoll, buchungen;
+        zeitraum.Oeffnen((Jahr / "ausgabe" / "Q1" / "UST.TXT").string());
+        zeitraum.Schreiben("halb");
+        protokoll.Oeffnen((Jahr / "Protok" / "BUCH.TXT").string());
+        buchungen.Oeffnen((Jahr / "BUCH.TXT").string());
+        rewritedat("SALDEN.TXT");
+        for (int i = 0; i < 1000; ++i) ZeileSchreiben("Konto 1200 Saldo 1.234,56");
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto vorlaeufig = [&] {
+        std::vector<std::string> r;
+        for (auto& e : std::filesystem::recursive_directory_iterator(Jahr)) {
+            const std::string n = e.path().filename().string();
+            for (const char* ziel : {"SALDEN.TXT", "UST.TXT", "BUCH.TXT", "AB.TXT"})
+                if (IstTemporaereDateiVon(n, ziel)) r.push_back(e.path().lexically_relative(Jahr).string());
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    ASSERT_EQ(vorlaeufig().size(), 4u) << ::testing::PrintToString(vorlaeufig());
+    // the user's own files of like names stay
+    const std::vector<std::string> eigene = {"ausgabe/.SALDEN.TXT.~alt", "ausgabe/.notiz", "ausgabe/SALDEN.TXT.~abc123",
+                                             "ausgabe/Q1/.UST.TXT.~ab_123", ".AB.TXT.~abc1234"};
+    for (const auto& e : eigene) DateiSchreiben(e, "meins");
+    std::filesystem::create_directories(Jahr / "ausgabe" / ".ORDNER.~abc123");
+    // a writer at work
+    const std::string ab = DateiSchreiben("AB.TXT", "alt");
+    tAtomareDatei editor;
+    ASSERT_TRUE(editor.Oeffnen(ab));
+    editor.Schreiben("neu");
+
+    ASSERT_TRUE(Buchen(Grundbuchungen)) << Schirm.AlsText();
+    EXPECT_EQ(vorlaeufig(), std::vector<std::string>{std::filesystem::path(editor.Temp()).filename().string()});
+    EXPECT_TRUE(Schirm.Enthaelt("4 vorl")) << Schirm.AlsText();
+    for (const auto& e : eigene) EXPECT_EQ(DateiLesen(Jahr / e), "meins") << e;
+    EXPECT_TRUE(std::filesystem::is_directory(Jahr / "ausgabe" / ".ORDNER.~abc123"));
+    ASSERT_TRUE(editor.Fertigstellen());
+    EXPECT_EQ(DateiLesen(ab), "neu");
 }
 
 }  // namespace

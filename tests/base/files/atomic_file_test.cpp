@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -157,6 +158,108 @@ TEST_F(AtomareDateiTest, EinstellungenUndAusgabedateienBehaltenRechte) {
     EXPECT_EQ(Rechte(ini), 0600u);
     EXPECT_EQ(Rechte(aus), 0604u);
     EXPECT_EQ(Eintraege().size(), 2u);
+}
+
+
+// A disk that fails the rename or the sync of the directory after it: the
+// replacement reports failure either way, and no temporary file stays. After a failed
+// rename the old file is in place; after a failed sync the new one is, but the caller
+// must not take it as safe.
+int UmbenennenScheitert(const char*, const char*) {
+    errno = EIO;
+    return -1;
+}
+int SyncScheitert(int) {
+    errno = EIO;
+    return -1;
+}
+
+TEST_F(AtomareDateiTest, ScheiternderRenameOderSyncIstEinFehlschlag) {
+    struct Fall {
+        const char* name;
+        tDateisystemaufrufe aufrufe;
+        const char* inhaltDanach;
+    };
+    const Fall faelle[] = {
+        {"rename", {UmbenennenScheitert, nullptr}, "alt"},
+        {"sync des Verzeichnisses", {nullptr, SyncScheitert}, "neu"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string ziel = DateiSchreiben("ziel.txt", "alt");
+        tAtomareDatei d;
+        ASSERT_TRUE(d.Oeffnen(ziel));
+        d.Schreiben("neu");
+        ASSERT_TRUE(d.Abschliessen());
+        Dateisystemaufrufe = f.aufrufe;
+        EXPECT_FALSE(d.Einsetzen());
+        AtomareDateienInitialisieren();
+        EXPECT_TRUE(d.Fehler());
+        EXPECT_TRUE(d.Temp().empty());
+        EXPECT_EQ(DateiLesen(ziel), f.inhaltDanach);
+        EXPECT_EQ(Eintraege(), std::vector<std::string>{"ziel.txt"});
+    }
+}
+
+// An output file whose directory cannot be synced after the rename fails the run
+// like a failed write, and the message names the file.
+TEST_F(AtomareDateiTest, AusgabedateiMitScheiterndemSyncWirdGemeldet) {
+    ASSERT_TRUE(rewritedat("BERICHT.TXT"));
+    ZeileSchreiben("neu");
+    Dateisystemaufrufe.VerzeichnisSync = SyncScheitert;
+    AusgabedateiSchliessen();
+    AtomareDateienInitialisieren();
+    EXPECT_FALSE(Schirm.VerarbeitungOk);
+    EXPECT_TRUE(Schirm.Enthaelt("Ausgabedatei konnte nicht geschlossen werden: ")) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Enthaelt("BERICHT.TXT")) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.AngezeigteDateien.empty());
+}
+
+// Only what the unit itself makes counts as its temporary file: six letters or digits
+// after ".~", a regular file. A user's file of a similar name, a directory or a link
+// named like one is never found (a clean-up would remove what it finds).
+TEST_F(AtomareDateiTest, NurEigeneTemporaereDateienWerdenGefunden) {
+    struct Fall {
+        const char* eintrag;
+        bool temporaer;
+    };
+    const Fall namen[] = {
+        {".SALDEN.TXT.~aZ09xy", true},  {".SALDEN.TXT.~abc12", false}, {".SALDEN.TXT.~abc1234", false},
+        {".SALDEN.TXT.~ab-12c", false}, {".SALDEN.TXT.~ab 12c", false}, {"SALDEN.TXT.~abc123", false},
+        {".SALDEN.TXT~abc123", false},  {"..~abc123", false},
+    };
+    for (const Fall& f : namen) {
+        SCOPED_TRACE(f.eintrag);
+        EXPECT_EQ(IstTemporaereDateiVon(f.eintrag, "SALDEN.TXT"), f.temporaer);
+        DateiSchreiben(f.eintrag, "x");
+    }
+    std::filesystem::create_directory(Jahr / ".ORDNER.~abc123");
+    std::filesystem::create_symlink(Jahr / ".SALDEN.TXT.~aZ09xy", Jahr / ".LINK.TXT.~abc123");
+    const auto alle = [](const std::string&) { return true; };
+    EXPECT_EQ(TemporaereDateienIn(Jahr.string(), alle),
+              std::vector<std::string>{ImJahr(".SALDEN.TXT.~aZ09xy")});
+}
+
+// A clean-up removes a temporary file only when no writer holds it: not while it is
+// written, nor between completing and renaming it (a writer in this or another
+// process), but once it was handed over to a commit or its writer is gone.
+TEST_F(AtomareDateiTest, TemporaereDateiBleibtSolangeIhrSchreiberSieHaelt) {
+    const std::string ziel = DateiSchreiben("ziel.txt", "alt");
+    tAtomareDatei d;
+    ASSERT_TRUE(d.Oeffnen(ziel));
+    d.Schreiben("neu");
+    EXPECT_FALSE(VerlasseneTemporaereDateiEntfernen(d.Temp()));
+    ASSERT_TRUE(d.Abschliessen());
+    EXPECT_FALSE(VerlasseneTemporaereDateiEntfernen(d.Temp()));
+    ASSERT_TRUE(d.Einsetzen());
+    EXPECT_EQ(DateiLesen(ziel), "neu");
+
+    tAtomareDatei uebergeben;
+    ASSERT_TRUE(uebergeben.Oeffnen(ziel));
+    ASSERT_TRUE(uebergeben.Abschliessen());
+    const std::string temp = uebergeben.TempUebergeben();
+    EXPECT_TRUE(VerlasseneTemporaereDateiEntfernen(temp));
+    EXPECT_EQ(Eintraege(), std::vector<std::string>{"ziel.txt"});
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "processing/run/run_driver.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 
@@ -10,6 +14,7 @@
 #include "accounts/chart/chart_loader.h"
 #include "accounts/journal/journal.h"
 #include "accounts/journal/journal_store.h"
+#include "accounts/journal/year_lock.h"
 #include "accounts/year/periods.h"
 #include "base/files/output_files.h"
 #include "base/text/cp1252_literal.h"
@@ -175,6 +180,60 @@ TEST_F(Verarbeitungslauf, GewaehlterZeitraumGiltFuerZeitraumAktuell) {
     // Volksbank in January to March: 12.300,00 - 595,00 (03.02.) + 3.570,00 (14.03.).
     EXPECT_NE(q.find("Endbestand Umlaufverm\xF6gen                               15.275,00"), std::string::npos) << q;
     EXPECT_EQ(q.find("02.05.25"), std::string::npos) << q;
+}
+
+// Every caller of the run driver (kalmoren, the graphical program's processing thread)
+// gets the year's lock: while another process holds the year, a run is refused at once,
+// before it reads or writes anything, with an error line naming the year directory.
+// Once the holder is gone, the same run goes through.
+TEST_F(Verarbeitungslauf, LaufWirdAbgewiesenSolangeEinAndererProzessDasJahrHaelt) {
+    Skript("A.SKT", "***DATEI A.TXT\n***ALLE 1210\n[KONTO]\n");
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    const std::filesystem::path jahr = Firma / "25";
+    auto alleDateien = [&] {
+        std::map<std::string, std::string> r;
+        for (auto& e : std::filesystem::recursive_directory_iterator(jahr))
+            if (e.is_regular_file()) r[e.path().lexically_relative(jahr).string()] = DateiLesen(e.path());
+        return r;
+    };
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    const pid_t halter = ::fork();
+    ASSERT_GE(halter, 0);
+    if (halter == 0) {
+        tJahressperre sperre;
+        std::string meldung;
+        if (sperre.Versuchen(jahr.string(), meldung)) {
+            [[maybe_unused]] auto n = ::write(rohr[1], "x", 1);
+        }
+        for (;;) ::pause();
+    }
+    char c = 0;
+    const bool gehalten = ::read(rohr[0], &c, 1) == 1;
+    const auto vorher = alleDateien();
+    const bool ergebnis = Verarbeiten();
+    const auto nachher = alleDateien();
+    ::kill(halter, SIGKILL);
+    ::waitpid(halter, nullptr, 0);
+    ::close(rohr[0]);
+    ::close(rohr[1]);
+    ASSERT_TRUE(gehalten);
+
+    EXPECT_FALSE(ergebnis);
+    EXPECT_FALSE(Schirm.VerarbeitungOk);
+    EXPECT_TRUE(Schirm.Enthaelt("Das Buchungsjahr im Verzeichnis " + std::filesystem::canonical(jahr).string() +
+                                " wird gerade von einem anderen Lauf verarbeitet"))
+        << Schirm.AlsText();
+    // nothing was read: not even the chart of accounts
+    EXPECT_EQ(Konten.Kontenanzahl, 0);
+    EXPECT_FALSE(Verarbeitung.LaufAbgeschlossen);
+    EXPECT_TRUE(nachher == vorher);
+
+    Schirm.Zeilen.clear();
+    Schirm.VerarbeitungOk = true;
+    EXPECT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_TRUE(std::filesystem::exists(jahr / "Ausgabe" / "A.TXT"));
 }
 
 // kalmoren with account arguments and no script: the sheets of the named accounts.
