@@ -4,7 +4,9 @@
 // test replaces it, and its outputs are compared with those of the built kalmoren.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -319,6 +321,39 @@ TEST_F(KamorInProzess, SchliessenWaehrendDesLaufsMitNeinWartetAufDenThread) {
     EXPECT_EQ(Endstatus, -1);
     EXPECT_GE(beantworter.Anzahl, 1);
     EXPECT_EQ(Fenster->Thread, nullptr);
+}
+
+TEST_F(KamorInProzess, BelegtesJahrEndetMitMeldungUndRoterLampe) {
+    Starten();
+    // Another process holds the year's lock (the lock a kalmoren run takes).
+    const fs::path sperre = Jahr / "LAUFSPERRE.LCK";
+    std::vector<std::string> texte{"/usr/bin/flock", sperre.string(), "sleep", "60"};
+    std::vector<char*> argv;
+    for (auto& t : texte) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    pid_t halter = 0;
+    ASSERT_EQ(posix_spawn(&halter, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    // Held once a lock of our own is refused.
+    ASSERT_TRUE(Warten(
+        [&] {
+            const int fd = ::open(sperre.c_str(), O_RDWR);
+            if (fd < 0) return false;
+            const bool belegt = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+            return belegt;
+        },
+        10));
+    F9();
+    const bool begonnen = Warten([this] { return Fenster->JobLaeuft(); }, 10);
+    const bool beendet = begonnen && JobEndeAbwarten();
+    kill(halter, SIGTERM);
+    waitpid(halter, nullptr, 0);
+    ASSERT_TRUE(beendet);
+    std::string rot;
+    for (std::int32_t i = 0; i < Fenster->Memo2().Zeilenzahl(); ++i) rot += Fenster->Memo2().ZeilenText(i);
+    EXPECT_NE(rot.find("wird gerade von einem anderen Lauf verarbeitet"), std::string::npos) << rot;
+    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x0000FF));
+    EXPECT_FALSE(Fenster->Lampe->An);
 }
 
 TEST_F(KamorInProzess, FehlenderMusterkontenplanEndetMitStatusEins) {
