@@ -49,8 +49,10 @@ void GuiThreadPruefen(const char* wo);
 // ---------------------------------------------------------------------------
 // Synchronised calls
 
-// Runs the function on the GUI thread and returns when it has run: true. On the GUI
-// thread it runs at once. False without running it when the program is closing (or
+// Runs the function on the GUI thread and returns when it has run: true. The GUI
+// thread therefore never waits for a job thread without serving these calls meanwhile
+// (tFensterschicht::AusstehendesVerarbeiten) or calling ProgrammSchliessenMelden first.
+// On the GUI thread it runs at once. False without running it when the program is closing (or
 // begins to close while the call waits), or when no backend can carry the call.
 bool SynchronAufrufen(const std::function<void()>& funktion);
 
