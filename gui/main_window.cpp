@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 #include "gui/run_setup.h"
+#include "gui/script_versions.h"
 
 #include <unistd.h>
 
@@ -367,6 +368,7 @@ void tForm1::Timer1OnTimer() {
                 }
             }
         }
+        SMAvergleich(this, Programmverzeichnis);
         AutobackupAufrufen();
     }
 }

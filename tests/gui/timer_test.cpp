@@ -2,9 +2,13 @@
 // then repair the chart or set up a copy of the sample firm, and run Start.skt.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 
 #include "accounts/chart/account_tables.h"
+#include "gui/script_versions.h"
 #include "kamor_fixture.h"
 #include "processing/script/script_lines.h"
 
@@ -101,6 +105,43 @@ TEST_F(Zeitgeber, StartSkriptInBeliebigerSchreibweise) {
     ASSERT_TRUE(Abwarten([&] { return !skripte.empty(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(skripte, std::vector<std::string>{"sTaRt.SkT"});
+}
+
+TEST_F(Zeitgeber, NeueSkriptversionenNachEinemUpdate) {
+    // The table was written by an older version: A and B were recorded at time t0.
+    const std::int64_t t0 = 1700000000, t1 = 1710000000, t2 = 1720000000;
+    std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+    kmu.replace(kmu.find("[N]\r\n"), 5,
+                "[N]\r\nAlteVersionsnummer=4500\r\nSMAdatum.1.Dateiname=A.SKT\r\nSMAdatum.1.Time=" +
+                    std::to_string(t0) + "\r\nSMAdatum.2.Dateiname=B.SKT\r\nSMAdatum.2.Time=" + std::to_string(t0) +
+                    "\r\nSMAdatum.3.Dateiname=C.SKT\r\nSMAdatum.3.Time=" + std::to_string(t0) + "\r\n");
+    DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    auto datei = [](const fs::path& p, const std::string& inhalt, std::int64_t zeit) {
+        DateiSchreiben(p, inhalt);
+        struct timespec zeiten[2] = {{static_cast<time_t>(zeit), 0}, {static_cast<time_t>(zeit), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, 0), 0);
+    };
+    // A: the firm's copy unchanged, a new version shipped. B: the firm changed its copy.
+    // C: the shipped copy is the one recorded.
+    datei(Firma / "A.SKT", "alt\r\n", t0);
+    datei(Programm / "A.SKT", "neu\r\n", t1);
+    datei(Firma / "B.SKT", "eigen\r\n", t2);
+    datei(Programm / "B.SKT", "neu B\r\n", t1);
+    datei(Firma / "C.SKT", "c\r\n", t0);
+    datei(Programm / "C.SKT", "c\r\n", t0);
+    Starten(MitKonten);
+    Schicht->Meldungsantworten.push_back(mrYes);
+    Ticks(8);
+    ASSERT_EQ(Schicht->Meldungen.size(), 2u);
+    EXPECT_NE(Schicht->Meldungen[0].Text.find("A.SKT wird von Ihnen verwendet"), std::string::npos);
+    EXPECT_NE(Schicht->Meldungen[0].Text.find("scheinbar selbst nicht"), std::string::npos);
+    EXPECT_NE(Schicht->Meldungen[1].Text.find("B.SKT wird von Ihnen verwendet"), std::string::npos);
+    EXPECT_NE(Schicht->Meldungen[1].Text.find("von Hand"), std::string::npos);
+    EXPECT_EQ(DateiLesen(Firma / "A.SKT"), "neu\r\n");
+    EXPECT_EQ(Dateizeit((Firma / "A.SKT").string()), t1);
+    EXPECT_EQ(DateiLesen(Firma / "B.SKT"), "eigen\r\n");
+    EXPECT_EQ(DateiLesen(Firma / "C.SKT"), "c\r\n");
+    EXPECT_NE(Zeilen(Fenster->Memo1()).find("A.SKT==>A.SKT - "), std::string::npos) << Zeilen(Fenster->Memo1());
 }
 
 }  // namespace
