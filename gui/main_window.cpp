@@ -31,7 +31,9 @@
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
 #include "forms/keys.h"
+#include "processing/export/rozedar.h"
 #include "processing/run/run_driver.h"
+#include "processing/script/commands_output.h"
 #include "processing/script/script_lines.h"
 
 namespace km {
@@ -472,6 +474,9 @@ void tForm1::BearbeitenInit() {
     LaufzeitraeumeSetzen(zeitraeume);
     Ausgabe.AusgabeErlaubt = true;
     Journaldateien.Buchungsdateiliste = jobvorgaben_.Buchungsdateien;
+    Rozedar.RozedarVerzeichnis = NB().RozedarPfad;
+    Ausgabebefehle.UstImmerRelevant = NB().UstAuchVorStichtag;
+    Ausgabebefehle.LstImmerRelevant = NB().LstAuchVorStichtag;
 }
 
 void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
