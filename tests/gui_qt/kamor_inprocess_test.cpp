@@ -228,6 +228,19 @@ TEST_F(KamorInProzess, F9VerarbeitetDasJahrWieKalmoren) {
     // Every account of the chart has its line in KTOPOS1.TXT.
     const std::string ktopos = Lesen(Jahr / "Ausgabe" / "KTOPOS1.TXT");
     EXPECT_EQ(ktopos.rfind("Diese Datei enth\xE4lt interne Angaben", 0), 0u);
+    // The bank account (letter B, 1200) first stands in an output file at the line named.
+    const auto b = ktopos.find("\nB ");
+    ASSERT_NE(b, std::string::npos) << ktopos;
+    const std::string zeile = ktopos.substr(b + 1, ktopos.find('\n', b + 1) - b - 1);
+    const std::string datei = zeile.substr(2, zeile.rfind(' ') - 2);
+    const int nummer = std::atoi(zeile.substr(zeile.rfind(' ') + 1).c_str());
+    ASSERT_GT(nummer, 0) << zeile;
+    ASSERT_TRUE(datei.starts_with("25/Ausgabe/")) << zeile;
+    std::istringstream ausgabe(gui.at(datei.substr(11)));
+    std::string z;
+    for (int i = 0; i < nummer && std::getline(ausgabe, z); ++i) {
+    }
+    EXPECT_NE(z.find("Bank"), std::string::npos) << zeile << ": " << z;
 }
 
 TEST_F(KamorInProzess, BuchungsfehlerZeigtDieZeileUndLaesstDasJournal) {
