@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -303,7 +304,7 @@ void tForm1::Form1OnSetupShow() {
     if (!SetupShowAusstehend) return;
     SetupShowAusstehend = false;
     LogdateiSchreiben("Form1.OnSetupshow Anfang");
-    ResizeItems();
+    PanelhoehenSetzen();
     CheckBox1->MarkiertSetzen(NB().Hints);
     CheckBox2->MarkiertSetzen(!NB().KeineGrafiken);
     CheckBox3->MarkiertSetzen(NB().KonverterAktiv);
@@ -769,13 +770,37 @@ void tForm1::RtfDateiMerken(const std::string& name) {
 void tForm1::GroesseGeaendert() { ResizeItems(); }
 
 void tForm1::ResizeItems() {
-    if (layoutSperre_ || !ToolBar1 || ClientHoehe() <= 0) return;
+    if (layoutSperre_ || !ToolBar1 || !ToolBar2->Sichtbar() || ClientHoehe() <= 0) return;
     layoutSperre_ = true;
     const std::int32_t h = ClientHoehe();
     const std::int32_t leiste = GroupBox1->Hoehe();
-    ToolBar1->HoeheSetzen(std::max(leiste + 5, h / 3));
-    ToolBar2->HoeheSetzen(std::max(5, h / 6));
+    std::int32_t oben = ToolBar1->Hoehe(), unten = ToolBar2->Hoehe();
+    // A changed height scales both panels by what is left beside the strip.
+    if (h != letzteHoehe_ && letzteHoehe_ - leiste > 0) {
+        const double f = static_cast<double>(h - leiste) / static_cast<double>(letzteHoehe_ - leiste);
+        oben = leiste + static_cast<std::int32_t>(std::nearbyint((letzteOben_ - leiste) * f));
+        unten = static_cast<std::int32_t>(std::nearbyint(letzteUnten_ * f));
+        oben = std::max(oben, leiste + 5);
+        unten = std::max(unten, 5);
+        if (h - oben - unten < 5) unten = std::max(0, h - oben - 5);
+    }
+    if (h < oben + unten + 5) oben = unten = h / 3;
+    ToolBar1->HoeheSetzen(oben);
+    ToolBar2->HoeheSetzen(unten);
+    letzteHoehe_ = h;
+    letzteOben_ = oben;
+    letzteUnten_ = unten;
     layoutSperre_ = false;
+}
+
+void tForm1::PanelhoehenSetzen() {
+    const std::int32_t h = ClientHoehe();
+    const std::int32_t t1 = NB().Toolbar1Height, t2 = NB().Toolbar2Height;
+    ToolBar1->HoeheSetzen(t1 >= 1 && t1 <= h ? t1 : h / 3);
+    ToolBar2->HoeheSetzen(t2 >= 1 && t2 <= h ? t2 : h / 6);
+    letzteHoehe_ = h;
+    letzteOben_ = ToolBar1->Hoehe();
+    letzteUnten_ = ToolBar2->Hoehe();
 }
 
 void tForm1::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {

@@ -129,6 +129,9 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void Memo1OnDblClick();
     void Listbox1Auswaehlen();
     void ResizeItems();
+    // The panels' heights from the settings at the first showing (a third and a sixth
+    // of the client height when a stored value does not fit).
+    void PanelhoehenSetzen();
     // A key of the main window: true when it is one of the window's function keys.
     bool Form1key(std::uint16_t taste, tUmschaltzustand umschalt);
 
@@ -205,6 +208,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::mutex rtfSperre_;
     tZaehlsemaphor formularSemaphor_{0};
     bool layoutSperre_ = false;
+    std::int32_t letzteHoehe_ = 0, letzteOben_ = 0, letzteUnten_ = 0;
 };
 
 // The program directory's sample chart is missing: the message and the ending status.
