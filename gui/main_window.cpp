@@ -200,7 +200,8 @@ void tForm1::ControlsAnlegen() {
     ToolBar2->ElternSetzen(this);
     ToolBar2->AusrichtungSetzen(tAusrichtung::alBottom);
     platz(ToolBar2, "ToolBar2", 0, 0, 640, 100);
-    ListBox1_ = Erzeugen<tListBox>(ToolBar2);
+    ListBox1_ = Erzeugen<tFehlerListBox>(ToolBar2);
+    ListBox1_->OnDoppelklick = [this] { Listbox1Auswaehlen(); };
     ListBox1_->ElternSetzen(ToolBar2);
     ListBox1_->AusrichtungSetzen(tAusrichtung::alClient);
     platz(ListBox1_, "ListBox1", 0, 0, 100, 100);
@@ -208,8 +209,9 @@ void tForm1::ControlsAnlegen() {
                                              "der Eingabedaten beziehen. Per", "Doppelklick gelangen Sie zur",
                                              "entsprechendenTextstelle. Rechte", "Maustaste = in Zw.abl. kopieren"}));
     ListBox1_->OnChange = [this](tListenelement& l) {
-        if (l.ItemIndex >= 0 && static_cast<std::size_t>(l.ItemIndex) < l.Eintraege.size())
-            l.HinweisSetzen("(Rechtsklick=Zw.abl.) " + l.Eintraege[static_cast<std::size_t>(l.ItemIndex)], true);
+        if (l.ItemIndex < 0 || static_cast<std::size_t>(l.ItemIndex) >= l.Eintraege.size()) return;
+        l.HinweisSetzen("(Rechtsklick=Zw.abl.) " + l.Eintraege[static_cast<std::size_t>(l.ItemIndex)], true);
+        Listbox1Auswaehlen();
     };
     // The splitters between the panels and the error memo, at least 13 pixels each side.
     SizeBorder1 = SplitterErzeugen(this, tAusrichtung::alTop, 5, 13);

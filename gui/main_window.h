@@ -43,6 +43,16 @@ class tMitFunktionstasten : public T {
     }
 };
 
+// The error list: a double click opens the line's file like a selection does.
+class tFehlerListBox : public tListBox {
+  public:
+    using tListBox::tListBox;
+    std::function<void()> OnDoppelklick;
+    void BeiDoppelklick() override {
+        if (OnDoppelklick) OnDoppelklick();
+    }
+};
+
 class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFenster {
   public:
     tForm1(tKomponente* besitzer, std::vector<std::string> argumente);
@@ -76,7 +86,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     tMitFunktionstasten<tPanel>* ToolBar2 = nullptr;
     tSplitter* SizeBorder1 = nullptr;
     tSplitter* SizeBorder2 = nullptr;
-    tListBox* ListBox1_ = nullptr;
+    tFehlerListBox* ListBox1_ = nullptr;
     tVuvurTimer* Timer1 = nullptr;
     tMenuepunkt* MainMenu1 = nullptr;
     std::unique_ptr<tUniLED> Lampe;

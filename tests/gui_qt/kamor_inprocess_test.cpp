@@ -278,11 +278,17 @@ TEST_F(KamorInProzess, BuchungsfehlerZeigtDieZeileUndLaesstDasJournal) {
         if (e.is_regular_file() && (e.path().extension() == ".ANE" || e.path().filename().string().starts_with("BUCHHIST")))
             journalNachher[e.path().string()] = Lesen(e.path());
     EXPECT_EQ(journalNachher, journalVorher);
-    // Selecting the line names its file and line for the editor.
+    // A double click on the line asks for its file at its line.
     Fenster->ListBox1().ItemIndex = 0;
-    Fenster->Listbox1Auswaehlen();
+    Fenster->ListBox1().BeiDoppelklick();
     ASSERT_FALSE(Fenster->GeoeffneteDateien.empty());
     EXPECT_NE(Fenster->GeoeffneteDateien.back().find("01.TXT:5"), std::string::npos);
+    EXPECT_EQ(Fenster->ListBox1().Hinweis().find("(Rechtsklick"), std::string::npos);
+    // Choosing it in the list does the same, and the hint shows the line.
+    Fenster->GeoeffneteDateien.clear();
+    Fenster->ListBox1().AuswahlVomBenutzer(0);
+    ASSERT_EQ(Fenster->GeoeffneteDateien.size(), 1u);
+    EXPECT_EQ(Fenster->ListBox1().Hinweis().rfind("(Rechtsklick=Zw.abl.) Fehler ", 0), 0u);
 }
 
 TEST_F(KamorInProzess, WaehrendEinesLangsamenLaufsBleibtDasFensterBedienbar) {
