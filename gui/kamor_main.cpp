@@ -1,0 +1,36 @@
+// kamor: the graphical program. Creates the application, keeps the C number format for
+// the core's conversions, installs the Qt backend and hands over to the start routine.
+// Exit status: 0 for a normal end (also the user's "end at once" during a run), 1 when
+// the start failed.
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "forms/qt/qt_backend.h"
+#include "gui/main_window.h"
+#include "gui/start.h"
+
+int main(int argc, char** argv) {
+    QApplication anwendung(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    km::tQtFensterschicht schicht;
+    km::SofortBeenden = [](int status) {
+        if (status != 0) {
+            QCoreApplication::exit(status);
+            return;
+        }
+        std::_Exit(status);
+    };
+    km::tKamorStart start;
+    for (int i = 1; i < argc; ++i) start.Argumente.emplace_back(argv[i]);
+    std::error_code f;
+    start.Programmpfad = std::filesystem::read_symlink("/proc/self/exe", f).string();
+    if (f) start.Programmpfad = argv[0];
+    km::tForm1* fenster = km::KamorStarten(start);
+    const int status = anwendung.exec();
+    km::KamorBeenden(fenster);
+    return status;
+}

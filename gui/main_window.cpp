@@ -1,0 +1,855 @@
+#include "gui/main_window.h"
+#include "gui/run_setup.h"
+#include "gui/script_versions.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "accounts/chart/account_tables.h"
+#include "accounts/bookings/booking_reader.h"
+#include "accounts/chart/chart_loader.h"
+#include "accounts/chart/string_lists.h"
+#include "accounts/journal/journal_store.h"
+#include "base/files/atomic_file.h"
+#include "base/files/converter_handover.h"
+#include "base/files/input_files.h"
+#include "base/files/output_files.h"
+#include "base/files/program_log.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
+#include "converter/run/messages.h"
+#include "base/settings/ini_file.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/settings_file.h"
+#include "dialogs/settings_record.h"
+#include "forms/backend.h"
+#include "forms/control_helpers.h"
+#include "forms/dialogs.h"
+#include "forms/keys.h"
+#include "processing/export/rozedar.h"
+#include "processing/run/run_driver.h"
+#include "processing/script/commands_output.h"
+#include "processing/script/script_lines.h"
+
+namespace km {
+
+namespace {
+
+tNeueNotebookdaten& NB() { return dngemeinsam.NeueNotebookdaten; }
+
+// The period field's colour for a wrong entry (light red).
+constexpr tFarbe ZeitraumFehlerfarbe = 0x00CCD7FF;
+
+std::vector<std::string> ListeErweitert(const std::vector<std::string>& namen) {
+    std::vector<std::string> r;
+    for (const std::string& n : namen)
+        if (!n.empty()) r.push_back(PlatzhalterErsetzen(n, 0, 0));
+    return r;
+}
+
+// Hint texts of the designed window: " / " stands for a line break inside the hint.
+std::string Hinweiszeilen(std::initializer_list<const char*> zeilen) {
+    std::string r;
+    for (const char* z : zeilen) {
+        if (!r.empty()) r += "\r\n";
+        r += z;
+    }
+    return r;
+}
+
+}  // namespace
+
+tForm1::tForm1(tKomponente* besitzer, std::vector<std::string> argumente)
+    : tVuvurForm(besitzer), argumente_(std::move(argumente)) {
+    Name = "Form1";
+}
+
+tForm1::~tForm1() {
+    schliesst_ = true;
+    AbbruchGewuenscht = true;
+    ProgrammSchliessenMelden();
+    formularSemaphor_.Freigeben();
+    if (Thread) Thread->WartenBisEnde();
+    Thread.reset();
+    if (Bildschirm == Frontend.get()) Bildschirm = nullptr;
+    if (KonverterLauf.KonverterBildschirm == Konvertersenke.get()) KonverterLauf.KonverterBildschirm = nullptr;
+    AbbruchGewuenscht = false;
+}
+
+void tForm1::ErzeugenBehandeln() {
+    tVuvurForm::ErzeugenBehandeln();
+    Form1OnCreate();
+}
+
+void tForm1::ControlsAnlegen() {
+    BeschriftungSetzen("KALMOREN");
+    GrenzenSetzen(40, 40, 640, 480);
+    km::HinweisSetzen(*this, Hinweiszeilen({"Sie k\xF6nnen dieses Fenster in der", "Gr\xF6\xDF" "e ver\xE4ndern. Die Gr\xF6\xDF" "e der",
+                                        "Teilfenster lassen sich ebenso ver\xE4ndern."}));
+    ToolBar1 = Erzeugen<tMitFunktionstasten<tPanel>>(this);
+    ToolBar1->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
+    ToolBar1->Name = "ToolBar1";
+    ToolBar1->ElternSetzen(this);
+    ToolBar1->AusrichtungSetzen(tAusrichtung::alTop);
+    ToolBar1->HoeheSetzen(200);
+    ToolBar1->Show();
+    GroupBox1 = Erzeugen<tGroupBox>(ToolBar1);
+    GroupBox1->Name = "GroupBox1";
+    GroupBox1->ElternSetzen(ToolBar1);
+    GroupBox1->AusrichtungSetzen(tAusrichtung::alTop);
+    GroupBox1->HoeheSetzen(62);
+    GroupBox1->Show();
+    auto platz = [](tSteuerelement* c, const char* name, int x, int y, int b, int h) {
+        c->Name = name;
+        c->GrenzenSetzen(x, y, b, h);
+        c->Show();
+    };
+    Led1 = Erzeugen<tShape>(GroupBox1);
+    Led1->ElternSetzen(GroupBox1);
+    Led1->PinselfarbeSetzen(clGreen);
+    platz(Led1, "Led1", 6, 8, 15, 15);
+    km::HinweisSetzen(*Led1, Hinweiszeilen({"Leuchtfarbe = Verarbeitung", "l\xE4uft. Gr\xFCn = bislang keine",
+                                        "Fehler. Rot = Fehler sind", "vorhanden"}));
+    const std::string programmhinweis =
+        Hinweiszeilen({"Mit Verarbeiten - Einstellungen -", "Programme k\xF6nnen Sie 3", "verschiedene",
+                       "Verarbeitungsprogramme definieren."});
+    tRadioButton** knoepfe[] = {&RadioButton1, &RadioButton2, &RadioButton3};
+    tLabel** marken[] = {&Label4, &Label5, &Label6};
+    const char* knopfnamen[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
+    const char* markennamen[] = {"Label4", "Label5", "Label6"};
+    for (int i = 0; i < 3; ++i) {
+        *knoepfe[i] = Erzeugen<tRadioButton>(GroupBox1);
+        (*knoepfe[i])->ElternSetzen(GroupBox1);
+        platz(*knoepfe[i], knopfnamen[i], 28 + 36 * i, 6, 20, 20);
+        km::HinweisSetzen(**knoepfe[i], programmhinweis);
+        *marken[i] = Erzeugen<tLabel>(GroupBox1);
+        (*marken[i])->ElternSetzen(GroupBox1);
+        (*marken[i])->BeschriftungSetzen(std::to_string(i + 1));
+        platz(*marken[i], markennamen[i], 48 + 36 * i, 8, 12, 18);
+    }
+    Button2 = Erzeugen<tButton>(GroupBox1);
+    Button2->ElternSetzen(GroupBox1);
+    Button2->BeschriftungSetzen("+");
+    platz(Button2, "Button2", 136, 5, 24, 24);
+    ComboBox2 = Erzeugen<tComboBox>(GroupBox1);
+    ComboBox2->ElternSetzen(GroupBox1);
+    ComboBox2->Name = "ComboBox2";
+    ComboBox2->GrenzenSetzen(136, 5, 120, 24);
+    Label2 = Erzeugen<tLabel>(GroupBox1);
+    Label2->ElternSetzen(GroupBox1);
+    Label2->BeschriftungSetzen("bis/ ZR");
+    platz(Label2, "Label2", 166, 9, 52, 18);
+    ComboBox1 = Erzeugen<tComboBox>(GroupBox1);
+    ComboBox1->ElternSetzen(GroupBox1);
+    platz(ComboBox1, "ComboBox1", 220, 5, 110, 24);
+    BitBtn1 = Erzeugen<tBitBtn>(GroupBox1);
+    BitBtn1->ElternSetzen(GroupBox1);
+    BitBtn1->BeschriftungSetzen("Buchung");
+    platz(BitBtn1, "BitBtn1", 336, 5, 84, 24);
+    km::HinweisSetzen(*BitBtn1, Hinweiszeilen({"Dialogfenster Buchungssatz", "suchen (oder F3 dr\xFC" "cken)"}));
+    BitBtn1->OnClick = [this](tSteuerelement&) { Posten(7, 0); };
+    BitBtn2 = Erzeugen<tBitBtn>(GroupBox1);
+    BitBtn2->ElternSetzen(GroupBox1);
+    BitBtn2->BeschriftungSetzen("Konto");
+    platz(BitBtn2, "BitBtn2", 424, 5, 70, 24);
+    km::HinweisSetzen(*BitBtn2, Hinweiszeilen({"Dialogfenster Konto aufrufen", "(oder F4 dr\xFC" "cken)"}));
+    BitBtn2->OnClick = [this](tSteuerelement&) { Posten(8, 0); };
+    BitBtn3 = Erzeugen<tBitBtn>(GroupBox1);
+    BitBtn3->ElternSetzen(GroupBox1);
+    BitBtn3->Name = "BitBtn3";
+    BitBtn3->BeschriftungSetzen("Position");
+    BitBtn3->GrenzenSetzen(498, 5, 80, 24);
+    const char* kastennamen[] = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"};
+    const char* kastentexte[] = {"Bubblehilfe", "Grafiken", "Konverter", "immer oben"};
+    tCheckBox** kaesten[] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4};
+    const int kastenbreiten[] = {100, 84, 90, 100};
+    int x = 6;
+    for (int i = 0; i < 4; ++i) {
+        *kaesten[i] = Erzeugen<tCheckBox>(GroupBox1);
+        (*kaesten[i])->ElternSetzen(GroupBox1);
+        (*kaesten[i])->BeschriftungSetzen(kastentexte[i]);
+        platz(*kaesten[i], kastennamen[i], x, 34, kastenbreiten[i], 22);
+        x += kastenbreiten[i] + 4;
+    }
+    km::HinweisSetzen(*CheckBox1, Hinweiszeilen({"gelbe rechteckige", "Hinweisfenster anzeigen (oder", "F7 dr\xFC" "cken)"}));
+    Button1 = Erzeugen<tButton>(GroupBox1);
+    Button1->ElternSetzen(GroupBox1);
+    Button1->BeschriftungSetzen("if");
+    platz(Button1, "Button1", x, 33, 30, 24);
+    Edit2 = Erzeugen<tEdit>(GroupBox1);
+    Edit2->ElternSetzen(GroupBox1);
+    platz(Edit2, "Edit2", x + 34, 33, 120, 24);
+    Memo1_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(ToolBar1);
+    Memo1_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
+    Memo1_->ElternSetzen(ToolBar1);
+    Memo1_->AusrichtungSetzen(tAusrichtung::alClient);
+    Memo1_->FarbeSetzen(15724527);
+    Memo1_->Textfarbe = clBlue;
+    Memo1_->OnDoppelklick = [this](tProtokollmemo&) { Memo1OnDblClick(); };
+    platz(Memo1_, "Memo1", 0, 0, 100, 100);
+    km::HinweisSetzen(*Memo1_, Hinweiszeilen({"Hier wird der Fortschritt bei der", "Verarbeitung der Daten angezeigt.",
+                                          "Ein Doppelklick oder F9 startet", "die Verarbeitung."}));
+    ToolBar2 = Erzeugen<tMitFunktionstasten<tPanel>>(this);
+    ToolBar2->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
+    ToolBar2->ElternSetzen(this);
+    ToolBar2->AusrichtungSetzen(tAusrichtung::alBottom);
+    platz(ToolBar2, "ToolBar2", 0, 0, 640, 100);
+    ListBox1_ = Erzeugen<tFehlerListBox>(ToolBar2);
+    ListBox1_->OnDoppelklick = [this] { Listbox1Auswaehlen(); };
+    ListBox1_->ElternSetzen(ToolBar2);
+    ListBox1_->AusrichtungSetzen(tAusrichtung::alClient);
+    platz(ListBox1_, "ListBox1", 0, 0, 100, 100);
+    km::HinweisSetzen(*ListBox1_, Hinweiszeilen({"Hier erscheinen Fehler oder", "Suchergebnisse, die sich auf eine Zeile",
+                                             "der Eingabedaten beziehen. Per", "Doppelklick gelangen Sie zur",
+                                             "entsprechendenTextstelle. Rechte", "Maustaste = in Zw.abl. kopieren"}));
+    ListBox1_->OnChange = [this](tListenelement& l) {
+        if (l.ItemIndex < 0 || static_cast<std::size_t>(l.ItemIndex) >= l.Eintraege.size()) return;
+        l.HinweisSetzen("(Rechtsklick=Zw.abl.) " + l.Eintraege[static_cast<std::size_t>(l.ItemIndex)], true);
+        Listbox1Auswaehlen();
+    };
+    // The splitters between the panels and the error memo, at least 13 pixels each side.
+    SizeBorder1 = SplitterErzeugen(this, tAusrichtung::alTop, 5, 13);
+    SizeBorder1->Name = "SizeBorder1";
+    SizeBorder2 = SplitterErzeugen(this, tAusrichtung::alBottom, 5, 13);
+    SizeBorder2->Name = "SizeBorder2";
+    Memo2_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(this);
+    Memo2_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
+    Memo2_->ElternSetzen(this);
+    Memo2_->AusrichtungSetzen(tAusrichtung::alClient);
+    Memo2_->FarbeSetzen(15724527);
+    Memo2_->Textfarbe = 200;
+    platz(Memo2_, "Memo2", 0, 0, 100, 100);
+    km::HinweisSetzen(*Memo2_, Hinweiszeilen({"Wenn allgemeine Fehler beim", "Verarbeiten auftreten,",
+                                          "erscheinen diese hier"}));
+    Timer1 = new tVuvurTimer(this);
+    Timer1->Name = "Timer1";
+    Timer1->AktivSetzen(false);
+    Timer1->IntervallSetzen(500);
+    Timer1->OnTimer = [this](tVuvurTimer&) { Timer1OnTimer(); };
+    MenueAnlegen();
+}
+
+void tForm1::MenueAnlegen() {
+    MainMenu1 = new tMenuepunkt(this);
+    MainMenu1->Name = "MainMenu1";
+    auto punkt = [](tMenuepunkt* ober, const char* name, const char* text) {
+        auto* p = new tMenuepunkt(ober);
+        p->Name = name;
+        p->Beschriftung = TextZuUtf8(text);
+        ober->Hinzufuegen(p);
+        return p;
+    };
+    tMenuepunkt* eingabe = punkt(MainMenu1, "MenuItem1", "&Eingabe");
+    punkt(eingabe, "MenuItem32", "Kamor be&enden")->OnClick = [this](tMenuepunkt&) { Schliessen(); };
+    tMenuepunkt* verarbeiten = punkt(MainMenu1, "MenuItem2", "&Verarbeiten");
+    tMenuepunkt* starten = punkt(verarbeiten, "MenuItem8", "&Starten");
+    punkt(starten, "MenuItem56", "&vollst\xE4ndiger Durchgang (F9)")->OnClick = [this](tMenuepunkt&) {
+        Frontend->ZeileZeigen("Verarb. starten \xFC" "ber Men\xFC", false);
+        Posten(4, 0);
+    };
+    punkt(starten, "MenuItem53", "nur &Daten einlesen (F11)")->OnClick = [this](tMenuepunkt&) { Posten(211, 0); };
+    punkt(starten, "MenuItem54", "nur &Skripte ausf\xFChren (F12)")->OnClick = [this](tMenuepunkt&) {
+        Posten(212, 0);
+    };
+    punkt(verarbeiten, "MenuItem9", "&Unterbrechen")->OnClick = [this](tMenuepunkt&) {
+        if (Lampe && Lampe->An) AbbruchGewuenscht = true;
+    };
+    punkt(MainMenu1, "MenuItem3", "&Ausgabe");
+    punkt(MainMenu1, "MenuItem11", "&Jahr");
+    punkt(MainMenu1, "MenuItem16", "&Hilfe");
+    MenueSetzen(MainMenu1);
+}
+
+void tForm1::Form1OnCreate() {
+    LogdateiSchreiben("Form1.OnCreate Anfang");
+    HandleSicherstellen();
+    SetupShowAusstehend = true;
+    StartLaeuft = true;
+    KeyPreview = true;
+    ControlsAnlegen();
+    ParamSonstigeOeffnen(false);
+    Thread.reset();
+    Frontend = std::make_unique<tBildschirmMemo>(*this);
+    Frontend->AneZiffer = "1";
+    Frontend->Handle = Handle();
+    Frontend->Kerndaten = &Kerndaten;
+    Bildschirm = Frontend.get();
+    Konvertersenke = std::make_unique<tBildschirmMemoDF>(*Frontend);
+    KonverterLauf.KonverterBildschirm = Konvertersenke.get();
+    LogdateiSchreiben("b.AneZiffer " + Frontend->AneZiffer);
+    RadioButton1->MarkiertSetzen(true);
+    Einstellungsstand.AktuellesProgramm = 1;
+    // A settings file the user chose not to go on without ends the start (status 1).
+    if (KMUlesen(argumente_) == tKmuErgebnis::Beenden) {
+        schliesst_ = true;
+        if (SofortBeenden) SofortBeenden(StartfehlerStatus);
+    }
+    Konverter.KonverterAktiv = NB().KonverterAktiv;
+    TimerZaehler = 0;
+    Timer1->AktivSetzen(true);
+    Lampe = std::make_unique<tUniLED>(Led1);
+    LogdateiSchreiben("Form1.OnCreate Ende");
+}
+
+void tForm1::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    Form1OnSetupShow();
+}
+
+void tForm1::Form1OnSetupShow() {
+    if (!SetupShowAusstehend) return;
+    SetupShowAusstehend = false;
+    LogdateiSchreiben("Form1.OnSetupshow Anfang");
+    PanelhoehenSetzen();
+    CheckBox1->MarkiertSetzen(NB().Hints);
+    CheckBox2->MarkiertSetzen(!NB().KeineGrafiken);
+    CheckBox3->MarkiertSetzen(NB().KonverterAktiv);
+    CheckBox4->MarkiertSetzen(Notebookdaten2.ImmerOben);
+    km::HinweisSetzen(*CheckBox2, "Wenn in Skripten Grafiken generiert werden, werden sie beim n\xE4" "chsten "
+                              "Verarbeitungslauf angezeigt.");
+    km::HinweisSetzen(*CheckBox3, "konvertiert die Ausgaben nach z. B. HTML, wenn dies in den Skripten programmiert ist");
+    km::HinweisSetzen(*CheckBox4, "verkleinert das Kalmoren-Hauptfenster und l\xE4sst es st\xE4ndig oben");
+    ComboBox1->BeschriftungSetzen(TextZuUtf8(Einstellungsstand.EingabefeldZeitraumSt));
+    CaptionSetzen();
+    ParamSonstigeOeffnen(true);
+    if (Notebookdaten2.Programmnummer > ProgrammAnzahl || Notebookdaten2.Programmnummer < 1)
+        Notebookdaten2.Programmnummer = 1;
+    ProgrammwechselAusstehend = true;
+    LogdateiSchreiben("VerarbeitenStarten 2 SetupShow");
+    VerarbeitenStarten(2, 0);
+    LogdateiSchreiben("Form1.OnSetupshow Ende");
+    StartLaeuft = false;
+}
+
+void tForm1::ParamSonstigeOeffnen(bool oeffnen) {
+    for (const std::string& a : argumente_) SonstigeParamdateiOeffnen(TextAusUtf8(a), oeffnen);
+}
+
+void tForm1::SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen) {
+    const std::string gross = InGrossbuchstaben(name);
+    if (gross.find(".TXT") == std::string::npos && gross.find(".KONTPLAN_TXT") == std::string::npos &&
+        gross.find(".SMA") == std::string::npos && gross.find(".SKT") == std::string::npos)
+        return;
+    if (!oeffnen) {
+        if (!Programmverzeichnis.empty() && chdir(TextZuUtf8(Programmverzeichnis).c_str()) != 0)
+            LogdateiSchreiben("Programmverzeichnis nicht erreichbar");
+    } else {
+        // The editor windows come later; the request is kept and logged.
+        GeoeffneteDateien.push_back(name);
+        LogdateiSchreiben("Parameterdatei " + name);
+    }
+    ParameterdateiGeoeffnet = true;
+}
+
+void tForm1::Timer1OnTimer() {
+    ++TimerZaehler;
+    if (TimerZaehler == 2) ResizeItems();
+    // The checks of tick 8 wait until the start-up job has ended, so they never judge a
+    // chart that is still loading and Start.skt never meets a running job.
+    if (TimerZaehler >= 8 && !Tick8Erledigt && !JobLaeuftFlag && !Thread) {
+        Tick8Erledigt = true;
+        if (Konten.Kontenanzahl <= 0) {
+            KontenplanReparieren();
+            if (Schliesst()) return;
+        } else {
+            if (!ParameterdateiGeoeffnet && Daten.Firma.rfind("HINZ und KUNZ GmbH", 0) == 0) {
+                if (FirmenverzeichnisErmitteln() + "/" == Programmverzeichnis)
+                    HilfethemaZeigen(41);
+                else
+                    FirmendatenAnlegen();
+            }
+            std::error_code f;
+            for (const auto& e : std::filesystem::directory_iterator(".", f)) {
+                const std::string n = TextAusUtf8(e.path().filename().string());
+                if (InGrossbuchstaben(n) == "START.SKT") {
+                    EinSkriptAusfuehren(n);
+                    break;
+                }
+            }
+        }
+        SMAvergleich(this, Programmverzeichnis);
+        AutobackupAufrufen();
+    }
+}
+
+void tForm1::KontenplanReparieren() {
+    MeldungZeigen(this, "Die Datei Kontplan.txt konnte im angemeldeten Verzeichnis nicht korrekt eingelesen werden.", 2);
+    std::ifstream muster(TextZuUtf8(Programmverzeichnis + "Kontplan.txt"), std::ios::binary);
+    if (!muster) {
+        MeldungZeigen(this,
+                      SlashAmEndeEntfernen(Programmverzeichnis) +
+                          "/Kontplan.txt nicht gefunden! Der Beispiels-Kontenplan mu\xDF sich im angemeldeten "
+                          "Verzeichnis befinden! Programmabbruch.",
+                      1);
+        // A failed start is no success: the status is 1.
+        schliesst_ = true;
+        if (SofortBeenden) SofortBeenden(StartfehlerStatus);
+        return;
+    }
+    if (!DateiVorhanden("Kontplan.txt")) {
+        MeldungZeigen(this, "Es wird nun eine Datei Kontplan.txt im Firmenverzeichnis neu angelegt.", 1);
+        std::string inhalt((std::istreambuf_iterator<char>(muster)), std::istreambuf_iterator<char>());
+        tAtomareDatei neu;
+        if (neu.Oeffnen("Kontplan.txt")) {
+            neu.Schreiben(inhalt);
+            neu.Fertigstellen();
+        }
+        FirmendatenAnlegen();
+    }
+}
+
+void tForm1::FirmendatenAnlegen() {
+    // The settings book and the editors come later: their requests are kept and logged.
+    LogdateiSchreiben("FirmendatenAnlegen");
+    GeoeffneteDateien.push_back(Programmverzeichnis + "ZusKont.txt");
+    GeoeffneteDateien.push_back("Kontplan.txt");
+    HilfethemaZeigen(43);
+    Posten(140, 0);
+}
+
+void tForm1::HilfethemaZeigen(std::int32_t thema) {
+    // The help pages come later; the topic is kept and logged.
+    Hilfethemen.push_back(thema);
+    LogdateiSchreiben("Hilfethema " + std::to_string(thema));
+}
+
+void tForm1::AutobackupAufrufen() {
+    // The auto-backup directory is a setting of the editor list, which comes later.
+}
+
+// ---------------------------------------------------------------------------
+// Bus
+
+void tForm1::BeiNachricht(tNachricht& n) {
+    if (n.Nummer == UserMessage) {
+        BearbeiteUserMessage(*this, static_cast<std::int64_t>(n.WParam), static_cast<std::int64_t>(n.LParam));
+        return;
+    }
+    if (n.Nummer == EditorenMessage) {
+        BearbeiteEditorenMessage(n.WParam, n.LParam);
+        return;
+    }
+    tVuvurForm::BeiNachricht(n);
+}
+
+void tForm1::BearbeiteEditorenMessage(std::int64_t, std::int64_t) {
+    // No editor window is open before the editor list comes.
+}
+
+void tForm1::Posten(std::int64_t code, std::int64_t argument) {
+    NachrichtPosten(Handle(), UserMessage, static_cast<std::intptr_t>(code), static_cast<std::intptr_t>(argument));
+}
+
+void tForm1::Senden(std::int64_t code, std::int64_t argument) { BearbeiteUserMessage(*this, code, argument); }
+
+bool tForm1::Synchron(const std::function<void()>& aufruf) {
+    if (ImGuiThread()) {
+        aufruf();
+        return true;
+    }
+    // While the job waits on the GUI thread, the core tables are consistent and free.
+    Kerndaten.Loslassen();
+    const bool gelaufen = SynchronAufrufen(aufruf);
+    Kerndaten.Wiedernehmen();
+    return gelaufen;
+}
+
+void tForm1::Fehlermeldung(const std::string& text) { MeldungZeigen(this, text, 1); }
+
+void tForm1::BearbeitenInit() {
+    Memo1_->Leeren();
+    Memo2_->Leeren();
+    ListBox1_->Eintraege.clear();
+    ListBox1_->Geaendert();
+    std::string jahr = NB().AktJahr.substr(0, 10);
+    Frontend->AktJahrName = jahr;
+    Ausgabe.AktJahrVerzeichnis = jahr;
+    LaufjahrSetzen(jahr);
+    Verarbeitung.GewaehlterZeitraum = TextAusUtf8(ComboBox1->Beschriftung()).substr(0, 40);
+    std::vector<tBenannterZeitraum> zeitraeume;
+    for (const auto& z : NB().ZeitraumArray) zeitraeume.push_back({z.Name, z.VonD, z.BisD});
+    LaufzeitraeumeSetzen(zeitraeume);
+    Ausgabe.AusgabeErlaubt = true;
+    Journaldateien.Buchungsdateiliste = jobvorgaben_.Buchungsdateien;
+    Rozedar.RozedarVerzeichnis = NB().RozedarPfad;
+    Ausgabebefehle.UstImmerRelevant = NB().UstAuchVorStichtag;
+    Ausgabebefehle.LstImmerRelevant = NB().LstAuchVorStichtag;
+}
+
+void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
+    // A job is handed only to a fresh thread, and only one job runs at a time; a mode 9
+    // job asked for meanwhile is refused like a second F9.
+    if (JobLaeuftFlag) {
+        Fehlermeldung(VerarbeitungLaeuftText);
+        return;
+    }
+    if (Thread) {
+        Thread->WartenBisEnde();
+        Thread.reset();
+        threadVorhanden_ = false;
+    }
+    const bool sucheBuchungen = modus == 3 && argument == 0;
+    const bool sucheSkripte = modus == 3 && argument == 1;
+    const bool druck = modus == 5 || modus == 105 || modus == 106;
+    const bool vortrag = modus == 6;
+    const bool datumslauf = modus == 4 || modus == 211 || modus == 212 || modus == 213;
+    if ((sucheBuchungen || sucheSkripte) && Suchauftrag.Begriff1.empty()) return;
+    NB().KonverterAktiv = CheckBox3->Markiert();
+    Notebookdaten2.ImmerOben = CheckBox4->Markiert();
+    Konverter.KonverterAktiv = NB().KonverterAktiv;
+
+    // The job's copy of the settings.
+    const std::int32_t nummer = std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl);
+    const tProgrammdaten& prg = Notebookdaten2.Programm[static_cast<std::size_t>(nummer)];
+    jobvorgaben_.AktJahr = NB().AktJahr;
+    jobvorgaben_.Programm = nummer;
+    jobvorgaben_.AusgabePfadPrg = prg.AusgabePfadPrg.empty() ? std::string("AUSG[JR]") : prg.AusgabePfadPrg;
+    jobvorgaben_.Buchungsdateien = ListeErweitert(prg.Buchungsdatei);
+    jobvorgaben_.Skripte = ListeErweitert(prg.Schemadatei);
+    jobvorgaben_.Meckern = prg.Meckern;
+    jobvorgaben_.JedesDatumZulassen = prg.JedesDatumZulassen;
+    jobvorgaben_.ABnachEBkopieren = prg.ABnachEBkopieren;
+    jobvorgaben_.NachTOKkopieren = Notebookdaten2.NachTOKkopieren;
+    jobvorgaben_.KonverterAktiv = NB().KonverterAktiv;
+    jobvorgaben_.EuroUmstellung = NB().EuroUmstellung;
+    jobvorgaben_.EuroUmrechnung = Daten.EuroUmrechnung;
+    jobvorgaben_.Zeitraum = TextAusUtf8(ComboBox1->Beschriftung());
+
+    Lampe->FarbeSetzen(clGreen);
+    Lampe->Schalten(true);
+    JobLaeuftFlag = true;
+    if (vortrag || sucheBuchungen || sucheSkripte) {
+        Memo1_->Leeren();
+        Memo2_->Leeren();
+        if (sucheBuchungen || sucheSkripte) {
+            ListBox1_->Eintraege.clear();
+            ListBox1_->Geaendert();
+        }
+    }
+    if (!(sucheBuchungen || sucheSkripte || druck || vortrag)) {
+        BearbeitenInit();
+        if (modus != 213) StringListeAusStrings(Skriptzeilen.Skriptdateiliste, jobvorgaben_.Skripte);
+        if (datumslauf && ComboBox1->Farbe() == ZeitraumFehlerfarbe) {
+            Frontend->ZeileZeigen("Datumsbegrenzer-Editierfeld (im KALMOREN-Hauptfenster) Datum/Teilabschnitt "
+                                  "fehlerhaft! Rot=falsche Eingabe!",
+                                  true);
+            Lampe->Schalten(false);
+            JobLaeuftFlag = false;
+            return;
+        }
+    }
+    if (!druck) {
+        Buchungsleser.JahresgrenzeIgnorieren = jobvorgaben_.JedesDatumZulassen;
+        Fehler.clear();
+        if (!(sucheBuchungen || sucheSkripte)) {
+            ListBox1_->Eintraege.clear();
+            ListBox1_->Geaendert();
+        }
+    }
+    Verarbeitung.Startlauf = modus == 2;
+    // The job takes the complete-file switch as it is now; a key pressed meanwhile
+    // changes the next job.
+    KomplettdateiSetzen(KomplettdateiAktiv);
+    Frontend->Startlauf = modus == 2;
+    Frontend->Datumslauf = datumslauf;
+    Kontenladen.EinstellungenAusKontplan = false;
+    // The chart may name the output directory; the program's own is taken otherwise.
+    Ausgabe.Ausgabepfadmuster.clear();
+
+    Thread = std::make_unique<tBearbeitungsThread>(*this, *Frontend, Konvertersenke.get(), &Kerndaten,
+                                                   std::clamp<std::int32_t>(NB().ThreadPrioritaet, 0, 6));
+    Thread->Modus = modus;
+    Thread->Argument = argument;
+    Thread->SucheBuchungen = sucheBuchungen;
+    Thread->SucheSkripte = sucheSkripte;
+    Thread->Druckjob = druck;
+    Thread->EBnachAB = vortrag;
+    Thread->Datumslauf = datumslauf;
+    Thread->NeuesJahr = modus == 9;
+    Thread->Ueberweisungsdruck = modus == 105;
+    Thread->PositionenNeu = modus == 24;
+    Thread->Suche = Suchauftrag;
+    Thread->Suche.Skripte = jobvorgaben_.Skripte;
+    threadVorhanden_ = true;
+    if (!Thread->Starten()) {
+        Thread.reset();
+        threadVorhanden_ = false;
+        Lampe->Schalten(false);
+        JobLaeuftFlag = false;
+        Frontend->ZeileZeigen("Verarbeitung konnte nicht gestartet werden", true);
+    }
+}
+
+bool tForm1::BuchungsdialogNochOffen_NeuerJob(const std::string&) {
+    // The booking-record dialog comes with the bookkeeping editor; it is never open yet.
+    return false;
+}
+
+void tForm1::EinSkriptAusfuehren(const std::string& name) {
+    Skriptzeilen.Skriptdateiliste.clear();
+    StringListeAusStrings(Skriptzeilen.Skriptdateiliste, {name});
+    Posten(213, 0);
+}
+
+void tForm1::Memo1OnDblClick() { BearbeiteUserMessage(*this, 4, 0); }
+
+void tForm1::Listbox1Auswaehlen() {
+    // Only the GUI thread changes the list, so reading it here is safe during a search.
+    const std::int32_t i = ListBox1_->ItemIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= Fehler.size()) return;
+    const tFehlerlisteneintrag& e = Fehler[static_cast<std::size_t>(i)];
+    // The editor that opens the file at its line comes with the bookkeeping editor.
+    GeoeffneteDateien.push_back(e.Datei + ":" + std::to_string(e.Zeile));
+    LogdateiSchreiben("Listbox1Auswaehlen " + e.Datei + " " + std::to_string(e.Zeile) + " Art " +
+                      std::to_string(e.Dateiart) + " Programm " + std::to_string(Einstellungsstand.AktuellesProgramm));
+}
+
+// ---------------------------------------------------------------------------
+// Bus actions
+
+void tForm1::LayoutNeu() { ResizeItems(); }
+
+void tForm1::Editordruck(std::int32_t nurBlock) {
+    if (Thread) return;
+    tBearbeitungsThread druck(*this, *Frontend, nullptr);
+    druck.DruckjobAusfuehren(5, nurBlock);
+}
+
+void tForm1::HinweiseUmschalten() {
+    NB().Hints = !NB().Hints;
+    CheckBox1->MarkiertSetzen(NB().Hints);
+}
+
+void tForm1::HauptfensterZeigen() {
+    Show();
+    FokusSetzen();
+}
+
+void tForm1::ZeitraumcomboLaden() { ComboBox1->Geaendert(); }
+
+void tForm1::AktiviereEditor() {
+    GeoeffneteDateien.push_back(EditorName);
+    LogdateiSchreiben("Editor " + EditorName);
+}
+
+void tForm1::AusgabedateiInMenue() { Ausgabemenue.push_back(AusgabedateiName); }
+
+void tForm1::ThreadFortsetzen() { formularSemaphor_.Freigeben(); }
+
+void tForm1::LampenfarbeSetzen(std::int32_t farbe) {
+    if (!Lampe) return;
+    switch (farbe) {
+        case 0: Lampe->FarbeSetzen(0x0000FF); break;
+        case 1: Lampe->FarbeSetzen(0x008000); break;
+        case 2: Lampe->FarbeSetzen(0x00FFFF); break;
+        default: break;
+    }
+}
+
+void tForm1::SkriptAufruf(std::int32_t art) {
+    if (art == 0) return;
+    tDateidialogAuftrag a;
+    a.Dateiname = "tax*.skt";
+    a.Standardendung = "SKT";
+    a.Filter = "Skriptdatei (SKT)|*.skt|Skriptdatei alt (SMA)|*.sma";
+    a.FilterIndex = 1;
+    if (Fensterschicht && Fensterschicht->DateidialogAusfuehren(a))
+        EinSkriptAusfuehren(TextAusUtf8(a.Dateiname));
+    else
+        Posten(40, 0);
+}
+
+void tForm1::RtfInZwischenablage() {
+    std::ifstream d(TextZuUtf8(RtfDatei), std::ios::binary);
+    if (!d || !Fensterschicht) return;
+    std::string inhalt((std::istreambuf_iterator<char>(d)), std::istreambuf_iterator<char>());
+    Fensterschicht->ZwischenablageSetzen("text/rtf", inhalt);
+}
+
+void tForm1::CaptionSetzen() {
+    std::string c = "Jahr " + NB().AktJahr;
+    const auto nr = static_cast<std::size_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
+    if (nr > 1) c += " (" + Notebookdaten2.Programm[nr].Name + ")";
+    c += " - ";
+    c += Daten.Steuerberater.empty() ? std::string("KALMOREN") : Daten.Firma;
+    if (KomplettdateiAktiv) c += " (KOMPLETTDATEI)";
+    BeschriftungSetzen(TextZuUtf8(c));
+}
+
+void tForm1::Form1Normal() {}
+void tForm1::Form1ObenKlein() {}
+
+void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
+    if (ProgrammwechselAusstehend) {
+        ProgrammwechselAusstehend = false;
+        const auto nr = std::clamp<std::int32_t>(Notebookdaten2.Programmnummer, 1, ProgrammAnzahl);
+        Einstellungsstand.AktuellesProgramm = nr;
+        Frontend->AneZiffer = std::to_string(nr);
+        RadioButton1->MarkiertSetzen(nr == 1);
+        RadioButton2->MarkiertSetzen(nr == 2);
+        RadioButton3->MarkiertSetzen(nr == 3);
+    }
+}
+
+void tForm1::FormularskriptAusfuehren(std::int32_t) {
+    // No form window exists before the dialog windows come: every slot is empty.
+}
+
+void tForm1::ExternerNameLeeren() { ExternerName.clear(); }
+void tForm1::ExternerNameAnhaengen(std::int32_t zeichen) {
+    if (ExternerName.size() < 255) ExternerName += static_cast<char>(zeichen & 0xFF);
+}
+void tForm1::ExternenNamenOeffnen() {
+    Frontend->ZeileZeigen("externer Editoraufruf " + NurDateiname(ExternerName), false);
+    GeoeffneteDateien.push_back(ExternerName);
+}
+
+void tForm1::ThreadVergessen() {
+    if (Thread) Thread->WartenBisEnde();
+    Thread.reset();
+    threadVorhanden_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Thread services
+
+void tForm1::JobBeendet() {
+    if (Lampe) Lampe->Schalten(false);
+    JobLaeuftFlag = false;
+    if (!Frontend->AusgabepfadVomKontenplan.empty()) {
+        std::string pfad = Frontend->AusgabepfadVomKontenplan;
+        if (const auto stern = pfad.find('*'); stern != std::string::npos) pfad.replace(stern, 1, "[JR]");
+        Notebookdaten2.Programm[1].AusgabePfadPrg = pfad;
+        Frontend->AusgabepfadVomKontenplan.clear();
+    }
+}
+
+void tForm1::LaufNachbereiten(bool) {}
+
+void tForm1::AusgabedateiMerken(const std::string& name, const std::string& text) {
+    AusgabedateiName = name;
+    AusgabedateiText = text;
+}
+
+void tForm1::EditoranfrageMerken(const std::string& name, bool ansi, bool ausgabe) {
+    EditorName = name;
+    EditorAnsi = ansi;
+    EditorAusgabe = ausgabe;
+}
+
+void tForm1::AufFormularWarten() {
+    // Code 32 may come before the wait begins: the semaphore keeps it. A cancel or the
+    // close releases the wait as well.
+    Kerndaten.Loslassen();
+    while (!formularSemaphor_.WartenHoechstens(20))
+        if (schliesst_ || AbbruchGewuenscht || ProgrammSchliesst()) break;
+    Kerndaten.Wiedernehmen();
+}
+
+void tForm1::VorLauf() {
+    Ausgabemenue.clear();
+}
+
+void tForm1::IfbedingungenVorLauf() {}
+void tForm1::NachLauf() {}
+
+std::optional<std::vector<std::string>> tForm1::EditorZeilen(const std::string&, bool&) { return std::nullopt; }
+
+void tForm1::RtfDateiMerken(const std::string& name) {
+    std::lock_guard<std::mutex> s(rtfSperre_);
+    RtfDatei = name;
+}
+
+// ---------------------------------------------------------------------------
+// Layout, keys, close
+
+void tForm1::GroesseGeaendert() { ResizeItems(); }
+
+void tForm1::ResizeItems() {
+    if (layoutSperre_ || !ToolBar1 || !ToolBar2->Sichtbar() || ClientHoehe() <= 0) return;
+    layoutSperre_ = true;
+    const std::int32_t h = ClientHoehe();
+    const std::int32_t leiste = GroupBox1->Hoehe();
+    std::int32_t oben = ToolBar1->Hoehe(), unten = ToolBar2->Hoehe();
+    // A changed height scales both panels by what is left beside the strip.
+    if (h != letzteHoehe_ && letzteHoehe_ - leiste > 0) {
+        const double f = static_cast<double>(h - leiste) / static_cast<double>(letzteHoehe_ - leiste);
+        oben = leiste + static_cast<std::int32_t>(std::nearbyint((letzteOben_ - leiste) * f));
+        unten = static_cast<std::int32_t>(std::nearbyint(letzteUnten_ * f));
+        oben = std::max(oben, leiste + 5);
+        unten = std::max(unten, 5);
+        if (h - oben - unten < 5) unten = std::max(0, h - oben - 5);
+    }
+    if (h < oben + unten + 5) oben = unten = h / 3;
+    ToolBar1->HoeheSetzen(oben);
+    ToolBar2->HoeheSetzen(unten);
+    letzteHoehe_ = h;
+    letzteOben_ = oben;
+    letzteUnten_ = unten;
+    layoutSperre_ = false;
+}
+
+void tForm1::PanelhoehenSetzen() {
+    const std::int32_t h = ClientHoehe();
+    const std::int32_t t1 = NB().Toolbar1Height, t2 = NB().Toolbar2Height;
+    ToolBar1->HoeheSetzen(t1 >= 1 && t1 <= h ? t1 : h / 3);
+    ToolBar2->HoeheSetzen(t2 >= 1 && t2 <= h ? t2 : h / 6);
+    letzteHoehe_ = h;
+    letzteOben_ = ToolBar1->Hoehe();
+    letzteUnten_ = ToolBar2->Hoehe();
+}
+
+void tForm1::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
+    if (Form1key(taste, umschalt)) return;
+    tVuvurForm::BeiTasteNieder(taste, umschalt);
+}
+
+bool tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
+    tTastencode code = 0;
+    return TastencodeBilden(taste, umschalt, code) && FunktionstasteAuswerten(code);
+}
+
+bool tForm1::SchliessenErlaubt() { return Form1OnCloseQuery(); }
+
+void tForm1::AufThreadWarten() {
+    while (threadVorhanden_ && Thread && !Thread->Fertig()) {
+        formularSemaphor_.Freigeben();
+        if (Fensterschicht) Fensterschicht->AusstehendesVerarbeiten();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (Thread) Thread->WartenBisEnde();
+}
+
+bool tForm1::Form1OnCloseQuery() {
+    LogdateiSchreiben("Form1.CloseQuery Anfang");
+    if (Lampe && Lampe->An) {
+        AbbruchGewuenscht = true;
+        if (JaNeinFragen(this,
+                         "Bitte warten Sie mit dem Klicken auf OK einen kurzen Moment, bis die gr\xFCne LED nicht "
+                         "mehr leuchtet. Soll KALMOREN sofort abgebrochen werden (d.h. keine Daten werden "
+                         "gesichert!) ?")) {
+            // Every file a job replaces is written atomically: ending now loses no data.
+            if (SofortBeenden) SofortBeenden(0);
+            return false;
+        }
+        // "Nein": the job stops at its next poll; nothing it writes to is freed before it has ended.
+        AufThreadWarten();
+    }
+    LogdateiSchreiben("Form1.CloseQuery 3");
+    if (BuchungsdialogNochOffen_NeuerJob("KALMOREN beenden")) return false;
+    LogdateiSchreiben("Form1.CloseQuery Ende");
+    schliesst_ = true;
+    if (Timer1) Timer1->AktivSetzen(false);
+    ProgrammSchliessenMelden();
+    ThreadVergessen();
+    SetupShowAusstehend = true;
+    return true;
+}
+
+}  // namespace km

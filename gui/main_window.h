@@ -1,0 +1,227 @@
+// The main window of kamor: the strip with the lamp and the switches, the blue log
+// Memo1, the red error memo Memo2 and ListBox1 with the located errors. It carries the
+// command bus (UserMessage), starts the jobs on a fresh processing thread each, and runs
+// the life cycle: creation, first showing (the start-up job), the 500 ms timer, close.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "forms/controls.h"
+#include "forms/panels.h"
+#include "forms/threads.h"
+#include "forms/services.h"
+#include "gui/bus.h"
+#include "gui/core_data.h"
+#include "gui/memo_frontend.h"
+#include "gui/processing_thread.h"
+
+namespace km {
+
+// Ends the process at once (the user's "end at once" during a run, a failed start);
+// replaceable so that tests see the code instead of ending.
+inline std::function<void(int)> SofortBeenden;
+
+// A control of the main window that offers the function keys to the window first: the
+// keys reach the control that has the focus, and F9 must work wherever it is.
+template <class T>
+class tMitFunktionstasten : public T {
+  public:
+    using T::T;
+    std::function<bool(std::uint16_t, tUmschaltzustand)> Funktionstaste;  // true: taken
+    void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override {
+        if (Funktionstaste && Funktionstaste(taste, umschalt)) return;
+        T::BeiTasteNieder(taste, umschalt);
+    }
+};
+
+// The error list: a double click opens the line's file like a selection does.
+class tFehlerListBox : public tListBox {
+  public:
+    using tListBox::tListBox;
+    std::function<void()> OnDoppelklick;
+    void BeiDoppelklick() override {
+        if (OnDoppelklick) OnDoppelklick();
+    }
+};
+
+class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFenster {
+  public:
+    tForm1(tKomponente* besitzer, std::vector<std::string> argumente);
+    ~tForm1() override;
+
+    // Controls (names as the users' documentation knows them).
+    tMitFunktionstasten<tPanel>* ToolBar1 = nullptr;
+    tGroupBox* GroupBox1 = nullptr;
+    tShape* Led1 = nullptr;
+    tRadioButton* RadioButton1 = nullptr;
+    tRadioButton* RadioButton2 = nullptr;
+    tRadioButton* RadioButton3 = nullptr;
+    tLabel* Label4 = nullptr;
+    tLabel* Label5 = nullptr;
+    tLabel* Label6 = nullptr;
+    tButton* Button2 = nullptr;
+    tComboBox* ComboBox2 = nullptr;
+    tLabel* Label2 = nullptr;
+    tComboBox* ComboBox1 = nullptr;
+    tBitBtn* BitBtn1 = nullptr;
+    tBitBtn* BitBtn2 = nullptr;
+    tBitBtn* BitBtn3 = nullptr;
+    tCheckBox* CheckBox1 = nullptr;
+    tCheckBox* CheckBox2 = nullptr;
+    tCheckBox* CheckBox3 = nullptr;
+    tCheckBox* CheckBox4 = nullptr;
+    tButton* Button1 = nullptr;
+    tEdit* Edit2 = nullptr;
+    tMitFunktionstasten<tProtokollmemo>* Memo1_ = nullptr;
+    tMitFunktionstasten<tProtokollmemo>* Memo2_ = nullptr;
+    tMitFunktionstasten<tPanel>* ToolBar2 = nullptr;
+    tSplitter* SizeBorder1 = nullptr;
+    tSplitter* SizeBorder2 = nullptr;
+    tFehlerListBox* ListBox1_ = nullptr;
+    tVuvurTimer* Timer1 = nullptr;
+    tMenuepunkt* MainMenu1 = nullptr;
+    std::unique_ptr<tUniLED> Lampe;
+
+    // Start-up state.
+    bool SetupShowAusstehend = true;
+    bool StartLaeuft = true;
+    std::int32_t TimerZaehler = 0;
+    bool ParameterdateiGeoeffnet = false;
+    bool ProgrammwechselAusstehend = false;
+    bool Tick8Erledigt = false;
+
+    // The program directory, with a trailing '/'.
+    std::string Programmverzeichnis;
+
+    // The running job.
+    std::atomic<bool> JobLaeuftFlag{false};
+    std::unique_ptr<tBearbeitungsThread> Thread;
+    std::unique_ptr<tBildschirmMemo> Frontend;
+    std::unique_ptr<tBildschirmMemoDF> Konvertersenke;
+    tFehlerliste Fehler;
+    tSuchauftrag Suchauftrag;  // filled by the search dialog
+    tKerndaten Kerndaten;
+
+    // Exchange fields of the bus.
+    std::string AusgabedateiName, AusgabedateiText;
+    std::string EditorName;
+    bool EditorAnsi = false, EditorAusgabe = false;
+    std::string RtfDatei;
+    std::string ExternerName;
+    std::vector<std::string> Ausgabemenue;  // announced output files of the last run
+    std::vector<std::string> GeoeffneteDateien;  // editor requests (the editor comes later)
+    std::vector<std::int32_t> Hilfethemen;       // help topics asked for (the help comes later)
+
+    // Program sequences.
+    void Form1OnCreate();
+    void Form1OnSetupShow();
+    void Timer1OnTimer();
+    bool Form1OnCloseQuery();
+    void ParamSonstigeOeffnen(bool oeffnen);
+    void SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen);
+    void KontenplanReparieren();
+    void FirmendatenAnlegen();
+    void AutobackupAufrufen();
+    void HilfethemaZeigen(std::int32_t thema);
+    void BearbeitenInit();
+    bool BuchungsdialogNochOffen_NeuerJob(const std::string& text);
+    void EinSkriptAusfuehren(const std::string& name);
+    void BearbeiteEditorenMessage(std::int64_t code, std::int64_t argument);
+    void Memo1OnDblClick();
+    void Listbox1Auswaehlen();
+    void ResizeItems();
+    // The panels' heights from the settings at the first showing (a third and a sixth
+    // of the client height when a stored value does not fit).
+    void PanelhoehenSetzen();
+    // A key of the main window: true when it is one of the window's function keys.
+    bool Form1key(std::uint16_t taste, tUmschaltzustand umschalt);
+
+    // tHauptfensterAktionen
+    bool JobLaeuft() const override { return JobLaeuftFlag; }
+    void Fehlermeldung(const std::string& text) override;
+    void VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) override;
+    void LayoutNeu() override;
+    void Editordruck(std::int32_t nurBlock) override;
+    void HinweiseUmschalten() override;
+    void HauptfensterZeigen() override;
+    void ZeitraumcomboLaden() override;
+    void AktiviereEditor() override;
+    void AusgabedateiInMenue() override;
+    void ThreadFortsetzen() override;
+    void LampenfarbeSetzen(std::int32_t farbe) override;
+    void SkriptAufruf(std::int32_t art) override;
+    void RtfInZwischenablage() override;
+    void CaptionSetzen() override;
+    void Form1Normal() override;
+    void Form1ObenKlein() override;
+    void KontoAufrufenAktualisieren_Hauptthread() override;
+    void FormularskriptAusfuehren(std::int32_t platz) override;
+    void ExternerNameLeeren() override;
+    void ExternerNameAnhaengen(std::int32_t zeichen) override;
+    void ExternenNamenOeffnen() override;
+    void ThreadVergessen() override;
+
+    // tThreadFenster
+    bool Synchron(const std::function<void()>& aufruf) override;
+    void Posten(std::int64_t code, std::int64_t argument) override;
+    void Senden(std::int64_t code, std::int64_t argument) override;
+    bool ThreadVorhanden() const override { return threadVorhanden_; }
+    const tJobvorgaben& Vorgaben() const override { return jobvorgaben_; }
+    tProtokollmemo& Memo1() override { return *Memo1_; }
+    tProtokollmemo& Memo2() override { return *Memo2_; }
+    tListBox& ListBox1() override { return *ListBox1_; }
+    tFehlerliste& Fehlerliste() override { return Fehler; }
+    void JobBeendet() override;
+    void LaufNachbereiten(bool datumslaufOderStart) override;
+    void AusgabedateiMerken(const std::string& name, const std::string& text) override;
+    void EditoranfrageMerken(const std::string& name, bool ansi, bool ausgabe) override;
+    void AufFormularWarten() override;
+    void VorLauf() override;
+    void IfbedingungenVorLauf() override;
+    void NachLauf() override;
+    std::optional<std::vector<std::string>> EditorZeilen(const std::string& name, bool& dosText) override;
+    void RtfDateiMerken(const std::string& name) override;
+    bool TaxonomieNachLaufAbholen() override { return taxonomieNachLauf_.exchange(false); }
+
+    // Window events.
+    void ErzeugenBehandeln() override;
+    void ZeigenBehandeln() override;
+    bool SchliessenErlaubt() override;
+    void BeiNachricht(tNachricht& nachricht) override;
+    void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override;
+    void GroesseGeaendert() override;
+
+    // The program is closing: synchronised calls return without running from now on.
+    bool Schliesst() const { return schliesst_; }
+    // Waits, handling events, until the processing thread has ended (GUI thread).
+    void AufThreadWarten();
+
+  private:
+    void ControlsAnlegen();
+    void MenueAnlegen();
+    void SchliessenBeginnen();
+
+    std::vector<std::string> argumente_;
+    tJobvorgaben jobvorgaben_;
+    std::atomic<bool> threadVorhanden_{false};
+    std::atomic<bool> schliesst_{false};
+    std::atomic<bool> taxonomieNachLauf_{false};
+    std::mutex rtfSperre_;
+    tZaehlsemaphor formularSemaphor_{0};
+    bool layoutSperre_ = false;
+    std::int32_t letzteHoehe_ = 0, letzteOben_ = 0, letzteUnten_ = 0;
+};
+
+// The program directory's sample chart is missing: the message and the ending status.
+inline constexpr int StartfehlerStatus = 1;
+
+}  // namespace km

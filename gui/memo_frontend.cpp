@@ -1,0 +1,319 @@
+#include "gui/memo_frontend.h"
+
+#include <cstdlib>
+
+#include "accounts/chart/chart_loader.h"
+#include "accounts/year/periods.h"
+#include "base/files/output_files.h"
+#include "base/files/program_log.h"
+#include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
+#include "converter/run/messages.h"
+#include "forms/controls.h"
+#include "forms/panels.h"
+#include "gui/bus.h"
+
+namespace km {
+
+tBildschirmMemo::tBildschirmMemo(tFrontendFenster& fenster) : fenster_(fenster) {}
+
+void tBildschirmMemo::KtoposLeeren(std::int32_t kontenanzahl) {
+    const std::size_t n = static_cast<std::size_t>(std::max(kontenanzahl, 0)) + 1;
+    KtoposDatei.assign(n, 0);
+    KtoposZeile.assign(n, 0);
+    Ausgabedateien.clear();
+    seitAnmeldung_.clear();
+}
+
+void tBildschirmMemo::Schreiben(const std::string& text, bool rot, bool zeile) {
+    auto schreiben = [this, text, rot, zeile] {
+        tProtokollmemo& memo = rot ? fenster_.Memo2() : fenster_.Memo1();
+        memo.UpdatesZurueckhalten();
+        memo.Anhaengen(text);
+        if (zeile) memo.Anhaengen(" - ");
+        memo.UpdatesFreigeben();
+    };
+    fenster_.Synchron(schreiben);
+    // Outside a job the line is only shown: neither the ok flag nor the lamp change.
+    if (zeile && rot && !FehlerNichtWerten && fenster_.ThreadVorhanden()) {
+        FehlerWerten();
+        fenster_.Posten(34, 0);
+    }
+    if (rot) fenster_.Posten(42, 0);
+}
+
+void tBildschirmMemo::TextZeigen(const std::string& text, bool rot) { Schreiben(text, rot, false); }
+
+void tBildschirmMemo::ZeileZeigen(const std::string& text, bool fehler) {
+    // A cancel is reported once, at the first line after it was asked for.
+    if (AbbruchGewuenscht && !abbruchGemeldet_ && fenster_.ThreadVorhanden()) {
+        abbruchGemeldet_ = true;
+        Schreiben("Benutzerabbruch", false, true);
+    }
+    Schreiben(text, fehler, true);
+}
+
+void tBildschirmMemo::VerarbeitungBeendet() {
+    const bool nachbereiten = Startlauf || Datumslauf;
+    fenster_.Synchron([this, nachbereiten] { fenster_.LaufNachbereiten(nachbereiten); });
+    fenster_.Posten(804, 0);
+    fenster_.Synchron([this] { fenster_.JobBeendet(); });
+    AbbruchGewuenscht = false;
+    abbruchGemeldet_ = false;
+    Suchmodus = false;
+    FormularVergessen();
+    // No account display waits for the end of a run yet, so code 11 is never due here.
+    fenster_.Posten(999, 0);
+}
+
+void tBildschirmMemo::FundstelleMelden(std::uint8_t dateiart, const std::string& schwere,
+                                       const std::string& dateiname, std::int32_t zeilennummer,
+                                       const std::string& /*zeilentext*/, const std::string& meldung) {
+    tFehlerlisteneintrag e;
+    e.Art = schwere.substr(0, 50);
+    e.Datei = dateiname.substr(0, 120);
+    e.Zeile = zeilennummer;
+    e.Meldung = meldung.substr(0, 150);
+    e.Dateiart = dateiart;
+    const std::string zeile = schwere + " " + dateiname + " " + std::to_string(zeilennummer) + ": " + meldung;
+    fenster_.Synchron([this, e, zeile] {
+        fenster_.ListBox1().Eintraege.push_back(TextZuUtf8(zeile));
+        fenster_.ListBox1().Geaendert();
+        fenster_.Fehlerliste().push_back(e);
+    });
+    if (!FehlerNichtWerten) {
+        FehlerWerten();
+        fenster_.Posten(34, 0);
+    }
+    fenster_.Posten(42, 0);
+}
+
+std::string tBildschirmMemo::JahrName() { return AktJahrName; }
+
+std::int32_t tBildschirmMemo::JahrBasiscode() {
+    // A chart that names the output directory wins over the program's setting; the end
+    // of the job keeps it as program 1's.
+    std::string muster = Ausgabe.Ausgabepfadmuster;
+    if (!muster.empty()) {
+        AusgabepfadVomKontenplan = muster;
+    } else {
+        muster = fenster_.Vorgaben().AusgabePfadPrg;
+        if (muster.empty()) muster = "AUSG[JR]";
+        if (const auto p = muster.find("[JR]"); p != std::string::npos) muster.replace(p, 4, "*");
+        Ausgabe.Ausgabepfadmuster = muster;
+    }
+    std::string pfad = muster;
+    if (const auto stern = pfad.find('*'); stern != std::string::npos) pfad.replace(stern, 1, AktJahrName);
+    Ausgabe.AusgabepfadAktuell = pfad;
+    std::int32_t y = 0;
+    bool zahl = !AktJahrName.empty();
+    for (char c : AktJahrName) {
+        if (c < '0' || c > '9') {
+            zahl = false;
+            break;
+        }
+        y = y * 10 + (c - '0');
+    }
+    if (!zahl) y = 0;
+    if (y < 80) y += 100;
+    return y * 500;
+}
+
+void tBildschirmMemo::AusgabedateiAnzeigen(const std::string& dateiname, const std::string& zweiterText) {
+    fenster_.Synchron([this, dateiname, zweiterText] {
+        fenster_.AusgabedateiMerken(dateiname, zweiterText);
+        fenster_.Senden(27, 0);
+        // Accounts written since the last announcement lie in this file.
+        Ausgabedateien.push_back(dateiname);
+        const std::int32_t position = static_cast<std::int32_t>(Ausgabedateien.size()) - 1;
+        for (std::int32_t k : seitAnmeldung_)
+            if (k > 0 && static_cast<std::size_t>(k) < KtoposDatei.size() && KtoposDatei[k] == 0)
+                KtoposDatei[k] = position;
+        seitAnmeldung_.clear();
+    });
+}
+
+void tBildschirmMemo::DatenGeladen() {
+    if (Kerndaten) Kerndaten->Veroeffentlichen();
+    fenster_.Posten(151, 0);
+}
+
+void tBildschirmMemo::KontoblattZeileMerken(std::int32_t konto, std::int32_t zeile) {
+    if (!KontopositionenErfassen || konto <= 0) return;
+    seitAnmeldung_.insert(konto);
+    if (Startlauf) return;
+    if (static_cast<std::size_t>(konto) < KtoposZeile.size() && KtoposZeile[konto] == 0) KtoposZeile[konto] = zeile;
+}
+
+double tBildschirmMemo::Waehrungsfaktor(std::uint8_t zweistelligesJahr) {
+    const tJobvorgaben& v = fenster_.Vorgaben();
+    const std::int32_t jahr = zweistelligesJahr < 80 ? 2000 + zweistelligesJahr : 1900 + zweistelligesJahr;
+    const std::int32_t umstellung = v.EuroUmstellung + 1998;
+    const std::int32_t buchungsjahr = Zeitraeume.Buchungsjahr;
+    if (v.EuroUmrechnung <= 0) return 1.0;
+    if (jahr <= umstellung && umstellung < buchungsjahr) return 1.0 / v.EuroUmrechnung;
+    if (buchungsjahr <= umstellung && umstellung < jahr) return v.EuroUmrechnung;
+    return 1.0;
+}
+
+tHandle tBildschirmMemo::HauptfensterHandle() { return Handle; }
+
+void tBildschirmMemo::EditorOeffnen(const std::string& dateiname, bool ansi, bool ausgabedatei) {
+    fenster_.Synchron([this, dateiname, ansi, ausgabedatei] {
+        fenster_.EditoranfrageMerken(dateiname, ansi, ausgabedatei);
+    });
+    fenster_.Posten(25, 0);
+}
+
+// The dialog registry comes with the dialog windows; until then no dialog can be
+// activated and the script engine hears slot 0.
+std::int32_t tBildschirmMemo::DialogAktivieren(std::uint8_t, const std::string& dateiname, std::uint8_t) {
+    LogdateiSchreiben("DialogAktivieren " + dateiname + ": Dialogfenster noch nicht vorhanden");
+    return 0;
+}
+
+void tBildschirmMemo::FormularZeigen(std::int32_t platz, bool modal) {
+    if (!modal) {
+        fenster_.Posten(28, platz);
+        return;
+    }
+    fenster_.Posten(31, platz);
+    AktuellesFormular = platz;
+    fenster_.Posten(34, 2);
+    fenster_.AufFormularWarten();
+}
+
+void tBildschirmMemo::FormularAusdrucken(std::int32_t platz, bool) {
+    LogdateiSchreiben("FormularAusdrucken " + std::to_string(platz) + ": Formulardruck noch nicht vorhanden");
+}
+
+std::string tBildschirmMemo::ElementdefinitionHolen(std::uint8_t, std::int32_t platz) {
+    // Outside the 50 slots, and while no dialog window exists, the definition loop of
+    // the script ends at once.
+    (void)platz;
+    return "!!!ENDE";
+}
+
+void tBildschirmMemo::ElementwertUebergeben(std::uint8_t, std::int32_t, const std::string&) {}
+
+std::string tBildschirmMemo::PlatzhalterAufloesen(const std::string& text, std::int32_t nummer, std::int32_t jahr) {
+    return PlatzhalterErsetzen(text, nummer, jahr);
+}
+
+void tBildschirmMemo::FormularvariablenErsetzen(std::string&) {}
+
+void tBildschirmMemo::FormularVergessen() { AktuellesFormular = 0; }
+
+void tBildschirmMemo::LogZeile(const std::string& text) { LogdateiSchreiben(text); }
+
+// The user-data directory comes with the per-user settings; until then every name
+// stays where it is.
+std::string tBildschirmMemo::BenutzerdatenPfad(const std::string& dateiname, bool) { return dateiname; }
+
+bool tBildschirmMemo::BenutzerdatenverzeichnisSichern() { return true; }
+
+std::string tBildschirmMemo::IniDateiname() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string verzeichnis = xdg && *xdg ? xdg : std::string(home ? home : ".") + "/.config";
+    return TextAusUtf8(verzeichnis) + "/kalmoren.ini";
+}
+
+// ---------------------------------------------------------------------------
+
+void tBildschirmMemoDF::TextOhneZeilenende(const std::string& text, bool fehler) {
+    frontend_.TextZeigen("(Konverter) " + text, fehler);
+}
+
+void tBildschirmMemoDF::MeldungZeile(const std::string& text, bool fehler) {
+    frontend_.ZeileZeigen("(Konverter) " + text, fehler);
+}
+
+void tBildschirmMemoDF::MeldungMitStelle(const std::string& deutsch, const std::string&, std::uint8_t typ) {
+    if (!KonverterjobLaeuft) return;
+    if (KonverterMeldungInFehlerliste(typ)) {
+        ZeilennummerUmrechnen(Quelle, KonverterQuellzeile());
+        frontend_.FundstelleMelden(6, "(Konverter) Skriptdatei", SkriptdateiGemappt, SkriptzeileGemappt, "",
+                                   deutsch);
+    }
+    if (KonverterMeldungIstFehler(typ)) KonverterLauf.KonvertierungFehlerfrei = false;
+}
+
+void tBildschirmMemoDF::LaufBeginnt() {
+    if (karte_.is_open()) karte_.close();
+    karteOffen_ = false;
+    offeneQuelle_.clear();
+    gelesen_ = 0;
+    letzteZeile_.clear();
+}
+
+void tBildschirmMemoDF::LaufEnde() {
+    if (karte_.is_open()) karte_.close();
+    karteOffen_ = false;
+}
+
+std::string tBildschirmMemoDF::Versionstext() {
+    return "KALMOREN 4.53/" + tBildschirmAllgemeinDF::Versionstext();
+}
+
+namespace {
+
+void KartenzeileAuswerten(const std::string& zeile, std::string& datei, std::int32_t& nummer) {
+    const std::size_t blank = zeile.rfind(' ');
+    const std::string zahl = blank == std::string::npos ? zeile : zeile.substr(blank + 1);
+    if (blank != std::string::npos) datei = zeile.substr(0, blank);
+    nummer = 0;
+    bool gueltig = !zahl.empty();
+    for (char c : zahl) {
+        if (c < '0' || c > '9') {
+            gueltig = false;
+            break;
+        }
+        nummer = nummer * 10 + (c - '0');
+        if (nummer > 100000000) break;
+    }
+    if (!gueltig) nummer = 0;
+}
+
+}  // namespace
+
+void tBildschirmMemoDF::ZeilennummerUmrechnen(const std::string& quelle, std::int32_t n) {
+    const std::string kartenname = EndungErsetzen(quelle, "dfz");
+    if (quelle != offeneQuelle_ || n <= 0 || n < gelesen_ || !karteOffen_) {
+        offeneQuelle_ = quelle;
+        if (karte_.is_open()) karte_.close();
+        karte_.clear();
+        karte_.open(TextZuUtf8(kartenname), std::ios::binary);
+        karteOffen_ = karte_.is_open();
+        gelesen_ = 0;
+        letzteZeile_.clear();
+        std::string kopf;
+        if (!karteOffen_ || !std::getline(karte_, kopf)) {
+            if (karteOffen_) karte_.close();
+            karteOffen_ = false;
+            frontend_.ZeileZeigen("Datei " + NurDateiname(kartenname) + " nicht gefunden.", true);
+            SkriptzeileGemappt = 0;
+            SkriptdateiGemappt = "(unbekannte SKT-Datei)";
+            return;
+        }
+    }
+    if (n <= 0) {
+        // Line 0 belongs to no script line.
+        SkriptzeileGemappt = 0;
+        SkriptdateiGemappt = "(unbekannte SKT-Datei)";
+        return;
+    }
+    std::string zeile;
+    while (gelesen_ < n && std::getline(karte_, zeile)) {
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        ++gelesen_;
+        letzteZeile_ = zeile;
+    }
+    // Beyond the map's end the last line read stands; nothing is read past the end.
+    if (!karte_) karte_.clear(std::ios::eofbit);
+    std::string datei = SkriptdateiGemappt;
+    KartenzeileAuswerten(letzteZeile_, datei, SkriptzeileGemappt);
+    SkriptdateiGemappt = datei;
+}
+
+}  // namespace km

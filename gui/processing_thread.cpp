@@ -1,0 +1,297 @@
+#include "gui/processing_thread.h"
+
+#include <chrono>
+#include <thread>
+
+#include "accounts/chart/account_tables.h"
+#include "base/files/atomic_file.h"
+#include "base/files/converter_handover.h"
+#include "base/files/input_files.h"
+#include "base/files/output_files.h"
+#include "base/files/program_log.h"
+#include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
+#include "converter/run/conversion_run.h"
+#include "forms/controls.h"
+#include "forms/panels.h"
+#include "processing/run/run_driver.h"
+
+namespace km {
+
+void LaufFunktionenZuruecksetzen() {
+    LaufFunktion = [] { return Verarbeiten(); };
+    KonverterFunktion = [](const std::string& q, const std::string& i, const std::string& z) {
+        return Konvertieren(q, i, z);
+    };
+}
+
+// The thread is made with a 4 MiB stack, as deep script nesting needs.
+tBearbeitungsThread::tBearbeitungsThread(tThreadFenster& fenster, tBildschirmMemo& frontend,
+                                         tBildschirmMemoDF* senke, tKerndaten* kerndaten,
+                                         std::int32_t prioritaetsstufe)
+    : tAuftragsThread(0x400000, prioritaetsstufe),
+      fenster_(fenster),
+      frontend_(frontend),
+      senke_(senke),
+      kerndaten_(kerndaten) {}
+
+void tBearbeitungsThread::Execute() {
+    // The core tables are the job's until its end; it lets go only while it waits on the GUI.
+    if (kerndaten_) kerndaten_->JobBeginnt();
+    frontend_.Beschaeftigt = true;
+    frontend_.KeinSprung = true;
+    if (NeuesJahr || EBnachAB) {
+        // The carry-forward comes with the booking years.
+        frontend_.ZeileZeigen("Vortrag ins Folgejahr ist in dieser Version noch nicht vorhanden", true);
+    } else if (SucheSkripte || SucheBuchungen) {
+        Suchen();
+    } else if (Druckjob) {
+        DruckjobAusfuehren(Modus, Argument);
+    } else if (PositionenNeu) {
+        fenster_.Synchron([this] { fenster_.NachLauf(); });
+        frontend_.KeinSprung = false;
+    } else {
+        Vollauf();
+    }
+    frontend_.Beschaeftigt = false;
+    if (kerndaten_) kerndaten_->JobEndet();
+    frontend_.VerarbeitungBeendet();
+}
+
+void tBearbeitungsThread::Vollauf() {
+    fenster_.Posten(34, 1);
+    fenster_.Synchron([this] { fenster_.VorLauf(); });
+    frontend_.KtoposLeeren(Konten.Kontenanzahl);
+    fenster_.Posten(23, 0);
+    Verarbeitung.Startlauf = Modus == 2;
+    Verarbeitung.DatenNeuLaden = Modus != 212 && Modus != 213;
+    Verarbeitung.MitSkripten = Modus != 211;
+    fenster_.Synchron([this] { fenster_.IfbedingungenVorLauf(); });
+    // The output pass reports the accounts' lines; the front end records them for KTOPOS.
+    frontend_.KontopositionenErfassen = true;
+    const bool ok = LaufFunktion ? LaufFunktion() : false;
+    frontend_.KontopositionenErfassen = false;
+    Ausgabe.AusgabeErlaubt = true;
+    if (!ok) return;
+    if (kerndaten_ && Verarbeitung.DatenNeuLaden) kerndaten_->Veroeffentlichen();
+    // A start-up run never reports success, so KTOPOS and the converter follow full runs only.
+    KtoposSchreiben();
+    fenster_.Synchron([this] { fenster_.NachLauf(); });
+    frontend_.KeinSprung = false;
+    Konverterjobs();
+    if (fenster_.TaxonomieNachLaufAbholen()) fenster_.Posten(40, 0);
+}
+
+void tBearbeitungsThread::Konverterjobs() {
+    if (!KonverterFunktion) return;
+    const std::string verzeichnis = AusgabeverzeichnisErmitteln();
+    const std::vector<tKonverterliste> jobs = Konverter.Konverterliste;
+    for (const tKonverterliste& job : jobs) {
+        const std::string quelle = (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + job.Quelldatei;
+        const std::pair<bool, const char*> ziele[] = {{job.Html, "html"},         {job.RtfText, "rtftext"},
+                                                      {job.Winhelp3, "winhelp3"}, {job.Winhelp4, "winhelp4"},
+                                                      {job.Ipf, "ipf"},           {job.HtmlHelp, "htmlhelp"}};
+        for (const auto& [an, wort] : ziele) {
+            if (!an) continue;
+            if (senke_) {
+                senke_->Quelle = quelle;
+                senke_->KonverterjobLaeuft = true;
+            }
+            const bool gelungen = KonverterFunktion(quelle, job.Inidatei, wort);
+            if (senke_) senke_->KonverterjobLaeuft = false;
+            if (!gelungen) {
+                frontend_.ZeileZeigen("Konvertierung von " + quelle + " fehlgeschlagen", true);
+                break;
+            }
+            if (std::string(wort) == "rtftext" && job.Zwischenablage) {
+                frontend_.ZeileZeigen("Kopiere RTF-Datei in Zwischenablage", false);
+                fenster_.RtfDateiMerken(EndungErsetzen(quelle, "rtf"));
+                fenster_.Posten(38, 0);
+            }
+        }
+    }
+}
+
+void tBearbeitungsThread::KtoposSchreiben() {
+    const std::string verzeichnis = AusgabeverzeichnisErmitteln();
+    const std::string name = (verzeichnis.empty() ? std::string() : verzeichnis + "/") + "KTOPOS" +
+                             std::to_string(fenster_.Vorgaben().Programm) + ".TXT";
+    tAtomareDatei datei;
+    if (!datei.Oeffnen(TextZuUtf8(name))) {
+        frontend_.ZeileZeigen("Fehler beim Schreiben von " + name, true);
+        return;
+    }
+    std::string text =
+        "Diese Datei enth\xE4lt interne Angaben, in welchen Ausgabedateien sich Konten befinden. Bitte nicht "
+        "editieren.\n";
+    for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const std::int32_t position = k < frontend_.KtoposDatei.size() ? frontend_.KtoposDatei[k] : 0;
+        const std::int32_t zeile = k < frontend_.KtoposZeile.size() ? frontend_.KtoposZeile[k] : 0;
+        // Position 0 stands for the first announced file; with none announced its name is empty.
+        const std::string datei0 = position >= 0 && static_cast<std::size_t>(position) < frontend_.Ausgabedateien.size()
+                                       ? frontend_.Ausgabedateien[static_cast<std::size_t>(position)]
+                                       : std::string();
+        text += KontoKurzzeichen(i) + " " + datei0 + " " + std::to_string(zeile) + "\n";
+    }
+    datei.Schreiben(text);
+    if (!datei.Fertigstellen()) frontend_.ZeileZeigen("Fehler beim Schreiben von " + name, true);
+}
+
+void tBearbeitungsThread::DruckjobAusfuehren(std::uint8_t modus, std::int32_t argument) {
+    fenster_.Synchron([this] { fenster_.Memo1().Leeren(); });
+    frontend_.ZeileZeigen("Ausdrucken l\xE4uft", false);
+    if (modus == 106) {
+        if (argument < 1 || argument > 50)
+            frontend_.ZeileZeigen("Formulardialog Fehler 2", true);
+        else
+            // No form window exists before the dialog windows come.
+            frontend_.ZeileZeigen("Formulardialog Fehler 1", true);
+    }
+    // Modes 5 and 105 print with the print dialog and the transfer form, which come later.
+    frontend_.ZeileZeigen("Ausdrucken beendet", false);
+    frontend_.KeinSprung = false;
+}
+
+// ---------------------------------------------------------------------------
+// Search
+
+namespace {
+
+std::string Grossschreibung(const std::string& s, bool dos) {
+    std::string r = s;
+    for (char& c : r) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 'a' && b <= 'z')
+            c = static_cast<char>(b - 32);
+        else if (dos ? (b >= 225) : (b >= 224 && b != 247))
+            c = static_cast<char>(b - 32);
+    }
+    return r;
+}
+
+std::string DosZuWin(const std::string& s) {
+    std::string r = s;
+    for (char& c : r) c = static_cast<char>(Codeseiten.IbmZuWinTabelle[static_cast<unsigned char>(c)]);
+    return r;
+}
+
+std::string WinZuDos(const std::string& s) {
+    std::string r = s;
+    for (char& c : r) c = static_cast<char>(Codeseiten.WinZuIbmTabelle[static_cast<unsigned char>(c)]);
+    return r;
+}
+
+}  // namespace
+
+void tBearbeitungsThread::Suchen() {
+    frontend_.Suchmodus = true;
+    gefunden_ = false;
+    frontend_.TextZeigen(SucheSkripte ? "Skriptdateien durchsuchen: " : "Buchungssatz suchen: ", false);
+    bool weiter = true;
+    if (SucheSkripte) {
+        for (const std::string& s : Suche.Skripte)
+            if (!(weiter = DateiDurchsuchen(6, s))) break;
+    } else {
+        for (const std::string& jahr : Suche.Jahre) {
+            frontend_.AktJahrName = jahr;
+            Ausgabe.AktJahrVerzeichnis = jahr;
+            for (const std::string& b : fenster_.Vorgaben().Buchungsdateien)
+                if (!(weiter = DateiDurchsuchen(2, b))) break;
+            if (!weiter) break;
+        }
+    }
+    (void)weiter;
+    if (!gefunden_) frontend_.TextZeigen("Suchbegriff nicht gefunden", true);
+}
+
+bool tBearbeitungsThread::DateiDurchsuchen(std::uint8_t art, const std::string& name) {
+    std::string voll;
+    if (art == 2)
+        voll = frontend_.AktJahrName + "/" + name;
+    else
+        voll = name.find('/') != std::string::npos ? name : FirmenverzeichnisErmitteln() + "/" + name;
+    bool dos = false;
+    std::optional<std::vector<std::string>> zeilen;
+    fenster_.Synchron([&] { zeilen = fenster_.EditorZeilen(voll, dos); });
+    if (zeilen) {
+        std::int32_t nr = 0;
+        for (const std::string& z : *zeilen)
+            if (!ZeileVergleichen(art, z, ++nr, dos, voll)) return false;
+        return true;
+    }
+    if (Suche.NurGeoeffnete) return true;
+    const bool melden = Eingabe.LeseMelden;
+    Eingabe.LeseMelden = false;
+    tOeffnenOptionen o;
+    o.Optional = true;
+    o.OhneJahrespfad = true;
+    tkml* d = tkml::resetdat(art, voll, o);
+    Eingabe.LeseMelden = melden;
+    if (!d) return true;
+    if (d->NichtGefunden || !d->Offen) {
+        if (Eingabe.Eingabestapel == d) d->Schliessen(true);
+        return true;
+    }
+    bool weiter = true;
+    while (Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
+        tkml* aktuell = Eingabe.Eingabestapel;
+        ZeileLesen(aktuell);
+        if (EingabeAbbruchPruefen()) {
+            // The reader stops at a cancel on its own, before the line is compared.
+            if (!AbbruchGewuenscht) return true;
+            frontend_.ZeileZeigen("Benutzerabbruch", false);
+            return false;
+        }
+        const std::int32_t nr = Eingabe.LetzteEingabe ? Eingabe.LetzteEingabe->Zeilennummer : 0;
+        if (!ZeileVergleichen(art, Eingabe.Zeile, nr, false, voll)) {
+            weiter = false;
+            break;
+        }
+    }
+    while (Eingabe.Eingabestapel && Eingabe.Eingabestapel != d) Eingabe.Eingabestapel->Schliessen(true);
+    if (Eingabe.Eingabestapel == d) d->Schliessen(true);
+    return weiter;
+}
+
+bool tBearbeitungsThread::ZeileVergleichen(std::uint8_t art, const std::string& zeile, std::int32_t zeilennummer,
+                                           bool dosText, const std::string& datei) {
+    std::string b1 = Suche.Begriff1, b2 = Suche.Begriff2;
+    if (dosText) {
+        b1 = WinZuDos(b1);
+        b2 = WinZuDos(b2);
+    }
+    std::string text = zeile;
+    if (!Suche.GrossKlein) {
+        text = Grossschreibung(zeile, dosText);
+        b1 = Grossschreibung(b1, dosText);
+        b2 = Grossschreibung(b2, dosText);
+    }
+    const bool t1 = !b1.empty() && text.find(b1) != std::string::npos;
+    bool treffer = t1;
+    if (!b2.empty()) {
+        const bool t2 = text.find(b2) != std::string::npos;
+        treffer = Suche.Verknuepfung == 1 ? (t1 && t2) : Suche.Verknuepfung == 2 ? (t1 || t2) : (t1 && !t2);
+    }
+    if (treffer) {
+        gefunden_ = true;
+        const std::string anzeige = dosText ? DosZuWin(zeile) : zeile;
+        tFehlerlisteneintrag e;
+        e.Datei = datei.substr(0, 120);
+        e.Zeile = zeilennummer;
+        e.Dateiart = art;
+        fenster_.Synchron([this, anzeige, e] {
+            fenster_.ListBox1().Eintraege.push_back(TextZuUtf8(anzeige));
+            fenster_.ListBox1().Geaendert();
+            fenster_.Fehlerliste().push_back(e);
+        });
+        fenster_.Posten(42, 0);
+    }
+    if (zeilennummer % 50 == 1 && AbbruchGewuenscht) {
+        frontend_.ZeileZeigen("Benutzerabbruch", false);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace km

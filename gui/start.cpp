@@ -1,0 +1,53 @@
+#include "gui/start.h"
+
+#include "accounts/initialisation.h"
+#include "base/files/input_files.h"
+#include "base/files/output_files.h"
+#include "base/files/program_log.h"
+#include "base/initialisation.h"
+#include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
+#include "converter/initialisation.h"
+#include "base/settings/ini_file.h"
+#include "dialogs/settings_record.h"
+#include "forms/initialisation.h"
+#include "forms/threads.h"
+#include "gui/main_window.h"
+#include "processing/initialisation.h"
+
+namespace km {
+
+tForm1* KamorStarten(const tKamorStart& start) {
+    // The core reads the flag while it initialises, so it is set first.
+    Eingabe.GrafischesProgramm = true;
+    BasiseinheitenInitialisieren();
+    KontenbereichInitialisieren();
+    VerarbeitungsbereichInitialisieren();
+    KonverterbereichInitialisieren();
+    FensterschichtInitialisieren();
+    EinstellungenInitialisieren();
+    SynchronAufrufeZulassen();
+    Eingabe.GrafischesProgramm = true;
+    std::vector<std::string> alle{start.Programmpfad};
+    alle.insert(alle.end(), start.Argumente.begin(), start.Argumente.end());
+    Ausgabe.Programmparameter = start.Argumente;
+    ProgrammlogEinrichten(alle, TextAusUtf8(start.Programmpfad));
+    LogdateiSchreiben("Application.Create Ende");
+    if (!LaufFunktion || !KonverterFunktion) LaufFunktionenZuruecksetzen();
+
+    auto* fenster = new tForm1(nullptr, start.Argumente);
+    fenster->Programmverzeichnis = NurVerzeichnis(TextAusUtf8(start.Programmpfad));
+    if (!fenster->Programmverzeichnis.empty() && fenster->Programmverzeichnis.back() != '/')
+        fenster->Programmverzeichnis += '/';
+    fenster->ErzeugungAbschliessen();
+    Anwendung.Hauptformular = fenster;
+    fenster->Show();
+    return fenster;
+}
+
+void KamorBeenden(tForm1* fenster) {
+    if (Anwendung.Hauptformular == fenster) Anwendung.Hauptformular = nullptr;
+    delete fenster;
+}
+
+}  // namespace km

@@ -1,0 +1,123 @@
+// kamor without a display: the start routine on the recording backend in a small firm
+// of its own, the run and the converter replaced by the test, the message queue and the
+// timer driven by the test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "base/frontend.h"
+#include "forms/fake_backend.h"
+#include "gui/main_window.h"
+#include "gui/processing_thread.h"
+#include "gui/start.h"
+
+namespace km {
+
+namespace fs = std::filesystem;
+
+inline std::string DateiLesen(const fs::path& p) {
+    std::ifstream d(p, std::ios::binary);
+    std::stringstream s;
+    s << d.rdbuf();
+    return s.str();
+}
+
+inline void DateiSchreiben(const fs::path& p, const std::string& inhalt) {
+    fs::create_directories(p.parent_path());
+    std::ofstream d(p, std::ios::binary | std::ios::trunc);
+    d << inhalt;
+}
+
+class KamorFixture : public ::testing::Test {
+  protected:
+    fs::path Vorher, Wurzel, Firma, Programm;
+    std::unique_ptr<tFensterschichtAttrappe> Schicht;
+    tForm1* Fenster = nullptr;
+    int Endstatus = -1;
+
+    void SetUp() override {
+        Vorher = fs::current_path();
+        std::string muster = (fs::temp_directory_path() / "km_gui_XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        Wurzel = muster;
+        Firma = Wurzel / "firma";
+        Programm = Wurzel / "programm";
+        fs::create_directories(Firma / "25");
+        fs::create_directories(Programm);
+        DateiSchreiben(Firma / "STANDARD.KMU",
+                       "[D]\r\nFirma=Probe GmbH\r\nSteuerberater=Kanzlei\r\n[N]\r\nAktJahr=25\r\n"
+                       "[Prog.1]\r\nBuchungsdatei_Anz=2\r\nBuchungsdatei_0=BUCH.TXT\r\nBuchungsdatei_1=ZWEI.TXT\r\n"
+                       "Schemadatei_Anz=2\r\nSchemadatei_0=A.SKT\r\nSchemadatei_1=B.SKT\r\n");
+        Schicht = std::make_unique<tFensterschichtAttrappe>();
+        SofortBeenden = [this](int status) { Endstatus = status; };
+        KonverterFunktion = [](const std::string&, const std::string&, const std::string&) { return true; };
+    }
+
+    void TearDown() override {
+        if (Fenster) KamorBeenden(Fenster);
+        Fenster = nullptr;
+        Schicht.reset();
+        LaufFunktion = nullptr;
+        KonverterFunktion = nullptr;
+        SofortBeenden = nullptr;
+        AbbruchGewuenscht = false;
+        fs::current_path(Vorher);
+        std::error_code f;
+        fs::remove_all(Wurzel, f);
+    }
+
+    // Starts kamor in the firm; the start-up job runs `startlauf` and is waited for.
+    void Starten(std::function<bool()> startlauf = [] { return false; }) {
+        LaufFunktion = std::move(startlauf);
+        fs::current_path(Firma);
+        tKamorStart s;
+        s.Programmpfad = (Programm / "kamor").string();
+        Fenster = KamorStarten(s);
+        ASSERT_NE(Fenster, nullptr);
+        ASSERT_TRUE(JobEndeAbwarten());
+    }
+
+    // Delivers posted messages until the condition holds; false after the time limit.
+    bool Abwarten(const std::function<bool()>& bedingung, int ms = 20000) {
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (true) {
+            Schicht->NachrichtenVerarbeiten();
+            if (bedingung()) return true;
+            if (std::chrono::steady_clock::now() > ende) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    bool JobEndeAbwarten() {
+        return Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; });
+    }
+
+    // Starts a job through the bus with the given run and waits for its end.
+    void Job(std::int64_t code, std::function<bool()> lauf) {
+        LaufFunktion = std::move(lauf);
+        Fenster->Senden(code, 0);
+        ASSERT_TRUE(JobEndeAbwarten());
+    }
+
+    // The memo's lines (internal text), each followed by '|'.
+    static std::string Zeilen(const tProtokollmemo& m) {
+        std::string t;
+        for (std::int32_t i = 0; i < m.Zeilenzahl(); ++i) t += m.ZeilenText(i) + "|";
+        return t;
+    }
+    static std::string LetzteZeile(const tProtokollmemo& m) {
+        return m.Zeilenzahl() == 0 ? std::string() : m.ZeilenText(m.Zeilenzahl() - 1);
+    }
+};
+
+}  // namespace km

@@ -1,0 +1,71 @@
+// The first showing: the panels' stored heights, the stored program number, and the
+// text-file arguments.
+#include <gtest/gtest.h>
+
+#include "base/settings/ini_file.h"
+#include "dialogs/settings_record.h"
+#include "accounts/chart/account_tables.h"
+#include "kamor_fixture.h"
+
+namespace km {
+namespace {
+
+class ErsteAnzeige : public KamorFixture {
+  protected:
+    void Einstellen(const std::string& zeilen) {
+        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+        kmu.replace(kmu.find("[N]\r\n"), 5, "[N]\r\n" + zeilen);
+        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    }
+};
+
+TEST_F(ErsteAnzeige, GespeichertePanelhoehen) {
+    Einstellen("Toolbar1Height=150\r\nToolbar2Height=60\r\nProgrammnummer=21\r\n");
+    Starten();
+    EXPECT_EQ(Fenster->ToolBar1->Hoehe(), 150);
+    EXPECT_EQ(Fenster->ToolBar2->Hoehe(), 60);
+    // Program 21 does not exist: the first program is taken.
+    EXPECT_EQ(Notebookdaten2.Programmnummer, 1);
+    // A taller window scales both panels by what is left beside the strip.
+    const std::int32_t leiste = Fenster->GroupBox1->Hoehe();
+    const std::int32_t h = Fenster->ClientHoehe();
+    Fenster->HoeheSetzen(h + (h - leiste));
+    EXPECT_EQ(Fenster->ToolBar1->Hoehe(), leiste + 2 * (150 - leiste));
+    EXPECT_EQ(Fenster->ToolBar2->Hoehe(), 120);
+}
+
+TEST_F(ErsteAnzeige, ZuGrosseHoeheGibtEinDrittel) {
+    Einstellen("Toolbar1Height=5000\r\nToolbar2Height=0\r\n");
+    Starten();
+    const std::int32_t h = Fenster->ClientHoehe();
+    EXPECT_EQ(Fenster->ToolBar1->Hoehe(), h / 3);
+    EXPECT_EQ(Fenster->ToolBar2->Hoehe(), h / 6);
+}
+
+TEST_F(ErsteAnzeige, TextdateiargumenteInIhrerReihenfolgeOhneMusterfirmenpruefung) {
+    std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+    kmu.replace(kmu.find("Probe GmbH"), 10, "HINZ und KUNZ GmbH");
+    DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    // A text-file argument makes the program directory the current one: here the firm.
+    LaufFunktion = [] {
+        Konten.Kontenanzahl = 1;
+        return false;
+    };
+    fs::current_path(Wurzel);
+    tKamorStart s;
+    s.Programmpfad = (Firma / "kamor").string();
+    s.Argumente = {"erste.txt", "zweite.SKT", "anderes.dat"};
+    Fenster = KamorStarten(s);
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(Fenster->GeoeffneteDateien, (std::vector<std::string>{"erste.txt", "zweite.SKT"}));
+    EXPECT_TRUE(Fenster->ParameterdateiGeoeffnet);
+    EXPECT_EQ(fs::current_path(), Firma);
+    for (int i = 0; i < 8; ++i) Fenster->Timer1OnTimer();
+    EXPECT_TRUE(Fenster->Tick8Erledigt);
+    EXPECT_TRUE(Fenster->Hilfethemen.empty());
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+    EXPECT_EQ(Endstatus, -1);
+}
+
+}  // namespace
+}  // namespace km

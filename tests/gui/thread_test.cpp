@@ -1,0 +1,227 @@
+// The processing thread's jobs: the converter jobs after a run, KTOPOS, the search over
+// booking and script files, and the print job's log lines.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "accounts/chart/account_tables.h"
+#include "base/files/converter_handover.h"
+#include "base/files/output_files.h"
+#include "kamor_fixture.h"
+
+namespace km {
+namespace {
+
+using Thread = KamorFixture;
+
+TEST_F(Thread, KonverterjobsInReihenfolgeUndEinFehlschlagUeberspringtDenRestDesEintrags) {
+    Starten();
+    std::vector<std::string> aufrufe;
+    KonverterFunktion = [&](const std::string& quelle, const std::string&, const std::string& ziel) {
+        aufrufe.push_back(fs::path(quelle).filename().string() + ":" + ziel);
+        return !(ziel == "html" && quelle.ends_with("a.dft"));
+    };
+    Job(4, [] {
+        Ausgabe.Ausgabepfadmuster = "Ausgabe";
+        Ausgabe.AusgabepfadAktuell = "Ausgabe";
+        tKonverterliste a, b;
+        a.Quelldatei = "a.dft";
+        a.Html = a.RtfText = true;
+        b.Quelldatei = "b.dft";
+        b.RtfText = b.Html = true;
+        b.Zwischenablage = true;
+        Konverter.Konverterliste = {a, b};
+        return true;
+    });
+    EXPECT_EQ(aufrufe, (std::vector<std::string>{"a.dft:html", "b.dft:html", "b.dft:rtftext"}));
+    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Konvertierung von 25/Ausgabe/a.dft fehlgeschlagen"), std::string::npos)
+        << Zeilen(Fenster->Memo2());
+    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Kopiere RTF-Datei in Zwischenablage"), std::string::npos);
+    // Code 38 copies the RTF file named after the source.
+    EXPECT_EQ(Fenster->RtfDatei, "25/Ausgabe/b.rtf");
+}
+
+TEST_F(Thread, GescheiterterLaufSchreibtKeinKtoposUndKonvertiertNicht) {
+    Starten();
+    std::vector<std::string> aufrufe;
+    KonverterFunktion = [&](const std::string& q, const std::string&, const std::string&) {
+        aufrufe.push_back(q);
+        return true;
+    };
+    Job(4, [] {
+        Ausgabe.AusgabepfadAktuell = "Ausgabe";
+        tKonverterliste a;
+        a.Quelldatei = "a.dft";
+        a.Html = true;
+        Konverter.Konverterliste = {a};
+        return false;
+    });
+    EXPECT_TRUE(aufrufe.empty());
+    EXPECT_FALSE(fs::exists(Firma / "25" / "Ausgabe" / "KTOPOS1.TXT"));
+}
+
+// Three accounts: K (1000), B (1200) and one without a letter (1400).
+void DreiKonten() {
+    Konten.Kontenanzahl = 3;
+    Konten.Tabellenlaenge = 3;
+    Konten.Buchstaben = {0, 'K', 'B', 0};
+    Konten.Nummern = {"", "1000", "1200", "1400"};
+}
+
+TEST_F(Thread, KtoposNenntDateiUndZeileDerErstenKontozeile) {
+    Starten();
+    fs::create_directories(Firma / "25" / "Ausgabe");
+    DreiKonten();
+    Job(4, [] {
+        DreiKonten();
+        Ausgabe.AusgabepfadAktuell = "Ausgabe";
+        // Account 2 is written on line 7 of the first file, account 1 on line 3 and
+        // later on line 9 of the second; account 3 is on no sheet.
+        Bildschirm->KontoblattZeileMerken(2, 7);
+        Bildschirm->AusgabedateiAnzeigen("EINS.TXT", "");
+        Bildschirm->KontoblattZeileMerken(1, 3);
+        Bildschirm->KontoblattZeileMerken(1, 9);
+        Bildschirm->AusgabedateiAnzeigen("ZWEI.TXT", "");
+        return true;
+    });
+    EXPECT_EQ(DateiLesen(Firma / "25" / "Ausgabe" / "KTOPOS1.TXT"),
+              "Diese Datei enth\xE4lt interne Angaben, in welchen Ausgabedateien sich Konten befinden. Bitte nicht "
+              "editieren.\n"
+              "K ZWEI.TXT 3\n"
+              "B EINS.TXT 7\n"
+              "1400 EINS.TXT 0\n");
+    EXPECT_EQ(Fenster->Ausgabemenue, (std::vector<std::string>{"EINS.TXT", "ZWEI.TXT"}));
+}
+
+TEST_F(Thread, KtoposOhneAngemeldeteDateiHatLeereNamen) {
+    Starten();
+    fs::create_directories(Firma / "25" / "Ausgabe");
+    Job(4, [] {
+        DreiKonten();
+        Ausgabe.AusgabepfadAktuell = "Ausgabe";
+        return true;
+    });
+    const std::string t = DateiLesen(Firma / "25" / "Ausgabe" / "KTOPOS1.TXT");
+    EXPECT_NE(t.find("\nK  0\nB  0\n1400  0\n"), std::string::npos) << t;
+}
+
+TEST_F(Thread, KtoposNichtSchreibbarGibtDieFehlerzeile) {
+    Starten();
+    Job(4, [] {
+        DreiKonten();
+        Ausgabe.AusgabepfadAktuell = "fehlt/nirgends";
+        return true;
+    });
+    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Fehler beim Schreiben von 25/fehlt/nirgends/KTOPOS1.TXT"),
+              std::string::npos)
+        << Zeilen(Fenster->Memo2());
+}
+
+TEST_F(Thread, DruckjobFormularAusserhalbDerPlaetze) {
+    Starten();
+    Job(106, [] { return false; });
+    EXPECT_EQ(Zeilen(Fenster->Memo1()), "Ausdrucken l\xE4uft - Ausdrucken beendet - |");
+    EXPECT_EQ(Zeilen(Fenster->Memo2()), "Formulardialog Fehler 2 - |");
+    Fenster->Memo2().Leeren();
+    Fenster->Senden(106, 5);
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(Zeilen(Fenster->Memo2()), "Formulardialog Fehler 1 - |");
+}
+
+// ---------------------------------------------------------------------------
+// Search
+
+class Suche : public KamorFixture {
+  protected:
+    void SetUp() override {
+        KamorFixture::SetUp();
+        DateiSchreiben(Firma / "24" / "BUCH.TXT", "01.01.24 Miete Lager 4210:1200 100,00\r\n"
+                                                  "02.01.24 Porto 4910:1000 5,00\r\n");
+        DateiSchreiben(Firma / "25" / "BUCH.TXT", "01.01.25 miete lager 4210:1200 100,00\r\n"
+                                                  "03.01.25 Telefon Lager 4920:1200 30,00\r\n");
+        DateiSchreiben(Firma / "25" / "ZWEI.TXT", "05.01.25 Porto Miete 4910:1000 7,00\r\n");
+        DateiSchreiben(Firma / "A.SKT", "***KONTO 1200\r\nMiete\r\n");
+    }
+
+    std::vector<std::string> Treffer(const tSuchauftrag& a, std::int32_t argument = 0) {
+        Fenster->Suchauftrag = a;
+        Fenster->Senden(3, argument);
+        EXPECT_TRUE(JobEndeAbwarten());
+        std::vector<std::string> r;
+        for (const auto& e : Fenster->Fehlerliste()) r.push_back(e.Datei + ":" + std::to_string(e.Zeile));
+        EXPECT_EQ(Fenster->ListBox1().Eintraege.size(), r.size());
+        return r;
+    }
+};
+
+TEST_F(Suche, BegriffeVerknuepfungUndGrossschreibung) {
+    Starten();
+    struct tFall {
+        std::string B1, B2;
+        std::int32_t Verkn;
+        bool Gross;
+        std::vector<std::string> Erwartet;
+    };
+    const std::vector<tFall> faelle = {
+        {"miete", "", 1, false, {"24/BUCH.TXT:1", "25/BUCH.TXT:1", "25/ZWEI.TXT:1"}},
+        {"miete", "", 1, true, {"25/BUCH.TXT:1"}},
+        {"Miete", "Lager", 1, false, {"24/BUCH.TXT:1", "25/BUCH.TXT:1"}},
+        {"Porto", "Telefon", 2, false, {"24/BUCH.TXT:2", "25/BUCH.TXT:2", "25/ZWEI.TXT:1"}},
+        {"Miete", "Porto", 3, false, {"24/BUCH.TXT:1", "25/BUCH.TXT:1"}},
+    };
+    for (const auto& f : faelle) {
+        tSuchauftrag a;
+        a.Begriff1 = f.B1;
+        a.Begriff2 = f.B2;
+        a.Verknuepfung = f.Verkn;
+        a.GrossKlein = f.Gross;
+        a.Jahre = {"24", "25"};
+        EXPECT_EQ(Treffer(a), f.Erwartet) << f.B1 << " " << f.B2 << " " << f.Verkn << f.Gross;
+        EXPECT_EQ(Fenster->Fehlerliste().front().Dateiart, 2);
+    }
+    EXPECT_EQ(Zeilen(Fenster->Memo1()).rfind("Buchungssatz suchen: ", 0), 0u);
+}
+
+TEST_F(Suche, Skriptsuche) {
+    Starten();
+    tSuchauftrag a;
+    a.Begriff1 = "KONTO";
+    const auto s = Treffer(a, 1);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_TRUE(s[0].ends_with("A.SKT:1")) << s[0];
+    EXPECT_EQ(Fenster->Fehlerliste().front().Dateiart, 6);
+    EXPECT_EQ(Zeilen(Fenster->Memo1()).rfind("Skriptdateien durchsuchen: ", 0), 0u);
+}
+
+TEST_F(Suche, NichtGefundenInRot) {
+    Starten();
+    tSuchauftrag a;
+    a.Begriff1 = "Zirkus";
+    a.Jahre = {"24", "25"};
+    EXPECT_TRUE(Treffer(a).empty());
+    EXPECT_EQ(Zeilen(Fenster->Memo2()), "Suchbegriff nicht gefunden|");
+}
+
+TEST_F(Suche, AbbruchInnerhalbVon50ZeilenUndKeineWeitereDatei) {
+    std::string lang;
+    for (int i = 1; i <= 200; ++i) lang += "01.01.24 Miete " + std::to_string(i) + " 4210:1200 1,00\r\n";
+    DateiSchreiben(Firma / "24" / "BUCH.TXT", lang);
+    Starten();
+    tSuchauftrag a;
+    a.Begriff1 = "Miete";
+    a.Jahre = {"24", "25"};
+    Fenster->Suchauftrag = a;
+    Fenster->Senden(3, 0);
+    // The cancel comes with the third hit on the screen.
+    ASSERT_TRUE(Abwarten([&] { return Fenster->ListBox1().Eintraege.size() >= 3; }));
+    AbbruchGewuenscht = true;
+    ASSERT_TRUE(JobEndeAbwarten());
+    const auto& f = Fenster->Fehlerliste();
+    ASSERT_FALSE(f.empty());
+    EXPECT_LE(f.back().Zeile, 51);
+    for (const auto& e : f) EXPECT_EQ(e.Datei, "24/BUCH.TXT");
+    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Benutzerabbruch"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace km

@@ -1,0 +1,148 @@
+// The start-up checks of the timer, driven by the test: they wait for the start-up job,
+// then repair the chart or set up a copy of the sample firm, and run Start.skt.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
+
+#include "accounts/chart/account_tables.h"
+#include "gui/script_versions.h"
+#include "kamor_fixture.h"
+#include "processing/script/script_lines.h"
+
+namespace km {
+namespace {
+
+class Zeitgeber : public KamorFixture {
+  protected:
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) Fenster->Timer1OnTimer();
+    }
+    void Firmenname(const std::string& name) {
+        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+        kmu.replace(kmu.find("Probe GmbH"), 10, name);
+        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    }
+    static bool MitKonten() {
+        Konten.Kontenanzahl = 1;
+        return false;
+    }
+};
+
+TEST_F(Zeitgeber, Tick8WartetAufDenLangsamenStartlauf) {
+    std::atomic<bool> weiter{false};
+    LaufFunktion = [&] {
+        while (!weiter) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return MitKonten();
+    };
+    fs::current_path(Firma);
+    tKamorStart s;
+    s.Programmpfad = (Programm / "kamor").string();
+    Fenster = KamorStarten(s);
+    Ticks(12);
+    // The chart is still loading: nothing is judged, in particular no repair.
+    EXPECT_FALSE(Fenster->Tick8Erledigt);
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+    weiter = true;
+    ASSERT_TRUE(JobEndeAbwarten());
+    Ticks(1);
+    EXPECT_TRUE(Fenster->Tick8Erledigt);
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+}
+
+TEST_F(Zeitgeber, KontenplanReparaturLegtDenMusterplanAn) {
+    DateiSchreiben(Programm / "Kontplan.txt", "1000 Kasse\r\n");
+    Starten();  // the fake start-up run loads no chart
+    Ticks(8);
+    EXPECT_EQ(DateiLesen(Firma / "Kontplan.txt"), "1000 Kasse\r\n");
+    ASSERT_EQ(Schicht->Meldungen.size(), 2u);
+    EXPECT_NE(Schicht->Meldungen[1].Text.find("neu angelegt"), std::string::npos);
+    EXPECT_EQ(Endstatus, -1);
+    // A chart the firm has is never replaced.
+    DateiSchreiben(Firma / "Kontplan.txt", "eigener Plan\r\n");
+    Fenster->Tick8Erledigt = false;
+    Ticks(1);
+    EXPECT_EQ(DateiLesen(Firma / "Kontplan.txt"), "eigener Plan\r\n");
+}
+
+TEST_F(Zeitgeber, OhneMusterplanEndetDerStartMitStatusEins) {
+    Starten();
+    Ticks(8);
+    EXPECT_EQ(Endstatus, 1);
+    ASSERT_EQ(Schicht->Meldungen.size(), 2u);
+    EXPECT_NE(Schicht->Meldungen[1].Text.find("Programmabbruch"), std::string::npos);
+}
+
+TEST_F(Zeitgeber, MusterfirmaAusserhalbDesProgrammverzeichnissesWirdEingerichtet) {
+    Firmenname("HINZ und KUNZ GmbH");
+    Starten(MitKonten);
+    Ticks(8);
+    EXPECT_EQ(Fenster->Hilfethemen, std::vector<std::int32_t>{43});
+    ASSERT_EQ(Fenster->GeoeffneteDateien.size(), 2u);
+    EXPECT_EQ(Fenster->GeoeffneteDateien[1], "Kontplan.txt");
+}
+
+TEST_F(Zeitgeber, MusterfirmaImProgrammverzeichnisZeigtNurDieHilfe) {
+    Firmenname("HINZ und KUNZ GmbH");
+    Programm = Firma;
+    Starten(MitKonten);
+    Ticks(8);
+    EXPECT_EQ(Fenster->Hilfethemen, std::vector<std::int32_t>{41});
+    EXPECT_TRUE(Fenster->GeoeffneteDateien.empty());
+}
+
+TEST_F(Zeitgeber, StartSkriptInBeliebigerSchreibweise) {
+    DateiSchreiben(Firma / "sTaRt.SkT", "");
+    Starten(MitKonten);
+    std::vector<std::string> skripte;
+    LaufFunktion = [&] {
+        for (const auto& s : Skriptzeilen.Skriptdateiliste) skripte.push_back(s.Text);
+        return false;
+    };
+    Ticks(8);
+    ASSERT_TRUE(Abwarten([&] { return !skripte.empty(); }));
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(skripte, std::vector<std::string>{"sTaRt.SkT"});
+}
+
+TEST_F(Zeitgeber, NeueSkriptversionenNachEinemUpdate) {
+    // The table was written by an older version: A and B were recorded at time t0.
+    const std::int64_t t0 = 1700000000, t1 = 1710000000, t2 = 1720000000;
+    std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+    kmu.replace(kmu.find("[N]\r\n"), 5,
+                "[N]\r\nAlteVersionsnummer=4500\r\nSMAdatum.1.Dateiname=A.SKT\r\nSMAdatum.1.Time=" +
+                    std::to_string(t0) + "\r\nSMAdatum.2.Dateiname=B.SKT\r\nSMAdatum.2.Time=" + std::to_string(t0) +
+                    "\r\nSMAdatum.3.Dateiname=C.SKT\r\nSMAdatum.3.Time=" + std::to_string(t0) + "\r\n");
+    DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    auto datei = [](const fs::path& p, const std::string& inhalt, std::int64_t zeit) {
+        DateiSchreiben(p, inhalt);
+        struct timespec zeiten[2] = {{static_cast<time_t>(zeit), 0}, {static_cast<time_t>(zeit), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), zeiten, 0), 0);
+    };
+    // A: the firm's copy unchanged, a new version shipped. B: the firm changed its copy.
+    // C: the shipped copy is the one recorded.
+    datei(Firma / "A.SKT", "alt\r\n", t0);
+    datei(Programm / "A.SKT", "neu\r\n", t1);
+    datei(Firma / "B.SKT", "eigen\r\n", t2);
+    datei(Programm / "B.SKT", "neu B\r\n", t1);
+    datei(Firma / "C.SKT", "c\r\n", t0);
+    datei(Programm / "C.SKT", "c\r\n", t0);
+    Starten(MitKonten);
+    Schicht->Meldungsantworten.push_back(mrYes);
+    Ticks(8);
+    ASSERT_EQ(Schicht->Meldungen.size(), 2u);
+    EXPECT_NE(Schicht->Meldungen[0].Text.find("A.SKT wird von Ihnen verwendet"), std::string::npos);
+    EXPECT_NE(Schicht->Meldungen[0].Text.find("scheinbar selbst nicht"), std::string::npos);
+    EXPECT_NE(Schicht->Meldungen[1].Text.find("B.SKT wird von Ihnen verwendet"), std::string::npos);
+    EXPECT_NE(Schicht->Meldungen[1].Text.find("von Hand"), std::string::npos);
+    EXPECT_EQ(DateiLesen(Firma / "A.SKT"), "neu\r\n");
+    EXPECT_EQ(Dateizeit((Firma / "A.SKT").string()), t1);
+    EXPECT_EQ(DateiLesen(Firma / "B.SKT"), "eigen\r\n");
+    EXPECT_EQ(DateiLesen(Firma / "C.SKT"), "c\r\n");
+    EXPECT_NE(Zeilen(Fenster->Memo1()).find("A.SKT==>A.SKT - "), std::string::npos) << Zeilen(Fenster->Memo1());
+}
+
+}  // namespace
+}  // namespace km

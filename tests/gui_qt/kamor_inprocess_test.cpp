@@ -1,0 +1,394 @@
+// kamor in-process: the start routine of the program on a fresh copy of the sample firm,
+// whose firm name is changed so that the new-firm set-up for copies of the sample does
+// not run. F9 goes through the window's key entry; the run is the real one unless a
+// test replaces it, and its outputs are compared with those of the built kalmoren.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "forms/keys.h"
+#include "forms/qt/qt_backend.h"
+#include "gui/main_window.h"
+#include "gui/processing_thread.h"
+#include "gui/start.h"
+
+extern char** environ;
+
+namespace km {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lesen(const fs::path& p) {
+    std::ifstream d(p, std::ios::binary);
+    std::stringstream s;
+    s << d.rdbuf();
+    return s.str();
+}
+
+void Schreiben(const fs::path& p, const std::string& inhalt) {
+    std::ofstream d(p, std::ios::binary | std::ios::trunc);
+    d << inhalt;
+}
+
+// The first line in which two texts differ, both versions.
+std::string ErsterUnterschied(const std::string& a, const std::string& b) {
+    std::istringstream sa(a), sb(b);
+    std::string za, zb;
+    int n = 0;
+    while (true) {
+        ++n;
+        const bool ea = !std::getline(sa, za), eb = !std::getline(sb, zb);
+        if (ea && eb) return "gleich";
+        if (ea != eb || za != zb) return "Zeile " + std::to_string(n) + ": [" + za + "] / [" + zb + "]";
+    }
+}
+
+// Handles events until the condition holds; false after the time limit.
+bool Warten(const std::function<bool()>& bedingung, int sekunden = 120) {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
+    while (!bedingung()) {
+        if (std::chrono::steady_clock::now() > ende) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Answers every message box that opens with its default button, and counts them.
+struct tMeldungsbeantworter {
+    QTimer Zeitgeber;
+    int Anzahl = 0;
+    tMeldungsbeantworter() {
+        Zeitgeber.setInterval(50);
+        QObject::connect(&Zeitgeber, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                ++Anzahl;
+                w->close();
+            }
+        });
+        Zeitgeber.start();
+    }
+};
+
+class KamorInProzess : public ::testing::Test {
+  protected:
+    fs::path Wurzel, Firma, Jahr, Vorher;
+    tQtFensterschicht* Schicht = nullptr;
+    tForm1* Fenster = nullptr;
+    std::map<std::string, std::string> Ausgaben;
+
+    void SetUp() override {
+        Vorher = fs::current_path();
+        std::string muster = (fs::temp_directory_path() / "km_kamor_XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        Wurzel = muster;
+        Firma = Wurzel / "muster";
+        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
+        Jahr = Firma / "25";
+        // A renamed copy: the firm name no longer marks it as the sample firm.
+        std::string kmu = Lesen(Firma / "STANDARD.KMU");
+        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
+        ASSERT_NE(p, std::string::npos);
+        kmu.replace(p, 24, "Firma=Muster und Partner");
+        Schreiben(Firma / "STANDARD.KMU", kmu);
+        Schicht = new tQtFensterschicht();
+        SofortBeenden = [this](int status) { Endstatus = status; };
+    }
+
+    void TearDown() override {
+        if (Fenster) {
+            Fenster->Schliessen();
+            KamorBeenden(Fenster);
+        }
+        Fenster = nullptr;
+        delete Schicht;
+        LaufFunktionenZuruecksetzen();
+        SofortBeenden = nullptr;
+        fs::current_path(Vorher);
+        std::error_code f;
+        fs::remove_all(Wurzel, f);
+    }
+
+    int Endstatus = -1;
+
+    // Starts kamor in the firm directory with the build's program directory.
+    void Starten() {
+        fs::current_path(Firma);
+        tKamorStart s;
+        s.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
+        Fenster = KamorStarten(s);
+        ASSERT_NE(Fenster, nullptr);
+        // The start-up job runs at the first showing; wait for its end.
+        ASSERT_TRUE(Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }));
+    }
+
+    void F9() { Fenster->BeiTasteNieder(VK_F1 + 8, 0); }
+
+    bool JobEndeAbwarten() {
+        return Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; });
+    }
+
+    std::string Memo1Text() const {
+        std::string t;
+        for (std::int32_t i = 0; i < Fenster->Memo1().Zeilenzahl(); ++i) t += Fenster->Memo1().ZeilenText(i) + "\n";
+        return t;
+    }
+
+    // The report files of a run below the year's output directory.
+    static std::map<std::string, std::string> Berichte(const fs::path& ausgabe) {
+        std::map<std::string, std::string> r;
+        for (const auto& e : fs::recursive_directory_iterator(ausgabe)) {
+            if (!e.is_regular_file()) continue;
+            const std::string n = e.path().filename().string();
+            if (n.ends_with(".ANE") || n.starts_with("KTOPOS") || n == "anzbuch.txt") continue;
+            r[fs::relative(e.path(), ausgabe).string()] = Lesen(e.path());
+        }
+        return r;
+    }
+
+    // Runs the built kalmoren in a year directory as `kalmoren BUCH.TXT *.SKT` does.
+    static int KalmorenStarten(const fs::path& jahr) {
+        std::vector<std::string> texte{KM_KALMOREN, "BUCH.TXT"};
+        std::vector<std::string> skripte;
+        for (const auto& e : fs::directory_iterator(jahr))
+            if (e.path().extension() == ".SKT") skripte.push_back(e.path().filename().string());
+        std::sort(skripte.begin(), skripte.end());
+        texte.insert(texte.end(), skripte.begin(), skripte.end());
+        std::vector<char*> argv;
+        for (auto& t : texte) argv.push_back(t.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t a;
+        posix_spawn_file_actions_init(&a);
+        posix_spawn_file_actions_addopen(&a, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&a, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&a, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&a, jahr.c_str());
+        pid_t pid = 0;
+        const int f = posix_spawn(&pid, KM_KALMOREN, &a, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&a);
+        if (f != 0) return -1;
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(KamorInProzess, F9VerarbeitetDasJahrWieKalmoren) {
+    Starten();
+    EXPECT_EQ(Fenster->Beschriftung(), "Jahr 25 - Muster und Partner");
+    EXPECT_FALSE(Fenster->Lampe->An);
+    F9();
+    // The job runs on its own thread: the lamp is lit green while it runs.
+    ASSERT_TRUE(Warten([this] { return Fenster->JobLaeuft(); }, 10));
+    EXPECT_TRUE(Fenster->Lampe->An);
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_FALSE(Fenster->Lampe->An);
+    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo1Text();
+    EXPECT_NE(Memo1Text().find("schreibe KONTEN.TXT"), std::string::npos) << Memo1Text();
+    EXPECT_TRUE(Fenster->ListBox1().Eintraege.empty())
+        << Fenster->ListBox1().Eintraege[0] << (Fenster->Memo2().Zeilenzahl() == 0 ? "" : Fenster->Memo2().ZeilenText(0));
+    const auto gui = Berichte(Jahr / "Ausgabe");
+    ASSERT_FALSE(gui.empty());
+
+    // The same booking files and scripts through kalmoren, on a second copy.
+    const fs::path zweite = Wurzel / "zweite";
+    fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", zweite, fs::copy_options::recursive);
+    // kalmoren takes the firm name from the chart: the same renamed firm there.
+    std::string plan = Lesen(zweite / "25" / "KONTPLAN");
+    const auto p = plan.find("***Firma\r\nHINZ und KUNZ GmbH");
+    ASSERT_NE(p, std::string::npos);
+    plan.replace(p + 10, 18, "Muster und Partner");
+    Schreiben(zweite / "25" / "KONTPLAN", plan);
+    ASSERT_EQ(KalmorenStarten(zweite / "25"), 0);
+    const auto kal = Berichte(zweite / "25" / "Ausgabe");
+    ASSERT_EQ(gui.size(), kal.size());
+    for (const auto& [name, inhalt] : kal) {
+        ASSERT_TRUE(gui.count(name)) << name;
+        EXPECT_TRUE(gui.at(name) == inhalt) << name << ": " << ErsterUnterschied(gui.at(name), inhalt);
+    }
+    // Every account of the chart has its line in KTOPOS1.TXT.
+    const std::string ktopos = Lesen(Jahr / "Ausgabe" / "KTOPOS1.TXT");
+    EXPECT_EQ(ktopos.rfind("Diese Datei enth\xE4lt interne Angaben", 0), 0u);
+    // The bank account (letter B, 1200) first stands in an output file at the line named.
+    const auto b = ktopos.find("\nB ");
+    ASSERT_NE(b, std::string::npos) << ktopos;
+    const std::string zeile = ktopos.substr(b + 1, ktopos.find('\n', b + 1) - b - 1);
+    const std::string datei = zeile.substr(2, zeile.rfind(' ') - 2);
+    const int nummer = std::atoi(zeile.substr(zeile.rfind(' ') + 1).c_str());
+    ASSERT_GT(nummer, 0) << zeile;
+    ASSERT_TRUE(datei.starts_with("25/Ausgabe/")) << zeile;
+    std::istringstream ausgabe(gui.at(datei.substr(11)));
+    std::string z;
+    for (int i = 0; i < nummer && std::getline(ausgabe, z); ++i) {
+    }
+    EXPECT_NE(z.find("Bank"), std::string::npos) << zeile << ": " << z;
+}
+
+TEST_F(KamorInProzess, BuchungsfehlerZeigtDieZeileUndLaesstDasJournal) {
+    // Line 5 of 01.TXT books on an account the chart does not have.
+    std::string jan = Lesen(Jahr / "01.TXT");
+    std::size_t p = 0;
+    for (int i = 0; i < 4; ++i) p = jan.find('\n', p) + 1;
+    jan.insert(p, "BA01-9 03.01.25 Fehlbuchung 9999:1200 10,00\r\n");
+    Starten();
+    // A clean run first writes the journal; the run with the error must leave it so.
+    F9();
+    ASSERT_TRUE(Warten([this] { return Fenster->JobLaeuft(); }, 10));
+    ASSERT_TRUE(JobEndeAbwarten());
+    std::map<std::string, std::string> journalVorher;
+    for (const auto& e : fs::recursive_directory_iterator(Jahr))
+        if (e.is_regular_file() && (e.path().extension() == ".ANE" || e.path().filename().string().starts_with("BUCHHIST")))
+            journalVorher[e.path().string()] = Lesen(e.path());
+    ASSERT_FALSE(journalVorher.empty());
+    Schreiben(Jahr / "01.TXT", jan);
+    F9();
+    ASSERT_TRUE(Warten([this] { return Fenster->JobLaeuft(); }, 10));
+    ASSERT_TRUE(JobEndeAbwarten());
+    ASSERT_FALSE(Fenster->ListBox1().Eintraege.empty()) << Memo1Text();
+    const std::string erste = Fenster->ListBox1().Eintraege[0];
+    EXPECT_NE(erste.find("01.TXT 5: Soll-Bezeichnung gibt es nicht"), std::string::npos) << erste;
+    EXPECT_EQ(erste.rfind("Fehler ", 0), 0u) << erste;
+    ASSERT_FALSE(Fenster->Fehlerliste().empty());
+    EXPECT_EQ(Fenster->Fehlerliste()[0].Zeile, 5);
+    EXPECT_EQ(Fenster->Fehlerliste()[0].Dateiart, 2);
+    // Red from the error on; off at the job's end.
+    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x0000FF));
+    EXPECT_FALSE(Fenster->Lampe->An);
+    std::map<std::string, std::string> journalNachher;
+    for (const auto& e : fs::recursive_directory_iterator(Jahr))
+        if (e.is_regular_file() && (e.path().extension() == ".ANE" || e.path().filename().string().starts_with("BUCHHIST")))
+            journalNachher[e.path().string()] = Lesen(e.path());
+    EXPECT_EQ(journalNachher, journalVorher);
+    // A double click on the line asks for its file at its line.
+    Fenster->ListBox1().ItemIndex = 0;
+    Fenster->ListBox1().BeiDoppelklick();
+    ASSERT_FALSE(Fenster->GeoeffneteDateien.empty());
+    EXPECT_NE(Fenster->GeoeffneteDateien.back().find("01.TXT:5"), std::string::npos);
+    EXPECT_EQ(Fenster->ListBox1().Hinweis().find("(Rechtsklick"), std::string::npos);
+    // Choosing it in the list does the same, and the hint shows the line.
+    Fenster->GeoeffneteDateien.clear();
+    Fenster->ListBox1().AuswahlVomBenutzer(0);
+    ASSERT_EQ(Fenster->GeoeffneteDateien.size(), 1u);
+    EXPECT_EQ(Fenster->ListBox1().Hinweis().rfind("(Rechtsklick=Zw.abl.) Fehler ", 0), 0u);
+}
+
+TEST_F(KamorInProzess, WaehrendEinesLangsamenLaufsBleibtDasFensterBedienbar) {
+    Starten();
+    std::atomic<bool> weiter{false};
+    std::atomic<int> runden{0};
+    LaufFunktion = [&] {
+        Bildschirm->ZeileZeigen("langsamer Lauf", false);
+        while (!weiter && !AbbruchGewuenscht) {
+            ++runden;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    F9();
+    ASSERT_TRUE(Warten([&] { return runden > 3; }, 10));
+    // A posted code is handled on the GUI thread while the job goes on.
+    Fenster->Posten(34, 2);
+    EXPECT_TRUE(Warten([this] { return Fenster->Lampe->Farbe == static_cast<tFarbe>(0x00FFFF); }, 10));
+    EXPECT_TRUE(Fenster->JobLaeuft());
+    // F9 again: refused with the message, the running job goes on.
+    tMeldungsbeantworter beantworter;
+    F9();
+    EXPECT_TRUE(Warten([&] { return beantworter.Anzahl >= 1; }, 10));
+    weiter = true;
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_NE(Memo1Text().find("langsamer Lauf - "), std::string::npos);
+}
+
+TEST_F(KamorInProzess, SchliessenWaehrendDesLaufsMitNeinWartetAufDenThread) {
+    Starten();
+    std::atomic<bool> gestartet{false};
+    std::atomic<bool> nachDemAbbruch{false};
+    LaufFunktion = [&] {
+        gestartet = true;
+        while (!AbbruchGewuenscht) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The job still writes after the cancel; the window must still be there.
+        Bildschirm->ZeileZeigen("nach dem Abbruch", false);
+        nachDemAbbruch = true;
+        return false;
+    };
+    F9();
+    ASSERT_TRUE(Warten([&] { return gestartet.load(); }, 10));
+    // "Nein" is the default button of the question; the answerer presses it.
+    tMeldungsbeantworter beantworter;
+    const bool darf = Fenster->Form1OnCloseQuery();
+    EXPECT_TRUE(darf);
+    EXPECT_TRUE(nachDemAbbruch);
+    EXPECT_EQ(Endstatus, -1);
+    EXPECT_GE(beantworter.Anzahl, 1);
+    EXPECT_EQ(Fenster->Thread, nullptr);
+}
+
+TEST_F(KamorInProzess, BelegtesJahrEndetMitMeldungUndRoterLampe) {
+    Starten();
+    // Another process holds the year's lock (the lock a kalmoren run takes).
+    const fs::path sperre = Jahr / "LAUFSPERRE.LCK";
+    std::vector<std::string> texte{"/usr/bin/flock", sperre.string(), "sleep", "60"};
+    std::vector<char*> argv;
+    for (auto& t : texte) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    pid_t halter = 0;
+    ASSERT_EQ(posix_spawn(&halter, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    // Held once a lock of our own is refused.
+    ASSERT_TRUE(Warten(
+        [&] {
+            const int fd = ::open(sperre.c_str(), O_RDWR);
+            if (fd < 0) return false;
+            const bool belegt = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+            return belegt;
+        },
+        10));
+    F9();
+    const bool begonnen = Warten([this] { return Fenster->JobLaeuft(); }, 10);
+    const bool beendet = begonnen && JobEndeAbwarten();
+    kill(halter, SIGTERM);
+    waitpid(halter, nullptr, 0);
+    ASSERT_TRUE(beendet);
+    std::string rot;
+    for (std::int32_t i = 0; i < Fenster->Memo2().Zeilenzahl(); ++i) rot += Fenster->Memo2().ZeilenText(i);
+    EXPECT_NE(rot.find("wird gerade von einem anderen Lauf verarbeitet"), std::string::npos) << rot;
+    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x0000FF));
+    EXPECT_FALSE(Fenster->Lampe->An);
+}
+
+TEST_F(KamorInProzess, FehlenderMusterkontenplanEndetMitStatusEins) {
+    // No chart in the firm, and a program directory without the sample chart.
+    fs::remove(Jahr / "KONTPLAN");
+    const fs::path programm = Wurzel / "programm";
+    fs::create_directories(programm);
+    fs::current_path(Firma);
+    tMeldungsbeantworter beantworter;
+    tKamorStart s;
+    s.Programmpfad = (programm / "kamor").string();
+    Fenster = KamorStarten(s);
+    ASSERT_TRUE(Warten([this] { return Endstatus != -1; }, 30));
+    EXPECT_EQ(Endstatus, 1);
+    EXPECT_GE(beantworter.Anzahl, 2);
+}
+
+}  // namespace
+}  // namespace km
