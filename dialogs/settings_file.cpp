@@ -128,8 +128,8 @@ void EinstellungenNBAustauschen(TIniFile2& ini) {
         auto& z = n.ZeitraumArray[i];
         const std::string k = "Zeitraum." + Zahl(i) + ".";
         TextAustauschen(ini, z.Name, k + "Name", "", 20);
-        ini.IntegerAustauschen(z.VonD, k + "VonD", 0);
-        ini.IntegerAustauschen(z.BisD, k + "BisD", 0);
+        ini.IntegerAustauschen(z.Anfang, k + "VonD", 0);
+        ini.IntegerAustauschen(z.Ende, k + "BisD", 0);
     }
     ini.BooleanAustauschen(n.KontonummernBevorzugen, "KontonummernBevorzugen", false);
     ini.TextAustauschen(n.RozedarPfad, "RozedarPfad", RozedarAusgangspfad());

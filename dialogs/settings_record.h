@@ -15,6 +15,7 @@
 
 #include "base/settings/firm_settings.h"
 #include "base/settings/ini_file.h"
+#include "accounts/year/periods.h"
 #include "editor/general/language_editor.h"
 #include "editor/printing/print_settings.h"
 #include "forms/colours.h"
@@ -38,7 +39,6 @@ struct tFormPos {
 
 inline constexpr std::int32_t FormposAnzahl = 24;    // Formpos1 .. Formpos24
 inline constexpr std::int32_t GirokontenAnzahl = 6;  // Girodaten.0 .. Girodaten.5
-inline constexpr std::int32_t ZeitraumAnzahl = 30;   // Zeitraum.0 .. Zeitraum.29
 inline constexpr std::int32_t SmaAnzahl = 15;        // SMAdatum.1 .. SMAdatum.15
 inline constexpr std::int32_t TabEintraege = 50;     // TabReihenfolge.<a>.1 .. .50
 inline constexpr std::int32_t ProgrammAnzahl = 20;   // Prog.1 .. Prog.20
@@ -58,12 +58,6 @@ struct tGirodaten {
     std::int32_t Kontoindex = 0;
 };
 
-// One user period: name of at most 20 characters (empty: unused), first and last day.
-struct tZeitraumEintrag {
-    std::string Name;
-    std::int32_t VonD = 0;
-    std::int32_t BisD = 0;
-};
 
 // A shipped script as the script version check recorded it.
 struct tSmaDatum {
@@ -101,7 +95,8 @@ struct tNeueNotebookdaten {
     std::uint8_t CuaWordstar = 2;
     bool AlteUnterpunkteLoeschen = false;
     std::array<tGirodaten, GirokontenAnzahl> Girodaten{};
-    std::array<tZeitraumEintrag, ZeitraumAnzahl> ZeitraumArray{};
+    // The user periods (Zeitraum.0 .. Zeitraum.29), in the chart's own period entry.
+    km::ZeitraumArray ZeitraumArray{};
     bool KontonummernBevorzugen = false;
     std::string RozedarPfad;  // default: RozedarAusgangspfad
     bool UstAuchVorStichtag = false;

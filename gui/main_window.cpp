@@ -472,9 +472,7 @@ void tForm1::BearbeitenInit() {
     Ausgabe.AktJahrVerzeichnis = jahr;
     LaufjahrSetzen(jahr);
     Verarbeitung.GewaehlterZeitraum = TextAusUtf8(ComboBox1->Beschriftung()).substr(0, 40);
-    std::vector<tBenannterZeitraum> zeitraeume;
-    for (const auto& z : NB().ZeitraumArray) zeitraeume.push_back({z.Name, z.VonD, z.BisD});
-    LaufzeitraeumeSetzen(zeitraeume);
+    LaufzeitraeumeSetzen(NB().ZeitraumArray);
     Ausgabe.AusgabeErlaubt = true;
     Journaldateien.Buchungsdateiliste = jobvorgaben_.Buchungsdateien;
     Rozedar.RozedarVerzeichnis = NB().RozedarPfad;

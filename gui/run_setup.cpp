@@ -11,14 +11,7 @@ void LaufjahrSetzen(const std::string& jahr) {
     Zeitraeume.Buchungsjahr = std::atoi(Zeitraeume.BuchungsjahrText.c_str());
 }
 
-void LaufzeitraeumeSetzen(const std::vector<tBenannterZeitraum>& zeitraeume) {
-    for (std::size_t i = 0; i < Zeitraeume.Zeitraumtabelle.size() && i < zeitraeume.size(); ++i) {
-        auto& e = Zeitraeume.Zeitraumtabelle[i];
-        e.Name = zeitraeume[i].Name;
-        e.Anfang = zeitraeume[i].Von;
-        e.Ende = zeitraeume[i].Bis;
-    }
-}
+void LaufzeitraeumeSetzen(const ZeitraumArray& zeitraeume) { Zeitraeume.Zeitraumtabelle = zeitraeume; }
 
 void KomplettdateiSetzen(bool an) { Zeitraeume.Komplettdatei = an; }
 

@@ -111,7 +111,7 @@ TEST_F(Einstellungen, FixtureWirdGelesen) {
     EXPECT_EQ(n.ThreadPrioritaet, 1);
     EXPECT_EQ(n.Girodaten[5].Bankname, "Sparkasse");
     EXPECT_EQ(n.ZeitraumArray[29].Name, "Winter");
-    EXPECT_EQ(n.ZeitraumArray[29].VonD, 12345);
+    EXPECT_EQ(n.ZeitraumArray[29].Anfang, 12345);
     EXPECT_TRUE(n.Feeling[16]);
     EXPECT_EQ(n.RozedarPfad, "/tmp/rz");
     EXPECT_TRUE(n2.NachTOKkopieren);
