@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_file.h"
+#include "accounts/positions/positions.h"
 #include "base/text/amounts.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 
 namespace km {
@@ -146,6 +150,14 @@ bool tTabellenKontenquelle::AutoGegenkontoEinsetzen(std::string& zeile, std::siz
     return km::AutoGegenkontoEinsetzen(zeile, doppelpunkt);
 }
 
+bool tTabellenKontenquelle::KontenmengeBekannt(const std::string& name) const {
+    return km::KontenmengeBekannt(name, true);
+}
+
+bool tTabellenKontenquelle::IstPositionszeichen(char c) const {
+    return Positionen.IstPositionszeichen[static_cast<unsigned char>(c)];
+}
+
 void tSyntaxfaerber::ElementnamenSetzen(std::vector<std::string> namen) {
     Elementnamen.clear();
     for (const std::string& n : namen) Elementnamen.push_back(Gross(n));
@@ -171,6 +183,10 @@ void tSyntaxfaerber::AllesVergessen() {
 void tSyntaxfaerber::ZustandFortschreiben(const std::string& zeile, tZustand& z) const {
     if (Typ == EditortypKontenplan) {
         z.Ebene = std::max(0, z.Ebene + Untergruppenschritt(zeile));
+        return;
+    }
+    if (Typ == EditortypSkript) {
+        if (BeginntMit(zeile, "***")) z.ProKonto = zeile == "***[";
         return;
     }
     if (Typ != EditortypBuchungen || zeile.size() < 8) return;
@@ -266,6 +282,31 @@ void tSyntaxfaerber::ZeileFaerben(std::int32_t n, std::vector<TColorIndex>& farb
         case EditortypDialogvorlage:
             VorlagenzeileFaerben(text, farben, erste, letzte);
             break;
+        case EditortypSkript:
+            SkriptzeileFaerben(n, text, farben, erste, letzte, toenen);
+            break;
+        case EditortypPositionen:
+            PositionszeileFaerben(text, farben, erste, letzte, toenen);
+            break;
+        case EditortypPositionsbestaende:
+            if (text.empty()) break;
+            if (text[0] == '*')
+                ziel.Vorn(1, Laenge(text), Syntaxfarbe::Kommentar);
+            else
+                PositionswoerterFaerben(text, farben, erste, letzte);
+            toenung();
+            break;
+        case EditortypStueckliste:
+            if (text.empty()) break;
+            if (text[0] == '*')
+                ziel.Vorn(1, Laenge(text), Syntaxfarbe::Kommentar);
+            else
+                VereinfachtPruefen(text, farben, erste, letzte);
+            break;
+        case EditortypGegenstaende:
+        case EditortypAnfangsbestaende:
+            toenung();
+            break;
         default:
             break;
     }
@@ -335,6 +376,7 @@ void tSyntaxfaerber::NormaleBuchungPruefen(const std::string& text, std::vector<
     const std::int32_t a = vor == std::string::npos ? 1 : static_cast<std::int32_t>(vor) + 2;
     const std::int32_t e = nach == std::string::npos ? laenge : static_cast<std::int32_t>(nach);
     KontenfeldPruefen(text, a, e, true, farben, erste, letzte);
+    PositionswoerterFaerben(text, farben, erste, letzte);
 
     const auto zeichen = [&](std::int32_t i) { return i >= 1 && i <= laenge ? text[static_cast<std::size_t>(i - 1)] : '\0'; };
     std::int32_t i = Suche(text, e + 1, false);
@@ -363,6 +405,7 @@ void tSyntaxfaerber::VereinfachtPruefen(const std::string& text, std::vector<TCo
     ziel.Vorn(1, Laenge(text), 0);
     ziel.Hinten(1, Laenge(text), 1);
     DatumPruefenUndMarkieren(text, true, farben, erste, letzte);
+    PositionswoerterFaerben(text, farben, erste, letzte);
     std::int32_t ende = Laenge(text);
     while (ende >= 1 && text[static_cast<std::size_t>(ende - 1)] == ' ') --ende;
     if (ende < 1) return;
@@ -473,6 +516,86 @@ bool tSyntaxfaerber::KontenfeldPruefen(std::string_view text, std::int32_t anfan
     return true;
 }
 
+// ---- Scripts and positions ----
+
+void tSyntaxfaerber::MengennamenFaerben(const std::string& text, std::vector<TColorIndex>& farben,
+                                        std::int32_t erste, std::int32_t letzte) const {
+    if (!Konten) return;
+    const tFarbziel ziel{farben, erste, letzte};
+    for (std::int32_t a = Suche(text, 1, false); a <= Laenge(text);) {
+        const std::int32_t e = Suche(text, a, true) - 1;
+        if (Konten->KontenmengeBekannt(text.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(e - a + 1))))
+            ziel.Vorn(a, e, Syntaxfarbe::SkriptKontenmenge);
+        a = Suche(text, e + 1, false);
+    }
+}
+
+void tSyntaxfaerber::PositionswoerterFaerben(const std::string& text, std::vector<TColorIndex>& farben,
+                                             std::int32_t erste, std::int32_t letzte) const {
+    if (!Konten) return;
+    const tFarbziel ziel{farben, erste, letzte};
+    for (std::int32_t i = 1; i <= Laenge(text); ++i) {
+        if (!Konten->IstPositionszeichen(text[static_cast<std::size_t>(i - 1)])) continue;
+        const std::int32_t e = Suche(text, i, true) - 1;
+        ziel.Vorn(i, e, Syntaxfarbe::Positionsbezeichner);
+        i = e;
+    }
+}
+
+void tSyntaxfaerber::SkriptzeileFaerben(std::int32_t n, const std::string& text, std::vector<TColorIndex>& farben,
+                                        std::int32_t erste, std::int32_t letzte, const tToenung& toenen) {
+    const tFarbziel ziel{farben, erste, letzte};
+    const std::int32_t laenge = Laenge(text);
+    if (!text.empty() && text[0] == '*') {
+        if (!BeginntMit(text, "***") || BeginntMit(text, "****")) {
+            ziel.Vorn(1, laenge, Syntaxfarbe::Kommentar);
+        } else {
+            ziel.Vorn(1, laenge, IstBedingungszeile(Gross(text)) ? Syntaxfarbe::Ifbed : Syntaxfarbe::Sternkommando);
+            MengennamenFaerben(text, farben, erste, letzte);
+        }
+    } else if (!text.empty() && !(laenge >= 2 && text.front() == '"' && text.back() == '"')) {
+        if (ZustandAn(n).ProKonto) ziel.Vorn(1, laenge, Syntaxfarbe::ZeileProKonto);
+        // Inside square brackets, a set name directly before a ':'.
+        std::int32_t tiefe = 0;
+        for (std::int32_t i = 1; i <= laenge; ++i) {
+            const char c = text[static_cast<std::size_t>(i - 1)];
+            if (c == '[') ++tiefe;
+            if (c == ']' && tiefe > 0) --tiefe;
+            if (c != ':' || tiefe == 0 || !Konten) continue;
+            std::int32_t a = i;
+            while (a > 1 && std::isalpha(static_cast<unsigned char>(text[static_cast<std::size_t>(a - 2)]))) --a;
+            if (a < i && Konten->KontenmengeBekannt(text.substr(static_cast<std::size_t>(a - 1),
+                                                                static_cast<std::size_t>(i - a))))
+                ziel.Vorn(a, i - 1, Syntaxfarbe::SkriptKontenmenge);
+        }
+    }
+    if (toenen) toenen(farben);
+}
+
+void tSyntaxfaerber::PositionszeileFaerben(const std::string& text, std::vector<TColorIndex>& farben,
+                                           std::int32_t erste, std::int32_t letzte, const tToenung& toenen) const {
+    const tFarbziel ziel{farben, erste, letzte};
+    const std::int32_t laenge = Laenge(text);
+    if (text.empty()) {
+        if (toenen) toenen(farben);
+        return;
+    }
+    const std::string gross = InGrossbuchstabenMitUmlauten(text);
+    if (BeginntMit(gross, std::string("***SOLLSTÜCKZAHL"_cp)) || BeginntMit(gross, std::string("***HABENSTÜCKZAHL"_cp))) {
+        ziel.Vorn(1, laenge, Syntaxfarbe::Sternkommando);
+    } else if (BeginntMit(gross, "***PBT ")) {
+        ziel.Vorn(1, laenge, Syntaxfarbe::KontenEigenschaften);
+        MengennamenFaerben(text, farben, erste, letzte);
+    } else if (BeginntMit(gross, "***") &&
+               (StehtAb(gross, 4, "IF ") || StehtAb(gross, 4, "ELSE") || StehtAb(gross, 4, "END"))) {
+        ziel.Vorn(1, laenge, Syntaxfarbe::Ifbed);
+    } else if (text[0] == '*') {
+        ziel.Vorn(1, laenge, Syntaxfarbe::Kommentar);
+    } else {
+        PositionswoerterFaerben(text, farben, erste, letzte);
+    }
+}
+
 // ---- Charts and templates ----
 
 void tSyntaxfaerber::KontplanzeileFaerben(const std::string& text, std::vector<TColorIndex>& farben,
@@ -499,6 +622,7 @@ void tSyntaxfaerber::KontplanzeileFaerben(const std::string& text, std::vector<T
         if (IstSollteZeile(gross) || StehtAb(gross, 4, "BELEGNUMMER") || StehtAb(gross, 4, "GBT ") ||
             StehtAb(gross, 4, "MWST ")) {
             ziel.Vorn(1, laenge, Syntaxfarbe::KontenEigenschaften);
+            MengennamenFaerben(text, farben, erste, letzte);
             toenung();
         } else if (KontplanGruppeErkennen(text) != 0) {
             ziel.Vorn(1, laenge, Syntaxfarbe::Hauptkontenmenge);

@@ -59,6 +59,12 @@ std::string_view SyntaxfarbenName(std::uint8_t klasse);
 // Editor types whose lines this engine colours beyond the base colouring.
 inline constexpr std::int32_t EditortypKontenplan = 1;
 inline constexpr std::int32_t EditortypBuchungen = 2;
+inline constexpr std::int32_t EditortypGegenstaende = 3;
+inline constexpr std::int32_t EditortypAnfangsbestaende = 4;
+inline constexpr std::int32_t EditortypSkript = 6;
+inline constexpr std::int32_t EditortypPositionen = 8;
+inline constexpr std::int32_t EditortypPositionsbestaende = 9;
+inline constexpr std::int32_t EditortypStueckliste = 10;
 inline constexpr std::int32_t EditortypDialogvorlage = 13;
 
 // The booking-line mode in force at a line of a booking file.
@@ -75,6 +81,11 @@ public:
     // Rewrites ":4400" at the 1-based position of the ':' into the pair with the
     // automatic counter account; false when there is none for it.
     virtual bool AutoGegenkontoEinsetzen(std::string& zeile, std::size_t doppelpunkt) const = 0;
+    // A predefined or defined account set of that name, also with "KONTEN" or
+    // "SKONTEN" added.
+    virtual bool KontenmengeBekannt(const std::string& name) const = 0;
+    // A character that starts a position word.
+    virtual bool IstPositionszeichen(char c) const = 0;
 };
 
 // The live tables of the chart. Only for the GUI thread while no job runs.
@@ -83,6 +94,8 @@ public:
     std::int32_t KontoFinden(std::string_view bezeichnung) const override;
     bool KontoInMenge(std::int32_t konto, int menge) const override;
     bool AutoGegenkontoEinsetzen(std::string& zeile, std::size_t doppelpunkt) const override;
+    bool KontenmengeBekannt(const std::string& name) const override;
+    bool IstPositionszeichen(char c) const override;
 };
 
 // The editor's text: lines 1..ZeilenanzahlLesen().
@@ -144,6 +157,8 @@ private:
     struct tZustand {
         tBuchungszeilentyp Modus = tBuchungszeilentyp::bzNormal;
         std::int32_t Ebene = 0;
+        // Scripts: the nearest *** line above is "***[".
+        bool ProKonto = false;
     };
     // The state at the start of line n.
     tZustand ZustandAn(std::int32_t n);
@@ -153,6 +168,14 @@ private:
                               std::int32_t erste, std::int32_t letzte, const tToenung& toenen);
     void KontplanzeileFaerben(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,
                               std::int32_t letzte, const tToenung& toenen) const;
+    void SkriptzeileFaerben(std::int32_t n, const std::string& text, std::vector<TColorIndex>& farben,
+                            std::int32_t erste, std::int32_t letzte, const tToenung& toenen);
+    void PositionszeileFaerben(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,
+                               std::int32_t letzte, const tToenung& toenen) const;
+    void MengennamenFaerben(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,
+                            std::int32_t letzte) const;
+    void PositionswoerterFaerben(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,
+                                 std::int32_t letzte) const;
     void VorlagenzeileFaerben(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,
                               std::int32_t letzte) const;
     void NormaleBuchungPruefen(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,

@@ -11,6 +11,7 @@
 #include "accounts/basic_chart.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
+#include "accounts/positions/positions.h"
 #include "base/text/cp1252_literal.h"
 #include "support/firm_fixture.h"
 
@@ -44,6 +45,10 @@ char Zeichen(std::uint8_t k) {
         case Syntaxfarbe::Ifbed: return 'I';
         case Syntaxfarbe::Pubef: return 'D';
         case Syntaxfarbe::Pubefbk: return 'd';
+        case Syntaxfarbe::Sternkommando: return 'S';
+        case Syntaxfarbe::SkriptKontenmenge: return 'M';
+        case Syntaxfarbe::ZeileProKonto: return 'k';
+        case Syntaxfarbe::Positionsbezeichner: return 'W';
         case 31: return 'T';  // the tint the test's tint callback writes
         default: return '?';
     }
@@ -189,6 +194,8 @@ TEST_F(Syntaxfarben, EineAndereKontenquelleErsetztDieTabellen) {
             return (menge == Menge::AUFWANDSKONTEN && k == 1) || (menge == Menge::BESTANDSKONTEN && k == 2);
         }
         bool AutoGegenkontoEinsetzen(std::string&, std::size_t) const override { return false; }
+        bool KontenmengeBekannt(const std::string&) const override { return false; }
+        bool IstPositionszeichen(char) const override { return false; }
     } quelle;
     Text.Zeilen = {"01.03.24 t 7:88 1,00", "01.03.24 t 4000:1200 1,00", "01.03.24 t :88 1,00"};
     tSyntaxfaerber f(EditortypBuchungen, Text);
@@ -251,6 +258,61 @@ TEST_F(Syntaxfarben, ElementnamenDerDialogvorlage) {
     const tGefaerbt g = Faerben(f, 1);
     EXPECT_EQ(g.Vorn, M("HHHHHHHH....HHHHHHH"));
     EXPECT_EQ(g.Hinten, M("........................FFFFFFF"));
+}
+
+TEST_F(Syntaxfarben, Skript) {
+    Text.Zeilen = {
+        "* Kommentar",               // 1
+        "***IF X",                   // 2
+        "***DRUCKE AUFWANDSKONTEN",  // 3
+        "***[",                      // 4
+        "Zeile [Aufwand:1]",         // 5: below "***[", a set name before ':'
+        "\"in Anfuehrung\"",         // 6
+        "***SCHLUSS",                // 7
+        "Text [Unbekannt:1]",        // 8
+    };
+    tSyntaxfaerber f(EditortypSkript, Text);
+    f.KontenquelleSetzen(&Tabellen);
+    EXPECT_EQ(Faerben(f, 1).Vorn, M("KKKKKKKKKKK"));
+    EXPECT_EQ(Faerben(f, 2).Vorn, M("IIIIIII"));
+    EXPECT_EQ(Faerben(f, 3).Vorn, M("SSSSSSSSSS" + std::string(14, 'M')));
+    EXPECT_EQ(Faerben(f, 5).Vorn, M("kkkkkkkMMMMMMMkkk"));
+    EXPECT_EQ(Faerben(f, 6).Vorn, M(""));
+    EXPECT_EQ(Faerben(f, 8).Vorn, M(""));
+}
+
+TEST_F(Syntaxfarben, PositionenUndStuecklisten) {
+    Positionen.IstPositionszeichen[static_cast<unsigned char>('#')] = true;
+    Text.Zeilen = {
+        std::string("***SOLLSTÜCKZAHL 4000"_cp),  // 1
+        std::string("***sollstückzahl 4000"_cp),  // 2
+        "***PBT AUFWANDSKONTEN",                // 3
+        "***IF X",                              // 4
+        "* Notiz",                              // 5
+        "Miete #Halle",                         // 6
+        "01.03.24 text #Halle 4000:1200 8,00",  // 7
+    };
+    tSyntaxfaerber p(EditortypPositionen, Text);
+    p.KontenquelleSetzen(&Tabellen);
+    EXPECT_EQ(Faerben(p, 1).Vorn, M(std::string(21, 'S')));
+    EXPECT_EQ(Faerben(p, 2).Vorn, M(std::string(21, 'S')));
+    EXPECT_EQ(Faerben(p, 3).Vorn, M("PPPPPPP" + std::string(14, 'M')));
+    EXPECT_EQ(Faerben(p, 4).Vorn, M("IIIIIII"));
+    EXPECT_EQ(Faerben(p, 5).Vorn, M("KKKKKKK"));
+    EXPECT_EQ(Faerben(p, 6).Vorn, M("......WWWWWW"));
+
+    tSyntaxfaerber b(EditortypBuchungen, Text);
+    b.KontenquelleSetzen(&Tabellen);
+    EXPECT_EQ(Faerben(b, 7).Vorn, M("..............WWWWWW.AAAAAAAAA"));
+    EXPECT_EQ(Faerben(b, 7).Hinten, M(""));
+
+    Text.Zeilen = {"* Kopf", "01.03.24 Teil 2,5", "Teil ohne Menge xx"};
+    tSyntaxfaerber s(EditortypStueckliste, Text);
+    s.KontenquelleSetzen(&Tabellen);
+    EXPECT_EQ(Faerben(s, 1).Vorn, M("KKKKKK"));
+    EXPECT_EQ(Faerben(s, 2).Hinten, M(""));
+    EXPECT_EQ(Faerben(s, 3).Hinten, M("................FF"));
+    Positionen.IstPositionszeichen[static_cast<unsigned char>('#')] = false;
 }
 
 // The mode at every line, worked out from line 1 without the engine's states.
