@@ -139,7 +139,12 @@ std::string_view SyntaxfarbenName(std::uint8_t klasse) {
 }
 
 std::int32_t tTabellenKontenquelle::KontoFinden(std::string_view bezeichnung) const {
-    return km::KontoFinden(bezeichnung);
+    // As km::KontoFinden, without its error line for a number used twice: painting
+    // would write it for every painted line on every repaint.
+    if (bezeichnung.size() == 1) return Konten.Buchstabenkonto[static_cast<unsigned char>(bezeichnung[0])];
+    if (bezeichnung.size() < 2 || bezeichnung.size() > 9) return 0;
+    const tNummerneintrag* e = Konten.Nummernindex.Finden(bezeichnung);
+    return e ? e->Letztes : 0;
 }
 
 bool tTabellenKontenquelle::KontoInMenge(std::int32_t konto, int menge) const {

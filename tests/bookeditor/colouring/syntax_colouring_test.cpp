@@ -206,6 +206,22 @@ TEST_F(Syntaxfarben, EineAndereKontenquelleErsetztDieTabellen) {
     EXPECT_EQ(Faerben(f, 3).Hinten, M("...........FFF"));
 }
 
+TEST_F(Syntaxfarben, DoppelteKontonummerSchreibtBeimMalenKeineFehlerzeile) {
+    DateiSchreiben("KONTPLAN", test::Grundplan + std::string("***Aufwandskonten\r\n"
+                                                             "4000 Material\r\n"
+                                                             "4000 Material nochmal\r\n"));
+    KontenLaden();
+    ASSERT_EQ(Konten.Nummernindex.Finden("4000")->Anzahl, 2);
+    Schirm.Zeilen.clear();
+    Schirm.Fundstellen.clear();
+    Text.Zeilen = {"01.03.24 text 4000:1000 850,00"};
+    tSyntaxfaerber f(EditortypBuchungen, Text);
+    f.KontenquelleSetzen(&Tabellen);
+    for (int i = 0; i < 3; ++i) Faerben(f, 1);
+    EXPECT_FALSE(Schirm.Enthaelt("kommt")) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Zeilen.empty() && Schirm.Fundstellen.empty()) << Schirm.AlsText();
+}
+
 TEST_F(Syntaxfarben, Kontenplan) {
     Text.Zeilen = {
         "***Aufwandskonten",                 // 1  level 0
