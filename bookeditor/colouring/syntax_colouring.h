@@ -117,7 +117,12 @@ public:
     tSyntaxfaerber(std::int32_t editortyp, const tZeilenquelle& zeilen) : Typ(editortyp), Zeilen(zeilen) {}
 
     // Null: account fields are left in the base colours. The source must outlive its use.
-    void KontenquelleSetzen(const tKontenquelle* quelle) { Konten = quelle; }
+    // The modes below ***KONTO lines follow from the chart, so another source drops the
+    // remembered states; a chart reloaded behind the same source needs AllesVergessen.
+    void KontenquelleSetzen(const tKontenquelle* quelle) {
+        if (quelle != Konten) AllesVergessen();
+        Konten = quelle;
+    }
     // The element names of a template's dialog (compared in capitals); without them the
     // names of a template are not checked.
     void ElementnamenSetzen(std::vector<std::string> namen);
