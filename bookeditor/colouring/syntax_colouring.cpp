@@ -18,27 +18,38 @@ namespace km {
 
 namespace {
 
-constexpr std::array<std::string_view, 24> Namen = {
-    "falsch",          "Korr",
-    "Kommentar",       "Sternkommando",
-    "ZeileProKonto",   "OK_Aufwand",
-    "OK_Neutral",      "OK_Ertrag",
-    "OK_Sonder",       "OK_Zusatzkosten",
-    "falschzeile",     "Hauptkontenmenge",
-    "Unterkontenmenge", "Pubef",
-    "Pubefbk",         "BuchungsdialogzeileF",
-    "BuchungsdialogzeileB", "KontenEigenschaften",
-    "ZeileProGegenstand", "ZeileProBuchung",
-    "ZeileProPosition", "Positionsbezeichner",
-    "SkriptKontenmenge", "Ifbed"};
+constexpr std::array<std::string_view, 24> Namen = {"falsch",
+                                                    "Korr",
+                                                    "Kommentar",
+                                                    "Sternkommando",
+                                                    "ZeileProKonto",
+                                                    "OK_Aufwand",
+                                                    "OK_Neutral",
+                                                    "OK_Ertrag",
+                                                    "OK_Sonder",
+                                                    "OK_Zusatzkosten",
+                                                    "falschzeile",
+                                                    "Hauptkontenmenge",
+                                                    "Unterkontenmenge",
+                                                    "Pubef",
+                                                    "Pubefbk",
+                                                    "BuchungsdialogzeileF",
+                                                    "BuchungsdialogzeileB",
+                                                    "KontenEigenschaften",
+                                                    "ZeileProGegenstand",
+                                                    "ZeileProBuchung",
+                                                    "ZeileProPosition",
+                                                    "Positionsbezeichner",
+                                                    "SkriptKontenmenge",
+                                                    "Ifbed"};
 
 // Account-property markers of chart lines, in capitals.
 constexpr std::array<std::string_view, 31> Eigenschaftsmarken = {
-    "(LISTE)",      "(DLISTE)",     "(FIXLISTE)",    "(AFALISTE)",   "(BUCHUNGSNR)",  "(BELEGNR)",
-    "(AUTOVST)",    "(AUTOVSTV)",   "(AUTOVSTH)",    "(AUTOVSTS)",   "(AUTOUST)",     "(AUTOUSTV)",
-    "(AUTOUSTH)",   "(AUTOUSTS)",   "(AUTOVSTN)",    "(AUTOVSTVN)",  "(AUTOVSTHN)",   "(AUTOVSTSN)",
-    "(AUTOUSTN)",   "(AUTOUSTVN)",  "(AUTOUSTHN)",   "(AUTOUSTSN)",  "(AUTOGEWINN)",  "(AUTOVERLUST)",
-    "(AUTOGV)",     "(DATEVAUTO)",  "(DATEVAUSSEREU)", "(VERRECH)", "(AUTOGEGKTO)",  "(AKTIV)",
+    "(LISTE)",    "(DLISTE)",    "(FIXLISTE)",      "(AFALISTE)",  "(BUCHUNGSNR)", "(BELEGNR)",
+    "(AUTOVST)",  "(AUTOVSTV)",  "(AUTOVSTH)",      "(AUTOVSTS)",  "(AUTOUST)",    "(AUTOUSTV)",
+    "(AUTOUSTH)", "(AUTOUSTS)",  "(AUTOVSTN)",      "(AUTOVSTVN)", "(AUTOVSTHN)",  "(AUTOVSTSN)",
+    "(AUTOUSTN)", "(AUTOUSTVN)", "(AUTOUSTHN)",     "(AUTOUSTSN)", "(AUTOGEWINN)", "(AUTOVERLUST)",
+    "(AUTOGV)",   "(DATEVAUTO)", "(DATEVAUSSEREU)", "(VERRECH)",   "(AUTOGEGKTO)", "(AKTIV)",
     "(PASSIV)"};
 
 // Lines are at most this long; longer text is not coloured.
@@ -227,7 +238,8 @@ tSyntaxfaerber::tZustand tSyntaxfaerber::ZustandAn(std::int32_t n) {
         ZustandFortschreiben(Zeilen.ZeilentextLesen(zl), zustand);
         ++Gescannt;
         ++zl;
-        if ((zl - 1) % Merkabstand == 0 && static_cast<std::size_t>((zl - 1) / Merkabstand) == Merkpunkte.size())
+        if ((zl - 1) % Merkabstand == 0 &&
+            static_cast<std::size_t>((zl - 1) / Merkabstand) == Merkpunkte.size())
             Merkpunkte.push_back(zustand);
     };
     while (zeile < n && zeile <= anzahl) weiter(zeile, z);
@@ -255,7 +267,8 @@ void tSyntaxfaerber::ZeileFaerben(std::int32_t n, std::vector<TColorIndex>& farb
                                   std::int32_t letzte, const tToenung& toenen) {
     if (erste < 1) erste = 1;
     if (letzte < erste) return;
-    if (farben.size() < static_cast<std::size_t>(letzte) + 1) farben.resize(static_cast<std::size_t>(letzte) + 1);
+    if (farben.size() < static_cast<std::size_t>(letzte) + 1)
+        farben.resize(static_cast<std::size_t>(letzte) + 1);
     if (n < 1 || n > Zeilen.ZeilenanzahlLesen()) return;
     std::string text = Zeilen.ZeilentextLesen(n);
     if (text.size() > Zeilengrenze) text.resize(Zeilengrenze);
@@ -317,8 +330,9 @@ void tSyntaxfaerber::ZeileFaerben(std::int32_t n, std::vector<TColorIndex>& farb
     }
 }
 
-void tSyntaxfaerber::BuchungszeileFaerben(std::int32_t n, const std::string& text, std::vector<TColorIndex>& farben,
-                                          std::int32_t erste, std::int32_t letzte, const tToenung& toenen) {
+void tSyntaxfaerber::BuchungszeileFaerben(std::int32_t n, const std::string& text,
+                                          std::vector<TColorIndex>& farben, std::int32_t erste,
+                                          std::int32_t letzte, const tToenung& toenen) {
     const tFarbziel ziel{farben, erste, letzte};
     if (n == Dialogzeile) {
         ziel.Vorn(erste, letzte, Syntaxfarbe::BuchungsdialogzeileF);
@@ -333,7 +347,8 @@ void tSyntaxfaerber::BuchungszeileFaerben(std::int32_t n, const std::string& tex
     }
     if (BeginntMit(text, "***")) {
         const std::string gross = Gross(text);
-        const bool stueckliste = gross.size() >= 16 && StehtAb(gross, 4, "ST") && StehtAb(gross, 7, "CKLISTE ");
+        const bool stueckliste =
+            gross.size() >= 16 && StehtAb(gross, 4, "ST") && StehtAb(gross, 7, "CKLISTE ");
         if (stueckliste || StehtAb(gross, 4, "TAUSCHE ") || StehtAb(gross, 4, "IMPORTIERE ") ||
             StehtAb(gross, 4, "EIGENFORMAT ") || StehtAb(gross, 4, "FREMDFORMAT ")) {
             ziel.Vorn(1, laenge, Syntaxfarbe::Korr);
@@ -383,9 +398,12 @@ void tSyntaxfaerber::NormaleBuchungPruefen(const std::string& text, std::vector<
     KontenfeldPruefen(text, a, e, true, farben, erste, letzte);
     PositionswoerterFaerben(text, farben, erste, letzte);
 
-    const auto zeichen = [&](std::int32_t i) { return i >= 1 && i <= laenge ? text[static_cast<std::size_t>(i - 1)] : '\0'; };
+    const auto zeichen = [&](std::int32_t i) {
+        return i >= 1 && i <= laenge ? text[static_cast<std::size_t>(i - 1)] : '\0';
+    };
     std::int32_t i = Suche(text, e + 1, false);
-    while (i <= laenge && std::string_view(MwstKennbuchstaben).find(zeichen(i)) != std::string_view::npos) ++i;
+    while (i <= laenge && std::string_view(MwstKennbuchstaben).find(zeichen(i)) != std::string_view::npos)
+        ++i;
     const char c = zeichen(i);
     if (i <= laenge && c != ' ' && !(c >= '0' && c <= '9')) {
         ziel.Hinten(i - 1, i + 1, Syntaxfarbe::falsch);
@@ -396,16 +414,18 @@ void tSyntaxfaerber::NormaleBuchungPruefen(const std::string& text, std::vector<
     const std::int32_t wortende = Suche(text, i, true) - 1;
     const bool letztesWort = Suche(text, wortende + 1, false) > laenge;
     if (letztesWort) {
-        std::string betrag = text.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(wortende - i + 1));
+        std::string betrag =
+            text.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(wortende - i + 1));
         tBetrag wert{};
-        if (BetragLesen(betrag, wert, false) != Betragfehler::Keiner) ziel.Hinten(i, letzte, Syntaxfarbe::falsch);
+        if (BetragLesen(betrag, wert, false) != Betragfehler::Keiner)
+            ziel.Hinten(i, letzte, Syntaxfarbe::falsch);
     } else {
         ziel.Hinten(i + 1, letzte, Syntaxfarbe::falschzeile);
     }
 }
 
-void tSyntaxfaerber::VereinfachtPruefen(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,
-                                        std::int32_t letzte) const {
+void tSyntaxfaerber::VereinfachtPruefen(const std::string& text, std::vector<TColorIndex>& farben,
+                                        std::int32_t erste, std::int32_t letzte) const {
     const tFarbziel ziel{farben, erste, letzte};
     ziel.Vorn(1, Laenge(text), 0);
     ziel.Hinten(1, Laenge(text), 1);
@@ -416,9 +436,8 @@ void tSyntaxfaerber::VereinfachtPruefen(const std::string& text, std::vector<TCo
     if (ende < 1) return;
     const std::size_t blank = text.rfind(' ', static_cast<std::size_t>(ende - 1));
     const std::int32_t anfang = blank == std::string::npos ? 1 : static_cast<std::int32_t>(blank) + 2;
-    if (anfang > 10 &&
-        !IstAnzahl(std::string_view(text).substr(static_cast<std::size_t>(anfang - 1),
-                                                 static_cast<std::size_t>(ende - anfang + 1))))
+    if (anfang > 10 && !IstAnzahl(std::string_view(text).substr(static_cast<std::size_t>(anfang - 1),
+                                                                static_cast<std::size_t>(ende - anfang + 1))))
         ziel.Hinten(anfang, ende, Syntaxfarbe::falsch);
 }
 
@@ -430,7 +449,8 @@ void tSyntaxfaerber::DatumPruefenUndMarkieren(const std::string& text, bool nach
     const std::int32_t a2 = Suche(text, e1 + 1, false);
     const std::int32_t e2 = Suche(text, a2, true) - 1;
     const auto wort = [&](std::int32_t a, std::int32_t e) {
-        return a <= e ? std::string_view(text).substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(e - a + 1))
+        return a <= e ? std::string_view(text).substr(static_cast<std::size_t>(a - 1),
+                                                      static_cast<std::size_t>(e - a + 1))
                       : std::string_view();
     };
     const std::string_view w1 = wort(a1, e1), w2 = wort(a2, e2);
@@ -447,8 +467,8 @@ void tSyntaxfaerber::DatumPruefenUndMarkieren(const std::string& text, bool nach
         ziel.Hinten(a2, e2, Syntaxfarbe::falsch);
 }
 
-bool tSyntaxfaerber::KontenfeldPruefen(std::string_view text, std::int32_t anfang, std::int32_t ende, bool faerben,
-                                       std::vector<TColorIndex>& farben, std::int32_t erste,
+bool tSyntaxfaerber::KontenfeldPruefen(std::string_view text, std::int32_t anfang, std::int32_t ende,
+                                       bool faerben, std::vector<TColorIndex>& farben, std::int32_t erste,
                                        std::int32_t letzte) const {
     if (!Konten || anfang < 1 || ende < anfang || ende > static_cast<std::int32_t>(text.size())) return false;
     const tFarbziel ziel{farben, erste, letzte};
@@ -459,7 +479,8 @@ bool tSyntaxfaerber::KontenfeldPruefen(std::string_view text, std::int32_t anfan
         else
             ziel.Hinten(von, bis, klasse);
     };
-    std::string feld(text.substr(static_cast<std::size_t>(anfang - 1), static_cast<std::size_t>(ende - anfang + 1)));
+    std::string feld(
+        text.substr(static_cast<std::size_t>(anfang - 1), static_cast<std::size_t>(ende - anfang + 1)));
     std::size_t dp = feld.find(':');
     if (dp == std::string::npos) {
         markieren(anfang, ende, Syntaxfarbe::falsch, false);
@@ -511,7 +532,8 @@ bool tSyntaxfaerber::KontenfeldPruefen(std::string_view text, std::int32_t anfan
     std::int32_t korrektur = 0;
     if (KorrekturbuchungErkennen(text, korrektur) && korrektur >= 1) {
         std::int32_t wortende = korrektur;
-        while (wortende < static_cast<std::int32_t>(text.size()) && text[static_cast<std::size_t>(wortende)] != ' ')
+        while (wortende < static_cast<std::int32_t>(text.size()) &&
+               text[static_cast<std::size_t>(wortende)] != ' ')
             ++wortende;
         markieren(korrektur, wortende, Syntaxfarbe::Korr, true);
         markieren(anfang, ende, Syntaxfarbe::Korr, true);
@@ -529,7 +551,8 @@ void tSyntaxfaerber::MengennamenFaerben(const std::string& text, std::vector<TCo
     const tFarbziel ziel{farben, erste, letzte};
     for (std::int32_t a = Suche(text, 1, false); a <= Laenge(text);) {
         const std::int32_t e = Suche(text, a, true) - 1;
-        if (Konten->KontenmengeBekannt(text.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(e - a + 1))))
+        if (Konten->KontenmengeBekannt(
+                text.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(e - a + 1))))
             ziel.Vorn(a, e, Syntaxfarbe::SkriptKontenmenge);
         a = Suche(text, e + 1, false);
     }
@@ -547,15 +570,17 @@ void tSyntaxfaerber::PositionswoerterFaerben(const std::string& text, std::vecto
     }
 }
 
-void tSyntaxfaerber::SkriptzeileFaerben(std::int32_t n, const std::string& text, std::vector<TColorIndex>& farben,
-                                        std::int32_t erste, std::int32_t letzte, const tToenung& toenen) {
+void tSyntaxfaerber::SkriptzeileFaerben(std::int32_t n, const std::string& text,
+                                        std::vector<TColorIndex>& farben, std::int32_t erste,
+                                        std::int32_t letzte, const tToenung& toenen) {
     const tFarbziel ziel{farben, erste, letzte};
     const std::int32_t laenge = Laenge(text);
     if (!text.empty() && text[0] == '*') {
         if (!BeginntMit(text, "***") || BeginntMit(text, "****")) {
             ziel.Vorn(1, laenge, Syntaxfarbe::Kommentar);
         } else {
-            ziel.Vorn(1, laenge, IstBedingungszeile(Gross(text)) ? Syntaxfarbe::Ifbed : Syntaxfarbe::Sternkommando);
+            ziel.Vorn(1, laenge,
+                      IstBedingungszeile(Gross(text)) ? Syntaxfarbe::Ifbed : Syntaxfarbe::Sternkommando);
             MengennamenFaerben(text, farben, erste, letzte);
         }
     } else if (!text.empty() && !(laenge >= 2 && text.front() == '"' && text.back() == '"')) {
@@ -568,9 +593,10 @@ void tSyntaxfaerber::SkriptzeileFaerben(std::int32_t n, const std::string& text,
             if (c == ']' && tiefe > 0) --tiefe;
             if (c != ':' || tiefe == 0 || !Konten) continue;
             std::int32_t a = i;
-            while (a > 1 && std::isalpha(static_cast<unsigned char>(text[static_cast<std::size_t>(a - 2)]))) --a;
-            if (a < i && Konten->KontenmengeBekannt(text.substr(static_cast<std::size_t>(a - 1),
-                                                                static_cast<std::size_t>(i - a))))
+            while (a > 1 && std::isalpha(static_cast<unsigned char>(text[static_cast<std::size_t>(a - 2)])))
+                --a;
+            if (a < i && Konten->KontenmengeBekannt(
+                             text.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(i - a))))
                 ziel.Vorn(a, i - 1, Syntaxfarbe::SkriptKontenmenge);
         }
     }
@@ -578,7 +604,8 @@ void tSyntaxfaerber::SkriptzeileFaerben(std::int32_t n, const std::string& text,
 }
 
 void tSyntaxfaerber::PositionszeileFaerben(const std::string& text, std::vector<TColorIndex>& farben,
-                                           std::int32_t erste, std::int32_t letzte, const tToenung& toenen) const {
+                                           std::int32_t erste, std::int32_t letzte,
+                                           const tToenung& toenen) const {
     const tFarbziel ziel{farben, erste, letzte};
     const std::int32_t laenge = Laenge(text);
     if (text.empty()) {
@@ -586,7 +613,8 @@ void tSyntaxfaerber::PositionszeileFaerben(const std::string& text, std::vector<
         return;
     }
     const std::string gross = InGrossbuchstabenMitUmlauten(text);
-    if (BeginntMit(gross, std::string("***SOLLSTÜCKZAHL"_cp)) || BeginntMit(gross, std::string("***HABENSTÜCKZAHL"_cp))) {
+    if (BeginntMit(gross, std::string("***SOLLSTÜCKZAHL"_cp)) ||
+        BeginntMit(gross, std::string("***HABENSTÜCKZAHL"_cp))) {
         ziel.Vorn(1, laenge, Syntaxfarbe::Sternkommando);
     } else if (BeginntMit(gross, "***PBT ")) {
         ziel.Vorn(1, laenge, Syntaxfarbe::KontenEigenschaften);
@@ -604,7 +632,8 @@ void tSyntaxfaerber::PositionszeileFaerben(const std::string& text, std::vector<
 // ---- Charts and templates ----
 
 void tSyntaxfaerber::KontplanzeileFaerben(const std::string& text, std::vector<TColorIndex>& farben,
-                                          std::int32_t erste, std::int32_t letzte, const tToenung& toenen) const {
+                                          std::int32_t erste, std::int32_t letzte,
+                                          const tToenung& toenen) const {
     const tFarbziel ziel{farben, erste, letzte};
     const auto toenung = [&] {
         if (toenen) toenen(farben);

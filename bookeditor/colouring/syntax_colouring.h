@@ -72,7 +72,7 @@ enum class tBuchungszeilentyp : std::uint8_t { bzNormal, bzKontoAufwand, bzKonto
 
 // The chart of accounts as the colouring reads it.
 class tKontenquelle {
-public:
+  public:
     virtual ~tKontenquelle() = default;
     // One character: the account of that letter; 2 to 9 characters: by number; else 0.
     virtual std::int32_t KontoFinden(std::string_view bezeichnung) const = 0;
@@ -90,7 +90,7 @@ public:
 
 // The live tables of the chart. Only for the GUI thread while no job runs.
 class tTabellenKontenquelle : public tKontenquelle {
-public:
+  public:
     std::int32_t KontoFinden(std::string_view bezeichnung) const override;
     bool KontoInMenge(std::int32_t konto, int menge) const override;
     bool AutoGegenkontoEinsetzen(std::string& zeile, std::size_t doppelpunkt) const override;
@@ -100,7 +100,7 @@ public:
 
 // The editor's text: lines 1..ZeilenanzahlLesen().
 class tZeilenquelle {
-public:
+  public:
     virtual ~tZeilenquelle() = default;
     virtual std::int32_t ZeilenanzahlLesen() const = 0;
     virtual std::string ZeilentextLesen(std::int32_t n) const = 0;
@@ -110,7 +110,7 @@ public:
 using tToenung = std::function<void(std::vector<TColorIndex>& farben)>;
 
 class tSyntaxfaerber {
-public:
+  public:
     // A line state is remembered at the start of every Merkabstand-th line.
     static constexpr std::int32_t Merkabstand = 64;
 
@@ -136,8 +136,8 @@ public:
     // Colours line n into farben[spalte] for the 1-based text columns erste..letzte; the
     // buffer holds the base colouring when it is called (it is grown when short).
     // `toenen`, when given, tints the line where the line's kind asks for the tint.
-    void ZeileFaerben(std::int32_t n, std::vector<TColorIndex>& farben, std::int32_t erste, std::int32_t letzte,
-                      const tToenung& toenen = nullptr);
+    void ZeileFaerben(std::int32_t n, std::vector<TColorIndex>& farben, std::int32_t erste,
+                      std::int32_t letzte, const tToenung& toenen = nullptr);
 
     // Booking-line mode at line n of a booking file.
     tBuchungszeilentyp BuchungszeilentypAn(std::int32_t n);
@@ -158,7 +158,7 @@ public:
     // Lines read to find line states since construction: what a paint costs.
     std::int64_t GescannteZeilen() const { return Gescannt; }
 
-private:
+  private:
     struct tZustand {
         tBuchungszeilentyp Modus = tBuchungszeilentyp::bzNormal;
         std::int32_t Ebene = 0;
@@ -179,8 +179,8 @@ private:
                                std::int32_t letzte, const tToenung& toenen) const;
     void MengennamenFaerben(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,
                             std::int32_t letzte) const;
-    void PositionswoerterFaerben(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,
-                                 std::int32_t letzte) const;
+    void PositionswoerterFaerben(const std::string& text, std::vector<TColorIndex>& farben,
+                                 std::int32_t erste, std::int32_t letzte) const;
     void VorlagenzeileFaerben(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,
                               std::int32_t letzte) const;
     void NormaleBuchungPruefen(const std::string& text, std::vector<TColorIndex>& farben, std::int32_t erste,

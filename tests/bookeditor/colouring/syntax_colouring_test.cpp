@@ -19,10 +19,12 @@ namespace km {
 namespace {
 
 class tTextzeilen : public tZeilenquelle {
-public:
+  public:
     std::vector<std::string> Zeilen;
     std::int32_t ZeilenanzahlLesen() const override { return static_cast<std::int32_t>(Zeilen.size()); }
-    std::string ZeilentextLesen(std::int32_t n) const override { return Zeilen.at(static_cast<std::size_t>(n - 1)); }
+    std::string ZeilentextLesen(std::int32_t n) const override {
+        return Zeilen.at(static_cast<std::size_t>(n - 1));
+    }
 };
 
 constexpr std::int32_t Breite = 40;
@@ -31,26 +33,46 @@ constexpr std::int32_t Breite = 40;
 char Zeichen(std::uint8_t k) {
     switch (k) {
         case 0:
-        case 1: return '.';
-        case Syntaxfarbe::falsch: return 'F';
-        case Syntaxfarbe::falschzeile: return 'Z';
-        case Syntaxfarbe::Korr: return 'R';
-        case Syntaxfarbe::Kommentar: return 'K';
-        case Syntaxfarbe::OK_Aufwand: return 'A';
-        case Syntaxfarbe::OK_Neutral: return 'N';
-        case Syntaxfarbe::OK_Ertrag: return 'E';
-        case Syntaxfarbe::Hauptkontenmenge: return 'H';
-        case Syntaxfarbe::Unterkontenmenge: return 'U';
-        case Syntaxfarbe::KontenEigenschaften: return 'P';
-        case Syntaxfarbe::Ifbed: return 'I';
-        case Syntaxfarbe::Pubef: return 'D';
-        case Syntaxfarbe::Pubefbk: return 'd';
-        case Syntaxfarbe::Sternkommando: return 'S';
-        case Syntaxfarbe::SkriptKontenmenge: return 'M';
-        case Syntaxfarbe::ZeileProKonto: return 'k';
-        case Syntaxfarbe::Positionsbezeichner: return 'W';
-        case 31: return 'T';  // the tint the test's tint callback writes
-        default: return '?';
+        case 1:
+            return '.';
+        case Syntaxfarbe::falsch:
+            return 'F';
+        case Syntaxfarbe::falschzeile:
+            return 'Z';
+        case Syntaxfarbe::Korr:
+            return 'R';
+        case Syntaxfarbe::Kommentar:
+            return 'K';
+        case Syntaxfarbe::OK_Aufwand:
+            return 'A';
+        case Syntaxfarbe::OK_Neutral:
+            return 'N';
+        case Syntaxfarbe::OK_Ertrag:
+            return 'E';
+        case Syntaxfarbe::Hauptkontenmenge:
+            return 'H';
+        case Syntaxfarbe::Unterkontenmenge:
+            return 'U';
+        case Syntaxfarbe::KontenEigenschaften:
+            return 'P';
+        case Syntaxfarbe::Ifbed:
+            return 'I';
+        case Syntaxfarbe::Pubef:
+            return 'D';
+        case Syntaxfarbe::Pubefbk:
+            return 'd';
+        case Syntaxfarbe::Sternkommando:
+            return 'S';
+        case Syntaxfarbe::SkriptKontenmenge:
+            return 'M';
+        case Syntaxfarbe::ZeileProKonto:
+            return 'k';
+        case Syntaxfarbe::Positionsbezeichner:
+            return 'W';
+        case 31:
+            return 'T';  // the tint the test's tint callback writes
+        default:
+            return '?';
     }
 }
 
@@ -80,16 +102,18 @@ std::string M(const std::string& s) {
 }
 
 class Syntaxfarben : public test::FirmaTest {
-protected:
+  protected:
     tTextzeilen Text;
     tTabellenKontenquelle Tabellen;
 
     void SetUp() override {
         FirmaTest::SetUp();
-        DateiSchreiben("KONTPLAN", test::Grundplan + std::string("***Bestandskonten Umlaufvermögen bzw. Verbindlichkeiten\r\n"
-                                                                 "1200 Bank\r\n"
-                                                                 "***Aufwandskonten\r\n"
-                                                                 "4000 Material (v)\r\n"_cp));
+        DateiSchreiben(
+            "KONTPLAN",
+            test::Grundplan + std::string("***Bestandskonten Umlaufvermögen bzw. Verbindlichkeiten\r\n"
+                                          "1200 Bank\r\n"
+                                          "***Aufwandskonten\r\n"
+                                          "4000 Material (v)\r\n"_cp));
         ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
     }
 };
@@ -136,6 +160,12 @@ TEST_F(Syntaxfarben, Buchungszeilen) {
         // Income against expense is no booking, unless the text says it is a correction.
         {"01.03.24 Storno 8400:4000 9,00", M(".........RRRRRR.RRRRRRRRR"), M("")},
         {"01.03.24 Irrtum 8400:4000 9,00", M(""), M("................FFFFFFFFF")},
+        // Parts-list and import commands: the line in the correction colour, the pair
+        // around the last ':' checked.
+        {"***ST\xDC"
+         "CKLISTE 4000:1200",
+         M(std::string(14, 'R') + std::string(9, 'A')), M("")},
+        {"***IMPORTIERE a.csv 4000:9999", M(std::string(29, 'R')), M("........................FFFFF")},
         // Comment lines, "//" comments and command lines.
         {"* Januar", M("KKKKKKKK"), M("")},
         {"***NEUERBEFEHL", M(std::string(14, 'K')), M("")},
@@ -154,15 +184,15 @@ TEST_F(Syntaxfarben, Buchungszeilen) {
 
 TEST_F(Syntaxfarben, UnterKontoZeileGiltDieVereinfachtePruefung) {
     Text.Zeilen = {
-        "***KONTO 4000:1200",         // 1
-        "01.03.24 Material 850,00",   // 2
-        "Pauschale ohne Datum 12,50", // 3: no dot in the first word, so no date
-        "01.13.24 Fehler 5,00",       // 4: month 13
-        "01.03.24 Fehler 5x00",       // 5: no quantity
-        "***KONTO 1200:8400",         // 6
+        "***KONTO 4000:1200",                 // 1
+        "01.03.24 Material 850,00",           // 2
+        "Pauschale ohne Datum 12,50",         // 3: no dot in the first word, so no date
+        "01.13.24 Fehler 5,00",               // 4: month 13
+        "01.03.24 Fehler 5x00",               // 5: no quantity
+        "***KONTO 1200:8400",                 // 6
         std::string("02.03.24 Erlös 10"_cp),  // 7
-        "***KONTO",                   // 8
-        "Nur Text",                   // 9
+        "***KONTO",                           // 8
+        "Nur Text",                           // 9
     };
     tSyntaxfaerber f(EditortypBuchungen, Text);
     f.KontenquelleSetzen(&Tabellen);
@@ -188,7 +218,9 @@ TEST_F(Syntaxfarben, EineAndereKontenquelleErsetztDieTabellen) {
     // While a run loads the tables, the window hands over what the run published; the
     // engine must not fall back to the live tables.
     struct tVeroeffentlicht : tKontenquelle {
-        std::int32_t KontoFinden(std::string_view b) const override { return b == "7" ? 1 : (b == "88" ? 2 : 0); }
+        std::int32_t KontoFinden(std::string_view b) const override {
+            return b == "7" ? 1 : (b == "88" ? 2 : 0);
+        }
         bool KontoInMenge(std::int32_t k, int menge) const override {
             if (menge == Menge::KONTEN) return k == 1 || k == 2;
             return (menge == Menge::AUFWANDSKONTEN && k == 1) || (menge == Menge::BESTANDSKONTEN && k == 2);
@@ -302,11 +334,11 @@ TEST_F(Syntaxfarben, PositionenUndStuecklisten) {
     Text.Zeilen = {
         std::string("***SOLLSTÜCKZAHL 4000"_cp),  // 1
         std::string("***sollstückzahl 4000"_cp),  // 2
-        "***PBT AUFWANDSKONTEN",                // 3
-        "***IF X",                              // 4
-        "* Notiz",                              // 5
-        "Miete #Halle",                         // 6
-        "01.03.24 text #Halle 4000:1200 8,00",  // 7
+        "***PBT AUFWANDSKONTEN",                  // 3
+        "***IF X",                                // 4
+        "* Notiz",                                // 5
+        "Miete #Halle",                           // 6
+        "01.03.24 text #Halle 4000:1200 8,00",    // 7
     };
     tSyntaxfaerber p(EditortypPositionen, Text);
     p.KontenquelleSetzen(&Tabellen);
@@ -348,7 +380,8 @@ TEST_F(Syntaxfarben, LangeDateiKostetProSeiteGleichViel) {
     constexpr std::int32_t Zeilen = 50000, Seite = 40;
     for (std::int32_t i = 1; i <= Zeilen; ++i) {
         if (i % 997 == 0)
-            Text.Zeilen.push_back(i % 3 == 0 ? "***KONTO 4000:1200" : (i % 3 == 1 ? "***KONTO 1200:8400" : "***KONTO"));
+            Text.Zeilen.push_back(i % 3 == 0 ? "***KONTO 4000:1200"
+                                             : (i % 3 == 1 ? "***KONTO 1200:8400" : "***KONTO"));
         else
             Text.Zeilen.push_back("01.03.24 Zeile 4000:1200 1,00");
     }
