@@ -79,7 +79,7 @@ std::int32_t TageImMonat(std::int32_t monat, std::int32_t jahr) {
     return 31;
 }
 
-tDatumPruefung DatumPruefen(std::string_view text) {
+tDatumPruefung DatumBewerten(std::string_view text) {
     tDatumPruefung p;
     for (std::size_t pos : {1u, 2u, 4u, 5u, 7u, 8u}) {
         char c = ZeichenAn(text, pos);
@@ -105,6 +105,11 @@ tDatumPruefung DatumPruefen(std::string_view text) {
         if (monat == 0 || monat > 12) ++p.Wertfehler;
         if (tag > TageImMonat(monat, jahr)) ++p.Wertfehler;
     }
+    return p;
+}
+
+tDatumPruefung DatumPruefen(std::string_view text) {
+    const tDatumPruefung p = DatumBewerten(text);
     Datumscodes.DatumFormfehler = p.Formfehler;
     Datumscodes.DatumWertfehler = p.Wertfehler;
     return p;

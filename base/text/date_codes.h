@@ -31,6 +31,9 @@ struct tDatumPruefung {
 // 28..31; every month value other than 2, 4, 6, 9, 11 gives 31.
 std::int32_t TageImMonat(std::int32_t monat, std::int32_t jahr);
 
+// The counts of DatumPruefen without touching Datumscodes: for readers on the GUI thread
+// while a run on its own thread checks dates.
+tDatumPruefung DatumBewerten(std::string_view text);
 // Classifies a "TT.MM.JJ" text; leaves the counts in Datumscodes and returns them too.
 tDatumPruefung DatumPruefen(std::string_view text);
 

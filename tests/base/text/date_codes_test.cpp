@@ -25,7 +25,15 @@ TEST_F(DatumTest, PruefenUnterscheidetFormUndWert) {
         {"3..12.07", 1, 1},
     };
     for (const auto& f : faelle) {
+        // The same counts without touching the shared ones (the GUI checks dates while a
+        // run writes them).
+        Datumscodes.DatumFormfehler = Datumscodes.DatumWertfehler = 99;
+        const tDatumPruefung b = DatumBewerten(f.text);
+        EXPECT_EQ(Datumscodes.DatumFormfehler, 99) << f.text;
+        EXPECT_EQ(Datumscodes.DatumWertfehler, 99) << f.text;
         const tDatumPruefung p = DatumPruefen(f.text);
+        EXPECT_EQ(b.Formfehler, p.Formfehler) << f.text;
+        EXPECT_EQ(b.Wertfehler, p.Wertfehler) << f.text;
         if (f.formfehler < 0) {
             EXPECT_GE(Datumscodes.DatumFormfehler, 2) << f.text;
         } else {
