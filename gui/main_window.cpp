@@ -32,6 +32,7 @@
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
 #include "forms/keys.h"
+#include "forms/layout_fit.h"
 #include "processing/export/rozedar.h"
 #include "processing/run/run_driver.h"
 #include "processing/script/commands_output.h"
@@ -306,6 +307,7 @@ void tForm1::Form1OnSetupShow() {
     if (!SetupShowAusstehend) return;
     SetupShowAusstehend = false;
     LogdateiSchreiben("Form1.OnSetupshow Anfang");
+    LeisteEinpassen();
     PanelhoehenSetzen();
     CheckBox1->MarkiertSetzen(NB().Hints);
     CheckBox2->MarkiertSetzen(!NB().KeineGrafiken);
@@ -791,6 +793,47 @@ void tForm1::ResizeItems() {
     letzteOben_ = oben;
     letzteUnten_ = unten;
     layoutSperre_ = false;
+}
+
+void tForm1::LeisteEinpassen() {
+    // The strip sits in a panel, where the form's fitting does not reach: its two rows
+    // are laid out here by what the shown font and style need, the design sizes being
+    // the least each control gets.
+    constexpr std::int32_t abstand = 4;
+    const tRechteck innen = Innenbereich(*GroupBox1);
+    const std::int32_t links = innen.Left, oben = innen.Top;
+    const std::int32_t rechts = std::max(0, GroupBox1->Breite() - innen.Right);
+    const std::int32_t unten = std::max(0, GroupBox1->Hoehe() - innen.Bottom);
+    auto groesse = [](tSteuerelement* c) {
+        const tPunkt w = Wunschgroesse(*c);
+        return tPunkt{std::max(c->Breite(), w.X), std::max(c->Hoehe(), w.Y)};
+    };
+    std::int32_t breiteste = 0;
+    auto reihe = [&](std::initializer_list<tSteuerelement*> elemente, std::int32_t y) {
+        std::int32_t hoehe = 0;
+        for (tSteuerelement* c : elemente) hoehe = std::max(hoehe, groesse(c).Y);
+        std::int32_t x = links;
+        for (tSteuerelement* c : elemente) {
+            const tPunkt g = groesse(c);
+            c->GrenzenSetzen(x, y + (hoehe - g.Y) / 2, g.X, g.Y);
+            // The period combo of a later window shares the place of the "+" button.
+            if (c == Button2) ComboBox2->GrenzenSetzen(x, c->Oben(), ComboBox2->Breite(), c->Hoehe());
+            x += g.X + abstand;
+        }
+        breiteste = std::max(breiteste, x - abstand);
+        return hoehe;
+    };
+    const std::int32_t hoehe1 =
+        reihe({Led1, RadioButton1, Label4, RadioButton2, Label5, RadioButton3, Label6, Button2, Label2, ComboBox1,
+               BitBtn1, BitBtn2},
+              oben);
+    const std::int32_t hoehe2 = reihe({CheckBox1, CheckBox2, CheckBox3, CheckBox4, Button1, Edit2}, oben + hoehe1 + abstand);
+    GroupBox1->HoeheSetzen(oben + hoehe1 + abstand + hoehe2 + unten);
+    // The smallest window shows the whole strip and leaves each of the three panes room
+    // for a line beside the splitters.
+    const std::int32_t rand = std::max(0, ClientBreite() - GroupBox1->Breite());
+    const std::int32_t zeile = std::max<std::int32_t>(Wunschgroesse(*Memo1_).Y, 2 * EntwurfZeilenhoehe);
+    MindestgroesseSetzen({breiteste + rechts + rand, GroupBox1->Hoehe() + 3 * zeile + 2 * SizeBorder1->Hoehe()});
 }
 
 void tForm1::PanelhoehenSetzen() {

@@ -142,6 +142,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     // The panels' heights from the settings at the first showing (a third and a sixth
     // of the client height when a stored value does not fit).
     void PanelhoehenSetzen();
+    // The strip's two rows laid out for the shown font, and the window's minimum size.
+    void LeisteEinpassen();
     // A key of the main window: true when it is one of the window's function keys.
     bool Form1key(std::uint16_t taste, tUmschaltzustand umschalt);
 

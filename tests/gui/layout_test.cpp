@@ -6,6 +6,7 @@
 #include "dialogs/settings_record.h"
 #include "accounts/chart/account_tables.h"
 #include "kamor_fixture.h"
+#include "support/layout_check.h"
 
 namespace km {
 namespace {
@@ -65,6 +66,15 @@ TEST_F(ErsteAnzeige, TextdateiargumenteInIhrerReihenfolgeOhneMusterfirmenpruefun
     EXPECT_TRUE(Fenster->Hilfethemen.empty());
     EXPECT_TRUE(Schicht->Meldungen.empty());
     EXPECT_EQ(Endstatus, -1);
+}
+
+// The main window as built so far: controls inside their parents, no overlaps but the
+// period combo under the "+" button and the label beside it (they share the place and
+// are shown one at a time), captions fitting, at the smallest and at a large size.
+TEST_F(ErsteAnzeige, LayoutDesHauptfensters) {
+    Starten();
+    test::tLayoutpruefung p;
+    EXPECT_EQ(test::LayoutPruefen(*Fenster, p), std::vector<std::string>{});
 }
 
 }  // namespace
