@@ -20,6 +20,7 @@
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"
 #include "base/files/program_log.h"
+#include "base/logic/conditions.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
@@ -80,6 +81,7 @@ tForm1::~tForm1() {
     Thread.reset();
     if (Bildschirm == Frontend.get()) Bildschirm = nullptr;
     if (KonverterLauf.KonverterBildschirm == Konvertersenke.get()) KonverterLauf.KonverterBildschirm = nullptr;
+    Bedingungen.AlleBedingungsvariablen.reset();
     AbbruchGewuenscht = false;
 }
 
@@ -276,6 +278,8 @@ void tForm1::Form1OnCreate() {
     ControlsAnlegen();
     ParamSonstigeOeffnen(false);
     Thread.reset();
+    // Every condition variable a run tests or defines is recorded for the user.
+    Bedingungen.AlleBedingungsvariablen = std::make_unique<tWoerterListeIf>();
     Frontend = std::make_unique<tBildschirmMemo>(*this);
     Frontend->AneZiffer = "1";
     Frontend->Handle = Handle();
@@ -553,6 +557,8 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
         }
     }
     Verarbeitung.Startlauf = modus == 2;
+    // The booking reader sets it again; a full run that read no booking file says so.
+    Buchungsleser.BuchungsdateiGelesen = false;
     // The job takes the complete-file switch as it is now; a key pressed meanwhile
     // changes the next job.
     KomplettdateiSetzen(KomplettdateiAktiv);

@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cmath>
 
+#include "accounts/bookings/booking_reader.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
 #include "base/files/output_files.h"
+#include "base/logic/conditions.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
 #include "forms/keys.h"
@@ -184,12 +186,17 @@ TEST_F(Frontend, JobflagsUndListenJeModus) {
     for (const auto& f : faelle) {
         tVerarbeitung gesehen;
         std::vector<std::string> buchungen, skripte;
+        // Left over from the last run: the new job must not take it for its own reading.
+        Buchungsleser.BuchungsdateiGelesen = true;
+        bool gelesen = true;
         Job(f.Code, [&] {
             gesehen = Verarbeitung;
+            gelesen = Buchungsleser.BuchungsdateiGelesen;
             buchungen = Journaldateien.Buchungsdateiliste;
             for (const auto& s : Skriptzeilen.Skriptdateiliste) skripte.push_back(s.Text);
             return false;
         });
+        EXPECT_FALSE(gelesen) << f.Code;
         EXPECT_EQ(gesehen.Startlauf, f.Startlauf) << f.Code;
         EXPECT_EQ(gesehen.DatenNeuLaden, f.Daten) << f.Code;
         EXPECT_EQ(gesehen.MitSkripten, f.Skripte) << f.Code;
@@ -206,6 +213,20 @@ TEST_F(Frontend, JobflagsUndListenJeModus) {
     ASSERT_TRUE(Abwarten([&] { return !skripte.empty(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(skripte, std::vector<std::string>{"EINS.SKT"});
+}
+
+// The list of every condition variable a run meets exists from the window's creation,
+// with its hundred empty places, and a run's .IF lines are recorded in it.
+TEST_F(Frontend, AlleBedingungsvariablenVonAnfangAn) {
+    Starten();
+    ASSERT_NE(Bedingungen.AlleBedingungsvariablen, nullptr);
+    EXPECT_EQ(Bedingungen.AlleBedingungsvariablen->size(), 100u);
+    for (const auto& n : *Bedingungen.AlleBedingungsvariablen) EXPECT_TRUE(n.empty());
+    Job(4, [] {
+        BedingungsvariableDefiniert("quartal");
+        return false;
+    });
+    EXPECT_EQ((*Bedingungen.AlleBedingungsvariablen)[0], "QUARTAL");
 }
 
 TEST_F(Frontend, FalscherZeitraumStartetKeinenDatumslauf) {
