@@ -312,6 +312,8 @@ void tForm1::Form1OnSetupShow() {
     SetupShowAusstehend = false;
     LogdateiSchreiben("Form1.OnSetupshow Anfang");
     LeisteEinpassen();
+    // Already being shown: the placement only moves and sizes the window.
+    FormPosSetzen(this, true, NB().Formpos[HauptfensterFormpos]);
     PanelhoehenSetzen();
     CheckBox1->MarkiertSetzen(NB().Hints);
     CheckBox2->MarkiertSetzen(!NB().KeineGrafiken);
@@ -890,6 +892,19 @@ bool tForm1::Form1OnCloseQuery() {
     }
     LogdateiSchreiben("Form1.CloseQuery 3");
     if (BuchungsdialogNochOffen_NeuerJob("KALMOREN beenden")) return false;
+    // A maximised or minimised window keeps the panel heights and placement of its last
+    // normal state.
+    if (Fensterzustand() == tFensterzustand::wsNormal) {
+        NB().Toolbar1Height = ToolBar1->Hoehe();
+        NB().Toolbar2Height = ToolBar2->Hoehe();
+    }
+    FormPosSichern(this, NB().Formpos[HauptfensterFormpos]);
+    NB().AlteVersionsnummer = Versionsnummer;
+    Notebookdaten2.Programmnummer =
+        static_cast<std::uint8_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
+    if (Lampe && Lampe->An) AbbruchGewuenscht = true;
+    NB().KonverterAktiv = CheckBox3->Markiert();
+    Notebookdaten2.ImmerOben = CheckBox4->Markiert();
     LogdateiSchreiben("Form1.CloseQuery Ende");
     schliesst_ = true;
     if (Timer1) Timer1->AktivSetzen(false);

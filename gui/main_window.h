@@ -223,6 +223,9 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::int32_t letzteHoehe_ = 0, letzteOben_ = 0, letzteUnten_ = 0;
 };
 
+// The main window's slot in the settings' table of window placements.
+inline constexpr std::int32_t HauptfensterFormpos = 1;
+
 // The program directory's sample chart is missing: the message and the ending status.
 inline constexpr int StartfehlerStatus = 1;
 
