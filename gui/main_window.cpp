@@ -892,6 +892,19 @@ bool tForm1::Form1OnCloseQuery() {
     }
     LogdateiSchreiben("Form1.CloseQuery 3");
     if (BuchungsdialogNochOffen_NeuerJob("KALMOREN beenden")) return false;
+    LogdateiSchreiben("Form1.CloseQuery 4");
+    const tSchliessdienste& d = Schliessdienste;
+    if (d.EditorenGeaendert && d.EditorenGeaendert()) {
+        const std::int32_t antwort = MeldungsfensterZeigen(TextdateienGeaendertFrage, mtConfirmation, mbYesNoCancel);
+        if (antwort != mrYes && antwort != mrNo) return false;
+        if (antwort == mrYes && d.AlleEditorenSpeichern) d.AlleEditorenSpeichern();
+    }
+    LogdateiSchreiben("Form1.CloseQuery 5");
+    if (d.AlleEditorenSchliessen && !d.AlleEditorenSchliessen()) return false;
+    LogdateiSchreiben("Form1.CloseQuery 6");
+    if (d.DialogeditorenSchliessen && !d.DialogeditorenSchliessen()) return false;
+    LogdateiSchreiben("Form1.CloseQuery 7");
+    if (d.ProgrammSichern) d.ProgrammSichern();
     // A maximised or minimised window keeps the panel heights and placement of its last
     // normal state.
     if (Fensterzustand() == tFensterzustand::wsNormal) {
@@ -899,12 +912,17 @@ bool tForm1::Form1OnCloseQuery() {
         NB().Toolbar2Height = ToolBar2->Hoehe();
     }
     FormPosSichern(this, NB().Formpos[HauptfensterFormpos]);
+    if (d.AbbildungenSchliessen) d.AbbildungenSchliessen();
+    if (d.DialogeSchliessen) d.DialogeSchliessen();
     NB().AlteVersionsnummer = Versionsnummer;
     Notebookdaten2.Programmnummer =
         static_cast<std::uint8_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
     if (Lampe && Lampe->An) AbbruchGewuenscht = true;
+    if (d.DialogeSchliessen) d.DialogeSchliessen();
     NB().KonverterAktiv = CheckBox3->Markiert();
     Notebookdaten2.ImmerOben = CheckBox4->Markiert();
+    if (d.EinstellungenSchreiben) d.EinstellungenSchreiben();
+    if (d.SperrenChecken) d.SperrenChecken();
     LogdateiSchreiben("Form1.CloseQuery Ende");
     schliesst_ = true;
     if (Timer1) Timer1->AktivSetzen(false);
