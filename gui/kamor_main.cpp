@@ -1,7 +1,8 @@
 // kamor: the graphical program. Creates the application, keeps the C number format for
 // the core's conversions, installs the Qt backend and hands over to the start routine.
 // Exit status: 0 for a normal end (also the user's "end at once" during a run), 1 when
-// the start failed.
+// the start failed. For unattended runs and tests, KM_MELDUNGEN_STANDARDKNOPF=1 answers
+// every message box with its default button and writes its text to the error output.
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>

@@ -20,6 +20,7 @@
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"
 #include "base/files/program_log.h"
+#include "base/logic/conditions.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
@@ -32,6 +33,7 @@
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
 #include "forms/keys.h"
+#include "forms/layout_fit.h"
 #include "processing/export/rozedar.h"
 #include "processing/run/run_driver.h"
 #include "processing/script/commands_output.h"
@@ -79,6 +81,7 @@ tForm1::~tForm1() {
     Thread.reset();
     if (Bildschirm == Frontend.get()) Bildschirm = nullptr;
     if (KonverterLauf.KonverterBildschirm == Konvertersenke.get()) KonverterLauf.KonverterBildschirm = nullptr;
+    Bedingungen.AlleBedingungsvariablen.reset();
     AbbruchGewuenscht = false;
 }
 
@@ -275,6 +278,8 @@ void tForm1::Form1OnCreate() {
     ControlsAnlegen();
     ParamSonstigeOeffnen(false);
     Thread.reset();
+    // Every condition variable a run tests or defines is recorded for the user.
+    Bedingungen.AlleBedingungsvariablen = std::make_unique<tWoerterListeIf>();
     Frontend = std::make_unique<tBildschirmMemo>(*this);
     Frontend->AneZiffer = "1";
     Frontend->Handle = Handle();
@@ -306,6 +311,9 @@ void tForm1::Form1OnSetupShow() {
     if (!SetupShowAusstehend) return;
     SetupShowAusstehend = false;
     LogdateiSchreiben("Form1.OnSetupshow Anfang");
+    LeisteEinpassen();
+    // Already being shown: the placement only moves and sizes the window.
+    FormPosSetzen(this, true, NB().Formpos[HauptfensterFormpos]);
     PanelhoehenSetzen();
     CheckBox1->MarkiertSetzen(NB().Hints);
     CheckBox2->MarkiertSetzen(!NB().KeineGrafiken);
@@ -551,6 +559,8 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
         }
     }
     Verarbeitung.Startlauf = modus == 2;
+    // The booking reader sets it again; a full run that read no booking file says so.
+    Buchungsleser.BuchungsdateiGelesen = false;
     // The job takes the complete-file switch as it is now; a key pressed meanwhile
     // changes the next job.
     KomplettdateiSetzen(KomplettdateiAktiv);
@@ -793,6 +803,47 @@ void tForm1::ResizeItems() {
     layoutSperre_ = false;
 }
 
+void tForm1::LeisteEinpassen() {
+    // The strip sits in a panel, where the form's fitting does not reach: its two rows
+    // are laid out here by what the shown font and style need, the design sizes being
+    // the least each control gets.
+    constexpr std::int32_t abstand = 4;
+    const tRechteck innen = Innenbereich(*GroupBox1);
+    const std::int32_t links = innen.Left, oben = innen.Top;
+    const std::int32_t rechts = std::max(0, GroupBox1->Breite() - innen.Right);
+    const std::int32_t unten = std::max(0, GroupBox1->Hoehe() - innen.Bottom);
+    auto groesse = [](tSteuerelement* c) {
+        const tPunkt w = Wunschgroesse(*c);
+        return tPunkt{std::max(c->Breite(), w.X), std::max(c->Hoehe(), w.Y)};
+    };
+    std::int32_t breiteste = 0;
+    auto reihe = [&](std::initializer_list<tSteuerelement*> elemente, std::int32_t y) {
+        std::int32_t hoehe = 0;
+        for (tSteuerelement* c : elemente) hoehe = std::max(hoehe, groesse(c).Y);
+        std::int32_t x = links;
+        for (tSteuerelement* c : elemente) {
+            const tPunkt g = groesse(c);
+            c->GrenzenSetzen(x, y + (hoehe - g.Y) / 2, g.X, g.Y);
+            // The period combo of a later window shares the place of the "+" button.
+            if (c == Button2) ComboBox2->GrenzenSetzen(x, c->Oben(), ComboBox2->Breite(), c->Hoehe());
+            x += g.X + abstand;
+        }
+        breiteste = std::max(breiteste, x - abstand);
+        return hoehe;
+    };
+    const std::int32_t hoehe1 =
+        reihe({Led1, RadioButton1, Label4, RadioButton2, Label5, RadioButton3, Label6, Button2, Label2, ComboBox1,
+               BitBtn1, BitBtn2},
+              oben);
+    const std::int32_t hoehe2 = reihe({CheckBox1, CheckBox2, CheckBox3, CheckBox4, Button1, Edit2}, oben + hoehe1 + abstand);
+    GroupBox1->HoeheSetzen(oben + hoehe1 + abstand + hoehe2 + unten);
+    // The smallest window shows the whole strip and leaves each of the three panes room
+    // for a line beside the splitters.
+    const std::int32_t rand = std::max(0, ClientBreite() - GroupBox1->Breite());
+    const std::int32_t zeile = std::max<std::int32_t>(Wunschgroesse(*Memo1_).Y, 2 * EntwurfZeilenhoehe);
+    MindestgroesseSetzen({breiteste + rechts + rand, GroupBox1->Hoehe() + 3 * zeile + 2 * SizeBorder1->Hoehe()});
+}
+
 void tForm1::PanelhoehenSetzen() {
     const std::int32_t h = ClientHoehe();
     const std::int32_t t1 = NB().Toolbar1Height, t2 = NB().Toolbar2Height;
@@ -841,6 +892,37 @@ bool tForm1::Form1OnCloseQuery() {
     }
     LogdateiSchreiben("Form1.CloseQuery 3");
     if (BuchungsdialogNochOffen_NeuerJob("KALMOREN beenden")) return false;
+    LogdateiSchreiben("Form1.CloseQuery 4");
+    const tSchliessdienste& d = Schliessdienste;
+    if (d.EditorenGeaendert && d.EditorenGeaendert()) {
+        const std::int32_t antwort = MeldungsfensterZeigen(TextdateienGeaendertFrage, mtConfirmation, mbYesNoCancel);
+        if (antwort != mrYes && antwort != mrNo) return false;
+        if (antwort == mrYes && d.AlleEditorenSpeichern) d.AlleEditorenSpeichern();
+    }
+    LogdateiSchreiben("Form1.CloseQuery 5");
+    if (d.AlleEditorenSchliessen && !d.AlleEditorenSchliessen()) return false;
+    LogdateiSchreiben("Form1.CloseQuery 6");
+    if (d.DialogeditorenSchliessen && !d.DialogeditorenSchliessen()) return false;
+    LogdateiSchreiben("Form1.CloseQuery 7");
+    if (d.ProgrammSichern) d.ProgrammSichern();
+    // A maximised or minimised window keeps the panel heights and placement of its last
+    // normal state.
+    if (Fensterzustand() == tFensterzustand::wsNormal) {
+        NB().Toolbar1Height = ToolBar1->Hoehe();
+        NB().Toolbar2Height = ToolBar2->Hoehe();
+    }
+    FormPosSichern(this, NB().Formpos[HauptfensterFormpos]);
+    if (d.AbbildungenSchliessen) d.AbbildungenSchliessen();
+    if (d.DialogeSchliessen) d.DialogeSchliessen();
+    NB().AlteVersionsnummer = Versionsnummer;
+    Notebookdaten2.Programmnummer =
+        static_cast<std::uint8_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
+    if (Lampe && Lampe->An) AbbruchGewuenscht = true;
+    if (d.DialogeSchliessen) d.DialogeSchliessen();
+    NB().KonverterAktiv = CheckBox3->Markiert();
+    Notebookdaten2.ImmerOben = CheckBox4->Markiert();
+    if (d.EinstellungenSchreiben) d.EinstellungenSchreiben();
+    if (d.SperrenChecken) d.SperrenChecken();
     LogdateiSchreiben("Form1.CloseQuery Ende");
     schliesst_ = true;
     if (Timer1) Timer1->AktivSetzen(false);

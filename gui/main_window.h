@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -52,6 +53,25 @@ class tFehlerListBox : public tListBox {
         if (OnDoppelklick) OnDoppelklick();
     }
 };
+
+// What the close asks of the windows and stores that later parts of the program bring:
+// the editors, the dialog editors, the chart windows, the other dialogs, the settings
+// file and the year locks. Each part fills its entries; an empty entry means there is
+// nothing of that kind yet, and the close goes on past its step.
+struct tSchliessdienste {
+    std::function<bool()> EditorenGeaendert;         // an editor holds unsaved changes
+    std::function<void()> AlleEditorenSpeichern;
+    std::function<bool()> AlleEditorenSchliessen;    // false: an editor stayed open
+    std::function<bool()> DialogeditorenSchliessen;  // false: one is still visible
+    std::function<void()> ProgrammSichern;           // the current processing program
+    std::function<void()> AbbildungenSchliessen;     // chart windows, storing placements
+    std::function<void()> DialogeSchliessen;         // settings book, choosers, viewer, print dialog
+    std::function<void()> EinstellungenSchreiben;    // the settings file, by comparison
+    std::function<void()> SperrenChecken;
+};
+
+// The question of the close when an editor holds unsaved changes.
+inline constexpr std::string_view TextdateienGeaendertFrage = "Textdateien wurden ge\xE4ndert. Alle abspeichern ?";
 
 class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFenster {
   public:
@@ -110,6 +130,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     tFehlerliste Fehler;
     tSuchauftrag Suchauftrag;  // filled by the search dialog
     tKerndaten Kerndaten;
+    tSchliessdienste Schliessdienste;
 
     // Exchange fields of the bus.
     std::string AusgabedateiName, AusgabedateiText;
@@ -142,6 +163,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     // The panels' heights from the settings at the first showing (a third and a sixth
     // of the client height when a stored value does not fit).
     void PanelhoehenSetzen();
+    // The strip's two rows laid out for the shown font, and the window's minimum size.
+    void LeisteEinpassen();
     // A key of the main window: true when it is one of the window's function keys.
     bool Form1key(std::uint16_t taste, tUmschaltzustand umschalt);
 
@@ -220,6 +243,9 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     bool layoutSperre_ = false;
     std::int32_t letzteHoehe_ = 0, letzteOben_ = 0, letzteUnten_ = 0;
 };
+
+// The main window's slot in the settings' table of window placements.
+inline constexpr std::int32_t HauptfensterFormpos = 1;
 
 // The program directory's sample chart is missing: the message and the ending status.
 inline constexpr int StartfehlerStatus = 1;

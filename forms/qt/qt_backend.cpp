@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cstdio>
 
 #include "forms/access.h"
 #include "forms/dialogs.h"
@@ -1016,6 +1017,16 @@ std::int32_t tQtFensterschicht::TextHoehe(const tSchrift& schrift, std::string_v
 }
 
 std::int32_t tQtFensterschicht::MeldungZeigen(const tMeldung& m) {
+    // For unattended runs and tests: with KM_MELDUNGEN_STANDARDKNOPF=1 no box is shown;
+    // its text goes to the error output and it is answered with its default button (the
+    // first one when it names none), as a user pressing Enter would.
+    if (qEnvironmentVariable("KM_MELDUNGEN_STANDARDKNOPF") == QStringLiteral("1")) {
+        std::fprintf(stderr, "Meldung: %s: %s\n", m.Titel.c_str(), m.Text.c_str());
+        std::fflush(stderr);
+        if (m.Knoepfe.empty()) return mrCancel;
+        const bool gueltig = m.Standardknopf >= 0 && static_cast<std::size_t>(m.Standardknopf) < m.Knoepfe.size();
+        return m.Knoepfe[gueltig ? static_cast<std::size_t>(m.Standardknopf) : 0].Ergebnis;
+    }
     QMessageBox box(QApplication::activeWindow());
     switch (m.Art) {
         case tMeldungsart::mtWarning: box.setIcon(QMessageBox::Warning); break;

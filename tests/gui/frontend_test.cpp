@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cmath>
 
+#include "accounts/bookings/booking_reader.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
 #include "base/files/output_files.h"
+#include "base/logic/conditions.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
 #include "forms/keys.h"
@@ -184,12 +186,17 @@ TEST_F(Frontend, JobflagsUndListenJeModus) {
     for (const auto& f : faelle) {
         tVerarbeitung gesehen;
         std::vector<std::string> buchungen, skripte;
+        // Left over from the last run: the new job must not take it for its own reading.
+        Buchungsleser.BuchungsdateiGelesen = true;
+        bool gelesen = true;
         Job(f.Code, [&] {
             gesehen = Verarbeitung;
+            gelesen = Buchungsleser.BuchungsdateiGelesen;
             buchungen = Journaldateien.Buchungsdateiliste;
             for (const auto& s : Skriptzeilen.Skriptdateiliste) skripte.push_back(s.Text);
             return false;
         });
+        EXPECT_FALSE(gelesen) << f.Code;
         EXPECT_EQ(gesehen.Startlauf, f.Startlauf) << f.Code;
         EXPECT_EQ(gesehen.DatenNeuLaden, f.Daten) << f.Code;
         EXPECT_EQ(gesehen.MitSkripten, f.Skripte) << f.Code;
@@ -206,6 +213,20 @@ TEST_F(Frontend, JobflagsUndListenJeModus) {
     ASSERT_TRUE(Abwarten([&] { return !skripte.empty(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(skripte, std::vector<std::string>{"EINS.SKT"});
+}
+
+// The list of every condition variable a run meets exists from the window's creation,
+// with its hundred empty places, and a run's .IF lines are recorded in it.
+TEST_F(Frontend, AlleBedingungsvariablenVonAnfangAn) {
+    Starten();
+    ASSERT_NE(Bedingungen.AlleBedingungsvariablen, nullptr);
+    EXPECT_EQ(Bedingungen.AlleBedingungsvariablen->size(), 100u);
+    for (const auto& n : *Bedingungen.AlleBedingungsvariablen) EXPECT_TRUE(n.empty());
+    Job(4, [] {
+        BedingungsvariableDefiniert("quartal");
+        return false;
+    });
+    EXPECT_EQ((*Bedingungen.AlleBedingungsvariablen)[0], "QUARTAL");
 }
 
 TEST_F(Frontend, FalscherZeitraumStartetKeinenDatumslauf) {
@@ -276,6 +297,83 @@ TEST_F(Frontend, SchliessenWaehrendEinesWartendenJobs) {
     ASSERT_EQ(Schicht->Meldungen.size(), 1u);
     EXPECT_NE(Schicht->Meldungen[0].Text.find("sofort abgebrochen"), std::string::npos);
     EXPECT_EQ(Endstatus, -1);
+}
+
+// The close's steps for the windows of later parts, in their order, with the save
+// question answered each way; an editor or dialog editor that stays open stops it.
+TEST_F(Frontend, SchliessschritteUndSpeicherfrage) {
+    struct tFall {
+        std::int32_t Antwort;      // to the save question; 0: no editor changed
+        bool EditorBleibtOffen;
+        bool Geschlossen;
+        std::string Schritte;
+    };
+    const tFall faelle[] = {
+        {0, false, true, "EdSch DlgEd Prog Abb Dlg Dlg Kmu Sperren "},
+        {mrYes, false, true, "Speichern EdSch DlgEd Prog Abb Dlg Dlg Kmu Sperren "},
+        {mrNo, false, true, "EdSch DlgEd Prog Abb Dlg Dlg Kmu Sperren "},
+        {mrCancel, false, false, ""},
+        {mrNo, true, false, "EdSch "},
+    };
+    for (const tFall& f : faelle) {
+        Starten();
+        std::string schritte;
+        auto schritt = [&](const char* n) { schritte += std::string(n) + " "; };
+        tSchliessdienste& d = Fenster->Schliessdienste;
+        d.EditorenGeaendert = [&] { return f.Antwort != 0; };
+        d.AlleEditorenSpeichern = [&] { schritt("Speichern"); };
+        d.AlleEditorenSchliessen = [&] {
+            schritt("EdSch");
+            return !f.EditorBleibtOffen;
+        };
+        d.DialogeditorenSchliessen = [&] {
+            schritt("DlgEd");
+            return true;
+        };
+        d.ProgrammSichern = [&] { schritt("Prog"); };
+        d.AbbildungenSchliessen = [&] { schritt("Abb"); };
+        d.DialogeSchliessen = [&] { schritt("Dlg"); };
+        d.EinstellungenSchreiben = [&] { schritt("Kmu"); };
+        d.SperrenChecken = [&] { schritt("Sperren"); };
+        Schicht->Meldungen.clear();
+        if (f.Antwort != 0) Schicht->Meldungsantworten.push_back(f.Antwort);
+        EXPECT_EQ(Fenster->Form1OnCloseQuery(), f.Geschlossen) << f.Antwort;
+        EXPECT_EQ(schritte, f.Schritte) << f.Antwort;
+        ASSERT_EQ(Schicht->Meldungen.size(), f.Antwort != 0 ? 1u : 0u);
+        if (f.Antwort != 0) EXPECT_EQ(Schicht->Meldungen[0].Text, TextZuUtf8(TextdateienGeaendertFrage));
+        KamorBeenden(Fenster);
+        Fenster = nullptr;
+    }
+}
+
+// A close during a run: "Nein" lets the job stop, waits for its thread, and only then
+// asks about the changed editors; "Abbrechen" there keeps the program open.
+TEST_F(Frontend, SchliessenMitNeinWartetUndErreichtDieSpeicherfrage) {
+    Starten();
+    std::atomic<bool> laeuft{false};
+    LaufFunktion = [&] {
+        laeuft = true;
+        while (!AbbruchGewuenscht) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return false;
+    };
+    Fenster->Senden(4, 0);
+    ASSERT_TRUE(Abwarten([&] { return laeuft.load(); }));
+    bool threadBeendet = false;
+    Fenster->Schliessdienste.EditorenGeaendert = [&] {
+        threadBeendet = Fenster->Thread == nullptr || Fenster->Thread->Fertig();
+        return true;
+    };
+    Schicht->Meldungsantworten.push_back(mrNo);
+    Schicht->Meldungsantworten.push_back(mrCancel);
+    EXPECT_FALSE(Fenster->Form1OnCloseQuery());
+    EXPECT_TRUE(threadBeendet);
+    ASSERT_EQ(Schicht->Meldungen.size(), 2u);
+    EXPECT_NE(Schicht->Meldungen[0].Text.find("sofort abgebrochen"), std::string::npos);
+    EXPECT_EQ(Schicht->Meldungen[1].Text, TextZuUtf8(TextdateienGeaendertFrage));
+    EXPECT_FALSE(Fenster->Schliesst());
+    EXPECT_EQ(Endstatus, -1);
+    AbbruchGewuenscht = false;
 }
 
 TEST_F(Frontend, SchliessenMitJaEndetSofortMitStatusNull) {

@@ -1,6 +1,7 @@
 // The main window's function keys, through the window's own key entry.
 #include <gtest/gtest.h>
 
+#include "accounts/year/periods.h"
 #include "dialogs/gui_services.h"
 #include "forms/keys.h"
 #include "kamor_fixture.h"
@@ -28,6 +29,22 @@ TEST_F(Frontend, FunktionstastenNurF9UndStrgAltF9) {
     EXPECT_EQ(KomplettdateiAktiv, vorher);
     EXPECT_EQ(Zeilen(Fenster->Memo2()), "Komplettdatei eingeschaltet - Komplettdatei ausgeschaltet - |");
     EXPECT_EQ(Fenster->Beschriftung().find("(KOMPLETTDATEI)"), std::string::npos);
+}
+
+// The run sees the switch as it stood when its job began, in both directions.
+TEST_F(Frontend, KomplettdateiGehtInDenLauf) {
+    Starten();
+    const bool vorher = KomplettdateiAktiv;
+    for (const bool erwartet : {!vorher, vorher}) {
+        Fenster->BeiTasteNieder(VK_F1 + 8, ssCtrl | ssAlt);
+        bool gesehen = !erwartet;
+        Job(4, [&] {
+            gesehen = Zeitraeume.Komplettdatei;
+            return false;
+        });
+        EXPECT_EQ(gesehen, erwartet);
+    }
+    EXPECT_EQ(KomplettdateiAktiv, vorher);
 }
 
 }  // namespace

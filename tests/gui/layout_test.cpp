@@ -6,6 +6,7 @@
 #include "dialogs/settings_record.h"
 #include "accounts/chart/account_tables.h"
 #include "kamor_fixture.h"
+#include "support/layout_check.h"
 
 namespace km {
 namespace {
@@ -65,6 +66,58 @@ TEST_F(ErsteAnzeige, TextdateiargumenteInIhrerReihenfolgeOhneMusterfirmenpruefun
     EXPECT_TRUE(Fenster->Hilfethemen.empty());
     EXPECT_TRUE(Schicht->Meldungen.empty());
     EXPECT_EQ(Endstatus, -1);
+}
+
+// The stored placement is applied at the first showing; the close keeps the window's
+// placement, the panel heights, the program and the two switches in the settings record.
+TEST_F(ErsteAnzeige, PlatzierungBeimStartUndBeimSchliessen) {
+    Einstellen("Formpos1.Left=50\r\nFormpos1.Bottom=100\r\nFormpos1.Width=800\r\nFormpos1.Height=500\r\n"
+               "Formpos1.Show=1\r\n");
+    Starten();
+    // The fake screen is 1024x768: the top edge is 768 - 100 - 500.
+    EXPECT_EQ(Fenster->Links(), 50);
+    EXPECT_EQ(Fenster->Oben(), 168);
+    EXPECT_EQ(Fenster->Breite(), 800);
+    EXPECT_EQ(Fenster->Hoehe(), 500);
+    Fenster->GrenzenSetzen(60, 70, 820, 520);
+    Fenster->ToolBar1->HoeheSetzen(170);
+    Fenster->ToolBar2->HoeheSetzen(90);
+    Fenster->CheckBox3->MarkiertSetzen(true);
+    Fenster->CheckBox4->MarkiertSetzen(false);
+    Notebookdaten2.Programmnummer = 7;
+    dngemeinsam.NeueNotebookdaten.AlteVersionsnummer = 4000;
+    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    const tNeueNotebookdaten& n = dngemeinsam.NeueNotebookdaten;
+    EXPECT_EQ(n.Formpos[HauptfensterFormpos], (tFormPos{60, 768 - 520 - 70, 820, 520, true}));
+    EXPECT_EQ(n.Toolbar1Height, 170);
+    EXPECT_EQ(n.Toolbar2Height, 90);
+    EXPECT_EQ(n.AlteVersionsnummer, Versionsnummer);
+    EXPECT_EQ(Notebookdaten2.Programmnummer, 1);
+    EXPECT_TRUE(n.KonverterAktiv);
+    EXPECT_FALSE(Notebookdaten2.ImmerOben);
+}
+
+// A maximised window at the close keeps the last normal placement and panel heights.
+TEST_F(ErsteAnzeige, MaximiertBleibtDieLetzteNormalePlatzierung) {
+    Einstellen("Toolbar1Height=150\r\nToolbar2Height=60\r\n");
+    Starten();
+    const tFormPos vorher{11, 22, 600, 400, true};
+    dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos] = vorher;
+    Fenster->FensterzustandSetzen(tFensterzustand::wsMaximized);
+    Fenster->ToolBar1->HoeheSetzen(170);
+    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos], vorher);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Toolbar1Height, 150);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Toolbar2Height, 60);
+}
+
+// The main window as built so far: controls inside their parents, no overlaps but the
+// period combo under the "+" button and the label beside it (they share the place and
+// are shown one at a time), captions fitting, at the smallest and at a large size.
+TEST_F(ErsteAnzeige, LayoutDesHauptfensters) {
+    Starten();
+    test::tLayoutpruefung p;
+    EXPECT_EQ(test::LayoutPruefen(*Fenster, p), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
+#include "support/layout_check.h"
 
 extern char** environ;
 
@@ -241,6 +242,12 @@ TEST_F(KamorInProzess, F9VerarbeitetDasJahrWieKalmoren) {
     for (int i = 0; i < nummer && std::getline(ausgabe, z); ++i) {
     }
     EXPECT_NE(z.find("Bank"), std::string::npos) << zeile << ": " << z;
+}
+
+// The main window by Qt's own metrics, at its smallest and at a large size.
+TEST_F(KamorInProzess, LayoutDesHauptfensters) {
+    Starten();
+    EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
 }
 
 TEST_F(KamorInProzess, BuchungsfehlerZeigtDieZeileUndLaesstDasJournal) {
