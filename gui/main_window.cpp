@@ -404,9 +404,15 @@ void tForm1::KontenplanReparieren() {
         MeldungZeigen(this, "Es wird nun eine Datei Kontplan.txt im Firmenverzeichnis neu angelegt.", 1);
         std::string inhalt((std::istreambuf_iterator<char>(muster)), std::istreambuf_iterator<char>());
         tAtomareDatei neu;
-        if (neu.Oeffnen("Kontplan.txt")) {
+        bool geschrieben = neu.Oeffnen("Kontplan.txt");
+        if (geschrieben) {
             neu.Schreiben(inhalt);
-            neu.Fertigstellen();
+            geschrieben = neu.Fertigstellen();
+        }
+        if (!geschrieben) {
+            // A chart that could not be written is said, not passed over as done.
+            MeldungZeigen(this, "Kontplan.txt konnte im Firmenverzeichnis nicht geschrieben werden.", 1);
+            return;
         }
         FirmendatenAnlegen();
     }

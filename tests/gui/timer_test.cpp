@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include "accounts/chart/account_tables.h"
+#include "base/files/atomic_file.h"
 #include "gui/script_versions.h"
 #include "kamor_fixture.h"
 #include "processing/script/script_lines.h"
@@ -65,6 +67,22 @@ TEST_F(Zeitgeber, KontenplanReparaturLegtDenMusterplanAn) {
     Fenster->Tick8Erledigt = false;
     Ticks(1);
     EXPECT_EQ(DateiLesen(Firma / "Kontplan.txt"), "eigener Plan\r\n");
+}
+
+TEST_F(Zeitgeber, KontenplanDerNichtGeschriebenWerdenKannWirdGemeldet) {
+    DateiSchreiben(Programm / "Kontplan.txt", "1000 Kasse\r\n");
+    Starten();  // sets the starting values: the failing rename comes after it
+    Dateisystemaufrufe.Umbenennen = [](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    };
+    Ticks(8);
+    Dateisystemaufrufe = {};
+    EXPECT_FALSE(fs::exists(Firma / "Kontplan.txt"));
+    ASSERT_EQ(Schicht->Meldungen.size(), 3u);
+    EXPECT_NE(Schicht->Meldungen[2].Text.find("nicht geschrieben"), std::string::npos);
+    // No new firm is set up on a chart that is not there.
+    EXPECT_TRUE(Fenster->GeoeffneteDateien.empty());
 }
 
 TEST_F(Zeitgeber, OhneMusterplanEndetDerStartMitStatusEins) {
