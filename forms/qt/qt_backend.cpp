@@ -40,6 +40,7 @@
 
 #include "forms/access.h"
 #include "forms/dialogs.h"
+#include "forms/layout_fit.h"
 #include "forms/qt/qt_access.h"
 #include "forms/qt/qt_canvas.h"
 #include "forms/qt/qt_layout.h"
@@ -82,20 +83,7 @@ tMaustaste Maustaste(Qt::MouseButton b) {
 }
 
 // The text an '&'-marked caption shows where the widget knows no accelerators.
-QString OhneAkzeleratoren(const QString& text) {
-    QString s;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&') {
-                s += '&';
-                ++i;
-            }
-            continue;
-        }
-        s += text[i];
-    }
-    return s;
-}
+QString OhneAkzeleratoren(const QString& text) { return Q(SichtbareBeschriftung(S(text))); }
 
 // ---------------------------------------------------------------------------
 // The drawing surface of custom-drawn controls and of forms' client areas
