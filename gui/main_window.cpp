@@ -29,6 +29,7 @@
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_file.h"
 #include "dialogs/settings_record.h"
+#include "dialogs/user_data.h"
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
@@ -381,6 +382,15 @@ void tForm1::Timer1OnTimer() {
                 }
             }
         }
+        if (Daten3.MwstZeitraum[0].Beginn == 0) {
+            MeldungZeigen(this,
+                          "In Kalmoren 4.50 wurde die Speicherung der Mehrwertsteuer-Werte \xFC"
+                          "berarbeitet. "
+                          "W\xE4hlen Sie bitte im Einstellungen-Buch Seite Mwst/Euro ihr Land aus und "
+                          "kontrollieren die Werte.",
+                          2);
+            EinstellungsbuchZeigen(0);
+        }
         SMAvergleich(this, Programmverzeichnis);
         AutobackupAufrufen();
     }
@@ -433,8 +443,37 @@ void tForm1::HilfethemaZeigen(std::int32_t thema) {
     LogdateiSchreiben("Hilfethema " + std::to_string(thema));
 }
 
+void tForm1::EinstellungsbuchZeigen(std::int32_t seite) {
+    // The settings book comes later; the page asked for is kept and logged.
+    Einstellungsbuchseiten.push_back(seite);
+    LogdateiSchreiben("Einstellungsbuch Seite " + std::to_string(seite));
+}
+
 void tForm1::AutobackupAufrufen() {
-    // The auto-backup directory is a setting of the editor list, which comes later.
+    const std::string verzeichnis = AutobackupVerzeichnisErmitteln();
+    std::ifstream liste(TextZuUtf8(verzeichnis + "editorliste.txt"), std::ios::binary);
+    if (!liste) return;
+    bool gemeldet = false;
+    std::string zeile;
+    while (std::getline(liste, zeile)) {
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        if (zeile.empty()) continue;
+        if (!gemeldet) {
+            gemeldet = true;
+            MeldungZeigen(this,
+                          std::string(
+                              "Evtl. war Kalmoren in der letzten Sitzung abgest\xFCrzt. Es wurden im Verzeichnis ") +
+                              Notebookdaten2.AutoBackupVerzeichnis +
+                              " neuere St\xE4nde von Textdateien gesichert. Nutzen Sie die Zwischenablage zum "
+                              "Aktualisieren.",
+                          2);
+        }
+        // The editor windows come later: the request (editor type 17, no settings memory)
+        // is kept and logged.
+        const std::string name = SlashAmEndeEntfernen(verzeichnis) + "/" + zeile;
+        GeoeffneteDateien.push_back(name);
+        LogdateiSchreiben("Autobackup " + name + " Editortyp 17");
+    }
 }
 
 // ---------------------------------------------------------------------------

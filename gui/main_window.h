@@ -141,6 +141,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::vector<std::string> Ausgabemenue;  // announced output files of the last run
     std::vector<std::string> GeoeffneteDateien;  // editor requests (the editor comes later)
     std::vector<std::int32_t> Hilfethemen;       // help topics asked for (the help comes later)
+    std::vector<std::int32_t> Einstellungsbuchseiten;  // settings-book pages asked for (the book comes later)
 
     // Program sequences.
     void Form1OnCreate();
@@ -152,6 +153,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void KontenplanReparieren();
     void FirmendatenAnlegen();
     void AutobackupAufrufen();
+    void EinstellungsbuchZeigen(std::int32_t seite);
     void HilfethemaZeigen(std::int32_t thema);
     void BearbeitenInit();
     bool BuchungsdialogNochOffen_NeuerJob(const std::string& text);

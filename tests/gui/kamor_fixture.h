@@ -55,7 +55,8 @@ class KamorFixture : public ::testing::Test {
         fs::create_directories(Firma / "25");
         fs::create_directories(Programm);
         DateiSchreiben(Firma / "STANDARD.KMU",
-                       "[D]\r\nFirma=Probe GmbH\r\nSteuerberater=Kanzlei\r\n[N]\r\nAktJahr=25\r\n"
+                       "[D]\r\nFirma=Probe GmbH\r\nSteuerberater=Kanzlei\r\n[D3]\r\nMwst_0=01.01.07;1.070;1.190;1.000;\r\n"
+                       "[N]\r\nAktJahr=25\r\n"
                        "[Prog.1]\r\nBuchungsdatei_Anz=2\r\nBuchungsdatei_0=BUCH.TXT\r\nBuchungsdatei_1=ZWEI.TXT\r\n"
                        "Schemadatei_Anz=2\r\nSchemadatei_0=A.SKT\r\nSchemadatei_1=B.SKT\r\n");
         Schicht = std::make_unique<tFensterschichtAttrappe>();

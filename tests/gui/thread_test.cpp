@@ -140,6 +140,8 @@ class Suche : public KamorFixture {
         DateiSchreiben(Firma / "25" / "BUCH.TXT", "01.01.25 miete lager 4210:1200 100,00\r\n"
                                                   "03.01.25 Telefon Lager 4920:1200 30,00\r\n");
         DateiSchreiben(Firma / "25" / "ZWEI.TXT", "05.01.25 Porto Miete 4910:1000 7,00\r\n");
+        // Marked for the DOS code page: 0x81 is "ü", 0x94 is "ö" there.
+        DateiSchreiben(Firma / "24" / "ZWEI.TXT", ".IBM\r\n06.01.24 B\x81ro M\x94" "bel 0420:1200 500,00\r\n");
         DateiSchreiben(Firma / "A.SKT", "***KONTO 1200\r\nMiete\r\n");
     }
 
@@ -161,6 +163,7 @@ TEST_F(Suche, BegriffeVerknuepfungUndGrossschreibung) {
         std::int32_t Verkn;
         bool Gross;
         std::vector<std::string> Erwartet;
+        std::string ErsteZeile = {};  // the first hit as the list shows it (UTF-8), when given
     };
     const std::vector<tFall> faelle = {
         {"miete", "", 1, false, {"24/BUCH.TXT:1", "25/BUCH.TXT:1", "25/ZWEI.TXT:1"}},
@@ -168,6 +171,10 @@ TEST_F(Suche, BegriffeVerknuepfungUndGrossschreibung) {
         {"Miete", "Lager", 1, false, {"24/BUCH.TXT:1", "25/BUCH.TXT:1"}},
         {"Porto", "Telefon", 2, false, {"24/BUCH.TXT:2", "25/BUCH.TXT:2", "25/ZWEI.TXT:1"}},
         {"Miete", "Porto", 3, false, {"24/BUCH.TXT:1", "25/BUCH.TXT:1"}},
+        // An umlaut in a DOS-page file, in either case; the line number counts the marker.
+        {"m\xD6" "bel", "", 1, false, {"24/ZWEI.TXT:2"}, "06.01.24 Büro Möbel 0420:1200 500,00"},
+        {"B\xFCro", "", 1, true, {"24/ZWEI.TXT:2"}, "06.01.24 Büro Möbel 0420:1200 500,00"},
+        {"b\xFCro", "", 1, true, {}},
     };
     for (const auto& f : faelle) {
         tSuchauftrag a;
@@ -177,7 +184,11 @@ TEST_F(Suche, BegriffeVerknuepfungUndGrossschreibung) {
         a.GrossKlein = f.Gross;
         a.Jahre = {"24", "25"};
         EXPECT_EQ(Treffer(a), f.Erwartet) << f.B1 << " " << f.B2 << " " << f.Verkn << f.Gross;
+        if (f.Erwartet.empty()) continue;
         EXPECT_EQ(Fenster->Fehlerliste().front().Dateiart, 2);
+        if (!f.ErsteZeile.empty()) {
+            EXPECT_EQ(Fenster->ListBox1().Eintraege.front(), f.ErsteZeile);
+        }
     }
     EXPECT_EQ(Zeilen(Fenster->Memo1()).rfind("Buchungssatz suchen: ", 0), 0u);
 }

@@ -10,6 +10,7 @@
 
 #include "accounts/chart/account_tables.h"
 #include "base/files/atomic_file.h"
+#include "base/text/code_pages.h"
 #include "gui/script_versions.h"
 #include "kamor_fixture.h"
 #include "processing/script/script_lines.h"
@@ -160,6 +161,77 @@ TEST_F(Zeitgeber, NeueSkriptversionenNachEinemUpdate) {
     EXPECT_EQ(DateiLesen(Firma / "B.SKT"), "eigen\r\n");
     EXPECT_EQ(DateiLesen(Firma / "C.SKT"), "c\r\n");
     EXPECT_NE(Zeilen(Fenster->Memo1()).find("A.SKT==>A.SKT - "), std::string::npos) << Zeilen(Fenster->Memo1());
+}
+
+// The recovery after a crash: the editor list in the auto-backup directory names the
+// saved files; one notice before the first name, one editor request per name.
+TEST_F(Zeitgeber, WiederherstellungNachAbsturz) {
+    const std::string hinweis =
+        "Evtl. war Kalmoren in der letzten Sitzung abgestürzt. Es wurden im Verzeichnis [FIRMENVERZ]/sich "
+        "neuere Stände von Textdateien gesichert. Nutzen Sie die Zwischenablage zum Aktualisieren.";
+    struct tFall {
+        const char* name;
+        bool liste;
+        std::string inhalt;
+        std::vector<std::string> dateien;
+    };
+    const std::vector<tFall> faelle = {
+        {"keine Liste", false, "", {}},
+        {"leere Liste", true, "", {}},
+        {"nur Leerzeilen", true, "\r\n\r\n", {}},
+        {"zwei Namen mit Leerzeile", true, "BUCH.TXT\r\n\r\n25/Er\xF6" "ff.txt\r\n", {"BUCH.TXT", "25/Er\xF6" "ff.txt"}},
+    };
+    bool erster = true;
+    for (const tFall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (!erster) TearDown(), SetUp();  // a fresh firm and program per case
+        erster = false;
+        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+        kmu.replace(kmu.find("[N]\r\n"), 5, "[NB]\r\nAutoBackupVerzeichnis=[FIRMENVERZ]/sich\r\n[N]\r\n");
+        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+        fs::create_directories(Firma / "sich");
+        if (f.liste) DateiSchreiben(Firma / "sich" / "editorliste.txt", f.inhalt);
+        Starten(MitKonten);
+        Ticks(8);
+        std::vector<std::string> erwartet;
+        for (const std::string& d : f.dateien) erwartet.push_back(TextAusUtf8(fs::canonical(Firma).string()) + "/sich/" + d);
+        EXPECT_EQ(Fenster->GeoeffneteDateien, erwartet);
+        if (f.dateien.empty()) {
+            EXPECT_TRUE(Schicht->Meldungen.empty());
+        } else {
+            ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+            EXPECT_EQ(Schicht->Meldungen[0].Text, hinweis);
+            EXPECT_EQ(Schicht->Meldungen[0].Art, tMeldungsart::mtInformation);
+        }
+    }
+}
+
+// A settings file from before the reworked VAT table has no start for its first period:
+// the user is sent to the settings book's first page, once.
+TEST_F(Zeitgeber, MwstTabelleOhneBeginnSchicktInsEinstellungsbuch) {
+    const std::string hinweis =
+        "In Kalmoren 4.50 wurde die Speicherung der Mehrwertsteuer-Werte überarbeitet. Wählen Sie bitte im "
+        "Einstellungen-Buch Seite Mwst/Euro ihr Land aus und kontrollieren die Werte.";
+    for (bool mitBeginn : {true, false}) {
+        SCOPED_TRACE(mitBeginn);
+        if (!mitBeginn) TearDown(), SetUp();
+        if (!mitBeginn) {
+            std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+            kmu.replace(kmu.find("Mwst_0="), 7, "Alt_0=");
+            DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+        }
+        Starten(MitKonten);
+        Ticks(9);
+        if (mitBeginn) {
+            EXPECT_TRUE(Schicht->Meldungen.empty());
+            EXPECT_TRUE(Fenster->Einstellungsbuchseiten.empty());
+        } else {
+            ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+            EXPECT_EQ(Schicht->Meldungen[0].Text, hinweis);
+            EXPECT_EQ(Schicht->Meldungen[0].Art, tMeldungsart::mtInformation);
+            EXPECT_EQ(Fenster->Einstellungsbuchseiten, std::vector<std::int32_t>{0});
+        }
+    }
 }
 
 }  // namespace
