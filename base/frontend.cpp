@@ -12,6 +12,19 @@ void tBildschirmAllgemein::VerarbeitungBeendet() {}
 void tBildschirmAllgemein::FundstelleMelden(std::uint8_t, const std::string&, const std::string&, std::int32_t,
                                             const std::string&, const std::string&) {}
 std::string tBildschirmAllgemein::JahrName() { return "XX"; }
+std::int32_t JahrBasiscodeAusJahrname(std::string_view jahrName) {
+    std::int32_t jj = 0;
+    for (char c : jahrName) {
+        if (c < '0' || c > '9') {
+            jj = 0;
+            break;
+        }
+        jj = jj * 10 + (c - '0');
+    }
+    if (jj < 80) jj += 100;
+    return jj * 500;
+}
+
 std::int32_t tBildschirmAllgemein::JahrBasiscode() { return BasisJahrBasiscode; }
 void tBildschirmAllgemein::AusgabedateiAnzeigen(const std::string&, const std::string&) {}
 void tBildschirmAllgemein::DatenGeladen() {}

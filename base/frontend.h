@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace km {
 
@@ -15,6 +16,14 @@ using tHandle = std::uintptr_t;
 // Value `JahrBasiscode` returns in the base class: the code of booking year 2000
 // (two-digit year 00, plus 100, times 500), so a bare base instance has a real year.
 inline constexpr std::int32_t BasisJahrBasiscode = 100 * 500;
+
+// The year base code of a two-digit year name ("25" -> (25 + 100) * 500); a name that is
+// not all digits counts as 00. Years 80 to 99 are the 1900s.
+std::int32_t JahrBasiscodeAusJahrname(std::string_view jahrName);
+// The four-digit year of a two-digit one by the same rule.
+inline std::int32_t VierstelligesJahr(std::int32_t zweistellig) {
+    return zweistellig < 80 ? 2000 + zweistellig : 1900 + zweistellig;
+}
 
 class tBildschirmAllgemein {
 public:

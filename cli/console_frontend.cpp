@@ -64,21 +64,12 @@ std::int32_t tBildschirmText::JahrBasiscode() {
         pfad.replace(stern, 1, jahrName);
     Ausgabe.AusgabepfadAktuell = pfad;
 
-    std::int32_t jj = 0;
-    for (char c : jahrName) {
-        if (c < '0' || c > '9') {
-            jj = 0;
-            break;
-        }
-        jj = jj * 10 + (c - '0');
-    }
-    if (jj < 80) jj += 100;
-    Zeitraeume.Jahresbasis = jj * 500;
-    return jj * 500;
+    Zeitraeume.Jahresbasis = JahrBasiscodeAusJahrname(jahrName);
+    return Zeitraeume.Jahresbasis;
 }
 
 double tBildschirmText::Waehrungsfaktor(std::uint8_t zweistelligesJahr) {
-    const std::int32_t jahr = zweistelligesJahr < 80 ? 2000 + zweistelligesJahr : 1900 + zweistelligesJahr;
+    const std::int32_t jahr = VierstelligesJahr(zweistelligesJahr);
     const bool jahrVorEuro = jahr < 2002;
     const bool buchungsjahrVorEuro = Zeitraeume.Buchungsjahr < 2002;
     if (jahrVorEuro != buchungsjahrVorEuro && Daten.EuroUmrechnung > 0) return Daten.EuroUmrechnung;

@@ -1,5 +1,5 @@
 #include "gui/main_window.h"
-#include "gui/run_setup.h"
+#include "accounts/year/periods.h"
 #include "gui/script_versions.h"
 
 #include <unistd.h>
@@ -523,9 +523,9 @@ void tForm1::BearbeitenInit() {
     std::string jahr = NB().AktJahr.substr(0, 10);
     Frontend->AktJahrName = jahr;
     Ausgabe.AktJahrVerzeichnis = jahr;
-    LaufjahrSetzen(jahr);
+    BuchungsjahrSetzen(jahr);
     Verarbeitung.GewaehlterZeitraum = TextAusUtf8(ComboBox1->Beschriftung()).substr(0, 40);
-    LaufzeitraeumeSetzen(NB().ZeitraumArray);
+    Zeitraeume.Zeitraumtabelle = NB().ZeitraumArray;
     Ausgabe.AusgabeErlaubt = true;
     Journaldateien.Buchungsdateiliste = jobvorgaben_.Buchungsdateien;
     Rozedar.RozedarVerzeichnis = NB().RozedarPfad;
@@ -608,7 +608,7 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     Buchungsleser.BuchungsdateiGelesen = false;
     // The job takes the complete-file switch as it is now; a key pressed meanwhile
     // changes the next job.
-    KomplettdateiSetzen(KomplettdateiAktiv);
+    Zeitraeume.Komplettdatei = KomplettdateiAktiv;
     Frontend->Startlauf = modus == 2;
     Frontend->Datumslauf = datumslauf;
     Kontenladen.EinstellungenAusKontplan = false;

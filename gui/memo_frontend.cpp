@@ -105,18 +105,7 @@ std::int32_t tBildschirmMemo::JahrBasiscode() {
     std::string pfad = muster;
     if (const auto stern = pfad.find('*'); stern != std::string::npos) pfad.replace(stern, 1, AktJahrName);
     Ausgabe.AusgabepfadAktuell = pfad;
-    std::int32_t y = 0;
-    bool zahl = !AktJahrName.empty();
-    for (char c : AktJahrName) {
-        if (c < '0' || c > '9') {
-            zahl = false;
-            break;
-        }
-        y = y * 10 + (c - '0');
-    }
-    if (!zahl) y = 0;
-    if (y < 80) y += 100;
-    return y * 500;
+    return JahrBasiscodeAusJahrname(AktJahrName);
 }
 
 void tBildschirmMemo::AusgabedateiAnzeigen(const std::string& dateiname, const std::string& zweiterText) {
@@ -147,7 +136,7 @@ void tBildschirmMemo::KontoblattZeileMerken(std::int32_t konto, std::int32_t zei
 
 double tBildschirmMemo::Waehrungsfaktor(std::uint8_t zweistelligesJahr) {
     const tJobvorgaben& v = fenster_.Vorgaben();
-    const std::int32_t jahr = zweistelligesJahr < 80 ? 2000 + zweistelligesJahr : 1900 + zweistelligesJahr;
+    const std::int32_t jahr = VierstelligesJahr(zweistelligesJahr);
     const std::int32_t umstellung = v.EuroUmstellung + 1998;
     const std::int32_t buchungsjahr = Zeitraeume.Buchungsjahr;
     if (v.EuroUmrechnung <= 0) return 1.0;

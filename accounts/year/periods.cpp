@@ -1,6 +1,7 @@
 #include "accounts/year/periods.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
@@ -225,8 +226,12 @@ std::int32_t BuchungsjahrAusVerzeichnis() {
         Zeitraeume.Buchungsjahr = 0;
         return 0;
     }
-    Zeitraeume.BuchungsjahrText = (letzte > "79" ? "19" : "20") + letzte;
-    Zeitraeume.Buchungsjahr = std::stoi(Zeitraeume.BuchungsjahrText);
+    return BuchungsjahrSetzen(letzte);
+}
+
+std::int32_t BuchungsjahrSetzen(const std::string& zweistellig) {
+    Zeitraeume.BuchungsjahrText = (zweistellig > "79" ? "19" : "20") + zweistellig;
+    Zeitraeume.Buchungsjahr = std::atoi(Zeitraeume.BuchungsjahrText.c_str());
     return Zeitraeume.Buchungsjahr;
 }
 

@@ -114,6 +114,9 @@ std::int32_t ZeitraumTage();
 // Derives BuchungsjahrText and Buchungsjahr from the current directory's name; 0 when
 // its last two characters are not digits.
 std::int32_t BuchungsjahrAusVerzeichnis();
+// Sets the booking year from its two-digit name ("25" -> 2025, "85" -> 1985) and
+// returns it.
+std::int32_t BuchungsjahrSetzen(const std::string& zweistellig);
 
 // Today as day, separator, month, separator, four-digit year; also sets the today fields.
 std::string Datumsstempel(char trenner);
