@@ -52,9 +52,10 @@ void tForm1::JahreAnbinden() {
     };
     d.MenuepunkteNeuAnlegen = [this] { MenuepunkteNeuAnlegen(); };
     d.VerarbeitenStarten = [this](std::uint8_t modus) { VerarbeitenStarten(modus, 0); };
-    d.Beenden = [this](int status) {
+    // Without any year the start has failed: status 1, as for the other failed starts.
+    d.Beenden = [this](int) {
         schliesst_ = true;
-        if (SofortBeenden) SofortBeenden(status);
+        if (SofortBeenden) SofortBeenden(StartfehlerStatus);
     };
 }
 

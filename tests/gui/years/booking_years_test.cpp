@@ -100,6 +100,22 @@ TEST(Buchungsjahre, RangeAndCurrentYearFromTheFirmDirectory) {
     EXPECT_EQ(m.AktJahr, 2024);
 }
 
+TEST(Buchungsjahre, TheMenuHoldsEveryYearOfAWideRange) {
+    // A range wider than any fixed table: 1980 to 2079, one item each, the last current.
+    Aufzeichnung a;
+    tBuchungsjahre j(Dienste(a));
+    ASSERT_TRUE(j.JahreszahlenHolen({"80", "79"}, ""));
+    j.JahrmenueAufbauen();
+    ASSERT_EQ(j.Jahrmenue().size(), 100u);
+    EXPECT_EQ(j.Jahrmenue().front().Name, "Jahr_1980");
+    EXPECT_EQ(j.Jahrmenue().back().Name, "Jahr_2079");
+    EXPECT_TRUE(j.Jahrmenue().back().Markiert);
+    EXPECT_EQ(j.AktJahrText, "79");
+    // An item is made once per year.
+    j.MenuepunktJahrErzeugen(2000);
+    EXPECT_EQ(j.Jahrmenue().size(), 100u);
+}
+
 TEST(Buchungsjahre, SwitchingMovesTheCheckMark) {
     Aufzeichnung a;
     tBuchungsjahre j(Dienste(a));
