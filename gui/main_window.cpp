@@ -297,6 +297,8 @@ void tForm1::Form1OnCreate() {
         if (SofortBeenden) SofortBeenden(StartfehlerStatus);
     }
     Konverter.KonverterAktiv = NB().KonverterAktiv;
+    JahreAnbinden();
+    if (!schliesst_) JahreszahlenHolen();
     TimerZaehler = 0;
     Timer1->AktivSetzen(true);
     Lampe = std::make_unique<tUniLED>(Led1);
@@ -320,6 +322,7 @@ void tForm1::Form1OnSetupShow() {
     CheckBox2->MarkiertSetzen(!NB().KeineGrafiken);
     CheckBox3->MarkiertSetzen(NB().KonverterAktiv);
     CheckBox4->MarkiertSetzen(Notebookdaten2.ImmerOben);
+    Jahre.JahrmenueAufbauen();
     km::HinweisSetzen(*CheckBox2, "Wenn in Skripten Grafiken generiert werden, werden sie beim n\xE4" "chsten "
                               "Verarbeitungslauf angezeigt.");
     km::HinweisSetzen(*CheckBox3, "konvertiert die Ausgaben nach z. B. HTML, wenn dies in den Skripten programmiert ist");
@@ -540,6 +543,8 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
         Fehlermeldung(VerarbeitungLaeuftText);
         return;
     }
+    // The carry-forward into a new year starts from the year before it.
+    if (modus == 9) Jahre.AktJahrSetzen(Jahre.LetztesJahr - 1, true);
     if (Thread) {
         Thread->WartenBisEnde();
         Thread.reset();
@@ -559,6 +564,7 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     const std::int32_t nummer = std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl);
     const tProgrammdaten& prg = Notebookdaten2.Programm[static_cast<std::size_t>(nummer)];
     jobvorgaben_.AktJahr = NB().AktJahr;
+    jobvorgaben_.LetztesJahr = Jahre.LetztesJahr;
     jobvorgaben_.Programm = nummer;
     jobvorgaben_.AusgabePfadPrg = prg.AusgabePfadPrg.empty() ? std::string("AUSG[JR]") : prg.AusgabePfadPrg;
     jobvorgaben_.Buchungsdateien = ListeErweitert(prg.Buchungsdatei);

@@ -24,6 +24,7 @@
 #include "gui/core_data.h"
 #include "gui/memo_frontend.h"
 #include "gui/processing_thread.h"
+#include "gui/years/booking_years.h"
 
 namespace km {
 
@@ -131,6 +132,10 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     tSuchauftrag Suchauftrag;  // filled by the search dialog
     tKerndaten Kerndaten;
     tSchliessdienste Schliessdienste;
+    // The booking years and the "&Jahr" menu's year items (gui/years/window_years.cpp).
+    tBuchungsjahre Jahre;
+    void JahreAnbinden();
+    void JahreszahlenHolen();
 
     // Exchange fields of the bus.
     std::string AusgabedateiName, AusgabedateiText;
@@ -194,6 +199,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void ExternerNameAnhaengen(std::int32_t zeichen) override;
     void ExternenNamenOeffnen() override;
     void ThreadVergessen() override;
+    void LetztesJahrAnmelden() override;
 
     // tThreadFenster
     bool Synchron(const std::function<void()>& aufruf) override;

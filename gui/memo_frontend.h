@@ -37,6 +37,7 @@ using tFehlerliste = std::vector<tFehlerlisteneintrag>;
 // change the settings while the job runs.
 struct tJobvorgaben {
     std::string AktJahr = "10";           // two-digit year folder
+    std::int32_t LetztesJahr = 0;         // the last booking year (four digits)
     std::int32_t Programm = 1;            // current processing program
     std::string AusgabePfadPrg = "AUSG[JR]";
     std::vector<std::string> Buchungsdateien;

@@ -14,6 +14,9 @@
 #include "converter/run/conversion_run.h"
 #include "forms/controls.h"
 #include "forms/panels.h"
+#include "dialogs/gui_services.h"
+#include "gui/years/booking_years.h"
+#include "gui/years/carry_forward.h"
 #include "processing/run/run_driver.h"
 
 namespace km {
@@ -40,9 +43,11 @@ void tBearbeitungsThread::Execute() {
     if (kerndaten_) kerndaten_->JobBeginnt();
     frontend_.Beschaeftigt = true;
     frontend_.KeinSprung = true;
-    if (NeuesJahr || EBnachAB) {
-        // The carry-forward comes with the booking years.
-        frontend_.ZeileZeigen("Vortrag ins Folgejahr ist in dieser Version noch nicht vorhanden", true);
+    if (NeuesJahr) {
+        InFolgejahrVortragen(fenster_.Vorgaben().LetztesJahr, false);
+        fenster_.Posten(36, 0);
+    } else if (EBnachAB) {
+        InFolgejahrVortragen(JahrAusVerzeichnisname(fenster_.Vorgaben().AktJahr) + 1, false);
     } else if (SucheSkripte || SucheBuchungen) {
         Suchen();
     } else if (Druckjob) {
@@ -76,10 +81,40 @@ void tBearbeitungsThread::Vollauf() {
     if (kerndaten_ && Verarbeitung.DatenNeuLaden) kerndaten_->Veroeffentlichen();
     // A start-up run never reports success, so KTOPOS and the converter follow full runs only.
     KtoposSchreiben();
+    const tJobvorgaben& v = fenster_.Vorgaben();
+    const std::int32_t jahr = JahrAusVerzeichnisname(v.AktJahr);
+    if (v.ABnachEBkopieren && jahr != 0 && jahr < v.LetztesJahr && v.Zeitraum.empty() &&
+        !InFolgejahrVortragen(jahr + 1, true))
+        frontend_.ZeileZeigen("Endbestand nach Anfangsbestand des Folgejahres kopieren fehlgeschlagen", true);
     fenster_.Synchron([this] { fenster_.NachLauf(); });
     frontend_.KeinSprung = false;
     Konverterjobs();
     if (fenster_.TaxonomieNachLaufAbholen()) fenster_.Posten(40, 0);
+}
+
+bool tBearbeitungsThread::InFolgejahrVortragen(std::int32_t zieljahr, bool automatisch) {
+    const tJobvorgaben& v = fenster_.Vorgaben();
+    if (!automatisch) {
+        // A carry-forward job runs without a run: the year and its output path first.
+        frontend_.AktJahrName = v.AktJahr;
+        Ausgabe.AktJahrVerzeichnis = v.AktJahr;
+        frontend_.JahrBasiscode();
+    }
+    tVortrag a;
+    a.AktJahr = JahrAusVerzeichnisname(v.AktJahr);
+    a.Zieljahr = zieljahr;
+    a.Quellverzeichnis = AusgabeverzeichnisErmitteln() + "/";
+    a.Zielverzeichnis = JahrVerzeichnisname(zieljahr) + "/";
+    a.EuroUmstellung = v.EuroUmstellung;
+    for (std::int32_t k = 1; k <= Konten.Kontenanzahl && !a.Listenkonten; ++k)
+        a.Listenkonten = KontoInMenge(k, Menge::LISTENKONTEN);
+    a.Automatisch = automatisch;
+    a.Ersetzen = [this](const std::string& frage) {
+        bool ja = false;
+        fenster_.Synchron([&] { ja = JaNeinFragen(nullptr, frage); });
+        return ja;
+    };
+    return UebertragInFolgejahr(a);
 }
 
 void tBearbeitungsThread::Konverterjobs() {

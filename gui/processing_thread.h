@@ -79,6 +79,8 @@ class tBearbeitungsThread : public tAuftragsThread {
 
   private:
     void Vollauf();
+    // The carry-forward of the current year's closing files into `zieljahr`.
+    bool InFolgejahrVortragen(std::int32_t zieljahr, bool automatisch);
     void Suchen();
     void Konverterjobs();
     tThreadFenster& fenster_;

@@ -106,12 +106,12 @@ struct Zeilenleser {
 // Opens a file; nullptr when it is missing and may be, or when reading must stop
 // (then `gestoppt` is set and the input reader has reported why).
 tkml* Oeffnen(tEditortyp art, const std::string& name, bool aufwaerts, bool optionalBeiSchalter,
-              bool optional, bool ohneJahrespfad, bool& gestoppt) {
+              bool optional, bool ohneJahrespfad, bool& gestoppt, bool imJahresverzeichnis = false) {
     gestoppt = false;
-    tkml* d =
-        tkml::resetdat(art, name,
-                       {.Aufwaerts = aufwaerts, .OptionalBeiSchalter = optionalBeiSchalter, .Optional = optional,
-                        .OhneJahrespfad = ohneJahrespfad});
+    tkml* d = tkml::resetdat(art, name,
+                             {.Aufwaerts = aufwaerts, .ImJahresverzeichnis = imJahresverzeichnis,
+                              .OptionalBeiSchalter = optionalBeiSchalter, .Optional = optional,
+                              .OhneJahrespfad = ohneJahrespfad});
     if (EingabeAbbruchPruefen()) {
         gestoppt = true;
         return nullptr;
@@ -252,7 +252,10 @@ bool GeglisteLesen() {
     LeseartSchalter schalter(&tLeseart::Gegliste);
     GegenstandsdefinitionenFreigeben();
     bool gestoppt = false;
-    tkml* datei = Oeffnen(Edtyp::Gegenstandskatalog, "GEGLISTE", true, true, true, false, gestoppt);
+    // The search starts in the year directory, as the chart's does: in the graphical
+    // program, which runs in the firm directory, a year's own catalogue was not found and
+    // its item explanations were missing from the outputs.
+    tkml* datei = Oeffnen(Edtyp::Gegenstandskatalog, "GEGLISTE", true, true, true, false, gestoppt, true);
     if (!datei) return !gestoppt;
 
     std::int32_t konto = 0;

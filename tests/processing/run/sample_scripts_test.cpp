@@ -34,12 +34,12 @@ protected:
 };
 
 TEST_F(Jahresskripte, AusgabenGleichDenNachgerechnetenDateien) {
-    for (const char* s : {"BILANZ.SKT", "GUV.SKT", "UST-MONAT.SKT", "UST-QUARTAL.SKT", "ERGEBNIS.SKT"})
+    for (const char* s : {"BILANZ.SKT", "GUV.SKT", "UST-MONAT.SKT", "UST-QUARTAL.SKT", "ERGEBNIS.SKT", "VORTRAG.SKT"})
         StringListeAnhaengen(Skriptzeilen.Skriptdateiliste, s);
     Verarbeitung.DatenNeuLaden = true;
     Verarbeitung.MitSkripten = true;
     ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
-    for (const char* d : {"BILANZ.TXT", "GUV.TXT", "UST-03.TXT", "UST-Q2.TXT", "ERGEBNIS.TXT"})
+    for (const char* d : {"BILANZ.TXT", "GUV.TXT", "UST-03.TXT", "UST-Q2.TXT", "ERGEBNIS.TXT", "EB.TXT"})
         EXPECT_EQ(Ausgabedatei(d), Golden(d)) << d;
     // The scripts are free of script messages. The one red line is the closing note that
     // the sample's VAT accounts are not yet cleared into a VAT settlement account, which
@@ -50,6 +50,9 @@ TEST_F(Jahresskripte, AusgabenGleichDenNachgerechnetenDateien) {
             EXPECT_EQ(z.text.rfind("Hinweis: Salden von Umsatzsteuerkonten noch nicht auf Verrechnungskonto gebucht", 0),
                       0u)
                 << z.text;
+    // The closing balances of the year, whatever period the scripts before chose.
+    EXPECT_TRUE(std::filesystem::exists(Firma / "25" / "Ausgabe" / "EB.TXT"));
+    EXPECT_TRUE(std::filesystem::exists(Firma / "25" / "Ausgabe" / "EBLISTE.TXT"));
     // The period returns went into their periods' folders.
     EXPECT_TRUE(std::filesystem::exists(Firma / "25" / "Ausgabe" / "SKRIPTAKTUELL" / "UST-03.TXT"));
     EXPECT_TRUE(std::filesystem::exists(Firma / "25" / "Ausgabe" / "Q2" / "UST-Q2.TXT"));

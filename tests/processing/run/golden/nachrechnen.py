@@ -258,6 +258,28 @@ def erwartet_ergebnis():
     return [e, w, e - w, vorher, e - w, vorher - (e - w)]
 
 
+def erwartet_eb():
+    """The closing balances as AB.TXT reads them: every balance account with a balance, in
+    chart order, after ***GEWINN, as (account number, signed amount, debit positive)."""
+    a, s, h, e, w = ergebnis()
+    saldo = {k: a.get(k, 0) + s.get(k, 0) - h.get(k, 0) for k in BESTAND}
+    saldo["0868"] -= e - w
+    assert sum(saldo.values()) == 0, "the closing balances balance"
+    return [(k, saldo[k]) for k in BESTAND if saldo[k] != 0]
+
+
+def eb_lesen(name):
+    """The lines "[letter] number amount S|H" of a closing-balance file."""
+    zeilen = []
+    with open(os.path.join(GOLDENORDNER, name), encoding="cp1252") as f:
+        for z in f:
+            m = re.match(r"^[A-Z]?\s+(\d{4})\s+(\d{1,3}(?:\.\d{3})*,\d\d) ([SH])\s*$", z)
+            if m:
+                b = betrag(m.group(2))
+                zeilen.append((m.group(1), b if m.group(3) == "S" else -b))
+    return zeilen
+
+
 GOLDEN = {
     "BILANZ.TXT": erwartet_bilanz,
     "GUV.TXT": erwartet_guv,
@@ -281,6 +303,13 @@ def pruefen():
             print(f"{name}: nachgerechnet {[str(x) for x in soll]}")
         else:
             print(f"{name}: {len(soll)} Beträge stimmen")
+    gefunden, soll = eb_lesen("EB.TXT"), [(k, Decimal(x)) for k, x in erwartet_eb()]
+    if gefunden != soll:
+        fehler += 1
+        print(f"EB.TXT: in der Datei {[(k, str(x)) for k, x in gefunden]}")
+        print(f"EB.TXT: nachgerechnet {[(k, str(x)) for k, x in soll]}")
+    else:
+        print(f"EB.TXT: {len(soll)} Endbestände stimmen")
     return fehler
 
 

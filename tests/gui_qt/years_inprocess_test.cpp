@@ -1,0 +1,154 @@
+// kamor in-process on a renamed copy of the sample firm: a full run of 2025 carries the
+// closing balances into 2026's opening balances (figures worked out by hand in
+// tests/processing/run/golden), and a later run keeps a hand edit of them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "forms/keys.h"
+#include "forms/qt/qt_backend.h"
+#include "gui/main_window.h"
+#include "gui/processing_thread.h"
+#include "gui/start.h"
+
+namespace km {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DateiInhalt(const fs::path& p) {
+    std::ifstream d(p, std::ios::binary);
+    std::stringstream s;
+    s << d.rdbuf();
+    return s.str();
+}
+
+bool Abwarten(const std::function<bool()>& bedingung, int sekunden = 120) {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
+    while (!bedingung()) {
+        if (std::chrono::steady_clock::now() > ende) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class Jahreswechsel : public ::testing::Test {
+  protected:
+    fs::path Wurzel, Firma, Vorher;
+    tQtFensterschicht* Schicht = nullptr;
+    tForm1* Fenster = nullptr;
+
+    void SetUp() override {
+        Vorher = fs::current_path();
+        std::string muster = (fs::temp_directory_path() / "km_jahre_XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        Wurzel = muster;
+        Firma = Wurzel / "muster";
+        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
+        // A renamed copy: no new-firm set-up at the start.
+        std::string kmu = DateiInhalt(Firma / "STANDARD.KMU");
+        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
+        ASSERT_NE(p, std::string::npos);
+        kmu.replace(p, 24, "Firma=Muster und Partner");
+        std::ofstream(Firma / "STANDARD.KMU", std::ios::binary | std::ios::trunc) << kmu;
+        Schicht = new tQtFensterschicht();
+        SofortBeenden = [](int) {};
+        fs::current_path(Firma);
+        tKamorStart s;
+        s.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
+        Fenster = KamorStarten(s);
+        ASSERT_NE(Fenster, nullptr);
+        ASSERT_TRUE(JobEnde());
+    }
+
+    void TearDown() override {
+        if (Fenster) {
+            Fenster->Schliessen();
+            KamorBeenden(Fenster);
+        }
+        delete Schicht;
+        LaufFunktionenZuruecksetzen();
+        SofortBeenden = nullptr;
+        fs::current_path(Vorher);
+        std::error_code f;
+        fs::remove_all(Wurzel, f);
+    }
+
+    bool JobEnde() {
+        return Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; });
+    }
+    void F9() {
+        Fenster->BeiTasteNieder(VK_F1 + 8, 0);
+        ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft() || Fenster->Thread; }, 10));
+        ASSERT_TRUE(JobEnde());
+    }
+    std::string Memo(tProtokollmemo& m) const {
+        std::string t;
+        for (std::int32_t i = 0; i < m.Zeilenzahl(); ++i) t += m.ZeilenText(i) + "\n";
+        return t;
+    }
+};
+
+TEST_F(Jahreswechsel, FullRunCarriesTheClosingBalancesIntoTheNextYear) {
+    // The sample's years, 2025 current.
+    ASSERT_EQ(Fenster->Jahre.Jahrmenue().size(), 2u);
+    EXPECT_TRUE(Fenster->Jahre.Jahrmenue()[0].Markiert);
+    EXPECT_EQ(Fenster->Jahre.LetztesJahr, 2026);
+    EXPECT_FALSE(fs::exists(Firma / "26" / "AB.TXT"));
+    F9();
+    // The closing balances of 31.12.2025 as worked out by hand (golden/README.md).
+    const std::string erwartet =
+        "Anfangsbest\xE4nde der Bestandskonten 2026\r\n"
+        "     0027          3.000,00 S\r\n"
+        "     0320         45.833,33 S\r\n"
+        "     0420         11.400,00 S\r\n"
+        "     0490         13.926,15 S\r\n"
+        "     0480            800,00 S\r\n"
+        "     3980         46.700,00 S\r\n"
+        "K    1000          2.080,90 S\r\n"
+        "B    1200         29.403,14 S\r\n"
+        "V    1210         12.585,00 S\r\n"
+        "     0630         25.000,00 H\r\n"
+        "     0950          6.050,00 H\r\n"
+        "     0970          6.000,00 H\r\n"
+        "     0800         25.000,00 H\r\n"
+        "     0840         10.000,00 H\r\n"
+        "     0860         69.384,98 H\r\n"
+        "     0868         21.620,86 H\r\n"
+        "     1800         19.000,00 S\r\n"
+        "     1890         10.000,00 H\r\n"
+        "     1576         21.315,66 S\r\n"
+        "     1771            328,11 H\r\n"
+        "     1776         47.840,23 H\r\n"
+        "     1780         15.180,00 S\r\n";
+    EXPECT_EQ(DateiInhalt(Firma / "26" / "AB.TXT"), erwartet) << Memo(Fenster->Memo1()) << Memo(Fenster->Memo2());
+    // The item list, with the items' explanations from the catalogue.
+    const std::string liste = DateiInhalt(Firma / "26" / "ABLISTE.TXT");
+    EXPECT_NE(liste.find("15.03.22    1,000 S      15.833,33 S   VW-Caddy      @L6      30.000,00  //VW Caddy"),
+              std::string::npos)
+        << liste;
+    EXPECT_NE(liste.find("16.06.25    1,000 S      30.000,00 S   Lieferwagen"), std::string::npos) << liste;
+    EXPECT_NE(Memo(Fenster->Memo1()).find("26/AB.TXT aktualisiert"), std::string::npos) << Memo(Fenster->Memo1());
+    EXPECT_FALSE(fs::exists(Firma / "26" / "AB-ALT.TXT"));
+    // 2025 stays current.
+    EXPECT_EQ(Fenster->Jahre.AktJahr, 2025);
+
+    // A hand edit of 2026's opening balances survives the next run, which says so.
+    const std::string vonHand = erwartet + "// Kasse nach Z\xE4hlung am 02.01.2026 korrigiert\r\n";
+    std::ofstream(Firma / "26" / "AB.TXT", std::ios::binary | std::ios::trunc) << vonHand;
+    F9();
+    EXPECT_EQ(DateiInhalt(Firma / "26" / "AB.TXT"), vonHand);
+    EXPECT_NE(Memo(Fenster->Memo2()).find("Datei 26/AB.TXT wurde von Hand ge\xE4ndert und bleibt erhalten"),
+              std::string::npos)
+        << Memo(Fenster->Memo2());
+    EXPECT_FALSE(fs::exists(Firma / "26" / "AB-ALT.TXT"));
+}
+
+}  // namespace
+}  // namespace km
