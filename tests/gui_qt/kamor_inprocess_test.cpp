@@ -357,8 +357,16 @@ TEST_F(KamorInProzess, BelegtesJahrEndetMitMeldungUndRoterLampe) {
     std::vector<char*> argv;
     for (auto& t : texte) argv.push_back(t.data());
     argv.push_back(nullptr);
+    // In a process group of its own, so that the end reaches flock's child too: an
+    // orphaned sleep would keep the test's output open for its whole minute.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
     pid_t halter = 0;
-    ASSERT_EQ(posix_spawn(&halter, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    const int gestartet = posix_spawn(&halter, argv[0], nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    ASSERT_EQ(gestartet, 0);
     // Held once a lock of our own is refused.
     ASSERT_TRUE(Warten(
         [&] {
@@ -372,7 +380,7 @@ TEST_F(KamorInProzess, BelegtesJahrEndetMitMeldungUndRoterLampe) {
     F9();
     const bool begonnen = Warten([this] { return Fenster->JobLaeuft(); }, 10);
     const bool beendet = begonnen && JobEndeAbwarten();
-    kill(halter, SIGTERM);
+    kill(-halter, SIGTERM);
     waitpid(halter, nullptr, 0);
     ASSERT_TRUE(beendet);
     std::string rot;
