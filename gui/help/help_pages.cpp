@@ -67,6 +67,12 @@ tHilfeseitenLauf HilfeseitenBauen(const std::filesystem::path& quellenAngabe, co
     fs::remove_all(arbeit, f);
     fs::create_directories(arbeit, f);
     fs::create_directories(ziel, f);
+    // Pages of topics whose source is gone do not stay behind.
+    for (const auto& e : fs::directory_iterator(ziel, f)) {
+        std::int32_t alt = 0;
+        if (e.path().extension() == ".html" && Themenname(fs::path(e.path()).replace_extension(".txt"), alt))
+            fs::remove(e.path(), f);
+    }
     const fs::path ini = quellen / "hilfe.ini";
     tSeitenSenke senke(lauf.Meldungen);
     tBildschirmAllgemeinDF* vorher = KonverterLauf.KonverterBildschirm;
