@@ -9,6 +9,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
 #include "dialogs/gui_services.h"
+#include "dialogs/help/help_texts.h"
 #include "forms/help.h"
 
 namespace km {
@@ -96,6 +97,13 @@ const std::pair<std::int32_t, const char*> PanelIds[] = {
     {359, "P_SCHEMABEFEHLE"},
 };
 
+void Seitenordner(const std::string& d) {
+    Hilfe.Name = "kamor";
+    Hilfe.Titel = "kamor-Hilfe";
+    Hilfe.Startseite = "1";
+    Hilfe.Basisverzeichnis = d + "kamor-html/";
+}
+
 bool Ausfuehrbar(const std::string& pfad) {
     return ::access(DateinameZuUtf8(pfad).c_str(), X_OK) == 0;
 }
@@ -128,9 +136,7 @@ tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_
     // Without the viewer the topic's page opens in the desktop's opener.
     const std::string seite = d + "kamor-html/" + nummer + ".html";
     if (DateiVorhanden(seite)) {
-        Hilfe.Name = "kamor";
-        Hilfe.Startseite = "1";
-        Hilfe.Basisverzeichnis = d + "kamor-html/";
+        Seitenordner(d);
         if (HilfeZeigen(thema, StringFromPanelID(thema))) return tHilfeweg::Seite;
         return tHilfeweg::Keiner;  // the layer's help has said why
     }
@@ -139,6 +145,15 @@ tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_
                       betrachter + " und die Hilfeseite " + seite + ".",
                   1);
     return tHilfeweg::Keiner;
+}
+
+void HilfeVorbereiten(const std::string& programmverzeichnis) {
+    std::string d = programmverzeichnis;
+    if (!d.empty() && d.back() != '/') d += '/';
+    Seitenordner(d);
+    // A new program run reads the help texts afresh.
+    HilfetexteInitialisieren();
+    Hilfetexte.Verzeichnis = d;
 }
 
 tHilfeweg HilfethemaZeigen(std::int32_t thema) {

@@ -14,6 +14,7 @@
 #include "base/files/programs.h"
 #include "base/initialisation.h"
 #include "base/text/code_pages.h"
+#include "dialogs/help/help_texts.h"
 #include "converter/initialisation.h"
 #include "forms/help.h"
 #include "gui/help/help_pages.h"
@@ -157,9 +158,24 @@ class HilfeImHauptfenster : public KamorFixture {
     void TearDown() override {
         Programme.Programmstarter = nullptr;
         HilfeInitialisieren();
+        HilfetexteInitialisieren();
         KamorFixture::TearDown();
     }
 };
+
+// The help contents and the editors' help texts come from the started program's
+// directory.
+TEST_F(HilfeImHauptfenster, InhaltUndHilfetexteAusDemProgrammverzeichnis) {
+    DateiSchreiben(Programm / "kamor-html" / "1.html", "<p>");
+    DateiSchreiben(Programm / "LANG" / "GER" / "SKTHELP.TXT", "***EIN\r\n    Ausgabe an.\r\n");
+    Starten();
+    Starts.clear();
+    Programme.Programmstarter = Aufzeichnen;
+    EXPECT_TRUE(HilfeInhaltZeigen());
+    ASSERT_EQ(Starts.size(), 1u);
+    EXPECT_EQ(fs::path(Starts[0][1]), Programm / "kamor-html" / "1.html");
+    EXPECT_EQ(SkriptHilfetext("***EIN"), "Ausgabe an.");
+}
 
 // The sample firm in the program directory opens the tour at start-up: its page.
 TEST_F(HilfeImHauptfenster, StartthemaOeffnetSeineSeite) {
