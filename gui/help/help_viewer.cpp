@@ -10,6 +10,7 @@
 #include "base/text/text_basics.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/help/help_texts.h"
+#include "dialogs/help/help_topic.h"
 #include "forms/help.h"
 
 namespace km {
@@ -154,6 +155,7 @@ void HilfeVorbereiten(const std::string& programmverzeichnis) {
     // A new program run reads the help texts afresh.
     HilfetexteInitialisieren();
     Hilfetexte.Verzeichnis = d;
+    HilfethemaOeffnen = [d](std::int32_t thema) { HilfethemaZeigenIn(d, thema); };
 }
 
 tHilfeweg HilfethemaZeigen(std::int32_t thema) {

@@ -26,8 +26,9 @@ tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_
 // The same for the directory of the running program.
 tHilfeweg HilfethemaZeigen(std::int32_t thema);
 
-// At the start of a program run: points the layer's help (contents: the start page 1)
-// and the help-text readers, emptied, at the program directory.
+// At the start of a program run: points the layer's help (contents: the start page 1),
+// the help-text readers, emptied, and the topic opener of the lower windows
+// (`HilfethemaOeffnen`) at the program directory.
 void HilfeVorbereiten(const std::string& programmverzeichnis);
 
 }  // namespace km

@@ -15,6 +15,7 @@
 #include "base/initialisation.h"
 #include "base/text/code_pages.h"
 #include "dialogs/help/help_texts.h"
+#include "dialogs/help/help_topic.h"
 #include "converter/initialisation.h"
 #include "forms/help.h"
 #include "gui/help/help_pages.h"
@@ -159,6 +160,7 @@ class HilfeImHauptfenster : public KamorFixture {
         Programme.Programmstarter = nullptr;
         HilfeInitialisieren();
         HilfetexteInitialisieren();
+        HilfethemaOeffnen = nullptr;
         KamorFixture::TearDown();
     }
 };
@@ -175,6 +177,12 @@ TEST_F(HilfeImHauptfenster, InhaltUndHilfetexteAusDemProgrammverzeichnis) {
     ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(fs::path(Starts[0][1]), Programm / "kamor-html" / "1.html");
     EXPECT_EQ(SkriptHilfetext("***EIN"), "Ausgabe an.");
+    // the editors open a topic through the same directory
+    DateiSchreiben(Programm / "kamor-html" / "65.html", "<p>");
+    ASSERT_TRUE(HilfethemaOeffnen);
+    HilfethemaOeffnen(65);
+    ASSERT_EQ(Starts.size(), 2u);
+    EXPECT_EQ(fs::path(Starts[1][1]), Programm / "kamor-html" / "65.html");
 }
 
 // The sample firm in the program directory opens the tour at start-up: its page.
