@@ -21,14 +21,10 @@ class tSeitenSenke : public tBildschirmAllgemeinDF {
     void MeldungMitStelle(const std::string& deutsch, const std::string&, std::uint8_t) override {
         Meldungen.push_back(Quelle + " Zeile " + std::to_string(KonverterQuellzeile()) + ": " + deutsch);
     }
-    bool Fehler = false;
-
   private:
+    // Progress lines are no messages; a line flagged as error or warning is.
     void Merken(const std::string& text, bool fehler) {
-        if (fehler) {
-            Fehler = true;
-            Meldungen.push_back(Quelle + ": " + text);
-        }
+        if (fehler) Meldungen.push_back(Quelle + ": " + text);
     }
 };
 

@@ -18,8 +18,9 @@ struct tHilfeseitenLauf {
 };
 
 // Converts every topic source of `quellen` in the scratch folder `arbeit` (emptied
-// first) and copies each page to `ziel` as "<topic>.html"; the pictures a page names
-// are copied beside it.
+// first) and copies each page to `ziel` as "<topic>.html", after removing the topic
+// pages already there. The pages are plain text pages: a picture would have to be
+// copied beside them as well.
 tHilfeseitenLauf HilfeseitenBauen(const std::filesystem::path& quellen, const std::filesystem::path& ziel,
                                   const std::filesystem::path& arbeit);
 
