@@ -1,6 +1,6 @@
 #include "gui/main_window.h"
-#include "gui/help/help_viewer.h"
 #include "accounts/year/periods.h"
+#include "gui/help/help_viewer.h"
 #include "gui/script_versions.h"
 
 #include <unistd.h>
