@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 #include "accounts/year/periods.h"
+#include "gui/help/help_viewer.h"
 #include "gui/script_versions.h"
 
 #include <unistd.h>
@@ -441,9 +442,10 @@ void tForm1::FirmendatenAnlegen() {
 }
 
 void tForm1::HilfethemaZeigen(std::int32_t thema) {
-    // The help pages come later; the topic is kept and logged.
+    // Kept and logged, then shown by the viewer or the topic's page.
     Hilfethemen.push_back(thema);
     LogdateiSchreiben("Hilfethema " + std::to_string(thema));
+    km::HilfethemaZeigenIn(Programmverzeichnis, thema);
 }
 
 void tForm1::EinstellungsbuchZeigen(std::int32_t seite) {

@@ -145,7 +145,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::string ExternerName;
     std::vector<std::string> Ausgabemenue;  // announced output files of the last run
     std::vector<std::string> GeoeffneteDateien;  // editor requests (the editor comes later)
-    std::vector<std::int32_t> Hilfethemen;       // help topics asked for (the help comes later)
+    std::vector<std::int32_t> Hilfethemen;       // help topics asked for, in order
     std::vector<std::int32_t> Einstellungsbuchseiten;  // settings-book pages asked for (the book comes later)
 
     // Program sequences.

@@ -12,6 +12,7 @@
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
 #include "forms/threads.h"
+#include "gui/help/help_viewer.h"
 #include "gui/main_window.h"
 #include "processing/initialisation.h"
 
@@ -39,6 +40,8 @@ tForm1* KamorStarten(const tKamorStart& start) {
     fenster->Programmverzeichnis = NurVerzeichnis(TextAusUtf8(start.Programmpfad));
     if (!fenster->Programmverzeichnis.empty() && fenster->Programmverzeichnis.back() != '/')
         fenster->Programmverzeichnis += '/';
+    // Help pages and help texts come from the same program directory.
+    HilfeVorbereiten(fenster->Programmverzeichnis);
     fenster->ErzeugungAbschliessen();
     Anwendung.Hauptformular = fenster;
     fenster->Show();

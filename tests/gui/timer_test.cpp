@@ -60,8 +60,10 @@ TEST_F(Zeitgeber, KontenplanReparaturLegtDenMusterplanAn) {
     Starten();  // the fake start-up run loads no chart
     Ticks(8);
     EXPECT_EQ(DateiLesen(Firma / "Kontplan.txt"), "1000 Kasse\r\n");
-    ASSERT_EQ(Schicht->Meldungen.size(), 2u);
+    ASSERT_EQ(Schicht->Meldungen.size(), 3u);
     EXPECT_NE(Schicht->Meldungen[1].Text.find("neu angelegt"), std::string::npos);
+    // The new firm's help topic: this program directory has neither viewer nor page.
+    EXPECT_NE(Schicht->Meldungen[2].Text.find("Thema 43"), std::string::npos);
     EXPECT_EQ(Endstatus, -1);
     // A chart the firm has is never replaced.
     DateiSchreiben(Firma / "Kontplan.txt", "eigener Plan\r\n");

@@ -1,0 +1,165 @@
+#include "gui/help/help_viewer.h"
+
+#include <unistd.h>
+
+#include <utility>
+
+#include "base/files/programs.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/text_basics.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/help/help_texts.h"
+#include "dialogs/help/help_topic.h"
+#include "forms/help.h"
+
+namespace km {
+
+namespace {
+
+const std::pair<std::int32_t, const char*> PanelIds[] = {
+    {1, "P_INTRO"},
+    {6, "P_WEITERE_KONTENPL"},
+    {14, "P_EINFUEHRUNGDOPP"},
+    {41, "P_RUNDGANG"},
+    {43, "P_NEUEDATEN"},
+    {44, "P_FUNKTIONSABLAUF"},
+    {48, "P_PROGRAMMFENSTER"},
+    {53, "P_JAHR"},
+    {55, "P_EINSTELLUNGEN"},
+    {56, "P_MWSTEURO"},
+    {57, "P_NAMEN"},
+    {58, "P_PROGRAMM"},
+    {59, "P_COMPUTER"},
+    {60, "P_FORMATE"},
+    {62, "P_PROTOKDIALOG"},
+    {64, "P_TEILZEITRAUM"},
+    {65, "P_EDITOR"},
+    {73, "P_SEARCHREPLACE"},
+    {74, "P_LOCATESTRING"},
+    {75, "P_EDITORFONTS"},
+    {87, "P_BUCHUNGSDIALOG"},
+    {88, "P_KONTOAUFRUFEN"},
+    {89, "P_POSITIONSDIALOG"},
+    {91, "P_EINNAHMENAUSGABENDIALOG"},
+    {92, "P_DRUCKDIALOG"},
+    {93, "P_BUCHUNGSSATZSUCHEN"},
+    {94, "P_SKRIPTEDURCHSUCHEN"},
+    {95, "P_BUCHUNGSPERREN"},
+    {96, "P_AFAZEITRAUM"},
+    {97, "P_UEBERWEISUNG"},
+    {98, "P_VERGLEICHSDIALOG"},
+    {102, "P_KONTENPLAN"},
+    {121, "P_KUFAKONTPLAN"},
+    {122, "P_AB"},
+    {123, "P_BUDGET"},
+    {124, "P_BUCHUNGSSATZ"},
+    {132, "P_STUECKLISTE"},
+    {140, "P_MEHRPLATZDIALOG"},
+    {141, "P_SCHEMA"},
+    {147, "P_SKRIPTWDHZEILE"},
+    {150, "P_SKRIPTDATEIAUSGABE"},
+    {151, "P_SKRIPTALLGVARIABLEN"},
+    {152, "P_SKRIPTKONSTANTEN"},
+    {156, "P_SKRIPT_IFBED"},
+    {157, "P_SKRIPTKONTEN"},
+    {158, "P_SKRIPTKONTENVARIABLEN"},
+    {160, "P_SKRIPTKONTENVARPLUSMINUS"},
+    {162, "P_KONTENMENGENANMELDEN"},
+    {163, "P_KONTENMENGEN"},
+    {173, "P_REIHENFOLGEKONTEN"},
+    {176, "P_SKRIPTGEGVARIABLEN"},
+    {177, "P_SKRIPTSTERNGEG"},
+    {179, "P_SKRIPTBUCHVARIABLEN"},
+    {180, "P_SKRIPTSTERNBUCH"},
+    {182, "P_SKRIPTPOSVARIABLEN"},
+    {183, "P_SKRIPTSTERNPOS"},
+    {186, "P_KONTENMENGENSUMMEN"},
+    {187, "P_SKIPTFORMATIERUNG"},
+    {197, "P_SKRIPTRECHNEN"},
+    {202, "P_ZEITRAUM"},
+    {215, "P_ZUGRIFFVORJAHRE"},
+    {216, "P_GRAFIKEN"},
+    {217, "P_KONVERTER"},
+    {225, "P_STARTPROGRAM"},
+    {226, "P_GEGENSTAND"},
+    {233, "P_GEGDATEI"},
+    {242, "P_AFAMETHODEN"},
+    {244, "P_KOSTENRECHNUNG"},
+    {247, "P_POSITIONSDATEI"},
+    {249, "P_ABPOS"},
+    {270, "P_DIALOGEDITOR"},
+    {285, "P_DIALOGELEMENTE"},
+    {292, "P_ROZEDAR"},
+    {297, "P_ROZEDARDIALOG"},
+    {311, "P_EBILANZ"},
+    {331, "P_FEHLERSUCHE"},
+    {341, "P_ZUKALMOREN"},
+    {359, "P_SCHEMABEFEHLE"},
+};
+
+void Seitenordner(const std::string& d) {
+    Hilfe.Name = "kamor";
+    Hilfe.Titel = "kamor-Hilfe";
+    Hilfe.Startseite = "1";
+    Hilfe.Basisverzeichnis = d + "kamor-html/";
+}
+
+bool Ausfuehrbar(const std::string& pfad) {
+    return ::access(DateinameZuUtf8(pfad).c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+const std::vector<std::int32_t>& Hilfeseitenthemen() {
+    // 1 the start page; 41 the tour of the sample firm and 43 a new firm's data (both
+    // opened at start-up); 48 the main window and the topics of its help menu (14, 44,
+    // 53, 141, 226, 244, 292, 331); 95 the booking-file lock. A window that opens a
+    // topic adds it here and its source gui/help/pages/<topic>.txt.
+    static const std::vector<std::int32_t> themen{1, 14, 41, 43, 44, 48, 53, 95, 141, 226, 244, 292, 331};
+    return themen;
+}
+
+std::string StringFromPanelID(std::int32_t thema) {
+    for (const auto& [nummer, name] : PanelIds)
+        if (nummer == thema) return name;
+    return {};
+}
+
+tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_t thema) {
+    std::string d = programmverzeichnis;
+    if (!d.empty() && d.back() != '/') d += '/';
+    const std::string betrachter = d + "docview";
+    const std::string nummer = std::to_string(thema);
+    // Three arguments of their own: a program directory with a blank stays one path.
+    if (Ausfuehrbar(betrachter) && ProgrammMitArgumentenStarten({betrachter, d + "kamor.inf", "-N", nummer}))
+        return tHilfeweg::Betrachter;
+    // Without the viewer the topic's page opens in the desktop's opener.
+    const std::string seite = d + "kamor-html/" + nummer + ".html";
+    if (DateiVorhanden(seite)) {
+        Seitenordner(d);
+        if (HilfeZeigen(thema, StringFromPanelID(thema))) return tHilfeweg::Seite;
+        return tHilfeweg::Keiner;  // the layer's help has said why
+    }
+    MeldungZeigen(nullptr,
+                  "Die Hilfe zum Thema " + nummer + " kann nicht gezeigt werden: Es fehlen das Hilfeprogramm " +
+                      betrachter + " und die Hilfeseite " + seite + ".",
+                  1);
+    return tHilfeweg::Keiner;
+}
+
+void HilfeVorbereiten(const std::string& programmverzeichnis) {
+    std::string d = programmverzeichnis;
+    if (!d.empty() && d.back() != '/') d += '/';
+    Seitenordner(d);
+    // A new program run reads the help texts afresh.
+    HilfetexteInitialisieren();
+    Hilfetexte.Verzeichnis = d;
+    HilfethemaOeffnen = [d](std::int32_t thema) { HilfethemaZeigenIn(d, thema); };
+}
+
+tHilfeweg HilfethemaZeigen(std::int32_t thema) {
+    return HilfethemaZeigenIn(ProgrammverzeichnisErmitteln(), thema);
+}
+
+}  // namespace km

@@ -1,0 +1,53 @@
+// The help kamor ships in its program directory: a page for every topic of the topic
+// table, built by the build from the page sources, and the help texts beside them. The
+// sources are converted once more here to show that the converter says nothing about
+// them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/initialisation.h"
+#include "converter/initialisation.h"
+#include "gui/help/help_pages.h"
+#include "gui/help/help_viewer.h"
+
+namespace km {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HilfeImProgrammverzeichnis, JedesThemaDerTabelleHatSeineSeite) {
+    const fs::path verzeichnis(KM_KAMOR_VERZEICHNIS);
+    for (const std::int32_t thema : Hilfeseitenthemen())
+        EXPECT_TRUE(fs::is_regular_file(verzeichnis / "kamor-html" / (std::to_string(thema) + ".html"))) << thema;
+    for (const char* datei : {"LANG/PANELID.PAS", "LANG/GER/SKTHELP.TXT", "LANG/GER/DLGHELP.TXT"})
+        EXPECT_TRUE(fs::is_regular_file(verzeichnis / datei)) << datei;
+}
+
+TEST(HilfeImProgrammverzeichnis, QuellenWerdenOhneMeldungUmgewandelt) {
+    std::string muster = (fs::temp_directory_path() / "km_hilfeseiten_XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    const fs::path w = muster;
+    BasiseinheitenInitialisieren();
+    KonverterbereichInitialisieren();
+    const fs::path quellen = fs::path(KM_BEISPIELE) / ".." / "gui" / "help" / "pages";
+    const tHilfeseitenLauf lauf = HilfeseitenBauen(quellen, w / "kamor-html", w / "arbeit");
+    std::string meldungen;
+    for (const auto& m : lauf.Meldungen) meldungen += m + "\n";
+    EXPECT_TRUE(lauf.Erfolg) << meldungen;
+    EXPECT_TRUE(lauf.Meldungen.empty()) << meldungen;
+    // every source is a topic of the table and every topic has its source
+    EXPECT_EQ(lauf.Themen, Hilfeseitenthemen());
+    for (const std::int32_t thema : lauf.Themen) {
+        const std::string name = std::to_string(thema) + ".html";
+        EXPECT_TRUE(fs::is_regular_file(w / "kamor-html" / name)) << name;
+    }
+    std::error_code f;
+    fs::remove_all(w, f);
+}
+
+}  // namespace
+}  // namespace km
