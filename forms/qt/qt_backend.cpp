@@ -1048,6 +1048,10 @@ bool tQtFensterschicht::DateidialogAusfuehren(tDateidialogAuftrag& a) {
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setAcceptMode(a.Speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(a.Speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (a.Verzeichnis) {
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly, true);
+    }
     const QStringList filter = Q(FilterFuerDialog(a.Filter)).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filter.isEmpty()) {
         d.setNameFilters(filter);
