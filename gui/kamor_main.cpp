@@ -20,7 +20,11 @@ int main(int argc, char** argv) {
     km::tQtFensterschicht schicht;
     km::SofortBeenden = [](int status) {
         if (status != 0) {
-            QCoreApplication::exit(status);
+            // Queued: a start that fails before the event loop runs (the settings file
+            // refused while the main window is made) must end too, and exit() does
+            // nothing before the loop has started.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
             return;
         }
         std::_Exit(status);

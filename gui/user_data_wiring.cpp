@@ -24,6 +24,8 @@ bool VerzeichnisdialogZeigen(tKomponente* besitzer, const std::string& titel, st
 }
 
 void NutzerdatenAnschliessen(tForm1& fenster) {
+    // The program directory as the start routine found it (tests start kamor elsewhere).
+    ProgrammverzeichnisLiefern = [&fenster] { return fenster.Programmverzeichnis; };
     Hauptformular = &fenster;
     HauptformularKompakt = false;
     VerzeichnisAuswaehlen = [&fenster](const std::string& titel, std::string& verzeichnis) {
@@ -39,6 +41,7 @@ void NutzerdatenTrennen(tForm1& fenster) {
         Hauptformular = nullptr;
         HauptformularKompakt = false;
         VerzeichnisAuswaehlen = nullptr;
+        ProgrammverzeichnisLiefern = nullptr;
     }
     KalmorenIniFreigeben();
 }
