@@ -269,10 +269,10 @@ bool Verarbeiten() {
     //
     // In the program directory the graphical program writes the run into the user's
     // data directory (its front end maps the names), so the program directory may be
-    // read-only: the front end settles the directory before the first write (asking
-    // once; elsewhere it has nothing to do), and the lock lies there, beside the
-    // journal, in the year's directory made for it.
-    if (Bildschirm && !Verarbeitung.Startlauf) Bildschirm->BenutzerdatenverzeichnisSichern();
+    // read-only: the front end settles the directory before the first write, the
+    // lock (asking once; elsewhere it has nothing to do), and the lock lies there,
+    // beside the journal, in the year's directory made for it.
+    if (Bildschirm) Bildschirm->BenutzerdatenverzeichnisSichern();
     const std::string jahr = JahresverzeichnisUtf8();
     if (!jahr.empty() && Bildschirm && Bildschirm->BenutzerdatenPfad(Sperrdateiname, true) != Sperrdateiname) {
         std::error_code f;

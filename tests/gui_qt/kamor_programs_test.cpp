@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -187,50 +189,85 @@ TEST_F(KamorProgramme, ProgrammEinsVerarbeitetDasJahrProgrammZweiNurDieUstVoranm
     EXPECT_EQ(Memo(Fenster->Memo1()).find("schreibe KONTEN.TXT"), std::string::npos);
 }
 
+// Answers the user-data question: the notice is closed, the directory chooser gets the
+// directory; counts the choosers.
+struct tVerzeichnisbeantworter {
+    QTimer Zeitgeber;
+    int Verzeichnisdialoge = 0;
+    explicit tVerzeichnisbeantworter(const fs::path& verzeichnis) {
+        Zeitgeber.setInterval(10);
+        QObject::connect(&Zeitgeber, &QTimer::timeout, [this, verzeichnis] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible()) return;
+            if (auto* d = qobject_cast<QFileDialog*>(w)) {
+                ++Verzeichnisdialoge;
+                d->selectFile(QString::fromStdString(verzeichnis.string()));
+                static_cast<QDialog*>(d)->accept();
+            } else {
+                w->close();
+            }
+        });
+        Zeitgeber.start();
+    }
+};
+
 TEST_F(KamorProgramme, ImProgrammverzeichnisSchreibtDerLaufInsNutzerdatenverzeichnis) {
-    // The program directory: the program data and the sample firm beside the binary.
-    const fs::path programm = Wurzel / "programm";
-    fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", programm, fs::copy_options::recursive);
-    for (const auto& e : fs::directory_iterator(fs::path(KM_BEISPIELE).parent_path() / "progdata"))
-        fs::copy(e.path(), programm / e.path().filename(), fs::copy_options::recursive);
-    const fs::path nutzer = Wurzel / "nutzer";
-    fs::create_directories(nutzer);
-    Schreiben(DateinameZuUtf8(KalmorenIniName()),
-              "[Verzeichnisse]\r\n" + NutzerdatenSchluessel(TextAusUtf8(programm.string()) + "/") + "=" +
-                  nutzer.string() + "\r\n");
-    // Read-only for everybody but root; the listing below holds for root too.
-    for (const auto& e : fs::recursive_directory_iterator(programm))
-        if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
-    fs::permissions(programm, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
-    const auto vorher = Verzeichnisstand(programm);
+    for (const bool gewaehlt : {true, false}) {
+        SCOPED_TRACE(gewaehlt ? "in kalmoren.ini" : "beim ersten Start erfragt");
+        // The program directory: the program data and the sample firm beside the binary.
+        const fs::path fall = Wurzel / (gewaehlt ? "gewaehlt" : "erfragt");
+        const fs::path programm = fall / "programm";
+        fs::create_directories(programm);
+        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", programm, fs::copy_options::recursive);
+        for (const auto& e : fs::directory_iterator(fs::path(KM_BEISPIELE).parent_path() / "progdata"))
+            fs::copy(e.path(), programm / e.path().filename(), fs::copy_options::recursive);
+        const fs::path nutzer = fall / "nutzer";
+        fs::create_directories(nutzer);
+        fs::remove(DateinameZuUtf8(KalmorenIniName()));
+        if (gewaehlt)
+            Schreiben(DateinameZuUtf8(KalmorenIniName()),
+                      "[Verzeichnisse]\r\n" + NutzerdatenSchluessel(TextAusUtf8(programm.string()) + "/") + "=" +
+                          nutzer.string() + "\r\n");
+        // Read-only for everybody but root; the listing below holds for root too.
+        for (const auto& e : fs::recursive_directory_iterator(programm))
+            if (e.is_directory())
+                fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                fs::perm_options::remove);
+        fs::permissions(programm, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const auto vorher = Verzeichnisstand(programm);
 
-    Starten(programm, programm);
-    ASSERT_TRUE(ImProgrammverzeichnis());
-    F9UndWarten();
-    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo(Fenster->Memo2());
-    EXPECT_TRUE(Fenster->ListBox1().Eintraege.empty()) << Memo(Fenster->Memo2());
-    Beenden();
+        tVerzeichnisbeantworter beantworter(nutzer);
+        Starten(programm, programm);
+        ASSERT_TRUE(ImProgrammverzeichnis());
+        F9UndWarten();
+        EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo(Fenster->Memo2());
+        EXPECT_TRUE(Fenster->ListBox1().Eintraege.empty()) << Memo(Fenster->Memo2());
+        Beenden();
+        // Asked once, at the start-up's first write, when kalmoren.ini named nothing.
+        EXPECT_EQ(beantworter.Verzeichnisdialoge, gewaehlt ? 0 : 1);
 
-    std::string geaendert;
-    const auto nachher = Verzeichnisstand(programm);
-    for (const auto& [name, stand] : nachher)
-        if (!vorher.count(name) || vorher.at(name) != stand) geaendert += name + " ";
-    for (const auto& [name, stand] : vorher)
-        if (!nachher.count(name)) geaendert += name + " ";
-    EXPECT_EQ(geaendert, "");
-    // The outputs, the journal and the year's lock lie in the user-data directory, the
-    // settings too after the close.
-    const auto berichte = Berichte(nutzer / "25");
-    std::string liste;
-    for (const auto& [name, st] : Verzeichnisstand(nutzer)) liste += name + "\n";
-    EXPECT_GT(berichte.size(), 5u) << liste;
-    bool journal = false;
-    for (const auto& e : fs::recursive_directory_iterator(nutzer))
-        journal = journal || e.path().extension() == ".ANE";
-    EXPECT_TRUE(journal);
-    EXPECT_TRUE(fs::exists(nutzer / "25" / "LAUFSPERRE.LCK"));
-    EXPECT_TRUE(fs::exists(nutzer / "standard.kmu") || fs::exists(nutzer / "STANDARD.KMU"));
-    fs::remove(DateinameZuUtf8(KalmorenIniName()));
+        std::string geaendert;
+        const auto nachher = Verzeichnisstand(programm);
+        for (const auto& [name, stand] : nachher)
+            if (!vorher.count(name) || vorher.at(name) != stand) geaendert += name + " ";
+        for (const auto& [name, stand] : vorher)
+            if (!nachher.count(name)) geaendert += name + " ";
+        EXPECT_EQ(geaendert, "");
+        // The outputs, the journal and the year's lock lie in the user-data directory,
+        // the settings too after the close.
+        const auto berichte = Berichte(nutzer / "25");
+        std::string liste;
+        for (const auto& [name, st] : Verzeichnisstand(nutzer)) liste += name + "\n";
+        EXPECT_GT(berichte.size(), 5u) << liste;
+        bool journal = false;
+        for (const auto& e : fs::recursive_directory_iterator(nutzer))
+            journal = journal || e.path().extension() == ".ANE";
+        EXPECT_TRUE(journal) << liste;
+        EXPECT_TRUE(fs::exists(nutzer / "25" / "LAUFSPERRE.LCK")) << liste;
+        EXPECT_TRUE(fs::exists(nutzer / "standard.kmu") || fs::exists(nutzer / "STANDARD.KMU")) << liste;
+        fs::remove(DateinameZuUtf8(KalmorenIniName()));
+    }
 }
 
 }  // namespace
