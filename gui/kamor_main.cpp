@@ -2,7 +2,8 @@
 // the core's conversions, installs the Qt backend and hands over to the start routine.
 // Exit status: 0 for a normal end (also the user's "end at once" during a run), 1 when
 // the start failed. For unattended runs and tests, KM_MELDUNGEN_STANDARDKNOPF=1 answers
-// every message box with its default button and writes its text to the error output.
+// every message box with its default button and writes its text to the error output
+// ("nein": with "Nein" where a box offers it).
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>

@@ -269,9 +269,9 @@ bool Verarbeiten() {
     //
     // In the program directory the graphical program writes the run into the user's
     // data directory (its front end maps the names), so the program directory may be
-    // read-only: the front end settles the directory before the first write, the
-    // lock (asking once; elsewhere it has nothing to do), and the lock lies there,
-    // beside the journal, in the year's directory made for it.
+    // read-only: the front end settles that directory before the run's first write,
+    // the lock file (it asks once; elsewhere it has nothing to do), and the lock lies
+    // there, beside the journal, in the year's directory made for it.
     if (Bildschirm) Bildschirm->BenutzerdatenverzeichnisSichern();
     const std::string jahr = JahresverzeichnisUtf8();
     if (!jahr.empty() && Bildschirm && Bildschirm->BenutzerdatenPfad(Sperrdateiname, true) != Sperrdateiname) {
