@@ -72,6 +72,8 @@ struct tDateidialogAuftrag {
     std::int32_t FilterIndex = 1;
     std::string Standardendung;
     std::string Startverzeichnis;
+    // Choose an existing directory instead of a file (its name comes back in Dateiname).
+    bool Verzeichnis = false;
 };
 
 class tFensterschicht {

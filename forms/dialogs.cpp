@@ -208,7 +208,8 @@ std::int32_t ErsetzenBestaetigen(tKomponente* besitzer) {
 
 // ---------------------------------------------------------------------------
 
-tDateidialog::tDateidialog(tKomponente* besitzer, bool speichern) : tKomponente(besitzer), speichern_(speichern) {}
+tDateidialog::tDateidialog(tKomponente* besitzer, bool speichern, bool verzeichnis)
+    : tKomponente(besitzer), speichern_(speichern), verzeichnis_(verzeichnis) {}
 
 void tDateidialog::AddFilter(std::string_view name, std::string_view maske) {
     if (!Filter.empty()) Filter += "|";
@@ -219,6 +220,7 @@ bool tDateidialog::Execute() {
     if (!Fensterschicht) return false;
     tDateidialogAuftrag a;
     a.Speichern = speichern_;
+    a.Verzeichnis = verzeichnis_;
     a.Titel = Title;
     a.Dateiname = FileName;
     a.Filter = Filter;

@@ -66,7 +66,7 @@ std::int32_t ErsetzenBestaetigen(tKomponente* besitzer);
 // Open and save dialogs. Names pass unchanged (as the desktop gives them).
 class tDateidialog : public tKomponente {
   public:
-    tDateidialog(tKomponente* besitzer, bool speichern);
+    tDateidialog(tKomponente* besitzer, bool speichern, bool verzeichnis = false);
     std::string Title;
     std::string FileName;
     std::string Filter;
@@ -83,6 +83,7 @@ class tDateidialog : public tKomponente {
 
   private:
     bool speichern_;
+    bool verzeichnis_;
 };
 
 class tSibOpenDialog : public tDateidialog {
@@ -94,6 +95,12 @@ class tSibOpenDialog : public tDateidialog {
 class tSibSaveDialog : public tDateidialog {
   public:
     explicit tSibSaveDialog(tKomponente* besitzer) : tDateidialog(besitzer, true) {}
+};
+
+// Chooses an existing directory; its full name comes back in FileName.
+class tVerzeichnisdialog : public tDateidialog {
+  public:
+    explicit tVerzeichnisdialog(tKomponente* besitzer) : tDateidialog(besitzer, false, true) {}
 };
 
 tSibOpenDialog* DateiOeffnenDialogErzeugen(tKomponente* besitzer);

@@ -37,6 +37,7 @@ void tKerndaten::Veroeffentlichen() {
         if (n < Konten.Nummern.size()) k.Nummer = Konten.Nummern[n];
         if (n < Konten.Erklaerungen.size()) k.Name = Konten.Erklaerungen[n];
         if (n < Konten.Buchstaben.size()) k.Buchstabe = Konten.Buchstaben[n];
+        k.Bestandskonto = KontoInMenge(i, Menge::BESTANDSKONTEN);
     }
     std::lock_guard<std::mutex> s(schnappschussSperre_);
     schnappschuss_ = std::move(neu);

@@ -20,6 +20,7 @@ struct tKontoImSchnappschuss {
     std::string Nummer;
     std::string Name;
     std::uint8_t Buchstabe = 0;
+    bool Bestandskonto = false;  // in the predefined set BESTANDSKONTEN
 };
 
 struct tKerndatenSchnappschuss {

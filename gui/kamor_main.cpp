@@ -2,7 +2,8 @@
 // the core's conversions, installs the Qt backend and hands over to the start routine.
 // Exit status: 0 for a normal end (also the user's "end at once" during a run), 1 when
 // the start failed. For unattended runs and tests, KM_MELDUNGEN_STANDARDKNOPF=1 answers
-// every message box with its default button and writes its text to the error output.
+// every message box with its default button and writes its text to the error output
+// ("nein": with "Nein" where a box offers it).
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
@@ -20,7 +21,11 @@ int main(int argc, char** argv) {
     km::tQtFensterschicht schicht;
     km::SofortBeenden = [](int status) {
         if (status != 0) {
-            QCoreApplication::exit(status);
+            // Queued: a start that fails before the event loop runs (the settings file
+            // refused while the main window is made) must end too, and exit() does
+            // nothing before the loop has started.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
             return;
         }
         std::_Exit(status);

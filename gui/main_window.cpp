@@ -2,6 +2,7 @@
 #include "accounts/year/periods.h"
 #include "gui/help/help_viewer.h"
 #include "gui/script_versions.h"
+#include "gui/user_data_wiring.h"
 
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "base/text/text_basics.h"
 #include "converter/run/messages.h"
 #include "base/settings/ini_file.h"
+#include "dialogs/giro_accounts.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_file.h"
 #include "dialogs/settings_record.h"
@@ -84,6 +86,7 @@ tForm1::~tForm1() {
     if (Bildschirm == Frontend.get()) Bildschirm = nullptr;
     if (KonverterLauf.KonverterBildschirm == Konvertersenke.get()) KonverterLauf.KonverterBildschirm = nullptr;
     Bedingungen.AlleBedingungsvariablen.reset();
+    NutzerdatenTrennen(*this);
     AbbruchGewuenscht = false;
 }
 
@@ -292,6 +295,8 @@ void tForm1::Form1OnCreate() {
     LogdateiSchreiben("b.AneZiffer " + Frontend->AneZiffer);
     RadioButton1->MarkiertSetzen(true);
     Einstellungsstand.AktuellesProgramm = 1;
+    NutzerdatenAnschliessen(*this);
+    KalmorenIniInit();
     // A settings file the user chose not to go on without ends the start (status 1).
     if (KMUlesen(argumente_) == tKmuErgebnis::Beenden) {
         schliesst_ = true;
@@ -579,6 +584,8 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     jobvorgaben_.EuroUmstellung = NB().EuroUmstellung;
     jobvorgaben_.EuroUmrechnung = Daten.EuroUmrechnung;
     jobvorgaben_.Zeitraum = TextAusUtf8(ComboBox1->Beschriftung());
+    // kalmoren.ini is read on the GUI thread only: the job maps with this value.
+    Frontend->Nutzerdatenverzeichnis = NutzerdatenverzeichnisLesen();
 
     Lampe->FarbeSetzen(clGreen);
     Lampe->Schalten(true);
@@ -743,10 +750,24 @@ void tForm1::CaptionSetzen() {
     BeschriftungSetzen(TextZuUtf8(c));
 }
 
-void tForm1::Form1Normal() {}
-void tForm1::Form1ObenKlein() {}
+void tForm1::Form1Normal() { HauptformularKompakt = false; }
+void tForm1::Form1ObenKlein() { HauptformularKompakt = true; }
+
+void tForm1::GirokontenAktualisieren() {
+    // Posted while the job may still hold the live tables: the published copy is read.
+    const auto schnappschuss = Kerndaten.Schnappschuss();
+    if (!schnappschuss) return;
+    std::vector<tGirokandidat> kandidaten;
+    for (std::size_t i = 1; i < schnappschuss->Konten.size(); ++i) {
+        const tKontoImSchnappschuss& k = schnappschuss->Konten[i];
+        if (k.Bestandskonto) kandidaten.push_back({static_cast<std::int32_t>(i), k.Buchstabe, k.Nummer});
+    }
+    GirokontenZuordnen(kandidaten);
+}
 
 void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
+    if (KontenwahlAktualisieren) KontenwahlAktualisieren();
+    GirokontenAktualisieren();
     if (ProgrammwechselAusstehend) {
         ProgrammwechselAusstehend = false;
         const auto nr = std::clamp<std::int32_t>(Notebookdaten2.Programmnummer, 1, ProgrammAnzahl);

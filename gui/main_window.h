@@ -148,6 +148,14 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::vector<std::int32_t> Hilfethemen;       // help topics asked for, in order
     std::vector<std::int32_t> Einstellungsbuchseiten;  // settings-book pages asked for (the book comes later)
 
+    // After a run has loaded its data (code 151): the account chooser, when it is shown,
+    // rebuilds the lists it had put off and refreshes itself. The chooser fills this;
+    // empty until it exists.
+    std::function<void()> KontenwahlAktualisieren;
+    // The bank entries of the settings matched against the balance-sheet accounts of
+    // the chart the last run published.
+    void GirokontenAktualisieren();
+
     // Program sequences.
     void Form1OnCreate();
     void Form1OnSetupShow();

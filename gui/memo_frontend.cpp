@@ -9,8 +9,10 @@
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
 #include "converter/run/messages.h"
+#include "dialogs/user_data.h"
 #include "forms/controls.h"
 #include "forms/panels.h"
+#include "forms/threads.h"
 #include "gui/bus.h"
 
 namespace km {
@@ -195,18 +197,22 @@ void tBildschirmMemo::FormularVergessen() { AktuellesFormular = 0; }
 
 void tBildschirmMemo::LogZeile(const std::string& text) { LogdateiSchreiben(text); }
 
-// The user-data directory comes with the per-user settings; until then every name
-// stays where it is.
-std::string tBildschirmMemo::BenutzerdatenPfad(const std::string& dateiname, bool) { return dateiname; }
-
-bool tBildschirmMemo::BenutzerdatenverzeichnisSichern() { return true; }
-
-std::string tBildschirmMemo::IniDateiname() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    std::string verzeichnis = xdg && *xdg ? xdg : std::string(home ? home : ".") + "/.config";
-    return TextAusUtf8(verzeichnis) + "/kalmoren.ini";
+// A job maps with the directory it was given at its start; kalmoren.ini itself is read
+// on the GUI thread only.
+std::string tBildschirmMemo::BenutzerdatenPfad(const std::string& dateiname, bool zumSchreiben) {
+    if (ImGuiThread()) return NutzerdatenpfadBilden(dateiname, zumSchreiben);
+    return NutzerdatenpfadBilden(dateiname, zumSchreiben, Nutzerdatenverzeichnis);
 }
+
+// The question for a directory runs on the GUI thread (a synchronised call from the
+// job); the job then maps with what was chosen.
+bool tBildschirmMemo::BenutzerdatenverzeichnisSichern() {
+    const bool ok = NutzerdatenverzeichnisEinrichten();
+    if (ok && !ImGuiThread()) Nutzerdatenverzeichnis = NutzerdatenverzeichnisLesen();
+    return ok;
+}
+
+std::string tBildschirmMemo::IniDateiname() { return KalmorenIniName(); }
 
 // ---------------------------------------------------------------------------
 

@@ -142,6 +142,10 @@ class tBildschirmMemo : public tBildschirmAllgemein {
     tHandle Handle = 0;
     // Where a job publishes the core data once loaded.
     tKerndaten* Kerndaten = nullptr;
+    // The user-data directory the job maps its names into ("" maps nothing): set on the
+    // GUI thread before the job starts, then changed only by the job when it asked for
+    // one.
+    std::string Nutzerdatenverzeichnis;
 
   private:
     void Schreiben(const std::string& text, bool rot, bool zeile);

@@ -149,8 +149,11 @@ void tBearbeitungsThread::Konverterjobs() {
 
 void tBearbeitungsThread::KtoposSchreiben() {
     const std::string verzeichnis = AusgabeverzeichnisErmitteln();
-    const std::string name = (verzeichnis.empty() ? std::string() : verzeichnis + "/") + "KTOPOS" +
-                             std::to_string(fenster_.Vorgaben().Programm) + ".TXT";
+    // In the program directory the file goes into the user-data directory.
+    const std::string name = frontend_.BenutzerdatenPfad(
+        (verzeichnis.empty() ? std::string() : verzeichnis + "/") + "KTOPOS" +
+            std::to_string(fenster_.Vorgaben().Programm) + ".TXT",
+        true);
     tAtomareDatei datei;
     if (!datei.Oeffnen(TextZuUtf8(name))) {
         frontend_.ZeileZeigen("Fehler beim Schreiben von " + name, true);

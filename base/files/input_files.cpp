@@ -79,6 +79,20 @@ std::string AktuellesVerzeichnis() {
     return SlashAmEndeAbschneiden(AktuellesVerzeichnisErmitteln());
 }
 
+// The name a front end reads a firm file under. The reader names files below the
+// current (firm) directory by their full path; the user-data directory mirrors the
+// firm directory, so such a name is mapped by its part relative to it.
+std::string GelesenerPfad(const std::string& pfad) {
+    if (!Bildschirm) return pfad;
+    const std::string hier = AktuellesVerzeichnis() + "/";
+    if (pfad.size() > hier.size() && pfad.compare(0, hier.size(), hier) == 0) {
+        const std::string relativ = pfad.substr(hier.size());
+        const std::string abgebildet = Bildschirm->BenutzerdatenPfad(relativ, false);
+        return abgebildet == relativ ? pfad : abgebildet;
+    }
+    return Bildschirm->BenutzerdatenPfad(pfad, false);
+}
+
 std::string Utf8ZeileWandeln(const std::string& roh) {
     std::string z;
     Utf8PufferWandeln(roh, z);
@@ -218,8 +232,7 @@ void tkml::GewoehnlicheZeichenAnhaengen(std::string& ziel, bool roh, std::size_t
 }
 
 bool tkml::DateiOeffnenProbieren(std::string& name) {
-    std::string pfad = Verzeichnis + name;
-    if (Bildschirm) pfad = Bildschirm->BenutzerdatenPfad(pfad, false);
+    std::string pfad = GelesenerPfad(Verzeichnis + name);
     Dateiname = pfad;
     pufferPos_ = pufferEnde_ = 0;
     datei_ = LesendOeffnen(DateinameWieAufPlatteUtf8(pfad));
@@ -227,8 +240,7 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
     if (!Offen && RegulaereDateiVorhanden(DateinameWieAufPlatteUtf8(pfad))) gesperrt_ = true;
     LogZeileSchreiben("DateiOeffnenProbieren " + name);
     if (!Offen && name.find('.', 2) == std::string::npos) {
-        std::string mitTxt = Verzeichnis + name + ".TXT";
-        if (Bildschirm) mitTxt = Bildschirm->BenutzerdatenPfad(mitTxt, false);
+        std::string mitTxt = GelesenerPfad(Verzeichnis + name + ".TXT");
         mitTxt = DateinameSchreibweiseFinden(mitTxt);
         Dateiname = mitTxt;
         if (Textbasis.SchreibweisenAnzahl == 2)

@@ -195,6 +195,7 @@ bool rewritedat(const std::string& gegeben, bool ohnePfad, bool ohneUnterpfad, b
                           ausgabeverzeichnis);
         Ausgabe.AusgabedateiName = name;
     }
+    const std::string unabgebildet = name;
     if (Bildschirm) {
         name = Bildschirm->BenutzerdatenPfad(name, true);
         if (!Ausgabe.AusgabedateiName.empty())
@@ -207,15 +208,19 @@ bool rewritedat(const std::string& gegeben, bool ohnePfad, bool ohneUnterpfad, b
     bool offen = datei.Oeffnen(utf8Name, anhaengen);
 
     if (!offen) {
-        if (!sub.empty()) {
-            if (!VerzeichnisAnlegen(ImVerzeichnis(ausgabeverzeichnis, sub))) {
+        // A name mapped into the user-data directory gets its directories there, level
+        // by level below; the firm's own output directory is left as it is.
+        if (name == unabgebildet) {
+            if (!sub.empty()) {
+                if (!VerzeichnisAnlegen(ImVerzeichnis(ausgabeverzeichnis, sub))) {
+                    VerzeichnisAnlegen(ausgabeverzeichnis);
+                    VerzeichnisAnlegen(ImVerzeichnis(ausgabeverzeichnis, sub));
+                }
+            } else {
                 VerzeichnisAnlegen(ausgabeverzeichnis);
-                VerzeichnisAnlegen(ImVerzeichnis(ausgabeverzeichnis, sub));
             }
-        } else {
-            VerzeichnisAnlegen(ausgabeverzeichnis);
+            offen = datei.Oeffnen(utf8Name, anhaengen);
         }
-        offen = datei.Oeffnen(utf8Name, anhaengen);
         if (!offen && name.find('/') != std::string::npos) {
             for (std::size_t p = name.find('/', 1); p != std::string::npos; p = name.find('/', p + 1)) {
                 std::string ebene = name.substr(0, p);

@@ -1008,10 +1008,15 @@ std::int32_t tQtFensterschicht::MeldungZeigen(const tMeldung& m) {
     // For unattended runs and tests: with KM_MELDUNGEN_STANDARDKNOPF=1 no box is shown;
     // its text goes to the error output and it is answered with its default button (the
     // first one when it names none), as a user pressing Enter would.
-    if (qEnvironmentVariable("KM_MELDUNGEN_STANDARDKNOPF") == QStringLiteral("1")) {
+    // With "nein" a box that offers "Nein" is answered with it.
+    const QString unbeaufsichtigt = qEnvironmentVariable("KM_MELDUNGEN_STANDARDKNOPF");
+    if (unbeaufsichtigt == QStringLiteral("1") || unbeaufsichtigt == QStringLiteral("nein")) {
         std::fprintf(stderr, "Meldung: %s: %s\n", m.Titel.c_str(), m.Text.c_str());
         std::fflush(stderr);
         if (m.Knoepfe.empty()) return mrCancel;
+        if (unbeaufsichtigt == QStringLiteral("nein"))
+            for (const auto& k : m.Knoepfe)
+                if (k.Ergebnis == mrNo) return mrNo;
         const bool gueltig = m.Standardknopf >= 0 && static_cast<std::size_t>(m.Standardknopf) < m.Knoepfe.size();
         return m.Knoepfe[gueltig ? static_cast<std::size_t>(m.Standardknopf) : 0].Ergebnis;
     }
@@ -1048,6 +1053,10 @@ bool tQtFensterschicht::DateidialogAusfuehren(tDateidialogAuftrag& a) {
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setAcceptMode(a.Speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(a.Speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (a.Verzeichnis) {
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly, true);
+    }
     const QStringList filter = Q(FilterFuerDialog(a.Filter)).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filter.isEmpty()) {
         d.setNameFilters(filter);

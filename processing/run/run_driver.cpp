@@ -1,6 +1,7 @@
 #include "processing/run/run_driver.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "accounts/bookings/booking_reader.h"
@@ -265,9 +266,21 @@ bool Verarbeiten() {
     // One run per booking year: a second one (the other program, or a second
     // kalmoren) is refused before it reads or writes anything, and the run holds the
     // lock until its last output is written. Taken here, so every caller gets it.
+    //
+    // In the program directory the graphical program writes the run into the user's
+    // data directory (its front end maps the names), so the program directory may be
+    // read-only: the front end settles that directory before the run's first write,
+    // the lock file (it asks once; elsewhere it has nothing to do), and the lock lies
+    // there, beside the journal, in the year's directory made for it.
+    if (Bildschirm) Bildschirm->BenutzerdatenverzeichnisSichern();
+    const std::string jahr = JahresverzeichnisUtf8();
+    if (!jahr.empty() && Bildschirm && Bildschirm->BenutzerdatenPfad(Sperrdateiname, true) != Sperrdateiname) {
+        std::error_code f;
+        std::filesystem::create_directories(jahr, f);
+    }
     tJahressperre sperre;
     std::string meldung;
-    if (!sperre.Versuchen(JahresverzeichnisUtf8(), meldung)) {
+    if (!sperre.Versuchen(jahr, meldung)) {
         Melden(meldung, true);
         return false;
     }

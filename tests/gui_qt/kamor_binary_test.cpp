@@ -105,5 +105,31 @@ TEST(KamorProgramm, UnlesbarerKontenplanOhneMusterEndetMitStatusEins) {
     fs::remove_all(wurzel, f);
 }
 
+// "Nein" to a settings file that exists but cannot be read ends kamor with status 1,
+// although the question comes while the main window is made, before the event loop.
+TEST(KamorProgramm, NeinZurUnlesbarenEinstellungsdateiEndetMitStatusEins) {
+    std::string muster = (fs::temp_directory_path() / "km_kamorbin_XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    const fs::path wurzel = muster;
+    const fs::path firma = wurzel / "firma";
+    fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", firma, fs::copy_options::recursive);
+    // A link to itself: no program, root included, can open it.
+    fs::remove(firma / "STANDARD.KMU");
+    fs::create_symlink("STANDARD.KMU", firma / "STANDARD.KMU");
+    fs::create_directories(wurzel / "konfig");
+
+    const fs::path protokoll = wurzel / "ausgabe.txt";
+    const int status = Ausfuehren(fs::path(KM_KAMOR_VERZEICHNIS) / "kamor", firma,
+                                  {"QT_QPA_PLATFORM=offscreen", "KM_MELDUNGEN_STANDARDKNOPF=nein",
+                                   "XDG_CONFIG_HOME=" + (wurzel / "konfig").string()},
+                                  protokoll, 30);
+    const std::string ausgabe = Lesen(protokoll);
+    EXPECT_EQ(status, 1) << ausgabe;
+    EXPECT_NE(ausgabe.find("KMU-Datei mit den Benutzereinstellungen"), std::string::npos) << ausgabe;
+    EXPECT_TRUE(fs::is_symlink(firma / "STANDARD.KMU"));
+    std::error_code f;
+    fs::remove_all(wurzel, f);
+}
+
 }  // namespace
 }  // namespace km

@@ -1,0 +1,34 @@
+// kamor opens kalmoren.ini in the per-user data directory at every start: the test
+// program gets a configuration directory of its own, so that no test reads or writes
+// the user's.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace km {
+namespace {
+
+class tEigeneKonfiguration : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        pfad_ = std::filesystem::temp_directory_path() / ("km_gui_konfig_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(pfad_);
+        ::setenv("XDG_CONFIG_HOME", pfad_.c_str(), 1);
+    }
+    void TearDown() override {
+        std::error_code f;
+        std::filesystem::remove_all(pfad_, f);
+    }
+
+  private:
+    std::filesystem::path pfad_;
+};
+
+[[maybe_unused]] ::testing::Environment* const eigeneKonfiguration =
+    ::testing::AddGlobalTestEnvironment(new tEigeneKonfiguration);
+
+}  // namespace
+}  // namespace km
