@@ -15,7 +15,8 @@ bool NimmtEingabe(tElementart art) {
         case tElementart::ComboBox:
         case tElementart::CheckBox:
         case tElementart::RadioButton:
-        case tElementart::RadioGroup: return true;
+        case tElementart::RadioGroup:
+        case tElementart::TreeView: return true;
         default: return false;
     }
 }
