@@ -7,6 +7,7 @@
 #include "accounts/chart/account_tables.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/core_access.h"
 #include "dialogs/gui_services.h"
 #include "forms/control_helpers.h"
 #include "forms/help.h"
@@ -81,12 +82,6 @@ void TForm18::SetupComponent() {
     };
 }
 
-bool TForm18::KontenLesen(const std::function<void()>& leser) {
-    if (EuerKontenLesen) return EuerKontenLesen(leser);
-    leser();
-    return true;
-}
-
 void TForm18::Laden(bool einnahmen, std::int32_t konto) {
     Laedt = true;
     RadioGroup1->Eintraege = {"Einnahmen", "Ausgaben"};
@@ -96,7 +91,7 @@ void TForm18::Laden(bool einnahmen, std::int32_t konto) {
     ListBox1->Eintraege.clear();
     ListBox1->ItemIndex = -1;
     bool mwst = false;
-    KontenLesen([&] {
+    KerndatenLesen([&] {
         mwst = Konten.Automatikkonten[UstVollSlot] != 0;
         const int menge = einnahmen ? Menge::ERTRAGSKONTEN : Menge::AUFWANDSKONTEN;
         for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
@@ -120,7 +115,7 @@ void TForm18::AuswahlGeaendert() {
     const std::string zeile = TextAusUtf8(ListBox1->Eintraege[static_cast<std::size_t>(i)]);
     const std::size_t p = zeile.find("  ");
     if (MwstWahl == EuerMwstKeine && p != std::string::npos) {
-        KontenLesen([&] {
+        KerndatenLesen([&] {
             const std::int32_t konto = KontoFinden(std::string_view(zeile).substr(0, p));
             if (konto > 0) RadioGroup2->ItemIndex = EuerStandardMwst(konto);
         });
@@ -142,7 +137,7 @@ void TForm18::Uebertragen() {
             Ergebnis = zeile.substr(0, p);
             // Without a chosen treatment (VAT disabled) there is no letter to add.
             if (MwstWahl >= 0 && MwstWahl <= 3) {
-                KontenLesen([&] {
+                KerndatenLesen([&] {
                     const std::int32_t konto = KontoFinden(Ergebnis);
                     if (konto > 0 && EuerStandardMwst(konto) != MwstWahl)
                         Ergebnis += std::string(" ") + MwstKennbuchstabe(static_cast<tU>(MwstWahl));

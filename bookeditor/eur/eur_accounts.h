@@ -7,7 +7,8 @@
 //
 // The caller sets the VAT choice from the line's letter (o 0, h 1, v 2, s 3, else 4),
 // calls Laden, shows the window modally and reads Ergebnis and Ergebniserklaerung.
-// GUI thread only.
+// The chart is read through KerndatenLesen (dialogs/core_access.h): while a job holds
+// it the list stays empty. GUI thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +22,6 @@ namespace km {
 // The VAT choice that presets the account's default.
 inline constexpr std::int32_t EuerMwstKeine = 4;
 
-// Runs the reader on the chart when it may be read now; false without running it (a
-// job holds it). The program passes its core data's try-read; without one the chart
-// is read directly. While a job holds the chart the list stays empty.
-inline std::function<bool(const std::function<void()>& leser)> EuerKontenLesen;
 // Shows help topic 91; the program connects its help. Without it the layer's help.
 inline std::function<void(std::int32_t thema)> EuerHilfeZeigen;
 
@@ -59,7 +56,6 @@ class TForm18 : public tVuvurForm {
 
   private:
     void AuswahlGeaendert();
-    bool KontenLesen(const std::function<void()>& leser);
     std::int32_t listeRechts_ = -1, listeUnten_ = 0, knopfUnten_ = 0, hilfeRechts_ = 0;
 };
 

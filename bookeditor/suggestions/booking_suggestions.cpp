@@ -9,6 +9,7 @@
 #include "accounts/journal/journal.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/core_access.h"
 
 namespace km {
 
@@ -121,11 +122,7 @@ void BuchungsvorschlaegeInitialisieren() {
 bool BuchungsvorschlaegeSuchen(tListBox& liste, std::string_view getippt, const tJournalzugriff& zugriff) {
     bool gezeigt = false;
     auto leser = [&] { gezeigt = Suchen(liste, getippt); };
-    if (!zugriff) {
-        leser();
-        return gezeigt;
-    }
-    if (!zugriff(leser)) return false;
+    if (!(zugriff ? zugriff(leser) : KerndatenLesen(leser))) return false;
     return gezeigt;
 }
 

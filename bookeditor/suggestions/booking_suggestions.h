@@ -34,8 +34,8 @@ inline constexpr std::int32_t VorschlaegeHoechstens = 50;
 
 // Fills the list with the suggestions for the typed text (internal text), or with a
 // tip; true when the list was filled and is to be shown, false when there is nothing
-// to show (the list is then left as it was). Without an access the journal is read
-// directly (programs without jobs).
+// to show (the list is then left as it was). Without an access of its own the search
+// goes through KerndatenLesen (dialogs/core_access.h).
 bool BuchungsvorschlaegeSuchen(tListBox& liste, std::string_view getippt, const tJournalzugriff& zugriff = {});
 
 }  // namespace km

@@ -12,6 +12,7 @@
 #include "base/logic/conditions.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/core_access.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/user_data.h"
 #include "forms/control_helpers.h"
@@ -207,10 +208,8 @@ void TForm7::ErstesZeigen() {
             if (!text.empty()) methoden.push_back(std::move(text));
         }
     };
-    if (AfaKerndatenLesen)
-        AfaKerndatenLesen(lesen);
-    else
-        lesen();
+    // While a job holds the methods (a run may define them anew) none are offered.
+    KerndatenLesen(lesen);
     ListBox1->Eintraege.clear();
     ListBox1->ItemIndex = -1;
     for (const std::string& m : methoden) {

@@ -40,11 +40,6 @@ std::string AfaZeitraumText(std::int32_t jahre);
 // Without it the layer's help is asked.
 inline std::function<void(std::int32_t thema)> AfaHilfeZeigen;
 
-// Runs the reader on the core tables (the depreciation methods) when they may be read
-// now; false without running it. The program passes its core data's try-read; without
-// one they are read directly.
-inline std::function<bool(const std::function<void()>& leser)> AfaKerndatenLesen;
-
 class TForm7 : public tVuvurForm {
   public:
     explicit TForm7(tKomponente* besitzer);

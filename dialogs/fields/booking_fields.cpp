@@ -15,6 +15,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
+#include "dialogs/core_access.h"
 #include "dialogs/gui_services.h"
 #include "forms/messages.h"
 
@@ -71,6 +72,8 @@ const tGegenstand* GegenstandZuEintrag(std::int32_t konto, std::int32_t eintrag)
     }
     return nullptr;
 }
+
+void ListeFuellen(std::int32_t konto, tComboBox& liste);
 
 }  // namespace
 
@@ -212,10 +215,16 @@ std::int32_t KontoAuswaehlen(tSteuerelement* besitzer, std::string_view muster, 
     const std::int32_t konto = Kontenwahl.KontenwahlErgebnis;
     ok = konto > 0;
     if (ok) {
-        Longset menge;
-        std::string meldung;
-        KontenmengeAuswerten(menge, std::string(muster), 0, meldung);
-        if (!LongsetEnthaelt(konto, menge)) {
+        // While a job holds the account sets the choice cannot be checked here; the
+        // run checks the booking line anyway.
+        bool gehoertDazu = true;
+        KerndatenLesen([&] {
+            Longset menge;
+            std::string meldung;
+            KontenmengeAuswerten(menge, std::string(muster), 0, meldung);
+            gehoertDazu = LongsetEnthaelt(konto, menge);
+        });
+        if (!gehoertDazu) {
             ok = false;
             MeldungZeigen(besitzer, std::string("Das gewählte Konto gehört nicht zu "_cp) + std::string(muster), 1);
         }
@@ -230,6 +239,13 @@ std::int32_t KontoAuswaehlen(tSteuerelement* besitzer, std::string_view muster, 
 }
 
 void GegenstandsauswahlFuellen(std::int32_t konto, tComboBox& liste) {
+    // While a job holds the items the list stays as it is.
+    KerndatenLesen([&] { ListeFuellen(konto, liste); });
+}
+
+namespace {
+
+void ListeFuellen(std::int32_t konto, tComboBox& liste) {
     if (!KontoInMenge(konto, Menge::LISTENKONTEN)) return;
     const std::string text = liste.Beschriftung();
     liste.Eintraege.clear();
@@ -268,6 +284,8 @@ void GegenstandsauswahlFuellen(std::int32_t konto, tComboBox& liste) {
     liste.BeschriftungSetzen(text);
 }
 
+}  // namespace
+
 void GegenstandsangabeZerlegen(std::string& text, std::string& mengentext, double& menge) {
     const std::size_t klammer = text.find(" (");
     if (klammer != std::string::npos) {
@@ -300,13 +318,19 @@ void GegenstandMengeTrennen(tSteuerelement& gegenstand, tSteuerelement* menge) {
 }
 
 double GegenstandswertZuEintrag(std::int32_t konto, std::int32_t eintrag) {
-    const tGegenstand* g = GegenstandZuEintrag(konto, eintrag);
-    return g ? g->Wert : 0.0;
+    double wert = 0.0;
+    KerndatenLesen([&] {
+        if (const tGegenstand* g = GegenstandZuEintrag(konto, eintrag)) wert = g->Wert;
+    });
+    return wert;
 }
 
 double GegenstandsmengeZuEintrag(std::int32_t konto, std::int32_t eintrag) {
-    const tGegenstand* g = GegenstandZuEintrag(konto, eintrag);
-    return g ? g->Menge : 0.0;
+    double menge = 0.0;
+    KerndatenLesen([&] {
+        if (const tGegenstand* g = GegenstandZuEintrag(konto, eintrag)) menge = g->Menge;
+    });
+    return menge;
 }
 
 }  // namespace km

@@ -5,7 +5,10 @@
 // account-chooser hand-over. Checks give back a field kind (valid, invalid, empty);
 // the colour of a kind is the caller's business (FeldartFarbe gives the usual one).
 //
-// All control texts are UTF-8 and are examined as internal text. GUI thread only.
+// All control texts are UTF-8 and are examined as internal text. Account sets and
+// items are read through KerndatenLesen (dialogs/core_access.h): while a job holds
+// them an item list stays as it is and a chosen account is taken unchecked. GUI
+// thread only.
 #pragma once
 
 #include <cstdint>

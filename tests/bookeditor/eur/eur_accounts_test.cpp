@@ -12,6 +12,7 @@
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
 #include "base/text/code_pages.h"
+#include "dialogs/core_access.h"
 #include "base/text/cp1252_literal.h"
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
@@ -50,7 +51,7 @@ class Euer : public test::FirmaTest {
     }
     void TearDown() override {
         fenster.reset();
-        EuerKontenLesen = nullptr;
+        KerndatenZugriff = nullptr;
         attrappe.reset();
         FirmaTest::TearDown();
     }
@@ -137,7 +138,7 @@ TEST_F(Euer, KontoWederEinnahmeNochAusgabe) {
 }
 
 TEST_F(Euer, WaehrendEinJobDasKontenverzeichnisHaeltBleibtDieListeLeer) {
-    EuerKontenLesen = [](const std::function<void()>&) { return false; };
+    KerndatenZugriff = [](const std::function<void()>&) { return false; };
     fenster->Laden(false, KontoFinden("4400"));
     EXPECT_TRUE(fenster->ListBox1->Eintraege.empty());
     EXPECT_FALSE(fenster->RadioGroup2->Aktiviert());

@@ -12,6 +12,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
+#include "dialogs/core_access.h"
 #include "dialogs_fixture.h"
 #include "forms/control_helpers.h"
 
@@ -28,6 +29,7 @@ class BuchungsfelderTest : public test::DialogeTest {
     void TearDown() override {
         delete fenster;
         KontenwahlZeigen = nullptr;
+        KerndatenZugriff = nullptr;
         DialogeTest::TearDown();
     }
     std::string Text() const { return TextAusUtf8(feld->Beschriftung()); }
@@ -220,6 +222,7 @@ class GegenstandslisteTest : public BuchungsfelderTest {
         neu("Kopierer", 0, 0);  // nothing left: no entry
         neu("Tisch", 1, 800);
         neu("Lampe", 2.5, 40);
+        neu("Drucker", 1, 100);  // quantity 1 and no catalogue entry: the name alone
     }
     std::int32_t konto = 0;
 };
@@ -228,16 +231,25 @@ TEST_F(GegenstandslisteTest, AuswahlZeigtGegenstaendeUndUnbenutzteNamen) {
     tComboBox* liste = ComboBoxErzeugen(fenster, 0, 30, 200, 20, tComboBoxStil::csDropDown);
     liste->BeschriftungSetzen("getippt");
     GegenstandsauswahlFuellen(konto, *liste);
-    const std::vector<std::string> erwartet{"Stuhl (2; Bürostuhl)", "Tisch (Schreibtisch)", "Lampe (2.5)", "",
-                                            "Regal", "Schrank"};
+    const std::vector<std::string> erwartet{"Stuhl (2; Bürostuhl)", "Tisch (Schreibtisch)", "Lampe (2.5)",
+                                            "Drucker", "", "Regal", "Schrank"};
     EXPECT_EQ(liste->Eintraege, erwartet);
     EXPECT_EQ(liste->Beschriftung(), "getippt");
 
     EXPECT_DOUBLE_EQ(GegenstandswertZuEintrag(konto, 0), 300);
     EXPECT_DOUBLE_EQ(GegenstandswertZuEintrag(konto, 1), 800);
     EXPECT_DOUBLE_EQ(GegenstandsmengeZuEintrag(konto, 2), 2.5);
-    EXPECT_DOUBLE_EQ(GegenstandswertZuEintrag(konto, 3), 0);  // the separator
+    EXPECT_DOUBLE_EQ(GegenstandswertZuEintrag(konto, 3), 100);
+    EXPECT_DOUBLE_EQ(GegenstandswertZuEintrag(konto, 4), 0);  // the separator
     EXPECT_DOUBLE_EQ(GegenstandswertZuEintrag(konto, -1), 0);
+
+    // While a job holds the items the list stays as it is, and no entry has a value.
+    KerndatenZugriff = [](const std::function<void()>&) { return false; };
+    liste->Eintraege = {"alt"};
+    GegenstandsauswahlFuellen(konto, *liste);
+    EXPECT_EQ(liste->Eintraege, std::vector<std::string>{"alt"});
+    EXPECT_DOUBLE_EQ(GegenstandswertZuEintrag(konto, 0), 0);
+    KerndatenZugriff = nullptr;
 
     // Not a list account: the list stays as it was.
     tComboBox* andere = ComboBoxErzeugen(fenster, 0, 60, 200, 20, tComboBoxStil::csDropDown);
@@ -271,6 +283,14 @@ TEST_F(GegenstandslisteTest, KontoAuswaehlenPrueftDasMuster) {
     ASSERT_EQ(attrappe->Meldungen.size(), 2u);
     EXPECT_EQ(attrappe->Meldungen[1].Text, "Es wurde kein Konto ausgewählt.");
     EXPECT_EQ(attrappe->Meldungen[1].Art, tMeldungsart::mtInformation);
+
+    // While a job holds the account sets the choice is taken unchecked.
+    KerndatenZugriff = [](const std::function<void()>&) { return false; };
+    gewaehlt = KontoFinden("8400");
+    EXPECT_EQ(KontoAuswaehlen(feld, "AUFWANDSKONTEN", 7, ok), gewaehlt);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(attrappe->Meldungen.size(), 2u);
+    KerndatenZugriff = nullptr;
 }
 
 }  // namespace
