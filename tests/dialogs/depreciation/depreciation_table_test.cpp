@@ -130,6 +130,7 @@ TEST_F(AfaTabelle, AuswahlZeigtDenZeitraum) {
     EXPECT_EQ(f->Edit1->Beschriftung(), "33");
     // Not in the chooser: a double click chooses nothing and the window stays.
     f->TreeView1->BeiDoppelklick();
+    f->ListBox1->BeiDoppelklick();
     EXPECT_TRUE(f->Sichtbar());
 }
 
@@ -216,6 +217,16 @@ TEST_F(AfaTabelle, AuswahlfensterMitMethodeUndJahren) {
     });
     AfaZeitraumAuswaehlen(*feld);
     EXPECT_EQ(feld->Beschriftung(), "L13");
+
+    // A double click on a method closes the chooser with that method.
+    attrappe->Modalskripte.push_back([](tFormular& fenster) {
+        auto& f = static_cast<TForm7&>(fenster);
+        EXPECT_EQ(f.Edit1->Beschriftung(), "13");
+        f.ListBox1->AuswahlVomBenutzer(0);
+        f.ListBox1->BeiDoppelklick();
+    });
+    AfaZeitraumAuswaehlen(*feld);
+    EXPECT_EQ(feld->Beschriftung(), "D13");
 
     // Without methods the letter goes, and a double click on the hint lines does nothing.
     Gegenstandsdaten.Afatypen = {};
