@@ -15,7 +15,8 @@ bool NimmtEingabe(tElementart art) {
         case tElementart::ComboBox:
         case tElementart::CheckBox:
         case tElementart::RadioButton:
-        case tElementart::RadioGroup: return true;
+        case tElementart::RadioGroup:
+        case tElementart::TreeView: return true;
         default: return false;
     }
 }
@@ -88,6 +89,9 @@ std::string ZugangsName(const tSteuerelement& element) {
                    ? element.Beschriftung()
                    : OhneKuerzel(element.Beschriftung());
     if (const tSteuerelement* label = LabelVor(element)) return ZugangsName(*label);
+    // A tree or a list shows no caption: it may carry the name itself.
+    if (element.Art() == tElementart::TreeView || element.Art() == tElementart::ListBox)
+        return OhneKuerzel(element.Beschriftung());
     // An edit's caption is its text: it names nothing.
     if (element.Art() == tElementart::Eigen) {
         if (!element.Beschriftung().empty()) return OhneKuerzel(element.Beschriftung());

@@ -974,6 +974,10 @@ void tListenelement::AuswahlVomBenutzer(std::int32_t index) {
     if (OnChange) OnChange(*this);
 }
 
+void tListenelement::BeiDoppelklick() {
+    if (OnDblClick) OnDblClick(*this);
+}
+
 void tCheckBox::MarkiertSetzen(bool m) {
     if (m && Art() == tElementart::RadioButton && Eltern()) {
         for (tSteuerelement* k : Eltern()->Kinder())

@@ -97,6 +97,7 @@ enum class tElementart : std::uint8_t {
     GroupBox,
     RadioGroup,
     Shape,
+    TreeView,  // outline tree (tree_view.h)
 };
 
 enum class tAusrichtung : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -704,8 +705,11 @@ class tListenelement : public tSteuerelement {
     std::vector<std::string> Eintraege;  // UTF-8
     std::int32_t ItemIndex = -1;
     std::function<void(tListenelement&)> OnChange;
+    // The user double-clicked an item (list boxes).
+    std::function<void(tListenelement&)> OnDblClick;
     void Geaendert() { Melden(tAenderung::Inhalt); }
     void AuswahlVomBenutzer(std::int32_t index);
+    void BeiDoppelklick() override;
 };
 
 class tListBox : public tListenelement {

@@ -14,7 +14,9 @@ struct tFormeln {
     bool FormelDivisionDurchNull = false;
 };
 
-inline tFormeln Formeln;
+// One per thread: the graphical program checks amount formulas on its window thread
+// while a run evaluates script formulas on its own.
+inline thread_local tFormeln Formeln;
 
 void FormelnInitialisieren();
 

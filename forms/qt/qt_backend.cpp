@@ -45,7 +45,9 @@
 #include "forms/qt/qt_canvas.h"
 #include "forms/qt/qt_layout.h"
 #include "forms/qt/qt_modal.h"
+#include "forms/qt/qt_tree.h"
 #include "forms/services.h"
+#include "forms/tree_view.h"
 
 namespace km {
 
@@ -366,6 +368,9 @@ class tQtNativ : public tNativ {
                 QObject::connect(l, &QListWidget::currentRowChanged, [this](int zeile) {
                     if (!stumm_) static_cast<tListenelement&>(element_).AuswahlVomBenutzer(zeile);
                 });
+                QObject::connect(l, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
+                    if (!stumm_) element_.BeiDoppelklick();
+                });
                 widget_ = l;
                 break;
             }
@@ -414,6 +419,7 @@ class tQtNativ : public tNativ {
                 widget_ = new QWidget(eltern);
                 widget_->setAutoFillBackground(true);
                 break;
+            case tElementart::TreeView: widget_ = QtBaumErzeugen(static_cast<tTreeView&>(element), eltern, &stumm_); break;
         }
         for (tAenderung a : {tAenderung::Inhalt, tAenderung::Beschriftung, tAenderung::Hinweis, tAenderung::Schrift,
                              tAenderung::Farbe, tAenderung::Aktiviert, tAenderung::Rahmen, tAenderung::Menue,
@@ -675,6 +681,7 @@ class tQtNativ : public tNativ {
                 if (c->isEditable()) c->setEditText(Q(e.Beschriftung()));
                 break;
             }
+            case tElementart::TreeView: QtBaumAbgleichen(w, static_cast<tTreeView&>(element_)); break;
             case tElementart::Memo: {
                 QString text;
                 for (const auto& z : static_cast<tMemo&>(element_).Zeilen) {

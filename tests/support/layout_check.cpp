@@ -27,6 +27,7 @@ const char* Artname(tElementart a) {
         case tElementart::GroupBox: return "GroupBox";
         case tElementart::RadioGroup: return "RadioGroup";
         case tElementart::Shape: return "Shape";
+        case tElementart::TreeView: return "TreeView";
     }
     return "?";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "base/text/cp1252_literal.h"
 #include "base/logic/formula.h"
 #include "support/firm_fixture.h"
@@ -119,6 +121,23 @@ TEST(FormelZeichen, OperatorCharacters) {
     for (char c : std::string("^m.0 ")) EXPECT_FALSE(IstRechenzeichen(c)) << c;
     for (char c : std::string("+-*/")) EXPECT_TRUE(IstGrundrechenzeichen(c)) << c;
     for (char c : std::string("()^")) EXPECT_FALSE(IstGrundrechenzeichen(c)) << c;
+}
+
+// The window thread checks amount formulas while a run evaluates its own: neither
+// sees the other's error.
+TEST_F(FormelTest, JederThreadHatSeinenFehlerstand) {
+    EXPECT_EQ(FormelAufloesen("1/0"), FormelAufloesen("1/0"));
+    ASSERT_TRUE(Formeln.FormelDivisionDurchNull);
+    std::string anderer;
+    std::thread lauf([&anderer] {
+        FormelAufloesen("2+2");
+        anderer = Formeln.FormelFehlertext;
+        FormelAufloesen("7/0");
+    });
+    lauf.join();
+    EXPECT_TRUE(anderer.empty());
+    EXPECT_TRUE(Formeln.FormelDivisionDurchNull);
+    EXPECT_EQ(Formeln.FormelFehlertext, std::string("Division durch Null bei Auflösung der Formel 1/0"_cp));
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// Reading the core tables (chart, account sets, journal, items) from a window. While a
+// job runs, its processing thread owns them and may reload them; a window reads them
+// only when no job holds them. The graphical program connects its core data's
+// try-read here; programs without jobs leave it empty and read directly.
+#pragma once
+
+#include <functional>
+
+namespace km {
+
+// Runs the reader when the core tables may be read now and returns true; false
+// without running it.
+inline std::function<bool(const std::function<void()>& leser)> KerndatenZugriff;
+
+inline bool KerndatenLesen(const std::function<void()>& leser) {
+    if (KerndatenZugriff) return KerndatenZugriff(leser);
+    leser();
+    return true;
+}
+
+}  // namespace km

@@ -1,0 +1,408 @@
+#include "dialogs/depreciation/depreciation_table.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "accounts/items/items.h"
+#include "base/files/program_log.h"
+#include "base/logic/conditions.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "dialogs/core_access.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/user_data.h"
+#include "forms/control_helpers.h"
+#include "forms/help.h"
+
+namespace km {
+
+namespace {
+
+constexpr std::int32_t HilfeTabelle = 96;
+constexpr std::int32_t HilfeMethoden = 242;
+constexpr std::size_t Zeilenlaenge = 255;
+
+std::string Tabellenbeschriftung() {
+    return TextZuUtf8("Abschreibungszeiträume"_cp);
+}
+
+// y for the factories (measured upwards) from a top edge in the parent.
+std::int32_t VonOben(const tSteuerelement& eltern, std::int32_t oben, std::int32_t hoehe) {
+    return eltern.ClientHoehe() - oben - hoehe;
+}
+
+bool IstZiffer(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char Gross(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string Programmverzeichnis() {
+    std::string v = ProgrammverzeichnisLiefern ? ProgrammverzeichnisLiefern() : ProgrammverzeichnisErmitteln();
+    while (v.size() > 1 && v.back() == '/') v.pop_back();
+    return v;
+}
+
+void HilfeAufrufen(std::int32_t thema) {
+    if (AfaHilfeZeigen)
+        AfaHilfeZeigen(thema);
+    else
+        HilfeZeigen(thema, "");
+}
+
+}  // namespace
+
+tAfaEintrag AfaEintragZerlegen(std::string_view zeile) {
+    tAfaEintrag e;
+    std::size_t blanks = 0;
+    while (blanks < zeile.size() && zeile[blanks] == ' ') ++blanks;
+    e.Ebene = static_cast<std::int32_t>(blanks / 2) + 1;
+    std::string text(zeile.substr(blanks));
+    const std::size_t letztes = text.rfind(' ');
+    if (letztes != std::string::npos && letztes + 1 < text.size()) {
+        const std::string_view wort = std::string_view(text).substr(letztes + 1);
+        // One digit, or two digits: a second character that is no digit makes no number
+        // of years, and the entry is a heading.
+        const bool jahreswort = (wort.size() == 1 && IstZiffer(wort[0])) ||
+                                (wort.size() == 2 && IstZiffer(wort[0]) && IstZiffer(wort[1]));
+        if (jahreswort) {
+            for (char c : wort) e.Jahre = 10 * e.Jahre + (c - '0');
+            text.insert(letztes + 1, "(");
+            text += ')';
+        }
+    }
+    e.Text = std::move(text);
+    return e;
+}
+
+std::string AfaZeitraumText(std::int32_t jahre) {
+    if (jahre <= 0) return std::string("Abschreibungszeiträume"_cp);
+    std::string satz;
+    if (jahre == 33) {
+        satz = "3,3";
+    } else {
+        const double genau = 100.0 / jahre - 0.01;
+        satz = std::to_string(static_cast<std::int32_t>(genau + 0.5));
+    }
+    return "Zeitraum " + std::to_string(jahre) + " Jahre, " + satz + "% lin. Afa pro Jahr";
+}
+
+TForm7::TForm7(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+
+void TForm7::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    Name = "Form7";
+    GrenzenSetzen(Links(), Oben(), 430, 420);
+    BeschriftungSetzen(Tabellenbeschriftung());
+    Hilfekontext = HilfeTabelle;
+
+    GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 100), 414, 100, "Afa-Methode");
+    GroupBox2->Name = "GroupBox2";
+    ListBox1 = ListBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 4, 70), 296, 70, "");
+    ListBox1->Name = "ListBox1";
+    ListBox1->BeschriftungSetzen("Afa-Methode");
+    Button3 = ButtonErzeugen(GroupBox2, 314, VonOben(*GroupBox2, 4, 25), 80, 25, "H&ilfe", "");
+    Button3->Name = "Button3";
+
+    GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 116, 256), 414, 256, "Afa-Zeitraum in Jahren");
+    GroupBox1->Name = "GroupBox1";
+    RadioGroup1 = RadioGroupErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 4, 50), 296, 50, TextZuUtf8("&Gültigkeit"_cp));
+    RadioGroup1->Name = "RadioGroup1";
+    Label1 = LabelErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 4, 16), 60, 16, "&Jahre:");
+    Label1->Name = "Label1";
+    Edit1 = EditErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 22, 21), 80, 21, "", "");
+    Edit1->Name = "Edit1";
+    Button2 = ButtonErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 50, 25), 80, 25, "&Hilfe", "");
+    Button2->Name = "Button2";
+    TreeView1 = TreeViewErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 84, 150), 386, 150, "");
+    TreeView1->Name = "TreeView1";
+    TreeView1->BeschriftungSetzen("Nutzungsdauern");
+
+    Button1 = BitBtnErzeugen(this, 342, VonOben(*this, 382, 28), 80, 28, tKnopfart::bkCustom, "&OK", "");
+    Button1->Name = "Button1";
+    Button1->StandardSetzen(true);
+
+    RadioGroup1->OnChange = [this](tListenelement&) {
+        if (!Fuellt) Aktualisieren();
+    };
+    TreeView1->OnChange = [this](tTreeView&) {
+        if (!Fuellt) AfaAnzeigen();
+    };
+    TreeView1->OnDblClick = [this](tTreeView&) {
+        if (Fuellt || !Auswahlmodus) return;
+        AfaAnzeigen();
+        Auswaehlen();
+    };
+    ListBox1->OnDblClick = [this](tListenelement&) {
+        if (Auswahlmodus) Schliessen();
+    };
+    Button1->OnClick = [this](tSteuerelement&) {
+        if (Auswahlmodus)
+            Auswaehlen();
+        else
+            Schliessen();
+    };
+    Button2->OnClick = [](tSteuerelement&) { HilfeAufrufen(HilfeTabelle); };
+    Button3->OnClick = [](tSteuerelement&) { HilfeAufrufen(HilfeMethoden); };
+}
+
+void TForm7::ZeigenBehandeln() {
+    if (NeuLaden) {
+        NeuLaden = false;
+        ErstesZeigen();
+    }
+    tVuvurForm::ZeigenBehandeln();
+    if (randRechts_ < 0) {
+        // The margins the resize keeps, as the fitted window has them.
+        randRechts_ = ClientBreite() - GroupBox1->Links() - GroupBox1->Breite();
+        randUnten_ = ClientHoehe() - GroupBox1->Oben() - GroupBox1->Hoehe();
+        baumRechts_ = GroupBox1->ClientBreite() - TreeView1->Links() - TreeView1->Breite();
+        baumUnten_ = GroupBox1->ClientHoehe() - TreeView1->Oben() - TreeView1->Hoehe();
+        listeRechts_ = GroupBox2->ClientBreite() - ListBox1->Links() - ListBox1->Breite();
+        knopfAbstand_ = Button3->Links() - ListBox1->Links() - ListBox1->Breite();
+        knopfRechts_ = ClientBreite() - Button1->Links() - Button1->Breite();
+        knopfUnten_ = ClientHoehe() - Button1->Oben() - Button1->Hoehe();
+    }
+}
+
+void TForm7::GroesseGeaendert() {
+    tVuvurForm::GroesseGeaendert();
+    if (randRechts_ < 0 || !GroupBox1) return;
+    const std::int32_t breite = std::max(0, ClientBreite() - GroupBox1->Links() - randRechts_);
+    GroupBox1->BreiteSetzen(breite);
+    GroupBox2->BreiteSetzen(breite);
+    GroupBox1->HoeheSetzen(std::max(0, ClientHoehe() - GroupBox1->Oben() - randUnten_));
+    TreeView1->GrenzenSetzen(TreeView1->Links(), TreeView1->Oben(),
+                             std::max(0, GroupBox1->ClientBreite() - TreeView1->Links() - baumRechts_),
+                             std::max(0, GroupBox1->ClientHoehe() - TreeView1->Oben() - baumUnten_));
+    ListBox1->BreiteSetzen(std::max(0, GroupBox2->ClientBreite() - ListBox1->Links() - listeRechts_));
+    Button3->LinksSetzen(ListBox1->Links() + ListBox1->Breite() + knopfAbstand_);
+    Button1->GrenzenSetzen(ClientBreite() - knopfRechts_ - Button1->Breite(),
+                           ClientHoehe() - knopfUnten_ - Button1->Hoehe(), Button1->Breite(), Button1->Hoehe());
+}
+
+void TForm7::ErstesZeigen() {
+    Fuellt = true;
+    RadioGroup1->Eintraege.clear();
+    RadioGroup1->ItemIndex = -1;
+    Dateizaehler = -1;
+    Hilfekontext = HilfeTabelle;
+    TreeView1->AktualisierungAnhalten();
+    SearchPathWild(Programmverzeichnis(), "AFAINFO*.TXT", -1);
+    TreeView1->AktualisierungFortsetzen();
+    RadioGroup1->ItemIndex = static_cast<std::int32_t>(RadioGroup1->Eintraege.size()) - 1;
+    RadioGroup1->Geaendert();
+    if (RadioGroup1->ItemIndex >= 0) Aktualisieren();
+
+    std::vector<std::string> methoden;
+    auto lesen = [&methoden] {
+        for (char c = 'A'; c <= 'Z'; ++c) {
+            std::string text;
+            AfaTypBeschreibung(text, c);
+            if (!text.empty()) methoden.push_back(std::move(text));
+        }
+    };
+    // While a job holds the methods (a run may define them anew) none are offered.
+    KerndatenLesen(lesen);
+    ListBox1->Eintraege.clear();
+    ListBox1->ItemIndex = -1;
+    for (const std::string& m : methoden) {
+        if (Methodenbuchstabe != 0 && !m.empty() && m[0] == Gross(Methodenbuchstabe))
+            ListBox1->ItemIndex = static_cast<std::int32_t>(ListBox1->Eintraege.size());
+        ListBox1->Eintraege.push_back(TextZuUtf8(m));
+    }
+    MethodenVorhanden = !methoden.empty();
+    if (!MethodenVorhanden) {
+        for (std::string_view z : {"Um Afa-Methoden verwenden zu können, muss AFA.SKT oder"_cp,
+                                   "eine Skriptdatei mit ***AFATYP Befehlen eingelesen sein."_cp,
+                                   "siehe Doku Gegenstandsbezeichner - Erzeugung von"_cp, "Afa-Buchungssätzen"_cp})
+            ListBox1->Eintraege.push_back(TextZuUtf8(z));
+        Methodenbuchstabe = 0;
+    }
+    ListBox1->Geaendert();
+    if (GewaehlteJahre > 0) Edit1->BeschriftungSetzen(std::to_string(GewaehlteJahre));
+    UnterHauptfensterVerschieben(*this);
+    Fuellt = false;
+}
+
+void TForm7::Aktualisieren() {
+    const bool vorher = Fuellt;
+    Fuellt = true;
+    TreeView1->AktualisierungAnhalten();
+    Dateizaehler = -1;
+    SearchPathWild(Programmverzeichnis(), "AFAINFO*.TXT", std::max(0, RadioGroup1->ItemIndex));
+    TreeView1->AktualisierungFortsetzen();
+    Fuellt = vorher;
+}
+
+void TForm7::SearchPathWild(const std::string& verzeichnis, const std::string& maske, std::int32_t tabelle) {
+    // Taken in the order of their names, so that the titles and the tables they stand
+    // for line up whatever order the directory lists them in.
+    std::vector<std::string> namen;
+    std::error_code fehler;
+    for (std::filesystem::directory_iterator it(DateinameZuUtf8(verzeichnis), fehler), ende; !fehler && it != ende;
+         it.increment(fehler)) {
+        std::error_code f2;
+        if (it->is_directory(f2)) continue;
+        const std::string name = DateinameAusUtf8(it->path().filename().string());
+        std::string gross = name;
+        for (char& c : gross) c = Gross(c);
+        if (JokerMusterPasst(maske, gross, '*', '?')) namen.push_back(name);
+    }
+    std::sort(namen.begin(), namen.end());
+    if (namen.empty()) {
+        MeldungZeigen(this, "Im KALMOREN-Programmverzeichnis wurden keine Dateien AFA*.TXT gefunden."_cp, 1);
+        return;
+    }
+    for (const std::string& name : namen) {
+        Tabellendatei = verzeichnis + "/" + name;
+        ++Dateizaehler;
+        if (tabelle < 0) {
+            OutlineAktualisieren(-1);
+        } else if (Dateizaehler == tabelle) {
+            OutlineAktualisieren(tabelle);
+            return;
+        }
+    }
+}
+
+void TForm7::OutlineAktualisieren(std::int32_t tabelle) {
+    const bool titelmodus = tabelle < 0;
+    TreeView1->Leeren();
+    LogdateiSchreiben(std::string("OutlineAktualisieren Datei öffnen "_cp) + Tabellendatei);
+    std::ifstream datei(DateinameZuUtf8(Tabellendatei), std::ios::binary);
+    if (!datei) {
+        MeldungZeigen(this, "Die Textdatei " + Tabellendatei + " wurde nicht gefunden!", 1);
+        return;
+    }
+    std::array<std::int32_t, AfaEbenen + 1> ebenen{};  // the last node of each level, 0 for none
+    std::int32_t vorige = 0;                           // level of the entry before, 0 before the first
+    std::int32_t zeilennummer = 0;
+    bool titel = false;
+    std::string zeile;
+    while (std::getline(datei, zeile)) {
+        ++zeilennummer;
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        if (zeile.size() > Zeilenlaenge) zeile.resize(Zeilenlaenge);
+        LogdateiSchreiben("OutlineAktualisieren Zeile " + zeile);
+        if (zeile.empty() || zeile[0] == '*') continue;
+        if (zeile[0] == '!') {
+            if (!titelmodus) continue;
+            RadioGroup1->Eintraege.push_back(TextZuUtf8(zeile.substr(1, 199)));
+            RadioGroup1->Geaendert();
+            titel = true;
+            break;
+        }
+        if (titelmodus) continue;
+        tAfaEintrag e = AfaEintragZerlegen(zeile);
+        // Deeper than the tree holds: at the deepest level, under the nearest parent.
+        const std::int32_t ebene = std::min(e.Ebene, AfaEbenen);
+        if (vorige > 0 && ebene > vorige + 1) {
+            MeldungZeigen(this, "Fehler in Datei " + Tabellendatei + " Zeile " + std::to_string(zeilennummer) +
+                                    " evtl. Sprung in Hierarchie",
+                          1);
+            return;
+        }
+        for (std::int32_t i = ebene + 1; i <= AfaEbenen; ++i) ebenen[static_cast<std::size_t>(i)] = 0;
+        std::int32_t eltern = 0;
+        if (const std::int32_t gleich = ebenen[static_cast<std::size_t>(ebene)]; gleich > 0) {
+            eltern = TreeView1->Knoten(gleich).Eltern;
+        } else if (ebene > 1 && ebenen[static_cast<std::size_t>(ebene - 1)] > 0) {
+            eltern = ebenen[static_cast<std::size_t>(ebene - 1)];
+        }
+        // Otherwise nothing stands above it (the table's first entries were indented):
+        // it attaches at the top.
+        const std::int32_t knoten = TreeView1->KnotenHinzufuegen(eltern, TextZuUtf8(e.Text), e.Jahre);
+        ebenen[static_cast<std::size_t>(ebene)] = knoten;
+        vorige = ebene;
+    }
+    // A table without a title still gets its entry, so that the entries and the
+    // table files keep lining up.
+    if (titelmodus && !titel) {
+        RadioGroup1->Eintraege.push_back(TextZuUtf8(Tabellendatei.substr(Tabellendatei.rfind('/') + 1)));
+        RadioGroup1->Geaendert();
+    }
+    if (!titelmodus) BeschriftungSetzen(Tabellenbeschriftung());
+}
+
+void TForm7::AfaAnzeigen() {
+    const std::int32_t p = TreeView1->Auswahl();
+    const std::int32_t jahre = p > 0 ? static_cast<std::int32_t>(TreeView1->Knoten(p).Daten) : 0;
+    BeschriftungSetzen(TextZuUtf8(AfaZeitraumText(jahre)));
+    if (jahre > 0) {
+        GewaehlteJahre = jahre;
+        Edit1->BeschriftungSetzen(std::to_string(jahre));
+    }
+}
+
+void TForm7::Auswaehlen() {
+    const std::string& t = Edit1->Beschriftung();
+    std::int32_t jahre = 0;
+    const std::size_t a = t.find_first_not_of(' ');
+    if (a != std::string::npos) {
+        auto [ende, fehler] = std::from_chars(t.data() + a, t.data() + t.size(), jahre);
+        if (fehler != std::errc()) jahre = 0;
+    }
+    GewaehlteJahre = jahre;
+    Schliessen();
+}
+
+void TForm7::Schliessbehandlung() {
+    if (MethodenVorhanden && ListBox1->ItemIndex >= 0 &&
+        static_cast<std::size_t>(ListBox1->ItemIndex) < ListBox1->Eintraege.size() &&
+        !ListBox1->Eintraege[static_cast<std::size_t>(ListBox1->ItemIndex)].empty())
+        Methodenbuchstabe = ListBox1->Eintraege[static_cast<std::size_t>(ListBox1->ItemIndex)][0];
+    else
+        Methodenbuchstabe = 0;
+    NeuLaden = true;
+}
+
+bool TForm7::SchliessenErlaubt() {
+    if (!tVuvurForm::SchliessenErlaubt()) return false;
+    Schliessbehandlung();
+    // The information window is made for one showing.
+    if (NachSchliessenFreigeben) Freigeben();
+    return true;
+}
+
+TForm7* AfaInfoAnzeigen() {
+    auto* f = Erzeugen<TForm7>(Hauptformular);
+    f->NachSchliessenFreigeben = true;
+    f->FensterzustandSetzen(tFensterzustand::wsNormal);
+    f->Button1->BeschriftungSetzen("&OK");
+    f->Show();
+    return f;
+}
+
+void AfaZeitraumAuswaehlen(tSteuerelement& feld) {
+    std::unique_ptr<TForm7> f(Erzeugen<TForm7>(Hauptformular));
+    std::string t = TextAusUtf8(feld.Beschriftung());
+    if (!t.empty() && Gross(t[0]) >= 'A' && Gross(t[0]) <= 'Z') {
+        f->Methodenbuchstabe = t[0];
+        t.erase(0, 1);
+    }
+    std::int32_t jahre = 0;
+    const std::size_t a = t.find_first_not_of(' ');
+    if (a != std::string::npos) {
+        auto [ende, fehler] = std::from_chars(t.data() + a, t.data() + t.size(), jahre);
+        if (fehler != std::errc()) jahre = 0;
+    }
+    f->GewaehlteJahre = jahre;
+    f->Auswahlmodus = true;
+    f->FensterzustandSetzen(tFensterzustand::wsNormal);
+    f->Button1->BeschriftungSetzen(TextZuUtf8("&Auswählen"_cp));
+    f->ZeigenModal();
+    f->Schliessbehandlung();
+    std::string ergebnis = f->GewaehlteJahre > 0 ? std::to_string(f->GewaehlteJahre) : std::string();
+    if (f->Methodenbuchstabe != 0) ergebnis.insert(0, 1, f->Methodenbuchstabe);
+    feld.BeschriftungSetzen(TextZuUtf8(ergebnis));
+    f->Button1->BeschriftungSetzen("&OK");
+}
+
+}  // namespace km

@@ -1,0 +1,159 @@
+// The window of income and expense accounts for EÜR: the lists of the two account
+// sets, the VAT letter only where the choice differs from the account's default, the
+// letter or the number as the chart prefers, reloading on "Konten", and an account
+// that is neither.
+#include "bookeditor/eur/eur_accounts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "accounts/chart/account_sets.h"
+#include "accounts/chart/account_tables.h"
+#include "accounts/chart/chart_loader.h"
+#include "base/text/code_pages.h"
+#include "dialogs/core_access.h"
+#include "base/text/cp1252_literal.h"
+#include "forms/fake_backend.h"
+#include "forms/initialisation.h"
+#include "forms/language.h"
+#include "support/firm_fixture.h"
+#include "support/layout_check.h"
+
+namespace km {
+namespace {
+
+class Euer : public test::FirmaTest {
+  protected:
+    void SetUp() override {
+        FirmaTest::SetUp();
+        FensterschichtInitialisieren();
+        SpracheSetzen(tLanguage::tLngGerman);
+        attrappe = std::make_unique<tFensterschichtAttrappe>();
+        DateiSchreiben("KONTPLAN", std::string("***Bestandskonten des Anlagevermögens\r\n"
+                                               "0400 Maschinen (v)\r\n"
+                                               "***Bestandskonten Umlaufvermögen bzw. Verbindlichkeiten\r\n"
+                                               "K 1000 Kasse (AutoGegKto)\r\n"
+                                               "***Bestandskonten des Eigenkapitals\r\n"
+                                               "0800 Kapital\r\n"
+                                               "0868 Jahresergebnis (AutoGV)\r\n"
+                                               "***Bestandskonten Umsatzsteuer\r\n"
+                                               "1576 Vorsteuer 19% (AutoVstV)\r\n"
+                                               "1776 Umsatzsteuer 19% (AutoUstV)\r\n"
+                                               "***Aufwandskonten\r\n"
+                                               "W 4400 Wareneinkauf (v)\r\n"
+                                               "4900 Porto (o)\r\n"
+                                               "***Ertragskonten\r\n"
+                                               "E 8400 Erlöse (v)\r\n"
+                                               "8300 Erlöse ermäßigt (h)\r\n"_cp));
+        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+        fenster.reset(Erzeugen<TForm18>(nullptr));
+    }
+    void TearDown() override {
+        fenster.reset();
+        KerndatenZugriff = nullptr;
+        attrappe.reset();
+        FirmaTest::TearDown();
+    }
+    // The caller's steps: VAT choice from the line's letter, Laden, the window shown
+    // modally with the user's actions, the result.
+    std::string Waehlen(const char* konto, std::int32_t mwst, const std::function<void(TForm18&)>& benutzer) {
+        fenster->MwstWahl = mwst;
+        const std::int32_t k = KontoFinden(konto);
+        fenster->Laden(KontoInMenge(k, Menge::ERTRAGSKONTEN), k);
+        attrappe->Modalskripte.push_back([&benutzer](tFormular& f) { benutzer(static_cast<TForm18&>(f)); });
+        fenster->ZeigenModal();
+        return fenster->Ergebnis;
+    }
+    std::unique_ptr<tFensterschichtAttrappe> attrappe;
+    std::unique_ptr<TForm18> fenster;
+};
+
+TEST_F(Euer, MwstBuchstabeNurWennDieWahlAbweicht) {
+    EXPECT_EQ(EuerStandardMwst(KontoFinden("4400")), 2);
+    EXPECT_EQ(EuerStandardMwst(KontoFinden("8300")), 1);
+    struct Fall {
+        const char* konto;
+        std::int32_t wahl;  // the VAT item the user leaves selected
+        const char* ergebnis;
+    };
+    const Fall faelle[] = {
+        {"4400", 2, "W"}, {"4400", 1, "W h"}, {"4400", 0, "W o"}, {"4900", 0, "4900"},
+        {"8400", 2, "E"}, {"8300", 3, "8300 s"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.konto);
+        const std::string ergebnis = Waehlen(f.konto, EuerMwstKeine, [&f](TForm18& w) {
+            // The account's row is selected; the user's choice of treatment follows.
+            ASSERT_GE(w.ListBox1->ItemIndex, 0);
+            w.ListBox1->AuswahlVomBenutzer(w.ListBox1->ItemIndex);
+            w.RadioGroup2->AuswahlVomBenutzer(f.wahl);
+            w.Button1->BeiKlick();
+        });
+        EXPECT_EQ(ergebnis, f.ergebnis);
+    }
+    EXPECT_EQ(fenster->Ergebniserklaerung, std::string("Erlöse ermäßigt"_cp));
+}
+
+TEST_F(Euer, ListenUndVorbelegung) {
+    fenster->MwstWahl = 1;
+    fenster->Laden(false, KontoFinden("4400"));
+    EXPECT_EQ(fenster->ListBox1->Eintraege, (std::vector<std::string>{"W  Wareneinkauf", "4900  Porto"}));
+    EXPECT_EQ(fenster->ListBox1->ItemIndex, 0);
+    EXPECT_EQ(fenster->RadioGroup2->ItemIndex, 1);  // the line's letter, not the default
+    EXPECT_TRUE(fenster->RadioGroup2->Aktiviert());
+    EXPECT_EQ(fenster->RadioGroup1->ItemIndex, 1);
+
+    // "Konten" reloads without a selection and keeps the VAT choice until a row is
+    // selected, which then presets the row's default.
+    fenster->MwstWahl = 3;
+    fenster->RadioGroup1->AuswahlVomBenutzer(0);
+    EXPECT_EQ(fenster->ListBox1->Eintraege,
+              (std::vector<std::string>{"E  Erlöse", TextZuUtf8("8300  Erlöse ermäßigt"_cp)}));
+    EXPECT_EQ(fenster->ListBox1->ItemIndex, -1);
+    EXPECT_EQ(fenster->MwstWahl, 3);
+    fenster->ListBox1->AuswahlVomBenutzer(1);
+    EXPECT_EQ(fenster->RadioGroup2->ItemIndex, 1);  // a chosen treatment is not replaced...
+    EXPECT_EQ(fenster->MwstWahl, EuerMwstKeine);
+    fenster->ListBox1->AuswahlVomBenutzer(0);
+    EXPECT_EQ(fenster->RadioGroup2->ItemIndex, 2);  // ...the next selection presets the default
+
+    // Numbers first: the number in place of the letter.
+    Konten.VorrangNummer = true;
+    fenster->Laden(false, 0);
+    EXPECT_EQ(fenster->ListBox1->Eintraege[0], "4400  Wareneinkauf");
+    Konten.VorrangNummer = false;
+}
+
+TEST_F(Euer, KontoWederEinnahmeNochAusgabe) {
+    const std::string ergebnis = Waehlen("0400", 2, [](TForm18& w) {
+        EXPECT_EQ(w.RadioGroup1->ItemIndex, 1);
+        EXPECT_EQ(w.ListBox1->Eintraege.size(), 2u);
+        EXPECT_EQ(w.ListBox1->ItemIndex, -1);
+        w.Button1->BeiKlick();  // nothing selected: nothing taken over
+    });
+    EXPECT_EQ(ergebnis, "");
+    // "Abbrechen" empties the result.
+    EXPECT_EQ(Waehlen("4400", 2, [](TForm18& w) { w.Button2->BeiKlick(); }), "");
+}
+
+TEST_F(Euer, WaehrendEinJobDasKontenverzeichnisHaeltBleibtDieListeLeer) {
+    KerndatenZugriff = [](const std::function<void()>&) { return false; };
+    fenster->Laden(false, KontoFinden("4400"));
+    EXPECT_TRUE(fenster->ListBox1->Eintraege.empty());
+    EXPECT_FALSE(fenster->RadioGroup2->Aktiviert());
+}
+
+TEST_F(Euer, Layout) {
+    fenster->Laden(true, 0);
+    for (std::int32_t skala : {1, 2}) {
+        std::unique_ptr<TForm18> f(Erzeugen<TForm18>(nullptr));
+        attrappe->Skalierung = skala;
+        f->Laden(true, 0);
+        f->Show();
+        EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << "Skalierung " << skala;
+    }
+}
+
+}  // namespace
+}  // namespace km
