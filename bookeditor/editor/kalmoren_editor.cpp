@@ -68,8 +68,7 @@ std::int32_t BuchungsjahrAusName(const std::string& name, std::int32_t jahr) {
 }
 
 tKalmorenEditor::tKalmorenEditor(tKomponente* besitzer)
-    : TNotMEditor(besitzer),
-      Faerber_(std::make_unique<tSyntaxfaerber>(EditortypSonstige, static_cast<const tZeilenquelle&>(*this))) {}
+    : TNotMEditor(besitzer) {}
 
 tKalmorenEditor::~tKalmorenEditor() = default;
 
@@ -135,7 +134,7 @@ std::string tKalmorenEditor::SicherungsdateinameErmitteln() {
 tSyntaxfaerber& tKalmorenEditor::Faerber() {
     // The window list sets the type after construction; the colourer follows it.
     if (!Faerber_ || FaerberTyp_ != Editortyp) {
-        Faerber_ = std::make_unique<tSyntaxfaerber>(Editortyp, static_cast<const tZeilenquelle&>(*this));
+        Faerber_ = std::make_unique<tSyntaxfaerber>(Editortyp, Zeilen_);
         FaerberTyp_ = Editortyp;
     }
     return *Faerber_;
@@ -361,6 +360,29 @@ void tKalmorenEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholun
         return;
     }
     code = 0;
+}
+
+}  // namespace km
+
+namespace km {
+
+tKalmorenEditor* EditorfensterErzeugen(tKomponente* besitzer, std::int32_t editortyp, tKalmorenEditor* dokumentVon) {
+    auto* fenster = Erzeugen<tEditorForm>(besitzer);
+    fenster->HandleSicherstellen();
+    auto* editor = Erzeugen<tKalmorenEditor>(fenster);
+    editor->HandleSicherstellen();
+    editor->Editortyp = editortyp;
+    if (dokumentVon) {
+        editor->Programmnummer = dokumentVon->Programmnummer;
+        editor->Unterart = dokumentVon->Unterart;
+        editor->Buchungsjahr = dokumentVon->Buchungsjahr;
+        editor->Buchungsdialogzeile = dokumentVon->Buchungsdialogzeile;
+        dokumentVon->WeitereAnsichtEinrichten(*editor);
+    } else {
+        editor->DokumentInitialisieren();
+        editor->AnsichtInitialisieren(*editor);
+    }
+    return editor;
 }
 
 }  // namespace km

@@ -41,7 +41,7 @@ struct tEditorschalter {
 };
 inline tEditorschalter Editorschalter;
 
-class tKalmorenEditor : public TNotMEditor, private tZeilenquelle {
+class tKalmorenEditor : public TNotMEditor {
 public:
     explicit tKalmorenEditor(tKomponente* besitzer);
     ~tKalmorenEditor() override;
@@ -148,8 +148,17 @@ public:
     bool StatusGezeigt = false;
 
 private:
-    std::int32_t ZeilenanzahlLesen() const override { return TEditor::ZeilenanzahlLesen(); }
-    std::string ZeilentextLesen(std::int32_t n) const override { return TEditor::ZeilentextLesen(n); }
+    // The text as the colouring reads it.
+    class tZeilenadapter : public tZeilenquelle {
+      public:
+        explicit tZeilenadapter(const TEditor& editor) : Editor(editor) {}
+        std::int32_t ZeilenanzahlLesen() const override { return Editor.ZeilenanzahlLesen(); }
+        std::string ZeilentextLesen(std::int32_t n) const override { return Editor.ZeilentextLesen(n); }
+
+      private:
+        const TEditor& Editor;
+    };
+    tZeilenadapter Zeilen_{*this};
     // The remembered line states of every view of the text from line n on are void.
     void FaerbungVergessenAb(std::int32_t n);
     void FaerbungVergessenAb(PLine zeile);
