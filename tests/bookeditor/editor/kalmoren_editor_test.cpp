@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "accounts/basic_chart.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
+#include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "bookeditor/editor/account_snapshot.h"
 #include "bookeditor/editor/editor_links.h"
@@ -54,6 +57,14 @@ class KalmorenEditor : public test::FirmaTest {
 
     void SetUp() override {
         FirmaTest::SetUp();
+        // A data directory of the test's own with a font file: the editor's set-up
+        // neither touches the user's nor asks about a missing font file.
+        const char* alt = std::getenv("XDG_CONFIG_HOME");
+        AltesKonfigurationsverzeichnis = alt ? alt : "";
+        ::setenv("XDG_CONFIG_HOME", (Firma / "konfig").c_str(), 1);
+        std::string daten;
+        DatenverzeichnisErmitteln(daten);
+        std::ofstream(daten + "edifonts.ini", std::ios::binary) << "Courier 10\r\n";
         FensterschichtInitialisieren();
         EditorbereichInitialisieren();
         Bildschirm = &MeinSchirm;
@@ -76,7 +87,10 @@ class KalmorenEditor : public test::FirmaTest {
         EditorKontenquelle = [] { return &LiveKontenquelle(); };
         Bildschirm = &Schirm;
         FirmaTest::TearDown();
+        if (AltesKonfigurationsverzeichnis.empty()) ::unsetenv("XDG_CONFIG_HOME");
+        else ::setenv("XDG_CONFIG_HOME", AltesKonfigurationsverzeichnis.c_str(), 1);
     }
+    std::string AltesKonfigurationsverzeichnis;
 
     // A shown editor window of the type on the file (written first when lines are given).
     tKalmorenEditor& Editor(std::int32_t typ, const std::string& name, const std::vector<std::string>& zeilen,
