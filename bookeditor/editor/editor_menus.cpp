@@ -289,7 +289,9 @@ void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argume
         case B::TastenCua:
         case B::TastenWordstar:
         case B::TastenGemischt:
-            KeystrokeMapSetzen(befehl == B::TastenCua ? kmCUA : befehl == B::TastenWordstar ? kmWordStar : kmDefault);
+            Editorschalter.Tastenbelegung =
+                befehl == B::TastenCua ? kmCUA : befehl == B::TastenWordstar ? kmWordStar : kmDefault;
+            KeystrokeMapSetzen(Editorschalter.Tastenbelegung);
             EditorMenueNeuAufbauen(*this);
             break;
         case B::BetragZentrieren:

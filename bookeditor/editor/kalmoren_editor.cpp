@@ -107,6 +107,58 @@ void tKalmorenEditor::SetupShow() {
     if (Wirtsfenster) NachrichtPosten(Wirtsfenster->Handle(), 1024, 2, 0);
 }
 
+void tKalmorenEditor::DokumentInitialisieren() {
+    TNotMEditor::DokumentInitialisieren();
+    KeystrokeMapSetzen(Editorschalter.Tastenbelegung);
+}
+
+bool tKalmorenEditor::StatusAktualisieren(bool erzwingen) {
+    if (!Wirtsfenster || !Dokument) return false;
+    if (PraefixanzeigeAktiv) {
+        CaptionSetzen(Praefixanzeige);
+        return true;
+    }
+    const bool geaendert = GeaendertLesen();
+    if (!erzwingen && Zeilennummer == GezeigteZeile && Spalte == GezeigteSpalte && geaendert == GezeigtGeaendert)
+        return false;
+    std::string text;
+    if (SpaltensummeGueltig) {
+        std::string strg;
+        StrgName(strg);
+        text = "Spaltensumme (" + strg + "-U) = " + Spaltensumme;
+    } else {
+        text = DateinameLesen() + " (" + std::to_string(Spalte) + "," + std::to_string(Zeilennummer) +
+               (geaendert ? " *" : "") + ")";
+        if (NurLesenLesen()) text += " NUR LESEN!";
+        if (AuswahlmodusLesen() == smColumnBlock) text += "  SPALTENBLOCK";
+        if (Editortyp == EditortypSicherungskopie) text = "SICHERUNGSKOPIE VON " + text;
+        if (Seitenansicht && HatFokus()) {
+            PLine zeile = Cursorzeile ? Cursorzeile : ZeileNachNummer(Zeilennummer);
+            text += " Seite " + std::to_string(SeiteVonZeile(zeile)) + " Zeile " + std::to_string(ZeileAufSeite(zeile));
+        }
+        const std::size_t ansichten = Dokument->Ansichten.size();
+        if (ansichten > 1) text += " (" + std::to_string(ansichten) + ")";
+    }
+    CaptionSetzen(text);
+    GezeigteZeile = Zeilennummer;
+    GezeigteSpalte = Spalte;
+    GezeigtGeaendert = geaendert;
+    return true;
+}
+
+void tKalmorenEditor::SeiteBeginnt(const std::string& text, bool /*zweites*/) {
+    if (Bildschirm) Bildschirm->TextZeigen(text, false);
+}
+
+void tKalmorenEditor::KopieBeginnt(const std::string& text, bool /*zweites*/) {
+    if (Bildschirm) Bildschirm->TextZeigen(text, false);
+}
+
+std::string tKalmorenEditor::KopfFusszeileAufbereiten(const std::string& text, std::int32_t seite,
+                                                      std::int32_t /*reserve*/) {
+    return Bildschirm ? Bildschirm->PlatzhalterAufloesen(text, seite, Buchungsjahr) : text;
+}
+
 void tKalmorenEditor::WeitereAnsichtOeffnen() {
     tKalmorenEditor* neu = EditorfensterErzeugen(Wirtsfenster ? Wirtsfenster->Besitzer() : nullptr, Editortyp, this);
     if (neu && neu->Wirtsfenster) neu->Wirtsfenster->Show();

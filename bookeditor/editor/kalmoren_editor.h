@@ -38,6 +38,8 @@ struct tEditorschalter {
     bool BetragZentrieren = false;
     bool BuchungssatzZentrieren = false;
     bool AutoBuchungsauswahl = false;
+    // The key map new documents take: the last one chosen in any editor.
+    TKeystrokeMap Tastenbelegung = kmWordStar;
 };
 inline tEditorschalter Editorschalter;
 
@@ -61,6 +63,16 @@ public:
     bool DateiSpeichern(const std::string& name) override;
     std::int32_t IfEbene(PLine zeile) override;
     void Nachricht1028(tNachricht& nachricht) override;
+    // The new document takes the program's key map.
+    void DokumentInitialisieren() override;
+    // The host window's caption as the status line: the file, the cursor position, the
+    // modified mark and the state words.
+    bool StatusAktualisieren(bool erzwingen) override;
+    // Printing: the page and copy texts go to the processing front end's display; the
+    // header and footer have their placeholders filled, with the page number.
+    void SeiteBeginnt(const std::string& text, bool zweites) override;
+    void KopieBeginnt(const std::string& text, bool zweites) override;
+    std::string KopfFusszeileAufbereiten(const std::string& text, std::int32_t seite, std::int32_t reserve) override;
     // The colouring of the editor type, after the base's and under the marker and
     // search-word passes; the base's control characters stay on top.
     void SteuerzeichenFaerben(PLine zeile, std::vector<TColorIndex>& farben, std::int32_t erste,
@@ -164,6 +176,10 @@ private:
     void FaerbungVergessenAb(PLine zeile);
     std::unique_ptr<tSyntaxfaerber> Faerber_;
     std::int32_t FaerberTyp_ = -1;
+    // The position and modified flag the caption shows.
+    std::int32_t GezeigteZeile = -1;
+    std::int32_t GezeigteSpalte = -1;
+    bool GezeigtGeaendert = false;
     // While a file is read in, no line change is reported one by one.
     bool Laedt = false;
 };

@@ -296,6 +296,53 @@ TEST_F(KalmorenEditor, KontenplanNichtSpeichernWaehrendDerBuchungsdialogOffenIst
     EXPECT_NE(DateiLesen(k.DateinameLesen()).find("1201 Kasse"), std::string::npos);
 }
 
+TEST_F(KalmorenEditor, SichernUnterFuehrtDenListeneintragNach) {
+    std::vector<std::pair<std::string, std::string>> umbenannt;
+    EditorVerbindungen.Umbenannt = [&](tKalmorenEditor&, const std::string& alt, const std::string& neu) {
+        umbenannt.emplace_back(alt, neu);
+    };
+    tKalmorenEditor& b = Editor(EditortypBuchungen, "BUCH.TXT", {"01.03.24 text 4000:1200 850,00"});
+    const std::string alt = b.DateinameLesen();
+    const std::string neu = ImJahr("NEU.TXT");
+    Attrappe.Dateidialogantworten.push_back(neu);
+    ASSERT_TRUE(b.SichernUnterDialog());
+    ASSERT_EQ(Attrappe.Dateidialoge.size(), 1u);
+    EXPECT_EQ(Attrappe.Dateidialoge[0].Titel, "Textdatei unter anderem Namen sichern");
+    ASSERT_EQ(umbenannt.size(), 1u);
+    EXPECT_EQ(umbenannt[0].first, alt);
+    EXPECT_EQ(umbenannt[0].second, neu);
+    EXPECT_TRUE(std::filesystem::exists(neu));
+    EXPECT_EQ(b.CaptionLesen(), neu + " (1,1)");
+    // Cancelled: nothing is renamed.
+    Attrappe.Dateidialogantworten.push_back(std::nullopt);
+    EXPECT_FALSE(b.SichernUnterDialog());
+    EXPECT_EQ(umbenannt.size(), 1u);
+}
+
+TEST_F(KalmorenEditor, StatuszeileImFenstertitel) {
+    tKalmorenEditor& b = Editor(EditortypBuchungen, "BUCH.TXT", {"01.03.24 text 4000:1200 850,00"});
+    b.ZeilentextSetzen(1, "01.03.24 text 4000:1200 851,00");
+    b.GeheZu({1, 5});
+    b.NurLesenSetzen(true);
+    b.StatusAktualisieren(true);
+    EXPECT_EQ(b.CaptionLesen(), b.DateinameLesen() + " (5,1 *) NUR LESEN!");
+    tKalmorenEditor& s = Editor(EditortypSicherungskopie, "SICHER.TXT", {"x"});
+    s.StatusAktualisieren(true);
+    EXPECT_EQ(s.CaptionLesen(), "SICHERUNGSKOPIE VON " + s.DateinameLesen() + " (1,1)");
+}
+
+TEST_F(KalmorenEditor, TastenbelegungGiltFuerDieNaechstenFenster) {
+    tKalmorenEditor& a = Editor(EditortypBuchungen, "BUCH.TXT", {""});
+    EXPECT_NE(Punkt(a.Wirtsfenster->Menue(), "&Weiteres Fenster  (Strng-QW)"), nullptr);
+    Punkt(a.Wirtsfenster->Menue(), "&CUA")->Klick();
+    Attrappe.NachrichtenVerarbeiten();
+    EXPECT_EQ(a.KeystrokeMapLesen(), kmCUA);
+    EXPECT_NE(Punkt(a.Wirtsfenster->Menue(), "&Weiteres Fenster  (Strng-W)"), nullptr);
+    EXPECT_TRUE(Punkt(a.Wirtsfenster->Menue(), "&CUA")->Markiert);
+    tKalmorenEditor& b = Editor(EditortypSkript, "A.SKT", {""});
+    EXPECT_EQ(b.KeystrokeMapLesen(), kmCUA);
+}
+
 // ---- The other year's file ----
 
 TEST(JahresdateiName, ZweistelligeVerzeichnisse) {
