@@ -94,10 +94,10 @@ void EditorMenueAufbauen(tKalmorenEditor& editor) {
 }
 
 void EditorMenueNeuAufbauen(tKalmorenEditor& editor) {
+    // Posted, never at once: the request comes from a menu command, whose item the
+    // rebuild frees. A window without a handle shows no menus; its first show builds them.
     if (editor.Wirtsfenster && editor.Wirtsfenster->HatHandle())
         NachrichtPosten(editor.Wirtsfenster->Handle(), 1028, MenueNeuAufbauenCode, 0);
-    else
-        EditorMenueAufbauen(editor);
 }
 
 void tKalmorenEditor::Nachricht1028(tNachricht& nachricht) {

@@ -252,6 +252,22 @@ TEST_F(KalmorenEditor, MenueleisteJeTypUndBefehleAnDasHauptfenster) {
     EXPECT_EQ(Haupt->Codes, (std::vector<std::intptr_t>{7, 8, 20}));
 }
 
+TEST_F(KalmorenEditor, MenuepunkteNachTextUndBlockFreigegeben) {
+    tKalmorenEditor& b = Editor(EditortypBuchungen, "BUCH.TXT", {"01.03.24 text 4000:1200 850,00"});
+    tMenuepunkt* menue = b.Wirtsfenster->Menue();
+    b.MenuepunkteAktualisieren(nullptr);
+    EXPECT_FALSE(Punkt(menue, "&Sichern  (")->Aktiviert);
+    EXPECT_FALSE(Punkt(menue, "&Kopieren")->Aktiviert);
+    EXPECT_FALSE(Punkt(menue, "A&usschneiden")->Aktiviert);
+    EXPECT_TRUE(Punkt(menue, "Sichern &unter")->Aktiviert);
+    b.ZeilentextSetzen(1, "01.03.24 text 4000:1200 851,00");
+    b.AllesAuswaehlen();
+    b.MenuepunkteAktualisieren(nullptr);
+    EXPECT_TRUE(Punkt(menue, "&Sichern  (")->Aktiviert);
+    EXPECT_TRUE(Punkt(menue, "&Kopieren")->Aktiviert);
+    EXPECT_TRUE(Punkt(menue, "&L\xC3\xB6schen")->Aktiviert);
+}
+
 TEST_F(KalmorenEditor, BuchungsdialogWaehlenSetztDenHaken) {
     const auto dialoge = Firma / "Buchungsdialoge";
     std::filesystem::create_directories(dialoge);
