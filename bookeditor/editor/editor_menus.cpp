@@ -261,10 +261,12 @@ void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argume
             break;
         case B::Menueleiste:
             Editorschalter.Menueleiste = !Editorschalter.Menueleiste;
+            EditorschalterSichern();
             EditorMenueNeuAufbauen(*this);
             break;
         case B::PopupWindowsLike:
             Editorschalter.PopupWindowsLike = !Editorschalter.PopupWindowsLike;
+            EditorschalterSichern();
             EditorMenueNeuAufbauen(*this);
             break;
         case B::SchriftNaechste: {
@@ -292,18 +294,22 @@ void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argume
             Editorschalter.Tastenbelegung =
                 befehl == B::TastenCua ? kmCUA : befehl == B::TastenWordstar ? kmWordStar : kmDefault;
             KeystrokeMapSetzen(Editorschalter.Tastenbelegung);
+            EditorschalterSichern();
             EditorMenueNeuAufbauen(*this);
             break;
         case B::BetragZentrieren:
             Editorschalter.BetragZentrieren = !Editorschalter.BetragZentrieren;
+            EditorschalterSichern();
             EditorMenueNeuAufbauen(*this);
             break;
         case B::BuchungssatzZentrieren:
             Editorschalter.BuchungssatzZentrieren = !Editorschalter.BuchungssatzZentrieren;
+            EditorschalterSichern();
             EditorMenueNeuAufbauen(*this);
             break;
         case B::AutoBuchungsauswahl:
             Editorschalter.AutoBuchungsauswahl = !Editorschalter.AutoBuchungsauswahl;
+            EditorschalterSichern();
             EditorMenueNeuAufbauen(*this);
             break;
         case B::Verhalten:

@@ -72,10 +72,32 @@ tKalmorenEditor::tKalmorenEditor(tKomponente* besitzer)
 
 tKalmorenEditor::~tKalmorenEditor() = default;
 
+void EditorschalterLaden() {
+    const tNeueNotebookdaten& n = dngemeinsam.NeueNotebookdaten;
+    Editorschalter.Menueleiste = n.Menubar;
+    Editorschalter.PopupWindowsLike = n.WindowslikePopup;
+    Editorschalter.BetragZentrieren = !n.BetragNichtZentrieren;
+    Editorschalter.BuchungssatzZentrieren = !n.BuchungssatzNichtZentrieren;
+    Editorschalter.AutoBuchungsauswahl = !n.KeinBuchungsauswahlfenster;
+    Editorschalter.Tastenbelegung = n.CuaWordstar == 0 ? kmWordStar : n.CuaWordstar == 1 ? kmCUA : kmDefault;
+    Editorschalter.Geladen = true;
+}
+
+void EditorschalterSichern() {
+    tNeueNotebookdaten& n = dngemeinsam.NeueNotebookdaten;
+    n.Menubar = Editorschalter.Menueleiste;
+    n.WindowslikePopup = Editorschalter.PopupWindowsLike;
+    n.BetragNichtZentrieren = !Editorschalter.BetragZentrieren;
+    n.BuchungssatzNichtZentrieren = !Editorschalter.BuchungssatzZentrieren;
+    n.KeinBuchungsauswahlfenster = !Editorschalter.AutoBuchungsauswahl;
+    n.CuaWordstar = static_cast<std::uint8_t>(Editorschalter.Tastenbelegung);
+}
+
 void tKalmorenEditor::SetupComponent() {
+    if (!Editorschalter.Geladen) EditorschalterLaden();
     TNotMEditor::SetupComponent();
     EditorBezeichnung = Druckkennung;
-    Feeling = Verhalten;
+    Feeling = Verhalten ? Verhalten : &dngemeinsam.NeueNotebookdaten.Feeling;
     Befehlspraefix = Zeilenpraefix;
     Wache.DateiUeberwachen = true;
     PruefintervallSetzen(Pruefstufe);

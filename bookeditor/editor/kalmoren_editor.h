@@ -40,8 +40,14 @@ struct tEditorschalter {
     bool AutoBuchungsauswahl = false;
     // The key map new documents take: the last one chosen in any editor.
     TKeystrokeMap Tastenbelegung = kmWordStar;
+    // Taken from the settings (by the first editor made).
+    bool Geladen = false;
 };
 inline tEditorschalter Editorschalter;
+
+// The switches from the settings record, and back into it after the user changed one.
+void EditorschalterLaden();
+void EditorschalterSichern();
 
 class tKalmorenEditor : public TNotMEditor {
 public:

@@ -22,6 +22,7 @@
 #include "base/text/cp1252_literal.h"
 #include "bookeditor/editor/account_snapshot.h"
 #include "bookeditor/editor/editor_links.h"
+#include "dialogs/settings_record.h"
 #include "editor/initialisation.h"
 #include "editor/view/markup_colours.h"
 #include "forms/controls.h"
@@ -72,7 +73,9 @@ class KalmorenEditor : public test::FirmaTest {
         Haupt->HandleSicherstellen();
         MeinSchirm.Haupt = Haupt->Handle();
         EditorVerbindungen = {};
+        // The switches as the program starts them; no settings file is read here.
         Editorschalter = {};
+        Editorschalter.Geladen = true;
         EditorKontenquelle = [] { return &LiveKontenquelle(); };
         DateiSchreiben("KONTPLAN", test::Grundplan + std::string("***Bestandskonten Umlaufvermögen bzw. Verbindlichkeiten\r\n"
                                                                  "1200 Bank\r\n"
@@ -357,6 +360,24 @@ TEST_F(KalmorenEditor, TastenbelegungGiltFuerDieNaechstenFenster) {
     EXPECT_TRUE(Punkt(a.Wirtsfenster->Menue(), "&CUA")->Markiert);
     tKalmorenEditor& b = Editor(EditortypSkript, "A.SKT", {""});
     EXPECT_EQ(b.KeystrokeMapLesen(), kmCUA);
+}
+
+TEST_F(KalmorenEditor, SchalterAusDenEinstellungenUndZurueck) {
+    const tNeueNotebookdaten vorher = dngemeinsam.NeueNotebookdaten;
+    dngemeinsam.NeueNotebookdaten.CuaWordstar = 1;
+    dngemeinsam.NeueNotebookdaten.Menubar = false;
+    Editorschalter.Geladen = false;
+    tKalmorenEditor& b = Editor(EditortypBuchungen, "BUCH.TXT", {""});
+    EXPECT_EQ(b.KeystrokeMapLesen(), kmCUA);
+    EXPECT_EQ(b.Wirtsfenster->Menue(), nullptr);
+    EXPECT_EQ(b.Feeling, &dngemeinsam.NeueNotebookdaten.Feeling);
+    b.BefehlAusfuehren(tEditorbefehl::Menueleiste, 0);
+    Attrappe.NachrichtenVerarbeiten();
+    EXPECT_NE(b.Wirtsfenster->Menue(), nullptr);
+    EXPECT_TRUE(dngemeinsam.NeueNotebookdaten.Menubar);
+    b.BefehlAusfuehren(tEditorbefehl::TastenWordstar, 0);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.CuaWordstar, 0);
+    dngemeinsam.NeueNotebookdaten = vorher;
 }
 
 // ---- The other year's file ----
