@@ -105,6 +105,14 @@ void tKalmorenEditor::Nachricht1028(tNachricht& nachricht) {
     TNotMEditor::Nachricht1028(nachricht);
 }
 
+void tKalmorenEditor::SchriftGewechselt(std::int32_t /*nummer*/) {
+    EditorMenueNeuAufbauen(*this);
+}
+
+void tKalmorenEditor::SchriftEintragNeu(std::int32_t /*nummer*/, bool /*zweiter*/) {
+    EditorMenueNeuAufbauen(*this);
+}
+
 void tKalmorenEditor::MenuepunkteAktualisieren(tMenuepunkt* /*punkt*/) {
     const bool geaendert = GeaendertLesen();
     const bool block = BlockMarkiert();

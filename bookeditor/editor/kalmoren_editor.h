@@ -69,6 +69,9 @@ public:
     bool DateiSpeichern(const std::string& name) override;
     std::int32_t IfEbene(PLine zeile) override;
     void Nachricht1028(tNachricht& nachricht) override;
+    // A font chosen or added: the font menu shows it (checked).
+    void SchriftGewechselt(std::int32_t nummer) override;
+    void SchriftEintragNeu(std::int32_t nummer, bool zweiter) override;
     // The new document takes the program's key map.
     void DokumentInitialisieren() override;
     // The host window's caption as the status line: the file, the cursor position, the

@@ -173,6 +173,26 @@ TEST_F(KalmorenEditor, AenderungOberhalbAendertDenZeilenmodusDarunter) {
     EXPECT_EQ(e.Faerber().BuchungszeilentypAn(150), tBuchungszeilentyp::bzKontoErtrag);
 }
 
+TEST_F(KalmorenEditor, WeiteresFensterFaerbtDenselbenTextUndVergisstMit) {
+    std::vector<std::string> zeilen{"* Kopf"};
+    for (int i = 0; i < 200; ++i) zeilen.push_back("01.03.24 Material 850,00");
+    tKalmorenEditor& a = Editor(EditortypBuchungen, "BUCH.TXT", zeilen);
+    a.BefehlAusfuehren(tEditorbefehl::WeiteresFenster, 0);
+    ASSERT_EQ(a.Dokument->Ansichten.size(), 2u);
+    auto* b = dynamic_cast<tKalmorenEditor*>(a.Dokument->Ansichten[1]);
+    ASSERT_NE(b, nullptr);
+    Fenster.emplace_back(b->Wirtsfenster);
+    EXPECT_EQ(b->Editortyp, EditortypBuchungen);
+    EXPECT_EQ(b->Faerber().BuchungszeilentypAn(150), tBuchungszeilentyp::bzNormal);
+    // An edit in the first window voids the line states the second one remembered.
+    a.ZeilentextSetzen(1, "***KONTO 4000:1200");
+    EXPECT_EQ(b->Faerber().BuchungszeilentypAn(150), tBuchungszeilentyp::bzKontoAufwand);
+    std::vector<TColorIndex> farben;
+    std::vector<std::uint8_t> stile;
+    b->SpaltenfarbenErmitteln(b->ZeileNachNummer(1), farben, stile, 1, 30);
+    EXPECT_EQ(farben[1].Vordergrund, Syntaxfarbe::Korr);
+}
+
 TEST_F(KalmorenEditor, LangeDateiKostetJeBildschirmGleichViel) {
     std::vector<std::string> zeilen;
     for (int i = 1; i <= 50000; ++i)
