@@ -23,8 +23,12 @@ struct tKontoImSchnappschuss {
     bool Bestandskonto = false;  // in the predefined set BESTANDSKONTEN
 };
 
+struct tKontenabbild;
+
 struct tKerndatenSchnappschuss {
     std::vector<tKontoImSchnappschuss> Konten;  // index 0 unused, as in the chart
+    // What the editors' colouring reads of the chart and the positions.
+    std::shared_ptr<const tKontenabbild> Kontenabbild;
 };
 
 class tKerndaten {
