@@ -173,9 +173,9 @@ bool AktiviereDatei(const std::string& dateiname, std::int32_t zeile, std::uint8
     bool ergebnis = true;
     if (neu) {
         LogdateiSchreiben("not gefunden");
-        if (!EditorfensterErzeugen) return false;
+        if (!ListenfensterErzeugen) return false;
         Editorliste.NeuerEditortyp = editortyp;
-        editor = EditorfensterErzeugen(a);
+        editor = ListenfensterErzeugen(a);
         if (!editor) return false;
         Liste().push_back({editor, editortyp < 10});
         // A backup offered after a crash neither reads nor writes remembered settings.

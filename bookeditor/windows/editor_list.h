@@ -8,7 +8,7 @@
 // name comparison is the whole name with case ignored.
 //
 // The list reaches a window only through `tListenEditor`; the program fills
-// `EditorfensterErzeugen` with the maker of its real windows, tests with fakes.
+// `ListenfensterErzeugen` with the maker of its real windows, tests with fakes.
 #pragma once
 
 #include <cstdint>
@@ -85,7 +85,7 @@ struct tDateiauftrag {
 };
 
 // Makes a host window with its editor for a new entry (not yet placed, nothing loaded).
-inline std::function<tListenEditor*(const tDateiauftrag&)> EditorfensterErzeugen;
+inline std::function<tListenEditor*(const tDateiauftrag&)> ListenfensterErzeugen;
 
 struct tDateilisteEintrag {
     tListenEditor* Editor = nullptr;

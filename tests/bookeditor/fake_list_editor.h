@@ -131,7 +131,7 @@ class EditorfensterTest : public FirmaTest {
         Eingabe.GrafischesProgramm = true;
         std::filesystem::current_path(Firma);
         attrappe = std::make_unique<tFensterschichtAttrappe>();
-        EditorfensterErzeugen = [this](const tDateiauftrag& a) -> tListenEditor* {
+        ListenfensterErzeugen = [this](const tDateiauftrag& a) -> tListenEditor* {
             auto e = std::make_unique<tFakeEditor>(a);
             e->freigeben = [this](tFakeEditor* weg) {
                 std::erase_if(fenster, [&](const auto& f) { return f.get() == weg; });
@@ -146,7 +146,7 @@ class EditorfensterTest : public FirmaTest {
     void TearDown() override {
         Editorliste.Dateiliste.clear();
         fenster.clear();
-        EditorfensterErzeugen = nullptr;
+        ListenfensterErzeugen = nullptr;
         EditorlistenHauptfenster = {};
         EditorlisteInitialisieren();
         // kamor runs in the firm directory and names the year's files "24/...".
