@@ -104,10 +104,10 @@ void EditoreinstellungenSichern(tListenEditor& editor, bool sitzungsende) {
     EditoreinstellungenSichern(w, sitzungsende);
 }
 
-bool EditoreinstellungenLaden(tListenEditor& editor) {
+bool EditoreinstellungenLaden(tListenEditor& editor, const std::string& dateiname) {
     const tPunkt bildschirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
     const tEditoreinstellungen e =
-        EditoreinstellungenLaden(editor.Dateiname(), bildschirm, editor.Textfarbe(), editor.Hintergrundfarbe());
+        EditoreinstellungenLaden(dateiname, bildschirm, editor.Textfarbe(), editor.Hintergrundfarbe());
     editor.FensterplatzSetzen(e.Platz);
     editor.DarstellungSetzen(e.Fontnummer, e.Textfarbe, e.Hintergrundfarbe);
     return e.Gefunden;

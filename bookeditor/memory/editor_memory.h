@@ -53,7 +53,8 @@ tEditoreinstellungen EditoreinstellungenLaden(const std::string& dateiname, tPun
 
 // The same on a window of the list.
 void EditoreinstellungenSichern(tListenEditor& editor, bool sitzungsende);
-bool EditoreinstellungenLaden(tListenEditor& editor);
+// The window is made but its file not yet loaded: the name comes with the call.
+bool EditoreinstellungenLaden(tListenEditor& editor, const std::string& dateiname);
 
 // Reopens the windows of section "restaurieren" (at most 12, empty names skipped).
 void SitzungWiederherstellen(const tIniDatei& ini);

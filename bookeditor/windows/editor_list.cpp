@@ -179,7 +179,7 @@ bool AktiviereDatei(const std::string& dateiname, std::int32_t zeile, std::uint8
         if (!editor) return false;
         Liste().push_back({editor, editortyp < 10});
         // A backup offered after a crash neither reads nor writes remembered settings.
-        const bool erinnert = editortyp != 17 && EditoreinstellungenLaden(*editor);
+        const bool erinnert = editortyp != 17 && EditoreinstellungenLaden(*editor, a.Dateiname);
         if (!erinnert) {
             if (editortyp == 17) {
                 const tPunkt b = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
@@ -202,6 +202,7 @@ bool AktiviereDatei(const std::string& dateiname, std::int32_t zeile, std::uint8
         }
     }
     Editorliste.AktuellerEditor = editor;
+    editor->Aktiviert();
     editor->NachVorneBringen();
     if (neu && a.Markup) ergebnis = EditordateiLaden(*editor, a);
     if (editor->Editortyp() == 1 && !Editorliste.Kontenplanvorlage.empty()) {

@@ -70,6 +70,8 @@ class tListenEditor {
     virtual bool Schliessen() = 0;
     // The editor has written an automatic backup at least once.
     virtual bool SicherungGeschrieben() const = 0;
+    // The window was brought forward by `AktiviereDatei` (its name is known now).
+    virtual void Aktiviert() {}
 };
 
 // What a caller of `AktiviereDatei` asks for.
