@@ -12,6 +12,7 @@
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
 #include "forms/threads.h"
+#include "gui/editors/editor_connection.h"
 #include "gui/main_window.h"
 #include "processing/initialisation.h"
 
@@ -40,6 +41,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     if (!fenster->Programmverzeichnis.empty() && fenster->Programmverzeichnis.back() != '/')
         fenster->Programmverzeichnis += '/';
     fenster->ErzeugungAbschliessen();
+    EditorenAnbinden(*fenster);
     Anwendung.Hauptformular = fenster;
     fenster->Show();
     return fenster;
@@ -47,6 +49,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
 
 void KamorBeenden(tForm1* fenster) {
     if (Anwendung.Hauptformular == fenster) Anwendung.Hauptformular = nullptr;
+    EditorenAbbinden();
     delete fenster;
 }
 

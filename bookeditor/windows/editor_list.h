@@ -72,6 +72,8 @@ class tListenEditor {
     virtual bool SicherungGeschrieben() const = 0;
     // The window was brought forward by `AktiviereDatei` (its name is known now).
     virtual void Aktiviert() {}
+    // The text is held in the DOS code page.
+    virtual bool DosText() const { return false; }
 };
 
 // What a caller of `AktiviereDatei` asks for.

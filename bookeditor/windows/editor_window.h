@@ -65,6 +65,7 @@ class tListeneintragEditor : public tListenEditor {
     bool Schliessen() override;
     bool SicherungGeschrieben() const override { return K.SicherungGeschrieben; }
     void Aktiviert() override;
+    bool DosText() const override { return !K.AnzeigeAnsiLesen(); }
 };
 
 // Makes the host window (owned by `besitzer`) with its editor for a new list entry.

@@ -1,0 +1,58 @@
+#include "gui/editors/editor_connection.h"
+
+#include "base/frontend.h"
+#include "bookeditor/memory/editor_memory.h"
+#include "bookeditor/windows/editor_list.h"
+#include "bookeditor/windows/editor_window.h"
+#include "dialogs/settings_record.h"
+#include "gui/main_window.h"
+
+namespace km {
+
+void EditorenAnbinden(tForm1& fenster) {
+    EditorlisteInitialisieren();
+    ListenfensterErzeugen = [&fenster](const tDateiauftrag& a) { return GelistetesEditorfensterErzeugen(&fenster, a); };
+    tEditorlistenHauptfenster h;
+    h.Posten = [&fenster](std::int64_t code, std::int64_t argument) { fenster.Posten(code, argument); };
+    h.JobLaeuft = [&fenster] { return fenster.JobLaeuft(); };
+    h.KontenplanGeaendert = [&fenster] { fenster.KontenplanGeaendert = true; };
+    h.TaxonomiedateiMerken = [&fenster](const std::string& name) { fenster.TaxonomieEditordatei = name; };
+    EditorlistenHauptfenster = h;
+    tSchliessdienste& d = fenster.Schliessdienste;
+    d.EditorenGeaendert = [] { return EditorenGeaendert(); };
+    d.AlleEditorenSpeichern = [] { AlleEditorenSichern(); };
+    // The windows closed by the program's end are reopened at the next start.
+    d.AlleEditorenSchliessen = [] { return AlleEditorenSchliessen(true); };
+}
+
+void EditorenAbbinden() {
+    ListenfensterErzeugen = nullptr;
+    EditorlistenHauptfenster = {};
+    EditorlisteInitialisieren();
+}
+
+bool EditorenAngebunden() { return static_cast<bool>(ListenfensterErzeugen); }
+
+bool HauptfensterAktiviereDatei(const std::string& name, std::int32_t zeile, std::uint8_t editortyp,
+                                std::uint8_t programm, bool windowsCodepage, bool nurLesen) {
+    if (!EditorenAngebunden() || name.empty()) return false;
+    return AktiviereDatei(name, zeile, editortyp, programm, 1, windowsCodepage, nurLesen);
+}
+
+bool EingabedateienVorLaufSichern() {
+    const std::vector<std::string> fehlgeschlagen = EingabedateienSichern();
+    for (const std::string& name : fehlgeschlagen)
+        Fehlerzeile("Die Datei " + name +
+                    " konnte nicht gespeichert werden. Die Verarbeitung wird nicht gestartet, damit sie nicht den "
+                    "alten Stand der Datei liest.");
+    return fehlgeschlagen.empty();
+}
+
+std::optional<std::vector<std::string>> OffeneEditorzeilen(const std::string& name, bool& dosText) {
+    tListenEditor* editor = EditorZuDateiSuchen(name);
+    if (!editor) return std::nullopt;
+    dosText = editor->DosText();
+    return editor->Textzeilen();
+}
+
+}  // namespace km
