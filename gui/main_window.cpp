@@ -789,6 +789,8 @@ void tForm1::ThreadVergessen() {
 // Thread services
 
 void tForm1::JobBeendet() {
+    // An account the user wanted to see after the run is shown once the run got through.
+    if (!Frontend->KeinSprung && Editorliste.KontoNachLauf > 0) Posten(11, 0);
     if (Lampe) Lampe->Schalten(false);
     JobLaeuftFlag = false;
     if (!Frontend->AusgabepfadVomKontenplan.empty()) {
@@ -799,7 +801,12 @@ void tForm1::JobBeendet() {
     }
 }
 
-void tForm1::LaufNachbereiten(bool) {}
+void tForm1::LaufNachbereiten(bool datumslaufOderStart) {
+    if (!datumslaufOderStart) return;
+    // The outputs the run rewrote are shown anew; scripts repaint with the new chart.
+    AusgabedateienNeuLaden();
+    EditorenNeuZeichnen(6);
+}
 
 void tForm1::AusgabedateiMerken(const std::string& name, const std::string& text) {
     AusgabedateiName = name;
