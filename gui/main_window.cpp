@@ -730,10 +730,13 @@ void tForm1::SkriptAufruf(std::int32_t art) {
 }
 
 void tForm1::RtfInZwischenablage() {
-    std::ifstream d(TextZuUtf8(RtfDatei), std::ios::binary);
-    if (!d || !Fensterschicht) return;
-    std::string inhalt((std::istreambuf_iterator<char>(d)), std::istreambuf_iterator<char>());
-    Fensterschicht->ZwischenablageSetzen("text/rtf", inhalt);
+    std::string name;
+    {
+        std::lock_guard<std::mutex> s(rtfSperre_);
+        name = RtfDatei;
+    }
+    // An unreadable file or clipboard is said as an error line.
+    DateiInZwischenablageKopieren(name);
 }
 
 void tForm1::CaptionSetzen() {
