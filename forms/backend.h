@@ -34,6 +34,8 @@ class tNativ {
     virtual bool HatFokus() const = 0;
     virtual void NachVorne() = 0;
     virtual void NachHinten() = 0;
+    // Windows: above the others without taking the focus from the window that has it.
+    virtual void Anheben() {}
     // Forms: runs a modal loop until the form's modal result is set or it is closed.
     virtual void ModalAusfuehren() = 0;
     // Forms: ends a running modal loop.
@@ -109,6 +111,9 @@ class tFensterschicht {
     virtual bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) = 0;
     // Modal font dialog; true with the chosen font.
     virtual bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) = 0;
+    // Modal colour dialog captioned `titel` (UTF-8), preset with the colour; true with
+    // the chosen one. A backend without one changes nothing.
+    virtual bool FarbdialogAusfuehren(tFarbe& /*farbe*/, const std::string& /*titel*/) { return false; }
 
     // Lets the GUI thread handle what is pending once and returns: repaints, timers,
     // window-system requests and posted messages, but not keyboard and mouse input,

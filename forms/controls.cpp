@@ -661,6 +661,10 @@ void tFormular::NachVorneHolen() {
     if (HatHandle()) Nativ()->NachVorne();
 }
 
+void tFormular::Anheben() {
+    if (HatHandle()) Nativ()->Anheben();
+}
+
 void tFormular::FensterzustandSetzen(tFensterzustand z) {
     fensterzustand_ = z;
     Melden(tAenderung::Fensterzustand);

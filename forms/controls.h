@@ -415,6 +415,8 @@ class tFormular : public tSteuerelement {
     // The posted message's handler: the waiting close, then the waiting free.
     void AufgeschobenesAusfuehren();
     void NachVorneHolen();
+    // Above the other windows, the focus staying where it is.
+    void Anheben();
 
     tFensterzustand Fensterzustand() const { return fensterzustand_; }
     void FensterzustandSetzen(tFensterzustand z);

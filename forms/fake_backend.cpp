@@ -194,6 +194,16 @@ bool tFensterschichtAttrappe::SchriftdialogAusfuehren(tSchrift& schrift, bool) {
     return true;
 }
 
+bool tFensterschichtAttrappe::FarbdialogAusfuehren(tFarbe& farbe, const std::string& titel) {
+    Farbdialoge.emplace_back(titel, farbe);
+    if (Farbdialogantworten.empty()) return false;
+    const std::optional<tFarbe> a = Farbdialogantworten.front();
+    Farbdialogantworten.pop_front();
+    if (!a) return false;
+    farbe = *a;
+    return true;
+}
+
 bool tFensterschichtAttrappe::NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) {
     std::lock_guard<std::mutex> sperre(sperre_);
     nachrichten_.emplace_back(fenster, nachricht);

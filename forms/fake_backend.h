@@ -85,10 +85,12 @@ class tNativAttrappe : public tNativ {
     bool HatFokus() const override;
     void NachVorne() override { ++NachVorneZahl; }
     void NachHinten() override {}
+    void Anheben() override { ++AnhebenZahl; }
     void ModalAusfuehren() override;
     void ModalBeenden() override { ModalBeendet = true; }
 
     std::int32_t NachVorneZahl = 0;
+    std::int32_t AnhebenZahl = 0;
     bool ModalBeendet = false;
 };
 
@@ -127,6 +129,9 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     std::deque<std::optional<std::string>> Dateidialogantworten;
     std::vector<tDateidialogAuftrag> Dateidialoge;
     std::deque<std::optional<tSchrift>> Schriftdialogantworten;
+    // Colour dialogs: the answers in turn (none: cancelled), and the captions and presets asked.
+    std::deque<std::optional<tFarbe>> Farbdialogantworten;
+    std::vector<std::pair<std::string, tFarbe>> Farbdialoge;
     // Runs while a form is shown modally; it should set the form's modal result.
     std::deque<std::function<void(tFormular&)>> Modalskripte;
 
@@ -165,6 +170,7 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     std::int32_t MeldungZeigen(const tMeldung& meldung) override;
     bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) override;
     bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) override;
+    bool FarbdialogAusfuehren(tFarbe& farbe, const std::string& titel) override;
     bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) override;
     void AusstehendesVerarbeiten() override;
     void ZwischenablageLeeren() override { Zwischenablage.clear(); }

@@ -1,6 +1,7 @@
 #include "gui/core_data.h"
 
 #include "accounts/chart/account_tables.h"
+#include "bookeditor/editor/account_snapshot.h"
 
 namespace km {
 
@@ -38,6 +39,7 @@ void tKerndaten::Veroeffentlichen() {
         if (n < Konten.Erklaerungen.size()) k.Name = Konten.Erklaerungen[n];
         if (n < Konten.Buchstaben.size()) k.Buchstabe = Konten.Buchstaben[n];
     }
+    neu->Kontenabbild = KontenabbildAufnehmen();
     std::lock_guard<std::mutex> s(schnappschussSperre_);
     schnappschuss_ = std::move(neu);
 }

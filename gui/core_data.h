@@ -22,8 +22,12 @@ struct tKontoImSchnappschuss {
     std::uint8_t Buchstabe = 0;
 };
 
+struct tKontenabbild;
+
 struct tKerndatenSchnappschuss {
     std::vector<tKontoImSchnappschuss> Konten;  // index 0 unused, as in the chart
+    // What the editors' colouring reads of the chart and the positions.
+    std::shared_ptr<const tKontenabbild> Kontenabbild;
 };
 
 class tKerndaten {

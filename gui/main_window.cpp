@@ -1,4 +1,6 @@
 #include "gui/main_window.h"
+
+#include "gui/editors/editor_account_source.h"
 #include "accounts/year/periods.h"
 #include "gui/script_versions.h"
 
@@ -84,6 +86,7 @@ tForm1::~tForm1() {
     if (Thread) Thread->WartenBisEnde();
     Thread.reset();
     if (Bildschirm == Frontend.get()) Bildschirm = nullptr;
+    EditorKontenquelleVerbinden(nullptr);
     if (KonverterLauf.KonverterBildschirm == Konvertersenke.get()) KonverterLauf.KonverterBildschirm = nullptr;
     Bedingungen.AlleBedingungsvariablen.reset();
     AbbruchGewuenscht = false;
@@ -288,6 +291,7 @@ void tForm1::Form1OnCreate() {
     Frontend->AneZiffer = "1";
     Frontend->Handle = Handle();
     Frontend->Kerndaten = &Kerndaten;
+    EditorKontenquelleVerbinden(&Kerndaten);
     Bildschirm = Frontend.get();
     Konvertersenke = std::make_unique<tBildschirmMemoDF>(*Frontend);
     KonverterLauf.KonverterBildschirm = Konvertersenke.get();

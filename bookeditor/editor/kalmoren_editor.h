@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bookeditor/colouring/syntax_colouring.h"
+#include "bookeditor/menus/editor_menu_model.h"
 #include "editor/general/notm_editor.h"
 
 namespace km {
@@ -27,6 +30,19 @@ inline constexpr std::int32_t EditortypSicherungskopie = 17;
 
 inline bool IstEingabedatei(std::int32_t editortyp) { return editortyp < 10; }
 
+// Program-wide switches of the editors' menus (the last choice in any editor holds for
+// all; the program sets them from its settings).
+struct tEditorschalter {
+    bool Menueleiste = true;
+    bool PopupWindowsLike = false;
+    bool BetragZentrieren = false;
+    bool BuchungssatzZentrieren = false;
+    bool AutoBuchungsauswahl = false;
+    // The key map new documents take: the last one chosen in any editor.
+    TKeystrokeMap Tastenbelegung = kmWordStar;
+};
+inline tEditorschalter Editorschalter;
+
 class tKalmorenEditor : public TNotMEditor {
 public:
     explicit tKalmorenEditor(tKomponente* besitzer);
@@ -34,7 +50,80 @@ public:
 
     // ---- Replaced operations ----
     void SetupComponent() override;
+    void SetupShow() override;
     void WeitereAnsichtOeffnen() override;
+    bool DateisperreVerwenden() override { return true; }
+    std::string SicherungsdateinameErmitteln() override;
+    void Zeittakt() override;
+    bool DateiNeuLaden() override;
+    bool WordstarZusatztaste(tTastencode& code) override;
+    bool CuaZusatztaste(tTastencode code, bool rest) override;
+    void MenuepunkteAktualisieren(tMenuepunkt* punkt) override;
+    bool DateiLaden(const std::string& name) override;
+    bool DateiSpeichern(const std::string& name) override;
+    std::int32_t IfEbene(PLine zeile) override;
+    void Nachricht1028(tNachricht& nachricht) override;
+    // The new document takes the program's key map.
+    void DokumentInitialisieren() override;
+    // The host window's caption as the status line: the file, the cursor position, the
+    // modified mark and the state words.
+    bool StatusAktualisieren(bool erzwingen) override;
+    // Printing: the page and copy texts go to the processing front end's display; the
+    // header and footer have their placeholders filled, with the page number.
+    void SeiteBeginnt(const std::string& text, bool zweites) override;
+    void KopieBeginnt(const std::string& text, bool zweites) override;
+    std::string KopfFusszeileAufbereiten(const std::string& text, std::int32_t seite, std::int32_t reserve) override;
+    // The colouring of the editor type, after the base's and under the marker and
+    // search-word passes; the base's control characters stay on top.
+    void SteuerzeichenFaerben(PLine zeile, std::vector<TColorIndex>& farben, std::int32_t erste,
+                              std::int32_t letzte) override;
+    // Every change of the text tells the colouring where its remembered states end.
+    PLine ZeileAnlegen(PLine nach) override;
+    PLine ZeileEntfernen(PLine zeile) override;
+    void ZeilentextSpeichern(PLine zeile, std::string_view text) override;
+    std::int32_t ZeileGeaendert(PLine zeile) override;
+    void Rueckgaengig() override;
+    void Wiederherstellen() override;
+
+    // ---- The menus, commands and keys of the editor window ----
+    // MenueBefehlAusfuehren: the base's handling, then the item's command.
+    void MenueBefehl(tMenuepunkt& punkt) override;
+    // TasteAuswerten: F2, Ctrl+F5, the script keys, the main window's function keys,
+    // then the base's key handling.
+    void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
+    // What the menus of this window depend on now.
+    tMenueLage MenueLage() const;
+    // Carries out a menu command (argument: help topic, font or dialog entry).
+    void BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argument);
+    // Feeds the text through the typed-character operation, character by character.
+    void TextEintippen(std::string_view text);
+    // Saves under the document's name; false when refused or failed.
+    bool Speichern();
+    // "Sichern unter": the save dialog, then the save under the new name.
+    bool SichernUnterDialog();
+    // "Öffne Vorjahr" (-1) and "Öffne Folgejahr" (+1).
+    void JahrOeffnen(std::int32_t richtung);
+    // Ctrl+F5: the colour dialog for the class under the cursor; true when changed.
+    bool SyntaxfarbeAendern();
+    // The colour dialog for the text (false) or background colour (true).
+    void FarbeWaehlen(bool hintergrund);
+
+    // ---- Colouring ----
+    tSyntaxfaerber& Faerber();
+    // The class of the foreground at the cursor column (found by colouring the line).
+    std::uint8_t KlasseAmCursor();
+    // The element names of the dialog a template belongs to.
+    void ElementnamenSetzen(std::vector<std::string> namen);
+
+    // The menu objects of the window: the main menu (when the bar is on) and the popup;
+    // each item's Tag is the index of its model entry in `Menuebefehle`.
+    tMenuepunkt* Hauptmenue = nullptr;
+    struct tMenuebefehl {
+        tEditorbefehl Befehl = tEditorbefehl::Keiner;
+        std::int32_t Argument = 0;
+    };
+    std::vector<tMenuebefehl> Menuebefehle;
+    std::vector<std::string> Buchungsdialogliste;
 
     // ---- Per-document values, set when the window is made ----
     std::int32_t Editortyp = EditortypSonstige;
@@ -69,7 +158,45 @@ public:
     bool SkripthinweisAusstehend = true;
     bool SuchwortmarkierungAn = false;
     bool StatusGezeigt = false;
+
+private:
+    // The text as the colouring reads it.
+    class tZeilenadapter : public tZeilenquelle {
+      public:
+        explicit tZeilenadapter(const TEditor& editor) : Editor(editor) {}
+        std::int32_t ZeilenanzahlLesen() const override { return Editor.ZeilenanzahlLesen(); }
+        std::string ZeilentextLesen(std::int32_t n) const override { return Editor.ZeilentextLesen(n); }
+
+      private:
+        const TEditor& Editor;
+    };
+    tZeilenadapter Zeilen_{*this};
+    // The remembered line states of every view of the text from line n on are void.
+    void FaerbungVergessenAb(std::int32_t n);
+    void FaerbungVergessenAb(PLine zeile);
+    std::unique_ptr<tSyntaxfaerber> Faerber_;
+    std::int32_t FaerberTyp_ = -1;
+    // The position and modified flag the caption shows.
+    std::int32_t GezeigteZeile = -1;
+    std::int32_t GezeigteSpalte = -1;
+    bool GezeigtGeaendert = false;
+    // While a file is read in, no line change is reported one by one.
+    bool Laedt = false;
 };
+
+// Builds the window's menus from the models: the main menu (when the bar is on) into
+// the host window, the popup into the editor.
+void EditorMenueAufbauen(tKalmorenEditor& editor);
+// Posts 1028 code 131 to the window: its handler builds the menus again.
+void EditorMenueNeuAufbauen(tKalmorenEditor& editor);
+inline constexpr std::intptr_t MenueNeuAufbauenCode = 131;
+
+// The name of the other year's file: every two-digit directory "NN/" becomes NN + richtung
+// ("00" before "01", "99" after "98" stay unchanged); the name itself when it has none.
+std::string JahresdateiName(const std::string& name, std::int32_t richtung);
+// The booking year of a file: 2000 + NN of the first two-digit directory "NN/" of a name
+// longer than 3 characters, at position 3 or later; else `jahr`.
+std::int32_t BuchungsjahrAusName(const std::string& name, std::int32_t jahr);
 
 // A new editor window: a host window owned by `besitzer` with a bookkeeping editor of
 // the given type inside, attached to a new document (or, with `dokumentVon`, as a

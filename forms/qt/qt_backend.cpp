@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QColorDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -517,6 +518,10 @@ class tQtNativ : public tNativ {
 
     void NachHinten() override {
         if (widget_) widget_->lower();
+    }
+
+    void Anheben() override {
+        if (widget_) widget_->raise();
     }
 
     void ModalAusfuehren() override {
@@ -1080,6 +1085,16 @@ bool tQtFensterschicht::SchriftdialogAusfuehren(tSchrift& schrift, bool nurFeste
     schrift.Kursiv = f.italic();
     schrift.Unterstrichen = f.underline();
     schrift.Durchgestrichen = f.strikeOut();
+    return true;
+}
+
+bool tQtFensterschicht::FarbdialogAusfuehren(tFarbe& farbe, const std::string& titel) {
+    const QColor c = QColorDialog::getColor(QtFarbe(farbe, false), QApplication::activeWindow(),
+                                            QString::fromStdString(titel));
+    NachModalemFenster();
+    if (!c.isValid()) return false;
+    farbe = FarbeAusAnteilen(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                             static_cast<std::uint8_t>(c.blue()));
     return true;
 }
 

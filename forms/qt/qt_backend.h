@@ -50,6 +50,7 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
     std::int32_t MeldungZeigen(const tMeldung& meldung) override;
     bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) override;
     bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) override;
+    bool FarbdialogAusfuehren(tFarbe& farbe, const std::string& titel) override;
     void AusstehendesVerarbeiten() override;
     bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) override;
     void ZwischenablageLeeren() override;

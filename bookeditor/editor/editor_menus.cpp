@@ -1,0 +1,326 @@
+// The menus of a bookkeeping editor window built from their model, and what their
+// commands do.
+#include <functional>
+
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "bookeditor/editor/editor_links.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "forms/colour_dialog.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/services.h"
+
+namespace km {
+
+namespace {
+
+void Einhaengen(tKalmorenEditor& editor, tMenuepunkt& ober, const std::vector<tMenueEintrag>& eintraege) {
+    for (const tMenueEintrag& e : eintraege) {
+        auto* punkt = Erzeugen<tMenuepunkt>(&ober);
+        punkt->Beschriftung = TextZuUtf8(TildeZuUndZeichen(e.Beschriftung));
+        punkt->Markiert = e.Haken;
+        punkt->Tag = static_cast<std::intptr_t>(editor.Menuebefehle.size());
+        editor.Menuebefehle.push_back({e.Befehl, e.Argument});
+        ober.Hinzufuegen(punkt);
+        if (!e.Unterpunkte.empty()) {
+            Einhaengen(editor, *punkt, e.Unterpunkte);
+        } else {
+            tKalmorenEditor* ziel = &editor;
+            punkt->OnClick = [ziel](tMenuepunkt& p) { ziel->MenueBefehl(p); };
+        }
+        if (e.TrennerDanach) {
+            auto* trenner = Erzeugen<tMenuepunkt>(&ober);
+            trenner->Beschriftung = "-";
+            trenner->Tag = -1;
+            ober.Hinzufuegen(trenner);
+        }
+    }
+}
+
+void Durchlaufen(tMenuepunkt* punkt, const std::function<void(tMenuepunkt&)>& tun) {
+    if (!punkt) return;
+    tun(*punkt);
+    for (tMenuepunkt* u : punkt->Unterpunkte()) Durchlaufen(u, tun);
+}
+
+}  // namespace
+
+tMenueLage tKalmorenEditor::MenueLage() const {
+    tMenueLage l;
+    l.Editortyp = Editortyp;
+    l.Tastenbelegung = static_cast<std::int32_t>(KeystrokeMapLesen());
+    l.Menueleiste = Editorschalter.Menueleiste;
+    l.PopupWindowsLike = Editorschalter.PopupWindowsLike;
+    l.Zeilenumbruch = Dokument && ZeilenumbruchAktiv();
+    l.SchreibrechtErlaubt = EditorVerbindungen.SchreibrechtAbgebenErlaubt && EditorVerbindungen.SchreibrechtAbgebenErlaubt();
+    l.Spaltenblock = Dokument && AuswahlmodusLesen() == smColumnBlock;
+    l.BetragZentrieren = Editorschalter.BetragZentrieren;
+    l.BuchungssatzZentrieren = Editorschalter.BuchungssatzZentrieren;
+    l.AutoBuchungsauswahl = Editorschalter.AutoBuchungsauswahl;
+    for (std::int32_t i = 1; i <= Schrifttabelle.SchriftAnzahl && i <= MaxSchriften; ++i)
+        l.Schriften.push_back(Schrifttabelle.Schriften[static_cast<std::size_t>(i)].Anzeigetext);
+    l.Schrift = Schrifttabelle.AktuelleSchrift - 1;
+    l.Dialogdateien = Buchungsdialogliste;
+    if (EditorVerbindungen.Skriptdialoge) l.Skriptdialoge = EditorVerbindungen.Skriptdialoge();
+    l.Doppelklickdialog = Doppelklickdialog;
+    return l;
+}
+
+void EditorMenueAufbauen(tKalmorenEditor& editor) {
+    editor.Buchungsdialogliste.clear();
+    if (editor.Editortyp == EditortypBuchungen && EditorVerbindungen.Buchungsdialogverzeichnis)
+        editor.Buchungsdialogliste = BuchungsdialogdateienLesen(EditorVerbindungen.Buchungsdialogverzeichnis());
+    const tMenueLage lage = editor.MenueLage();
+    // The old objects go first: their items' tags index the command table.
+    if (editor.Hauptmenue) {
+        editor.MenueSetzen(nullptr);
+        delete editor.Hauptmenue;
+        editor.Hauptmenue = nullptr;
+    }
+    delete editor.Popupmenue;
+    editor.Popupmenue = nullptr;
+    editor.Menuebefehle.clear();
+    if (lage.Menueleiste) {
+        editor.Hauptmenue = Erzeugen<tMenuepunkt>(editor.Wirtsfenster ? static_cast<tKomponente*>(editor.Wirtsfenster)
+                                                                      : static_cast<tKomponente*>(&editor));
+        Einhaengen(editor, *editor.Hauptmenue, EditorHauptmenueModell(lage));
+        editor.MenueSetzen(editor.Hauptmenue);
+    }
+    editor.Popupmenue = Erzeugen<tMenuepunkt>(&editor);
+    Einhaengen(editor, *editor.Popupmenue, EditorPopupModell(lage));
+}
+
+void EditorMenueNeuAufbauen(tKalmorenEditor& editor) {
+    if (editor.Wirtsfenster && editor.Wirtsfenster->HatHandle())
+        NachrichtPosten(editor.Wirtsfenster->Handle(), 1028, MenueNeuAufbauenCode, 0);
+    else
+        EditorMenueAufbauen(editor);
+}
+
+void tKalmorenEditor::Nachricht1028(tNachricht& nachricht) {
+    if (nachricht.WParam == MenueNeuAufbauenCode) EditorMenueAufbauen(*this);
+    TNotMEditor::Nachricht1028(nachricht);
+}
+
+void tKalmorenEditor::MenuepunkteAktualisieren(tMenuepunkt* /*punkt*/) {
+    const bool geaendert = GeaendertLesen();
+    const bool block = BlockMarkiert();
+    const bool text = ZwischenablageFormatVorhanden(ZwischenablageTextformat());
+    const auto freigeben = [&](tMenuepunkt& p) {
+        if (p.Tag < 0 || static_cast<std::size_t>(p.Tag) >= Menuebefehle.size()) return;
+        switch (Menuebefehle[static_cast<std::size_t>(p.Tag)].Befehl) {
+            case tEditorbefehl::Sichern: p.Aktiviert = geaendert; break;
+            case tEditorbefehl::Ausschneiden:
+            case tEditorbefehl::Kopieren:
+            case tEditorbefehl::Loeschen: p.Aktiviert = block; break;
+            case tEditorbefehl::Einfuegen: p.Aktiviert = text; break;
+            default: break;
+        }
+    };
+    Durchlaufen(Hauptmenue, freigeben);
+    Durchlaufen(Popupmenue, freigeben);
+    if (Hauptmenue) Hauptmenue->Geaendert();
+}
+
+void tKalmorenEditor::MenueBefehl(tMenuepunkt& punkt) {
+    TNotMEditor::MenueBefehl(punkt);
+    if (punkt.Tag < 0 || static_cast<std::size_t>(punkt.Tag) >= Menuebefehle.size()) return;
+    const tMenuebefehl b = Menuebefehle[static_cast<std::size_t>(punkt.Tag)];
+    BefehlAusfuehren(b.Befehl, b.Argument);
+}
+
+bool tKalmorenEditor::SyntaxfarbeAendern() {
+    const std::uint8_t klasse = KlasseAmCursor();
+    const std::string_view name = SyntaxfarbenName(klasse);
+    if (name.empty()) return false;
+    tFarbdialog dialog(nullptr);
+    dialog.Color = FarbeZuIndex(klasse);
+    dialog.Title = "Syntaxfarbe \"" + std::string(name) + "\" " + std::string("ändern"_cp);
+    const bool ok = dialog.Execute();
+    if (ok) {
+        // The class colours are one table for all editors.
+        FarbeSetzen(klasse, dialog.Color);
+        if (Dokument)
+            for (TEditor* ansicht : Dokument->Ansichten) ansicht->AlleAnsichtenNeuZeichnen();
+        if (EditorVerbindungen.AlleNeuZeichnen) EditorVerbindungen.AlleNeuZeichnen();
+        AlleAnsichtenNeuZeichnen();
+    }
+    FokusSetzen();
+    return ok;
+}
+
+void tKalmorenEditor::FarbeWaehlen(bool hintergrund) {
+    tFarbdialog dialog(nullptr);
+    dialog.Color = hintergrund ? FarbeZuIndex(1) : TextfarbeLesen();
+    if (dialog.Execute()) {
+        if (hintergrund) FarbeSetzen(1, dialog.Color);
+        else TextfarbeSetzen(dialog.Color);
+        AlleAnsichtenNeuZeichnen();
+    }
+    FokusSetzen();
+}
+
+void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argument) {
+    using B = tEditorbefehl;
+    namespace H = Hauptfensterbefehl;
+    const auto hilfe = [](std::int32_t thema) {
+        if (EditorVerbindungen.Hilfethema) EditorVerbindungen.Hilfethema(thema);
+    };
+    switch (befehl) {
+        case B::Keiner: break;
+        case B::WeiteresFenster: WeitereAnsichtOeffnen(); break;
+        case B::Importieren: BlockAusDateiLesen(); break;
+        case B::Exportieren: BlockInDateiSchreiben(); break;
+        case B::Sichern: Speichern(); break;
+        case B::SichernUnter: SichernUnterDialog(); break;
+        case B::Vorjahr: JahrOeffnen(-1); break;
+        case B::Folgejahr: JahrOeffnen(1); break;
+        case B::SchreibrechtAbgeben: SchreibrechtAbgeben(); break;
+        case B::Drucken:
+            if (EditorVerbindungen.Druckdialog) EditorVerbindungen.Druckdialog(*this);
+            break;
+        case B::Beenden:
+            if (Wirtsfenster) Wirtsfenster->Schliessen();
+            break;
+        case B::Widerrufen: Rueckgaengig(); break;
+        case B::Wiederherstellen: Wiederherstellen(); break;
+        case B::Ausschneiden: Ausschneiden(); break;
+        case B::Kopieren: Kopieren(); break;
+        case B::Einfuegen: Einfuegen(); break;
+        case B::Loeschen: BlockLoeschen(); break;
+        case B::ZeileLoeschen: AktuelleZeileLoeschen(); break;
+        case B::BuchungszeileZentrieren:
+            if (Editortyp == EditortypBuchungen && EditorVerbindungen.ZeileFormatieren)
+                EditorVerbindungen.ZeileFormatieren(*this);
+            break;
+        case B::VariablenAusfuehren:
+            if (EditorVerbindungen.VariablenAusfuehren) EditorVerbindungen.VariablenAusfuehren(*this);
+            break;
+        case B::AllesAuswaehlen: AllesAuswaehlen(); break;
+        case B::BlockKommentieren: BlockEinAuskommentieren(); break;
+        case B::Spaltenblock:
+            SpaltenblockUmschalten();
+            EditorMenueNeuAufbauen(*this);
+            break;
+        case B::Suchen: SuchenDialog(); break;
+        case B::Austauschen: ErsetzenDialog(); break;
+        case B::Wiederholen: WeiterSuchen(); break;
+        case B::Suchwortmarkierung: BefehlOF(); break;
+        case B::SyntaxfarbeAendern: SyntaxfarbeAendern(); break;
+        case B::Fensterliste: HauptfensterBefehlPosten(H::Fensterliste); break;
+        case B::BuchungssatzSuchen: HauptfensterBefehlPosten(H::BuchungssatzSuchen); break;
+        case B::SkripteDurchsuchen: HauptfensterBefehlPosten(H::SkripteDurchsuchen); break;
+        case B::KontoAufrufen: HauptfensterBefehlPosten(H::KontoSuchen); break;
+        case B::PositionenAufrufen: HauptfensterBefehlPosten(H::Positionen); break;
+        case B::HilfefensterUmschalten: HauptfensterBefehlPosten(H::HinweiseUmschalten); break;
+        case B::Hauptfenster: HauptfensterBefehlPosten(H::HauptfensterZeigen); break;
+        case B::VerarbeitenStarten: HauptfensterBefehlPosten(H::Verarbeiten); break;
+        case B::Buchungsauswahl:
+            if (EditorVerbindungen.VorschlaegeAnbieten) EditorVerbindungen.VorschlaegeAnbieten(*this);
+            break;
+        case B::SkriptStarten:
+            if (EditorVerbindungen.GemeinsamerText) EditorVerbindungen.GemeinsamerText(DateinameLesen());
+            HauptfensterBefehlPosten(H::SkriptStarten);
+            break;
+        case B::StandardBuchungsdialog:
+            Doppelklickdialog.clear();
+            if (EditorVerbindungen.BuchungsdialogStarten) EditorVerbindungen.BuchungsdialogStarten(*this, {});
+            EditorMenueNeuAufbauen(*this);
+            break;
+        case B::Buchungsdialog: {
+            std::vector<std::string> dialoge = MenueLage().Dialogdateien;
+            if (EditorVerbindungen.Skriptdialoge)
+                for (const std::string& d : EditorVerbindungen.Skriptdialoge()) dialoge.push_back(d);
+            if (argument < 0 || static_cast<std::size_t>(argument) >= dialoge.size() ||
+                static_cast<std::size_t>(argument) >= BuchungsdialogeHoechstens)
+                break;
+            Doppelklickdialog = dialoge[static_cast<std::size_t>(argument)];
+            if (EditorVerbindungen.BuchungsdialogStarten)
+                EditorVerbindungen.BuchungsdialogStarten(*this, Doppelklickdialog);
+            EditorMenueNeuAufbauen(*this);
+            break;
+        }
+        case B::FreieKontobuchstaben:
+            if (EditorVerbindungen.FreieKontobuchstaben)
+                FrageZeigen(std::string("noch nicht verwendete mögliche Konto-Buchstaben: "_cp) +
+                                EditorVerbindungen.FreieKontobuchstaben(),
+                            mtInformation, mbOK);
+            break;
+        case B::WeitereKontenplaene: HauptfensterBefehlPosten(H::Kontenplanwahl); break;
+        case B::ZusatzkontenSkr04:
+            if (EditorVerbindungen.DateiAktivieren && EditorVerbindungen.Programmverzeichnis)
+                EditorVerbindungen.DateiAktivieren(EditorVerbindungen.Programmverzeichnis() + "ZUSKONT.TXT", 0,
+                                                   EditortypKontenplan, Programmnummer);
+            break;
+        case B::Zeilenumbruch:
+            ZeilenumbruchSetzen(!ZeilenumbruchLesen());
+            EditorMenueNeuAufbauen(*this);
+            break;
+        case B::Menueleiste:
+            Editorschalter.Menueleiste = !Editorschalter.Menueleiste;
+            EditorMenueNeuAufbauen(*this);
+            break;
+        case B::PopupWindowsLike:
+            Editorschalter.PopupWindowsLike = !Editorschalter.PopupWindowsLike;
+            EditorMenueNeuAufbauen(*this);
+            break;
+        case B::SchriftNaechste: {
+            std::int32_t n = Schrifttabelle.AktuelleSchrift;
+            NaechsteSchrift(n);
+            break;
+        }
+        case B::SchriftVorherige: {
+            std::int32_t n = Schrifttabelle.AktuelleSchrift;
+            VorherigeSchrift(n);
+            break;
+        }
+        case B::SchriftWeitere: {
+            std::int32_t n = Schrifttabelle.AktuelleSchrift;
+            SchriftDialog(n);
+            break;
+        }
+        case B::SchriftHilfe: hilfe(argument); break;
+        case B::Schrift: SchriftInAllenAnsichten(argument + 1); break;
+        case B::Schriftfarbe: FarbeWaehlen(false); break;
+        case B::Hintergrundfarbe: FarbeWaehlen(true); break;
+        case B::TastenCua:
+        case B::TastenWordstar:
+        case B::TastenGemischt:
+            Editorschalter.Tastenbelegung =
+                befehl == B::TastenCua ? kmCUA : befehl == B::TastenWordstar ? kmWordStar : kmDefault;
+            KeystrokeMapSetzen(Editorschalter.Tastenbelegung);
+            EditorMenueNeuAufbauen(*this);
+            break;
+        case B::BetragZentrieren:
+            Editorschalter.BetragZentrieren = !Editorschalter.BetragZentrieren;
+            EditorMenueNeuAufbauen(*this);
+            break;
+        case B::BuchungssatzZentrieren:
+            Editorschalter.BuchungssatzZentrieren = !Editorschalter.BuchungssatzZentrieren;
+            EditorMenueNeuAufbauen(*this);
+            break;
+        case B::AutoBuchungsauswahl:
+            Editorschalter.AutoBuchungsauswahl = !Editorschalter.AutoBuchungsauswahl;
+            EditorMenueNeuAufbauen(*this);
+            break;
+        case B::Verhalten:
+            if (EditorVerbindungen.Einstellungsbuch) EditorVerbindungen.Einstellungsbuch(argument);
+            break;
+        case B::HilfeInhalt:
+        case B::HilfeIndex: hilfe(0); break;
+        case B::Hilfethema: hilfe(argument); break;
+        case B::HilfeBegriff:
+            if (EditorVerbindungen.Skripthilfe) {
+                std::string wort;
+                WortAnPosition(wort, Cursorzeile, Spalte, false);
+                EditorVerbindungen.Skripthilfe(wort);
+            }
+            break;
+        case B::AfaZeitraeume: HauptfensterBefehlPosten(H::AfaInfo); break;
+    }
+}
+
+}  // namespace km
