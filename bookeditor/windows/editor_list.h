@@ -119,7 +119,6 @@ struct tEditorlistenHauptfenster {
     std::function<void()> KontenplanGeaendert;      // type 1 saved
     std::function<void(const std::string&)> TaxonomiedateiMerken;  // type 16 saved
     std::function<void()> FensterlisteErneuern;      // a window closed
-    std::function<std::int32_t()> AktuellesJahr;     // four digits
 };
 inline tEditorlistenHauptfenster EditorlistenHauptfenster;
 

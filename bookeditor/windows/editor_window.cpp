@@ -21,14 +21,6 @@ bool Gelistet(const tListenEditor* e) {
 // Halfway between yellow and white (red 255, green 255, blue 127).
 constexpr tFarbe Zielfarbe = 0x7FFFFF;
 
-std::int32_t AktuellesJahr() {
-    if (EditorlistenHauptfenster.AktuellesJahr) return EditorlistenHauptfenster.AktuellesJahr();
-    const std::string& j = dngemeinsam.NeueNotebookdaten.AktJahr;
-    if (j.size() == 2 && j[0] >= '0' && j[0] <= '9' && j[1] >= '0' && j[1] <= '9')
-        return VierstelligesJahr((j[0] - '0') * 10 + (j[1] - '0'));
-    return 0;
-}
-
 }  // namespace
 
 tGelisteterEditor::tGelisteterEditor(tKomponente* besitzer) : tKalmorenEditor(besitzer) {}
@@ -56,18 +48,6 @@ bool tGelisteterEditor::SicherungskopieSchreiben() {
     if (!tKalmorenEditor::SicherungskopieSchreiben()) return false;
     SicherungGeschrieben = true;
     if (Eintrag && Gelistet(Eintrag.get())) EditorlisteSchreiben();
-    return true;
-}
-
-bool tGelisteterEditor::DateiSpeichern(const std::string& name) {
-    if (!tKalmorenEditor::DateiSpeichern(name)) return false;
-    NachDemSichern(name, static_cast<std::uint8_t>(Editortyp));
-    return true;
-}
-
-bool tGelisteterEditor::DateiNeuLaden() {
-    if (!tKalmorenEditor::DateiNeuLaden()) return false;
-    NachDemSichern(DateinameLesen(), static_cast<std::uint8_t>(Editortyp));
     return true;
 }
 
@@ -164,17 +144,8 @@ bool tListeneintragEditor::Schliessen() {
 }
 
 void tListeneintragEditor::Aktiviert() {
-    if (K.Buchungsjahr == 0) K.Buchungsjahr = EditorBuchungsjahr(K.DateinameLesen(), AktuellesJahr());
     // A backup offered after a crash shows the read-only colour.
     if (K.Editortyp == EditortypSicherungskopie) K.NormalfarbeSetzen(K.Schreibschutzfarbe);
-    // The backup of the file goes to the auto-backup directory, under its name relative
-    // to the firm directory; without that directory no backup is made.
-    K.Sicherung.SicherungAktiv = !Notebookdaten2.AutoBackupVerzeichnis.empty();
-    K.Sicherung.SicherungIntervall = tKalmorenEditor::SicherungIntervallSekunden;
-    K.Sicherung.SicherungRuhezeit = tKalmorenEditor::SicherungRuhezeitSekunden;
-    if (K.Sicherung.SicherungAktiv)
-        K.Sicherung.Sicherungsdatei =
-            AutobackupVerzeichnisErmitteln() + EditorlistenZeile(K.DateinameLesen(), FirmenverzeichnisErmitteln());
 }
 
 tListenEditor* GelistetesEditorfensterErzeugen(tKomponente* besitzer, const tDateiauftrag& a) {

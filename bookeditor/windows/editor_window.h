@@ -1,6 +1,6 @@
 // The window list's view of a real editor window: a host window (tEditorForm) with a
-// bookkeeping editor that tells the list when it has closed, when it has written an
-// automatic backup and when it has saved or reloaded its file.
+// bookkeeping editor that tells the list when it has closed and when it has written an
+// automatic backup.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace km {
 class tListeneintragEditor;
 
 // The bookkeeping editor of a listed window: the class itself, with the list's steps
-// after its close query, its backup and its saves.
+// after its close query and its automatic backup.
 class tGelisteterEditor : public tKalmorenEditor {
   public:
     explicit tGelisteterEditor(tKomponente* besitzer);
@@ -23,8 +23,6 @@ class tGelisteterEditor : public tKalmorenEditor {
 
     bool DarfSchliessen() override;
     bool SicherungskopieSchreiben() override;
-    bool DateiSpeichern(const std::string& name) override;
-    bool DateiNeuLaden() override;
 
     // The list's handle on this window; lives as long as the editor.
     std::unique_ptr<tListeneintragEditor> Eintrag;

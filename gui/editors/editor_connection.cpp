@@ -1,6 +1,7 @@
 #include "gui/editors/editor_connection.h"
 
 #include "base/frontend.h"
+#include "bookeditor/editor/editor_links.h"
 #include "bookeditor/memory/editor_memory.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
@@ -18,6 +19,22 @@ void EditorenAnbinden(tForm1& fenster) {
     h.KontenplanGeaendert = [&fenster] { fenster.KontenplanGeaendert = true; };
     h.TaxonomiedateiMerken = [&fenster](const std::string& name) { fenster.TaxonomieEditordatei = name; };
     EditorlistenHauptfenster = h;
+    // What the editors ask of the list.
+    EditorVerbindungen.DateiAktivieren = [](const std::string& name, std::int32_t zeile, std::int32_t typ,
+                                            std::int32_t programm) -> tKalmorenEditor* {
+        AktiviereDatei(name, zeile, static_cast<std::uint8_t>(typ), static_cast<std::uint8_t>(programm));
+        auto* aktuell = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+        return aktuell ? &aktuell->K : nullptr;
+    };
+    EditorVerbindungen.NachSpeichern = [](tKalmorenEditor& editor) {
+        NachDemSichern(editor.DateinameLesen(), static_cast<std::uint8_t>(editor.Editortyp));
+    };
+    EditorVerbindungen.AlleNeuZeichnen = [] { EditorenNeuZeichnen(0); };
+    EditorVerbindungen.AktuellesJahr = [] {
+        const std::string& j = dngemeinsam.NeueNotebookdaten.AktJahr;
+        const bool zweiZiffern = j.size() == 2 && j[0] >= '0' && j[0] <= '9' && j[1] >= '0' && j[1] <= '9';
+        return zweiZiffern ? VierstelligesJahr((j[0] - '0') * 10 + (j[1] - '0')) : 0;
+    };
     tSchliessdienste& d = fenster.Schliessdienste;
     d.EditorenGeaendert = [] { return EditorenGeaendert(); };
     d.AlleEditorenSpeichern = [] { AlleEditorenSichern(); };
@@ -28,6 +45,10 @@ void EditorenAnbinden(tForm1& fenster) {
 void EditorenAbbinden() {
     ListenfensterErzeugen = nullptr;
     EditorlistenHauptfenster = {};
+    EditorVerbindungen.DateiAktivieren = nullptr;
+    EditorVerbindungen.NachSpeichern = nullptr;
+    EditorVerbindungen.AlleNeuZeichnen = nullptr;
+    EditorVerbindungen.AktuellesJahr = nullptr;
     EditorlisteInitialisieren();
 }
 
