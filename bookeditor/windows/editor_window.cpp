@@ -36,6 +36,17 @@ tGelisteterEditor::~tGelisteterEditor() {
 bool tGelisteterEditor::DarfSchliessen() {
     if (!tKalmorenEditor::DarfSchliessen()) return false;
     if (Eintrag && Gelistet(Eintrag.get())) {
+        // The further windows on the same text go with it; the close query has already
+        // asked about its changes.
+        std::vector<tEditorForm*> weitere;
+        if (Dokument)
+            for (TEditor* ansicht : Dokument->Ansichten)
+                if (ansicht != this && ansicht->Wirtsfenster && ansicht->Wirtsfenster != Wirtsfenster)
+                    weitere.push_back(ansicht->Wirtsfenster);
+        for (tEditorForm* f : weitere) {
+            f->Hide();
+            f->Freigeben();
+        }
         EditoreinstellungenSichern(*Eintrag, Editorliste.SitzungsendeLaeuft);
         DateilisteEintragEntfernen(Eintrag.get());
         // Freed from the message loop once the close has finished with it.

@@ -83,5 +83,19 @@ TEST_F(EchteEditorfensterTest, SchliessenMerktDasFensterUndAlleSchliessenLeertDi
     EXPECT_EQ(K().Wirtsfenster->Breite(), 333);
 }
 
+TEST_F(EchteEditorfensterTest, SchliessenNimmtDieWeiterenFensterMit) {
+    DateiSchreiben("A.TXT", "x\n");
+    ASSERT_TRUE(AktiviereDatei("24/A.TXT", 0, 2, 1));
+    tGelisteterEditor& a = K();
+    a.WeitereAnsichtOeffnen();
+    ASSERT_EQ(a.Dokument->Ansichten.size(), 2u);
+    const std::weak_ptr<tEditorDokument> dokument = a.Dokument;
+    a.Wirtsfenster->Schliessen();
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_TRUE(Editorliste.Dateiliste.empty());
+    // Every view has let go of the text: no window of it is left.
+    EXPECT_TRUE(dokument.expired());
+}
+
 }  // namespace
 }  // namespace km::test
