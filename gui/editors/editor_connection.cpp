@@ -1,5 +1,6 @@
 #include "gui/editors/editor_connection.h"
 
+#include "accounts/chart/account_tables.h"
 #include "base/frontend.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/memory/editor_memory.h"
@@ -57,6 +58,8 @@ bool EditorenAngebunden() { return static_cast<bool>(ListenfensterErzeugen); }
 bool HauptfensterAktiviereDatei(const std::string& name, std::int32_t zeile, std::uint8_t editortyp,
                                 std::uint8_t programm, bool windowsCodepage, bool nurLesen) {
     if (!EditorenAngebunden() || name.empty()) return false;
+    // A request that names no kind takes the kind the name stands for.
+    if (editortyp == 0) editortyp = static_cast<std::uint8_t>(EdtypErmitteln(name));
     return AktiviereDatei(name, zeile, editortyp, programm, 1, windowsCodepage, nurLesen);
 }
 

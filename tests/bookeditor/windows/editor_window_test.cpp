@@ -97,5 +97,14 @@ TEST_F(EchteEditorfensterTest, SchliessenNimmtDieWeiterenFensterMit) {
     EXPECT_TRUE(dokument.expired());
 }
 
+TEST_F(EchteEditorfensterTest, FehlendeBuchungsdateiOhneVorlageOeffnetLeerUndUngeaendert) {
+    attrappe->Meldungen.clear();
+    ASSERT_TRUE(AktiviereDatei("24/BUCH07.TXT", 0, 2, 1));
+    EXPECT_EQ(K().DateinameLesen(), Voll("BUCH07.TXT"));
+    EXPECT_FALSE(K().GeaendertLesen());
+    EXPECT_LE(K().ZeilenanzahlLesen(), 1);
+    for (const tMeldung& m : attrappe->Meldungen) EXPECT_EQ(m.Text.find("BUCH07"), std::string::npos) << m.Text;
+}
+
 }  // namespace
 }  // namespace km::test
