@@ -266,6 +266,21 @@ TEST_F(EditorlisteTest, DateiInZwischenablage) {
     EXPECT_TRUE(attrappe->Zwischenablage.empty());
 }
 
+TEST_F(EditorlisteTest, KontenplanvorlageGiltFuerEineAktivierung) {
+    DateiSchreiben("KONTPLAN", "alt\n");
+    std::ofstream(Firma / "ANDERER.TXT") << "neu 1\nneu 2\n";
+    Editorliste.Kontenplanvorlage = TextAusUtf8((Firma / "ANDERER.TXT").string());
+    ASSERT_TRUE(AktiviereDatei("24/KONTPLAN", 0, 1, 1));
+    auto* e = Aktuell();
+    EXPECT_EQ(e->zeilen, (std::vector<std::string>{"neu 1", "neu 2"}));
+    EXPECT_TRUE(e->Geaendert());
+    EXPECT_EQ(e->Dateiname(), Voll("KONTPLAN"));
+    EXPECT_TRUE(Editorliste.Kontenplanvorlage.empty());
+    e->zeilen = {"eigene"};
+    ASSERT_TRUE(AktiviereDatei("24/KONTPLAN", 0, 1, 1));
+    EXPECT_EQ(e->zeilen, std::vector<std::string>{"eigene"});
+}
+
 TEST(Ausgabemenu, EintragUndPosition) {
     const std::vector<std::string> liste{"a", "b"};
     EXPECT_EQ(*AusgabemenuEintrag(liste, 2), "b");
