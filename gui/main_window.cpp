@@ -28,6 +28,9 @@
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
+#include "bookeditor/memory/editor_memory.h"
+#include "bookeditor/windows/editor_list.h"
+#include "gui/editors/editor_connection.h"
 #include "converter/run/messages.h"
 #include "base/settings/ini_file.h"
 #include "dialogs/giro_accounts.h"
@@ -345,6 +348,8 @@ void tForm1::Form1OnSetupShow() {
     ProgrammwechselAusstehend = true;
     LogdateiSchreiben("VerarbeitenStarten 2 SetupShow");
     VerarbeitenStarten(2, 0);
+    // The windows left open at the end of the last session, once the start-up run is going.
+    if (EditorenAngebunden()) SitzungWiederherstellen();
     LogdateiSchreiben("Form1.OnSetupshow Ende");
     StartLaeuft = false;
 }
@@ -362,9 +367,9 @@ void tForm1::SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen) {
         if (!Programmverzeichnis.empty() && chdir(TextZuUtf8(Programmverzeichnis).c_str()) != 0)
             LogdateiSchreiben("Programmverzeichnis nicht erreichbar");
     } else {
-        // The editor windows come later; the request is kept and logged.
         GeoeffneteDateien.push_back(name);
         LogdateiSchreiben("Parameterdatei " + name);
+        HauptfensterAktiviereDatei(name, 0, static_cast<std::uint8_t>(EdtypErmitteln(name)), 0);
     }
     ParameterdateiGeoeffnet = true;
 }
@@ -446,6 +451,8 @@ void tForm1::FirmendatenAnlegen() {
     LogdateiSchreiben("FirmendatenAnlegen");
     GeoeffneteDateien.push_back(Programmverzeichnis + "ZusKont.txt");
     GeoeffneteDateien.push_back("Kontplan.txt");
+    HauptfensterAktiviereDatei(Programmverzeichnis + "ZusKont.txt", 0, 1, 0);
+    HauptfensterAktiviereDatei("Kontplan.txt", 0, 1, 0);
     HilfethemaZeigen(43);
     Posten(140, 0);
 }
@@ -482,11 +489,11 @@ void tForm1::AutobackupAufrufen() {
                               "Aktualisieren.",
                           2);
         }
-        // The editor windows come later: the request (editor type 17, no settings memory)
-        // is kept and logged.
+        // Editor type 17: placed by the cascade, no settings memory.
         const std::string name = SlashAmEndeEntfernen(verzeichnis) + "/" + zeile;
         GeoeffneteDateien.push_back(name);
         LogdateiSchreiben("Autobackup " + name + " Editortyp 17");
+        HauptfensterAktiviereDatei(name, 0, 17, 0);
     }
 }
 
@@ -676,10 +683,11 @@ void tForm1::Listbox1Auswaehlen() {
     const std::int32_t i = ListBox1_->ItemIndex;
     if (i < 0 || static_cast<std::size_t>(i) >= Fehler.size()) return;
     const tFehlerlisteneintrag& e = Fehler[static_cast<std::size_t>(i)];
-    // The editor that opens the file at its line comes with the bookkeeping editor.
     GeoeffneteDateien.push_back(e.Datei + ":" + std::to_string(e.Zeile));
     LogdateiSchreiben("Listbox1Auswaehlen " + e.Datei + " " + std::to_string(e.Zeile) + " Art " +
                       std::to_string(e.Dateiart) + " Programm " + std::to_string(Einstellungsstand.AktuellesProgramm));
+    HauptfensterAktiviereDatei(e.Datei, e.Zeile, static_cast<std::uint8_t>(e.Dateiart),
+                               static_cast<std::uint8_t>(Einstellungsstand.AktuellesProgramm));
 }
 
 // ---------------------------------------------------------------------------
@@ -708,6 +716,9 @@ void tForm1::ZeitraumcomboLaden() { ComboBox1->Geaendert(); }
 void tForm1::AktiviereEditor() {
     GeoeffneteDateien.push_back(EditorName);
     LogdateiSchreiben("Editor " + EditorName);
+    const auto typ = EditorAusgabe ? std::uint8_t{14} : static_cast<std::uint8_t>(EdtypErmitteln(EditorName));
+    HauptfensterAktiviereDatei(EditorName, 0, typ, static_cast<std::uint8_t>(Einstellungsstand.AktuellesProgramm),
+                               EditorAnsi);
 }
 
 void tForm1::AusgabedateiInMenue() { Ausgabemenue.push_back(AusgabedateiName); }
@@ -738,10 +749,13 @@ void tForm1::SkriptAufruf(std::int32_t art) {
 }
 
 void tForm1::RtfInZwischenablage() {
-    std::ifstream d(TextZuUtf8(RtfDatei), std::ios::binary);
-    if (!d || !Fensterschicht) return;
-    std::string inhalt((std::istreambuf_iterator<char>(d)), std::istreambuf_iterator<char>());
-    Fensterschicht->ZwischenablageSetzen("text/rtf", inhalt);
+    std::string name;
+    {
+        std::lock_guard<std::mutex> s(rtfSperre_);
+        name = RtfDatei;
+    }
+    // An unreadable file or clipboard is said as an error line.
+    DateiInZwischenablageKopieren(name);
 }
 
 void tForm1::CaptionSetzen() {
@@ -794,6 +808,11 @@ void tForm1::ExternerNameAnhaengen(std::int32_t zeichen) {
 void tForm1::ExternenNamenOeffnen() {
     Frontend->ZeileZeigen("externer Editoraufruf " + NurDateiname(ExternerName), false);
     GeoeffneteDateien.push_back(ExternerName);
+    HauptfensterAktiviereDatei(ExternerName, 0, static_cast<std::uint8_t>(EdtypErmitteln(ExternerName)), 0);
+}
+
+void tForm1::KontoInAusgabedateiZeigen() {
+    if (Editorliste.KontoNachLauf > 0) km::KontoInAusgabedateiZeigen(Editorliste.KontoNachLauf);
 }
 
 void tForm1::ThreadVergessen() {
@@ -806,6 +825,8 @@ void tForm1::ThreadVergessen() {
 // Thread services
 
 void tForm1::JobBeendet() {
+    // An account the user wanted to see after the run is shown once the run got through.
+    if (!Frontend->KeinSprung && Editorliste.KontoNachLauf > 0) Posten(11, 0);
     if (Lampe) Lampe->Schalten(false);
     JobLaeuftFlag = false;
     if (!Frontend->AusgabepfadVomKontenplan.empty()) {
@@ -816,7 +837,12 @@ void tForm1::JobBeendet() {
     }
 }
 
-void tForm1::LaufNachbereiten(bool) {}
+void tForm1::LaufNachbereiten(bool datumslaufOderStart) {
+    if (!datumslaufOderStart) return;
+    // The outputs the run rewrote are shown anew; scripts repaint with the new chart.
+    AusgabedateienNeuLaden();
+    EditorenNeuZeichnen(6);
+}
 
 void tForm1::AusgabedateiMerken(const std::string& name, const std::string& text) {
     AusgabedateiName = name;
@@ -838,14 +864,21 @@ void tForm1::AufFormularWarten() {
     Kerndaten.Wiedernehmen();
 }
 
-void tForm1::VorLauf() {
+bool tForm1::VorLauf() {
     Ausgabemenue.clear();
+    // The run must read what the editors show: modified input files are saved first.
+    return EingabedateienVorLaufSichern();
 }
 
 void tForm1::IfbedingungenVorLauf() {}
-void tForm1::NachLauf() {}
+void tForm1::NachLauf() {
+    // A run that got this far has read the input files as they are now.
+    Editorliste.EingabedateienGeaendert = false;
+}
 
-std::optional<std::vector<std::string>> tForm1::EditorZeilen(const std::string&, bool&) { return std::nullopt; }
+std::optional<std::vector<std::string>> tForm1::EditorZeilen(const std::string& name, bool& dosText) {
+    return OffeneEditorzeilen(name, dosText);
+}
 
 void tForm1::RtfDateiMerken(const std::string& name) {
     std::lock_guard<std::mutex> s(rtfSperre_);

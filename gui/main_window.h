@@ -144,7 +144,10 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::string RtfDatei;
     std::string ExternerName;
     std::vector<std::string> Ausgabemenue;  // announced output files of the last run
-    std::vector<std::string> GeoeffneteDateien;  // editor requests (the editor comes later)
+    std::vector<std::string> GeoeffneteDateien;  // editor requests, as logged
+    // Set by the editors: the chart was saved; the account chooser's text file was saved.
+    bool KontenplanGeaendert = false;
+    std::string TaxonomieEditordatei;
     std::vector<std::int32_t> Hilfethemen;       // help topics asked for, in order
     std::vector<std::int32_t> Einstellungsbuchseiten;  // settings-book pages asked for (the book comes later)
 
@@ -208,6 +211,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void ExternenNamenOeffnen() override;
     void ThreadVergessen() override;
     void LetztesJahrAnmelden() override;
+    void KontoInAusgabedateiZeigen() override;  // 11: the account remembered before the run
 
     // tThreadFenster
     bool Synchron(const std::function<void()>& aufruf) override;
@@ -224,7 +228,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void AusgabedateiMerken(const std::string& name, const std::string& text) override;
     void EditoranfrageMerken(const std::string& name, bool ansi, bool ausgabe) override;
     void AufFormularWarten() override;
-    void VorLauf() override;
+    bool VorLauf() override;
     void IfbedingungenVorLauf() override;
     void NachLauf() override;
     std::optional<std::vector<std::string>> EditorZeilen(const std::string& name, bool& dosText) override;

@@ -64,7 +64,7 @@ void tBildschirmMemo::VerarbeitungBeendet() {
     abbruchGemeldet_ = false;
     Suchmodus = false;
     FormularVergessen();
-    // No account display waits for the end of a run yet, so code 11 is never due here.
+    // A waiting account display (code 11) is posted by the window's JobBeendet.
     fenster_.Posten(999, 0);
 }
 

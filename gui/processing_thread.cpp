@@ -65,7 +65,9 @@ void tBearbeitungsThread::Execute() {
 
 void tBearbeitungsThread::Vollauf() {
     fenster_.Posten(34, 1);
-    fenster_.Synchron([this] { fenster_.VorLauf(); });
+    bool vorlaufOk = true;
+    fenster_.Synchron([&] { vorlaufOk = fenster_.VorLauf(); });
+    if (!vorlaufOk) return;
     frontend_.KtoposLeeren(Konten.Kontenanzahl);
     fenster_.Posten(23, 0);
     Verarbeitung.Startlauf = Modus == 2;

@@ -40,7 +40,8 @@ struct tSuchauftrag {
 class tThreadFenster : public tFrontendFenster {
   public:
     // GUI thread (synchronised): the steps around a run.
-    virtual void VorLauf() = 0;
+    // Before a full run; false: the run must not start (an input file was not saved).
+    virtual bool VorLauf() = 0;
     virtual void IfbedingungenVorLauf() = 0;
     virtual void NachLauf() = 0;
     // GUI thread (synchronised): the lines of an open editor holding the file, or none.

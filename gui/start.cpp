@@ -12,6 +12,7 @@
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
 #include "forms/threads.h"
+#include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
 #include "gui/main_window.h"
 #include "processing/initialisation.h"
@@ -43,6 +44,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     // Help pages and help texts come from the same program directory.
     HilfeVorbereiten(fenster->Programmverzeichnis);
     fenster->ErzeugungAbschliessen();
+    EditorenAnbinden(*fenster);
     Anwendung.Hauptformular = fenster;
     fenster->Show();
     return fenster;
@@ -50,6 +52,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
 
 void KamorBeenden(tForm1* fenster) {
     if (Anwendung.Hauptformular == fenster) Anwendung.Hauptformular = nullptr;
+    EditorenAbbinden();
     delete fenster;
 }
 

@@ -2,6 +2,9 @@
 // text-file arguments.
 #include <gtest/gtest.h>
 
+#include "base/text/code_pages.h"
+#include "bookeditor/windows/editor_list.h"
+
 #include "base/settings/ini_file.h"
 #include "dialogs/settings_record.h"
 #include "accounts/chart/account_tables.h"
@@ -53,12 +56,17 @@ TEST_F(ErsteAnzeige, TextdateiargumenteInIhrerReihenfolgeOhneMusterfirmenpruefun
         return false;
     };
     fs::current_path(Wurzel);
+    DateiSchreiben(Firma / "erste.txt", "1\n");
+    DateiSchreiben(Firma / "zweite.SKT", "***KONTO\n");
     tKamorStart s;
     s.Programmpfad = (Firma / "kamor").string();
     s.Argumente = {"erste.txt", "zweite.SKT", "anderes.dat"};
     Fenster = KamorStarten(s);
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(Fenster->GeoeffneteDateien, (std::vector<std::string>{"erste.txt", "zweite.SKT"}));
+    // Both are open in editor windows.
+    EXPECT_EQ(Editorliste.Dateiliste.size(), 2u);
+    EXPECT_NE(EditorZuDateiSuchen(TextAusUtf8((Firma / "zweite.skt").string())), nullptr);
     EXPECT_TRUE(Fenster->ParameterdateiGeoeffnet);
     EXPECT_EQ(fs::current_path(), Firma);
     for (int i = 0; i < 8; ++i) Fenster->Timer1OnTimer();

@@ -24,8 +24,13 @@
 #include <string>
 #include <thread>
 
+#include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
+#include "dialogs/settings_record.h"
+#include "bookeditor/windows/editor_window.h"
 #include "forms/keys.h"
 #include "forms/qt/qt_backend.h"
+#include "gui/editors/editor_connection.h"
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
@@ -256,6 +261,8 @@ TEST_F(KamorInProzess, BuchungsfehlerZeigtDieZeileUndLaesstDasJournal) {
     std::size_t p = 0;
     for (int i = 0; i < 4; ++i) p = jan.find('\n', p) + 1;
     jan.insert(p, "BA01-9 03.01.25 Fehlbuchung 9999:1200 10,00\r\n");
+    // The first editor window of a user may tell that it makes the font file.
+    tMeldungsbeantworter antworten;
     Starten();
     // A clean run first writes the journal; the run with the error must leave it so.
     F9();
@@ -290,6 +297,8 @@ TEST_F(KamorInProzess, BuchungsfehlerZeigtDieZeileUndLaesstDasJournal) {
     Fenster->ListBox1().BeiDoppelklick();
     ASSERT_FALSE(Fenster->GeoeffneteDateien.empty());
     EXPECT_NE(Fenster->GeoeffneteDateien.back().find("01.TXT:5"), std::string::npos);
+    ASSERT_NE(EditorZuDateiSuchen(TextAusUtf8((Jahr / "01.TXT").string())), nullptr);
+    EXPECT_EQ(EditorZuDateiSuchen(TextAusUtf8((Jahr / "01.TXT").string()))->Cursorzeile(), 5);
     EXPECT_EQ(Fenster->ListBox1().Hinweis().find("(Rechtsklick"), std::string::npos);
     // Choosing it in the list does the same, and the hint shows the line.
     Fenster->GeoeffneteDateien.clear();
@@ -403,6 +412,64 @@ TEST_F(KamorInProzess, FehlenderMusterkontenplanEndetMitStatusEins) {
     ASSERT_TRUE(Warten([this] { return Endstatus != -1; }, 30));
     EXPECT_EQ(Endstatus, 1);
     EXPECT_GE(beantworter.Anzahl, 2);
+}
+
+// A booking line typed into an editor reaches the run: F9 saves the modified booking
+// file before the run, and a double click on its error line brings the same window to
+// that line.
+TEST_F(KamorInProzess, F9SichertDenGeaendertenBuchungseditorUndDerFehlerFuehrtZurZeile) {
+    tMeldungsbeantworter antworten;
+    Starten();
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, 2, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    EXPECT_TRUE(k.Wirtsfenster->Sichtbar());
+    k.ZeileEinfuegen(5, "BA01-9 03.01.25 Fehlbuchung 9999:1200 10,00");
+    ASSERT_TRUE(k.GeaendertLesen());
+    ASSERT_EQ(Lesen(Jahr / "01.TXT").find("Fehlbuchung"), std::string::npos);
+    F9();
+    ASSERT_TRUE(Warten([this] { return Fenster->JobLaeuft(); }, 10));
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_FALSE(k.GeaendertLesen());
+    EXPECT_NE(Lesen(Jahr / "01.TXT").find("Fehlbuchung 9999:1200"), std::string::npos);
+    ASSERT_FALSE(Fenster->Fehlerliste().empty()) << Memo1Text();
+    EXPECT_EQ(Fenster->Fehlerliste()[0].Zeile, 5);
+    k.GeheZu({1, 1});
+    Fenster->ListBox1().ItemIndex = 0;
+    Fenster->ListBox1().BeiDoppelklick();
+    EXPECT_EQ(Editorliste.Dateiliste.size(), 1u);
+    EXPECT_EQ(static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor), k.Eintrag.get());
+    EXPECT_EQ(k.CursorLesen().Zeile, 5);
+}
+
+// The windows left open by the last session come back at their lines, relative and
+// full names alike; the close of the program marks them for the next start again.
+TEST_F(KamorInProzess, SitzungWiederherstellenOeffnetZweiFensterAnIhrenZeilen) {
+    const std::string voll = TextAusUtf8((Jahr / "02.TXT").string());
+    Schreiben(Firma / "STANDARD.KMU", Lesen(Firma / "STANDARD.KMU") +
+                                          "\r\n[restaurieren]\r\nrestaur.1.Dateiname=25/01.TXT\r\n"
+                                          "restaur.1.Editortyp=2\r\nrestaur.1.Zeile=7\r\nrestaur.2.Dateiname=\r\n"
+                                          "restaur.3.Dateiname=" + voll + "\r\nrestaur.3.Editortyp=2\r\n"
+                                          "restaur.3.Zeile=3\r\n");
+    tMeldungsbeantworter antworten;
+    Starten();
+    ASSERT_EQ(Editorliste.Dateiliste.size(), 2u);
+    tListenEditor* jan = EditorZuDateiSuchen(TextAusUtf8((Jahr / "01.TXT").string()));
+    tListenEditor* feb = EditorZuDateiSuchen(voll);
+    ASSERT_NE(jan, nullptr);
+    ASSERT_NE(feb, nullptr);
+    EXPECT_EQ(jan->Cursorzeile(), 7);
+    EXPECT_EQ(feb->Cursorzeile(), 3);
+    EXPECT_EQ(jan->Editortyp(), 2);
+    EXPECT_EQ(static_cast<tListeneintragEditor*>(jan)->K.Buchungsjahr, 2025);
+    EXPECT_FALSE(Einstellungsstand.RestaurierenAusstehend);
+    Fenster->Schliessen();
+    KamorBeenden(Fenster);
+    Fenster = nullptr;
+    // Both are remembered for the next start, at their lines.
+    std::vector<std::pair<std::string, std::int32_t>> wieder;
+    for (const EditorenRecord& e : dngemeinsam.Editoren)
+        if (e.Restaurieren) wieder.emplace_back(NurDateiname(e.Dateiname), e.Zeilennummer);
+    EXPECT_EQ(wieder, (std::vector<std::pair<std::string, std::int32_t>>{{"01.TXT", 7}, {"02.TXT", 3}}));
 }
 
 }  // namespace

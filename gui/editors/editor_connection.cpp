@@ -1,0 +1,82 @@
+#include "gui/editors/editor_connection.h"
+
+#include "accounts/chart/account_tables.h"
+#include "base/frontend.h"
+#include "bookeditor/editor/editor_links.h"
+#include "bookeditor/memory/editor_memory.h"
+#include "bookeditor/windows/editor_list.h"
+#include "bookeditor/windows/editor_window.h"
+#include "dialogs/settings_record.h"
+#include "gui/main_window.h"
+
+namespace km {
+
+void EditorenAnbinden(tForm1& fenster) {
+    EditorlisteInitialisieren();
+    ListenfensterErzeugen = [&fenster](const tDateiauftrag& a) { return GelistetesEditorfensterErzeugen(&fenster, a); };
+    tEditorlistenHauptfenster h;
+    h.Posten = [&fenster](std::int64_t code, std::int64_t argument) { fenster.Posten(code, argument); };
+    h.JobLaeuft = [&fenster] { return fenster.JobLaeuft(); };
+    h.KontenplanGeaendert = [&fenster] { fenster.KontenplanGeaendert = true; };
+    h.TaxonomiedateiMerken = [&fenster](const std::string& name) { fenster.TaxonomieEditordatei = name; };
+    EditorlistenHauptfenster = h;
+    // What the editors ask of the list.
+    EditorVerbindungen.DateiAktivieren = [](const std::string& name, std::int32_t zeile, std::int32_t typ,
+                                            std::int32_t programm) -> tKalmorenEditor* {
+        AktiviereDatei(name, zeile, static_cast<std::uint8_t>(typ), static_cast<std::uint8_t>(programm));
+        auto* aktuell = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+        return aktuell ? &aktuell->K : nullptr;
+    };
+    EditorVerbindungen.NachSpeichern = [](tKalmorenEditor& editor) {
+        NachDemSichern(editor.DateinameLesen(), static_cast<std::uint8_t>(editor.Editortyp));
+    };
+    EditorVerbindungen.AlleNeuZeichnen = [] { EditorenNeuZeichnen(0); };
+    EditorVerbindungen.AktuellesJahr = [] {
+        const std::string& j = dngemeinsam.NeueNotebookdaten.AktJahr;
+        const bool zweiZiffern = j.size() == 2 && j[0] >= '0' && j[0] <= '9' && j[1] >= '0' && j[1] <= '9';
+        return zweiZiffern ? VierstelligesJahr((j[0] - '0') * 10 + (j[1] - '0')) : 0;
+    };
+    tSchliessdienste& d = fenster.Schliessdienste;
+    d.EditorenGeaendert = [] { return EditorenGeaendert(); };
+    d.AlleEditorenSpeichern = [] { AlleEditorenSichern(); };
+    // The windows closed by the program's end are reopened at the next start.
+    d.AlleEditorenSchliessen = [] { return AlleEditorenSchliessen(true); };
+}
+
+void EditorenAbbinden() {
+    ListenfensterErzeugen = nullptr;
+    EditorlistenHauptfenster = {};
+    EditorVerbindungen.DateiAktivieren = nullptr;
+    EditorVerbindungen.NachSpeichern = nullptr;
+    EditorVerbindungen.AlleNeuZeichnen = nullptr;
+    EditorVerbindungen.AktuellesJahr = nullptr;
+    EditorlisteInitialisieren();
+}
+
+bool EditorenAngebunden() { return static_cast<bool>(ListenfensterErzeugen); }
+
+bool HauptfensterAktiviereDatei(const std::string& name, std::int32_t zeile, std::uint8_t editortyp,
+                                std::uint8_t programm, bool windowsCodepage, bool nurLesen) {
+    if (!EditorenAngebunden() || name.empty()) return false;
+    // A request that names no kind takes the kind the name stands for.
+    if (editortyp == 0) editortyp = static_cast<std::uint8_t>(EdtypErmitteln(name));
+    return AktiviereDatei(name, zeile, editortyp, programm, 1, windowsCodepage, nurLesen);
+}
+
+bool EingabedateienVorLaufSichern() {
+    const std::vector<std::string> fehlgeschlagen = EingabedateienSichern();
+    for (const std::string& name : fehlgeschlagen)
+        Fehlerzeile("Die Datei " + name +
+                    " konnte nicht gespeichert werden. Die Verarbeitung wird nicht gestartet, damit sie nicht den "
+                    "alten Stand der Datei liest.");
+    return fehlgeschlagen.empty();
+}
+
+std::optional<std::vector<std::string>> OffeneEditorzeilen(const std::string& name, bool& dosText) {
+    tListenEditor* editor = EditorZuDateiSuchen(name);
+    if (!editor) return std::nullopt;
+    dosText = editor->DosText();
+    return editor->Textzeilen();
+}
+
+}  // namespace km
