@@ -1,4 +1,7 @@
 #include "gui/main_window.h"
+
+#include "gui/lock/lock_window.h"
+#include "gui/programs/program_switch.h"
 #include "accounts/year/periods.h"
 #include "gui/script_versions.h"
 
@@ -289,8 +292,14 @@ void tForm1::Form1OnCreate() {
     Konvertersenke = std::make_unique<tBildschirmMemoDF>(*Frontend);
     KonverterLauf.KonverterBildschirm = Konvertersenke.get();
     LogdateiSchreiben("b.AneZiffer " + Frontend->AneZiffer);
+    ProgrammwahlSperre = true;
     RadioButton1->MarkiertSetzen(true);
+    ProgrammwahlSperre = false;
     Einstellungsstand.AktuellesProgramm = 1;
+    Schliessdienste.ProgrammSichern = [this] {
+        ProgrammSichern(static_cast<std::uint8_t>(Einstellungsstand.AktuellesProgramm));
+    };
+    Schliessdienste.SperrenChecken = [] { SperrenChecken(); };
     // A settings file the user chose not to go on without ends the start (status 1).
     if (KMUlesen(argumente_) == tKmuErgebnis::Beenden) {
         schliesst_ = true;
@@ -358,6 +367,7 @@ void tForm1::SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen) {
 
 void tForm1::Timer1OnTimer() {
     ++TimerZaehler;
+    ProgrammeImTakt();
     if (TimerZaehler == 2) ResizeItems();
     // The checks of tick 8 wait until the start-up job has ended, so they never judge a
     // chart that is still loading and Start.skt never meets a running job.
@@ -741,12 +751,9 @@ void tForm1::Form1ObenKlein() {}
 void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
     if (ProgrammwechselAusstehend) {
         ProgrammwechselAusstehend = false;
-        const auto nr = std::clamp<std::int32_t>(Notebookdaten2.Programmnummer, 1, ProgrammAnzahl);
-        Einstellungsstand.AktuellesProgramm = nr;
-        Frontend->AneZiffer = std::to_string(nr);
-        RadioButton1->MarkiertSetzen(nr == 1);
-        RadioButton2->MarkiertSetzen(nr == 2);
-        RadioButton3->MarkiertSetzen(nr == 3);
+        ProgrammAktualisieren(0, static_cast<std::uint8_t>(std::clamp<std::int32_t>(Notebookdaten2.Programmnummer, 1,
+                                                                                   ProgrammAnzahl)),
+                              false);
     }
 }
 
@@ -809,7 +816,12 @@ void tForm1::VorLauf() {
     Ausgabemenue.clear();
 }
 
-void tForm1::IfbedingungenVorLauf() {}
+void tForm1::IfbedingungenVorLauf() {
+    // The run defines the words of the if-condition field and of the chosen script conditions.
+    if (Bedingungen.AlleBedingungsvariablen) Bedingungen.AlleBedingungsvariablen->fill(std::string());
+    IfbedAuslesenNachholen();
+    if (Programmdienste.IfbedingungenAuslesen) Programmdienste.IfbedingungenAuslesen();
+}
 void tForm1::NachLauf() {}
 
 std::optional<std::vector<std::string>> tForm1::EditorZeilen(const std::string&, bool&) { return std::nullopt; }
