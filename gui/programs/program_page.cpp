@@ -55,6 +55,7 @@ std::string DateinameFuerListe(const std::string& gewaehlt, const std::string& v
 }
 
 void tProgrammseite::ProgrammseiteAnzeigen() {
+    Angezeigt = true;
     const tProgrammdaten& prg = Programm(P);
     Felder.Skripte = MitLeerzeileAmEnde(prg.Schemadatei);
     Felder.Buchungsdateien = MitLeerzeileAmEnde(prg.Buchungsdatei);
@@ -68,6 +69,8 @@ void tProgrammseite::ProgrammseiteAnzeigen() {
 }
 
 void tProgrammseite::ProgrammseiteUebernehmen() {
+    // An empty page never shown would wipe the program.
+    if (!Angezeigt) return;
     tProgrammdaten& prg = Programm(P);
     prg.Schemadatei = OhneLeerzeilen(Felder.Skripte);
     prg.Buchungsdatei = OhneLeerzeilen(Felder.Buchungsdateien);

@@ -36,6 +36,8 @@ class tProgrammseite {
     std::int32_t P = 1;
     // Set while the radio buttons are set by code: their events switch nothing.
     bool RadioWirdGesetzt = false;
+    // The page has shown a program: only then does it hold data to take over.
+    bool Angezeigt = false;
 
     // Opening a template in an editor: the file, its editor type and the program (the
     // settings book stores them and posts command 21).
