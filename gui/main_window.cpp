@@ -300,6 +300,7 @@ void tForm1::Form1OnCreate() {
         ProgrammSichern(static_cast<std::uint8_t>(Einstellungsstand.AktuellesProgramm));
     };
     Schliessdienste.SperrenChecken = [] { SperrenChecken(); };
+    SkriptbedingungenInitialisieren();
     // A settings file the user chose not to go on without ends the start (status 1).
     if (KMUlesen(argumente_) == tKmuErgebnis::Beenden) {
         schliesst_ = true;

@@ -163,6 +163,8 @@ void SperrdialogAufrufen() {
     }
     if (!Form8) Form8 = Erzeugen<TForm8>(static_cast<tKomponente*>(Anwendung.Hauptformular));
     Form8->FensterzustandSetzen(tFensterzustand::wsNormal);
+    // Every showing lists the files anew, however the last one ended.
+    Form8->ZeigenAusstehend = true;
     Form8->ZeigenModal();
 }
 

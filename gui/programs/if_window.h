@@ -28,6 +28,12 @@ struct tSkriptbedingungen {
 };
 inline tSkriptbedingungen Skriptbedingungen;
 
+// A program start: no script conditions chosen, no window closed.
+inline void SkriptbedingungenInitialisieren() {
+    Skriptbedingungen = tSkriptbedingungen{};
+    Fenstergeschlossen = false;
+}
+
 // The window's slot in the settings' table of placements.
 inline constexpr std::int32_t IfFensterFormpos = 7;
 inline constexpr std::int32_t IfFensterHilfethema = 156;
