@@ -39,7 +39,8 @@ void TForm12::SetupComponent() {
     GrenzenSetzen(200, 150, 300, 320);
     BeschriftungSetzen(TextZuUtf8("If-Bedingungen in Skripten"));
     KeyPreview = true;
-    LabelErzeugen(this, 3, 300, 200, 16, TextZuUtf8(Fensterlistenmodus ? "&Fenster:" : "&Bedingungen:"));
+    Label1 = LabelErzeugen(this, 3, 300, 200, 16, TextZuUtf8(Fensterlistenmodus ? "&Fenster:" : "&Bedingungen:"));
+    Label1->Name = "Label1";
     CheckListBox1 = CheckListBoxErzeugen(this, 3, 35, 294, 262, "");
     CheckListBox1->Name = "CheckListBox1";
     CheckListBox1->OnStateChanged = [this](tCheckListBox&, std::int32_t i) { CheckListBox1OnStateChanged(i); };
@@ -102,8 +103,9 @@ bool TForm12::Form12OnClose() {
 
 void TForm12::Form12OnResize() {
     if (!CheckListBox1) return;
+    // The lists end 35 pixels above the bottom and begin below their label.
     const std::int32_t b = std::max(0, ClientBreite() - 6);
-    const std::int32_t h = std::max(0, ClientHoehe() - 38);
+    const std::int32_t h = std::max(0, ClientHoehe() - 35 - (Label1->Oben() + Label1->Hoehe() + 2));
     LageVonUntenSetzen(*CheckListBox1, 3, 35, b, h);
     LageVonUntenSetzen(*ListBox1, 3, 35, b, h);
     // The buttons stay in the strip below the list.

@@ -48,6 +48,7 @@ class TForm12 : public tVuvurForm {
     // fensterliste: the window-list instance.
     TForm12(tKomponente* besitzer, bool fensterliste);
 
+    tLabel* Label1 = nullptr;      // names the list for the keyboard and screen readers
     tCheckListBox* CheckListBox1 = nullptr;
     tListBox* ListBox1 = nullptr;  // the window list's lines
     tButton* Button1 = nullptr;    // "OK"
