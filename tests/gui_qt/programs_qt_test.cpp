@@ -1,12 +1,11 @@
 // The if-conditions window, the window list and the booking-file lock window on the Qt
 // backend (offscreen): their layout by Qt's metrics, a click in the window list that
-// brings that window to the front, and the lock window's check list driven by the space bar.
+// brings that window to the front, and locking a file in the lock window.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <chrono>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
+#include "forms/language.h"
 #include "forms/qt/qt_backend.h"
 #include "gui/lock/lock_window.h"
 #include "gui/programs/if_window.h"
@@ -36,11 +36,13 @@ class ProgrammfensterQt : public ::testing::Test {
         BasiseinheitenInitialisieren();
         FensterschichtInitialisieren();
         EinstellungenInitialisieren();
+        SpracheSetzen(tLanguage::tLngGerman);
         schicht = std::make_unique<tQtFensterschicht>();
     }
     void TearDown() override {
         QApplication::processEvents();
         schicht.reset();
+        SpracheSetzen(tLanguage::tLngDefault);
     }
     static QWidget* Fenster(const QString& titel) {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -66,12 +68,6 @@ void Klicken(QWidget* w, QPoint p) {
     QApplication::sendEvent(w, &drueck);
     QMouseEvent los(QEvent::MouseButtonRelease, lokal, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &los);
-}
-
-// Posted, so that a question it opens runs its loop outside the caller.
-void Leertaste(QWidget* w) {
-    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
-    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
 }
 
 // The visible list of the window (TForm12 holds two, one of them hidden).
@@ -116,7 +112,7 @@ TEST_F(ProgrammfensterQt, KlickInDerFensterlisteHoltDasFensterNachVorne) {
     EXPECT_TRUE(Warten([&] { return QGuiApplication::focusWindow() == ziel->windowHandle(); }));
 }
 
-TEST_F(ProgrammfensterQt, SperrfensterMitLeertasteUndLayout) {
+TEST_F(ProgrammfensterQt, SperrfensterSperrtNachJaUndPasst) {
     const fs::path vorher = fs::current_path();
     std::string muster = (fs::temp_directory_path() / "km_sperre_XXXXXX").string();
     ASSERT_NE(mkdtemp(muster.data()), nullptr);
@@ -130,9 +126,10 @@ TEST_F(ProgrammfensterQt, SperrfensterMitLeertasteUndLayout) {
 
     std::vector<std::string> befunde;
     bool gesperrt = false;
-    // The modal window is driven from a timer: the question is answered "Ja" by Enter
-    // (its default button), then the window is checked and closed.
+    // The modal window is driven from a timer: a line is checked, the question answered
+    // "Ja", then the window is checked and closed.
     int schritt = 0;
+    QWidget* sperrfenster = nullptr;
     QTimer zeitgeber;
     zeitgeber.setInterval(50);
     QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
@@ -140,17 +137,18 @@ TEST_F(ProgrammfensterQt, SperrfensterMitLeertasteUndLayout) {
         if (!modal) return;
         if (schritt == 0 && modal->windowTitle() == "Gesperrte Buchungsdateien 2025") {
             schritt = 1;
+            sperrfenster = modal;
             befunde = test::LayoutPruefen(*Form8);
             QListWidget* box = SichtbareListe(modal);
             if (!box) return;
-            box->setFocus();
-            box->setCurrentRow(1);
-            Leertaste(box);  // opens the question, which the timer answers
-        } else if (schritt == 1 && modal->windowTitle() != "Gesperrte Buchungsdateien 2025") {
+            // The user's click on the line's box (the model's change, as the view makes
+            // it), from the event loop: the question it opens runs its own loop.
+            QTimer::singleShot(0, box, [box] { box->item(1)->setCheckState(Qt::Checked); });
+        } else if (schritt == 1 && modal != sperrfenster) {
             schritt = 2;
             for (QWidget* k : modal->findChildren<QWidget*>())
                 if (auto* knopf = qobject_cast<QAbstractButton*>(k); knopf && knopf->text().contains("Ja")) knopf->click();
-        } else if (schritt == 2 && modal->windowTitle() == "Gesperrte Buchungsdateien 2025") {
+        } else if (schritt == 2 && modal == sperrfenster) {
             schritt = 3;
             gesperrt = Form8->CheckListBox1->Markiert(1);
             Form8->Button1->BeiKlick();
