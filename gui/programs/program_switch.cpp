@@ -101,7 +101,8 @@ void tForm1::ProgrammeImTakt() {
         FensterlisteNeu = true;
         Fenstergeschlossen = false;
     }
-    if (Edit2Bearbeitet && !Edit2->HatFokusSelbst()) IfbedAuslesenNachholen();
+    // A running job reads the condition set; its next run applies the field anyway.
+    if (Edit2Bearbeitet && !Edit2->HatFokusSelbst() && !JobLaeuft()) IfbedAuslesenNachholen();
 }
 
 }  // namespace km

@@ -233,3 +233,32 @@ TEST_F(Programmseite, WeitereDateienUndVorlage) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+// An edited if-condition field is applied by the timer once it has lost the focus, and
+// not while a job runs.
+TEST_F(Programme, BearbeitetesFeldImTakt) {
+    Starten();
+    std::atomic<bool> weiter{false};
+    LaufFunktion = [&] {
+        while (!weiter) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    };
+    Fenster->Senden(4, 0);
+    Fenster->Edit2->TextVomBenutzer("HANDWORT");
+    Fenster->Edit2Bearbeitet = true;
+    Fenster->ProgrammeImTakt();
+    EXPECT_FALSE(BedingungsvariableDefiniert("HANDWORT"));
+    weiter = true;
+    ASSERT_TRUE(JobEndeAbwarten());
+    Fenster->Edit2Bearbeitet = true;
+    Fenster->ProgrammeImTakt();
+    EXPECT_TRUE(BedingungsvariableDefiniert("HANDWORT"));
+    EXPECT_FALSE(Fenster->Edit2Bearbeitet);
+    EXPECT_EQ(Fenster->Edit2Gelesen, "HANDWORT");
+}
+
+}  // namespace
+}  // namespace km
