@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "base/files/input_files.h"
 #include "base/initialisation.h"
@@ -22,6 +23,10 @@
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
 #include "gui/lock/lock_window.h"
+#include "gui/main_window.h"
+#include "gui/processing_thread.h"
+#include "gui/start.h"
+#include "forms/keys.h"
 #include "gui/programs/if_window.h"
 #include "support/layout_check.h"
 
@@ -166,6 +171,78 @@ TEST_F(ProgrammfensterQt, SperrfensterSperrtNachJaUndPasst) {
     fs::current_path(vorher);
     std::error_code f;
     fs::permissions(wurzel / "25" / "BUCH02.TXT", fs::perms::owner_write, fs::perm_options::add, f);
+    fs::remove_all(wurzel, f);
+}
+
+
+// kamor in-process on a renamed copy of the sample firm: program 3 runs a script that
+// tests an if-condition word of the program, and F9 writes what the word selects.
+TEST(ProgrammeImLauf, F9MitDemBedingungswortDesProgramms) {
+    const fs::path vorher = fs::current_path();
+    std::string muster = (fs::temp_directory_path() / "km_prog3_XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    const fs::path wurzel = muster, firma = wurzel / "muster";
+    fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", firma, fs::copy_options::recursive);
+    std::ifstream ein(firma / "STANDARD.KMU", std::ios::binary);
+    std::stringstream inhalt;
+    inhalt << ein.rdbuf();
+    ein.close();
+    std::string kmu = inhalt.str();
+    const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
+    ASSERT_NE(p, std::string::npos);
+    kmu.replace(p, 24, "Firma=Muster und Partner");
+    std::ofstream(firma / "STANDARD.KMU", std::ios::binary | std::ios::trunc) << kmu;
+    std::ofstream(firma / "25" / "BED.SKT", std::ios::binary)
+        << "***DATEI BED.TXT\r\n***IF QUARTAL\r\nmit Quartal\r\n***ELSE\r\nohne Quartal\r\n***END\r\n";
+
+    auto* schicht = new tQtFensterschicht();
+    SofortBeenden = [](int) {};
+    fs::current_path(firma);
+    tKamorStart start;
+    start.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
+    tForm1* fenster = KamorStarten(start);
+    ASSERT_NE(fenster, nullptr);
+    const auto jobEnde = [&] { return Warten([&] { return !fenster->JobLaeuft() && !fenster->Thread; }); };
+    ASSERT_TRUE(jobEnde());
+
+    tProgrammdaten& drei = Notebookdaten2.Programm[3];
+    drei.Schemadatei = {"BED.SKT"};
+    drei.Buchungsdatei = {"BUCH.TXT"};
+    drei.AusgabePfadPrg = Notebookdaten2.Programm[1].AusgabePfadPrg;
+    drei.Ifbedingungen = "QUARTAL";
+    fenster->ProgrammAktualisieren(1, 3, true);
+    ASSERT_TRUE(Warten([&] { return fenster->JobLaeuft() || fenster->Thread; }));
+    ASSERT_TRUE(jobEnde());
+    const auto ergebnis = [&] {
+        for (const auto& e : fs::recursive_directory_iterator(firma))
+            if (e.path().filename() == "BED.TXT") {
+                std::ifstream d(e.path(), std::ios::binary);
+                std::string z;
+                std::getline(d, z);
+                if (!z.empty() && z.back() == '\r') z.pop_back();
+                fs::remove(e.path());
+                return z;
+            }
+        return std::string("keine Ausgabe");
+    };
+    const auto f9 = [&] {
+        fenster->BeiTasteNieder(VK_F1 + 8, 0);
+        return Warten([&] { return fenster->JobLaeuft() || fenster->Thread; }) && jobEnde();
+    };
+    ASSERT_TRUE(f9());
+    EXPECT_EQ(ergebnis(), "mit Quartal");
+    // The word taken out of the field: the next run selects the other branch.
+    fenster->Edit2->TextVomBenutzer("");
+    ASSERT_TRUE(f9());
+    EXPECT_EQ(ergebnis(), "ohne Quartal");
+
+    fenster->Schliessen();
+    KamorBeenden(fenster);
+    delete schicht;
+    LaufFunktionenZuruecksetzen();
+    SofortBeenden = nullptr;
+    fs::current_path(vorher);
+    std::error_code f;
     fs::remove_all(wurzel, f);
 }
 
