@@ -103,14 +103,15 @@ bool TForm12::Form12OnClose() {
 
 void TForm12::Form12OnResize() {
     if (!CheckListBox1) return;
-    // The lists end 35 pixels above the bottom and begin below their label.
+    // The lists end 35 pixels above the bottom (more when the font makes the buttons
+    // taller) and begin below their label; the buttons stand in the strip below them.
+    const std::int32_t leiste = std::max(35, Button1->Hoehe() + 10);
+    const std::int32_t oben = Label1->Oben() + Label1->Hoehe() + 2;
     const std::int32_t b = std::max(0, ClientBreite() - 6);
-    const std::int32_t h = std::max(0, ClientHoehe() - 35 - (Label1->Oben() + Label1->Hoehe() + 2));
-    LageVonUntenSetzen(*CheckListBox1, 3, 35, b, h);
-    LageVonUntenSetzen(*ListBox1, 3, 35, b, h);
-    // The buttons stay in the strip below the list.
-    const std::int32_t kh = std::min(Button1->Hoehe(), 30);
-    Button1->ObenSetzen(ClientHoehe() - 35 + (35 - kh) / 2);
+    const std::int32_t h = std::max(0, ClientHoehe() - leiste - oben);
+    LageVonUntenSetzen(*CheckListBox1, 3, leiste, b, h);
+    LageVonUntenSetzen(*ListBox1, 3, leiste, b, h);
+    Button1->ObenSetzen(ClientHoehe() - leiste + (leiste - Button1->Hoehe()) / 2);
     Button2->ObenSetzen(Button1->Oben());
 }
 

@@ -119,3 +119,28 @@ TEST_F(IfFenster, FensterlisteBringtDasGeklickteFensterNachVorne) {
 
 }  // namespace
 }  // namespace km
+
+#include "gui/lock/lock_window.h"
+#include "support/layout_check.h"
+
+namespace km {
+namespace {
+
+// Both forms of TForm12 and the lock window fit their texts at scale factors 1 and 2.
+TEST_F(IfFenster, LayoutAufDerAttrappe) {
+    Starten();
+    for (std::int32_t skala : {1, 2}) {
+        Schicht->Skalierung = skala;
+        for (bool fensterliste : {false, true}) {
+            std::unique_ptr<TForm12> f(Erzeugen<TForm12>(nullptr, fensterliste));
+            f->Show();
+            EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << skala << fensterliste;
+        }
+        std::unique_ptr<TForm8> sperre(Erzeugen<TForm8>(nullptr));
+        sperre->Show();
+        EXPECT_EQ(test::LayoutPruefen(*sperre), std::vector<std::string>{}) << skala;
+    }
+}
+
+}  // namespace
+}  // namespace km
