@@ -515,9 +515,22 @@ bool tEditorControl::HatFokus() const {
 // ---------------------------------------------------------------------------
 // Forms
 
-tFormular::tFormular(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Formular) {}
+namespace {
+// Every live form in the order of creation (the screen's form list).
+std::vector<tFormular*>& Formularliste() {
+    static std::vector<tFormular*> liste;
+    return liste;
+}
+}  // namespace
+
+std::vector<tFormular*> Bildschirmformulare() { return Formularliste(); }
+
+tFormular::tFormular(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Formular) {
+    Formularliste().push_back(this);
+}
 
 tFormular::~tFormular() {
+    std::erase(Formularliste(), this);
     if (OnDestroy) OnDestroy(*this);
     if (Anwendung.Hauptformular == this) Anwendung.Hauptformular = nullptr;
 }

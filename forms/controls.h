@@ -487,6 +487,8 @@ class tFormular : public tSteuerelement {
 
 // The window whose control last took the focus; null when none did or it is gone.
 tFormular* ZuletztAktivesFenster();
+// Every form that exists, in the order they were made (the window list shows them).
+std::vector<tFormular*> Bildschirmformulare();
 
 // Holds a form's close lock for one scope; a null form is no lock.
 class tSchliessensperre {

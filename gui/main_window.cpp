@@ -1,6 +1,8 @@
 #include "gui/main_window.h"
 
 #include "gui/editors/editor_account_source.h"
+#include "gui/lock/lock_window.h"
+#include "gui/programs/program_switch.h"
 #include "accounts/year/periods.h"
 #include "gui/help/help_viewer.h"
 #include "gui/script_versions.h"
@@ -300,10 +302,17 @@ void tForm1::Form1OnCreate() {
     Konvertersenke = std::make_unique<tBildschirmMemoDF>(*Frontend);
     KonverterLauf.KonverterBildschirm = Konvertersenke.get();
     LogdateiSchreiben("b.AneZiffer " + Frontend->AneZiffer);
+    ProgrammwahlSperre = true;
     RadioButton1->MarkiertSetzen(true);
+    ProgrammwahlSperre = false;
     Einstellungsstand.AktuellesProgramm = 1;
     NutzerdatenAnschliessen(*this);
     KalmorenIniInit();
+    Schliessdienste.ProgrammSichern = [this] {
+        ProgrammSichern(static_cast<std::uint8_t>(Einstellungsstand.AktuellesProgramm));
+    };
+    Schliessdienste.SperrenChecken = [] { SperrenChecken(); };
+    SkriptbedingungenInitialisieren();
     // A settings file the user chose not to go on without ends the start (status 1).
     if (KMUlesen(argumente_) == tKmuErgebnis::Beenden) {
         schliesst_ = true;
@@ -376,6 +385,7 @@ void tForm1::SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen) {
 
 void tForm1::Timer1OnTimer() {
     ++TimerZaehler;
+    ProgrammeImTakt();
     if (TimerZaehler == 2) ResizeItems();
     // The checks of tick 8 wait until the start-up job has ended, so they never judge a
     // chart that is still loading and Start.skt never meets a running job.
@@ -788,12 +798,9 @@ void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
     GirokontenAktualisieren();
     if (ProgrammwechselAusstehend) {
         ProgrammwechselAusstehend = false;
-        const auto nr = std::clamp<std::int32_t>(Notebookdaten2.Programmnummer, 1, ProgrammAnzahl);
-        Einstellungsstand.AktuellesProgramm = nr;
-        Frontend->AneZiffer = std::to_string(nr);
-        RadioButton1->MarkiertSetzen(nr == 1);
-        RadioButton2->MarkiertSetzen(nr == 2);
-        RadioButton3->MarkiertSetzen(nr == 3);
+        ProgrammAktualisieren(0, static_cast<std::uint8_t>(std::clamp<std::int32_t>(Notebookdaten2.Programmnummer, 1,
+                                                                                   ProgrammAnzahl)),
+                              false);
     }
 }
 
@@ -870,7 +877,12 @@ bool tForm1::VorLauf() {
     return EingabedateienVorLaufSichern();
 }
 
-void tForm1::IfbedingungenVorLauf() {}
+void tForm1::IfbedingungenVorLauf() {
+    // The run defines the words of the if-condition field and of the chosen script conditions.
+    if (Bedingungen.AlleBedingungsvariablen) Bedingungen.AlleBedingungsvariablen->fill(std::string());
+    IfbedAuslesenNachholen();
+    if (Programmdienste.IfbedingungenAuslesen) Programmdienste.IfbedingungenAuslesen();
+}
 void tForm1::NachLauf() {
     // A run that got this far has read the input files as they are now.
     Editorliste.EingabedateienGeaendert = false;

@@ -243,6 +243,27 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override;
     void GroesseGeaendert() override;
 
+    // ---- Processing programs and the if-condition field (gui/programs/program_switch.cpp)
+    // Set while the program itself checks the first radio button: no switch then.
+    bool ProgrammwahlSperre = false;
+    // The if-condition field's text as last applied, and whether the user changed it since.
+    std::string Edit2Gelesen;
+    bool Edit2Bearbeitet = false;
+    // Leaves program alt (0: none) and makes neu (1 to 20; anything else selects nothing)
+    // the current one; with laden its if-condition words are defined and put into Edit2.
+    void ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bool laden);
+    // Removes the program's if-condition words from the active condition set.
+    void ProgrammSichern(std::uint8_t programm);
+    // Applies the text of the if-condition field.
+    void IfbedAuslesenNachholen();
+    // The window list (code 155).
+    void FensterlisteZeigen() override;
+    // The timer's steps for them: the window list refreshed one tick after a window was
+    // shown or closed, and an edited if-condition field applied once it lost the focus.
+    bool FensterlisteNeu = false;
+    void ProgrammeImTakt();
+    // ---- end of processing programs
+
     // The program is closing: synchronised calls return without running from now on.
     bool Schliesst() const { return schliesst_; }
     // Waits, handling events, until the processing thread has ended (GUI thread).

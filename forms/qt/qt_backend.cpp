@@ -40,6 +40,7 @@
 #include <cstdio>
 
 #include "forms/access.h"
+#include "forms/check_list.h"
 #include "forms/dialogs.h"
 #include "forms/layout_fit.h"
 #include "forms/qt/qt_access.h"
@@ -372,6 +373,13 @@ class tQtNativ : public tNativ {
                 QObject::connect(l, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
                     if (!stumm_) element_.BeiDoppelklick();
                 });
+                // A check list: the mouse and the space bar change a line's mark natively.
+                if (dynamic_cast<tCheckListBox*>(&element))
+                    QObject::connect(l, &QListWidget::itemChanged, [this, l](QListWidgetItem* eintrag) {
+                        if (stumm_) return;
+                        static_cast<tCheckListBox&>(element_).MarkierungVomBenutzer(
+                            l->row(eintrag), eintrag->checkState() == Qt::Checked);
+                    });
                 widget_ = l;
                 break;
             }
@@ -669,6 +677,10 @@ class tQtNativ : public tNativ {
             case tElementart::RadioGroup: Optionsgruppe(); break;
             case tElementart::ListBox: {
                 auto* l = static_cast<QListWidget*>(w);
+                if (auto* c = dynamic_cast<tCheckListBox*>(&element_)) {
+                    CheckListeFuellen(*l, *c);
+                    break;
+                }
                 const auto& e = static_cast<tListenelement&>(element_);
                 l->clear();
                 for (const auto& t : e.Eintraege) l->addItem(Q(t));
@@ -698,6 +710,26 @@ class tQtNativ : public tNativ {
             }
             default: break;
         }
+    }
+
+    // A check list's lines, marks and enabled lines. Lines are kept when their number
+    // stays: a handler of a mark change may set marks while Qt still holds the line.
+    static void CheckListeFuellen(QListWidget& l, const tCheckListBox& c) {
+        if (l.count() != c.Anzahl()) {
+            l.clear();
+            for (std::int32_t i = 0; i < c.Anzahl(); ++i) l.addItem(QString());
+        }
+        for (std::int32_t i = 0; i < c.Anzahl(); ++i) {
+            QListWidgetItem* eintrag = l.item(i);
+            const QString text = Q(c.Eintraege[static_cast<std::size_t>(i)]);
+            if (eintrag->text() != text) eintrag->setText(text);
+            Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+            if (c.EintragAktiviert(i)) flags |= Qt::ItemIsEnabled;
+            if (eintrag->flags() != flags) eintrag->setFlags(flags);
+            const Qt::CheckState zustand = c.Markiert(i) ? Qt::Checked : Qt::Unchecked;
+            if (eintrag->checkState() != zustand) eintrag->setCheckState(zustand);
+        }
+        if (l.currentRow() != c.ItemIndex) l.setCurrentRow(c.ItemIndex);
     }
 
     // A radio group's items as radio buttons stacked in the box; a click selects the item.

@@ -216,17 +216,18 @@ TEST_F(Frontend, JobflagsUndListenJeModus) {
 }
 
 // The list of every condition variable a run meets exists from the window's creation,
-// with its hundred empty places, and a run's .IF lines are recorded in it.
+// with its hundred places; before a run it holds only the built-in variables (in
+// brackets, which the user cannot choose), and a run's .IF lines are recorded in it.
 TEST_F(Frontend, AlleBedingungsvariablenVonAnfangAn) {
     Starten();
     ASSERT_NE(Bedingungen.AlleBedingungsvariablen, nullptr);
     EXPECT_EQ(Bedingungen.AlleBedingungsvariablen->size(), 100u);
-    for (const auto& n : *Bedingungen.AlleBedingungsvariablen) EXPECT_TRUE(n.empty());
+    for (const auto& n : *Bedingungen.AlleBedingungsvariablen) EXPECT_TRUE(n.empty() || n.front() == '(') << n;
     Job(4, [] {
         BedingungsvariableDefiniert("quartal");
         return false;
     });
-    EXPECT_EQ((*Bedingungen.AlleBedingungsvariablen)[0], "QUARTAL");
+    EXPECT_TRUE(BedingungsvariableVorhanden("QUARTAL", *Bedingungen.AlleBedingungsvariablen));
 }
 
 TEST_F(Frontend, FalscherZeitraumStartetKeinenDatumslauf) {

@@ -1,0 +1,177 @@
+#include "gui/lock/lock_window.h"
+
+#include "base/files/input_files.h"
+#include "base/frontend.h"
+#include "base/text/code_pages.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/settings_record.h"
+#include "dialogs/user_data.h"
+#include "forms/control_helpers.h"
+#include "forms/dialogs.h"
+#include "gui/bus.h"
+#include "gui/main_window.h"
+#include "gui/programs/if_window.h"
+#include "processing/script/commands_values.h"
+
+namespace km {
+
+std::string SperrenFrage(const std::string& zeile) {
+    return "Hiermit sperren Sie die Buchungsdatei " + zeile +
+           " dauerhaft und sch\xFCtzen sie so vor nachtr\xE4glicher Ver\xE4nderung. Diesen Befehl k\xF6nnen Sie "
+           "nicht r\xFC"
+           "ckg\xE4ngig machen. Sind Sie einverstanden?";
+}
+
+std::string SperrenFehlgeschlagenText(const std::string& datei) {
+    return "Die Buchungsdatei " + datei +
+           " konnte nicht schreibgesch\xFCtzt werden (keine Berechtigung oder Datei fehlt). Sie bleibt ungesperrt.";
+}
+
+std::vector<tSperrzeile> SperrzeilenBilden() {
+    const std::string jahr = dngemeinsam.NeueNotebookdaten.AktJahr;
+    std::vector<tSperrzeile> zeilen;
+    if (!Eingabe.GeleseneBuchungsdateien.empty()) {
+        for (const tGeleseneBuchungsdatei& d : Eingabe.GeleseneBuchungsdateien) {
+            std::string text = d.Name;
+            if (d.Eingabetiefe > 1 && d.Eingabetiefe < 25)
+                text.insert(0, static_cast<std::size_t>(3 * (d.Eingabetiefe - 1)), ' ');
+            zeilen.push_back({text, jahr + "/" + d.Name});
+        }
+        return zeilen;
+    }
+    const auto nr = static_cast<std::size_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
+    for (const std::string& name : Notebookdaten2.Programm[nr].Buchungsdatei)
+        if (!name.empty()) zeilen.push_back({name, jahr + "/" + name});
+    return zeilen;
+}
+
+TForm8::TForm8(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+
+TForm8::~TForm8() {
+    if (Form8 == this) Form8 = nullptr;
+}
+
+void TForm8::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    Form8OnCreate();
+}
+
+void TForm8::Form8OnCreate() {
+    Name = "Form8";
+    GrenzenSetzen(150, 120, 560, 300);
+    RahmenstilSetzen(tRahmenstil::bsSizeable);
+    KeyPreview = true;
+    CheckListBox1 = CheckListBoxErzeugen(this, 5, 5, 300, 290, "");
+    CheckListBox1->Name = "CheckListBox1";
+    CheckListBox1->OnStateChanged = [this](tCheckListBox&, std::int32_t i) { CheckListBox1OnStateChanged(i); };
+    Label1 = LabelErzeugen(this, 315, 115, 240, 180, "");
+    Label1->Name = "Label1";
+    Label1->WordWrap = true;
+    Label1->ShowAccelChar = false;
+    Label1->AutoSize = false;
+    Label1->BeschriftungSetzen(TextZuUtf8(SperrfensterText));
+    Button1 = ButtonErzeugen(this, 315, 50, 100, 27, "OK", "");
+    Button1->Name = "Button1";
+    Button1->StandardSetzen(true);
+    Button1->OnClick = [this](tSteuerelement&) { Button1OnClick(); };
+    Button2 = ButtonErzeugen(this, 315, 15, 100, 27, "&Hilfe", "");
+    Button2->Name = "Button2";
+    Button2->OnClick = [this](tSteuerelement&) { Button2OnClick(); };
+    ZeigenAusstehend = true;
+}
+
+void TForm8::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    // The margins are those of the fitted form, taken at its first showing.
+    if (ListeRand == 0) {
+        const auto rand = [this](const tSteuerelement& c) { return ClientBreite() - c.Links() - c.Breite(); };
+        ListeRand = ClientBreite() - CheckListBox1->Breite();
+        Button1Rand = rand(*Button1);
+        Button2Rand = rand(*Button2);
+        Label1Rand = rand(*Label1);
+    }
+    Form8OnSetupShow();
+    Form8OnResize();
+}
+
+void TForm8::Form8OnSetupShow() {
+    if (!ZeigenAusstehend) return;
+    ZeigenAusstehend = false;
+    const std::int32_t jahr = JahrBasiscodeAusJahrname(dngemeinsam.NeueNotebookdaten.AktJahr) / 500 + 1900;
+    BeschriftungSetzen(TextZuUtf8("Gesperrte Buchungsdateien " + std::to_string(jahr)));
+    Zeilen = SperrzeilenBilden();
+    CheckListBox1->Leeren();
+    for (const tSperrzeile& z : Zeilen)
+        CheckListBox1->EintragHinzufuegen(TextZuUtf8(z.Text), SchreibschutzPruefen(z.Dateiname));
+    Hilfekontext = SperrfensterHilfethema;
+    Button1->FokusSetzen();
+    UnterHauptfensterVerschieben(*this);
+    Fenstergeschlossen = true;
+}
+
+void TForm8::Form8OnResize() {
+    if (!CheckListBox1 || ListeRand == 0) return;
+    CheckListBox1->GrenzenSetzen(5, 5, std::max(0, ClientBreite() - ListeRand), std::max(0, ClientHoehe() - 10));
+    Button1->LinksSetzen(ClientBreite() - Button1Rand - Button1->Breite());
+    Button2->LinksSetzen(ClientBreite() - Button2Rand - Button2->Breite());
+    Label1->LinksSetzen(ClientBreite() - Label1Rand - Label1->Breite());
+}
+
+bool TForm8::SchliessenErlaubt() {
+    if (!tVuvurForm::SchliessenErlaubt()) return false;
+    Form8OnClose();
+    return true;
+}
+
+void TForm8::Form8OnClose() {
+    ZeigenAusstehend = true;
+    Fenstergeschlossen = true;
+}
+
+void TForm8::Button1OnClick() {
+    ModalResultSetzen(mrOk);
+    Schliessen();
+}
+
+void TForm8::Button2OnClick() {
+    if (auto* haupt = dynamic_cast<tForm1*>(Anwendung.Hauptformular)) haupt->HilfethemaZeigen(SperrfensterHilfethema);
+}
+
+void TForm8::CheckListBox1OnStateChanged(std::int32_t index) {
+    if (ImPruefen || index < 0 || static_cast<std::size_t>(index) >= Zeilen.size()) return;
+    ImPruefen = true;
+    // The mark changes only when the lock is in place.
+    const bool gewollt = CheckListBox1->Markiert(index);
+    CheckListBox1->MarkiertSetzen(index, !gewollt);
+    const tSperrzeile& z = Zeilen[static_cast<std::size_t>(index)];
+    if (!gewollt) {
+        MeldungZeigen(this, EntsperrenVerbotenText, 1);
+    } else if (JaNeinFragen(this, SperrenFrage(z.Text))) {
+        if (SchreibschutzSetzen(z.Dateiname, true))
+            CheckListBox1->MarkiertSetzen(index, true);
+        else
+            MeldungZeigen(this, SperrenFehlgeschlagenText(z.Dateiname), 1);
+    }
+    ImPruefen = false;
+}
+
+void SperrdialogAufrufen() {
+    auto* haupt = dynamic_cast<tForm1*>(Anwendung.Hauptformular);
+    if (haupt && haupt->JobLaeuft()) {
+        MeldungZeigen(haupt, VerarbeitungLaeuftText, 1);
+        return;
+    }
+    if (!Form8) Form8 = Erzeugen<TForm8>(static_cast<tKomponente*>(Anwendung.Hauptformular));
+    Form8->FensterzustandSetzen(tFensterzustand::wsNormal);
+    // Every showing lists the files anew, however the last one ended.
+    Form8->ZeigenAusstehend = true;
+    Form8->ZeigenModal();
+}
+
+void SperrenChecken() {
+    if (Wertbefehle.MwstUnausgeglichen && Wertbefehle.MwstAusgeglichen) SperrdialogAufrufen();
+    Wertbefehle.MwstUnausgeglichen = false;
+    Wertbefehle.MwstAusgeglichen = false;
+}
+
+}  // namespace km

@@ -1,0 +1,146 @@
+// The if-conditions window and the window list on the recording backend: the check list
+// filled from the condition buffer, a changed mark choosing the script conditions and
+// asking the main window to read the field, placement and flags on showing and closing;
+// the window list showing the visible windows and bringing the clicked one to the front.
+#include <gtest/gtest.h>
+
+#include "base/logic/conditions.h"
+#include "base/text/code_pages.h"
+#include "dialogs/settings_record.h"
+#include "gui/programs/condition_words.h"
+#include "gui/programs/if_window.h"
+#include "gui/programs/program_switch.h"
+#include "kamor_fixture.h"
+
+namespace km {
+namespace {
+
+using IfFenster = KamorFixture;
+
+TEST_F(IfFenster, ListeAusDemPufferUndGewaehlteBedingungen) {
+    Starten();
+    auto& puffer = *Bedingungen.AlleBedingungsvariablen;
+    puffer.fill(std::string());
+    for (const char* w : {"QUARTAL", "(LINUX)", "BILANZ", "VORJAHR"}) BedingungsvariableEintragen(w, puffer);
+    BedingungsvariableSetzen("VORJAHR", true, false);
+    TForm12& f = IfbedingungsfensterHolen(*Fenster);
+    std::vector<std::int64_t> befehle;
+    f.Befehl = [&](std::int64_t c) { befehle.push_back(c); };
+    IfbedingungslisteFuellen(f, "bilanz;x");
+    tCheckListBox& l = *f.CheckListBox1;
+    ASSERT_EQ(l.Eintraege, (std::vector<std::string>{"(LINUX)", "BILANZ", "QUARTAL", "VORJAHR"}));
+    EXPECT_FALSE(l.EintragAktiviert(0));
+    EXPECT_TRUE(l.Markiert(0));   // the built-in LINUX is defined
+    EXPECT_TRUE(l.Markiert(1));   // a whole word of the field, in any case
+    EXPECT_FALSE(l.Markiert(2));
+    EXPECT_TRUE(l.Markiert(3));   // defined
+    EXPECT_EQ(WoerterVerbinden(Skriptbedingungen.Woerter), "(LINUX) BILANZ VORJAHR");
+
+    // Showing: caption, placement slot 7, open flag, command 126.
+    dngemeinsam.NeueNotebookdaten.Formpos[IfFensterFormpos] = {};
+    f.Show();
+    EXPECT_EQ(f.Beschriftung(), "If-Bedingungen in Skriptdateien");
+    EXPECT_TRUE(Skriptbedingungen.IfFensterOffen);
+    EXPECT_FALSE(f.ListBox1->Sichtbar());
+    EXPECT_EQ(befehle, (std::vector<std::int64_t>{126}));
+
+    // The user checks QUARTAL (space bar on its line) and unchecks VORJAHR.
+    l.ItemIndex = 2;
+    l.BeiTasteNieder(VK_SPACE, 0);
+    l.MarkierungVomBenutzer(3, false);
+    EXPECT_EQ(WoerterVerbinden(Skriptbedingungen.Woerter), "(LINUX) BILANZ QUARTAL");
+    EXPECT_EQ(befehle, (std::vector<std::int64_t>{126, 126, 126}));
+    EXPECT_EQ(f.LetzterIndex, 3);
+
+    // The bracketed word cannot be changed.
+    l.MarkierungVomBenutzer(0, false);
+    EXPECT_TRUE(l.Markiert(0));
+
+    // Closing stores the placement and asks once more for the field.
+    f.GrenzenSetzen(100, 100, 320, 340);
+    f.Button1->BeiKlick();
+    EXPECT_FALSE(f.Sichtbar());
+    EXPECT_FALSE(Skriptbedingungen.IfFensterOffen);
+    EXPECT_TRUE(f.NeuLaden);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[IfFensterFormpos].Width, 320);
+    EXPECT_EQ(befehle.size(), 4u);
+
+    // Without words the list shows the hint, which cannot be checked.
+    puffer.fill(std::string());
+    IfbedingungslisteFuellen(f, "");
+    ASSERT_EQ(l.Anzahl(), 1);
+    EXPECT_EQ(TextAusUtf8(l.Eintraege[0]), IfFensterHinweis);
+    EXPECT_FALSE(l.EintragAktiviert(0));
+    EXPECT_TRUE(Skriptbedingungen.Woerter[0].empty());
+}
+
+TEST_F(IfFenster, FensterlisteBringtDasGeklickteFensterNachVorne) {
+    Starten();
+    std::unique_ptr<tFormular> a(Erzeugen<tFormular>(nullptr));
+    a->BeschriftungSetzen("Editor A");
+    a->Show();
+    std::unique_ptr<tFormular> versteckt(Erzeugen<tFormular>(nullptr));
+    versteckt->BeschriftungSetzen("versteckt");
+    versteckt->HandleSicherstellen();
+    Fenster->Senden(155, 0);
+    ASSERT_NE(Form12Fensterliste, nullptr);
+    TForm12& liste = *Form12Fensterliste;
+    EXPECT_TRUE(liste.Sichtbar());
+    EXPECT_EQ(liste.Beschriftung(), "Fensterliste");
+    EXPECT_FALSE(liste.CheckListBox1->Sichtbar());
+    ASSERT_EQ(liste.ListBox1->Eintraege.size(), 2u);
+    EXPECT_EQ(liste.ListBox1->Eintraege[0], Fenster->Beschriftung());
+    EXPECT_EQ(liste.ListBox1->Eintraege[1], "Editor A");
+
+    const std::int32_t vorher = Schicht->NativVon(*a)->NachVorneZahl;
+    liste.ListBox1->AuswahlVomBenutzer(1);
+    EXPECT_GT(Schicht->NativVon(*a)->NachVorneZahl, vorher);
+    EXPECT_EQ(liste.ListBox1->ItemIndex, -1);
+
+    // A window that closed is gone from the list one timer tick after the next.
+    versteckt->Show();
+    a.reset();
+    Fenstergeschlossen = true;
+    Fenster->ProgrammeImTakt();
+    EXPECT_EQ(liste.ListBox1->Eintraege.size(), 2u);
+    Fenster->ProgrammeImTakt();
+    EXPECT_EQ(liste.ListBox1->Eintraege, (std::vector<std::string>{Fenster->Beschriftung(), "versteckt"}));
+
+    // A line whose window has gone meanwhile does nothing.
+    liste.Fensterliste.push_back(nullptr);
+    liste.ListBox1->Eintraege.push_back("weg");
+    liste.ListBox1->AuswahlVomBenutzer(2);
+
+    // "Hilfe" tells how the list works.
+    liste.Button2->BeiKlick();
+    ASSERT_FALSE(Schicht->Meldungen.empty());
+    EXPECT_EQ(TextAusUtf8(Schicht->Meldungen.back().Text), FensterlisteHilfetext);
+}
+
+}  // namespace
+}  // namespace km
+
+#include "gui/lock/lock_window.h"
+#include "support/layout_check.h"
+
+namespace km {
+namespace {
+
+// Both forms of TForm12 and the lock window fit their texts at scale factors 1 and 2.
+TEST_F(IfFenster, LayoutAufDerAttrappe) {
+    Starten();
+    for (std::int32_t skala : {1, 2}) {
+        Schicht->Skalierung = skala;
+        for (bool fensterliste : {false, true}) {
+            std::unique_ptr<TForm12> f(Erzeugen<TForm12>(nullptr, fensterliste));
+            f->Show();
+            EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << skala << fensterliste;
+        }
+        std::unique_ptr<TForm8> sperre(Erzeugen<TForm8>(nullptr));
+        sperre->Show();
+        EXPECT_EQ(test::LayoutPruefen(*sperre), std::vector<std::string>{}) << skala;
+    }
+}
+
+}  // namespace
+}  // namespace km
