@@ -1,6 +1,8 @@
 #include "gui/main_window.h"
 #include "accounts/year/periods.h"
 #include "gui/script_versions.h"
+#include "gui/mainwin/panel_layout.h"
+#include "gui/mainwin/period_field.h"
 
 #include <unistd.h>
 
@@ -45,9 +47,6 @@ namespace km {
 namespace {
 
 tNeueNotebookdaten& NB() { return dngemeinsam.NeueNotebookdaten; }
-
-// The period field's colour for a wrong entry (light red).
-constexpr tFarbe ZeitraumFehlerfarbe = 0x00CCD7FF;
 
 std::vector<std::string> ListeErweitert(const std::vector<std::string>& namen) {
     std::vector<std::string> r;
@@ -103,7 +102,7 @@ void tForm1::ControlsAnlegen() {
     ToolBar1->AusrichtungSetzen(tAusrichtung::alTop);
     ToolBar1->HoeheSetzen(200);
     ToolBar1->Show();
-    GroupBox1 = Erzeugen<tGroupBox>(ToolBar1);
+    GroupBox1 = Erzeugen<tLeiste>(ToolBar1);
     GroupBox1->Name = "GroupBox1";
     GroupBox1->ElternSetzen(ToolBar1);
     GroupBox1->AusrichtungSetzen(tAusrichtung::alTop);
@@ -237,36 +236,20 @@ void tForm1::ControlsAnlegen() {
     Timer1->IntervallSetzen(500);
     Timer1->OnTimer = [this](tVuvurTimer&) { Timer1OnTimer(); };
     MenueAnlegen();
+    ControlsVerbinden();
 }
 
 void tForm1::MenueAnlegen() {
     MainMenu1 = new tMenuepunkt(this);
     MainMenu1->Name = "MainMenu1";
-    auto punkt = [](tMenuepunkt* ober, const char* name, const char* text) {
+    for (const tStatischerPunkt& z : StatischeMenues()) {
+        tMenuepunkt* ober = z.Oberpunkt.empty() ? MainMenu1 : Menuepunkt(z.Oberpunkt);
         auto* p = new tMenuepunkt(ober);
-        p->Name = name;
-        p->Beschriftung = TextZuUtf8(text);
+        p->Name = std::string(z.Name);
+        p->Beschriftung = TextZuUtf8(std::string(z.Beschriftung));
         ober->Hinzufuegen(p);
-        return p;
-    };
-    tMenuepunkt* eingabe = punkt(MainMenu1, "MenuItem1", "&Eingabe");
-    punkt(eingabe, "MenuItem32", "Kamor be&enden")->OnClick = [this](tMenuepunkt&) { Schliessen(); };
-    tMenuepunkt* verarbeiten = punkt(MainMenu1, "MenuItem2", "&Verarbeiten");
-    tMenuepunkt* starten = punkt(verarbeiten, "MenuItem8", "&Starten");
-    punkt(starten, "MenuItem56", "&vollst\xE4ndiger Durchgang (F9)")->OnClick = [this](tMenuepunkt&) {
-        Frontend->ZeileZeigen("Verarb. starten \xFC" "ber Men\xFC", false);
-        Posten(4, 0);
-    };
-    punkt(starten, "MenuItem53", "nur &Daten einlesen (F11)")->OnClick = [this](tMenuepunkt&) { Posten(211, 0); };
-    punkt(starten, "MenuItem54", "nur &Skripte ausf\xFChren (F12)")->OnClick = [this](tMenuepunkt&) {
-        Posten(212, 0);
-    };
-    punkt(verarbeiten, "MenuItem9", "&Unterbrechen")->OnClick = [this](tMenuepunkt&) {
-        if (Lampe && Lampe->An) AbbruchGewuenscht = true;
-    };
-    punkt(MainMenu1, "MenuItem3", "&Ausgabe");
-    punkt(MainMenu1, "MenuItem11", "&Jahr");
-    punkt(MainMenu1, "MenuItem16", "&Hilfe");
+    }
+    StatischesMenueVerbinden();
     MenueSetzen(MainMenu1);
 }
 
@@ -324,8 +307,10 @@ void tForm1::Form1OnSetupShow() {
                               "Verarbeitungslauf angezeigt.");
     km::HinweisSetzen(*CheckBox3, "konvertiert die Ausgaben nach z. B. HTML, wenn dies in den Skripten programmiert ist");
     km::HinweisSetzen(*CheckBox4, "verkleinert das Kalmoren-Hauptfenster und l\xE4sst es st\xE4ndig oben");
+    ZeitraumcomboLaden();
     ComboBox1->BeschriftungSetzen(TextZuUtf8(Einstellungsstand.EingabefeldZeitraumSt));
     CaptionSetzen();
+    MenuepunkteNeuAnlegen();
     ParamSonstigeOeffnen(true);
     if (Notebookdaten2.Programmnummer > ProgrammAnzahl || Notebookdaten2.Programmnummer < 1)
         Notebookdaten2.Programmnummer = 1;
@@ -684,14 +669,16 @@ void tForm1::HauptfensterZeigen() {
     FokusSetzen();
 }
 
-void tForm1::ZeitraumcomboLaden() { ComboBox1->Geaendert(); }
 
 void tForm1::AktiviereEditor() {
     GeoeffneteDateien.push_back(EditorName);
     LogdateiSchreiben("Editor " + EditorName);
 }
 
-void tForm1::AusgabedateiInMenue() { Ausgabemenue.push_back(AusgabedateiName); }
+void tForm1::AusgabedateiInMenue() {
+    Ausgabemenue.push_back(AusgabedateiName);
+    MenuepunktSetzen(MenueAusgabeNr, AusgabedateiName, 14, AusgabedateiText);
+}
 
 void tForm1::ThreadFortsetzen() { formularSemaphor_.Freigeben(); }
 
@@ -735,8 +722,6 @@ void tForm1::CaptionSetzen() {
     BeschriftungSetzen(TextZuUtf8(c));
 }
 
-void tForm1::Form1Normal() {}
-void tForm1::Form1ObenKlein() {}
 
 void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
     if (ProgrammwechselAusstehend) {
@@ -747,6 +732,8 @@ void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
         RadioButton1->MarkiertSetzen(nr == 1);
         RadioButton2->MarkiertSetzen(nr == 2);
         RadioButton3->MarkiertSetzen(nr == 3);
+        // The menus show the files of the program now current.
+        if (nr != 1) MenuepunkteNeuAnlegen();
     }
 }
 
@@ -807,6 +794,7 @@ void tForm1::AufFormularWarten() {
 
 void tForm1::VorLauf() {
     Ausgabemenue.clear();
+    UnterpunkteLoeschen(MenueAusgabeNr);
 }
 
 void tForm1::IfbedingungenVorLauf() {}
@@ -829,22 +817,17 @@ void tForm1::ResizeItems() {
     layoutSperre_ = true;
     const std::int32_t h = ClientHoehe();
     const std::int32_t leiste = GroupBox1->Hoehe();
-    std::int32_t oben = ToolBar1->Hoehe(), unten = ToolBar2->Hoehe();
-    // A changed height scales both panels by what is left beside the strip.
-    if (h != letzteHoehe_ && letzteHoehe_ - leiste > 0) {
-        const double f = static_cast<double>(h - leiste) / static_cast<double>(letzteHoehe_ - leiste);
-        oben = leiste + static_cast<std::int32_t>(std::nearbyint((letzteOben_ - leiste) * f));
-        unten = static_cast<std::int32_t>(std::nearbyint(letzteUnten_ * f));
-        oben = std::max(oben, leiste + 5);
-        unten = std::max(unten, 5);
-        if (h - oben - unten < 5) unten = std::max(0, h - oben - 5);
-    }
-    if (h < oben + unten + 5) oben = unten = h / 3;
-    ToolBar1->HoeheSetzen(oben);
-    ToolBar2->HoeheSetzen(unten);
+    const tPanelmasse neu = PanelmasseBerechnen(h, letzteHoehe_, {letzteOben_, letzteUnten_},
+                                                {ToolBar1->Hoehe(), ToolBar2->Hoehe()}, leiste);
+    ToolBar1->HoeheSetzen(neu.Oben);
+    ToolBar2->HoeheSetzen(neu.Unten);
     letzteHoehe_ = h;
-    letzteOben_ = oben;
-    letzteUnten_ = unten;
+    letzteOben_ = neu.Oben;
+    letzteUnten_ = neu.Unten;
+    // The if-condition field reaches to 5 pixels before the strip's right edge.
+    const std::int32_t rand = GroupBox1->ClientBreite() - Innenbereich(*GroupBox1).Right;
+    const std::int32_t breite = GroupBox1->ClientBreite() - std::max(rand, 0) - 5 - Edit2->Links();
+    if (breite >= Wunschgroesse(*Edit2).X && breite != Edit2->Breite()) Edit2->BreiteSetzen(breite);
     layoutSperre_ = false;
 }
 
@@ -905,6 +888,7 @@ void tForm1::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
 }
 
 bool tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
+    if (Ziffertaste(taste, umschalt)) return true;
     tTastencode code = 0;
     return TastencodeBilden(taste, umschalt, code) && FunktionstasteAuswerten(code);
 }
