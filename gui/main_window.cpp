@@ -810,7 +810,22 @@ void tForm1::RtfDateiMerken(const std::string& name) {
 // ---------------------------------------------------------------------------
 // Layout, keys, close
 
-void tForm1::GroesseGeaendert() { ResizeItems(); }
+namespace {
+
+// The if-condition field reaches to 5 pixels before the strip's right edge, in either
+// mode, and is never narrower than its text needs.
+void IfFeldEinpassen(tSteuerelement& leiste, tSteuerelement& feld) {
+    const std::int32_t rand = std::max(0, leiste.ClientBreite() - Innenbereich(leiste).Right);
+    const std::int32_t breite = std::max(Wunschgroesse(feld).X, leiste.ClientBreite() - rand - 5 - feld.Links());
+    if (breite != feld.Breite()) feld.BreiteSetzen(breite);
+}
+
+}  // namespace
+
+void tForm1::GroesseGeaendert() {
+    ResizeItems();
+    if (GroupBox1 && Edit2 && !layoutSperre_) IfFeldEinpassen(*GroupBox1, *Edit2);
+}
 
 void tForm1::ResizeItems() {
     if (layoutSperre_ || !ToolBar1 || !ToolBar2->Sichtbar() || ClientHoehe() <= 0) return;
@@ -824,11 +839,8 @@ void tForm1::ResizeItems() {
     letzteHoehe_ = h;
     letzteOben_ = neu.Oben;
     letzteUnten_ = neu.Unten;
-    // The if-condition field reaches to 5 pixels before the strip's right edge.
-    const std::int32_t rand = GroupBox1->ClientBreite() - Innenbereich(*GroupBox1).Right;
-    const std::int32_t breite = GroupBox1->ClientBreite() - std::max(rand, 0) - 5 - Edit2->Links();
-    if (breite >= Wunschgroesse(*Edit2).X && breite != Edit2->Breite()) Edit2->BreiteSetzen(breite);
     layoutSperre_ = false;
+    IfFeldEinpassen(*GroupBox1, *Edit2);
 }
 
 void tForm1::LeisteEinpassen() {
