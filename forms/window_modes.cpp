@@ -10,10 +10,11 @@ void KompaktSetzen(tFormular& f, tKompaktfenster& z, std::int32_t hoehe) {
         z.Mindestgroesse = f.Mindestgroesse();
         z.Aktiv = true;
     }
-    f.MindestgroesseSetzen({z.Mindestgroesse.X, std::min(z.Mindestgroesse.Y, std::max(0, hoehe))});
-    f.HoeheSetzen(std::max(0, hoehe));
+    // The border first: a fixed border takes the size the bounds give from then on.
     f.RahmenstilSetzen(tRahmenstil::bsSingle);
     f.ObenBleibenSetzen(true);
+    f.MindestgroesseSetzen({z.Mindestgroesse.X, std::min(z.Mindestgroesse.Y, std::max(0, hoehe))});
+    f.HoeheSetzen(std::max(0, hoehe));
 }
 
 void NormalSetzen(tFormular& f, tKompaktfenster& z) {

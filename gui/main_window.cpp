@@ -871,10 +871,22 @@ void tForm1::LeisteEinpassen() {
         breiteste = std::max(breiteste, x - abstand);
         return hoehe;
     };
-    const std::int32_t hoehe1 =
-        reihe({Led1, RadioButton1, Label4, RadioButton2, Label5, RadioButton3, Label6, Button2, Label2, ComboBox1,
-               BitBtn1, BitBtn2},
-              oben);
+    // The positions button joins the first row once positions exist.
+    std::vector<tSteuerelement*> erste{Led1,   RadioButton1, Label4,    RadioButton2, Label5, RadioButton3,
+                                       Label6, Button2,      Label2,    ComboBox1,    BitBtn1, BitBtn2};
+    if (BitBtn3->Sichtbar()) erste.push_back(BitBtn3);
+    std::int32_t hoehe1 = 0;
+    for (tSteuerelement* c : erste) hoehe1 = std::max(hoehe1, groesse(c).Y);
+    {
+        std::int32_t x = links;
+        for (tSteuerelement* c : erste) {
+            const tPunkt g = groesse(c);
+            c->GrenzenSetzen(x, oben + (hoehe1 - g.Y) / 2, g.X, g.Y);
+            if (c == Button2) ComboBox2->GrenzenSetzen(x, c->Oben(), ComboBox2->Breite(), c->Hoehe());
+            x += g.X + abstand;
+        }
+        breiteste = std::max(breiteste, x - abstand);
+    }
     const std::int32_t hoehe2 = reihe({CheckBox1, CheckBox2, CheckBox3, CheckBox4, Button1, Edit2}, oben + hoehe1 + abstand);
     GroupBox1->HoeheSetzen(oben + hoehe1 + abstand + hoehe2 + unten);
     // The smallest window shows the whole strip and leaves each of the three panes room

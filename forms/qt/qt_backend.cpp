@@ -482,9 +482,11 @@ class tQtNativ : public tNativ {
                     // A single border is fixed: the window keeps the size its bounds give.
                     if (static_cast<tFormular&>(element_).Rahmenstil() == tRahmenstil::bsSingle && w->isWindow()) {
                         Grenzen();
-                    } else {
+                    } else if (w->isWindow()) {
+                        // The window's layout sets its minimum again from the client area's.
                         w->setMinimumSize(0, 0);
                         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                        if (w->layout()) w->layout()->activate();
                     }
                     if (sichtbar) w->show();
                 }

@@ -552,13 +552,12 @@ void tForm1::PositionsBitButtonAktualisieren() {
     std::int32_t anzahl = 0;
     for (std::int32_t n : Positionen.Positionsanzahl) anzahl += n;
     if (anzahl <= 0) return;
-    BitBtn3->GrenzenSetzen(BitBtn2->Links() + BitBtn2->Breite() + 4, BitBtn2->Oben(), BitBtn3->Breite(),
-                           BitBtn2->Hoehe());
+    // The strip's rows are laid out anew with the button beside "Konto"; the window's
+    // smallest size grows with it.
     BitBtn3->Show();
-    const std::int32_t weiter = BitBtn3->Breite() + 5;
-    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{CheckBox1, CheckBox2, CheckBox3, Button1, Edit2})
-        c->LinksSetzen(c->Links() + weiter);
-    if (Edit2->Breite() > weiter + Wunschgroesse(*Edit2).X) Edit2->BreiteSetzen(Edit2->Breite() - weiter);
+    LeisteEinpassen();
+    if (ClientBreite() < Mindestgroesse().X) BreiteSetzen(Mindestgroesse().X);
+    GroesseGeaendert();
 }
 
 std::string tForm1::IfbedingungenAuslesen() {
