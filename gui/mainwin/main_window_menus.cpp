@@ -217,6 +217,17 @@ void tForm1::StatischesMenueVerbinden() {
             themen->Hinzufuegen(p);
         }
     }
+    if (tMenuepunkt* skripte = Menuepunkt("MenuItem31")) {
+        auto* p = new tMenuepunkt(skripte);
+        p->Name = "Skripte_durchsuchen";
+        p->Beschriftung = "Skripte durchsuchen";
+        p->OnClick = [this](tMenuepunkt& s) { MenuEvent(s); };
+        skripte->Hinzufuegen(p);
+        auto* trenner = new tMenuepunkt(skripte);
+        trenner->Name = "SkripteTrenner";
+        trenner->Beschriftung = "-";
+        skripte->Hinzufuegen(trenner);
+    }
     // The forms' sub-menu is enabled by the first form a script opens.
     if (tMenuepunkt* formulare = Menuepunkt("MenuItem62")) formulare->Aktiviert = false;
 }

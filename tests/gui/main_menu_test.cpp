@@ -38,7 +38,8 @@ TEST_F(Hauptmenue, EingabeUndSkripteDesProgrammsEins) {
     EXPECT_EQ(eingabe.back(), "25/ZWEI.TXT");
     EXPECT_TRUE(Unterpunkt("MenuItem1", "25/BUCH.TXT")->Markiert);
     EXPECT_FALSE(Unterpunkt("MenuItem1", "25/ZWEI.TXT")->Markiert);
-    EXPECT_EQ(Unterpunkte("MenuItem31"), (std::vector<std::string>{"A.SKT", "B.SKT", "Start.skt"}));
+    EXPECT_EQ(Unterpunkte("MenuItem31"),
+              (std::vector<std::string>{"Skripte durchsuchen", "-", "A.SKT", "B.SKT", "Start.skt"}));
     EXPECT_TRUE(Unterpunkt("MenuItem31", "A.SKT")->Markiert);
     EXPECT_FALSE(Unterpunkt("MenuItem31", "Start.skt")->Markiert);
     // A click opens the file through the editor request.
@@ -48,6 +49,45 @@ TEST_F(Hauptmenue, EingabeUndSkripteDesProgrammsEins) {
     // The static tree: the menu bar and a command of each menu.
     EXPECT_EQ(Unterpunkte("MainMenu1"), (std::vector<std::string>{"&Eingabe", "&Verarbeiten", "&Ausgabe", "&Jahr", "&Hilfe"}));
     EXPECT_EQ(Fenster->Menuepunkt("MenuItem14")->Beschriftung, "Sonstige &\xC3\xB6" "ffnen");
+}
+
+// Missing input files: the create-question; "Nein" opens nothing, "Ja" writes the
+// file from its template (through the starter files' hook) and opens it.
+TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {
+    Starten();
+    std::vector<std::string> angelegt;
+    Fenster->Haken.StarterdateiAnlegen = [&](const std::string& n) {
+        angelegt.push_back(n);
+        DateiSchreiben(Firma / n, "");
+        return true;
+    };
+    Fenster->GeoeffneteDateien.clear();
+    Schicht->Meldungsantworten = {mrNo};
+    Fenster->Menuepunkt("MenuItem35")->Klick();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[0].Text).rfind("Die Datei BUDGET.TXT ist noch nicht vorhanden. Budgets", 0), 0u);
+    EXPECT_NE(TextAusUtf8(Schicht->Meldungen[0].Text).find("BUDGET.TXT jetzt neu anlegen?"), std::string::npos);
+    EXPECT_TRUE(angelegt.empty());
+    EXPECT_TRUE(Fenster->GeoeffneteDateien.empty());
+    Schicht->Meldungsantworten = {mrYes};
+    Fenster->Menuepunkt("MenuItem5")->Klick();
+    EXPECT_EQ(angelegt, std::vector<std::string>{"25/AB.TXT"});
+    EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"25/AB.TXT"});
+    // Present now: opened without a question.
+    Fenster->Menuepunkt("MenuItem5")->Klick();
+    EXPECT_EQ(Schicht->Meldungen.size(), 2u);
+    EXPECT_EQ(Fenster->GeoeffneteDateien.size(), 2u);
+    // No account marked for item lists: the notice and its help topic instead.
+    Fenster->Haken.ListenkontenVorhanden = [] { return false; };
+    Schicht->Meldungsantworten = {mrOk};
+    Fenster->Menuepunkt("MenuItem58")->Klick();
+    EXPECT_NE(TextAusUtf8(Schicht->Meldungen.back().Text).find("\"(Liste)\" markiert"), std::string::npos);
+    EXPECT_EQ(Fenster->Hilfethemen.back(), 226);
+    // No booking history yet for the year: the message, nothing opened.
+    Schicht->Meldungsantworten = {mrOk};
+    Fenster->Menuepunkt("MenuItem57")->Klick();
+    EXPECT_NE(TextAusUtf8(Schicht->Meldungen.back().Text).find("Buchungshistoren-Datei verf\xFCgbar"), std::string::npos);
+    EXPECT_EQ(Fenster->GeoeffneteDateien.size(), 2u);
 }
 
 TEST_F(Hauptmenue, AusgabenEinesLaufsUndKlickMitRozedar) {
@@ -66,6 +106,13 @@ TEST_F(Hauptmenue, AusgabenEinesLaufsUndKlickMitRozedar) {
     Fenster->GeoeffneteDateien.clear();
     ausg->Unterpunkte()[1]->Klick();
     EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"AUSG25/GUV.TXT"});
+    // A Rozedar file lies in the Rozedar directory.
+    dngemeinsam.NeueNotebookdaten.RozedarPfad = "/daten/roz";
+    Fenster->AusgabedateiMerken("Rozedar: EXPORT.CSV", "");
+    Fenster->AusgabedateiInMenue();
+    Fenster->GeoeffneteDateien.clear();
+    Unterpunkt("MenuItem3", "Rozedar: EXPORT.CSV")->Klick();
+    EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"/daten/roz/EXPORT.CSV"});
     // The next run clears the output menu only with the setting on.
     dngemeinsam.NeueNotebookdaten.AlteUnterpunkteLoeschen = true;
     Fenster->VorLauf();
