@@ -930,6 +930,8 @@ void tForm1::AufThreadWarten() {
 
 bool tForm1::Form1OnCloseQuery() {
     LogdateiSchreiben("Form1.CloseQuery Anfang");
+    // The placement and panel heights kept are those of the normal mode.
+    if (Kompaktmodus()) Form1Normal();
     if (Lampe && Lampe->An) {
         AbbruchGewuenscht = true;
         if (JaNeinFragen(this,

@@ -647,7 +647,8 @@ bool tForm1::Ziffertaste(std::uint16_t taste, tUmschaltzustand umschalt) {
 // Compact mode
 
 void tForm1::Form1ObenKlein() {
-    if (kompakt_.Aktiv || !ToolBar1) return;
+    // An editor asks for the compact mode (code 43) only while "immer oben" is on.
+    if (kompakt_.Aktiv || !ToolBar1 || !Notebookdaten2.ImmerOben) return;
     layoutSperre_ = true;
     obenVorKompakt_ = ToolBar1->Hoehe();
     for (tSteuerelement* c :

@@ -191,6 +191,10 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     Fenster->GrenzenSetzen(40, 40, 700, 500);
     Fenster->ResizeItems();
     const std::int32_t oben = Fenster->ToolBar1->Hoehe();
+    // An editor's request (code 43) while "immer oben" is off changes nothing.
+    Notebookdaten2.ImmerOben = false;
+    Fenster->Senden(43, 0);
+    EXPECT_FALSE(Fenster->Kompaktmodus());
     Fenster->CheckBox4->MarkiertSetzen(true);
     Fenster->CheckBox4->OnClick(*Fenster->CheckBox4);
     EXPECT_TRUE(Fenster->Kompaktmodus());
@@ -210,6 +214,13 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     EXPECT_TRUE(Fenster->Memo1_->Sichtbar());
     EXPECT_FALSE(Fenster->ObenBleiben());
     EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
+    // With "immer oben" on, an editor's request makes it compact again; the close
+    // keeps the normal placement.
+    Fenster->Senden(43, 0);
+    EXPECT_TRUE(Fenster->Kompaktmodus());
+    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos].Height, 500);
+    EXPECT_TRUE(Notebookdaten2.ImmerOben);
 }
 
 TEST_F(Hauptmenue, DoppelklickAufDieLeisteSchreibtDiagnose) {
