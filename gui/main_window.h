@@ -77,6 +77,8 @@ struct tHauptfensterHaken {
     // Reads a changed if-condition field before the if-condition window opens.
     std::function<void()> IfbedAuslesenNachholen;
     std::function<void()> IfbedingungsfensterStarten;
+    // The conditions of the script files that the if-condition window lists.
+    std::function<std::vector<std::string>()> SkriptdateiBedingungen;
     // Opens a file in an editor: name, line, editor type, program, option flag; true when opened.
     std::function<bool(const std::string&, std::int32_t, std::uint8_t, std::int32_t, bool)> AktiviereDatei;
     // Writes a missing input file from its template; true when written.
@@ -302,6 +304,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void WeitereProgrammeAktualisieren() override;
     void PositionsBitButtonAktualisieren() override;
     std::string IfbedingungenAuslesen();
+    void IfbedingungenZeigen() override;
     void IfbedingungsfensterStarten();
     void AlleEditorenVerhaltenAktualisieren() override;
     void AlleEditorenMenuesAktualisieren() override;

@@ -574,21 +574,34 @@ void tForm1::PositionsBitButtonAktualisieren() {
 std::string tForm1::IfbedingungenAuslesen() {
     std::string feld = TextAusUtf8(Edit2->Beschriftung());
     std::replace(feld.begin(), feld.end(), ';', ' ');
-    std::string r;
     std::int32_t n = 0;
     std::size_t p = 0;
     while (p < feld.size() && n < 100) {
         const std::size_t a = feld.find_first_not_of(' ', p);
         if (a == std::string::npos) break;
         const std::size_t e = std::min(feld.find(' ', a), feld.size());
-        const std::string wort = feld.substr(a, e - a);
-        BedingungsvariableSetzen(wort, true, false);
-        r += " " + wort;
+        BedingungsvariableSetzen(feld.substr(a, e - a), true, false);
         ++n;
         p = e;
     }
+    std::vector<std::string> woerter;
+    if (Bedingungen.AlleBedingungsvariablen)
+        for (const std::string& w : *Bedingungen.AlleBedingungsvariablen) woerter.push_back(w);
+    if (Haken.SkriptdateiBedingungen)
+        for (const std::string& w : Haken.SkriptdateiBedingungen()) woerter.push_back(w);
+    std::string r;
+    std::vector<std::string> gesehen;
+    for (const std::string& w : woerter) {
+        if (w.empty() || w.front() == '(' || !BedingungsvariableDefiniert(w)) continue;
+        const std::string gross = InGrossbuchstaben(w);
+        if (std::find(gesehen.begin(), gesehen.end(), gross) != gesehen.end()) continue;
+        gesehen.push_back(gross);
+        r += " " + w;
+    }
     return r.empty() ? r : r.substr(1);
 }
+
+void tForm1::IfbedingungenZeigen() { Edit2->BeschriftungSetzen(TextZuUtf8(IfbedingungenAuslesen())); }
 
 void tForm1::IfbedingungsfensterStarten() {
     if (Haken.IfbedingungsfensterStarten) {

@@ -2,7 +2,9 @@
 // strip's diagnostics and the compact mode, on the recording backend.
 #include <gtest/gtest.h>
 
+#include "base/logic/conditions.h"
 #include "base/settings/ini_file.h"
+#include "base/text/text_basics.h"
 #include "base/text/code_pages.h"
 #include "dialogs/settings_record.h"
 #include "gui/mainwin/period_field.h"
@@ -221,6 +223,19 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     ASSERT_TRUE(Fenster->Form1OnCloseQuery());
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos].Height, 500);
     EXPECT_TRUE(Notebookdaten2.ImmerOben);
+}
+
+// The if-condition field defines its words; the field shows the defined words of
+// the buffer and of the script files, without "(" words and each once.
+TEST_F(Hauptmenue, IfbedingungenAuslesen) {
+    Starten();
+    Fenster->Edit2->BeschriftungSetzen("MWST;quartal");
+    (*Bedingungen.AlleBedingungsvariablen)[0] = "MWST";
+    (*Bedingungen.AlleBedingungsvariablen)[1] = "ANDERE";
+    Fenster->Haken.SkriptdateiBedingungen = [] { return std::vector<std::string>{"QUARTAL", "(INTERN)", "MWST"}; };
+    Fenster->Senden(126, 0);
+    EXPECT_EQ(InGrossbuchstaben(Fenster->Edit2->Beschriftung()), "MWST QUARTAL");
+    EXPECT_TRUE(BedingungsvariableDefiniert("quartal"));
 }
 
 TEST_F(Hauptmenue, DoppelklickAufDieLeisteSchreibtDiagnose) {
