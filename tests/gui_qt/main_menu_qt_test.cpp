@@ -125,8 +125,10 @@ TEST_F(HauptmenueQt, EingabedateienUndAusgabenNachDemLauf) {
     EXPECT_NE(std::find(dateien.begin(), dateien.end(), "KONTEN.TXT"), dateien.end()) << testing::PrintToString(dateien);
     for (const QAction* a : ausgabe->actions()) {
         EXPECT_FALSE(a->text().toUpper().contains(".ANE")) << a->text().toStdString();
-        if (a->menu())
-            for (const QAction* b : a->menu()->actions()) EXPECT_FALSE(b->text().toUpper().contains(".ANE"));
+        if (!a->menu()) continue;
+        for (const QAction* b : a->menu()->actions()) {
+            EXPECT_FALSE(b->text().toUpper().contains(".ANE"));
+        }
     }
 }
 
