@@ -188,6 +188,25 @@ TEST_F(Hauptmenue, ZiffertastenWaehlenDasProgramm) {
     EXPECT_EQ(programme, (std::vector<std::int32_t>{2, 7}));
 }
 
+// "+" replaces the three radio buttons by the chooser of all twenty programs.
+TEST_F(Hauptmenue, ProgrammwahlFuerMehrAlsDreiProgramme) {
+    Starten();
+    Notebookdaten2.Programm[5].Name = "Kasse";
+    std::vector<std::int32_t> programme;
+    Fenster->Haken.ProgrammAktualisieren = [&](std::int32_t n) { programme.push_back(n); };
+    Fenster->Button2->BeiKlick();
+    EXPECT_FALSE(Fenster->RadioButton1->Sichtbar());
+    EXPECT_FALSE(Fenster->Button2->Sichtbar());
+    ASSERT_TRUE(Fenster->ComboBox2->Sichtbar());
+    ASSERT_EQ(Fenster->ComboBox2->Eintraege.size(), 20u);
+    EXPECT_EQ(Fenster->ComboBox2->Eintraege[4], "Kasse");
+    EXPECT_EQ(Fenster->ComboBox2->ItemIndex, 0);
+    EXPECT_TRUE(programme.empty());
+    Fenster->ComboBox2->AuswahlVomBenutzer(4);
+    EXPECT_EQ(programme, std::vector<std::int32_t>{5});
+    EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
+}
+
 TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     Starten();
     Fenster->GrenzenSetzen(40, 40, 700, 500);
