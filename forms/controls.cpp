@@ -693,6 +693,12 @@ void tFormular::RahmenstilSetzen(tRahmenstil s) {
     Melden(tAenderung::Rahmen);
 }
 
+void tFormular::ObenBleibenSetzen(bool oben) {
+    if (obenBleiben_ == oben) return;
+    obenBleiben_ = oben;
+    Melden(tAenderung::Rahmen);
+}
+
 bool tFormular::SchliessenErlaubt() {
     bool erlaubt = true;
     if (OnCloseQuery) OnCloseQuery(*this, erlaubt);

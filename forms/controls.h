@@ -425,6 +425,9 @@ class tFormular : public tSteuerelement {
     void MenueSetzen(tMenuepunkt* menue);
     tRahmenstil Rahmenstil() const { return rahmenstil_; }
     void RahmenstilSetzen(tRahmenstil s);
+    // The window stays above all others (the native side follows like a border change).
+    bool ObenBleiben() const { return obenBleiben_; }
+    void ObenBleibenSetzen(bool oben);
     bool NurSystemmenue = false;  // border icons: the system menu only
     bool DateienAnnehmen = false;  // files may be dropped on the window
     bool KeyPreview = false;
@@ -480,6 +483,7 @@ class tFormular : public tSteuerelement {
     tFensterzustand fensterzustand_ = tFensterzustand::wsNormal;
     tMenuepunkt* menue_ = nullptr;
     tRahmenstil rahmenstil_ = tRahmenstil::bsSizeable;
+    bool obenBleiben_ = false;
     tPunkt mindestgroesse_{};
     tHandle fuehrung_ = 0;
     bool gezeigt_ = false;
@@ -727,6 +731,8 @@ class tComboBox : public tListenelement {
   public:
     explicit tComboBox(tKomponente* besitzer) : tListenelement(besitzer, tElementart::ComboBox) {}
     tComboBoxStil Stil = tComboBoxStil::csDropDown;
+    // The user typed into the box's edit field (the caption holds the text already).
+    std::function<void(tComboBox&)> OnTextChange;
 };
 
 class tRadioGroup : public tListenelement {

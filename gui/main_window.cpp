@@ -7,6 +7,8 @@
 #include "gui/help/help_viewer.h"
 #include "gui/script_versions.h"
 #include "gui/user_data_wiring.h"
+#include "gui/mainwin/panel_layout.h"
+#include "gui/mainwin/period_field.h"
 
 #include <unistd.h>
 
@@ -55,9 +57,6 @@ namespace km {
 namespace {
 
 tNeueNotebookdaten& NB() { return dngemeinsam.NeueNotebookdaten; }
-
-// The period field's colour for a wrong entry (light red).
-constexpr tFarbe ZeitraumFehlerfarbe = 0x00CCD7FF;
 
 std::vector<std::string> ListeErweitert(const std::vector<std::string>& namen) {
     std::vector<std::string> r;
@@ -115,7 +114,7 @@ void tForm1::ControlsAnlegen() {
     ToolBar1->AusrichtungSetzen(tAusrichtung::alTop);
     ToolBar1->HoeheSetzen(200);
     ToolBar1->Show();
-    GroupBox1 = Erzeugen<tGroupBox>(ToolBar1);
+    GroupBox1 = Erzeugen<tLeiste>(ToolBar1);
     GroupBox1->Name = "GroupBox1";
     GroupBox1->ElternSetzen(ToolBar1);
     GroupBox1->AusrichtungSetzen(tAusrichtung::alTop);
@@ -249,36 +248,20 @@ void tForm1::ControlsAnlegen() {
     Timer1->IntervallSetzen(500);
     Timer1->OnTimer = [this](tVuvurTimer&) { Timer1OnTimer(); };
     MenueAnlegen();
+    ControlsVerbinden();
 }
 
 void tForm1::MenueAnlegen() {
     MainMenu1 = new tMenuepunkt(this);
     MainMenu1->Name = "MainMenu1";
-    auto punkt = [](tMenuepunkt* ober, const char* name, const char* text) {
+    for (const tStatischerPunkt& z : StatischeMenues()) {
+        tMenuepunkt* ober = z.Oberpunkt.empty() ? MainMenu1 : Menuepunkt(z.Oberpunkt);
         auto* p = new tMenuepunkt(ober);
-        p->Name = name;
-        p->Beschriftung = TextZuUtf8(text);
+        p->Name = std::string(z.Name);
+        p->Beschriftung = TextZuUtf8(std::string(z.Beschriftung));
         ober->Hinzufuegen(p);
-        return p;
-    };
-    tMenuepunkt* eingabe = punkt(MainMenu1, "MenuItem1", "&Eingabe");
-    punkt(eingabe, "MenuItem32", "Kamor be&enden")->OnClick = [this](tMenuepunkt&) { Schliessen(); };
-    tMenuepunkt* verarbeiten = punkt(MainMenu1, "MenuItem2", "&Verarbeiten");
-    tMenuepunkt* starten = punkt(verarbeiten, "MenuItem8", "&Starten");
-    punkt(starten, "MenuItem56", "&vollst\xE4ndiger Durchgang (F9)")->OnClick = [this](tMenuepunkt&) {
-        Frontend->ZeileZeigen("Verarb. starten \xFC" "ber Men\xFC", false);
-        Posten(4, 0);
-    };
-    punkt(starten, "MenuItem53", "nur &Daten einlesen (F11)")->OnClick = [this](tMenuepunkt&) { Posten(211, 0); };
-    punkt(starten, "MenuItem54", "nur &Skripte ausf\xFChren (F12)")->OnClick = [this](tMenuepunkt&) {
-        Posten(212, 0);
-    };
-    punkt(verarbeiten, "MenuItem9", "&Unterbrechen")->OnClick = [this](tMenuepunkt&) {
-        if (Lampe && Lampe->An) AbbruchGewuenscht = true;
-    };
-    punkt(MainMenu1, "MenuItem3", "&Ausgabe");
-    punkt(MainMenu1, "MenuItem11", "&Jahr");
-    punkt(MainMenu1, "MenuItem16", "&Hilfe");
+    }
+    StatischesMenueVerbinden();
     MenueSetzen(MainMenu1);
 }
 
@@ -349,8 +332,10 @@ void tForm1::Form1OnSetupShow() {
                               "Verarbeitungslauf angezeigt.");
     km::HinweisSetzen(*CheckBox3, "konvertiert die Ausgaben nach z. B. HTML, wenn dies in den Skripten programmiert ist");
     km::HinweisSetzen(*CheckBox4, "verkleinert das Kalmoren-Hauptfenster und l\xE4sst es st\xE4ndig oben");
+    ZeitraumcomboLaden();
     ComboBox1->BeschriftungSetzen(TextZuUtf8(Einstellungsstand.EingabefeldZeitraumSt));
     CaptionSetzen();
+    MenuepunkteNeuAnlegen();
     ParamSonstigeOeffnen(true);
     if (Notebookdaten2.Programmnummer > ProgrammAnzahl || Notebookdaten2.Programmnummer < 1)
         Notebookdaten2.Programmnummer = 1;
@@ -721,7 +706,6 @@ void tForm1::HauptfensterZeigen() {
     FokusSetzen();
 }
 
-void tForm1::ZeitraumcomboLaden() { ComboBox1->Geaendert(); }
 
 void tForm1::AktiviereEditor() {
     GeoeffneteDateien.push_back(EditorName);
@@ -731,7 +715,10 @@ void tForm1::AktiviereEditor() {
                                EditorAnsi);
 }
 
-void tForm1::AusgabedateiInMenue() { Ausgabemenue.push_back(AusgabedateiName); }
+void tForm1::AusgabedateiInMenue() {
+    Ausgabemenue.push_back(AusgabedateiName);
+    MenuepunktSetzen(MenueAusgabeNr, AusgabedateiName, 14, AusgabedateiText);
+}
 
 void tForm1::ThreadFortsetzen() { formularSemaphor_.Freigeben(); }
 
@@ -777,9 +764,6 @@ void tForm1::CaptionSetzen() {
     if (KomplettdateiAktiv) c += " (KOMPLETTDATEI)";
     BeschriftungSetzen(TextZuUtf8(c));
 }
-
-void tForm1::Form1Normal() { HauptformularKompakt = false; }
-void tForm1::Form1ObenKlein() { HauptformularKompakt = true; }
 
 void tForm1::GirokontenAktualisieren() {
     // Posted while the job may still hold the live tables: the published copy is read.
@@ -873,6 +857,7 @@ void tForm1::AufFormularWarten() {
 
 bool tForm1::VorLauf() {
     Ausgabemenue.clear();
+    UnterpunkteLoeschen(MenueAusgabeNr);
     // The run must read what the editors show: modified input files are saved first.
     return EingabedateienVorLaufSichern();
 }
@@ -900,30 +885,37 @@ void tForm1::RtfDateiMerken(const std::string& name) {
 // ---------------------------------------------------------------------------
 // Layout, keys, close
 
-void tForm1::GroesseGeaendert() { ResizeItems(); }
+namespace {
+
+// The if-condition field reaches to 5 pixels before the strip's right edge, in either
+// mode, and is never narrower than its text needs.
+void IfFeldEinpassen(tSteuerelement& leiste, tSteuerelement& feld) {
+    const std::int32_t rand = std::max(0, leiste.ClientBreite() - Innenbereich(leiste).Right);
+    const std::int32_t breite = std::max(Wunschgroesse(feld).X, leiste.ClientBreite() - rand - 5 - feld.Links());
+    if (breite != feld.Breite()) feld.BreiteSetzen(breite);
+}
+
+}  // namespace
+
+void tForm1::GroesseGeaendert() {
+    ResizeItems();
+    if (GroupBox1 && Edit2 && !layoutSperre_) IfFeldEinpassen(*GroupBox1, *Edit2);
+}
 
 void tForm1::ResizeItems() {
     if (layoutSperre_ || !ToolBar1 || !ToolBar2->Sichtbar() || ClientHoehe() <= 0) return;
     layoutSperre_ = true;
     const std::int32_t h = ClientHoehe();
     const std::int32_t leiste = GroupBox1->Hoehe();
-    std::int32_t oben = ToolBar1->Hoehe(), unten = ToolBar2->Hoehe();
-    // A changed height scales both panels by what is left beside the strip.
-    if (h != letzteHoehe_ && letzteHoehe_ - leiste > 0) {
-        const double f = static_cast<double>(h - leiste) / static_cast<double>(letzteHoehe_ - leiste);
-        oben = leiste + static_cast<std::int32_t>(std::nearbyint((letzteOben_ - leiste) * f));
-        unten = static_cast<std::int32_t>(std::nearbyint(letzteUnten_ * f));
-        oben = std::max(oben, leiste + 5);
-        unten = std::max(unten, 5);
-        if (h - oben - unten < 5) unten = std::max(0, h - oben - 5);
-    }
-    if (h < oben + unten + 5) oben = unten = h / 3;
-    ToolBar1->HoeheSetzen(oben);
-    ToolBar2->HoeheSetzen(unten);
+    const tPanelmasse neu = PanelmasseBerechnen(h, letzteHoehe_, {letzteOben_, letzteUnten_},
+                                                {ToolBar1->Hoehe(), ToolBar2->Hoehe()}, leiste);
+    ToolBar1->HoeheSetzen(neu.Oben);
+    ToolBar2->HoeheSetzen(neu.Unten);
     letzteHoehe_ = h;
-    letzteOben_ = oben;
-    letzteUnten_ = unten;
+    letzteOben_ = neu.Oben;
+    letzteUnten_ = neu.Unten;
     layoutSperre_ = false;
+    IfFeldEinpassen(*GroupBox1, *Edit2);
 }
 
 void tForm1::LeisteEinpassen() {
@@ -954,10 +946,22 @@ void tForm1::LeisteEinpassen() {
         breiteste = std::max(breiteste, x - abstand);
         return hoehe;
     };
-    const std::int32_t hoehe1 =
-        reihe({Led1, RadioButton1, Label4, RadioButton2, Label5, RadioButton3, Label6, Button2, Label2, ComboBox1,
-               BitBtn1, BitBtn2},
-              oben);
+    // The positions button joins the first row once positions exist.
+    std::vector<tSteuerelement*> erste{Led1,   RadioButton1, Label4,    RadioButton2, Label5, RadioButton3,
+                                       Label6, Button2,      Label2,    ComboBox1,    BitBtn1, BitBtn2};
+    if (BitBtn3->Sichtbar()) erste.push_back(BitBtn3);
+    std::int32_t hoehe1 = 0;
+    for (tSteuerelement* c : erste) hoehe1 = std::max(hoehe1, groesse(c).Y);
+    {
+        std::int32_t x = links;
+        for (tSteuerelement* c : erste) {
+            const tPunkt g = groesse(c);
+            c->GrenzenSetzen(x, oben + (hoehe1 - g.Y) / 2, g.X, g.Y);
+            if (c == Button2) ComboBox2->GrenzenSetzen(x, c->Oben(), ComboBox2->Breite(), c->Hoehe());
+            x += g.X + abstand;
+        }
+        breiteste = std::max(breiteste, x - abstand);
+    }
     const std::int32_t hoehe2 = reihe({CheckBox1, CheckBox2, CheckBox3, CheckBox4, Button1, Edit2}, oben + hoehe1 + abstand);
     GroupBox1->HoeheSetzen(oben + hoehe1 + abstand + hoehe2 + unten);
     // The smallest window shows the whole strip and leaves each of the three panes room
@@ -983,6 +987,7 @@ void tForm1::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
 }
 
 bool tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
+    if (Ziffertaste(taste, umschalt)) return true;
     tTastencode code = 0;
     return TastencodeBilden(taste, umschalt, code) && FunktionstasteAuswerten(code);
 }
@@ -1000,6 +1005,8 @@ void tForm1::AufThreadWarten() {
 
 bool tForm1::Form1OnCloseQuery() {
     LogdateiSchreiben("Form1.CloseQuery Anfang");
+    // The placement and panel heights kept are those of the normal mode.
+    if (Kompaktmodus()) Form1Normal();
     if (Lampe && Lampe->An) {
         AbbruchGewuenscht = true;
         if (JaNeinFragen(this,

@@ -4,6 +4,7 @@
 // the life cycle: creation, first showing (the start-up job), the 500 ms timer, close.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -18,6 +19,8 @@
 
 #include "forms/controls.h"
 #include "forms/panels.h"
+#include "forms/window_modes.h"
+#include "gui/menus/menu_model.h"
 #include "forms/threads.h"
 #include "forms/services.h"
 #include "gui/bus.h"
@@ -55,6 +58,51 @@ class tFehlerListBox : public tListBox {
     }
 };
 
+// The strip: a double click writes diagnostics.
+class tLeiste : public tGroupBox {
+  public:
+    using tGroupBox::tGroupBox;
+    std::function<void()> OnDoppelklick;
+    void BeiDoppelklick() override {
+        if (OnDoppelklick) OnDoppelklick();
+    }
+};
+
+// What the main window's menus, keys and fields ask of windows and parts that other
+// units bring (processing programs, years, the editors, the dialog editor, help, the
+// starter files, the lock). An empty entry: the request is logged and, where a list of
+// the main window keeps such requests, kept there.
+struct tHauptfensterHaken {
+    // Switches to processing program 1..20 (the digit keys, the radio buttons, the chooser).
+    std::function<void(std::int32_t)> ProgrammAktualisieren;
+    // Reads a changed if-condition field before the if-condition window opens.
+    std::function<void()> IfbedAuslesenNachholen;
+    std::function<void()> IfbedingungsfensterStarten;
+    // The conditions of the script files that the if-condition window lists.
+    std::function<std::vector<std::string>()> SkriptdateiBedingungen;
+    // Opens a file in an editor: name, line, editor type, program, option flag; true when opened.
+    std::function<bool(const std::string&, std::int32_t, std::uint8_t, std::int32_t, bool)> AktiviereDatei;
+    // Writes a missing input file from its template; true when written.
+    std::function<bool(const std::string&)> StarterdateiAnlegen;
+    // Every open editor window, for options and menus.
+    std::function<void(const std::function<void(tEditorForm&)>&)> EditorenDurchlaufen;
+    std::function<void(tEditorForm&)> EditorVerhaltenAktualisieren;
+    std::function<void(tEditorForm&)> EditorMenuesAktualisieren;
+    // The chart has accounts marked for item lists.
+    std::function<bool()> ListenkontenVorhanden;
+    // Years: makes a year current (with its menu check) and creates a new one.
+    std::function<void(std::int32_t, bool)> AktJahrSetzen;
+    std::function<void()> NeuesJahrAnlegen;
+    // Dialog editor of a menu item: kind (0 booking dialog, 1 form) and file name (empty: new).
+    std::function<void(tMenuepunkt&, std::uint8_t, const std::string&)> DialogeditorZeigen;
+    std::function<void()> SperrdialogAufrufen;
+    std::function<void()> Vergleichsdialog;
+    std::function<void()> Produktinfo;
+    std::function<void()> AbbildungenZeigen;
+    // Help: 0 contents, 1 index, 2 help on help.
+    std::function<void(std::int32_t)> Hilfeaufruf;
+};
+
 // What the close asks of the windows and stores that later parts of the program bring:
 // the editors, the dialog editors, the chart windows, the other dialogs, the settings
 // file and the year locks. Each part fills its entries; an empty entry means there is
@@ -81,7 +129,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
 
     // Controls (names as the users' documentation knows them).
     tMitFunktionstasten<tPanel>* ToolBar1 = nullptr;
-    tGroupBox* GroupBox1 = nullptr;
+    tLeiste* GroupBox1 = nullptr;
     tShape* Led1 = nullptr;
     tRadioButton* RadioButton1 = nullptr;
     tRadioButton* RadioButton2 = nullptr;
@@ -269,7 +317,59 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     // Waits, handling events, until the processing thread has ended (GUI thread).
     void AufThreadWarten();
 
+    // --- Menus, period field, program chooser, compact mode (gui/mainwin/main_window_menus.cpp)
+    tHauptfensterHaken Haken;
+    tLaufzeitmenues Laufzeitmenues;
+    std::vector<std::string> Jahresaufrufe;  // requests of the year commands without a hook
+    // A static menu item by its component name; null when there is none.
+    tMenuepunkt* Menuepunkt(std::string_view name) const;
+    void MenuepunkteNeuAnlegen() override;
+    void UnterpunkteLoeschen(std::uint8_t menue);
+    void MenueEingabe();
+    // Adds a file entry to a run-time menu and shows it; the entry's place (see tLaufzeitmenues).
+    std::int32_t MenuepunktSetzen(std::uint8_t menue, const std::string& name, std::uint8_t art,
+                                  const std::string& text);
+    void MenuEvent(tMenuepunkt& sender);
+    // The "Jahr" menu's years below its separator, the current one checked.
+    void JahrmenueSetzen(const std::vector<std::int32_t>& jahre, std::int32_t aktuellesJahr);
+    void NeuesFormularInMenu(std::int32_t platz) override;
+    void FormularInMenu(std::int32_t platz, const std::string& titel, const std::string& dialogdatei);
+    tMenuepunkt* NeuerDialogeditor(std::uint8_t art);
+    void DialogeditorMenuitemOnClick(tMenuepunkt& punkt);
+    void AktiviereFormulardialogEditor(const std::string& dialogdatei);
+    void FormulardialogEditor() override;
+    std::string FormulardialogDatei;  // exchange field of code 33
+    void ZeitraumComboboxColor();
+    void WeitereProgrammeAktualisieren() override;
+    void PositionsBitButtonAktualisieren() override;
+    std::string IfbedingungenAuslesen();
+    void IfbedingungenZeigen() override;
+    void IfbedingungsfensterStarten();
+    void AlleEditorenVerhaltenAktualisieren() override;
+    void AlleEditorenMenuesAktualisieren() override;
+    void Leistendiagnose();
+    void EBnachABkopieren(std::int32_t aktuellesJahr, std::int32_t letztesJahr);
+    void SonstigeOeffnen();
+    void EinSkriptWaehlen();
+    // A digit key: '1'..'3' check their radio button; any digit 1..9 switches programs.
+    bool Ziffertaste(std::uint16_t taste, tUmschaltzustand umschalt);
+    bool Kompaktmodus() const { return kompakt_.Aktiv; }
+
   private:
+    void StatischesMenueVerbinden();
+    void LaufzeitmenueZeigen(std::uint8_t menue);
+    void DateiOeffnenMitFrage(const std::string& name, std::uint8_t art, const std::string& erklaerung);
+    bool DateiOeffnen(const std::string& name, std::int32_t zeile, std::uint8_t art, bool option);
+    void ControlsVerbinden();
+    std::array<std::vector<tMenuepunkt*>, LaufzeitmenueAnzahl> laufzeitpunkte_{};
+    std::vector<tMenuepunkt*> jahrpunkte_;
+    tKompaktfenster kompakt_;
+    std::int32_t obenVorKompakt_ = 0;
+    std::int32_t comboBox2Normalbreite_ = 0;
+    bool programmwahlStumm_ = false;
+    bool zeitraumStumm_ = false;
+    // --- end of menus, period field, program chooser, compact mode
+
     void ControlsAnlegen();
     void MenueAnlegen();
     void SchliessenBeginnen();

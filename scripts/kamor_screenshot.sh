@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # kamor under Xvfb on a renamed copy of the sample firm with one booking error: starts
 # it, presses F9 with xdotool when the window is there, waits for the run and takes a
-# screenshot of the screen (default: build/kamor_screenshot.png). Not part of the tests.
+# screenshot of the screen (default: build/kamor_screenshot.png); then one each with the
+# "Eingabe" and the "Jahr" menu open (..._eingabe.png, ..._jahr.png) and one in the
+# compact mode after a click on "immer oben" (..._kompakt.png). Not part of the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bild="$(realpath -m "${1:-build/kamor_screenshot.png}")"
@@ -34,6 +36,23 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   xdotool key F9
   sleep 4
   import -window root "$3"
+  basis="${3%.png}"
+  xdotool windowfocus --sync "$fenster" 2>/dev/null || true
+  xdotool key alt+e
+  sleep 1
+  import -window root "${basis}_eingabe.png"
+  xdotool key Escape
+  sleep 0.5
+  xdotool key alt+j
+  sleep 1
+  import -window root "${basis}_jahr.png"
+  xdotool key Escape
+  sleep 0.5
+  # "immer oben" is the fourth switch of the strip'"'"'s second row.
+  eval "$(xdotool getwindowgeometry --shell "$fenster")"
+  xdotool mousemove --window "$fenster" "${KOMPAKT_X:-330}" "${KOMPAKT_Y:-72}" click 1
+  sleep 1.5
+  import -window root "${basis}_kompakt.png"
   kill $pid
   wait $pid 2>/dev/null || true
 ' bash "$firma" "$programm" "$bild"

@@ -394,6 +394,8 @@ class tQtNativ : public tNativ {
                     stumm_ = true;
                     element_.BeschriftungSetzen(S(t));
                     stumm_ = false;
+                    auto& box = static_cast<tComboBox&>(element_);
+                    if (box.OnTextChange) box.OnTextChange(box);
                 });
                 widget_ = c;
                 break;
@@ -492,6 +494,15 @@ class tQtNativ : public tNativ {
                 if (element_.Art() == tElementart::Formular) {
                     const bool sichtbar = w->isVisible();
                     w->setWindowFlags(Fensterart());
+                    // A single border is fixed: the window keeps the size its bounds give.
+                    if (static_cast<tFormular&>(element_).Rahmenstil() == tRahmenstil::bsSingle && w->isWindow()) {
+                        Grenzen();
+                    } else if (w->isWindow()) {
+                        // The window's layout sets its minimum again from the client area's.
+                        w->setMinimumSize(0, 0);
+                        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                        if (w->layout()) w->layout()->activate();
+                    }
                     if (sichtbar) w->show();
                 }
                 break;
@@ -577,14 +588,18 @@ class tQtNativ : public tNativ {
     Qt::WindowFlags Fensterart() const {
         const auto& f = static_cast<const tFormular&>(element_);
         if (f.Eltern()) return Qt::Widget;
+        const Qt::WindowFlags oben = f.ObenBleiben() ? Qt::WindowStaysOnTopHint : Qt::WindowFlags();
         if (f.Rahmenstil() == tRahmenstil::bsDialog || f.NurSystemmenue)
-            return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
-        return Qt::Window;
+            return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | oben;
+        return Qt::Window | oben;
     }
 
     void Grenzen() {
         QWidget* w = widget_.data();
         const int zusatz = fenster_ ? fenster_->MenueHoehe() : 0;
+        if (element_.Art() == tElementart::Formular && w->isWindow() &&
+            static_cast<tFormular&>(element_).Rahmenstil() == tRahmenstil::bsSingle)
+            w->setFixedSize(element_.Breite(), element_.Hoehe() + zusatz);
         w->setGeometry(element_.Links(), element_.Oben(), element_.Breite(), element_.Hoehe() + zusatz);
     }
 

@@ -9,6 +9,7 @@
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
+#include "gui/mainwin/period_field.h"
 #include "base/files/output_files.h"
 #include "base/logic/conditions.h"
 #include "base/settings/firm_settings.h"
@@ -232,7 +233,7 @@ TEST_F(Frontend, AlleBedingungsvariablenVonAnfangAn) {
 
 TEST_F(Frontend, FalscherZeitraumStartetKeinenDatumslauf) {
     Starten();
-    Fenster->ComboBox1->FarbeSetzen(0x00CCD7FF);
+    Fenster->ComboBox1->FarbeSetzen(ZeitraumFehlerfarbe);
     bool gelaufen = false;
     LaufFunktion = [&] { return gelaufen = true; };
     Fenster->Senden(4, 0);

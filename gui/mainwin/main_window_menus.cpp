@@ -1,0 +1,693 @@
+// The main window's menus, its period field, program chooser, if-condition field, the
+// strip's diagnostics, the digit keys and the compact mode.
+#include <algorithm>
+#include <filesystem>
+
+#include "accounts/chart/account_tables.h"
+#include "accounts/chart/string_lists.h"
+#include "dialogs/user_data.h"
+#include "accounts/journal/journal_store.h"
+#include "accounts/positions/positions.h"
+#include "accounts/year/periods.h"
+#include "base/files/program_log.h"
+#include "base/logic/conditions.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/text_basics.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/settings_record.h"
+#include "forms/backend.h"
+#include "forms/control_helpers.h"
+#include "forms/keys.h"
+#include "forms/layout_fit.h"
+#include "gui/main_window.h"
+#include "gui/mainwin/period_field.h"
+
+namespace km {
+
+namespace {
+
+tNeueNotebookdaten& NB() { return dngemeinsam.NeueNotebookdaten; }
+
+tMenuepunkt* Suchen(tMenuepunkt* punkt, std::string_view name, int tiefe = 0) {
+    if (!punkt || tiefe > 16) return nullptr;
+    if (punkt->Name == name) return punkt;
+    for (tMenuepunkt* u : punkt->Unterpunkte())
+        if (tMenuepunkt* t = Suchen(u, name, tiefe + 1)) return t;
+    return nullptr;
+}
+
+std::string Zeilen(std::initializer_list<std::string_view> zeilen) {
+    std::string r;
+    for (std::string_view z : zeilen) {
+        if (!r.empty()) r += "\r\n";
+        r += z;
+    }
+    return r;
+}
+
+constexpr std::uint8_t LaufzeitwurzelNr(std::string_view name) {
+    return name == "MenuItem1" ? MenueEingabeNr : name == "MenuItem31" ? MenueSkripteNr : MenueAusgabeNr;
+}
+
+const char* const Laufzeitwurzeln[LaufzeitmenueAnzahl] = {"MenuItem1", "MenuItem31", "MenuItem3"};
+
+}  // namespace
+
+tMenuepunkt* tForm1::Menuepunkt(std::string_view name) const { return Suchen(MainMenu1, name); }
+
+// ---------------------------------------------------------------------------
+// Static menu tree
+
+void tForm1::DateiOeffnenMitFrage(const std::string& name, std::uint8_t art, const std::string& erklaerung) {
+    if (DateiVorhanden(name)) {
+        DateiOeffnen(name, 0, art, false);
+        return;
+    }
+    if (!JaNeinFragen(this, "Die Datei " + name + erklaerung + name + " jetzt neu anlegen?")) return;
+    if (!Haken.StarterdateiAnlegen) {
+        LogdateiSchreiben("Starterdatei " + name);
+        return;
+    }
+    if (Haken.StarterdateiAnlegen(name)) DateiOeffnen(name, 0, art, false);
+}
+
+bool tForm1::DateiOeffnen(const std::string& name, std::int32_t zeile, std::uint8_t art, bool option) {
+    const std::int32_t programm = std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl);
+    if (Haken.AktiviereDatei) return Haken.AktiviereDatei(name, zeile, art, programm, option);
+    // The editors come with the bookkeeping editor: the request is kept and logged.
+    GeoeffneteDateien.push_back(name);
+    LogdateiSchreiben("AktiviereDatei " + name + " Art " + std::to_string(art));
+    return DateiVorhanden(name);
+}
+
+void tForm1::StatischesMenueVerbinden() {
+    auto klick = [this](std::string_view name, std::function<void()> aktion) {
+        if (tMenuepunkt* p = Menuepunkt(name)) p->OnClick = [aktion = std::move(aktion)](tMenuepunkt&) { aktion(); };
+    };
+    auto jahr = [] { return NB().AktJahr; };
+    const std::string gegenstandshinweis = std::string(
+        "Kalmoren ermöglicht die Verwaltung von Gegenständen in einem Konto, was für Inventar, Mahnwesen und "
+        "Afa-Tabelle genutzt werden kann. Hierfür müssen im Kontenplan einzelne Konten mit \"(Liste)\" markiert "
+        "sein."_cp);
+    auto listenkonten = [this] { return !Haken.ListenkontenVorhanden || Haken.ListenkontenVorhanden(); };
+
+    klick("MenuItem4", [this, jahr] {
+        const std::string imJahr = jahr() + "/Kontplan.txt";
+        DateiOeffnen(DateiVorhanden(imJahr) ? imJahr : std::string("Kontplan.txt"), 0, 1, false);
+    });
+    klick("MenuItem5", [this, jahr] {
+        DateiOeffnenMitFrage(jahr() + "/AB.TXT", 4,
+                             std::string(" ist noch nicht vorhanden. Das Anlegen der Anfangsbestände der "
+                                         "Bestandskonten macht erst Sinn, wenn Sie den Kontenplan Ihren "
+                                         "Bedürfnissen angepaßt haben. "_cp));
+    });
+    klick("MenuItem6", [this, jahr, listenkonten, gegenstandshinweis] {
+        if (!listenkonten()) {
+            MeldungZeigen(this, gegenstandshinweis, 2);
+            HilfethemaZeigen(226);
+            return;
+        }
+        DateiOeffnenMitFrage(jahr() + "/ABLISTE.TXT", 3,
+                             std::string(" (Anfangsbestandsliste zum Verwalten von Gegenständen) ist noch nicht "
+                                         "vorhanden. "_cp));
+    });
+    klick("MenuItem50", [this, jahr] {
+        DateiOeffnenMitFrage(jahr() + "/ABPOS.TXT", 9,
+                             std::string(" ist noch nicht vorhanden. Das Anlegen der Anfangsbestände der Positionen "
+                                         "macht erst Sinn, wenn Sie die Positionsdatei Ihren Bedürfnissen angepaßt "
+                                         "haben. "_cp));
+    });
+    klick("MenuItem35", [this] {
+        DateiOeffnenMitFrage("BUDGET.TXT", 5,
+                             std::string(" ist noch nicht vorhanden. Budgets ermöglichen Ihnen insbesondere für "
+                                         "Aufwandskonten, Jahreslimite eingeben zu können und mit entsprechenden "
+                                         "Skripten die Einhaltung der Budgets überwachen zu können. "_cp));
+    });
+    klick("MenuItem58", [this, listenkonten, gegenstandshinweis] {
+        if (!listenkonten()) {
+            MeldungZeigen(this, gegenstandshinweis, 2);
+            HilfethemaZeigen(226);
+            return;
+        }
+        DateiOeffnenMitFrage("GEGLISTE.TXT", 12,
+                             std::string(" (Gegenstandsliste mit Definition und Erklärung von Gegenständen) ist noch "
+                                         "nicht vorhanden. "_cp));
+    });
+    klick("MenuItem47", [this] { DateiOeffnen("Position.txt", 0, 8, false); });
+    klick("MenuItem64", [this] { Posten(154, 0); });
+    klick("MenuItem13", [this] {
+        if (Schliessdienste.AlleEditorenSpeichern) Schliessdienste.AlleEditorenSpeichern();
+    });
+    klick("MenuItem14", [this] { SonstigeOeffnen(); });
+    klick("MenuItem15", [this] { Posten(7, 0); });
+    klick("MenuItem30", [this] {
+        if (Schliessdienste.AlleEditorenSchliessen && !Schliessdienste.AlleEditorenSchliessen()) return;
+        if (Haken.SperrdialogAufrufen) Haken.SperrdialogAufrufen();
+        else LogdateiSchreiben("SperrdialogAufrufen");
+    });
+    klick("MenuItem60", [this] { NeuerDialogeditor(0); });
+    klick("MenuItem61", [this] { NeuerDialogeditor(1); });
+    klick("MenuItem52", [this] {
+        if (Haken.Vergleichsdialog) Haken.Vergleichsdialog();
+        else LogdateiSchreiben("Vergleichs_Dialog");
+    });
+    klick("MenuItem57", [this, jahr] {
+        const std::string name = jahr() + "/" + BuchhistDateiname();
+        if (DateiVorhanden(name)) {
+            DateiOeffnen(name, 0, 14, false);
+            return;
+        }
+        MeldungZeigen(this,
+                      std::string("Für das Buchungsjahr "_cp) + jahr() +
+                          std::string(" wurden noch keine Buchungen eingegeben, deshalb ist noch keine "
+                          "Buchungshistoren-Datei verfügbar."_cp),
+                      1);
+    });
+    klick("MenuItem32", [this] { Schliessen(); });
+    klick("MenuItem7", [this] { EinstellungsbuchZeigen(0); });
+    klick("MenuItem56", [this] {
+        Frontend->ZeileZeigen(std::string("Verarb. starten über Menü"_cp), false);
+        Posten(4, 0);
+    });
+    klick("MenuItem53", [this] { Posten(211, 0); });
+    klick("MenuItem54", [this] { Posten(212, 0); });
+    klick("MenuItem55", [this] { EinSkriptWaehlen(); });
+    klick("MenuItem9", [this] {
+        if (Lampe && Lampe->An) AbbruchGewuenscht = true;
+    });
+    klick("MenuItem10", [this] { Posten(8, 0); });
+    klick("MenuItem51", [this] { Posten(20, 0); });
+    klick("MenuItem34", [this] {
+        if (Haken.AbbildungenZeigen) Haken.AbbildungenZeigen();
+        else LogdateiSchreiben("AbbildungenZeigen");
+    });
+    klick("MenuItem12", [this] {
+        if (BuchungsdialogNochOffen_NeuerJob("ein neues Jahr anlegen")) return;
+        if (Haken.NeuesJahrAnlegen) Haken.NeuesJahrAnlegen();
+        else Jahresaufrufe.push_back("NeuesJahrAnlegen");
+    });
+    klick("MenuItem21", [this] {
+        const std::int32_t zahl = std::atoi(NB().AktJahr.c_str());
+        const std::int32_t aktuell = zahl < 100 ? VierstelligesJahr(static_cast<std::uint8_t>(zahl)) : zahl;
+        std::int32_t letztes = aktuell;
+        for (const tMenuepunkt* p : jahrpunkte_) letztes = std::max<std::int32_t>(letztes, static_cast<std::int32_t>(p->Tag));
+        EBnachABkopieren(aktuell, letztes);
+    });
+    for (std::int32_t art = 0; art < 3; ++art) {
+        const char* namen[] = {"MenuItem17", "MenuItem18", "MenuItem19"};
+        klick(namen[art], [this, art] {
+            if (Haken.Hilfeaufruf) Haken.Hilfeaufruf(art);
+            else LogdateiSchreiben("Hilfeaufruf " + std::to_string(art));
+        });
+    }
+    klick("MenuItem20", [this] {
+        if (Haken.Produktinfo) Haken.Produktinfo();
+        else LogdateiSchreiben("Produktinfo");
+    });
+    klick("MenuItem29", [this] { Posten(12, 0); });
+    if (tMenuepunkt* themen = Menuepunkt("MenuItem22")) {
+        std::int32_t n = 0;
+        for (const tHilfethemenpunkt& t : Hilfethemenpunkte()) {
+            auto* p = new tMenuepunkt(themen);
+            p->Name = "Hilfethema" + std::to_string(++n);
+            p->Beschriftung = TextZuUtf8(std::string(t.Beschriftung));
+            p->Tag = t.Thema;
+            p->OnClick = [this](tMenuepunkt& s) { HilfethemaZeigen(static_cast<std::int32_t>(s.Tag)); };
+            themen->Hinzufuegen(p);
+        }
+    }
+    if (tMenuepunkt* skripte = Menuepunkt("MenuItem31")) {
+        auto* p = new tMenuepunkt(skripte);
+        p->Name = "Skripte_durchsuchen";
+        p->Beschriftung = "Skripte durchsuchen";
+        p->OnClick = [this](tMenuepunkt& s) { MenuEvent(s); };
+        skripte->Hinzufuegen(p);
+        auto* trenner = new tMenuepunkt(skripte);
+        trenner->Name = "SkripteTrenner";
+        trenner->Beschriftung = "-";
+        skripte->Hinzufuegen(trenner);
+    }
+    // The forms' sub-menu is enabled by the first form a script opens.
+    if (tMenuepunkt* formulare = Menuepunkt("MenuItem62")) formulare->Aktiviert = false;
+}
+
+void tForm1::EBnachABkopieren(std::int32_t aktuellesJahr, std::int32_t letztesJahr) {
+    if (aktuellesJahr < letztesJahr) {
+        Posten(6, 0);
+        return;
+    }
+    MeldungZeigen(this,
+                  "Es ist gar kein Buchungsjahr " + std::to_string(aktuellesJahr + 1) +
+                      " eingerichtet! Alter Endbestand konnte nicht kopiert werden.",
+                  1);
+}
+
+void tForm1::SonstigeOeffnen() {
+    if (!Fensterschicht) return;
+    tDateidialogAuftrag a;
+    a.Titel = "Textdatei öffnen";  // the dialog takes UTF-8
+    a.Standardendung = "TXT";
+    a.Filter = "Textdatei (TXT)|*.TXT|Text-OK-Datei (TOK)|*.TOK|Skriptdatei (SKT)|*.SKT|Skriptdatei alt (SMA)|*.SMA|"
+               "weiterer Kontenplan|*.Kontplan_txt|MS-DOC (nur lesen)|*.DOC|ANE-Dateien|*.ANE|alle Dateien|*";
+    a.FilterIndex = 1;
+    if (!Fensterschicht->DateidialogAusfuehren(a)) return;
+    const std::string name = TextAusUtf8(a.Dateiname);
+    DateiOeffnen(name, 0, EdtypErmitteln(name), true);
+}
+
+void tForm1::EinSkriptWaehlen() {
+    if (!Fensterschicht) return;
+    tDateidialogAuftrag a;
+    a.Titel = "Einzelne Skriptdatei ausführen";
+    a.Filter = "Skriptdatei (SKT)|*.SKT|Skriptdatei alt (SMA)|*.SMA";
+    a.FilterIndex = 1;
+    std::error_code f;
+    a.Startverzeichnis = std::filesystem::current_path(f).string();
+    if (Fensterschicht->DateidialogAusfuehren(a)) EinSkriptAusfuehren(TextAusUtf8(a.Dateiname));
+}
+
+// ---------------------------------------------------------------------------
+// Run-time menus
+
+void tForm1::LaufzeitmenueZeigen(std::uint8_t menue) {
+    tMenuepunkt* wurzel = Menuepunkt(Laufzeitwurzeln[menue]);
+    if (!wurzel) return;
+    // The layer's items follow the model: the old ones go, the model's come in order.
+    for (tMenuepunkt* p : laufzeitpunkte_[menue]) delete p;
+    laufzeitpunkte_[menue].clear();
+    const tLaufzeitmenue& m = Laufzeitmenues.Menue[menue];
+    std::function<void(tMenuepunkt*, std::int32_t, int)> bauen = [&](tMenuepunkt* ober, std::int32_t knoten, int tiefe) {
+        if (tiefe > 16) return;
+        for (std::int32_t k : m.Punkte[static_cast<std::size_t>(knoten)].Kinder) {
+            const tMenueknoten& n = m.Punkte[static_cast<std::size_t>(k)];
+            auto* p = new tMenuepunkt(ober);
+            p->Name = n.Name;
+            p->Beschriftung = TextZuUtf8(n.Beschriftung);
+            p->Markiert = n.Markiert;
+            p->Tag = k;
+            if (!n.Untermenue) p->OnClick = [this](tMenuepunkt& s) { MenuEvent(s); };
+            ober->Hinzufuegen(p);
+            if (ober == wurzel) laufzeitpunkte_[menue].push_back(p);
+            if (n.Untermenue) bauen(p, k, tiefe + 1);
+        }
+    };
+    bauen(wurzel, 0, 0);
+    wurzel->Geaendert();
+}
+
+std::int32_t tForm1::MenuepunktSetzen(std::uint8_t menue, const std::string& name, std::uint8_t art,
+                                      const std::string& text) {
+    if (!Laufzeitmenues.DateiVorhanden) Laufzeitmenues.DateiVorhanden = [](const std::string& n) { return DateiVorhanden(n); };
+    const std::size_t vorher = menue < LaufzeitmenueAnzahl ? Laufzeitmenues.Menue[menue].Punkte.size() : 0;
+    const std::int32_t platz = Laufzeitmenues.MenuepunktSetzen(menue, name, art, text);
+    if (platz > 0 && Laufzeitmenues.Menue[menue].Punkte.size() != vorher) LaufzeitmenueZeigen(menue);
+    return platz;
+}
+
+void tForm1::UnterpunkteLoeschen(std::uint8_t menue) {
+    if (menue >= LaufzeitmenueAnzahl) return;
+    Laufzeitmenues.UnterpunkteLoeschen(menue, NB().AlteUnterpunkteLoeschen);
+    LaufzeitmenueZeigen(menue);
+}
+
+void tForm1::MenuepunkteNeuAnlegen() {
+    LogdateiSchreiben(" UnterpunkteLoeschen Menu_Eingabe");
+    UnterpunkteLoeschen(MenueEingabeNr);
+    LogdateiSchreiben(" UnterpunkteLoeschen Menu_Skripte");
+    UnterpunkteLoeschen(MenueSkripteNr);
+    LogdateiSchreiben(" MenueEingabe");
+    MenueEingabe();
+    LogdateiSchreiben(" MenueEingabe Ende");
+}
+
+void tForm1::MenueEingabe() {
+    const auto nr = static_cast<std::size_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
+    const tProgrammdaten& prg = Notebookdaten2.Programm[nr];
+    for (const std::string& s : prg.Schemadatei)
+        if (!s.empty()) MenuepunktSetzen(MenueSkripteNr, s, 6, "");
+    MenuepunktSetzen(MenueSkripteNr, "Start.skt", 6, "");
+    std::size_t buchungsdateien = 0;
+    for (const std::string& b : prg.Buchungsdatei) buchungsdateien += b.empty() ? 0 : 1;
+    Laufzeitmenues.Menue[MenueEingabeNr].Gruppieren = buchungsdateien > 2;
+    for (const std::string& b : prg.Buchungsdatei)
+        if (!b.empty()) MenuepunktSetzen(MenueEingabeNr, NB().AktJahr + "/" + b, 2, "");
+}
+
+void tForm1::MenuEvent(tMenuepunkt& sender) {
+    if (sender.Name == "Skripte_durchsuchen") {
+        Posten(39, 0);
+        return;
+    }
+    if (sender.Name.rfind("Jahr_", 0) == 0) {
+        if (BuchungsdialogNochOffen_NeuerJob("ein neues Jahr anmelden")) return;
+        const auto jahr = static_cast<std::int32_t>(sender.Tag);
+        if (Haken.AktJahrSetzen) Haken.AktJahrSetzen(jahr, true);
+        else Jahresaufrufe.push_back("AktJahrSetzen " + std::to_string(jahr));
+        ComboBox1->BeschriftungSetzen("");
+        ZeitraumComboboxColor();
+        MenuepunkteNeuAnlegen();
+        LogdateiSchreiben("Menuepunkte neu anlegen, VerarbeitenStarten 2");
+        Posten(2, 0);
+        return;
+    }
+    if (sender.Name.rfind("Formular_", 0) == 0) {
+        FormularAnzeigen(static_cast<std::int32_t>(sender.Tag), false);
+        return;
+    }
+    for (std::uint8_t m = 0; m < LaufzeitmenueAnzahl; ++m) {
+        const auto& punkte = laufzeitpunkte_[m];
+        // The sender is a run-time item of this menu when its root (or sub-menu) is ours.
+        const tMenuepunkt* wurzel = Menuepunkt(Laufzeitwurzeln[m]);
+        const tMenuepunkt* ober = sender.Oberpunkt();
+        const bool hier = ober == wurzel ? std::find(punkte.begin(), punkte.end(), &sender) != punkte.end()
+                                         : ober && ober->Oberpunkt() == wurzel &&
+                                               std::find(punkte.begin(), punkte.end(), ober) != punkte.end();
+        if (!hier) continue;
+        const tMenuliste* e = Laufzeitmenues.EintragZuPunkt(m, static_cast<std::int32_t>(sender.Tag));
+        if (!e) return;
+        const tMenuedatei d = MenueDateiname(e->Name, NB().RozedarPfad);
+        const bool offen = DateiOeffnen(d.Datei, 0, e->Dateiart, d.Option);
+        if (m == MenueEingabeNr && offen) {
+            Laufzeitmenues.Menue[m].Punkte[static_cast<std::size_t>(sender.Tag)].Markiert = true;
+            sender.Markiert = true;
+            sender.Geaendert();
+        }
+        return;
+    }
+}
+
+void tForm1::JahrmenueSetzen(const std::vector<std::int32_t>& jahre, std::int32_t aktuellesJahr) {
+    tMenuepunkt* menue = Menuepunkt("MenuItem11");
+    if (!menue) return;
+    for (tMenuepunkt* p : jahrpunkte_) delete p;
+    jahrpunkte_.clear();
+    for (const tJahrpunkt& j : JahrpunkteBilden(jahre, aktuellesJahr)) {
+        auto* p = new tMenuepunkt(menue);
+        p->Name = j.Name;
+        p->Beschriftung = j.Beschriftung;
+        p->Tag = j.Jahr;
+        p->Markiert = j.Markiert;
+        p->OnClick = [this](tMenuepunkt& s) { MenuEvent(s); };
+        menue->Hinzufuegen(p);
+        jahrpunkte_.push_back(p);
+    }
+}
+
+void tForm1::FormularInMenu(std::int32_t platz, const std::string& titel, const std::string& dialogdatei) {
+    tMenuepunkt* formulare = Menuepunkt("MenuItem62");
+    if (!formulare) return;
+    formulare->Aktiviert = true;
+    auto* p = new tMenuepunkt(formulare);
+    const std::string kurz = Dateinamenteil(dialogdatei);
+    p->Name = MenuenameBilden("Formular_" + kurz);
+    p->Name = "Formular_" + p->Name.substr(5);
+    p->Beschriftung = TextZuUtf8(titel + " " + kurz);
+    p->Tag = platz;
+    p->OnClick = [this](tMenuepunkt& s) { MenuEvent(s); };
+    formulare->Hinzufuegen(p);
+}
+
+void tForm1::NeuesFormularInMenu(std::int32_t platz) {
+    // The form windows come with the dialog registry, which gives their title and file.
+    LogdateiSchreiben("NeuesFormularInMenu " + std::to_string(platz));
+}
+
+tMenuepunkt* tForm1::NeuerDialogeditor(std::uint8_t art) {
+    tMenuepunkt* editoren = Menuepunkt("MenuItem59");
+    if (!editoren) return nullptr;
+    auto* p = new tMenuepunkt(editoren);
+    p->Name = "Dialogeditor" + std::to_string(editoren->Unterpunkte().size());
+    p->Beschriftung = art == 0 ? "Buchungsdialog" : "Formulardialog";
+    p->Markiert = true;
+    p->OnClick = [this](tMenuepunkt& s) { DialogeditorMenuitemOnClick(s); };
+    editoren->Hinzufuegen(p);
+    if (Haken.DialogeditorZeigen) Haken.DialogeditorZeigen(*p, art, "");
+    else LogdateiSchreiben("NeuerDialogeditor " + std::to_string(art));
+    return p;
+}
+
+void tForm1::DialogeditorMenuitemOnClick(tMenuepunkt& punkt) {
+    const bool buchungsdialog = InGrossbuchstaben(punkt.Name).find("BUCHUNGSDIALOGE") != std::string::npos;
+    const std::string datei = punkt.Name.rfind("MENU_", 0) == 0 ? MenuetextAusNamen(punkt.Name) : std::string();
+    punkt.Markiert = true;
+    punkt.Geaendert();
+    if (Haken.DialogeditorZeigen) Haken.DialogeditorZeigen(punkt, buchungsdialog ? 0 : 1, datei);
+    else LogdateiSchreiben("Dialogeditor " + datei);
+}
+
+void tForm1::AktiviereFormulardialogEditor(const std::string& dialogdatei) {
+    tMenuepunkt* editoren = Menuepunkt("MenuItem59");
+    if (!editoren) return;
+    for (tMenuepunkt* p : editoren->Unterpunkte())
+        if (p->Name.rfind("MENU_", 0) == 0 && InGrossbuchstaben(MenuetextAusNamen(p->Name)) == InGrossbuchstaben(dialogdatei)) {
+            DialogeditorMenuitemOnClick(*p);
+            return;
+        }
+    auto* p = new tMenuepunkt(editoren);
+    p->Name = MenuenameBilden(dialogdatei);
+    p->Beschriftung = TextZuUtf8(Dateinamenteil(dialogdatei));
+    p->Markiert = true;
+    p->OnClick = [this](tMenuepunkt& s) { DialogeditorMenuitemOnClick(s); };
+    editoren->Hinzufuegen(p);
+    if (Haken.DialogeditorZeigen) Haken.DialogeditorZeigen(*p, 1, dialogdatei);
+    else LogdateiSchreiben("Dialogeditor " + dialogdatei);
+}
+
+void tForm1::FormulardialogEditor() { AktiviereFormulardialogEditor(FormulardialogDatei); }
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void tForm1::ControlsVerbinden() {
+    km::HinweisSetzen(*Button2, Zeilen({"wenn Sie mehr als 3", "Verarbeitungsprogramme definiert",
+                                        "haben, drücken Sie hier, um das"_cp, "4., 5. usw. Programm auszuwählen"}));
+    km::HinweisSetzen(*BitBtn3, Zeilen({"Dialogfenster Positionen", "anzeigen (oder F5 drücken)"_cp}));
+    km::HinweisSetzen(*Button1, Zeilen({"If-Bedingungen können in Schema-Dateien"_cp,
+                                        "sowie in Buchungssatz-Dateien stehen. Mit",
+                                        "diesem Button erhalten Sie ein kleines",
+                                        "Menü, mit dem Sie If-Bedingungen in"_cp,
+                                        "Schema-Dateien ein- und ausschalten", "können."_cp}));
+    BitBtn3->OnClick = [this](tSteuerelement&) { Posten(20, 0); };
+    ComboBox2->Stil = tComboBoxStil::csDropDownList;
+    tRadioButton* knoepfe[] = {RadioButton1, RadioButton2, RadioButton3};
+    for (std::int32_t i = 0; i < 3; ++i)
+        knoepfe[i]->OnClick = [this, i](tSteuerelement&) {
+            if (StartLaeuft || programmwahlStumm_) return;
+            if (Haken.ProgrammAktualisieren) Haken.ProgrammAktualisieren(i + 1);
+            else LogdateiSchreiben("ProgrammAktualisieren " + std::to_string(i + 1));
+        };
+    Button2->OnClick = [this](tSteuerelement&) {
+        if (!ComboBox2->Sichtbar()) WeitereProgrammeAktualisieren();
+    };
+    ComboBox2->OnChange = [this](tListenelement& l) {
+        if (programmwahlStumm_ || l.ItemIndex < 0) return;
+        ComboBox2->BreiteSetzen(comboBox2Normalbreite_);
+        if (Haken.ProgrammAktualisieren) Haken.ProgrammAktualisieren(l.ItemIndex + 1);
+        else LogdateiSchreiben("ProgrammAktualisieren " + std::to_string(l.ItemIndex + 1));
+    };
+    ComboBox1->OnChange = [this](tListenelement& l) {
+        if (zeitraumStumm_) return;
+        if (l.ItemIndex >= 0 && static_cast<std::size_t>(l.ItemIndex) < l.Eintraege.size())
+            ComboBox1->BeschriftungSetzen(l.Eintraege[static_cast<std::size_t>(l.ItemIndex)]);
+        ZeitraumComboboxColor();
+    };
+    ComboBox1->OnTextChange = [this](tComboBox&) {
+        if (!zeitraumStumm_) ZeitraumComboboxColor();
+    };
+    Button1->OnClick = [this](tSteuerelement&) {
+        if (Haken.IfbedAuslesenNachholen) Haken.IfbedAuslesenNachholen();
+        IfbedingungsfensterStarten();
+    };
+    CheckBox1->OnClick = [this](tSteuerelement&) {
+        NB().Hints = CheckBox1->Markiert();
+        LogdateiSchreiben(NB().Hints ? "Hints an" : "Hints aus");
+    };
+    CheckBox2->OnClick = [this](tSteuerelement&) { NB().KeineGrafiken = !CheckBox2->Markiert(); };
+    CheckBox4->OnClick = [this](tSteuerelement&) {
+        Notebookdaten2.ImmerOben = CheckBox4->Markiert();
+        if (CheckBox4->Markiert()) Form1ObenKlein();
+        else Form1Normal();
+    };
+    GroupBox1->OnDoppelklick = [this] { Leistendiagnose(); };
+}
+
+void tForm1::ZeitraumcomboLaden() {
+    zeitraumStumm_ = true;
+    ComboBox1->Eintraege.clear();
+    // Today's date, read fresh; the core's own copy belongs to a running job.
+    const tZeitpunkt jetzt = JetztLesen();
+    auto zwei = [](std::int32_t n) { return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10); };
+    ComboBox1->Eintraege.push_back(zwei(jetzt.Tag) + "." + zwei(jetzt.Monat) + "." + zwei(jetzt.Jahr % 100));
+    for (const tZeitraumEintrag& z : NB().ZeitraumArray)
+        if (!z.Name.empty()) ComboBox1->Eintraege.push_back(TextZuUtf8(z.Name));
+    ComboBox1->Geaendert();
+    zeitraumStumm_ = false;
+}
+
+void tForm1::ZeitraumComboboxColor() {
+    const tZeitraumfeld f = ZeitraumfeldBewerten(TextAusUtf8(ComboBox1->Beschriftung()),
+                                                 TextAusUtf8(Edit2->Beschriftung()), NB().ZeitraumArray);
+    if (TextAusUtf8(Edit2->Beschriftung()) != f.Ifbedingungen) Edit2->BeschriftungSetzen(TextZuUtf8(f.Ifbedingungen));
+    LogdateiSchreiben("Delete EingabefeldZeitraumSt");
+    Einstellungsstand.EingabefeldZeitraumSt.clear();
+    if (!f.ZeitraumSt.empty()) {
+        LogdateiSchreiben("Set EingabeStZeitraumSt " + f.ZeitraumSt);
+        Einstellungsstand.EingabefeldZeitraumSt = f.ZeitraumSt;
+    }
+    ComboBox1->FarbeSetzen(f.Farbe);
+}
+
+void tForm1::WeitereProgrammeAktualisieren() {
+    programmwahlStumm_ = true;
+    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{RadioButton1, RadioButton2, RadioButton3, Label4,
+                                                                     Label5, Label6, Button2})
+        c->Hide();
+    ComboBox2->Eintraege.clear();
+    for (std::int32_t i = 1; i <= ProgrammAnzahl; ++i)
+        ComboBox2->Eintraege.push_back(TextZuUtf8(Notebookdaten2.Programm[static_cast<std::size_t>(i)].Name));
+    const std::int32_t aktuell = Einstellungsstand.AktuellesProgramm;
+    ComboBox2->ItemIndex = aktuell >= 1 && aktuell <= ProgrammAnzahl ? aktuell - 1 : -1;
+    ComboBox2->Geaendert();
+    // The chooser takes the place of the radio buttons up to the period label.
+    const std::int32_t breite = std::max(ComboBox2->Breite(), Label2->Links() - 4 - RadioButton1->Links());
+    ComboBox2->GrenzenSetzen(RadioButton1->Links(), ComboBox2->Oben(), breite, ComboBox2->Hoehe());
+    ComboBox2->Show();
+    comboBox2Normalbreite_ = ComboBox2->Breite();
+    programmwahlStumm_ = false;
+}
+
+void tForm1::PositionsBitButtonAktualisieren() {
+    // Code 804 arrives after a job: no job runs, the positions table is the GUI's to read.
+    if (BitBtn3->Sichtbar() || JobLaeuftFlag) return;
+    std::int32_t anzahl = 0;
+    for (std::int32_t n : Positionen.Positionsanzahl) anzahl += n;
+    if (anzahl <= 0) return;
+    // The strip's rows are laid out anew with the button beside "Konto"; the window's
+    // smallest size grows with it.
+    BitBtn3->Show();
+    LeisteEinpassen();
+    if (ClientBreite() < Mindestgroesse().X) BreiteSetzen(Mindestgroesse().X);
+    GroesseGeaendert();
+}
+
+std::string tForm1::IfbedingungenAuslesen() {
+    std::string feld = TextAusUtf8(Edit2->Beschriftung());
+    std::replace(feld.begin(), feld.end(), ';', ' ');
+    std::int32_t n = 0;
+    std::size_t p = 0;
+    while (p < feld.size() && n < 100) {
+        const std::size_t a = feld.find_first_not_of(' ', p);
+        if (a == std::string::npos) break;
+        const std::size_t e = std::min(feld.find(' ', a), feld.size());
+        BedingungsvariableSetzen(feld.substr(a, e - a), true, false);
+        ++n;
+        p = e;
+    }
+    std::vector<std::string> woerter;
+    if (Bedingungen.AlleBedingungsvariablen)
+        for (const std::string& w : *Bedingungen.AlleBedingungsvariablen) woerter.push_back(w);
+    if (Haken.SkriptdateiBedingungen)
+        for (const std::string& w : Haken.SkriptdateiBedingungen()) woerter.push_back(w);
+    std::string r;
+    std::vector<std::string> gesehen;
+    for (const std::string& w : woerter) {
+        if (w.empty() || w.front() == '(' || !BedingungsvariableDefiniert(w)) continue;
+        const std::string gross = InGrossbuchstaben(w);
+        if (std::find(gesehen.begin(), gesehen.end(), gross) != gesehen.end()) continue;
+        gesehen.push_back(gross);
+        r += " " + w;
+    }
+    return r.empty() ? r : r.substr(1);
+}
+
+void tForm1::IfbedingungenZeigen() { Edit2->BeschriftungSetzen(TextZuUtf8(IfbedingungenAuslesen())); }
+
+void tForm1::IfbedingungsfensterStarten() {
+    if (Haken.IfbedingungsfensterStarten) {
+        Haken.IfbedingungsfensterStarten();
+        return;
+    }
+    if (!Bedingungen.AlleBedingungsvariablen) {
+        MeldungZeigen(this, "Skript-Dateien wurden nicht eingelesen", 1);
+        return;
+    }
+    LogdateiSchreiben("IfbedingungsfensterStarten");
+}
+
+void tForm1::AlleEditorenVerhaltenAktualisieren() {
+    if (!Haken.EditorenDurchlaufen || !Haken.EditorVerhaltenAktualisieren) return;
+    Haken.EditorenDurchlaufen([this](tEditorForm& e) { Haken.EditorVerhaltenAktualisieren(e); });
+}
+
+void tForm1::AlleEditorenMenuesAktualisieren() {
+    if (!Haken.EditorenDurchlaufen || !Haken.EditorMenuesAktualisieren) return;
+    Haken.EditorenDurchlaufen([this](tEditorForm& e) { Haken.EditorMenuesAktualisieren(e); });
+}
+
+void tForm1::Leistendiagnose() {
+    Frontend->ZeileZeigen("ProgramDir: " + Programmverzeichnis, true);
+    Frontend->ZeileZeigen("ExeDirectory: " + (ProgrammverzeichnisLiefern ? ProgrammverzeichnisLiefern() : std::string()),
+                          true);
+    // The chart's definition list belongs to the job while one runs.
+    if (!JobLaeuftFlag)
+        Frontend->ZeileZeigen("Kontenplandateien: " + std::to_string(Konten.KontenplanDateien.size()), true);
+    Frontend->ZeileZeigen("KMU_Name: " + Einstellungsstand.Einstellungsdateiname, true);
+    if (ToolBar2->Sichtbar()) ToolBar1->HoeheSetzen(ToolBar1->Hoehe() + 10);
+}
+
+bool tForm1::Ziffertaste(std::uint16_t taste, tUmschaltzustand umschalt) {
+    if (umschalt != 0 || taste < '0' || taste > '9') return false;
+    // Typing into the period field, the if-condition field or the chooser is text.
+    if (const tSteuerelement* a = AktivesElement;
+        a && (a->Art() == tElementart::Edit || a->Art() == tElementart::ComboBox))
+        return false;
+    const std::int32_t d = taste - '0';
+    // Program 0 has no settings entry: the key does nothing.
+    if (d == 0) return true;
+    if (d <= 3) {
+        programmwahlStumm_ = true;
+        tRadioButton* knoepfe[] = {RadioButton1, RadioButton2, RadioButton3};
+        knoepfe[d - 1]->MarkiertSetzen(true);
+        programmwahlStumm_ = false;
+    }
+    if (Haken.ProgrammAktualisieren) Haken.ProgrammAktualisieren(d);
+    else LogdateiSchreiben("ProgrammAktualisieren " + std::to_string(d));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Compact mode
+
+void tForm1::Form1ObenKlein() {
+    // An editor asks for the compact mode (code 43) only while "immer oben" is on.
+    if (kompakt_.Aktiv || !ToolBar1 || !Notebookdaten2.ImmerOben) return;
+    layoutSperre_ = true;
+    obenVorKompakt_ = ToolBar1->Hoehe();
+    for (tSteuerelement* c :
+         std::initializer_list<tSteuerelement*>{Memo1_, SizeBorder1, SizeBorder2, ToolBar2, Memo2_})
+        c->Hide();
+    ToolBar1->HoeheSetzen(GroupBox1->Hoehe());
+    KompaktSetzen(*this, kompakt_, GroupBox1->Hoehe());
+    HauptformularKompakt = true;
+    layoutSperre_ = false;
+}
+
+void tForm1::Form1Normal() {
+    if (!kompakt_.Aktiv || !ToolBar1) return;
+    layoutSperre_ = true;
+    NormalSetzen(*this, kompakt_);
+    HauptformularKompakt = false;
+    ToolBar1->HoeheSetzen(obenVorKompakt_);
+    ToolBar2->Show();
+    SizeBorder2->Show();
+    SizeBorder1->Show();
+    Memo2_->Show();
+    Memo1_->Show();
+    letzteHoehe_ = ClientHoehe();
+    letzteOben_ = ToolBar1->Hoehe();
+    letzteUnten_ = ToolBar2->Hoehe();
+    layoutSperre_ = false;
+}
+
+}  // namespace km

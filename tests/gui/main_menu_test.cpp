@@ -1,0 +1,289 @@
+// The main window's menus built from the model, its period field, the digit keys, the
+// strip's diagnostics and the compact mode, on the recording backend.
+#include <gtest/gtest.h>
+
+#include "base/logic/conditions.h"
+#include "base/settings/ini_file.h"
+#include "base/text/text_basics.h"
+#include "base/text/code_pages.h"
+#include "dialogs/settings_record.h"
+#include "gui/mainwin/period_field.h"
+#include "kamor_fixture.h"
+#include "support/layout_check.h"
+
+namespace km {
+namespace {
+
+class Hauptmenue : public KamorFixture {
+  protected:
+    std::vector<std::string> Unterpunkte(const char* name) {
+        std::vector<std::string> r;
+        tMenuepunkt* p = Fenster->Menuepunkt(name);
+        if (!p) return r;
+        for (tMenuepunkt* u : p->Unterpunkte()) r.push_back(u->Beschriftung);
+        return r;
+    }
+    tMenuepunkt* Unterpunkt(const char* name, const std::string& beschriftung) {
+        for (tMenuepunkt* u : Fenster->Menuepunkt(name)->Unterpunkte())
+            if (u->Beschriftung == beschriftung) return u;
+        return nullptr;
+    }
+};
+
+TEST_F(Hauptmenue, EingabeUndSkripteDesProgrammsEins) {
+    DateiSchreiben(Firma / "25" / "BUCH.TXT", "");
+    DateiSchreiben(Firma / "A.SKT", "");
+    Starten();
+    const std::vector<std::string> eingabe = Unterpunkte("MenuItem1");
+    ASSERT_GE(eingabe.size(), 2u);
+    EXPECT_EQ(eingabe[eingabe.size() - 2], "25/BUCH.TXT");
+    EXPECT_EQ(eingabe.back(), "25/ZWEI.TXT");
+    EXPECT_TRUE(Unterpunkt("MenuItem1", "25/BUCH.TXT")->Markiert);
+    EXPECT_FALSE(Unterpunkt("MenuItem1", "25/ZWEI.TXT")->Markiert);
+    EXPECT_EQ(Unterpunkte("MenuItem31"),
+              (std::vector<std::string>{"Skripte durchsuchen", "-", "A.SKT", "B.SKT", "Start.skt"}));
+    EXPECT_TRUE(Unterpunkt("MenuItem31", "A.SKT")->Markiert);
+    EXPECT_FALSE(Unterpunkt("MenuItem31", "Start.skt")->Markiert);
+    // A click opens the file through the editor request.
+    Fenster->GeoeffneteDateien.clear();
+    Unterpunkt("MenuItem1", "25/ZWEI.TXT")->Klick();
+    EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"25/ZWEI.TXT"});
+    // The static tree: the menu bar and a command of each menu.
+    EXPECT_EQ(Unterpunkte("MainMenu1"), (std::vector<std::string>{"&Eingabe", "&Verarbeiten", "&Ausgabe", "&Jahr", "&Hilfe"}));
+    EXPECT_EQ(Fenster->Menuepunkt("MenuItem14")->Beschriftung, "Sonstige &\xC3\xB6" "ffnen");
+}
+
+// Missing input files: the create-question; "Nein" opens nothing, "Ja" writes the
+// file from its template (through the starter files' hook) and opens it.
+TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {
+    Starten();
+    std::vector<std::string> angelegt;
+    Fenster->Haken.StarterdateiAnlegen = [&](const std::string& n) {
+        angelegt.push_back(n);
+        DateiSchreiben(Firma / n, "");
+        return true;
+    };
+    Fenster->GeoeffneteDateien.clear();
+    Schicht->Meldungsantworten = {mrNo};
+    Fenster->Menuepunkt("MenuItem35")->Klick();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[0].Text).rfind("Die Datei BUDGET.TXT ist noch nicht vorhanden. Budgets", 0), 0u);
+    EXPECT_NE(TextAusUtf8(Schicht->Meldungen[0].Text).find("BUDGET.TXT jetzt neu anlegen?"), std::string::npos);
+    EXPECT_TRUE(angelegt.empty());
+    EXPECT_TRUE(Fenster->GeoeffneteDateien.empty());
+    Schicht->Meldungsantworten = {mrYes};
+    Fenster->Menuepunkt("MenuItem5")->Klick();
+    EXPECT_EQ(angelegt, std::vector<std::string>{"25/AB.TXT"});
+    EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"25/AB.TXT"});
+    // Present now: opened without a question.
+    Fenster->Menuepunkt("MenuItem5")->Klick();
+    EXPECT_EQ(Schicht->Meldungen.size(), 2u);
+    EXPECT_EQ(Fenster->GeoeffneteDateien.size(), 2u);
+    // No account marked for item lists: the notice and its help topic instead.
+    Fenster->Haken.ListenkontenVorhanden = [] { return false; };
+    Schicht->Meldungsantworten = {mrOk};
+    Fenster->Menuepunkt("MenuItem58")->Klick();
+    EXPECT_NE(TextAusUtf8(Schicht->Meldungen.back().Text).find("\"(Liste)\" markiert"), std::string::npos);
+    EXPECT_EQ(Fenster->Hilfethemen.back(), 226);
+    // No booking history yet for the year: the message, nothing opened.
+    Schicht->Meldungsantworten = {mrOk};
+    Fenster->Menuepunkt("MenuItem57")->Klick();
+    EXPECT_NE(TextAusUtf8(Schicht->Meldungen.back().Text).find("Buchungshistoren-Datei verf\xFCgbar"), std::string::npos);
+    EXPECT_EQ(Fenster->GeoeffneteDateien.size(), 2u);
+}
+
+TEST_F(Hauptmenue, AusgabenEinesLaufsUndKlickMitRozedar) {
+    Starten();
+    std::vector<std::string> bekannt;
+    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+             {"AUSG25/BILANZ.TXT", ""}, {"AUSG25/GUV.TXT", ""}, {"AUSG25/BILANZ.TXT", ""}, {"AUSG25/BUCH.ANE", ""}}) {
+        Fenster->AusgabedateiMerken(name, text);
+        Fenster->AusgabedateiInMenue();
+    }
+    tMenuepunkt* ausg = Unterpunkt("MenuItem3", "AUSG25  >>>");
+    ASSERT_NE(ausg, nullptr);
+    ASSERT_EQ(ausg->Unterpunkte().size(), 2u);
+    EXPECT_EQ(ausg->Unterpunkte()[1]->Beschriftung, "GUV.TXT");
+    EXPECT_EQ(ausg->Unterpunkte()[1]->Name, "MENU_GUV_046TXT");
+    Fenster->GeoeffneteDateien.clear();
+    ausg->Unterpunkte()[1]->Klick();
+    EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"AUSG25/GUV.TXT"});
+    // A Rozedar file lies in the Rozedar directory.
+    dngemeinsam.NeueNotebookdaten.RozedarPfad = "/daten/roz";
+    Fenster->AusgabedateiMerken("Rozedar: EXPORT.CSV", "");
+    Fenster->AusgabedateiInMenue();
+    Fenster->GeoeffneteDateien.clear();
+    Unterpunkt("MenuItem3", "Rozedar: EXPORT.CSV")->Klick();
+    EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"/daten/roz/EXPORT.CSV"});
+    // The next run clears the output menu only with the setting on.
+    dngemeinsam.NeueNotebookdaten.AlteUnterpunkteLoeschen = true;
+    Fenster->VorLauf();
+    EXPECT_EQ(Unterpunkt("MenuItem3", "AUSG25  >>>"), nullptr);
+}
+
+TEST_F(Hauptmenue, JahreUndEBnachAB) {
+    Starten();
+    Fenster->JahrmenueSetzen({2024, 2025}, 2025);
+    EXPECT_EQ(Unterpunkte("MenuItem11"),
+              (std::vector<std::string>{"&Neues Jahr anlegen", "EB nach AB &kopieren", "-", "2024", "2025"}));
+    EXPECT_TRUE(Unterpunkt("MenuItem11", "2025")->Markiert);
+    // In the last year there is nothing to copy into.
+    Schicht->Meldungsantworten.push_back(mrOk);
+    Fenster->Menuepunkt("MenuItem21")->Klick();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(Schicht->Meldungen[0].Text,
+              "Es ist gar kein Buchungsjahr 2026 eingerichtet! Alter Endbestand konnte nicht kopiert werden.");
+    // A year item makes its year current through the years' hook and starts a run.
+    std::vector<std::int32_t> jahre;
+    Fenster->Haken.AktJahrSetzen = [&](std::int32_t j, bool) { jahre.push_back(j); };
+    LaufFunktion = [] { return false; };
+    Unterpunkt("MenuItem11", "2024")->Klick();
+    EXPECT_EQ(jahre, std::vector<std::int32_t>{2024});
+    ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft() || Fenster->Thread; }));
+    ASSERT_TRUE(JobEndeAbwarten());
+}
+
+TEST_F(Hauptmenue, ZeitraumfeldFarbenTeilUndF9) {
+    Starten();
+    dngemeinsam.NeueNotebookdaten.ZeitraumArray[0].Name = "Q1";
+    Fenster->ZeitraumcomboLaden();
+    ASSERT_EQ(Fenster->ComboBox1->Eintraege.size(), 2u);
+    EXPECT_EQ(Fenster->ComboBox1->Eintraege[0].size(), 8u);
+    EXPECT_EQ(Fenster->ComboBox1->Eintraege[1], "Q1");
+    Fenster->ComboBox1->AuswahlVomBenutzer(1);
+    EXPECT_EQ(Fenster->Edit2->Beschriftung(), "Teil");
+    EXPECT_EQ(Einstellungsstand.EingabefeldZeitraumSt, "Q1");
+    Fenster->ComboBox1->BeschriftungSetzen("31.12.24");
+    Fenster->ComboBox1->OnTextChange(*Fenster->ComboBox1);
+    EXPECT_EQ(Fenster->Edit2->Beschriftung(), "");
+    EXPECT_EQ(Fenster->ComboBox1->Farbe(), ZeitraumGruen);
+    // An undefined name: light red, and F9 is refused with the period message.
+    Fenster->ComboBox1->BeschriftungSetzen("UNBEKANNT");
+    Fenster->ComboBox1->OnTextChange(*Fenster->ComboBox1);
+    EXPECT_EQ(Fenster->ComboBox1->Farbe(), ZeitraumFehlerfarbe);
+    bool gelaufen = false;
+    LaufFunktion = [&] {
+        gelaufen = true;
+        return false;
+    };
+    Fenster->BeiTasteNieder(VK_F1 + 8, 0);
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_FALSE(gelaufen);
+    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Rot=falsche Eingabe"), std::string::npos);
+}
+
+TEST_F(Hauptmenue, ZiffertastenWaehlenDasProgramm) {
+    Starten();
+    std::vector<std::int32_t> programme;
+    Fenster->Haken.ProgrammAktualisieren = [&](std::int32_t n) { programme.push_back(n); };
+    Fenster->AktivesElement = Fenster->Memo1_;
+    Fenster->BeiTasteNieder('2', 0);
+    EXPECT_TRUE(Fenster->RadioButton2->Markiert());
+    Fenster->BeiTasteNieder('7', 0);
+    Fenster->BeiTasteNieder('0', 0);
+    // Typed into the if-condition field a digit is text.
+    Fenster->AktivesElement = Fenster->Edit2;
+    Fenster->BeiTasteNieder('5', 0);
+    EXPECT_EQ(programme, (std::vector<std::int32_t>{2, 7}));
+}
+
+// "+" replaces the three radio buttons by the chooser of all twenty programs.
+TEST_F(Hauptmenue, ProgrammwahlFuerMehrAlsDreiProgramme) {
+    Starten();
+    Notebookdaten2.Programm[5].Name = "Kasse";
+    std::vector<std::int32_t> programme;
+    Fenster->Haken.ProgrammAktualisieren = [&](std::int32_t n) { programme.push_back(n); };
+    Fenster->Button2->BeiKlick();
+    EXPECT_FALSE(Fenster->RadioButton1->Sichtbar());
+    EXPECT_FALSE(Fenster->Button2->Sichtbar());
+    ASSERT_TRUE(Fenster->ComboBox2->Sichtbar());
+    ASSERT_EQ(Fenster->ComboBox2->Eintraege.size(), 20u);
+    EXPECT_EQ(Fenster->ComboBox2->Eintraege[4], "Kasse");
+    EXPECT_EQ(Fenster->ComboBox2->ItemIndex, 0);
+    EXPECT_TRUE(programme.empty());
+    Fenster->ComboBox2->AuswahlVomBenutzer(4);
+    EXPECT_EQ(programme, std::vector<std::int32_t>{5});
+    EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
+}
+
+TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
+    Starten();
+    Fenster->GrenzenSetzen(40, 40, 700, 500);
+    Fenster->ResizeItems();
+    const std::int32_t oben = Fenster->ToolBar1->Hoehe();
+    // An editor's request (code 43) while "immer oben" is off changes nothing.
+    Notebookdaten2.ImmerOben = false;
+    Fenster->Senden(43, 0);
+    EXPECT_FALSE(Fenster->Kompaktmodus());
+    Fenster->CheckBox4->MarkiertSetzen(true);
+    Fenster->CheckBox4->OnClick(*Fenster->CheckBox4);
+    EXPECT_TRUE(Fenster->Kompaktmodus());
+    EXPECT_EQ(Fenster->Hoehe(), Fenster->GroupBox1->Hoehe());
+    EXPECT_TRUE(Fenster->ObenBleiben());
+    EXPECT_EQ(Fenster->Rahmenstil(), tRahmenstil::bsSingle);
+    EXPECT_FALSE(Fenster->ToolBar2->Sichtbar());
+    EXPECT_FALSE(Fenster->Memo1_->Sichtbar());
+    EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
+    // An error line posts code 42: the window returns to its former height.
+    Fenster->Frontend->ZeileZeigen("Fehler", true);
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_FALSE(Fenster->Kompaktmodus());
+    EXPECT_EQ(Fenster->Hoehe(), 500);
+    EXPECT_EQ(Fenster->ToolBar1->Hoehe(), oben);
+    EXPECT_TRUE(Fenster->ToolBar2->Sichtbar());
+    EXPECT_TRUE(Fenster->Memo1_->Sichtbar());
+    EXPECT_FALSE(Fenster->ObenBleiben());
+    EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
+    // With "immer oben" on, an editor's request makes it compact again; the close
+    // keeps the normal placement.
+    Fenster->Senden(43, 0);
+    EXPECT_TRUE(Fenster->Kompaktmodus());
+    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos].Height, 500);
+    EXPECT_TRUE(Notebookdaten2.ImmerOben);
+}
+
+// The if-condition field defines its words; the field shows the defined words of
+// the buffer and of the script files, without "(" words and each once.
+TEST_F(Hauptmenue, IfbedingungenAuslesen) {
+    Starten();
+    Fenster->Edit2->BeschriftungSetzen("MWST;quartal");
+    (*Bedingungen.AlleBedingungsvariablen)[0] = "MWST";
+    (*Bedingungen.AlleBedingungsvariablen)[1] = "ANDERE";
+    Fenster->Haken.SkriptdateiBedingungen = [] { return std::vector<std::string>{"QUARTAL", "(INTERN)", "MWST"}; };
+    Fenster->Senden(126, 0);
+    EXPECT_EQ(InGrossbuchstaben(Fenster->Edit2->Beschriftung()), "MWST QUARTAL");
+    EXPECT_TRUE(BedingungsvariableDefiniert("quartal"));
+}
+
+TEST_F(Hauptmenue, DoppelklickAufDieLeisteSchreibtDiagnose) {
+    Starten();
+    const std::int32_t oben = Fenster->ToolBar1->Hoehe();
+    Fenster->GroupBox1->BeiDoppelklick();
+    const std::string fehler = Zeilen(Fenster->Memo2());
+    EXPECT_NE(fehler.find("ProgramDir: "), std::string::npos);
+    EXPECT_NE(fehler.find("KMU_Name: "), std::string::npos);
+    EXPECT_EQ(Fenster->ToolBar1->Hoehe(), oben + 10);
+}
+
+TEST_F(Hauptmenue, EditorenWerdenUeberDenHakenDurchlaufen) {
+    Starten();
+    int verhalten = 0, menues = 0;
+    Fenster->Haken.EditorenDurchlaufen = [](const std::function<void(tEditorForm&)>& f) {
+        tEditorForm* e = Erzeugen<tEditorForm>(nullptr);
+        f(*e);
+        f(*e);
+        delete e;
+    };
+    Fenster->Haken.EditorVerhaltenAktualisieren = [&](tEditorForm&) { ++verhalten; };
+    Fenster->Haken.EditorMenuesAktualisieren = [&](tEditorForm&) { ++menues; };
+    Fenster->Senden(18, 0);
+    Fenster->Senden(29, 0);
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_EQ(verhalten, 2);
+    EXPECT_EQ(menues, 2);
+}
+
+}  // namespace
+}  // namespace km

@@ -1,0 +1,164 @@
+// kamor's main window under Qt (offscreen): the menu bar built from the menu model
+// (the input files of program 1, the outputs after a run), the compact mode and its
+// return on an error line, and the layout check in both modes.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLayout>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "forms/keys.h"
+#include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
+#include "gui/main_window.h"
+#include "gui/processing_thread.h"
+#include "gui/start.h"
+#include "support/layout_check.h"
+
+namespace km {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Abwarten(const std::function<bool()>& bedingung, int sekunden = 120) {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
+    while (!bedingung()) {
+        if (std::chrono::steady_clock::now() > ende) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The texts of a menu's actions ('&' kept), sub-menus by their title.
+std::vector<std::string> Texte(const QMenu* m) {
+    std::vector<std::string> r;
+    if (!m) return r;
+    for (const QAction* a : m->actions()) r.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    return r;
+}
+
+class HauptmenueQt : public ::testing::Test {
+  protected:
+    fs::path Wurzel, Firma, Vorher;
+    tQtFensterschicht* Schicht = nullptr;
+    tForm1* Fenster = nullptr;
+
+    void SetUp() override {
+        Vorher = fs::current_path();
+        std::string muster = (fs::temp_directory_path() / "km_menue_XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        Wurzel = muster;
+        Firma = Wurzel / "muster";
+        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
+        std::ifstream d(Firma / "STANDARD.KMU", std::ios::binary);
+        std::stringstream s;
+        s << d.rdbuf();
+        std::string kmu = s.str();
+        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
+        ASSERT_NE(p, std::string::npos);
+        kmu.replace(p, 24, "Firma=Muster und Partner");
+        std::ofstream(Firma / "STANDARD.KMU", std::ios::binary | std::ios::trunc) << kmu;
+        Schicht = new tQtFensterschicht();
+        SofortBeenden = [](int) {};
+        fs::current_path(Firma);
+        tKamorStart start;
+        start.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
+        Fenster = KamorStarten(start);
+        ASSERT_NE(Fenster, nullptr);
+        ASSERT_TRUE(JobEnde());
+    }
+
+    void TearDown() override {
+        if (Fenster) {
+            Fenster->Schliessen();
+            KamorBeenden(Fenster);
+        }
+        delete Schicht;
+        LaufFunktionenZuruecksetzen();
+        SofortBeenden = nullptr;
+        fs::current_path(Vorher);
+        std::error_code f;
+        fs::remove_all(Wurzel, f);
+    }
+
+    bool JobEnde() {
+        return Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; });
+    }
+
+    QMenu* Menue(const char* titel) {
+        QMenuBar* leiste = QtWidgetVon(*Fenster)->findChild<QMenuBar*>();
+        if (!leiste) return nullptr;
+        for (QAction* a : leiste->actions())
+            if (a->text() == titel) return a->menu();
+        return nullptr;
+    }
+};
+
+TEST_F(HauptmenueQt, EingabedateienUndAusgabenNachDemLauf) {
+    const std::vector<std::string> eingabe = Texte(Menue("&Eingabe"));
+    ASSERT_FALSE(eingabe.empty());
+    EXPECT_EQ(eingabe.front(), "&Kontenplan");
+    EXPECT_EQ(eingabe.back(), "25/BUCH.TXT");
+    EXPECT_NE(std::find(eingabe.begin(), eingabe.end(), "Kamor be&enden"), eingabe.end());
+    EXPECT_EQ(Texte(Menue("&Jahr")).front(), "&Neues Jahr anlegen");
+    // A full run announces its outputs: they appear below the output menu's commands,
+    // in a sub-menu of their directory, without the journal files.
+    Fenster->BeiTasteNieder(VK_F1 + 8, 0);
+    ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft(); }, 10));
+    ASSERT_TRUE(JobEnde());
+    QMenu* ausgabe = Menue("&Ausgabe");
+    ASSERT_NE(ausgabe, nullptr);
+    QMenu* verzeichnis = nullptr;
+    for (QAction* a : ausgabe->actions())
+        if (a->menu() && a->text() == "25/Ausgabe  >>>") verzeichnis = a->menu();
+    ASSERT_NE(verzeichnis, nullptr) << testing::PrintToString(Texte(ausgabe));
+    const std::vector<std::string> dateien = Texte(verzeichnis);
+
+    EXPECT_NE(std::find(dateien.begin(), dateien.end(), "KONTEN.TXT"), dateien.end()) << testing::PrintToString(dateien);
+    for (const QAction* a : ausgabe->actions()) {
+        EXPECT_FALSE(a->text().toUpper().contains(".ANE")) << a->text().toStdString();
+        if (!a->menu()) continue;
+        for (const QAction* b : a->menu()->actions()) {
+            EXPECT_FALSE(b->text().toUpper().contains(".ANE"));
+        }
+    }
+}
+
+TEST_F(HauptmenueQt, KompaktmodusUndZurueckBeiFehlerzeile) {
+    QWidget* w = QtWidgetVon(*Fenster);
+    ASSERT_NE(w, nullptr);
+    Fenster->GrenzenSetzen(40, 40, 760, 520);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
+    Fenster->CheckBox4->BeiKlick();
+
+    ASSERT_TRUE(Fenster->CheckBox4->Markiert());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Fenster->Kompaktmodus());
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(Fenster->Hoehe(), Fenster->GroupBox1->Hoehe());
+    // The fixed border: the window cannot be made higher by the user.
+    EXPECT_EQ(w->maximumHeight(), w->minimumHeight());
+    test::tLayoutpruefung kompakt;
+    kompakt.Groessen = {{Fenster->ClientBreite(), Fenster->ClientHoehe()}};
+    EXPECT_EQ(test::LayoutPruefen(*Fenster, kompakt), std::vector<std::string>{});
+    // An error line of a job (code 42) gives the window its former height back.
+    Fenster->Frontend->ZeileZeigen("Fehler beim Lesen", true);
+    ASSERT_TRUE(Abwarten([this] { return !Fenster->Kompaktmodus(); }, 10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Fenster->Hoehe(), 520);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_GT(w->maximumHeight(), 5000);
+    EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace km
