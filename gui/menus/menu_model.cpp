@@ -43,10 +43,6 @@ std::string AusgabeBeschriftung(std::string_view name) {
     return "..." + std::string(name.substr(name.size() - 28));
 }
 
-bool IstJournaldatei(std::string_view name) {
-    return InGrossbuchstaben(std::string(name)).find(".ANE") != std::string::npos;
-}
-
 void tLaufzeitmenue::Leeren() {
     Punkte.assign(1, tMenueknoten{{}, {}, false, true, {}});
     Eintraege.clear();

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bookeditor/windows/file_names.h"
+
 namespace km {
 
 // The run-time menus.
@@ -52,8 +54,8 @@ std::string Dateinamenteil(std::string_view name);
 // has 34 characters or more.
 std::string AusgabeBeschriftung(std::string_view name);
 
-// A journal file (".ANE", in any case) never enters the menus.
-bool IstJournaldatei(std::string_view name);
+// A journal file (".ANE", in any case, IstJournaldatei of the editors' file names)
+// never enters the menus.
 
 class tLaufzeitmenue {
   public:

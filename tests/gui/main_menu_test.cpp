@@ -81,9 +81,12 @@ TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {
     EXPECT_EQ(Fenster->GeoeffneteDateien.size(), 2u);
     // No account marked for item lists: the notice and its help topic instead.
     Fenster->Haken.ListenkontenVorhanden = [] { return false; };
-    Schicht->Meldungsantworten = {mrOk};
+    Schicht->Meldungsantworten = {mrOk, mrOk};
+    const std::size_t vorher = Schicht->Meldungen.size();
     Fenster->Menuepunkt("MenuItem58")->Klick();
-    EXPECT_NE(TextAusUtf8(Schicht->Meldungen.back().Text).find("\"(Liste)\" markiert"), std::string::npos);
+    // The notice comes first; the help topic it opens may add its own box after it.
+    ASSERT_GT(Schicht->Meldungen.size(), vorher);
+    EXPECT_NE(TextAusUtf8(Schicht->Meldungen[vorher].Text).find("\"(Liste)\" markiert"), std::string::npos);
     EXPECT_EQ(Fenster->Hilfethemen.back(), 226);
     // No booking history yet for the year: the message, nothing opened.
     Schicht->Meldungsantworten = {mrOk};
