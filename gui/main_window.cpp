@@ -303,6 +303,7 @@ void tForm1::Form1OnCreate() {
     }
     Konverter.KonverterAktiv = NB().KonverterAktiv;
     JahreAnbinden();
+    HakenAnschliessen();
     if (!schliesst_) JahreszahlenHolen();
     TimerZaehler = 0;
     Timer1->AktivSetzen(true);
@@ -328,6 +329,7 @@ void tForm1::Form1OnSetupShow() {
     CheckBox3->MarkiertSetzen(NB().KonverterAktiv);
     CheckBox4->MarkiertSetzen(Notebookdaten2.ImmerOben);
     Jahre.JahrmenueAufbauen();
+    JahrmenueZeigen();
     km::HinweisSetzen(*CheckBox2, "Wenn in Skripten Grafiken generiert werden, werden sie beim n\xE4" "chsten "
                               "Verarbeitungslauf angezeigt.");
     km::HinweisSetzen(*CheckBox3, "konvertiert die Ausgaben nach z. B. HTML, wenn dies in den Skripten programmiert ist");
@@ -557,7 +559,10 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
         return;
     }
     // The carry-forward into a new year starts from the year before it.
-    if (modus == 9) Jahre.AktJahrSetzen(Jahre.LetztesJahr - 1, true);
+    if (modus == 9) {
+        Jahre.AktJahrSetzen(Jahre.LetztesJahr - 1, true);
+        JahrmenueZeigen();
+    }
     if (Thread) {
         Thread->WartenBisEnde();
         Thread.reset();

@@ -183,6 +183,10 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     // The booking years and the "&Jahr" menu's year items (gui/years/window_years.cpp).
     tBuchungsjahre Jahre;
     void JahreAnbinden();
+    // The "&Jahr" menu shows the year list's model.
+    void JahrmenueZeigen();
+    // Binds the entries of Haken (and the program services) to the parts beside the window.
+    void HakenAnschliessen();
     void JahreszahlenHolen();
 
     // Exchange fields of the bus.

@@ -74,10 +74,10 @@ void tForm1::DateiOeffnenMitFrage(const std::string& name, std::uint8_t art, con
 
 bool tForm1::DateiOeffnen(const std::string& name, std::int32_t zeile, std::uint8_t art, bool option) {
     const std::int32_t programm = std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl);
-    if (Haken.AktiviereDatei) return Haken.AktiviereDatei(name, zeile, art, programm, option);
-    // The editors come with the bookkeeping editor: the request is kept and logged.
+    // Every request is kept and logged, as the other ways of opening an editor do.
     GeoeffneteDateien.push_back(name);
     LogdateiSchreiben("AktiviereDatei " + name + " Art " + std::to_string(art));
+    if (Haken.AktiviereDatei) return Haken.AktiviereDatei(name, zeile, art, programm, option);
     return DateiVorhanden(name);
 }
 

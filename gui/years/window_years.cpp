@@ -67,6 +67,9 @@ void tForm1::JahreszahlenHolen() {
     Jahre.JahreszahlenHolen(namen, dngemeinsam.NeueNotebookdaten.AktJahr);
 }
 
-void tForm1::LetztesJahrAnmelden() { Jahre.AktJahrSetzen(Jahre.LetztesJahr, true); }
+void tForm1::LetztesJahrAnmelden() {
+    Jahre.AktJahrSetzen(Jahre.LetztesJahr, true);
+    JahrmenueZeigen();
+}
 
 }  // namespace km

@@ -1,0 +1,92 @@
+// The main window's requests to the parts that sit beside it in this library: the
+// processing programs, the years, the editors, the lock and help. Bound once at
+// creation; a test may replace any entry afterwards.
+#include <vector>
+
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/windows/editor_list.h"
+#include "base/text/code_pages.h"
+#include "bookeditor/windows/editor_window.h"
+#include "dialogs/core_access.h"
+#include "forms/help.h"
+#include "gui/editors/editor_connection.h"
+#include "gui/help/help_viewer.h"
+#include "gui/lock/lock_window.h"
+#include "gui/main_window.h"
+#include "gui/programs/program_switch.h"
+
+namespace km {
+
+namespace {
+
+// The bookkeeping editor inside a listed window, or null for another kind of entry.
+tKalmorenEditor* KalmorenEditorVon(tEditorForm& fenster) {
+    return dynamic_cast<tKalmorenEditor*>(fenster.Editor);
+}
+
+}  // namespace
+
+void tForm1::JahrmenueZeigen() {
+    std::vector<std::int32_t> jahre;
+    for (const tJahrmenuepunkt& p : Jahre.Jahrmenue()) jahre.push_back(p.Jahr);
+    JahrmenueSetzen(jahre, Jahre.AktJahr);
+}
+
+void tForm1::HakenAnschliessen() {
+    Haken.ProgrammAktualisieren = [this](std::int32_t neu) {
+        if (neu < 1 || neu > ProgrammAnzahl) return;
+        ProgrammAktualisieren(static_cast<std::uint8_t>(Einstellungsstand.AktuellesProgramm),
+                              static_cast<std::uint8_t>(neu), true);
+    };
+    Haken.IfbedAuslesenNachholen = [this] { IfbedAuslesenNachholen(); };
+    Haken.IfbedingungsfensterStarten = [this] {
+        TForm12& fenster = IfbedingungsfensterHolen(*this);
+        IfbedingungslisteFuellen(fenster, TextAusUtf8(Edit2->Beschriftung()));
+        fenster.Show();
+    };
+    Haken.AktiviereDatei = [](const std::string& name, std::int32_t zeile, std::uint8_t typ, std::int32_t programm,
+                              bool option) {
+        return HauptfensterAktiviereDatei(name, zeile, typ, static_cast<std::uint8_t>(programm), option);
+    };
+    Haken.EditorenDurchlaufen = [](const std::function<void(tEditorForm&)>& schritt) {
+        // A step may close a window: walk a copy and look each editor up again.
+        const auto eintraege = Editorliste.Dateiliste;
+        for (const tDateilisteEintrag& e : eintraege) {
+            auto* listeneditor = dynamic_cast<tListeneintragEditor*>(e.Editor);
+            if (!listeneditor || !EditorZuDateiSuchen(listeneditor->Dateiname())) continue;
+            if (tEditorForm* fenster = listeneditor->K.Wirtsfenster) schritt(*fenster);
+        }
+    };
+    Haken.EditorVerhaltenAktualisieren = [](tEditorForm& fenster) {
+        tKalmorenEditor* editor = KalmorenEditorVon(fenster);
+        if (!editor) return;
+        EditorschalterLaden();
+        editor->VerhaltenAnwenden();
+        editor->KeystrokeMapSetzen(Editorschalter.Tastenbelegung);
+        EditorMenueNeuAufbauen(*editor);
+    };
+    Haken.EditorMenuesAktualisieren = [](tEditorForm& fenster) {
+        if (tKalmorenEditor* editor = KalmorenEditorVon(fenster)) EditorMenueNeuAufbauen(*editor);
+    };
+    Haken.AktJahrSetzen = [this](std::int32_t jahr, bool mitMenue) {
+        Jahre.AktJahrSetzen(jahr, mitMenue);
+        JahrmenueZeigen();
+    };
+    Haken.NeuesJahrAnlegen = [this] {
+        if (Jahre.NeuesJahrAnlegen()) JahrmenueZeigen();
+    };
+    Haken.SperrdialogAufrufen = [] { SperrdialogAufrufen(); };
+    Haken.Hilfeaufruf = [this](std::int32_t art) {
+        // Contents and index are the start page; help on help is the main window's topic.
+        if (art == 2) HilfethemaZeigen(1);
+        else if (!HilfeInhaltZeigen()) HilfethemaZeigen(1);
+    };
+    Programmdienste.IfbedingungenAuslesen = [this] { return IfbedingungenAuslesen(); };
+    Programmdienste.MenueEingabe = [this] { MenueEingabe(); };
+    // Every kind: the condition words colour scripts, booking files and charts alike.
+    Programmdienste.EditorenZeilenzustandErneuern = [] { EditorenZeilenzustandErneuern(0); };
+    // Windows below this library read the core tables only when no job holds them.
+    KerndatenZugriff = [this](const std::function<void()>& leser) { return Kerndaten.LesenVersuchen(leser); };
+}
+
+}  // namespace km
