@@ -335,7 +335,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
                                   const std::string& text);
     void MenuEvent(tMenuepunkt& sender);
     // The "Jahr" menu's years below its separator, the current one checked.
-    void JahrmenueSetzen(const std::vector<std::int32_t>& jahre, std::int32_t aktuellesJahr);
+    void JahrmenueSetzen(const std::vector<tJahrmenuepunkt>& punkte);
     void NeuesFormularInMenu(std::int32_t platz) override;
     void FormularInMenu(std::int32_t platz, const std::string& titel, const std::string& dialogdatei);
     tMenuepunkt* NeuerDialogeditor(std::uint8_t art);

@@ -26,11 +26,7 @@ tKalmorenEditor* KalmorenEditorVon(tEditorForm& fenster) {
 
 }  // namespace
 
-void tForm1::JahrmenueZeigen() {
-    std::vector<std::int32_t> jahre;
-    for (const tJahrmenuepunkt& p : Jahre.Jahrmenue()) jahre.push_back(p.Jahr);
-    JahrmenueSetzen(jahre, Jahre.AktJahr);
-}
+void tForm1::JahrmenueZeigen() { JahrmenueSetzen(Jahre.Jahrmenue()); }
 
 void tForm1::HakenAnschliessen() {
     Haken.ProgrammAktualisieren = [this](std::int32_t neu) {

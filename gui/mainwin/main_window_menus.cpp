@@ -377,12 +377,12 @@ void tForm1::MenuEvent(tMenuepunkt& sender) {
     }
 }
 
-void tForm1::JahrmenueSetzen(const std::vector<std::int32_t>& jahre, std::int32_t aktuellesJahr) {
+void tForm1::JahrmenueSetzen(const std::vector<tJahrmenuepunkt>& punkte) {
     tMenuepunkt* menue = Menuepunkt("MenuItem11");
     if (!menue) return;
     for (tMenuepunkt* p : jahrpunkte_) delete p;
     jahrpunkte_.clear();
-    for (const tJahrpunkt& j : JahrpunkteBilden(jahre, aktuellesJahr)) {
+    for (const tJahrmenuepunkt& j : punkte) {
         auto* p = new tMenuepunkt(menue);
         p->Name = j.Name;
         p->Beschriftung = j.Beschriftung;

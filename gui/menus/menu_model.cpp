@@ -132,19 +132,6 @@ tMenuedatei MenueDateiname(const std::string& name, const std::string& rozedarPf
     return {name, false};
 }
 
-std::vector<tJahrpunkt> JahrpunkteBilden(const std::vector<std::int32_t>& jahre, std::int32_t aktuellesJahr) {
-    std::vector<tJahrpunkt> r;
-    for (std::int32_t j : jahre) {
-        tJahrpunkt p;
-        p.Beschriftung = std::to_string(j);
-        p.Name = "Jahr_" + p.Beschriftung;
-        p.Jahr = j;
-        p.Markiert = j == aktuellesJahr;
-        r.push_back(std::move(p));
-    }
-    return r;
-}
-
 const std::vector<tStatischerPunkt>& StatischeMenues() {
     static const std::vector<tStatischerPunkt> tabelle{
         {"MenuItem1", "", "&Eingabe"},

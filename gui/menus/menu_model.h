@@ -97,15 +97,6 @@ struct tMenuedatei {
 };
 tMenuedatei MenueDateiname(const std::string& name, const std::string& rozedarPfad);
 
-// One year of the "Jahr" menu.
-struct tJahrpunkt {
-    std::string Beschriftung;  // the year's decimal text
-    std::string Name;          // "Jahr_" and that text
-    std::int32_t Jahr = 0;     // the tag
-    bool Markiert = false;     // the current year
-};
-std::vector<tJahrpunkt> JahrpunkteBilden(const std::vector<std::int32_t>& jahre, std::int32_t aktuellesJahr);
-
 // The static menu tree of the main window: one line per item, in menu order.
 struct tStatischerPunkt {
     std::string_view Name;          // component name

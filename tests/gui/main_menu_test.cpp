@@ -126,7 +126,7 @@ TEST_F(Hauptmenue, AusgabenEinesLaufsUndKlickMitRozedar) {
 
 TEST_F(Hauptmenue, JahreUndEBnachAB) {
     Starten();
-    Fenster->JahrmenueSetzen({2024, 2025}, 2025);
+    Fenster->JahrmenueSetzen({{2024, "2024", "Jahr_2024", false}, {2025, "2025", "Jahr_2025", true}});
     EXPECT_EQ(Unterpunkte("MenuItem11"),
               (std::vector<std::string>{"&Neues Jahr anlegen", "EB nach AB &kopieren", "-", "2024", "2025"}));
     EXPECT_TRUE(Unterpunkt("MenuItem11", "2025")->Markiert);

@@ -140,17 +140,6 @@ TEST(Laufzeitmenues, RozedarEintraegeLiegenImRozedarverzeichnis) {
     EXPECT_FALSE(MenueDateiname("AUSG25/BILANZ.TXT", "/daten/roz").Option);
 }
 
-TEST(Jahrmenue, JahreMitHakenAmAktuellen) {
-    const auto p = JahrpunkteBilden({2024, 2025, 2026}, 2025);
-    ASSERT_EQ(p.size(), 3u);
-    EXPECT_EQ(p[1].Beschriftung, "2025");
-    EXPECT_EQ(p[1].Name, "Jahr_2025");
-    EXPECT_EQ(p[1].Jahr, 2025);
-    EXPECT_TRUE(p[1].Markiert);
-    EXPECT_FALSE(p[0].Markiert);
-    EXPECT_FALSE(p[2].Markiert);
-}
-
 TEST(StatischesMenue, JederNameEinmalUndJederOberpunktVorher) {
     std::set<std::string_view> gesehen;
     for (const tStatischerPunkt& p : StatischeMenues()) {
