@@ -133,6 +133,7 @@ struct tDialogdokument {
     std::optional<tHintergrundbild> Bild;
     std::vector<tDialogelement> Elemente;  // in child order
     bool Designer = false;                 // the dialog editor's surface
+    std::int32_t ZeichenhoeheX = 13;       // height of "X" in the elements' font (list widths)
 
     // Evaluation state (element variables and template expansion).
     bool Schablonenmodus = false;
