@@ -69,7 +69,8 @@ bool IstListendatei(std::string_view definition) {
     return ende == ".TXT" || ende == ".LST";
 }
 
-void AuswahlVorbelegen(tDialogelement& e, const std::string& kopf, bool gemerkt) {
+void AuswahlVorbelegen(tDialogelement& e, const std::string& kopf, bool gemerkt,
+                       const std::vector<std::string>& eintraege) {
     e.Beschriftung = DefinitionsteilLesen(kopf, 1);
     const bool gruppe = ElementartVon(e.Eig.Typ) == tDialogelementart::Optionsgruppe;
     if (gruppe) {
@@ -78,9 +79,12 @@ void AuswahlVorbelegen(tDialogelement& e, const std::string& kopf, bool gemerkt)
     }
     const std::string vor = DefinitionsteilLesen(kopf, 2);
     const auto doppelpunkt = vor.find(':');
-    const auto waehleWert = [&e](const std::string& wert) {
-        for (std::size_t i = 0; i < e.Eintraege.size(); ++i)
-            if (DefinitionsteilLesen(e.Eintraege[i], 2) == wert) e.Auswahlindex = static_cast<std::int32_t>(i);
+    const auto waehleWert = [&](const std::string& wert) {
+        for (std::size_t i = 0; i < eintraege.size(); ++i)
+            if (DefinitionsteilLesen(eintraege[i], 2) == wert) {
+                e.Auswahlindex = static_cast<std::int32_t>(i);
+                return;
+            }
     };
     if (e.Eig.Typ == kmpTyp::kmpRadioMwst && doppelpunkt != std::string::npos) {
         std::string meldung;
@@ -142,13 +146,21 @@ void AuswahllisteFuellen(tDialogdokument& d, tDialogelement& e, const std::strin
     } else if (IstListendatei(definition)) {
         const auto zeilen = ListendateiLesen(d, definition);
         e.Beschriftung.clear();
-        for (std::size_t i = 1; i < zeilen.size(); ++i) e.Eintraege.push_back(VorApostroph(zeilen[i]));
-        if (!zeilen.empty()) AuswahlVorbelegen(e, BisKommentar(zeilen[0]), gemerkt);
+        std::vector<std::string> ganz;
+        for (std::size_t i = 1; i < zeilen.size(); ++i) {
+            e.Eintraege.push_back(VorApostroph(zeilen[i]));
+            ganz.push_back(BisKommentar(zeilen[i]));
+        }
+        if (!zeilen.empty()) AuswahlVorbelegen(e, BisKommentar(zeilen[0]), gemerkt, ganz);
     } else if (typ == kmpTyp::kmpAuswahl || typ == kmpTyp::kmpRadioMwst || typ == kmpTyp::kmpRadioBN ||
                typ == kmpTyp::kmpRadioSonst) {
         const auto teile = FelderTrennen(definition, '|');
-        for (std::size_t i = 1; i < teile.size() && !teile[i].empty(); ++i) e.Eintraege.push_back(VorApostroph(teile[i]));
-        AuswahlVorbelegen(e, teile[0], gemerkt);
+        std::vector<std::string> ganz;
+        for (std::size_t i = 1; i < teile.size() && !teile[i].empty(); ++i) {
+            e.Eintraege.push_back(VorApostroph(teile[i]));
+            ganz.push_back(teile[i]);
+        }
+        AuswahlVorbelegen(e, teile[0], gemerkt, ganz);
     }
     const std::int32_t anzahl = static_cast<std::int32_t>(e.Eintraege.size());
     if (ElementartVon(typ) == tDialogelementart::Optionsgruppe) {

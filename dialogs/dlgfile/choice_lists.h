@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogs/dlgfile/dialog_document.h"
 
@@ -18,8 +19,10 @@ bool IstListendatei(std::string_view definition);
 // Fills the element's entries from the definition (internal text).
 void AuswahllisteFuellen(tDialogdokument& d, tDialogelement& e, const std::string& definition);
 // Caption, column count and preselection from a list head caption'preselection'columns.
-// `gemerkt` says whether a selection was remembered from before the list was rebuilt.
-void AuswahlVorbelegen(tDialogelement& e, const std::string& kopf, bool gemerkt);
+// `gemerkt` says whether a selection was remembered from before the list was rebuilt;
+// `eintraege` are the whole entry texts (shown text'value'...).
+void AuswahlVorbelegen(tDialogelement& e, const std::string& kopf, bool gemerkt,
+                       const std::vector<std::string>& eintraege);
 // Part n of entry i of the list definition (part 0 the whole entry, -1 empty text).
 std::string ListeneintragWert(const tDialogdokument& d, const std::string& definition, std::int32_t eintrag,
                               std::int32_t teil);
