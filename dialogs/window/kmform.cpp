@@ -12,6 +12,7 @@
 #include "dialogs/window/element_geometry.h"
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
+#include "forms/layout_fit.h"
 
 namespace km {
 
@@ -150,6 +151,9 @@ bool KMForm::DialogLaden(const std::string& name, bool erzeugen) {
     AlleCaptionsSetzen(Dokument, true, false);
     ElementePositionieren();
     AnzeigeAktualisieren();
+    // A dialog without scroll bars cannot be made smaller than its elements need; a
+    // form that scrolls over its page can.
+    if (erzeugen) MindestgroesseSetzen(Scrollbars == 0 ? MindestgroesseErmitteln(*this) : tPunkt{200, 150});
     return true;
 }
 

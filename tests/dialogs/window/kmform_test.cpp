@@ -12,6 +12,7 @@
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
+#include "support/layout_check.h"
 #include "support/sample_firm.h"
 
 namespace km::test {
@@ -75,6 +76,15 @@ TEST_F(Dialogfenster, BarverkaufImFenster) {
     EXPECT_NE(f->Dokument.Ausgabezeilen[0].find(" 200,00"), std::string::npos) << f->Dokument.Ausgabezeilen[0];
     EXPECT_EQ(f->Dokument.Ausgabezeilen[1], "K01-9 14.01.25 USt Barverkauf Laden 1000:1771 38,00");
     EXPECT_TRUE(attrappe->Meldungen.empty());
+}
+
+TEST_F(Dialogfenster, BarverkaufBestehtDieLayoutpruefung) {
+    std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
+    f->Show();
+    tLayoutpruefung p;
+    p.Groessen = {{f->ClientBreite(), f->ClientHoehe()}};
+    EXPECT_EQ(LayoutPruefen(*f, p), std::vector<std::string>{});
 }
 
 TEST_F(Dialogfenster, FormularScrolltUeberDieSeite) {
