@@ -47,11 +47,11 @@ TEST_F(Dialogfenster, BarverkaufImFenster) {
     EXPECT_EQ(f->EigeneKomponenten()[1], f->RightScrollbar);
     EXPECT_EQ(f->Beschriftung(), "Barverkauf");
     ASSERT_EQ(f->Elementcontrols.size(), 11u);
-    // Bottom-measured: "Brutto" stands 210 above the client bottom.
+    // Bottom-measured: "Brutto" stands 260 above the client bottom.
     tSteuerelement* brutto = f->ElementControl(3);
     EXPECT_EQ(brutto->Name, "Brutto");
     EXPECT_EQ(brutto->Links(), 210);
-    EXPECT_EQ(brutto->Oben(), f->ClientHoehe() - 210 - 22);
+    EXPECT_EQ(brutto->Oben(), f->ClientHoehe() - 260 - 24);
     EXPECT_TRUE(dynamic_cast<tEdit*>(brutto) != nullptr);
     auto* mwst = dynamic_cast<tRadioGroup*>(f->ElementControl(5));
     ASSERT_NE(mwst, nullptr);
