@@ -8,6 +8,9 @@
 #include "base/logic/longset.h"
 #include "base/text/code_pages.h"
 #include "base/text/label_abbreviation.h"
+#include "dialogs/settings_record.h"
+#include "dialogs/fields/booking_fields.h"
+#include "forms/controls.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/window/element_geometry.h"
 
@@ -142,6 +145,24 @@ void AuswahllisteFuellen(tDialogdokument& d, tDialogelement& e, const std::strin
             } else {
                 e.Beschriftung.clear();
             }
+        }
+    } else if (typ == kmpTyp::kmpZeitraumAuswahl) {
+        for (const auto& z : dngemeinsam.NeueNotebookdaten.ZeitraumArray)
+            if (!z.Name.empty()) e.Eintraege.push_back(z.Name);
+    } else if (typ == kmpTyp::kmpGegAuswahl) {
+        e.Beschriftung.clear();
+        e.Eig.Konto = KontoFinden(definition);
+        if (KontoInMenge(e.Eig.Konto, Menge::LISTENKONTEN)) {
+            GegenstandsfelderFreigeben(d, e, true);
+            tComboBox liste(nullptr);
+            GegenstandsauswahlFuellen(e.Eig.Konto, liste);
+            e.Eintraege.clear();
+            for (const auto& t : liste.Eintraege) e.Eintraege.push_back(TextAusUtf8(t));
+            e.Auswahlindex = -1;
+        } else {
+            e.Eintraege.clear();
+            e.Auswahlindex = -1;
+            if (e.Aktiv) GegenstandsfelderFreigeben(d, e, false);
         }
     } else if (IstListendatei(definition)) {
         const auto zeilen = ListendateiLesen(d, definition);

@@ -1,6 +1,12 @@
 #include "dialogs/dlgfile/element_variables.h"
 
+#include <cmath>
 #include <ctime>
+
+#include "accounts/chart/account_tables.h"
+#include "accounts/items/items.h"
+#include "base/text/date_codes.h"
+#include "dialogs/core_access.h"
 
 #include "accounts/chart/account_sets.h"
 #include "base/files/atomic_file.h"
@@ -103,6 +109,37 @@ void AnalyseeintragSchreiben(tDialogdokument& d, const tDialogelement& e) {
 
 void AnalyseZeile(tDialogdokument& d, const std::string& z) {
     if (d.AnalyseOffen) d.Analyse.push_back(z);
+}
+
+// Part n of the item chosen in an item choice: 2 acquisition date, 3 quantity, 4 value,
+// 5 virtual value, 6 value per piece, 7 depreciation letter, 8 years, 9 explanation or
+// name; the caption for any other n. An item not found gives "!UNDEF!" except for 9.
+std::string GegenstandsteilLesen(const tDialogelement& e, std::int32_t n) {
+    if (n < 2 || n > 9) return e.Beschriftung;
+    std::string name = e.Beschriftung, mengentext;
+    double menge = 0;
+    GegenstandsangabeZerlegen(name, mengentext, menge);
+    std::string ergebnis = "!UNDEF!";
+    KerndatenLesen([&] {
+        if (n == 9) {
+            GegenstandErklaerungOderName(ergebnis, e.Eig.Konto, name);
+            return;
+        }
+        const tGegenstand* g = GegenstandAktuellSuchen(e.Eig.Konto, name);
+        if (!g) return;
+        const auto betrag = [](double x) { return Kuerzen(BetragFormatieren(0, 2, x)); };
+        switch (n) {
+            case 2: ergebnis = DatumZuTTMMJJ(g->Datum); break;
+            case 3: ergebnis = Kuerzen(BetragFormatieren(0, 3, g->Menge)); break;
+            case 4: ergebnis = betrag(g->Wert); break;
+            case 5: ergebnis = betrag(g->Realwert); break;
+            case 6: ergebnis = betrag(std::fabs(g->Menge) < 0.0005 ? 0.0 : g->Wert / g->Menge); break;
+            case 7: ergebnis = std::string(1, g->Afatyp); break;
+            case 8: ergebnis = std::to_string(g->Nutzungsdauer); break;
+            default: break;
+        }
+    });
+    return ergebnis;
 }
 
 }  // namespace
@@ -244,7 +281,7 @@ std::string VariableAufloesen(tDialogdokument& d, const std::string& verweis, tD
     }
     if (typ == kmpZeitraumAuswahl) return e->Beschriftung.empty() ? std::string("JAHR") : e->Beschriftung;
     if (typ == kmpPosAuswahl) return e->Beschriftung.substr(0, e->Beschriftung.find(' '));
-    if (typ == kmpGegAuswahl) return e->Beschriftung;
+    if (typ == kmpGegAuswahl) return GegenstandsteilLesen(*e, n);
     if (IstListe(*e)) return ElementvariablenErsetzen(d, e, ListeneintragWert(d, formel, e->Auswahlindex, n), fokus);
     return "???";
 }

@@ -95,5 +95,39 @@ TEST_F(Beispieldialog, AuswahllistenAusDemKontenplan) {
     EXPECT_EQ(d.Elemente[4].Beschriftung, "");
 }
 
+TEST_F(Beispieldialog, GegenstandsauswahlMitMengenfeld) {
+    tDialogdokument d;
+    d.Elemente = {Element("Geg", kmpTyp::kmpGegAuswahl, "0320"), Element("Menge", kmpTyp::kmpBetragFrei, "2")};
+    d.Elemente[0].Eig.Links = 10;
+    d.Elemente[0].Eig.Unten = 100;
+    d.Elemente[0].Eig.Breite = 200;
+    d.Elemente[0].Eig.Hoehe = 24;
+    d.Elemente[1].Eig.Links = 220;
+    d.Elemente[1].Eig.Unten = 100;
+    d.Elemente[1].Eig.Breite = 60;
+    d.Elemente[1].Eig.Hoehe = 24;
+    AlleCaptionsSetzen(d, true, false);
+    tDialogelement& geg = d.Elemente[0];
+    ASSERT_FALSE(geg.Eintraege.empty());
+    std::size_t caddy = geg.Eintraege.size();
+    for (std::size_t i = 0; i < geg.Eintraege.size(); ++i)
+        if (geg.Eintraege[i].rfind("VW-Caddy", 0) == 0) caddy = i;
+    ASSERT_LT(caddy, geg.Eintraege.size());
+    Waehlen(d, "Geg", static_cast<int>(caddy));
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, "<Geg.9>", true), "VW Caddy Maxi, Kennzeichen L-HK 250");
+    EXPECT_TRUE(geg.Aktiv);
+
+    // An account without items: the choice and its quantity field are greyed out and
+    // the quantity is cleared.
+    DefinitionUndCaptionSetzen(d, geg, "1000");
+    CaptionSetzen(d, geg, "1000");
+    EXPECT_FALSE(geg.Aktiv);
+    EXPECT_EQ(geg.Farbe, AusgegrautFarbe);
+    EXPECT_FALSE(d.Elemente[1].Aktiv);
+    EXPECT_EQ(d.Elemente[1].Farbe, AusgegrautFarbe);
+    EXPECT_EQ(d.Elemente[1].Beschriftung, "");
+    EXPECT_TRUE(geg.Eintraege.empty());
+}
+
 }  // namespace
 }  // namespace km::test
