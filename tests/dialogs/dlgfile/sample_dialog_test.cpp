@@ -39,7 +39,7 @@ class Beispieldialog : public Beispielfirma {
 TEST_F(Beispieldialog, BarverkaufGibtZweiBuchungszeilen) {
     tDialogdokument d;
     ASSERT_TRUE(DialogdateiLaden(d, "Barverkauf.DLG", true));
-    ASSERT_EQ(d.Elemente.size(), 11u);
+    ASSERT_EQ(d.Elemente.size(), 13u);
     AlleCaptionsSetzen(d, true, false);
     // The VAT choice follows the default of the pair 1000:8400 (full rate).
     tDialogelement* mwst = ElementSuchen(d, "Mwst");

@@ -46,7 +46,7 @@ TEST_F(Dialogfenster, BarverkaufImFenster) {
     EXPECT_EQ(f->EigeneKomponenten()[0], f->BottomScrollbar);
     EXPECT_EQ(f->EigeneKomponenten()[1], f->RightScrollbar);
     EXPECT_EQ(f->Beschriftung(), "Barverkauf");
-    ASSERT_EQ(f->Elementcontrols.size(), 11u);
+    ASSERT_EQ(f->Elementcontrols.size(), 13u);
     // Bottom-measured: "Brutto" stands 260 above the client bottom.
     tSteuerelement* brutto = f->ElementControl(3);
     EXPECT_EQ(brutto->Name, "Brutto");
