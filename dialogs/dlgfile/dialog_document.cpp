@@ -11,6 +11,8 @@
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/user_data.h"
+#include "base/frontend.h"
+#include "forms/messages.h"
 
 namespace km {
 
@@ -25,6 +27,9 @@ constexpr std::array<std::string_view, ElementtypAnzahl + 1> Schluessel = {
     "BUTTONAEHN", "BUTTONVERW",    "BUTTONSCHLIESSEN", "BITMAP",        "EINGABER",         "FIXTEXTR",
     "FIXBETRAG",  "FIXZAHL",       "RECHTECK",       "RAHMEN",          "BUTTONSKRIPT",     "BUTTONSKRIPTSCHL",
     "BUTTONDRUCKEN", "BUTTONDRUSCHL", "BUTTONDRUSETUP"};
+
+// The main window's command message (its bus).
+constexpr std::uint32_t Befehlsnachricht = 1025;
 
 int Nr(kmpTyp t) { return static_cast<int>(t); }
 
@@ -347,6 +352,8 @@ bool DialogdateiSchreiben(tDialogdokument& d, const std::string& name) {
         return false;
     }
     d.Dateiname = name;
+    // The editors rebuild their dialog menus from the booking dialogs on disk.
+    if (d.Art == 0 && Bildschirm) NachrichtPosten(Bildschirm->HauptfensterHandle(), Befehlsnachricht, 29, 0);
     return true;
 }
 
