@@ -1,0 +1,348 @@
+#include "dialogs/window/kmform.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "base/frontend.h"
+
+#include "base/text/code_pages.h"
+#include "dialogs/dlgfile/choice_lists.h"
+#include "dialogs/dlgfile/element_variables.h"
+#include "dialogs/window/element_geometry.h"
+#include "forms/backend.h"
+#include "forms/control_helpers.h"
+#include "forms/layout_fit.h"
+
+namespace km {
+
+tPunkt BildgroesseLesen(const std::string& utf8Datei) {
+    std::ifstream ein(utf8Datei, std::ios::binary);
+    unsigned char k[32] = {};
+    ein.read(reinterpret_cast<char*>(k), sizeof k);
+    const auto gelesen = ein.gcount();
+    const auto be = [&](int i) { return (k[i] << 24) | (k[i + 1] << 16) | (k[i + 2] << 8) | k[i + 3]; };
+    const auto le = [&](int i) { return k[i] | (k[i + 1] << 8) | (k[i + 2] << 16) | (k[i + 3] << 24); };
+    if (gelesen >= 24 && k[0] == 0x89 && k[1] == 'P' && k[2] == 'N' && k[3] == 'G') return {be(16), be(20)};
+    if (gelesen >= 26 && k[0] == 'B' && k[1] == 'M') {
+        const std::int32_t h = le(22);
+        return {le(18), h < 0 ? -h : h};
+    }
+    return {0, 0};
+}
+
+KMForm::KMForm(tKomponente* besitzer) : tVuvurScrollForm(besitzer) {}
+
+KMForm::~KMForm() { Dokument.Ausgabezeilen.clear(); }
+
+void KMForm::SetupComponent() {
+    tVuvurScrollForm::SetupComponent();
+    Name = "KMForm";
+    // The user placed the elements in screen pixels, measured from the bottom; the
+    // layer's fitting to the font would move them away from where the file (and the
+    // scripts and the printout) has them.
+    Eingepasst = true;
+    const std::int32_t dpi = Fensterschicht ? Fensterschicht->BildschirmDpi() : 96;
+    Massstab = static_cast<double>(dpi > 0 ? dpi : 96) / Druckaufloesung;
+    LetzteClientHoehe = ClientHoehe();
+}
+
+void KMForm::SetupShow() {
+    tVuvurScrollForm::SetupShow();
+    LetzterKnopftyp = 0;
+    ErstesElementFokussieren();
+}
+
+tSteuerelement* KMForm::ElementControl(std::size_t i) const {
+    return i < Elementcontrols.size() ? Elementcontrols[i] : nullptr;
+}
+
+std::int32_t KMForm::Index(const tSteuerelement& c) const {
+    for (std::size_t i = 0; i < Elementcontrols.size(); ++i)
+        if (Elementcontrols[i] == &c) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+tSteuerelement* KMForm::ControlErzeugen(tDialogelement& e) {
+    const auto& p = e.Eig;
+    const std::string text = TextZuUtf8(e.Beschriftung);
+    tSteuerelement* c = nullptr;
+    switch (ElementartVon(p.Typ)) {
+        case tDialogelementart::Eingabe: {
+            auto* ed = EditErzeugen(this, 0, 0, p.Breite, p.Hoehe, text, "");
+            ed->OnChange = [this](tEdit& x) { ElementGeaendert(x); };
+            c = ed;
+            break;
+        }
+        case tDialogelementart::Auswahlliste: {
+            auto* cb = ComboBoxErzeugen(this, 0, 0, p.Breite, p.Hoehe, tComboBoxStil::csDropDownList);
+            cb->OnChange = [this](tListenelement& x) { ElementGeaendert(x); };
+            c = cb;
+            break;
+        }
+        case tDialogelementart::Optionsgruppe: {
+            auto* rg = RadioGroupErzeugen(this, 0, 0, p.Breite, p.Hoehe, text);
+            rg->OnChange = [this](tListenelement& x) { ElementGeaendert(x); };
+            c = rg;
+            break;
+        }
+        case tDialogelementart::Haken: {
+            auto* cb = CheckBoxErzeugen(this, 0, 0, p.Breite, p.Hoehe, text, "");
+            cb->OnClick = [this](tSteuerelement& x) { ElementGeaendert(x); };
+            c = cb;
+            break;
+        }
+        case tDialogelementart::Knopf: {
+            auto* b = ButtonErzeugen(this, 0, 0, p.Breite, p.Hoehe, text, "");
+            const kmpTyp typ = p.Typ;
+            b->OnClick = [this, typ](tSteuerelement&) { LetzterKnopftyp = static_cast<std::int32_t>(typ); };
+            c = b;
+            break;
+        }
+        case tDialogelementart::Rahmen: c = GroupBoxErzeugen(this, 0, 0, p.Breite, p.Hoehe, text); break;
+        case tDialogelementart::Rechteck: {
+            auto* s = new tShape(this);
+            s->ElternSetzen(this);
+            c = s;
+            break;
+        }
+        default: {
+            auto* l = LabelErzeugen(this, 0, 0, p.Breite, p.Hoehe, text);
+            l->AutoSize = false;
+            l->WordWrap = p.Typ == kmpTyp::kmpFixMehrzeil;
+            l->ShowAccelChar = false;
+            c = l;
+            break;
+        }
+    }
+    c->Name = p.Name;
+    // Labels take no focus; every other windowed element is reached by Tab.
+    c->TabStop = ElementartVon(p.Typ) != tDialogelementart::Beschriftung &&
+                 ElementartVon(p.Typ) != tDialogelementart::Rechteck && ElementartVon(p.Typ) != tDialogelementart::Rahmen;
+    if (e.Farbe != clDefault) c->FarbeSetzen(e.Farbe);
+    if (e.Schriftfarbe != clDefault) SchriftfarbeSetzen(*c, e.Schriftfarbe);
+    if (p.Typ == kmpTyp::kmpRechteck || p.Typ == kmpTyp::kmpRahmen || p.Typ == kmpTyp::kmpBitmap)
+        c->ZOrderSetzen(TZOrder::zoBottom);
+    return c;
+}
+
+void KMForm::ElementEinrichten(std::size_t i) {
+    if (i >= Dokument.Elemente.size()) return;
+    km::ElementEinrichten(Dokument, Dokument.Elemente[i]);
+}
+
+bool KMForm::DialogLaden(const std::string& name, bool erzeugen) {
+    if (erzeugen) AlleElementeEntfernen();
+    if (!DialogdateiLaden(Dokument, name, erzeugen)) return false;
+    if (erzeugen) {
+        const std::int32_t schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse().Y : 768;
+        GrenzenSetzen(Dokument.Links, schirm - Dokument.Unten - Dokument.Hoehe, Dokument.Breite, Dokument.Hoehe);
+        BeschriftungSetzen(TextZuUtf8(Dokument.Titel));
+        for (auto& e : Dokument.Elemente) Elementcontrols.push_back(ControlErzeugen(e));
+        if (Dokument.Bild) {
+            std::string datei = Dokument.Bild->Datei;
+            if (datei.find('/') == std::string::npos) datei = DialogverzeichnisName(Dokument) + "/" + datei;
+            if (HintergrundbildLaden(datei)) {
+                BildlaufbereichSetzen(true);
+                BildlaufpositionLesen();
+            }
+        }
+    }
+    AlleCaptionsSetzen(Dokument, true, false);
+    ElementePositionieren();
+    AnzeigeAktualisieren();
+    // A dialog without scroll bars cannot be made smaller than its elements need; a
+    // form that scrolls over its page can.
+    if (erzeugen) MindestgroesseSetzen(Scrollbars == 0 ? MindestgroesseErmitteln(*this) : tPunkt{200, 150});
+    return true;
+}
+
+std::size_t KMForm::NeuesElementAnlegen(kmpTyp typ, std::int32_t links, std::int32_t unten, std::int32_t breite,
+                                        std::int32_t hoehe) {
+    tDialogelement e;
+    e.Eig.Name = EindeutigerElementname(Dokument, ElementtypSchluessel(typ));
+    e.Eig.Typ = typ;
+    e.Eig.Links = links;
+    e.Eig.Unten = unten;
+    e.Eig.Breite = ElementartVon(typ) == tDialogelementart::Knopf ? NeueKnopfbreite : breite;
+    e.Eig.Hoehe = hoehe;
+    e.Eig.Definition = ElementStandarddefinition(typ);
+    e.Eig.Sichtbar = true;
+    if (BildGeladen) e.Eig.Sichtbar = ElementAufHintergrundbild(Dokument, e, BildBreite, BildHoehe);
+    e.Beschriftung = e.Eig.Definition;
+    Dokument.Elemente.push_back(e);
+    auto& neu = Dokument.Elemente.back();
+    km::ElementEinrichten(Dokument, neu);
+    if (ElementartVon(typ) == tDialogelementart::Optionsgruppe) CaptionSetzen(Dokument, neu, neu.Eig.Definition);
+    Elementcontrols.push_back(ControlErzeugen(neu));
+    ElementePositionieren();
+    ControlAnzeigen(Elementcontrols.size() - 1);
+    return Elementcontrols.size() - 1;
+}
+
+void KMForm::ElementEntfernen(std::size_t i) {
+    if (i >= Elementcontrols.size()) return;
+    delete Elementcontrols[i];
+    Elementcontrols.erase(Elementcontrols.begin() + static_cast<std::ptrdiff_t>(i));
+    Dokument.Elemente.erase(Dokument.Elemente.begin() + static_cast<std::ptrdiff_t>(i));
+    ++EntfernteElemente;
+}
+
+void KMForm::AlleElementeEntfernen() {
+    EntfernteElemente = 0;
+    while (!Elementcontrols.empty()) ElementEntfernen(Elementcontrols.size() - 1);
+    HintergrundbildEntfernen();
+    BildlaufbereichSetzen(true);
+}
+
+bool KMForm::HintergrundbildLaden(const std::string& datei) {
+    std::error_code ec;
+    if (!std::filesystem::exists(DateinameWieAufPlatteUtf8(datei), ec)) {
+        Fehlerzeile("Hintergrund-Bitmap Dateiname " + datei + " nicht gefunden.");
+        return false;
+    }
+    const tPunkt groesse = BildgroesseLesen(DateinameWieAufPlatteUtf8(datei));
+    BildPixelBreite = groesse.X;
+    BildPixelHoehe = groesse.Y;
+    BildBreite = static_cast<std::int32_t>(std::lround(groesse.X * Massstab));
+    BildHoehe = static_cast<std::int32_t>(std::lround(groesse.Y * Massstab));
+    BildX = BildY = 1;
+    BildGeladen = true;
+    BildlaufleistenEinrichten();
+    return true;
+}
+
+void KMForm::HintergrundbildEntfernen() {
+    BildGeladen = false;
+    BildBreite = BildHoehe = BildX = BildY = 0;
+    ScrollbarsSetzen(0);
+    HorizontalerVersatz = VertikalePosition = VertikalerVersatz = 0;
+}
+
+void KMForm::BildlaufleistenEinrichten() {
+    ScrollbarsSetzen(3);
+    for (tScrollBar* b : {BottomScrollbar, RightScrollbar}) {
+        if (!b) continue;
+        b->SmallChange = BildlaufKleinerSchritt;
+        b->LargeChange = BildlaufGrosserSchritt;
+    }
+}
+
+std::int32_t KMForm::Seitenhoehe() const {
+    return SeitenhoeheBerechnen(Massstab, Dokument.Bild ? Dokument.Bild->H : 0);
+}
+std::int32_t KMForm::Seitenbreite() const { return SeitenbreiteBerechnen(Massstab, BildX); }
+
+void KMForm::BildlaufbereichSetzen(bool zuruecksetzen) {
+    if ((Scrollbars == 2 || Scrollbars == 3) && RightScrollbar)
+        ScrollbarBereichSetzen(*RightScrollbar, 1, Seitenhoehe(), std::max(1, ClientHoehe()));
+    if ((Scrollbars == 1 || Scrollbars == 3) && BottomScrollbar)
+        ScrollbarBereichSetzen(*BottomScrollbar, 1, Seitenbreite(), std::max(1, ClientBreite()));
+    if (zuruecksetzen) {
+        if (RightScrollbar) RightScrollbar->PositionSetzen(1);
+        if (BottomScrollbar) BottomScrollbar->PositionSetzen(1);
+    }
+}
+
+void KMForm::BildlaufpositionLesen() {
+    if (Scrollbars == 3 && BottomScrollbar && RightScrollbar) {
+        HorizontalerVersatz = BottomScrollbar->Position();
+        VertikalePosition = RightScrollbar->Position();
+        VertikalerVersatz = Seitenhoehe() - VertikalePosition - ClientHoehe();
+    } else {
+        HorizontalerVersatz = VertikalePosition = VertikalerVersatz = 0;
+    }
+}
+
+void KMForm::BildlaufAnpassen() {
+    const std::int32_t altH = HorizontalerVersatz, altV = VertikalePosition;
+    BildlaufpositionLesen();
+    BildY += (ClientHoehe() - LetzteClientHoehe) + (VertikalePosition - altV);
+    BildX += altH - HorizontalerVersatz;
+    LetzteClientHoehe = ClientHoehe();
+    ElementePositionieren();
+}
+
+void KMForm::ScrollbarBewegt(tScrollBar& sender, std::int32_t, std::int32_t& position) {
+    // The bar would take the proposed position only after this call; the elements
+    // follow it now.
+    sender.PositionSetzen(position);
+    position = sender.Position();
+    BildlaufAnpassen();
+}
+
+void KMForm::ElementePositionieren() {
+    const std::int32_t client = ClientHoehe();
+    for (std::size_t i = 0; i < Elementcontrols.size(); ++i) {
+        const auto& p = Dokument.Elemente[i].Eig;
+        const std::int32_t unten = p.Unten - VertikalerVersatz;
+        Elementcontrols[i]->GrenzenSetzen(p.Links - HorizontalerVersatz, client - unten - p.Hoehe, p.Breite, p.Hoehe);
+    }
+    if (Dokument.Bild && BildGeladen) {
+        BildX = Dokument.Bild->X - HorizontalerVersatz;
+        BildY = Dokument.Bild->Y - VertikalerVersatz;
+    }
+}
+
+void KMForm::ErstesElementFokussieren() {
+    for (std::size_t i = 0; i < Elementcontrols.size(); ++i) {
+        tSteuerelement* c = Elementcontrols[i];
+        if (c->Sichtbar() && c->TabStop && IstWinControl(c)) {
+            SteuerelementFokussieren(*c);
+            return;
+        }
+    }
+}
+
+void KMForm::ControlAnzeigen(std::size_t i) {
+    tSteuerelement* c = Elementcontrols[i];
+    const tDialogelement& e = Dokument.Elemente[i];
+    // A hidden element stays hidden only in a booking dialog outside the designer;
+    // in a form it is shown (and not printed).
+    c->SichtbarSetzen(e.Eig.Sichtbar || Dokument.Art == 1 || Dokument.Designer);
+    c->AktiviertSetzen(e.Aktiv);
+    if (e.Farbe != clDefault) c->FarbeSetzen(e.Farbe);
+    if (auto* l = dynamic_cast<tListenelement*>(c)) {
+        std::vector<std::string> eintraege;
+        for (const auto& t : e.Eintraege) eintraege.push_back(TextZuUtf8(t));
+        l->Eintraege = eintraege;
+        l->ItemIndex = e.Auswahlindex;
+        l->BeschriftungSetzen(TextZuUtf8(e.Beschriftung));
+        l->Geaendert();
+    } else if (auto* h = dynamic_cast<tCheckBox*>(c)) {
+        h->BeschriftungSetzen(TextZuUtf8(DefinitionsteilLesen(e.Eig.Definition, 1)));
+        h->MarkiertSetzen(e.Angehakt);
+    } else {
+        c->BeschriftungSetzen(TextZuUtf8(e.Beschriftung));
+    }
+}
+
+void KMForm::AnzeigeAktualisieren() {
+    aktualisiert_ = true;
+    for (std::size_t i = 0; i < Elementcontrols.size(); ++i) ControlAnzeigen(i);
+    aktualisiert_ = false;
+}
+
+void KMForm::ElementGeaendert(tSteuerelement& c) {
+    if (aktualisiert_) return;
+    const std::int32_t i = Index(c);
+    if (i < 0) return;
+    tDialogelement& e = Dokument.Elemente[static_cast<std::size_t>(i)];
+    if (auto* l = dynamic_cast<tListenelement*>(&c)) {
+        e.Auswahlindex = l->ItemIndex;
+        if (ElementartVon(e.Eig.Typ) == tDialogelementart::Auswahlliste && l->ItemIndex >= 0 &&
+            l->ItemIndex < static_cast<std::int32_t>(e.Eintraege.size()))
+            e.Beschriftung = e.Eintraege[static_cast<std::size_t>(l->ItemIndex)];
+    } else if (auto* h = dynamic_cast<tCheckBox*>(&c)) {
+        e.Angehakt = h->Markiert();
+    } else {
+        e.Beschriftung = TextAusUtf8(c.Beschriftung());
+    }
+    for (auto& x : Dokument.Elemente) x.Fokus = false;
+    e.Fokus = true;
+    EVcaptionsAktualisieren(Dokument, &e);
+    e.Fokus = false;
+    AnzeigeAktualisieren();
+}
+
+}  // namespace km

@@ -1,0 +1,120 @@
+// The dialog window on the fake backend: controls for the sample booking dialog at
+// their bottom-measured positions, user input computing the dependent elements, and
+// scrolling a form over its virtual page.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dialogs/settings_record.h"
+#include "dialogs/template/template_expansion.h"
+#include "dialogs/window/kmform.h"
+#include "editor/view/markup_colours.h"
+#include "forms/fake_backend.h"
+#include "forms/initialisation.h"
+#include "forms/language.h"
+#include "support/layout_check.h"
+#include "support/sample_firm.h"
+
+namespace km::test {
+namespace {
+
+class Dialogfenster : public Beispielfirma {
+  protected:
+    void SetUp() override {
+        Beispielfirma::SetUp();
+        FensterschichtInitialisieren();
+        SpracheSetzen(tLanguage::tLngGerman);
+        EinstellungenInitialisieren();
+        ZusatzfarbenInitialisieren();
+        attrappe = std::make_unique<tFensterschichtAttrappe>();
+        JahrLaden();
+    }
+    void TearDown() override {
+        attrappe.reset();
+        EinstellungenInitialisieren();
+        Beispielfirma::TearDown();
+    }
+    std::unique_ptr<tFensterschichtAttrappe> attrappe;
+};
+
+TEST_F(Dialogfenster, BarverkaufImFenster) {
+    std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
+    f->Show();
+    // The scroll bars come first among the window's components.
+    ASSERT_GE(f->EigeneKomponenten().size(), 2u);
+    EXPECT_EQ(f->EigeneKomponenten()[0], f->BottomScrollbar);
+    EXPECT_EQ(f->EigeneKomponenten()[1], f->RightScrollbar);
+    EXPECT_EQ(f->Beschriftung(), "Barverkauf");
+    ASSERT_EQ(f->Elementcontrols.size(), 13u);
+    // Bottom-measured: "Brutto" stands 260 above the client bottom.
+    tSteuerelement* brutto = f->ElementControl(3);
+    EXPECT_EQ(brutto->Name, "Brutto");
+    EXPECT_EQ(brutto->Links(), 210);
+    EXPECT_EQ(brutto->Oben(), f->ClientHoehe() - 260 - 24);
+    EXPECT_TRUE(dynamic_cast<tEdit*>(brutto) != nullptr);
+    auto* mwst = dynamic_cast<tRadioGroup*>(f->ElementControl(5));
+    ASSERT_NE(mwst, nullptr);
+    EXPECT_EQ(mwst->Eintraege, (std::vector<std::string>{"null", "halb", "voll"}));
+    EXPECT_EQ(mwst->ItemIndex, 2);
+    auto* erloes = dynamic_cast<tComboBox*>(f->ElementControl(6));
+    ASSERT_NE(erloes, nullptr);
+    ASSERT_EQ(erloes->Eintraege.size(), 2u);
+    EXPECT_EQ(f->ElementControl(10)->Beschriftung(), "verwerfen");
+    EXPECT_EQ(f->ElementControl(9)->Beschriftung(), "Übertragen");
+
+    // The user fills the dialog; the net amount and the tax follow.
+    dynamic_cast<tEdit*>(brutto)->TextVomBenutzer("238,00");
+    EXPECT_EQ(f->ElementControl(7)->Beschriftung(), "200,00");
+    EXPECT_EQ(f->ElementControl(8)->Beschriftung(), "38,00");
+    mwst->AuswahlVomBenutzer(0);
+    EXPECT_EQ(f->ElementControl(8)->Beschriftung(), "0,00");
+    mwst->AuswahlVomBenutzer(2);
+    erloes->AuswahlVomBenutzer(erloes->Eintraege[0].find("8400") != std::string::npos ? 0 : 1);
+    ASSERT_TRUE(SchablonendateiAusfuellen(f->Dokument, "Buchungsdialoge/Barverkauf.TXT"));
+    ASSERT_EQ(f->Dokument.Ausgabezeilen.size(), 2u);
+    EXPECT_NE(f->Dokument.Ausgabezeilen[0].find(" 200,00"), std::string::npos) << f->Dokument.Ausgabezeilen[0];
+    EXPECT_EQ(f->Dokument.Ausgabezeilen[1], "K01-9 14.01.25 USt Barverkauf Laden 1000:1771 38,00");
+    EXPECT_TRUE(attrappe->Meldungen.empty());
+}
+
+TEST_F(Dialogfenster, BarverkaufBestehtDieLayoutpruefung) {
+    std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
+    f->Show();
+    tLayoutpruefung p;
+    p.Groessen = {{f->ClientBreite(), f->ClientHoehe()}};
+    EXPECT_EQ(LayoutPruefen(*f, p), std::vector<std::string>{});
+}
+
+TEST_F(Dialogfenster, FormularScrolltUeberDieSeite) {
+    std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    f->Dokument.Art = 1;
+    ASSERT_TRUE(f->DialogLaden("Quittung.DLG", true));
+    f->Show();
+    ASSERT_TRUE(f->BildGeladen);
+    EXPECT_EQ(f->Scrollbars, 3);
+    // 600 x 900 print dots at 96 pixels per inch: 192 x 288 pixels.
+    EXPECT_EQ(f->BildBreite, 192);
+    EXPECT_EQ(f->BildHoehe, 288);
+    EXPECT_EQ(f->RightScrollbar->Max(), f->Seitenhoehe());
+    // A4 at 96 pixels per inch: round(300 * 11.6929 * 0.32) = 1123, plus h (0) and 50.
+    EXPECT_EQ(f->Seitenhoehe(), 1173);
+    // At the top of the page the element 1050 above the page bottom stands at
+    // client height - (1050 - (1173 - 1 - client height)) - 22.
+    const std::int32_t client = f->ClientHoehe();
+    tSteuerelement* betrag = f->ElementControl(0);
+    EXPECT_EQ(betrag->Oben(), client - (1050 - (1173 - 1 - client)) - 22);
+    // The bars start at position 1, which is the horizontal offset.
+    EXPECT_EQ(betrag->Links(), 40 - 1);
+    // Scrolling 100 down and 30 right moves every element up by 100 and left by 30.
+    f->RightScrollbar->BeiScroll(scPosition, 101);
+    f->BottomScrollbar->BeiScroll(scPosition, 31);
+    EXPECT_EQ(betrag->Oben(), client - (1050 - (1173 - 101 - client)) - 22);
+    EXPECT_EQ(betrag->Links(), 40 - 31);
+    EXPECT_EQ(f->ElementControl(2)->Links(), 40 - 31);
+    EXPECT_EQ(f->BildX, 1 - 31);
+}
+
+}  // namespace
+}  // namespace km::test
