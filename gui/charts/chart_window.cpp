@@ -171,12 +171,16 @@ void TAbbild::SetupComponent() {
     BeschriftungSetzen(TextZuUtf8("Abbildung ohne Titel"));
     GrenzenSetzen(200, 150, 640, 420);
     RahmenstilSetzen(tRahmenstil::bsSizeable);
+    // Nothing to fit to a font: the chart draws itself into whatever size the window has,
+    // down to one where bars and legend still have room.
+    Eingepasst = true;
+    MindestgroesseSetzen({320, 220});
     Chart1 = new tAbbZeichnung(this);
     Chart1->Name = "Chart1";
     Chart1->ElternSetzen(this);
     Chart1->AusrichtungSetzen(tAusrichtung::alClient);
     Chart1->HinweisSetzen(TextZuUtf8("Abbildung"), false);
-    Chart1->SichtbarSetzen(true);
+    Chart1->Show();
 }
 
 void TAbbild::ZeigenBehandeln() {
