@@ -174,6 +174,7 @@ void TAbbild::SetupComponent() {
     // Nothing to fit to a font: the chart draws itself into whatever size the window has,
     // down to one where bars and legend still have room.
     Eingepasst = true;
+    Hilfekontext = 216;  // F1: the page on charts
     MindestgroesseSetzen({320, 220});
     Chart1 = new tAbbZeichnung(this);
     Chart1->Name = "Chart1";
