@@ -23,7 +23,7 @@ tFarbe Abdunkeln(tFarbe f) {
 }
 
 constexpr std::int32_t Rand = 10;
-constexpr std::int32_t Wertachsenbreite = 60;
+constexpr std::int32_t Wertachsenbreite = 80;  // room for "-999.999,99"
 constexpr std::int32_t Kategorienhoehe = 22;
 constexpr std::int32_t Legendenbreite = 150;
 constexpr std::int32_t Legendenzeile = 18;
@@ -242,7 +242,13 @@ void AbbZeichnen(tCanvas& c, const tDiagramm& d, std::int32_t breite, std::int32
         if (d.Achsen && !g.Achsentexte.empty()) {
             const double kategorie = static_cast<double>(z.Breite()) / static_cast<double>(g.Achsentexte.size());
             for (std::size_t k = 0; k < g.Achsentexte.size(); ++k) {
-                const std::string& t = g.Achsentexte[k];
+                // A label wider than its category is cut, so that neighbours stay readable.
+                std::string t = g.Achsentexte[k];
+                const auto platz = static_cast<std::int32_t>(kategorie) - 4;
+                while (!t.empty() && c.TextBreite(t) > platz) {
+                    while (t.size() > 1 && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
+                    t.pop_back();
+                }
                 const auto mitte = static_cast<std::int32_t>(z.Left + (static_cast<double>(k) + 0.5) * kategorie);
                 TextZeigen(c, mitte - c.TextBreite(t) / 2, z.Bottom + 4, t);
             }

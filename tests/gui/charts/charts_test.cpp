@@ -63,36 +63,37 @@ tDiagramm Saeulen(std::vector<std::vector<double>> reihen) {
 }
 
 TEST(AbbGeometrie, SaeulenNachHandrechnung) {
-    // Client 400 x 300: plot from x 70 (10 margin + 60 value axis) to 390, from y 10 to
-    // 268 (10 margin + 22 category row). Two categories of 160; the single series' group
-    // is 70 % = 112 wide and centred (24 left over on each side).
+    // Client 400 x 300: plot from x 90 (10 margin + 80 value axis) to 390, from y 10 to
+    // 268 (10 margin + 22 category row). Two categories of 150; the single series' group
+    // is 70 % = 105 wide and centred (22.5 left over on each side).
     tDiagramm d = Saeulen({{100, 50}});
     const tAbbGeometrie g = AbbGeometrie(d, 400, 300);
-    EXPECT_EQ(g.Zeichenflaeche, (tRechteck{70, 10, 390, 268}));
+    EXPECT_EQ(g.Zeichenflaeche, (tRechteck{90, 10, 390, 268}));
     ASSERT_EQ(g.Saeulen.size(), 2u);
-    EXPECT_EQ(g.Saeulen[0].Vorne, (tRechteck{94, 10, 206, 268}));
+    EXPECT_EQ(g.Saeulen[0].Vorne, (tRechteck{113, 10, 218, 268}));  // 112.5 to 217.5, rounded up
     // 50 of 100 over 258 pixels: 129.
-    EXPECT_EQ(g.Saeulen[1].Vorne, (tRechteck{254, 139, 366, 268}));
+    EXPECT_EQ(g.Saeulen[1].Vorne, (tRechteck{263, 139, 368, 268}));
     EXPECT_EQ(g.Saeulen[0].Farbe, AbbFarbe(0));
 
-    // Two series at 52 %: each category's group of 83.2 split in two bars of 41.6.
+    // Two series at 52 %: one category of 300, a group of 156 from 90 + 72 = 162, split
+    // in two bars of 78.
     d = Saeulen({{100}, {50}});
     for (auto& r : d.Reihen) r.BreiteProzent = 52;
     const tAbbGeometrie g2 = AbbGeometrie(d, 400, 300);
     ASSERT_EQ(g2.Saeulen.size(), 2u);
     const auto& a = *std::find_if(g2.Saeulen.begin(), g2.Saeulen.end(), [](auto& s) { return s.Reihe == 0; });
     const auto& b = *std::find_if(g2.Saeulen.begin(), g2.Saeulen.end(), [](auto& s) { return s.Reihe == 1; });
-    // Category 320 wide: group 166.4 starting at 70 + 76.8 = 146.8.
-    EXPECT_EQ(a.Vorne.Left, 147);
-    EXPECT_EQ(a.Vorne.Right, 230);  // 146.8 + 83.2
-    EXPECT_EQ(b.Vorne.Left, 230);
+    EXPECT_EQ(a.Vorne.Left, 162);
+    EXPECT_EQ(a.Vorne.Right, 240);
+    EXPECT_EQ(b.Vorne.Left, 240);
+    EXPECT_EQ(b.Vorne.Right, 318);
     EXPECT_EQ(b.Vorne.Top, 139);
     EXPECT_EQ(b.Farbe, AbbFarbe(1));
 
     // Negative values hang from the zero line.
     const tAbbGeometrie g3 = AbbGeometrie(Saeulen({{100, -100}}), 400, 300);
     EXPECT_EQ(g3.Saeulen[0].Vorne.Bottom, 139);
-    EXPECT_EQ(g3.Saeulen[1].Vorne, (tRechteck{254, 139, 366, 268}));
+    EXPECT_EQ(g3.Saeulen[1].Vorne, (tRechteck{263, 139, 368, 268}));
 }
 
 TEST(AbbGeometrie, TorteUndVersatztiefe) {
@@ -133,7 +134,7 @@ TEST(AbbGeometrie, TorteUndVersatztiefe) {
     s.Tiefe = 35;
     const tAbbGeometrie t = AbbGeometrie(s, 400, 300);
     EXPECT_EQ(t.Saeulen[0].Tiefe, 25);
-    EXPECT_EQ(t.Zeichenflaeche, (tRechteck{70, 45, 355, 268}));  // room for the offset
+    EXPECT_EQ(t.Zeichenflaeche, (tRechteck{90, 45, 355, 268}));  // room for the offset
 }
 
 // The engine's calls of a chart block, on the recording backend with the hook handing
@@ -398,7 +399,7 @@ TEST_F(AbbFolge, FensterZeichnetMinimiertUndSpeichertPlatz) {
     const auto& a = nativ->Leinwand.Aufrufe;
     // The first bar is framed in black and filled in the first colour (red).
     const auto rot = std::find_if(a.begin(), a.end(), [](const std::string& z) {
-        return z.rfind("Rechteck ", 0) == 0 && z.find(" $000000FF") == z.size() - 10 != std::string::npos;
+        return z.rfind("Rechteck ", 0) == 0 && z.size() > 10 && z.compare(z.size() - 10, 10, " $000000FF") == 0;
     });
     EXPECT_NE(rot, a.end());
 
