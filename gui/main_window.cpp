@@ -7,6 +7,7 @@
 #include "gui/help/help_viewer.h"
 #include "gui/script_versions.h"
 #include "gui/user_data_wiring.h"
+#include "gui/charts/chart_wiring.h"
 #include "gui/mainwin/panel_layout.h"
 #include "gui/mainwin/period_field.h"
 
@@ -94,6 +95,7 @@ tForm1::~tForm1() {
     if (KonverterLauf.KonverterBildschirm == Konvertersenke.get()) KonverterLauf.KonverterBildschirm = nullptr;
     Bedingungen.AlleBedingungsvariablen.reset();
     NutzerdatenTrennen(*this);
+    AbbildungenTrennen(*this);
     AbbruchGewuenscht = false;
 }
 
@@ -290,6 +292,7 @@ void tForm1::Form1OnCreate() {
     ProgrammwahlSperre = false;
     Einstellungsstand.AktuellesProgramm = 1;
     NutzerdatenAnschliessen(*this);
+    AbbildungenAnschliessen(*this);
     KalmorenIniInit();
     Schliessdienste.ProgrammSichern = [this] {
         ProgrammSichern(static_cast<std::uint8_t>(Einstellungsstand.AktuellesProgramm));

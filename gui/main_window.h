@@ -264,6 +264,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void ThreadVergessen() override;
     void LetztesJahrAnmelden() override;
     void KontoInAusgabedateiZeigen() override;  // 11: the account remembered before the run
+    void AbbildungsbefehlAusfuehren() override;  // 101: gui/charts/chart_wiring.cpp
 
     // tThreadFenster
     bool Synchron(const std::function<void()>& aufruf) override;

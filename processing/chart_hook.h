@@ -39,6 +39,10 @@ public:
     virtual void AbbAusgabeEnde() {}
 };
 
+// The value a chart receives for an amount that its line leaves blank: the slot keeps its
+// place in the row but holds no value.
+inline constexpr double AbbKeinWert = -777777.7777;
+
 struct tAbbildungszustand {
     // The program's chart object; nullptr: the base class, which draws nothing.
     tAbbildungenAllgemein* Abbildungen = nullptr;

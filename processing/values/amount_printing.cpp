@@ -11,6 +11,7 @@
 #include "base/settings/firm_settings.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
+#include "processing/chart_hook.h"
 #include "processing/sheets/sheet_helpers.h"
 
 namespace km {
@@ -232,6 +233,10 @@ tDruckergebnis BetragDrucken(tWertlauf& lauf, tWertzeile& zeile, double wert, bo
     }
     zeile.Ausgabe += text;
     zeile.Ausgabe += shText;
+    // Inside a chart block every amount of a line is one value of the chart's row, in the
+    // order of the line; a blank amount keeps its place without a value.
+    if (!lauf.Definitionslauf && Abbildungszustand.AbbildungAktiv)
+        Abbildungen().AbbWert(leer ? AbbKeinWert : e.Wert);
     return e;
 }
 

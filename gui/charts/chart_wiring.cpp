@@ -1,0 +1,65 @@
+#include "gui/charts/chart_wiring.h"
+
+#include <memory>
+
+#include "base/text/code_pages.h"
+#include "forms/services.h"
+#include "gui/charts/chart_window.h"
+#include "gui/main_window.h"
+
+namespace km {
+
+namespace {
+std::unique_ptr<tAbbildungenGrafisch> Haken;
+tVuvurTimer* Menuetakt = nullptr;
+}  // namespace
+
+void tForm1::AbbildungsbefehlAusfuehren() { km::AbbildungsbefehlAusfuehren(); }
+
+void AbbildungsmenueTakt(tMenuepunkt* punkt) {
+    const std::int32_t n = Abbildungsstand.MenueAuffrischen.load();
+    if (n == 0) return;
+    Abbildungsstand.MenueAuffrischen = n - 1;
+    if (n != 1 || !punkt) return;
+    switch (AbbildungsmenueZustand()) {
+        case 0:
+            punkt->Aktiviert = false;
+            break;
+        case 1:
+            punkt->Aktiviert = true;
+            punkt->Beschriftung = "&Abbildungen anzeigen";
+            break;
+        default:
+            punkt->Aktiviert = true;
+            punkt->Beschriftung = TextZuUtf8("&Abbildungen schlie\xDF" "en");
+            break;
+    }
+    punkt->Geaendert();
+}
+
+void AbbildungenAnschliessen(tForm1& fenster) {
+    Haken = std::make_unique<tAbbildungenGrafisch>();
+    // The job waits for the GUI thread; the call returns without running once the
+    // program closes, so a run never hangs on a chart command.
+    Haken->Uebergabe = [&fenster](const std::function<void()>& f) { return fenster.Synchron(f); };
+    Abbildungszustand.Abbildungen = Haken.get();
+    AbbildungsfensterBesitzer = &fenster;
+    fenster.Haken.AbbildungenZeigen = [] { AbbildungenZeigen(AbbildungMinimiert()); };
+    fenster.Schliessdienste.AbbildungenSchliessen = [] { AbbildungenSchliessen(); };
+    Menuetakt = new tVuvurTimer(&fenster);
+    Menuetakt->Name = "Abbildungstakt";
+    Menuetakt->IntervallSetzen(500);
+    Menuetakt->OnTimer = [&fenster](tVuvurTimer&) { AbbildungsmenueTakt(fenster.Menuepunkt("MenuItem34")); };
+    Abbildungsstand.MenueAuffrischen = 1;
+}
+
+void AbbildungenTrennen(tForm1& fenster) {
+    if (AbbildungsfensterBesitzer != &fenster) return;
+    AbbildungenSchliessen();
+    Abbildungszustand.Abbildungen = nullptr;
+    AbbildungsfensterBesitzer = nullptr;
+    Menuetakt = nullptr;  // owned by the window
+    Haken.reset();
+}
+
+}  // namespace km
