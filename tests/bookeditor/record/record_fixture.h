@@ -55,6 +55,7 @@ class BuchungssatzTest : public FirmaTest {
         }
         Konten.Buchstaben[Kto::Kasse] = 'K';
         Konten.Buchstabenkonto['K'] = Kto::Kasse;
+        SortierfolgenBilden();
         for (auto i : {Kto::Waren, Kto::A120, Kto::A121, Kto::A1250}) {
             KontoInMengeAufnehmen(i, Menge::AUFWANDSKONTEN);
             KontoInMengeAufnehmen(i, Menge::ERFOLGSKONTEN);
