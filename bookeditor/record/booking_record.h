@@ -121,6 +121,8 @@ class TForm3 {
     bool GegSollAktiv = false, GegHabenAktiv = false;
     // The gross amount handed to the transfer form.
     std::string UeberweisungsBetrag;
+    // The transfer buttons are enabled (the editor is not read-only).
+    bool UebertragenErlaubt = true;
     // Asked for when a list is rebuilt: whether the form's lists need new contents.
     bool ListenGeaendert = false;
 
