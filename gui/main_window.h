@@ -260,6 +260,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void ThreadVergessen() override;
     void LetztesJahrAnmelden() override;
     void KontoInAusgabedateiZeigen() override;  // 11: the account remembered before the run
+    void BuchungsdialogSchleife() override;     // 16: the booking-record dialog shown
+    void BuchungsdialogGeschlossen() override;  // 17: its line taken into the editor
 
     // tThreadFenster
     bool Synchron(const std::function<void()>& aufruf) override;

@@ -419,6 +419,22 @@ int TForm3::HabenMenge() const {
     }
 }
 
+std::string TForm3::KontenwahlMuster(bool soll) const {
+    switch (Buchungsfall) {
+    case Buchungsfaelle::Aufwand: return soll ? "AUFWANDSKONTEN" : "BESTANDSKONTEN";
+    case Buchungsfaelle::Ertrag: return soll ? "BESTANDSKONTEN" : "ERTRAGSKONTEN";
+    case Buchungsfaelle::Neutral: return "BESTANDSKONTEN";
+    case Buchungsfaelle::Sonder: return "SONDERKONTEN";
+    default: return "KONTEN";
+    }
+}
+
+std::int32_t TForm3::Gegenkonto() const {
+    std::int32_t g = 0;
+    KerndatenLesen([&] { g = KontoFinden(Edit6); });
+    return g;
+}
+
 void TForm3::BuchungsfallWaehlen(std::uint8_t fall) {
     if (TabBearbeitung) return;
     if (fall == Buchungsfaelle::Korrektur) {

@@ -177,6 +177,10 @@ class TForm3 {
     void Minuszeichen(bool negativ);
     void Tauschen();  // SpeedButton1
     bool BuchungstextKorr() const;
+    // The account chooser's pattern of the debit or credit list for the kind.
+    std::string KontenwahlMuster(bool soll) const;
+    // The account Edit6 names; 0 for none.
+    std::int32_t Gegenkonto() const;
 
   private:
     bool ListenGuard_ = false;

@@ -17,15 +17,19 @@
 #include "accounts/chart/chart_loader.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "base/settings/firm_settings.h"
 #include "bookeditor/editor/account_snapshot.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/record/booking_record_form.h"
 #include "dialogs/settings_record.h"
 #include "editor/initialisation.h"
 #include "forms/controls.h"
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
 #include "support/firm_fixture.h"
+#include "support/layout_check.h"
 
 namespace km {
 namespace {
@@ -58,6 +62,7 @@ class Buchungssatzeditor : public test::FirmaTest {
     std::vector<std::unique_ptr<tEditorForm>> Fenster;
     std::string AltesKonfigurationsverzeichnis;
     std::vector<std::string> Meldungen;
+    tBuchungssatzFormular* Formular = nullptr;
 
     void SetUp() override {
         FirmaTest::SetUp();
@@ -80,6 +85,8 @@ class Buchungssatzeditor : public test::FirmaTest {
         EditorKontenquelle = [] { return &LiveKontenquelle(); };
         DateiSchreiben("KONTPLAN", test::Grundplan);
         ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+        Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.00");
+        Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.055};
         Buchungsdialogsitzung = {};
         TForm3& d = Buchungsdialog();
         d = TForm3{};
@@ -89,6 +96,9 @@ class Buchungssatzeditor : public test::FirmaTest {
         d.FehlerZeigen = [this](const std::string& m) { Meldungen.push_back(m); };
     }
     void TearDown() override {
+        BuchungssatzFormularAbbinden();
+        if (Formular) Formular->Freigeben();
+        Attrappe.NachrichtenVerarbeiten();
         Fenster.clear();
         Haupt.reset();
         Buchungsdialogsitzung = {};
@@ -295,6 +305,56 @@ TEST_F(Buchungssatzeditor, ReloadWaitsUntilTheDialogHasClosed) {
     e.GeaendertSetzen(false);
     EXPECT_TRUE(e.DateiNeuLaden());
     EXPECT_EQ(e.ZeilentextLesen(1), "R-0  01.03.24  Neu");
+}
+
+TEST_F(Buchungssatzeditor, TheWindowEditsTheLineFieldByField) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    EXPECT_TRUE(Formular->Sichtbar());
+    EXPECT_EQ(Formular->Beschriftung(), TextZuUtf8("Bestehenden Buchungssatz ändern"_cp));
+    EXPECT_EQ(Formular->Edit3->Beschriftung(), "Einkauf");
+    EXPECT_TRUE(Formular->RadioButton1->Markiert());
+    EXPECT_TRUE(Formular->RadioButton4->Markiert());
+    EXPECT_EQ(Formular->Label9->Beschriftung(), "zzgl. 19% Mwst 19,00");
+    EXPECT_FALSE(Formular->Edit6->Sichtbar());
+    EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
+
+    // The user types a text and an amount, then transfers.
+    Formular->Edit3->TextVomBenutzer("Einkauf Papier");
+    Formular->Edit4->TextVomBenutzer("238,00");
+    EXPECT_EQ(Formular->Label8->Beschriftung(), "Netto 200,00");
+    Formular->Button1->BeiKlick();
+    CodesAusfuehren();
+    EXPECT_FALSE(Formular->Sichtbar());
+    EXPECT_EQ(e.ZeilentextLesen(1), "R-1  05.03.24  Einkauf Papier" + std::string(26, ' ') + "4400:K" +
+                                        std::string(8, ' ') + "238,00");
+    EXPECT_FALSE(e.NurLesenLesen());
+}
+
+TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    Formular->CheckBox2->BeiKlick();
+    EXPECT_TRUE(Formular->Dialog.Profimodus);
+    EXPECT_TRUE(Formular->Edit6->Sichtbar());
+    EXPECT_FALSE(Formular->ComboBox2->Sichtbar());
+    EXPECT_EQ(Formular->Edit6->Beschriftung(), "4400");
+    EXPECT_EQ(Formular->Edit4->Beschriftung(), "-119,00");
+    EXPECT_EQ(Formular->Button7->Beschriftung(), "Bst.kto");
+    EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
+    // A positive amount books the other way round.
+    Formular->Edit4->TextVomBenutzer("119,00");
+    EXPECT_EQ(Formular->GroupBox2->Beschriftung(), "Buchungssatz K:4400");
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+    EXPECT_EQ(e.ZeilentextLesen(1), Zeile1);
+    ProfimodusMerken = false;
 }
 
 }  // namespace
