@@ -1,4 +1,5 @@
 #include "bookeditor/record/booking_record.h"
+#include "bookeditor/record/record_transfer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -751,6 +752,7 @@ void TForm3::WertAktualisieren() {
     GegSollAktivieren(Sollkonto);
     GegHabenAktivieren(Habenkonto);
     SetzeAfaModus(AfaModusBedingung(Sollkonto, Habenkonto) && Edit5 != "0");
+    Button6Aktiv = UeberweisungPruefen(*this);
     Kontengruppe = "Buchungssatz " + Kurz(Sollkonto) + ":" + Kurz(Habenkonto);
 }
 

@@ -119,6 +119,8 @@ class TForm3 {
     tFarbe Edit4Schriftfarbe = 0;
     // Item sides: enabled, and the side's caption.
     bool GegSollAktiv = false, GegHabenAktiv = false;
+    // The transfer-form button is enabled (an invoice or a giro payment).
+    bool Button6Aktiv = false;
     // The gross amount handed to the transfer form.
     std::string UeberweisungsBetrag;
     // The transfer buttons are enabled (the editor is not read-only).
