@@ -265,6 +265,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void LetztesJahrAnmelden() override;
     void KontoInAusgabedateiZeigen() override;  // 11: the account remembered before the run
     void AbbildungsbefehlAusfuehren() override;  // 101: gui/charts/chart_wiring.cpp
+    void BuchungsdialogSchleife() override;     // 16: the booking-record dialog shown
+    void BuchungsdialogGeschlossen() override;  // 17: its line taken into the editor
 
     // tThreadFenster
     bool Synchron(const std::function<void()>& aufruf) override;

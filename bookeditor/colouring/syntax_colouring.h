@@ -155,6 +155,9 @@ class tSyntaxfaerber {
     bool KontenfeldPruefen(std::string_view text, std::int32_t anfang, std::int32_t ende, bool faerben,
                            std::vector<TColorIndex>& farben, std::int32_t erste, std::int32_t letzte) const;
 
+    // The booking-line mode at the start of line n (booking files).
+    tBuchungszeilentyp BuchungsmodusAn(std::int32_t n) { return ZustandAn(n).Modus; }
+
     // Lines read to find line states since construction: what a paint costs.
     std::int64_t GescannteZeilen() const { return Gescannt; }
 

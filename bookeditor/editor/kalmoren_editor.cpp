@@ -1,4 +1,5 @@
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/record/record_editor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,7 +71,7 @@ std::int32_t BuchungsjahrAusName(const std::string& name, std::int32_t jahr) {
 tKalmorenEditor::tKalmorenEditor(tKomponente* besitzer)
     : TNotMEditor(besitzer) {}
 
-tKalmorenEditor::~tKalmorenEditor() = default;
+tKalmorenEditor::~tKalmorenEditor() { BuchungsdialogEditorEntfernt(*this); }
 
 void EditorschalterLaden() {
     const tNeueNotebookdaten& n = dngemeinsam.NeueNotebookdaten;
@@ -308,6 +309,9 @@ bool tKalmorenEditor::DateiLaden(const std::string& name) {
 }
 
 bool tKalmorenEditor::DateiNeuLaden() {
+    // While the booking-record dialog edits a line of this file the text stays as it is;
+    // the file watch reloads it once the dialog has closed.
+    if (BuchungsdialogOffenFuer(*this)) return false;
     const bool ok = TNotMEditor::DateiNeuLaden();
     if (ok && EditorVerbindungen.NachSpeichern) EditorVerbindungen.NachSpeichern(*this);
     return ok;
@@ -457,6 +461,35 @@ tKalmorenEditor* EditorfensterErzeugen(tKomponente* besitzer, std::int32_t edito
         editor->AnsichtInitialisieren(*editor);
     }
     return editor;
+}
+
+}  // namespace km
+
+namespace km {
+
+void tKalmorenEditor::Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
+    TNotMEditor::Doppelklick(taste, umschalt, x, y);
+    if (taste != tMaustaste::mbLeft || Editortyp != EditortypBuchungen) return;
+    const TEditorPos pos = CursorLesen();
+    const std::string zeile = ZeilentextLesen(pos.Zeile);
+    // Comment and command lines ("//", ".", "*") open no booking dialog.
+    if (zeile.starts_with("//") || (zeile.size() >= 2 && (zeile[0] == '.' || zeile[0] == '*'))) return;
+    const bool leer = zeile.find_first_not_of(' ') == std::string::npos;
+    // An empty line below a "***KONTO" line belongs to the simplified bookings.
+    if (leer && Faerber().BuchungsmodusAn(pos.Zeile) != tBuchungszeilentyp::bzNormal) return;
+    if (leer && !Doppelklickdialog.empty()) {
+        if (EditorVerbindungen.BuchungsdialogStarten) EditorVerbindungen.BuchungsdialogStarten(*this, Doppelklickdialog);
+        return;
+    }
+    BuchungssatzDialogOeffnen(*this, pos.Zeile, pos.Spalte);
+}
+
+bool tKalmorenEditor::DarfSchliessen() {
+    if (BuchungsdialogOffenFuer(*this)) {
+        FrageZeigen(std::string("Bitte schließen Sie zuerst den Buchungsdialog"_cp), mtWarning, mbOK);
+        return false;
+    }
+    return TNotMEditor::DarfSchliessen();
 }
 
 }  // namespace km

@@ -93,6 +93,10 @@ public:
     std::int32_t ZeileGeaendert(PLine zeile) override;
     void Rueckgaengig() override;
     void Wiederherstellen() override;
+    // A double click on a booking line opens the booking-record dialog on it.
+    void Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    // Refused while the booking-record dialog edits a line of this editor.
+    bool DarfSchliessen() override;
 
     // ---- The menus, commands and keys of the editor window ----
     // MenueBefehlAusfuehren: the base's handling, then the item's command.

@@ -4,6 +4,8 @@
 #include "base/frontend.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/memory/editor_memory.h"
+#include "bookeditor/record/booking_record_form.h"
+#include "bookeditor/record/record_editor.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
 #include "dialogs/settings_record.h"
@@ -41,6 +43,8 @@ void EditorenAnbinden(tForm1& fenster) {
     d.AlleEditorenSpeichern = [] { AlleEditorenSichern(); };
     // The windows closed by the program's end are reopened at the next start.
     d.AlleEditorenSchliessen = [] { return AlleEditorenSchliessen(true); };
+    // The booking-record dialog opened from the editors (codes 16 and 17).
+    BuchungssatzFormularAnbinden(&fenster);
 }
 
 void EditorenAbbinden() {
@@ -50,6 +54,7 @@ void EditorenAbbinden() {
     EditorVerbindungen.NachSpeichern = nullptr;
     EditorVerbindungen.AlleNeuZeichnen = nullptr;
     EditorVerbindungen.AktuellesJahr = nullptr;
+    BuchungssatzFormularAbbinden();
     EditorlisteInitialisieren();
 }
 
@@ -78,5 +83,13 @@ std::optional<std::vector<std::string>> OffeneEditorzeilen(const std::string& na
     dosText = editor->DosText();
     return editor->Textzeilen();
 }
+
+}  // namespace km
+
+namespace km {
+
+// Codes 16 and 17 of the bus: the booking-record dialog's loop.
+void tForm1::BuchungsdialogSchleife() { BuchungsdialogSchleifeAnfang(); }
+void tForm1::BuchungsdialogGeschlossen() { BuchungssatzUebernehmen(); }
 
 }  // namespace km

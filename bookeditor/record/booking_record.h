@@ -1,0 +1,195 @@
+// The booking-record dialog's presenter: one line of a booking-record file edited field
+// by field. It holds the dialog's whole state and every rule (loading a line, the kind
+// of booking and the account lists, VAT and gross/net, the amount display, the item
+// fields, expert mode, composing the line at the file's columns, the outcome); the form
+// (booking_record_form.h) only mirrors its fields into controls and forwards events.
+//
+// Texts are internal (Windows-1252) text. Account sets are read through KerndatenLesen:
+// while a job holds the core tables the lists stay as they are. GUI thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/values.h"
+#include "forms/colours.h"
+
+namespace km {
+
+// The parsed amount field and its error flag; also used by the editor's typing aids.
+inline double BetragsfeldWert = 0.0;
+inline bool BetragsfeldFehler = false;
+// A plain amount or a formula into BetragsfeldWert / BetragsfeldFehler.
+void BetragsfeldAuswerten(std::string_view text);
+
+// Appends text so that it starts at the 1-based column when there is room, else three
+// blanks after what the line holds.
+void SpalteAnhaengen(std::string& zeile, std::string_view text, std::int32_t spalte);
+
+// Columns of the line: voucher number, date, text, the ':' of the pair, line end.
+using tSpalten = std::array<std::uint8_t, 5>;
+
+// Kind of booking.
+namespace Buchungsfaelle {
+inline constexpr std::uint8_t Aufwand = 1;
+inline constexpr std::uint8_t Ertrag = 2;
+inline constexpr std::uint8_t Neutral = 3;
+inline constexpr std::uint8_t Sonder = 4;
+inline constexpr std::uint8_t Korrektur = 9;
+}  // namespace Buchungsfaelle
+
+// The expert mode's lamps.
+enum class tLampe : std::uint8_t { Keine, Aufwand, Ertrag, Neutral, Sonder, Korrektur };
+
+// One account list: the shown texts and the account of each entry.
+struct tKontoliste {
+    std::vector<std::string> Texte;
+    std::vector<std::int32_t> Konten;
+    std::int32_t Auswahl = -1;  // selected entry, -1 none
+    std::string Text;           // the list control's edit text
+    void Leeren() {
+        Texte.clear();
+        Konten.clear();
+        Auswahl = -1;
+    }
+    std::int32_t Eintrag(std::int32_t konto) const;
+    std::int32_t GewaehltesKonto() const { return Auswahl >= 0 ? Konten[static_cast<std::size_t>(Auswahl)] : 0; }
+};
+
+// The remembered state across openings.
+inline bool ProfimodusMerken = false;
+inline std::int32_t LetztesBestandskonto = 0;
+
+class TForm3 {
+  public:
+    // --- state ---
+    std::int32_t Sollkonto = 0;
+    std::int32_t Habenkonto = 0;
+    std::uint8_t Buchungsfall = Buchungsfaelle::Aufwand;
+    std::string Kennbuchstaben;
+    tDatumscode Datumscode = 0;
+    std::int32_t Buchungsjahr = 0;
+    tSpalten Spalten{};
+    // The editor found no column layout in the file: the composition uses its own.
+    bool SpaltenFehlen = false;
+    std::string Buchungszeile;
+    bool ZeileUebernehmen = false;
+    bool Naechster = false;
+    bool Aehnlicher = false;
+    bool ZeileVorhanden = false;
+    bool Afamodus = false;
+    double Betragswert = 0.0;
+    bool Profimodus = false;
+    bool TabBearbeitung = false;
+    bool ErsteAnzeige = true;
+    bool Laedt = false;
+
+    // --- control contents (named after the dialog's controls) ---
+    std::string Edit1;  // voucher number
+    std::string Edit2;  // date
+    std::string Edit3;  // booking text
+    std::string Edit4;  // amount
+    std::string Edit5;  // debit quantity
+    std::string Edit6;  // counter account (expert mode)
+    std::string Edit7;  // credit quantity
+    std::string Edit8;  // depreciation period
+    std::string ComboBox3;  // debit item
+    std::string ComboBox4;  // credit item
+    tKontoliste ComboBox1;  // debit account / balance account
+    tKontoliste ComboBox2;  // credit account
+    tKontoliste ListBox0;   // pop-up list of account numbers
+    bool ListBox0Sichtbar = false;
+    tKontoliste* ListBox0Ziel = nullptr;  // the list the pop-up belongs to
+    bool CheckBox1 = false;  // "in Euro"
+    bool CheckBox2 = false;  // "Bestands-" (expert mode)
+    bool CheckBox3 = false;  // "5 Rappen Rund."
+    tU Mwstart = tU::Voll;   // RadioButton4/5/6/10
+    bool RadioButton7 = true;  // "Bruttobetrag" (else RadioButton8 "Nettobetrag")
+    std::string Label7 = "Betrag", Label8, Label9, Label10;
+    tFarbe Label8Farbe = 0;
+    std::string Label15, Label16, Label22;
+    std::string Kontengruppe = "Konten Soll:Haben";
+    std::string Titel;
+    tLampe Lampe = tLampe::Keine;
+    bool SpeedButton1Aktiv = false;
+    tFarbe Edit4Schriftfarbe = 0;
+    // Item sides: enabled, and the side's caption.
+    bool GegSollAktiv = false, GegHabenAktiv = false;
+    // The transfer-form button is enabled (an invoice or a giro payment).
+    bool Button6Aktiv = false;
+    // The gross amount handed to the transfer form.
+    std::string UeberweisungsBetrag;
+    // The transfer buttons are enabled (the editor is not read-only).
+    bool UebertragenErlaubt = true;
+    // Asked for when a list is rebuilt: whether the form's lists need new contents.
+    bool ListenGeaendert = false;
+
+    // --- outside world (the form connects them) ---
+    std::function<void(const std::string&)> FehlerZeigen;      // error box
+    std::function<void(const std::string&)> HinweisZeigen;     // information box
+    std::function<bool(const std::string&)> Nachfragen;        // Yes/No, true = Yes
+    std::function<void()> FensterSchliessen;                   // hides the window
+    std::function<void()> Uebergeben;                          // posts code 17
+    std::function<void()> ProfiAnzeigeSetzen;                  // expert controls shown/hidden
+
+    // --- loading and composing ---
+    void Laden(const std::string& beleg, const std::string& datum, const std::string& text, std::int32_t soll,
+               std::int32_t haben, const std::string& kennbuchstaben, const std::string& betrag,
+               const tSpalten& spalten);
+    void Uebertragen(bool& ok);
+    void TitelzeileAktualisieren();
+    void Button1OnClick();
+    void Button4OnClick();
+    void Button5OnClick();
+    void Button2OnClick();
+    void Form3OnClose();
+
+    // --- accounts, amounts, expert mode ---
+    void RadiobuttonsAktualisieren();
+    void BuchungsfallWaehlen(std::uint8_t fall);  // a click on a kind radio button
+    void ComboboxenLaden(bool behalten, bool sollListe, bool habenListe, const std::string& praefix);
+    void Combobox1Auswahl(std::int32_t konto);
+    void Combobox2Auswahl(std::int32_t konto);
+    bool ComboBoxAutoANE(tKontoliste& liste, tKontoliste& andere);
+    void ComboBoxChange(tKontoliste& liste);
+    void ComboBoxTippen(tKontoliste& liste);   // change of ComboBox1/2
+    void ComboBoxWaehlen(tKontoliste& liste, std::int32_t eintrag);  // select of ComboBox1/2
+    void ListBox0Waehlen(std::int32_t eintrag);
+    void MwstSetzen(bool behalten);
+    void MwstButtonSetzen(tU art) { Mwstart = art; }
+    tU StandardMwst() const;
+    bool StandardNetto() const;
+    void WertAktualisieren();
+    void GegSollAktivieren(std::int32_t konto);
+    void GegHabenAktivieren(std::int32_t konto);
+    bool AfaModusBedingung(std::int32_t soll, std::int32_t haben) const;
+    void SetzeAfaModus(bool an) { Afamodus = an; }
+    void Edit4Change();
+    void Edit6Change();
+    void ProfiWechseln();
+    void ProfiAktivieren(bool an);
+    void ProfifelderLaden();
+    void LeseProfiKonten();
+    void GegenkontoLaden(std::int32_t konto);
+    void ComboboxLaden(std::int32_t konto);
+    void Minuszeichen(bool negativ);
+    void Tauschen();  // SpeedButton1
+    bool BuchungstextKorr() const;
+    // The account chooser's pattern of the debit or credit list for the kind.
+    std::string KontenwahlMuster(bool soll) const;
+    // The account Edit6 names; 0 for none.
+    std::int32_t Gegenkonto() const;
+
+  private:
+    bool ListenGuard_ = false;
+    bool ProfiGuard_ = false;
+    void Listenfuellen(tKontoliste& liste, int menge, std::int32_t aktuell, const std::string& praefix);
+    int SollMenge() const;
+    int HabenMenge() const;
+};
+
+}  // namespace km

@@ -1,0 +1,479 @@
+#include "bookeditor/record/booking_record_form.h"
+
+#include <memory>
+
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "bookeditor/editor/editor_links.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/record/record_editor.h"
+#include "base/settings/firm_settings.h"
+#include "dialogs/fields/booking_fields.h"
+#include "dialogs/gui_services.h"
+#include "forms/control_helpers.h"
+#include "forms/dialogs.h"
+#include "forms/messages.h"
+
+namespace km {
+
+namespace {
+
+inline constexpr std::int32_t HilfeBuchungssatz = 87;
+
+// y for the factories (measured upwards) from a top edge in the parent.
+std::int32_t VonOben(const tSteuerelement& eltern, std::int32_t oben, std::int32_t hoehe) {
+    return eltern.ClientHoehe() - oben - hoehe;
+}
+
+std::string U(std::string_view intern) { return TextZuUtf8(intern); }
+
+tBuchungssatzFormular*& Fenster() {
+    static tBuchungssatzFormular* fenster = nullptr;
+    return fenster;
+}
+
+void TextSetzen(tSteuerelement& c, const std::string& intern) {
+    const std::string utf8 = U(intern);
+    if (c.Beschriftung() != utf8) c.BeschriftungSetzen(utf8);
+}
+
+std::string TextLesen(const tSteuerelement& c) { return TextAusUtf8(c.Beschriftung()); }
+
+void ListeSetzen(tComboBox& c, const tKontoliste& l) {
+    std::vector<std::string> eintraege;
+    for (const std::string& t : l.Texte) eintraege.push_back(U(t));
+    if (c.Eintraege != eintraege) {
+        c.Eintraege = std::move(eintraege);
+        c.ItemIndex = l.Auswahl;
+        c.Geaendert();
+    } else if (c.ItemIndex != l.Auswahl) {
+        c.ItemIndex = l.Auswahl;
+        c.Geaendert();
+    }
+    TextSetzen(c, l.Text);
+}
+
+tFarbe LampenFarbe(bool an) { return an ? clRed : clSilver; }
+
+}  // namespace
+
+tBuchungssatzFormular::tBuchungssatzFormular(tKomponente* besitzer, TForm3& dialog)
+    : tVuvurForm(besitzer), Dialog(dialog) {}
+
+void tBuchungssatzFormular::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    Name = "Form3";
+    GrenzenSetzen(Links(), Oben(), 560, 470);
+    BeschriftungSetzen("Buchungssatz");
+    Hilfekontext = HilfeBuchungssatz;
+    const auto name = [](tSteuerelement* c, const char* n) { c->Name = n; };
+
+    Label1 = LabelErzeugen(this, 8, VonOben(*this, 8, 16), 90, 16, "&Belegnummer");
+    Edit1 = EditErzeugen(this, 8, VonOben(*this, 26, 21), 90, 21, "", "");
+    Label2 = LabelErzeugen(this, 106, VonOben(*this, 8, 16), 80, 16, "&Datum");
+    Edit2 = EditErzeugen(this, 106, VonOben(*this, 26, 21), 80, 21, "", "TT.MM.JJ oder TTMM");
+    Label3 = LabelErzeugen(this, 194, VonOben(*this, 8, 16), 358, 16, "Buchungs&text incl. Positionsbezeichner");
+    Edit3 = EditErzeugen(this, 194, VonOben(*this, 26, 21), 358, 21, "", "");
+    name(Label1, "Label1"), name(Edit1, "Edit1"), name(Label2, "Label2"), name(Edit2, "Edit2");
+    name(Label3, "Label3"), name(Edit3, "Edit3");
+
+    GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 56, 118), 180, 118, "Buchungsfall");
+    RadioButton1 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 2, 17), 160, 17, "&Aufwand", "");
+    RadioButton2 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 20, 17), 160, 17, "&Ertrag", "");
+    RadioButton3 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 38, 17), 160, 17, "&Neutral", "");
+    RadioButtonS0 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 56, 17), 160, 17, "Sonde&r", "");
+    RadioButton9 =
+        RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 74, 17), 160, 17, "&Korrekturbuchung", "");
+    name(GroupBox1, "GroupBox1"), name(RadioButton1, "RadioButton1"), name(RadioButton2, "RadioButton2");
+    name(RadioButton3, "RadioButton3"), name(RadioButtonS0, "RadioButtonS0"), name(RadioButton9, "RadioButton9");
+
+    GroupBox3 = GroupBoxErzeugen(this, 196, VonOben(*this, 56, 118), 150, 118, "Mwst");
+    RadioButton4 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 2, 17), 130, 17, "&voll", "");
+    RadioButton5 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 20, 17), 130, 17, "ha&lb", "");
+    RadioButton6 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 38, 17), 130, 17, "&ohne", "");
+    RadioButton10 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 56, 17), 130, 17, "&sonder", "");
+    name(GroupBox3, "GroupBox3"), name(RadioButton4, "RadioButton4"), name(RadioButton5, "RadioButton5");
+    name(RadioButton6, "RadioButton6"), name(RadioButton10, "RadioButton10");
+
+    GroupBox4 = GroupBoxErzeugen(this, 354, VonOben(*this, 56, 118), 198, 118, "Betragsart");
+    RadioButton7 = RadioButtonErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 2, 17), 178, 17, "Br&uttobetrag", "");
+    RadioButton8 = RadioButtonErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 20, 17), 178, 17, "Nettobetra&g", "");
+    CheckBox1 = CheckBoxErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 44, 17), 178, 17, "&in Euro", "");
+    CheckBox3 = CheckBoxErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 62, 17), 178, 17, "5 Ra&ppen Rund.", "");
+    name(GroupBox4, "GroupBox4"), name(RadioButton7, "RadioButton7"), name(RadioButton8, "RadioButton8");
+    name(CheckBox1, "CheckBox1"), name(CheckBox3, "CheckBox3");
+
+    GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 182, 84), 544, 84, "Konten Soll:Haben");
+    Button7 = ButtonErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 2, 23), 68, 23, "Soll", "Konto aus der Liste w\xC3\xA4hlen");
+    ComboBox1 = ComboBoxErzeugen(GroupBox2, 80, VonOben(*GroupBox2, 3, 21), 184, 21, tComboBoxStil::csDropDown);
+    Label6 = LabelErzeugen(GroupBox2, 270, VonOben(*GroupBox2, 5, 16), 20, 16, "an");
+    SpeedButton1 = ButtonErzeugen(GroupBox2, 268, VonOben(*GroupBox2, 2, 23), 24, 23, "<>",
+                                  "Bestandskonto und Gegenkonto tauschen");
+    Button8 = ButtonErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 2, 23), 62, 23, "&Haben", "Konto aus der Liste w\xC3\xA4hlen");
+    Button9 = ButtonErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 2, 23), 62, 23, "Gg.kto", "Gegenkonto w\xC3\xA4hlen");
+    ComboBox2 = ComboBoxErzeugen(GroupBox2, 362, VonOben(*GroupBox2, 3, 21), 170, 21, tComboBoxStil::csDropDown);
+    Edit6 = EditErzeugen(GroupBox2, 362, VonOben(*GroupBox2, 3, 21), 170, 21, "", "Gegenkonto");
+    CheckBox2 = CheckBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 34, 17), 84, 17, "Bestands-", "");
+    Label23 = LabelErzeugen(GroupBox2, 96, VonOben(*GroupBox2, 34, 16), 90, 16, "und Gegenkto");
+    Label22 = LabelErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 34, 16), 236, 16, "");
+    for (std::size_t i = 0; i < Lampen.size(); ++i) {
+        tShape* l = Erzeugen<tShape>(GroupBox2);
+        l->ElternSetzen(GroupBox2);
+        l->GrenzenSetzen(196 + static_cast<std::int32_t>(i) * 18, GroupBox2->ClientHoehe() - 34 - 12, 12, 12);
+        l->Name = i == 4 ? "LedS0" : "Led" + std::to_string(i + 1);
+        Lampen[i] = l;
+    }
+    name(GroupBox2, "GroupBox2"), name(Button7, "Button7"), name(ComboBox1, "ComboBox1"), name(Label6, "Label6");
+    name(SpeedButton1, "SpeedButton1"), name(Button8, "Button8"), name(Button9, "Button9");
+    name(ComboBox2, "ComboBox2"), name(Edit6, "Edit6"), name(CheckBox2, "CheckBox2"), name(Label23, "Label23");
+    name(Label22, "Label22");
+    ComboBox1->BeschriftungSetzen("");
+    ComboBox1->HinweisSetzen("Sollkonto", false);
+    ComboBox2->HinweisSetzen("Habenkonto", false);
+
+    GroupBox5 = GroupBoxErzeugen(this, 8, VonOben(*this, 274, 66), 544, 66, "Gegenstandsbezeichner");
+    Label15 = LabelErzeugen(GroupBox5, 8, VonOben(*GroupBox5, 2, 16), 200, 16, "");
+    Edit5 = EditErzeugen(GroupBox5, 8, VonOben(*GroupBox5, 20, 21), 44, 21, "", "Menge Soll");
+    ComboBox3 = ComboBoxErzeugen(GroupBox5, 56, VonOben(*GroupBox5, 20, 21), 208, 21, tComboBoxStil::csDropDown);
+    Label16 = LabelErzeugen(GroupBox5, 276, VonOben(*GroupBox5, 2, 16), 200, 16, "");
+    Edit7 = EditErzeugen(GroupBox5, 276, VonOben(*GroupBox5, 20, 21), 44, 21, "", "Menge Haben");
+    ComboBox4 = ComboBoxErzeugen(GroupBox5, 324, VonOben(*GroupBox5, 20, 21), 208, 21, tComboBoxStil::csDropDown);
+    name(GroupBox5, "GroupBox5"), name(Label15, "Label15"), name(Edit5, "Edit5"), name(ComboBox3, "ComboBox3");
+    name(Label16, "Label16"), name(Edit7, "Edit7"), name(ComboBox4, "ComboBox4");
+
+    Label7 = LabelErzeugen(this, 8, VonOben(*this, 348, 16), 120, 16, "Betrag");
+    Edit4 = EditErzeugen(this, 8, VonOben(*this, 366, 21), 120, 21, "", "Betrag oder Rechenformel");
+    Label8 = LabelErzeugen(this, 136, VonOben(*this, 368, 16), 150, 16, "");
+    Label9 = LabelErzeugen(this, 290, VonOben(*this, 368, 16), 170, 16, "");
+    Label10 = LabelErzeugen(this, 8, VonOben(*this, 392, 16), 452, 16, "");
+    Edit8 = EditErzeugen(this, 466, VonOben(*this, 348, 21), 44, 21, "", "Afa-Zeitraum");
+    Button10 = ButtonErzeugen(this, 514, VonOben(*this, 348, 23), 38, 23, "Afa", "Afa-Zeitraum w\xC3\xA4hlen");
+    name(Label7, "Label7"), name(Edit4, "Edit4"), name(Label8, "Label8"), name(Label9, "Label9");
+    name(Label10, "Label10"), name(Edit8, "Edit8"), name(Button10, "Button10");
+
+    Button1 = ButtonErzeugen(this, 8, VonOben(*this, 420, 25), 96, 25, TextZuUtf8("&übertragen"_cp), "");
+    Button4 = ButtonErzeugen(this, 110, VonOben(*this, 420, 25), 96, 25, TextZuUtf8("+nächster"_cp),
+                             "Der Buchungssatz wird in den Editor übertragen, darunter eine neue Zeile eingefügt "
+                             "und erneut der Buchungsdialog gestartet");
+    Button5 = ButtonErzeugen(this, 212, VonOben(*this, 420, 25), 96, 25, TextZuUtf8("+&ähnlicher"_cp), "");
+    Button2 = ButtonErzeugen(this, 314, VonOben(*this, 420, 25), 96, 25, "ver&werfen", "");
+    Button3 = ButtonErzeugen(this, 456, VonOben(*this, 420, 25), 96, 25, "Hil&fe", "");
+    Button4->StandardSetzen(true);
+    name(Button1, "Button1"), name(Button4, "Button4"), name(Button5, "Button5"), name(Button2, "Button2");
+    name(Button3, "Button3");
+
+    ListBox0 = ListBoxErzeugen(this, 0, 0, 190, 80, "");
+    ListBox0->Name = "ListBox0";
+    ListBox0->Hide();
+
+    // Events: the control's value into the presenter, then its action.
+    const auto edit = [this](tEdit* e, std::string TForm3::*feld, void (TForm3::*aktion)()) {
+        e->OnChange = [this, e, feld, aktion](tEdit&) {
+            TForm3* d = &Dialog;
+            Ereignis([d, e, feld, aktion] {
+                d->*feld = TextLesen(*e);
+                if (aktion) (d->*aktion)();
+            });
+        };
+    };
+    edit(Edit1, &TForm3::Edit1, &TForm3::TitelzeileAktualisieren);
+    edit(Edit2, &TForm3::Edit2, nullptr);
+    edit(Edit3, &TForm3::Edit3, nullptr);
+    edit(Edit4, &TForm3::Edit4, &TForm3::Edit4Change);
+    edit(Edit5, &TForm3::Edit5, nullptr);
+    edit(Edit6, &TForm3::Edit6, &TForm3::Edit6Change);
+    edit(Edit7, &TForm3::Edit7, nullptr);
+    edit(Edit8, &TForm3::Edit8, nullptr);
+    ComboBox3->OnTextChange = [this](tComboBox& c) { Ereignis([&, this] { Dialog.ComboBox3 = TextLesen(c); }); };
+    ComboBox4->OnTextChange = [this](tComboBox& c) { Ereignis([&, this] { Dialog.ComboBox4 = TextLesen(c); }); };
+    const auto konten = [this](tComboBox* c, tKontoliste TForm3::*liste) {
+        c->OnTextChange = [this, liste](tComboBox& box) {
+            TForm3* d = &Dialog;
+            const std::string text = TextLesen(box);
+            Ereignis([d, liste, text] {
+                (d->*liste).Text = text;
+                d->ComboBoxTippen(d->*liste);
+            });
+        };
+        c->OnChange = [this, liste](tListenelement& box) {
+            TForm3* d = &Dialog;
+            const std::int32_t eintrag = box.ItemIndex;
+            Ereignis([d, liste, eintrag] { d->ComboBoxWaehlen(d->*liste, eintrag); });
+        };
+    };
+    konten(ComboBox1, &TForm3::ComboBox1);
+    konten(ComboBox2, &TForm3::ComboBox2);
+    ListBox0->OnChange = [this](tListenelement& l) { Ereignis([&, this] { Dialog.ListBox0Waehlen(l.ItemIndex); }); };
+    const auto fall = [this](tRadioButton* r, std::uint8_t f) {
+        r->OnClick = [this, f](tSteuerelement&) {
+            TForm3* d = &Dialog;
+            Ereignis([d, f] { d->BuchungsfallWaehlen(f); });
+        };
+    };
+    fall(RadioButton1, Buchungsfaelle::Aufwand);
+    fall(RadioButton2, Buchungsfaelle::Ertrag);
+    fall(RadioButton3, Buchungsfaelle::Neutral);
+    fall(RadioButtonS0, Buchungsfaelle::Sonder);
+    fall(RadioButton9, Buchungsfaelle::Korrektur);
+    const auto mwst = [this](tRadioButton* r, tU art) {
+        r->OnClick = [this, art](tSteuerelement&) {
+            TForm3* d = &Dialog;
+            Ereignis([d, art] {
+                d->Mwstart = art;
+                d->WertAktualisieren();
+            });
+        };
+    };
+    mwst(RadioButton4, tU::Voll);
+    mwst(RadioButton5, tU::Halb);
+    mwst(RadioButton6, tU::Null);
+    mwst(RadioButton10, tU::Sonderm);
+    RadioButton7->OnClick = [this](tSteuerelement&) {
+        Ereignis([&, this] {
+            Dialog.RadioButton7 = true;
+            Dialog.WertAktualisieren();
+        });
+    };
+    RadioButton8->OnClick = [this](tSteuerelement&) {
+        Ereignis([&, this] {
+            Dialog.RadioButton7 = false;
+            Dialog.WertAktualisieren();
+        });
+    };
+    CheckBox1->OnClick = [this](tSteuerelement&) {
+        Ereignis([&, this] {
+            Dialog.CheckBox1 = CheckBox1->Markiert();
+            Dialog.WertAktualisieren();
+        });
+    };
+    CheckBox3->OnClick = [this](tSteuerelement&) {
+        Ereignis([&, this] {
+            Dialog.CheckBox3 = CheckBox3->Markiert();
+            Dialog.WertAktualisieren();
+        });
+    };
+    CheckBox2->OnClick = [this](tSteuerelement&) {
+        Ereignis([&, this] {
+            Dialog.CheckBox2 = CheckBox2->Markiert();
+            Dialog.ProfiWechseln();
+        });
+    };
+    Label23->OnClick = [this](tSteuerelement&) {
+        Ereignis([&, this] {
+            Dialog.CheckBox2 = !Dialog.CheckBox2;
+            Dialog.ProfiWechseln();
+        });
+    };
+    SpeedButton1->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Tauschen(); }); };
+    const auto waehlen = [this](bool soll) {
+        Ereignis([this, soll] {
+            const bool profi = Dialog.Profimodus;
+            std::string muster;
+            if (profi)
+                muster = Dialog.Buchungsfall == Buchungsfaelle::Sonder ? "SONDERKONTEN" : "BESTANDSKONTEN";
+            else
+                muster = Dialog.KontenwahlMuster(soll);
+            bool ok = false;
+            const std::int32_t start = soll ? (profi ? Dialog.ComboBox1.GewaehltesKonto() : Dialog.Sollkonto)
+                                            : Dialog.Habenkonto;
+            const std::int32_t konto = KontoAuswaehlen(this, muster, start, ok);
+            if (!ok) return;
+            if (soll) {
+                Dialog.Combobox1Auswahl(konto);
+                Dialog.ComboBoxWaehlen(Dialog.ComboBox1, Dialog.ComboBox1.Auswahl);
+            } else {
+                Dialog.Combobox2Auswahl(konto);
+                Dialog.ComboBoxWaehlen(Dialog.ComboBox2, Dialog.ComboBox2.Auswahl);
+            }
+        });
+    };
+    Button7->OnClick = [waehlen](tSteuerelement&) { waehlen(true); };
+    Button8->OnClick = [waehlen](tSteuerelement&) { waehlen(false); };
+    Button9->OnClick = [this](tSteuerelement&) {
+        Ereignis([&, this] {
+            bool ok = false;
+            const std::int32_t konto = KontoAuswaehlen(this, "KONTEN", Dialog.Gegenkonto(), ok);
+            if (!ok) return;
+            Dialog.GegenkontoLaden(konto);
+            Dialog.Edit6Change();
+        });
+    };
+    Button1->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Button1OnClick(); }); };
+    Button4->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Button4OnClick(); }); };
+    Button5->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Button5OnClick(); }); };
+    Button2->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Button2OnClick(); }); };
+    Button3->OnClick = [](tSteuerelement&) {
+        if (EditorVerbindungen.Hilfethema) EditorVerbindungen.Hilfethema(HilfeBuchungssatz);
+    };
+}
+
+void tBuchungssatzFormular::Ereignis(const std::function<void()>& aktion) {
+    if (Zeigt_) return;
+    aktion();
+    if (Sichtbar()) Anzeigen();
+}
+
+bool tBuchungssatzFormular::SchliessenErlaubt() {
+    if (!tVuvurForm::SchliessenErlaubt()) return false;
+    if (!Dialog.TabBearbeitung && !Dialog.ErsteAnzeige) {
+        // The close box closes without a transfer; the buttons have set the outcome.
+        if (!DurchKnopf) Dialog.ZeileUebernehmen = Dialog.Naechster = Dialog.Aehnlicher = false;
+        Dialog.Form3OnClose();
+    }
+    DurchKnopf = false;
+    return true;
+}
+
+void tBuchungssatzFormular::Anzeigen() {
+    Zeigt_ = true;
+    TForm3& d = Dialog;
+    BeschriftungSetzen(U(d.Titel));
+    TextSetzen(*Edit1, d.Edit1);
+    TextSetzen(*Edit2, d.Edit2);
+    TextSetzen(*Edit3, d.Edit3);
+    TextSetzen(*Edit4, d.Edit4);
+    TextSetzen(*Edit5, d.Edit5);
+    TextSetzen(*Edit6, d.Edit6);
+    TextSetzen(*Edit7, d.Edit7);
+    TextSetzen(*Edit8, d.Edit8);
+    TextSetzen(*ComboBox3, d.ComboBox3);
+    TextSetzen(*ComboBox4, d.ComboBox4);
+    ListeSetzen(*ComboBox1, d.ComboBox1);
+    ListeSetzen(*ComboBox2, d.ComboBox2);
+    Edit2->FarbeSetzen(FeldartFarbe(d.Edit2.empty() ? tFeldart::Leer
+                                                    : (d.Datumscode != 0 ? tFeldart::Gueltig : tFeldart::Ungueltig)));
+    Edit4->FarbeSetzen(FeldartFarbe(d.Edit4.empty() ? tFeldart::Leer
+                                                    : (BetragPruefen(d.Edit4) ? tFeldart::Gueltig : tFeldart::Ungueltig)));
+    if (d.Profimodus) SchriftfarbeSetzen(*Edit4, d.Edit4Schriftfarbe);
+    RadioButton1->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Aufwand);
+    RadioButton2->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Ertrag);
+    RadioButton3->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Neutral);
+    RadioButtonS0->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Sonder);
+    RadioButton9->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Korrektur);
+    RadioButton4->MarkiertSetzen(d.Mwstart == tU::Voll);
+    RadioButton5->MarkiertSetzen(d.Mwstart == tU::Halb);
+    RadioButton6->MarkiertSetzen(d.Mwstart == tU::Null);
+    RadioButton10->MarkiertSetzen(d.Mwstart == tU::Sonderm);
+    RadioButton7->MarkiertSetzen(d.RadioButton7);
+    RadioButton8->MarkiertSetzen(!d.RadioButton7);
+    CheckBox1->MarkiertSetzen(d.CheckBox1);
+    CheckBox2->MarkiertSetzen(d.CheckBox2);
+    CheckBox3->MarkiertSetzen(d.CheckBox3);
+    CheckBox3->SichtbarSetzen(Daten.Hochkomma);
+    TextSetzen(*Label7, d.Label7);
+    TextSetzen(*Label8, d.Label8);
+    SchriftfarbeSetzen(*Label8, d.Label8Farbe);
+    TextSetzen(*Label9, d.Label9);
+    TextSetzen(*Label10, d.Label10);
+    TextSetzen(*Label15, d.Label15);
+    TextSetzen(*Label16, d.Label16);
+    TextSetzen(*Label22, d.Label22);
+    GroupBox2->BeschriftungSetzen(U(d.Kontengruppe));
+    // Item sides of accounts that keep no item list are greyed.
+    const auto seite = [](tEdit& menge, tComboBox& gegenstand, bool aktiv) {
+        menge.AktiviertSetzen(aktiv);
+        gegenstand.AktiviertSetzen(aktiv);
+        menge.FarbeSetzen(aktiv ? clWindow : 0x00D3D3D3);
+        gegenstand.FarbeSetzen(aktiv ? clWindow : 0x00D3D3D3);
+    };
+    seite(*Edit5, *ComboBox3, d.GegSollAktiv);
+    seite(*Edit7, *ComboBox4, d.GegHabenAktiv);
+    Edit8->SichtbarSetzen(d.Afamodus);
+    Button10->SichtbarSetzen(d.Afamodus);
+    // Expert mode: balance account, counter account and lamps instead of the kind.
+    const bool p = d.Profimodus;
+    GroupBox1->AktiviertSetzen(!p);
+    for (tRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButtonS0, RadioButton9})
+        r->SichtbarSetzen(!p);
+    Label6->SichtbarSetzen(!p);
+    Button8->SichtbarSetzen(!p);
+    ComboBox2->SichtbarSetzen(!p);
+    Button9->SichtbarSetzen(p);
+    Edit6->SichtbarSetzen(p);
+    Label22->SichtbarSetzen(p);
+    SpeedButton1->SichtbarSetzen(p);
+    SpeedButton1->AktiviertSetzen(d.SpeedButton1Aktiv);
+    Button7->BeschriftungSetzen(p ? "Bst.kto" : "Soll");
+    const tLampe lampen[] = {tLampe::Aufwand, tLampe::Ertrag, tLampe::Neutral, tLampe::Korrektur, tLampe::Sonder};
+    for (std::size_t i = 0; i < Lampen.size(); ++i) {
+        Lampen[i]->SichtbarSetzen(p);
+        Lampen[i]->PinselfarbeSetzen(LampenFarbe(d.Lampe == lampen[i]));
+    }
+    for (tButton* b : {Button1, Button4, Button5}) b->AktiviertSetzen(d.UebertragenErlaubt);
+    // The number pop-up under the list it belongs to.
+    std::vector<std::string> popup;
+    for (const std::string& t : d.ListBox0.Texte) popup.push_back(U(t));
+    if (ListBox0->Eintraege != popup) {
+        ListBox0->Eintraege = std::move(popup);
+        ListBox0->ItemIndex = -1;
+        ListBox0->Geaendert();
+    }
+    if (d.ListBox0Sichtbar) {
+        tComboBox* unter = d.ListBox0Ziel == &d.ComboBox2 ? ComboBox2 : ComboBox1;
+        const std::int32_t oben = GroupBox2->Oben() + unter->Oben() + unter->Hoehe() + 20;
+        const std::int32_t hoehe = std::min<std::int32_t>(
+            static_cast<std::int32_t>(popup.size() + ListBox0->Eintraege.size()) * 16 + 8,
+            std::max(24, ClientHoehe() - oben - 10));
+        ListBox0->GrenzenSetzen(GroupBox2->Links() + unter->Links(), oben, unter->Breite(), hoehe);
+        ListBox0->ZOrderSetzen(TZOrder::zoTop);
+    }
+    ListBox0->SichtbarSetzen(d.ListBox0Sichtbar);
+    Zeigt_ = false;
+}
+
+tBuchungssatzFormular* BuchungssatzFormular() { return Fenster(); }
+
+void BuchungssatzFormularZeigen(tKomponente* besitzer) {
+    tBuchungssatzFormular*& f = Fenster();
+    TForm3& d = Buchungsdialog();
+    if (!f) {
+        f = Erzeugen<tBuchungssatzFormular>(besitzer, d);
+        f->OnDestroy = [](tFormular&) { Fenster() = nullptr; };
+    }
+    d.FehlerZeigen = [](const std::string& m) { MeldungZeigen(Fenster(), m, 1); };
+    d.HinweisZeigen = [](const std::string& m) { MeldungZeigen(Fenster(), m, 2); };
+    d.Nachfragen = [](const std::string& m) { return JaNeinFragen(Fenster(), m); };
+    d.FensterSchliessen = [] {
+        if (!Fenster()) return;
+        Fenster()->DurchKnopf = true;
+        Fenster()->Schliessen();
+    };
+    d.Uebergeben = [] {
+        if (!HauptfensterBefehlPosten(BuchungssatzUebernehmenCode)) BuchungssatzUebernehmen();
+    };
+    d.ProfiAnzeigeSetzen = [] {
+        if (Fenster()) Fenster()->Anzeigen();
+    };
+    d.ErsteAnzeige = false;
+    f->Anzeigen();
+    f->FensterzustandSetzen(tFensterzustand::wsNormal);
+    f->Show();
+    f->NachVorneHolen();
+    SteuerelementFokussieren(*f->Edit1);
+}
+
+void BuchungssatzFormularAnbinden(tKomponente* besitzer) {
+    BuchungsdialogfensterZeigen = [besitzer] { BuchungssatzFormularZeigen(besitzer); };
+    EditorVerbindungen.Buchungsdialog = []() -> tFormular* {
+        tBuchungssatzFormular* f = Fenster();
+        return f && f->Sichtbar() ? f : nullptr;
+    };
+    EditorVerbindungen.BuchungsdialogGehoertZu = [](const tKalmorenEditor& editor) {
+        return BuchungsdialogOffenFuer(editor);
+    };
+}
+
+void BuchungssatzFormularAbbinden() {
+    BuchungsdialogfensterZeigen = nullptr;
+    EditorVerbindungen.Buchungsdialog = nullptr;
+    EditorVerbindungen.BuchungsdialogGehoertZu = nullptr;
+    Buchungsdialogsitzung = {};
+    // The window belongs to the main window, which frees it.
+    if (tBuchungssatzFormular* f = Fenster()) {
+        Fenster() = nullptr;
+        f->OnDestroy = nullptr;
+    }
+    Buchungsdialog() = TForm3{};
+}
+
+}  // namespace km

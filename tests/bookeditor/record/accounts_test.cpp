@@ -1,0 +1,197 @@
+// The booking-record dialog while the user works in it: the kind of booking and the
+// account lists, typing account numbers, the amount display and expert mode.
+#include <gtest/gtest.h>
+
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "record_fixture.h"
+
+namespace km::test {
+namespace {
+
+TEST_F(BuchungssatzTest, KindFollowsTheAccounts) {
+    struct Fall {
+        std::int32_t soll, haben;
+        std::string text;
+        std::uint8_t fall;
+    } faelle[] = {
+        {Kto::Waren, Kto::Bank, "Kauf", Buchungsfaelle::Aufwand},
+        {Kto::Waren, 0, "Kauf", Buchungsfaelle::Aufwand},
+        {Kto::Bank, Kto::Erloese, "Verkauf", Buchungsfaelle::Ertrag},
+        {Kto::Kasse, Kto::Bank, "Einzahlung", Buchungsfaelle::Neutral},
+        {Kto::Waren, Kto::Bank, "Storno Kauf", Buchungsfaelle::Korrektur},
+        {Kto::Erloese, Kto::Bank, "Kauf", Buchungsfaelle::Korrektur},
+    };
+    for (const auto& c : faelle) {
+        Laden("R-1", c.text, c.soll, c.haben, "", "1,00");
+        EXPECT_EQ(f.Buchungsfall, c.fall) << c.text;
+    }
+}
+
+TEST_F(BuchungssatzTest, NeutralToErtragReloadsOnlyTheCreditList) {
+    Laden("R-1", "Einzahlung", Kto::Kasse, Kto::Bank, "", "1,00");
+    ASSERT_EQ(f.Buchungsfall, Buchungsfaelle::Neutral);
+    f.ComboBox1.Texte.push_back("bleibt");
+    f.BuchungsfallWaehlen(Buchungsfaelle::Ertrag);
+    EXPECT_EQ(f.ComboBox1.Texte.back(), "bleibt");
+    EXPECT_EQ(f.ComboBox2.Konten, std::vector<std::int32_t>{Kto::Erloese});
+    EXPECT_EQ(f.Habenkonto, 0);  // the bank is no revenue account
+    EXPECT_EQ(f.Sollkonto, Kto::Kasse);
+    // Aufwand always reloads the debit list.
+    f.BuchungsfallWaehlen(Buchungsfaelle::Aufwand);
+    EXPECT_EQ(f.ComboBox1.Konten, (std::vector<std::int32_t>{Kto::Waren, Kto::A120, Kto::A121, Kto::A1250}));
+}
+
+TEST_F(BuchungssatzTest, CorrectionPrefixAddedOnceAndRemovedAgain) {
+    Laden("R-1", "Kauf", Kto::Waren, Kto::Bank, "", "1,00");
+    f.BuchungsfallWaehlen(Buchungsfaelle::Korrektur);
+    EXPECT_EQ(f.Edit3, "Korr. Kauf");
+    f.BuchungsfallWaehlen(Buchungsfaelle::Korrektur);
+    EXPECT_EQ(f.Edit3, "Korr. Kauf");
+    EXPECT_EQ(f.Titel, "Buchungssatz KORREKTURBUCHUNG");
+    f.BuchungsfallWaehlen(Buchungsfaelle::Aufwand);
+    EXPECT_EQ(f.Edit3, "Kauf");
+}
+
+TEST_F(BuchungssatzTest, SpecialKindWithoutSpecialAccountsIsRefused) {
+    Laden("R-1", "Kauf", Kto::Waren, Kto::Bank, "", "1,00");
+    f.BuchungsfallWaehlen(Buchungsfaelle::Sonder);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].rfind("Es sind keine Sonderkonten", 0), 0u);
+    EXPECT_EQ(f.Buchungsfall, Buchungsfaelle::Aufwand);
+}
+
+TEST_F(BuchungssatzTest, ListLimitShowsOneMore) {
+    dngemeinsam.NeueNotebookdaten.Buchungsdialog_AnzahlKonten = 5;
+    Laden("R-1", "Storno", Kto::Waren, Kto::Bank, "", "1,00");
+    ASSERT_EQ(f.Buchungsfall, Buchungsfaelle::Korrektur);
+    EXPECT_EQ(f.ComboBox2.Konten.size(), 6u);
+    dngemeinsam.NeueNotebookdaten.Buchungsdialog_AnzahlKonten = 0;
+    f.BuchungsfallWaehlen(Buchungsfaelle::Korrektur);
+    EXPECT_EQ(f.ComboBox2.Konten.size(), 10u);
+}
+
+TEST_F(BuchungssatzTest, TypedNumberPrefixPopsUpTheMatchingAccounts) {
+    Laden("R-1", "Kauf", Kto::Waren, Kto::Bank, "", "1,00");
+    f.ComboBox1.Text = "12";
+    f.ComboBoxTippen(f.ComboBox1);
+    EXPECT_TRUE(f.ListBox0Sichtbar);
+    EXPECT_EQ(f.ListBox0.Konten, (std::vector<std::int32_t>{Kto::A120, Kto::A121, Kto::A1250}));
+    EXPECT_EQ(f.Sollkonto, 0);
+    // "121 " names the account and selects it.
+    f.ComboBox1.Text = "121 ";
+    f.ComboBoxTippen(f.ComboBox1);
+    EXPECT_FALSE(f.ListBox0Sichtbar);
+    EXPECT_EQ(f.Sollkonto, Kto::A121);
+    EXPECT_EQ(f.ComboBox1.GewaehltesKonto(), Kto::A121);
+    // Choosing from the pop-up writes the number and takes the account.
+    f.ComboBox1.Text = "12";
+    f.ComboBoxTippen(f.ComboBox1);
+    f.ListBox0Waehlen(2);
+    EXPECT_EQ(f.Sollkonto, Kto::A1250);
+    // "99" names nothing and nothing pops up.
+    f.ComboBox1.Text = "99";
+    f.ComboBoxTippen(f.ComboBox1);
+    EXPECT_FALSE(f.ListBox0Sichtbar);
+}
+
+TEST_F(BuchungssatzTest, AmountDisplay) {
+    Laden("R-1", "Kauf", Kto::Waren, Kto::Bank, "n", "100,00");
+    EXPECT_FALSE(f.RadioButton7);
+    EXPECT_EQ(f.Label7, "Nettobetrag");
+    EXPECT_EQ(f.Label8, "Brutto 119,00");
+    EXPECT_EQ(f.Label9, "inkl. 19% Mwst 19,00");
+    EXPECT_EQ(f.UeberweisungsBetrag, "119,00");
+    f.RadioButton7 = true;
+    Betrag("119,00");
+    EXPECT_EQ(f.Label8, "Netto 100,00");
+    EXPECT_EQ(f.Label9, "zzgl. 19% Mwst 19,00");
+    f.Mwstart = tU::Halb;
+    Betrag("107,00");
+    EXPECT_EQ(f.Label9, "zzgl. 7% Mwst 7,00");
+    f.Mwstart = tU::Sonderm;
+    Betrag("105,50");
+    EXPECT_EQ(f.Label9, "zzgl. 5,5% Mwst 5,50");
+    Betrag("100+19");
+    EXPECT_EQ(f.Label10.rfind("Ergebnis: 119,00  = ", 0), 0u) << f.Label10;
+    Betrag("12x");
+    EXPECT_EQ(f.Label8, "Betrag nicht OK");
+    EXPECT_TRUE(f.Label9.empty());
+    Betrag("");
+    EXPECT_EQ(f.Label8, "Nettobetrag");
+    EXPECT_EQ(f.Label10, "andere Währung"_cp);
+}
+
+TEST_F(BuchungssatzTest, ItemSidesAndTheirCaptions) {
+    Laden("R-1", "Kauf", Kto::Inventar, Kto::Lieferanten, "", "1,00");
+    EXPECT_TRUE(f.GegSollAktiv);
+    EXPECT_FALSE(f.GegHabenAktiv);
+    EXPECT_EQ(f.Label15, "hineinbuchen");
+    Laden("R-1", "Verkauf", Kto::Kasse, Kto::Inventar, "", "1,00");
+    EXPECT_FALSE(f.GegSollAktiv);
+    EXPECT_TRUE(f.GegHabenAktiv);
+    EXPECT_EQ(f.Label16, "herausbuchen");
+}
+
+class ProfiTest : public BuchungssatzTest {
+  protected:
+    // Expert mode on bank with the expense account typed as counter account.
+    void BankGegenWaren(const std::string& betrag) {
+        Laden("R-1", "Kauf", Kto::Kasse, Kto::Bank, "", betrag);
+        f.CheckBox2 = true;
+        f.ProfiWechseln();
+        f.ComboBoxWaehlen(f.ComboBox1, f.ComboBox1.Eintrag(Kto::Bank));
+        f.Edit6 = "4400";
+        f.Edit6Change();
+    }
+};
+
+TEST_F(ProfiTest, TheSignGivesTheDirection) {
+    struct Fall {
+        std::string betrag;
+        std::int32_t soll, haben;
+        tLampe lampe;
+    } faelle[] = {
+        {"-50,00", Kto::Waren, Kto::Bank, tLampe::Aufwand},
+        {"50,00", Kto::Bank, Kto::Waren, tLampe::Korrektur},
+        {"", Kto::Waren, Kto::Bank, tLampe::Aufwand},
+    };
+    for (const auto& c : faelle) {
+        BankGegenWaren("1,00");
+        Betrag(c.betrag);
+        EXPECT_EQ(f.Sollkonto, c.soll) << c.betrag;
+        EXPECT_EQ(f.Habenkonto, c.haben) << c.betrag;
+        EXPECT_EQ(f.Lampe, c.lampe) << c.betrag;
+        f.Button2OnClick();
+    }
+}
+
+TEST_F(ProfiTest, AmountTypedAfterwardsComposesThePairOfItsSign) {
+    BankGegenWaren("");
+    EXPECT_EQ(f.Lampe, tLampe::Aufwand);
+    Betrag("50,00");
+    EXPECT_EQ(f.Lampe, tLampe::Korrektur);
+    f.Button1OnClick();
+    EXPECT_EQ(f.Buchungszeile.substr(55, 9), "1200:4400");
+    // The dialog opens in expert mode again.
+    EXPECT_TRUE(ProfimodusMerken);
+}
+
+TEST_F(ProfiTest, LoadingAnExpensePairShowsBalanceAndCounterAccount) {
+    Laden("R-1", "Kauf", Kto::Waren, Kto::Bank, "", "50,00");
+    f.CheckBox2 = true;
+    f.ProfiWechseln();
+    EXPECT_EQ(f.Lampe, tLampe::Aufwand);
+    EXPECT_EQ(f.ComboBox1.GewaehltesKonto(), Kto::Bank);
+    EXPECT_EQ(f.Edit6, "4400");
+    // The bank stands on the credit side, where it is not expected: a minus sign.
+    EXPECT_EQ(f.Edit4, "-50,00");
+    // Switched off, the debit list shows the line's debit account again.
+    f.CheckBox2 = false;
+    f.ProfiWechseln();
+    EXPECT_EQ(f.Edit4, "50,00");
+    EXPECT_EQ(f.ComboBox1.GewaehltesKonto(), Kto::Waren);
+}
+
+}  // namespace
+}  // namespace km::test

@@ -1,0 +1,361 @@
+// The editor's side of the booking-record dialog: splitting a booking line into the
+// dialog's fields and its columns, and, on a booking file in an editor window of the
+// recording backend, a double click that opens the dialog, the protection of the editor
+// while it is open and the transfer that rewrites the line.
+#include "bookeditor/record/record_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accounts/basic_chart.h"
+#include "accounts/chart/account_sets.h"
+#include "accounts/chart/chart_loader.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "base/settings/firm_settings.h"
+#include "bookeditor/editor/account_snapshot.h"
+#include "bookeditor/editor/editor_links.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/record/booking_record_form.h"
+#include "dialogs/settings_record.h"
+#include "editor/initialisation.h"
+#include "forms/controls.h"
+#include "forms/fake_backend.h"
+#include "forms/initialisation.h"
+#include "support/firm_fixture.h"
+#include "support/layout_check.h"
+
+namespace km {
+namespace {
+
+// The main window as far as the dialog sees it: it receives the command codes.
+class tHauptAttrappe : public tFormular {
+  public:
+    using tFormular::tFormular;
+    std::vector<std::intptr_t> Codes;
+    void BeiNachricht(tNachricht& n) override {
+        if (n.Nummer == 1025) Codes.push_back(n.WParam);
+    }
+};
+
+class tSchirmMitHauptfenster : public test::tBildschirmAufzeichnung {
+  public:
+    tHandle Haupt = 0;
+    tHandle HauptfensterHandle() override { return Haupt; }
+};
+
+// A booking line at the sample columns: voucher 1, date 6, text 16, ':' at 60, end 75.
+const std::string Zeile1 = "R-1  05.03.24  Einkauf" + std::string(33, ' ') + "4400:K" + std::string(8, ' ') + "119,00";
+const std::string Zeile2 = "R-2  06.03.24  Miete" + std::string(35, ' ') + "4400:K" + std::string(8, ' ') + "700,00";
+
+class Buchungssatzeditor : public test::FirmaTest {
+  protected:
+    tFensterschichtAttrappe Attrappe;
+    tSchirmMitHauptfenster MeinSchirm;
+    std::unique_ptr<tHauptAttrappe> Haupt;
+    std::vector<std::unique_ptr<tEditorForm>> Fenster;
+    std::string AltesKonfigurationsverzeichnis;
+    std::vector<std::string> Meldungen;
+    tBuchungssatzFormular* Formular = nullptr;
+
+    void SetUp() override {
+        FirmaTest::SetUp();
+        const char* alt = std::getenv("XDG_CONFIG_HOME");
+        AltesKonfigurationsverzeichnis = alt ? alt : "";
+        ::setenv("XDG_CONFIG_HOME", (Firma / "konfig").c_str(), 1);
+        std::string daten;
+        DatenverzeichnisErmitteln(daten);
+        std::ofstream(daten + "edifonts.ini", std::ios::binary) << "Courier 10\r\n";
+        FensterschichtInitialisieren();
+        EditorbereichInitialisieren();
+        EinstellungenInitialisieren();
+        Bildschirm = &MeinSchirm;
+        Haupt.reset(Erzeugen<tHauptAttrappe>(nullptr));
+        Haupt->HandleSicherstellen();
+        MeinSchirm.Haupt = Haupt->Handle();
+        EditorVerbindungen = {};
+        Editorschalter = {};
+        Editorschalter.Geladen = true;
+        EditorKontenquelle = [] { return &LiveKontenquelle(); };
+        DateiSchreiben("KONTPLAN", test::Grundplan);
+        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+        Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.00");
+        Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.055};
+        Buchungsdialogsitzung = {};
+        TForm3& d = Buchungsdialog();
+        d = TForm3{};
+        d.FensterSchliessen = [&d] { d.Form3OnClose(); };
+        d.Uebergeben = [] { HauptfensterBefehlPosten(BuchungssatzUebernehmenCode); };
+        d.Nachfragen = [](const std::string&) { return false; };
+        d.FehlerZeigen = [this](const std::string& m) { Meldungen.push_back(m); };
+    }
+    void TearDown() override {
+        BuchungssatzFormularAbbinden();
+        if (Formular) Formular->Freigeben();
+        Attrappe.NachrichtenVerarbeiten();
+        Fenster.clear();
+        Haupt.reset();
+        Buchungsdialogsitzung = {};
+        Buchungsdialog() = TForm3{};
+        EditorVerbindungen = {};
+        Bildschirm = &Schirm;
+        EinstellungenInitialisieren();
+        FirmaTest::TearDown();
+        if (AltesKonfigurationsverzeichnis.empty())
+            ::unsetenv("XDG_CONFIG_HOME");
+        else
+            ::setenv("XDG_CONFIG_HOME", AltesKonfigurationsverzeichnis.c_str(), 1);
+    }
+
+    tKalmorenEditor& Editor(const std::vector<std::string>& zeilen) {
+        std::string inhalt;
+        for (const std::string& z : zeilen) inhalt += (inhalt.empty() ? "" : "\r\n") + z;
+        const std::string pfad = DateiSchreiben("25/buchungen.txt", inhalt);
+        tKalmorenEditor* e = EditorfensterErzeugen(nullptr, EditortypBuchungen);
+        Fenster.emplace_back(e->Wirtsfenster);
+        e->Wirtsfenster->GrenzenSetzen(0, 0, 600, 400);
+        EXPECT_TRUE(e->DateiLaden(pfad));
+        e->Wirtsfenster->Show();
+        Attrappe.NachrichtenVerarbeiten();
+        e->Buchungsjahr = 2024;
+        return *e;
+    }
+
+    // The main window's handler of the dialog's codes.
+    void CodesAusfuehren() {
+        for (int runde = 0; runde < 4; ++runde) {
+            Attrappe.NachrichtenVerarbeiten();
+            std::vector<std::intptr_t> codes;
+            codes.swap(Haupt->Codes);
+            if (codes.empty()) return;
+            for (std::intptr_t c : codes) {
+                if (c == BuchungsdialogSchleifeAnfangCode) BuchungsdialogSchleifeAnfang();
+                if (c == BuchungssatzUebernehmenCode) BuchungssatzUebernehmen();
+            }
+        }
+    }
+
+    // The last message box's text, as internal text.
+    std::string Meldung() const {
+        return Attrappe.Meldungen.empty() ? std::string() : TextAusUtf8(Attrappe.Meldungen.back().Text);
+    }
+
+    void Doppelklick(tKalmorenEditor& e, std::int32_t zeile) {
+        e.GeheZuOhneBlock({zeile, 3});
+        e.Doppelklick(tMaustaste::mbLeft, 0, 0, 0);
+        CodesAusfuehren();
+    }
+};
+
+TEST(Buchungskommentar, CutWithTheBlanksBeforeIt) {
+    struct Fall {
+        std::string zeile, rest, kommentar;
+    } faelle[] = {
+        {"R-1 05.03.24 Kauf   // bar", "R-1 05.03.24 Kauf", "   // bar"},
+        {"R-1 05.03.24 Kauf", "R-1 05.03.24 Kauf", ""},
+        {"     ", "", ""},
+        {"// nur Kommentar", "", "// nur Kommentar"},
+    };
+    for (const auto& c : faelle) {
+        std::string z = c.zeile;
+        EXPECT_EQ(KommentarAbtrennen(z), c.kommentar);
+        EXPECT_EQ(z, c.rest);
+    }
+}
+
+TEST(Layoutspalten, FromTheWordsOfTheLayoutLine) {
+    tSpalten s{};
+    ASSERT_TRUE(LayoutspaltenErmitteln(Zeile1, s));
+    EXPECT_EQ(s, (tSpalten{1, 6, 16, 60, 75}));
+    // No voucher: the date column is the first.
+    ASSERT_TRUE(LayoutspaltenErmitteln("  05.03.24 Einkauf    4400:K   9,00", s));
+    EXPECT_EQ(s, (tSpalten{3, 3, 12, 27, 35}));
+    EXPECT_FALSE(LayoutspaltenErmitteln("R-1 05.03.24", s));
+}
+
+TEST_F(Buchungssatzeditor, LinesSplitIntoTheDialogsFields) {
+    const std::int32_t k = KontoFinden("K"), waren = KontoFinden("4400");
+    struct Fall {
+        std::string zeile;
+        tBuchungszeilenfelder f;
+    } faelle[] = {
+        {Zeile1, {"R-1", "05.03.24", "Einkauf", "", "119,00", waren, k}},
+        {"05.03.24 Einkauf Papier   4400:K v  119,00", {"", "05.03.24", "Einkauf Papier", "v", "119,00", waren, k}},
+        {"R-2 05.03.24 Miete bar  100,00", {"R-2", "05.03.24", "Miete bar", "", "100,00", 0, 0}},
+        {"R-2 05.03.24 Miete bar", {"R-2", "05.03.24", "Miete bar", "", "", 0, 0}},
+        {"R-2 05.03.24 4400:K 10,00", {"R-2", "05.03.24", "", "", "10,00", 0, 0}},
+        {"R-2 05.03.24 Kauf  4400: 10,00", {"R-2", "05.03.24", "", "", "10,00", 0, 0}},
+        {"R-2 05.03.24", {}},
+    };
+    for (const auto& c : faelle) {
+        const tBuchungszeilenfelder f = BuchungszeileZerlegen(c.zeile);
+        EXPECT_EQ(f.Beleg, c.f.Beleg) << c.zeile;
+        EXPECT_EQ(f.Datum, c.f.Datum) << c.zeile;
+        EXPECT_EQ(f.Text, c.f.Text) << c.zeile;
+        EXPECT_EQ(f.Kennbuchstaben, c.f.Kennbuchstaben) << c.zeile;
+        EXPECT_EQ(f.Betrag, c.f.Betrag) << c.zeile;
+        EXPECT_EQ(f.Soll, c.f.Soll) << c.zeile;
+        EXPECT_EQ(f.Haben, c.f.Haben) << c.zeile;
+    }
+}
+
+TEST_F(Buchungssatzeditor, DoubleClickOpensTheDialogAndTheTransferRewritesTheLine) {
+    tKalmorenEditor& e = Editor({Zeile1 + "   // Beleg fehlt", "R-2  06.03.24  Miete"});
+    Doppelklick(e, 1);
+    TForm3& d = Buchungsdialog();
+    ASSERT_TRUE(BuchungsdialogOffenFuer(e));
+    EXPECT_TRUE(e.NurLesenLesen());
+    EXPECT_EQ(d.Edit1, "R-1");
+    EXPECT_EQ(d.Edit3, "Einkauf");
+    EXPECT_EQ(d.Edit4, "119,00");
+    EXPECT_EQ(d.Titel, "Bestehenden Buchungssatz ändern"_cp);
+    // Closing the editor is refused while the dialog is open.
+    EXPECT_FALSE(e.DarfSchliessen());
+    EXPECT_EQ(Meldung(), "Bitte schließen Sie zuerst den Buchungsdialog"_cp);
+    // A second dialog is refused too.
+    Doppelklick(e, 2);
+    EXPECT_EQ(Meldung(), "Bitte schließen Sie zuerst den aktuell geöffneten Buchungsdialog"_cp);
+
+    d.Edit3 = "Einkauf Papier";
+    d.Button1OnClick();
+    CodesAusfuehren();
+    EXPECT_FALSE(BuchungsdialogOffenFuer(e));
+    EXPECT_FALSE(e.NurLesenLesen());
+    EXPECT_EQ(e.ZeilentextLesen(1), "R-1  05.03.24  Einkauf Papier" + std::string(26, ' ') + "4400:K" +
+                                        std::string(8, ' ') + "119,00   // Beleg fehlt");
+    EXPECT_EQ(e.ZeilentextLesen(2), "R-2  06.03.24  Miete");
+}
+
+TEST_F(Buchungssatzeditor, NextBookingInsertsTheLineAndReopensWithTheNextNumber) {
+    tKalmorenEditor& e = Editor({Zeile1});
+    dngemeinsam.NeueNotebookdaten.TabReihenfolge[0][1] = 1;
+    Doppelklick(e, 1);
+    TForm3& d = Buchungsdialog();
+    d.Edit1 = "R-17";
+    d.Button4OnClick();
+    CodesAusfuehren();
+    EXPECT_EQ(e.ZeilentextLesen(1).substr(0, 5), "R-17 ");
+    ASSERT_EQ(e.ZeilenanzahlLesen(), 2);
+    EXPECT_EQ(e.ZeilentextLesen(2), "");
+    // Open again on the new line with the number advanced once.
+    EXPECT_TRUE(BuchungsdialogOffenFuer(e));
+    EXPECT_EQ(Buchungsdialogsitzung.Zeile, 2);
+    EXPECT_EQ(d.Edit1, "R-18");
+    EXPECT_EQ(d.Edit2, "05.03.24");
+    EXPECT_TRUE(d.Edit3.empty());
+    EXPECT_EQ(d.Titel, "Neuer Buchungssatz");
+    // The new line takes the columns of the line above.
+    d.Edit3 = "Porto";
+    d.ComboBoxWaehlen(d.ComboBox1, d.ComboBox1.Eintrag(KontoFinden("4400")));
+    d.ComboBoxWaehlen(d.ComboBox2, d.ComboBox2.Eintrag(KontoFinden("K")));
+    d.Edit4 = "5,00";
+    d.Edit4Change();
+    d.Button1OnClick();
+    CodesAusfuehren();
+    EXPECT_EQ(e.ZeilentextLesen(2),
+              "R-18 05.03.24  Porto" + std::string(35, ' ') + "4400:K" + std::string(10, ' ') + "5,00");
+    EXPECT_FALSE(BuchungsdialogOffenFuer(e));
+}
+
+TEST_F(Buchungssatzeditor, DialogLineBeyondTheEndGetsAnEmptyLine) {
+    tKalmorenEditor& e = Editor({Zeile1});
+    BuchungssatzDialogOeffnen(e, 5);
+    CodesAusfuehren();
+    EXPECT_EQ(e.ZeilenanzahlLesen(), 2);
+    EXPECT_EQ(Buchungsdialogsitzung.Zeile, 2);
+    // The empty line takes its layout from the line above.
+    EXPECT_EQ(Buchungsdialog().Spalten, (tSpalten{1, 6, 16, 60, 75}));
+    EXPECT_FALSE(Buchungsdialog().SpaltenFehlen);
+    Buchungsdialog().Button2OnClick();
+    CodesAusfuehren();
+    EXPECT_EQ(e.ZeilentextLesen(2), "");
+}
+
+TEST_F(Buchungssatzeditor, SimplifiedBookingBlockGivesTheMessage) {
+    tKalmorenEditor& e = Editor({"***KONTO 4400", "05.03.24 Papier 10,00"});
+    Doppelklick(e, 2);
+    EXPECT_FALSE(BuchungsdialogOffenFuer(e));
+    EXPECT_EQ(Meldung().rfind("Für vereinfachte Buchungssätze steht kein Kontendialog zur Verfügung!"_cp, 0),
+              0u);
+}
+
+TEST_F(Buchungssatzeditor, ReloadWaitsUntilTheDialogHasClosed) {
+    tKalmorenEditor& e = Editor({Zeile1, Zeile2});
+    Doppelklick(e, 2);
+    ASSERT_TRUE(BuchungsdialogOffenFuer(e));
+    // Another program puts a line in front of the file meanwhile.
+    DateiSchreiben("25/buchungen.txt", "R-0  01.03.24  Neu\r\n" + Zeile1 + "\r\n" + Zeile2);
+    EXPECT_FALSE(e.DateiNeuLaden());
+    EXPECT_EQ(e.ZeilentextLesen(2), Zeile2);
+    TForm3& d = Buchungsdialog();
+    d.Edit4 = "800,00";
+    d.Edit4Change();
+    d.Button1OnClick();
+    CodesAusfuehren();
+    // The transfer lands in the line the dialog was opened on.
+    EXPECT_EQ(e.ZeilentextLesen(2), Zeile2.substr(0, 69) + "800,00");
+    EXPECT_EQ(e.ZeilentextLesen(1), Zeile1);
+    // Now the reload is taken.
+    e.GeaendertSetzen(false);
+    EXPECT_TRUE(e.DateiNeuLaden());
+    EXPECT_EQ(e.ZeilentextLesen(1), "R-0  01.03.24  Neu");
+}
+
+TEST_F(Buchungssatzeditor, TheWindowEditsTheLineFieldByField) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    EXPECT_TRUE(Formular->Sichtbar());
+    EXPECT_EQ(Formular->Beschriftung(), TextZuUtf8("Bestehenden Buchungssatz ändern"_cp));
+    EXPECT_EQ(Formular->Edit3->Beschriftung(), "Einkauf");
+    EXPECT_TRUE(Formular->RadioButton1->Markiert());
+    EXPECT_TRUE(Formular->RadioButton4->Markiert());
+    EXPECT_EQ(Formular->Label9->Beschriftung(), "zzgl. 19% Mwst 19,00");
+    EXPECT_FALSE(Formular->Edit6->Sichtbar());
+    EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
+
+    // The user types a text and an amount, then transfers.
+    Formular->Edit3->TextVomBenutzer("Einkauf Papier");
+    Formular->Edit4->TextVomBenutzer("238,00");
+    EXPECT_EQ(Formular->Label8->Beschriftung(), "Netto 200,00");
+    Formular->Button1->BeiKlick();
+    CodesAusfuehren();
+    EXPECT_FALSE(Formular->Sichtbar());
+    EXPECT_EQ(e.ZeilentextLesen(1), "R-1  05.03.24  Einkauf Papier" + std::string(26, ' ') + "4400:K" +
+                                        std::string(8, ' ') + "238,00");
+    EXPECT_FALSE(e.NurLesenLesen());
+}
+
+TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    Formular->CheckBox2->BeiKlick();
+    EXPECT_TRUE(Formular->Dialog.Profimodus);
+    EXPECT_TRUE(Formular->Edit6->Sichtbar());
+    EXPECT_FALSE(Formular->ComboBox2->Sichtbar());
+    EXPECT_EQ(Formular->Edit6->Beschriftung(), "4400");
+    EXPECT_EQ(Formular->Edit4->Beschriftung(), "-119,00");
+    EXPECT_EQ(Formular->Button7->Beschriftung(), "Bst.kto");
+    EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
+    // A positive amount books the other way round.
+    Formular->Edit4->TextVomBenutzer("119,00");
+    EXPECT_EQ(Formular->GroupBox2->Beschriftung(), "Buchungssatz K:4400");
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+    EXPECT_EQ(e.ZeilentextLesen(1), Zeile1);
+    ProfimodusMerken = false;
+}
+
+}  // namespace
+}  // namespace km
