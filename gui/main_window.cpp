@@ -871,6 +871,8 @@ void tForm1::IfbedingungenVorLauf() {
 void tForm1::NachLauf() {
     // A run that got this far has read the input files as they are now.
     Editorliste.EingabedateienGeaendert = false;
+    // The run has loaded its data: the positions viewer shows the new sums.
+    PositionsDialogAktualisieren();
 }
 
 std::optional<std::vector<std::string>> tForm1::EditorZeilen(const std::string& name, bool& dosText) {

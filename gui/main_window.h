@@ -342,6 +342,12 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void ZeitraumComboboxColor();
     void WeitereProgrammeAktualisieren() override;
     void PositionsBitButtonAktualisieren() override;
+    // The positions viewer (codes 20, 23, 24, 26), in gui/positions/positions_bus.cpp.
+    void PositionsDialog() override;
+    void PositionsDialogLoeschen() override;
+    void PositionsDialogAktualisieren() override;
+    void Positionswahl() override;
+    std::function<bool(const std::string&, std::int32_t)> Positionsdatei();
     std::string IfbedingungenAuslesen();
     void IfbedingungenZeigen() override;
     void IfbedingungsfensterStarten();
