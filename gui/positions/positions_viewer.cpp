@@ -157,7 +157,7 @@ void TForm16::GroesseGeaendert() {
     Label4->GrenzenSetzen(x, schnell, 80, 40);
     Edit1->GrenzenSetzen(x + 86, schnell + 8, RechteSpalte - 86, 24);
     std::int32_t links = Rand;
-    for (auto [knopf, breite] : {std::pair<tButton*, std::int32_t>{Button4, 100}, {Button1, 80}, {BitBtn1, 120},
+    for (auto [knopf, breite] : {std::pair<tButton*, std::int32_t>{Button4, 100}, {Button1, 80}, {BitBtn1, 150},
                                  {Button3, 80}, {Button2, 80}}) {
         knopf->GrenzenSetzen(links, unten + Rand, breite, Knopfhoehe);
         if (knopf->Sichtbar()) links += breite + Rand;
