@@ -303,6 +303,7 @@ void tForm1::Form1OnCreate() {
     }
     Konverter.KonverterAktiv = NB().KonverterAktiv;
     JahreAnbinden();
+    FensterhilfenAnbinden();
     if (!schliesst_) JahreszahlenHolen();
     TimerZaehler = 0;
     Timer1->AktivSetzen(true);

@@ -348,6 +348,10 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void PositionsDialogAktualisieren() override;
     void Positionswahl() override;
     std::function<bool(const std::string&, std::int32_t)> Positionsdatei();
+    // The depreciation table (code 12) and the help of the depreciation and EÜR windows,
+    // in gui/help/window_help_links.cpp.
+    void AfaInfoAnzeigen() override;
+    void FensterhilfenAnbinden();
     std::string IfbedingungenAuslesen();
     void IfbedingungenZeigen() override;
     void IfbedingungsfensterStarten();
