@@ -58,19 +58,16 @@ void TForm16::SetupComponent() {
     MindestgroesseSetzen({520, 360});
 
     // Created in tab order: the tree, the quick entry, the buttons.
-    Outline1 = Erzeugen<tTreeView>(this);
-    Outline1->ElternSetzen(this);
+    Outline1 = TreeViewErzeugen(this, 0, 0, 200, 200, "");
     Outline1->Name = "Outline1";
     Outline1->TabStop = true;
     Outline1->BeschriftungSetzen("Positionen");
-    Label4 = Erzeugen<tLabel>(this);
-    Label4->ElternSetzen(this);
+    Label4 = LabelErzeugen(this, 0, 0, 80, 40, "");
     Label4->Name = "Label4";
     Label4->WordWrap = true;
     Label4->AutoSize = false;
     Label4->BeschriftungSetzen("&Schnell- eingabe");
-    Edit1 = Erzeugen<tEdit>(this);
-    Edit1->ElternSetzen(this);
+    Edit1 = EditErzeugen(this, 0, 0, 200, 24, "", "");
     Edit1->Name = "Edit1";
     Edit1->TabStop = true;
     Edit1->BeschriftungSetzen("");
@@ -78,37 +75,30 @@ void TForm16::SetupComponent() {
                                     "einen Positionsbezeichner direkt\neintippen"_cp),
                          true);
     const auto knopf = [this](const char* name, std::string_view text) {
-        tButton* b = Erzeugen<tButton>(this);
-        b->ElternSetzen(this);
+        tButton* b = ButtonErzeugen(this, 0, 0, 80, Knopfhoehe, text, "");
         b->Name = name;
-        b->BeschriftungSetzen(text);
         return b;
     };
     Button4 = knopf("Button4", TextZuUtf8("&Auswählen"_cp));
     Button1 = knopf("Button1", "OK");
-    BitBtn1 = Erzeugen<tBitBtn>(this);
-    BitBtn1->ElternSetzen(this);
+    BitBtn1 = BitBtnErzeugen(this, 0, 0, 150, Knopfhoehe, tKnopfart::bkCustom, "&Positionsdatei", "");
     BitBtn1->Name = "BitBtn1";
-    BitBtn1->BeschriftungSetzen("&Positionsdatei");
     Button3 = knopf("Button3", ">&Clip");
     Button3->HinweisSetzen("kopiert alle Daten zur\ngewählten Position in die\nZwischenablage", true);
     Button2 = knopf("Button2", "&Hilfe");
 
-    Label1 = Erzeugen<tLabel>(this);
-    Label1->ElternSetzen(this);
+    Label1 = LabelErzeugen(this, 0, 0, RechteSpalte, 20, "");
     Label1->Name = "Label1";
     Label1->AutoSize = false;
     tSchrift fett = Label1->Schrift();
     fett.Fett = true;
     Label1->SchriftSetzen(fett);
     Label1->ShowAccelChar = false;
-    Label2 = Erzeugen<tLabel>(this);
-    Label2->ElternSetzen(this);
+    Label2 = LabelErzeugen(this, 0, 0, RechteSpalte, 20, "");
     Label2->Name = "Label2";
     Label2->AutoSize = false;
     Label2->ShowAccelChar = false;
-    Label3 = Erzeugen<tLabel>(this);
-    Label3->ElternSetzen(this);
+    Label3 = LabelErzeugen(this, 0, 0, RechteSpalte, 20, "");
     Label3->Name = "Label3";
     Label3->AutoSize = false;
     Label3->ShowAccelChar = false;
@@ -116,8 +106,7 @@ void TForm16::SetupComponent() {
     tSchrift kastanie = Label3->Schrift();
     kastanie.Farbe = clMaroon;
     Label3->SchriftSetzen(kastanie);
-    Memo1 = Erzeugen<tMemo>(this);
-    Memo1->ElternSetzen(this);
+    Memo1 = MemoErzeugen(this, 0, 0, RechteSpalte, 200, "");
     Memo1->Name = "Memo1";
     Memo1->BeschriftungSetzen("Summen");
     tSchrift fest = Memo1->Schrift();
