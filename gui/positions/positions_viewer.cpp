@@ -110,6 +110,7 @@ void TForm16::SetupComponent() {
     Memo1->Name = "Memo1";
     Memo1->BeschriftungSetzen("Summen");
     tSchrift fest = Memo1->Schrift();
+    fest.Name = "Monospace";
     fest.FesteBreite = true;
     Memo1->SchriftSetzen(fest);
     GroesseGeaendert();
