@@ -4,8 +4,8 @@
 
 #include "accounts/positions/positions.h"
 #include "base/files/program_log.h"
-#include "dialogs/core_access.h"
 #include "gui/main_window.h"
+#include "gui/positions/positions_data.h"
 #include "gui/positions/positions_viewer.h"
 
 namespace km {
@@ -18,16 +18,23 @@ tPositionsfensterDienste Positionsdienste(tForm1& f,
     d.Befehl = [&f](std::int64_t code) { f.Posten(code, 0); };
     d.Hilfe = [&f](std::int32_t thema) { f.HilfethemaZeigen(thema); };
     d.DateiOeffnen = std::move(oeffnen);
+    // The positions and their sums belong to a running job; the viewer reads them only
+    // when no job holds them (no job, or the job waits on this thread, as after its load).
+    d.Daten = [&f]() -> std::optional<tPositionsabbild> {
+        std::optional<tPositionsabbild> daten;
+        f.Kerndaten.LesenVersuchen([&daten] { daten = PositionsabbildErstellen(); });
+        return daten;
+    };
     d.Protokoll = [&f](const std::string& zeile) {
         if (f.Frontend) f.Frontend->ZeileZeigen(zeile, false);
     };
     return d;
 }
 
-bool KeinePositionen() {
+bool KeinePositionen(tForm1& f) {
     bool keine = false;
     // While a job holds the positions they are being read anew; the viewer opens without asking.
-    KerndatenLesen([&keine] { keine = !PositionenVorhanden(); });
+    f.Kerndaten.LesenVersuchen([&keine] { keine = !PositionenVorhanden(); });
     return keine;
 }
 
@@ -39,7 +46,7 @@ std::function<bool(const std::string&, std::int32_t)> tForm1::Positionsdatei() {
 }
 
 void tForm1::PositionsDialog() {
-    PositionsfensterZeigen(this, Positionsdienste(*this, Positionsdatei()), KeinePositionen());
+    PositionsfensterZeigen(this, Positionsdienste(*this, Positionsdatei()), KeinePositionen(*this));
 }
 
 void tForm1::PositionsDialogLoeschen() {
