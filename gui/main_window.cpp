@@ -307,6 +307,7 @@ void tForm1::Form1OnCreate() {
     Konverter.KonverterAktiv = NB().KonverterAktiv;
     JahreAnbinden();
     HakenAnschliessen();
+    FensterhilfenAnbinden();
     if (!schliesst_) JahreszahlenHolen();
     TimerZaehler = 0;
     Timer1->AktivSetzen(true);
@@ -879,6 +880,8 @@ void tForm1::IfbedingungenVorLauf() {
 void tForm1::NachLauf() {
     // A run that got this far has read the input files as they are now.
     Editorliste.EingabedateienGeaendert = false;
+    // The run has loaded its data: the positions viewer shows the new sums.
+    PositionsDialogAktualisieren();
 }
 
 std::optional<std::vector<std::string>> tForm1::EditorZeilen(const std::string& name, bool& dosText) {

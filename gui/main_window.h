@@ -349,6 +349,16 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void ZeitraumComboboxColor();
     void WeitereProgrammeAktualisieren() override;
     void PositionsBitButtonAktualisieren() override;
+    // The positions viewer (codes 20, 23, 24, 26), in gui/positions/positions_bus.cpp.
+    void PositionsDialog() override;
+    void PositionsDialogLoeschen() override;
+    void PositionsDialogAktualisieren() override;
+    void Positionswahl() override;
+    std::function<bool(const std::string&, std::int32_t)> Positionsdatei();
+    // The depreciation table (code 12) and the help of the depreciation and EÜR windows,
+    // in gui/help/window_help_links.cpp.
+    void AfaInfoAnzeigen() override;
+    void FensterhilfenAnbinden();
     std::string IfbedingungenAuslesen();
     void IfbedingungenZeigen() override;
     void IfbedingungsfensterStarten();

@@ -114,9 +114,11 @@ bool Ausfuehrbar(const std::string& pfad) {
 const std::vector<std::int32_t>& Hilfeseitenthemen() {
     // 1 the start page; 41 the tour of the sample firm and 43 a new firm's data (both
     // opened at start-up); 48 the main window and the topics of its help menu (14, 44,
-    // 53, 141, 226, 244, 292, 331); 95 the booking-file lock; 216 the chart windows. A window that opens a
-    // topic adds it here and its source gui/help/pages/<topic>.txt.
-    static const std::vector<std::int32_t> themen{1, 14, 41, 43, 44, 48, 53, 95, 141, 216, 226, 244, 292, 331};
+    // 53, 141, 226, 244, 292, 331); 95 the booking-file lock; 216 the chart windows; 89
+    // the positions viewer; 91 the EÜR accounts; 96 the depreciation table and 242 its
+    // methods. A window that opens a topic adds it here and its source
+    // gui/help/pages/<topic>.txt.
+    static const std::vector<std::int32_t> themen{1, 14, 41, 43, 44, 48, 53, 89, 91, 95, 96, 141, 216, 226, 242, 244, 292, 331};
     return themen;
 }
 

@@ -12,6 +12,7 @@
 #include "dialogs/settings_record.h"
 #include "dialogs/user_data.h"
 #include "gui/main_window.h"
+#include "gui/positions/positions_viewer.h"
 
 namespace km {
 
@@ -51,6 +52,7 @@ void tForm1::JahreAnbinden() {
         Frontend->JahrBasiscode();
     };
     d.MenuepunkteNeuAnlegen = [this] { MenuepunkteNeuAnlegen(); };
+    d.PositionsviewerSchliessen = [] { PositionsfensterSchliessen(); };
     d.VerarbeitenStarten = [this](std::uint8_t modus) { VerarbeitenStarten(modus, 0); };
     // Without any year the start has failed: status 1, as for the other failed starts.
     d.Beenden = [this](int) {

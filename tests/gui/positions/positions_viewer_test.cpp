@@ -1,0 +1,334 @@
+// The positions viewer on the recording backend: filled from a copy of positions with
+// sums, choosing for the booking-record dialog (code 26) with "Auswählen" and the double
+// click, clearing and refreshing around a run (codes 23, 24), the quick entry, the
+// positions-file button's messages, the clipboard, and the sample firm's positions read
+// from the loaded year.
+#include "gui/positions/positions_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include "accounts/positions/positions.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "dialogs/settings_record.h"
+#include "forms/fake_backend.h"
+#include "forms/initialisation.h"
+#include "forms/language.h"
+#include "gui/positions/positions_data.h"
+#include "support/firm_fixture.h"
+#include "support/layout_check.h"
+#include "support/sample_firm.h"
+
+namespace km {
+namespace {
+
+tPositionsangabe Pos(std::string name, double sollZug = 0, std::string datei = "Position.txt", std::int32_t zeile = 0) {
+    tPositionsangabe p;
+    p.Name = std::move(name);
+    p.Werte.SollZug = sollZug;
+    p.Zeitraum = "ohne Zeitraum-Beschränkung"_cp;
+    p.Datei = std::move(datei);
+    p.Zeilennummer = zeile;
+    return p;
+}
+
+tPositionsabbild Beispiel() {
+    tPositionsart k{"Kostenstellen", '$', false, {}};
+    k.Positionen = {Pos("$LAGER", 10, "Position.txt", 12), Pos("$VERKAUF.NORD", 20), Pos("$VERKAUF.SUED", 30, "")};
+    k.Positionen[0].Text = "Lager Nord";
+    tPositionsart t{"Kostenträger"_cp.data(), '#', false, {Pos("#GASTRO", 5)}};
+    return {k, t};
+}
+
+class Positionsfenster : public test::FirmaTest {
+  protected:
+    void SetUp() override {
+        FirmaTest::SetUp();
+        FensterschichtInitialisieren();
+        SpracheSetzen(tLanguage::tLngGerman);
+        EinstellungenInitialisieren();
+        attrappe = std::make_unique<tFensterschichtAttrappe>();
+        daten = Beispiel();
+        dienste.Daten = [this]() -> std::optional<tPositionsabbild> {
+            ++lesungen;
+            if (jobHaeltDaten) return std::nullopt;
+            return daten;
+        };
+        // The posted refresh arrives at once here.
+        dienste.Befehl = [this](std::int64_t code) {
+            befehle.push_back(code);
+            if (code == 24) PositionsfensterAktualisieren();
+        };
+        dienste.Hilfe = [this](std::int32_t t) { hilfe.push_back(t); };
+        dienste.Protokoll = [this](const std::string& z) { protokoll.push_back(z); };
+        dienste.DateiOeffnen = [this](const std::string& d, std::int32_t z) {
+            geoeffnet.emplace_back(d, z);
+            return true;
+        };
+        besitzer.reset(Erzeugen<tFormular>(nullptr));
+        PositionswahlText.clear();
+        PositionswahlErgebnis.clear();
+    }
+    void TearDown() override {
+        delete Form16;
+        besitzer.reset();
+        attrappe.reset();
+        EinstellungenInitialisieren();
+        FirmaTest::TearDown();
+    }
+    // The node of that text (from 1), 0 when none.
+    static std::int32_t Knoten(const TForm16& f, std::string_view text) {
+        for (std::int32_t i = 1; i <= f.Outline1->Anzahl(); ++i)
+            if (f.Outline1->Knoten(i).Text == text) return i;
+        return 0;
+    }
+    std::unique_ptr<tFensterschichtAttrappe> attrappe;
+    std::unique_ptr<tFormular> besitzer;
+    tPositionsabbild daten;
+    tPositionsfensterDienste dienste;
+    bool jobHaeltDaten = false;
+    int lesungen = 0;
+    std::vector<std::int64_t> befehle;
+    std::vector<std::int32_t> hilfe;
+    std::vector<std::string> protokoll;
+    std::vector<std::pair<std::string, std::int32_t>> geoeffnet;
+};
+
+TEST_F(Positionsfenster, ZeigenFuelltDenBaumUndZeigtDieSummen) {
+    PositionsfensterZeigen(besitzer.get(), dienste, false);
+    ASSERT_NE(Form16, nullptr);
+    TForm16& f = *Form16;
+    EXPECT_TRUE(f.Sichtbar());
+    EXPECT_EQ(befehle, (std::vector<std::int64_t>{24}));
+    EXPECT_EQ(protokoll, (std::vector<std::string>{"Positionsdialog aktualisieren"}));
+    EXPECT_TRUE(hilfe.empty());
+    ASSERT_EQ(f.Outline1->Anzahl(), 7);
+    EXPECT_EQ(f.Outline1->Knoten(1).Text, "Kostenstellen $");
+    EXPECT_EQ(f.Outline1->Knoten(3).Text, "$VERKAUF*");
+    EXPECT_EQ(f.Outline1->Knoten(4).Text, ".NORD");
+    EXPECT_EQ(f.Outline1->Knoten(4).Eltern, 3);
+    EXPECT_EQ(f.Outline1->Knoten(6).Text, "Kostenträger #");
+    // Looking, not choosing: "OK" and "Positionsdatei", no "Auswählen"; nothing selected.
+    EXPECT_TRUE(f.Button1->Sichtbar());
+    EXPECT_TRUE(f.BitBtn1->Sichtbar());
+    EXPECT_FALSE(f.Button4->Sichtbar());
+    EXPECT_FALSE(f.Memo1->Sichtbar());
+    EXPECT_FALSE(f.Label1->Sichtbar());
+
+    // A position: name, explanation, period and its sums.
+    f.Outline1->AuswahlVomBenutzer(2);
+    EXPECT_EQ(f.Label1->Beschriftung(), "$LAGER");
+    EXPECT_EQ(f.Label2->Beschriftung(), "Lager Nord");
+    EXPECT_TRUE(f.Label2->Sichtbar());
+    EXPECT_EQ(f.Label3->Beschriftung(), "ohne Zeitraum-Beschränkung");
+    ASSERT_TRUE(f.Memo1->Sichtbar());
+    ASSERT_GE(f.Memo1->Zeilen.size(), 6u);
+    EXPECT_EQ(f.Memo1->Zeilen[3], "ZUG       10,00 |      0,00");
+    // A group: no labels, the sums of its positions.
+    f.Outline1->AuswahlVomBenutzer(3);
+    EXPECT_FALSE(f.Label1->Sichtbar());
+    EXPECT_FALSE(f.Label3->Sichtbar());
+    EXPECT_EQ(f.Memo1->Zeilen[3], "ZUG       50,00 |      0,00");
+    // A position without explanation hides that label.
+    f.Outline1->AuswahlVomBenutzer(4);
+    EXPECT_FALSE(f.Label2->Sichtbar());
+    EXPECT_EQ(test::LayoutBefunde(f), std::vector<std::string>{});
+}
+
+TEST_F(Positionsfenster, KeinePositionenFragtNachDerHilfe) {
+    attrappe->Meldungsantworten = {mrYes};
+    PositionsfensterZeigen(besitzer.get(), dienste, true);
+    ASSERT_EQ(attrappe->Meldungen.size(), 1u);
+    EXPECT_NE(attrappe->Meldungen[0].Text.find("Kostenrechnung (Kostenstellen und Kostenträger)"), std::string::npos);
+    EXPECT_EQ(hilfe, (std::vector<std::int32_t>{244}));
+    EXPECT_TRUE(Form16 && Form16->Sichtbar());
+    // "Hilfe" opens the viewer's own topic.
+    Form16->Button2->BeiKlick();
+    EXPECT_EQ(hilfe, (std::vector<std::int32_t>{244, 89}));
+}
+
+TEST_F(Positionsfenster, WaehlenMitAuswaehlenUndDoppelklick) {
+    PositionswahlText = "$verkauf.sued";
+    PositionswahlErgebnis = "alt";
+    attrappe->Modalskripte.push_back([](tFormular& fenster) {
+        auto& f = static_cast<TForm16&>(fenster);
+        // The designator of the booking field is selected after the first fill.
+        ASSERT_EQ(f.Outline1->Auswahl(), 5);
+        EXPECT_TRUE(f.Button4->Sichtbar());
+        EXPECT_TRUE(f.Button4->Aktiviert());
+        EXPECT_FALSE(f.Button1->Sichtbar());
+        EXPECT_FALSE(f.BitBtn1->Sichtbar());
+        // A group cannot be chosen: "Auswählen" is disabled and the double click does nothing.
+        f.Outline1->AuswahlVomBenutzer(3);
+        EXPECT_FALSE(f.Button4->Aktiviert());
+        f.Outline1->BeiDoppelklick();
+        EXPECT_TRUE(f.IstModal() && f.ModalResult() == mrNone);
+        f.Button4->BeiKlick();
+        EXPECT_TRUE(f.IstModal() && f.ModalResult() == mrNone);
+        // After the first fill the double click still chooses.
+        f.Outline1->AuswahlVomBenutzer(2);
+        f.Outline1->BeiDoppelklick();
+    });
+    PositionsfensterWaehlen(besitzer.get(), dienste);
+    EXPECT_EQ(PositionswahlErgebnis, "$LAGER");
+    EXPECT_FALSE(Form16->Sichtbar());
+
+    // "Auswählen" with a position selected.
+    attrappe->Modalskripte.push_back([](tFormular& fenster) {
+        auto& f = static_cast<TForm16&>(fenster);
+        f.Outline1->AuswahlVomBenutzer(7);
+        f.Button4->BeiKlick();
+    });
+    PositionsfensterWaehlen(besitzer.get(), dienste);
+    EXPECT_EQ(PositionswahlErgebnis, "#GASTRO");
+
+    // Closing without choosing leaves the result empty, whatever was chosen before.
+    attrappe->Modalskripte.push_back([](tFormular& fenster) {
+        auto& f = static_cast<TForm16&>(fenster);
+        f.Outline1->AuswahlVomBenutzer(2);
+        f.Schliessen();
+    });
+    PositionsfensterWaehlen(besitzer.get(), dienste);
+    EXPECT_EQ(PositionswahlErgebnis, "");
+
+    // Opened for looking afterwards, the double click only selects.
+    PositionsfensterZeigen(besitzer.get(), dienste, false);
+    EXPECT_TRUE(Form16->Button1->Sichtbar());
+    Form16->Outline1->AuswahlVomBenutzer(2);
+    Form16->Outline1->BeiDoppelklick();
+    EXPECT_TRUE(Form16->Sichtbar());
+    EXPECT_EQ(PositionswahlErgebnis, "");
+}
+
+TEST_F(Positionsfenster, ChooserWhileTheViewerIsShownComesBackModal) {
+    PositionsfensterZeigen(besitzer.get(), dienste, false);
+    TForm16* vorher = Form16;
+    attrappe->Modalskripte.push_back([](tFormular& fenster) {
+        auto& f = static_cast<TForm16&>(fenster);
+        EXPECT_TRUE(f.Button4->Sichtbar());
+        f.Outline1->AuswahlVomBenutzer(4);
+        f.Button4->BeiKlick();
+    });
+    PositionsfensterWaehlen(besitzer.get(), dienste);
+    EXPECT_EQ(Form16, vorher);  // the one window
+    EXPECT_EQ(PositionswahlErgebnis, "$VERKAUF.NORD");
+}
+
+TEST_F(Positionsfenster, LaufLeertUndFuelltDenBaumMitDerAuswahl) {
+    // Nothing happens while the viewer does not exist.
+    PositionsfensterLeeren();
+    PositionsfensterAktualisieren();
+    EXPECT_EQ(lesungen, 0);
+    EXPECT_TRUE(protokoll.empty());
+
+    PositionsfensterZeigen(besitzer.get(), dienste, false);
+    TForm16& f = *Form16;
+    f.Outline1->AuswahlVomBenutzer(4);
+    PositionsfensterLeeren();  // code 23, before a full run
+    EXPECT_EQ(f.Outline1->Anzahl(), 0);
+    EXPECT_FALSE(f.Memo1->Sichtbar());
+    EXPECT_EQ(f.GemerktePosition, "$VERKAUF.NORD");
+    daten[0].Positionen[1].Werte.SollZug = 77;
+    PositionsfensterAktualisieren();  // code 24, after the run loaded its data
+    ASSERT_EQ(f.Outline1->Auswahl(), 4);
+    EXPECT_TRUE(f.Outline1->Knoten(3).Aufgeklappt);
+    EXPECT_EQ(f.Memo1->Zeilen[3], "ZUG       77,00 |      0,00");
+
+    // While a job holds the positions, the tree keeps the last sums read.
+    jobHaeltDaten = true;
+    daten[0].Positionen[1].Werte.SollZug = 1;
+    PositionsfensterAktualisieren();
+    ASSERT_EQ(f.Outline1->Anzahl(), 7);
+    EXPECT_EQ(f.Memo1->Zeilen[3], "ZUG       77,00 |      0,00");
+
+    // A change of year clears and closes it.
+    PositionsfensterSchliessen();
+    EXPECT_FALSE(f.Sichtbar());
+    EXPECT_EQ(f.Outline1->Anzahl(), 0);
+}
+
+TEST_F(Positionsfenster, SchnelleingabeWaehltDenErstenTreffer) {
+    PositionsfensterZeigen(besitzer.get(), dienste, false);
+    TForm16& f = *Form16;
+    f.Edit1->TextVomBenutzer("sued");
+    EXPECT_EQ(f.Outline1->Auswahl(), 5);
+    EXPECT_EQ(f.Label1->Beschriftung(), "$VERKAUF.SUED");
+    f.Edit1->TextVomBenutzer("suedwest");  // no match: the selection stays
+    EXPECT_EQ(f.Outline1->Auswahl(), 5);
+    f.Edit1->TextVomBenutzer("");
+    EXPECT_EQ(f.Outline1->Auswahl(), 5);
+}
+
+TEST_F(Positionsfenster, PositionsdateiUndIhreMeldungen) {
+    PositionsfensterZeigen(besitzer.get(), dienste, false);
+    TForm16& f = *Form16;
+    struct Fall {
+        std::int32_t knoten;
+        std::string meldung;  // empty: the file opens
+    };
+    const Fall faelle[] = {
+        {0, "Wählen Sie bitte zuerst eine Position aus!"},
+        {3, "Diese Position ist nicht aufrufbar!"},
+        {5, "Diese Position wurde in Buchungssätzen verwendet, ohne in der Positionsdatei verwendet zu sein!"},
+        {2, ""},
+    };
+    for (const Fall& fall : faelle) {
+        attrappe->Meldungen.clear();
+        if (fall.knoten) f.Outline1->AuswahlVomBenutzer(fall.knoten);
+        f.BitBtn1->BeiKlick();
+        if (fall.meldung.empty()) {
+            EXPECT_TRUE(attrappe->Meldungen.empty());
+        } else {
+            ASSERT_EQ(attrappe->Meldungen.size(), 1u) << fall.knoten;
+            EXPECT_EQ(attrappe->Meldungen[0].Text, fall.meldung);
+        }
+    }
+    EXPECT_EQ(geoeffnet, (std::vector<std::pair<std::string, std::int32_t>>{{"Position.txt", 12}}));
+}
+
+TEST_F(Positionsfenster, ZwischenablageMitKopfUndSummen) {
+    daten[0].Positionen[0].MitMenge = true;  // twelve rows of sums: more than 255 bytes
+    PositionsfensterZeigen(besitzer.get(), dienste, false);
+    TForm16& f = *Form16;
+    f.Outline1->AuswahlVomBenutzer(2);
+    ASSERT_EQ(f.Memo1->Zeilen.size(), 12u);
+    f.Button3->BeiKlick();
+    ASSERT_EQ(attrappe->Zwischenablage.size(), 1u);
+    const std::string text = attrappe->Zwischenablage.begin()->second;  // UTF-8 on the clipboard
+    const std::string kopf = "$LAGER: Lager Nord\r\nohne Zeitraum-Beschränkung\r\n\r\n";
+    EXPECT_EQ(text.substr(0, kopf.size()), kopf);
+    EXPECT_EQ(text.substr(kopf.size(), 31), "        Soll     |   Haben   \r\n");
+    // Of the sums table the first 255 bytes of its UTF-8 text, in which "ö" takes two:
+    // two heading rows of 29 and six rows of 27 characters (and an empty one) with their
+    // line ends make 238 characters, 239 bytes, and 16 of the second separator row follow.
+    const std::string intern = f.Zwischenablagetext();
+    EXPECT_EQ(intern.size(), TextAusUtf8(kopf).size() + 254);
+    EXPECT_EQ(intern.substr(intern.size() - 45), "STZG      0,000 |     0,000\r\n      ==========");
+}
+
+class PositionenDerBeispielfirma : public test::Beispielfirma {};
+
+TEST_F(PositionenDerBeispielfirma, SummenAusDemGeladenenJahr) {
+    JahrLaden();
+    const tPositionsabbild a = PositionsabbildErstellen();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].Artname, "Kostenträger"_cp.data());
+    EXPECT_EQ(a[0].Zeichen, '#');
+    EXPECT_EQ(a[1].Artname, "Kostenstellen");
+    const tPositionsangabe* fuhrpark = nullptr;
+    for (const tPositionsangabe& p : a[1].Positionen)
+        if (p.Name == "$FUHRPARK") fuhrpark = &p;
+    ASSERT_NE(fuhrpark, nullptr);
+    EXPECT_EQ(fuhrpark->Text, std::optional<std::string>("Lieferwagen L-HK 2025"));  // the unit is not shown
+    EXPECT_TRUE(fuhrpark->MitMenge);
+    EXPECT_FALSE(fuhrpark->Datei.empty());
+    EXPECT_GT(fuhrpark->Zeilennummer, 0);
+    // Twelve fills from 96,50 in steps of 1,50 (1.257,00) and one repair of 714,00, all
+    // with 19 % input VAT: the cost side gets 1.257,00 / 1,19 + 714,00 / 1,19 = 1.056,30 + 600,00.
+    EXPECT_NEAR(fuhrpark->Werte.SollZug, 1656.30, 0.005);
+    EXPECT_NEAR(fuhrpark->Werte.SollMengeAB, 48210.0, 0.001);
+    EXPECT_NEAR(fuhrpark->Werte.SollBudget, 12000.0, 0.001);
+}
+
+}  // namespace
+}  // namespace km
