@@ -442,8 +442,10 @@ void tForm1::KontenplanReparieren() {
 }
 
 void tForm1::FirmendatenAnlegen() {
-    // The settings book and the editors come later: their requests are kept and logged.
     LogdateiSchreiben("FirmendatenAnlegen");
+    // A new firm: vouchers are required, and the user starts with the firm's names.
+    Daten2.BelegnummerVerpflichtend = true;
+    EinstellungsbuchZeigen(1);
     GeoeffneteDateien.push_back(Programmverzeichnis + "ZusKont.txt");
     GeoeffneteDateien.push_back("Kontplan.txt");
     HauptfensterAktiviereDatei(Programmverzeichnis + "ZusKont.txt", 0, 1, 0);

@@ -338,6 +338,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void DialogeditorMenuitemOnClick(tMenuepunkt& punkt);
     void AktiviereFormulardialogEditor(const std::string& dialogdatei);
     void FormulardialogEditor() override;
+    void KontenplanWaehlen() override;  // 140: the chart chooser (gui/starter/chart_wiring.cpp)
     std::string FormulardialogDatei;  // exchange field of code 33
     void ZeitraumComboboxColor();
     void WeitereProgrammeAktualisieren() override;
