@@ -1,4 +1,5 @@
 #include "gui/main_window.h"
+#include "gui/settings/settings_wiring.h"
 
 #include "gui/editors/editor_account_source.h"
 #include "gui/lock/lock_window.h"
@@ -462,9 +463,10 @@ void tForm1::HilfethemaZeigen(std::int32_t thema) {
 }
 
 void tForm1::EinstellungsbuchZeigen(std::int32_t seite) {
-    // The settings book comes later; the page asked for is kept and logged.
+    // The page asked for is kept and logged, then the book shows it (gui/settings/).
     Einstellungsbuchseiten.push_back(seite);
     LogdateiSchreiben("Einstellungsbuch Seite " + std::to_string(seite));
+    EinstellungsbuchZeigenIn(*this, seite);
 }
 
 void tForm1::AutobackupAufrufen() {

@@ -15,6 +15,7 @@
 #include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
 #include "gui/main_window.h"
+#include "gui/settings/settings_wiring.h"
 #include "gui/starter/chart_wiring.h"
 #include "gui/starter/starter_wiring.h"
 #include "processing/initialisation.h"
@@ -49,6 +50,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     EditorenAnbinden(*fenster);
     StarterdateienAnbinden(*fenster);
     KontenplanwahlAnbinden(*fenster);
+    EinstellungsbuchAnbinden(*fenster);
     Anwendung.Hauptformular = fenster;
     fenster->Show();
     return fenster;

@@ -76,6 +76,9 @@ struct tEinstellungsfelder {
     std::string FinanzamtNr, RozedarPfad, AnzahlArbeitnehmer;
     std::int32_t UstZeitraum = 0, LstZeitraum = 0;
     bool UstAuchVorStichtag = false, LstAuchVorStichtag = false;
+    // Programm: the program page's texts as shown (its lists are the window's memos).
+    std::string Programmname, Vorlage, Ausgabepfad, Ifbedingungen;
+    bool Meckern = false, ABnachEBkopieren = false, JedesDatumZulassen = false;
     // Ed-Verhalten.
     tFeeling Feeling{};
     std::string AutoBackupVerzeichnis;

@@ -1,0 +1,76 @@
+// The settings book's window in a started kamor on the recording backend: opened on a
+// page by the main window, fields typed into and taken over by "OK", "Abbrechen"
+// restoring a typed firm name, and a new firm's set-up showing the book on "Namen" and
+// the chart chooser.
+#include <gtest/gtest.h>
+
+#include "base/settings/firm_settings.h"
+#include "base/text/code_pages.h"
+#include "gui/settings/settings_window.h"
+#include "gui/starter/chart_chooser.h"
+#include "gui/starter/chart_wiring.h"
+#include "kamor_fixture.h"
+
+namespace km {
+namespace {
+
+using EinstellungsbuchFenster = KamorFixture;
+
+TEST_F(EinstellungsbuchFenster, SeiteFelderOkUndAbbrechen) {
+    Starten();
+    Fenster->EinstellungsbuchZeigen(4);
+    ASSERT_NE(Form2, nullptr);
+    EXPECT_TRUE(Form2->Sichtbar());
+    EXPECT_EQ(Form2->Seite(), 4);
+    EXPECT_TRUE(Form2->TabSheet[4]->Sichtbar());
+    EXPECT_FALSE(Form2->TabSheet[0]->Sichtbar());
+    EXPECT_EQ(Form2->Hilfekontext, 60);
+    EXPECT_EQ(Form2->StringGrid1[0][0]->Beschriftung(), "01.01.07");
+    EXPECT_EQ(Form2->StringGrid1[0][2]->Beschriftung(), "19,0");
+
+    // Typed into the grid and the firm name, taken over by "OK": "D3" is written.
+    Form2->StringGrid1[1][0]->TextVomBenutzer("01.07.26");
+    Form2->StringGrid1[1][2]->TextVomBenutzer("21");
+    Form2->BitBtn1->BeiKlick();
+    EXPECT_FALSE(Form2->Sichtbar());
+    EXPECT_NEAR(Daten3.MwstZeitraum[1].Faktoren[2], 1.21, 1e-12);
+    EXPECT_NE(DateiLesen(Firma / "STANDARD.KMU").find("Mwst_1=01.07.26"), std::string::npos)
+        << DateiLesen(Firma / "STANDARD.KMU");
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+
+    // Shown again, on "Namen": the typed firm name acts at once and "Abbrechen" takes it back.
+    const std::string firma = Daten.Firma;
+    const std::string vorher = DateiLesen(Firma / "STANDARD.KMU");
+    Fenster->EinstellungsbuchZeigen(1);
+    EXPECT_EQ(Form2->Seite(), 1);
+    tEdit* feld = nullptr;
+    for (tKomponente* k : Form2->TabSheet[1]->Kinder())
+        if (auto* e = dynamic_cast<tEdit*>(k); e && e->Beschriftung() == TextZuUtf8(firma)) feld = e;
+    ASSERT_NE(feld, nullptr);
+    feld->TextVomBenutzer("Andere GmbH");
+    EXPECT_EQ(Daten.Firma, "Andere GmbH");
+    Form2->BitBtn2->BeiKlick();
+    EXPECT_EQ(Daten.Firma, firma);
+    EXPECT_EQ(DateiLesen(Firma / "STANDARD.KMU"), vorher);
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+}
+
+TEST_F(EinstellungsbuchFenster, NeueFirmaZeigtNamenUndKontenplanwahl) {
+    DateiSchreiben(Programm / "Weitere_Kontenplaene" / "Vereine" / "KONTPLAN.TXT", "Verein\r\n");
+    Starten();
+    Daten2.BelegnummerVerpflichtend = false;
+    Fenster->FirmendatenAnlegen();
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_TRUE(Daten2.BelegnummerVerpflichtend);
+    ASSERT_NE(Form2, nullptr);
+    EXPECT_TRUE(Form2->Sichtbar());
+    EXPECT_EQ(Form2->Seite(), 1);
+    ASSERT_NE(Form14, nullptr);
+    EXPECT_TRUE(Form14->Sichtbar());
+    EXPECT_EQ(Form14->ListBox1->Eintraege, std::vector<std::string>{"Vereine/KONTPLAN.TXT"});
+    ASSERT_FALSE(Fenster->Hilfethemen.empty());
+    EXPECT_EQ(Fenster->Hilfethemen.back(), 43);
+}
+
+}  // namespace
+}  // namespace km
