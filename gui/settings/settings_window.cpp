@@ -74,6 +74,7 @@ void TForm2::SetupComponent() {
     RahmenstilSetzen(tRahmenstil::bsSizeable);
     KeyPreview = true;
     BeschriftungSetzen("Kalmoren - Einstellungen");
+    MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
     Setzen(LabelErzeugen(this, 0, 0, 150, 18, "&Seiten:"), 8, 8, 150, 18);
     PageControl1 = Setzen(ListBoxErzeugen(this, 0, 0, 150, 480, ""), 8, 28, 150, 480);
     PageControl1->Name = "PageControl1";

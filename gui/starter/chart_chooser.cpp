@@ -97,6 +97,7 @@ void TForm14::SetupComponent() {
     RahmenstilSetzen(tRahmenstil::bsSizeable);
     KeyPreview = true;
     BeschriftungSetzen(TextZuUtf8("einen anderen Kontenplan ausw\xE4hlen"));
+    MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
     auto* l1 = LabelErzeugen(this, 0, 0, 250, 18, TextZuUtf8("&Kontenpl\xE4ne:"));
     km::GrenzenSetzen(*l1, 8, 8, 250, 18);
     ListBox1 = ListBoxErzeugen(this, 0, 0, 250, 360, "");
@@ -145,6 +146,7 @@ void TForm14::ZeigenBehandeln() {
     if (MemoRandRechts == 0) {
         MemoRandRechts = ClientBreite() - Memo1->Links() - Memo1->Breite();
         MemoRandUnten = ClientHoehe() - Memo1->Oben() - Memo1->Hoehe();
+        KnopfRandUnten = ClientHoehe() - Button1->Oben();
     }
     Form14OnSetupShow();
 }
@@ -166,8 +168,17 @@ void TForm14::Form14OnSetupShow() {
 
 void TForm14::GroesseGeaendert() {
     if (!Memo1 || MemoRandRechts == 0) return;
+    // The buttons keep their distance from the lower edge; list and preview end above
+    // them, and the preview keeps its distance from the right edge.
+    const std::int32_t knopfOben = ClientHoehe() - KnopfRandUnten;
+    for (tSteuerelement* k : {static_cast<tSteuerelement*>(Button1), static_cast<tSteuerelement*>(BitBtn1),
+                              static_cast<tSteuerelement*>(Button2), static_cast<tSteuerelement*>(Button3)})
+        k->GrenzenSetzen(k->Links(), knopfOben, k->Breite(), k->Hoehe());
+    const std::int32_t unten = knopfOben - 12;
+    ListBox1->GrenzenSetzen(ListBox1->Links(), ListBox1->Oben(), ListBox1->Breite(),
+                            std::max(40, unten - ListBox1->Oben()));
     Memo1->GrenzenSetzen(Memo1->Links(), Memo1->Oben(), std::max(40, ClientBreite() - MemoRandRechts - Memo1->Links()),
-                         std::max(40, ClientHoehe() - MemoRandUnten - Memo1->Oben()));
+                         std::max(40, unten - Memo1->Oben()));
 }
 
 void TForm14::Memoladen(const std::string& eintrag) {
@@ -240,6 +251,7 @@ void TForm13::SetupComponent() {
     Name = "Form13";
     GrenzenSetzen(200, 150, 502, 377);
     RahmenstilSetzen(tRahmenstil::bsDialog);
+    MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
     FarbeSetzen(FarbeAusAnteilen(0x50, 0x81, 0xFC));
     Image1 = Erzeugen<tKamorBild>(this);
     Image1->Name = "Image1";

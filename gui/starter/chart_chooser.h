@@ -66,7 +66,7 @@ class TForm14 : public tVuvurForm {
 
     bool ZeigenAusstehend = true;
     std::vector<std::string> Eintraege;  // internal text, as listed
-    std::int32_t MemoRandRechts = 0, MemoRandUnten = 0;
+    std::int32_t MemoRandRechts = 0, MemoRandUnten = 0, KnopfRandUnten = 0;
 
     std::string Beispielverzeichnis() const;
     // The full path of the selected entry; empty without a selection.
