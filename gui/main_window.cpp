@@ -560,6 +560,8 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
         Fehlermeldung(VerarbeitungLaeuftText);
         return;
     }
+    // A run reads what the settings book shows, taken over first.
+    EinstellungsbuchUebernehmen();
     // The carry-forward into a new year starts from the year before it.
     if (modus == 9) Jahre.AktJahrSetzen(Jahre.LetztesJahr - 1, true);
     if (Thread) {

@@ -9,6 +9,8 @@
 #include "dialogs/user_data.h"
 #include "editor/general/language_editor.h"
 #include "forms/control_helpers.h"
+#include "forms/dialogs.h"
+#include "base/text/text_basics.h"
 #include "forms/keys.h"
 
 namespace km {
@@ -203,7 +205,7 @@ void TForm2::SeitenAnlegen() {
     kg->OnClick = [this](tSteuerelement&) { Buch.TabReihenfolgeClick(1); };
     Text(g, 8, 256, 300, 100, "Anzeige Anzahl Konten in Dropdownmen\xFCs", &f.AnzahlKonten);
     Text(g, 8, 286, 300, 60, "max. L\xE4nge der Konto-Texte", &f.KTextlen);
-    Text(g, 8, 316, 120, 400, "&Zeri-Binary", &f.ZeriBinary);
+    Dateifeld(Text(g, 8, 316, 120, 400, "&Zeri-Binary", &f.ZeriBinary), g, 544, 316, "PE.EXE");
 
     // Formate.
     g = TabSheet[4];
@@ -245,7 +247,7 @@ void TForm2::SeitenAnlegen() {
                           "Anf.bestandsliste ABLISTE.TXT", "Budget BUDGET.TXT", "Skript-Dateien", "ANE-Dateien"})
         CheckListBox1->EintragHinzufuegen(t);
     Haken(g, 8, 260, 620, "Dateinamen und Datum schreiben", &f.Protokollkommentar);
-    Text(g, 8, 290, 200, 400, "Dateivergleichs- programm", &f.Vergleichsprogramm);
+    Dateifeld(Text(g, 8, 290, 200, 360, "Dateivergleichs- programm", &f.Vergleichsprogramm), g, 584, 290, "*.EXE");
     Haken(g, 8, 320, 620, "via Zeri", &f.VergleichViaZeri);
 
     // Giro.
@@ -311,6 +313,32 @@ void TForm2::SeitenAnlegen() {
     Text(g, 8, 420, 200, 300, "Autobackup- Verzeichnis", &f.AutoBackupVerzeichnis);
 }
 
+tFarbe DateifeldFarbe(const std::string& utf8) {
+    if (utf8.empty()) return clWindow;
+    return DateiVorhanden(TextAusUtf8(utf8)) ? FarbeAusAnteilen(160, 255, 160) : FarbeAusAnteilen(160, 160, 255);
+}
+
+void TForm2::Dateifeld(tEdit* feld, tGroupBox* seite, std::int32_t x, std::int32_t y, std::string_view maske) {
+    dateifelder_.push_back(feld);
+    feld->OnChange = [](tEdit& e) { e.FarbeSetzen(DateifeldFarbe(e.Beschriftung())); };
+    auto* knopf = Setzen(ButtonErzeugen(seite, 0, 0, 40, 22, "...", ""), x, y, 40, 22);
+    knopf->HinweisSetzen("Datei ausw\xC3\xA4hlen", true);
+    const std::string m(maske);
+    knopf->OnClick = [this, feld, m](tSteuerelement&) {
+        tSibOpenDialog dialog(this);
+        dialog.Title = "Datei ausw\xC3\xA4hlen";
+        dialog.StartverzeichnisSetzen(TextZuUtf8(ProgrammverzeichnisErmitteln()));
+        dialog.DefaultExt = "EXE";
+        // Programs of this system carry no extension: they are offered beside the mask.
+        dialog.AddFilter("Datei", m);
+        dialog.AddFilter("Programme", "*");
+        if (dialog.Execute() && !dialog.FileName.empty()) {
+            feld->BeschriftungSetzen(dialog.FileName);
+            feld->FarbeSetzen(DateifeldFarbe(dialog.FileName));
+        }
+    };
+}
+
 void TForm2::SeiteSetzen(std::int32_t seite) {
     if (seite < 0 || seite >= EinstellungsbuchSeiten) return;
     Buch.Seite = seite;
@@ -351,6 +379,7 @@ void TForm2::FelderZeigen() {
     f.JedesDatumZulassen = p.JedesDatumZulassen;
     f.Ifbedingungen = U(p.Ifbedingungen);
     for (const tText& t : texte_) t.Feld->BeschriftungSetzen(*t.Wert);
+    for (tEdit* e : dateifelder_) e->FarbeSetzen(DateifeldFarbe(e->Beschriftung()));
     for (const tHaken& h : haken_) h.Feld->MarkiertSetzen(*h.Wert);
     for (const tWahl& w : wahlen_) {
         w.Feld->ItemIndex = *w.Wert;

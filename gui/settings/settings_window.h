@@ -85,7 +85,14 @@ class TForm2 : public tVuvurForm {
     tComboBox* Wahl(tGroupBox* seite, std::int32_t x, std::int32_t y, std::int32_t lb, std::int32_t fb,
                     std::string_view beschriftung, std::vector<std::string> eintraege, std::int32_t* wert);
     void SeitenAnlegen();
+    // A file name field with its chooser button; its colour tells whether the file exists.
+    void Dateifeld(tEdit* feld, tGroupBox* seite, std::int32_t x, std::int32_t y, std::string_view maske);
+    std::vector<tEdit*> dateifelder_;
 };
+
+// The background of a file name field: the window colour when empty, light green when
+// the file exists (its name compared without regard to case), light blue otherwise.
+tFarbe DateifeldFarbe(const std::string& utf8);
 
 // The book while it exists (made on first request, owned by the main window).
 inline TForm2* Form2 = nullptr;

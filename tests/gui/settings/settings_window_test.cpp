@@ -6,6 +6,7 @@
 
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
+#include "forms/colours.h"
 #include "gui/settings/settings_window.h"
 #include "gui/starter/chart_chooser.h"
 #include "gui/starter/chart_wiring.h"
@@ -70,6 +71,27 @@ TEST_F(EinstellungsbuchFenster, NeueFirmaZeigtNamenUndKontenplanwahl) {
     EXPECT_EQ(Form14->ListBox1->Eintraege, std::vector<std::string>{"Vereine/KONTPLAN.TXT"});
     ASSERT_FALSE(Fenster->Hilfethemen.empty());
     EXPECT_EQ(Fenster->Hilfethemen.back(), 43);
+}
+
+TEST_F(EinstellungsbuchFenster, DateifelderWaehlenUndFaerben) {
+    Starten();
+    DateiSchreiben(Firma / "vergleich", "#!/bin/sh\n");
+    EXPECT_EQ(DateifeldFarbe(""), clWindow);
+    EXPECT_EQ(DateifeldFarbe((Firma / "VERGLEICH").string()), FarbeAusAnteilen(160, 255, 160));
+    EXPECT_EQ(DateifeldFarbe((Firma / "fehlt").string()), FarbeAusAnteilen(160, 160, 255));
+
+    Fenster->EinstellungsbuchZeigen(6);
+    tButton* knopf = nullptr;
+    for (tSteuerelement* k : Form2->TabSheet[6]->Kinder())
+        if (auto* b = dynamic_cast<tButton*>(k); b && b->Beschriftung() == "...") knopf = b;
+    ASSERT_NE(knopf, nullptr);
+    Schicht->Dateidialogantworten.push_back((Firma / "vergleich").string());
+    knopf->BeiKlick();
+    ASSERT_EQ(Schicht->Dateidialoge.size(), 1u);
+    // Programs without an extension are offered, and both spellings of the mask.
+    EXPECT_EQ(Schicht->Dateidialoge[0].Filter, "Datei|*.EXE;*.exe|Programme|*");
+    Form2->BitBtn1->BeiKlick();
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm, TextAusUtf8((Firma / "vergleich").string()));
 }
 
 }  // namespace
