@@ -8,6 +8,8 @@
 #include "gui/main_window.h"
 #include "gui/programs/program_switch.h"
 #include "gui/settings/settings_window.h"
+#include "gui/starter/chart_chooser.h"
+#include "gui/starter/chart_wiring.h"
 
 namespace km {
 
@@ -59,7 +61,15 @@ void EinstellungsbuchUebernehmen() {
     if (Form2) Form2->EinstellungenUebernehmen();
 }
 
-void EinstellungsbuchAnbinden(tForm1&) {
+void EinstellungsbuchAnbinden(tForm1& fenster) {
+    // The program's close closes a shown book as its window's close button does (with
+    // the question), and the chart chooser; whatever else was connected runs after them.
+    auto vorher = fenster.Schliessdienste.DialogeSchliessen;
+    fenster.Schliessdienste.DialogeSchliessen = [vorher] {
+        if (Form2 && Form2->Buch.Gezeigt) Form2->Schliessen();
+        if (Form14 && Form14->Sichtbar()) Form14->Schliessen();
+        if (vorher) vorher();
+    };
     Programmdienste.EinstellungsbuchProgrammWechseln = [](std::int32_t programm) {
         if (!Form2 || !Form2->Buch.Gezeigt) return;
         Form2->FelderLesen();

@@ -73,6 +73,22 @@ TEST_F(EinstellungsbuchFenster, NeueFirmaZeigtNamenUndKontenplanwahl) {
     EXPECT_EQ(Fenster->Hilfethemen.back(), 43);
 }
 
+TEST_F(EinstellungsbuchFenster, ProgrammendeSchliesstDasBuchMitFrage) {
+    Starten();
+    Fenster->EinstellungsbuchZeigen(5);
+    tCheckBox* tok = nullptr;
+    for (tSteuerelement* k : Form2->TabSheet[5]->Kinder())
+        if (auto* c = dynamic_cast<tCheckBox*>(k); c && c->Beschriftung().find("TOK") != std::string::npos) tok = c;
+    ASSERT_NE(tok, nullptr);
+    tok->MarkiertSetzen(true);
+    Schicht->Meldungsantworten.push_back(mrYes);
+    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    ASSERT_FALSE(Schicht->Meldungen.empty());
+    EXPECT_EQ(Schicht->Meldungen[0].Text, TextZuUtf8(EinstellungenUebernehmenFrage));
+    EXPECT_NE(DateiLesen(Firma / "STANDARD.KMU").find("NachTOKkopieren=true"), std::string::npos);
+    EXPECT_FALSE(Form2->Buch.Gezeigt);
+}
+
 TEST_F(EinstellungsbuchFenster, DateifelderWaehlenUndFaerben) {
     Starten();
     DateiSchreiben(Firma / "vergleich", "#!/bin/sh\n");
