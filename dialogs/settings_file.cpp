@@ -120,7 +120,8 @@ void EinstellungenNBAustauschen(TIniFile2& ini) {
         auto& g = n.Girodaten[i];
         const std::string k = "Girodaten." + Zahl(i) + ".";
         TextAustauschen(ini, g.BuchstOderZahl, k + "BuchstOderZahl", "", 5);
-        TextAustauschen(ini, g.Kontonummer, k + "Kontonummer", "", 21);
+        // A whole IBAN (up to 34 characters); files of the older limit read as before.
+        TextAustauschen(ini, g.Kontonummer, k + "Kontonummer", "", 34);
         TextAustauschen(ini, g.Bankname, k + "Bankname", "", 40);
         TextAustauschen(ini, g.Kontoeigner, k + "Kontoeigner", "", 36);
     }

@@ -48,7 +48,7 @@ inline constexpr std::int32_t RestaurierenAnzahl = 12;
 inline constexpr std::int32_t ErsteEditorfarbe = 51;
 inline constexpr std::int32_t LetzteEditorfarbe = 74;
 
-// One bank account of the firm (texts cut to 5, 21, 40 and 36 characters).
+// One bank account of the firm (texts cut to 5, 34, 40 and 36 characters).
 struct tGirodaten {
     std::string BuchstOderZahl;
     std::string Kontonummer;

@@ -1,4 +1,5 @@
 #include "gui/main_window.h"
+#include "gui/settings/settings_wiring.h"
 
 #include "gui/editors/editor_account_source.h"
 #include "gui/lock/lock_window.h"
@@ -448,8 +449,10 @@ void tForm1::KontenplanReparieren() {
 }
 
 void tForm1::FirmendatenAnlegen() {
-    // The settings book and the editors come later: their requests are kept and logged.
     LogdateiSchreiben("FirmendatenAnlegen");
+    // A new firm: vouchers are required, and the user starts with the firm's names.
+    Daten2.BelegnummerVerpflichtend = true;
+    EinstellungsbuchZeigen(1);
     GeoeffneteDateien.push_back(Programmverzeichnis + "ZusKont.txt");
     GeoeffneteDateien.push_back("Kontplan.txt");
     HauptfensterAktiviereDatei(Programmverzeichnis + "ZusKont.txt", 0, 1, 0);
@@ -466,9 +469,10 @@ void tForm1::HilfethemaZeigen(std::int32_t thema) {
 }
 
 void tForm1::EinstellungsbuchZeigen(std::int32_t seite) {
-    // The settings book comes later; the page asked for is kept and logged.
+    // The page asked for is kept and logged, then the book shows it (gui/settings/).
     Einstellungsbuchseiten.push_back(seite);
     LogdateiSchreiben("Einstellungsbuch Seite " + std::to_string(seite));
+    EinstellungsbuchZeigenIn(*this, seite);
 }
 
 void tForm1::AutobackupAufrufen() {
@@ -562,6 +566,8 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
         Fehlermeldung(VerarbeitungLaeuftText);
         return;
     }
+    // A run reads what the settings book shows, taken over first.
+    EinstellungsbuchUebernehmen();
     // The carry-forward into a new year starts from the year before it.
     if (modus == 9) {
         Jahre.AktJahrSetzen(Jahre.LetztesJahr - 1, true);

@@ -201,7 +201,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     bool KontenplanGeaendert = false;
     std::string TaxonomieEditordatei;
     std::vector<std::int32_t> Hilfethemen;       // help topics asked for, in order
-    std::vector<std::int32_t> Einstellungsbuchseiten;  // settings-book pages asked for (the book comes later)
+    std::vector<std::int32_t> Einstellungsbuchseiten;  // settings-book pages asked for, in order
 
     // After a run has loaded its data (code 151): the account chooser, when it is shown,
     // rebuilds the lists it had put off and refreshes itself. The chooser fills this;
@@ -345,6 +345,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void DialogeditorMenuitemOnClick(tMenuepunkt& punkt);
     void AktiviereFormulardialogEditor(const std::string& dialogdatei);
     void FormulardialogEditor() override;
+    void KontenplanWaehlen() override;  // 140: the chart chooser (gui/starter/chart_wiring.cpp)
     std::string FormulardialogDatei;  // exchange field of code 33
     void ZeitraumComboboxColor();
     void WeitereProgrammeAktualisieren() override;

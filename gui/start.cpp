@@ -15,6 +15,9 @@
 #include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
 #include "gui/main_window.h"
+#include "gui/settings/settings_wiring.h"
+#include "gui/starter/chart_wiring.h"
+#include "gui/starter/starter_wiring.h"
 #include "processing/initialisation.h"
 
 namespace km {
@@ -45,6 +48,9 @@ tForm1* KamorStarten(const tKamorStart& start) {
     HilfeVorbereiten(fenster->Programmverzeichnis);
     fenster->ErzeugungAbschliessen();
     EditorenAnbinden(*fenster);
+    StarterdateienAnbinden(*fenster);
+    KontenplanwahlAnbinden(*fenster);
+    EinstellungsbuchAnbinden(*fenster);
     Anwendung.Hauptformular = fenster;
     fenster->Show();
     return fenster;

@@ -1,0 +1,81 @@
+#include "gui/settings/settings_wiring.h"
+
+#include "base/files/program_log.h"
+#include "base/frontend.h"
+#include "base/text/text_basics.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/user_data.h"
+#include "gui/main_window.h"
+#include "gui/programs/program_switch.h"
+#include "gui/settings/settings_window.h"
+#include "gui/starter/chart_chooser.h"
+#include "gui/starter/chart_wiring.h"
+
+namespace km {
+
+namespace {
+
+// The bank page lists the balance-sheet accounts of the last run's chart whose list
+// text names a giro account.
+std::vector<std::pair<std::string, std::int32_t>> GirokontenAusSchnappschuss(tForm1& fenster) {
+    std::vector<std::pair<std::string, std::int32_t>> r;
+    const auto s = fenster.Kerndaten.Schnappschuss();
+    if (!s) return r;
+    for (std::size_t i = 1; i < s->Konten.size(); ++i) {
+        const tKontoImSchnappschuss& k = s->Konten[i];
+        const std::string text = k.Kurzzeichen + " " + k.Name;
+        if (k.Bestandskonto && (Enthaelt(text, "Giro") || Enthaelt(text, "giro")))
+            r.emplace_back(text, static_cast<std::int32_t>(i));
+    }
+    return r;
+}
+
+}  // namespace
+
+void EinstellungsbuchZeigenIn(tForm1& fenster, std::int32_t seite) {
+    if (Bildschirm)
+        Bildschirm->ZeileZeigen(
+            "Zeige Einstellungen " + NutzerdatenpfadBilden(Einstellungsstand.Einstellungsdateiname, false), false);
+    if (!Form2) {
+        tEinstellungsbuchDienste d;
+        d.Meldung = [](const std::string& t, std::int32_t art) { MeldungZeigen(Form2, t, art); };
+        d.Frage = [](const std::string& t) { return JaNeinFragen(Form2, t); };
+        d.Fehlerzeile = [](const std::string& t) {
+            if (Bildschirm) Bildschirm->ZeileZeigen(t, true);
+        };
+        d.Posten = [&fenster](std::int64_t code, std::int64_t argument) { fenster.Posten(code, argument); };
+        d.Girokonten = [&fenster] { return GirokontenAusSchnappschuss(fenster); };
+        Form2 = Erzeugen<TForm2>(static_cast<tKomponente*>(&fenster), std::move(d),
+                                 [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); });
+    }
+    if (!Form2->Buch.Gezeigt) {
+        Form2->FensterzustandSetzen(tFensterzustand::wsNormal);
+        Form2->Buch.Seite = seite;
+        Form2->Show();
+    }
+    Form2->SeiteSetzen(seite);
+    Form2->NachVorneHolen();
+}
+
+void EinstellungsbuchUebernehmen() {
+    if (Form2) Form2->EinstellungenUebernehmen();
+}
+
+void EinstellungsbuchAnbinden(tForm1& fenster) {
+    // The program's close closes a shown book as its window's close button does (with
+    // the question), and the chart chooser; whatever else was connected runs after them.
+    auto vorher = fenster.Schliessdienste.DialogeSchliessen;
+    fenster.Schliessdienste.DialogeSchliessen = [vorher] {
+        if (Form2 && Form2->Buch.Gezeigt) Form2->Schliessen();
+        if (Form14 && Form14->Sichtbar()) Form14->Schliessen();
+        if (vorher) vorher();
+    };
+    Programmdienste.EinstellungsbuchProgrammWechseln = [](std::int32_t programm) {
+        if (!Form2 || !Form2->Buch.Gezeigt) return;
+        Form2->FelderLesen();
+        Form2->Buch.Programmseite.ProgrammWechseln(programm);
+        Form2->FelderZeigen();
+    };
+}
+
+}  // namespace km

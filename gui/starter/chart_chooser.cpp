@@ -1,0 +1,294 @@
+#include "gui/starter/chart_chooser.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/text_basics.h"
+#include "forms/colours.h"
+#include "forms/canvas.h"
+#include "forms/control_helpers.h"
+#include "forms/keys.h"
+#include "gui/starter/chart_wiring.h"
+
+namespace km {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IstKontenplanname(const std::string& name) {
+    const std::string gross = InGrossbuchstaben(name);
+    static const std::string endung = "KONTPLAN_TXT";
+    return gross == "KONTPLAN.TXT" ||
+           (gross.size() >= endung.size() && gross.compare(gross.size() - endung.size(), endung.size(), endung) == 0);
+}
+
+void Durchsuchen(const fs::path& verzeichnis, const std::string& relativ, std::vector<std::string>& funde,
+                 std::int32_t tiefe) {
+    // Links could lead round in circles; the samples are a few levels deep at most.
+    if (tiefe > 32) return;
+    std::error_code f;
+    std::vector<fs::directory_entry> eintraege;
+    for (fs::directory_iterator it(verzeichnis, f), ende; !f && it != ende; it.increment(f)) eintraege.push_back(*it);
+    std::sort(eintraege.begin(), eintraege.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    for (const fs::directory_entry& e : eintraege) {
+        const std::string name = TextAusUtf8(e.path().filename().string());
+        std::error_code g;
+        if (e.is_directory(g)) {
+            if (!name.empty() && name[0] != '.') Durchsuchen(e.path(), relativ + name + "/", funde, tiefe + 1);
+        } else if (IstKontenplanname(name)) {
+            funde.push_back(relativ + name);
+        }
+    }
+}
+
+}  // namespace
+
+tKontenplanfund KontenplanVerzeichnisDurchsuchen(const std::string& verzeichnis) {
+    tKontenplanfund fund;
+    const std::string wurzel = verzeichnis + "/";
+    std::error_code f;
+    const fs::path start(TextZuUtf8(verzeichnis));
+    // Only an empty or missing sample directory as a whole means there are no samples; an
+    // empty subdirectory beside found charts says nothing about them.
+    if (!fs::is_directory(start, f) || fs::directory_iterator(start, f) == fs::directory_iterator()) {
+        fund.Erklaerung = "Es sind keine weiteren Kontenpl\xE4ne vorhanden im Verzeichnis " + wurzel +
+                          ". Sie k\xF6nnen diese von der KALMOREN-Homepage herunterladen: " + KontenplanDownloadAdresse;
+        return fund;
+    }
+    Durchsuchen(start, "", fund.Eintraege, 1);
+    return fund;
+}
+
+std::vector<std::string> KontenplanVorschau(const std::string& pfad) {
+    std::ifstream datei(DateinameWieAufPlatteUtf8(pfad), std::ios::binary);
+    if (!datei) return {TextZuUtf8(pfad + " nicht gefunden!")};
+    std::vector<std::string> zeilen;
+    std::string zeile;
+    while (zeilen.size() < 101 && std::getline(datei, zeile)) {
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        zeilen.push_back(TextZuUtf8(zeile));
+    }
+    if (zeilen.size() == 101) {
+        zeilen.emplace_back("...");
+        zeilen.emplace_back("Zum vollst\xC3\xA4ndigen Ansehen bitte den Editor benutzen!");
+    }
+    return zeilen;
+}
+
+// ---------------------------------------------------------------------------
+// TForm14
+
+TForm14::TForm14(tKomponente* besitzer, tKontenplanwahlDienste dienste)
+    : tVuvurForm(besitzer), dienste_(std::move(dienste)) {}
+
+TForm14::~TForm14() {
+    if (Form14 == this) Form14 = nullptr;
+}
+
+void TForm14::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    Name = "Form14";
+    GrenzenSetzen(150, 100, 615, 485);
+    RahmenstilSetzen(tRahmenstil::bsSizeable);
+    KeyPreview = true;
+    BeschriftungSetzen(TextZuUtf8("einen anderen Kontenplan ausw\xE4hlen"));
+    MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
+    auto* l1 = LabelErzeugen(this, 0, 0, 250, 18, TextZuUtf8("&Kontenpl\xE4ne:"));
+    km::GrenzenSetzen(*l1, 8, 8, 250, 18);
+    ListBox1 = ListBoxErzeugen(this, 0, 0, 250, 360, "");
+    ListBox1->Name = "ListBox1";
+    km::GrenzenSetzen(*ListBox1, 8, 28, 250, 360);
+    ListBox1->OnChange = [this](tListenelement&) { ListBox1OnClick(); };
+    auto* l2 = LabelErzeugen(this, 0, 0, 330, 18, "&Vorschau:");
+    km::GrenzenSetzen(*l2, 268, 8, 330, 18);
+    Memo1 = MemoErzeugen(this, 0, 0, 330, 360, "");
+    Memo1->Name = "Memo1";
+    km::GrenzenSetzen(*Memo1, 268, 28, 330, 360);
+    Button1 = ButtonErzeugen(this, 0, 0, 110, 27, TextZuUtf8("&Ausw\xE4hlen"), "");
+    Button1->Name = "Button1";
+    km::GrenzenSetzen(*Button1, 8, 400, 110, 27);
+    Button1->StandardSetzen(true);
+    Button1->OnClick = [this](tSteuerelement&) { AuswaehlenClick(); };
+    BitBtn1 = BitBtnErzeugen(this, 0, 0, 150, 27, tKnopfart::bkCustom, "im &Editor ansehen", "");
+    BitBtn1->Name = "BitBtn1";
+    km::GrenzenSetzen(*BitBtn1, 126, 400, 150, 27);
+    BitBtn1->OnClick = [this](tSteuerelement&) { ImEditorAnsehenClick(); };
+    Button2 = ButtonErzeugen(this, 0, 0, 110, 27, "Abbrechen", "");
+    Button2->Name = "Button2";
+    km::GrenzenSetzen(*Button2, 370, 400, 110, 27);
+    Button2->OnClick = [this](tSteuerelement&) { AbbrechenClick(); };
+    Button3 = ButtonErzeugen(this, 0, 0, 110, 27, "&Hilfe", "");
+    Button3->Name = "Button3";
+    km::GrenzenSetzen(*Button3, 488, 400, 110, 27);
+    Button3->OnClick = [this](tSteuerelement&) {
+        if (dienste_.Hilfe) dienste_.Hilfe(KontenplanwahlHilfethema);
+    };
+    ZeigenAusstehend = true;
+}
+
+std::string TForm14::Beispielverzeichnis() const {
+    return dienste_.Programmverzeichnis + "Weitere_Kontenplaene";
+}
+
+std::string TForm14::GewaehlterKontenplan() const {
+    const std::int32_t i = ListBox1->ItemIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= Eintraege.size()) return {};
+    return Beispielverzeichnis() + "/" + Eintraege[static_cast<std::size_t>(i)];
+}
+
+void TForm14::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    if (MemoRandRechts == 0) {
+        MemoRandRechts = ClientBreite() - Memo1->Links() - Memo1->Breite();
+        MemoRandUnten = ClientHoehe() - Memo1->Oben() - Memo1->Hoehe();
+        KnopfRandUnten = ClientHoehe() - Button1->Oben();
+    }
+    Form14OnSetupShow();
+}
+
+void TForm14::Form14OnSetupShow() {
+    if (!ZeigenAusstehend) return;
+    ZeigenAusstehend = false;
+    Hilfekontext = KontenplanwahlHilfethema;
+    const tKontenplanfund fund = KontenplanVerzeichnisDurchsuchen(Beispielverzeichnis());
+    Eintraege = fund.Eintraege;
+    ListBox1->Eintraege.clear();
+    for (const std::string& e : Eintraege) ListBox1->Eintraege.push_back(TextZuUtf8(e));
+    ListBox1->ItemIndex = -1;
+    ListBox1->Geaendert();
+    Memo1->Zeilen.clear();
+    if (!fund.Erklaerung.empty()) Memo1->Zeilen.push_back(TextZuUtf8(fund.Erklaerung));
+    Memo1->Geaendert();
+}
+
+void TForm14::GroesseGeaendert() {
+    if (!Memo1 || MemoRandRechts == 0) return;
+    // The buttons keep their distance from the lower edge; list and preview end above
+    // them, and the preview keeps its distance from the right edge.
+    const std::int32_t knopfOben = ClientHoehe() - KnopfRandUnten;
+    for (tSteuerelement* k : {static_cast<tSteuerelement*>(Button1), static_cast<tSteuerelement*>(BitBtn1),
+                              static_cast<tSteuerelement*>(Button2), static_cast<tSteuerelement*>(Button3)})
+        k->GrenzenSetzen(k->Links(), knopfOben, k->Breite(), k->Hoehe());
+    const std::int32_t unten = knopfOben - 12;
+    ListBox1->GrenzenSetzen(ListBox1->Links(), ListBox1->Oben(), ListBox1->Breite(),
+                            std::max(40, unten - ListBox1->Oben()));
+    Memo1->GrenzenSetzen(Memo1->Links(), Memo1->Oben(), std::max(40, ClientBreite() - MemoRandRechts - Memo1->Links()),
+                         std::max(40, unten - Memo1->Oben()));
+}
+
+void TForm14::Memoladen(const std::string& eintrag) {
+    Memo1->Zeilen = KontenplanVorschau(Beispielverzeichnis() + "/" + eintrag);
+    Memo1->Geaendert();
+}
+
+void TForm14::ListBox1OnClick() {
+    const std::int32_t i = ListBox1->ItemIndex;
+    if (i >= 0 && static_cast<std::size_t>(i) < Eintraege.size()) Memoladen(Eintraege[static_cast<std::size_t>(i)]);
+}
+
+void TForm14::AuswaehlenClick() {
+    const std::string pfad = GewaehlterKontenplan();
+    if (pfad.empty()) {
+        if (dienste_.Meldung) dienste_.Meldung(KontenplanZuerstWaehlenText, 1);
+        return;
+    }
+    if (!dienste_.Frage || !dienste_.Frage(KontenplanUeberschreibenFrage)) return;
+    if (dienste_.KontenplanVorlageSetzen) dienste_.KontenplanVorlageSetzen(pfad);
+    if (dienste_.KontenplanOeffnen) dienste_.KontenplanOeffnen("Kontplan.txt");
+}
+
+void TForm14::ImEditorAnsehenClick() {
+    const std::string pfad = GewaehlterKontenplan();
+    if (pfad.empty()) {
+        if (dienste_.Meldung) dienste_.Meldung(KontenplanZuerstWaehlenText, 1);
+        return;
+    }
+    if (dienste_.KontenplanOeffnen) dienste_.KontenplanOeffnen(pfad);
+}
+
+void TForm14::AbbrechenClick() { Schliessen(); }
+
+bool TForm14::SchliessenErlaubt() {
+    if (!tVuvurForm::SchliessenErlaubt()) return false;
+    ZeigenAusstehend = true;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// TForm13
+
+void tKamorBild::Neuzeichnen(const tRechteck&) {
+    tCanvas* c = Canvas();
+    if (!c) return;
+    const tRechteck r = ClientRechteck();
+    const std::int32_t b = r.Breite(), h = r.Bottom - r.Top;
+    // Bands from deep blue to light blue, then the name in white.
+    for (std::int32_t i = 0; i < 8; ++i) {
+        c->Pinselstil = tPinselstil::Voll;
+        c->Pinselfarbe = FarbeAusAnteilen(static_cast<std::uint8_t>(5 + i * 25), static_cast<std::uint8_t>(60 + i * 20),
+                                          static_cast<std::uint8_t>(160 + i * 11));
+        c->RechteckFuellen({r.Left, r.Top + h * i / 8, r.Right, r.Top + h * (i + 1) / 8});
+    }
+    c->Schrift.Groesse = std::max(12, h / 5);
+    c->Schrift.Fett = true;
+    c->Schrift.Farbe = clWhite;
+    c->Stiftfarbe = clWhite;
+    c->Pinselstil = tPinselstil::Leer;
+    const std::string text = "KAMOR";
+    c->TextAusgeben(r.Left + (b - c->TextBreite(text)) / 2, r.Top + (h - c->TextHoehe(text)) / 2, text);
+}
+
+TForm13::TForm13(tKomponente* besitzer, std::function<void(std::int32_t)> hilfe, std::function<void()> gezeigt)
+    : tVuvurForm(besitzer), hilfe_(std::move(hilfe)), gezeigt_(std::move(gezeigt)) {}
+
+void TForm13::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    Name = "Form13";
+    GrenzenSetzen(200, 150, 502, 377);
+    RahmenstilSetzen(tRahmenstil::bsDialog);
+    MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
+    FarbeSetzen(FarbeAusAnteilen(0x50, 0x81, 0xFC));
+    Image1 = Erzeugen<tKamorBild>(this);
+    Image1->Name = "Image1";
+    Image1->ElternSetzen(this);
+    km::GrenzenSetzen(*Image1, 0, 0, 500, 243);
+    Image1->Show();
+    Label1 = LabelErzeugen(this, 0, 0, 477, 81, "");
+    Label1->Name = "Label1";
+    Label1->WordWrap = true;
+    Label1->AutoSize = false;
+    km::GrenzenSetzen(*Label1, 12, 248, 477, 81);
+    Button1 = ButtonErzeugen(this, 0, 0, 90, 27, "OK", "");
+    Button1->Name = "Button1";
+    Button1->StandardSetzen(true);
+    km::GrenzenSetzen(*Button1, 300, 338, 90, 27);
+    Button1->OnClick = [this](tSteuerelement&) { Schliessen(); };
+    Button2 = ButtonErzeugen(this, 0, 0, 90, 27, "&Hilfe", "");
+    Button2->Name = "Button2";
+    km::GrenzenSetzen(*Button2, 400, 338, 90, 27);
+    Button2->OnClick = [this](tSteuerelement&) {
+        if (hilfe_) hilfe_(ProduktinfoHilfethema);
+    };
+    ZeigenAusstehend = true;
+}
+
+void TForm13::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    if (!ZeigenAusstehend) return;
+    ZeigenAusstehend = false;
+    Hilfekontext = ProduktinfoHilfethema;
+    if (gezeigt_) gezeigt_();
+}
+
+bool TForm13::SchliessenErlaubt() {
+    if (!tVuvurForm::SchliessenErlaubt()) return false;
+    ZeigenAusstehend = true;
+    return true;
+}
+
+}  // namespace km

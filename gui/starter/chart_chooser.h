@@ -1,0 +1,116 @@
+// The chooser of the sample charts of accounts that come with the program (TForm14) and
+// the information box about the program (TForm13).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/controls.h"
+#include "forms/panels.h"
+
+namespace km {
+
+inline constexpr std::int32_t KontenplanwahlHilfethema = 6;
+inline constexpr std::int32_t ProduktinfoHilfethema = 341;
+inline constexpr const char* KontenplanDownloadAdresse = "https://www.kalmoren.de/kontenplaene.html";
+inline constexpr const char* KontenplanZuerstWaehlenText = "W\xE4hlen Sie bitte zuerst einen Kontenplan aus!";
+inline constexpr const char* KontenplanUeberschreibenFrage =
+    "Wenn Sie fortfahren, wird der bisherige Inhalt von KONTPLAN.TXT \xFC"
+    "berschrieben. Fortfahren?";
+
+// The result of scanning the sample directory: entries relative to it ('/' between
+// levels, internal text) and, when the directory is missing or empty, the explanation
+// for the preview.
+struct tKontenplanfund {
+    std::vector<std::string> Eintraege;
+    std::string Erklaerung;
+};
+
+// Scans the directory (internal text, without trailing '/') and its subdirectories for
+// files named KONTPLAN.TXT or ending in KONTPLAN_TXT (compared in capitals); directories
+// whose names begin with a dot are not entered. Entries are sorted per level, so the list
+// does not depend on the order in which the file system hands them out.
+tKontenplanfund KontenplanVerzeichnisDurchsuchen(const std::string& verzeichnis);
+
+// The preview of a sample chart: up to 101 lines in UTF-8, and two closing lines when the
+// 101st was read; "<path> nicht gefunden!" when the file does not open. The name is
+// matched on disk without regard to case.
+std::vector<std::string> KontenplanVorschau(const std::string& pfad);
+
+// What the chooser needs of the program around it.
+struct tKontenplanwahlDienste {
+    std::string Programmverzeichnis;  // with trailing '/'
+    std::function<bool()> JobLaeuft;
+    std::function<void(const std::string&, std::int32_t)> Meldung;
+    std::function<bool(const std::string&)> Frage;
+    // Opens a file in the bookkeeping editor as a chart (kind 1) with the current program.
+    std::function<void(const std::string&)> KontenplanOeffnen;
+    // The sample chart the next chart editor is to take over.
+    std::function<void(const std::string&)> KontenplanVorlageSetzen;
+    std::function<void(std::int32_t)> Hilfe;
+};
+
+class TForm14 : public tVuvurForm {
+  public:
+    TForm14(tKomponente* besitzer, tKontenplanwahlDienste dienste);
+    ~TForm14() override;
+
+    tListBox* ListBox1 = nullptr;
+    tMemo* Memo1 = nullptr;
+    tButton* Button1 = nullptr;  // "Auswählen"
+    tButton* Button2 = nullptr;  // "Abbrechen"
+    tButton* Button3 = nullptr;  // "Hilfe"
+    tBitBtn* BitBtn1 = nullptr;  // "im Editor ansehen"
+
+    bool ZeigenAusstehend = true;
+    std::vector<std::string> Eintraege;  // internal text, as listed
+    std::int32_t MemoRandRechts = 0, MemoRandUnten = 0, KnopfRandUnten = 0;
+
+    std::string Beispielverzeichnis() const;
+    // The full path of the selected entry; empty without a selection.
+    std::string GewaehlterKontenplan() const;
+    void Memoladen(const std::string& eintrag);
+    void Form14OnSetupShow();
+    void ListBox1OnClick();
+    void AuswaehlenClick();
+    void ImEditorAnsehenClick();
+    void AbbrechenClick();
+
+    void SetupComponent() override;
+    void ZeigenBehandeln() override;
+    bool SchliessenErlaubt() override;
+    void GroesseGeaendert() override;
+
+  private:
+    tKontenplanwahlDienste dienste_;
+};
+
+// A picture of our own for the information box: the program's name on a band of colours.
+class tKamorBild : public tPanel {
+  public:
+    using tPanel::tPanel;
+    void Neuzeichnen(const tRechteck& bereich) override;
+};
+
+class TForm13 : public tVuvurForm {
+  public:
+    TForm13(tKomponente* besitzer, std::function<void(std::int32_t)> hilfe, std::function<void()> gezeigt);
+
+    tKamorBild* Image1 = nullptr;
+    tLabel* Label1 = nullptr;
+    tButton* Button1 = nullptr;  // "OK"
+    tButton* Button2 = nullptr;  // "Hilfe"
+    bool ZeigenAusstehend = true;
+
+    void SetupComponent() override;
+    void ZeigenBehandeln() override;
+    bool SchliessenErlaubt() override;
+
+  private:
+    std::function<void(std::int32_t)> hilfe_;
+    std::function<void()> gezeigt_;
+};
+
+}  // namespace km

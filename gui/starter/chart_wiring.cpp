@@ -1,0 +1,66 @@
+#include "gui/starter/chart_wiring.h"
+
+#include <algorithm>
+
+#include "base/files/program_log.h"
+#include "base/text/code_pages.h"
+#include "bookeditor/windows/editor_list.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/settings_record.h"
+#include "gui/bus.h"
+#include "gui/editors/editor_connection.h"
+#include "gui/main_window.h"
+#include "gui/starter/chart_chooser.h"
+
+namespace km {
+
+std::string ProduktinfoText() {
+    return "KALMOREN - Kaufm\xE4nnische Buchf\xFChrung, Version " + std::to_string(Versionsnummer / 1000) + "." +
+           std::to_string(Versionsnummer / 10 % 100);
+}
+
+void KontenplanwahlZeigen(tForm1& fenster) {
+    if (!Form14) {
+        tKontenplanwahlDienste d;
+        d.Programmverzeichnis = fenster.Programmverzeichnis;
+        d.JobLaeuft = [&fenster] { return fenster.JobLaeuft(); };
+        d.Meldung = [&fenster](const std::string& t, std::int32_t art) { MeldungZeigen(&fenster, t, art); };
+        d.Frage = [&fenster](const std::string& t) {
+            // The chart editor takes the sample over while a run may be reading the chart.
+            if (fenster.JobLaeuft()) {
+                MeldungZeigen(&fenster, VerarbeitungLaeuftText, 1);
+                return false;
+            }
+            return JaNeinFragen(&fenster, t);
+        };
+        d.KontenplanVorlageSetzen = [](const std::string& pfad) { Editorliste.Kontenplanvorlage = pfad; };
+        d.KontenplanOeffnen = [&fenster](const std::string& name) {
+            const std::int32_t programm = std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl);
+            if (fenster.Haken.AktiviereDatei) fenster.Haken.AktiviereDatei(name, 0, 1, programm, false);
+            else HauptfensterAktiviereDatei(name, 0, 1, programm);
+        };
+        d.Hilfe = [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); };
+        Form14 = Erzeugen<TForm14>(static_cast<tKomponente*>(&fenster), std::move(d));
+    }
+    Form14->Show();
+    Form14->NachVorneHolen();
+}
+
+void ProduktinfoZeigen(tForm1& fenster) {
+    auto* box = Erzeugen<TForm13>(static_cast<tKomponente*>(&fenster),
+                                  [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); },
+                                  [] { LogdateiSchreiben("Produktinfo gezeigt"); });
+    box->BeschriftungSetzen("Produktinfo");
+    box->Label1->BeschriftungSetzen(TextZuUtf8(ProduktinfoText()));
+    box->ZeigenModal();
+    delete box;
+}
+
+void KontenplanwahlAnbinden(tForm1& fenster) {
+    fenster.Haken.Produktinfo = [&fenster] { ProduktinfoZeigen(fenster); };
+}
+
+// Code 140: the set-up of a new firm and the chart editor ask for the chooser.
+void tForm1::KontenplanWaehlen() { KontenplanwahlZeigen(*this); }
+
+}  // namespace km

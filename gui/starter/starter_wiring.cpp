@@ -1,0 +1,64 @@
+#include "gui/starter/starter_wiring.h"
+
+#include "accounts/chart/account_tables.h"
+#include "accounts/items/items.h"
+#include "accounts/items/opening_balances.h"
+#include "base/settings/firm_settings.h"
+#include "dialogs/gui_services.h"
+#include "gui/main_window.h"
+#include "gui/starter/starter_files.h"
+
+namespace km {
+
+namespace {
+
+void KontenLesen(tStarterdaten& d, bool mitGegenstaenden) {
+    d.Konten.clear();
+    for (std::int32_t i = 1; i <= Konten.Tabellenlaenge; ++i) {
+        tStarterkonto k;
+        k.Buchstabe = KontoBuchstabe(i);
+        k.Nummer = KontoNummer(i);
+        k.Erklaerung = KontoErklaerung(i);
+        const char seite = ErwarteteKontoseite(i);
+        k.Seite = seite == 0 ? ' ' : seite;
+        k.Bestand = KontoInMenge(i, Menge::BESTANDSKONTEN);
+        k.Umsatzsteuer = KontoInMenge(i, Menge::UMSATZSTEUERKONTEN);
+        k.Liste = KontoInMenge(i, Menge::LISTENKONTEN);
+        k.Fixliste = KontoInMenge(i, Menge::FIXLISTENKONTEN);
+        k.Aufwand = KontoInMenge(i, Menge::AUFWANDSKONTEN);
+        k.Ertrag = KontoInMenge(i, Menge::ERTRAGSKONTEN);
+        if (mitGegenstaenden)
+            for (const tGegenstandsdefinition& g : Gegenstandsdefinitionen(i)) k.Gegenstaende.push_back(g.Text);
+        d.Konten.push_back(std::move(k));
+    }
+    d.DMStellen = Daten.DMStellen;
+    d.Gegenstandsstellen = Daten.Gegenstandsstellen;
+}
+
+}  // namespace
+
+tStarterumgebung StarterumgebungBilden(tForm1& fenster) {
+    tStarterumgebung u;
+    u.JobLaeuft = [&fenster] { return fenster.JobLaeuft(); };
+    u.Meldung = [&fenster](const std::string& text, std::int32_t art) { MeldungZeigen(&fenster, text, art); };
+    u.DatenLesen = [&fenster](tStarterdaten& d) {
+        return fenster.Kerndaten.LesenVersuchen([&d] { KontenLesen(d, false); });
+    };
+    u.GegenstaendeLaden = [&fenster](tStarterdaten& d) {
+        bool geladen = false;
+        const bool gelesen = fenster.Kerndaten.LesenVersuchen([&] {
+            geladen = GeglisteLesen();
+            if (geladen) KontenLesen(d, true);
+        });
+        return gelesen && geladen;
+    };
+    return u;
+}
+
+void StarterdateienAnbinden(tForm1& fenster) {
+    fenster.Haken.StarterdateiAnlegen = [&fenster](const std::string& name) {
+        return StarterdateiAnlegen(StarterumgebungBilden(fenster), name);
+    };
+}
+
+}  // namespace km

@@ -1,0 +1,15 @@
+// The main window's create-questions for missing input files, connected to the writers.
+#pragma once
+
+namespace km {
+
+class tForm1;
+struct tStarterumgebung;
+
+// The writers' surroundings in the running program: the chart from the live tables
+// (only while no run holds them), the widths from the settings, boxes owned by the window.
+tStarterumgebung StarterumgebungBilden(tForm1& fenster);
+// Fills the main window's hook for missing input files.
+void StarterdateienAnbinden(tForm1& fenster);
+
+}  // namespace km
