@@ -299,7 +299,14 @@ void TForm5::KontenlisteFuellen() {
     if (Modus || !Daten) return;
     const std::int32_t knoten = Outline1->Auswahl();
     if (knoten < 1) return;
-    if (AufBaumklickWarten && Daten->Kontenanzahl > SofortFuellenBis) return;
+    if (AufBaumklickWarten && Daten->Kontenanzahl > SofortFuellenBis) {
+        // Rows of an earlier showing would name accounts of other data.
+        ListBox1->Eintraege.clear();
+        ListBox1->ItemIndex = -1;
+        ListBox1->Geaendert();
+        Zeilenkonten.clear();
+        return;
+    }
     const tKontenwahlDaten& d = *Daten;
     CheckBox1->AktiviertSetzen(d.BuchungenGeladen);
     Memo2->Zeilen.clear();
