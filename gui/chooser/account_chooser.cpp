@@ -15,6 +15,7 @@
 #include "forms/control_helpers.h"
 #include "forms/help.h"
 #include "forms/keys.h"
+#include "forms/layout_fit.h"
 
 namespace km {
 
@@ -111,6 +112,10 @@ void TForm5::SetupComponent() {
                              "der Regel in die Ausgabedatei ALLEKONT.TXT\r(hängt von der Schema-Datei ab.) Wenn die\r"
                              "Ausgabedatei noch nicht erzeugt wurde, wird\rvorgeschlagen, die Verarbeitung zu starten."_cp);
     Hilfekontext = HilfeKontenwahl;
+    // The layout below places every control itself; the layer's fitting would take the
+    // two aligned panels for the whole window.
+    Eingepasst = true;
+    MindestgroesseSetzen({680, 420});
 
     Toolbar1 = PanelErzeugen(this, 0, 0, 290, 470);
     Toolbar1->Name = "Toolbar1";
@@ -221,7 +226,7 @@ void TForm5::Layout() {
                               static_cast<tSteuerelement*>(Button4)})
         k->ObenSetzen(y);
     y -= 30;
-    Label1->GrenzenSetzen(3, y - 20, 140, 20);
+    Label1->GrenzenSetzen(3, y - 20, std::max(140, Wunschgroesse(*Label1).X), std::max(20, Wunschgroesse(*Label1).Y));
     Edit1->GrenzenSetzen(3, y, std::max(40, lb / 2), 24);
     CheckBox2->GrenzenSetzen(std::max(40, lb / 2) + 9, y, std::max(40, lb - lb / 2 - 6), 24);
     y -= 26;
@@ -236,7 +241,7 @@ void TForm5::Layout() {
     const std::int32_t rb = std::max(60, Toolbar2->ClientBreite() - 3);
     const std::int32_t rh = Toolbar2->ClientHoehe();
     std::int32_t r = rh - 3 - 24;
-    Label2->GrenzenSetzen(0, r + 2, 46, 20);
+    Label2->GrenzenSetzen(0, r + 2, std::max(46, Wunschgroesse(*Label2).X), std::max(20, Wunschgroesse(*Label2).Y));
     Edit2->GrenzenSetzen(50, r, std::max(40, rb - 50), 24);
     r -= 32;
     BitBtn1->ObenSetzen(r);

@@ -114,9 +114,9 @@ bool Ausfuehrbar(const std::string& pfad) {
 const std::vector<std::int32_t>& Hilfeseitenthemen() {
     // 1 the start page; 41 the tour of the sample firm and 43 a new firm's data (both
     // opened at start-up); 48 the main window and the topics of its help menu (14, 44,
-    // 53, 141, 226, 244, 292, 331); 95 the booking-file lock. A window that opens a
-    // topic adds it here and its source gui/help/pages/<topic>.txt.
-    static const std::vector<std::int32_t> themen{1, 14, 41, 43, 44, 48, 53, 95, 141, 226, 244, 292, 331};
+    // 53, 141, 226, 244, 292, 331); 88 the account chooser; 95 the booking-file lock.
+    // A window that opens a topic adds it here and its source gui/help/pages/<topic>.txt.
+    static const std::vector<std::int32_t> themen{1, 14, 41, 43, 44, 48, 53, 88, 95, 141, 226, 244, 292, 331};
     return themen;
 }
 
