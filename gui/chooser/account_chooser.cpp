@@ -208,7 +208,6 @@ void TForm5::SetupComponent() {
     };
     Sizeborder1->OnMoved = [this](tSplitter&, std::int32_t) { Layout(); };
 
-    // The margins the layout keeps.
     NeuAufbauen = true;
     AufBaumklickWarten = true;
     AktuellesKonto = 0;

@@ -131,8 +131,6 @@ class TForm5 : public tVuvurForm {
     std::int32_t ZeilenKonto() const;
     bool ZeileNoetig();
     void Waehlen(std::int32_t konto);
-    std::int32_t listeOben_ = 0, listeUnten_ = 0, memoUnten_ = 0;
-    bool margenNotiert_ = false;
 };
 
 // The caption's closing-balance part: "; Summe EB " and the amount with S or H.
