@@ -93,6 +93,7 @@ tForm1::~tForm1() {
     Thread.reset();
     if (Bildschirm == Frontend.get()) Bildschirm = nullptr;
     EditorKontenquelleVerbinden(nullptr);
+    KontenwahlAnbinden(false);
     if (KonverterLauf.KonverterBildschirm == Konvertersenke.get()) KonverterLauf.KonverterBildschirm = nullptr;
     Bedingungen.AlleBedingungsvariablen.reset();
     NutzerdatenTrennen(*this);
@@ -284,6 +285,7 @@ void tForm1::Form1OnCreate() {
     Frontend->Handle = Handle();
     Frontend->Kerndaten = &Kerndaten;
     EditorKontenquelleVerbinden(&Kerndaten);
+    KontenwahlAnbinden(true);
     Bildschirm = Frontend.get();
     Konvertersenke = std::make_unique<tBildschirmMemoDF>(*Frontend);
     KonverterLauf.KonverterBildschirm = Konvertersenke.get();
@@ -835,6 +837,7 @@ void tForm1::JobBeendet() {
     if (!Frontend->KeinSprung && Editorliste.KontoNachLauf > 0) Posten(11, 0);
     if (Lampe) Lampe->Schalten(false);
     JobLaeuftFlag = false;
+    KontenwahlNachLauf();
     if (!Frontend->AusgabepfadVomKontenplan.empty()) {
         std::string pfad = Frontend->AusgabepfadVomKontenplan;
         if (const auto stern = pfad.find('*'); stern != std::string::npos) pfad.replace(stern, 1, "[JR]");

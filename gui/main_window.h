@@ -122,6 +122,8 @@ struct tSchliessdienste {
 // The question of the close when an editor holds unsaved changes.
 inline constexpr std::string_view TextdateienGeaendertFrage = "Textdateien wurden ge\xE4ndert. Alle abspeichern ?";
 
+class TForm5;
+
 class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFenster {
   public:
     tForm1(tKomponente* besitzer, std::vector<std::string> argumente);
@@ -318,6 +320,17 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     bool FensterlisteNeu = false;
     void ProgrammeImTakt();
     // ---- end of processing programs
+
+    // ---- Account chooser (gui/chooser/chooser_wiring.cpp)
+    TForm5* Kontenwahlfenster = nullptr;  // made by the first code 8 or 15, owned by this window
+    void KontosuchenDialog() override;       // 8
+    void Kontenwahl() override;              // 15
+    void KontenwahlIndexWaehlen() override;  // 131
+    // Connects the chooser's services and the core-data try-read (an), or lets go of them.
+    void KontenwahlAnbinden(bool an);
+    // The end of a run: a visible chooser lists the script sets anew.
+    void KontenwahlNachLauf();
+    // ---- end of account chooser
 
     // The program is closing: synchronised calls return without running from now on.
     bool Schliesst() const { return schliesst_; }

@@ -7,7 +7,6 @@
 #include "bookeditor/windows/editor_list.h"
 #include "base/text/code_pages.h"
 #include "bookeditor/windows/editor_window.h"
-#include "dialogs/core_access.h"
 #include "forms/help.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
@@ -81,8 +80,6 @@ void tForm1::HakenAnschliessen() {
     Programmdienste.MenueEingabe = [this] { MenueEingabe(); };
     // Every kind: the condition words colour scripts, booking files and charts alike.
     Programmdienste.EditorenZeilenzustandErneuern = [] { EditorenZeilenzustandErneuern(0); };
-    // Windows below this library read the core tables only when no job holds them.
-    KerndatenZugriff = [this](const std::function<void()>& leser) { return Kerndaten.LesenVersuchen(leser); };
 }
 
 }  // namespace km

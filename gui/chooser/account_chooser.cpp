@@ -1,0 +1,631 @@
+#include "gui/chooser/account_chooser.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "accounts/chart/account_sets.h"
+#include "base/files/program_log.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "dialogs/core_access.h"
+#include "dialogs/fields/booking_fields.h"
+#include "dialogs/gui_services.h"
+#include "forms/colours.h"
+#include "forms/control_helpers.h"
+#include "forms/help.h"
+#include "forms/keys.h"
+#include "forms/layout_fit.h"
+
+namespace km {
+
+namespace {
+
+constexpr std::int32_t HilfeKontenwahl = 88;
+constexpr std::int32_t HilfeTaxonomie = 311;
+constexpr std::int32_t HilfeUebersicht = 163;
+constexpr tFarbe FarbeUnbekannt = 0xFFA0A0;
+constexpr tFarbe FarbeGefunden = 0xA0FFA0;
+
+// Balance with its side: above 0.005 debit, below -0.005 credit, else "0,00".
+std::string MitSeite(double x) {
+    if (x > 0.005) return BetragFormatieren(0, -1, x) + " S";
+    if (x < -0.005) return BetragFormatieren(0, -1, -x) + " H";
+    if (x == 0.005 || x == -0.005) return BetragFormatieren(0, -1, std::fabs(x));
+    return "0,00";
+}
+
+std::string Zentriert(std::string t, std::size_t w) {
+    while (t.size() + 2 < w) t = " " + t + " ";
+    while (t.size() < w) t += " ";
+    return " " + t;
+}
+
+std::string Ursprung(tGruppentyp art) {
+    switch (art) {
+        case tGruppentyp::gRunde: return "Kontenplan runde Klammer";
+        case tGruppentyp::gGeschweifte: return "Kontenplan geschweifte Kl.";
+        case tGruppentyp::gSchema: return "Skript mit ***SIND";
+        case tGruppentyp::gTaxonomie: return "E-Bilanz";
+        default: return "???";
+    }
+}
+
+void Aufteilen(tMemo& memo, const std::string& text) {
+    memo.Zeilen.clear();
+    std::size_t a = 0;
+    while (a <= text.size()) {
+        const std::size_t e = text.find('\r', a);
+        memo.Zeilen.push_back(TextZuUtf8(text.substr(a, e == std::string::npos ? std::string::npos : e - a)));
+        if (e == std::string::npos) break;
+        a = e + 1;
+    }
+    memo.Geaendert();
+}
+
+}  // namespace
+
+std::string SummeEBText(double summe) { return "; Summe EB " + MitSeite(summe); }
+
+std::string KontoUeberschrift(const tKontenwahlDaten& d, std::int32_t konto) {
+    std::string t = "Konto ";
+    if (konto > 0 && konto <= d.Kontenanzahl) t += d.Nummern[static_cast<std::size_t>(konto)];
+    if (d.InMenge(konto, Menge::ERFOLGSKONTEN) || d.InMenge(konto, Menge::ANLAGEKONTEN)) {
+        if (d.InMenge(konto, Menge::VOLLEMWSTKONTEN))
+            t += " (v)";
+        else if (d.InMenge(konto, Menge::HALBEMWSTKONTEN))
+            t += " (h)";
+        else if (d.InMenge(konto, Menge::SONDERMWSTKONTEN))
+            t += " (s)";
+        else
+            t += " (o)";
+    }
+    t += " aufrufen";
+    if (d.SaldenVorhanden && konto > 0 && konto <= d.Kontenanzahl)
+        t += "; EB " + MitSeite(d.Salden[static_cast<std::size_t>(konto)]);
+    return t;
+}
+
+std::vector<std::string> Summentabelle(const std::array<double, 6>& w, std::int32_t stellen) {
+    const std::size_t breite = BetragFormatieren(stellen, -1, 0.0).size();
+    std::vector<std::string> z;
+    z.push_back("     " + Zentriert("Soll", breite) + " |" + Zentriert("Haben", breite));
+    const auto zeile = [&](const char* kopf, double s, double h) {
+        z.push_back(std::string(kopf) + BetragFormatieren(stellen, -1, s) + " |" + BetragFormatieren(stellen, -1, h));
+    };
+    zeile("AB   ", w[0], w[1]);
+    zeile("ZUG  ", w[2], w[3]);
+    zeile("EB   ", w[4], w[5]);
+    z.push_back(std::string("      =================================================").substr(0, breite + breite + 7));
+    zeile("SUM  ", w[0] + w[2] + w[4], w[1] + w[3] + w[5]);
+    return z;
+}
+
+TForm5::TForm5(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+
+void TForm5::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    Name = "Form5";
+    GrenzenSetzen(Links(), Oben(), 680, 470);
+    BeschriftungSetzen(TextZuUtf8("Konto auswählen"_cp));
+    km::HinweisSetzen(*this, "Mit diesem Dialog können Sie zur\rentsprechenden Kontendarstellung springen, in\r"
+                             "der Regel in die Ausgabedatei ALLEKONT.TXT\r(hängt von der Schema-Datei ab.) Wenn die\r"
+                             "Ausgabedatei noch nicht erzeugt wurde, wird\rvorgeschlagen, die Verarbeitung zu starten."_cp);
+    Hilfekontext = HilfeKontenwahl;
+    // The layout below places every control itself; the layer's fitting would take the
+    // two aligned panels for the whole window.
+    Eingepasst = true;
+    MindestgroesseSetzen({680, 420});
+
+    Toolbar1 = PanelErzeugen(this, 0, 0, 290, 470);
+    Toolbar1->Name = "Toolbar1";
+    Toolbar1->AusrichtungSetzen(tAusrichtung::alLeft);
+    Sizeborder1 = SplitterErzeugen(this, tAusrichtung::alLeft, 4, 150);
+    Sizeborder1->Name = "Sizeborder1";
+    Toolbar2 = PanelErzeugen(this, 294, 0, 386, 470);
+    Toolbar2->Name = "Toolbar2";
+    Toolbar2->AusrichtungSetzen(tAusrichtung::alClient);
+
+    Outline1 = TreeViewErzeugen(Toolbar1, 3, 0, 284, 200, "");
+    Outline1->Name = "Outline1";
+    Outline1->BeschriftungSetzen("Kontenmengen");
+    Memo1 = MemoErzeugen(Toolbar1, 3, 0, 284, 110, "");
+    Memo1->Name = "Memo1";
+    Memo1->BeschriftungSetzen("Summen");
+    Memo1->Hide();
+    Memo2 = MemoErzeugen(Toolbar1, 3, 0, 284, 70, "");
+    Memo2->Name = "Memo2";
+    Memo2->BeschriftungSetzen(TextZuUtf8("Erklärung"_cp));
+    Label1 = LabelErzeugen(Toolbar1, 3, 0, 140, 20, "Konto-&Schnelleingabe");
+    Label1->Name = "Label1";
+    Edit1 = EditErzeugen(Toolbar1, 3, 0, 140, 24, "", "");
+    Edit1->Name = "Edit1";
+    Edit1->BeschriftungSetzen("");
+    km::HinweisSetzen(*Edit1, "Wenn Sie die Konto-Nummer bzw. den\rKonto-Buchstaben auswendig wissen,\r"
+                              "können Sie ihn hier direkt eintippen.\rEin anschließendes Leerzeichen führt\r"
+                              "die entsprechende Aktion aus"_cp);
+    CheckBox2 = CheckBoxErzeugen(Toolbar1, 150, 0, 137, 24, "S&ummenkonto", "");
+    CheckBox2->Name = "CheckBox2";
+    Button2 = BitBtnErzeugen(Toolbar1, 3, 0, 90, 28, tKnopfart::bkCustom, "&OK", "");
+    Button2->Name = "Button2";
+    Button1 = BitBtnErzeugen(Toolbar1, 99, 0, 90, 28, tKnopfart::bkCustom, "&Hilfe", "");
+    Button1->Name = "Button1";
+    Button4 = BitBtnErzeugen(Toolbar1, 195, 0, 92, 28, tKnopfart::bkCustom, TextZuUtf8("Ü&bersicht"_cp), "");
+    Button4->Name = "Button4";
+
+    ListBox1 = ListBoxErzeugen(Toolbar2, 0, 0, 383, 300, "");
+    ListBox1->Name = "ListBox1";
+    ListBox1->BeschriftungSetzen("Konten");
+    CheckBox1 = CheckBoxErzeugen(Toolbar2, 0, 0, 383, 24, "nur be&buchte Konten anzeigen", "");
+    CheckBox1->Name = "CheckBox1";
+    BitBtn1 = BitBtnErzeugen(Toolbar2, 0, 0, 120, 28, tKnopfart::bkCustom, "Konten&darst.", "");
+    BitBtn1->Name = "BitBtn1";
+    BitBtn2 = BitBtnErzeugen(Toolbar2, 126, 0, 120, 28, tKnopfart::bkCustom, "Konten&plan", "");
+    BitBtn2->Name = "BitBtn2";
+    Button3 = BitBtnErzeugen(Toolbar2, 0, 0, 120, 28, tKnopfart::bkCustom, TextZuUtf8("&Auswählen"_cp), "");
+    Button3->Name = "Button3";
+    Button3->Hide();
+    BitBtn3 = BitBtnErzeugen(Toolbar2, 252, 0, 120, 28, tKnopfart::bkCustom, "&E-Bilanz", "");
+    BitBtn3->Name = "BitBtn3";
+    Label2 = LabelErzeugen(Toolbar2, 0, 0, 40, 20, "&Filter");
+    Label2->Name = "Label2";
+    Edit2 = EditErzeugen(Toolbar2, 46, 0, 200, 24, "", "");
+    Edit2->Name = "Edit2";
+    Edit2->BeschriftungSetzen("");
+    ListBox2 = ListBoxErzeugen(Toolbar2, 0, 0, 100, 60, "");
+    ListBox2->Name = "ListBox2";
+    ListBox2->Hide();
+    Label3 = LabelErzeugen(Toolbar2, 0, 0, 160, 20, "noch nicht zugeordnet:");
+    Label3->Name = "Label3";
+    Label3->Hide();
+
+    Outline1->OnChange = [this](tTreeView&) { Outline1OnMouseClick(); };
+    ListBox1->OnChange = [this](tListenelement&) { ListBox1OnItemFocus(); };
+    ListBox1->OnDblClick = [this](tListenelement&) { ListBox1DblClick(); };
+    Edit1->OnChange = [this](tEdit&) { Edit1OnChange(); };
+    Edit2->OnChange = [this](tEdit&) { Edit2OnChange(); };
+    CheckBox1->OnClick = [this](tSteuerelement&) { KontenlisteFuellen(); };
+    CheckBox2->OnClick = [this](tSteuerelement&) {
+        Memo1->SichtbarSetzen(CheckBox2->Markiert());
+        Layout();
+        if (CheckBox2->Markiert()) SummenkontoAnzeigen();
+    };
+    Button1->OnClick = [this](tSteuerelement&) {
+        const std::int32_t thema = Modus ? HilfeTaxonomie : HilfeKontenwahl;
+        if (Kontenwahldienste.HilfeZeigen) Kontenwahldienste.HilfeZeigen(thema); else HilfeZeigen(thema, "");
+    };
+    Button4->OnClick = [](tSteuerelement&) {
+        if (Kontenwahldienste.HilfeZeigen) Kontenwahldienste.HilfeZeigen(HilfeUebersicht);
+        else HilfeZeigen(HilfeUebersicht, "");
+    };
+    Button2->OnClick = [this](tSteuerelement&) { Schliessen(); };
+    Button3->OnClick = [this](tSteuerelement&) { Button3OnClick(); };
+    BitBtn1->OnClick = [this](tSteuerelement&) { BitBtn1OnClick(); };
+    BitBtn2->OnClick = [this](tSteuerelement&) { BitBtn2OnClick(); };
+    BitBtn3->OnClick = [this](tSteuerelement&) {
+        StrgBeiEBilanz = (Umschalttasten & ssCtrl) != 0;
+        if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(154);
+    };
+    Sizeborder1->OnMoved = [this](tSplitter&, std::int32_t) { Layout(); };
+
+    NeuAufbauen = true;
+    AufBaumklickWarten = true;
+    AktuellesKonto = 0;
+    SchnelleingabeSperre = false;
+    Filter.clear();
+    Layout();
+}
+
+void TForm5::Layout() {
+    if (!Toolbar1 || !Toolbar2) return;
+    const std::int32_t lb = Toolbar1->ClientBreite() - 6;
+    const std::int32_t lh = Toolbar1->ClientHoehe();
+    std::int32_t y = lh - 3 - 28;
+    for (tSteuerelement* k : {static_cast<tSteuerelement*>(Button2), static_cast<tSteuerelement*>(Button1),
+                              static_cast<tSteuerelement*>(Button4)})
+        k->ObenSetzen(y);
+    y -= 30;
+    Label1->GrenzenSetzen(3, y - 20, std::max(140, Wunschgroesse(*Label1).X), std::max(20, Wunschgroesse(*Label1).Y));
+    Edit1->GrenzenSetzen(3, y, std::max(40, lb / 2), 24);
+    CheckBox2->GrenzenSetzen(std::max(40, lb / 2) + 9, y, std::max(40, lb - lb / 2 - 6), 24);
+    y -= 26;
+    Memo2->GrenzenSetzen(3, y - 70, lb, 70);
+    y -= 73;
+    if (Memo1->Sichtbar()) {
+        Memo1->GrenzenSetzen(3, y - 110, lb, 110);
+        y -= 113;
+    }
+    Outline1->GrenzenSetzen(3, 3, lb, std::max(20, y - 3));
+
+    const std::int32_t rb = std::max(60, Toolbar2->ClientBreite() - 3);
+    const std::int32_t rh = Toolbar2->ClientHoehe();
+    std::int32_t r = rh - 3 - 24;
+    Label2->GrenzenSetzen(0, r + 2, std::max(46, Wunschgroesse(*Label2).X), std::max(20, Wunschgroesse(*Label2).Y));
+    Edit2->GrenzenSetzen(50, r, std::max(40, rb - 50), 24);
+    r -= 32;
+    BitBtn1->ObenSetzen(r);
+    BitBtn2->ObenSetzen(r);
+    Button3->ObenSetzen(r);
+    BitBtn3->ObenSetzen(r);
+    r -= 26;
+    CheckBox1->GrenzenSetzen(0, r, rb, 24);
+    ListBox1->GrenzenSetzen(0, 3, rb, std::max(20, r - 6));
+}
+
+void TForm5::GroesseGeaendert() {
+    tVuvurForm::GroesseGeaendert();
+    Layout();
+}
+
+void TForm5::DatenHolen() {
+    std::shared_ptr<const tKontenwahlDaten> d;
+    if (!KerndatenLesen([&] { d = KontenwahlDatenAufnehmen(); }) && Kontenwahldienste.Schnappschuss)
+        d = Kontenwahldienste.Schnappschuss();
+    Daten = d ? d : std::make_shared<tKontenwahlDaten>();
+}
+
+void TForm5::Protokollieren() {
+    for (const std::string& z : Baum.Protokoll) LogdateiSchreiben(z);
+    Baum.Protokoll.clear();
+}
+
+void TForm5::BaumFuellen() {
+    Outline1->AktualisierungAnhalten();
+    Outline1->Leeren();
+    for (const tWahlknoten& k : Baum.Knoten) Outline1->KnotenHinzufuegen(k.Eltern, TextZuUtf8(k.Text), k.Wert);
+    for (std::int32_t p = 1; p <= Outline1->Anzahl(); ++p) {
+        const auto w = Outline1->Knoten(p).Daten;
+        if (w == Menge::KONTEN || w == Menge::ERFOLGSKONTEN) Outline1->AufklappenSetzen(p, true);
+    }
+    Outline1->AktualisierungFortsetzen();
+}
+
+void TForm5::KontenmengenbaumAufbauen() {
+    DatenHolen();
+    Baum.KontenmengenbaumAufbauen(*Daten);
+    KerndatenLesen([] { HeapmengenFreigeben(tGruppentyp::gTaxonomie); });
+    Protokollieren();
+    BaumFuellen();
+}
+
+void TForm5::HaldenmengenAuflisten(tGruppentyp art, bool erstesAlsKind) {
+    Baum.HaldenmengenAuflisten(*Daten, art, erstesAlsKind);
+    Protokollieren();
+}
+
+void TForm5::SelbstDefinierteHaldenmengenLoeschen() {
+    Baum.SelbstDefinierteHaldenmengenLoeschen();
+    KerndatenLesen([] { HeapmengenFreigeben(tGruppentyp::gTaxonomie); });
+    Protokollieren();
+}
+
+void TForm5::KontenlisteFuellen() {
+    if (Modus || !Daten) return;
+    const std::int32_t knoten = Outline1->Auswahl();
+    if (knoten < 1) return;
+    if (AufBaumklickWarten && Daten->Kontenanzahl > SofortFuellenBis) {
+        // Rows of an earlier showing would name accounts of other data.
+        ListBox1->Eintraege.clear();
+        ListBox1->ItemIndex = -1;
+        ListBox1->Geaendert();
+        Zeilenkonten.clear();
+        return;
+    }
+    const tKontenwahlDaten& d = *Daten;
+    CheckBox1->AktiviertSetzen(d.BuchungenGeladen);
+    Memo2->Zeilen.clear();
+    const auto v = static_cast<std::int32_t>(Outline1->Knoten(knoten).Daten);
+    std::vector<bool> menge;
+    std::string ueberschrift("Konto auswählen"_cp);
+    const auto summe = [&] {
+        if (!d.SaldenVorhanden) return std::string();
+        double s = 0;
+        for (std::int32_t k = 1; k <= d.Kontenanzahl; ++k)
+            if (menge[static_cast<std::size_t>(k)]) s += d.Salden[static_cast<std::size_t>(k)];
+        return SummeEBText(s);
+    };
+    std::string erklaerung;
+    if (v >= 1 && v <= Menge::Benannte) {
+        menge = d.Mengen[static_cast<std::size_t>(v)];
+        menge.resize(static_cast<std::size_t>(d.Kontenanzahl) + 1, false);
+        KerndatenLesen([&] { erklaerung = KontenmengeErklaerung(v); });
+        ueberschrift = "Konto aus " + std::string(Kontenmengenname[static_cast<std::size_t>(v)]) + std::string(" auswählen"_cp);
+        if (ZeigtSumme(v)) ueberschrift += summe();
+    } else if (v >= 100 && v < 1000) {
+        KerndatenLesen([&] { erklaerung = KontenmengeErklaerung(v); });
+    } else if (v >= 1000) {
+        const auto i = static_cast<std::size_t>(v / 256 - 1000);
+        const std::int32_t n = v % 256;
+        if (i >= d.Benutzermengen.size()) {
+            ListBox1->Eintraege.clear();
+            ListBox1->ItemIndex = -1;
+            ListBox1->Geaendert();
+            Zeilenkonten.clear();
+            return;
+        }
+        const tWahlmenge& h = d.Benutzermengen[i];
+        menge = h.Mitglieder;
+        menge.resize(static_cast<std::size_t>(d.Kontenanzahl) + 1, false);
+        if (n > 0 && n < 63)
+            for (std::int32_t k = 1; k <= d.Kontenanzahl; ++k)
+                if (!d.InMenge(k, n)) menge[static_cast<std::size_t>(k)] = false;
+        erklaerung = h.Erklaerung;
+        if (n >= 1 && n <= Menge::Benannte && h.Gemischt)
+            erklaerung = h.Name + " undzugleich " + std::string(Kontenmengenname[static_cast<std::size_t>(n)]) +
+                         ": " + h.Erklaerung;
+        ueberschrift = h.Name.empty() ? std::string("Konto aus Kontenmenge auswählen"_cp)
+                                      : "Konto aus " + h.Name + std::string(" auswählen"_cp) + summe();
+        ueberschrift += " (def. in " + Ursprung(h.Art) + ")";
+    }
+    Aufteilen(*Memo2, erklaerung);
+    BeschriftungSetzen(TextZuUtf8(ueberschrift));
+    ListBox1->Eintraege.clear();
+    ListBox1->ItemIndex = -1;
+    Zeilenkonten.clear();
+    const bool nurBebuchte = CheckBox1->Markiert() && d.BuchungenGeladen;
+    for (const std::int32_t k : d.Sortierfolge) {
+        if (k < 1 || static_cast<std::size_t>(k) >= menge.size() || !menge[static_cast<std::size_t>(k)]) continue;
+        if (nurBebuchte && !d.InMenge(k, Menge::BEBUCHTEKONTEN)) continue;
+        const auto i = static_cast<std::size_t>(k);
+        std::string zeile = d.Nummern[i] + "  ";
+        if (d.Buchstaben[i] != 0) zeile += std::string(1, static_cast<char>(d.Buchstaben[i])) + "  ";
+        zeile += d.Erklaerungen[i];
+        if (!Filter.empty() && InGrossbuchstabenMitUmlauten(zeile).find(Filter) == std::string::npos) continue;
+        ListBox1->Eintraege.push_back(TextZuUtf8(zeile));
+        Zeilenkonten.push_back(k);
+    }
+    ListBox1->Geaendert();
+}
+
+void TForm5::KontoUeberschriftSetzen() {
+    if (!Daten) return;
+    BeschriftungSetzen(TextZuUtf8(KontoUeberschrift(*Daten, AktuellesKonto)));
+}
+
+void TForm5::SummenkontoAnzeigen() {
+    if (!CheckBox2->Markiert() || Outline1->Auswahl() < 1) return;
+    Memo1->Zeilen.clear();
+    if (!Daten || !Daten->SaldenVorhanden) {
+        Memo1->Zeilen = {"Bitte zuerst", "Verarbeiten starten"};
+        Memo1->Geaendert();
+        return;
+    }
+    const std::string name = TextAusUtf8(Outline1->Knoten(Outline1->Auswahl()).Text);
+    std::array<double, 6> werte{};
+    bool gelesen = false;
+    KerndatenLesen([&] {
+        std::string n = name;
+        if (n.size() > 2 && n.front() == '(' && n.back() == ')') n = n.substr(1, n.size() - 2);
+        if (const tKontovariablen* v = KontenmengeKontovariablen(0, InGrossbuchstabenMitUmlauten(n), true)) {
+            std::copy_n(v->Werte.begin(), 6, werte.begin());
+            gelesen = true;
+        }
+    });
+    if (gelesen)
+        for (const std::string& z : Summentabelle(werte, km::Daten.DMStellen)) Memo1->Zeilen.push_back(TextZuUtf8(z));
+    Memo1->Geaendert();
+}
+
+std::int32_t TForm5::ZeilenKonto() const {
+    const std::int32_t i = ListBox1->ItemIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= Zeilenkonten.size()) return 0;
+    return Zeilenkonten[static_cast<std::size_t>(i)];
+}
+
+bool TForm5::ZeileNoetig() {
+    if (ZeilenKonto() > 0) return true;
+    MeldungZeigen(this, KeinKontoGewaehlt, 1);
+    return false;
+}
+
+void TForm5::Waehlen(std::int32_t konto) {
+    Kontenwahl.KontenwahlErgebnis = konto;
+    if (IstModal()) ModalResultSetzen(mrOk);
+    Schliessen();
+}
+
+void TForm5::Form5OnSetupShow() {
+    if (!NeuAufbauen) return;
+    NeuAufbauen = false;
+    AufBaumklickWarten = true;
+    Kontenwahl.KontenwahlErgebnis = 0;
+    FormPosSetzen(this, true, KontenwahlPlatz);
+    KontenmengenbaumAufbauen();
+    const bool waehlen = !Wahlmuster.empty();
+    Button2->SichtbarSetzen(!waehlen);
+    BitBtn1->SichtbarSetzen(!waehlen);
+    BitBtn2->SichtbarSetzen(!waehlen);
+    Button3->SichtbarSetzen(waehlen);
+    km::HinweisSetzen(*ListBox1, waehlen ? "Per Doppelklick wählen Sie ein Konto aus und gelangen wieder zurück in "
+                                           "den Buchungsdialog"_cp
+                                         : "Per Doppelklick gelangt man zum entsprechenden Konto!"_cp);
+    bool gefunden = false;
+    if (waehlen) {
+        const std::int32_t p = Baum.KnotenSuchen(Wahlmuster);
+        if (p > 0) {
+            gefunden = true;
+            Outline1->AuswahlSetzen(p);
+            KontenlisteFuellen();
+            const auto it = std::find(Zeilenkonten.begin(), Zeilenkonten.end(), WahlStartkonto);
+            if (WahlStartkonto > 0 && it != Zeilenkonten.end()) {
+                ZuWaehlendeZeile = static_cast<std::int32_t>(it - Zeilenkonten.begin());
+                if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(131);
+            }
+        }
+    }
+    if (!gefunden) {
+        if (Outline1->Anzahl() > 0) Outline1->AuswahlSetzen(1);
+        KontenlisteFuellen();
+        if (Kontenwahldienste.UnterHauptfenster) Kontenwahldienste.UnterHauptfenster(*this);
+        if (Kontenwahldienste.FensterlisteNeu) Kontenwahldienste.FensterlisteNeu();
+    }
+}
+
+void TForm5::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    Form5OnSetupShow();
+    Layout();
+}
+
+bool TForm5::SchliessenErlaubt() {
+    if (!tVuvurForm::SchliessenErlaubt()) return false;
+    FormPosSichern(this, KontenwahlPlatz);
+    NeuAufbauen = true;
+    if (Kontenwahldienste.FensterlisteNeu) Kontenwahldienste.FensterlisteNeu();
+    return true;
+}
+
+void TForm5::Outline1OnMouseClick() {
+    AufBaumklickWarten = false;
+    KontenlisteFuellen();
+    if (!Modus) SummenkontoAnzeigen();
+}
+
+void TForm5::ListBox1OnItemFocus() {
+    if (Modus) return;
+    const std::int32_t k = ZeilenKonto();
+    if (k < 1) return;
+    AktuellesKonto = k;
+    KontoUeberschriftSetzen();
+}
+
+void TForm5::ListBox1DblClick() {
+    const std::int32_t k = ZeilenKonto();
+    if (k < 1) return;
+    AktuellesKonto = k;
+    // In choosing use the double click chooses, as the list's hint says.
+    if (!Wahlmuster.empty()) {
+        Waehlen(k);
+        return;
+    }
+    if (Kontenwahldienste.KontoZeigen) Kontenwahldienste.KontoZeigen(k);
+}
+
+void TForm5::BitBtn1OnClick() {
+    if (!ZeileNoetig()) return;
+    AktuellesKonto = ZeilenKonto();
+    if (Kontenwahldienste.KontoZeigen) Kontenwahldienste.KontoZeigen(AktuellesKonto);
+}
+
+void TForm5::BitBtn2OnClick() {
+    if (!ZeileNoetig()) return;
+    const auto i = static_cast<std::size_t>(ZeilenKonto());
+    if (Kontenwahldienste.KontenplanOeffnen && i < Daten->Kontenplandateien.size() &&
+        !Daten->Kontenplandateien[i].empty())
+        Kontenwahldienste.KontenplanOeffnen(Daten->Kontenplandateien[i], Daten->Kontenplanzeilen[i]);
+}
+
+void TForm5::Button3OnClick() {
+    if (!ZeileNoetig()) return;
+    Waehlen(ZeilenKonto());
+}
+
+void TForm5::Edit1OnChange() {
+    if (SchnelleingabeSperre || Modus) return;
+    std::string text = TextAusUtf8(Edit1->Beschriftung());
+    if (text.empty()) {
+        Edit1->FarbeSetzen(clWindow);
+        return;
+    }
+    bool aktion = false;
+    if (text.back() == ' ' || text.back() == '#') {
+        text.pop_back();
+        aktion = true;
+        SchnelleingabeSperre = true;
+        Edit1->BeschriftungSetzen(TextZuUtf8(text));
+        SchnelleingabeSperre = false;
+    }
+    std::int32_t konto = 0;
+    if (Daten && !text.empty() && text.size() <= 9) {
+        for (std::int32_t k = 1; k <= Daten->Kontenanzahl && konto == 0; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            if (text.size() == 1 ? Daten->Buchstaben[i] == static_cast<std::uint8_t>(text[0])
+                                 : Daten->Nummern[i] == text)
+                konto = k;
+        }
+        // The last account of a number used more than once, as the chart's look-up finds.
+        if (text.size() > 1)
+            for (std::int32_t k = Daten->Kontenanzahl; k > konto; --k)
+                if (Daten->Nummern[static_cast<std::size_t>(k)] == text) {
+                    konto = k;
+                    break;
+                }
+    }
+    Edit1->FarbeSetzen(konto > 0 ? FarbeGefunden : FarbeUnbekannt);
+    if (konto < 1) return;
+    std::int32_t bester = 0;
+    for (std::int32_t p = 1; p <= static_cast<std::int32_t>(Baum.Knoten.size()); ++p) {
+        const std::int32_t w = Baum.Knoten[static_cast<std::size_t>(p - 1)].Wert;
+        if (w < 256 && IstGrundart(w) && Daten->InMenge(konto, w) && Baum.Tiefe(p) > Baum.Tiefe(bester)) bester = p;
+    }
+    if (bester == 0) return;
+    Outline1->AuswahlSetzen(bester);
+    AufBaumklickWarten = false;
+    KontenlisteFuellen();
+    const auto it = std::find(Zeilenkonten.begin(), Zeilenkonten.end(), konto);
+    const std::int32_t zeile = it == Zeilenkonten.end() ? -1 : static_cast<std::int32_t>(it - Zeilenkonten.begin());
+    if (aktion) {
+        if (Wahlmuster.empty()) {
+            if (Kontenwahldienste.KontoZeigen) Kontenwahldienste.KontoZeigen(konto);
+        } else {
+            Waehlen(konto);
+            return;
+        }
+    }
+    ZuWaehlendeZeile = zeile;
+    if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(131);
+}
+
+void TForm5::Edit2OnChange() {
+    Filter = InGrossbuchstabenMitUmlauten(TextAusUtf8(Edit2->Beschriftung()));
+    KontenlisteFuellen();
+}
+
+void TForm5::ZeileWaehlen() {
+    if (ZuWaehlendeZeile < 0 || ZuWaehlendeZeile >= static_cast<std::int32_t>(ListBox1->Eintraege.size())) return;
+    ListBox1->ItemIndex = ZuWaehlendeZeile;
+    ListBox1->Geaendert();
+    ListBox1OnItemFocus();
+}
+
+void TForm5::NachLaufAktualisieren() {
+    if (!Sichtbar()) return;
+    DatenHolen();
+    const std::int32_t auswahl = Outline1->Auswahl();
+    SelbstDefinierteHaldenmengenLoeschen();
+    HaldenmengenAuflisten(tGruppentyp::gSchema, true);
+    BaumFuellen();
+    if (auswahl > 0 && auswahl <= Outline1->Anzahl()) Outline1->AuswahlSetzen(auswahl);
+    KontenlisteFuellen();
+    if (Daten->Kontenanzahl > 0) {
+        KontoUeberschriftSetzen();
+        SummenkontoAnzeigen();
+    }
+}
+
+void TForm5::Aktualisieren(bool kontenplanGeaendert) {
+    if (!Sichtbar()) return;
+    if (kontenplanGeaendert) {
+        const std::int32_t auswahl = Outline1->Auswahl();
+        KontenmengenbaumAufbauen();
+        if (auswahl > 0 && auswahl <= Outline1->Anzahl()) Outline1->AuswahlSetzen(auswahl);
+    } else {
+        DatenHolen();
+    }
+    KontenlisteFuellen();
+}
+
+void TForm5::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+    if (FunktionstasteAuswerten(code)) {
+        code = 0;
+        return;
+    }
+    tVuvurForm::TasteGedrueckt(code, wiederholung);
+}
+
+void TForm5::BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
+    Umschalttasten = umschalt;
+    tVuvurForm::BeiMausBewegung(umschalt, x, y);
+}
+
+}  // namespace km

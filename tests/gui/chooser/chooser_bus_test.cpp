@@ -1,0 +1,95 @@
+// The account chooser in kamor: code 15 shows it modally and leaves the choice in
+// KontenwahlErgebnis; code 8 shows it for looking up; during a job it shows the snapshot.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "accounts/chart/account_sets.h"
+#include "accounts/chart/chart_loader.h"
+#include "base/text/code_pages.h"
+#include "dialogs/fields/booking_fields.h"
+#include "gui/chooser/account_chooser.h"
+#include "kamor_fixture.h"
+
+namespace km {
+namespace {
+
+class KontenwahlImProgramm : public KamorFixture {
+  protected:
+    void KontenplanStarten() {
+        const std::string plan = "***Bestandskonten Umlaufverm\xF6gen bzw. Verbindlichkeiten\r\n"
+                                 "K 1000 Kasse (AutoGegKto)\r\n"
+                                 "***Aufwandskonten\r\n"
+                                 "W 4400 Wareneinkauf (v)\r\n"
+                                 "4900 Porto (o)\r\n";
+        for (const fs::path& d : {Firma, Firma / "25"}) DateiSchreiben(d / "KONTPLAN.TXT", plan);
+        Starten([] {
+            const bool ok = KontenLaden();
+            Bildschirm->DatenGeladen();
+            return ok;
+        });
+    }
+    void TearDown() override {
+        Kontenwahl = {};
+        KamorFixture::TearDown();
+    }
+};
+
+TEST_F(KontenwahlImProgramm, Code15ZeigtModalUndLiefertDieWahl) {
+    KontenplanStarten();
+    ASSERT_GT(KontoFinden("4900"), 0);
+    Kontenwahl.KontenwahlMuster = "AUFWANDSKONTEN";
+    Kontenwahl.KontenwahlStartkonto = 0;
+    Kontenwahl.KontenwahlErgebnis = -1;
+    bool modal = false;
+    std::string knoten;
+    Schicht->Modalskripte.push_back([&](tFormular& f) {
+        auto* t = dynamic_cast<TForm5*>(&f);
+        ASSERT_NE(t, nullptr);
+        modal = t->IstModal();
+        knoten = TextAusUtf8(t->Outline1->Knoten(t->Outline1->Auswahl()).Text);
+        t->ListBox1->AuswahlVomBenutzer(1);
+        t->ListBox1->BeiDoppelklick();
+    });
+    Fenster->Senden(15, 0);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(knoten, "Aufwandskonten");
+    EXPECT_EQ(Kontenwahl.KontenwahlErgebnis, KontoFinden("4900"));
+    ASSERT_NE(Fenster->Kontenwahlfenster, nullptr);
+    EXPECT_FALSE(Fenster->Kontenwahlfenster->Sichtbar());
+
+    // Code 8 afterwards: look-up use, not modal, the OK button instead of "Auswählen".
+    Fenster->Posten(8, 0);
+    ASSERT_TRUE(Abwarten([&] { return Fenster->Kontenwahlfenster->Sichtbar(); }));
+    EXPECT_FALSE(Fenster->Kontenwahlfenster->IstModal());
+    EXPECT_TRUE(Fenster->Kontenwahlfenster->Button2->Sichtbar());
+    EXPECT_FALSE(Fenster->Kontenwahlfenster->Button3->Sichtbar());
+}
+
+TEST_F(KontenwahlImProgramm, WaehrendEinesLangsamenJobsDerSchnappschuss) {
+    KontenplanStarten();
+    std::atomic<int> schritt{0};
+    LaufFunktion = [&] {
+        schritt = 1;
+        while (schritt == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    };
+    Fenster->Senden(4, 0);
+    ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
+    Fenster->Posten(8, 0);
+    ASSERT_TRUE(Abwarten([&] { return Fenster->Kontenwahlfenster && Fenster->Kontenwahlfenster->Sichtbar(); }));
+    TForm5& f = *Fenster->Kontenwahlfenster;
+    EXPECT_TRUE(f.Daten->AusSchnappschuss);
+    f.Outline1->AuswahlVomBenutzer(f.Baum.KnotenSuchen("Aufwandskonten"));
+    ASSERT_EQ(f.ListBox1->Eintraege.size(), 2u);
+    EXPECT_EQ(TextAusUtf8(f.ListBox1->Eintraege[1]), "4900  Porto");
+    schritt = 2;
+    ASSERT_TRUE(JobEndeAbwarten());
+    // The refresh at the end of the run reads the live tables again and keeps the tree.
+    EXPECT_FALSE(f.Daten->AusSchnappschuss);
+    EXPECT_EQ(TextAusUtf8(f.Outline1->Knoten(f.Outline1->Auswahl()).Text), "Aufwandskonten");
+    EXPECT_EQ(f.ListBox1->Eintraege.size(), 2u);
+}
+
+}  // namespace
+}  // namespace km
