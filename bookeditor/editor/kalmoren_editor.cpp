@@ -1,4 +1,5 @@
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/eur/simplified_bookings.h"
 #include "bookeditor/record/record_editor.h"
 
 #include <algorithm>
@@ -472,11 +473,16 @@ void tKalmorenEditor::Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, s
     if (taste != tMaustaste::mbLeft || Editortyp != EditortypBuchungen) return;
     const TEditorPos pos = CursorLesen();
     const std::string zeile = ZeilentextLesen(pos.Zeile);
+    const bool leer = zeile.find_first_not_of(' ') == std::string::npos;
+    // A "***KONTO" line, and an empty line of its block, choose the simplified bookings'
+    // income or expense account.
+    if (zeile.starts_with("***KONTO") ||
+        (leer && Faerber().BuchungsmodusAn(pos.Zeile) != tBuchungszeilentyp::bzNormal)) {
+        KontoDialogOeffnen(*this, pos.Zeile);
+        return;
+    }
     // Comment and command lines ("//", ".", "*") open no booking dialog.
     if (zeile.starts_with("//") || (zeile.size() >= 2 && (zeile[0] == '.' || zeile[0] == '*'))) return;
-    const bool leer = zeile.find_first_not_of(' ') == std::string::npos;
-    // An empty line below a "***KONTO" line belongs to the simplified bookings.
-    if (leer && Faerber().BuchungsmodusAn(pos.Zeile) != tBuchungszeilentyp::bzNormal) return;
     if (leer && !Doppelklickdialog.empty()) {
         if (EditorVerbindungen.BuchungsdialogStarten) EditorVerbindungen.BuchungsdialogStarten(*this, Doppelklickdialog);
         return;

@@ -22,6 +22,8 @@
 #include "bookeditor/editor/account_snapshot.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/eur/eur_accounts.h"
+#include "bookeditor/eur/simplified_bookings.h"
 #include "bookeditor/record/booking_record_form.h"
 #include "dialogs/settings_record.h"
 #include "editor/initialisation.h"
@@ -355,6 +357,95 @@ TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
     CodesAusfuehren();
     EXPECT_EQ(e.ZeilentextLesen(1), Zeile1);
     ProfimodusMerken = false;
+}
+
+
+TEST(Kontozeile, AccountAndVatLetterOfTheSimplifiedBookingsLine) {
+    struct Fall {
+        const char* text;
+        const char* konto;
+        std::int32_t mwst;
+    } faelle[] = {
+        {"4400", "4400", 4},          {"4400 v", "4400", 2},        {"W h //Ware", "W", 1},
+        {"  8300 s //x", "8300", 3},  {"4400 o/", "4400", 0},       {"4400 x", "4400", 4},
+        {"4400 vo", "4400", 4},       {"4400  v", "4400", 4},       {"", "", 4},
+    };
+    for (const Fall& f : faelle) {
+        const tKontozeilenangabe a = KontozeileZerlegen(f.text);
+        EXPECT_EQ(a.Konto, f.konto) << f.text;
+        EXPECT_EQ(a.MwstWahl, f.mwst) << f.text;
+    }
+}
+
+// A chart whose cash account is the simplified bookings' counter account.
+class Vereinfacht : public Buchungssatzeditor {
+  protected:
+    void SetUp() override {
+        Buchungssatzeditor::SetUp();
+        std::string plan = test::Grundplan;
+        plan.replace(plan.find("K 1000 Kasse"), 12, "K 1000 Kasse (AutoGegKto)");
+        DateiSchreiben("KONTPLAN", plan);
+        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+    }
+    void TearDown() override {
+        EuerFensterModalZeigen = nullptr;
+        Buchungssatzeditor::TearDown();
+    }
+};
+
+TEST_F(Buchungssatzeditor, SimplifiedAccountLineWithoutCounterAccountGivesTheMessage) {
+    tKalmorenEditor& e = Editor({"***KONTO 4400", "05.03.24 Papier 10,00"});
+    bool gezeigt = false;
+    EuerFensterModalZeigen = [&gezeigt](TForm18&) { gezeigt = true; };
+    Doppelklick(e, 1);
+    EuerFensterModalZeigen = nullptr;
+    EXPECT_FALSE(gezeigt);
+    EXPECT_EQ(Meldung(), std::string(KeinAutoGegenkontoText));
+    EXPECT_EQ(e.ZeilentextLesen(1), "***KONTO 4400");
+}
+
+TEST_F(Vereinfacht, DoubleClickOnTheAccountLineChoosesInTheEuerWindow) {
+    tKalmorenEditor& e = Editor({"***KONTO 4400 h", "05.03.24 Papier 10,00"});
+    EuerFensterModalZeigen = [](TForm18& w) {
+        // The line's account and letter are preselected: the expense list, "halb".
+        EXPECT_EQ(w.RadioGroup1->ItemIndex, 1);
+        ASSERT_GE(w.ListBox1->ItemIndex, 0);
+        EXPECT_EQ(w.ListBox1->Eintraege[static_cast<std::size_t>(w.ListBox1->ItemIndex)], "4400  Wareneinkauf");
+        EXPECT_EQ(w.RadioGroup2->ItemIndex, 1);
+        w.RadioGroup2->AuswahlVomBenutzer(2);
+        w.Button1->BeiKlick();
+    };
+    Doppelklick(e, 1);
+    // Full VAT is the account's default: no letter; the comment names the default.
+    EXPECT_EQ(e.ZeilentextLesen(1), "***KONTO 4400 //Wareneinkauf (Standardmäßig mit voller Mwst.)"_cp);
+    EXPECT_EQ(e.ZeilentextLesen(2), "05.03.24 Papier 10,00");
+    // The change can be undone like any edit.
+    e.Rueckgaengig();
+    EXPECT_EQ(e.ZeilentextLesen(1), "***KONTO 4400 h");
+}
+
+TEST_F(Vereinfacht, EmptyLineOfTheBlockChoosesAndCancelChangesNothing) {
+    tKalmorenEditor& e = Editor({"***KONTO 4400", "", "05.03.24 Papier 10,00"});
+    EuerFensterModalZeigen = [](TForm18& w) { w.Button2->BeiKlick(); };
+    Doppelklick(e, 2);
+    EXPECT_EQ(e.ZeilentextLesen(2), "");
+    EuerFensterModalZeigen = [](TForm18& w) {
+        // An income account with half VAT: the letter, and the pair's note.
+        w.RadioGroup1->AuswahlVomBenutzer(0);
+        w.ListBox1->AuswahlVomBenutzer(0);
+        w.RadioGroup2->AuswahlVomBenutzer(1);
+        w.Button1->BeiKlick();
+    };
+    Doppelklick(e, 2);
+    EXPECT_EQ(e.ZeilentextLesen(2), "***KONTO E h //Erlöse (Standardmäßig mit voller Mwst.)"_cp);
+}
+
+TEST_F(Vereinfacht, VatNoteOfThePair) {
+    const std::int32_t kasse = KontoFinden("K"), ware = KontoFinden("4400"), kapital = KontoFinden("0800");
+    EXPECT_EQ(MwstHinweis(ware, kasse), "Standardmäßig mit voller Mwst."_cp);
+    EXPECT_EQ(MwstHinweis(kapital, kasse), "Mwst-Buchungen grundsätzlich nicht erlaubt"_cp);
+    Daten3.MwstZeitraum[0].Beginn = 0;
+    EXPECT_EQ(MwstHinweis(ware, kasse), "");
 }
 
 }  // namespace
