@@ -513,6 +513,8 @@ class tSchliessensperre {
 // The application: its main form and the screen.
 struct tAnwendung {
     tFormular* Hauptformular = nullptr;
+    // The program's switch for hints: off, no control shows its hint.
+    bool HinweiseAn = true;
 };
 inline tAnwendung Anwendung;
 

@@ -332,6 +332,7 @@ void tForm1::Form1OnSetupShow() {
     FormPosSetzen(this, true, NB().Formpos[HauptfensterFormpos]);
     PanelhoehenSetzen();
     CheckBox1->MarkiertSetzen(NB().Hints);
+    Anwendung.HinweiseAn = NB().Hints;
     CheckBox2->MarkiertSetzen(!NB().KeineGrafiken);
     CheckBox3->MarkiertSetzen(NB().KonverterAktiv);
     CheckBox4->MarkiertSetzen(Notebookdaten2.ImmerOben);
@@ -715,6 +716,7 @@ void tForm1::Editordruck(std::int32_t nurBlock) {
 
 void tForm1::HinweiseUmschalten() {
     NB().Hints = !NB().Hints;
+    Anwendung.HinweiseAn = NB().Hints;
     CheckBox1->MarkiertSetzen(NB().Hints);
 }
 

@@ -1003,6 +1003,20 @@ tTastenereignis QtTastenereignis(const QKeyEvent& e) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The program's switch for hints covers every window: a tooltip event is dropped while
+// it is off, whatever hint the control carries.
+class tHinweisfilter : public QObject {
+  public:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::ToolTip && !Anwendung.HinweiseAn) return true;
+        return QObject::eventFilter(ziel, ereignis);
+    }
+};
+
+}  // namespace
+
 tQtFensterschicht::tQtFensterschicht() {
     zusteller_ = new tZusteller();
     vorherige_ = Fensterschicht;
@@ -1013,9 +1027,13 @@ tQtFensterschicht::tQtFensterschicht() {
     DruckerlisteAktualisieren();
     QAccessible::installFactory(Flaechenfabrik);
     ArbeitsfensterVerfolgen(zusteller_);
+    hinweisfilter_ = new tHinweisfilter();
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(hinweisfilter_);
 }
 
 tQtFensterschicht::~tQtFensterschicht() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(hinweisfilter_);
+    delete hinweisfilter_;
     QAccessible::removeFactory(Flaechenfabrik);
     druckschicht_.reset();
     Fensterschicht = vorherige_;

@@ -60,6 +60,7 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
 
   private:
     QObject* zusteller_ = nullptr;  // lives in the GUI thread, receives posted messages
+    QObject* hinweisfilter_ = nullptr;  // holds back every tooltip while the program's hints are off
     // The printers come with the window layer.
     std::unique_ptr<tQtDruckschicht> druckschicht_;
     tFensterschicht* vorherige_ = nullptr;

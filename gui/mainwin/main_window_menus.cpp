@@ -501,6 +501,7 @@ void tForm1::ControlsVerbinden() {
     };
     CheckBox1->OnClick = [this](tSteuerelement&) {
         NB().Hints = CheckBox1->Markiert();
+        Anwendung.HinweiseAn = NB().Hints;
         LogdateiSchreiben(NB().Hints ? "Hints an" : "Hints aus");
     };
     CheckBox2->OnClick = [this](tSteuerelement&) { NB().KeineGrafiken = !CheckBox2->Markiert(); };

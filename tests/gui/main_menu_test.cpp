@@ -30,6 +30,18 @@ class Hauptmenue : public KamorFixture {
     }
 };
 
+TEST_F(Hauptmenue, BubblehilfeSchaltetDieHinweiseAllerFenster) {
+    Starten();
+    Fenster->CheckBox1->MarkiertSetzen(false);
+    Fenster->CheckBox1->OnClick(*Fenster->CheckBox1);
+    EXPECT_FALSE(dngemeinsam.NeueNotebookdaten.Hints);
+    EXPECT_FALSE(Anwendung.HinweiseAn);
+    // Bus code 9 switches back.
+    Fenster->HinweiseUmschalten();
+    EXPECT_TRUE(Anwendung.HinweiseAn);
+    EXPECT_TRUE(Fenster->CheckBox1->Markiert());
+}
+
 TEST_F(Hauptmenue, EingabeUndSkripteDesProgrammsEins) {
     DateiSchreiben(Firma / "25" / "BUCH.TXT", "");
     DateiSchreiben(Firma / "A.SKT", "");
