@@ -1,5 +1,8 @@
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/eur/simplified_bookings.h"
+#include "base/files/program_log.h"
+#include "bookeditor/windows/editor_list.h"
+#include "dialogs/user_data.h"
 #include "bookeditor/record/record_editor.h"
 
 #include <algorithm>
@@ -127,8 +130,16 @@ void tKalmorenEditor::SetupShow() {
     const std::int32_t jahr = EditorVerbindungen.AktuellesJahr ? EditorVerbindungen.AktuellesJahr() : 0;
     if (ersteAnsicht || Buchungsjahr == 0) Buchungsjahr = BuchungsjahrAusName(DateinameLesen(), jahr);
     EditorMenueAufbauen(*this);
+    // A new window must not hide under the main window's compact strip.
+    if (Wirtsfenster) UnterHauptfensterVerschieben(*Wirtsfenster);
     AlleAnsichtenNeuZeichnen();
     if (Wirtsfenster) NachrichtPosten(Wirtsfenster->Handle(), 1024, 2, 0);
+    if (EditorlistenHauptfenster.FensterlisteErneuern) EditorlistenHauptfenster.FensterlisteErneuern();
+}
+
+void tKalmorenEditor::GroesseGeaendert() {
+    TNotMEditor::GroesseGeaendert();
+    if (Editortyp == EditortypBuchungen) LogdateiSchreiben("Resize");
 }
 
 void tKalmorenEditor::DokumentInitialisieren() {

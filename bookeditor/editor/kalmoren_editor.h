@@ -61,6 +61,7 @@ public:
     bool DateisperreVerwenden() override { return true; }
     std::string SicherungsdateinameErmitteln() override;
     void Zeittakt() override;
+    void GroesseGeaendert() override;
     bool DateiNeuLaden() override;
     bool WordstarZusatztaste(tTastencode& code) override;
     bool CuaZusatztaste(tTastencode code, bool rest) override;

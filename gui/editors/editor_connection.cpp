@@ -10,6 +10,7 @@
 #include "bookeditor/windows/editor_window.h"
 #include "dialogs/settings_record.h"
 #include "gui/main_window.h"
+#include "gui/programs/program_switch.h"
 
 namespace km {
 
@@ -21,6 +22,10 @@ void EditorenAnbinden(tForm1& fenster) {
     h.JobLaeuft = [&fenster] { return fenster.JobLaeuft(); };
     h.KontenplanGeaendert = [&fenster] { fenster.KontenplanGeaendert = true; };
     h.TaxonomiedateiMerken = [&fenster](const std::string& name) { fenster.TaxonomieEditordatei = name; };
+    // An editor window came or went: a shown window list lists the windows anew.
+    h.FensterlisteErneuern = [] {
+        if (Form12Fensterliste && Form12Fensterliste->Sichtbar()) Form12Fensterliste->FensterlisteAktualisieren();
+    };
     EditorlistenHauptfenster = h;
     // What the editors ask of the list.
     EditorVerbindungen.DateiAktivieren = [](const std::string& name, std::int32_t zeile, std::int32_t typ,

@@ -3,6 +3,8 @@
 // long file, its menus and what their commands post or refuse, the other year's file,
 // the colour dialog and the tick that raises the booking-record dialog.
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/windows/editor_list.h"
+#include "dialogs/user_data.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,24 @@ class KalmorenEditor : public test::FirmaTest {
 };
 
 // ---- Colouring ----
+
+TEST_F(KalmorenEditor, ErstesZeigenRuecktUnterDasKompakteHauptfensterUndMeldetSichDerFensterliste) {
+    std::unique_ptr<tFormular> haupt(Erzeugen<tFormular>(nullptr));
+    haupt->GrenzenSetzen(0, 0, 800, 90);
+    Hauptformular = haupt.get();
+    HauptformularKompakt = true;
+    std::int32_t erneuert = 0;
+    EditorlistenHauptfenster.FensterlisteErneuern = [&erneuert] { ++erneuert; };
+    tKalmorenEditor& e = Editor(EditortypBuchungen, "BUCH.TXT", {"01.03.24 text 4000:1200 850,00"});
+    EXPECT_EQ(e.Wirtsfenster->Oben(), 92);
+    EXPECT_EQ(erneuert, 1);
+    // In the normal mode a new window stays where it was placed.
+    HauptformularKompakt = false;
+    tKalmorenEditor& f = Editor(EditortypBuchungen, "ZWEI.TXT", {""});
+    EXPECT_EQ(f.Wirtsfenster->Oben(), 0);
+    Hauptformular = nullptr;
+    EditorlistenHauptfenster = {};
+}
 
 TEST_F(KalmorenEditor, BuchungszeileZeigtDieFarbeDerBuchungsart) {
     tKalmorenEditor& e = Editor(EditortypBuchungen, "BUCH.TXT", {"01.03.24 text 4000:1200 850,00"});
