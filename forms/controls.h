@@ -735,6 +735,11 @@ class tComboBox : public tListenelement {
     tComboBoxStil Stil = tComboBoxStil::csDropDown;
     // The user typed into the box's edit field (the caption holds the text already).
     std::function<void(tComboBox&)> OnTextChange;
+    // The user opens the list, before it is shown.
+    std::function<void(tComboBox&)> OnDropDown;
+    void AufklappenVomBenutzer() {
+        if (OnDropDown) OnDropDown(*this);
+    }
 };
 
 class tRadioGroup : public tListenelement {

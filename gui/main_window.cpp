@@ -381,6 +381,7 @@ void tForm1::SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen) {
 void tForm1::Timer1OnTimer() {
     ++TimerZaehler;
     ProgrammeImTakt();
+    ProgrammwahlBreiteZuruecksetzen();
     if (TimerZaehler == 2) ResizeItems();
     // The checks of tick 8 wait until the start-up job has ended, so they never judge a
     // chart that is still loading and Start.skt never meets a running job.

@@ -362,6 +362,9 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::string FormulardialogDatei;  // exchange field of code 33
     void ZeitraumComboboxColor();
     void WeitereProgrammeAktualisieren() override;
+    // The program chooser widened for its open list gets its normal width back once the
+    // user has left it.
+    void ProgrammwahlBreiteZuruecksetzen();
     void PositionsBitButtonAktualisieren() override;
     // The positions viewer (codes 20, 23, 24, 26), in gui/positions/positions_bus.cpp.
     void PositionsDialog() override;

@@ -329,6 +329,17 @@ class tQtFenster : public QWidget {
 // ---------------------------------------------------------------------------
 // Native side of one control
 
+// A combo box that tells the layer when the user opens its list, before it shows.
+class tQtKombifeld : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    std::function<void()> Aufklappen;
+    void showPopup() override {
+        if (Aufklappen) Aufklappen();
+        QComboBox::showPopup();
+    }
+};
+
 class tQtNativ : public tNativ {
   public:
     tQtNativ(tSteuerelement& element) : element_(element) {
@@ -384,7 +395,10 @@ class tQtNativ : public tNativ {
                 break;
             }
             case tElementart::ComboBox: {
-                auto* c = new QComboBox(eltern);
+                auto* c = new tQtKombifeld(eltern);
+                c->Aufklappen = [this] {
+                    if (!stumm_) static_cast<tComboBox&>(element_).AufklappenVomBenutzer();
+                };
                 QObject::connect(c, &QComboBox::currentIndexChanged, [this](int i) {
                     if (!stumm_) static_cast<tListenelement&>(element_).AuswahlVomBenutzer(i);
                 });

@@ -480,6 +480,12 @@ void tForm1::ControlsVerbinden() {
     Button2->OnClick = [this](tSteuerelement&) {
         if (!ComboBox2->Sichtbar()) WeitereProgrammeAktualisieren();
     };
+    // Opened, the chooser reaches to the period field's right edge, so that long program
+    // names can be read; a choice and the timer give it its normal width back.
+    ComboBox2->OnDropDown = [this](tComboBox& c) {
+        const std::int32_t rechts = ComboBox1->Links() + ComboBox1->Breite();
+        if (rechts > c.Links() + c.Breite()) c.BreiteSetzen(rechts - c.Links());
+    };
     ComboBox2->OnChange = [this](tListenelement& l) {
         if (programmwahlStumm_ || l.ItemIndex < 0) return;
         ComboBox2->BreiteSetzen(comboBox2Normalbreite_);
@@ -659,6 +665,12 @@ bool tForm1::Ziffertaste(std::uint16_t taste, tUmschaltzustand umschalt) {
 
 // ---------------------------------------------------------------------------
 // Compact mode
+
+void tForm1::ProgrammwahlBreiteZuruecksetzen() {
+    if (!ComboBox2 || !ComboBox2->Sichtbar() || comboBox2Normalbreite_ <= 0) return;
+    if (AktivesElement == ComboBox2 || ComboBox2->Breite() == comboBox2Normalbreite_) return;
+    ComboBox2->BreiteSetzen(comboBox2Normalbreite_);
+}
 
 void tForm1::Form1ObenKlein() {
     // An editor asks for the compact mode (code 43) only while "immer oben" is on.

@@ -217,8 +217,24 @@ TEST_F(Hauptmenue, ProgrammwahlFuerMehrAlsDreiProgramme) {
     EXPECT_EQ(Fenster->ComboBox2->Eintraege[4], "Kasse");
     EXPECT_EQ(Fenster->ComboBox2->ItemIndex, 0);
     EXPECT_TRUE(programme.empty());
+    // Opened, the chooser reaches to the period field's right edge; the timer gives the
+    // normal width back once the user has left it.
+    const std::int32_t normal = Fenster->ComboBox2->Breite();
+    const std::int32_t rechts = Fenster->ComboBox1->Links() + Fenster->ComboBox1->Breite();
+    ASSERT_GT(rechts, Fenster->ComboBox2->Links() + normal);
+    Fenster->AktivesElement = Fenster->ComboBox2;
+    Fenster->ComboBox2->AufklappenVomBenutzer();
+    EXPECT_EQ(Fenster->ComboBox2->Links() + Fenster->ComboBox2->Breite(), rechts);
+    Fenster->Timer1OnTimer();
+    EXPECT_EQ(Fenster->ComboBox2->Links() + Fenster->ComboBox2->Breite(), rechts);
+    Fenster->AktivesElement = Fenster->Memo1_;
+    Fenster->Timer1OnTimer();
+    EXPECT_EQ(Fenster->ComboBox2->Breite(), normal);
+    // A choice restores it at once.
+    Fenster->ComboBox2->AufklappenVomBenutzer();
     Fenster->ComboBox2->AuswahlVomBenutzer(4);
     EXPECT_EQ(programme, std::vector<std::int32_t>{5});
+    EXPECT_EQ(Fenster->ComboBox2->Breite(), normal);
     EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
 }
 
