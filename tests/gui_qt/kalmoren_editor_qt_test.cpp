@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "accounts/basic_chart.h"
@@ -23,6 +24,7 @@
 #include "forms/initialisation.h"
 #include "forms/qt/qt_backend.h"
 #include "support/firm_fixture.h"
+#include "support/own_config_dir.h"
 #include "support/layout_check.h"
 
 namespace km {
@@ -38,12 +40,7 @@ class KalmorenEditorQt : public test::FirmaTest {
         FirmaTest::SetUp();
         // A data directory of the test's own with a font file: the editor's set-up
         // neither touches the user's nor asks about a missing font file.
-        const char* alt = std::getenv("XDG_CONFIG_HOME");
-        AltesKonfigurationsverzeichnis = alt ? alt : "";
-        ::setenv("XDG_CONFIG_HOME", (Firma / "konfig").c_str(), 1);
-        std::string daten;
-        DatenverzeichnisErmitteln(daten);
-        std::ofstream(daten + "edifonts.ini", std::ios::binary) << "Courier 10\r\n";
+        Konfiguration.emplace(Firma / "konfig");
         FensterschichtInitialisieren();
         EditorbereichInitialisieren();
         Schicht = std::make_unique<tQtFensterschicht>();
@@ -75,10 +72,9 @@ class KalmorenEditorQt : public test::FirmaTest {
         QApplication::processEvents();
         Schicht.reset();
         FirmaTest::TearDown();
-        if (AltesKonfigurationsverzeichnis.empty()) ::unsetenv("XDG_CONFIG_HOME");
-        else ::setenv("XDG_CONFIG_HOME", AltesKonfigurationsverzeichnis.c_str(), 1);
+        Konfiguration.reset();
     }
-    std::string AltesKonfigurationsverzeichnis;
+    std::optional<test::tEigeneKonfiguration> Konfiguration;
 
     QImage Bild() const {
         QApplication::processEvents();

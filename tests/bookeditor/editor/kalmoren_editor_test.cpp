@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
 #include "support/firm_fixture.h"
+#include "support/own_config_dir.h"
 
 namespace km {
 namespace {
@@ -62,12 +64,7 @@ class KalmorenEditor : public test::FirmaTest {
         FirmaTest::SetUp();
         // A data directory of the test's own with a font file: the editor's set-up
         // neither touches the user's nor asks about a missing font file.
-        const char* alt = std::getenv("XDG_CONFIG_HOME");
-        AltesKonfigurationsverzeichnis = alt ? alt : "";
-        ::setenv("XDG_CONFIG_HOME", (Firma / "konfig").c_str(), 1);
-        std::string daten;
-        DatenverzeichnisErmitteln(daten);
-        std::ofstream(daten + "edifonts.ini", std::ios::binary) << "Courier 10\r\n";
+        Konfiguration.emplace(Firma / "konfig");
         FensterschichtInitialisieren();
         EditorbereichInitialisieren();
         Bildschirm = &MeinSchirm;
@@ -92,10 +89,9 @@ class KalmorenEditor : public test::FirmaTest {
         EditorKontenquelle = [] { return &LiveKontenquelle(); };
         Bildschirm = &Schirm;
         FirmaTest::TearDown();
-        if (AltesKonfigurationsverzeichnis.empty()) ::unsetenv("XDG_CONFIG_HOME");
-        else ::setenv("XDG_CONFIG_HOME", AltesKonfigurationsverzeichnis.c_str(), 1);
+        Konfiguration.reset();
     }
-    std::string AltesKonfigurationsverzeichnis;
+    std::optional<test::tEigeneKonfiguration> Konfiguration;
 
     // A shown editor window of the type on the file (written first when lines are given).
     tKalmorenEditor& Editor(std::int32_t typ, const std::string& name, const std::vector<std::string>& zeilen,

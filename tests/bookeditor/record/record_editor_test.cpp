@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
 #include "support/firm_fixture.h"
+#include "support/own_config_dir.h"
 #include "support/layout_check.h"
 
 namespace km {
@@ -62,18 +64,13 @@ class Buchungssatzeditor : public test::FirmaTest {
     tSchirmMitHauptfenster MeinSchirm;
     std::unique_ptr<tHauptAttrappe> Haupt;
     std::vector<std::unique_ptr<tEditorForm>> Fenster;
-    std::string AltesKonfigurationsverzeichnis;
+    std::optional<test::tEigeneKonfiguration> Konfiguration;
     std::vector<std::string> Meldungen;
     tBuchungssatzFormular* Formular = nullptr;
 
     void SetUp() override {
         FirmaTest::SetUp();
-        const char* alt = std::getenv("XDG_CONFIG_HOME");
-        AltesKonfigurationsverzeichnis = alt ? alt : "";
-        ::setenv("XDG_CONFIG_HOME", (Firma / "konfig").c_str(), 1);
-        std::string daten;
-        DatenverzeichnisErmitteln(daten);
-        std::ofstream(daten + "edifonts.ini", std::ios::binary) << "Courier 10\r\n";
+        Konfiguration.emplace(Firma / "konfig");
         FensterschichtInitialisieren();
         EditorbereichInitialisieren();
         EinstellungenInitialisieren();
@@ -109,10 +106,7 @@ class Buchungssatzeditor : public test::FirmaTest {
         Bildschirm = &Schirm;
         EinstellungenInitialisieren();
         FirmaTest::TearDown();
-        if (AltesKonfigurationsverzeichnis.empty())
-            ::unsetenv("XDG_CONFIG_HOME");
-        else
-            ::setenv("XDG_CONFIG_HOME", AltesKonfigurationsverzeichnis.c_str(), 1);
+        Konfiguration.reset();
     }
 
     tKalmorenEditor& Editor(const std::vector<std::string>& zeilen) {
