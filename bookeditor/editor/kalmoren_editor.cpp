@@ -1,6 +1,7 @@
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/eur/simplified_bookings.h"
 #include "base/files/program_log.h"
+#include "base/settings/firm_settings.h"
 #include "bookeditor/windows/editor_list.h"
 #include "dialogs/user_data.h"
 #include "bookeditor/record/record_editor.h"
@@ -98,6 +99,13 @@ void EditorschalterSichern() {
     n.CuaWordstar = static_cast<std::uint8_t>(Editorschalter.Tastenbelegung);
 }
 
+void tKalmorenEditor::DateiwacheEinstellen() {
+    if (!DateiwacheAusEinstellungen) return;
+    Wache.DateiUeberwachen = Daten3.EditorAutoAktualisieren;
+    // A stored level beyond the three the settings book offers counts as "normal".
+    PruefintervallSetzen(Daten3.EditorAutoFrequenz <= 2 ? Daten3.EditorAutoFrequenz : 1);
+}
+
 void tKalmorenEditor::SetupComponent() {
     if (!Editorschalter.Geladen) EditorschalterLaden();
     TNotMEditor::SetupComponent();
@@ -106,6 +114,7 @@ void tKalmorenEditor::SetupComponent() {
     Befehlspraefix = Zeilenpraefix;
     Wache.DateiUeberwachen = true;
     PruefintervallSetzen(Pruefstufe);
+    DateiwacheEinstellen();
     Sicherung.SicherungAktiv = true;
     Sicherung.SicherungIntervall = SicherungIntervallSekunden;
     Sicherung.SicherungRuhezeit = SicherungRuhezeitSekunden;

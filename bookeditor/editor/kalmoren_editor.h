@@ -158,8 +158,15 @@ public:
     static constexpr std::int32_t SicherungIntervallSekunden = 60;
     static constexpr std::int32_t SicherungRuhezeitSekunden = 10;
     static constexpr const char* Sicherungsdateiname = "temp_bk.txt";
-    // File-watch level (0, 1, 2) from the settings, applied at set-up.
+    // File-watch level (0, 1, 2), applied at set-up.
     static inline std::int32_t Pruefstufe = 1;
+    // Set by the program once its settings are loaded: from then on the watch and its
+    // level follow the settings ("Autom. Aktualisieren ..." and its frequency) instead
+    // of the defaults above.
+    static inline bool DateiwacheAusEinstellungen = false;
+    // Takes the file watch's switch and level from the settings when the program asked
+    // for it; an open editor calls it again after the settings changed.
+    void DateiwacheEinstellen();
     // The behaviour options of the program's settings, shared by all editors; set by the
     // program before the first editor is made.
     static inline pFeeling Verhalten = nullptr;

@@ -124,6 +124,8 @@ bool tListeneintragEditor::Sichern() { return K.Sichern() && !K.GeaendertLesen()
 bool tListeneintragEditor::NeuLaden() { return K.DateiNeuLaden(); }
 
 void tListeneintragEditor::NeuZeichnen() {
+    // Redrawing all windows follows a change of the settings, which may switch the watch.
+    K.DateiwacheEinstellen();
     K.FensterbreiteBerechnen();
     K.Ungueltig();
 }

@@ -16,6 +16,7 @@ namespace km {
 
 void EditorenAnbinden(tForm1& fenster) {
     EditorlisteInitialisieren();
+    tKalmorenEditor::DateiwacheAusEinstellungen = true;
     ListenfensterErzeugen = [&fenster](const tDateiauftrag& a) { return GelistetesEditorfensterErzeugen(&fenster, a); };
     tEditorlistenHauptfenster h;
     h.Posten = [&fenster](std::int64_t code, std::int64_t argument) { fenster.Posten(code, argument); };
@@ -53,6 +54,7 @@ void EditorenAnbinden(tForm1& fenster) {
 }
 
 void EditorenAbbinden() {
+    tKalmorenEditor::DateiwacheAusEinstellungen = false;
     ListenfensterErzeugen = nullptr;
     EditorlistenHauptfenster = {};
     EditorVerbindungen.DateiAktivieren = nullptr;

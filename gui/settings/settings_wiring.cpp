@@ -3,6 +3,7 @@
 #include "base/files/program_log.h"
 #include "base/frontend.h"
 #include "base/text/text_basics.h"
+#include "bookeditor/windows/editor_list.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/user_data.h"
 #include "gui/main_window.h"
@@ -43,7 +44,11 @@ void EinstellungsbuchZeigenIn(tForm1& fenster, std::int32_t seite) {
         d.Fehlerzeile = [](const std::string& t) {
             if (Bildschirm) Bildschirm->ZeileZeigen(t, true);
         };
-        d.Posten = [&fenster](std::int64_t code, std::int64_t argument) { fenster.Posten(code, argument); };
+        d.Posten = [&fenster](std::int64_t code, std::int64_t argument) {
+            fenster.Posten(code, argument);
+            // Code 35 comes as the book closes: open editors take its file-watch settings.
+            if (code == 35) EditorenNeuZeichnen(0);
+        };
         d.Girokonten = [&fenster] { return GirokontenAusSchnappschuss(fenster); };
         Form2 = Erzeugen<TForm2>(static_cast<tKomponente*>(&fenster), std::move(d),
                                  [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); });

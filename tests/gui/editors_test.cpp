@@ -2,7 +2,9 @@
 // the modified booking files it reads, and does not start while one cannot be saved.
 #include <gtest/gtest.h>
 
+#include "base/settings/firm_settings.h"
 #include "bookeditor/windows/editor_window.h"
+#include "editor/files/file_watch.h"
 #include "gui/editors/editor_connection.h"
 #include "kamor_fixture.h"
 
@@ -37,6 +39,29 @@ TEST_F(EditorenImHauptfenster, DerLaufLiestDenGesichertenTextOderStartetNicht) {
     EXPECT_TRUE(gelaufen);
     EXPECT_EQ(gelesen.substr(0, 3), "neu");
     EXPECT_FALSE(k.GeaendertLesen());
+}
+
+// The file watch follows the settings: a new window takes the switch and the level, and
+// open windows take a change when all windows are redrawn (as the settings book's close
+// asks). A stored level beyond the three offered counts as the middle one.
+TEST_F(EditorenImHauptfenster, DieDateiwacheFolgtDenEinstellungen) {
+    Starten();
+    const tDaten3 vorher = Daten3;
+    Daten3.EditorAutoAktualisieren = false;
+    Daten3.EditorAutoFrequenz = 2;
+    DateiSchreiben(Firma / "25" / "BUCH.TXT", "x\r\n");
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/BUCH.TXT", 0, 2, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    EXPECT_FALSE(k.Wache.DateiUeberwachen);
+    Daten3.EditorAutoAktualisieren = true;
+    Daten3.EditorAutoFrequenz = 7;
+    EditorenNeuZeichnen(0);
+    EXPECT_TRUE(k.Wache.DateiUeberwachen);
+    EXPECT_EQ(k.Wache.Pruefintervall, PruefintervallFuerStufe(1, 0));
+    Daten3.EditorAutoFrequenz = 0;
+    EditorenNeuZeichnen(0);
+    EXPECT_EQ(k.Wache.Pruefintervall, PruefintervallFuerStufe(0, 0));
+    Daten3 = vorher;
 }
 
 }  // namespace
