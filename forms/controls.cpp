@@ -59,6 +59,13 @@ void tSteuerelement::Melden(tAenderung a) {
 void tSteuerelement::GrenzenSetzen(std::int32_t links, std::int32_t oben, std::int32_t breite, std::int32_t hoehe) {
     if (breite < 0) breite = 0;
     if (hoehe < 0) hoehe = 0;
+    if (art_ == tElementart::Formular) {
+        // The toolkit keeps a window at its minimum; the layer must not believe a
+        // smaller size and lay the controls out for an area the window does not have.
+        const tPunkt m = static_cast<const tFormular*>(this)->Mindestgroesse();
+        breite = std::max(breite, m.X);
+        hoehe = std::max(hoehe, m.Y);
+    }
     const bool groesse = breite != breite_ || hoehe != hoehe_;
     if (!groesse && links == links_ && oben == oben_) return;
     links_ = links;

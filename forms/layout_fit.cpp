@@ -276,6 +276,10 @@ tRechteck Innenbereich(const tSteuerelement& element) {
 void FormularEinpassen(tFormular& f) {
     if (f.Eingepasst) return;
     f.Eingepasst = true;
+    // A window that lays out its controls for any size names its own minimum; the
+    // controls' extent at this moment is only its first size.
+    const tPunkt vorgegeben = f.Mindestgroesse();
+    const bool eigenesMindestmass = vorgegeben.X > 0 || vorgegeben.Y > 0;
     if (Fensterschicht && HatPlatzierteKinder(f)) {
         // The controls' font sets the scale: the form's own may differ (the layer gives
         // every control its own font).
@@ -288,8 +292,12 @@ void FormularEinpassen(tFormular& f) {
         const tSkala s = SchriftSkala(*schrift);
         f.GrenzenSetzen(f.Links(), f.Oben(), Runden(f.Breite() * s.X), Runden(f.Hoehe() * s.Y));
         Einpassen(f, s);
+        if (eigenesMindestmass) {
+            f.MindestgroesseSetzen({Runden(vorgegeben.X * s.X), Runden(vorgegeben.Y * s.Y)});
+            return;
+        }
     }
-    f.MindestgroesseSetzen(MindestgroesseErmitteln(f));
+    if (!eigenesMindestmass) f.MindestgroesseSetzen(MindestgroesseErmitteln(f));
 }
 
 tPunkt MindestgroesseErmitteln(const tFormular& f) {

@@ -129,6 +129,21 @@ TEST_F(Einpassen, NurEinmalUndMitMindestgroesse) {
     EXPECT_EQ(e.Form->Hoehe(), 400);
 }
 
+TEST_F(Einpassen, EigenesMindestmassWirdSkaliertUndKleinereGrenzenAngehoben) {
+    // A window that lays out its controls for any size names its own minimum: the fit
+    // scales it (8/6, 16/13) instead of taking the controls' present extent, and bounds
+    // below the minimum are lifted as the toolkit lifts them.
+    tEntwurf e(300, 130);
+    e.Setzen(ButtonErzeugen(e.Form.get(), 0, 0, 0, 0, "OK", ""), 200, 91, 90, 26);
+    e.Form->MindestgroesseSetzen({150, 65});
+    e.Form->Show();
+    EXPECT_EQ(e.Form->Mindestgroesse(), (tPunkt{200, 80}));
+    e.Form->GrenzenSetzen(0, 0, 250, 100);
+    EXPECT_EQ((tPunkt{e.Form->Breite(), e.Form->Hoehe()}), (tPunkt{250, 100}));
+    e.Form->GrenzenSetzen(0, 0, 120, 40);
+    EXPECT_EQ((tPunkt{e.Form->Breite(), e.Form->Hoehe()}), (tPunkt{200, 80}));
+}
+
 TEST_F(Einpassen, EditorfensterBehaeltSeineGroesseUndBekommtDieLeistenAlsMindestmass) {
     std::unique_ptr<tEditorForm> f(Erzeugen<tEditorForm>(nullptr));
     f->GrenzenSetzen(0, 0, 700, 500);

@@ -57,12 +57,13 @@ TEST_F(IfFenster, ListeAusDemPufferUndGewaehlteBedingungen) {
     EXPECT_TRUE(l.Markiert(0));
 
     // Closing stores the placement and asks once more for the field.
-    f.GrenzenSetzen(100, 100, 320, 340);
+    const std::int32_t breite = f.Mindestgroesse().X + 20;
+    f.GrenzenSetzen(100, 100, breite, f.Mindestgroesse().Y + 20);
     f.Button1->BeiKlick();
     EXPECT_FALSE(f.Sichtbar());
     EXPECT_FALSE(Skriptbedingungen.IfFensterOffen);
     EXPECT_TRUE(f.NeuLaden);
-    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[IfFensterFormpos].Width, 320);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[IfFensterFormpos].Width, breite);
     EXPECT_EQ(befehle.size(), 4u);
 
     // Without words the list shows the hint, which cannot be checked.
