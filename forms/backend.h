@@ -40,6 +40,9 @@ class tNativ {
     virtual void ModalAusfuehren() = 0;
     // Forms: ends a running modal loop.
     virtual void ModalBeenden() = 0;
+    // Shows the menu's items as a popup at the position (client pixels) and returns
+    // once it is closed; a chosen item has been clicked by then.
+    virtual void PopupZeigen(tMenuepunkt& /*menue*/, tPunkt /*position*/) {}
 };
 
 class tZeitgeberNativ {

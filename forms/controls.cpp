@@ -78,6 +78,11 @@ void tSteuerelement::GrenzenSetzen(std::int32_t links, std::int32_t oben, std::i
     if (groesse) GroesseGeaendert();
 }
 
+void tSteuerelement::PopupmenueZeigen(tMenuepunkt& menue, tPunkt position) {
+    GuiThreadPruefen("Popupmenü");
+    if (nativ_) nativ_->PopupZeigen(menue, position);
+}
+
 void tSteuerelement::BeiNativerGroesse(std::int32_t breite, std::int32_t hoehe) {
     if (breite == breite_ && hoehe == hoehe_) return;
     breite_ = std::max(0, breite);

@@ -187,6 +187,9 @@ class tSteuerelement : public tKomponente {
     void HandleSicherstellen();
     void HandleFreigeben();
     tNativ* Nativ() const { return nativ_.get(); }
+    // Shows the menu's items as a popup at the client position; a chosen item is
+    // clicked before this returns. Nothing happens while the control has no handle.
+    void PopupmenueZeigen(tMenuepunkt& menue, tPunkt position);
     // The drawing surface; null without a native side.
     tCanvas* Canvas() const;
     void Ungueltig();

@@ -88,8 +88,15 @@ class tNativAttrappe : public tNativ {
     void Anheben() override { ++AnhebenZahl; }
     void ModalAusfuehren() override;
     void ModalBeenden() override { ModalBeendet = true; }
+    void PopupZeigen(tMenuepunkt& menue, tPunkt position) override {
+        Popup = &menue;
+        Popupposition = position;
+    }
 
     std::int32_t NachVorneZahl = 0;
+    // The last popup shown and where.
+    tMenuepunkt* Popup = nullptr;
+    tPunkt Popupposition{0, 0};
     std::int32_t AnhebenZahl = 0;
     bool ModalBeendet = false;
 };

@@ -593,6 +593,7 @@ void TGeneralEditor::BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, 
 
 void TGeneralEditor::BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
     MaustasteGedrueckt = false;
+    bool popup = false;
     if (taste == tMaustaste::mbLeft && (umschalt & ssCtrl)) {
         Kopieren();
         BlockAufheben();
@@ -600,6 +601,7 @@ void TGeneralEditor::BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, st
         if (Popupmenue) {
             PopupPosition = {x, y};
             MenuepunkteAktualisieren(nullptr);
+            popup = true;
         } else {
             MeldungsfensterZeigen("Popupmenu not available yet", 2, 4);
         }
@@ -607,6 +609,8 @@ void TGeneralEditor::BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, st
     if (AuswahlmodusLesen() != MausAuswahlmodus) AuswahlmodusSetzen(MausAuswahlmodus);
     TWrapEditor::BeiMausHoch(taste, umschalt, x, y);
     SpaltensummeBilden();
+    // Last: the chosen command may close this editor's window.
+    if (popup) PopupmenueZeigen(*Popupmenue, PopupPosition);
 }
 
 void TGeneralEditor::MausradGedreht(std::int32_t delta) {

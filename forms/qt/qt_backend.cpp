@@ -592,6 +592,22 @@ class tQtNativ : public tNativ {
         if (fenster_ && fenster_->Schleife) fenster_->Schleife->quit();
     }
 
+    void PopupZeigen(tMenuepunkt& menue, tPunkt position) override {
+        QWidget* w = Innenflaeche();
+        if (!w) return;
+        // The chosen item is clicked after the menu's loop has ended: a command that
+        // closes the window must not delete the menu while it still runs. Nothing of
+        // this native is used after the loop, which may have freed it.
+        tMenuepunkt* gewaehlt = nullptr;
+        const tHandle element = element_.Handle();
+        QPointer<QMenu> popup = new QMenu(w);
+        popup->setAccessibleName(QStringLiteral("Kontextmen\u00fc"));
+        MenueAufbauen(popup, menue, &gewaehlt);
+        popup->exec(w->mapToGlobal(QPoint(position.X, position.Y)));
+        delete popup.data();
+        if (gewaehlt && ElementZuHandle(element)) gewaehlt->Klick();
+    }
+
   private:
     QWidget* ElternWidget() const {
         tSteuerelement* e = element_.Eltern();
@@ -796,13 +812,15 @@ class tQtNativ : public tNativ {
         gruppe->setExclusive(true);
     }
 
-    void MenueAufbauen(QWidget* ziel, tMenuepunkt& punkt) {
+    // A window's menu bar clicks its items at once; a popup (`wahl` given) only notes the
+    // chosen one.
+    void MenueAufbauen(QWidget* ziel, tMenuepunkt& punkt, tMenuepunkt** wahl = nullptr) {
         for (tMenuepunkt* u : punkt.Unterpunkte()) {
             if (!u->Sichtbar) continue;
             QAction* aktion = nullptr;
             if (!u->Unterpunkte().empty()) {
                 auto* untermenue = new QMenu(Q(u->Beschriftung), ziel);
-                MenueAufbauen(untermenue, *u);
+                MenueAufbauen(untermenue, *u, wahl);
                 aktion = untermenue->menuAction();
             } else if (u->Beschriftung == "-") {
                 aktion = new QAction(ziel);
@@ -810,11 +828,15 @@ class tQtNativ : public tNativ {
             } else {
                 aktion = new QAction(Q(u->Beschriftung), ziel);
                 const tHandle fenster = element_.Handle();
-                QObject::connect(aktion, &QAction::triggered, [u, fenster] {
-                    // The item is looked up anew: the window (and its menu) may be gone.
-                    auto* f = dynamic_cast<tFormular*>(ElementZuHandle(fenster));
-                    if (f && f->Menue()) u->Klick();
-                });
+                if (wahl) {
+                    QObject::connect(aktion, &QAction::triggered, [u, wahl] { *wahl = u; });
+                } else {
+                    QObject::connect(aktion, &QAction::triggered, [u, fenster] {
+                        // The item is looked up anew: the window (and its menu) may be gone.
+                        auto* f = dynamic_cast<tFormular*>(ElementZuHandle(fenster));
+                        if (f && f->Menue()) u->Klick();
+                    });
+                }
                 aktion->setCheckable(u->Markiert);
                 aktion->setChecked(u->Markiert);
             }

@@ -7,6 +7,7 @@
 
 #include "fake_list_editor.h"
 #include "forms/controls.h"
+#include "forms/fake_backend.h"
 
 namespace km::test {
 namespace {
@@ -58,6 +59,19 @@ TEST_F(EchteEditorfensterTest, SichernUnterSchliessenUndAllesSichern) {
     ASSERT_TRUE(AktiviereDatei("24/A.TXT", 0, 2, 1));
     EXPECT_NE(&K(), &a);
     EXPECT_EQ(Editorliste.Dateiliste.size(), 2u);
+}
+
+TEST_F(EchteEditorfensterTest, RechtsklickZeigtDasPopupmenueDesEditors) {
+    DateiSchreiben("A.TXT", "eins\n");
+    ASSERT_TRUE(AktiviereDatei("24/A.TXT", 0, 2, 1));
+    tGelisteterEditor& a = K();
+    ASSERT_NE(a.Popupmenue, nullptr);
+    EXPECT_FALSE(a.Popupmenue->Unterpunkte().empty());
+    auto* nativ = static_cast<tNativAttrappe*>(a.Nativ());
+    a.BeiMausNieder(tMaustaste::mbRight, 0, 30, 12);
+    a.BeiMausHoch(tMaustaste::mbRight, 0, 30, 12);
+    EXPECT_EQ(nativ->Popup, a.Popupmenue);
+    EXPECT_EQ(nativ->Popupposition, (tPunkt{30, 12}));
 }
 
 TEST_F(EchteEditorfensterTest, SchliessenMerktDasFensterUndAlleSchliessenLeertDieListe) {
