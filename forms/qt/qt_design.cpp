@@ -193,7 +193,20 @@ class tQtEntwurfsschicht : public QObject, public tEntwurfsschicht {
                 auto* m = static_cast<QMouseEvent*>(ereignis);
                 const QPoint p = oben->mapFromGlobal(m->globalPosition().toPoint());
                 const tUmschaltzustand u = Umschaltung(m->modifiers(), m->buttons());
-                if (ereignis->type() == QEvent::MouseMove)
+                if (ereignis->type() == QEvent::MouseMove && (m->buttons() & Qt::LeftButton)) {
+                    // The pressed widget holds the mouse; the designed element under the
+                    // pointer is the one the move is over (Shift-dragging across
+                    // elements adds them to the selection).
+                    QWidget* unter = QApplication::widgetAt(m->globalPosition().toPoint());
+                    for (; unter && !eintraege_.count(unter); unter = unter->parentWidget()) {}
+                    if (unter && unter != oben) {
+                        const QPoint q = unter->mapFromGlobal(m->globalPosition().toPoint());
+                        auto& anderer = eintraege_[unter];
+                        anderer.Empfaenger->EntwurfMausBewegt(*anderer.Element, u, q.x(), q.y());
+                        return true;
+                    }
+                    empfaenger.EntwurfMausBewegt(c, u, p.x(), p.y());
+                } else if (ereignis->type() == QEvent::MouseMove)
                     empfaenger.EntwurfMausBewegt(c, u, p.x(), p.y());
                 else if (ereignis->type() == QEvent::MouseButtonRelease)
                     empfaenger.EntwurfMausOben(c, Maustaste(m->button()), u, p.x(), p.y());

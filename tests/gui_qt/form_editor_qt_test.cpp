@@ -70,6 +70,26 @@ TEST_F(FormeditorQt, MausZiehtElementAmGitter) {
     EXPECT_TRUE(f->Steuerung.Veraendert);
 }
 
+TEST_F(FormeditorQt, UmschaltZiehenUeberEinAnderesElement) {
+    const auto a = Neu(kmpTyp::kmpEingabefeld, 20, 200);
+    const auto b = Neu(kmpTyp::kmpEingabefeld, 20, 100);
+    QWidget* wa = QtWidgetVon(*f->ElementControl(a));
+    QWidget* wb = QtWidgetVon(*f->ElementControl(b));
+    const auto senden = [&](QEvent::Type art, QPoint globalerPunkt, Qt::MouseButtons gehalten) {
+        const Qt::MouseButton knopf = art == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(art, QPointF(wa->mapFromGlobal(globalerPunkt)), QPointF(globalerPunkt), knopf, gehalten,
+                      Qt::ShiftModifier);
+        QApplication::sendEvent(wa, &e);
+    };
+    // The press on A holds the mouse; the move goes to A's widget but is over B.
+    senden(QEvent::MouseButtonPress, wa->mapToGlobal(QPoint(5, 5)), Qt::LeftButton);
+    senden(QEvent::MouseMove, wb->mapToGlobal(QPoint(5, 5)), Qt::LeftButton);
+    senden(QEvent::MouseButtonRelease, wb->mapToGlobal(QPoint(5, 5)), Qt::NoButton);
+    EXPECT_EQ(f->Auswahlanzahl(), 2u);
+    EXPECT_EQ(f->MarkiertesElement(1), b);
+    EXPECT_EQ(f->Dokument.Elemente[a].Eig.Unten, 200);
+}
+
 TEST_F(FormeditorQt, EntwurfsklickSchaltetDenHakenNicht) {
     const auto i = Neu(kmpTyp::kmpHaken, 20, 20);
     auto* box = qobject_cast<QCheckBox*>(QtWidgetVon(*f->ElementControl(i)));

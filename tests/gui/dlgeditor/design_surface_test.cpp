@@ -131,6 +131,25 @@ TEST_F(Entwurf, KleineBewegungIstEinKlickUndEscapeSetztZurueck) {
     EXPECT_EQ(schnappschuesse, 1);
 }
 
+TEST_F(Entwurf, UmschaltZiehenUeberElementeNimmtSieHinzu) {
+    const auto a = Hinzu(Element("A", kmpTyp::kmpEingabefeld, 10, 10, 80, 20));
+    const auto b = Hinzu(Element("B", kmpTyp::kmpEingabefeld, 10, 50, 80, 20));
+    const auto c = Hinzu(Element("C", kmpTyp::kmpEingabefeld, 10, 90, 80, 20));
+    const tUmschaltzustand gehalten = ssShift | ssLeft;
+    s.ElementMausUnten(a, tMaustaste::mbLeft, ssShift, 5, 5);
+    s.ElementMausBewegt(b, gehalten, 5, 5);
+    s.ElementMausBewegt(b, gehalten, 6, 5);
+    s.ElementMausBewegt(c, gehalten, 5, 5);
+    s.ElementMausOben(c, tMaustaste::mbLeft, ssShift, 5, 5);
+    EXPECT_EQ(Markiert(), (std::vector<std::size_t>{a, b, c}));
+    // Without Shift a move over an element adds nothing.
+    s.ElementMarkieren(std::nullopt);
+    s.ElementMarkieren(a);
+    s.ElementMausBewegt(b, ssLeft, 5, 5);
+    EXPECT_EQ(Markiert(), std::vector<std::size_t>{a});
+    EXPECT_FALSE(s.Veraendert);
+}
+
 TEST_F(Entwurf, TastenVerschiebenUndAendernDieGroesse) {
     const auto e = Hinzu(Element("A", kmpTyp::kmpEingabefeld, 13, 30, 80, 20));
     // Without a selection the keys do nothing.
