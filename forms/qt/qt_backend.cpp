@@ -45,6 +45,7 @@
 #include "forms/layout_fit.h"
 #include "forms/qt/qt_access.h"
 #include "forms/qt/qt_canvas.h"
+#include "forms/qt/qt_design.h"
 #include "forms/qt/qt_layout.h"
 #include "forms/qt/qt_modal.h"
 #include "forms/qt/qt_tree.h"
@@ -933,6 +934,11 @@ QWidget* QtWidgetVon(const tSteuerelement& element) {
     return n ? n->Widget() : nullptr;
 }
 
+QWidget* QtInnenflaecheVon(const tSteuerelement& element) {
+    auto* n = dynamic_cast<tQtNativ*>(element.Nativ());
+    return n ? n->Innenflaeche() : nullptr;
+}
+
 tFormular* QtFormularVon(QWidget* widget) {
     for (QWidget* w = widget; w; w = w->parentWidget())
         if (auto* f = dynamic_cast<tQtFenster*>(w)) return f->Formular;
@@ -1065,9 +1071,14 @@ tQtFensterschicht::tQtFensterschicht() {
     ArbeitsfensterVerfolgen(zusteller_);
     hinweisfilter_ = new tHinweisfilter();
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(hinweisfilter_);
+    entwurfsschicht_ = QtEntwurfsschichtErzeugen();
+    vorherigeEntwurfsschicht_ = Entwurfsschicht;
+    Entwurfsschicht = entwurfsschicht_.get();
 }
 
 tQtFensterschicht::~tQtFensterschicht() {
+    Entwurfsschicht = vorherigeEntwurfsschicht_;
+    entwurfsschicht_.reset();
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(hinweisfilter_);
     delete hinweisfilter_;
     QAccessible::removeFactory(Flaechenfabrik);

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "forms/backend.h"
+#include "forms/design_mode.h"
 #include "base/beep.h"
 #include "forms/key_table.h"
 #include "forms/qt/qt_printer.h"
@@ -64,6 +65,9 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
     // The printers come with the window layer.
     std::unique_ptr<tQtDruckschicht> druckschicht_;
     tFensterschicht* vorherige_ = nullptr;
+    // Design mode of the dialog editor's surface (qt_design.h).
+    std::unique_ptr<tEntwurfsschicht> entwurfsschicht_;
+    tEntwurfsschicht* vorherigeEntwurfsschicht_ = nullptr;
     tPiepser* vorherigerPiepser_ = nullptr;
 };
 

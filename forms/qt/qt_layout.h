@@ -12,6 +12,8 @@ class tSteuerelement;
 
 // The native widget of a control (for a form its window); null without one.
 QWidget* QtWidgetVon(const tSteuerelement& element);
+// Where the control's children lie: a form's client area, else its widget.
+QWidget* QtInnenflaecheVon(const tSteuerelement& element);
 // The form whose window the widget is or lies in; null when it is none of ours.
 tFormular* QtFormularVon(QWidget* widget);
 
