@@ -9,6 +9,7 @@
 #include "dialogs/settings_record.h"
 #include "editor/printing/print_settings.h"
 #include "forms/printer.h"
+#include "forms/threads.h"
 
 namespace km {
 
@@ -54,6 +55,8 @@ tSchrift Schriftart(const char* name, std::int32_t groesse, bool fett) {
     s.Name = name;
     s.Groesse = groesse;
     s.Fett = fett;
+    // The boxes are a typewriter's: a fixed-pitch face where the named one is missing.
+    s.FesteBreite = fett;
     return s;
 }
 
@@ -220,6 +223,9 @@ std::string Heute() {
 }  // namespace
 
 bool UeberweisungDrucken() {
+    // The printer layer belongs to the GUI thread; job 105 comes here through a
+    // synchronised call.
+    GuiThreadPruefen("UeberweisungDrucken");
     // Without a chosen printer the first one stands in for the system's default.
     if (!DruckerVorhanden()) DruckerlisteAktualisieren();
     if (!DruckauftragBeginnen(std::string("Überweisung"_cp))) {

@@ -5,7 +5,7 @@
 #include "bookeditor/transfer/transfer_window.h"
 #include "dialogs/clipboard/element_clipboard.h"
 #include "gui/main_window.h"
-#include "gui/memo_frontend.h"
+#include "base/frontend.h"
 
 namespace km {
 
@@ -17,7 +17,7 @@ void UeberweisungAnbinden(tForm1& hauptfenster) {
 void UeberweisungAbbinden() { UeberweisungsformularAbbinden(); }
 
 void UeberweisungsdruckAusfuehren(const std::function<bool(const std::function<void()>&)>& synchron,
-                                  tBildschirmMemo& frontend) {
+                                  tBildschirmAllgemein& frontend) {
     bool gedruckt = false;
     if (!synchron([&gedruckt] { gedruckt = UeberweisungDrucken(); })) return;
     if (!gedruckt) frontend.ZeileZeigen(std::string("Die Überweisung konnte nicht gedruckt werden"_cp), true);

@@ -8,7 +8,7 @@
 namespace km {
 
 class tForm1;
-class tBildschirmMemo;
+class tBildschirmAllgemein;
 
 void UeberweisungAnbinden(tForm1& hauptfenster);
 void UeberweisungAbbinden();
@@ -16,6 +16,6 @@ void UeberweisungAbbinden();
 // Job 105 on the processing thread: the form is drawn through a synchronised call on
 // the GUI thread, which owns the printer layer; a failure gets a red line.
 void UeberweisungsdruckAusfuehren(const std::function<bool(const std::function<void()>&)>& synchron,
-                                  tBildschirmMemo& frontend);
+                                  tBildschirmAllgemein& frontend);
 
 }  // namespace km
