@@ -1,4 +1,5 @@
 #include "gui/processing_thread.h"
+#include "gui/transfer/transfer_wiring.h"
 
 #include <chrono>
 #include <thread>
@@ -188,7 +189,10 @@ void tBearbeitungsThread::DruckjobAusfuehren(std::uint8_t modus, std::int32_t ar
             // No form window exists before the dialog windows come.
             frontend_.ZeileZeigen("Formulardialog Fehler 1", true);
     }
-    // Modes 5 and 105 print with the print dialog and the transfer form, which come later.
+    // Mode 5 prints with the print dialog, which comes later.
+    if (modus == 105)
+        UeberweisungsdruckAusfuehren([this](const std::function<void()>& f) { return fenster_.Synchron(f); },
+                                     frontend_);
     frontend_.ZeileZeigen("Ausdrucken beendet", false);
     frontend_.KeinSprung = false;
 }

@@ -18,6 +18,7 @@
 #include "gui/settings/settings_wiring.h"
 #include "gui/starter/chart_wiring.h"
 #include "gui/starter/starter_wiring.h"
+#include "gui/transfer/transfer_wiring.h"
 #include "processing/initialisation.h"
 
 namespace km {
@@ -51,6 +52,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     StarterdateienAnbinden(*fenster);
     KontenplanwahlAnbinden(*fenster);
     EinstellungsbuchAnbinden(*fenster);
+    UeberweisungAnbinden(*fenster);
     Anwendung.Hauptformular = fenster;
     fenster->Show();
     return fenster;
@@ -59,6 +61,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
 void KamorBeenden(tForm1* fenster) {
     if (Anwendung.Hauptformular == fenster) Anwendung.Hauptformular = nullptr;
     EditorenAbbinden();
+    UeberweisungAbbinden();
     delete fenster;
 }
 

@@ -323,6 +323,22 @@ void KMForm::AnzeigeAktualisieren() {
     aktualisiert_ = false;
 }
 
+void KMForm::NeueElementeAnzeigen() {
+    for (std::size_t i = Elementcontrols.size(); i < Dokument.Elemente.size(); ++i)
+        Elementcontrols.push_back(ControlErzeugen(Dokument.Elemente[i]));
+    if (Dokument.Bild && !BildGeladen) {
+        std::string datei = Dokument.Bild->Datei;
+        if (datei.find('/') == std::string::npos) datei = DialogverzeichnisName(Dokument) + "/" + datei;
+        if (HintergrundbildLaden(datei)) {
+            BildlaufbereichSetzen(true);
+            BildlaufpositionLesen();
+        }
+    }
+    AlleCaptionsSetzen(Dokument, false, false);
+    ElementePositionieren();
+    AnzeigeAktualisieren();
+}
+
 void KMForm::ElementGeaendert(tSteuerelement& c) {
     if (aktualisiert_) return;
     const std::int32_t i = Index(c);

@@ -80,6 +80,9 @@ class KMForm : public tVuvurScrollForm {
     void ErstesElementFokussieren();
     // Shows the document in the controls.
     void AnzeigeAktualisieren();
+    // Makes the controls of the elements read into the document since (a paste, an undo
+    // step), loads a background picture read in meanwhile, and shows every element.
+    void NeueElementeAnzeigen();
     void NichtsTun() {}
 
   private:

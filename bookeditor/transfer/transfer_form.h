@@ -1,0 +1,113 @@
+// The bank-transfer form ("Überweisung drucken"): completes the transfer the
+// booking-record dialog handed over, remembers recipients in EINKAUF.TXT, keeps a
+// position correction per printer and hands the printing to job 105. TForm9 holds the
+// window's state and rules with the controls' names; the window (transfer_window.h)
+// only mirrors it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/colours.h"
+
+namespace km {
+
+inline constexpr std::int32_t HilfeUeberweisung = 97;
+inline constexpr std::int32_t UeberweisungDruckCode = 105;
+// Light blue for a field the form would not print as typed.
+inline constexpr tFarbe UngueltigFarbe = 0xFFA0A0;  // RGB A0A0FF as $BBGGRR
+
+// A remembered recipient (each text at most 40 characters).
+struct tEmpfaenger {
+    std::string Name, Kontonummer, Blz, Bank;
+};
+
+inline constexpr std::string_view EinkaufDateiname = "EINKAUF.TXT";
+inline constexpr std::string_view EinkaufKopfzeile =
+    "EINKAUF.TXT: KAMOR speichert hier Name;Kontonummer;BLZ;Bank schon getaetigter Ueberweisungen";
+
+// The recipients of the file's lines (the first line is skipped).
+std::vector<tEmpfaenger> EinkaufZeilenLesen(const std::vector<std::string>& zeilen);
+// The file's text: the head line and one line per recipient.
+std::string EinkaufTextBilden(const std::vector<tEmpfaenger>& liste);
+
+// A field with its colour.
+struct tUeberweisungsfeld {
+    std::string Text;  // internal text
+    bool Gueltig = true;
+    tFarbe Farbe() const { return Gueltig ? clWindow : UngueltigFarbe; }
+};
+
+class TForm9 {
+  public:
+    // Incoming payment (a customer pays the firm) or outgoing (the firm pays); taken
+    // from the booking-record dialog's hand-over when the window is shown.
+    bool Eingang = false;
+    bool ErsteAnzeige = true;
+    // The recipient list was read in this window's life: memory is what the file holds.
+    bool EmpfaengerGelesen = false;
+    std::vector<tEmpfaenger> Empfaenger;
+
+    std::string Titel;
+    bool GroupBox1Sichtbar = true;   // "Empfänger"
+    bool GroupBox2Sichtbar = false;  // "Überweisung auf Konto"
+    tUeberweisungsfeld ComboBox1;    // recipient
+    std::vector<std::string> ComboBox1Eintraege;
+    tUeberweisungsfeld Edit1;  // "Bank Ort"
+    tUeberweisungsfeld Edit2;  // "BLZ"
+    tUeberweisungsfeld Edit3;  // "Kontonummer"
+    tUeberweisungsfeld Edit4;  // "Kunden-Referenznummer"
+    tUeberweisungsfeld Edit5;  // "noch Verwendungszweck"
+    tUeberweisungsfeld Edit6;  // "Name des Kunden"
+    std::string Edit8;         // "Oberer Rand mm"
+    std::string Edit9;         // "Linker Rand"
+    // The firm's accounts offered for an incoming payment, and the bank entry of each.
+    tUeberweisungsfeld ComboBox2;
+    std::vector<std::string> ComboBox2Eintraege;
+    std::vector<std::int32_t> ComboBox2Girodaten;
+    std::int32_t ComboBox2Index = -1;
+
+    // Window hooks: a message (kind 1 error, 2 hint), the platform's printer set-up,
+    // posting a bus code, closing the window, the help topic.
+    std::function<void(const std::string&, std::int32_t)> Meldung;
+    std::function<void()> Druckereinrichtung;
+    std::function<bool(std::int32_t)> Posten;
+    std::function<void()> Schliessen;
+    std::function<void(std::int32_t)> Hilfe;
+
+    void Form9OnSetupShow();
+    void RandSetzen();
+    void RandLaden();
+    void TitelzeileAktualisieren();
+
+    // A change of a field's text (the field's name: "ComboBox1", "Edit1" ... "Edit6",
+    // "ComboBox2"); digits-only fields lose their blanks at once.
+    void FeldAendern(std::string_view name, std::string text);
+    void ComboBox2Waehlen(std::int32_t index);
+    void FelderPruefen();
+
+    void DruckenStartenClick();
+    void DruckerClick();
+    void AbbrechenClick();
+    void HilfeClick();
+    // Every close, whichever way: EINKAUF.TXT is written.
+    void Form9OnClose();
+
+    // The recipient list read anew from EINKAUF.TXT.
+    void EmpfaengerLesen();
+    // Writes EINKAUF.TXT (read first when it was not read yet); false after a message
+    // when it could not be written.
+    bool EmpfaengerSchreiben();
+    void EmpfaengerMerken(const tEmpfaenger& e);
+
+  private:
+    void KontenFuellen();
+    void EmpfaengerWaehlen();
+};
+
+inline TForm9 Form9;
+
+}  // namespace km

@@ -1,0 +1,202 @@
+// The bank-transfer form on the Qt backend: its window passes the layout check in both
+// modes, and job 105's print, started from a job thread, draws on the GUI thread into a
+// one-page PDF whose ink lies where the paper form's fields are.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "base/initialisation.h"
+#include "bookeditor/record/record_transfer.h"
+#include "bookeditor/transfer/transfer_form.h"
+#include "bookeditor/transfer/transfer_print.h"
+#include "bookeditor/transfer/transfer_window.h"
+#include "converter/script_check.h"
+#include "dialogs/settings_record.h"
+#include "editor/printing/print_settings.h"
+#include "forms/initialisation.h"
+#include "forms/language.h"
+#include "forms/printer.h"
+#include "forms/qt/qt_backend.h"
+#include "forms/threads.h"
+#include "gui/memo_frontend.h"
+#include "gui/transfer/transfer_wiring.h"
+#include "support/layout_check.h"
+#include "support/recording_frontend.h"
+
+namespace km {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UeberweisungQt : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        BasiseinheitenInitialisieren();
+        FensterschichtInitialisieren();
+        SpracheSetzen(tLanguage::tLngGerman);
+        EinstellungenInitialisieren();
+        DruckeinstellungenInitialisieren();
+        DruckerInitialisieren();
+        Vorher = fs::current_path();
+        std::string muster = (fs::temp_directory_path() / "km_ueberweisung_XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        Pfad = muster;
+        fs::current_path(Pfad);
+        Schicht = std::make_unique<tQtFensterschicht>();
+        Form9 = TForm9{};
+    }
+    void TearDown() override {
+        Schicht.reset();
+        DruckerInitialisieren();
+        Ueberweisung = {};
+        fs::current_path(Vorher);
+        std::error_code f;
+        fs::remove_all(Pfad, f);
+        SpracheSetzen(tLanguage::tLngDefault);
+    }
+    fs::path Vorher, Pfad;
+    std::unique_ptr<tQtFensterschicht> Schicht;
+};
+
+TEST_F(UeberweisungQt, LayoutForOutgoingAndIncomingPayments) {
+    UeberweisungGiro = true;
+    UeberweisungRechnung = false;
+    Form9.Form9OnSetupShow();
+    auto* f = Erzeugen<tUeberweisungsformular>(nullptr, Form9);
+    f->Anzeigen();
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->GroupBox1->Sichtbar());
+    EXPECT_FALSE(f->GroupBox2->Sichtbar());
+    EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
+    Form9.ErsteAnzeige = true;
+    UeberweisungGiro = false;
+    UeberweisungRechnung = true;
+    Form9.Form9OnSetupShow();
+    f->Anzeigen();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->GroupBox2->Sichtbar());
+    EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
+    // A typed blank leaves the account number at once, and a long name turns blue.
+    // As the toolkit reports a user's typing.
+    f->Edit3->BeschriftungSetzen("12 34");
+    f->Edit3->OnChange(*f->Edit3);
+    f->Edit6->BeschriftungSetzen(std::string(28, 'k'));
+    f->Edit6->OnChange(*f->Edit6);
+    QApplication::processEvents();
+    EXPECT_EQ(Form9.Edit3.Text, "1234");
+    EXPECT_EQ(f->Edit3->Beschriftung(), "1234");
+    EXPECT_EQ(f->Edit6->Farbe(), UngueltigFarbe);
+    f->Hide();
+    f->Freigeben();
+    QApplication::processEvents();
+}
+
+std::string Inhalt(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+struct tGraubild {
+    int Breite = 0, Hoehe = 0;
+    std::string Punkte;
+    bool Dunkel(int x, int y) const {
+        return static_cast<unsigned char>(Punkte[static_cast<std::size_t>(y * Breite + x)]) < 128;
+    }
+    // Dark points in a rectangle given in centimetres from the page's top-left corner.
+    int DunkleIn(double links, double oben, double rechts, double unten, double dpi) const {
+        const auto px = [dpi](double cm) { return static_cast<int>(cm / 2.54 * dpi); };
+        int n = 0;
+        for (int y = std::max(0, px(oben)); y < std::min(Hoehe, px(unten)); ++y)
+            for (int x = std::max(0, px(links)); x < std::min(Breite, px(rechts)); ++x)
+                if (Dunkel(x, y)) ++n;
+        return n;
+    }
+};
+
+bool GraubildLesen(const fs::path& p, tGraubild& bild) {
+    const std::string daten = Inhalt(p);
+    std::istringstream kopf(daten);
+    std::string art;
+    int hoechster = 0;
+    kopf >> art >> bild.Breite >> bild.Hoehe >> hoechster;
+    if (art != "P5" || bild.Breite <= 0 || bild.Hoehe <= 0 || hoechster != 255) return false;
+    const auto anfang = static_cast<std::size_t>(kopf.tellg()) + 1;
+    const auto groesse = static_cast<std::size_t>(bild.Breite) * static_cast<std::size_t>(bild.Hoehe);
+    if (daten.size() < anfang + groesse) return false;
+    bild.Punkte = daten.substr(anfang, groesse);
+    return true;
+}
+
+TEST_F(UeberweisungQt, Job105PrintsTheFormIntoAPdfFromTheGuiThread) {
+    const std::string pdftoppm = test::ProgrammImPfad("pdftoppm");
+    ASSERT_FALSE(pdftoppm.empty()) << "pdftoppm (poppler-utils) fehlt: scripts/setup.sh";
+    ASSERT_TRUE(GuiThreadPruefungAn.load());
+    Drucker.Ausgabedatei = (Pfad / "ueberweisung.pdf").string();
+    Ueberweisung.Betrag = "1.234,56";
+    Ueberweisung.Zweck1 = "RECHNUNG 4711";
+    Ueberweisung.EmpfaengerName = "PAPIER MEIER";
+    Ueberweisung.EmpfaengerKonto = "1234567";
+    Ueberweisung.EmpfaengerBlz = "63050000";
+    Ueberweisung.ZahlerName = "HINZ UND KUNZ GMBH";
+    Ueberweisung.ZahlerKonto = "998877";
+
+    // The job thread's part, as the processing thread runs it.
+    test::tBildschirmAufzeichnung frontend;
+    std::atomic<bool> fertig{false};
+    SynchronAufrufeZulassen();
+    std::thread job([&] {
+        UeberweisungsdruckAusfuehren([](const std::function<void()>& f) { return SynchronAufrufen(f); }, frontend);
+        fertig = true;
+    });
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fertig && std::chrono::steady_clock::now() < ende)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    job.join();
+    ASSERT_TRUE(fertig);
+    ASSERT_TRUE(fs::exists(Drucker.Ausgabedatei));
+
+    constexpr double dpi = 50;
+    ASSERT_EQ(test::ProgrammAusfuehren(pdftoppm, {"-r", "50", "-gray", Drucker.Ausgabedatei, (Pfad / "seite").string()}),
+              0);
+    std::vector<fs::path> bilder;
+    for (const auto& e : fs::directory_iterator(Pfad))
+        if (e.path().extension() == ".pgm") bilder.push_back(e.path());
+    ASSERT_EQ(bilder.size(), 1u);
+    tGraubild bild;
+    ASSERT_TRUE(GraubildLesen(bilder[0], bild));
+    // A4 at 50 dpi; the printable area sits within the page's margins.
+    const double seiteB = bild.Breite * 2.54 / dpi, seiteH = bild.Hoehe * 2.54 / dpi;
+    EXPECT_NEAR(seiteB, 21.0, 0.1);
+    const double druckB = Drucker.Seitenbreite * 2.54 / Druckeraufloesung.DpiX;
+    const double druckH = Drucker.Seitenhoehe * 2.54 / Druckeraufloesung.DpiY;
+    const double rand = (seiteB - druckB) / 2, randOben = (seiteH - druckH) / 2;
+    // Centimetres from the top of the page of a form line's base line.
+    const auto zeile = [&](int n) { return randOben + druckH - UeberweisungZeileY(0, n); };
+
+    // Nothing above the form's first line (44).
+    EXPECT_EQ(bild.DunkleIn(0, 0, seiteB, zeile(44) - 0.6, dpi), 0) << randOben << " " << druckH;
+    EXPECT_GT(bild.DunkleIn(rand + 14.8, zeile(44) - 0.4, rand + 18.0, zeile(44) + 0.1, dpi), 5);  // the date
+    // The recipient's name in boxes from the left edge, on line 47.
+    EXPECT_GT(bild.DunkleIn(rand, zeile(47) - 0.4, rand + 5.8, zeile(47) + 0.1, dpi), 20);
+    // The amount is right-aligned in 24 boxes from column 15: its last digit starts at
+    // 13.0 cm (box 53), and nothing lies right of it.
+    EXPECT_GT(bild.DunkleIn(rand + 11.0, zeile(53) - 0.4, rand + 13.0, zeile(53) + 0.1, dpi), 10);
+    EXPECT_EQ(bild.DunkleIn(rand + 13.4, zeile(53) - 0.4, rand + 14.6, zeile(53) + 0.1, dpi), 0);
+    // The receipt from 14.8 cm: the name on line 47 and the amount on line 53.
+    EXPECT_GT(bild.DunkleIn(rand + 14.8, zeile(47) - 0.4, rand + 18.0, zeile(47) + 0.1, dpi), 5);
+    EXPECT_GT(bild.DunkleIn(rand + 14.8, zeile(53) - 0.4, rand + 18.0, zeile(53) + 0.1, dpi), 5);
+    // Line 57 (the second purpose line) is empty on both parts.
+    EXPECT_EQ(bild.DunkleIn(0, zeile(57) - 0.3, seiteB, zeile(57) + 0.05, dpi), 0);
+    EXPECT_TRUE(frontend.Zeilen.empty());
+}
+
+}  // namespace
+}  // namespace km
