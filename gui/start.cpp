@@ -12,6 +12,7 @@
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
 #include "forms/threads.h"
+#include "gui/dialogs_wiring.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
 #include "gui/main_window.h"
@@ -48,6 +49,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     HilfeVorbereiten(fenster->Programmverzeichnis);
     fenster->ErzeugungAbschliessen();
     EditorenAnbinden(*fenster);
+    DialogeAnbinden(*fenster);
     StarterdateienAnbinden(*fenster);
     KontenplanwahlAnbinden(*fenster);
     EinstellungsbuchAnbinden(*fenster);
@@ -58,6 +60,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
 
 void KamorBeenden(tForm1* fenster) {
     if (Anwendung.Hauptformular == fenster) Anwendung.Hauptformular = nullptr;
+    DialogeAbbinden();
     EditorenAbbinden();
     delete fenster;
 }

@@ -192,11 +192,7 @@ void BelegnummernWeiterzaehlen(KMForm& fenster) {
 
 void FormularAnzeigen(std::int32_t platz, bool fortsetzen) {
     KMForm* f = DialogImPlatz(1, platz);
-    if (!f) {
-        // A run waiting on a form that is not there would wait for ever.
-        if (fortsetzen) Posten(32, 0);
-        return;
-    }
+    if (!f) return;
     AlleCaptionsSetzen(f->Dokument, true, false);
     f->AnzeigeAktualisieren();
     f->ThreadFortsetzen = fortsetzen;
@@ -238,6 +234,8 @@ void KMFormGeschlossen(KMForm& fenster) {
     fenster.Geschlossen = true;
     if (fenster.ThreadFortsetzen) {
         fenster.ThreadFortsetzen = false;
+        // The lamp shows again how the run stands; the run is stopped while it is read.
+        Posten(34, Bildschirm && Bildschirm->VerarbeitungOk ? 1 : 0);
         Posten(32, 0);
     }
     if (fenster.Editorfenster != 0) NachrichtPosten(fenster.Editorfenster, EditorNachricht, 17, 0);

@@ -90,6 +90,7 @@ class KMForm : public tVuvurScrollForm {
     tHandle Editorfenster = 0;         // the opening editor's window (1028 code 17 on close)
     std::int32_t Dialogindex = 0;      // that editor's booking-dialog entry
     bool Geschlossen = true;           // closed since it was last shown
+    std::string Skriptname;            // the script its script button runs (code 152)
     // ---- Outcome of one showing: set by the element behaviour, read by the editor ----
     kmpTyp LetzterKnopf = kmpTyp::kmp_no;  // the button that ended it
     bool Vollstaendig = false;             // the mandatory fields were complete

@@ -183,9 +183,6 @@ TEST_F(Register, FormularAnzeigenRechnetUndZeigt) {
     EXPECT_FALSE(f.Vollstaendig);
     f.Schliessen();
     EXPECT_EQ(Anzahl(32), 0);
-    // A slot without a form releases a waiting run at once instead of leaving it waiting.
-    FormularAnzeigen(9, true);
-    EXPECT_EQ(Anzahl(32), 1);
 }
 
 TEST_F(Register, BelegnummernMerkenUndWeiterzaehlen) {

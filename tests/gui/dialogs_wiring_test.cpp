@@ -1,0 +1,105 @@
+// A script's dialogs in kamor: a run activates a form, walks its elements, gives one a
+// value and shows it modally; the GUI thread does all of it (the GUI-thread check is
+// on), the run waits until the user closes the form and then reads what was entered.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "dialogs/registry/dialog_registry.h"
+#include "dialogs/window/kmform.h"
+#include "forms/threads.h"
+#include "kamor_fixture.h"
+
+namespace km {
+namespace {
+
+const std::string Kasse =
+    "DIALOG;DIALOG;100;100;300;200;Kassenbericht\r\n"
+    "Tag;DATUM;10;150;90;24;01.01.25;;clDefault;clDefault;;-1;Pflicht;sichtbar;\r\n"
+    "Bestand;BETRAG;10;110;90;24;0,00;;clDefault;clDefault;;-1;Pflicht;sichtbar;\r\n";
+
+constexpr tFarbe Gelb = 0x00FFFF;
+
+class Skriptdialoge : public KamorFixture {};
+
+TEST_F(Skriptdialoge, LaufFuelltZeigtModalUndLiestDieEingabe) {
+    ASSERT_TRUE(GuiThreadPruefungAn);
+    Starten();
+    DateiSchreiben(Firma / "Formulare" / "Kasse.DLG", Kasse);
+    std::atomic<int> schritt{0};
+    std::int32_t platz = 0, nochmals = 0;
+    std::vector<std::string> definitionen;
+    std::string ausserhalb, gelesen = "Bestand: <Bestand>";
+    LaufFunktion = [&] {
+        platz = Bildschirm->DialogAktivieren(1, "Formulare/Kasse.DLG", 0);
+        nochmals = Bildschirm->DialogAktivieren(1, "Formulare/Kasse.DLG", 0);
+        for (int i = 0; i < 10; ++i) {
+            definitionen.push_back(Bildschirm->ElementdefinitionHolen(1, platz));
+            if (definitionen.back() == "!!!ENDE") break;
+            if (definitionen.back() == "0,00") Bildschirm->ElementwertUebergeben(1, platz, "12,50");
+        }
+        // Slots outside the table touch nothing.
+        ausserhalb = Bildschirm->ElementdefinitionHolen(1, 51) + Bildschirm->ElementdefinitionHolen(1, 7);
+        Bildschirm->ElementwertUebergeben(1, 0, "x");
+        // A form that could not be activated has no slot: the run does not wait on it.
+        Bildschirm->FormularZeigen(0, true);
+        schritt = 1;
+        Bildschirm->FormularZeigen(platz, true);
+        schritt = 2;
+        Bildschirm->FormularvariablenErsetzen(gelesen);
+        return false;
+    };
+    Fenster->Senden(4, 0);
+    // Code 31 shows the form, code 34 turns the lamp yellow, and the run waits.
+    ASSERT_TRUE(Abwarten([&] {
+        const KMForm* f = DialogImPlatz(1, 1);
+        return schritt == 1 && f && f->Sichtbar() && Fenster->Lampe->Farbe == Gelb;
+    }));
+    EXPECT_EQ(platz, 1);
+    EXPECT_EQ(nochmals, 1);
+    EXPECT_EQ(definitionen, (std::vector<std::string>{"", "", "01.01.25", "0,00", "!!!ENDE"}));
+    EXPECT_EQ(ausserhalb, "!!!ENDE!!!ENDE");
+    KMForm& f = *DialogImPlatz(1, 1);
+    EXPECT_EQ(f.Dokument.Elemente[1].Eig.Skriptwert, "12,50");
+    EXPECT_EQ(f.Dokument.Elemente[1].Beschriftung, "12,50");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_EQ(schritt, 1);
+    // The user corrects the amount and closes the form: code 32 lets the run go on.
+    auto* bestand = dynamic_cast<tEdit*>(f.ElementControl(1));
+    ASSERT_NE(bestand, nullptr);
+    bestand->TextVomBenutzer("80,00");
+    f.Schliessen();
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(schritt, 2);
+    EXPECT_EQ(gelesen, "Bestand: 80,00");
+    // Code 30 gave the form its entry in the forms menu, once.
+    const tMenuepunkt* formulare = Fenster->Menuepunkt("MenuItem62");
+    ASSERT_NE(formulare, nullptr);
+    std::int32_t eintraege = 0;
+    for (const tMenuepunkt* p : formulare->Unterpunkte()) eintraege += p->Name.rfind("Formular_", 0) == 0;
+    EXPECT_EQ(eintraege, 1);
+}
+
+TEST_F(Skriptdialoge, Code152StartetDasSkriptDesFormulars) {
+    Starten();
+    DateiSchreiben(Firma / "Formulare" / "Kasse.DLG", Kasse);
+    const std::int32_t platz = AktiviereFormular_I("Formulare/Kasse.DLG");
+    ASSERT_EQ(platz, 1);
+    DialogImPlatz(1, platz)->Skriptname = "kasse.skt";
+    std::string gelesen = "<Tag>";
+    std::atomic<bool> gelaufen{false};
+    LaufFunktion = [&] {
+        gelaufen = true;
+        Bildschirm->FormularvariablenErsetzen(gelesen);
+        return false;
+    };
+    Fenster->Senden(152, 9);  // an empty slot does nothing
+    Fenster->Senden(152, platz);
+    ASSERT_TRUE(Abwarten([&] { return gelaufen.load(); }));
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(gelesen, "01.01.25");
+}
+
+}  // namespace
+}  // namespace km
