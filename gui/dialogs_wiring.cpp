@@ -1,7 +1,10 @@
 #include "gui/dialogs_wiring.h"
 
 #include "base/files/program_log.h"
+#include "bookeditor/bookdialog/booking_dialogs.h"
 #include "bookeditor/editor/editor_links.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/record/record_editor.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/window/kmform.h"
 #include "gui/main_window.h"
@@ -19,11 +22,22 @@ void DialogeAnbinden(tForm1& fenster) {
         return EditorVerbindungen.AktuellesJahr ? EditorVerbindungen.AktuellesJahr() : 0;
     };
     EditorVerbindungen.Skriptdialoge = [] { return Dialogregister.AktivierteBuchungsdialoge; };
+    // The booking files' dialog menu: the firm's dialog files, and the one chosen opens
+    // on the cursor line (none: the booking-record dialog).
+    EditorVerbindungen.Buchungsdialogverzeichnis = [] { return std::string("Buchungsdialoge"); };
+    EditorVerbindungen.BuchungsdialogStarten = [](tKalmorenEditor& editor, const std::string& dialog) {
+        const TEditorPos pos = editor.CursorLesen();
+        if (dialog.empty()) BuchungssatzDialogOeffnen(editor, pos.Zeile, pos.Spalte);
+        else BuchungsdialogStarten(editor, BuchungsdialogIndex(editor, dialog));
+    };
 }
 
 void DialogeAbbinden() {
     AlleDialogeFreigeben();
     EditorVerbindungen.Skriptdialoge = nullptr;
+    EditorVerbindungen.Buchungsdialogverzeichnis = nullptr;
+    EditorVerbindungen.BuchungsdialogStarten = nullptr;
+    IndividuelleDialoge.clear();
     Dialogregister = tDialogregister{};
 }
 
