@@ -103,3 +103,71 @@ TEST_F(Skriptdialoge, Code152StartetDasSkriptDesFormulars) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+// The sample firm's form with the real run: the script shows the form modally, the
+// user's entry reaches the script's output, and the form's script button runs the
+// second script on the open form.
+class Kassenbericht : public KamorFixture {
+  protected:
+    void SetUp() override {
+        KamorFixture::SetUp();
+        fs::remove_all(Firma);
+        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
+        // A renamed copy: the firm name no longer marks it as the sample firm.
+        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
+        ASSERT_NE(p, std::string::npos);
+        kmu.replace(p, 24, "Firma=Muster und Partner");
+        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    }
+    static std::string Suchen(const fs::path& wo, const std::string& name) {
+        for (const auto& e : fs::recursive_directory_iterator(wo))
+            if (e.path().filename() == name) return DateiLesen(e.path());
+        return {};
+    }
+};
+
+TEST_F(Kassenbericht, FormularEingabeErreichtDieAusgabeDesSkripts) {
+    LaufFunktionenZuruecksetzen();
+    fs::current_path(Firma);
+    tKamorStart s;
+    s.Programmpfad = (Programm / "kamor").string();
+    Fenster = KamorStarten(s);
+    ASSERT_NE(Fenster, nullptr);
+    ASSERT_TRUE(JobEndeAbwarten());
+    Fenster->EinSkriptAusfuehren("Formulare/Kassenbericht.SKT");
+    ASSERT_TRUE(Abwarten([&] {
+        const KMForm* f = DialogImPlatz(1, 1);
+        return f && f->Sichtbar();
+    })) << Zeilen(Fenster->Memo1()) << Zeilen(Fenster->Memo2());
+    KMForm& f = *DialogImPlatz(1, 1);
+    EXPECT_EQ(f.Dokument.Elemente[0].Beschriftung, "Muster und Partner");
+    auto* gezaehlt = dynamic_cast<tEdit*>(f.ElementControl(4));
+    ASSERT_NE(gezaehlt, nullptr);
+    gezaehlt->TextVomBenutzer("1.234,56");
+    f.Schliessen();
+    ASSERT_TRUE(JobEndeAbwarten());
+    const std::string bericht = Suchen(Firma, "KASSENBERICHT.TXT");
+    EXPECT_NE(bericht.find("Kassenbericht zum 31.12.25"), std::string::npos) << bericht;
+    EXPECT_NE(bericht.find("Kassenbestand: 1.234,56"), std::string::npos) << bericht;
+
+    // The form shown again from its menu entry; its script button names the second
+    // script (as the button's click leaves it), and code 152 runs it on the open form.
+    Fenster->FormularAnzeigen(1, false);
+    ASSERT_TRUE(f.Sichtbar());
+    gezaehlt->TextVomBenutzer("99,00");
+    const tDialogelement* knopf = ElementSuchen(f.Dokument, "Beleg");
+    ASSERT_NE(knopf, nullptr);
+    f.Skriptname = knopf->Eig.Definition.substr(knopf->Eig.Definition.find('\'') + 1);
+    Fenster->Senden(152, 1);
+    ASSERT_TRUE(Abwarten([&] { return !Suchen(Firma, "KASSENBELEG.TXT").empty() && !Fenster->JobLaeuft(); }));
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_NE(Suchen(Firma, "KASSENBELEG.TXT").find("vom 31.12.25: 99,00"), std::string::npos)
+        << Zeilen(Fenster->Memo2());
+}
+
+}  // namespace
+}  // namespace km
