@@ -5,9 +5,14 @@
 
 #include <atomic>
 
+#include "bookeditor/bookdialog/booking_dialogs.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/windows/editor_list.h"
+#include "bookeditor/windows/editor_window.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/window/kmform.h"
 #include "forms/threads.h"
+#include "gui/editors/editor_connection.h"
 #include "kamor_fixture.h"
 
 namespace km {
@@ -123,6 +128,16 @@ class Kassenbericht : public KamorFixture {
         kmu.replace(p, 24, "Firma=Muster und Partner");
         DateiSchreiben(Firma / "STANDARD.KMU", kmu);
     }
+    // kamor with the real start-up run, which loads the chart and the VAT rates.
+    void EchtStarten() {
+        LaufFunktionenZuruecksetzen();
+        fs::current_path(Firma);
+        tKamorStart s;
+        s.Programmpfad = (Programm / "kamor").string();
+        Fenster = KamorStarten(s);
+        ASSERT_NE(Fenster, nullptr);
+        ASSERT_TRUE(JobEndeAbwarten());
+    }
     static std::string Suchen(const fs::path& wo, const std::string& name) {
         for (const auto& e : fs::recursive_directory_iterator(wo))
             if (e.path().filename() == name) return DateiLesen(e.path());
@@ -131,13 +146,7 @@ class Kassenbericht : public KamorFixture {
 };
 
 TEST_F(Kassenbericht, FormularEingabeErreichtDieAusgabeDesSkripts) {
-    LaufFunktionenZuruecksetzen();
-    fs::current_path(Firma);
-    tKamorStart s;
-    s.Programmpfad = (Programm / "kamor").string();
-    Fenster = KamorStarten(s);
-    ASSERT_NE(Fenster, nullptr);
-    ASSERT_TRUE(JobEndeAbwarten());
+    EchtStarten();
     Fenster->EinSkriptAusfuehren("Formulare/Kassenbericht.SKT");
     ASSERT_TRUE(Abwarten([&] {
         const KMForm* f = DialogImPlatz(1, 1);
@@ -167,6 +176,62 @@ TEST_F(Kassenbericht, FormularEingabeErreichtDieAusgabeDesSkripts) {
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_NE(Suchen(Firma, "KASSENBELEG.TXT").find("vom 31.12.25: 99,00"), std::string::npos)
         << Zeilen(Fenster->Memo2());
+}
+
+// The sample's booking dialog from a booking file: chosen in the editor's menu it opens
+// on the empty cursor line and becomes the double-click dialog; filled and transferred,
+// the template's two lines stand where the empty line was, and a double click on the
+// next empty line opens it again with the next voucher number.
+TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
+    EchtStarten();
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
+    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+    ASSERT_NE(eintrag, nullptr);
+    tKalmorenEditor& e = eintrag->K;
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_EQ(e.Buchungsdialogliste, std::vector<std::string>{"Barverkauf.DLG"});
+    const std::int32_t n = e.ZeileAnhaengen("");
+    ASSERT_GT(n, 0);
+    const std::int32_t leer = e.ZeilenanzahlLesen();
+    e.GeheZuOhneBlock({leer, 1});
+    e.BefehlAusfuehren(tEditorbefehl::Buchungsdialog, 0);
+    EXPECT_EQ(e.Doppelklickdialog, "Barverkauf.DLG");
+    ASSERT_TRUE(Abwarten([] {
+        const KMForm* f = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+        return f && f->Sichtbar();
+    }));
+    KMForm& f = *DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+    EXPECT_EQ(e.Buchungsdialogzeile, leer);
+    EXPECT_TRUE(e.NurLesenLesen());
+    auto* brutto = dynamic_cast<tEdit*>(f.ElementControl(3));
+    ASSERT_NE(brutto, nullptr);
+    brutto->TextVomBenutzer("238,00");
+    auto* erloes = dynamic_cast<tComboBox*>(f.ElementControl(6));
+    ASSERT_NE(erloes, nullptr);
+    std::int32_t konto8400 = -1;
+    for (std::size_t i = 0; i < erloes->Eintraege.size(); ++i)
+        if (erloes->Eintraege[i].find(" 8400 ") != std::string::npos) konto8400 = static_cast<std::int32_t>(i);
+    ASSERT_GE(konto8400, 0);
+    erloes->AuswahlVomBenutzer(konto8400);
+    f.LetzterKnopf = kmpTyp::kmpButtonUeb;
+    f.Vollstaendig = true;
+    f.Schliessen();
+    ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
+    // 238,00 at the full rate 1,19: 200,00 net and 38,00 tax; the file's number K01-9
+    // advanced once; the revenue account by its letter E (8400 in the sample chart).
+    EXPECT_EQ(e.ZeilentextLesen(leer), "K01-10 14.01.25 Barverkauf Laden 1000:E 200,00");
+    EXPECT_EQ(e.ZeilentextLesen(leer + 1), "K01-10 14.01.25 USt Barverkauf Laden 1000:1771 38,00");
+    EXPECT_EQ(e.ZeilentextLesen(leer + 2), "");
+    EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
+    // The double click on the empty line below opens the chosen dialog.
+    e.GeheZuOhneBlock({leer + 2, 1});
+    e.Doppelklick(tMaustaste::mbLeft, 0, 0, 0);
+    ASSERT_TRUE(Abwarten([&] { return f.Sichtbar(); }));
+    EXPECT_EQ(e.Buchungsdialogzeile, leer + 2);
+    EXPECT_EQ(f.Dokument.Elemente[1].Beschriftung, "K01-11");
+    f.Schliessen();
+    ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
+    EXPECT_EQ(e.ZeilenanzahlLesen(), leer + 2);
 }
 
 }  // namespace
