@@ -808,10 +808,6 @@ void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
     }
 }
 
-void tForm1::FormularskriptAusfuehren(std::int32_t) {
-    // No form window exists before the dialog windows come: every slot is empty.
-}
-
 void tForm1::ExternerNameLeeren() { ExternerName.clear(); }
 void tForm1::ExternerNameAnhaengen(std::int32_t zeichen) {
     if (ExternerName.size() < 255) ExternerName += static_cast<char>(zeichen & 0xFF);

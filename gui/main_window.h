@@ -259,7 +259,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void Form1Normal() override;
     void Form1ObenKlein() override;
     void KontoAufrufenAktualisieren_Hauptthread() override;
-    void FormularskriptAusfuehren(std::int32_t platz) override;
+    void FormularskriptAusfuehren(std::int32_t platz) override;  // 152: gui/dialogs_wiring.cpp
+    void FormularAnzeigen(std::int32_t platz, bool modal) override;  // 28, 31: gui/dialogs_wiring.cpp
     void ExternerNameLeeren() override;
     void ExternerNameAnhaengen(std::int32_t zeichen) override;
     void ExternenNamenOeffnen() override;

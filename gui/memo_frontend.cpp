@@ -9,7 +9,10 @@
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
 #include "converter/run/messages.h"
+#include "dialogs/dlgfile/element_variables.h"
+#include "dialogs/registry/dialog_registry.h"
 #include "dialogs/user_data.h"
+#include "dialogs/window/kmform.h"
 #include "forms/controls.h"
 #include "forms/panels.h"
 #include "forms/threads.h"
@@ -158,12 +161,19 @@ void tBildschirmMemo::EditorOeffnen(const std::string& dateiname, bool ansi, boo
 
 // The dialog registry comes with the dialog windows; until then no dialog can be
 // activated and the script engine hears slot 0.
-std::int32_t tBildschirmMemo::DialogAktivieren(std::uint8_t, const std::string& dateiname, std::uint8_t) {
-    LogdateiSchreiben("DialogAktivieren " + dateiname + ": Dialogfenster noch nicht vorhanden");
-    return 0;
+// The dialog windows belong to the GUI thread: the script's requests run there in
+// synchronised calls while the run waits. A slot outside 1 to 50, or a call the
+// closing program no longer serves, touches no table.
+std::int32_t tBildschirmMemo::DialogAktivieren(std::uint8_t art, const std::string& dateiname, std::uint8_t) {
+    std::int32_t platz = 0;
+    fenster_.Synchron([&] { platz = art == 0 ? AktiviereBuchungsdialog_I(dateiname) : AktiviereFormular_I(dateiname); });
+    return platz;
 }
 
 void tBildschirmMemo::FormularZeigen(std::int32_t platz, bool modal) {
+    // No slot (a dialog that could not be activated) has no form whose close would
+    // let the run go on: it would wait for ever.
+    if (platz < 1 || platz > DialogplaetzeJeArt) return;
     if (!modal) {
         fenster_.Posten(28, platz);
         return;
@@ -174,24 +184,41 @@ void tBildschirmMemo::FormularZeigen(std::int32_t platz, bool modal) {
     fenster_.AufFormularWarten();
 }
 
-void tBildschirmMemo::FormularAusdrucken(std::int32_t platz, bool) {
-    LogdateiSchreiben("FormularAusdrucken " + std::to_string(platz) + ": Formulardruck noch nicht vorhanden");
+void tBildschirmMemo::FormularAusdrucken(std::int32_t platz, bool mitDruckereinrichtung) {
+    if (platz < 1 || platz > DialogplaetzeJeArt) return;
+    fenster_.Synchron([&] { FormularslotDrucken(platz, mitDruckereinrichtung); });
 }
 
-std::string tBildschirmMemo::ElementdefinitionHolen(std::uint8_t, std::int32_t platz) {
-    // Outside the 50 slots, and while no dialog window exists, the definition loop of
-    // the script ends at once.
-    (void)platz;
-    return "!!!ENDE";
+std::string tBildschirmMemo::ElementdefinitionHolen(std::uint8_t art, std::int32_t platz) {
+    // Outside the 50 slots, and for an empty slot, the definition loop of the script
+    // ends at once.
+    std::string definition(ElementlisteEnde);
+    if (art > 1 || platz < 1 || platz > DialogplaetzeJeArt) return definition;
+    fenster_.Synchron([&] {
+        if (KMForm* f = DialogImPlatz(art, platz)) definition = NaechsteElementdefinition(*f);
+    });
+    return definition;
 }
 
-void tBildschirmMemo::ElementwertUebergeben(std::uint8_t, std::int32_t, const std::string&) {}
+void tBildschirmMemo::ElementwertUebergeben(std::uint8_t art, std::int32_t platz, const std::string& text) {
+    if (art > 1 || platz < 1 || platz > DialogplaetzeJeArt) return;
+    fenster_.Synchron([&] {
+        if (KMForm* f = DialogImPlatz(art, platz)) ElementwertSetzen(*f, text);
+    });
+}
 
 std::string tBildschirmMemo::PlatzhalterAufloesen(const std::string& text, std::int32_t nummer, std::int32_t jahr) {
     return PlatzhalterErsetzen(text, nummer, jahr);
 }
 
-void tBildschirmMemo::FormularvariablenErsetzen(std::string&) {}
+void tBildschirmMemo::FormularvariablenErsetzen(std::string& text) {
+    // Only a line naming an element in angle brackets needs the form.
+    const std::int32_t platz = AktuellesFormular;
+    if (platz == 0 || text.find('<') == std::string::npos) return;
+    fenster_.Synchron([&] {
+        if (KMForm* f = DialogImPlatz(1, platz)) text = ElementvariablenErsetzen(f->Dokument, nullptr, text, false);
+    });
+}
 
 void tBildschirmMemo::FormularVergessen() { AktuellesFormular = 0; }
 

@@ -12,6 +12,7 @@
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
 #include "forms/threads.h"
+#include "gui/dialogs_wiring.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
 #include "gui/main_window.h"
@@ -49,6 +50,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     HilfeVorbereiten(fenster->Programmverzeichnis);
     fenster->ErzeugungAbschliessen();
     EditorenAnbinden(*fenster);
+    DialogeAnbinden(*fenster);
     StarterdateienAnbinden(*fenster);
     KontenplanwahlAnbinden(*fenster);
     EinstellungsbuchAnbinden(*fenster);
@@ -60,6 +62,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
 
 void KamorBeenden(tForm1* fenster) {
     if (Anwendung.Hauptformular == fenster) Anwendung.Hauptformular = nullptr;
+    DialogeAbbinden();
     EditorenAbbinden();
     UeberweisungAbbinden();
     delete fenster;

@@ -4,6 +4,7 @@
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "bookeditor/bookdialog/booking_dialogs.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "forms/colour_dialog.h"
@@ -102,6 +103,7 @@ void EditorMenueNeuAufbauen(tKalmorenEditor& editor) {
 
 void tKalmorenEditor::Nachricht1028(tNachricht& nachricht) {
     if (nachricht.WParam == MenueNeuAufbauenCode) EditorMenueAufbauen(*this);
+    else EditorenMessageBearbeiten(*this, nachricht.WParam, nachricht.LParam);
     TNotMEditor::Nachricht1028(nachricht);
 }
 

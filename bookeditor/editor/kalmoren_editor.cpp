@@ -1,4 +1,6 @@
 #include "bookeditor/editor/kalmoren_editor.h"
+
+#include "bookeditor/bookdialog/booking_dialogs.h"
 #include "bookeditor/eur/simplified_bookings.h"
 #include "base/files/program_log.h"
 #include "base/settings/firm_settings.h"
@@ -76,7 +78,10 @@ std::int32_t BuchungsjahrAusName(const std::string& name, std::int32_t jahr) {
 tKalmorenEditor::tKalmorenEditor(tKomponente* besitzer)
     : TNotMEditor(besitzer) {}
 
-tKalmorenEditor::~tKalmorenEditor() { BuchungsdialogEditorEntfernt(*this); }
+tKalmorenEditor::~tKalmorenEditor() {
+    BuchungsdialogEditorEntfernt(*this);
+    IndividuellerDialogEditorEntfernt(*this);
+}
 
 void EditorschalterLaden() {
     const tNeueNotebookdaten& n = dngemeinsam.NeueNotebookdaten;
@@ -330,9 +335,9 @@ bool tKalmorenEditor::DateiLaden(const std::string& name) {
 }
 
 bool tKalmorenEditor::DateiNeuLaden() {
-    // While the booking-record dialog edits a line of this file the text stays as it is;
-    // the file watch reloads it once the dialog has closed.
-    if (BuchungsdialogOffenFuer(*this)) return false;
+    // While a booking dialog edits a line of this file the text stays as it is; the
+    // file watch reloads it once the dialog has closed.
+    if (BuchungsdialogOffenFuer(*this) || IndividuellerDialogOffenFuer(*this)) return false;
     const bool ok = TNotMEditor::DateiNeuLaden();
     if (ok && EditorVerbindungen.NachSpeichern) EditorVerbindungen.NachSpeichern(*this);
     return ok;
@@ -511,7 +516,7 @@ void tKalmorenEditor::Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, s
 }
 
 bool tKalmorenEditor::DarfSchliessen() {
-    if (BuchungsdialogOffenFuer(*this)) {
+    if (BuchungsdialogOffenFuer(*this) || IndividuellerDialogOffenFuer(*this)) {
         FrageZeigen(std::string("Bitte schließen Sie zuerst den Buchungsdialog"_cp), mtWarning, mbOK);
         return false;
     }

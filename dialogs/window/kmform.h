@@ -85,6 +85,27 @@ class KMForm : public tVuvurScrollForm {
     void NeueElementeAnzeigen();
     void NichtsTun() {}
 
+    // ---- Registry, script interface and booking loop (dialog_registry.h) ----
+    std::int32_t Registerplatz = 0;    // slot 1..50 in its kind's table; 0 outside
+    std::int32_t Elementzaehler = -1;  // a script's iterator over the children
+    bool ThreadFortsetzen = false;     // closing lets a waiting processing run go on
+    std::int32_t Buchungsjahr = 0;
+    tHandle Editorfenster = 0;         // the opening editor's window (1028 code 17 on close)
+    std::int32_t Dialogindex = 0;      // that editor's booking-dialog entry
+    bool Geschlossen = true;           // closed since it was last shown
+    std::string Skriptname;            // the script its script button runs (code 152)
+    // ---- Outcome of one showing: set by the element behaviour, read by the editor ----
+    kmpTyp LetzterKnopf = kmpTyp::kmp_no;  // the button that ended it
+    bool Vollstaendig = false;             // the mandatory fields were complete
+    bool SollSchliessen = false;           // the button asked the window to close
+    // Cleared at every showing and once the editor has read them, so a later close by
+    // the window's box never repeats an earlier transfer.
+    void ErgebnisZuruecksetzen() {
+        LetzterKnopf = kmpTyp::kmp_no;
+        Vollstaendig = false;
+        SollSchliessen = false;
+    }
+
   private:
     tSteuerelement* ControlErzeugen(tDialogelement& e);
     void ControlAnzeigen(std::size_t i);

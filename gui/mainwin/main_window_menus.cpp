@@ -408,11 +408,6 @@ void tForm1::FormularInMenu(std::int32_t platz, const std::string& titel, const 
     formulare->Hinzufuegen(p);
 }
 
-void tForm1::NeuesFormularInMenu(std::int32_t platz) {
-    // The form windows come with the dialog registry, which gives their title and file.
-    LogdateiSchreiben("NeuesFormularInMenu " + std::to_string(platz));
-}
-
 tMenuepunkt* tForm1::NeuerDialogeditor(std::uint8_t art) {
     tMenuepunkt* editoren = Menuepunkt("MenuItem59");
     if (!editoren) return nullptr;

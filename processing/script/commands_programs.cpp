@@ -293,8 +293,9 @@ bool BefehlDialog(tSkriptlauf& lauf, tAusgabe* zeile, std::string& text, const s
     }
     for (std::int32_t n = 0; n < Elementgrenze; ++n) {
         const std::string definition = Bildschirm->ElementdefinitionHolen(art, platz);
-        // The loop ends at the end mark, and when the front end has nothing more to give.
-        if (definition.empty() || definition == "!!!ENDE") break;
+        // Only the end mark ends the loop: the window's scroll bars come first with an
+        // empty definition, and an element may have none.
+        if (definition == "!!!ENDE") break;
         const std::string wert = lauf.Definitionslauf ? PlatzhalterErsetzen(definition, 0, 0)
                                                       : VariablenwertErmitteln(lauf, zeile, definition);
         Bildschirm->ElementwertUebergeben(art, platz, wert);

@@ -1,0 +1,274 @@
+#include "bookeditor/bookdialog/booking_dialogs.h"
+
+#include <algorithm>
+
+#include "accounts/chart/chart_loader.h"
+#include "base/files/program_log.h"
+#include "base/text/cp1252_literal.h"
+#include "bookeditor/editor/editor_links.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "dialogs/dlgfile/element_variables.h"
+#include "dialogs/registry/dialog_registry.h"
+#include "dialogs/template/template_expansion.h"
+#include "dialogs/window/kmform.h"
+#include "editor/search/search_words.h"
+#include "forms/dialogs.h"
+#include "forms/messages.h"
+
+namespace km {
+
+namespace {
+
+constexpr std::uint32_t EditorNachricht = 1028;
+
+tIndividuellerDialog& Sitzung(tKalmorenEditor& editor) {
+    for (auto& s : IndividuelleDialoge)
+        if (s.Editor == &editor) return s;
+    IndividuelleDialoge.push_back({});
+    IndividuelleDialoge.back().Editor = &editor;
+    return IndividuelleDialoge.back();
+}
+
+tIndividuellerDialog* SitzungSuchen(const tKalmorenEditor& editor) {
+    for (auto& s : IndividuelleDialoge)
+        if (s.Editor == &editor) return &s;
+    return nullptr;
+}
+
+tHandle Fensterhandle(const tKalmorenEditor& editor) {
+    return editor.Wirtsfenster && editor.Wirtsfenster->HatHandle() ? editor.Wirtsfenster->Handle() : tHandle{0};
+}
+
+// Posted to the editor's own window, so the dialog or menu that asks has finished its
+// handler first; without a window the step runs at once.
+void AnEditorPosten(tKalmorenEditor& editor, std::int32_t code, std::int32_t argument) {
+    const tHandle h = Fensterhandle(editor);
+    if (h != 0 && NachrichtPosten(h, EditorNachricht, code, argument)) return;
+    EditorenMessageBearbeiten(editor, code, argument);
+}
+
+void Hinweis(tKalmorenEditor& editor, const std::string& text) { editor.FrageZeigen(text, mtInformation, mbOK); }
+
+bool LeereZeile(const std::string& zeile) { return zeile.find_first_not_of(' ') == std::string::npos; }
+
+std::vector<std::string> Eintraege(const tKalmorenEditor& editor) {
+    std::vector<std::string> liste = editor.Buchungsdialogliste;
+    if (EditorVerbindungen.Skriptdialoge)
+        for (const std::string& d : EditorVerbindungen.Skriptdialoge()) liste.push_back(d);
+    if (liste.size() > static_cast<std::size_t>(DialogplaetzeJeArt)) liste.resize(DialogplaetzeJeArt);
+    return liste;
+}
+
+std::string Schablonenname(const std::string& dialogdatei) {
+    const auto punkt = dialogdatei.rfind('.');
+    const auto strich = dialogdatei.rfind('/');
+    if (punkt == std::string::npos || (strich != std::string::npos && punkt < strich)) return dialogdatei + ".TXT";
+    return dialogdatei.substr(0, punkt) + ".TXT";
+}
+
+void DialogzeileLoesen(tKalmorenEditor& editor, tIndividuellerDialog& s) {
+    s.Zeile = 0;
+    s.Zeilentext.clear();
+    editor.Buchungsdialogzeile = 0;
+}
+
+}  // namespace
+
+std::string BuchungsdialogDateiname(const tKalmorenEditor& editor, std::int32_t index) {
+    const std::vector<std::string> liste = Eintraege(editor);
+    if (index < 1 || index > static_cast<std::int32_t>(liste.size())) return {};
+    std::string name = liste[static_cast<std::size_t>(index - 1)];
+    if (const auto tab = name.find('\t'); tab != std::string::npos) name.erase(tab);
+    if (name.empty()) return {};
+    return name.find('/') == std::string::npos ? "Buchungsdialoge/" + name : name;
+}
+
+std::int32_t BuchungsdialogIndex(const tKalmorenEditor& editor, const std::string& name) {
+    const std::vector<std::string> liste = Eintraege(editor);
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i] == name) return static_cast<std::int32_t>(i + 1);
+    return 0;
+}
+
+bool IndividuellerDialogOffenFuer(const tKalmorenEditor& editor) {
+    const tIndividuellerDialog* s = SitzungSuchen(editor);
+    return s && (s->Dialog || s->Zeile != 0);
+}
+
+void IndividuellerDialogEditorEntfernt(const tKalmorenEditor& editor) {
+    for (auto it = IndividuelleDialoge.begin(); it != IndividuelleDialoge.end(); ++it) {
+        if (it->Editor != &editor) continue;
+        if (it->Dialog && it->Dialog->Editorfenster == Fensterhandle(editor)) it->Dialog->Editorfenster = 0;
+        IndividuelleDialoge.erase(it);
+        return;
+    }
+}
+
+void BuchungsdialogStarten(tKalmorenEditor& editor, std::int32_t index) {
+    const std::string datei = BuchungsdialogDateiname(editor, index);
+    if (datei.empty()) return;
+    if (editor.NurLesenLesen()) {
+        Hinweis(editor, std::string("Individueller Buchungsdialoge nicht verfügbar, da Textdatei auf NUR LESEN gestellt "
+                                    "oder ein anderer individueller Buchungsdialog geöffnet ist"_cp));
+        return;
+    }
+    std::int32_t zeile = editor.CursorLesen().Zeile;
+    if (zeile < 1 || zeile > editor.ZeilenanzahlLesen()) {
+        if (editor.ZeileAnhaengen("") < 0) return;
+        zeile = editor.ZeilenanzahlLesen();
+    }
+    const std::string text = editor.ZeilentextLesen(zeile);
+    if (!LeereZeile(text)) {
+        Hinweis(editor, std::string("Individuelle Buchungsdialoge dürfen nur von leeren Zeilen aus aufgerufen werden."_cp));
+        return;
+    }
+    tIndividuellerDialog& s = Sitzung(editor);
+    // One window serves one editor at a time: another editor's dialog of the same file
+    // stays with that editor.
+    const KMForm* vorhanden = DialogSuchen(0, datei);
+    const bool anderswo = vorhanden && vorhanden->Editorfenster != 0 && vorhanden->Editorfenster != Fensterhandle(editor);
+    if (s.Dialog || s.Zeile != 0 || anderswo) {
+        Hinweis(editor, std::string("Es ist schon ein Buchungsdialog geöffnet!"_cp));
+        return;
+    }
+    s.Zeile = zeile;
+    s.Zeilentext = text;
+    s.Index = index;
+    editor.Buchungsdialogzeile = zeile;
+    editor.GeheZuOhneBlock({zeile, 1});
+    AnEditorPosten(editor, BuchungsdialogAnfangCode, index);
+}
+
+void ManuellerBuchungsdialogSchleifeAnfang(tKalmorenEditor& editor, std::int32_t index) {
+    LogdateiSchreiben("ManuellerBuchungsdialogSchleifeAnfang Anfang");
+    tIndividuellerDialog& s = Sitzung(editor);
+    const std::string datei = BuchungsdialogDateiname(editor, index);
+    const tHandle eigenes = Fensterhandle(editor);
+    KMForm* vorhanden = datei.empty() ? nullptr : DialogSuchen(0, datei);
+    if (vorhanden && vorhanden->Editorfenster != 0 && vorhanden->Editorfenster != eigenes) {
+        // Asked for again before the refusal: the window is not reloaded under the other editor.
+        Hinweis(editor, std::string("Es ist schon ein Buchungsdialog geöffnet!"_cp));
+        if (!s.Dialog) DialogzeileLoesen(editor, s);
+        LogdateiSchreiben("ManuellerBuchungsdialogSchleifeAnfang Ende");
+        return;
+    }
+    // The numbers shown last are remembered before the window is set up again.
+    std::vector<std::pair<std::string, std::string>> belege;
+    if (vorhanden)
+        for (const auto& e : vorhanden->Dokument.Elemente)
+            if (e.Eig.Typ == kmpTyp::kmpBelegNr) belege.emplace_back(e.Eig.Name, e.Beschriftung);
+    bool existierte = false;
+    const std::int32_t platz = datei.empty() ? 0 : NeuerDialogEvtlCreate(0, datei, existierte);
+    KMForm* f = DialogImPlatz(0, platz);
+    if (!f) {
+        if (!s.Dialog) DialogzeileLoesen(editor, s);
+        LogdateiSchreiben("ManuellerBuchungsdialogSchleifeAnfang Ende");
+        return;
+    }
+    f->Buchungsjahr = editor.Buchungsjahr;
+    BelegnummernMerken(*f);
+    for (const auto& [name, nummer] : belege)
+        if (tDialogelement* e = ElementSuchen(f->Dokument, name); e && e->Eig.Typ == kmpTyp::kmpBelegNr)
+            e->Eig.Merktext = nummer;
+    if (f->Geschlossen) AlleCaptionsSetzen(f->Dokument, true, false);
+    BelegnummernWeiterzaehlen(*f);
+    f->Dialogindex = index;
+    f->Editorfenster = eigenes;
+    f->ErgebnisZuruecksetzen();
+    f->Geschlossen = false;
+    s.Dialog = f;
+    s.Index = index;
+    if (!editor.NurLesenLesen()) {
+        editor.NurLesenSetzen(true);
+        s.NurLesenDurchDialog = true;
+    }
+    f->FensterzustandSetzen(tFensterzustand::wsNormal);
+    f->Show();
+    f->NachVorneHolen();
+    f->ElementePositionieren();
+    LogdateiSchreiben("ManuellerBuchungsdialogSchleifeAnfang Ende");
+}
+
+void BuchungsdialogBeendet(tKalmorenEditor& editor) {
+    tIndividuellerDialog* sp = SitzungSuchen(editor);
+    if (!sp) return;
+    tIndividuellerDialog& s = *sp;
+    if (s.NurLesenDurchDialog) {
+        editor.NurLesenSetzen(false);
+        s.NurLesenDurchDialog = false;
+    }
+    KMForm* f = s.Dialog;
+    if (!f) return;
+    const kmpTyp knopf = f->LetzterKnopf;
+    const bool vollstaendig = f->Vollstaendig;
+    // Read once: a later close by the window's box must not insert these lines again.
+    f->ErgebnisZuruecksetzen();
+    const bool uebertragen = vollstaendig && (knopf == kmpTyp::kmpButtonUeb || knopf == kmpTyp::kmpButtonNaech ||
+                                              knopf == kmpTyp::kmpButtonAehn);
+    const bool weiter = knopf == kmpTyp::kmpButtonNaech || knopf == kmpTyp::kmpButtonAehn;
+    // The line is still the one the dialog was opened on: the editor was read-only and
+    // its reloads waited.
+    const bool zeileDa = s.Zeile >= 1 && s.Zeile <= editor.ZeilenanzahlLesen() &&
+                         editor.ZeilentextLesen(s.Zeile) == s.Zeilentext;
+    bool eingefuegt = false;
+    if (uebertragen && zeileDa && SchablonendateiAusfuellen(f->Dokument, Schablonenname(f->Dokument.Dateiname))) {
+        std::int32_t n = s.Zeile;
+        for (const std::string& ausgabe : f->Dokument.Ausgabezeilen) {
+            std::string z = PlatzhalterErsetzen(ausgabe, 0, 0);
+            if (BuchungszeileAufbereiten) z = BuchungszeileAufbereiten(editor, z);
+            editor.ZeileEinfuegen(n++, z);
+        }
+        f->Dokument.Ausgabezeilen.clear();
+        s.Zeile = n;
+        s.Zeilentext = editor.ZeilentextLesen(n);
+        eingefuegt = true;
+    } else if (uebertragen && !zeileDa) {
+        LogdateiSchreiben("BuchungsdialogBeendet: die Zeile des Dialogs ist nicht mehr da");
+    }
+    if (eingefuegt && weiter) {
+        editor.Buchungsdialogzeile = s.Zeile;
+        editor.GeheZuOhneBlock({s.Zeile, 1});
+        AnEditorPosten(editor, BuchungsdialogAnfangCode, s.Index);
+        return;
+    }
+    if (f->Editorfenster == Fensterhandle(editor)) f->Editorfenster = 0;
+    s.Dialog = nullptr;
+    DialogzeileLoesen(editor, s);
+    editor.Ungueltig();
+    editor.Fokussieren();
+}
+
+void EditorenMessageBearbeiten(tKalmorenEditor& editor, std::intptr_t code, std::intptr_t argument) {
+    switch (code) {
+        case BuchungsdialogAnfangCode:
+            ManuellerBuchungsdialogSchleifeAnfang(editor, static_cast<std::int32_t>(argument));
+            break;
+        case BuchungsdialogBeendetCode: BuchungsdialogBeendet(editor); break;
+        case 120:
+            editor.PositionsmarkeSetzen(false);
+            editor.Fokussieren();
+            break;
+        case 121: {
+            const std::string text = SuchwortboxVerbindung.Suchwort ? SuchwortboxVerbindung.Suchwort() : std::string();
+            const bool treffer = editor.SuchwoerterSetzen(text);
+            if (SuchwortboxVerbindung.Verbunden && SuchwortboxVerbindung.Verbunden(editor) &&
+                SuchwortboxVerbindung.Antworten) {
+                bool gefunden = text.empty() || treffer;
+                if (!gefunden) gefunden = SuchwortImText(editor, editor.Dokumentfelder().Suchwortzustand.Suchwoerter);
+                SuchwortboxVerbindung.Antworten(gefunden ? 1 : 2);
+            }
+            if (argument != 1 && SuchwortboxVerbindung.Weiterreichen) SuchwortboxVerbindung.Weiterreichen(editor);
+            break;
+        }
+        case 122:
+        case 123: {
+            editor.PositionsmarkeSetzen(false);
+            const std::string text = SuchwortboxVerbindung.Suchwort ? SuchwortboxVerbindung.Suchwort() : std::string();
+            editor.ZumSuchwortSpringen(text, code == 123);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace km

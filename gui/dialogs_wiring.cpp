@@ -1,0 +1,62 @@
+#include "gui/dialogs_wiring.h"
+
+#include "base/files/program_log.h"
+#include "bookeditor/bookdialog/booking_dialogs.h"
+#include "bookeditor/editor/editor_links.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/record/record_editor.h"
+#include "dialogs/registry/dialog_registry.h"
+#include "dialogs/window/kmform.h"
+#include "gui/main_window.h"
+#include "gui/memo_frontend.h"
+
+namespace km {
+
+void DialogeAnbinden(tForm1& fenster) {
+    DialogregisterInitialisieren();
+    Dialogregister.Fensterfabrik = [&fenster] { return Erzeugen<KMForm>(&fenster); };
+    Dialogregister.HauptfensterPosten = [&fenster](std::int32_t code, std::int32_t argument) {
+        fenster.Posten(code, argument);
+    };
+    Dialogregister.AktuellesJahr = [] {
+        return EditorVerbindungen.AktuellesJahr ? EditorVerbindungen.AktuellesJahr() : 0;
+    };
+    EditorVerbindungen.Skriptdialoge = [] { return Dialogregister.AktivierteBuchungsdialoge; };
+    // The booking files' dialog menu: the firm's dialog files, and the one chosen opens
+    // on the cursor line (none: the booking-record dialog).
+    EditorVerbindungen.Buchungsdialogverzeichnis = [] { return std::string("Buchungsdialoge"); };
+    EditorVerbindungen.BuchungsdialogStarten = [](tKalmorenEditor& editor, const std::string& dialog) {
+        const TEditorPos pos = editor.CursorLesen();
+        if (dialog.empty()) BuchungssatzDialogOeffnen(editor, pos.Zeile, pos.Spalte);
+        else BuchungsdialogStarten(editor, BuchungsdialogIndex(editor, dialog));
+    };
+}
+
+void DialogeAbbinden() {
+    AlleDialogeFreigeben();
+    EditorVerbindungen.Skriptdialoge = nullptr;
+    EditorVerbindungen.Buchungsdialogverzeichnis = nullptr;
+    EditorVerbindungen.BuchungsdialogStarten = nullptr;
+    IndividuelleDialoge.clear();
+    Dialogregister = tDialogregister{};
+}
+
+// Codes 28 and 31: a script shows a form, modally when its run waits for the close.
+void tForm1::FormularAnzeigen(std::int32_t platz, bool modal) { km::FormularAnzeigen(platz, modal); }
+
+// Code 30: a form made for a script gets its entry in the forms menu.
+void tForm1::NeuesFormularInMenu(std::int32_t platz) {
+    LogdateiSchreiben("NeuesFormularInMenu " + std::to_string(platz));
+    if (const KMForm* f = DialogImPlatz(1, platz)) FormularInMenu(platz, f->Dokument.Titel, f->Dokument.Dateiname);
+}
+
+// Code 152: a form's script button runs the script with that form as the current form.
+// Slot 0 is the dialog editor's test form, which that editor runs itself.
+void tForm1::FormularskriptAusfuehren(std::int32_t platz) {
+    const KMForm* f = DialogImPlatz(1, platz);
+    if (!f || f->Skriptname.empty()) return;
+    if (Frontend) Frontend->AktuellesFormular = platz;
+    EinSkriptAusfuehren(f->Skriptname);
+}
+
+}  // namespace km

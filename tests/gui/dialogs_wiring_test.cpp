@@ -1,0 +1,238 @@
+// A script's dialogs in kamor: a run activates a form, walks its elements, gives one a
+// value and shows it modally; the GUI thread does all of it (the GUI-thread check is
+// on), the run waits until the user closes the form and then reads what was entered.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "bookeditor/bookdialog/booking_dialogs.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/windows/editor_list.h"
+#include "bookeditor/windows/editor_window.h"
+#include "dialogs/registry/dialog_registry.h"
+#include "dialogs/window/kmform.h"
+#include "forms/threads.h"
+#include "gui/editors/editor_connection.h"
+#include "kamor_fixture.h"
+
+namespace km {
+namespace {
+
+const std::string Kasse =
+    "DIALOG;DIALOG;100;100;300;200;Kassenbericht\r\n"
+    "Tag;DATUM;10;150;90;24;01.01.25;;clDefault;clDefault;;-1;Pflicht;sichtbar;\r\n"
+    "Bestand;BETRAG;10;110;90;24;0,00;;clDefault;clDefault;;-1;Pflicht;sichtbar;\r\n";
+
+constexpr tFarbe Gelb = 0x00FFFF;
+
+class Skriptdialoge : public KamorFixture {};
+
+TEST_F(Skriptdialoge, LaufFuelltZeigtModalUndLiestDieEingabe) {
+    ASSERT_TRUE(GuiThreadPruefungAn);
+    Starten();
+    DateiSchreiben(Firma / "Formulare" / "Kasse.DLG", Kasse);
+    std::atomic<int> schritt{0};
+    std::int32_t platz = 0, nochmals = 0;
+    std::vector<std::string> definitionen;
+    std::string ausserhalb, gelesen = "Bestand: <Bestand>";
+    LaufFunktion = [&] {
+        platz = Bildschirm->DialogAktivieren(1, "Formulare/Kasse.DLG", 0);
+        nochmals = Bildschirm->DialogAktivieren(1, "Formulare/Kasse.DLG", 0);
+        for (int i = 0; i < 10; ++i) {
+            definitionen.push_back(Bildschirm->ElementdefinitionHolen(1, platz));
+            if (definitionen.back() == "!!!ENDE") break;
+            if (definitionen.back() == "0,00") Bildschirm->ElementwertUebergeben(1, platz, "12,50");
+        }
+        // Slots outside the table touch nothing.
+        ausserhalb = Bildschirm->ElementdefinitionHolen(1, 51) + Bildschirm->ElementdefinitionHolen(1, 7);
+        Bildschirm->ElementwertUebergeben(1, 0, "x");
+        // A form that could not be activated has no slot: the run does not wait on it.
+        Bildschirm->FormularZeigen(0, true);
+        schritt = 1;
+        Bildschirm->FormularZeigen(platz, true);
+        schritt = 2;
+        Bildschirm->FormularvariablenErsetzen(gelesen);
+        return false;
+    };
+    Fenster->Senden(4, 0);
+    // Code 31 shows the form, code 34 turns the lamp yellow, and the run waits.
+    ASSERT_TRUE(Abwarten([&] {
+        const KMForm* f = DialogImPlatz(1, 1);
+        return schritt == 1 && f && f->Sichtbar() && Fenster->Lampe->Farbe == Gelb;
+    }));
+    EXPECT_EQ(platz, 1);
+    EXPECT_EQ(nochmals, 1);
+    EXPECT_EQ(definitionen, (std::vector<std::string>{"", "", "01.01.25", "0,00", "!!!ENDE"}));
+    EXPECT_EQ(ausserhalb, "!!!ENDE!!!ENDE");
+    KMForm& f = *DialogImPlatz(1, 1);
+    EXPECT_EQ(f.Dokument.Elemente[1].Eig.Skriptwert, "12,50");
+    EXPECT_EQ(f.Dokument.Elemente[1].Beschriftung, "12,50");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_EQ(schritt, 1);
+    // The user corrects the amount and closes the form: code 32 lets the run go on.
+    auto* bestand = dynamic_cast<tEdit*>(f.ElementControl(1));
+    ASSERT_NE(bestand, nullptr);
+    bestand->TextVomBenutzer("80,00");
+    f.Schliessen();
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(schritt, 2);
+    EXPECT_EQ(gelesen, "Bestand: 80,00");
+    // Code 30 gave the form its entry in the forms menu, once.
+    const tMenuepunkt* formulare = Fenster->Menuepunkt("MenuItem62");
+    ASSERT_NE(formulare, nullptr);
+    std::int32_t eintraege = 0;
+    for (const tMenuepunkt* p : formulare->Unterpunkte()) eintraege += p->Name.rfind("Formular_", 0) == 0;
+    EXPECT_EQ(eintraege, 1);
+}
+
+TEST_F(Skriptdialoge, Code152StartetDasSkriptDesFormulars) {
+    Starten();
+    DateiSchreiben(Firma / "Formulare" / "Kasse.DLG", Kasse);
+    const std::int32_t platz = AktiviereFormular_I("Formulare/Kasse.DLG");
+    ASSERT_EQ(platz, 1);
+    DialogImPlatz(1, platz)->Skriptname = "kasse.skt";
+    std::string gelesen = "<Tag>";
+    std::atomic<bool> gelaufen{false};
+    LaufFunktion = [&] {
+        gelaufen = true;
+        Bildschirm->FormularvariablenErsetzen(gelesen);
+        return false;
+    };
+    Fenster->Senden(152, 9);  // an empty slot does nothing
+    Fenster->Senden(152, platz);
+    ASSERT_TRUE(Abwarten([&] { return gelaufen.load(); }));
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(gelesen, "01.01.25");
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// The sample firm's form with the real run: the script shows the form modally, the
+// user's entry reaches the script's output, and the form's script button runs the
+// second script on the open form.
+class Kassenbericht : public KamorFixture {
+  protected:
+    void SetUp() override {
+        KamorFixture::SetUp();
+        fs::remove_all(Firma);
+        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
+        // A renamed copy: the firm name no longer marks it as the sample firm.
+        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
+        ASSERT_NE(p, std::string::npos);
+        kmu.replace(p, 24, "Firma=Muster und Partner");
+        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    }
+    // kamor with the real start-up run, which loads the chart and the VAT rates.
+    void EchtStarten() {
+        LaufFunktionenZuruecksetzen();
+        fs::current_path(Firma);
+        tKamorStart s;
+        s.Programmpfad = (Programm / "kamor").string();
+        Fenster = KamorStarten(s);
+        ASSERT_NE(Fenster, nullptr);
+        ASSERT_TRUE(JobEndeAbwarten());
+    }
+    static std::string Suchen(const fs::path& wo, const std::string& name) {
+        for (const auto& e : fs::recursive_directory_iterator(wo))
+            if (e.path().filename() == name) return DateiLesen(e.path());
+        return {};
+    }
+};
+
+TEST_F(Kassenbericht, FormularEingabeErreichtDieAusgabeDesSkripts) {
+    EchtStarten();
+    Fenster->EinSkriptAusfuehren("Formulare/Kassenbericht.SKT");
+    ASSERT_TRUE(Abwarten([&] {
+        const KMForm* f = DialogImPlatz(1, 1);
+        return f && f->Sichtbar();
+    })) << Zeilen(Fenster->Memo1()) << Zeilen(Fenster->Memo2());
+    KMForm& f = *DialogImPlatz(1, 1);
+    EXPECT_EQ(f.Dokument.Elemente[0].Beschriftung, "Muster und Partner");
+    auto* gezaehlt = dynamic_cast<tEdit*>(f.ElementControl(4));
+    ASSERT_NE(gezaehlt, nullptr);
+    gezaehlt->TextVomBenutzer("1.234,56");
+    f.Schliessen();
+    ASSERT_TRUE(JobEndeAbwarten());
+    const std::string bericht = Suchen(Firma, "KASSENBERICHT.TXT");
+    EXPECT_NE(bericht.find("Kassenbericht zum 31.12.25"), std::string::npos) << bericht;
+    EXPECT_NE(bericht.find("Kassenbestand: 1.234,56"), std::string::npos) << bericht;
+
+    // The form shown again from its menu entry; its script button names the second
+    // script (as the button's click leaves it), and code 152 runs it on the open form.
+    Fenster->FormularAnzeigen(1, false);
+    ASSERT_TRUE(f.Sichtbar());
+    gezaehlt->TextVomBenutzer("99,00");
+    const tDialogelement* knopf = ElementSuchen(f.Dokument, "Beleg");
+    ASSERT_NE(knopf, nullptr);
+    f.Skriptname = knopf->Eig.Definition.substr(knopf->Eig.Definition.find('\'') + 1);
+    Fenster->Senden(152, 1);
+    ASSERT_TRUE(Abwarten([&] { return !Suchen(Firma, "KASSENBELEG.TXT").empty() && !Fenster->JobLaeuft(); }));
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_NE(Suchen(Firma, "KASSENBELEG.TXT").find("vom 31.12.25: 99,00"), std::string::npos)
+        << Zeilen(Fenster->Memo2());
+}
+
+// The sample's booking dialog from a booking file: chosen in the editor's menu it opens
+// on the empty cursor line and becomes the double-click dialog; filled and transferred,
+// the template's two lines stand where the empty line was, and a double click on the
+// next empty line opens it again with the next voucher number.
+TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
+    EchtStarten();
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
+    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+    ASSERT_NE(eintrag, nullptr);
+    tKalmorenEditor& e = eintrag->K;
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_EQ(e.Buchungsdialogliste, std::vector<std::string>{"Barverkauf.DLG"});
+    const std::int32_t n = e.ZeileAnhaengen("");
+    ASSERT_GT(n, 0);
+    const std::int32_t leer = e.ZeilenanzahlLesen();
+    e.GeheZuOhneBlock({leer, 1});
+    e.BefehlAusfuehren(tEditorbefehl::Buchungsdialog, 0);
+    EXPECT_EQ(e.Doppelklickdialog, "Barverkauf.DLG");
+    ASSERT_TRUE(Abwarten([] {
+        const KMForm* f = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+        return f && f->Sichtbar();
+    }));
+    KMForm& f = *DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+    EXPECT_EQ(e.Buchungsdialogzeile, leer);
+    EXPECT_TRUE(e.NurLesenLesen());
+    auto* brutto = dynamic_cast<tEdit*>(f.ElementControl(3));
+    ASSERT_NE(brutto, nullptr);
+    brutto->TextVomBenutzer("238,00");
+    auto* erloes = dynamic_cast<tComboBox*>(f.ElementControl(6));
+    ASSERT_NE(erloes, nullptr);
+    std::int32_t konto8400 = -1;
+    for (std::size_t i = 0; i < erloes->Eintraege.size(); ++i)
+        if (erloes->Eintraege[i].find(" 8400 ") != std::string::npos) konto8400 = static_cast<std::int32_t>(i);
+    ASSERT_GE(konto8400, 0);
+    erloes->AuswahlVomBenutzer(konto8400);
+    f.LetzterKnopf = kmpTyp::kmpButtonUeb;
+    f.Vollstaendig = true;
+    f.Schliessen();
+    ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
+    // 238,00 at the full rate 1,19: 200,00 net and 38,00 tax; the file's number K01-9
+    // advanced once; the revenue account by its letter E (8400 in the sample chart).
+    EXPECT_EQ(e.ZeilentextLesen(leer), "K01-10 14.01.25 Barverkauf Laden 1000:E 200,00");
+    EXPECT_EQ(e.ZeilentextLesen(leer + 1), "K01-10 14.01.25 USt Barverkauf Laden 1000:1771 38,00");
+    EXPECT_EQ(e.ZeilentextLesen(leer + 2), "");
+    EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
+    // The double click on the empty line below opens the chosen dialog.
+    e.GeheZuOhneBlock({leer + 2, 1});
+    e.Doppelklick(tMaustaste::mbLeft, 0, 0, 0);
+    ASSERT_TRUE(Abwarten([&] { return f.Sichtbar(); }));
+    EXPECT_EQ(e.Buchungsdialogzeile, leer + 2);
+    EXPECT_EQ(f.Dokument.Elemente[1].Beschriftung, "K01-11");
+    f.Schliessen();
+    ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
+    EXPECT_EQ(e.ZeilenanzahlLesen(), leer + 2);
+}
+
+}  // namespace
+}  // namespace km
