@@ -1,5 +1,7 @@
 #include "bookeditor/windows/editor_window.h"
 
+#include "base/settings/firm_settings.h"
+
 #include <algorithm>
 
 #include "base/files/output_files.h"
@@ -171,6 +173,9 @@ tListenEditor* GelistetesEditorfensterErzeugen(tKomponente* besitzer, const tDat
     editor->Unterart = a.Editortyp == 10 ? a.Unterart : 1;
     editor->DokumentInitialisieren();
     editor->AnsichtInitialisieren(*editor);
+    // A firm whose files are in the DOS code page edits them in it, unless the caller
+    // keeps the Windows one.
+    if (Daten2.WinTrotzdemIBM && !a.WindowsCodepage) editor->AnzeigeAnsiSetzen(false);
     editor->DateinameSetzen(a.Dateiname);
     editor->FarbeSetzen(IfZielFarbe, Zielfarbe);
     if (a.Editortyp == 11 || a.Editortyp == EditortypKontenwahltext || a.Markup) editor->ZeilenumbruchSetzen(true);

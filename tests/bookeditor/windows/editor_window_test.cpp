@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_list_editor.h"
+#include "base/settings/firm_settings.h"
 #include "forms/controls.h"
 #include "forms/fake_backend.h"
 
@@ -72,6 +73,22 @@ TEST_F(EchteEditorfensterTest, RechtsklickZeigtDasPopupmenueDesEditors) {
     a.BeiMausHoch(tMaustaste::mbRight, 0, 30, 12);
     EXPECT_EQ(nativ->Popup, a.Popupmenue);
     EXPECT_EQ(nativ->Popupposition, (tPunkt{30, 12}));
+}
+
+TEST_F(EchteEditorfensterTest, DosZeichensatzDerFirmaAusserWennDerAufruferWindowsBehaelt) {
+    const bool vorher = Daten2.WinTrotzdemIBM;
+    DateiSchreiben("A.TXT", "\x84\n");
+    DateiSchreiben("B.TXT", "b\n");
+    ASSERT_TRUE(AktiviereDatei("24/A.TXT", 0, 2, 1));
+    EXPECT_FALSE(Editorliste.AktuellerEditor->DosText());
+    Daten2.WinTrotzdemIBM = true;
+    ASSERT_TRUE(AktiviereDatei("24/B.TXT", 0, 2, 1, 1, true));
+    EXPECT_FALSE(Editorliste.AktuellerEditor->DosText());
+    AlleEditorenSchliessen();
+    attrappe->NachrichtenVerarbeiten();
+    ASSERT_TRUE(AktiviereDatei("24/A.TXT", 0, 2, 1));
+    EXPECT_TRUE(Editorliste.AktuellerEditor->DosText());
+    Daten2.WinTrotzdemIBM = vorher;
 }
 
 TEST_F(EchteEditorfensterTest, SchliessenMerktDasFensterUndAlleSchliessenLeertDieListe) {
