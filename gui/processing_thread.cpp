@@ -15,6 +15,7 @@
 #include "forms/controls.h"
 #include "forms/panels.h"
 #include "dialogs/gui_services.h"
+#include "gui/search/search_dialog.h"
 #include "gui/years/booking_years.h"
 #include "gui/years/carry_forward.h"
 #include "processing/run/run_driver.h"
@@ -225,6 +226,8 @@ std::string WinZuDos(const std::string& s) {
 }  // namespace
 
 void tBearbeitungsThread::Suchen() {
+    // The search dialog refuses a second search until this one has ended.
+    SucheLaeuft = true;
     frontend_.Suchmodus = true;
     gefunden_ = false;
     frontend_.TextZeigen(SucheSkripte ? "Skriptdateien durchsuchen: " : "Buchungssatz suchen: ", false);
@@ -243,6 +246,7 @@ void tBearbeitungsThread::Suchen() {
     }
     (void)weiter;
     if (!gefunden_) frontend_.TextZeigen("Suchbegriff nicht gefunden", true);
+    SucheBeendet();
 }
 
 bool tBearbeitungsThread::DateiDurchsuchen(std::uint8_t art, const std::string& name) {
