@@ -6,6 +6,7 @@
 #include "base/text/cp1252_literal.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/search_word/search_word_box.h"
 #include "forms/colour_dialog.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -102,6 +103,8 @@ void EditorMenueNeuAufbauen(tKalmorenEditor& editor) {
 
 void tKalmorenEditor::Nachricht1028(tNachricht& nachricht) {
     if (nachricht.WParam == MenueNeuAufbauenCode) EditorMenueAufbauen(*this);
+    if (nachricht.WParam >= SuchwortEndeCode && nachricht.WParam <= SuchwortVorCode)
+        SuchwortNachrichtBearbeiten(*this, nachricht.WParam, nachricht.LParam);
     TNotMEditor::Nachricht1028(nachricht);
 }
 

@@ -9,6 +9,7 @@
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
+#include "bookeditor/search_word/search_word_box.h"
 #include "gui/search/search_dialog.h"
 #include "support/layout_check.h"
 
@@ -45,6 +46,15 @@ TEST_F(SucheQt, SuchdialogPasstInBeidenArten) {
         EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << skripte;
         f->Schliessen();
     }
+}
+
+TEST_F(SucheQt, SuchwortboxPasst) {
+    std::unique_ptr<TForm11> f(Erzeugen<TForm11>(nullptr));
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
+    f->Schliessen();
+    Suchwort.clear();
 }
 
 }  // namespace
