@@ -15,6 +15,7 @@
 #include "forms/controls.h"
 #include "forms/panels.h"
 #include "dialogs/gui_services.h"
+#include "gui/records/tok_copies.h"
 #include "gui/search/search_dialog.h"
 #include "gui/years/booking_years.h"
 #include "gui/years/carry_forward.h"
@@ -89,6 +90,10 @@ void tBearbeitungsThread::Vollauf() {
     if (v.ABnachEBkopieren && jahr != 0 && jahr < v.LetztesJahr && v.Zeitraum.empty() &&
         !InFolgejahrVortragen(jahr + 1, true))
         frontend_.ZeileZeigen("Endbestand nach Anfangsbestand des Folgejahres kopieren fehlgeschlagen", true);
+    // The booking files of a run without errors are kept as TOK copies.
+    if (v.NachTOKkopieren && frontend_.VerarbeitungOk)
+        TokKopienErzeugen(frontend_, frontend_.AktJahrName,
+                          [this](const std::string& n) { return frontend_.BenutzerdatenPfad(n, true); });
     fenster_.Synchron([this] { fenster_.NachLauf(); });
     frontend_.KeinSprung = false;
     Konverterjobs();
