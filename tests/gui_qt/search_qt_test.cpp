@@ -10,6 +10,7 @@
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
 #include "bookeditor/search_word/search_word_box.h"
+#include "gui/records/log_compare.h"
 #include "gui/search/search_dialog.h"
 #include "support/layout_check.h"
 
@@ -55,6 +56,21 @@ TEST_F(SucheQt, SuchwortboxPasst) {
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
     f->Schliessen();
     Suchwort.clear();
+}
+
+TEST_F(SucheQt, VergleichsfensterPasstMitZeilen) {
+    tVergleichsdienste d;
+    std::unique_ptr<TForm17> f(Erzeugen<TForm17>(nullptr, std::move(d)));
+    f->Show();
+    f->AddItem("BUCHUNGEN_JANUAR.TXT", "inhaltl. id.", "BUCHUNGEN_JANUAR.TXT");
+    f->AddItem("-", "", "NEU.TXT");
+    QApplication::processEvents();
+    EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
+    // The columns share what the list leaves beside the middle one.
+    ASSERT_EQ(f->ListView1->Spalten().size(), 3u);
+    EXPECT_EQ(f->ListView1->Spalten()[1].Breite, 90);
+    EXPECT_EQ(f->ListView1->Spalten()[0].Breite, (f->ListView1->Breite() - 90) / 2);
+    f->Schliessen();
 }
 
 }  // namespace
