@@ -123,7 +123,8 @@ bool TForm11::SchliessenErlaubt() {
 // The editors' side
 
 void SuchwortboxZeigen(tKalmorenEditor& editor) {
-    if (!Form11) Form11 = Erzeugen<TForm11>(static_cast<tKomponente*>(nullptr));
+    // Owned by the main window when there is one, so it goes with the program.
+    if (!Form11) Form11 = Erzeugen<TForm11>(static_cast<tKomponente*>(Anwendung.Hauptformular));
     editor.SuchwortmarkierungAn = true;
     if (editor.Wirtsfenster) SuchwortZielfenster = editor.Wirtsfenster->Handle();
     if (Form11->Fensterzustand() == tFensterzustand::wsMinimized) Form11->FensterzustandSetzen(tFensterzustand::wsNormal);
