@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTreeWidget>
 
 #include "base/initialisation.h"
 #include "dialogs/settings_record.h"
@@ -70,6 +71,18 @@ TEST_F(SucheQt, VergleichsfensterPasstMitZeilen) {
     ASSERT_EQ(f->ListView1->Spalten().size(), 3u);
     EXPECT_EQ(f->ListView1->Spalten()[1].Breite, 90);
     EXPECT_EQ(f->ListView1->Spalten()[0].Breite, (f->ListView1->Breite() - 90) / 2);
+    // The native list shows the header and every cell of a row.
+    QTreeWidget* liste = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* t = qobject_cast<QTreeWidget*>(w); t && t->isVisible()) liste = t;
+    ASSERT_NE(liste, nullptr);
+    ASSERT_EQ(liste->columnCount(), 3);
+    EXPECT_EQ(liste->headerItem()->text(0), QString::fromUtf8("\xC3\xA4ltere Dateien"));
+    EXPECT_EQ(liste->headerItem()->text(2), QString("neueren Dateien"));
+    ASSERT_EQ(liste->topLevelItemCount(), 2);
+    EXPECT_EQ(liste->topLevelItem(0)->text(1), QString("inhaltl. id."));
+    EXPECT_EQ(liste->topLevelItem(1)->text(2), QString("NEU.TXT"));
+    EXPECT_EQ(liste->columnWidth(1), 90);
     f->Schliessen();
 }
 
