@@ -217,6 +217,12 @@ bool TForm4::Form4OnClose() {
 }
 
 void TForm4::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
+    // Return is the default button "Suchen", unless another button has the focus.
+    const bool knopf = AktivesElement && AktivesElement != Button1 && dynamic_cast<tButton*>(AktivesElement);
+    if (taste == VK_RETURN && umschalt == 0 && !knopf) {
+        Button1OnClick();
+        return;
+    }
     if (Form4OnKeyDown(taste, umschalt)) return;
     tVuvurForm::BeiTasteNieder(taste, umschalt);
 }

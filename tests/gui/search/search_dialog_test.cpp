@@ -5,6 +5,7 @@
 
 #include "base/text/code_pages.h"
 #include "forms/fake_backend.h"
+#include "forms/keys.h"
 #include "gui/search/search_dialog.h"
 #include "gui/search/search_wiring.h"
 #include "kamor_fixture.h"
@@ -93,6 +94,10 @@ TEST_F(Suchdialog, BegriffeUndVerknuepfungWerdenGespeichert) {
         EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{3, 0}}));
     }
     EXPECT_TRUE(Meldungen.empty());
+    // Return in the window is "Suchen".
+    Gepostet.clear();
+    Dialog->BeiTasteNieder(VK_RETURN, 0);
+    EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{3, 0}}));
 }
 
 TEST_F(Suchdialog, OhneBegriffOderJahrWirdNichtsGepostet) {
