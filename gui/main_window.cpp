@@ -521,8 +521,14 @@ void tForm1::BeiNachricht(tNachricht& n) {
     tVuvurForm::BeiNachricht(n);
 }
 
-void tForm1::BearbeiteEditorenMessage(std::int64_t, std::int64_t) {
-    // No editor window is open before the editor list comes.
+void tForm1::BearbeiteEditorenMessage(std::int64_t code, std::int64_t argument) {
+    // Relayed unchanged to every editor window.
+    if (!Haken.EditorenDurchlaufen) return;
+    Haken.EditorenDurchlaufen([&](tEditorForm& f) {
+        if (f.HatHandle())
+            NachrichtPosten(f.Handle(), EditorenMessage, static_cast<std::intptr_t>(code),
+                            static_cast<std::intptr_t>(argument));
+    });
 }
 
 void tForm1::Posten(std::int64_t code, std::int64_t argument) {

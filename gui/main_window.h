@@ -322,6 +322,11 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void ProgrammeImTakt();
     // ---- end of processing programs
 
+    // ---- Search dialog (gui/search/search_wiring.cpp)
+    void BuchungssatzSuchenDialog() override;  // 7
+    void SkriptSuchenDialog() override;        // 39
+    // ---- end of search dialog
+
     // ---- Account chooser (gui/chooser/chooser_wiring.cpp)
     TForm5* Kontenwahlfenster = nullptr;  // made by the first code 8 or 15, owned by this window
     void KontosuchenDialog() override;       // 8

@@ -16,6 +16,8 @@
 #include "forms/controls.h"
 #include "forms/panels.h"
 #include "dialogs/gui_services.h"
+#include "gui/records/tok_copies.h"
+#include "gui/search/search_dialog.h"
 #include "gui/years/booking_years.h"
 #include "gui/years/carry_forward.h"
 #include "processing/run/run_driver.h"
@@ -89,6 +91,10 @@ void tBearbeitungsThread::Vollauf() {
     if (v.ABnachEBkopieren && jahr != 0 && jahr < v.LetztesJahr && v.Zeitraum.empty() &&
         !InFolgejahrVortragen(jahr + 1, true))
         frontend_.ZeileZeigen("Endbestand nach Anfangsbestand des Folgejahres kopieren fehlgeschlagen", true);
+    // The booking files of a run without errors are kept as TOK copies.
+    if (v.NachTOKkopieren && frontend_.VerarbeitungOk)
+        TokKopienErzeugen(frontend_, frontend_.AktJahrName,
+                          [this](const std::string& n) { return frontend_.BenutzerdatenPfad(n, true); });
     fenster_.Synchron([this] { fenster_.NachLauf(); });
     frontend_.KeinSprung = false;
     Konverterjobs();
@@ -229,6 +235,8 @@ std::string WinZuDos(const std::string& s) {
 }  // namespace
 
 void tBearbeitungsThread::Suchen() {
+    // The search dialog refuses a second search until this one has ended.
+    SucheLaeuft = true;
     frontend_.Suchmodus = true;
     gefunden_ = false;
     frontend_.TextZeigen(SucheSkripte ? "Skriptdateien durchsuchen: " : "Buchungssatz suchen: ", false);
@@ -247,6 +255,7 @@ void tBearbeitungsThread::Suchen() {
     }
     (void)weiter;
     if (!gefunden_) frontend_.TextZeigen("Suchbegriff nicht gefunden", true);
+    SucheBeendet();
 }
 
 bool tBearbeitungsThread::DateiDurchsuchen(std::uint8_t art, const std::string& name) {

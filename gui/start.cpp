@@ -16,6 +16,7 @@
 #include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
 #include "gui/main_window.h"
+#include "gui/records/compare_wiring.h"
 #include "gui/settings/settings_wiring.h"
 #include "gui/starter/chart_wiring.h"
 #include "gui/starter/starter_wiring.h"
@@ -55,6 +56,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     KontenplanwahlAnbinden(*fenster);
     EinstellungsbuchAnbinden(*fenster);
     UeberweisungAnbinden(*fenster);
+    VergleichsdialogAnbinden(*fenster);
     Anwendung.Hauptformular = fenster;
     fenster->Show();
     return fenster;

@@ -115,6 +115,12 @@ int ProgrammAusfuehrenUndWarten(const std::string& kommandozeile) {
     return Warten(pid);
 }
 
+int ProgrammMitArgumentenAusfuehrenUndWarten(const std::vector<std::string>& argumente) {
+    pid_t pid = Starten(argumente, false);
+    if (pid < 0) return -1;
+    return Warten(pid);
+}
+
 void WinkelmodusSetzen(tTrigMode modus) {
     Programme.Winkelmodus = modus;
 }

@@ -38,6 +38,9 @@ bool ProgrammMitArgumentenStarten(const std::vector<std::string>& argumente);
 // Starts the command line and waits for it: the exit code, -1 when it could not be
 // started or did not end normally.
 int ProgrammAusfuehrenUndWarten(const std::string& kommandozeile);
+// Starts the program argumente[0] with the further entries as its parameters, each as
+// it is, and waits for it: the exit code, -1 as above.
+int ProgrammMitArgumentenAusfuehrenUndWarten(const std::vector<std::string>& argumente);
 
 void WinkelmodusSetzen(tTrigMode modus);
 double SinusGrad(double winkel);

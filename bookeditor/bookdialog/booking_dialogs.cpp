@@ -7,6 +7,7 @@
 #include "base/text/cp1252_literal.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/search_word/search_word_box.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/template/template_expansion.h"
@@ -244,29 +245,10 @@ void EditorenMessageBearbeiten(tKalmorenEditor& editor, std::intptr_t code, std:
             ManuellerBuchungsdialogSchleifeAnfang(editor, static_cast<std::int32_t>(argument));
             break;
         case BuchungsdialogBeendetCode: BuchungsdialogBeendet(editor); break;
-        case 120:
-            editor.PositionsmarkeSetzen(false);
-            editor.Fokussieren();
-            break;
-        case 121: {
-            const std::string text = SuchwortboxVerbindung.Suchwort ? SuchwortboxVerbindung.Suchwort() : std::string();
-            const bool treffer = editor.SuchwoerterSetzen(text);
-            if (SuchwortboxVerbindung.Verbunden && SuchwortboxVerbindung.Verbunden(editor) &&
-                SuchwortboxVerbindung.Antworten) {
-                bool gefunden = text.empty() || treffer;
-                if (!gefunden) gefunden = SuchwortImText(editor, editor.Dokumentfelder().Suchwortzustand.Suchwoerter);
-                SuchwortboxVerbindung.Antworten(gefunden ? 1 : 2);
-            }
-            if (argument != 1 && SuchwortboxVerbindung.Weiterreichen) SuchwortboxVerbindung.Weiterreichen(editor);
-            break;
-        }
-        case 122:
-        case 123: {
-            editor.PositionsmarkeSetzen(false);
-            const std::string text = SuchwortboxVerbindung.Suchwort ? SuchwortboxVerbindung.Suchwort() : std::string();
-            editor.ZumSuchwortSpringen(text, code == 123);
-            break;
-        }
+        case SuchwortEndeCode:
+        case SuchwortNeuCode:
+        case SuchwortZurueckCode:
+        case SuchwortVorCode: SuchwortNachrichtBearbeiten(editor, code, argument); break;
         default: break;
     }
 }

@@ -56,17 +56,6 @@ bool IndividuellerDialogOffenFuer(const tKalmorenEditor& editor);
 // The editor is going away: its dialog lets go of it.
 void IndividuellerDialogEditorEntfernt(const tKalmorenEditor& editor);
 
-// The search-word box as the editor's codes 120 to 123 need it: its text (UTF-8,
-// words separated by ';'), the answer to a box the editor is linked to (1 found, 2 not
-// found), and the forwarding of code 121 to every other listed editor.
-struct tSuchwortboxVerbindung {
-    std::function<std::string()> Suchwort;
-    std::function<bool(const tKalmorenEditor&)> Verbunden;
-    std::function<void(std::int32_t gefunden)> Antworten;
-    std::function<void(const tKalmorenEditor& ausser)> Weiterreichen;
-};
-inline tSuchwortboxVerbindung SuchwortboxVerbindung;
-
 // The editor window's message 1028 with its code and argument (codes 16, 17, 120 to 123;
 // 131 is the menus' own).
 void EditorenMessageBearbeiten(tKalmorenEditor& editor, std::intptr_t code, std::intptr_t argument);

@@ -7,6 +7,7 @@
 #include "bookeditor/bookdialog/booking_dialogs.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/search_word/search_word_box.h"
 #include "forms/colour_dialog.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"

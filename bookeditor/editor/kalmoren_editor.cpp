@@ -1,6 +1,7 @@
 #include "bookeditor/editor/kalmoren_editor.h"
 
 #include "bookeditor/bookdialog/booking_dialogs.h"
+#include "bookeditor/search_word/search_word_box.h"
 #include "bookeditor/eur/simplified_bookings.h"
 #include "base/files/program_log.h"
 #include "base/settings/firm_settings.h"
@@ -405,6 +406,8 @@ void tKalmorenEditor::JahrOeffnen(std::int32_t richtung) {
 void tKalmorenEditor::Zeittakt() {
     if (HatFokus()) {
         if (EditorVerbindungen.Fokusfenster) EditorVerbindungen.Fokusfenster(*this);
+        // The search-word box steps through the hits of the editor used last.
+        if (Wirtsfenster) SuchwortZielfenster = Wirtsfenster->Handle();
         if (!Beschaeftigt && Editortyp == EditortypBuchungen && EditorVerbindungen.Buchungsdialog &&
             EditorVerbindungen.BuchungsdialogGehoertZu) {
             tFormular* dialog = EditorVerbindungen.Buchungsdialog();

@@ -70,6 +70,9 @@ public:
     bool DateiSpeichern(const std::string& name) override;
     std::int32_t IfEbene(PLine zeile) override;
     void Nachricht1028(tNachricht& nachricht) override;
+    // "Suchwortmarkierung": the search-word box, linked to this editor
+    // (bookeditor/search_word/search_word_box.cpp).
+    void BefehlOF() override;
     // A font chosen or added: the font menu shows it (checked).
     void SchriftGewechselt(std::int32_t nummer) override;
     void SchriftEintragNeu(std::int32_t nummer, bool zweiter) override;

@@ -2,9 +2,11 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
+#include "forms/list_view.h"
 #include "forms/tree_view.h"
 
 namespace km {
@@ -16,6 +18,13 @@ class tQtBaum : public QTreeWidget {
     tQtBaum(tTreeView& baum, QWidget* eltern, const bool* stumm) : QTreeWidget(eltern), Baum(baum), Stumm(stumm) {
         setColumnCount(1);
         header()->hide();
+        // A list with columns: rows without the tree's branches, under a header.
+        if ((Liste = dynamic_cast<const tListView*>(&baum))) {
+            setRootIsDecorated(false);
+            setAllColumnsShowFocus(true);
+            header()->show();
+            header()->setStretchLastSection(false);
+        }
         setSelectionMode(QAbstractItemView::SingleSelection);
         connect(this, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* neu, QTreeWidgetItem*) {
             if (!*Stumm) Baum.AuswahlVomBenutzer(Position(neu));
@@ -39,6 +48,15 @@ class tQtBaum : public QTreeWidget {
         if (Fassung != Baum.Fassung()) {
             Fassung = Baum.Fassung();
             clear();
+            if (Liste) {
+                QStringList titel;
+                for (const tListenspalte& sp : Liste->Spalten())
+                    titel << QString::fromUtf8(sp.Titel.data(), static_cast<qsizetype>(sp.Titel.size()));
+                setColumnCount(std::max<int>(1, static_cast<int>(titel.size())));
+                setHeaderLabels(titel);
+                for (std::size_t c = 0; c < Liste->Spalten().size(); ++c)
+                    setColumnWidth(static_cast<int>(c), Liste->Spalten()[c].Breite);
+            }
             Items.assign(static_cast<std::size_t>(Baum.Anzahl()) + 1, nullptr);
             QList<QTreeWidgetItem*> wurzeln;
             for (std::int32_t p = 1; p <= Baum.Anzahl(); ++p) {
@@ -47,6 +65,12 @@ class tQtBaum : public QTreeWidget {
                 auto* item = eltern ? new QTreeWidgetItem(eltern) : new QTreeWidgetItem();
                 item->setText(0, QString::fromUtf8(k.Text.data(), static_cast<qsizetype>(k.Text.size())));
                 item->setData(0, Qt::UserRole, p);
+                if (Liste) {
+                    const std::vector<std::string>& zellen = Liste->Zellen(p);
+                    for (std::size_t c = 1; c < zellen.size(); ++c)
+                        item->setText(static_cast<int>(c), QString::fromUtf8(zellen[c].data(),
+                                                                            static_cast<qsizetype>(zellen[c].size())));
+                }
                 if (!eltern) wurzeln.append(item);
                 Items[static_cast<std::size_t>(p)] = item;
             }
@@ -66,6 +90,7 @@ class tQtBaum : public QTreeWidget {
     }
 
     tTreeView& Baum;
+    const tListView* Liste = nullptr;
     const bool* Stumm;
     std::uint64_t Fassung = std::numeric_limits<std::uint64_t>::max();
     std::vector<QTreeWidgetItem*> Items;

@@ -257,34 +257,11 @@ TEST_F(Buchungsdialoge, DialogdateiDerEintraege) {
     EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
 }
 
-TEST_F(Buchungsdialoge, SuchwortcodesDerSuchwortbox) {
+TEST_F(Buchungsdialoge, UnbekannteCodesAendernNichts) {
     tKalmorenEditor& e = Editor("25/a.txt", {"Porto Januar", "Miete", "Porto Februar", "Miete"});
-    std::string suchwort = "Porto";
-    std::vector<std::int32_t> antworten;
-    std::int32_t weitergereicht = 0;
-    SuchwortboxVerbindung.Suchwort = [&] { return suchwort; };
-    SuchwortboxVerbindung.Verbunden = [&](const tKalmorenEditor& x) { return &x == &e; };
-    SuchwortboxVerbindung.Antworten = [&](std::int32_t a) { antworten.push_back(a); };
-    SuchwortboxVerbindung.Weiterreichen = [&](const tKalmorenEditor&) { ++weitergereicht; };
-    e.GeheZuOhneBlock({2, 1});
-    EditorenMessageBearbeiten(e, 123, 0);
-    EXPECT_EQ(e.CursorLesen().Zeile, 3);
-    EditorenMessageBearbeiten(e, 122, 0);
-    EXPECT_EQ(e.CursorLesen().Zeile, 1);
-    // 121: the words are taken over and the linked box gets its answer; without the
-    // argument 1 the other editors get the code too.
-    EditorenMessageBearbeiten(e, 121, 0);
-    suchwort = "Gehalt";
-    EditorenMessageBearbeiten(e, 121, 1);
-    suchwort.clear();
-    EditorenMessageBearbeiten(e, 121, 1);
-    EXPECT_EQ(antworten, (std::vector<std::int32_t>{1, 2, 1}));
-    EXPECT_EQ(weitergereicht, 1);
-    // Codes the editor does not handle change nothing.
     EditorenMessageBearbeiten(e, 15, 0);
     EditorenMessageBearbeiten(e, 99, 0);
     EXPECT_EQ(e.ZeilenanzahlLesen(), 4);
-    SuchwortboxVerbindung = {};
 }
 
 }  // namespace

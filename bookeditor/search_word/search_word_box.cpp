@@ -1,0 +1,167 @@
+#include "bookeditor/search_word/search_word_box.h"
+
+#include <algorithm>
+
+#include "base/frontend.h"
+#include "base/text/code_pages.h"
+#include "bookeditor/editor/editor_links.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/windows/editor_list.h"
+#include "bookeditor/windows/editor_window.h"
+#include "forms/colours.h"
+#include "forms/control_helpers.h"
+#include "forms/messages.h"
+
+namespace km {
+
+namespace {
+
+constexpr std::size_t SuchwortLaenge = 255;
+
+// 1028 for every editor window: through the main window, which relays it to all.
+void AnAlleEditoren(std::int64_t code) {
+    const tHandle haupt = Bildschirm ? Bildschirm->HauptfensterHandle() : tHandle{0};
+    if (haupt != 0) NachrichtPosten(haupt, 1028, static_cast<std::intptr_t>(code), 0);
+}
+
+void AnZielfenster(std::int64_t code) {
+    // Without an editor that had the focus there is no one to ask.
+    if (SuchwortZielfenster != 0) NachrichtPosten(SuchwortZielfenster, 1028, static_cast<std::intptr_t>(code), 0);
+}
+
+}  // namespace
+
+tFarbe SuchwortFehltFarbe() { return FarbenMischen(FarbenMischen(0x0000FF, 0xFFFFFF), 0xFFFFFF); }
+
+TForm11::TForm11(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+
+TForm11::~TForm11() {
+    if (Form11 == this) Form11 = nullptr;
+}
+
+void TForm11::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    Name = "Form11";
+    GrenzenSetzen(300, 120, 330, 74);
+    RahmenstilSetzen(tRahmenstil::bsToolWindow);
+    BeschriftungSetzen("Suchwortmarkierung");
+    LocateEdit0 = EditErzeugen(this, 0, 0, 320, 24, "", "");
+    LocateEdit0->Name = "LocateEdit0";
+    km::GrenzenSetzen(*LocateEdit0, 5, 6, 320, 24);
+    LocateEdit0->OnChange = [this](tEdit&) { LocateEdit0Change(); };
+    km::HinweisSetzen(*LocateEdit0, "Suchw\xF6rter, mehrere durch ; getrennt");
+    SpeedButton1 = ButtonErzeugen(this, 0, 0, 36, 27, "&<", "");
+    SpeedButton1->Name = "SpeedButton1";
+    km::GrenzenSetzen(*SpeedButton1, 5, 38, 36, 27);
+    km::HinweisSetzen(*SpeedButton1, "voriges Vorkommen");
+    SpeedButton1->OnClick = [](tSteuerelement&) { AnZielfenster(SuchwortZurueckCode); };
+    SpeedButton2 = ButtonErzeugen(this, 0, 0, 36, 27, "&>", "");
+    SpeedButton2->Name = "SpeedButton2";
+    km::GrenzenSetzen(*SpeedButton2, 45, 38, 36, 27);
+    km::HinweisSetzen(*SpeedButton2, "n\xE4" "chstes Vorkommen");
+    SpeedButton2->OnClick = [](tSteuerelement&) { AnZielfenster(SuchwortVorCode); };
+    Button1 = ButtonErzeugen(this, 0, 0, 100, 27, "&Beenden", "");
+    Button1->Name = "Button1";
+    km::GrenzenSetzen(*Button1, 115, 38, 100, 27);
+    Button1->OnClick = [this](tSteuerelement&) { Schliessen(); };
+    Button2 = ButtonErzeugen(this, 0, 0, 100, 27, "&Hilfe", "");
+    Button2->Name = "Button2";
+    km::GrenzenSetzen(*Button2, 225, 38, 100, 27);
+    Button2->OnClick = [](tSteuerelement&) {
+        if (EditorVerbindungen.Hilfethema) EditorVerbindungen.Hilfethema(SuchwortHilfethema);
+    };
+    MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
+    ErsteAnzeige = true;
+}
+
+void TForm11::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    if (!ErsteAnzeige) return;
+    ErsteAnzeige = false;
+    SuchwortmarkierungAktiv = true;
+    Hilfekontext = SuchwortHilfethema;
+    // The word of the last showing is offered again.
+    LocateEdit0->BeschriftungSetzen(TextZuUtf8(Suchwort));
+    AnAlleEditoren(SuchwortNeuCode);
+    ObenBleibenSetzen(true);
+}
+
+void TForm11::GroesseGeaendert() {
+    if (LocateEdit0) LocateEdit0->BreiteSetzen(std::max(40, ClientBreite() - 10));
+}
+
+void TForm11::LocateEdit0Change() {
+    // Typed in the display's encoding, compared in the editors' internal code.
+    Suchwort = TextAusUtf8(LocateEdit0->Beschriftung());
+    if (Suchwort.size() > SuchwortLaenge) Suchwort.resize(SuchwortLaenge);
+    AnAlleEditoren(SuchwortNeuCode);
+}
+
+void TForm11::BearbeiteLocatestringMessage(std::int64_t code, std::int64_t argument) {
+    if (code != 1) return;
+    LocateEdit0->FarbeSetzen(argument == 1 ? tFarbe{0xFFFFFF} : SuchwortFehltFarbe());
+}
+
+void TForm11::BeiNachricht(tNachricht& nachricht) {
+    if (nachricht.Nummer == LocatestringMessage) {
+        BearbeiteLocatestringMessage(nachricht.WParam, nachricht.LParam);
+        return;
+    }
+    tVuvurForm::BeiNachricht(nachricht);
+}
+
+bool TForm11::SchliessenErlaubt() {
+    if (!tVuvurForm::SchliessenErlaubt()) return false;
+    SuchwortmarkierungAktiv = false;
+    AnAlleEditoren(SuchwortNeuCode);
+    AnZielfenster(SuchwortEndeCode);
+    ErsteAnzeige = true;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The editors' side
+
+void SuchwortboxZeigen(tKalmorenEditor& editor) {
+    // Owned by the main window when there is one, so it goes with the program.
+    if (!Form11) Form11 = Erzeugen<TForm11>(static_cast<tKomponente*>(Anwendung.Hauptformular));
+    editor.SuchwortmarkierungAn = true;
+    if (editor.Wirtsfenster) SuchwortZielfenster = editor.Wirtsfenster->Handle();
+    if (Form11->Fensterzustand() == tFensterzustand::wsMinimized) Form11->FensterzustandSetzen(tFensterzustand::wsNormal);
+    Form11->Show();
+    Form11->NachVorneHolen();
+    SteuerelementFokussieren(*Form11->LocateEdit0);
+}
+
+void tKalmorenEditor::BefehlOF() { SuchwortboxZeigen(*this); }
+
+void SuchwortNachrichtBearbeiten(tKalmorenEditor& editor, std::int64_t code, std::int64_t argument) {
+    switch (code) {
+        case SuchwortEndeCode:
+            editor.PositionsmarkeSetzen(false);
+            editor.Fokussieren();
+            break;
+        case SuchwortNeuCode: {
+            const std::string text = SuchwortmarkierungAktiv ? Suchwort : std::string();
+            const bool treffer = editor.SuchwoerterSetzen(TextZuUtf8(text));
+            if (editor.SuchwortmarkierungAn && Form11 && Form11->HatHandle())
+                NachrichtPosten(Form11->Handle(), LocatestringMessage, 1, text.empty() || treffer ? 1 : 2);
+            if (argument == 1) break;
+            // Editors the relay did not reach take the word as well.
+            for (const tDateilisteEintrag& e : Editorliste.Dateiliste) {
+                auto* andere = dynamic_cast<tListeneintragEditor*>(e.Editor);
+                if (!andere || &andere->K == &editor || !andere->K.Wirtsfenster) continue;
+                if (andere->K.Wirtsfenster->HatHandle())
+                    NachrichtPosten(andere->K.Wirtsfenster->Handle(), 1028, SuchwortNeuCode, 1);
+            }
+            break;
+        }
+        case SuchwortZurueckCode:
+        case SuchwortVorCode:
+            editor.ZumSuchwortSpringen(TextZuUtf8(Suchwort), code == SuchwortVorCode);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace km

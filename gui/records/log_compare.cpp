@@ -1,0 +1,334 @@
+#include "gui/records/log_compare.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
+#include "forms/control_helpers.h"
+
+namespace km {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::int64_t Zeitwert(const fs::path& p) {
+    std::error_code f;
+    const auto t = fs::last_write_time(p, f);
+    return f ? 0 : static_cast<std::int64_t>(t.time_since_epoch().count());
+}
+
+// The entries of a directory sorted by name, so that equal times keep a fixed order.
+std::vector<fs::directory_entry> Eintraege(const std::string& verzeichnis) {
+    std::vector<fs::directory_entry> e;
+    std::error_code f;
+    for (fs::directory_iterator it(TextZuUtf8(verzeichnis), f), ende; !f && it != ende; it.increment(f))
+        e.push_back(*it);
+    std::sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    return e;
+}
+
+}  // namespace
+
+std::vector<tVerzeichnisliste> ProtokollverzeichnisseLesen(const std::string& protokverzeichnis) {
+    std::vector<tVerzeichnisliste> liste;
+    for (const fs::directory_entry& e : Eintraege(protokverzeichnis)) {
+        std::error_code f;
+        const std::string name = TextAusUtf8(e.path().filename().string());
+        if (!e.is_directory(f) || name.empty() || name[0] == '.') continue;
+        const tVerzeichnisliste neu{name, Zeitwert(e.path())};
+        const auto vor = std::find_if(liste.begin(), liste.end(), [&](const auto& v) { return v.Zeit > neu.Zeit; });
+        liste.insert(vor, neu);
+    }
+    return liste;
+}
+
+std::vector<std::string> VerzeichnislisteEintragen(const std::vector<tVerzeichnisliste>& liste,
+                                                   const std::string* nach) {
+    std::vector<std::string> namen;
+    bool gefunden = nach == nullptr;
+    for (const tVerzeichnisliste& v : liste) {
+        if (gefunden) namen.push_back(v.Name);
+        else if (v.Name == *nach) gefunden = true;
+    }
+    return namen;
+}
+
+void DateiEinordnen(std::vector<tProtokdateiListe>& liste, const std::string& name) {
+    const std::string gross = InGrossbuchstaben(name);
+    const auto vor =
+        std::find_if(liste.begin(), liste.end(), [&](const auto& d) { return InGrossbuchstaben(d.Name) > gross; });
+    liste.insert(vor, {name, false});
+}
+
+std::vector<tProtokdateiListe> DateilisteLesen(const std::string& verzeichnis) {
+    std::vector<tProtokdateiListe> liste;
+    for (const fs::directory_entry& e : Eintraege(verzeichnis)) {
+        std::error_code f;
+        if (!e.is_directory(f)) DateiEinordnen(liste, TextAusUtf8(e.path().filename().string()));
+    }
+    return liste;
+}
+
+std::string DateivergleichText(tDateivergleich v) {
+    switch (v) {
+        case tDateivergleich::unterschiedlich: return "untersch.";
+        case tDateivergleich::voelligidentisch: return "identisch";
+        case tDateivergleich::inhaltlichidentisch: return "inhaltl. id.";
+        case tDateivergleich::ergaenzt: return "erg\xE4nzt";
+        case tDateivergleich::tdatfehler: break;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// TForm17
+
+TForm17::TForm17(tKomponente* besitzer, tVergleichsdienste dienste)
+    : tVuvurForm(besitzer), dienste_(std::move(dienste)), selbst_(std::make_shared<TForm17*>(this)) {}
+
+TForm17::~TForm17() {
+    *selbst_ = nullptr;
+    if (Form17 == this) Form17 = nullptr;
+}
+
+void TForm17::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    Name = "Form17";
+    GrenzenSetzen(120, 100, 640, 480);
+    RahmenstilSetzen(tRahmenstil::bsSizeable);
+    BeschriftungSetzen("Protokollierungen vergleichen");
+    Label1 = LabelErzeugen(this, 0, 0, 300, 18, TextZuUtf8("&\xE4ltere Protokollierung"));
+    Label1->Name = "Label1";
+    km::GrenzenSetzen(*Label1, 8, 8, 300, 18);
+    ListBox1 = ListBoxErzeugen(this, 0, 0, 300, 100, "");
+    ListBox1->Name = "ListBox1";
+    km::GrenzenSetzen(*ListBox1, 8, 30, 300, 100);
+    ListBox1->OnChange = [this](tListenelement&) { AltenOrdnerGewaehlt(); };
+    Label2 = LabelErzeugen(this, 0, 0, 300, 18, "&neuere Protokollierung");
+    Label2->Name = "Label2";
+    km::GrenzenSetzen(*Label2, 332, 8, 300, 18);
+    ListBox2 = ListBoxErzeugen(this, 0, 0, 300, 100, "");
+    ListBox2->Name = "ListBox2";
+    km::GrenzenSetzen(*ListBox2, 332, 30, 300, 100);
+    ListBox2->OnChange = [this](tListenelement&) { NeuenOrdnerGewaehlt(); };
+    ListView1 = ListViewErzeugen(this, 0, 0, 624, 280);
+    ListView1->Name = "ListView1";
+    km::GrenzenSetzen(*ListView1, 8, 140, 624, 290);
+    ListView1->OnChange = [this](tTreeView&) { ZeileGewaehlt(); };
+    ListView1->OnDblClick = [this](tTreeView&) { ZweiDateienVergleichen(); };
+    Button4 = ButtonErzeugen(this, 0, 0, 90, 27, "&Editor", "");
+    Button4->Name = "Button4";
+    km::GrenzenSetzen(*Button4, 8, 440, 90, 27);
+    Button4->OnClick = [this](tSteuerelement&) { EditorAlt(); };
+    Button3 = ButtonErzeugen(this, 0, 0, 170, 27, "&2 Dateien vergleichen", "");
+    Button3->Name = "Button3";
+    km::GrenzenSetzen(*Button3, 106, 440, 170, 27);
+    Button3->OnClick = [this](tSteuerelement&) { ZweiDateienVergleichen(); };
+    Button5 = ButtonErzeugen(this, 0, 0, 90, 27, "E&ditor", "");
+    Button5->Name = "Button5";
+    km::GrenzenSetzen(*Button5, 284, 440, 90, 27);
+    Button5->OnClick = [this](tSteuerelement&) { EditorNeu(); };
+    Button2 = ButtonErzeugen(this, 0, 0, 90, 27, "&Hilfe", "");
+    Button2->Name = "Button2";
+    km::GrenzenSetzen(*Button2, 444, 440, 90, 27);
+    Button2->OnClick = [this](tSteuerelement&) {
+        if (dienste_.Hilfe) dienste_.Hilfe(VergleichsdialogHilfethema);
+    };
+    Button1 = ButtonErzeugen(this, 0, 0, 90, 27, TextZuUtf8("&Schlie\xDF" "en"), "");
+    Button1->Name = "Button1";
+    km::GrenzenSetzen(*Button1, 542, 440, 90, 27);
+    Button1->OnClick = [this](tSteuerelement&) { Schliessen(); };
+    km::HinweisSetzen(*Button4, "die \xE4ltere Datei der gew\xE4hlten Zeile im Editor");
+    km::HinweisSetzen(*Button5, "die neuere Datei der gew\xE4hlten Zeile im Editor");
+    MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
+    Neuladen = true;
+}
+
+std::string TForm17::Protokverzeichnis() const {
+    return (dienste_.AktJahr ? dienste_.AktJahr() : std::string()) + "/Protok";
+}
+
+void TForm17::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    if (!Neuladen) return;
+    Neuladen = false;
+    Offen = true;
+    Verzeichnisse = ProtokollverzeichnisseLesen(Protokverzeichnis());
+    AlterOrdner.clear();
+    NeuerOrdner.clear();
+    ListBox1->Eintraege.clear();
+    ListBox2->Eintraege.clear();
+    for (const std::string& n : VerzeichnislisteEintragen(Verzeichnisse, nullptr)) {
+        ListBox1->Eintraege.push_back(TextZuUtf8(n));
+        ListBox2->Eintraege.push_back(TextZuUtf8(n));
+    }
+    ListBox1->ItemIndex = ListBox2->ItemIndex = -1;
+    ListBox1->Geaendert();
+    ListBox2->Geaendert();
+    if (ListView1->Spalten().empty()) {
+        ListView1->SpalteHinzufuegen(TextZuUtf8("\xE4ltere Dateien"), 100);
+        ListView1->SpalteHinzufuegen("verglichen mit", 90);
+        ListView1->SpalteHinzufuegen("neueren Dateien", 100);
+    }
+    ColumnBreiten();
+    ListView1->ZeilenLeeren();
+    KnoepfeSetzen();
+    Hilfekontext = VergleichsdialogHilfethema;
+    if (Verzeichnisse.empty() && dienste_.Meldung) dienste_.Meldung(KeineProtokollverzeichnisseText, 2);
+}
+
+void TForm17::AltenOrdnerGewaehlt() {
+    const std::int32_t i = ListBox1->ItemIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= ListBox1->Eintraege.size()) return;
+    AlterOrdner = TextAusUtf8(ListBox1->Eintraege[static_cast<std::size_t>(i)]);
+    // The newer list offers only the folders after the older one.
+    ListBox2->Eintraege.clear();
+    for (const std::string& n : VerzeichnislisteEintragen(Verzeichnisse, &AlterOrdner))
+        ListBox2->Eintraege.push_back(TextZuUtf8(n));
+    ListBox2->ItemIndex = -1;
+    ListBox2->Geaendert();
+    NeuerOrdner.clear();
+    ListView1->ZeilenLeeren();
+    KnoepfeSetzen();
+}
+
+void TForm17::NeuenOrdnerGewaehlt() {
+    const std::int32_t i = ListBox2->ItemIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= ListBox2->Eintraege.size()) return;
+    NeuerOrdner = TextAusUtf8(ListBox2->Eintraege[static_cast<std::size_t>(i)]);
+    if (!AlterOrdner.empty()) DateivergleichAktualisieren();
+}
+
+void TForm17::DateivergleichAktualisieren() {
+    AlteDateien = DateilisteLesen(Protokverzeichnis() + "/" + AlterOrdner);
+    NeueDateien = DateilisteLesen(Protokverzeichnis() + "/" + NeuerOrdner);
+    ListView1->ZeilenLeeren();
+    for (const tProtokdateiListe& alt : AlteDateien) {
+        const std::string gross = InGrossbuchstaben(alt.Name);
+        auto neu = std::find_if(NeueDateien.begin(), NeueDateien.end(),
+                                [&](const auto& n) { return !n.Gefunden && InGrossbuchstaben(n.Name) == gross; });
+        if (neu != NeueDateien.end()) {
+            neu->Gefunden = true;
+            AddItem(alt.Name, "???", neu->Name);
+        } else {
+            AddItem(alt.Name, "", "-");
+        }
+    }
+    for (const tProtokdateiListe& neu : NeueDateien)
+        if (!neu.Gefunden) AddItem("-", "", neu.Name);
+    DateienVergleichen();
+    KnoepfeSetzen();
+}
+
+void TForm17::DateienVergleichen() {
+    for (std::int32_t z = 1; z <= ListView1->Anzahl(); ++z) {
+        const std::string alt = _AltName(z), neu = _NeuName(z);
+        const tDateivergleich v = DateivergleichErmitteln(alt, neu);
+        if (v == tDateivergleich::tdatfehler) {
+            if (dienste_.Piepton) dienste_.Piepton();
+            continue;
+        }
+        ChangeItem(z, NurDateiname(alt), DateivergleichText(v), NurDateiname(neu));
+    }
+}
+
+void TForm17::AddItem(const std::string& alt, const std::string& status, const std::string& neu) {
+    ListView1->ZeileHinzufuegen({TextZuUtf8(alt), TextZuUtf8(status), TextZuUtf8(neu)});
+}
+
+void TForm17::ChangeItem(std::int32_t zeile, const std::string& alt, const std::string& status,
+                         const std::string& neu) {
+    ListView1->ZeileAendern(zeile, {TextZuUtf8(alt), TextZuUtf8(status), TextZuUtf8(neu)});
+}
+
+std::string TForm17::_AltName(std::int32_t zeile) const {
+    const auto& z = ListView1->Zellen(zeile);
+    return Protokverzeichnis() + "/" + AlterOrdner + "/" + (z.empty() ? std::string() : TextAusUtf8(z[0]));
+}
+
+std::string TForm17::_NeuName(std::int32_t zeile) const {
+    const auto& z = ListView1->Zellen(zeile);
+    return Protokverzeichnis() + "/" + NeuerOrdner + "/" + (z.size() < 3 ? std::string() : TextAusUtf8(z[2]));
+}
+
+void TForm17::KnoepfeSetzen() {
+    // A side shown as "-" has no file: its editor and the comparison stay off.
+    const std::int32_t z = ListView1->Auswahl();
+    const auto& zellen = ListView1->Zellen(z);
+    const bool alt = z > 0 && !zellen.empty() && zellen[0] != "-";
+    const bool neu = z > 0 && zellen.size() >= 3 && zellen[2] != "-";
+    Button4->AktiviertSetzen(alt && !VergleichLaeuft);
+    Button5->AktiviertSetzen(neu && !VergleichLaeuft);
+    Button3->AktiviertSetzen(alt && neu && !VergleichLaeuft);
+}
+
+void TForm17::ZeileGewaehlt() { KnoepfeSetzen(); }
+
+void TForm17::EditorAlt() {
+    if (Button4->Aktiviert() && dienste_.Oeffnen) dienste_.Oeffnen(_AltName(ListView1->Auswahl()));
+}
+
+void TForm17::EditorNeu() {
+    if (Button5->Aktiviert() && dienste_.Oeffnen) dienste_.Oeffnen(_NeuName(ListView1->Auswahl()));
+}
+
+void TForm17::ZweiDateienVergleichen() {
+    const std::string programm = dienste_.Vergleichsprogramm ? dienste_.Vergleichsprogramm() : std::string();
+    std::error_code f;
+    if (programm.empty() || !fs::is_regular_file(DateinameWieAufPlatteUtf8(programm), f)) {
+        if (dienste_.Meldung)
+            dienste_.Meldung("Dateivergleichsprogramm " + programm +
+                                 " nicht gefunden. Bitte tragen Sie im Einstellungen-Buch unter "
+                                 "Indexzunge \"Protok\" ein entsprechendes Programm ein.",
+                             1);
+        return;
+    }
+    if (!Button3->Aktiviert() || !dienste_.Starten) return;
+    const std::int32_t z = ListView1->Auswahl();
+    const std::string basis = dienste_.Arbeitsverzeichnis ? dienste_.Arbeitsverzeichnis() : std::string(".");
+    // Two arguments, each a whole path: no quoting, no shell.
+    const std::vector<std::string> argumente = {programm, basis + "/" + _AltName(z), basis + "/" + _NeuName(z)};
+    // The window waits for the program without holding the GUI thread up.
+    VergleichLaeuft = true;
+    AktiviertSetzen(false);
+    KnoepfeSetzen();
+    std::shared_ptr<TForm17*> selbst = selbst_;
+    dienste_.Starten(argumente, [selbst](bool) {
+        TForm17* f = *selbst;
+        if (!f) return;
+        f->VergleichLaeuft = false;
+        f->AktiviertSetzen(true);
+        f->KnoepfeSetzen();
+    });
+}
+
+void TForm17::ColumnBreiten() {
+    if (ListView1->Spalten().size() < 2) return;
+    const std::int32_t w = (ListView1->Breite() - 90) * 50 / 100;
+    ListView1->SpaltenbreiteSetzen(0, w);
+    ListView1->SpaltenbreiteSetzen(1, 90);
+    ListView1->SpaltenbreiteSetzen(2, w);
+}
+
+void TForm17::GroesseGeaendert() {
+    if (!ListView1) return;
+    // The rows take what the window gains; the buttons stay at the lower edge.
+    const std::int32_t knopfOben = ClientHoehe() - 40;
+    for (tButton* b : {Button1, Button2, Button3, Button4, Button5}) b->ObenSetzen(knopfOben);
+    ListView1->GrenzenSetzen(ListView1->Links(), ListView1->Oben(), std::max(100, ClientBreite() - 16),
+                             std::max(60, knopfOben - 10 - ListView1->Oben()));
+    ColumnBreiten();
+}
+
+bool TForm17::SchliessenErlaubt() {
+    if (!tVuvurForm::SchliessenErlaubt()) return false;
+    Offen = false;
+    Neuladen = true;
+    if (dienste_.Geschlossen) dienste_.Geschlossen();
+    return true;
+}
+
+}  // namespace km

@@ -1,0 +1,54 @@
+#include "gui/search/search_wiring.h"
+
+#include "gui/search/search_dialog.h"
+
+#include "dialogs/gui_services.h"
+#include "dialogs/settings_record.h"
+#include "dialogs/user_data.h"
+#include "gui/main_window.h"
+#include "gui/search/search_dialog.h"
+
+namespace km {
+
+void SuchdialogZeigen(tForm1& fenster, bool skripte) {
+    if (!Form4) {
+        tSuchdialogDienste d;
+        d.ErstesJahr = [&fenster] { return fenster.Jahre.ErstesJahr; };
+        d.LetztesJahr = [&fenster] { return fenster.Jahre.LetztesJahr; };
+        d.AktJahr = [&fenster] { return fenster.Jahre.AktJahr; };
+        d.JahrMarkiert = [&fenster](std::int32_t jahr) {
+            for (const tJahrmenuepunkt& p : fenster.Jahre.Jahrmenue())
+                if (p.Jahr == jahr) return p.Markiert;
+            return false;
+        };
+        d.Meldung = [](const std::string& t, std::int32_t art) { MeldungZeigen(Form4, t, art); };
+        // The job takes the options as they are when the code arrives.
+        d.Posten = [&fenster](std::int64_t code, std::int64_t argument) {
+            if (Form4) fenster.Suchauftrag = SuchauftragAusDialog(*Form4);
+            fenster.Posten(code, argument);
+        };
+        d.Hilfe = [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); };
+        d.PlatzSetzen = [](tFormular& f) {
+            FormPosSetzen(&f, true, dngemeinsam.NeueNotebookdaten.Formpos[SuchdialogFormpos]);
+        };
+        d.PlatzSichern = [](tFormular& f) {
+            FormPosSichern(&f, dngemeinsam.NeueNotebookdaten.Formpos[SuchdialogFormpos]);
+        };
+        d.UnterHauptfenster = [](tFormular& f) { UnterHauptfensterVerschieben(f); };
+        d.Geschlossen = [&fenster] { fenster.FensterlisteNeu = true; };
+        d.Funktionstaste = [](tTastencode code) { return FunktionstasteAuswerten(code); };
+        Form4 = Erzeugen<TForm4>(static_cast<tKomponente*>(&fenster), std::move(d));
+        fenster.FensterlisteNeu = true;
+    }
+    Form4->ModusSetzen(skripte);
+    Form4->Show();
+    Form4->NachVorneHolen();
+}
+
+// 7 (F3 and the menu): booking lines of the chosen years.
+void tForm1::BuchungssatzSuchenDialog() { SuchdialogZeigen(*this, false); }
+
+// 39: the scripts of the current program.
+void tForm1::SkriptSuchenDialog() { SuchdialogZeigen(*this, true); }
+
+}  // namespace km

@@ -1,0 +1,12 @@
+// The search dialog in the running program: codes 7 and 39 show it, its search goes to
+// the main window's search job.
+#pragma once
+
+namespace km {
+
+class tForm1;
+
+// Shows the search dialog for booking lines (skripte false) or scripts.
+void SuchdialogZeigen(tForm1& fenster, bool skripte);
+
+}  // namespace km

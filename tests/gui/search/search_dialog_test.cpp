@@ -1,0 +1,202 @@
+// The search dialog: what it stores and posts for each choice, its refusals, the year
+// list, and a search typed into it that runs through the processing thread into the
+// main window's list, whose double click opens the line.
+#include <gtest/gtest.h>
+
+#include "base/text/code_pages.h"
+#include "forms/fake_backend.h"
+#include "forms/keys.h"
+#include "gui/search/search_dialog.h"
+#include "gui/search/search_wiring.h"
+#include "kamor_fixture.h"
+
+namespace km {
+namespace {
+
+class Suchdialog : public ::testing::Test {
+  protected:
+    std::unique_ptr<tFensterschichtAttrappe> Schicht;
+    std::vector<std::pair<std::string, std::int32_t>> Meldungen;
+    std::vector<std::pair<std::int64_t, std::int64_t>> Gepostet;
+    std::vector<std::int32_t> Hilfe;
+    TForm4* Dialog = nullptr;
+
+    void SetUp() override {
+        Schicht = std::make_unique<tFensterschichtAttrappe>();
+        SucheLaeuft = false;
+        tSuchdialogDienste d;
+        d.ErstesJahr = [] { return 2022; };
+        d.LetztesJahr = [] { return 2025; };
+        d.AktJahr = [] { return 2024; };
+        d.JahrMarkiert = [](std::int32_t j) { return j == 2024; };
+        d.Meldung = [this](const std::string& t, std::int32_t a) { Meldungen.emplace_back(t, a); };
+        d.Posten = [this](std::int64_t c, std::int64_t a) { Gepostet.emplace_back(c, a); };
+        d.Hilfe = [this](std::int32_t t) { Hilfe.push_back(t); };
+        Dialog = Erzeugen<TForm4>(static_cast<tKomponente*>(nullptr), std::move(d));
+    }
+    void TearDown() override {
+        delete Dialog;
+        SucheLaeuft = false;
+        Schicht.reset();
+    }
+    void Zeigen(bool skripte) {
+        Dialog->ModusSetzen(skripte);
+        Dialog->Show();
+    }
+};
+
+TEST_F(Suchdialog, JahreslisteAlleUndNurAktuellesJahr) {
+    Zeigen(false);
+    EXPECT_EQ(Dialog->Beschriftung(), "Buchungssatz suchen");
+    EXPECT_EQ(Dialog->ListBox1->Eintraege, (std::vector<std::string>{"2022", "2023", "2024", "2025"}));
+    EXPECT_EQ(Dialog->Button5->Beschriftung(), "&nur 2024");
+    // The year the main window marks is chosen at the first showing.
+    for (std::int32_t k = 0; k < 4; ++k) EXPECT_EQ(Dialog->ListBox1->Markiert(k), k == 2) << k;
+    Dialog->Button4->BeiKlick();
+    for (std::int32_t k = 0; k < 4; ++k) EXPECT_TRUE(Dialog->ListBox1->Markiert(k)) << k;
+    Dialog->Button5->BeiKlick();
+    for (std::int32_t k = 0; k < 4; ++k) EXPECT_EQ(Dialog->ListBox1->Markiert(k), k == 2) << k;
+    Dialog->ListBox1->MarkierungVomBenutzer(3, true);
+    Dialog->Edit1->TextVomBenutzer("x");
+    Dialog->Button1->BeiKlick();
+    EXPECT_EQ(Dialog->JahrGewaehlt, (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(SuchauftragAusDialog(*Dialog).Jahre, (std::vector<std::string>{"24", "25"}));
+    Dialog->Button3->BeiKlick();
+    EXPECT_EQ(Hilfe, std::vector<std::int32_t>{BuchungssucheHilfethema});
+}
+
+TEST_F(Suchdialog, BegriffeUndVerknuepfungWerdenGespeichert) {
+    struct tFall {
+        std::string Eins, Zwei;  // UTF-8, as typed
+        std::int32_t Knopf;      // 1..3
+        bool GrossKlein;
+        std::string Erwartet1, Erwartet2;  // internal text
+        std::uint8_t Verknuepfung;
+    };
+    const std::vector<tFall> faelle = {
+        {"müller", "", 1, false, "M\xDCLLER", "", 1},
+        {"Müller", "straße", 2, false, "M\xDCLLER", "STRA\xDF" "E", 2},
+        {"Müller", "Bau", 3, true, "M\xFCller", "Bau", 3},
+    };
+    Zeigen(false);
+    for (const tFall& f : faelle) {
+        Gepostet.clear();
+        Dialog->Edit1->TextVomBenutzer(f.Eins);
+        Dialog->Edit2->TextVomBenutzer(f.Zwei);
+        tRadioButton* knopf[] = {Dialog->RadioButton1, Dialog->RadioButton2, Dialog->RadioButton3};
+        for (std::int32_t i = 0; i < 3; ++i) knopf[i]->MarkiertSetzen(i + 1 == f.Knopf);
+        Dialog->CheckBox2->MarkiertSetzen(f.GrossKlein);
+        Dialog->Button1->BeiKlick();
+        EXPECT_EQ(Dialog->Suchbegriff1, f.Erwartet1) << f.Eins;
+        EXPECT_EQ(Dialog->Suchbegriff2, f.Erwartet2) << f.Zwei;
+        EXPECT_EQ(Dialog->Verknuepfung, f.Verknuepfung);
+        EXPECT_EQ(Dialog->GrossKleinBeachten, f.GrossKlein);
+        EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{3, 0}}));
+    }
+    EXPECT_TRUE(Meldungen.empty());
+    // Return in the window is "Suchen".
+    Gepostet.clear();
+    Dialog->BeiTasteNieder(VK_RETURN, 0);
+    EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{3, 0}}));
+}
+
+TEST_F(Suchdialog, OhneBegriffOderJahrWirdNichtsGepostet) {
+    Zeigen(false);
+    Dialog->Button1->BeiKlick();  // no term
+    Dialog->Edit1->TextVomBenutzer("Miete");
+    for (std::int32_t k = 0; k < Dialog->ListBox1->Anzahl(); ++k) Dialog->ListBox1->MarkiertSetzen(k, false);
+    Dialog->Button1->BeiKlick();  // no year
+    EXPECT_TRUE(Gepostet.empty());
+    ASSERT_EQ(Meldungen.size(), 2u);
+    EXPECT_EQ(Meldungen[0], std::make_pair(std::string(SuchbegriffFehltText), 1));
+    // Script mode has no years to choose: the same state searches the scripts.
+    Meldungen.clear();
+    Dialog->Schliessen();
+    Zeigen(true);
+    EXPECT_EQ(Dialog->Beschriftung(), "Skripte durchsuchen");
+    EXPECT_FALSE(Dialog->ListBox1->Sichtbar());
+    EXPECT_FALSE(Dialog->Button4->Sichtbar());
+    Dialog->Edit1->TextVomBenutzer("Miete");
+    Dialog->Button1->BeiKlick();
+    EXPECT_TRUE(Meldungen.empty());
+    EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{3, 1}}));
+    EXPECT_TRUE(SuchauftragAusDialog(*Dialog).Jahre.empty());
+    Dialog->Button3->BeiKlick();
+    EXPECT_EQ(Hilfe, std::vector<std::int32_t>{SkriptsucheHilfethema});
+}
+
+TEST_F(Suchdialog, WaehrendEinerSucheMeldenSuchenUndSchliessen) {
+    Zeigen(false);
+    Dialog->Edit1->TextVomBenutzer("Miete");
+    SucheLaeuft = true;
+    Dialog->Button1->BeiKlick();
+    Dialog->Button2->BeiKlick();
+    EXPECT_TRUE(Gepostet.empty());
+    EXPECT_EQ(Meldungen, (std::vector<std::pair<std::string, std::int32_t>>{{SucheLaeuftText, 2}, {SucheLaeuftText, 2}}));
+    EXPECT_TRUE(Dialog->Sichtbar());
+    SucheBeendet();
+    Dialog->Button2->BeiKlick();
+    EXPECT_EQ(Gepostet.size(), 1u);
+    EXPECT_FALSE(Dialog->Sichtbar());
+    EXPECT_TRUE(Dialog->ErsteAnzeige);
+}
+
+// ---------------------------------------------------------------------------
+// In the running program
+
+class SuchdialogImProgramm : public KamorFixture {
+  protected:
+    void SetUp() override {
+        KamorFixture::SetUp();
+        DateiSchreiben(Firma / "24" / "BUCH.TXT", "01.01.24 M\xDCLLER Miete 4210:1200 100,00\r\n");
+        DateiSchreiben(Firma / "25" / "BUCH.TXT", "01.01.25 Zahlung M\xFCller Bau 1600:1200 10,00\r\n"
+                                                  "02.01.25 Zahlung Meier 1600:1200 20,00\r\n"
+                                                  "03.01.25 Mueller Bau 1600:1200 30,00\r\n");
+    }
+    void TearDown() override {
+        SucheLaeuft = false;
+        KamorFixture::TearDown();
+    }
+    std::vector<std::string> Suchen(const std::string& eins, const std::string& zwei, tRadioButton* TForm4::*knopf) {
+        Form4->Edit1->TextVomBenutzer(eins);
+        Form4->Edit2->TextVomBenutzer(zwei);
+        for (tRadioButton* k : {Form4->RadioButton1, Form4->RadioButton2, Form4->RadioButton3})
+            k->MarkiertSetzen(k == Form4->*knopf);
+        Form4->Button1->BeiKlick();
+        EXPECT_TRUE(JobEndeAbwarten());
+        std::vector<std::string> r;
+        for (const auto& e : Fenster->Fehlerliste()) r.push_back(e.Datei + ":" + std::to_string(e.Zeile));
+        return r;
+    }
+};
+
+TEST_F(SuchdialogImProgramm, TrefferFuellenDieListeUndDoppelklickOeffnet) {
+    Starten();
+    Fenster->Senden(7, 0);
+    ASSERT_NE(Form4, nullptr);
+    EXPECT_TRUE(Form4->Sichtbar());
+    ASSERT_EQ(Form4->ListBox1->Eintraege, (std::vector<std::string>{"2024", "2025"}));
+    Form4->Button4->BeiKlick();
+    EXPECT_EQ(Suchen("müller", "", &TForm4::RadioButton1), (std::vector<std::string>{"24/BUCH.TXT:1", "25/BUCH.TXT:1"}));
+    EXPECT_EQ(Fenster->ListBox1().Eintraege.size(), 2u);
+    EXPECT_FALSE(SucheLaeuft);
+    EXPECT_EQ(Suchen("Zahlung", "Bau", &TForm4::RadioButton1), (std::vector<std::string>{"25/BUCH.TXT:1"}));
+    EXPECT_EQ(Suchen("Meier", "Bau", &TForm4::RadioButton2),
+              (std::vector<std::string>{"25/BUCH.TXT:1", "25/BUCH.TXT:2", "25/BUCH.TXT:3"}));
+    EXPECT_EQ(Suchen("Zahlung", "Bau", &TForm4::RadioButton3), (std::vector<std::string>{"25/BUCH.TXT:2"}));
+    // An empty second term leaves the combination without effect.
+    for (auto knopf : {&TForm4::RadioButton1, &TForm4::RadioButton2, &TForm4::RadioButton3})
+        EXPECT_EQ(Suchen("Zahlung", "", knopf), (std::vector<std::string>{"25/BUCH.TXT:1", "25/BUCH.TXT:2"}));
+    auto& liste = dynamic_cast<tFehlerListBox&>(Fenster->ListBox1());
+    liste.ItemIndex = 1;
+    liste.BeiDoppelklick();
+    ASSERT_FALSE(Fenster->GeoeffneteDateien.empty());
+    EXPECT_EQ(Fenster->GeoeffneteDateien.back(), "25/BUCH.TXT:2");
+    // Code 39 shows the same window for the scripts.
+    Fenster->Senden(39, 0);
+    EXPECT_EQ(Form4->Beschriftung(), "Skripte durchsuchen");
+    EXPECT_FALSE(Form4->ListBox1->Sichtbar());
+}
+
+}  // namespace
+}  // namespace km
