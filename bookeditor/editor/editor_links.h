@@ -48,11 +48,8 @@ struct tEditorVerbindungen {
     std::function<void(const std::string& text)> GemeinsamerText;
     // The print dialog bound to the editor.
     std::function<void(tKalmorenEditor& editor)> Druckdialog;
-    // The typing aids of booking lines: the line formatted, the period placeholders
-    // filled, the suggestion list offered.
-    std::function<void(tKalmorenEditor& editor)> ZeileFormatieren;
+    // The period placeholders of the text filled.
     std::function<void(tKalmorenEditor& editor)> VariablenAusfuehren;
-    std::function<void(tKalmorenEditor& editor)> VorschlaegeAnbieten;
     // The account letters the chart does not use yet.
     std::function<std::string()> FreieKontobuchstaben;
     // The program directory, ending in '/'.

@@ -130,6 +130,7 @@ void tKalmorenEditor::SetupShow() {
     const std::int32_t jahr = EditorVerbindungen.AktuellesJahr ? EditorVerbindungen.AktuellesJahr() : 0;
     if (ersteAnsicht || Buchungsjahr == 0) Buchungsjahr = BuchungsjahrAusName(DateinameLesen(), jahr);
     EditorMenueAufbauen(*this);
+    VorschlaglisteAnlegen();
     // A new window must not hide under the main window's compact strip.
     if (Wirtsfenster) UnterHauptfensterVerschieben(*Wirtsfenster);
     AlleAnsichtenNeuZeichnen();
@@ -401,6 +402,7 @@ void tKalmorenEditor::Zeittakt() {
         HauptfensterBefehlPosten(Hauptfensterbefehl::Kompaktansicht);
     }
     TNotMEditor::Zeittakt();
+    VorschlaegeImTakt();
 }
 
 // ---- Keys ----
@@ -433,6 +435,10 @@ bool tKalmorenEditor::CuaZusatztaste(tTastencode code, bool rest) {
 void tKalmorenEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     constexpr tTastencode F1 = VK_F1;
     const bool skript = Editortyp == EditortypSkript;
+    if (VorschlagstasteAuswerten(code)) {
+        code = 0;
+        return;
+    }
     if (code == F1 + 1) {
         Speichern();
     } else if (code == TastencodeCtrl + F1 + 4) {

@@ -99,6 +99,32 @@ public:
     // Refused while the booking-record dialog edits a line of this editor.
     bool DarfSchliessen() override;
 
+    // ---- Typing aids of booking lines (bookeditor/typing/) ----
+    // The typed character: the field or amount lined up before it lands, four digits
+    // completed to a date after it.
+    void ZeichenEingabe(char& zeichen, std::int32_t wiederholung) override;
+    bool VorZeichenAusrichten(char zeichen);
+    bool DatumVervollstaendigen(char zeichen);
+    // The cursor line's text replaced in one undoable step, the cursor put at `spalte`.
+    void CursorzeileErsetzen(std::string_view text, std::int32_t spalte);
+    // The suggestion list (booking files): made at the first show, offered for the
+    // cursor line, shown or hidden by Ctrl+F11, its keys while shown, the tick's part.
+    void VorschlaglisteAnlegen();
+    bool VorschlaegeAnbieten();
+    void VorschlaglistePlatzieren();
+    void VorschlaegeVerbergen();
+    bool VorschlaegeSichtbar() const;
+    void VorschlagUebernehmen(std::int32_t eintrag);
+    void BuchungsauswahlUmschalten();
+    bool VorschlagstasteAuswerten(tTastencode code);
+    void VorschlaegeImTakt();
+    tListBox* Vorschlagsliste = nullptr;
+    std::string Vorschlagstext;
+    std::int32_t Vorschlagsspalte = 0;
+    bool Vorgeschlagen = false;
+    std::int32_t LetzteRuhetakte = 0;
+    std::int32_t VorschlagOberzeile = 0;
+
     // ---- The menus, commands and keys of the editor window ----
     // MenueBefehlAusfuehren: the base's handling, then the item's command.
     void MenueBefehl(tMenuepunkt& punkt) override;
