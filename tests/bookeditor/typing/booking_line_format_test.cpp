@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "accounts/basic_chart.h"
+#include "accounts/chart/account_sets.h"
+#include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
 #include "accounts/journal/journal.h"
 #include "base/settings/firm_settings.h"
@@ -24,6 +26,7 @@
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/suggestions/booking_suggestions.h"
+#include "dialogs/core_access.h"
 #include "bookeditor/windows/editor_window.h"
 #include "editor/initialisation.h"
 #include "forms/fake_backend.h"
@@ -254,6 +257,23 @@ class Tippen : public test::FirmaTest {
         e.Zeilenumbruch();
     }
     static std::string Cursorzeile(tKalmorenEditor& e) { return e.ZeilentextLesen(e.Zeilennummer); }
+
+    // A booking of this year's journal, for the suggestions.
+    void Buchung(const std::string& text, const char* soll, const char* haben, double betrag) {
+        if (!Journaldaten.Speicher) Journaldaten.Speicher = std::make_shared<tJournalblock>();
+        Journaldaten.Speicher->emplace_back();
+        DirGlied& g = Journaldaten.Speicher->back();
+        g.Soll = KontoFinden(soll);
+        g.Haben = KontoFinden(haben);
+        g.Mwstart = g.Standardmwstart = tU::Voll;
+        g.Betrag = betrag;
+        g.Text = Journaldaten.Speicher->Texte.Ablegen(text);
+        DirGlied** ende = &Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))];
+        while (*ende) ende = &(*ende)->Naechster;
+        *ende = &g;
+    }
+    static void Taste(tKalmorenEditor& e, tTastencode code) { e.TasteGedrueckt(code, 1); }
+    static constexpr tTastencode StrgF11 = TastencodeCtrl + VK_F1 + 10;
 };
 
 TEST_F(Tippen, DoppelpunktUndKommaLandenInDerReferenzspalte) {
@@ -358,6 +378,95 @@ TEST_F(Tippen, DatumAuchUnterRelativemNamen) {
     std::filesystem::current_path(vorher);
     ASSERT_TRUE(geladen);
     EXPECT_EQ(Cursorzeile(*e), "15.03.24 X");
+}
+
+TEST_F(Tippen, VorschlagslisteMitTastenUndKlick) {
+    Buchung("05.01.24 ( 1) Miete Januar", "4400", "1000", 500);
+    Buchung("05.02.24 ( 2) Miete Februar", "4400", "1000", 510);
+    tKalmorenEditor& e = Editor("BUCH.TXT", {"15.01.24 Miete           4000:1200    500,00"});
+    ASSERT_NE(e.Vorschlagsliste, nullptr);
+    EXPECT_EQ(e.Vorschlagsliste->Eltern(), e.Wirtsfenster);
+    EXPECT_FALSE(e.Vorschlagsliste->Sichtbar());
+    EXPECT_EQ(e.Vorschlagsliste->Farbe(), VorschlaglisteFarbe);
+    NeueZeileAmEnde(e);
+    const std::int32_t n = e.Zeilennummer;
+    e.TextEintippen("16.01.24 Mie");
+    Taste(e, StrgF11);
+    ASSERT_TRUE(e.VorschlaegeSichtbar());
+    EXPECT_EQ(e.Vorschlagsliste->Eintraege,
+              (std::vector<std::string>{"Miete Januar  4400:K  500,00", "Miete Februar  4400:K  510,00"}));
+    EXPECT_EQ(e.Vorschlagsliste->ItemIndex, 0);
+    // Under the cursor line, inside the editor.
+    EXPECT_GE(e.Vorschlagsliste->Oben(), e.Oben() + e.ZeilenOben(e.Fensterzeile) + e.Zeichenhoehe);
+    EXPECT_GE(e.Vorschlagsliste->Links(), e.Links() + 10);
+    // Ctrl+F11 again hides it, and brings it back.
+    Taste(e, StrgF11);
+    EXPECT_FALSE(e.VorschlaegeSichtbar());
+    Taste(e, StrgF11);
+    ASSERT_TRUE(e.VorschlaegeSichtbar());
+    // The arrows move in the list and leave the text alone; Enter takes the item.
+    Taste(e, VK_DOWN);
+    Taste(e, VK_DOWN);
+    Taste(e, VK_UP);
+    Taste(e, VK_DOWN);
+    EXPECT_EQ(e.Vorschlagsliste->ItemIndex, 1);
+    EXPECT_EQ(e.ZeilentextLesen(n), "16.01.24 Mie");
+    Taste(e, VK_RETURN);
+    EXPECT_FALSE(e.VorschlaegeSichtbar());
+    const std::string zeile = e.ZeilentextLesen(n);
+    EXPECT_EQ(zeile, "16.01.24 Miete Februar   4400:K       510,00");
+    EXPECT_EQ(Spalte(zeile, ':'), 30);
+    EXPECT_EQ(Spalte(zeile, ','), 42);
+    EXPECT_EQ(e.CursorLesen().Zeile, n);  // the last line: the cursor stays on it
+
+    // Escape closes without a change; a click on an item takes it.
+    NeueZeileAmEnde(e);
+    const std::int32_t m = e.Zeilennummer;
+    e.TextEintippen("17.01.24 miete");
+    Taste(e, StrgF11);
+    ASSERT_TRUE(e.VorschlaegeSichtbar());
+    Taste(e, VK_ESCAPE);
+    EXPECT_FALSE(e.VorschlaegeSichtbar());
+    EXPECT_EQ(e.ZeilentextLesen(m), "17.01.24 miete");
+    Taste(e, StrgF11);
+    e.Vorschlagsliste->AuswahlVomBenutzer(0);
+    EXPECT_FALSE(e.VorschlaegeSichtbar());
+    EXPECT_EQ(e.ZeilentextLesen(m), "17.01.24 Miete Januar    4400:K       500,00");
+}
+
+TEST_F(Tippen, VorschlaegeNachEinerPauseUndNichtWaehrendEinesJobs) {
+    Buchung("05.01.24 ( 1) Miete Januar", "4400", "1000", 500);
+    tKalmorenEditor& e = Editor("BUCH.TXT", {"* Buchungen"});
+    e.FokusSetzen();
+    ASSERT_TRUE(e.HatFokus());
+    NeueZeileAmEnde(e);
+    bool jobLaeuft = true;
+    KerndatenZugriff = [&](const std::function<void()>& leser) {
+        if (jobLaeuft) return false;
+        leser();
+        return true;
+    };
+    e.TextEintippen("16.01.24 Miete");
+    for (int i = 0; i < 8; ++i) e.Zeittakt();
+    EXPECT_FALSE(e.VorschlaegeSichtbar());
+    // The job has ended; the pause after the next key offers the list once.
+    jobLaeuft = false;
+    e.TextEintippen(" ");
+    for (int i = 0; i < VorschlagRuhetakte - 1; ++i) e.Zeittakt();
+    EXPECT_FALSE(e.VorschlaegeSichtbar());
+    e.Zeittakt();
+    EXPECT_TRUE(e.VorschlaegeSichtbar());
+    // The next key typed closes it at the next tick.
+    e.TextEintippen("J");
+    e.Zeittakt();
+    EXPECT_FALSE(e.VorschlaegeSichtbar());
+    // Switched off: no list on its own, Ctrl+F11 still shows it.
+    Editorschalter.AutoBuchungsauswahl = false;
+    for (int i = 0; i < 8; ++i) e.Zeittakt();
+    EXPECT_FALSE(e.VorschlaegeSichtbar());
+    Taste(e, StrgF11);
+    EXPECT_TRUE(e.VorschlaegeSichtbar());
+    KerndatenZugriff = {};
 }
 
 }  // namespace
