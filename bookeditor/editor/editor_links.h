@@ -71,6 +71,7 @@ inline constexpr std::int32_t KontoSuchen = 8;
 inline constexpr std::int32_t HinweiseUmschalten = 9;
 inline constexpr std::int32_t HauptfensterZeigen = 10;
 inline constexpr std::int32_t AfaInfo = 12;
+inline constexpr std::int32_t Dialogeditor = 33;
 inline constexpr std::int32_t Positionen = 20;
 inline constexpr std::int32_t SkriptStarten = 37;
 inline constexpr std::int32_t SkripteDurchsuchen = 39;

@@ -117,7 +117,8 @@ void tKalmorenEditor::SetupComponent() {
     Unterart = 1;
     Buchungsdialogzeile = 0;
     Doppelklickdialog.clear();
-    SkripthinweisAusstehend = true;
+    Skripthinweise = {};
+    HinweisZeile = HinweisSpalte = 0;
     SuchwortmarkierungAn = false;
     StatusGezeigt = false;
     if (Faerber_) Faerber_->AllesVergessen();
@@ -484,28 +485,6 @@ tKalmorenEditor* EditorfensterErzeugen(tKomponente* besitzer, std::int32_t edito
 }  // namespace km
 
 namespace km {
-
-void tKalmorenEditor::Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
-    TNotMEditor::Doppelklick(taste, umschalt, x, y);
-    if (taste != tMaustaste::mbLeft || Editortyp != EditortypBuchungen) return;
-    const TEditorPos pos = CursorLesen();
-    const std::string zeile = ZeilentextLesen(pos.Zeile);
-    const bool leer = zeile.find_first_not_of(' ') == std::string::npos;
-    // A "***KONTO" line, and an empty line of its block, choose the simplified bookings'
-    // income or expense account.
-    if (zeile.starts_with("***KONTO") ||
-        (leer && Faerber().BuchungsmodusAn(pos.Zeile) != tBuchungszeilentyp::bzNormal)) {
-        KontoDialogOeffnen(*this, pos.Zeile);
-        return;
-    }
-    // Comment and command lines ("//", ".", "*") open no booking dialog.
-    if (zeile.starts_with("//") || (zeile.size() >= 2 && (zeile[0] == '.' || zeile[0] == '*'))) return;
-    if (leer && !Doppelklickdialog.empty()) {
-        if (EditorVerbindungen.BuchungsdialogStarten) EditorVerbindungen.BuchungsdialogStarten(*this, Doppelklickdialog);
-        return;
-    }
-    BuchungssatzDialogOeffnen(*this, pos.Zeile, pos.Spalte);
-}
 
 bool tKalmorenEditor::DarfSchliessen() {
     if (BuchungsdialogOffenFuer(*this)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bookeditor/colouring/syntax_colouring.h"
+#include "bookeditor/keywords/editor_hints.h"
 #include "bookeditor/menus/editor_menu_model.h"
 #include "editor/general/notm_editor.h"
 
@@ -94,8 +95,18 @@ public:
     std::int32_t ZeileGeaendert(PLine zeile) override;
     void Rueckgaengig() override;
     void Wiederherstellen() override;
-    // A double click on a booking line opens the booking-record dialog on it.
+    // A double click acts on the cursor line (DoppelklickAuswerten): a keyword line opens
+    // what it names, a booking line its booking dialog.
     void Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void DoppelklickAuswerten();
+    // The mouse on another character cell: the hint of the word there (HinweisZeigen;
+    // y measured down from the top).
+    void MausBewegt(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void HinweisZeigen(std::int32_t x, std::int32_t y);
+    // A file name of a keyword line: the internal text, with the year for '*' and the
+    // placeholders filled; a name without a directory in this file's directory.
+    std::string SchluesselwortDateiname(std::string_view text, bool sternDurchJahr) const;
+    std::string ImDateiverzeichnis(const std::string& name) const;
     // Refused while the booking-record dialog edits a line of this editor.
     bool DarfSchliessen() override;
 
@@ -194,8 +205,11 @@ public:
     std::int32_t Buchungsdialogzeile = 0;
     // The chosen double-click booking dialog (file name); empty: the standard dialog.
     std::string Doppelklickdialog;
-    // The one-time hint of a script window is still to come.
-    bool SkripthinweisAusstehend = true;
+    // The cell of the last hint (line, column; 0 before the first) and what a script
+    // window keeps between hints.
+    std::int32_t HinweisZeile = 0;
+    std::int32_t HinweisSpalte = 0;
+    tSkripthinweise Skripthinweise;
     bool SuchwortmarkierungAn = false;
     bool StatusGezeigt = false;
 
