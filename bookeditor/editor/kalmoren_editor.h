@@ -103,6 +103,7 @@ public:
     // y measured down from the top).
     void MausBewegt(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
     void HinweisZeigen(std::int32_t x, std::int32_t y);
+    using tSteuerelement::HinweisZeigen;
     // A file name of a keyword line: the internal text, with the year for '*' and the
     // placeholders filled; a name without a directory in this file's directory.
     std::string SchluesselwortDateiname(std::string_view text, bool sternDurchJahr) const;
