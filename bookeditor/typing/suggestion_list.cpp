@@ -90,6 +90,7 @@ void tKalmorenEditor::VorschlaglisteAnlegen() {
     Vorschlagsliste->OnChange = [this](tListenelement& l) {
         if (l.Sichtbar() && l.ItemIndex >= 0) VorschlagUebernehmen(l.ItemIndex);
     };
+    Vorschlagsliste->OnDblClick = Vorschlagsliste->OnChange;
     Vorschlagsliste->HandleSicherstellen();
 }
 
@@ -105,7 +106,8 @@ bool tKalmorenEditor::VorschlaegeAnbieten() {
     if (!BuchungsvorschlaegeSuchen(*Vorschlagsliste, text)) return false;
     Vorschlagsspalte = spalte;
     Vorschlagstext = text;
-    Vorschlagsliste->ItemIndex = Vorschlagsliste->Eintraege.empty() ? -1 : 0;
+    // Nothing is highlighted: a click on any item changes the selection and takes it.
+    Vorschlagsliste->ItemIndex = -1;
     Vorschlagsliste->Geaendert();
     VorschlaglistePlatzieren();
     Vorschlagsliste->Show();
@@ -181,7 +183,8 @@ bool tKalmorenEditor::VorschlagstasteAuswerten(tTastencode code) {
             l.Geaendert();
             return true;
         }
-        case VK_RETURN: VorschlagUebernehmen(l.ItemIndex); return true;
+        // Enter before an arrow key takes the first item.
+        case VK_RETURN: VorschlagUebernehmen(std::max(l.ItemIndex, 0)); return true;
         case VK_ESCAPE: VorschlaegeVerbergen(); return true;
         default: return false;
     }

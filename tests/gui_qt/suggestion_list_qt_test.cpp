@@ -143,6 +143,14 @@ TEST_F(VorschlagslisteQt, StrgF11PfeileUndEnter) {
     QApplication::processEvents();
     EXPECT_FALSE(l->isVisible());
     EXPECT_EQ(Editor->ZeilentextLesen(Editor->Zeilennummer), "17.01.24 miete");
+    // A click on the item takes it.
+    QTest::keyClick(w, Qt::Key_F11, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(l->isVisible());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(0)).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(l->isVisible());
+    EXPECT_EQ(Editor->ZeilentextLesen(zeile + 1), "17.01.24 Miete Januar    4400:K       500,00");
 }
 
 }  // namespace

@@ -395,7 +395,7 @@ TEST_F(Tippen, VorschlagslisteMitTastenUndKlick) {
     ASSERT_TRUE(e.VorschlaegeSichtbar());
     EXPECT_EQ(e.Vorschlagsliste->Eintraege,
               (std::vector<std::string>{"Miete Januar  4400:K  500,00", "Miete Februar  4400:K  510,00"}));
-    EXPECT_EQ(e.Vorschlagsliste->ItemIndex, 0);
+    EXPECT_EQ(e.Vorschlagsliste->ItemIndex, -1);
     // Under the cursor line, inside the editor.
     EXPECT_GE(e.Vorschlagsliste->Oben(), e.Oben() + e.ZeilenOben(e.Fensterzeile) + e.Zeichenhoehe);
     EXPECT_GE(e.Vorschlagsliste->Links(), e.Links() + 10);
