@@ -106,7 +106,9 @@ void tKalmorenEditor::DoppelklickAuswerten() {
     // An output file of the script, in the output directory.
     if (Editortyp == EditortypSkript && BeginntGross(zeile, "***DATEI ")) {
         const std::string name = SchluesselwortDateiname(zeile.substr(9), false);
-        if (!name.empty()) AktiviereDatei(AusgabeverzeichnisErmitteln() + "/" + name, 0, EditortypAusgabe, 1);
+        // No output directory yet: the name as it stands, never one at the root.
+        const std::string verzeichnis = AusgabeverzeichnisErmitteln();
+        if (!name.empty()) AktiviereDatei(verzeichnis.empty() ? name : verzeichnis + "/" + name, 0, EditortypAusgabe, 1);
         return;
     }
     // A form or booking dialog of the script, in the dialog editor.

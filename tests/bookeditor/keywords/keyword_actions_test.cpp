@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
+#include "base/files/output_files.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "bookeditor/editor/account_snapshot.h"
@@ -86,6 +88,8 @@ class Schluesselwoerter : public test::FirmaTest {
         EditorlisteInitialisieren();
         EditorVerbindungen = {};
         EuerFensterModalZeigen = nullptr;
+        Ausgabe.AktJahrVerzeichnis.clear();
+        Ausgabe.AusgabepfadAktuell.clear();
         Haupt.reset();
         Bildschirm = &Schirm;
         FirmaTest::TearDown();
@@ -156,6 +160,26 @@ TEST_F(Schluesselwoerter, StuecklisteMitDerArtDesSollkontos) {
     const std::size_t fenster = Editorliste.Dateiliste.size();
     Doppelklick(buch, 3);
     EXPECT_EQ(Editorliste.Dateiliste.size(), fenster);
+}
+
+TEST_F(Schluesselwoerter, ImportdateiUndAusgabedateiDesSkripts) {
+    DateiSchreiben("bank.csv", "1;2;3\r\n");
+    tKalmorenEditor& buch = Oeffnen("BUCH.TXT", {"***IMPORTIERE bank.csv AB ZEILE 2"}, EditortypBuchungen);
+    Doppelklick(buch, 1);
+    EXPECT_EQ(Aktuell().DateinameLesen(), Voll("bank.csv"));
+    EXPECT_EQ(Aktuell().Editortyp, EditortypSonstige);
+    // The script's output file lies in the output directory and opens read-only.
+    Ausgabe.AktJahrVerzeichnis = TextAusUtf8(Jahr.string());
+    Ausgabe.AusgabepfadAktuell = "Ausgabe";
+    const std::string ausgabe = AusgabeverzeichnisErmitteln();
+    ASSERT_EQ(ausgabe, Voll("Ausgabe"));
+    std::filesystem::create_directories(DateinameZuUtf8(ausgabe));
+    std::ofstream(DateinameZuUtf8(ausgabe + "/liste.txt")) << "Ausgabe\r\n";
+    tKalmorenEditor& skript = Oeffnen("S.SKT", {"***DATEI liste.txt"}, EditortypSkript);
+    Doppelklick(skript, 1);
+    EXPECT_EQ(Aktuell().DateinameLesen(), ausgabe + "/liste.txt");
+    EXPECT_EQ(Aktuell().Editortyp, EditortypAusgabe);
+    EXPECT_EQ(Aktuell().Programmnummer, 1);
 }
 
 TEST_F(Schluesselwoerter, KontoMitZweiBlanksWirdVorgewaehlt) {
