@@ -307,6 +307,25 @@ TEST_F(Schluesselwoerter, HinweiseAndererDateiarten) {
     EXPECT_EQ(Hinweis(ab), "korrekter Konto-Buchstabe");
     Maus(ab, 3, 4);
     EXPECT_EQ(Hinweis(ab), "korrekt geschriebener DM/Euro-Betrag");
+    tKalmorenEditor& budget = Oeffnen("BUDGET.TXT", {"E 5,00", "K 1,00"}, EditortypBudget);
+    Maus(budget, 1, 1);
+    EXPECT_EQ(Hinweis(budget), "korrekter Konto-Buchstabe");
+    Maus(budget, 2, 1);
+    EXPECT_EQ(Hinweis(budget), "Konto-Buchstabe - das Konto ist aber kein Erfolgskonto");
+    Maus(budget, 2, 4);
+    EXPECT_EQ(Hinweis(budget), "korrekt geschriebener (Euro-)Betrag");
+    tKalmorenEditor& journal = Oeffnen("ANE.TXT", {"05.03.24 Papier 4400:K 10,00"}, EditortypJournal);
+    Maus(journal, 1, 3);
+    EXPECT_EQ(Hinweis(journal).substr(0, 40), "ANE-Dateien (Aufwand, Neutral, Ertrag) e");
+    Maus(journal, 1, 9);
+    EXPECT_EQ(Hinweis(journal), "(aus)");  // a blank
+    // An account set in a script: its description, and whether it is empty now.
+    tKalmorenEditor& skript = Oeffnen("M.SKT", {"SUMME AUFWANDSKONTEN RAPPENRUNDUNGSKONTEN"}, EditortypSkript);
+    Maus(skript, 1, 8);
+    EXPECT_EQ(Hinweis(skript), "Kontenmenge: " + KontenmengeErklaerungNachName("AUFWANDSKONTEN"));
+    Maus(skript, 1, 25);
+    EXPECT_EQ(Hinweis(skript),
+              "Kontenmenge: " + KontenmengeErklaerungNachName("RAPPENRUNDUNGSKONTEN") + " (ist derzeit leer)");
 }
 
 TEST_F(Schluesselwoerter, StatuszeileMitNurLesen) {
