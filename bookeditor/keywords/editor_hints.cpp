@@ -6,6 +6,7 @@
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_file.h"
+#include "accounts/positions/positions.h"
 #include "base/logic/longset.h"
 #include "base/text/amounts.h"
 #include "base/text/code_pages.h"
@@ -152,6 +153,22 @@ tHinweis Buchungshinweis(std::string_view zeile, std::size_t i, const std::strin
     if (IstStuecklistenzeile(zeile))
         return Text("An dieser Stelle wird eine St\xFC" "ckliste als separate Datei eingelesen und programmintern in "
                     "Buchungss\xE4tze umgewandelt. Doppelklick aktiviert einen weiteren Editor mit der St\xFC" "ckliste");
+    // A position word: its description for the credit side when the line books to an
+    // income account, else for the debit side.
+    for (std::size_t k = 0; k < wort.size(); ++k) {
+        if (!Positionen.IstPositionszeichen[static_cast<std::uint8_t>(wort[k])]) continue;
+        const tPositionsbezeichner* pos = PositionSuchen(InGrossbuchstabenMitUmlauten(wort.substr(k)));
+        std::uint8_t seite = 0;
+        const std::size_t doppelpunkt = zeile.rfind(':');
+        if (doppelpunkt != std::string_view::npos) {
+            std::size_t ende = zeile.find(' ', doppelpunkt);
+            if (ende == std::string_view::npos) ende = zeile.size();
+            const std::int32_t haben = KontoFinden(zeile.substr(doppelpunkt + 1, ende - doppelpunkt - 1));
+            if (haben > 0 && KontoInMenge(haben, Menge::ERTRAGSKONTEN)) seite = 1;
+        }
+        std::string text = PositionsBeschreibung(pos, seite);
+        return text.empty() ? Aus() : Text(std::move(text));
+    }
     return Aus();
 }
 

@@ -17,6 +17,7 @@
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
+#include "accounts/positions/positions.h"
 #include "base/files/output_files.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -88,6 +89,7 @@ class Schluesselwoerter : public test::FirmaTest {
         EditorlisteInitialisieren();
         EditorVerbindungen = {};
         EuerFensterModalZeigen = nullptr;
+        PositionenFreigeben();
         Ausgabe.AktJahrVerzeichnis.clear();
         Ausgabe.AusgabepfadAktuell.clear();
         Haupt.reset();
@@ -229,8 +231,13 @@ TEST_F(Schluesselwoerter, KontenplanzeileInDieZwischenablage) {
 TEST_F(Schluesselwoerter, HinweiseEinerBuchungsdatei) {
     tKalmorenEditor& e = Oeffnen("BUCH.TXT",
                                  {"05.03.24 Papier 4400:K 10,00", "* Kommentar", "05.03.24 Tisch [Stuhl] :E 5,00",
-                                  "05.03.24 Bank :0400 5,00", "***KONTO 4400"},
+                                  "05.03.24 Bank :0400 5,00", "***KONTO 4400", "05.03.24 Lager $LAGER 4400:K 5,00"},
                                  EditortypBuchungen);
+    DateiSchreiben("Position.txt", "$LAGER Lager Nord\n$BUERO Verwaltung\n");
+    PositionenFreigeben();
+    PositionsdateiLesen("Position.txt");
+    const std::string lager = PositionsBeschreibung(PositionSuchen("$LAGER"), 0);
+    ASSERT_FALSE(lager.empty()) << Schirm.AlsText();
     struct Fall {
         std::int32_t zeile, spalte;
         std::string hinweis;
@@ -250,6 +257,7 @@ TEST_F(Schluesselwoerter, HinweiseEinerBuchungsdatei) {
         {5, 3, std::string("***KONTO X gibt ein Einnahmenkonto oder ein Ausgabenkonto (oder einen Soll:Haben Buchungssatz) an; "
                "folgende Buchungen benötigen keine Konto-Angaben mehr bis zu einem ***KONTO ohne Parameter; "
                "Doppelklick= Einnahmen-Ausgaben- Dialog"_cp)},
+        {6, 17, lager},
     };
     for (const Fall& f : faelle) {
         Maus(e, f.zeile, f.spalte);
