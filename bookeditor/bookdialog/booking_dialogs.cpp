@@ -8,6 +8,7 @@
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/search_word/search_word_box.h"
+#include "bookeditor/typing/booking_line_format.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/template/template_expansion.h"
@@ -216,7 +217,7 @@ void BuchungsdialogBeendet(tKalmorenEditor& editor) {
         std::int32_t n = s.Zeile;
         for (const std::string& ausgabe : f->Dokument.Ausgabezeilen) {
             std::string z = PlatzhalterErsetzen(ausgabe, 0, 0);
-            if (BuchungszeileAufbereiten) z = BuchungszeileAufbereiten(editor, z);
+            z = BuchungszeileFormatieren(editor, z);
             editor.ZeileEinfuegen(n++, z);
         }
         f->Dokument.Ausgabezeilen.clear();

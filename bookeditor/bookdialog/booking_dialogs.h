@@ -33,10 +33,6 @@ struct tIndividuellerDialog {
 };
 inline std::vector<tIndividuellerDialog> IndividuelleDialoge;
 
-// Formats an inserted template line as a booking line (the typing aids); unset: the
-// line stays as the template made it.
-inline std::function<std::string(tKalmorenEditor&, const std::string&)> BuchungszeileAufbereiten;
-
 // The dialog file of the editor's booking-dialog entry 1..50: the entry's name when it
 // holds a folder, else "Buchungsdialoge/" + name, without the text from a TAB on; empty
 // when the entry does not exist.

@@ -48,11 +48,8 @@ struct tEditorVerbindungen {
     std::function<void(const std::string& text)> GemeinsamerText;
     // The print dialog bound to the editor.
     std::function<void(tKalmorenEditor& editor)> Druckdialog;
-    // The typing aids of booking lines: the line formatted, the period placeholders
-    // filled, the suggestion list offered.
-    std::function<void(tKalmorenEditor& editor)> ZeileFormatieren;
+    // The period placeholders of the text filled.
     std::function<void(tKalmorenEditor& editor)> VariablenAusfuehren;
-    std::function<void(tKalmorenEditor& editor)> VorschlaegeAnbieten;
     // The account letters the chart does not use yet.
     std::function<std::string()> FreieKontobuchstaben;
     // The program directory, ending in '/'.
@@ -75,6 +72,7 @@ inline constexpr std::int32_t HinweiseUmschalten = 9;
 inline constexpr std::int32_t HauptfensterZeigen = 10;
 inline constexpr std::int32_t AfaInfo = 12;
 inline constexpr std::int32_t Positionen = 20;
+inline constexpr std::int32_t Dialogeditor = 33;
 inline constexpr std::int32_t SkriptStarten = 37;
 inline constexpr std::int32_t SkripteDurchsuchen = 39;
 inline constexpr std::int32_t Kompaktansicht = 43;

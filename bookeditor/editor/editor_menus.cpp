@@ -8,6 +8,7 @@
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/search_word/search_word_box.h"
+#include "bookeditor/typing/booking_line_format.h"
 #include "forms/colour_dialog.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -204,8 +205,7 @@ void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argume
         case B::Loeschen: BlockLoeschen(); break;
         case B::ZeileLoeschen: AktuelleZeileLoeschen(); break;
         case B::BuchungszeileZentrieren:
-            if (Editortyp == EditortypBuchungen && EditorVerbindungen.ZeileFormatieren)
-                EditorVerbindungen.ZeileFormatieren(*this);
+            ZeileFormatieren(*this);
             break;
         case B::VariablenAusfuehren:
             if (EditorVerbindungen.VariablenAusfuehren) EditorVerbindungen.VariablenAusfuehren(*this);
@@ -230,7 +230,7 @@ void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argume
         case B::Hauptfenster: HauptfensterBefehlPosten(H::HauptfensterZeigen); break;
         case B::VerarbeitenStarten: HauptfensterBefehlPosten(H::Verarbeiten); break;
         case B::Buchungsauswahl:
-            if (EditorVerbindungen.VorschlaegeAnbieten) EditorVerbindungen.VorschlaegeAnbieten(*this);
+            BuchungsauswahlUmschalten();
             break;
         case B::SkriptStarten:
             if (EditorVerbindungen.GemeinsamerText) EditorVerbindungen.GemeinsamerText(DateinameLesen());

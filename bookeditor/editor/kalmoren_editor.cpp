@@ -132,7 +132,8 @@ void tKalmorenEditor::SetupComponent() {
     Unterart = 1;
     Buchungsdialogzeile = 0;
     Doppelklickdialog.clear();
-    SkripthinweisAusstehend = true;
+    Skripthinweise = {};
+    HinweisZeile = HinweisSpalte = 0;
     SuchwortmarkierungAn = false;
     StatusGezeigt = false;
     if (Faerber_) Faerber_->AllesVergessen();
@@ -145,6 +146,7 @@ void tKalmorenEditor::SetupShow() {
     const std::int32_t jahr = EditorVerbindungen.AktuellesJahr ? EditorVerbindungen.AktuellesJahr() : 0;
     if (ersteAnsicht || Buchungsjahr == 0) Buchungsjahr = BuchungsjahrAusName(DateinameLesen(), jahr);
     EditorMenueAufbauen(*this);
+    VorschlaglisteAnlegen();
     // A new window must not hide under the main window's compact strip.
     if (Wirtsfenster) UnterHauptfensterVerschieben(*Wirtsfenster);
     AlleAnsichtenNeuZeichnen();
@@ -179,7 +181,9 @@ bool tKalmorenEditor::StatusAktualisieren(bool erzwingen) {
     } else {
         text = DateinameLesen() + " (" + std::to_string(Spalte) + "," + std::to_string(Zeilennummer) +
                (geaendert ? " *" : "") + ")";
-        if (NurLesenLesen()) text += " NUR LESEN!";
+        // Read-only only while the booking-record dialog edits a line is no state of the file.
+        const bool nurDurchDialog = Buchungsdialogsitzung.Editor == this && Buchungsdialogsitzung.NurLesenDurchDialog;
+        if (NurLesenLesen() && !nurDurchDialog) text += " NUR LESEN!";
         if (AuswahlmodusLesen() == smColumnBlock) text += "  SPALTENBLOCK";
         if (Editortyp == EditortypSicherungskopie) text = "SICHERUNGSKOPIE VON " + text;
         if (Seitenansicht && HatFokus()) {
@@ -418,6 +422,7 @@ void tKalmorenEditor::Zeittakt() {
         HauptfensterBefehlPosten(Hauptfensterbefehl::Kompaktansicht);
     }
     TNotMEditor::Zeittakt();
+    VorschlaegeImTakt();
 }
 
 // ---- Keys ----
@@ -450,6 +455,10 @@ bool tKalmorenEditor::CuaZusatztaste(tTastencode code, bool rest) {
 void tKalmorenEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     constexpr tTastencode F1 = VK_F1;
     const bool skript = Editortyp == EditortypSkript;
+    if (VorschlagstasteAuswerten(code)) {
+        code = 0;
+        return;
+    }
     if (code == F1 + 1) {
         Speichern();
     } else if (code == TastencodeCtrl + F1 + 4) {
@@ -495,28 +504,6 @@ tKalmorenEditor* EditorfensterErzeugen(tKomponente* besitzer, std::int32_t edito
 }  // namespace km
 
 namespace km {
-
-void tKalmorenEditor::Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
-    TNotMEditor::Doppelklick(taste, umschalt, x, y);
-    if (taste != tMaustaste::mbLeft || Editortyp != EditortypBuchungen) return;
-    const TEditorPos pos = CursorLesen();
-    const std::string zeile = ZeilentextLesen(pos.Zeile);
-    const bool leer = zeile.find_first_not_of(' ') == std::string::npos;
-    // A "***KONTO" line, and an empty line of its block, choose the simplified bookings'
-    // income or expense account.
-    if (zeile.starts_with("***KONTO") ||
-        (leer && Faerber().BuchungsmodusAn(pos.Zeile) != tBuchungszeilentyp::bzNormal)) {
-        KontoDialogOeffnen(*this, pos.Zeile);
-        return;
-    }
-    // Comment and command lines ("//", ".", "*") open no booking dialog.
-    if (zeile.starts_with("//") || (zeile.size() >= 2 && (zeile[0] == '.' || zeile[0] == '*'))) return;
-    if (leer && !Doppelklickdialog.empty()) {
-        if (EditorVerbindungen.BuchungsdialogStarten) EditorVerbindungen.BuchungsdialogStarten(*this, Doppelklickdialog);
-        return;
-    }
-    BuchungssatzDialogOeffnen(*this, pos.Zeile, pos.Spalte);
-}
 
 bool tKalmorenEditor::DarfSchliessen() {
     if (BuchungsdialogOffenFuer(*this) || IndividuellerDialogOffenFuer(*this)) {

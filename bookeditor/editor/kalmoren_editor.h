@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bookeditor/colouring/syntax_colouring.h"
+#include "bookeditor/keywords/editor_hints.h"
 #include "bookeditor/menus/editor_menu_model.h"
 #include "editor/general/notm_editor.h"
 
@@ -97,10 +98,47 @@ public:
     std::int32_t ZeileGeaendert(PLine zeile) override;
     void Rueckgaengig() override;
     void Wiederherstellen() override;
-    // A double click on a booking line opens the booking-record dialog on it.
+    // A double click acts on the cursor line (DoppelklickAuswerten): a keyword line opens
+    // what it names, a booking line its booking dialog.
     void Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void DoppelklickAuswerten();
+    // The mouse on another character cell: the hint of the word there (HinweisZeigen;
+    // y measured down from the top).
+    void MausBewegt(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
+    void HinweisZeigen(std::int32_t x, std::int32_t y);
+    using tSteuerelement::HinweisZeigen;
+    // A file name of a keyword line: the internal text, with the year for '*' and the
+    // placeholders filled; a name without a directory in this file's directory.
+    std::string SchluesselwortDateiname(std::string_view text, bool sternDurchJahr) const;
+    std::string ImDateiverzeichnis(const std::string& name) const;
     // Refused while the booking-record dialog edits a line of this editor.
     bool DarfSchliessen() override;
+
+    // ---- Typing aids of booking lines (bookeditor/typing/) ----
+    // The typed character: the field or amount lined up before it lands, four digits
+    // completed to a date after it.
+    void ZeichenEingabe(char& zeichen, std::int32_t wiederholung) override;
+    bool VorZeichenAusrichten(char zeichen);
+    bool DatumVervollstaendigen(char zeichen);
+    // The cursor line's text replaced in one undoable step, the cursor put at `spalte`.
+    void CursorzeileErsetzen(std::string_view text, std::int32_t spalte);
+    // The suggestion list (booking files): made at the first show, offered for the
+    // cursor line, shown or hidden by Ctrl+F11, its keys while shown, the tick's part.
+    void VorschlaglisteAnlegen();
+    bool VorschlaegeAnbieten();
+    void VorschlaglistePlatzieren();
+    void VorschlaegeVerbergen();
+    bool VorschlaegeSichtbar() const;
+    void VorschlagUebernehmen(std::int32_t eintrag);
+    void BuchungsauswahlUmschalten();
+    bool VorschlagstasteAuswerten(tTastencode code);
+    void VorschlaegeImTakt();
+    tListBox* Vorschlagsliste = nullptr;
+    std::string Vorschlagstext;
+    std::int32_t Vorschlagsspalte = 0;
+    bool Vorgeschlagen = false;
+    std::int32_t LetzteRuhetakte = 0;
+    std::int32_t VorschlagOberzeile = 0;
 
     // ---- The menus, commands and keys of the editor window ----
     // MenueBefehlAusfuehren: the base's handling, then the item's command.
@@ -178,8 +216,11 @@ public:
     std::int32_t Buchungsdialogzeile = 0;
     // The chosen double-click booking dialog (file name); empty: the standard dialog.
     std::string Doppelklickdialog;
-    // The one-time hint of a script window is still to come.
-    bool SkripthinweisAusstehend = true;
+    // The cell of the last hint (line, column; 0 before the first) and what a script
+    // window keeps between hints.
+    std::int32_t HinweisZeile = 0;
+    std::int32_t HinweisSpalte = 0;
+    tSkripthinweise Skripthinweise;
     bool SuchwortmarkierungAn = false;
     bool StatusGezeigt = false;
 

@@ -1,0 +1,157 @@
+// The suggestion list of a booking file's editor on the Qt backend, offscreen: Ctrl+F11
+// shows a list widget under the cursor line inside the window, the arrow keys and Enter
+// pressed on the editor choose in it, and the chosen booking is formatted into the line.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "accounts/basic_chart.h"
+#include "accounts/chart/account_sets.h"
+#include "accounts/chart/chart_loader.h"
+#include "accounts/journal/journal.h"
+#include "base/text/code_pages.h"
+#include "bookeditor/editor/account_snapshot.h"
+#include "bookeditor/editor/editor_links.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/suggestions/booking_suggestions.h"
+#include "editor/initialisation.h"
+#include "forms/initialisation.h"
+#include "forms/qt/qt_backend.h"
+#include "support/firm_fixture.h"
+#include "support/layout_check.h"
+#include "support/own_config_dir.h"
+
+namespace km {
+namespace {
+
+class VorschlagslisteQt : public test::FirmaTest {
+  protected:
+    std::unique_ptr<tQtFensterschicht> Schicht;
+    std::unique_ptr<tEditorForm> Fenster;
+    tKalmorenEditor* Editor = nullptr;
+    std::optional<test::tEigeneKonfiguration> Konfiguration;
+
+    void SetUp() override {
+        FirmaTest::SetUp();
+        Konfiguration.emplace(Firma / "konfig");
+        FensterschichtInitialisieren();
+        EditorbereichInitialisieren();
+        Schicht = std::make_unique<tQtFensterschicht>();
+        EditorVerbindungen = {};
+        Editorschalter = {};
+        Editorschalter.Geladen = true;
+        Editorschalter.BetragZentrieren = Editorschalter.BuchungssatzZentrieren = true;
+        EditorKontenquelle = [] { return &LiveKontenquelle(); };
+        DateiSchreiben("KONTPLAN", test::Grundplan);
+        ASSERT_TRUE(KontenLaden());
+        JournalInitialisieren();
+        BuchungsvorschlaegeInitialisieren();
+        // One booking of the year: "Miete Januar", goods against cash, 500,00.
+        Journaldaten.Speicher = std::make_shared<tJournalblock>();
+        Journaldaten.Speicher->emplace_back();
+        DirGlied& g = Journaldaten.Speicher->back();
+        g.Soll = KontoFinden("4400");
+        g.Haben = KontoFinden("K");
+        g.Mwstart = g.Standardmwstart = tU::Voll;
+        g.Betrag = 500;
+        g.Text = Journaldaten.Speicher->Texte.Ablegen("05.01.24 ( 1) Miete Januar");
+        Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))] = &g;
+
+        const std::string pfad = DateiSchreiben("BUCH.TXT", "15.01.24 Miete           4400:K       500,00\r\n");
+        Editor = EditorfensterErzeugen(nullptr, EditortypBuchungen);
+        Fenster.reset(Editor->Wirtsfenster);
+        Fenster->GrenzenSetzen(0, 0, 640, 320);
+        ASSERT_TRUE(Editor->DateiLaden(pfad));
+        tSchrift schrift;
+        schrift.Name = "Monospace";
+        schrift.FesteBreite = true;
+        Editor->FontSetzen(&schrift);
+        Fenster->Show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        Fenster.reset();
+        QApplication::processEvents();
+        Schicht.reset();
+        JournalInitialisieren();
+        BuchungsvorschlaegeInitialisieren();
+        FirmaTest::TearDown();
+        Konfiguration.reset();
+    }
+
+    QWidget* Editorwidget() const {
+        for (QWidget* w : QApplication::allWidgets())
+            if (!w->isWindow() && w->focusPolicy() == Qt::StrongFocus &&
+                w->size() == QSize(Editor->Breite(), Editor->Hoehe()))
+                return w;
+        return nullptr;
+    }
+    static QListWidget* Liste() {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = qobject_cast<QListWidget*>(w)) return l;
+        return nullptr;
+    }
+};
+
+TEST_F(VorschlagslisteQt, StrgF11PfeileUndEnter) {
+    QWidget* w = Editorwidget();
+    ASSERT_NE(w, nullptr);
+    Editor->GeheZu({Editor->ZeilenanzahlLesen(), 1});
+    QTest::keyClick(w, Qt::Key_End);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTest::keyClicks(w, "16.01.24 Miet");
+    const std::int32_t zeile = Editor->Zeilennummer;
+    ASSERT_EQ(Editor->ZeilentextLesen(zeile), "16.01.24 Miet");
+    QTest::keyClick(w, Qt::Key_F11, Qt::ControlModifier);
+    QApplication::processEvents();
+    QListWidget* l = Liste();
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(l->isVisible());
+    ASSERT_EQ(l->count(), 1);
+    EXPECT_EQ(l->item(0)->text().toStdString(), "Miete Januar  4400:K  500,00");
+    // Under the cursor line, inside the window, never wider than 510 pixels.
+    const QRect platz(l->mapTo(w->window(), QPoint(0, 0)), l->size());
+    const QPoint editorOben = w->mapTo(w->window(), QPoint(0, 0));
+    EXPECT_GE(platz.top(), editorOben.y() + Editor->ZeilenOben(Editor->Fensterzeile) + Editor->Zeichenhoehe);
+    EXPECT_LE(platz.bottom(), editorOben.y() + w->height());
+    EXPECT_LE(platz.width(), 510);
+    EXPECT_GE(platz.width(), 110);
+    // The keys go to the editor, which moves in the list and takes the item on Enter.
+    QTest::keyClick(w, Qt::Key_Down);
+    QTest::keyClick(w, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(l->isVisible());
+    EXPECT_EQ(Editor->ZeilentextLesen(zeile), "16.01.24 Miete Januar    4400:K       500,00");
+    // Escape closes a shown list and leaves the line.
+    Editor->GeheZu({zeile, 50});
+    QTest::keyClick(w, Qt::Key_Return);
+    QTest::keyClicks(w, "17.01.24 miete");
+    QTest::keyClick(w, Qt::Key_F11, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(l->isVisible());
+    // The list lies over the editor on purpose; it is placed for the window's present size.
+    test::tLayoutpruefung pruefung;
+    pruefung.UeberlappungErlauben(*Editor, *Editor->Vorschlagsliste);
+    EXPECT_EQ(test::LayoutBefunde(*Fenster, pruefung), std::vector<std::string>{});
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(l->isVisible());
+    EXPECT_EQ(Editor->ZeilentextLesen(Editor->Zeilennummer), "17.01.24 miete");
+    // A click on the item takes it.
+    QTest::keyClick(w, Qt::Key_F11, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(l->isVisible());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(0)).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(l->isVisible());
+    EXPECT_EQ(Editor->ZeilentextLesen(zeile + 1), "17.01.24 Miete Januar    4400:K       500,00");
+}
+
+}  // namespace
+}  // namespace km
