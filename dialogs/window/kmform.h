@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/frontend.h"
 #include "dialogs/dlgfile/dialog_document.h"
 #include "forms/controls.h"
 #include "forms/geometry.h"
@@ -45,11 +46,46 @@ class KMForm : public tVuvurScrollForm {
     std::int32_t BildPixelBreite = 0, BildPixelHoehe = 0;
     bool BildGeladen = false;
     std::int32_t EntfernteElemente = 0;
-    std::int32_t LetzterKnopftyp = 0;
+
+    // Mode and identity.
+    bool Editiermodus = false;          // elements wired for designing (element_behaviour.h)
+    std::int32_t Registerplatz = 0;     // slot in the dialog registry; 0 for none (a test form)
+    tHandle OeffnenderEditor = 0;       // host window of the editor that opened the dialog; 0 none
+    std::int32_t Editorwert = 0;        // what that editor stores with the dialog
+    std::int32_t Buchungsjahr = 0;      // the year date fields complete to
+    std::string Skriptname;             // script of the last script button
+
+    // Outcome of the current showing, read by the opening editor after the window has
+    // closed and by the registry. A fresh showing starts from the state of a new
+    // window, so a dialog reopened after "+nächster" and closed by its close box
+    // transfers nothing.
+    kmpTyp LetzterKnopf = kmpTyp::kmp_no;  // type of the last clicked button
+    bool Vollstaendig = false;              // a transfer button accepted the data
+    bool Geschlossen = true;                // closed by anything but "+ähnlicher"
+    void AusgangZuruecksetzen();
+
+    bool ThreadFortsetzen = false;  // shown for a processing run that waits for code 32
+    std::string Pflichtmeldung;     // failed comparisons of the last mandatory check
+
+    // Guards.
+    bool AenderungLaeuft = false;       // a change handler runs; nested changes do nothing
+    bool DefinitionenAnzeigen = false;  // the elements show their definitions
+    bool AnzeigeLaeuft() const { return aktualisiert_; }
+
+    // Account suggestions under a KONTO element while the user types a number.
+    tListBox* Vorschlagsliste = nullptr;
+    std::int32_t VorschlagElement = -1;  // the element the list serves
+    void VorschlaegeZeigen(std::size_t element, const std::vector<std::string>& eintraege);
+    void VorschlaegeVerbergen();
+
+    // Elements other than labels, frames and bevels are reached by Tab.
+    static bool NimmtFokus(kmpTyp typ);
 
     void SetupComponent() override;
     void SetupShow() override;
     void ScrollbarBewegt(tScrollBar& sender, std::int32_t code, std::int32_t& position) override;
+    void ZeigenBehandeln() override;
+    bool SchliessenErlaubt() override;
 
     // Reads the dialog file; with `erzeugen` the window is rebuilt from it, else the
     // existing elements are set up again. Computes and shows every element.
@@ -85,8 +121,6 @@ class KMForm : public tVuvurScrollForm {
   private:
     tSteuerelement* ControlErzeugen(tDialogelement& e);
     void ControlAnzeigen(std::size_t i);
-    void ElementGeaendert(tSteuerelement& c);
-    std::int32_t Index(const tSteuerelement& c) const;
     bool aktualisiert_ = false;  // the window fills its controls; their events do nothing
 };
 
