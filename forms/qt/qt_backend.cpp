@@ -673,13 +673,20 @@ class tQtNativ : public tNativ {
             return;
         }
         if (element_.Farbe() == clDefault || flaeche_) {
-            if (flaeche_) flaeche_->NeuAnfordern(flaeche_->rect());
+            if (flaeche_) {
+                flaeche_->NeuAnfordern(flaeche_->rect());
+            } else if (eigeneFarbe_) {
+                // Back to the default: the widget takes its colours from its parent again.
+                w->setPalette(QPalette());
+                eigeneFarbe_ = false;
+            }
             return;
         }
         QPalette p = w->palette();
         p.setColor(QPalette::Window, QtFarbe(element_.Farbe(), true));
         p.setColor(QPalette::Base, QtFarbe(element_.Farbe(), true));
         w->setPalette(p);
+        eigeneFarbe_ = true;
     }
 
     void Inhalt() {
@@ -858,6 +865,7 @@ class tQtNativ : public tNativ {
     tQtFlaeche* flaeche_ = nullptr;
     tQtFenster* fenster_ = nullptr;
     bool stumm_ = false;
+    bool eigeneFarbe_ = false;  // the control was given a colour of its own
 };
 
 // ---------------------------------------------------------------------------
