@@ -1,6 +1,7 @@
 #include "dialogs/window/kmform.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,12 @@ void KMForm::SetupComponent() {
     const std::int32_t dpi = Fensterschicht ? Fensterschicht->BildschirmDpi() : 96;
     Massstab = static_cast<double>(dpi > 0 ? dpi : 96) / Druckaufloesung;
     LetzteClientHoehe = ClientHoehe();
+    // Date fields complete to the year being booked until the opening editor says
+    // otherwise.
+    const std::string jahr = Bildschirm ? Bildschirm->JahrName() : std::string();
+    std::int32_t j = 0;
+    const auto [rest, fehler] = std::from_chars(jahr.data(), jahr.data() + jahr.size(), j);
+    if (fehler == std::errc() && rest == jahr.data() + jahr.size()) Buchungsjahr = j;
 }
 
 void KMForm::SetupShow() {

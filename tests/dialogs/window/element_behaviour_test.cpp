@@ -4,10 +4,12 @@
 // designer window in edit and test mode.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "base/text/cp1252_literal.h"
+#include "accounts/chart/account_sets.h"
+#include "dialogs/fields/booking_fields.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/kmform.h"
@@ -65,6 +67,7 @@ class Elementverhalten : public Beispielfirma {
         editor.reset(Erzeugen<tEmpfaenger>(nullptr));
         editor->HandleSicherstellen();
         schirm.Haupt = haupt->Handle();
+        schirm.Jahr = "25";
         Bildschirm = &schirm;
         std::ofstream("Buchungsdialoge/Pruefung.DLG", std::ios::binary) << Pruefdialog;
         f.reset(Erzeugen<KMForm>(nullptr));
@@ -74,6 +77,8 @@ class Elementverhalten : public Beispielfirma {
     }
     void TearDown() override {
         f.reset();
+        KontenwahlZeigen = nullptr;
+        DialogknopfHaken = {};
         Bildschirm = &Schirm;
         editor.reset();
         haupt.reset();
@@ -358,6 +363,78 @@ TEST_F(Elementverhalten, ImEditiermodusTutEinKlickNichts) {
     EXPECT_TRUE(Control("Ok")->TabStop);
     Klicken("Weg");
     EXPECT_EQ(f->LetzterKnopf, kmpTyp::kmpButtonVerw);
+}
+
+// Account chooser, clipboard and date completion on a dialog of their own.
+TEST_F(Elementverhalten, KontenknopfZwischenablageUndDatum) {
+    std::ofstream("Buchungsdialoge/Knoepfe.DLG", std::ios::binary)
+        << "DIALOG;DIALOG;200;300;400;220;Knoepfe\n"
+           "Konto;KONTO;10;150;250;24;1200,1210,1300;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\n"
+           "Wahl;BUTTONKONTO;270;150;80;24;Kontendlg;;clDefault;clDefault;;-1;;sichtbar;\n"
+           "Notiz;EINGABE;10;100;200;24;;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\n"
+           "Clip;BUTTONCLIP;220;100;60;24;Clip;;clDefault;clDefault;;-1;;sichtbar;\n"
+           "Datum;DATUM;10;50;90;24;;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\n";
+    f.reset(Erzeugen<KMForm>(nullptr));
+    ASSERT_TRUE(f->DialogLaden("Knoepfe.DLG", true));
+    f->Show();
+    std::string muster;
+    KontenwahlZeigen = [&] {
+        muster = Kontenwahl.KontenwahlMuster;
+        Kontenwahl.KontenwahlErgebnis = KontoFinden("1210");
+    };
+    Klicken("Wahl");
+    EXPECT_EQ(muster, "1200,1210,1300");
+    EXPECT_EQ(dynamic_cast<tComboBox*>(Control("Konto"))->ItemIndex, 1);
+    EXPECT_NE(Element("Konto").Beschriftung.find("1210"), std::string::npos);
+    // The clipboard gets the caption of the nearest element.
+    Tippen("Notiz", "Miete März");
+    Klicken("Clip");
+    bool gefunden = false;
+    for (const auto& [art, daten] : attrappe->Zwischenablage) gefunden = gefunden || daten == "Miete März";
+    EXPECT_TRUE(gefunden);
+    // Four digits are day and month of the year being booked.
+    Tippen("Datum", "1503");
+    EXPECT_EQ(Control("Datum")->Beschriftung(), "15.03.25");
+    EXPECT_EQ(Control("Datum")->Farbe(), clDefault);
+    Tippen("Datum", "3103x");
+    EXPECT_EQ(Control("Datum")->Farbe(), FehlerfarbeUngueltig);
+    EXPECT_TRUE(attrappe->Meldungen.empty());
+    // Without an account choice the button says so.
+    std::ofstream("Buchungsdialoge/OhneKonto.DLG", std::ios::binary)
+        << "DIALOG;DIALOG;200;300;300;100;Ohne\n"
+           "Wahl;BUTTONKONTO;10;20;80;24;Kontendlg;;clDefault;clDefault;;-1;;sichtbar;\n";
+    f.reset(Erzeugen<KMForm>(nullptr));
+    ASSERT_TRUE(f->DialogLaden("OhneKonto.DLG", true));
+    f->Show();
+    Klicken("Wahl");
+    ASSERT_EQ(attrappe->Meldungen.size(), 1u);
+    EXPECT_EQ(attrappe->Meldungen[0].Text, "Es ist kein Dialogelement \"Kontenauswahl\" in der Nähe!");
+}
+
+TEST_F(Elementverhalten, DruckknoepfeEinesFormulars) {
+    std::filesystem::create_directories("Formulare");
+    std::ofstream("Formulare/Zettel.DLG", std::ios::binary)
+        << "DIALOG;DIALOG;200;300;300;200;Zettel\n"
+           "Text;EINGABE;10;120;200;24;;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\n"
+           "Druck;BUTTONDRUCKEN;10;20;80;28;Drucken;;clDefault;clDefault;;-1;;sichtbar;\n"
+           "Setup;BUTTONDRUSETUP;100;20;80;28;Druckerwahl;;clDefault;clDefault;;-1;;sichtbar;\n";
+    f.reset(Erzeugen<KMForm>(nullptr));
+    f->Dokument.Art = 1;
+    ASSERT_TRUE(f->DialogLaden("Zettel.DLG", true));
+    f->Show();
+    std::vector<std::string> haken;
+    DialogknopfHaken.FormularDrucken = [&](KMForm& x) { haken.push_back(x.Dokument.Titel + " drucken"); };
+    DialogknopfHaken.DruckerEinrichten = [&](KMForm& x) { haken.push_back(x.Dokument.Titel + " einrichten"); };
+    // A test form without slot prints itself; a registry form through the main window.
+    Klicken("Druck");
+    f->Registerplatz = 4;
+    Klicken("Druck");
+    Klicken("Setup");
+    EXPECT_EQ(haken, (std::vector<std::string>{"Zettel drucken", "Zettel einrichten"}));
+    EXPECT_EQ(Codes(*haupt, 1025), std::vector<std::intptr_t>{106});
+    EXPECT_EQ(std::get<2>(haupt->Erhalten[0]), 4);
+    EXPECT_TRUE(f->Sichtbar());
+    EXPECT_EQ(f->LetzterKnopf, kmpTyp::kmpButtonDruckerSetup);
 }
 
 TEST_F(Elementverhalten, PieptonMitCodeSchreibtDenCode) {
