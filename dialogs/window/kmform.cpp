@@ -16,6 +16,7 @@
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
 #include "forms/layout_fit.h"
+#include "forms/messages.h"
 
 namespace km {
 
@@ -185,6 +186,10 @@ tSteuerelement* KMForm::ControlErzeugen(tDialogelement& e) {
         }
     }
     c->Name = p.Name;
+    if (Elementliste) {
+        Elementliste->Eintraege.push_back(TextZuUtf8(p.Name));
+        Elementliste->Geaendert();
+    }
     // Labels take no focus; every other windowed element is reached by Tab, but not
     // while a designer window places them.
     c->TabStop = NimmtFokus(p.Typ) && !Editiermodus;
@@ -251,13 +256,58 @@ std::size_t KMForm::NeuesElementAnlegen(kmpTyp typ, std::int32_t links, std::int
 
 void KMForm::ElementEntfernen(std::size_t i) {
     if (i >= Elementcontrols.size()) return;
-    delete Elementcontrols[i];
+    if (Elementliste) {
+        auto& namen = Elementliste->Eintraege;
+        const auto p = std::find(namen.begin(), namen.end(), TextZuUtf8(Dokument.Elemente[i].Eig.Name));
+        if (p != namen.end()) {
+            namen.erase(p);
+            Elementliste->ItemIndex = -1;
+            Elementliste->Geaendert();
+        } else {
+            PieptonMitCode(100, 50, PiepNameFehlt);
+        }
+    }
+    tSteuerelement* c = Elementcontrols[i];
+    std::erase(Auswahl, c);
+    if (EinzelAuswahl == c) EinzelAuswahl = nullptr;
+    delete c;
     Elementcontrols.erase(Elementcontrols.begin() + static_cast<std::ptrdiff_t>(i));
     Dokument.Elemente.erase(Dokument.Elemente.begin() + static_cast<std::ptrdiff_t>(i));
     ++EntfernteElemente;
 }
 
+void KMForm::MarkierteElementeEntfernen() {
+    while (!Auswahl.empty()) {
+        tSteuerelement* c = Auswahl.back();
+        const auto p = std::find(Elementcontrols.begin(), Elementcontrols.end(), c);
+        if (p == Elementcontrols.end()) {
+            Auswahl.pop_back();
+            continue;
+        }
+        ElementEntfernen(static_cast<std::size_t>(p - Elementcontrols.begin()));
+    }
+}
+
+void KMForm::ElementeAusListeMarkieren() {
+    if (!Elementliste) return;
+    ListeAktualisieren = true;
+    Auswahl.clear();
+    // The layer's list box has one selected line.
+    const std::int32_t zeile = Elementliste->ItemIndex;
+    if (zeile >= 0 && zeile < static_cast<std::int32_t>(Elementliste->Eintraege.size())) {
+        const std::string name = TextAusUtf8(Elementliste->Eintraege[static_cast<std::size_t>(zeile)]);
+        for (std::size_t i = 0; i < Dokument.Elemente.size(); ++i)
+            if (Dokument.Elemente[i].Eig.Name == name) Auswahl.push_back(Elementcontrols[i]);
+    }
+    EinzelAuswahl = Auswahl.size() == 1 ? Auswahl.front() : nullptr;
+    if (auto* besitzer = dynamic_cast<tSteuerelement*>(Besitzer()); besitzer && besitzer->HatHandle())
+        NachrichtPosten(besitzer->Handle(), 1027, 0, 0);
+    ListeAktualisieren = false;
+}
+
 void KMForm::AlleElementeEntfernen() {
+    Auswahl.clear();
+    EinzelAuswahl = nullptr;
     EntfernteElemente = 0;
     while (!Elementcontrols.empty()) ElementEntfernen(Elementcontrols.size() - 1);
     HintergrundbildEntfernen();
@@ -377,6 +427,7 @@ void KMForm::ControlAnzeigen(std::size_t i) {
         for (const auto& t : e.Eintraege) eintraege.push_back(TextZuUtf8(t));
         l->Eintraege = eintraege;
         l->ItemIndex = e.Auswahlindex;
+        if (auto* rg = dynamic_cast<tRadioGroup*>(l)) rg->Spalten = std::clamp(e.Spalten, 1, 9);
         l->BeschriftungSetzen(TextZuUtf8(e.Beschriftung));
         l->Geaendert();
     } else if (auto* h = dynamic_cast<tCheckBox*>(c)) {

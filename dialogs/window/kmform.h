@@ -78,6 +78,19 @@ class KMForm : public tVuvurScrollForm {
     void VorschlaegeZeigen(std::size_t element, const std::vector<std::string>& eintraege);
     void VorschlaegeVerbergen();
 
+    // Selection of the design surface: element controls in the order they were
+    // selected, the dialog editor's element list (when attached), the one element
+    // selected alone (none when several are).
+    std::vector<tSteuerelement*> Auswahl;
+    tListBox* Elementliste = nullptr;
+    tSteuerelement* EinzelAuswahl = nullptr;
+    bool ListeAktualisieren = false;  // the element list is being changed from here
+    // Removes the selected elements, the last selected first.
+    void MarkierteElementeEntfernen();
+    // The element list's selection became the window's selection; the owner (the
+    // dialog editor) gets window message 1027 with code 0 to show the element.
+    void ElementeAusListeMarkieren();
+
     // Elements other than labels, frames and bevels are reached by Tab.
     static bool NimmtFokus(kmpTyp typ);
 

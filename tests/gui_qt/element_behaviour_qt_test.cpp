@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <memory>
 
@@ -110,6 +111,19 @@ TEST_F(ElementverhaltenQt, ImEditiermodusBleibtEinKlickWirkungslos) {
     QApplication::processEvents();
     EXPECT_FALSE(f->Sichtbar());
     EXPECT_EQ(f->LetzterKnopf, kmpTyp::kmpButtonVerw);
+}
+
+TEST_F(ElementverhaltenQt, OptionsgruppeInSpalten) {
+    // The VAT choice of the sample asks for three columns: its items stand side by side.
+    QWidget* gruppe = QtWidgetVon(*Control("Mwst"));
+    ASSERT_NE(gruppe, nullptr);
+    const QList<QRadioButton*> knoepfe = gruppe->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(knoepfe.size(), 3);
+    EXPECT_EQ(knoepfe[0]->y(), knoepfe[1]->y());
+    EXPECT_EQ(knoepfe[1]->y(), knoepfe[2]->y());
+    EXPECT_LT(knoepfe[0]->x(), knoepfe[1]->x());
+    EXPECT_LT(knoepfe[1]->x(), knoepfe[2]->x());
+    EXPECT_TRUE(knoepfe[2]->isChecked());
 }
 
 }  // namespace

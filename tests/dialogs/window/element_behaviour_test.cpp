@@ -4,6 +4,7 @@
 // designer window in edit and test mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/kmform.h"
 #include "editor/view/markup_colours.h"
+#include "forms/control_helpers.h"
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
@@ -435,6 +437,34 @@ TEST_F(Elementverhalten, DruckknoepfeEinesFormulars) {
     EXPECT_EQ(std::get<2>(haupt->Erhalten[0]), 4);
     EXPECT_TRUE(f->Sichtbar());
     EXPECT_EQ(f->LetzterKnopf, kmpTyp::kmpButtonDruckerSetup);
+}
+
+// The dialog editor's element list selects elements and loses the names of removed ones.
+TEST_F(Elementverhalten, ElementlisteWaehltAusUndEntfernteGehen) {
+    auto* g = Erzeugen<KMForm>(editor.get());  // owned by the window standing in for the dialog editor
+    g->Elementliste = ListBoxErzeugen(editor.get(), 0, 0, 100, 200, "");
+    ASSERT_TRUE(g->DialogLaden("Pruefung.DLG", true));
+    auto& namen = g->Elementliste->Eintraege;
+    ASSERT_EQ(namen.size(), g->Dokument.Elemente.size());
+    EXPECT_EQ(namen[2], "Notiz");
+    g->Elementliste->ItemIndex = 2;
+    g->ElementeAusListeMarkieren();
+    ASSERT_EQ(g->Auswahl.size(), 1u);
+    EXPECT_EQ(g->Auswahl[0], g->ElementControl(2));
+    EXPECT_EQ(g->EinzelAuswahl, g->ElementControl(2));
+    EXPECT_EQ(Codes(*editor, 1027), std::vector<std::intptr_t>{0});
+    // Two selected: removed from the last selected on; a name the list lacks beeps.
+    g->Auswahl = {g->ElementControl(0), g->ElementControl(2)};
+    namen.erase(namen.begin());  // "Betrag" is no longer listed
+    g->MarkierteElementeEntfernen();
+    EXPECT_TRUE(g->Auswahl.empty());
+    EXPECT_EQ(g->EntfernteElemente, 2);
+    EXPECT_EQ(ElementSuchen(g->Dokument, "Betrag"), nullptr);
+    EXPECT_EQ(ElementSuchen(g->Dokument, "Notiz"), nullptr);
+    EXPECT_EQ(g->Elementcontrols.size(), g->Dokument.Elemente.size());
+    EXPECT_EQ(std::find(namen.begin(), namen.end(), "Notiz"), namen.end());
+    ASSERT_EQ(attrappe->Pieptoene.size(), 1u);
+    EXPECT_EQ(attrappe->Pieptoene[0], (std::pair<std::int32_t, std::int32_t>{100, 50}));
 }
 
 TEST_F(Elementverhalten, PieptonMitCodeSchreibtDenCode) {
