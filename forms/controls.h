@@ -748,6 +748,8 @@ class tComboBox : public tListenelement {
 class tRadioGroup : public tListenelement {
   public:
     explicit tRadioGroup(tKomponente* besitzer) : tListenelement(besitzer, tElementart::RadioGroup) {}
+    // The items fill 1 to 9 columns from top to bottom (set before Geaendert).
+    std::int32_t Spalten = 1;
 };
 
 class tCheckBox : public tSteuerelement {

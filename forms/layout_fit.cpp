@@ -238,12 +238,15 @@ tPunkt WunschgroesseAusTextmassen(const tSteuerelement& e) {
         case tElementart::RadioButton: return {h + h / 2 + b, h};
         case tElementart::GroupBox: return {b + 2 * h, 2 * h};
         case tElementart::RadioGroup: {
-            // Items stacked one a line below the title, each with its round box.
-            const auto& g = static_cast<const tListenelement&>(e);
+            // Items one a line below the title, each with its round box, filling the
+            // group's columns from top to bottom.
+            const auto& g = static_cast<const tRadioGroup&>(e);
             std::int32_t eintrag = 0;
             for (const auto& t : g.Eintraege) eintrag = std::max(eintrag, Textbreite(schrift, SichtbareBeschriftung(t)));
-            const std::int32_t zeilen = static_cast<std::int32_t>(g.Eintraege.size());
-            return {std::max(b + 2 * h, h + h + h / 2 + eintrag), h + 4 + zeilen * (h + 4) + h / 2};
+            const std::int32_t spalten = std::clamp(g.Spalten, 1, 9);
+            const std::int32_t anzahl = static_cast<std::int32_t>(g.Eintraege.size());
+            const std::int32_t zeilen = (anzahl + spalten - 1) / spalten;
+            return {std::max(b + 2 * h, h + spalten * (h + h / 2 + eintrag)), h + 4 + zeilen * (h + 4) + h / 2};
         }
         case tElementart::Edit:
         case tElementart::ComboBox: return {0, h + 6};

@@ -6,6 +6,7 @@
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/record/record_editor.h"
 #include "dialogs/registry/dialog_registry.h"
+#include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/kmform.h"
 #include "gui/main_window.h"
 #include "gui/memo_frontend.h"
@@ -18,6 +19,8 @@ void DialogeAnbinden(tForm1& fenster) {
     Dialogregister.HauptfensterPosten = [&fenster](std::int32_t code, std::int32_t argument) {
         fenster.Posten(code, argument);
     };
+    // The dialog windows' own commands (codes 32, 34, 106, 152) take the same way.
+    DialogknopfHaken.HauptfensterPosten = Dialogregister.HauptfensterPosten;
     Dialogregister.AktuellesJahr = [] {
         return EditorVerbindungen.AktuellesJahr ? EditorVerbindungen.AktuellesJahr() : 0;
     };
@@ -39,6 +42,7 @@ void DialogeAbbinden() {
     EditorVerbindungen.BuchungsdialogStarten = nullptr;
     IndividuelleDialoge.clear();
     Dialogregister = tDialogregister{};
+    DialogknopfHaken = tDialogknopfHaken{};
 }
 
 // Codes 28 and 31: a script shows a form, modally when its run waits for the close.

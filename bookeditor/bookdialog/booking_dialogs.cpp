@@ -100,7 +100,7 @@ bool IndividuellerDialogOffenFuer(const tKalmorenEditor& editor) {
 void IndividuellerDialogEditorEntfernt(const tKalmorenEditor& editor) {
     for (auto it = IndividuelleDialoge.begin(); it != IndividuelleDialoge.end(); ++it) {
         if (it->Editor != &editor) continue;
-        if (it->Dialog && it->Dialog->Editorfenster == Fensterhandle(editor)) it->Dialog->Editorfenster = 0;
+        if (it->Dialog && it->Dialog->OeffnenderEditor == Fensterhandle(editor)) it->Dialog->OeffnenderEditor = 0;
         IndividuelleDialoge.erase(it);
         return;
     }
@@ -128,7 +128,7 @@ void BuchungsdialogStarten(tKalmorenEditor& editor, std::int32_t index) {
     // One window serves one editor at a time: another editor's dialog of the same file
     // stays with that editor.
     const KMForm* vorhanden = DialogSuchen(0, datei);
-    const bool anderswo = vorhanden && vorhanden->Editorfenster != 0 && vorhanden->Editorfenster != Fensterhandle(editor);
+    const bool anderswo = vorhanden && vorhanden->OeffnenderEditor != 0 && vorhanden->OeffnenderEditor != Fensterhandle(editor);
     if (s.Dialog || s.Zeile != 0 || anderswo) {
         Hinweis(editor, std::string("Es ist schon ein Buchungsdialog geöffnet!"_cp));
         return;
@@ -147,7 +147,7 @@ void ManuellerBuchungsdialogSchleifeAnfang(tKalmorenEditor& editor, std::int32_t
     const std::string datei = BuchungsdialogDateiname(editor, index);
     const tHandle eigenes = Fensterhandle(editor);
     KMForm* vorhanden = datei.empty() ? nullptr : DialogSuchen(0, datei);
-    if (vorhanden && vorhanden->Editorfenster != 0 && vorhanden->Editorfenster != eigenes) {
+    if (vorhanden && vorhanden->OeffnenderEditor != 0 && vorhanden->OeffnenderEditor != eigenes) {
         // Asked for again before the refusal: the window is not reloaded under the other editor.
         Hinweis(editor, std::string("Es ist schon ein Buchungsdialog geöffnet!"_cp));
         if (!s.Dialog) DialogzeileLoesen(editor, s);
@@ -174,10 +174,9 @@ void ManuellerBuchungsdialogSchleifeAnfang(tKalmorenEditor& editor, std::int32_t
             e->Eig.Merktext = nummer;
     if (f->Geschlossen) AlleCaptionsSetzen(f->Dokument, true, false);
     BelegnummernWeiterzaehlen(*f);
-    f->Dialogindex = index;
-    f->Editorfenster = eigenes;
-    f->ErgebnisZuruecksetzen();
-    f->Geschlossen = false;
+    f->Editorwert = index;
+    f->OeffnenderEditor = eigenes;
+    f->AusgangZuruecksetzen();
     s.Dialog = f;
     s.Index = index;
     if (!editor.NurLesenLesen()) {
@@ -204,7 +203,7 @@ void BuchungsdialogBeendet(tKalmorenEditor& editor) {
     const kmpTyp knopf = f->LetzterKnopf;
     const bool vollstaendig = f->Vollstaendig;
     // Read once: a later close by the window's box must not insert these lines again.
-    f->ErgebnisZuruecksetzen();
+    f->AusgangZuruecksetzen();
     const bool uebertragen = vollstaendig && (knopf == kmpTyp::kmpButtonUeb || knopf == kmpTyp::kmpButtonNaech ||
                                               knopf == kmpTyp::kmpButtonAehn);
     const bool weiter = knopf == kmpTyp::kmpButtonNaech || knopf == kmpTyp::kmpButtonAehn;
@@ -233,7 +232,7 @@ void BuchungsdialogBeendet(tKalmorenEditor& editor) {
         AnEditorPosten(editor, BuchungsdialogAnfangCode, s.Index);
         return;
     }
-    if (f->Editorfenster == Fensterhandle(editor)) f->Editorfenster = 0;
+    if (f->OeffnenderEditor == Fensterhandle(editor)) f->OeffnenderEditor = 0;
     s.Dialog = nullptr;
     DialogzeileLoesen(editor, s);
     editor.Ungueltig();

@@ -41,21 +41,18 @@ void Posten(std::int32_t code, std::int32_t argument) {
 
 // A window a processing run waits on, or that an editor's booking loop holds, must
 // stay the same object: the run needs its code 32 and the editor its window.
-bool FensterInGebrauch(const KMForm& f) { return (f.ThreadFortsetzen && f.Sichtbar()) || f.Editorfenster != 0; }
+bool FensterInGebrauch(const KMForm& f) { return (f.ThreadFortsetzen && f.Sichtbar()) || f.OeffnenderEditor != 0; }
 
 KMForm* FensterMachen(std::uint8_t art, std::int32_t platz) {
     KMForm* f = Dialogregister.Fensterfabrik ? Dialogregister.Fensterfabrik() : Erzeugen<KMForm>(nullptr);
     f->Dokument.Designer = false;
     f->Dokument.Art = art;
     f->Registerplatz = platz;
-    f->Editorfenster = 0;
+    f->OeffnenderEditor = 0;
     // The window leaves its slot when it goes, whoever frees it.
     f->OnDestroy = [art, platz](tFormular& weg) {
         if (Dialogregister.Fenster[art][static_cast<std::size_t>(platz)] == &weg)
             Dialogregister.Fenster[art][static_cast<std::size_t>(platz)] = nullptr;
-    };
-    f->OnCloseQuery = [](tFormular& w, bool& erlaubt) {
-        if (erlaubt) KMFormGeschlossen(static_cast<KMForm&>(w));
     };
     return f;
 }
@@ -197,8 +194,7 @@ void FormularAnzeigen(std::int32_t platz, bool fortsetzen) {
     f->AnzeigeAktualisieren();
     f->ThreadFortsetzen = fortsetzen;
     f->Buchungsjahr = Dialogregister.AktuellesJahr ? Dialogregister.AktuellesJahr() : f->Buchungsjahr;
-    f->ErgebnisZuruecksetzen();
-    f->Geschlossen = false;
+    f->AusgangZuruecksetzen();
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
     f->Show();
     f->NachVorneHolen();
@@ -228,17 +224,6 @@ void AlleDialogeFreigeben() {
             weg->OnCloseQuery = nullptr;
             delete weg;
         }
-}
-
-void KMFormGeschlossen(KMForm& fenster) {
-    fenster.Geschlossen = true;
-    if (fenster.ThreadFortsetzen) {
-        fenster.ThreadFortsetzen = false;
-        // The lamp shows again how the run stands; the run is stopped while it is read.
-        Posten(34, Bildschirm && Bildschirm->VerarbeitungOk ? 1 : 0);
-        Posten(32, 0);
-    }
-    if (fenster.Editorfenster != 0) NachrichtPosten(fenster.Editorfenster, EditorNachricht, 17, 0);
 }
 
 }  // namespace km

@@ -76,8 +76,5 @@ void FormularslotDrucken(std::int32_t platz, bool einrichten);
 // Destroys every window of both tables and empties the slots (program end).
 void AlleDialogeFreigeben();
 
-// A registry window has been closed: the opening editor gets 1028 code 17, a waiting
-// run code 32, and the window counts as closed for its next showing.
-void KMFormGeschlossen(KMForm& fenster);
 
 }  // namespace km

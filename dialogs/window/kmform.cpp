@@ -1,5 +1,7 @@
 #include "dialogs/window/kmform.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +11,12 @@
 #include "base/text/code_pages.h"
 #include "dialogs/dlgfile/choice_lists.h"
 #include "dialogs/dlgfile/element_variables.h"
+#include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/element_geometry.h"
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
 #include "forms/layout_fit.h"
+#include "forms/messages.h"
 
 namespace km {
 
@@ -31,9 +35,63 @@ tPunkt BildgroesseLesen(const std::string& utf8Datei) {
     return {0, 0};
 }
 
-KMForm::KMForm(tKomponente* besitzer) : tVuvurScrollForm(besitzer) {}
+KMForm::KMForm(tKomponente* besitzer) : tVuvurScrollForm(besitzer) { AktuellesTestformular = nullptr; }
 
-KMForm::~KMForm() { Dokument.Ausgabezeilen.clear(); }
+KMForm::~KMForm() {
+    if (AktuellesTestformular == this) AktuellesTestformular = nullptr;
+    Dokument.Ausgabezeilen.clear();
+}
+
+bool KMForm::NimmtFokus(kmpTyp typ) {
+    const auto art = ElementartVon(typ);
+    return art != tDialogelementart::Beschriftung && art != tDialogelementart::Rechteck &&
+           art != tDialogelementart::Rahmen;
+}
+
+void KMForm::AusgangZuruecksetzen() {
+    LetzterKnopf = kmpTyp::kmp_no;
+    Vollstaendig = false;
+}
+
+void KMForm::ZeigenBehandeln() {
+    AusgangZuruecksetzen();
+    Geschlossen = true;
+    tVuvurScrollForm::ZeigenBehandeln();
+}
+
+bool KMForm::SchliessenErlaubt() {
+    if (!tVuvurScrollForm::SchliessenErlaubt()) return false;
+    km::CloseQuery(*this);
+    return true;
+}
+
+void KMForm::VorschlaegeZeigen(std::size_t element, const std::vector<std::string>& eintraege) {
+    tSteuerelement* box = ElementControl(element);
+    if (!box) return;
+    if (!Vorschlagsliste) {
+        Vorschlagsliste = ListBoxErzeugen(this, 0, 0, 10, 10, "");
+        Vorschlagsliste->Name = "Vorschlagsliste";
+        Vorschlagsliste->OnChange = [this](tListenelement&) { VorschlaglisteOnClick(*this); };
+    }
+    VorschlagElement = static_cast<std::int32_t>(element);
+    Vorschlagsliste->SchriftSetzen(box->Schrift());
+    std::vector<std::string> texte;
+    for (const auto& t : eintraege) texte.push_back(TextZuUtf8(t));
+    Vorschlagsliste->Eintraege = texte;
+    Vorschlagsliste->ItemIndex = -1;
+    Vorschlagsliste->Geaendert();
+    const std::int32_t zeile =
+        Fensterschicht ? std::max(1, Fensterschicht->TextHoehe(box->Schrift(), "Xg")) : 16;
+    const std::int32_t oben = box->Oben() + box->Hoehe();
+    const std::int32_t hoehe = std::min(zeile * static_cast<std::int32_t>(texte.size()) + 5, ClientHoehe() - 10 - oben);
+    Vorschlagsliste->GrenzenSetzen(box->Links(), oben, box->Breite(), std::max(0, hoehe));
+    Vorschlagsliste->ZOrderSetzen(TZOrder::zoTop);
+    Vorschlagsliste->SichtbarSetzen(!texte.empty());
+}
+
+void KMForm::VorschlaegeVerbergen() {
+    if (Vorschlagsliste) Vorschlagsliste->SichtbarSetzen(false);
+}
 
 void KMForm::SetupComponent() {
     tVuvurScrollForm::SetupComponent();
@@ -45,22 +103,31 @@ void KMForm::SetupComponent() {
     const std::int32_t dpi = Fensterschicht ? Fensterschicht->BildschirmDpi() : 96;
     Massstab = static_cast<double>(dpi > 0 ? dpi : 96) / Druckaufloesung;
     LetzteClientHoehe = ClientHoehe();
+    // Date fields complete to the year being booked until the opening editor says
+    // otherwise.
+    const std::string jahr = Bildschirm ? Bildschirm->JahrName() : std::string();
+    std::int32_t j = 0;
+    const auto [rest, fehler] = std::from_chars(jahr.data(), jahr.data() + jahr.size(), j);
+    if (fehler == std::errc() && rest == jahr.data() + jahr.size()) Buchungsjahr = j;
 }
 
 void KMForm::SetupShow() {
     tVuvurScrollForm::SetupShow();
-    LetzterKnopftyp = 0;
+    LetzterKnopf = kmpTyp::kmp_no;
+    // A combo box shows the entry its caption names.
+    ImSetup = true;
+    for (auto& e : Dokument.Elemente) {
+        if (ElementartVon(e.Eig.Typ) != tDialogelementart::Auswahlliste || e.Beschriftung.empty()) continue;
+        const auto p = std::find(e.Eintraege.begin(), e.Eintraege.end(), e.Beschriftung);
+        if (p != e.Eintraege.end()) e.Auswahlindex = static_cast<std::int32_t>(p - e.Eintraege.begin());
+    }
+    AnzeigeAktualisieren();
+    ImSetup = false;
     ErstesElementFokussieren();
 }
 
 tSteuerelement* KMForm::ElementControl(std::size_t i) const {
     return i < Elementcontrols.size() ? Elementcontrols[i] : nullptr;
-}
-
-std::int32_t KMForm::Index(const tSteuerelement& c) const {
-    for (std::size_t i = 0; i < Elementcontrols.size(); ++i)
-        if (Elementcontrols[i] == &c) return static_cast<std::int32_t>(i);
-    return -1;
 }
 
 tSteuerelement* KMForm::ControlErzeugen(tDialogelement& e) {
@@ -70,32 +137,35 @@ tSteuerelement* KMForm::ControlErzeugen(tDialogelement& e) {
     switch (ElementartVon(p.Typ)) {
         case tDialogelementart::Eingabe: {
             auto* ed = EditErzeugen(this, 0, 0, p.Breite, p.Hoehe, text, "");
-            ed->OnChange = [this](tEdit& x) { ElementGeaendert(x); };
+            ed->OnChange = [this](tEdit& x) { GeneralOnChange(*this, x); };
             c = ed;
             break;
         }
         case tDialogelementart::Auswahlliste: {
-            auto* cb = ComboBoxErzeugen(this, 0, 0, p.Breite, p.Hoehe, tComboBoxStil::csDropDownList);
-            cb->OnChange = [this](tListenelement& x) { ElementGeaendert(x); };
+            // The user types an account number or an item name into these.
+            const bool tippbar = p.Typ == kmpTyp::kmpKontenauswahl || p.Typ == kmpTyp::kmpGegAuswahl;
+            auto* cb = ComboBoxErzeugen(this, 0, 0, p.Breite, p.Hoehe,
+                                        tippbar ? tComboBoxStil::csDropDown : tComboBoxStil::csDropDownList);
+            cb->OnChange = [this](tListenelement& x) { ComboboxOnSelect(*this, x); };
+            cb->OnTextChange = [this](tComboBox& x) { ComboboxOnChange(*this, x); };
             c = cb;
             break;
         }
         case tDialogelementart::Optionsgruppe: {
             auto* rg = RadioGroupErzeugen(this, 0, 0, p.Breite, p.Hoehe, text);
-            rg->OnChange = [this](tListenelement& x) { ElementGeaendert(x); };
+            rg->OnChange = [this](tListenelement& x) { AuswahlOnClick(*this, x); };
             c = rg;
             break;
         }
         case tDialogelementart::Haken: {
             auto* cb = CheckBoxErzeugen(this, 0, 0, p.Breite, p.Hoehe, text, "");
-            cb->OnClick = [this](tSteuerelement& x) { ElementGeaendert(x); };
+            cb->OnClick = [this](tSteuerelement& x) { AuswahlOnClick(*this, x); };
             c = cb;
             break;
         }
         case tDialogelementart::Knopf: {
             auto* b = ButtonErzeugen(this, 0, 0, p.Breite, p.Hoehe, text, "");
-            const kmpTyp typ = p.Typ;
-            b->OnClick = [this, typ](tSteuerelement&) { LetzterKnopftyp = static_cast<std::int32_t>(typ); };
+            b->OnClick = [this](tSteuerelement& x) { ElementButtonClick(*this, x); };
             c = b;
             break;
         }
@@ -116,9 +186,13 @@ tSteuerelement* KMForm::ControlErzeugen(tDialogelement& e) {
         }
     }
     c->Name = p.Name;
-    // Labels take no focus; every other windowed element is reached by Tab.
-    c->TabStop = ElementartVon(p.Typ) != tDialogelementart::Beschriftung &&
-                 ElementartVon(p.Typ) != tDialogelementart::Rechteck && ElementartVon(p.Typ) != tDialogelementart::Rahmen;
+    if (Elementliste) {
+        Elementliste->Eintraege.push_back(TextZuUtf8(p.Name));
+        Elementliste->Geaendert();
+    }
+    // Labels take no focus; every other windowed element is reached by Tab, but not
+    // while a designer window places them.
+    c->TabStop = NimmtFokus(p.Typ) && !Editiermodus;
     if (e.Farbe != clDefault) c->FarbeSetzen(e.Farbe);
     if (e.Schriftfarbe != clDefault) SchriftfarbeSetzen(*c, e.Schriftfarbe);
     if (p.Typ == kmpTyp::kmpRechteck || p.Typ == kmpTyp::kmpRahmen || p.Typ == kmpTyp::kmpBitmap)
@@ -182,13 +256,58 @@ std::size_t KMForm::NeuesElementAnlegen(kmpTyp typ, std::int32_t links, std::int
 
 void KMForm::ElementEntfernen(std::size_t i) {
     if (i >= Elementcontrols.size()) return;
-    delete Elementcontrols[i];
+    if (Elementliste) {
+        auto& namen = Elementliste->Eintraege;
+        const auto p = std::find(namen.begin(), namen.end(), TextZuUtf8(Dokument.Elemente[i].Eig.Name));
+        if (p != namen.end()) {
+            namen.erase(p);
+            Elementliste->ItemIndex = -1;
+            Elementliste->Geaendert();
+        } else {
+            PieptonMitCode(100, 50, PiepNameFehlt);
+        }
+    }
+    tSteuerelement* c = Elementcontrols[i];
+    std::erase(Auswahl, c);
+    if (EinzelAuswahl == c) EinzelAuswahl = nullptr;
+    delete c;
     Elementcontrols.erase(Elementcontrols.begin() + static_cast<std::ptrdiff_t>(i));
     Dokument.Elemente.erase(Dokument.Elemente.begin() + static_cast<std::ptrdiff_t>(i));
     ++EntfernteElemente;
 }
 
+void KMForm::MarkierteElementeEntfernen() {
+    while (!Auswahl.empty()) {
+        tSteuerelement* c = Auswahl.back();
+        const auto p = std::find(Elementcontrols.begin(), Elementcontrols.end(), c);
+        if (p == Elementcontrols.end()) {
+            Auswahl.pop_back();
+            continue;
+        }
+        ElementEntfernen(static_cast<std::size_t>(p - Elementcontrols.begin()));
+    }
+}
+
+void KMForm::ElementeAusListeMarkieren() {
+    if (!Elementliste) return;
+    ListeAktualisieren = true;
+    Auswahl.clear();
+    // The layer's list box has one selected line.
+    const std::int32_t zeile = Elementliste->ItemIndex;
+    if (zeile >= 0 && zeile < static_cast<std::int32_t>(Elementliste->Eintraege.size())) {
+        const std::string name = TextAusUtf8(Elementliste->Eintraege[static_cast<std::size_t>(zeile)]);
+        for (std::size_t i = 0; i < Dokument.Elemente.size(); ++i)
+            if (Dokument.Elemente[i].Eig.Name == name) Auswahl.push_back(Elementcontrols[i]);
+    }
+    EinzelAuswahl = Auswahl.size() == 1 ? Auswahl.front() : nullptr;
+    if (auto* besitzer = dynamic_cast<tSteuerelement*>(Besitzer()); besitzer && besitzer->HatHandle())
+        NachrichtPosten(besitzer->Handle(), 1027, 0, 0);
+    ListeAktualisieren = false;
+}
+
 void KMForm::AlleElementeEntfernen() {
+    Auswahl.clear();
+    EinzelAuswahl = nullptr;
     EntfernteElemente = 0;
     while (!Elementcontrols.empty()) ElementEntfernen(Elementcontrols.size() - 1);
     HintergrundbildEntfernen();
@@ -301,12 +420,14 @@ void KMForm::ControlAnzeigen(std::size_t i) {
     // in a form it is shown (and not printed).
     c->SichtbarSetzen(e.Eig.Sichtbar || Dokument.Art == 1 || Dokument.Designer);
     c->AktiviertSetzen(e.Aktiv);
-    if (e.Farbe != clDefault) c->FarbeSetzen(e.Farbe);
+    // Also the default colour: a mark taken away gives the element its own colour back.
+    c->FarbeSetzen(e.Farbe);
     if (auto* l = dynamic_cast<tListenelement*>(c)) {
         std::vector<std::string> eintraege;
         for (const auto& t : e.Eintraege) eintraege.push_back(TextZuUtf8(t));
         l->Eintraege = eintraege;
         l->ItemIndex = e.Auswahlindex;
+        if (auto* rg = dynamic_cast<tRadioGroup*>(l)) rg->Spalten = std::clamp(e.Spalten, 1, 9);
         l->BeschriftungSetzen(TextZuUtf8(e.Beschriftung));
         l->Geaendert();
     } else if (auto* h = dynamic_cast<tCheckBox*>(c)) {
@@ -336,28 +457,6 @@ void KMForm::NeueElementeAnzeigen() {
     }
     AlleCaptionsSetzen(Dokument, false, false);
     ElementePositionieren();
-    AnzeigeAktualisieren();
-}
-
-void KMForm::ElementGeaendert(tSteuerelement& c) {
-    if (aktualisiert_) return;
-    const std::int32_t i = Index(c);
-    if (i < 0) return;
-    tDialogelement& e = Dokument.Elemente[static_cast<std::size_t>(i)];
-    if (auto* l = dynamic_cast<tListenelement*>(&c)) {
-        e.Auswahlindex = l->ItemIndex;
-        if (ElementartVon(e.Eig.Typ) == tDialogelementart::Auswahlliste && l->ItemIndex >= 0 &&
-            l->ItemIndex < static_cast<std::int32_t>(e.Eintraege.size()))
-            e.Beschriftung = e.Eintraege[static_cast<std::size_t>(l->ItemIndex)];
-    } else if (auto* h = dynamic_cast<tCheckBox*>(&c)) {
-        e.Angehakt = h->Markiert();
-    } else {
-        e.Beschriftung = TextAusUtf8(c.Beschriftung());
-    }
-    for (auto& x : Dokument.Elemente) x.Fokus = false;
-    e.Fokus = true;
-    EVcaptionsAktualisieren(Dokument, &e);
-    e.Fokus = false;
     AnzeigeAktualisieren();
 }
 

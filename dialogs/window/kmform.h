@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/frontend.h"
 #include "dialogs/dlgfile/dialog_document.h"
 #include "forms/controls.h"
 #include "forms/geometry.h"
@@ -45,11 +46,63 @@ class KMForm : public tVuvurScrollForm {
     std::int32_t BildPixelBreite = 0, BildPixelHoehe = 0;
     bool BildGeladen = false;
     std::int32_t EntfernteElemente = 0;
-    std::int32_t LetzterKnopftyp = 0;
+
+    // Mode and identity.
+    bool Editiermodus = false;          // elements wired for designing (element_behaviour.h)
+    std::int32_t Registerplatz = 0;     // slot in the dialog registry; 0 for none (a test form)
+    tHandle OeffnenderEditor = 0;       // host window of the editor that opened the dialog; 0 none
+    std::int32_t Editorwert = 0;        // what that editor stores with the dialog
+    std::int32_t Buchungsjahr = 0;      // the year date fields complete to
+    std::string Skriptname;             // script of the last script button
+
+    // Outcome of the current showing, read by the opening editor after the window has
+    // closed and by the registry. A fresh showing starts from the state of a new
+    // window, so a dialog reopened after "+nächster" and closed by its close box
+    // transfers nothing.
+    kmpTyp LetzterKnopf = kmpTyp::kmp_no;  // type of the last clicked button
+    bool Vollstaendig = false;              // a transfer button accepted the data
+    bool Geschlossen = true;                // closed by anything but "+ähnlicher"
+    // Clears button and complete flag; at every showing, and once the editor has read
+    // them. The close flag stays for the next opening, which keeps the values after
+    // "+ähnlicher".
+    void AusgangZuruecksetzen();
+
+    bool ThreadFortsetzen = false;  // shown for a processing run that waits for code 32
+    std::int32_t Elementzaehler = -1;  // a script's walk over the elements (the registry)
+    std::string Pflichtmeldung;     // failed comparisons of the last mandatory check
+
+    // Guards.
+    bool AenderungLaeuft = false;       // a change handler runs; nested changes do nothing
+    bool DefinitionenAnzeigen = false;  // the elements show their definitions
+    bool AnzeigeLaeuft() const { return aktualisiert_; }
+
+    // Account suggestions under a KONTO element while the user types a number.
+    tListBox* Vorschlagsliste = nullptr;
+    std::int32_t VorschlagElement = -1;  // the element the list serves
+    void VorschlaegeZeigen(std::size_t element, const std::vector<std::string>& eintraege);
+    void VorschlaegeVerbergen();
+
+    // Selection of the design surface: element controls in the order they were
+    // selected, the dialog editor's element list (when attached), the one element
+    // selected alone (none when several are).
+    std::vector<tSteuerelement*> Auswahl;
+    tListBox* Elementliste = nullptr;
+    tSteuerelement* EinzelAuswahl = nullptr;
+    bool ListeAktualisieren = false;  // the element list is being changed from here
+    // Removes the selected elements, the last selected first.
+    void MarkierteElementeEntfernen();
+    // The element list's selection became the window's selection; the owner (the
+    // dialog editor) gets window message 1027 with code 0 to show the element.
+    void ElementeAusListeMarkieren();
+
+    // Elements other than labels, frames and bevels are reached by Tab.
+    static bool NimmtFokus(kmpTyp typ);
 
     void SetupComponent() override;
     void SetupShow() override;
     void ScrollbarBewegt(tScrollBar& sender, std::int32_t code, std::int32_t& position) override;
+    void ZeigenBehandeln() override;
+    bool SchliessenErlaubt() override;
 
     // Reads the dialog file; with `erzeugen` the window is rebuilt from it, else the
     // existing elements are set up again. Computes and shows every element.
@@ -85,32 +138,9 @@ class KMForm : public tVuvurScrollForm {
     void NeueElementeAnzeigen();
     void NichtsTun() {}
 
-    // ---- Registry, script interface and booking loop (dialog_registry.h) ----
-    std::int32_t Registerplatz = 0;    // slot 1..50 in its kind's table; 0 outside
-    std::int32_t Elementzaehler = -1;  // a script's iterator over the children
-    bool ThreadFortsetzen = false;     // closing lets a waiting processing run go on
-    std::int32_t Buchungsjahr = 0;
-    tHandle Editorfenster = 0;         // the opening editor's window (1028 code 17 on close)
-    std::int32_t Dialogindex = 0;      // that editor's booking-dialog entry
-    bool Geschlossen = true;           // closed since it was last shown
-    std::string Skriptname;            // the script its script button runs (code 152)
-    // ---- Outcome of one showing: set by the element behaviour, read by the editor ----
-    kmpTyp LetzterKnopf = kmpTyp::kmp_no;  // the button that ended it
-    bool Vollstaendig = false;             // the mandatory fields were complete
-    bool SollSchliessen = false;           // the button asked the window to close
-    // Cleared at every showing and once the editor has read them, so a later close by
-    // the window's box never repeats an earlier transfer.
-    void ErgebnisZuruecksetzen() {
-        LetzterKnopf = kmpTyp::kmp_no;
-        Vollstaendig = false;
-        SollSchliessen = false;
-    }
-
   private:
     tSteuerelement* ControlErzeugen(tDialogelement& e);
     void ControlAnzeigen(std::size_t i);
-    void ElementGeaendert(tSteuerelement& c);
-    std::int32_t Index(const tSteuerelement& c) const;
     bool aktualisiert_ = false;  // the window fills its controls; their events do nothing
 };
 

@@ -1,5 +1,7 @@
 #include "forms/qt/qt_backend.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -34,6 +36,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <QGridLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
@@ -690,13 +693,20 @@ class tQtNativ : public tNativ {
             return;
         }
         if (element_.Farbe() == clDefault || flaeche_) {
-            if (flaeche_) flaeche_->NeuAnfordern(flaeche_->rect());
+            if (flaeche_) {
+                flaeche_->NeuAnfordern(flaeche_->rect());
+            } else if (eigeneFarbe_) {
+                // Back to the default: the widget takes its colours from its parent again.
+                w->setPalette(QPalette());
+                eigeneFarbe_ = false;
+            }
             return;
         }
         QPalette p = w->palette();
         p.setColor(QPalette::Window, QtFarbe(element_.Farbe(), true));
         p.setColor(QPalette::Base, QtFarbe(element_.Farbe(), true));
         w->setPalette(p);
+        eigeneFarbe_ = true;
     }
 
     void Inhalt() {
@@ -778,29 +788,35 @@ class tQtNativ : public tNativ {
         if (l.currentRow() != c.ItemIndex) l.setCurrentRow(c.ItemIndex);
     }
 
-    // A radio group's items as radio buttons stacked in the box; a click selects the item.
+    // A radio group's items as radio buttons in the box, filling its columns from top
+    // to bottom; a click selects the item.
     void Optionsgruppe() {
         auto* box = static_cast<QGroupBox*>(widget_.data());
         const auto& e = static_cast<tListenelement&>(element_);
-        auto* anordnung = qobject_cast<QVBoxLayout*>(box->layout());
-        if (!anordnung) anordnung = new QVBoxLayout(box);
+        const auto* rg = dynamic_cast<const tRadioGroup*>(&element_);
+        const int spalten = rg ? std::clamp(rg->Spalten, 1, 9) : 1;
+        auto* anordnung = qobject_cast<QGridLayout*>(box->layout());
+        if (!anordnung) anordnung = new QGridLayout(box);
         // An exclusive group: the arrow keys check the next item and stay in the group.
         auto* gruppe = box->findChild<QButtonGroup*>();
         if (!gruppe) gruppe = new QButtonGroup(box);
         const QList<QRadioButton*> alte = box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
-        if (alte.size() != static_cast<qsizetype>(e.Eintraege.size())) {
+        if (alte.size() != static_cast<qsizetype>(e.Eintraege.size()) || spalten != optionsspalten_) {
             for (QRadioButton* r : alte) delete r;
-            for (std::size_t i = 0; i < e.Eintraege.size(); ++i) {
+            optionsspalten_ = spalten;
+            const int anzahl = static_cast<int>(e.Eintraege.size());
+            const int zeilen = std::max(1, (anzahl + spalten - 1) / spalten);
+            for (int i = 0; i < anzahl; ++i) {
                 auto* r = new QRadioButton(box);
                 gruppe->addButton(r);
-                const int index = static_cast<int>(i);
-                QObject::connect(r, &QRadioButton::clicked, [this, index] {
+                QObject::connect(r, &QRadioButton::clicked, [this, i] {
                     if (stumm_) return;
-                    static_cast<tListenelement&>(element_).AuswahlVomBenutzer(index);
+                    static_cast<tListenelement&>(element_).AuswahlVomBenutzer(i);
                     Optionsgruppe();
                 });
-                anordnung->addWidget(r);
+                anordnung->addWidget(r, i % zeilen, i / zeilen);
             }
+            for (int sp = 0; sp < 9; ++sp) anordnung->setColumnStretch(sp, sp < spalten ? 1 : 0);
         }
         const QList<QRadioButton*> knoepfe = box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
         // The layer may hold no selection, which an exclusive group cannot show.
@@ -881,6 +897,8 @@ class tQtNativ : public tNativ {
     tQtFlaeche* flaeche_ = nullptr;
     tQtFenster* fenster_ = nullptr;
     bool stumm_ = false;
+    bool eigeneFarbe_ = false;  // the control was given a colour of its own
+    int optionsspalten_ = 0;    // columns the radio buttons were laid out in
 };
 
 // ---------------------------------------------------------------------------

@@ -80,10 +80,20 @@ void BeschriftungPruefen(const tSteuerelement& e, std::vector<std::string>& befu
         case tElementart::CheckBox:
         case tElementart::RadioButton:
         case tElementart::GroupBox: texte.push_back(SichtbareBeschriftung(e.Beschriftung())); break;
-        case tElementart::RadioGroup:
+        case tElementart::RadioGroup: {
             texte.push_back(SichtbareBeschriftung(e.Beschriftung()));
-            for (const auto& t : static_cast<const tListenelement&>(e).Eintraege) texte.push_back(SichtbareBeschriftung(t));
+            // An item has its column's share of the width.
+            const auto& g = static_cast<const tRadioGroup&>(e);
+            const std::int32_t spalten = std::clamp(g.Spalten, 1, 9);
+            for (const auto& t : g.Eintraege) {
+                const std::int32_t b = Textbreite(e, SichtbareBeschriftung(t)) * spalten;
+                if (b > e.Breite())
+                    melden("Text \"" + SichtbareBeschriftung(t) + "\" braucht " + std::to_string(b / spalten) +
+                           " Pixel Breite, hat " + std::to_string(e.Breite() / spalten) + " in einer von " +
+                           std::to_string(spalten) + " Spalten");
+            }
             break;
+        }
         default: return;
     }
     for (const auto& t : texte) {

@@ -214,7 +214,7 @@ TEST_F(Buchungsdialoge, DerselbeDialogAusEinemZweitenEditorWirdAbgelehnt) {
     // The code for the second editor arriving anyway leaves the first one's dialog as it is.
     ManuellerBuchungsdialogSchleifeAnfang(b, 1);
     EXPECT_EQ(f.Dokument.Elemente[1].Beschriftung, "Paket");
-    EXPECT_EQ(f.Editorfenster, a.Wirtsfenster->Handle());
+    EXPECT_EQ(f.OeffnenderEditor, a.Wirtsfenster->Handle());
     // The first editor transfers and may close as usual.
     Schliessen(f, kmpTyp::kmpButtonUeb);
     Attrappe.NachrichtenVerarbeiten();
@@ -224,7 +224,7 @@ TEST_F(Buchungsdialoge, DerselbeDialogAusEinemZweitenEditorWirdAbgelehnt) {
     // Now the second editor may have it.
     Starten(b, 1);
     EXPECT_TRUE(IndividuellerDialogOffenFuer(b));
-    EXPECT_EQ(f.Editorfenster, b.Wirtsfenster->Handle());
+    EXPECT_EQ(f.OeffnenderEditor, b.Wirtsfenster->Handle());
 }
 
 TEST_F(Buchungsdialoge, DateiaenderungWirdNachDemSchliessenUebernommen) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "dialogs/registry/dialog_registry.h"
+#include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/kmform.h"
 #include "tests/dialogs/dialogs_fixture.h"
 
@@ -30,6 +31,7 @@ class Register : public DialogeTest {
         Dialogregister.HauptfensterPosten = [this](std::int32_t code, std::int32_t arg) {
             Gepostet.emplace_back(code, arg);
         };
+        DialogknopfHaken.HauptfensterPosten = Dialogregister.HauptfensterPosten;
         Dialogregister.Fensterfabrik = [this] {
             ++Gemacht;
             return Erzeugen<KMForm>(nullptr);
@@ -39,6 +41,7 @@ class Register : public DialogeTest {
     void TearDown() override {
         AlleDialogeFreigeben();
         Dialogregister = tDialogregister{};
+        DialogknopfHaken = tDialogknopfHaken{};
         DialogeTest::TearDown();
     }
     // Gives the file another modification time, as an edit on disk does.
@@ -161,13 +164,13 @@ TEST_F(Register, GeaenderteDateiWaehrendEinLaufWartetBehaeltDasFenster) {
     // An editor's dialog is kept in the same way.
     KMForm* buchung = DialogImPlatz(0, AktiviereBuchungsdialog_I("Formulare/Kasse.DLG"));
     ASSERT_NE(buchung, nullptr);
-    buchung->Editorfenster = 77;
+    buchung->OeffnenderEditor = 77;
     Aendern("Formulare/Kasse.DLG", Formular);
     bool existierte = false;
     NeuerDialogEvtlCreate(0, "Formulare/Kasse.DLG", existierte);
     EXPECT_EQ(DialogImPlatz(0, 1), buchung);
     EXPECT_EQ(buchung->Dokument.Elemente.size(), 3u);
-    buchung->Editorfenster = 0;
+    buchung->OeffnenderEditor = 0;
 }
 
 TEST_F(Register, FormularAnzeigenRechnetUndZeigt) {

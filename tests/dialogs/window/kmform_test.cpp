@@ -78,6 +78,23 @@ TEST_F(Dialogfenster, BarverkaufImFenster) {
     EXPECT_TRUE(attrappe->Meldungen.empty());
 }
 
+TEST_F(Dialogfenster, ErstesZeigenWaehltDenEintragDerBeschriftung) {
+    std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
+    // A caption that names the second entry, as a script or a remembered value leaves it.
+    tDialogelement& erloes = f->Dokument.Elemente[6];
+    ASSERT_EQ(erloes.Eintraege.size(), 2u);
+    erloes.Beschriftung = erloes.Eintraege[1];
+    erloes.Auswahlindex = -1;
+    f->Show();
+    EXPECT_EQ(erloes.Auswahlindex, 1);
+    EXPECT_EQ(dynamic_cast<tComboBox*>(f->ElementControl(6))->ItemIndex, 1);
+    // The VAT choice's list head asks for three columns.
+    auto* mwst = dynamic_cast<tRadioGroup*>(f->ElementControl(5));
+    ASSERT_NE(mwst, nullptr);
+    EXPECT_EQ(mwst->Spalten, 3);
+}
+
 TEST_F(Dialogfenster, BarverkaufBestehtDieLayoutpruefung) {
     std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
     ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
