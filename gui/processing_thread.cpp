@@ -181,14 +181,25 @@ void tBearbeitungsThread::KtoposSchreiben() {
 void tBearbeitungsThread::DruckjobAusfuehren(std::uint8_t modus, std::int32_t argument) {
     fenster_.Synchron([this] { fenster_.Memo1().Leeren(); });
     frontend_.ZeileZeigen("Ausdrucken l\xE4uft", false);
-    if (modus == 106) {
-        if (argument < 1 || argument > 50)
+    if (modus == 5) {
+        std::this_thread::sleep_for(EditordruckPause);
+        std::string meldung;
+        if (!EditordruckFunktion || !EditordruckFunktion(argument == 1, meldung))
+            if (!meldung.empty()) frontend_.ZeileZeigen(meldung, false);
+    } else if (modus == 106) {
+        if (argument < 1 || argument > 50) {
             frontend_.ZeileZeigen("Formulardialog Fehler 2", true);
-        else
-            // No form window exists before the dialog windows come.
-            frontend_.ZeileZeigen("Formulardialog Fehler 1", true);
+        } else {
+            // The form is a window: it is printed on the GUI thread while the job waits.
+            bool gedruckt = false;
+            std::string meldung = "Formulardialog Fehler 1";
+            fenster_.Synchron([&] {
+                if (FormulardruckFunktion) gedruckt = FormulardruckFunktion(argument, meldung);
+            });
+            if (!gedruckt && !meldung.empty()) frontend_.ZeileZeigen(meldung, true);
+        }
     }
-    // Modes 5 and 105 print with the print dialog and the transfer form, which come later.
+    // Mode 105 prints with the transfer form, which comes later.
     frontend_.ZeileZeigen("Ausdrucken beendet", false);
     frontend_.KeinSprung = false;
 }

@@ -1,4 +1,5 @@
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/print/print_dialog.h"
 #include "bookeditor/eur/simplified_bookings.h"
 #include "base/files/program_log.h"
 #include "bookeditor/windows/editor_list.h"
@@ -75,7 +76,10 @@ std::int32_t BuchungsjahrAusName(const std::string& name, std::int32_t jahr) {
 tKalmorenEditor::tKalmorenEditor(tKomponente* besitzer)
     : TNotMEditor(besitzer) {}
 
-tKalmorenEditor::~tKalmorenEditor() { BuchungsdialogEditorEntfernt(*this); }
+tKalmorenEditor::~tKalmorenEditor() {
+    BuchungsdialogEditorEntfernt(*this);
+    DruckdialogEditorEntfernt(*this);
+}
 
 void EditorschalterLaden() {
     const tNeueNotebookdaten& n = dngemeinsam.NeueNotebookdaten;
