@@ -279,6 +279,9 @@ void TDruckDial::Edit12OnChange() {
 }
 
 void TDruckDial::FelderLaden() {
+    // Without a chosen printer the default one (the first listed) is taken; the section
+    // holds the fonts of the chosen printer only.
+    DruckerlisteAktualisieren();
     DruckabschnittLesen();
     tPrSettings& e = Druck.Druckeinstellungen;
     if (e.ObererRand == 0 && e.LinkerRand == 0) {
