@@ -384,9 +384,9 @@ bool TDruckDial::ValidFont(std::int32_t index) {
 }
 
 void TDruckDial::TitelzeileAktualisieren() {
-    const std::int32_t i = Drucker.DruckerIndex;
-    if (i >= 0 && static_cast<std::size_t>(i) < Drucker.Druckernamen.size())
-        BeschriftungSetzen("Drucken mit " + Drucker.Druckernamen[static_cast<std::size_t>(i)]);
+    const std::string name = GewaehlterDruckername();
+    if (!name.empty())
+        BeschriftungSetzen("Drucken mit " + name);
     else
         BeschriftungSetzen(TextZuUtf8("Es ist kein gültiger Drucker ausgewählt"_cp));
 }
@@ -394,7 +394,8 @@ void TDruckDial::TitelzeileAktualisieren() {
 bool TDruckDial::FelderLesen() {
     bool ergebnis = true;
     DruckerlisteAktualisieren();
-    if (Drucker.Druckernamen.empty()) {
+    // A PDF file chosen in the printer set-up is somewhere to print to as well.
+    if (Drucker.Druckernamen.empty() && Drucker.Ausgabedatei.empty()) {
         MeldungZeigen(this, KeineDruckerText, mtError);
         ergebnis = false;
     }
