@@ -119,6 +119,9 @@ class tFensterschicht {
     // Modal colour dialog captioned `titel` (UTF-8), preset with the colour; true with
     // the chosen one. A backend without one changes nothing.
     virtual bool FarbdialogAusfuehren(tFarbe& /*farbe*/, const std::string& /*titel*/) { return false; }
+    // The font families installed (UTF-8), in the desktop's order; none when the
+    // backend cannot list them.
+    virtual std::vector<std::string> Schriftfamilien() { return {}; }
 
     // Lets the GUI thread handle what is pending once and returns: repaints, timers,
     // window-system requests and posted messages, but not keyboard and mouse input,

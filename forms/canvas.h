@@ -56,6 +56,9 @@ class tCanvas {
     virtual std::int32_t TextHoehe(std::string_view utf8) = 0;
     // The area being repainted during a paint event; the whole client area otherwise.
     virtual tRechteck ClipRechteck() = 0;
+    // A picture file (PNG or BMP, UTF-8 name) stretched into the rectangle. A surface
+    // that cannot show pictures draws nothing.
+    virtual void BildZeichnen(const tRechteck& /*ziel*/, std::string_view /*utf8Datei*/) {}
 };
 
 }  // namespace km

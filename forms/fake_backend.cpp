@@ -46,6 +46,10 @@ void tAufzeichnungsCanvas::TextAusgeben(std::int32_t x, std::int32_t y, std::str
     Textlaeufe.push_back({x, y, std::string(utf8), Schrift.Farbe, Pinselstil == tPinselstil::Leer ? clNone : Pinselfarbe});
 }
 
+void tAufzeichnungsCanvas::BildZeichnen(const tRechteck& ziel, std::string_view utf8Datei) {
+    Aufrufe.push_back("Bild " + Zahlen(ziel) + " " + std::string(utf8Datei));
+}
+
 void tAufzeichnungsCanvas::RechteckInvertieren(const tRechteck& r) {
     Aufrufe.push_back("Invertieren " + Zahlen(r));
 }
@@ -330,6 +334,14 @@ bool tDruckschichtAttrappe::Beenden() {
     BlattAbschliessen();
     Laeuft = false;
     ++Beendet;
+    return true;
+}
+
+bool tDruckschichtAttrappe::EinrichtungZeigen(std::string& drucker, std::string& ausgabedatei) {
+    ++Einrichtungen;
+    if (EinrichtungWaehlt.empty()) return false;
+    drucker = EinrichtungWaehlt;
+    ausgabedatei.clear();
     return true;
 }
 

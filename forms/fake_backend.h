@@ -63,6 +63,7 @@ class tAufzeichnungsCanvas : public tCanvas {
     std::int32_t TextBreite(std::string_view utf8) override;
     std::int32_t TextHoehe(std::string_view utf8) override;
     tRechteck ClipRechteck() override { return Clip; }
+    void BildZeichnen(const tRechteck& ziel, std::string_view utf8Datei) override;
 };
 
 class tFensterschichtAttrappe;
@@ -178,6 +179,9 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) override;
     bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) override;
     bool FarbdialogAusfuehren(tFarbe& farbe, const std::string& titel) override;
+    // The installed fonts the fake reports.
+    std::vector<std::string> Schriften;
+    std::vector<std::string> Schriftfamilien() override { return Schriften; }
     bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) override;
     void AusstehendesVerarbeiten() override;
     void ZwischenablageLeeren() override { Zwischenablage.clear(); }
@@ -211,6 +215,10 @@ class tDruckschichtAttrappe : public tDruckschicht {
     tDruckerseite Seitenmasse{5100, 6600, 600.0, 600.0};
     // Scripted failures: the start, or the new sheet that would be sheet n (0: never).
     bool BeginnenScheitert = false;
+    // The printer set-up dialog: how often it was shown, and the printer it chooses
+    // (empty: the user cancels).
+    std::int32_t Einrichtungen = 0;
+    std::string EinrichtungWaehlt;
     std::int32_t ScheitertVorBlatt = 0;
 
     // The sheets of the last job, its title and output file; counts of every call.
@@ -231,6 +239,7 @@ class tDruckschichtAttrappe : public tDruckschicht {
     bool NeueSeite() override;
     bool Beenden() override;
     void Abbrechen() override;
+    bool EinrichtungZeigen(std::string& drucker, std::string& ausgabedatei) override;
 
     std::int32_t Zeichenbreite(const tSchrift& schrift) const;
     std::int32_t Zeichenhoehe(const tSchrift& schrift) const;

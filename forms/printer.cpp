@@ -76,4 +76,21 @@ void DruckauftragAbbrechen() {
 
 bool DruckauftragLaeuft() { return Drucker.Canvas != nullptr; }
 
+bool DruckereinrichtungZeigen() {
+    if (!Druckschicht || Drucker.Canvas) return false;
+    std::string name = GewaehlterDrucker();
+    std::string datei = Drucker.Ausgabedatei;
+    if (!Druckschicht->EinrichtungZeigen(name, datei)) return false;
+    DruckerlisteAktualisieren();
+    Drucker.Ausgabedatei = datei;
+    for (std::size_t i = 0; i < Drucker.Druckernamen.size(); ++i)
+        if (Drucker.Druckernamen[i] == name) Drucker.DruckerIndex = static_cast<std::int32_t>(i);
+    return true;
+}
+
+std::string GewaehlterDruckername() {
+    const std::string name = GewaehlterDrucker();
+    return name.empty() ? Drucker.Ausgabedatei : name;
+}
+
 }  // namespace km

@@ -42,6 +42,10 @@ class tDruckschicht {
     virtual bool Beenden() = 0;
     // Gives the job up: nothing of it is kept (a file output is removed).
     virtual void Abbrechen() = 0;
+    // The printer set-up dialog, preset with the chosen printer or output file; true
+    // with the user's choice (an output file empty for a printer). A backend without
+    // one shows nothing.
+    virtual bool EinrichtungZeigen(std::string& /*drucker*/, std::string& /*ausgabedatei*/) { return false; }
 };
 
 // The installed print backend, or null.
@@ -82,5 +86,11 @@ bool DruckerNeueSeite();
 bool DruckauftragBeenden();
 void DruckauftragAbbrechen();
 bool DruckauftragLaeuft();
+
+// The printer set-up dialog; the printer or output file chosen there becomes the
+// chosen one. False when the user cancelled or there is no backend.
+bool DruckereinrichtungZeigen();
+// The name of the chosen printer, or the output file's name; empty when none.
+std::string GewaehlterDruckername();
 
 }  // namespace km

@@ -5,11 +5,13 @@
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/record/record_editor.h"
+#include "dialogs/print/form_printing.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/kmform.h"
 #include "gui/main_window.h"
 #include "gui/memo_frontend.h"
+#include "gui/print/print_wiring.h"
 
 namespace km {
 
@@ -21,6 +23,16 @@ void DialogeAnbinden(tForm1& fenster) {
     };
     // The dialog windows' own commands (codes 32, 34, 106, 152) take the same way.
     DialogknopfHaken.HauptfensterPosten = Dialogregister.HauptfensterPosten;
+    // Printing a form: from its print buttons, from a script's slot and from job 106;
+    // the mandatory fields are checked first.
+    DialogknopfHaken.FormularDrucken = [](KMForm& f) { FormularDrucken(f); };
+    DialogknopfHaken.DruckerEinrichten = [](KMForm& f) { DruckerSetupZeigen(f); };
+    Dialogregister.FormularDrucken = [](KMForm& f, bool einrichten) {
+        if (einrichten) DruckerSetupZeigen(f);
+        FormularDrucken(f);
+    };
+    FormularImPlatz = [](std::int32_t platz) { return DialogImPlatz(1, platz); };
+    FormularPflichtfelderPruefen = [](KMForm& f) { return PflichtfelderPruefen(f); };
     Dialogregister.AktuellesJahr = [] {
         return EditorVerbindungen.AktuellesJahr ? EditorVerbindungen.AktuellesJahr() : 0;
     };
@@ -43,6 +55,8 @@ void DialogeAbbinden() {
     IndividuelleDialoge.clear();
     Dialogregister = tDialogregister{};
     DialogknopfHaken = tDialogknopfHaken{};
+    FormularImPlatz = nullptr;
+    FormularPflichtfelderPruefen = nullptr;
 }
 
 // Codes 28 and 31: a script shows a form, modally when its run waits for the close.

@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 #include "gui/settings/settings_wiring.h"
+#include "gui/print/print_wiring.h"
 
 #include "gui/editors/editor_account_source.h"
 #include "gui/lock/lock_window.h"
@@ -310,6 +311,7 @@ void tForm1::Form1OnCreate() {
     Konverter.KonverterAktiv = NB().KonverterAktiv;
     JahreAnbinden();
     HakenAnschliessen();
+    DruckenAnschliessen();
     FensterhilfenAnbinden();
     if (!schliesst_) JahreszahlenHolen();
     TimerZaehler = 0;

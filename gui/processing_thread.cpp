@@ -188,17 +188,27 @@ void tBearbeitungsThread::KtoposSchreiben() {
 void tBearbeitungsThread::DruckjobAusfuehren(std::uint8_t modus, std::int32_t argument) {
     fenster_.Synchron([this] { fenster_.Memo1().Leeren(); });
     frontend_.ZeileZeigen("Ausdrucken l\xE4uft", false);
-    if (modus == 106) {
-        if (argument < 1 || argument > 50)
+    if (modus == 5) {
+        std::this_thread::sleep_for(EditordruckPause);
+        std::string meldung;
+        if (!EditordruckFunktion || !EditordruckFunktion(argument == 1, meldung))
+            if (!meldung.empty()) frontend_.ZeileZeigen(meldung, false);
+    } else if (modus == 106) {
+        if (argument < 1 || argument > 50) {
             frontend_.ZeileZeigen("Formulardialog Fehler 2", true);
-        else
-            // No form window exists before the dialog windows come.
-            frontend_.ZeileZeigen("Formulardialog Fehler 1", true);
-    }
-    // Mode 5 prints with the print dialog, which comes later.
-    if (modus == 105)
+        } else {
+            // The form is a window: it is printed on the GUI thread while the job waits.
+            bool gedruckt = false;
+            std::string meldung = "Formulardialog Fehler 1";
+            fenster_.Synchron([&] {
+                if (FormulardruckFunktion) gedruckt = FormulardruckFunktion(argument, meldung);
+            });
+            if (!gedruckt && !meldung.empty()) frontend_.ZeileZeigen(meldung, true);
+        }
+    } else if (modus == 105) {
         UeberweisungsdruckAusfuehren([this](const std::function<void()>& f) { return fenster_.Synchron(f); },
                                      frontend_);
+    }
     frontend_.ZeileZeigen("Ausdrucken beendet", false);
     frontend_.KeinSprung = false;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,6 +25,15 @@ inline std::function<bool(const std::string& quelle, const std::string& inidatei
     KonverterFunktion;
 // Sets both to the real run driver and converter.
 void LaufFunktionenZuruecksetzen();
+
+// The work of the print jobs, filled by the windows that own it (gui/print/). Code 5:
+// the print dialog's editor, on the GUI thread; job 106: the form in a dialog slot
+// (1-50), called on the GUI thread through a synchronised call. Both answer false with
+// the line to show when nothing was printed.
+inline std::function<bool(bool nurBlock, std::string& meldung)> EditordruckFunktion;
+inline std::function<bool(std::int32_t platz, std::string& meldung)> FormulardruckFunktion;
+// The pause of code 5 between its first log line and the print.
+inline std::chrono::milliseconds EditordruckPause{600};
 
 // The options of a search, copied from the search dialog when the job starts.
 struct tSuchauftrag {

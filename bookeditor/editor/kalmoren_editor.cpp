@@ -2,6 +2,7 @@
 
 #include "bookeditor/bookdialog/booking_dialogs.h"
 #include "bookeditor/search_word/search_word_box.h"
+#include "bookeditor/print/print_dialog.h"
 #include "bookeditor/eur/simplified_bookings.h"
 #include "base/files/program_log.h"
 #include "base/settings/firm_settings.h"
@@ -82,6 +83,7 @@ tKalmorenEditor::tKalmorenEditor(tKomponente* besitzer)
 tKalmorenEditor::~tKalmorenEditor() {
     BuchungsdialogEditorEntfernt(*this);
     IndividuellerDialogEditorEntfernt(*this);
+    DruckdialogEditorEntfernt(*this);
 }
 
 void EditorschalterLaden() {

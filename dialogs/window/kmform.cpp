@@ -12,6 +12,7 @@
 #include "dialogs/dlgfile/choice_lists.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/window/element_behaviour.h"
+#include "dialogs/print/form_printing.h"
 #include "dialogs/window/element_geometry.h"
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
@@ -213,6 +214,8 @@ bool KMForm::DialogLaden(const std::string& name, bool erzeugen) {
         GrenzenSetzen(Dokument.Links, schirm - Dokument.Unten - Dokument.Hoehe, Dokument.Breite, Dokument.Hoehe);
         BeschriftungSetzen(TextZuUtf8(Dokument.Titel));
         for (auto& e : Dokument.Elemente) Elementcontrols.push_back(ControlErzeugen(e));
+        // A form that prints says with which printer.
+        if (Dokument.Art == 1) TitelMitDrucker(*this);
         if (Dokument.Bild) {
             std::string datei = Dokument.Bild->Datei;
             if (datei.find('/') == std::string::npos) datei = DialogverzeichnisName(Dokument) + "/" + datei;

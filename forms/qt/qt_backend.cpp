@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -1217,6 +1218,12 @@ bool tQtFensterschicht::DateidialogAusfuehren(tDateidialogAuftrag& a) {
     a.FilterIndex = static_cast<std::int32_t>(filter.indexOf(d.selectedNameFilter())) + 1;
     if (a.FilterIndex < 1) a.FilterIndex = 1;
     return true;
+}
+
+std::vector<std::string> tQtFensterschicht::Schriftfamilien() {
+    std::vector<std::string> namen;
+    for (const QString& name : QFontDatabase::families()) namen.push_back(S(name));
+    return namen;
 }
 
 bool tQtFensterschicht::SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) {

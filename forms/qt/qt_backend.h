@@ -52,6 +52,7 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
     bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) override;
     bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) override;
     bool FarbdialogAusfuehren(tFarbe& farbe, const std::string& titel) override;
+    std::vector<std::string> Schriftfamilien() override;
     void AusstehendesVerarbeiten() override;
     bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) override;
     void ZwischenablageLeeren() override;

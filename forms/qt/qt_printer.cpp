@@ -1,6 +1,9 @@
 #include "forms/qt/qt_printer.h"
 
 #include <QFontMetrics>
+#include <QApplication>
+#include <QImage>
+#include <QPrintDialog>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -91,6 +94,12 @@ class tQtDruckCanvas : public tCanvas {
         return QFontMetrics(QFont(QtSchrift(Schrift), &drucker_), &drucker_).height();
     }
 
+    void BildZeichnen(const tRechteck& ziel, std::string_view utf8Datei) override {
+        const QImage bild(Q(utf8Datei));
+        if (bild.isNull() || ziel.Leer()) return;
+        maler_.drawImage(QRect(ziel.Left, ziel.Top, ziel.Breite(), ziel.Hoehe()), bild);
+    }
+
     tRechteck ClipRechteck() override {
         const tDruckerseite s = SeiteVon(drucker_);
         return RechteckAus(0, 0, s.Breite, s.Hoehe);
@@ -178,6 +187,21 @@ void tQtDruckschicht::Abbrechen() {
     if (!datei_) drucker_->abort();
     if (maler_->isActive()) maler_->end();
     Aufraeumen();
+}
+
+bool tQtDruckschicht::EinrichtungZeigen(std::string& drucker, std::string& ausgabedatei) {
+    if (maler_) return false;
+    auto p = DruckerEinrichten(drucker, ausgabedatei);
+    if (!ausgabedatei.empty()) p->setOutputFileName(Q(ausgabedatei));
+    QPrintDialog dialog(p.get(), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (p->outputFormat() == QPrinter::PdfFormat && !p->outputFileName().isEmpty()) {
+        ausgabedatei = p->outputFileName().toUtf8().toStdString();
+    } else {
+        ausgabedatei.clear();
+        drucker = p->printerName().toUtf8().toStdString();
+    }
+    return true;
 }
 
 void tQtDruckschicht::Aufraeumen() {

@@ -31,6 +31,7 @@ class tQtDruckschicht : public tDruckschicht {
     bool NeueSeite() override;
     bool Beenden() override;
     void Abbrechen() override;
+    bool EinrichtungZeigen(std::string& drucker, std::string& ausgabedatei) override;
 
   private:
     void Aufraeumen();

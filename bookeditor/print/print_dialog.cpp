@@ -1,0 +1,517 @@
+#include "bookeditor/print/print_dialog.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/files/program_log.h"
+#include "base/settings/ini_file.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "bookeditor/editor/editor_links.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/help/help_topic.h"
+#include "dialogs/settings_file.h"
+#include "dialogs/settings_record.h"
+#include "editor/general/font_table.h"
+#include "editor/printing/print_settings.h"
+#include "forms/backend.h"
+#include "forms/control_helpers.h"
+#include "forms/printer.h"
+
+namespace km {
+
+namespace {
+
+constexpr std::int32_t SchriftgroesseVorgabe = 10;
+constexpr std::int32_t Randvorgabe = 20;
+
+std::int32_t VonOben(const tSteuerelement& eltern, std::int32_t oben, std::int32_t hoehe) {
+    return eltern.ClientHoehe() - oben - hoehe;
+}
+
+std::string Grossbuchstaben(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+// A whole number as "von" and "bis" take it: optional sign and digits, nothing else.
+bool GanzeZahl(const std::string& text, std::int32_t& wert) {
+    if (text.empty()) return false;
+    std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size()) return false;
+    long long n = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        n = n * 10 + (text[i] - '0');
+        if (n > std::numeric_limits<std::int32_t>::max()) return false;
+    }
+    wert = static_cast<std::int32_t>(text[0] == '-' ? -n : n);
+    return true;
+}
+
+}  // namespace
+
+bool Achtbitzahl(const std::string& utf8, std::int32_t& wert) {
+    std::int32_t n = 0;
+    std::string text = utf8;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    if (!GanzeZahl(text, n)) {
+        // Digits beyond the 32-bit range still make a whole number; it is taken as 255.
+        const bool ziffern = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        if (!ziffern) return false;
+        n = 255;
+    }
+    wert = std::clamp(n, 0, 255);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Section "Pr"
+
+void DruckabschnittLesen() {
+    auto& ini = Einstellungsstand.Ini;
+    if (!ini) return;
+    ini->ModusSetzen(tIniMode::imRead);
+    ini->Abschnitt = "Pr";
+    DruckeinstellungenAustauschen(Druck.Druckeinstellungen, *ini);
+    dngemeinsam.NeueNotebookdaten.PrSettings = Druck.Druckeinstellungen;
+}
+
+bool DruckabschnittSchreiben() {
+    auto& stand = Einstellungsstand;
+    dngemeinsam.NeueNotebookdaten.PrSettings = Druck.Druckeinstellungen;
+    if (!stand.Ini) return false;
+    stand.Ini->ModusSetzen(tIniMode::imCompare);
+    stand.Ini->Abschnitt = "Pr";
+    tPrSettings vergleich = Druck.Druckeinstellungen;
+    DruckeinstellungenAustauschen(vergleich, *stand.Ini);
+    const bool unterschied = stand.Ini->Unterschied;
+    stand.Ini->ModusSetzen(tIniMode::imRead);
+    if (!unterschied) return true;
+    if (!EinstellungenSpeicherbar()) return false;
+    TIniFile2& ini = *stand.Ini;  // the move into the user-data directory may have replaced it
+    ini.ZwischengespeichertSetzen(true);
+    ini.ModusSetzen(tIniMode::imWrite);
+    ini.Abschnitt = "Pr";
+    tPrSettings schreiben = Druck.Druckeinstellungen;
+    DruckeinstellungenAustauschen(schreiben, ini);
+    const bool ok = ini.Aktualisieren();
+    ini.ZwischengespeichertSetzen(false);
+    ini.ModusSetzen(tIniMode::imRead);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+TDruckDial::TDruckDial(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+
+TDruckDial::~TDruckDial() {
+    if (DruckDial == this) DruckDial = nullptr;
+}
+
+void TDruckDial::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    Name = "DruckDial";
+    GrenzenSetzen(Links(), Oben(), 620, 372);
+    RahmenstilSetzen(tRahmenstil::bsDialog);
+    BeschriftungSetzen("Drucken");
+    KeyPreview = true;
+
+    // Left column: the number fields, each behind its label (its accelerator focuses it).
+    const auto zahlfeld = [this](tEdit*& feld, const char* name, const char* beschriftung, std::int32_t zeile,
+                                 tAufAb& aufab) {
+        const std::int32_t oben = 10 + zeile * 32;
+        auto* l = LabelErzeugen(this, 10, VonOben(*this, oben + 4, 16), 190, 16, beschriftung);
+        l->Name = std::string("Label_") + name;
+        feld = EditErzeugen(this, 205, VonOben(*this, oben, 24), 50, 24, "", "");
+        feld->Name = name;
+        feld->OnChange = [this, &aufab](tEdit& e) { ZahlfeldGeaendert(e, aufab); };
+    };
+    zahlfeld(Edit1, "Edit1", "&Oberer Rand (mm)", 0, UpDown1);
+    zahlfeld(Edit2, "Edit2", "&Unterer Rand (mm)", 1, UpDown2);
+    zahlfeld(Edit3, "Edit3", "&Linker Rand (mm)", 2, UpDown3);
+    zahlfeld(Edit4, "Edit4", "&Rechter Rand (mm)", 3, UpDown4);
+    zahlfeld(Edit5, "Edit5", "&Kopien", 4, UpDown5);
+    zahlfeld(Edit6, "Edit6", "&Zeilenschaltung (Achtel)", 5, UpDown6);
+    zahlfeld(Edit7, "Edit7", "Zusammenhä&ngende Zeilen", 6, UpDown7);
+    Edit6->HinweisSetzen("8 = einzeilig, 12 = anderthalbzeilig", true);
+    Edit7->HinweisSetzen("So viele Zeilen werden am Seitenende nicht getrennt", true);
+
+    // Right column: header, footer, fonts and switches.
+    auto* l8 = LabelErzeugen(this, 275, VonOben(*this, 14, 16), 90, 16, "Ko&pfzeile");
+    l8->Name = "Label_Edit8";
+    Edit8 = EditErzeugen(this, 370, VonOben(*this, 10, 24), 240, 24, "", "");
+    Edit8->Name = "Edit8";
+    auto* l9 = LabelErzeugen(this, 275, VonOben(*this, 46, 16), 90, 16, "&Fußzeile");
+    l9->Name = "Label_Edit9";
+    Edit9 = EditErzeugen(this, 370, VonOben(*this, 42, 24), 240, 24, "", "");
+    Edit9->Name = "Edit9";
+    Edit8->HinweisSetzen("# steht für die Seitenzahl", true);
+
+    auto* l1 = LabelErzeugen(this, 275, VonOben(*this, 78, 16), 90, 16, "S&chrift für");
+    l1->Name = "Label_ComboBox1";
+    ComboBox1 = ComboBoxErzeugen(this, 370, VonOben(*this, 74, 24), 120, 24, tComboBoxStil::csDropDownList);
+    ComboBox1->Name = "ComboBox1";
+    ComboBox1->Eintraege = {"Text", "Kopfzeile", "Fußzeile"};
+    ComboBox1->Geaendert();
+    ComboBox1->OnChange = [this](tListenelement&) {
+        if (!fuellt_) ComboBox1OnChange();
+    };
+    auto* l2 = LabelErzeugen(this, 275, VonOben(*this, 110, 16), 90, 16, "Schrift&art");
+    l2->Name = "Label_ComboBox2";
+    ComboBox2 = ComboBoxErzeugen(this, 370, VonOben(*this, 106, 24), 240, 24, tComboBoxStil::csDropDownList);
+    ComboBox2->Name = "ComboBox2";
+    auto* l12 = LabelErzeugen(this, 275, VonOben(*this, 142, 16), 90, 16, "&Größe");
+    l12->Name = "Label_Edit12";
+    Edit12 = EditErzeugen(this, 370, VonOben(*this, 138, 24), 50, 24, "", "");
+    Edit12->Name = "Edit12";
+    Edit12->OnChange = [this](tEdit&) { Edit12OnChange(); };
+
+    CheckBox2 = CheckBoxErzeugen(this, 275, VonOben(*this, 172, 22), 160, 22, "nur feste &Teilung", "");
+    CheckBox2->Name = "CheckBox2";
+    CheckBox2->OnClick = [this](tSteuerelement&) { ResetFonts(); };
+    CheckBox3 = CheckBoxErzeugen(this, 445, VonOben(*this, 172, 22), 165, 22, "far&biger Ausdruck", "");
+    CheckBox3->Name = "CheckBox3";
+    CheckBox4 = CheckBoxErzeugen(this, 275, VonOben(*this, 200, 22), 200, 22, "nur &markierter Block", "");
+    CheckBox4->Name = "CheckBox4";
+    CheckBox1 = CheckBoxErzeugen(this, 275, VonOben(*this, 228, 22), 130, 22, "Seitenaus&wahl", "");
+    CheckBox1->Name = "CheckBox1";
+    auto* l10 = LabelErzeugen(this, 410, VonOben(*this, 231, 16), 30, 16, "von");
+    l10->Name = "Label_Edit10";
+    Edit10 = EditErzeugen(this, 442, VonOben(*this, 227, 24), 55, 24, "1", "");
+    Edit10->Name = "Edit10";
+    auto* l11 = LabelErzeugen(this, 505, VonOben(*this, 231, 16), 30, 16, "b&is");
+    l11->Name = "Label_Edit11";
+    Edit11 = EditErzeugen(this, 537, VonOben(*this, 227, 24), 55, 24, "1", "");
+    Edit11->Name = "Edit11";
+
+    Button4 = ButtonErzeugen(this, 275, VonOben(*this, 262, 28), 110, 28, "S&eitenzahl?", "");
+    Button4->Name = "Button4";
+    Button4->OnClick = [this](tSteuerelement&) { Button4OnClick(); };
+    Label9 = LabelErzeugen(this, 395, VonOben(*this, 268, 16), 215, 16, "X Seiten X Zeilen");
+    Label9->Name = "Label9";
+    Label9->AutoSize = false;
+
+    // Bottom row.
+    const std::int32_t knopfOben = 330;
+    Button1 = ButtonErzeugen(this, 10, VonOben(*this, knopfOben, 30), 130, 30, "&Druckerauswahl", "");
+    Button1->Name = "Button1";
+    Button1->OnClick = [this](tSteuerelement&) { Button1OnClick(); };
+    Button2 = ButtonErzeugen(this, 150, VonOben(*this, knopfOben, 30), 140, 30, "drucken &starten", "");
+    Button2->Name = "Button2";
+    Button2->StandardSetzen(true);
+    Button2->OnClick = [this](tSteuerelement&) { Button2OnClick(); };
+    Button3 = ButtonErzeugen(this, 300, VonOben(*this, knopfOben, 30), 110, 30, "&verlassen", "");
+    Button3->Name = "Button3";
+    Button3->OnClick = [this](tSteuerelement&) { Button3OnClick(); };
+    Button5 = ButtonErzeugen(this, 500, VonOben(*this, knopfOben, 30), 110, 30, "&Hilfe", "");
+    Button5->Name = "Button5";
+    Button5->OnClick = [this](tSteuerelement&) { Button5OnClick(); };
+
+    DruckDialOnCreate();
+}
+
+void TDruckDial::DruckDialOnCreate() {
+    Textteil = 0;
+    fuellt_ = true;
+    ComboBox1->ItemIndex = 0;
+    ComboBox1->Geaendert();
+    fuellt_ = false;
+    Drucker.DruckerIndex = -1;
+    ErstesZeigen = true;
+}
+
+void TDruckDial::EditorAnbinden(tKalmorenEditor& editor) {
+    editor_ = &editor;
+    editor.DruckdialogAktiv = true;
+}
+
+void TDruckDial::EditorEntfernt(const tKalmorenEditor& editor) {
+    if (editor_ == &editor) editor_ = nullptr;
+}
+
+void TDruckDial::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    DruckDialOnSetupShow();
+}
+
+void TDruckDial::DruckDialOnSetupShow() {
+    if (!ErstesZeigen) return;
+    ErstesZeigen = false;
+    CheckBox2->MarkiertSetzen(true);
+    Hilfekontext = DruckdialogHilfethema;
+    FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[DruckdialogFormpos]);
+    ResetFonts();
+    FelderLaden();
+    TitelzeileAktualisieren();
+}
+
+void TDruckDial::ZahlfeldZeigen(tEdit& feld, const tAufAb& aufab) {
+    fuellt_ = true;
+    feld.BeschriftungSetzen(std::to_string(aufab.Position));
+    fuellt_ = false;
+}
+
+void TDruckDial::ZahlfeldGeaendert(tEdit& feld, tAufAb& aufab) {
+    if (fuellt_) return;
+    std::int32_t wert = 0;
+    if (Achtbitzahl(feld.Beschriftung(), wert)) aufab.PositionSetzen(wert);
+}
+
+void TDruckDial::Edit12OnChange() {
+    if (fuellt_) return;
+    std::int32_t wert = 0;
+    if (!Achtbitzahl(Edit12->Beschriftung(), wert)) return;
+    const std::int32_t vorher = UpDown8.Position;
+    UpDown8.PositionSetzen(wert);
+    if (UpDown8.Position == vorher) return;
+    // A larger face needs more room between lines: the pitch follows the size shown
+    // before the change.
+    const auto mindestens = static_cast<std::int32_t>(std::lround(0.67 * vorher));
+    if (UpDown6.Position < mindestens) {
+        UpDown6.PositionSetzen(mindestens);
+        ZahlfeldZeigen(*Edit6, UpDown6);
+    }
+}
+
+void TDruckDial::FelderLaden() {
+    // Without a chosen printer the default one (the first listed) is taken; the section
+    // holds the fonts of the chosen printer only.
+    DruckerlisteAktualisieren();
+    DruckabschnittLesen();
+    tPrSettings& e = Druck.Druckeinstellungen;
+    if (e.ObererRand == 0 && e.LinkerRand == 0) {
+        e.ObererRand = Randvorgabe;
+        e.UntererRand = Randvorgabe;
+        e.LinkerRand = Randvorgabe;
+    }
+    const std::pair<tEdit*, tAufAb*> felder[] = {{Edit1, &UpDown1}, {Edit2, &UpDown2}, {Edit3, &UpDown3},
+                                                 {Edit4, &UpDown4}, {Edit6, &UpDown6}, {Edit7, &UpDown7}};
+    const std::int32_t werte[] = {e.ObererRand, e.UntererRand, e.LinkerRand,
+                                  e.RechterRand, e.Zeilenschaltung, e.ZusammenhaengendeZeilen};
+    for (std::size_t i = 0; i < std::size(felder); ++i) {
+        felder[i].second->PositionSetzen(werte[i]);
+        ZahlfeldZeigen(*felder[i].first, *felder[i].second);
+    }
+    // The number of copies is asked for anew at every showing.
+    UpDown5.PositionSetzen(1);
+    ZahlfeldZeigen(*Edit5, UpDown5);
+    fuellt_ = true;
+    Edit8->BeschriftungSetzen(TextZuUtf8(e.Kopfzeile));
+    Edit9->BeschriftungSetzen(TextZuUtf8(e.Fusszeile));
+    fuellt_ = false;
+    CheckBox3->MarkiertSetzen(e.Farbig);
+    RadiobuttonSetzen();
+}
+
+void TDruckDial::RadiobuttonSetzen() {
+    if (ComboBox1->ItemIndex < 0) {
+        fuellt_ = true;
+        ComboBox1->ItemIndex = 0;
+        ComboBox1->Geaendert();
+        fuellt_ = false;
+    }
+    const auto teil = static_cast<std::size_t>(std::clamp(ComboBox1->ItemIndex, 0, 2));
+    const tPrSettings& e = Druck.Druckeinstellungen;
+    const std::int32_t groesse = e.Schriftgroessen[teil];
+    UpDown8.PositionSetzen(groesse >= 3 && groesse <= 18 ? groesse : SchriftgroesseVorgabe);
+    fuellt_ = true;
+    Edit12->BeschriftungSetzen(std::to_string(UpDown8.Position));
+    const std::string gespeichert = TextZuUtf8(e.Schriftnamen[teil]);
+    std::int32_t wahl = -1;
+    const auto& liste = ComboBox2->Eintraege;
+    for (std::size_t i = 0; i < liste.size() && wahl < 0; ++i)
+        if (liste[i] == gespeichert) wahl = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < liste.size() && wahl < 0; ++i)
+        if (Grossbuchstaben(liste[i]) == "COURIER NEW") wahl = static_cast<std::int32_t>(i);
+    if (wahl < 0 && !liste.empty()) wahl = 0;
+    ComboBox2->ItemIndex = wahl;
+    ComboBox2->BeschriftungSetzen(wahl >= 0 ? liste[static_cast<std::size_t>(wahl)] : std::string());
+    ComboBox2->Geaendert();
+    fuellt_ = false;
+}
+
+void TDruckDial::RadiobuttonLesen(std::int32_t teil) {
+    if (teil < 0 || teil >= DruckSchriftAnzahl) return;
+    tPrSettings& e = Druck.Druckeinstellungen;
+    const auto i = static_cast<std::size_t>(teil);
+    if (ComboBox1->ItemIndex < 0) {
+        e.Schriftgroessen[i] = SchriftgroesseVorgabe;
+        return;
+    }
+    e.Schriftgroessen[i] = UpDown8.Position;
+    const std::int32_t wahl = ComboBox2->ItemIndex;
+    if (wahl >= 0 && static_cast<std::size_t>(wahl) < ComboBox2->Eintraege.size())
+        e.Schriftnamen[i] = TextAusUtf8(ComboBox2->Eintraege[static_cast<std::size_t>(wahl)]);
+}
+
+void TDruckDial::ComboBox1OnChange() {
+    RadiobuttonLesen(Textteil);
+    RadiobuttonSetzen();
+    Textteil = std::clamp(ComboBox1->ItemIndex, 0, 2);
+}
+
+void TDruckDial::ResetFonts() {
+    plattformschriften_ = Fensterschicht ? Fensterschicht->Schriftfamilien() : std::vector<std::string>{};
+    const std::string gewaehlt = ComboBox2->ItemIndex >= 0 &&
+                                         static_cast<std::size_t>(ComboBox2->ItemIndex) < ComboBox2->Eintraege.size()
+                                     ? ComboBox2->Eintraege[static_cast<std::size_t>(ComboBox2->ItemIndex)]
+                                     : std::string();
+    fuellt_ = true;
+    ComboBox2->Eintraege.clear();
+    for (std::size_t i = 0; i < plattformschriften_.size(); ++i)
+        if (ValidFont(static_cast<std::int32_t>(i))) ComboBox2->Eintraege.push_back(plattformschriften_[i]);
+    // The font shown stays chosen while the list still offers it.
+    ComboBox2->ItemIndex = -1;
+    for (std::size_t i = 0; i < ComboBox2->Eintraege.size(); ++i)
+        if (ComboBox2->Eintraege[i] == gewaehlt) ComboBox2->ItemIndex = static_cast<std::int32_t>(i);
+    ComboBox2->Geaendert();
+    fuellt_ = false;
+}
+
+bool TDruckDial::ValidFont(std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= plattformschriften_.size()) return false;
+    const std::string name = TextAusUtf8(plattformschriften_[static_cast<std::size_t>(index)]);
+    const tSchrift schrift = SchriftErzeugen(name, SchriftgroesseVorgabe);
+    const std::string gross = Grossbuchstaben(name);
+    if (schrift.Fett || schrift.Kursiv) return false;
+    if (gross.find("BOLD") != std::string::npos || gross.find("ITALIC") != std::string::npos) return false;
+    return !CheckBox2->Markiert() || SchriftnameZulaessig(name);
+}
+
+void TDruckDial::TitelzeileAktualisieren() {
+    const std::string name = GewaehlterDruckername();
+    if (!name.empty())
+        BeschriftungSetzen("Drucken mit " + name);
+    else
+        BeschriftungSetzen(TextZuUtf8("Es ist kein gültiger Drucker ausgewählt"_cp));
+}
+
+bool TDruckDial::FelderLesen() {
+    bool ergebnis = true;
+    DruckerlisteAktualisieren();
+    // A PDF file chosen in the printer set-up is somewhere to print to as well.
+    if (Drucker.Druckernamen.empty() && Drucker.Ausgabedatei.empty()) {
+        MeldungZeigen(this, KeineDruckerText, mtError);
+        ergebnis = false;
+    }
+    tPrSettings& e = Druck.Druckeinstellungen;
+    e.ObererRand = UpDown1.Position;
+    e.UntererRand = UpDown2.Position;
+    e.LinkerRand = UpDown3.Position;
+    e.RechterRand = UpDown4.Position;
+    e.Kopien = UpDown5.Position;
+    e.Zeilenschaltung = UpDown6.Position;
+    e.ZusammenhaengendeZeilen = UpDown7.Position;
+    e.Kopfzeile = TextAusUtf8(Edit8->Beschriftung()).substr(0, 255);
+    e.Fusszeile = TextAusUtf8(Edit9->Beschriftung()).substr(0, 255);
+    e.Farbig = CheckBox3->Markiert();
+    RadiobuttonLesen(Textteil);
+    Druck.VonSeite = 1;
+    Druck.BisSeite = std::numeric_limits<std::int32_t>::max();
+    if (CheckBox1->Markiert()) {
+        std::int32_t von = 0, bis = 0;
+        if (GanzeZahl(Edit10->Beschriftung(), von) && GanzeZahl(Edit11->Beschriftung(), bis)) {
+            Druck.VonSeite = von;
+            Druck.BisSeite = bis;
+        } else {
+            MeldungZeigen(this, "In den Feldern Seite von bis müssen Zahlen stehen!"_cp, mtError);
+            ergebnis = false;
+        }
+    }
+    DruckabschnittSchreiben();
+    return ergebnis;
+}
+
+void TDruckDial::Button1OnClick() {
+    DruckereinrichtungZeigen();
+    TitelzeileAktualisieren();
+}
+
+void TDruckDial::Button2OnClick() {
+    if (!FelderLesen()) return;
+    if (editor_) {
+        editor_->NachVorneHolen();
+        editor_->Fokussieren();
+    }
+    HauptfensterBefehlPosten(Hauptfensterbefehl::Drucken, CheckBox4->Markiert() ? 1 : 0);
+    Schliessen();
+}
+
+void TDruckDial::Button3OnClick() {
+    if (!FelderLesen()) return;
+    if (editor_) {
+        editor_->NachVorneHolen();
+        editor_->Fokussieren();
+    }
+    Schliessen();
+}
+
+void TDruckDial::Button4OnClick() {
+    if (!FelderLesen() || !editor_) return;
+    editor_->SeitenZaehlen(CheckBox4->Markiert());
+    Label9->BeschriftungSetzen(std::to_string(Druck.DruckSeite - 1) + " Seiten und " +
+                               std::to_string(Druck.DruckZeile) + " Zeilen");
+    editor_->ZeilenProSeite = Druck.DruckZeilenProSeite;
+    editor_->SeitenansichtSetzen(true);
+}
+
+void TDruckDial::Button5OnClick() {
+    if (HilfethemaOeffnen) HilfethemaOeffnen(DruckdialogHilfethema);
+}
+
+bool TDruckDial::SchliessenErlaubt() {
+    if (!tVuvurForm::SchliessenErlaubt()) return false;
+    DruckDialOnClose();
+    return true;
+}
+
+void TDruckDial::DruckDialOnClose() {
+    if (editor_) {
+        editor_->SeitenansichtSetzen(false);
+        editor_->DruckdialogAktiv = false;
+    } else {
+        LogdateiSchreiben("Druckdialog geschlossen: das Editorfenster war schon geschlossen");
+    }
+    FormPosSichern(this, dngemeinsam.NeueNotebookdaten.Formpos[DruckdialogFormpos]);
+    DruckabschnittSchreiben();
+    ErstesZeigen = true;
+}
+
+void TDruckDial::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+    if (FunktionstasteAuswerten(code)) {
+        code = 0;
+        return;
+    }
+    tVuvurForm::TasteGedrueckt(code, wiederholung);
+}
+
+// ---------------------------------------------------------------------------
+
+void DruckdialogOeffnen(tKalmorenEditor& editor, tKomponente* besitzer) {
+    if (!DruckDial) DruckDial = Erzeugen<TDruckDial>(besitzer);
+    DruckDial->EditorAnbinden(editor);
+    DruckDial->Show();
+    DruckDial->NachVorneHolen();
+}
+
+void DruckdialogEditorEntfernt(const tKalmorenEditor& editor) {
+    if (DruckDial) DruckDial->EditorEntfernt(editor);
+}
+
+bool DruckdialogDrucken(bool nurBlock, std::string& meldung) {
+    tKalmorenEditor* editor = DruckDial ? DruckDial->Editor() : nullptr;
+    if (!editor) {
+        meldung = "Ausdruck entf\xE4llt: das Editorfenster ist nicht mehr ge\xF6" "ffnet";
+        LogdateiSchreiben(meldung);
+        return false;
+    }
+    editor->Drucken(nurBlock);
+    return true;
+}
+
+}  // namespace km

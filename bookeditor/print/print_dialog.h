@@ -1,0 +1,138 @@
+// The window "Drucken": margins, header and footer, a font per text part, copies, line
+// pitch, lines kept together, page range, colour, block only and the printer, for the
+// text of one editor window. The settings live in the editor library's print record
+// (`Druck.Druckeinstellungen`, section "Pr" of the settings file); the page range in
+// `Druck.VonSeite` and `Druck.BisSeite`. "drucken starten" posts code 5 to the main
+// window, whose handler prints the editor the dialog was last opened from.
+//
+// The dialog holds that editor by a guarded reference: an editor that is destroyed
+// tells the dialog (DruckdialogEditorEntfernt), so neither the close nor a code 5 still
+// waiting in the queue reaches a freed editor.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/controls.h"
+
+namespace km {
+
+class tKalmorenEditor;
+
+inline constexpr std::int32_t DruckdialogHilfethema = 92;
+// The saved placement of the dialog (Formpos12).
+inline constexpr std::int32_t DruckdialogFormpos = 12;
+
+inline constexpr const char* KeineDruckerText = "Auf Ihrem Computer wurden gar keine Drucker installiert!";
+
+// The up-down beside a number field: a position kept inside its range. The layer has
+// no spin control; the field shows the position and takes typed numbers.
+struct tAufAb {
+    std::int32_t Min = 0;
+    std::int32_t Max = 100;
+    std::int32_t Position = 0;
+    void PositionSetzen(std::int32_t p) { Position = std::clamp(p, Min, Max); }
+};
+
+// What a number field's text gives its up-down: a whole number, taken into 0..255 (an
+// 8-bit value); none for anything else.
+bool Achtbitzahl(const std::string& utf8, std::int32_t& wert);
+
+class TDruckDial : public tVuvurForm {
+  public:
+    explicit TDruckDial(tKomponente* besitzer);
+    ~TDruckDial() override;
+
+    // Number fields and their up-downs: 1-4 margins, 5 copies, 6 line pitch, 7 lines
+    // kept together; 12 with UpDown8 the font size.
+    tEdit* Edit1 = nullptr;
+    tEdit* Edit2 = nullptr;
+    tEdit* Edit3 = nullptr;
+    tEdit* Edit4 = nullptr;
+    tEdit* Edit5 = nullptr;
+    tEdit* Edit6 = nullptr;
+    tEdit* Edit7 = nullptr;
+    tEdit* Edit8 = nullptr;   // "Kopfzeile"
+    tEdit* Edit9 = nullptr;   // "Fußzeile"
+    tEdit* Edit10 = nullptr;  // "von"
+    tEdit* Edit11 = nullptr;  // "bis"
+    tEdit* Edit12 = nullptr;  // font size
+    tAufAb UpDown1{0, 70, 0}, UpDown2{0, 70, 0}, UpDown3{0, 70, 0}, UpDown4{0, 70, 0};
+    tAufAb UpDown5{1, 10, 1}, UpDown6{3, 16, 8}, UpDown7{1, 20, 5}, UpDown8{3, 18, 10};
+    tComboBox* ComboBox1 = nullptr;  // text part: "Text", "Kopfzeile", "Fußzeile"
+    tComboBox* ComboBox2 = nullptr;  // font
+    tCheckBox* CheckBox1 = nullptr;  // "Seitenauswahl"
+    tCheckBox* CheckBox2 = nullptr;  // "nur feste Teilung"
+    tCheckBox* CheckBox3 = nullptr;  // "farbiger Ausdruck"
+    tCheckBox* CheckBox4 = nullptr;  // "nur markierter Block"
+    tButton* Button1 = nullptr;      // "Druckerauswahl"
+    tButton* Button2 = nullptr;      // "drucken starten"
+    tButton* Button3 = nullptr;      // "verlassen"
+    tButton* Button4 = nullptr;      // "Seitenzahl?"
+    tButton* Button5 = nullptr;      // "Hilfe"
+    tLabel* Label9 = nullptr;        // page count
+
+    // The text part whose font is shown (0-2), and the first-show flag.
+    std::int32_t Textteil = 0;
+    bool ErstesZeigen = true;
+
+    // The editor to print; null when none was attached or it has been closed.
+    tKalmorenEditor* Editor() const { return editor_; }
+    // The editor attaches itself before it shows the dialog.
+    void EditorAnbinden(tKalmorenEditor& editor);
+    void EditorEntfernt(const tKalmorenEditor& editor);
+
+    void DruckDialOnCreate();
+    void DruckDialOnSetupShow();
+    void DruckDialOnClose();
+    void FelderLaden();
+    bool FelderLesen();
+    void RadiobuttonSetzen();
+    void RadiobuttonLesen(std::int32_t teil);
+    void ResetFonts();
+    bool ValidFont(std::int32_t index);
+    void TitelzeileAktualisieren();
+
+    void ComboBox1OnChange();
+    void Button1OnClick();
+    void Button2OnClick();
+    void Button3OnClick();
+    void Button4OnClick();
+    void Button5OnClick();
+    void Edit12OnChange();
+
+    void SetupComponent() override;
+    void ZeigenBehandeln() override;
+    bool SchliessenErlaubt() override;
+    void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
+
+  private:
+    void ZahlfeldGeaendert(tEdit& feld, tAufAb& aufab);
+    void ZahlfeldZeigen(tEdit& feld, const tAufAb& aufab);
+    // The fonts the platform lists, in its order.
+    std::vector<std::string> plattformschriften_;
+    tKalmorenEditor* editor_ = nullptr;
+    bool fuellt_ = false;  // the dialog fills its fields; their change events do nothing
+};
+
+// The dialog while it exists (made once, owned by the main window).
+inline TDruckDial* DruckDial = nullptr;
+
+// The editor's "Drucken": makes the dialog when needed, attaches the editor and shows it.
+void DruckdialogOeffnen(tKalmorenEditor& editor, tKomponente* besitzer);
+// Every editor's destructor calls it: the dialog forgets an editor that goes.
+void DruckdialogEditorEntfernt(const tKalmorenEditor& editor);
+
+// The print of code 5 on the GUI thread: the attached editor's text, or its marked
+// block. False, with the line to log in `meldung`, when there is no editor to print.
+bool DruckdialogDrucken(bool nurBlock, std::string& meldung);
+
+// Section "Pr" of the settings file into the record and back. Without a settings file
+// nothing is read or written; writing writes only when the file's values differ.
+void DruckabschnittLesen();
+bool DruckabschnittSchreiben();
+
+}  // namespace km
