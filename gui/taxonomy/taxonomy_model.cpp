@@ -113,6 +113,7 @@ std::vector<std::string> DokumentationUmbrechen(const std::string& text) {
             z.clear();
         }
         if (c == '\n') {
+            z.push_back(c);
             zeilen.push_back(std::move(z));
             z.clear();
             continue;
