@@ -133,44 +133,63 @@ void TForm5Taxonomie::GroesseGeaendert() {
 }
 
 void TForm5Taxonomie::TaxonomieLayout() {
-    if (!Toolbar1 || !Toolbar2 || !Memo3) return;
+    if (!Toolbar1 || !Toolbar2 || !Memo3 || layoutLaeuft_) return;
+    layoutLaeuft_ = true;
+    const auto wunsch = [](tSteuerelement& k, std::int32_t b, std::int32_t h) {
+        const tPunkt w = Wunschgroesse(k);
+        return tPunkt{std::max(b, w.X), std::max(h, w.Y)};
+    };
+    // The left panel holds its three buttons side by side, the right one the label
+    // between the lists in one line; the window's minimum follows from both.
+    const tPunkt ok = wunsch(*Button2, 90, 28), hilfe = wunsch(*Button1, 90, 28), weiter = wunsch(*Button4, 92, 28);
+    const std::int32_t links = std::max(340, 3 + ok.X + 6 + hilfe.X + 6 + weiter.X + 3);
+    const tPunkt zuordnen = wunsch(*Button3, 120, 28), konto = wunsch(*BitBtn3, 120, 28);
+    const tPunkt lab3 = wunsch(*Label3, 160, 20);
+    const std::int32_t rechts = std::max({420, lab3.X + 3, zuordnen.X + 6 + konto.X + 3});
+    const std::int32_t bh = std::max({ok.Y, hilfe.Y, weiter.Y, zuordnen.Y, konto.Y});
+    const tPunkt ed = wunsch(*Edit1, 40, 24), la1 = wunsch(*Label1, 140, 20), cb = wunsch(*CheckBox1, 200, 24);
+    const tPunkt la2 = wunsch(*Label2, 46, 20);
+    const std::int32_t kommentar = Memo3->Sichtbar() ? (KommentarGeladen ? KommentarHoeheGeladen : KommentarHoeheLeer) : 0;
+    const tPunkt mindest{links + 4 + rechts, std::max(480, bh + ed.Y + la1.Y + 70 + kommentar + 120)};
+    if (Mindestgroesse().X != mindest.X || Mindestgroesse().Y != mindest.Y) MindestgroesseSetzen(mindest);
+    if (Toolbar1->Breite() < links) Toolbar1->BreiteSetzen(links);
+
     const std::int32_t lb = Toolbar1->ClientBreite() - 6;
     const std::int32_t lh = Toolbar1->ClientHoehe();
-    std::int32_t y = lh - 3 - 28;
-    for (tSteuerelement* k : {static_cast<tSteuerelement*>(Button2), static_cast<tSteuerelement*>(Button1),
-                              static_cast<tSteuerelement*>(Button4)})
-        k->ObenSetzen(y);
-    y -= 30;
+    std::int32_t y = lh - 3 - bh;
+    Button2->GrenzenSetzen(3, y, ok.X, bh);
+    Button1->GrenzenSetzen(3 + ok.X + 6, y, hilfe.X, bh);
+    Button4->GrenzenSetzen(3 + ok.X + 6 + hilfe.X + 6, y, weiter.X, bh);
+    y -= 2 + ed.Y;
     // The search field is as wide as the tree, its label above it.
-    Edit1->GrenzenSetzen(3, y, lb, 24);
-    Label1->GrenzenSetzen(3, y - 20, std::max(140, Wunschgroesse(*Label1).X), std::max(20, Wunschgroesse(*Label1).Y));
-    y -= 26;
+    Edit1->GrenzenSetzen(3, y, lb, ed.Y);
+    Label1->GrenzenSetzen(3, y - la1.Y, std::min(lb, la1.X), la1.Y);
+    y -= la1.Y + 2;
     Memo2->GrenzenSetzen(3, y - 70, lb, 70);
     y -= 70;
-    if (Memo3->Sichtbar()) {
-        const std::int32_t h = KommentarGeladen ? KommentarHoeheGeladen : KommentarHoeheLeer;
-        Memo3->GrenzenSetzen(3, y - h, lb, h);
-        y -= h;
+    if (kommentar > 0) {
+        Memo3->GrenzenSetzen(3, y - kommentar, lb, kommentar);
+        y -= kommentar;
     }
     Outline1->GrenzenSetzen(3, 3, lb, std::max(20, y - 6));
 
     const std::int32_t rb = std::max(60, Toolbar2->ClientBreite() - 3);
     const std::int32_t rh = Toolbar2->ClientHoehe();
-    std::int32_t r = rh - 3 - 24;
-    Label2->GrenzenSetzen(0, r + 2, std::max(46, Wunschgroesse(*Label2).X), std::max(20, Wunschgroesse(*Label2).Y));
-    Edit2->GrenzenSetzen(50, r, std::max(40, rb - 50), 24);
-    r -= 32;
-    Button3->GrenzenSetzen(0, r, 120, 28);
-    BitBtn3->GrenzenSetzen(126, r, 120, 28);
-    r -= 26;
-    CheckBox1->GrenzenSetzen(0, r, rb, 24);
+    std::int32_t r = rh - 3 - ed.Y;
+    Label2->GrenzenSetzen(0, r + (ed.Y - la2.Y) / 2, la2.X, la2.Y);
+    Edit2->GrenzenSetzen(la2.X + 4, r, std::max(40, rb - la2.X - 4), ed.Y);
+    r -= 4 + bh;
+    Button3->GrenzenSetzen(0, r, zuordnen.X, bh);
+    BitBtn3->GrenzenSetzen(zuordnen.X + 6, r, konto.X, bh);
+    r -= 2 + cb.Y;
+    CheckBox1->GrenzenSetzen(0, r, rb, cb.Y);
     // The list area: the upper list a third, the label, the lower list the rest.
     const std::int32_t flaeche = std::max(60, r - 6);
-    const std::int32_t lab = std::max(20, Wunschgroesse(*Label3).Y);
     const std::int32_t oben = flaeche / 3;
     Liste1->GrenzenSetzen(0, 3, rb, oben);
-    Label3->GrenzenSetzen(0, 3 + oben, std::max(rb, Wunschgroesse(*Label3).X), lab);
-    Liste2->GrenzenSetzen(0, 3 + oben + lab, rb, std::max(20, flaeche - oben - lab));
+    Label3->GrenzenSetzen(0, 3 + oben, rb, lab3.Y);
+    Liste2->GrenzenSetzen(0, 3 + oben + lab3.Y, rb, std::max(20, flaeche - oben - lab3.Y));
+    layoutLaeuft_ = false;
 }
 
 void TForm5Taxonomie::ZeigenBehandeln() {

@@ -88,6 +88,7 @@ class TForm5Taxonomie : public TForm5 {
     std::shared_ptr<const tKontenwahlDaten> startdaten_;
     tTaxonomieLauf startlauf_;
     bool kommentarSichtbar_ = false;
+    bool layoutLaeuft_ = false;
 };
 
 }  // namespace km
