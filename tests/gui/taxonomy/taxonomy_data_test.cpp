@@ -274,3 +274,42 @@ TEST(TaxonomieFussnoten, DateinameUndDieAusnahmeFuerBs) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+// The shipped table holds every position the sample firm's E-Bilanz script assigns, and
+// its tree has the sets of that script where they belong.
+TEST(TaxonomieBeispiel, DieMitgelieferteTabelleKenntAllePositionenDesBeispielskripts) {
+    std::ifstream f(std::filesystem::path(KM_BEISPIELE) / ".." / "progdata" / "TAXONOMIE.CSV", std::ios::binary);
+    const std::string tabelle{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(tabelle.empty());
+    std::ifstream s(std::filesystem::path(KM_BEISPIELE) / "hinz-kunz" / "25" / "EBILANZ.SKT", std::ios::binary);
+    std::vector<std::string> namen;
+    for (std::string z; std::getline(s, z);) {
+        if (!z.empty() && z.back() == '\r') z.pop_back();
+        if (z.rfind("***SIND ", 0) == 0) namen.push_back(z.substr(8));
+    }
+    ASSERT_EQ(namen.size(), 25u);
+    tTaxonomie t;
+    t.Daten = taxtest::Kontenplan();
+    t.Lauf.Taxonomienamen = namen;
+    TaxonomieEinlesen(t, tabelle, nullptr);
+    EXPECT_EQ(EBilanzTaxVergleichText(t).substr(0, 79),
+              "---------in Skript vorhanden, in Taxonomie.csv nicht vorhanden------------\r\n\r\n--");
+    for (std::int32_t p = 1; p <= t.Anzahl(); ++p) {
+        EXPECT_EQ(t.Item(p).Code.find(".comment"), std::string::npos);
+        // Every item hangs below the item whose code is its own without the last part.
+        const std::string& code = t.Item(p).Code;
+        const auto punkt = code.rfind('.');
+        if (punkt == std::string::npos) {
+            EXPECT_EQ(t.Knotendaten(p).Eltern, 0) << code;
+        } else {
+            ASSERT_GT(t.Knotendaten(p).Eltern, 0) << code;
+            EXPECT_EQ(t.Item(t.Knotendaten(p).Eltern).Code, code.substr(0, punkt)) << code;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace km
