@@ -295,8 +295,10 @@ TEST(TaxonomieBeispiel, DieMitgelieferteTabelleKenntAllePositionenDesBeispielskr
     t.Daten = taxtest::Kontenplan();
     t.Lauf.Taxonomienamen = namen;
     TaxonomieEinlesen(t, tabelle, nullptr);
-    EXPECT_EQ(EBilanzTaxVergleichText(t).substr(0, 79),
-              "---------in Skript vorhanden, in Taxonomie.csv nicht vorhanden------------\r\n\r\n--");
+    // No script name is missing from the table: the first block is empty.
+    EXPECT_EQ(EBilanzTaxVergleichText(t).rfind(
+                  "---------in Skript vorhanden, in Taxonomie.csv nicht vorhanden------------\r\n\r\n-------", 0),
+              0u);
     for (std::int32_t p = 1; p <= t.Anzahl(); ++p) {
         EXPECT_EQ(t.Item(p).Code.find(".comment"), std::string::npos);
         // Every item hangs below the item whose code is its own without the last part.
