@@ -1004,6 +1004,22 @@ void tEdit::TextVomBenutzer(std::string_view utf8) {
     if (OnChange) OnChange(*this);
 }
 
+void tMemo::TextVomBenutzer(std::string_view utf8) {
+    Zeilen.clear();
+    std::size_t a = 0;
+    while (true) {
+        const std::size_t e = utf8.find('\n', a);
+        Zeilen.emplace_back(utf8.substr(a, e == std::string_view::npos ? std::string_view::npos : e - a));
+        if (e == std::string_view::npos) break;
+        a = e + 1;
+    }
+    if (OnChange) OnChange(*this);
+}
+
+void tMemo::BeiDoppelklick() {
+    if (OnDblClick) OnDblClick(*this);
+}
+
 void tListenelement::AuswahlVomBenutzer(std::int32_t index) {
     ItemIndex = (index >= 0 && static_cast<std::size_t>(index) < Eintraege.size()) ? index : -1;
     if (OnChange) OnChange(*this);

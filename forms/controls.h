@@ -710,6 +710,12 @@ class tMemo : public tSteuerelement {
     explicit tMemo(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Memo) {}
     std::vector<std::string> Zeilen;  // UTF-8
     void Geaendert() { Melden(tAenderung::Inhalt); }
+    // The user typed: the native side hands its whole text over (lines split at line
+    // feeds into Zeilen), then OnChange runs. A click raises OnClick.
+    std::function<void(tMemo&)> OnChange;
+    std::function<void(tMemo&)> OnDblClick;
+    void TextVomBenutzer(std::string_view utf8);
+    void BeiDoppelklick() override;
 };
 
 class tListenelement : public tSteuerelement {

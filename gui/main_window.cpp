@@ -95,6 +95,7 @@ tForm1::~tForm1() {
     if (Bildschirm == Frontend.get()) Bildschirm = nullptr;
     EditorKontenquelleVerbinden(nullptr);
     KontenwahlAnbinden(false);
+    TaxonomieAnbinden(false);
     if (KonverterLauf.KonverterBildschirm == Konvertersenke.get()) KonverterLauf.KonverterBildschirm = nullptr;
     Bedingungen.AlleBedingungsvariablen.reset();
     NutzerdatenTrennen(*this);
@@ -287,6 +288,7 @@ void tForm1::Form1OnCreate() {
     Frontend->Kerndaten = &Kerndaten;
     EditorKontenquelleVerbinden(&Kerndaten);
     KontenwahlAnbinden(true);
+    TaxonomieAnbinden(true);
     Bildschirm = Frontend.get();
     Konvertersenke = std::make_unique<tBildschirmMemoDF>(*Frontend);
     KonverterLauf.KonverterBildschirm = Konvertersenke.get();
@@ -761,7 +763,10 @@ void tForm1::LampenfarbeSetzen(std::int32_t farbe) {
 }
 
 void tForm1::SkriptAufruf(std::int32_t art) {
-    if (art == 0) return;
+    if (art == 0) {
+        if (!TaxonomieSkriptname.empty()) EinSkriptAusfuehren(TaxonomieSkriptname);
+        return;
+    }
     tDateidialogAuftrag a;
     a.Dateiname = "tax*.skt";
     a.Standardendung = "SKT";
@@ -769,8 +774,11 @@ void tForm1::SkriptAufruf(std::int32_t art) {
     a.FilterIndex = 1;
     if (Fensterschicht && Fensterschicht->DateidialogAusfuehren(a))
         EinSkriptAusfuehren(TextAusUtf8(a.Dateiname));
-    else
+    else {
+        // No run follows: the view opens now, and not again after some later run.
+        taxonomieNachLauf_ = false;
         Posten(40, 0);
+    }
 }
 
 void tForm1::RtfInZwischenablage() {
@@ -894,6 +902,7 @@ void tForm1::IfbedingungenVorLauf() {
     if (Programmdienste.IfbedingungenAuslesen) Programmdienste.IfbedingungenAuslesen();
 }
 void tForm1::NachLauf() {
+    TaxonomieDatenFesthalten();
     // A run that got this far has read the input files as they are now.
     Editorliste.EingabedateienGeaendert = false;
     // The run has loaded its data: the positions viewer shows the new sums.

@@ -123,6 +123,8 @@ struct tSchliessdienste {
 inline constexpr std::string_view TextdateienGeaendertFrage = "Textdateien wurden ge\xE4ndert. Alle abspeichern ?";
 
 class TForm5;
+class TForm5Taxonomie;
+struct tTaxonomieUebergabe;
 
 class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFenster {
   public:
@@ -337,6 +339,22 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     // The end of a run: a visible chooser lists the script sets anew.
     void KontenwahlNachLauf();
     // ---- end of account chooser
+
+    // ---- E-Bilanz taxonomy view (gui/taxonomy/taxonomy_wiring.cpp)
+    TForm5Taxonomie* Taxonomiefenster = nullptr;  // the open view; null when none exists
+    std::string TaxonomieSkriptname;              // the script code 37 with argument 0 runs
+    void TaxonomieDialogStarten() override;       // 154
+    void TaxonomieDialogOeffnen() override;       // 40
+    void TaxonomieAktualisieren() override;       // 153
+    void TaxonomieAnbinden(bool an);
+    // After the run that code 154 started, the view is to open (the thread posts 40).
+    void TaxonomieNachLaufSetzen(bool an) { taxonomieNachLauf_ = an; }
+    // NachLauf, while the job waits: the chart copy and the run's taxonomy names that
+    // the view to be opened is built from, before anything discards the run's sets.
+    void TaxonomieDatenFesthalten();
+    std::shared_ptr<tTaxonomieUebergabe> TaxonomieDaten;
+    TForm5Taxonomie* TaxonomiefensterAlt = nullptr;  // closed, freed at the next opening
+    // ---- end of taxonomy view
 
     // The program is closing: synchronised calls return without running from now on.
     bool Schliesst() const { return schliesst_; }

@@ -334,6 +334,24 @@ class tQtFenster : public QWidget {
 // ---------------------------------------------------------------------------
 // Native side of one control
 
+// A memo that tells the layer of clicks and double clicks on its text.
+class tQtMemo : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<void()> Klick;
+    std::function<void()> Doppelklick;
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        QPlainTextEdit::mousePressEvent(e);
+        if (Klick) Klick();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        QPlainTextEdit::mouseDoubleClickEvent(e);
+        if (Doppelklick) Doppelklick();
+    }
+};
+
 // A combo box that tells the layer when the user opens its list, before it shows.
 class tQtKombifeld : public QComboBox {
   public:
@@ -380,7 +398,16 @@ class tQtNativ : public tNativ {
                 widget_ = e;
                 break;
             }
-            case tElementart::Memo: widget_ = new QPlainTextEdit(eltern); break;
+            case tElementart::Memo: {
+                auto* m = new tQtMemo(eltern);
+                QObject::connect(m, &QPlainTextEdit::textChanged, [this, m] {
+                    if (!stumm_) static_cast<tMemo&>(element_).TextVomBenutzer(S(m->toPlainText()));
+                });
+                m->Klick = [this] { if (!stumm_) element_.BeiKlick(); };
+                m->Doppelklick = [this] { if (!stumm_) element_.BeiDoppelklick(); };
+                widget_ = m;
+                break;
+            }
             case tElementart::ListBox: {
                 auto* l = new QListWidget(eltern);
                 QObject::connect(l, &QListWidget::currentRowChanged, [this](int zeile) {

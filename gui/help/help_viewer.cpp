@@ -115,12 +115,13 @@ const std::vector<std::int32_t>& Hilfeseitenthemen() {
     // 1 the start page; 41 the tour of the sample firm and 43 a new firm's data (both
     // opened at start-up); 48 the main window and the topics of its help menu (14, 44,
     // 53, 141, 226, 244, 292, 331); 95 the booking-file lock; 216 the chart windows; 89
-    // the positions viewer; 163 the account sets (the chooser's "Übersicht"); 91 the EÜR accounts; 92 the print dialog; 96 the depreciation table and 242 its
-    // methods; 88 the account chooser; 6, 56-60, 62, 64, 65, 97, 140, 297 and 341 the
-    // settings book, the starter files and the chart chooser; 93 and 94 the search dialog;
-    // 74 the search-word box; 98 the comparison of logged versions. A window that opens a
-    // topic adds it here and its source gui/help/pages/<topic>.txt.
-    static const std::vector<std::int32_t> themen{1, 6, 14, 41, 43, 44, 48, 53, 56, 57, 58, 59, 60, 62, 64, 65, 74, 88, 89, 91, 92, 93, 94, 95, 96, 97, 98, 140, 141, 163, 216, 226, 242, 244, 292, 297, 331, 341};
+    // the positions viewer; 163 the account sets (the chooser's "Übersicht"); 91 the EÜR
+    // accounts; 92 the print dialog; 96 the depreciation table and 242 its methods; 88
+    // the account chooser; 6, 56-60, 62, 64, 65, 97, 140, 297 and 341 the settings book,
+    // the starter files and the chart chooser; 93 and 94 the search dialog; 74 the
+    // search-word box; 98 the comparison of logged versions; 311 the E-Bilanz taxonomy.
+    // A window that opens a topic adds it here and its source gui/help/pages/<topic>.txt.
+    static const std::vector<std::int32_t> themen{1, 6, 14, 41, 43, 44, 48, 53, 56, 57, 58, 59, 60, 62, 64, 65, 74, 88, 89, 91, 92, 93, 94, 95, 96, 97, 98, 140, 141, 163, 216, 226, 242, 244, 292, 297, 311, 331, 341};
     return themen;
 }
 

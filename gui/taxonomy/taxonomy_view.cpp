@@ -1,0 +1,487 @@
+#include "gui/taxonomy/taxonomy_view.h"
+
+#include <algorithm>
+
+#include "base/beep.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "dialogs/fields/booking_fields.h"
+#include "dialogs/gui_services.h"
+#include "forms/control_helpers.h"
+#include "forms/help.h"
+#include "forms/layout_fit.h"
+#include "gui/bus.h"
+
+namespace km {
+
+namespace {
+
+constexpr std::int32_t HilfeTaxonomie = 311;
+constexpr std::string_view KeinAnhang = "bislang kein Anhang (Fußnote) definiert"_cp;
+
+std::string Kommentartext(const tMemo& m) {
+    std::string t;
+    for (std::size_t i = 0; i < m.Zeilen.size(); ++i) {
+        if (i > 0) t += "\r\n";
+        t += TextAusUtf8(m.Zeilen[i]);
+    }
+    return t;
+}
+
+void MemoSetzen(tMemo& m, const std::string& text) {
+    m.Zeilen.clear();
+    std::string z;
+    for (const char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            m.Zeilen.push_back(TextZuUtf8(z));
+            z.clear();
+        } else {
+            z.push_back(c);
+        }
+    }
+    m.Zeilen.push_back(TextZuUtf8(z));
+    m.Geaendert();
+}
+
+void ListeFuellen(tCheckListBox& l, const tTaxonomiemodell& m, const std::vector<std::int32_t>& konten) {
+    l.Leeren();
+    for (const std::int32_t k : konten) l.EintragHinzufuegen(TextZuUtf8(m.KontoAuswahltext(k)));
+    l.Geaendert();
+}
+
+std::vector<std::int32_t> Angehakt(const tCheckListBox& l, const std::vector<std::int32_t>& konten) {
+    std::vector<std::int32_t> r;
+    for (std::int32_t i = 0; i < l.Anzahl() && static_cast<std::size_t>(i) < konten.size(); ++i)
+        if (l.Markiert(i)) r.push_back(konten[static_cast<std::size_t>(i)]);
+    return r;
+}
+
+}  // namespace
+
+TForm5Taxonomie::TForm5Taxonomie(tKomponente* besitzer, std::shared_ptr<const tKontenwahlDaten> daten,
+                                 tTaxonomieLauf lauf)
+    : TForm5(besitzer), startdaten_(std::move(daten)), startlauf_(std::move(lauf)) {}
+
+void TForm5Taxonomie::SetupComponent() {
+    TForm5::SetupComponent();
+    Modus = true;
+    Hilfekontext = HilfeTaxonomie;
+    // The lists take several accounts at a time: check lists in place of the plain ones.
+    delete ListBox1;
+    delete ListBox2;
+    Liste1 = CheckListBoxErzeugen(Toolbar2, 0, 0, 383, 100, "");
+    Liste1->Name = "ListBox1";
+    Liste1->BeschriftungSetzen("zugeordnet");
+    Liste2 = CheckListBoxErzeugen(Toolbar2, 0, 0, 383, 200, "");
+    Liste2->Name = "ListBox2";
+    Liste2->BeschriftungSetzen("noch nicht zugeordnet");
+    ListBox1 = Liste1;
+    ListBox2 = Liste2;
+    Memo3 = MemoErzeugen(Toolbar1, 3, 0, 284, KommentarHoeheLeer, "");
+    Memo3->Name = "Memo3";
+    Memo3->BeschriftungSetzen("Kommentar");
+
+    Outline1->OnChange = [this](tTreeView&) { TaxonomieListenFuellen(); };
+    Outline1->OnDblClick = nullptr;
+    Edit1->OnChange = [this](tEdit&) {
+        if (!SchnelleingabeSperre) EBilanzSuchenVon(0, TextAusUtf8(Edit1->Beschriftung()));
+    };
+    Edit2->OnChange = [this](tEdit&) {
+        M.Filter = InGrossbuchstabenMitUmlauten(TextAusUtf8(Edit2->Beschriftung()));
+        TaxonomieListenFuellen();
+    };
+    CheckBox1->OnClick = [this](tSteuerelement&) {
+        M.NurBebuchte = CheckBox1->Markiert();
+        TaxonomieListenFuellen();
+    };
+    // Double clicks on the two lists do nothing here.
+    Liste1->OnDblClick = nullptr;
+    Liste2->OnDblClick = nullptr;
+    Button3->OnClick = [this](tSteuerelement&) { Zuordnen(); };
+    Button4->OnClick = [this](tSteuerelement&) { Weitersuchen(); };
+    BitBtn3->OnClick = [](tSteuerelement&) {
+        if (Taxonomiedienste.Posten) Taxonomiedienste.Posten(8);
+    };
+    Button1->OnClick = [](tSteuerelement&) {
+        if (Taxonomiedienste.HilfeZeigen) Taxonomiedienste.HilfeZeigen(HilfeTaxonomie);
+        else HilfeZeigen(HilfeTaxonomie, "");
+    };
+    Memo3->OnClick = [this](tSteuerelement&) {
+        if (KommentarGeladen || M.Aktuell < 1) return;
+        Memo3->Zeilen.clear();
+        Memo3->Geaendert();
+        KommentarGeaendert = false;
+        KommentarGeladen = true;
+        TaxonomieLayout();
+    };
+    Memo3->OnChange = [this](tMemo&) {
+        if (KommentarGeladen) KommentarGeaendert = true;
+    };
+    Memo3->OnDblClick = [this](tMemo&) {
+        if (M.Aktuell < 1) return;
+        FussnoteSichern();
+        if (Taxonomiedienste.KommentarOeffnen) Taxonomiedienste.KommentarOeffnen(FussnotenDateiname());
+    };
+    Sizeborder1->OnMoved = [this](tSplitter&, std::int32_t) { TaxonomieLayout(); };
+    TaxonomieLayout();
+}
+
+void TForm5Taxonomie::GroesseGeaendert() {
+    tVuvurForm::GroesseGeaendert();
+    TaxonomieLayout();
+}
+
+void TForm5Taxonomie::TaxonomieLayout() {
+    if (!Toolbar1 || !Toolbar2 || !Memo3 || layoutLaeuft_) return;
+    layoutLaeuft_ = true;
+    const auto wunsch = [](tSteuerelement& k, std::int32_t b, std::int32_t h) {
+        const tPunkt w = Wunschgroesse(k);
+        return tPunkt{std::max(b, w.X), std::max(h, w.Y)};
+    };
+    // The left panel holds its three buttons side by side, the right one the label
+    // between the lists in one line; the window's minimum follows from both.
+    const tPunkt ok = wunsch(*Button2, 90, 28), hilfe = wunsch(*Button1, 90, 28), weiter = wunsch(*Button4, 92, 28);
+    const std::int32_t links = std::max(340, 3 + ok.X + 6 + hilfe.X + 6 + weiter.X + 3);
+    const tPunkt zuordnen = wunsch(*Button3, 120, 28), konto = wunsch(*BitBtn3, 120, 28);
+    const tPunkt lab3 = wunsch(*Label3, 160, 20);
+    const std::int32_t rechts = std::max({420, lab3.X + 3, zuordnen.X + 6 + konto.X + 3});
+    const std::int32_t bh = std::max({ok.Y, hilfe.Y, weiter.Y, zuordnen.Y, konto.Y});
+    const tPunkt ed = wunsch(*Edit1, 40, 24), la1 = wunsch(*Label1, 140, 20), cb = wunsch(*CheckBox1, 200, 24);
+    const tPunkt la2 = wunsch(*Label2, 46, 20);
+    const std::int32_t kommentar = Memo3->Sichtbar() ? (KommentarGeladen ? KommentarHoeheGeladen : KommentarHoeheLeer) : 0;
+    const tPunkt mindest{links + 4 + rechts, std::max(480, bh + ed.Y + la1.Y + 70 + kommentar + 120)};
+    if (Mindestgroesse().X != mindest.X || Mindestgroesse().Y != mindest.Y) MindestgroesseSetzen(mindest);
+    if (Toolbar1->Breite() < links) Toolbar1->BreiteSetzen(links);
+
+    const std::int32_t lb = Toolbar1->ClientBreite() - 6;
+    const std::int32_t lh = Toolbar1->ClientHoehe();
+    std::int32_t y = lh - 3 - bh;
+    Button2->GrenzenSetzen(3, y, ok.X, bh);
+    Button1->GrenzenSetzen(3 + ok.X + 6, y, hilfe.X, bh);
+    Button4->GrenzenSetzen(3 + ok.X + 6 + hilfe.X + 6, y, weiter.X, bh);
+    y -= 2 + ed.Y;
+    // The search field is as wide as the tree, its label above it.
+    Edit1->GrenzenSetzen(3, y, lb, ed.Y);
+    Label1->GrenzenSetzen(3, y - la1.Y, std::min(lb, la1.X), la1.Y);
+    y -= la1.Y + 2;
+    Memo2->GrenzenSetzen(3, y - 70, lb, 70);
+    y -= 70;
+    if (kommentar > 0) {
+        Memo3->GrenzenSetzen(3, y - kommentar, lb, kommentar);
+        y -= kommentar;
+    }
+    Outline1->GrenzenSetzen(3, 3, lb, std::max(20, y - 6));
+
+    const std::int32_t rb = std::max(60, Toolbar2->ClientBreite() - 3);
+    const std::int32_t rh = Toolbar2->ClientHoehe();
+    std::int32_t r = rh - 3 - ed.Y;
+    Label2->GrenzenSetzen(0, r + (ed.Y - la2.Y) / 2, la2.X, la2.Y);
+    Edit2->GrenzenSetzen(la2.X + 4, r, std::max(40, rb - la2.X - 4), ed.Y);
+    r -= 4 + bh;
+    Button3->GrenzenSetzen(0, r, zuordnen.X, bh);
+    BitBtn3->GrenzenSetzen(zuordnen.X + 6, r, konto.X, bh);
+    r -= 2 + cb.Y;
+    CheckBox1->GrenzenSetzen(0, r, rb, cb.Y);
+    // The list area: the upper list a third, the label, the lower list the rest.
+    const std::int32_t flaeche = std::max(60, r - 6);
+    const std::int32_t oben = flaeche / 3;
+    Liste1->GrenzenSetzen(0, 3, rb, oben);
+    Label3->GrenzenSetzen(0, 3 + oben, rb, lab3.Y);
+    Liste2->GrenzenSetzen(0, 3 + oben + lab3.Y, rb, std::max(20, flaeche - oben - lab3.Y));
+    layoutLaeuft_ = false;
+}
+
+void TForm5Taxonomie::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    if (NeuAufbauen) Aufbauen();
+    TaxonomieLayout();
+}
+
+void TForm5Taxonomie::Aufbauen() {
+    NeuAufbauen = false;
+    WarGezeigt = true;
+    M.T.Geaendert = false;
+    BeschriftungSetzen(TextZuUtf8("E-Bilanz Taxonomie-Dialog"));
+    BitBtn3->BeschriftungSetzen("&Konto");
+    km::HinweisSetzen(*BitBtn3, "ruft den normalen Konten-Dialog auf");
+    BitBtn1->Hide();
+    BitBtn2->Hide();
+    Button2->Show();
+    Button4->BeschriftungSetzen("&weitersuchen");
+    Button3->Show();
+    Button3->BeschriftungSetzen("&zuordnen");
+    Label3->BeschriftungSetzen("(oben:) zugeordnet   (unten:) noch nicht zugeordnet");
+    Label3->Show();
+    Liste2->Show();
+    CheckBox2->Hide();
+    Memo1->Hide();
+    km::HinweisSetzen(*Memo3, "Hier können Sie für einzelne Taxonomie-Kontenmengen Kommentare schreiben, entweder "
+                              "direkt oder über den Editor per Doppelklick. Das Endergebnis ist im HTML-Format. Siehe "
+                              "Skript-Befehl \"Konvertiere\""_cp);
+    km::HinweisSetzen(*Memo2, "Es wird folgendes dargestellt: Interner Taxonomie-Code (entspricht selbst definierter "
+                              "Kalmoren Kontenmenge), offizielle Erläuterung und Dokumentation, ggfs. offizielle "
+                              "Quellenanangen"_cp);
+    km::HinweisSetzen(*Edit1, "Zum Suchen von Taxonomie-Kontenmengen kann eingegeben werden: (1) Taxonomie-Code (2) "
+                              "Bezeichner aus der Baumstruktur (3) Teile des Bezeichners mit * getrennt (4) "
+                              "enthaltenes Konto als Kontonummer (5) Kontobuchst. mit \":\" davor."_cp);
+    km::HinweisSetzen(*Liste1, "Es werden die den jeweiligen Taxonomie-Kontenmengen zugeordneten Konten aufgelistet. "
+                               "Zum Löschen der Zuordnung ein oder mehrere Konten markieren und auf \"Zuordnen\" "
+                               "drücken."_cp);
+    km::HinweisSetzen(*Liste2, "Es werden die den jeweiligen Taxonomie-Kontenmengen noch nicht zugeordneten Konten "
+                               "aufgelistet. Zum Zuordnen ein oder mehrere Konten markieren und auf \"Zuordnen\" "
+                               "drücken. Es werden nur die logisch relevanten Konten aufgelistet."_cp);
+    Kontenwahl.KontenwahlErgebnis = 0;
+    FormPosSetzen(this, true, KontenwahlPlatz);
+
+    M.T.Daten = startdaten_ ? startdaten_ : std::make_shared<tKontenwahlDaten>();
+    M.T.Lauf = startlauf_;
+    M.Aktuell = 0;
+    std::vector<std::string> verzeichnisse;
+    if (Taxonomiedienste.Tabellenverzeichnisse) verzeichnisse = Taxonomiedienste.Tabellenverzeichnisse();
+    const bool taxtext = TaxtextSchalter;
+    TaxtextSchalter = false;
+    std::string taxtextDatei = "TAXTEXT.TXT";
+    if (Taxonomiedienste.Listenverzeichnis) {
+        const std::string v = Taxonomiedienste.Listenverzeichnis();
+        if (!v.empty()) taxtextDatei = v + "/TAXTEXT.TXT";
+    }
+    TaxonomieLaden(M.T, verzeichnisse, taxtext, taxtextDatei);
+    for (const std::string& z : M.T.Meldungen)
+        if (Taxonomiedienste.Fehlerzeile) Taxonomiedienste.Fehlerzeile(z);
+    M.T.Meldungen.clear();
+    if (!M.T.Titel.empty()) BeschriftungSetzen(TextZuUtf8("E-Bilanz Taxonomie-Dialog (" + M.T.Titel + ")"));
+    CheckBox1->AktiviertSetzen(M.T.Daten->BuchungenGeladen);
+    BaumFuellen();
+    KommentarGeladen = false;
+    KommentarGeaendert = false;
+    Memo3->Zeilen.clear();
+    Memo3->Geaendert();
+    Memo3->Hide();
+    kommentarSichtbar_ = false;
+    Memo2->Zeilen.clear();
+    Memo2->Geaendert();
+    Liste1->Leeren();
+    Liste1->Geaendert();
+    Liste2->Leeren();
+    Liste2->Geaendert();
+}
+
+void TForm5Taxonomie::BaumFuellen() {
+    Outline1->AktualisierungAnhalten();
+    Outline1->Leeren();
+    for (const tTaxknoten& k : M.T.Knoten) Outline1->KnotenHinzufuegen(k.Eltern, TextZuUtf8(k.Text), 0);
+    Outline1->AktualisierungFortsetzen();
+}
+
+void TForm5Taxonomie::KnotentexteAbgleichen() {
+    // The counts changed on the path from the selected node up: the tree is rebuilt
+    // with the selection kept, which keeps the control in one simple model.
+    const std::int32_t auswahl = Outline1->Auswahl();
+    std::vector<bool> offen(static_cast<std::size_t>(Outline1->Anzahl()) + 1, false);
+    for (std::int32_t p = 1; p <= Outline1->Anzahl(); ++p) offen[static_cast<std::size_t>(p)] = Outline1->Knoten(p).Aufgeklappt;
+    const auto handler = Outline1->OnChange;
+    Outline1->OnChange = nullptr;
+    BaumFuellen();
+    Outline1->AktualisierungAnhalten();
+    for (std::int32_t p = 1; p <= Outline1->Anzahl() && static_cast<std::size_t>(p) < offen.size(); ++p)
+        if (offen[static_cast<std::size_t>(p)]) Outline1->AufklappenSetzen(p, true);
+    if (auswahl > 0) Outline1->AuswahlSetzen(auswahl);
+    Outline1->AktualisierungFortsetzen();
+    Outline1->OnChange = handler;
+}
+
+std::string TForm5Taxonomie::FussnotenDateiname() const {
+    if (M.Aktuell < 1 || M.Aktuell > M.T.Anzahl()) return {};
+    const std::string v = Taxonomiedienste.Ausgabeverzeichnis ? Taxonomiedienste.Ausgabeverzeichnis() : std::string(".");
+    return km::FussnotenDateiname(v, M.T.Item(M.Aktuell));
+}
+
+void TForm5Taxonomie::TaxonomieListenFuellen() {
+    const std::int32_t knoten = Outline1->Auswahl();
+    if (knoten < 1 || knoten > M.T.Anzahl()) return;
+    FussnoteSichern();
+    M.Aktuell = knoten;
+    std::vector<std::string> zeilen;
+    for (std::string& z : M.Erklaerung()) {
+        if (!z.empty() && z.back() == '\n') z.pop_back();
+        zeilen.push_back(TextZuUtf8(z));
+    }
+    Memo2->Zeilen = std::move(zeilen);
+    Memo2->Geaendert();
+    KommentarZeigen();
+    const bool sichtbar = M.T.Item(knoten).Gesamt > 0;
+    if (sichtbar != kommentarSichtbar_) {
+        kommentarSichtbar_ = sichtbar;
+        Memo3->SichtbarSetzen(sichtbar);
+        TaxonomieLayout();
+    }
+    UntenKonten = M.UntereListe();
+    ListeFuellen(*Liste2, M, UntenKonten);
+    ObenKonten = M.ObereListe();
+    ListeFuellen(*Liste1, M, ObenKonten);
+    BeschriftungSetzen(TextZuUtf8(M.Ueberschrift()));
+}
+
+void TForm5Taxonomie::KommentarZeigen() {
+    const std::string datei = FussnotenDateiname();
+    std::string text;
+    if (!datei.empty() && FussnoteLesen(datei, text)) {
+        FussnoteLaden();
+        return;
+    }
+    MemoSetzen(*Memo3, std::string(KeinAnhang));
+    KommentarGeladen = false;
+    KommentarGeaendert = false;
+    TaxonomieLayout();
+}
+
+void TForm5Taxonomie::FussnoteLaden() {
+    std::string text;
+    if (!FussnoteLesen(FussnotenDateiname(), text) || text.empty()) return;
+    MemoSetzen(*Memo3, text);
+    KommentarGeladen = true;
+    KommentarGeaendert = false;
+    TaxonomieLayout();
+}
+
+bool TForm5Taxonomie::FussnoteSpeichern() {
+    const std::string datei = FussnotenDateiname();
+    const tFussnotenErgebnis e = km::FussnoteSchreiben(datei, Kommentartext(*Memo3));
+    if (e == tFussnotenErgebnis::Leer) {
+        Piepton(100, 100);
+        return true;
+    }
+    if (e == tFussnotenErgebnis::Fehler) {
+        MeldungZeigen(this, "Datei " + datei + " konnte nicht geschrieben werden.", 1);
+        return false;
+    }
+    KommentarGeaendert = false;
+    return true;
+}
+
+void TForm5Taxonomie::FussnoteSichern() {
+    if (M.Aktuell >= 1 && KommentarGeaendert && KommentarGeladen) FussnoteSpeichern();
+}
+
+void TForm5Taxonomie::FussnoteNeuLaden(const std::string& gespeicherteDatei) {
+    if (M.Aktuell < 1 || gespeicherteDatei != FussnotenDateiname()) return;
+    FussnoteLaden();
+}
+
+void TForm5Taxonomie::Zuordnen() {
+    if (M.Aktuell < 1) return;
+    const std::vector<std::int32_t> oben = Angehakt(*Liste1, ObenKonten);
+    const std::vector<std::int32_t> unten = Angehakt(*Liste2, UntenKonten);
+    if (!oben.empty() && !unten.empty()) {
+        MeldungZeigen(this, "Bitte nur entweder in der unteren oder in der oberen Liste Konten auswählen!"_cp, 1);
+        return;
+    }
+    if (oben.empty() && unten.empty()) {
+        MeldungZeigen(this,
+                      "Bitte in der unteren oder in der oberen Liste Konten auswählen, um sie in die jeweils andere "
+                      "Liste zu verschieben"_cp,
+                      1);
+        return;
+    }
+    const bool zuordnen = !unten.empty();
+    if (M.T.DatevlisteVorhanden && zuordnen) {
+        const ttmtyp typ = M.T.Item(M.Aktuell).Datevtyp;
+        if (typ == ttmtyp::tmNurTaxonomie &&
+            !JaNeinFragen(this, "Kontenmengen-Taxonomie (ohne Sternchen) ist nicht bei der Datev-Zuordnung, sondern "
+                                "nur in der Taxonomie enthalten. Es ist möglich, diese Zuordnung zu treffen, aber "
+                                "unüblich. Zuordnung trotzdem durchführen?"_cp))
+            return;
+        if (typ == ttmtyp::tmDatevUeberschrift &&
+            !JaNeinFragen(this, "Kontenmengen-Taxonomie (mit Doppelpunkt am Ende) ist eine übergeordnete, bei der "
+                                "möglicherweise zugeordnete Konten vom Finanzamts-Server nicht akzeptiert werden. "
+                                "Zuordnung trotzdem durchführen?"_cp))
+            return;
+    }
+    M.Zuordnen(zuordnen ? unten : oben, zuordnen);
+    KnotentexteAbgleichen();
+    // The lists anew: the moved accounts on the other side, unchecked.
+    UntenKonten = M.UntereListe();
+    ListeFuellen(*Liste2, M, UntenKonten);
+    ObenKonten = M.ObereListe();
+    ListeFuellen(*Liste1, M, ObenKonten);
+    BeschriftungSetzen(TextZuUtf8(M.Ueberschrift()));
+    const bool sichtbar = M.T.Item(M.Aktuell).Gesamt > 0;
+    if (sichtbar != kommentarSichtbar_) {
+        kommentarSichtbar_ = sichtbar;
+        Memo3->SichtbarSetzen(sichtbar);
+        TaxonomieLayout();
+    }
+}
+
+void TForm5Taxonomie::EBilanzSuchenVon(std::int32_t start, const std::string& text) {
+    const tTaxSuche s = M.EBilanzSuchenVon(start, text);
+    const std::string verzeichnis = Taxonomiedienste.Listenverzeichnis ? Taxonomiedienste.Listenverzeichnis() : "";
+    switch (s.Befehl) {
+        case tTaxBefehl::TaxVergleich: EBilanzTaxVergleich(M.T, verzeichnis); break;
+        case tTaxBefehl::BezeichnerListe: EBilanzBezeichnerListe(M.T, verzeichnis); break;
+        case tTaxBefehl::SktMitBezeichner: TaxonomieSktMitBezeichner(M.T, verzeichnis); break;
+        case tTaxBefehl::Keiner:
+            if (s.Knoten > 0) {
+                Outline1->AuswahlSetzen(s.Knoten);
+                TaxonomieListenFuellen();
+            }
+            return;
+    }
+    for (const std::string& z : M.T.Meldungen)
+        if (Taxonomiedienste.Fehlerzeile) Taxonomiedienste.Fehlerzeile(z);
+    M.T.Meldungen.clear();
+}
+
+void TForm5Taxonomie::Weitersuchen() {
+    const std::int32_t knoten = Outline1->Auswahl();
+    if (knoten < 1) {
+        Piepton(100, 300);
+        return;
+    }
+    EBilanzSuchenVon(knoten, TextAusUtf8(Edit1->Beschriftung()));
+}
+
+bool TForm5Taxonomie::SchliessenErlaubt() {
+    if (WarGezeigt) {
+        FussnoteSichern();
+        if (M.T.Geaendert || M.T.ZuordnungenGeladen) {
+            // Saving writes the script a run may be reading: refused before the question.
+            if (Taxonomiedienste.JobLaeuft && Taxonomiedienste.JobLaeuft()) {
+                MeldungZeigen(this, VerarbeitungLaeuftText, 1);
+                return false;
+            }
+            if (JaNeinFragen(this, "Sollen die Änderungen abgespeichert werden? (Fester Dateiname Taxonomie.skt)"_cp)) {
+                const std::string datei =
+                    Taxonomiedienste.Skriptdatei ? Taxonomiedienste.Skriptdatei() : std::string("Taxonomie.skt");
+                if (!TaxonomieSktSchreiben(M.T, datei)) {
+                    // The view stays open with its assignments, so nothing is lost.
+                    MeldungZeigen(this, "Datei " + datei + " konnte nicht geschrieben werden.", 1);
+                    return false;
+                }
+                const tTaxPruefung p = M.PruefungenNachSpeichern();
+                if (p.Unvollstaendig)
+                    MeldungZeigen(this,
+                                  "Bislang wurden noch nicht alle Konten zugeordnet, E-Bilanz darf noch nicht "
+                                  "erzeugt werden.",
+                                  2);
+                for (const std::string& z : p.Fehlerzeilen)
+                    if (Taxonomiedienste.Fehlerzeile) Taxonomiedienste.Fehlerzeile(z);
+                if (p.Zuordnungsfehler)
+                    MeldungZeigen(this,
+                                  "Konten-Zuordnungsfehler gefunden. Bitte lesen Sie das rote Fehlerfenster im "
+                                  "Kalmoren-Hauptfenster.",
+                                  1);
+            }
+        }
+    }
+    if (!TForm5::SchliessenErlaubt()) return false;
+    M.T.Posten.clear();
+    M.T.Knoten.clear();
+    M.Aktuell = 0;
+    WarGezeigt = false;
+    if (Taxonomiedienste.Geschlossen) Taxonomiedienste.Geschlossen();
+    return true;
+}
+
+}  // namespace km

@@ -1,0 +1,88 @@
+// The taxonomy view in kamor: code 154 runs Taxonomie.skt and the view opens after that
+// run with the sets the run defined, even while the account chooser is shown (whose
+// refresh at the run's end discards them); without the script the user is asked for
+// one, and a cancelled choice opens the view once, not again after a later run.
+#include <gtest/gtest.h>
+
+#include "accounts/chart/account_sets.h"
+#include "accounts/chart/account_tables.h"
+#include "accounts/chart/chart_loader.h"
+#include "base/logic/longset.h"
+#include "base/text/code_pages.h"
+#include "gui/chooser/account_chooser.h"
+#include "gui/taxonomy/taxonomy_view.h"
+#include "kamor_fixture.h"
+#include "processing/script/commands_values.h"
+
+namespace km {
+namespace {
+
+class TaxonomieImProgramm : public KamorFixture {
+  protected:
+    void SetUp() override {
+        KamorFixture::SetUp();
+        const std::string plan = "***Bestandskonten des Anlageverm\xF6gens\r\n"
+                                 "0420 Maschinen\r\n"
+                                 "***Aufwandskonten\r\n"
+                                 "4900 Porto (o)\r\n";
+        for (const fs::path& d : {Firma, Firma / "25"}) DateiSchreiben(d / "KONTPLAN.TXT", plan);
+        DateiSchreiben(Firma / "25" / "TAXONOMIE.CSV",
+                       "Probe\r\nKopf\r\nbs;Bilanz;Bilanz;;\r\nbs.ass;Bilanz;Aktiva;;\r\n"
+                       "bs.ass.fixAss;Bilanz;AV;;\r\nbs.ass.fixAss.tan;Bilanz;Sachanlagen;;\r\n");
+        Starten([] {
+            const bool ok = KontenLaden();
+            Bildschirm->DatenGeladen();
+            return ok;
+        });
+    }
+    // A run as Taxonomie.skt would make it: the chart, and one taxonomy set.
+    static bool TaxonomieLauf() {
+        if (!KontenLaden()) return false;
+        tHeapmenge& h = HeapmengeAnhaengen("bs.ass.fixAss.tan");
+        h.Art = tGruppentyp::gTaxonomie;
+        LongsetEinfuegen(h.Mitglieder, KontoFinden("0420"));
+        Wertbefehle.Taxonomiemengen = {"bs.ass.fixAss.tan"};
+        Bildschirm->DatenGeladen();
+        return true;
+    }
+};
+
+TEST_F(TaxonomieImProgramm, NachDemLaufDesSkriptsMitDessenMengen) {
+    DateiSchreiben(Firma / "25" / "Taxonomie.skt", "***Konto 0420\r\n***sind bs.ass.fixAss.tan\r\n");
+    // The account chooser is shown: its refresh at the end of the run drops the sets.
+    Fenster->Posten(8, 0);
+    ASSERT_TRUE(Abwarten([&] { return Fenster->Kontenwahlfenster && Fenster->Kontenwahlfenster->Sichtbar(); }));
+    LaufFunktion = [] { return TaxonomieLauf(); };
+    Fenster->Posten(154, 0);
+    ASSERT_TRUE(Abwarten([&] { return Fenster->Taxonomiefenster && Fenster->Taxonomiefenster->Sichtbar(); }));
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(Fenster->TaxonomieSkriptname, "Taxonomie.skt");
+    TForm5Taxonomie& v = *Fenster->Taxonomiefenster;
+    ASSERT_EQ(v.M.T.Anzahl(), 4);
+    EXPECT_EQ(v.M.T.Item(4).Eigene, 1);
+    EXPECT_TRUE(v.M.T.ZuordnungenGeladen);
+    EXPECT_EQ(TextAusUtf8(v.Outline1->Knoten(2).Text), "(1) Aktiva");
+    // Loaded assignments: the close asks; "Nein" writes nothing.
+    Schicht->Meldungsantworten = {mrNo};
+    v.Schliessen();
+    EXPECT_EQ(Fenster->Taxonomiefenster, nullptr);
+    EXPECT_TRUE(Wertbefehle.Taxonomiemengen.empty());
+}
+
+TEST_F(TaxonomieImProgramm, AbgebrocheneSkriptwahlOeffnetDieAnsichtNurEinmal) {
+    Fenster->Posten(154, 0);
+    ASSERT_TRUE(Abwarten([&] { return Fenster->Taxonomiefenster && Fenster->Taxonomiefenster->Sichtbar(); }));
+    ASSERT_FALSE(Schicht->Meldungen.empty());
+    EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[0].Text).rfind("Vor dem erstmaligen Verwenden der E-Bilanz", 0), 0u);
+    ASSERT_EQ(Schicht->Dateidialoge.size(), 1u);
+    EXPECT_EQ(Schicht->Dateidialoge[0].Dateiname, "tax*.skt");
+    Fenster->Taxonomiefenster->Schliessen();
+    EXPECT_EQ(Fenster->Taxonomiefenster, nullptr);
+    // A later run of any kind does not bring the view back.
+    Job(4, [] { return TaxonomieLauf(); });
+    for (int i = 0; i < 20; ++i) Schicht->NachrichtenVerarbeiten();
+    EXPECT_EQ(Fenster->Taxonomiefenster, nullptr);
+}
+
+}  // namespace
+}  // namespace km

@@ -1,0 +1,243 @@
+// The taxonomy view on the fake backend: its tree from the table, assigning through the
+// check lists, the search field, the comment memo, and the close with its question,
+// the save that keeps the earlier script, a failed save that keeps the view, and the
+// refusal while a job runs; the layout check.
+#include "gui/taxonomy/taxonomy_view.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/text/code_pages.h"
+#include "forms/fake_backend.h"
+#include "forms/initialisation.h"
+#include "forms/language.h"
+#include "gui/bus.h"
+#include "support/firm_fixture.h"
+#include "support/layout_check.h"
+#include "taxonomy_fixture.h"
+
+namespace km {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lesen(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+class Taxonomieansicht : public test::FirmaTest {
+  protected:
+    void SetUp() override {
+        FirmaTest::SetUp();
+        FensterschichtInitialisieren();
+        SpracheSetzen(tLanguage::tLngGerman);
+        attrappe = std::make_unique<tFensterschichtAttrappe>();
+        std::ofstream(Firma / "TAXONOMIE.CSV", std::ios::binary) << taxtest::Tabelle();
+        Taxonomiedienste.JobLaeuft = [this] { return job; };
+        Taxonomiedienste.Posten = [this](std::int32_t c) { gepostet.push_back(c); };
+        Taxonomiedienste.Fehlerzeile = [this](const std::string& z) { fehler.push_back(z); };
+        Taxonomiedienste.Tabellenverzeichnisse = [this] { return std::vector<std::string>{Firma.string()}; };
+        Taxonomiedienste.Ausgabeverzeichnis = [this] { return (Firma / "Ausgabe").string(); };
+        Taxonomiedienste.Skriptdatei = [this] { return skript.string(); };
+        Taxonomiedienste.Listenverzeichnis = [this] { return Firma.string(); };
+        Taxonomiedienste.Geschlossen = [this] { ++geschlossen; };
+        Taxonomiedienste.KommentarOeffnen = [this](const std::string& d) { geoeffnet.push_back(d); };
+        skript = Firma / "Taxonomie.skt";
+        fs::create_directories(Firma / "Ausgabe");
+    }
+    void TearDown() override {
+        fenster.reset();
+        Taxonomiedienste = {};
+        attrappe.reset();
+        FirmaTest::TearDown();
+    }
+    void Oeffnen(bool mitZuordnungen) {
+        auto d = taxtest::Kontenplan();
+        if (!mitZuordnungen) d->Benutzermengen.clear();
+        fenster.reset(Erzeugen<TForm5Taxonomie>(nullptr, d, tTaxonomieLauf{}));
+        fenster->Show();
+    }
+    void Waehlen(std::int32_t knoten) { fenster->Outline1->AuswahlVomBenutzer(knoten); }
+    std::vector<std::string> Zeilen(const tListBox& l) const {
+        std::vector<std::string> r;
+        for (const auto& z : l.Eintraege) r.push_back(TextAusUtf8(z));
+        return r;
+    }
+    std::vector<std::string> Meldungstexte() const {
+        std::vector<std::string> r;
+        for (const auto& m : attrappe->Meldungen) r.push_back(TextAusUtf8(m.Text));
+        return r;
+    }
+    std::unique_ptr<tFensterschichtAttrappe> attrappe;
+    std::unique_ptr<TForm5Taxonomie> fenster;
+    bool job = false;
+    int geschlossen = 0;
+    fs::path skript;
+    std::vector<std::int32_t> gepostet;
+    std::vector<std::string> fehler, geoeffnet;
+};
+
+TEST_F(Taxonomieansicht, BaumAusDerTabelleUndSchliessenOhneAenderungFragtNichts) {
+    Oeffnen(false);
+    EXPECT_TRUE(fenster->Modus);
+    EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "E-Bilanz Taxonomie-Dialog (Kleine Taxonomie 1.0)");
+    ASSERT_EQ(fenster->Outline1->Anzahl(), 11);
+    EXPECT_EQ(fenster->Outline1->Knoten(4).Eltern, 3);
+    EXPECT_EQ(TextAusUtf8(fenster->Outline1->Knoten(6).Text), "Kasse und Bank");
+    EXPECT_EQ(fenster->Outline1->Auswahl(), 0);
+    EXPECT_TRUE(fenster->Liste2->Sichtbar());
+    EXPECT_FALSE(fenster->BitBtn1->Sichtbar());
+    EXPECT_EQ(fenster->BitBtn3->Beschriftung(), "&Konto");
+    fenster->Schliessen();
+    EXPECT_FALSE(fenster->Sichtbar());
+    EXPECT_TRUE(attrappe->Meldungen.empty());
+    EXPECT_FALSE(fs::exists(skript));
+    EXPECT_EQ(geschlossen, 1);
+}
+
+TEST_F(Taxonomieansicht, ZuordnenUndSpeichernBehaeltDasAlteSkript) {
+    Oeffnen(false);
+    std::ofstream(skript, std::ios::binary) << "// von Hand\r\n";
+    Waehlen(6);
+    EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
+    EXPECT_TRUE(Zeilen(*fenster->Liste1).empty());
+    // Nothing checked: a message. The bank checked below: it moves up.
+    fenster->Button3->BeiKlick();
+    fenster->Liste2->MarkierungVomBenutzer(1, true);
+    fenster->Button3->BeiKlick();
+    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"1200  Bank"}));
+    EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"K 1000  Kasse"}));
+    // Both lists checked: a message, nothing moves.
+    fenster->Liste1->MarkierungVomBenutzer(0, true);
+    fenster->Liste2->MarkierungVomBenutzer(0, true);
+    fenster->Button3->BeiKlick();
+    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"1200  Bank"}));
+    fenster->Liste1->MarkierungVomBenutzer(0, false);
+    fenster->Button3->BeiKlick();
+    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
+    EXPECT_TRUE(Zeilen(*fenster->Liste2).empty());
+    EXPECT_EQ(TextAusUtf8(fenster->Outline1->Knoten(6).Text), "(2) Kasse und Bank");
+    EXPECT_EQ(TextAusUtf8(fenster->Outline1->Knoten(2).Text), "(2) Aktiva");
+    EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
+    EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "E-Bilanz Taxonomie-Dialog - Saldo Taxonomie-Kontenmenge: 100,00 S");
+    // One back again.
+    fenster->Liste1->MarkierungVomBenutzer(1, true);
+    fenster->Button3->BeiKlick();
+    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse"}));
+    ASSERT_EQ(Meldungstexte().size(), 2u);
+    EXPECT_EQ(Meldungstexte()[0].rfind("Bitte in der unteren oder in der oberen Liste", 0), 0u);
+    EXPECT_EQ(Meldungstexte()[1], "Bitte nur entweder in der unteren oder in der oberen Liste Konten ausw\xE4hlen!");
+
+    attrappe->Meldungsantworten = {mrYes};
+    fenster->Schliessen();
+    EXPECT_FALSE(fenster->Sichtbar());
+    const auto m = Meldungstexte();
+    ASSERT_GE(m.size(), 4u);
+    EXPECT_EQ(m[2], "Sollen die \xC4nderungen abgespeichert werden? (Fester Dateiname Taxonomie.skt)");
+    EXPECT_EQ(m[3], "Bislang wurden noch nicht alle Konten zugeordnet, E-Bilanz darf noch nicht erzeugt werden.");
+    EXPECT_EQ(Lesen(skript), "***Kontenmengen l\xF6schen\r\n***Konto 1000\r\n//Kasse und Bank\r\n"
+                             "***sind bs.ass.currAss.cash\r\n");
+    EXPECT_EQ(Lesen(Firma / "Taxonomie.bak"), "// von Hand\r\n");
+    EXPECT_FALSE(fehler.empty());
+    EXPECT_EQ(geschlossen, 1);
+}
+
+TEST_F(Taxonomieansicht, FehlgeschlagenesSpeichernLaesstDieAnsichtOffen) {
+    Oeffnen(true);
+    skript = Firma / "verz" / "Taxonomie.skt";
+    fs::create_directories(skript);  // a directory in the way
+    attrappe->Meldungsantworten = {mrYes};
+    fenster->Schliessen();
+    EXPECT_TRUE(fenster->Sichtbar());
+    const auto m = Meldungstexte();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1], "Datei " + skript.string() + " konnte nicht geschrieben werden.");
+    EXPECT_EQ(fenster->M.T.Item(6).Eigene, 2);
+    EXPECT_EQ(geschlossen, 0);
+    // Answered "Nein": the view closes without writing.
+    attrappe->Meldungsantworten = {mrNo};
+    fenster->Schliessen();
+    EXPECT_FALSE(fenster->Sichtbar());
+    EXPECT_EQ(geschlossen, 1);
+}
+
+TEST_F(Taxonomieansicht, SpeichernWaehrendEinesJobsWirdAbgelehnt) {
+    Oeffnen(true);
+    job = true;
+    fenster->Schliessen();
+    EXPECT_TRUE(fenster->Sichtbar());
+    EXPECT_EQ(Meldungstexte(), std::vector<std::string>{VerarbeitungLaeuftText});
+    job = false;
+    attrappe->Meldungsantworten = {mrNo};
+    fenster->Schliessen();
+    EXPECT_FALSE(fenster->Sichtbar());
+}
+
+TEST_F(Taxonomieansicht, KommentarSchreibenLeerenUndNeuLaden) {
+    Oeffnen(true);
+    Waehlen(4);
+    EXPECT_TRUE(fenster->Memo3->Sichtbar());
+    EXPECT_EQ(TextAusUtf8(fenster->Memo3->Zeilen.at(0)), "bislang kein Anhang (Fu\xDFnote) definiert");
+    EXPECT_FALSE(fenster->KommentarGeladen);
+    const std::int32_t klein = fenster->Memo3->Hoehe();
+    fenster->Memo3->BeiKlick();
+    EXPECT_TRUE(fenster->KommentarGeladen);
+    EXPECT_GT(fenster->Memo3->Hoehe(), klein);
+    fenster->Memo3->TextVomBenutzer("<p>Maschinen</p>\n<p>zweite</p>");
+    Waehlen(6);  // leaving the item saves its comment
+    const fs::path datei = Firma / "Ausgabe" / "footnotes-txt" / "bs.ass.fixAss.tan.txt";
+    EXPECT_EQ(Lesen(datei), "<p>Maschinen</p>\r\n<p>zweite</p>");
+    Waehlen(4);
+    EXPECT_TRUE(fenster->KommentarGeladen);
+    EXPECT_EQ(fenster->Memo3->Zeilen, (std::vector<std::string>{"<p>Maschinen</p>", "<p>zweite</p>"}));
+    // Emptied: a beep, and the file stays.
+    fenster->Memo3->TextVomBenutzer("");
+    attrappe->Pieptoene.clear();
+    Waehlen(6);
+    EXPECT_EQ(attrappe->Pieptoene, (std::vector<std::pair<std::int32_t, std::int32_t>>{{100, 100}}));
+    EXPECT_EQ(Lesen(datei), "<p>Maschinen</p>\r\n<p>zweite</p>");
+    // Saved in an editor: code 153 reloads the memo of the item whose file it was.
+    Waehlen(4);
+    std::ofstream(datei, std::ios::binary) << "neu";
+    fenster->FussnoteNeuLaden((Firma / "Ausgabe" / "footnotes-txt" / "andere.txt").string());
+    EXPECT_EQ(fenster->Memo3->Zeilen.at(0), "<p>Maschinen</p>");
+    fenster->FussnoteNeuLaden(datei.string());
+    EXPECT_EQ(fenster->Memo3->Zeilen, std::vector<std::string>{"neu"});
+    fenster->Memo3->BeiDoppelklick();
+    EXPECT_EQ(geoeffnet, std::vector<std::string>{datei.string()});
+}
+
+TEST_F(Taxonomieansicht, SuchfeldUndWeitersuchen) {
+    Oeffnen(true);
+    fenster->Button4->BeiKlick();
+    EXPECT_EQ(attrappe->Pieptoene, (std::vector<std::pair<std::int32_t, std::int32_t>>{{100, 300}}));
+    fenster->Edit1->TextVomBenutzer("1200");
+    EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
+    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
+    fenster->Button4->BeiKlick();
+    EXPECT_EQ(fenster->Outline1->Auswahl(), 9);
+    fenster->Edit1->TextVomBenutzer("bank*KASSE");
+    EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
+    fenster->Edit1->TextVomBenutzer("!TaxVergleich");
+    EXPECT_TRUE(fs::exists(Firma / "TAXVERGLEICH.TXT"));
+    EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
+}
+
+TEST_F(Taxonomieansicht, LayoutMitUndOhneKommentar) {
+    Oeffnen(true);
+    EXPECT_EQ(test::LayoutPruefen(*fenster), std::vector<std::string>{});
+    Waehlen(6);
+    fenster->Memo3->BeiKlick();
+    ASSERT_TRUE(fenster->Memo3->Sichtbar());
+    EXPECT_EQ(test::LayoutPruefen(*fenster), std::vector<std::string>{});
+    attrappe->Skalierung = 2;
+    fenster->TaxonomieLayout();  // the new metrics, as a change of scale lays out again
+    EXPECT_EQ(test::LayoutPruefen(*fenster), std::vector<std::string>{});
+    attrappe->Meldungsantworten = {mrNo};
+}
+
+}  // namespace
+}  // namespace km
