@@ -13,6 +13,7 @@
 #include "forms/initialisation.h"
 #include "forms/threads.h"
 #include "gui/dialogs_wiring.h"
+#include "gui/dlgeditor/dialog_editor_wiring.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
 #include "gui/main_window.h"
@@ -55,6 +56,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     KontenplanwahlAnbinden(*fenster);
     EinstellungsbuchAnbinden(*fenster);
     UeberweisungAnbinden(*fenster);
+    DialogeditorAnbinden(*fenster);
     Anwendung.Hauptformular = fenster;
     fenster->Show();
     return fenster;
@@ -65,6 +67,7 @@ void KamorBeenden(tForm1* fenster) {
     DialogeAbbinden();
     EditorenAbbinden();
     UeberweisungAbbinden();
+    DialogeditorAbbinden();
     delete fenster;
 }
 
