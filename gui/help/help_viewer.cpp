@@ -116,10 +116,10 @@ const std::vector<std::int32_t>& Hilfeseitenthemen() {
     // opened at start-up); 48 the main window and the topics of its help menu (14, 44,
     // 53, 141, 226, 244, 292, 331); 95 the booking-file lock; 216 the chart windows; 89
     // the positions viewer; 163 the account sets (the chooser's "Übersicht"); 91 the EÜR accounts; 96 the depreciation table and 242 its
-    // methods; 88 the account chooser; 6, 56-60, 62, 64, 65, 97, 140, 297 and 341 the
+    // methods; 88 the account chooser; 270 and 285 the dialog editor and its elements; 6, 56-60, 62, 64, 65, 97, 140, 297 and 341 the
     // settings book, the starter files and the chart chooser. A window that opens a
     // topic adds it here and its source gui/help/pages/<topic>.txt.
-    static const std::vector<std::int32_t> themen{1, 6, 14, 41, 43, 44, 48, 53, 56, 57, 58, 59, 60, 62, 64, 65, 88, 89, 91, 95, 96, 97, 140, 141, 163, 216, 226, 242, 244, 292, 297, 331, 341};
+    static const std::vector<std::int32_t> themen{1, 6, 14, 41, 43, 44, 48, 53, 56, 57, 58, 59, 60, 62, 64, 65, 88, 89, 91, 95, 96, 97, 140, 141, 163, 216, 226, 242, 244, 270, 285, 292, 297, 331, 341};
     return themen;
 }
 
