@@ -251,6 +251,7 @@ void TForm19::PanelAufbauen() {
     ColorGrid1 = Erzeugen<tColorGrid>(g);
     ColorGrid1->Name = "ColorGrid1";
     ColorGrid1->ElternSetzen(g);
+    ColorGrid1->Show();
     const tPunkt gg = ColorGrid1->Wunschgroesse();
     ColorGrid1->GrenzenSetzen(6, 36, gg.X, gg.Y);
     ColorGrid1->TabStop = true;
@@ -412,6 +413,7 @@ void TForm19::Form19OnSetupShow() {
     // The empty dialog is the first state undo can go back to.
     SchnappschussAnhaengen(*Elementfenster);
     TimerEinschalten(*Timer1);
+    ColorGrid1->Ungueltig();
     km::HinweisSetzen(*Edit2,
                       "Der Name des Dialogelements kann, braucht aber in der Regel nicht verändert werden. "
                       "Doppelklick kopiert Elementvariable in spitzen Klammern in Schabloneneditor wenn offen "
