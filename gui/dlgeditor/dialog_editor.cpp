@@ -998,7 +998,9 @@ bool DialogeditorenSchliessen() {
     for (TForm19* f : Dialogeditoren()) {
         if (!f->Sichtbar()) continue;
         f->Schliessen();
-        if (f->Flaeche) return false;
+        // Without a message loop the window may be gone already: look it up again.
+        const auto& noch = Liste();
+        if (std::find(noch.begin(), noch.end(), f) != noch.end() && f->Flaeche) return false;
     }
     return true;
 }

@@ -412,3 +412,57 @@ TEST_F(Dialogeditor, NachrichtenDerFlaecheFuellenDasPanel) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+TEST_F(Dialogeditor, FokusAufDerFlaecheHebtBeideFensterOhneSchleife) {
+    auto* fenster = attrappe->NativVon(*f);
+    auto* flaeche = attrappe->NativVon(*f->Flaeche);
+    ASSERT_NE(fenster, nullptr);
+    ASSERT_NE(flaeche, nullptr);
+    f->Edit3->FokusSetzen();
+    attrappe->ZeitVergehen(300);
+    const std::int32_t vorher = fenster->AnhebenZahl + flaeche->AnhebenZahl;
+    f->Flaeche->FokusSetzen();
+    attrappe->ZeitVergehen(300);
+    EXPECT_EQ(fenster->AnhebenZahl + flaeche->AnhebenZahl, vorher + 2);
+    // Keeping the focus raises nothing more.
+    attrappe->ZeitVergehen(1000);
+    EXPECT_EQ(fenster->AnhebenZahl + flaeche->AnhebenZahl, vorher + 2);
+}
+
+TEST_F(Dialogeditor, MinimierenNimmtDieFlaecheMit) {
+    const auto a = Element(kmpTyp::kmpHaken, 10, 10);
+    f->Flaeche->EditiermodusSetzen(true);
+    f->FensterzustandSetzen(tFensterzustand::wsMinimized);
+    f->Form19OnWindowStateChange();
+    EXPECT_EQ(f->Flaeche->Fensterzustand(), tFensterzustand::wsMinimized);
+    f->FensterzustandSetzen(tFensterzustand::wsNormal);
+    f->Form19OnWindowStateChange();
+    EXPECT_EQ(f->Flaeche->Fensterzustand(), tFensterzustand::wsNormal);
+    // Its elements are designed again afterwards.
+    EXPECT_TRUE(entwurf->ImEntwurf(*f->Flaeche->ElementControl(a)));
+}
+
+TEST_F(Dialogeditor, RueckgaengigUndWiederherstellenMitDiagnoseton) {
+    std::vector<std::int32_t> toene;
+    Dialogeditordienste.Diagnoseton = [&](std::int32_t c) { toene.push_back(c); };
+    const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
+    Waehlen({a});
+    Tippen(*f->Edit1, "eins");
+    Tippen(*f->Edit1, "zwei");
+    f->Flaeche->Steuerung.Rueckgaengig();
+    ASSERT_EQ(f->Flaeche->Dokument.Elemente.size(), 1u);
+    EXPECT_EQ(E(0).Eig.Definition, "eins");
+    f->Flaeche->Steuerung.Wiederherstellen();
+    EXPECT_EQ(E(0).Eig.Definition, "zwei");
+    f->Flaeche->Steuerung.Wiederherstellen();
+    EXPECT_EQ(toene, std::vector<std::int32_t>{4});
+    for (int i = 0; i < 6; ++i) f->Flaeche->Steuerung.Rueckgaengig();
+    EXPECT_TRUE(f->Flaeche->Dokument.Elemente.empty());
+    EXPECT_EQ(toene.back(), 3);
+}
+
+}  // namespace
+}  // namespace km
