@@ -9,6 +9,7 @@
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/kmform.h"
+#include "gui/dlgeditor/dialog_editor_wiring.h"
 #include "gui/main_window.h"
 #include "gui/memo_frontend.h"
 #include "gui/print/print_wiring.h"
@@ -71,7 +72,7 @@ void tForm1::NeuesFormularInMenu(std::int32_t platz) {
 // Code 152: a form's script button runs the script with that form as the current form.
 // Slot 0 is the dialog editor's test form, which that editor runs itself.
 void tForm1::FormularskriptAusfuehren(std::int32_t platz) {
-    const KMForm* f = DialogImPlatz(1, platz);
+    const KMForm* f = platz == 0 ? DialogeditorTestformular() : DialogImPlatz(1, platz);
     if (!f || f->Skriptname.empty()) return;
     if (Frontend) Frontend->AktuellesFormular = platz;
     EinSkriptAusfuehren(f->Skriptname);

@@ -13,6 +13,7 @@
 #include "forms/initialisation.h"
 #include "forms/threads.h"
 #include "gui/dialogs_wiring.h"
+#include "gui/dlgeditor/dialog_editor_wiring.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
 #include "gui/main_window.h"
@@ -57,6 +58,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     EinstellungsbuchAnbinden(*fenster);
     UeberweisungAnbinden(*fenster);
     VergleichsdialogAnbinden(*fenster);
+    DialogeditorAnbinden(*fenster);
     Anwendung.Hauptformular = fenster;
     fenster->Show();
     return fenster;
@@ -67,6 +69,7 @@ void KamorBeenden(tForm1* fenster) {
     DialogeAbbinden();
     EditorenAbbinden();
     UeberweisungAbbinden();
+    DialogeditorAbbinden();
     delete fenster;
 }
 

@@ -1,0 +1,1008 @@
+#include "gui/dlgeditor/dialog_editor.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/beep.h"
+#include "base/files/atomic_file.h"
+#include "base/files/output_files.h"
+#include "base/files/program_log.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/text_basics.h"
+#include "accounts/chart/account_tables.h"
+#include "dialogs/clipboard/kmform_clipboard.h"
+#include "dialogs/dlgfile/element_variables.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/help/help_texts.h"
+#include "dialogs/template/template_expansion.h"
+#include "forms/control_helpers.h"
+#include "forms/dialogs.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+
+namespace km {
+
+namespace {
+
+std::vector<TForm19*>& Liste() {
+    static std::vector<TForm19*> liste;
+    return liste;
+}
+
+// One entry of the element menu: a type, or a submenu (type 0) with its entries.
+struct tMenueVorlage {
+    std::string_view Beschriftung;  // internal text with '~'
+    std::int32_t Typ = 0;
+    std::vector<tMenueVorlage> Unter;
+};
+
+std::vector<tMenueVorlage> Elementmenuevorlage(bool formular) {
+    std::vector<tMenueVorlage> m;
+    if (formular)
+        m.push_back({"~Textfelder", 0,
+                     {{"~Eingabefeld linksb.", 1, {}},
+                      {"Eingabe~feld rechtsb.", 34, {}},
+                      {"fixer Text ~linksb.", 3, {}},
+                      {"fixer Text ~rechtsb.", 35, {}},
+                      {"~mehrzeiliger fixer Text", 4, {}},
+                      {"~Datumsfeld", 2, {}}}});
+    else
+        m.push_back({"~Textfelder", 0,
+                     {{"Eingabe~feld", 1, {}},
+                      {"fixer ~Text", 3, {}},
+                      {"~Belegnummer", 17, {}},
+                      {"~mehrzeiliger fixer Text", 4, {}},
+                      {"~Datumsfeld", 2, {}}}});
+    m.push_back({"~Zahlenfelder", 0,
+                 {{"~Betrag editierbar", 6, {}},
+                  {"~Betrag als fixes Feld", 36, {}},
+                  {"~Zahl editierbar", 7, {}},
+                  {"~Zahl als fixes Feld", 37, {}}}});
+    m.push_back({"~Haken", 21, {}});
+    m.push_back({"F~lächenelemente"_cp, 0, {{"Rechteck~fläche"_cp, 38, {}}, {"~Rahmen", 39, {}}, {"~Bitmap", 33, {}}}});
+    m.push_back({"~Auswahlfeld", 5, {}});
+    m.push_back({"~Konten", 0,
+                 {{"~Auswahlfeld Konten", 8, {}},
+                  {"~Button Kontendialog", 15, {}},
+                  {"~Auswahlfeld Kontenmengen", 9, {}}}});
+    if (formular)
+        m.push_back({"Radi~oauswahl", 20, {}});
+    else
+        m.push_back({"~Gegenstände"_cp, 0,
+                     {{"~Auswahlfeld", 14, {}}, {"~Button Afa-Dialog (Afa-Methode und -Dauer)", 12, {}}}});
+    m.push_back({"~Positionsauswahl", 11, {}});
+    if (formular)
+        m.push_back({"~Zeitraumauswahl", 10, {}});
+    else
+        m.push_back({"~Radioauswahl", 0,
+                     {{"~Mehrwertsteuer", 18, {}}, {"~Brutto/Nettobuchung", 19, {}}, {"~sonstige", 20, {}}}});
+    m.push_back({"~Virtuell", 0,
+                 {{"~Beträge"_cp, 25, {}},
+                  {"~Zahlen", 26, {}},
+                  {"~Text", 27, {}},
+                  {"~Vergleich", 0, {{"~Beträge"_cp, 23, {}}, {"~Zahlen", 22, {}}, {"~Text", 24, {}}}}}});
+    if (formular)
+        m.push_back({"~Buttons", 0,
+                     {{"~Drucken", 42, {}},
+                      {"Dr~ucken+Schließen"_cp, 43, {}},
+                      {"~Schließen"_cp, 32, {}},
+                      {"~Druckerauswahl", 44, {}},
+                      {"in ~Zwischenabl. übertr."_cp, 16, {}},
+                      {"S~kript starten", 40, {}},
+                      {"Sk~ript starten +Schliessen", 41, {}}}});
+    else
+        m.push_back({"~Ende-Buttons", 0,
+                     {{"~übertragen"_cp, 28, {}},
+                      {"+~ähnlicher"_cp, 30, {}},
+                      {"+~nächster"_cp, 29, {}},
+                      {"~verwerfen", 31, {}}}});
+    return m;
+}
+
+const std::string& Platzieranleitung() {
+    static const std::string t(
+        "Um ein neues Dialogelement im Dialogfenster zu platzieren, wählen Sie unter dem Menüpunkt "
+        "\"Element\" das gewünschte Dialogelement aus, fahren mit der Maus an die gewünschte Stelle "
+        "und klicken einmal links."_cp);
+    return t;
+}
+
+void MemoSetzen(tMemo& m, const std::string& text) {
+    m.Zeilen.clear();
+    std::string zeile;
+    std::istringstream s(text);
+    while (std::getline(s, zeile)) m.Zeilen.push_back(TextZuUtf8(zeile));
+    m.BeschriftungSetzen(TextZuUtf8(text));
+    m.Geaendert();
+}
+
+}  // namespace
+
+std::vector<TForm19*> Dialogeditoren() { return Liste(); }
+
+TForm19::TForm19(tKomponente* besitzer) : tVuvurForm(besitzer) { Liste().push_back(this); }
+
+TForm19::~TForm19() {
+    auto& l = Liste();
+    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    if (Flaeche) {
+        Flaeche->DarfSchliessen = true;
+        delete Flaeche;
+        Flaeche = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+void TForm19::SetupComponent() {
+    tVuvurForm::SetupComponent();
+    Name = "Form19";
+    GrenzenSetzen(Links(), Oben(), 600, 350);
+    NurSystemmenue = false;
+    RahmenstilSetzen(tRahmenstil::bsSingle);
+    tSchrift schrift = Schrift();
+    schrift.Name = "MS Sans Serif";
+    SchriftSetzen(schrift);
+    BeschriftungSetzen("Buchungsdialogeditor");
+    KeyPreview = true;
+
+    Label4 = LabelErzeugen(this, 0, 0, 150, 17, "");
+    Label4->Name = "Label4";
+    Label4->BeschriftungSetzen("&Titel des Dialogfensters:");
+    Label4->GrenzenSetzen(8, 10, 150, 17);
+    Edit3 = EditErzeugen(this, 0, 0, 200, 23, "Titel", "");
+    Edit3->Name = "Edit3";
+    Edit3->GrenzenSetzen(164, 7, 200, 23);
+    tSchrift fett = Edit3->Schrift();
+    fett.Fett = true;
+    Edit3->SchriftSetzen(fett);
+    Edit3->BeschriftungSetzen("Titel");
+    Edit3->OnChange = [this](tEdit&) { Edit3Change(); };
+
+    RadioGroup1 = RadioGroupErzeugen(this, 0, 0, 200, 40, "Modus");
+    RadioGroup1->Name = "RadioGroup1";
+    RadioGroup1->GrenzenSetzen(392, 0, 200, 42);
+    RadioGroup1->Eintraege = {"&editieren", "te&sten"};
+    RadioGroup1->ItemIndex = 0;
+    RadioGroup1->TabStop = true;
+    RadioGroup1->OnChange = [this](tListenelement& r) {
+        if (r.ItemIndex == 0 && !Editiermodus) Editieren();
+        else if (r.ItemIndex == 1 && Editiermodus) Testen();
+    };
+
+    PanelAufbauen();
+
+    Memo1 = Erzeugen<tKlickMemo>(this);
+    Memo1->ElternSetzen(this);
+    Memo1->SichtbarSetzen(true);
+    Memo1->Name = "Memo1";
+    Memo1->GrenzenSetzen(8, 222, 380, 120);
+    Memo1->FarbeSetzen(HilfetextFarbe);
+    Memo1->Elternfarbe = false;
+    Memo1->BeschriftungSetzen("");
+    Memo1->OnKlick = [this] { Memo1Click(); };
+    ListBox1 = ListBoxErzeugen(this, 0, 0, 196, 120, "");
+    ListBox1->Name = "ListBox1";
+    ListBox1->GrenzenSetzen(396, 222, 196, 120);
+    ListBox1->TabStop = true;
+    ListBox1->BeschriftungSetzen("Elemente");
+    ListBox1->OnChange = [this](tListenelement&) { ListBox1Click(); };
+
+    Timer1 = new tVuvurTimer(this);
+    Timer1->Name = "Timer1";
+    Timer1->IntervallSetzen(250);
+    Timer1->AktivSetzen(false);
+    Timer1->OnTimer = [this](tVuvurTimer&) { Timer1Timer(); };
+
+    MenueAufbauen();
+    ErstesZeigen = true;
+}
+
+void TForm19::PanelAufbauen() {
+    GroupBox1 = GroupBoxErzeugen(this, 0, 0, 584, 166, "Eigenschaften des Elements");
+    GroupBox1->Name = "GroupBox1";
+    GroupBox1->GrenzenSetzen(8, 48, 584, 166);
+    tGroupBox* g = GroupBox1;
+
+    Label3 = LabelErzeugen(g, 0, 0, 40, 17, "");
+    Label3->Name = "Label3";
+    Label3->BeschriftungSetzen("&Name:");
+    Label3->GrenzenSetzen(6, 6, 40, 17);
+    Edit2 = Erzeugen<tKlickEdit>(g);
+    Edit2->ElternSetzen(g);
+    Edit2->SichtbarSetzen(true);
+    Edit2->AutoSize = true;
+    Edit2->Name = "Edit2";
+    Edit2->GrenzenSetzen(50, 3, 150, 23);
+    Edit2->OnChange = [this](tEdit&) { Edit2Change(); };
+    Edit2->OnDoppelklick = [this] { Edit2DblClick(); };
+    CheckBox1 = CheckBoxErzeugen(g, 0, 0, 90, 19, "&Pflichtfeld", "");
+    CheckBox1->Name = "CheckBox1";
+    CheckBox1->GrenzenSetzen(208, 5, 90, 19);
+    CheckBox1->OnClick = [this](tSteuerelement&) { CheckBox1Click(); };
+    CheckBox2 = CheckBoxErzeugen(g, 0, 0, 80, 19, "sich&tbar", "");
+    CheckBox2->Name = "CheckBox2";
+    CheckBox2->GrenzenSetzen(302, 5, 80, 19);
+    CheckBox2->OnClick = [this](tSteuerelement&) { CheckBox2Click(); };
+    Button1 = ButtonErzeugen(g, 0, 0, 64, 25, "Sch&rift", "");
+    Button1->Name = "Button1";
+    Button1->GrenzenSetzen(386, 2, 64, 25);
+    Button1->OnClick = [this](tSteuerelement&) { Button1Click(); };
+    const std::string aufAbHinweis = std::string("vergrößert bzw. verkleinert\ndie Schrift der selektierten\nDialogelemente"_cp);
+    UpDown1Auf = ButtonErzeugen(g, 0, 0, 22, 12, "+", "");
+    UpDown1Auf->Name = "UpDown1Auf";
+    UpDown1Auf->GrenzenSetzen(454, 2, 22, 12);
+    km::HinweisSetzen(*UpDown1Auf, aufAbHinweis);
+    UpDown1Auf->OnClick = [this](tSteuerelement&) { UpDown1Click(true); };
+    UpDown1Ab = ButtonErzeugen(g, 0, 0, 22, 12, "-", "");
+    UpDown1Ab->Name = "UpDown1Ab";
+    UpDown1Ab->GrenzenSetzen(454, 15, 22, 12);
+    km::HinweisSetzen(*UpDown1Ab, aufAbHinweis);
+    UpDown1Ab->OnClick = [this](tSteuerelement&) { UpDown1Click(false); };
+    Label1 = LabelErzeugen(g, 0, 0, 96, 17, "");
+    Label1->Name = "Label1";
+    Label1->GrenzenSetzen(480, 6, 96, 17);
+    Label1->BeschriftungSetzen("");
+
+    ColorGrid1 = Erzeugen<tColorGrid>(g);
+    ColorGrid1->Name = "ColorGrid1";
+    ColorGrid1->ElternSetzen(g);
+    ColorGrid1->Show();
+    const tPunkt gg = ColorGrid1->Wunschgroesse();
+    ColorGrid1->GrenzenSetzen(6, 36, gg.X, gg.Y);
+    ColorGrid1->TabStop = true;
+    ColorGrid1->BeschriftungSetzen("Farben");
+    km::HinweisSetzen(*ColorGrid1, "Maustaste =\nVordergrundfarbe; \nGroßschr+Maustaste = Hintergrundfarbe"_cp);
+    ColorGrid1->OnFarbeGewaehlt = [this](tColorGrid&, tFarbe f, tUmschaltzustand u) { ColorGrid1Change(f, u); };
+    const std::int32_t x0 = 6 + gg.X + 8;
+    Button7 = ButtonErzeugen(g, 0, 0, 34, 25, "&VG", "");
+    Button7->Name = "Button7";
+    Button7->GrenzenSetzen(x0, 38, 34, 25);
+    km::HinweisSetzen(*Button7, "Dialog für individuelle\nVordergrundfarbe"_cp);
+    Button7->OnClick = [this](tSteuerelement&) { Button7Click(); };
+    Button8 = ButtonErzeugen(g, 0, 0, 34, 25, "&HG", "");
+    Button8->Name = "Button8";
+    Button8->GrenzenSetzen(x0 + 38, 38, 34, 25);
+    km::HinweisSetzen(*Button8, "Dialog für individuelle\nHintergrundfarbe"_cp);
+    Button8->OnClick = [this](tSteuerelement&) { Button8Click(); };
+    const auto zahlfeld = [&](const char* name, std::int32_t x, std::string_view hinweis, std::int32_t wert) {
+        tEdit* e = EditErzeugen(g, 0, 0, 52, 23, "", "");
+        e->Name = name;
+        e->GrenzenSetzen(x, 39, 52, 23);
+        e->BeschriftungSetzen(std::to_string(wert));
+        km::HinweisSetzen(*e, hinweis);
+        e->OnChange = [this](tEdit& f) { PositionsfeldChange(f); };
+        return e;
+    };
+    const std::int32_t x1 = x0 + 84;
+    Edit4 = zahlfeld("Edit4", x1, "Höhe"_cp, 10);
+    Edit5 = zahlfeld("Edit5", x1 + 56, "Breite", 10);
+    Edit6 = zahlfeld("Edit6", x1 + 112, "Abstand zum linken Rand", 0);
+    Edit7 = zahlfeld("Edit7", x1 + 168, "Abstand zum unteren Rand", 0);
+
+    Label2 = LabelErzeugen(g, 0, 0, 560, 17, "");
+    Label2->Name = "Label2";
+    Label2->AutoSize = false;
+    Label2->BeschriftungSetzen("Te&xt:");
+    Label2->GrenzenSetzen(6, 86, 566, 17);
+    Edit1 = Erzeugen<tKlickEdit>(g);
+    Edit1->ElternSetzen(g);
+    Edit1->SichtbarSetzen(true);
+    Edit1->AutoSize = true;
+    Edit1->Name = "Edit1";
+    Edit1->GrenzenSetzen(6, 106, 566, 23);
+    tSchrift fett = Edit1->Schrift();
+    fett.Fett = true;
+    Edit1->SchriftSetzen(fett);
+    Edit1->OnChange = [this](tEdit&) { Edit1Change(); };
+    Edit1->OnDoppelklick = [this] { Edit1DblClick(); };
+}
+
+void TForm19::MenueAufbauen() {
+    Hauptmenue = new tMenuepunkt(this);
+    Hauptmenue->Name = "MainMenu1";
+    const auto punkt = [](tMenuepunkt* ober, std::string_view text, std::function<void()> tun = nullptr) {
+        auto* p = new tMenuepunkt(ober);
+        p->Beschriftung = TextZuUtf8(text);
+        if (tun) p->OnClick = [tun](tMenuepunkt&) { tun(); };
+        ober->Hinzufuegen(p);
+        return p;
+    };
+    MenuDialog = punkt(Hauptmenue, "&Dialog");
+    MenuNeu = punkt(MenuDialog, "&Neu", [this] { Neu(); });
+    MenuOeffnen = punkt(MenuDialog, "&Öffnen"_cp, [this] { Oeffnen(); });
+    MenuSpeichern = punkt(MenuDialog, "&Speichern", [this] { Speichern(); });
+    MenuSpeichernUnter = punkt(MenuDialog, "Speichern &unter", [this] { SpeichernUnter(); });
+    punkt(MenuDialog, "-");
+    MenuTextdatei = punkt(MenuDialog, "&Textdatei öffnen"_cp, [this] { TextdateiOeffnen(); });
+    punkt(MenuDialog, "-");
+    MenuSchliessen = punkt(MenuDialog, "&Schließen"_cp, [this] { Schliessen(); });
+    MenuAnsicht = punkt(Hauptmenue, "&Ansicht");
+    MenuSchablone = punkt(MenuAnsicht, "&Schablonendatei", [this] {
+        if (Formular) Hintergrundbild();
+        else SchablonendateiZeigen();
+    });
+    MenuTestausgabe = punkt(MenuAnsicht, "&Testausgabe", [this] {
+        if (Formular) Testdruck();
+        else Testausgabe();
+    });
+    MenuDialoganalyse = punkt(MenuAnsicht, "&Dialoganalyse", [this] { AnalyseeditorStarten(); });
+    MenuElement = punkt(Hauptmenue, "&Element");
+    MenuOptionen = punkt(Hauptmenue, "&Optionen");
+    MenuGitterSichtbar = punkt(MenuOptionen, "Gitter &sichtbar", [this] { GitterSichtbarKlick(); });
+    MenuGitterAktiv = punkt(MenuOptionen, "Gitter &aktiv", [this] { GitterAktivKlick(); });
+    MenuHilfe = punkt(Hauptmenue, "&Hilfe", [] {
+        if (Dialogeditordienste.Hilfe) Dialogeditordienste.Hilfe(DialogeditorHilfethema);
+    });
+    MenueSetzen(Hauptmenue);
+}
+
+void TForm19::ZeigenBehandeln() {
+    tVuvurForm::ZeigenBehandeln();
+    if (!ErstesZeigen) return;
+    // The size the window was fitted to is its smallest; the margins keep their width.
+    Mindestmass = {ClientBreite(), ClientHoehe()};
+    RandGroupBox1 = ClientBreite() - GroupBox1->Breite();
+    RandEdit1 = GroupBox1->ClientBreite() - Edit1->Breite();
+    RandEdit3 = ClientBreite() - Edit3->Breite();
+    RandRadioGroup1 = ClientBreite() - RadioGroup1->Breite() - RadioGroup1->Links();
+    Form19OnSetupShow();
+}
+
+void TForm19::Form19OnSetupShow() {
+    if (!ErstesZeigen) return;
+    ErstesZeigen = false;
+    Schliessend = false;
+    PositionAktualisierung = false;
+
+    Flaeche = Erzeugen<TFormEditor>(this);
+    Flaeche->Dokument.Art = Formular ? 1 : 0;
+    Flaeche->Dokument.Designer = true;
+    Flaeche->Dokument.Titel = "Titel";
+    Elementfenster = std::make_unique<tElementfenster>(Flaeche->Dokument);
+    Elementfenster->Neuaufbau = true;
+    FlaecheAnbinden();
+    LageVonUntenSetzen(*Flaeche, Links() + Breite() + 15, AbstandUntenLesen(*this), 400, 300);
+
+    Edit2->FarbeSetzen(NamenfeldGrau);
+    Edit2->Elternfarbe = false;
+    Hilfekontext = DialogeditorHilfethema;
+    IterIndex = -1;
+    PanelAktualisierung = false;
+    GroupBox1->AktiviertSetzen(false);
+
+    Flaeche->Show();
+    RadioGroup1->ItemIndex = 0;
+    RadioGroup1->Geaendert();
+    Editiermodus = true;
+    Verdrahten(true);
+    Flaeche->Ungueltig();
+
+    DateinameSetzen(std::string(NeuerDialogName));
+    ElementmenuErzeugen();
+    if (Formular) {
+        MenuSchablone->Beschriftung = TextZuUtf8(TildeZuUndZeichen("~Hintergrundbitmap"));
+        MenuTestausgabe->Beschriftung = TextZuUtf8(TildeZuUndZeichen("~Testdruck"));
+        MenuSchablone->Geaendert();
+        MenuTestausgabe->Geaendert();
+        // The options are shared: every open dialog editor loses its grid.
+        Entwurfsoptionen.GitterSichtbar = false;
+        Entwurfsoptionen.AmGitterAusrichten = false;
+        for (TForm19* f : Liste())
+            if (f != this && f->Flaeche) {
+                f->MenuGitterSichtbar->Markiert = false;
+                f->MenuGitterAktiv->Markiert = false;
+                f->MenuGitterSichtbar->Geaendert();
+                f->MenuGitterAktiv->Geaendert();
+                f->Flaeche->Ungueltig();
+            }
+    }
+    MenuGitterSichtbar->Markiert = Entwurfsoptionen.GitterSichtbar;
+    MenuGitterAktiv->Markiert = Entwurfsoptionen.AmGitterAusrichten;
+    MenuGitterSichtbar->Geaendert();
+    MenuGitterAktiv->Geaendert();
+    FlaechentitelAktualisieren();
+    Platzierhinweis();
+
+    FensterHatteFokus = FlaecheHatteFokus = true;
+    Elementfenster->Neuaufbau = false;
+    // The empty dialog is the first state undo can go back to.
+    SchnappschussAnhaengen(*Elementfenster);
+    TimerEinschalten(*Timer1);
+    ColorGrid1->Ungueltig();
+    km::HinweisSetzen(*Edit2,
+                      "Der Name des Dialogelements kann, braucht aber in der Regel nicht verändert werden. "
+                      "Doppelklick kopiert Elementvariable in spitzen Klammern in Schabloneneditor wenn offen "
+                      "oder Zwischenablage."_cp);
+    if (Dialogeditordienste.FensterGeschlossen) Dialogeditordienste.FensterGeschlossen();
+}
+
+void TForm19::FlaecheAnbinden() {
+    tEntwurfssteuerung& s = Flaeche->Steuerung;
+    tElementfenster& ef = *Elementfenster;
+    ElementfensterAnbinden(ef, *Flaeche);
+    ef.MarkierungAbgeschlossen = [this] { Flaeche->MarkierungAbgeschlossen(); };
+    ef.Diagnoseton = [](std::int32_t code) {
+        if (Dialogeditordienste.Diagnoseton) Dialogeditordienste.Diagnoseton(code);
+        else Piepton(200 * code, 50);
+    };
+    // Before a change of the surface the state after the previous change is kept.
+    s.AenderungVormerken = [this] {
+        if (!Elementfenster) return;
+        AusstehendenSchnappschussMerken(*Elementfenster);
+        Elementfenster->SchnappschussAusstehend = true;
+    };
+    s.VeraendertGeaendert = [this](bool v) {
+        if (Elementfenster && !Elementfenster->GeaendertHalten) Elementfenster->Geaendert = v;
+    };
+    s.AuswahlGeaendert = [this] {
+        if (!Flaeche || !ListBox1) return;
+        // The list shows the current element of a single selection.
+        if (Flaeche->Auswahlanzahl() == 1) {
+            const auto i = Flaeche->MarkiertesElement(0);
+            const std::string name = TextZuUtf8(Flaeche->Dokument.Elemente[*i].Eig.Name);
+            const auto& e = ListBox1->Eintraege;
+            const auto p = std::find(e.begin(), e.end(), name);
+            ListBox1->ItemIndex = p == e.end() ? -1 : static_cast<std::int32_t>(p - e.begin());
+        } else {
+            ListBox1->ItemIndex = -1;
+        }
+        ListBox1->Geaendert();
+    };
+    const auto undoSchritt = [this](bool zurueck) {
+        Flaeche->MarkierungAufheben();
+        Flaeche->ElementMarkieren(std::nullopt);
+        if (zurueck) Rueckgaengig(*Elementfenster);
+        else Wiederherstellen(*Elementfenster);
+        Flaeche->Steuerung.VeraendertSetzen(true);
+        Elementfenster->Geaendert = true;
+        Verdrahten(Editiermodus);
+        Flaeche->NachAnordnenAktualisieren();
+    };
+    s.Rueckgaengig = [undoSchritt] { undoSchritt(true); };
+    s.Wiederherstellen = [undoSchritt] { undoSchritt(false); };
+    s.Kopieren = [this] { ElementeKopieren(*Elementfenster); };
+    s.Einfuegen = [this] {
+        AusstehendenSchnappschussMerken(*Elementfenster);
+        Flaeche->ElementMarkieren(std::nullopt);
+        ElementeEinfuegen(*Elementfenster);
+        Verdrahten(Editiermodus);
+        VeraendertSetzen(true);
+        Flaeche->NachAnordnenAktualisieren();
+    };
+    // A picture element takes the file chosen with its menu entry.
+    s.ElementErzeugen = [this, erzeugen = s.ElementErzeugen](kmpTyp typ, std::int32_t l, std::int32_t u,
+                                                              std::int32_t b, std::int32_t h) {
+        const std::size_t i = erzeugen(typ, l, u, b, h);
+        if (typ == kmpTyp::kmpBitmap && !LetztesBitmap.empty()) {
+            Flaeche->Dokument.Elemente[i].Eig.Text2 = LetztesBitmap;
+            Flaeche->AnzeigeAktualisieren();
+        }
+        Verdrahten(Editiermodus);
+        return i;
+    };
+    s.HilfeIndexZeigen = [] {
+        if (Dialogeditordienste.Hilfe) Dialogeditordienste.Hilfe(DialogelementeHilfethema);
+    };
+}
+
+void TForm19::Verdrahten(bool editieren) {
+    if (!Flaeche) return;
+    if (Dialogeditordienste.EditiermodusSetzen) Dialogeditordienste.EditiermodusSetzen(*Flaeche, editieren);
+    else Flaeche->EditiermodusSetzen(editieren);
+    // The element names in the surface's order.
+    if (ListBox1) {
+        std::vector<std::string> namen;
+        for (const auto& e : Flaeche->Dokument.Elemente) namen.push_back(TextZuUtf8(e.Eig.Name));
+        if (namen != ListBox1->Eintraege) {
+            ListBox1->Eintraege = std::move(namen);
+            ListBox1->ItemIndex = -1;
+            ListBox1->Geaendert();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Captions and files
+
+void TForm19::DateinameSetzen(const std::string& name) {
+    Dateiname = name;
+    const std::string s = NurDateiname(name);
+    BeschriftungSetzen(TextZuUtf8(std::string(Formular ? "Formular" : "Buchungs") + "dialogeditor " + s));
+    if (Fenstereintrag && Flaeche) {
+        Fenstereintrag->Beschriftung = TextZuUtf8(Flaeche->Dokument.Titel + " - " + s);
+        Fenstereintrag->Geaendert();
+    }
+}
+
+std::string TForm19::Schablonendatei() const { return EndungErsetzen(Dateiname, "TXT"); }
+
+std::string TForm19::DialogverzeichnisVorbereiten() {
+    tDialogdokument d;
+    d.Art = Formular ? 1 : 0;
+    const std::string ordner = DialogverzeichnisName(d);
+    std::error_code fehler;
+    std::filesystem::create_directory(std::filesystem::u8path(TextZuUtf8(ordner)), fehler);
+    return FirmenverzeichnisErmitteln() + "/" + ordner;
+}
+
+void TForm19::DateinameLaden() {
+    if (!Flaeche) return;
+    Elementfenster->Neuaufbau = true;
+    Flaeche->EntwurfLaden(Dateiname);
+    Elementfenster->Neuaufbau = false;
+    if (Fenstereintrag) Fenstereintrag->Name = MenuenameBilden(Dateiname);
+    AlleCaptionsSetzen(Flaeche->Dokument, false, false);
+    Flaeche->AnzeigeAktualisieren();
+    Verdrahten(true);
+    Editiermodus = true;
+    RadioGroup1->ItemIndex = 0;
+    RadioGroup1->Geaendert();
+    PanelAktualisierung = true;
+    Edit3->BeschriftungSetzen(TextZuUtf8(Flaeche->Dokument.Titel));
+    PanelAktualisierung = false;
+    FlaechentitelAktualisieren();
+    DateinameSetzen(Dateiname);
+    SchnappschuesseFreigeben(*Elementfenster, -1);
+    SchnappschussAnhaengen(*Elementfenster);
+    VeraendertSetzen(false);
+}
+
+void TForm19::VeraendertSetzen(bool v) {
+    if (!Flaeche) return;
+    Flaeche->Steuerung.VeraendertSetzen(v);
+    SchnappschussMerken(*Elementfenster, v);
+}
+
+void TForm19::AenderungVormerken() {
+    if (!Flaeche) return;
+    AusstehendenSchnappschussMerken(*Elementfenster);
+    Elementfenster->SchnappschussAusstehend = true;
+    Flaeche->Steuerung.VeraendertSetzen(true);
+}
+
+bool TForm19::DialogVeraendert() const { return Flaeche && Flaeche->Steuerung.Veraendert; }
+
+void TForm19::Neu() {
+    if (!Flaeche || !CloseOK()) return;
+    DialogLoeschen();
+    DateinameSetzen(std::string(NeuerDialogName));
+    Flaeche->Dokument.Titel = "Titel";
+    PanelAktualisierung = true;
+    Edit3->BeschriftungSetzen("Titel");
+    PanelAktualisierung = false;
+    FlaechentitelAktualisieren();
+    SchnappschussAnhaengen(*Elementfenster);
+    VeraendertSetzen(false);
+}
+
+void TForm19::Oeffnen() {
+    if (!Flaeche || !CloseOK()) return;
+    std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(this));
+    d->DefaultExt = "DLG";
+    d->InitialDir = TextZuUtf8(DialogverzeichnisVorbereiten());
+    d->FileName = TextZuUtf8(NeuerDialogName);
+    d->Title = TextZuUtf8(DialogartWort(Flaeche->Dokument) + std::string("dialog öffnen"_cp));
+    d->AddFilter(TextZuUtf8(DialogartWort(Flaeche->Dokument) + "dialog"), "*.DLG");
+    d->FilterIndex = 1;
+    if (!d->Execute()) return;
+    const std::string name = TextAusUtf8(d->DateinameLesen());
+    LogdateiSchreiben("Opendialog.Filename:" + name);
+    DateinameSetzen(name);
+    DateinameLaden();
+}
+
+void TForm19::Speichern() {
+    if (!Flaeche) return;
+    Editieren();
+    if (NurDateiname(Dateiname) != NeuerDialogName) {
+        // A refused or failed write keeps the dialog marked changed.
+        if (DialogdateiSchreiben(Flaeche->Dokument, Dateiname)) VeraendertSetzen(false);
+    } else {
+        SpeichernUnter();
+    }
+}
+
+void TForm19::SpeichernUnter() {
+    if (!Flaeche) return;
+    std::unique_ptr<tSibSaveDialog> d(DateiSpeichernDialogErzeugen(this));
+    d->DefaultExt = "DLG";
+    d->FileName.clear();
+    d->Title = TextZuUtf8(DialogartWort(Flaeche->Dokument) + "dialog unter neuem Namen sichern");
+    d->AddFilter(TextZuUtf8(DialogartWort(Flaeche->Dokument) + "dialog"), "*.DLG");
+    d->FilterIndex = 1;
+    d->InitialDir = TextZuUtf8(DialogverzeichnisVorbereiten());
+    if (!d->Execute()) return;
+    const std::string neu = TextAusUtf8(d->DateinameLesen());
+    if (neu.empty()) return;
+    if (DateiVorhanden(neu) && !JaNeinFragen(this, "Datei ist schon vorhanden. Überschreiben?"_cp)) return;
+    if (neu != Dateiname) {
+        const std::string t = EndungErsetzen(Dateiname, "TXT");
+        const std::string t2 = EndungErsetzen(neu, "TXT");
+        auto& dienste = Dialogeditordienste;
+        if (dienste.EditorOffen && dienste.EditorOffen(t)) {
+            if (dienste.EditorUmbenennen) dienste.EditorUmbenennen(t, t2);
+        } else if (DateiVorhanden(t)) {
+            std::ifstream ein(std::filesystem::u8path(DateinameWieAufPlatteUtf8(t)), std::ios::binary);
+            std::ostringstream inhalt;
+            inhalt << ein.rdbuf();
+            tAtomareDatei aus;
+            // A failed copy leaves the template where it was; the dialog is saved all the same.
+            if (ein && aus.Oeffnen(DateinameWieAufPlatteUtf8(t2))) {
+                aus.Schreiben(inhalt.str());
+                aus.Fertigstellen();
+            }
+        }
+    }
+    DateinameSetzen(neu);
+    if (DialogdateiSchreiben(Flaeche->Dokument, neu)) VeraendertSetzen(false);
+}
+
+bool TForm19::CloseOK() {
+    Editieren();
+    if (!DialogVeraendert()) return true;
+    const std::int32_t r =
+        MeldungsfensterZeigen("Sollen die Änderungen am Dialog gespeichert werden?"_cp, mtConfirmation, mbYesNoCancel);
+    if (r == mrCancel) return false;
+    if (r != mrYes) return true;
+    if (NurDateiname(Dateiname) == NeuerDialogName) {
+        // An untitled dialog gets a name first, so no other new dialog is overwritten.
+        SpeichernUnter();
+        return !DialogVeraendert();
+    }
+    if (!DialogdateiSchreiben(Flaeche->Dokument, Dateiname)) return false;
+    VeraendertSetzen(false);
+    return true;
+}
+
+bool TForm19::SchliessenErlaubt() {
+    if (!tVuvurForm::SchliessenErlaubt()) return false;
+    if (!Flaeche) return true;
+    if (!CloseOK()) return false;
+    Schliessend = true;
+    Timer1->AktivSetzen(false);
+    DialogLoeschen();
+    const bool leer = Flaeche->EntfernteElemente == 0;
+    Flaeche->DarfSchliessen = true;
+    Elementfenster.reset();
+    delete Flaeche;
+    Flaeche = nullptr;
+    if (Fenstereintrag) {
+        if (leer) {
+            delete Fenstereintrag;
+        } else {
+            Fenstereintrag->Markiert = false;
+            Fenstereintrag->Geaendert();
+        }
+        Fenstereintrag = nullptr;
+    }
+    if (Dialogeditordienste.FensterGeschlossen) Dialogeditordienste.FensterGeschlossen();
+    ErstesZeigen = true;
+    // The window goes once the close has finished.
+    Freigeben();
+    return true;
+}
+
+void TForm19::DialogLoeschen() {
+    if (!Flaeche) return;
+    auto& dienste = Dialogeditordienste;
+    const std::string t = Schablonendatei();
+    if (dienste.EditorOffen && dienste.EditorOffen(t)) {
+        if (dienste.SchablonenflaecheSetzen) dienste.SchablonenflaecheSetzen(t, nullptr);
+        if (dienste.EditorSchliessen) dienste.EditorSchliessen(t);
+    }
+    Elementfenster->Neuaufbau = true;
+    Flaeche->MarkierungAufheben();
+    ComponentEditLoeschen();
+    Flaeche->ElementMarkieren(std::nullopt);
+    Elementfenster->Neuaufbau = false;
+    SchnappschuesseFreigeben(*Elementfenster, -1);
+    Elementfenster->Neuaufbau = true;
+    Flaeche->AlleElementeEntfernen();
+    Elementfenster->Neuaufbau = false;
+    Flaeche->StandardSchriftname.clear();
+    Flaeche->StandardSchriftgroesse = 0;
+    Verdrahten(Editiermodus);
+}
+
+void TForm19::ComponentEditLoeschen() {
+    const bool vorher = PanelAktualisierung;
+    PanelAktualisierung = PositionAktualisierung = true;
+    Edit1->BeschriftungSetzen("");
+    Edit2->BeschriftungSetzen("");
+    UpDown2.PositionSetzen(10);
+    UpDown3.PositionSetzen(10);
+    UpDown4.PositionSetzen(0);
+    UpDown5.PositionSetzen(0);
+    Edit4->BeschriftungSetzen("10");
+    Edit5->BeschriftungSetzen("10");
+    Edit6->BeschriftungSetzen("0");
+    Edit7->BeschriftungSetzen("0");
+    PanelAktualisierung = vorher;
+    PositionAktualisierung = false;
+}
+
+// ---------------------------------------------------------------------------
+// Mode, element menu
+
+void TForm19::SteuerformEditierenTesten(bool editieren) {
+    Entwurfsoptionen.GitterSichtbar = editieren && MenuGitterSichtbar->Markiert;
+    if (Flaeche) Flaeche->Ungueltig();
+    GroupBox1->AktiviertSetzen(editieren);
+}
+
+void TForm19::Editieren() {
+    if (!Flaeche || Editiermodus) return;
+    RadioGroup1->ItemIndex = 0;
+    RadioGroup1->Geaendert();
+    SteuerformEditierenTesten(true);
+    Verdrahten(true);
+    Editiermodus = true;
+}
+
+void TForm19::Testen() {
+    if (!Flaeche || !Editiermodus) return;
+    RadioGroup1->ItemIndex = 1;
+    RadioGroup1->Geaendert();
+    SteuerformEditierenTesten(false);
+    Verdrahten(false);
+    AlleCaptionsSetzen(Flaeche->Dokument, true, false);
+    Flaeche->AnzeigeAktualisieren();
+    Editiermodus = false;
+}
+
+tMenuepunkt* TForm19::MenuEintrag(tMenuepunkt& oberpunkt, tMenuepunkt** platz, std::string_view beschriftung) {
+    auto* p = new tMenuepunkt(&oberpunkt);
+    oberpunkt.Hinzufuegen(p);
+    if (platz) *platz = p;
+    p->OnClick = [this](tMenuepunkt& s) { MenuEvent(s); };
+    p->Beschriftung = TextZuUtf8(TildeZuUndZeichen(beschriftung));
+    return p;
+}
+
+void TForm19::ElementmenuErzeugen() {
+    if (!MenuElement->Unterpunkte().empty()) return;
+    Elementmenue.fill(nullptr);
+    const std::function<void(tMenuepunkt&, const std::vector<tMenueVorlage>&)> bauen =
+        [&](tMenuepunkt& ober, const std::vector<tMenueVorlage>& liste) {
+            for (const auto& v : liste) {
+                if (v.Typ > 0) {
+                    MenuEintrag(ober, &Elementmenue[static_cast<std::size_t>(v.Typ)], v.Beschriftung);
+                } else {
+                    tMenuepunkt* unter = MenuEintrag(ober, nullptr, v.Beschriftung);
+                    unter->OnClick = nullptr;
+                    bauen(*unter, v.Unter);
+                }
+            }
+        };
+    bauen(*MenuElement, Elementmenuevorlage(Formular));
+    MenuElement->Geaendert();
+}
+
+void TForm19::MenuEvent(tMenuepunkt& sender) {
+    if (!Flaeche) return;
+    std::int32_t t = 0;
+    for (std::size_t i = 1; i < Elementmenue.size(); ++i)
+        if (Elementmenue[i] == &sender) t = static_cast<std::int32_t>(i);
+    if (t == 0) return;
+    const kmpTyp typ = static_cast<kmpTyp>(t);
+    if (typ == kmpTyp::kmpBitmap) {
+        std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(this));
+        d->DefaultExt = "BMP";
+        d->Title = TextZuUtf8("Formular-Bitmap auswählen"_cp);
+        d->AddFilter("Bitmap", "*.BMP");
+        d->InitialDir = TextZuUtf8(FirmenverzeichnisErmitteln());
+        if (d->Execute() && !d->DateinameLesen().empty()) {
+            Editieren();
+            // The picture element placed next shows this file.
+            LetztesBitmap = TextAusUtf8(d->DateinameLesen());
+            ElementartWaehlen(typ);
+        }
+    } else {
+        ElementartWaehlen(typ);
+    }
+    MemoSetzen(*Memo1, DialogelementHilfetext(std::string(ElementtypSchluessel(typ))) +
+                           "\n\nZum Aufheben der Auswahl bitte einmal in dieses Textfeld klicken");
+    Flaeche->NachVorneHolen();
+}
+
+void TForm19::ElementartWaehlen(kmpTyp typ) {
+    ElementklasseWaehlen(typ);
+    Editieren();
+}
+
+void TForm19::Memo1Click() {
+    ElementartWaehlen(kmpTyp::kmp_no);
+    Platzierhinweis();
+}
+
+void TForm19::Platzierhinweis() { MemoSetzen(*Memo1, Platzieranleitung()); }
+
+void TForm19::FlaechentitelAktualisieren() {
+    if (!Flaeche) return;
+    const std::string t = Dialogeditordienste.Flaechentitel ? Dialogeditordienste.Flaechentitel(*Flaeche)
+                                                             : Flaeche->Dokument.Titel;
+    Flaeche->BeschriftungSetzen(TextZuUtf8(t));
+}
+
+// ---------------------------------------------------------------------------
+// Views and tests
+
+void TForm19::SchablonendateiZeigen() {
+    Editieren();
+    if (!Flaeche) return;
+    auto& dienste = Dialogeditordienste;
+    const std::string t = Schablonendatei();
+    if (dienste.DateiOeffnen) dienste.DateiOeffnen(t, 0, 13);
+    if (dienste.EditorOffen && dienste.EditorOffen(t) && dienste.SchablonenflaecheSetzen)
+        dienste.SchablonenflaecheSetzen(t, Flaeche);
+}
+
+void TForm19::Testausgabe() {
+    Testen();
+    if (!Flaeche) return;
+    const std::string ausgabe(TestbuchungName);
+    if (!SchablonenzeilenSchreiben(Flaeche->Dokument, Schablonendatei(), ausgabe)) {
+        MeldungsfensterZeigen("Die Datei \"Testbuchung.txt\" kann nicht angelegt werden."_cp, mtError, mbOK);
+        return;
+    }
+    auto& dienste = Dialogeditordienste;
+    if (dienste.EditorOffen && dienste.EditorOffen(ausgabe)) {
+        if (dienste.EditorNeuLaden) dienste.EditorNeuLaden(ausgabe);
+    } else if (dienste.DateiOeffnen) {
+        dienste.DateiOeffnen(ausgabe, 0, 2);
+    }
+}
+
+void TForm19::Hintergrundbild() {
+    if (!Flaeche) return;
+    std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(this));
+    d->DefaultExt = "BMP";
+    d->Title = TextZuUtf8("Formular-Bitmap auswählen"_cp);
+    d->AddFilter("BMP Win/OS2 Bitmap", "*.BMP");
+    d->AddFilter(" GIF Graphics Interchange Format ", "*.GIF");
+    d->FilterIndex = 1;
+    d->InitialDir = TextZuUtf8(DialogverzeichnisVorbereiten());
+    if (d->Execute() && !d->DateinameLesen().empty()) {
+        AenderungVormerken();
+        Flaeche->HintergrundbildLaden(TextAusUtf8(d->DateinameLesen()));
+        Flaeche->BildlaufbereichSetzen(false);
+        Flaeche->Ungueltig();
+        return;
+    }
+    if (JaNeinFragen(this, "Wenn Sie das alte Bitmap löschen wollen, achten Sie darauf, daß keine Dialogelemente "
+                           "außerhalb des sichtbaren Bereichs liegen. Jetzt Bitmap löschen?"_cp)) {
+        AenderungVormerken();
+        Flaeche->HintergrundbildEntfernen();
+        Flaeche->Ungueltig();
+    }
+}
+
+void TForm19::Testdruck() {
+    if (Flaeche && Dialogeditordienste.FormularDrucken) Dialogeditordienste.FormularDrucken(*Flaeche);
+}
+
+void TForm19::AnalyseeditorStarten() {
+    auto& dienste = Dialogeditordienste;
+    const std::string name(DialoganalyseName);
+    if (dienste.EditorOffen && dienste.EditorOffen(name)) {
+        if (dienste.EditorNeuLaden) dienste.EditorNeuLaden(name);
+    } else if (dienste.DateiOeffnen) {
+        dienste.DateiOeffnen(name, 0, 11);
+    }
+}
+
+void TForm19::TextdateiOeffnen() {
+    if (!Flaeche) return;
+    DialogverzeichnisVorbereiten();
+    std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(this));
+    d->InitialDir = TextZuUtf8(FirmenverzeichnisErmitteln());
+    d->DefaultExt = "LST";
+    d->Title = "Listendatei oder Textdatei öffnen";
+    d->AddFilter("Listendatei (LST)", "*.LST");
+    d->AddFilter("Textdatei (TXT)", "*.TXT");
+    d->AddFilter("Dialogdatei als Text (DLG)", "*.DLG");
+    d->AddFilter("alle Dateien", "*");
+    d->FilterIndex = 1;
+    if (!d->Execute()) return;
+    const std::string name = TextAusUtf8(d->DateinameLesen());
+    if (Dialogeditordienste.DateiOeffnen) Dialogeditordienste.DateiOeffnen(name, 0, EdtypErmitteln(name));
+}
+
+void TForm19::GitterSichtbarKlick() {
+    Entwurfsoptionen.GitterSichtbar = !Entwurfsoptionen.GitterSichtbar;
+    MenuGitterSichtbar->Markiert = Entwurfsoptionen.GitterSichtbar;
+    MenuGitterSichtbar->Geaendert();
+    if (Flaeche) Flaeche->Ungueltig();
+}
+
+void TForm19::GitterAktivKlick() {
+    Entwurfsoptionen.AmGitterAusrichten = !Entwurfsoptionen.AmGitterAusrichten;
+    MenuGitterAktiv->Markiert = Entwurfsoptionen.AmGitterAusrichten;
+    MenuGitterAktiv->Geaendert();
+}
+
+// ---------------------------------------------------------------------------
+// Window handling
+
+void TForm19::GroesseGeaendert() {
+    tVuvurForm::GroesseGeaendert();
+    if (ErstesZeigen || !GroupBox1) return;
+    if (ClientBreite() < Mindestmass.X || ClientHoehe() < Mindestmass.Y) {
+        GrenzenSetzen(Links(), Oben(), std::max(Breite(), Mindestmass.X), std::max(Hoehe(), Mindestmass.Y));
+        return;
+    }
+    GroupBox1->BreiteSetzen(ClientBreite() - RandGroupBox1);
+    Edit1->BreiteSetzen(GroupBox1->ClientBreite() - RandEdit1);
+    Edit3->BreiteSetzen(ClientBreite() - RandEdit3);
+    RadioGroup1->LinksSetzen(ClientBreite() - RadioGroup1->Breite() - RandRadioGroup1);
+}
+
+void TForm19::Form19OnWindowStateChange() {
+    if (!Flaeche) return;
+    const bool minimiert = Fensterzustand() == tFensterzustand::wsMinimized;
+    Verdrahten(false);
+    Flaeche->FensterzustandSetzen(minimiert ? tFensterzustand::wsMinimized : tFensterzustand::wsNormal);
+    Verdrahten(Editiermodus);
+}
+
+void TForm19::Timer1Timer() {
+    if (!Flaeche) return;
+    const bool fenster = SteuerelementHatFokus(*this);
+    const bool flaeche = SteuerelementHatFokus(*Flaeche);
+    // The surface just took the focus: both windows come up together, the surface last,
+    // without taking the focus from it again.
+    if (flaeche && !FlaecheHatteFokus) {
+        Anheben();
+        Flaeche->Anheben();
+    }
+    FensterHatteFokus = fenster;
+    FlaecheHatteFokus = flaeche;
+}
+
+void TForm19::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
+    tTastencode code = 0;
+    if (TastencodeBilden(taste, umschalt, code)) {
+        const bool genommen = Dialogeditordienste.Funktionstaste ? Dialogeditordienste.Funktionstaste(code)
+                                                                 : FunktionstasteAuswerten(code);
+        if (genommen) return;
+    }
+    tVuvurForm::BeiTasteNieder(taste, umschalt);
+}
+
+void TForm19::BeiNachricht(tNachricht& nachricht) {
+    if (nachricht.Nummer == NachrichtAktuellesElement) ResMessageText();
+    else if (nachricht.Nummer == NachrichtPositionZeigen && nachricht.WParam == 0) ResMessagePos();
+    else tVuvurForm::BeiNachricht(nachricht);
+}
+
+// ---------------------------------------------------------------------------
+
+TForm19* DialogeditorErzeugen(tKomponente* besitzer, bool formular, tMenuepunkt* eintrag, const std::string& datei) {
+    auto* f = Erzeugen<TForm19>(besitzer);
+    f->Formular = formular;
+    f->Fenstereintrag = eintrag;
+    f->Show();
+    if (!datei.empty()) {
+        f->DateinameSetzen(datei);
+        f->DateinameLaden();
+    }
+    return f;
+}
+
+bool DialogeditorenSchliessen() {
+    for (TForm19* f : Dialogeditoren()) {
+        if (!f->Sichtbar()) continue;
+        f->Schliessen();
+        // Without a message loop the window may be gone already: look it up again.
+        const auto& noch = Liste();
+        if (std::find(noch.begin(), noch.end(), f) != noch.end() && f->Flaeche) return false;
+    }
+    return true;
+}
+
+}  // namespace km

@@ -1,0 +1,17 @@
+// The dialog editor in the graphical program: the main window's dialog-editor menu
+// entries and bus code 33 open it, the main window's close closes every one of them,
+// and its services reach the bookkeeping editors through the window list.
+#pragma once
+
+namespace km {
+
+class tForm1;
+class KMForm;
+
+void DialogeditorAnbinden(tForm1& hauptfenster);
+void DialogeditorAbbinden();
+// The surface of a dialog editor in test mode whose script button asked for its
+// script (command code 152 with slot 0); null when none.
+KMForm* DialogeditorTestformular();
+
+}  // namespace km

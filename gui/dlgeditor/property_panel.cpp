@@ -1,0 +1,388 @@
+// The property panel of the dialog editor: it shows the element the user works on and
+// writes what the user changes into every selected element.
+#include <charconv>
+
+#include "accounts/chart/account_tables.h"
+#include "base/beep.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/text_basics.h"
+#include "dialogs/dlgfile/element_variables.h"
+#include "dialogs/help/help_texts.h"
+#include "forms/colour_dialog.h"
+#include "forms/control_helpers.h"
+#include "forms/dialogs.h"
+#include "forms/services.h"
+#include "gui/dlgeditor/dialog_editor.h"
+
+namespace km {
+
+namespace {
+
+std::string Label2Text(const tDialogelement& e) {
+    const kmpTyp t = e.Eig.Typ;
+    const tDialogelementart art = ElementartVon(t);
+    if (t == kmpTyp::kmpButtonSkript || t == kmpTyp::kmpButtonSkriptWeiter) return "Buttontext'Dialogname.skt";
+    if (t == kmpTyp::kmpZeitraumAuswahl) return "Kein Text erforderlich";
+    if (IstVergleichstyp(t)) return "Ausdruck1 =,>=,<=,<> Ausdruck2'Text falls wahr'Text falls falsch";
+    if (art == tDialogelementart::Optionsgruppe)
+        return std::string("Überschrift'Stdwert'Spaltenzahl|erstes|zweites|drittes Element oder Dateiname.txt"_cp);
+    if (t == kmpTyp::kmpKontenauswahl || t == kmpTyp::kmpMengenauswahl) return "Kontenmenge";
+    if (t == kmpTyp::kmpGegAuswahl) return std::string("Kontonnummer oder Elementvariable, die Konto enthält, z.B. <KONTO1>"_cp);
+    if (art == tDialogelementart::Auswahlliste) return "Standardwert|erstes|zweites|drittes Element oder Dateiname.txt";
+    if (art == tDialogelementart::Haken) return "Bildschirmtext'Wert wenn Haken gesetzt'nicht gesetzt";
+    if (art == tDialogelementart::Eingabe) return "Standardwert";
+    if (art == tDialogelementart::Beschriftung) return "Text oder Bildschirmtext'Variablenwert";
+    return "Text";
+}
+
+std::optional<std::int32_t> Ganzzahl(const std::string& text) {
+    std::int32_t n = 0;
+    const char* a = text.data();
+    const char* e = a + text.size();
+    const auto r = std::from_chars(a, e, n);
+    if (r.ec != std::errc() || r.ptr != e || text.empty()) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+
+bool TForm19::NaechstesMarkiertesElement() {
+    if (Schliessend || !Flaeche || !Flaeche->Editiermodus()) return false;
+    IterElement.reset();
+    if (IterIndex == -1 && Flaeche->Auswahlanzahl() == 0)
+        MeldungsfensterZeigen("Selektieren Sie zuerst ein Element (oder gleich mehrere mit gedrückter "
+                              "Großschreibetaste)"_cp,
+                              mtError, mbOK);
+    ++IterIndex;
+    while (IterIndex < static_cast<std::int32_t>(Flaeche->Auswahlanzahl())) {
+        const auto e = Flaeche->MarkiertesElement(static_cast<std::size_t>(IterIndex));
+        if (e && *e < Flaeche->Dokument.Elemente.size()) {
+            IterElement = e;
+            return true;
+        }
+        ++IterIndex;
+    }
+    IterIndex = -1;
+    return false;
+}
+
+void TForm19::ResMessageText() {
+    if (!Flaeche) return;
+    PanelAktualisierung = true;
+    const auto aktuell = Flaeche->AktuellesElement();
+    if (!aktuell || *aktuell >= Flaeche->Dokument.Elemente.size() || Flaeche->Auswahlanzahl() != 1) {
+        Edit1->BeschriftungSetzen("");
+        Edit2->BeschriftungSetzen("");
+        Label1->BeschriftungSetzen("");
+        GroupBox1->BeschriftungSetzen("Eigenschaften");
+        GroupBox1->AktiviertSetzen(Flaeche->Auswahlanzahl() > 0);
+        Label2->BeschriftungSetzen("Text");
+    } else {
+        const tDialogelement& e = Flaeche->Dokument.Elemente[*aktuell];
+        Button7->FarbeSetzen(e.Schriftfarbe);
+        Button8->FarbeSetzen(e.Farbe);
+        Button7->Elternfarbe = Button8->Elternfarbe = false;
+        Edit1->BeschriftungSetzen(TextZuUtf8(e.Eig.Definition));
+        Edit2->BeschriftungSetzen(TextZuUtf8(e.Eig.Name));
+        CheckBox1->MarkiertSetzen(e.Eig.Pflicht);
+        CheckBox2->MarkiertSetzen(e.Eig.Sichtbar);
+        const tSteuerelement* c = Flaeche->ElementControl(*aktuell);
+        const std::string schriftname =
+            !e.Schriftname.empty() ? e.Schriftname : (c ? TextAusUtf8(c->Schrift().Name) : std::string());
+        const std::int32_t groesse = e.Schriftgroesse > 0 ? e.Schriftgroesse : (c ? c->Schrift().Groesse : 10);
+        Label1->BeschriftungSetzen(TextZuUtf8(schriftname + " " + std::to_string(groesse)));
+        UpDown1.PositionSetzen(groesse);
+        Flaeche->StandardSchriftname = schriftname;
+        Flaeche->StandardSchriftgroesse = groesse;
+        const std::string schluessel(ElementtypSchluessel(e.Eig.Typ));
+        GroupBox1->BeschriftungSetzen(TextZuUtf8("Eigenschaften (" + schluessel + ")"));
+        GroupBox1->AktiviertSetzen(true);
+        Label2->BeschriftungSetzen(TextZuUtf8(Label2Text(e)));
+        std::string hilfe = DialogelementHilfetext(schluessel);
+        Memo1->Zeilen = {TextZuUtf8(hilfe)};
+        Memo1->BeschriftungSetzen(TextZuUtf8(hilfe));
+        Memo1->Geaendert();
+        ResMessagePos();
+    }
+    PanelAktualisierung = false;
+}
+
+void TForm19::ResMessagePos() {
+    if (!Flaeche) return;
+    std::optional<std::size_t> e = Flaeche->AktuellesElement();
+    if (!e) e = Flaeche->Steuerung.LetztesElement;
+    if (!e || *e >= Flaeche->Dokument.Elemente.size()) return;
+    const tKMproperties& p = Flaeche->Dokument.Elemente[*e].Eig;
+    PositionAktualisierung = true;
+    Edit6->BeschriftungSetzen(std::to_string(p.Links));
+    UpDown4.PositionSetzen(p.Links);
+    Edit4->BeschriftungSetzen(std::to_string(p.Hoehe));
+    UpDown2.PositionSetzen(p.Hoehe);
+    Edit5->BeschriftungSetzen(std::to_string(p.Breite));
+    UpDown3.PositionSetzen(p.Breite);
+    Edit7->BeschriftungSetzen(std::to_string(p.Unten));
+    UpDown5.PositionSetzen(p.Unten);
+    PositionAktualisierung = false;
+}
+
+void TForm19::Listbox1Aktualisieren(const std::string& neu, const std::string& alt) {
+    const std::string a = TextZuUtf8(alt);
+    for (auto& eintrag : ListBox1->Eintraege)
+        if (eintrag == a) {
+            eintrag = TextZuUtf8(neu);
+            ListBox1->Geaendert();
+            return;
+        }
+}
+
+void TForm19::Zusammenstoss(tEdit& feld) {
+    feld.FarbeSetzen(NamenfeldRot);
+    feld.Elternfarbe = false;
+    Piepton(100, 100);
+}
+
+bool TForm19::TextErlaubt(tEdit& feld, std::string_view text) {
+    // The file separates its fields with ';': such a text could not be read back.
+    if (text.find(';') != std::string_view::npos) {
+        Zusammenstoss(feld);
+        return false;
+    }
+    if (&feld != Edit2) {
+        feld.FarbeSetzen(clDefault);
+        feld.Elternfarbe = true;
+    }
+    return true;
+}
+
+void TForm19::Edit3Change() {
+    if (!Flaeche || PanelAktualisierung || Schliessend) return;
+    std::string titel = TextAusUtf8(Edit3->Beschriftung());
+    if (!TextErlaubt(*Edit3, titel)) return;
+    if (titel.size() > 255) titel.resize(255);
+    AenderungVormerken();
+    Flaeche->Dokument.Titel = titel;
+    FlaechentitelAktualisieren();
+    if (Fenstereintrag) DateinameSetzen(Dateiname);
+}
+
+void TForm19::Edit1Change() {
+    if (!Flaeche || PanelAktualisierung || Schliessend) return;
+    const std::string text = TextAusUtf8(Edit1->Beschriftung());
+    if (!TextErlaubt(*Edit1, text)) return;
+    // Every selected element's line must still fit before any changes.
+    for (std::size_t i = 0; i < Flaeche->Auswahlanzahl(); ++i) {
+        const auto e = Flaeche->MarkiertesElement(i);
+        if (!e) continue;
+        tDialogelement probe = Flaeche->Dokument.Elemente[*e];
+        probe.Eig.Definition = text;
+        std::string fehler;
+        ElementzeileSchreiben(Flaeche->Dokument, probe, &fehler);
+        if (!fehler.empty()) {
+            Zusammenstoss(*Edit1);
+            return;
+        }
+    }
+    AenderungVormerken();
+    while (NaechstesMarkiertesElement()) {
+        tDialogelement& e = Flaeche->Dokument.Elemente[*IterElement];
+        DefinitionUndCaptionSetzen(Flaeche->Dokument, e, text);
+    }
+    Flaeche->AnzeigeAktualisieren();
+}
+
+void TForm19::Edit2Change() {
+    if (!Flaeche || PanelAktualisierung || Schliessend) return;
+    AenderungVormerken();
+    Edit2->FarbeSetzen(NamenfeldGrau);
+    const auto aktuell = Flaeche->AktuellesElement();
+    if (!aktuell || *aktuell >= Flaeche->Dokument.Elemente.size()) return;
+    tDialogelement& e = Flaeche->Dokument.Elemente[*aktuell];
+    const std::string alt = e.Eig.Name;
+    const std::string neu = TextAusUtf8(Edit2->Beschriftung());
+    // While the new name is tested the element's own name does not count, so a change
+    // of case alone is allowed; an empty name is never free.
+    e.Eig.Name.clear();
+    const bool frei = ElementnameFrei(Flaeche->Dokument, neu) && neu.find(';') == std::string::npos;
+    if (!frei) {
+        e.Eig.Name = alt;
+        Zusammenstoss(*Edit2);
+        return;
+    }
+    e.Eig.Name = neu;
+    if (neu != alt) {
+        Listbox1Aktualisieren(neu, alt);
+        ElementverweiseUmbenennen(Flaeche->Dokument, alt, neu);
+        Flaeche->AnzeigeAktualisieren();
+        VeraendertSetzen(true);
+    }
+}
+
+void TForm19::CheckBox1Click() {
+    if (!Flaeche || PanelAktualisierung || Schliessend) return;
+    AenderungVormerken();
+    while (NaechstesMarkiertesElement()) Flaeche->Dokument.Elemente[*IterElement].Eig.Pflicht = CheckBox1->Markiert();
+}
+
+void TForm19::CheckBox2Click() {
+    if (!Flaeche || PanelAktualisierung || Schliessend) return;
+    AenderungVormerken();
+    while (NaechstesMarkiertesElement()) Flaeche->Dokument.Elemente[*IterElement].Eig.Sichtbar = CheckBox2->Markiert();
+}
+
+void TForm19::ColorGrid1Change(tFarbe farbe, tUmschaltzustand umschalt) {
+    if (!Flaeche) return;
+    const bool hintergrund = (umschalt & ssShift) != 0;
+    while (NaechstesMarkiertesElement()) {
+        AenderungVormerken();
+        tDialogelement& e = Flaeche->Dokument.Elemente[*IterElement];
+        if (hintergrund) e.Farbe = farbe;
+        else e.Schriftfarbe = farbe;
+        VeraendertSetzen(true);
+    }
+    Flaeche->AnzeigeAktualisieren();
+}
+
+void TForm19::FarbknopfKlick(bool hintergrund) {
+    if (!Flaeche || Flaeche->Auswahlanzahl() == 0) return;
+    const auto erstes = Flaeche->MarkiertesElement(0);
+    if (!erstes) return;
+    const tDialogelement& e0 = Flaeche->Dokument.Elemente[*erstes];
+    tFarbdialog d(this);
+    d.Color = hintergrund ? e0.Farbe : e0.Schriftfarbe;
+    if (d.Color == clDefault) d.Color = hintergrund ? clWhite : clBlack;
+    if (!d.Execute()) return;
+    AenderungVormerken();
+    while (NaechstesMarkiertesElement()) {
+        tDialogelement& e = Flaeche->Dokument.Elemente[*IterElement];
+        if (hintergrund) e.Farbe = d.Color;
+        else e.Schriftfarbe = d.Color;
+    }
+    (hintergrund ? Button8 : Button7)->FarbeSetzen(d.Color);
+    VeraendertSetzen(true);
+    Flaeche->AnzeigeAktualisieren();
+}
+
+void TForm19::Button7Click() { FarbknopfKlick(false); }
+void TForm19::Button8Click() { FarbknopfKlick(true); }
+
+namespace {
+
+void SchriftAnwenden(TFormEditor& f, std::size_t i, const std::string& name, std::int32_t groesse) {
+    tDialogelement& e = f.Dokument.Elemente[i];
+    e.Schriftname = name;
+    e.Schriftgroesse = groesse;
+    if (tSteuerelement* c = f.ElementControl(i)) {
+        tSchrift s = c->Schrift();
+        s.Name = TextZuUtf8(name);
+        s.Groesse = groesse;
+        c->SchriftSetzen(s);
+    }
+}
+
+}  // namespace
+
+void TForm19::Button1Click() {
+    if (!Flaeche || !Fensterschicht) return;
+    tSchrift s;
+    if (const auto erstes = Flaeche->MarkiertesElement(0)) {
+        if (const tSteuerelement* c = Flaeche->ElementControl(*erstes)) s = c->Schrift();
+    } else if (!Flaeche->StandardSchriftname.empty()) {
+        s = SchriftErzeugen(Flaeche->StandardSchriftname, Flaeche->StandardSchriftgroesse);
+    }
+    if (!Fensterschicht->SchriftdialogAusfuehren(s, false)) return;
+    const std::string name = TextAusUtf8(s.Name);
+    Flaeche->StandardSchriftname = name;
+    Flaeche->StandardSchriftgroesse = s.Groesse;
+    AenderungVormerken();
+    for (std::size_t i = 0; i < Flaeche->Auswahlanzahl(); ++i)
+        if (const auto e = Flaeche->MarkiertesElement(i)) SchriftAnwenden(*Flaeche, *e, name, s.Groesse);
+    Flaeche->Ungueltig();
+    Label1->BeschriftungSetzen(TextZuUtf8(name + " " + std::to_string(s.Groesse)));
+    UpDown1.PositionSetzen(s.Groesse);
+    VeraendertSetzen(true);
+    Flaeche->Anheben();
+    Anheben();
+}
+
+void TForm19::UpDown1Click(bool auf) {
+    if (!Flaeche || Flaeche->Auswahlanzahl() == 0 || Flaeche->StandardSchriftname.empty()) return;
+    const std::int32_t groesse = std::clamp(Flaeche->StandardSchriftgroesse + (auf ? 1 : -1), UpDown1.Min, UpDown1.Max);
+    Flaeche->StandardSchriftgroesse = groesse;
+    UpDown1.PositionSetzen(groesse);
+    Label1->BeschriftungSetzen(TextZuUtf8(Flaeche->StandardSchriftname + " " + std::to_string(groesse)));
+    AenderungVormerken();
+    while (NaechstesMarkiertesElement()) SchriftAnwenden(*Flaeche, *IterElement, Flaeche->StandardSchriftname, groesse);
+    Flaeche->Ungueltig();
+}
+
+void TForm19::PositionsfeldChange(tEdit& feld) {
+    if (!Flaeche || PositionAktualisierung || Schliessend) return;
+    const auto wert = Ganzzahl(feld.Beschriftung());
+    if (!wert) return;
+    tAufAb& aufab = &feld == Edit4 ? UpDown2 : &feld == Edit5 ? UpDown3 : &feld == Edit6 ? UpDown4 : UpDown5;
+    aufab.PositionSetzen(*wert);
+    if (Flaeche->Auswahlanzahl() == 0) return;
+    AenderungVormerken();
+    while (NaechstesMarkiertesElement()) {
+        tKMproperties& p = Flaeche->Dokument.Elemente[*IterElement].Eig;
+        if (&feld == Edit4) p.Hoehe = *wert;
+        else if (&feld == Edit5) p.Breite = *wert;
+        else if (&feld == Edit6) p.Links = *wert;
+        else p.Unten = *wert;
+    }
+    VeraendertSetzen(true);
+    Flaeche->NachAnordnenAktualisieren();
+    Flaeche->ElementePositionieren();
+    Flaeche->Ungueltig();
+}
+
+void TForm19::Edit2DblClick() {
+    const std::string text = "<" + TextAusUtf8(Edit2->Beschriftung()) + ">";
+    auto& dienste = Dialogeditordienste;
+    const std::string t = Schablonendatei();
+    if (!Formular && dienste.EditorOffen && dienste.EditorOffen(t) && dienste.Eintippen) dienste.Eintippen(t, text);
+    else {
+        std::string block = text;
+        if (ZwischenablageOeffnen()) {
+            ZwischenablageLeeren();
+            ZwischenablageTextSetzen(block);
+            ZwischenablageSchliessen();
+        }
+    }
+}
+
+void TForm19::Edit1DblClick() {
+    if (!Flaeche) return;
+    std::string text = TextAusUtf8(Edit1->Beschriftung());
+    if (text.size() < 4) return;
+    const std::string ende = text.substr(text.size() - 4);
+    std::string datei;
+    if ((ende == ".TXT" || ende == ".LST") && text.find('|') == std::string::npos) {
+        datei = DialogverzeichnisName(Flaeche->Dokument) + "/" + text;
+    } else if (ende == ".SKT" || ende == ".SMA") {
+        const auto a = text.find('\'');
+        datei = a == std::string::npos ? text : text.substr(a + 1);
+    } else {
+        return;
+    }
+    if (Dialogeditordienste.DateiOeffnen) Dialogeditordienste.DateiOeffnen(datei, 0, EdtypErmitteln(datei));
+}
+
+void TForm19::ListBox1Click() {
+    if (!Flaeche || ListBox1->ItemIndex < 0) return;
+    const std::string name = TextAusUtf8(ListBox1->Eintraege[static_cast<std::size_t>(ListBox1->ItemIndex)]);
+    for (std::size_t i = 0; i < Flaeche->Dokument.Elemente.size(); ++i)
+        if (Flaeche->Dokument.Elemente[i].Eig.Name == name) {
+            Flaeche->MarkierungAufheben();
+            Flaeche->ElementMarkieren(std::nullopt);
+            Flaeche->ElementMarkieren(i);
+            Flaeche->AktuellesElementSetzen(i);
+            Flaeche->AktuellesElementSetzen(i);
+            Flaeche->MarkierungAbgeschlossen();
+            return;
+        }
+}
+
+}  // namespace km

@@ -1,0 +1,468 @@
+// The dialog editor window and its property panel on the recording backend: the
+// panel showing and changing the selected elements (renaming with its references,
+// refusals, colours, positions, flags), and the window's files, modes and menus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "forms/dialogs.h"
+#include "forms/fake_backend.h"
+#include "forms/fake_design.h"
+#include "forms/initialisation.h"
+#include "gui/dlgeditor/dialog_editor.h"
+#include "tests/support/firm_fixture.h"
+
+namespace km {
+namespace {
+
+std::string Lesen(const std::filesystem::path& p) {
+    std::ifstream ein(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(ein), {});
+}
+
+class Dialogeditor : public test::FirmaTest {
+  protected:
+    void SetUp() override {
+        FirmaTest::SetUp();
+        FensterschichtInitialisieren();
+        EntwurfsoptionenInitialisieren();
+        attrappe = std::make_unique<tFensterschichtAttrappe>();
+        entwurf = std::make_unique<tEntwurfsschichtAttrappe>();
+        Dialogeditordienste = {};
+        auto& d = Dialogeditordienste;
+        d.DateiOeffnen = [this](const std::string& n, std::int32_t, std::uint8_t typ) {
+            geoeffnet.emplace_back(n, typ);
+            return true;
+        };
+        d.EditorOffen = [this](const std::string& n) {
+            return std::find(offen.begin(), offen.end(), n) != offen.end();
+        };
+        d.EditorUmbenennen = [this](const std::string& a, const std::string& n) { umbenannt.emplace_back(a, n); };
+        d.Eintippen = [this](const std::string& n, const std::string& t) { getippt.emplace_back(n, t); };
+        f = Neu(false);
+    }
+    void TearDown() override {
+        for (TForm19* e : Dialogeditoren()) delete e;
+        Dialogeditordienste = {};
+        entwurf.reset();
+        attrappe.reset();
+        EntwurfsoptionenInitialisieren();
+        FirmaTest::TearDown();
+    }
+    TForm19* Neu(bool formular) {
+        auto* e = Erzeugen<TForm19>(nullptr);
+        e->Formular = formular;
+        e->Show();
+        return e;
+    }
+    std::size_t Element(kmpTyp typ, std::int32_t links, std::int32_t unten) {
+        return f->Flaeche->NeuesElementAnlegen(typ, links, unten, 80, 20);
+    }
+    // Selects the elements, the first becoming the current one, and shows the panel.
+    void Waehlen(std::initializer_list<std::size_t> elemente) {
+        TFormEditor& s = *f->Flaeche;
+        s.ElementMarkieren(std::nullopt);
+        for (std::size_t e : elemente) s.ElementMarkieren(e);
+        s.AktuellesElementSetzen(*elemente.begin());
+        s.AktuellesElementSetzen(*elemente.begin());
+        f->ResMessageText();
+    }
+    tDialogelement& E(std::size_t i) { return f->Flaeche->Dokument.Elemente[i]; }
+    void Tippen(tEdit& feld, std::string_view intern) { feld.TextVomBenutzer(TextZuUtf8(intern)); }
+
+    std::unique_ptr<tFensterschichtAttrappe> attrappe;
+    std::unique_ptr<tEntwurfsschichtAttrappe> entwurf;
+    TForm19* f = nullptr;
+    std::vector<std::pair<std::string, std::uint8_t>> geoeffnet;
+    std::vector<std::string> offen;
+    std::vector<std::pair<std::string, std::string>> umbenannt, getippt;
+};
+
+// ---------------------------------------------------------------------------
+// Panel
+
+TEST_F(Dialogeditor, UmbenennenFolgtVerweisenUndListeUndWeistZusammenstossAb) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
+    const auto b = Element(kmpTyp::kmpFixerText, 10, 50);
+    E(a).Eig.Name = "Betrag";
+    E(b).Eig.Name = "Hinweis";
+    E(b).Eig.Definition = "Summe <Betrag> und <Betrag.2>";
+    f->Editieren();
+    f->Flaeche->EditiermodusSetzen(true);
+    f->ListBox1->Eintraege = {"Betrag", "Hinweis"};
+    Waehlen({a});
+    EXPECT_EQ(f->Edit2->Beschriftung(), "Betrag");
+
+    Tippen(*f->Edit2, "Netto");
+    EXPECT_EQ(E(a).Eig.Name, "Netto");
+    EXPECT_EQ(E(b).Eig.Definition, "Summe <Netto> und <Netto.2>");
+    EXPECT_EQ(f->ListBox1->Eintraege[0], "Netto");
+    EXPECT_TRUE(f->DialogVeraendert());
+
+    // Another element's name, in other case: refused, red, beep.
+    Tippen(*f->Edit2, "HINWEIS");
+    EXPECT_EQ(E(a).Eig.Name, "Netto");
+    EXPECT_EQ(f->Edit2->Farbe(), NamenfeldRot);
+    ASSERT_FALSE(attrappe->Pieptoene.empty());
+    EXPECT_EQ(attrappe->Pieptoene.back(), std::make_pair(100, 100));
+    // An empty name is refused as well.
+    Tippen(*f->Edit2, "");
+    EXPECT_EQ(E(a).Eig.Name, "Netto");
+    // Its own name in other case is accepted, and the grey comes back.
+    Tippen(*f->Edit2, "NETTO");
+    EXPECT_EQ(E(a).Eig.Name, "NETTO");
+    EXPECT_EQ(f->Edit2->Farbe(), NamenfeldGrau);
+}
+
+TEST_F(Dialogeditor, ZweiGewaehlteZeigenEigenschaftenUndNehmenDieDefinitionBeide) {
+    const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
+    const auto b = Element(kmpTyp::kmpFixerText, 10, 50);
+    Waehlen({a});
+    EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften (FIXTEXT)");
+    EXPECT_EQ(f->Label2->Beschriftung(), "Text oder Bildschirmtext'Variablenwert");
+    Waehlen({a, b});
+    EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften");
+    EXPECT_TRUE(f->GroupBox1->Aktiviert());
+    EXPECT_EQ(f->Edit1->Beschriftung(), "");
+    EXPECT_EQ(f->Edit2->Beschriftung(), "");
+    Tippen(*f->Edit1, "Gesamt");
+    EXPECT_EQ(E(a).Eig.Definition, "Gesamt");
+    EXPECT_EQ(E(b).Eig.Definition, "Gesamt");
+    EXPECT_TRUE(f->DialogVeraendert());
+}
+
+TEST_F(Dialogeditor, SemikolonUndZuLangeZeileWerdenAmPanelAbgewiesen) {
+    const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
+    Waehlen({a});
+    const std::string vorher = E(a).Eig.Definition;
+    Tippen(*f->Edit1, "a;b");
+    EXPECT_EQ(E(a).Eig.Definition, vorher);
+    EXPECT_EQ(f->Edit1->Farbe(), NamenfeldRot);
+    Tippen(*f->Edit1, std::string(300, 'x'));
+    EXPECT_EQ(E(a).Eig.Definition, vorher);
+    Tippen(*f->Edit1, "gut");
+    EXPECT_EQ(E(a).Eig.Definition, "gut");
+    const std::string titel = f->Flaeche->Dokument.Titel;
+    Tippen(*f->Edit3, "x;y");
+    EXPECT_EQ(f->Flaeche->Dokument.Titel, titel);
+}
+
+TEST_F(Dialogeditor, DoppelklickAufDenTextOeffnetSkriptOderListe) {
+    const auto a = Element(kmpTyp::kmpButtonUeb, 10, 10);
+    Waehlen({a});
+    const struct {
+        std::string text;
+        std::string datei;
+    } faelle[] = {
+        {"Weiter'Abschluss.skt", ""},  // lower case: no script name
+        {"Weiter'Abschluss.SKT", "Abschluss.SKT"},
+        {"Farben.LST", "Buchungsdialoge/Farben.LST"},
+        {"a|Farben.LST", ""},
+        {"Hallo", ""},
+    };
+    for (const auto& fall : faelle) {
+        geoeffnet.clear();
+        f->PanelAktualisierung = true;
+        f->Edit1->BeschriftungSetzen(fall.text);
+        f->PanelAktualisierung = false;
+        f->Edit1DblClick();
+        if (fall.datei.empty()) {
+            EXPECT_TRUE(geoeffnet.empty()) << fall.text;
+        } else {
+            ASSERT_EQ(geoeffnet.size(), 1u) << fall.text;
+            EXPECT_EQ(geoeffnet[0].first, fall.datei);
+        }
+    }
+}
+
+TEST_F(Dialogeditor, PositionAnzeigenVerschiebtNichtsUndPositionsfelderMarkierenGeaendert) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 30, 40);
+    f->VeraendertSetzen(false);
+    Waehlen({a});
+    f->ResMessagePos();
+    EXPECT_EQ(f->Edit6->Beschriftung(), "30");
+    EXPECT_EQ(f->Edit7->Beschriftung(), "40");
+    EXPECT_EQ(E(a).Eig.Links, 30);
+    EXPECT_EQ(E(a).Eig.Unten, 40);
+    EXPECT_FALSE(f->DialogVeraendert());
+
+    f->Edit6->TextVomBenutzer("abc");
+    EXPECT_EQ(E(a).Eig.Links, 30);
+    EXPECT_FALSE(f->DialogVeraendert());
+    f->Edit6->TextVomBenutzer("55");
+    EXPECT_EQ(E(a).Eig.Links, 55);
+    EXPECT_EQ(f->UpDown4.Position, 55);
+    EXPECT_TRUE(f->DialogVeraendert());
+    f->Edit4->TextVomBenutzer("31");
+    EXPECT_EQ(E(a).Eig.Hoehe, 31);
+    // The change can be undone.
+    f->Flaeche->Steuerung.Rueckgaengig();
+    EXPECT_EQ(E(0).Eig.Hoehe, 20);
+}
+
+TEST_F(Dialogeditor, PaletteSetztMitShiftDenHintergrund) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
+    const auto b = Element(kmpTyp::kmpEingabefeld, 10, 50);
+    f->VeraendertSetzen(false);
+    Waehlen({a, b});
+    f->ColorGrid1Change(clRed, ssShift);
+    EXPECT_EQ(E(a).Farbe, clRed);
+    EXPECT_EQ(E(b).Farbe, clRed);
+    EXPECT_NE(E(a).Schriftfarbe, clRed);
+    EXPECT_TRUE(f->DialogVeraendert());
+    f->ColorGrid1Change(clBlue, 0);
+    EXPECT_EQ(E(a).Schriftfarbe, clBlue);
+    EXPECT_EQ(E(a).Farbe, clRed);
+    // The colour dialog of "HG" likewise marks the dialog changed.
+    f->VeraendertSetzen(false);
+    attrappe->Farbdialogantworten.push_back(clGreen);
+    f->Button8Click();
+    EXPECT_EQ(E(b).Farbe, clGreen);
+    EXPECT_TRUE(f->DialogVeraendert());
+}
+
+TEST_F(Dialogeditor, HakenSetzenPflichtUndSichtbar) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
+    const auto b = Element(kmpTyp::kmpEingabefeld, 10, 50);
+    Waehlen({a, b});
+    f->CheckBox1->BeiKlick();
+    EXPECT_EQ(E(a).Eig.Pflicht, f->CheckBox1->Markiert());
+    EXPECT_EQ(E(b).Eig.Pflicht, f->CheckBox1->Markiert());
+    const bool sichtbar = f->CheckBox2->Markiert();
+    f->CheckBox2->BeiKlick();
+    EXPECT_NE(f->CheckBox2->Markiert(), sichtbar);
+    EXPECT_EQ(E(a).Eig.Sichtbar, f->CheckBox2->Markiert());
+    EXPECT_TRUE(f->DialogVeraendert());
+}
+
+TEST_F(Dialogeditor, TippenAufDerFlaecheAendertDieDefinition) {
+    const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
+    E(a).Eig.Definition = "Sum";
+    Waehlen({a});
+    f->Flaeche->Steuerung.ZeichenEingeben('m');
+    f->Flaeche->Steuerung.ZeichenEingeben('e');
+    EXPECT_EQ(E(a).Eig.Definition, "Summe");
+    f->ResMessageText();
+    EXPECT_EQ(f->Edit1->Beschriftung(), "Summe");
+}
+
+TEST_F(Dialogeditor, DoppelklickAufDenNamenTipptInDieSchabloneOderKopiert) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
+    E(a).Eig.Name = "Konto";
+    Waehlen({a});
+    f->Edit2DblClick();
+    EXPECT_TRUE(getippt.empty());
+    EXPECT_EQ(attrappe->Zwischenablage["text/plain"], "<Konto>");
+    offen.push_back(f->Schablonendatei());
+    f->Edit2DblClick();
+    ASSERT_EQ(getippt.size(), 1u);
+    EXPECT_EQ(getippt[0].second, "<Konto>");
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+TEST_F(Dialogeditor, SpeichernEinesNeuenDialogsFragtNachDemNamen) {
+    Element(kmpTyp::kmpEingabefeld, 10, 10);
+    f->VeraendertSetzen(true);
+    attrappe->Dateidialogantworten.push_back(std::nullopt);
+    f->Speichern();
+    ASSERT_EQ(attrappe->Dateidialoge.size(), 1u);
+    EXPECT_TRUE(f->DialogVeraendert());
+    // Closing with "Ja" asks for a name too; cancelling it keeps the window.
+    attrappe->Meldungsantworten.push_back(mrYes);
+    attrappe->Dateidialogantworten.push_back(std::nullopt);
+    EXPECT_FALSE(f->CloseOK());
+    EXPECT_EQ(attrappe->Dateidialoge.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists("Buchungsdialoge/NeuerDialog.dlg"));
+    // With a name it is written there and the window may close.
+    const std::string ziel = (std::filesystem::current_path() / "X.DLG").string();
+    attrappe->Meldungsantworten.push_back(mrYes);
+    attrappe->Dateidialogantworten.push_back(ziel);
+    EXPECT_TRUE(f->CloseOK());
+    EXPECT_TRUE(std::filesystem::exists(ziel));
+    EXPECT_FALSE(f->DialogVeraendert());
+}
+
+TEST_F(Dialogeditor, SpeichernUnterNimmtDieSchabloneMit) {
+    const auto verzeichnis = std::filesystem::current_path();
+    const std::string a = (verzeichnis / "A.DLG").string();
+    const std::string b = (verzeichnis / "B.DLG").string();
+    const std::string c = (verzeichnis / "C.DLG").string();
+    {
+        std::ofstream aus(verzeichnis / "A.TXT", std::ios::binary);
+        aus << "Schablone\r\n";
+        std::ofstream dlg(verzeichnis / "A.DLG", std::ios::binary);
+    }
+    Element(kmpTyp::kmpEingabefeld, 10, 10);
+    f->DateinameSetzen(a);
+    attrappe->Dateidialogantworten.push_back(b);
+    f->SpeichernUnter();
+    EXPECT_EQ(Lesen(verzeichnis / "B.TXT"), "Schablone\r\n");
+    EXPECT_TRUE(std::filesystem::exists(verzeichnis / "A.TXT"));
+    EXPECT_EQ(f->Dateiname, b);
+    EXPECT_EQ(f->Beschriftung(), "Buchungsdialogeditor B.DLG");
+    // With B.TXT open its editor takes the new name instead of a copy.
+    offen.push_back((verzeichnis / "B.TXT").string());
+    attrappe->Dateidialogantworten.push_back(c);
+    f->SpeichernUnter();
+    ASSERT_EQ(umbenannt.size(), 1u);
+    EXPECT_EQ(umbenannt[0].second, (verzeichnis / "C.TXT").string());
+    EXPECT_FALSE(std::filesystem::exists(verzeichnis / "C.TXT"));
+    // An existing target is only replaced after "Ja".
+    attrappe->Dateidialogantworten.push_back(a);
+    attrappe->Meldungsantworten.push_back(mrNo);
+    f->SpeichernUnter();
+    EXPECT_EQ(f->Dateiname, c);
+}
+
+TEST_F(Dialogeditor, SpeichernUndLadenGebenDieselbenBytes) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
+    const auto b = Element(kmpTyp::kmpFixerText, 100, 40);
+    E(a).Eig.Pflicht = true;
+    E(b).Eig.Definition = "Betrag: <" + E(a).Eig.Name + ">";
+    const std::string erste = (std::filesystem::current_path() / "Eins.DLG").string();
+    const std::string zweite = (std::filesystem::current_path() / "Zwei.DLG").string();
+    attrappe->Dateidialogantworten.push_back(erste);
+    f->SpeichernUnter();
+    TForm19* g = Neu(false);
+    g->DateinameSetzen(erste);
+    g->DateinameLaden();
+    EXPECT_EQ(g->Flaeche->Dokument.Elemente.size(), 2u);
+    EXPECT_FALSE(g->DialogVeraendert());
+    attrappe->Dateidialogantworten.push_back(zweite);
+    g->SpeichernUnter();
+    EXPECT_EQ(Lesen(erste), Lesen(zweite));
+    EXPECT_FALSE(Lesen(erste).empty());
+}
+
+TEST_F(Dialogeditor, FormulareditorSchaltetDasGitterUeberallAus) {
+    EXPECT_TRUE(f->MenuGitterSichtbar->Markiert);
+    TForm19* g = Neu(true);
+    EXPECT_FALSE(Entwurfsoptionen.GitterSichtbar);
+    EXPECT_FALSE(Entwurfsoptionen.AmGitterAusrichten);
+    EXPECT_FALSE(f->MenuGitterSichtbar->Markiert);
+    EXPECT_FALSE(f->MenuGitterAktiv->Markiert);
+    EXPECT_EQ(g->MenuSchablone->Beschriftung, "&Hintergrundbitmap");
+    EXPECT_EQ(g->Beschriftung(), "Formulardialogeditor NeuerDialog.dlg");
+}
+
+TEST_F(Dialogeditor, ElementmenueBietetJeArtSeineTypen) {
+    TForm19* g = Neu(true);
+    for (std::int32_t t = 1; t <= ElementtypAnzahl; ++t) {
+        const bool nurFormular = t == 10 || t == 16 || t == 32 || t == 34 || t == 35 || (t >= 40 && t <= 44);
+        const bool nurBuchung = t == 12 || t == 14 || (t >= 17 && t <= 19) || (t >= 28 && t <= 31);
+        EXPECT_EQ(f->Elementmenue[t] != nullptr, t != 13 && !nurFormular) << t;
+        EXPECT_EQ(g->Elementmenue[t] != nullptr, t != 13 && !nurBuchung) << t;
+    }
+    EXPECT_EQ(f->Elementmenue[6]->Beschriftung, "&Betrag editierbar");
+}
+
+TEST_F(Dialogeditor, Memo1KlickHebtDieElementwahlAuf) {
+    f->Elementmenue[1]->Klick();
+    EXPECT_EQ(Entwurfsoptionen.ElementtypNeu, kmpTyp::kmpEingabefeld);
+    ASSERT_FALSE(f->Memo1->Zeilen.empty());
+    f->Memo1->BeiMausNieder(tMaustaste::mbLeft, 0, 3, 3);
+    EXPECT_EQ(Entwurfsoptionen.ElementtypNeu, kmpTyp::kmp_no);
+    EXPECT_FALSE(Entwurfsoptionen.ElementklasseNeu.has_value());
+    // A click on the surface now places nothing.
+    const std::size_t vorher = f->Flaeche->Dokument.Elemente.size();
+    f->Flaeche->Steuerung.MausUnten(tMaustaste::mbLeft, 0, 50, 50);
+    f->Flaeche->Steuerung.MausOben(tMaustaste::mbLeft, 0, 50, 50);
+    EXPECT_EQ(f->Flaeche->Dokument.Elemente.size(), vorher);
+}
+
+TEST_F(Dialogeditor, TestbuchungNichtAnlegbarGibtEineMeldung) {
+    std::filesystem::create_directory("Testbuchung.txt");
+    f->DateinameSetzen((std::filesystem::current_path() / "T.DLG").string());
+    attrappe->Meldungsantworten.push_back(mrOk);
+    attrappe->Meldungsantworten.push_back(mrOk);
+    f->Testausgabe();
+    EXPECT_FALSE(f->Editiermodus);
+    ASSERT_FALSE(attrappe->Meldungen.empty());
+    EXPECT_NE(attrappe->Meldungen.back().Text.find("Testbuchung.txt"), std::string::npos);
+    EXPECT_TRUE(geoeffnet.empty());
+}
+
+TEST_F(Dialogeditor, TestenUndEditierenSchaltenPanelUndGitter) {
+    f->Testen();
+    EXPECT_FALSE(f->Editiermodus);
+    EXPECT_EQ(f->RadioGroup1->ItemIndex, 1);
+    EXPECT_FALSE(f->GroupBox1->Aktiviert());
+    EXPECT_FALSE(Entwurfsoptionen.GitterSichtbar);
+    f->RadioGroup1->AuswahlVomBenutzer(0);
+    EXPECT_TRUE(f->Editiermodus);
+    EXPECT_TRUE(Entwurfsoptionen.GitterSichtbar);
+}
+
+TEST_F(Dialogeditor, NachrichtenDerFlaecheFuellenDasPanel) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 20, 30);
+    f->Flaeche->EditiermodusSetzen(true);
+    tSteuerelement& c = *f->Flaeche->ElementControl(a);
+    entwurf->Klicken(c, 4, 4);
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften (EINGABE)");
+    EXPECT_EQ(f->Edit6->Beschriftung(), "20");
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+TEST_F(Dialogeditor, FokusAufDerFlaecheHebtBeideFensterOhneSchleife) {
+    auto* fenster = attrappe->NativVon(*f);
+    auto* flaeche = attrappe->NativVon(*f->Flaeche);
+    ASSERT_NE(fenster, nullptr);
+    ASSERT_NE(flaeche, nullptr);
+    f->Edit3->FokusSetzen();
+    attrappe->ZeitVergehen(300);
+    const std::int32_t vorher = fenster->AnhebenZahl + flaeche->AnhebenZahl;
+    f->Flaeche->FokusSetzen();
+    attrappe->ZeitVergehen(300);
+    EXPECT_EQ(fenster->AnhebenZahl + flaeche->AnhebenZahl, vorher + 2);
+    // Keeping the focus raises nothing more.
+    attrappe->ZeitVergehen(1000);
+    EXPECT_EQ(fenster->AnhebenZahl + flaeche->AnhebenZahl, vorher + 2);
+}
+
+TEST_F(Dialogeditor, MinimierenNimmtDieFlaecheMit) {
+    const auto a = Element(kmpTyp::kmpHaken, 10, 10);
+    f->Flaeche->EditiermodusSetzen(true);
+    f->FensterzustandSetzen(tFensterzustand::wsMinimized);
+    f->Form19OnWindowStateChange();
+    EXPECT_EQ(f->Flaeche->Fensterzustand(), tFensterzustand::wsMinimized);
+    f->FensterzustandSetzen(tFensterzustand::wsNormal);
+    f->Form19OnWindowStateChange();
+    EXPECT_EQ(f->Flaeche->Fensterzustand(), tFensterzustand::wsNormal);
+    // Its elements are designed again afterwards.
+    EXPECT_TRUE(entwurf->ImEntwurf(*f->Flaeche->ElementControl(a)));
+}
+
+TEST_F(Dialogeditor, RueckgaengigUndWiederherstellenMitDiagnoseton) {
+    std::vector<std::int32_t> toene;
+    Dialogeditordienste.Diagnoseton = [&](std::int32_t c) { toene.push_back(c); };
+    const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
+    Waehlen({a});
+    Tippen(*f->Edit1, "eins");
+    Tippen(*f->Edit1, "zwei");
+    f->Flaeche->Steuerung.Rueckgaengig();
+    ASSERT_EQ(f->Flaeche->Dokument.Elemente.size(), 1u);
+    EXPECT_EQ(E(0).Eig.Definition, "eins");
+    f->Flaeche->Steuerung.Wiederherstellen();
+    EXPECT_EQ(E(0).Eig.Definition, "zwei");
+    f->Flaeche->Steuerung.Wiederherstellen();
+    EXPECT_EQ(toene, std::vector<std::int32_t>{4});
+    for (int i = 0; i < 6; ++i) f->Flaeche->Steuerung.Rueckgaengig();
+    EXPECT_TRUE(f->Flaeche->Dokument.Elemente.empty());
+    EXPECT_EQ(toene.back(), 3);
+}
+
+}  // namespace
+}  // namespace km

@@ -1,0 +1,99 @@
+// The dialog editor on the Qt backend: its window and panel pass the layout check, a
+// dialog built on the surface is saved and read back to the same bytes, and the
+// surface beside it shows the grid.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "forms/initialisation.h"
+#include "forms/qt/qt_backend.h"
+#include "gui/dlgeditor/dialog_editor.h"
+#include "tests/support/firm_fixture.h"
+#include "tests/support/layout_check.h"
+
+namespace km {
+namespace {
+
+std::string Lesen(const std::filesystem::path& p) {
+    std::ifstream ein(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(ein), {});
+}
+
+class DialogeditorQt : public test::FirmaTest {
+  protected:
+    void SetUp() override {
+        FirmaTest::SetUp();
+        FensterschichtInitialisieren();
+        EntwurfsoptionenInitialisieren();
+        Dialogeditordienste = {};
+        schicht = std::make_unique<tQtFensterschicht>();
+    }
+    void TearDown() override {
+        for (TForm19* e : Dialogeditoren()) delete e;
+        QApplication::processEvents();
+        schicht.reset();
+        EntwurfsoptionenInitialisieren();
+        FirmaTest::TearDown();
+    }
+    TForm19* Neu(bool formular) {
+        auto* e = Erzeugen<TForm19>(nullptr);
+        e->Formular = formular;
+        e->Show();
+        QApplication::processEvents();
+        return e;
+    }
+    std::unique_ptr<tQtFensterschicht> schicht;
+};
+
+TEST_F(DialogeditorQt, FensterUndPanelBestehenDieLayoutpruefung) {
+    for (const bool formular : {false, true}) {
+        TForm19* f = Neu(formular);
+        ASSERT_NE(f->Flaeche, nullptr);
+        EXPECT_TRUE(f->Flaeche->Sichtbar());
+        EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << formular;
+        // With an element shown in the panel its texts still fit.
+        const auto i = f->Flaeche->NeuesElementAnlegen(kmpTyp::kmpRadioSonst, 10, 10, 185, 105);
+        f->Flaeche->ElementMarkieren(i);
+        f->Flaeche->AktuellesElementSetzen(i);
+        f->Flaeche->AktuellesElementSetzen(i);
+        f->ResMessageText();
+        QApplication::processEvents();
+        EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << formular;
+        delete f;
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(DialogeditorQt, SpeichernUndWiederOeffnenGebenDieselbenBytes) {
+    TForm19* f = Neu(false);
+    TFormEditor& s = *f->Flaeche;
+    const auto a = s.NeuesElementAnlegen(kmpTyp::kmpEingabefeld, 20, 200, 80, 23);
+    const auto b = s.NeuesElementAnlegen(kmpTyp::kmpFixerText, 20, 150, 120, 17);
+    const auto c = s.NeuesElementAnlegen(kmpTyp::kmpButtonUeb, 20, 20, 70, 25);
+    s.Dokument.Elemente[b].Eig.Definition = "Betrag <" + s.Dokument.Elemente[a].Eig.Name + ">";
+    s.Dokument.Elemente[c].Farbe = clYellow;
+    f->Edit3->TextVomBenutzer("Barverkauf");
+    QApplication::processEvents();
+    const auto verzeichnis = std::filesystem::current_path();
+    f->DateinameSetzen((verzeichnis / "Bar.DLG").string());
+    f->Speichern();
+    EXPECT_FALSE(f->DialogVeraendert());
+
+    TForm19* g = Neu(false);
+    g->DateinameSetzen((verzeichnis / "Bar.DLG").string());
+    g->DateinameLaden();
+    QApplication::processEvents();
+    EXPECT_EQ(g->Flaeche->Dokument.Titel, "Barverkauf");
+    EXPECT_EQ(g->Edit3->Beschriftung(), "Barverkauf");
+    ASSERT_EQ(g->Flaeche->Dokument.Elemente.size(), 3u);
+    g->DateinameSetzen((verzeichnis / "Bar2.DLG").string());
+    g->Speichern();
+    EXPECT_EQ(Lesen(verzeichnis / "Bar.DLG"), Lesen(verzeichnis / "Bar2.DLG"));
+}
+
+}  // namespace
+}  // namespace km
