@@ -462,8 +462,10 @@ void tBuchungssatzFormular::Anzeigen() {
     ListeSetzen(*ComboBox2, d.ComboBox2);
     Edit2->FarbeSetzen(FeldartFarbe(d.Edit2.empty() ? tFeldart::Leer
                                                     : (d.Datumscode != 0 ? tFeldart::Gueltig : tFeldart::Ungueltig)));
+    // In expert mode the sign gives the direction: a leading minus is part of a valid amount.
+    const std::string betrag = d.Profimodus && d.Edit4.starts_with('-') ? d.Edit4.substr(1) : d.Edit4;
     Edit4->FarbeSetzen(FeldartFarbe(d.Edit4.empty() ? tFeldart::Leer
-                                                    : (BetragPruefen(d.Edit4) ? tFeldart::Gueltig : tFeldart::Ungueltig)));
+                                                    : (BetragPruefen(betrag) ? tFeldart::Gueltig : tFeldart::Ungueltig)));
     if (d.Profimodus) SchriftfarbeSetzen(*Edit4, d.Edit4Schriftfarbe);
     RadioButton1->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Aufwand);
     RadioButton2->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Ertrag);

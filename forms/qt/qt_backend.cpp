@@ -356,7 +356,8 @@ class tKlickfilter : public QObject {
     tKlickfilter(tSteuerelement& element, QObject* eltern) : QObject(eltern), element_(element) {}
     bool eventFilter(QObject* ziel, QEvent* ereignis) override {
         if (ereignis->type() == QEvent::MouseButtonPress) element_.BeiKlick();
-        if (ereignis->type() == QEvent::ChildAdded) {
+        // The child is fully made only once it is polished; installing twice is harmless.
+        if (ereignis->type() == QEvent::ChildAdded || ereignis->type() == QEvent::ChildPolished) {
             QObject* kind = static_cast<QChildEvent*>(ereignis)->child();
             if (qobject_cast<QLineEdit*>(kind)) kind->installEventFilter(this);
         }

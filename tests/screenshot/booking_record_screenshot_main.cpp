@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Kontenplan nicht lesbar:\n%s\n", schirm.AlsText().c_str());
         return 1;
     }
-    km::PositionsdateiLesen("../Position.txt");
+    km::PositionsdateiLesen("Position.txt");
     km::Daten3.MwstZeitraum[0].Beginn = km::TTMMJJZuDatum("01.01.00");
     km::Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.055};
     km::Zeitraeume.Buchungsjahr = 2025;

@@ -26,6 +26,7 @@
 #include "bookeditor/eur/eur_accounts.h"
 #include "bookeditor/eur/simplified_bookings.h"
 #include "bookeditor/record/booking_record_form.h"
+#include "dialogs/fields/booking_fields.h"
 #include "dialogs/settings_record.h"
 #include "editor/initialisation.h"
 #include "forms/controls.h"
@@ -342,6 +343,8 @@ TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
     EXPECT_FALSE(Formular->ComboBox2->Sichtbar());
     EXPECT_EQ(Formular->Edit6->Beschriftung(), "4400");
     EXPECT_EQ(Formular->Edit4->Beschriftung(), "-119,00");
+    // The minus is the direction, not a fault of the amount.
+    EXPECT_EQ(Formular->Edit4->Farbe(), FeldartFarbe(tFeldart::Gueltig));
     EXPECT_EQ(Formular->Button7->Beschriftung(), "Bst.kto");
     EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
     // A positive amount books the other way round.
