@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -356,6 +357,37 @@ TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
     ProfimodusMerken = false;
 }
 
+
+// The booking-dialog menu's "Standard" opens the booking-record dialog on the cursor
+// line, here the empty line below a booking.
+TEST_F(Buchungssatzeditor, StandardMenuEntryOpensTheDialogOnTheEmptyLine) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1, ""});
+    e.GeheZuOhneBlock({2, 1});
+    tMenuepunkt* standard = nullptr;
+    const std::function<tMenuepunkt*(tMenuepunkt*)> suchen = [&](tMenuepunkt* w) -> tMenuepunkt* {
+        for (tMenuepunkt* u : w->Unterpunkte()) {
+            if (u->Beschriftung.starts_with("&Standard")) return u;
+            if (tMenuepunkt* t = suchen(u)) return t;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(e.Wirtsfenster->Menue(), nullptr);
+    standard = suchen(e.Wirtsfenster->Menue());
+    ASSERT_NE(standard, nullptr);
+    standard->Klick();
+    CodesAusfuehren();
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    EXPECT_TRUE(Formular->Sichtbar());
+    EXPECT_EQ(Buchungsdialogsitzung.Zeile, 2);
+    EXPECT_EQ(Formular->Beschriftung(), "Neuer Buchungssatz");
+    EXPECT_EQ(Formular->Edit3->Beschriftung(), "");
+    EXPECT_TRUE(e.NurLesenLesen());
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+    EXPECT_FALSE(e.NurLesenLesen());
+}
 
 TEST_F(Buchungssatzeditor, TabFollowsTheStoredOrderAcrossGroupBoxes) {
     auto& zeile = dngemeinsam.NeueNotebookdaten.TabReihenfolge[0];
