@@ -17,6 +17,7 @@
 #include "accounts/basic_chart.h"
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/chart_loader.h"
+#include "base/beep.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
@@ -33,6 +34,7 @@
 #include "forms/controls.h"
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
+#include "forms/keys.h"
 #include "support/firm_fixture.h"
 #include "support/own_config_dir.h"
 #include "support/layout_check.h"
@@ -387,6 +389,26 @@ TEST_F(Buchungssatzeditor, StandardMenuEntryOpensTheDialogOnTheEmptyLine) {
     Formular->Button2->BeiKlick();
     CodesAusfuehren();
     EXPECT_FALSE(e.NurLesenLesen());
+}
+
+// A Tab that reaches the window itself (no control took it) sounds the short beep.
+TEST_F(Buchungssatzeditor, TabAtTheWindowItselfBeeps) {
+    struct tAufnahme : tPiepser {
+        std::vector<std::int32_t> Frequenzen;
+        void Piepton(std::int32_t frequenz, std::int32_t) override { Frequenzen.push_back(frequenz); }
+    } aufnahme;
+    tPiepser* vorher = Piepser;
+    Piepser = &aufnahme;
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    Formular->BeiTasteNieder(VK_TAB, 0);
+    Piepser = vorher;
+    EXPECT_EQ(aufnahme.Frequenzen, std::vector<std::int32_t>{2000});
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
 }
 
 TEST_F(Buchungssatzeditor, TabFollowsTheStoredOrderAcrossGroupBoxes) {
