@@ -456,6 +456,13 @@ class tFormular : public tSteuerelement {
     std::function<void(tFormular&, bool&)> OnCloseQuery;
     std::function<void(tFormular&, std::uint16_t&, tUmschaltzustand)> OnKeyDown;
 
+    // A tab sequence of the form's own, across group boxes: Tab and Shift+Tab move
+    // through these controls in this order, passing hidden and disabled ones; empty
+    // leaves the native order. The form keeps it to its own living controls.
+    std::vector<tSteuerelement*> Tabfolge;
+    // One Tab step through Tabfolge from the focused control; false when there is none.
+    bool TabSchritt(bool vorwaerts);
+
     // Show handling (before the window appears): raises OnShow.
     virtual void ZeigenBehandeln();
     // Create handling: raises OnCreate.

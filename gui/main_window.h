@@ -272,6 +272,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void AbbildungsbefehlAusfuehren() override;  // 101: gui/charts/chart_wiring.cpp
     void BuchungsdialogSchleife() override;     // 16: the booking-record dialog shown
     void BuchungsdialogGeschlossen() override;  // 17: its line taken into the editor
+    void TabReihenfolgeBearbeiten(std::int32_t zeile) override;  // 13: gui/editors/record_wiring.cpp
 
     // tThreadFenster
     bool Synchron(const std::function<void()>& aufruf) override;

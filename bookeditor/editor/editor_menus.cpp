@@ -9,6 +9,7 @@
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/search_word/search_word_box.h"
 #include "bookeditor/typing/booking_line_format.h"
+#include "bookeditor/record/record_editor.h"
 #include "forms/colour_dialog.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -238,7 +239,13 @@ void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argume
             break;
         case B::StandardBuchungsdialog:
             Doppelklickdialog.clear();
-            if (EditorVerbindungen.BuchungsdialogStarten) EditorVerbindungen.BuchungsdialogStarten(*this, {});
+            if (EditorVerbindungen.BuchungsdialogStarten) {
+                EditorVerbindungen.BuchungsdialogStarten(*this, {});
+            } else {
+                // No firm dialogs connected: the booking-record dialog on the cursor line.
+                const TEditorPos pos = CursorLesen();
+                BuchungssatzDialogOeffnen(*this, pos.Zeile, pos.Spalte);
+            }
             EditorMenueNeuAufbauen(*this);
             break;
         case B::Buchungsdialog: {

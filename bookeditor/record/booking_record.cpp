@@ -582,6 +582,7 @@ void TForm3::ComboBoxChange(tKontoliste& liste) {
     });
     if (konto == 0) {
         if (IstGanzzahl(t)) {
+            PositionsModus = false;
             ListBox0Ziel = &liste;
             ComboboxenLaden(false, false, false, t);
             ListBox0Sichtbar = !ListBox0.Konten.empty();
@@ -589,6 +590,7 @@ void TForm3::ComboBoxChange(tKontoliste& liste) {
         return;
     }
     ListBox0Sichtbar = false;
+    PositionsModus = false;
     std::int32_t passend = 0, einzig = -1;
     for (std::size_t i = 0; i < liste.Konten.size(); ++i)
         if (KontoNummer(liste.Konten[i]).starts_with(t)) {
@@ -622,6 +624,20 @@ void TForm3::ComboBoxTippen(tKontoliste& liste) {
 }
 
 void TForm3::ListBox0Waehlen(std::int32_t eintrag) {
+    if (PositionsModus) {
+        // A position name: it goes in after its marker, without the marker itself.
+        if (eintrag < 0 || eintrag >= static_cast<std::int32_t>(ListBox0.Texte.size())) return;
+        const std::string& name = ListBox0.Texte[static_cast<std::size_t>(eintrag)];
+        if (PositionsStelle < Edit3.size() && name.size() > 1) {
+            PositionEinfuegen_ = true;
+            Edit3.insert(PositionsStelle + 1, name.substr(1));
+            Edit3Change();
+            PositionEinfuegen_ = false;
+        }
+        ListBox0Sichtbar = false;
+        PositionsModus = false;
+        return;
+    }
     if (eintrag < 0 || eintrag >= static_cast<std::int32_t>(ListBox0.Konten.size()) || !ListBox0Ziel) return;
     ListBox0Sichtbar = false;
     ListBox0Ziel->Text = KontoNummer(ListBox0.Konten[static_cast<std::size_t>(eintrag)]);

@@ -128,6 +128,26 @@ class TForm3 {
     // Asked for when a list is rebuilt: whether the form's lists need new contents.
     bool ListenGeaendert = false;
 
+    // --- positions ---
+    std::string Label5;   // position permissions of the pair
+    tFarbe Label5Farbe = 0;
+    std::string Label21;  // the check of the first position word in the text
+    tFarbe Label21Farbe = 0;
+    // ListBox0 offers position names (not account numbers); the name goes in after the
+    // marker at this 0-based place of Edit3.
+    bool PositionsModus = false;
+    std::size_t PositionsStelle = 0;
+
+    // --- tab order ---
+    // The row of the tab-order table being edited (null outside editing) and its counter.
+    std::array<std::uint8_t, 51>* TabZeile = nullptr;
+    std::uint8_t TabZaehler = 0;
+    // The number each control shows during editing (0 = none), by control number.
+    std::array<std::uint8_t, 51> TabNummern{};
+    // The position of each control number in the row of the current mode, read when the
+    // window applies the order.
+    const std::array<std::uint8_t, 51>& TabZeileAktuell() const;
+
     // --- outside world (the form connects them) ---
     std::function<void(const std::string&)> FehlerZeigen;      // error box
     std::function<void(const std::string&)> HinweisZeigen;     // information box
@@ -135,6 +155,11 @@ class TForm3 {
     std::function<void()> FensterSchliessen;                   // hides the window
     std::function<void()> Uebergeben;                          // posts code 17
     std::function<void()> ProfiAnzeigeSetzen;                  // expert controls shown/hidden
+    // The positions viewer chooses a position for the designator (code 26); the chosen
+    // name, empty for none.
+    std::function<std::string(const std::string&)> PositionswahlFragen;
+    // Program-log lines.
+    std::function<void(const std::string&)> Protokoll;
 
     // --- loading and composing ---
     void Laden(const std::string& beleg, const std::string& datum, const std::string& text, std::int32_t soll,
@@ -184,7 +209,22 @@ class TForm3 {
     // The account Edit6 names; 0 for none.
     std::int32_t Gegenkonto() const;
 
+    // --- positions ---
+    void PositionserlaubnisSetzen();
+    void Edit3Change();  // booking text changed: permissions, the position pop-up
+    void PositionVonPositionsdialog(std::string& ergebnis, const std::string& aktuell);
+    void Button12OnClick();  // "Positionsbez."
+
+    // --- tab order ---
+    void TabReihenfolge_Vorbereiten(bool profiZeile);
+    void TabmodusBearbeiten(std::uint8_t nummer);
+    void TabReihenfolge_Beenden();
+    // A key code that reached the window itself: Tab beeps, every code goes on to the
+    // main window's function keys.
+    void Form3OnScan(std::int32_t code);
+
   private:
+    bool PositionEinfuegen_ = false;  // the dialog itself puts a name into Edit3
     bool ListenGuard_ = false;
     bool ProfiGuard_ = false;
     void Listenfuellen(tKontoliste& liste, int menge, std::int32_t aktuell, const std::string& praefix);

@@ -7,6 +7,8 @@
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/record/record_editor.h"
+#include "bookeditor/record/record_transfer.h"
+#include "base/files/program_log.h"
 #include "base/settings/firm_settings.h"
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/gui_services.h"
@@ -19,6 +21,8 @@ namespace km {
 namespace {
 
 inline constexpr std::int32_t HilfeBuchungssatz = 87;
+// The dialog's own placement slot of the settings.
+inline constexpr std::int32_t BuchungssatzFormpos = 3;
 
 // y for the factories (measured upwards) from a top edge in the parent.
 std::int32_t VonOben(const tSteuerelement& eltern, std::int32_t oben, std::int32_t hoehe) {
@@ -63,7 +67,7 @@ tBuchungssatzFormular::tBuchungssatzFormular(tKomponente* besitzer, TForm3& dial
 void tBuchungssatzFormular::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form3";
-    GrenzenSetzen(Links(), Oben(), 560, 470);
+    GrenzenSetzen(Links(), Oben(), 560, 512);
     BeschriftungSetzen("Buchungssatz");
     Hilfekontext = HilfeBuchungssatz;
     const auto name = [](tSteuerelement* c, const char* n) { c->Name = n; };
@@ -151,13 +155,21 @@ void tBuchungssatzFormular::SetupComponent() {
     name(Label7, "Label7"), name(Edit4, "Edit4"), name(Label8, "Label8"), name(Label9, "Label9");
     name(Label10, "Label10"), name(Edit8, "Edit8"), name(Button10, "Button10");
 
-    Button1 = ButtonErzeugen(this, 8, VonOben(*this, 420, 25), 96, 25, TextZuUtf8("&übertragen"_cp), "");
-    Button4 = ButtonErzeugen(this, 110, VonOben(*this, 420, 25), 96, 25, TextZuUtf8("+nächster"_cp),
+    Label5 = LabelErzeugen(this, 8, VonOben(*this, 414, 16), 544, 16, "");
+    Label21 = LabelErzeugen(this, 8, VonOben(*this, 435, 16), 250, 16, "");
+    Button12 = ButtonErzeugen(this, 262, VonOben(*this, 431, 23), 96, 23, "Positionsbe&z.",
+                              "Positionsbezeichner aus der Positionsübersicht wählen");
+    Button6 = ButtonErzeugen(this, 364, VonOben(*this, 431, 23), 188, 23,
+                             TextZuUtf8("Überweisungsfor&mular ausdrucken"_cp), "");
+    name(Label5, "Label5"), name(Label21, "Label21"), name(Button12, "Button12"), name(Button6, "Button6");
+
+    Button1 = ButtonErzeugen(this, 8, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("&übertragen"_cp), "");
+    Button4 = ButtonErzeugen(this, 110, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("+nächster"_cp),
                              "Der Buchungssatz wird in den Editor übertragen, darunter eine neue Zeile eingefügt "
                              "und erneut der Buchungsdialog gestartet");
-    Button5 = ButtonErzeugen(this, 212, VonOben(*this, 420, 25), 96, 25, TextZuUtf8("+&ähnlicher"_cp), "");
-    Button2 = ButtonErzeugen(this, 314, VonOben(*this, 420, 25), 96, 25, "ver&werfen", "");
-    Button3 = ButtonErzeugen(this, 456, VonOben(*this, 420, 25), 96, 25, "Hil&fe", "");
+    Button5 = ButtonErzeugen(this, 212, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("+&ähnlicher"_cp), "");
+    Button2 = ButtonErzeugen(this, 314, VonOben(*this, 462, 25), 96, 25, "ver&werfen", "");
+    Button3 = ButtonErzeugen(this, 456, VonOben(*this, 462, 25), 96, 25, "Hil&fe", "");
     Button4->StandardSetzen(true);
     name(Button1, "Button1"), name(Button4, "Button4"), name(Button5, "Button5"), name(Button2, "Button2");
     name(Button3, "Button3");
@@ -178,7 +190,7 @@ void tBuchungssatzFormular::SetupComponent() {
     };
     edit(Edit1, &TForm3::Edit1, &TForm3::TitelzeileAktualisieren);
     edit(Edit2, &TForm3::Edit2, nullptr);
-    edit(Edit3, &TForm3::Edit3, nullptr);
+    edit(Edit3, &TForm3::Edit3, &TForm3::Edit3Change);
     edit(Edit4, &TForm3::Edit4, &TForm3::Edit4Change);
     edit(Edit5, &TForm3::Edit5, nullptr);
     edit(Edit6, &TForm3::Edit6, &TForm3::Edit6Change);
@@ -305,7 +317,114 @@ void tBuchungssatzFormular::SetupComponent() {
     Button3->OnClick = [](tSteuerelement&) {
         if (EditorVerbindungen.Hilfethema) EditorVerbindungen.Hilfethema(HilfeBuchungssatz);
     };
+    Button12->OnClick = [this](tSteuerelement&) {
+        Ereignis([&, this] { Dialog.Button12OnClick(); });
+        // The positions viewer was in front: the dialog comes back with the focus.
+        NachVorneHolen();
+        SteuerelementFokussieren(*Edit3);
+    };
+    Button6->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { UeberweisungVorbereiten(Dialog); }); };
+
+    // During tab-order editing a click on a numbered control gives it the next position
+    // and does nothing else.
+    for (std::uint8_t n : TabSteuerelemente()) {
+        tSteuerelement* c = Nummernelement(n);
+        if (!c) continue;
+        Beschriftungen_[n] = c->Beschriftung();
+        auto vorher = std::move(c->OnClick);
+        c->OnClick = [this, n, vorher](tSteuerelement& sender) {
+            if (Dialog.TabBearbeitung) {
+                Dialog.TabmodusBearbeiten(n);
+                Anzeigen();
+                return;
+            }
+            if (vorher) vorher(sender);
+        };
+    }
 }
+
+tSteuerelement* tBuchungssatzFormular::Nummernelement(std::uint8_t nummer) const {
+    switch (nummer) {
+        case 1: return Edit1;
+        case 2: return Edit2;
+        case 3: return Edit3;
+        case 4: return Edit4;
+        case 5: return Edit5;
+        case 6: return Edit6;
+        case 7: return Edit7;
+        case 11: return ComboBox1;
+        case 12: return ComboBox2;
+        case 13: return ComboBox3;
+        case 14: return ComboBox4;
+        case 15: return CheckBox1;
+        case 16: return CheckBox2;
+        case 17: return CheckBox3;
+        case 21: return RadioButton1;
+        case 22: return RadioButton2;
+        case 23: return RadioButton3;
+        case 24: return RadioButton4;
+        case 25: return RadioButton5;
+        case 26: return RadioButton6;
+        case 27: return RadioButton7;
+        case 28: return RadioButton8;
+        case 29: return RadioButton9;
+        case 30: return RadioButton10;
+        case 31: return RadioButtonS0;
+        default: return nullptr;
+    }
+}
+
+void tBuchungssatzFormular::TabReihenfolgeSetzen() {
+    for (std::uint8_t n : TabSteuerelemente())
+        if (tSteuerelement* c = Nummernelement(n)) c->TabStop = false;
+    std::vector<tSteuerelement*> folge;
+    const auto& zeile = Dialog.TabZeileAktuell();
+    tabZeile_ = zeile;
+    tabProfi_ = Dialog.Profimodus;
+    for (std::uint8_t n : TabReihenfolgeBilden(zeile)) {
+        tSteuerelement* c = nullptr;
+        switch (n) {
+            case TabKnopfUebertragen: c = Button1; break;
+            case TabKnopfNaechster: c = Button4; break;
+            case TabKnopfAehnlicher: c = Button5; break;
+            case TabKnopfVerwerfen: c = Button2; break;
+            default:
+                c = Nummernelement(n);
+                if (c) LogdateiSchreiben("Reihung " + c->Name + " " + std::to_string(n) + " " +
+                                         std::to_string(zeile[n]));
+                break;
+        }
+        if (!c) continue;
+        c->TabStop = true;
+        folge.push_back(c);
+    }
+    if (folge != Tabfolge) Tabfolge = std::move(folge);
+}
+
+void tBuchungssatzFormular::Form3OnSetupShow() {
+    TForm3& d = Dialog;
+    if (!d.ErsteAnzeige) return;
+    d.ErsteAnzeige = false;
+    d.Laedt = false;
+    FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[BuchungssatzFormpos]);
+    // "sonder" only with a special rate, then stacked voll, halb, sonder, ohne.
+    const bool sonder = SondermwstsatzVorhanden();
+    RadioButton10->SichtbarSetzen(sonder);
+    const auto stapel = [this](tRadioButton* r, std::int32_t oben) {
+        r->GrenzenSetzen(r->Links(), oben, r->Breite(), r->Hoehe());
+    };
+    stapel(RadioButton4, 2);
+    stapel(RadioButton5, 20);
+    stapel(sonder ? RadioButton10 : RadioButton6, 38);
+    stapel(sonder ? RadioButton6 : RadioButton10, 56);
+    Button8->HinweisSetzen(Button7->Hinweis(), Button7->HinweisZeigen());
+    Button9->HinweisSetzen(Button7->Hinweis(), Button7->HinweisZeigen());
+    Hilfekontext = HilfeBuchungssatz;
+    if (d.Profimodus && !d.TabBearbeitung) d.ProfifelderLaden();
+    Anzeigen();
+}
+
+void tBuchungssatzFormular::TasteGedrueckt(tTastencode& code, std::int32_t) { Dialog.Form3OnScan(code); }
 
 void tBuchungssatzFormular::Ereignis(const std::function<void()>& aktion) {
     if (Zeigt_) return;
@@ -316,6 +435,7 @@ void tBuchungssatzFormular::Ereignis(const std::function<void()>& aktion) {
 bool tBuchungssatzFormular::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     if (!Dialog.TabBearbeitung && !Dialog.ErsteAnzeige) {
+        FormPosSichern(this, dngemeinsam.NeueNotebookdaten.Formpos[BuchungssatzFormpos]);
         // The close box closes without a transfer; the buttons have set the outcome.
         if (!DurchKnopf) Dialog.ZeileUebernehmen = Dialog.Naechster = Dialog.Aehnlicher = false;
         Dialog.Form3OnClose();
@@ -342,8 +462,10 @@ void tBuchungssatzFormular::Anzeigen() {
     ListeSetzen(*ComboBox2, d.ComboBox2);
     Edit2->FarbeSetzen(FeldartFarbe(d.Edit2.empty() ? tFeldart::Leer
                                                     : (d.Datumscode != 0 ? tFeldart::Gueltig : tFeldart::Ungueltig)));
+    // In expert mode the sign gives the direction: a leading minus is part of a valid amount.
+    const std::string betrag = d.Profimodus && d.Edit4.starts_with('-') ? d.Edit4.substr(1) : d.Edit4;
     Edit4->FarbeSetzen(FeldartFarbe(d.Edit4.empty() ? tFeldart::Leer
-                                                    : (BetragPruefen(d.Edit4) ? tFeldart::Gueltig : tFeldart::Ungueltig)));
+                                                    : (BetragPruefen(betrag) ? tFeldart::Gueltig : tFeldart::Ungueltig)));
     if (d.Profimodus) SchriftfarbeSetzen(*Edit4, d.Edit4Schriftfarbe);
     RadioButton1->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Aufwand);
     RadioButton2->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Ertrag);
@@ -400,6 +522,36 @@ void tBuchungssatzFormular::Anzeigen() {
         Lampen[i]->PinselfarbeSetzen(LampenFarbe(d.Lampe == lampen[i]));
     }
     for (tButton* b : {Button1, Button4, Button5}) b->AktiviertSetzen(d.UebertragenErlaubt);
+    TextSetzen(*Label5, d.Label5);
+    SchriftfarbeSetzen(*Label5, d.Label5Farbe);
+    TextSetzen(*Label21, d.Label21);
+    SchriftfarbeSetzen(*Label21, d.Label21Farbe);
+    Button6->AktiviertSetzen(d.Button6Aktiv);
+    // Tab-order editing: only "OK" closes; each numbered control shows its number.
+    const bool tab = d.TabBearbeitung;
+    Label5->SichtbarSetzen(!tab);
+    for (tButton* b : {Button1, Button2, Button3, Button5}) b->SichtbarSetzen(!tab);
+    if (tab) {
+        Button4->BeschriftungSetzen("OK");
+        Button4->HinweisSetzen("Drücken Sie OK, wenn Sie alle gewünschten Felder angeklickt haben.", true);
+    } else {
+        Button4->BeschriftungSetzen(TextZuUtf8("+nächster"_cp));
+        Button4->HinweisSetzen("Der Buchungssatz wird in den Editor übertragen, darunter eine neue Zeile eingefügt "
+                               "und erneut der Buchungsdialog gestartet",
+                               true);
+    }
+    for (std::uint8_t n : TabSteuerelemente()) {
+        tSteuerelement* c = Nummernelement(n);
+        if (!c) continue;
+        const std::uint8_t nr = d.TabNummern[n];
+        if (n >= 15)
+            c->BeschriftungSetzen(nr != 0 ? std::to_string(nr) + " " + Beschriftungen_[n] : Beschriftungen_[n]);
+        else if (tab)
+            c->BeschriftungSetzen(nr != 0 ? std::to_string(nr) : std::string());
+    }
+    // The order is applied anew when the mode or the stored row changed.
+    if (!tab && (Tabfolge.empty() || d.Profimodus != tabProfi_ || d.TabZeileAktuell() != tabZeile_))
+        TabReihenfolgeSetzen();
     // The number pop-up under the list it belongs to.
     std::vector<std::string> popup;
     for (const std::string& t : d.ListBox0.Texte) popup.push_back(U(t));
@@ -408,7 +560,15 @@ void tBuchungssatzFormular::Anzeigen() {
         ListBox0->ItemIndex = -1;
         ListBox0->Geaendert();
     }
-    if (d.ListBox0Sichtbar) {
+    if (d.ListBox0Sichtbar && d.PositionsModus) {
+        // Position names under the right third of the text field, down to 30 pixels
+        // above the window's bottom.
+        const std::int32_t links = Edit3->Links() + Edit3->Breite() * 2 / 3;
+        const std::int32_t oben = Edit3->Oben() + Edit3->Hoehe();
+        ListBox0->GrenzenSetzen(links, oben, Edit3->Links() + Edit3->Breite() - links,
+                                std::max(24, ClientHoehe() - 30 - oben));
+        ListBox0->ZOrderSetzen(TZOrder::zoTop);
+    } else if (d.ListBox0Sichtbar) {
         tComboBox* unter = d.ListBox0Ziel == &d.ComboBox2 ? ComboBox2 : ComboBox1;
         const std::int32_t oben = GroupBox2->Oben() + unter->Oben() + unter->Hoehe() + 20;
         const std::int32_t hoehe = std::min<std::int32_t>(
@@ -423,7 +583,10 @@ void tBuchungssatzFormular::Anzeigen() {
 
 tBuchungssatzFormular* BuchungssatzFormular() { return Fenster(); }
 
-void BuchungssatzFormularZeigen(tKomponente* besitzer) {
+namespace {
+
+// The window, made on first use, with the presenter's hooks to the outside world.
+tBuchungssatzFormular* FensterBereitstellen(tKomponente* besitzer) {
     tBuchungssatzFormular*& f = Fenster();
     TForm3& d = Buchungsdialog();
     if (!f) {
@@ -444,12 +607,54 @@ void BuchungssatzFormularZeigen(tKomponente* besitzer) {
     d.ProfiAnzeigeSetzen = [] {
         if (Fenster()) Fenster()->Anzeigen();
     };
-    d.ErsteAnzeige = false;
-    f->Anzeigen();
+    d.PositionswahlFragen = [](const std::string& aktuell) {
+        return BuchungssatzPositionswahl ? BuchungssatzPositionswahl(aktuell) : std::string();
+    };
+    d.Protokoll = [](const std::string& zeile) { LogdateiSchreiben(zeile); };
+    return f;
+}
+
+}  // namespace
+
+tSteuerelement* tBuchungssatzFormular::Startfeld() const {
+    // The field with tab position 1 takes the focus; the last of them in this order wins.
+    const auto& zeile = Dialog.TabZeileAktuell();
+    tSteuerelement* fokus = Edit1;
+    for (std::uint8_t n : {1, 2, 3, 4, 11})
+        if (zeile[n] == 1) fokus = Nummernelement(n);
+    return fokus;
+}
+
+void BuchungssatzFormularZeigen(tKomponente* besitzer) {
+    tBuchungssatzFormular* f = FensterBereitstellen(besitzer);
+    const bool erste = Buchungsdialog().ErsteAnzeige;
+    if (erste)
+        f->Form3OnSetupShow();
+    else
+        f->Anzeigen();
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
     f->Show();
     f->NachVorneHolen();
-    SteuerelementFokussieren(*f->Edit1);
+    if (erste) SteuerelementFokussieren(*f->Startfeld());
+}
+
+void TabReihenfolgeBearbeiten(tKomponente* besitzer, bool profiZeile) {
+    // The dialog edits a booking line: its fields are not emptied for the tab order.
+    if (Fenster() && Fenster()->Sichtbar()) {
+        Fenster()->NachVorneHolen();
+        return;
+    }
+    tBuchungssatzFormular* f = FensterBereitstellen(besitzer);
+    TForm3& d = Buchungsdialog();
+    d.TabReihenfolge_Vorbereiten(profiZeile);
+    f->Form3OnSetupShow();
+    f->FensterzustandSetzen(tFensterzustand::wsNormal);
+    f->ZeigenModal();
+    // The window may have gone with the program meanwhile.
+    if (Fenster() != f) return;
+    d.TabReihenfolge_Beenden();
+    d.ErsteAnzeige = true;
+    f->Anzeigen();
 }
 
 void BuchungssatzFormularAnbinden(tKomponente* besitzer) {

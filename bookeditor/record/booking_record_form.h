@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "bookeditor/record/booking_record.h"
 #include "forms/controls.h"
@@ -36,6 +38,9 @@ class tBuchungssatzFormular : public tVuvurForm {
     tButton *Button1 = nullptr, *Button4 = nullptr, *Button5 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
     std::array<tShape*, 5> Lampen{};  // Led1 .. Led4, LedS0
     tListBox* ListBox0 = nullptr;
+    tLabel *Label5 = nullptr, *Label21 = nullptr;  // position permissions and check
+    tButton* Button12 = nullptr;                   // "Positionsbez."
+    tButton* Button6 = nullptr;                    // "Überweisungsformular ausdrucken"
 
     // The window is being closed by one of the dialog's buttons.
     bool DurchKnopf = false;
@@ -43,10 +48,26 @@ class tBuchungssatzFormular : public tVuvurForm {
     // The presenter's state into the controls.
     void Anzeigen();
 
+    // The control of a tab-order number (1 to 7, 11 to 17, 21 to 31); null for others.
+    tSteuerelement* Nummernelement(std::uint8_t nummer) const;
+    // The control that takes the focus on the first showing.
+    tSteuerelement* Startfeld() const;
+    // Applies the tab order of the current mode's row of the settings.
+    void TabReihenfolgeSetzen();
+    // First showing after creation or a close: placement, lamps, focus, VAT buttons.
+    void Form3OnSetupShow();
+
     void SetupComponent() override;
     bool SchliessenErlaubt() override;
+    // A key that reached the window itself.
+    void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
 
   private:
+    // The captions of the numbered controls, shown again after tab-order editing.
+    std::array<std::string, 51> Beschriftungen_{};
+    // The row and mode the tab order was last applied from.
+    std::array<std::uint8_t, 51> tabZeile_{};
+    bool tabProfi_ = false;
     bool Zeigt_ = false;  // Anzeigen runs: the controls' events do nothing
     // An event of a control: the control's value into the presenter, the action, and
     // everything shown again.
@@ -60,6 +81,13 @@ void BuchungssatzFormularZeigen(tKomponente* besitzer);
 tBuchungssatzFormular* BuchungssatzFormular();
 // Connects the dialog to the program: showing it (code 16), the editor's questions.
 void BuchungssatzFormularAnbinden(tKomponente* besitzer);
+// The positions viewer chooses a position for the designator (code 26, sent while the
+// dialog waits); the chosen name, empty for none. The main window connects it.
+inline std::function<std::string(const std::string&)> BuchungssatzPositionswahl;
+// Code 13: the tab order of the normal (false) or expert (true) row is edited in the
+// dialog, shown modally; the dialog is made when needed. Nothing happens while the
+// dialog is open on a booking line.
+void TabReihenfolgeBearbeiten(tKomponente* besitzer, bool profiZeile);
 // Lets go of the program: the window is freed and the hooks are emptied.
 void BuchungssatzFormularAbbinden();
 

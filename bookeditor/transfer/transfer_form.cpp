@@ -94,6 +94,9 @@ void TForm9::Form9OnSetupShow() {
     else
         EmpfaengerLesen();
     FelderPruefen();
+    // A booking text longer than the two purpose lines was cut: the line that lost text
+    // shows it, so the order is not printed with a shortened purpose unseen.
+    if (UeberweisungZweckZuLang) (Edit5.Text.empty() ? Edit4 : Edit5).Gueltig = false;
 }
 
 void TForm9::KontenFuellen() {

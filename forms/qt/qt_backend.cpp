@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QChildEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QColorDialog>
@@ -308,6 +309,12 @@ class tQtFenster : public QWidget {
     int MenueHoehe() const { return Menueleiste->isVisible() ? Menueleiste->sizeHint().height() : 0; }
 
   protected:
+    // Tab from any control of the window ends here; a form with its own sequence takes it.
+    bool focusNextPrevChild(bool next) override {
+        if (Formular && Formular->TabSchritt(next)) return true;
+        return QWidget::focusNextPrevChild(next);
+    }
+
     void keyPressEvent(QKeyEvent* e) override {
         // With no control focused (the client area takes no focus) the window receives
         // the keys; they belong to the form.
@@ -363,6 +370,26 @@ class tQtKombifeld : public QComboBox {
     }
 };
 
+// A press of the mouse into an edit or a combo box is the control's click (a window can
+// let the user pick its input fields one by one); the press itself goes on as usual. An
+// editable combo box's text field, made later, is watched as well.
+class tKlickfilter : public QObject {
+  public:
+    tKlickfilter(tSteuerelement& element, QObject* eltern) : QObject(eltern), element_(element) {}
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::MouseButtonPress) element_.BeiKlick();
+        // The child is fully made only once it is polished; installing twice is harmless.
+        if (ereignis->type() == QEvent::ChildAdded || ereignis->type() == QEvent::ChildPolished) {
+            QObject* kind = static_cast<QChildEvent*>(ereignis)->child();
+            if (qobject_cast<QLineEdit*>(kind)) kind->installEventFilter(this);
+        }
+        return QObject::eventFilter(ziel, ereignis);
+    }
+
+  private:
+    tSteuerelement& element_;
+};
+
 class tQtNativ : public tNativ {
   public:
     tQtNativ(tSteuerelement& element) : element_(element) {
@@ -392,6 +419,7 @@ class tQtNativ : public tNativ {
             }
             case tElementart::Edit: {
                 auto* e = new QLineEdit(eltern);
+                e->installEventFilter(new tKlickfilter(element, e));
                 QObject::connect(e, &QLineEdit::textEdited, [this](const QString& t) {
                     static_cast<tEdit&>(element_).TextVomBenutzer(S(t));
                 });
@@ -428,6 +456,7 @@ class tQtNativ : public tNativ {
             }
             case tElementart::ComboBox: {
                 auto* c = new tQtKombifeld(eltern);
+                c->installEventFilter(new tKlickfilter(element, c));
                 c->Aufklappen = [this] {
                     if (!stumm_) static_cast<tComboBox&>(element_).AufklappenVomBenutzer();
                 };

@@ -11,6 +11,7 @@
 #include "dialogs/settings_record.h"
 #include "gui/main_window.h"
 #include "gui/programs/program_switch.h"
+#include "gui/editors/record_wiring.h"
 
 namespace km {
 
@@ -51,6 +52,7 @@ void EditorenAnbinden(tForm1& fenster) {
     d.AlleEditorenSchliessen = [] { return AlleEditorenSchliessen(true); };
     // The booking-record dialog opened from the editors (codes 16 and 17).
     BuchungssatzFormularAnbinden(&fenster);
+    BuchungssatzdialogAnbinden(fenster);
 }
 
 void EditorenAbbinden() {
@@ -62,6 +64,7 @@ void EditorenAbbinden() {
     EditorVerbindungen.AlleNeuZeichnen = nullptr;
     EditorVerbindungen.AktuellesJahr = nullptr;
     BuchungssatzFormularAbbinden();
+    BuchungssatzdialogAbbinden();
     EditorlisteInitialisieren();
 }
 

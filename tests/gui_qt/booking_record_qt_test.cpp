@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include "base/initialisation.h"
 #include "bookeditor/record/booking_record.h"
@@ -11,6 +14,7 @@
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
 #include "support/layout_check.h"
 
 namespace km {
@@ -38,6 +42,65 @@ TEST(BuchungssatzQt, LayoutInBothModes) {
     f->Freigeben();
     QApplication::processEvents();
     schicht.reset();
+    SpracheSetzen(tLanguage::tLngDefault);
+}
+
+// Tab with real key presses follows the stored order from the text field into the
+// amount-kind box and on to the debit list, then the four buttons; a mouse press into an
+// edit during tab-order editing numbers that edit.
+TEST(BuchungssatzQt, TabFollowsTheStoredOrderAndClicksNumberEdits) {
+    BasiseinheitenInitialisieren();
+    FensterschichtInitialisieren();
+    SpracheSetzen(tLanguage::tLngGerman);
+    EinstellungenInitialisieren();
+    auto schicht = std::make_unique<tQtFensterschicht>();
+    auto& zeile = dngemeinsam.NeueNotebookdaten.TabReihenfolge[0];
+    zeile[3] = 1;
+    zeile[27] = 2;
+    zeile[11] = 3;
+    TForm3 dialog;
+    dialog.Buchungsjahr = 2024;
+    dialog.Laden("R-1", "05.03.24", "Einkauf", 0, 0, "", "119,00", {1, 6, 16, 60, 75});
+    auto* f = Erzeugen<tBuchungssatzFormular>(nullptr, dialog);
+    f->Form3OnSetupShow();
+    f->Show();
+    QWidget* fenster = QtWidgetVon(*f);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+    QtWidgetVon(*f->Edit3)->setFocus();
+    QApplication::processEvents();
+    const std::vector<tSteuerelement*> folge = {f->RadioButton7, f->ComboBox1, f->Button1, f->Button4,
+                                                f->Button5,      f->Button2,   f->Edit3};
+    for (tSteuerelement* erwartet : folge) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* fokus = QApplication::focusWidget();
+        QWidget* soll = QtWidgetVon(*erwartet);
+        EXPECT_TRUE(fokus == soll || (fokus && soll->isAncestorOf(fokus))) << erwartet->Name;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), QtWidgetVon(*f->Button2));
+
+    dialog.HinweisZeigen = [](const std::string&) {};
+    dialog.TabReihenfolge_Vorbereiten(false);
+    f->Anzeigen();
+    QApplication::processEvents();
+    QTest::mouseClick(QtWidgetVon(*f->Edit4), Qt::LeftButton);
+    auto* liste = qobject_cast<QComboBox*>(QtWidgetVon(*f->ComboBox1));
+    ASSERT_NE(liste, nullptr);
+    ASSERT_NE(liste->lineEdit(), nullptr);
+    QTest::mouseClick(liste->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(zeile[4], 1);
+    EXPECT_EQ(zeile[11], 2);
+    EXPECT_EQ(f->Edit4->Beschriftung(), "1");
+    EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
+    dialog.TabReihenfolge_Beenden();
+    f->Freigeben();
+    QApplication::processEvents();
+    schicht.reset();
+    EinstellungenInitialisieren();
     SpracheSetzen(tLanguage::tLngDefault);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "accounts/basic_chart.h"
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/chart_loader.h"
+#include "base/beep.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
@@ -26,11 +28,13 @@
 #include "bookeditor/eur/eur_accounts.h"
 #include "bookeditor/eur/simplified_bookings.h"
 #include "bookeditor/record/booking_record_form.h"
+#include "dialogs/fields/booking_fields.h"
 #include "dialogs/settings_record.h"
 #include "editor/initialisation.h"
 #include "forms/controls.h"
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
+#include "forms/keys.h"
 #include "support/firm_fixture.h"
 #include "support/own_config_dir.h"
 #include "support/layout_check.h"
@@ -342,6 +346,8 @@ TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
     EXPECT_FALSE(Formular->ComboBox2->Sichtbar());
     EXPECT_EQ(Formular->Edit6->Beschriftung(), "4400");
     EXPECT_EQ(Formular->Edit4->Beschriftung(), "-119,00");
+    // The minus is the direction, not a fault of the amount.
+    EXPECT_EQ(Formular->Edit4->Farbe(), FeldartFarbe(tFeldart::Gueltig));
     EXPECT_EQ(Formular->Button7->Beschriftung(), "Bst.kto");
     EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
     // A positive amount books the other way round.
@@ -353,6 +359,199 @@ TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
     ProfimodusMerken = false;
 }
 
+
+// The booking-dialog menu's "Standard" opens the booking-record dialog on the cursor
+// line, here the empty line below a booking.
+TEST_F(Buchungssatzeditor, StandardMenuEntryOpensTheDialogOnTheEmptyLine) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1, ""});
+    e.GeheZuOhneBlock({2, 1});
+    tMenuepunkt* standard = nullptr;
+    const std::function<tMenuepunkt*(tMenuepunkt*)> suchen = [&](tMenuepunkt* w) -> tMenuepunkt* {
+        for (tMenuepunkt* u : w->Unterpunkte()) {
+            if (u->Beschriftung.starts_with("&Standard")) return u;
+            if (tMenuepunkt* t = suchen(u)) return t;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(e.Wirtsfenster->Menue(), nullptr);
+    standard = suchen(e.Wirtsfenster->Menue());
+    ASSERT_NE(standard, nullptr);
+    standard->Klick();
+    CodesAusfuehren();
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    EXPECT_TRUE(Formular->Sichtbar());
+    EXPECT_EQ(Buchungsdialogsitzung.Zeile, 2);
+    EXPECT_EQ(Formular->Beschriftung(), "Neuer Buchungssatz");
+    EXPECT_EQ(Formular->Edit3->Beschriftung(), "");
+    EXPECT_TRUE(e.NurLesenLesen());
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+    EXPECT_FALSE(e.NurLesenLesen());
+}
+
+// A Tab that reaches the window itself (no control took it) sounds the short beep.
+TEST_F(Buchungssatzeditor, TabAtTheWindowItselfBeeps) {
+    struct tAufnahme : tPiepser {
+        std::vector<std::int32_t> Frequenzen;
+        void Piepton(std::int32_t frequenz, std::int32_t) override { Frequenzen.push_back(frequenz); }
+    } aufnahme;
+    tPiepser* vorher = Piepser;
+    Piepser = &aufnahme;
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    Formular->BeiTasteNieder(VK_TAB, 0);
+    Piepser = vorher;
+    EXPECT_EQ(aufnahme.Frequenzen, std::vector<std::int32_t>{2000});
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+}
+
+TEST_F(Buchungssatzeditor, TabFollowsTheStoredOrderAcrossGroupBoxes) {
+    auto& zeile = dngemeinsam.NeueNotebookdaten.TabReihenfolge[0];
+    // Text, then gross amount (another group box), then the debit list (a third one).
+    zeile[3] = 1;
+    zeile[27] = 2;
+    zeile[11] = 3;
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    // The field with position 1 has the focus on the first showing.
+    EXPECT_TRUE(Formular->Edit3->HatFokusSelbst());
+    const std::vector<tSteuerelement*> folge = {Formular->Edit3,   Formular->RadioButton7, Formular->ComboBox1,
+                                                Formular->Button1, Formular->Button4,      Formular->Button5,
+                                                Formular->Button2};
+    EXPECT_EQ(Formular->Tabfolge, folge);
+    EXPECT_FALSE(Formular->Edit1->TabStop);
+    for (std::size_t i = 1; i <= folge.size(); ++i) {
+        ASSERT_TRUE(Formular->TabSchritt(true));
+        EXPECT_TRUE(folge[i % folge.size()]->HatFokusSelbst()) << i;
+    }
+    ASSERT_TRUE(Formular->TabSchritt(false));
+    EXPECT_TRUE(Formular->Button2->HatFokusSelbst());
+    // A disabled control is passed by.
+    Formular->Edit3->BeiFokusErhalt();
+    Formular->RadioButton7->AktiviertSetzen(false);
+    Formular->Edit3->FokusSetzen();
+    Formular->TabSchritt(true);
+    EXPECT_TRUE(Formular->ComboBox1->HatFokusSelbst());
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+}
+
+TEST_F(Buchungssatzeditor, AnEmptyRowReachesOnlyTheFourButtons) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    EXPECT_EQ(Formular->Tabfolge,
+              (std::vector<tSteuerelement*>{Formular->Button1, Formular->Button4, Formular->Button5, Formular->Button2}));
+    EXPECT_TRUE(Formular->Edit1->HatFokusSelbst());
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+}
+
+TEST_F(Buchungssatzeditor, TabOrderEditedInTheWindow) {
+    BuchungssatzFormularAnbinden(nullptr);
+    auto& zeile = dngemeinsam.NeueNotebookdaten.TabReihenfolge[0];
+    zeile[1] = 5;
+    bool geprueft = false;
+    Attrappe.Modalskripte.push_back([&](tFormular& fenster) {
+        auto& f = static_cast<tBuchungssatzFormular&>(fenster);
+        EXPECT_TRUE(f.Dialog.TabBearbeitung);
+        EXPECT_EQ(f.Button4->Beschriftung(), "OK");
+        EXPECT_FALSE(f.Button1->Sichtbar());
+        EXPECT_FALSE(f.Button2->Sichtbar());
+        EXPECT_FALSE(f.Button3->Sichtbar());
+        EXPECT_FALSE(f.Button5->Sichtbar());
+        EXPECT_FALSE(f.Label5->Sichtbar());
+        // Clicks number the controls; the same one twice keeps the later number.
+        f.RadioButton7->BeiKlick();
+        f.CheckBox1->BeiKlick();
+        f.RadioButton7->BeiKlick();
+        f.Edit4->BeiKlick();
+        EXPECT_EQ(f.RadioButton7->Beschriftung(), "3 Br&uttobetrag");
+        EXPECT_EQ(f.CheckBox1->Beschriftung(), "2 &in Euro");
+        EXPECT_EQ(f.Edit4->Beschriftung(), "4");
+        // Nothing was computed or chosen by the clicks.
+        EXPECT_FALSE(f.CheckBox1->Markiert());
+        EXPECT_EQ(test::LayoutPruefen(f), std::vector<std::string>{});
+        f.Button4->BeiKlick();
+        geprueft = true;
+    });
+    Attrappe.Meldungsantworten.push_back(mrOk);
+    TabReihenfolgeBearbeiten(nullptr, false);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    EXPECT_TRUE(geprueft);
+    ASSERT_FALSE(Attrappe.Meldungen.empty());
+    EXPECT_EQ(TextAusUtf8(Attrappe.Meldungen[0].Text).rfind("Klicken Sie jeweils einmal", 0), 0u);
+    EXPECT_FALSE(Formular->Dialog.TabBearbeitung);
+    EXPECT_EQ(zeile[1], 0);
+    EXPECT_EQ(zeile[27], 3);
+    EXPECT_EQ(zeile[15], 2);
+    EXPECT_EQ(zeile[4], 4);
+    EXPECT_EQ(Formular->RadioButton7->Beschriftung(), "Br&uttobetrag");
+    EXPECT_EQ(Formular->Button4->Beschriftung(), TextZuUtf8("+nächster"_cp));
+    EXPECT_TRUE(Formular->Button1->Sichtbar());
+    // The next opening follows the new order and nothing went to the editor.
+    EXPECT_TRUE(Haupt->Codes.empty());
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    ASSERT_EQ(Formular->Tabfolge.size(), 7u);
+    EXPECT_EQ(Formular->Tabfolge[0], Formular->CheckBox1);
+    EXPECT_EQ(Formular->Tabfolge[1], Formular->RadioButton7);
+    EXPECT_EQ(Formular->Tabfolge[2], Formular->Edit4);
+    // No field has position 1 any more: the voucher number takes the focus.
+    EXPECT_TRUE(Formular->Edit1->HatFokusSelbst());
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+}
+
+TEST_F(Buchungssatzeditor, ExpertRowEditingLaysOutAndEndsInNormalMode) {
+    BuchungssatzFormularAnbinden(nullptr);
+    Attrappe.Modalskripte.push_back([&](tFormular& fenster) {
+        auto& f = static_cast<tBuchungssatzFormular&>(fenster);
+        EXPECT_TRUE(f.Dialog.Profimodus);
+        EXPECT_TRUE(f.Edit6->Sichtbar());
+        f.Edit6->BeiKlick();
+        EXPECT_EQ(test::LayoutPruefen(f), std::vector<std::string>{});
+        f.Button4->BeiKlick();
+    });
+    Attrappe.Meldungsantworten.push_back(mrOk);
+    TabReihenfolgeBearbeiten(nullptr, true);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.TabReihenfolge[1][6], 1);
+    EXPECT_FALSE(Formular->Dialog.Profimodus);
+    EXPECT_FALSE(Formular->Edit6->Sichtbar());
+}
+
+TEST_F(Buchungssatzeditor, PlacementIsKeptAcrossOpenings) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    Formular->GrenzenSetzen(120, 90, Formular->Breite(), Formular->Hoehe());
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+    const tFormPos gespeichert = dngemeinsam.NeueNotebookdaten.Formpos[3];
+    EXPECT_EQ(gespeichert.Left, 120);
+    Formular->GrenzenSetzen(10, 10, Formular->Breite(), Formular->Hoehe());
+    Doppelklick(e, 1);
+    EXPECT_EQ(Formular->Links(), 120);
+    EXPECT_EQ(Formular->Oben(), 90);
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+}
 
 TEST(Kontozeile, AccountAndVatLetterOfTheSimplifiedBookingsLine) {
     struct Fall {

@@ -101,6 +101,29 @@ TEST_F(UeberweisungsformTest, DigitFieldsDropBlanksAndLongFieldsColourWithoutBlo
     EXPECT_EQ(Ueberweisung.EmpfaengerName, std::string(28, 'n'));
 }
 
+// A booking text longer than the two purpose lines shows on the line that lost text.
+TEST_F(UeberweisungsformTest, ACutPurposeIsMarkedOnTheLineThatLostText) {
+    struct Fall {
+        std::string zweck;
+        bool zeile1Gueltig, zeile2Gueltig;
+    } faelle[] = {
+        {"Rechnung 4711", true, true},
+        {std::string(40, 'z'), false, true},
+        {"Rechnung " + std::string(40, 'y'), true, false},
+    };
+    for (const auto& c : faelle) {
+        const tZweckzeilen z = UeberweisungszweckTeilen(c.zweck);
+        UeberweisungZweck1 = z.Zeile1;
+        UeberweisungZweck2 = z.Zeile2;
+        UeberweisungZweckZuLang = !z.Passt;
+        f = TForm9{};
+        f.Form9OnSetupShow();
+        EXPECT_EQ(f.Edit4.Gueltig, c.zeile1Gueltig) << c.zweck;
+        EXPECT_EQ(f.Edit5.Gueltig, c.zeile2Gueltig) << c.zweck;
+    }
+    UeberweisungZweckZuLang = false;
+}
+
 TEST_F(UeberweisungsformTest, OutgoingFillsTheRecordAndRemembersOneNodePerRecipient) {
     Ausgang("Papier Meier", "111", "63050000", "Sparkasse Ulm");
     EXPECT_EQ(geschlossen, 1);
