@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text/code_pages.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
