@@ -1,7 +1,8 @@
 // kamor in-process on the Qt backend with the sample firm: a mouse double click on an
 // empty line of a booking file opens the firm's booking dialog "Barverkauf"; the user
 // types the gross amount, picks the revenue account and presses "Übertragen", and the
-// template's two lines stand where the empty line was.
+// template's two lines stand where the empty line was. The sample form "Kassenbericht"
+// shown by its script takes the user's entry into the script's report.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -193,6 +194,31 @@ TEST_F(BuchungsdialogImEditorQt, DoppelklickAufLeereZeileBuchtBarverkauf) {
     EXPECT_EQ(e.ZeilentextLesen(leer).find(':'), davor.find(':'));
     EXPECT_EQ(e.ZeilentextLesen(leer + 1).find(':'), davor.find(':'));
     EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
+}
+
+// The sample form with the real run: the script shows "Kassenbericht", the user types
+// the counted cash into its field and closes it, and the script's report carries it.
+TEST_F(BuchungsdialogImEditorQt, KassenberichtEingabeErreichtDasSkript) {
+    Fenster->EinSkriptAusfuehren("Formulare/Kassenbericht.SKT");
+    KMForm* f = nullptr;
+    ASSERT_TRUE(Warten([&] { return (f = DialogImPlatz(1, 1)) && f->Sichtbar(); }));
+    EXPECT_TRUE(Fenster->JobLaeuft());
+    test::tLayoutpruefung pruefung;
+    pruefung.Groessen = {{f->ClientBreite(), f->ClientHoehe()}};
+    EXPECT_EQ(test::LayoutPruefen(*f, pruefung), std::vector<std::string>{});
+    auto* gezaehlt = qobject_cast<QLineEdit*>(QtWidgetVon(*f->ElementControl(4)));
+    ASSERT_NE(gezaehlt, nullptr);
+    gezaehlt->setFocus();
+    gezaehlt->selectAll();
+    QTest::keyClicks(gezaehlt, "1.234,56");
+    auto* fertig = qobject_cast<QPushButton*>(QtWidgetVon(*f->ElementControl(6)));
+    ASSERT_NE(fertig, nullptr);
+    QTest::mouseClick(fertig, Qt::LeftButton);
+    ASSERT_TRUE(Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }));
+    std::string bericht;
+    for (const auto& d : fs::recursive_directory_iterator(Firma))
+        if (d.path().filename() == "KASSENBERICHT.TXT") bericht = Lesen(d.path());
+    EXPECT_NE(bericht.find("Kassenbestand: 1.234,56"), std::string::npos) << bericht;
 }
 
 }  // namespace
