@@ -330,16 +330,40 @@ bool KMForm::HintergrundbildLaden(const std::string& datei) {
     BildHoehe = static_cast<std::int32_t>(std::lround(groesse.Y * Massstab));
     BildX = BildY = 1;
     BildGeladen = true;
+    Bilddatei = DateinameWieAufPlatteUtf8(datei);
+    Ungueltig();
     BildlaufleistenEinrichten();
     return true;
 }
 
 void KMForm::HintergrundbildEntfernen() {
     BildGeladen = false;
+    Bilddatei.clear();
     BildBreite = BildHoehe = BildX = BildY = 0;
     ScrollbarsSetzen(0);
     HorizontalerVersatz = VertikalePosition = VertikalerVersatz = 0;
+    Ungueltig();
 }
+
+tRechteck KMForm::Hintergrundbildrechteck() const {
+    if (!BildGeladen) return {};
+    const std::int32_t client = ClientHoehe();
+    return {BildX, client - BildHoehe - BildY, BildX + BildBreite, client - BildY};
+}
+
+void KMForm::HintergrundbildZeichnen(const tRechteck& bereich) {
+    if (!BildGeladen) return;
+    tCanvas* c = Canvas();
+    if (!c) return;
+    // The picture moves when the window scrolls: what it covered before is background
+    // again.
+    c->Pinselstil = tPinselstil::Voll;
+    c->Pinselfarbe = Farbe() == clDefault ? clForm : Farbe();
+    c->RechteckFuellen(bereich);
+    c->BildZeichnen(Hintergrundbildrechteck(), Bilddatei);
+}
+
+void KMForm::Neuzeichnen(const tRechteck& bereich) { HintergrundbildZeichnen(bereich); }
 
 void KMForm::BildlaufleistenEinrichten() {
     ScrollbarsSetzen(3);
@@ -403,6 +427,7 @@ void KMForm::ElementePositionieren() {
     if (Dokument.Bild && BildGeladen) {
         BildX = Dokument.Bild->X - HorizontalerVersatz;
         BildY = Dokument.Bild->Y - VertikalerVersatz;
+        Ungueltig();
     }
 }
 

@@ -45,6 +45,7 @@ class KMForm : public tVuvurScrollForm {
     std::int32_t BildBreite = 0, BildHoehe = 0, BildX = 0, BildY = 0;
     std::int32_t BildPixelBreite = 0, BildPixelHoehe = 0;
     bool BildGeladen = false;
+    std::string Bilddatei;  // the loaded picture's file as found on disk (UTF-8)
     std::int32_t EntfernteElemente = 0;
 
     // Mode and identity.
@@ -121,6 +122,12 @@ class KMForm : public tVuvurScrollForm {
     // does not exist.
     bool HintergrundbildLaden(const std::string& datei);
     void HintergrundbildEntfernen();
+    // Paint hook: the window's background, then the picture stretched over its shown
+    // rectangle, whose y is measured from the client bottom.
+    void HintergrundbildZeichnen(const tRechteck& bereich);
+    // The picture's shown rectangle in client pixels; empty without a picture.
+    tRechteck Hintergrundbildrechteck() const;
+    void Neuzeichnen(const tRechteck& bereich) override;
 
     void BildlaufleistenEinrichten();
     void BildlaufbereichSetzen(bool zuruecksetzen);

@@ -102,6 +102,17 @@ void tQtCanvas::RechteckFuellen(const tRechteck& r) {
     Beruehrt(QRechteck(r));
 }
 
+void tQtCanvas::BildZeichnen(const tRechteck& ziel, std::string_view utf8Datei) {
+    if (ziel.Leer()) return;
+    if (bildname_ != utf8Datei) {
+        bildname_ = std::string(utf8Datei);
+        bildGelesen_ = QImage(QString::fromUtf8(utf8Datei.data(), static_cast<qsizetype>(utf8Datei.size())));
+    }
+    if (bildGelesen_.isNull()) return;
+    Maler().drawImage(QRechteck(ziel), bildGelesen_);
+    Beruehrt(QRechteck(ziel));
+}
+
 void tQtCanvas::Rechteck(const tRechteck& r) {
     QPainter& p = Maler();
     p.setPen(QPen(QtFarbe(Stiftfarbe, false), Stiftbreite));

@@ -17,6 +17,7 @@
 #include <QRegion>
 
 #include <optional>
+#include <string>
 
 #include "forms/canvas.h"
 
@@ -55,6 +56,7 @@ class tQtCanvas : public tCanvas {
     std::int32_t TextBreite(std::string_view utf8) override;
     std::int32_t TextHoehe(std::string_view utf8) override;
     tRechteck ClipRechteck() override;
+    void BildZeichnen(const tRechteck& ziel, std::string_view utf8Datei) override;
 
   private:
     // The open painter on the image; opened on first use.
@@ -78,6 +80,10 @@ class tQtCanvas : public tCanvas {
     std::optional<tSchrift> schriftGemerkt_;
     QFont font_;
     std::optional<QFontMetrics> metrik_;
+    // The last picture drawn: a window repaints its background picture at every scroll
+    // step, and reading the file each time would make scrolling crawl.
+    std::string bildname_;
+    QImage bildGelesen_;
     bool fontGesetzt_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sstream>
 
 #include "bookeditor/bookdialog/booking_dialogs.h"
 #include "bookeditor/editor/kalmoren_editor.h"
@@ -112,6 +113,14 @@ TEST_F(Skriptdialoge, Code152StartetDasSkriptDesFormulars) {
 namespace km {
 namespace {
 
+// The words of a line, one blank between them.
+std::string Woerter(const std::string& zeile) {
+    std::istringstream ein(zeile);
+    std::string w, r;
+    while (ein >> w) r += (r.empty() ? "" : " ") + w;
+    return r;
+}
+
 // The sample firm's form with the real run: the script shows the form modally, the
 // user's entry reaches the script's output, and the form's script button runs the
 // second script on the open form.
@@ -219,8 +228,9 @@ TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
     // 238,00 at the full rate 1,19: 200,00 net and 38,00 tax; the file's number K01-9
     // advanced once; the revenue account by its letter E (8400 in the sample chart).
-    EXPECT_EQ(e.ZeilentextLesen(leer), "K01-10 14.01.25 Barverkauf Laden 1000:E 200,00");
-    EXPECT_EQ(e.ZeilentextLesen(leer + 1), "K01-10 14.01.25 USt Barverkauf Laden 1000:1771 38,00");
+    // The inserted lines are aligned to the booking lines above; their words:
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 14.01.25 Barverkauf Laden 1000:E 200,00");
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer + 1)), "K01-10 14.01.25 USt Barverkauf Laden 1000:1771 38,00");
     EXPECT_EQ(e.ZeilentextLesen(leer + 2), "");
     EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
     // The double click on the empty line below opens the chosen dialog.

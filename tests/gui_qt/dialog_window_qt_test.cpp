@@ -4,6 +4,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include <memory>
 
@@ -13,6 +19,7 @@
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
 #include "support/layout_check.h"
 #include "support/sample_firm.h"
 
@@ -41,6 +48,7 @@ class DialogfensterQt : public Beispielfirma {
 
 TEST_F(DialogfensterQt, BarverkaufOeffnetMitSeinenElementen) {
     std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    InDieFirmaWechseln();
     ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
     f->Show();
     QApplication::processEvents();
@@ -70,6 +78,55 @@ TEST_F(DialogfensterQt, FormularMitHintergrundbildScrollt) {
     f->RightScrollbar->BeiScroll(scPosition, 51);
     QApplication::processEvents();
     EXPECT_EQ(betrag->Oben(), vorher - 50);
+}
+
+// A form of our own whose picture is red on the left and blue on the right: the
+// window's pixels show it where the picture record puts it, measured from the
+// bottom, and follow the scroll bar.
+TEST_F(DialogfensterQt, HintergrundbildPixelFolgenDemBildlauf) {
+    namespace fs = std::filesystem;
+    fs::create_directories("Formulare");
+    QImage bild(600, 600, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    QPainter(&bild).fillRect(300, 0, 300, 600, Qt::blue);
+    ASSERT_TRUE(bild.save("Formulare/Probe.png"));
+    std::ofstream("Formulare/Probe.DLG", std::ios::binary)
+        << ".WIN\r\nDIALOG;DIALOG;100;100;420;320;Probe\r\n"
+           "HINTERGRUNDBITMAP;HINTERGRUNDBITMAP;20;900;0;0;Probe.png\r\n"
+           "Betrag;BETRAG;300;1000;100;22;0,00;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\r\n";
+    std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    f->Dokument.Art = 1;
+    ASSERT_TRUE(f->DialogLaden("Probe.DLG", true));
+    f->Show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->BildGeladen);
+    const auto pixel = [&](std::int32_t x, std::int32_t y) {
+        QApplication::processEvents();
+        const QImage b = QtInnenflaecheVon(*f)->grab().toImage();
+        const double s = b.devicePixelRatio();
+        return b.pixelColor(static_cast<int>(x * s), static_cast<int>(y * s));
+    };
+    // The picture's dots are print dots at 300 per inch.
+    const tRechteck r = f->Hintergrundbildrechteck();
+    EXPECT_EQ(r.Breite(), static_cast<std::int32_t>(std::lround(600 * f->Massstab)));
+    EXPECT_EQ(r.Hoehe(), r.Breite());
+    EXPECT_EQ(r.Left + f->HorizontalerVersatz, 20);
+    // Its bottom lies 900 pixels above the bottom of the virtual page.
+    EXPECT_EQ(f->ClientHoehe() - r.Bottom + f->VertikalerVersatz, 900);
+    const std::int32_t mitte = r.Top + r.Hoehe() / 2;
+    ASSERT_GT(mitte, 0);
+    ASSERT_LT(mitte + 10, f->ClientHoehe());
+    EXPECT_EQ(pixel(r.Left + 5, mitte), QColor(Qt::red));
+    EXPECT_EQ(pixel(r.Right - 5, mitte), QColor(Qt::blue));
+    EXPECT_NE(pixel(r.Right + 5, mitte), QColor(Qt::blue));
+    // Scrolling down by 10 lifts the picture by 10 pixels; the place it left shows the
+    // window's background again.
+    f->RightScrollbar->BeiScroll(scPosition, f->RightScrollbar->Position() + 10);
+    EXPECT_EQ(f->Hintergrundbildrechteck().Top, r.Top - 10);
+    EXPECT_EQ(pixel(r.Left + 5, r.Bottom - 15), QColor(Qt::red));
+    const QColor unten = pixel(r.Left + 5, r.Bottom - 5);
+    EXPECT_NE(unten, QColor(Qt::red));
+    EXPECT_NE(unten, QColor(Qt::blue));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ class ElementverhaltenQt : public Beispielfirma {
         schicht = std::make_unique<tQtFensterschicht>();
         JahrLaden();
         f.reset(Erzeugen<KMForm>(nullptr));
+        InDieFirmaWechseln();
         ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
         f->Show();
         QApplication::processEvents();

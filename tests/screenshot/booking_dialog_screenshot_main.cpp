@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Kontenplan nicht lesbar:\n%s\n", schirm.AlsText().c_str());
         return 1;
     }
+    // The dialogs lie in the firm directory, where kamor works.
+    std::filesystem::current_path("..");
     std::unique_ptr<km::KMForm> f(km::Erzeugen<km::KMForm>(nullptr));
     if (!f->DialogLaden("Barverkauf.DLG", true)) return 1;
     f->Show();

@@ -50,4 +50,6 @@ void Beispielfirma::JahrLaden() {
     ASSERT_FALSE(AbbruchMelden()) << Schirm.AlsText();
 }
 
+void Beispielfirma::InDieFirmaWechseln() { std::filesystem::current_path(Firma); }
+
 }  // namespace km::test

@@ -12,6 +12,9 @@ protected:
     // Chart, budget, positions, the booking files into the journal, the opening balances,
     // the item catalogue and opening items, and the journal loaded, in the run's order.
     void JahrLaden();
+    // kamor works in the firm directory once the year is loaded: booking dialogs and
+    // forms are found in the firm's "Buchungsdialoge" and "Formulare".
+    void InDieFirmaWechseln();
 };
 
 }  // namespace km::test

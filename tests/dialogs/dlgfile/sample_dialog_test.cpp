@@ -38,6 +38,7 @@ class Beispieldialog : public Beispielfirma {
 
 TEST_F(Beispieldialog, BarverkaufGibtZweiBuchungszeilen) {
     tDialogdokument d;
+    InDieFirmaWechseln();
     ASSERT_TRUE(DialogdateiLaden(d, "Barverkauf.DLG", true));
     ASSERT_EQ(d.Elemente.size(), 13u);
     AlleCaptionsSetzen(d, true, false);

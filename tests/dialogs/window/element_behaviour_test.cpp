@@ -71,6 +71,8 @@ class Elementverhalten : public Beispielfirma {
         schirm.Haupt = haupt->Handle();
         schirm.Jahr = "25";
         Bildschirm = &schirm;
+        // A dialog of the test's own, in a dialog folder of the working directory.
+        std::filesystem::create_directories("Buchungsdialoge");
         std::ofstream("Buchungsdialoge/Pruefung.DLG", std::ios::binary) << Pruefdialog;
         f.reset(Erzeugen<KMForm>(nullptr));
         EXPECT_TRUE(f->DialogLaden("Pruefung.DLG", true));

@@ -39,6 +39,7 @@ class Dialogfenster : public Beispielfirma {
 
 TEST_F(Dialogfenster, BarverkaufImFenster) {
     std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    InDieFirmaWechseln();
     ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
     f->Show();
     // The scroll bars come first among the window's components.
@@ -80,6 +81,7 @@ TEST_F(Dialogfenster, BarverkaufImFenster) {
 
 TEST_F(Dialogfenster, ErstesZeigenWaehltDenEintragDerBeschriftung) {
     std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    InDieFirmaWechseln();
     ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
     // A caption that names the second entry, as a script or a remembered value leaves it.
     tDialogelement& erloes = f->Dokument.Elemente[6];
@@ -97,6 +99,7 @@ TEST_F(Dialogfenster, ErstesZeigenWaehltDenEintragDerBeschriftung) {
 
 TEST_F(Dialogfenster, BarverkaufBestehtDieLayoutpruefung) {
     std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    InDieFirmaWechseln();
     ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
     f->Show();
     tLayoutpruefung p;

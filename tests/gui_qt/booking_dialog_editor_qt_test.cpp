@@ -1,0 +1,225 @@
+// kamor in-process on the Qt backend with the sample firm: a mouse double click on an
+// empty line of a booking file opens the firm's booking dialog "Barverkauf"; the user
+// types the gross amount, picks the revenue account and presses "Übertragen", and the
+// template's two lines stand where the empty line was. The sample form "Kassenbericht"
+// shown by its script takes the user's entry into the script's report.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "bookeditor/bookdialog/booking_dialogs.h"
+#include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/windows/editor_list.h"
+#include "bookeditor/windows/editor_window.h"
+#include "dialogs/registry/dialog_registry.h"
+#include "dialogs/window/kmform.h"
+#include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
+#include "gui/editors/editor_connection.h"
+#include "gui/main_window.h"
+#include "gui/processing_thread.h"
+#include "gui/start.h"
+#include "support/layout_check.h"
+
+namespace km {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lesen(const fs::path& p) {
+    std::ifstream d(p, std::ios::binary);
+    std::stringstream s;
+    s << d.rdbuf();
+    return s.str();
+}
+
+bool Warten(const std::function<bool()>& bedingung, int sekunden = 60) {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
+    while (!bedingung()) {
+        if (std::chrono::steady_clock::now() > ende) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Answers every message box that opens (the editor's first start creates its font
+// file and says so) with its default button.
+struct tMeldungsbeantworter {
+    QTimer Zeitgeber;
+    tMeldungsbeantworter() {
+        Zeitgeber.setInterval(50);
+        QObject::connect(&Zeitgeber, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        Zeitgeber.start();
+    }
+};
+
+// The words of a line, one blank between them.
+std::string Woerter(const std::string& zeile) {
+    std::istringstream ein(zeile);
+    std::string w, r;
+    while (ein >> w) r += (r.empty() ? "" : " ") + w;
+    return r;
+}
+
+class BuchungsdialogImEditorQt : public ::testing::Test {
+  protected:
+    fs::path Wurzel, Firma, Vorher;
+    tQtFensterschicht* Schicht = nullptr;
+    tForm1* Fenster = nullptr;
+    tMeldungsbeantworter Antworten;
+
+    void SetUp() override {
+        Vorher = fs::current_path();
+        std::string muster = (fs::temp_directory_path() / "km_buchungsdialog_XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        Wurzel = muster;
+        Firma = Wurzel / "muster";
+        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
+        // A renamed copy: the firm name no longer marks it as the sample firm.
+        std::string kmu = Lesen(Firma / "STANDARD.KMU");
+        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
+        ASSERT_NE(p, std::string::npos);
+        kmu.replace(p, 24, "Firma=Muster und Partner");
+        std::ofstream(Firma / "STANDARD.KMU", std::ios::binary | std::ios::trunc) << kmu;
+        Schicht = new tQtFensterschicht();
+        SofortBeenden = [](int) {};
+        // kamor works in the firm directory, as started from the README.
+        fs::current_path(Firma);
+        tKamorStart s;
+        s.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
+        Fenster = KamorStarten(s);
+        ASSERT_NE(Fenster, nullptr);
+        ASSERT_TRUE(Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }));
+    }
+
+    void TearDown() override {
+        if (Fenster) {
+            Fenster->Schliessen();
+            KamorBeenden(Fenster);
+        }
+        Fenster = nullptr;
+        delete Schicht;
+        LaufFunktionenZuruecksetzen();
+        SofortBeenden = nullptr;
+        fs::current_path(Vorher);
+        std::error_code f;
+        fs::remove_all(Wurzel, f);
+    }
+
+    // The middle of the cursor line's first column, in the editor's client pixels.
+    static QPoint PunktDerCursorzeile(const tKalmorenEditor& e) {
+        std::int32_t x = 0, y = 0;
+        e.PunktAusFensterposition(e.Fensterzeile, 1, x, y);
+        return {x + 2, e.ClientHoehe() - y - e.ZeilenhoeheLesen() / 2};
+    }
+};
+
+TEST_F(BuchungsdialogImEditorQt, DoppelklickAufLeereZeileBuchtBarverkauf) {
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
+    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+    ASSERT_NE(eintrag, nullptr);
+    tKalmorenEditor& e = eintrag->K;
+    QApplication::processEvents();
+    // The firm's dialog folder offers the sample dialog; chosen in the menu it is the
+    // file's double-click dialog (the menu itself is tested headless).
+    ASSERT_EQ(e.Buchungsdialogliste, std::vector<std::string>{"Barverkauf.DLG"});
+    e.Doppelklickdialog = "Barverkauf.DLG";
+    ASSERT_GT(e.ZeileAnhaengen(""), 0);
+    const std::int32_t leer = e.ZeilenanzahlLesen();
+    e.GeheZuOhneBlock({leer, 1});
+    QApplication::processEvents();
+
+    // A real double click of the mouse on the empty line.
+    QWidget* flaeche = QtInnenflaecheVon(e);
+    ASSERT_NE(flaeche, nullptr);
+    flaeche->setFocus();
+    QApplication::processEvents();
+    QTest::mouseDClick(flaeche, Qt::LeftButton, {}, PunktDerCursorzeile(e));
+    ASSERT_TRUE(Warten([] {
+        const KMForm* f = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+        return f && f->Sichtbar();
+    }));
+    KMForm& f = *DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+    EXPECT_EQ(e.Buchungsdialogzeile, leer);
+    EXPECT_TRUE(e.NurLesenLesen());
+    test::tLayoutpruefung pruefung;
+    pruefung.Groessen = {{f.ClientBreite(), f.ClientHoehe()}};
+    EXPECT_EQ(test::LayoutPruefen(f, pruefung), std::vector<std::string>{});
+
+    // The user types 238,00 and picks 8400; the VAT choice stays at the full rate.
+    auto* brutto = qobject_cast<QLineEdit*>(QtWidgetVon(*f.ElementControl(3)));
+    ASSERT_NE(brutto, nullptr);
+    brutto->setFocus();
+    brutto->selectAll();
+    QTest::keyClicks(brutto, "238,00");
+    EXPECT_EQ(f.Dokument.Elemente[3].Beschriftung, "238,00");
+    auto* erloes = qobject_cast<QComboBox*>(QtWidgetVon(*f.ElementControl(6)));
+    ASSERT_NE(erloes, nullptr);
+    int konto8400 = -1;
+    for (int i = 0; i < erloes->count(); ++i)
+        if (erloes->itemText(i).contains(" 8400 ")) konto8400 = i;
+    ASSERT_GE(konto8400, 0);
+    erloes->setCurrentIndex(konto8400);
+    QApplication::processEvents();
+    auto* uebertragen = qobject_cast<QPushButton*>(QtWidgetVon(*f.ElementControl(9)));
+    ASSERT_NE(uebertragen, nullptr);
+    QTest::mouseClick(uebertragen, Qt::LeftButton);
+    ASSERT_TRUE(Warten([&] { return !f.Sichtbar() && !e.NurLesenLesen(); }));
+
+    // By hand: 238,00 at 1,19 is 200,00 net and 38,00 tax. The file's last voucher
+    // number K01-9 advances once; 8400 is written as its account letter E.
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 14.01.25 Barverkauf Laden 1000:E 200,00");
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer + 1)), "K01-10 14.01.25 USt Barverkauf Laden 1000:1771 38,00");
+    EXPECT_EQ(e.ZeilentextLesen(leer + 2), "");
+    // Both lines are aligned to the booking lines above: the account field's ':' stands
+    // where it stands in the nearest booking line before.
+    std::string davor;
+    for (std::int32_t z = leer - 1; z > 0 && davor.find(':') == std::string::npos; --z) davor = e.ZeilentextLesen(z);
+    ASSERT_NE(davor.find(':'), std::string::npos) << davor;
+    EXPECT_EQ(e.ZeilentextLesen(leer).find(':'), davor.find(':'));
+    EXPECT_EQ(e.ZeilentextLesen(leer + 1).find(':'), davor.find(':'));
+    EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
+}
+
+// The sample form with the real run: the script shows "Kassenbericht", the user types
+// the counted cash into its field and closes it, and the script's report carries it.
+TEST_F(BuchungsdialogImEditorQt, KassenberichtEingabeErreichtDasSkript) {
+    Fenster->EinSkriptAusfuehren("Formulare/Kassenbericht.SKT");
+    KMForm* f = nullptr;
+    ASSERT_TRUE(Warten([&] { return (f = DialogImPlatz(1, 1)) && f->Sichtbar(); }));
+    EXPECT_TRUE(Fenster->JobLaeuft());
+    test::tLayoutpruefung pruefung;
+    pruefung.Groessen = {{f->ClientBreite(), f->ClientHoehe()}};
+    EXPECT_EQ(test::LayoutPruefen(*f, pruefung), std::vector<std::string>{});
+    auto* gezaehlt = qobject_cast<QLineEdit*>(QtWidgetVon(*f->ElementControl(4)));
+    ASSERT_NE(gezaehlt, nullptr);
+    gezaehlt->setFocus();
+    gezaehlt->selectAll();
+    QTest::keyClicks(gezaehlt, "1.234,56");
+    auto* fertig = qobject_cast<QPushButton*>(QtWidgetVon(*f->ElementControl(6)));
+    ASSERT_NE(fertig, nullptr);
+    QTest::mouseClick(fertig, Qt::LeftButton);
+    ASSERT_TRUE(Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }));
+    std::string bericht;
+    for (const auto& d : fs::recursive_directory_iterator(Firma))
+        if (d.path().filename() == "KASSENBERICHT.TXT") bericht = Lesen(d.path());
+    EXPECT_NE(bericht.find("Kassenbestand: 1.234,56"), std::string::npos) << bericht;
+}
+
+}  // namespace
+}  // namespace km
