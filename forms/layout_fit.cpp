@@ -296,7 +296,15 @@ void FormularEinpassen(tFormular& f) {
         f.GrenzenSetzen(f.Links(), f.Oben(), Runden(f.Breite() * s.X), Runden(f.Hoehe() * s.Y));
         Einpassen(f, s);
         if (eigenesMindestmass) {
-            f.MindestgroesseSetzen({Runden(vorgegeben.X * s.X), Runden(vorgegeben.Y * s.Y)});
+            // Tried at that minimum: a window that lays its controls out anew keeps
+            // them inside; one that does not needs the room its controls take there.
+            const tPunkt skaliert{Runden(vorgegeben.X * s.X), Runden(vorgegeben.Y * s.Y)};
+            const std::int32_t breite = f.Breite(), hoehe = f.Hoehe();
+            f.MindestgroesseSetzen({0, 0});
+            f.GrenzenSetzen(f.Links(), f.Oben(), skaliert.X, skaliert.Y);
+            const tPunkt bedarf = MindestgroesseErmitteln(f);
+            f.GrenzenSetzen(f.Links(), f.Oben(), breite, hoehe);
+            f.MindestgroesseSetzen({std::max(skaliert.X, bedarf.X), std::max(skaliert.Y, bedarf.Y)});
             return;
         }
     }

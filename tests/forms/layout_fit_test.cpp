@@ -129,12 +129,29 @@ TEST_F(Einpassen, NurEinmalUndMitMindestgroesse) {
     EXPECT_EQ(e.Form->Hoehe(), 400);
 }
 
+// A window that lays its button out at its right and bottom edge for any size.
+class tRandknopfform : public tVuvurForm {
+  public:
+    using tVuvurForm::tVuvurForm;
+    tButton* Knopf = nullptr;
+    void GroesseGeaendert() override {
+        tVuvurForm::GroesseGeaendert();
+        if (Knopf)
+            Knopf->GrenzenSetzen(ClientBreite() - Knopf->Breite() - 10, ClientHoehe() - Knopf->Hoehe() - 10,
+                                 Knopf->Breite(), Knopf->Hoehe());
+    }
+};
+
 TEST_F(Einpassen, EigenesMindestmassWirdSkaliertUndKleinereGrenzenAngehoben) {
     // A window that lays out its controls for any size names its own minimum: the fit
     // scales it (8/6, 16/13) instead of taking the controls' present extent, and bounds
     // below the minimum are lifted as the toolkit lifts them.
-    tEntwurf e(300, 130);
-    e.Setzen(ButtonErzeugen(e.Form.get(), 0, 0, 0, 0, "OK", ""), 200, 91, 90, 26);
+    struct tEntwurfMitRand {
+        std::unique_ptr<tRandknopfform> Form{Erzeugen<tRandknopfform>(nullptr)};
+    } e;
+    e.Form->GrenzenSetzen(0, 0, 300, 130);
+    e.Form->Knopf = ButtonErzeugen(e.Form.get(), 0, 0, 0, 0, "OK", "");
+    e.Form->Knopf->GrenzenSetzen(200, 94, 90, 26);
     e.Form->MindestgroesseSetzen({150, 65});
     e.Form->Show();
     EXPECT_EQ(e.Form->Mindestgroesse(), (tPunkt{200, 80}));
@@ -142,6 +159,15 @@ TEST_F(Einpassen, EigenesMindestmassWirdSkaliertUndKleinereGrenzenAngehoben) {
     EXPECT_EQ((tPunkt{e.Form->Breite(), e.Form->Hoehe()}), (tPunkt{250, 100}));
     e.Form->GrenzenSetzen(0, 0, 120, 40);
     EXPECT_EQ((tPunkt{e.Form->Breite(), e.Form->Hoehe()}), (tPunkt{200, 80}));
+
+    // A window whose own minimum is its design size, with a caption the fit widens past
+    // its right edge: the minimum grows to hold the control.
+    tEntwurf eng(100, 40);
+    auto* k = eng.Setzen(ButtonErzeugen(eng.Form.get(), 0, 0, 0, 0, "ein sehr langer Knopftext", ""), 40, 5, 50, 26);
+    eng.Form->MindestgroesseSetzen({100, 40});
+    eng.Form->Show();
+    EXPECT_GE(eng.Form->Mindestgroesse().X, k->Links() + k->Breite());
+    EXPECT_GE(eng.Form->Breite(), k->Links() + k->Breite());
 }
 
 TEST_F(Einpassen, EditorfensterBehaeltSeineGroesseUndBekommtDieLeistenAlsMindestmass) {

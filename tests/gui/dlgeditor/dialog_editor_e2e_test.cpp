@@ -4,6 +4,8 @@
 // line, and the transferred lines stand in the file.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "bookeditor/bookdialog/booking_dialogs.h"
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/windows/editor_list.h"
@@ -94,7 +96,11 @@ TEST_F(DialogeditorBisZurBuchung, NeuerDialogWirdGespeichertUndBucht) {
     f.Vollstaendig = true;
     f.Schliessen();
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
-    EXPECT_EQ(e.ZeilentextLesen(leer), "K9 14.01.25 Kasse 1000:8400 12,50");
+    // The typing aids align the inserted line to the booking lines around it.
+    std::istringstream ein(e.ZeilentextLesen(leer));
+    std::string wort, woerter;
+    while (ein >> wort) woerter += (woerter.empty() ? "" : " ") + wort;
+    EXPECT_EQ(woerter, "K9 14.01.25 Kasse 1000:8400 12,50");
     // A double click on the empty line below opens the same dialog again.
     e.GeheZuOhneBlock({leer + 1, 1});
     e.Doppelklick(tMaustaste::mbLeft, 0, 0, 0);
