@@ -151,10 +151,9 @@ void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view 
     static_assert(MaxZeilenlaenge < 256, "the text of a journal line must fit the record's length byte");
     b.Textlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255));
     b.Buchstabenlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(buchstaben.size(), 4));
-    std::string& puffer = Buchungsspeicher.Textpuffer;
-    puffer.assign(text.substr(0, b.Textlaenge));
-    puffer.append(buchstaben.substr(0, b.Buchstabenlaenge));
-    b.Texte = Buchungsspeicher.Texte.Ablegen(puffer).data();
+    // text and letters side by side, copied once straight into the arena
+    b.Texte =
+        Buchungsspeicher.Texte.Ablegen(text.substr(0, b.Textlaenge), buchstaben.substr(0, b.Buchstabenlaenge)).data();
 }
 
 bool ErsatzdateiOeffnen(tAtomareDatei& datei, const std::string& name) {
