@@ -22,6 +22,10 @@ else
   schritte=$wurzel/build/bench/bench/speed_steps
   kalmoren=$wurzel/build/bench/kalmoren
 fi
+# The floor does not depend on the program measured: the current build's speed_steps
+# measures it also for an older one that cannot.
+boden=$wurzel/build/bench/bench/speed_steps
+[ -x "$boden" ] || boden=$schritte
 firmen=$(mktemp -d "${TMPDIR:-/tmp}/km-speed.XXXXXX")
 trap 'rm -rf "$firmen"' EXIT
 laeufe=${KM_BENCH_LAEUFE:-3}
@@ -57,6 +61,7 @@ for n in 100000 1000000; do
   sync
   jahr=$firmen/$n/24
   ergebnis[erst,$n]=$(bester "$schritte" erstlauf "$jahr")
+  ergebnis[boden,$n]=$(bester "$boden" boden "$jahr")
   ergebnis[zweit,$n]=$(bester "$schritte" zweitlauf "$jahr")
   ergebnis[laden,$n]=$(bester "$schritte" laden "$jahr")
   ergebnis[ganz,$n]=$(cd "$jahr" && bester ganzer_lauf)
@@ -78,6 +83,7 @@ echo
 echo "|                                              |           10^5 lines           |           10^6 lines           | 10^6/   |               |"
 echo "| step                                         |   wall   |   CPU    |   peak   |   wall   |   CPU    |   peak   | 10^5 CPU| target 10^6   |"
 echo "|----------------------------------------------|----------|----------|----------|----------|----------|----------|---------|---------------|"
+zeile "floor: read input, write output+syncs, read" boden "-"
 zeile "first run: booking files to journal, history" erst "1.0 s"
 zeile "unchanged second run (duplicate check)" zweit "1.0 s"
 zeile "loading the journal (ANEladen)" laden "0.3 s"

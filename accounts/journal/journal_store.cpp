@@ -30,8 +30,12 @@
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"
 #include "base/text/text_basics.h"
+#include "base/logic/uninitialised_vector.h"
 
 namespace km {
+
+// The places of one class list in date order.
+using tReihenfolge = tUngenullterVektor<std::int32_t>;
 
 namespace {
 
@@ -86,9 +90,10 @@ void HoechsteLaufnummernAusHistorie() {
 // dates of a journal lie within a few years, so a counting sort over the day slots
 // gives the order in two passes; a list whose dates spread wider (never in a real
 // journal) takes the comparison sort, with the same result.
-std::vector<std::int32_t> Reihenfolge(const tBlockliste<DirGlied1>& liste) {
+// Both ways write every place of the order, so it is made without zeroing.
+tReihenfolge Reihenfolge(const tBlockliste<DirGlied1>& liste) {
     const std::size_t n = liste.size();
-    std::vector<std::int32_t> r(n);
+    tReihenfolge r(n);
     if (n == 0) return r;
     tDatumscode kleinstes = liste[0].Datum, groesstes = liste[0].Datum;
     for (const DirGlied1& b : liste) {
@@ -146,10 +151,9 @@ void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view 
     static_assert(MaxZeilenlaenge < 256, "the text of a journal line must fit the record's length byte");
     b.Textlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255));
     b.Buchstabenlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(buchstaben.size(), 4));
-    std::string& puffer = Buchungsspeicher.Textpuffer;
-    puffer.assign(text.substr(0, b.Textlaenge));
-    puffer.append(buchstaben.substr(0, b.Buchstabenlaenge));
-    b.Texte = Buchungsspeicher.Texte.Ablegen(puffer).data();
+    // text and letters side by side, copied once straight into the arena
+    b.Texte =
+        Buchungsspeicher.Texte.Ablegen(text.substr(0, b.Textlaenge), buchstaben.substr(0, b.Buchstabenlaenge)).data();
 }
 
 bool ErsatzdateiOeffnen(tAtomareDatei& datei, const std::string& name) {
@@ -790,7 +794,7 @@ class tZeilenpuffer {
 // Writes the history lines of the store into `datei` (opened on the first line only).
 // `geoeffnet` tells whether anything was recorded. False when opening failed.
 bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet,
-                     const std::array<std::vector<std::int32_t>, 4>& folgen) {
+                     const std::array<tReihenfolge, 4>& folgen) {
     geoeffnet = false;
     tZeilenpuffer puffer(datei);
     std::array<std::size_t, 4> pos{};
@@ -818,8 +822,8 @@ bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet,
     return true;
 }
 
-std::array<std::vector<std::int32_t>, 4> AlleReihenfolgen() {
-    std::array<std::vector<std::int32_t>, 4> folgen;
+std::array<tReihenfolge, 4> AlleReihenfolgen() {
+    std::array<tReihenfolge, 4> folgen;
     for (int k = 0; k < 4; ++k) folgen[k] = Reihenfolge(Buchungsspeicher.Klassenlisten[k]);
     return folgen;
 }
@@ -1098,7 +1102,7 @@ struct tNeuesJournal {
     bool MitHistorie = false;
 };
 
-bool KlassendateienSchreiben(tNeuesJournal& neu, const std::array<std::vector<std::int32_t>, 4>& folgen) {
+bool KlassendateienSchreiben(tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
     std::int64_t geschrieben = 0;
     for (Buchungsarten klasse : AlleKlassen) {
         if (!KlasseHatJournaldatei(klasse)) continue;
@@ -1143,7 +1147,7 @@ bool KlassendateienSchreiben(tNeuesJournal& neu, const std::array<std::vector<st
     return true;
 }
 
-bool NeueHistorieSchreiben(tNeuesJournal& neu, const std::array<std::vector<std::int32_t>, 4>& folgen) {
+bool NeueHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
     // a journal of ***EINLESEN holds only that file's bookings: the run's own bookings
     // it lacks were not deleted, so it records no history
     if (Journaldateien.Nachladezaehler != 0) return true;

@@ -143,9 +143,7 @@ struct tBuchungsspeicher {
     std::array<std::int32_t, 4> HoechsteLaufnummer{};
     // booking texts and letters of all class lists
     tTextarena Texte;
-    // where text and letters of a record are put together before they enter `Texte`,
-    // and where the text of a booking is prepared; they keep their capacity
-    std::string Textpuffer;
+    // where the text of a booking is prepared; it keeps its capacity
     std::string Buchungstext;
     // The date text of the journal or history line built last: the lines go out in date
     // order, so most lines take it from here instead of building it anew.

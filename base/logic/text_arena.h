@@ -23,19 +23,24 @@ class tTextarena {
     static constexpr std::size_t GrosseBlockgroesse = GrosseSeite;
 
     // A copy of `t` in the arena.
-    std::string_view Ablegen(std::string_view t) {
-        if (t.empty()) return {};
-        if (t.size() > frei_) {
-            const std::size_t groesse = std::max(bloecke_.empty() ? Blockgroesse : GrosseBlockgroesse, t.size());
+    std::string_view Ablegen(std::string_view t) { return Ablegen(t, {}); }
+    // A copy of `a` followed by `b` as one text, put together in the arena itself
+    // rather than in a buffer first.
+    std::string_view Ablegen(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size() + b.size();
+        if (n == 0) return {};
+        if (n > frei_) {
+            const std::size_t groesse = std::max(bloecke_.empty() ? Blockgroesse : GrosseBlockgroesse, n);
             bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
             naechster_ = bloecke_.back().get();
             frei_ = groesse;
         }
         char* ziel = naechster_;
-        std::memcpy(ziel, t.data(), t.size());
-        naechster_ += t.size();
-        frei_ -= t.size();
-        return {ziel, t.size()};
+        if (!a.empty()) std::memcpy(ziel, a.data(), a.size());
+        if (!b.empty()) std::memcpy(ziel + a.size(), b.data(), b.size());
+        naechster_ += n;
+        frei_ -= n;
+        return {ziel, n};
     }
     // Gives all memory back; every view handed out becomes invalid.
     void clear() {

@@ -197,7 +197,7 @@ bool GegenstandslisteSchreiben(tSkriptlauf& lauf, std::vector<tGegenstandsknoten
 // The booking lists of the four classes, walked together day by day.
 struct tBuchungsquelle {
     // Either a range of the per-account index or a class list.
-    const std::vector<const DirGlied*>* Vektor = nullptr;
+    const tUngenullterVektor<const DirGlied*>* Vektor = nullptr;
     std::size_t Pos = 0, Ende = 0;
     const DirGlied* Glied = nullptr;
     const DirGlied* Kopf() const {

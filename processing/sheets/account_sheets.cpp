@@ -167,7 +167,8 @@ void IndexBauen(tKontoblattindex& x) {
             for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
         }
         for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
-        buchungen.assign(anfang.back(), nullptr);
+        // the second pass fills exactly the places the first one counted
+        buchungen.resize(anfang.back());
         std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
         for (const DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(k)]; b; b = b->Naechster) {
             const int m = IndexkontenSammeln(*b, konten, haelfte);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "accounts/journal/journal.h"
+#include "base/logic/uninitialised_vector.h"
 
 namespace km {
 
@@ -29,8 +30,9 @@ struct tKontoblattindex {
     std::int32_t Kontenanzahl = -1;
     std::array<std::int32_t, 21> Automatikkonten{};
     // Per class: the entries of account a are Buchungen[Anfang[a] .. Anfang[a + 1]).
+    // Every place of Buchungen is written when the index is built, so it is not zeroed.
     std::array<std::vector<std::uint32_t>, BuchungsartenAnzahl> Anfang;
-    std::array<std::vector<const DirGlied*>, BuchungsartenAnzahl> Buchungen;
+    std::array<tUngenullterVektor<const DirGlied*>, BuchungsartenAnzahl> Buchungen;
 };
 
 // One line of a sheet being written: a booking on one side, linked in date order.

@@ -32,5 +32,26 @@ TEST(Textarena, TexteBleibenAnIhremPlatz) {
     EXPECT_EQ(arena.Ablegen("neu"), "neu");
 }
 
+// A text of two pieces is both pieces side by side, also where it does not fit the rest
+// of a block any more (the whole text then moves to the next block, not only its
+// second piece), and the pieces stored before are untouched.
+TEST(Textarena, ZweiStueckeWerdenEinText) {
+    struct tFall {
+        std::string a, b;
+    };
+    // the first three take 30 bytes, the long one leaves 10 of the first block: the
+    // first piece of the next would fit them, both together do not
+    const std::string lang(tTextarena::Blockgroesse - 40, 'x');
+    const std::vector<tFall> faelle = {
+        {"Miete Januar", " h"}, {"ohne Buchstaben", ""}, {"", "b"}, {lang, ""}, {"Rest da", " h KR"},
+        {"", ""},
+    };
+    tTextarena arena;
+    std::vector<std::string_view> abgelegt;
+    for (const tFall& f : faelle) abgelegt.push_back(arena.Ablegen(f.a, f.b));
+    for (std::size_t i = 0; i < faelle.size(); ++i) EXPECT_EQ(abgelegt[i], faelle[i].a + faelle[i].b) << i;
+    EXPECT_EQ(abgelegt.back().data(), nullptr);
+}
+
 }  // namespace
 }  // namespace km
