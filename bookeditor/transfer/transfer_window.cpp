@@ -7,6 +7,7 @@
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
 #include "forms/messages.h"
+#include "forms/printer.h"
 
 namespace km {
 
@@ -181,6 +182,8 @@ void UeberweisungsformularZeigenModal(tKomponente* besitzer) {
     Form9.Hilfe = [](std::int32_t thema) {
         if (EditorVerbindungen.Hilfethema) EditorVerbindungen.Hilfethema(thema);
     };
+    // "Drucker": the system's printer choice; the caption then names the printer chosen.
+    Form9.Druckereinrichtung = [] { DruckereinrichtungZeigen(); };
     Form9.Form9OnSetupShow();
     f->Anzeigen();
     SteuerelementFokussieren(Form9.Eingang ? static_cast<tSteuerelement&>(*f->Edit6)
@@ -198,6 +201,7 @@ void UeberweisungsformularAbbinden() {
     Form9.Posten = nullptr;
     Form9.Schliessen = nullptr;
     Form9.Hilfe = nullptr;
+    Form9.Druckereinrichtung = nullptr;
     if (tUeberweisungsformular* f = Fenster()) {
         Fenster() = nullptr;
         f->OnDestroy = nullptr;
