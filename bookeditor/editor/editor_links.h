@@ -56,6 +56,9 @@ struct tEditorVerbindungen {
     std::function<std::string()> Programmverzeichnis;
     // The settings book at a page.
     std::function<void(std::int32_t seite)> Einstellungsbuch;
+    // A shown settings book gives its fields to the live settings (the bank accounts
+    // a transfer is filled from).
+    std::function<void()> EinstellungsbuchUebernehmen;
     // Every editor re-wrapped and repainted (after a class colour changed).
     std::function<void()> AlleNeuZeichnen;
 };

@@ -1,5 +1,7 @@
 #include "bookeditor/record/record_transfer.h"
 
+#include "bookeditor/editor/editor_links.h"
+
 #include "accounts/chart/account_tables.h"
 #include "base/text/cp1252_literal.h"
 #include "dialogs/core_access.h"
@@ -40,6 +42,8 @@ bool UeberweisungPruefen(const TForm3& d) {
 }
 
 bool UeberweisungVorbereiten(TForm3& d) {
+    // What the user just typed in the bank page of an open settings book counts.
+    if (EditorVerbindungen.EinstellungsbuchUebernehmen) EditorVerbindungen.EinstellungsbuchUebernehmen();
     d.WertAktualisieren();
     UeberweisungPruefen(d);
     UeberweisungBetrag = d.UeberweisungsBetrag.substr(0, 15);

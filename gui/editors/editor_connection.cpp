@@ -11,6 +11,7 @@
 #include "dialogs/settings_record.h"
 #include "gui/main_window.h"
 #include "gui/programs/program_switch.h"
+#include "gui/settings/settings_wiring.h"
 #include "gui/editors/record_wiring.h"
 
 namespace km {
@@ -40,6 +41,7 @@ void EditorenAnbinden(tForm1& fenster) {
         NachDemSichern(editor.DateinameLesen(), static_cast<std::uint8_t>(editor.Editortyp));
     };
     EditorVerbindungen.AlleNeuZeichnen = [] { EditorenNeuZeichnen(0); };
+    EditorVerbindungen.EinstellungsbuchUebernehmen = [] { EinstellungsbuchUebernehmen(); };
     EditorVerbindungen.AktuellesJahr = [] {
         const std::string& j = dngemeinsam.NeueNotebookdaten.AktJahr;
         const bool zweiZiffern = j.size() == 2 && j[0] >= '0' && j[0] <= '9' && j[1] >= '0' && j[1] <= '9';
@@ -62,6 +64,7 @@ void EditorenAbbinden() {
     EditorVerbindungen.DateiAktivieren = nullptr;
     EditorVerbindungen.NachSpeichern = nullptr;
     EditorVerbindungen.AlleNeuZeichnen = nullptr;
+    EditorVerbindungen.EinstellungsbuchUebernehmen = nullptr;
     EditorVerbindungen.AktuellesJahr = nullptr;
     BuchungssatzFormularAbbinden();
     BuchungssatzdialogAbbinden();

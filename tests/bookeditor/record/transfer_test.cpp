@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text/cp1252_literal.h"
+#include "bookeditor/editor/editor_links.h"
 #include "record_fixture.h"
 
 namespace km::test {
@@ -44,10 +45,14 @@ TEST_F(BuchungssatzTest, TransferButtonAndGiroEntry) {
     EXPECT_FALSE(UeberweisungVorbereiten(f));
     ASSERT_EQ(hinweise.size(), 1u);
     EXPECT_EQ(hinweise[0], "Sie müssen zuerst im Einstellungsbuch Seite Giro Angaben zu Ihren Girokonten machen!"_cp);
-    // With the bank as entry 2 the form gets the booking.
-    dngemeinsam.NeueNotebookdaten.Girodaten[2].Kontoindex = Kto::Bank;
+    // With the bank as entry 2, just entered in a shown settings book, the form gets
+    // the booking: the book gives its fields to the settings first.
+    EditorVerbindungen.EinstellungsbuchUebernehmen = [] {
+        dngemeinsam.NeueNotebookdaten.Girodaten[2].Kontoindex = Kto::Bank;
+    };
     UeberweisungZweck2 = "alter Zweck";
     EXPECT_TRUE(UeberweisungVorbereiten(f));
+    EditorVerbindungen.EinstellungsbuchUebernehmen = nullptr;
     EXPECT_EQ(gezeigt, 1);
     EXPECT_EQ(UeberweisungGiroeintrag, 2);
     EXPECT_EQ(UeberweisungBetrag, "119,00");
