@@ -386,15 +386,22 @@ TEST_F(KamorInProzess, BelegtesJahrEndetMitMeldungUndRoterLampe) {
             return belegt;
         },
         10));
+    const auto rot = [this] {
+        std::string t;
+        for (std::int32_t i = 0; i < Fenster->Memo2().Zeilenzahl(); ++i) t += Fenster->Memo2().ZeilenText(i);
+        return t;
+    };
+    const std::string meldung = "wird gerade von einem anderen Lauf verarbeitet";
     F9();
-    const bool begonnen = Warten([this] { return Fenster->JobLaeuft(); }, 10);
+    // The job ends at once: on a busy machine it may be over before a poll sees it run,
+    // so its message counts as its start as well.
+    const bool begonnen =
+        Warten([&] { return Fenster->JobLaeuft() || rot().find(meldung) != std::string::npos; }, 10);
     const bool beendet = begonnen && JobEndeAbwarten();
     kill(-halter, SIGTERM);
     waitpid(halter, nullptr, 0);
     ASSERT_TRUE(beendet);
-    std::string rot;
-    for (std::int32_t i = 0; i < Fenster->Memo2().Zeilenzahl(); ++i) rot += Fenster->Memo2().ZeilenText(i);
-    EXPECT_NE(rot.find("wird gerade von einem anderen Lauf verarbeitet"), std::string::npos) << rot;
+    EXPECT_NE(rot().find(meldung), std::string::npos) << rot();
     EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x0000FF));
     EXPECT_FALSE(Fenster->Lampe->An);
 }
