@@ -695,6 +695,14 @@ void tFormular::FensterzustandSetzen(tFensterzustand z) {
     Melden(tAenderung::Fensterzustand);
 }
 
+void tFormular::BeiNativemFensterzustand(tFensterzustand z) {
+    // The layer's own change comes back from the native side as well; only a change
+    // the form did not know of is news.
+    if (fensterzustand_ == z) return;
+    fensterzustand_ = z;
+    if (OnWindowStateChange) OnWindowStateChange(*this);
+}
+
 void tFormular::MenueSetzen(tMenuepunkt* menue) {
     menue_ = menue;
     Melden(tAenderung::Menue);

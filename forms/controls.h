@@ -424,6 +424,10 @@ class tFormular : public tSteuerelement {
 
     tFensterzustand Fensterzustand() const { return fensterzustand_; }
     void FensterzustandSetzen(tFensterzustand z);
+    // The window system changed the state (the user minimised, maximised or restored
+    // the window): the form takes it without sending it back and, when it differs,
+    // raises OnWindowStateChange.
+    virtual void BeiNativemFensterzustand(tFensterzustand z);
     tMenuepunkt* Menue() const { return menue_; }
     void MenueSetzen(tMenuepunkt* menue);
     tRahmenstil Rahmenstil() const { return rahmenstil_; }
@@ -455,6 +459,7 @@ class tFormular : public tSteuerelement {
     std::function<void(tFormular&)> OnDestroy;
     std::function<void(tFormular&, bool&)> OnCloseQuery;
     std::function<void(tFormular&, std::uint16_t&, tUmschaltzustand)> OnKeyDown;
+    std::function<void(tFormular&)> OnWindowStateChange;
 
     // A tab sequence of the form's own, across group boxes: Tab and Shift+Tab move
     // through these controls in this order, passing hidden and disabled ones; empty

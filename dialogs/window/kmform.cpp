@@ -409,6 +409,31 @@ void KMForm::BildlaufAnpassen() {
     ElementePositionieren();
 }
 
+void KMForm::GroesseGeaendert() {
+    tVuvurScrollForm::GroesseGeaendert();
+    if (Scrollbars == 3) {
+        BildlaufbereichSetzen(false);
+        BildlaufAnpassen();
+        return;
+    }
+    const std::int32_t client = ClientHoehe();
+    const std::int32_t unterschied = client - LetzteClientHoehe;
+    LetzteClientHoehe = client;
+    // While a file is read the controls are not there yet; they are placed afterwards
+    // from the bottom distances just read, which must not move.
+    if (unterschied == 0 || Elementcontrols.size() != Dokument.Elemente.size()) return;
+    for (auto& e : Dokument.Elemente) e.Eig.Unten += unterschied;
+    ElementePositionieren();
+}
+
+void KMForm::FensterlageUebernehmen() {
+    const std::int32_t schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse().Y : 768;
+    Dokument.Links = Links();
+    Dokument.Unten = schirm - Oben() - Hoehe();
+    Dokument.Breite = Breite();
+    Dokument.Hoehe = Hoehe();
+}
+
 void KMForm::ScrollbarBewegt(tScrollBar& sender, std::int32_t, std::int32_t& position) {
     // The bar would take the proposed position only after this call; the elements
     // follow it now.
@@ -419,7 +444,7 @@ void KMForm::ScrollbarBewegt(tScrollBar& sender, std::int32_t, std::int32_t& pos
 
 void KMForm::ElementePositionieren() {
     const std::int32_t client = ClientHoehe();
-    for (std::size_t i = 0; i < Elementcontrols.size(); ++i) {
+    for (std::size_t i = 0; i < Elementcontrols.size() && i < Dokument.Elemente.size(); ++i) {
         const auto& p = Dokument.Elemente[i].Eig;
         const std::int32_t unten = p.Unten - VertikalerVersatz;
         Elementcontrols[i]->GrenzenSetzen(p.Links - HorizontalerVersatz, client - unten - p.Hoehe, p.Breite, p.Hoehe);

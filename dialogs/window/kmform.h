@@ -102,9 +102,16 @@ class KMForm : public tVuvurScrollForm {
     void SetupComponent() override;
     void SetupShow() override;
     void ScrollbarBewegt(tScrollBar& sender, std::int32_t code, std::int32_t& position) override;
+    // A new size keeps every element where it is on screen: a window that scrolls over
+    // its page moves the page's offset, one that does not moves the elements' bottom
+    // distances, so what the file and the design surface hold stays what is shown.
+    void GroesseGeaendert() override;
     void ZeigenBehandeln() override;
     bool SchliessenErlaubt() override;
 
+    // Takes the window's present place and size into the document's window record
+    // (bottom measured above the screen's bottom), as the file is to hold them.
+    void FensterlageUebernehmen();
     // Reads the dialog file; with `erzeugen` the window is rebuilt from it, else the
     // existing elements are set up again. Computes and shows every element.
     bool DialogLaden(const std::string& name, bool erzeugen);

@@ -327,6 +327,15 @@ class tQtFenster : public QWidget {
         if (Formular) Formular->BeiSchliessknopf();
     }
 
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() != QEvent::WindowStateChange || !Formular || !isWindow()) return;
+        const Qt::WindowStates z = windowState();
+        Formular->BeiNativemFensterzustand(z & Qt::WindowMinimized   ? tFensterzustand::wsMinimized
+                                           : z & Qt::WindowMaximized ? tFensterzustand::wsMaximized
+                                                                     : tFensterzustand::wsNormal);
+    }
+
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
         // The layer's bounds are the client geometry that setGeometry sets; the frame's

@@ -198,6 +198,13 @@ bool TAbbild::SchliessenErlaubt() {
     return true;
 }
 
+void TAbbild::BeiNativemFensterzustand(tFensterzustand z) {
+    if (z == Fensterzustand()) return;
+    if (z == tFensterzustand::wsMinimized && Fensterzustand() == tFensterzustand::wsNormal) PlatzierungSichern();
+    tVuvurForm::BeiNativemFensterzustand(z);
+    A().MenueAuffrischen = 1;
+}
+
 void TAbbild::DiagrammSetzen(std::shared_ptr<const tDiagramm> d) {
     Chart1->Diagramm = std::move(d);
     Chart1->Ungueltig();

@@ -40,6 +40,9 @@ class TAbbild : public tVuvurForm {
     void SetupComponent() override;
     void ZeigenBehandeln() override;
     bool SchliessenErlaubt() override;
+    // The user minimised or restored the window: the menu item follows, and a window
+    // going down keeps its last normal placement.
+    void BeiNativemFensterzustand(tFensterzustand z) override;
     // The chart to show from now on.
     void DiagrammSetzen(std::shared_ptr<const tDiagramm> d);
     // Stores the placement for the window index and program (indices 0-19 only).

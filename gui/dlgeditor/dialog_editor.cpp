@@ -197,6 +197,7 @@ void TForm19::SetupComponent() {
     Timer1->IntervallSetzen(250);
     Timer1->AktivSetzen(false);
     Timer1->OnTimer = [this](tVuvurTimer&) { Timer1Timer(); };
+    OnWindowStateChange = [this](tFormular&) { Form19OnWindowStateChange(); };
 
     MenueAufbauen();
     ErstesZeigen = true;
@@ -601,6 +602,7 @@ void TForm19::Speichern() {
     Editieren();
     if (NurDateiname(Dateiname) != NeuerDialogName) {
         // A refused or failed write keeps the dialog marked changed.
+        Flaeche->FensterlageUebernehmen();
         if (DialogdateiSchreiben(Flaeche->Dokument, Dateiname)) VeraendertSetzen(false);
     } else {
         SpeichernUnter();
@@ -639,6 +641,7 @@ void TForm19::SpeichernUnter() {
         }
     }
     DateinameSetzen(neu);
+    Flaeche->FensterlageUebernehmen();
     if (DialogdateiSchreiben(Flaeche->Dokument, neu)) VeraendertSetzen(false);
 }
 
@@ -654,6 +657,7 @@ bool TForm19::CloseOK() {
         SpeichernUnter();
         return !DialogVeraendert();
     }
+    Flaeche->FensterlageUebernehmen();
     if (!DialogdateiSchreiben(Flaeche->Dokument, Dateiname)) return false;
     VeraendertSetzen(false);
     return true;

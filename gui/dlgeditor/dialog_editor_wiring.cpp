@@ -13,6 +13,7 @@
 #include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
 #include "gui/main_window.h"
+#include "gui/programs/if_window.h"
 
 namespace km {
 
@@ -81,6 +82,7 @@ void DialogeditorAnbinden(tForm1& hauptfenster) {
         return TextAusUtf8(f.Beschriftung());
     };
     d.Diagnoseton = [](std::int32_t code) { PieptonMitCode(1000, 50, code); };
+    d.FensterGeschlossen = [] { Fenstergeschlossen = true; };
     h->Haken.DialogeditorZeigen = [h](tMenuepunkt& punkt, std::uint8_t art, const std::string& datei) {
         for (TForm19* f : Dialogeditoren())
             if (f->Fenstereintrag == &punkt && f->Flaeche) {

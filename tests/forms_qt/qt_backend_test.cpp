@@ -106,6 +106,36 @@ TEST_F(QtTest, ControlMaltInSeinHintergrundbild) {
     EXPECT_EQ(danach.pixelColor(42, 42), QColor(255, 255, 255));
 }
 
+// A window the user minimises, maximises or restores tells its form once per change;
+// the form's own change, coming back from the window system, is no news.
+TEST_F(QtTest, FensterzustandDesBenutzersErreichtDasFormular) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(50, 50, 300, 200);
+    f->BeschriftungSetzen("Zustandsprobe");
+    std::vector<tFensterzustand> gemeldet;
+    f->OnWindowStateChange = [&](tFormular& x) { gemeldet.push_back(x.Fensterzustand()); };
+    f->Show();
+    QApplication::processEvents();
+    QWidget* fenster = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "Zustandsprobe") fenster = w;
+    ASSERT_NE(fenster, nullptr);
+
+    fenster->showMinimized();
+    QApplication::processEvents();
+    fenster->showMaximized();
+    QApplication::processEvents();
+    fenster->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(gemeldet, (std::vector<tFensterzustand>{tFensterzustand::wsMinimized, tFensterzustand::wsMaximized,
+                                                      tFensterzustand::wsNormal}));
+
+    f->FensterzustandSetzen(tFensterzustand::wsMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(fenster->isMinimized());
+    EXPECT_EQ(gemeldet.size(), 3u);
+}
+
 TEST_F(QtTest, RollbalkenAktionenGebenDieRollcodes) {
     std::unique_ptr<tFormular> f;
     auto* p = ProbeImFormular(f, 300, 200);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,25 @@ TEST_F(DialogeditorQt, SpeichernUndWiederOeffnenGebenDieselbenBytes) {
     g->DateinameSetzen((verzeichnis / "Bar2.DLG").string());
     g->Speichern();
     EXPECT_EQ(Lesen(verzeichnis / "Bar.DLG"), Lesen(verzeichnis / "Bar2.DLG"));
+}
+
+// The user minimises the dialog editor's window and restores it: the window system's
+// report reaches the editor, which takes the surface with it both ways.
+TEST_F(DialogeditorQt, MinimierenDurchDenBenutzerNimmtDieFlaecheMit) {
+    TForm19* f = Neu(false);
+    ASSERT_NE(f->Flaeche, nullptr);
+    QWidget* fenster = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf8(f->Beschriftung())) fenster = w;
+    ASSERT_NE(fenster, nullptr);
+    fenster->showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Fensterzustand(), tFensterzustand::wsMinimized);
+    EXPECT_EQ(f->Flaeche->Fensterzustand(), tFensterzustand::wsMinimized);
+    fenster->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Fensterzustand(), tFensterzustand::wsNormal);
+    EXPECT_EQ(f->Flaeche->Fensterzustand(), tFensterzustand::wsNormal);
 }
 
 }  // namespace

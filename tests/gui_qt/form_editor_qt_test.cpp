@@ -127,5 +127,30 @@ TEST_F(FormeditorQt, MarkenSindPixelDerUeberlagerung) {
     EXPECT_NE(danach.pixelColor(97, top + 23), erwartet);
 }
 
+// The user makes the surface's window 40 pixels higher: the element stays where it
+// is on screen, its bottom distance grows by 40, and its markers stay around it.
+TEST_F(FormeditorQt, NachGroessenaenderungBleibenMarkenAmElement) {
+    const auto i = Neu(kmpTyp::kmpEingabefeld, 100, 100);
+    QWidget* w = QtWidgetVon(*f->ElementControl(i));
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
+    QApplication::processEvents();
+    const QPoint vorher = w->mapToGlobal(QPoint(0, 0));
+    QWidget* fenster = QtInnenflaecheVon(*f)->window();
+    fenster->resize(fenster->width() + 30, fenster->height() + 40);
+    QApplication::processEvents();
+    EXPECT_EQ(w->mapToGlobal(QPoint(0, 0)), vorher);
+    EXPECT_EQ(f->Dokument.Elemente[i].Eig.Unten, 140);
+    EXPECT_EQ(f->ElementControl(i)->Oben(), f->ClientHoehe() - 140 - 20);
+
+    QWidget* innen = QtInnenflaecheVon(*f);
+    const QImage bild = innen->grab().toImage().scaled(innen->size());
+    const tFarbe stift = Kontrastfarbe(f->Farbe());
+    const QColor erwartet(RotAnteil(stift), GruenAnteil(stift), BlauAnteil(stift));
+    const int top = w->geometry().top();
+    EXPECT_EQ(bild.pixelColor(97, top + 23), erwartet);
+    EXPECT_EQ(bild.pixelColor(182, top - 2), erwartet);
+    EXPECT_NE(bild.pixelColor(97, top + 63), erwartet);
+}
+
 }  // namespace
 }  // namespace km

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <QWidget>
 #include <cstdio>
 #include <filesystem>
 
@@ -16,6 +17,7 @@
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
 #include "gui/dlgeditor/dialog_editor.h"
 #include "support/recording_frontend.h"
 
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Kontenplan nicht lesbar:\n%s\n", schirm.AlsText().c_str());
         return 1;
     }
+    // The dialogs lie in the firm directory, where kamor works.
+    std::filesystem::current_path("..");
     auto* f = km::Erzeugen<km::TForm19>(nullptr);
     f->GrenzenSetzen(10, 10, f->Breite(), f->Hoehe());
     f->Show();
@@ -73,6 +77,14 @@ int main(int argc, char** argv) {
     const std::string datei = argv[2];
     if (!speichern(datei)) return 1;
     std::printf("%zu selected\n", s.Auswahlanzahl());
+    // The surface's window made larger as the user would drag its edge: the elements
+    // and their markers stay together.
+    if (QWidget* innen = km::QtInnenflaecheVon(s)) {
+        QWidget* fenster = innen->window();
+        fenster->resize(fenster->width() + 60, fenster->height() + 80);
+        Warten(40);
+        if (!speichern(datei.substr(0, datei.size() - 4) + "_Groesser.png")) return 1;
+    }
     // Then a band drawn from the bare surface's lower right, the mouse still held (the
     // markers give way to the band while it is drawn).
     s.AktuellesElementSetzen(std::nullopt);

@@ -410,6 +410,15 @@ TEST_F(AbbFolge, FensterZeichnetMinimiertUndSpeichertPlatz) {
     EXPECT_GT(Notebookdaten2.Abbpos[0][1].Width, 0);
     AbbildungenZeigen(true);
     EXPECT_FALSE(AbbildungMinimiert());
+    // The user minimises a window himself: the menu is to follow, the place is kept.
+    Notebookdaten2.Abbpos[0][1] = {};
+    Abbildungsstand.MenueAuffrischen = 0;
+    f->BeiNativemFensterzustand(tFensterzustand::wsMinimized);
+    EXPECT_TRUE(AbbildungMinimiert());
+    EXPECT_EQ(Abbildungsstand.MenueAuffrischen, 1);
+    EXPECT_GT(Notebookdaten2.Abbpos[0][1].Width, 0);
+    f->BeiNativemFensterzustand(tFensterzustand::wsNormal);
+    EXPECT_FALSE(AbbildungMinimiert());
 
     // The menu item follows on the tick at which the request is 1.
     tMenuepunkt punkt(nullptr);

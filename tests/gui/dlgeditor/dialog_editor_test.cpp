@@ -341,6 +341,33 @@ TEST_F(Dialogeditor, SpeichernUndLadenGebenDieselbenBytes) {
     EXPECT_FALSE(Lesen(erste).empty());
 }
 
+// The user moves the surface and makes it larger: the file holds the new place and
+// size, and the element, which stayed where it was on screen, stands there again when
+// the dialog is opened anew.
+TEST_F(Dialogeditor, SpeichernNimmtLageUndGroesseDerFlaecheMit) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
+    TFormEditor& s = *f->Flaeche;
+    const std::int32_t oben = s.ElementControl(a)->Oben();
+    s.GrenzenSetzen(300, 100, s.Breite() + 100, s.Hoehe() + 80);
+    EXPECT_EQ(s.ElementControl(a)->Oben(), oben);
+    EXPECT_EQ(E(a).Eig.Unten, 90);
+    const std::string datei = (std::filesystem::current_path() / "Lage.DLG").string();
+    attrappe->Dateidialogantworten.push_back(datei);
+    f->SpeichernUnter();
+    const std::int32_t schirm = Fensterschicht->Bildschirmgroesse().Y;
+    const std::string kopf = "DIALOG;DIALOG;300;" + std::to_string(schirm - 100 - s.Hoehe()) + ";" +
+                             std::to_string(s.Breite()) + ";" + std::to_string(s.Hoehe()) + ";";
+    EXPECT_NE(Lesen(datei).find(kopf), std::string::npos) << Lesen(datei);
+
+    TForm19* g = Neu(false);
+    g->DateinameSetzen(datei);
+    g->DateinameLaden();
+    ASSERT_EQ(g->Flaeche->Dokument.Elemente.size(), 1u);
+    EXPECT_EQ(g->Flaeche->Oben(), 100);
+    EXPECT_EQ(g->Flaeche->Hoehe(), s.Hoehe());
+    EXPECT_EQ(g->Flaeche->ElementControl(0)->Oben(), oben);
+}
+
 TEST_F(Dialogeditor, FormulareditorSchaltetDasGitterUeberallAus) {
     EXPECT_TRUE(f->MenuGitterSichtbar->Markiert);
     TForm19* g = Neu(true);
@@ -435,11 +462,10 @@ TEST_F(Dialogeditor, FokusAufDerFlaecheHebtBeideFensterOhneSchleife) {
 TEST_F(Dialogeditor, MinimierenNimmtDieFlaecheMit) {
     const auto a = Element(kmpTyp::kmpHaken, 10, 10);
     f->Flaeche->EditiermodusSetzen(true);
-    f->FensterzustandSetzen(tFensterzustand::wsMinimized);
-    f->Form19OnWindowStateChange();
+    // The user minimises and restores the window: the window system reports it.
+    f->BeiNativemFensterzustand(tFensterzustand::wsMinimized);
     EXPECT_EQ(f->Flaeche->Fensterzustand(), tFensterzustand::wsMinimized);
-    f->FensterzustandSetzen(tFensterzustand::wsNormal);
-    f->Form19OnWindowStateChange();
+    f->BeiNativemFensterzustand(tFensterzustand::wsNormal);
     EXPECT_EQ(f->Flaeche->Fensterzustand(), tFensterzustand::wsNormal);
     // Its elements are designed again afterwards.
     EXPECT_TRUE(entwurf->ImEntwurf(*f->Flaeche->ElementControl(a)));
