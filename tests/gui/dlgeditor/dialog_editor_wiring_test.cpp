@@ -4,6 +4,7 @@
 
 #include "forms/dialogs.h"
 #include "gui/dlgeditor/dialog_editor.h"
+#include "gui/programs/if_window.h"
 #include "../kamor_fixture.h"
 
 namespace km {
@@ -15,8 +16,14 @@ TEST_F(DialogeditorImProgramm, MenueUndCode33OeffnenUndDasSchliessenFragt) {
     Starten();
     tMenuepunkt* neu = Fenster->Menuepunkt("MenuItem60");
     ASSERT_NE(neu, nullptr);
+    Fenstergeschlossen = false;
+    Fenster->FensterlisteNeu = false;
     neu->Klick();
     ASSERT_EQ(Dialogeditoren().size(), 1u);
+    // The main window's window list follows a tick later.
+    EXPECT_TRUE(Fenstergeschlossen);
+    Fenster->ProgrammeImTakt();
+    EXPECT_TRUE(Fenster->FensterlisteNeu);
     TForm19* f = Dialogeditoren()[0];
     EXPECT_FALSE(f->Formular);
     ASSERT_NE(f->Fenstereintrag, nullptr);
