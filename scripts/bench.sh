@@ -147,8 +147,10 @@ zeile() {
       if (f > 0) { ziel = sprintf("%.1fx floor", f); if (verhaeltnis > f) erfuellt = "NO" }
       if (b > 0) { ziel = ziel (ziel != "" ? ", " : "") sprintf("%d B", b); if (jeBuchung > b) erfuellt = "NO" }
     }
-    printf "| %-40s | %8d | %7.2f s | %7.2f s | %6.0f MB | %5.0f | %7.2f s | %7.2f s | %7.2fx | %-18s | %-3s | %7.2fx |\n",
-      name, n, w, c, m / 1024, jeBuchung, bw, bc, verhaeltnis, ziel, erfuellt, zumErstboden }'
+    # the journal load is no run: the floor of the first run is no measure of it
+    erstboden = f > 0 ? sprintf("%7.2fx", zumErstboden) : "       -"
+    printf "| %-40s | %8d | %7.2f s | %7.2f s | %6.0f MB | %5.0f | %7.2f s | %7.2f s | %7.2fx | %-18s | %-3s | %s |\n",
+      name, n, w, c, m / 1024, jeBuchung, bw, bc, verhaeltnis, ziel, erfuellt, erstboden }'
 }
 
 wachstum() {
