@@ -283,7 +283,7 @@ bool Commit(const fs::path& jahr, const std::vector<tBodendatei>& dateien) {
 bool GleicherInhalt(const fs::path& a, const fs::path& b) {
     std::error_code ec;
     if (!fs::exists(b, ec) || fs::file_size(a, ec) != fs::file_size(b, ec)) return false;
-    return Lesen(a) == Lesen(b);
+    return tAbbild(a).Inhalt() == tAbbild(b).Inhalt();
 }
 
 // The floor of a step ART, measured after the step ran (its outputs lie in place).
