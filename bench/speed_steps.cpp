@@ -1,26 +1,48 @@
 // The steps of the speed table of scripts/bench.sh, one step a process so that each
 // reports its own peak memory:
-//   speed_steps erzeugen FIRMA N   writes the generated firm (year directory FIRMA/24)
+//   speed_steps erzeugen FIRMA N [klein]  writes the generated firm (year directory
+//                                  FIRMA/24): the bench firm of 1,011 accounts, or with
+//                                  "klein" the 19 accounts a new user starts with
+//   speed_steps aendern JAHR       changes one booking line in 100 (amount or text)
+//   speed_steps mischen JAHR       deletes, doubles and changes booking lines, for the
+//                                  comparison of an old and a new program
 //   speed_steps erstlauf JAHR      booking files to journal and history, no journal before
 //   speed_steps zweitlauf JAHR     the same booking files again against that journal
 //   speed_steps laden JAHR         loads the journal (ANEladen)
-//   speed_steps boden JAHR         the floor of a first run, after one: reads the booking
-//                                  files, writes the bytes of the journal and the history
-//                                  through the atomic-file unit (same syncs and renames,
-//                                  under other names) and reads the journal back
+//   speed_steps boden JAHR [ART [VORHER]]  the floor of a step, after the step ran:
+//       erst     (the default) a first run: reads the inputs, writes the bytes of the
+//                journal and the history the run left through the atomic-file unit
+//                and the same commit (same syncs and renames, under other names), and
+//                reads the journal back
+//       ganz     the whole run: as erst, then the script's output files (KONTEN.TXT,
+//                SALDEN.TXT), each replaced with its sync
+//       zweit    an unchanged rerun: reads the inputs and the journal; nothing changes
+//       prozent  a rerun after changed lines: reads the inputs and the journal (and the
+//                history, when it changes) as they were before, kept in VORHER
+//                (VORHER/Ausgabe/*.ANE, VORHER/BUCHHIST*.TXT), and writes through the
+//                commit the files whose bytes the run changed
+//       laden    loading the journal: reads the journal files
 // A step prints "<wall seconds> <CPU seconds> <peak KiB>"; the times are those of the
 // step alone, without loading the chart. The CPU time shows what the step costs when
 // other work shares the machine.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <chrono>
-#include <ctime>
-#include <cstdio>
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/chart/chart_loader.h"
@@ -34,10 +56,12 @@
 #include "cli/initialisation.h"
 #include "firm_files.h"
 #include "quiet_frontend.h"
+#include "small_firm.h"
 
 namespace {
 
 using namespace km;
+namespace fs = std::filesystem;
 
 long SpitzenspeicherKiB() {
     rusage r{};
@@ -51,9 +75,9 @@ double CpuSekunden() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-bool Vorbereiten(const std::filesystem::path& jahr) {
+bool Vorbereiten(const fs::path& jahr) {
     BasisInitialisieren();
-    std::filesystem::current_path(jahr);
+    fs::current_path(jahr);
     Bildschirm = &bench::Schirm();
     bench::Schirm().VerarbeitungOk = true;
     Zeitraeume.Jahresbasis = bench::Schirm().JahrBasiscode();
@@ -67,67 +91,284 @@ bool Vorbereiten(const std::filesystem::path& jahr) {
     return true;
 }
 
-// Reads the whole file into `puffer` (kept from file to file); its size in bytes.
-std::size_t GanzLesen(const std::filesystem::path& datei, std::vector<char>& puffer) {
-    std::ifstream ein(datei, std::ios::binary);
-    std::size_t n = 0;
-    constexpr std::size_t stueck = std::size_t{1} << 20;
-    for (;;) {
-        if (puffer.size() < n + stueck) puffer.resize(n + stueck);
-        ein.read(puffer.data() + n, static_cast<std::streamsize>(stueck));
-        n += static_cast<std::size_t>(ein.gcount());
-        if (!ein) return n;
-    }
-}
-
 bool EndetAuf(const std::string& name, const std::string& ende) {
     return name.size() >= ende.size() && name.compare(name.size() - ende.size(), ende.size(), ende) == 0;
 }
 
-// The floor: what a first run cannot do without. The bytes to write are those of the
-// journal and the history the first run left, read before the clock starts.
-bool Boden(const std::filesystem::path& jahr, double& sekunden, double& cpu) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> eingaben, journal, ausgaben;
+bool BeginntMit(const std::string& name, const std::string& anfang) { return name.rfind(anfang, 0) == 0; }
+
+// The monthly booking files "01.TXT" to "12.TXT" of a year, in order.
+std::vector<fs::path> Buchungsdateien(const fs::path& jahr) {
+    std::vector<fs::path> d;
     for (const auto& e : fs::directory_iterator(jahr)) {
         const std::string name = e.path().filename().string();
         if (name.size() == 6 && EndetAuf(name, ".TXT") && std::isdigit(static_cast<unsigned char>(name[0])) &&
             std::isdigit(static_cast<unsigned char>(name[1])))
-            eingaben.push_back(e.path());
-        if (name.rfind("BUCHHIST", 0) == 0) ausgaben.push_back(e.path());
+            d.push_back(e.path());
     }
-    for (const auto& e : fs::directory_iterator(jahr / "Ausgabe"))
-        if (EndetAuf(e.path().filename().string(), ".ANE")) journal.push_back(e.path());
-    ausgaben.insert(ausgaben.begin(), journal.begin(), journal.end());
-    if (eingaben.empty() || journal.empty()) return false;
-    std::vector<std::string> inhalte;
-    std::vector<char> puffer;
-    for (const auto& a : ausgaben) inhalte.emplace_back(puffer.data(), GanzLesen(a, puffer));
+    std::sort(d.begin(), d.end());
+    return d;
+}
 
+// ------------------------------------------------------------ changed booking lines
+
+std::string Lesen(const fs::path& datei) {
+    std::ifstream ein(datei, std::ios::binary);
+    std::ostringstream s;
+    s << ein.rdbuf();
+    return s.str();
+}
+
+// The last digit of the amount at the line's end one up (9 becomes 0): the amount
+// stays positive and keeps its form.
+void BetragAendern(std::string& zeile) {
+    std::size_t e = zeile.size();
+    while (e > 0 && (zeile[e - 1] == '\r' || zeile[e - 1] == '\n')) --e;
+    if (e > 0 && std::isdigit(static_cast<unsigned char>(zeile[e - 1])))
+        zeile[e - 1] = static_cast<char>('0' + (zeile[e - 1] - '0' + 1) % 10);
+}
+
+void TextAendern(std::string& zeile) {
+    const auto p = zeile.find(" Vorgang ");
+    if (p == std::string::npos)
+        BetragAendern(zeile);
+    else
+        zeile.replace(p, 9, " Vorfall ");
+}
+
+// Rewrites the monthly booking files line by line; `was` gets the running number of
+// each booking line (over all files) and the line, and gives what replaces it.
+template <typename F>
+void BuchungszeilenUmschreiben(const fs::path& jahr, F was) {
+    std::int64_t i = 0;
+    for (const auto& datei : Buchungsdateien(jahr)) {
+        const std::string alt = Lesen(datei);
+        std::string neu;
+        neu.reserve(alt.size() + alt.size() / 50);
+        std::size_t a = 0;
+        while (a < alt.size()) {
+            std::size_t e = alt.find('\n', a);
+            e = e == std::string::npos ? alt.size() : e + 1;
+            std::string zeile = alt.substr(a, e - a);
+            a = e;
+            if (zeile.empty() || zeile[0] == '/' || zeile[0] == '.' || zeile[0] == '\r') {
+                neu += zeile;
+                continue;
+            }
+            neu += was(i++, zeile);
+        }
+        std::ofstream(datei, std::ios::binary | std::ios::trunc) << neu;
+    }
+}
+
+// One booking line of each hundred changed, in turn its amount and its text. Its place
+// in the hundred moves on by one, or a fixed place would hit the same kind of booking
+// (the generators repeat their kinds every four or eight lines) and leave the journal
+// files of the other classes as they were.
+void Aendern(const fs::path& jahr) {
+    BuchungszeilenUmschreiben(jahr, [](std::int64_t i, std::string zeile) {
+        if (i % 100 == (i / 100) % 8) {
+            if ((i / 100) % 2 == 0)
+                BetragAendern(zeile);
+            else
+                TextAendern(zeile);
+        }
+        return zeile;
+    });
+}
+
+// Lines deleted (every 97th), doubled (every 89th) and changed in amount (every 83rd)
+// and in text (every 101st): the journal loses, keeps and gains bookings at once.
+void Mischen(const fs::path& jahr) {
+    BuchungszeilenUmschreiben(jahr, [](std::int64_t i, std::string zeile) {
+        if (i % 97 == 50) return std::string();
+        if (i % 89 == 40) return zeile + zeile;
+        if (i % 83 == 30) BetragAendern(zeile);
+        if (i % 101 == 60) TextAendern(zeile);
+        return zeile;
+    });
+}
+
+// ------------------------------------------------------------ the floor
+
+// A file mapped and read into memory before the clock starts: the floor writes its bytes
+// without the cost of making them.
+class tAbbild {
+  public:
+    explicit tAbbild(const fs::path& datei) {
+        const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            groesse_ = static_cast<std::size_t>(st.st_size);
+            void* p = ::mmap(nullptr, groesse_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p == MAP_FAILED)
+                groesse_ = 0;
+            else
+                daten_ = static_cast<const char*>(p);
+        }
+        ::close(fd);
+    }
+    ~tAbbild() {
+        if (daten_) ::munmap(const_cast<char*>(daten_), groesse_);
+    }
+    tAbbild(const tAbbild&) = delete;
+    tAbbild& operator=(const tAbbild&) = delete;
+    std::string_view Inhalt() const { return {daten_, daten_ ? groesse_ : 0}; }
+
+  private:
+    const char* daten_ = nullptr;
+    std::size_t groesse_ = 0;
+};
+
+// Reads a file through one buffer kept from file to file: the cost of getting its bytes,
+// nothing more. The number of bytes read, or -1.
+std::int64_t Einlesen(const fs::path& datei, std::vector<char>& puffer) {
+    const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    std::int64_t n = 0;
+    for (;;) {
+        const ssize_t r = ::read(fd, puffer.data(), puffer.size());
+        if (r < 0) {
+            n = -1;
+            break;
+        }
+        if (r == 0) break;
+        n += r;
+    }
+    ::close(fd);
+    return n;
+}
+
+fs::path Bodenname(const fs::path& datei) { return datei.parent_path() / ("BODEN_" + datei.filename().string()); }
+
+// Writes the bytes in pieces of 1 MiB, as a writer filling its buffer does.
+void Stueckweise(tAtomareDatei& datei, std::string_view inhalt) {
+    constexpr std::size_t stueck = std::size_t{1} << 20;
+    for (std::size_t p = 0; p < inhalt.size(); p += stueck) datei.Schreiben(inhalt.substr(p, stueck));
+}
+
+struct tBodendatei {
+    fs::path ziel;  // the real file; the floor writes BODEN_ + its name beside it
+    std::unique_ptr<tAbbild> inhalt;
+};
+
+// What the journal's commit does with its files: each written and synced under a
+// temporary name, a record naming them written, synced, renamed and its directory
+// synced, each file renamed into place with a sync of its directory, and the record
+// removed with a sync of the year directory.
+bool Commit(const fs::path& jahr, const std::vector<tBodendatei>& dateien) {
+    if (dateien.empty()) return true;
+    bool ok = true;
+    std::vector<std::pair<std::string, std::string>> paare;
+    for (const auto& d : dateien) {
+        tAtomareDatei datei;
+        ok = ok && datei.Oeffnen(Bodenname(d.ziel).string());
+        Stueckweise(datei, d.inhalt->Inhalt());
+        ok = ok && datei.Abschliessen();
+        paare.emplace_back(datei.TempUebergeben(), Bodenname(d.ziel).string());
+    }
+    tAtomareDatei satz;
+    ok = ok && satz.Oeffnen((jahr / "BODEN_UEBERNAHME.TXT").string());
+    satz.Schreiben("kalmoren: Uebernahme der ANE-Dateien und der Historie\n");
+    for (const auto& [temp, ziel] : paare) satz.Schreiben(temp + "\t" + ziel + "\n");
+    satz.Schreiben("ENDE\n");
+    ok = ok && satz.Fertigstellen();
+    for (const auto& [temp, ziel] : paare) ok = ok && DateiEinsetzen(temp, ziel);
+    ::unlink((jahr / "BODEN_UEBERNAHME.TXT").c_str());
+    VerzeichnisSynchronisieren(jahr.string());
+    return ok;
+}
+
+bool GleicherInhalt(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (!fs::exists(b, ec) || fs::file_size(a, ec) != fs::file_size(b, ec)) return false;
+    return tAbbild(a).Inhalt() == tAbbild(b).Inhalt();
+}
+
+// The floor of a step ART, measured after the step ran (its outputs lie in place).
+bool Boden(const fs::path& jahr, const std::string& art, const fs::path& vorher, double& sekunden, double& cpu) {
+    const fs::path ausgabe = jahr / "Ausgabe";
+    // the step's inputs: every file of the year directory but the history, the run's
+    // lock and commit record and the floor's own files
+    std::vector<fs::path> eingaben, journal, historie, skriptausgaben;
+    for (const auto& e : fs::directory_iterator(jahr)) {
+        if (!e.is_regular_file()) continue;
+        const std::string name = e.path().filename().string();
+        if (BeginntMit(name, "BUCHHIST"))
+            historie.push_back(e.path());
+        else if (!BeginntMit(name, ".") && !BeginntMit(name, "BODEN_") && !BeginntMit(name, "LAUFSPERRE") &&
+                 !BeginntMit(name, "ANEUEBERNAHME"))
+            eingaben.push_back(e.path());
+    }
+    for (const auto& e : fs::directory_iterator(ausgabe)) {
+        if (!e.is_regular_file()) continue;
+        const std::string name = e.path().filename().string();
+        if (BeginntMit(name, ".") || BeginntMit(name, "BODEN_")) continue;
+        (EndetAuf(name, ".ANE") ? journal : skriptausgaben).push_back(e.path());
+    }
+    for (auto* v : {&eingaben, &journal, &historie, &skriptausgaben}) std::sort(v->begin(), v->end());
+    if (eingaben.empty() || journal.empty()) return false;
+
+    // what the step reads before it writes, what it commits, what it reads back
+    std::vector<fs::path> lesen = eingaben, zuruecklesen;
+    std::vector<tBodendatei> commit, einzeln;
+    const auto aufnehmen = [](std::vector<tBodendatei>& v, const fs::path& p) {
+        v.push_back({p, std::make_unique<tAbbild>(p)});
+    };
+    if (art == "erst" || art == "ganz") {
+        for (const auto& p : journal) aufnehmen(commit, p);
+        for (const auto& p : historie) aufnehmen(commit, p);
+        for (const auto& p : journal) zuruecklesen.push_back(Bodenname(p));
+        if (art == "ganz")
+            for (const auto& p : skriptausgaben) aufnehmen(einzeln, p);
+    } else if (art == "zweit") {
+        lesen.insert(lesen.end(), journal.begin(), journal.end());
+    } else if (art == "laden") {
+        lesen = journal;
+    } else if (art == "prozent") {
+        if (vorher.empty()) return false;
+        for (const auto& p : journal) {
+            const fs::path alt = vorher / "Ausgabe" / p.filename();
+            if (fs::exists(alt)) lesen.push_back(alt);
+            if (!GleicherInhalt(p, alt)) aufnehmen(commit, p);
+        }
+        for (const auto& p : historie) {
+            const fs::path alt = vorher / p.filename();
+            if (GleicherInhalt(p, alt)) continue;
+            if (fs::exists(alt)) lesen.push_back(alt);
+            aufnehmen(commit, p);
+        }
+    } else {
+        return false;
+    }
+
+    std::vector<char> puffer(std::size_t{1} << 20);
     const auto anfang = std::chrono::steady_clock::now();
     const double cpuAnfang = CpuSekunden();
     bool ok = true;
-    std::size_t gelesen = 0;
-    for (const auto& e : eingaben) gelesen += GanzLesen(e, puffer);
-    // the commit record, then every file with its sync, rename and directory sync
-    tAtomareDatei satz;
-    ok = satz.Oeffnen((jahr / "BODEN.COMMIT").string());
-    satz.Schreiben("BODEN\r\n");
-    ok = ok && satz.Fertigstellen();
-    for (std::size_t i = 0; i < ausgaben.size(); ++i) {
+    std::int64_t gelesen = 0;
+    for (const auto& p : lesen) {
+        const std::int64_t n = Einlesen(p, puffer);
+        ok = ok && n >= 0;
+        gelesen += n;
+    }
+    ok = Commit(jahr, commit) && ok;
+    for (const auto& p : zuruecklesen) {
+        const std::int64_t n = Einlesen(p, puffer);
+        ok = ok && n >= 0;
+        gelesen += n;
+    }
+    for (const auto& d : einzeln) {
         tAtomareDatei datei;
-        ok = ok && datei.Oeffnen((ausgaben[i].parent_path() / ("BODEN_" + ausgaben[i].filename().string())).string());
-        constexpr std::size_t zeile = 64;  // written in pieces of a line, as the run does
-        for (std::size_t p = 0; p < inhalte[i].size(); p += zeile)
-            datei.Schreiben(std::string_view(inhalte[i]).substr(p, zeile));
+        ok = ok && datei.Oeffnen(Bodenname(d.ziel).string());
+        Stueckweise(datei, d.inhalt->Inhalt());
         ok = ok && datei.Fertigstellen();
     }
-    fs::remove(jahr / "BODEN.COMMIT");
-    VerzeichnisSynchronisieren(jahr.string());
-    for (const auto& j : journal) gelesen += GanzLesen(j.parent_path() / ("BODEN_" + j.filename().string()), puffer);
     sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
     cpu = CpuSekunden() - cpuAnfang;
-    for (const auto& a : ausgaben) fs::remove(a.parent_path() / ("BODEN_" + a.filename().string()));
+    for (const auto* v : {&commit, &einzeln})
+        for (const auto& d : *v) fs::remove(Bodenname(d.ziel));
     return ok && gelesen > 0;
 }
 
@@ -135,20 +376,34 @@ bool Boden(const std::filesystem::path& jahr, double& sekunden, double& cpu) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "speed_steps erzeugen FIRMA N | erstlauf|zweitlauf|laden|boden JAHR\n");
+        std::fprintf(stderr,
+                     "speed_steps erzeugen FIRMA N [klein] | aendern|mischen|erstlauf|zweitlauf|laden JAHR | "
+                     "boden JAHR [erst|ganz|zweit|prozent VORHER|laden]\n");
         return 2;
     }
     const std::string schritt = argv[1];
-    const std::filesystem::path pfad = argv[2];
+    const fs::path pfad = argv[2];
     if (schritt == "erzeugen") {
         if (argc < 4) return 2;
-        bench_dateien::FirmaSchreiben(pfad, std::atoll(argv[3]));
+        if (argc > 4 && std::string(argv[4]) == "klein")
+            bench_klein::FirmaSchreiben(pfad, std::atoll(argv[3]));
+        else
+            bench_dateien::FirmaSchreiben(pfad, std::atoll(argv[3]));
+        return 0;
+    }
+    if (schritt == "aendern" || schritt == "mischen") {
+        if (schritt == "aendern")
+            Aendern(pfad);
+        else
+            Mischen(pfad);
         return 0;
     }
     if (schritt == "boden") {
+        const std::string art = argc > 3 ? argv[3] : "erst";
+        const fs::path vorher = argc > 4 ? fs::absolute(argv[4]) : fs::path();
         double sekunden = 0, cpu = 0;
-        if (!Boden(pfad, sekunden, cpu)) {
-            std::fprintf(stderr, "boden failed\n");
+        if (!Boden(fs::absolute(pfad), art, vorher, sekunden, cpu)) {
+            std::fprintf(stderr, "boden %s failed\n", art.c_str());
             return 1;
         }
         std::printf("%.3f %.3f %ld\n", sekunden, cpu, SpitzenspeicherKiB());
@@ -160,8 +415,8 @@ int main(int argc, char** argv) {
     }
     if (schritt == "erstlauf") {
         for (const char* k : {"AUFWAND.ANE", "NEUTRAL.ANE", "ERTRAG.ANE", "SONDER.ANE"})
-            std::filesystem::remove(pfad / "Ausgabe" / k);
-        std::filesystem::remove(pfad / "BUCHHIST.TXT");
+            fs::remove(pfad / "Ausgabe" / k);
+        fs::remove(pfad / "BUCHHIST.TXT");
     }
     const auto anfang = std::chrono::steady_clock::now();
     const double cpuAnfang = CpuSekunden();

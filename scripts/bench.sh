@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and prints the speed table of a generated firm with
-# 10^5 and 10^6 booking lines: time and peak memory of each step, best of three runs.
+# Builds the benchmarks in Release and prints the speed table: the steps of a year on two
+# generated firms (the bench firm of 1,011 accounts and the 19 accounts a new user starts
+# with) at 10^5 and 10^6 booking lines, each step beside its floor measured in the same
+# run, with the targets. Wall time is the best of the runs, CPU time the best, peak
+# memory the highest.
+#   KM_BENCH_LAEUFE=N      runs of each step and each floor (3)
+#   KM_BENCH_GROSS=1       also 10^7 booking lines (about 10 GB of disk for a while and
+#                          some minutes; skipped with a message when the disk is short)
+#   KM_BENCH_PROGRAMME=DIR measures the kalmoren and speed_steps kept in DIR (an older
+#                          build, to compare the same table before and after a change);
+#                          the firms, the changed lines and the floors always come from
+#                          the current build
 # With --micro the microbenchmarks of bench/ run afterwards; further arguments go to them.
-# KM_BENCH_LAEUFE sets the number of runs of each step (3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,31 +20,30 @@ dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok 
   DEBIAN_FRONTEND=noninteractive $s apt-get install -y -qq libbenchmark-dev time
 }
 wurzel=$PWD
-# KM_BENCH_PROGRAMME=DIR measures the speed_steps and kalmoren kept in DIR (an older
-# build, to compare the same table before and after a change) instead of building.
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_TESTS=OFF -DKM_BENCH=ON >/dev/null
+cmake --build build/bench -j "$(nproc)" >/dev/null
+aktuell=$wurzel/build/bench/bench/speed_steps
 if [ -n "${KM_BENCH_PROGRAMME:-}" ]; then
-  schritte=$KM_BENCH_PROGRAMME/speed_steps
-  kalmoren=$KM_BENCH_PROGRAMME/kalmoren
+  programme=$(cd "$KM_BENCH_PROGRAMME" && pwd)
+  schritte=$programme/speed_steps
+  kalmoren=$programme/kalmoren
 else
-  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_TESTS=OFF -DKM_BENCH=ON >/dev/null
-  cmake --build build/bench -j "$(nproc)" >/dev/null
-  schritte=$wurzel/build/bench/bench/speed_steps
+  schritte=$aktuell
   kalmoren=$wurzel/build/bench/kalmoren
 fi
-# The floor does not depend on the program measured: the current build's speed_steps
-# measures it also for an older one that cannot.
-boden=$wurzel/build/bench/bench/speed_steps
-[ -x "$boden" ] || boden=$schritte
 firmen=$(mktemp -d "${TMPDIR:-/tmp}/km-speed.XXXXXX")
 trap 'rm -rf "$firmen"' EXIT
 laeufe=${KM_BENCH_LAEUFE:-3}
+groessen=(100000 1000000)
+[ "${KM_BENCH_GROSS:-}" = 1 ] && groessen+=(10000000)
 
 # best wall time, best CPU time and highest peak of $laeufe runs of one step;
 # prints "wall-seconds cpu-seconds KiB"
 bester() {
-  local wand="" cpu="" spitze=0 w c m
+  local wand="" cpu="" spitze=0 w c m aus
   for ((i = 0; i < laeufe; i++)); do
-    read -r w c m < <("$@")
+    aus=$("$@") || return 1
+    read -r w c m <<<"$aus"
     if [ -z "$wand" ] || awk -v a="$w" -v b="$wand" 'BEGIN{exit !(a<b)}'; then wand=$w; fi
     if [ -z "$cpu" ] || awk -v a="$c" -v b="$cpu" 'BEGIN{exit !(a<b)}'; then cpu=$c; fi
     ((m > spitze)) && spitze=$m
@@ -43,51 +51,151 @@ bester() {
   echo "$wand $cpu $spitze"
 }
 
-# the whole run: booking files to a new journal, account sheets of all accounts, balance list
-ganzer_lauf() {
-  rm -f Ausgabe/*.ANE BUCHHIST0.TXT
-  /usr/bin/time -f "%e %U %S %M" -o "$firmen/zeit" "$kalmoren" BUCH.TXT KONTEN.SKT >/dev/null 2>"$firmen/fehler" || {
+# kalmoren in the year directory with BUCH.TXT and a script, timed as a whole process;
+# whatever the run leaves behind was synced by the run itself
+kalmoren_lauf() {
+  /usr/bin/time -f "%e %U %S %M" -o "$firmen/zeit" "$kalmoren" BUCH.TXT "$1" >/dev/null 2>"$firmen/fehler" || {
     cat "$firmen/fehler" >&2
     return 1
   }
   awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$firmen/zeit"
 }
 
-last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
-declare -A ergebnis
-for n in 100000 1000000; do
-  "$schritte" erzeugen "$firmen/$n" "$n"
-  # the generated files go to the disk now, not during the first step measured
+# a run with no journal and no history before it, as in a new year
+neuer_lauf() {
+  rm -f Ausgabe/*.ANE BUCHHIST*.TXT Ausgabe/KONTEN.TXT Ausgabe/SALDEN.TXT
   sync
-  jahr=$firmen/$n/24
-  ergebnis[erst,$n]=$(bester "$schritte" erstlauf "$jahr")
-  ergebnis[boden,$n]=$(bester "$boden" boden "$jahr")
-  ergebnis[zweit,$n]=$(bester "$schritte" zweitlauf "$jahr")
-  ergebnis[laden,$n]=$(bester "$schritte" laden "$jahr")
-  ergebnis[ganz,$n]=$(cd "$jahr" && bester ganzer_lauf)
-  rm -rf "${firmen:?}/$n"
+  kalmoren_lauf "$1"
+}
+
+# the rerun after changed lines, each time against the journal and history as they
+# were before the change (kept in $vorher)
+lauf_nach_aenderung() {
+  cp "$vorher"/Ausgabe/*.ANE Ausgabe/
+  cp "$vorher"/BUCHHIST*.TXT .
+  sync
+  kalmoren_lauf LEER.SKT
+}
+
+# KiB free where the firms lie
+frei() { df -Pk "$firmen" | awk 'NR == 2 { print $4 }'; }
+
+last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
+declare -A ergebnis boden
+gemessen=()
+for art in gross klein; do
+  for n in "${groessen[@]}"; do
+    # the firm, its outputs and the floor's copies of them take up to about 1 KiB per
+    # booking line at once
+    if (($(frei) < n + 1048576)); then
+      echo "$art firm, $n lines skipped: $(($(frei) / 1048576)) GiB free in $firmen, $(((n + 1048576) / 1048576)) GiB needed" >&2
+      continue
+    fi
+    gemessen+=("$art,$n")
+    firma=$firmen/$art-$n
+    jahr=$firma/24
+    if [ "$art" = klein ]; then "$aktuell" erzeugen "$firma" "$n" klein; else "$aktuell" erzeugen "$firma" "$n"; fi
+    # a script with no lines: the run writes the journal, loads it and ends without error
+    : >"$jahr/LEER.SKT"
+    # the generated files go to the disk now, not during the first step measured
+    sync
+    ergebnis[ganz,$art,$n]=$(cd "$jahr" && bester neuer_lauf KONTEN.SKT)
+    boden[ganz,$art,$n]=$(bester "$aktuell" boden "$jahr" ganz)
+    ergebnis[erst,$art,$n]=$(cd "$jahr" && bester neuer_lauf LEER.SKT)
+    boden[erst,$art,$n]=$(bester "$aktuell" boden "$jahr" erst)
+    rm -f "$jahr"/Ausgabe/KONTEN.TXT "$jahr"/Ausgabe/SALDEN.TXT
+    ergebnis[zweit,$art,$n]=$(cd "$jahr" && bester kalmoren_lauf LEER.SKT)
+    boden[zweit,$art,$n]=$(bester "$aktuell" boden "$jahr" zweit)
+    # speed_steps loads the journal under the names without the program's digit
+    for d in "$jahr"/Ausgabe/*0.ANE; do ln "$d" "${d%0.ANE}.ANE"; done
+    ergebnis[laden,$art,$n]=$(bester "$schritte" laden "$jahr")
+    for d in "$jahr"/Ausgabe/*0.ANE; do rm "${d%0.ANE}.ANE"; done
+    boden[laden,$art,$n]=$(bester "$aktuell" boden "$jahr" laden)
+    vorher=$firma/vorher
+    mkdir -p "$vorher/Ausgabe"
+    cp "$jahr"/Ausgabe/*.ANE "$vorher/Ausgabe/"
+    cp "$jahr"/BUCHHIST*.TXT "$vorher/"
+    "$aktuell" aendern "$jahr"
+    ergebnis[prozent,$art,$n]=$(cd "$jahr" && bester lauf_nach_aenderung)
+    boden[prozent,$art,$n]=$(bester "$aktuell" boden "$jahr" prozent "$vorher")
+    rm -rf "${firma:?}"
+  done
 done
 last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
 
+# name, key, ratio target (0: none), memory target in bytes a booking (0: none)
+schritte_der_tabelle=(
+  "first run: kalmoren BUCH.TXT, no journal|erst|2.0|80"
+  "whole run: kalmoren BUCH.TXT KONTEN.SKT|ganz|2.0|80"
+  "unchanged rerun|zweit|1.5|80"
+  "rerun after 1 % changed lines|prozent|2.0|80"
+  "loading the journal (ANEladen)|laden|0|0"
+)
+
 zeile() {
-  local name=$1 schluessel=$2 ziel=$3
-  read -r w5 c5 m5 <<<"${ergebnis[$schluessel,100000]}"
-  read -r w6 c6 m6 <<<"${ergebnis[$schluessel,1000000]}"
-  awk -v n="$name" -v w5="$w5" -v c5="$c5" -v m5="$m5" -v w6="$w6" -v c6="$c6" -v m6="$m6" -v z="$ziel" 'BEGIN {
-    printf "| %-44s | %6.2f s | %6.2f s | %5.0f MB | %6.2f s | %6.2f s | %5.0f MB | %5.1fx | %-13s |\n",
-      n, w5, c5, m5/1024, w6, c6, m6/1024, (c5 > 0 ? c6/c5 : 0), z }'
+  local name=$1 schluessel=$2 faktor=$3 bytes=$4 art=$5 n=$6
+  read -r w c m <<<"${ergebnis[$schluessel,$art,$n]}"
+  read -r bw bc bm <<<"${boden[$schluessel,$art,$n]}"
+  read -r ew ec em <<<"${boden[erst,$art,$n]}"
+  awk -v name="$name" -v n="$n" -v w="$w" -v c="$c" -v m="$m" -v bw="$bw" -v bc="$bc" -v ew="$ew" -v f="$faktor" -v b="$bytes" 'BEGIN {
+    verhaeltnis = bw > 0 ? w / bw : 0
+    zumErstboden = ew > 0 ? w / ew : 0
+    jeBuchung = m * 1024 / n
+    ziel = "-"; erfuellt = "-"
+    if (n >= 1000000 && (f > 0 || b > 0)) {
+      ziel = ""; erfuellt = "yes"
+      if (f > 0) { ziel = sprintf("%.1fx floor", f); if (verhaeltnis > f) erfuellt = "NO" }
+      if (b > 0) { ziel = ziel (ziel != "" ? ", " : "") sprintf("%d B", b); if (jeBuchung > b) erfuellt = "NO" }
+    }
+    # the journal load is no run: the floor of the first run is no measure of it
+    erstboden = f > 0 ? sprintf("%7.2fx", zumErstboden) : "       -"
+    printf "| %-40s | %8d | %7.2f s | %7.2f s | %6.0f MB | %5.0f | %7.2f s | %7.2f s | %7.2fx | %-18s | %-3s | %s |\n",
+      name, n, w, c, m / 1024, jeBuchung, bw, bc, verhaeltnis, ziel, erfuellt, erstboden }'
 }
+
+wachstum() {
+  local name=$1 schluessel=$2 art=$3
+  read -r w6 c6 m6 <<<"${ergebnis[$schluessel,$art,1000000]}"
+  read -r w7 c7 m7 <<<"${ergebnis[$schluessel,$art,10000000]}"
+  awk -v name="$name" -v w6="$w6" -v c6="$c6" -v m6="$m6" -v w7="$w7" -v c7="$c7" -v m7="$m7" 'BEGIN {
+    g = m6 > 0 ? m7 / m6 : 0
+    printf "| %-40s | %6.1fx | %6.1fx | %6.1fx | %-18s | %-3s |\n", name, (w6 > 0 ? w7 / w6 : 0),
+      (c6 > 0 ? c7 / c6 : 0), g, "peak 10.5x", (g <= 10.5 ? "yes" : "NO") }'
+}
+
 echo
-echo "Generated firm: 1,011 accounts, four booking classes; best of $laeufe runs (load average before: $last_vorher, after: $last_nachher)"
-echo
-echo "|                                              |           10^5 lines           |           10^6 lines           | 10^6/   |               |"
-echo "| step                                         |   wall   |   CPU    |   peak   |   wall   |   CPU    |   peak   | 10^5 CPU| target 10^6   |"
-echo "|----------------------------------------------|----------|----------|----------|----------|----------|----------|---------|---------------|"
-zeile "floor: read input, write output+syncs, read" boden "-"
-zeile "first run: booking files to journal, history" erst "1.0 s"
-zeile "unchanged second run (duplicate check)" zweit "1.0 s"
-zeile "loading the journal (ANEladen)" laden "0.3 s"
-zeile "whole kalmoren run: journal, sheets, balances" ganz "2.0 s, 300 MB"
+echo "Best of $laeufe runs; load average before: $last_vorher, after: $last_nachher; programs: $(dirname "$kalmoren")"
+echo "Floor of each step, in the same run from the current build: read the step's inputs (and the journal"
+echo "before a rerun), write the bytes the step wrote with the same syncs and renames, read the journal back"
+echo "after writing it; an unchanged rerun writes nothing, a rerun after changes only the files that changed."
+echo "B/bkg: peak bytes per booking line. /1st fl.: wall time over the first run's floor of the same firm."
+for art in gross klein; do
+  case $art in
+    gross) titel="bench firm, 1,011 accounts, list account, cost centres, statistics" ;;
+    klein) titel="new user's firm, 19 accounts" ;;
+  esac
+  echo
+  echo "Generated firm: $titel"
+  echo
+  echo "| step                                     |    lines |    wall   |    CPU    |   peak    | B/bkg | floor wall| floor CPU |  /floor  | target             | met | /1st fl. |"
+  echo "|------------------------------------------|----------|-----------|-----------|-----------|-------|-----------|-----------|----------|--------------------|-----|----------|"
+  for n in "${groessen[@]}"; do
+    [[ " ${gemessen[*]} " == *" $art,$n "* ]] || continue
+    for s in "${schritte_der_tabelle[@]}"; do
+      IFS='|' read -r name schluessel faktor bytes <<<"$s"
+      zeile "$name" "$schluessel" "$faktor" "$bytes" "$art" "$n"
+    done
+  done
+  if [[ " ${gemessen[*]} " == *" $art,1000000 "* && " ${gemessen[*]} " == *" $art,10000000 "* ]]; then
+    echo
+    echo "| growth 10^6 -> 10^7 lines                |   wall  |   CPU   |   peak  | target             | met |"
+    echo "|------------------------------------------|---------|---------|---------|--------------------|-----|"
+    for s in "${schritte_der_tabelle[@]}"; do
+      IFS='|' read -r name schluessel faktor bytes <<<"$s"
+      wachstum "$name" "$schluessel" "$art"
+    done
+  fi
+done
 
 if [ "${1:-}" = "--micro" ]; then
   shift
