@@ -68,6 +68,7 @@ TEST_F(DialogfensterQt, BarverkaufOeffnetMitSeinenElementen) {
 TEST_F(DialogfensterQt, FormularMitHintergrundbildScrollt) {
     std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
     f->Dokument.Art = 1;
+    InDieFirmaWechseln();
     ASSERT_TRUE(f->DialogLaden("Quittung.DLG", true));
     f->Show();
     QApplication::processEvents();

@@ -259,8 +259,19 @@ TEST_F(KamorDruck, GeschlossenerEditorVorCodeFuenfDrucktNichts) {
     EXPECT_FALSE(fs::exists(Drucker.Ausgabedatei));
 }
 
+// The sample firm's reminder script, run from kamor, finds its form in the firm's form
+// folder and prints it.
+TEST_F(KamorDruck, MusterskriptDrucktSeinFormular) {
+    Drucker.Ausgabedatei = (Wurzel / "erinnerung.pdf").string();
+    Fenster->EinSkriptAusfuehren("Formulare/ZAHLUNGSERINNERUNG.SKT");
+    ASSERT_TRUE(Warten([this] { return fs::exists(Drucker.Ausgabedatei); }, 20)) << Memo1Text() << Memo2Text();
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ((Memo1Text() + Memo2Text()).find("nicht gefunden"), std::string::npos) << Memo1Text() << Memo2Text();
+}
+
 TEST_F(KamorDruck, ZahlungserinnerungUeberJob106) {
-    fs::current_path(Jahr);
+    // The forms lie in the firm directory, where kamor works.
+    fs::current_path(Firma);
     KMForm* form = Erzeugen<KMForm>(nullptr);
     form->Dokument.Art = 1;
     ASSERT_TRUE(form->DialogLaden("Zahlungserinnerung.DLG", true));

@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
     km::Druck.Druckeinstellungen.Kopfzeile = "[FIRMA] Buchungsjahr [JAHR], Seite #";
     km::Drucker.Ausgabedatei = (ziel / "Zahlungserinnerung.pdf").string();
 
+    // The forms lie in the firm directory, where kamor works.
+    std::filesystem::current_path("..");
     std::unique_ptr<km::KMForm> form(km::Erzeugen<km::KMForm>(nullptr));
     form->Dokument.Art = 1;
     if (!form->DialogLaden("Zahlungserinnerung.DLG", true)) return 1;

@@ -110,6 +110,7 @@ TEST_F(Dialogfenster, BarverkaufBestehtDieLayoutpruefung) {
 TEST_F(Dialogfenster, FormularScrolltUeberDieSeite) {
     std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
     f->Dokument.Art = 1;
+    InDieFirmaWechseln();
     ASSERT_TRUE(f->DialogLaden("Quittung.DLG", true));
     f->Show();
     ASSERT_TRUE(f->BildGeladen);
