@@ -160,16 +160,11 @@ inline std::string Buchungszeile(std::int64_t i, std::int64_t n, int monat) {
     return beleg + " " + datum + text + zusatz + " " + paar + buchstaben + " " + Betrag(cent) + "\r\n";
 }
 
-// Writes the firm; returns the year directory.
-inline std::filesystem::path FirmaSchreiben(const std::filesystem::path& firma, std::int64_t n) {
-    const auto jahr = firma / "24";
-    std::filesystem::create_directories(jahr);
-    Schreiben(jahr / "KONTPLAN", Kontenplan());
-    Schreiben(jahr / "AB.TXT", Anfangsbestaende());
-    Schreiben(jahr / "Position.txt", Positionen());
-    Schreiben(jahr / "ABLISTE.TXT", Gegenstaende());
-    Schreiben(jahr / "KONTEN.SKT", Skript());
-    std::string buch = "// Buchungen der Benchmark-Firma\r\n";
+// The twelve monthly booking files with n lines in all, line i of month m from
+// zeile(i, n, m), and BUCH.TXT naming them after its comment line.
+template <class tZeile>
+inline void Monatsdateien(const std::filesystem::path& jahr, std::int64_t n, const std::string& kopf, tZeile zeile) {
+    std::string buch = kopf;
     std::int64_t i = 0;
     for (int monat = 1; monat <= 12; ++monat) {
         char name[16];
@@ -179,7 +174,7 @@ inline std::filesystem::path FirmaSchreiben(const std::filesystem::path& firma, 
         std::string block;
         const std::int64_t ende = n * monat / 12;
         for (; i < ende; ++i) {
-            block += Buchungszeile(i, n, monat);
+            block += zeile(i, n, monat);
             if (block.size() > (1u << 20)) {
                 aus << block;
                 block.clear();
@@ -188,6 +183,18 @@ inline std::filesystem::path FirmaSchreiben(const std::filesystem::path& firma, 
         aus << block;
     }
     Schreiben(jahr / "BUCH.TXT", buch);
+}
+
+// Writes the firm; returns the year directory.
+inline std::filesystem::path FirmaSchreiben(const std::filesystem::path& firma, std::int64_t n) {
+    const auto jahr = firma / "24";
+    std::filesystem::create_directories(jahr);
+    Schreiben(jahr / "KONTPLAN", Kontenplan());
+    Schreiben(jahr / "AB.TXT", Anfangsbestaende());
+    Schreiben(jahr / "Position.txt", Positionen());
+    Schreiben(jahr / "ABLISTE.TXT", Gegenstaende());
+    Schreiben(jahr / "KONTEN.SKT", Skript());
+    Monatsdateien(jahr, n, "// Buchungen der Benchmark-Firma\r\n", Buchungszeile);
     return jahr;
 }
 

@@ -100,25 +100,7 @@ inline std::filesystem::path FirmaSchreiben(const std::filesystem::path& firma, 
     bench_dateien::Schreiben(jahr / "KONTPLAN", Kontenplan());
     bench_dateien::Schreiben(jahr / "AB.TXT", Anfangsbestaende());
     bench_dateien::Schreiben(jahr / "KONTEN.SKT", bench_dateien::Skript());
-    std::string buch = "// Buchungen der neuen Firma\r\n";
-    std::int64_t i = 0;
-    for (int monat = 1; monat <= 12; ++monat) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%02d.TXT", monat);
-        buch += std::string(".FI ") + name + "\r\n";
-        std::ofstream aus(jahr / name, std::ios::binary);
-        std::string block;
-        const std::int64_t ende = n * monat / 12;
-        for (; i < ende; ++i) {
-            block += Buchungszeile(i, n, monat);
-            if (block.size() > (1u << 20)) {
-                aus << block;
-                block.clear();
-            }
-        }
-        aus << block;
-    }
-    bench_dateien::Schreiben(jahr / "BUCH.TXT", buch);
+    bench_dateien::Monatsdateien(jahr, n, "// Buchungen der neuen Firma\r\n", Buchungszeile);
     return jahr;
 }
 

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ziel="$(realpath -m "${1:-build/booking_dialog_screenshots}")"
 bau="${BUILD:-build/test}"
 [ -f "$bau/CMakeCache.txt" ] || cmake -S . -B "$bau" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKM_TESTS=ON >/dev/null
-cmake --build "$bau" --target km_booking_dialog_screenshot -j 3 >/dev/null
+cmake --build "$bau" --target km_booking_dialog_screenshot -j 6 >/dev/null
 arbeit="$(mktemp -d)"
 cp -r samples/hinz-kunz "$arbeit/muster"
 export XDG_CONFIG_HOME="$arbeit/konfig"
