@@ -152,8 +152,10 @@ void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view 
     b.Textlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255));
     b.Buchstabenlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(buchstaben.size(), 4));
     // text and letters side by side, copied once straight into the arena
-    b.Texte =
-        Buchungsspeicher.Texte.Ablegen(text.substr(0, b.Textlaenge), buchstaben.substr(0, b.Buchstabenlaenge)).data();
+    const std::uint64_t stelle =
+        Buchungsspeicher.Texte.Ablegen(text.substr(0, b.Textlaenge), buchstaben.substr(0, b.Buchstabenlaenge));
+    b.TextstelleUnten = static_cast<std::uint32_t>(stelle);
+    b.TextstelleOben = static_cast<std::uint8_t>(stelle >> 32);
 }
 
 bool ErsatzdateiOeffnen(tAtomareDatei& datei, const std::string& name) {
@@ -195,9 +197,9 @@ std::uint32_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std:
     // at most three quarters of the slots are taken, so the probe meets an empty one
     std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * Groesse) >> 32);
     for (;;) {
-        const tPlatz& p = Plaetze[i];
-        if (p.Eintrag == 0) return i;
-        if (p.Hash == h && p.Eintrag <= liste.size() && SchluesselVon(liste[p.Eintrag - 1]) == s) return i;
+        const tPlatz p = Plaetze[i];
+        if (p == 0) return i;
+        if (p <= liste.size() && SchluesselVon(liste[p - 1]) == s) return i;
         if (++i == Groesse) i = 0;
     }
 }
@@ -205,7 +207,7 @@ std::uint32_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std:
 void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     const std::size_t bytes = std::size_t{groesse} * sizeof(tPlatz);
     if (bytes > restBytes_) {
-        const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : GrosseSeite, bytes);
+        const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
         bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)), tBlockFreigabe{block});
         frei_ = bloecke_.back().get();
         restBytes_ = block;
@@ -219,15 +221,16 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     t.Anzahl = 0;
 }
 
-void tBuchungsindex::Wachsen(tTabelle& t) {
+void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
     const tTabelle alt = t;
     Anlegen(t, alt.Groesse * 2);
     t.Anzahl = alt.Anzahl;
     for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
-        const tPlatz& p = alt.Plaetze[j];
-        if (p.Eintrag == 0) continue;
-        std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(p.Hash) * t.Groesse) >> 32);
-        while (t.Plaetze[i].Eintrag != 0)
+        const tPlatz p = alt.Plaetze[j];
+        if (p == 0) continue;
+        const std::uint32_t h = BuchungsschluesselHash(SchluesselVon(liste[p - 1]));
+        std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
+        while (t.Plaetze[i] != 0)
             if (++i == t.Groesse) i = 0;
         t.Plaetze[i] = p;
     }
@@ -256,7 +259,7 @@ std::int32_t tBuchungsindex::Finden(const tBuchungsschluessel& s, const tBlockli
     f.Tabelle = t;
     f.Hash = BuchungsschluesselHash(s);
     f.Platz = t->Platz(s, f.Hash, liste);
-    const std::uint32_t eintrag = t->Plaetze[f.Platz].Eintrag;
+    const std::uint32_t eintrag = t->Plaetze[f.Platz];
     return eintrag == 0 ? -1 : static_cast<std::int32_t>(eintrag - 1);
 }
 
@@ -276,23 +279,23 @@ void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& 
         Anlegen(t, groesse);
         letzte_ = &t;
         platz = t.Platz(s, h, liste);
-    } else if (f.Tabelle == &t && t.Plaetze[f.Platz].Eintrag != 0) {
+    } else if (f.Tabelle == &t && t.Plaetze[f.Platz] != 0) {
         platz = f.Platz;
     } else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 4 > static_cast<std::uint64_t>(t.Groesse) * 3) {
-        Wachsen(t);
+        Wachsen(t, liste);
         platz = t.Platz(s, h, liste);
     } else {
         platz = f.Tabelle == &t ? f.Platz : t.Platz(s, h, liste);
     }
     tPlatz& p = t.Plaetze[platz];
-    if (p.Eintrag == 0) {
-        p = {h, static_cast<std::uint32_t>(index) + 1};
+    if (p == 0) {
+        p = static_cast<std::uint32_t>(index) + 1;
         ++t.Anzahl;
         ++anzahl_;
     } else {
         // the chain runs from the newest record to the oldest
-        liste[static_cast<std::size_t>(index)].NaechsterImHash = static_cast<std::int32_t>(p.Eintrag - 1);
-        p.Eintrag = static_cast<std::uint32_t>(index) + 1;
+        naechster_[index] = static_cast<std::int32_t>(p - 1);
+        p = static_cast<std::uint32_t>(index) + 1;
     }
 }
 
@@ -307,6 +310,7 @@ void tBuchungsindex::Leeren() {
     bloecke_.shrink_to_fit();
     frei_ = nullptr;
     restBytes_ = 0;
+    naechster_ = {};
 }
 
 void JournalspeicherInitialisieren() {
@@ -505,7 +509,7 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     const auto anzahl = static_cast<std::int32_t>(liste.size());
     std::int32_t schutz = anzahl;
     for (std::int32_t i = index.Finden(s, liste, fundstelle); i >= 0 && i < anzahl && schutz-- > 0;
-         i = liste[i].NaechsterImHash) {
+         i = index.Naechster(i)) {
         const DirGlied1& gleich = liste[i];
         if (gleich.Kennbuchstaben() != buchstaben || TextOhneFuehrendeLeerzeichen(gleich.Text()) != t) continue;
         // the chain runs from the newest record: the oldest equal one is confirmed
@@ -1254,6 +1258,9 @@ bool AneSchreiben(const std::string& dateiname) {
         return false;
     }
     LogZeileSchreiben("AneSchreiben 10");
+    // the duplicate check is over: its memory goes before the order and the lines of
+    // the files take theirs
+    for (auto& index : Buchungsspeicher.Buchungsindex) index.Leeren();
 
     if (AlleListenLeer()) {
         if (!ParameterVorhanden("/K") && !Konten.FehlerGemeldet)

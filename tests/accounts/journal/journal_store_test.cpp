@@ -1323,7 +1323,7 @@ TEST(Buchungsindex, FindetJedenSchluesselUndAlleGleichenNachWachsen) {
             const tBuchungsschluessel s{datum, soll, 7, soll * 10};
             tBuchungsindex::tFundstelle f;
             std::vector<std::int32_t> kette;
-            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = liste[i].NaechsterImHash)
+            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Naechster(i))
                 kette.push_back(i);
             // rounds 0 and 2 entered this key, the newest first
             ASSERT_EQ(kette.size(), 2u) << datum << " " << soll;
