@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <exception>
 #include <numeric>
+#include <thread>
 #include <utility>
 
 #include "accounts/bookings/account_pairs.h"
@@ -379,12 +381,16 @@ void ZeileAuffuellen(std::string& s, std::size_t anfang, std::size_t laenge) {
 }
 
 void DatumAnhaengen(std::string& s, tDatumscode datum) {
-    auto& sp = Buchungsspeicher;
-    if (sp.Zeilendatum != datum) {
-        sp.Zeilendatumstext = DatumZuTTMMJJ(datum);
-        sp.Zeilendatum = datum;
+    // The date text of the line built last: the lines go out in date order, so most
+    // lines take it from here instead of building it anew. One for each thread, since
+    // the journal files and the history are formatted side by side.
+    thread_local std::int64_t zeilendatum = std::numeric_limits<std::int64_t>::min();  // none yet
+    thread_local std::string zeilendatumstext;
+    if (zeilendatum != datum) {
+        zeilendatumstext = DatumZuTTMMJJ(datum);
+        zeilendatum = datum;
     }
-    s += sp.Zeilendatumstext;
+    s += zeilendatumstext;
 }
 
 void KontoAnhaengen(std::string& s, std::int32_t konto) {
@@ -629,11 +635,44 @@ bool HistorieKopieren(tAtomareDatei& datei, const std::string& utf8Quelle) {
     return ok;
 }
 
+// Messages of the writer of one file. A writer on a worker thread keeps them, and the
+// processing thread says them once the writers are done, in the order in which the
+// files were written one after the other before: the screen shows the same lines.
+struct tMeldungen {
+    struct tMeldung {
+        std::string Text;
+        bool Fehler = false;
+    };
+    bool Behalten = false;  // false: said at once (ZeileMelden)
+    std::vector<tMeldung> Liste;
+    void operator()(std::string text, bool fehler) {
+        if (Behalten)
+            Liste.push_back({std::move(text), fehler});
+        else
+            ZeileMelden(text, fehler);
+    }
+    void Sagen() {
+        for (const tMeldung& m : Liste) ZeileMelden(m.Text, m.Fehler);
+        Liste.clear();
+    }
+};
+
+// What the history's writer needs of the run, taken on the processing thread: the
+// target's name goes through the front end, and the clock may be a test's.
+struct tHistorienangaben {
+    std::string Ziel;  // HistorieZielname()
+    tZeitpunkt Jetzt;
+};
+
+tHistorienangaben HistorienangabenHolen() {
+    return {HistorieZielname(), JetztLesen()};
+}
+
 // Opens the history, writes header and separator in front of the lines of this run.
-bool HistorieOeffnen(tAtomareDatei& datei) {
-    const std::string ziel = HistorieZielname();
+bool HistorieOeffnen(tAtomareDatei& datei, const tHistorienangaben& angaben, tMeldungen& melden) {
+    const std::string& ziel = angaben.Ziel;
     const std::string utf8 = DateinameWieAufPlatteUtf8(ziel);
-    const tZeitpunkt jetzt = JetztLesen();
+    const tZeitpunkt& jetzt = angaben.Jetzt;
     struct stat st {};
     const bool vorhanden = ::stat(utf8.c_str(), &st) == 0;
     bool heute = false;
@@ -646,7 +685,7 @@ bool HistorieOeffnen(tAtomareDatei& datei) {
     }
     if (!ErsatzdateiOeffnen(datei, ziel) || (vorhanden && !HistorieKopieren(datei, utf8))) {
         datei.Verwerfen();
-        ZeileMelden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
+        melden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
         return false;
     }
     if (!vorhanden) {
@@ -681,9 +720,10 @@ class tZeilenpuffer {
   public:
     explicit tZeilenpuffer(tAtomareDatei& datei) : datei_(datei) { puffer_.reserve(Blockgroesse + 1024); }
     // `utf8Alt`: the file in place; `oeffnen` opens `datei` when the bytes differ
-    // (at once when there is no regular file in place).
-    tZeilenpuffer(tAtomareDatei& datei, const std::string& utf8Alt, std::function<bool()> oeffnen)
-        : datei_(datei), oeffnen_(std::move(oeffnen)) {
+    // (at once when there is no regular file in place). A failure is told `melden`.
+    tZeilenpuffer(tAtomareDatei& datei, const std::string& utf8Alt, std::function<bool()> oeffnen,
+                  tMeldungen& melden)
+        : datei_(datei), oeffnen_(std::move(oeffnen)), melden_(&melden) {
         puffer_.reserve(Blockgroesse + 1024);
         // a link or a special file is replaced as before
         alt_ = ::open(utf8Alt.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -771,8 +811,8 @@ class tZeilenpuffer {
             while (r < 0 && errno == EINTR);
             if (r <= 0) {
                 // what the replacement lacks is not known any more: nothing is replaced
-                ZeileMelden("Ausgabedatei " + DateinameAusUtf8(datei_.Ziel()) + " konnte nicht geschrieben werden",
-                            true);
+                (*melden_)("Ausgabedatei " + DateinameAusUtf8(datei_.Ziel()) + " konnte nicht geschrieben werden",
+                           true);
                 datei_.Verwerfen();
                 ok_ = false;
                 break;
@@ -784,11 +824,15 @@ class tZeilenpuffer {
         alt_ = -1;
     }
 
-    static constexpr std::size_t Blockgroesse = 1 << 20;
+    // Five files are formatted side by side, each with a buffer and a buffer to compare
+    // with; a quarter megabyte each keeps them out of the run's peak of memory, and a
+    // write of that size costs the system no more per byte than a larger one.
+    static constexpr std::size_t Blockgroesse = 1 << 18;
     tAtomareDatei& datei_;
     std::string puffer_;
     std::size_t anfang_ = 0;
     std::function<bool()> oeffnen_;
+    tMeldungen* melden_ = nullptr;
     int alt_ = -1;
     std::uint64_t gleich_ = 0;  // bytes from the start equal to those of the file in place
     std::string vergleich_;
@@ -797,8 +841,8 @@ class tZeilenpuffer {
 
 // Writes the history lines of the store into `datei` (opened on the first line only).
 // `geoeffnet` tells whether anything was recorded. False when opening failed.
-bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet,
-                     const std::array<tReihenfolge, 4>& folgen) {
+bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet, const std::array<tReihenfolge, 4>& folgen,
+                     const tHistorienangaben& angaben, tMeldungen& melden) {
     geoeffnet = false;
     tZeilenpuffer puffer(datei);
     std::array<std::size_t, 4> pos{};
@@ -816,7 +860,7 @@ bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet,
         ++pos[beste];
         if (b.Zustand == ZustandBestaetigt) continue;
         if (!geoeffnet) {
-            if (!HistorieOeffnen(datei)) return false;
+            if (!HistorieOeffnen(datei, angaben, melden)) return false;
             geoeffnet = true;
         }
         HistorienzeileAnhaengen(puffer.Zeile(), b, AlleKlassen[beste], b.Zustand == ZustandNeu);
@@ -837,7 +881,8 @@ std::array<tReihenfolge, 4> AlleReihenfolgen() {
 bool HistorieSchreiben() {
     tAtomareDatei datei;
     bool geoeffnet = false;
-    if (!HistorieInDatei(datei, geoeffnet, AlleReihenfolgen())) return false;
+    tMeldungen melden;
+    if (!HistorieInDatei(datei, geoeffnet, AlleReihenfolgen(), HistorienangabenHolen(), melden)) return false;
     if (!geoeffnet) return true;
     if (!datei.Fertigstellen()) {
         ZeileMelden("Ausgabedatei " + HistorieZielname() + " konnte nicht geschrieben werden", true);
@@ -1106,60 +1151,167 @@ struct tNeuesJournal {
     bool MitHistorie = false;
 };
 
-bool KlassendateienSchreiben(tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
-    std::int64_t geschrieben = 0;
-    for (Buchungsarten klasse : AlleKlassen) {
-        if (!KlasseHatJournaldatei(klasse)) continue;
-        const int k = KlasseIndex(klasse);
-        const std::string name = AneDateiname(klasse, Journaldateien.Nachladezaehler);
-        LogZeileSchreiben("AneSchreiben 2" + std::to_string(k));
-        if (!Eingabe.GrafischesProgramm || Buchungsleser.Buchungszaehler > 10000)
-            ZeileMelden("schreibe " + name, false);
-        LogZeileSchreiben("AneSchreiben 3" + std::to_string(k) + " " + name);
-        neu.Namen[k] = AneZielname(name);
-        tAtomareDatei& datei = neu.Klassendateien[k];
-        const auto oeffnen = [&] {
-            if (ErsatzdateiOeffnen(datei, neu.Namen[k])) return true;
-            ZeileMelden("Ausgabedatei " + neu.Namen[k] + " kann nicht angelegt werden. Abbruch.", true);
-            return false;
-        };
+// Opens the replacement of a file whose name the processing thread has put in the file
+// system's spelling already (ErsatzdateiOeffnen on a writer's thread).
+bool ErsatzdateiOeffnenUtf8(tAtomareDatei& datei, const std::string& utf8) {
+    const std::string verzeichnis = VerzeichnisVon(utf8);
+    std::error_code ec;
+    if (!verzeichnis.empty()) std::filesystem::create_directories(verzeichnis, ec);
+    return datei.Oeffnen(utf8);
+}
+
+// One journal file, written on a thread of its own. Everything it needs of the run is
+// taken before on the processing thread; while the writers work, the store is only
+// read, and each writer formats into its own buffer.
+struct tKlassenschreiber {
+    bool Aktiv = false;  // the class has a journal file
+    std::string Name;    // the bare name, for "schreibe"
+    std::string Ziel;    // internal full name, for the messages
+    std::string Utf8;    // the name as the file system spells it
+    // the lines of the classes written before it: the count on the screen goes on
+    std::int64_t ZeilenVorher = 0;
+    // results
+    tMeldungen Meldungen{.Behalten = true, .Liste = {}};
+    bool Geschrieben = false;  // all lines went through (then "AneSchreiben 4" is logged)
+    tMeldungen Abschlussmeldungen{.Behalten = true, .Liste = {}};
+    bool Ok = false;
+    bool Unveraendert = false;
+    std::exception_ptr Ausnahme;
+};
+
+void KlassendateiSchreiben(tKlassenschreiber& a, tAtomareDatei& datei, const tBlockliste<DirGlied1>& liste,
+                           const tReihenfolge& folge) {
+    const auto oeffnen = [&] {
+        if (ErsatzdateiOeffnenUtf8(datei, a.Utf8)) return true;
+        a.Meldungen("Ausgabedatei " + a.Ziel + " kann nicht angelegt werden. Abbruch.", true);
+        return false;
+    };
+    tZeilenpuffer puffer(datei, a.Utf8, oeffnen, a.Meldungen);
+    if (!puffer.Ok()) return;
+    std::int64_t geschrieben = a.ZeilenVorher;
+    for (std::int32_t i : folge) {
+        const DirGlied1& b = liste[i];
+        if (b.Zustand == ZustandAlt) continue;
+        JournalzeileAnhaengen(puffer.Zeile(), b);
+        puffer.ZeileBeenden();
+        if (!puffer.Ok()) return;
+        ++geschrieben;
+        if (geschrieben % 20000 == 0) a.Meldungen(std::to_string(geschrieben), false);
+        if (AbbruchGewuenscht) return;
+    }
+    a.Unveraendert = puffer.Unveraendert();
+    if (!puffer.Ok()) return;
+    a.Geschrieben = true;
+    // the file in place stays; the commit leaves it out
+    if (!a.Unveraendert && !datei.Abschliessen()) {
+        a.Abschlussmeldungen("Ausgabedatei " + a.Ziel + " konnte nicht geschrieben werden", true);
+        return;
+    }
+    a.Ok = true;
+}
+
+// The history, written on a thread of its own beside the journal files.
+struct tHistorienschreiber {
+    bool Aktiv = false;
+    tHistorienangaben Angaben;
+    tMeldungen Meldungen{.Behalten = true, .Liste = {}};
+    bool Ok = false;
+    std::exception_ptr Ausnahme;
+};
+
+void NeueHistorieSchreiben(tHistorienschreiber& h, tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
+    if (!HistorieInDatei(neu.Historie, neu.MitHistorie, folgen, h.Angaben, h.Meldungen)) return;
+    if (neu.MitHistorie && !neu.Historie.Abschliessen()) {
+        h.Meldungen("Ausgabedatei " + h.Angaben.Ziel + " konnte nicht geschrieben werden", true);
+        return;
+    }
+    h.Ok = true;
+}
+
+// Runs `arbeit` on a thread of its own; an exception goes to `ausnahme`, to be thrown
+// again on the processing thread.
+std::thread Nebenher(std::function<void()> arbeit, std::exception_ptr& ausnahme) {
+    return std::thread([arbeit = std::move(arbeit), &ausnahme] {
+        try {
+            arbeit();
+        } catch (...) {
+            ausnahme = std::current_exception();
+        }
+    });
+}
+
+// The journal files and the history, each formatted and written (synced, not yet in
+// place) on a thread of its own. The messages, log lines and checkpoints follow on the
+// processing thread afterwards, in the order and with the texts of files written one
+// after the other; after the first file that fails nothing more is said, and what the
+// others wrote goes with their writers.
+bool JournalUndHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
+    // the running numbers of the new bookings, in date order, before any line is made
+    std::array<std::int64_t, 4> zeilen{};
+    for (int k = 0; k < 4; ++k) {
         auto& liste = Buchungsspeicher.Klassenlisten[k];
-        tZeilenpuffer puffer(datei, DateinameWieAufPlatteUtf8(neu.Namen[k]), oeffnen);
-        if (!puffer.Ok()) return false;
         for (std::int32_t i : folgen[k]) {
             DirGlied1& b = liste[i];
             if (b.Zustand == ZustandAlt) continue;
             if (b.Zustand == ZustandNeu) b.Laufnummer = ++Buchungsspeicher.HoechsteLaufnummer[k];
-            JournalzeileAnhaengen(puffer.Zeile(), b);
-            puffer.ZeileBeenden();
-            if (!puffer.Ok()) return false;
-            ++geschrieben;
-            if (geschrieben % 20000 == 0) ZeileMelden(std::to_string(geschrieben), false);
-            if (AbbruchGewuenscht) return false;
+            ++zeilen[k];
         }
-        const bool unveraendert = puffer.Unveraendert();
-        if (!puffer.Ok()) return false;
-        LogZeileSchreiben("AneSchreiben 4" + std::to_string(k));
-        // the file in place stays; the commit leaves it out
-        if (unveraendert) continue;
-        if (!datei.Abschliessen()) {
-            ZeileMelden("Ausgabedatei " + neu.Namen[k] + " konnte nicht geschrieben werden", true);
-            return false;
-        }
-        Pruefpunkt(NurDateiname(neu.Namen[k]) + " geschrieben");
     }
-    return true;
-}
-
-bool NeueHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
+    std::array<tKlassenschreiber, 4> klassen;
+    std::int64_t vorher = 0;
+    for (Buchungsarten klasse : AlleKlassen) {
+        if (!KlasseHatJournaldatei(klasse)) continue;
+        const int k = KlasseIndex(klasse);
+        tKlassenschreiber& a = klassen[k];
+        a.Aktiv = true;
+        a.Name = AneDateiname(klasse, Journaldateien.Nachladezaehler);
+        a.Ziel = AneZielname(a.Name);
+        a.Utf8 = DateinameWieAufPlatteUtf8(a.Ziel);
+        a.ZeilenVorher = vorher;
+        vorher += zeilen[k];
+        neu.Namen[k] = a.Ziel;
+    }
     // a journal of ***EINLESEN holds only that file's bookings: the run's own bookings
     // it lacks were not deleted, so it records no history
-    if (Journaldateien.Nachladezaehler != 0) return true;
-    if (!HistorieInDatei(neu.Historie, neu.MitHistorie, folgen)) return false;
-    if (neu.MitHistorie && !neu.Historie.Abschliessen()) {
-        ZeileMelden("Ausgabedatei " + HistorieZielname() + " konnte nicht geschrieben werden", true);
-        return false;
+    tHistorienschreiber historie;
+    historie.Aktiv = Journaldateien.Nachladezaehler == 0;
+    if (historie.Aktiv) historie.Angaben = HistorienangabenHolen();
+
+    std::vector<std::thread> schreiber;
+    for (int k = 0; k < 4; ++k) {
+        if (!klassen[k].Aktiv) continue;
+        schreiber.push_back(Nebenher(
+            [&, k] { KlassendateiSchreiben(klassen[k], neu.Klassendateien[k], Buchungsspeicher.Klassenlisten[k], folgen[k]); },
+            klassen[k].Ausnahme));
     }
+    if (historie.Aktiv)
+        schreiber.push_back(Nebenher([&] { NeueHistorieSchreiben(historie, neu, folgen); }, historie.Ausnahme));
+    for (std::thread& t : schreiber) t.join();
+    for (const auto& a : klassen)
+        if (a.Ausnahme) std::rethrow_exception(a.Ausnahme);
+    if (historie.Ausnahme) std::rethrow_exception(historie.Ausnahme);
+
+    for (Buchungsarten klasse : AlleKlassen) {
+        const int k = KlasseIndex(klasse);
+        tKlassenschreiber& a = klassen[k];
+        if (!a.Aktiv) continue;
+        LogZeileSchreiben("AneSchreiben 2" + std::to_string(k));
+        if (!Eingabe.GrafischesProgramm || Buchungsleser.Buchungszaehler > 10000)
+            ZeileMelden("schreibe " + a.Name, false);
+        LogZeileSchreiben("AneSchreiben 3" + std::to_string(k) + " " + a.Name);
+        a.Meldungen.Sagen();
+        if (!a.Geschrieben) return false;
+        // a cancel asked for while the file's lines went out, as the front end sees them
+        // go out now: the writers were done already, but nothing is in place yet
+        if (AbbruchGewuenscht && zeilen[k] > 0) return false;
+        LogZeileSchreiben("AneSchreiben 4" + std::to_string(k));
+        a.Abschlussmeldungen.Sagen();
+        if (!a.Ok) return false;
+        if (!a.Unveraendert) Pruefpunkt(NurDateiname(a.Ziel) + " geschrieben");
+    }
+    if (!historie.Aktiv) return true;
+    historie.Meldungen.Sagen();
+    if (!historie.Ok) return false;
     if (neu.MitHistorie) Pruefpunkt(BuchhistDateiname() + " geschrieben");
     return true;
 }
@@ -1273,8 +1425,7 @@ bool AneSchreiben(const std::string& dateiname) {
     const auto folgen = AlleReihenfolgen();
     tNeuesJournal neu;
     // on any failure nothing is replaced: the previous journal and history stay as they were
-    bool ok = KlassendateienSchreiben(neu, folgen) && NeueHistorieSchreiben(neu, folgen) &&
-              NeuesJournalEinsetzen(neu);
+    bool ok = JournalUndHistorieSchreiben(neu, folgen) && NeuesJournalEinsetzen(neu);
     LogZeileSchreiben("AneSchreiben 5");
     SpeicherLeeren();
     LogZeileSchreiben("AneSchreiben 6");

@@ -167,10 +167,6 @@ struct tBuchungsspeicher {
     tStellenarena Texte;
     // where the text of a booking is prepared; it keeps its capacity
     std::string Buchungstext;
-    // The date text of the journal or history line built last: the lines go out in date
-    // order, so most lines take it from here instead of building it anew.
-    std::int64_t Zeilendatum = std::numeric_limits<std::int64_t>::min();  // none yet
-    std::string Zeilendatumstext;
 };
 
 inline tBuchungsspeicher Buchungsspeicher;
