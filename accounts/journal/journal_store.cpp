@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -296,7 +297,7 @@ void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& 
         ++anzahl_;
     } else {
         // the chain runs from the newest record to the oldest
-        naechster_[index] = static_cast<std::int32_t>(p - 1);
+        KettengliedSetzen(index, static_cast<std::int32_t>(p - 1));
         p = static_cast<std::uint32_t>(index) + 1;
     }
 }
@@ -312,7 +313,25 @@ void tBuchungsindex::Leeren() {
     bloecke_.shrink_to_fit();
     frei_ = nullptr;
     restBytes_ = 0;
-    naechster_ = {};
+    ketten_ = {};
+    kettenAnzahl_ = 0;
+    kettenVerschiebung_ = 64;
+}
+
+void tBuchungsindex::KettengliedSetzen(std::int32_t index, std::int32_t naechster) {
+    if ((kettenAnzahl_ + 1) * 2 > ketten_.size()) {
+        std::vector<tKettenglied> alt = std::move(ketten_);
+        const std::size_t groesse = std::max<std::size_t>(64, alt.size() * 2);
+        ketten_.assign(groesse, tKettenglied{});
+        kettenVerschiebung_ = 64 - std::countr_zero(groesse);
+        kettenAnzahl_ = 0;
+        for (const tKettenglied& g : alt)
+            if (g.Index >= 0) KettengliedSetzen(g.Index, g.Naechster);
+    }
+    std::size_t i = KettenPlatz(index);
+    while (ketten_[i].Index >= 0 && ketten_[i].Index != index) i = (i + 1) & (ketten_.size() - 1);
+    if (ketten_[i].Index < 0) ++kettenAnzahl_;
+    ketten_[i] = {index, naechster};
 }
 
 void JournalspeicherInitialisieren() {

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
@@ -107,9 +106,11 @@ class tBuchungsindex {
                    tBlockliste<DirGlied1>& liste);
     // The next older record with the same key as record `index`, -1 when none.
     std::int32_t Naechster(std::int32_t index) const {
-        if (naechster_.empty()) return -1;
-        const auto it = naechster_.find(index);
-        return it == naechster_.end() ? -1 : it->second;
+        if (kettenAnzahl_ == 0) return -1;
+        for (std::size_t i = KettenPlatz(index);; i = (i + 1) & (ketten_.size() - 1)) {
+            if (ketten_[i].Index == index) return ketten_[i].Naechster;
+            if (ketten_[i].Index < 0) return -1;
+        }
     }
     void Leeren();
     std::size_t Groesse() const { return anzahl_; }
@@ -153,8 +154,23 @@ class tBuchungsindex {
     std::size_t restBytes_ = 0;
     // For each record entered while an older one had its key: that older one. Equal
     // keys are few (a line that stands twice, equal bookings of one day with other
-    // texts), so they are kept here rather than in a link of every record.
-    std::unordered_map<std::int32_t, std::int32_t> naechster_;
+    // texts), so they are kept here rather than in a link of every record: a flat table
+    // with open addressing, at most half full, since a long chain of equal keys is
+    // walked for every booking of that key.
+    struct tKettenglied {
+        std::int32_t Index = -1;  // -1: slot empty
+        std::int32_t Naechster = -1;
+    };
+    std::size_t KettenPlatz(std::int32_t index) const {
+        // Fibonacci hashing: consecutive indexes spread over the whole table
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(index)) *
+                                         0x9e3779b97f4a7c15ull) >>
+                                        kettenVerschiebung_);
+    }
+    void KettengliedSetzen(std::int32_t index, std::int32_t naechster);
+    std::vector<tKettenglied> ketten_;
+    std::size_t kettenAnzahl_ = 0;
+    int kettenVerschiebung_ = 64;
 };
 
 struct tBuchungsspeicher {
