@@ -1265,9 +1265,12 @@ std::thread Nebenher(std::function<void()> arbeit, std::exception_ptr& ausnahme)
 // after the other; after the first file that fails nothing more is said, and what the
 // others wrote goes with their writers.
 bool JournalUndHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
-    // the running numbers of the new bookings, in date order, before any line is made
+    // the running numbers of the new bookings of each journal file, in date order,
+    // before any line is made
     std::array<std::int64_t, 4> zeilen{};
-    for (int k = 0; k < 4; ++k) {
+    for (Buchungsarten klasse : AlleKlassen) {
+        if (!KlasseHatJournaldatei(klasse)) continue;
+        const int k = KlasseIndex(klasse);
         auto& liste = Buchungsspeicher.Klassenlisten[k];
         for (std::int32_t i : folgen[k]) {
             DirGlied1& b = liste[i];

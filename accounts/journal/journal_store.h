@@ -146,7 +146,7 @@ class tBuchungsindex {
     // virtual machine those faults cost more than filling the tables. A table left
     // behind when its day grows stays unused until Leeren. The later blocks are half a
     // megabyte, not a large page: each of the four classes has its own index, and the
-    // unused rest of four large pages was a tenth of the index at its peak.
+    // mostly unused last large page of each counted fully in the run's peak of memory.
     static constexpr std::size_t ErsterBlock = std::size_t{1} << 16;
     static constexpr std::size_t WeitererBlock = std::size_t{1} << 19;
     std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
