@@ -16,6 +16,7 @@
 #include <fstream>
 #include <limits>
 #include <exception>
+#include <system_error>
 #include <numeric>
 #include <thread>
 #include <utility>
@@ -1248,15 +1249,21 @@ void NeueHistorieSchreiben(tHistorienschreiber& h, tNeuesJournal& neu, const std
 }
 
 // Runs `arbeit` on a thread of its own; an exception goes to `ausnahme`, to be thrown
-// again on the processing thread.
-std::thread Nebenher(std::function<void()> arbeit, std::exception_ptr& ausnahme) {
-    return std::thread([arbeit = std::move(arbeit), &ausnahme] {
+// again on the processing thread. Where the system gives no further thread, the work
+// is done here and now, one file after the other as before.
+void Nebenher(std::vector<std::thread>& schreiber, std::function<void()> arbeit, std::exception_ptr& ausnahme) {
+    auto geschuetzt = [arbeit = std::move(arbeit), &ausnahme] {
         try {
             arbeit();
         } catch (...) {
             ausnahme = std::current_exception();
         }
-    });
+    };
+    try {
+        schreiber.emplace_back(geschuetzt);
+    } catch (const std::system_error&) {
+        geschuetzt();
+    }
 }
 
 // The journal files and the history, each formatted and written (synced, not yet in
@@ -1300,14 +1307,17 @@ bool JournalUndHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfol
     if (historie.Aktiv) historie.Angaben = HistorienangabenHolen();
 
     std::vector<std::thread> schreiber;
+    schreiber.reserve(klassen.size() + 1);  // no allocation once a thread runs
     for (int k = 0; k < 4; ++k) {
         if (!klassen[k].Aktiv) continue;
-        schreiber.push_back(Nebenher(
-            [&, k] { KlassendateiSchreiben(klassen[k], neu.Klassendateien[k], Buchungsspeicher.Klassenlisten[k], folgen[k]); },
-            klassen[k].Ausnahme));
+        Nebenher(
+            schreiber,
+            [&, k] {
+                KlassendateiSchreiben(klassen[k], neu.Klassendateien[k], Buchungsspeicher.Klassenlisten[k], folgen[k]);
+            },
+            klassen[k].Ausnahme);
     }
-    if (historie.Aktiv)
-        schreiber.push_back(Nebenher([&] { NeueHistorieSchreiben(historie, neu, folgen); }, historie.Ausnahme));
+    if (historie.Aktiv) Nebenher(schreiber, [&] { NeueHistorieSchreiben(historie, neu, folgen); }, historie.Ausnahme);
     for (std::thread& t : schreiber) t.join();
     for (const auto& a : klassen)
         if (a.Ausnahme) std::rethrow_exception(a.Ausnahme);
