@@ -1,6 +1,7 @@
 #include "accounts/journal/journal_store.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1319,6 +1320,10 @@ bool JournalUndHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfol
     }
     if (historie.Aktiv) Nebenher(schreiber, [&] { NeueHistorieSchreiben(historie, neu, folgen); }, historie.Ausnahme);
     for (std::thread& t : schreiber) t.join();
+    // The writers' buffers lay in memory of their threads' own; what they gave back
+    // there stays with the process but serves no later allocation of this thread, and
+    // the journal loaded next and the account sheets would take fresh memory beside it.
+    ::malloc_trim(0);
     for (const auto& a : klassen)
         if (a.Ausnahme) std::rethrow_exception(a.Ausnahme);
     if (historie.Ausnahme) std::rethrow_exception(historie.Ausnahme);
