@@ -1,10 +1,12 @@
 #include "accounts/journal/journal_store.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -14,7 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <exception>
+#include <system_error>
 #include <numeric>
+#include <thread>
 #include <utility>
 
 #include "accounts/bookings/account_pairs.h"
@@ -152,8 +157,10 @@ void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view 
     b.Textlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255));
     b.Buchstabenlaenge = static_cast<std::uint8_t>(std::min<std::size_t>(buchstaben.size(), 4));
     // text and letters side by side, copied once straight into the arena
-    b.Texte =
-        Buchungsspeicher.Texte.Ablegen(text.substr(0, b.Textlaenge), buchstaben.substr(0, b.Buchstabenlaenge)).data();
+    const std::uint64_t stelle =
+        Buchungsspeicher.Texte.Ablegen(text.substr(0, b.Textlaenge), buchstaben.substr(0, b.Buchstabenlaenge));
+    b.TextstelleUnten = static_cast<std::uint32_t>(stelle);
+    b.TextstelleOben = static_cast<std::uint8_t>(stelle >> 32);
 }
 
 bool ErsatzdateiOeffnen(tAtomareDatei& datei, const std::string& name) {
@@ -195,9 +202,9 @@ std::uint32_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std:
     // at most three quarters of the slots are taken, so the probe meets an empty one
     std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * Groesse) >> 32);
     for (;;) {
-        const tPlatz& p = Plaetze[i];
-        if (p.Eintrag == 0) return i;
-        if (p.Hash == h && p.Eintrag <= liste.size() && SchluesselVon(liste[p.Eintrag - 1]) == s) return i;
+        const tPlatz p = Plaetze[i];
+        if (p == 0) return i;
+        if (p <= liste.size() && SchluesselVon(liste[p - 1]) == s) return i;
         if (++i == Groesse) i = 0;
     }
 }
@@ -205,7 +212,7 @@ std::uint32_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std:
 void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     const std::size_t bytes = std::size_t{groesse} * sizeof(tPlatz);
     if (bytes > restBytes_) {
-        const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : GrosseSeite, bytes);
+        const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
         bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)), tBlockFreigabe{block});
         frei_ = bloecke_.back().get();
         restBytes_ = block;
@@ -219,15 +226,16 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     t.Anzahl = 0;
 }
 
-void tBuchungsindex::Wachsen(tTabelle& t) {
+void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
     const tTabelle alt = t;
     Anlegen(t, alt.Groesse * 2);
     t.Anzahl = alt.Anzahl;
     for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
-        const tPlatz& p = alt.Plaetze[j];
-        if (p.Eintrag == 0) continue;
-        std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(p.Hash) * t.Groesse) >> 32);
-        while (t.Plaetze[i].Eintrag != 0)
+        const tPlatz p = alt.Plaetze[j];
+        if (p == 0) continue;
+        const std::uint32_t h = BuchungsschluesselHash(SchluesselVon(liste[p - 1]));
+        std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
+        while (t.Plaetze[i] != 0)
             if (++i == t.Groesse) i = 0;
         t.Plaetze[i] = p;
     }
@@ -256,7 +264,7 @@ std::int32_t tBuchungsindex::Finden(const tBuchungsschluessel& s, const tBlockli
     f.Tabelle = t;
     f.Hash = BuchungsschluesselHash(s);
     f.Platz = t->Platz(s, f.Hash, liste);
-    const std::uint32_t eintrag = t->Plaetze[f.Platz].Eintrag;
+    const std::uint32_t eintrag = t->Plaetze[f.Platz];
     return eintrag == 0 ? -1 : static_cast<std::int32_t>(eintrag - 1);
 }
 
@@ -276,23 +284,23 @@ void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& 
         Anlegen(t, groesse);
         letzte_ = &t;
         platz = t.Platz(s, h, liste);
-    } else if (f.Tabelle == &t && t.Plaetze[f.Platz].Eintrag != 0) {
+    } else if (f.Tabelle == &t && t.Plaetze[f.Platz] != 0) {
         platz = f.Platz;
     } else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 4 > static_cast<std::uint64_t>(t.Groesse) * 3) {
-        Wachsen(t);
+        Wachsen(t, liste);
         platz = t.Platz(s, h, liste);
     } else {
         platz = f.Tabelle == &t ? f.Platz : t.Platz(s, h, liste);
     }
     tPlatz& p = t.Plaetze[platz];
-    if (p.Eintrag == 0) {
-        p = {h, static_cast<std::uint32_t>(index) + 1};
+    if (p == 0) {
+        p = static_cast<std::uint32_t>(index) + 1;
         ++t.Anzahl;
         ++anzahl_;
     } else {
         // the chain runs from the newest record to the oldest
-        liste[static_cast<std::size_t>(index)].NaechsterImHash = static_cast<std::int32_t>(p.Eintrag - 1);
-        p.Eintrag = static_cast<std::uint32_t>(index) + 1;
+        KettengliedSetzen(index, static_cast<std::int32_t>(p - 1));
+        p = static_cast<std::uint32_t>(index) + 1;
     }
 }
 
@@ -307,6 +315,25 @@ void tBuchungsindex::Leeren() {
     bloecke_.shrink_to_fit();
     frei_ = nullptr;
     restBytes_ = 0;
+    ketten_ = {};
+    kettenAnzahl_ = 0;
+    kettenVerschiebung_ = 64;
+}
+
+void tBuchungsindex::KettengliedSetzen(std::int32_t index, std::int32_t naechster) {
+    if ((kettenAnzahl_ + 1) * 2 > ketten_.size()) {
+        std::vector<tKettenglied> alt = std::move(ketten_);
+        const std::size_t groesse = std::max<std::size_t>(64, alt.size() * 2);
+        ketten_.assign(groesse, tKettenglied{});
+        kettenVerschiebung_ = 64 - std::countr_zero(groesse);
+        kettenAnzahl_ = 0;
+        for (const tKettenglied& g : alt)
+            if (g.Index >= 0) KettengliedSetzen(g.Index, g.Naechster);
+    }
+    std::size_t i = KettenPlatz(index);
+    while (ketten_[i].Index >= 0 && ketten_[i].Index != index) i = (i + 1) & (ketten_.size() - 1);
+    if (ketten_[i].Index < 0) ++kettenAnzahl_;
+    ketten_[i] = {index, naechster};
 }
 
 void JournalspeicherInitialisieren() {
@@ -375,12 +402,16 @@ void ZeileAuffuellen(std::string& s, std::size_t anfang, std::size_t laenge) {
 }
 
 void DatumAnhaengen(std::string& s, tDatumscode datum) {
-    auto& sp = Buchungsspeicher;
-    if (sp.Zeilendatum != datum) {
-        sp.Zeilendatumstext = DatumZuTTMMJJ(datum);
-        sp.Zeilendatum = datum;
+    // The date text of the line built last: the lines go out in date order, so most
+    // lines take it from here instead of building it anew. One for each thread, since
+    // the journal files and the history are formatted side by side.
+    thread_local std::int64_t zeilendatum = std::numeric_limits<std::int64_t>::min();  // none yet
+    thread_local std::string zeilendatumstext;
+    if (zeilendatum != datum) {
+        zeilendatumstext = DatumZuTTMMJJ(datum);
+        zeilendatum = datum;
     }
-    s += sp.Zeilendatumstext;
+    s += zeilendatumstext;
 }
 
 void KontoAnhaengen(std::string& s, std::int32_t konto) {
@@ -505,7 +536,7 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     const auto anzahl = static_cast<std::int32_t>(liste.size());
     std::int32_t schutz = anzahl;
     for (std::int32_t i = index.Finden(s, liste, fundstelle); i >= 0 && i < anzahl && schutz-- > 0;
-         i = liste[i].NaechsterImHash) {
+         i = index.Naechster(i)) {
         const DirGlied1& gleich = liste[i];
         if (gleich.Kennbuchstaben() != buchstaben || TextOhneFuehrendeLeerzeichen(gleich.Text()) != t) continue;
         // the chain runs from the newest record: the oldest equal one is confirmed
@@ -625,11 +656,44 @@ bool HistorieKopieren(tAtomareDatei& datei, const std::string& utf8Quelle) {
     return ok;
 }
 
+// Messages of the writer of one file. A writer on a worker thread keeps them, and the
+// processing thread says them once the writers are done, in the order in which the
+// files were written one after the other before: the screen shows the same lines.
+struct tMeldungen {
+    struct tMeldung {
+        std::string Text;
+        bool Fehler = false;
+    };
+    bool Behalten = false;  // false: said at once (ZeileMelden)
+    std::vector<tMeldung> Liste;
+    void operator()(std::string text, bool fehler) {
+        if (Behalten)
+            Liste.push_back({std::move(text), fehler});
+        else
+            ZeileMelden(text, fehler);
+    }
+    void Sagen() {
+        for (const tMeldung& m : Liste) ZeileMelden(m.Text, m.Fehler);
+        Liste.clear();
+    }
+};
+
+// What the history's writer needs of the run, taken on the processing thread: the
+// target's name goes through the front end, and the clock may be a test's.
+struct tHistorienangaben {
+    std::string Ziel;  // HistorieZielname()
+    tZeitpunkt Jetzt;
+};
+
+tHistorienangaben HistorienangabenHolen() {
+    return {HistorieZielname(), JetztLesen()};
+}
+
 // Opens the history, writes header and separator in front of the lines of this run.
-bool HistorieOeffnen(tAtomareDatei& datei) {
-    const std::string ziel = HistorieZielname();
+bool HistorieOeffnen(tAtomareDatei& datei, const tHistorienangaben& angaben, tMeldungen& melden) {
+    const std::string& ziel = angaben.Ziel;
     const std::string utf8 = DateinameWieAufPlatteUtf8(ziel);
-    const tZeitpunkt jetzt = JetztLesen();
+    const tZeitpunkt& jetzt = angaben.Jetzt;
     struct stat st {};
     const bool vorhanden = ::stat(utf8.c_str(), &st) == 0;
     bool heute = false;
@@ -642,7 +706,7 @@ bool HistorieOeffnen(tAtomareDatei& datei) {
     }
     if (!ErsatzdateiOeffnen(datei, ziel) || (vorhanden && !HistorieKopieren(datei, utf8))) {
         datei.Verwerfen();
-        ZeileMelden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
+        melden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
         return false;
     }
     if (!vorhanden) {
@@ -677,9 +741,10 @@ class tZeilenpuffer {
   public:
     explicit tZeilenpuffer(tAtomareDatei& datei) : datei_(datei) { puffer_.reserve(Blockgroesse + 1024); }
     // `utf8Alt`: the file in place; `oeffnen` opens `datei` when the bytes differ
-    // (at once when there is no regular file in place).
-    tZeilenpuffer(tAtomareDatei& datei, const std::string& utf8Alt, std::function<bool()> oeffnen)
-        : datei_(datei), oeffnen_(std::move(oeffnen)) {
+    // (at once when there is no regular file in place). A failure is told `melden`.
+    tZeilenpuffer(tAtomareDatei& datei, const std::string& utf8Alt, std::function<bool()> oeffnen,
+                  tMeldungen& melden)
+        : datei_(datei), oeffnen_(std::move(oeffnen)), melden_(&melden) {
         puffer_.reserve(Blockgroesse + 1024);
         // a link or a special file is replaced as before
         alt_ = ::open(utf8Alt.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -767,8 +832,8 @@ class tZeilenpuffer {
             while (r < 0 && errno == EINTR);
             if (r <= 0) {
                 // what the replacement lacks is not known any more: nothing is replaced
-                ZeileMelden("Ausgabedatei " + DateinameAusUtf8(datei_.Ziel()) + " konnte nicht geschrieben werden",
-                            true);
+                (*melden_)("Ausgabedatei " + DateinameAusUtf8(datei_.Ziel()) + " konnte nicht geschrieben werden",
+                           true);
                 datei_.Verwerfen();
                 ok_ = false;
                 break;
@@ -780,11 +845,15 @@ class tZeilenpuffer {
         alt_ = -1;
     }
 
-    static constexpr std::size_t Blockgroesse = 1 << 20;
+    // Five files are formatted side by side, each with a buffer and a buffer to compare
+    // with; a quarter megabyte each keeps them out of the run's peak of memory, and a
+    // write of that size costs the system no more per byte than a larger one.
+    static constexpr std::size_t Blockgroesse = 1 << 18;
     tAtomareDatei& datei_;
     std::string puffer_;
     std::size_t anfang_ = 0;
     std::function<bool()> oeffnen_;
+    tMeldungen* melden_ = nullptr;
     int alt_ = -1;
     std::uint64_t gleich_ = 0;  // bytes from the start equal to those of the file in place
     std::string vergleich_;
@@ -793,8 +862,8 @@ class tZeilenpuffer {
 
 // Writes the history lines of the store into `datei` (opened on the first line only).
 // `geoeffnet` tells whether anything was recorded. False when opening failed.
-bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet,
-                     const std::array<tReihenfolge, 4>& folgen) {
+bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet, const std::array<tReihenfolge, 4>& folgen,
+                     const tHistorienangaben& angaben, tMeldungen& melden) {
     geoeffnet = false;
     tZeilenpuffer puffer(datei);
     std::array<std::size_t, 4> pos{};
@@ -812,7 +881,7 @@ bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet,
         ++pos[beste];
         if (b.Zustand == ZustandBestaetigt) continue;
         if (!geoeffnet) {
-            if (!HistorieOeffnen(datei)) return false;
+            if (!HistorieOeffnen(datei, angaben, melden)) return false;
             geoeffnet = true;
         }
         HistorienzeileAnhaengen(puffer.Zeile(), b, AlleKlassen[beste], b.Zustand == ZustandNeu);
@@ -833,7 +902,8 @@ std::array<tReihenfolge, 4> AlleReihenfolgen() {
 bool HistorieSchreiben() {
     tAtomareDatei datei;
     bool geoeffnet = false;
-    if (!HistorieInDatei(datei, geoeffnet, AlleReihenfolgen())) return false;
+    tMeldungen melden;
+    if (!HistorieInDatei(datei, geoeffnet, AlleReihenfolgen(), HistorienangabenHolen(), melden)) return false;
     if (!geoeffnet) return true;
     if (!datei.Fertigstellen()) {
         ZeileMelden("Ausgabedatei " + HistorieZielname() + " konnte nicht geschrieben werden", true);
@@ -1102,60 +1172,183 @@ struct tNeuesJournal {
     bool MitHistorie = false;
 };
 
-bool KlassendateienSchreiben(tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
-    std::int64_t geschrieben = 0;
+// Opens the replacement of a file whose name the processing thread has put in the file
+// system's spelling already (ErsatzdateiOeffnen on a writer's thread).
+bool ErsatzdateiOeffnenUtf8(tAtomareDatei& datei, const std::string& utf8) {
+    const std::string verzeichnis = VerzeichnisVon(utf8);
+    std::error_code ec;
+    if (!verzeichnis.empty()) std::filesystem::create_directories(verzeichnis, ec);
+    return datei.Oeffnen(utf8);
+}
+
+// One journal file, written on a thread of its own. Everything it needs of the run is
+// taken before on the processing thread; while the writers work, the store is only
+// read, and each writer formats into its own buffer.
+struct tKlassenschreiber {
+    bool Aktiv = false;  // the class has a journal file
+    std::string Name;    // the bare name, for "schreibe"
+    std::string Ziel;    // internal full name, for the messages
+    std::string Utf8;    // the name as the file system spells it
+    // the lines of the classes written before it: the count on the screen goes on
+    std::int64_t ZeilenVorher = 0;
+    // results
+    tMeldungen Meldungen{.Behalten = true, .Liste = {}};
+    bool Geschrieben = false;  // all lines went through (then "AneSchreiben 4" is logged)
+    tMeldungen Abschlussmeldungen{.Behalten = true, .Liste = {}};
+    bool Ok = false;
+    bool Unveraendert = false;
+    std::exception_ptr Ausnahme;
+};
+
+void KlassendateiSchreiben(tKlassenschreiber& a, tAtomareDatei& datei, const tBlockliste<DirGlied1>& liste,
+                           const tReihenfolge& folge) {
+    const auto oeffnen = [&] {
+        if (ErsatzdateiOeffnenUtf8(datei, a.Utf8)) return true;
+        a.Meldungen("Ausgabedatei " + a.Ziel + " kann nicht angelegt werden. Abbruch.", true);
+        return false;
+    };
+    tZeilenpuffer puffer(datei, a.Utf8, oeffnen, a.Meldungen);
+    if (!puffer.Ok()) return;
+    std::int64_t geschrieben = a.ZeilenVorher;
+    for (std::int32_t i : folge) {
+        const DirGlied1& b = liste[i];
+        if (b.Zustand == ZustandAlt) continue;
+        JournalzeileAnhaengen(puffer.Zeile(), b);
+        puffer.ZeileBeenden();
+        if (!puffer.Ok()) return;
+        ++geschrieben;
+        if (geschrieben % 20000 == 0) a.Meldungen(std::to_string(geschrieben), false);
+        if (AbbruchGewuenscht) return;
+    }
+    a.Unveraendert = puffer.Unveraendert();
+    if (!puffer.Ok()) return;
+    a.Geschrieben = true;
+    // the file in place stays; the commit leaves it out
+    if (!a.Unveraendert && !datei.Abschliessen()) {
+        a.Abschlussmeldungen("Ausgabedatei " + a.Ziel + " konnte nicht geschrieben werden", true);
+        return;
+    }
+    a.Ok = true;
+}
+
+// The history, written on a thread of its own beside the journal files.
+struct tHistorienschreiber {
+    bool Aktiv = false;
+    tHistorienangaben Angaben;
+    tMeldungen Meldungen{.Behalten = true, .Liste = {}};
+    bool Ok = false;
+    std::exception_ptr Ausnahme;
+};
+
+void NeueHistorieSchreiben(tHistorienschreiber& h, tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
+    if (!HistorieInDatei(neu.Historie, neu.MitHistorie, folgen, h.Angaben, h.Meldungen)) return;
+    if (neu.MitHistorie && !neu.Historie.Abschliessen()) {
+        h.Meldungen("Ausgabedatei " + h.Angaben.Ziel + " konnte nicht geschrieben werden", true);
+        return;
+    }
+    h.Ok = true;
+}
+
+// Runs `arbeit` on a thread of its own; an exception goes to `ausnahme`, to be thrown
+// again on the processing thread. Where the system gives no further thread, the work
+// is done here and now, one file after the other as before.
+void Nebenher(std::vector<std::thread>& schreiber, std::function<void()> arbeit, std::exception_ptr& ausnahme) {
+    auto geschuetzt = [arbeit = std::move(arbeit), &ausnahme] {
+        try {
+            arbeit();
+        } catch (...) {
+            ausnahme = std::current_exception();
+        }
+    };
+    try {
+        schreiber.emplace_back(geschuetzt);
+    } catch (const std::system_error&) {
+        geschuetzt();
+    }
+}
+
+// The journal files and the history, each formatted and written (synced, not yet in
+// place) on a thread of its own. The messages, log lines and checkpoints follow on the
+// processing thread afterwards, in the order and with the texts of files written one
+// after the other; after the first file that fails nothing more is said, and what the
+// others wrote goes with their writers.
+bool JournalUndHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
+    // the running numbers of the new bookings of each journal file, in date order,
+    // before any line is made
+    std::array<std::int64_t, 4> zeilen{};
     for (Buchungsarten klasse : AlleKlassen) {
         if (!KlasseHatJournaldatei(klasse)) continue;
         const int k = KlasseIndex(klasse);
-        const std::string name = AneDateiname(klasse, Journaldateien.Nachladezaehler);
-        LogZeileSchreiben("AneSchreiben 2" + std::to_string(k));
-        if (!Eingabe.GrafischesProgramm || Buchungsleser.Buchungszaehler > 10000)
-            ZeileMelden("schreibe " + name, false);
-        LogZeileSchreiben("AneSchreiben 3" + std::to_string(k) + " " + name);
-        neu.Namen[k] = AneZielname(name);
-        tAtomareDatei& datei = neu.Klassendateien[k];
-        const auto oeffnen = [&] {
-            if (ErsatzdateiOeffnen(datei, neu.Namen[k])) return true;
-            ZeileMelden("Ausgabedatei " + neu.Namen[k] + " kann nicht angelegt werden. Abbruch.", true);
-            return false;
-        };
         auto& liste = Buchungsspeicher.Klassenlisten[k];
-        tZeilenpuffer puffer(datei, DateinameWieAufPlatteUtf8(neu.Namen[k]), oeffnen);
-        if (!puffer.Ok()) return false;
         for (std::int32_t i : folgen[k]) {
             DirGlied1& b = liste[i];
             if (b.Zustand == ZustandAlt) continue;
             if (b.Zustand == ZustandNeu) b.Laufnummer = ++Buchungsspeicher.HoechsteLaufnummer[k];
-            JournalzeileAnhaengen(puffer.Zeile(), b);
-            puffer.ZeileBeenden();
-            if (!puffer.Ok()) return false;
-            ++geschrieben;
-            if (geschrieben % 20000 == 0) ZeileMelden(std::to_string(geschrieben), false);
-            if (AbbruchGewuenscht) return false;
+            ++zeilen[k];
         }
-        const bool unveraendert = puffer.Unveraendert();
-        if (!puffer.Ok()) return false;
-        LogZeileSchreiben("AneSchreiben 4" + std::to_string(k));
-        // the file in place stays; the commit leaves it out
-        if (unveraendert) continue;
-        if (!datei.Abschliessen()) {
-            ZeileMelden("Ausgabedatei " + neu.Namen[k] + " konnte nicht geschrieben werden", true);
-            return false;
-        }
-        Pruefpunkt(NurDateiname(neu.Namen[k]) + " geschrieben");
     }
-    return true;
-}
-
-bool NeueHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
+    std::array<tKlassenschreiber, 4> klassen;
+    std::int64_t vorher = 0;
+    for (Buchungsarten klasse : AlleKlassen) {
+        if (!KlasseHatJournaldatei(klasse)) continue;
+        const int k = KlasseIndex(klasse);
+        tKlassenschreiber& a = klassen[k];
+        a.Aktiv = true;
+        a.Name = AneDateiname(klasse, Journaldateien.Nachladezaehler);
+        a.Ziel = AneZielname(a.Name);
+        a.Utf8 = DateinameWieAufPlatteUtf8(a.Ziel);
+        a.ZeilenVorher = vorher;
+        vorher += zeilen[k];
+        neu.Namen[k] = a.Ziel;
+    }
     // a journal of ***EINLESEN holds only that file's bookings: the run's own bookings
     // it lacks were not deleted, so it records no history
-    if (Journaldateien.Nachladezaehler != 0) return true;
-    if (!HistorieInDatei(neu.Historie, neu.MitHistorie, folgen)) return false;
-    if (neu.MitHistorie && !neu.Historie.Abschliessen()) {
-        ZeileMelden("Ausgabedatei " + HistorieZielname() + " konnte nicht geschrieben werden", true);
-        return false;
+    tHistorienschreiber historie;
+    historie.Aktiv = Journaldateien.Nachladezaehler == 0;
+    if (historie.Aktiv) historie.Angaben = HistorienangabenHolen();
+
+    std::vector<std::thread> schreiber;
+    schreiber.reserve(klassen.size() + 1);  // no allocation once a thread runs
+    for (int k = 0; k < 4; ++k) {
+        if (!klassen[k].Aktiv) continue;
+        Nebenher(
+            schreiber,
+            [&, k] {
+                KlassendateiSchreiben(klassen[k], neu.Klassendateien[k], Buchungsspeicher.Klassenlisten[k], folgen[k]);
+            },
+            klassen[k].Ausnahme);
     }
+    if (historie.Aktiv) Nebenher(schreiber, [&] { NeueHistorieSchreiben(historie, neu, folgen); }, historie.Ausnahme);
+    for (std::thread& t : schreiber) t.join();
+    // The writers' buffers lay in memory of their threads' own; what they gave back
+    // there stays with the process but serves no later allocation of this thread, and
+    // the journal loaded next and the account sheets would take fresh memory beside it.
+    ::malloc_trim(0);
+    for (const auto& a : klassen)
+        if (a.Ausnahme) std::rethrow_exception(a.Ausnahme);
+    if (historie.Ausnahme) std::rethrow_exception(historie.Ausnahme);
+
+    for (Buchungsarten klasse : AlleKlassen) {
+        const int k = KlasseIndex(klasse);
+        tKlassenschreiber& a = klassen[k];
+        if (!a.Aktiv) continue;
+        LogZeileSchreiben("AneSchreiben 2" + std::to_string(k));
+        if (!Eingabe.GrafischesProgramm || Buchungsleser.Buchungszaehler > 10000)
+            ZeileMelden("schreibe " + a.Name, false);
+        LogZeileSchreiben("AneSchreiben 3" + std::to_string(k) + " " + a.Name);
+        a.Meldungen.Sagen();
+        if (!a.Geschrieben) return false;
+        // a cancel asked for while the file's lines went out, as the front end sees them
+        // go out now: the writers were done already, but nothing is in place yet
+        if (AbbruchGewuenscht && zeilen[k] > 0) return false;
+        LogZeileSchreiben("AneSchreiben 4" + std::to_string(k));
+        a.Abschlussmeldungen.Sagen();
+        if (!a.Ok) return false;
+        if (!a.Unveraendert) Pruefpunkt(NurDateiname(a.Ziel) + " geschrieben");
+    }
+    if (!historie.Aktiv) return true;
+    historie.Meldungen.Sagen();
+    if (!historie.Ok) return false;
     if (neu.MitHistorie) Pruefpunkt(BuchhistDateiname() + " geschrieben");
     return true;
 }
@@ -1254,6 +1447,9 @@ bool AneSchreiben(const std::string& dateiname) {
         return false;
     }
     LogZeileSchreiben("AneSchreiben 10");
+    // the duplicate check is over: its memory goes before the order and the lines of
+    // the files take theirs
+    for (auto& index : Buchungsspeicher.Buchungsindex) index.Leeren();
 
     if (AlleListenLeer()) {
         if (!ParameterVorhanden("/K") && !Konten.FehlerGemeldet)
@@ -1266,8 +1462,7 @@ bool AneSchreiben(const std::string& dateiname) {
     const auto folgen = AlleReihenfolgen();
     tNeuesJournal neu;
     // on any failure nothing is replaced: the previous journal and history stay as they were
-    bool ok = KlassendateienSchreiben(neu, folgen) && NeueHistorieSchreiben(neu, folgen) &&
-              NeuesJournalEinsetzen(neu);
+    bool ok = JournalUndHistorieSchreiben(neu, folgen) && NeuesJournalEinsetzen(neu);
     LogZeileSchreiben("AneSchreiben 5");
     SpeicherLeeren();
     LogZeileSchreiben("AneSchreiben 6");

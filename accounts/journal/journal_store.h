@@ -21,6 +21,7 @@
 #include "base/files/atomic_file.h"
 #include "base/logic/block_list.h"
 #include "base/logic/huge_pages.h"
+#include "base/logic/position_arena.h"
 #include "base/logic/text_arena.h"
 #include "base/text/values.h"
 
@@ -30,26 +31,32 @@ inline int KlasseIndex(Buchungsarten k) {
     return static_cast<int>(k);
 }
 
-// One booking of the store, 40 bytes: a million of them are first-touched memory
-// under a virtual machine, so every byte of the record costs. Text and VAT letters
-// lie one after the other in the store's text arena (`Buchungsspeicher.Texte`), which
-// lives as long as the records; the record keeps where they start and how long each is.
+// One booking of the store, 32 bytes: a million of them are first-touched memory
+// under a virtual machine and lie beside one another until the last booking line is
+// read, so every byte of the record counts in the run's peak of memory. Text and VAT
+// letters lie one after the other in the store's text arena (`Buchungsspeicher.Texte`),
+// which lives as long as the records; the record keeps the 5-byte position where they
+// start and how long each is. The rare older record with the same duplicate key is
+// found through the class's duplicate index, not through a link in every record.
 struct DirGlied1 {
     // Cent count as the stored amount prints; the amount is rounded to cents on entry.
     std::int64_t Cent = 0;
-    const char* Texte = nullptr;  // the text, then the letters
     tDatumscode Datum = 0;
     std::int32_t Soll = 0;
     std::int32_t Haben = 0;
     std::int32_t Laufnummer = 0;
-    std::int32_t NaechsterImHash = -1;  // next older record with the same key, index in its class list
+    std::uint32_t TextstelleUnten = 0;  // low 32 bits of the text's position in the arena
+    std::uint8_t TextstelleOben = 0;    // its high 8 bits
     std::uint8_t Textlaenge = 0;        // a journal line's text is shorter than 255 characters
     std::uint8_t Buchstabenlaenge = 0;  // at most 4
     std::uint8_t Zustand = 0;           // 0 old, not seen in this run; 1 new; 2 old and seen
 
-    std::string_view Text() const { return {Texte, Textlaenge}; }
-    std::string_view Kennbuchstaben() const { return {Texte ? Texte + Textlaenge : nullptr, Buchstabenlaenge}; }
+    std::uint64_t Textstelle() const { return std::uint64_t{TextstelleOben} << 32 | TextstelleUnten; }
+    // Text and letters in the store's arena (defined below it).
+    std::string_view Text() const;
+    std::string_view Kennbuchstaben() const;
 };
+static_assert(sizeof(DirGlied1) == 32);
 
 inline constexpr std::uint8_t ZustandAlt = 0;
 inline constexpr std::uint8_t ZustandNeu = 1;
@@ -68,13 +75,16 @@ struct tBuchungsschluessel {
 std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 
 // The duplicate index of one class list: for each key the record entered last, from
-// which the chain of the key's older records runs through NaechsterImHash. One small
-// flat table with open addressing for each day, one slot of 8 bytes a key and no
+// which the chain of the key's older records runs through Naechster. One small
+// flat table with open addressing for each day, one slot of 4 bytes a key and no
 // allocation a booking. Bookings arrive in date order (the old journal is sorted,
 // booking files run through the months), so the look-ups of a stretch of lines stay in
 // the few kilobytes of one day's table; a single table over a million keys missed the
 // cache on nearly every look-up and had to be moved whole each time it grew. The key of
-// a slot is read from its record, so the slot holds only the hash and the index. A
+// a slot is read from its record, so the slot holds only the record's index: 4 bytes a
+// key, since the index lives beside every record until the last booking line is read
+// and so counts fully in the run's peak of memory. The records of one day lie together
+// in their list, so reading a key from its record stays within the day's few records. A
 // table is sized from the day before to be about two thirds full, not to a power of
 // two: the slot of a hash is found by multiplying, so no size wastes half its memory.
 class tBuchungsindex {
@@ -94,14 +104,20 @@ class tBuchungsindex {
     // between) as the newest of its key.
     void Einfuegen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
                    tBlockliste<DirGlied1>& liste);
+    // The next older record with the same key as record `index`, -1 when none.
+    std::int32_t Naechster(std::int32_t index) const {
+        if (kettenAnzahl_ == 0) return -1;
+        for (std::size_t i = KettenPlatz(index);; i = (i + 1) & (ketten_.size() - 1)) {
+            if (ketten_[i].Index == index) return ketten_[i].Naechster;
+            if (ketten_[i].Index < 0) return -1;
+        }
+    }
     void Leeren();
     std::size_t Groesse() const { return anzahl_; }
 
   private:
-    struct tPlatz {
-        std::uint32_t Hash = 0;
-        std::uint32_t Eintrag = 0;  // record index + 1; 0: slot empty
-    };
+    // record index + 1; 0: slot empty
+    using tPlatz = std::uint32_t;
     // The keys of one day (or of all dates outside the window of days); its slots lie
     // in the index's blocks.
     struct tTabelle {
@@ -111,7 +127,7 @@ class tBuchungsindex {
         std::uint32_t Platz(const tBuchungsschluessel& s, std::uint32_t h, const tBlockliste<DirGlied1>& liste) const;
     };
     void Anlegen(tTabelle& t, std::uint32_t groesse);
-    void Wachsen(tTabelle& t);
+    void Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste);
     // Days on either side of the first date seen that get a table of their own: a
     // journal's dates lie within a year or two, a date beyond goes to `rest_`.
     static constexpr std::int64_t Fensterhaelfte = 4096;
@@ -128,11 +144,33 @@ class tBuchungsindex {
     // The tables are cut one after the other from large blocks: a year's tables were
     // thousands of small allocations, each first touched page by page, and under a
     // virtual machine those faults cost more than filling the tables. A table left
-    // behind when its day grows stays unused until Leeren.
+    // behind when its day grows stays unused until Leeren. The later blocks are half a
+    // megabyte, not a large page: each of the four classes has its own index, and the
+    // mostly unused last large page of each counted fully in the run's peak of memory.
     static constexpr std::size_t ErsterBlock = std::size_t{1} << 16;
+    static constexpr std::size_t WeitererBlock = std::size_t{1} << 19;
     std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
     char* frei_ = nullptr;
     std::size_t restBytes_ = 0;
+    // For each record entered while an older one had its key: that older one. Equal
+    // keys are few (a line that stands twice, equal bookings of one day with other
+    // texts), so they are kept here rather than in a link of every record: a flat table
+    // with open addressing, at most half full, since a long chain of equal keys is
+    // walked for every booking of that key.
+    struct tKettenglied {
+        std::int32_t Index = -1;  // -1: slot empty
+        std::int32_t Naechster = -1;
+    };
+    std::size_t KettenPlatz(std::int32_t index) const {
+        // Fibonacci hashing: consecutive indexes spread over the whole table
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(index)) *
+                                         0x9e3779b97f4a7c15ull) >>
+                                        kettenVerschiebung_);
+    }
+    void KettengliedSetzen(std::int32_t index, std::int32_t naechster);
+    std::vector<tKettenglied> ketten_;
+    std::size_t kettenAnzahl_ = 0;
+    int kettenVerschiebung_ = 64;
 };
 
 struct tBuchungsspeicher {
@@ -142,16 +180,22 @@ struct tBuchungsspeicher {
     std::array<tBuchungsindex, 4> Buchungsindex;
     std::array<std::int32_t, 4> HoechsteLaufnummer{};
     // booking texts and letters of all class lists
-    tTextarena Texte;
+    tStellenarena Texte;
     // where the text of a booking is prepared; it keeps its capacity
     std::string Buchungstext;
-    // The date text of the journal or history line built last: the lines go out in date
-    // order, so most lines take it from here instead of building it anew.
-    std::int64_t Zeilendatum = std::numeric_limits<std::int64_t>::min();  // none yet
-    std::string Zeilendatumstext;
 };
 
 inline tBuchungsspeicher Buchungsspeicher;
+
+inline std::string_view DirGlied1::Text() const {
+    if (Textlaenge == 0) return {};
+    return {Buchungsspeicher.Texte.Zeiger(Textstelle()), Textlaenge};
+}
+
+inline std::string_view DirGlied1::Kennbuchstaben() const {
+    if (Buchstabenlaenge == 0) return {};
+    return {Buchungsspeicher.Texte.Zeiger(Textstelle()) + Textlaenge, Buchstabenlaenge};
+}
 
 // Journal files, history and rewritten booking files: one line with CR LF, in the
 // code page the readers expect.

@@ -4,9 +4,11 @@
 // those moves into fresh memory were the largest single cost of reading a journal.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -72,16 +74,20 @@ class tBlockliste {
     T& back() { return (*this)[anzahl_ - 1]; }
     const T& back() const { return (*this)[anzahl_ - 1]; }
 
-    // A new element, value-initialised.
+    // A new element, value-initialised. It is made only now, not with its block: a
+    // block made whole first wrote every byte of fresh memory twice.
     T& emplace_back() {
         if (anzahl_ % Blocklaenge == 0 && anzahl_ / Blocklaenge == bloecke_.size()) BlockAnlegen();
-        const std::size_t i = anzahl_++;
-        return bloecke_[i / Blocklaenge][i % Blocklaenge];
+        const std::size_t i = anzahl_;
+        T* t = ::new (static_cast<void*>(&bloecke_[i / Blocklaenge][i % Blocklaenge])) T();
+        ++anzahl_;
+        return *t;
     }
     void push_back(T&& t) { emplace_back() = std::move(t); }
     // Gives all memory back.
     void clear() {
-        for (T* b : bloecke_) std::destroy_n(b, Blocklaenge);
+        for (std::size_t i = 0; i < bloecke_.size(); ++i)
+            std::destroy_n(bloecke_[i], std::min(Blocklaenge, anzahl_ - i * Blocklaenge));
         bloecke_.clear();
         bloecke_.shrink_to_fit();
         stuecke_.clear();
@@ -107,9 +113,7 @@ class tBlockliste {
             frei_ = stuecke_.back().get();
             rest_ = groesse;
         }
-        T* b = reinterpret_cast<T*>(frei_);
-        std::uninitialized_value_construct_n(b, Blocklaenge);
-        bloecke_.push_back(b);
+        bloecke_.push_back(reinterpret_cast<T*>(frei_));
         frei_ += Blockbytes;
         rest_ -= Blockbytes;
     }

@@ -626,6 +626,71 @@ TEST_F(Journalspeicher, ZielNichtAnlegbarLaesstAllesStehen) {
         EXPECT_EQ(e.path().extension(), ".ANE") << e.path();
 }
 
+// The journal files and the history are written side by side, but the screen tells of
+// them as of files written one after the other: "schreibe" for each file in class
+// order, the count of lines written going on from file to file, and after the first
+// file that fails nothing more. A run that fails leaves neither a journal file nor a
+// history nor a temporary file behind, whichever file failed.
+TEST_F(Journalspeicher, SchreibmeldungenInDerReihenfolgeDerDateien) {
+    std::string buchungen;
+    for (int i = 0; i < 10001; ++i)
+        buchungen += std::to_string(i) + " 05.01.24 Miete 4210:1200 " + std::to_string(i + 1) + ",00\n";
+    for (int i = 0; i < 10000; ++i)
+        buchungen += std::to_string(i) + " 12.01.24 Einzahlung 1200:1000 " + std::to_string(i + 1) + ",00\n";
+    buchungen += "x 10.01.24 Verkauf 1200:8400 v 1.190,00\n";
+    const std::vector<std::string> schreiben = {"schreibe AUFWAND.ANE", "schreibe NEUTRAL.ANE", "20000",
+                                                "schreibe ERTRAG.ANE"};
+    struct tFall {
+        const char* Name;
+        std::filesystem::path Verzeichnis;  // made where a file belongs; empty: none
+        std::size_t Meldungen;              // lines of `schreiben` said
+        const char* Fehler;                 // end of the error line; empty: none
+    };
+    const std::vector<tFall> faelle = {
+        {"alles geschrieben", {}, 4, ""},
+        {"Ertrag nicht anlegbar", Jahr / "ausgabe" / "ERTRAG.ANE", 4, "ERTRAG.ANE kann nicht angelegt werden. Abbruch."},
+        {"Neutral nicht anlegbar", Jahr / "ausgabe" / "NEUTRAL.ANE", 2,
+         "NEUTRAL.ANE kann nicht angelegt werden. Abbruch."},
+        {"Historie nicht anlegbar", Jahr / "BUCHHIST.TXT", 4, "BUCHHIST.TXT kann nicht angelegt werden. Abbruch."},
+    };
+    for (const tFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        for (const char* k : {"AUFWAND", "NEUTRAL", "ERTRAG"}) std::filesystem::remove_all(Jahr / "ausgabe" / (std::string(k) + ".ANE"));
+        std::filesystem::remove_all(Jahr / "BUCHHIST.TXT");
+        if (!fall.Verzeichnis.empty()) std::filesystem::create_directories(fall.Verzeichnis / "inhalt");
+        Schirm.Zeilen.clear();
+        const bool ok = Buchen(buchungen);
+        EXPECT_EQ(ok, *fall.Fehler == 0) << Schirm.AlsText();
+        std::vector<std::string> gesagt;
+        bool fehlerzeile = false;
+        for (const auto& z : Schirm.Zeilen) {
+            if (z.text.rfind("schreibe ", 0) == 0 || !gesagt.empty()) gesagt.push_back(z.text);
+            fehlerzeile = z.fehler;
+        }
+        const std::vector<std::string> erwartet(schreiben.begin(), schreiben.begin() + fall.Meldungen);
+        if (*fall.Fehler == 0) {
+            EXPECT_EQ(gesagt, erwartet);
+            EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), 10001u);
+            EXPECT_EQ(Zeilen(Ane("NEUTRAL")).size(), 10000u);
+            EXPECT_EQ(Historienbuchungen().size(), 20002u);
+            continue;
+        }
+        // the error is the last line said
+        ASSERT_EQ(gesagt.size(), erwartet.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(gesagt.begin(), gesagt.end() - 1), erwartet);
+        EXPECT_TRUE(gesagt.back().ends_with(fall.Fehler)) << gesagt.back();
+        EXPECT_TRUE(fehlerzeile);
+        for (const auto& verzeichnis : {Jahr, Jahr / "ausgabe"})
+            for (const auto& e : std::filesystem::directory_iterator(verzeichnis)) {
+                const std::string name = e.path().filename().string();
+                EXPECT_FALSE(name.ends_with(".ANE") && !e.is_directory()) << name;
+                EXPECT_NE(name.rfind(".", 0), 0u) << name;
+            }
+        EXPECT_TRUE(Historie().empty() || std::filesystem::is_directory(Jahr / "BUCHHIST.TXT"));
+        std::filesystem::remove_all(fall.Verzeichnis);
+    }
+}
+
 // A file that a booking file names (an include, a list, an import) and that cannot be
 // found would drop its bookings from the journal; the journal and history stay.
 TEST_F(Journalspeicher, FehlendeEingebundeneDateiLaesstAllesStehen) {
@@ -1323,7 +1388,7 @@ TEST(Buchungsindex, FindetJedenSchluesselUndAlleGleichenNachWachsen) {
             const tBuchungsschluessel s{datum, soll, 7, soll * 10};
             tBuchungsindex::tFundstelle f;
             std::vector<std::int32_t> kette;
-            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = liste[i].NaechsterImHash)
+            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Naechster(i))
                 kette.push_back(i);
             // rounds 0 and 2 entered this key, the newest first
             ASSERT_EQ(kette.size(), 2u) << datum << " " << soll;
