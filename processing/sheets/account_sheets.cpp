@@ -21,6 +21,7 @@
 #include "base/text/label_abbreviation.h"
 #include "processing/sheets/prior_year.h"
 #include "processing/sheets/sheet_helpers.h"
+#include "processing/sheets/sheet_workers.h"
 
 namespace km {
 
@@ -227,28 +228,26 @@ using tEintrag = tKontoblatteintrag;
 
 class tKontoblatt {
   public:
+    // A sheet written into the current output file, on the run's state.
     tKontoblatt(std::int32_t konto, bool umrechnen, const tGegenstand* gegenstand)
-        : konto_(konto), gegenstand_(gegenstand) {
-        const tKontoblaetter& s = Kontoblaetter;
-        T_ = s.TKontoVerwendet;
-        faktor_ = umrechnen ? Daten.EuroUmrechnung : 1.0;
-        if (faktor_ == 0.0) faktor_ = 1.0;
-        if (T_) trenner_ = std::string(" \xB3 ");
-        D_ = Daten.DMStellen;
-        P_ = Daten.PlatzBuchungstexte;
-        G_ = Daten.Gegenstandsstellen;
-        const int t = Konverter.KonverterTabellenliste ? 1 : 0;
-        BSB_ = (T_ ? 0 : D_ + 1) + t;
-        MSB_ = (T_ ? 0 : G_ + 1) + t;
-        for (auto& i : tagesindex_) i.fill(-1);
-        // the storage of the sheets before; a sheet written while this one is (none
-        // does so now) would simply start with storage of its own
-        eintraege_.swap(Kontoblaetter.Eintraege);
-        eintraege_.clear();
+        : konto_(konto), gegenstand_(gegenstand), speicher_(&Kontoblaetter.Eintraege) {
+        vorgaben_.TKonto = Kontoblaetter.TKontoVerwendet;
+        vorgaben_.Zwischenstand = Kontoblaetter.Zwischenstand;
+        vorgaben_.ZwischenstandTag = Kontoblaetter.ZwischenstandTag;
+        vorgaben_.Kontotextbreite = Kontoblaetter.Kontotextbreite;
+        vorgaben_.Umrechnen = umrechnen;
+        Einrichten();
+    }
+    // A sheet formatted away from the run: bytes into `puffer`, effects into `ergebnis`.
+    tKontoblatt(std::int32_t konto, const tBlattvorgaben& vorgaben, tBlattpuffer& puffer, tBlattergebnis& ergebnis,
+                std::vector<tKontoblatteintrag>& speicher)
+        : konto_(konto), gegenstand_(nullptr), vorgaben_(vorgaben), puffer_(&puffer), ergebnis_(&ergebnis),
+          speicher_(&speicher) {
+        Einrichten();
     }
     ~tKontoblatt() {
         eintraege_.clear();
-        if (eintraege_.capacity() > Kontoblaetter.Eintraege.capacity()) eintraege_.swap(Kontoblaetter.Eintraege);
+        if (eintraege_.capacity() > speicher_->capacity()) eintraege_.swap(*speicher_);
     }
     tKontoblatt(const tKontoblatt&) = delete;
     tKontoblatt& operator=(const tKontoblatt&) = delete;
@@ -266,8 +265,31 @@ class tKontoblatt {
     }
 
   private:
+    void Einrichten() {
+        T_ = vorgaben_.TKonto;
+        faktor_ = vorgaben_.Umrechnen ? Daten.EuroUmrechnung : 1.0;
+        if (faktor_ == 0.0) faktor_ = 1.0;
+        if (T_) trenner_ = std::string(" \xB3 ");
+        D_ = Daten.DMStellen;
+        P_ = Daten.PlatzBuchungstexte;
+        G_ = Daten.Gegenstandsstellen;
+        const int t = Konverter.KonverterTabellenliste ? 1 : 0;
+        BSB_ = (T_ ? 0 : D_ + 1) + t;
+        MSB_ = (T_ ? 0 : G_ + 1) + t;
+        for (auto& i : tagesindex_) i.fill(-1);
+        // the storage of the sheets before; a sheet written while this one is (none
+        // does so now) would simply start with storage of its own
+        eintraege_.swap(*speicher_);
+        eintraege_.clear();
+    }
+
     std::int32_t konto_;
     const tGegenstand* gegenstand_;
+    tBlattvorgaben vorgaben_;
+    // Set for a sheet formatted away from the run; null on the run's state.
+    tBlattpuffer* puffer_ = nullptr;
+    tBlattergebnis* ergebnis_ = nullptr;
+    std::vector<tKontoblatteintrag>* speicher_;
     bool T_ = false;
     double faktor_ = 1.0;
     std::string trenner_;
@@ -293,12 +315,92 @@ class tKontoblatt {
     // so that a sheet of a hundred thousand lines does not allocate for each.
     std::string text_, gegen_;
 
+    // --- the run's state, or what stands for it away from the run ---
+    // The loop that formats sheets away from the run starts only while output is on.
+    bool AusgabeAn() const { return puffer_ ? true : AusgabeAktiv(); }
+    bool EigeneDatei() const { return !puffer_ && Kontoblaetter.KontoblattDatei; }
+    const tKontoblattindex& Index() const { return puffer_ ? *vorgaben_.Index : KontoblattindexAktuell(); }
+    void ZeileHinaus(const std::string& t) {
+        if (puffer_)
+            puffer_->Zeile(t);
+        else
+            ZeileSchreiben(t);
+    }
+    void Textliste(const std::vector<std::string>& liste) {
+        if (!puffer_) {
+            TextlisteSchreiben(liste, false);
+            return;
+        }
+        for (const std::string& z : liste) puffer_->Zeile(z);
+    }
+    static std::size_t Zugspalte(std::size_t spalte) {
+        return spalte == Jahresspalte::SOLLZUG ? 0 : spalte == Jahresspalte::HABENZUG ? 1 : 2;
+    }
+    void JahreswertSetzen(std::size_t spalte, double wert) {
+        if (!ergebnis_) {
+            Jahreswert(spalte, konto_) = wert;
+            return;
+        }
+        const std::size_t i = Zugspalte(spalte);
+        ergebnis_->Gesetzt[i] = true;
+        ergebnis_->Werte[i] = wert;
+    }
+    double JahreswertLesen(std::size_t spalte) const {
+        if (!ergebnis_) return Jahreswert(spalte, konto_);
+        if (spalte != Jahresspalte::AB) {
+            const std::size_t i = Zugspalte(spalte);
+            if (ergebnis_->Gesetzt[i]) return ergebnis_->Werte[i];
+        }
+        // the opening balance stays while the loop runs
+        const auto& s = Konten.Jahreswerte.Spalten[spalte];
+        return konto_ > 0 && static_cast<std::size_t>(konto_) < s.size() ? s[static_cast<std::size_t>(konto_)] : 0.0;
+    }
+    bool MengeEnthaelt(int menge) const {
+        if (!ergebnis_) return LongsetEnthaelt(konto_, Mengenlongset(menge));
+        const std::vector<std::uint8_t>* m = menge == Menge::UMLAUFKONTEN ? vorgaben_.Umlauf : vorgaben_.Verbind;
+        return m && static_cast<std::size_t>(konto_) < m->size() && (*m)[static_cast<std::size_t>(konto_)] != 0;
+    }
+    void MengeAendern(int menge, bool einfuegen) {
+        if (ergebnis_) {
+            ergebnis_->Mengenschritte.push_back({menge, einfuegen});
+        } else if (einfuegen) {
+            LongsetEinfuegen(Mengenlongset(menge), konto_);
+        } else {
+            LongsetEntfernen(Mengenlongset(menge), konto_);
+        }
+    }
+    void Melden(tBlattergebnis::tMeldung art, const std::string& text) {
+        if (ergebnis_) {
+            ergebnis_->Meldungen.emplace_back(art, text);
+        } else if (art == tBlattergebnis::tMeldung::Log) {
+            LogZeileSchreiben(text);
+        } else {
+            Fehlerzeile(text);
+        }
+    }
+    double Netto(bool rundung, double brutto, double faktor) {
+        if (!ergebnis_) return NettoAusBrutto(rundung, brutto, faktor);
+        ergebnis_->NettoGerechnet = true;
+        ergebnis_->FaktorFehlt = faktor == 0.0;
+        if (faktor != 0.0) return NettoAusBruttoRechnen(rundung, brutto, faktor);
+        ergebnis_->Meldungen.emplace_back(tBlattergebnis::tMeldung::MwstFaktor, std::string());
+        return brutto;
+    }
+    bool FaktorFehlt() const { return ergebnis_ ? ergebnis_->FaktorFehlt : MwstHilfen.MwstFaktorFehlt; }
+    void MwstZaehlen(tDatumscode datum) {
+        const auto i = static_cast<std::size_t>(std::clamp(MwstZeitraumIndex(datum), 0, 9));
+        if (ergebnis_)
+            ++ergebnis_->AnzahlMwst[i];
+        else
+            ++Zeitraeume.AnzahlMwst[i];
+    }
+
     // --- output ---
-    bool Aktiv() const { return !ausgabeGesperrt_ && AusgabeAktiv(); }
+    bool Aktiv() const { return !ausgabeGesperrt_ && AusgabeAn(); }
     void Text(std::string_view t) { zeile_ += t; }
     void Betrag(int breite, double x) { BetragAnhaengen(zeile_, breite, -1, x); }
     void Zeilenende() {
-        ZeileSchreiben(zeile_);
+        ZeileHinaus(zeile_);
         zeile_.clear();
     }
     void Zeile(const std::string& t) {
@@ -310,7 +412,10 @@ class tKontoblatt {
         if (mitEnde)
             Zeilenende();
         else if (!zeile_.empty()) {
-            TextSchreiben(zeile_);
+            if (puffer_)
+                puffer_->Text(zeile_);
+            else
+                TextSchreiben(zeile_);
             zeile_.clear();
         }
     }
@@ -327,22 +432,22 @@ class tKontoblatt {
     }
 
     bool KontoblattOeffnen() {
-        if (!Kontoblaetter.KontoblattDatei) {
+        if (!EigeneDatei()) {
             if (Aktiv()) Zeile("");
         } else {
             const std::string kurz = KontoKurzzeichen(konto_);
             const std::string name = (kurz.size() == 1 ? kurz + kurz : KontoNummer(konto_)) + ".KTO";
             if (!EigeneDateiOeffnen(name)) return false;
         }
-        TextlisteSchreiben(Daten3.Kontenanfang[0], false);
+        Textliste(Daten3.Kontenanfang[0]);
         return true;
     }
 
     void KontoblattKopf() {
         if (!Aktiv()) return;
-        KonverterUeberschrift();
+        if (!puffer_) KonverterUeberschrift();
         Text(Aufwand() ? "Aufwandskonto" : Ertrag() ? "Ertragskonto" : "Bestandskonto");
-        const auto breite = static_cast<std::uint8_t>(std::clamp(Kontoblaetter.Kontotextbreite, 0, 255));
+        const auto breite = static_cast<std::uint8_t>(std::clamp(vorgaben_.Kontotextbreite, 0, 255));
         Text(" " + KontoblattBezeichnung(konto_) + " " + BezeichnungAbkuerzen(KontoErklaerung(konto_), breite));
         Zeile(Aufwand() ? " (soll)" : Ertrag() ? " (haben)" : "");
         if (gegenstand_) {
@@ -359,7 +464,7 @@ class tKontoblatt {
             Text(Leerfeld(P_ + D_ - 6));
         else
             Text(Leerfeld(P_ + G_ - 4) + "STK S" + Leerfeld(G_ - 4) + "STK H" + Leerfeld(D_ - 4));
-        Zeile("SOLL" + Leerfeld(D_ - 3) + (Kontoblaetter.Zwischenstand ? "HABEN   ZWISCHENSTAND" : "HABEN"));
+        Zeile("SOLL" + Leerfeld(D_ - 3) + (vorgaben_.Zwischenstand ? "HABEN   ZWISCHENSTAND" : "HABEN"));
     }
 
     void TKontoLinieSchreiben() {
@@ -403,7 +508,7 @@ class tKontoblatt {
 
     // --- opening and closing ---
     void AnfangsbestandSchreiben() {
-        double ab = Jahreswert(Jahresspalte::AB, konto_);
+        double ab = JahreswertLesen(Jahresspalte::AB);
         double q = 0.0;
         if (gegenstand_) {
             ab = gegenstand_->AnfangWert;
@@ -439,31 +544,29 @@ class tKontoblatt {
     void KontoblattAbschluss(bool dateiSchliessen) {
         const double bal = sollSumme_.Wert() - habenSumme_.Wert();
         const double mb = mengeAb_ - mengeZu_;
-        Longset& umlauf = Mengenlongset(Menge::UMLAUFKONTEN);
-        Longset& verbind = Mengenlongset(Menge::VERBINDKONTEN);
         const bool uv = InMenge(konto_, Menge::UMLAUFVERBINDKONTEN);
         if (bal < -Nullgrenze) {
-            Jahreswert(Jahresspalte::SALDO, konto_) = bal;
+            JahreswertSetzen(Jahresspalte::SALDO, bal);
             if (uv && !InMenge(konto_, Menge::IMMERUMLAUFKONTEN)) {
-                LongsetEinfuegen(verbind, konto_);
-                LongsetEntfernen(umlauf, konto_);
+                MengeAendern(Menge::VERBINDKONTEN, true);
+                MengeAendern(Menge::UMLAUFKONTEN, false);
             }
-            if (InMenge(konto_, Menge::BESTANDSKONTEN)) LongsetEinfuegen(Mengenlongset(Menge::PASSIVAKONTEN), konto_);
+            if (InMenge(konto_, Menge::BESTANDSKONTEN)) MengeAendern(Menge::PASSIVAKONTEN, true);
         } else if (bal > Nullgrenze) {
-            Jahreswert(Jahresspalte::SALDO, konto_) = bal;
-            if (uv && !LongsetEnthaelt(konto_, verbind)) {
-                LongsetEinfuegen(umlauf, konto_);
-                LongsetEntfernen(verbind, konto_);
+            JahreswertSetzen(Jahresspalte::SALDO, bal);
+            if (uv && !MengeEnthaelt(Menge::VERBINDKONTEN)) {
+                MengeAendern(Menge::UMLAUFKONTEN, true);
+                MengeAendern(Menge::VERBINDKONTEN, false);
             }
             if (InMenge(konto_, Menge::BESTANDSKONTEN) && !InMenge(konto_, Menge::EIGENKAPITALKONTEN))
-                LongsetEinfuegen(Mengenlongset(Menge::AKTIVAKONTEN), konto_);
+                MengeAendern(Menge::AKTIVAKONTEN, true);
         } else {
-            Jahreswert(Jahresspalte::SALDO, konto_) = std::fabs(bal);
-            if (uv && !LongsetEnthaelt(konto_, verbind) && !LongsetEnthaelt(konto_, umlauf)) {
+            JahreswertSetzen(Jahresspalte::SALDO, std::fabs(bal));
+            if (uv && !MengeEnthaelt(Menge::VERBINDKONTEN) && !MengeEnthaelt(Menge::UMLAUFKONTEN)) {
                 if (InMenge(konto_, Menge::IMMERVERBINDKONTEN) || InMenge(konto_, Menge::SOLLTEPASSIVKONTEN))
-                    LongsetEinfuegen(verbind, konto_);
+                    MengeAendern(Menge::VERBINDKONTEN, true);
                 else
-                    LongsetEinfuegen(umlauf, konto_);
+                    MengeAendern(Menge::UMLAUFKONTEN, true);
             }
         }
 
@@ -520,7 +623,7 @@ class tKontoblatt {
                 Zeile(Betragstext(P_ + D_, Gedruckt(s)) + trenner_ + Betragstext(P_ + BSB_ + D_, Gedruckt(s)));
             }
         }
-        if (dateiSchliessen && Kontoblaetter.KontoblattDatei) AusgabedateiSchliessen();
+        if (dateiSchliessen && EigeneDatei()) AusgabedateiSchliessen();
     }
 
     // --- entries ---
@@ -561,7 +664,7 @@ class tKontoblatt {
             s = s == 0 ? Tagesplaetze - 1 : s - 1;
         }
         if (anker < 0) {
-            Fehlerzeile("Grundlegender Speicherfehler in BuchungssatzInterpreter!");
+            Melden(tBlattergebnis::tMeldung::Fehler, "Grundlegender Speicherfehler in BuchungssatzInterpreter!");
             return false;
         }
         e.Naechster = eintraege_[static_cast<std::size_t>(anker)].Naechster;
@@ -590,11 +693,12 @@ class tKontoblatt {
         if (n > belegbreite_ && n < 20) belegbreite_ = n;
     }
 
-    static bool BlattFilter(const DirGlied* b) {
+    bool BlattFilter(const DirGlied* b) const {
         if (!DatumImZeitraum(b->Datum, false)) return false;
         const tDatumscode letzter = std::min(Zeitraeume.LetztesBuchungsdatum, Zeitraeume.ZeitraumEnde);
         if (b->Datum == letzter && b->Text.find("(NLBT)") != std::string::npos) {
-            LogdateiSchreiben(b->Text);
+            // away from the run the program log is off (the loop starts only then)
+            if (!puffer_) LogdateiSchreiben(b->Text);
             return false;
         }
         return true;
@@ -603,7 +707,7 @@ class tKontoblatt {
     // `texte`: f reads the booking texts (otherwise only the records are fetched ahead).
     template <typename F>
     void KlasseDurchlaufen(Buchungsarten klasse, bool texte, F&& f) {
-        const tKontoblattindex& x = KontoblattindexAktuell();
+        const tKontoblattindex& x = Index();
         const auto k = static_cast<std::size_t>(KlasseIndex(klasse));
         const auto& anfang = x.Anfang[k];
         if (static_cast<std::size_t>(konto_) + 1 >= anfang.size()) return;
@@ -626,7 +730,7 @@ class tKontoblatt {
     // Room for every booking the index lists for the account, so that the entries of a
     // large sheet are not moved again and again while they grow.
     void EintraegeVorbereiten() {
-        const tKontoblattindex& x = KontoblattindexAktuell();
+        const tKontoblattindex& x = Index();
         const auto konto = static_cast<std::size_t>(konto_);
         std::size_t n = 0;
         for (const auto& anfang : x.Anfang)
@@ -757,9 +861,9 @@ class tKontoblatt {
     }
 
     void ZwischenstandSchreiben(int i, int seite) {
-        if (!Aktiv() || !Kontoblaetter.Zwischenstand || T_) return;
+        if (!Aktiv() || !vorgaben_.Zwischenstand || T_) return;
         bool zeigen = true;
-        if (Kontoblaetter.ZwischenstandTag && !ListeLeer(0)) {
+        if (vorgaben_.ZwischenstandTag && !ListeLeer(0)) {
             const tEintrag& jetzt = Aktuell(0);
             if (jetzt.Naechster >= 0 &&
                 eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung->Datum == jetzt.Buchung->Datum)
@@ -777,11 +881,11 @@ class tKontoblatt {
         if (seite == 0) {
             sollSumme_.Addieren(betrag_);
             sollZug_.Addieren(betrag_);
-            Jahreswert(Jahresspalte::SOLLZUG, konto_) = sollZug_.Wert();
+            JahreswertSetzen(Jahresspalte::SOLLZUG, sollZug_.Wert());
         } else {
             habenSumme_.Addieren(betrag_);
             habenZug_.Addieren(betrag_);
-            Jahreswert(Jahresspalte::HABENZUG, konto_) = habenZug_.Wert();
+            JahreswertSetzen(Jahresspalte::HABENZUG, habenZug_.Wert());
         }
         if (!Aktiv()) return;
         if (T_ && seite == 0)
@@ -796,8 +900,8 @@ class tKontoblatt {
         const DirGlied* b = e.Buchung;
         betrag_ = b->Betrag;
         if (InMenge(konto_, Menge::MWSTKONTEN) && Mwstkonto(0, tU::Voll, haelfte_(b->Datum)) != 0) {
-            betrag_ = NettoAusBrutto(b->Rappenrundung, b->Betrag, MwstFaktor(b->Datum, b->Mwstart));
-            if (MwstHilfen.MwstFaktorFehlt) return false;
+            betrag_ = Netto(b->Rappenrundung, b->Betrag, MwstFaktor(b->Datum, b->Mwstart));
+            if (FaktorFehlt()) return false;
         }
         BuchungszeileSchreiben(e, "", false);
         ZwischenstandSchreiben(i, e.Seite);
@@ -841,11 +945,11 @@ class tKontoblatt {
         if (ListeLeer(i)) return LeereZeile(i);
         const tEintrag& e = Aktuell(i);
         const DirGlied* b = e.Buchung;
-        ++Zeitraeume.AnzahlMwst[static_cast<std::size_t>(std::clamp(MwstZeitraumIndex(b->Datum), 0, 9))];
+        MwstZaehlen(b->Datum);
         if (!InMenge(b->Soll, Menge::UMSATZSTEUERKONTEN) && !InMenge(b->Haben, Menge::UMSATZSTEUERKONTEN)) {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
-            betrag_ = b->Betrag - NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
-            if (MwstHilfen.MwstFaktorFehlt) return false;
+            betrag_ = b->Betrag - Netto(b->Rappenrundung, b->Betrag, f);
+            if (FaktorFehlt()) return false;
             BuchungszeileSchreiben(e, SatztextFuer(f), erfolg);
         } else {
             betrag_ = b->Betrag;
@@ -873,8 +977,8 @@ class tKontoblatt {
     }
 
     void ZuegeNullen() {
-        Jahreswert(Jahresspalte::SOLLZUG, konto_) = 0.0;
-        Jahreswert(Jahresspalte::HABENZUG, konto_) = 0.0;
+        JahreswertSetzen(Jahresspalte::SOLLZUG, 0.0);
+        JahreswertSetzen(Jahresspalte::HABENZUG, 0.0);
     }
 
     // --- the three writers ---
@@ -890,7 +994,7 @@ class tKontoblatt {
         ZuegeNullen();
         AnfangsbestandSchreiben();
         zwischenstand_ = {};
-        zwischenstand_.Addieren(Jahreswert(Jahresspalte::AB, konto_));
+        zwischenstand_.Addieren(JahreswertLesen(Jahresspalte::AB));
 
         bool ok = true;
         if (!gegenstand_) {
@@ -937,7 +1041,7 @@ class tKontoblatt {
     }
 
     bool UstKontoSchreiben() {
-        LogZeileSchreiben("UstKontoSchreiben " + KontoKurzzeichen(konto_) + Zeitraumtext());
+        Melden(tBlattergebnis::tMeldung::Log, "UstKontoSchreiben " + KontoKurzzeichen(konto_) + Zeitraumtext());
         gegenstand_ = nullptr;
         const bool erfolg = InMenge(konto_, Menge::ERFOLGSKONTEN);
         if (!KontoblattOeffnen()) return false;
@@ -947,7 +1051,7 @@ class tKontoblatt {
         }
         ZuegeNullen();
         zwischenstand_ = {};
-        zwischenstand_.Addieren(Jahreswert(Jahresspalte::AB, konto_));
+        zwischenstand_.Addieren(JahreswertLesen(Jahresspalte::AB));
         if (!erfolg) AnfangsbestandSchreiben();
 
         const bool vst = InMenge(konto_, Menge::VORSTEUERKONTO);
@@ -995,7 +1099,7 @@ class tKontoblatt {
         KontoblattAbschluss(false);
         ausgabeGesperrt_ = false;
         if (Aktiv()) {
-            double s = Jahreswert(Jahresspalte::SALDO, konto_);
+            double s = JahreswertLesen(Jahresspalte::SALDO);
             std::string marke;
             if (Ertrag()) {
                 marke = std::string("Abzuführende Umsatzsteuer"_cp);
@@ -1006,7 +1110,7 @@ class tKontoblatt {
             Zeile(Regel(P_ + D_));
             Zeile(marke + Betragstext(P_ + D_ - static_cast<int>(marke.size()), Gedruckt(s)));
         }
-        if (Kontoblaetter.KontoblattDatei) AusgabedateiSchliessen();
+        if (EigeneDatei()) AusgabedateiSchliessen();
         return true;
     }
 
@@ -1038,14 +1142,14 @@ class tKontoblatt {
         gegenstand_ = nullptr;
         ZuegeNullen();
         const bool aufwand = Aufwand();
-        if (!Kontoblaetter.KontoblattDatei) {
+        if (!EigeneDatei()) {
             if (Aktiv()) Zeile("");
         } else {
             std::string name = KontoKurzzeichen(konto_);
             if (name.size() == 1) name = aufwand ? name + "-" : "-" + name;
             if (!EigeneDateiOeffnen(name + ".KTO")) return false;
         }
-        TextlisteSchreiben(Daten3.Kontenanfang[0], false);
+        Textliste(Daten3.Kontenanfang[0]);
         KontoblattKopf();
 
         tGenaueSumme summe;
@@ -1055,21 +1159,21 @@ class tKontoblatt {
             summe.Addieren(betrag_);
             if (b->Soll == konto_) {
                 sollZug_.Addieren(std::fabs(betrag_));
-                Jahreswert(Jahresspalte::SOLLZUG, konto_) = sollZug_.Wert();
+                JahreswertSetzen(Jahresspalte::SOLLZUG, sollZug_.Wert());
             } else if (b->Haben == konto_) {
                 habenZug_.Addieren(std::fabs(betrag_));
-                Jahreswert(Jahresspalte::HABENZUG, konto_) = habenZug_.Wert();
+                JahreswertSetzen(Jahresspalte::HABENZUG, habenZug_.Wert());
             }
         };
         KlasseDurchlaufen(aufwand ? Buchungsarten::Aufwand : Buchungsarten::Ertrag, true, [&](const DirGlied* b) {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
             if ((b->Soll == konto_ && aufwand) || (b->Haben == konto_ && !aufwand))
-                betrag_ = NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
+                betrag_ = Netto(b->Rappenrundung, b->Betrag, f);
             else if ((b->Haben == konto_ && aufwand) || (b->Soll == konto_ && !aufwand))
-                betrag_ = -NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
+                betrag_ = -Netto(b->Rappenrundung, b->Betrag, f);
             else
                 return true;
-            if (MwstHilfen.MwstFaktorFehlt) return ok = false;
+            if (FaktorFehlt()) return ok = false;
             buchen(b);
             return true;
         });
@@ -1085,8 +1189,8 @@ class tKontoblatt {
             Zeile(Regel(P_ + D_));
             Zeile(Betragstext(P_ + D_, Gedruckt(summe.Wert())));
         }
-        Jahreswert(Jahresspalte::SALDO, konto_) = aufwand ? summe.Wert() : -summe.Wert();
-        if (Kontoblaetter.KontoblattDatei) AusgabedateiSchliessen();
+        JahreswertSetzen(Jahresspalte::SALDO, aufwand ? summe.Wert() : -summe.Wert());
+        if (EigeneDatei()) AusgabedateiSchliessen();
         return true;
     }
 };
@@ -1121,6 +1225,8 @@ bool KontoSchreiben(bool Umrechnen, const tGegenstand* Blattgegenstand) {
     LogdateiSchreiben("KontoSchreiben " + std::string(1, b ? static_cast<char>(b) : ' ') + Zeitraumtext());
     bool ergebnis = true;
     if (KontoindexGueltig(konto) && konto <= Konten.Kontenanzahl) {
+        // The sheet formatted ahead by the account loop's workers, when there is one.
+        if (!Blattgegenstand && VorlaufUebernehmen(konto, Umrechnen, ergebnis)) return ergebnis;
         // The sheet state (entry lists, day indexes) lives on the heap only for this call.
         auto blatt = std::make_unique<tKontoblatt>(konto, Umrechnen, Blattgegenstand);
         ergebnis = blatt->Schreiben();
@@ -1128,6 +1234,37 @@ bool KontoSchreiben(bool Umrechnen, const tGegenstand* Blattgegenstand) {
         KontoInMengeAufnehmen(konto, Menge::KontenMitKontoblatt);
     }
     return ergebnis && !AbbruchMelden();
+}
+
+void KontoblattFormatieren(std::int32_t konto, const tBlattvorgaben& vorgaben, tBlattpuffer& puffer,
+                           tBlattergebnis& ergebnis, std::vector<tKontoblatteintrag>& speicher) {
+    ergebnis = tBlattergebnis{};
+    auto blatt = std::make_unique<tKontoblatt>(konto, vorgaben, puffer, ergebnis, speicher);
+    ergebnis.Ok = blatt->Schreiben();
+    puffer.Leeren();
+}
+
+bool KontoblattergebnisAnwenden(std::int32_t konto, const tBlattergebnis& ergebnis) {
+    constexpr std::array<std::size_t, 3> spalten{Jahresspalte::SOLLZUG, Jahresspalte::HABENZUG, Jahresspalte::SALDO};
+    for (std::size_t i = 0; i < spalten.size(); ++i)
+        if (ergebnis.Gesetzt[i]) Jahreswert(spalten[i], konto) = ergebnis.Werte[i];
+    for (const auto& schritt : ergebnis.Mengenschritte) {
+        if (schritt.Einfuegen)
+            LongsetEinfuegen(Mengenlongset(schritt.Menge), konto);
+        else
+            LongsetEntfernen(Mengenlongset(schritt.Menge), konto);
+    }
+    for (std::size_t i = 0; i < ergebnis.AnzahlMwst.size(); ++i) Zeitraeume.AnzahlMwst[i] += ergebnis.AnzahlMwst[i];
+    for (const auto& [art, text] : ergebnis.Meldungen) {
+        switch (art) {
+            case tBlattergebnis::tMeldung::Log: LogZeileSchreiben(text); break;
+            case tBlattergebnis::tMeldung::Fehler: Fehlerzeile(text); break;
+            case tBlattergebnis::tMeldung::MwstFaktor: MwstFaktorFehltMelden(); break;
+        }
+    }
+    if (ergebnis.NettoGerechnet) MwstHilfen.MwstFaktorFehlt = ergebnis.FaktorFehlt;
+    KontoInMengeAufnehmen(konto, Menge::KontenMitKontoblatt);
+    return ergebnis.Ok && !AbbruchMelden();
 }
 
 }  // namespace km

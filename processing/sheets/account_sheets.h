@@ -6,10 +6,13 @@
 // accounts collect the VAT share of every booking whose VAT they receive.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/journal/journal.h"
@@ -73,6 +76,98 @@ void KontoblaetterInitialisieren();
 // that item's bookings of a list account are listed. False when the sheet failed or an
 // error was reported during the run.
 bool KontoSchreiben(bool Umrechnen, const tGegenstand* Blattgegenstand);
+
+// ---------------------------------------------------------------------------------
+// Sheets formatted away from the run (on a worker thread of an account loop). Such a
+// sheet reads only what stays fixed while the loop runs: the chart, the journal and its
+// index, the periods, its own account's opening balance and sets. What it would write
+// into the run's state is kept in a tBlattergebnis, which the processing thread applies
+// when the sheet's turn comes; its bytes go into a tBlattpuffer.
+
+// The settings of tKontoblaetter a sheet reads, as they are when the loop starts.
+struct tBlattvorgaben {
+    bool TKonto = false;
+    bool Zwischenstand = false;
+    bool ZwischenstandTag = false;
+    std::int32_t Kontotextbreite = 200;
+    bool Umrechnen = false;
+    // Membership of the sheet's account in UMLAUFKONTEN and VERBINDKONTEN, which the
+    // processing thread changes for the accounts before while the sheet is formatted.
+    const std::vector<std::uint8_t>* Umlauf = nullptr;
+    const std::vector<std::uint8_t>* Verbind = nullptr;
+    const tKontoblattindex* Index = nullptr;
+};
+
+// The bytes of a sheet as the output file would get them in its plain form (internal
+// code page, no paragraph marks, no table or converter form): lines with the file's line
+// end. Full pieces are handed on while the sheet is still being formatted.
+class tBlattpuffer {
+  public:
+    tBlattpuffer(std::string_view zeilenende, std::size_t stueck, std::function<void(std::string&&)> weitergeben)
+        : ende_(zeilenende), stueck_(std::max<std::size_t>(stueck, 1)), weitergeben_(std::move(weitergeben)) {}
+    void Zeile(std::string_view t) {
+        daten_ += t;
+        daten_ += ende_;
+        Zeichen += static_cast<std::int64_t>(t.size()) + 2;
+        ++Zeilen;
+        Abgeschlossen = true;
+        Geschrieben = true;
+        if (daten_.size() >= stueck_) Leeren();
+    }
+    void Text(std::string_view t) {
+        daten_ += t;
+        Zeichen += static_cast<std::int64_t>(t.size());
+        Abgeschlossen = false;
+        Geschrieben = true;
+        if (daten_.size() >= stueck_) Leeren();
+    }
+    // Hands on what is gathered.
+    void Leeren() {
+        if (daten_.empty()) return;
+        std::string stueck;
+        stueck.swap(daten_);
+        weitergeben_(std::move(stueck));
+    }
+    // What the writes did to the output file's counters.
+    std::int64_t Zeilen = 0;
+    std::int64_t Zeichen = 0;
+    bool Geschrieben = false;   // anything written at all (an empty text counts)
+    bool Abgeschlossen = true;  // the last write ended its line
+
+  private:
+    std::string_view ende_;
+    std::size_t stueck_;
+    std::function<void(std::string&&)> weitergeben_;
+    std::string daten_;
+};
+
+struct tBlattergebnis {
+    bool Ok = true;
+    // SOLLZUG, HABENZUG and SALDO of the account, where the sheet set them.
+    std::array<bool, 3> Gesetzt{};
+    std::array<double, 3> Werte{};
+    struct tMengenschritt {
+        int Menge = 0;
+        bool Einfuegen = false;
+    };
+    std::vector<tMengenschritt> Mengenschritte;  // the account into or out of a set, in order
+    std::array<std::int32_t, 10> AnzahlMwst{};
+    enum class tMeldung : std::uint8_t { Log, Fehler, MwstFaktor };
+    std::vector<std::pair<tMeldung, std::string>> Meldungen;  // in order
+    // The last net amount computed: whether its VAT factor was missing.
+    bool NettoGerechnet = false;
+    bool FaktorFehlt = false;
+};
+
+// Formats the sheet of `konto` (no item sheet) as KontoSchreiben would into `puffer`,
+// recording its effects in `ergebnis`. `speicher` is the caller's storage for the
+// sheet's entries, kept from sheet to sheet.
+void KontoblattFormatieren(std::int32_t konto, const tBlattvorgaben& vorgaben, tBlattpuffer& puffer,
+                           tBlattergebnis& ergebnis, std::vector<tKontoblatteintrag>& speicher);
+
+// Applies what a formatted sheet left for the run (not its bytes) as KontoSchreiben
+// does after writing it; the result KontoSchreiben gives.
+bool KontoblattergebnisAnwenden(std::int32_t konto, const tBlattergebnis& ergebnis);
 
 // The voucher number of a booking text: between the blank after the first ')' and the
 // first '|'. With `entfernen` it is cut out of the text together with the '|'.
