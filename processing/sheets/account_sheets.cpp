@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/vat_helpers.h"
@@ -127,26 +129,31 @@ std::string Zeitraumtext() {
 // ---------------------------------------------------------------------------------
 // The index of the journal
 
-// The accounts whose sheet may list the booking, each once: its two sides and the
-// automatic VAT accounts that can receive its VAT share.
-int IndexkontenSammeln(const DirGlied& b, std::array<std::int32_t, 6>& konten, tHaelftenmerker& haelfte) {
+// The accounts the index lists the booking under, each once: its two sides. The
+// automatic VAT accounts that can receive its VAT share are not among them: they
+// would take most bookings of a busy year twice more, and a VAT account's sheet walks
+// the class lists itself (KontoBetrifft).
+int IndexkontenSammeln(const DirGlied& b, std::array<std::int32_t, 2>& konten) {
     int n = 0;
     auto dazu = [&](std::int32_t k) {
         if (k <= 0 || k > Konten.Kontenanzahl) return;
-        for (int i = 0; i < n; ++i)
-            if (konten[static_cast<std::size_t>(i)] == k) return;
+        if (n == 1 && konten[0] == k) return;
         konten[static_cast<std::size_t>(n++)] = k;
     };
     dazu(b.Soll);
     dazu(b.Haben);
-    if (b.Mwstart != tU::Null) {
-        const int h = haelfte(b.Datum);
-        for (int richtung = 0; richtung < 2; ++richtung) {
-            dazu(Mwstkonto(richtung, b.Mwstart, h));
-            dazu(Mwstkonto(richtung, tU::Voll, h));
-        }
-    }
     return n;
+}
+
+// The account is one of the booking's sides or an automatic VAT account that can
+// receive its VAT share.
+bool KontoBetrifft(const DirGlied& b, std::int32_t konto, tHaelftenmerker& haelfte) {
+    if (b.Soll == konto || b.Haben == konto) return true;
+    if (b.Mwstart == tU::Null) return false;
+    const int h = haelfte(b.Datum);
+    for (int richtung = 0; richtung < 2; ++richtung)
+        if (Mwstkonto(richtung, b.Mwstart, h) == konto || Mwstkonto(richtung, tU::Voll, h) == konto) return true;
+    return false;
 }
 
 bool IndexAktuell(const tKontoblattindex& x) {
@@ -155,28 +162,41 @@ bool IndexAktuell(const tKontoblattindex& x) {
            x.Speicher.lock() == Journaldaten.Speicher;
 }
 
-void IndexBauen(tKontoblattindex& x) {
+// The index of one class; the classes are independent of each other.
+void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
     const std::int32_t n = std::max<std::int32_t>(Konten.Kontenanzahl, 0);
-    std::array<std::int32_t, 6> konten{};
-    tHaelftenmerker haelfte;
-    for (int k = 0; k < BuchungsartenAnzahl; ++k) {
-        auto& anfang = x.Anfang[static_cast<std::size_t>(k)];
-        auto& buchungen = x.Buchungen[static_cast<std::size_t>(k)];
-        anfang.assign(static_cast<std::size_t>(n) + 2, 0);
-        for (const DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(k)]; b; b = b->Naechster) {
-            const int m = IndexkontenSammeln(*b, konten, haelfte);
-            for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
-        }
-        for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
-        // the second pass fills exactly the places the first one counted
-        buchungen.resize(anfang.back());
-        std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
-        for (const DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(k)]; b; b = b->Naechster) {
-            const int m = IndexkontenSammeln(*b, konten, haelfte);
-            for (int i = 0; i < m; ++i)
-                buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = b;
+    std::array<std::int32_t, 2> konten{};
+    auto& anfang = x.Anfang[k];
+    auto& buchungen = x.Buchungen[k];
+    anfang.assign(static_cast<std::size_t>(n) + 2, 0);
+    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster) {
+        const int m = IndexkontenSammeln(*b, konten);
+        for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
+    }
+    for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
+    // the second pass fills exactly the places the first one counted
+    buchungen.resize(anfang.back());
+    std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
+    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster) {
+        const int m = IndexkontenSammeln(*b, konten);
+        for (int i = 0; i < m; ++i) buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = b;
+    }
+}
+
+// With `threads` above 1 the classes are indexed side by side; the caller waits.
+void IndexBauen(tKontoblattindex& x, unsigned threads) {
+    std::vector<std::thread> helfer;
+    std::size_t k = 0;
+    if (threads > 1) {
+        try {
+            for (; k + 1 < static_cast<std::size_t>(BuchungsartenAnzahl) && helfer.size() + 1 < threads; ++k)
+                helfer.emplace_back([&x, k] { KlassenindexBauen(x, k); });
+        } catch (const std::system_error&) {
+            // no thread to be had: the rest is built here
         }
     }
+    for (; k < static_cast<std::size_t>(BuchungsartenAnzahl); ++k) KlassenindexBauen(x, k);
+    for (std::thread& t : helfer) t.join();
     x.Speicher = Journaldaten.Speicher;
     x.Koepfe = Journaldaten.Journal;
     x.GeladeneBuchungen = Journaldaten.GeladeneBuchungen;
@@ -298,7 +318,11 @@ class tKontoblatt {
     std::vector<tEintrag> eintraege_;
     std::array<std::int32_t, 2> kopf_{-1, -1};
     std::array<std::int32_t, 2> zeiger_{-1, -1};
-    std::array<std::int32_t, 2> voraus_{-1, -1};  // the entries fetched ahead while printing
+    // The item bookings of an item sheet's entries, by entry (empty for other sheets).
+    std::vector<const tGegenstand*> gegenstaende_;
+    // The entries whose records, and those whose texts, are fetched ahead while printing.
+    std::array<std::int32_t, 2> voraus_{-1, -1};
+    std::array<std::int32_t, 2> vorausText_{-1, -1};
     std::array<std::array<std::int32_t, Tagesplaetze>, 2> tagesindex_{};
 
     tGenaueSumme sollSumme_, habenSumme_, zwischenstand_, sollZug_, habenZug_;
@@ -639,7 +663,8 @@ class tKontoblatt {
         auto& index = tagesindex_[static_cast<std::size_t>(liste)];
         auto& kopf = kopf_[static_cast<std::size_t>(liste)];
         const auto neu = static_cast<std::int32_t>(eintraege_.size());
-        tEintrag e{b, g, b->Text.data(), seite, -1};
+        tEintrag e{b, -1, seite};
+        if (gegenstand_) gegenstaende_.push_back(g);
         if (kopf < 0) {
             eintraege_.push_back(e);
             kopf = neu;
@@ -727,6 +752,18 @@ class tKontoblatt {
         }
     }
 
+    // A VAT account's walk: every booking of the class list that names the account or
+    // whose VAT share it can receive, in journal order.
+    template <typename F>
+    void KlasseGanzDurchlaufen(Buchungsarten klasse, F&& f) {
+        const tKontoblattindex& x = Index();
+        tHaelftenmerker haelfte;
+        for (const DirGlied* b = x.Koepfe[static_cast<std::size_t>(KlasseIndex(klasse))]; b; b = b->Naechster) {
+            if (!KontoBetrifft(*b, konto_, haelfte) || !BlattFilter(b)) continue;
+            if (!f(b)) return;
+        }
+    }
+
     // Room for every booking the index lists for the account, so that the entries of a
     // large sheet are not moved again and again while they grow.
     void EintraegeVorbereiten() {
@@ -748,17 +785,32 @@ class tKontoblatt {
         VorausHolen(i);
     }
     // The records and texts of a large sheet lie scattered over the journal: the
-    // entry a few lines ahead is fetched while this line is written.
+    // record a few lines ahead is fetched while this line is written, and the text of
+    // a nearer line through its record, fetched some lines before.
     static constexpr int Vorausabstand = 8;
+    static constexpr int Textabstand = 4;
     void VorausHolen(int i) {
+        RecordHolen(i);
+        TextHolen(i);
+    }
+    void RecordHolen(int i) {
         std::int32_t& v = voraus_[static_cast<std::size_t>(i)];
         if (v < 0) return;
         const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
         __builtin_prefetch(e.Buchung);
-        const auto text = reinterpret_cast<std::uintptr_t>(e.Text);
+        v = e.Naechster;
+    }
+    void TextHolen(int i) {
+        std::int32_t& v = vorausText_[static_cast<std::size_t>(i)];
+        if (v < 0) return;
+        const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
+        const auto text = reinterpret_cast<std::uintptr_t>(e.Buchung->Text.data());
         __builtin_prefetch(reinterpret_cast<const void*>(text));
         __builtin_prefetch(reinterpret_cast<const void*>(text + 64));
         v = e.Naechster;
+    }
+    const tGegenstand* EintragGegenstand(std::int32_t eintrag) const {
+        return gegenstaende_.empty() ? nullptr : gegenstaende_[static_cast<std::size_t>(eintrag)];
     }
 
     bool LeereZeile(int i) {
@@ -813,7 +865,7 @@ class tKontoblatt {
         zeile_ += teile.Rest;
     }
 
-    void BuchungszeileSchreiben(const tEintrag& e, std::string_view mwsttext, bool erfolg) {
+    void BuchungszeileSchreiben(const tEintrag& e, const tGegenstand* g, std::string_view mwsttext, bool erfolg) {
         if (!Aktiv()) return;
         const DirGlied* b = e.Buchung;
         mwsttext = mwsttext.substr(0, 120);
@@ -851,10 +903,10 @@ class tKontoblatt {
             double a = betrag_;
             if ((Aufwand() && b->Haben == konto_) || (Ertrag() && b->Soll == konto_)) a = -a;
             Betrag(D_, Gedruckt(a));
-        } else if (!e.Gegenstand) {
+        } else if (!g) {
             Betrag(D_ + seite * BSB_, Gedruckt(betrag_));
         } else {
-            Text(Mengentext(G_ + seite * MSB_, std::fabs(e.Gegenstand->Menge)) + " ");
+            Text(Mengentext(G_ + seite * MSB_, std::fabs(g->Menge)) + " ");
             if (seite == 0) Text(Leerfeld(MSB_));
             Betrag(D_ + seite * BSB_, Gedruckt(betrag_));
         }
@@ -903,11 +955,12 @@ class tKontoblatt {
             betrag_ = Netto(b->Rappenrundung, b->Betrag, MwstFaktor(b->Datum, b->Mwstart));
             if (FaktorFehlt()) return false;
         }
-        BuchungszeileSchreiben(e, "", false);
+        const tGegenstand* g = EintragGegenstand(zeiger_[static_cast<std::size_t>(i)]);
+        BuchungszeileSchreiben(e, g, "", false);
         ZwischenstandSchreiben(i, e.Seite);
         ZeileAbschliessen(e.Seite);
-        if (e.Gegenstand) {
-            const double q = e.Gegenstand->Menge;
+        if (g) {
+            const double q = g->Menge;
             if (q >= 0.0005)
                 mengeZu_ += q;
             else
@@ -950,10 +1003,10 @@ class tKontoblatt {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
             betrag_ = b->Betrag - Netto(b->Rappenrundung, b->Betrag, f);
             if (FaktorFehlt()) return false;
-            BuchungszeileSchreiben(e, SatztextFuer(f), erfolg);
+            BuchungszeileSchreiben(e, nullptr, SatztextFuer(f), erfolg);
         } else {
             betrag_ = b->Betrag;
-            BuchungszeileSchreiben(e, "", erfolg);
+            BuchungszeileSchreiben(e, nullptr, "", erfolg);
         }
         ZwischenstandSchreiben(i, e.Seite);
         ZeileAbschliessen(e.Seite);
@@ -965,9 +1018,14 @@ class tKontoblatt {
     bool Drucken(F&& zeile) {
         zeiger_ = kopf_;
         voraus_ = kopf_;
+        vorausText_ = kopf_;
         for (int n = 0; n < Vorausabstand; ++n) {
-            VorausHolen(0);
-            VorausHolen(1);
+            RecordHolen(0);
+            RecordHolen(1);
+        }
+        for (int n = 0; n < Textabstand; ++n) {
+            TextHolen(0);
+            TextHolen(1);
         }
         while (!ListeLeer(0) || !ListeLeer(1)) {
             if (!zeile(0)) return false;
@@ -1059,7 +1117,7 @@ class tKontoblatt {
         bool ok = true;
         EintraegeVorbereiten();
         for (Buchungsarten klasse : {Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral}) {
-            KlasseDurchlaufen(klasse, false, [&](const DirGlied* b) {
+            KlasseGanzDurchlaufen(klasse, [&](const DirGlied* b) {
                 const int n = haelfte_(b->Datum);
                 if (b->Haben == konto_) return ok = HabenEinordnen(b);
                 if (b->Soll == konto_) return ok = SollEinordnen(b);
@@ -1201,9 +1259,9 @@ void KontoblaetterInitialisieren() {
     Kontoblaetter = tKontoblaetter{};
 }
 
-const tKontoblattindex& KontoblattindexAktuell() {
+const tKontoblattindex& KontoblattindexAktuell(unsigned threads) {
     tKontoblattindex& x = Kontoblaetter.Index;
-    if (!IndexAktuell(x)) IndexBauen(x);
+    if (!IndexAktuell(x)) IndexBauen(x, threads);
     return x;
 }
 

@@ -23,8 +23,7 @@ namespace km {
 struct tGegenstand;
 
 // Each account's journal entries per booking class, in journal order: the bookings
-// that name the account on either side, and the bookings whose VAT share the account
-// may receive as an automatic VAT account. Built once per load of the journal, so that
+// that name the account on either side. Built once per load of the journal, so that
 // the sheets of all accounts cost bookings plus accounts.
 struct tKontoblattindex {
     std::weak_ptr<tJournalblock> Speicher;
@@ -39,15 +38,12 @@ struct tKontoblattindex {
 };
 
 // One line of a sheet being written: a booking on one side, linked in date order.
+// Sixteen bytes: a sheet holds one for each of its lines, and the largest sheets list
+// a good part of the journal (the item booking of an item sheet's line is kept apart).
 struct tKontoblatteintrag {
     const DirGlied* Buchung = nullptr;
-    const tGegenstand* Gegenstand = nullptr;  // the item booking of an item sheet
-    // The booking's text, taken while the record is at hand: the lines are written in
-    // date order, and the text of a line a few places ahead is fetched from here
-    // without waiting for its record first.
-    const char* Text = nullptr;
-    std::uint8_t Seite = 0;  // 0 debit, 1 credit
     std::int32_t Naechster = -1;
+    std::uint8_t Seite = 0;  // 0 debit, 1 credit
 };
 
 struct tKontoblaetter {
@@ -100,10 +96,12 @@ struct tBlattvorgaben {
 
 // The bytes of a sheet as the output file would get them in its plain form (internal
 // code page, no paragraph marks, no table or converter form): lines with the file's line
-// end. Full pieces are handed on while the sheet is still being formatted.
+// end. Full pieces are handed on while the sheet is still being formatted; the one
+// handing on gives back an empty string to go on with (one of the pieces written
+// before, so that the pieces' memory is touched for the first time only once).
 class tBlattpuffer {
   public:
-    tBlattpuffer(std::string_view zeilenende, std::size_t stueck, std::function<void(std::string&&)> weitergeben)
+    tBlattpuffer(std::string_view zeilenende, std::size_t stueck, std::function<void(std::string&)> weitergeben)
         : ende_(zeilenende), stueck_(std::max<std::size_t>(stueck, 1)), weitergeben_(std::move(weitergeben)) {}
     void Zeile(std::string_view t) {
         daten_ += t;
@@ -123,11 +121,10 @@ class tBlattpuffer {
     }
     // Hands on what is gathered.
     void Leeren() {
-        if (daten_.empty()) return;
-        std::string stueck;
-        stueck.swap(daten_);
-        weitergeben_(std::move(stueck));
+        if (!daten_.empty()) weitergeben_(daten_);
     }
+    // The string the bytes are gathered in, to be kept for the next sheet.
+    void Tauschen(std::string& s) { daten_.swap(s); }
     // What the writes did to the output file's counters.
     std::int64_t Zeilen = 0;
     std::int64_t Zeichen = 0;
@@ -137,7 +134,7 @@ class tBlattpuffer {
   private:
     std::string_view ende_;
     std::size_t stueck_;
-    std::function<void(std::string&&)> weitergeben_;
+    std::function<void(std::string&)> weitergeben_;
     std::string daten_;
 };
 
@@ -173,7 +170,8 @@ bool KontoblattergebnisAnwenden(std::int32_t konto, const tBlattergebnis& ergebn
 // first '|'. With `entfernen` it is cut out of the text together with the '|'.
 std::string BelegnummerAbtrennen(std::string& text, bool entfernen);
 
-// The index of the journal as loaded now (built when the journal changed).
-const tKontoblattindex& KontoblattindexAktuell();
+// The index of the journal as loaded now (built when the journal changed, with up to
+// `threads` threads).
+const tKontoblattindex& KontoblattindexAktuell(unsigned threads = 1);
 
 }  // namespace km

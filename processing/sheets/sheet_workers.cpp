@@ -63,7 +63,7 @@ class tKontoblattvorlauf {
         vorgaben_.Umlauf = &umlauf_;
         vorgaben_.Verbind = &verbind_;
         // built here, before any worker reads it
-        vorgaben_.Index = &KontoblattindexAktuell();
+        vorgaben_.Index = &KontoblattindexAktuell(4);
         grenze_ = std::max<std::size_t>(Vorlaufeinstellung.Puffergrenze, 1);
         stueck_ = Vorlaufeinstellung.Stueckgroesse;
         fenster_ = threads + Vorlaufeinstellung.Vorausblaetter;
@@ -103,7 +103,9 @@ class tKontoblattvorlauf {
                 arbeit_.notify_all();
                 sperre.unlock();
                 AusgabedateiBytesSchreiben(stueck.data(), stueck.size());
+                stueck.clear();
                 sperre.lock();
+                if (frei_.size() < threads_.size() * 2) frei_.push_back(std::move(stueck));
             }
             if (p.Fertig) break;
         }
@@ -153,6 +155,7 @@ class tKontoblattvorlauf {
 
     void Arbeiten() {
         std::vector<tKontoblatteintrag> speicher;
+        std::string vorrat;  // an empty string with room, from sheet to sheet
         tBlattergebnis ergebnis;
         for (;;) {
             std::size_t i = 0;
@@ -164,7 +167,8 @@ class tKontoblattvorlauf {
                 i = naechster_++;
             }
             tPlatz& p = plaetze_[i];
-            tBlattpuffer puffer(zeilenende_, stueck_, [this, &p](std::string&& stueck) { Weitergeben(p, std::move(stueck)); });
+            tBlattpuffer puffer(zeilenende_, stueck_, [this, &p](std::string& stueck) { Weitergeben(p, stueck); });
+            puffer.Tauschen(vorrat);
             std::exception_ptr fehler;
             try {
                 KontoblattFormatieren(konten_[i], vorgaben_, puffer, ergebnis, speicher);
@@ -173,6 +177,8 @@ class tKontoblattvorlauf {
             } catch (...) {
                 fehler = std::current_exception();
             }
+            puffer.Tauschen(vorrat);
+            vorrat.clear();
             {
                 std::lock_guard<std::mutex> sperre(m_);
                 p.Ergebnis = std::move(ergebnis);
@@ -189,11 +195,16 @@ class tKontoblattvorlauf {
 
     // A full piece of a sheet goes to the processing thread; the worker waits while
     // more than the limit of that sheet is still unwritten.
-    void Weitergeben(tPlatz& p, std::string&& stueck) {
+    void Weitergeben(tPlatz& p, std::string& stueck) {
         std::unique_lock<std::mutex> sperre(m_);
         if (halt_) throw tAngehalten{};
         p.Offen += stueck.size();
         p.Stuecke.push_back(std::move(stueck));
+        stueck.clear();
+        if (!frei_.empty()) {
+            stueck.swap(frei_.back());
+            frei_.pop_back();
+        }
         fertig_.notify_all();
         arbeit_.wait(sperre, [this, &p] { return halt_ || p.Offen <= grenze_; });
         if (halt_) throw tAngehalten{};
@@ -216,6 +227,7 @@ class tKontoblattvorlauf {
     bool halt_ = false;
     bool angehalten_ = false;  // processing thread only
     std::vector<std::thread> threads_;
+    std::vector<std::string> frei_;  // written pieces, emptied, for the workers to fill again
 };
 
 bool VorlaufMoeglich() {
