@@ -66,7 +66,7 @@ class tKontoblattvorlauf {
         vorgaben_.Index = &KontoblattindexAktuell(4);
         grenze_ = std::max<std::size_t>(Vorlaufeinstellung.Puffergrenze, 1);
         stueck_ = Vorlaufeinstellung.Stueckgroesse;
-        fenster_ = threads + Vorlaufeinstellung.Vorausblaetter;
+        gesamtgrenze_ = Vorlaufeinstellung.Gesamtgrenze;
         threads_.reserve(threads);
         try {
             for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Arbeiten(); });
@@ -100,6 +100,7 @@ class tKontoblattvorlauf {
                 std::string stueck = std::move(p.Stuecke.front());
                 p.Stuecke.pop_front();
                 p.Offen -= stueck.size();
+                gesamt_ -= stueck.size();
                 arbeit_.notify_all();
                 sperre.unlock();
                 AusgabedateiBytesSchreiben(stueck.data(), stueck.size());
@@ -161,13 +162,15 @@ class tKontoblattvorlauf {
             std::size_t i = 0;
             {
                 std::unique_lock<std::mutex> sperre(m_);
-                arbeit_.wait(sperre,
-                             [this] { return halt_ || naechster_ >= konten_.size() || naechster_ < genommen_ + fenster_; });
+                // the sheet being written is always taken; later ones while there is room
+                arbeit_.wait(sperre, [this] {
+                    return halt_ || naechster_ >= konten_.size() || naechster_ == genommen_ || gesamt_ < gesamtgrenze_;
+                });
                 if (halt_ || naechster_ >= konten_.size()) return;
                 i = naechster_++;
             }
             tPlatz& p = plaetze_[i];
-            tBlattpuffer puffer(zeilenende_, stueck_, [this, &p](std::string& stueck) { Weitergeben(p, stueck); });
+            tBlattpuffer puffer(zeilenende_, stueck_, [this, i](std::string& stueck) { Weitergeben(i, stueck); });
             puffer.Tauschen(vorrat);
             std::exception_ptr fehler;
             try {
@@ -194,11 +197,14 @@ class tKontoblattvorlauf {
     }
 
     // A full piece of a sheet goes to the processing thread; the worker waits while
-    // more than the limit of that sheet is still unwritten.
-    void Weitergeben(tPlatz& p, std::string& stueck) {
+    // more than the limit of that sheet is still unwritten, or (unless its sheet is the
+    // one being written) more than the limit of all.
+    void Weitergeben(std::size_t i, std::string& stueck) {
+        tPlatz& p = plaetze_[i];
         std::unique_lock<std::mutex> sperre(m_);
         if (halt_) throw tAngehalten{};
         p.Offen += stueck.size();
+        gesamt_ += stueck.size();
         p.Stuecke.push_back(std::move(stueck));
         stueck.clear();
         if (!frei_.empty()) {
@@ -206,7 +212,9 @@ class tKontoblattvorlauf {
             frei_.pop_back();
         }
         fertig_.notify_all();
-        arbeit_.wait(sperre, [this, &p] { return halt_ || p.Offen <= grenze_; });
+        arbeit_.wait(sperre, [this, &p, i] {
+            return halt_ || (p.Offen <= grenze_ && (i == genommen_ || gesamt_ <= gesamtgrenze_));
+        });
         if (halt_) throw tAngehalten{};
     }
 
@@ -217,13 +225,14 @@ class tKontoblattvorlauf {
     std::vector<std::uint8_t> umlauf_, verbind_;
     std::size_t grenze_ = 0;
     std::size_t stueck_ = 0;
-    std::size_t fenster_ = 0;
+    std::size_t gesamtgrenze_ = 0;
 
     std::mutex m_;
     std::condition_variable arbeit_;  // for the workers: room to work on
     std::condition_variable fertig_;  // for the processing thread: bytes or a finished sheet
     std::size_t naechster_ = 0;      // the next sheet a worker takes
     std::size_t genommen_ = 0;       // the next sheet the processing thread writes
+    std::size_t gesamt_ = 0;         // bytes handed on and not yet written
     bool halt_ = false;
     bool angehalten_ = false;  // processing thread only
     std::vector<std::thread> threads_;

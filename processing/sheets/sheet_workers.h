@@ -21,12 +21,14 @@ struct tVorlaufeinstellung {
     // Most worker threads a loop uses (at most the machine's hardware threads); below 2
     // the sheets are written one after the other. Tests lower it.
     unsigned Hoechstens = 8;
-    // Bytes of a sheet a worker may hold before the processing thread took them, and
-    // sheets a worker may finish ahead of the one the processing thread writes.
+    // Bytes of one sheet not yet written by the processing thread that its worker may
+    // hold, and of all sheets after the one being written: a large sheet keeps the
+    // processing thread waiting while the other workers go on with the sheets after it,
+    // as far as this bound lets them.
     std::size_t Puffergrenze = std::size_t{1} << 20;
+    std::size_t Gesamtgrenze = std::size_t{8} << 20;
     // The pieces a worker hands on.
     std::size_t Stueckgroesse = std::size_t{1} << 18;
-    std::size_t Vorausblaetter = 4;
 };
 
 inline tVorlaufeinstellung Vorlaufeinstellung;

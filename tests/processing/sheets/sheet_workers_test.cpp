@@ -94,7 +94,7 @@ protected:
         Vorlaufeinstellung.Hoechstens = threads;
         Vorlaufeinstellung.Stueckgroesse = stueck;
         Vorlaufeinstellung.Puffergrenze = grenze;
-        Vorlaufeinstellung.Vorausblaetter = stueck < 64 ? 0 : 4;
+        Vorlaufeinstellung.Gesamtgrenze = grenze * 2;
         Zeitraeume.AnzahlMwst = {};
         MwstHilfen.MwstFaktorFehlt = false;
         Schirm.Kontozeilen.clear();
