@@ -775,6 +775,19 @@ class tKontoblatt {
         eintraege_.reserve(n);
     }
 
+    // The same for a VAT account, whose bookings the index does not list: counted in
+    // the class lists it walks. A list grown by doubling held up to twice its entries,
+    // and a VAT account's sheet is among the largest.
+    void UstEintraegeVorbereiten(std::initializer_list<Buchungsarten> klassen) {
+        const tKontoblattindex& x = Index();
+        tHaelftenmerker haelfte;
+        std::size_t n = 0;
+        for (Buchungsarten klasse : klassen)
+            for (const DirGlied* b = x.Koepfe[static_cast<std::size_t>(KlasseIndex(klasse))]; b; b = b->Naechster)
+                if (KontoBetrifft(*b, konto_, haelfte)) ++n;
+        eintraege_.reserve(n);
+    }
+
     // --- lines ---
     bool ListeLeer(int i) const { return zeiger_[static_cast<std::size_t>(i)] < 0; }
     const tEintrag& Aktuell(int i) const {
@@ -1115,7 +1128,7 @@ class tKontoblatt {
         const bool vst = InMenge(konto_, Menge::VORSTEUERKONTO);
         const bool ust = InMenge(konto_, Menge::UMSATZSTEUERKONTO);
         bool ok = true;
-        EintraegeVorbereiten();
+        UstEintraegeVorbereiten({Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral});
         for (Buchungsarten klasse : {Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral}) {
             KlasseGanzDurchlaufen(klasse, [&](const DirGlied* b) {
                 const int n = haelfte_(b->Datum);

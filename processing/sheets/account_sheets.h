@@ -104,6 +104,7 @@ class tBlattpuffer {
     tBlattpuffer(std::string_view zeilenende, std::size_t stueck, std::function<void(std::string&)> weitergeben)
         : ende_(zeilenende), stueck_(std::max<std::size_t>(stueck, 1)), weitergeben_(std::move(weitergeben)) {}
     void Zeile(std::string_view t) {
+        Platz();
         daten_ += t;
         daten_ += ende_;
         Zeichen += static_cast<std::int64_t>(t.size()) + 2;
@@ -113,6 +114,7 @@ class tBlattpuffer {
         if (daten_.size() >= stueck_) Leeren();
     }
     void Text(std::string_view t) {
+        Platz();
         daten_ += t;
         Zeichen += static_cast<std::int64_t>(t.size());
         Abgeschlossen = false;
@@ -132,6 +134,11 @@ class tBlattpuffer {
     bool Abgeschlossen = true;  // the last write ended its line
 
   private:
+    // Room for a piece and a line beyond it, made once: grown by doubling, a piece
+    // would hold twice the memory it fills.
+    void Platz() {
+        if (daten_.capacity() < stueck_) daten_.reserve(stueck_ + 4096);
+    }
     std::string_view ende_;
     std::size_t stueck_;
     std::function<void(std::string&)> weitergeben_;

@@ -99,14 +99,16 @@ class tKontoblattvorlauf {
             while (!p.Stuecke.empty()) {
                 std::string stueck = std::move(p.Stuecke.front());
                 p.Stuecke.pop_front();
+                // the workers are woken only when room they may wait for is made
+                const bool gesamtVoll = gesamt_ >= gesamtgrenze_, blattVoll = p.Offen > grenze_;
                 p.Offen -= stueck.size();
                 gesamt_ -= stueck.size();
-                arbeit_.notify_all();
+                if ((gesamtVoll && gesamt_ < gesamtgrenze_) || (blattVoll && p.Offen <= grenze_)) arbeit_.notify_all();
                 sperre.unlock();
                 AusgabedateiBytesSchreiben(stueck.data(), stueck.size());
                 stueck.clear();
                 sperre.lock();
-                if (frei_.size() < threads_.size() * 2) frei_.push_back(std::move(stueck));
+                if (frei_.size() < threads_.size()) frei_.push_back(std::move(stueck));
             }
             if (p.Fertig) break;
         }
@@ -191,8 +193,9 @@ class tKontoblattvorlauf {
                 p.Geschrieben = puffer.Geschrieben;
                 p.Abgeschlossen = puffer.Abgeschlossen;
                 p.Fertig = true;
+                // the processing thread waits for no other sheet
+                if (i == genommen_) fertig_.notify_all();
             }
-            fertig_.notify_all();
         }
     }
 
@@ -211,9 +214,9 @@ class tKontoblattvorlauf {
             stueck.swap(frei_.back());
             frei_.pop_back();
         }
-        fertig_.notify_all();
+        if (i == genommen_) fertig_.notify_all();
         arbeit_.wait(sperre, [this, &p, i] {
-            return halt_ || (p.Offen <= grenze_ && (i == genommen_ || gesamt_ <= gesamtgrenze_));
+            return halt_ || (p.Offen <= grenze_ && (i == genommen_ || gesamt_ < gesamtgrenze_));
         });
         if (halt_) throw tAngehalten{};
     }

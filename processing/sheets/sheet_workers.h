@@ -25,10 +25,10 @@ struct tVorlaufeinstellung {
     // hold, and of all sheets after the one being written: a large sheet keeps the
     // processing thread waiting while the other workers go on with the sheets after it,
     // as far as this bound lets them.
-    std::size_t Puffergrenze = std::size_t{1} << 20;
-    std::size_t Gesamtgrenze = std::size_t{8} << 20;
+    std::size_t Puffergrenze = std::size_t{512} << 10;
+    std::size_t Gesamtgrenze = std::size_t{2} << 20;
     // The pieces a worker hands on.
-    std::size_t Stueckgroesse = std::size_t{1} << 18;
+    std::size_t Stueckgroesse = std::size_t{64} << 10;
 };
 
 inline tVorlaufeinstellung Vorlaufeinstellung;
