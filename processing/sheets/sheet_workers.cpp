@@ -33,6 +33,8 @@ std::string_view Zeilenende() {
     return "\r\n";
 }
 
+constexpr std::size_t Speichergrenze = std::size_t{1} << 20;
+
 // Thrown on a worker whose loop is stopped while it waits to hand bytes on.
 struct tAngehalten {};
 
@@ -184,6 +186,10 @@ class tKontoblattvorlauf {
             }
             puffer.Tauschen(vorrat);
             vorrat.clear();
+            // The entries of a large sheet (a VAT account lists most of a busy year) are
+            // not kept on every worker for the sheets after it.
+            if (speicher.capacity() * sizeof(tKontoblatteintrag) > Speichergrenze)
+                std::vector<tKontoblatteintrag>().swap(speicher);
             {
                 std::lock_guard<std::mutex> sperre(m_);
                 p.Ergebnis = std::move(ergebnis);
