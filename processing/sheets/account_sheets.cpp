@@ -752,6 +752,11 @@ class tKontoblatt {
         }
     }
 
+    void Reservieren(std::size_t n) {
+        if (puffer_ && vorgaben_.Eintragsbedarf) vorgaben_.Eintragsbedarf(n);
+        eintraege_.reserve(n);
+    }
+
     // A VAT account's walk: every booking of the class list that names the account or
     // whose VAT share it can receive, in journal order.
     template <typename F>
@@ -772,7 +777,7 @@ class tKontoblatt {
         std::size_t n = 0;
         for (const auto& anfang : x.Anfang)
             if (konto + 1 < anfang.size()) n += anfang[konto + 1] - anfang[konto];
-        eintraege_.reserve(n);
+        Reservieren(n);
     }
 
     // The same for a VAT account, whose bookings the index does not list: counted in
@@ -785,7 +790,7 @@ class tKontoblatt {
         for (Buchungsarten klasse : klassen)
             for (const DirGlied* b = x.Koepfe[static_cast<std::size_t>(KlasseIndex(klasse))]; b; b = b->Naechster)
                 if (KontoBetrifft(*b, konto_, haelfte)) ++n;
-        eintraege_.reserve(n);
+        Reservieren(n);
     }
 
     // --- lines ---

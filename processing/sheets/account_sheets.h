@@ -92,6 +92,9 @@ struct tBlattvorgaben {
     const std::vector<std::uint8_t>* Umlauf = nullptr;
     const std::vector<std::uint8_t>* Verbind = nullptr;
     const tKontoblattindex* Index = nullptr;
+    // Called with the number of entries the sheet is about to make room for, before it
+    // does: the loop's workers share a bound on the entries they hold at once.
+    std::function<void(std::size_t)> Eintragsbedarf;
 };
 
 // The bytes of a sheet as the output file would get them in its plain form (internal

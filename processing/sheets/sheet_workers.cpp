@@ -66,6 +66,7 @@ class tKontoblattvorlauf {
         vorgaben_.Verbind = &verbind_;
         // built here, before any worker reads it
         vorgaben_.Index = &KontoblattindexAktuell(4);
+        eintragsgrenze_ = Vorlaufeinstellung.Eintragsgrenze;
         grenze_ = std::max<std::size_t>(Vorlaufeinstellung.Puffergrenze, 1);
         stueck_ = Vorlaufeinstellung.Stueckgroesse;
         gesamtgrenze_ = Vorlaufeinstellung.Gesamtgrenze;
@@ -175,17 +176,22 @@ class tKontoblattvorlauf {
             }
             tPlatz& p = plaetze_[i];
             tBlattpuffer puffer(zeilenende_, stueck_, [this, i](std::string& stueck) { Weitergeben(i, stueck); });
+            tBlattvorgaben vorgaben = vorgaben_;
+            std::size_t belegt = 0;
+            vorgaben.Eintragsbedarf = [this, i, &belegt](std::size_t n) { EintraegeBelegen(i, n, belegt); };
             puffer.Tauschen(vorrat);
             std::exception_ptr fehler;
             try {
-                KontoblattFormatieren(konten_[i], vorgaben_, puffer, ergebnis, speicher);
+                KontoblattFormatieren(konten_[i], vorgaben, puffer, ergebnis, speicher);
             } catch (const tAngehalten&) {
+                EintraegeFreigeben(belegt);
                 return;
             } catch (...) {
                 fehler = std::current_exception();
             }
             puffer.Tauschen(vorrat);
             vorrat.clear();
+            EintraegeFreigeben(belegt);
             // The entries of a large sheet (a VAT account lists most of a busy year) are
             // not kept on every worker for the sheets after it.
             if (speicher.capacity() * sizeof(tKontoblatteintrag) > Speichergrenze)
@@ -203,6 +209,28 @@ class tKontoblattvorlauf {
                 if (i == genommen_) fertig_.notify_all();
             }
         }
+    }
+
+    // The entries of the sheets formatted at once stay within a bound, except for the
+    // sheet being written, which never waits (the VAT accounts of a busy year, next to
+    // each other in the chart, would otherwise each hold most of the year at once).
+    void EintraegeBelegen(std::size_t i, std::size_t n, std::size_t& belegt) {
+        std::unique_lock<std::mutex> sperre(m_);
+        arbeit_.wait(sperre, [this, i, n] {
+            return halt_ || i == genommen_ || eintraege_ == 0 || eintraege_ + n <= eintragsgrenze_;
+        });
+        if (halt_) throw tAngehalten{};
+        eintraege_ += n;
+        belegt += n;
+    }
+    void EintraegeFreigeben(std::size_t& belegt) {
+        if (belegt == 0) return;
+        {
+            std::lock_guard<std::mutex> sperre(m_);
+            eintraege_ -= belegt;
+        }
+        belegt = 0;
+        arbeit_.notify_all();
     }
 
     // A full piece of a sheet goes to the processing thread; the worker waits while
@@ -242,6 +270,8 @@ class tKontoblattvorlauf {
     std::size_t naechster_ = 0;      // the next sheet a worker takes
     std::size_t genommen_ = 0;       // the next sheet the processing thread writes
     std::size_t gesamt_ = 0;         // bytes handed on and not yet written
+    std::size_t eintraege_ = 0;      // entries the sheets being formatted hold
+    std::size_t eintragsgrenze_ = 0;
     bool halt_ = false;
     bool angehalten_ = false;  // processing thread only
     std::vector<std::thread> threads_;

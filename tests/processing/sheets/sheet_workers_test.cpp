@@ -1,7 +1,7 @@
 // The sheets of an account loop formatted ahead on worker threads: every script of the
 // table runs once with the sheets written one after the other and once with workers
-// (with the usual pieces and with pieces of a few bytes, so that the hand-over and the
-// waiting for room happen on every line), and the files, the screen, the account lines
+// (with the usual bounds and with pieces of a few bytes and room for a few entries, so
+// that the hand-over and the waiting for room happen on every line), and the files, the screen, the account lines
 // reported, the values and sets the sheets leave and the VAT counts must be the same.
 #include <gtest/gtest.h>
 
@@ -95,6 +95,8 @@ protected:
         Vorlaufeinstellung.Stueckgroesse = stueck;
         Vorlaufeinstellung.Puffergrenze = grenze;
         Vorlaufeinstellung.Gesamtgrenze = grenze * 2;
+        // with small pieces also few entries at once, so that workers wait for them
+        Vorlaufeinstellung.Eintragsgrenze = stueck < 64 ? 8 : std::size_t{1} << 19;
         Zeitraeume.AnzahlMwst = {};
         MwstHilfen.MwstFaktorFehlt = false;
         Schirm.Kontozeilen.clear();
