@@ -44,6 +44,8 @@ inline std::filesystem::path& Verzeichnis() {
 }
 
 struct tAufraeumen {
+    // The folder's name is made first, so that it is destroyed only after this.
+    tAufraeumen() { Verzeichnis(); }
     ~tAufraeumen() {
         std::error_code ec;
         if (!Verzeichnis().empty()) std::filesystem::remove_all(Verzeichnis().parent_path(), ec);

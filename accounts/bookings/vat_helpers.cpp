@@ -63,16 +63,24 @@ double MwstFaktor(tDatumscode datum, tU art) {
     return Daten3.MwstZeitraum[MwstZeitraumIndex(datum)].Faktoren[k];
 }
 
+void MwstFaktorFehltMelden() {
+    if (Bildschirm)
+        Bildschirm->ZeileZeigen(
+            std::string(
+                "Mehrwertsteuer ist auf 0 gesetzt, vermutlich keine entsprechende Information in Kontplan.txt oder in KMU-Datei enthalten! - Es wird mit Nettobeträgen weitergerechnet"_cp),
+            true);
+}
+
 tBetrag NettoAusBrutto(bool rundung, tBetrag brutto, double faktor) {
     MwstHilfen.MwstFaktorFehlt = faktor == 0.0;
     if (MwstHilfen.MwstFaktorFehlt) {
-        if (Bildschirm)
-            Bildschirm->ZeileZeigen(
-                std::string(
-                    "Mehrwertsteuer ist auf 0 gesetzt, vermutlich keine entsprechende Information in Kontplan.txt oder in KMU-Datei enthalten! - Es wird mit Nettobeträgen weitergerechnet"_cp),
-                true);
+        MwstFaktorFehltMelden();
         return brutto;
     }
+    return NettoAusBruttoRechnen(rundung, brutto, faktor);
+}
+
+tBetrag NettoAusBruttoRechnen(bool rundung, tBetrag brutto, double faktor) {
     const double betrag = std::fabs(brutto);
     double netto = Cents(betrag * 100.0 / faktor) / 100.0;
     if (rundung) netto = AufCentRunden(betrag - RappenRunden(betrag - netto));

@@ -29,6 +29,11 @@ std::int32_t MwstZeitraumIndex(tDatumscode datum);
 double MwstFaktor(tDatumscode datum, tU art);
 
 tBetrag NettoAusBrutto(bool rundung, tBetrag brutto, double faktor);
+// The net amount alone, touching no state (for a factor other than 0), and the message
+// NettoAusBrutto shows for a factor of 0: account sheets formatted on worker threads
+// compute with the first and leave the second to the processing thread.
+tBetrag NettoAusBruttoRechnen(bool rundung, tBetrag brutto, double faktor);
+void MwstFaktorFehltMelden();
 tBetrag BruttoAusNetto(bool rundung, tBetrag netto, double faktor);
 
 // 365 or 366 for the booking year.

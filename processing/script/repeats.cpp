@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
@@ -26,6 +27,7 @@
 #include "processing/sheets/account_sheets.h"
 #include "processing/sheets/prior_year.h"
 #include "processing/sheets/sheet_helpers.h"
+#include "processing/sheets/sheet_workers.h"
 #include "processing/templates/output_line.h"
 #include "processing/templates/template_line.h"
 
@@ -435,6 +437,19 @@ bool KontenWiederholenOhneUntergruppen(tSkriptlauf& lauf, tAusgabe*, const std::
             if (zeilen.empty()) zeilen.push_back(text);
         } else {
             zeilen.push_back(text);
+        }
+        // A line that is a sheet and nothing else: the loop's sheets are formatted
+        // ahead on worker threads, and the loop below takes them in its order.
+        std::optional<tVorlaufbereich> vorlauf;
+        bool tkonto = false, umrechnen = false;
+        if (zeilen.size() == 1 && !lauf.BlockOffen && !lauf.Summenmodus && !Wiederholungszustand.Erweiterung &&
+            KontoblattzeileErkennen(zeilen[0], tkonto, umrechnen) && VorlaufMoeglich()) {
+            std::vector<std::int32_t> plan;
+            for (std::int32_t j = 1; j <= Konten.Kontenanzahl; ++j) {
+                const std::int32_t konto = KontoAnSortierstelle(j);
+                if (LongsetEnthaelt(konto, menge)) plan.push_back(konto);
+            }
+            vorlauf.emplace(plan, tkonto, umrechnen);
         }
         std::int32_t besucht = 0;
         for (std::int32_t j = 1; ok && j <= Konten.Kontenanzahl; ++j) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/vat_helpers.h"
@@ -21,6 +23,7 @@
 #include "base/text/label_abbreviation.h"
 #include "processing/sheets/prior_year.h"
 #include "processing/sheets/sheet_helpers.h"
+#include "processing/sheets/sheet_workers.h"
 
 namespace km {
 
@@ -126,26 +129,31 @@ std::string Zeitraumtext() {
 // ---------------------------------------------------------------------------------
 // The index of the journal
 
-// The accounts whose sheet may list the booking, each once: its two sides and the
-// automatic VAT accounts that can receive its VAT share.
-int IndexkontenSammeln(const DirGlied& b, std::array<std::int32_t, 6>& konten, tHaelftenmerker& haelfte) {
+// The accounts the index lists the booking under, each once: its two sides. The
+// automatic VAT accounts that can receive its VAT share are not among them: they
+// would take most bookings of a busy year twice more, and a VAT account's sheet walks
+// the class lists itself (KontoBetrifft).
+int IndexkontenSammeln(const DirGlied& b, std::array<std::int32_t, 2>& konten) {
     int n = 0;
     auto dazu = [&](std::int32_t k) {
         if (k <= 0 || k > Konten.Kontenanzahl) return;
-        for (int i = 0; i < n; ++i)
-            if (konten[static_cast<std::size_t>(i)] == k) return;
+        if (n == 1 && konten[0] == k) return;
         konten[static_cast<std::size_t>(n++)] = k;
     };
     dazu(b.Soll);
     dazu(b.Haben);
-    if (b.Mwstart != tU::Null) {
-        const int h = haelfte(b.Datum);
-        for (int richtung = 0; richtung < 2; ++richtung) {
-            dazu(Mwstkonto(richtung, b.Mwstart, h));
-            dazu(Mwstkonto(richtung, tU::Voll, h));
-        }
-    }
     return n;
+}
+
+// The account is one of the booking's sides or an automatic VAT account that can
+// receive its VAT share.
+bool KontoBetrifft(const DirGlied& b, std::int32_t konto, tHaelftenmerker& haelfte) {
+    if (b.Soll == konto || b.Haben == konto) return true;
+    if (b.Mwstart == tU::Null) return false;
+    const int h = haelfte(b.Datum);
+    for (int richtung = 0; richtung < 2; ++richtung)
+        if (Mwstkonto(richtung, b.Mwstart, h) == konto || Mwstkonto(richtung, tU::Voll, h) == konto) return true;
+    return false;
 }
 
 bool IndexAktuell(const tKontoblattindex& x) {
@@ -154,28 +162,41 @@ bool IndexAktuell(const tKontoblattindex& x) {
            x.Speicher.lock() == Journaldaten.Speicher;
 }
 
-void IndexBauen(tKontoblattindex& x) {
+// The index of one class; the classes are independent of each other.
+void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
     const std::int32_t n = std::max<std::int32_t>(Konten.Kontenanzahl, 0);
-    std::array<std::int32_t, 6> konten{};
-    tHaelftenmerker haelfte;
-    for (int k = 0; k < BuchungsartenAnzahl; ++k) {
-        auto& anfang = x.Anfang[static_cast<std::size_t>(k)];
-        auto& buchungen = x.Buchungen[static_cast<std::size_t>(k)];
-        anfang.assign(static_cast<std::size_t>(n) + 2, 0);
-        for (const DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(k)]; b; b = b->Naechster) {
-            const int m = IndexkontenSammeln(*b, konten, haelfte);
-            for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
-        }
-        for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
-        // the second pass fills exactly the places the first one counted
-        buchungen.resize(anfang.back());
-        std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
-        for (const DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(k)]; b; b = b->Naechster) {
-            const int m = IndexkontenSammeln(*b, konten, haelfte);
-            for (int i = 0; i < m; ++i)
-                buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = b;
+    std::array<std::int32_t, 2> konten{};
+    auto& anfang = x.Anfang[k];
+    auto& buchungen = x.Buchungen[k];
+    anfang.assign(static_cast<std::size_t>(n) + 2, 0);
+    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster) {
+        const int m = IndexkontenSammeln(*b, konten);
+        for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
+    }
+    for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
+    // the second pass fills exactly the places the first one counted
+    buchungen.resize(anfang.back());
+    std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
+    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster) {
+        const int m = IndexkontenSammeln(*b, konten);
+        for (int i = 0; i < m; ++i) buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = b;
+    }
+}
+
+// With `threads` above 1 the classes are indexed side by side; the caller waits.
+void IndexBauen(tKontoblattindex& x, unsigned threads) {
+    std::vector<std::thread> helfer;
+    std::size_t k = 0;
+    if (threads > 1) {
+        try {
+            for (; k + 1 < static_cast<std::size_t>(BuchungsartenAnzahl) && helfer.size() + 1 < threads; ++k)
+                helfer.emplace_back([&x, k] { KlassenindexBauen(x, k); });
+        } catch (const std::system_error&) {
+            // no thread to be had: the rest is built here
         }
     }
+    for (; k < static_cast<std::size_t>(BuchungsartenAnzahl); ++k) KlassenindexBauen(x, k);
+    for (std::thread& t : helfer) t.join();
     x.Speicher = Journaldaten.Speicher;
     x.Koepfe = Journaldaten.Journal;
     x.GeladeneBuchungen = Journaldaten.GeladeneBuchungen;
@@ -227,28 +248,26 @@ using tEintrag = tKontoblatteintrag;
 
 class tKontoblatt {
   public:
+    // A sheet written into the current output file, on the run's state.
     tKontoblatt(std::int32_t konto, bool umrechnen, const tGegenstand* gegenstand)
-        : konto_(konto), gegenstand_(gegenstand) {
-        const tKontoblaetter& s = Kontoblaetter;
-        T_ = s.TKontoVerwendet;
-        faktor_ = umrechnen ? Daten.EuroUmrechnung : 1.0;
-        if (faktor_ == 0.0) faktor_ = 1.0;
-        if (T_) trenner_ = std::string(" \xB3 ");
-        D_ = Daten.DMStellen;
-        P_ = Daten.PlatzBuchungstexte;
-        G_ = Daten.Gegenstandsstellen;
-        const int t = Konverter.KonverterTabellenliste ? 1 : 0;
-        BSB_ = (T_ ? 0 : D_ + 1) + t;
-        MSB_ = (T_ ? 0 : G_ + 1) + t;
-        for (auto& i : tagesindex_) i.fill(-1);
-        // the storage of the sheets before; a sheet written while this one is (none
-        // does so now) would simply start with storage of its own
-        eintraege_.swap(Kontoblaetter.Eintraege);
-        eintraege_.clear();
+        : konto_(konto), gegenstand_(gegenstand), speicher_(&Kontoblaetter.Eintraege) {
+        vorgaben_.TKonto = Kontoblaetter.TKontoVerwendet;
+        vorgaben_.Zwischenstand = Kontoblaetter.Zwischenstand;
+        vorgaben_.ZwischenstandTag = Kontoblaetter.ZwischenstandTag;
+        vorgaben_.Kontotextbreite = Kontoblaetter.Kontotextbreite;
+        vorgaben_.Umrechnen = umrechnen;
+        Einrichten();
+    }
+    // A sheet formatted away from the run: bytes into `puffer`, effects into `ergebnis`.
+    tKontoblatt(std::int32_t konto, const tBlattvorgaben& vorgaben, tBlattpuffer& puffer, tBlattergebnis& ergebnis,
+                std::vector<tKontoblatteintrag>& speicher)
+        : konto_(konto), gegenstand_(nullptr), vorgaben_(vorgaben), puffer_(&puffer), ergebnis_(&ergebnis),
+          speicher_(&speicher) {
+        Einrichten();
     }
     ~tKontoblatt() {
         eintraege_.clear();
-        if (eintraege_.capacity() > Kontoblaetter.Eintraege.capacity()) eintraege_.swap(Kontoblaetter.Eintraege);
+        if (eintraege_.capacity() > speicher_->capacity()) eintraege_.swap(*speicher_);
     }
     tKontoblatt(const tKontoblatt&) = delete;
     tKontoblatt& operator=(const tKontoblatt&) = delete;
@@ -266,8 +285,31 @@ class tKontoblatt {
     }
 
   private:
+    void Einrichten() {
+        T_ = vorgaben_.TKonto;
+        faktor_ = vorgaben_.Umrechnen ? Daten.EuroUmrechnung : 1.0;
+        if (faktor_ == 0.0) faktor_ = 1.0;
+        if (T_) trenner_ = std::string(" \xB3 ");
+        D_ = Daten.DMStellen;
+        P_ = Daten.PlatzBuchungstexte;
+        G_ = Daten.Gegenstandsstellen;
+        const int t = Konverter.KonverterTabellenliste ? 1 : 0;
+        BSB_ = (T_ ? 0 : D_ + 1) + t;
+        MSB_ = (T_ ? 0 : G_ + 1) + t;
+        for (auto& i : tagesindex_) i.fill(-1);
+        // the storage of the sheets before; a sheet written while this one is (none
+        // does so now) would simply start with storage of its own
+        eintraege_.swap(*speicher_);
+        eintraege_.clear();
+    }
+
     std::int32_t konto_;
     const tGegenstand* gegenstand_;
+    tBlattvorgaben vorgaben_;
+    // Set for a sheet formatted away from the run; null on the run's state.
+    tBlattpuffer* puffer_ = nullptr;
+    tBlattergebnis* ergebnis_ = nullptr;
+    std::vector<tKontoblatteintrag>* speicher_;
     bool T_ = false;
     double faktor_ = 1.0;
     std::string trenner_;
@@ -276,7 +318,11 @@ class tKontoblatt {
     std::vector<tEintrag> eintraege_;
     std::array<std::int32_t, 2> kopf_{-1, -1};
     std::array<std::int32_t, 2> zeiger_{-1, -1};
-    std::array<std::int32_t, 2> voraus_{-1, -1};  // the entries fetched ahead while printing
+    // The item bookings of an item sheet's entries, by entry (empty for other sheets).
+    std::vector<const tGegenstand*> gegenstaende_;
+    // The entries whose records, and those whose texts, are fetched ahead while printing.
+    std::array<std::int32_t, 2> voraus_{-1, -1};
+    std::array<std::int32_t, 2> vorausText_{-1, -1};
     std::array<std::array<std::int32_t, Tagesplaetze>, 2> tagesindex_{};
 
     tGenaueSumme sollSumme_, habenSumme_, zwischenstand_, sollZug_, habenZug_;
@@ -293,12 +339,92 @@ class tKontoblatt {
     // so that a sheet of a hundred thousand lines does not allocate for each.
     std::string text_, gegen_;
 
+    // --- the run's state, or what stands for it away from the run ---
+    // The loop that formats sheets away from the run starts only while output is on.
+    bool AusgabeAn() const { return puffer_ ? true : AusgabeAktiv(); }
+    bool EigeneDatei() const { return !puffer_ && Kontoblaetter.KontoblattDatei; }
+    const tKontoblattindex& Index() const { return puffer_ ? *vorgaben_.Index : KontoblattindexAktuell(); }
+    void ZeileHinaus(const std::string& t) {
+        if (puffer_)
+            puffer_->Zeile(t);
+        else
+            ZeileSchreiben(t);
+    }
+    void Textliste(const std::vector<std::string>& liste) {
+        if (!puffer_) {
+            TextlisteSchreiben(liste, false);
+            return;
+        }
+        for (const std::string& z : liste) puffer_->Zeile(z);
+    }
+    static std::size_t Zugspalte(std::size_t spalte) {
+        return spalte == Jahresspalte::SOLLZUG ? 0 : spalte == Jahresspalte::HABENZUG ? 1 : 2;
+    }
+    void JahreswertSetzen(std::size_t spalte, double wert) {
+        if (!ergebnis_) {
+            Jahreswert(spalte, konto_) = wert;
+            return;
+        }
+        const std::size_t i = Zugspalte(spalte);
+        ergebnis_->Gesetzt[i] = true;
+        ergebnis_->Werte[i] = wert;
+    }
+    double JahreswertLesen(std::size_t spalte) const {
+        if (!ergebnis_) return Jahreswert(spalte, konto_);
+        if (spalte != Jahresspalte::AB) {
+            const std::size_t i = Zugspalte(spalte);
+            if (ergebnis_->Gesetzt[i]) return ergebnis_->Werte[i];
+        }
+        // the opening balance stays while the loop runs
+        const auto& s = Konten.Jahreswerte.Spalten[spalte];
+        return konto_ > 0 && static_cast<std::size_t>(konto_) < s.size() ? s[static_cast<std::size_t>(konto_)] : 0.0;
+    }
+    bool MengeEnthaelt(int menge) const {
+        if (!ergebnis_) return LongsetEnthaelt(konto_, Mengenlongset(menge));
+        const std::vector<std::uint8_t>* m = menge == Menge::UMLAUFKONTEN ? vorgaben_.Umlauf : vorgaben_.Verbind;
+        return m && static_cast<std::size_t>(konto_) < m->size() && (*m)[static_cast<std::size_t>(konto_)] != 0;
+    }
+    void MengeAendern(int menge, bool einfuegen) {
+        if (ergebnis_) {
+            ergebnis_->Mengenschritte.push_back({menge, einfuegen});
+        } else if (einfuegen) {
+            LongsetEinfuegen(Mengenlongset(menge), konto_);
+        } else {
+            LongsetEntfernen(Mengenlongset(menge), konto_);
+        }
+    }
+    void Melden(tBlattergebnis::tMeldung art, const std::string& text) {
+        if (ergebnis_) {
+            ergebnis_->Meldungen.emplace_back(art, text);
+        } else if (art == tBlattergebnis::tMeldung::Log) {
+            LogZeileSchreiben(text);
+        } else {
+            Fehlerzeile(text);
+        }
+    }
+    double Netto(bool rundung, double brutto, double faktor) {
+        if (!ergebnis_) return NettoAusBrutto(rundung, brutto, faktor);
+        ergebnis_->NettoGerechnet = true;
+        ergebnis_->FaktorFehlt = faktor == 0.0;
+        if (faktor != 0.0) return NettoAusBruttoRechnen(rundung, brutto, faktor);
+        ergebnis_->Meldungen.emplace_back(tBlattergebnis::tMeldung::MwstFaktor, std::string());
+        return brutto;
+    }
+    bool FaktorFehlt() const { return ergebnis_ ? ergebnis_->FaktorFehlt : MwstHilfen.MwstFaktorFehlt; }
+    void MwstZaehlen(tDatumscode datum) {
+        const auto i = static_cast<std::size_t>(std::clamp(MwstZeitraumIndex(datum), 0, 9));
+        if (ergebnis_)
+            ++ergebnis_->AnzahlMwst[i];
+        else
+            ++Zeitraeume.AnzahlMwst[i];
+    }
+
     // --- output ---
-    bool Aktiv() const { return !ausgabeGesperrt_ && AusgabeAktiv(); }
+    bool Aktiv() const { return !ausgabeGesperrt_ && AusgabeAn(); }
     void Text(std::string_view t) { zeile_ += t; }
     void Betrag(int breite, double x) { BetragAnhaengen(zeile_, breite, -1, x); }
     void Zeilenende() {
-        ZeileSchreiben(zeile_);
+        ZeileHinaus(zeile_);
         zeile_.clear();
     }
     void Zeile(const std::string& t) {
@@ -310,7 +436,10 @@ class tKontoblatt {
         if (mitEnde)
             Zeilenende();
         else if (!zeile_.empty()) {
-            TextSchreiben(zeile_);
+            if (puffer_)
+                puffer_->Text(zeile_);
+            else
+                TextSchreiben(zeile_);
             zeile_.clear();
         }
     }
@@ -327,22 +456,22 @@ class tKontoblatt {
     }
 
     bool KontoblattOeffnen() {
-        if (!Kontoblaetter.KontoblattDatei) {
+        if (!EigeneDatei()) {
             if (Aktiv()) Zeile("");
         } else {
             const std::string kurz = KontoKurzzeichen(konto_);
             const std::string name = (kurz.size() == 1 ? kurz + kurz : KontoNummer(konto_)) + ".KTO";
             if (!EigeneDateiOeffnen(name)) return false;
         }
-        TextlisteSchreiben(Daten3.Kontenanfang[0], false);
+        Textliste(Daten3.Kontenanfang[0]);
         return true;
     }
 
     void KontoblattKopf() {
         if (!Aktiv()) return;
-        KonverterUeberschrift();
+        if (!puffer_) KonverterUeberschrift();
         Text(Aufwand() ? "Aufwandskonto" : Ertrag() ? "Ertragskonto" : "Bestandskonto");
-        const auto breite = static_cast<std::uint8_t>(std::clamp(Kontoblaetter.Kontotextbreite, 0, 255));
+        const auto breite = static_cast<std::uint8_t>(std::clamp(vorgaben_.Kontotextbreite, 0, 255));
         Text(" " + KontoblattBezeichnung(konto_) + " " + BezeichnungAbkuerzen(KontoErklaerung(konto_), breite));
         Zeile(Aufwand() ? " (soll)" : Ertrag() ? " (haben)" : "");
         if (gegenstand_) {
@@ -359,7 +488,7 @@ class tKontoblatt {
             Text(Leerfeld(P_ + D_ - 6));
         else
             Text(Leerfeld(P_ + G_ - 4) + "STK S" + Leerfeld(G_ - 4) + "STK H" + Leerfeld(D_ - 4));
-        Zeile("SOLL" + Leerfeld(D_ - 3) + (Kontoblaetter.Zwischenstand ? "HABEN   ZWISCHENSTAND" : "HABEN"));
+        Zeile("SOLL" + Leerfeld(D_ - 3) + (vorgaben_.Zwischenstand ? "HABEN   ZWISCHENSTAND" : "HABEN"));
     }
 
     void TKontoLinieSchreiben() {
@@ -403,7 +532,7 @@ class tKontoblatt {
 
     // --- opening and closing ---
     void AnfangsbestandSchreiben() {
-        double ab = Jahreswert(Jahresspalte::AB, konto_);
+        double ab = JahreswertLesen(Jahresspalte::AB);
         double q = 0.0;
         if (gegenstand_) {
             ab = gegenstand_->AnfangWert;
@@ -439,31 +568,29 @@ class tKontoblatt {
     void KontoblattAbschluss(bool dateiSchliessen) {
         const double bal = sollSumme_.Wert() - habenSumme_.Wert();
         const double mb = mengeAb_ - mengeZu_;
-        Longset& umlauf = Mengenlongset(Menge::UMLAUFKONTEN);
-        Longset& verbind = Mengenlongset(Menge::VERBINDKONTEN);
         const bool uv = InMenge(konto_, Menge::UMLAUFVERBINDKONTEN);
         if (bal < -Nullgrenze) {
-            Jahreswert(Jahresspalte::SALDO, konto_) = bal;
+            JahreswertSetzen(Jahresspalte::SALDO, bal);
             if (uv && !InMenge(konto_, Menge::IMMERUMLAUFKONTEN)) {
-                LongsetEinfuegen(verbind, konto_);
-                LongsetEntfernen(umlauf, konto_);
+                MengeAendern(Menge::VERBINDKONTEN, true);
+                MengeAendern(Menge::UMLAUFKONTEN, false);
             }
-            if (InMenge(konto_, Menge::BESTANDSKONTEN)) LongsetEinfuegen(Mengenlongset(Menge::PASSIVAKONTEN), konto_);
+            if (InMenge(konto_, Menge::BESTANDSKONTEN)) MengeAendern(Menge::PASSIVAKONTEN, true);
         } else if (bal > Nullgrenze) {
-            Jahreswert(Jahresspalte::SALDO, konto_) = bal;
-            if (uv && !LongsetEnthaelt(konto_, verbind)) {
-                LongsetEinfuegen(umlauf, konto_);
-                LongsetEntfernen(verbind, konto_);
+            JahreswertSetzen(Jahresspalte::SALDO, bal);
+            if (uv && !MengeEnthaelt(Menge::VERBINDKONTEN)) {
+                MengeAendern(Menge::UMLAUFKONTEN, true);
+                MengeAendern(Menge::VERBINDKONTEN, false);
             }
             if (InMenge(konto_, Menge::BESTANDSKONTEN) && !InMenge(konto_, Menge::EIGENKAPITALKONTEN))
-                LongsetEinfuegen(Mengenlongset(Menge::AKTIVAKONTEN), konto_);
+                MengeAendern(Menge::AKTIVAKONTEN, true);
         } else {
-            Jahreswert(Jahresspalte::SALDO, konto_) = std::fabs(bal);
-            if (uv && !LongsetEnthaelt(konto_, verbind) && !LongsetEnthaelt(konto_, umlauf)) {
+            JahreswertSetzen(Jahresspalte::SALDO, std::fabs(bal));
+            if (uv && !MengeEnthaelt(Menge::VERBINDKONTEN) && !MengeEnthaelt(Menge::UMLAUFKONTEN)) {
                 if (InMenge(konto_, Menge::IMMERVERBINDKONTEN) || InMenge(konto_, Menge::SOLLTEPASSIVKONTEN))
-                    LongsetEinfuegen(verbind, konto_);
+                    MengeAendern(Menge::VERBINDKONTEN, true);
                 else
-                    LongsetEinfuegen(umlauf, konto_);
+                    MengeAendern(Menge::UMLAUFKONTEN, true);
             }
         }
 
@@ -520,7 +647,7 @@ class tKontoblatt {
                 Zeile(Betragstext(P_ + D_, Gedruckt(s)) + trenner_ + Betragstext(P_ + BSB_ + D_, Gedruckt(s)));
             }
         }
-        if (dateiSchliessen && Kontoblaetter.KontoblattDatei) AusgabedateiSchliessen();
+        if (dateiSchliessen && EigeneDatei()) AusgabedateiSchliessen();
     }
 
     // --- entries ---
@@ -536,7 +663,8 @@ class tKontoblatt {
         auto& index = tagesindex_[static_cast<std::size_t>(liste)];
         auto& kopf = kopf_[static_cast<std::size_t>(liste)];
         const auto neu = static_cast<std::int32_t>(eintraege_.size());
-        tEintrag e{b, g, b->Text.data(), seite, -1};
+        tEintrag e{b, -1, seite};
+        if (gegenstand_) gegenstaende_.push_back(g);
         if (kopf < 0) {
             eintraege_.push_back(e);
             kopf = neu;
@@ -561,7 +689,7 @@ class tKontoblatt {
             s = s == 0 ? Tagesplaetze - 1 : s - 1;
         }
         if (anker < 0) {
-            Fehlerzeile("Grundlegender Speicherfehler in BuchungssatzInterpreter!");
+            Melden(tBlattergebnis::tMeldung::Fehler, "Grundlegender Speicherfehler in BuchungssatzInterpreter!");
             return false;
         }
         e.Naechster = eintraege_[static_cast<std::size_t>(anker)].Naechster;
@@ -590,11 +718,12 @@ class tKontoblatt {
         if (n > belegbreite_ && n < 20) belegbreite_ = n;
     }
 
-    static bool BlattFilter(const DirGlied* b) {
+    bool BlattFilter(const DirGlied* b) const {
         if (!DatumImZeitraum(b->Datum, false)) return false;
         const tDatumscode letzter = std::min(Zeitraeume.LetztesBuchungsdatum, Zeitraeume.ZeitraumEnde);
         if (b->Datum == letzter && b->Text.find("(NLBT)") != std::string::npos) {
-            LogdateiSchreiben(b->Text);
+            // away from the run the program log is off (the loop starts only then)
+            if (!puffer_) LogdateiSchreiben(b->Text);
             return false;
         }
         return true;
@@ -603,7 +732,7 @@ class tKontoblatt {
     // `texte`: f reads the booking texts (otherwise only the records are fetched ahead).
     template <typename F>
     void KlasseDurchlaufen(Buchungsarten klasse, bool texte, F&& f) {
-        const tKontoblattindex& x = KontoblattindexAktuell();
+        const tKontoblattindex& x = Index();
         const auto k = static_cast<std::size_t>(KlasseIndex(klasse));
         const auto& anfang = x.Anfang[k];
         if (static_cast<std::size_t>(konto_) + 1 >= anfang.size()) return;
@@ -623,15 +752,45 @@ class tKontoblatt {
         }
     }
 
+    void Reservieren(std::size_t n) {
+        if (puffer_ && vorgaben_.Eintragsbedarf) vorgaben_.Eintragsbedarf(n);
+        eintraege_.reserve(n);
+    }
+
+    // A VAT account's walk: every booking of the class list that names the account or
+    // whose VAT share it can receive, in journal order.
+    template <typename F>
+    void KlasseGanzDurchlaufen(Buchungsarten klasse, F&& f) {
+        const tKontoblattindex& x = Index();
+        tHaelftenmerker haelfte;
+        for (const DirGlied* b = x.Koepfe[static_cast<std::size_t>(KlasseIndex(klasse))]; b; b = b->Naechster) {
+            if (!KontoBetrifft(*b, konto_, haelfte) || !BlattFilter(b)) continue;
+            if (!f(b)) return;
+        }
+    }
+
     // Room for every booking the index lists for the account, so that the entries of a
     // large sheet are not moved again and again while they grow.
     void EintraegeVorbereiten() {
-        const tKontoblattindex& x = KontoblattindexAktuell();
+        const tKontoblattindex& x = Index();
         const auto konto = static_cast<std::size_t>(konto_);
         std::size_t n = 0;
         for (const auto& anfang : x.Anfang)
             if (konto + 1 < anfang.size()) n += anfang[konto + 1] - anfang[konto];
-        eintraege_.reserve(n);
+        Reservieren(n);
+    }
+
+    // The same for a VAT account, whose bookings the index does not list: counted in
+    // the class lists it walks. A list grown by doubling held up to twice its entries,
+    // and a VAT account's sheet is among the largest.
+    void UstEintraegeVorbereiten(std::initializer_list<Buchungsarten> klassen) {
+        const tKontoblattindex& x = Index();
+        tHaelftenmerker haelfte;
+        std::size_t n = 0;
+        for (Buchungsarten klasse : klassen)
+            for (const DirGlied* b = x.Koepfe[static_cast<std::size_t>(KlasseIndex(klasse))]; b; b = b->Naechster)
+                if (KontoBetrifft(*b, konto_, haelfte)) ++n;
+        Reservieren(n);
     }
 
     // --- lines ---
@@ -644,17 +803,32 @@ class tKontoblatt {
         VorausHolen(i);
     }
     // The records and texts of a large sheet lie scattered over the journal: the
-    // entry a few lines ahead is fetched while this line is written.
+    // record a few lines ahead is fetched while this line is written, and the text of
+    // a nearer line through its record, fetched some lines before.
     static constexpr int Vorausabstand = 8;
+    static constexpr int Textabstand = 4;
     void VorausHolen(int i) {
+        RecordHolen(i);
+        TextHolen(i);
+    }
+    void RecordHolen(int i) {
         std::int32_t& v = voraus_[static_cast<std::size_t>(i)];
         if (v < 0) return;
         const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
         __builtin_prefetch(e.Buchung);
-        const auto text = reinterpret_cast<std::uintptr_t>(e.Text);
+        v = e.Naechster;
+    }
+    void TextHolen(int i) {
+        std::int32_t& v = vorausText_[static_cast<std::size_t>(i)];
+        if (v < 0) return;
+        const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
+        const auto text = reinterpret_cast<std::uintptr_t>(e.Buchung->Text.data());
         __builtin_prefetch(reinterpret_cast<const void*>(text));
         __builtin_prefetch(reinterpret_cast<const void*>(text + 64));
         v = e.Naechster;
+    }
+    const tGegenstand* EintragGegenstand(std::int32_t eintrag) const {
+        return gegenstaende_.empty() ? nullptr : gegenstaende_[static_cast<std::size_t>(eintrag)];
     }
 
     bool LeereZeile(int i) {
@@ -709,7 +883,7 @@ class tKontoblatt {
         zeile_ += teile.Rest;
     }
 
-    void BuchungszeileSchreiben(const tEintrag& e, std::string_view mwsttext, bool erfolg) {
+    void BuchungszeileSchreiben(const tEintrag& e, const tGegenstand* g, std::string_view mwsttext, bool erfolg) {
         if (!Aktiv()) return;
         const DirGlied* b = e.Buchung;
         mwsttext = mwsttext.substr(0, 120);
@@ -747,19 +921,19 @@ class tKontoblatt {
             double a = betrag_;
             if ((Aufwand() && b->Haben == konto_) || (Ertrag() && b->Soll == konto_)) a = -a;
             Betrag(D_, Gedruckt(a));
-        } else if (!e.Gegenstand) {
+        } else if (!g) {
             Betrag(D_ + seite * BSB_, Gedruckt(betrag_));
         } else {
-            Text(Mengentext(G_ + seite * MSB_, std::fabs(e.Gegenstand->Menge)) + " ");
+            Text(Mengentext(G_ + seite * MSB_, std::fabs(g->Menge)) + " ");
             if (seite == 0) Text(Leerfeld(MSB_));
             Betrag(D_ + seite * BSB_, Gedruckt(betrag_));
         }
     }
 
     void ZwischenstandSchreiben(int i, int seite) {
-        if (!Aktiv() || !Kontoblaetter.Zwischenstand || T_) return;
+        if (!Aktiv() || !vorgaben_.Zwischenstand || T_) return;
         bool zeigen = true;
-        if (Kontoblaetter.ZwischenstandTag && !ListeLeer(0)) {
+        if (vorgaben_.ZwischenstandTag && !ListeLeer(0)) {
             const tEintrag& jetzt = Aktuell(0);
             if (jetzt.Naechster >= 0 &&
                 eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung->Datum == jetzt.Buchung->Datum)
@@ -777,11 +951,11 @@ class tKontoblatt {
         if (seite == 0) {
             sollSumme_.Addieren(betrag_);
             sollZug_.Addieren(betrag_);
-            Jahreswert(Jahresspalte::SOLLZUG, konto_) = sollZug_.Wert();
+            JahreswertSetzen(Jahresspalte::SOLLZUG, sollZug_.Wert());
         } else {
             habenSumme_.Addieren(betrag_);
             habenZug_.Addieren(betrag_);
-            Jahreswert(Jahresspalte::HABENZUG, konto_) = habenZug_.Wert();
+            JahreswertSetzen(Jahresspalte::HABENZUG, habenZug_.Wert());
         }
         if (!Aktiv()) return;
         if (T_ && seite == 0)
@@ -796,14 +970,15 @@ class tKontoblatt {
         const DirGlied* b = e.Buchung;
         betrag_ = b->Betrag;
         if (InMenge(konto_, Menge::MWSTKONTEN) && Mwstkonto(0, tU::Voll, haelfte_(b->Datum)) != 0) {
-            betrag_ = NettoAusBrutto(b->Rappenrundung, b->Betrag, MwstFaktor(b->Datum, b->Mwstart));
-            if (MwstHilfen.MwstFaktorFehlt) return false;
+            betrag_ = Netto(b->Rappenrundung, b->Betrag, MwstFaktor(b->Datum, b->Mwstart));
+            if (FaktorFehlt()) return false;
         }
-        BuchungszeileSchreiben(e, "", false);
+        const tGegenstand* g = EintragGegenstand(zeiger_[static_cast<std::size_t>(i)]);
+        BuchungszeileSchreiben(e, g, "", false);
         ZwischenstandSchreiben(i, e.Seite);
         ZeileAbschliessen(e.Seite);
-        if (e.Gegenstand) {
-            const double q = e.Gegenstand->Menge;
+        if (g) {
+            const double q = g->Menge;
             if (q >= 0.0005)
                 mengeZu_ += q;
             else
@@ -841,15 +1016,15 @@ class tKontoblatt {
         if (ListeLeer(i)) return LeereZeile(i);
         const tEintrag& e = Aktuell(i);
         const DirGlied* b = e.Buchung;
-        ++Zeitraeume.AnzahlMwst[static_cast<std::size_t>(std::clamp(MwstZeitraumIndex(b->Datum), 0, 9))];
+        MwstZaehlen(b->Datum);
         if (!InMenge(b->Soll, Menge::UMSATZSTEUERKONTEN) && !InMenge(b->Haben, Menge::UMSATZSTEUERKONTEN)) {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
-            betrag_ = b->Betrag - NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
-            if (MwstHilfen.MwstFaktorFehlt) return false;
-            BuchungszeileSchreiben(e, SatztextFuer(f), erfolg);
+            betrag_ = b->Betrag - Netto(b->Rappenrundung, b->Betrag, f);
+            if (FaktorFehlt()) return false;
+            BuchungszeileSchreiben(e, nullptr, SatztextFuer(f), erfolg);
         } else {
             betrag_ = b->Betrag;
-            BuchungszeileSchreiben(e, "", erfolg);
+            BuchungszeileSchreiben(e, nullptr, "", erfolg);
         }
         ZwischenstandSchreiben(i, e.Seite);
         ZeileAbschliessen(e.Seite);
@@ -861,9 +1036,14 @@ class tKontoblatt {
     bool Drucken(F&& zeile) {
         zeiger_ = kopf_;
         voraus_ = kopf_;
+        vorausText_ = kopf_;
         for (int n = 0; n < Vorausabstand; ++n) {
-            VorausHolen(0);
-            VorausHolen(1);
+            RecordHolen(0);
+            RecordHolen(1);
+        }
+        for (int n = 0; n < Textabstand; ++n) {
+            TextHolen(0);
+            TextHolen(1);
         }
         while (!ListeLeer(0) || !ListeLeer(1)) {
             if (!zeile(0)) return false;
@@ -873,8 +1053,8 @@ class tKontoblatt {
     }
 
     void ZuegeNullen() {
-        Jahreswert(Jahresspalte::SOLLZUG, konto_) = 0.0;
-        Jahreswert(Jahresspalte::HABENZUG, konto_) = 0.0;
+        JahreswertSetzen(Jahresspalte::SOLLZUG, 0.0);
+        JahreswertSetzen(Jahresspalte::HABENZUG, 0.0);
     }
 
     // --- the three writers ---
@@ -890,7 +1070,7 @@ class tKontoblatt {
         ZuegeNullen();
         AnfangsbestandSchreiben();
         zwischenstand_ = {};
-        zwischenstand_.Addieren(Jahreswert(Jahresspalte::AB, konto_));
+        zwischenstand_.Addieren(JahreswertLesen(Jahresspalte::AB));
 
         bool ok = true;
         if (!gegenstand_) {
@@ -937,7 +1117,7 @@ class tKontoblatt {
     }
 
     bool UstKontoSchreiben() {
-        LogZeileSchreiben("UstKontoSchreiben " + KontoKurzzeichen(konto_) + Zeitraumtext());
+        Melden(tBlattergebnis::tMeldung::Log, "UstKontoSchreiben " + KontoKurzzeichen(konto_) + Zeitraumtext());
         gegenstand_ = nullptr;
         const bool erfolg = InMenge(konto_, Menge::ERFOLGSKONTEN);
         if (!KontoblattOeffnen()) return false;
@@ -947,15 +1127,15 @@ class tKontoblatt {
         }
         ZuegeNullen();
         zwischenstand_ = {};
-        zwischenstand_.Addieren(Jahreswert(Jahresspalte::AB, konto_));
+        zwischenstand_.Addieren(JahreswertLesen(Jahresspalte::AB));
         if (!erfolg) AnfangsbestandSchreiben();
 
         const bool vst = InMenge(konto_, Menge::VORSTEUERKONTO);
         const bool ust = InMenge(konto_, Menge::UMSATZSTEUERKONTO);
         bool ok = true;
-        EintraegeVorbereiten();
+        UstEintraegeVorbereiten({Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral});
         for (Buchungsarten klasse : {Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral}) {
-            KlasseDurchlaufen(klasse, false, [&](const DirGlied* b) {
+            KlasseGanzDurchlaufen(klasse, [&](const DirGlied* b) {
                 const int n = haelfte_(b->Datum);
                 if (b->Haben == konto_) return ok = HabenEinordnen(b);
                 if (b->Soll == konto_) return ok = SollEinordnen(b);
@@ -995,7 +1175,7 @@ class tKontoblatt {
         KontoblattAbschluss(false);
         ausgabeGesperrt_ = false;
         if (Aktiv()) {
-            double s = Jahreswert(Jahresspalte::SALDO, konto_);
+            double s = JahreswertLesen(Jahresspalte::SALDO);
             std::string marke;
             if (Ertrag()) {
                 marke = std::string("Abzuführende Umsatzsteuer"_cp);
@@ -1006,7 +1186,7 @@ class tKontoblatt {
             Zeile(Regel(P_ + D_));
             Zeile(marke + Betragstext(P_ + D_ - static_cast<int>(marke.size()), Gedruckt(s)));
         }
-        if (Kontoblaetter.KontoblattDatei) AusgabedateiSchliessen();
+        if (EigeneDatei()) AusgabedateiSchliessen();
         return true;
     }
 
@@ -1038,14 +1218,14 @@ class tKontoblatt {
         gegenstand_ = nullptr;
         ZuegeNullen();
         const bool aufwand = Aufwand();
-        if (!Kontoblaetter.KontoblattDatei) {
+        if (!EigeneDatei()) {
             if (Aktiv()) Zeile("");
         } else {
             std::string name = KontoKurzzeichen(konto_);
             if (name.size() == 1) name = aufwand ? name + "-" : "-" + name;
             if (!EigeneDateiOeffnen(name + ".KTO")) return false;
         }
-        TextlisteSchreiben(Daten3.Kontenanfang[0], false);
+        Textliste(Daten3.Kontenanfang[0]);
         KontoblattKopf();
 
         tGenaueSumme summe;
@@ -1055,21 +1235,21 @@ class tKontoblatt {
             summe.Addieren(betrag_);
             if (b->Soll == konto_) {
                 sollZug_.Addieren(std::fabs(betrag_));
-                Jahreswert(Jahresspalte::SOLLZUG, konto_) = sollZug_.Wert();
+                JahreswertSetzen(Jahresspalte::SOLLZUG, sollZug_.Wert());
             } else if (b->Haben == konto_) {
                 habenZug_.Addieren(std::fabs(betrag_));
-                Jahreswert(Jahresspalte::HABENZUG, konto_) = habenZug_.Wert();
+                JahreswertSetzen(Jahresspalte::HABENZUG, habenZug_.Wert());
             }
         };
         KlasseDurchlaufen(aufwand ? Buchungsarten::Aufwand : Buchungsarten::Ertrag, true, [&](const DirGlied* b) {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
             if ((b->Soll == konto_ && aufwand) || (b->Haben == konto_ && !aufwand))
-                betrag_ = NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
+                betrag_ = Netto(b->Rappenrundung, b->Betrag, f);
             else if ((b->Haben == konto_ && aufwand) || (b->Soll == konto_ && !aufwand))
-                betrag_ = -NettoAusBrutto(b->Rappenrundung, b->Betrag, f);
+                betrag_ = -Netto(b->Rappenrundung, b->Betrag, f);
             else
                 return true;
-            if (MwstHilfen.MwstFaktorFehlt) return ok = false;
+            if (FaktorFehlt()) return ok = false;
             buchen(b);
             return true;
         });
@@ -1085,8 +1265,8 @@ class tKontoblatt {
             Zeile(Regel(P_ + D_));
             Zeile(Betragstext(P_ + D_, Gedruckt(summe.Wert())));
         }
-        Jahreswert(Jahresspalte::SALDO, konto_) = aufwand ? summe.Wert() : -summe.Wert();
-        if (Kontoblaetter.KontoblattDatei) AusgabedateiSchliessen();
+        JahreswertSetzen(Jahresspalte::SALDO, aufwand ? summe.Wert() : -summe.Wert());
+        if (EigeneDatei()) AusgabedateiSchliessen();
         return true;
     }
 };
@@ -1097,9 +1277,9 @@ void KontoblaetterInitialisieren() {
     Kontoblaetter = tKontoblaetter{};
 }
 
-const tKontoblattindex& KontoblattindexAktuell() {
+const tKontoblattindex& KontoblattindexAktuell(unsigned threads) {
     tKontoblattindex& x = Kontoblaetter.Index;
-    if (!IndexAktuell(x)) IndexBauen(x);
+    if (!IndexAktuell(x)) IndexBauen(x, threads);
     return x;
 }
 
@@ -1121,6 +1301,8 @@ bool KontoSchreiben(bool Umrechnen, const tGegenstand* Blattgegenstand) {
     LogdateiSchreiben("KontoSchreiben " + std::string(1, b ? static_cast<char>(b) : ' ') + Zeitraumtext());
     bool ergebnis = true;
     if (KontoindexGueltig(konto) && konto <= Konten.Kontenanzahl) {
+        // The sheet formatted ahead by the account loop's workers, when there is one.
+        if (!Blattgegenstand && VorlaufUebernehmen(konto, Umrechnen, ergebnis)) return ergebnis;
         // The sheet state (entry lists, day indexes) lives on the heap only for this call.
         auto blatt = std::make_unique<tKontoblatt>(konto, Umrechnen, Blattgegenstand);
         ergebnis = blatt->Schreiben();
@@ -1128,6 +1310,37 @@ bool KontoSchreiben(bool Umrechnen, const tGegenstand* Blattgegenstand) {
         KontoInMengeAufnehmen(konto, Menge::KontenMitKontoblatt);
     }
     return ergebnis && !AbbruchMelden();
+}
+
+void KontoblattFormatieren(std::int32_t konto, const tBlattvorgaben& vorgaben, tBlattpuffer& puffer,
+                           tBlattergebnis& ergebnis, std::vector<tKontoblatteintrag>& speicher) {
+    ergebnis = tBlattergebnis{};
+    auto blatt = std::make_unique<tKontoblatt>(konto, vorgaben, puffer, ergebnis, speicher);
+    ergebnis.Ok = blatt->Schreiben();
+    puffer.Leeren();
+}
+
+bool KontoblattergebnisAnwenden(std::int32_t konto, const tBlattergebnis& ergebnis) {
+    constexpr std::array<std::size_t, 3> spalten{Jahresspalte::SOLLZUG, Jahresspalte::HABENZUG, Jahresspalte::SALDO};
+    for (std::size_t i = 0; i < spalten.size(); ++i)
+        if (ergebnis.Gesetzt[i]) Jahreswert(spalten[i], konto) = ergebnis.Werte[i];
+    for (const auto& schritt : ergebnis.Mengenschritte) {
+        if (schritt.Einfuegen)
+            LongsetEinfuegen(Mengenlongset(schritt.Menge), konto);
+        else
+            LongsetEntfernen(Mengenlongset(schritt.Menge), konto);
+    }
+    for (std::size_t i = 0; i < ergebnis.AnzahlMwst.size(); ++i) Zeitraeume.AnzahlMwst[i] += ergebnis.AnzahlMwst[i];
+    for (const auto& [art, text] : ergebnis.Meldungen) {
+        switch (art) {
+            case tBlattergebnis::tMeldung::Log: LogZeileSchreiben(text); break;
+            case tBlattergebnis::tMeldung::Fehler: Fehlerzeile(text); break;
+            case tBlattergebnis::tMeldung::MwstFaktor: MwstFaktorFehltMelden(); break;
+        }
+    }
+    if (ergebnis.NettoGerechnet) MwstHilfen.MwstFaktorFehlt = ergebnis.FaktorFehlt;
+    KontoInMengeAufnehmen(konto, Menge::KontenMitKontoblatt);
+    return ergebnis.Ok && !AbbruchMelden();
 }
 
 }  // namespace km

@@ -6,10 +6,13 @@
 // accounts collect the VAT share of every booking whose VAT they receive.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/journal/journal.h"
@@ -20,8 +23,7 @@ namespace km {
 struct tGegenstand;
 
 // Each account's journal entries per booking class, in journal order: the bookings
-// that name the account on either side, and the bookings whose VAT share the account
-// may receive as an automatic VAT account. Built once per load of the journal, so that
+// that name the account on either side. Built once per load of the journal, so that
 // the sheets of all accounts cost bookings plus accounts.
 struct tKontoblattindex {
     std::weak_ptr<tJournalblock> Speicher;
@@ -36,15 +38,12 @@ struct tKontoblattindex {
 };
 
 // One line of a sheet being written: a booking on one side, linked in date order.
+// Sixteen bytes: a sheet holds one for each of its lines, and the largest sheets list
+// a good part of the journal (the item booking of an item sheet's line is kept apart).
 struct tKontoblatteintrag {
     const DirGlied* Buchung = nullptr;
-    const tGegenstand* Gegenstand = nullptr;  // the item booking of an item sheet
-    // The booking's text, taken while the record is at hand: the lines are written in
-    // date order, and the text of a line a few places ahead is fetched from here
-    // without waiting for its record first.
-    const char* Text = nullptr;
-    std::uint8_t Seite = 0;  // 0 debit, 1 credit
     std::int32_t Naechster = -1;
+    std::uint8_t Seite = 0;  // 0 debit, 1 credit
 };
 
 struct tKontoblaetter {
@@ -74,11 +73,115 @@ void KontoblaetterInitialisieren();
 // error was reported during the run.
 bool KontoSchreiben(bool Umrechnen, const tGegenstand* Blattgegenstand);
 
+// ---------------------------------------------------------------------------------
+// Sheets formatted away from the run (on a worker thread of an account loop). Such a
+// sheet reads only what stays fixed while the loop runs: the chart, the journal and its
+// index, the periods, its own account's opening balance and sets. What it would write
+// into the run's state is kept in a tBlattergebnis, which the processing thread applies
+// when the sheet's turn comes; its bytes go into a tBlattpuffer.
+
+// The settings of tKontoblaetter a sheet reads, as they are when the loop starts.
+struct tBlattvorgaben {
+    bool TKonto = false;
+    bool Zwischenstand = false;
+    bool ZwischenstandTag = false;
+    std::int32_t Kontotextbreite = 200;
+    bool Umrechnen = false;
+    // Membership of the sheet's account in UMLAUFKONTEN and VERBINDKONTEN, which the
+    // processing thread changes for the accounts before while the sheet is formatted.
+    const std::vector<std::uint8_t>* Umlauf = nullptr;
+    const std::vector<std::uint8_t>* Verbind = nullptr;
+    const tKontoblattindex* Index = nullptr;
+    // Called with the number of entries the sheet is about to make room for, before it
+    // does: the loop's workers share a bound on the entries they hold at once.
+    std::function<void(std::size_t)> Eintragsbedarf;
+};
+
+// The bytes of a sheet as the output file would get them in its plain form (internal
+// code page, no paragraph marks, no table or converter form): lines with the file's line
+// end. Full pieces are handed on while the sheet is still being formatted; the one
+// handing on gives back an empty string to go on with (one of the pieces written
+// before, so that the pieces' memory is touched for the first time only once).
+class tBlattpuffer {
+  public:
+    tBlattpuffer(std::string_view zeilenende, std::size_t stueck, std::function<void(std::string&)> weitergeben)
+        : ende_(zeilenende), stueck_(std::max<std::size_t>(stueck, 1)), weitergeben_(std::move(weitergeben)) {}
+    void Zeile(std::string_view t) {
+        Platz();
+        daten_ += t;
+        daten_ += ende_;
+        Zeichen += static_cast<std::int64_t>(t.size()) + 2;
+        ++Zeilen;
+        Abgeschlossen = true;
+        Geschrieben = true;
+        if (daten_.size() >= stueck_) Leeren();
+    }
+    void Text(std::string_view t) {
+        Platz();
+        daten_ += t;
+        Zeichen += static_cast<std::int64_t>(t.size());
+        Abgeschlossen = false;
+        Geschrieben = true;
+        if (daten_.size() >= stueck_) Leeren();
+    }
+    // Hands on what is gathered.
+    void Leeren() {
+        if (!daten_.empty()) weitergeben_(daten_);
+    }
+    // The string the bytes are gathered in, to be kept for the next sheet.
+    void Tauschen(std::string& s) { daten_.swap(s); }
+    // What the writes did to the output file's counters.
+    std::int64_t Zeilen = 0;
+    std::int64_t Zeichen = 0;
+    bool Geschrieben = false;   // anything written at all (an empty text counts)
+    bool Abgeschlossen = true;  // the last write ended its line
+
+  private:
+    // Room for a piece and a line beyond it, made once: grown by doubling, a piece
+    // would hold twice the memory it fills.
+    void Platz() {
+        if (daten_.capacity() < stueck_) daten_.reserve(stueck_ + 4096);
+    }
+    std::string_view ende_;
+    std::size_t stueck_;
+    std::function<void(std::string&)> weitergeben_;
+    std::string daten_;
+};
+
+struct tBlattergebnis {
+    bool Ok = true;
+    // SOLLZUG, HABENZUG and SALDO of the account, where the sheet set them.
+    std::array<bool, 3> Gesetzt{};
+    std::array<double, 3> Werte{};
+    struct tMengenschritt {
+        int Menge = 0;
+        bool Einfuegen = false;
+    };
+    std::vector<tMengenschritt> Mengenschritte;  // the account into or out of a set, in order
+    std::array<std::int32_t, 10> AnzahlMwst{};
+    enum class tMeldung : std::uint8_t { Log, Fehler, MwstFaktor };
+    std::vector<std::pair<tMeldung, std::string>> Meldungen;  // in order
+    // The last net amount computed: whether its VAT factor was missing.
+    bool NettoGerechnet = false;
+    bool FaktorFehlt = false;
+};
+
+// Formats the sheet of `konto` (no item sheet) as KontoSchreiben would into `puffer`,
+// recording its effects in `ergebnis`. `speicher` is the caller's storage for the
+// sheet's entries, kept from sheet to sheet.
+void KontoblattFormatieren(std::int32_t konto, const tBlattvorgaben& vorgaben, tBlattpuffer& puffer,
+                           tBlattergebnis& ergebnis, std::vector<tKontoblatteintrag>& speicher);
+
+// Applies what a formatted sheet left for the run (not its bytes) as KontoSchreiben
+// does after writing it; the result KontoSchreiben gives.
+bool KontoblattergebnisAnwenden(std::int32_t konto, const tBlattergebnis& ergebnis);
+
 // The voucher number of a booking text: between the blank after the first ')' and the
 // first '|'. With `entfernen` it is cut out of the text together with the '|'.
 std::string BelegnummerAbtrennen(std::string& text, bool entfernen);
 
-// The index of the journal as loaded now (built when the journal changed).
-const tKontoblattindex& KontoblattindexAktuell();
+// The index of the journal as loaded now (built when the journal changed, with up to
+// `threads` threads).
+const tKontoblattindex& KontoblattindexAktuell(unsigned threads = 1);
 
 }  // namespace km

@@ -1,0 +1,333 @@
+#include "processing/sheets/sheet_workers.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "accounts/chart/account_tables.h"
+#include "base/files/converter_handover.h"
+#include "base/files/output_files.h"
+#include "base/files/program_log.h"
+#include "base/logic/longset.h"
+#include "base/text/text_basics.h"
+#include "processing/chart_hook.h"
+#include "processing/sheets/account_sheets.h"
+#include "processing/sheets/sheet_helpers.h"
+
+namespace km {
+
+namespace {
+
+// The line end the output file gives every line (ZeilenendeSchreiben).
+std::string_view Zeilenende() {
+    switch (Ausgabe.Zeilenendemodus) {
+        case tZeilenende::ze_Unix: return "\n";
+        case tZeilenende::ze_Mac: return "\r";
+        case tZeilenende::ze_PC: break;
+    }
+    return "\r\n";
+}
+
+constexpr std::size_t Speichergrenze = std::size_t{1} << 20;
+
+// Thrown on a worker whose loop is stopped while it waits to hand bytes on.
+struct tAngehalten {};
+
+// The membership of every account in a set, read once.
+std::vector<std::uint8_t> Mitglieder(int menge) {
+    const auto n = static_cast<std::size_t>(std::max(Konten.Kontenanzahl, 0)) + 1;
+    std::vector<std::uint8_t> m(n, 0);
+    const Longset& s = Konten.Kontenmengen[static_cast<std::size_t>(menge)];
+    for (std::size_t k = 1; k < n; ++k) m[k] = LongsetEnthaelt(static_cast<std::int64_t>(k), s) ? 1 : 0;
+    return m;
+}
+
+tKontoblattvorlauf* LaufenderVorlauf = nullptr;
+
+}  // namespace
+
+class tKontoblattvorlauf {
+  public:
+    tKontoblattvorlauf(const std::vector<std::int32_t>& konten, bool tkonto, bool umrechnen, unsigned threads)
+        : konten_(konten), plaetze_(konten.size()), zeilenende_(Zeilenende()) {
+        vorgaben_.TKonto = tkonto;
+        vorgaben_.Umrechnen = umrechnen;
+        vorgaben_.Zwischenstand = Kontoblaetter.Zwischenstand;
+        vorgaben_.ZwischenstandTag = Kontoblaetter.ZwischenstandTag;
+        vorgaben_.Kontotextbreite = Kontoblaetter.Kontotextbreite;
+        umlauf_ = Mitglieder(Menge::UMLAUFKONTEN);
+        verbind_ = Mitglieder(Menge::VERBINDKONTEN);
+        vorgaben_.Umlauf = &umlauf_;
+        vorgaben_.Verbind = &verbind_;
+        // built here, before any worker reads it
+        vorgaben_.Index = &KontoblattindexAktuell(4);
+        eintragsgrenze_ = Vorlaufeinstellung.Eintragsgrenze;
+        grenze_ = std::max<std::size_t>(Vorlaufeinstellung.Puffergrenze, 1);
+        stueck_ = Vorlaufeinstellung.Stueckgroesse;
+        gesamtgrenze_ = Vorlaufeinstellung.Gesamtgrenze;
+        threads_.reserve(threads);
+        try {
+            for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Arbeiten(); });
+        } catch (...) {
+            Anhalten();
+            throw;
+        }
+    }
+    ~tKontoblattvorlauf() { Anhalten(); }
+    tKontoblattvorlauf(const tKontoblattvorlauf&) = delete;
+    tKontoblattvorlauf& operator=(const tKontoblattvorlauf&) = delete;
+
+    bool Uebernehmen(std::int32_t konto, bool umrechnen, bool& ergebnis) {
+        if (angehalten_) return false;
+        const bool wieGeplant = genommen_ < konten_.size() && konten_[genommen_] == konto &&
+                                umrechnen == vorgaben_.Umrechnen && Kontoblaetter.TKontoVerwendet == vorgaben_.TKonto &&
+                                Kontoblaetter.Zwischenstand == vorgaben_.Zwischenstand &&
+                                Kontoblaetter.ZwischenstandTag == vorgaben_.ZwischenstandTag &&
+                                Kontoblaetter.Kontotextbreite == vorgaben_.Kontotextbreite && VorlaufMoeglich() &&
+                                Zeilenende() == zeilenende_;
+        if (!wieGeplant) {
+            // The rest of the loop writes its sheets here.
+            Anhalten();
+            return false;
+        }
+        tPlatz& p = plaetze_[genommen_];
+        std::unique_lock<std::mutex> sperre(m_);
+        for (;;) {
+            fertig_.wait(sperre, [&p] { return !p.Stuecke.empty() || p.Fertig; });
+            while (!p.Stuecke.empty()) {
+                std::string stueck = std::move(p.Stuecke.front());
+                p.Stuecke.pop_front();
+                // the workers are woken only when room they may wait for is made
+                const bool gesamtVoll = gesamt_ >= gesamtgrenze_, blattVoll = p.Offen > grenze_;
+                p.Offen -= stueck.size();
+                gesamt_ -= stueck.size();
+                if ((gesamtVoll && gesamt_ < gesamtgrenze_) || (blattVoll && p.Offen <= grenze_)) arbeit_.notify_all();
+                sperre.unlock();
+                AusgabedateiBytesSchreiben(stueck.data(), stueck.size());
+                stueck.clear();
+                sperre.lock();
+                if (frei_.size() < threads_.size()) frei_.push_back(std::move(stueck));
+            }
+            if (p.Fertig) break;
+        }
+        ++genommen_;
+        arbeit_.notify_all();
+        const std::exception_ptr fehler = p.Fehler;
+        const tBlattergebnis blatt = std::move(p.Ergebnis);
+        const std::int64_t zeilen = p.Zeilen, zeichen = p.Zeichen;
+        const bool geschrieben = p.Geschrieben, abgeschlossen = p.Abgeschlossen;
+        p = tPlatz{};
+        sperre.unlock();
+        if (fehler) std::rethrow_exception(fehler);
+        // the counters as the lines written one by one leave them
+        if (geschrieben) {
+            Ausgabe.AusgabeZeichenzahl = static_cast<std::int32_t>(Ausgabe.AusgabeZeichenzahl + zeichen);
+            Ausgabe.AusgabeZeilenzahl = static_cast<std::int32_t>(Ausgabe.AusgabeZeilenzahl + zeilen);
+            Ausgabe.ZeileAbgeschlossen = abgeschlossen;
+        }
+        ergebnis = KontoblattergebnisAnwenden(konto, blatt);
+        return true;
+    }
+
+    void Anhalten() {
+        {
+            std::lock_guard<std::mutex> sperre(m_);
+            halt_ = true;
+        }
+        arbeit_.notify_all();
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
+        angehalten_ = true;
+    }
+
+  private:
+    // One account's sheet: its bytes not yet written, and when finished what it leaves.
+    struct tPlatz {
+        std::deque<std::string> Stuecke;
+        std::size_t Offen = 0;
+        bool Fertig = false;
+        tBlattergebnis Ergebnis;
+        std::exception_ptr Fehler;
+        std::int64_t Zeilen = 0;
+        std::int64_t Zeichen = 0;
+        bool Geschrieben = false;
+        bool Abgeschlossen = true;
+    };
+
+    void Arbeiten() {
+        std::vector<tKontoblatteintrag> speicher;
+        std::string vorrat;  // an empty string with room, from sheet to sheet
+        tBlattergebnis ergebnis;
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::unique_lock<std::mutex> sperre(m_);
+                // the sheet being written is always taken; later ones while there is room
+                arbeit_.wait(sperre, [this] {
+                    return halt_ || naechster_ >= konten_.size() || naechster_ == genommen_ || gesamt_ < gesamtgrenze_;
+                });
+                if (halt_ || naechster_ >= konten_.size()) return;
+                i = naechster_++;
+            }
+            tPlatz& p = plaetze_[i];
+            tBlattpuffer puffer(zeilenende_, stueck_, [this, i](std::string& stueck) { Weitergeben(i, stueck); });
+            tBlattvorgaben vorgaben = vorgaben_;
+            std::size_t belegt = 0;
+            vorgaben.Eintragsbedarf = [this, i, &belegt](std::size_t n) { EintraegeBelegen(i, n, belegt); };
+            puffer.Tauschen(vorrat);
+            std::exception_ptr fehler;
+            try {
+                KontoblattFormatieren(konten_[i], vorgaben, puffer, ergebnis, speicher);
+            } catch (const tAngehalten&) {
+                EintraegeFreigeben(belegt);
+                return;
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+            puffer.Tauschen(vorrat);
+            vorrat.clear();
+            EintraegeFreigeben(belegt);
+            // The entries of a large sheet (a VAT account lists most of a busy year) are
+            // not kept on every worker for the sheets after it.
+            if (speicher.capacity() * sizeof(tKontoblatteintrag) > Speichergrenze)
+                std::vector<tKontoblatteintrag>().swap(speicher);
+            {
+                std::lock_guard<std::mutex> sperre(m_);
+                p.Ergebnis = std::move(ergebnis);
+                p.Fehler = fehler;
+                p.Zeilen = puffer.Zeilen;
+                p.Zeichen = puffer.Zeichen;
+                p.Geschrieben = puffer.Geschrieben;
+                p.Abgeschlossen = puffer.Abgeschlossen;
+                p.Fertig = true;
+                // the processing thread waits for no other sheet
+                if (i == genommen_) fertig_.notify_all();
+            }
+        }
+    }
+
+    // The entries of the sheets formatted at once stay within a bound, except for the
+    // sheet being written, which never waits (the VAT accounts of a busy year, next to
+    // each other in the chart, would otherwise each hold most of the year at once).
+    void EintraegeBelegen(std::size_t i, std::size_t n, std::size_t& belegt) {
+        std::unique_lock<std::mutex> sperre(m_);
+        arbeit_.wait(sperre, [this, i, n] {
+            return halt_ || i == genommen_ || eintraege_ == 0 || eintraege_ + n <= eintragsgrenze_;
+        });
+        if (halt_) throw tAngehalten{};
+        eintraege_ += n;
+        belegt += n;
+    }
+    void EintraegeFreigeben(std::size_t& belegt) {
+        if (belegt == 0) return;
+        {
+            std::lock_guard<std::mutex> sperre(m_);
+            eintraege_ -= belegt;
+        }
+        belegt = 0;
+        arbeit_.notify_all();
+    }
+
+    // A full piece of a sheet goes to the processing thread; the worker waits while
+    // more than the limit of that sheet is still unwritten, or (unless its sheet is the
+    // one being written) more than the limit of all.
+    void Weitergeben(std::size_t i, std::string& stueck) {
+        tPlatz& p = plaetze_[i];
+        std::unique_lock<std::mutex> sperre(m_);
+        if (halt_) throw tAngehalten{};
+        p.Offen += stueck.size();
+        gesamt_ += stueck.size();
+        p.Stuecke.push_back(std::move(stueck));
+        stueck.clear();
+        if (!frei_.empty()) {
+            stueck.swap(frei_.back());
+            frei_.pop_back();
+        }
+        if (i == genommen_) fertig_.notify_all();
+        arbeit_.wait(sperre, [this, &p, i] {
+            return halt_ || (p.Offen <= grenze_ && (i == genommen_ || gesamt_ < gesamtgrenze_));
+        });
+        if (halt_) throw tAngehalten{};
+    }
+
+    const std::vector<std::int32_t> konten_;
+    std::vector<tPlatz> plaetze_;
+    const std::string zeilenende_;
+    tBlattvorgaben vorgaben_;
+    std::vector<std::uint8_t> umlauf_, verbind_;
+    std::size_t grenze_ = 0;
+    std::size_t stueck_ = 0;
+    std::size_t gesamtgrenze_ = 0;
+
+    std::mutex m_;
+    std::condition_variable arbeit_;  // for the workers: room to work on
+    std::condition_variable fertig_;  // for the processing thread: bytes or a finished sheet
+    std::size_t naechster_ = 0;      // the next sheet a worker takes
+    std::size_t genommen_ = 0;       // the next sheet the processing thread writes
+    std::size_t gesamt_ = 0;         // bytes handed on and not yet written
+    std::size_t eintraege_ = 0;      // entries the sheets being formatted hold
+    std::size_t eintragsgrenze_ = 0;
+    bool halt_ = false;
+    bool angehalten_ = false;  // processing thread only
+    std::vector<std::thread> threads_;
+    std::vector<std::string> frei_;  // written pieces, emptied, for the workers to fill again
+};
+
+bool VorlaufMoeglich() {
+    const tAusgabezustand& a = Ausgabe;
+    const bool schlicht = a.AusgabedateiOffen && a.Textausgabe && a.AusgabeErlaubt && !a.AusgabeNUL &&
+                          !a.AusgabeKonsole && !a.AusgabeBLAU && !a.AusgabeROT && !a.WordstarDatei && !a.TabDatei &&
+                          !a.HtmlTabelle && !a.RozedarDatei && !a.OhneZeilenende && a.AbsatzAnfang.empty() &&
+                          a.AbsatzEnde.empty() && !a.AusgabeUTF8 && !a.AusgabeHTML && a.AusgabeRoh;
+    return schlicht && Blatthilfen.AusgabeEin && !Konverter.XmlModus && !Konverter.KonverterErfassung &&
+           !Konverter.KonverterTabellenliste && !Kontoblaetter.KontoblattDatei && !Programmlog.LogEingeschaltet &&
+           !Abbildungszustand.AbbildungAktiv;
+}
+
+bool KontoblattzeileErkennen(const std::string& zeile, bool& tkonto, bool& umrechnen) {
+    std::string_view t = zeile;
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    if (t.size() < 3 || t.front() != '[' || t.back() != ']') return false;
+    const std::string innen = InGrossbuchstaben(std::string(t.substr(1, t.size() - 2)));
+    for (const bool t2 : {false, true}) {
+        for (const bool u : {false, true}) {
+            if (innen == std::string(t2 ? "TKONTO" : "KONTO") + (u ? " U" : "")) {
+                tkonto = t2;
+                umrechnen = u;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+tVorlaufbereich::tVorlaufbereich(const std::vector<std::int32_t>& konten, bool tkonto, bool umrechnen)
+    : vorher_(LaufenderVorlauf) {
+    const unsigned threads = std::min(std::thread::hardware_concurrency(), Vorlaufeinstellung.Hoechstens);
+    if (threads < 2 || konten.size() < 2 || !VorlaufMoeglich()) return;
+    try {
+        vorlauf_ = std::make_unique<tKontoblattvorlauf>(konten, tkonto, umrechnen, threads);
+    } catch (const std::system_error&) {
+        // no threads to be had: the sheets are written one after the other
+        return;
+    }
+    LaufenderVorlauf = vorlauf_.get();
+}
+
+tVorlaufbereich::~tVorlaufbereich() {
+    if (!vorlauf_) return;
+    vorlauf_->Anhalten();
+    LaufenderVorlauf = vorher_;
+}
+
+bool VorlaufUebernehmen(std::int32_t konto, bool umrechnen, bool& ergebnis) {
+    return LaufenderVorlauf && LaufenderVorlauf->Uebernehmen(konto, umrechnen, ergebnis);
+}
+
+}  // namespace km

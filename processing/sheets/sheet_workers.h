@@ -1,0 +1,72 @@
+// The sheets of an account loop formatted ahead on worker threads. A loop whose line is
+// a sheet and nothing else ([KONTO], [TKONTO]) writes every account's sheet in turn; the
+// sheets of different accounts read nothing the others change, so workers format the
+// next sheets from read-only views of the run's state, each into buffers of its own,
+// while the processing thread writes the finished bytes in the loop's order into the
+// output file and applies what each sheet leaves for the run (its balance and
+// turnovers, the derived sets, its messages). The bytes and effects are those of
+// writing the sheets one after the other; where that cannot be promised (another form
+// of output, the program log, a file of each sheet's own, the document converter) no
+// worker starts and the sheets are written here as before.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace km {
+
+struct tVorlaufeinstellung {
+    // Most worker threads a loop uses (at most the machine's hardware threads); below 2
+    // the sheets are written one after the other. Tests lower it.
+    unsigned Hoechstens = 8;
+    // Bytes of one sheet not yet written by the processing thread that its worker may
+    // hold, and of all sheets after the one being written: a large sheet keeps the
+    // processing thread waiting while the other workers go on with the sheets after it,
+    // as far as this bound lets them.
+    std::size_t Puffergrenze = std::size_t{512} << 10;
+    std::size_t Gesamtgrenze = std::size_t{2} << 20;
+    // Entries (16 bytes each) the sheets being formatted may hold together; the sheet
+    // being written is not held back by it.
+    std::size_t Eintragsgrenze = std::size_t{1} << 19;
+    // The pieces a worker hands on.
+    std::size_t Stueckgroesse = std::size_t{64} << 10;
+};
+
+inline tVorlaufeinstellung Vorlaufeinstellung;
+
+// The output file takes a sheet's lines as they are and the sheet's account reads
+// nothing that must come from the run's state as it is when the sheet's turn comes.
+bool VorlaufMoeglich();
+
+// A line that is one sheet bracket and nothing else: [KONTO] or [TKONTO], optionally
+// with " U"; `tkonto` and `umrechnen` as the bracket asks.
+bool KontoblattzeileErkennen(const std::string& zeile, bool& tkonto, bool& umrechnen);
+
+class tKontoblattvorlauf;
+
+// While it lives, KontoSchreiben takes the sheets of `konten` (in this order) from the
+// workers it started, when VorlaufMoeglich() and there are at least two accounts and
+// two threads. Leaving it stops and joins the workers; sheets formatted and not taken
+// are dropped, which changes nothing since workers write nothing of the run's.
+class tVorlaufbereich {
+  public:
+    tVorlaufbereich(const std::vector<std::int32_t>& konten, bool tkonto, bool umrechnen);
+    ~tVorlaufbereich();
+    tVorlaufbereich(const tVorlaufbereich&) = delete;
+    tVorlaufbereich& operator=(const tVorlaufbereich&) = delete;
+    bool Aktiv() const { return vorlauf_ != nullptr; }
+
+  private:
+    std::unique_ptr<tKontoblattvorlauf> vorlauf_;
+    tKontoblattvorlauf* vorher_ = nullptr;
+};
+
+// For KontoSchreiben: when the running loop's workers formatted the sheet of `konto`
+// as the next one, writes its bytes, applies its effects, sets `ergebnis` as
+// KontoSchreiben returns it and gives true. False: the sheet is to be written here (the
+// workers are stopped when the loop went otherwise than planned).
+bool VorlaufUebernehmen(std::int32_t konto, bool umrechnen, bool& ergebnis);
+
+}  // namespace km

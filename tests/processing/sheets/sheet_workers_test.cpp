@@ -1,0 +1,241 @@
+// The sheets of an account loop formatted ahead on worker threads: every script of the
+// table runs once with the sheets written one after the other and once with workers
+// (with the usual bounds and with pieces of a few bytes and room for a few entries, so
+// that the hand-over and the waiting for room happen on every line), and the files, the screen, the account lines
+// reported, the values and sets the sheets leave and the VAT counts must be the same.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accounts/bookings/vat_helpers.h"
+#include "accounts/chart/account_tables.h"
+#include "accounts/positions/positions.h"
+#include "accounts/year/periods.h"
+#include "base/files/output_files.h"
+#include "base/logic/longset.h"
+#include "base/settings/firm_settings.h"
+#include "processing/script/script_engine.h"
+#include "processing/sheets/account_sheets.h"
+#include "processing/sheets/prior_year.h"
+#include "processing/sheets/sheet_workers.h"
+#include "processing/templates/template_line.h"
+#include "script/script_fixture.h"
+
+namespace km {
+namespace {
+
+// What a run leaves that a sheet can change.
+struct tLaufstand {
+    std::map<std::string, std::string> Dateien;
+    std::string Schirm;
+    std::vector<std::pair<std::int32_t, std::int32_t>> Kontozeilen;
+    std::vector<double> Werte;  // SALDO, SOLLZUG, HABENZUG of every account
+    std::vector<std::string> Mengen;
+    std::array<std::int32_t, 10> AnzahlMwst{};
+    bool MwstFaktorFehlt = false;
+};
+
+// A year with every kind of account of the chart and a few hundred bookings of several
+// days, so that sheets have lines of different days and classes to order.
+std::string Jahresbuchungen() {
+    const char* paare[] = {"W:B", "K:E", "B:K", "K:H", "1776:B", "B:E", "B:H", "L:B", "W:L", "B:4711", "B:0800"};
+    std::string t;
+    for (int i = 0; i < 330; ++i) {
+        const int tag = 1 + (i * 7) % 28, monat = 1 + (i * 5) % 12;
+        char datum[16];
+        std::snprintf(datum, sizeof datum, "%02d.%02d.24", tag, monat);
+        t += "X-" + std::to_string(i) + " " + datum + " Vorgang " + std::to_string(i) + " " + paare[i % 11] + " " +
+             std::to_string(10 + (i * 37) % 900) + "," + std::to_string(10 + i % 90) + "\r\n";
+    }
+    return t;
+}
+
+class Blattvorlauf : public test::Skriptfirma {
+protected:
+    void SetUp() override {
+        Skriptfirma::SetUp();
+        Vorlagendienste.Zielzeile = [](tSkriptlauf& lauf, const std::string& zeile, bool schreiben) {
+            return ZielzeileErzeugen(lauf, zeile, tZeilenart::Allgemein, nullptr, nullptr, schreiben);
+        };
+        gesichert_ = Vorlaufeinstellung;
+    }
+    void TearDown() override {
+        Vorlaufeinstellung = gesichert_;
+        Skriptfirma::TearDown();
+    }
+
+    // The year loaded afresh, with the derived sets as the run leaves them before the
+    // output pass.
+    void JahrLaden() {
+        Schirm.Zeilen.clear();
+        Schirm.Fundstellen.clear();
+        PlanLaden();
+        JahrBuchen(Jahresbuchungen(), std::string("Anfangsbestände\r\nK 1000 500,00 S\r\nB 1200 1.000,00 S\r\n"
+                                                  "L 1600 300,00 H\r\n0800 1.200,00 H\r\n"_cp));
+        auto& m = Konten.Kontenmengen;
+        LongsetKopieren(m[Menge::UMLAUFKONTEN], m[Menge::IMMERUMLAUFKONTEN]);
+        LongsetKopieren(m[Menge::VERBINDKONTEN], m[Menge::IMMERVERBINDKONTEN]);
+        LongsetLeeren(m[Menge::AKTIVAKONTEN]);
+        LongsetKopieren(m[Menge::PASSIVAKONTEN], m[Menge::EIGENKAPITALKONTEN]);
+        Daten.EuroUmrechnung = 1.95583;
+        Skriptmaschine.KontopositionAufzeichnen = true;
+    }
+
+    tLaufstand Lauf(const std::string& skript, unsigned threads, std::size_t stueck, std::size_t grenze,
+                    const std::array<double, 4>& faktoren = {1.0, 1.07, 1.19, 1.0}) {
+        JahrLaden();
+        Daten3.MwstZeitraum[0].Faktoren = faktoren;
+        Vorlaufeinstellung.Hoechstens = threads;
+        Vorlaufeinstellung.Stueckgroesse = stueck;
+        Vorlaufeinstellung.Puffergrenze = grenze;
+        Vorlaufeinstellung.Gesamtgrenze = grenze * 2;
+        // with small pieces also few entries at once, so that workers wait for them
+        Vorlaufeinstellung.Eintragsgrenze = stueck < 64 ? 8 : std::size_t{1} << 19;
+        Zeitraeume.AnzahlMwst = {};
+        MwstHilfen.MwstFaktorFehlt = false;
+        Schirm.Kontozeilen.clear();
+        for (const auto& e : std::filesystem::directory_iterator(Jahrverzeichnis()))
+            if (e.path().extension() == ".TXT" && e.path().filename() != "BUCH.TXT") std::filesystem::remove(e.path());
+        Konten.FehlerGemeldet = false;
+        // the sets the sheets fill are empty in the definitions pass
+        SkriptLaden("***LEERE KONTENMENGEN ERLAUBT\n" + skript);
+        if (SkripteAusfuehren(true)) SkripteAusfuehren(false);
+
+        tLaufstand s;
+        for (const auto& e : std::filesystem::directory_iterator(Jahrverzeichnis()))
+            if (e.path().extension() == ".TXT" && e.path().filename() != "BUCH.TXT")
+                s.Dateien[e.path().filename().string()] = DateiLesen(e.path());
+        s.Schirm = Schirm.AlsText();
+        s.Kontozeilen = Schirm.Kontozeilen;
+        for (std::int32_t k = 1; k <= Konten.Kontenanzahl; ++k)
+            for (std::size_t spalte : {Jahresspalte::SALDO, Jahresspalte::SOLLZUG, Jahresspalte::HABENZUG})
+                s.Werte.push_back(JahreswertLesen(Konten.Jahreswerte, spalte, k));
+        for (int menge : {Menge::UMLAUFKONTEN, Menge::VERBINDKONTEN, Menge::AKTIVAKONTEN, Menge::PASSIVAKONTEN,
+                          Menge::KontenMitKontoblatt}) {
+            std::string m;
+            for (std::int32_t k = 1; k <= Konten.Kontenanzahl; ++k) m += KontoInMenge(k, menge) ? '1' : '0';
+            s.Mengen.push_back(m);
+        }
+        s.AnzahlMwst = Zeitraeume.AnzahlMwst;
+        s.MwstFaktorFehlt = MwstHilfen.MwstFaktorFehlt;
+        return s;
+    }
+
+    std::filesystem::path Jahrverzeichnis() const { return Jahr; }
+
+    static void Gleich(const tLaufstand& a, const tLaufstand& b, const std::string& fall) {
+        EXPECT_EQ(a.Dateien, b.Dateien) << fall;
+        EXPECT_EQ(a.Schirm, b.Schirm) << fall;
+        EXPECT_EQ(a.Kontozeilen, b.Kontozeilen) << fall;
+        EXPECT_EQ(a.Werte, b.Werte) << fall;
+        EXPECT_EQ(a.Mengen, b.Mengen) << fall;
+        EXPECT_EQ(a.AnzahlMwst, b.AnzahlMwst) << fall;
+        EXPECT_EQ(a.MwstFaktorFehlt, b.MwstFaktorFehlt) << fall;
+    }
+
+  private:
+    tVorlaufeinstellung gesichert_;
+};
+
+struct tFall {
+    const char* Name;
+    std::string Skript;
+    std::array<double, 4> Faktoren = {1.0, 1.07, 1.19, 1.0};
+};
+
+// The balance list after the sheets reads the values and sets they leave.
+const std::string Salden =
+    "***DATEI SALDEN.TXT\n***ALLE KONTEN\n[KNUM] [SALDO SH] [SOLLZUG] [HABENZUG]\n***ALLE UMLAUFKONTEN\n"
+    "U [KNUM]\n***ALLE VERBINDKONTEN\nV [KNUM]\n***ALLE AKTIVAKONTEN\nA [KNUM]\n***ALLE PASSIVAKONTEN\nP [KNUM]\n";
+
+TEST_F(Blattvorlauf, WorkersWriteWhatTheSheetsOneAfterTheOtherWrite) {
+    const std::vector<tFall> faelle = {
+        {"all accounts", "***DATEI KONTEN.TXT\n***ALLE KONTEN\n[KONTO]\n" + Salden},
+        {"T layout converted", "***DATEI T.TXT\n***ALLE KONTEN\n[TKONTO U]\n" + Salden},
+        {"running balance per day, Unix line ends",
+         "***DATEI Z.TXT\n***ZEILENENDE UNIX\n***ZWISCHENSTAND TAG\n***ALLE BESTANDSKONTEN\n[KONTO]\n"
+         "***ZEILENENDE PC\n" + Salden},
+        {"one account", "***DATEI EINS.TXT\n***ALLE AUFWANDSKONTEN\n[KONTO]\n" + Salden},
+        {"no account", "***DATEI NULL.TXT\n***ALLE LISTENKONTEN UNDZUGLEICH AUFWANDSKONTEN\n[KONTO]\n" + Salden},
+        {"text before and after the loops",
+         "***DATEI R.TXT\nAnfang\n***ALLE BEBUCHTEKONTEN\n[KONTO]\nMitte+\n***ALLE KONTEN\n[KONTO]\nEnde\n"},
+        // The 19 % factor is missing: the first sheet that needs it stops the loop with
+        // the message, after the sheets before it and with the lines it wrote.
+        {"a VAT factor missing stops the loop in the middle", "***DATEI F.TXT\n***ALLE KONTEN\n[KONTO]\n" + Salden,
+         {1.0, 1.07, 0.0, 1.0}},
+    };
+    for (const tFall& f : faelle) {
+        const tLaufstand einzeln = Lauf(f.Skript, 1, std::size_t{1} << 18, std::size_t{1} << 20, f.Faktoren);
+        ASSERT_FALSE(einzeln.Dateien.empty()) << f.Name << einzeln.Schirm;
+        Gleich(einzeln, Lauf(f.Skript, 8, std::size_t{1} << 18, std::size_t{1} << 20, f.Faktoren), f.Name);
+        Gleich(einzeln, Lauf(f.Skript, 8, 7, 16, f.Faktoren), std::string(f.Name) + ", small pieces");
+    }
+}
+
+TEST_F(Blattvorlauf, TheFixturesShowWhatTheyAreMeantToShow) {
+    // The cases above compare something: sheets of many lines, several accounts, and
+    // the stop in the middle.
+    const tLaufstand alle = Lauf("***DATEI KONTEN.TXT\n***ALLE KONTEN\n[KONTO]\n", 8, 7, 16);
+    const std::string& konten = alle.Dateien.at("KONTEN.TXT");
+    EXPECT_GT(konten.size(), 30000u);
+    EXPECT_NE(konten.find("Endbestand Umlaufverm"), std::string::npos);
+    EXPECT_GE(alle.Kontozeilen.size(), 10u);
+    const tLaufstand fehler = Lauf("***DATEI F.TXT\n***ALLE KONTEN\n[KONTO]\n", 8, 7, 16, {1.0, 1.07, 0.0, 1.0});
+    EXPECT_TRUE(fehler.MwstFaktorFehlt);
+    EXPECT_NE(fehler.Schirm.find("Mehrwertsteuer ist auf 0 gesetzt"), std::string::npos) << fehler.Schirm;
+    EXPECT_LT(fehler.Kontozeilen.size(), alle.Kontozeilen.size());
+    EXPECT_GE(fehler.Kontozeilen.size(), 5u);
+}
+
+// KontoSchreiben asked for another account than the next one planned: the workers stop
+// and that sheet and the ones after it are written here, as without workers.
+TEST_F(Blattvorlauf, ALoopThatLeavesThePlanWritesItsSheetsItself) {
+    auto schreiben = [this](bool mitVorlauf) {
+        JahrLaden();
+        Vorlaufeinstellung.Hoechstens = 8;
+        EXPECT_TRUE(rewritedat("PLAN.TXT"));
+        const std::vector<std::int32_t> plan = {K("K"), K("B"), K("W"), K("E")};
+        std::optional<tVorlaufbereich> vorlauf;
+        if (mitVorlauf) {
+            vorlauf.emplace(plan, false, false);
+            EXPECT_TRUE(vorlauf->Aktiv());
+        }
+        for (const char* konto : {"K", "W", "E", "B"}) {
+            Positionen.AktuellesKonto = K(konto);
+            EXPECT_TRUE(KontoSchreiben(false, nullptr)) << konto;
+        }
+        vorlauf.reset();
+        AusgabedateiSchliessen();
+        return DateiLesen(ImJahr("PLAN.TXT"));
+    };
+    const std::string einzeln = schreiben(false);
+    EXPECT_NE(einzeln.find("Wareneinkauf"), std::string::npos);
+    EXPECT_EQ(schreiben(true), einzeln);
+}
+
+TEST_F(Blattvorlauf, OnlyALineThatIsASheetAndNothingElse) {
+    struct tZeile {
+        const char* Text;
+        bool Erkannt, TKonto, Umrechnen;
+    };
+    for (const tZeile& z : {tZeile{"[KONTO]", true, false, false}, tZeile{"  [Konto]  ", true, false, false},
+                            tZeile{"[TKONTO]", true, true, false}, tZeile{"[KONTO U]", true, false, true},
+                            tZeile{"[TKONTO U]", true, true, true}, tZeile{"[KONTO] [SALDO]", false, false, false},
+                            tZeile{"Blatt [KONTO]", false, false, false}, tZeile{"[KONTOU]", false, false, false},
+                            tZeile{"[LISTE]", false, false, false}, tZeile{"[]", false, false, false}}) {
+        bool t = false, u = false;
+        EXPECT_EQ(KontoblattzeileErkennen(z.Text, t, u), z.Erkannt) << z.Text;
+        if (!z.Erkannt) continue;
+        EXPECT_EQ(t, z.TKonto) << z.Text;
+        EXPECT_EQ(u, z.Umrechnen) << z.Text;
+    }
+}
+
+}  // namespace
+}  // namespace km
