@@ -33,21 +33,23 @@ inline std::string Betrag(std::int64_t cent) {
     return s + rest;
 }
 
+// The VAT and equity accounts every generated firm's chart has.
+inline constexpr const char* UmsatzsteuerUndEigenkapital =
+    "***Bestandskonten Umsatzsteuer\r\n"
+    "1571 Vorsteuer 7% (AutoVstH)\r\n"
+    "1576 Vorsteuer 19% (AutoVstV)\r\n"
+    "1771 Umsatzsteuer 7% (AutoUstH)\r\n"
+    "1776 Umsatzsteuer 19% (AutoUstV)\r\n"
+    "***Bestandskonten des Eigenkapitals\r\n"
+    "0800 Kapital\r\n"
+    "0860 Gewinnvortrag (AutoGV)\r\n";
+
 // The groups of balance, VAT, equity, expense and income accounts of the generated
 // firms: Bestand accounts 10000 on (the first as given), expense accounts 40000 on and
 // income accounts 80000 on, every fifth of those at half VAT when asked.
 inline std::string Kontengruppen(const std::string& erstesBestandskonto, bool halbeErtragskonten) {
-    std::string t =
-        "***Bestandskonten Umsatzsteuer\r\n"
-        "1571 Vorsteuer 7% (AutoVstH)\r\n"
-        "1576 Vorsteuer 19% (AutoVstV)\r\n"
-        "1771 Umsatzsteuer 7% (AutoUstH)\r\n"
-        "1776 Umsatzsteuer 19% (AutoUstV)\r\n"
-        "***Bestandskonten des Eigenkapitals\r\n"
-        "0800 Kapital\r\n"
-        "0860 Gewinnvortrag (AutoGV)\r\n"
-        "***Bestandskonten Umlaufverm\xf6gen bzw. Verbindlichkeiten\r\n" +
-        erstesBestandskonto + "\r\n";
+    std::string t = std::string(UmsatzsteuerUndEigenkapital) +
+                    "***Bestandskonten Umlaufverm\xf6gen bzw. Verbindlichkeiten\r\n" + erstesBestandskonto + "\r\n";
     for (int i = 1; i < Bestand; ++i) t += std::to_string(10000 + i) + " Bestand " + std::to_string(i) + "\r\n";
     t += "***Aufwandskonten\r\n";
     for (int i = 0; i < Aufwand; ++i) t += std::to_string(40000 + i) + " Aufwand " + std::to_string(i) + " (v)\r\n";

@@ -17,7 +17,7 @@ namespace bench_klein {
 
 inline std::string Kontenplan() {
     // Windows-1252 text: \xe4 is a-umlaut, \xf6 o-umlaut, \xfc u-umlaut
-    return "// Kontenplan einer neuen Firma\r\n"
+    return std::string("// Kontenplan einer neuen Firma\r\n"
            "***Firma\r\nNeue Firma GmbH\r\n"
            "***Mehrwertsteuer [Stichtag TTMMJJ;voll;halb;sonder]\r\n01.01.07;1.07;1.19;1.00\r\n"
            "***Standardwert Mehrwertsteuer\r\nVoll 19 %\r\nHalb 7 %\r\n"
@@ -29,15 +29,8 @@ inline std::string Kontenplan() {
            "***Anfang der Konten\r\nNeue Firma GmbH\r\n"
            "***Ausgabepfad\r\nAusgabe\r\n"
            "***Bestandskonten des Anlageverm\xf6gens\r\n"
-           "0420 Technische Anlagen\r\n"
-           "***Bestandskonten Umsatzsteuer\r\n"
-           "1571 Vorsteuer 7% (AutoVstH)\r\n"
-           "1576 Vorsteuer 19% (AutoVstV)\r\n"
-           "1771 Umsatzsteuer 7% (AutoUstH)\r\n"
-           "1776 Umsatzsteuer 19% (AutoUstV)\r\n"
-           "***Bestandskonten des Eigenkapitals\r\n"
-           "0800 Kapital\r\n"
-           "0860 Gewinnvortrag (AutoGV)\r\n"
+           "0420 Technische Anlagen\r\n") +
+           bench_dateien::UmsatzsteuerUndEigenkapital +
            "***Bestandskonten Umlaufverm\xf6gen bzw. Verbindlichkeiten\r\n"
            "1000 Kasse\r\n"
            "1200 Bank\r\n"
