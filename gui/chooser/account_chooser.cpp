@@ -156,7 +156,7 @@ void TForm5::SetupComponent() {
     ListBox1 = ListBoxErzeugen(Toolbar2, 0, 0, 383, 300, "");
     ListBox1->Name = "ListBox1";
     ListBox1->BeschriftungSetzen("Konten");
-    CheckBox1 = CheckBoxErzeugen(Toolbar2, 0, 0, 383, 24, "nur be&buchte Konten anzeigen", "");
+    CheckBox1 = CheckBoxErzeugen(Toolbar2, 0, 0, 383, 24, "&nur bebuchte Konten anzeigen", "");
     CheckBox1->Name = "CheckBox1";
     BitBtn1 = BitBtnErzeugen(Toolbar2, 0, 0, 120, 28, tKnopfart::bkCustom, "Konten&darst.", "");
     BitBtn1->Name = "BitBtn1";

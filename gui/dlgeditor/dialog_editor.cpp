@@ -166,7 +166,7 @@ void TForm19::SetupComponent() {
     RadioGroup1 = RadioGroupErzeugen(this, 0, 0, 200, 40, "Modus");
     RadioGroup1->Name = "RadioGroup1";
     RadioGroup1->GrenzenSetzen(392, 0, 200, 42);
-    RadioGroup1->Eintraege = {"&editieren", "te&sten"};
+    RadioGroup1->Eintraege = {"ed&itieren", "te&sten"};
     RadioGroup1->ItemIndex = 0;
     RadioGroup1->TabStop = true;
     RadioGroup1->OnChange = [this](tListenelement& r) {
@@ -225,7 +225,7 @@ void TForm19::PanelAufbauen() {
     CheckBox1->Name = "CheckBox1";
     CheckBox1->GrenzenSetzen(208, 5, 90, 19);
     CheckBox1->OnClick = [this](tSteuerelement&) { CheckBox1Click(); };
-    CheckBox2 = CheckBoxErzeugen(g, 0, 0, 80, 19, "sich&tbar", "");
+    CheckBox2 = CheckBoxErzeugen(g, 0, 0, 80, 19, "sicht&bar", "");
     CheckBox2->Name = "CheckBox2";
     CheckBox2->GrenzenSetzen(302, 5, 80, 19);
     CheckBox2->OnClick = [this](tSteuerelement&) { CheckBox2Click(); };
@@ -265,7 +265,7 @@ void TForm19::PanelAufbauen() {
     Button7->GrenzenSetzen(x0, 38, 34, 25);
     km::HinweisSetzen(*Button7, "Dialog für individuelle\nVordergrundfarbe"_cp);
     Button7->OnClick = [this](tSteuerelement&) { Button7Click(); };
-    Button8 = ButtonErzeugen(g, 0, 0, 34, 25, "&HG", "");
+    Button8 = ButtonErzeugen(g, 0, 0, 34, 25, "H&G", "");
     Button8->Name = "Button8";
     Button8->GrenzenSetzen(x0 + 38, 38, 34, 25);
     km::HinweisSetzen(*Button8, "Dialog für individuelle\nHintergrundfarbe"_cp);

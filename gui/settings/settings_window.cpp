@@ -189,7 +189,7 @@ void TForm2::SeitenAnlegen() {
     TrackBar1->BereichSetzen(0, 6, 1);
     TrackBar1->OnScroll = [this](tScrollBar&, std::int32_t, std::int32_t& p) { Buch.PrioritaetGeaendert(p); };
     Setzen(LabelErzeugen(g, 0, 0, 50, 18, "hoch"), 240, 52, 50, 18);
-    auto* standard = Setzen(ButtonErzeugen(g, 0, 0, 120, 26, "&Standardwert", ""), 300, 48, 120, 26);
+    auto* standard = Setzen(ButtonErzeugen(g, 0, 0, 120, 26, "Standard&wert", ""), 300, 48, 120, 26);
     standard->OnClick = [this](tSteuerelement&) {
         Buch.StandardPrioritaetClick();
         TrackBar1->PositionSetzen(3);
@@ -199,7 +199,7 @@ void TForm2::SeitenAnlegen() {
     Haken(g, 8, 138, 620, "Sortiere Konten nach H\xE4ufigkeit der Buchungen", &f.SortiereAnzbuch);
     Haken(g, 8, 162, 620, "nur schon bebuchte Konten anzeigen", &f.NurBebuchteKonten);
     Setzen(LabelErzeugen(g, 0, 0, 300, 18, "Tab-Reihenfolge \xC3\xA4ndern"), 8, 196, 300, 18);
-    auto* sh = Setzen(ButtonErzeugen(g, 0, 0, 150, 26, "bei Soll-&Haben", ""), 8, 216, 150, 26);
+    auto* sh = Setzen(ButtonErzeugen(g, 0, 0, 150, 26, "&bei Soll-Haben", ""), 8, 216, 150, 26);
     sh->OnClick = [this](tSteuerelement&) { Buch.TabReihenfolgeClick(0); };
     auto* kg = Setzen(ButtonErzeugen(g, 0, 0, 150, 26, "bei Konto-&Gegenk.", ""), 166, 216, 150, 26);
     kg->OnClick = [this](tSteuerelement&) { Buch.TabReihenfolgeClick(1); };

@@ -30,10 +30,10 @@ TEST_P(Dialoglayout, SuchenUndErsetzenInBeidenSprachen) {
         SpracheSetzen(sprache);
         std::unique_ptr<TFindDialog> suchen(Erzeugen<TFindDialog>(nullptr));
         suchen->Show();
-        EXPECT_EQ(LayoutPruefen(*suchen), Befunde{});
+        EXPECT_EQ(LayoutPruefen(*suchen, test::FesteSprachtexte()), Befunde{});
         std::unique_ptr<TReplaceDialog> ersetzen(Erzeugen<TReplaceDialog>(nullptr));
         ersetzen->Show();
-        EXPECT_EQ(LayoutPruefen(*ersetzen), Befunde{});
+        EXPECT_EQ(LayoutPruefen(*ersetzen, test::FesteSprachtexte()), Befunde{});
     }
 }
 

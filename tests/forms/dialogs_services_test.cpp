@@ -109,7 +109,7 @@ TEST_F(Dialoge, MeldungsboxMitAllenKnoepfenAufSchmalemSchirm) {
             EXPECT_EQ(b.Knoepfe[i]->Oben(), b.Knoepfe[0]->Oben());
             EXPECT_GT(b.Knoepfe[i]->Links(), b.Knoepfe[i - 1]->Links() + b.Knoepfe[i - 1]->Breite());
         }
-        EXPECT_EQ(test::LayoutBefunde(f), std::vector<std::string>{});
+        EXPECT_EQ(test::LayoutBefunde(f, test::FesteSprachtexte()), std::vector<std::string>{});
         f.ModalResultSetzen(mrOk);
     });
     EXPECT_TRUE(box->DialogAusfuehren());

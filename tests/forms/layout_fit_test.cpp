@@ -312,6 +312,20 @@ TEST_F(Layoutpruefung, FindetJedeArtFehler) {
              l->WordWrap = true;
              l->GrenzenSetzen(10, 10, 40, 20);
          }, "umbrochener Text braucht 64 Pixel"},
+        {"Zugriffstaste von Menue und Option", [](tFormular& f, tLayoutpruefung&) {
+             auto* wurzel = Erzeugen<tMenuepunkt>(&f);
+             auto* element = Erzeugen<tMenuepunkt>(wurzel);
+             element->Beschriftung = "&Element";
+             wurzel->Hinzufuegen(element);
+             f.MenueSetzen(wurzel);
+             auto* g = RadioGroupErzeugen(&f, 0, 0, 0, 0, "Modus");
+             g->GrenzenSetzen(10, 10, 150, 80);
+             g->Eintraege = {"&editieren", "te&sten"};
+         }, "Zugriffstaste e doppelt: Men\xC3\xBC \"Element\" und RadioGroup \"Modus\" \"editieren\""},
+        {"Zugriffstaste ohne Ansehen der Gross- und Kleinschreibung", [](tFormular& f, tLayoutpruefung&) {
+             ButtonErzeugen(&f, 0, 0, 0, 0, "&Ja", "")->GrenzenSetzen(10, 10, 80, 30);
+             LabelErzeugen(&f, 0, 0, 0, 0, "&jetzt")->GrenzenSetzen(10, 50, 80, 20);
+         }, "Zugriffstaste j doppelt"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -324,6 +338,23 @@ TEST_F(Layoutpruefung, FindetJedeArtFehler) {
         const Befunde b = LayoutBefunde(*f, p);
         EXPECT_TRUE(Enthaelt(b, fall.befund)) << ::testing::PrintToString(b);
     }
+}
+
+// "&&" is a plain '&', and a hidden control takes no letter.
+TEST_F(Layoutpruefung, ZugriffstastenOhneFehlalarm) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(0, 0, 300, 150);
+    f->MindestgroesseSetzen({300, 150});
+    ButtonErzeugen(f.get(), 0, 0, 0, 0, "&Ablegen", "")->GrenzenSetzen(10, 10, 100, 30);
+    ButtonErzeugen(f.get(), 0, 0, 0, 0, "Soll && Haben", "")->GrenzenSetzen(120, 10, 140, 30);
+    auto* verborgen = ButtonErzeugen(f.get(), 0, 0, 0, 0, "&Anders", "");
+    verborgen->GrenzenSetzen(10, 60, 100, 30);
+    for (tSteuerelement* k : f->Kinder()) k->Show();
+    verborgen->Hide();
+    EXPECT_EQ(LayoutBefunde(*f), Befunde{});
+    verborgen->Show();
+    EXPECT_TRUE(Enthaelt(LayoutBefunde(*f), "Zugriffstaste a doppelt"));
+    EXPECT_EQ(LayoutBefunde(*f, test::FesteSprachtexte()), Befunde{});
 }
 
 TEST_F(Layoutpruefung, ErklaerteUeberlappungUndVerborgenesZaehlenNicht) {
@@ -391,7 +422,7 @@ TEST_P(Meldungsboxlayout, JederKnopfsatzUndLangerText) {
             box->Meldungsart = fall.art;
             box->Meldungstext = fall.text;
             box->Show();
-            EXPECT_EQ(LayoutPruefen(*box), Befunde{});
+            EXPECT_EQ(LayoutPruefen(*box, test::FesteSprachtexte()), Befunde{});
         }
 }
 

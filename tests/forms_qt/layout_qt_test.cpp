@@ -77,12 +77,12 @@ TEST_F(QtLayout, SuchenUndErsetzenInBeidenSprachen) {
         std::unique_ptr<TFindDialog> suchen(Erzeugen<TFindDialog>(nullptr));
         suchen->Show();
         QApplication::processEvents();
-        EXPECT_EQ(LayoutPruefen(*suchen), Befunde{});
+        EXPECT_EQ(LayoutPruefen(*suchen, test::FesteSprachtexte()), Befunde{});
         NativWieImModell(*suchen);
         std::unique_ptr<TReplaceDialog> ersetzen(Erzeugen<TReplaceDialog>(nullptr));
         ersetzen->Show();
         QApplication::processEvents();
-        EXPECT_EQ(LayoutPruefen(*ersetzen), Befunde{});
+        EXPECT_EQ(LayoutPruefen(*ersetzen, test::FesteSprachtexte()), Befunde{});
         NativWieImModell(*ersetzen);
     }
 }
@@ -134,7 +134,7 @@ TEST_F(QtLayout, Meldungsboxen) {
             box->Meldungstext = fall.text;
             box->Show();
             QApplication::processEvents();
-            EXPECT_EQ(LayoutPruefen(*box), Befunde{});
+            EXPECT_EQ(LayoutPruefen(*box, test::FesteSprachtexte()), Befunde{});
             NativWieImModell(*box);
         }
 }

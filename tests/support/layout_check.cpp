@@ -141,6 +141,65 @@ void KinderPruefen(const tSteuerelement& eltern, const tLayoutpruefung& p, std::
         }
 }
 
+// The accelerator of a caption: the character after a single '&' ("&&" is a plain '&'),
+// ASCII letters in lower case, others as their UTF-8 bytes; empty for none.
+std::string Zugriffstaste(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i + 1]);
+        if (c >= 'A' && c <= 'Z') return std::string(1, static_cast<char>(c - 'A' + 'a'));
+        std::size_t laenge = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        return text.substr(i + 1, laenge);
+    }
+    return {};
+}
+
+bool HatBeschriftungstaste(tElementart a) {
+    switch (a) {
+        case tElementart::Label:
+        case tElementart::Button:
+        case tElementart::BitBtn:
+        case tElementart::CheckBox:
+        case tElementart::RadioButton:
+        case tElementart::GroupBox: return true;
+        default: return false;
+    }
+}
+
+void TastenSammeln(const tSteuerelement& eltern, std::vector<std::pair<std::string, std::string>>& tasten) {
+    for (const tSteuerelement* k : eltern.Kinder()) {
+        if (!k->Sichtbar()) continue;
+        if (HatBeschriftungstaste(k->Art()))
+            if (const std::string c = Zugriffstaste(k->Beschriftung()); !c.empty()) tasten.emplace_back(c, Steuerelementname(*k));
+        if (k->Art() == tElementart::RadioGroup)
+            for (const std::string& eintrag : static_cast<const tListenelement*>(k)->Eintraege)
+                if (const std::string c = Zugriffstaste(eintrag); !c.empty())
+                    tasten.emplace_back(c, Steuerelementname(*k) + " \"" + SichtbareBeschriftung(eintrag) + "\"");
+        TastenSammeln(*k, tasten);
+    }
+}
+
+// Alt with a letter must reach one thing of the window: its controls and the titles of
+// its menu bar share the letters.
+void ZugriffstastenPruefen(const tFormular& f, std::vector<std::string>& befunde) {
+    std::vector<std::pair<std::string, std::string>> tasten;
+    if (const tMenuepunkt* menue = f.Menue())
+        for (const tMenuepunkt* p : menue->Unterpunkte())
+            if (p && p->Sichtbar)
+                if (const std::string c = Zugriffstaste(p->Beschriftung); !c.empty())
+                    tasten.emplace_back(c, "Menü \"" + SichtbareBeschriftung(p->Beschriftung) + "\"");
+    TastenSammeln(f, tasten);
+    for (std::size_t i = 0; i < tasten.size(); ++i)
+        for (std::size_t j = i + 1; j < tasten.size(); ++j)
+            if (tasten[i].first == tasten[j].first)
+                befunde.push_back("Zugriffstaste " + tasten[i].first + " doppelt: " + tasten[i].second +
+                                  " und " + tasten[j].second);
+}
+
 }  // namespace
 
 std::string Steuerelementname(const tSteuerelement& e) {
@@ -156,6 +215,7 @@ std::vector<std::string> LayoutBefunde(const tFormular& f, const tLayoutpruefung
     const tPunkt m = f.Mindestgroesse();
     if (!f.Kinder().empty() && (m.X <= 0 || m.Y <= 0)) befunde.push_back("das Formular hat keine Mindestgröße");
     KinderPruefen(f, p, befunde);
+    if (p.ZugriffstastenPruefen) ZugriffstastenPruefen(f, befunde);
     return befunde;
 }
 

@@ -32,11 +32,23 @@ struct tLayoutpruefung {
     // Client sizes to check at; empty: the form's minimum size and a large size.
     std::vector<tPunkt> Groessen;
 
+    // Every Alt letter reaches one thing of the window, its menu bar included; off only
+    // for windows whose captions are the language table's fixed texts, which share
+    // letters in English ("~Find" and "~Forward", "~Ok" and "N~o to all").
+    bool ZugriffstastenPruefen = true;
+
     tLayoutpruefung& UeberlappungErlauben(const tSteuerelement& a, const tSteuerelement& b) {
         ErlaubteUeberlappungen.emplace_back(&a, &b);
         return *this;
     }
 };
+
+// The check for a window of the language table's fixed texts (see ZugriffstastenPruefen).
+inline tLayoutpruefung FesteSprachtexte() {
+    tLayoutpruefung p;
+    p.ZugriffstastenPruefen = false;
+    return p;
+}
 
 // The findings at the form's present size, one line each; empty when it is sound.
 std::vector<std::string> LayoutBefunde(const tFormular& formular, const tLayoutpruefung& pruefung = {});
