@@ -809,7 +809,7 @@ void TForm19::MenuEvent(tMenuepunkt& sender) {
     } else {
         ElementartWaehlen(typ);
     }
-    MemoSetzen(*Memo1, DialogelementHilfetext(std::string(ElementtypSchluessel(typ))) +
+    MemoSetzen(*Memo1, TextAusUtf8(DialogelementHilfetext(std::string(ElementtypSchluessel(typ)))) +
                            "\n\nZum Aufheben der Auswahl bitte einmal in dieses Textfeld klicken");
     Flaeche->NachVorneHolen();
 }

@@ -132,9 +132,13 @@ void TFormEditor::ClientAktualisieren() {
 }
 
 void TFormEditor::GroesseGeaendert() {
+    const std::int32_t vorher = LetzteClientHoehe;
     KMForm::GroesseGeaendert();
     ClientAktualisieren();
     AnzeigeZeigen();
+    // The elements kept their place on screen with new bottom distances: the panel
+    // shows the selected one's anew.
+    if (LetzteClientHoehe != vorher && Steuerung.Auswahlanzahl() > 0) AnOwnerPosten(NachrichtPositionZeigen);
 }
 
 void TFormEditor::AnOwnerPosten(std::uint32_t nummer) {

@@ -100,9 +100,10 @@ void TForm19::ResMessageText() {
         GroupBox1->BeschriftungSetzen(TextZuUtf8("Eigenschaften (" + schluessel + ")"));
         GroupBox1->AktiviertSetzen(true);
         Label2->BeschriftungSetzen(TextZuUtf8(Label2Text(e)));
-        std::string hilfe = DialogelementHilfetext(schluessel);
-        Memo1->Zeilen = {TextZuUtf8(hilfe)};
-        Memo1->BeschriftungSetzen(TextZuUtf8(hilfe));
+        // The help text comes as UTF-8 already.
+        const std::string hilfe = DialogelementHilfetext(schluessel);
+        Memo1->Zeilen = {hilfe};
+        Memo1->BeschriftungSetzen(hilfe);
         Memo1->Geaendert();
         ResMessagePos();
     }

@@ -14,6 +14,7 @@
 #include "forms/fake_backend.h"
 #include "forms/fake_design.h"
 #include "forms/initialisation.h"
+#include "dialogs/help/help_texts.h"
 #include "gui/dlgeditor/dialog_editor.h"
 #include "tests/support/firm_fixture.h"
 
@@ -348,9 +349,13 @@ TEST_F(Dialogeditor, SpeichernNimmtLageUndGroesseDerFlaecheMit) {
     const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
     TFormEditor& s = *f->Flaeche;
     const std::int32_t oben = s.ElementControl(a)->Oben();
+    Waehlen({a});
     s.GrenzenSetzen(300, 100, s.Breite() + 100, s.Hoehe() + 80);
     EXPECT_EQ(s.ElementControl(a)->Oben(), oben);
     EXPECT_EQ(E(a).Eig.Unten, 90);
+    // The panel shows the new bottom distance.
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_EQ(f->Edit7->Beschriftung(), "90");
     const std::string datei = (std::filesystem::current_path() / "Lage.DLG").string();
     attrappe->Dateidialogantworten.push_back(datei);
     f->SpeichernUnter();
@@ -366,6 +371,23 @@ TEST_F(Dialogeditor, SpeichernNimmtLageUndGroesseDerFlaecheMit) {
     EXPECT_EQ(g->Flaeche->Oben(), 100);
     EXPECT_EQ(g->Flaeche->Hoehe(), s.Hoehe());
     EXPECT_EQ(g->Flaeche->ElementControl(0)->Oben(), oben);
+}
+
+// The element help from the program's help file reaches the memo with its umlauts
+// intact, when an element is selected and when its kind is chosen from the menu.
+TEST_F(Dialogeditor, ElementhilfeMitUmlauten) {
+    // The help file the program ships, in the DOS code page.
+    HilfetexteInitialisieren();
+    Hilfetexte.Verzeichnis = std::string(KM_BEISPIELE) + "/../progdata/";
+    const std::string erwartet = "HAKEN: K\xC3\xA4stchen zum Ankreuzen";
+    ASSERT_EQ(DialogelementHilfetext("HAKEN").rfind(erwartet, 0), 0u) << DialogelementHilfetext("HAKEN");
+    const auto a = Element(kmpTyp::kmpHaken, 10, 10);
+    Waehlen({a});
+    EXPECT_EQ(f->Memo1->Beschriftung().rfind(erwartet, 0), 0u) << f->Memo1->Beschriftung();
+    ASSERT_NE(f->Elementmenue[static_cast<std::size_t>(kmpTyp::kmpHaken)], nullptr);
+    f->Elementmenue[static_cast<std::size_t>(kmpTyp::kmpHaken)]->Klick();
+    EXPECT_EQ(f->Memo1->Beschriftung().rfind(erwartet, 0), 0u) << f->Memo1->Beschriftung();
+    HilfetexteInitialisieren();
 }
 
 TEST_F(Dialogeditor, FormulareditorSchaltetDasGitterUeberallAus) {
