@@ -11,14 +11,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -e
   source "$4"
   kamor_starten "$1" "$2"
-  sleep 2
-  xdotool windowfocus --sync "$fenster" 2>/dev/null || true
-  xdotool mousemove --window "$fenster" 300 300 click 1
-  xdotool key F9
-  sleep 5
-  xdotool windowfocus --sync "$fenster" 2>/dev/null || true
-  xdotool key F4
-  wahl=$(fenster_warten "Konto" "$fenster" 50)
+  jahr_laufen_lassen 5
+  kontenwahl_oeffnen
   sleep 1.5
   import -window root "$3"
   basis="${3%.png}"
@@ -30,7 +24,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     sleep 1
     import -window root "${basis}_schnell.png"
   fi
-  kill $pid
-  wait $pid 2>/dev/null || true
+  kamor_beenden
 ' bash "$firma" "$programm" "$bild" "$kamor_bibliothek"
 echo "$bild"

@@ -15,11 +15,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -e
   source "$4"
   kamor_starten "$1" "$2"
-  sleep 2
-  xdotool windowfocus --sync "$fenster" 2>/dev/null || true
-  xdotool mousemove --window "$fenster" 300 300 click 1
-  xdotool key F9
-  sleep 4
+  jahr_laufen_lassen 4
   import -window root "$3"
   basis="${3%.png}"
   xdotool windowfocus --sync "$fenster" 2>/dev/null || true
@@ -38,7 +34,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   xdotool mousemove --window "$fenster" "${KOMPAKT_X:-330}" "${KOMPAKT_Y:-72}" click 1
   sleep 1.5
   import -window root "${basis}_kompakt.png"
-  kill $pid
-  wait $pid 2>/dev/null || true
+  kamor_beenden
 ' bash "$firma" "$programm" "$bild" "$kamor_bibliothek"
 echo "$bild"

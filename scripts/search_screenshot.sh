@@ -24,7 +24,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   xdotool key alt+s
   sleep 8
   import -window root "$3"
-  kill $pid
-  wait $pid 2>/dev/null || true
+  kamor_beenden
 ' bash "$firma" "$programm" "$bild" "$kamor_bibliothek"
 echo "$bild"

@@ -15,14 +15,8 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   set -e
   source "$4"
   kamor_starten "$1" "$2"
-  sleep 2
-  xdotool windowfocus --sync "$fenster" 2>/dev/null || true
-  xdotool mousemove --window "$fenster" 300 300 click 1
-  xdotool key F9
-  sleep 6
-  xdotool windowfocus --sync "$fenster" 2>/dev/null || true
-  xdotool key F4
-  wahl=$(fenster_warten "Konto" "$fenster" 50)
+  jahr_laufen_lassen 6
+  kontenwahl_oeffnen
   [ -n "$wahl" ] || { echo "Kontenwahl nicht gefunden" >&2; kill $pid; exit 1; }
   sleep 1
   xdotool windowfocus --sync "$wahl" 2>/dev/null || true
@@ -40,7 +34,6 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
     sleep 1.5
     import -window root "${basis}_suche.png"
   fi
-  kill $pid
-  wait $pid 2>/dev/null || true
+  kamor_beenden
 ' bash "$firma" "$programm" "$bild" "$kamor_bibliothek"
 echo "$bild"

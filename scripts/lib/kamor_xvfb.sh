@@ -40,3 +40,26 @@ kamor_starten() {
   fenster=$(fenster_warten "Jahr 25" "" 100)
   [ -n "$fenster" ] || { echo "Fenster nicht gefunden" >&2; kill $pid; exit 1; }
 }
+
+# Inside the display: clicks into the main window and runs the year (F9), giving the
+# run $1 seconds.
+jahr_laufen_lassen() {
+  sleep 2
+  xdotool windowfocus --sync "$fenster" 2>/dev/null || true
+  xdotool mousemove --window "$fenster" 300 300 click 1
+  xdotool key F9
+  sleep "$1"
+}
+
+# Inside the display: opens the account chooser with F4; sets wahl (empty when it did
+# not come).
+kontenwahl_oeffnen() {
+  xdotool windowfocus --sync "$fenster" 2>/dev/null || true
+  xdotool key F4
+  wahl=$(fenster_warten "Konto" "$fenster" 50)
+}
+
+kamor_beenden() {
+  kill $pid
+  wait $pid 2>/dev/null || true
+}
