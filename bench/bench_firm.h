@@ -76,52 +76,48 @@ inline void FirmaAnlegen(std::int64_t n, const char* BenchName) {
     tJournal& j = Journaldaten;
     j.Speicher = std::make_shared<tJournalblock>();
     j.Journal = {};
-    j.Enden = {};
     const auto konto = [](int basis, std::int64_t x) { return KontoFinden(std::to_string(basis + x)); };
+    // the class of booking i; a journal block takes each class list whole, so the
+    // bookings are generated class by class
+    const auto klasse = [](std::int64_t i) { return i % 4 == 0 ? 0 : i % 4 == 2 ? 1 : 3; };
     std::array<std::int32_t, 4> nummer{};
-    for (std::int64_t i = 0; i < n; ++i) {
-        const std::int64_t tag = i * 360 / n;  // dates rise with i
-        const tDatumscode datum = 124 * 500 + static_cast<int>(1 + tag / 30) * 32 + static_cast<int>(1 + tag % 28);
-        DirGlied& b = j.Speicher->emplace_back();
-        b.Datum = datum;
-        b.Betrag = static_cast<double>(100 + (i * 7919) % 250000) / 100.0;
-        int k = 0;
-        switch (i % 4) {
-            case 0:
-                k = 0;
-                b.Soll = konto(40000, (i * 7) % Aufwand);
-                b.Haben = konto(10000, (i * 13) % Bestand);
-                b.Mwstart = tU::Voll;
-                break;
-            case 1:
-                k = 3;
-                b.Soll = konto(10000, (i * 17) % Bestand);
-                b.Haben = konto(80000, (i * 11) % Ertrag);
-                b.Mwstart = tU::Voll;
-                break;
-            case 2:
-                k = 1;
-                b.Soll = konto(10000, (i * 19) % Bestand);
-                b.Haben = konto(10000, (i * 23 + 1) % Bestand);
-                break;
-            default:
-                k = 3;
-                b.Soll = konto(10000, (i * 29) % Bestand);
-                b.Haben = konto(80000, (i * 31) % Ertrag);
-                b.Mwstart = tU::Halb;
-                break;
+    for (int k = 0; k < 4; ++k) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            if (klasse(i) != k) continue;
+            const std::int64_t tag = i * 360 / n;  // dates rise with i
+            const tDatumscode datum =
+                124 * 500 + static_cast<int>(1 + tag / 30) * 32 + static_cast<int>(1 + tag % 28);
+            DirGlied& b = j.Speicher->Anhaengen(j.Journal[static_cast<std::size_t>(k)]);
+            b.Datum = datum;
+            b.Betrag = static_cast<double>(100 + (i * 7919) % 250000) / 100.0;
+            switch (i % 4) {
+                case 0:
+                    b.Soll = konto(40000, (i * 7) % Aufwand);
+                    b.Haben = konto(10000, (i * 13) % Bestand);
+                    b.Mwstart = tU::Voll;
+                    break;
+                case 1:
+                    b.Soll = konto(10000, (i * 17) % Bestand);
+                    b.Haben = konto(80000, (i * 11) % Ertrag);
+                    b.Mwstart = tU::Voll;
+                    break;
+                case 2:
+                    b.Soll = konto(10000, (i * 19) % Bestand);
+                    b.Haben = konto(10000, (i * 23 + 1) % Bestand);
+                    break;
+                default:
+                    b.Soll = konto(10000, (i * 29) % Bestand);
+                    b.Haben = konto(80000, (i * 31) % Ertrag);
+                    b.Mwstart = tU::Halb;
+                    break;
+            }
+            b.Buchungsart = "ANSE"[k];
+            const std::string d = DatumZuTTMMJJ(datum);
+            b.Text = j.Speicher->Texte.KurztextAblegen(
+                d + " (" + std::to_string(++nummer[static_cast<std::size_t>(k)]) + ") B" + std::to_string(i) +
+                "|Vorgang " + std::to_string(i) + " Kunde " + std::to_string(i % 977));
+            if (i == n - 1) Zeitraeume.LetztesBuchungsdatum = datum;
         }
-        b.Buchungsart = "ANSE"[k];
-        const std::string d = DatumZuTTMMJJ(datum);
-        b.Text = j.Speicher->Texte.Ablegen(d + " (" + std::to_string(++nummer[static_cast<std::size_t>(k)]) +
-                                           ") B" + std::to_string(i) + "|Vorgang " + std::to_string(i) +
-                                           " Kunde " + std::to_string(i % 977));
-        if (j.Enden[static_cast<std::size_t>(k)])
-            j.Enden[static_cast<std::size_t>(k)]->Naechster = &b;
-        else
-            j.Journal[static_cast<std::size_t>(k)] = &b;
-        j.Enden[static_cast<std::size_t>(k)] = &b;
-        Zeitraeume.LetztesBuchungsdatum = datum;
     }
     j.GeladeneBuchungen = static_cast<std::int32_t>(n);
 }

@@ -1,6 +1,8 @@
 #include "accounts/journal/journal.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/booking_reader.h"
@@ -109,12 +111,36 @@ bool JournalbetragLesen(std::string_view t, double& wert) {
 
 }  // namespace
 
+DirGlied* tJournalblock::StueckAnlegen() {
+    const std::size_t groesse = stuecke_.empty() ? ErstesStueck : GrosseSeite;
+    stuecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
+    auto* anfang = reinterpret_cast<DirGlied*>(stuecke_.back().get());
+    frei_ = anfang;
+    verbindung_ = anfang + groesse / sizeof(DirGlied) - 1;
+    return anfang;
+}
+
+DirGlied& tJournalblock::Anhaengen(DirGlied*& kopf) {
+    if (kopf && kopf != offenerKopf_)
+        throw std::logic_error("tJournalblock::Anhaengen: only the list appended to last can grow");
+    if (frei_ == verbindung_) StueckAnlegen();
+    DirGlied* neu = ::new (static_cast<void*>(frei_)) DirGlied();
+    if (++frei_ == verbindung_) neu->Stueckende = true;
+    if (kopf) {
+        letzter_->Listenende = false;
+        if (letzter_->Stueckende) std::memcpy(static_cast<void*>(letzter_ + 1), &neu, sizeof neu);
+    } else {
+        kopf = neu;
+    }
+    offenerKopf_ = kopf;
+    letzter_ = neu;
+    ++anzahl_;
+    return *neu;
+}
+
 void JournalInitialisieren() {
     Journaldaten = tJournal{};
     Journaldaten.Speicher = std::make_shared<tJournalblock>();
-}
-
-namespace {
 }
 
 bool AneListenGeladen() {
@@ -126,7 +152,6 @@ bool AneListenGeladen() {
 void JournallisteFreigeben(Buchungsarten k) {
     const int i = KlasseIndex(k);
     Journaldaten.Journal[i] = nullptr;
-    Journaldaten.Enden[i] = nullptr;
     // the block goes when no list refers to it any more
     if (!AneListenGeladen()) Journaldaten.Speicher = std::make_shared<tJournalblock>();
 }
@@ -136,7 +161,6 @@ void AneListenAltesJahrMerken() {
     Journaldaten.Vorjahresspeicher = Journaldaten.Speicher;
     Journaldaten.Speicher = std::make_shared<tJournalblock>();
     Journaldaten.Journal.fill(nullptr);
-    Journaldaten.Enden.fill(nullptr);
 }
 
 bool ANEladen() {
@@ -193,13 +217,7 @@ bool ANEladen() {
             while (t > 0 && zeile[t - 1] != ' ') --t;
             while (t > 0 && zeile[t - 1] == ' ') --t;
 
-            j.Speicher->emplace_back();
-            DirGlied& g = j.Speicher->back();
-            if (j.Enden[k])
-                j.Enden[k]->Naechster = &g;
-            else
-                j.Journal[k] = &g;
-            j.Enden[k] = &g;
+            DirGlied& g = j.Speicher->Anhaengen(j.Journal[k]);
 
             std::uint8_t paarposition = 1;
             KontenpaarLesen(false, false, paarposition, false);
@@ -220,7 +238,6 @@ bool ANEladen() {
             g.Mwstart = Kontenpaar.GewaehlteMwstArt;
             g.Standardmwstart = Kontenpaar.StandardMwstArtDesPaares;
             g.Buchungsart = Klassenbuchstabe(klasse);
-            g.Naechster = nullptr;
             auto hat = [&buchstaben](char c) { return buchstaben.find(c) != std::string::npos; };
             auto eines = [&g](int menge) {
                 return KontoInMenge(g.Soll, menge) || KontoInMenge(g.Haben, menge);
@@ -229,7 +246,7 @@ bool ANEladen() {
             g.AndereMwst = hat('a') || eines(Menge::ANDERMWSTKONTEN);
             const bool netto =
                 g.Mwstart != tU::Null && !hat('b') && (hat('n') || eines(Menge::NETTOBUCHUNGSKONTEN));
-            g.Text = j.Speicher->Texte.Ablegen(std::string_view(zeile).substr(0, t));
+            g.Text = j.Speicher->Texte.KurztextAblegen(std::string_view(zeile).substr(0, t));
             g.Datum = datum;
             if (!pruefung.Gueltig()) {
                 FehlerMelden(

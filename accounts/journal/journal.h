@@ -7,23 +7,31 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
 #include "accounts/journal/journal_store.h"
-#include "base/logic/block_list.h"
+#include "base/logic/huge_pages.h"
+#include "base/logic/short_text.h"
 #include "base/logic/text_arena.h"
 #include "base/text/values.h"
 
 namespace km {
 
+class tJournalblock;
+
 // One booking of the loaded journal. A million of them are loaded and walked again
-// and again: 48 bytes, so that fewer fresh pages are touched and more records share a
-// cache line. A search over the bookings keeps its hits in a list of its own, not in a
-// link of every record.
+// and again: 32 bytes, so that fewer fresh pages are touched and more records share a
+// cache line. The records of one class list lie one after the other in their journal
+// block, so the next booking of a list needs no pointer of its own (Naechster). A
+// search over the bookings keeps its hits in a list of its own, not in a link of every
+// record.
 struct DirGlied {
     tDatumscode Datum = 0;
     std::int32_t Soll = 0;
@@ -33,26 +41,71 @@ struct DirGlied {
     tU Standardmwstart = tU::Null;         // VAT kind the pair has by default
     bool Rappenrundung : 1 = false;        // VAT amounts are rounded to 0.05
     bool AndereMwst : 1 = false;           // the VAT goes to the other VAT account
-    double Betrag = 0.0;                   // gross amount
-    DirGlied* Naechster = nullptr;         // next booking of the same class list
+
+  private:
+    friend class tJournalblock;
+    // Set by the journal block only. A record on its own (not in a block) is the end of
+    // its list, so that Naechster never looks beyond it.
+    bool Listenende : 1 = true;  // last booking of its class list
+    bool Stueckende : 1 = false; // last slot of its piece: the link to the next piece follows
+
+  public:
+    double Betrag = 0.0;  // gross amount
     // the journal line up to the end of the booking text, in the text arena of the
     // record's journal block
-    std::string_view Text;
+    tKurztext Text;
+
+    // The next booking of the same class list; nullptr after the last.
+    const DirGlied* Naechster() const {
+        if (Listenende) return nullptr;
+        if (!Stueckende) return this + 1;
+        const DirGlied* n = nullptr;
+        std::memcpy(&n, this + 1, sizeof n);
+        return n;
+    }
+    DirGlied* Naechster() { return const_cast<DirGlied*>(std::as_const(*this).Naechster()); }
 };
-static_assert(sizeof(DirGlied) <= 48);
+static_assert(sizeof(DirGlied) == 32);
+static_assert(std::is_trivially_destructible_v<DirGlied>);
 
 inline constexpr int BuchungsartenAnzahl = 4;
 
 // The records of one load and their texts. A kept previous-year journal holds its
 // block alive, so records handed out stay valid until nobody refers to them any more;
-// the block list never moves a record while it grows, the arena never moves a text.
-struct tJournalblock : tBlockliste<DirGlied> {
+// the block never moves a record while it grows, the arena never moves a text.
+//
+// The records lie in pieces (a small first one, then pieces of one large page), each
+// closed by a slot that links to the next piece. A class list is filled whole before
+// the next one starts, so the records of a list follow each other in the pieces.
+class tJournalblock {
+  public:
+    tJournalblock() = default;
+    tJournalblock(const tJournalblock&) = delete;
+    tJournalblock& operator=(const tJournalblock&) = delete;
+
+    // A new record at the end of the list that starts at `kopf`; an empty `kopf` starts
+    // a new list and is set to the record. Only the list appended to last can grow:
+    // with any other list std::logic_error is thrown, since its records would no
+    // longer follow each other.
+    DirGlied& Anhaengen(DirGlied*& kopf);
+    std::size_t size() const { return anzahl_; }
+    bool empty() const { return anzahl_ == 0; }
+
     tTextarena Texte;
+
+  private:
+    static constexpr std::size_t ErstesStueck = std::size_t{64} << 10;
+    DirGlied* StueckAnlegen();
+    std::vector<std::unique_ptr<char, tBlockFreigabe>> stuecke_;
+    DirGlied* frei_ = nullptr;        // next free slot of the current piece
+    DirGlied* verbindung_ = nullptr;  // the current piece's last slot, the link to the next
+    DirGlied* offenerKopf_ = nullptr; // head of the list appended to last
+    DirGlied* letzter_ = nullptr;     // the record appended last
+    std::size_t anzahl_ = 0;
 };
 
 struct tJournal {
     std::array<DirGlied*, BuchungsartenAnzahl> Journal{};           // list heads per class
-    std::array<DirGlied*, BuchungsartenAnzahl> Enden{};             // list tails while loading
     std::array<std::int32_t, BuchungsartenAnzahl> Journalanzahl{};  // lines read per class
     std::array<DirGlied*, BuchungsartenAnzahl> Vorjahresjournal{};
     std::shared_ptr<tJournalblock> Speicher;           // records of the current lists

@@ -169,7 +169,7 @@ void PositionsdimensionSummieren(int d, const std::string& wort) {
         if (schonSummiert) break;
         if (!s.Postypfilter[static_cast<std::size_t>(k)]) continue;
         for (DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(k))]; b;
-             b = b->Naechster) {
+             b = b->Naechster()) {
             if (!DatumImZeitraum(b->Datum, false)) continue;
             const std::size_t p = b->Text.find(c);
             if (p == std::string::npos) continue;
@@ -323,7 +323,7 @@ void PositionstabelleBerechnen() {
     for (Buchungsarten k : Klassenfolge) {
         if (!s.Postypfilter[static_cast<std::size_t>(k)]) continue;
         for (DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(k))]; b;
-             b = b->Naechster) {
+             b = b->Naechster()) {
             if (!DatumImZeitraum(b->Datum, false)) continue;
             const std::size_t p0 = b->Text.find(c0);
             if (p0 == std::string::npos) continue;

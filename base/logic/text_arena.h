@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/logic/huge_pages.h"
+#include "base/logic/short_text.h"
 
 namespace km {
 
@@ -29,18 +30,19 @@ class tTextarena {
     std::string_view Ablegen(std::string_view a, std::string_view b) {
         const std::size_t n = a.size() + b.size();
         if (n == 0) return {};
-        if (n > frei_) {
-            const std::size_t groesse = std::max(bloecke_.empty() ? Blockgroesse : GrosseBlockgroesse, n);
-            bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
-            naechster_ = bloecke_.back().get();
-            frei_ = groesse;
-        }
-        char* ziel = naechster_;
+        char* ziel = Platz(n);
         if (!a.empty()) std::memcpy(ziel, a.data(), a.size());
         if (!b.empty()) std::memcpy(ziel + a.size(), b.data(), b.size());
-        naechster_ += n;
-        frei_ -= n;
         return {ziel, n};
+    }
+    // A copy of `t` behind its length, for a record that keeps one pointer to it.
+    tKurztext KurztextAblegen(std::string_view t) {
+        if (t.empty()) return {};
+        const std::size_t vorspann = tKurztext::Vorspann(t.size());
+        char* ziel = Platz(vorspann + t.size());
+        const tKurztext k = tKurztext::LaengeSchreiben(ziel, t.size());
+        std::memcpy(ziel + vorspann, t.data(), t.size());
+        return k;
     }
     // Gives all memory back; every view handed out becomes invalid.
     void clear() {
@@ -51,6 +53,19 @@ class tTextarena {
     }
 
   private:
+    // Room for `n` bytes, in a new block when the current one has too little left.
+    char* Platz(std::size_t n) {
+        if (n > frei_) {
+            const std::size_t groesse = std::max(bloecke_.empty() ? Blockgroesse : GrosseBlockgroesse, n);
+            bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
+            naechster_ = bloecke_.back().get();
+            frei_ = groesse;
+        }
+        char* ziel = naechster_;
+        naechster_ += n;
+        frei_ -= n;
+        return ziel;
+    }
     std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
     char* naechster_ = nullptr;
     std::size_t frei_ = 0;

@@ -69,7 +69,7 @@ bool Suchen(tListBox& liste, std::string_view getippt) {
     std::string gross;
     for (const auto* listen : {&Journaldaten.Journal, &Journaldaten.Vorjahresjournal}) {
         for (const DirGlied* kopf : *listen) {
-            for (const DirGlied* g = kopf; g; g = g->Naechster) {
+            for (const DirGlied* g = kopf; g; g = g->Naechster()) {
                 if (!PasstZu(*g, woerter, gross)) continue;
                 treffer.push_back(g);
                 if (static_cast<std::int32_t>(treffer.size()) >= VorschlaegeHoechstens) break;

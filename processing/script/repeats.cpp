@@ -210,7 +210,7 @@ struct tBuchungsquelle {
         if (Vektor)
             ++Pos;
         else if (Glied)
-            Glied = Glied->Naechster;
+            Glied = Glied->Naechster();
     }
 };
 

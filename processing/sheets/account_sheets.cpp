@@ -169,7 +169,7 @@ void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
     auto& anfang = x.Anfang[k];
     auto& buchungen = x.Buchungen[k];
     anfang.assign(static_cast<std::size_t>(n) + 2, 0);
-    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster) {
+    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster()) {
         const int m = IndexkontenSammeln(*b, konten);
         for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
     }
@@ -177,7 +177,7 @@ void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
     // the second pass fills exactly the places the first one counted
     buchungen.resize(anfang.back());
     std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
-    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster) {
+    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster()) {
         const int m = IndexkontenSammeln(*b, konten);
         for (int i = 0; i < m; ++i) buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = b;
     }
@@ -763,7 +763,7 @@ class tKontoblatt {
     void KlasseGanzDurchlaufen(Buchungsarten klasse, F&& f) {
         const tKontoblattindex& x = Index();
         tHaelftenmerker haelfte;
-        for (const DirGlied* b = x.Koepfe[static_cast<std::size_t>(KlasseIndex(klasse))]; b; b = b->Naechster) {
+        for (const DirGlied* b = x.Koepfe[static_cast<std::size_t>(KlasseIndex(klasse))]; b; b = b->Naechster()) {
             if (!KontoBetrifft(*b, konto_, haelfte) || !BlattFilter(b)) continue;
             if (!f(b)) return;
         }
@@ -788,7 +788,7 @@ class tKontoblatt {
         tHaelftenmerker haelfte;
         std::size_t n = 0;
         for (Buchungsarten klasse : klassen)
-            for (const DirGlied* b = x.Koepfe[static_cast<std::size_t>(KlasseIndex(klasse))]; b; b = b->Naechster)
+            for (const DirGlied* b = x.Koepfe[static_cast<std::size_t>(KlasseIndex(klasse))]; b; b = b->Naechster())
                 if (KontoBetrifft(*b, konto_, haelfte)) ++n;
         Reservieren(n);
     }

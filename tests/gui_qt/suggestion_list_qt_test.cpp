@@ -54,14 +54,13 @@ class VorschlagslisteQt : public test::FirmaTest {
         BuchungsvorschlaegeInitialisieren();
         // One booking of the year: "Miete Januar", goods against cash, 500,00.
         Journaldaten.Speicher = std::make_shared<tJournalblock>();
-        Journaldaten.Speicher->emplace_back();
-        DirGlied& g = Journaldaten.Speicher->back();
+        DirGlied& g = Journaldaten.Speicher->Anhaengen(
+            Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))]);
         g.Soll = KontoFinden("4400");
         g.Haben = KontoFinden("K");
         g.Mwstart = g.Standardmwstart = tU::Voll;
         g.Betrag = 500;
-        g.Text = Journaldaten.Speicher->Texte.Ablegen("05.01.24 ( 1) Miete Januar");
-        Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))] = &g;
+        g.Text = Journaldaten.Speicher->Texte.KurztextAblegen("05.01.24 ( 1) Miete Januar");
 
         const std::string pfad = DateiSchreiben("BUCH.TXT", "15.01.24 Miete           4400:K       500,00\r\n");
         Editor = EditorfensterErzeugen(nullptr, EditortypBuchungen);

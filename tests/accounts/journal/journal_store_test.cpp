@@ -309,7 +309,7 @@ TEST_F(Journalspeicher, GleicheZeilenBleibenInJedemLauf) {
     // the same balance in every run
     ASSERT_TRUE(ANEladen());
     double summe = 0.0;
-    for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Aufwand)]; g; g = g->Naechster)
+    for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Aufwand)]; g; g = g->Naechster())
         summe += g->Betrag;
     EXPECT_DOUBLE_EQ(summe, 1005.0);
     // a copy that leaves the file leaves the journal: the later one of the two
@@ -792,7 +792,7 @@ TEST_F(Beispieljahr, JournalUndHistorieWieAbgelegt) {
     EXPECT_GT(anzahl, 250);
     // gross lines on the net revenue accounts stay gross; net lines become gross
     std::map<std::string, double> ertrag;
-    for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Ertrag)]; g; g = g->Naechster)
+    for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Ertrag)]; g; g = g->Naechster())
         ertrag[std::string(g->Text.substr(14))] = g->Betrag;
     EXPECT_DOUBLE_EQ(ertrag["VB|Anzahlung Geschirr Hotel am Markt"], 3570.0);
     EXPECT_DOUBLE_EQ(ertrag[std::string("K12-4|Barverkauf Präsentkörbe Lebensmittel 7 %"_cp)], 128.40);
@@ -939,8 +939,8 @@ TEST_F(Journalspeicher, SchweizerSchreibweiseKommtUnveraendertZurueck) {
     const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Aufwand)];
     ASSERT_NE(g, nullptr);
     EXPECT_DOUBLE_EQ(g->Betrag, 1234.56);
-    ASSERT_NE(g->Naechster, nullptr);
-    EXPECT_DOUBLE_EQ(g->Naechster->Betrag, 12.5);
+    ASSERT_NE(g->Naechster(), nullptr);
+    EXPECT_DOUBLE_EQ(g->Naechster()->Betrag, 12.5);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class GeladenesJournal : public test::JournalFirma {
         std::vector<const DirGlied*> r;
         std::size_t schutz = 0;
         for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(k)]; g && schutz < 100000;
-             g = g->Naechster, ++schutz)
+             g = g->Naechster(), ++schutz)
             r.push_back(g);
         return r;
     }

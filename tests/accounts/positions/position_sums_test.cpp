@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,8 +26,14 @@ constexpr std::int32_t Material = 1, Erloese = 2, Bank = 3, Miete = 4;
 
 class PositionssummenTest : public test::FirmaTest {
 protected:
-    std::deque<DirGlied> buchungen_;
-    tTextarena texte_;
+    struct tVorgabe {
+        Buchungsarten Klasse;
+        tDatumscode Datum;
+        std::int32_t Soll, Haben;
+        double Betrag;
+        std::string Text;
+    };
+    std::vector<tVorgabe> vorgaben_;
 
     void SetUp() override {
         FirmaTest::SetUp();
@@ -72,23 +77,25 @@ protected:
         Buchen(Buchungsarten::Neutral, Code(11, 3, 2024), Miete, Bank, 119.0, "(8) Neutral $LAGER #A100");
     }
 
+    // Adds a booking and loads the journal anew: a journal block holds each class list
+    // in one piece, so the lists are filled class by class in the order of the bookings.
     void Buchen(Buchungsarten k, tDatumscode datum, std::int32_t soll, std::int32_t haben, double betrag,
                 const std::string& text) {
-        DirGlied& b = buchungen_.emplace_back();
-        b.Datum = datum;
-        b.Soll = soll;
-        b.Haben = haben;
-        b.Mwstart = tU::Voll;
-        b.Betrag = betrag;
-        b.Text = texte_.Ablegen(DatumZuTTMMJJ(datum) + " " + text);
-        const auto i = static_cast<std::size_t>(KlasseIndex(k));
-        if (!Journaldaten.Journal[i]) {
-            Journaldaten.Journal[i] = &b;
-        } else {
-            DirGlied* e = Journaldaten.Journal[i];
-            while (e->Naechster) e = e->Naechster;
-            e->Naechster = &b;
-        }
+        vorgaben_.push_back({k, datum, soll, haben, betrag, DatumZuTTMMJJ(datum) + " " + text});
+        Journaldaten.Speicher = std::make_shared<tJournalblock>();
+        Journaldaten.Journal = {};
+        for (Buchungsarten klasse : AlleKlassen)
+            for (const tVorgabe& v : vorgaben_) {
+                if (v.Klasse != klasse) continue;
+                DirGlied& b =
+                    Journaldaten.Speicher->Anhaengen(Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(klasse))]);
+                b.Datum = v.Datum;
+                b.Soll = v.Soll;
+                b.Haben = v.Haben;
+                b.Mwstart = tU::Voll;
+                b.Betrag = v.Betrag;
+                b.Text = Journaldaten.Speicher->Texte.KurztextAblegen(v.Text);
+            }
     }
 
     static const tPositionsbezeichner& Pos(const std::string& name) {
@@ -145,7 +152,7 @@ TEST_F(PositionssummenTest, SumsPerPositionWithQuantitiesAndCorrections) {
                                 "auf die Soll- als auch auf Haben-Seite"));
 
     // A second line of the same report sees the same sums without reading the journal again.
-    buchungen_.front().Betrag = 1190.0;
+    Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))]->Betrag = 1190.0;
     PositionssummenBerechnen();
     EXPECT_DOUBLE_EQ(Pos("$LAGER").SollWert, 200.0);
     EXPECT_EQ(Schirm.Fehlerzeilen(), 1u);

@@ -44,17 +44,13 @@ class Vorschlaege : public test::FirmaTest {
                  tU mwst = tU::Voll, tU standard = tU::Voll, bool altesJahr = false) {
         std::shared_ptr<tJournalblock>& block = altesJahr ? vorjahr : Journaldaten.Speicher;
         auto& koepfe = altesJahr ? Journaldaten.Vorjahresjournal : Journaldaten.Journal;
-        block->emplace_back();
-        DirGlied& g = block->back();
+        DirGlied& g = block->Anhaengen(koepfe[static_cast<std::size_t>(KlasseIndex(klasse))]);
         g.Soll = KontoFinden(soll);
         g.Haben = KontoFinden(haben);
         g.Mwstart = mwst;
         g.Standardmwstart = standard;
         g.Betrag = betrag;
-        g.Text = block->Texte.Ablegen(text);
-        DirGlied** ende = &koepfe[static_cast<std::size_t>(KlasseIndex(klasse))];
-        while (*ende) ende = &(*ende)->Naechster;
-        *ende = &g;
+        g.Text = block->Texte.KurztextAblegen(text);
         if (altesJahr) Journaldaten.Vorjahresspeicher = vorjahr;
     }
 
@@ -97,6 +93,7 @@ TEST_F(Vorschlaege, GleicheBuchungenGebenEineZeileUndDerBuchstabeNurBeiAbweichun
 
 TEST_F(Vorschlaege, WoerterUndGrossschreibung) {
     Buchung(Buchungsarten::Aufwand, "05.01.25 ( 1) Bürobedarf Papier Müller"_cp.data(), "4400", "1000", 12);
+    Buchung(Buchungsarten::Aufwand, "09.01.25 ( 3) Miete", "4400", "1000", 1);  // a journal to search
     Buchung(Buchungsarten::Neutral, "06.01.25 ( 2) Bürobedarf Toner"_cp.data(), "4400", "1000", 80);
     struct Fall {
         std::string getippt;
@@ -110,7 +107,6 @@ TEST_F(Vorschlaege, WoerterUndGrossschreibung) {
         {"büro toner 06.01"_cp.data(), 1},    // also in the date
         {"büro toner 06.01 Papier"_cp.data(), 1},  // a fourth word is not asked for
     };
-    Buchung(Buchungsarten::Aufwand, "09.01.25 ( 3) Miete", "4400", "1000", 1);  // a journal to search
     BuchungsvorschlaegeSuchen(*liste, "nichts");  // uses up the tips
     BuchungsvorschlaegeSuchen(*liste, "nichts");
     for (const Fall& f : faelle) {

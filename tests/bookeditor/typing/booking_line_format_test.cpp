@@ -261,16 +261,13 @@ class Tippen : public test::FirmaTest {
     // A booking of this year's journal, for the suggestions.
     void Buchung(const std::string& text, const char* soll, const char* haben, double betrag) {
         if (!Journaldaten.Speicher) Journaldaten.Speicher = std::make_shared<tJournalblock>();
-        Journaldaten.Speicher->emplace_back();
-        DirGlied& g = Journaldaten.Speicher->back();
+        DirGlied& g = Journaldaten.Speicher->Anhaengen(
+            Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))]);
         g.Soll = KontoFinden(soll);
         g.Haben = KontoFinden(haben);
         g.Mwstart = g.Standardmwstart = tU::Voll;
         g.Betrag = betrag;
-        g.Text = Journaldaten.Speicher->Texte.Ablegen(text);
-        DirGlied** ende = &Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))];
-        while (*ende) ende = &(*ende)->Naechster;
-        *ende = &g;
+        g.Text = Journaldaten.Speicher->Texte.KurztextAblegen(text);
     }
     static void Taste(tKalmorenEditor& e, tTastencode code) { e.TasteGedrueckt(code, 1); }
     static constexpr tTastencode StrgF11 = TastencodeCtrl + VK_F1 + 10;

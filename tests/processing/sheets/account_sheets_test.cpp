@@ -300,7 +300,7 @@ TEST_F(Kontoblatt, AccountWithoutBookingsShowsItsOpeningBalanceTwice) {
 TEST_F(Kontoblatt, ABookingWithTheAccountOnBothSidesIsListedTwice) {
     Jahr();
     // The booking reader refuses such a pair, so the loaded booking is changed.
-    for (DirGlied* b = Journaldaten.Journal[1]; b; b = b->Naechster)
+    for (DirGlied* b = Journaldaten.Journal[1]; b; b = b->Naechster())
         if (b->Text.find("B-2") != std::string::npos) b->Soll = b->Haben;
     const std::string blatt = Blatt("K");
     EXPECT_NE(blatt.find("05.01.24 (N 1 K) Einzahlung K " + B(15) + "100,00\r\n"
@@ -518,24 +518,21 @@ TEST_F(Kontoblatt, SumsStayExactInCents) {
     tJournal& j = Journaldaten;
     j.Speicher = std::make_shared<tJournalblock>();
     j.Journal = {};
-    DirGlied* ende = nullptr;
-    for (int i = 0; i < 100000; ++i) {
-        DirGlied& b = j.Speicher->emplace_back();
-        b.Datum = Tag("02.01.24") + i % 300 / 28 * 32 + i % 28;
+    // Date order within the list: the dates below repeat, so the bookings are sorted by
+    // date before they are appended.
+    std::vector<int> folge(100000);
+    for (int i = 0; i < 100000; ++i) folge[static_cast<std::size_t>(i)] = i;
+    const auto datum = [](int i) { return Tag("02.01.24") + i % 300 / 28 * 32 + i % 28; };
+    std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) { return datum(a) < datum(b); });
+    for (int i : folge) {
+        DirGlied& b = j.Speicher->Anhaengen(j.Journal[1]);
+        b.Datum = datum(i);
         b.Buchungsart = 'N';
         b.Soll = K("K");
         b.Haben = K("B");
         b.Betrag = 0.07;
-        b.Text = j.Speicher->Texte.Ablegen("02.01.24 (" + std::to_string(i + 1) + ") Einzahlung");
-        (ende ? ende->Naechster : j.Journal[1]) = &b;
-        ende = &b;
+        b.Text = j.Speicher->Texte.KurztextAblegen("02.01.24 (" + std::to_string(i + 1) + ") Einzahlung");
     }
-    // Date order within the list: the dates above repeat, so sort the list by date.
-    std::vector<DirGlied*> liste;
-    for (DirGlied* b = j.Journal[1]; b; b = b->Naechster) liste.push_back(b);
-    std::stable_sort(liste.begin(), liste.end(), [](auto* a, auto* b) { return a->Datum < b->Datum; });
-    for (std::size_t i = 0; i < liste.size(); ++i) liste[i]->Naechster = i + 1 < liste.size() ? liste[i + 1] : nullptr;
-    j.Journal[1] = liste.front();
     j.GeladeneBuchungen = 100000;
     Konten.Jahreswerte.Spalten[Jahresspalte::AB][static_cast<std::size_t>(K("K"))] = 987654321.0;
 

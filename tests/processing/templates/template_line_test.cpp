@@ -275,7 +275,8 @@ TEST_F(Vorlagenzeile, Buchungsvariablen) {
     b.Soll = Nr("1000");
     b.Haben = Nr("1200");
     b.Mwstart = tU::Voll;
-    b.Text = "01.02.24 (17) R-4711|Miete Lager [Schrank]";
+    tTextarena texte;
+    b.Text = texte.KurztextAblegen("01.02.24 (17) R-4711|Miete Lager [Schrank]");
     Lauf.KBuTextBreite = 5;
     Zeile("{BUDATUM}|{BUNR}|{BELEG}|{SKNR}|{HKNR}|{SK}|{HK}|{M}|", tZeilenart::Buchung, &b);
     Zeile("{BUTEXT}           |{BUTEXTG}                   |{GEG}  |", tZeilenart::Buchung, &b);
