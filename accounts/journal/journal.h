@@ -91,10 +91,14 @@ class tJournalblock {
     std::size_t size() const { return anzahl_; }
     bool empty() const { return anzahl_ == 0; }
 
+    // Records the first piece holds, and each later one; the last slot is the link.
+    static constexpr std::size_t ErstesStueck = std::size_t{64} << 10;
+    static constexpr std::size_t ErstePlaetze = ErstesStueck / sizeof(DirGlied) - 1;
+    static constexpr std::size_t Plaetze = GrosseSeite / sizeof(DirGlied) - 1;
+
     tTextarena Texte;
 
   private:
-    static constexpr std::size_t ErstesStueck = std::size_t{64} << 10;
     DirGlied* StueckAnlegen();
     std::vector<std::unique_ptr<char, tBlockFreigabe>> stuecke_;
     DirGlied* frei_ = nullptr;        // next free slot of the current piece

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -286,6 +290,87 @@ TEST_F(GeladenesJournal, FalschesDatumIstFatal) {
         EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, 1);
         EXPECT_EQ(Eingabe.Eingabetiefe, 0);
     }
+}
+
+
+// A journal whose lists cross from the block's first piece into the next, with an empty
+// class list between them, kept as the previous year while the next year is loaded:
+// both years' lists stay whole and in order.
+TEST_F(GeladenesJournal, ListenUeberStueckgrenzenBleibenAlsVorjahrGanz) {
+    const int n = static_cast<int>(tJournalblock::ErstePlaetze) - 500;
+    std::string buchungen;
+    for (int i = 0; i < n; ++i) buchungen += "05.01.24 Miete " + std::to_string(i) + " 4210:1200 1,00\n";
+    for (int i = 0; i < n; ++i) buchungen += "06.01.24 Verkauf " + std::to_string(i) + " 1200:8400 2,00\n";
+    ASSERT_TRUE(BuchenUndLaden(buchungen));
+    const auto pruefen = [n](const std::array<DirGlied*, BuchungsartenAnzahl>& koepfe) {
+        EXPECT_EQ(koepfe[KlasseIndex(Buchungsarten::Neutral)], nullptr);
+        for (auto [klasse, wort] : {std::pair{Buchungsarten::Aufwand, " Miete "},
+                                    std::pair{Buchungsarten::Ertrag, " Verkauf "}}) {
+            int i = 0;
+            for (const DirGlied* g = koepfe[KlasseIndex(klasse)]; g && i <= n; g = g->Naechster(), ++i)
+                ASSERT_TRUE(g->Text.ends_with(wort + std::to_string(i))) << wort << i << ": " << g->Text.Sicht();
+            EXPECT_EQ(i, n) << wort;
+        }
+    };
+    pruefen(Journaldaten.Journal);
+    AneListenAltesJahrMerken();
+    ASSERT_TRUE(BuchenUndLaden("07.01.24 Lohn 4100:1000 50,00\n"));
+    pruefen(Journaldaten.Vorjahresjournal);
+    EXPECT_EQ(Journaldaten.Vorjahresspeicher->size(), static_cast<std::size_t>(2 * n));
+    ASSERT_EQ(Liste(Buchungsarten::Aufwand).size(), 1u);
+    EXPECT_EQ(Liste(Buchungsarten::Ertrag).size(), 0u);
+}
+
+// The class lists of a journal block lie one after the other in its pieces. Walking a
+// list gives its own records in order where it crosses into the next piece, where it
+// ends in the last slot of a piece, and with empty lists between.
+TEST(Journalblock, ListenUeberStueckgrenzen) {
+    const int erste = static_cast<int>(tJournalblock::ErstePlaetze);
+    const int weitere = static_cast<int>(tJournalblock::Plaetze);
+    const std::vector<std::vector<int>> faelle = {
+        {erste, 1, 3},                 // the first list fills the first piece exactly
+        {erste - 1, 2},                // the second list crosses after one record
+        {1, 0, erste + weitere + 1},   // an empty list between; a list over three pieces
+        {erste + weitere, 0, 0, 5},    // a list ends in the last slot of a large piece
+        {0},
+    };
+    for (const std::vector<int>& laengen : faelle) {
+        SCOPED_TRACE(::testing::PrintToString(laengen));
+        tJournalblock block;
+        std::vector<DirGlied*> koepfe(laengen.size(), nullptr);
+        std::size_t summe = 0;
+        for (std::size_t l = 0; l < laengen.size(); ++l)
+            for (int i = 0; i < laengen[l]; ++i) {
+                DirGlied& g = block.Anhaengen(koepfe[l]);
+                g.Soll = static_cast<std::int32_t>(l);
+                g.Haben = i;
+                ++summe;
+            }
+        EXPECT_EQ(block.size(), summe);
+        for (std::size_t l = 0; l < laengen.size(); ++l) {
+            int i = 0;
+            for (const DirGlied* g = koepfe[l]; g && i <= laengen[l]; g = g->Naechster(), ++i) {
+                ASSERT_EQ(g->Soll, static_cast<std::int32_t>(l)) << i;
+                ASSERT_EQ(g->Haben, i);
+            }
+            EXPECT_EQ(i, laengen[l]) << l;
+        }
+        // a list that is not the last one appended to cannot grow; the last one can
+        const std::size_t voll = static_cast<std::size_t>(
+            std::find_if(laengen.begin(), laengen.end(), [](int x) { return x > 0; }) - laengen.begin());
+        if (voll + 1 < laengen.size() && koepfe[voll] != koepfe.back()) {
+            EXPECT_THROW(block.Anhaengen(koepfe[voll]), std::logic_error);
+            EXPECT_EQ(block.size(), summe);
+            block.Anhaengen(koepfe.back()).Haben = laengen.back();
+            int i = 0;
+            for (const DirGlied* g = koepfe.back(); g && i <= laengen.back() + 1; g = g->Naechster(), ++i)
+                ASSERT_EQ(g->Haben, i);
+            EXPECT_EQ(i, laengen.back() + 1);
+        }
+    }
+    // a record on its own ends its list
+    const DirGlied allein;
+    EXPECT_EQ(allein.Naechster(), nullptr);
 }
 
 }  // namespace
