@@ -46,8 +46,8 @@ struct DirGlied {
     friend class tJournalblock;
     // Set by the journal block only. A record on its own (not in a block) is the end of
     // its list, so that Naechster never looks beyond it.
-    bool Listenende : 1 = true;  // last booking of its class list
-    bool Stueckende : 1 = false; // last slot of its piece: the link to the next piece follows
+    bool Listenende : 1 = true;   // last booking of its class list
+    bool Stueckende : 1 = false;  // last slot of its piece: the link to the next piece follows
 
   public:
     double Betrag = 0.0;  // gross amount
@@ -101,10 +101,10 @@ class tJournalblock {
   private:
     DirGlied* StueckAnlegen();
     std::vector<std::unique_ptr<char, tBlockFreigabe>> stuecke_;
-    DirGlied* frei_ = nullptr;        // next free slot of the current piece
-    DirGlied* verbindung_ = nullptr;  // the current piece's last slot, the link to the next
-    DirGlied* offenerKopf_ = nullptr; // head of the list appended to last
-    DirGlied* letzter_ = nullptr;     // the record appended last
+    DirGlied* frei_ = nullptr;         // next free slot of the current piece
+    DirGlied* verbindung_ = nullptr;   // the current piece's last slot, the link to the next
+    DirGlied* offenerKopf_ = nullptr;  // head of the list appended to last
+    DirGlied* letzter_ = nullptr;      // the record appended last
     std::size_t anzahl_ = 0;
 };
 
