@@ -199,11 +199,13 @@ bool GegenstandslisteSchreiben(tSkriptlauf& lauf, std::vector<tGegenstandsknoten
 // The booking lists of the four classes, walked together day by day.
 struct tBuchungsquelle {
     // Either a range of the per-account index or a class list.
-    const tUngenullterVektor<const DirGlied*>* Vektor = nullptr;
+    const tUngenullterVektor<std::uint32_t>* Vektor = nullptr;
     std::size_t Pos = 0, Ende = 0;
+    // the records of the index's places; it only moves on, as Pos does
+    mutable tListenplatzzeiger Satz;
     const DirGlied* Glied = nullptr;
     const DirGlied* Kopf() const {
-        if (Vektor) return Pos < Ende ? (*Vektor)[Pos] : nullptr;
+        if (Vektor) return Pos < Ende ? Satz((*Vektor)[Pos]) : nullptr;
         return Glied;
     }
     void Weiter() {
@@ -550,6 +552,7 @@ bool BuchungenWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text)
             const auto a = static_cast<std::size_t>(konto);
             if (a + 1 >= anfang.size()) continue;
             quellen[ks].Vektor = &x.Buchungen[ks];
+            quellen[ks].Satz = tListenplatzzeiger(x.Abschnitte[ks]);
             quellen[ks].Pos = anfang[a];
             quellen[ks].Ende = std::min<std::size_t>(anfang[a + 1], x.Buchungen[ks].size());
         }

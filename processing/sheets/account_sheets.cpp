@@ -168,18 +168,27 @@ void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
     std::array<std::int32_t, 2> konten{};
     auto& anfang = x.Anfang[k];
     auto& buchungen = x.Buchungen[k];
+    auto& abschnitte = x.Abschnitte[k];
     anfang.assign(static_cast<std::size_t>(n) + 2, 0);
-    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster()) {
+    abschnitte.clear();
+    std::uint32_t platz = 0;
+    for (const DirGlied* b = Journaldaten.Journal[k]; b; ++platz) {
+        if (platz == 0) abschnitte.push_back({0, b});
         const int m = IndexkontenSammeln(*b, konten);
         for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
+        const DirGlied* naechster = b->Naechster();
+        if (naechster && naechster != b + 1) abschnitte.push_back({platz + 1, naechster});
+        b = naechster;
     }
     for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
     // the second pass fills exactly the places the first one counted
     buchungen.resize(anfang.back());
     std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
-    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster()) {
+    platz = 0;
+    for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster(), ++platz) {
         const int m = IndexkontenSammeln(*b, konten);
-        for (int i = 0; i < m; ++i) buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = b;
+        for (int i = 0; i < m; ++i)
+            buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = platz;
     }
 }
 
@@ -743,10 +752,11 @@ class tKontoblatt {
         // steps ahead and the text of the one after it are fetched while this one is
         // worked on, instead of waiting for each in turn.
         constexpr std::size_t vorausRecord = 32, vorausText = 16;
+        tListenplatzzeiger satz(x.Abschnitte[k]), vorausSatz(x.Abschnitte[k]), vorausTextsatz(x.Abschnitte[k]);
         for (auto i = von; i < bis; ++i) {
-            if (i + vorausRecord < bis) __builtin_prefetch(buchungen[i + vorausRecord]);
-            if (texte && i + vorausText < bis) __builtin_prefetch(buchungen[i + vorausText]->Text.data());
-            const DirGlied* b = buchungen[i];
+            if (i + vorausRecord < bis) __builtin_prefetch(vorausSatz(buchungen[i + vorausRecord]));
+            if (texte && i + vorausText < bis) __builtin_prefetch(vorausTextsatz(buchungen[i + vorausText])->Text.data());
+            const DirGlied* b = satz(buchungen[i]);
             if (!BlattFilter(b)) continue;
             if (!f(b)) return;
         }

@@ -33,8 +33,36 @@ struct tKontoblattindex {
     std::array<std::int32_t, 21> Automatikkonten{};
     // Per class: the entries of account a are Buchungen[Anfang[a] .. Anfang[a + 1]).
     // Every place of Buchungen is written when the index is built, so it is not zeroed.
+    // An entry is the booking's place in its class list, 4 bytes instead of an 8-byte
+    // pointer: the index holds every booking twice and lives as long as the journal.
     std::array<std::vector<std::uint32_t>, BuchungsartenAnzahl> Anfang;
-    std::array<tUngenullterVektor<const DirGlied*>, BuchungsartenAnzahl> Buchungen;
+    std::array<tUngenullterVektor<std::uint32_t>, BuchungsartenAnzahl> Buchungen;
+    // Per class: the stretches of the list whose records lie one after the other in the
+    // journal block (a piece of the block each), ordered by their first place.
+    struct tAbschnitt {
+        std::uint32_t Anfang = 0;  // place in the class list of its first record
+        const DirGlied* Erster = nullptr;
+    };
+    std::array<std::vector<tAbschnitt>, BuchungsartenAnzahl> Abschnitte;
+};
+
+// The records of a class list by their places, asked for in rising order (as an
+// account's entries of the index are): each step moves on over the stretches passed.
+class tListenplatzzeiger {
+  public:
+    tListenplatzzeiger() = default;
+    explicit tListenplatzzeiger(const std::vector<tKontoblattindex::tAbschnitt>& abschnitte)
+        : abschnitte_(&abschnitte) {}
+    const DirGlied* operator()(std::uint32_t platz) {
+        const auto& abschnitte = *abschnitte_;
+        while (s_ + 1 < abschnitte.size() && abschnitte[s_ + 1].Anfang <= platz) ++s_;
+        const tKontoblattindex::tAbschnitt& a = abschnitte[s_];
+        return a.Erster + (platz - a.Anfang);
+    }
+
+  private:
+    const std::vector<tKontoblattindex::tAbschnitt>* abschnitte_ = nullptr;
+    std::size_t s_ = 0;
 };
 
 // One line of a sheet being written: a booking on one side, linked in date order.

@@ -45,11 +45,13 @@ TEST_F(Jahresskripte, AusgabenGleichDenNachgerechnetenDateien) {
     // the sample's VAT accounts are not yet cleared into a VAT settlement account, which
     // is true of its bookings; it does not make the run fail.
     EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
-    for (const auto& z : Schirm.Zeilen)
-        if (z.fehler)
+    for (const auto& z : Schirm.Zeilen) {
+        if (z.fehler) {
             EXPECT_EQ(z.text.rfind("Hinweis: Salden von Umsatzsteuerkonten noch nicht auf Verrechnungskonto gebucht", 0),
                       0u)
                 << z.text;
+        }
+    }
     // The closing balances of the year, whatever period the scripts before chose.
     EXPECT_TRUE(std::filesystem::exists(Firma / "25" / "Ausgabe" / "EB.TXT"));
     EXPECT_TRUE(std::filesystem::exists(Firma / "25" / "Ausgabe" / "EBLISTE.TXT"));

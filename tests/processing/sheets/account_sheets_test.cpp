@@ -547,6 +547,58 @@ TEST_F(Kontoblatt, SumsStayExactInCents) {
     EXPECT_NEAR(Wert(Jahresspalte::SALDO, "B"), -7000.0, 1e-9);
 }
 
+// The index lists a booking by its place in its class list; the list runs over several
+// pieces of the journal block. Every third booking leaves the cash account out, the
+// others alternate between its debit and its credit side, each with an amount of its
+// own: a place that found its neighbour's record would move amounts between the sides.
+TEST_F(Kontoblatt, TheIndexFindsEveryBookingOverThePiecesOfTheJournal) {
+    PlanLaden();
+    tJournal& j = Journaldaten;
+    j.Speicher = std::make_shared<tJournalblock>();
+    j.Journal = {};
+    constexpr int n = 140000;
+    std::int64_t soll = 0, haben = 0;
+    int sollZeilen = 0, habenZeilen = 0;
+    for (int i = 0; i < n; ++i) {
+        DirGlied& b = j.Speicher->Anhaengen(j.Journal[1]);
+        b.Datum = Tag("02.01.24") + i / 500;
+        b.Buchungsart = 'N';
+        const std::int64_t cent = i + 1;
+        b.Betrag = static_cast<double>(cent) / 100.0;
+        switch (i % 3) {
+            case 0:
+                b.Soll = K("K");
+                b.Haben = K("B");
+                soll += cent;
+                ++sollZeilen;
+                break;
+            case 1:
+                b.Soll = K("B");
+                b.Haben = K("K");
+                haben += cent;
+                ++habenZeilen;
+                break;
+            default:
+                b.Soll = K("E");
+                b.Haben = K("B");
+        }
+        b.Text = j.Speicher->Texte.KurztextAblegen("02.01.24 (" + std::to_string(i + 1) + ") Einzahlung");
+    }
+    j.GeladeneBuchungen = n;
+
+    const std::string blatt = Blatt("K");
+    EXPECT_NEAR(Wert(Jahresspalte::SOLLZUG, "K"), static_cast<double>(soll) / 100.0, 1e-6);
+    EXPECT_NEAR(Wert(Jahresspalte::HABENZUG, "K"), static_cast<double>(haben) / 100.0, 1e-6);
+    EXPECT_EQ(static_cast<int>(std::count(blatt.begin(), blatt.end(), '\n')), sollZeilen + habenZeilen + 7);
+    // the bookings on either side of the first piece's end (2,047 records, i up to 2046)
+    // in their places; the sheet shows the class letter and the counter account in the
+    // text's brackets
+    for (int i : {2046, 2047, 2049})
+        EXPECT_NE(blatt.find("(N" + std::to_string(i + 1) + " B) "), std::string::npos) << i;
+    for (int i : {2045, 2048})  // these leave the cash account out
+        EXPECT_EQ(blatt.find("(N" + std::to_string(i + 1) + " B) "), std::string::npos) << i;
+}
+
 TEST(Belegnummer, SplitAndCut) {
     struct Fall {
         std::string text, beleg, ohne;
