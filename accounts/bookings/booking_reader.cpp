@@ -322,6 +322,7 @@ bool EineDateiEinlesen(const std::string& dateiname) {
         bool Vorher;
         ~tPflichtkontenZuruecksetzen() { Buchungsleser.PflichtkontenGueltig = Vorher; }
     } const pflichtkontenZuruecksetzen{std::exchange(Buchungsleser.PflichtkontenGueltig, true)};
+    const tKontenpaarGedaechtnis paare;
 
     bool ergebnis = true;
     while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {

@@ -566,6 +566,7 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
 
 bool AlteAneEinlesen() {
     std::int32_t gelesen = 0;
+    const tKontenpaarGedaechtnis paare;
     for (Buchungsarten klasse : AlleKlassen) {
         if (!KlasseHatJournaldatei(klasse)) continue;
         const int k = KlasseIndex(klasse);
