@@ -589,10 +589,14 @@ bool AlteAneEinlesen() {
             // amount: after the last blank at position 10 or later
             std::size_t blank = zeile.rfind(' ');
             if (blank != std::string::npos && blank >= 9) {
-                std::string betragstext = zeile.substr(blank + 1);
                 tBetrag wert = 0.0;
-                if (BetragLesen(betragstext, wert, false) == Betragfehler::Keiner)
+                if (GewoehnlichenBetragLesen(std::string_view(zeile).substr(blank + 1), wert)) {
                     b.Cent = GespeicherteCent(BetragInCent(wert));
+                } else {
+                    std::string betragstext = zeile.substr(blank + 1);
+                    if (BetragLesen(betragstext, wert, false) == Betragfehler::Keiner)
+                        b.Cent = GespeicherteCent(BetragInCent(wert));
+                }
             }
             // running number: position 11 up to the first ')'
             std::size_t zu = zeile.find(')');
