@@ -156,12 +156,9 @@ namespace {
 // form depends on the chart's automatic counter account, not on the text alone.
 std::size_t PaarDoppelpunktFinden(std::string& L, bool melden, bool& merkbar) {
     std::size_t c = std::string::npos;
-    for (std::size_t i = L.size() >= 2 ? L.size() - 2 : 0; i >= 1 && i < L.size(); --i) {
-        if (L[i] == ':') {
-            c = i;
-            break;
-        }
-    }
+    if (L.size() >= 3)
+        if (const void* p = ::memrchr(L.data() + 1, ':', L.size() - 2))
+            c = static_cast<std::size_t>(static_cast<const char*>(p) - L.data());
     if (c == std::string::npos) {
         if (melden)
             FehlerMelden(

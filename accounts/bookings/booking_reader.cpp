@@ -586,7 +586,7 @@ void KeineBuchungMelden(const std::string& L, bool hatBelegnummer) {
 
 // Step 8: successor accounts after a change of the VAT rate within the year.
 void NachfolgekontenEinsetzen(const std::string& L) {
-    if (L.find("(!)") == std::string::npos && NeuesMwstDatumErreicht(Buchungsleser.Buchungsdatum)) {
+    if (NeuesMwstDatumErreicht(Buchungsleser.Buchungsdatum) && L.find("(!)") == std::string::npos) {
         auto nachfolger = [](std::int32_t& konto) {
             if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Nachfolgekonto.size() &&
                 Konten.Nachfolgekonto[konto] != 0)
@@ -661,18 +661,24 @@ double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& 
 // its capacity from line to line.
 void BuchungstextBilden(std::string& text, const std::string& L, bool listenmodus, std::uint8_t paarposition,
                         std::size_t e, const std::string& zusatztext) {
+    // cut as a view: the text is copied once
+    std::string_view t(L);
     if (!listenmodus) {
-        std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
-        text.assign(L, 0, std::min(ende, L.size()));
-        while (text.size() > 9 && text.back() == ' ') text.pop_back();
+        const std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
+        t = t.substr(0, std::min(ende, L.size()));
+        while (t.size() > 9 && t.back() == ' ') t.remove_suffix(1);
     } else {
-        text.assign(L, 0, std::min(e - 1, L.size()));
+        t = t.substr(0, std::min(e - 1, L.size()));
     }
-    text.erase(0, std::min<std::size_t>(9, text.size()));
-    FuehrendeLeerzeichenEntfernen(text);
-    EndeLeerzeichenEntfernen(text);
-    if (listenmodus && !zusatztext.empty()) text = text.empty() ? zusatztext : zusatztext + " " + text;
-    EndeLeerzeichenEntfernen(text);
+    t.remove_prefix(std::min<std::size_t>(9, t.size()));
+    t.remove_prefix(std::min(t.find_first_not_of(' '), t.size()));
+    const std::size_t letztes = t.find_last_not_of(' ');
+    t = t.substr(0, letztes == std::string_view::npos ? 0 : letztes + 1);
+    text.assign(t);
+    if (listenmodus && !zusatztext.empty()) {
+        text = text.empty() ? zusatztext : zusatztext + " " + text;
+        EndeLeerzeichenEntfernen(text);
+    }
 }
 
 }  // namespace
