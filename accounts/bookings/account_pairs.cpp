@@ -235,10 +235,8 @@ void MwstKennbuchstabenLesen(const std::string& L, const tPaarstellen& stellen, 
 // ':'; empty when the text does not start so.
 std::string_view Kontonummer(std::string_view text) {
     std::size_t n = 0;
-    while (n < text.size() && text[n] != ' ' && text[n] != ':') ++n;
-    if (n < 2 || n > 9) return {};
-    for (std::size_t k = 0; k < n; ++k)
-        if (!IstZiffer(text[k])) return {};
+    while (n < text.size() && IstZiffer(text[n])) ++n;
+    if (n < 2 || n > 9 || (n < text.size() && text[n] != ' ' && text[n] != ':')) return {};
     return text.substr(0, n);
 }
 
