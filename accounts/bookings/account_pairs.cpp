@@ -1,7 +1,9 @@
 #include "accounts/bookings/account_pairs.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
@@ -150,15 +152,13 @@ bool KorrekturbuchungErkennen(std::string_view text, std::int32_t& position) {
 namespace {
 
 // Steps 1 and 2: the pair's ':', the last one that neither starts nor ends the line,
-// with the short form ":4400" completed; npos when there is none.
-std::size_t PaarDoppelpunktFinden(std::string& L, bool melden) {
+// with the short form ":4400" completed; npos when there is none. A completed short
+// form depends on the chart's automatic counter account, not on the text alone.
+std::size_t PaarDoppelpunktFinden(std::string& L, bool melden, bool& merkbar) {
     std::size_t c = std::string::npos;
-    for (std::size_t i = L.size() >= 2 ? L.size() - 2 : 0; i >= 1 && i < L.size(); --i) {
-        if (L[i] == ':') {
-            c = i;
-            break;
-        }
-    }
+    if (L.size() >= 3)
+        if (const void* p = ::memrchr(L.data() + 1, ':', L.size() - 2))
+            c = static_cast<std::size_t>(static_cast<const char*>(p) - L.data());
     if (c == std::string::npos) {
         if (melden)
             FehlerMelden(
@@ -168,6 +168,7 @@ std::size_t PaarDoppelpunktFinden(std::string& L, bool melden) {
         return c;
     }
     if (L[c - 1] == ' ') {
+        merkbar = false;
         std::size_t neu = c;
         if (GegenkontoEinsetzen(L, c, neu)) {
             c = neu;
@@ -180,52 +181,96 @@ std::size_t PaarDoppelpunktFinden(std::string& L, bool melden) {
     return c;
 }
 
-// Step 3: the VAT letters after the pair.
-void MwstKennbuchstabenLesen(const std::string& L, std::size_t c, bool melden) {
-    auto& kp = Kontenpaar;
-    kp.PaarKennbuchstaben.clear();
+// Where the parts of the pair at ':' `c` lie in the line: the pair from `Anfang`, the
+// word right of it from `Wort` to `Wortende` (empty when the pair ends the line), and
+// `Ende`, up to which the text decides the pair's outcome: the pair, the blanks after
+// it and the letters, or the first character of an amount in their place.
+struct tPaarstellen {
+    std::size_t Anfang = 0;
+    std::size_t Wort = 0;
+    std::size_t Wortende = 0;
+    std::size_t Ende = 0;
+    // the word right of the pair may be VAT letters (an amount starts with a digit or '-')
+    bool Buchstabenwort = false;
+};
+
+tPaarstellen PaarstellenFinden(const std::string& L, std::size_t c) {
+    tPaarstellen s;
+    const std::size_t blank = L.rfind(' ', c - 1);
+    s.Anfang = blank == std::string::npos ? 0 : blank + 1;
     std::size_t p = c + 1;
     while (p < L.size() && L[p] != ' ') ++p;
     while (p < L.size() && L[p] == ' ') ++p;
-    if (p >= L.size() || L[p] == '-' || IstZiffer(L[p])) return;
     std::size_t e = p;
-    while (e < L.size() && L[e] != ' ') ++e;
-    const std::string buchstaben = L.substr(p, e - p);
+    s.Buchstabenwort = p < L.size() && L[p] != '-' && !IstZiffer(L[p]);
+    if (s.Buchstabenwort)
+        while (e < L.size() && L[e] != ' ') ++e;
+    s.Wort = p;
+    s.Wortende = e;
+    s.Ende = s.Buchstabenwort ? e : std::min(p + 1, L.size());
+    return s;
+}
+
+// Step 3: the VAT letters after the pair.
+void MwstKennbuchstabenLesen(const std::string& L, const tPaarstellen& stellen, bool melden, bool& merkbar) {
+    auto& kp = Kontenpaar;
+    kp.PaarKennbuchstaben.clear();
+    if (!stellen.Buchstabenwort) return;
+    const std::string_view buchstaben =
+        std::string_view(L).substr(stellen.Wort, stellen.Wortende - stellen.Wort);
     bool gueltig = true;
     for (char b : buchstaben)
         if (!IstMwstKennbuchstabe(b)) gueltig = false;
     if (gueltig) {
         kp.PaarKennbuchstaben = buchstaben;
     } else if (melden) {
+        merkbar = false;
         FehlerMelden(1,
                      std::string("als Mwst-Kennbuchstaben rechts vom Buchungssatz sind nur folgende "
                                  "Buchstaben zulässig: bravsohn"_cp));
     }
 }
 
-// Steps 4 to 6: where the pair starts, and both accounts.
-void PaarkontenLesen(const std::string& L, std::size_t c, bool nurKonten, std::uint8_t& paarposition) {
+// The account number at the start of `text`: 2 to 9 digits up to the first blank or
+// ':'; empty when the text does not start so.
+std::string_view Kontonummer(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && IstZiffer(text[n])) ++n;
+    if (n < 2 || n > 9 || (n < text.size() && text[n] != ' ' && text[n] != ':')) return {};
+    return text.substr(0, n);
+}
+
+// The account of a number, 0 when none; a number that several accounts have is
+// reported (by KontoNachNummer).
+std::int32_t KontoDerNummer(std::string_view nummer, bool& merkbar) {
+    const tNummerneintrag* eintrag = Konten.Nummernindex.Finden(nummer);
+    if (!eintrag) return 0;
+    if (eintrag->Anzahl <= 1) return eintrag->Letztes;
+    merkbar = false;
+    return KontoNachNummer(nummer);
+}
+
+// Steps 4 to 6: both accounts of the pair.
+void PaarkontenLesen(const std::string& L, std::size_t c, std::size_t anfang, bool nurKonten, bool& merkbar) {
     auto& kp = Kontenpaar;
-    std::size_t anfang = L.rfind(' ', c - 1);
-    anfang = anfang == std::string::npos ? 0 : anfang + 1;
-    paarposition = static_cast<std::uint8_t>(std::min<std::size_t>(anfang + 1, 255));
     kp.Sollkonto = 0;
     kp.Habenkonto = 0;
     // views, not copies: this runs for every booking line read
-    const std::string_view vorn = std::string_view(L).substr(anfang, c - anfang + 1);
-    if (KontonummerLesen(vorn)) {
-        kp.Sollkonto = KontoNachNummer(Kontenmengenauswertung.GeleseneKontonummer);
+    if (const std::string_view nummer = Kontonummer(std::string_view(L).substr(anfang, c - anfang + 1));
+        !nummer.empty()) {
+        kp.Sollkonto = KontoDerNummer(nummer, merkbar);
     } else if (c == anfang + 1 && IstKontobuchstabe(L[c - 1])) {
         kp.Sollkonto = Konten.Buchstabenkonto[static_cast<unsigned char>(L[c - 1])];
     } else if (!nurKonten) {
+        merkbar = false;
         FehlerMelden(1, "Soll-Kontoangabe nicht OK");
     }
-    const std::string_view hinten = std::string_view(L).substr(c + 1);
-    if (KontonummerLesen(hinten)) {
-        kp.Habenkonto = KontoNachNummer(Kontenmengenauswertung.GeleseneKontonummer);
+    if (const std::string_view nummer = Kontonummer(std::string_view(L).substr(c + 1)); !nummer.empty()) {
+        kp.Habenkonto = KontoDerNummer(nummer, merkbar);
     } else if (c + 1 < L.size() && IstKontobuchstabe(L[c + 1]) && (c + 2 == L.size() || L[c + 2] == ' ')) {
         kp.Habenkonto = Konten.Buchstabenkonto[static_cast<unsigned char>(L[c + 1])];
     } else if (!nurKonten) {
+        merkbar = false;
         FehlerMelden(1, "Haben-Kontoangabe nicht OK");
     }
 }
@@ -247,8 +292,9 @@ void MwstArtWaehlen(bool warnen) {
     }
 }
 
-// Steps 11 to 13: whether the chosen VAT kind fits the pair.
-void MwstArtPruefen(const std::string& L, bool melden, bool warnen) {
+// Steps 11 to 13: whether the chosen VAT kind fits the pair. A forced marker makes the
+// outcome depend on the correction words of the whole line.
+void MwstArtPruefen(const std::string& L, bool melden, bool warnen, bool& merkbar) {
     auto& kp = Kontenpaar;
     const std::int32_t s = kp.Sollkonto;
     const std::int32_t h = kp.Habenkonto;
@@ -261,6 +307,7 @@ void MwstArtPruefen(const std::string& L, bool melden, bool warnen) {
     bool hinweisGegeben = false;
     if (mitBuchstaben) {
         if (unbestimmt && kp.GewaehlteMwstArt != tU::Null && melden) {
+            merkbar = false;
             FehlerMelden(
                 2, std::string("Eine Mehrwertsteuerbehandlung ist nur möglich, wenn eines der zwei Konten im "
                                "Kontenplan mit (o) (h) (v) (s) markiert ist und das andere nicht."_cp));
@@ -268,9 +315,11 @@ void MwstArtPruefen(const std::string& L, bool melden, bool warnen) {
         }
     } else if (melden && Daten.MwstAltAlgoTest) {
         std::string andere;
-        if (AndereMwstArt(s, h, andere, warnen) != kp.StandardMwstArtDesPaares)
+        if (AndereMwstArt(s, h, andere, warnen) != kp.StandardMwstArtDesPaares) {
+            merkbar = false;
             FehlerMelden(2,
                          "Achtung! Hier unterscheidet sich die absolute/relative Standard-Mwst-Behandlung!");
+        }
     }
 
     // 12.
@@ -279,15 +328,19 @@ void MwstArtPruefen(const std::string& L, bool melden, bool warnen) {
         const bool ausnahme = (In(s, Menge::AUFWANDSKONTEN) && In(h, Menge::IMMERUMLAUFKONTEN)) ||
                               (In(s, Menge::IMMERUMLAUFKONTEN) && In(h, Menge::ERTRAGSKONTEN));
         if (unbestimmt && !ausnahme) {
-            if (melden && !hinweisGegeben)
+            if (melden && !hinweisGegeben) {
+                merkbar = false;
                 FehlerMelden(2, std::string("Es ist nicht eindeutig, auf welches Konto sich das \"") +
                                     gewaehlt + "\" bezieht! Es wird gar keine Ust/Vst herausgezogen.");
+            }
             kp.GewaehlteMwstArt = tU::Null;
         }
         if (In(s, Menge::UMSATZSTEUERKONTEN) || In(h, Menge::UMSATZSTEUERKONTEN)) {
-            if (melden)
+            if (melden) {
+                merkbar = false;
                 FehlerMelden(1, std::string("Fehler: Automatisches Herausziehen von Mwst. mit \"") +
                                     gewaehlt + "\" bei einer direkten Buchung auf ein Umsatzsteuerkonto");
+            }
             kp.GewaehlteMwstArt = tU::Null;
         }
     }
@@ -296,6 +349,7 @@ void MwstArtPruefen(const std::string& L, bool melden, bool warnen) {
     if (mitBuchstaben && kp.GewaehlteMwstArt != kp.StandardMwstArtDesPaares && (sErlaubt || hErlaubt)) {
         const std::int32_t konto = sErlaubt ? s : h;
         std::int32_t position = 0;
+        if (In(konto, Menge::RIGIDEMWSTKONTEN)) merkbar = false;
         if (In(konto, Menge::RIGIDEMWSTKONTEN) && !KorrekturbuchungErkennen(L, position))
             FehlerMelden(1,
                          "Da das Konto " + KontoKurzzeichen(konto) + " mit (" +
@@ -305,21 +359,154 @@ void MwstArtPruefen(const std::string& L, bool melden, bool warnen) {
     }
 }
 
+// ---------------------------------------------------------------- remembered pairs
+
+// The outcome of a pair's text that gave no message. Its accounts, letters and VAT
+// kinds follow from that text, the chart and the VAT settings alone, and those stay as
+// they are while a remembering reader lives.
+struct tGemerktesPaar {
+    static constexpr std::size_t Hoechstlaenge = 32;
+    std::array<char, Hoechstlaenge> Text{};  // from the pair's start to tPaarstellen::Ende, zero-filled
+    std::uint8_t Laenge = 0;                 // 0: the slot is free
+    std::uint8_t Doppelpunkt = 0;            // the pair's ':' within Text
+    std::uint8_t Buchstaben = 0;             // the VAT letters within Text
+    std::uint8_t BuchstabenLaenge = 0;
+    // counts up with each use, down with each other pair that wants the slot: a pair
+    // of many lines keeps its slot against the pairs of single lines
+    std::uint8_t Vorrang = 0;
+    bool MitMwst = false;        // the VAT kinds were determined (not only the accounts)
+    bool MitMeldungen = false;   // read with messages on, and none came
+    tU StandardMwstArt = tU::Null;
+    tU GewaehlteMwstArt = tU::Null;
+    std::uint8_t KennbuchstabenAnzahl = 0;
+    std::int32_t Sollkonto = 0;
+    std::int32_t Habenkonto = 0;
+};
+
+struct tPaargedaechtnis {
+    int Leser = 0;  // remembering readers alive
+    // 4096 slots of 64 bytes (a quarter of a megabyte), one per hash: enough for the pairs of a firm's year,
+    // small beside its bookings
+    static constexpr std::size_t Plaetze = 4096;
+    std::vector<tGemerktesPaar> Tabelle;
+};
+
+tPaargedaechtnis Paargedaechtnis;
+
+// The text of a pair, zero-filled to its full width, and its slot.
+struct tPaarschluessel {
+    std::array<char, tGemerktesPaar::Hoechstlaenge> Text{};
+    std::size_t Laenge = 0;
+    std::size_t Doppelpunkt = 0;
+    std::size_t Platz = 0;
+};
+
+bool SchluesselBilden(const std::string& L, std::size_t c, const tPaarstellen& stellen, tPaarschluessel& k) {
+    k.Laenge = stellen.Ende - stellen.Anfang;
+    k.Doppelpunkt = c - stellen.Anfang;
+    if (k.Laenge == 0 || k.Laenge > k.Text.size()) return false;
+    std::memcpy(k.Text.data(), L.data() + stellen.Anfang, k.Laenge);
+    std::uint64_t h = k.Laenge;
+    for (std::size_t i = 0; i < k.Text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, k.Text.data() + i, sizeof w);
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
+    k.Platz = static_cast<std::size_t>(h % tPaargedaechtnis::Plaetze);
+    return true;
+}
+
+bool Gleich(const tGemerktesPaar& g, const tPaarschluessel& k) {
+    return g.Laenge == k.Laenge && g.Doppelpunkt == k.Doppelpunkt && g.Text == k.Text;
+}
+
+const tGemerktesPaar* PaarFinden(const tPaarschluessel& k, bool melden, bool nurKonten) {
+    auto& tabelle = Paargedaechtnis.Tabelle;
+    if (tabelle.empty()) return nullptr;
+    tGemerktesPaar& g = tabelle[k.Platz];
+    if (!Gleich(g, k)) return nullptr;
+    // a pair read without messages may draw one when they are on; one read for its
+    // accounts alone has no VAT kinds
+    if ((melden && !g.MitMeldungen) || (!nurKonten && !g.MitMwst)) return nullptr;
+    if (g.Vorrang < 255) ++g.Vorrang;
+    return &g;
+}
+
+void PaarMerken(const tPaarschluessel& k, const tPaarstellen& stellen, bool melden, bool nurKonten) {
+    auto& tabelle = Paargedaechtnis.Tabelle;
+    if (tabelle.empty()) tabelle.resize(tPaargedaechtnis::Plaetze);
+    tGemerktesPaar& g = tabelle[k.Platz];
+    if (g.Laenge != 0 && g.Vorrang > 0 && !Gleich(g, k)) {
+        --g.Vorrang;
+        return;
+    }
+    const auto& kp = Kontenpaar;
+    g.Text = k.Text;
+    g.Laenge = static_cast<std::uint8_t>(k.Laenge);
+    g.Doppelpunkt = static_cast<std::uint8_t>(k.Doppelpunkt);
+    g.Buchstaben = static_cast<std::uint8_t>(stellen.Wort - stellen.Anfang);
+    g.BuchstabenLaenge = static_cast<std::uint8_t>(kp.PaarKennbuchstaben.size());
+    g.Vorrang = 1;
+    g.MitMwst = !nurKonten;
+    g.MitMeldungen = melden;
+    g.StandardMwstArt = kp.StandardMwstArtDesPaares;
+    g.GewaehlteMwstArt = kp.GewaehlteMwstArt;
+    g.KennbuchstabenAnzahl = kp.KennbuchstabenAnzahl;
+    g.Sollkonto = kp.Sollkonto;
+    g.Habenkonto = kp.Habenkonto;
+}
+
+void GemerktesPaarUebernehmen(const tGemerktesPaar& g, bool nurKonten) {
+    auto& kp = Kontenpaar;
+    kp.Sollkonto = g.Sollkonto;
+    kp.Habenkonto = g.Habenkonto;
+    kp.PaarKennbuchstaben.assign(g.Text.data() + g.Buchstaben, g.BuchstabenLaenge);
+    if (nurKonten) return;
+    kp.StandardMwstArtDesPaares = g.StandardMwstArt;
+    kp.GewaehlteMwstArt = g.GewaehlteMwstArt;
+    kp.KennbuchstabenAnzahl = g.KennbuchstabenAnzahl;
+}
+
 }  // namespace
+
+tKontenpaarGedaechtnis::tKontenpaarGedaechtnis() {
+    ++Paargedaechtnis.Leser;
+}
+
+tKontenpaarGedaechtnis::~tKontenpaarGedaechtnis() {
+    if (--Paargedaechtnis.Leser == 0) std::vector<tGemerktesPaar>().swap(Paargedaechtnis.Tabelle);
+}
 
 void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bool warnen) {
     std::string& L = Eingabe.Zeile;
-    const std::size_t c = PaarDoppelpunktFinden(L, melden);
+    bool merkbar = Paargedaechtnis.Leser > 0;
+    const std::size_t c = PaarDoppelpunktFinden(L, melden, merkbar);
     if (c == std::string::npos) return;
-    MwstKennbuchstabenLesen(L, c, melden);
-    PaarkontenLesen(L, c, nurKonten, paarposition);
-    if (nurKonten) return;
-    // 8.
-    if (Kontenpaar.Sollkonto == 0 || Kontenpaar.Habenkonto == 0)
-        FehlerMelden(1, Kontenpaar.Habenkonto != 0 ? "Soll-Bezeichnung gibt es nicht"
-                                                   : "Haben-Bezeichnung gibt es nicht");
-    MwstArtWaehlen(warnen);
-    MwstArtPruefen(L, melden, warnen);
+    const tPaarstellen stellen = PaarstellenFinden(L, c);
+    paarposition = static_cast<std::uint8_t>(std::min<std::size_t>(stellen.Anfang + 1, 255));
+    tPaarschluessel schluessel;
+    if (merkbar && SchluesselBilden(L, c, stellen, schluessel)) {
+        if (const tGemerktesPaar* g = PaarFinden(schluessel, melden, nurKonten)) {
+            GemerktesPaarUebernehmen(*g, nurKonten);
+            return;
+        }
+    } else {
+        merkbar = false;
+    }
+    MwstKennbuchstabenLesen(L, stellen, melden, merkbar);
+    PaarkontenLesen(L, c, stellen.Anfang, nurKonten, merkbar);
+    if (!nurKonten) {
+        // 8.
+        if (Kontenpaar.Sollkonto == 0 || Kontenpaar.Habenkonto == 0) {
+            merkbar = false;
+            FehlerMelden(1, Kontenpaar.Habenkonto != 0 ? "Soll-Bezeichnung gibt es nicht"
+                                                       : "Haben-Bezeichnung gibt es nicht");
+        }
+        MwstArtWaehlen(warnen);
+        MwstArtPruefen(L, melden, warnen, merkbar);
+    }
+    if (merkbar) PaarMerken(schluessel, stellen, melden, nurKonten);
 }
 
 }  // namespace km

@@ -34,6 +34,21 @@ void KontenpaarInitialisieren();
 // the pair starts.
 void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bool warnen);
 
+// While one lives, KontenpaarLesen remembers the outcome of each pair text that gave no
+// message, and a later line with the same pair (accounts, letters, and the first
+// character of the amount) takes it over without reading it anew: a year repeats few
+// pairs over many lines. A reader of booking-record or journal files holds one while
+// it reads, for then the chart and the VAT settings the outcome depends on stay as they
+// are. A pair that gave a message is read anew each time, so its message comes each
+// time. The memory goes with the last one.
+class tKontenpaarGedaechtnis {
+  public:
+    tKontenpaarGedaechtnis();
+    ~tKontenpaarGedaechtnis();
+    tKontenpaarGedaechtnis(const tKontenpaarGedaechtnis&) = delete;
+    tKontenpaarGedaechtnis& operator=(const tKontenpaarGedaechtnis&) = delete;
+};
+
 tU RelativeMwstRegel(std::int32_t soll, std::int32_t haben);
 tU AbsoluteMwstRegel(std::int32_t soll, std::int32_t haben);
 // The rule the firm chose (absolute or relative), and the other one.

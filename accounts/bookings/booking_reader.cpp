@@ -322,6 +322,7 @@ bool EineDateiEinlesen(const std::string& dateiname) {
         bool Vorher;
         ~tPflichtkontenZuruecksetzen() { Buchungsleser.PflichtkontenGueltig = Vorher; }
     } const pflichtkontenZuruecksetzen{std::exchange(Buchungsleser.PflichtkontenGueltig, true)};
+    const tKontenpaarGedaechtnis paare;
 
     bool ergebnis = true;
     while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
@@ -427,6 +428,33 @@ bool StueckzahlAuswerten(const std::string& text, double& menge, bool melden) {
     return !fehler;
 }
 
+bool GewoehnlichenBetragLesen(std::string_view text, double& wert) {
+    if (Daten.Hochkomma || text.size() <= 3) return false;
+    const std::size_t komma = text.size() - 3;
+    if (text[komma] != ',' || !IstZiffer(text[0]) || !IstZiffer(text[komma + 1]) || !IstZiffer(text[komma + 2]))
+        return false;
+    std::uint64_t cent = 0;
+    int ziffern = 0;
+    for (std::size_t i = 0; i < komma; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if ((komma - i) % 4 != 0) return false;
+        } else if (IstZiffer(c)) {
+            cent = cent * 10 + static_cast<std::uint64_t>(c - '0');
+            ++ziffern;
+        } else {
+            return false;
+        }
+    }
+    // up to 15 digits the count of cents is exact in a double, and the quotient, rounded
+    // once, is the double nearest to the decimal: what from_chars makes of it
+    if (ziffern > 13) return false;
+    cent = cent * 100 + static_cast<std::uint64_t>(text[komma + 1] - '0') * 10 +
+           static_cast<std::uint64_t>(text[komma + 2] - '0');
+    wert = static_cast<double>(cent) / 100.0;
+    return true;
+}
+
 void BuchungsartBestimmen(bool warnen) {
     const std::int32_t s = Kontenpaar.Sollkonto;
     const std::int32_t h = Kontenpaar.Habenkonto;
@@ -525,6 +553,17 @@ bool BelegnummerVersetzen(std::string& L, tDatumPruefung& pruefung) {
     return true;
 }
 
+// The code of a line that starts with a date DatumPruefen has found right (two digits,
+// a point, two digits, a point, two digits): what TTMMJJZuDatum makes of it, without
+// reading the fields anew.
+tDatumscode GeprueftesDatum(std::string_view L) {
+    const auto zweiZiffern = [L](std::size_t i) { return (L[i] - '0') * 10 + (L[i + 1] - '0'); };
+    std::int32_t jahr = zweiZiffern(6);
+    if (jahr < 80) jahr += 100;
+    Datumscodes.LetztesVierstelligesJahr = jahr + 1900;
+    return jahr * 500 + zweiZiffern(3) * 32 + zweiZiffern(0);
+}
+
 // Step 5: a line without a valid date books nothing. A comment line draws nothing; a
 // line that begins (after its document number) with something written like a date is
 // a booking with a mistyped date: as a mere warning it would silently leave the
@@ -547,7 +586,7 @@ void KeineBuchungMelden(const std::string& L, bool hatBelegnummer) {
 
 // Step 8: successor accounts after a change of the VAT rate within the year.
 void NachfolgekontenEinsetzen(const std::string& L) {
-    if (L.find("(!)") == std::string::npos && NeuesMwstDatumErreicht(Buchungsleser.Buchungsdatum)) {
+    if (NeuesMwstDatumErreicht(Buchungsleser.Buchungsdatum) && L.find("(!)") == std::string::npos) {
         auto nachfolger = [](std::int32_t& konto) {
             if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Nachfolgekonto.size() &&
                 Konten.Nachfolgekonto[konto] != 0)
@@ -599,8 +638,13 @@ double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& 
     e = 9;
     const std::size_t blank = L.rfind(' ');
     if (blank != std::string::npos && blank >= 9) e = blank + 1;
-    const std::string betragstext = L.size() > e ? L.substr(e) : std::string();
+    const std::string_view betragsstelle = L.size() > e ? std::string_view(L).substr(e) : std::string_view();
     double betrag = 0.0;
+    if (!listenmodus && !Konten.Mengenformat && GewoehnlichenBetragLesen(betragsstelle, betrag)) {
+        Konten.Betragsvorrat = betrag;
+        return AufCentRunden(betrag);
+    }
+    const std::string betragstext(betragsstelle);
     if (!listenmodus) {
         BetragUebernehmen(betragstext);
         betrag = Konten.Betragsvorrat;
@@ -617,18 +661,24 @@ double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& 
 // its capacity from line to line.
 void BuchungstextBilden(std::string& text, const std::string& L, bool listenmodus, std::uint8_t paarposition,
                         std::size_t e, const std::string& zusatztext) {
+    // cut as a view: the text is copied once
+    std::string_view t(L);
     if (!listenmodus) {
-        std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
-        text.assign(L, 0, std::min(ende, L.size()));
-        while (text.size() > 9 && text.back() == ' ') text.pop_back();
+        const std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
+        t = t.substr(0, std::min(ende, L.size()));
+        while (t.size() > 9 && t.back() == ' ') t.remove_suffix(1);
     } else {
-        text.assign(L, 0, std::min(e - 1, L.size()));
+        t = t.substr(0, std::min(e - 1, L.size()));
     }
-    text.erase(0, std::min<std::size_t>(9, text.size()));
-    FuehrendeLeerzeichenEntfernen(text);
-    EndeLeerzeichenEntfernen(text);
-    if (listenmodus && !zusatztext.empty()) text = text.empty() ? zusatztext : zusatztext + " " + text;
-    EndeLeerzeichenEntfernen(text);
+    t.remove_prefix(std::min<std::size_t>(9, t.size()));
+    t.remove_prefix(std::min(t.find_first_not_of(' '), t.size()));
+    const std::size_t letztes = t.find_last_not_of(' ');
+    t = t.substr(0, letztes == std::string_view::npos ? 0 : letztes + 1);
+    text.assign(t);
+    if (listenmodus && !zusatztext.empty()) {
+        text = text.empty() ? zusatztext : zusatztext + " " + text;
+        EndeLeerzeichenEntfernen(text);
+    }
 }
 
 }  // namespace
@@ -661,7 +711,7 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
         leser.Buchungsdatum = TTMMJJZuDatum(leser.Vorgabedatum);
         L = leser.Vorgabedatum + " " + L;
     } else {
-        leser.Buchungsdatum = TTMMJJZuDatum(L);
+        leser.Buchungsdatum = GeprueftesDatum(L);
     }
 
     std::uint8_t paarposition = 1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "accounts/chart/account_tables.h"
 #include "base/logic/longset.h"
@@ -49,6 +50,11 @@ bool BuchungssatzdateiUmschreiben(const std::string& dateiname);
 bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext);
 void BuchungsartBestimmen(bool warnen);
 bool StueckzahlAuswerten(const std::string& text, double& menge, bool melden);
+// An amount of the usual form, "1.234,56" (digits, thousands points, a comma and two
+// decimals; not the Swiss notation), read as BetragLesen (two decimals) reads it, to
+// the same number: a line's amount is read for every booking and every journal line.
+// False for any other text, which goes to BetragLesen with its messages.
+bool GewoehnlichenBetragLesen(std::string_view text, double& wert);
 void BedingungsvariablenVorbelegen();
 
 }  // namespace km

@@ -566,6 +566,7 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
 
 bool AlteAneEinlesen() {
     std::int32_t gelesen = 0;
+    const tKontenpaarGedaechtnis paare;
     for (Buchungsarten klasse : AlleKlassen) {
         if (!KlasseHatJournaldatei(klasse)) continue;
         const int k = KlasseIndex(klasse);
@@ -588,10 +589,14 @@ bool AlteAneEinlesen() {
             // amount: after the last blank at position 10 or later
             std::size_t blank = zeile.rfind(' ');
             if (blank != std::string::npos && blank >= 9) {
-                std::string betragstext = zeile.substr(blank + 1);
                 tBetrag wert = 0.0;
-                if (BetragLesen(betragstext, wert, false) == Betragfehler::Keiner)
+                if (GewoehnlichenBetragLesen(std::string_view(zeile).substr(blank + 1), wert)) {
                     b.Cent = GespeicherteCent(BetragInCent(wert));
+                } else {
+                    std::string betragstext = zeile.substr(blank + 1);
+                    if (BetragLesen(betragstext, wert, false) == Betragfehler::Keiner)
+                        b.Cent = GespeicherteCent(BetragInCent(wert));
+                }
             }
             // running number: position 11 up to the first ')'
             std::size_t zu = zeile.find(')');

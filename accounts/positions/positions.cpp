@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/chart_loader.h"
@@ -39,16 +40,34 @@ bool Enthaelt(const Longset& menge, std::int32_t konto) {
     return konto > 0 && LongsetEnthaelt(konto, menge);
 }
 
-// The number 1..7 of the marker `z`, 0 for any other character.
-constexpr std::array<std::uint8_t, 256> PositionsartTabelle = [] {
+// Bit m for the marker of kind m (1..7), 0 for any other character.
+constexpr std::array<std::uint8_t, 256> PositionsbitTabelle = [] {
     std::array<std::uint8_t, 256> t{};
     for (int m = 1; m <= Positionsartanzahl; ++m)
-        t[static_cast<unsigned char>(Positionszeichen[static_cast<std::size_t>(m)])] = static_cast<std::uint8_t>(m);
+        t[static_cast<unsigned char>(Positionszeichen[static_cast<std::size_t>(m)])] =
+            static_cast<std::uint8_t>(1u << m);
     return t;
 }();
 
-int Positionsart(char z) {
-    return PositionsartTabelle[static_cast<unsigned char>(z)];
+// The markers as a C string, for strcspn.
+constexpr std::array<char, Positionsartanzahl + 1> Markerkette = [] {
+    std::array<char, Positionsartanzahl + 1> k{};
+    for (int m = 1; m <= Positionsartanzahl; ++m)
+        k[static_cast<std::size_t>(m - 1)] = Positionszeichen[static_cast<std::size_t>(m)];
+    return k;
+}();
+
+// Bit m set for each kind m whose marker the text holds. Nearly every booking line has
+// none: the C library's search for a set of characters passes such a line far faster
+// than a look-up of every character. It stops at a zero byte too, which a line may
+// hold, and then goes on behind it.
+unsigned MarkerImText(const std::string& text) {
+    const char* z = text.c_str();
+    unsigned vorhanden = 0;
+    for (std::size_t i = std::strcspn(z, Markerkette.data()); i < text.size();
+         i += 1 + std::strcspn(z + i + 1, Markerkette.data()))
+        vorhanden |= PositionsbitTabelle[static_cast<unsigned char>(z[i])];
+    return vorhanden;
 }
 
 bool IstMarker(char c) {
@@ -657,13 +676,9 @@ void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t 
     // This runs for every booking line: the markers of the line are found in one pass,
     // and a rule is asked only about the two accounts (a set that holds one of them has
     // members), not scanned whole for members.
-    std::array<bool, Positionsartanzahl + 1> vorhanden{};
-    bool irgendeines = false;
-    for (const char z : text) {
-        const int m = Positionsart(z);
-        if (m > 0) irgendeines = vorhanden[static_cast<std::size_t>(m)] = true;
-    }
-    auto hat = [&vorhanden](int m) { return vorhanden[static_cast<std::size_t>(m)]; };
+    const unsigned vorhanden = MarkerImText(text);
+    const bool irgendeines = vorhanden != 0;
+    auto hat = [vorhanden](int m) { return ((vorhanden >> m) & 1u) != 0; };
     // nearly every line of a journal books between accounts no rule names
     const bool regeln = !pflichtkonten || Enthaelt(*pflichtkonten, soll) || Enthaelt(*pflichtkonten, haben);
     for (int m = 1; regeln && m <= Positionsartanzahl; ++m) {

@@ -204,16 +204,17 @@ void tkml::GewoehnlicheZeichenAnhaengen(std::string& ziel, bool roh, std::size_t
     if (pufferPos_ >= pufferEnde_) return;
     const char* anfang = puffer_.get() + pufferPos_;
     const char* grenze = anfang + std::min(hoechstens, pufferEnde_ - pufferPos_);
-    // eight bytes at a time up to the word that holds CR, LF or a tab (a word has a
-    // zero byte exactly when the bit trick below is not 0), noting any byte of 128 and up
+    // eight bytes at a time up to the word that holds a byte below 14 (CR, LF and tab
+    // are among them; a word has one exactly when the bit trick below is not 0), noting
+    // any byte of 128 and up; the rest goes byte by byte
     constexpr std::uint64_t eins = 0x0101010101010101ull, hoch = 0x8080808080808080ull;
-    const auto nullbyte = [](std::uint64_t w) { return (w - eins) & ~w & hoch; };
+    const auto steuerzeichen = [](std::uint64_t w) { return (w - eins * 14) & ~w & hoch; };
     std::uint64_t bits = 0;
     const char* p = anfang;
     while (grenze - p >= 8) {
         std::uint64_t w;
         std::memcpy(&w, p, sizeof w);
-        if (nullbyte(w ^ (eins * '\r')) | nullbyte(w ^ (eins * '\n')) | nullbyte(w ^ (eins * '\t'))) break;
+        if (steuerzeichen(w)) break;
         bits |= w;
         p += 8;
     }

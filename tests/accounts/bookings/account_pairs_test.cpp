@@ -299,3 +299,153 @@ TEST_F(KontenpaarTest, ArbitraryLinesNeitherCrashNorHang) {
 
 }  // namespace
 }  // namespace km
+
+namespace km {
+namespace {
+
+// Everything a reading of a pair leaves: the results, the line (the short form rewrites
+// it), the pair's position and the messages in their order.
+struct tLesung {
+    std::int32_t soll, haben;
+    std::string buchstaben;
+    tU standard, gewaehlt;
+    std::uint8_t anzahl, paarposition;
+    std::string zeile;
+    std::vector<std::string> meldungen;
+    bool operator==(const tLesung&) const = default;
+};
+
+class GemerktesKontenpaarTest : public KontenpaarTest {
+  protected:
+    // Reads the line from results no reading could give, so that a result left
+    // untouched (the VAT kinds of a reading for the accounts alone) shows as such.
+    tLesung Lesung(const std::string& zeile, bool melden, bool nurKonten) {
+        Schirm.Fundstellen.clear();
+        Eingabe.Zeile = zeile;
+        Kontenpaar = tKontenpaar{-7, -7, "x", tU::Sonderm, tU::Sonderm, 99};
+        std::uint8_t paarposition = 77;
+        KontenpaarLesen(melden, nurKonten, paarposition, true);
+        const auto& kp = Kontenpaar;
+        return {kp.Sollkonto,        kp.Habenkonto, kp.PaarKennbuchstaben, kp.StandardMwstArtDesPaares,
+                kp.GewaehlteMwstArt, kp.KennbuchstabenAnzahl, paarposition, Eingabe.Zeile, Meldungen()};
+    }
+    // Each line read in each way while pairs are remembered, three times over the
+    // whole list, gives what it gives read alone.
+    void WieAlleinGelesen(const std::vector<std::string>& zeilen) {
+        const std::pair<bool, bool> arten[] = {{true, false}, {false, false}, {false, true}, {true, true}};
+        std::vector<tLesung> allein;
+        for (const auto& z : zeilen)
+            for (auto [melden, nurKonten] : arten) allein.push_back(Lesung(z, melden, nurKonten));
+        const tKontenpaarGedaechtnis gedaechtnis;
+        for (int runde = 0; runde < 3; ++runde) {
+            std::size_t i = 0;
+            for (const auto& z : zeilen)
+                for (auto [melden, nurKonten] : arten)
+                    EXPECT_EQ(Lesung(z, melden, nurKonten), allein[i++])
+                        << "\"" << z << "\" melden " << melden << " nurKonten " << nurKonten << " Runde " << runde;
+        }
+    }
+};
+
+TEST_F(GemerktesKontenpaarTest, RememberedPairGivesWhatAFreshReadingGives) {
+    Konten.Gegenkontoautomatik = K1000;
+    // 4901 stands for two accounts: its message comes on every use
+    NummerEintragen(K4900, "4901");
+    NummerEintragen(K4300, "4901");
+    const std::vector<std::string> zeilen = {
+        "01.03.24 Kasse 1000:8400 v 119,00",
+        "01.03.24 Verkauf 8400:1000 h 10,00",         // forced marker: an error
+        "01.03.24 Storno Verkauf 8400:1000 h 10,00",  // the same pair, corrected: none
+        "01.03.24 Verkauf 8400:1000 h 10,00",
+        "01.03.24 Geldtransit 1000:1200 h 10,00",  // a warning, on every use
+        "01.03.24 Umbuchung 4400:4300 10,00",
+        "01.03.24 Porto 4900:1200 v 10,00",
+        "01.03.24 Ust 4400:1776 s 10,00",
+        "01.03.24 Kasse 1000:8400 V 119,00",  // letters not allowed
+        "01.03.24 Kasse 1000:8400 -5,00",
+        "01.03.24 Kasse 1000:8400",
+        "01.03.24 Kasse 1000:8400   ",
+        "01.03.24 Kasse 1000:8400 ohv",
+        "01.03.24 Kasse 1000:8400 ohv 5,00",
+        "01.03.24 Kasse K:B 5,00",
+        "01.03.24 Kasse K:B",
+        "01.03.24 Kasse K:Bx 5,00",
+        "01.03.24 Porto 4400:Q 10,00",
+        "01.03.24 Porto 4401:1000 10,00",
+        "01.03.24 Porto x1:y1 10,00",
+        "01.03.24 Porto 4901:1000 10,00",
+        "01.03.24 Porto 1000:4901 10,00",
+        "01.03.24 Porto :4400 10,00",  // short form: the automatic counter account
+        "01.03.24 Porto :8400 10,00",
+        "01.03.24 Porto :1200 10,00",  // no short form for a balance account
+        "01.03.24 Porto 1000:8400:",
+        "01.03.24 Porto 1000:8400: 5,00",
+        "01.03.24 Porto 1000:8400 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb 5,00",  // too long to remember
+        "01.03.24 Porto 1000:8400 v",
+        "01.03.24 Porto 1000:84009 v",
+        "1000:8400 v 5,00",
+    };
+    for (const bool absolut : {false, true}) {
+        Daten.MwstAbsolut = absolut;
+        WieAlleinGelesen(zeilen);
+    }
+    Daten.MwstAltAlgoTest = true;
+    WieAlleinGelesen(zeilen);
+}
+
+TEST_F(GemerktesKontenpaarTest, ArbitraryLinesGiveWhatAFreshReadingGives) {
+    Konten.Gegenkontoautomatik = K1000;
+    NummerEintragen(K4900, "49");
+    NummerEintragen(K4300, "49");
+    // few characters, so that the same pair texts come back in other lines
+    static const std::string zeichen = " ::0148KBvhos-,";
+    std::uint32_t zustand = 4711;
+    std::vector<std::string> zeilen;
+    for (int i = 0; i < 400; ++i) {
+        std::string zeile;
+        for (int k = 0; k < 3 + i % 14; ++k) {
+            zustand = zustand * 1664525u + 1013904223u;
+            zeile += zeichen[(zustand >> 16) % zeichen.size()];
+        }
+        zeilen.push_back(zeile);
+    }
+    WieAlleinGelesen(zeilen);
+}
+
+TEST_F(GemerktesKontenpaarTest, ANewReaderSeesTheChartAsItIsNow) {
+    const std::string zeile = "01.03.24 Kasse K:8400 v 119,00";
+    {
+        const tKontenpaarGedaechtnis gedaechtnis;
+        EXPECT_EQ(Lesung(zeile, true, false).soll, K1000);
+        EXPECT_EQ(Lesung(zeile, true, false).standard, tU::Voll);
+        {
+            // a nested reader (an imported file) keeps what the outer one remembered
+            const tKontenpaarGedaechtnis verschachtelt;
+        }
+        Konten.Buchstabenkonto['K'] = B1200;
+        EXPECT_EQ(Lesung(zeile, true, false).soll, K1000);  // remembered
+    }
+    // the letter names another account, the rule is the absolute one, 8400 has lost its
+    // VAT marker: the next reader reads the pair anew
+    Daten.MwstAbsolut = true;
+    const tLesung allein = Lesung(zeile, true, false);
+    EXPECT_EQ(allein.soll, B1200);
+    const tKontenpaarGedaechtnis gedaechtnis;
+    EXPECT_EQ(Lesung(zeile, true, false), allein);
+    EXPECT_EQ(Lesung(zeile, true, false), allein);
+}
+
+TEST_F(GemerktesKontenpaarTest, AMessageComesOnEveryUseOfItsPair) {
+    const tKontenpaarGedaechtnis gedaechtnis;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Lesung("01.03.24 Geldtransit 1000:1200 h 10,00", true, false).meldungen.size(), 1u);
+        // read first without messages, the pair must still draw its warning with them on
+        EXPECT_TRUE(Lesung("01.03.24 Umbuchung 4400:4300 v 10,00", false, false).meldungen.empty());
+        EXPECT_EQ(Lesung("01.03.24 Umbuchung 4400:4300 v 10,00", true, false).meldungen.size(), 1u);
+        EXPECT_TRUE(Lesung("01.03.24 Storno 8400:1000 h 10,00", true, false).meldungen.empty());
+        EXPECT_EQ(Lesung("01.03.24 Verkauf 8400:1000 h 10,00", true, false).meldungen.size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace km

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "accounts/bookings/foreign_formats.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
+#include "base/text/amounts.h"
 #include "base/text/code_pages.h"
 #include "base/logic/conditions.h"
 #include "base/text/cp1252_literal.h"
@@ -837,6 +839,93 @@ TEST_F(Buchungsleser, GemerkteEingabedateiBleibtGueltig) {
     }
     EXPECT_TRUE(ifGemeldet) << Schirm.AlsText();
     EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// The quick reading of the usual amounts against the general one: for each text it
+// accepts, BetragLesen gives the same number bit for bit; a text in any other form is
+// left to BetragLesen.
+TEST(GewoehnlicherBetrag, GleichDemAllgemeinenLesen) {
+    Daten.Hochkomma = false;
+    auto allgemein = [](std::string_view text, double& wert) {
+        std::string t(text);
+        return BetragLesen(t, wert, false) == Betragfehler::Keiner;
+    };
+    const std::vector<std::string> texte = {
+        "1,00", "0,01", "0,00", "80,19", "1.641,27", "12.345.678,90", "0001,00", "1234567,89", "0.001,00",
+        "9.999.999.999.999,99", "99999999999999,99",                             // 16 digits: the general way
+        "1,0", "1,000", ",00", "1.00", "1,00 ", "-1,00", "+1,00", "1.2345,00", "12.34,00", "1..234,00",
+        ".123,00", "1,234,00", "1,2x", "1a,00", "1'234,00", "", "1", "1,-0"};
+    for (const std::string& text : texte) {
+        double schnell = -1.0, wert = -1.0;
+        const bool gelesen = GewoehnlichenBetragLesen(text, schnell);
+        const bool allgemeinGelesen = allgemein(text, wert);
+        if (gelesen) {
+            EXPECT_TRUE(allgemeinGelesen) << text;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(schnell), std::bit_cast<std::uint64_t>(wert)) << text;
+        }
+    }
+    double unbenutzt = 0.0;
+    EXPECT_FALSE(GewoehnlichenBetragLesen("99999999999999,99", unbenutzt));
+    // every cent count up to 13 digits in both forms, sampled
+    std::uint64_t zustand = 17;
+    for (int i = 0; i < 200000; ++i) {
+        zustand = zustand * 6364136223846793005ull + 1442695040888963407ull;
+        const std::uint64_t cent = (zustand >> 11) % (i % 2 ? 100000ull : 1000000000000000ull);
+        std::string ganz = std::to_string(cent / 100), punkte;
+        for (std::size_t k = 0; k < ganz.size(); ++k) {
+            if (k > 0 && (ganz.size() - k) % 3 == 0) punkte += '.';
+            punkte += ganz[k];
+        }
+        const std::string rest = "," + std::string(1, char('0' + cent % 100 / 10)) + char('0' + cent % 10);
+        for (const std::string& text : {ganz + rest, punkte + rest}) {
+            double schnell = -1.0, wert = -1.0;
+            ASSERT_TRUE(GewoehnlichenBetragLesen(text, schnell)) << text;
+            ASSERT_TRUE(allgemein(text, wert)) << text;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(schnell), std::bit_cast<std::uint64_t>(wert)) << text;
+        }
+    }
+    // the Swiss notation always goes the general way
+    Daten.Hochkomma = true;
+    double wert = 0.0;
+    EXPECT_FALSE(GewoehnlichenBetragLesen("1,00", wert));
+    Daten.Hochkomma = false;
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// Every date a booking line may start with, alone and behind a document number, gets
+// the code TTMMJJZuDatum gives its text; the century turns between 79 and 80.
+TEST_F(Buchungsleser, JedesGueltigeDatumGibtSeinenCode) {
+    km::Buchungsleser.JahresgrenzeIgnorieren = true;
+    int geprueft = 0;
+    for (int jahr = 0; jahr < 100; ++jahr)
+        for (int monat = 1; monat <= 12; ++monat)
+            for (int tag = 1; tag <= 31; ++tag) {
+                char datum[9];
+                std::snprintf(datum, sizeof datum, "%02d.%02d.%02d", tag % 100, monat % 100, jahr % 100);
+                if (!DatumPruefen(datum).Gueltig()) continue;
+                const std::string d(datum);
+                for (const std::string& zeile : {d + " Miete 4210:1200 100,00", "R7 " + d + " Miete 4210:1200 1,00"}) {
+                    Eingabe.Zeile = zeile;
+                    km::Buchungsleser.Buchungsdatum = -1;
+                    ASSERT_TRUE(BuchungssatzInterpreter(false, std::string()));
+                    ASSERT_EQ(km::Buchungsleser.Buchungsdatum, TTMMJJZuDatum(datum)) << zeile;
+                    ASSERT_EQ(Datumscodes.LetztesVierstelligesJahr, (jahr < 80 ? 2000 : 1900) + jahr);
+                }
+                ++geprueft;
+            }
+    EXPECT_EQ(geprueft, 100 * 365 + 25);
+    EXPECT_FALSE(Konten.FehlerGemeldet) << Schirm.AlsText();
 }
 
 }  // namespace

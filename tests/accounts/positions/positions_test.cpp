@@ -755,6 +755,19 @@ std::string Zufallstext(std::uint32_t& zustand, std::size_t laenge) {
     return s;
 }
 
+TEST_F(PositionenTest, MarkersBehindAZeroByteCount) {
+    Standarddatei();
+    // a line may hold a zero byte; the markers behind it are found all the same
+    for (const std::string& vorn : {std::string("Miete"), std::string("Mi\0te", 5), std::string("\0", 1)}) {
+        EXPECT_EQ(Pruefen(vorn + " $NIRGENDS 4400:1000 10,00", K4400, K1000),
+                  V{"Warnung: Position \"$NIRGENDS\" ist nicht in Positionsdatei enthalten."})
+            << vorn.size();
+        EXPECT_EQ(Pruefen(vorn + " Buero 4900:1000 10,00", K4900, K1000),
+                  V{"Warnung: Positionszeichen $ wird erwartet"})
+            << vorn.size();
+    }
+}
+
 TEST_F(PositionenTest, ArbitraryTextsNeitherCrashNorHang) {
     Standarddatei();
     std::uint32_t zustand = 4711;
