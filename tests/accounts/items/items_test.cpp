@@ -246,13 +246,12 @@ TEST_F(GegenstaendeTest, BookingRecordsDepreciationData) {
     GegenstandsbuchungAnlegen(1.0, 1200.0, 1200.0, 1300.0, false, true, Anlagen, 0, Code(3, 2, 2024), name, "@5",
                               nullptr);
     ASSERT_EQ(Gegenstandsbuchungen(Anlagen).size(), 1u);
-    const tGegenstand& g = Gegenstandsbuchungen(Anlagen).front();
-    EXPECT_EQ(g.Name, "Stühle");
+    const tGegenstandsbuchung& g = Gegenstandsbuchungen(Anlagen).front();
+    EXPECT_EQ(g.Name(), "Stühle");
     EXPECT_EQ(g.Afatyp, 'L');
     EXPECT_EQ(g.Nutzungsdauer, 5);
-    EXPECT_DOUBLE_EQ(g.Afawert, 1200.0);
-    EXPECT_DOUBLE_EQ(g.Realwert, 1300.0);
-    EXPECT_EQ(g.Kennzahl, -1);
+    EXPECT_DOUBLE_EQ(g.Afawert(), 1200.0);
+    EXPECT_DOUBLE_EQ(g.Realwert(), 1300.0);
     EXPECT_FALSE(g.Anfangsposten);
     EXPECT_TRUE(g.Sollseite);
     EXPECT_EQ(AfaInfoText(g), "@L5");
@@ -265,8 +264,8 @@ TEST_F(GegenstaendeTest, BookingRecordsDepreciationData) {
     name = "Tisch";
     GegenstandsbuchungAnlegen(1.0, -50.0, -50.0, -50.0, false, false, Anlagen, 0, Code(3, 2, 2024), name, "@5",
                               nullptr);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert, 0.0);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Realwert, 0.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert(), 0.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Realwert(), 0.0);
 }
 
 TEST_F(GegenstaendeTest, DepreciationValuesWithoutInformation) {
@@ -274,15 +273,15 @@ TEST_F(GegenstaendeTest, DepreciationValuesWithoutInformation) {
     std::string name = "Auto";
     GegenstandsbuchungAnlegen(0.0, -400.0, -400.0, -400.0, false, false, Anlagen, 0, Code(3, 2, 2024), name, "",
                               nullptr);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert, -400.0);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Realwert, -400.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert(), -400.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Realwert(), -400.0);
     EXPECT_EQ(Gegenstandsbuchungen(Anlagen).back().Afatyp, 0);
     // ... an addition with quantity or an opening item does not.
     GegenstandsbuchungAnlegen(1.0, 400.0, 400.0, 400.0, false, true, Anlagen, 0, Code(3, 2, 2024), name, "",
                               nullptr);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert, 0.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert(), 0.0);
     GegenstandsbuchungAnlegen(0.0, -400.0, -400.0, -400.0, true, true, Anlagen, 0, 0, name, "", nullptr);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert, 0.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert(), 0.0);
 }
 
 TEST_F(GegenstaendeTest, DepreciationMethodChangeOnlyForQuantityOneOrZero) {

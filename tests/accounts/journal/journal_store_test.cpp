@@ -802,7 +802,7 @@ TEST_F(Beispieljahr, JournalUndHistorieWieAbgelegt) {
         if (Konten.Nummern[i] == "0490") bga = i;
     int regale = 0;
     for (const auto& g : Gegenstandsbuchungen(bga)) {
-        if (g.Name != "Regalsystem") continue;
+        if (g.Name() != "Regalsystem") continue;
         ++regale;
         EXPECT_DOUBLE_EQ(g.Wert, 7500.0);
         EXPECT_EQ(g.Nutzungsdauer, 13);
