@@ -39,8 +39,55 @@
 
 namespace km {
 
-// The places of one class list in date order.
-using tReihenfolge = tUngenullterVektor<std::int32_t>;
+// The places of one class list in date order. A list that is in date order already
+// (a firm's booking files usually are, and so is a journal read back) needs no table:
+// its place i is i. A table of a million places was four megabytes of memory touched
+// for the first time, only to say that.
+class tReihenfolge {
+  public:
+    class const_iterator {
+      public:
+        const_iterator() = default;
+        const_iterator(const tReihenfolge* r, std::size_t i) : r_(r), i_(i) {}
+        std::int32_t operator*() const { return (*r_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator t = *this;
+            ++i_;
+            return t;
+        }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+      private:
+        const tReihenfolge* r_ = nullptr;
+        std::size_t i_ = 0;
+    };
+
+    tReihenfolge() = default;
+    // The order of a list of n places that is in date order already.
+    static tReihenfolge Geordnet(std::size_t n) {
+        tReihenfolge r;
+        r.anzahl_ = n;
+        return r;
+    }
+    // The order given by a table of the places.
+    explicit tReihenfolge(tUngenullterVektor<std::int32_t> plaetze)
+        : plaetze_(std::move(plaetze)), anzahl_(plaetze_.size()) {}
+
+    std::size_t size() const { return anzahl_; }
+    std::int32_t operator[](std::size_t i) const {
+        return plaetze_.empty() ? static_cast<std::int32_t>(i) : plaetze_[i];
+    }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, anzahl_}; }
+
+  private:
+    tUngenullterVektor<std::int32_t> plaetze_;
+    std::size_t anzahl_ = 0;
+};
 
 namespace {
 
@@ -91,27 +138,32 @@ void HoechsteLaufnummernAusHistorie() {
     }
 }
 
-// The sorted order of one class list: by date, equal dates in insertion order. The
-// dates of a journal lie within a few years, so a counting sort over the day slots
-// gives the order in two passes; a list whose dates spread wider (never in a real
-// journal) takes the comparison sort, with the same result.
-// Both ways write every place of the order, so it is made without zeroing.
+// The sorted order of one class list: by date, equal dates in insertion order. A list
+// in date order already is its own order. Otherwise the dates of a journal lie within a
+// few years, so a counting sort over the day slots gives the order in two passes; a
+// list whose dates spread wider (never in a real journal) takes the comparison sort,
+// with the same result. Both ways write every place of the order, so it is made
+// without zeroing.
 tReihenfolge Reihenfolge(const tBlockliste<DirGlied1>& liste) {
     const std::size_t n = liste.size();
-    tReihenfolge r(n);
-    if (n == 0) return r;
-    tDatumscode kleinstes = liste[0].Datum, groesstes = liste[0].Datum;
+    if (n == 0) return {};
+    tDatumscode kleinstes = liste[0].Datum, groesstes = liste[0].Datum, vorher = liste[0].Datum;
+    bool geordnet = true;
     for (const DirGlied1& b : liste) {
         kleinstes = std::min(kleinstes, b.Datum);
         groesstes = std::max(groesstes, b.Datum);
+        geordnet = geordnet && vorher <= b.Datum;
+        vorher = b.Datum;
     }
+    if (geordnet) return tReihenfolge::Geordnet(n);
+    tUngenullterVektor<std::int32_t> r(n);
     const std::uint64_t spanne =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(groesstes) - kleinstes) + 1;
     if (spanne > 4 * static_cast<std::uint64_t>(n) + 4096) {
         std::iota(r.begin(), r.end(), 0);
         std::stable_sort(r.begin(), r.end(),
                          [&](std::int32_t a, std::int32_t b) { return liste[a].Datum < liste[b].Datum; });
-        return r;
+        return tReihenfolge(std::move(r));
     }
     // slot d + 1 counts the date d; the running sums make slot d the first place of d
     std::vector<std::int32_t> platz(static_cast<std::size_t>(spanne) + 1, 0);
@@ -120,7 +172,7 @@ tReihenfolge Reihenfolge(const tBlockliste<DirGlied1>& liste) {
     for (std::size_t i = 0; i < n; ++i)
         r[static_cast<std::size_t>(platz[static_cast<std::size_t>(liste[i].Datum - kleinstes)]++)] =
             static_cast<std::int32_t>(i);
-    return r;
+    return tReihenfolge(std::move(r));
 }
 
 void SpeicherLeeren() {

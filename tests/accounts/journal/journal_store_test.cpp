@@ -379,6 +379,66 @@ TEST_F(Journalspeicher, WeitAuseinanderliegendeDatenWerdenGenausoSortiert) {
     EXPECT_EQ(a[3].substr(0, 21), "31.12.79 ( 4) 4|Vier ");
 }
 
+// Files in date order, nearly so, or not at all give the same journal: by date, equal
+// dates in file order, numbered in that order; the history goes by date through the
+// classes. A rerun reads the journal back in order and adds a line dated before it.
+TEST_F(Journalspeicher, JournalNachDatumOhneOderMitUmstellung) {
+    struct tFall {
+        const char* titel;
+        std::vector<std::pair<const char*, int>> zeilen;  // (date, line number) in file order
+        std::vector<int> erwartet;                         // line numbers in journal order
+    };
+    const std::vector<tFall> faelle = {
+        {"geordnet mit gleichen Tagen", {{"05.01.24", 1}, {"05.01.24", 2}, {"06.01.24", 3}}, {1, 2, 3}},
+        {"letzte Zeile zu frueh", {{"05.01.24", 1}, {"06.01.24", 2}, {"04.01.24", 3}}, {3, 1, 2}},
+        {"erste Zeile zu spaet", {{"07.01.24", 1}, {"05.01.24", 2}, {"06.01.24", 3}}, {2, 3, 1}},
+        {"gleicher Tag nach einem Ruecksprung", {{"06.01.24", 1}, {"05.01.24", 2}, {"06.01.24", 3}}, {2, 1, 3}},
+        {"eine Zeile", {{"09.01.24", 1}}, {1}},
+    };
+    for (const tFall& f : faelle) {
+        SCOPED_TRACE(f.titel);
+        std::filesystem::remove_all(Jahr / "ausgabe");
+        std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+        std::string buchungen;
+        for (const auto& [datum, nr] : f.zeilen)
+            buchungen += std::to_string(nr) + " " + datum + " Vorgang " + std::to_string(nr) + " 4210:1200 " +
+                         std::to_string(nr) + ",00\n";
+        // an income booking between them in the history, dated 05.01.24
+        buchungen += "8 05.01.24 Verkauf 1200:8400 7,00\n";
+        ASSERT_TRUE(Buchen(buchungen)) << Schirm.AlsText();
+        auto a = Zeilen(Ane("AUFWAND"));
+        ASSERT_EQ(a.size(), f.erwartet.size());
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const int nr = f.erwartet[k];
+            const std::string datum = [&] {
+                for (const auto& [d, n] : f.zeilen)
+                    if (n == nr) return std::string(d);
+                return std::string();
+            }();
+            const std::string laufnummer = (k < 9 ? " " : "") + std::to_string(k + 1);
+            const std::string anfang = datum + " (" + laufnummer + ") " + std::to_string(nr) + "|Vorgang ";
+            EXPECT_EQ(a[k].substr(0, anfang.size()), anfang);
+        }
+        // the history by date; the income booking among the expense bookings of its day
+        std::vector<std::string> tage;
+        for (const auto& z : Historienbuchungen()) tage.push_back(z.substr(3, 8));
+        ASSERT_EQ(tage.size(), f.zeilen.size() + 1);
+        EXPECT_TRUE(std::is_sorted(tage.begin(), tage.end(), [](const std::string& x, const std::string& y) {
+            return TTMMJJZuDatum(x) < TTMMJJZuDatum(y);
+        }));
+
+        // the rerun: the journal read back, one new line before all of it
+        ASSERT_TRUE(Buchen(buchungen + "9 02.01.24 Neu 4210:1200 9,00\n")) << Schirm.AlsText();
+        a = Zeilen(Ane("AUFWAND"));
+        ASSERT_EQ(a.size(), f.erwartet.size() + 1);
+        const std::string neu = " (" + std::string(f.erwartet.size() + 1 < 10 ? " " : "") +
+                                std::to_string(f.erwartet.size() + 1) + ") 9|Neu";
+        EXPECT_EQ(a[0].substr(0, 8 + neu.size()), "02.01.24" + neu);
+        for (std::size_t k = 1; k < a.size(); ++k)
+            EXPECT_NE(a[k].find(" " + std::to_string(f.erwartet[k - 1]) + "|Vorgang"), std::string::npos) << a[k];
+    }
+}
+
 // A line typed a second time is a new booking with the next number, and it is named.
 TEST_F(Journalspeicher, ZweiteGleicheZeileWirdNeuGebuchtUndGenannt) {
     const std::string zeile = "1 05.01.24 Miete 4210:1200 500,00\n";
