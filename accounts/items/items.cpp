@@ -157,6 +157,9 @@ void GegenstaendeInitialisieren() {
     Gegenstandsdaten = tGegenstandsdaten{};
 }
 
+// the record's size is what an account of a hundred thousand item bookings pays a booking
+static_assert(sizeof(void*) != 8 || sizeof(tGegenstandsbuchung) == 40);
+
 double tGegenstandsbuchung::Wertlesen(std::uint8_t ablage, int i) const {
     if (ablage == Null) return 0.0;
     if (ablage == WieWert) return Wert;
