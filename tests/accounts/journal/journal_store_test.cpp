@@ -439,6 +439,72 @@ TEST_F(Journalspeicher, JournalNachDatumOhneOderMitUmstellung) {
     }
 }
 
+// Larger lists of every kind of disorder give the journal of a stable sort by date,
+// worked out here: in order; month files that each end with a line of the next month
+// (the way a booking firm's files often look); lines typed too early here and there; a
+// block of late lines longer than any short look back; a list backwards; random dates;
+// dates decades apart in no order.
+TEST_F(Journalspeicher, JournalordnungFuerListenJederArt) {
+    struct tDatum {
+        int tag, monat, jahr;  // jahr two digits: 80..99 are 19xx, the others 20xx
+        int Schluessel() const { return ((jahr >= 80 ? 1900 : 2000) + jahr) * 10000 + monat * 100 + tag; }
+    };
+    std::uint32_t zufall = 12345;
+    const auto naechste = [&] {
+        zufall = zufall * 1103515245u + 12345u;
+        return static_cast<int>((zufall >> 8) % 1000000);
+    };
+    const auto monatsdateien = [](int i) {
+        // 30 lines a month, the last of each dated in the month after it
+        const int monat = 1 + i / 30, stelle = i % 30;
+        return stelle == 29 && monat < 12 ? tDatum{28, monat + 1, 24} : tDatum{1 + stelle % 28, monat, 24};
+    };
+    struct tFall {
+        const char* titel;
+        int anzahl;
+        std::function<tDatum(int)> datum;
+    };
+    const std::vector<tFall> faelle = {
+        {"geordnet", 600, [](int i) { return tDatum{1 + i / 25, 3, 24}; }},
+        {"Monatsdateien mit einer Zeile des naechsten Monats", 360, monatsdateien},
+        {"einzelne Zeilen zu frueh", 600,
+         [](int i) { return i % 97 == 50 ? tDatum{1, 1, 24} : tDatum{1 + i / 25, 3, 24}; }},
+        {"ein Block von 40 spaeten Zeilen", 600,
+         [](int i) { return i >= 100 && i < 140 ? tDatum{28, 12, 24} : tDatum{1 + i / 25, 3, 24}; }},
+        {"rueckwaerts", 600, [](int i) { return tDatum{28 - i / 25, 6, 24}; }},
+        {"zufaellig", 600, [&](int) { return tDatum{1 + naechste() % 28, 1 + naechste() % 12, 24}; }},
+        {"Jahrzehnte auseinander", 300,
+         [&](int) { return tDatum{1 + naechste() % 28, 1 + naechste() % 12, (naechste() % 60 + 60) % 100}; }},
+    };
+    for (const tFall& f : faelle) {
+        SCOPED_TRACE(f.titel);
+        std::filesystem::remove_all(Jahr / "ausgabe");
+        std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+        std::string buchungen;
+        std::vector<std::pair<int, int>> erwartet;  // (date key, line) in file order, then sorted
+        for (int i = 0; i < f.anzahl; ++i) {
+            const tDatum d = f.datum(i);
+            char zeile[96];
+            std::snprintf(zeile, sizeof zeile, "%d %02d.%02d.%02d Vorgang %d 4210:1200 %d,00\n", i, d.tag, d.monat,
+                          d.jahr, i, i + 1);
+            buchungen += zeile;
+            erwartet.emplace_back(d.Schluessel(), i);
+        }
+        std::stable_sort(erwartet.begin(), erwartet.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ASSERT_TRUE(Buchen(buchungen)) << Schirm.AlsText();
+        const auto a = Zeilen(Ane("AUFWAND"));
+        ASSERT_EQ(a.size(), erwartet.size());
+        int falsch = 0;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const std::string text = " " + std::to_string(erwartet[k].second) + "|Vorgang ";
+            if (a[k].find(text) == std::string::npos && falsch++ < 3) ADD_FAILURE() << k << ": " << a[k];
+        }
+        EXPECT_EQ(falsch, 0);
+        EXPECT_EQ(Historienbuchungen().size(), erwartet.size());
+    }
+}
+
 // A line typed a second time is a new booking with the next number, and it is named.
 TEST_F(Journalspeicher, ZweiteGleicheZeileWirdNeuGebuchtUndGenannt) {
     const std::string zeile = "1 05.01.24 Miete 4210:1200 500,00\n";
