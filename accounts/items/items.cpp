@@ -170,10 +170,12 @@ double tGegenstandsbuchung::Wertlesen(std::uint8_t ablage, int i) const {
 
 char* tGegenstandsbuchungsliste::Platz(std::size_t n) {
     if (n > rest_) {
-        constexpr std::size_t erste = 256, groesste = std::size_t{1} << 16;
-        blockgroesse_ = blockgroesse_ == 0 ? erste : std::min(2 * blockgroesse_, groesste);
+        // blocks double from 256 bytes; from 128 KiB on each is a large page, which the
+        // phases of the run before (the journal written) gave back already touched
+        constexpr std::size_t erste = 256, groesste = std::size_t{1} << 17;
+        blockgroesse_ = blockgroesse_ == 0 ? erste : blockgroesse_ >= groesste ? GrosseSeite : 2 * blockgroesse_;
         const std::size_t groesse = std::max(blockgroesse_, n);
-        bloecke_.push_back(std::make_unique_for_overwrite<char[]>(groesse));
+        bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
         frei_ = bloecke_.back().get();
         rest_ = groesse;
     }

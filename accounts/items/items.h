@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/logic/growing_list.h"
+#include "base/logic/huge_pages.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -152,9 +153,9 @@ class tGegenstandsbuchungsliste {
     char* Platz(std::size_t n);
 
     tWachsendeListe<tGegenstandsbuchung> liste_;
-    // blocks double from 256 bytes to 64 KiB: an account with a few items keeps a few
-    // hundred bytes, one with a hundred thousand a few dozen blocks
-    std::vector<std::unique_ptr<char[]>> bloecke_;
+    // blocks double from 256 bytes: an account with a few items keeps a few hundred
+    // bytes, one with a hundred thousand a few large pages
+    std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
     std::size_t blockgroesse_ = 0;
     char* frei_ = nullptr;
     std::size_t rest_ = 0;
