@@ -136,6 +136,27 @@ class tGegenstandsbuchungsliste {
   public:
     using const_iterator = tWachsendeListe<tGegenstandsbuchung>::const_iterator;
 
+    tGegenstandsbuchungsliste() = default;
+    // a list moved from is empty, its free room gone with its blocks
+    tGegenstandsbuchungsliste(tGegenstandsbuchungsliste&& o) noexcept
+        : liste_(std::move(o.liste_)), bloecke_(std::move(o.bloecke_)),
+          blockgroesse_(std::exchange(o.blockgroesse_, 0)), frei_(std::exchange(o.frei_, nullptr)),
+          rest_(std::exchange(o.rest_, 0)) {
+        o.bloecke_.clear();
+    }
+    tGegenstandsbuchungsliste& operator=(tGegenstandsbuchungsliste&& o) noexcept {
+        if (this != &o) {
+            clear();
+            liste_ = std::move(o.liste_);
+            bloecke_ = std::move(o.bloecke_);
+            o.bloecke_.clear();
+            blockgroesse_ = std::exchange(o.blockgroesse_, 0);
+            frei_ = std::exchange(o.frei_, nullptr);
+            rest_ = std::exchange(o.rest_, 0);
+        }
+        return *this;
+    }
+
     // Appends `g` with its name (cut to 255 characters) and its two values.
     void Anhaengen(tGegenstandsbuchung g, std::string_view name, double afawert, double realwert);
 

@@ -330,7 +330,17 @@ TEST_F(GegenstaendeTest, ItemBookingsKeepNamesAndValuesThroughTheNameStore) {
     };
     constexpr int anzahl = 3000;  // about 400 KB of names: the blocks grow to their largest
     std::vector<tErwartet> erwartet;
-    for (int i = 0; i < anzahl; ++i) erwartet.push_back(anlegen(i));
+    for (int i = 0; i < anzahl; ++i) {
+        erwartet.push_back(anlegen(i));
+        // a booking of another account halfway: the table of lists may grow and move them
+        if (i == anzahl / 2) {
+            std::string rechnung = "RE-4711";
+            GegenstandsbuchungAnlegen(1.0, 80.0, 0.0, 0.0, false, true, Forderungen, 0, Code(3, 2, 2024), rechnung,
+                                      "", nullptr);
+        }
+    }
+    ASSERT_EQ(Gegenstandsbuchungen(Forderungen).size(), 1u);
+    EXPECT_EQ(Gegenstandsbuchungen(Forderungen)[0].Name(), "RE-4711");
     const auto& liste = Gegenstandsbuchungen(Anlagen);
     ASSERT_EQ(liste.size(), erwartet.size());
     int falsch = 0;
