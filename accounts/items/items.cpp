@@ -173,7 +173,10 @@ char* tGegenstandsbuchungsliste::Platz(std::size_t n) {
         // blocks double from 256 bytes; from 128 KiB on each is a large page, which the
         // phases of the run before (the journal written) gave back already touched
         constexpr std::size_t erste = 256, groesste = std::size_t{1} << 17;
-        blockgroesse_ = blockgroesse_ == 0 ? erste : blockgroesse_ >= groesste ? GrosseSeite : 2 * blockgroesse_;
+        if (blockgroesse_ == 0)
+            blockgroesse_ = erste;
+        else
+            blockgroesse_ = blockgroesse_ >= groesste ? GrosseSeite : 2 * blockgroesse_;
         const std::size_t groesse = std::max(blockgroesse_, n);
         bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
         frei_ = bloecke_.back().get();

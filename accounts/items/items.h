@@ -139,8 +139,10 @@ class tGegenstandsbuchungsliste {
     tGegenstandsbuchungsliste() = default;
     // a list moved from is empty, its free room gone with its blocks
     tGegenstandsbuchungsliste(tGegenstandsbuchungsliste&& o) noexcept
-        : liste_(std::move(o.liste_)), bloecke_(std::move(o.bloecke_)),
-          blockgroesse_(std::exchange(o.blockgroesse_, 0)), frei_(std::exchange(o.frei_, nullptr)),
+        : liste_(std::move(o.liste_)),
+          bloecke_(std::move(o.bloecke_)),
+          blockgroesse_(std::exchange(o.blockgroesse_, 0)),
+          frei_(std::exchange(o.frei_, nullptr)),
           rest_(std::exchange(o.rest_, 0)) {
         o.bloecke_.clear();
     }
