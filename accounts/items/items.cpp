@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "base/text/amounts.h"
 #include "accounts/chart/account_tables.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr std::size_t MaxNamenlaenge = 255;
 constexpr double Mengengrenze = 0.0005;
 
-const tWachsendeListe<tGegenstand> LeereBuchungen;
+const tGegenstandsbuchungsliste LeereBuchungen;
 const std::list<tGegenstand> LeereAktuelle;
 const std::vector<tGegenstandsdefinition> LeereDefinitionen;
 
@@ -130,7 +131,7 @@ void FolgeNachfuehren(tAktuelleGegenstaende& akt, tListenstelle it, tFolgeschlue
     }
 }
 
-void TypzugangBuchen(std::int32_t konto, tGegenstand& c, const tGegenstand& g, bool soll) {
+void TypzugangBuchen(std::int32_t konto, tGegenstand& c, const tGegenstandsbuchung& g, bool soll) {
     if (g.Typbuchstabe == 0) return;
     int t = GbtNummer(konto, g.Typbuchstabe);
     if (t == 0) return;
@@ -156,10 +157,73 @@ void GegenstaendeInitialisieren() {
     Gegenstandsdaten = tGegenstandsdaten{};
 }
 
-namespace {
+// the record's size is what an account of a hundred thousand item bookings pays a booking
+static_assert(sizeof(void*) != 8 || sizeof(tGegenstandsbuchung) == 40);
+
+double tGegenstandsbuchung::Wertlesen(std::uint8_t ablage, int i) const {
+    if (ablage == Null) return 0.0;
+    if (ablage == WieWert) return Wert;
+    double w;
+    std::memcpy(&w, name_ - 16 + 8 * i, sizeof w);
+    return w;
 }
 
-const tWachsendeListe<tGegenstand>& Gegenstandsbuchungen(std::int32_t konto) {
+char* tGegenstandsbuchungsliste::Platz(std::size_t n) {
+    if (n > rest_) {
+        // blocks double from 256 bytes; from 128 KiB on each is a large page, which the
+        // phases of the run before (the journal written) gave back already touched
+        constexpr std::size_t erste = 256, groesste = std::size_t{1} << 17;
+        if (blockgroesse_ == 0)
+            blockgroesse_ = erste;
+        else
+            blockgroesse_ = blockgroesse_ >= groesste ? GrosseSeite : 2 * blockgroesse_;
+        const std::size_t groesse = std::max(blockgroesse_, n);
+        bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
+        frei_ = bloecke_.back().get();
+        rest_ = groesse;
+    }
+    char* p = frei_;
+    frei_ += n;
+    rest_ -= n;
+    return p;
+}
+
+void tGegenstandsbuchungsliste::Anhaengen(tGegenstandsbuchung g, std::string_view name, double afawert,
+                                          double realwert) {
+    using A = tGegenstandsbuchung;
+    // only a value whose bits another form gives back exactly is left out (0 and -0
+    // differ in their bits)
+    const auto ablage = [&](double w) {
+        if (w == 0.0 && !std::signbit(w)) return A::Null;
+        if (w == g.Wert && w != 0.0) return A::WieWert;
+        return A::Gespeichert;
+    };
+    g.afawert_ = ablage(afawert);
+    g.realwert_ = ablage(realwert);
+    const bool werte = g.afawert_ == A::Gespeichert || g.realwert_ == A::Gespeichert;
+    const std::size_t laenge = std::min(name.size(), MaxNamenlaenge);
+    char* p = Platz((werte ? 16 : 0) + 1 + laenge);
+    if (werte) {
+        std::memcpy(p, &afawert, 8);
+        std::memcpy(p + 8, &realwert, 8);
+        p += 16;
+    }
+    p[0] = static_cast<char>(static_cast<unsigned char>(laenge));
+    if (laenge > 0) std::memcpy(p + 1, name.data(), laenge);
+    g.name_ = p;
+    liste_.push_back(std::move(g));
+}
+
+void tGegenstandsbuchungsliste::clear() {
+    liste_.clear();
+    bloecke_.clear();
+    bloecke_.shrink_to_fit();
+    blockgroesse_ = 0;
+    frei_ = nullptr;
+    rest_ = 0;
+}
+
+const tGegenstandsbuchungsliste& Gegenstandsbuchungen(std::int32_t konto) {
     const auto* s = SpalteLesen(Gegenstandsdaten.Gegenstandsbuchungen, konto);
     return s ? *s : LeereBuchungen;
 }
@@ -330,6 +394,11 @@ std::string AfaInfoText(const tGegenstand& g) {
     return std::string("@") + g.Afatyp + std::to_string(g.Nutzungsdauer);
 }
 
+std::string AfaInfoText(const tGegenstandsbuchung& g) {
+    if (g.Afatyp == 0) return {};
+    return std::string("@") + g.Afatyp + std::to_string(g.Nutzungsdauer);
+}
+
 void AfaTypBeschreibung(std::string& Text, char Buchstabe) {
     Text.clear();
     char x = Buchstabe == 0 ? 'L' : Buchstabe;
@@ -479,25 +548,23 @@ void GegenstandsbuchungAnlegen(double Menge, double Wert, double Afawert, double
         FehlerMelden(2, std::string("Gegenstand \"") + Name +
                             std::string("\" ist nicht in Gegenstandsdatei definiert worden."_cp));
 
-    tGegenstand g;
+    tGegenstandsbuchung g;
     g.Menge = Menge;
     g.Wert = Wert;
     g.Buchung = Buchung;
     g.Datum = Datum;
-    g.Name = Begrenzt(Name);
     g.Typbuchstabe = Typbuchstabe;
-    g.Kennzahl = -1;
-    g.PositionGewarnt = false;
     g.Anfangsposten = Anfangsposten;
     g.Sollseite = Sollseite;
+    double afawert = 0.0, realwert = 0.0;
 
     char buchstabe = 0;
     std::uint8_t jahre = 0;
     if (!AfaInfo.empty() && AfaInfoAuswerten(AfaInfo, buchstabe, jahre)) {
         g.Afatyp = buchstabe;
         g.Nutzungsdauer = jahre;
-        g.Afawert = Afawert > 0.0 ? Afawert : 0.0;
-        g.Realwert = Realwert > 0.0 ? Realwert : 0.0;
+        afawert = Afawert > 0.0 ? Afawert : 0.0;
+        realwert = Realwert > 0.0 ? Realwert : 0.0;
         if (!Anfangsposten && std::fabs(Menge) >= Mengengrenze && !IstEins(Menge))
             FehlerMelden(
                 2, Zahl(3, Menge) +
@@ -507,23 +574,22 @@ void GegenstandsbuchungAnlegen(double Menge, double Wert, double Afawert, double
         g.Afatyp = 0;
         g.Nutzungsdauer = 0;
         if (!Anfangsposten && std::fabs(Menge) < Mengengrenze && std::fabs(Afawert) > Mengengrenze) {
-            g.Afawert = Afawert;
-            g.Realwert = Realwert;
-        } else {
-            g.Afawert = 0.0;
-            g.Realwert = 0.0;
+            afawert = Afawert;
+            realwert = Realwert;
         }
     }
     if (!KontoImBereich(Konto)) return;
-    Spalte(Gegenstandsdaten.Gegenstandsbuchungen, Konto).push_back(std::move(g));
+    Spalte(Gegenstandsdaten.Gegenstandsbuchungen, Konto).Anhaengen(g, Name, afawert, realwert);
     if (InMenge(Menge::LISTENKONTEN, Konto)) KontoInMengeAufnehmen(Konto, Menge::BENUTZTELISTENKONTEN);
 }
 
 // ---------------------------------------------------------------------------
 // Current items
 
-void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstand& g) {
-    LogZeileSchreiben("GegenstandAktuellInDenHeap " + g.Name);
+void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstandsbuchung& g) {
+    const std::string gName(g.Name());
+    const double gAfawert = g.Afawert(), gRealwert = g.Realwert();
+    LogZeileSchreiben("GegenstandAktuellInDenHeap " + gName);
     if (!InMenge(Menge::LISTENKONTEN, Konto)) return;
 
     double f = 1.0;
@@ -538,11 +604,11 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstand& g) {
     }
 
     auto& breite = Spalte(Gegenstandsdaten.Gegenstandsnamenbreite, Konto);
-    if (g.Name.size() > breite) breite = static_cast<std::uint8_t>(std::min<std::size_t>(g.Name.size(), 255));
+    if (gName.size() > breite) breite = static_cast<std::uint8_t>(std::min<std::size_t>(gName.size(), 255));
 
     auto& akt = Spalte(Gegenstandsdaten.AktuelleGegenstaende, Konto);
     auto& anzahl = Spalte(Gegenstandsdaten.Gegenstandsanzahl, Konto);
-    const std::string basisG = TextVorPosition(g.Name);
+    const std::string basisG = TextVorPosition(gName);
     const std::string schluessel = Vergleichsform(basisG);
     const bool soll = g.Anfangsposten ? (ErwarteteKontoseite(Konto) == 'S') : g.Sollseite;
 
@@ -550,11 +616,11 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstand& g) {
     if (gefunden != akt.NachBasis.end()) {
         auto it = gefunden->second;
         tGegenstand& c = *it;
-        std::string posG = PositionsteilAbtrennen(g.Name);
-        if (!NamenGleich(g.Name, c.Name) && !posG.empty()) {
+        std::string posG = PositionsteilAbtrennen(gName);
+        if (!NamenGleich(gName, c.Name) && !posG.empty()) {
             std::string posR = PositionsteilAbtrennen(c.Name);
             if (posR.empty()) {
-                c.Name = g.Name;
+                c.Name = gName;
                 c.SollZeitwert = std::fabs(c.SollZeitwert);
                 c.HabenZeitwert = std::fabs(c.HabenZeitwert);
                 c.SollZeitmenge = std::fabs(c.SollZeitmenge);
@@ -593,13 +659,13 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstand& g) {
             c.Nutzungsdauer = g.Nutzungsdauer;
             c.Afatyp = g.Afatyp;
         }
-        if (g.Realwert != 0.0) c.Realwert += g.Realwert;
+        if (gRealwert != 0.0) c.Realwert += gRealwert;
         const double cMenge = std::fabs(c.Menge);
-        if (g.Afawert != 0.0) {
+        if (gAfawert != 0.0) {
             if (g.Anfangsposten || std::fabs(g.Menge) >= Mengengrenze || IstEins(cMenge))
-                c.Afawert += g.Afawert;
+                c.Afawert += gAfawert;
             else if (cMenge >= Mengengrenze)
-                c.Afawert += g.Afawert / cMenge;
+                c.Afawert += gAfawert / cMenge;
         } else if (!g.Anfangsposten && g.Wert < 0.0 && std::fabs(g.Menge) < Mengengrenze &&
                    !IstEins(cMenge) && cMenge >= Mengengrenze) {
             c.Afawert -= std::fabs(g.Wert) / cMenge;
@@ -611,12 +677,12 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstand& g) {
     tGegenstand c;
     c.Menge = g.Menge;
     c.Wert = g.Wert;
-    c.Name = g.Name;
+    c.Name = gName;
     c.Datum = g.Datum;
     c.Afatyp = g.Afatyp;
     c.Nutzungsdauer = g.Nutzungsdauer;
-    c.Afawert = g.Afawert;
-    c.Realwert = g.Realwert;
+    c.Afawert = gAfawert;
+    c.Realwert = gRealwert;
     c.Kennzahl = -1;
     c.PositionGewarnt = false;
     c.AktivSeite = ErwarteteKontoseite(Konto) == 'S';

@@ -10,11 +10,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/logic/growing_list.h"
+#include "base/logic/huge_pages.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -55,7 +57,8 @@ private:
     std::unique_ptr<tGBTzug> p_;
 };
 
-// One item booking, or one current item of a period.
+// One current item of a period: the item bookings up to its end merged, with the
+// running sums that the item lists, the depreciation and the positions read.
 struct tGegenstand {
     double Menge = 0.0;
     double Wert = 0.0;
@@ -73,7 +76,6 @@ struct tGegenstand {
     const DirGlied* Buchung = nullptr;
     double Afawert = 0.0;
     double Realwert = 0.0;
-    // the small fields together: an account's item bookings can number a hundred thousand
     std::int32_t Kennzahl = -1;
     tDatumscode Datum = 0;
     bool AktivSeite = false;
@@ -84,6 +86,102 @@ struct tGegenstand {
     char Typbuchstabe = 0;
     bool PositionGewarnt = false;
     std::string Name;  // at most 255 characters
+};
+
+class tGegenstandsbuchungsliste;
+
+// One item booking of a list account, from ABLISTE or from a journal booking: what the
+// booking itself says, in 40 bytes. An account can hold a hundred thousand of them
+// while the journal is loaded, and the running sums, which only the current items
+// need, made the record four times as large. The name lies in the name store of the
+// account's list, and so do the depreciation and real values in the rare case that
+// they are neither 0 nor the booking's value; a record is valid as long as its list.
+class tGegenstandsbuchung {
+  public:
+    double Menge = 0.0;
+    double Wert = 0.0;
+    const DirGlied* Buchung = nullptr;
+
+  private:
+    // the name's length byte, its characters after it; when a value is stored, the
+    // two values lie in the 16 bytes before it
+    const char* name_ = nullptr;
+
+  public:
+    tDatumscode Datum = 0;
+    char Typbuchstabe = 0;
+    char Afatyp = 0;
+    std::uint8_t Nutzungsdauer = 0;
+    bool Anfangsposten : 1 = false;
+    bool Sollseite : 1 = false;
+
+    std::string_view Name() const {
+        return name_ ? std::string_view(name_ + 1, static_cast<unsigned char>(*name_)) : std::string_view();
+    }
+    double Afawert() const { return Wertlesen(afawert_, 0); }
+    double Realwert() const { return Wertlesen(realwert_, 1); }
+
+  private:
+    friend class tGegenstandsbuchungsliste;
+    // how a depreciation or real value is kept
+    enum tAblage : std::uint8_t { Null, WieWert, Gespeichert };
+    std::uint8_t afawert_ : 2 = Null;
+    std::uint8_t realwert_ : 2 = Null;
+
+    double Wertlesen(std::uint8_t ablage, int i) const;
+};
+
+// The item bookings of one account in their order, with the store of their names.
+class tGegenstandsbuchungsliste {
+  public:
+    using const_iterator = tWachsendeListe<tGegenstandsbuchung>::const_iterator;
+
+    tGegenstandsbuchungsliste() = default;
+    // a list moved from is empty, its free room gone with its blocks
+    tGegenstandsbuchungsliste(tGegenstandsbuchungsliste&& o) noexcept
+        : liste_(std::move(o.liste_)),
+          bloecke_(std::move(o.bloecke_)),
+          blockgroesse_(std::exchange(o.blockgroesse_, 0)),
+          frei_(std::exchange(o.frei_, nullptr)),
+          rest_(std::exchange(o.rest_, 0)) {
+        o.bloecke_.clear();
+    }
+    tGegenstandsbuchungsliste& operator=(tGegenstandsbuchungsliste&& o) noexcept {
+        if (this != &o) {
+            clear();
+            liste_ = std::move(o.liste_);
+            bloecke_ = std::move(o.bloecke_);
+            o.bloecke_.clear();
+            blockgroesse_ = std::exchange(o.blockgroesse_, 0);
+            frei_ = std::exchange(o.frei_, nullptr);
+            rest_ = std::exchange(o.rest_, 0);
+        }
+        return *this;
+    }
+
+    // Appends `g` with its name (cut to 255 characters) and its two values.
+    void Anhaengen(tGegenstandsbuchung g, std::string_view name, double afawert, double realwert);
+
+    const tGegenstandsbuchung& operator[](std::size_t i) const { return liste_[i]; }
+    std::size_t size() const { return liste_.size(); }
+    bool empty() const { return liste_.empty(); }
+    const tGegenstandsbuchung& front() const { return liste_.front(); }
+    const tGegenstandsbuchung& back() const { return liste_.back(); }
+    const_iterator begin() const { return liste_.begin(); }
+    const_iterator end() const { return liste_.end(); }
+    // Gives all memory back.
+    void clear();
+
+  private:
+    char* Platz(std::size_t n);
+
+    tWachsendeListe<tGegenstandsbuchung> liste_;
+    // blocks double from 256 bytes: an account with a few items keeps a few hundred
+    // bytes, one with a hundred thousand a few large pages
+    std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
+    std::size_t blockgroesse_ = 0;
+    char* frei_ = nullptr;
+    std::size_t rest_ = 0;
 };
 
 // The current items of one account in their list order, with the look-ups that
@@ -133,7 +231,7 @@ struct tAfatyp {
 
 struct tGegenstandsdaten {
     // Per account index 0..n; grown on demand, emptied by the release routines below.
-    std::vector<tWachsendeListe<tGegenstand>> Gegenstandsbuchungen;
+    std::vector<tGegenstandsbuchungsliste> Gegenstandsbuchungen;
     std::vector<tAktuelleGegenstaende> AktuelleGegenstaende;
     std::vector<std::vector<tGegenstandsdefinition>> Gegenstandsdefinitionen;
     // Per account the catalogue entries by name in capitals (equal names in either case
@@ -150,7 +248,7 @@ inline tGegenstandsdaten Gegenstandsdaten;
 void GegenstaendeInitialisieren();
 
 // Read access to the per-account lists; an index outside the tables gives an empty list.
-const tWachsendeListe<tGegenstand>& Gegenstandsbuchungen(std::int32_t konto);
+const tGegenstandsbuchungsliste& Gegenstandsbuchungen(std::int32_t konto);
 const std::list<tGegenstand>& AktuelleGegenstaende(std::int32_t konto);
 std::int32_t Gegenstandsanzahl(std::int32_t konto);
 std::uint8_t Gegenstandsnamenbreite(std::int32_t konto);
@@ -179,12 +277,13 @@ void GegenstandsbuchungAnlegen(double Menge, double Wert, double Afawert, double
                                std::string& Name, const std::string& AfaInfo, const DirGlied* Buchung);
 
 // Merges one item booking into the account's current items of the current period.
-void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstand& g);
+void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstandsbuchung& g);
 
 void GegenstandMengeAbtrennen(std::string& Text, std::string& Mengentext, double& Menge, bool Melden);
 void AfaInfoAbtrennen(std::string& Text, std::string& Info);
 bool AfaInfoAuswerten(const std::string& Info, char& Buchstabe, std::uint8_t& Jahre);
 std::string AfaInfoText(const tGegenstand& g);
+std::string AfaInfoText(const tGegenstandsbuchung& g);
 void AfaTypBeschreibung(std::string& Text, char Buchstabe);
 int GbtNummer(std::int32_t Konto, char Buchstabe);
 void AutoafaPositionenSammeln(std::string& Ergebnis, const std::string& Buchungstext, std::int32_t Konto);

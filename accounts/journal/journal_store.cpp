@@ -39,8 +39,87 @@
 
 namespace km {
 
-// The places of one class list in date order.
-using tReihenfolge = tUngenullterVektor<std::int32_t>;
+// The places of one class list in date order, by date and equal dates in list order,
+// read once from the front. A list in date order already (a journal read back is)
+// needs no table: place i comes i-th. Nor does one that is in date order but for a few
+// places (a firm's booking files usually are, but for a line typed late or mistyped):
+// its order is the other places in list order merged with the few sorted. A table of
+// a million places was four megabytes of memory touched for the first time; only a
+// list far from date order still takes one.
+class tReihenfolge {
+  public:
+    class const_iterator {
+      public:
+        const_iterator() = default;
+        const_iterator(const tReihenfolge* r, std::size_t i) : r_(r), i_(i) {
+            if (i_ < r_->anzahl_) Setzen();
+        }
+        std::int32_t operator*() const { return aktuell_; }
+        const_iterator& operator++() {
+            if (ausHaupt_)
+                ++haupt_;
+            else
+                ++nachDatum_;
+            if (++i_ < r_->anzahl_) Setzen();
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+      private:
+        void Setzen() {
+            if (!r_->plaetze_.empty()) {
+                aktuell_ = r_->plaetze_[i_];
+                return;
+            }
+            const auto& platz = r_->versetztNachPlatz_;
+            const auto& datum = r_->versetztNachDatum_;
+            while (nachPlatz_ < platz.size() && platz[nachPlatz_] == haupt_) {
+                ++nachPlatz_;
+                ++haupt_;
+            }
+            ausHaupt_ = nachDatum_ == datum.size();
+            if (!ausHaupt_ && static_cast<std::size_t>(haupt_) < r_->anzahl_) {
+                const tDatumscode h = (*r_->liste_)[static_cast<std::size_t>(haupt_)].Datum;
+                const std::int32_t v = datum[nachDatum_];
+                const tDatumscode d = (*r_->liste_)[static_cast<std::size_t>(v)].Datum;
+                ausHaupt_ = h < d || (h == d && haupt_ < v);
+            }
+            aktuell_ = ausHaupt_ ? haupt_ : datum[nachDatum_];
+        }
+
+        const tReihenfolge* r_ = nullptr;
+        std::size_t i_ = 0;
+        std::int32_t aktuell_ = 0;
+        // the next place in list order that is not displaced, and the next displaced place
+        std::int32_t haupt_ = 0;
+        std::size_t nachPlatz_ = 0, nachDatum_ = 0;
+        bool ausHaupt_ = true;
+    };
+
+    tReihenfolge() = default;
+    // The order of `liste`, in date order but for the places in `versetzt`.
+    tReihenfolge(const tBlockliste<DirGlied1>& liste, std::vector<std::int32_t> versetzt)
+        : liste_(&liste), anzahl_(liste.size()), versetztNachPlatz_(std::move(versetzt)) {
+        std::sort(versetztNachPlatz_.begin(), versetztNachPlatz_.end());
+        versetztNachDatum_ = versetztNachPlatz_;
+        std::stable_sort(versetztNachDatum_.begin(), versetztNachDatum_.end(),
+                         [&](std::int32_t a, std::int32_t b) { return liste[a].Datum < liste[b].Datum; });
+    }
+    // The order given by a table of all places.
+    explicit tReihenfolge(tUngenullterVektor<std::int32_t> plaetze)
+        : anzahl_(plaetze.size()), plaetze_(std::move(plaetze)) {}
+
+    std::size_t size() const { return anzahl_; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, anzahl_}; }
+
+  private:
+    const tBlockliste<DirGlied1>* liste_ = nullptr;
+    std::size_t anzahl_ = 0;
+    tUngenullterVektor<std::int32_t> plaetze_;
+    std::vector<std::int32_t> versetztNachPlatz_;  // ascending
+    std::vector<std::int32_t> versetztNachDatum_;  // by date, equal dates ascending
+};
 
 namespace {
 
@@ -91,27 +170,73 @@ void HoechsteLaufnummernAusHistorie() {
     }
 }
 
-// The sorted order of one class list: by date, equal dates in insertion order. The
-// dates of a journal lie within a few years, so a counting sort over the day slots
-// gives the order in two passes; a list whose dates spread wider (never in a real
-// journal) takes the comparison sort, with the same result.
-// Both ways write every place of the order, so it is made without zeroing.
+// The places whose removal leaves a list in date order, when they are few; false when
+// more than `grenze` would be needed. One pass from the front keeps the places taken so
+// far in date order: a place dated before the last taken ones either goes itself, or,
+// when only a few taken ones lie after it (a line dated too late), those go. The last
+// taken places are known from a small ring, so only as many as it holds can go.
+bool VersetztePlaetze(const tBlockliste<DirGlied1>& liste, std::size_t grenze, std::vector<std::int32_t>& versetzt) {
+    constexpr std::size_t Ring = 16, HoechstensZurueck = 8;
+    std::array<std::int32_t, Ring> ring{};
+    std::size_t kopf = 0, imRing = 0;
+    bool ringHaeltAlle = true;  // no place taken has left the ring yet
+    const auto oben = [&](std::size_t m) { return ring[(kopf + Ring - 1 - m) % Ring]; };
+    for (std::size_t i = 0; i < liste.size(); ++i) {
+        const tDatumscode d = liste[i].Datum;
+        std::size_t spaeter = 0;
+        while (spaeter < imRing && spaeter <= HoechstensZurueck && liste[oben(spaeter)].Datum > d) ++spaeter;
+        if (spaeter > 0) {
+            if (spaeter <= HoechstensZurueck && (spaeter < imRing || ringHaeltAlle)) {
+                for (std::size_t m = 0; m < spaeter; ++m) versetzt.push_back(oben(m));
+                kopf = (kopf + Ring - spaeter) % Ring;
+                imRing -= spaeter;
+            } else {
+                versetzt.push_back(static_cast<std::int32_t>(i));
+                if (versetzt.size() > grenze) return false;
+                continue;
+            }
+            if (versetzt.size() > grenze) return false;
+        }
+        ring[kopf] = static_cast<std::int32_t>(i);
+        kopf = (kopf + 1) % Ring;
+        if (imRing < Ring)
+            ++imRing;
+        else
+            ringHaeltAlle = false;
+    }
+    return true;
+}
+
+// The sorted order of one class list: by date, equal dates in insertion order. A list
+// in date order already, or but for a few places, is read in place. Otherwise the dates
+// of a journal lie within a few years, so a counting sort over the day slots gives the
+// order in two passes; a list whose dates spread wider (never in a real journal) takes
+// the comparison sort, with the same result. Both ways write every place of the order,
+// so it is made without zeroing.
 tReihenfolge Reihenfolge(const tBlockliste<DirGlied1>& liste) {
     const std::size_t n = liste.size();
-    tReihenfolge r(n);
-    if (n == 0) return r;
-    tDatumscode kleinstes = liste[0].Datum, groesstes = liste[0].Datum;
+    if (n == 0) return {};
+    tDatumscode kleinstes = liste[0].Datum, groesstes = liste[0].Datum, vorher = liste[0].Datum;
+    bool geordnet = true;
     for (const DirGlied1& b : liste) {
         kleinstes = std::min(kleinstes, b.Datum);
         groesstes = std::max(groesstes, b.Datum);
+        geordnet = geordnet && vorher <= b.Datum;
+        vorher = b.Datum;
     }
+    if (geordnet) return tReihenfolge(liste, {});
+    {
+        std::vector<std::int32_t> versetzt;
+        if (VersetztePlaetze(liste, n / 64 + 64, versetzt)) return tReihenfolge(liste, std::move(versetzt));
+    }
+    tUngenullterVektor<std::int32_t> r(n);
     const std::uint64_t spanne =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(groesstes) - kleinstes) + 1;
     if (spanne > 4 * static_cast<std::uint64_t>(n) + 4096) {
         std::iota(r.begin(), r.end(), 0);
         std::stable_sort(r.begin(), r.end(),
                          [&](std::int32_t a, std::int32_t b) { return liste[a].Datum < liste[b].Datum; });
-        return r;
+        return tReihenfolge(std::move(r));
     }
     // slot d + 1 counts the date d; the running sums make slot d the first place of d
     std::vector<std::int32_t> platz(static_cast<std::size_t>(spanne) + 1, 0);
@@ -120,7 +245,7 @@ tReihenfolge Reihenfolge(const tBlockliste<DirGlied1>& liste) {
     for (std::size_t i = 0; i < n; ++i)
         r[static_cast<std::size_t>(platz[static_cast<std::size_t>(liste[i].Datum - kleinstes)]++)] =
             static_cast<std::int32_t>(i);
-    return r;
+    return tReihenfolge(std::move(r));
 }
 
 void SpeicherLeeren() {
@@ -871,18 +996,18 @@ bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet, const std::array<tRe
                      const tHistorienangaben& angaben, tMeldungen& melden) {
     geoeffnet = false;
     tZeilenpuffer puffer(datei);
-    std::array<std::size_t, 4> pos{};
+    std::array<tReihenfolge::const_iterator, 4> pos;
+    for (int k = 0; k < 4; ++k) pos[k] = folgen[k].begin();
     for (;;) {
         // the smallest date among the heads; equal dates in class order
         int beste = -1;
         for (int k = 0; k < 4; ++k) {
-            if (pos[k] >= folgen[k].size()) continue;
-            const auto& b = Buchungsspeicher.Klassenlisten[k][folgen[k][pos[k]]];
-            if (beste < 0 || b.Datum < Buchungsspeicher.Klassenlisten[beste][folgen[beste][pos[beste]]].Datum)
-                beste = k;
+            if (pos[k] == folgen[k].end()) continue;
+            const auto& b = Buchungsspeicher.Klassenlisten[k][*pos[k]];
+            if (beste < 0 || b.Datum < Buchungsspeicher.Klassenlisten[beste][*pos[beste]].Datum) beste = k;
         }
         if (beste < 0) break;
-        const auto& b = Buchungsspeicher.Klassenlisten[beste][folgen[beste][pos[beste]]];
+        const auto& b = Buchungsspeicher.Klassenlisten[beste][*pos[beste]];
         ++pos[beste];
         if (b.Zustand == ZustandBestaetigt) continue;
         if (!geoeffnet) {

@@ -328,7 +328,7 @@ class tKontoblatt {
     std::array<std::int32_t, 2> kopf_{-1, -1};
     std::array<std::int32_t, 2> zeiger_{-1, -1};
     // The item bookings of an item sheet's entries, by entry (empty for other sheets).
-    std::vector<const tGegenstand*> gegenstaende_;
+    std::vector<const tGegenstandsbuchung*> gegenstaende_;
     // The entries whose records, and those whose texts, are fetched ahead while printing.
     std::array<std::int32_t, 2> voraus_{-1, -1};
     std::array<std::int32_t, 2> vorausText_{-1, -1};
@@ -667,7 +667,7 @@ class tKontoblatt {
         return s < 0 ? s + Tagesplaetze : s;
     }
 
-    bool BuchungEinordnen(const DirGlied* b, const tGegenstand* g, std::uint8_t seite, int liste) {
+    bool BuchungEinordnen(const DirGlied* b, const tGegenstandsbuchung* g, std::uint8_t seite, int liste) {
         const std::int32_t platz = Tagesplatz(b->Datum);
         auto& index = tagesindex_[static_cast<std::size_t>(liste)];
         auto& kopf = kopf_[static_cast<std::size_t>(liste)];
@@ -708,10 +708,12 @@ class tKontoblatt {
         return true;
     }
 
-    bool HabenEinordnen(const DirGlied* b, const tGegenstand* g = nullptr) {
+    bool HabenEinordnen(const DirGlied* b, const tGegenstandsbuchung* g = nullptr) {
         return BuchungEinordnen(b, g, 1, T_ ? 1 : 0);
     }
-    bool SollEinordnen(const DirGlied* b, const tGegenstand* g = nullptr) { return BuchungEinordnen(b, g, 0, 0); }
+    bool SollEinordnen(const DirGlied* b, const tGegenstandsbuchung* g = nullptr) {
+        return BuchungEinordnen(b, g, 0, 0);
+    }
 
     // The width BelegnummerAbtrennen would give, measured in place: every booking of
     // the sheet passes here, and a copy of each text only to measure it cost more than
@@ -837,7 +839,7 @@ class tKontoblatt {
         __builtin_prefetch(reinterpret_cast<const void*>(text + 64));
         v = e.Naechster;
     }
-    const tGegenstand* EintragGegenstand(std::int32_t eintrag) const {
+    const tGegenstandsbuchung* EintragGegenstand(std::int32_t eintrag) const {
         return gegenstaende_.empty() ? nullptr : gegenstaende_[static_cast<std::size_t>(eintrag)];
     }
 
@@ -893,7 +895,8 @@ class tKontoblatt {
         zeile_ += teile.Rest;
     }
 
-    void BuchungszeileSchreiben(const tEintrag& e, const tGegenstand* g, std::string_view mwsttext, bool erfolg) {
+    void BuchungszeileSchreiben(const tEintrag& e, const tGegenstandsbuchung* g, std::string_view mwsttext,
+                                bool erfolg) {
         if (!Aktiv()) return;
         const DirGlied* b = e.Buchung;
         mwsttext = mwsttext.substr(0, 120);
@@ -983,7 +986,7 @@ class tKontoblatt {
             betrag_ = Netto(b->Rappenrundung, b->Betrag, MwstFaktor(b->Datum, b->Mwstart));
             if (FaktorFehlt()) return false;
         }
-        const tGegenstand* g = EintragGegenstand(zeiger_[static_cast<std::size_t>(i)]);
+        const tGegenstandsbuchung* g = EintragGegenstand(zeiger_[static_cast<std::size_t>(i)]);
         BuchungszeileSchreiben(e, g, "", false);
         ZwischenstandSchreiben(i, e.Seite);
         ZeileAbschliessen(e.Seite);
@@ -1102,8 +1105,8 @@ class tKontoblatt {
                 if (!ok) return false;
             }
         } else {
-            for (const tGegenstand& g : Gegenstandsbuchungen(konto_)) {
-                if (g.Anfangsposten || g.Name != gegenstand_->Name || !g.Buchung) continue;
+            for (const tGegenstandsbuchung& g : Gegenstandsbuchungen(konto_)) {
+                if (g.Anfangsposten || g.Name() != gegenstand_->Name || !g.Buchung) continue;
                 if (!BlattFilter(g.Buchung)) continue;
                 if (g.Buchung->Haben == konto_ && !HabenEinordnen(g.Buchung, &g)) return false;
                 if (g.Buchung->Soll == konto_ && !SollEinordnen(g.Buchung, &g)) return false;

@@ -59,10 +59,10 @@ void KontoGegenstaendeInDenHeap(std::int32_t konto) {
     // Items with a blank in their name first: they carry position parts that the plain
     // names of the same item then merge into.
     for (const bool mitBlank : {true, false}) {
-        for (const tGegenstand& g : buchungen) {
-            if ((g.Name.find(' ') != std::string::npos) != mitBlank) continue;
+        for (const tGegenstandsbuchung& g : buchungen) {
+            if ((g.Name().find(' ') != std::string_view::npos) != mitBlank) continue;
             if (!(DatumImZeitraum(g.Datum, true) || DatumVorZeitraum(g.Datum))) continue;
-            LogdateiSchreiben(g.Name + " " + DatumZuTTMMJJ(g.Datum) + (g.Anfangsposten ? " AB" : " ") +
+            LogdateiSchreiben(std::string(g.Name()) + " " + DatumZuTTMMJJ(g.Datum) + (g.Anfangsposten ? " AB" : " ") +
                               Zeitraumtext());
             GegenstandAktuellInDenHeap(konto, g);
         }

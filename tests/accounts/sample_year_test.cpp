@@ -37,7 +37,7 @@ protected:
         for (std::int32_t k = 1; k <= Konten.Kontenanzahl; ++k) {
             if (!KontoInMenge(k, Menge::LISTENKONTEN)) continue;
             AktuelleGegenstaendeFreigeben(k);
-            for (const tGegenstand& g : Gegenstandsbuchungen(k)) GegenstandAktuellInDenHeap(k, g);
+            for (const tGegenstandsbuchung& g : Gegenstandsbuchungen(k)) GegenstandAktuellInDenHeap(k, g);
         }
     }
 
@@ -93,11 +93,11 @@ TEST_F(Beispieljahrgang, LoadsCleanWithBalancedOpeningBalancesAndItems) {
     // Opening items come first, the journal's item bookings after them.
     const auto& pkw = Gegenstandsbuchungen(K("0320"));
     ASSERT_GE(pkw.size(), 2u);
-    EXPECT_EQ(pkw[0].Name, "VW-Caddy");
+    EXPECT_EQ(pkw[0].Name(), "VW-Caddy");
     EXPECT_TRUE(pkw[0].Anfangsposten);
     EXPECT_EQ(pkw[0].Datum, Code(15, 3, 2022));
-    EXPECT_DOUBLE_EQ(pkw[0].Afawert, 30000.0);
-    EXPECT_EQ(pkw[1].Name, "Lieferwagen");
+    EXPECT_DOUBLE_EQ(pkw[0].Afawert(), 30000.0);
+    EXPECT_EQ(pkw[1].Name(), "Lieferwagen");
     EXPECT_FALSE(pkw[1].Anfangsposten);
     EXPECT_NE(pkw[1].Buchung, nullptr);
     EXPECT_EQ(pkw[1].Typbuchstabe, 'Z');  // bought from the bank account

@@ -246,13 +246,12 @@ TEST_F(GegenstaendeTest, BookingRecordsDepreciationData) {
     GegenstandsbuchungAnlegen(1.0, 1200.0, 1200.0, 1300.0, false, true, Anlagen, 0, Code(3, 2, 2024), name, "@5",
                               nullptr);
     ASSERT_EQ(Gegenstandsbuchungen(Anlagen).size(), 1u);
-    const tGegenstand& g = Gegenstandsbuchungen(Anlagen).front();
-    EXPECT_EQ(g.Name, "Stühle");
+    const tGegenstandsbuchung& g = Gegenstandsbuchungen(Anlagen).front();
+    EXPECT_EQ(g.Name(), "Stühle");
     EXPECT_EQ(g.Afatyp, 'L');
     EXPECT_EQ(g.Nutzungsdauer, 5);
-    EXPECT_DOUBLE_EQ(g.Afawert, 1200.0);
-    EXPECT_DOUBLE_EQ(g.Realwert, 1300.0);
-    EXPECT_EQ(g.Kennzahl, -1);
+    EXPECT_DOUBLE_EQ(g.Afawert(), 1200.0);
+    EXPECT_DOUBLE_EQ(g.Realwert(), 1300.0);
     EXPECT_FALSE(g.Anfangsposten);
     EXPECT_TRUE(g.Sollseite);
     EXPECT_EQ(AfaInfoText(g), "@L5");
@@ -265,8 +264,8 @@ TEST_F(GegenstaendeTest, BookingRecordsDepreciationData) {
     name = "Tisch";
     GegenstandsbuchungAnlegen(1.0, -50.0, -50.0, -50.0, false, false, Anlagen, 0, Code(3, 2, 2024), name, "@5",
                               nullptr);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert, 0.0);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Realwert, 0.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert(), 0.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Realwert(), 0.0);
 }
 
 TEST_F(GegenstaendeTest, DepreciationValuesWithoutInformation) {
@@ -274,15 +273,98 @@ TEST_F(GegenstaendeTest, DepreciationValuesWithoutInformation) {
     std::string name = "Auto";
     GegenstandsbuchungAnlegen(0.0, -400.0, -400.0, -400.0, false, false, Anlagen, 0, Code(3, 2, 2024), name, "",
                               nullptr);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert, -400.0);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Realwert, -400.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert(), -400.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Realwert(), -400.0);
     EXPECT_EQ(Gegenstandsbuchungen(Anlagen).back().Afatyp, 0);
     // ... an addition with quantity or an opening item does not.
     GegenstandsbuchungAnlegen(1.0, 400.0, 400.0, 400.0, false, true, Anlagen, 0, Code(3, 2, 2024), name, "",
                               nullptr);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert, 0.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert(), 0.0);
     GegenstandsbuchungAnlegen(0.0, -400.0, -400.0, -400.0, true, true, Anlagen, 0, 0, name, "", nullptr);
-    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert, 0.0);
+    EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert(), 0.0);
+}
+
+// Every item booking reads back its name (cut to 255 characters) and its depreciation
+// and real values exactly, through many blocks of the account's name store: names of
+// every length from none to beyond the limit, values that are 0, equal to the booking's
+// value, or its own, and the two values kept in different ways on one booking. After
+// the account's bookings are released the store starts afresh.
+TEST_F(GegenstaendeTest, ItemBookingsKeepNamesAndValuesThroughTheNameStore) {
+    struct tErwartet {
+        std::string name;
+        double menge, wert, afawert, realwert;
+        char afatyp;
+    };
+    const auto anlegen = [](int i) {
+        std::string name;
+        for (int k = 0; k < i % 301; ++k) name += static_cast<char>('a' + (i + k) % 26);
+        std::string gegeben = name;
+        tErwartet e{name.substr(0, 255), 1.0, 100.0 + i, 0.0, 0.0, 0};
+        switch (i % 4) {
+            case 0:  // an opening item with depreciation information: both values its own
+                e.afawert = 1000.25 + i;
+                e.realwert = 2000.5 + i;
+                e.afatyp = 'L';
+                GegenstandsbuchungAnlegen(e.menge, e.wert, e.afawert, e.realwert, true, true, Anlagen, 0, 0, gegeben,
+                                          "@5", nullptr);
+                break;
+            case 1:  // a purchase with depreciation information: both values the booking's
+                e.afawert = e.realwert = e.wert;
+                e.afatyp = 'L';
+                GegenstandsbuchungAnlegen(e.menge, e.wert, e.wert, e.wert, false, true, Anlagen, 0,
+                                          Code(3, 2, 2024), gegeben, "@5", nullptr);
+                break;
+            case 2:  // a value correction without quantity: one value the booking's, one its own
+                e.menge = 0.0;
+                e.wert = -50.0 - i;
+                e.afawert = e.wert;
+                e.realwert = -7.5 - i;
+                GegenstandsbuchungAnlegen(e.menge, e.wert, e.afawert, e.realwert, false, false, Anlagen, 0,
+                                          Code(3, 2, 2024), gegeben, "", nullptr);
+                break;
+            default:  // a plain addition: both 0
+                GegenstandsbuchungAnlegen(e.menge, e.wert, e.wert, e.wert, false, true, Anlagen, 0,
+                                          Code(3, 2, 2024), gegeben, "", nullptr);
+        }
+        return e;
+    };
+    constexpr int anzahl = 3000;  // about 400 KB of names: the blocks grow to their largest
+    std::vector<tErwartet> erwartet;
+    for (int i = 0; i < anzahl; ++i) {
+        erwartet.push_back(anlegen(i));
+        // a booking of another account halfway: the table of lists may grow and move them
+        if (i == anzahl / 2) {
+            std::string rechnung = "RE-4711";
+            GegenstandsbuchungAnlegen(1.0, 80.0, 0.0, 0.0, false, true, Forderungen, 0, Code(3, 2, 2024), rechnung,
+                                      "", nullptr);
+        }
+    }
+    ASSERT_EQ(Gegenstandsbuchungen(Forderungen).size(), 1u);
+    EXPECT_EQ(Gegenstandsbuchungen(Forderungen)[0].Name(), "RE-4711");
+    const auto& liste = Gegenstandsbuchungen(Anlagen);
+    ASSERT_EQ(liste.size(), erwartet.size());
+    int falsch = 0;
+    for (std::size_t i = 0; i < liste.size(); ++i) {
+        const tGegenstandsbuchung& g = liste[i];
+        const tErwartet& e = erwartet[i];
+        // exact equality: a value must come back bit for bit
+        const bool gleich = g.Name() == e.name && g.Menge == e.menge && g.Wert == e.wert &&
+                            g.Afawert() == e.afawert && g.Realwert() == e.realwert && g.Afatyp == e.afatyp;
+        if (!gleich && falsch++ < 3)
+            ADD_FAILURE() << i << ": " << g.Name().size() << " " << g.Afawert() << " " << g.Realwert();
+    }
+    EXPECT_EQ(falsch, 0);
+    EXPECT_EQ(liste[254].Name().size(), 254u);
+    EXPECT_EQ(liste[300].Name().size(), 255u);
+    EXPECT_TRUE(liste[301].Name().empty());
+
+    KontoGegenstaendeFreigeben(Anlagen, tGegenstandskette::Buchungen);
+    ASSERT_TRUE(Gegenstandsbuchungen(Anlagen).empty());
+    const tErwartet e = anlegen(4);
+    ASSERT_EQ(Gegenstandsbuchungen(Anlagen).size(), 1u);
+    EXPECT_EQ(Gegenstandsbuchungen(Anlagen)[0].Name(), e.name);
+    EXPECT_EQ(Gegenstandsbuchungen(Anlagen)[0].Afawert(), 1004.25);
+    EXPECT_EQ(Gegenstandsbuchungen(Anlagen)[0].Realwert(), 2004.5);
 }
 
 TEST_F(GegenstaendeTest, DepreciationMethodChangeOnlyForQuantityOneOrZero) {

@@ -250,8 +250,8 @@ TEST_F(AnfangsdatenTest, OpeningItems) {
     EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
     const auto& fuhrpark = Gegenstandsbuchungen(Fuhrpark);
     ASSERT_EQ(fuhrpark.size(), 3u);
-    const tGegenstand& lkw = fuhrpark[0];
-    EXPECT_EQ(lkw.Name, "Lkw #Werk1");
+    const tGegenstandsbuchung& lkw = fuhrpark[0];
+    EXPECT_EQ(lkw.Name(), "Lkw #Werk1");
     EXPECT_TRUE(lkw.Anfangsposten);
     EXPECT_EQ(lkw.Buchung, nullptr);
     EXPECT_EQ(lkw.Datum, (121 * 500) + 3 * 32 + 15);
@@ -259,14 +259,14 @@ TEST_F(AnfangsdatenTest, OpeningItems) {
     EXPECT_DOUBLE_EQ(lkw.Wert, 30000.0);
     EXPECT_EQ(lkw.Afatyp, 'L');
     EXPECT_EQ(lkw.Nutzungsdauer, 8);
-    EXPECT_DOUBLE_EQ(lkw.Afawert, 48000.0);
-    EXPECT_DOUBLE_EQ(lkw.Realwert, 50000.0);
-    EXPECT_EQ(fuhrpark[1].Name, "Regal Halle 2");
+    EXPECT_DOUBLE_EQ(lkw.Afawert(), 48000.0);
+    EXPECT_DOUBLE_EQ(lkw.Realwert(), 50000.0);
+    EXPECT_EQ(fuhrpark[1].Name(), "Regal Halle 2");
     EXPECT_DOUBLE_EQ(fuhrpark[1].Menge, 2.0);
     EXPECT_EQ(fuhrpark[1].Datum, 0);
-    EXPECT_EQ(fuhrpark[2].Name, "Presse");
+    EXPECT_EQ(fuhrpark[2].Name(), "Presse");
     EXPECT_EQ(fuhrpark[2].Afatyp, 'D');
-    EXPECT_DOUBLE_EQ(fuhrpark[2].Realwert, 900.0);  // no third word: the depreciation value
+    EXPECT_DOUBLE_EQ(fuhrpark[2].Realwert(), 900.0);  // no third word: the depreciation value
     const auto& forderungen = Gegenstandsbuchungen(Forderungen);
     ASSERT_EQ(forderungen.size(), 2u);
     EXPECT_DOUBLE_EQ(forderungen[0].Wert, -450.0);

@@ -379,6 +379,132 @@ TEST_F(Journalspeicher, WeitAuseinanderliegendeDatenWerdenGenausoSortiert) {
     EXPECT_EQ(a[3].substr(0, 21), "31.12.79 ( 4) 4|Vier ");
 }
 
+// Files in date order, nearly so, or not at all give the same journal: by date, equal
+// dates in file order, numbered in that order; the history goes by date through the
+// classes. A rerun reads the journal back in order and adds a line dated before it.
+TEST_F(Journalspeicher, JournalNachDatumOhneOderMitUmstellung) {
+    struct tFall {
+        const char* titel;
+        std::vector<std::pair<const char*, int>> zeilen;  // (date, line number) in file order
+        std::vector<int> erwartet;                         // line numbers in journal order
+    };
+    const std::vector<tFall> faelle = {
+        {"geordnet mit gleichen Tagen", {{"05.01.24", 1}, {"05.01.24", 2}, {"06.01.24", 3}}, {1, 2, 3}},
+        {"letzte Zeile zu frueh", {{"05.01.24", 1}, {"06.01.24", 2}, {"04.01.24", 3}}, {3, 1, 2}},
+        {"erste Zeile zu spaet", {{"07.01.24", 1}, {"05.01.24", 2}, {"06.01.24", 3}}, {2, 3, 1}},
+        {"gleicher Tag nach einem Ruecksprung", {{"06.01.24", 1}, {"05.01.24", 2}, {"06.01.24", 3}}, {2, 1, 3}},
+        {"eine Zeile", {{"09.01.24", 1}}, {1}},
+    };
+    for (const tFall& f : faelle) {
+        SCOPED_TRACE(f.titel);
+        std::filesystem::remove_all(Jahr / "ausgabe");
+        std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+        std::string buchungen;
+        for (const auto& [datum, nr] : f.zeilen)
+            buchungen += std::to_string(nr) + " " + datum + " Vorgang " + std::to_string(nr) + " 4210:1200 " +
+                         std::to_string(nr) + ",00\n";
+        // an income booking between them in the history, dated 05.01.24
+        buchungen += "8 05.01.24 Verkauf 1200:8400 7,00\n";
+        ASSERT_TRUE(Buchen(buchungen)) << Schirm.AlsText();
+        auto a = Zeilen(Ane("AUFWAND"));
+        ASSERT_EQ(a.size(), f.erwartet.size());
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const int nr = f.erwartet[k];
+            const std::string datum = [&] {
+                for (const auto& [d, n] : f.zeilen)
+                    if (n == nr) return std::string(d);
+                return std::string();
+            }();
+            const std::string laufnummer = (k < 9 ? " " : "") + std::to_string(k + 1);
+            const std::string anfang = datum + " (" + laufnummer + ") " + std::to_string(nr) + "|Vorgang ";
+            EXPECT_EQ(a[k].substr(0, anfang.size()), anfang);
+        }
+        // the history by date; the income booking among the expense bookings of its day
+        std::vector<std::string> tage;
+        for (const auto& z : Historienbuchungen()) tage.push_back(z.substr(3, 8));
+        ASSERT_EQ(tage.size(), f.zeilen.size() + 1);
+        EXPECT_TRUE(std::is_sorted(tage.begin(), tage.end(), [](const std::string& x, const std::string& y) {
+            return TTMMJJZuDatum(x) < TTMMJJZuDatum(y);
+        }));
+
+        // the rerun: the journal read back, one new line before all of it
+        ASSERT_TRUE(Buchen(buchungen + "9 02.01.24 Neu 4210:1200 9,00\n")) << Schirm.AlsText();
+        a = Zeilen(Ane("AUFWAND"));
+        ASSERT_EQ(a.size(), f.erwartet.size() + 1);
+        const std::string neu = " (" + std::string(f.erwartet.size() + 1 < 10 ? " " : "") +
+                                std::to_string(f.erwartet.size() + 1) + ") 9|Neu";
+        EXPECT_EQ(a[0].substr(0, 8 + neu.size()), "02.01.24" + neu);
+        for (std::size_t k = 1; k < a.size(); ++k)
+            EXPECT_NE(a[k].find(" " + std::to_string(f.erwartet[k - 1]) + "|Vorgang"), std::string::npos) << a[k];
+    }
+}
+
+// Larger lists of every kind of disorder give the journal of a stable sort by date,
+// worked out here: in order; month files that each end with a line of the next month
+// (the way a booking firm's files often look); lines typed too early here and there; a
+// block of late lines longer than any short look back; a list backwards; random dates;
+// dates decades apart in no order.
+TEST_F(Journalspeicher, JournalordnungFuerListenJederArt) {
+    struct tDatum {
+        int tag, monat, jahr;  // jahr two digits: 80..99 are 19xx, the others 20xx
+        int Schluessel() const { return ((jahr >= 80 ? 1900 : 2000) + jahr) * 10000 + monat * 100 + tag; }
+    };
+    std::uint32_t zufall = 12345;
+    const auto naechste = [&] {
+        zufall = zufall * 1103515245u + 12345u;
+        return static_cast<int>((zufall >> 8) % 1000000);
+    };
+    const auto monatsdateien = [](int i) {
+        // 30 lines a month, the last of each dated in the month after it
+        const int monat = 1 + i / 30, stelle = i % 30;
+        return stelle == 29 && monat < 12 ? tDatum{28, monat + 1, 24} : tDatum{1 + stelle % 28, monat, 24};
+    };
+    struct tFall {
+        const char* titel;
+        int anzahl;
+        std::function<tDatum(int)> datum;
+    };
+    const std::vector<tFall> faelle = {
+        {"geordnet", 600, [](int i) { return tDatum{1 + i / 25, 3, 24}; }},
+        {"Monatsdateien mit einer Zeile des naechsten Monats", 360, monatsdateien},
+        {"einzelne Zeilen zu frueh", 600,
+         [](int i) { return i % 97 == 50 ? tDatum{1, 1, 24} : tDatum{1 + i / 25, 3, 24}; }},
+        {"ein Block von 40 spaeten Zeilen", 600,
+         [](int i) { return i >= 100 && i < 140 ? tDatum{28, 12, 24} : tDatum{1 + i / 25, 3, 24}; }},
+        {"rueckwaerts", 600, [](int i) { return tDatum{28 - i / 25, 6, 24}; }},
+        {"zufaellig", 600, [&](int) { return tDatum{1 + naechste() % 28, 1 + naechste() % 12, 24}; }},
+        {"Jahrzehnte auseinander", 300,
+         [&](int) { return tDatum{1 + naechste() % 28, 1 + naechste() % 12, (naechste() % 60 + 60) % 100}; }},
+    };
+    for (const tFall& f : faelle) {
+        SCOPED_TRACE(f.titel);
+        std::filesystem::remove_all(Jahr / "ausgabe");
+        std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+        std::string buchungen;
+        std::vector<std::pair<int, int>> erwartet;  // (date key, line) in file order, then sorted
+        for (int i = 0; i < f.anzahl; ++i) {
+            const tDatum d = f.datum(i);
+            char zeile[96];
+            std::snprintf(zeile, sizeof zeile, "%d %02d.%02d.%02d Vorgang %d 4210:1200 %d,00\n", i, d.tag, d.monat,
+                          d.jahr, i, i + 1);
+            buchungen += zeile;
+            erwartet.emplace_back(d.Schluessel(), i);
+        }
+        std::stable_sort(erwartet.begin(), erwartet.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ASSERT_TRUE(Buchen(buchungen)) << Schirm.AlsText();
+        const auto a = Zeilen(Ane("AUFWAND"));
+        ASSERT_EQ(a.size(), erwartet.size());
+        int falsch = 0;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const std::string text = " " + std::to_string(erwartet[k].second) + "|Vorgang ";
+            if (a[k].find(text) == std::string::npos && falsch++ < 3) ADD_FAILURE() << k << ": " << a[k];
+        }
+        EXPECT_EQ(falsch, 0);
+        EXPECT_EQ(Historienbuchungen().size(), erwartet.size());
+    }
+}
+
 // A line typed a second time is a new booking with the next number, and it is named.
 TEST_F(Journalspeicher, ZweiteGleicheZeileWirdNeuGebuchtUndGenannt) {
     const std::string zeile = "1 05.01.24 Miete 4210:1200 500,00\n";
@@ -802,7 +928,7 @@ TEST_F(Beispieljahr, JournalUndHistorieWieAbgelegt) {
         if (Konten.Nummern[i] == "0490") bga = i;
     int regale = 0;
     for (const auto& g : Gegenstandsbuchungen(bga)) {
-        if (g.Name != "Regalsystem") continue;
+        if (g.Name() != "Regalsystem") continue;
         ++regale;
         EXPECT_DOUBLE_EQ(g.Wert, 7500.0);
         EXPECT_EQ(g.Nutzungsdauer, 13);

@@ -205,7 +205,7 @@ TEST_F(GeladenesJournal, GegenstandsbuchungenZwischenZweiListenkonten) {
                                    "07.02.24 Korrektur [KORR!] 0420:1200 o 10,00\n"_cp)));
     const auto& soll = Gegenstandsbuchungen(Konto("0420"));
     ASSERT_EQ(soll.size(), 2u) << Schirm.AlsText();
-    EXPECT_EQ(soll[0].Name, std::string("Stühle"_cp));
+    EXPECT_EQ(soll[0].Name(), std::string("Stühle"_cp));
     EXPECT_DOUBLE_EQ(soll[0].Menge, 2.0);
     EXPECT_TRUE(soll[0].Sollseite);
     EXPECT_EQ(soll[0].Afatyp, 'L');
@@ -213,12 +213,12 @@ TEST_F(GeladenesJournal, GegenstandsbuchungenZwischenZweiListenkonten) {
     ASSERT_NE(soll[0].Buchung, nullptr);
     EXPECT_EQ(soll[0].Buchung->Datum, TTMMJJZuDatum("05.02.24"));
     // the value of a VAT account's item is net
-    EXPECT_EQ(soll[1].Name, "Schrank");
+    EXPECT_EQ(soll[1].Name(), "Schrank");
     EXPECT_DOUBLE_EQ(soll[1].Wert, 1000.0);
     EXPECT_EQ(soll[1].Nutzungsdauer, 10);
     const auto& haben = Gegenstandsbuchungen(Konto("0480"));
     ASSERT_EQ(haben.size(), 1u);
-    EXPECT_EQ(haben[0].Name, "Lager");
+    EXPECT_EQ(haben[0].Name(), "Lager");
     EXPECT_DOUBLE_EQ(haben[0].Menge, -1.0);
     EXPECT_DOUBLE_EQ(haben[0].Wert, -300.0);
     EXPECT_FALSE(haben[0].Sollseite);
