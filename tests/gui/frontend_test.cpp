@@ -342,7 +342,9 @@ TEST_F(Frontend, SchliessschritteUndSpeicherfrage) {
         EXPECT_EQ(Fenster->Form1OnCloseQuery(), f.Geschlossen) << f.Antwort;
         EXPECT_EQ(schritte, f.Schritte) << f.Antwort;
         ASSERT_EQ(Schicht->Meldungen.size(), f.Antwort != 0 ? 1u : 0u);
-        if (f.Antwort != 0) EXPECT_EQ(Schicht->Meldungen[0].Text, TextZuUtf8(TextdateienGeaendertFrage));
+        if (f.Antwort != 0) {
+            EXPECT_EQ(Schicht->Meldungen[0].Text, TextZuUtf8(TextdateienGeaendertFrage));
+        }
         KamorBeenden(Fenster);
         Fenster = nullptr;
     }
