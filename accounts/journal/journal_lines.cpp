@@ -186,6 +186,53 @@ void tKlassenleser::Lesen() {
     signal_.notify_all();
 }
 
+namespace {
+
+// A line as the loader takes it, from its characters as the input stack collects
+// them: `e` gets its length after the cut and what the loader works out of a booking
+// line. False when the loader has to read the line itself.
+bool ZeileAuswerten(std::string_view z, tJournalzeile& e) {
+    // as the input stack delivers a line: without trailing end-of-file marks and zeros
+    while (!z.empty() && z.back() == 26) z.remove_suffix(1);
+    while (!z.empty() && z.back() == 0) z.remove_suffix(1);
+    // dot lines (code-page switches, includes) are the input stack's own business
+    if (!z.empty() && z[0] == '.') return false;
+    // the loader cuts the comment and the blanks before it
+    const std::size_t kommentar = z.find("//");
+    if (kommentar != std::string_view::npos) z = z.substr(0, kommentar);
+    while (!z.empty() && z.back() == ' ') z.remove_suffix(1);
+    e.Laenge = static_cast<std::uint16_t>(z.size());
+    e.Buchung = !(z.size() < 2 || z[0] == '.' || !IstZiffer(z[0]));
+    if (!e.Buchung) return true;
+    if (!DatumBewerten(z).Gueltig()) return false;
+    DatumLesen(z, e.Datum, e.Jahr);
+    const std::size_t doppel = z.rfind(':');
+    if (doppel == std::string_view::npos) return false;
+    // end of the booking text: back to the blank before the debit account, then over blanks
+    std::size_t ende = doppel;
+    while (ende > 0 && z[ende - 1] != ' ') --ende;
+    while (ende > 0 && z[ende - 1] == ' ') --ende;
+    e.Textende = static_cast<std::uint16_t>(ende);
+    const std::size_t blank = z.rfind(' ');
+    const std::string_view betragsteil =
+        (blank != std::string_view::npos && blank >= 9) ? z.substr(blank + 1) : std::string_view();
+    return JournalbetragLesen(betragsteil, e.Betrag);
+}
+
+// The end of the run of ordinary bytes from `p`: the next CR, LF or tab, or `ende`.
+const char* LaufEnde(const char* p, const char* ende) {
+    while (ende - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if (Nullbyte(w ^ (Eins * '\r')) | Nullbyte(w ^ (Eins * '\n')) | Nullbyte(w ^ (Eins * '\t'))) break;
+        p += 8;
+    }
+    while (p < ende && *p != '\r' && *p != '\n' && *p != '\t') ++p;
+    return p;
+}
+
+}  // namespace
+
 std::int32_t tKlassenleser::DateiLesen() {
     abgegeben_ = 0;
     const tDeskriptor datei(::open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -213,60 +260,33 @@ std::int32_t tKlassenleser::DateiLesen() {
     const auto uebergeben = [&](std::int32_t nummer) { return weitergeben() ? nummer : Abgebrochen; };
 
     std::unique_ptr<char[]> puffer(new char[Lesepuffer]);
-    std::string* text = &stueck->Text;
-    std::int32_t nummer = 0;    // lines ended so far
-    std::size_t anfang = 0;     // start of the current line in the piece's text
-    bool zeileBegonnen = false;  // a byte of the current line was read
+    std::int32_t nummer = 0;     // lines ended so far
+    std::string teil;            // the characters of a line begun but not ended, as collected
+    teil.reserve(Zeilengrenze + 8);
+    bool zeileBegonnen = false;  // a byte of that line was read
     bool nachCr = false;         // the last line ended with CR: an LF right after it belongs to it
 
-    // Ends the current line: false when the loader has to read it.
-    const auto zeileBeenden = [&]() -> bool {
+    // Takes the ended line `z`; 0 when it was taken, else what DateiLesen returns: the
+    // line the loader has to read itself, or Abgebrochen.
+    const auto zeileBeenden = [&](std::string_view z) -> std::int32_t {
         ++nummer;
         zeileBegonnen = false;
-        std::string& t = *text;
-        // as the input stack delivers a line: without trailing end-of-file marks and zeros
-        while (t.size() > anfang && t.back() == 26) t.pop_back();
-        while (t.size() > anfang && t.back() == 0) t.pop_back();
-        // dot lines (code-page switches, includes) are the input stack's own business
-        if (t.size() > anfang && t[anfang] == '.') return false;
-        // the loader cuts the comment and the blanks before it
-        const std::size_t kommentar = t.find("//", anfang);
-        if (kommentar != std::string::npos) t.resize(kommentar);
-        while (t.size() > anfang && t.back() == ' ') t.pop_back();
-        const std::string_view z = std::string_view(t).substr(anfang);
         tJournalzeile e;
-        e.Anfang = static_cast<std::uint32_t>(anfang);
-        e.Laenge = static_cast<std::uint16_t>(z.size());
         e.Zeilennummer = nummer;
-        e.Buchung = !(z.size() < 2 || z[0] == '.' || !IstZiffer(z[0]));
-        if (e.Buchung) {
-            if (!DatumBewerten(z).Gueltig()) return false;
-            DatumLesen(z, e.Datum, e.Jahr);
-            const std::size_t doppel = z.rfind(':');
-            if (doppel == std::string_view::npos) return false;
-            // end of the booking text: back to the blank before the debit account, then over blanks
-            std::size_t ende = doppel;
-            while (ende > 0 && z[ende - 1] != ' ') --ende;
-            while (ende > 0 && z[ende - 1] == ' ') --ende;
-            e.Textende = static_cast<std::uint16_t>(ende);
-            const std::size_t blank = z.rfind(' ');
-            const std::string_view betragsteil =
-                (blank != std::string_view::npos && blank >= 9) ? z.substr(blank + 1) : std::string_view();
-            if (!JournalbetragLesen(betragsteil, e.Betrag)) return false;
-        }
+        if (!ZeileAuswerten(z, e)) return uebergeben(nummer);
+        e.Anfang = static_cast<std::uint32_t>(stueck->Text.size());
+        stueck->Text.append(z.substr(0, e.Laenge));
         stueck->Zeilen.push_back(e);
-        anfang = t.size();
-        return true;
+        if (stueck->Zeilen.size() >= StueckZeilen || stueck->Text.size() >= StueckText)
+            return weitergeben() ? 0 : Abgebrochen;
+        return 0;
     };
 
     for (;;) {
         ::ssize_t n = ::read(datei.fd(), puffer.get(), Lesepuffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            // the loader reads the file from this line and meets the error itself
-            text->resize(anfang);
-            return uebergeben(nummer + 1);
-        }
+        // after an error the loader reads the file from this line and meets the error itself
+        if (n < 0) return uebergeben(nummer + 1);
         if (n == 0) break;
         const char* p = puffer.get();
         const char* const ende = p + n;
@@ -278,29 +298,26 @@ std::int32_t tKlassenleser::DateiLesen() {
                     continue;
                 }
             }
-            // the ordinary bytes up to the next CR, LF or tab in one run
-            const char* lauf = p;
-            while (ende - lauf >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, lauf, sizeof w);
-                if (Nullbyte(w ^ (Eins * '\r')) | Nullbyte(w ^ (Eins * '\n')) | Nullbyte(w ^ (Eins * '\t'))) break;
-                lauf += 8;
+            const char* lauf = LaufEnde(p, ende);
+            // the common line: whole in the buffer, without tabs, its bytes as they are
+            if (!zeileBegonnen && ohneUmsetzung_ && lauf < ende && *lauf != '\t' &&
+                static_cast<std::size_t>(lauf - p) < Zeilengrenze) {
+                nachCr = *lauf == '\r';
+                if (const std::int32_t r = zeileBeenden(std::string_view(p, static_cast<std::size_t>(lauf - p))))
+                    return r;
+                p = lauf + 1;
+                continue;
             }
-            while (lauf < ende && *lauf != '\r' && *lauf != '\n' && *lauf != '\t') ++lauf;
-            std::string& t = *text;
             if (lauf > p) {
                 zeileBegonnen = true;
                 const auto laenge = static_cast<std::size_t>(lauf - p);
                 // an over-long line is refused by the input stack with its message
-                if (t.size() - anfang + laenge >= Zeilengrenze) {
-                    t.resize(anfang);
-                    return uebergeben(nummer + 1);
-                }
+                if (teil.size() + laenge >= Zeilengrenze) return uebergeben(nummer + 1);
                 if (ohneUmsetzung_) {
-                    t.append(p, laenge);
+                    teil.append(p, laenge);
                 } else {
                     for (const char* q = p; q < lauf; ++q)
-                        t.push_back(static_cast<char>(tabelle_[static_cast<unsigned char>(*q)]));
+                        teil.push_back(static_cast<char>(tabelle_[static_cast<unsigned char>(*q)]));
                 }
                 p = lauf;
                 continue;
@@ -308,31 +325,20 @@ std::int32_t tKlassenleser::DateiLesen() {
             const char c = *p++;
             if (c == '\t') {
                 zeileBegonnen = true;
-                do t.push_back(' ');
-                while ((t.size() - anfang) % 8 != 0 && t.size() - anfang < Zeilengrenze);
-                if (t.size() - anfang >= Zeilengrenze) {
-                    t.resize(anfang);
-                    return uebergeben(nummer + 1);
-                }
+                do teil.push_back(' ');
+                while (teil.size() % 8 != 0 && teil.size() < Zeilengrenze);
+                if (teil.size() >= Zeilengrenze) return uebergeben(nummer + 1);
                 continue;
             }
             nachCr = c == '\r';
-            if (!zeileBeenden()) {
-                text->resize(anfang);
-                return uebergeben(nummer);
-            }
-            if (stueck->Zeilen.size() >= StueckZeilen || text->size() >= StueckText) {
-                if (!weitergeben()) return Abgebrochen;
-                text = &stueck->Text;
-                anfang = 0;
-            }
+            const std::int32_t r = zeileBeenden(teil);
+            teil.clear();
+            if (r) return r;
         }
     }
     // the last line needs no line end
-    if (zeileBegonnen && !zeileBeenden()) {
-        text->resize(anfang);
-        return uebergeben(nummer);
-    }
+    if (zeileBegonnen)
+        if (const std::int32_t r = zeileBeenden(teil)) return r;
     return uebergeben(0);
 }
 
