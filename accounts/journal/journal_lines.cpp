@@ -19,10 +19,10 @@ namespace {
 
 // A piece is handed over at this many lines or bytes of text; a line has at most 254
 // characters, so the text never outgrows what was reserved.
-constexpr std::size_t StueckZeilen = 2048;
-constexpr std::size_t StueckText = std::size_t{224} << 10;
+constexpr std::size_t StueckZeilen = 1024;
+constexpr std::size_t StueckText = std::size_t{112} << 10;
 // Full pieces a reader may hold ahead of the loader.
-constexpr std::size_t HoechstensVoraus = 3;
+constexpr std::size_t HoechstensVoraus = 2;
 constexpr std::size_t Lesepuffer = std::size_t{1} << 16;
 // The input stack refuses a line when it reaches this many characters.
 constexpr std::size_t Zeilengrenze = 255;
