@@ -82,6 +82,9 @@ class Leserfaeden : public test::JournalFirma {
         Konten.FehlerGemeldet = false;
         Zeitraeume.ErstesBuchungsdatum = DatumUltimo;
         Zeitraeume.LetztesBuchungsdatum = 0;
+        // what the last line leaves behind must come from this load
+        Datumscodes = tDatumscodes{};
+        Eingabe.Zeile.clear();
         const auto anzahlVorher = Journaldaten.Journalanzahl;
         const std::vector<std::int32_t> buchungenVorher = Konten.Buchungsanzahl;
         std::vector<std::size_t> gegenstaendeVorher;
