@@ -241,7 +241,7 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
         const std::string* buchungen;
         std::function<void()> vorher;
         std::string meldung;  // a report the load must give; empty: none
-        std::int32_t zeile = 0;
+        std::int32_t zeile = 0;  // its line; -1: a screen line
         bool nachladen = false;
     };
     const Fall faelle[] = {
@@ -254,8 +254,9 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
                  }),
          ""},
         {"leere Klassendateien", &nurAufwand, [] {}, ""},
-        {"fehlende Sonderdatei", &buchungen, [this] { std::filesystem::remove(Jahr / "SONDER.ANE"); },
-         ""},
+        // the class file between two others: the first is loaded, then the load stops
+        {"fehlende Neutraldatei", &buchungen, [this] { std::filesystem::remove(Jahr / "NEUTRAL.ANE"); },
+         "NEUTRAL.ANE nicht gefunden", -1},
         {"Umlaute ueber die Codetabelle", &buchungen, [] { Daten2.WinTrotzdemIBM = true; }, ""},
         {"Zeile ohne Paar mitten in der Datei", &nurAufwand,
          ersetzen("AUFWAND.ANE", 2500, "05.01.24 ( 1) kaputt 4100 1000 5,00"),
@@ -296,7 +297,9 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
         const std::string mit = Laden(true);
         EXPECT_GT(Journaldaten.VorgeleseneZeilen, 0);
         EXPECT_EQ(mit, ohne);
-        if (!f.meldung.empty()) {
+        if (f.zeile < 0) {
+            EXPECT_TRUE(Schirm.Enthaelt(f.meldung)) << mit.substr(0, 2000);
+        } else if (!f.meldung.empty()) {
             const auto& fs = Schirm.Fundstellen;
             const auto it = std::find_if(fs.begin(), fs.end(), [&f](const auto& x) { return x.meldung == f.meldung; });
             ASSERT_NE(it, fs.end()) << mit.substr(0, 2000);
