@@ -225,8 +225,8 @@ bool ZeilenLesen(Buchungsarten klasse, std::int32_t tiefe, bool mitGegenstaenden
         ++j.Journalanzahl[k];
         const std::size_t doppel = zeile.rfind(':');
         if (doppel == std::string::npos) {
-            FehlerMelden(1,
-                         std::string("Buchungssatz fehlt! Sie sollten ANE-Dateien nicht von Hand ändern."_cp));
+            FehlerMelden(
+                1, std::string("Buchungssatz fehlt! Sie sollten ANE-Dateien nicht von Hand ändern."_cp));
             continue;
         }
         // end of the booking text: back to the blank before the debit account, then over blanks
@@ -237,8 +237,8 @@ bool ZeilenLesen(Buchungsarten klasse, std::int32_t tiefe, bool mitGegenstaenden
         bool netto = false;
         DirGlied& g = BuchungAnlegen(klasse, t, datum, netto);
         if (!pruefung.Gueltig()) {
-            FehlerMelden(0,
-                         std::string("Falsches Datum. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp));
+            FehlerMelden(
+                0, std::string("Falsches Datum. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp));
             return false;
         }
         // journal amounts always have two decimals, whatever a script switched on
@@ -250,8 +250,9 @@ bool ZeilenLesen(Buchungsarten klasse, std::int32_t tiefe, bool mitGegenstaenden
         std::string betragstext;
         if (!JournalbetragLesen(betragsteil, betrag) &&
             BetragLesen(betragstext.assign(betragsteil), betrag, false) != Betragfehler::Keiner) {
-            FehlerMelden(0, std::string("Falsche Schreibweise Betrag. Sie haben vermutlich ANE-Dateien von Hand "
-                                        "geändert."_cp));
+            FehlerMelden(0,
+                         std::string("Falsche Schreibweise Betrag. Sie haben vermutlich ANE-Dateien von Hand "
+                                     "geändert."_cp));
             return false;
         }
         if (!BuchungAbschliessen(g, betrag, netto, mitGegenstaenden)) return false;
@@ -261,7 +262,7 @@ bool ZeilenLesen(Buchungsarten klasse, std::int32_t tiefe, bool mitGegenstaenden
 
 // How the lines of a reader thread were taken.
 struct tUebernahme {
-    bool Weiter = true;              // false: the load stops
+    bool Weiter = true;               // false: the load stops
     std::int32_t Uebergabezeile = 0;  // the first line the reader left; 0: none
 };
 
@@ -376,7 +377,8 @@ bool ANEladen() {
             std::string name = AneDateiVoraus(klasse);
             tDateikennung kennung;
             if (DateikennungLesen(name, kennung))
-                leser[KlasseIndex(klasse)].Starten(std::move(name), kennung, ohneUmsetzung, Eingabe.EingabeTabelle);
+                leser[KlasseIndex(klasse)].Starten(std::move(name), kennung, ohneUmsetzung,
+                                                   Eingabe.EingabeTabelle);
         }
     }
 

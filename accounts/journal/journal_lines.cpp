@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -176,8 +176,8 @@ void tKlassenleser::Lesen() {
     std::int32_t uebergabe = 1;
     try {
         uebergabe = DateiLesen();
-    } catch (const std::bad_alloc&) {
-        // the lines handed over so far are whole; the loader reads the rest itself
+    } catch (const std::exception&) {
+        // out of memory: the lines handed over so far are whole; the loader reads the rest itself
         uebergabe = abgegeben_ + 1;
     }
     std::lock_guard<std::mutex> l(sperre_);
@@ -260,8 +260,8 @@ std::int32_t tKlassenleser::DateiLesen() {
     const auto uebergeben = [&](std::int32_t nummer) { return weitergeben() ? nummer : Abgebrochen; };
 
     std::unique_ptr<char[]> puffer(new char[Lesepuffer]);
-    std::int32_t nummer = 0;     // lines ended so far
-    std::string teil;            // the characters of a line begun but not ended, as collected
+    std::int32_t nummer = 0;  // lines ended so far
+    std::string teil;         // the characters of a line begun but not ended, as collected
     teil.reserve(Zeilengrenze + 8);
     bool zeileBegonnen = false;  // a byte of that line was read
     bool nachCr = false;         // the last line ended with CR: an LF right after it belongs to it
@@ -303,7 +303,8 @@ std::int32_t tKlassenleser::DateiLesen() {
             if (!zeileBegonnen && ohneUmsetzung_ && lauf < ende && *lauf != '\t' &&
                 static_cast<std::size_t>(lauf - p) < Zeilengrenze) {
                 nachCr = *lauf == '\r';
-                if (const std::int32_t r = zeileBeenden(std::string_view(p, static_cast<std::size_t>(lauf - p))))
+                if (const std::int32_t r =
+                        zeileBeenden(std::string_view(p, static_cast<std::size_t>(lauf - p))))
                     return r;
                 p = lauf + 1;
                 continue;

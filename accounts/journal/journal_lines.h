@@ -10,6 +10,8 @@
 // file on from there the ordinary way, so every message is the one it always gave.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -18,7 +20,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -46,7 +47,9 @@ struct tJournalzeile {
 struct tZeilenstueck {
     std::string Text;
     std::vector<tJournalzeile> Zeilen;
-    std::string_view Zeile(const tJournalzeile& z) const { return std::string_view(Text).substr(z.Anfang, z.Laenge); }
+    std::string_view Zeile(const tJournalzeile& z) const {
+        return std::string_view(Text).substr(z.Anfang, z.Laenge);
+    }
 };
 
 // Where a file lies on disk, to tell later that the loader opened the very same file.

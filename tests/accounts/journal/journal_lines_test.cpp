@@ -68,7 +68,8 @@ class Leserfaeden : public test::JournalFirma {
         std::string r;
         std::istringstream ein(inhalt);
         std::string z;
-        for (int i = 1; std::getline(ein, z); ++i) r += (i == nummer ? neu : z.substr(0, z.size() - 1)) + "\r\n";
+        for (int i = 1; std::getline(ein, z); ++i)
+            r += (i == nummer ? neu : z.substr(0, z.size() - 1)) + "\r\n";
         return r;
     }
 
@@ -93,8 +94,8 @@ class Leserfaeden : public test::JournalFirma {
 
         const bool ok = ANEladen();
         std::ostringstream o;
-        o << "ok " << ok << " Tiefe " << Eingabe.Eingabetiefe << " Fehler " << Konten.FehlerGemeldet << " geladen "
-          << Journaldaten.GeladeneBuchungen << "\n";
+        o << "ok " << ok << " Tiefe " << Eingabe.Eingabetiefe << " Fehler " << Konten.FehlerGemeldet
+          << " geladen " << Journaldaten.GeladeneBuchungen << "\n";
         for (int k = 0; k < BuchungsartenAnzahl; ++k) {
             o << "Klasse " << k << " Zeilen " << Journaldaten.Journalanzahl[k] - anzahlVorher[k] << "\n";
             for (const DirGlied* g = Journaldaten.Journal[k]; g; g = g->Naechster()) {
@@ -114,17 +115,17 @@ class Leserfaeden : public test::JournalFirma {
             const auto& gegenstaende = Gegenstandsbuchungen(konto);
             for (std::size_t n = gegenstaendeVorher[i]; n < gegenstaende.size(); ++n) {
                 const tGegenstand& g = gegenstaende[n];
-                o << " {" << g.Name << ' ' << g.Menge << ' ' << g.Wert << ' ' << g.Sollseite << ' ' << g.Datum << ' '
-                  << (g.Buchung ? g.Buchung->Text.Sicht() : std::string_view("-")) << '}';
+                o << " {" << g.Name << ' ' << g.Menge << ' ' << g.Wert << ' ' << g.Sollseite << ' ' << g.Datum
+                  << ' ' << (g.Buchung ? g.Buchung->Text.Sicht() : std::string_view("-")) << '}';
             }
             o << '\n';
         }
-        o << "Zeitraum " << Zeitraeume.ErstesBuchungsdatum << ' ' << Zeitraeume.LetztesBuchungsdatum << " Datum "
-          << int(Datumscodes.DatumFormfehler) << int(Datumscodes.DatumWertfehler) << ' '
+        o << "Zeitraum " << Zeitraeume.ErstesBuchungsdatum << ' ' << Zeitraeume.LetztesBuchungsdatum
+          << " Datum " << int(Datumscodes.DatumFormfehler) << int(Datumscodes.DatumWertfehler) << ' '
           << Datumscodes.LetztesVierstelligesJahr << " Zeile [" << Eingabe.Zeile << "]\n";
         for (const auto& f : Schirm.Fundstellen)
-            o << "Fundstelle " << f.schwere << ' ' << f.dateiname << ':' << f.zeilennummer << " [" << f.zeilentext
-              << "] " << f.meldung << '\n';
+            o << "Fundstelle " << f.schwere << ' ' << f.dateiname << ':' << f.zeilennummer << " ["
+              << f.zeilentext << "] " << f.meldung << '\n';
         o << Schirm.AlsText();
         return o.str();
     }
@@ -136,7 +137,8 @@ class Leserfaeden : public test::JournalFirma {
 TEST_F(Leserfaeden, LeserTeiltZeilenWieDerEingabestapel) {
     const std::string gut = "05.01.24 ( 1) Miete 4210:1200 500,00";
     std::string viele;
-    for (int i = 1; i <= 5000; ++i) viele += "06.01.24 (" + std::to_string(i) + ") Lohn 4100:1000 1.234,56\r\n";
+    for (int i = 1; i <= 5000; ++i)
+        viele += "06.01.24 (" + std::to_string(i) + ") Lohn 4100:1000 1.234,56\r\n";
     struct Fall {
         const char* name;
         std::string inhalt;
@@ -149,10 +151,14 @@ TEST_F(Leserfaeden, LeserTeiltZeilenWieDerEingabestapel) {
         {"LF, CR, LF CR, kein Ende", gut + "\n" + gut + "\r" + gut + "\n\r" + gut, 0},
         {"CR am Schluss", gut + "\r", 0},
         {"Tabulatoren", "05.01.24\t( 1)\tMiete 4210:1200\t500,00\r\n\t\r\n", 0},
-        {"Kommentare und Leerzeilen", "// Kopf\r\n\r\n" + gut + " // Notiz  \r\n  \r\nText ohne Datum\r\n" + gut, 0},
-        {"Dateiendezeichen und Nullen", gut + "\x1a\x1a\r\n"s + gut + "\0\0\r\n"s + gut + "\0\x1a\0\r\n\x1a"s, 3},
-        {"254 Zeichen", lang.substr(0, 9) + std::string(254 - lang.size(), 'y') + lang.substr(9) + "\r\n" + gut, 0},
-        {"255 Zeichen", gut + "\r\n" + lang.substr(0, 9) + std::string(255 - lang.size(), 'y') + lang.substr(9), 2},
+        {"Kommentare und Leerzeilen",
+         "// Kopf\r\n\r\n" + gut + " // Notiz  \r\n  \r\nText ohne Datum\r\n" + gut, 0},
+        {"Dateiendezeichen und Nullen", gut + "\x1a\x1a\r\n"s + gut + "\0\0\r\n"s + gut + "\0\x1a\0\r\n\x1a"s,
+         3},
+        {"254 Zeichen",
+         lang.substr(0, 9) + std::string(254 - lang.size(), 'y') + lang.substr(9) + "\r\n" + gut, 0},
+        {"255 Zeichen",
+         gut + "\r\n" + lang.substr(0, 9) + std::string(255 - lang.size(), 'y') + lang.substr(9), 2},
         {"Tabulator bis zur Grenze", gut + "\r\n" + std::string(250, 'z') + "\t1\r\n", 2},
         {"Umlaute roh", "05.01.24 ( 1) M\xfcller \x81 4210:1200 1,00\r\n", 0},
         {"Umlaute umgesetzt", "05.01.24 ( 1) M\x81ller \xc4 4210:1200 1,00\r\n", 0, true},
@@ -166,7 +172,8 @@ TEST_F(Leserfaeden, LeserTeiltZeilenWieDerEingabestapel) {
         {"Betrag", "05.01.24 ( 1) x 4210:1200 1,0\r\n", 1},
         {"Adresse im Text", gut + "\r\n05.01.24 y ://z 4210:1200 1,00\r\n", 2},
         {"viele Zeilen", viele, 0},
-        {"viele Zeilen, Fehler spaet", ZeileErsetzen(viele, 4321, "06.01.24 ( 1) kaputt 4100 1000 1,00"), 4321},
+        {"viele Zeilen, Fehler spaet", ZeileErsetzen(viele, 4321, "06.01.24 ( 1) kaputt 4100 1000 1,00"),
+         4321},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -224,9 +231,11 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
     buchungen += "13.01.24 Verkauf netto gerundet 1200:8400 nr 100,16\n";
     buchungen += "12.01.24 Einzahlung 1200:1000 300,00\n";
     for (int i = 0; i < 1500; ++i)
-        buchungen += std::string("05.01.24 Miete Straße "_cp) + std::to_string(i) + " 4210:1200 " + std::to_string(i + 1) + ",00\n";
+        buchungen += std::string("05.01.24 Miete Straße "_cp) + std::to_string(i) + " 4210:1200 " +
+                     std::to_string(i + 1) + ",00\n";
     for (int i = 0; i < 1500; ++i)
-        buchungen += "07.03.24 Verkauf " + std::to_string(i) + " 1200:8400 1." + std::to_string(100 + i % 900) + ",50\n";
+        buchungen += "07.03.24 Verkauf " + std::to_string(i) + " 1200:8400 1." +
+                     std::to_string(100 + i % 900) + ",50\n";
     std::string nurAufwand;
     for (int i = 0; i < 3000; ++i) nurAufwand += "05.01.24 Lohn " + std::to_string(i) + " 4100:1000 50,00\n";
 
@@ -240,7 +249,7 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
         const char* name;
         const std::string* buchungen;
         std::function<void()> vorher;
-        std::string meldung;  // a report the load must give; empty: none
+        std::string meldung;     // a report the load must give; empty: none
         std::int32_t zeile = 0;  // its line; -1: a screen line
         bool nachladen = false;
     };
@@ -263,7 +272,8 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
          std::string("Buchungssatz fehlt! Sie sollten ANE-Dateien nicht von Hand ändern."_cp), 2500},
         {"falscher Betrag mitten in der Datei", &buchungen,
          ersetzen("ERTRAG.ANE", 1200, "07.03.24 ( 1) Verkauf 1200:8400 1,0"),
-         std::string("Falsche Schreibweise Betrag. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp), 1200},
+         std::string("Falsche Schreibweise Betrag. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp),
+         1200},
         {"falsches Datum mitten in der Datei", &nurAufwand,
          ersetzen("AUFWAND.ANE", 2222, "31.02.24 ( 1) Lohn 4100:1000 5,00"),
          std::string("Falsches Datum. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp), 2222},
@@ -301,7 +311,8 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
             EXPECT_TRUE(Schirm.Enthaelt(f.meldung)) << mit.substr(0, 2000);
         } else if (!f.meldung.empty()) {
             const auto& fs = Schirm.Fundstellen;
-            const auto it = std::find_if(fs.begin(), fs.end(), [&f](const auto& x) { return x.meldung == f.meldung; });
+            const auto it =
+                std::find_if(fs.begin(), fs.end(), [&f](const auto& x) { return x.meldung == f.meldung; });
             ASSERT_NE(it, fs.end()) << mit.substr(0, 2000);
             EXPECT_EQ(it->zeilennummer, f.zeile);
         }
