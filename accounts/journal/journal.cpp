@@ -7,6 +7,7 @@
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/items/items.h"
+#include "accounts/journal/journal_lines.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
 #include "accounts/bookings/vat_helpers.h"
@@ -18,6 +19,8 @@
 #include "base/files/input_files.h"
 #include "base/logic/longset.h"
 #include "base/files/output_files.h"
+#include "base/files/processing_log.h"
+#include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
 
 namespace km {
@@ -85,30 +88,6 @@ bool GegenstaendeBuchen(DirGlied& g, const std::string& zeile) {
     return true;
 }
 
-// The journal writes every amount as digits with thousands dots, a comma and two
-// decimals. That form is read here straight to cents, without the copies and the
-// general number parser of BetragLesen; any other text goes to BetragLesen and its
-// messages. Cents below 2^53 are exact and one division rounds once, so the value is
-// the same double that reading the decimal text gives.
-bool JournalbetragLesen(std::string_view t, double& wert) {
-    const std::size_t n = t.size();
-    if (n < 4 || t[n - 3] != ',' || !IstZiffer(t[0])) return false;
-    const std::size_t komma = n - 3;
-    std::int64_t cent = 0;
-    int ziffern = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = t[i];
-        if (IstZiffer(c)) {
-            if (++ziffern > 15) return false;
-            cent = cent * 10 + (c - '0');
-        } else if (!(i == komma || (c == '.' && i < komma && (komma - i) % 4 == 0))) {
-            return false;
-        }
-    }
-    wert = static_cast<double>(cent) / 100.0;
-    return true;
-}
-
 }  // namespace
 
 DirGlied* tJournalblock::StueckAnlegen() {
@@ -163,6 +142,208 @@ void AneListenAltesJahrMerken() {
     Journaldaten.Journal.fill(nullptr);
 }
 
+namespace {
+
+// The record of the booking line in Eingabe.Zeile from its pair, its accounts and its
+// text up to `textende`; `netto`: its amount is net and has to be grossed up.
+DirGlied& BuchungAnlegen(Buchungsarten klasse, std::size_t textende, tDatumscode datum, bool& netto) {
+    auto& j = Journaldaten;
+    auto& mengen = Konten.Kontenmengen;
+    const std::string& zeile = Eingabe.Zeile;
+    DirGlied& g = j.Speicher->Anhaengen(j.Journal[KlasseIndex(klasse)]);
+
+    std::uint8_t paarposition = 1;
+    KontenpaarLesen(false, false, paarposition, false);
+    const std::string& buchstaben = Kontenpaar.PaarKennbuchstaben;
+    ++j.GeladeneBuchungen;
+    if (j.GeladeneBuchungen % 20000 == 0) ZeileMelden(std::to_string(j.GeladeneBuchungen), false);
+
+    g.Soll = Kontenpaar.Sollkonto;
+    g.Haben = Kontenpaar.Habenkonto;
+    for (std::int32_t konto : {g.Soll, g.Haben}) {
+        if (!KontoindexGueltig(konto)) continue;
+        LongsetEinfuegen(mengen[Menge::BEBUCHTEKONTEN], konto);
+        LongsetEinfuegen(mengen[Menge::NEUBEBUCHTEKONTEN], konto);
+        if (static_cast<std::size_t>(konto) < Konten.Buchungsanzahl.size()) ++Konten.Buchungsanzahl[konto];
+        j.BuchungsanzahlBekannt = true;
+    }
+    g.Mwstart = Kontenpaar.GewaehlteMwstArt;
+    g.Standardmwstart = Kontenpaar.StandardMwstArtDesPaares;
+    g.Buchungsart = Klassenbuchstabe(klasse);
+    auto hat = [&buchstaben](char c) { return buchstaben.find(c) != std::string::npos; };
+    auto eines = [&g](int menge) { return KontoInMenge(g.Soll, menge) || KontoInMenge(g.Haben, menge); };
+    g.Rappenrundung = hat('r') || Daten.Rappenrundung || eines(Menge::RAPPENRUNDUNGSKONTEN);
+    g.AndereMwst = hat('a') || eines(Menge::ANDERMWSTKONTEN);
+    netto = g.Mwstart != tU::Null && !hat('b') && (hat('n') || eines(Menge::NETTOBUCHUNGSKONTEN));
+    g.Text = j.Speicher->Texte.KurztextAblegen(std::string_view(zeile).substr(0, textende));
+    g.Datum = datum;
+    return g;
+}
+
+// The record completed with its amount: the gross amount, the item bookings, the first
+// and last booking date. False when the load stops.
+bool BuchungAbschliessen(DirGlied& g, tBetrag betrag, bool netto, bool mitGegenstaenden) {
+    g.Betrag = betrag;
+    if (netto) {
+        const double faktor = MwstFaktor(g.Datum, g.Mwstart);
+        if (faktor == 0.0) {
+            // without a rate the gross amount would come out as 0: the report of
+            // the missing rate, and the load stops as on the way from gross to net
+            NettoAusBrutto(g.Rappenrundung, g.Betrag, faktor);
+            AlleEingabedateienSchliessen();
+            return false;
+        }
+        g.Betrag = BruttoAusNetto(g.Rappenrundung, g.Betrag, faktor);
+    }
+    if (mitGegenstaenden && !GegenstaendeBuchen(g, Eingabe.Zeile)) {
+        AlleEingabedateienSchliessen();
+        return false;
+    }
+    Zeitraeume.ErstesBuchungsdatum = std::min(Zeitraeume.ErstesBuchungsdatum, g.Datum);
+    Zeitraeume.LetztesBuchungsdatum = std::max(Zeitraeume.LetztesBuchungsdatum, g.Datum);
+    return true;
+}
+
+// Reads the lines of the class file `datei` (on top of the input stack, above `tiefe`)
+// through the input stack and books them. The first `gebucht` lines were booked from a
+// reader thread already: they are only read past. False when the load stops.
+bool ZeilenLesen(Buchungsarten klasse, std::int32_t tiefe, bool mitGegenstaenden, std::int32_t gebucht) {
+    auto& j = Journaldaten;
+    const int k = KlasseIndex(klasse);
+    while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
+        ZeileLesen(Eingabe.Eingabestapel);
+        if (EingabeAbbruchPruefen()) return false;
+        if (gebucht > 0) {
+            --gebucht;
+            continue;
+        }
+        std::string& zeile = Eingabe.Zeile;
+        KommentarAbschneiden(zeile);
+        if (zeile.size() < 2 || zeile[0] == '.' || !IstZiffer(zeile[0])) continue;
+        const tDatumPruefung pruefung = DatumPruefen(zeile);
+        const tDatumscode datum = TTMMJJZuDatum(zeile);
+        ++j.Journalanzahl[k];
+        const std::size_t doppel = zeile.rfind(':');
+        if (doppel == std::string::npos) {
+            FehlerMelden(
+                1, std::string("Buchungssatz fehlt! Sie sollten ANE-Dateien nicht von Hand ändern."_cp));
+            continue;
+        }
+        // end of the booking text: back to the blank before the debit account, then over blanks
+        std::size_t t = doppel;
+        while (t > 0 && zeile[t - 1] != ' ') --t;
+        while (t > 0 && zeile[t - 1] == ' ') --t;
+
+        bool netto = false;
+        DirGlied& g = BuchungAnlegen(klasse, t, datum, netto);
+        if (!pruefung.Gueltig()) {
+            FehlerMelden(
+                0, std::string("Falsches Datum. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp));
+            return false;
+        }
+        // journal amounts always have two decimals, whatever a script switched on
+        const std::size_t blank = zeile.rfind(' ');
+        const std::string_view betragsteil = (blank != std::string::npos && blank >= 9)
+                                                 ? std::string_view(zeile).substr(blank + 1)
+                                                 : std::string_view();
+        tBetrag betrag = 0.0;
+        std::string betragstext;
+        if (!JournalbetragLesen(betragsteil, betrag) &&
+            BetragLesen(betragstext.assign(betragsteil), betrag, false) != Betragfehler::Keiner) {
+            FehlerMelden(0,
+                         std::string("Falsche Schreibweise Betrag. Sie haben vermutlich ANE-Dateien von Hand "
+                                     "geändert."_cp));
+            return false;
+        }
+        if (!BuchungAbschliessen(g, betrag, netto, mitGegenstaenden)) return false;
+    }
+    return true;
+}
+
+// How the lines of a reader thread were taken.
+struct tUebernahme {
+    bool Weiter = true;               // false: the load stops
+    std::int32_t Uebergabezeile = 0;  // the first line the reader left; 0: none
+};
+
+// Books the lines the reader of `datei`'s class file prepared, in file order, with every
+// step of ZeilenLesen that touches the run: the input line and its number for messages
+// and the pair reader, the abort test after every line, the counts, lists and sets.
+tUebernahme ZeilenUebernehmen(tKlassenleser& leser, tkml* datei, Buchungsarten klasse, std::int32_t tiefe,
+                              bool mitGegenstaenden) {
+    auto& j = Journaldaten;
+    const int k = KlasseIndex(klasse);
+    while (const tZeilenstueck* stueck = leser.Naechstes()) {
+        for (const tJournalzeile& z : stueck->Zeilen) {
+            if (Eingabe.Eingabetiefe <= tiefe || Eingabe.Eingabestapel != datei) return {};
+            // as ZeileLesen leaves them
+            datei->Zeilennummer = z.Zeilennummer;
+            Eingabe.Zeile.assign(stueck->Zeile(z));
+            Eingabe.LetzteEingabe = datei;
+            if (EingabeAbbruchPruefen()) return {.Weiter = false};
+            ++j.VorgeleseneZeilen;
+            if (!z.Buchung) continue;
+            // as DatumPruefen and TTMMJJZuDatum leave them for a valid date
+            Datumscodes.DatumFormfehler = 0;
+            Datumscodes.DatumWertfehler = 0;
+            Datumscodes.LetztesVierstelligesJahr = z.Jahr;
+            ++j.Journalanzahl[k];
+            bool netto = false;
+            DirGlied& g = BuchungAnlegen(klasse, z.Textende, z.Datum, netto);
+            if (!BuchungAbschliessen(g, z.Betrag, netto, mitGegenstaenden)) return {.Weiter = false};
+        }
+    }
+    const std::int32_t uebergabe = leser.Uebergabezeile();
+    if (uebergabe == 0 && Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei)
+        datei->Dateiende = true;
+    return {.Uebergabezeile = uebergabe};
+}
+
+// The file the input stack opens for a class file, found the same way, so that a
+// reader thread can start on it before its turn comes.
+std::string AneDateiVoraus(Buchungsarten klasse) {
+    std::string n = AneDateiname(klasse, Journaldateien.Nachladezaehler);
+    const std::string& jahrVerz = Ausgabe.AktJahrVerzeichnis;
+    const std::string ausgabepfad = AusgabepfadFuerJahr(255);
+    bool absolut = (!n.empty() && n[0] == '/') || (n.size() > 1 && n[1] == ':');
+    if (!absolut) {
+        if (jahrVerz.empty()) {
+            if (!ausgabepfad.empty()) n = ausgabepfad + "/" + n;
+            absolut = !n.empty() && n[0] == '/';
+        } else {
+            n = jahrVerz + "/" + (ausgabepfad.empty() ? n : ausgabepfad + "/" + n);
+        }
+    }
+    const std::string hier = SlashAmEndeAbschneiden(AktuellesVerzeichnisErmitteln()) + "/";
+    std::string pfad = absolut ? n : hier + n;
+    if (Bildschirm) {
+        if (pfad.size() > hier.size() && pfad.compare(0, hier.size(), hier) == 0) {
+            const std::string relativ = pfad.substr(hier.size());
+            const std::string abgebildet = Bildschirm->BenutzerdatenPfad(relativ, false);
+            if (abgebildet != relativ) pfad = abgebildet;
+        } else {
+            pfad = Bildschirm->BenutzerdatenPfad(pfad, false);
+        }
+    }
+    return DateinameWieAufPlatteUtf8(pfad);
+}
+
+// True when the input stack opened the very file the reader reads, and would deliver
+// its lines as the reader splits them: no processing log copies them, the same code
+// table, no conversion of its own.
+bool LeserPasst(const tKlassenleser& leser, const tkml* datei) {
+    if (!leser.Gestartet() || !datei->Offen || datei->NameAufPlatte != leser.Name()) return false;
+    if (datei->Utf8Modus || datei->WordDokument || datei->OhneUmsetzung != leser.OhneUmsetzung() ||
+        datei->Vorgriff >= 0 || datei->Zeilennummer != 0 || datei->Einschub)
+        return false;
+    if (!leser.OhneUmsetzung() && Eingabe.EingabeTabelle != leser.Tabelle()) return false;
+    if (!ProtokollDateiname().empty()) return false;
+    tDateikennung kennung;
+    return DateikennungLesen(datei->NameAufPlatte, kennung) && kennung == leser.Kennung();
+}
+
+}  // namespace
+
 bool ANEladen() {
     LogZeileSchreiben("ANEladen");
     // only committed files are read
@@ -176,6 +357,7 @@ bool ANEladen() {
         LongsetKopieren(mengen[Menge::BEBUCHTEKONTEN], mengen[Menge::UMSATZSTEUERKONTEN]);
     LongsetLeeren(mengen[Menge::NEUBEBUCHTEKONTEN]);
     j.GeladeneBuchungen = 0;
+    j.VorgeleseneZeilen = 0;
     const bool mitGegenstaenden = !LongsetIstLeer(mengen[Menge::LISTENKONTEN]);
     if (Journaldateien.Nachladezaehler == 0)
         j.FruehereSpeicher.clear();
@@ -183,6 +365,22 @@ bool ANEladen() {
         j.FruehereSpeicher.push_back(j.Speicher);
     for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
     j.Speicher = std::make_shared<tJournalblock>();
+
+    // The class files are read and split on threads of their own while this thread
+    // books; every file whose reader cannot start is read here. The readers are
+    // stopped and waited for on every way out.
+    std::array<tKlassenleser, BuchungsartenAnzahl> leser;
+    if (JournalLeserfaeden) {
+        const bool ohneUmsetzung = !Daten2.WinTrotzdemIBM;
+        for (Buchungsarten klasse : AlleKlassen) {
+            if (!KlasseHatJournaldatei(klasse)) continue;
+            std::string name = AneDateiVoraus(klasse);
+            tDateikennung kennung;
+            if (DateikennungLesen(name, kennung))
+                leser[KlasseIndex(klasse)].Starten(std::move(name), kennung, ohneUmsetzung,
+                                                   Eingabe.EingabeTabelle);
+        }
+    }
 
     for (Buchungsarten klasse : AlleKlassen) {
         if (!KlasseHatJournaldatei(klasse)) continue;
@@ -197,94 +395,18 @@ bool ANEladen() {
             Konten.FehlerGemeldet = true;
             return false;
         }
-        while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
-            ZeileLesen(Eingabe.Eingabestapel);
-            if (EingabeAbbruchPruefen()) return false;
-            std::string& zeile = Eingabe.Zeile;
-            KommentarAbschneiden(zeile);
-            if (zeile.size() < 2 || zeile[0] == '.' || !IstZiffer(zeile[0])) continue;
-            const tDatumPruefung pruefung = DatumPruefen(zeile);
-            const tDatumscode datum = TTMMJJZuDatum(zeile);
-            ++j.Journalanzahl[k];
-            const std::size_t doppel = zeile.rfind(':');
-            if (doppel == std::string::npos) {
-                FehlerMelden(
-                    1, std::string("Buchungssatz fehlt! Sie sollten ANE-Dateien nicht von Hand ändern."_cp));
-                continue;
-            }
-            // end of the booking text: back to the blank before the debit account, then over blanks
-            std::size_t t = doppel;
-            while (t > 0 && zeile[t - 1] != ' ') --t;
-            while (t > 0 && zeile[t - 1] == ' ') --t;
-
-            DirGlied& g = j.Speicher->Anhaengen(j.Journal[k]);
-
-            std::uint8_t paarposition = 1;
-            KontenpaarLesen(false, false, paarposition, false);
-            const std::string& buchstaben = Kontenpaar.PaarKennbuchstaben;
-            ++j.GeladeneBuchungen;
-            if (j.GeladeneBuchungen % 20000 == 0) ZeileMelden(std::to_string(j.GeladeneBuchungen), false);
-
-            g.Soll = Kontenpaar.Sollkonto;
-            g.Haben = Kontenpaar.Habenkonto;
-            for (std::int32_t konto : {g.Soll, g.Haben}) {
-                if (!KontoindexGueltig(konto)) continue;
-                LongsetEinfuegen(mengen[Menge::BEBUCHTEKONTEN], konto);
-                LongsetEinfuegen(mengen[Menge::NEUBEBUCHTEKONTEN], konto);
-                if (static_cast<std::size_t>(konto) < Konten.Buchungsanzahl.size())
-                    ++Konten.Buchungsanzahl[konto];
-                j.BuchungsanzahlBekannt = true;
-            }
-            g.Mwstart = Kontenpaar.GewaehlteMwstArt;
-            g.Standardmwstart = Kontenpaar.StandardMwstArtDesPaares;
-            g.Buchungsart = Klassenbuchstabe(klasse);
-            auto hat = [&buchstaben](char c) { return buchstaben.find(c) != std::string::npos; };
-            auto eines = [&g](int menge) {
-                return KontoInMenge(g.Soll, menge) || KontoInMenge(g.Haben, menge);
-            };
-            g.Rappenrundung = hat('r') || Daten.Rappenrundung || eines(Menge::RAPPENRUNDUNGSKONTEN);
-            g.AndereMwst = hat('a') || eines(Menge::ANDERMWSTKONTEN);
-            const bool netto =
-                g.Mwstart != tU::Null && !hat('b') && (hat('n') || eines(Menge::NETTOBUCHUNGSKONTEN));
-            g.Text = j.Speicher->Texte.KurztextAblegen(std::string_view(zeile).substr(0, t));
-            g.Datum = datum;
-            if (!pruefung.Gueltig()) {
-                FehlerMelden(
-                    0, std::string("Falsches Datum. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp));
-                return false;
-            }
-            // journal amounts always have two decimals, whatever a script switched on
-            const std::size_t blank = zeile.rfind(' ');
-            const std::string_view betragsteil = (blank != std::string::npos && blank >= 9)
-                                                     ? std::string_view(zeile).substr(blank + 1)
-                                                     : std::string_view();
-            tBetrag betrag = 0.0;
-            std::string betragstext;
-            if (!JournalbetragLesen(betragsteil, betrag) &&
-                BetragLesen(betragstext.assign(betragsteil), betrag, false) != Betragfehler::Keiner) {
-                FehlerMelden(
-                    0, std::string("Falsche Schreibweise Betrag. Sie haben vermutlich ANE-Dateien von Hand "
-                                   "geändert."_cp));
-                return false;
-            }
-            g.Betrag = betrag;
-            if (netto) {
-                const double faktor = MwstFaktor(g.Datum, g.Mwstart);
-                if (faktor == 0.0) {
-                    // without a rate the gross amount would come out as 0: the report of
-                    // the missing rate, and the load stops as on the way from gross to net
-                    NettoAusBrutto(g.Rappenrundung, g.Betrag, faktor);
-                    AlleEingabedateienSchliessen();
-                    return false;
-                }
-                g.Betrag = BruttoAusNetto(g.Rappenrundung, g.Betrag, faktor);
-            }
-            if (mitGegenstaenden && !GegenstaendeBuchen(g, zeile)) {
-                AlleEingabedateienSchliessen();
-                return false;
-            }
-            Zeitraeume.ErstesBuchungsdatum = std::min(Zeitraeume.ErstesBuchungsdatum, g.Datum);
-            Zeitraeume.LetztesBuchungsdatum = std::max(Zeitraeume.LetztesBuchungsdatum, g.Datum);
+        // the line from which the input stack reads the file; 0: the reader read it whole
+        std::int32_t ab = 1;
+        if (LeserPasst(leser[k], datei)) {
+            const tUebernahme u = ZeilenUebernehmen(leser[k], datei, klasse, tiefe, mitGegenstaenden);
+            if (!u.Weiter) return false;
+            ab = u.Uebergabezeile;
+        }
+        leser[k].Beenden();
+        if (ab > 0 && Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) {
+            // the input stack counts the lines again from the start
+            datei->Zeilennummer = 0;
+            if (!ZeilenLesen(klasse, tiefe, mitGegenstaenden, ab - 1)) return false;
         }
         if (Eingabe.Eingabetiefe <= tiefe) return false;
         if (Eingabe.Eingabestapel == datei) datei->Schliessen(true);

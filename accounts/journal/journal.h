@@ -118,6 +118,8 @@ struct tJournal {
     // valid when ***EINLESEN loads the journal again.
     std::vector<std::shared_ptr<tJournalblock>> FruehereSpeicher;
     std::int32_t GeladeneBuchungen = 0;
+    // Lines of the last load that reader threads prepared (the rest were read here).
+    std::int32_t VorgeleseneZeilen = 0;
     // The booking counts of the accounts are known (journal or anzbuch.txt read).
     bool BuchungsanzahlBekannt = false;
     // Date limit of the graphical program's main window; 0 = none.
@@ -130,6 +132,9 @@ void JournalInitialisieren();
 
 // Loads the journal files of Nachladezaehler; false after a fatal error.
 bool ANEladen();
+// The class files are read and split on threads of their own while the loading thread
+// books their lines. Off: the loading thread reads them itself (the tests compare both).
+inline bool JournalLeserfaeden = true;
 // True when any of the four lists holds a booking.
 bool AneListenGeladen();
 // Keeps the current lists as the previous year's journal; the next load starts new lists.
