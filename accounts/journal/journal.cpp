@@ -382,6 +382,9 @@ bool ANEladen() {
         }
     }
 
+    // the chart and the VAT settings stay as they are while the journal loads: a pair
+    // read once serves every later line with the same pair
+    const tKontenpaarGedaechtnis paare;
     for (Buchungsarten klasse : AlleKlassen) {
         if (!KlasseHatJournaldatei(klasse)) continue;
         const int k = KlasseIndex(klasse);

@@ -114,8 +114,8 @@ class Leserfaeden : public test::JournalFirma {
                      (i < buchungenVorher.size() ? buchungenVorher[i] : 0);
             const auto& gegenstaende = Gegenstandsbuchungen(konto);
             for (std::size_t n = gegenstaendeVorher[i]; n < gegenstaende.size(); ++n) {
-                const tGegenstand& g = gegenstaende[n];
-                o << " {" << g.Name << ' ' << g.Menge << ' ' << g.Wert << ' ' << g.Sollseite << ' ' << g.Datum
+                const tGegenstandsbuchung& g = gegenstaende[n];
+                o << " {" << g.Name() << ' ' << g.Menge << ' ' << g.Wert << ' ' << g.Sollseite << ' ' << g.Datum
                   << ' ' << (g.Buchung ? g.Buchung->Text.Sicht() : std::string_view("-")) << '}';
             }
             o << '\n';
