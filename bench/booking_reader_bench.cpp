@@ -21,6 +21,7 @@
 #include "firm_files.h"
 #include "quiet_frontend.h"
 #include "small_firm.h"
+#include "year_setup.h"
 
 namespace {
 
@@ -41,24 +42,10 @@ fs::path Firma(std::int64_t n, bool klein) {
     return wurzel / "24";
 }
 
-bool Vorbereiten(const fs::path& jahr) {
-    BasisInitialisieren();
-    fs::current_path(jahr);
-    Bildschirm = &bench::Schirm();
-    bench::Schirm().VerarbeitungOk = true;
-    Zeitraeume.Jahresbasis = bench::Schirm().JahrBasiscode();
-    BuchungsjahrAusVerzeichnis();
-    ZeitraumJahrInit();
-    ZeitraumInit();
-    Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.24");
-    Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.0};
-    return KontenLaden();
-}
-
 void BM_Buchungszeilen(benchmark::State& state) {
     const std::int64_t n = state.range(0);
     const bool klein = state.range(1) != 0;
-    if (!Vorbereiten(Firma(n, klein))) {
+    if (!bench::JahrVorbereiten(Firma(n, klein))) {
         state.SkipWithError("chart");
         return;
     }

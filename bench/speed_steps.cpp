@@ -57,6 +57,7 @@
 #include "firm_files.h"
 #include "quiet_frontend.h"
 #include "small_firm.h"
+#include "year_setup.h"
 
 namespace {
 
@@ -76,17 +77,7 @@ double CpuSekunden() {
 }
 
 bool Vorbereiten(const fs::path& jahr) {
-    BasisInitialisieren();
-    fs::current_path(jahr);
-    Bildschirm = &bench::Schirm();
-    bench::Schirm().VerarbeitungOk = true;
-    Zeitraeume.Jahresbasis = bench::Schirm().JahrBasiscode();
-    BuchungsjahrAusVerzeichnis();
-    ZeitraumJahrInit();
-    ZeitraumInit();
-    Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.24");
-    Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.0};
-    if (!KontenLaden()) return false;
+    if (!bench::JahrVorbereiten(jahr)) return false;
     Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
     return true;
 }
