@@ -299,35 +299,6 @@ tUebernahme ZeilenUebernehmen(tKlassenleser& leser, tkml* datei, Buchungsarten k
     return {.Uebergabezeile = uebergabe};
 }
 
-// The file the input stack opens for a class file, found the same way, so that a
-// reader thread can start on it before its turn comes.
-std::string AneDateiVoraus(Buchungsarten klasse) {
-    std::string n = AneDateiname(klasse, Journaldateien.Nachladezaehler);
-    const std::string& jahrVerz = Ausgabe.AktJahrVerzeichnis;
-    const std::string ausgabepfad = AusgabepfadFuerJahr(255);
-    bool absolut = (!n.empty() && n[0] == '/') || (n.size() > 1 && n[1] == ':');
-    if (!absolut) {
-        if (jahrVerz.empty()) {
-            if (!ausgabepfad.empty()) n = ausgabepfad + "/" + n;
-            absolut = !n.empty() && n[0] == '/';
-        } else {
-            n = jahrVerz + "/" + (ausgabepfad.empty() ? n : ausgabepfad + "/" + n);
-        }
-    }
-    const std::string hier = SlashAmEndeAbschneiden(AktuellesVerzeichnisErmitteln()) + "/";
-    std::string pfad = absolut ? n : hier + n;
-    if (Bildschirm) {
-        if (pfad.size() > hier.size() && pfad.compare(0, hier.size(), hier) == 0) {
-            const std::string relativ = pfad.substr(hier.size());
-            const std::string abgebildet = Bildschirm->BenutzerdatenPfad(relativ, false);
-            if (abgebildet != relativ) pfad = abgebildet;
-        } else {
-            pfad = Bildschirm->BenutzerdatenPfad(pfad, false);
-        }
-    }
-    return DateinameWieAufPlatteUtf8(pfad);
-}
-
 // True when the input stack opened the very file the reader reads, and would deliver
 // its lines as the reader splits them: no processing log copies them, the same code
 // table, no conversion of its own.
@@ -374,7 +345,8 @@ bool ANEladen() {
         const bool ohneUmsetzung = !Daten2.WinTrotzdemIBM;
         for (Buchungsarten klasse : AlleKlassen) {
             if (!KlasseHatJournaldatei(klasse)) continue;
-            std::string name = AneDateiVoraus(klasse);
+            std::string name =
+                EingabedateiVoraus(AneDateiname(klasse, Journaldateien.Nachladezaehler), {.MitAusgabepfad = true});
             tDateikennung kennung;
             if (DateikennungLesen(name, kennung))
                 leser[KlasseIndex(klasse)].Starten(std::move(name), kennung, ohneUmsetzung,

@@ -106,6 +106,50 @@ std::string ZweiStellen(std::uint8_t jahr) {
     return s;
 }
 
+// Where resetdat looks for `name` first: the name below the directory, the directory
+// (empty for a name that stands for itself) and whether the search goes on upwards.
+struct tEingabeort {
+    std::string Name;
+    std::string Verzeichnis;
+    bool Aufwaerts = false;
+};
+
+tEingabeort EingabeortBestimmen(const std::string& name, const tOeffnenOptionen& optionen) {
+    const std::string& jahrVerz = Ausgabe.AktJahrVerzeichnis;
+    const std::uint8_t jahr = optionen.Jahr;
+    tEingabeort ort{name, {}, optionen.Aufwaerts};
+    std::string& n = ort.Name;
+    bool absolut = (!n.empty() && n[0] == '/') || (n.size() > 1 && n[1] == ':');
+    if (absolut) {
+    } else if (jahrVerz.empty()) {
+        // Without a configured output path the output directory is the year directory itself.
+        if (optionen.MitAusgabepfad && !AusgabepfadFuerJahr(jahr).empty()) n = AusgabepfadFuerJahr(jahr) + "/" + n;
+        // An output path configured as an absolute path is read where it was written.
+        if (!n.empty() && n[0] == '/')
+            absolut = true;
+        else if (jahr != 255)
+            n = "../" + ZweiStellen(jahr) + "/" + n;
+    } else {
+        std::string prefix;
+        if (!optionen.Aufwaerts && !optionen.OhneJahrespfad)
+            prefix = (jahr == 255 ? jahrVerz : ZweiStellen(jahr)) + "/";
+        if (!optionen.ImJahresverzeichnis) ort.Aufwaerts = false;
+        if (optionen.MitAusgabepfad) {
+            std::string pfad = AusgabepfadFuerJahr(jahr);
+            n = pfad.empty() ? prefix + n : prefix + pfad + "/" + n;
+        } else {
+            n = prefix + n;
+        }
+    }
+    if (!absolut) {
+        if (optionen.ImJahresverzeichnis && !jahrVerz.empty())
+            ort.Verzeichnis = AktuellesVerzeichnis() + "/" + jahrVerz + "/";
+        else
+            ort.Verzeichnis = AktuellesVerzeichnis() + "/";
+    }
+    return ort;
+}
+
 bool BeginntMitGross(const std::string& zeile, std::string_view muster) {
     if (zeile.size() < muster.size()) return false;
     for (std::size_t i = 0; i < muster.size(); ++i) {
@@ -261,6 +305,11 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
     return Offen;
 }
 
+std::string EingabedateiVoraus(const std::string& name, const tOeffnenOptionen& optionen) {
+    const tEingabeort ort = EingabeortBestimmen(name, optionen);
+    return DateinameWieAufPlatteUtf8(GelesenerPfad(ort.Verzeichnis + ort.Name));
+}
+
 tkml* tkml::resetdat(tEditortyp art, const std::string& name, const tOeffnenOptionen& optionen,
                      tkml* aufrufer) {
     const bool aufwaerts = optionen.Aufwaerts;
@@ -313,39 +362,11 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, const tOeffnenOpti
         d->gesperrt_ = false;
         LogZeileSchreiben("resetdat Trials " + std::to_string(versuch) + " AktZeitraumPfadSt " +
                           Ausgabe.AusgabeZeitraumName + " XAusgabePfad " + AusgabepfadFuerJahr(jahr));
-        n = name;
-        bool aufw = aufwaerts;
-        bool absolut = (!n.empty() && n[0] == '/') || (n.size() > 1 && n[1] == ':');
-        if (absolut) {
-            d->Verzeichnis.clear();
-        } else if (jahrVerz.empty()) {
-            // Without a configured output path the output directory is the year directory itself.
-            if (mitAusgabepfad && !AusgabepfadFuerJahr(jahr).empty()) n = AusgabepfadFuerJahr(jahr) + "/" + n;
-            // An output path configured as an absolute path is read where it was written.
-            if (!n.empty() && n[0] == '/')
-                absolut = true;
-            else if (jahr != 255)
-                n = "../" + ZweiStellen(jahr) + "/" + n;
-        } else {
-            std::string prefix;
-            if (!aufwaerts && !ohneJahrespfad) prefix = (jahr == 255 ? jahrVerz : ZweiStellen(jahr)) + "/";
-            if (!imJahresverzeichnis) aufw = false;
-            if (mitAusgabepfad) {
-                std::string pfad = AusgabepfadFuerJahr(jahr);
-                n = pfad.empty() ? prefix + n : prefix + pfad + "/" + n;
-            } else {
-                n = prefix + n;
-            }
-        }
+        tEingabeort ort = EingabeortBestimmen(name, optionen);
+        n = std::move(ort.Name);
+        const bool aufw = ort.Aufwaerts;
         d->Zeilennummer = 0;
-        if (absolut) {
-            d->Verzeichnis.clear();
-        } else {
-            if (imJahresverzeichnis && !jahrVerz.empty())
-                d->Verzeichnis = AktuellesVerzeichnis() + "/" + jahrVerz + "/";
-            else
-                d->Verzeichnis = AktuellesVerzeichnis() + "/";
-        }
+        d->Verzeichnis = std::move(ort.Verzeichnis);
 
         if (aufw && n.find('/') == std::string::npos) {
             aufwaertsGesucht = true;

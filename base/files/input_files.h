@@ -155,6 +155,10 @@ bool Utf8DateiInSpeicherLaden(const std::string& utf8Name, std::string& inhalt);
 
 // The output path of a booking year (255: the current one).
 std::string AusgabepfadFuerJahr(std::uint8_t jahr);
+// The file tkml::resetdat opens first for `name` with these options, as the file
+// system spells it (before any upward search or added ".TXT"): a reader on another
+// thread can start on it before the input stack opens it.
+std::string EingabedateiVoraus(const std::string& name, const tOeffnenOptionen& optionen);
 
 void EingabeInitialisieren();
 

@@ -197,9 +197,10 @@ TEST_F(Speichern, BeispieljahrNurImProgrammverzeichnisUmbenannt) {
         EXPECT_EQ(fs::exists(Firma / "05_alt" / "BUCH.TXT"), f.umbenannt);
         EXPECT_EQ(fs::exists(Firma / "05" / "BUCH.TXT"), !f.umbenannt);
         ASSERT_EQ(attrappe->Meldungen.size(), f.umbenannt ? 1u : 0u);
-        if (f.umbenannt)
+        if (f.umbenannt) {
             EXPECT_EQ(attrappe->Meldungen[0].Text,
                       "Ab sofort ist das Beispielsjahr 08, der Ordner 05 wurde in 05_alt umbenannt.");
+        }
     }
 }
 
