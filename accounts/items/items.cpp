@@ -168,26 +168,6 @@ double tGegenstandsbuchung::Wertlesen(std::uint8_t ablage, int i) const {
     return w;
 }
 
-char* tGegenstandsbuchungsliste::Platz(std::size_t n) {
-    if (n > rest_) {
-        // blocks double from 256 bytes; from 128 KiB on each is a large page, which the
-        // phases of the run before (the journal written) gave back already touched
-        constexpr std::size_t erste = 256, groesste = std::size_t{1} << 17;
-        if (blockgroesse_ == 0)
-            blockgroesse_ = erste;
-        else
-            blockgroesse_ = blockgroesse_ >= groesste ? GrosseSeite : 2 * blockgroesse_;
-        const std::size_t groesse = std::max(blockgroesse_, n);
-        bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
-        frei_ = bloecke_.back().get();
-        rest_ = groesse;
-    }
-    char* p = frei_;
-    frei_ += n;
-    rest_ -= n;
-    return p;
-}
-
 void tGegenstandsbuchungsliste::Anhaengen(tGegenstandsbuchung g, std::string_view name, double afawert,
                                           double realwert) {
     using A = tGegenstandsbuchung;
@@ -202,7 +182,7 @@ void tGegenstandsbuchungsliste::Anhaengen(tGegenstandsbuchung g, std::string_vie
     g.realwert_ = ablage(realwert);
     const bool werte = g.afawert_ == A::Gespeichert || g.realwert_ == A::Gespeichert;
     const std::size_t laenge = std::min(name.size(), MaxNamenlaenge);
-    char* p = Platz((werte ? 16 : 0) + 1 + laenge);
+    char* p = namen_.Platz((werte ? 16 : 0) + 1 + laenge);
     if (werte) {
         std::memcpy(p, &afawert, 8);
         std::memcpy(p + 8, &realwert, 8);
@@ -216,11 +196,7 @@ void tGegenstandsbuchungsliste::Anhaengen(tGegenstandsbuchung g, std::string_vie
 
 void tGegenstandsbuchungsliste::clear() {
     liste_.clear();
-    bloecke_.clear();
-    bloecke_.shrink_to_fit();
-    blockgroesse_ = 0;
-    frei_ = nullptr;
-    rest_ = 0;
+    namen_.clear();
 }
 
 const tGegenstandsbuchungsliste& Gegenstandsbuchungen(std::int32_t konto) {

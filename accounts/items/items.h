@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/logic/growing_list.h"
-#include "base/logic/huge_pages.h"
+#include "base/logic/text_arena.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -137,27 +137,6 @@ class tGegenstandsbuchungsliste {
     using const_iterator = tWachsendeListe<tGegenstandsbuchung>::const_iterator;
 
     tGegenstandsbuchungsliste() = default;
-    // a list moved from is empty, its free room gone with its blocks
-    tGegenstandsbuchungsliste(tGegenstandsbuchungsliste&& o) noexcept
-        : liste_(std::move(o.liste_)),
-          bloecke_(std::move(o.bloecke_)),
-          blockgroesse_(std::exchange(o.blockgroesse_, 0)),
-          frei_(std::exchange(o.frei_, nullptr)),
-          rest_(std::exchange(o.rest_, 0)) {
-        o.bloecke_.clear();
-    }
-    tGegenstandsbuchungsliste& operator=(tGegenstandsbuchungsliste&& o) noexcept {
-        if (this != &o) {
-            clear();
-            liste_ = std::move(o.liste_);
-            bloecke_ = std::move(o.bloecke_);
-            o.bloecke_.clear();
-            blockgroesse_ = std::exchange(o.blockgroesse_, 0);
-            frei_ = std::exchange(o.frei_, nullptr);
-            rest_ = std::exchange(o.rest_, 0);
-        }
-        return *this;
-    }
 
     // Appends `g` with its name (cut to 255 characters) and its two values.
     void Anhaengen(tGegenstandsbuchung g, std::string_view name, double afawert, double realwert);
@@ -173,15 +152,10 @@ class tGegenstandsbuchungsliste {
     void clear();
 
   private:
-    char* Platz(std::size_t n);
-
     tWachsendeListe<tGegenstandsbuchung> liste_;
     // blocks double from 256 bytes: an account with a few items keeps a few hundred
     // bytes, one with a hundred thousand a few large pages
-    std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
-    std::size_t blockgroesse_ = 0;
-    char* frei_ = nullptr;
-    std::size_t rest_ = 0;
+    tTextarena namen_{256};
 };
 
 // The current items of one account in their list order, with the look-ups that

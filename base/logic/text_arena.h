@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/logic/huge_pages.h"
@@ -22,6 +23,35 @@ class tTextarena {
     // of a few texts stays small and one of a million takes few page faults.
     static constexpr std::size_t Blockgroesse = std::size_t{1} << 18;
     static constexpr std::size_t GrosseBlockgroesse = GrosseSeite;
+
+    tTextarena() = default;
+    // An arena whose blocks double from `ersterBlock` bytes until they reach
+    // 128 KiB; the ones after that are large blocks. For a store of which there are
+    // many, most holding a few texts.
+    explicit tTextarena(std::size_t ersterBlock) : ersterBlock_(std::max<std::size_t>(ersterBlock, 1)) {}
+    tTextarena(const tTextarena&) = delete;
+    tTextarena& operator=(const tTextarena&) = delete;
+    // an arena moved from is empty, without room in blocks it no longer owns
+    tTextarena(tTextarena&& o) noexcept
+        : bloecke_(std::move(o.bloecke_)),
+          ersterBlock_(o.ersterBlock_),
+          letzterBlock_(std::exchange(o.letzterBlock_, 0)),
+          naechster_(std::exchange(o.naechster_, nullptr)),
+          frei_(std::exchange(o.frei_, 0)) {
+        o.bloecke_.clear();
+    }
+    tTextarena& operator=(tTextarena&& o) noexcept {
+        if (this != &o) {
+            clear();
+            bloecke_ = std::move(o.bloecke_);
+            o.bloecke_.clear();
+            ersterBlock_ = o.ersterBlock_;
+            letzterBlock_ = std::exchange(o.letzterBlock_, 0);
+            naechster_ = std::exchange(o.naechster_, nullptr);
+            frei_ = std::exchange(o.frei_, 0);
+        }
+        return *this;
+    }
 
     // A copy of `t` in the arena.
     std::string_view Ablegen(std::string_view t) { return Ablegen(t, {}); }
@@ -48,15 +78,20 @@ class tTextarena {
     void clear() {
         bloecke_.clear();
         bloecke_.shrink_to_fit();
+        letzterBlock_ = 0;
         naechster_ = nullptr;
         frei_ = 0;
     }
 
-  private:
-    // Room for `n` bytes, in a new block when the current one has too little left.
+    // Room for `n` bytes that stays where it is until the arena is cleared, in a new
+    // block when the current one has too little left.
     char* Platz(std::size_t n) {
         if (n > frei_) {
-            const std::size_t groesse = std::max(bloecke_.empty() ? Blockgroesse : GrosseBlockgroesse, n);
+            constexpr std::size_t verdoppeltBis = std::size_t{1} << 17;
+            letzterBlock_ = letzterBlock_ == 0               ? ersterBlock_
+                            : letzterBlock_ >= verdoppeltBis ? GrosseBlockgroesse
+                                                             : 2 * letzterBlock_;
+            const std::size_t groesse = std::max(letzterBlock_, n);
             bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
             naechster_ = bloecke_.back().get();
             frei_ = groesse;
@@ -66,7 +101,11 @@ class tTextarena {
         frei_ -= n;
         return ziel;
     }
+
+  private:
     std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
+    std::size_t ersterBlock_ = Blockgroesse;
+    std::size_t letzterBlock_ = 0;  // size the block taken last was asked for; 0: none yet
     char* naechster_ = nullptr;
     std::size_t frei_ = 0;
 };

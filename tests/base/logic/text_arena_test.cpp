@@ -58,6 +58,23 @@ TEST(Textarena, ZweiStueckeWerdenEinText) {
 // must not overwrite each other's length or last byte: every length around the one-byte
 // limit (254 fits, 255 and more take the long form), stored after each other and
 // across the end of a block, reads back whole.
+// An arena of small doubling blocks keeps its texts across blocks and a move; the
+// arena moved from starts afresh instead of writing into a block it gave away.
+TEST(Textarena, KleineBloeckeUndVerschieben) {
+    tTextarena arena(16);
+    std::vector<std::string_view> abgelegt;
+    for (int i = 0; i < 3000; ++i) abgelegt.push_back(arena.Ablegen("Name " + std::to_string(i)));
+    tTextarena ziel(std::move(arena));
+    const std::string_view neu = arena.Ablegen("nach dem Verschieben");
+    ziel.Ablegen("im Ziel");
+    for (int i = 0; i < 3000; ++i) EXPECT_EQ(abgelegt[static_cast<std::size_t>(i)], "Name " + std::to_string(i));
+    EXPECT_EQ(neu, "nach dem Verschieben");
+    tTextarena zugewiesen;
+    zugewiesen = std::move(ziel);
+    EXPECT_EQ(abgelegt[2999], "Name 2999");
+    EXPECT_EQ(ziel.Ablegen("wieder"), "wieder");
+}
+
 TEST(Kurztext, LaengenBleibenNebeneinanderErhalten) {
     const std::vector<std::size_t> laengen = {0, 1, 2, 254, 255, 256, 1, 70000, 254, 0, 3};
     tTextarena arena;
