@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -147,29 +148,59 @@ std::string HistorieZielname() {
     return name;
 }
 
+// The running number a history line "+! TT.MM.JJ (A123) ..." or "-! ..." names, with
+// its class; false for any other line.
+bool HistorienlaufnummerLesen(std::string_view zeile, int& k, std::int32_t& nummer) {
+    if (zeile.size() < 16 || (zeile[0] != '+' && zeile[0] != '-') || zeile[1] != '!' ||
+        zeile.compare(11, 2, " (") != 0)
+        return false;
+    k = -1;
+    for (Buchungsarten klasse : AlleKlassen)
+        if (zeile[13] == Klassenbuchstabe(klasse)) k = KlasseIndex(klasse);
+    if (k < 0) return false;
+    const std::size_t zu = zeile.find(')', 14);
+    if (zu == std::string_view::npos) return false;
+    auto [p, ec] = std::from_chars(zeile.data() + 14, zeile.data() + zu, nummer);
+    return ec == std::errc() && p == zeile.data() + zu;
+}
+
 // Running numbers the history has seen given out: a booking dropped while it held the
 // highest number of its class is no longer in the journal, and without this look the
-// next new booking would get its number again.
+// next new booking would get its number again. The history holds a line for every
+// booking that ever came or went, about a hundred megabytes in a year of a million
+// bookings: it is read in large blocks and its lines are looked at where they lie,
+// not copied one by one.
 void HoechsteLaufnummernAusHistorie() {
-    std::ifstream ein(DateinameWieAufPlatteUtf8(HistorieZielname()), std::ios::binary);
-    if (!ein) return;
-    std::string zeile;
-    while (std::getline(ein, zeile)) {
-        // "+! TT.MM.JJ (A123) ..." and "-! ..." only
-        if (zeile.size() < 16 || (zeile[0] != '+' && zeile[0] != '-') || zeile[1] != '!' ||
-            zeile.compare(11, 2, " (") != 0)
-            continue;
+    const int fd = ::open(DateinameWieAufPlatteUtf8(HistorieZielname()).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const auto zeileAnsehen = [](std::string_view zeile) {
         int k = -1;
-        for (Buchungsarten klasse : AlleKlassen)
-            if (zeile[13] == Klassenbuchstabe(klasse)) k = KlasseIndex(klasse);
-        if (k < 0) continue;
-        const std::size_t zu = zeile.find(')', 14);
-        if (zu == std::string::npos) continue;
         std::int32_t nummer = 0;
-        auto [p, ec] = std::from_chars(zeile.data() + 14, zeile.data() + zu, nummer);
-        if (ec != std::errc() || p != zeile.data() + zu) continue;
-        Buchungsspeicher.HoechsteLaufnummer[k] = std::max(Buchungsspeicher.HoechsteLaufnummer[k], nummer);
+        if (HistorienlaufnummerLesen(zeile, k, nummer))
+            Buchungsspeicher.HoechsteLaufnummer[k] = std::max(Buchungsspeicher.HoechsteLaufnummer[k], nummer);
+    };
+    constexpr std::size_t Block = std::size_t{1} << 20;
+    std::string puffer(Block, '\0');
+    std::size_t rest = 0;  // the start of a line begun in the block before, at the front
+    for (;;) {
+        // a line longer than half a block gets room, however long it is
+        if (puffer.size() - rest < Block / 2) puffer.resize(rest + Block);
+        const ::ssize_t n = ::read(fd, puffer.data() + rest, puffer.size() - rest);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        const char* anfang = puffer.data();
+        const char* const ende = puffer.data() + rest + static_cast<std::size_t>(n);
+        while (const void* z = std::memchr(anfang, '\n', static_cast<std::size_t>(ende - anfang))) {
+            const char* zeilenende = static_cast<const char*>(z);
+            zeileAnsehen(std::string_view(anfang, static_cast<std::size_t>(zeilenende - anfang)));
+            anfang = zeilenende + 1;
+        }
+        rest = static_cast<std::size_t>(ende - anfang);
+        std::memmove(puffer.data(), anfang, rest);
     }
+    // the last line needs no line end
+    if (rest > 0) zeileAnsehen(std::string_view(puffer.data(), rest));
+    ::close(fd);
 }
 
 // The places whose removal leaves a list in date order, when they are few; false when
