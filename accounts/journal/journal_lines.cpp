@@ -225,16 +225,16 @@ bool LadezeileAuswerten(std::string_view z, tJournalzeile& e) {
 }
 
 // What the read-back works out of a line `z` with a ':': its date, as TTMMJJZuDatum
-// gives it, the amount after the last blank at position 10 or later (none: 0), and the
-// running number. False when the loader has to work the line out itself: a date the
-// date parser would be asked about, a pair that the pair reader would complete from
-// the chart (":4400") or would not find, an amount in another form than the journal's.
+// gives it, its pair, as the pair reader reads it for its accounts alone, the amount
+// after the last blank at position 10 or later (none: 0), and the running number. The
+// chart stays as it is while the previous journal is read back. False when the loader
+// has to work the line out itself: a date the date parser would be asked about, a
+// pair the pair reader would complete, not find or report, an amount in another form
+// than the journal's.
 bool AbgleichzeileAuswerten(std::string_view z, tJournalzeile& e) {
     if (!DatumBewerten(z).Gueltig()) return false;
     DatumLesen(z, e.Datum, e.Jahr);
-    // the ':' the pair reader takes: the last one that neither starts nor ends the line
-    const std::size_t doppel = z.size() >= 3 ? z.substr(0, z.size() - 1).rfind(':') : std::string_view::npos;
-    if (doppel == std::string_view::npos || doppel == 0 || z[doppel - 1] == ' ') return false;
+    if (!KontenpaarVorauslesen(z, e.Paar)) return false;
     const std::size_t blank = z.rfind(' ');
     e.Betrag = 0.0;
     if (blank != std::string_view::npos && blank >= 9 && !JournalbetragLesen(z.substr(blank + 1), e.Betrag))

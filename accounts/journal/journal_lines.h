@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "accounts/bookings/account_pairs.h"
 #include "accounts/chart/account_tables.h"
 #include "base/files/input_files.h"
 #include "base/text/values.h"
@@ -37,7 +38,7 @@ namespace km {
 // Which reader a class file is read for; it decides what is worked out of a line.
 enum class tLesezweck : std::uint8_t {
     Laden,     // the journal load: date, end of the text, amount
-    Abgleich,  // the read-back of the previous journal: date, amount, running number
+    Abgleich,  // the read-back of the previous journal: date, amount, running number, pair
 };
 
 // The journal's own form of an amount (digits with thousands dots, a comma, two
@@ -56,14 +57,16 @@ struct tJournalzeile {
     std::int32_t Zeilennummer = 0;
     // false: the loader skips the line (empty, no date first; for the read-back also no ':')
     bool Buchung = false;
-    // The read-back: date, amount and running number below are worked out. False for a
-    // line the reader is not sure of (an odd date, amount or pair): the loader reads it
-    // the ordinary way.
+    // The read-back: date, amount, running number and pair below are worked out. False
+    // for a line the reader is not sure of (an odd date, amount or pair): the loader
+    // reads it the ordinary way.
     bool Ausgewertet = false;
     tDatumscode Datum = 0;
     std::int32_t Jahr = 0;  // four-digit year of the date, as the date parser leaves it
-    std::int32_t Laufnummer = 0;  // the read-back
-    double Betrag = 0.0;          // 0 for a read-back line without amount
+    // the read-back
+    std::int32_t Laufnummer = 0;
+    tVorausgelesenesPaar Paar;
+    double Betrag = 0.0;  // 0 for a read-back line without amount
 };
 
 // A run of consecutive lines with their texts.

@@ -726,7 +726,7 @@ namespace {
 
 // Stores the old journal line in Eingabe.Zeile, its comment cut, a booking line with a
 // ':', in class list `k`. `vorbereitet`: a reader thread worked out the line's date,
-// amount and running number, as they are read here otherwise. `gelesen` counts the
+// pair, amount and running number, as they are read here otherwise. `gelesen` counts the
 // lines stored, for the count on the screen.
 void AltzeileSpeichern(int k, const tJournalzeile* vorbereitet, std::int32_t& gelesen) {
     const std::string& zeile = Eingabe.Zeile;
@@ -739,7 +739,16 @@ void AltzeileSpeichern(int k, const tJournalzeile* vorbereitet, std::int32_t& ge
         b.Datum = TTMMJJZuDatum(zeile);
     }
     std::uint8_t paarposition = 1;
-    KontenpaarLesen(false, true, paarposition, false);
+    if (vorbereitet) {
+        // as KontenpaarLesen leaves them, reading the pair for its accounts alone
+        const tVorausgelesenesPaar& paar = vorbereitet->Paar;
+        Kontenpaar.Sollkonto = paar.Soll;
+        Kontenpaar.Habenkonto = paar.Haben;
+        Kontenpaar.PaarKennbuchstaben.assign(zeile, paar.Buchstabenanfang, paar.Buchstabenlaenge);
+        paarposition = paar.Position;
+    } else {
+        KontenpaarLesen(false, true, paarposition, false);
+    }
     b.Soll = Kontenpaar.Sollkonto;
     b.Haben = Kontenpaar.Habenkonto;
     if (vorbereitet) {

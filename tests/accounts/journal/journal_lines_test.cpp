@@ -478,12 +478,22 @@ TEST_F(Leserfaeden, AltesJournalMitLesernWieOhne) {
          }},
         {"Umlaute ueber die Codetabelle", [] { Daten2.WinTrotzdemIBM = true; }},
         {"Betraege in Schweizer Schreibweise", [] { Daten.Hochkomma = true; }, true, false},
+        // the pair reader names the number of every line that carries it
+        {"Kontonummer zweimal im Kontenplan",
+         [this] {
+             std::string plan = DateiLesen(Jahr / "KONTPLAN");
+             plan.insert(plan.find("4210 Miete"), "4210 Miete doppelt\r\n");
+             DateiSchreiben("KONTPLAN", plan);
+             ASSERT_TRUE(KontenLaden());
+         }},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         Daten2.WinTrotzdemIBM = false;
         Daten.Hochkomma = false;
         Konten.Gegenkontoautomatik = 0;
+        Schirm.Zeilen.clear();
+        KontenplanLaden();
         JournalSchreiben(buchungen);
         f.vorher();
         const std::string ohne = Zuruecklesen(false);
