@@ -194,7 +194,7 @@ struct tPaarstellen {
     bool Buchstabenwort = false;
 };
 
-tPaarstellen PaarstellenFinden(const std::string& L, std::size_t c) {
+tPaarstellen PaarstellenFinden(std::string_view L, std::size_t c) {
     tPaarstellen s;
     const std::size_t blank = L.rfind(' ', c - 1);
     s.Anfang = blank == std::string::npos ? 0 : blank + 1;
@@ -211,6 +211,13 @@ tPaarstellen PaarstellenFinden(const std::string& L, std::size_t c) {
     return s;
 }
 
+bool NurMwstKennbuchstaben(std::string_view buchstaben) {
+    bool gueltig = true;
+    for (char b : buchstaben)
+        if (!IstMwstKennbuchstabe(b)) gueltig = false;
+    return gueltig;
+}
+
 // Step 3: the VAT letters after the pair.
 void MwstKennbuchstabenLesen(const std::string& L, const tPaarstellen& stellen, bool melden, bool& merkbar) {
     auto& kp = Kontenpaar;
@@ -218,10 +225,7 @@ void MwstKennbuchstabenLesen(const std::string& L, const tPaarstellen& stellen, 
     if (!stellen.Buchstabenwort) return;
     const std::string_view buchstaben =
         std::string_view(L).substr(stellen.Wort, stellen.Wortende - stellen.Wort);
-    bool gueltig = true;
-    for (char b : buchstaben)
-        if (!IstMwstKennbuchstabe(b)) gueltig = false;
-    if (gueltig) {
+    if (NurMwstKennbuchstaben(buchstaben)) {
         kp.PaarKennbuchstaben = buchstaben;
     } else if (melden) {
         merkbar = false;
@@ -240,14 +244,47 @@ std::string_view Kontonummer(std::string_view text) {
     return text.substr(0, n);
 }
 
-// The account of a number, 0 when none; a number that several accounts have is
-// reported (by KontoNachNummer).
-std::int32_t KontoDerNummer(std::string_view nummer, bool& merkbar) {
-    const tNummerneintrag* eintrag = Konten.Nummernindex.Finden(nummer);
-    if (!eintrag) return 0;
-    if (eintrag->Anzahl <= 1) return eintrag->Letztes;
+// What one side of the pair names: an account number or an account letter.
+struct tPaarseite {
+    bool Gefunden = false;         // false: neither
+    std::int32_t Konto = 0;        // 0 when the number or letter has no account
+    std::string_view Mehrdeutig;   // a number that several accounts have (Konto 0)
+};
+
+tPaarseite PaarseiteAus(std::string_view nummer, bool buchstabe, char zeichen) {
+    tPaarseite s;
+    if (!nummer.empty()) {
+        s.Gefunden = true;
+        if (const tNummerneintrag* eintrag = Konten.Nummernindex.Finden(nummer)) {
+            if (eintrag->Anzahl <= 1)
+                s.Konto = eintrag->Letztes;
+            else
+                s.Mehrdeutig = nummer;
+        }
+    } else if (buchstabe) {
+        s.Gefunden = true;
+        s.Konto = Konten.Buchstabenkonto[static_cast<unsigned char>(zeichen)];
+    }
+    return s;
+}
+
+// Steps 4 and 5: the debit side ends at the ':' `c`, the credit side starts after it.
+tPaarseite Sollseite(std::string_view L, std::size_t c, std::size_t anfang) {
+    return PaarseiteAus(Kontonummer(L.substr(anfang, c - anfang + 1)),
+                        c == anfang + 1 && IstKontobuchstabe(L[c - 1]), L[c - 1]);
+}
+tPaarseite Habenseite(std::string_view L, std::size_t c) {
+    const bool buchstabe =
+        c + 1 < L.size() && IstKontobuchstabe(L[c + 1]) && (c + 2 == L.size() || L[c + 2] == ' ');
+    return PaarseiteAus(Kontonummer(L.substr(c + 1)), buchstabe, buchstabe ? L[c + 1] : '\0');
+}
+
+// The account of a side; a number that several accounts have is reported (by
+// KontoNachNummer).
+std::int32_t PaarseitenKonto(const tPaarseite& seite, bool& merkbar) {
+    if (seite.Mehrdeutig.empty()) return seite.Konto;
     merkbar = false;
-    return KontoNachNummer(nummer);
+    return KontoNachNummer(seite.Mehrdeutig);
 }
 
 // Steps 4 to 6: both accounts of the pair.
@@ -255,21 +292,15 @@ void PaarkontenLesen(const std::string& L, std::size_t c, std::size_t anfang, bo
     auto& kp = Kontenpaar;
     kp.Sollkonto = 0;
     kp.Habenkonto = 0;
-    // views, not copies: this runs for every booking line read
-    if (const std::string_view nummer = Kontonummer(std::string_view(L).substr(anfang, c - anfang + 1));
-        !nummer.empty()) {
-        kp.Sollkonto = KontoDerNummer(nummer, merkbar);
-    } else if (c == anfang + 1 && IstKontobuchstabe(L[c - 1])) {
-        kp.Sollkonto = Konten.Buchstabenkonto[static_cast<unsigned char>(L[c - 1])];
-    } else if (!nurKonten) {
+    const tPaarseite soll = Sollseite(L, c, anfang);
+    kp.Sollkonto = PaarseitenKonto(soll, merkbar);
+    if (!soll.Gefunden && !nurKonten) {
         merkbar = false;
         FehlerMelden(1, "Soll-Kontoangabe nicht OK");
     }
-    if (const std::string_view nummer = Kontonummer(std::string_view(L).substr(c + 1)); !nummer.empty()) {
-        kp.Habenkonto = KontoDerNummer(nummer, merkbar);
-    } else if (c + 1 < L.size() && IstKontobuchstabe(L[c + 1]) && (c + 2 == L.size() || L[c + 2] == ' ')) {
-        kp.Habenkonto = Konten.Buchstabenkonto[static_cast<unsigned char>(L[c + 1])];
-    } else if (!nurKonten) {
+    const tPaarseite haben = Habenseite(L, c);
+    kp.Habenkonto = PaarseitenKonto(haben, merkbar);
+    if (!haben.Gefunden && !nurKonten) {
         merkbar = false;
         FehlerMelden(1, "Haben-Kontoangabe nicht OK");
     }
@@ -507,6 +538,32 @@ void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bo
         MwstArtPruefen(L, melden, warnen, merkbar);
     }
     if (merkbar) PaarMerken(schluessel, stellen, melden, nurKonten);
+}
+
+bool KontenpaarVorauslesen(std::string_view L, tVorausgelesenesPaar& paar) {
+    if (L.size() < 3) return false;
+    const void* p = ::memrchr(L.data() + 1, ':', L.size() - 2);
+    if (!p) return false;
+    const auto c = static_cast<std::size_t>(static_cast<const char*>(p) - L.data());
+    // the short form is completed from the chart's automatic counter account
+    if (L[c - 1] == ' ') return false;
+    const tPaarstellen stellen = PaarstellenFinden(L, c);
+    paar.Position = static_cast<std::uint8_t>(std::min<std::size_t>(stellen.Anfang + 1, 255));
+    paar.Buchstabenanfang = 0;
+    paar.Buchstabenlaenge = 0;
+    if (stellen.Buchstabenwort) {
+        const std::string_view buchstaben = L.substr(stellen.Wort, stellen.Wortende - stellen.Wort);
+        if (NurMwstKennbuchstaben(buchstaben)) {
+            paar.Buchstabenanfang = static_cast<std::uint8_t>(stellen.Wort);
+            paar.Buchstabenlaenge = static_cast<std::uint8_t>(buchstaben.size());
+        }
+    }
+    const tPaarseite soll = Sollseite(L, c, stellen.Anfang);
+    const tPaarseite haben = Habenseite(L, c);
+    if (!soll.Mehrdeutig.empty() || !haben.Mehrdeutig.empty()) return false;
+    paar.Soll = soll.Konto;
+    paar.Haben = haben.Konto;
+    return true;
 }
 
 }  // namespace km

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/text/values.h"
 
@@ -48,6 +49,23 @@ class tKontenpaarGedaechtnis {
     tKontenpaarGedaechtnis(const tKontenpaarGedaechtnis&) = delete;
     tKontenpaarGedaechtnis& operator=(const tKontenpaarGedaechtnis&) = delete;
 };
+
+// The pair of a line as KontenpaarLesen(false, true, ...) reads it, for its accounts
+// alone: the accounts, where its VAT letters lie in the line and the 1-based position
+// where the pair starts.
+struct tVorausgelesenesPaar {
+    std::int32_t Soll = 0;
+    std::int32_t Haben = 0;
+    std::uint8_t Position = 1;
+    std::uint8_t Buchstabenanfang = 0;
+    std::uint8_t Buchstabenlaenge = 0;
+};
+// Reads the pair of `zeile` from the text and the chart alone, touching nothing of the
+// run: a reader on another thread may call it while the chart stays as it is. False
+// where KontenpaarLesen would do more than read (no pair, a short form to complete, an
+// account number that several accounts have, which it reports): such a line goes to
+// KontenpaarLesen.
+bool KontenpaarVorauslesen(std::string_view zeile, tVorausgelesenesPaar& paar);
 
 tU RelativeMwstRegel(std::int32_t soll, std::int32_t haben);
 tU AbsoluteMwstRegel(std::int32_t soll, std::int32_t haben);

@@ -260,59 +260,6 @@ bool ZeilenLesen(Buchungsarten klasse, std::int32_t tiefe, bool mitGegenstaenden
     return true;
 }
 
-// How the lines of a reader thread were taken.
-struct tUebernahme {
-    bool Weiter = true;               // false: the load stops
-    std::int32_t Uebergabezeile = 0;  // the first line the reader left; 0: none
-};
-
-// Books the lines the reader of `datei`'s class file prepared, in file order, with every
-// step of ZeilenLesen that touches the run: the input line and its number for messages
-// and the pair reader, the abort test after every line, the counts, lists and sets.
-tUebernahme ZeilenUebernehmen(tKlassenleser& leser, tkml* datei, Buchungsarten klasse, std::int32_t tiefe,
-                              bool mitGegenstaenden) {
-    auto& j = Journaldaten;
-    const int k = KlasseIndex(klasse);
-    while (const tZeilenstueck* stueck = leser.Naechstes()) {
-        for (const tJournalzeile& z : stueck->Zeilen) {
-            if (Eingabe.Eingabetiefe <= tiefe || Eingabe.Eingabestapel != datei) return {};
-            // as ZeileLesen leaves them
-            datei->Zeilennummer = z.Zeilennummer;
-            Eingabe.Zeile.assign(stueck->Zeile(z));
-            Eingabe.LetzteEingabe = datei;
-            if (EingabeAbbruchPruefen()) return {.Weiter = false};
-            ++j.VorgeleseneZeilen;
-            if (!z.Buchung) continue;
-            // as DatumPruefen and TTMMJJZuDatum leave them for a valid date
-            Datumscodes.DatumFormfehler = 0;
-            Datumscodes.DatumWertfehler = 0;
-            Datumscodes.LetztesVierstelligesJahr = z.Jahr;
-            ++j.Journalanzahl[k];
-            bool netto = false;
-            DirGlied& g = BuchungAnlegen(klasse, z.Textende, z.Datum, netto);
-            if (!BuchungAbschliessen(g, z.Betrag, netto, mitGegenstaenden)) return {.Weiter = false};
-        }
-    }
-    const std::int32_t uebergabe = leser.Uebergabezeile();
-    if (uebergabe == 0 && Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei)
-        datei->Dateiende = true;
-    return {.Uebergabezeile = uebergabe};
-}
-
-// True when the input stack opened the very file the reader reads, and would deliver
-// its lines as the reader splits them: no processing log copies them, the same code
-// table, no conversion of its own.
-bool LeserPasst(const tKlassenleser& leser, const tkml* datei) {
-    if (!leser.Gestartet() || !datei->Offen || datei->NameAufPlatte != leser.Name()) return false;
-    if (datei->Utf8Modus || datei->WordDokument || datei->OhneUmsetzung != leser.OhneUmsetzung() ||
-        datei->Vorgriff >= 0 || datei->Zeilennummer != 0 || datei->Einschub)
-        return false;
-    if (!leser.OhneUmsetzung() && Eingabe.EingabeTabelle != leser.Tabelle()) return false;
-    if (!ProtokollDateiname().empty()) return false;
-    tDateikennung kennung;
-    return DateikennungLesen(datei->NameAufPlatte, kennung) && kennung == leser.Kennung();
-}
-
 }  // namespace
 
 bool ANEladen() {
@@ -340,19 +287,9 @@ bool ANEladen() {
     // The class files are read and split on threads of their own while this thread
     // books; every file whose reader cannot start is read here. The readers are
     // stopped and waited for on every way out.
-    std::array<tKlassenleser, BuchungsartenAnzahl> leser;
-    if (JournalLeserfaeden) {
-        const bool ohneUmsetzung = !Daten2.WinTrotzdemIBM;
-        for (Buchungsarten klasse : AlleKlassen) {
-            if (!KlasseHatJournaldatei(klasse)) continue;
-            std::string name =
-                EingabedateiVoraus(AneDateiname(klasse, Journaldateien.Nachladezaehler), {.MitAusgabepfad = true});
-            tDateikennung kennung;
-            if (DateikennungLesen(name, kennung))
-                leser[KlasseIndex(klasse)].Starten(std::move(name), kennung, ohneUmsetzung,
-                                                   Eingabe.EingabeTabelle);
-        }
-    }
+    tKlassenleserfeld leser;
+    if (JournalLeserfaeden)
+        KlassenleserStarten(leser, Journaldateien.Nachladezaehler, {.MitAusgabepfad = true}, tLesezweck::Laden);
 
     // the chart and the VAT settings stay as they are while the journal loads: a pair
     // read once serves every later line with the same pair
@@ -373,7 +310,19 @@ bool ANEladen() {
         // the line from which the input stack reads the file; 0: the reader read it whole
         std::int32_t ab = 1;
         if (LeserPasst(leser[k], datei)) {
-            const tUebernahme u = ZeilenUebernehmen(leser[k], datei, klasse, tiefe, mitGegenstaenden);
+            // every step of ZeilenLesen that touches the run, with the work on the line done
+            const tUebernahme u = ZeilenUebernehmen(leser[k], datei, tiefe, [&](const tJournalzeile& z) {
+                ++j.VorgeleseneZeilen;
+                if (!z.Buchung) return true;
+                // as DatumPruefen and TTMMJJZuDatum leave them for a valid date
+                Datumscodes.DatumFormfehler = 0;
+                Datumscodes.DatumWertfehler = 0;
+                Datumscodes.LetztesVierstelligesJahr = z.Jahr;
+                ++j.Journalanzahl[k];
+                bool netto = false;
+                DirGlied& g = BuchungAnlegen(klasse, z.Textende, z.Datum, netto);
+                return BuchungAbschliessen(g, z.Betrag, netto, mitGegenstaenden);
+            });
             if (!u.Weiter) return false;
             ab = u.Uebergabezeile;
         }

@@ -133,7 +133,8 @@ void JournalInitialisieren();
 // Loads the journal files of Nachladezaehler; false after a fatal error.
 bool ANEladen();
 // The class files are read and split on threads of their own while the loading thread
-// books their lines. Off: the loading thread reads them itself (the tests compare both).
+// books their lines, both when the journal is loaded and when a run reads the previous
+// journal back. Off: the loading thread reads them itself (the tests compare both).
 inline bool JournalLeserfaeden = true;
 // True when any of the four lists holds a booking.
 bool AneListenGeladen();

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <exception>
 #include <system_error>
 #include <utility>
 
+#include "accounts/journal/journal_store.h"
+#include "base/files/processing_log.h"
+#include "base/settings/firm_settings.h"
 #include "base/text/date_codes.h"
 #include "base/text/text_basics.h"
 
@@ -92,16 +96,30 @@ bool JournalbetragLesen(std::string_view t, double& wert) {
     return true;
 }
 
+std::int32_t JournalLaufnummer(std::string_view zeile) {
+    const std::size_t zu = zeile.find(')');
+    const std::size_t ende = zu == std::string_view::npos ? zeile.size() : zu;
+    if (ende <= 10) return 0;
+    std::size_t a = 10;
+    while (a < ende && zeile[a] == ' ') ++a;
+    std::size_t e = ende;
+    while (e > a && zeile[e - 1] == ' ') --e;
+    std::int32_t nummer = 0;
+    const auto [p, ec] = std::from_chars(zeile.data() + a, zeile.data() + e, nummer);
+    return (ec == std::errc() && p == zeile.data() + e) ? nummer : 0;
+}
+
 bool DateikennungLesen(const std::string& utf8Name, tDateikennung& kennung) {
     struct stat st {};
     return ::stat(utf8Name.c_str(), &st) == 0 && KennungAus(st, kennung);
 }
 
 bool tKlassenleser::Starten(std::string utf8Name, const tDateikennung& kennung, bool ohneUmsetzung,
-                            const std::array<unsigned char, 256>& tabelle) {
+                            const std::array<unsigned char, 256>& tabelle, tLesezweck zweck) {
     Beenden();
     name_ = std::move(utf8Name);
     kennung_ = kennung;
+    zweck_ = zweck;
     ohneUmsetzung_ = ohneUmsetzung;
     tabelle_ = tabelle;
     aufhoeren_ = false;
@@ -188,22 +206,9 @@ void tKlassenleser::Lesen() {
 
 namespace {
 
-// A line as the loader takes it, from its characters as the input stack collects
-// them: `e` gets its length after the cut and what the loader works out of a booking
-// line. False when the loader has to read the line itself.
-bool ZeileAuswerten(std::string_view z, tJournalzeile& e) {
-    // as the input stack delivers a line: without trailing end-of-file marks and zeros
-    while (!z.empty() && z.back() == 26) z.remove_suffix(1);
-    while (!z.empty() && z.back() == 0) z.remove_suffix(1);
-    // dot lines (code-page switches, includes) are the input stack's own business
-    if (!z.empty() && z[0] == '.') return false;
-    // the loader cuts the comment and the blanks before it
-    const std::size_t kommentar = z.find("//");
-    if (kommentar != std::string_view::npos) z = z.substr(0, kommentar);
-    while (!z.empty() && z.back() == ' ') z.remove_suffix(1);
-    e.Laenge = static_cast<std::uint16_t>(z.size());
-    e.Buchung = !(z.size() < 2 || z[0] == '.' || !IstZiffer(z[0]));
-    if (!e.Buchung) return true;
+// What the journal load works out of a booking line `z`: its date, the end of its
+// text and its amount. False when the loader has to read the line itself.
+bool LadezeileAuswerten(std::string_view z, tJournalzeile& e) {
     if (!DatumBewerten(z).Gueltig()) return false;
     DatumLesen(z, e.Datum, e.Jahr);
     const std::size_t doppel = z.rfind(':');
@@ -217,6 +222,47 @@ bool ZeileAuswerten(std::string_view z, tJournalzeile& e) {
     const std::string_view betragsteil =
         (blank != std::string_view::npos && blank >= 9) ? z.substr(blank + 1) : std::string_view();
     return JournalbetragLesen(betragsteil, e.Betrag);
+}
+
+// What the read-back works out of a line `z` with a ':': its date, as TTMMJJZuDatum
+// gives it, its pair, as the pair reader reads it for its accounts alone, the amount
+// after the last blank at position 10 or later (none: 0), and the running number. The
+// chart stays as it is while the previous journal is read back. False when the loader
+// has to work the line out itself: a date the date parser would be asked about, a
+// pair the pair reader would complete, not find or report, an amount in another form
+// than the journal's.
+bool AbgleichzeileAuswerten(std::string_view z, tJournalzeile& e) {
+    if (!DatumBewerten(z).Gueltig()) return false;
+    DatumLesen(z, e.Datum, e.Jahr);
+    if (!KontenpaarVorauslesen(z, e.Paar)) return false;
+    const std::size_t blank = z.rfind(' ');
+    e.Betrag = 0.0;
+    if (blank != std::string_view::npos && blank >= 9 && !JournalbetragLesen(z.substr(blank + 1), e.Betrag))
+        return false;
+    e.Laufnummer = JournalLaufnummer(z);
+    return true;
+}
+
+// A line as the loader takes it, from its characters as the input stack collects
+// them: `e` gets its length after the cut and what the loader works out of a booking
+// line. False when the loader has to read the file itself from this line on.
+bool ZeileAuswerten(std::string_view z, tLesezweck zweck, tJournalzeile& e) {
+    // as the input stack delivers a line: without trailing end-of-file marks and zeros
+    while (!z.empty() && z.back() == 26) z.remove_suffix(1);
+    while (!z.empty() && z.back() == 0) z.remove_suffix(1);
+    // dot lines (code-page switches, includes) are the input stack's own business
+    if (!z.empty() && z[0] == '.') return false;
+    // the loader cuts the comment and the blanks before it
+    const std::size_t kommentar = z.find("//");
+    if (kommentar != std::string_view::npos) z = z.substr(0, kommentar);
+    while (!z.empty() && z.back() == ' ') z.remove_suffix(1);
+    e.Laenge = static_cast<std::uint16_t>(z.size());
+    e.Buchung = !(z.size() < 2 || z[0] == '.' || !IstZiffer(z[0]));
+    if (zweck == tLesezweck::Laden) return !e.Buchung || LadezeileAuswerten(z, e);
+    // the read-back passes over a line without ':' without a word
+    if (e.Buchung && z.find(':') == std::string_view::npos) e.Buchung = false;
+    if (e.Buchung) e.Ausgewertet = AbgleichzeileAuswerten(z, e);
+    return true;
 }
 
 // The end of the run of ordinary bytes from `p`: the next CR, LF or tab, or `ende`.
@@ -273,7 +319,7 @@ std::int32_t tKlassenleser::DateiLesen() {
         zeileBegonnen = false;
         tJournalzeile e;
         e.Zeilennummer = nummer;
-        if (!ZeileAuswerten(z, e)) return uebergeben(nummer);
+        if (!ZeileAuswerten(z, zweck_, e)) return uebergeben(nummer);
         e.Anfang = static_cast<std::uint32_t>(stueck->Text.size());
         stueck->Text.append(z.substr(0, e.Laenge));
         stueck->Zeilen.push_back(e);
@@ -341,6 +387,30 @@ std::int32_t tKlassenleser::DateiLesen() {
     if (zeileBegonnen)
         if (const std::int32_t r = zeileBeenden(teil)) return r;
     return uebergeben(0);
+}
+
+void KlassenleserStarten(tKlassenleserfeld& leser, std::int32_t variante, const tOeffnenOptionen& optionen,
+                         tLesezweck zweck) {
+    const bool ohneUmsetzung = !Daten2.WinTrotzdemIBM;
+    for (Buchungsarten klasse : AlleKlassen) {
+        if (!KlasseHatJournaldatei(klasse)) continue;
+        std::string name = EingabedateiVoraus(AneDateiname(klasse, variante), optionen);
+        tDateikennung kennung;
+        if (DateikennungLesen(name, kennung))
+            leser[static_cast<std::size_t>(klasse)].Starten(std::move(name), kennung, ohneUmsetzung,
+                                                             Eingabe.EingabeTabelle, zweck);
+    }
+}
+
+bool LeserPasst(const tKlassenleser& leser, const tkml* datei) {
+    if (!leser.Gestartet() || !datei->Offen || datei->NameAufPlatte != leser.Name()) return false;
+    if (datei->Utf8Modus || datei->WordDokument || datei->OhneUmsetzung != leser.OhneUmsetzung() ||
+        datei->Vorgriff >= 0 || datei->Zeilennummer != 0 || datei->Einschub)
+        return false;
+    if (!leser.OhneUmsetzung() && Eingabe.EingabeTabelle != leser.Tabelle()) return false;
+    if (!ProtokollDateiname().empty()) return false;
+    tDateikennung kennung;
+    return DateikennungLesen(datei->NameAufPlatte, kennung) && kennung == leser.Kennung();
 }
 
 }  // namespace km

@@ -1,13 +1,18 @@
 // Reading a journal class file on a thread of its own. The reader splits the file into
-// lines as the input stack would deliver them to the journal loader (line ends, tabs,
+// lines as the input stack would deliver them to the journal's readers (line ends, tabs,
 // the input code table, comments, the line limit) and works out what of a booking line
-// depends on the line alone: its date, the end of its text, its amount. It touches no
-// state of the run; the loader takes the lines in file order and does the rest.
+// depends on the line alone. It touches no state of the run; the loading thread takes
+// the lines in file order and does the rest.
 //
+// Two readers of the journal use it: the load (ANEladen) and the read-back of the
+// previous journal before a run compares its booking files with it (AlteAneEinlesen).
 // Only plain lines are read here. At the first line the input stack would treat in a
-// way of its own (a dot line, an over-long line) or the loader would report (no pair,
-// a wrong date or amount), the reader stops and names that line: the loader reads the
-// file on from there the ordinary way, so every message is the one it always gave.
+// way of its own (a dot line, an over-long line), and for the load at the first line it
+// would report (no pair, a wrong date or amount), the reader stops and names that line:
+// the loading thread reads the file on from there the ordinary way, so every message is
+// the one it always gave. The read-back reports nothing about a line; a line whose
+// values the reader is not sure of is handed over unworked, and the loading thread
+// works it out itself.
 #pragma once
 
 #include <sys/types.h>
@@ -23,24 +28,45 @@
 #include <thread>
 #include <vector>
 
+#include "accounts/bookings/account_pairs.h"
+#include "accounts/chart/account_tables.h"
+#include "base/files/input_files.h"
 #include "base/text/values.h"
 
 namespace km {
+
+// Which reader a class file is read for; it decides what is worked out of a line.
+enum class tLesezweck : std::uint8_t {
+    Laden,     // the journal load: date, end of the text, amount
+    Abgleich,  // the read-back of the previous journal: date, amount, running number, pair
+};
 
 // The journal's own form of an amount (digits with thousands dots, a comma, two
 // decimals) straight to its value; false for any other text.
 bool JournalbetragLesen(std::string_view t, double& wert);
 
+// The running number of an old journal line: the digits between position 10 and the
+// first ')' (or the line's end), blanks around them allowed; 0 for anything else.
+std::int32_t JournalLaufnummer(std::string_view zeile);
+
 // One line of a class file as the loader gets it after cutting the comment.
 struct tJournalzeile {
     std::uint32_t Anfang = 0;  // where the line's text lies in its piece's text
     std::uint16_t Laenge = 0;
-    std::uint16_t Textende = 0;  // end of the booking text, before the pair
+    std::uint16_t Textende = 0;  // the load: end of the booking text, before the pair
     std::int32_t Zeilennummer = 0;
-    bool Buchung = false;  // false: the loader skips the line (empty, no date first)
+    // false: the loader skips the line (empty, no date first; for the read-back also no ':')
+    bool Buchung = false;
+    // The read-back: date, amount, running number and pair below are worked out. False
+    // for a line the reader is not sure of (an odd date, amount or pair): the loader
+    // reads it the ordinary way.
+    bool Ausgewertet = false;
     tDatumscode Datum = 0;
     std::int32_t Jahr = 0;  // four-digit year of the date, as the date parser leaves it
-    double Betrag = 0.0;
+    // the read-back
+    std::int32_t Laufnummer = 0;
+    tVorausgelesenesPaar Paar;
+    double Betrag = 0.0;  // 0 for a read-back line without amount
 };
 
 // A run of consecutive lines with their texts.
@@ -72,11 +98,11 @@ class tKlassenleser {
     tKlassenleser& operator=(const tKlassenleser&) = delete;
     ~tKlassenleser() { Beenden(); }
 
-    // Starts reading `utf8Name`, which must still be the file `kennung` names.
-    // `ohneUmsetzung`: the bytes are taken as they are, else mapped through `tabelle`.
-    // False when no thread could be made; the loader then reads the file itself.
+    // Starts reading `utf8Name`, which must still be the file `kennung` names, for
+    // `zweck`. `ohneUmsetzung`: the bytes are taken as they are, else mapped through
+    // `tabelle`. False when no thread could be made; the loader then reads the file itself.
     bool Starten(std::string utf8Name, const tDateikennung& kennung, bool ohneUmsetzung,
-                 const std::array<unsigned char, 256>& tabelle);
+                 const std::array<unsigned char, 256>& tabelle, tLesezweck zweck = tLesezweck::Laden);
     bool Gestartet() const { return faden_.joinable(); }
     const std::string& Name() const { return name_; }
     const tDateikennung& Kennung() const { return kennung_; }
@@ -103,6 +129,7 @@ class tKlassenleser {
 
     std::string name_;
     tDateikennung kennung_;
+    tLesezweck zweck_ = tLesezweck::Laden;
     bool ohneUmsetzung_ = false;
     std::array<unsigned char, 256> tabelle_{};
 
@@ -117,5 +144,49 @@ class tKlassenleser {
     std::int32_t abgegeben_ = 0;  // the reader's own: lines 1 .. abgegeben_ are handed over
     std::thread faden_;
 };
+
+// One reader for each booking class.
+using tKlassenleserfeld = std::array<tKlassenleser, AlleKlassen.size()>;
+
+// Starts a reader for each class file of journal variant `variante` that the input
+// stack finds when it opens the file with `optionen`; a class whose file is missing
+// or no regular file gets none.
+void KlassenleserStarten(tKlassenleserfeld& leser, std::int32_t variante, const tOeffnenOptionen& optionen,
+                         tLesezweck zweck);
+
+// True when the input stack opened the very file the reader reads, and would deliver
+// its lines as the reader splits them: no processing log copies them, the same code
+// table, no conversion of its own.
+bool LeserPasst(const tKlassenleser& leser, const tkml* datei);
+
+// How the lines of a reader were taken.
+struct tUebernahme {
+    bool Weiter = true;               // false: the reading stops
+    std::int32_t Uebergabezeile = 0;  // the first line the reader left; 0: none
+};
+
+// Hands the lines the reader of `datei` (on top of the input stack, above `tiefe`)
+// prepared to `nehmen` in file order, each as ZeileLesen and the cut of its comment
+// leave the run: the input line and its number for messages and the pair reader, and
+// the abort test after every line. `nehmen(zeile)` returns false when the reading
+// stops. When the reader delivered the whole file, the file stands at its end.
+template <class F>
+tUebernahme ZeilenUebernehmen(tKlassenleser& leser, tkml* datei, std::int32_t tiefe, F&& nehmen) {
+    while (const tZeilenstueck* stueck = leser.Naechstes()) {
+        for (const tJournalzeile& z : stueck->Zeilen) {
+            if (Eingabe.Eingabetiefe <= tiefe || Eingabe.Eingabestapel != datei) return {};
+            // as ZeileLesen leaves them
+            datei->Zeilennummer = z.Zeilennummer;
+            Eingabe.Zeile.assign(stueck->Zeile(z));
+            Eingabe.LetzteEingabe = datei;
+            if (EingabeAbbruchPruefen()) return {.Weiter = false};
+            if (!nehmen(z)) return {.Weiter = false};
+        }
+    }
+    const std::int32_t uebergabe = leser.Uebergabezeile();
+    if (uebergabe == 0 && Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei)
+        datei->Dateiende = true;
+    return {.Uebergabezeile = uebergabe};
+}
 
 }  // namespace km

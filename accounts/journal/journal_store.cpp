@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -24,6 +25,8 @@
 
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/booking_reader.h"
+#include "accounts/journal/journal.h"
+#include "accounts/journal/journal_lines.h"
 #include "accounts/journal/year_lock.h"
 #include "accounts/year/periods.h"
 #include "base/text/amounts.h"
@@ -145,29 +148,59 @@ std::string HistorieZielname() {
     return name;
 }
 
+// The running number a history line "+! TT.MM.JJ (A123) ..." or "-! ..." names, with
+// its class; false for any other line.
+bool HistorienlaufnummerLesen(std::string_view zeile, int& k, std::int32_t& nummer) {
+    if (zeile.size() < 16 || (zeile[0] != '+' && zeile[0] != '-') || zeile[1] != '!' ||
+        zeile.compare(11, 2, " (") != 0)
+        return false;
+    k = -1;
+    for (Buchungsarten klasse : AlleKlassen)
+        if (zeile[13] == Klassenbuchstabe(klasse)) k = KlasseIndex(klasse);
+    if (k < 0) return false;
+    const std::size_t zu = zeile.find(')', 14);
+    if (zu == std::string_view::npos) return false;
+    auto [p, ec] = std::from_chars(zeile.data() + 14, zeile.data() + zu, nummer);
+    return ec == std::errc() && p == zeile.data() + zu;
+}
+
 // Running numbers the history has seen given out: a booking dropped while it held the
 // highest number of its class is no longer in the journal, and without this look the
-// next new booking would get its number again.
+// next new booking would get its number again. The history holds a line for every
+// booking that ever came or went, about a hundred megabytes in a year of a million
+// bookings: it is read in large blocks and its lines are looked at where they lie,
+// not copied one by one.
 void HoechsteLaufnummernAusHistorie() {
-    std::ifstream ein(DateinameWieAufPlatteUtf8(HistorieZielname()), std::ios::binary);
-    if (!ein) return;
-    std::string zeile;
-    while (std::getline(ein, zeile)) {
-        // "+! TT.MM.JJ (A123) ..." and "-! ..." only
-        if (zeile.size() < 16 || (zeile[0] != '+' && zeile[0] != '-') || zeile[1] != '!' ||
-            zeile.compare(11, 2, " (") != 0)
-            continue;
+    const int fd = ::open(DateinameWieAufPlatteUtf8(HistorieZielname()).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const auto zeileAnsehen = [](std::string_view zeile) {
         int k = -1;
-        for (Buchungsarten klasse : AlleKlassen)
-            if (zeile[13] == Klassenbuchstabe(klasse)) k = KlasseIndex(klasse);
-        if (k < 0) continue;
-        const std::size_t zu = zeile.find(')', 14);
-        if (zu == std::string::npos) continue;
         std::int32_t nummer = 0;
-        auto [p, ec] = std::from_chars(zeile.data() + 14, zeile.data() + zu, nummer);
-        if (ec != std::errc() || p != zeile.data() + zu) continue;
-        Buchungsspeicher.HoechsteLaufnummer[k] = std::max(Buchungsspeicher.HoechsteLaufnummer[k], nummer);
+        if (HistorienlaufnummerLesen(zeile, k, nummer))
+            Buchungsspeicher.HoechsteLaufnummer[k] = std::max(Buchungsspeicher.HoechsteLaufnummer[k], nummer);
+    };
+    constexpr std::size_t Block = std::size_t{1} << 20;
+    std::string puffer(Block, '\0');
+    std::size_t rest = 0;  // the start of a line begun in the block before, at the front
+    for (;;) {
+        // a line longer than half a block gets room, however long it is
+        if (puffer.size() - rest < Block / 2) puffer.resize(rest + Block);
+        const ::ssize_t n = ::read(fd, puffer.data() + rest, puffer.size() - rest);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        const char* anfang = puffer.data();
+        const char* const ende = puffer.data() + rest + static_cast<std::size_t>(n);
+        while (const void* z = std::memchr(anfang, '\n', static_cast<std::size_t>(ende - anfang))) {
+            const char* zeilenende = static_cast<const char*>(z);
+            zeileAnsehen(std::string_view(anfang, static_cast<std::size_t>(zeilenende - anfang)));
+            anfang = zeilenende + 1;
+        }
+        rest = static_cast<std::size_t>(ende - anfang);
+        std::memmove(puffer.data(), anfang, rest);
     }
+    // the last line needs no line end
+    if (rest > 0) zeileAnsehen(std::string_view(puffer.data(), rest));
+    ::close(fd);
 }
 
 // The places whose removal leaves a list in date order, when they are few; false when
@@ -689,81 +722,138 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     return true;
 }
 
+namespace {
+
+// Stores the old journal line in Eingabe.Zeile, its comment cut, a booking line with a
+// ':', in class list `k`. `vorbereitet`: a reader thread worked out the line's date,
+// pair, amount and running number, as they are read here otherwise. `gelesen` counts the
+// lines stored, for the count on the screen.
+void AltzeileSpeichern(int k, const tJournalzeile* vorbereitet, std::int32_t& gelesen) {
+    const std::string& zeile = Eingabe.Zeile;
+    DirGlied1 b;
+    if (vorbereitet) {
+        // as TTMMJJZuDatum leaves it
+        Datumscodes.LetztesVierstelligesJahr = vorbereitet->Jahr;
+        b.Datum = vorbereitet->Datum;
+    } else {
+        b.Datum = TTMMJJZuDatum(zeile);
+    }
+    std::uint8_t paarposition = 1;
+    if (vorbereitet) {
+        // as KontenpaarLesen leaves them, reading the pair for its accounts alone
+        const tVorausgelesenesPaar& paar = vorbereitet->Paar;
+        Kontenpaar.Sollkonto = paar.Soll;
+        Kontenpaar.Habenkonto = paar.Haben;
+        Kontenpaar.PaarKennbuchstaben.assign(zeile, paar.Buchstabenanfang, paar.Buchstabenlaenge);
+        paarposition = paar.Position;
+    } else {
+        KontenpaarLesen(false, true, paarposition, false);
+    }
+    b.Soll = Kontenpaar.Sollkonto;
+    b.Haben = Kontenpaar.Habenkonto;
+    if (vorbereitet) {
+        b.Cent = GespeicherteCent(BetragInCent(vorbereitet->Betrag));
+        b.Laufnummer = vorbereitet->Laufnummer;
+    } else {
+        // amount: after the last blank at position 10 or later
+        std::size_t blank = zeile.rfind(' ');
+        if (blank != std::string::npos && blank >= 9) {
+            tBetrag wert = 0.0;
+            if (GewoehnlichenBetragLesen(std::string_view(zeile).substr(blank + 1), wert)) {
+                b.Cent = GespeicherteCent(BetragInCent(wert));
+            } else {
+                std::string betragstext = zeile.substr(blank + 1);
+                if (BetragLesen(betragstext, wert, false) == Betragfehler::Keiner)
+                    b.Cent = GespeicherteCent(BetragInCent(wert));
+            }
+        }
+        b.Laufnummer = JournalLaufnummer(zeile);
+    }
+    // text: from the second character after ')' up to the pair
+    std::string_view text;
+    const std::size_t zu = zeile.find(')');
+    if (zu != std::string::npos) {
+        std::size_t anfang = zu + 2;
+        std::size_t bis = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
+        if (bis > zeile.size()) bis = zeile.size();
+        if (anfang < bis) {
+            text = std::string_view(zeile).substr(anfang, bis - anfang);
+            while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        }
+    }
+    BuchungstexteAblegen(b, text, Kontenpaar.PaarKennbuchstaben);
+    BuchungsartBestimmen(false);
+    b.Zustand = ZustandAlt;
+    auto& liste = Buchungsspeicher.Klassenlisten[k];
+    const tBuchungsschluessel schluessel = SchluesselVon(b);
+    tBuchungsindex::tFundstelle fundstelle;
+    Buchungsspeicher.Buchungsindex[k].Finden(schluessel, liste, fundstelle);
+    liste.push_back(std::move(b));
+    Buchungsspeicher.Buchungsindex[k].Einfuegen(schluessel, fundstelle, static_cast<std::int32_t>(liste.size() - 1),
+                                                liste);
+    Buchungsspeicher.HoechsteLaufnummer[k] = std::max(Buchungsspeicher.HoechsteLaufnummer[k], liste.back().Laufnummer);
+    ++gelesen;
+    if (gelesen % 20000 == 0) {
+        if (gelesen == 20000) ZeileMelden("Einlesen alte ANE-Dateien", false);
+        ZeileMelden(std::to_string(gelesen), false);
+    }
+}
+
+// Reads the old journal lines of the file on top of the input stack through the input
+// stack into class list `k`. The first `vorgelesen` lines came from a reader thread
+// already: they are only read past. False when the reading was aborted.
+bool AltzeilenLesen(int k, std::int32_t vorgelesen, std::int32_t& gelesen) {
+    while (Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
+        ZeileLesen(Eingabe.Eingabestapel);
+        if (EingabeAbbruchPruefen()) return false;
+        if (vorgelesen > 0) {
+            --vorgelesen;
+            continue;
+        }
+        std::string& zeile = Eingabe.Zeile;
+        KommentarAbschneiden(zeile);
+        if (zeile.size() < 2 || zeile[0] == '.' || !IstZiffer(zeile[0])) continue;
+        if (zeile.find(':') == std::string::npos) continue;
+        AltzeileSpeichern(k, nullptr, gelesen);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool AlteAneEinlesen() {
     std::int32_t gelesen = 0;
+    Buchungsspeicher.VorbereiteteZeilen = 0;
     const tKontenpaarGedaechtnis paare;
+    constexpr tOeffnenOptionen optionen{.MitAusgabepfad = true, .Optional = true};
+    // The class files are read and split on threads of their own while this thread
+    // stores their lines; every file whose reader cannot start is read here. The
+    // readers are stopped and waited for on every way out.
+    tKlassenleserfeld leser;
+    if (JournalLeserfaeden) KlassenleserStarten(leser, 0, optionen, tLesezweck::Abgleich);
     for (Buchungsarten klasse : AlleKlassen) {
         if (!KlasseHatJournaldatei(klasse)) continue;
         const int k = KlasseIndex(klasse);
         const std::int32_t tiefe = Eingabe.Eingabetiefe;
-        tkml* datei =
-            tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, 0), {.MitAusgabepfad = true, .Optional = true});
-        while (Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
-            ZeileLesen(Eingabe.Eingabestapel);
-            if (EingabeAbbruchPruefen()) return false;
-            std::string& zeile = Eingabe.Zeile;
-            KommentarAbschneiden(zeile);
-            if (zeile.size() < 2 || zeile[0] == '.' || !IstZiffer(zeile[0])) continue;
-            if (zeile.find(':') == std::string::npos) continue;
-            DirGlied1 b;
-            b.Datum = TTMMJJZuDatum(zeile);
-            std::uint8_t paarposition = 1;
-            KontenpaarLesen(false, true, paarposition, false);
-            b.Soll = Kontenpaar.Sollkonto;
-            b.Haben = Kontenpaar.Habenkonto;
-            // amount: after the last blank at position 10 or later
-            std::size_t blank = zeile.rfind(' ');
-            if (blank != std::string::npos && blank >= 9) {
-                tBetrag wert = 0.0;
-                if (GewoehnlichenBetragLesen(std::string_view(zeile).substr(blank + 1), wert)) {
-                    b.Cent = GespeicherteCent(BetragInCent(wert));
-                } else {
-                    std::string betragstext = zeile.substr(blank + 1);
-                    if (BetragLesen(betragstext, wert, false) == Betragfehler::Keiner)
-                        b.Cent = GespeicherteCent(BetragInCent(wert));
-                }
-            }
-            // running number: position 11 up to the first ')'
-            std::size_t zu = zeile.find(')');
-            std::size_t ende = zu == std::string::npos ? zeile.size() : zu;
-            if (ende > 10) {
-                std::size_t a = 10;
-                while (a < ende && zeile[a] == ' ') ++a;
-                std::size_t e = ende;
-                while (e > a && zeile[e - 1] == ' ') --e;
-                std::int32_t nummer = 0;
-                auto [p, ec] = std::from_chars(zeile.data() + a, zeile.data() + e, nummer);
-                b.Laufnummer = (ec == std::errc() && p == zeile.data() + e) ? nummer : 0;
-            }
-            // text: from the second character after ')' up to the pair
-            std::string_view text;
-            if (zu != std::string::npos) {
-                std::size_t anfang = zu + 2;
-                std::size_t bis = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
-                if (bis > zeile.size()) bis = zeile.size();
-                if (anfang < bis) {
-                    text = std::string_view(zeile).substr(anfang, bis - anfang);
-                    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-                }
-            }
-            BuchungstexteAblegen(b, text, Kontenpaar.PaarKennbuchstaben);
-            BuchungsartBestimmen(false);
-            b.Zustand = ZustandAlt;
-            auto& liste = Buchungsspeicher.Klassenlisten[k];
-            const tBuchungsschluessel schluessel = SchluesselVon(b);
-            tBuchungsindex::tFundstelle fundstelle;
-            Buchungsspeicher.Buchungsindex[k].Finden(schluessel, liste, fundstelle);
-            liste.push_back(std::move(b));
-            Buchungsspeicher.Buchungsindex[k].Einfuegen(schluessel, fundstelle,
-                                                        static_cast<std::int32_t>(liste.size() - 1), liste);
-            Buchungsspeicher.HoechsteLaufnummer[k] =
-                std::max(Buchungsspeicher.HoechsteLaufnummer[k], liste.back().Laufnummer);
-            ++gelesen;
-            if (gelesen % 20000 == 0) {
-                if (gelesen == 20000) ZeileMelden("Einlesen alte ANE-Dateien", false);
-                ZeileMelden(std::to_string(gelesen), false);
-            }
+        tkml* datei = tkml::resetdat(Edtyp::Journal, AneDateiname(klasse, 0), optionen);
+        // the line from which the input stack reads the file; 0: the reader read it whole
+        std::int32_t ab = 1;
+        if (LeserPasst(leser[k], datei)) {
+            const tUebernahme u = ZeilenUebernehmen(leser[k], datei, tiefe, [&](const tJournalzeile& z) {
+                if (!z.Buchung) return true;
+                // amounts in the Swiss notation of a script are read the ordinary way
+                const bool vorbereitet = z.Ausgewertet && !Daten.Hochkomma;
+                Buchungsspeicher.VorbereiteteZeilen += vorbereitet;
+                AltzeileSpeichern(k, vorbereitet ? &z : nullptr, gelesen);
+                return true;
+            });
+            if (!u.Weiter) return false;
+            ab = u.Uebergabezeile;
         }
+        leser[k].Beenden();
+        // the input stack counts the lines again from the start
+        if (ab > 1 && Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) datei->Zeilennummer = 0;
+        if (!AltzeilenLesen(k, std::max(ab - 1, 0), gelesen)) return false;
         if (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei)
             datei->Schliessen(true);
         else if (Eingabe.Eingabetiefe <= tiefe)

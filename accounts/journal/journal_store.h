@@ -183,6 +183,9 @@ struct tBuchungsspeicher {
     tStellenarena Texte;
     // where the text of a booking is prepared; it keeps its capacity
     std::string Buchungstext;
+    // Lines of the last read-back of the previous journal whose values reader threads
+    // worked out (the rest were worked out here).
+    std::int32_t VorbereiteteZeilen = 0;
 };
 
 inline tBuchungsspeicher Buchungsspeicher;

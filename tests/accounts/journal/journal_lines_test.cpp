@@ -1,6 +1,7 @@
-// Loading the journal with reader threads: a reader splits a class file exactly as the
-// input stack delivers it, and a load with readers leaves the very lists, counts, sets,
-// item bookings and messages that the loading thread alone leaves.
+// Reading the journal with reader threads: a reader splits a class file exactly as the
+// input stack delivers it, a load with readers leaves the very lists, counts, sets, item
+// bookings and messages that the loading thread alone leaves, and so does the read-back
+// of the previous journal before a run with the store of old bookings.
 #include "accounts/journal/journal_lines.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "accounts/bookings/account_pairs.h"
+#include "accounts/bookings/booking_reader.h"
+#include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/items/items.h"
 #include "accounts/journal/journal.h"
@@ -71,6 +75,80 @@ class Leserfaeden : public test::JournalFirma {
         for (int i = 1; std::getline(ein, z); ++i)
             r += (i == nummer ? neu : z.substr(0, z.size() - 1)) + "\r\n";
         return r;
+    }
+
+    // "" for equal texts, else the first line where they differ, with its number.
+    static std::string ErsterUnterschied(const std::string& a, const std::string& b) {
+        std::istringstream ea(a), eb(b);
+        std::string za, zb;
+        for (int i = 1;; ++i) {
+            const bool ha = static_cast<bool>(std::getline(ea, za)), hb = static_cast<bool>(std::getline(eb, zb));
+            if (!ha && !hb) return "";
+            if (ha != hb || za != zb)
+                return "Zeile " + std::to_string(i) + ":\n" + (ha ? za : "(Ende)") + "\n" + (hb ? zb : "(Ende)");
+        }
+    }
+
+    // A step that rewrites the file `datei` of the year directory with `f`.
+    std::function<void()> Aendern(const std::string& datei, const std::function<std::string(std::string)>& f) {
+        return [this, datei, f] { DateiSchreiben(datei, f(DateiLesen(Jahr / datei))); };
+    }
+    // A step that puts `zeile` in place of line `nummer` of the file `datei`.
+    std::function<void()> Ersetzen(const std::string& datei, int nummer, const std::string& zeile) {
+        return Aendern(datei, [nummer, zeile](std::string s) { return ZeileErsetzen(s, nummer, zeile); });
+    }
+
+    // The journal files a run of the booking file `buchungen` writes, in a year without
+    // a journal before.
+    void JournalSchreiben(const std::string& buchungen) {
+        for (const auto& e : std::filesystem::directory_iterator(Jahr)) {
+            const std::string n = e.path().filename().string();
+            if (n.ends_with(".ANE") || n.starts_with("BUCHHIST")) std::filesystem::remove(e.path());
+        }
+        DateiSchreiben("BUCH.TXT", Crlf(buchungen));
+        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+        ASSERT_TRUE(AneSchreiben(""));
+    }
+
+    // Everything the read-back of the previous journal leaves behind: its result, the
+    // class lists with every field and the duplicate chains, the highest running
+    // numbers, what the pair reader, the class test and the date parser leave of the
+    // last line, the input line and the messages.
+    std::string Zuruecklesen(bool mitFaeden) {
+        JournalLeserfaeden = mitFaeden;
+        JournalspeicherInitialisieren();
+        Schirm.Zeilen.clear();
+        Schirm.Fundstellen.clear();
+        Datumscodes = tDatumscodes{};
+        Eingabe.Zeile.clear();
+        Kontenpaar = tKontenpaar{};
+        Buchungsleser.Buchungsart = Buchungsarten::Sonder;
+
+        const bool ok = AlteAneEinlesen();
+        std::ostringstream o;
+        o << "ok " << ok << " Tiefe " << Eingabe.Eingabetiefe << "\n";
+        for (int k = 0; k < BuchungsartenAnzahl; ++k) {
+            const auto& liste = Buchungsspeicher.Klassenlisten[k];
+            const auto& index = Buchungsspeicher.Buchungsindex[k];
+            o << "Klasse " << k << " hoechste " << Buchungsspeicher.HoechsteLaufnummer[k] << " Index "
+              << index.Groesse() << "\n";
+            for (std::size_t i = 0; i < liste.size(); ++i) {
+                const DirGlied1& b = liste[i];
+                o << b.Datum << ' ' << b.Soll << ' ' << b.Haben << ' ' << b.Cent << " (" << b.Laufnummer << ") "
+                  << int(b.Zustand) << " [" << b.Text() << "] [" << b.Kennbuchstaben() << "] -> "
+                  << index.Naechster(static_cast<std::int32_t>(i)) << "\n";
+            }
+        }
+        o << "Art " << int(Buchungsleser.Buchungsart) << " Paar " << Kontenpaar.Sollkonto << ':'
+          << Kontenpaar.Habenkonto << " [" << Kontenpaar.PaarKennbuchstaben << "] Datum "
+          << int(Datumscodes.DatumFormfehler) << int(Datumscodes.DatumWertfehler) << ' '
+          << Datumscodes.LetztesVierstelligesJahr << " Zeile [" << Eingabe.Zeile << "]\n";
+        for (const auto& f : Schirm.Fundstellen)
+            o << "Fundstelle " << f.schwere << ' ' << f.dateiname << ':' << f.zeilennummer << " ["
+              << f.zeilentext << "] " << f.meldung << '\n';
+        o << Schirm.AlsText();
+        AlleEingabedateienSchliessen();
+        return o.str();
     }
 
     // Everything a load leaves behind: its result, the lists with every field, the
@@ -239,12 +317,6 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
     std::string nurAufwand;
     for (int i = 0; i < 3000; ++i) nurAufwand += "05.01.24 Lohn " + std::to_string(i) + " 4100:1000 50,00\n";
 
-    const auto aendern = [this](const std::string& datei, const std::function<std::string(std::string)>& f) {
-        return [this, datei, f] { DateiSchreiben(datei, f(DateiLesen(Jahr / datei))); };
-    };
-    const auto ersetzen = [&](const std::string& datei, int nummer, const std::string& zeile) {
-        return aendern(datei, [nummer, zeile](std::string s) { return ZeileErsetzen(s, nummer, zeile); });
-    };
     struct Fall {
         const char* name;
         const std::string* buchungen;
@@ -256,7 +328,7 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
     const Fall faelle[] = {
         {"alle Klassen, mehr Zeilen als ein Stueck", &buchungen, [] {}, ""},
         {"Kommentare und Leerzeilen", &buchungen,
-         aendern("AUFWAND.ANE",
+         Aendern("AUFWAND.ANE",
                  [](std::string s) {
                      return "// Kopf\r\n\r\n" + ZeileErsetzen(s, 7, "05.01.24 ( 7) Miete // von Hand   ") +
                             "  // Schluss\r\n\t\r\n";
@@ -268,19 +340,19 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
          "NEUTRAL.ANE nicht gefunden", -1},
         {"Umlaute ueber die Codetabelle", &buchungen, [] { Daten2.WinTrotzdemIBM = true; }, ""},
         {"Zeile ohne Paar mitten in der Datei", &nurAufwand,
-         ersetzen("AUFWAND.ANE", 2500, "05.01.24 ( 1) kaputt 4100 1000 5,00"),
+         Ersetzen("AUFWAND.ANE", 2500, "05.01.24 ( 1) kaputt 4100 1000 5,00"),
          std::string("Buchungssatz fehlt! Sie sollten ANE-Dateien nicht von Hand ändern."_cp), 2500},
         {"falscher Betrag mitten in der Datei", &buchungen,
-         ersetzen("ERTRAG.ANE", 1200, "07.03.24 ( 1) Verkauf 1200:8400 1,0"),
+         Ersetzen("ERTRAG.ANE", 1200, "07.03.24 ( 1) Verkauf 1200:8400 1,0"),
          std::string("Falsche Schreibweise Betrag. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp),
          1200},
         {"falsches Datum mitten in der Datei", &nurAufwand,
-         ersetzen("AUFWAND.ANE", 2222, "31.02.24 ( 1) Lohn 4100:1000 5,00"),
+         Ersetzen("AUFWAND.ANE", 2222, "31.02.24 ( 1) Lohn 4100:1000 5,00"),
          std::string("Falsches Datum. Sie haben vermutlich ANE-Dateien von Hand geändert."_cp), 2222},
-        {"zu lange Zeile", &nurAufwand, ersetzen("AUFWAND.ANE", 2100, "05.01.24 " + std::string(300, 'x')),
+        {"zu lange Zeile", &nurAufwand, Ersetzen("AUFWAND.ANE", 2100, "05.01.24 " + std::string(300, 'x')),
          ""},
         {"Codeseite in der ersten Zeile", &buchungen,
-         aendern("AUFWAND.ANE", [](std::string s) { return ".WIN\r\n" + s; }), ""},
+         Aendern("AUFWAND.ANE", [](std::string s) { return ".WIN\r\n" + s; }), ""},
         {"Nachladen", &buchungen, [] {}, "", 0, true},
     };
     for (const Fall& f : faelle) {
@@ -288,13 +360,7 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
         Daten2.WinTrotzdemIBM = false;
         Journaldateien.Nachladezaehler = 0;
         // each case starts without a journal
-        for (const auto& e : std::filesystem::directory_iterator(Jahr)) {
-            const std::string n = e.path().filename().string();
-            if (n.ends_with(".ANE") || n.starts_with("BUCHHIST")) std::filesystem::remove(e.path());
-        }
-        DateiSchreiben("BUCH.TXT", Crlf(*f.buchungen));
-        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
-        ASSERT_TRUE(AneSchreiben(""));
+        JournalSchreiben(*f.buchungen);
         if (f.nachladen) {
             ASSERT_TRUE(ANEladen());
             DateiSchreiben("NACH.TXT", Crlf("06.01.24 Lohn nach 4100:1000 50,00\n" + buchungen));
@@ -317,6 +383,128 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
             EXPECT_EQ(it->zeilennummer, f.zeile);
         }
     }
+}
+
+// The previous journal read back by this thread alone and with reader threads, for
+// journals as a run writes them and as a hand or another program may leave them: the
+// same store, the same state of the last line, the same messages and result. Only the
+// lines whose values a reader is not sure of are worked out the ordinary way.
+TEST_F(Leserfaeden, AltesJournalMitLesernWieOhne) {
+    std::string buchungen;
+    buchungen += "05.02.24 Umlagerung [2 Stühle @5L:Lager] 0420:0480 o 300,00\n"_cp;
+    buchungen += "10.01.24 Verkauf netto Müller 1200:8400 n 100,00\n"_cp;
+    buchungen += "12.01.24 Einzahlung 1200:1000 300,00\n";
+    // the same line twice: both stay, chained in the duplicate index
+    buchungen += "05.01.24 Miete doppelt 4210:1200 v 5,00\n05.01.24 Miete doppelt 4210:1200 v 5,00\n";
+    for (int i = 0; i < 1500; ++i)
+        buchungen += "05.01.24 Miete " + std::to_string(i) + " 4210:1200 v " + std::to_string(i % 40 + 1) + ",00\n";
+    for (int i = 0; i < 1500; ++i)
+        buchungen += "07.03.24 Verkauf " + std::to_string(i) + " 1200:8400 1." + std::to_string(100 + i % 900) +
+                     ",50\n";
+
+    // lines of AUFWAND.ANE changed by hand, each odd in one way
+    const std::string langerText = "05.01.24 (22) " + std::string(200, 'L');
+    const std::string lang = langerText + std::string(254 - langerText.size() - 16, 'M') + " 4210:1200 22,00";
+    const std::vector<std::string> vonHand = {
+        "31.02.24 ( 3) Miete falsches Datum 4210:1200 3,00",
+        "5.01.24 ( 4) Miete 4210:1200 4,00",
+        "05.01.24 (xy) Miete 4210:1200 5,00",
+        "05.01.24 ( -6) Miete 4210:1200 6,00",
+        "05.01.24 (99999999999) Miete 4210:1200 7,00",
+        "05.01.24   8  Miete ohne Klammer 4210:1200 8,00",
+        "05.01.24 ( 9) Miete 4210:1200 9,0",
+        "05.01.24 (10) Miete 4210:1200 -10,00",
+        "05.01.24 (11) Miete 4210:1200 1.0,00",
+        "05.01.24 (12) Miete 4210:1200 123456789012345,00",
+        "05.01.24 (13) Miete ohne Betrag 4210:1200",
+        "05.01.24 1:2",
+        "05.01.24 (15) Miete Kurzform  :8400 15,00",
+        "05.01.24 (16) Miete 4210:1200 16,00 Ende:",
+        "05.01.24 (17) Zeit 10:30 Miete 4210:1200 17,00",
+        "05.01.24 (18) Miete 9999:1200 18,00",
+        "05.01.24 (19) Miete 4210:1200 xy 19,00",
+        "05.01.24 (20) Miete 4210:1200 20,00 // Notiz: von Hand",
+        "05.01.24\t(21)\tMiete\t4210:1200\t21,00",
+        lang,
+        "Kopfzeile ohne Datum",
+        "05.01.24 (24) ohne Paar 4210 1200 24,00",
+        "",
+        "05.01.24 (26) Miete 4210:1200 1.234,56",
+        "05.01.24 (27) Miete 4210:1200 v 1.000.000.000.000,00",
+        "05.01.24 (28) Miete 4210:1200 v 10.000.000.000.000,00",
+        "05.01.24 (29)Miete 4210:1200 29,00",
+        "05.01.24 (30) Miete 4210:1200 v 1,00",
+        "05.01.24 (30) Miete 4210:1200 v 1,00",
+    };
+    const auto vonHandGeaendert = [&] {
+        // the short form ":8400" is completed with the automatic counter account
+        Konten.Gegenkontoautomatik = KontoFinden("1200");
+        Aendern("AUFWAND.ANE", [&](std::string s) {
+            for (std::size_t i = 0; i < vonHand.size(); ++i)
+                s = ZeileErsetzen(s, static_cast<int>(i) + 3, vonHand[i]);
+            return s;
+        })();
+        // the last line of the last file read has another year: the date parser keeps it
+        Aendern("ERTRAG.ANE", [](std::string s) { return s + "07.03.23 (9999) Verkauf Vorjahr 1200:8400 1,00\r\n"; })();
+    };
+    const auto ohneDatei = [this](const char* datei) {
+        return [this, datei] { std::filesystem::remove(Jahr / datei); };
+    };
+    struct Fall {
+        const char* name;
+        std::function<void()> vorher;
+        bool ok = true;
+        bool vorbereitet = true;  // the readers work out lines
+    };
+    const Fall faelle[] = {
+        {"wie geschrieben, mehr Zeilen als ein Stueck", [] {}},
+        {"von Hand geaenderte Zeilen", vonHandGeaendert},
+        {"Kommentare, Leerzeilen, Dateiendezeichen",
+         Aendern("AUFWAND.ANE",
+                 [](std::string s) { return "// Kopf\r\n\r\n" + s + "  // Schluss\r\n\t\r\n\x1a\x1a"; })},
+        {"fehlende Neutraldatei", ohneDatei("NEUTRAL.ANE")},
+        {"kein Journal",
+         [&] {
+             for (const char* d : {"AUFWAND.ANE", "NEUTRAL.ANE", "SONDER.ANE", "ERTRAG.ANE"})
+                 std::filesystem::remove(Jahr / d);
+         },
+         true, false},
+        {"zu lange Zeile", Ersetzen("AUFWAND.ANE", 1200, "05.01.24 " + std::string(300, 'x')), false},
+        {"Codeseite in der ersten Zeile", Aendern("AUFWAND.ANE", [](std::string s) { return ".WIN\r\n" + s; })},
+        {"Einschub mitten in der Datei",
+         [&] {
+             DateiSchreiben("EINSCHUB.TXT", "05.01.24 (77) eingeschoben 4210:1200 77,00\r\n");
+             Ersetzen("AUFWAND.ANE", 1000, ".FI EINSCHUB.TXT")();
+         }},
+        {"Umlaute ueber die Codetabelle", [] { Daten2.WinTrotzdemIBM = true; }},
+        {"Betraege in Schweizer Schreibweise", [] { Daten.Hochkomma = true; }, true, false},
+        // the pair reader names the number of every line that carries it
+        {"Kontonummer zweimal im Kontenplan",
+         [this] {
+             std::string plan = DateiLesen(Jahr / "KONTPLAN");
+             plan.insert(plan.find("4210 Miete"), "4210 Miete doppelt\r\n");
+             DateiSchreiben("KONTPLAN", plan);
+             ASSERT_TRUE(KontenLaden());
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Daten2.WinTrotzdemIBM = false;
+        Daten.Hochkomma = false;
+        Konten.Gegenkontoautomatik = 0;
+        Schirm.Zeilen.clear();
+        KontenplanLaden();
+        JournalSchreiben(buchungen);
+        f.vorher();
+        const std::string ohne = Zuruecklesen(false);
+        EXPECT_EQ(Buchungsspeicher.VorbereiteteZeilen, 0);
+        const std::string mit = Zuruecklesen(true);
+        EXPECT_EQ(Buchungsspeicher.VorbereiteteZeilen > 0, f.vorbereitet);
+        EXPECT_EQ(ErsterUnterschied(mit, ohne), "");
+        EXPECT_EQ(mit.starts_with("ok 1 "), f.ok) << mit.substr(0, 200);
+    }
+    Daten.Hochkomma = false;
+    Konten.Gegenkontoautomatik = 0;
 }
 
 }  // namespace

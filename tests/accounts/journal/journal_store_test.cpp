@@ -14,6 +14,7 @@
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +241,85 @@ TEST_F(Journalspeicher, NummerDerGeloeschtenLetztenBuchungBleibtVergeben) {
     ASSERT_EQ(h.size(), 6u);
     EXPECT_EQ(h[4].substr(0, 16), "-! 20.01.24 (A2)");
     EXPECT_EQ(h[5].substr(0, 16), "+! 25.01.24 (A3)");
+}
+
+// The running numbers the history gave out count wherever their lines lie in the file,
+// which is read in blocks of a megabyte: in a line across the end of a block, in a
+// line longer than a block, in a last line without line end; a line of another form
+// counts for nothing.
+TEST_F(Journalspeicher, HistorienlaufnummernUeberallImDateiGefunden) {
+    constexpr std::size_t Block = std::size_t{1} << 20;
+    const std::string kopf = "Datei BUCHHIST.TXT: Historie\r\n===== 05.03.24 == 14:07 =====\r\n";
+    // ordinary lines of 100 bytes up to `bis` bytes of the file, numbers 1 and 2 only
+    const auto fuellen = [](std::string& h, std::size_t bis) {
+        for (int i = 0; h.size() + 100 <= bis; ++i) {
+            std::string z = "+! 05.01.24 (A" + std::to_string(1 + i % 2) + ") Fueller";
+            h += z + std::string(98 - z.size(), ' ') + "\r\n";
+        }
+    };
+    struct Fall {
+        const char* name;
+        std::function<std::string()> historie;
+        const char* naechste;  // the number of the next new expense booking
+    };
+    const Fall faelle[] = {
+        {"ueber das Ende eines Blocks",
+         [&] {
+             std::string h = kopf;
+             fuellen(h, Block - 200);
+             // one more line up to 20 bytes before the end of the first block
+             h += "+! 05.01.24 (A1) bis kurz vor die Grenze";
+             h += std::string(Block - 20 - 2 - h.size(), ' ') + "\r\n";
+             h += "+! 20.01.24 (A650) quer ueber die Blockgrenze 4210:1200 5,00\r\n";
+             fuellen(h, Block + 3000);
+             return h;
+         },
+         "(651)"},
+        {"laenger als ein Block",
+         [&] {
+             std::string h = kopf;
+             fuellen(h, 5000);
+             h += "-! 20.01.24 (A777) " + std::string(Block + Block / 2, 'x') + " 4210:1200 5,00\r\n";
+             fuellen(h, 2 * Block + 5000);
+             return h;
+         },
+         "(778)"},
+        {"nach einer Zeile laenger als ein Block",
+         [&] {
+             std::string h = kopf;
+             h += "-! 20.01.24 (A5) " + std::string(Block + Block / 2, 'x') + " 4210:1200 5,00\r\n";
+             fuellen(h, 2 * Block);
+             return h + "+! 20.01.24 (A800) danach 4210:1200 5,00\r\n";
+         },
+         "(801)"},
+        {"letzte Zeile ohne Zeilenende",
+         [&] {
+             std::string h = kopf;
+             fuellen(h, Block + 100);
+             return h + "-! 20.01.24 (A888) zuletzt 4210:1200 5,00";
+         },
+         "(889)"},
+        {"Zeilen anderer Form",
+         [&] {
+             std::string h = kopf;
+             fuellen(h, 3000);
+             return h + "+! 20.01.24 (X999) fremde Klasse\r\n+! 20.01.24 (A999 ohne Klammer\r\n" +
+                    "+  20.01.24 (A998) ohne Ausrufezeichen\r\n+! 20.01.24 (A9x) keine Zahl\r\n" +
+                    "+! 20.01.24 (E997) Ertrag\r\n";
+         },
+         "( 3)"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::filesystem::remove_all(Jahr / "ausgabe");
+        std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+        ASSERT_TRUE(Buchen(Grundbuchungen));
+        DateiSchreiben("BUCHHIST.TXT", f.historie());
+        ASSERT_TRUE(Buchen(std::string(Grundbuchungen) + "5 25.01.24 Reinigung 4210:1200 v 80,00\n"));
+        const auto a = Zeilen(Ane("AUFWAND"));
+        ASSERT_EQ(a.size(), 3u);
+        EXPECT_EQ(a[2].substr(0, 9 + std::strlen(f.naechste)), std::string("25.01.24 ") + f.naechste);
+    }
 }
 
 // A previous journal that cannot be read to its end (here a line edited by hand past
