@@ -84,14 +84,15 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 // a slot is read from its record, so the slot holds only the record's index: few bytes
 // a key, since the index lives beside every record until the last booking line is read. The records of one day lie together
 // in their list, so reading a key from its record stays within the day's few records. A
-// table is sized from the day before to be about two thirds full, not to a power of
+// table is sized from the day before to be about four fifths full, not to a power of
 // two: the slot of a hash is found by multiplying, so no size wastes half its memory.
 // Beside each slot lies a mark of one byte, eight bits of its key's hash (0: empty). A
 // look-up reads a record only where the mark is the key's own: a day of ten thousand
 // bookings and more no longer fits the processor's cache, and a first run, which
 // misses for nearly every key, read a record from memory for each full slot its search
-// passed. Only the marks are cleared when a table begins; a slot is written with its
-// mark, and read only behind a mark that is not 0.
+// passed. The longer runs of full slots of a fuller table are passed on the marks,
+// which lie side by side. Only the marks are cleared when a table begins; a slot is
+// written with its mark, and read only behind a mark that is not 0.
 class tBuchungsindex {
     struct tTabelle;
 
@@ -126,10 +127,12 @@ class tBuchungsindex {
     // The keys of one day (or of all dates outside the window of days); its slots and
     // their marks lie in the index's blocks.
     struct tTabelle {
-        tPlatz* Plaetze = nullptr;
-        std::uint8_t* Marken = nullptr;
+        tPlatz* Plaetze = nullptr;  // followed by the marks
         std::uint32_t Groesse = 0;
         std::uint32_t Anzahl = 0;
+        // the marks lie right behind the slots: a window of days has thousands of
+        // tables, so a table is described in 16 bytes
+        std::uint8_t* Marken() const { return reinterpret_cast<std::uint8_t*>(Plaetze + Groesse); }
         std::uint32_t Platz(const tBuchungsschluessel& s, std::uint32_t h, const tBlockliste<DirGlied1>& liste) const;
     };
     // The mark of a hash: its low byte, which the place of a slot (from the high bits)
