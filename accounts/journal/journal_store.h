@@ -163,8 +163,9 @@ class tBuchungsindex {
     // behind when its day grows stays unused until Leeren. The later blocks are large
     // pages (BlockHolen): one page fault a 2 MB instead of one a 4 KB, and given back
     // when the booking files are read they serve the journal loaded next, which would
-    // otherwise take that much memory fresh from the kernel. The index is gone before
-    // the run's peak of memory, so the mostly unused last page of each class costs none.
+    // otherwise take that much memory fresh from the kernel. The mostly unused last
+    // page of each class counts only while the booking files are read, and a run's
+    // memory is highest later, when the journal is loaded.
     static constexpr std::size_t ErsterBlock = std::size_t{1} << 16;
     static constexpr std::size_t WeitererBlock = GrosseSeite;
     std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
