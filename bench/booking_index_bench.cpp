@@ -60,6 +60,6 @@ void BM_Duplikatpruefung(benchmark::State& state) {
     state.counters["maxrss_MB"] = static_cast<double>(r.ru_maxrss) / 1024.0;
 }
 
-BENCHMARK(BM_Duplikatpruefung)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Duplikatpruefung)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -357,18 +357,26 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
 
 std::uint32_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std::uint32_t h,
                                               const tBlockliste<DirGlied1>& liste) const {
-    // at most three quarters of the slots are taken, so the probe meets an empty one
+    // at most seven eighths of the slots are taken, so the probe meets an empty one
+    const std::uint8_t marke = Marke(h);
+    const std::uint8_t* marken = Marken();
     std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * Groesse) >> 32);
     for (;;) {
-        const tPlatz p = Plaetze[i];
-        if (p == 0) return i;
-        if (p <= liste.size() && SchluesselVon(liste[p - 1]) == s) return i;
+        const std::uint8_t m = marken[i];
+        if (m == 0) return i;
+        if (m == marke) {
+            const tPlatz p = Plaetze[i];
+            if (p - 1 < liste.size() && SchluesselVon(liste[p - 1]) == s) return i;
+        }
         if (++i == Groesse) i = 0;
     }
 }
 
 void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
-    const std::size_t bytes = std::size_t{groesse} * sizeof(tPlatz);
+    // the marks behind the slots, padded so that the next table's slots begin aligned
+    const std::size_t plaetze = std::size_t{groesse} * sizeof(tPlatz);
+    const std::size_t marken = (std::size_t{groesse} + sizeof(tPlatz) - 1) / sizeof(tPlatz) * sizeof(tPlatz);
+    const std::size_t bytes = plaetze + marken;
     if (bytes > restBytes_) {
         const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
         bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)), tBlockFreigabe{block});
@@ -377,10 +385,11 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     }
     // slots are 4-byte values, so every table begins aligned
     t.Plaetze = reinterpret_cast<tPlatz*>(frei_);
+    t.Groesse = groesse;
     frei_ += bytes;
     restBytes_ -= bytes;
-    std::uninitialized_value_construct_n(t.Plaetze, groesse);
-    t.Groesse = groesse;
+    // a slot is written with its mark, so only the marks start empty
+    std::memset(t.Marken(), 0, groesse);
     t.Anzahl = 0;
 }
 
@@ -389,13 +398,14 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
     Anlegen(t, alt.Groesse * 2);
     t.Anzahl = alt.Anzahl;
     for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
+        if (alt.Marken()[j] == 0) continue;
         const tPlatz p = alt.Plaetze[j];
-        if (p == 0) continue;
         const std::uint32_t h = BuchungsschluesselHash(SchluesselVon(liste[p - 1]));
         std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
-        while (t.Plaetze[i] != 0)
+        while (t.Marken()[i] != 0)
             if (++i == t.Groesse) i = 0;
         t.Plaetze[i] = p;
+        t.Marken()[i] = alt.Marken()[j];
     }
 }
 
@@ -422,8 +432,8 @@ std::int32_t tBuchungsindex::Finden(const tBuchungsschluessel& s, const tBlockli
     f.Tabelle = t;
     f.Hash = BuchungsschluesselHash(s);
     f.Platz = t->Platz(s, f.Hash, liste);
-    const std::uint32_t eintrag = t->Plaetze[f.Platz];
-    return eintrag == 0 ? -1 : static_cast<std::int32_t>(eintrag - 1);
+    if (t->Marken()[f.Platz] == 0) return -1;
+    return static_cast<std::int32_t>(t->Plaetze[f.Platz] - 1);
 }
 
 void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
@@ -433,33 +443,33 @@ void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& 
     std::uint32_t platz = 0;
     if (t.Groesse == 0) {
         // a day has about as many bookings as the day begun before it: its table
-        // starts two thirds full at that count instead of growing to it
+        // starts four fifths full at that count instead of growing to it
         std::uint32_t groesse = GroesseAnfang;
         if (letzte_)
             groesse = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(
-                                                    std::min<std::size_t>(letzte_->Anzahl, GroesseHoechstens) * 3 / 2 + 1),
+                                                    std::min<std::size_t>(letzte_->Anzahl, GroesseHoechstens) * 5 / 4 + 1),
                                                 GroesseAnfang, GroesseHoechstens);
         Anlegen(t, groesse);
         letzte_ = &t;
         platz = t.Platz(s, h, liste);
-    } else if (f.Tabelle == &t && t.Plaetze[f.Platz] != 0) {
+    } else if (f.Tabelle == &t && t.Marken()[f.Platz] != 0) {
         platz = f.Platz;
-    } else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 4 > static_cast<std::uint64_t>(t.Groesse) * 3) {
+    } else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 8 > static_cast<std::uint64_t>(t.Groesse) * 7) {
         Wachsen(t, liste);
         platz = t.Platz(s, h, liste);
     } else {
         platz = f.Tabelle == &t ? f.Platz : t.Platz(s, h, liste);
     }
     tPlatz& p = t.Plaetze[platz];
-    if (p == 0) {
-        p = static_cast<std::uint32_t>(index) + 1;
+    if (t.Marken()[platz] == 0) {
+        t.Marken()[platz] = Marke(h);
         ++t.Anzahl;
         ++anzahl_;
     } else {
         // the chain runs from the newest record to the oldest
         KettengliedSetzen(index, static_cast<std::int32_t>(p - 1));
-        p = static_cast<std::uint32_t>(index) + 1;
     }
+    p = static_cast<std::uint32_t>(index) + 1;
 }
 
 void tBuchungsindex::Leeren() {

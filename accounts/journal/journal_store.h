@@ -75,18 +75,25 @@ struct tBuchungsschluessel {
 std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 
 // The duplicate index of one class list: for each key the record entered last, from
-// which the chain of the key's older records runs through Naechster. One small
-// flat table with open addressing for each day, one slot of 4 bytes a key and no
-// allocation a booking. Bookings arrive in date order (the old journal is sorted,
-// booking files run through the months), so the look-ups of a stretch of lines stay in
-// the few kilobytes of one day's table; a single table over a million keys missed the
-// cache on nearly every look-up and had to be moved whole each time it grew. The key of
-// a slot is read from its record, so the slot holds only the record's index: 4 bytes a
-// key, since the index lives beside every record until the last booking line is read
-// and so counts fully in the run's peak of memory. The records of one day lie together
-// in their list, so reading a key from its record stays within the day's few records. A
-// table is sized from the day before to be about two thirds full, not to a power of
-// two: the slot of a hash is found by multiplying, so no size wastes half its memory.
+// which the chain of the key's older records runs through Naechster. One small flat
+// table with open addressing for each day, one slot of 4 bytes and a mark of 1 a key,
+// and no allocation a booking. Bookings arrive in date order (the old journal is
+// sorted, booking files run through the months), so the look-ups of a stretch of lines
+// stay in the few kilobytes of one day's table; a single table over a million keys
+// missed the cache on nearly every look-up and had to be moved whole each time it
+// grew. The key of a slot is read from its record, so the slot holds only the record's
+// index: few bytes a key, since the index lives beside every record until the last
+// booking line is read. The records of one day lie together in their list, so reading
+// a key from its record stays within the day's few records. A table is sized from the
+// day before to be about four fifths full, not to a power of two: the slot of a hash
+// is found by multiplying, so no size wastes half its memory.
+// Beside each slot lies a mark of one byte, eight bits of its key's hash (0: empty). A
+// look-up reads a record only where the mark is the key's own: a day of ten thousand
+// bookings and more no longer fits the processor's cache, and a first run, which
+// misses for nearly every key, read a record from memory for each full slot its search
+// passed. The longer runs of full slots of a fuller table are passed on the marks,
+// which lie side by side. Only the marks are cleared when a table begins; a slot is
+// written with its mark, and read only behind a mark that is not 0.
 class tBuchungsindex {
     struct tTabelle;
 
@@ -116,16 +123,25 @@ class tBuchungsindex {
     std::size_t Groesse() const { return anzahl_; }
 
   private:
-    // record index + 1; 0: slot empty
+    // record index + 1, valid where the slot's mark is not 0
     using tPlatz = std::uint32_t;
-    // The keys of one day (or of all dates outside the window of days); its slots lie
-    // in the index's blocks.
+    // The keys of one day (or of all dates outside the window of days); its slots and
+    // their marks lie in the index's blocks.
     struct tTabelle {
-        tPlatz* Plaetze = nullptr;
+        tPlatz* Plaetze = nullptr;  // followed by the marks
         std::uint32_t Groesse = 0;
         std::uint32_t Anzahl = 0;
+        // the marks lie right behind the slots: a window of days has thousands of
+        // tables, so a table is described in 16 bytes
+        std::uint8_t* Marken() const { return reinterpret_cast<std::uint8_t*>(Plaetze + Groesse); }
         std::uint32_t Platz(const tBuchungsschluessel& s, std::uint32_t h, const tBlockliste<DirGlied1>& liste) const;
     };
+    // The mark of a hash: its low byte, which the place of a slot (from the high bits)
+    // does not use; 0 stands for an empty slot.
+    static std::uint8_t Marke(std::uint32_t h) {
+        const auto m = static_cast<std::uint8_t>(h);
+        return m == 0 ? 1 : m;
+    }
     void Anlegen(tTabelle& t, std::uint32_t groesse);
     void Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste);
     // Days on either side of the first date seen that get a table of their own: a
@@ -144,11 +160,14 @@ class tBuchungsindex {
     // The tables are cut one after the other from large blocks: a year's tables were
     // thousands of small allocations, each first touched page by page, and under a
     // virtual machine those faults cost more than filling the tables. A table left
-    // behind when its day grows stays unused until Leeren. The later blocks are half a
-    // megabyte, not a large page: each of the four classes has its own index, and the
-    // mostly unused last large page of each counted fully in the run's peak of memory.
+    // behind when its day grows stays unused until Leeren. The later blocks are large
+    // pages (BlockHolen): one page fault a 2 MB instead of one a 4 KB, and given back
+    // when the booking files are read they serve the journal loaded next, which would
+    // otherwise take that much memory fresh from the kernel. The mostly unused last
+    // page of each class counts only while the booking files are read, and a run's
+    // memory is highest later, when the journal is loaded.
     static constexpr std::size_t ErsterBlock = std::size_t{1} << 16;
-    static constexpr std::size_t WeitererBlock = std::size_t{1} << 19;
+    static constexpr std::size_t WeitererBlock = GrosseSeite;
     std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
     char* frei_ = nullptr;
     std::size_t restBytes_ = 0;

@@ -12,10 +12,15 @@ namespace km {
 namespace {
 
 // Blocks of one large page given back and not yet handed out again. At most as many
-// as a journal of a few million bookings fills; what is given back beyond goes to the
-// system at once.
+// as the booking store of a year of thirty million bookings fills; what is given back
+// beyond goes to the system at once. The store of ten million bookings fills some
+// three hundred: with room for only part of them the journal loaded next took the rest
+// as fresh memory, which the kernel clears page by page, and a year ten times as large
+// cost far more than ten times as much. The run empties the store of blocks at its
+// end, and no phase gives back more than it held, so the store never holds more than
+// the run had in use at once.
 struct tBlockvorrat {
-    static constexpr std::size_t Hoechstens = 256;
+    static constexpr std::size_t Hoechstens = 1024;
     std::mutex Sperre;
     std::vector<void*> Frei;
 };

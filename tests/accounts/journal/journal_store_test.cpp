@@ -445,6 +445,50 @@ TEST_F(Journalspeicher, GrossesJournalSortiertUndBestaetigtJedeBuchung) {
     EXPECT_EQ(h[anzahl + 1].substr(0, 3 + 9 + 7), "+! " + h[anzahl].substr(3, 9) + "(A5001)");
 }
 
+// Runs of one process with days of hundreds of bookings: the duplicate index outgrows
+// its first block, and each later run takes memory that the run before filled (its
+// index, its records and texts) and gave back. The lines run from the last day to the
+// first, so the journal read back enters them in another order than the booking file
+// did. Every booking must be recognised again, and a deleted and a doubled line found.
+TEST_F(Journalspeicher, VolleTageInWiederholtenLaeufenWerdenWiedererkannt) {
+    constexpr int anzahl = 20000;
+    std::vector<std::string> zeilen;
+    for (int i = 0; i < anzahl; ++i) {
+        const int tag = 28 - (i * 28 / anzahl);
+        const int cent = 100 + (i % 5 == 4 ? i - 1 : i);  // the key of the line before, another text
+        char zeile[96];
+        std::snprintf(zeile, sizeof zeile, "%d %02d.01.24 Vorgang %d 4210:1200 %d,%02d\n", i, tag, i, cent / 100,
+                      cent % 100);
+        zeilen.emplace_back(zeile);
+    }
+    std::string buchungen;
+    for (const auto& z : zeilen) buchungen += z;
+    ASSERT_TRUE(Buchen(buchungen)) << Schirm.AlsText();
+    const std::string aufwand = Ane("AUFWAND"), historie = Historie();
+    ASSERT_EQ(Zeilen(aufwand).size(), static_cast<std::size_t>(anzahl));
+    ASSERT_TRUE(Buchen(buchungen)) << Schirm.AlsText();
+    EXPECT_EQ(Ane("AUFWAND"), aufwand);
+    EXPECT_EQ(Historie(), historie);
+    EXPECT_FALSE(Gemeldet("weiteres Mal"));
+    // line 777 goes, line 12345 stands twice
+    std::string geaendert;
+    for (int i = 0; i < anzahl; ++i) {
+        if (i == 777) continue;
+        geaendert += zeilen[static_cast<std::size_t>(i)];
+        if (i == 12345) geaendert += zeilen[static_cast<std::size_t>(i)];
+    }
+    ASSERT_TRUE(Buchen(geaendert)) << Schirm.AlsText();
+    EXPECT_TRUE(Gemeldet("weiteres Mal"));
+    EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), static_cast<std::size_t>(anzahl));
+    const auto h = Historienbuchungen();
+    ASSERT_EQ(h.size(), static_cast<std::size_t>(anzahl + 2));
+    // by date: the second line 12345 (the 11th) with the next number, then line 777 (the 27th)
+    EXPECT_EQ(h[anzahl].substr(0, 21), "+! 11.01.24 (A20001) ") << h[anzahl];
+    EXPECT_NE(h[anzahl].find(" 12345|Vorgang 12345 "), std::string::npos) << h[anzahl];
+    EXPECT_EQ(h[anzahl + 1].substr(0, 12), "-! 27.01.24 ") << h[anzahl + 1];
+    EXPECT_NE(h[anzahl + 1].find(" 777|Vorgang 777 "), std::string::npos) << h[anzahl + 1];
+}
+
 // Dates years apart (a journal that was never cut at the year's end) are sorted like
 // any others: by date, equal dates in file order.
 TEST_F(Journalspeicher, WeitAuseinanderliegendeDatenWerdenGenausoSortiert) {
