@@ -719,7 +719,7 @@ class tKontoblatt {
     // the sheet passes here, and a copy of each text only to measure it cost more than
     // writing the line.
     void BelegMessen(const DirGlied* b) {
-        const std::string_view text = b->Text;
+        const tBuchungstext text = b->Text();
         const std::size_t p = text.find('|');
         if (p == std::string_view::npos) return;
         const std::size_t q = text.find(')');
@@ -732,10 +732,13 @@ class tKontoblatt {
     bool BlattFilter(const DirGlied* b) const {
         if (!DatumImZeitraum(b->Datum, false)) return false;
         const tDatumscode letzter = std::min(Zeitraeume.LetztesBuchungsdatum, Zeitraeume.ZeitraumEnde);
-        if (b->Datum == letzter && b->Text.find("(NLBT)") != std::string::npos) {
-            // away from the run the program log is off (the loop starts only then)
-            if (!puffer_) LogdateiSchreiben(b->Text);
-            return false;
+        if (b->Datum == letzter) {
+            const tBuchungstext text = b->Text();
+            if (text.find("(NLBT)") != std::string::npos) {
+                // away from the run the program log is off (the loop starts only then)
+                if (!puffer_) LogdateiSchreiben(text);
+                return false;
+            }
         }
         return true;
     }
@@ -757,7 +760,8 @@ class tKontoblatt {
         tListenplatzzeiger satz(x.Abschnitte[k]), vorausSatz(x.Abschnitte[k]), vorausTextsatz(x.Abschnitte[k]);
         for (auto i = von; i < bis; ++i) {
             if (i + vorausRecord < bis) __builtin_prefetch(vorausSatz(buchungen[i + vorausRecord]));
-            if (texte && i + vorausText < bis) __builtin_prefetch(vorausTextsatz(buchungen[i + vorausText])->Text.data());
+            if (texte && i + vorausText < bis)
+                __builtin_prefetch(vorausTextsatz(buchungen[i + vorausText])->Textablage());
             const DirGlied* b = satz(buchungen[i]);
             if (!BlattFilter(b)) continue;
             if (!f(b)) return;
@@ -834,7 +838,7 @@ class tKontoblatt {
         std::int32_t& v = vorausText_[static_cast<std::size_t>(i)];
         if (v < 0) return;
         const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
-        const auto text = reinterpret_cast<std::uintptr_t>(e.Buchung->Text.data());
+        const auto text = reinterpret_cast<std::uintptr_t>(e.Buchung->Textablage());
         __builtin_prefetch(reinterpret_cast<const void*>(text));
         __builtin_prefetch(reinterpret_cast<const void*>(text + 64));
         v = e.Naechster;
@@ -903,17 +907,18 @@ class tKontoblatt {
         // the text column: voucher number first where the account shows it, cut to
         // P_ - 1 characters and filled to P_
         const std::size_t anfang = zeile_.size();
+        const tBuchungstext volltext = b->Text();
         tTextteile teile;
         if (!gegenstand_) GegenvermerkBilden(b, mwsttext, Mwstkonto(0, tU::Voll, 0) != 0);
         // The pieces serve where neither the class letter nor the note brings a ')'
         // or '|' of its own, which would change where the voucher number is looked for.
         if (!gegenstand_ && b->Buchungsart != ')' && b->Buchungsart != '|' &&
-            gegen_.find_first_of(")|") == std::string::npos && TextZerlegen(b->Text, true, teile)) {
+            gegen_.find_first_of(")|") == std::string::npos && TextZerlegen(volltext, true, teile)) {
             BelegspalteSchreiben(teile.Beleg);
             TeileAnhaengen(teile, b->Buchungsart);
         } else {
             std::string& text = text_;
-            text.assign(b->Text);
+            text.assign(volltext.Sicht());
             if (!gegenstand_) {
                 KlassenmarkeEinfuegen(text, b->Buchungsart);
                 VorKlammerEinfuegen(text, gegen_);
@@ -1168,7 +1173,7 @@ class tKontoblatt {
                     if (!InMenge(b->Haben, Menge::BESTANDSKONTEN) && !InMenge(b->Soll, Menge::BESTANDSKONTEN))
                         return true;
                     std::int32_t stelle = 0;
-                    const bool r = KorrekturbuchungErkennen(b->Text, stelle) ? vst : ust;
+                    const bool r = KorrekturbuchungErkennen(b->Text().Sicht(), stelle) ? vst : ust;
                     if (InMenge(b->Haben, Menge::MWSTKONTEN) && r) return ok = HabenEinordnen(b);
                     if (InMenge(b->Soll, Menge::MWSTKONTEN) && (!r || Mwstkonto(1, tU::Voll, n) == 0))
                         return ok = SollEinordnen(b);
@@ -1208,14 +1213,15 @@ class tKontoblatt {
         const bool abtrennen = !InMenge(konto_, Menge::BELEGNUMMERKONTEN);
         GegenvermerkBilden(b, {}, Mwstkonto(0, tU::Voll, haelfte_(b->Datum)) != 0);
         const std::size_t anfang = zeile_.size();
+        const tBuchungstext volltext = b->Text();
         tTextteile teile;
         // The voucher number goes before the inserts here, so only a class letter ')'
         // would move what the note is put before.
-        if (b->Buchungsart != ')' && TextZerlegen(b->Text, abtrennen, teile)) {
+        if (b->Buchungsart != ')' && TextZerlegen(volltext, abtrennen, teile)) {
             TeileAnhaengen(teile, b->Buchungsart);
         } else {
             std::string& text = text_;
-            text.assign(b->Text);
+            text.assign(volltext.Sicht());
             if (abtrennen) BelegnummerAbtrennen(text, true);
             KlassenmarkeEinfuegen(text, b->Buchungsart);
             VorKlammerEinfuegen(text, gegen_);
