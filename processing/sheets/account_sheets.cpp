@@ -680,7 +680,7 @@ class tKontoblatt {
             index[static_cast<std::size_t>(platz)] = neu;
             return true;
         }
-        const tDatumscode erstes = eintraege_[static_cast<std::size_t>(kopf)].Buchung->Datum;
+        const tDatumscode erstes = eintraege_[static_cast<std::size_t>(kopf)].Buchung()->Datum;
         if (b->Datum < erstes) {
             e.Naechster = kopf;
             eintraege_.push_back(e);
@@ -831,14 +831,14 @@ class tKontoblatt {
         std::int32_t& v = voraus_[static_cast<std::size_t>(i)];
         if (v < 0) return;
         const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
-        __builtin_prefetch(e.Buchung);
+        __builtin_prefetch(e.Buchung());
         v = e.Naechster;
     }
     void TextHolen(int i) {
         std::int32_t& v = vorausText_[static_cast<std::size_t>(i)];
         if (v < 0) return;
         const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
-        const auto text = reinterpret_cast<std::uintptr_t>(e.Buchung->Textablage());
+        const auto text = reinterpret_cast<std::uintptr_t>(e.Buchung()->Textablage());
         __builtin_prefetch(reinterpret_cast<const void*>(text));
         __builtin_prefetch(reinterpret_cast<const void*>(text + 64));
         v = e.Naechster;
@@ -902,7 +902,7 @@ class tKontoblatt {
     void BuchungszeileSchreiben(const tEintrag& e, const tGegenstandsbuchung* g, std::string_view mwsttext,
                                 bool erfolg) {
         if (!Aktiv()) return;
-        const DirGlied* b = e.Buchung;
+        const DirGlied* b = e.Buchung();
         mwsttext = mwsttext.substr(0, 120);
         // the text column: voucher number first where the account shows it, cut to
         // P_ - 1 characters and filled to P_
@@ -934,7 +934,7 @@ class tKontoblatt {
             zeile_.resize(anfang + static_cast<std::size_t>(P_ - 1));
         if (static_cast<std::int64_t>(zeile_.size() - anfang) < P_)
             zeile_.append(anfang + static_cast<std::size_t>(P_) - zeile_.size(), ' ');
-        const int seite = e.Seite;
+        const int seite = e.Seite();
         if (erfolg) {
             double a = betrag_;
             if ((Aufwand() && b->Haben == konto_) || (Ertrag() && b->Soll == konto_)) a = -a;
@@ -954,7 +954,7 @@ class tKontoblatt {
         if (vorgaben_.ZwischenstandTag && !ListeLeer(0)) {
             const tEintrag& jetzt = Aktuell(0);
             if (jetzt.Naechster >= 0 &&
-                eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung->Datum == jetzt.Buchung->Datum)
+                eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung()->Datum == jetzt.Buchung()->Datum)
                 zeigen = false;
         }
         (void)i;
@@ -985,7 +985,7 @@ class tKontoblatt {
     bool BestandszeileSchreiben(int i) {
         if (ListeLeer(i)) return LeereZeile(i);
         const tEintrag& e = Aktuell(i);
-        const DirGlied* b = e.Buchung;
+        const DirGlied* b = e.Buchung();
         betrag_ = b->Betrag;
         if (InMenge(konto_, Menge::MWSTKONTEN) && Mwstkonto(0, tU::Voll, haelfte_(b->Datum)) != 0) {
             betrag_ = Netto(b->Rappenrundung, b->Betrag, MwstFaktor(b->Datum, b->Mwstart));
@@ -993,8 +993,8 @@ class tKontoblatt {
         }
         const tGegenstandsbuchung* g = EintragGegenstand(zeiger_[static_cast<std::size_t>(i)]);
         BuchungszeileSchreiben(e, g, "", false);
-        ZwischenstandSchreiben(i, e.Seite);
-        ZeileAbschliessen(e.Seite);
+        ZwischenstandSchreiben(i, e.Seite());
+        ZeileAbschliessen(e.Seite());
         if (g) {
             const double q = g->Menge;
             if (q >= 0.0005)
@@ -1033,7 +1033,7 @@ class tKontoblatt {
     bool UstZeileSchreiben(int i, bool erfolg) {
         if (ListeLeer(i)) return LeereZeile(i);
         const tEintrag& e = Aktuell(i);
-        const DirGlied* b = e.Buchung;
+        const DirGlied* b = e.Buchung();
         MwstZaehlen(b->Datum);
         if (!InMenge(b->Soll, Menge::UMSATZSTEUERKONTEN) && !InMenge(b->Haben, Menge::UMSATZSTEUERKONTEN)) {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
@@ -1044,8 +1044,8 @@ class tKontoblatt {
             betrag_ = b->Betrag;
             BuchungszeileSchreiben(e, nullptr, "", erfolg);
         }
-        ZwischenstandSchreiben(i, e.Seite);
-        ZeileAbschliessen(e.Seite);
+        ZwischenstandSchreiben(i, e.Seite());
+        ZeileAbschliessen(e.Seite());
         Weiter(i);
         return true;
     }
