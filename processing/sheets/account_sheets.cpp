@@ -954,7 +954,8 @@ class tKontoblatt {
         if (vorgaben_.ZwischenstandTag && !ListeLeer(0)) {
             const tEintrag& jetzt = Aktuell(0);
             if (jetzt.Naechster >= 0 &&
-                eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung()->Datum == jetzt.Buchung()->Datum)
+                eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung()->Datum ==
+                    jetzt.Buchung()->Datum)
                 zeigen = false;
         }
         (void)i;

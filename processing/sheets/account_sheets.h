@@ -74,7 +74,8 @@ class tListenplatzzeiger {
 struct tKontoblatteintrag {
     tKontoblatteintrag() = default;
     // `seite`: 0 debit, 1 credit
-    tKontoblatteintrag(const DirGlied* buchung, std::int32_t naechster, std::uint8_t seite) : Naechster(naechster) {
+    tKontoblatteintrag(const DirGlied* buchung, std::int32_t naechster, std::uint8_t seite)
+        : Naechster(naechster) {
         const std::uint64_t a = reinterpret_cast<std::uintptr_t>(buchung) | (seite & 1u);
         unten_ = static_cast<std::uint32_t>(a);
         oben_ = static_cast<std::uint32_t>(a >> 32);
