@@ -126,17 +126,18 @@ std::size_t Zeilenkopf(char* ziel, tDatumscode datum, std::uint32_t nummer) {
 tBuchungstext::tBuchungstext(const DirGlied& g) {
     const std::string_view a = g.ablage_.Sicht();
     if (a.empty()) return;
-    const auto stellen = static_cast<unsigned char>(a[0]);
-    if (stellen == 0) {
+    const auto erstes = static_cast<unsigned char>(a[0]);
+    if (erstes == 0) {
         p_ = a.data() + 1;
         n_ = a.size() - 1;
         return;
     }
-    std::uint32_t nummer = 0;
-    for (unsigned i = 0; i < stellen; ++i)
-        nummer |= static_cast<std::uint32_t>(static_cast<unsigned char>(a[1 + i])) << (8 * i);
-    const std::string_view rest = a.substr(1 + stellen);
-    const std::size_t kopf = Zeilenkopf(puffer_, g.Datum, nummer);
+    const std::size_t stellen = (erstes >> 6) + 1u;
+    std::uint32_t m = erstes & 0x3Fu;
+    for (std::size_t i = 1; i < stellen && i < a.size(); ++i)
+        m |= static_cast<std::uint32_t>(static_cast<unsigned char>(a[i])) << (6 + 8 * (i - 1));
+    const std::string_view rest = a.substr(std::min(stellen, a.size()));
+    const std::size_t kopf = Zeilenkopf(puffer_, g.Datum, m - 1);
     // only a text that fits was kept short; the bound guards the buffer all the same
     const std::size_t r = std::min(rest.size(), Puffergroesse - kopf);
     if (r > 0) std::memcpy(puffer_ + kopf, rest.data(), r);
@@ -149,6 +150,10 @@ void DirGlied::TextAblegen(tTextarena& texte, std::string_view text) {
         ablage_ = {};
         return;
     }
+    // The number is kept plus one (so that its first byte is never 0) in one to four
+    // bytes: their count less one in the top two bits of the first byte, which holds the
+    // lowest six bits of the number; the other bytes follow, lowest first.
+    constexpr std::uint32_t zahlgrenze = (std::uint32_t{1} << 30) - 1;
     // the running number is what stands between the brackets after the date
     const std::size_t klammer = text.find(" (");
     const std::size_t zu = text.find(") ");
@@ -159,7 +164,7 @@ void DirGlied::TextAblegen(tTextarena& texte, std::string_view text) {
         std::size_t z = klammer + 2;
         if (text[z] == ' ') ++z;
         const auto [ende, fehler] = std::from_chars(text.data() + z, text.data() + zu, nummer);
-        if (fehler == std::errc() && ende == text.data() + zu) {
+        if (fehler == std::errc() && ende == text.data() + zu && nummer < zahlgrenze) {
             char kopf[32];
             const std::size_t n = Zeilenkopf(kopf, Datum, nummer);
             kurz = n == zu + 2 && std::memcmp(kopf, text.data(), n) == 0;
@@ -169,12 +174,13 @@ void DirGlied::TextAblegen(tTextarena& texte, std::string_view text) {
         ablage_ = texte.KurztextAblegen(std::string_view("\0", 1), text);
         return;
     }
-    char vorspann[1 + sizeof nummer];
-    unsigned char stellen = 1;
-    while (stellen < sizeof nummer && (nummer >> (8 * stellen)) != 0) ++stellen;
-    vorspann[0] = static_cast<char>(stellen);
-    for (unsigned i = 0; i < stellen; ++i) vorspann[1 + i] = static_cast<char>((nummer >> (8 * i)) & 0xFF);
-    ablage_ = texte.KurztextAblegen(std::string_view(vorspann, 1 + stellen), text.substr(zu + 2));
+    const std::uint32_t m = nummer + 1;
+    std::size_t stellen = 1;
+    while (stellen < 4 && (m >> (6 + 8 * (stellen - 1))) != 0) ++stellen;
+    char vorspann[4];
+    vorspann[0] = static_cast<char>(((stellen - 1) << 6) | (m & 0x3Fu));
+    for (std::size_t i = 1; i < stellen; ++i) vorspann[i] = static_cast<char>((m >> (6 + 8 * (i - 1))) & 0xFFu);
+    ablage_ = texte.KurztextAblegen(std::string_view(vorspann, stellen), text.substr(zu + 2));
 }
 
 DirGlied* tJournalblock::StueckAnlegen() {

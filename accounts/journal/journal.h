@@ -109,8 +109,8 @@ struct DirGlied {
 
   private:
     friend class tBuchungstext;
-    // A first byte 0: the whole text follows. 1 to 4: that many bytes of the running
-    // number follow (lowest first), then the text after the number's ") ".
+    // A first byte 0: the whole text follows. Otherwise the running number in one to
+    // four bytes, then the text after the number's ") ".
     tKurztext ablage_;
 
   public:
