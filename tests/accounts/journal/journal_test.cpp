@@ -301,11 +301,14 @@ TEST_F(GeladenesJournal, TexteKommenZeichengenauZurueck) {
         "05.01.24 ( 1) Miete",                    // as the writer makes it: one digit padded
         "05.01.24 (123456) R-1|Miete (Lager) )",  // brackets in the text after the number
         "05.01.24 (16777217) vier Stellen",       // a number of four bytes
-        "05.01.24 (62) 62", "05.01.24 (63) 63",   // where a number takes a byte more
-        "05.01.24 (16382) 16382", "05.01.24 (16383) 16383",
-        "05.01.24 (4194302) 4194302", "05.01.24 (4194303) 4194303",
-        "05.01.24 (1073741822) groesste kurze",   // the largest kept short
-        "05.01.24 (1073741823) ganz",             // from here on kept whole
+        "05.01.24 (62) 62",  // on both sides of where a number takes a byte more
+        "05.01.24 (63) 63",
+        "05.01.24 (16382) 16382",
+        "05.01.24 (16383) 16383",
+        "05.01.24 (4194302) 4194302",
+        "05.01.24 (4194303) 4194303",
+        "05.01.24 (1073741822) groesste kurze",  // the largest kept short
+        "05.01.24 (1073741823) ganz",            // from here on kept whole
         "05.01.24 (4294967295) ganz",
         "05.01.24 (4294967296) zu gross",
         "05.01.24 ( 0) Null",
