@@ -301,7 +301,7 @@ TEST_F(GeladenesJournal, TexteKommenZeichengenauZurueck) {
         "05.01.24 ( 1) Miete",                    // as the writer makes it: one digit padded
         "05.01.24 (123456) R-1|Miete (Lager) )",  // brackets in the text after the number
         "05.01.24 (16777217) vier Stellen",       // a number of four bytes
-        "05.01.24 (62) 62",  // on both sides of where a number takes a byte more
+        "05.01.24 (62) 62",                       // on both sides of where a number takes a byte more
         "05.01.24 (63) 63",
         "05.01.24 (16382) 16382",
         "05.01.24 (16383) 16383",
