@@ -43,7 +43,7 @@ void BlockvorratLeeren() noexcept;
 // allocation given back (up to 32 MB), and from then on allocations of that size come
 // from the memory the library keeps and hardly ever returns: the entries of one large
 // account sheet after another, on several worker threads, stayed with the process and
-// raised the whole run's peak by a sixth. With the bound kept, a large piece goes back
+// raised the whole run's peak by a sixth. With the bound kept, a large block goes back
 // to the system when it is freed. Call once, at the start of a program.
 void GrosseFreigabenZurueckgeben() noexcept;
 
