@@ -113,9 +113,10 @@ inline void FirmaAnlegen(std::int64_t n, const char* BenchName) {
             }
             b.Buchungsart = "ANSE"[k];
             const std::string d = DatumZuTTMMJJ(datum);
-            b.Text = j.Speicher->Texte.KurztextAblegen(
-                d + " (" + std::to_string(++nummer[static_cast<std::size_t>(k)]) + ") B" + std::to_string(i) +
-                "|Vorgang " + std::to_string(i) + " Kunde " + std::to_string(i % 977));
+            b.TextAblegen(j.Speicher->Texte, d + " (" +
+                                                 std::to_string(++nummer[static_cast<std::size_t>(k)]) +
+                                                 ") B" + std::to_string(i) + "|Vorgang " + std::to_string(i) +
+                                                 " Kunde " + std::to_string(i % 977));
             if (i == n - 1) Zeitraeume.LetztesBuchungsdatum = datum;
         }
     }

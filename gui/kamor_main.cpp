@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "base/logic/huge_pages.h"
 #include "forms/qt/qt_backend.h"
 #include "gui/main_window.h"
 #include "gui/start.h"
 
 int main(int argc, char** argv) {
+    km::GrosseFreigabenZurueckgeben();
     QApplication anwendung(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     km::tQtFensterschicht schicht;

@@ -1,6 +1,8 @@
 #include "accounts/journal/journal.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -33,10 +35,11 @@ bool GegenstaendeBuchen(DirGlied& g, const std::string& zeile) {
     // most bookings touch no list account: two bit tests before two scans of the text
     if (!KontoInMenge(g.Soll, Menge::LISTENKONTEN) && !KontoInMenge(g.Haben, Menge::LISTENKONTEN))
         return true;
-    const std::size_t a = g.Text.find('[');
-    const std::size_t b = g.Text.find(']');
+    const tBuchungstext text = g.Text();
+    const std::size_t a = text.find('[');
+    const std::size_t b = text.find(']');
     if (a == std::string::npos || b == std::string::npos) return true;
-    std::string gegenstand = b > a ? std::string(g.Text.substr(a + 1, b - a - 1)) : std::string();
+    std::string gegenstand = b > a ? std::string(text.substr(a + 1, b - a - 1)) : std::string();
     LeerzeichenAbschneiden(gegenstand);
     if (gegenstand == "KORR!") return true;
     const std::size_t doppel = gegenstand.find(':');
@@ -89,6 +92,96 @@ bool GegenstaendeBuchen(DirGlied& g, const std::string& zeile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start of a journal line as the journal writer puts it before the booking text:
+// the date, the running number at least two wide in brackets, a blank; into `ziel`
+// (room for 32 characters), its length returned. The same for keeping a text short and
+// for putting it together again, so that a text is only kept short when it comes back
+// byte for byte.
+std::size_t Zeilenkopf(char* ziel, tDatumscode datum, std::uint32_t nummer) {
+    // The lines of a list go by in date order: most take the date text built last. One
+    // for each thread, since sheets are formatted on several.
+    thread_local tDatumscode kopfdatum = 0;
+    thread_local std::string kopfdatumstext = DatumZuTTMMJJ(0);
+    if (kopfdatum != datum) {
+        kopfdatumstext = DatumZuTTMMJJ(datum);
+        kopfdatum = datum;
+    }
+    const std::size_t d = std::min<std::size_t>(kopfdatumstext.size(), 16);
+    std::memcpy(ziel, kopfdatumstext.data(), d);
+    char* z = ziel + d;
+    *z++ = ' ';
+    *z++ = '(';
+    if (nummer < 10) *z++ = ' ';
+    z = std::to_chars(z, z + 10, nummer).ptr;
+    *z++ = ')';
+    *z++ = ' ';
+    return static_cast<std::size_t>(z - ziel);
+}
+
+}  // namespace
+
+tBuchungstext::tBuchungstext(const DirGlied& g) {
+    const std::string_view a = g.ablage_.Sicht();
+    if (a.empty()) return;
+    const auto erstes = static_cast<unsigned char>(a[0]);
+    if (erstes == 0) {
+        p_ = a.data() + 1;
+        n_ = a.size() - 1;
+        return;
+    }
+    const std::size_t stellen = (erstes >> 6) + 1u;
+    std::uint32_t m = erstes & 0x3Fu;
+    for (std::size_t i = 1; i < stellen && i < a.size(); ++i)
+        m |= static_cast<std::uint32_t>(static_cast<unsigned char>(a[i])) << (6 + 8 * (i - 1));
+    const std::string_view rest = a.substr(std::min(stellen, a.size()));
+    const std::size_t kopf = Zeilenkopf(puffer_, g.Datum, m - 1);
+    // only a text that fits was kept short; the bound guards the buffer all the same
+    const std::size_t r = std::min(rest.size(), Puffergroesse - kopf);
+    if (r > 0) std::memcpy(puffer_ + kopf, rest.data(), r);
+    p_ = puffer_;
+    n_ = kopf + r;
+}
+
+void DirGlied::TextAblegen(tTextarena& texte, std::string_view text) {
+    if (text.empty()) {
+        ablage_ = {};
+        return;
+    }
+    // The number is kept plus one (so that its first byte is never 0) in one to four
+    // bytes: their count less one in the top two bits of the first byte, which holds the
+    // lowest six bits of the number; the other bytes follow, lowest first.
+    constexpr std::uint32_t zahlgrenze = (std::uint32_t{1} << 30) - 1;
+    // the running number is what stands between the brackets after the date
+    const std::size_t klammer = text.find(" (");
+    const std::size_t zu = text.find(") ");
+    std::uint32_t nummer = 0;
+    bool kurz = false;
+    if (klammer != std::string_view::npos && zu != std::string_view::npos && zu > klammer + 2 &&
+        text.size() <= tBuchungstext::Puffergroesse) {
+        std::size_t z = klammer + 2;
+        if (text[z] == ' ') ++z;
+        const auto [ende, fehler] = std::from_chars(text.data() + z, text.data() + zu, nummer);
+        if (fehler == std::errc() && ende == text.data() + zu && nummer < zahlgrenze) {
+            char kopf[32];
+            const std::size_t n = Zeilenkopf(kopf, Datum, nummer);
+            kurz = n == zu + 2 && std::memcmp(kopf, text.data(), n) == 0;
+        }
+    }
+    if (!kurz) {
+        ablage_ = texte.KurztextAblegen(std::string_view("\0", 1), text);
+        return;
+    }
+    const std::uint32_t m = nummer + 1;
+    std::size_t stellen = 1;
+    while (stellen < 4 && (m >> (6 + 8 * (stellen - 1))) != 0) ++stellen;
+    char vorspann[4];
+    vorspann[0] = static_cast<char>(((stellen - 1) << 6) | (m & 0x3Fu));
+    for (std::size_t i = 1; i < stellen; ++i) vorspann[i] = static_cast<char>((m >> (6 + 8 * (i - 1))) & 0xFFu);
+    ablage_ = texte.KurztextAblegen(std::string_view(vorspann, stellen), text.substr(zu + 2));
+}
 
 DirGlied* tJournalblock::StueckAnlegen() {
     const std::size_t groesse = stuecke_.empty() ? ErstesStueck : GrosseSeite;
@@ -175,8 +268,8 @@ DirGlied& BuchungAnlegen(Buchungsarten klasse, std::size_t textende, tDatumscode
     g.Rappenrundung = hat('r') || Daten.Rappenrundung || eines(Menge::RAPPENRUNDUNGSKONTEN);
     g.AndereMwst = hat('a') || eines(Menge::ANDERMWSTKONTEN);
     netto = g.Mwstart != tU::Null && !hat('b') && (hat('n') || eines(Menge::NETTOBUCHUNGSKONTEN));
-    g.Text = j.Speicher->Texte.KurztextAblegen(std::string_view(zeile).substr(0, textende));
     g.Datum = datum;
+    g.TextAblegen(j.Speicher->Texte, std::string_view(zeile).substr(0, textende));
     return g;
 }
 

@@ -25,6 +25,51 @@
 namespace km {
 
 class tJournalblock;
+struct DirGlied;
+
+// The text of a loaded booking as its journal line has it, "TT.MM.JJ (nnnnnn)
+// voucher|text". A record mostly keeps it without the date and the running number in
+// front, which the record's date and a number of a few bytes give back: at a million
+// bookings those eighteen characters a line were a fifth of the loaded journal. The
+// whole text is put together here, in a buffer of its own; its views live as long as
+// it does, so it is kept in a variable and cannot be copied.
+class tBuchungstext {
+  public:
+    using size_type = std::size_t;
+    static constexpr size_type npos = std::string_view::npos;
+    // Texts up to this length are rebuilt here; a longer one is kept whole in the arena.
+    static constexpr std::size_t Puffergroesse = 192;
+
+    explicit tBuchungstext(const DirGlied& g);
+    tBuchungstext(const tBuchungstext&) = delete;
+    tBuchungstext& operator=(const tBuchungstext&) = delete;
+
+    std::size_t size() const { return n_; }
+    std::size_t length() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const char* data() const { return p_; }
+    std::string_view Sicht() const { return {p_, n_}; }
+    operator std::string_view() const& { return Sicht(); }
+    // a view of a text that is gone at the end of the statement
+    operator std::string_view() const&& = delete;
+
+    char operator[](std::size_t i) const { return p_[i]; }
+    const char* begin() const { return p_; }
+    const char* end() const { return p_ + n_; }
+    std::size_t find(char c, std::size_t ab = 0) const { return Sicht().find(c, ab); }
+    std::size_t find(std::string_view s, std::size_t ab = 0) const { return Sicht().find(s, ab); }
+    std::size_t rfind(char c, std::size_t ab = npos) const { return Sicht().rfind(c, ab); }
+    std::size_t rfind(std::string_view s, std::size_t ab = npos) const { return Sicht().rfind(s, ab); }
+    std::string_view substr(std::size_t ab = 0, std::size_t n = npos) const& { return Sicht().substr(ab, n); }
+    std::string_view substr(std::size_t ab = 0, std::size_t n = npos) const&& = delete;
+    bool starts_with(std::string_view s) const { return Sicht().starts_with(s); }
+    friend bool operator==(const tBuchungstext& a, std::string_view b) { return a.Sicht() == b; }
+
+  private:
+    const char* p_ = nullptr;
+    std::size_t n_ = 0;
+    char puffer_[Puffergroesse];
+};
 
 // One booking of the loaded journal. A million of them are loaded and walked again
 // and again: 32 bytes, so that fewer fresh pages are touched and more records share a
@@ -51,10 +96,24 @@ struct DirGlied {
 
   public:
     double Betrag = 0.0;  // gross amount
-    // the journal line up to the end of the booking text, in the text arena of the
-    // record's journal block
-    tKurztext Text;
 
+    // The journal line up to the end of the booking text.
+    tBuchungstext Text() const { return tBuchungstext(*this); }
+    // Keeps `text` (the journal line up to the end of the booking text) in `texte`, the
+    // text arena of the record's journal block. Datum must be set first: a text that
+    // starts with the date and a running number as the journal writes them keeps only
+    // the number of its start.
+    void TextAblegen(tTextarena& texte, std::string_view text);
+    // Where the kept text lies, to fetch it into the cache ahead of its use.
+    const void* Textablage() const { return ablage_.data(); }
+
+  private:
+    friend class tBuchungstext;
+    // A first byte 0: the whole text follows. Otherwise the running number in one to
+    // four bytes, then the text after the number's ") ".
+    tKurztext ablage_;
+
+  public:
     // The next booking of the same class list; nullptr after the last.
     const DirGlied* Naechster() const {
         if (Listenende) return nullptr;

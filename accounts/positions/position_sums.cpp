@@ -171,7 +171,8 @@ void PositionsdimensionSummieren(int d, const std::string& wort) {
         for (DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(k))]; b;
              b = b->Naechster()) {
             if (!DatumImZeitraum(b->Datum, false)) continue;
-            const std::size_t p = b->Text.find(c);
+            const tBuchungstext text = b->Text();
+            const std::size_t p = text.find(c);
             if (p == std::string::npos) continue;
             bool sd, sc;
             if (mitKonto) {
@@ -182,7 +183,7 @@ void PositionsdimensionSummieren(int d, const std::string& wort) {
                 sd = KontoInMenge(b->Soll, Menge::Kontenauswahl) && LongsetEnthaelt(b->Soll, zulaessig);
                 sc = KontoInMenge(b->Haben, Menge::Kontenauswahl) && LongsetEnthaelt(b->Haben, zulaessig);
             }
-            const std::string w = WortAb(b->Text, p);
+            const std::string w = WortAb(text, p);
             if (!sd && !sc) continue;
             if (sd && sc) {
                 Fehlerzeile("Position " + w + " Buchungssatz " + KontoKurzzeichen(b->Soll) + ":" +
@@ -194,13 +195,13 @@ void PositionsdimensionSummieren(int d, const std::string& wort) {
                 KontoInMenge(b->Soll, Menge::ERTRAGSKONTEN) || KontoInMenge(b->Haben, Menge::AUFWANDSKONTEN);
             double sollMenge = 0.0, habenMenge = 0.0;
             bool mengeAngegeben = false;
-            if (p > 0 && b->Text[p - 1] != ' ') {
+            if (p > 0 && text[p - 1] != ' ') {
                 mengeAngegeben = true;
-                std::size_t blank = b->Text.rfind(' ', p - 1);
+                std::size_t blank = text.rfind(' ', p - 1);
                 std::size_t a = blank == std::string::npos ? 0 : blank + 1;
                 double menge = 0.0;
                 // A quantity that is no number counts 0; the booking check has warned about it.
-                if (!KommazahlLesen(std::string_view(b->Text).substr(a, p - a), menge)) menge = 0.0;
+                if (!KommazahlLesen(std::string_view(text).substr(a, p - a), menge)) menge = 0.0;
                 (sd ? sollMenge : habenMenge) = menge;
             }
             // The account of the side that carries the position: the current account when
@@ -325,9 +326,10 @@ void PositionstabelleBerechnen() {
         for (DirGlied* b = Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(k))]; b;
              b = b->Naechster()) {
             if (!DatumImZeitraum(b->Datum, false)) continue;
-            const std::size_t p0 = b->Text.find(c0);
+            const tBuchungstext text = b->Text();
+            const std::size_t p0 = text.find(c0);
             if (p0 == std::string::npos) continue;
-            const std::size_t p1 = b->Text.find(c1);
+            const std::size_t p1 = text.find(c1);
             if (p1 == std::string::npos) continue;
             bool sd, sc;
             if (mitKonto) {
@@ -339,12 +341,12 @@ void PositionstabelleBerechnen() {
             }
             if (!sd && !sc) continue;
             if (sd && sc) {
-                Fehlerzeile(std::string(b->Text) +
+                Fehlerzeile(std::string(text.Sicht()) +
                             ": Position bezieht sich sowohl auf die Soll- als auch auf Haben-Seite");
                 continue;
             }
-            const std::string w0 = InGrossbuchstabenMitUmlauten(WortAb(b->Text, p0));
-            const std::string w1 = InGrossbuchstabenMitUmlauten(WortAb(b->Text, p1));
+            const std::string w0 = InGrossbuchstabenMitUmlauten(WortAb(text, p0));
+            const std::string w1 = InGrossbuchstabenMitUmlauten(WortAb(text, p1));
             if (!JokerBedingungAuswerten(wort0, w0) || !JokerBedingungAuswerten(wort1, w1)) continue;
             std::int32_t zeile = 1, spalte = 1;
             if (!s.Possummenmodus) {

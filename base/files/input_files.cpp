@@ -431,6 +431,10 @@ void tkml::Schliessen(bool freigeben) {
         if (datei_) std::fclose(datei_);
         datei_ = nullptr;
         pufferPos_ = pufferEnde_ = 0;
+        // a file closed and kept on the input stack's list (each booking file of a
+        // year) does not keep its buffer: they stayed beside the booking store at the
+        // height of its memory; a file read again gets a new one
+        puffer_.reset();
         Geschlossen = true;
         if (Eingabe.Eingabetiefe == 1) ProtokollSchliessen();
     }

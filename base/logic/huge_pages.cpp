@@ -1,5 +1,6 @@
 #include "base/logic/huge_pages.h"
 
+#include <malloc.h>
 #include <sanitizer/asan_interface.h>
 
 #include <cstdlib>
@@ -77,6 +78,12 @@ void BlockFreigeben(void* p, std::size_t n) noexcept {
         }
     }
     std::free(p);
+}
+
+void GrosseFreigabenZurueckgeben() noexcept {
+    // the library's own starting value; setting it also keeps the bound from moving
+    constexpr int grenze = 128 << 10;
+    ::mallopt(M_MMAP_THRESHOLD, grenze);
 }
 
 void BlockvorratLeeren() noexcept {

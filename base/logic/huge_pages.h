@@ -38,6 +38,15 @@ void BlockFreigeben(void* p, std::size_t n) noexcept;
 // Gives the kept blocks back to the system (at the end of a run).
 void BlockvorratLeeren() noexcept;
 
+// Keeps the C library's bound from which an allocation gets memory of its own from the
+// system at its starting value. By default the bound rises to the size of each such
+// allocation given back (up to 32 MB), and from then on allocations of that size come
+// from the memory the library keeps and hardly ever returns: the entries of one large
+// account sheet after another, on several worker threads, stayed with the process and
+// raised the whole run's peak by a sixth. With the bound kept, a large block goes back
+// to the system when it is freed. Call once, at the start of a program.
+void GrosseFreigabenZurueckgeben() noexcept;
+
 struct tBlockFreigabe {
     std::size_t Groesse = 0;
     void operator()(void* p) const noexcept { BlockFreigeben(p, Groesse); }

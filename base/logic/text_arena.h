@@ -66,12 +66,16 @@ class tTextarena {
         return {ziel, n};
     }
     // A copy of `t` behind its length, for a record that keeps one pointer to it.
-    tKurztext KurztextAblegen(std::string_view t) {
-        if (t.empty()) return {};
-        const std::size_t vorspann = tKurztext::Vorspann(t.size());
-        char* ziel = Platz(vorspann + t.size());
-        const tKurztext k = tKurztext::LaengeSchreiben(ziel, t.size());
-        std::memcpy(ziel + vorspann, t.data(), t.size());
+    tKurztext KurztextAblegen(std::string_view t) { return KurztextAblegen(t, {}); }
+    // A copy of `a` followed by `b` as one text behind its length.
+    tKurztext KurztextAblegen(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size() + b.size();
+        if (n == 0) return {};
+        const std::size_t vorspann = tKurztext::Vorspann(n);
+        char* ziel = Platz(vorspann + n);
+        const tKurztext k = tKurztext::LaengeSchreiben(ziel, n);
+        if (!a.empty()) std::memcpy(ziel + vorspann, a.data(), a.size());
+        if (!b.empty()) std::memcpy(ziel + vorspann + a.size(), b.data(), b.size());
         return k;
     }
     // Gives all memory back; every view handed out becomes invalid.

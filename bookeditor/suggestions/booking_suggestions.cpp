@@ -34,7 +34,7 @@ std::array<std::string, 3> Suchwoerter(std::string_view text) {
 }
 
 bool PasstZu(const DirGlied& g, const std::array<std::string, 3>& woerter, std::string& gross) {
-    gross.assign(g.Text);
+    gross.assign(g.Text().Sicht());
     for (char& c : gross) c = Gross(c);
     for (const std::string& w : woerter)
         if (!w.empty() && gross.find(w) == std::string::npos) return false;
@@ -42,7 +42,8 @@ bool PasstZu(const DirGlied& g, const std::array<std::string, 3>& woerter, std::
 }
 
 std::string Vorschlagszeile(const DirGlied& g) {
-    std::string_view t = g.Text;
+    const tBuchungstext text = g.Text();
+    std::string_view t = text;
     const std::size_t strich = t.find('|');
     if (strich != std::string_view::npos) {
         t.remove_prefix(strich + 1);

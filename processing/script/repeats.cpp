@@ -246,8 +246,9 @@ bool BuchungenMischen(tSkriptlauf& lauf, std::array<tBuchungsquelle, Buchungsart
                 else
                     gewaehlt = LongsetEnthaelt(b->Soll, menge) || LongsetEnthaelt(b->Haben, menge);
                 if (!gewaehlt || !imZeitraum) continue;
-                if (filter != "*" &&
-                    !JokerBedingungAuswerten(filter, InGrossbuchstabenMitUmlauten(BuchungstextTeil(std::string(b->Text), tbText::bu_TextVoll))))
+                if (filter != "*" && !JokerBedingungAuswerten(
+                                         filter, InGrossbuchstabenMitUmlauten(BuchungstextTeil(
+                                                     std::string(b->Text().Sicht()), tbText::bu_TextVoll))))
                     continue;
                 if (!lauf.NullbuchungenZeigen && std::fabs(b->Betrag) <= 0.005) continue;
                 if (!Erweitern(lauf, text, tZeilenart::Buchung, b)) return false;

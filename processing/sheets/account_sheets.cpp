@@ -680,7 +680,7 @@ class tKontoblatt {
             index[static_cast<std::size_t>(platz)] = neu;
             return true;
         }
-        const tDatumscode erstes = eintraege_[static_cast<std::size_t>(kopf)].Buchung->Datum;
+        const tDatumscode erstes = eintraege_[static_cast<std::size_t>(kopf)].Buchung()->Datum;
         if (b->Datum < erstes) {
             e.Naechster = kopf;
             eintraege_.push_back(e);
@@ -719,7 +719,7 @@ class tKontoblatt {
     // the sheet passes here, and a copy of each text only to measure it cost more than
     // writing the line.
     void BelegMessen(const DirGlied* b) {
-        const std::string_view text = b->Text;
+        const tBuchungstext text = b->Text();
         const std::size_t p = text.find('|');
         if (p == std::string_view::npos) return;
         const std::size_t q = text.find(')');
@@ -732,10 +732,13 @@ class tKontoblatt {
     bool BlattFilter(const DirGlied* b) const {
         if (!DatumImZeitraum(b->Datum, false)) return false;
         const tDatumscode letzter = std::min(Zeitraeume.LetztesBuchungsdatum, Zeitraeume.ZeitraumEnde);
-        if (b->Datum == letzter && b->Text.find("(NLBT)") != std::string::npos) {
-            // away from the run the program log is off (the loop starts only then)
-            if (!puffer_) LogdateiSchreiben(b->Text);
-            return false;
+        if (b->Datum == letzter) {
+            const tBuchungstext text = b->Text();
+            if (text.find("(NLBT)") != std::string::npos) {
+                // away from the run the program log is off (the loop starts only then)
+                if (!puffer_) LogdateiSchreiben(text);
+                return false;
+            }
         }
         return true;
     }
@@ -757,7 +760,8 @@ class tKontoblatt {
         tListenplatzzeiger satz(x.Abschnitte[k]), vorausSatz(x.Abschnitte[k]), vorausTextsatz(x.Abschnitte[k]);
         for (auto i = von; i < bis; ++i) {
             if (i + vorausRecord < bis) __builtin_prefetch(vorausSatz(buchungen[i + vorausRecord]));
-            if (texte && i + vorausText < bis) __builtin_prefetch(vorausTextsatz(buchungen[i + vorausText])->Text.data());
+            if (texte && i + vorausText < bis)
+                __builtin_prefetch(vorausTextsatz(buchungen[i + vorausText])->Textablage());
             const DirGlied* b = satz(buchungen[i]);
             if (!BlattFilter(b)) continue;
             if (!f(b)) return;
@@ -827,14 +831,14 @@ class tKontoblatt {
         std::int32_t& v = voraus_[static_cast<std::size_t>(i)];
         if (v < 0) return;
         const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
-        __builtin_prefetch(e.Buchung);
+        __builtin_prefetch(e.Buchung());
         v = e.Naechster;
     }
     void TextHolen(int i) {
         std::int32_t& v = vorausText_[static_cast<std::size_t>(i)];
         if (v < 0) return;
         const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
-        const auto text = reinterpret_cast<std::uintptr_t>(e.Buchung->Text.data());
+        const auto text = reinterpret_cast<std::uintptr_t>(e.Buchung()->Textablage());
         __builtin_prefetch(reinterpret_cast<const void*>(text));
         __builtin_prefetch(reinterpret_cast<const void*>(text + 64));
         v = e.Naechster;
@@ -898,22 +902,23 @@ class tKontoblatt {
     void BuchungszeileSchreiben(const tEintrag& e, const tGegenstandsbuchung* g, std::string_view mwsttext,
                                 bool erfolg) {
         if (!Aktiv()) return;
-        const DirGlied* b = e.Buchung;
+        const DirGlied* b = e.Buchung();
         mwsttext = mwsttext.substr(0, 120);
         // the text column: voucher number first where the account shows it, cut to
         // P_ - 1 characters and filled to P_
         const std::size_t anfang = zeile_.size();
+        const tBuchungstext volltext = b->Text();
         tTextteile teile;
         if (!gegenstand_) GegenvermerkBilden(b, mwsttext, Mwstkonto(0, tU::Voll, 0) != 0);
         // The pieces serve where neither the class letter nor the note brings a ')'
         // or '|' of its own, which would change where the voucher number is looked for.
         if (!gegenstand_ && b->Buchungsart != ')' && b->Buchungsart != '|' &&
-            gegen_.find_first_of(")|") == std::string::npos && TextZerlegen(b->Text, true, teile)) {
+            gegen_.find_first_of(")|") == std::string::npos && TextZerlegen(volltext, true, teile)) {
             BelegspalteSchreiben(teile.Beleg);
             TeileAnhaengen(teile, b->Buchungsart);
         } else {
             std::string& text = text_;
-            text.assign(b->Text);
+            text.assign(volltext.Sicht());
             if (!gegenstand_) {
                 KlassenmarkeEinfuegen(text, b->Buchungsart);
                 VorKlammerEinfuegen(text, gegen_);
@@ -929,7 +934,7 @@ class tKontoblatt {
             zeile_.resize(anfang + static_cast<std::size_t>(P_ - 1));
         if (static_cast<std::int64_t>(zeile_.size() - anfang) < P_)
             zeile_.append(anfang + static_cast<std::size_t>(P_) - zeile_.size(), ' ');
-        const int seite = e.Seite;
+        const int seite = e.Seite();
         if (erfolg) {
             double a = betrag_;
             if ((Aufwand() && b->Haben == konto_) || (Ertrag() && b->Soll == konto_)) a = -a;
@@ -949,7 +954,8 @@ class tKontoblatt {
         if (vorgaben_.ZwischenstandTag && !ListeLeer(0)) {
             const tEintrag& jetzt = Aktuell(0);
             if (jetzt.Naechster >= 0 &&
-                eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung->Datum == jetzt.Buchung->Datum)
+                eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung()->Datum ==
+                    jetzt.Buchung()->Datum)
                 zeigen = false;
         }
         (void)i;
@@ -980,7 +986,7 @@ class tKontoblatt {
     bool BestandszeileSchreiben(int i) {
         if (ListeLeer(i)) return LeereZeile(i);
         const tEintrag& e = Aktuell(i);
-        const DirGlied* b = e.Buchung;
+        const DirGlied* b = e.Buchung();
         betrag_ = b->Betrag;
         if (InMenge(konto_, Menge::MWSTKONTEN) && Mwstkonto(0, tU::Voll, haelfte_(b->Datum)) != 0) {
             betrag_ = Netto(b->Rappenrundung, b->Betrag, MwstFaktor(b->Datum, b->Mwstart));
@@ -988,8 +994,8 @@ class tKontoblatt {
         }
         const tGegenstandsbuchung* g = EintragGegenstand(zeiger_[static_cast<std::size_t>(i)]);
         BuchungszeileSchreiben(e, g, "", false);
-        ZwischenstandSchreiben(i, e.Seite);
-        ZeileAbschliessen(e.Seite);
+        ZwischenstandSchreiben(i, e.Seite());
+        ZeileAbschliessen(e.Seite());
         if (g) {
             const double q = g->Menge;
             if (q >= 0.0005)
@@ -1028,7 +1034,7 @@ class tKontoblatt {
     bool UstZeileSchreiben(int i, bool erfolg) {
         if (ListeLeer(i)) return LeereZeile(i);
         const tEintrag& e = Aktuell(i);
-        const DirGlied* b = e.Buchung;
+        const DirGlied* b = e.Buchung();
         MwstZaehlen(b->Datum);
         if (!InMenge(b->Soll, Menge::UMSATZSTEUERKONTEN) && !InMenge(b->Haben, Menge::UMSATZSTEUERKONTEN)) {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
@@ -1039,8 +1045,8 @@ class tKontoblatt {
             betrag_ = b->Betrag;
             BuchungszeileSchreiben(e, nullptr, "", erfolg);
         }
-        ZwischenstandSchreiben(i, e.Seite);
-        ZeileAbschliessen(e.Seite);
+        ZwischenstandSchreiben(i, e.Seite());
+        ZeileAbschliessen(e.Seite());
         Weiter(i);
         return true;
     }
@@ -1168,7 +1174,7 @@ class tKontoblatt {
                     if (!InMenge(b->Haben, Menge::BESTANDSKONTEN) && !InMenge(b->Soll, Menge::BESTANDSKONTEN))
                         return true;
                     std::int32_t stelle = 0;
-                    const bool r = KorrekturbuchungErkennen(b->Text, stelle) ? vst : ust;
+                    const bool r = KorrekturbuchungErkennen(b->Text().Sicht(), stelle) ? vst : ust;
                     if (InMenge(b->Haben, Menge::MWSTKONTEN) && r) return ok = HabenEinordnen(b);
                     if (InMenge(b->Soll, Menge::MWSTKONTEN) && (!r || Mwstkonto(1, tU::Voll, n) == 0))
                         return ok = SollEinordnen(b);
@@ -1208,14 +1214,15 @@ class tKontoblatt {
         const bool abtrennen = !InMenge(konto_, Menge::BELEGNUMMERKONTEN);
         GegenvermerkBilden(b, {}, Mwstkonto(0, tU::Voll, haelfte_(b->Datum)) != 0);
         const std::size_t anfang = zeile_.size();
+        const tBuchungstext volltext = b->Text();
         tTextteile teile;
         // The voucher number goes before the inserts here, so only a class letter ')'
         // would move what the note is put before.
-        if (b->Buchungsart != ')' && TextZerlegen(b->Text, abtrennen, teile)) {
+        if (b->Buchungsart != ')' && TextZerlegen(volltext, abtrennen, teile)) {
             TeileAnhaengen(teile, b->Buchungsart);
         } else {
             std::string& text = text_;
-            text.assign(b->Text);
+            text.assign(volltext.Sicht());
             if (abtrennen) BelegnummerAbtrennen(text, true);
             KlassenmarkeEinfuegen(text, b->Buchungsart);
             VorKlammerEinfuegen(text, gegen_);

@@ -66,13 +66,35 @@ class tListenplatzzeiger {
 };
 
 // One line of a sheet being written: a booking on one side, linked in date order.
-// Sixteen bytes: a sheet holds one for each of its lines, and the largest sheets list
-// a good part of the journal (the item booking of an item sheet's line is kept apart).
+// Twelve bytes: a sheet holds one for each of its lines, and the largest sheets list
+// a good part of the journal (the item booking of an item sheet's line is kept apart);
+// with a pointer, an index and a side byte it took sixteen. The side lies in the
+// lowest bit of the booking's address, which a record's alignment leaves free, and the
+// address in two halves, so that the entry needs no alignment of eight.
 struct tKontoblatteintrag {
-    const DirGlied* Buchung = nullptr;
+    tKontoblatteintrag() = default;
+    // `seite`: 0 debit, 1 credit
+    tKontoblatteintrag(const DirGlied* buchung, std::int32_t naechster, std::uint8_t seite)
+        : Naechster(naechster) {
+        const std::uint64_t a = reinterpret_cast<std::uintptr_t>(buchung) | (seite & 1u);
+        unten_ = static_cast<std::uint32_t>(a);
+        oben_ = static_cast<std::uint32_t>(a >> 32);
+    }
+    const DirGlied* Buchung() const {
+        return reinterpret_cast<const DirGlied*>(static_cast<std::uintptr_t>(Adresse() & ~std::uint64_t{1}));
+    }
+    std::uint8_t Seite() const { return static_cast<std::uint8_t>(Adresse() & 1u); }
+
+  private:
+    std::uint64_t Adresse() const { return std::uint64_t{oben_} << 32 | unten_; }
+    std::uint32_t unten_ = 0;
+    std::uint32_t oben_ = 0;
+
+  public:
     std::int32_t Naechster = -1;
-    std::uint8_t Seite = 0;  // 0 debit, 1 credit
 };
+static_assert(sizeof(tKontoblatteintrag) == 12);
+static_assert(alignof(DirGlied) >= 2, "the lowest bit of a record's address holds the side");
 
 struct tKontoblaetter {
     // Every sheet goes into a file of its own named after the account (set by the run).

@@ -27,7 +27,7 @@ struct tVorlaufeinstellung {
     // as far as this bound lets them.
     std::size_t Puffergrenze = std::size_t{512} << 10;
     std::size_t Gesamtgrenze = std::size_t{2} << 20;
-    // Entries (16 bytes each) the sheets being formatted may hold together; the sheet
+    // Entries (12 bytes each) the sheets being formatted may hold together; the sheet
     // being written is not held back by it.
     std::size_t Eintragsgrenze = std::size_t{1} << 19;
     // The pieces a worker hands on.

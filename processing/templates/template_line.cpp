@@ -329,11 +329,12 @@ bool BuchungsvariableSuchen(tZeilenzustand& z) {
                                         {"BELEG", tbText::bu_Beleg},       {"BUNR", tbText::bu_BuNr}};
     if (name == "BUDATUM") return setzen(DatumText(b.Datum));
     for (const auto& t : texte) {
-        if (name == t.name) return setzen(BuchungstextTeil(std::string(b.Text), t.art));
+        if (name == t.name) return setzen(BuchungstextTeil(std::string(b.Text().Sicht()), t.art));
         if (name.size() > 1 && name[0] == 'K' && name.compare(1, std::string::npos, t.name) == 0 &&
             std::string_view(t.name).starts_with("BUTEXT"))
-            return setzen(BezeichnungAbkuerzen(BuchungstextTeil(std::string(b.Text), t.art),
-                                               static_cast<std::uint8_t>(std::clamp(lauf.KBuTextBreite, 0, 255))));
+            return setzen(
+                BezeichnungAbkuerzen(BuchungstextTeil(std::string(b.Text().Sicht()), t.art),
+                                     static_cast<std::uint8_t>(std::clamp(lauf.KBuTextBreite, 0, 255))));
     }
     // POS, POSST and POSSTI with a position marker: that position word of the text.
     for (const auto& [praefix, art] : {std::pair{"POSSTI", tbText::bu_stki}, std::pair{"POSST", tbText::bu_stk},
@@ -341,7 +342,7 @@ bool BuchungsvariableSuchen(tZeilenzustand& z) {
         const std::string_view p(praefix);
         if (name.size() == p.size() + 1 && name.starts_with(p) && Positionsartnummer(name.back()) > 0) {
             Positionen.AktuellesPositionszeichen = name.back();
-            return setzen(BuchungstextTeil(std::string(b.Text), art));
+            return setzen(BuchungstextTeil(std::string(b.Text().Sicht()), art));
         }
     }
     if (name == "SKNR") return setzen(KontonummerFormatieren(lauf, KontoNummer(b.Soll)));

@@ -60,7 +60,7 @@ class VorschlagslisteQt : public test::FirmaTest {
         g.Haben = KontoFinden("K");
         g.Mwstart = g.Standardmwstart = tU::Voll;
         g.Betrag = 500;
-        g.Text = Journaldaten.Speicher->Texte.KurztextAblegen("05.01.24 ( 1) Miete Januar");
+        g.TextAblegen(Journaldaten.Speicher->Texte, "05.01.24 ( 1) Miete Januar");
 
         const std::string pfad = DateiSchreiben("BUCH.TXT", "15.01.24 Miete           4400:K       500,00\r\n");
         Editor = EditorfensterErzeugen(nullptr, EditortypBuchungen);

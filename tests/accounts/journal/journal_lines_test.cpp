@@ -181,7 +181,7 @@ class Leserfaeden : public test::JournalFirma {
                 std::snprintf(betrag, sizeof betrag, "%a", g->Betrag);
                 o << g->Datum << ' ' << g->Soll << ' ' << g->Haben << ' ' << g->Buchungsart << ' '
                   << static_cast<int>(g->Mwstart) << ' ' << static_cast<int>(g->Standardmwstart) << ' '
-                  << g->Rappenrundung << g->AndereMwst << ' ' << betrag << " [" << g->Text.Sicht() << "]\n";
+                  << g->Rappenrundung << g->AndereMwst << ' ' << betrag << " [" << g->Text().Sicht() << "]\n";
             }
         }
         for (std::int32_t konto = 1; konto <= Konten.Kontenanzahl; ++konto) {
@@ -193,8 +193,8 @@ class Leserfaeden : public test::JournalFirma {
             const auto& gegenstaende = Gegenstandsbuchungen(konto);
             for (std::size_t n = gegenstaendeVorher[i]; n < gegenstaende.size(); ++n) {
                 const tGegenstandsbuchung& g = gegenstaende[n];
-                o << " {" << g.Name() << ' ' << g.Menge << ' ' << g.Wert << ' ' << g.Sollseite << ' ' << g.Datum
-                  << ' ' << (g.Buchung ? g.Buchung->Text.Sicht() : std::string_view("-")) << '}';
+                o << " {" << g.Name() << ' ' << g.Menge << ' ' << g.Wert << ' ' << g.Sollseite << ' '
+                  << g.Datum << ' ' << (g.Buchung ? g.Buchung->Text().Sicht() : std::string_view("-")) << '}';
             }
             o << '\n';
         }

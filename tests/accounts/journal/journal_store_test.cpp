@@ -1043,7 +1043,7 @@ TEST_F(Beispieljahr, JournalUndHistorieWieAbgelegt) {
     // gross lines on the net revenue accounts stay gross; net lines become gross
     std::map<std::string, double> ertrag;
     for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Ertrag)]; g; g = g->Naechster())
-        ertrag[std::string(g->Text.substr(14))] = g->Betrag;
+        ertrag[std::string(g->Text().Sicht().substr(14))] = g->Betrag;
     EXPECT_DOUBLE_EQ(ertrag["VB|Anzahlung Geschirr Hotel am Markt"], 3570.0);
     EXPECT_DOUBLE_EQ(ertrag[std::string("K12-4|Barverkauf Präsentkörbe Lebensmittel 7 %"_cp)], 128.40);
     EXPECT_DOUBLE_EQ(ertrag["AR-2025-005|Rechnung Hotel am Markt #GASTRO [AR-2025-005]"], 3131.49);

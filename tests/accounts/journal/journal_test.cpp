@@ -73,7 +73,7 @@ TEST_F(GeladenesJournal, KlassenlistenInDateireihenfolge) {
     auto a = Liste(Buchungsarten::Aufwand);
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(a[0]->Datum, TTMMJJZuDatum("05.01.24"));
-    EXPECT_EQ(a[0]->Text, "05.01.24 ( 1) Miete Januar");
+    EXPECT_EQ(a[0]->Text().Sicht(), "05.01.24 ( 1) Miete Januar");
     EXPECT_EQ(a[0]->Buchungsart, 'A');
     EXPECT_EQ(a[0]->Soll, Konto("4210"));
     EXPECT_EQ(a[0]->Haben, Konto("1200"));
@@ -250,7 +250,7 @@ TEST_F(GeladenesJournal, GemerkteListenBleibenGueltig) {
     ASSERT_TRUE(BuchenUndLaden("07.01.24 Lohn 4100:1000 50,00\n"));
     const DirGlied* alt = Journaldaten.Vorjahresjournal[KlasseIndex(Buchungsarten::Aufwand)];
     ASSERT_NE(alt, nullptr);
-    EXPECT_EQ(alt->Text, "05.01.24 ( 1) Miete");
+    EXPECT_EQ(alt->Text().Sicht(), "05.01.24 ( 1) Miete");
     EXPECT_EQ(Liste(Buchungsarten::Aufwand).size(), 1u);
 }
 
@@ -292,6 +292,92 @@ TEST_F(GeladenesJournal, FalschesDatumIstFatal) {
     }
 }
 
+// The loaded text is the journal line up to the end of its booking text, byte for byte,
+// whether its start is the one the journal writer makes or a hand-edited one; with the
+// reader threads and without.
+TEST_F(GeladenesJournal, TexteKommenZeichengenauZurueck) {
+    const std::string lang = "05.01.24 ( 7) " + std::string(200, 'x');
+    const std::vector<std::string> texte = {
+        "05.01.24 ( 1) Miete",                    // as the writer makes it: one digit padded
+        "05.01.24 (123456) R-1|Miete (Lager) )",  // brackets in the text after the number
+        "05.01.24 (16777217) vier Stellen",       // a number of four bytes
+        "05.01.24 (62) 62",                       // on both sides of where a number takes a byte more
+        "05.01.24 (63) 63",
+        "05.01.24 (16382) 16382",
+        "05.01.24 (16383) 16383",
+        "05.01.24 (4194302) 4194302",
+        "05.01.24 (4194303) 4194303",
+        "05.01.24 (1073741822) groesste kurze",  // the largest kept short
+        "05.01.24 (1073741823) ganz",            // from here on kept whole
+        "05.01.24 (4294967295) ganz",
+        "05.01.24 (4294967296) zu gross",
+        "05.01.24 ( 0) Null",
+        "05.01.24 (1) ohne Auffuellung",
+        "05.01.24 (  12) zwei Blanks",
+        "05.01.24 (01) fuehrende Null",
+        "05.01.24 ( 12) Blank vor zwei Ziffern",
+        "05.01.24 (-5) negativ",
+        "05.01.24 () leer",
+        "05.01.24 (12)ohne Blank",
+        "05.01.24  ( 3) zwei Blanks vor der Klammer",
+        "05.01.24 ohne Nummer",
+        "05.01.24 ( 2) ",
+        lang,
+    };
+    for (const bool faeden : {true, false}) {
+        SCOPED_TRACE(faeden);
+        JournalLeserfaeden = faeden;
+        ASSERT_TRUE(BuchenUndLaden("05.01.24 Miete 4210:1200 500,00\n"));
+        std::string ane;
+        for (const std::string& t : texte) ane += t + " 4210:1200 5,00\n";
+        DateiSchreiben("AUFWAND.ANE", Crlf(ane));
+        ASSERT_TRUE(ANEladen());
+        const auto liste = Liste(Buchungsarten::Aufwand);
+        ASSERT_EQ(liste.size(), texte.size());
+        for (std::size_t i = 0; i < texte.size(); ++i) {
+            // the writer's blank before the pair is not part of the text
+            std::string erwartet = texte[i];
+            while (!erwartet.empty() && erwartet.back() == ' ') erwartet.pop_back();
+            EXPECT_EQ(liste[i]->Text().Sicht(), erwartet) << i;
+            EXPECT_EQ(liste[i]->Datum, TTMMJJZuDatum("05.01.24"));
+        }
+    }
+    JournalLeserfaeden = true;
+}
+
+// A text kept short is put together from the record's date: one whose date is not the
+// record's own, an empty one and one too long for the buffer are kept as they are.
+TEST(Buchungstext, NurWasZeichengenauZurueckkommtWirdGekuerzt) {
+    const tDatumscode datum = TTMMJJZuDatum("05.01.24");
+    struct Fall {
+        tDatumscode Datum;
+        std::string Text;
+    };
+    const std::vector<Fall> faelle = {
+        {datum, "05.01.24 ( 1) Miete"},
+        {datum, "06.01.24 ( 1) anderes Datum"},
+        {TTMMJJZuDatum("06.01.24"), "05.01.24 ( 1) Datum des Satzes ein anderes"},
+        {0, "??.??.?? ( 4) ohne Datum"},
+        {0, "05.01.24 ( 4) Satz ohne Datum"},
+        {datum, ""},
+        {datum, "05.01.24 ( 9) " + std::string(tBuchungstext::Puffergroesse - 14, 'a')},
+        {datum, "05.01.24 ( 9) " + std::string(tBuchungstext::Puffergroesse - 13, 'b')},
+        {datum, "05.01.24 ( 9) " + std::string(300, 'c')},
+    };
+    tTextarena texte;
+    std::vector<DirGlied> saetze(faelle.size());
+    for (std::size_t i = 0; i < faelle.size(); ++i) {
+        saetze[i].Datum = faelle[i].Datum;
+        saetze[i].TextAblegen(texte, faelle[i].Text);
+    }
+    // every text read back after all were kept, twice, since the date text is cached
+    for (int runde = 0; runde < 2; ++runde)
+        for (std::size_t i = 0; i < faelle.size(); ++i) {
+            const tBuchungstext t = saetze[i].Text();
+            EXPECT_EQ(t.Sicht(), faelle[i].Text) << i;
+            EXPECT_EQ(t.size(), faelle[i].Text.size()) << i;
+        }
+}
 
 // A journal whose lists cross from the block's first piece into the next, with an empty
 // class list between them, kept as the previous year while the next year is loaded:
@@ -308,7 +394,8 @@ TEST_F(GeladenesJournal, ListenUeberStueckgrenzenBleibenAlsVorjahrGanz) {
                                     std::pair{Buchungsarten::Ertrag, " Verkauf "}}) {
             int i = 0;
             for (const DirGlied* g = koepfe[KlasseIndex(klasse)]; g && i <= n; g = g->Naechster(), ++i)
-                ASSERT_TRUE(g->Text.ends_with(wort + std::to_string(i))) << wort << i << ": " << g->Text.Sicht();
+                ASSERT_TRUE(g->Text().Sicht().ends_with(wort + std::to_string(i)))
+                    << wort << i << ": " << g->Text().Sicht();
             EXPECT_EQ(i, n) << wort;
         }
     };

@@ -94,7 +94,7 @@ protected:
                 b.Haben = v.Haben;
                 b.Mwstart = tU::Voll;
                 b.Betrag = v.Betrag;
-                b.Text = Journaldaten.Speicher->Texte.KurztextAblegen(v.Text);
+                b.TextAblegen(Journaldaten.Speicher->Texte, v.Text);
             }
     }
 

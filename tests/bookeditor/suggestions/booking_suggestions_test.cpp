@@ -50,7 +50,7 @@ class Vorschlaege : public test::FirmaTest {
         g.Mwstart = mwst;
         g.Standardmwstart = standard;
         g.Betrag = betrag;
-        g.Text = block->Texte.KurztextAblegen(text);
+        g.TextAblegen(block->Texte, text);
         if (altesJahr) Journaldaten.Vorjahresspeicher = vorjahr;
     }
 

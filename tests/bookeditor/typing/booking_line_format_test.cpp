@@ -267,7 +267,7 @@ class Tippen : public test::FirmaTest {
         g.Haben = KontoFinden(haben);
         g.Mwstart = g.Standardmwstart = tU::Voll;
         g.Betrag = betrag;
-        g.Text = Journaldaten.Speicher->Texte.KurztextAblegen(text);
+        g.TextAblegen(Journaldaten.Speicher->Texte, text);
     }
     static void Taste(tKalmorenEditor& e, tTastencode code) { e.TasteGedrueckt(code, 1); }
     static constexpr tTastencode StrgF11 = TastencodeCtrl + VK_F1 + 10;

@@ -34,8 +34,9 @@ std::vector<Aufruf> Aufrufe;
 bool Aufzeichnen(tSkriptlauf& lauf, const std::string& zeile, tZeilenart art, const DirGlied* buchung,
                  tPositionsbezeichner*) {
     if (lauf.Definitionslauf) return true;
-    Aufrufe.push_back({zeile, art, KontoNummer(lauf.Konto), buchung ? std::string(buchung->Text) : std::string(),
-                       lauf.Summenmodus, lauf.Summenzeile, lauf.Gegenstand ? lauf.Gegenstand->Name : std::string()});
+    Aufrufe.push_back({zeile, art, KontoNummer(lauf.Konto),
+                       buchung ? std::string(buchung->Text().Sicht()) : std::string(), lauf.Summenmodus,
+                       lauf.Summenzeile, lauf.Gegenstand ? lauf.Gegenstand->Name : std::string()});
     return true;
 }
 

@@ -301,7 +301,7 @@ TEST_F(Kontoblatt, ABookingWithTheAccountOnBothSidesIsListedTwice) {
     Jahr();
     // The booking reader refuses such a pair, so the loaded booking is changed.
     for (DirGlied* b = Journaldaten.Journal[1]; b; b = b->Naechster())
-        if (b->Text.find("B-2") != std::string::npos) b->Soll = b->Haben;
+        if (b->Text().find("B-2") != std::string::npos) b->Soll = b->Haben;
     const std::string blatt = Blatt("K");
     EXPECT_NE(blatt.find("05.01.24 (N 1 K) Einzahlung K " + B(15) + "100,00\r\n"
                          "05.01.24 (N 1 K) Einzahlung K     100,00\r\n"),
@@ -531,7 +531,7 @@ TEST_F(Kontoblatt, SumsStayExactInCents) {
         b.Soll = K("K");
         b.Haben = K("B");
         b.Betrag = 0.07;
-        b.Text = j.Speicher->Texte.KurztextAblegen("02.01.24 (" + std::to_string(i + 1) + ") Einzahlung");
+        b.TextAblegen(j.Speicher->Texte, "02.01.24 (" + std::to_string(i + 1) + ") Einzahlung");
     }
     j.GeladeneBuchungen = 100000;
     Konten.Jahreswerte.Spalten[Jahresspalte::AB][static_cast<std::size_t>(K("K"))] = 987654321.0;
@@ -582,7 +582,7 @@ TEST_F(Kontoblatt, TheIndexFindsEveryBookingOverThePiecesOfTheJournal) {
                 b.Soll = K("E");
                 b.Haben = K("B");
         }
-        b.Text = j.Speicher->Texte.KurztextAblegen("02.01.24 (" + std::to_string(i + 1) + ") Einzahlung");
+        b.TextAblegen(j.Speicher->Texte, "02.01.24 (" + std::to_string(i + 1) + ") Einzahlung");
     }
     j.GeladeneBuchungen = n;
 

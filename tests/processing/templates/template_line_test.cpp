@@ -276,7 +276,7 @@ TEST_F(Vorlagenzeile, Buchungsvariablen) {
     b.Haben = Nr("1200");
     b.Mwstart = tU::Voll;
     tTextarena texte;
-    b.Text = texte.KurztextAblegen("01.02.24 (17) R-4711|Miete Lager [Schrank]");
+    b.TextAblegen(texte, "01.02.24 (17) R-4711|Miete Lager [Schrank]");
     Lauf.KBuTextBreite = 5;
     Zeile("{BUDATUM}|{BUNR}|{BELEG}|{SKNR}|{HKNR}|{SK}|{HK}|{M}|", tZeilenart::Buchung, &b);
     Zeile("{BUTEXT}           |{BUTEXTG}                   |{GEG}  |", tZeilenart::Buchung, &b);
