@@ -375,8 +375,7 @@ std::uint32_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std:
 void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     // the marks behind the slots, padded so that the next table's slots begin aligned
     const std::size_t plaetze = std::size_t{groesse} * sizeof(tPlatz);
-    const std::size_t marken = (std::size_t{groesse} + sizeof(tPlatz) - 1) / sizeof(tPlatz) * sizeof(tPlatz);
-    const std::size_t bytes = plaetze + marken;
+    const std::size_t bytes = plaetze + (std::size_t{groesse} + sizeof(tPlatz) - 1) / sizeof(tPlatz) * sizeof(tPlatz);
     if (bytes > restBytes_) {
         const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
         bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)), tBlockFreigabe{block});

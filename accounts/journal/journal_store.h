@@ -75,18 +75,17 @@ struct tBuchungsschluessel {
 std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 
 // The duplicate index of one class list: for each key the record entered last, from
-// which the chain of the key's older records runs through Naechster. One small flat
-// table with open addressing for each day, one slot of 4 bytes and a mark of 1 a key,
-// and no allocation a booking. Bookings arrive in date order (the old journal is
-// sorted, booking files run through the months), so the look-ups of a stretch of lines
-// stay in the few kilobytes of one day's table; a single table over a million keys
-// missed the cache on nearly every look-up and had to be moved whole each time it
-// grew. The key of a slot is read from its record, so the slot holds only the record's
-// index: few bytes a key, since the index lives beside every record until the last
-// booking line is read. The records of one day lie together in their list, so reading
-// a key from its record stays within the day's few records. A table is sized from the
-// day before to be about four fifths full, not to a power of two: the slot of a hash
-// is found by multiplying, so no size wastes half its memory.
+// which the chain of the key's older records runs through Naechster. One small
+// flat table with open addressing for each day, one slot of 4 bytes and a mark of 1
+// a key, and no allocation a booking. Bookings arrive in date order (the old journal is sorted,
+// booking files run through the months), so the look-ups of a stretch of lines stay in
+// the few kilobytes of one day's table; a single table over a million keys missed the
+// cache on nearly every look-up and had to be moved whole each time it grew. The key of
+// a slot is read from its record, so the slot holds only the record's index: few bytes
+// a key, since the index lives beside every record until the last booking line is read. The records of one day lie together
+// in their list, so reading a key from its record stays within the day's few records. A
+// table is sized from the day before to be about four fifths full, not to a power of
+// two: the slot of a hash is found by multiplying, so no size wastes half its memory.
 // Beside each slot lies a mark of one byte, eight bits of its key's hash (0: empty). A
 // look-up reads a record only where the mark is the key's own: a day of ten thousand
 // bookings and more no longer fits the processor's cache, and a first run, which
@@ -160,14 +159,11 @@ class tBuchungsindex {
     // The tables are cut one after the other from large blocks: a year's tables were
     // thousands of small allocations, each first touched page by page, and under a
     // virtual machine those faults cost more than filling the tables. A table left
-    // behind when its day grows stays unused until Leeren. The later blocks are large
-    // pages (BlockHolen): one page fault a 2 MB instead of one a 4 KB, and given back
-    // when the booking files are read they serve the journal loaded next, which would
-    // otherwise take that much memory fresh from the kernel. The mostly unused last
-    // page of each class counts only while the booking files are read, and a run's
-    // memory is highest later, when the journal is loaded.
+    // behind when its day grows stays unused until Leeren. The later blocks are half a
+    // megabyte, not a large page: each of the four classes has its own index, and the
+    // mostly unused last large page of each counted fully in the run's peak of memory.
     static constexpr std::size_t ErsterBlock = std::size_t{1} << 16;
-    static constexpr std::size_t WeitererBlock = GrosseSeite;
+    static constexpr std::size_t WeitererBlock = std::size_t{1} << 19;
     std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
     char* frei_ = nullptr;
     std::size_t restBytes_ = 0;
