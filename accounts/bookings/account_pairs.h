@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/text/values.h"
 
@@ -48,6 +49,28 @@ class tKontenpaarGedaechtnis {
     tKontenpaarGedaechtnis(const tKontenpaarGedaechtnis&) = delete;
     tKontenpaarGedaechtnis& operator=(const tKontenpaarGedaechtnis&) = delete;
 };
+
+// The outcome of a line's pair as KontenpaarLesen(true, false, ..., true) sets it, for a
+// pair that draws no message and depends on nothing but the line, the chart and the
+// VAT settings (no short form, no number that several accounts have).
+struct tVorgelesenesPaar {
+    std::int32_t Sollkonto = 0;
+    std::int32_t Habenkonto = 0;
+    tU StandardMwstArt = tU::Null;
+    tU GewaehlteMwstArt = tU::Null;
+    std::uint8_t KennbuchstabenAnzahl = 0;
+    std::uint8_t Paarposition = 1;      // 1-based, as KontenpaarLesen gives it
+    std::uint8_t BuchstabenAnfang = 0;  // the VAT letters in the line
+    std::uint8_t BuchstabenLaenge = 0;
+};
+
+// That outcome for the line `L`, false when the pair needs KontenpaarLesen. It only
+// reads the line, the chart and the settings: a reader thread works it out while the
+// chart and the settings stay as they are (while booking-record files are read).
+bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& paar);
+// Sets Kontenpaar and the pair's position from such an outcome, as KontenpaarLesen
+// would for the line `L` it was worked out of.
+void VorgelesenesPaarUebernehmen(std::string_view L, const tVorgelesenesPaar& paar, std::uint8_t& paarposition);
 
 tU RelativeMwstRegel(std::int32_t soll, std::int32_t haben);
 tU AbsoluteMwstRegel(std::int32_t soll, std::int32_t haben);

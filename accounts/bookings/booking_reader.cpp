@@ -304,13 +304,17 @@ void BedingungsvariablenVorbelegen() {
 namespace {
 
 // What a reader thread worked out of a plain booking line outside a list, a line
-// without an author code in force: everything of it that depends on the line alone.
+// without an author code in force: everything of it up to its pair and amount that
+// depends on the line alone, and its pair, which depends on the line, the chart and
+// the VAT settings (they stay as they are while booking-record files are read).
 struct tVorgeleseneBuchung {
     bool Belegnummer = false;  // the line had a document number in front of its date
     tDatumscode Datum = 0;
     std::int32_t Jahr = 0;     // four-digit year of the date, as the date parser leaves it
     bool BetragGelesen = false;  // the amount had the usual form and is `Betrag`
     double Betrag = 0.0;
+    bool PaarGelesen = false;  // the pair is `Paar`
+    tVorgelesenesPaar Paar;
 };
 
 bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorgeleseneBuchung* vor);
@@ -378,6 +382,7 @@ bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& t
     if (const std::size_t blank = S.rfind(' '); blank != std::string_view::npos && blank >= 9) anfang = blank + 1;
     const std::string_view betrag = S.size() > anfang ? S.substr(anfang) : std::string_view();
     e.Buchung.BetragGelesen = !hochkomma && BetragsformLesen(betrag, e.Buchung.Betrag);
+    e.Buchung.PaarGelesen = KontenpaarVorlesen(S, e.Buchung.Paar);
     return true;
 }
 
@@ -949,7 +954,9 @@ bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorg
     }
 
     std::uint8_t paarposition = 1;
-    if (!listenmodus) {
+    if (vor && vor->PaarGelesen) {
+        VorgelesenesPaarUebernehmen(L, vor->Paar, paarposition);
+    } else if (!listenmodus) {
         KontenpaarLesen(true, false, paarposition, true);
     } else {
         int klammer = 0;

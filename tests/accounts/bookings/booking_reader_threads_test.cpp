@@ -41,6 +41,7 @@ class BuchungsleserFaeden : public test::JournalFirma {
     void TearDown() override {
         Buchungsleserfaeden = true;
         Daten.Hochkomma = false;
+        Daten.MwstAltAlgoTest = false;
         Daten2.WinTrotzdemIBM = false;
         JournalFirma::TearDown();
     }
@@ -171,6 +172,11 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
                 "10.01.24 Klammer ohne Liste [x] 4210:1200 1,00\n"
                 "10.01.24 Miete doppelt 4210:1200 1.234,56\n"
                 "10.01.24 Miete doppelt 4210:1200 1.234,56\n"
+                "10.01.24 Steuer unklar 1200:1000 v 5,00\n"
+                "10.01.24 Steuer unklar 4210:4930 h 5,00\n"
+                "10.01.24 ohne Steuer 4210:1200 o 5,00\n"
+                "10.01.24 zwei Buchstaben 4210:1200 vh 5,00\n"
+                "10.01.24 brutto 1200:8410 b 5,00\n"
                 "\n   \n" +
                 lang + zeilen(1000, 3000))}}},
         {"Fehler in der Mitte",
@@ -185,6 +191,7 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
                 "10.01.24 unbekanntes Konto 4210:9999 1,00\n"
                 "10.01.24 Buchstaben falsch 4210:1200 xq 1,00\n"
                 "10.01.24 Betrag falsch 4210:1200 1,0,0\n"
+                "10.01.24 Steuer aufs Steuerkonto 1776:1200 v 5,00\n"
                 "10.01.24 Betrag mit Hochkomma 4210:1200 1'234,00\n" +
                 zeilen(1000, 3000))}}},
         {"Direktiven: Autor, Bedingungen, Kontoblock",
@@ -229,6 +236,9 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
         {"Umsetzung durch die Eingabetabelle",
          {{"BUCH.TXT", Crlf("10.01.24 M\x81ller \xc4 4210:1200 1,00\n" + zeilen(0, 500))}},
          [] { Daten2.WinTrotzdemIBM = true; }},
+        {"andere Mehrwertsteuer-Regel gemeldet",
+         {{"BUCH.TXT", Crlf(zeilen(0, 1500) + "10.01.24 Erfolg an Erfolg 4210:8400 5,00\n" + zeilen(1500, 3000))}},
+         [] { Daten.MwstAltAlgoTest = true; }},
         {"Hochkomma-Schreibweise",
          {{"BUCH.TXT", Crlf(schweiz)}},
          [] { Daten.Hochkomma = true; }},
