@@ -392,6 +392,10 @@ bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& t
 // include line, and never twice for a file, so a file is read past at most once.
 class tBuchungsleserfaden {
   public:
+    // Working a line out costs more than reading it, and more than booking it: two
+    // threads work the pieces out while one reads the file.
+    static constexpr int Auswerter = 2;
+
     tBuchungsleserfaden() = default;
     tBuchungsleserfaden(const tBuchungsleserfaden&) = delete;
     tBuchungsleserfaden& operator=(const tBuchungsleserfaden&) = delete;
@@ -403,7 +407,7 @@ class tBuchungsleserfaden {
     const tBuchungszeile* Naechste(tkml* datei) {
         if (datei_ != 0 && datei->Kennung != datei_) {
             // the file the reader read has ended
-            faden_.Beenden();
+            faden_.Anhalten();
             datei_ = 0;
             stueck_ = nullptr;
         }
@@ -425,7 +429,7 @@ class tBuchungsleserfaden {
         // The input stack reads on from the line the reader left, or after its last
         // one: it is read past the lines the reader delivered.
         const std::int32_t uebergabe = faden_.Uebergabezeile();
-        faden_.Beenden();
+        faden_.Anhalten();
         datei_ = 0;
         stueck_ = nullptr;
         const std::int32_t bis = uebergabe > 0 ? uebergabe - 1 : geliefert_;
@@ -459,7 +463,7 @@ class tBuchungsleserfaden {
                 [hochkomma](std::string_view z, tBuchungszeile& e, std::string& text) {
                     return BuchungszeileVorlesen(z, e, text, hochkomma);
                 },
-                ab_))
+                ab_, Auswerter))
             return false;
         datei_ = datei->Kennung;
         stueck_ = nullptr;
