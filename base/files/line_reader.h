@@ -1,9 +1,9 @@
 // Reading an input file on a thread of its own. The reader splits the file into lines
 // as the input stack would deliver them (line ends, tabs, the input code table, end-of-
 // file marks, the line limit) and hands each line to a function of its user, which
-// works out on the reader's thread what of the line depends on the line alone. It
-// touches no state of the run; the processing thread takes the lines in file order in
-// small pieces and does the rest.
+// works out on a reader's thread what of the line depends on the line alone and on
+// what stays as it is while the file is read. It touches no state of the run; the
+// processing thread takes the lines in file order in small pieces and does the rest.
 //
 // At the first line the input stack treats in a way of its own (an over-long line, a
 // read error) or the user's function refuses, the reader stops and names that line:
