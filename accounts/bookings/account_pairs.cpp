@@ -401,7 +401,7 @@ struct tPaarschluessel {
     std::size_t Platz = 0;
 };
 
-bool SchluesselBilden(const std::string& L, std::size_t c, const tPaarstellen& stellen, tPaarschluessel& k) {
+bool SchluesselBilden(std::string_view L, std::size_t c, const tPaarstellen& stellen, tPaarschluessel& k) {
     k.Laenge = stellen.Ende - stellen.Anfang;
     k.Doppelpunkt = c - stellen.Anfang;
     if (k.Laenge == 0 || k.Laenge > k.Text.size()) return false;
@@ -478,15 +478,10 @@ tKontenpaarGedaechtnis::~tKontenpaarGedaechtnis() {
     if (--Paargedaechtnis.Leser == 0) std::vector<tGemerktesPaar>().swap(Paargedaechtnis.Tabelle);
 }
 
-bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& p) {
-    // 1. and 2.: the pair's ':'; the short form depends on more than the line
-    if (L.size() < 3) return false;
-    const void* doppel = ::memrchr(L.data() + 1, ':', L.size() - 2);
-    if (!doppel) return false;
-    const auto c = static_cast<std::size_t>(static_cast<const char*>(doppel) - L.data());
-    if (L[c - 1] == ' ') return false;
-    const tPaarstellen stellen = PaarstellenFinden(L, c);
-    p.Paarposition = static_cast<std::uint8_t>(std::min<std::size_t>(stellen.Anfang + 1, 255));
+namespace {
+
+// KontenpaarVorlesen from step 3 on, for the pair at ':' `c` whose parts lie at `stellen`.
+bool PaarVorlesen(std::string_view L, std::size_t c, const tPaarstellen& stellen, tVorgelesenesPaar& p) {
     // 3.
     std::string_view buchstaben;
     if (stellen.Buchstabenwort) {
@@ -555,6 +550,38 @@ bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& p) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& p, tPaarvorrat* vorrat) {
+    // 1. and 2.: the pair's ':'; the short form depends on more than the line
+    if (L.size() < 3) return false;
+    const void* doppel = ::memrchr(L.data() + 1, ':', L.size() - 2);
+    if (!doppel) return false;
+    const auto c = static_cast<std::size_t>(static_cast<const char*>(doppel) - L.data());
+    if (L[c - 1] == ' ') return false;
+    const tPaarstellen stellen = PaarstellenFinden(L, c);
+    p.Paarposition = static_cast<std::uint8_t>(std::min<std::size_t>(stellen.Anfang + 1, 255));
+    tPaarschluessel k;
+    if (!vorrat || !SchluesselBilden(L, c, stellen, k)) return PaarVorlesen(L, c, stellen, p);
+    // the outcome follows from the pair's text as the memory of KontenpaarLesen keys it;
+    // where the pair stands in the line is the line's own
+    if (vorrat->Plaetze.empty()) vorrat->Plaetze.resize(tPaarvorrat::Anzahl);
+    tPaarvorrat::tPlatz& platz = vorrat->Plaetze[k.Platz % tPaarvorrat::Anzahl];
+    if (platz.Laenge != k.Laenge || platz.Doppelpunkt != k.Doppelpunkt || platz.Text != k.Text) {
+        platz.Text = k.Text;
+        platz.Laenge = static_cast<std::uint8_t>(k.Laenge);
+        platz.Doppelpunkt = static_cast<std::uint8_t>(k.Doppelpunkt);
+        platz.Vorgelesen = PaarVorlesen(L, c, stellen, platz.Paar);
+        if (!platz.Vorgelesen) return false;
+    }
+    if (!platz.Vorgelesen) return false;
+    const std::uint8_t position = p.Paarposition;
+    p = platz.Paar;
+    p.Paarposition = position;
+    p.BuchstabenAnfang = static_cast<std::uint8_t>(stellen.Wort);
+    return p.BuchstabenAnfang == stellen.Wort;
 }
 
 void VorgelesenesPaarUebernehmen(std::string_view L, const tVorgelesenesPaar& p, std::uint8_t& paarposition) {

@@ -6,9 +6,11 @@
 // automatic counter account, and the words that mark a correction booking.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text/values.h"
 
@@ -64,10 +66,25 @@ struct tVorgelesenesPaar {
     std::uint8_t BuchstabenLaenge = 0;
 };
 
+// The outcomes KontenpaarVorlesen worked out, by the text of the pair that decides
+// them: a year repeats few pairs over many lines. One serves one thread while the
+// chart and the settings stay as they are.
+struct tPaarvorrat {
+    static constexpr std::size_t Anzahl = 1024;
+    struct tPlatz {
+        std::array<char, 32> Text{};
+        std::uint8_t Laenge = 0;  // 0: free
+        std::uint8_t Doppelpunkt = 0;
+        bool Vorgelesen = false;  // false: the pair needs KontenpaarLesen
+        tVorgelesenesPaar Paar;
+    };
+    std::vector<tPlatz> Plaetze;  // made at the first pair
+};
+
 // That outcome for the line `L`, false when the pair needs KontenpaarLesen. It only
 // reads the line, the chart and the settings: a reader thread works it out while the
 // chart and the settings stay as they are (while booking-record files are read).
-bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& paar);
+bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& paar, tPaarvorrat* vorrat = nullptr);
 // Sets Kontenpaar and the pair's position from such an outcome, as KontenpaarLesen
 // would for the line `L` it was worked out of.
 void VorgelesenesPaarUebernehmen(std::string_view L, const tVorgelesenesPaar& paar, std::uint8_t& paarposition);

@@ -1,6 +1,7 @@
 #include "accounts/bookings/booking_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
@@ -340,7 +341,8 @@ struct tBuchungszeile {
 // to get as far as its date and amount, the steps of EineDateiEinlesen and of the
 // interpreter up to there. False for a dot line: it is the input stack's own (code
 // pages, includes), and the file is read on the ordinary way from there.
-bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& text, bool hochkomma) {
+bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& text, bool hochkomma,
+                           tPaarvorrat& paare) {
     if (!z.empty() && z[0] == '.') return false;
     z = ZeilenkommentarAbschneiden(z);
     e.Anfang = static_cast<std::uint32_t>(text.size());
@@ -382,7 +384,7 @@ bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& t
     if (const std::size_t blank = S.rfind(' '); blank != std::string_view::npos && blank >= 9) anfang = blank + 1;
     const std::string_view betrag = S.size() > anfang ? S.substr(anfang) : std::string_view();
     e.Buchung.BetragGelesen = !hochkomma && BetragsformLesen(betrag, e.Buchung.Betrag);
-    e.Buchung.PaarGelesen = KontenpaarVorlesen(S, e.Buchung.Paar);
+    e.Buchung.PaarGelesen = KontenpaarVorlesen(S, e.Buchung.Paar, &paare);
     return true;
 }
 
@@ -458,10 +460,20 @@ class tBuchungsleserfaden {
         ab_ = datei->Zeilennummer + 1;
         geliefert_ = datei->Zeilennummer;
         const bool hochkomma = Daten.Hochkomma;
+        // each reader thread remembers the pairs it worked out while this file is read
+        // (the chart stays as it is meanwhile); a reading later starts them anew
+        static std::atomic<std::uint64_t> lesungen{0};
+        const std::uint64_t lesung = ++lesungen;
         if (!faden_.Starten(
                 datei->NameAufPlatte, kennung, datei->OhneUmsetzung, Eingabe.EingabeTabelle,
-                [hochkomma](std::string_view z, tBuchungszeile& e, std::string& text) {
-                    return BuchungszeileVorlesen(z, e, text, hochkomma);
+                [hochkomma, lesung](std::string_view z, tBuchungszeile& e, std::string& text) {
+                    thread_local tPaarvorrat paare;
+                    thread_local std::uint64_t paareLesung = 0;
+                    if (paareLesung != lesung) {
+                        paare = tPaarvorrat{};
+                        paareLesung = lesung;
+                    }
+                    return BuchungszeileVorlesen(z, e, text, hochkomma, paare);
                 },
                 ab_, Auswerter))
             return false;

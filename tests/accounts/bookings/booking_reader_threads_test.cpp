@@ -149,6 +149,18 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
     for (int i = 0; i < 1500; ++i)
         schweiz += "B" + std::to_string(i) + " 10.01.24 Schweiz " + std::to_string(i) + " 4210:1200 1'23" +
                    std::to_string(i % 10) + ".50\n";
+    // every pair of the chart's accounts, with and without VAT letters: many pairs,
+    // many of them drawing a message
+    std::string paare;
+    const char* konten[] = {"1571", "1576", "1771", "1776", "1000", "1200", "1400", "1600", "1800", "0420", "0480",
+                            "0800", "0860", "3300", "3400", "4100", "4210", "4930", "8300", "8400", "8410", "8900",
+                            "K",    "B"};
+    for (int runde = 0; runde < 2; ++runde)
+        for (const char* soll : konten)
+            for (const char* haben : konten)
+                for (const char* buchstaben : {"", " v", " h", " o", " n"})
+                    paare += "10.01.24 Paar " + std::to_string(runde) + " " + soll + ":" + haben + buchstaben +
+                             " 1,00\n";
     const std::string lang = "10.01.24 " + std::string(220, 'x') + " 4210:1200 1,00\n";
     struct Fall {
         const char* name;
@@ -239,6 +251,7 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
         {"andere Mehrwertsteuer-Regel gemeldet",
          {{"BUCH.TXT", Crlf(zeilen(0, 1500) + "10.01.24 Erfolg an Erfolg 4210:8400 5,00\n" + zeilen(1500, 3000))}},
          [] { Daten.MwstAltAlgoTest = true; }},
+        {"alle Kontenpaare", {{"BUCH.TXT", Crlf(paare)}}},
         {"Hochkomma-Schreibweise",
          {{"BUCH.TXT", Crlf(schweiz)}},
          [] { Daten.Hochkomma = true; }},
