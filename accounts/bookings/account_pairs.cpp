@@ -197,7 +197,7 @@ struct tPaarstellen {
 tPaarstellen PaarstellenFinden(std::string_view L, std::size_t c) {
     tPaarstellen s;
     const std::size_t blank = L.rfind(' ', c - 1);
-    s.Anfang = blank == std::string::npos ? 0 : blank + 1;
+    s.Anfang = blank == std::string_view::npos ? 0 : blank + 1;
     std::size_t p = c + 1;
     while (p < L.size() && L[p] != ' ') ++p;
     while (p < L.size() && L[p] == ' ') ++p;
@@ -432,7 +432,7 @@ struct tPaarschluessel {
     std::size_t Platz = 0;
 };
 
-bool SchluesselBilden(const std::string& L, std::size_t c, const tPaarstellen& stellen, tPaarschluessel& k) {
+bool SchluesselBilden(std::string_view L, std::size_t c, const tPaarstellen& stellen, tPaarschluessel& k) {
     k.Laenge = stellen.Ende - stellen.Anfang;
     k.Doppelpunkt = c - stellen.Anfang;
     if (k.Laenge == 0 || k.Laenge > k.Text.size()) return false;
@@ -507,6 +507,123 @@ tKontenpaarGedaechtnis::tKontenpaarGedaechtnis() {
 
 tKontenpaarGedaechtnis::~tKontenpaarGedaechtnis() {
     if (--Paargedaechtnis.Leser == 0) std::vector<tGemerktesPaar>().swap(Paargedaechtnis.Tabelle);
+}
+
+namespace {
+
+// KontenpaarVorlesen from step 3 on, for the pair at ':' `c` whose parts lie at `stellen`.
+bool PaarVorlesen(std::string_view L, std::size_t c, const tPaarstellen& stellen, tVorgelesenesPaar& p) {
+    // 3.
+    std::string_view buchstaben;
+    if (stellen.Buchstabenwort) {
+        buchstaben = L.substr(stellen.Wort, stellen.Wortende - stellen.Wort);
+        for (char b : buchstaben)
+            if (!IstMwstKennbuchstabe(b)) return false;
+    }
+    p.BuchstabenAnfang = static_cast<std::uint8_t>(stellen.Wort);
+    p.BuchstabenLaenge = static_cast<std::uint8_t>(buchstaben.size());
+    if (p.BuchstabenAnfang != stellen.Wort || p.BuchstabenLaenge != buchstaben.size()) return false;
+    // 4. to 6.: an account named by a number that several accounts have is reported
+    const auto konto = [](std::string_view nummer, std::int32_t& k) {
+        const tNummerneintrag* eintrag = Konten.Nummernindex.Finden(nummer);
+        if (!eintrag || eintrag->Anzahl > 1) return false;
+        k = eintrag->Letztes;
+        return true;
+    };
+    const std::size_t anfang = stellen.Anfang;
+    p.Sollkonto = 0;
+    p.Habenkonto = 0;
+    if (const std::string_view nummer = Kontonummer(L.substr(anfang, c - anfang + 1)); !nummer.empty()) {
+        if (!konto(nummer, p.Sollkonto)) return false;
+    } else if (c == anfang + 1 && IstKontobuchstabe(L[c - 1])) {
+        p.Sollkonto = Konten.Buchstabenkonto[static_cast<unsigned char>(L[c - 1])];
+    } else {
+        return false;
+    }
+    if (const std::string_view nummer = Kontonummer(L.substr(c + 1)); !nummer.empty()) {
+        if (!konto(nummer, p.Habenkonto)) return false;
+    } else if (c + 1 < L.size() && IstKontobuchstabe(L[c + 1]) && (c + 2 == L.size() || L[c + 2] == ' ')) {
+        p.Habenkonto = Konten.Buchstabenkonto[static_cast<unsigned char>(L[c + 1])];
+    } else {
+        return false;
+    }
+    // 8.
+    const std::int32_t s = p.Sollkonto;
+    const std::int32_t h = p.Habenkonto;
+    if (s == 0 || h == 0) return false;
+    // 9. and 10.
+    std::string meldung;
+    p.StandardMwstArt = StandardMwstArt(s, h, meldung, true);
+    p.GewaehlteMwstArt = p.StandardMwstArt;
+    p.KennbuchstabenAnzahl = 0;
+    static constexpr std::pair<char, tU> wahl[] = {
+        {'o', tU::Null}, {'h', tU::Halb}, {'s', tU::Sonderm}, {'v', tU::Voll}};
+    for (const auto& [buchstabe, art] : wahl) {
+        if (buchstaben.find(buchstabe) != std::string_view::npos) {
+            p.GewaehlteMwstArt = art;
+            ++p.KennbuchstabenAnzahl;
+        }
+    }
+    // 11. to 13.: every case that draws a message, or depends on the correction words
+    const bool mitBuchstaben = !buchstaben.empty();
+    const bool sErlaubt = In(s, Menge::ERLAUBTEMWSTKONTEN);
+    const bool hErlaubt = In(h, Menge::ERLAUBTEMWSTKONTEN);
+    const bool unbestimmt = sErlaubt == hErlaubt;
+    if (mitBuchstaben) {
+        if (p.GewaehlteMwstArt != tU::Null) {
+            if (unbestimmt) return false;
+            if (In(s, Menge::UMSATZSTEUERKONTEN) || In(h, Menge::UMSATZSTEUERKONTEN)) return false;
+        }
+        if (p.GewaehlteMwstArt != p.StandardMwstArt && (sErlaubt || hErlaubt) &&
+            In(sErlaubt ? s : h, Menge::RIGIDEMWSTKONTEN))
+            return false;
+    } else if (Daten.MwstAltAlgoTest && AndereMwstArt(s, h, meldung, true) != p.StandardMwstArt) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& p, tPaarvorrat* vorrat) {
+    // 1. and 2.: the pair's ':'; the short form depends on more than the line
+    if (L.size() < 3) return false;
+    const void* doppel = ::memrchr(L.data() + 1, ':', L.size() - 2);
+    if (!doppel) return false;
+    const auto c = static_cast<std::size_t>(static_cast<const char*>(doppel) - L.data());
+    if (L[c - 1] == ' ') return false;
+    const tPaarstellen stellen = PaarstellenFinden(L, c);
+    p.Paarposition = static_cast<std::uint8_t>(std::min<std::size_t>(stellen.Anfang + 1, 255));
+    tPaarschluessel k;
+    if (!vorrat || !SchluesselBilden(L, c, stellen, k)) return PaarVorlesen(L, c, stellen, p);
+    // the outcome follows from the pair's text as the memory of KontenpaarLesen keys it;
+    // where the pair stands in the line is the line's own
+    if (vorrat->Plaetze.empty()) vorrat->Plaetze.resize(tPaarvorrat::Anzahl);
+    tPaarvorrat::tPlatz& platz = vorrat->Plaetze[k.Platz % tPaarvorrat::Anzahl];
+    if (platz.Laenge != k.Laenge || platz.Doppelpunkt != k.Doppelpunkt || platz.Text != k.Text) {
+        platz.Text = k.Text;
+        platz.Laenge = static_cast<std::uint8_t>(k.Laenge);
+        platz.Doppelpunkt = static_cast<std::uint8_t>(k.Doppelpunkt);
+        platz.Vorgelesen = PaarVorlesen(L, c, stellen, platz.Paar);
+        if (!platz.Vorgelesen) return false;
+    }
+    if (!platz.Vorgelesen) return false;
+    const std::uint8_t position = p.Paarposition;
+    p = platz.Paar;
+    p.Paarposition = position;
+    p.BuchstabenAnfang = static_cast<std::uint8_t>(stellen.Wort);
+    return p.BuchstabenAnfang == stellen.Wort;
+}
+
+void VorgelesenesPaarUebernehmen(std::string_view L, const tVorgelesenesPaar& p, std::uint8_t& paarposition) {
+    auto& kp = Kontenpaar;
+    kp.Sollkonto = p.Sollkonto;
+    kp.Habenkonto = p.Habenkonto;
+    kp.PaarKennbuchstaben.assign(L.substr(p.BuchstabenAnfang, p.BuchstabenLaenge));
+    kp.StandardMwstArtDesPaares = p.StandardMwstArt;
+    kp.GewaehlteMwstArt = p.GewaehlteMwstArt;
+    kp.KennbuchstabenAnzahl = p.KennbuchstabenAnzahl;
+    paarposition = p.Paarposition;
 }
 
 void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bool warnen) {

@@ -6,9 +6,11 @@
 // automatic counter account, and the words that mark a correction booking.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text/values.h"
 
@@ -66,6 +68,43 @@ struct tVorausgelesenesPaar {
 // account number that several accounts have, which it reports): such a line goes to
 // KontenpaarLesen.
 bool KontenpaarVorauslesen(std::string_view zeile, tVorausgelesenesPaar& paar);
+
+// The outcome of a line's pair as KontenpaarLesen(true, false, ..., true) sets it, for a
+// pair that draws no message and depends on nothing but the line, the chart and the
+// VAT settings (no short form, no number that several accounts have).
+struct tVorgelesenesPaar {
+    std::int32_t Sollkonto = 0;
+    std::int32_t Habenkonto = 0;
+    tU StandardMwstArt = tU::Null;
+    tU GewaehlteMwstArt = tU::Null;
+    std::uint8_t KennbuchstabenAnzahl = 0;
+    std::uint8_t Paarposition = 1;      // 1-based, as KontenpaarLesen gives it
+    std::uint8_t BuchstabenAnfang = 0;  // the VAT letters in the line
+    std::uint8_t BuchstabenLaenge = 0;
+};
+
+// The outcomes KontenpaarVorlesen worked out, by the text of the pair that decides
+// them: a year repeats few pairs over many lines. One serves one thread while the
+// chart and the settings stay as they are.
+struct tPaarvorrat {
+    static constexpr std::size_t Anzahl = 1024;
+    struct tPlatz {
+        std::array<char, 32> Text{};
+        std::uint8_t Laenge = 0;  // 0: free
+        std::uint8_t Doppelpunkt = 0;
+        bool Vorgelesen = false;  // false: the pair needs KontenpaarLesen
+        tVorgelesenesPaar Paar;
+    };
+    std::vector<tPlatz> Plaetze;  // made at the first pair
+};
+
+// That outcome for the line `L`, false when the pair needs KontenpaarLesen. It only
+// reads the line, the chart and the settings: a reader thread works it out while the
+// chart and the settings stay as they are (while booking-record files are read).
+bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& paar, tPaarvorrat* vorrat = nullptr);
+// Sets Kontenpaar and the pair's position from such an outcome, as KontenpaarLesen
+// would for the line `L` it was worked out of.
+void VorgelesenesPaarUebernehmen(std::string_view L, const tVorgelesenesPaar& paar, std::uint8_t& paarposition);
 
 tU RelativeMwstRegel(std::int32_t soll, std::int32_t haben);
 tU AbsoluteMwstRegel(std::int32_t soll, std::int32_t haben);

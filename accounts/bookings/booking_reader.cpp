@@ -1,6 +1,7 @@
 #include "accounts/bookings/booking_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
@@ -19,6 +20,8 @@
 #include "base/settings/firm_settings.h"
 #include "base/frontend.h"
 #include "base/files/input_files.h"
+#include "base/files/line_reader.h"
+#include "base/files/processing_log.h"
 #include "base/text/text_basics.h"
 #include "base/files/output_files.h"
 
@@ -299,6 +302,198 @@ void BedingungsvariablenVorbelegen() {
     BedingungsvariableSetzen("BUCHUNGSJAHR" + jahr, true, true);
 }
 
+namespace {
+
+// What a reader thread worked out of a plain booking line outside a list, a line
+// without an author code in force: everything of it up to its pair and amount that
+// depends on the line alone, and its pair, which depends on the line, the chart and
+// the VAT settings (they stay as they are while booking-record files are read).
+struct tVorgeleseneBuchung {
+    bool Belegnummer = false;  // the line had a document number in front of its date
+    tDatumscode Datum = 0;
+    std::int32_t Jahr = 0;     // four-digit year of the date, as the date parser leaves it
+    bool BetragGelesen = false;  // the amount had the usual form and is `Betrag`
+    double Betrag = 0.0;
+    bool PaarGelesen = false;  // the pair is `Paar`
+    tVorgelesenesPaar Paar;
+};
+
+bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorgeleseneBuchung* vor);
+bool BetragsformLesen(std::string_view text, double& wert);
+bool BelegnummerVersetzt(std::string_view L, std::size_t blank, std::string_view autor,
+                         tDatumPruefung& pruefung, std::string& neu);
+
+// A line of a booking-record file as a reader thread delivers it.
+struct tBuchungszeile {
+    std::uint32_t Anfang = 0;  // the line as the input stack delivers it, in the piece's text
+    std::uint16_t Laenge = 0;
+    std::int32_t Zeilennummer = 0;
+    // A plain booking line: `Satz...` is the line as the steps up to its date leave it
+    // (after the delivered line in the piece's text), `Buchung` what was worked out of it.
+    bool Vorgelesen = false;
+    std::uint16_t SatzLaenge = 0;
+    std::uint32_t SatzAnfang = 0;
+    tVorgeleseneBuchung Buchung;
+};
+
+// Runs on a reader's thread for each line from the input stack's bytes: the line as
+// ZeileLesen delivers it, and, for a booking line that needs nothing of the run's state
+// to get as far as its date and amount, the steps of EineDateiEinlesen and of the
+// interpreter up to there. False for a dot line: it is the input stack's own (code
+// pages, includes), and the file is read on the ordinary way from there.
+bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& text, bool hochkomma,
+                           tPaarvorrat& paare) {
+    if (!z.empty() && z[0] == '.') return false;
+    z = ZeilenkommentarAbschneiden(z);
+    e.Anfang = static_cast<std::uint32_t>(text.size());
+    e.Laenge = static_cast<std::uint16_t>(z.size());
+    text.append(z);
+    // EineDateiEinlesen: the comment, blanks around it, directives
+    std::string_view L = z.substr(0, z.find("//"));
+    L.remove_suffix(L.size() - std::min(L.find_last_not_of(' ') + 1, L.size()));
+    if (L.empty()) return true;
+    L.remove_prefix(std::min(L.find_first_not_of(' '), L.size()));
+    if (L.empty() || L.starts_with("***")) return true;
+    // the interpreter up to the date: a document number in front moves behind the date
+    // (the author code in force is known only to the processing thread: none here)
+    const std::size_t satz = text.size();
+    tDatumPruefung pruefung = DatumBewerten(L);
+    if (pruefung.Gueltig()) {
+        text.append(L);
+    } else {
+        if (IstKommentarzeile(L)) return true;
+        const std::size_t blank = L.find(' ');
+        if (blank == std::string_view::npos || !BelegnummerVersetzt(L, blank, {}, pruefung, text)) {
+            text.resize(satz);
+            return true;
+        }
+        e.Buchung.Belegnummer = true;
+    }
+    while (text.size() > satz && text.back() == ' ') text.pop_back();
+    const std::string_view S = std::string_view(text).substr(satz);
+    e.Vorgelesen = true;
+    e.SatzAnfang = static_cast<std::uint32_t>(satz);
+    e.SatzLaenge = static_cast<std::uint16_t>(S.size());
+    const auto zwei = [S](std::size_t i) { return (S[i] - '0') * 10 + (S[i + 1] - '0'); };
+    std::int32_t jahr = zwei(6);
+    if (jahr < 80) jahr += 100;
+    e.Buchung.Jahr = jahr + 1900;
+    e.Buchung.Datum = jahr * 500 + zwei(3) * 32 + zwei(0);
+    // the amount as BuchungsbetragLesen finds it: after the last blank at position 10 or later
+    std::size_t anfang = 9;
+    if (const std::size_t blank = S.rfind(' '); blank != std::string_view::npos && blank >= 9) anfang = blank + 1;
+    const std::string_view betrag = S.size() > anfang ? S.substr(anfang) : std::string_view();
+    e.Buchung.BetragGelesen = !hochkomma && BetragsformLesen(betrag, e.Buchung.Betrag);
+    e.Buchung.PaarGelesen = KontenpaarVorlesen(S, e.Buchung.Paar, &paare);
+    return true;
+}
+
+// The reader thread of the booking-record file on top of the input stack. A reader is
+// started for a file the first time it is on top, from the line after the ones the
+// input stack has delivered; at most one reads at a time, for it stops before any
+// include line, and never twice for a file, so a file is read past at most once.
+class tBuchungsleserfaden {
+  public:
+    // Working a line out costs more than reading it, and more than booking it: two
+    // threads work the pieces out while one reads the file.
+    static constexpr int Auswerter = 2;
+
+    tBuchungsleserfaden() = default;
+    tBuchungsleserfaden(const tBuchungsleserfaden&) = delete;
+    tBuchungsleserfaden& operator=(const tBuchungsleserfaden&) = delete;
+
+    // The next line of `datei` (on top of the stack) that the reader prepared,
+    // delivered as ZeileLesen delivers it (with the end of the file after its last
+    // line); nullptr when the reader has no line of that file (any more): the input
+    // stack then stands where ZeileLesen reads the next line.
+    const tBuchungszeile* Naechste(tkml* datei) {
+        if (datei_ != 0 && datei->Kennung != datei_) {
+            // the file the reader read has ended
+            faden_.Anhalten();
+            datei_ = 0;
+            stueck_ = nullptr;
+        }
+        if (datei_ == 0 && !Starten(datei)) return nullptr;
+        for (;;) {
+            if (stueck_ && naechste_ < stueck_->Zeilen.size()) {
+                const tBuchungszeile& z = stueck_->Zeilen[naechste_++];
+                const bool letzte = naechste_ == stueck_->Zeilen.size() && !faden_.WeiteresStueck() &&
+                                    faden_.Uebergabezeile() == 0;
+                geliefert_ = z.Zeilennummer;
+                ++Buchungsleser.VorgeleseneZeilen;
+                VorgeleseneZeileAbgeben(datei, z.Zeilennummer, stueck_->Zeile(z), letzte);
+                return &z;
+            }
+            naechste_ = 0;
+            stueck_ = faden_.Naechstes();
+            if (!stueck_) break;
+        }
+        // The input stack reads on from the line the reader left, or after its last
+        // one: it is read past the lines the reader delivered.
+        const std::int32_t uebergabe = faden_.Uebergabezeile();
+        faden_.Anhalten();
+        datei_ = 0;
+        stueck_ = nullptr;
+        const std::int32_t bis = uebergabe > 0 ? uebergabe - 1 : geliefert_;
+        datei->Zeilennummer = ab_ - 1;
+        while (datei->Zeilennummer < bis && Eingabe.Eingabestapel == datei && !datei->Dateiende) {
+            ZeileLesen(datei);
+            if (datei->Fatal) break;
+        }
+        return nullptr;
+    }
+
+    // The line as the steps up to its date leave it.
+    std::string_view Satz(const tBuchungszeile& z) const {
+        return std::string_view(stueck_->Text).substr(z.SatzAnfang, z.SatzLaenge);
+    }
+
+  private:
+    bool Starten(tkml* datei) {
+        if (!Buchungsleserfaeden || !datei->Offen || datei->Dateiende || datei->Fatal || datei->Utf8Modus ||
+            datei->WordDokument || datei->Einschub || !ProtokollDateiname().empty())
+            return false;
+        if (std::find(versucht_.begin(), versucht_.end(), datei->Kennung) != versucht_.end()) return false;
+        versucht_.push_back(datei->Kennung);
+        tDateikennung kennung;
+        if (!EingabedateiKennung(*datei, kennung)) return false;
+        ab_ = datei->Zeilennummer + 1;
+        geliefert_ = datei->Zeilennummer;
+        const bool hochkomma = Daten.Hochkomma;
+        // each reader thread remembers the pairs it worked out while this file is read
+        // (the chart stays as it is meanwhile); a reading later starts them anew
+        static std::atomic<std::uint64_t> lesungen{0};
+        const std::uint64_t lesung = ++lesungen;
+        if (!faden_.Starten(
+                datei->NameAufPlatte, kennung, datei->OhneUmsetzung, Eingabe.EingabeTabelle,
+                [hochkomma, lesung](std::string_view z, tBuchungszeile& e, std::string& text) {
+                    thread_local tPaarvorrat paare;
+                    thread_local std::uint64_t paareLesung = 0;
+                    if (paareLesung != lesung) {
+                        paare = tPaarvorrat{};
+                        paareLesung = lesung;
+                    }
+                    return BuchungszeileVorlesen(z, e, text, hochkomma, paare);
+                },
+                ab_, Auswerter))
+            return false;
+        datei_ = datei->Kennung;
+        stueck_ = nullptr;
+        naechste_ = 0;
+        return true;
+    }
+
+    tZeilenfaden<tBuchungszeile> faden_;
+    std::uint64_t datei_ = 0;  // the number of the file the reader reads; 0: none
+    std::int32_t ab_ = 0;         // the first line it reads
+    std::int32_t geliefert_ = 0;  // the last line delivered
+    const tStueckAus<tBuchungszeile>* stueck_ = nullptr;
+    std::size_t naechste_ = 0;
+    std::vector<std::uint64_t> versucht_;  // the files a reader was started for
+};
+
+}  // namespace
+
 bool EineDateiEinlesen(const std::string& dateiname) {
     LogZeileSchreiben("EineDateiEinlesen " + dateiname);
     Eingabe.BuchungsdateienSammeln = true;
@@ -325,11 +520,33 @@ bool EineDateiEinlesen(const std::string& dateiname) {
     const tKontenpaarGedaechtnis paare;
 
     bool ergebnis = true;
-    while (Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende) {
-        ZeileLesen(Eingabe.Eingabestapel);
+    const auto weiterlesen = [tiefe] {
+        return Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel && !Eingabe.Eingabestapel->Dateiende;
+    };
+    // the lines are split, and plain booking lines checked as far as they can be without
+    // the run's state, on a thread of their own; the reader is stopped on every way out
+    tBuchungsleserfaden faden;
+    while (weiterlesen()) {
+        const tBuchungszeile* vor = faden.Naechste(Eingabe.Eingabestapel);
+        // after the reader's lines the input stack reads on; it stands at a line it has
+        bool gelesen = vor != nullptr;
+        if (!gelesen && weiterlesen()) {
+            ZeileLesen(Eingabe.Eingabestapel);
+            gelesen = true;
+        }
         if (EingabeAbbruchPruefen()) {
             ergebnis = false;
             break;
+        }
+        if (!gelesen) continue;
+        if (vor && vor->Vorgelesen && !Buchungsleser.Listenmodus && IfTextAktiv(ifStatus) &&
+            (!vor->Buchung.Belegnummer || Buchungsleser.Autorenkennung.empty())) {
+            Eingabe.Zeile.assign(faden.Satz(*vor));
+            if (!Interpretieren(false, std::string(), &vor->Buchung)) {
+                ergebnis = false;
+                break;
+            }
+            continue;
         }
         std::string& zeile = Eingabe.Zeile;
         KommentarAbschneiden(zeile);
@@ -429,7 +646,15 @@ bool StueckzahlAuswerten(const std::string& text, double& menge, bool melden) {
 }
 
 bool GewoehnlichenBetragLesen(std::string_view text, double& wert) {
-    if (Daten.Hochkomma || text.size() <= 3) return false;
+    return !Daten.Hochkomma && BetragsformLesen(text, wert);
+}
+
+namespace {
+
+// GewoehnlichenBetragLesen without the firm's setting, which a reader thread takes
+// along when it starts.
+bool BetragsformLesen(std::string_view text, double& wert) {
+    if (text.size() <= 3) return false;
     const std::size_t komma = text.size() - 3;
     if (text[komma] != ',' || !IstZiffer(text[0]) || !IstZiffer(text[komma + 1]) || !IstZiffer(text[komma + 2]))
         return false;
@@ -454,6 +679,8 @@ bool GewoehnlichenBetragLesen(std::string_view text, double& wert) {
     wert = static_cast<double>(cent) / 100.0;
     return true;
 }
+
+}  // namespace
 
 void BuchungsartBestimmen(bool warnen) {
     const std::int32_t s = Kontenpaar.Sollkonto;
@@ -526,6 +753,29 @@ bool DatumsformRichtig(std::string_view wort) {
 
 namespace {
 
+// Step 4 on its own: the line `L` with the document number before its first blank
+// `blank` moved behind the date that follows it ("TT.MM.JJ autor.nr|"), appended to
+// `neu`; false when no valid date follows the number and its blanks. `pruefung` gets
+// the check of that date.
+bool BelegnummerVersetzt(std::string_view L, std::size_t blank, std::string_view autor,
+                         tDatumPruefung& pruefung, std::string& neu) {
+    const std::size_t anfang = std::min(L.find_first_not_of(' ', blank + 1), L.size());
+    const std::string_view rest = L.substr(anfang);
+    pruefung = DatumBewerten(rest);
+    if (!pruefung.Gueltig()) return false;
+    const std::size_t start = neu.size();
+    neu.append(rest.substr(0, 9));
+    if (neu.size() - start < 9) neu.resize(start + 9, ' ');
+    if (!autor.empty()) {
+        neu += autor;
+        neu += '.';
+    }
+    neu.append(L.substr(0, blank));
+    neu += '|';
+    if (rest.size() > 9) neu += rest.substr(9);
+    return true;
+}
+
 // Step 4: a document number in front of the date moves behind it ("TT.MM.JJ nr|");
 // without a date after it the line stays as it was. True when there is a number.
 bool BelegnummerVersetzen(std::string& L, tDatumPruefung& pruefung) {
@@ -533,23 +783,14 @@ bool BelegnummerVersetzen(std::string& L, tDatumPruefung& pruefung) {
     const std::size_t blank = L.find(' ');
     if (blank == std::string::npos) return false;
     // the rest after the number and its blanks is judged before the line changes; a
-    // line without a date after the number stays as it was
-    const std::size_t anfang = std::min(L.find_first_not_of(' ', blank + 1), L.size());
-    const std::string_view rest = std::string_view(L).substr(anfang);
-    pruefung = DatumPruefen(rest);
-    if (!pruefung.Gueltig()) return true;
-    // the line is built anew in a buffer that keeps its capacity from line to line
+    // line without a date after the number stays as it was. The line is built anew in
+    // a buffer that keeps its capacity from line to line.
     std::string& neu = Buchungsleser.Zeilenpuffer;
-    neu.assign(rest.substr(0, 9));
-    if (neu.size() < 9) neu.resize(9, ' ');
-    if (!Buchungsleser.Autorenkennung.empty()) {
-        neu += Buchungsleser.Autorenkennung;
-        neu += '.';
-    }
-    neu.append(L, 0, blank);
-    neu += '|';
-    if (rest.size() > 9) neu += rest.substr(9);
-    L.swap(neu);
+    neu.clear();
+    const bool versetzt = BelegnummerVersetzt(L, blank, Buchungsleser.Autorenkennung, pruefung, neu);
+    Datumscodes.DatumFormfehler = pruefung.Formfehler;
+    Datumscodes.DatumWertfehler = pruefung.Wertfehler;
+    if (versetzt) L.swap(neu);
     return true;
 }
 
@@ -683,39 +924,55 @@ void BuchungstextBilden(std::string& text, const std::string& L, bool listenmodu
 
 }  // namespace
 
-bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
+namespace {
+
+// `vor`: the input line is the one a reader prepared as the steps up to the date would
+// leave it, with what it worked out of it; those steps are taken from there.
+bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorgeleseneBuchung* vor) {
     tZeilenfehler zeilenfehler;
     std::string& L = Eingabe.Zeile;
     auto& leser = Buchungsleser;
-    if (listenmodus) FuehrendeLeerzeichenEntfernen(L);
-
-    tDatumPruefung pruefung = DatumPruefen(L);
-    if (listenmodus && pruefung.Gueltig() &&
-        std::all_of(L.begin() + std::min<std::size_t>(8, L.size()), L.end(),
-                    [](char c) { return c == ' '; })) {
-        leser.Vorgabedatum = L;
-        return true;
-    }
-
-    // document number in front of the date
-    const bool hatBelegnummer = BelegnummerVersetzen(L, pruefung);
-
-    const bool vonVorgabe = !pruefung.Gueltig() && listenmodus && !leser.Vorgabedatum.empty();
-    if (!pruefung.Gueltig() && !vonVorgabe) {
-        KeineBuchungMelden(L, hatBelegnummer);
-        return true;
-    }
-
-    EndeLeerzeichenEntfernen(L);
-    if (vonVorgabe) {
-        leser.Buchungsdatum = TTMMJJZuDatum(leser.Vorgabedatum);
-        L = leser.Vorgabedatum + " " + L;
+    bool hatBelegnummer = false;
+    if (vor) {
+        // as DatumPruefen and GeprueftesDatum leave them for a valid date
+        Datumscodes.DatumFormfehler = 0;
+        Datumscodes.DatumWertfehler = 0;
+        hatBelegnummer = vor->Belegnummer;
+        Datumscodes.LetztesVierstelligesJahr = vor->Jahr;
+        leser.Buchungsdatum = vor->Datum;
     } else {
-        leser.Buchungsdatum = GeprueftesDatum(L);
+        if (listenmodus) FuehrendeLeerzeichenEntfernen(L);
+
+        tDatumPruefung pruefung = DatumPruefen(L);
+        if (listenmodus && pruefung.Gueltig() &&
+            std::all_of(L.begin() + std::min<std::size_t>(8, L.size()), L.end(),
+                        [](char c) { return c == ' '; })) {
+            leser.Vorgabedatum = L;
+            return true;
+        }
+
+        // document number in front of the date
+        hatBelegnummer = BelegnummerVersetzen(L, pruefung);
+
+        const bool vonVorgabe = !pruefung.Gueltig() && listenmodus && !leser.Vorgabedatum.empty();
+        if (!pruefung.Gueltig() && !vonVorgabe) {
+            KeineBuchungMelden(L, hatBelegnummer);
+            return true;
+        }
+
+        EndeLeerzeichenEntfernen(L);
+        if (vonVorgabe) {
+            leser.Buchungsdatum = TTMMJJZuDatum(leser.Vorgabedatum);
+            L = leser.Vorgabedatum + " " + L;
+        } else {
+            leser.Buchungsdatum = GeprueftesDatum(L);
+        }
     }
 
     std::uint8_t paarposition = 1;
-    if (!listenmodus) {
+    if (vor && vor->PaarGelesen) {
+        VorgelesenesPaarUebernehmen(L, vor->Paar, paarposition);
+    } else if (!listenmodus) {
         KontenpaarLesen(true, false, paarposition, true);
     } else {
         int klammer = 0;
@@ -751,7 +1008,13 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     GegenstandsklammernPruefen(L, soll, haben);
 
     std::size_t e = 9;
-    leser.Buchungsbetrag = BuchungsbetragLesen(L, listenmodus, e);
+    if (vor && vor->BetragGelesen && !Konten.Mengenformat && !Daten.Hochkomma) {
+        // as BuchungsbetragLesen reads an amount of the usual form
+        Konten.Betragsvorrat = vor->Betrag;
+        leser.Buchungsbetrag = AufCentRunden(vor->Betrag);
+    } else {
+        leser.Buchungsbetrag = BuchungsbetragLesen(L, listenmodus, e);
+    }
 
     BuchungsartBestimmen(true);
     // a line with an error is not booked: an unreadable amount would enter as 0
@@ -765,6 +1028,12 @@ bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
     ++leser.Buchungszaehler;
     if (leser.Buchungszaehler % 20000 == 0) ZeileMelden(std::to_string(leser.Buchungszaehler), false);
     return true;
+}
+
+}  // namespace
+
+bool BuchungssatzInterpreter(bool listenmodus, const std::string& zusatztext) {
+    return Interpretieren(listenmodus, zusatztext, nullptr);
 }
 
 bool EineDateiEinlesenJoker(const std::string& dateiname, bool kopieren) {

@@ -22,6 +22,8 @@ struct tBuchungsleser {
     double Stueckfaktor = 1.0;  // unit price of the current list
     std::string Autorenkennung;
     std::int32_t Buchungszaehler = 0;
+    // lines a reader thread delivered (the tests see that the readers were at work)
+    std::int64_t VorgeleseneZeilen = 0;
     bool Listenmodus = false;  // inside a ***KONTO block
     // Set by the graphical program from the job it starts.
     bool JahresgrenzeIgnorieren = false;
@@ -41,6 +43,11 @@ struct tBuchungsleser {
 };
 
 inline tBuchungsleser Buchungsleser;
+
+// Booking-record files are split into lines, and their plain booking lines checked as
+// far as that needs nothing of the run, on a reader thread while the processing thread
+// books; off, the processing thread reads every line itself (the tests compare both).
+inline bool Buchungsleserfaeden = true;
 
 void BuchungsleserInitialisieren();
 

@@ -15,22 +15,15 @@
 // works it out itself.
 #pragma once
 
-#include <sys/types.h>
-
 #include <array>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/chart/account_tables.h"
 #include "base/files/input_files.h"
+#include "base/files/line_reader.h"
 #include "base/text/values.h"
 
 namespace km {
@@ -70,79 +63,16 @@ struct tJournalzeile {
 };
 
 // A run of consecutive lines with their texts.
-struct tZeilenstueck {
-    std::string Text;
-    std::vector<tJournalzeile> Zeilen;
-    std::string_view Zeile(const tJournalzeile& z) const {
-        return std::string_view(Text).substr(z.Anfang, z.Laenge);
-    }
-};
+using tZeilenstueck = tStueckAus<tJournalzeile>;
 
-// Where a file lies on disk, to tell later that the loader opened the very same file.
-struct tDateikennung {
-    dev_t Geraet = 0;
-    ino_t Knoten = 0;
-    off_t Groesse = -1;
-    std::int64_t Geaendert = 0;
-    bool operator==(const tDateikennung&) const = default;
-};
-// False when the name is no regular file.
-bool DateikennungLesen(const std::string& utf8Name, tDateikennung& kennung);
-
-// Reads one class file on its own thread. It holds at most a few pieces ahead of the
-// loader, so the memory it needs does not grow with the file.
-class tKlassenleser {
+// Reads one class file on its own thread, a few pieces ahead of the loader.
+class tKlassenleser : public tZeilenfaden<tJournalzeile> {
   public:
-    tKlassenleser() = default;
-    tKlassenleser(const tKlassenleser&) = delete;
-    tKlassenleser& operator=(const tKlassenleser&) = delete;
-    ~tKlassenleser() { Beenden(); }
-
     // Starts reading `utf8Name`, which must still be the file `kennung` names, for
     // `zweck`. `ohneUmsetzung`: the bytes are taken as they are, else mapped through
     // `tabelle`. False when no thread could be made; the loader then reads the file itself.
     bool Starten(std::string utf8Name, const tDateikennung& kennung, bool ohneUmsetzung,
                  const std::array<unsigned char, 256>& tabelle, tLesezweck zweck = tLesezweck::Laden);
-    bool Gestartet() const { return faden_.joinable(); }
-    const std::string& Name() const { return name_; }
-    const tDateikennung& Kennung() const { return kennung_; }
-    bool OhneUmsetzung() const { return ohneUmsetzung_; }
-    const std::array<unsigned char, 256>& Tabelle() const { return tabelle_; }
-
-    // The next piece of lines in file order; nullptr when all are delivered. The piece
-    // stays valid until the next call.
-    tZeilenstueck* Naechstes();
-    // After the last piece: 0 when the reader delivered every line of the file, else
-    // the number of the first line it left to the loader.
-    std::int32_t Uebergabezeile() const;
-
-    // Stops the reader and waits for its thread.
-    void Beenden();
-
-  private:
-    void Lesen();
-    // Runs on the reader's thread: reads the file, hands over full pieces; the number
-    // of the line the loader has to take over, 0 at the end of the file.
-    std::int32_t DateiLesen();
-    bool Abgeben(std::unique_ptr<tZeilenstueck>& stueck);  // false when the reader must stop
-    std::unique_ptr<tZeilenstueck> FreiesStueck();
-
-    std::string name_;
-    tDateikennung kennung_;
-    tLesezweck zweck_ = tLesezweck::Laden;
-    bool ohneUmsetzung_ = false;
-    std::array<unsigned char, 256> tabelle_{};
-
-    mutable std::mutex sperre_;
-    std::condition_variable signal_;
-    std::deque<std::unique_ptr<tZeilenstueck>> voll_;
-    std::vector<std::unique_ptr<tZeilenstueck>> frei_;
-    std::unique_ptr<tZeilenstueck> ausgegeben_;  // the piece the loader holds
-    bool aufhoeren_ = false;
-    bool fertig_ = false;
-    std::int32_t uebergabe_ = 0;
-    std::int32_t abgegeben_ = 0;  // the reader's own: lines 1 .. abgegeben_ are handed over
-    std::thread faden_;
 };
 
 // One reader for each booking class.

@@ -18,6 +18,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/settings/firm_settings.h"
 #include "base/frontend.h"
+#include "base/files/line_reader.h"
 #include "base/files/output_files.h"
 #include "base/files/processing_log.h"
 #include "base/files/program_log.h"
@@ -596,17 +597,33 @@ void ZeileLesen(tkml* datei) {
             }
             break;
         }
-        // Comments: cut before the first "//" unless the line is an address ("://")
-        // or starts with it, or the "//" directly follows a leading quote.
-        auto p = zeile.find("//");
-        if (p != std::string::npos && p >= 1 && zeile.find("://") == std::string::npos &&
-            !(p == 1 && zeile[0] == '"'))
-            zeile.erase(p);
+        zeile.resize(ZeilenkommentarAbschneiden(zeile).size());
     }
     Eingabe.LetzteEingabe = Eingabe.Eingabestapel ? Eingabe.Eingabestapel : datei;
     ProtokollZeile();
     if (datei == Eingabe.Eingabestapel) BeendeteEinschuebeSchliessen();
     if (utf8Gefunden) datei->Utf8Modus = true;
+}
+
+std::string_view ZeilenkommentarAbschneiden(std::string_view zeile) {
+    const auto p = zeile.find("//");
+    if (p != std::string_view::npos && p >= 1 && zeile.find("://") == std::string_view::npos &&
+        !(p == 1 && zeile[0] == '"'))
+        zeile = zeile.substr(0, p);
+    return zeile;
+}
+
+bool EingabedateiKennung(const tkml& datei, tDateikennung& kennung) {
+    return datei.Offen && datei.datei_ && DateikennungLesen(::fileno(datei.datei_), kennung);
+}
+
+void VorgeleseneZeileAbgeben(tkml* datei, std::int32_t nummer, std::string_view zeile, bool letzte) {
+    datei->Zeilennummer = nummer;
+    Eingabe.Zeile.assign(zeile);
+    if (letzte) datei->Dateiende = true;
+    Eingabe.LetzteEingabe = Eingabe.Eingabestapel ? Eingabe.Eingabestapel : datei;
+    ProtokollZeile();
+    if (datei == Eingabe.Eingabestapel) BeendeteEinschuebeSchliessen();
 }
 
 tkml* EingabedateiSuchen(std::uint64_t kennung) {

@@ -11,11 +11,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text/values.h"
 
 namespace km {
+
+struct tDateikennung;
 
 // Deepest include nesting; one more means a file includes itself.
 inline constexpr std::int32_t MaxEingabetiefe = 25;
@@ -83,6 +86,7 @@ class tkml {
   private:
     tkml() = default;
     friend void ZeileLesen(tkml* datei);
+    friend bool EingabedateiKennung(const tkml& datei, tDateikennung& kennung);
     friend void AlleEingabedateienSchliessen();
     friend struct EingabeIntern;
     std::FILE* datei_ = nullptr;
@@ -133,6 +137,22 @@ inline tEingabe Eingabe;
 // `Eingabe.Eingabestapel`, loop while its `Dateiende` is false, and call
 // `EingabeAbbruchPruefen` after every line.
 void ZeileLesen(tkml* datei);
+
+// The comment ZeileLesen cuts from a line: from the first "//" on, unless the line is
+// an address ("://"), starts with it, or the "//" directly follows a leading quote.
+std::string_view ZeilenkommentarAbschneiden(std::string_view zeile);
+
+// Where the file `datei` the stack has open lies on disk; false when none is open. A
+// reader on another thread that opens the file by its name checks so that it reads
+// the very same file.
+bool EingabedateiKennung(const tkml& datei, tDateikennung& kennung);
+
+// Delivers line `nummer` of `datei`, which a reader on another thread split from the
+// same file as ZeileLesen would (`zeile` with its comment cut), in place of ZeileLesen:
+// the line, its number, the file read last, the processing log and, after the last
+// line (`letzte`), the end of the file and of a finished include are as ZeileLesen
+// leaves them. The file's own position stays where it was.
+void VorgeleseneZeileAbgeben(tkml* datei, std::int32_t nummer, std::string_view zeile, bool letzte);
 
 // True when reading must stop (fatal error, include loop, user abort); all input
 // files are then already closed.

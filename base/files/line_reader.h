@@ -1,0 +1,437 @@
+// Reading an input file on a thread of its own. The reader splits the file into lines
+// as the input stack would deliver them (line ends, tabs, the input code table, end-of-
+// file marks, the line limit) and hands each line to a function of its user, which
+// works out on a reader's thread what of the line depends on the line alone and on
+// what stays as it is while the file is read. It touches no state of the run; the
+// processing thread takes the lines in file order in small pieces and does the rest.
+//
+// At the first line the input stack treats in a way of its own (an over-long line, a
+// read error) or the user's function refuses, the reader stops and names that line:
+// the processing thread reads the file on from there through the input stack, so
+// every message is the one it always gave.
+#pragma once
+
+#include <sys/types.h>
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace km {
+
+// Where a file lies on disk, to tell later that the input stack opened the very same file.
+struct tDateikennung {
+    dev_t Geraet = 0;
+    ino_t Knoten = 0;
+    off_t Groesse = -1;
+    std::int64_t Geaendert = 0;
+    bool operator==(const tDateikennung&) const = default;
+};
+// False when the name is no regular file.
+bool DateikennungLesen(const std::string& utf8Name, tDateikennung& kennung);
+// The same for an open descriptor.
+bool DateikennungLesen(int fd, tDateikennung& kennung);
+
+// A piece of consecutive lines: their texts in one string, and per line what the
+// user's function made of it (`E` has at least `Anfang`, `Laenge` and `Zeilennummer`).
+template <class E>
+struct tStueckAus {
+    std::string Text;
+    std::vector<E> Zeilen;
+    std::string_view Zeile(const E& z) const { return std::string_view(Text).substr(z.Anfang, z.Laenge); }
+};
+
+// How the splitting of a file ended.
+struct tZerlegung {
+    enum class tArt { Ende, Angehalten, Selbst };
+    // Ende: every line was given; Angehalten: the function for a line said stop;
+    // Selbst: `Zeile` is a line the input stack reads its own way (nothing from it on was given)
+    tArt Art = tArt::Ende;
+    std::int32_t Zeile = 0;
+};
+
+// Splits what the open descriptor delivers into lines as ZeileLesen does: `zeile` gets
+// each ended line (without trailing end-of-file marks and zeros) with its number and
+// returns false to stop. Lines before `ab` are only counted.
+tZerlegung ZeilenZerlegen(int fd, bool ohneUmsetzung, const std::array<unsigned char, 256>& tabelle,
+                          std::int32_t ab, const std::function<bool(std::string_view, std::int32_t)>& zeile);
+
+// Opens a file for a reader: the descriptor, or -1 when it is no regular file or not
+// the file `kennung` names any more (a pipe, a device or a replaced file is left to
+// the input stack).
+int ReaderdateiOeffnen(const std::string& utf8Name, const tDateikennung& kennung);
+void ReaderdateiSchliessen(int fd);
+
+// A piece is handed over at this many lines or bytes of text; a line has at most 254
+// characters, so the text never outgrows what was reserved by much.
+inline constexpr std::size_t LeserStueckZeilen = 1024;
+inline constexpr std::size_t LeserStueckText = std::size_t{112} << 10;
+// Pieces a reader may hold ahead of the processing thread, besides one for each thread
+// that works lines out.
+inline constexpr std::size_t LeserHoechstensVoraus = 2;
+
+// Reads one file on its own thread. It holds at most a few pieces ahead of the
+// processing thread, so the memory it needs does not grow with the file. The lines of
+// a piece are worked out by the reading thread itself, or, when the work on a line
+// costs more than reading it, by threads of their own, a piece each at a time; the
+// pieces reach the processing thread in file order either way.
+template <class E>
+class tZeilenfaden {
+  public:
+    using tStueck = tStueckAus<E>;
+    // Runs on a reader's thread for each line from the first one asked for: sets what
+    // it makes of the line in `e` and appends the text the line needs to `text`
+    // (setting e.Anfang and e.Laenge); false when the processing thread has to read
+    // the line itself, and every later one.
+    using tAuswertung = std::function<bool(std::string_view zeile, E& e, std::string& text)>;
+
+    tZeilenfaden() = default;
+    tZeilenfaden(const tZeilenfaden&) = delete;
+    tZeilenfaden& operator=(const tZeilenfaden&) = delete;
+    ~tZeilenfaden() { Beenden(); }
+
+    // Starts reading `utf8Name`, which must still be the file `kennung` names, from
+    // line `ab` on, with `auswerter` threads that work the lines out (0: the reading
+    // thread does). `ohneUmsetzung`: the bytes are taken as they are, else mapped
+    // through `tabelle`. False when no thread could be made; the processing thread
+    // then reads the file itself.
+    bool Starten(std::string utf8Name, const tDateikennung& kennung, bool ohneUmsetzung,
+                 const std::array<unsigned char, 256>& tabelle, tAuswertung auswertung, std::int32_t ab = 1,
+                 int auswerter = 0) {
+        Anhalten();
+        name_ = std::move(utf8Name);
+        kennung_ = kennung;
+        ohneUmsetzung_ = ohneUmsetzung;
+        tabelle_ = tabelle;
+        auswertung_ = std::move(auswertung);
+        ab_ = ab;
+        aufhoeren_ = false;
+        gelesen_ = false;
+        uebergabe_ = 0;
+        halt_ = 0;
+        // every piece that can be under way, made here: the threads then only fill them,
+        // and a reader started again for the next file takes them over
+        const std::size_t stuecke = LeserHoechstensVoraus + static_cast<std::size_t>(std::max(auswerter, 0)) + 2;
+        while (frei_.size() < stuecke) {
+            auto p = std::make_unique<tPosten>();
+            // the text of a piece worked out holds what the function appends for each line
+            if (auswerter > 0) {
+                p->RohText.reserve(LeserStueckText + 256);
+                p->RohEnden.reserve(LeserStueckZeilen);
+                p->Stueck.Text.reserve(2 * LeserStueckText + 1024);
+            } else {
+                p->Stueck.Text.reserve(LeserStueckText + 1024);
+            }
+            p->Stueck.Zeilen.reserve(LeserStueckZeilen);
+            frei_.push_back(std::move(p));
+        }
+        // the threads that work lines out first: the reading thread finds them all there
+        for (int i = 0; i < auswerter; ++i) {
+            try {
+                auswerter_.emplace_back(&tZeilenfaden::AuswerterLaufen, this);
+            } catch (const std::system_error&) {
+                break;  // with fewer, or with none: then the reading thread works its lines out
+            }
+        }
+        mitAuswertern_ = !auswerter_.empty();
+        try {
+            faden_ = std::thread(&tZeilenfaden::Lesen, this);
+        } catch (const std::system_error&) {
+            Beenden();
+            return false;
+        }
+        return true;
+    }
+    bool Gestartet() const { return faden_.joinable(); }
+    const std::string& Name() const { return name_; }
+    const tDateikennung& Kennung() const { return kennung_; }
+    bool OhneUmsetzung() const { return ohneUmsetzung_; }
+    const std::array<unsigned char, 256>& Tabelle() const { return tabelle_; }
+
+    // The next piece of lines in file order; nullptr when all are delivered. The piece
+    // stays valid until the next call.
+    const tStueck* Naechstes() {
+        std::unique_lock<std::mutex> l(sperre_);
+        if (ausgegeben_) frei_.push_back(std::move(ausgegeben_));
+        if (halt_ != 0) return nullptr;
+        fertigSignal_.wait(l, [this] { return VorneBereit(); });
+        if (posten_.empty()) return nullptr;
+        ausgegeben_ = std::move(posten_.front());
+        posten_.pop_front();
+        halt_ = ausgegeben_->Halt;
+        platzSignal_.notify_one();
+        return &ausgegeben_->Stueck;
+    }
+    // Waits until the piece after the one held is there or the reader has ended: true
+    // when one follows.
+    bool WeiteresStueck() const {
+        std::unique_lock<std::mutex> l(sperre_);
+        if (halt_ != 0) return false;
+        fertigSignal_.wait(l, [this] { return VorneBereit(); });
+        return !posten_.empty();
+    }
+    // After the last piece: 0 when the reader delivered every line of the file, else
+    // the number of the first line it left to the processing thread.
+    std::int32_t Uebergabezeile() const {
+        std::lock_guard<std::mutex> l(sperre_);
+        return halt_ != 0 ? halt_ : uebergabe_;
+    }
+
+    // Stops the reader and waits for its threads; the pieces are kept for the next file.
+    void Anhalten() {
+        {
+            std::lock_guard<std::mutex> l(sperre_);
+            aufhoeren_ = true;
+        }
+        platzSignal_.notify_all();
+        arbeitSignal_.notify_all();
+        fertigSignal_.notify_all();
+        if (faden_.joinable()) faden_.join();
+        for (std::thread& t : auswerter_)
+            if (t.joinable()) t.join();
+        auswerter_.clear();
+        for (auto& p : posten_) frei_.push_back(std::move(p));
+        posten_.clear();
+        if (ausgegeben_) frei_.push_back(std::move(ausgegeben_));
+    }
+
+    // Stops the reader and waits for its threads.
+    void Beenden() {
+        {
+            std::lock_guard<std::mutex> l(sperre_);
+            aufhoeren_ = true;
+        }
+        platzSignal_.notify_all();
+        arbeitSignal_.notify_all();
+        fertigSignal_.notify_all();
+        if (faden_.joinable()) faden_.join();
+        for (std::thread& t : auswerter_)
+            if (t.joinable()) t.join();
+        auswerter_.clear();
+        // the pieces are not needed any more once the file is read
+        posten_.clear();
+        frei_.clear();
+        ausgegeben_.reset();
+    }
+
+  private:
+    // A piece on its way: the lines as read, then what was worked out of them.
+    struct tPosten {
+        std::string RohText;
+        std::vector<std::uint32_t> RohEnden;  // where each line ends in RohText
+        std::int32_t ErsteZeile = 0;
+        bool Begonnen = false;  // a thread works the lines out
+        bool Fertig = false;    // they are worked out
+        std::int32_t Halt = 0;  // the line the work refused; it and later lines are not in the piece
+        tStueck Stueck;
+    };
+
+    // Under the lock: the processing thread can go on (the first piece is worked out,
+    // or there is none and will be none).
+    bool VorneBereit() const {
+        return aufhoeren_ || (!posten_.empty() && posten_.front()->Fertig) || (gelesen_ && posten_.empty());
+    }
+
+    // Works out the lines of `p` into its piece; stops at the first line refused.
+    void Auswerten(tPosten& p) {
+        p.Stueck.Text.clear();
+        p.Stueck.Zeilen.clear();
+        p.Halt = 0;
+        try {
+            std::uint32_t anfang = 0;
+            for (std::size_t i = 0; i < p.RohEnden.size(); ++i) {
+                const std::string_view z = std::string_view(p.RohText).substr(anfang, p.RohEnden[i] - anfang);
+                anfang = p.RohEnden[i];
+                E e{};
+                e.Zeilennummer = p.ErsteZeile + static_cast<std::int32_t>(i);
+                if (!auswertung_(z, e, p.Stueck.Text)) {
+                    p.Halt = e.Zeilennummer;
+                    return;
+                }
+                p.Stueck.Zeilen.push_back(e);
+            }
+        } catch (const std::exception&) {
+            // out of memory: the piece's lines are read the ordinary way
+            p.Stueck.Text.clear();
+            p.Stueck.Zeilen.clear();
+            p.Halt = p.ErsteZeile;
+        }
+    }
+
+    // A thread that works out pieces, the oldest waiting first.
+    void AuswerterLaufen() {
+        for (;;) {
+            tPosten* p = nullptr;
+            {
+                std::unique_lock<std::mutex> l(sperre_);
+                arbeitSignal_.wait(l, [&] {
+                    if (aufhoeren_) return true;
+                    for (const auto& q : posten_)
+                        if (!q->Begonnen) return true;
+                    return gelesen_;
+                });
+                if (aufhoeren_) return;
+                for (const auto& q : posten_)
+                    if (!q->Begonnen) {
+                        p = q.get();
+                        break;
+                    }
+                if (!p) return;  // the file is read and every piece taken
+                p->Begonnen = true;
+            }
+            Auswerten(*p);
+            {
+                std::lock_guard<std::mutex> l(sperre_);
+                p->Fertig = true;
+            }
+            fertigSignal_.notify_one();
+        }
+    }
+
+    void Lesen() {
+        std::int32_t uebergabe = 1;
+        try {
+            uebergabe = DateiLesen();
+        } catch (const std::exception&) {
+            // out of memory: the lines handed over so far are whole; the rest is read the ordinary way
+            uebergabe = abgegeben_ + 1;
+        }
+        std::lock_guard<std::mutex> l(sperre_);
+        gelesen_ = true;
+        uebergabe_ = uebergabe;
+        fertigSignal_.notify_one();
+        arbeitSignal_.notify_all();
+    }
+
+    // Runs on the reading thread: reads the file, hands over full pieces; the number
+    // of the line the processing thread has to take over, 0 at the end of the file.
+    std::int32_t DateiLesen() {
+        abgegeben_ = ab_ - 1;
+        const int fd = ReaderdateiOeffnen(name_, kennung_);
+        if (fd < 0) return ab_;
+        const struct tSchliessen {
+            int fd;
+            ~tSchliessen() { ReaderdateiSchliessen(fd); }
+        } schliessen{fd};
+        const bool selbst = !mitAuswertern_;  // the reading thread works the lines out
+        std::unique_ptr<tPosten> p = FreierPosten();
+        bool ende = false;  // aborted by the processing thread, or a line refused
+        // Hands the piece over (a piece that ends in a refused line also without lines:
+        // the processing thread learns that line from it); false when reading stops.
+        const auto weitergeben = [&]() -> bool {
+            const std::size_t zeilen = selbst ? p->Stueck.Zeilen.size() : p->RohEnden.size();
+            if (zeilen == 0 && p->Halt == 0) return true;
+            p->ErsteZeile = abgegeben_ + 1;
+            const std::int32_t letzte = abgegeben_ + static_cast<std::int32_t>(zeilen);
+            if (selbst) p->Begonnen = p->Fertig = true;
+            const bool halt = p->Halt != 0;
+            if (!Abgeben(p)) return false;
+            abgegeben_ = letzte;
+            if (halt) return false;
+            p = FreierPosten();
+            return true;
+        };
+        const tZerlegung z =
+            ZeilenZerlegen(fd, ohneUmsetzung_, tabelle_, ab_, [&](std::string_view text, std::int32_t nummer) {
+                bool voll = false;
+                if (selbst) {
+                    // the reading thread works the line out at once
+                    E e{};
+                    e.Zeilennummer = nummer;
+                    if (!auswertung_(text, e, p->Stueck.Text)) {
+                        p->Halt = nummer;
+                        weitergeben();
+                        ende = true;
+                        return false;
+                    }
+                    p->Stueck.Zeilen.push_back(e);
+                    voll = p->Stueck.Zeilen.size() >= LeserStueckZeilen || p->Stueck.Text.size() >= LeserStueckText;
+                } else {
+                    p->RohText.append(text);
+                    p->RohEnden.push_back(static_cast<std::uint32_t>(p->RohText.size()));
+                    voll = p->RohEnden.size() >= LeserStueckZeilen || p->RohText.size() >= LeserStueckText;
+                }
+                if (voll && !weitergeben()) {
+                    ende = true;
+                    return false;
+                }
+                return true;
+            });
+        // a line refused or an abort: what is returned is not looked at
+        if (ende || !weitergeben()) return -1;
+        return z.Art == tZerlegung::tArt::Selbst ? z.Zeile : 0;
+    }
+
+    bool Abgeben(std::unique_ptr<tPosten>& p) {
+        std::unique_lock<std::mutex> l(sperre_);
+        platzSignal_.wait(l, [this] {
+            return posten_.size() < LeserHoechstensVoraus + auswerter_.size() || aufhoeren_;
+        });
+        if (aufhoeren_) return false;
+        const bool fertig = p->Fertig;
+        posten_.push_back(std::move(p));
+        if (fertig)
+            fertigSignal_.notify_one();
+        else
+            arbeitSignal_.notify_one();
+        return true;
+    }
+
+    std::unique_ptr<tPosten> FreierPosten() {
+        std::unique_ptr<tPosten> p;
+        {
+            std::lock_guard<std::mutex> l(sperre_);
+            if (!frei_.empty()) {
+                p = std::move(frei_.back());
+                frei_.pop_back();
+            }
+        }
+        if (!p) p = std::make_unique<tPosten>();
+        p->RohText.clear();
+        p->RohEnden.clear();
+        p->Stueck.Text.clear();
+        p->Stueck.Zeilen.clear();
+        p->Begonnen = p->Fertig = false;
+        p->Halt = 0;
+        return p;
+    }
+
+    std::string name_;
+    tDateikennung kennung_;
+    bool ohneUmsetzung_ = false;
+    std::array<unsigned char, 256> tabelle_{};
+    tAuswertung auswertung_;
+    std::int32_t ab_ = 1;
+
+    mutable std::mutex sperre_;
+    // the processing thread waits for the first piece to be worked out, the threads
+    // that work lines out for a piece, the reading thread for room for one more
+    mutable std::condition_variable fertigSignal_;
+    std::condition_variable arbeitSignal_;
+    std::condition_variable platzSignal_;
+    std::deque<std::unique_ptr<tPosten>> posten_;  // in file order
+    std::vector<std::unique_ptr<tPosten>> frei_;
+    std::unique_ptr<tPosten> ausgegeben_;  // the piece the processing thread holds
+    bool aufhoeren_ = false;
+    bool gelesen_ = false;        // the reading thread has ended
+    bool mitAuswertern_ = false;  // threads of their own work the lines out (set before the reading thread starts)
+    std::int32_t uebergabe_ = 0;
+    std::int32_t halt_ = 0;       // the line refused in the last piece delivered
+    std::int32_t abgegeben_ = 0;  // the reading thread's own: lines up to abgegeben_ are handed over
+    std::thread faden_;
+    std::vector<std::thread> auswerter_;
+};
+
+}  // namespace km

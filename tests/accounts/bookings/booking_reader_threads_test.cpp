@@ -1,0 +1,280 @@
+// Reading booking-record files with reader threads: a run with readers leaves the very
+// journal, history, messages and reading state that the processing thread alone
+// leaves, whatever lines, directives and includes the files hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "accounts/bookings/account_pairs.h"
+#include "accounts/bookings/booking_reader.h"
+#include "accounts/chart/account_tables.h"
+#include "accounts/journal/journal_store.h"
+#include "base/files/input_files.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/date_codes.h"
+#include "journal_fixture.h"
+
+namespace km {
+namespace {
+
+using namespace std::string_literals;
+using test::Crlf;
+
+struct tDatei {
+    std::string name;
+    std::string inhalt;  // as it lies on disk
+};
+
+class BuchungsleserFaeden : public test::JournalFirma {
+  protected:
+    void SetUp() override {
+        JournalFirma::SetUp();
+        KontenplanLaden();
+    }
+    void TearDown() override {
+        Buchungsleserfaeden = true;
+        Daten.Hochkomma = false;
+        Daten.MwstAltAlgoTest = false;
+        Daten2.WinTrotzdemIBM = false;
+        JournalFirma::TearDown();
+    }
+
+    // Everything a run over BUCH.TXT leaves behind: its result, the journal files and
+    // the history (without the time of the run), the messages with their files and
+    // lines, and what the reading leaves in the state of the run.
+    std::string Lauf(bool mitFaeden) {
+        Buchungsleserfaeden = mitFaeden;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(Jahr, ec)) {
+            const std::string n = e.path().filename().string();
+            if (n.ends_with(".ANE") || n.starts_with("BUCHHIST")) std::filesystem::remove(e.path(), ec);
+        }
+        Schirm.Zeilen.clear();
+        Schirm.Fundstellen.clear();
+        Schirm.LogZeilen.clear();
+        Konten.FehlerGemeldet = false;
+        Datumscodes = tDatumscodes{};
+        Eingabe.Zeile.clear();
+        Buchungsleser.VorgeleseneZeilen = 0;
+        Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+
+        const bool ok = AneSchreiben("");
+        vorgelesen_ = Buchungsleser.VorgeleseneZeilen;
+        std::ostringstream o;
+        o << "ok " << ok << " Tiefe " << Eingabe.Eingabetiefe << " Fehler " << Konten.FehlerGemeldet
+          << " gebucht " << Buchungsleser.Buchungszaehler << " Autor [" << Buchungsleser.Autorenkennung << "]"
+          << " Liste " << Buchungsleser.Listenmodus << " Datum " << Buchungsleser.Buchungsdatum << ' '
+          << int(Datumscodes.DatumFormfehler) << int(Datumscodes.DatumWertfehler) << ' '
+          << Datumscodes.LetztesVierstelligesJahr << " Zeile [" << Eingabe.Zeile << "]\n";
+        char betrag[64];
+        std::snprintf(betrag, sizeof betrag, "%a %a", Buchungsleser.Buchungsbetrag, Konten.Betragsvorrat);
+        o << "Betrag " << betrag << " Paar " << Kontenpaar.Sollkonto << ':' << Kontenpaar.Habenkonto << ' '
+          << Kontenpaar.PaarKennbuchstaben << '\n';
+        std::vector<std::string> namen;
+        for (const auto& e : std::filesystem::directory_iterator(Jahr, ec)) {
+            const std::string n = e.path().filename().string();
+            if (n.ends_with(".ANE") || n.starts_with("BUCHHIST")) namen.push_back(n);
+        }
+        std::sort(namen.begin(), namen.end());
+        for (const std::string& n : namen) {
+            o << "== " << n << '\n';
+            std::istringstream ein(DateiLesen(Jahr / n));
+            for (std::string z; std::getline(ein, z);)
+                if (!z.starts_with("=====") && !z.starts_with("-----")) o << z << '\n';
+        }
+        for (const auto& f : Schirm.Fundstellen)
+            o << "Fundstelle " << f.schwere << ' ' << f.dateiname << ':' << f.zeilennummer << " ["
+              << f.zeilentext << "] " << f.meldung << '\n';
+        for (const auto& z : Schirm.LogZeilen) o << "Log " << z << '\n';
+        o << Schirm.AlsText();
+        return o.str();
+    }
+
+    std::int64_t vorgelesen_ = 0;
+};
+
+// Lines `von` to `bis` - 1 of a run of lines of every form the reader knows.
+std::string Buchungszeilen(int von, int bis) {
+    std::string s;
+    for (int i = von; i < bis; ++i) {
+        const std::string tag = (i % 28 + 1 < 10 ? "0" : "") + std::to_string(i % 28 + 1);
+        const std::string datum = tag + ".0" + std::to_string(i % 9 + 1) + ".24";
+        switch (i % 8) {
+            case 0:
+                s += "B" + std::to_string(i) + " " + datum + " Miete " + std::to_string(i) + " 4210:1200 1.234,56\n";
+                break;
+            case 1:
+                s += datum + " Verkauf " + std::to_string(i) + " 1200:8400 v " + std::to_string(i) + ",50\n";
+                break;
+            case 2:
+                s += "  " + datum + "   Kasse\tmit Tab  K:B 12,00   \n";
+                break;
+            case 3:
+                s += datum + " netto 1200:8410 n 100,00 // Notiz\n";
+                break;
+            case 4:
+                s += datum + " Einzahlung 1200:1000 1234567890123,45\n";
+                break;
+            case 5:
+                s += datum + " groesster Betrag 4930:1000 " + (i % 2 == 0 ? "9.999.999.999.999,99" : "0,00") + "\n";
+                break;
+            case 6:
+                s += "R-" + std::to_string(i) + "    " + datum + " Beleg mit Blanks 4100:1200 h 7,00\n";
+                break;
+            default:
+                s += datum + std::string(" Lohn Straße "_cp) + std::to_string(i) + " 4100:1000 0,01\n";
+                break;
+        }
+    }
+    return s;
+}
+
+// Each case's files, read with readers and without: the same outcome. The cases hold
+// the lines a reader leaves to the processing thread (errors, comments, directives,
+// list blocks, an author code) and the lines at which it hands the file over to the
+// input stack (includes, code pages, an over-long line), at the start, in the middle
+// and at the end of a file, in files read whole and as includes.
+TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
+    // a few thousand lines: several pieces
+    const auto zeilen = Buchungszeilen;
+    const std::string viele = zeilen(0, 3000);
+    std::string schweiz;
+    for (int i = 0; i < 1500; ++i)
+        schweiz += "B" + std::to_string(i) + " 10.01.24 Schweiz " + std::to_string(i) + " 4210:1200 1'23" +
+                   std::to_string(i % 10) + ".50\n";
+    // every pair of the chart's accounts, with and without VAT letters: many pairs,
+    // many of them drawing a message
+    std::string paare;
+    const char* konten[] = {"1571", "1576", "1771", "1776", "1000", "1200", "1400", "1600", "1800", "0420", "0480",
+                            "0800", "0860", "3300", "3400", "4100", "4210", "4930", "8300", "8400", "8410", "8900",
+                            "K",    "B"};
+    for (int runde = 0; runde < 2; ++runde)
+        for (const char* soll : konten)
+            for (const char* haben : konten)
+                for (const char* buchstaben : {"", " v", " h", " o", " n"})
+                    paare += "10.01.24 Paar " + std::to_string(runde) + " " + soll + ":" + haben + buchstaben +
+                             " 1,00\n";
+    const std::string lang = "10.01.24 " + std::string(220, 'x') + " 4210:1200 1,00\n";
+    struct Fall {
+        const char* name;
+        std::vector<tDatei> dateien;  // BUCH.TXT first
+        std::function<void()> vorher = [] {};
+        bool vorgelesen = true;  // the readers delivered lines
+    };
+    const Fall faelle[] = {
+        {"viele Zeilen jeder Form", {{"BUCH.TXT", Crlf(viele)}}},
+        {"Warnungen, Kommentare, Leerzeilen",
+         {{"BUCH.TXT",
+           Crlf(zeilen(0, 1000) +
+                "Text ohne Datum\n"
+                "* Kommentar mit Stern\n"
+                "// ganze Zeile Kommentar\n"
+                "\"// Anfuehrung\n"
+                "10.01.24 Kurzform :4210 5,00\n"
+                "10.01.24 Erfolg an Erfolg 4210:8400 5,00\n"
+                "10.01.25 anderes Jahr 4210:1200 5,00\n"
+                "10.01.24 [Schrank @10] 0420:1200 v 1.190,00\n"
+                "10.01.24 Klammer ohne Liste [x] 4210:1200 1,00\n"
+                "10.01.24 Miete doppelt 4210:1200 1.234,56\n"
+                "10.01.24 Miete doppelt 4210:1200 1.234,56\n"
+                "10.01.24 Steuer unklar 1200:1000 v 5,00\n"
+                "10.01.24 Steuer unklar 4210:4930 h 5,00\n"
+                "10.01.24 ohne Steuer 4210:1200 o 5,00\n"
+                "10.01.24 zwei Buchstaben 4210:1200 vh 5,00\n"
+                "10.01.24 brutto 1200:8410 b 5,00\n"
+                "\n   \n" +
+                lang + zeilen(1000, 3000))}}},
+        {"Fehler in der Mitte",
+         {{"BUCH.TXT",
+           Crlf(zeilen(0, 1000) +
+                "31.02.24 falsches Datum 4210:1200 1,00\n"
+                "10.01.24 siehe https://bank.de 4210:1200 3,00\n"
+                "B7 31.13.24 falsches Datum nach Beleg 4210:1200 1,00\n"
+                "B8 kein Datum 4210:1200 1,00\n"
+                "1.2.24 kurzes Datum 4210:1200 1,00\n"
+                "10.01.24 ohne Paar 4210 1200 1,00\n"
+                "10.01.24 unbekanntes Konto 4210:9999 1,00\n"
+                "10.01.24 Buchstaben falsch 4210:1200 xq 1,00\n"
+                "10.01.24 Betrag falsch 4210:1200 1,0,0\n"
+                "10.01.24 Steuer aufs Steuerkonto 1776:1200 v 5,00\n"
+                "10.01.24 Betrag mit Hochkomma 4210:1200 1'234,00\n" +
+                zeilen(1000, 3000))}}},
+        {"Direktiven: Autor, Bedingungen, Kontoblock",
+         {{"BUCH.TXT",
+           Crlf(zeilen(0, 800) +
+                "***AUTORENKENNUNG XY\n"
+                "B1 10.01.24 mit Autor 4210:1200 1,00\n"
+                "10.01.24 ohne Beleg 4210:1200 2,00\n"
+                "***autorenkennung\n"
+                "B2 10.01.24 ohne Autor 4210:1200 1,00\n"
+                "***IF NICHTGESETZT\n"
+                "10.01.24 uebersprungen 4210:1200 1,00\n"
+                "B3 kaputt\n"
+                "***ELSE\n"
+                "B4 10.01.24 im anderen Zweig 4210:1200 4,00\n"
+                "***END\n"
+                "***KONTO :4930\n"
+                "10.01.24\n"
+                "Briefmarken 8,50\n"
+                "  Papier 2\n"
+                "***KONTO\n" +
+                zeilen(800, 3000))}}},
+        {"Einbindungen: vorn, in der Mitte, doppelt, leer, verschachtelt",
+         {{"BUCH.TXT", Crlf("// Kopf\n.FI TEIL1.TXT\n.FI TEIL2.TXT\n.FI TEIL1.TXT\n.FI LEER.TXT\n" +
+                            zeilen(0, 100) + ".FI TEIL3.TXT\n")},
+          {"TEIL1.TXT", Crlf(zeilen(0, 1300))},
+          {"TEIL2.TXT", Crlf(zeilen(0, 1500) + ".FI TEIL3.TXT\n" + zeilen(1500, 2000))},
+          {"TEIL3.TXT", Crlf("11.01.24 drei 4210:1200 3,00\n.fi TEIL1.TXT")},
+          {"LEER.TXT", ""}}},
+        {"Einbindung fehlt", {{"BUCH.TXT", Crlf(zeilen(0, 1300) + ".FI FEHLT.TXT\n" + viele)}},
+         [] {},
+         true},
+        {"zu lange Zeile in einer Einbindung",
+         {{"BUCH.TXT", Crlf(".FI TEIL1.TXT\n" + viele)},
+          {"TEIL1.TXT", Crlf(zeilen(0, 1800) + "10.01.24 " + std::string(260, 'y') + " 4210:1200 1,00\n" +
+                             zeilen(1800, 1830))}}},
+        {"Codeseiten",
+         {{"BUCH.TXT", Crlf(".FI IBM.TXT\n.FI WIN.TXT\n.FI UTF8.TXT\n")},
+          {"IBM.TXT", Crlf(".IBM\n10.01.24 M\x81ller \x84 4210:1200 1,00\n" + zeilen(0, 500))},
+          {"WIN.TXT", Crlf(".WIN\n10.01.24 M\xfcller 4210:1200 1,00\n" + zeilen(0, 500))},
+          {"UTF8.TXT", Crlf(".UTF8\n10.01.24 M\xc3\xbcller 4210:1200 1,00\n" + zeilen(0, 500))}}},
+        {"Umsetzung durch die Eingabetabelle",
+         {{"BUCH.TXT", Crlf("10.01.24 M\x81ller \xc4 4210:1200 1,00\n" + zeilen(0, 500))}},
+         [] { Daten2.WinTrotzdemIBM = true; }},
+        {"andere Mehrwertsteuer-Regel gemeldet",
+         {{"BUCH.TXT", Crlf(zeilen(0, 1500) + "10.01.24 Erfolg an Erfolg 4210:8400 5,00\n" + zeilen(1500, 3000))}},
+         [] { Daten.MwstAltAlgoTest = true; }},
+        {"alle Kontenpaare", {{"BUCH.TXT", Crlf(paare)}}},
+        {"Hochkomma-Schreibweise",
+         {{"BUCH.TXT", Crlf(schweiz)}},
+         [] { Daten.Hochkomma = true; }},
+        {"Zeilenenden und Dateiendezeichen",
+         {{"BUCH.TXT",
+           "10.01.24 a 4210:1200 1,00\n10.01.24 b 4210:1200 2,00\r10.01.24 c 4210:1200 3,00\n\r"
+           "10.01.24 d 4210:1200 4,00\x1a\r\n10.01.24 e 4210:1200 5,00\0\r\n\x1a"s}}},
+        {"letzte Zeile ohne Zeilenende", {{"BUCH.TXT", Crlf(zeilen(0, 250)) + "10.01.24 z 4210:1200 9,00"}}},
+        {"leere Datei", {{"BUCH.TXT", ""}}, [] {}, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (const tDatei& d : f.dateien) DateiSchreiben(d.name, d.inhalt);
+        f.vorher();
+        const std::string ohne = Lauf(false);
+        EXPECT_EQ(vorgelesen_, 0);
+        f.vorher();
+        const std::string mit = Lauf(true);
+        EXPECT_EQ(vorgelesen_ > 0, f.vorgelesen);
+        EXPECT_EQ(mit, ohne);
+        for (const tDatei& d : f.dateien) std::filesystem::remove(Jahr / d.name);
+    }
+}
+
+}  // namespace
+}  // namespace km
