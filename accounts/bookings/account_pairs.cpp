@@ -583,16 +583,25 @@ bool PaarVorlesen(std::string_view L, std::size_t c, const tPaarstellen& stellen
     return true;
 }
 
-}  // namespace
-
-bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& p, tPaarvorrat* vorrat) {
-    // 1. and 2.: the pair's ':'; the short form depends on more than the line
+// For a reader ahead of the processing thread: the pair's ':' in `L` and the places of
+// the pair around it; false for a line without pair and for the short form, which is
+// completed from the chart's automatic counter account, so depends on more than the line.
+bool PaarstellenVoraus(std::string_view L, std::size_t& c, tPaarstellen& stellen) {
     if (L.size() < 3) return false;
     const void* doppel = ::memrchr(L.data() + 1, ':', L.size() - 2);
     if (!doppel) return false;
-    const auto c = static_cast<std::size_t>(static_cast<const char*>(doppel) - L.data());
+    c = static_cast<std::size_t>(static_cast<const char*>(doppel) - L.data());
     if (L[c - 1] == ' ') return false;
-    const tPaarstellen stellen = PaarstellenFinden(L, c);
+    stellen = PaarstellenFinden(L, c);
+    return true;
+}
+
+}  // namespace
+
+bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& p, tPaarvorrat* vorrat) {
+    std::size_t c = 0;
+    tPaarstellen stellen;
+    if (!PaarstellenVoraus(L, c, stellen)) return false;
     p.Paarposition = static_cast<std::uint8_t>(std::min<std::size_t>(stellen.Anfang + 1, 255));
     tPaarschluessel k;
     if (!vorrat || !SchluesselBilden(L, c, stellen, k)) return PaarVorlesen(L, c, stellen, p);
@@ -657,14 +666,10 @@ void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bo
     if (merkbar) PaarMerken(schluessel, stellen, melden, nurKonten);
 }
 
-bool KontenpaarVorauslesen(std::string_view L, tVorausgelesenesPaar& paar) {
-    if (L.size() < 3) return false;
-    const void* p = ::memrchr(L.data() + 1, ':', L.size() - 2);
-    if (!p) return false;
-    const auto c = static_cast<std::size_t>(static_cast<const char*>(p) - L.data());
-    // the short form is completed from the chart's automatic counter account
-    if (L[c - 1] == ' ') return false;
-    const tPaarstellen stellen = PaarstellenFinden(L, c);
+bool PaarkontenVorauslesen(std::string_view L, tVorausgeleseneKonten& paar) {
+    std::size_t c = 0;
+    tPaarstellen stellen;
+    if (!PaarstellenVoraus(L, c, stellen)) return false;
     paar.Position = static_cast<std::uint8_t>(std::min<std::size_t>(stellen.Anfang + 1, 255));
     paar.Buchstabenanfang = 0;
     paar.Buchstabenlaenge = 0;

@@ -52,10 +52,14 @@ class tKontenpaarGedaechtnis {
     tKontenpaarGedaechtnis& operator=(const tKontenpaarGedaechtnis&) = delete;
 };
 
+// Reading pairs ahead of the processing thread, on the readers of journal and booking
+// files. Two ways, as KontenpaarLesen is asked two ways: for the accounts alone (the
+// previous journal read back) and with the VAT treatment (the booking files).
+//
 // The pair of a line as KontenpaarLesen(false, true, ...) reads it, for its accounts
 // alone: the accounts, where its VAT letters lie in the line and the 1-based position
 // where the pair starts.
-struct tVorausgelesenesPaar {
+struct tVorausgeleseneKonten {
     std::int32_t Soll = 0;
     std::int32_t Haben = 0;
     std::uint8_t Position = 1;
@@ -67,7 +71,7 @@ struct tVorausgelesenesPaar {
 // where KontenpaarLesen would do more than read (no pair, a short form to complete, an
 // account number that several accounts have, which it reports): such a line goes to
 // KontenpaarLesen.
-bool KontenpaarVorauslesen(std::string_view zeile, tVorausgelesenesPaar& paar);
+bool PaarkontenVorauslesen(std::string_view zeile, tVorausgeleseneKonten& paar);
 
 // The outcome of a line's pair as KontenpaarLesen(true, false, ..., true) sets it, for a
 // pair that draws no message and depends on nothing but the line, the chart and the

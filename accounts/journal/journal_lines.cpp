@@ -92,7 +92,7 @@ bool LadezeileAuswerten(std::string_view z, tJournalzeile& e) {
 bool AbgleichzeileAuswerten(std::string_view z, tJournalzeile& e) {
     if (!DatumBewerten(z).Gueltig()) return false;
     DatumLesen(z, e.Datum, e.Jahr);
-    if (!KontenpaarVorauslesen(z, e.Paar)) return false;
+    if (!PaarkontenVorauslesen(z, e.Paar)) return false;
     const std::size_t blank = z.rfind(' ');
     e.Betrag = 0.0;
     if (blank != std::string_view::npos && blank >= 9 && !JournalbetragLesen(z.substr(blank + 1), e.Betrag))

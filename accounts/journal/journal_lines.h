@@ -58,7 +58,7 @@ struct tJournalzeile {
     std::int32_t Jahr = 0;  // four-digit year of the date, as the date parser leaves it
     // the read-back
     std::int32_t Laufnummer = 0;
-    tVorausgelesenesPaar Paar;
+    tVorausgeleseneKonten Paar;
     double Betrag = 0.0;  // 0 for a read-back line without amount
 };
 

@@ -750,7 +750,7 @@ void AltzeileSpeichern(int k, const tJournalzeile* vorbereitet, std::int32_t& ge
     std::uint8_t paarposition = 1;
     if (vorbereitet) {
         // as KontenpaarLesen leaves them, reading the pair for its accounts alone
-        const tVorausgelesenesPaar& paar = vorbereitet->Paar;
+        const tVorausgeleseneKonten& paar = vorbereitet->Paar;
         Kontenpaar.Sollkonto = paar.Soll;
         Kontenpaar.Habenkonto = paar.Haben;
         Kontenpaar.PaarKennbuchstaben.assign(zeile, paar.Buchstabenanfang, paar.Buchstabenlaenge);

@@ -207,23 +207,11 @@ class tZeilenfaden {
         if (ausgegeben_) frei_.push_back(std::move(ausgegeben_));
     }
 
-    // Stops the reader and waits for its threads.
+    // Stops the reader and waits for its threads; the pieces are given back, as they
+    // are not needed any more once the file is read.
     void Beenden() {
-        {
-            std::lock_guard<std::mutex> l(sperre_);
-            aufhoeren_ = true;
-        }
-        platzSignal_.notify_all();
-        arbeitSignal_.notify_all();
-        fertigSignal_.notify_all();
-        if (faden_.joinable()) faden_.join();
-        for (std::thread& t : auswerter_)
-            if (t.joinable()) t.join();
-        auswerter_.clear();
-        // the pieces are not needed any more once the file is read
-        posten_.clear();
+        Anhalten();
         frei_.clear();
-        ausgegeben_.reset();
     }
 
   private:
