@@ -225,9 +225,9 @@ std::size_t tFensterschichtAttrappe::WartendeNachrichten() {
     return nachrichten_.size();
 }
 
-std::int32_t tFensterschichtAttrappe::NachrichtenVerarbeiten() {
+std::int32_t tFensterschichtAttrappe::NachrichtenVerarbeiten(std::size_t hoechstens) {
     std::int32_t zugestellt = 0;
-    while (true) {
+    for (std::size_t i = 0; i < hoechstens; ++i) {
         std::pair<tHandle, tNachricht> n;
         {
             std::lock_guard<std::mutex> sperre(sperre_);

@@ -161,8 +161,11 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     tNativAttrappe* NativVon(const tSteuerelement& element);
     // Lets time pass, firing every due timer tick in order of time.
     void ZeitVergehen(std::int32_t ms);
-    // Delivers the posted messages; the number delivered to live windows.
-    std::int32_t NachrichtenVerarbeiten();
+    // Delivers the posted messages, also those posted meanwhile, until none waits (at
+    // most `hoechstens`); the number delivered to live windows. A thread that posts
+    // and waits for each answer keeps one call busy as long as it posts; a test that
+    // must act between two of its messages delivers them one at a time.
+    std::int32_t NachrichtenVerarbeiten(std::size_t hoechstens = SIZE_MAX);
     std::size_t WartendeNachrichten();
 
     std::unique_ptr<tNativ> NativErzeugen(tSteuerelement& element) override;

@@ -89,10 +89,12 @@ class KamorFixture : public ::testing::Test {
     }
 
     // Delivers posted messages until the condition holds; false after the time limit.
-    bool Abwarten(const std::function<bool()>& bedingung, int ms = 20000) {
+    // Waits until `bedingung` holds, delivering the posted messages in between;
+    // `einzeln`: it is asked after every message, not only when none waits any more.
+    bool Abwarten(const std::function<bool()>& bedingung, int ms = 20000, bool einzeln = false) {
         const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (true) {
-            Schicht->NachrichtenVerarbeiten();
+            Schicht->NachrichtenVerarbeiten(einzeln ? 1 : SIZE_MAX);
             if (bedingung()) return true;
             if (std::chrono::steady_clock::now() > ende) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

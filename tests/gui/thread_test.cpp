@@ -223,8 +223,9 @@ TEST_F(Suche, AbbruchInnerhalbVon50ZeilenUndKeineWeitereDatei) {
     a.Jahre = {"24", "25"};
     Fenster->Suchauftrag = a;
     Fenster->Senden(3, 0);
-    // The cancel comes with the third hit on the screen.
-    ASSERT_TRUE(Abwarten([&] { return Fenster->ListBox1().Eintraege.size() >= 3; }));
+    // The cancel comes with the third hit on the screen: the hits are looked at after
+    // each message, or a busy job could have shown a hundred more before.
+    ASSERT_TRUE(Abwarten([&] { return Fenster->ListBox1().Eintraege.size() >= 3; }, 20000, true));
     AbbruchGewuenscht = true;
     ASSERT_TRUE(JobEndeAbwarten());
     const auto& f = Fenster->Fehlerliste();
