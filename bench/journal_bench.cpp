@@ -21,6 +21,7 @@
 #include "base/frontend.h"
 #include "cli/initialisation.h"
 #include "quiet_frontend.h"
+#include "year_setup.h"
 
 namespace {
 
@@ -105,18 +106,8 @@ const tFirma& FirmaAnlegen(std::int64_t n) {
 }
 
 void Vorbereiten(const tFirma& firma) {
-    BasisInitialisieren();
-    std::filesystem::current_path(firma.Verzeichnis);
-    Bildschirm = &Schirm();
-    Schirm().VerarbeitungOk = true;
-    Zeitraeume.Jahresbasis = Schirm().JahrBasiscode();
-    BuchungsjahrAusVerzeichnis();
-    ZeitraumJahrInit();
-    ZeitraumInit();
+    bench::JahrVorbereiten(firma.Verzeichnis);
     Daten2.BelegnummerVerpflichtend = false;
-    Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.24");
-    Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.0};
-    KontenLaden();
     Journaldateien.Buchungsdateiliste.clear();
     for (int monat = 1; monat <= 12; ++monat) {
         char name[16];
