@@ -171,15 +171,22 @@ void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
     auto& abschnitte = x.Abschnitte[k];
     anfang.assign(static_cast<std::size_t>(n) + 2, 0);
     abschnitte.clear();
+    const tDatumscode jahrAnfang = Zeitraeume.JahrAnfang, jahrEnde = Zeitraeume.JahrEnde;
+    // the day places of a sheet's entries tell the days of such a year apart
+    bool folge = jahrAnfang > 0 && jahrEnde >= jahrAnfang && jahrEnde - jahrAnfang < Tagesplaetze;
+    tDatumscode vorher = jahrAnfang;
     std::uint32_t platz = 0;
     for (const DirGlied* b = Journaldaten.Journal[k]; b; ++platz) {
         if (platz == 0) abschnitte.push_back({0, b});
+        folge = folge && b->Datum >= vorher && b->Datum <= jahrEnde;
+        vorher = b->Datum;
         const int m = IndexkontenSammeln(*b, konten);
         for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
         const DirGlied* naechster = b->Naechster();
         if (naechster && naechster != b + 1) abschnitte.push_back({platz + 1, naechster});
         b = naechster;
     }
+    x.Datumsfolge[k] = folge;
     for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
     // the second pass fills exactly the places the first one counted
     buchungen.resize(anfang.back());
@@ -211,6 +218,8 @@ void IndexBauen(tKontoblattindex& x, unsigned threads) {
     x.GeladeneBuchungen = Journaldaten.GeladeneBuchungen;
     x.Kontenanzahl = Konten.Kontenanzahl;
     x.Automatikkonten = Konten.Automatikkonten;
+    x.JahrAnfang = Zeitraeume.JahrAnfang;
+    x.JahrEnde = Zeitraeume.JahrEnde;
 }
 
 // ---------------------------------------------------------------------------------
@@ -333,6 +342,33 @@ class tKontoblatt {
     std::array<std::int32_t, 2> voraus_{-1, -1};
     std::array<std::int32_t, 2> vorausText_{-1, -1};
     std::array<std::array<std::int32_t, Tagesplaetze>, 2> tagesindex_{};
+
+    // A sheet formatted away from the run whose class lists are in date order takes
+    // its lines straight from them (see tKontoblattindex::Datumsfolge): per list of the
+    // sheet, one source for each class walked, in the order walked, each holding its
+    // next entry; a line is the earliest of them, the first source on a tie. A busy
+    // year's VAT account lists most of the year, and its entries (twelve bytes each)
+    // were the largest memory the sheets took.
+    struct tQuelle {
+        const DirGlied* Buchung = nullptr;  // the next entry; none when the source is done
+        std::uint8_t Seite = 0;
+        Buchungsarten Art = Buchungsarten::Aufwand;
+        std::size_t Klasse = 0;  // its index
+        // The account's places in the index (a sheet of an account), with the booking
+        // taken last, whose second side may still follow.
+        std::uint32_t Platz = 0, Bis = 0;
+        tListenplatzzeiger Satz, VorausSatz, VorausTextsatz;
+        const DirGlied* Offen = nullptr;
+        std::uint8_t Schritt = 0;
+        // The next record of the whole class list (a VAT account's walk).
+        const DirGlied* Weg = nullptr;
+    };
+    bool strom_ = false;
+    bool ganzerWeg_ = false;  // the sources walk the whole class lists
+    bool vst_ = false, ust_ = false;
+    std::array<std::array<tQuelle, BuchungsartenAnzahl>, 2> quellen_{};
+    std::array<int, 2> quellenzahl_{};
+    std::array<int, 2> wahl_{-1, -1};  // the source of each list's current line
 
     tGenaueSumme sollSumme_, habenSumme_, zwischenstand_, sollZug_, habenZug_;
     double mengeZu_ = 0.0, mengeAb_ = 0.0;
@@ -810,13 +846,147 @@ class tKontoblatt {
     }
 
     // --- lines ---
-    bool ListeLeer(int i) const { return zeiger_[static_cast<std::size_t>(i)] < 0; }
-    const tEintrag& Aktuell(int i) const {
+    bool ListeLeer(int i) const {
+        return strom_ ? wahl_[static_cast<std::size_t>(i)] < 0 : zeiger_[static_cast<std::size_t>(i)] < 0;
+    }
+    tEintrag Aktuell(int i) const {
+        if (strom_) {
+            const tQuelle& q =
+                quellen_[static_cast<std::size_t>(i)][static_cast<std::size_t>(wahl_[static_cast<std::size_t>(i)])];
+            return tEintrag{q.Buchung, -1, q.Seite};
+        }
         return eintraege_[static_cast<std::size_t>(zeiger_[static_cast<std::size_t>(i)])];
     }
     void Weiter(int i) {
+        if (strom_) {
+            const auto l = static_cast<std::size_t>(i);
+            Vorruecken(quellen_[l][static_cast<std::size_t>(wahl_[l])], i);
+            wahl_[l] = Waehlen(i);
+            return;
+        }
         zeiger_[static_cast<std::size_t>(i)] = Aktuell(i).Naechster;
         VorausHolen(i);
+    }
+    // The line after the current one of list 0 is of the same day.
+    bool NaechsterAmSelbenTag() {
+        if (!strom_) {
+            const tEintrag& jetzt = eintraege_[static_cast<std::size_t>(zeiger_[0])];
+            return jetzt.Naechster >= 0 &&
+                   eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung()->Datum == jetzt.Buchung()->Datum;
+        }
+        // every other source's next entry is of that day or later, and so is the one
+        // after the current entry in its own source
+        const auto w = static_cast<std::size_t>(wahl_[0]);
+        const tDatumscode tag = quellen_[0][w].Buchung->Datum;
+        for (int s = 0; s < quellenzahl_[0]; ++s) {
+            const tQuelle& q = quellen_[0][static_cast<std::size_t>(s)];
+            if (static_cast<std::size_t>(s) != w && q.Buchung && q.Buchung->Datum == tag) return true;
+        }
+        tQuelle danach = quellen_[0][w];
+        Vorruecken(danach, 0);
+        return danach.Buchung && danach.Buchung->Datum == tag;
+    }
+
+    // --- a sheet's lines straight from the class lists ---
+    template <std::size_t N>
+    bool StromMoeglich(const std::array<Buchungsarten, N>& klassen) const {
+        if (!puffer_) return false;
+        const tKontoblattindex& x = Index();
+        if (x.JahrAnfang != Zeitraeume.JahrAnfang || x.JahrEnde != Zeitraeume.JahrEnde) return false;
+        for (Buchungsarten k : klassen)
+            if (!x.Datumsfolge[static_cast<std::size_t>(KlasseIndex(k))]) return false;
+        return true;
+    }
+    // `ganz`: the sources walk the whole class lists (a VAT account), otherwise the
+    // account's places of the index.
+    template <std::size_t N>
+    void StromAnlegen(const std::array<Buchungsarten, N>& klassen, bool ganz) {
+        const tKontoblattindex& x = Index();
+        strom_ = true;
+        ganzerWeg_ = ganz;
+        for (std::size_t l = 0; l < 2; ++l) {
+            quellenzahl_[l] = 0;
+            if (l == 1 && !T_) continue;
+            for (Buchungsarten klasse : klassen) {
+                const auto k = static_cast<std::size_t>(KlasseIndex(klasse));
+                tQuelle q;
+                q.Art = klasse;
+                q.Klasse = k;
+                if (ganz) {
+                    q.Weg = x.Koepfe[k];
+                } else {
+                    const auto& anfang = x.Anfang[k];
+                    if (static_cast<std::size_t>(konto_) + 1 < anfang.size()) {
+                        q.Platz = anfang[static_cast<std::size_t>(konto_)];
+                        q.Bis = anfang[static_cast<std::size_t>(konto_) + 1];
+                    }
+                    q.Satz = q.VorausSatz = q.VorausTextsatz = tListenplatzzeiger(x.Abschnitte[k]);
+                }
+                quellen_[l][static_cast<std::size_t>(quellenzahl_[l]++)] = q;
+            }
+        }
+    }
+    // Whether list `liste` takes an entry of the side: in the T layout each side has
+    // a list of its own, otherwise list 0 takes both.
+    bool ListeNimmt(int liste, int seite) const { return T_ ? seite == liste : liste == 0; }
+    // The source's next entry for the list.
+    void Vorruecken(tQuelle& q, int liste) {
+        q.Buchung = nullptr;
+        if (ganzerWeg_) {
+            for (const DirGlied* b = q.Weg; b; b = b->Naechster()) {
+                if (!KontoBetrifft(*b, konto_, haelfte_) || !BlattFilter(b)) continue;
+                const int seite = UstSeite(q.Art, b);
+                if (seite < 0 || !ListeNimmt(liste, seite)) continue;
+                q.Buchung = b;
+                q.Seite = static_cast<std::uint8_t>(seite);
+                q.Weg = b->Naechster();
+                return;
+            }
+            q.Weg = nullptr;
+            return;
+        }
+        const tKontoblattindex& x = Index();
+        const auto& buchungen = x.Buchungen[q.Klasse];
+        constexpr std::uint32_t vorausRecord = 32, vorausText = 16;
+        for (;;) {
+            // a booking on both sides of the account: its credit entry, then its debit one
+            if (q.Offen) {
+                const DirGlied* b = q.Offen;
+                if (q.Schritt == 0) {
+                    q.Schritt = 1;
+                    if (b->Haben == konto_ && ListeNimmt(liste, 1)) {
+                        q.Buchung = b;
+                        q.Seite = 1;
+                        return;
+                    }
+                }
+                q.Offen = nullptr;
+                if (b->Soll == konto_ && ListeNimmt(liste, 0)) {
+                    q.Buchung = b;
+                    q.Seite = 0;
+                    return;
+                }
+            }
+            if (q.Platz >= q.Bis) return;
+            const std::uint32_t i = q.Platz++;
+            if (i + vorausRecord < q.Bis) __builtin_prefetch(q.VorausSatz(buchungen[i + vorausRecord]));
+            if (i + vorausText < q.Bis) __builtin_prefetch(q.VorausTextsatz(buchungen[i + vorausText])->Textablage());
+            const DirGlied* b = q.Satz(buchungen[i]);
+            if (!BlattFilter(b)) continue;
+            q.Offen = b;
+            q.Schritt = 0;
+        }
+    }
+    // The source with the earliest next entry of the list, the first one on a tie; -1
+    // when all are done.
+    int Waehlen(int liste) const {
+        const auto& quellen = quellen_[static_cast<std::size_t>(liste)];
+        int w = -1;
+        for (int s = 0; s < quellenzahl_[static_cast<std::size_t>(liste)]; ++s) {
+            const DirGlied* b = quellen[static_cast<std::size_t>(s)].Buchung;
+            if (b && (w < 0 || b->Datum < quellen[static_cast<std::size_t>(w)].Buchung->Datum)) w = s;
+        }
+        return w;
     }
     // The records and texts of a large sheet lie scattered over the journal: the
     // record a few lines ahead is fetched while this line is written, and the text of
@@ -951,13 +1121,7 @@ class tKontoblatt {
     void ZwischenstandSchreiben(int i, int seite) {
         if (!Aktiv() || !vorgaben_.Zwischenstand || T_) return;
         bool zeigen = true;
-        if (vorgaben_.ZwischenstandTag && !ListeLeer(0)) {
-            const tEintrag& jetzt = Aktuell(0);
-            if (jetzt.Naechster >= 0 &&
-                eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung()->Datum ==
-                    jetzt.Buchung()->Datum)
-                zeigen = false;
-        }
+        if (vorgaben_.ZwischenstandTag && !ListeLeer(0) && NaechsterAmSelbenTag()) zeigen = false;
         (void)i;
         zwischenstand_.Addieren(seite == 0 ? betrag_ : -betrag_);
         if (!zeigen) return;
@@ -1053,6 +1217,18 @@ class tKontoblatt {
 
     template <typename F>
     bool Drucken(F&& zeile) {
+        if (strom_) {
+            for (int l = 0; l < 2; ++l) {
+                for (int s = 0; s < quellenzahl_[static_cast<std::size_t>(l)]; ++s)
+                    Vorruecken(quellen_[static_cast<std::size_t>(l)][static_cast<std::size_t>(s)], l);
+                wahl_[static_cast<std::size_t>(l)] = Waehlen(l);
+            }
+            while (!ListeLeer(0) || !ListeLeer(1)) {
+                if (!zeile(0)) return false;
+                if (T_ && !zeile(1)) return false;
+            }
+            return true;
+        }
         zeiger_ = kopf_;
         voraus_ = kopf_;
         vorausText_ = kopf_;
@@ -1092,7 +1268,15 @@ class tKontoblatt {
         zwischenstand_.Addieren(JahreswertLesen(Jahresspalte::AB));
 
         bool ok = true;
-        if (!gegenstand_) {
+        if (!gegenstand_ && StromMoeglich(AlleKlassen)) {
+            // the voucher column's width is known before the first line
+            if (InMenge(konto_, Menge::BELEGNUMMERKONTEN))
+                for (Buchungsarten klasse : AlleKlassen) KlasseDurchlaufen(klasse, true, [&](const DirGlied* b) {
+                        BelegMessen(b);
+                        return true;
+                    });
+            StromAnlegen(AlleKlassen, false);
+        } else if (!gegenstand_) {
             EintraegeVorbereiten();
             // only a sheet that shows the voucher column needs its width
             const bool belege = InMenge(konto_, Menge::BELEGNUMMERKONTEN);
@@ -1135,6 +1319,33 @@ class tKontoblatt {
                (k == tU::Sonderm && Mwstkonto(d2, tU::Sonderm, n) == 0);
     }
 
+    // The side a VAT account's sheet lists a booking of the class on (0 debit, 1 credit),
+    // -1 when it does not list it; the booking names the account or can give it VAT.
+    int UstSeite(Buchungsarten klasse, const DirGlied* b) const {
+        const int n = haelfte_(b->Datum);
+        if (b->Haben == konto_) return 1;
+        if (b->Soll == konto_) return 0;
+        if (klasse == Buchungsarten::Aufwand) {
+            const bool gegen = b->AndereMwst ? vst_ : ust_;
+            if (gegen && Mwstkonto(1, tU::Voll, n) != 0) return -1;
+            if (InMenge(b->Soll, Menge::AUFWANDSKONTEN) && UstAnteilPruefen(b)) return 0;
+            if (InMenge(b->Haben, Menge::AUFWANDSKONTEN) && UstAnteilPruefen(b)) return 1;
+        } else if (klasse == Buchungsarten::Ertrag) {
+            const bool gegen = b->AndereMwst ? ust_ : vst_;
+            if (gegen) return -1;
+            if (InMenge(b->Haben, Menge::ERTRAGSKONTEN) && UstAnteilPruefen(b)) return 1;
+            if (InMenge(b->Soll, Menge::ERTRAGSKONTEN) && UstAnteilPruefen(b)) return 0;
+        } else {
+            if (!UstAnteilPruefen(b)) return -1;
+            if (!InMenge(b->Haben, Menge::BESTANDSKONTEN) && !InMenge(b->Soll, Menge::BESTANDSKONTEN)) return -1;
+            std::int32_t stelle = 0;
+            const bool r = KorrekturbuchungErkennen(b->Text().Sicht(), stelle) ? vst_ : ust_;
+            if (InMenge(b->Haben, Menge::MWSTKONTEN) && r) return 1;
+            if (InMenge(b->Soll, Menge::MWSTKONTEN) && (!r || Mwstkonto(1, tU::Voll, n) == 0)) return 0;
+        }
+        return -1;
+    }
+
     bool UstKontoSchreiben() {
         Melden(tBlattergebnis::tMeldung::Log, "UstKontoSchreiben " + KontoKurzzeichen(konto_) + Zeitraumtext());
         gegenstand_ = nullptr;
@@ -1149,39 +1360,24 @@ class tKontoblatt {
         zwischenstand_.Addieren(JahreswertLesen(Jahresspalte::AB));
         if (!erfolg) AnfangsbestandSchreiben();
 
-        const bool vst = InMenge(konto_, Menge::VORSTEUERKONTO);
-        const bool ust = InMenge(konto_, Menge::UMSATZSTEUERKONTO);
         bool ok = true;
-        UstEintraegeVorbereiten({Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral});
-        for (Buchungsarten klasse : {Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral}) {
-            KlasseGanzDurchlaufen(klasse, [&](const DirGlied* b) {
-                const int n = haelfte_(b->Datum);
-                if (b->Haben == konto_) return ok = HabenEinordnen(b);
-                if (b->Soll == konto_) return ok = SollEinordnen(b);
-                if (klasse == Buchungsarten::Aufwand) {
-                    const bool gegen = b->AndereMwst ? vst : ust;
-                    if (gegen && Mwstkonto(1, tU::Voll, n) != 0) return true;
-                    if (InMenge(b->Soll, Menge::AUFWANDSKONTEN) && UstAnteilPruefen(b)) return ok = SollEinordnen(b);
-                    if (InMenge(b->Haben, Menge::AUFWANDSKONTEN) && UstAnteilPruefen(b))
-                        return ok = HabenEinordnen(b);
-                } else if (klasse == Buchungsarten::Ertrag) {
-                    const bool gegen = b->AndereMwst ? ust : vst;
-                    if (gegen) return true;
-                    if (InMenge(b->Haben, Menge::ERTRAGSKONTEN) && UstAnteilPruefen(b)) return ok = HabenEinordnen(b);
-                    if (InMenge(b->Soll, Menge::ERTRAGSKONTEN) && UstAnteilPruefen(b)) return ok = SollEinordnen(b);
-                } else {
-                    if (!UstAnteilPruefen(b)) return true;
-                    if (!InMenge(b->Haben, Menge::BESTANDSKONTEN) && !InMenge(b->Soll, Menge::BESTANDSKONTEN))
-                        return true;
-                    std::int32_t stelle = 0;
-                    const bool r = KorrekturbuchungErkennen(b->Text().Sicht(), stelle) ? vst : ust;
-                    if (InMenge(b->Haben, Menge::MWSTKONTEN) && r) return ok = HabenEinordnen(b);
-                    if (InMenge(b->Soll, Menge::MWSTKONTEN) && (!r || Mwstkonto(1, tU::Voll, n) == 0))
-                        return ok = SollEinordnen(b);
-                }
-                return true;
-            });
-            if (!ok) return false;
+        vst_ = InMenge(konto_, Menge::VORSTEUERKONTO);
+        ust_ = InMenge(konto_, Menge::UMSATZSTEUERKONTO);
+        constexpr std::array<Buchungsarten, 3> klassen{Buchungsarten::Aufwand, Buchungsarten::Ertrag,
+                                                       Buchungsarten::Neutral};
+        if (StromMoeglich(klassen)) {
+            StromAnlegen(klassen, true);
+        } else {
+            UstEintraegeVorbereiten({Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral});
+            for (Buchungsarten klasse : klassen) {
+                KlasseGanzDurchlaufen(klasse, [&](const DirGlied* b) {
+                    const int seite = UstSeite(klasse, b);
+                    if (seite == 1) return ok = HabenEinordnen(b);
+                    if (seite == 0) return ok = SollEinordnen(b);
+                    return true;
+                });
+                if (!ok) return false;
+            }
         }
         if (!Drucken([&](int i) { return UstZeileSchreiben(i, erfolg); })) return false;
         if (!erfolg) {

@@ -44,6 +44,14 @@ struct tKontoblattindex {
         const DirGlied* Erster = nullptr;
     };
     std::array<std::vector<tAbschnitt>, BuchungsartenAnzahl> Abschnitte;
+    // Per class: every record's date lies in the year (JahrAnfang .. JahrEnde as the
+    // index was built) and none is earlier than the one before it. Then the lines of a
+    // sheet, which are its bookings of all classes in date order, those of one day in
+    // the order of the classes walked, can be taken straight from the class lists one
+    // step at a time: a sheet formatted away from the run needs no list of its entries.
+    std::array<bool, BuchungsartenAnzahl> Datumsfolge{};
+    tDatumscode JahrAnfang = 0;
+    tDatumscode JahrEnde = 0;
 };
 
 // The records of a class list by their places, asked for in rising order (as an
