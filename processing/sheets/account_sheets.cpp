@@ -167,10 +167,14 @@ void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
     const std::int32_t n = std::max<std::int32_t>(Konten.Kontenanzahl, 0);
     std::array<std::int32_t, 2> konten{};
     auto& anfang = x.Anfang[k];
+    auto& anzahl = x.Anzahl[k];
     auto& buchungen = x.Buchungen[k];
     auto& abschnitte = x.Abschnitte[k];
     anfang.assign(static_cast<std::size_t>(n) + 2, 0);
+    anzahl.assign(static_cast<std::size_t>(n) + 2, 0);
     abschnitte.clear();
+    // each account's place before, from which the next one's distance is kept
+    std::vector<std::uint32_t> vorige(static_cast<std::size_t>(n) + 1, 0);
     const tDatumscode jahrAnfang = Zeitraeume.JahrAnfang, jahrEnde = Zeitraeume.JahrEnde;
     // the day places of a sheet's entries tell the days of such a year apart
     bool folge = jahrAnfang > 0 && jahrEnde >= jahrAnfang && jahrEnde - jahrAnfang < Tagesplaetze;
@@ -181,21 +185,34 @@ void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
         folge = folge && b->Datum >= vorher && b->Datum <= jahrEnde;
         vorher = b->Datum;
         const int m = IndexkontenSammeln(*b, konten);
-        for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
+        for (int i = 0; i < m; ++i) {
+            const auto a = static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]);
+            ++anzahl[a + 1];
+            anfang[a + 1] += static_cast<std::uint32_t>(tIndexplaetze::Laenge(platz - vorige[a]));
+            vorige[a] = platz;
+        }
         const DirGlied* naechster = b->Naechster();
         if (naechster && naechster != b + 1) abschnitte.push_back({platz + 1, naechster});
         b = naechster;
     }
     x.Datumsfolge[k] = folge;
-    for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
-    // the second pass fills exactly the places the first one counted
+    for (std::size_t a = 1; a < anfang.size(); ++a) {
+        anfang[a] += anfang[a - 1];
+        anzahl[a] += anzahl[a - 1];
+    }
+    // the second pass fills exactly the bytes the first one counted
     buchungen.resize(anfang.back());
-    std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
+    std::vector<std::uint8_t*> stelle(static_cast<std::size_t>(n) + 1);
+    for (std::size_t a = 0; a < stelle.size(); ++a) stelle[a] = buchungen.data() + anfang[a];
+    std::fill(vorige.begin(), vorige.end(), 0);
     platz = 0;
     for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster(), ++platz) {
         const int m = IndexkontenSammeln(*b, konten);
-        for (int i = 0; i < m; ++i)
-            buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = platz;
+        for (int i = 0; i < m; ++i) {
+            const auto a = static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]);
+            stelle[a] = tIndexplaetze::Schreiben(stelle[a], platz - vorige[a]);
+            vorige[a] = platz;
+        }
     }
 }
 
@@ -354,9 +371,10 @@ class tKontoblatt {
         std::uint8_t Seite = 0;
         Buchungsarten Art = Buchungsarten::Aufwand;
         std::size_t Klasse = 0;  // its index
-        // The account's places in the index (a sheet of an account), with the booking
-        // taken last, whose second side may still follow.
-        std::uint32_t Platz = 0, Bis = 0;
+        // The account's places in the index (a sheet of an account) and the readers
+        // running ahead of them, with the booking taken last, whose second side may
+        // still follow.
+        tIndexplaetze Plaetze, VorausRecord, VorausText;
         tListenplatzzeiger Satz, VorausSatz, VorausTextsatz;
         const DirGlied* Offen = nullptr;
         std::uint8_t Schritt = 0;
@@ -784,24 +802,32 @@ class tKontoblatt {
     void KlasseDurchlaufen(Buchungsarten klasse, bool texte, F&& f) {
         const tKontoblattindex& x = Index();
         const auto k = static_cast<std::size_t>(KlasseIndex(klasse));
-        const auto& anfang = x.Anfang[k];
-        if (static_cast<std::size_t>(konto_) + 1 >= anfang.size()) return;
-        const auto von = anfang[static_cast<std::size_t>(konto_)];
-        const auto bis = anfang[static_cast<std::size_t>(konto_) + 1];
-        const auto& buchungen = x.Buchungen[k];
+        tIndexplaetze plaetze = x.Plaetze(k, konto_);
         // The bookings of one account lie scattered over the journal: the record a few
         // steps ahead and the text of the one after it are fetched while this one is
         // worked on, instead of waiting for each in turn.
-        constexpr std::size_t vorausRecord = 32, vorausText = 16;
+        tIndexplaetze vorausRecord = plaetze, vorausText = plaetze;
+        VorausSetzen(vorausRecord, vorausText);
         tListenplatzzeiger satz(x.Abschnitte[k]), vorausSatz(x.Abschnitte[k]), vorausTextsatz(x.Abschnitte[k]);
-        for (auto i = von; i < bis; ++i) {
-            if (i + vorausRecord < bis) __builtin_prefetch(vorausSatz(buchungen[i + vorausRecord]));
-            if (texte && i + vorausText < bis)
-                __builtin_prefetch(vorausTextsatz(buchungen[i + vorausText])->Textablage());
-            const DirGlied* b = satz(buchungen[i]);
+        while (!plaetze.Ende()) {
+            if (!vorausRecord.Ende()) __builtin_prefetch(vorausSatz(vorausRecord.Naechster()));
+            if (!vorausText.Ende()) {
+                if (texte)
+                    __builtin_prefetch(vorausTextsatz(vorausText.Naechster())->Textablage());
+                else
+                    vorausText.Naechster();
+            }
+            const DirGlied* b = satz(plaetze.Naechster());
             if (!BlattFilter(b)) continue;
             if (!f(b)) return;
         }
+    }
+
+    // The readers that run ahead of an account's places: the record of the place 32
+    // steps ahead, the text of the one 16 steps ahead.
+    static void VorausSetzen(tIndexplaetze& record, tIndexplaetze& text) {
+        for (int n = 0; n < 32 && !record.Ende(); ++n) record.Naechster();
+        for (int n = 0; n < 16 && !text.Ende(); ++n) text.Naechster();
     }
 
     void Reservieren(std::size_t n) {
@@ -825,10 +851,8 @@ class tKontoblatt {
     // large sheet are not moved again and again while they grow.
     void EintraegeVorbereiten() {
         const tKontoblattindex& x = Index();
-        const auto konto = static_cast<std::size_t>(konto_);
         std::size_t n = 0;
-        for (const auto& anfang : x.Anfang)
-            if (konto + 1 < anfang.size()) n += anfang[konto + 1] - anfang[konto];
+        for (std::size_t k = 0; k < x.Anzahl.size(); ++k) n += x.Eintraege(k, konto_);
         Reservieren(n);
     }
 
@@ -915,11 +939,8 @@ class tKontoblatt {
                 if (ganz) {
                     q.Weg = x.Koepfe[k];
                 } else {
-                    const auto& anfang = x.Anfang[k];
-                    if (static_cast<std::size_t>(konto_) + 1 < anfang.size()) {
-                        q.Platz = anfang[static_cast<std::size_t>(konto_)];
-                        q.Bis = anfang[static_cast<std::size_t>(konto_) + 1];
-                    }
+                    q.Plaetze = q.VorausRecord = q.VorausText = x.Plaetze(k, konto_);
+                    VorausSetzen(q.VorausRecord, q.VorausText);
                     q.Satz = q.VorausSatz = q.VorausTextsatz = tListenplatzzeiger(x.Abschnitte[k]);
                 }
                 quellen_[l][static_cast<std::size_t>(quellenzahl_[l]++)] = q;
@@ -945,9 +966,6 @@ class tKontoblatt {
             q.Weg = nullptr;
             return;
         }
-        const tKontoblattindex& x = Index();
-        const auto& buchungen = x.Buchungen[q.Klasse];
-        constexpr std::uint32_t vorausRecord = 32, vorausText = 16;
         for (;;) {
             // a booking on both sides of the account: its credit entry, then its debit one
             if (q.Offen) {
@@ -967,11 +985,10 @@ class tKontoblatt {
                     return;
                 }
             }
-            if (q.Platz >= q.Bis) return;
-            const std::uint32_t i = q.Platz++;
-            if (i + vorausRecord < q.Bis) __builtin_prefetch(q.VorausSatz(buchungen[i + vorausRecord]));
-            if (i + vorausText < q.Bis) __builtin_prefetch(q.VorausTextsatz(buchungen[i + vorausText])->Textablage());
-            const DirGlied* b = q.Satz(buchungen[i]);
+            if (q.Plaetze.Ende()) return;
+            if (!q.VorausRecord.Ende()) __builtin_prefetch(q.VorausSatz(q.VorausRecord.Naechster()));
+            if (!q.VorausText.Ende()) __builtin_prefetch(q.VorausTextsatz(q.VorausText.Naechster())->Textablage());
+            const DirGlied* b = q.Satz(q.Plaetze.Naechster());
             if (!BlattFilter(b)) continue;
             q.Offen = b;
             q.Schritt = 0;
