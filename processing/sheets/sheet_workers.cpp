@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <string_view>
@@ -98,10 +97,13 @@ class tKontoblattvorlauf {
         tPlatz& p = plaetze_[genommen_];
         std::unique_lock<std::mutex> sperre(m_);
         for (;;) {
-            fertig_.wait(sperre, [&p] { return !p.Stuecke.empty() || p.Fertig; });
-            while (!p.Stuecke.empty()) {
-                std::string stueck = std::move(p.Stuecke.front());
-                p.Stuecke.pop_front();
+            fertig_.wait(sperre, [&p] { return p.Gelesen < p.Stuecke.size() || p.Fertig; });
+            while (p.Gelesen < p.Stuecke.size()) {
+                std::string stueck = std::move(p.Stuecke[p.Gelesen++]);
+                if (p.Gelesen == p.Stuecke.size()) {
+                    p.Stuecke.clear();
+                    p.Gelesen = 0;
+                }
                 // the workers are woken only when room they may wait for is made
                 const bool gesamtVoll = gesamt_ >= gesamtgrenze_, blattVoll = p.Offen > grenze_;
                 p.Offen -= stueck.size();
@@ -111,7 +113,10 @@ class tKontoblattvorlauf {
                 AusgabedateiBytesSchreiben(stueck.data(), stueck.size());
                 stueck.clear();
                 sperre.lock();
-                if (frei_.size() < threads_.size()) frei_.push_back(std::move(stueck));
+                // kept, however many: the pieces alive at once are bounded by the limits,
+                // and a piece freed here and made anew by another worker came from that
+                // worker's memory, so that over the loop every worker's memory held some
+                frei_.push_back(std::move(stueck));
             }
             if (p.Fertig) break;
         }
@@ -148,7 +153,11 @@ class tKontoblattvorlauf {
   private:
     // One account's sheet: its bytes not yet written, and when finished what it leaves.
     struct tPlatz {
-        std::deque<std::string> Stuecke;
+        // The pieces handed on, of which the first `Gelesen` are written (and empty). A
+        // queue of its own per sheet: a deque took half a kilobyte for each account at
+        // the start of the loop, before any sheet had a piece.
+        std::vector<std::string> Stuecke;
+        std::size_t Gelesen = 0;
         std::size_t Offen = 0;
         bool Fertig = false;
         tBlattergebnis Ergebnis;
