@@ -145,15 +145,21 @@ int IndexkontenSammeln(const DirGlied& b, std::array<std::int32_t, 2>& konten) {
     return n;
 }
 
+// The account is an automatic VAT account that can receive the VAT share of a booking
+// of the VAT kind in the half of the VAT year.
+bool MwstEmpfaenger(std::int32_t konto, tU art, int h) {
+    if (art == tU::Null) return false;
+    for (int richtung = 0; richtung < 2; ++richtung)
+        if (Mwstkonto(richtung, art, h) == konto || Mwstkonto(richtung, tU::Voll, h) == konto) return true;
+    return false;
+}
+
 // The account is one of the booking's sides or an automatic VAT account that can
 // receive its VAT share.
 bool KontoBetrifft(const DirGlied& b, std::int32_t konto, tHaelftenmerker& haelfte) {
     if (b.Soll == konto || b.Haben == konto) return true;
     if (b.Mwstart == tU::Null) return false;
-    const int h = haelfte(b.Datum);
-    for (int richtung = 0; richtung < 2; ++richtung)
-        if (Mwstkonto(richtung, b.Mwstart, h) == konto || Mwstkonto(richtung, tU::Voll, h) == konto) return true;
-    return false;
+    return MwstEmpfaenger(konto, b.Mwstart, haelfte(b.Datum));
 }
 
 bool IndexAktuell(const tKontoblattindex& x) {
@@ -384,6 +390,10 @@ class tKontoblatt {
     bool strom_ = false;
     bool ganzerWeg_ = false;  // the sources walk the whole class lists
     bool vst_ = false, ust_ = false;
+    // MwstEmpfaenger of the sheet's account by half and VAT kind, for the walk of a VAT
+    // account over most of the journal.
+    static constexpr std::size_t Mwstarten = 6;
+    std::array<std::array<bool, Mwstarten>, 2> empfaenger_{};
     std::array<std::array<tQuelle, BuchungsartenAnzahl>, 2> quellen_{};
     std::array<int, 2> quellenzahl_{};
     std::array<int, 2> wahl_{-1, -1};  // the source of each list's current line
@@ -928,6 +938,10 @@ class tKontoblatt {
         const tKontoblattindex& x = Index();
         strom_ = true;
         ganzerWeg_ = ganz;
+        if (ganz)
+            for (std::size_t h = 0; h < 2; ++h)
+                for (std::size_t art = 0; art < Mwstarten; ++art)
+                    empfaenger_[h][art] = MwstEmpfaenger(konto_, static_cast<tU>(art), static_cast<int>(h));
         for (std::size_t l = 0; l < 2; ++l) {
             quellenzahl_[l] = 0;
             if (l == 1 && !T_) continue;
@@ -955,9 +969,18 @@ class tKontoblatt {
         q.Buchung = nullptr;
         if (ganzerWeg_) {
             for (const DirGlied* b = q.Weg; b; b = b->Naechster()) {
-                if (!KontoBetrifft(*b, konto_, haelfte_) || !BlattFilter(b)) continue;
+                // KontoBetrifft from the table; the sheet's period last, since it filters
+                // least (the three tests ask nothing that changes while the loop runs)
+                if (b->Soll != konto_ && b->Haben != konto_) {
+                    if (b->Mwstart == tU::Null) continue;
+                    const auto art = static_cast<std::size_t>(b->Mwstart);
+                    const int h = haelfte_(b->Datum);
+                    if (!(art < Mwstarten ? empfaenger_[static_cast<std::size_t>(h)][art]
+                                          : MwstEmpfaenger(konto_, b->Mwstart, h)))
+                        continue;
+                }
                 const int seite = UstSeite(q.Art, b);
-                if (seite < 0 || !ListeNimmt(liste, seite)) continue;
+                if (seite < 0 || !ListeNimmt(liste, seite) || !BlattFilter(b)) continue;
                 q.Buchung = b;
                 q.Seite = static_cast<std::uint8_t>(seite);
                 q.Weg = b->Naechster();
@@ -1325,8 +1348,8 @@ class tKontoblatt {
     }
 
     bool UstAnteilPruefen(const DirGlied* b) const {
-        const int d = InMenge(konto_, Menge::VORSTEUERKONTO) ? 1 : 0;
-        const int d2 = b->AndereMwst ? (InMenge(konto_, Menge::UMSATZSTEUERKONTO) ? 1 : 0) : d;
+        const int d = vst_ ? 1 : 0;
+        const int d2 = b->AndereMwst ? (ust_ ? 1 : 0) : d;
         const int n = haelfte_(b->Datum);
         const tU k = b->Mwstart;
         if (k == tU::Null) return false;
