@@ -106,8 +106,8 @@ class tKontoblattvorlauf {
                 }
                 // the workers are woken only when room they may wait for is made
                 const bool gesamtVoll = gesamt_ >= gesamtgrenze_, blattVoll = p.Offen > grenze_;
-                p.Offen -= stueck.size();
-                gesamt_ -= stueck.size();
+                p.Offen -= stueck.capacity();
+                gesamt_ -= stueck.capacity();
                 if ((gesamtVoll && gesamt_ < gesamtgrenze_) || (blattVoll && p.Offen <= grenze_)) arbeit_.notify_all();
                 sperre.unlock();
                 AusgabedateiBytesSchreiben(stueck.data(), stueck.size());
@@ -249,8 +249,10 @@ class tKontoblattvorlauf {
         tPlatz& p = plaetze_[i];
         std::unique_lock<std::mutex> sperre(m_);
         if (halt_) throw tAngehalten{};
-        p.Offen += stueck.size();
-        gesamt_ += stueck.size();
+        // the memory the piece holds: the last piece of a sheet is seldom full, and the
+        // many small sheets of a large chart would otherwise hold many pieces of little
+        p.Offen += stueck.capacity();
+        gesamt_ += stueck.capacity();
         p.Stuecke.push_back(std::move(stueck));
         stueck.clear();
         if (!frei_.empty()) {
