@@ -168,8 +168,9 @@ bool IndexAktuell(const tKontoblattindex& x) {
            x.Speicher.lock() == Journaldaten.Speicher;
 }
 
-// The index of one class; the classes are independent of each other.
-void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
+// The index of one class; the classes are independent of each other. With `auswahl`
+// only the accounts with a nonzero byte there get their entries.
+void KlassenindexBauen(tKontoblattindex& x, std::size_t k, const std::vector<std::uint8_t>* auswahl) {
     const std::int32_t n = std::max<std::int32_t>(Konten.Kontenanzahl, 0);
     std::array<std::int32_t, 2> konten{};
     auto& anfang = x.Anfang[k];
@@ -193,6 +194,7 @@ void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
         const int m = IndexkontenSammeln(*b, konten);
         for (int i = 0; i < m; ++i) {
             const auto a = static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]);
+            if (auswahl && (a >= auswahl->size() || !(*auswahl)[a])) continue;
             ++anzahl[a + 1];
             anfang[a + 1] += static_cast<std::uint32_t>(tIndexplaetze::Laenge(platz - vorige[a]));
             vorige[a] = platz;
@@ -216,6 +218,7 @@ void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
         const int m = IndexkontenSammeln(*b, konten);
         for (int i = 0; i < m; ++i) {
             const auto a = static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]);
+            if (auswahl && (a >= auswahl->size() || !(*auswahl)[a])) continue;
             stelle[a] = tIndexplaetze::Schreiben(stelle[a], platz - vorige[a]);
             vorige[a] = platz;
         }
@@ -223,18 +226,18 @@ void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
 }
 
 // With `threads` above 1 the classes are indexed side by side; the caller waits.
-void IndexBauen(tKontoblattindex& x, unsigned threads) {
+void IndexBauen(tKontoblattindex& x, unsigned threads, const std::vector<std::uint8_t>* auswahl = nullptr) {
     std::vector<std::thread> helfer;
     std::size_t k = 0;
     if (threads > 1) {
         try {
             for (; k + 1 < static_cast<std::size_t>(BuchungsartenAnzahl) && helfer.size() + 1 < threads; ++k)
-                helfer.emplace_back([&x, k] { KlassenindexBauen(x, k); });
+                helfer.emplace_back([&x, k, auswahl] { KlassenindexBauen(x, k, auswahl); });
         } catch (const std::system_error&) {
             // no thread to be had: the rest is built here
         }
     }
-    for (; k < static_cast<std::size_t>(BuchungsartenAnzahl); ++k) KlassenindexBauen(x, k);
+    for (; k < static_cast<std::size_t>(BuchungsartenAnzahl); ++k) KlassenindexBauen(x, k, auswahl);
     for (std::thread& t : helfer) t.join();
     x.Speicher = Journaldaten.Speicher;
     x.Koepfe = Journaldaten.Journal;
@@ -1537,6 +1540,10 @@ const tKontoblattindex& KontoblattindexAktuell(unsigned threads) {
     tKontoblattindex& x = Kontoblaetter.Index;
     if (!IndexAktuell(x)) IndexBauen(x, threads);
     return x;
+}
+
+void TeilindexBauen(tKontoblattindex& x, const std::vector<std::uint8_t>& auswahl, unsigned threads) {
+    IndexBauen(x, threads, &auswahl);
 }
 
 std::string BelegnummerAbtrennen(std::string& text, bool entfernen) {

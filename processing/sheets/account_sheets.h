@@ -303,4 +303,9 @@ std::string BelegnummerAbtrennen(std::string& text, bool entfernen);
 // `threads` threads).
 const tKontoblattindex& KontoblattindexAktuell(unsigned threads = 1);
 
+// An index of the journal as loaded now in which only the accounts with a nonzero byte
+// in `auswahl` (by account) have entries: a loop over every account needs the entries
+// of a few accounts at a time, and the whole index of a large year is large.
+void TeilindexBauen(tKontoblattindex& x, const std::vector<std::uint8_t>& auswahl, unsigned threads = 1);
+
 }  // namespace km

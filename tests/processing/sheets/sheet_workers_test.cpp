@@ -97,8 +97,10 @@ protected:
         Vorlaufeinstellung.Stueckgroesse = stueck;
         Vorlaufeinstellung.Puffergrenze = grenze;
         Vorlaufeinstellung.Gesamtgrenze = grenze * 2;
-        // with small pieces also few entries at once, so that workers wait for them
+        // with small pieces also few entries at once, so that workers wait for them, and
+        // the index in parts of a few accounts, so that they wait for those too
         Vorlaufeinstellung.Eintragsgrenze = stueck < 64 ? 8 : std::size_t{1} << 19;
+        Vorlaufeinstellung.Indexteil = stueck < 64 ? 1 : std::size_t{1} << 17;
         Zeitraeume.AnzahlMwst = {};
         MwstHilfen.MwstFaktorFehlt = false;
         Schirm.Kontozeilen.clear();
