@@ -602,9 +602,8 @@ TEST_F(Kontoblatt, TheIndexFindsEveryBookingOverThePiecesOfTheJournal) {
 // The index keeps an account's places as distances from the place before, in one to
 // five bytes. Each length and each step from one length to the next, read back in turn.
 TEST(Indexplaetze, DistancesOfEveryLengthComeBack) {
-    const std::vector<std::uint32_t> plaetze = {0,         1,         2,         129,       257,
-                                                16640,     33024,     2130175,   4227327,   272662782,
-                                                541098238, 541098239, 0xFFFFFFFFu};
+    const std::vector<std::uint32_t> plaetze = {
+        0, 1, 2, 129, 257, 16640, 33024, 2130175, 4227327, 272662782, 541098238, 541098239, 0xFFFFFFFFu};
     std::vector<std::uint8_t> bytes;
     std::uint32_t vorher = 0;
     for (std::uint32_t p : plaetze) {
