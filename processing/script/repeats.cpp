@@ -198,19 +198,17 @@ bool GegenstandslisteSchreiben(tSkriptlauf& lauf, std::vector<tGegenstandsknoten
 
 // The booking lists of the four classes, walked together day by day.
 struct tBuchungsquelle {
-    // Either a range of the per-account index or a class list.
-    const tUngenullterVektor<std::uint32_t>* Vektor = nullptr;
-    std::size_t Pos = 0, Ende = 0;
-    // the records of the index's places; it only moves on, as Pos does
-    mutable tListenplatzzeiger Satz;
+    // Either the account's places of the per-account index or a class list.
+    bool Index = false;
+    tIndexplaetze Plaetze;
+    const DirGlied* Platzsatz = nullptr;  // the record of the place read last
+    // the records of the index's places; it only moves on, as the places do
+    tListenplatzzeiger Satz;
     const DirGlied* Glied = nullptr;
-    const DirGlied* Kopf() const {
-        if (Vektor) return Pos < Ende ? Satz((*Vektor)[Pos]) : nullptr;
-        return Glied;
-    }
+    const DirGlied* Kopf() const { return Index ? Platzsatz : Glied; }
     void Weiter() {
-        if (Vektor)
-            ++Pos;
+        if (Index)
+            Platzsatz = Plaetze.Ende() ? nullptr : Satz(Plaetze.Naechster());
         else if (Glied)
             Glied = Glied->Naechster();
     }
@@ -549,13 +547,10 @@ bool BuchungenWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text)
         for (int k = 0; k < BuchungsartenAnzahl; ++k) {
             const auto ks = static_cast<std::size_t>(k);
             if (!Skripteinstellungen.Buchtypfilter[ks]) continue;
-            const auto& anfang = x.Anfang[ks];
-            const auto a = static_cast<std::size_t>(konto);
-            if (a + 1 >= anfang.size()) continue;
-            quellen[ks].Vektor = &x.Buchungen[ks];
+            quellen[ks].Index = true;
+            quellen[ks].Plaetze = x.Plaetze(ks, konto);
             quellen[ks].Satz = tListenplatzzeiger(x.Abschnitte[ks]);
-            quellen[ks].Pos = anfang[a];
-            quellen[ks].Ende = std::min<std::size_t>(anfang[a + 1], x.Buchungen[ks].size());
+            quellen[ks].Weiter();
         }
     } else {
         for (int k = 0; k < BuchungsartenAnzahl; ++k) {

@@ -145,15 +145,21 @@ int IndexkontenSammeln(const DirGlied& b, std::array<std::int32_t, 2>& konten) {
     return n;
 }
 
+// The account is an automatic VAT account that can receive the VAT share of a booking
+// of the VAT kind in the half of the VAT year.
+bool MwstEmpfaenger(std::int32_t konto, tU art, int h) {
+    if (art == tU::Null) return false;
+    for (int richtung = 0; richtung < 2; ++richtung)
+        if (Mwstkonto(richtung, art, h) == konto || Mwstkonto(richtung, tU::Voll, h) == konto) return true;
+    return false;
+}
+
 // The account is one of the booking's sides or an automatic VAT account that can
 // receive its VAT share.
 bool KontoBetrifft(const DirGlied& b, std::int32_t konto, tHaelftenmerker& haelfte) {
     if (b.Soll == konto || b.Haben == konto) return true;
     if (b.Mwstart == tU::Null) return false;
-    const int h = haelfte(b.Datum);
-    for (int richtung = 0; richtung < 2; ++richtung)
-        if (Mwstkonto(richtung, b.Mwstart, h) == konto || Mwstkonto(richtung, tU::Voll, h) == konto) return true;
-    return false;
+    return MwstEmpfaenger(konto, b.Mwstart, haelfte(b.Datum));
 }
 
 bool IndexAktuell(const tKontoblattindex& x) {
@@ -162,55 +168,84 @@ bool IndexAktuell(const tKontoblattindex& x) {
            x.Speicher.lock() == Journaldaten.Speicher;
 }
 
-// The index of one class; the classes are independent of each other.
-void KlassenindexBauen(tKontoblattindex& x, std::size_t k) {
+// The index of one class; the classes are independent of each other. With `auswahl`
+// only the accounts with a nonzero byte there get their entries.
+void KlassenindexBauen(tKontoblattindex& x, std::size_t k, const std::vector<std::uint8_t>* auswahl) {
     const std::int32_t n = std::max<std::int32_t>(Konten.Kontenanzahl, 0);
     std::array<std::int32_t, 2> konten{};
     auto& anfang = x.Anfang[k];
+    auto& anzahl = x.Anzahl[k];
     auto& buchungen = x.Buchungen[k];
     auto& abschnitte = x.Abschnitte[k];
     anfang.assign(static_cast<std::size_t>(n) + 2, 0);
+    anzahl.assign(static_cast<std::size_t>(n) + 2, 0);
     abschnitte.clear();
+    // each account's place before, from which the next one's distance is kept
+    std::vector<std::uint32_t> vorige(static_cast<std::size_t>(n) + 1, 0);
+    const tDatumscode jahrAnfang = Zeitraeume.JahrAnfang, jahrEnde = Zeitraeume.JahrEnde;
+    // the day places of a sheet's entries tell the days of such a year apart
+    bool folge = jahrAnfang > 0 && jahrEnde >= jahrAnfang && jahrEnde - jahrAnfang < Tagesplaetze;
+    tDatumscode vorher = jahrAnfang;
     std::uint32_t platz = 0;
     for (const DirGlied* b = Journaldaten.Journal[k]; b; ++platz) {
         if (platz == 0) abschnitte.push_back({0, b});
+        folge = folge && b->Datum >= vorher && b->Datum <= jahrEnde;
+        vorher = b->Datum;
         const int m = IndexkontenSammeln(*b, konten);
-        for (int i = 0; i < m; ++i) ++anfang[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]) + 1];
+        for (int i = 0; i < m; ++i) {
+            const auto a = static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]);
+            if (auswahl && (a >= auswahl->size() || !(*auswahl)[a])) continue;
+            ++anzahl[a + 1];
+            anfang[a + 1] += static_cast<std::uint32_t>(tIndexplaetze::Laenge(platz - vorige[a]));
+            vorige[a] = platz;
+        }
         const DirGlied* naechster = b->Naechster();
         if (naechster && naechster != b + 1) abschnitte.push_back({platz + 1, naechster});
         b = naechster;
     }
-    for (std::size_t a = 1; a < anfang.size(); ++a) anfang[a] += anfang[a - 1];
-    // the second pass fills exactly the places the first one counted
+    x.Datumsfolge[k] = folge;
+    for (std::size_t a = 1; a < anfang.size(); ++a) {
+        anfang[a] += anfang[a - 1];
+        anzahl[a] += anzahl[a - 1];
+    }
+    // the second pass fills exactly the bytes the first one counted
     buchungen.resize(anfang.back());
-    std::vector<std::uint32_t> stelle(anfang.begin(), anfang.end() - 1);
+    std::vector<std::uint8_t*> stelle(static_cast<std::size_t>(n) + 1);
+    for (std::size_t a = 0; a < stelle.size(); ++a) stelle[a] = buchungen.data() + anfang[a];
+    std::fill(vorige.begin(), vorige.end(), 0);
     platz = 0;
     for (const DirGlied* b = Journaldaten.Journal[k]; b; b = b->Naechster(), ++platz) {
         const int m = IndexkontenSammeln(*b, konten);
-        for (int i = 0; i < m; ++i)
-            buchungen[stelle[static_cast<std::size_t>(konten[static_cast<std::size_t>(i)])]++] = platz;
+        for (int i = 0; i < m; ++i) {
+            const auto a = static_cast<std::size_t>(konten[static_cast<std::size_t>(i)]);
+            if (auswahl && (a >= auswahl->size() || !(*auswahl)[a])) continue;
+            stelle[a] = tIndexplaetze::Schreiben(stelle[a], platz - vorige[a]);
+            vorige[a] = platz;
+        }
     }
 }
 
 // With `threads` above 1 the classes are indexed side by side; the caller waits.
-void IndexBauen(tKontoblattindex& x, unsigned threads) {
+void IndexBauen(tKontoblattindex& x, unsigned threads, const std::vector<std::uint8_t>* auswahl = nullptr) {
     std::vector<std::thread> helfer;
     std::size_t k = 0;
     if (threads > 1) {
         try {
             for (; k + 1 < static_cast<std::size_t>(BuchungsartenAnzahl) && helfer.size() + 1 < threads; ++k)
-                helfer.emplace_back([&x, k] { KlassenindexBauen(x, k); });
+                helfer.emplace_back([&x, k, auswahl] { KlassenindexBauen(x, k, auswahl); });
         } catch (const std::system_error&) {
             // no thread to be had: the rest is built here
         }
     }
-    for (; k < static_cast<std::size_t>(BuchungsartenAnzahl); ++k) KlassenindexBauen(x, k);
+    for (; k < static_cast<std::size_t>(BuchungsartenAnzahl); ++k) KlassenindexBauen(x, k, auswahl);
     for (std::thread& t : helfer) t.join();
     x.Speicher = Journaldaten.Speicher;
     x.Koepfe = Journaldaten.Journal;
     x.GeladeneBuchungen = Journaldaten.GeladeneBuchungen;
     x.Kontenanzahl = Konten.Kontenanzahl;
     x.Automatikkonten = Konten.Automatikkonten;
+    x.JahrAnfang = Zeitraeume.JahrAnfang;
+    x.JahrEnde = Zeitraeume.JahrEnde;
 }
 
 // ---------------------------------------------------------------------------------
@@ -333,6 +368,38 @@ class tKontoblatt {
     std::array<std::int32_t, 2> voraus_{-1, -1};
     std::array<std::int32_t, 2> vorausText_{-1, -1};
     std::array<std::array<std::int32_t, Tagesplaetze>, 2> tagesindex_{};
+
+    // A sheet formatted away from the run whose class lists are in date order takes
+    // its lines straight from them (see tKontoblattindex::Datumsfolge): per list of the
+    // sheet, one source for each class walked, in the order walked, each holding its
+    // next entry; a line is the earliest of them, the first source on a tie. A busy
+    // year's VAT account lists most of the year, and its entries (twelve bytes each)
+    // were the largest memory the sheets took.
+    struct tQuelle {
+        const DirGlied* Buchung = nullptr;  // the next entry; none when the source is done
+        std::uint8_t Seite = 0;
+        Buchungsarten Art = Buchungsarten::Aufwand;
+        std::size_t Klasse = 0;  // its index
+        // The account's places in the index (a sheet of an account) and the readers
+        // running ahead of them, with the booking taken last, whose second side may
+        // still follow.
+        tIndexplaetze Plaetze, VorausRecord, VorausText;
+        tListenplatzzeiger Satz, VorausSatz, VorausTextsatz;
+        const DirGlied* Offen = nullptr;
+        std::uint8_t Schritt = 0;
+        // The next record of the whole class list (a VAT account's walk).
+        const DirGlied* Weg = nullptr;
+    };
+    bool strom_ = false;
+    bool ganzerWeg_ = false;  // the sources walk the whole class lists
+    bool vst_ = false, ust_ = false;
+    // MwstEmpfaenger of the sheet's account by half and VAT kind, for the walk of a VAT
+    // account over most of the journal.
+    static constexpr std::size_t Mwstarten = 6;
+    std::array<std::array<bool, Mwstarten>, 2> empfaenger_{};
+    std::array<std::array<tQuelle, BuchungsartenAnzahl>, 2> quellen_{};
+    std::array<int, 2> quellenzahl_{};
+    std::array<int, 2> wahl_{-1, -1};  // the source of each list's current line
 
     tGenaueSumme sollSumme_, habenSumme_, zwischenstand_, sollZug_, habenZug_;
     double mengeZu_ = 0.0, mengeAb_ = 0.0;
@@ -748,24 +815,32 @@ class tKontoblatt {
     void KlasseDurchlaufen(Buchungsarten klasse, bool texte, F&& f) {
         const tKontoblattindex& x = Index();
         const auto k = static_cast<std::size_t>(KlasseIndex(klasse));
-        const auto& anfang = x.Anfang[k];
-        if (static_cast<std::size_t>(konto_) + 1 >= anfang.size()) return;
-        const auto von = anfang[static_cast<std::size_t>(konto_)];
-        const auto bis = anfang[static_cast<std::size_t>(konto_) + 1];
-        const auto& buchungen = x.Buchungen[k];
+        tIndexplaetze plaetze = x.Plaetze(k, konto_);
         // The bookings of one account lie scattered over the journal: the record a few
         // steps ahead and the text of the one after it are fetched while this one is
         // worked on, instead of waiting for each in turn.
-        constexpr std::size_t vorausRecord = 32, vorausText = 16;
+        tIndexplaetze vorausRecord = plaetze, vorausText = plaetze;
+        VorausSetzen(vorausRecord, vorausText);
         tListenplatzzeiger satz(x.Abschnitte[k]), vorausSatz(x.Abschnitte[k]), vorausTextsatz(x.Abschnitte[k]);
-        for (auto i = von; i < bis; ++i) {
-            if (i + vorausRecord < bis) __builtin_prefetch(vorausSatz(buchungen[i + vorausRecord]));
-            if (texte && i + vorausText < bis)
-                __builtin_prefetch(vorausTextsatz(buchungen[i + vorausText])->Textablage());
-            const DirGlied* b = satz(buchungen[i]);
+        while (!plaetze.Ende()) {
+            if (!vorausRecord.Ende()) __builtin_prefetch(vorausSatz(vorausRecord.Naechster()));
+            if (!vorausText.Ende()) {
+                if (texte)
+                    __builtin_prefetch(vorausTextsatz(vorausText.Naechster())->Textablage());
+                else
+                    vorausText.Naechster();
+            }
+            const DirGlied* b = satz(plaetze.Naechster());
             if (!BlattFilter(b)) continue;
             if (!f(b)) return;
         }
+    }
+
+    // The readers that run ahead of an account's places: the record of the place 32
+    // steps ahead, the text of the one 16 steps ahead.
+    static void VorausSetzen(tIndexplaetze& record, tIndexplaetze& text) {
+        for (int n = 0; n < 32 && !record.Ende(); ++n) record.Naechster();
+        for (int n = 0; n < 16 && !text.Ende(); ++n) text.Naechster();
     }
 
     void Reservieren(std::size_t n) {
@@ -789,10 +864,8 @@ class tKontoblatt {
     // large sheet are not moved again and again while they grow.
     void EintraegeVorbereiten() {
         const tKontoblattindex& x = Index();
-        const auto konto = static_cast<std::size_t>(konto_);
         std::size_t n = 0;
-        for (const auto& anfang : x.Anfang)
-            if (konto + 1 < anfang.size()) n += anfang[konto + 1] - anfang[konto];
+        for (std::size_t k = 0; k < x.Anzahl.size(); ++k) n += x.Eintraege(k, konto_);
         Reservieren(n);
     }
 
@@ -810,13 +883,153 @@ class tKontoblatt {
     }
 
     // --- lines ---
-    bool ListeLeer(int i) const { return zeiger_[static_cast<std::size_t>(i)] < 0; }
-    const tEintrag& Aktuell(int i) const {
+    bool ListeLeer(int i) const {
+        return strom_ ? wahl_[static_cast<std::size_t>(i)] < 0 : zeiger_[static_cast<std::size_t>(i)] < 0;
+    }
+    tEintrag Aktuell(int i) const {
+        if (strom_) {
+            const tQuelle& q =
+                quellen_[static_cast<std::size_t>(i)][static_cast<std::size_t>(wahl_[static_cast<std::size_t>(i)])];
+            return tEintrag{q.Buchung, -1, q.Seite};
+        }
         return eintraege_[static_cast<std::size_t>(zeiger_[static_cast<std::size_t>(i)])];
     }
     void Weiter(int i) {
+        if (strom_) {
+            const auto l = static_cast<std::size_t>(i);
+            Vorruecken(quellen_[l][static_cast<std::size_t>(wahl_[l])], i);
+            wahl_[l] = Waehlen(i);
+            return;
+        }
         zeiger_[static_cast<std::size_t>(i)] = Aktuell(i).Naechster;
         VorausHolen(i);
+    }
+    // The line after the current one of list 0 is of the same day.
+    bool NaechsterAmSelbenTag() {
+        if (!strom_) {
+            const tEintrag& jetzt = eintraege_[static_cast<std::size_t>(zeiger_[0])];
+            return jetzt.Naechster >= 0 &&
+                   eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung()->Datum == jetzt.Buchung()->Datum;
+        }
+        // every other source's next entry is of that day or later, and so is the one
+        // after the current entry in its own source
+        const auto w = static_cast<std::size_t>(wahl_[0]);
+        const tDatumscode tag = quellen_[0][w].Buchung->Datum;
+        for (int s = 0; s < quellenzahl_[0]; ++s) {
+            const tQuelle& q = quellen_[0][static_cast<std::size_t>(s)];
+            if (static_cast<std::size_t>(s) != w && q.Buchung && q.Buchung->Datum == tag) return true;
+        }
+        tQuelle danach = quellen_[0][w];
+        Vorruecken(danach, 0);
+        return danach.Buchung && danach.Buchung->Datum == tag;
+    }
+
+    // --- a sheet's lines straight from the class lists ---
+    template <std::size_t N>
+    bool StromMoeglich(const std::array<Buchungsarten, N>& klassen) const {
+        if (!puffer_) return false;
+        const tKontoblattindex& x = Index();
+        if (x.JahrAnfang != Zeitraeume.JahrAnfang || x.JahrEnde != Zeitraeume.JahrEnde) return false;
+        for (Buchungsarten k : klassen)
+            if (!x.Datumsfolge[static_cast<std::size_t>(KlasseIndex(k))]) return false;
+        return true;
+    }
+    // `ganz`: the sources walk the whole class lists (a VAT account), otherwise the
+    // account's places of the index.
+    template <std::size_t N>
+    void StromAnlegen(const std::array<Buchungsarten, N>& klassen, bool ganz) {
+        const tKontoblattindex& x = Index();
+        strom_ = true;
+        ganzerWeg_ = ganz;
+        if (ganz)
+            for (std::size_t h = 0; h < 2; ++h)
+                for (std::size_t art = 0; art < Mwstarten; ++art)
+                    empfaenger_[h][art] = MwstEmpfaenger(konto_, static_cast<tU>(art), static_cast<int>(h));
+        for (std::size_t l = 0; l < 2; ++l) {
+            quellenzahl_[l] = 0;
+            if (l == 1 && !T_) continue;
+            for (Buchungsarten klasse : klassen) {
+                const auto k = static_cast<std::size_t>(KlasseIndex(klasse));
+                tQuelle q;
+                q.Art = klasse;
+                q.Klasse = k;
+                if (ganz) {
+                    q.Weg = x.Koepfe[k];
+                } else {
+                    q.Plaetze = q.VorausRecord = q.VorausText = x.Plaetze(k, konto_);
+                    VorausSetzen(q.VorausRecord, q.VorausText);
+                    q.Satz = q.VorausSatz = q.VorausTextsatz = tListenplatzzeiger(x.Abschnitte[k]);
+                }
+                quellen_[l][static_cast<std::size_t>(quellenzahl_[l]++)] = q;
+            }
+        }
+    }
+    // Whether list `liste` takes an entry of the side: in the T layout each side has
+    // a list of its own, otherwise list 0 takes both.
+    bool ListeNimmt(int liste, int seite) const { return T_ ? seite == liste : liste == 0; }
+    // The source's next entry for the list.
+    void Vorruecken(tQuelle& q, int liste) {
+        q.Buchung = nullptr;
+        if (ganzerWeg_) {
+            for (const DirGlied* b = q.Weg; b; b = b->Naechster()) {
+                // KontoBetrifft from the table; the sheet's period last, since it filters
+                // least (the three tests ask nothing that changes while the loop runs)
+                if (b->Soll != konto_ && b->Haben != konto_) {
+                    if (b->Mwstart == tU::Null) continue;
+                    const auto art = static_cast<std::size_t>(b->Mwstart);
+                    const int h = haelfte_(b->Datum);
+                    if (!(art < Mwstarten ? empfaenger_[static_cast<std::size_t>(h)][art]
+                                          : MwstEmpfaenger(konto_, b->Mwstart, h)))
+                        continue;
+                }
+                const int seite = UstSeite(q.Art, b);
+                if (seite < 0 || !ListeNimmt(liste, seite) || !BlattFilter(b)) continue;
+                q.Buchung = b;
+                q.Seite = static_cast<std::uint8_t>(seite);
+                q.Weg = b->Naechster();
+                return;
+            }
+            q.Weg = nullptr;
+            return;
+        }
+        for (;;) {
+            // a booking on both sides of the account: its credit entry, then its debit one
+            if (q.Offen) {
+                const DirGlied* b = q.Offen;
+                if (q.Schritt == 0) {
+                    q.Schritt = 1;
+                    if (b->Haben == konto_ && ListeNimmt(liste, 1)) {
+                        q.Buchung = b;
+                        q.Seite = 1;
+                        return;
+                    }
+                }
+                q.Offen = nullptr;
+                if (b->Soll == konto_ && ListeNimmt(liste, 0)) {
+                    q.Buchung = b;
+                    q.Seite = 0;
+                    return;
+                }
+            }
+            if (q.Plaetze.Ende()) return;
+            if (!q.VorausRecord.Ende()) __builtin_prefetch(q.VorausSatz(q.VorausRecord.Naechster()));
+            if (!q.VorausText.Ende()) __builtin_prefetch(q.VorausTextsatz(q.VorausText.Naechster())->Textablage());
+            const DirGlied* b = q.Satz(q.Plaetze.Naechster());
+            if (!BlattFilter(b)) continue;
+            q.Offen = b;
+            q.Schritt = 0;
+        }
+    }
+    // The source with the earliest next entry of the list, the first one on a tie; -1
+    // when all are done.
+    int Waehlen(int liste) const {
+        const auto& quellen = quellen_[static_cast<std::size_t>(liste)];
+        int w = -1;
+        for (int s = 0; s < quellenzahl_[static_cast<std::size_t>(liste)]; ++s) {
+            const DirGlied* b = quellen[static_cast<std::size_t>(s)].Buchung;
+            if (b && (w < 0 || b->Datum < quellen[static_cast<std::size_t>(w)].Buchung->Datum)) w = s;
+        }
+        return w;
     }
     // The records and texts of a large sheet lie scattered over the journal: the
     // record a few lines ahead is fetched while this line is written, and the text of
@@ -951,13 +1164,7 @@ class tKontoblatt {
     void ZwischenstandSchreiben(int i, int seite) {
         if (!Aktiv() || !vorgaben_.Zwischenstand || T_) return;
         bool zeigen = true;
-        if (vorgaben_.ZwischenstandTag && !ListeLeer(0)) {
-            const tEintrag& jetzt = Aktuell(0);
-            if (jetzt.Naechster >= 0 &&
-                eintraege_[static_cast<std::size_t>(jetzt.Naechster)].Buchung()->Datum ==
-                    jetzt.Buchung()->Datum)
-                zeigen = false;
-        }
+        if (vorgaben_.ZwischenstandTag && !ListeLeer(0) && NaechsterAmSelbenTag()) zeigen = false;
         (void)i;
         zwischenstand_.Addieren(seite == 0 ? betrag_ : -betrag_);
         if (!zeigen) return;
@@ -1053,6 +1260,18 @@ class tKontoblatt {
 
     template <typename F>
     bool Drucken(F&& zeile) {
+        if (strom_) {
+            for (int l = 0; l < 2; ++l) {
+                for (int s = 0; s < quellenzahl_[static_cast<std::size_t>(l)]; ++s)
+                    Vorruecken(quellen_[static_cast<std::size_t>(l)][static_cast<std::size_t>(s)], l);
+                wahl_[static_cast<std::size_t>(l)] = Waehlen(l);
+            }
+            while (!ListeLeer(0) || !ListeLeer(1)) {
+                if (!zeile(0)) return false;
+                if (T_ && !zeile(1)) return false;
+            }
+            return true;
+        }
         zeiger_ = kopf_;
         voraus_ = kopf_;
         vorausText_ = kopf_;
@@ -1092,7 +1311,15 @@ class tKontoblatt {
         zwischenstand_.Addieren(JahreswertLesen(Jahresspalte::AB));
 
         bool ok = true;
-        if (!gegenstand_) {
+        if (!gegenstand_ && StromMoeglich(AlleKlassen)) {
+            // the voucher column's width is known before the first line
+            if (InMenge(konto_, Menge::BELEGNUMMERKONTEN))
+                for (Buchungsarten klasse : AlleKlassen) KlasseDurchlaufen(klasse, true, [&](const DirGlied* b) {
+                        BelegMessen(b);
+                        return true;
+                    });
+            StromAnlegen(AlleKlassen, false);
+        } else if (!gegenstand_) {
             EintraegeVorbereiten();
             // only a sheet that shows the voucher column needs its width
             const bool belege = InMenge(konto_, Menge::BELEGNUMMERKONTEN);
@@ -1124,8 +1351,8 @@ class tKontoblatt {
     }
 
     bool UstAnteilPruefen(const DirGlied* b) const {
-        const int d = InMenge(konto_, Menge::VORSTEUERKONTO) ? 1 : 0;
-        const int d2 = b->AndereMwst ? (InMenge(konto_, Menge::UMSATZSTEUERKONTO) ? 1 : 0) : d;
+        const int d = vst_ ? 1 : 0;
+        const int d2 = b->AndereMwst ? (ust_ ? 1 : 0) : d;
         const int n = haelfte_(b->Datum);
         const tU k = b->Mwstart;
         if (k == tU::Null) return false;
@@ -1133,6 +1360,33 @@ class tKontoblatt {
         if (konto_ != Mwstkonto(d, tU::Voll, n)) return false;
         return (k == tU::Halb && Mwstkonto(d2, tU::Halb, n) == 0) ||
                (k == tU::Sonderm && Mwstkonto(d2, tU::Sonderm, n) == 0);
+    }
+
+    // The side a VAT account's sheet lists a booking of the class on (0 debit, 1 credit),
+    // -1 when it does not list it; the booking names the account or can give it VAT.
+    int UstSeite(Buchungsarten klasse, const DirGlied* b) const {
+        const int n = haelfte_(b->Datum);
+        if (b->Haben == konto_) return 1;
+        if (b->Soll == konto_) return 0;
+        if (klasse == Buchungsarten::Aufwand) {
+            const bool gegen = b->AndereMwst ? vst_ : ust_;
+            if (gegen && Mwstkonto(1, tU::Voll, n) != 0) return -1;
+            if (InMenge(b->Soll, Menge::AUFWANDSKONTEN) && UstAnteilPruefen(b)) return 0;
+            if (InMenge(b->Haben, Menge::AUFWANDSKONTEN) && UstAnteilPruefen(b)) return 1;
+        } else if (klasse == Buchungsarten::Ertrag) {
+            const bool gegen = b->AndereMwst ? ust_ : vst_;
+            if (gegen) return -1;
+            if (InMenge(b->Haben, Menge::ERTRAGSKONTEN) && UstAnteilPruefen(b)) return 1;
+            if (InMenge(b->Soll, Menge::ERTRAGSKONTEN) && UstAnteilPruefen(b)) return 0;
+        } else {
+            if (!UstAnteilPruefen(b)) return -1;
+            if (!InMenge(b->Haben, Menge::BESTANDSKONTEN) && !InMenge(b->Soll, Menge::BESTANDSKONTEN)) return -1;
+            std::int32_t stelle = 0;
+            const bool r = KorrekturbuchungErkennen(b->Text().Sicht(), stelle) ? vst_ : ust_;
+            if (InMenge(b->Haben, Menge::MWSTKONTEN) && r) return 1;
+            if (InMenge(b->Soll, Menge::MWSTKONTEN) && (!r || Mwstkonto(1, tU::Voll, n) == 0)) return 0;
+        }
+        return -1;
     }
 
     bool UstKontoSchreiben() {
@@ -1149,39 +1403,24 @@ class tKontoblatt {
         zwischenstand_.Addieren(JahreswertLesen(Jahresspalte::AB));
         if (!erfolg) AnfangsbestandSchreiben();
 
-        const bool vst = InMenge(konto_, Menge::VORSTEUERKONTO);
-        const bool ust = InMenge(konto_, Menge::UMSATZSTEUERKONTO);
         bool ok = true;
-        UstEintraegeVorbereiten({Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral});
-        for (Buchungsarten klasse : {Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral}) {
-            KlasseGanzDurchlaufen(klasse, [&](const DirGlied* b) {
-                const int n = haelfte_(b->Datum);
-                if (b->Haben == konto_) return ok = HabenEinordnen(b);
-                if (b->Soll == konto_) return ok = SollEinordnen(b);
-                if (klasse == Buchungsarten::Aufwand) {
-                    const bool gegen = b->AndereMwst ? vst : ust;
-                    if (gegen && Mwstkonto(1, tU::Voll, n) != 0) return true;
-                    if (InMenge(b->Soll, Menge::AUFWANDSKONTEN) && UstAnteilPruefen(b)) return ok = SollEinordnen(b);
-                    if (InMenge(b->Haben, Menge::AUFWANDSKONTEN) && UstAnteilPruefen(b))
-                        return ok = HabenEinordnen(b);
-                } else if (klasse == Buchungsarten::Ertrag) {
-                    const bool gegen = b->AndereMwst ? ust : vst;
-                    if (gegen) return true;
-                    if (InMenge(b->Haben, Menge::ERTRAGSKONTEN) && UstAnteilPruefen(b)) return ok = HabenEinordnen(b);
-                    if (InMenge(b->Soll, Menge::ERTRAGSKONTEN) && UstAnteilPruefen(b)) return ok = SollEinordnen(b);
-                } else {
-                    if (!UstAnteilPruefen(b)) return true;
-                    if (!InMenge(b->Haben, Menge::BESTANDSKONTEN) && !InMenge(b->Soll, Menge::BESTANDSKONTEN))
-                        return true;
-                    std::int32_t stelle = 0;
-                    const bool r = KorrekturbuchungErkennen(b->Text().Sicht(), stelle) ? vst : ust;
-                    if (InMenge(b->Haben, Menge::MWSTKONTEN) && r) return ok = HabenEinordnen(b);
-                    if (InMenge(b->Soll, Menge::MWSTKONTEN) && (!r || Mwstkonto(1, tU::Voll, n) == 0))
-                        return ok = SollEinordnen(b);
-                }
-                return true;
-            });
-            if (!ok) return false;
+        vst_ = InMenge(konto_, Menge::VORSTEUERKONTO);
+        ust_ = InMenge(konto_, Menge::UMSATZSTEUERKONTO);
+        constexpr std::array<Buchungsarten, 3> klassen{Buchungsarten::Aufwand, Buchungsarten::Ertrag,
+                                                       Buchungsarten::Neutral};
+        if (StromMoeglich(klassen)) {
+            StromAnlegen(klassen, true);
+        } else {
+            UstEintraegeVorbereiten({Buchungsarten::Aufwand, Buchungsarten::Ertrag, Buchungsarten::Neutral});
+            for (Buchungsarten klasse : klassen) {
+                KlasseGanzDurchlaufen(klasse, [&](const DirGlied* b) {
+                    const int seite = UstSeite(klasse, b);
+                    if (seite == 1) return ok = HabenEinordnen(b);
+                    if (seite == 0) return ok = SollEinordnen(b);
+                    return true;
+                });
+                if (!ok) return false;
+            }
         }
         if (!Drucken([&](int i) { return UstZeileSchreiben(i, erfolg); })) return false;
         if (!erfolg) {
@@ -1301,6 +1540,10 @@ const tKontoblattindex& KontoblattindexAktuell(unsigned threads) {
     tKontoblattindex& x = Kontoblaetter.Index;
     if (!IndexAktuell(x)) IndexBauen(x, threads);
     return x;
+}
+
+void TeilindexBauen(tKontoblattindex& x, const std::vector<std::uint8_t>& auswahl, unsigned threads) {
+    IndexBauen(x, threads, &auswahl);
 }
 
 std::string BelegnummerAbtrennen(std::string& text, bool entfernen) {

@@ -22,6 +22,51 @@ namespace km {
 
 struct tGegenstand;
 
+// The places of one account's bookings in a class list, rising, read one after the
+// other. Each is kept as its distance from the one before in one to five bytes of
+// seven bits (the high bit set in all but the last byte): an account's bookings lie
+// close together in a busy class list, so most distances take a byte, where a place
+// of its own took four.
+class tIndexplaetze {
+  public:
+    tIndexplaetze() = default;
+    tIndexplaetze(const std::uint8_t* anfang, const std::uint8_t* ende) : p_(anfang), ende_(ende) {}
+    bool Ende() const { return p_ >= ende_; }
+    // The next place; only while not Ende().
+    std::uint32_t Naechster() {
+        std::uint32_t d = 0;
+        for (int schieben = 0;; schieben += 7) {
+            const std::uint8_t b = *p_++;
+            d |= static_cast<std::uint32_t>(b & 0x7Fu) << schieben;
+            if (!(b & 0x80u)) break;
+        }
+        platz_ += d;
+        return platz_;
+    }
+    // Bytes the distance takes.
+    static std::size_t Laenge(std::uint32_t d) {
+        std::size_t n = 1;
+        while (d >= 0x80u) {
+            d >>= 7;
+            ++n;
+        }
+        return n;
+    }
+    static std::uint8_t* Schreiben(std::uint8_t* p, std::uint32_t d) {
+        while (d >= 0x80u) {
+            *p++ = static_cast<std::uint8_t>(d | 0x80u);
+            d >>= 7;
+        }
+        *p++ = static_cast<std::uint8_t>(d);
+        return p;
+    }
+
+  private:
+    const std::uint8_t* p_ = nullptr;
+    const std::uint8_t* ende_ = nullptr;
+    std::uint32_t platz_ = 0;
+};
+
 // Each account's journal entries per booking class, in journal order: the bookings
 // that name the account on either side. Built once per load of the journal, so that
 // the sheets of all accounts cost bookings plus accounts.
@@ -31,12 +76,28 @@ struct tKontoblattindex {
     std::int32_t GeladeneBuchungen = -1;
     std::int32_t Kontenanzahl = -1;
     std::array<std::int32_t, 21> Automatikkonten{};
-    // Per class: the entries of account a are Buchungen[Anfang[a] .. Anfang[a + 1]).
-    // Every place of Buchungen is written when the index is built, so it is not zeroed.
-    // An entry is the booking's place in its class list, 4 bytes instead of an 8-byte
-    // pointer: the index holds every booking twice and lives as long as the journal.
+    // Per class: the entries of account a are the places kept in Buchungen[Anfang[a] ..
+    // Anfang[a + 1]) (see tIndexplaetze), Anzahl[a + 1] - Anzahl[a] of them. Every byte
+    // of Buchungen is written when the index is built, so it is not zeroed. An entry is
+    // the booking's place in its class list, not an 8-byte pointer: the index holds
+    // every booking twice and lives as long as the journal.
     std::array<std::vector<std::uint32_t>, BuchungsartenAnzahl> Anfang;
-    std::array<tUngenullterVektor<std::uint32_t>, BuchungsartenAnzahl> Buchungen;
+    std::array<std::vector<std::uint32_t>, BuchungsartenAnzahl> Anzahl;
+    std::array<tUngenullterVektor<std::uint8_t>, BuchungsartenAnzahl> Buchungen;
+    // The places of the account's entries in class list k; none for an account the
+    // index does not know.
+    tIndexplaetze Plaetze(std::size_t k, std::int32_t konto) const {
+        const auto& a = Anfang[k];
+        const auto i = static_cast<std::size_t>(konto);
+        if (konto < 0 || i + 1 >= a.size() || a[i + 1] > Buchungen[k].size()) return {};
+        return {Buchungen[k].data() + a[i], Buchungen[k].data() + a[i + 1]};
+    }
+    // How many entries the account has in class list k.
+    std::size_t Eintraege(std::size_t k, std::int32_t konto) const {
+        const auto& a = Anzahl[k];
+        const auto i = static_cast<std::size_t>(konto);
+        return konto < 0 || i + 1 >= a.size() ? 0 : a[i + 1] - a[i];
+    }
     // Per class: the stretches of the list whose records lie one after the other in the
     // journal block (a piece of the block each), ordered by their first place.
     struct tAbschnitt {
@@ -44,6 +105,14 @@ struct tKontoblattindex {
         const DirGlied* Erster = nullptr;
     };
     std::array<std::vector<tAbschnitt>, BuchungsartenAnzahl> Abschnitte;
+    // Per class: every record's date lies in the year (JahrAnfang .. JahrEnde as the
+    // index was built) and none is earlier than the one before it. Then the lines of a
+    // sheet, which are its bookings of all classes in date order, those of one day in
+    // the order of the classes walked, can be taken straight from the class lists one
+    // step at a time: a sheet formatted away from the run needs no list of its entries.
+    std::array<bool, BuchungsartenAnzahl> Datumsfolge{};
+    tDatumscode JahrAnfang = 0;
+    tDatumscode JahrEnde = 0;
 };
 
 // The records of a class list by their places, asked for in rising order (as an
@@ -233,5 +302,10 @@ std::string BelegnummerAbtrennen(std::string& text, bool entfernen);
 // The index of the journal as loaded now (built when the journal changed, with up to
 // `threads` threads).
 const tKontoblattindex& KontoblattindexAktuell(unsigned threads = 1);
+
+// An index of the journal as loaded now in which only the accounts with a nonzero byte
+// in `auswahl` (by account) have entries: a loop over every account needs the entries
+// of a few accounts at a time, and the whole index of a large year is large.
+void TeilindexBauen(tKontoblattindex& x, const std::vector<std::uint8_t>& auswahl, unsigned threads = 1);
 
 }  // namespace km

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <string_view>
@@ -64,14 +63,21 @@ class tKontoblattvorlauf {
         verbind_ = Mitglieder(Menge::VERBINDKONTEN);
         vorgaben_.Umlauf = &umlauf_;
         vorgaben_.Verbind = &verbind_;
-        // built here, before any worker reads it
-        vorgaben_.Index = &KontoblattindexAktuell(4);
+        TeileBilden();
+        if (teile_.empty()) {
+            // built here, before any worker reads it
+            vorgaben_.Index = &KontoblattindexAktuell(4);
+        } else {
+            teile_[0].Index = TeilBauen(0, 4);
+            teile_[0].Zustand = tTeil::tZustand::Fertig;
+        }
         eintragsgrenze_ = Vorlaufeinstellung.Eintragsgrenze;
         grenze_ = std::max<std::size_t>(Vorlaufeinstellung.Puffergrenze, 1);
         stueck_ = Vorlaufeinstellung.Stueckgroesse;
         gesamtgrenze_ = Vorlaufeinstellung.Gesamtgrenze;
-        threads_.reserve(threads);
+        threads_.reserve(threads + 1);
         try {
+            if (teile_.size() > 1) threads_.emplace_back([this] { TeileBauen(); });
             for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Arbeiten(); });
         } catch (...) {
             Anhalten();
@@ -98,20 +104,26 @@ class tKontoblattvorlauf {
         tPlatz& p = plaetze_[genommen_];
         std::unique_lock<std::mutex> sperre(m_);
         for (;;) {
-            fertig_.wait(sperre, [&p] { return !p.Stuecke.empty() || p.Fertig; });
-            while (!p.Stuecke.empty()) {
-                std::string stueck = std::move(p.Stuecke.front());
-                p.Stuecke.pop_front();
+            fertig_.wait(sperre, [&p] { return p.Gelesen < p.Stuecke.size() || p.Fertig; });
+            while (p.Gelesen < p.Stuecke.size()) {
+                std::string stueck = std::move(p.Stuecke[p.Gelesen++]);
+                if (p.Gelesen == p.Stuecke.size()) {
+                    p.Stuecke.clear();
+                    p.Gelesen = 0;
+                }
                 // the workers are woken only when room they may wait for is made
                 const bool gesamtVoll = gesamt_ >= gesamtgrenze_, blattVoll = p.Offen > grenze_;
-                p.Offen -= stueck.size();
-                gesamt_ -= stueck.size();
+                p.Offen -= stueck.capacity();
+                gesamt_ -= stueck.capacity();
                 if ((gesamtVoll && gesamt_ < gesamtgrenze_) || (blattVoll && p.Offen <= grenze_)) arbeit_.notify_all();
                 sperre.unlock();
                 AusgabedateiBytesSchreiben(stueck.data(), stueck.size());
                 stueck.clear();
                 sperre.lock();
-                if (frei_.size() < threads_.size()) frei_.push_back(std::move(stueck));
+                // kept, however many: the pieces alive at once are bounded by the limits,
+                // and a piece freed here and made anew by another worker came from that
+                // worker's memory, so that over the loop every worker's memory held some
+                frei_.push_back(std::move(stueck));
             }
             if (p.Fertig) break;
         }
@@ -148,7 +160,11 @@ class tKontoblattvorlauf {
   private:
     // One account's sheet: its bytes not yet written, and when finished what it leaves.
     struct tPlatz {
-        std::deque<std::string> Stuecke;
+        // The pieces handed on, of which the first `Gelesen` are written (and empty). A
+        // queue of its own per sheet: a deque took half a kilobyte for each account at
+        // the start of the loop, before any sheet had a piece.
+        std::vector<std::string> Stuecke;
+        std::size_t Gelesen = 0;
         std::size_t Offen = 0;
         bool Fertig = false;
         tBlattergebnis Ergebnis;
@@ -174,15 +190,30 @@ class tKontoblattvorlauf {
                 if (halt_ || naechster_ >= konten_.size()) return;
                 i = naechster_++;
             }
+            // the index of the sheet's part, once it is built
+            const tKontoblattindex* index = vorgaben_.Index;
+            std::exception_ptr fehler;
+            if (!teile_.empty()) {
+                std::unique_lock<std::mutex> sperre(m_);
+                tTeil& t = teile_[teilVon_[i]];
+                if (teilVon_[i] > gebrauchterTeil_) {
+                    gebrauchterTeil_ = teilVon_[i];
+                    arbeit_.notify_all();
+                }
+                arbeit_.wait(sperre, [this, &t] { return halt_ || t.Zustand >= tTeil::tZustand::Fertig; });
+                if (halt_) return;
+                index = t.Index.get();
+                fehler = t.Fehler;
+            }
             tPlatz& p = plaetze_[i];
             tBlattpuffer puffer(zeilenende_, stueck_, [this, i](std::string& stueck) { Weitergeben(i, stueck); });
             tBlattvorgaben vorgaben = vorgaben_;
+            vorgaben.Index = index;
             std::size_t belegt = 0;
             vorgaben.Eintragsbedarf = [this, i, &belegt](std::size_t n) { EintraegeBelegen(i, n, belegt); };
             puffer.Tauschen(vorrat);
-            std::exception_ptr fehler;
             try {
-                KontoblattFormatieren(konten_[i], vorgaben, puffer, ergebnis, speicher);
+                if (!fehler) KontoblattFormatieren(konten_[i], vorgaben, puffer, ergebnis, speicher);
             } catch (const tAngehalten&) {
                 EintraegeFreigeben(belegt);
                 return;
@@ -196,8 +227,12 @@ class tKontoblattvorlauf {
             // not kept on every worker for the sheets after it.
             if (speicher.capacity() * sizeof(tKontoblatteintrag) > Speichergrenze)
                 std::vector<tKontoblatteintrag>().swap(speicher);
+            std::unique_ptr<tKontoblattindex> verbraucht;
             {
                 std::lock_guard<std::mutex> sperre(m_);
+                // the part's index goes with its last sheet
+                if (!teile_.empty() && --teile_[teilVon_[i]].Offen == 0)
+                    verbraucht = std::move(teile_[teilVon_[i]].Index);
                 p.Ergebnis = std::move(ergebnis);
                 p.Fehler = fehler;
                 p.Zeilen = puffer.Zeilen;
@@ -240,8 +275,10 @@ class tKontoblattvorlauf {
         tPlatz& p = plaetze_[i];
         std::unique_lock<std::mutex> sperre(m_);
         if (halt_) throw tAngehalten{};
-        p.Offen += stueck.size();
-        gesamt_ += stueck.size();
+        // the memory the piece holds: the last piece of a sheet is seldom full, and the
+        // many small sheets of a large chart would otherwise hold many pieces of little
+        p.Offen += stueck.capacity();
+        gesamt_ += stueck.capacity();
         p.Stuecke.push_back(std::move(stueck));
         stueck.clear();
         if (!frei_.empty()) {
@@ -254,6 +291,97 @@ class tKontoblattvorlauf {
         });
         if (halt_) throw tAngehalten{};
     }
+
+    // --- the index in parts ---
+    struct tTeil {
+        enum class tZustand : std::uint8_t { Offen, InArbeit, Fertig };
+        std::size_t Anfang = 0, Ende = 0;  // its places of the loop
+        std::size_t Offen = 0;             // its sheets not yet formatted
+        tZustand Zustand = tZustand::Offen;
+        std::unique_ptr<tKontoblattindex> Index;
+        std::exception_ptr Fehler;  // the index could not be built (its sheets fail with it)
+    };
+
+    // Parts of at least Indexteil bookings (as the accounts' booking counts tell), as
+    // many as Indexteile at most; none when one part would take all.
+    void TeileBilden() {
+        const std::size_t n = konten_.size();
+        auto gewicht = [](std::int32_t konto) -> std::size_t {
+            const auto& a = Konten.Buchungsanzahl;
+            const auto k = static_cast<std::size_t>(konto);
+            return konto > 0 && k < a.size() && a[k] > 0 ? static_cast<std::size_t>(a[k]) + 1 : 1;
+        };
+        std::size_t summe = 0;
+        for (std::int32_t k : konten_) summe += gewicht(k);
+        const std::size_t teile = std::max<std::size_t>(Vorlaufeinstellung.Indexteile, 1);
+        const std::size_t teil = std::max({Vorlaufeinstellung.Indexteil, (summe + teile - 1) / teile, std::size_t{1}});
+        if (summe <= teil) return;
+        teilVon_.resize(n);
+        std::size_t gefuellt = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (teile_.empty() || gefuellt >= teil) {
+                if (!teile_.empty()) teile_.back().Ende = i;
+                teile_.emplace_back();
+                teile_.back().Anfang = i;
+                gefuellt = 0;
+            }
+            gefuellt += gewicht(konten_[i]);
+            teilVon_[i] = static_cast<std::uint32_t>(teile_.size() - 1);
+            ++teile_.back().Offen;
+        }
+        teile_.back().Ende = n;
+        if (teile_.size() < 2) {
+            teile_.clear();
+            teilVon_.clear();
+        }
+    }
+
+    std::unique_ptr<tKontoblattindex> TeilBauen(std::size_t teil, unsigned threads) const {
+        std::vector<std::uint8_t> auswahl(static_cast<std::size_t>(std::max(Konten.Kontenanzahl, 0)) + 1, 0);
+        for (std::size_t i = teile_[teil].Anfang; i < teile_[teil].Ende; ++i) {
+            const auto k = static_cast<std::size_t>(konten_[i]);
+            if (konten_[i] > 0 && k < auswahl.size()) auswahl[k] = 1;
+        }
+        auto x = std::make_unique<tKontoblattindex>();
+        TeilindexBauen(*x, auswahl, threads);
+        return x;
+    }
+
+    // The thread that builds each part's index while the workers format the part
+    // before it.
+    void TeileBauen() {
+        for (;;) {
+            std::size_t t = 0;
+            {
+                std::unique_lock<std::mutex> sperre(m_);
+                arbeit_.wait(sperre, [this] {
+                    return halt_ || naechsterBau_ >= teile_.size() || naechsterBau_ <= gebrauchterTeil_ + 1;
+                });
+                if (halt_ || naechsterBau_ >= teile_.size()) return;
+                t = naechsterBau_++;
+                teile_[t].Zustand = tTeil::tZustand::InArbeit;
+            }
+            std::unique_ptr<tKontoblattindex> x;
+            std::exception_ptr fehler;
+            try {
+                x = TeilBauen(t, 1);
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> sperre(m_);
+                teile_[t].Index = std::move(x);
+                teile_[t].Fehler = fehler;
+                teile_[t].Zustand = tTeil::tZustand::Fertig;
+            }
+            arbeit_.notify_all();
+        }
+    }
+
+    std::vector<tTeil> teile_;
+    std::vector<std::uint32_t> teilVon_;  // the part of each place of the loop
+    std::size_t gebrauchterTeil_ = 0;     // the last part a worker took a sheet of
+    std::size_t naechsterBau_ = 1;        // the next part to build (the first is built at the start)
 
     const std::vector<std::int32_t> konten_;
     std::vector<tPlatz> plaetze_;

@@ -32,6 +32,12 @@ struct tVorlaufeinstellung {
     std::size_t Eintragsgrenze = std::size_t{1} << 19;
     // The pieces a worker hands on.
     std::size_t Stueckgroesse = std::size_t{64} << 10;
+    // The loop's accounts in up to Indexteile parts of at least Indexteil bookings, each
+    // with an index of its own, built one part ahead of the sheets being formatted and
+    // dropped when its last sheet is: the index of all accounts at once took three bytes
+    // a booking for the whole loop.
+    std::size_t Indexteil = std::size_t{1} << 17;
+    std::size_t Indexteile = 8;
 };
 
 inline tVorlaufeinstellung Vorlaufeinstellung;

@@ -599,6 +599,68 @@ TEST_F(Kontoblatt, TheIndexFindsEveryBookingOverThePiecesOfTheJournal) {
         EXPECT_EQ(blatt.find("(N" + std::to_string(i + 1) + " B) "), std::string::npos) << i;
 }
 
+// The index keeps an account's places as distances from the place before, in one to
+// five bytes. Each length and each step from one length to the next, read back in turn.
+TEST(Indexplaetze, DistancesOfEveryLengthComeBack) {
+    const std::vector<std::uint32_t> plaetze = {
+        0, 1, 2, 129, 257, 16640, 33024, 2130175, 4227327, 272662782, 541098238, 541098239, 0xFFFFFFFFu};
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t vorher = 0;
+    for (std::uint32_t p : plaetze) {
+        const std::size_t n = tIndexplaetze::Laenge(p - vorher);
+        const std::size_t alt = bytes.size();
+        bytes.resize(alt + n);
+        EXPECT_EQ(tIndexplaetze::Schreiben(bytes.data() + alt, p - vorher), bytes.data() + alt + n) << p;
+        vorher = p;
+    }
+    // 1, 1, 1, 1 (127), 2 (128), 2 (16383), 3 (16384), 3 (2^21 - 1), 4 (2^21),
+    // 4 (2^28 - 1), 5 (2^28), 1, 5 bytes
+    EXPECT_EQ(bytes.size(), 33u);
+    tIndexplaetze lesen(bytes.data(), bytes.data() + bytes.size());
+    std::vector<std::uint32_t> gelesen;
+    while (!lesen.Ende()) gelesen.push_back(lesen.Naechster());
+    EXPECT_EQ(gelesen, plaetze);
+}
+
+// An account's bookings far apart in a class list: distances of one, two and three
+// bytes through the whole sheet. Each booking has an amount of its own, so a place read
+// wrong shows in the turnover or the lines.
+TEST_F(Kontoblatt, TheIndexReadsDistancesOfSeveralBytes) {
+    PlanLaden();
+    tJournal& j = Journaldaten;
+    j.Speicher = std::make_shared<tJournalblock>();
+    j.Journal = {};
+    const std::vector<int> kasse = {0, 1, 127, 255, 256, 16639, 16640, 33024, 33025};
+    std::int64_t summe = 0;
+    std::size_t naechste = 0;
+    for (int i = 0; i <= kasse.back(); ++i) {
+        DirGlied& b = j.Speicher->Anhaengen(j.Journal[1]);
+        b.Datum = Tag("02.01.24") + i / 200;
+        b.Buchungsart = 'N';
+        const std::int64_t cent = i + 1;
+        b.Betrag = static_cast<double>(cent) / 100.0;
+        b.Soll = K("E");
+        b.Haben = K("B");
+        if (naechste < kasse.size() && kasse[naechste] == i) {
+            b.Soll = K("K");
+            summe += cent;
+            ++naechste;
+        }
+        b.TextAblegen(j.Speicher->Texte, "02.01.24 (" + std::to_string(i + 1) + ") Einzahlung");
+    }
+    j.GeladeneBuchungen = kasse.back() + 1;
+
+    const std::string blatt = Blatt("K");
+    EXPECT_NEAR(Wert(Jahresspalte::SOLLZUG, "K"), static_cast<double>(summe) / 100.0, 1e-9);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(blatt.begin(), blatt.end(), '\n')), kasse.size() + 7);
+    std::size_t ab = 0;
+    for (int i : kasse) {
+        const std::size_t stelle = blatt.find("(N" + std::to_string(i + 1) + " B) ", ab);
+        EXPECT_NE(stelle, std::string::npos) << i;
+        if (stelle != std::string::npos) ab = stelle;
+    }
+}
+
 TEST(Belegnummer, SplitAndCut) {
     struct Fall {
         std::string text, beleg, ohne;

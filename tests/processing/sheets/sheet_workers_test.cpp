@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -90,13 +91,16 @@ protected:
     tLaufstand Lauf(const std::string& skript, unsigned threads, std::size_t stueck, std::size_t grenze,
                     const std::array<double, 4>& faktoren = {1.0, 1.07, 1.19, 1.0}) {
         JahrLaden();
+        if (NachDemLaden) NachDemLaden();
         Daten3.MwstZeitraum[0].Faktoren = faktoren;
         Vorlaufeinstellung.Hoechstens = threads;
         Vorlaufeinstellung.Stueckgroesse = stueck;
         Vorlaufeinstellung.Puffergrenze = grenze;
         Vorlaufeinstellung.Gesamtgrenze = grenze * 2;
-        // with small pieces also few entries at once, so that workers wait for them
+        // with small pieces also few entries at once, so that workers wait for them, and
+        // the index in parts of a few accounts, so that they wait for those too
         Vorlaufeinstellung.Eintragsgrenze = stueck < 64 ? 8 : std::size_t{1} << 19;
+        Vorlaufeinstellung.Indexteil = stueck < 64 ? 1 : std::size_t{1} << 17;
         Zeitraeume.AnzahlMwst = {};
         MwstHilfen.MwstFaktorFehlt = false;
         Schirm.Kontozeilen.clear();
@@ -128,6 +132,9 @@ protected:
     }
 
     std::filesystem::path Jahrverzeichnis() const { return Jahr; }
+
+    // Changes the journal after each load, before the script runs.
+    std::function<void()> NachDemLaden;
 
     static void Gleich(const tLaufstand& a, const tLaufstand& b, const std::string& fall) {
         EXPECT_EQ(a.Dateien, b.Dateien) << fall;
@@ -191,6 +198,27 @@ TEST_F(Blattvorlauf, TheFixturesShowWhatTheyAreMeantToShow) {
     EXPECT_NE(fehler.Schirm.find("Mehrwertsteuer ist auf 0 gesetzt"), std::string::npos) << fehler.Schirm;
     EXPECT_LT(fehler.Kontozeilen.size(), alle.Kontozeilen.size());
     EXPECT_GE(fehler.Kontozeilen.size(), 5u);
+}
+
+// A journal whose class lists are not in date order (as no run writes one): the workers
+// cannot take a sheet's lines from the lists one step at a time, so they collect and
+// order the entries as the sheets written here do, and the lines are the same.
+TEST_F(Blattvorlauf, AJournalOutOfDateOrderGivesTheSameSheets) {
+    NachDemLaden = [] {
+        // the first booking of each list gets the latest date of the list
+        for (DirGlied* kopf : Journaldaten.Journal) {
+            if (!kopf || !kopf->Naechster()) continue;
+            tDatumscode spaetestes = kopf->Datum;
+            for (const DirGlied* b = kopf; b; b = b->Naechster()) spaetestes = std::max(spaetestes, b->Datum);
+            kopf->Datum = spaetestes;
+            ASSERT_GT(kopf->Datum, kopf->Naechster()->Datum);
+        }
+    };
+    const std::string skript = "***DATEI K.TXT\n***ALLE KONTEN\n[KONTO]\n***ALLE KONTEN\n[TKONTO]\n" + Salden;
+    const tLaufstand einzeln = Lauf(skript, 1, std::size_t{1} << 18, std::size_t{1} << 20);
+    ASSERT_FALSE(einzeln.Dateien.empty()) << einzeln.Schirm;
+    Gleich(einzeln, Lauf(skript, 8, std::size_t{1} << 18, std::size_t{1} << 20), "out of date order");
+    Gleich(einzeln, Lauf(skript, 8, 7, 16), "out of date order, small pieces");
 }
 
 // KontoSchreiben asked for another account than the next one planned: the workers stop
