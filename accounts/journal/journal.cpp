@@ -1,5 +1,7 @@
 #include "accounts/journal/journal.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -494,6 +496,10 @@ bool ANEladen() {
             ab = u.Uebergabezeile;
         }
         leser[k].Beenden();
+        // The reader's pieces went back, but the freed memory stays with the process
+        // until the system takes it: the records of the classes loaded next would come
+        // on top of the pieces of every class loaded before, some two megabytes.
+        ::malloc_trim(0);
         if (ab > 0 && Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) {
             // the input stack counts the lines again from the start
             datei->Zeilennummer = 0;
