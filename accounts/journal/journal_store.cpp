@@ -940,6 +940,10 @@ bool AlteAneEinlesen() {
             ab = u.Uebergabezeile;
         }
         leser[k].Beenden();
+        // The reader's pieces went back, but the freed memory stays with the process
+        // until the system takes it: the records of the classes read next and the
+        // booking files after them would come on top of it, some two megabytes.
+        ::malloc_trim(0);
         // the input stack counts the lines again from the start
         if (ab > 1 && Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) datei->Zeilennummer = 0;
         if (!AltzeilenLesen(k, std::max(ab - 1, 0), gelesen)) return false;
