@@ -112,13 +112,14 @@ struct DirGlied {
   private:
     friend class tBuchungstext;
     friend class tJournalblock;
-    // Where the text lies; 0: no text. With the top bit clear, a tKurztext in a text
-    // arena: a first byte 0, then the whole text; otherwise the running number in one
-    // to four bytes, then the text after the number's ") ". With the top bit set, the
-    // text lies in the record's own piece of its journal block, and these 8 bytes say
-    // all the arena's bytes before a text said: where in the piece it starts, its
-    // length, and the running number (or, with bit 62, that the text is whole). At a
-    // million bookings the length and the number were four bytes a booking.
+    // Where the text lies; 0: no text. With the top bit clear (as in every address of
+    // the program's own memory), a tKurztext in a text arena: a first byte 0, then the
+    // whole text; otherwise the running number in one to four bytes, then the text
+    // after the number's ") ". With the top bit set, the text lies in the record's own
+    // piece of its journal block, and these 8 bytes say all the arena's bytes before a
+    // text said: where in the piece it starts, its length, and the running number (or,
+    // with bit 62, that the text is whole). At a million bookings the length and the
+    // number were four bytes a booking.
     std::uint64_t ablage_ = 0;
     static constexpr std::uint64_t ImStueck = std::uint64_t{1} << 63;
     static constexpr std::uint64_t Ganz = std::uint64_t{1} << 62;
