@@ -1,7 +1,10 @@
 #include "accounts/journal/journal.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -123,8 +126,54 @@ std::size_t Zeilenkopf(char* ziel, tDatumscode datum, std::uint32_t nummer) {
 
 }  // namespace
 
+namespace {
+
+// Whether `text` (of a record dated `datum`) starts with the date and the running
+// number as the journal writes them, so that they can be built again from the date and
+// the number: then its number and where the text after the number's ") " starts.
+bool KurzAblegbar(tDatumscode datum, std::string_view text, std::uint32_t& nummer, std::size_t& rest) {
+    constexpr std::uint32_t zahlgrenze = (std::uint32_t{1} << 30) - 1;
+    // the running number is what stands between the brackets after the date
+    const std::size_t klammer = text.find(" (");
+    const std::size_t zu = text.find(") ");
+    if (klammer == std::string_view::npos || zu == std::string_view::npos || zu <= klammer + 2 ||
+        text.size() > tBuchungstext::Puffergroesse)
+        return false;
+    std::size_t z = klammer + 2;
+    if (text[z] == ' ') ++z;
+    nummer = 0;
+    const auto [ende, fehler] = std::from_chars(text.data() + z, text.data() + zu, nummer);
+    if (fehler != std::errc() || ende != text.data() + zu || nummer >= zahlgrenze) return false;
+    char kopf[32];
+    const std::size_t n = Zeilenkopf(kopf, datum, nummer);
+    if (n != zu + 2 || std::memcmp(kopf, text.data(), n) != 0) return false;
+    rest = zu + 2;
+    return true;
+}
+
+}  // namespace
+
 tBuchungstext::tBuchungstext(const DirGlied& g) {
-    const std::string_view a = g.ablage_.Sicht();
+    if (g.ablage_ & DirGlied::ImStueck) {
+        const char* text = g.StueckText();
+        const auto laenge =
+            static_cast<std::size_t>((g.ablage_ >> DirGlied::StelleBits) & ((1u << DirGlied::LaengeBits) - 1));
+        if (g.ablage_ & DirGlied::Ganz) {
+            p_ = text;
+            n_ = laenge;
+            return;
+        }
+        const auto nummer = static_cast<std::uint32_t>((g.ablage_ >> (DirGlied::StelleBits + DirGlied::LaengeBits)) &
+                                                       ((std::uint64_t{1} << DirGlied::NummerBits) - 1));
+        const std::size_t kopf = Zeilenkopf(puffer_, g.Datum, nummer);
+        // only a text that fits was kept short; the bound guards the buffer all the same
+        const std::size_t r = std::min(laenge, Puffergroesse - kopf);
+        if (r > 0) std::memcpy(puffer_ + kopf, text, r);
+        p_ = puffer_;
+        n_ = kopf + r;
+        return;
+    }
+    const std::string_view a = g.Arenatext().Sicht();
     if (a.empty()) return;
     const auto erstes = static_cast<unsigned char>(a[0]);
     if (erstes == 0) {
@@ -145,59 +194,62 @@ tBuchungstext::tBuchungstext(const DirGlied& g) {
     n_ = kopf + r;
 }
 
-void DirGlied::TextAblegen(tTextarena& texte, std::string_view text) {
-    if (text.empty()) {
-        ablage_ = {};
-        return;
-    }
-    // The number is kept plus one (so that its first byte is never 0) in one to four
-    // bytes: their count less one in the top two bits of the first byte, which holds the
-    // lowest six bits of the number; the other bytes follow, lowest first.
-    constexpr std::uint32_t zahlgrenze = (std::uint32_t{1} << 30) - 1;
-    // the running number is what stands between the brackets after the date
-    const std::size_t klammer = text.find(" (");
-    const std::size_t zu = text.find(") ");
-    std::uint32_t nummer = 0;
-    bool kurz = false;
-    if (klammer != std::string_view::npos && zu != std::string_view::npos && zu > klammer + 2 &&
-        text.size() <= tBuchungstext::Puffergroesse) {
-        std::size_t z = klammer + 2;
-        if (text[z] == ' ') ++z;
-        const auto [ende, fehler] = std::from_chars(text.data() + z, text.data() + zu, nummer);
-        if (fehler == std::errc() && ende == text.data() + zu && nummer < zahlgrenze) {
-            char kopf[32];
-            const std::size_t n = Zeilenkopf(kopf, Datum, nummer);
-            kurz = n == zu + 2 && std::memcmp(kopf, text.data(), n) == 0;
-        }
-    }
-    if (!kurz) {
-        ablage_ = texte.KurztextAblegen(std::string_view("\0", 1), text);
-        return;
-    }
-    const std::uint32_t m = nummer + 1;
-    std::size_t stellen = 1;
-    while (stellen < 4 && (m >> (6 + 8 * (stellen - 1))) != 0) ++stellen;
-    char vorspann[4];
-    vorspann[0] = static_cast<char>(((stellen - 1) << 6) | (m & 0x3Fu));
-    for (std::size_t i = 1; i < stellen; ++i) vorspann[i] = static_cast<char>((m >> (6 + 8 * (i - 1))) & 0xFFu);
-    ablage_ = texte.KurztextAblegen(std::string_view(vorspann, stellen), text.substr(zu + 2));
+const void* DirGlied::Textablage() const {
+    return (ablage_ & ImStueck) ? StueckText() : Arenatext().data();
 }
 
-DirGlied* tJournalblock::StueckAnlegen() {
+void DirGlied::TextAblegen(tTextarena& texte, std::string_view text) {
+    if (text.empty()) {
+        ablage_ = 0;
+        return;
+    }
+    std::uint32_t nummer = 0;
+    std::size_t rest = 0;
+    tKurztext k;
+    if (!KurzAblegbar(Datum, text, nummer, rest)) {
+        k = texte.KurztextAblegen(std::string_view("\0", 1), text);
+    } else {
+        // The number is kept plus one (so that its first byte is never 0) in one to
+        // four bytes: their count less one in the top two bits of the first byte, which
+        // holds the lowest six bits of the number; the other bytes follow, lowest first.
+        const std::uint32_t m = nummer + 1;
+        std::size_t stellen = 1;
+        while (stellen < 4 && (m >> (6 + 8 * (stellen - 1))) != 0) ++stellen;
+        char vorspann[4];
+        vorspann[0] = static_cast<char>(((stellen - 1) << 6) | (m & 0x3Fu));
+        for (std::size_t i = 1; i < stellen; ++i) vorspann[i] = static_cast<char>((m >> (6 + 8 * (i - 1))) & 0xFFu);
+        k = texte.KurztextAblegen(std::string_view(vorspann, stellen), text.substr(rest));
+    }
+    ablage_ = std::bit_cast<std::uint64_t>(k);
+}
+
+void tJournalblock::StueckAnlegen() {
+    // A piece lies within one large page of the address space, aligned to its size, so
+    // that a record finds the texts of its piece from its own address. The first piece
+    // is made aligned here; the large ones are aligned as blocks of one large page.
     const std::size_t groesse = stuecke_.empty() ? ErstesStueck : GrosseSeite;
-    stuecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
-    auto* anfang = reinterpret_cast<DirGlied*>(stuecke_.back().get());
-    frei_ = anfang;
-    verbindung_ = anfang + groesse / sizeof(DirGlied) - 1;
-    return anfang;
+    static_assert(GrosseSeite % ErstesStueck == 0);
+    char* p = groesse == GrosseSeite ? static_cast<char*>(BlockHolen(groesse))
+                                     : static_cast<char*>(std::aligned_alloc(groesse, groesse));
+    if (!p) throw std::bad_alloc();
+    // a small block goes back through free, which takes aligned memory as well
+    stuecke_.emplace_back(p, tBlockFreigabe{groesse});
+    frei_ = reinterpret_cast<DirGlied*>(p);
+    textanfang_ = p + groesse;
 }
 
 DirGlied& tJournalblock::Anhaengen(DirGlied*& kopf) {
     if (kopf && kopf != offenerKopf_)
         throw std::logic_error("tJournalblock::Anhaengen: only the list appended to last can grow");
-    if (frei_ == verbindung_) StueckAnlegen();
+    // room for the record, the link behind it and its text
+    if (!frei_ || textanfang_ - reinterpret_cast<char*>(frei_) <
+                      static_cast<std::ptrdiff_t>(2 * sizeof(DirGlied) + Textreserve)) {
+        // the record appended last lies in the current piece: its link slot is free
+        if (letzter_) letzter_->Stueckende = true;
+        StueckAnlegen();
+    }
     DirGlied* neu = ::new (static_cast<void*>(frei_)) DirGlied();
-    if (++frei_ == verbindung_) neu->Stueckende = true;
+    ++frei_;
     if (kopf) {
         letzter_->Listenende = false;
         if (letzter_->Stueckende) std::memcpy(static_cast<void*>(letzter_ + 1), &neu, sizeof neu);
@@ -208,6 +260,30 @@ DirGlied& tJournalblock::Anhaengen(DirGlied*& kopf) {
     letzter_ = neu;
     ++anzahl_;
     return *neu;
+}
+
+void tJournalblock::TextAblegen(DirGlied& g, std::string_view text) {
+    std::uint32_t nummer = 0;
+    std::size_t rest = 0;
+    const bool kurz = KurzAblegbar(g.Datum, text, nummer, rest);
+    const std::string_view teil = kurz ? text.substr(rest) : text;
+    // Only the record appended last lies in the current piece; its text must leave
+    // the slot behind it free for the link to the next piece. An empty text is kept
+    // as the arena keeps it: as none.
+    if (&g != letzter_ || text.empty() || teil.size() >= (std::size_t{1} << DirGlied::LaengeBits) ||
+        textanfang_ - reinterpret_cast<char*>(frei_) <
+            static_cast<std::ptrdiff_t>(teil.size() + sizeof(DirGlied))) {
+        g.TextAblegen(Texte, text);
+        return;
+    }
+    textanfang_ -= teil.size();
+    if (!teil.empty()) std::memcpy(textanfang_, teil.data(), teil.size());
+    // a text of no bytes may stand at the very end of the large page; it reads nothing
+    const auto seite = reinterpret_cast<std::uintptr_t>(&g) & ~(std::uintptr_t{GrosseSeite} - 1);
+    const auto stelle =
+        teil.empty() ? 0 : static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(textanfang_) - seite);
+    g.ablage_ = DirGlied::ImStueck | stelle | (std::uint64_t{teil.size()} << DirGlied::StelleBits) |
+                (kurz ? std::uint64_t{nummer} << (DirGlied::StelleBits + DirGlied::LaengeBits) : DirGlied::Ganz);
 }
 
 void JournalInitialisieren() {
@@ -269,7 +345,7 @@ DirGlied& BuchungAnlegen(Buchungsarten klasse, std::size_t textende, tDatumscode
     g.AndereMwst = hat('a') || eines(Menge::ANDERMWSTKONTEN);
     netto = g.Mwstart != tU::Null && !hat('b') && (hat('n') || eines(Menge::NETTOBUCHUNGSKONTEN));
     g.Datum = datum;
-    g.TextAblegen(j.Speicher->Texte, std::string_view(zeile).substr(0, textende));
+    j.Speicher->TextAblegen(g, std::string_view(zeile).substr(0, textende));
     return g;
 }
 
@@ -420,6 +496,10 @@ bool ANEladen() {
             ab = u.Uebergabezeile;
         }
         leser[k].Beenden();
+        // The reader's pieces went back, but the freed memory stays with the process
+        // until the system takes it: the records of the classes loaded next would come
+        // on top of the pieces of every class loaded before, some two megabytes.
+        ::malloc_trim(0);
         if (ab > 0 && Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) {
             // the input stack counts the lines again from the start
             datei->Zeilennummer = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -92,26 +93,48 @@ struct DirGlied {
     // Set by the journal block only. A record on its own (not in a block) is the end of
     // its list, so that Naechster never looks beyond it.
     bool Listenende : 1 = true;   // last booking of its class list
-    bool Stueckende : 1 = false;  // last slot of its piece: the link to the next piece follows
+    bool Stueckende : 1 = false;  // last record of its piece: the link to the next piece follows
 
   public:
     double Betrag = 0.0;  // gross amount
 
     // The journal line up to the end of the booking text.
     tBuchungstext Text() const { return tBuchungstext(*this); }
-    // Keeps `text` (the journal line up to the end of the booking text) in `texte`, the
-    // text arena of the record's journal block. Datum must be set first: a text that
+    // Keeps `text` (the journal line up to the end of the booking text) in `texte`, a
+    // text arena that lives as long as the record. Datum must be set first: a text that
     // starts with the date and a running number as the journal writes them keeps only
-    // the number of its start.
+    // the number of its start. A record of a journal block keeps its text through the
+    // block (tJournalblock::TextAblegen).
     void TextAblegen(tTextarena& texte, std::string_view text);
     // Where the kept text lies, to fetch it into the cache ahead of its use.
-    const void* Textablage() const { return ablage_.data(); }
+    const void* Textablage() const;
 
   private:
     friend class tBuchungstext;
-    // A first byte 0: the whole text follows. Otherwise the running number in one to
-    // four bytes, then the text after the number's ") ".
-    tKurztext ablage_;
+    friend class tJournalblock;
+    // Where the text lies; 0: no text. With the top bit clear (as in every address of
+    // the program's own memory), a tKurztext in a text arena: a first byte 0, then the
+    // whole text; otherwise the running number in one to four bytes, then the text
+    // after the number's ") ". With the top bit set, the text lies in the record's own
+    // piece of its journal block, and these 8 bytes say all the arena's bytes before a
+    // text said: where in the piece it starts, its length, and the running number (or,
+    // with bit 62, that the text is whole). At a million bookings the length and the
+    // number were four bytes a booking.
+    std::uint64_t ablage_ = 0;
+    static constexpr std::uint64_t ImStueck = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t Ganz = std::uint64_t{1} << 62;
+    static constexpr int StelleBits = 21;  // a place within one large page
+    static constexpr int LaengeBits = 8;
+    static constexpr int NummerBits = 30;
+    static_assert(GrosseSeite == std::size_t{1} << StelleBits);
+    // The first byte of a text kept in the record's piece: pieces lie within one
+    // large page of the address space, aligned to their size, so the place counts
+    // from the start of the large page the record lies in.
+    const char* StueckText() const {
+        const auto seite = reinterpret_cast<std::uintptr_t>(this) & ~(std::uintptr_t{GrosseSeite} - 1);
+        return reinterpret_cast<const char*>(seite + (ablage_ & ((std::uint64_t{1} << StelleBits) - 1)));
+    }
+    tKurztext Arenatext() const { return std::bit_cast<tKurztext>(ablage_); }
 
   public:
     // The next booking of the same class list; nullptr after the last.
@@ -134,8 +157,9 @@ inline constexpr int BuchungsartenAnzahl = 4;
 // the block never moves a record while it grows, the arena never moves a text.
 //
 // The records lie in pieces (a small first one, then pieces of one large page), each
-// closed by a slot that links to the next piece. A class list is filled whole before
-// the next one starts, so the records of a list follow each other in the pieces.
+// closed by a slot that links to the next piece, with their texts at the pieces' ends.
+// A class list is filled whole before the next one starts, so the records of a list
+// follow each other in the pieces.
 class tJournalblock {
   public:
     tJournalblock() = default;
@@ -150,18 +174,28 @@ class tJournalblock {
     std::size_t size() const { return anzahl_; }
     bool empty() const { return anzahl_ == 0; }
 
-    // Records the first piece holds, and each later one; the last slot is the link.
+    // Keeps the text of `g`, the record appended last, as DirGlied::TextAblegen does,
+    // but in the record's own piece where it fits: the text then needs no bytes of its
+    // own for its length and number, and the records and texts of a load share one
+    // partly filled last piece. Other texts go to the block's arena.
+    void TextAblegen(DirGlied& g, std::string_view text);
+
+    // The records fill a piece from its start, their texts from its end. A piece is
+    // closed when it has no room for one more record, the link behind it and a text of
+    // Textreserve bytes, the longest kept in a piece.
+    static constexpr std::size_t Textreserve = 256;
     static constexpr std::size_t ErstesStueck = std::size_t{64} << 10;
-    static constexpr std::size_t ErstePlaetze = ErstesStueck / sizeof(DirGlied) - 1;
-    static constexpr std::size_t Plaetze = GrosseSeite / sizeof(DirGlied) - 1;
+    // Records the first piece holds, and each later one, when their texts lie elsewhere.
+    static constexpr std::size_t ErstePlaetze = (ErstesStueck - sizeof(DirGlied) - Textreserve) / sizeof(DirGlied);
+    static constexpr std::size_t Plaetze = (GrosseSeite - sizeof(DirGlied) - Textreserve) / sizeof(DirGlied);
 
     tTextarena Texte;
 
   private:
-    DirGlied* StueckAnlegen();
+    void StueckAnlegen();
     std::vector<std::unique_ptr<char, tBlockFreigabe>> stuecke_;
     DirGlied* frei_ = nullptr;         // next free slot of the current piece
-    DirGlied* verbindung_ = nullptr;   // the current piece's last slot, the link to the next
+    char* textanfang_ = nullptr;       // first byte of the texts at the end of the current piece
     DirGlied* offenerKopf_ = nullptr;  // head of the list appended to last
     DirGlied* letzter_ = nullptr;      // the record appended last
     std::size_t anzahl_ = 0;

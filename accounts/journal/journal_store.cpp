@@ -12,11 +12,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <new>
 #include <exception>
 #include <system_error>
 #include <numeric>
@@ -355,36 +357,89 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
     return static_cast<std::uint32_t>(h);
 }
 
-std::uint32_t tBuchungsindex::tTabelle::Platz(const tBuchungsschluessel& s, std::uint32_t h,
-                                              const tBlockliste<DirGlied1>& liste) const {
+std::uint32_t tBuchungsindex::Platz(const tTabelle& t, const tBuchungsschluessel& s, std::uint32_t h,
+                                    const tBlockliste<DirGlied1>& liste) const {
     // at most seven eighths of the slots are taken, so the probe meets an empty one
     const std::uint8_t marke = Marke(h);
-    const std::uint8_t* marken = Marken();
-    std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * Groesse) >> 32);
+    const std::uint8_t* marken = t.Marken();
+    std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
     for (;;) {
         const std::uint8_t m = marken[i];
         if (m == 0) return i;
         if (m == marke) {
-            const tPlatz p = Plaetze[i];
-            if (p - 1 < liste.size() && SchluesselVon(liste[p - 1]) == s) return i;
+            const std::int64_t e = t.Eintrag(i);
+            if (e < 0) {
+                // A slot that stands for a key of the overflow table: the key's own when
+                // the overflow table holds the key. Two such keys of one day with the
+                // same mark may swap their slots that way; either slot only stands for
+                // its key, whose record the overflow table gives.
+                if (UeberlaufFinden(s, h, liste) >= 0) return i;
+            } else if (static_cast<std::uint64_t>(e) < liste.size() &&
+                       SchluesselVon(liste[static_cast<std::size_t>(e)]) == s) {
+                return i;
+            }
         }
-        if (++i == Groesse) i = 0;
+        if (++i == t.Groesse) i = 0;
     }
 }
 
+std::int64_t tBuchungsindex::UeberlaufFinden(const tBuchungsschluessel& s, std::uint32_t h,
+                                             const tBlockliste<DirGlied1>& liste) const {
+    if (ueberlauf_.Groesse == 0) return -1;
+    const std::uint32_t i = Platz(ueberlauf_, s, h, liste);
+    return ueberlauf_.Marken()[i] == 0 ? -1 : ueberlauf_.Eintrag(i);
+}
+
+void tBuchungsindex::UeberlaufSetzen(const tBuchungsschluessel& s, std::uint32_t h, std::int32_t index,
+                                     const tBlockliste<DirGlied1>& liste) {
+    tTabelle& t = ueberlauf_;
+    if (t.Groesse == 0)
+        Anlegen(t, GroesseAnfang);
+    else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 8 > static_cast<std::uint64_t>(t.Groesse) * 7)
+        Wachsen(t, liste);
+    const std::uint32_t i = Platz(t, s, h, liste);
+    if (t.Marken()[i] == 0) {
+        t.Marken()[i] = Marke(h);
+        ++t.Anzahl;
+    }
+    static_cast<std::uint32_t*>(t.Plaetze)[i] = static_cast<std::uint32_t>(index);
+}
+
+void tBuchungsindex::SlotSetzen(tTabelle& t, std::uint32_t platz, bool neu, const tBuchungsschluessel& s,
+                                std::uint32_t h, std::int32_t index, const tBlockliste<DirGlied1>& liste) {
+    if (t.Breit) {
+        static_cast<std::uint32_t*>(t.Plaetze)[platz] = static_cast<std::uint32_t>(index);
+        return;
+    }
+    tPlatz& p = static_cast<tPlatz*>(t.Plaetze)[platz];
+    // a key once in the overflow table stays there
+    if (!neu && p == Ueberlauf) {
+        UeberlaufSetzen(s, h, index, liste);
+        return;
+    }
+    const std::int64_t abstand = std::int64_t{index} - t.Basis;
+    if (abstand >= 0 && abstand < Ueberlauf) {
+        p = static_cast<tPlatz>(abstand);
+        return;
+    }
+    p = Ueberlauf;
+    UeberlaufSetzen(s, h, index, liste);
+}
+
 void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
+    t.Breit = &t == &rest_ || &t == &ueberlauf_;
+    t.Groesse = groesse;
     // the marks behind the slots, padded so that the next table's slots begin aligned
-    const std::size_t plaetze = std::size_t{groesse} * sizeof(tPlatz);
-    const std::size_t bytes = plaetze + (std::size_t{groesse} + sizeof(tPlatz) - 1) / sizeof(tPlatz) * sizeof(tPlatz);
+    constexpr std::size_t ausrichtung = sizeof(std::uint32_t);
+    const std::size_t bytes = (t.Platzbytes() + groesse + ausrichtung - 1) / ausrichtung * ausrichtung;
     if (bytes > restBytes_) {
         const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
         bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)), tBlockFreigabe{block});
         frei_ = bloecke_.back().get();
         restBytes_ = block;
     }
-    // slots are 4-byte values, so every table begins aligned
-    t.Plaetze = reinterpret_cast<tPlatz*>(frei_);
-    t.Groesse = groesse;
+    // tables begin at multiples of 4 bytes, so every slot is aligned
+    t.Plaetze = frei_;
     frei_ += bytes;
     restBytes_ -= bytes;
     // a slot is written with its mark, so only the marks start empty
@@ -396,29 +451,51 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
     const tTabelle alt = t;
     Anlegen(t, alt.Groesse * 2);
     t.Anzahl = alt.Anzahl;
-    for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
-        if (alt.Marken()[j] == 0) continue;
-        const tPlatz p = alt.Plaetze[j];
-        const std::uint32_t h = BuchungsschluesselHash(SchluesselVon(liste[p - 1]));
+    t.Basis = alt.Basis;
+    const std::size_t breite = t.Breit ? 4 : 2;
+    const auto hinein = [&](std::uint32_t h, const void* wert, std::uint8_t marke) {
         std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
         while (t.Marken()[i] != 0)
             if (++i == t.Groesse) i = 0;
-        t.Plaetze[i] = p;
-        t.Marken()[i] = alt.Marken()[j];
+        std::memcpy(static_cast<char*>(t.Plaetze) + i * breite, wert, breite);
+        t.Marken()[i] = marke;
+    };
+    bool stellvertreter = false;
+    for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
+        if (alt.Marken()[j] == 0) continue;
+        const std::int64_t e = alt.Eintrag(j);
+        if (e < 0) {
+            stellvertreter = true;
+            continue;
+        }
+        const std::uint32_t h = BuchungsschluesselHash(SchluesselVon(liste[static_cast<std::size_t>(e)]));
+        hinein(h, static_cast<const char*>(alt.Plaetze) + j * breite, alt.Marken()[j]);
+    }
+    if (!stellvertreter) return;
+    // the slots that stand for keys of the overflow table: one for each of its keys of
+    // this day, found through their records
+    for (std::uint32_t j = 0; j < ueberlauf_.Groesse; ++j) {
+        if (ueberlauf_.Marken()[j] == 0) continue;
+        const tBuchungsschluessel s = SchluesselVon(liste[static_cast<std::size_t>(ueberlauf_.Eintrag(j))]);
+        if (&TabelleVon(s.Datum) != &t) continue;
+        const std::uint32_t h = BuchungsschluesselHash(s);
+        hinein(h, &Ueberlauf, Marke(h));
     }
 }
 
 const tBuchungsindex::tTabelle* tBuchungsindex::TabelleVon(tDatumscode d) const {
     const std::int64_t tag = static_cast<std::int64_t>(d) - basis_;
-    if (tag >= 0 && tag < static_cast<std::int64_t>(tage_.size())) return &tage_[static_cast<std::size_t>(tag)];
+    if (tage_ && tag >= 0 && tag < 2 * Fensterhaelfte) return &tage_[static_cast<std::size_t>(tag)];
     return &rest_;
 }
 
 tBuchungsindex::tTabelle& tBuchungsindex::TabelleVon(tDatumscode d) {
     // the window is laid around the first valid date (0 is the code of none)
-    if (tage_.empty() && d > 0) {
+    if (!tage_ && d > 0) {
+        // an aggregate of zeros is an empty table
+        tage_.reset(static_cast<tTabelle*>(std::calloc(2 * Fensterhaelfte, sizeof(tTabelle))));
+        if (!tage_) throw std::bad_alloc();
         basis_ = static_cast<std::int64_t>(d) - Fensterhaelfte;
-        tage_.resize(2 * Fensterhaelfte);
     }
     return *const_cast<tTabelle*>(std::as_const(*this).TabelleVon(d));
 }
@@ -430,9 +507,10 @@ std::int32_t tBuchungsindex::Finden(const tBuchungsschluessel& s, const tBlockli
     if (t->Groesse == 0) return -1;
     f.Tabelle = t;
     f.Hash = BuchungsschluesselHash(s);
-    f.Platz = t->Platz(s, f.Hash, liste);
+    f.Platz = Platz(*t, s, f.Hash, liste);
     if (t->Marken()[f.Platz] == 0) return -1;
-    return static_cast<std::int32_t>(t->Plaetze[f.Platz] - 1);
+    const std::int64_t e = t->Eintrag(f.Platz);
+    return static_cast<std::int32_t>(e >= 0 ? e : UeberlaufFinden(s, f.Hash, liste));
 }
 
 void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
@@ -449,32 +527,34 @@ void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& 
                                                     std::min<std::size_t>(letzte_->Anzahl, GroesseHoechstens) * 5 / 4 + 1),
                                                 GroesseAnfang, GroesseHoechstens);
         Anlegen(t, groesse);
+        t.Basis = static_cast<std::uint32_t>(index);
         letzte_ = &t;
-        platz = t.Platz(s, h, liste);
+        platz = Platz(t, s, h, liste);
     } else if (f.Tabelle == &t && t.Marken()[f.Platz] != 0) {
         platz = f.Platz;
     } else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 8 > static_cast<std::uint64_t>(t.Groesse) * 7) {
         Wachsen(t, liste);
-        platz = t.Platz(s, h, liste);
+        platz = Platz(t, s, h, liste);
     } else {
-        platz = f.Tabelle == &t ? f.Platz : t.Platz(s, h, liste);
+        platz = f.Tabelle == &t ? f.Platz : Platz(t, s, h, liste);
     }
-    tPlatz& p = t.Plaetze[platz];
-    if (t.Marken()[platz] == 0) {
+    const bool neu = t.Marken()[platz] == 0;
+    if (neu) {
         t.Marken()[platz] = Marke(h);
         ++t.Anzahl;
         ++anzahl_;
     } else {
         // the chain runs from the newest record to the oldest
-        KettengliedSetzen(index, static_cast<std::int32_t>(p - 1));
+        const std::int64_t e = t.Eintrag(platz);
+        KettengliedSetzen(index, static_cast<std::int32_t>(e >= 0 ? e : UeberlaufFinden(s, h, liste)));
     }
-    p = static_cast<std::uint32_t>(index) + 1;
+    SlotSetzen(t, platz, neu, s, h, index, liste);
 }
 
 void tBuchungsindex::Leeren() {
-    tage_.clear();
-    tage_.shrink_to_fit();
+    tage_.reset();
     rest_ = tTabelle{};
+    ueberlauf_ = tTabelle{};
     basis_ = 0;
     letzte_ = nullptr;
     anzahl_ = 0;
@@ -860,6 +940,10 @@ bool AlteAneEinlesen() {
             ab = u.Uebergabezeile;
         }
         leser[k].Beenden();
+        // The reader's pieces went back, but the freed memory stays with the process
+        // until the system takes it: the records of the classes read next and the
+        // booking files after them would come on top of it, some two megabytes.
+        ::malloc_trim(0);
         // the input stack counts the lines again from the start
         if (ab > 1 && Eingabe.Eingabetiefe > tiefe && Eingabe.Eingabestapel == datei) datei->Zeilennummer = 0;
         if (!AltzeilenLesen(k, std::max(ab - 1, 0), gelesen)) return false;

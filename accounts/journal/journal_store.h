@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -76,14 +77,19 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 
 // The duplicate index of one class list: for each key the record entered last, from
 // which the chain of the key's older records runs through Naechster. One small
-// flat table with open addressing for each day, one slot of 4 bytes and a mark of 1
+// flat table with open addressing for each day, one slot of 2 bytes and a mark of 1
 // a key, and no allocation a booking. Bookings arrive in date order (the old journal is sorted,
 // booking files run through the months), so the look-ups of a stretch of lines stay in
 // the few kilobytes of one day's table; a single table over a million keys missed the
 // cache on nearly every look-up and had to be moved whole each time it grew. The key of
-// a slot is read from its record, so the slot holds only the record's index: few bytes
-// a key, since the index lives beside every record until the last booking line is read. The records of one day lie together
-// in their list, so reading a key from its record stays within the day's few records. A
+// a slot is read from its record, so the slot holds only where the record lies: few bytes
+// a key, since the index lives beside every record until the last booking line is read.
+// The records of one day lie together in their list, so a slot holds the record's
+// distance from the first record its table took, and reading a key from its record
+// stays within the day's few records. A record further away than a slot can say (the
+// new bookings of a rerun, which follow the whole old journal, or a day spread over
+// the list) is kept in the overflow table, which has slots of 4 bytes; the day's slot
+// then only stands for the key. A
 // table is sized from the day before to be about four fifths full, not to a power of
 // two: the slot of a hash is found by multiplying, so no size wastes half its memory.
 // Beside each slot lies a mark of one byte, eight bits of its key's hash (0: empty). A
@@ -122,18 +128,27 @@ class tBuchungsindex {
     std::size_t Groesse() const { return anzahl_; }
 
   private:
-    // record index + 1, valid where the slot's mark is not 0
-    using tPlatz = std::uint32_t;
-    // The keys of one day (or of all dates outside the window of days); its slots and
-    // their marks lie in the index's blocks.
+    // The slot of a day's table: the record's distance from the table's Basis, or
+    // Ueberlauf, the key's record lies in the overflow table.
+    using tPlatz = std::uint16_t;
+    static constexpr tPlatz Ueberlauf = 0xFFFF;
+    // The keys of one day (or, with slots of 4 bytes holding the record's index, of all
+    // dates outside the window of days, or the overflow); its slots and their marks lie
+    // in the index's blocks.
     struct tTabelle {
-        tPlatz* Plaetze = nullptr;  // followed by the marks
+        void* Plaetze = nullptr;  // followed by the marks
         std::uint32_t Groesse = 0;
         std::uint32_t Anzahl = 0;
-        // the marks lie right behind the slots: a window of days has thousands of
-        // tables, so a table is described in 16 bytes
-        std::uint8_t* Marken() const { return reinterpret_cast<std::uint8_t*>(Plaetze + Groesse); }
-        std::uint32_t Platz(const tBuchungsschluessel& s, std::uint32_t h, const tBlockliste<DirGlied1>& liste) const;
+        std::uint32_t Basis = 0;  // index of the record a slot's distance counts from
+        bool Breit = false;       // slots of 4 bytes
+        std::size_t Platzbytes() const { return std::size_t{Groesse} * (Breit ? 4 : 2); }
+        std::uint8_t* Marken() const { return static_cast<std::uint8_t*>(Plaetze) + Platzbytes(); }
+        // The record of slot `i` (its mark not 0); -1: its record lies in the overflow table.
+        std::int64_t Eintrag(std::uint32_t i) const {
+            if (Breit) return static_cast<const std::uint32_t*>(Plaetze)[i];
+            const tPlatz p = static_cast<const tPlatz*>(Plaetze)[i];
+            return p == Ueberlauf ? -1 : std::int64_t{Basis} + p;
+        }
     };
     // The mark of a hash: its low byte, which the place of a slot (from the high bits)
     // does not use; 0 stands for an empty slot.
@@ -141,6 +156,19 @@ class tBuchungsindex {
         const auto m = static_cast<std::uint8_t>(h);
         return m == 0 ? 1 : m;
     }
+    // The slot of key `s` (hash `h`) in `t`, or the empty one where it would go.
+    std::uint32_t Platz(const tTabelle& t, const tBuchungsschluessel& s, std::uint32_t h,
+                        const tBlockliste<DirGlied1>& liste) const;
+    // The record of `s` in the overflow table, -1 when it has none there.
+    std::int64_t UeberlaufFinden(const tBuchungsschluessel& s, std::uint32_t h,
+                                 const tBlockliste<DirGlied1>& liste) const;
+    // Record `index` becomes the one of `s` in the overflow table.
+    void UeberlaufSetzen(const tBuchungsschluessel& s, std::uint32_t h, std::int32_t index,
+                         const tBlockliste<DirGlied1>& liste);
+    // Record `index` becomes the one of slot `platz` of `t` (key `s`, hash `h`); `neu`:
+    // the slot was empty before.
+    void SlotSetzen(tTabelle& t, std::uint32_t platz, bool neu, const tBuchungsschluessel& s, std::uint32_t h,
+                    std::int32_t index, const tBlockliste<DirGlied1>& liste);
     void Anlegen(tTabelle& t, std::uint32_t groesse);
     void Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste);
     // Days on either side of the first date seen that get a table of their own: a
@@ -148,9 +176,15 @@ class tBuchungsindex {
     static constexpr std::int64_t Fensterhaelfte = 4096;
     const tTabelle* TabelleVon(tDatumscode d) const;
     tTabelle& TabelleVon(tDatumscode d);
-    std::vector<tTabelle> tage_;  // the days [basis_, basis_ + tage_.size())
+    // The days [basis_, basis_ + 2 * Fensterhaelfte), from memory the system gives
+    // cleared: only the pages of the days that hold keys are ever touched.
+    struct tFreigabe {
+        void operator()(tTabelle* t) const noexcept { std::free(t); }
+    };
+    std::unique_ptr<tTabelle[], tFreigabe> tage_;
     std::int64_t basis_ = 0;
     tTabelle rest_;
+    tTabelle ueberlauf_;
     std::size_t anzahl_ = 0;
     // the table begun last, whose count sizes the next one (within these bounds)
     const tTabelle* letzte_ = nullptr;

@@ -1,9 +1,11 @@
 // A list for many lists of very different lengths (the item bookings of each list
-// account): its blocks double from 8 elements up to one large page, so a short list stays
-// small and a list of a hundred thousand elements takes a few dozen allocations. A
+// account): its blocks double from 8 elements up to half a large page, so a short list
+// stays small and a list of a hundred thousand elements takes a few dozen allocations. A
 // deque of item records took one allocation every two records, and that was a quarter
 // of loading a journal with many item bookings. No element ever moves, and memory is
-// touched only as far as elements are added.
+// touched only as far as elements are added: the blocks stay below a large page, which
+// the system would make present whole at its first use, and the mostly empty last
+// block of each of a journal's long item lists counted fully in the run's peak.
 #pragma once
 
 #include <algorithm>
@@ -72,8 +74,9 @@ class tWachsendeListe {
 
   private:
     static constexpr std::size_t Erste = 8;
-    // as many elements as fit into a large page, at least Erste
-    static constexpr std::size_t Groesste = GrosseSeite / sizeof(T) >= Erste ? GrosseSeite / sizeof(T) : Erste;
+    // as many elements as fit into half a large page, at least Erste
+    static constexpr std::size_t Halbe = GrosseSeite / 2;
+    static constexpr std::size_t Groesste = Halbe / sizeof(T) >= Erste ? Halbe / sizeof(T) : Erste;
     // blocks 0..Verdopplungen-1 double from Erste, the later ones hold Groesste
     static constexpr std::size_t Verdopplungen = std::bit_width(Groesste / Erste) - 1;
     static constexpr std::size_t Verdoppelt = Erste * ((std::size_t{1} << Verdopplungen) - 1);
@@ -88,12 +91,7 @@ class tWachsendeListe {
     }
     static std::size_t Laenge(std::size_t b) { return b < Verdopplungen ? Erste << b : Groesste; }
 
-    // a full-size block asks for a whole large page, so that filling it takes one fault
-    // and a page given back by an earlier phase of the run serves it
-    static std::size_t Bytes(std::size_t b) {
-        const std::size_t laenge = Laenge(b);
-        return laenge == Groesste ? std::max(laenge * sizeof(T), GrosseSeite) : laenge * sizeof(T);
-    }
+    static std::size_t Bytes(std::size_t b) { return Laenge(b) * sizeof(T); }
     void BlockAnlegen(std::size_t b) {
         bloecke_.reserve(bloecke_.size() + 1);
         bloecke_.push_back(static_cast<T*>(BlockHolen(Bytes(b))));

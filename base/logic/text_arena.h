@@ -19,15 +19,18 @@ namespace km {
 
 class tTextarena {
   public:
-    // The first block; the later ones are large blocks (BlockHolen), so that an arena
-    // of a few texts stays small and one of a million takes few page faults.
+    // The first block; the later ones are of half a large page, so that an arena of a
+    // few texts stays small and one of a million takes few allocations. They stay below
+    // a large page, which the system would make present whole at its first use: memory
+    // is touched only as far as texts are kept, and the mostly empty last block of the
+    // item names of a journal's long item lists no longer counted fully in the peak.
     static constexpr std::size_t Blockgroesse = std::size_t{1} << 18;
-    static constexpr std::size_t GrosseBlockgroesse = GrosseSeite;
+    static constexpr std::size_t GrosseBlockgroesse = GrosseSeite / 2;
 
     tTextarena() = default;
     // An arena whose blocks double from `ersterBlock` bytes until they reach
-    // 128 KiB; the ones after that are large blocks. For a store of which there are
-    // many, most holding a few texts.
+    // 128 KiB; the ones after that are of GrosseBlockgroesse. For a store of which there
+    // are many, most holding a few texts.
     explicit tTextarena(std::size_t ersterBlock) : ersterBlock_(std::max<std::size_t>(ersterBlock, 1)) {}
     tTextarena(const tTextarena&) = delete;
     tTextarena& operator=(const tTextarena&) = delete;

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "accounts/chart/account_tables.h"
@@ -1650,6 +1651,53 @@ TEST(Buchungsindex, FindetJedenSchluesselUndAlleGleichenNachWachsen) {
             const tBuchungsschluessel fehlt{datum, soll, 8, soll * 10};
             EXPECT_EQ(index.Finden(fehlt, liste, f), -1);
         }
+}
+
+// A day's records further apart in the list than a day's slot can say: the new
+// bookings of a rerun come after the whole old journal, and a day may be spread over
+// the list. Keys of one day are entered, then seventy thousand records of other days,
+// then the day again: new keys, newer records of keys entered before, and enough of
+// them that the day's table grows several times with slots that stand for keys held
+// elsewhere. Every key must still give all its records, the newest first, against a
+// plain map of what was entered.
+TEST(Buchungsindex, TagUeberDieListeVerteiltFindetJedenSchluessel) {
+    tBlockliste<DirGlied1> liste;
+    tBuchungsindex index;
+    std::map<std::tuple<tDatumscode, std::int32_t, std::int64_t>, std::vector<std::int32_t>> erwartet;
+    auto eintragen = [&](tDatumscode datum, std::int32_t soll, std::int64_t cent) {
+        DirGlied1& b = liste.emplace_back();
+        b.Datum = datum;
+        b.Soll = soll;
+        b.Haben = 7;
+        b.Cent = cent;
+        const tBuchungsschluessel s{datum, soll, 7, cent};
+        tBuchungsindex::tFundstelle f;
+        index.Finden(s, liste, f);
+        const auto i = static_cast<std::int32_t>(liste.size() - 1);
+        index.Einfuegen(s, f, i, liste);
+        erwartet[{datum, soll, cent}].push_back(i);
+    };
+    const tDatumscode tag = 12000, anderer = 12001;
+    for (std::int32_t soll = 1; soll <= 40; ++soll) eintragen(tag, soll, 100);
+    for (std::int32_t n = 0; n < 70000; ++n) eintragen(anderer + n % 3, n, 5);
+    // keys entered before, new keys, and the overflowed keys again
+    for (int runde = 0; runde < 2; ++runde)
+        for (std::int32_t soll = 1; soll <= 3000; soll += runde + 1) eintragen(tag, soll, 100);
+    for (std::int32_t soll = 1; soll <= 40; ++soll) eintragen(tag, soll, 100);
+    std::size_t schluessel = 0;
+    for (const auto& [k, indexe] : erwartet) {
+        ++schluessel;
+        const auto& [datum, soll, cent] = k;
+        const tBuchungsschluessel s{datum, soll, 7, cent};
+        tBuchungsindex::tFundstelle f;
+        std::vector<std::int32_t> kette;
+        for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Naechster(i)) kette.push_back(i);
+        const std::vector<std::int32_t> neueste(indexe.rbegin(), indexe.rend());
+        ASSERT_EQ(kette, neueste) << datum << " " << soll;
+        const tBuchungsschluessel fehlt{datum, soll, 8, cent};
+        EXPECT_EQ(index.Finden(fehlt, liste, f), -1);
+    }
+    EXPECT_EQ(index.Groesse(), schluessel);
 }
 
 }  // namespace

@@ -379,6 +379,62 @@ TEST(Buchungstext, NurWasZeichengenauZurueckkommtWirdGekuerzt) {
         }
 }
 
+// The texts of a journal block's records lie at the ends of the records' pieces; a
+// text that cannot lie there (256 bytes and more, or of a record appended before the
+// last one) goes to the block's arena. Every kind of text comes back byte for byte from
+// records spread over several pieces, and the lists stay whole around the texts.
+TEST(Journalblock, TexteImStueckKommenZeichengenauZurueck) {
+    const tDatumscode datum = TTMMJJZuDatum("05.01.24");
+    const std::vector<std::pair<tDatumscode, std::string>> arten = {
+        {datum, "05.01.24 ( 1) Miete"},
+        {datum, "05.01.24 (63) Miete"},
+        {datum, "05.01.24 (16384) Miete"},
+        {datum, "05.01.24 (1073741822) die groesste Nummer"},
+        {datum, "05.01.24 (1073741823) eine zu grosse Nummer"},
+        {datum, "05.01.24 ( 7) "},  // nothing after the number
+        {datum, "06.01.24 ( 1) ein anderes Datum"},
+        {0, "ein Text ohne Datum"},
+        {datum, ""},
+        {datum, "05.01.24 ( 9) " + std::string(tBuchungstext::Puffergroesse - 14, 'a')},
+        {datum, "05.01.24 ( 9) " + std::string(tBuchungstext::Puffergroesse - 13, 'b')},
+        {datum, std::string(255, 'c')},  // the longest text a piece keeps
+        {datum, std::string(256, 'd')},
+        {datum, "05.01.24 ( 9) " + std::string(300, 'e')},
+    };
+    tJournalblock block;
+    std::array<DirGlied*, 2> koepfe{};
+    std::vector<const std::string*> erwartet;
+    // some 90 bytes of text a record: records and texts fill several large pieces
+    constexpr int anzahl = 60000;
+    DirGlied* frueherer = nullptr;
+    for (int i = 0; i < anzahl; ++i) {
+        DirGlied& g = block.Anhaengen(koepfe[i < anzahl / 2 ? 0 : 1]);
+        const auto& [d, text] = arten[static_cast<std::size_t>(i) % arten.size()];
+        g.Datum = d;
+        g.Haben = i;
+        block.TextAblegen(g, text);
+        erwartet.push_back(&text);
+        // now and then the text of a record before the last one is kept anew
+        if (frueherer && i % 1000 == 0) {
+            const std::string& neu = arten[static_cast<std::size_t>(i / 1000) % arten.size()].second;
+            frueherer->Datum = arten[static_cast<std::size_t>(i / 1000) % arten.size()].first;
+            block.TextAblegen(*frueherer, neu);
+            erwartet[static_cast<std::size_t>(frueherer->Haben)] = &neu;
+        }
+        if (i % 1000 == 1) frueherer = &g;
+    }
+    EXPECT_EQ(block.size(), static_cast<std::size_t>(anzahl));
+    int i = 0;
+    for (DirGlied* kopf : koepfe)
+        for (const DirGlied* g = kopf; g && i <= anzahl; g = g->Naechster(), ++i) {
+            ASSERT_EQ(g->Haben, i);
+            const tBuchungstext t = g->Text();
+            ASSERT_EQ(t.Sicht(), *erwartet[static_cast<std::size_t>(i)]) << i;
+            if (!t.empty()) EXPECT_NE(g->Textablage(), nullptr) << i;
+        }
+    EXPECT_EQ(i, anzahl);
+}
+
 // A journal whose lists cross from the block's first piece into the next, with an empty
 // class list between them, kept as the previous year while the next year is loaded:
 // both years' lists stay whole and in order.
