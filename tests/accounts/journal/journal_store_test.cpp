@@ -1610,6 +1610,23 @@ TEST_F(Journalspeicher, VorlaeufigeDateienGetoeteterSchreiberWerdenEntfernt) {
 namespace km {
 namespace {
 
+// Appends a record of the key (datum, soll, 7, cent) to `liste` and enters it in
+// `index` as the booking store does; its place in the list.
+std::int32_t IndexEintragen(tBlockliste<DirGlied1>& liste, tBuchungsindex& index, tDatumscode datum,
+                            std::int32_t soll, std::int64_t cent) {
+    DirGlied1& b = liste.emplace_back();
+    b.Datum = datum;
+    b.Soll = soll;
+    b.Haben = 7;
+    b.Cent = cent;
+    const tBuchungsschluessel s{datum, soll, 7, cent};
+    tBuchungsindex::tFundstelle f;
+    index.Finden(s, liste, f);
+    const auto i = static_cast<std::int32_t>(liste.size() - 1);
+    index.Einfuegen(s, f, i, liste);
+    return i;
+}
+
 // The duplicate index on its own: a day far fuller than the day before (its table grows
 // several times), keys that repeat (their chain runs from the newest record through
 // every older one), dates outside the window of days and the date of none.
@@ -1618,15 +1635,7 @@ TEST(Buchungsindex, FindetJedenSchluesselUndAlleGleichenNachWachsen) {
     tBuchungsindex index;
     const tDatumscode tag = 20000;
     auto eintragen = [&](tDatumscode datum, std::int32_t soll, std::int64_t cent) {
-        DirGlied1& b = liste.emplace_back();
-        b.Datum = datum;
-        b.Soll = soll;
-        b.Haben = 7;
-        b.Cent = cent;
-        const tBuchungsschluessel s{datum, soll, 7, cent};
-        tBuchungsindex::tFundstelle f;
-        index.Finden(s, liste, f);
-        index.Einfuegen(s, f, static_cast<std::int32_t>(liste.size() - 1), liste);
+        IndexEintragen(liste, index, datum, soll, cent);
     };
     eintragen(tag - 1, 1, 100);  // a small day first: the next table starts small
     const std::vector<tDatumscode> daten = {tag, tag + 100000, 0, tag - 100000};
@@ -1665,17 +1674,7 @@ TEST(Buchungsindex, TagUeberDieListeVerteiltFindetJedenSchluessel) {
     tBuchungsindex index;
     std::map<std::tuple<tDatumscode, std::int32_t, std::int64_t>, std::vector<std::int32_t>> erwartet;
     auto eintragen = [&](tDatumscode datum, std::int32_t soll, std::int64_t cent) {
-        DirGlied1& b = liste.emplace_back();
-        b.Datum = datum;
-        b.Soll = soll;
-        b.Haben = 7;
-        b.Cent = cent;
-        const tBuchungsschluessel s{datum, soll, 7, cent};
-        tBuchungsindex::tFundstelle f;
-        index.Finden(s, liste, f);
-        const auto i = static_cast<std::int32_t>(liste.size() - 1);
-        index.Einfuegen(s, f, i, liste);
-        erwartet[{datum, soll, cent}].push_back(i);
+        erwartet[{datum, soll, cent}].push_back(IndexEintragen(liste, index, datum, soll, cent));
     };
     const tDatumscode tag = 12000, anderer = 12001;
     for (std::int32_t soll = 1; soll <= 40; ++soll) eintragen(tag, soll, 100);
