@@ -88,6 +88,12 @@ struct DirGlied {
     bool Rappenrundung : 1 = false;        // VAT amounts are rounded to 0.05
     bool AndereMwst : 1 = false;           // the VAT goes to the other VAT account
 
+    DirGlied() = default;
+    // A record whose text lies in its piece finds the text from its own address: a copy
+    // elsewhere would read the bytes of whatever lies at the same place of its page.
+    DirGlied(const DirGlied&) = delete;
+    DirGlied& operator=(const DirGlied&) = delete;
+
   private:
     friend class tJournalblock;
     // Set by the journal block only. A record on its own (not in a block) is the end of
