@@ -199,14 +199,20 @@ const void* DirGlied::Textablage() const {
 }
 
 void DirGlied::TextAblegen(tTextarena& texte, std::string_view text) {
+    std::uint32_t nummer = 0;
+    std::size_t rest = 0;
+    const bool kurz = !text.empty() && KurzAblegbar(Datum, text, nummer, rest);
+    ArenatextAblegen(texte, text, kurz, nummer, rest);
+}
+
+void DirGlied::ArenatextAblegen(tTextarena& texte, std::string_view text, bool kurz, std::uint32_t nummer,
+                                std::size_t rest) {
     if (text.empty()) {
         ablage_ = 0;
         return;
     }
-    std::uint32_t nummer = 0;
-    std::size_t rest = 0;
     tKurztext k;
-    if (!KurzAblegbar(Datum, text, nummer, rest)) {
+    if (!kurz) {
         k = texte.KurztextAblegen(std::string_view("\0", 1), text);
     } else {
         // The number is kept plus one (so that its first byte is never 0) in one to
@@ -273,7 +279,7 @@ void tJournalblock::TextAblegen(DirGlied& g, std::string_view text) {
     if (&g != letzter_ || text.empty() || teil.size() >= (std::size_t{1} << DirGlied::LaengeBits) ||
         textanfang_ - reinterpret_cast<char*>(frei_) <
             static_cast<std::ptrdiff_t>(teil.size() + sizeof(DirGlied))) {
-        g.TextAblegen(Texte, text);
+        g.ArenatextAblegen(Texte, text, kurz, nummer, rest);
         return;
     }
     textanfang_ -= teil.size();

@@ -141,6 +141,10 @@ struct DirGlied {
         return reinterpret_cast<const char*>(seite + (ablage_ & ((std::uint64_t{1} << StelleBits) - 1)));
     }
     tKurztext Arenatext() const { return std::bit_cast<tKurztext>(ablage_); }
+    // TextAblegen with what KurzAblegbar found for the text already: `kurz`, its
+    // `nummer` and where the text after the number starts (`rest`).
+    void ArenatextAblegen(tTextarena& texte, std::string_view text, bool kurz, std::uint32_t nummer,
+                          std::size_t rest);
 
   public:
     // The next booking of the same class list; nullptr after the last.
