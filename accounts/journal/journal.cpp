@@ -320,15 +320,20 @@ void AneListenAltesJahrMerken() {
 namespace {
 
 // The record of the booking line in Eingabe.Zeile from its pair, its accounts and its
-// text up to `textende`; `netto`: its amount is net and has to be grossed up.
-DirGlied& BuchungAnlegen(Buchungsarten klasse, std::size_t textende, tDatumscode datum, bool& netto) {
+// text up to `textende`; `netto`: its amount is net and has to be grossed up. `paar`:
+// the pair's outcome a class reader worked out, as KontenpaarLesen would give it.
+DirGlied& BuchungAnlegen(Buchungsarten klasse, std::size_t textende, tDatumscode datum, bool& netto,
+                         const tVorgelesenesPaar* paar = nullptr) {
     auto& j = Journaldaten;
     auto& mengen = Konten.Kontenmengen;
     const std::string& zeile = Eingabe.Zeile;
     DirGlied& g = j.Speicher->Anhaengen(j.Journal[KlasseIndex(klasse)]);
 
     std::uint8_t paarposition = 1;
-    KontenpaarLesen(false, false, paarposition, false);
+    if (paar)
+        VorgelesenesPaarUebernehmen(zeile, *paar, paarposition);
+    else
+        KontenpaarLesen(false, false, paarposition, false);
     const std::string& buchstaben = Kontenpaar.PaarKennbuchstaben;
     ++j.GeladeneBuchungen;
     if (j.GeladeneBuchungen % 20000 == 0) ZeileMelden(std::to_string(j.GeladeneBuchungen), false);
@@ -495,7 +500,8 @@ bool ANEladen() {
                 Datumscodes.LetztesVierstelligesJahr = z.Jahr;
                 ++j.Journalanzahl[k];
                 bool netto = false;
-                DirGlied& g = BuchungAnlegen(klasse, z.Textende, z.Datum, netto);
+                DirGlied& g = BuchungAnlegen(klasse, z.Textende, z.Datum, netto,
+                                             z.PaarVorgelesen ? &z.Vorgelesen : nullptr);
                 return BuchungAbschliessen(g, z.Betrag, netto, mitGegenstaenden);
             });
             if (!u.Weiter) return false;

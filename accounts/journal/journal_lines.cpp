@@ -1,7 +1,11 @@
 #include "accounts/journal/journal_lines.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "accounts/journal/journal_store.h"
 #include "base/files/processing_log.h"
@@ -65,8 +69,9 @@ std::int32_t JournalLaufnummer(std::string_view zeile) {
 namespace {
 
 // What the journal load works out of a booking line `z`: its date, the end of its
-// text and its amount. False when the loader has to read the line itself.
-bool LadezeileAuswerten(std::string_view z, tJournalzeile& e) {
+// text, its amount and, where it can, its pair. False when the loader has to read the
+// line itself.
+bool LadezeileAuswerten(std::string_view z, tJournalzeile& e, tPaarvorrat* paare) {
     if (!DatumBewerten(z).Gueltig()) return false;
     DatumLesen(z, e.Datum, e.Jahr);
     const std::size_t doppel = z.rfind(':');
@@ -79,7 +84,12 @@ bool LadezeileAuswerten(std::string_view z, tJournalzeile& e) {
     const std::size_t blank = z.rfind(' ');
     const std::string_view betragsteil =
         (blank != std::string_view::npos && blank >= 9) ? z.substr(blank + 1) : std::string_view();
-    return JournalbetragLesen(betragsteil, e.Betrag);
+    if (!JournalbetragLesen(betragsteil, e.Betrag)) return false;
+    // The pair was the loading thread's largest piece of work on a line, while the
+    // reader waited for it; the chart and the VAT settings stay as they are while the
+    // journal loads, and a journal repeats few pairs over many lines.
+    e.PaarVorgelesen = KontenpaarVorlesen(z, e.Vorgelesen, paare);
+    return true;
 }
 
 // What the read-back works out of a line `z` with a ':': its date, as TTMMJJZuDatum
@@ -104,7 +114,7 @@ bool AbgleichzeileAuswerten(std::string_view z, tJournalzeile& e) {
 // A line as the loader takes it, from its characters as the input stack collects
 // them: `e` gets its length after the cut and what the loader works out of a booking
 // line. False when the loader has to read the file itself from this line on.
-bool ZeileAuswerten(std::string_view z, tLesezweck zweck, tJournalzeile& e) {
+bool ZeileAuswerten(std::string_view z, tLesezweck zweck, tJournalzeile& e, tPaarvorrat* paare) {
     // dot lines (code-page switches, includes) are the input stack's own business
     if (!z.empty() && z[0] == '.') return false;
     // the loader cuts the comment and the blanks before it
@@ -113,7 +123,7 @@ bool ZeileAuswerten(std::string_view z, tLesezweck zweck, tJournalzeile& e) {
     while (!z.empty() && z.back() == ' ') z.remove_suffix(1);
     e.Laenge = static_cast<std::uint16_t>(z.size());
     e.Buchung = !(z.size() < 2 || z[0] == '.' || !IstZiffer(z[0]));
-    if (zweck == tLesezweck::Laden) return !e.Buchung || LadezeileAuswerten(z, e);
+    if (zweck == tLesezweck::Laden) return !e.Buchung || LadezeileAuswerten(z, e, paare);
     // the read-back passes over a line without ':' without a word
     if (e.Buchung && z.find(':') == std::string_view::npos) e.Buchung = false;
     if (e.Buchung) e.Ausgewertet = AbgleichzeileAuswerten(z, e);
@@ -124,13 +134,32 @@ bool ZeileAuswerten(std::string_view z, tLesezweck zweck, tJournalzeile& e) {
 
 bool tKlassenleser::Starten(std::string utf8Name, const tDateikennung& kennung, bool ohneUmsetzung,
                             const std::array<unsigned char, 256>& tabelle, tLesezweck zweck) {
-    return tZeilenfaden::Starten(std::move(utf8Name), kennung, ohneUmsetzung, tabelle,
-                                 [zweck](std::string_view z, tJournalzeile& e, std::string& text) {
-                                     if (!ZeileAuswerten(z, zweck, e)) return false;
-                                     e.Anfang = static_cast<std::uint32_t>(text.size());
-                                     text.append(z.substr(0, e.Laenge));
-                                     return true;
-                                 });
+    // Each thread that works the load's lines out remembers the pairs it worked out
+    // while this file is read (the chart stays as it is meanwhile). Their memory is
+    // made here: made on a thread of its own it would stay with that thread's part of
+    // the heap after the thread ended, beside the whole loaded journal.
+    std::shared_ptr<std::vector<tPaarvorrat>> paare;
+    if (zweck == tLesezweck::Laden) {
+        paare = std::make_shared<std::vector<tPaarvorrat>>(std::max(KlassenleserAuswerter, 1));
+        for (tPaarvorrat& v : *paare) v.Plaetze.resize(tPaarvorrat::Anzahl);
+    }
+    auto vergeben = std::make_shared<std::atomic<std::size_t>>(0);
+    static std::atomic<std::uint64_t> lesungen{0};
+    const std::uint64_t lesung = ++lesungen;
+    // a line's text stays where it was read: the loader only cuts its end
+    return tZeilenfaden::Starten(
+        std::move(utf8Name), kennung, ohneUmsetzung, tabelle,
+        [zweck, lesung, paare, vergeben](std::string_view z, tJournalzeile& e, std::string&) {
+            thread_local tPaarvorrat* meine = nullptr;
+            thread_local std::uint64_t meineLesung = 0;
+            if (meineLesung != lesung) {
+                const std::size_t i = vergeben->fetch_add(1);
+                meine = paare && i < paare->size() ? &(*paare)[i] : nullptr;
+                meineLesung = lesung;
+            }
+            return ZeileAuswerten(z, zweck, e, meine);
+        },
+        1, KlassenleserAuswerter, true);
 }
 
 void KlassenleserStarten(tKlassenleserfeld& leser, std::int32_t variante, const tOeffnenOptionen& optionen,

@@ -30,7 +30,7 @@ namespace km {
 
 // Which reader a class file is read for; it decides what is worked out of a line.
 enum class tLesezweck : std::uint8_t {
-    Laden,     // the journal load: date, end of the text, amount
+    Laden,     // the journal load: date, end of the text, amount, pair
     Abgleich,  // the read-back of the previous journal: date, amount, running number, pair
 };
 
@@ -60,10 +60,19 @@ struct tJournalzeile {
     std::int32_t Laufnummer = 0;
     tVorausgeleseneKonten Paar;
     double Betrag = 0.0;  // 0 for a read-back line without amount
+    // The load: the pair's outcome as KontenpaarLesen gives it, when PaarVorgelesen; a
+    // pair that may draw a message or depends on more than the line and the chart is
+    // left to KontenpaarLesen on the loading thread.
+    bool PaarVorgelesen = false;
+    tVorgelesenesPaar Vorgelesen;
 };
 
 // A run of consecutive lines with their texts.
 using tZeilenstueck = tStueckAus<tJournalzeile>;
+
+// Threads that work the lines of a class file out beside the one that reads it: the
+// loader takes a line faster than one thread reads and works it out, and waited for it.
+inline constexpr int KlassenleserAuswerter = 2;
 
 // Reads one class file on its own thread, a few pieces ahead of the loader.
 class tKlassenleser : public tZeilenfaden<tJournalzeile> {

@@ -96,7 +96,9 @@ class tZeilenfaden {
     // Runs on a reader's thread for each line from the first one asked for: sets what
     // it makes of the line in `e` and appends the text the line needs to `text`
     // (setting e.Anfang and e.Laenge); false when the processing thread has to read
-    // the line itself, and every later one.
+    // the line itself, and every later one. A reader started with `textWieGelesen`
+    // keeps each line's text where it was read: e.Anfang and e.Laenge come set to it,
+    // the function may only shorten e.Laenge and appends nothing.
     using tAuswertung = std::function<bool(std::string_view zeile, E& e, std::string& text)>;
 
     tZeilenfaden() = default;
@@ -107,12 +109,16 @@ class tZeilenfaden {
     // Starts reading `utf8Name`, which must still be the file `kennung` names, from
     // line `ab` on, with `auswerter` threads that work the lines out (0: the reading
     // thread does). `ohneUmsetzung`: the bytes are taken as they are, else mapped
-    // through `tabelle`. False when no thread could be made; the processing thread
-    // then reads the file itself.
+    // through `tabelle`. `textWieGelesen`: see tAuswertung; a piece then holds its
+    // text once, not as read and again as worked out. False when no thread could be
+    // made; the processing thread then reads the file itself.
     bool Starten(std::string utf8Name, const tDateikennung& kennung, bool ohneUmsetzung,
                  const std::array<unsigned char, 256>& tabelle, tAuswertung auswertung, std::int32_t ab = 1,
-                 int auswerter = 0) {
+                 int auswerter = 0, bool textWieGelesen = false) {
         Anhalten();
+        // a piece made for the other way would keep the buffers it does not need
+        if (textWieGelesen != textWieGelesen_) frei_.clear();
+        textWieGelesen_ = textWieGelesen;
         name_ = std::move(utf8Name);
         kennung_ = kennung;
         ohneUmsetzung_ = ohneUmsetzung;
@@ -129,7 +135,10 @@ class tZeilenfaden {
         while (frei_.size() < stuecke) {
             auto p = std::make_unique<tPosten>();
             // the text of a piece worked out holds what the function appends for each line
-            if (auswerter > 0) {
+            if (textWieGelesen) {
+                p->Stueck.Text.reserve(LeserStueckText + 256);
+                if (auswerter > 0) p->RohEnden.reserve(LeserStueckZeilen);
+            } else if (auswerter > 0) {
                 p->RohText.reserve(LeserStueckText + 256);
                 p->RohEnden.reserve(LeserStueckZeilen);
                 p->Stueck.Text.reserve(2 * LeserStueckText + 1024);
@@ -209,11 +218,12 @@ class tZeilenfaden {
         if (ausgegeben_) frei_.push_back(std::move(ausgegeben_));
     }
 
-    // Stops the reader and waits for its threads; the pieces are given back, as they
-    // are not needed any more once the file is read.
+    // Stops the reader and waits for its threads; the pieces and the function are
+    // given back, as they are not needed any more once the file is read.
     void Beenden() {
         Anhalten();
         frei_.clear();
+        auswertung_ = nullptr;
     }
 
   private:
@@ -236,16 +246,22 @@ class tZeilenfaden {
 
     // Works out the lines of `p` into its piece; stops at the first line refused.
     void Auswerten(tPosten& p) {
-        p.Stueck.Text.clear();
+        // the lines as read lie in the piece's own text, or beside it
+        const std::string& roh = textWieGelesen_ ? p.Stueck.Text : p.RohText;
+        if (!textWieGelesen_) p.Stueck.Text.clear();
         p.Stueck.Zeilen.clear();
         p.Halt = 0;
         try {
             std::uint32_t anfang = 0;
             for (std::size_t i = 0; i < p.RohEnden.size(); ++i) {
-                const std::string_view z = std::string_view(p.RohText).substr(anfang, p.RohEnden[i] - anfang);
-                anfang = p.RohEnden[i];
+                const std::string_view z = std::string_view(roh).substr(anfang, p.RohEnden[i] - anfang);
                 E e{};
                 e.Zeilennummer = p.ErsteZeile + static_cast<std::int32_t>(i);
+                if (textWieGelesen_) {
+                    e.Anfang = anfang;
+                    e.Laenge = static_cast<decltype(e.Laenge)>(z.size());
+                }
+                anfang = p.RohEnden[i];
                 if (!auswertung_(z, e, p.Stueck.Text)) {
                     p.Halt = e.Zeilennummer;
                     return;
@@ -340,6 +356,11 @@ class tZeilenfaden {
                     // the reading thread works the line out at once
                     E e{};
                     e.Zeilennummer = nummer;
+                    if (textWieGelesen_) {
+                        e.Anfang = static_cast<decltype(e.Anfang)>(p->Stueck.Text.size());
+                        e.Laenge = static_cast<decltype(e.Laenge)>(text.size());
+                        p->Stueck.Text.append(text);
+                    }
                     if (!auswertung_(text, e, p->Stueck.Text)) {
                         p->Halt = nummer;
                         weitergeben();
@@ -349,9 +370,10 @@ class tZeilenfaden {
                     p->Stueck.Zeilen.push_back(e);
                     voll = p->Stueck.Zeilen.size() >= LeserStueckZeilen || p->Stueck.Text.size() >= LeserStueckText;
                 } else {
-                    p->RohText.append(text);
-                    p->RohEnden.push_back(static_cast<std::uint32_t>(p->RohText.size()));
-                    voll = p->RohEnden.size() >= LeserStueckZeilen || p->RohText.size() >= LeserStueckText;
+                    std::string& roh = textWieGelesen_ ? p->Stueck.Text : p->RohText;
+                    roh.append(text);
+                    p->RohEnden.push_back(static_cast<std::uint32_t>(roh.size()));
+                    voll = p->RohEnden.size() >= LeserStueckZeilen || roh.size() >= LeserStueckText;
                 }
                 if (voll && !weitergeben()) {
                     ende = true;
@@ -404,6 +426,7 @@ class tZeilenfaden {
     std::array<unsigned char, 256> tabelle_{};
     tAuswertung auswertung_;
     std::int32_t ab_ = 1;
+    bool textWieGelesen_ = false;
 
     mutable std::mutex sperre_;
     // the processing thread waits for the first piece to be worked out, the threads

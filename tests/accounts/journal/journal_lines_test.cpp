@@ -164,6 +164,7 @@ class Leserfaeden : public test::JournalFirma {
         // what the last line leaves behind must come from this load
         Datumscodes = tDatumscodes{};
         Eingabe.Zeile.clear();
+        Kontenpaar = tKontenpaar{};
         const auto anzahlVorher = Journaldaten.Journalanzahl;
         const std::vector<std::int32_t> buchungenVorher = Konten.Buchungsanzahl;
         std::vector<std::size_t> gegenstaendeVorher;
@@ -201,6 +202,10 @@ class Leserfaeden : public test::JournalFirma {
         o << "Zeitraum " << Zeitraeume.ErstesBuchungsdatum << ' ' << Zeitraeume.LetztesBuchungsdatum
           << " Datum " << int(Datumscodes.DatumFormfehler) << int(Datumscodes.DatumWertfehler) << ' '
           << Datumscodes.LetztesVierstelligesJahr << " Zeile [" << Eingabe.Zeile << "]\n";
+        const tKontenpaar& kp = Kontenpaar;
+        o << "Paar " << kp.Sollkonto << ':' << kp.Habenkonto << " [" << kp.PaarKennbuchstaben << "] "
+          << int(kp.StandardMwstArtDesPaares) << ' ' << int(kp.GewaehlteMwstArt) << ' '
+          << int(kp.KennbuchstabenAnzahl) << '\n';
         for (const auto& f : Schirm.Fundstellen)
             o << "Fundstelle " << f.schwere << ' ' << f.dateiname << ':' << f.zeilennummer << " ["
               << f.zeilentext << "] " << f.meldung << '\n';
@@ -354,6 +359,27 @@ TEST_F(Leserfaeden, LadenMitLesernWieOhne) {
         {"Codeseite in der ersten Zeile", &buchungen,
          Aendern("AUFWAND.ANE", [](std::string s) { return ".WIN\r\n" + s; }), ""},
         {"Nachladen", &buchungen, [] {}, "", 0, true},
+        // pairs a reader works out itself (account letters, a VAT letter against the
+        // account's own) and pairs it leaves to the loading thread: letters that are
+        // no VAT letters, an account that does not exist (reported), a VAT letter on a
+        // pair that allows none or on a VAT account, the short form; the last line of
+        // the last class file decides what the pair reader leaves behind
+        {"Paare von Hand", &buchungen,
+         [this] {
+             Aendern("AUFWAND.ANE", [](std::string s) {
+                 s = ZeileErsetzen(s, 20, "05.01.24 (20) Miete K:B 7,00");
+                 s = ZeileErsetzen(s, 21, "05.01.24 (21) Miete 4210:1200 h 7,00");
+                 s = ZeileErsetzen(s, 22, "05.01.24 (22) Miete 4210:1200 xq 7,00");
+                 s = ZeileErsetzen(s, 23, "05.01.24 (23) Miete 4299:1200 7,00");
+                 s = ZeileErsetzen(s, 24, "05.01.24 (24) Miete 1000:1200 v 7,00");
+                 s = ZeileErsetzen(s, 25, "05.01.24 (25) Miete 1776:1200 v 7,00");
+                 s = ZeileErsetzen(s, 26, "05.01.24 (26) Miete :1200 7,00");
+                 return ZeileErsetzen(s, 700, "05.01.24 (700) Miete 4210:1200 h 7,00");
+             })();
+             Aendern("ERTRAG.ANE",
+                     [](std::string s) { return s + "07.03.24 (1501) Verkauf B:8400 h 5,00\r\n"; })();
+         },
+         std::string("Soll-Bezeichnung gibt es nicht"), 23},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

@@ -1,6 +1,7 @@
 // The line reader: whether its own thread or threads of their own work the lines out,
-// every line from the first one asked for reaches the processing thread once, in file
-// order, up to the first line the work refuses, which it names.
+// and whether the work copies a line's text or keeps it where it was read, every line
+// from the first one asked for reaches the processing thread once, in file order, up
+// to the first line the work refuses, which it names.
 #include "base/files/line_reader.h"
 
 #include <gtest/gtest.h>
@@ -36,33 +37,54 @@ TEST(Zeilenleser, LiefertDieZeilenInDateireihenfolgeBisZurAbgelehnten) {
         int auswerter;
         std::int32_t ab;
         std::int32_t abgelehnt;  // 0: none
+        bool wieGelesen = false;
     };
     const Fall faelle[] = {{0, 1, 0},    {2, 1, 0},    {2, 1, 4321}, {0, 1, 4321}, {2, 1, 1},
-                           {2, 1, 1025}, {3, 777, 0},  {2, 777, 3000}, {2, 1, Zeilen}};
+                           {2, 1, 1025}, {3, 777, 0},  {2, 777, 3000}, {2, 1, Zeilen},
+                           {0, 1, 0, true}, {2, 1, 0, true}, {2, 1, 4321, true}, {0, 1, 1025, true},
+                           {2, 777, 3000, true}};
+    // the work keeps an odd line whole and cuts the last character of an even one
+    const auto text = [](std::int32_t nummer) {
+        const std::string z = "Zeile " + std::to_string(nummer);
+        return nummer % 2 == 0 ? z.substr(0, z.size() - 1) : z;
+    };
+    // one reader started again and again, for the pieces it takes over from file to file
+    tZeilenfaden<tProbezeile> wiederGestartet;
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(testing::Message() << f.auswerter << " Auswerter, ab " << f.ab << ", abgelehnt " << f.abgelehnt);
-        tZeilenfaden<tProbezeile> leser;
-        ASSERT_TRUE(leser.Starten(
-            datei.string(), kennung, true, tabelle,
-            [&f](std::string_view z, tProbezeile& e, std::string& text) {
-                if (e.Zeilennummer == f.abgelehnt) return false;
-                e.Anfang = static_cast<std::uint32_t>(text.size());
-                e.Laenge = static_cast<std::uint16_t>(z.size());
-                text.append(z);
-                return true;
-            },
-            f.ab, f.auswerter));
-        std::int32_t erwartet = f.ab;
-        while (const auto* stueck = leser.Naechstes()) {
-            for (const tProbezeile& z : stueck->Zeilen) {
-                ASSERT_EQ(z.Zeilennummer, erwartet);
-                ASSERT_EQ(stueck->Zeile(z), "Zeile " + std::to_string(erwartet));
-                ++erwartet;
+        SCOPED_TRACE(testing::Message() << f.auswerter << " Auswerter, ab " << f.ab << ", abgelehnt " << f.abgelehnt
+                                        << (f.wieGelesen ? ", Text wie gelesen" : ""));
+        for (bool neu : {true, false}) {
+            tZeilenfaden<tProbezeile> frisch;
+            tZeilenfaden<tProbezeile>& leser = neu ? frisch : wiederGestartet;
+            ASSERT_TRUE(leser.Starten(
+                datei.string(), kennung, true, tabelle,
+                [&f](std::string_view z, tProbezeile& e, std::string& text) {
+                    if (e.Zeilennummer == f.abgelehnt) return false;
+                    const auto laenge = static_cast<std::uint16_t>(z.size() - (e.Zeilennummer % 2 == 0 ? 1 : 0));
+                    if (f.wieGelesen) {
+                        // the line comes placed where it was read
+                        if (e.Laenge != z.size() || std::string_view(text).substr(e.Anfang, e.Laenge) != z)
+                            return false;
+                    } else {
+                        e.Anfang = static_cast<std::uint32_t>(text.size());
+                        text.append(z.substr(0, laenge));
+                    }
+                    e.Laenge = laenge;
+                    return true;
+                },
+                f.ab, f.auswerter, f.wieGelesen));
+            std::int32_t erwartet = f.ab;
+            while (const auto* stueck = leser.Naechstes()) {
+                for (const tProbezeile& z : stueck->Zeilen) {
+                    ASSERT_EQ(z.Zeilennummer, erwartet);
+                    ASSERT_EQ(stueck->Zeile(z), text(erwartet));
+                    ++erwartet;
+                }
             }
+            EXPECT_EQ(erwartet, f.abgelehnt ? f.abgelehnt : Zeilen + 1);
+            EXPECT_EQ(leser.Uebergabezeile(), f.abgelehnt);
+            EXPECT_FALSE(leser.WeiteresStueck());
         }
-        EXPECT_EQ(erwartet, f.abgelehnt ? f.abgelehnt : Zeilen + 1);
-        EXPECT_EQ(leser.Uebergabezeile(), f.abgelehnt);
-        EXPECT_FALSE(leser.WeiteresStueck());
     }
     // a reader stopped while its threads wait for room ends without delivering more
     for (int auswerter : {0, 2}) {
