@@ -342,19 +342,27 @@ DirGlied& BuchungAnlegen(Buchungsarten klasse, std::size_t textende, tDatumscode
     g.Haben = Kontenpaar.Habenkonto;
     for (std::int32_t konto : {g.Soll, g.Haben}) {
         if (!KontoindexGueltig(konto)) continue;
-        LongsetEinfuegen(mengen[Menge::BEBUCHTEKONTEN], konto);
-        LongsetEinfuegen(mengen[Menge::NEUBEBUCHTEKONTEN], konto);
+        // an account is booked by many lines: asking the set costs less than a call that changes it
+        for (const int menge : {Menge::BEBUCHTEKONTEN, Menge::NEUBEBUCHTEKONTEN})
+            if (!LongsetEnthaelt(konto, mengen[menge])) LongsetEinfuegen(mengen[menge], konto);
         if (static_cast<std::size_t>(konto) < Konten.Buchungsanzahl.size()) ++Konten.Buchungsanzahl[konto];
         j.BuchungsanzahlBekannt = true;
     }
     g.Mwstart = Kontenpaar.GewaehlteMwstArt;
     g.Standardmwstart = Kontenpaar.StandardMwstArtDesPaares;
     g.Buchungsart = Klassenbuchstabe(klasse);
-    auto hat = [&buchstaben](char c) { return buchstaben.find(c) != std::string::npos; };
+    // the letters that decide the record, in one pass over the few letters there are
+    bool r = false, a = false, b = false, n = false;
+    for (const char c : buchstaben) {
+        r = r || c == 'r';
+        a = a || c == 'a';
+        b = b || c == 'b';
+        n = n || c == 'n';
+    }
     auto eines = [&g](int menge) { return KontoInMenge(g.Soll, menge) || KontoInMenge(g.Haben, menge); };
-    g.Rappenrundung = hat('r') || Daten.Rappenrundung || eines(Menge::RAPPENRUNDUNGSKONTEN);
-    g.AndereMwst = hat('a') || eines(Menge::ANDERMWSTKONTEN);
-    netto = g.Mwstart != tU::Null && !hat('b') && (hat('n') || eines(Menge::NETTOBUCHUNGSKONTEN));
+    g.Rappenrundung = r || Daten.Rappenrundung || eines(Menge::RAPPENRUNDUNGSKONTEN);
+    g.AndereMwst = a || eines(Menge::ANDERMWSTKONTEN);
+    netto = g.Mwstart != tU::Null && !b && (n || eines(Menge::NETTOBUCHUNGSKONTEN));
     g.Datum = datum;
     j.Speicher->TextAblegen(g, std::string_view(zeile).substr(0, textende));
     return g;
@@ -497,11 +505,11 @@ bool ANEladen() {
                 // as DatumPruefen and TTMMJJZuDatum leave them for a valid date
                 Datumscodes.DatumFormfehler = 0;
                 Datumscodes.DatumWertfehler = 0;
-                Datumscodes.LetztesVierstelligesJahr = z.Jahr;
+                Datumscodes.LetztesVierstelligesJahr = z.Jahr();
                 ++j.Journalanzahl[k];
                 bool netto = false;
                 DirGlied& g = BuchungAnlegen(klasse, z.Textende, z.Datum, netto,
-                                             z.PaarVorgelesen ? &z.Vorgelesen : nullptr);
+                                             z.PaarVorgelesen ? &z.Paar : nullptr);
                 return BuchungAbschliessen(g, z.Betrag, netto, mitGegenstaenden);
             });
             if (!u.Weiter) return false;

@@ -17,14 +17,13 @@ namespace km {
 
 namespace {
 
-// Date code and four-digit year of a text DatumBewerten accepts ("TT.MM.JJ"), the
-// values TTMMJJZuDatum gives for it.
-void DatumLesen(std::string_view z, tDatumscode& datum, std::int32_t& jahr) {
+// The date code of a text DatumBewerten accepts ("TT.MM.JJ"), as TTMMJJZuDatum gives
+// it; the code's five hundreds are the year after 1900 (tJournalzeile::Jahr).
+tDatumscode DatumLesen(std::string_view z) {
     const auto zwei = [z](std::size_t i) { return (z[i] - '0') * 10 + (z[i + 1] - '0'); };
     std::int32_t jj = zwei(6);
     if (jj < 80) jj += 100;
-    jahr = jj + 1900;
-    datum = jj * 500 + zwei(3) * 32 + zwei(0);
+    return jj * 500 + zwei(3) * 32 + zwei(0);
 }
 
 }  // namespace
@@ -73,7 +72,7 @@ namespace {
 // line itself.
 bool LadezeileAuswerten(std::string_view z, tJournalzeile& e, tPaarvorrat* paare) {
     if (!DatumBewerten(z).Gueltig()) return false;
-    DatumLesen(z, e.Datum, e.Jahr);
+    e.Datum = DatumLesen(z);
     const std::size_t doppel = z.rfind(':');
     if (doppel == std::string_view::npos) return false;
     // end of the booking text: back to the blank before the debit account, then over blanks
@@ -88,7 +87,7 @@ bool LadezeileAuswerten(std::string_view z, tJournalzeile& e, tPaarvorrat* paare
     // The pair was the loading thread's largest piece of work on a line, while the
     // reader waited for it; the chart and the VAT settings stay as they are while the
     // journal loads, and a journal repeats few pairs over many lines.
-    e.PaarVorgelesen = KontenpaarVorlesen(z, e.Vorgelesen, paare);
+    e.PaarVorgelesen = KontenpaarVorlesen(z, e.Paar, paare);
     return true;
 }
 
@@ -101,8 +100,14 @@ bool LadezeileAuswerten(std::string_view z, tJournalzeile& e, tPaarvorrat* paare
 // than the journal's.
 bool AbgleichzeileAuswerten(std::string_view z, tJournalzeile& e) {
     if (!DatumBewerten(z).Gueltig()) return false;
-    DatumLesen(z, e.Datum, e.Jahr);
-    if (!PaarkontenVorauslesen(z, e.Paar)) return false;
+    e.Datum = DatumLesen(z);
+    tVorausgeleseneKonten paar;
+    if (!PaarkontenVorauslesen(z, paar)) return false;
+    e.Paar.Sollkonto = paar.Soll;
+    e.Paar.Habenkonto = paar.Haben;
+    e.Paar.Paarposition = paar.Position;
+    e.Paar.BuchstabenAnfang = paar.Buchstabenanfang;
+    e.Paar.BuchstabenLaenge = paar.Buchstabenlaenge;
     const std::size_t blank = z.rfind(' ');
     e.Betrag = 0.0;
     if (blank != std::string_view::npos && blank >= 9 && !JournalbetragLesen(z.substr(blank + 1), e.Betrag))

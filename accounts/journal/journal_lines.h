@@ -54,17 +54,20 @@ struct tJournalzeile {
     // for a line the reader is not sure of (an odd date, amount or pair): the loader
     // reads it the ordinary way.
     bool Ausgewertet = false;
+    // The load: the pair below is worked out. False for a pair that may draw a message
+    // or depends on more than the line and the chart: KontenpaarLesen reads it.
+    bool PaarVorgelesen = false;
     tDatumscode Datum = 0;
-    std::int32_t Jahr = 0;  // four-digit year of the date, as the date parser leaves it
     // the read-back
     std::int32_t Laufnummer = 0;
-    tVorausgeleseneKonten Paar;
+    // The load: the pair's outcome as KontenpaarLesen gives it. The read-back: its
+    // accounts, the place of its letters and its position as KontenpaarLesen reads them
+    // for the accounts alone (the VAT kinds stay unset). One record for both keeps the
+    // pieces under way small.
+    tVorgelesenesPaar Paar;
     double Betrag = 0.0;  // 0 for a read-back line without amount
-    // The load: the pair's outcome as KontenpaarLesen gives it, when PaarVorgelesen; a
-    // pair that may draw a message or depends on more than the line and the chart is
-    // left to KontenpaarLesen on the loading thread.
-    bool PaarVorgelesen = false;
-    tVorgelesenesPaar Vorgelesen;
+    // four-digit year of the date, as the date parser leaves it
+    std::int32_t Jahr() const { return 1900 + Datum / 500; }
 };
 
 // A run of consecutive lines with their texts.

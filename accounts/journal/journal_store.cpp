@@ -822,7 +822,7 @@ void AltzeileSpeichern(int k, const tJournalzeile* vorbereitet, std::int32_t& ge
     DirGlied1 b;
     if (vorbereitet) {
         // as TTMMJJZuDatum leaves it
-        Datumscodes.LetztesVierstelligesJahr = vorbereitet->Jahr;
+        Datumscodes.LetztesVierstelligesJahr = vorbereitet->Jahr();
         b.Datum = vorbereitet->Datum;
     } else {
         b.Datum = TTMMJJZuDatum(zeile);
@@ -830,11 +830,11 @@ void AltzeileSpeichern(int k, const tJournalzeile* vorbereitet, std::int32_t& ge
     std::uint8_t paarposition = 1;
     if (vorbereitet) {
         // as KontenpaarLesen leaves them, reading the pair for its accounts alone
-        const tVorausgeleseneKonten& paar = vorbereitet->Paar;
-        Kontenpaar.Sollkonto = paar.Soll;
-        Kontenpaar.Habenkonto = paar.Haben;
-        Kontenpaar.PaarKennbuchstaben.assign(zeile, paar.Buchstabenanfang, paar.Buchstabenlaenge);
-        paarposition = paar.Position;
+        const tVorgelesenesPaar& paar = vorbereitet->Paar;
+        Kontenpaar.Sollkonto = paar.Sollkonto;
+        Kontenpaar.Habenkonto = paar.Habenkonto;
+        Kontenpaar.PaarKennbuchstaben.assign(zeile, paar.BuchstabenAnfang, paar.BuchstabenLaenge);
+        paarposition = paar.Paarposition;
     } else {
         KontenpaarLesen(false, true, paarposition, false);
     }

@@ -282,7 +282,7 @@ TEST_F(Leserfaeden, LeserTeiltZeilenWieDerEingabestapel) {
                 if (!z.Buchung) continue;
                 EXPECT_TRUE(DatumPruefen(text).Gueltig());
                 EXPECT_EQ(z.Datum, TTMMJJZuDatum(text)) << text;
-                EXPECT_EQ(z.Jahr, Datumscodes.LetztesVierstelligesJahr);
+                EXPECT_EQ(z.Jahr(), Datumscodes.LetztesVierstelligesJahr);
                 const std::size_t blank = text.rfind(' ');
                 std::string betragstext = text.substr(blank + 1);
                 tBetrag betrag = 0;
