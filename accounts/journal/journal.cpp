@@ -510,7 +510,7 @@ bool ANEladen() {
                 bool netto = false;
                 DirGlied& g = BuchungAnlegen(klasse, z.Textende, z.Datum, netto,
                                              z.PaarVorgelesen ? &z.Paar : nullptr);
-                return BuchungAbschliessen(g, z.Betrag, netto, mitGegenstaenden);
+                return BuchungAbschliessen(g, z.Betrag(), netto, mitGegenstaenden);
             });
             if (!u.Weiter) return false;
             ab = u.Uebergabezeile;

@@ -34,6 +34,13 @@ tDatumscode DatumLesen(std::string_view z) {
 // messages. Cents below 2^53 are exact and one division rounds once, so the value is
 // the same double that reading the decimal text gives.
 bool JournalbetragLesen(std::string_view t, double& wert) {
+    std::int64_t cent = 0;
+    if (!JournalcentLesen(t, cent)) return false;
+    wert = static_cast<double>(cent) / 100.0;
+    return true;
+}
+
+bool JournalcentLesen(std::string_view t, std::int64_t& gelesen) {
     const std::size_t n = t.size();
     if (n < 4 || t[n - 3] != ',' || !IstZiffer(t[0])) return false;
     const std::size_t komma = n - 3;
@@ -48,7 +55,7 @@ bool JournalbetragLesen(std::string_view t, double& wert) {
             return false;
         }
     }
-    wert = static_cast<double>(cent) / 100.0;
+    gelesen = cent;
     return true;
 }
 
@@ -83,7 +90,7 @@ bool LadezeileAuswerten(std::string_view z, tJournalzeile& e, tPaarvorrat* paare
     const std::size_t blank = z.rfind(' ');
     const std::string_view betragsteil =
         (blank != std::string_view::npos && blank >= 9) ? z.substr(blank + 1) : std::string_view();
-    if (!JournalbetragLesen(betragsteil, e.Betrag)) return false;
+    if (!JournalcentLesen(betragsteil, e.Cent)) return false;
     // The pair was the loading thread's largest piece of work on a line, while the
     // reader waited for it; the chart and the VAT settings stay as they are while the
     // journal loads, and a journal repeats few pairs over many lines.
@@ -109,10 +116,23 @@ bool AbgleichzeileAuswerten(std::string_view z, tJournalzeile& e) {
     e.Paar.BuchstabenAnfang = paar.Buchstabenanfang;
     e.Paar.BuchstabenLaenge = paar.Buchstabenlaenge;
     const std::size_t blank = z.rfind(' ');
-    e.Betrag = 0.0;
-    if (blank != std::string_view::npos && blank >= 9 && !JournalbetragLesen(z.substr(blank + 1), e.Betrag))
+    e.Cent = 0;
+    if (blank != std::string_view::npos && blank >= 9 && !JournalcentLesen(z.substr(blank + 1), e.Cent))
         return false;
     e.Laufnummer = JournalLaufnummer(z);
+    // the text: from the second character after ')' up to the pair, blanks at its end cut
+    const std::size_t zu = z.find(')');
+    if (zu != std::string_view::npos) {
+        const std::size_t anfang = zu + 2;
+        std::size_t bis = e.Paar.Paarposition >= 1 ? static_cast<std::size_t>(e.Paar.Paarposition - 1) : 0;
+        if (bis > z.size()) bis = z.size();
+        while (bis > anfang && z[bis - 1] == ' ') --bis;
+        // a line of the input stack is shorter than 255 characters
+        if (anfang < bis) {
+            e.Textanfang = static_cast<std::uint8_t>(anfang);
+            e.Textende = static_cast<std::uint16_t>(bis);
+        }
+    }
     return true;
 }
 

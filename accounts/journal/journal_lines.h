@@ -35,8 +35,10 @@ enum class tLesezweck : std::uint8_t {
 };
 
 // The journal's own form of an amount (digits with thousands dots, a comma, two
-// decimals) straight to its value; false for any other text.
+// decimals, at most 15 digits) straight to its value; false for any other text.
 bool JournalbetragLesen(std::string_view t, double& wert);
+// The same to its count of cents.
+bool JournalcentLesen(std::string_view t, std::int64_t& cent);
 
 // The running number of an old journal line: the digits between position 10 and the
 // first ')' (or the line's end), blanks around them allowed; 0 for anything else.
@@ -46,7 +48,7 @@ std::int32_t JournalLaufnummer(std::string_view zeile);
 struct tJournalzeile {
     std::uint32_t Anfang = 0;  // where the line's text lies in its piece's text
     std::uint16_t Laenge = 0;
-    std::uint16_t Textende = 0;  // the load: end of the booking text, before the pair
+    std::uint16_t Textende = 0;  // end of the booking text (the load: before the pair)
     std::int32_t Zeilennummer = 0;
     // false: the loader skips the line (empty, no date first; for the read-back also no ':')
     bool Buchung = false;
@@ -54,6 +56,9 @@ struct tJournalzeile {
     // for a line the reader is not sure of (an odd date, amount or pair): the loader
     // reads it the ordinary way.
     bool Ausgewertet = false;
+    // the read-back: the booking text from the second character after ')' to
+    // Textende, blanks at its end cut; Textanfang >= Textende: no text
+    std::uint8_t Textanfang = 0;
     // The load: the pair below is worked out. False for a pair that may draw a message
     // or depends on more than the line and the chart: KontenpaarLesen reads it.
     bool PaarVorgelesen = false;
@@ -65,7 +70,9 @@ struct tJournalzeile {
     // for the accounts alone (the VAT kinds stay unset). One record for both keeps the
     // pieces under way small.
     tVorgelesenesPaar Paar;
-    double Betrag = 0.0;  // 0 for a read-back line without amount
+    std::int64_t Cent = 0;  // the amount in cents; 0 for a read-back line without amount
+    // the amount as reading its decimal text gives it
+    double Betrag() const { return static_cast<double>(Cent) / 100.0; }
     // four-digit year of the date, as the date parser leaves it
     std::int32_t Jahr() const { return 1900 + Datum / 500; }
 };

@@ -815,8 +815,8 @@ namespace {
 
 // Stores the old journal line in Eingabe.Zeile, its comment cut, a booking line with a
 // ':', in class list `k`. `vorbereitet`: a reader thread worked out the line's date,
-// pair, amount and running number, as they are read here otherwise. `gelesen` counts the
-// lines stored, for the count on the screen.
+// pair, amount, running number and text bounds, as they are read here otherwise.
+// `gelesen` counts the lines stored, for the count on the screen.
 void AltzeileSpeichern(int k, const tJournalzeile* vorbereitet, std::int32_t& gelesen) {
     const std::string& zeile = Eingabe.Zeile;
     DirGlied1 b;
@@ -841,7 +841,10 @@ void AltzeileSpeichern(int k, const tJournalzeile* vorbereitet, std::int32_t& ge
     b.Soll = Kontenpaar.Sollkonto;
     b.Haben = Kontenpaar.Habenkonto;
     if (vorbereitet) {
-        b.Cent = GespeicherteCent(BetragInCent(vorbereitet->Betrag));
+        // The cents as read: at most 15 digits, so the amount they give differs from
+        // them by less than a quarter cent, and rounding it to cents (as
+        // GespeicherteCent does twice) gives them back.
+        b.Cent = vorbereitet->Cent;
         b.Laufnummer = vorbereitet->Laufnummer;
     } else {
         // amount: after the last blank at position 10 or later
@@ -858,10 +861,13 @@ void AltzeileSpeichern(int k, const tJournalzeile* vorbereitet, std::int32_t& ge
         }
         b.Laufnummer = JournalLaufnummer(zeile);
     }
-    // text: from the second character after ')' up to the pair
+    // text: from the second character after ')' up to the pair, blanks at its end cut
     std::string_view text;
-    const std::size_t zu = zeile.find(')');
-    if (zu != std::string::npos) {
+    if (vorbereitet) {
+        if (vorbereitet->Textanfang < vorbereitet->Textende)
+            text = std::string_view(zeile).substr(vorbereitet->Textanfang,
+                                                  vorbereitet->Textende - vorbereitet->Textanfang);
+    } else if (const std::size_t zu = zeile.find(')'); zu != std::string::npos) {
         std::size_t anfang = zu + 2;
         std::size_t bis = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
         if (bis > zeile.size()) bis = zeile.size();

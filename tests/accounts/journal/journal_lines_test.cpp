@@ -287,7 +287,7 @@ TEST_F(Leserfaeden, LeserTeiltZeilenWieDerEingabestapel) {
                 std::string betragstext = text.substr(blank + 1);
                 tBetrag betrag = 0;
                 ASSERT_EQ(BetragLesen(betragstext, betrag, false), Betragfehler::Keiner);
-                EXPECT_EQ(z.Betrag, betrag);
+                EXPECT_EQ(z.Betrag(), betrag);
                 std::size_t ende = text.rfind(':');
                 while (ende > 0 && text[ende - 1] != ' ') --ende;
                 while (ende > 0 && text[ende - 1] == ' ') --ende;
@@ -461,6 +461,12 @@ TEST_F(Leserfaeden, AltesJournalMitLesernWieOhne) {
         "05.01.24 (29)Miete 4210:1200 29,00",
         "05.01.24 (30) Miete 4210:1200 v 1,00",
         "05.01.24 (30) Miete 4210:1200 v 1,00",
+        // texts of blanks only, or none between the number and the pair, and the
+        // largest amount the journal's own form is read for
+        "05.01.24 (31)      4210:1200 31,00",
+        "05.01.24 (32) 4210:1200 32,00",
+        "05.01.24 (33)4210:1200 33,00",
+        "05.01.24 (34) Miete 4210:1200 v 9.999.999.999.999,99",
     };
     const auto vonHandGeaendert = [&] {
         // the short form ":8400" is completed with the automatic counter account
