@@ -290,6 +290,7 @@ void SpeicherLeeren() {
     for (auto& index : Buchungsspeicher.Buchungsindex) index.Leeren();
     Buchungsspeicher.HoechsteLaufnummer.fill(0);
     Buchungsspeicher.Texte.clear();
+    Buchungsspeicher.Bloecke.clear();
 }
 
 bool AlleListenLeer() {
