@@ -1723,6 +1723,21 @@ bool NeuesJournalEinsetzen(tNeuesJournal& neu) {
     return true;
 }
 
+// The bookings of the journal files now in place and the bytes of their texts.
+void GeschriebenMerken() {
+    auto& g = Journaldateien.Geschrieben;
+    g = {};
+    for (Buchungsarten klasse : AlleKlassen) {
+        if (!KlasseHatJournaldatei(klasse)) continue;
+        for (const DirGlied1& b : Buchungsspeicher.Klassenlisten[KlasseIndex(klasse)]) {
+            if (b.Zustand == ZustandAlt) continue;
+            ++g.Buchungen;
+            g.Textbytes += b.Textlaenge;
+        }
+    }
+    g.Variante = Journaldateien.Nachladezaehler;
+}
+
 bool NeueBuchungenVorhanden() {
     return std::any_of(Buchungsspeicher.Klassenlisten.begin(), Buchungsspeicher.Klassenlisten.end(),
                        [](const auto& liste) {
@@ -1737,6 +1752,7 @@ bool AneSchreiben(const std::string& dateiname) {
     LogZeileSchreiben("AneSchreiben Anfang 1");
     LogZeileSchreiben("AneSchreiben Anfang 2");
     SpeicherLeeren();
+    Journaldateien.Geschrieben = {};
     // from before the previous journal is read until the new one and the history are
     // in place; a run of the driver holds it already
     tJahressperre sperre;
@@ -1777,6 +1793,7 @@ bool AneSchreiben(const std::string& dateiname) {
     tNeuesJournal neu;
     // on any failure nothing is replaced: the previous journal and history stay as they were
     bool ok = JournalUndHistorieSchreiben(neu, folgen) && NeuesJournalEinsetzen(neu);
+    if (ok) GeschriebenMerken();
     LogZeileSchreiben("AneSchreiben 5");
     SpeicherLeeren();
     LogZeileSchreiben("AneSchreiben 6");

@@ -269,6 +269,15 @@ struct tJournaldateien {
     std::vector<std::string> Buchungsdateiliste;
     // 0 for the run's own journal; 1, 2, ... for the journals of ***EINLESEN.
     std::int32_t Nachladezaehler = 0;
+    // What the journal written last holds, for the load that reads it back next (only
+    // a hint for the memory it takes): its variant (-1: none written since), its
+    // bookings and the bytes of their texts.
+    struct tGeschrieben {
+        std::int32_t Variante = -1;
+        std::size_t Buchungen = 0;
+        std::size_t Textbytes = 0;
+    };
+    tGeschrieben Geschrieben;
 };
 
 inline tJournaldateien Journaldateien;
