@@ -53,6 +53,7 @@ void BM_Duplikatpruefung(benchmark::State& state) {
         index.Leeren();
         liste.clear();
         Buchungsspeicher.Texte.clear();
+        Buchungsspeicher.Bloecke.clear();
     }
     state.SetItemsProcessed(state.iterations() * n);
     rusage r{};

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -233,15 +234,43 @@ void tJournalblock::StueckAnlegen() {
     // A piece lies within one large page of the address space, aligned to its size, so
     // that a record finds the texts of its piece from its own address. The first piece
     // is made aligned here; the large ones are aligned as blocks of one large page.
-    const std::size_t groesse = stuecke_.empty() ? ErstesStueck : GrosseSeite;
+    std::size_t groesse = stuecke_.empty() ? ErstesStueck : GrosseSeite;
     static_assert(GrosseSeite % ErstesStueck == 0);
-    char* p = groesse == GrosseSeite ? static_cast<char*>(BlockHolen(groesse))
-                                     : static_cast<char*>(std::aligned_alloc(groesse, groesse));
+    stuecke_.reserve(stuecke_.size() + 1);
+    char* p = nullptr;
+    if (groesse == GrosseSeite && erwartet_ > 0) {
+        // what is still expected, with room for the link that closes a piece and a
+        // text, in whole small pages
+        constexpr std::size_t seite = 4096;
+        const std::size_t rest = (erwartet_ + 2 * sizeof(DirGlied) + Textreserve + seite - 1) / seite * seite;
+        if (rest < GrosseSeite) {
+            // aligned to a power of two, so that it lies within one large page
+            groesse = rest;
+            void* v = nullptr;
+            if (::posix_memalign(&v, std::bit_ceil(groesse), groesse) != 0) throw std::bad_alloc();
+            p = static_cast<char*>(v);
+            erwartet_ = 0;
+            BlockvorratLeeren();
+        }
+    }
+    if (!p) {
+        p = groesse == GrosseSeite ? static_cast<char*>(BlockHolen(groesse))
+                                   : static_cast<char*>(std::aligned_alloc(groesse, groesse));
+    }
     if (!p) throw std::bad_alloc();
     // a small block goes back through free, which takes aligned memory as well
     stuecke_.emplace_back(p, tBlockFreigabe{groesse});
     frei_ = reinterpret_cast<DirGlied*>(p);
     textanfang_ = p + groesse;
+}
+
+void tJournalblock::Erwarten(std::size_t bytes) {
+    erwartet_ = bytes;
+    // what a piece holds at least before it is closed
+    constexpr std::size_t erstes = ErstesStueck - 2 * sizeof(DirGlied) - Textreserve;
+    constexpr std::size_t grosses = GrosseSeite - 2 * sizeof(DirGlied) - Textreserve;
+    const std::size_t nachErstem = stuecke_.empty() && bytes > erstes ? bytes - erstes : bytes;
+    BlockvorratBegrenzen(nachErstem / grosses);
 }
 
 DirGlied& tJournalblock::Anhaengen(DirGlied*& kopf) {
@@ -256,6 +285,7 @@ DirGlied& tJournalblock::Anhaengen(DirGlied*& kopf) {
     }
     DirGlied* neu = ::new (static_cast<void*>(frei_)) DirGlied();
     ++frei_;
+    erwartet_ -= std::min(erwartet_, sizeof(DirGlied));
     if (kopf) {
         letzter_->Listenende = false;
         if (letzter_->Stueckende) std::memcpy(static_cast<void*>(letzter_ + 1), &neu, sizeof neu);
@@ -283,6 +313,7 @@ void tJournalblock::TextAblegen(DirGlied& g, std::string_view text) {
         return;
     }
     textanfang_ -= teil.size();
+    erwartet_ -= std::min(erwartet_, teil.size());
     if (!teil.empty()) std::memcpy(textanfang_, teil.data(), teil.size());
     // a text of no bytes may stand at the very end of the large page; it reads nothing
     const auto seite = reinterpret_cast<std::uintptr_t>(&g) & ~(std::uintptr_t{GrosseSeite} - 1);
@@ -471,6 +502,10 @@ bool ANEladen() {
         j.FruehereSpeicher.push_back(j.Speicher);
     for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
     j.Speicher = std::make_shared<tJournalblock>();
+    auto& geschrieben = Journaldateien.Geschrieben;
+    if (geschrieben.Variante == Journaldateien.Nachladezaehler)
+        j.Speicher->Erwarten(geschrieben.Buchungen * sizeof(DirGlied) + geschrieben.Textbytes);
+    geschrieben = {};
 
     // The class files are read and split on threads of their own while this thread
     // books; every file whose reader cannot start is read here. The readers are

@@ -190,6 +190,17 @@ class tJournalblock {
     // partly filled last piece. Other texts go to the block's arena.
     void TextAblegen(DirGlied& g, std::string_view text);
 
+    // The bytes of records and in-piece texts still to come, where the loader knows
+    // them (the journal the run has just written). The piece that takes the last of
+    // them is then made of ordinary pages, touched only as far as it is filled, and
+    // the kept large pages go back, since no later piece takes them: a large page
+    // counts whole in the run's memory from its first use, and the mostly empty last
+    // one lay beside the loaded journal and its item bookings at the run's peak. An
+    // estimate that falls short only means a further piece of a large page. The kept
+    // large pages beyond those the pieces before the last one take go back at once,
+    // before the load and its item bookings grow beside them.
+    void Erwarten(std::size_t bytes);
+
     // The records fill a piece from its start, their texts from its end. A piece is
     // closed when it has no room for one more record, the link behind it and a text of
     // Textreserve bytes, the longest kept in a piece.
@@ -209,6 +220,7 @@ class tJournalblock {
     DirGlied* offenerKopf_ = nullptr;  // head of the list appended to last
     DirGlied* letzter_ = nullptr;      // the record appended last
     std::size_t anzahl_ = 0;
+    std::size_t erwartet_ = 0;  // bytes still expected; 0: not known, or the last piece is made
 };
 
 struct tJournal {

@@ -290,6 +290,7 @@ void SpeicherLeeren() {
     for (auto& index : Buchungsspeicher.Buchungsindex) index.Leeren();
     Buchungsspeicher.HoechsteLaufnummer.fill(0);
     Buchungsspeicher.Texte.clear();
+    Buchungsspeicher.Bloecke.clear();
 }
 
 bool AlleListenLeer() {
@@ -1728,6 +1729,21 @@ bool NeuesJournalEinsetzen(tNeuesJournal& neu) {
     return true;
 }
 
+// The bookings of the journal files now in place and the bytes of their texts.
+void GeschriebenMerken() {
+    auto& g = Journaldateien.Geschrieben;
+    g = {};
+    for (Buchungsarten klasse : AlleKlassen) {
+        if (!KlasseHatJournaldatei(klasse)) continue;
+        for (const DirGlied1& b : Buchungsspeicher.Klassenlisten[KlasseIndex(klasse)]) {
+            if (b.Zustand == ZustandAlt) continue;
+            ++g.Buchungen;
+            g.Textbytes += b.Textlaenge;
+        }
+    }
+    g.Variante = Journaldateien.Nachladezaehler;
+}
+
 bool NeueBuchungenVorhanden() {
     return std::any_of(Buchungsspeicher.Klassenlisten.begin(), Buchungsspeicher.Klassenlisten.end(),
                        [](const auto& liste) {
@@ -1742,6 +1758,7 @@ bool AneSchreiben(const std::string& dateiname) {
     LogZeileSchreiben("AneSchreiben Anfang 1");
     LogZeileSchreiben("AneSchreiben Anfang 2");
     SpeicherLeeren();
+    Journaldateien.Geschrieben = {};
     // from before the previous journal is read until the new one and the history are
     // in place; a run of the driver holds it already
     tJahressperre sperre;
@@ -1782,6 +1799,7 @@ bool AneSchreiben(const std::string& dateiname) {
     tNeuesJournal neu;
     // on any failure nothing is replaced: the previous journal and history stay as they were
     bool ok = JournalUndHistorieSchreiben(neu, folgen) && NeuesJournalEinsetzen(neu);
+    if (ok) GeschriebenMerken();
     LogZeileSchreiben("AneSchreiben 5");
     SpeicherLeeren();
     LogZeileSchreiben("AneSchreiben 6");

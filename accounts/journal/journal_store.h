@@ -21,6 +21,7 @@
 #include "accounts/journal/year_lock.h"
 #include "base/files/atomic_file.h"
 #include "base/logic/block_list.h"
+#include "base/logic/block_source.h"
 #include "base/logic/huge_pages.h"
 #include "base/logic/position_arena.h"
 #include "base/logic/text_arena.h"
@@ -58,6 +59,7 @@ struct DirGlied1 {
     std::string_view Kennbuchstaben() const;
 };
 static_assert(sizeof(DirGlied1) == 32);
+static_assert(tBlockliste<DirGlied1>::Blockbytes == tStellenarena::Blockgroesse);
 
 inline constexpr std::uint8_t ZustandAlt = 0;
 inline constexpr std::uint8_t ZustandNeu = 1;
@@ -223,13 +225,18 @@ class tBuchungsindex {
 };
 
 struct tBuchungsspeicher {
+    // The memory of the class lists and of their texts: they fill its large pages
+    // together, so that only the one page filled last is partly empty. Cleared after
+    // the lists and the texts.
+    tBlockquelle Bloecke{tStellenarena::Blockgroesse};
     // Class lists in insertion order: the old journal in file order, then the new
     // bookings; written sorted by date (stable, so equal dates keep this order).
-    std::array<tBlockliste<DirGlied1>, 4> Klassenlisten;
+    std::array<tBlockliste<DirGlied1>, 4> Klassenlisten{tBlockliste<DirGlied1>(Bloecke), tBlockliste<DirGlied1>(Bloecke),
+                                                        tBlockliste<DirGlied1>(Bloecke), tBlockliste<DirGlied1>(Bloecke)};
     std::array<tBuchungsindex, 4> Buchungsindex;
     std::array<std::int32_t, 4> HoechsteLaufnummer{};
     // booking texts and letters of all class lists
-    tStellenarena Texte;
+    tStellenarena Texte{Bloecke};
     // where the text of a booking is prepared; it keeps its capacity
     std::string Buchungstext;
     // Lines of the last read-back of the previous journal whose values reader threads
@@ -262,6 +269,15 @@ struct tJournaldateien {
     std::vector<std::string> Buchungsdateiliste;
     // 0 for the run's own journal; 1, 2, ... for the journals of ***EINLESEN.
     std::int32_t Nachladezaehler = 0;
+    // What the journal written last holds, for the load that reads it back next (only
+    // a hint for the memory it takes): its variant (-1: none written since), its
+    // bookings and the bytes of their texts.
+    struct tGeschrieben {
+        std::int32_t Variante = -1;
+        std::size_t Buchungen = 0;
+        std::size_t Textbytes = 0;
+    };
+    tGeschrieben Geschrieben;
 };
 
 inline tJournaldateien Journaldateien;

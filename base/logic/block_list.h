@@ -9,21 +9,29 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
-#include "base/logic/huge_pages.h"
+#include "base/logic/block_source.h"
 
 namespace km {
 
-// The blocks after the first are cut from pieces of whole large pages (BlockHolen): a
-// million records then take a few dozen page faults instead of tens of thousands.
+// The blocks come from a block source (tBlockquelle): the list's own, or one it shares
+// with lists that grow beside it, which gives its pieces back only when it is cleared
+// itself.
 template <typename T>
 class tBlockliste {
   public:
     static constexpr std::size_t Blocklaenge = 4096;
 
     tBlockliste() = default;
+    // A list whose blocks come from `quelle`, which must outlive its use and hand out
+    // blocks of this list's Blockbytes. clear() forgets the blocks; their memory goes
+    // back with the source's.
+    explicit tBlockliste(tBlockquelle& quelle) : quelle_(&quelle) {
+        if (quelle.Blockbytes() != Blockbytes) throw std::logic_error("tBlockliste: block size of the source");
+    }
     tBlockliste(const tBlockliste&) = delete;
     tBlockliste& operator=(const tBlockliste&) = delete;
     tBlockliste(tBlockliste&& o) noexcept { Tauschen(o); }
@@ -90,10 +98,7 @@ class tBlockliste {
             std::destroy_n(bloecke_[i], std::min(Blocklaenge, anzahl_ - i * Blocklaenge));
         bloecke_.clear();
         bloecke_.shrink_to_fit();
-        stuecke_.clear();
-        stuecke_.shrink_to_fit();
-        frei_ = nullptr;
-        rest_ = 0;
+        eigene_.clear();
         anzahl_ = 0;
     }
 
@@ -102,32 +107,23 @@ class tBlockliste {
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, anzahl_}; }
 
+    static constexpr std::size_t Blockbytes = (Blocklaenge * sizeof(T) + 15) / 16 * 16;
+
   private:
-    static constexpr std::size_t Blockbytes = (Blocklaenge * sizeof(T) + alignof(T) - 1) / alignof(T) * alignof(T);
-    // the first piece holds one block, so that a short list stays small
+    static_assert(alignof(T) <= 16, "blocks lie 16 bytes apart");
     void BlockAnlegen() {
-        if (rest_ < Blockbytes) {
-            const std::size_t groesse =
-                stuecke_.empty() ? Blockbytes : (Blockbytes + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
-            stuecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
-            frei_ = stuecke_.back().get();
-            rest_ = groesse;
-        }
-        bloecke_.push_back(reinterpret_cast<T*>(frei_));
-        frei_ += Blockbytes;
-        rest_ -= Blockbytes;
+        bloecke_.reserve(bloecke_.size() + 1);
+        bloecke_.push_back(reinterpret_cast<T*>((quelle_ ? *quelle_ : eigene_).Holen()));
     }
     void Tauschen(tBlockliste& o) noexcept {
         std::swap(bloecke_, o.bloecke_);
-        std::swap(stuecke_, o.stuecke_);
-        std::swap(frei_, o.frei_);
-        std::swap(rest_, o.rest_);
+        std::swap(eigene_, o.eigene_);
+        std::swap(quelle_, o.quelle_);
         std::swap(anzahl_, o.anzahl_);
     }
     std::vector<T*> bloecke_;
-    std::vector<std::unique_ptr<char, tBlockFreigabe>> stuecke_;  // the memory the blocks lie in
-    char* frei_ = nullptr;
-    std::size_t rest_ = 0;
+    tBlockquelle eigene_{Blockbytes};  // the blocks' memory, without a shared source
+    tBlockquelle* quelle_ = nullptr;   // the shared source, if any
     std::size_t anzahl_ = 0;
 };
 

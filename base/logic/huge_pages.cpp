@@ -87,11 +87,25 @@ void GrosseFreigabenZurueckgeben() noexcept {
 }
 
 void BlockvorratLeeren() noexcept {
+    BlockvorratBegrenzen(0);
+}
+
+void BlockvorratBegrenzen(std::size_t hoechstens) noexcept {
     tBlockvorrat& v = Vorrat();
     std::vector<void*> frei;
     {
         const std::lock_guard<std::mutex> sperre(v.Sperre);
-        frei.swap(v.Frei);
+        if (v.Frei.size() <= hoechstens) return;
+        if (hoechstens == 0) {
+            frei.swap(v.Frei);
+        } else {
+            try {
+                frei.assign(v.Frei.begin() + static_cast<std::ptrdiff_t>(hoechstens), v.Frei.end());
+            } catch (...) {
+                return;  // no room to list them: they stay kept
+            }
+            v.Frei.resize(hoechstens);
+        }
     }
     for (void* p : frei) {
         ASAN_UNPOISON_MEMORY_REGION(p, GrosseSeite);

@@ -37,6 +37,9 @@ void* BlockHolen(std::size_t n);
 void BlockFreigeben(void* p, std::size_t n) noexcept;
 // Gives the kept blocks back to the system (at the end of a run).
 void BlockvorratLeeren() noexcept;
+// Gives back the kept blocks beyond the first `hoechstens`: a phase that knows it
+// takes no more returns the rest before it grows beside them.
+void BlockvorratBegrenzen(std::size_t hoechstens) noexcept;
 
 // Keeps the C library's bound from which an allocation gets memory of its own from the
 // system at its starting value. By default the bound rises to the size of each such

@@ -435,6 +435,45 @@ TEST(Journalblock, TexteImStueckKommenZeichengenauZurueck) {
     EXPECT_EQ(i, anzahl);
 }
 
+// A block told how many bytes of records and texts are to come makes the piece for the
+// last of them of ordinary pages, of the size still needed. Records and texts come back
+// whole from that piece too, whether the estimate was right, fell short (the pieces
+// after it are large ones again) or went beyond what came.
+TEST(Journalblock, ErwarteterRestImLetztenStueck) {
+    const tDatumscode datum = TTMMJJZuDatum("05.01.24");
+    constexpr int anzahl = 150000;
+    std::vector<std::string> texte;
+    std::size_t bytes = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        // the running number as the journal writes it, at least two places wide
+        const std::string nummer = (i + 1 < 10 ? " " : "") + std::to_string(i + 1);
+        texte.push_back("05.01.24 (" + nummer + ") Beleg " + std::to_string(i) +
+                        std::string(static_cast<std::size_t>(i % 23), 'x'));
+        // what a record keeps in its piece: the text after its running number
+        bytes += sizeof(DirGlied) + texte.back().size() - texte.back().find(") ") - 2;
+    }
+    for (const std::size_t erwartet : {bytes, bytes / 2, bytes - GrosseSeite / 3, bytes + 3 * GrosseSeite,
+                                       std::size_t{1000}}) {
+        SCOPED_TRACE(erwartet);
+        tJournalblock block;
+        block.Erwarten(erwartet);
+        std::array<DirGlied*, 3> koepfe{};
+        for (int i = 0; i < anzahl; ++i) {
+            DirGlied& g = block.Anhaengen(koepfe[static_cast<std::size_t>(i * 3 / anzahl)]);
+            g.Datum = datum;
+            g.Haben = i;
+            block.TextAblegen(g, texte[static_cast<std::size_t>(i)]);
+        }
+        int i = 0;
+        for (DirGlied* kopf : koepfe)
+            for (const DirGlied* g = kopf; g && i <= anzahl; g = g->Naechster(), ++i) {
+                ASSERT_EQ(g->Haben, i);
+                ASSERT_EQ(g->Text().Sicht(), texte[static_cast<std::size_t>(i)]) << i;
+            }
+        EXPECT_EQ(i, anzahl);
+    }
+}
+
 // A journal whose lists cross from the block's first piece into the next, with an empty
 // class list between them, kept as the previous year while the next year is loaded:
 // both years' lists stay whole and in order.

@@ -9,8 +9,8 @@
 namespace km {
 namespace {
 
-// Texts read back through their positions after the arena has gone well past its small
-// first block and several full blocks: a text that no longer fits the rest of a block
+// Texts read back through their positions after the arena has gone through several
+// full blocks: a text that no longer fits the rest of a block
 // starts the next one, texts of the longest length too, and empty texts keep their
 // place without taking bytes.
 TEST(Stellenarena, JederTextUeberSeineStelle) {
@@ -22,7 +22,7 @@ TEST(Stellenarena, JederTextUeberSeineStelle) {
     std::vector<tAbgelegt> abgelegt;
     const std::vector<std::size_t> laengen = {0, 1, 7, 255, 259, 4093, tStellenarena::Hoechstlaenge};
     std::size_t summe = 0;
-    for (std::size_t i = 0; summe < 3 * tStellenarena::Blockgroesse + tStellenarena::ErsteBlockgroesse; ++i) {
+    for (std::size_t i = 0; summe < 3 * tStellenarena::Blockgroesse + tStellenarena::Blockgroesse / 2; ++i) {
         const std::size_t n = laengen[i % laengen.size()];
         std::string text(n, static_cast<char>('a' + i % 26));
         if (n > 1) text[n - 1] = static_cast<char>('0' + i % 10);

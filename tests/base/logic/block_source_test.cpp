@@ -1,0 +1,77 @@
+#include "base/logic/block_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/logic/block_list.h"
+#include "base/logic/position_arena.h"
+
+namespace km {
+namespace {
+
+// as large as a record of the booking store, so that its blocks are those of the arena
+struct tSatz {
+    std::int64_t Wert = 7;
+    std::int64_t Nummer = 0;
+    std::uint64_t Stelle = 0;
+    const tSatz* Selbst = nullptr;
+};
+static_assert(tBlockliste<tSatz>::Blockbytes == tStellenarena::Blockgroesse);
+
+// Two lists and an arena grow side by side from one source, over several large pages:
+// no list writes into a block another one took, every record and text reads back as
+// it was stored, and records keep their places. After the source is cleared the lists
+// start over from it.
+TEST(Blockquelle, GemeinsamGefuellteListenBleibenGetrennt) {
+    tBlockquelle quelle(tStellenarena::Blockgroesse);
+    tBlockliste<tSatz> a(quelle), b(quelle);
+    tStellenarena texte(quelle);
+    const std::size_t n = 3 * GrosseSeite / sizeof(tSatz) + 17;
+    std::vector<std::string> abgelegt;
+    const auto text = [](std::size_t i) { return std::string(1 + i % 40, static_cast<char>('a' + i % 26)) + std::to_string(i); };
+    for (std::size_t i = 0; i < n; ++i) {
+        // the lists grow at different speeds, so that their blocks interleave unevenly
+        tBlockliste<tSatz>& liste = i % 3 == 0 ? b : a;
+        tSatz& s = liste.emplace_back();
+        ASSERT_EQ(s.Wert, 7) << i;
+        const std::string t = text(i);
+        s = {static_cast<std::int64_t>(i), static_cast<std::int64_t>(liste.size() - 1), texte.Ablegen(t, ""), &s};
+    }
+    ASSERT_EQ(a.size() + b.size(), n);
+    for (const tBlockliste<tSatz>* liste : {&a, &b}) {
+        for (std::size_t j = 0; j < liste->size(); ++j) {
+            const tSatz& s = (*liste)[j];
+            ASSERT_EQ(s.Nummer, static_cast<std::int64_t>(j));
+            ASSERT_EQ(s.Selbst, &s);
+            ASSERT_EQ((s.Wert % 3 == 0) ? &b : &a, liste);
+            const std::string t = text(static_cast<std::size_t>(s.Wert));
+            ASSERT_EQ(std::string(texte.Zeiger(s.Stelle), t.size()), t) << s.Wert;
+        }
+    }
+    a.clear();
+    b.clear();
+    texte.clear();
+    quelle.clear();
+    tSatz& neu = a.emplace_back();
+    EXPECT_EQ(neu.Wert, 7);
+    EXPECT_EQ(a.size(), 1u);
+    EXPECT_EQ(texte.Ablegen("x", "y"), 0u);
+    EXPECT_EQ(std::string(texte.Zeiger(0), 2), "xy");
+}
+
+// A list or arena on a source of another block size would lay its records across the
+// blocks' ends.
+TEST(Blockquelle, FremdeBlockgroesseWirdAbgewiesen) {
+    tBlockquelle klein(tStellenarena::Blockgroesse / 2);
+    EXPECT_THROW(tBlockliste<tSatz>{klein}, std::logic_error);
+    EXPECT_THROW(tStellenarena{klein}, std::logic_error);
+    EXPECT_THROW(tBlockquelle(0), std::logic_error);
+    EXPECT_THROW(tBlockquelle(100), std::logic_error);
+}
+
+}  // namespace
+}  // namespace km
