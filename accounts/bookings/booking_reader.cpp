@@ -405,8 +405,11 @@ class tBuchungsleserfaden {
     // The next line of `datei` (on top of the stack) that the reader prepared,
     // delivered as ZeileLesen delivers it (with the end of the file after its last
     // line); nullptr when the reader has no line of that file (any more): the input
-    // stack then stands where ZeileLesen reads the next line.
-    const tBuchungszeile* Naechste(tkml* datei) {
+    // stack then stands where ZeileLesen reads the next line. A line for which
+    // `satzGenuegt` says the prepared line is all that is needed of it is delivered as
+    // that (see `Satz`) in place of the line itself, which would only be overwritten.
+    template <typename F>
+    const tBuchungszeile* Naechste(tkml* datei, F satzGenuegt) {
         if (datei_ != 0 && datei->Kennung != datei_) {
             // the file the reader read has ended
             faden_.Anhalten();
@@ -421,7 +424,8 @@ class tBuchungsleserfaden {
                                     faden_.Uebergabezeile() == 0;
                 geliefert_ = z.Zeilennummer;
                 ++Buchungsleser.VorgeleseneZeilen;
-                VorgeleseneZeileAbgeben(datei, z.Zeilennummer, stueck_->Zeile(z), letzte);
+                VorgeleseneZeileAbgeben(datei, z.Zeilennummer, satzGenuegt(z) ? Satz(z) : stueck_->Zeile(z),
+                                        letzte);
                 return &z;
             }
             naechste_ = 0;
@@ -526,8 +530,17 @@ bool EineDateiEinlesen(const std::string& dateiname) {
     // the lines are split, and plain booking lines checked as far as they can be without
     // the run's state, on a thread of their own; the reader is stopped on every way out
     tBuchungsleserfaden faden;
+    // a plain booking line that the reader prepared goes to the interpreter as prepared,
+    // unless the state of the run asks for more than the reader could know
+    const auto vorbereitetBuchen = [&ifStatus](const tBuchungszeile& z) {
+        return z.Vorgelesen && !Buchungsleser.Listenmodus && IfTextAktiv(ifStatus) &&
+               (!z.Buchung.Belegnummer || Buchungsleser.Autorenkennung.empty());
+    };
+    bool vorbereitet = false;
     while (weiterlesen()) {
-        const tBuchungszeile* vor = faden.Naechste(Eingabe.Eingabestapel);
+        const tBuchungszeile* vor = faden.Naechste(Eingabe.Eingabestapel, [&](const tBuchungszeile& z) {
+            return vorbereitet = vorbereitetBuchen(z);
+        });
         // after the reader's lines the input stack reads on; it stands at a line it has
         bool gelesen = vor != nullptr;
         if (!gelesen && weiterlesen()) {
@@ -539,9 +552,8 @@ bool EineDateiEinlesen(const std::string& dateiname) {
             break;
         }
         if (!gelesen) continue;
-        if (vor && vor->Vorgelesen && !Buchungsleser.Listenmodus && IfTextAktiv(ifStatus) &&
-            (!vor->Buchung.Belegnummer || Buchungsleser.Autorenkennung.empty())) {
-            Eingabe.Zeile.assign(faden.Satz(*vor));
+        if (vor && vorbereitet) {
+            // Eingabe.Zeile holds the prepared line already
             if (!Interpretieren(false, std::string(), &vor->Buchung)) {
                 ergebnis = false;
                 break;
