@@ -895,7 +895,7 @@ double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& 
     double betrag = 0.0;
     if (!listenmodus && !Konten.Mengenformat && GewoehnlichenBetragLesen(betragsstelle, betrag)) {
         Konten.Betragsvorrat = betrag;
-        return AufCentRunden(betrag);
+        return betrag;  // on a cent already: AufCentRunden gives it back unchanged
     }
     const std::string betragstext(betragsstelle);
     if (!listenmodus) {
@@ -914,19 +914,16 @@ double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& 
 // its capacity from line to line.
 void BuchungstextBilden(std::string& text, const std::string& L, bool listenmodus, std::uint8_t paarposition,
                         std::size_t e, const std::string& zusatztext) {
-    // cut as a view: the text is copied once
-    std::string_view t(L);
-    if (!listenmodus) {
-        const std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
-        t = t.substr(0, std::min(ende, L.size()));
+    // cut as a view: the text is copied once. Every line comes here, so the cuts are
+    // made with lengths known to be in range, not with the checking substr.
+    const std::size_t ende =
+        listenmodus ? e - 1 : (paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0);
+    std::string_view t(L.data(), std::min(ende, L.size()));
+    if (!listenmodus)
         while (t.size() > 9 && t.back() == ' ') t.remove_suffix(1);
-    } else {
-        t = t.substr(0, std::min(e - 1, L.size()));
-    }
     t.remove_prefix(std::min<std::size_t>(9, t.size()));
-    t.remove_prefix(std::min(t.find_first_not_of(' '), t.size()));
-    const std::size_t letztes = t.find_last_not_of(' ');
-    t = t.substr(0, letztes == std::string_view::npos ? 0 : letztes + 1);
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
     text.assign(t);
     if (listenmodus && !zusatztext.empty()) {
         text = text.empty() ? zusatztext : zusatztext + " " + text;
@@ -1023,7 +1020,7 @@ bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorg
     if (vor && vor->BetragGelesen && !Konten.Mengenformat && !Daten.Hochkomma) {
         // as BuchungsbetragLesen reads an amount of the usual form
         Konten.Betragsvorrat = vor->Betrag;
-        leser.Buchungsbetrag = AufCentRunden(vor->Betrag);
+        leser.Buchungsbetrag = vor->Betrag;
     } else {
         leser.Buchungsbetrag = BuchungsbetragLesen(L, listenmodus, e);
     }

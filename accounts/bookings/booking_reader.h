@@ -60,7 +60,9 @@ bool StueckzahlAuswerten(const std::string& text, double& menge, bool melden);
 // An amount of the usual form, "1.234,56" (digits, thousands points, a comma and two
 // decimals; not the Swiss notation), read as BetragLesen (two decimals) reads it, to
 // the same number: a line's amount is read for every booking and every journal line.
-// False for any other text, which goes to BetragLesen with its messages.
+// False for any other text, which goes to BetragLesen with its messages. The number is
+// the double nearest to a whole count of cents below 10^15, which AufCentRunden gives
+// back unchanged: a booking's amount read this way needs no rounding.
 bool GewoehnlichenBetragLesen(std::string_view text, double& wert);
 void BedingungsvariablenVorbelegen();
 

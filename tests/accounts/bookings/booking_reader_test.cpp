@@ -888,7 +888,18 @@ TEST(GewoehnlicherBetrag, GleichDemAllgemeinenLesen) {
             ASSERT_TRUE(GewoehnlichenBetragLesen(text, schnell)) << text;
             ASSERT_TRUE(allgemein(text, wert)) << text;
             ASSERT_EQ(std::bit_cast<std::uint64_t>(schnell), std::bit_cast<std::uint64_t>(wert)) << text;
+            // a booking takes the amount so read without rounding it again
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(AufCentRunden(schnell)), std::bit_cast<std::uint64_t>(schnell))
+                << text;
         }
+    }
+    // the largest amounts of the usual form, where the cents are coarsest in a double
+    for (const char* text : {"9.999.999.999.999,99", "9999999999999,99", "9999999999999,95", "8796093022207,99",
+                             "4503599627370,49", "0,01", "0,00"}) {
+        double schnell = -1.0;
+        ASSERT_TRUE(GewoehnlichenBetragLesen(text, schnell)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(AufCentRunden(schnell)), std::bit_cast<std::uint64_t>(schnell))
+            << text;
     }
     // the Swiss notation always goes the general way
     Daten.Hochkomma = true;
