@@ -516,10 +516,14 @@ bool EineDateiEinlesen(const std::string& dateiname) {
     BedingungsvariablenVorbelegen();
     Buchungsleser.Listenmodus = false;
     Buchungsleser.Pflichtkonten = PflichtkontenVereinigen();
+    Buchungsleser.MwstWechselDatum = -1;
     // valid only while this file is read, whichever way the reading ends
     struct tPflichtkontenZuruecksetzen {
         bool Vorher;
-        ~tPflichtkontenZuruecksetzen() { Buchungsleser.PflichtkontenGueltig = Vorher; }
+        ~tPflichtkontenZuruecksetzen() {
+            Buchungsleser.PflichtkontenGueltig = Vorher;
+            Buchungsleser.MwstWechselDatum = -1;
+        }
     } const pflichtkontenZuruecksetzen{std::exchange(Buchungsleser.PflichtkontenGueltig, true)};
     const tKontenpaarGedaechtnis paare;
 
@@ -837,9 +841,20 @@ void KeineBuchungMelden(const std::string& L, bool hatBelegnummer) {
     FehlerMelden(2, "Kommentarzeile?: " + L);
 }
 
+// NeuesMwstDatumErreicht, remembered for the last date while a booking file is read.
+bool NeuerMwstSatzAb(tDatumscode datum) {
+    auto& leser = Buchungsleser;
+    if (!leser.PflichtkontenGueltig) return NeuesMwstDatumErreicht(datum);
+    if (datum != leser.MwstWechselDatum) {
+        leser.MwstWechselErreicht = NeuesMwstDatumErreicht(datum);
+        leser.MwstWechselDatum = datum;
+    }
+    return leser.MwstWechselErreicht;
+}
+
 // Step 8: successor accounts after a change of the VAT rate within the year.
 void NachfolgekontenEinsetzen(const std::string& L) {
-    if (NeuesMwstDatumErreicht(Buchungsleser.Buchungsdatum) && L.find("(!)") == std::string::npos) {
+    if (NeuerMwstSatzAb(Buchungsleser.Buchungsdatum) && L.find("(!)") == std::string::npos) {
         auto nachfolger = [](std::int32_t& konto) {
             if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Nachfolgekonto.size() &&
                 Konten.Nachfolgekonto[konto] != 0)

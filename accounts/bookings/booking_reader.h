@@ -40,6 +40,11 @@ struct tBuchungsleser {
     // they name are gathered once for all its lines.
     Longset Pflichtkonten;
     bool PflichtkontenGueltig = false;
+    // The VAT periods stay as they are too: whether a new rate is in force from a date
+    // on is asked once for a run of lines of the same date (-1: not asked yet). Kept
+    // while PflichtkontenGueltig, forgotten when the file's reading ends.
+    tDatumscode MwstWechselDatum = -1;
+    bool MwstWechselErreicht = false;
 };
 
 inline tBuchungsleser Buchungsleser;
