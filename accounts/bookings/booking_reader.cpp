@@ -405,8 +405,11 @@ class tBuchungsleserfaden {
     // The next line of `datei` (on top of the stack) that the reader prepared,
     // delivered as ZeileLesen delivers it (with the end of the file after its last
     // line); nullptr when the reader has no line of that file (any more): the input
-    // stack then stands where ZeileLesen reads the next line.
-    const tBuchungszeile* Naechste(tkml* datei) {
+    // stack then stands where ZeileLesen reads the next line. A line for which
+    // `satzGenuegt` says the prepared line is all that is needed of it is delivered as
+    // that (see `Satz`) in place of the line itself, which would only be overwritten.
+    template <typename F>
+    const tBuchungszeile* Naechste(tkml* datei, F satzGenuegt) {
         if (datei_ != 0 && datei->Kennung != datei_) {
             // the file the reader read has ended
             faden_.Anhalten();
@@ -421,7 +424,8 @@ class tBuchungsleserfaden {
                                     faden_.Uebergabezeile() == 0;
                 geliefert_ = z.Zeilennummer;
                 ++Buchungsleser.VorgeleseneZeilen;
-                VorgeleseneZeileAbgeben(datei, z.Zeilennummer, stueck_->Zeile(z), letzte);
+                VorgeleseneZeileAbgeben(datei, z.Zeilennummer, satzGenuegt(z) ? Satz(z) : stueck_->Zeile(z),
+                                        letzte);
                 return &z;
             }
             naechste_ = 0;
@@ -512,10 +516,14 @@ bool EineDateiEinlesen(const std::string& dateiname) {
     BedingungsvariablenVorbelegen();
     Buchungsleser.Listenmodus = false;
     Buchungsleser.Pflichtkonten = PflichtkontenVereinigen();
+    Buchungsleser.MwstWechselDatum = -1;
     // valid only while this file is read, whichever way the reading ends
     struct tPflichtkontenZuruecksetzen {
         bool Vorher;
-        ~tPflichtkontenZuruecksetzen() { Buchungsleser.PflichtkontenGueltig = Vorher; }
+        ~tPflichtkontenZuruecksetzen() {
+            Buchungsleser.PflichtkontenGueltig = Vorher;
+            Buchungsleser.MwstWechselDatum = -1;
+        }
     } const pflichtkontenZuruecksetzen{std::exchange(Buchungsleser.PflichtkontenGueltig, true)};
     const tKontenpaarGedaechtnis paare;
 
@@ -526,8 +534,17 @@ bool EineDateiEinlesen(const std::string& dateiname) {
     // the lines are split, and plain booking lines checked as far as they can be without
     // the run's state, on a thread of their own; the reader is stopped on every way out
     tBuchungsleserfaden faden;
+    // a plain booking line that the reader prepared goes to the interpreter as prepared,
+    // unless the state of the run asks for more than the reader could know
+    const auto vorbereitetBuchen = [&ifStatus](const tBuchungszeile& z) {
+        return z.Vorgelesen && !Buchungsleser.Listenmodus && IfTextAktiv(ifStatus) &&
+               (!z.Buchung.Belegnummer || Buchungsleser.Autorenkennung.empty());
+    };
+    bool vorbereitet = false;
     while (weiterlesen()) {
-        const tBuchungszeile* vor = faden.Naechste(Eingabe.Eingabestapel);
+        const tBuchungszeile* vor = faden.Naechste(Eingabe.Eingabestapel, [&](const tBuchungszeile& z) {
+            return vorbereitet = vorbereitetBuchen(z);
+        });
         // after the reader's lines the input stack reads on; it stands at a line it has
         bool gelesen = vor != nullptr;
         if (!gelesen && weiterlesen()) {
@@ -539,9 +556,8 @@ bool EineDateiEinlesen(const std::string& dateiname) {
             break;
         }
         if (!gelesen) continue;
-        if (vor && vor->Vorgelesen && !Buchungsleser.Listenmodus && IfTextAktiv(ifStatus) &&
-            (!vor->Buchung.Belegnummer || Buchungsleser.Autorenkennung.empty())) {
-            Eingabe.Zeile.assign(faden.Satz(*vor));
+        if (vor && vorbereitet) {
+            // Eingabe.Zeile holds the prepared line already
             if (!Interpretieren(false, std::string(), &vor->Buchung)) {
                 ergebnis = false;
                 break;
@@ -825,9 +841,20 @@ void KeineBuchungMelden(const std::string& L, bool hatBelegnummer) {
     FehlerMelden(2, "Kommentarzeile?: " + L);
 }
 
+// NeuesMwstDatumErreicht, remembered for the last date while a booking file is read.
+bool NeuerMwstSatzAb(tDatumscode datum) {
+    auto& leser = Buchungsleser;
+    if (!leser.PflichtkontenGueltig) return NeuesMwstDatumErreicht(datum);
+    if (datum != leser.MwstWechselDatum) {
+        leser.MwstWechselErreicht = NeuesMwstDatumErreicht(datum);
+        leser.MwstWechselDatum = datum;
+    }
+    return leser.MwstWechselErreicht;
+}
+
 // Step 8: successor accounts after a change of the VAT rate within the year.
 void NachfolgekontenEinsetzen(const std::string& L) {
-    if (NeuesMwstDatumErreicht(Buchungsleser.Buchungsdatum) && L.find("(!)") == std::string::npos) {
+    if (NeuerMwstSatzAb(Buchungsleser.Buchungsdatum) && L.find("(!)") == std::string::npos) {
         auto nachfolger = [](std::int32_t& konto) {
             if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Nachfolgekonto.size() &&
                 Konten.Nachfolgekonto[konto] != 0)
@@ -883,7 +910,7 @@ double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& 
     double betrag = 0.0;
     if (!listenmodus && !Konten.Mengenformat && GewoehnlichenBetragLesen(betragsstelle, betrag)) {
         Konten.Betragsvorrat = betrag;
-        return AufCentRunden(betrag);
+        return betrag;  // on a cent already: AufCentRunden gives it back unchanged
     }
     const std::string betragstext(betragsstelle);
     if (!listenmodus) {
@@ -902,19 +929,16 @@ double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& 
 // its capacity from line to line.
 void BuchungstextBilden(std::string& text, const std::string& L, bool listenmodus, std::uint8_t paarposition,
                         std::size_t e, const std::string& zusatztext) {
-    // cut as a view: the text is copied once
-    std::string_view t(L);
-    if (!listenmodus) {
-        const std::size_t ende = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
-        t = t.substr(0, std::min(ende, L.size()));
+    // cut as a view: the text is copied once. Every line comes here, so the cuts are
+    // made with lengths known to be in range, not with the checking substr.
+    const std::size_t ende =
+        listenmodus ? e - 1 : (paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0);
+    std::string_view t(L.data(), std::min(ende, L.size()));
+    if (!listenmodus)
         while (t.size() > 9 && t.back() == ' ') t.remove_suffix(1);
-    } else {
-        t = t.substr(0, std::min(e - 1, L.size()));
-    }
     t.remove_prefix(std::min<std::size_t>(9, t.size()));
-    t.remove_prefix(std::min(t.find_first_not_of(' '), t.size()));
-    const std::size_t letztes = t.find_last_not_of(' ');
-    t = t.substr(0, letztes == std::string_view::npos ? 0 : letztes + 1);
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
     text.assign(t);
     if (listenmodus && !zusatztext.empty()) {
         text = text.empty() ? zusatztext : zusatztext + " " + text;
@@ -1011,7 +1035,7 @@ bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorg
     if (vor && vor->BetragGelesen && !Konten.Mengenformat && !Daten.Hochkomma) {
         // as BuchungsbetragLesen reads an amount of the usual form
         Konten.Betragsvorrat = vor->Betrag;
-        leser.Buchungsbetrag = AufCentRunden(vor->Betrag);
+        leser.Buchungsbetrag = vor->Betrag;
     } else {
         leser.Buchungsbetrag = BuchungsbetragLesen(L, listenmodus, e);
     }

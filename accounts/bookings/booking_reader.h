@@ -40,6 +40,11 @@ struct tBuchungsleser {
     // they name are gathered once for all its lines.
     Longset Pflichtkonten;
     bool PflichtkontenGueltig = false;
+    // The VAT periods stay as they are too: whether a new rate is in force from a date
+    // on is asked once for a run of lines of the same date (-1: not asked yet). Kept
+    // while PflichtkontenGueltig, forgotten when the file's reading ends.
+    tDatumscode MwstWechselDatum = -1;
+    bool MwstWechselErreicht = false;
 };
 
 inline tBuchungsleser Buchungsleser;
@@ -60,7 +65,9 @@ bool StueckzahlAuswerten(const std::string& text, double& menge, bool melden);
 // An amount of the usual form, "1.234,56" (digits, thousands points, a comma and two
 // decimals; not the Swiss notation), read as BetragLesen (two decimals) reads it, to
 // the same number: a line's amount is read for every booking and every journal line.
-// False for any other text, which goes to BetragLesen with its messages.
+// False for any other text, which goes to BetragLesen with its messages. The number is
+// the double nearest to a whole count of cents below 10^15, which AufCentRunden gives
+// back unchanged: a booking's amount read this way needs no rounding.
 bool GewoehnlichenBetragLesen(std::string_view text, double& wert);
 void BedingungsvariablenVorbelegen();
 

@@ -636,47 +636,80 @@ std::string_view JournalbetragZiffern(std::int64_t cent, char (&puffer)[48]) {
     return {puffer, FestkommaSchreiben(puffer, cent, 2, ',', '.')};
 }
 
-void ZahlAnhaengen(std::string& s, std::int32_t zahl, std::size_t mindestbreite) {
-    char puffer[16];
-    const auto [p, ec] = std::to_chars(puffer, puffer + sizeof puffer, zahl);
-    const auto laenge = static_cast<std::size_t>(p - puffer);
-    if (laenge < mindestbreite) s.append(mindestbreite - laenge, ' ');
-    s.append(puffer, laenge);
-}
-
-// Fills the line begun at `anfang` with blanks up to `laenge` characters.
-void ZeileAuffuellen(std::string& s, std::size_t anfang, std::size_t laenge) {
-    if (s.size() - anfang < laenge) s.append(laenge - (s.size() - anfang), ' ');
-}
-
-void DatumAnhaengen(std::string& s, tDatumscode datum) {
-    // The date text of the line built last: the lines go out in date order, so most
-    // lines take it from here instead of building it anew. One for each thread, since
-    // the journal files and the history are formatted side by side.
-    thread_local std::int64_t zeilendatum = std::numeric_limits<std::int64_t>::min();  // none yet
-    thread_local std::string zeilendatumstext;
-    if (zeilendatum != datum) {
-        zeilendatumstext = DatumZuTTMMJJ(datum);
-        zeilendatum = datum;
+// A journal or history line built in a buffer of its own and appended to its text in
+// one go: a million lines of a dozen small appends each, every one checking the
+// text's room, cost the writer of the history more than half of its time.
+class tZeilenbau {
+  public:
+    // `laenge`: at most this many characters go into the line
+    explicit tZeilenbau(std::size_t laenge) {
+        if (laenge > sizeof eigen_) {
+            gross_ = std::make_unique_for_overwrite<char[]>(laenge);
+            anfang_ = gross_.get();
+        }
+        p_ = anfang_;
     }
-    s += zeilendatumstext;
+    tZeilenbau(const tZeilenbau&) = delete;
+    tZeilenbau& operator=(const tZeilenbau&) = delete;
+
+    void Text(std::string_view t) {
+        if (t.empty()) return;  // an empty view may have no address
+        std::memcpy(p_, t.data(), t.size());
+        p_ += t.size();
+    }
+    void Zeichen(char c) { *p_++ = c; }
+    void Leerzeichen(std::size_t n) {
+        std::memset(p_, ' ', n);
+        p_ += n;
+    }
+    // Fills the line from `ab` (a length of it) with blanks up to `laenge` characters.
+    void Auffuellen(std::size_t ab, std::size_t laenge) {
+        if (Laenge() - ab < laenge) Leerzeichen(laenge - (Laenge() - ab));
+    }
+    void Zahl(std::int32_t zahl, std::size_t mindestbreite) {
+        char puffer[16];
+        const auto [ende, ec] = std::to_chars(puffer, puffer + sizeof puffer, zahl);
+        const auto laenge = static_cast<std::size_t>(ende - puffer);
+        if (laenge < mindestbreite) Leerzeichen(mindestbreite - laenge);
+        Text({puffer, laenge});
+    }
+    void Datum(tDatumscode datum) {
+        // The date text of the line built last: the lines go out in date order, so
+        // most lines take it from here instead of building it anew. One for each
+        // thread, since the journal files and the history are formatted side by side.
+        thread_local std::int64_t zeilendatum = std::numeric_limits<std::int64_t>::min();  // none yet
+        thread_local std::string zeilendatumstext;
+        if (zeilendatum != datum) {
+            zeilendatumstext = DatumZuTTMMJJ(datum);
+            zeilendatum = datum;
+        }
+        Text(zeilendatumstext);
+    }
+    std::size_t Laenge() const { return static_cast<std::size_t>(p_ - anfang_); }
+    char Letztes() const { return p_[-1]; }
+    void AnhaengenAn(std::string& s) const { s.append(anfang_, Laenge()); }
+
+  private:
+    char eigen_[512];
+    std::unique_ptr<char[]> gross_;
+    char* anfang_ = eigen_;
+    char* p_;
+};
+
+// The account as a line shows it: its number, or its letter where it has one and the
+// firm does not put numbers first; nothing for no account.
+std::string_view KontoText(std::int32_t konto, char& buchstabe) {
+    if (!KontoindexGueltig(konto)) return {};
+    const std::uint8_t b = Konten.Buchstaben[konto];
+    if (b == 0 || (Konten.VorrangNummer && !Konten.Nummern[konto].empty())) return Konten.Nummern[konto];
+    buchstabe = static_cast<char>(b);
+    return {&buchstabe, 1};
 }
 
-void KontoAnhaengen(std::string& s, std::int32_t konto) {
-    if (!KontoindexGueltig(konto)) return;
-    const std::uint8_t b = Konten.Buchstaben[konto];
-    if (b == 0 || (Konten.VorrangNummer && !Konten.Nummern[konto].empty()))
-        s += Konten.Nummern[konto];
-    else
-        s += static_cast<char>(b);
-}
-
-std::size_t KontoLaenge(std::int32_t konto) {
-    if (!KontoindexGueltig(konto)) return 0;
-    const std::uint8_t b = Konten.Buchstaben[konto];
-    if (b == 0 || (Konten.VorrangNummer && !Konten.Nummern[konto].empty())) return Konten.Nummern[konto].size();
-    return 1;
-}
+// What a line holds at most besides the booking's text, its accounts, its letters and
+// its amount column: date, number, brackets, blanks and the padding up to the
+// accounts' column.
+constexpr std::size_t ZeilenrahmenLaenge = 160;
 
 }  // namespace
 
@@ -691,30 +724,34 @@ std::string JournalbetragFormatieren(double betrag) {
 }
 
 void JournalzeileAnhaengen(std::string& s, const DirGlied1& b) {
-    const std::size_t anfang = s.size();
-    DatumAnhaengen(s, b.Datum);
-    s += " (";
-    ZahlAnhaengen(s, b.Laufnummer, 2);
-    s += ") ";
-    s += b.Text();
-    const std::size_t soll = KontoLaenge(b.Soll);
-    if (soll < 80) ZeileAuffuellen(s, anfang, 80 - soll);
-    s += ' ';
-    KontoAnhaengen(s, b.Soll);
-    s += ':';
-    const std::size_t rest = s.size();
-    KontoAnhaengen(s, b.Haben);
-    s += ' ';
-    s += b.Kennbuchstaben();
-    ZeileAuffuellen(s, rest, 8);
+    char sollBuchstabe, habenBuchstabe;
+    const std::string_view soll = KontoText(b.Soll, sollBuchstabe), haben = KontoText(b.Haben, habenBuchstabe);
+    const std::string_view text = b.Text(), buchstaben = b.Kennbuchstaben();
     char puffer[48];
     const std::string_view ziffern = JournalbetragZiffern(b.Cent, puffer);
     const std::size_t breite = JournalBetragsbreite();
+    tZeilenbau z(ZeilenrahmenLaenge + text.size() + soll.size() + haben.size() + buchstaben.size() + 8 +
+                 std::max(breite, ziffern.size()));
+    z.Datum(b.Datum);
+    z.Text(" (");
+    z.Zahl(b.Laufnummer, 2);
+    z.Text(") ");
+    z.Text(text);
+    if (soll.size() < 80) z.Auffuellen(0, 80 - soll.size());
+    z.Zeichen(' ');
+    z.Text(soll);
+    z.Zeichen(':');
+    const std::size_t rest = z.Laenge();
+    z.Text(haben);
+    z.Zeichen(' ');
+    z.Text(buchstaben);
+    z.Auffuellen(rest, 8);
     const bool aufgefuellt = ziffern.size() < breite;
     // an amount wider than its column must not run into the VAT letters
-    if (s.back() != ' ' && !aufgefuellt) s += ' ';
-    if (aufgefuellt) s.append(breite - ziffern.size(), ' ');
-    s += ziffern;
+    if (z.Letztes() != ' ' && !aufgefuellt) z.Zeichen(' ');
+    if (aufgefuellt) z.Leerzeichen(breite - ziffern.size());
+    z.Text(ziffern);
+    z.AnhaengenAn(s);
 }
 
 std::string JournalzeileBilden(const DirGlied1& b) {
@@ -724,29 +761,33 @@ std::string JournalzeileBilden(const DirGlied1& b) {
 }
 
 void HistorienzeileAnhaengen(std::string& s, const DirGlied1& b, Buchungsarten k, bool neu) {
-    const std::size_t anfang = s.size();
-    s += neu ? "+! " : "-! ";
-    DatumAnhaengen(s, b.Datum);
-    s += " (";
-    s += Klassenbuchstabe(k);
-    ZahlAnhaengen(s, b.Laufnummer, 0);
-    s += ") ";
-    s += b.Text();
-    const std::size_t soll = KontoLaenge(b.Soll);
-    if (soll < 70) ZeileAuffuellen(s, anfang, 70 - soll);
-    s += ' ';
-    KontoAnhaengen(s, b.Soll);
-    s += ':';
-    KontoAnhaengen(s, b.Haben);
-    s += ' ';
-    const std::size_t buchstaben = s.size();
-    s += b.Kennbuchstaben();
-    ZeileAuffuellen(s, buchstaben, 3);
+    char sollBuchstabe, habenBuchstabe;
+    const std::string_view soll = KontoText(b.Soll, sollBuchstabe), haben = KontoText(b.Haben, habenBuchstabe);
+    const std::string_view text = b.Text(), buchstaben = b.Kennbuchstaben();
     char puffer[48];
     const std::string_view ziffern = JournalbetragZiffern(b.Cent, puffer);
     const std::size_t breite = JournalBetragsbreite();
-    if (ziffern.size() < breite) s.append(breite - ziffern.size(), ' ');
-    s += ziffern;
+    tZeilenbau z(ZeilenrahmenLaenge + text.size() + soll.size() + haben.size() + buchstaben.size() + 3 +
+                 std::max(breite, ziffern.size()));
+    z.Text(neu ? "+! " : "-! ");
+    z.Datum(b.Datum);
+    z.Text(" (");
+    z.Zeichen(Klassenbuchstabe(k));
+    z.Zahl(b.Laufnummer, 0);
+    z.Text(") ");
+    z.Text(text);
+    if (soll.size() < 70) z.Auffuellen(0, 70 - soll.size());
+    z.Zeichen(' ');
+    z.Text(soll);
+    z.Zeichen(':');
+    z.Text(haben);
+    z.Zeichen(' ');
+    const std::size_t anfang = z.Laenge();
+    z.Text(buchstaben);
+    z.Auffuellen(anfang, 3);
+    if (ziffern.size() < breite) z.Leerzeichen(breite - ziffern.size());
+    z.Text(ziffern);
+    z.AnhaengenAn(s);
 }
 
 std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu) {

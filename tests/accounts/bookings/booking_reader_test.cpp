@@ -708,6 +708,42 @@ TEST_F(Buchungsleser, NachfolgekontoAbNeuemSteuersatz) {
     }
 }
 
+// The same within one file whose dates go back and forth across the change, and in a
+// later reading after the VAT periods changed meanwhile: every line is judged by its
+// own date and the periods in force when its file is read.
+TEST_F(Buchungsleser, NachfolgekontoJeZeileNachIhremDatum) {
+    std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
+    const std::string alt = "4210 Miete (v)\r\n";
+    ASSERT_NE(plan.find(alt), std::string::npos);
+    plan.replace(plan.find(alt), alt.size(), "4210 Miete (v) (A)\r\n4211 Miete neu (v) (N)\r\n");
+    DateiSchreiben("KONTPLAN", plan);
+    ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+    Daten3.MwstZeitraum[1].Beginn = TTMMJJZuDatum("01.07.24");
+    Daten3.MwstZeitraum[1].Faktoren = {1.0, 1.05, 1.16, 1.0};
+    // the pair each text's line is booked with
+    auto paarVon = [this](const std::string& text) {
+        for (const std::string& z : Zeilen("AUFWAND.ANE"))
+            if (z.find(" " + text + " ") != std::string::npos) return z.substr(z.find(':') - 5, 8);
+        return std::string("fehlt");
+    };
+    ASSERT_TRUE(Buchen("30.06.24 A1 4210:1200 1,00\n"
+                       "01.07.24 B1 4210:1200 2,00\n"
+                       "30.06.24 A2 4210:1200 3,00\n"
+                       "30.06.24 A3 4210:1200 4,00\n"
+                       "01.07.24 B2 (!) 4210:1200 5,00\n"
+                       "02.07.24 C1 4210:1200 6,00\n"
+                       "01.07.24 B3 4210:1200 7,00\n"))
+        << Schirm.AlsText();
+    const std::pair<const char*, const char*> erwartet[] = {
+        {"A1", " 4210:B "}, {"B1", " 4211:B "}, {"A2", " 4210:B "}, {"A3", " 4210:B "},
+        {"B2", " 4210:B "}, {"C1", " 4211:B "}, {"B3", " 4211:B "}};
+    for (const auto& [text, paar] : erwartet) EXPECT_EQ(paarVon(text), paar) << text;
+    // no change of the rate any more: the same date as the last line before books as ever
+    Daten3.MwstZeitraum[1].Beginn = 0;
+    ASSERT_TRUE(Buchen("01.07.24 D1 4210:1200 8,00\n")) << Schirm.AlsText();
+    EXPECT_EQ(paarVon("D1"), " 4210:B ");
+}
+
 // Directive names count in capitals, umlauts included.
 TEST_F(Buchungsleser, AlleDirektivenAuchInKleinbuchstaben) {
     DateiSchreiben("LISTE.TXT", Crlf("01.03.24 Klammern 3\n"));
@@ -888,7 +924,18 @@ TEST(GewoehnlicherBetrag, GleichDemAllgemeinenLesen) {
             ASSERT_TRUE(GewoehnlichenBetragLesen(text, schnell)) << text;
             ASSERT_TRUE(allgemein(text, wert)) << text;
             ASSERT_EQ(std::bit_cast<std::uint64_t>(schnell), std::bit_cast<std::uint64_t>(wert)) << text;
+            // a booking takes the amount so read without rounding it again
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(AufCentRunden(schnell)), std::bit_cast<std::uint64_t>(schnell))
+                << text;
         }
+    }
+    // the largest amounts of the usual form, where the cents are coarsest in a double
+    for (const char* text : {"9.999.999.999.999,99", "9999999999999,99", "9999999999999,95", "8796093022207,99",
+                             "4503599627370,49", "0,01", "0,00"}) {
+        double schnell = -1.0;
+        ASSERT_TRUE(GewoehnlichenBetragLesen(text, schnell)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(AufCentRunden(schnell)), std::bit_cast<std::uint64_t>(schnell))
+            << text;
     }
     // the Swiss notation always goes the general way
     Daten.Hochkomma = true;

@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+#include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/chart/chart_loader.h"
@@ -745,6 +746,61 @@ TEST_F(Journalspeicher, LaufnummernFormat) {
     EXPECT_EQ(JournalzeileBilden(b).substr(0, 14), "01.02.24 ( 7) ");
     b.Laufnummer = 123;
     EXPECT_EQ(JournalzeileBilden(b).substr(0, 15), "01.02.24 (123) ");
+}
+
+// Whole journal and history lines of single records, worked out by hand: the text
+// padded to the accounts' column, an account by its letter where it has one, the VAT
+// letters padded, the amount right-aligned in its column or, wider than the column,
+// kept apart from the letters by a blank; a record with the longest text and the
+// widest column, which needs more room than a line usually takes.
+TEST_F(Journalspeicher, JournalUndHistorienzeilenZeichengenau) {
+    const std::int32_t miete = KontoNachNummer("4210"), bank = KontoNachNummer("1200"),
+                       forderungen = KontoNachNummer("1400");
+    ASSERT_GT(miete, 0);
+    ASSERT_GT(bank, 0);
+    ASSERT_GT(forderungen, 0);
+    const auto leer = [](std::size_t n) { return std::string(n, ' '); };
+    struct tFall {
+        const char* titel;
+        std::int32_t soll, haben;
+        std::string text, buchstaben;
+        std::int64_t cent;
+        std::int32_t laufnummer;
+        int breite;
+        std::string journal, historie;  // expected lines, without the line end
+    };
+    const std::string lang(255, 'x');
+    const std::vector<tFall> faelle = {
+        {"Konto mit Buchstaben, Betrag in der Spalte", miete, bank, "Miete", "v", 50000, 7, 10,
+         "05.01.24 ( 7) Miete" + leer(57) + " 4210:B v     " + leer(4) + "500,00",
+         "+! 05.01.24 (A7) Miete" + leer(44) + " 4210:B v  " + leer(4) + "500,00"},
+        {"ohne Text und Buchstaben, dreistellige Nummer", miete, forderungen, "", "", 5, 123, 10,
+         "05.01.24 (123) " + leer(61) + " 4210:1400    " + leer(6) + "0,05",
+         "+! 05.01.24 (A123) " + leer(47) + " 4210:1400    " + leer(6) + "0,05"},
+        {"Betrag breiter als seine Spalte nach vier Buchstaben", miete, forderungen, "Anschaffung", "bnra",
+         -123456789, 1, 0, "05.01.24 ( 1) Anschaffung" + leer(51) + " 4210:1400 bnra -1.234.567,89",
+         "+! 05.01.24 (A1) Anschaffung" + leer(38) + " 4210:1400 bnra-1.234.567,89"},
+        {"laengster Text in der breitesten Spalte", miete, forderungen, lang, "", 150, 1, 100,
+         "05.01.24 ( 1) " + lang + " 4210:1400    " + leer(96) + "1,50",
+         "+! 05.01.24 (A1) " + lang + " 4210:1400    " + leer(96) + "1,50"},
+    };
+    for (const tFall& f : faelle) {
+        SCOPED_TRACE(f.titel);
+        Daten.DMStellen = static_cast<std::uint8_t>(f.breite);
+        DirGlied1 b;
+        b.Datum = TTMMJJZuDatum("05.01.24");
+        b.Soll = f.soll;
+        b.Haben = f.haben;
+        b.Cent = f.cent;
+        b.Laufnummer = f.laufnummer;
+        BuchungstexteAblegen(b, f.text, f.buchstaben);
+        EXPECT_EQ(JournalzeileBilden(b), f.journal);
+        EXPECT_EQ(HistorienzeileBilden(b, Buchungsarten::Aufwand, true), f.historie);
+        // appended behind what the text holds already, as the writers do
+        std::string s = "vorher";
+        JournalzeileAnhaengen(s, b);
+        EXPECT_EQ(s, "vorher" + f.journal);
+    }
 }
 
 TEST_F(Journalspeicher, BetraegeImmerImFestenFormat) {
