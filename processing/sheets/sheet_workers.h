@@ -32,6 +32,10 @@ struct tVorlaufeinstellung {
     std::size_t Eintragsgrenze = std::size_t{1} << 19;
     // The pieces a worker hands on.
     std::size_t Stueckgroesse = std::size_t{64} << 10;
+    // A sheet hands its booking lines on in batches of this many, for the workers
+    // without a sheet to set (0: each sheet sets its lines itself): a large sheet set
+    // by one worker kept the processing thread waiting while the others had no work.
+    std::size_t Stapelzeilen = 1024;
     // The loop's accounts in up to Indexteile parts of at least Indexteil bookings, each
     // with an index of its own, built one part ahead of the sheets being formatted and
     // dropped when its last sheet is: the index of all accounts at once took three bytes
