@@ -242,7 +242,7 @@ class tKontoblattvorlauf {
                     tAuftrag a = AuftragNehmen();
                     sperre.unlock();
                     try {
-                        Ausfuehren(a, vorrat);
+                        Ausfuehren(a);
                     } catch (const tAngehalten&) {
                         return;
                     }
@@ -388,8 +388,7 @@ class tKontoblattvorlauf {
             if (AuftragDa(i)) {
                 tAuftrag auftrag = AuftragNehmen(i);
                 sperre.unlock();
-                std::string leer;
-                Ausfuehren(auftrag, leer);
+                Ausfuehren(auftrag);
                 sperre.lock();
                 continue;
             }
@@ -431,12 +430,21 @@ class tKontoblattvorlauf {
         return a;
     }
 
-    // Sets a batch into its stretch. tAngehalten goes on to the caller.
-    void Ausfuehren(tAuftrag& auftrag, std::string& vorrat) {
+    // Sets a batch into its stretch, in a written piece when there is one (a piece
+    // made anew on each worker left memory on each). tAngehalten goes on to the caller.
+    void Ausfuehren(tAuftrag& auftrag) {
         const std::size_t i = auftrag.Blatt;
         tAbschnitt* ziel = auftrag.Abschnitt;
         tBlattpuffer puffer(zeilenende_, stueck_,
                             [this, i, ziel](std::string& stueck) { Weitergeben(i, *ziel, stueck, false); });
+        std::string vorrat;
+        {
+            std::lock_guard<std::mutex> sperre(m_);
+            if (!frei_.empty()) {
+                vorrat.swap(frei_.back());
+                frei_.pop_back();
+            }
+        }
         puffer.Tauschen(vorrat);
         std::exception_ptr fehler;
         try {
@@ -450,6 +458,7 @@ class tKontoblattvorlauf {
         vorrat.clear();
         auftrag.Zeilen.clear();
         std::lock_guard<std::mutex> sperre(m_);
+        if (vorrat.capacity() > 0) frei_.push_back(std::move(vorrat));
         tPlatz& p = plaetze_[i];
         p.Zeilen += puffer.Zeilen;
         p.Zeichen += puffer.Zeichen;
@@ -472,8 +481,7 @@ class tKontoblattvorlauf {
             if (AuftragDa(i)) {
                 tAuftrag auftrag = AuftragNehmen(i);
                 sperre.unlock();
-                std::string leer;
-                Ausfuehren(auftrag, leer);
+                Ausfuehren(auftrag);
                 sperre.lock();
                 continue;
             }
