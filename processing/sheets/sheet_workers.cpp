@@ -224,7 +224,9 @@ class tKontoblattvorlauf {
 
     void Arbeiten() {
         std::vector<tKontoblatteintrag> speicher;
-        std::string vorrat;  // an empty string with room, from sheet to sheet
+        // The string a sheet is set in: a written piece, given back when the sheet is
+        // done, so that no worker keeps one while it sets batches or waits.
+        std::string vorrat;
         tBlattergebnis ergebnis;
         for (;;) {
             std::size_t i = 0;
@@ -252,6 +254,10 @@ class tKontoblattvorlauf {
                 i = naechster_++;
                 ++eigner_;
                 plaetze_[i].Abschnitte.push_back(std::make_unique<tAbschnitt>());
+                if (!frei_.empty()) {
+                    vorrat.swap(frei_.back());
+                    frei_.pop_back();
+                }
             }
             // the index of the sheet's part, once it is built
             const tKontoblattindex* index = vorgaben_.Index;
@@ -322,6 +328,8 @@ class tKontoblattvorlauf {
                 p.Abgeschlossen = !puffer.Geschrieben || puffer.Abgeschlossen;
                 eigen->Fertig = true;
                 p.Fertig = true;
+                if (vorrat.capacity() > 0) frei_.push_back(std::move(vorrat));
+                vorrat = std::string();
                 // the processing thread waits for no other sheet
                 if (i == genommen_) fertig_.notify_all();
                 if (--eigner_ == 0) leer_.notify_all();
