@@ -77,10 +77,10 @@ class tKontoblattvorlauf {
         stueck_ = Vorlaufeinstellung.Stueckgroesse;
         gesamtgrenze_ = Vorlaufeinstellung.Gesamtgrenze;
         stapelzeilen_ = Vorlaufeinstellung.Stapelzeilen;
-        // as many batches of the sheet being written as workers set at once, and a few
-        // of the sheets after it
+        // as many batches of the sheet being written as workers set at once; the sheets
+        // after it hand theirs on while all sheets hold fewer
         stapelgrenze_ = std::max<std::size_t>(threads, 1);
-        gesamtStapelgrenze_ = stapelgrenze_ + stapelgrenze_ / 2;
+        gesamtStapelgrenze_ = stapelgrenze_;
         threads_.reserve(threads + 1);
         try {
             if (teile_.size() > 1) threads_.emplace_back([this] { TeileBauen(); });
