@@ -359,15 +359,13 @@ class tKontoblattvorlauf {
         arbeit_.notify_all();
     }
 
-    // A full piece of a sheet goes to the processing thread; the worker waits while
-    // more than the limit of that sheet is still unwritten, or (unless its sheet is the
-    // one being written) more than the limit of all.
-    // The stretch being written sets on up to the limit of its own; the other stretches
-    // of the sheet being written wait while the sheet holds more than the limit. A batch
-    // of lines never waits: the batches a sheet has handed on and not written are
-    // bounded instead. A sheet's own worker sets the earliest batch of lines waiting (of
-    // its sheet or one before) while it waits, since that one may be the next to be
-    // written.
+    // A full piece of a stretch goes to the processing thread; the worker waits while
+    // more than the limit of its sheet is still unwritten, or (unless its sheet is the
+    // one being written) more than the limit of all. The stretch being written goes on
+    // up to the limit of its own. A batch of lines never waits: the batches a sheet has
+    // handed on and not written are bounded instead. A sheet's own worker sets the
+    // earliest batch waiting (of its sheet or one before) rather than wait, since that
+    // one may be the next to be written.
     void Weitergeben(std::size_t i, tAbschnitt& a, std::string& stueck, bool eigner) {
         tPlatz& p = plaetze_[i];
         std::unique_lock<std::mutex> sperre(m_);
@@ -384,12 +382,12 @@ class tKontoblattvorlauf {
             frei_.pop_back();
         }
         if (i == genommen_) fertig_.notify_all();
+        if (!eigner) return;
         auto raum = [this, &p, &a, i] {
             if (i == genommen_ && p.Vorn < p.Abschnitte.size() && p.Abschnitte[p.Vorn].get() == &a)
                 return a.Offen <= grenze_;
             return p.Offen <= grenze_ && (i == genommen_ || gesamt_ < gesamtgrenze_);
         };
-        if (!eigner) return;
         for (;;) {
             if (halt_) throw tAngehalten{};
             if (raum()) break;
