@@ -24,10 +24,11 @@ struct tVorlaufeinstellung {
     // Bytes of one sheet not yet written by the processing thread that its worker may
     // hold, and of all sheets after the one being written: a large sheet keeps the
     // processing thread waiting while the other workers go on with the sheets after it,
-    // as far as this bound lets them. A megabyte for all: the lines of a large sheet are
-    // set by the workers in batches, so that the sheets after it need less room ahead.
-    std::size_t Puffergrenze = std::size_t{512} << 10;
-    std::size_t Gesamtgrenze = std::size_t{1} << 20;
+    // as far as this bound lets them. The lines of a large sheet are set by the workers
+    // in batches, so that the sheets after it need little room ahead: writing the
+    // bytes is what the loop then waits for.
+    std::size_t Puffergrenze = std::size_t{256} << 10;
+    std::size_t Gesamtgrenze = std::size_t{512} << 10;
     // Entries (12 bytes each) the sheets being formatted may hold together; the sheet
     // being written is not held back by it.
     std::size_t Eintragsgrenze = std::size_t{1} << 19;
