@@ -395,6 +395,13 @@ class tKontoblatt {
     void ZeileAbgeben() {
         stapel_.push_back(merk_);
         if (stapel_.size() < vorgaben_.Stapelzeilen) return;
+        // The first batches are set here: most sheets are set sooner by their own worker
+        // than handed around, and the workers set other sheets meanwhile.
+        if (selbstGesetzt_ < EigeneStapel) {
+            ++selbstGesetzt_;
+            StapelLeeren();
+            return;
+        }
         // what the sheet wrote before goes first
         puffer_->Leeren();
         vorgaben_.Zeilenabgabe(stapel_, belegbreite_);
@@ -422,6 +429,8 @@ class tKontoblatt {
     bool stapeln_ = false;
     std::vector<tBlattzeile> stapel_;
     tBlattzeile merk_;
+    static constexpr int EigeneStapel = 8;
+    int selbstGesetzt_ = 0;
 
     std::vector<tEintrag> eintraege_;
     std::array<std::int32_t, 2> kopf_{-1, -1};

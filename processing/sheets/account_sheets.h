@@ -234,8 +234,8 @@ struct tBlattvorgaben {
     // With Zeilenabgabe set, a sheet of plain layout hands on its booking lines in
     // batches of Stapelzeilen (a vector of them, swapped for an empty one with room,
     // and the voucher column's width) instead of setting them itself; what it writes
-    // before a batch is handed on first. The last lines, fewer than a batch, it sets
-    // itself.
+    // before a batch is handed on first. The lines of its first eight batches and the
+    // last lines, fewer than a batch, it sets itself.
     std::size_t Stapelzeilen = 0;
     std::function<void(std::vector<tBlattzeile>&, std::size_t)> Zeilenabgabe;
 };
