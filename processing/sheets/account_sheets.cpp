@@ -324,8 +324,42 @@ class tKontoblatt {
             ok = BestandskontoSchreiben();
         else if (InMenge(konto_, Menge::ERFOLGSKONTEN))
             ok = ErfolgskontoSchreiben();
+        // a sheet stopped in the middle still shows the lines before the stop
+        StapelLeeren();
         ZeileAusgeben(false);
         return ok;
+    }
+
+    // Sets lines another sheet of the account worked out and handed on.
+    void ZeilenSetzen(const std::vector<tBlattzeile>& zeilen, std::size_t belegbreite) {
+        const double betrag = betrag_;
+        const std::size_t breite = belegbreite_;
+        belegbreite_ = belegbreite;
+        // The records and texts of the lines lie scattered over the journal and were
+        // read last on another worker, if at all: the record some lines ahead and the
+        // text of a nearer one are fetched while this line is set.
+        for (std::size_t n = 0; n < zeilen.size() && n < Vorausabstand; ++n) __builtin_prefetch(zeilen[n].Buchung);
+        for (std::size_t n = 0; n < zeilen.size() && n < Textabstand; ++n) TextVorholen(zeilen[n].Buchung);
+        for (std::size_t k = 0; k < zeilen.size(); ++k) {
+            const tBlattzeile& z = zeilen[k];
+            if (k + Vorausabstand < zeilen.size()) __builtin_prefetch(zeilen[k + Vorausabstand].Buchung);
+            if (k + Textabstand < zeilen.size()) TextVorholen(zeilen[k + Textabstand].Buchung);
+            betrag_ = z.Betrag;
+            if (z.Art == tBlattzeile::tArt::Erfolg) {
+                ErfolgszeileSchreiben(z.Buchung);
+                continue;
+            }
+            const tEintrag e{z.Buchung, -1, z.Seite};
+            if (z.Satz)
+                BuchungszeileSchreiben(e, nullptr, SatztextFuer(MwstFaktor(z.Buchung->Datum, z.Buchung->Mwstart)),
+                                       z.Art == tBlattzeile::tArt::UstErfolg);
+            else
+                BuchungszeileSchreiben(e, nullptr, "", z.Art == tBlattzeile::tArt::UstErfolg);
+            if (z.Zeigen) ZwischenstandDrucken(z.Seite, z.Stand);
+            Zeilenende();
+        }
+        betrag_ = betrag;
+        belegbreite_ = breite;
     }
 
   private:
@@ -345,6 +379,39 @@ class tKontoblatt {
         // does so now) would simply start with storage of its own
         eintraege_.swap(*speicher_);
         eintraege_.clear();
+        stapeln_ = puffer_ && !T_ && !gegenstand_ && vorgaben_.Zeilenabgabe && vorgaben_.Stapelzeilen > 0;
+    }
+
+    // --- lines handed on in batches (see tBlattvorgaben::Zeilenabgabe) ---
+    // The line being worked out: everything but its end is known.
+    void ZeileMerken(const DirGlied* b, std::uint8_t seite, tBlattzeile::tArt art, bool satz) {
+        merk_ = tBlattzeile{};
+        merk_.Buchung = b;
+        merk_.Betrag = betrag_;
+        merk_.Seite = seite;
+        merk_.Art = art;
+        merk_.Satz = satz;
+    }
+    void ZeileAbgeben() {
+        stapel_.push_back(merk_);
+        if (stapel_.size() < vorgaben_.Stapelzeilen) return;
+        // The first batches are set here: most sheets are set sooner by their own worker
+        // than handed around, and the workers set other sheets meanwhile.
+        if (selbstGesetzt_ < EigeneStapel) {
+            ++selbstGesetzt_;
+            StapelLeeren();
+            return;
+        }
+        // what the sheet wrote before goes first
+        puffer_->Leeren();
+        vorgaben_.Zeilenabgabe(stapel_, belegbreite_);
+        stapel_.clear();
+    }
+    // The lines not handed on are set here, before anything after them.
+    void StapelLeeren() {
+        if (stapel_.empty()) return;
+        ZeilenSetzen(stapel_, belegbreite_);
+        stapel_.clear();
     }
 
     std::int32_t konto_;
@@ -358,6 +425,12 @@ class tKontoblatt {
     double faktor_ = 1.0;
     std::string trenner_;
     int D_ = 10, P_ = 49, G_ = 7, BSB_ = 0, MSB_ = 0;
+
+    bool stapeln_ = false;
+    std::vector<tBlattzeile> stapel_;
+    tBlattzeile merk_;
+    static constexpr int EigeneStapel = 8;
+    int selbstGesetzt_ = 0;
 
     std::vector<tEintrag> eintraege_;
     std::array<std::int32_t, 2> kopf_{-1, -1};
@@ -1051,10 +1124,13 @@ class tKontoblatt {
         std::int32_t& v = vorausText_[static_cast<std::size_t>(i)];
         if (v < 0) return;
         const tEintrag& e = eintraege_[static_cast<std::size_t>(v)];
-        const auto text = reinterpret_cast<std::uintptr_t>(e.Buchung()->Textablage());
+        TextVorholen(e.Buchung());
+        v = e.Naechster;
+    }
+    static void TextVorholen(const DirGlied* b) {
+        const auto text = reinterpret_cast<std::uintptr_t>(b->Textablage());
         __builtin_prefetch(reinterpret_cast<const void*>(text));
         __builtin_prefetch(reinterpret_cast<const void*>(text + 64));
-        v = e.Naechster;
     }
     const tGegenstandsbuchung* EintragGegenstand(std::int32_t eintrag) const {
         return gegenstaende_.empty() ? nullptr : gegenstaende_[static_cast<std::size_t>(eintrag)];
@@ -1169,6 +1245,14 @@ class tKontoblatt {
         zwischenstand_.Addieren(seite == 0 ? betrag_ : -betrag_);
         if (!zeigen) return;
         const double z = zwischenstand_.Wert();
+        if (stapeln_) {
+            merk_.Zeigen = true;
+            merk_.Stand = z;
+            return;
+        }
+        ZwischenstandDrucken(seite, z);
+    }
+    void ZwischenstandDrucken(int seite, double z) {
         Betrag((seite == 0 ? D_ + 1 : 0) + D_ + 1, Gedruckt(std::fabs(z)));
         Text(SollHabenKennung(z));
     }
@@ -1186,6 +1270,8 @@ class tKontoblatt {
         if (!Aktiv()) return;
         if (T_ && seite == 0)
             Text(trenner_);
+        else if (stapeln_)
+            ZeileAbgeben();
         else
             Zeilenende();
     }
@@ -1200,7 +1286,10 @@ class tKontoblatt {
             if (FaktorFehlt()) return false;
         }
         const tGegenstandsbuchung* g = EintragGegenstand(zeiger_[static_cast<std::size_t>(i)]);
-        BuchungszeileSchreiben(e, g, "", false);
+        if (stapeln_)
+            ZeileMerken(b, e.Seite(), tBlattzeile::tArt::Bestand, false);
+        else
+            BuchungszeileSchreiben(e, g, "", false);
         ZwischenstandSchreiben(i, e.Seite());
         ZeileAbschliessen(e.Seite());
         if (g) {
@@ -1242,15 +1331,22 @@ class tKontoblatt {
         if (ListeLeer(i)) return LeereZeile(i);
         const tEintrag& e = Aktuell(i);
         const DirGlied* b = e.Buchung();
+        const auto art = erfolg ? tBlattzeile::tArt::UstErfolg : tBlattzeile::tArt::Ust;
         MwstZaehlen(b->Datum);
         if (!InMenge(b->Soll, Menge::UMSATZSTEUERKONTEN) && !InMenge(b->Haben, Menge::UMSATZSTEUERKONTEN)) {
             const double f = MwstFaktor(b->Datum, b->Mwstart);
             betrag_ = b->Betrag - Netto(b->Rappenrundung, b->Betrag, f);
             if (FaktorFehlt()) return false;
-            BuchungszeileSchreiben(e, nullptr, SatztextFuer(f), erfolg);
+            if (stapeln_)
+                ZeileMerken(b, e.Seite(), art, true);
+            else
+                BuchungszeileSchreiben(e, nullptr, SatztextFuer(f), erfolg);
         } else {
             betrag_ = b->Betrag;
-            BuchungszeileSchreiben(e, nullptr, "", erfolg);
+            if (stapeln_)
+                ZeileMerken(b, e.Seite(), art, false);
+            else
+                BuchungszeileSchreiben(e, nullptr, "", erfolg);
         }
         ZwischenstandSchreiben(i, e.Seite());
         ZeileAbschliessen(e.Seite());
@@ -1260,6 +1356,12 @@ class tKontoblatt {
 
     template <typename F>
     bool Drucken(F&& zeile) {
+        const bool ok = Zeilendurchlauf(zeile);
+        StapelLeeren();
+        return ok;
+    }
+    template <typename F>
+    bool Zeilendurchlauf(F&& zeile) {
         if (strom_) {
             for (int l = 0; l < 2; ++l) {
                 for (int s = 0; s < quellenzahl_[static_cast<std::size_t>(l)]; ++s)
@@ -1490,7 +1592,12 @@ class tKontoblatt {
         tGenaueSumme summe;
         bool ok = true;
         auto buchen = [&](const DirGlied* b) {
-            ErfolgszeileSchreiben(b);
+            if (stapeln_) {
+                ZeileMerken(b, 0, tBlattzeile::tArt::Erfolg, false);
+                ZeileAbgeben();
+            } else {
+                ErfolgszeileSchreiben(b);
+            }
             summe.Addieren(betrag_);
             if (b->Soll == konto_) {
                 sollZug_.Addieren(std::fabs(betrag_));
@@ -1520,6 +1627,7 @@ class tKontoblatt {
             buchen(b);
             return true;
         });
+        StapelLeeren();
         if (Aktiv()) {
             Zeile(Regel(P_ + D_));
             Zeile(Betragstext(P_ + D_, Gedruckt(summe.Wert())));
@@ -1580,6 +1688,18 @@ void KontoblattFormatieren(std::int32_t konto, const tBlattvorgaben& vorgaben, t
     ergebnis = tBlattergebnis{};
     auto blatt = std::make_unique<tKontoblatt>(konto, vorgaben, puffer, ergebnis, speicher);
     ergebnis.Ok = blatt->Schreiben();
+    puffer.Leeren();
+}
+
+void BlattzeilenFormatieren(std::int32_t konto, const tBlattvorgaben& vorgaben, std::size_t belegbreite,
+                            const std::vector<tBlattzeile>& zeilen, tBlattpuffer& puffer) {
+    tBlattvorgaben v = vorgaben;
+    v.Zeilenabgabe = nullptr;
+    v.Eintragsbedarf = nullptr;
+    tBlattergebnis ergebnis;  // setting lines leaves nothing for the run
+    std::vector<tKontoblatteintrag> speicher;
+    auto blatt = std::make_unique<tKontoblatt>(konto, v, puffer, ergebnis, speicher);
+    blatt->ZeilenSetzen(zeilen, belegbreite);
     puffer.Leeren();
 }
 

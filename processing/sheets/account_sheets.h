@@ -199,6 +199,23 @@ bool KontoSchreiben(bool Umrechnen, const tGegenstand* Blattgegenstand);
 // into the run's state is kept in a tBlattergebnis, which the processing thread applies
 // when the sheet's turn comes; its bytes go into a tBlattpuffer.
 
+// One line of a sheet's bookings as its sheet worked it out, for another worker to
+// set into bytes: what the line prints that the lines before it decide (its amount,
+// the running balance) is worked out in order by the sheet's own worker, while the
+// text and the amounts of a large sheet's lines are set on several workers at once.
+struct tBlattzeile {
+    enum class tArt : std::uint8_t { Bestand, Ust, UstErfolg, Erfolg };
+    const DirGlied* Buchung = nullptr;
+    double Betrag = 0.0;
+    double Stand = 0.0;  // the running balance printed after it, when Zeigen
+    std::uint8_t Seite = 0;
+    tArt Art = tArt::Bestand;
+    bool Zeigen = false;
+    bool Satz = false;  // the line names the rate of the booking's VAT factor
+};
+// a batch of a large sheet's lines is held until it is written
+static_assert(sizeof(tBlattzeile) == 32);
+
 // The settings of tKontoblaetter a sheet reads, as they are when the loop starts.
 struct tBlattvorgaben {
     bool TKonto = false;
@@ -214,6 +231,13 @@ struct tBlattvorgaben {
     // Called with the number of entries the sheet is about to make room for, before it
     // does: the loop's workers share a bound on the entries they hold at once.
     std::function<void(std::size_t)> Eintragsbedarf;
+    // With Zeilenabgabe set, a sheet of plain layout hands on its booking lines in
+    // batches of Stapelzeilen (a vector of them, swapped for an empty one with room,
+    // and the voucher column's width) instead of setting them itself; what it writes
+    // before a batch is handed on first. The lines of its first eight batches and the
+    // last lines, fewer than a batch, it sets itself.
+    std::size_t Stapelzeilen = 0;
+    std::function<void(std::vector<tBlattzeile>&, std::size_t)> Zeilenabgabe;
 };
 
 // The bytes of a sheet as the output file would get them in its plain form (internal
@@ -290,6 +314,11 @@ struct tBlattergebnis {
 // sheet's entries, kept from sheet to sheet.
 void KontoblattFormatieren(std::int32_t konto, const tBlattvorgaben& vorgaben, tBlattpuffer& puffer,
                            tBlattergebnis& ergebnis, std::vector<tKontoblatteintrag>& speicher);
+
+// Sets the lines a sheet of `konto` handed on (see tBlattvorgaben::Zeilenabgabe) into
+// `puffer`, as the sheet would have set them; `belegbreite` is the voucher column's.
+void BlattzeilenFormatieren(std::int32_t konto, const tBlattvorgaben& vorgaben, std::size_t belegbreite,
+                            const std::vector<tBlattzeile>& zeilen, tBlattpuffer& puffer);
 
 // Applies what a formatted sheet left for the run (not its bytes) as KontoSchreiben
 // does after writing it; the result KontoSchreiben gives.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -75,6 +76,11 @@ class tKontoblattvorlauf {
         grenze_ = std::max<std::size_t>(Vorlaufeinstellung.Puffergrenze, 1);
         stueck_ = Vorlaufeinstellung.Stueckgroesse;
         gesamtgrenze_ = Vorlaufeinstellung.Gesamtgrenze;
+        stapelzeilen_ = Vorlaufeinstellung.Stapelzeilen;
+        // as many batches of the sheet being written as workers set at once; the sheets
+        // after it hand theirs on while all sheets hold fewer
+        stapelgrenze_ = std::max<std::size_t>(threads, 1);
+        gesamtStapelgrenze_ = stapelgrenze_;
         threads_.reserve(threads + 1);
         try {
             if (teile_.size() > 1) threads_.emplace_back([this] { TeileBauen(); });
@@ -104,18 +110,31 @@ class tKontoblattvorlauf {
         tPlatz& p = plaetze_[genommen_];
         std::unique_lock<std::mutex> sperre(m_);
         for (;;) {
-            fertig_.wait(sperre, [&p] { return p.Gelesen < p.Stuecke.size() || p.Fertig; });
-            while (p.Gelesen < p.Stuecke.size()) {
-                std::string stueck = std::move(p.Stuecke[p.Gelesen++]);
-                if (p.Gelesen == p.Stuecke.size()) {
-                    p.Stuecke.clear();
-                    p.Gelesen = 0;
+            // the sheet's stretches one after the other; the last one is known once the
+            // sheet's own worker is done
+            fertig_.wait(sperre, [&p] {
+                if (p.Vorn >= p.Abschnitte.size()) return p.Fertig;
+                const tAbschnitt& a = *p.Abschnitte[p.Vorn];
+                return a.Gelesen < a.Stuecke.size() || a.Fertig;
+            });
+            if (p.Vorn >= p.Abschnitte.size()) break;
+            tAbschnitt& a = *p.Abschnitte[p.Vorn];
+            while (a.Gelesen < a.Stuecke.size()) {
+                std::string stueck = std::move(a.Stuecke[a.Gelesen++]);
+                if (a.Gelesen == a.Stuecke.size()) {
+                    a.Stuecke.clear();
+                    a.Gelesen = 0;
                 }
                 // the workers are woken only when room they may wait for is made
-                const bool gesamtVoll = gesamt_ >= gesamtgrenze_, blattVoll = p.Offen > grenze_;
+                const bool gesamtVoll = gesamt_ >= gesamtgrenze_, blattVoll = p.Offen > grenze_,
+                           abschnittVoll = a.Offen > grenze_;
                 p.Offen -= stueck.capacity();
+                a.Offen -= stueck.capacity();
                 gesamt_ -= stueck.capacity();
-                if ((gesamtVoll && gesamt_ < gesamtgrenze_) || (blattVoll && p.Offen <= grenze_)) arbeit_.notify_all();
+                if ((gesamtVoll && gesamt_ < gesamtgrenze_) || (blattVoll && p.Offen <= grenze_) ||
+                    (abschnittVoll && a.Offen <= grenze_))
+                    arbeit_.notify_all();
+                if (gesamtVoll && gesamt_ < gesamtgrenze_) leer_.notify_all();
                 sperre.unlock();
                 AusgabedateiBytesSchreiben(stueck.data(), stueck.size());
                 stueck.clear();
@@ -125,11 +144,23 @@ class tKontoblattvorlauf {
                 // worker's memory, so that over the loop every worker's memory held some
                 frei_.push_back(std::move(stueck));
             }
-            if (p.Fertig) break;
+            if (a.Fertig && a.Gelesen == a.Stuecke.size()) {
+                ++p.Vorn;
+                if (a.Stapel) {
+                    --p.Stapel;
+                    --stapel_;
+                    stapelraum_.notify_all();
+                }
+                // the next stretch's worker may wait for being the one written
+                if (p.Vorn < p.Abschnitte.size() && p.Abschnitte[p.Vorn]->Wartet) arbeit_.notify_all();
+            }
         }
         ++genommen_;
+        // the next sheet's own worker may wait for batches as the sheet being written
         arbeit_.notify_all();
-        const std::exception_ptr fehler = p.Fehler;
+        leer_.notify_all();
+        stapelraum_.notify_all();
+        const std::exception_ptr fehler = p.Fehler ? p.Fehler : p.StapelFehler;
         const tBlattergebnis blatt = std::move(p.Ergebnis);
         const std::int64_t zeilen = p.Zeilen, zeichen = p.Zeichen;
         const bool geschrieben = p.Geschrieben, abgeschlossen = p.Abgeschlossen;
@@ -152,23 +183,39 @@ class tKontoblattvorlauf {
             halt_ = true;
         }
         arbeit_.notify_all();
+        leer_.notify_all();
+        stapelraum_.notify_all();
         for (std::thread& t : threads_)
             if (t.joinable()) t.join();
         angehalten_ = true;
     }
 
   private:
-    // One account's sheet: its bytes not yet written, and when finished what it leaves.
-    struct tPlatz {
+    // A stretch of a sheet's bytes that one worker sets: the sheet's own worker sets
+    // what comes before, between and after the batches of lines it hands on, and each
+    // batch is a stretch of its own.
+    struct tAbschnitt {
         // The pieces handed on, of which the first `Gelesen` are written (and empty). A
-        // queue of its own per sheet: a deque took half a kilobyte for each account at
+        // queue of its own per stretch: a deque took half a kilobyte for each account at
         // the start of the loop, before any sheet had a piece.
         std::vector<std::string> Stuecke;
         std::size_t Gelesen = 0;
         std::size_t Offen = 0;
         bool Fertig = false;
+        bool Stapel = false;  // a batch of lines
+        bool Wartet = false;  // its worker waits for room
+    };
+    // One account's sheet: its bytes not yet written, and when finished what it leaves.
+    struct tPlatz {
+        // Made when a worker takes the sheet; written from Vorn on.
+        std::vector<std::unique_ptr<tAbschnitt>> Abschnitte;
+        std::size_t Vorn = 0;
+        std::size_t Offen = 0;
+        std::size_t Stapel = 0;  // batches of its lines handed on and not yet written
+        bool Fertig = false;
         tBlattergebnis Ergebnis;
         std::exception_ptr Fehler;
+        std::exception_ptr StapelFehler;  // the first batch that failed
         std::int64_t Zeilen = 0;
         std::int64_t Zeichen = 0;
         bool Geschrieben = false;
@@ -177,18 +224,40 @@ class tKontoblattvorlauf {
 
     void Arbeiten() {
         std::vector<tKontoblatteintrag> speicher;
-        std::string vorrat;  // an empty string with room, from sheet to sheet
+        // The string a sheet is set in: a written piece, given back when the sheet is
+        // done, so that no worker keeps one while it sets batches or waits.
+        std::string vorrat;
         tBlattergebnis ergebnis;
         for (;;) {
             std::size_t i = 0;
             {
                 std::unique_lock<std::mutex> sperre(m_);
-                // the sheet being written is always taken; later ones while there is room
-                arbeit_.wait(sperre, [this] {
-                    return halt_ || naechster_ >= konten_.size() || naechster_ == genommen_ || gesamt_ < gesamtgrenze_;
+                // batches of lines first (they belong to sheets taken before); the sheet
+                // being written is always taken; later ones while there is room
+                leer_.wait(sperre, [this] {
+                    return halt_ || !auftraege_.empty() ||
+                           (naechster_ < konten_.size() && (naechster_ == genommen_ || gesamt_ < gesamtgrenze_)) ||
+                           (naechster_ >= konten_.size() && eigner_ == 0);
                 });
-                if (halt_ || naechster_ >= konten_.size()) return;
+                if (halt_) return;
+                if (!auftraege_.empty()) {
+                    tAuftrag a = AuftragNehmen();
+                    sperre.unlock();
+                    try {
+                        Ausfuehren(a);
+                    } catch (const tAngehalten&) {
+                        return;
+                    }
+                    continue;
+                }
+                if (naechster_ >= konten_.size()) return;
                 i = naechster_++;
+                ++eigner_;
+                plaetze_[i].Abschnitte.push_back(std::make_unique<tAbschnitt>());
+                if (!frei_.empty()) {
+                    vorrat.swap(frei_.back());
+                    frei_.pop_back();
+                }
             }
             // the index of the sheet's part, once it is built
             const tKontoblattindex* index = vorgaben_.Index;
@@ -206,11 +275,28 @@ class tKontoblattvorlauf {
                 fehler = t.Fehler;
             }
             tPlatz& p = plaetze_[i];
-            tBlattpuffer puffer(zeilenende_, stueck_, [this, i](std::string& stueck) { Weitergeben(i, stueck); });
+            // the stretch this worker sets now: after each batch handed on a new one
+            tAbschnitt* eigen = nullptr;
+            {
+                std::lock_guard<std::mutex> sperre(m_);
+                eigen = p.Abschnitte.front().get();
+            }
+            tBlattpuffer puffer(zeilenende_, stueck_,
+                                [this, i, &eigen](std::string& stueck) { Weitergeben(i, *eigen, stueck, true); });
             tBlattvorgaben vorgaben = vorgaben_;
             vorgaben.Index = index;
             std::size_t belegt = 0;
             vorgaben.Eintragsbedarf = [this, i, &belegt](std::size_t n) { EintraegeBelegen(i, n, belegt); };
+            // what was written before the last batch handed on
+            bool vorherGeschrieben = false;
+            vorgaben.Stapelzeilen = stapelzeilen_;
+            if (stapelzeilen_ > 0)
+                vorgaben.Zeilenabgabe = [this, i, &eigen, &puffer, &vorherGeschrieben](std::vector<tBlattzeile>& zeilen,
+                                                                                      std::size_t belegbreite) {
+                    StapelAbgeben(i, eigen, zeilen, belegbreite);
+                    vorherGeschrieben = true;
+                    puffer.Geschrieben = false;
+                };
             puffer.Tauschen(vorrat);
             try {
                 if (!fehler) KontoblattFormatieren(konten_[i], vorgaben, puffer, ergebnis, speicher);
@@ -235,13 +321,18 @@ class tKontoblattvorlauf {
                     verbraucht = std::move(teile_[teilVon_[i]].Index);
                 p.Ergebnis = std::move(ergebnis);
                 p.Fehler = fehler;
-                p.Zeilen = puffer.Zeilen;
-                p.Zeichen = puffer.Zeichen;
-                p.Geschrieben = puffer.Geschrieben;
-                p.Abgeschlossen = puffer.Abgeschlossen;
+                p.Zeilen += puffer.Zeilen;
+                p.Zeichen += puffer.Zeichen;
+                // the batches end with whole lines
+                p.Geschrieben = vorherGeschrieben || puffer.Geschrieben;
+                p.Abgeschlossen = !puffer.Geschrieben || puffer.Abgeschlossen;
+                eigen->Fertig = true;
                 p.Fertig = true;
+                if (vorrat.capacity() > 0) frei_.push_back(std::move(vorrat));
+                vorrat = std::string();
                 // the processing thread waits for no other sheet
                 if (i == genommen_) fertig_.notify_all();
+                if (--eigner_ == 0) leer_.notify_all();
             }
         }
     }
@@ -268,28 +359,164 @@ class tKontoblattvorlauf {
         arbeit_.notify_all();
     }
 
-    // A full piece of a sheet goes to the processing thread; the worker waits while
-    // more than the limit of that sheet is still unwritten, or (unless its sheet is the
-    // one being written) more than the limit of all.
-    void Weitergeben(std::size_t i, std::string& stueck) {
+    // A full piece of a stretch goes to the processing thread; the worker waits while
+    // more than the limit of its sheet is still unwritten, or (unless its sheet is the
+    // one being written) more than the limit of all. The stretch being written goes on
+    // up to the limit of its own. A batch of lines never waits: the batches a sheet has
+    // handed on and not written are bounded instead. A sheet's own worker sets the
+    // earliest batch waiting (of its sheet or one before) rather than wait, since that
+    // one may be the next to be written.
+    void Weitergeben(std::size_t i, tAbschnitt& a, std::string& stueck, bool eigner) {
         tPlatz& p = plaetze_[i];
         std::unique_lock<std::mutex> sperre(m_);
         if (halt_) throw tAngehalten{};
         // the memory the piece holds: the last piece of a sheet is seldom full, and the
         // many small sheets of a large chart would otherwise hold many pieces of little
         p.Offen += stueck.capacity();
+        a.Offen += stueck.capacity();
         gesamt_ += stueck.capacity();
-        p.Stuecke.push_back(std::move(stueck));
+        a.Stuecke.push_back(std::move(stueck));
         stueck.clear();
         if (!frei_.empty()) {
             stueck.swap(frei_.back());
             frei_.pop_back();
         }
         if (i == genommen_) fertig_.notify_all();
-        arbeit_.wait(sperre, [this, &p, i] {
-            return halt_ || (p.Offen <= grenze_ && (i == genommen_ || gesamt_ < gesamtgrenze_));
-        });
-        if (halt_) throw tAngehalten{};
+        if (!eigner) return;
+        auto raum = [this, &p, &a, i] {
+            if (i == genommen_ && p.Vorn < p.Abschnitte.size() && p.Abschnitte[p.Vorn].get() == &a)
+                return a.Offen <= grenze_;
+            return p.Offen <= grenze_ && (i == genommen_ || gesamt_ < gesamtgrenze_);
+        };
+        for (;;) {
+            if (halt_) throw tAngehalten{};
+            if (raum()) break;
+            if (AuftragDa(i)) {
+                tAuftrag auftrag = AuftragNehmen(i);
+                sperre.unlock();
+                Ausfuehren(auftrag);
+                sperre.lock();
+                continue;
+            }
+            a.Wartet = true;
+            arbeit_.wait(sperre);
+        }
+        a.Wartet = false;
+    }
+
+    // --- batches of a large sheet's lines, set on other workers ---
+    struct tAuftrag {
+        std::size_t Blatt = 0;
+        std::size_t Folge = 0;  // handed on as the how-manieth
+        tAbschnitt* Abschnitt = nullptr;
+        std::vector<tBlattzeile> Zeilen;
+        std::size_t Belegbreite = 0;
+    };
+
+    // Whether a batch of sheet `bis` or one before is waiting (under the lock).
+    bool AuftragDa(std::size_t bis) const {
+        for (const tAuftrag& a : auftraege_)
+            if (a.Blatt <= bis) return true;
+        return false;
+    }
+    // The earliest batch waiting, of sheet `bis` or one before; one must be there.
+    // Under the lock.
+    tAuftrag AuftragNehmen(std::size_t bis = std::numeric_limits<std::size_t>::max()) {
+        std::size_t w = auftraege_.size();
+        for (std::size_t k = 0; k < auftraege_.size(); ++k) {
+            const tAuftrag& a = auftraege_[k];
+            if (a.Blatt > bis) continue;
+            if (w == auftraege_.size() || a.Blatt < auftraege_[w].Blatt ||
+                (a.Blatt == auftraege_[w].Blatt && a.Folge < auftraege_[w].Folge))
+                w = k;
+        }
+        tAuftrag a = std::move(auftraege_[w]);
+        auftraege_[w] = std::move(auftraege_.back());
+        auftraege_.pop_back();
+        return a;
+    }
+
+    // Sets a batch into its stretch, in a written piece when there is one (a piece
+    // made anew on each worker left memory on each). tAngehalten goes on to the caller.
+    void Ausfuehren(tAuftrag& auftrag) {
+        const std::size_t i = auftrag.Blatt;
+        tAbschnitt* ziel = auftrag.Abschnitt;
+        tBlattpuffer puffer(zeilenende_, stueck_,
+                            [this, i, ziel](std::string& stueck) { Weitergeben(i, *ziel, stueck, false); });
+        std::string vorrat;
+        {
+            std::lock_guard<std::mutex> sperre(m_);
+            if (!frei_.empty()) {
+                vorrat.swap(frei_.back());
+                frei_.pop_back();
+            }
+        }
+        puffer.Tauschen(vorrat);
+        std::exception_ptr fehler;
+        try {
+            BlattzeilenFormatieren(konten_[i], vorgaben_, auftrag.Belegbreite, auftrag.Zeilen, puffer);
+        } catch (const tAngehalten&) {
+            throw;
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        puffer.Tauschen(vorrat);
+        vorrat.clear();
+        auftrag.Zeilen.clear();
+        std::lock_guard<std::mutex> sperre(m_);
+        if (vorrat.capacity() > 0) frei_.push_back(std::move(vorrat));
+        tPlatz& p = plaetze_[i];
+        p.Zeilen += puffer.Zeilen;
+        p.Zeichen += puffer.Zeichen;
+        if (fehler && !p.StapelFehler) p.StapelFehler = fehler;
+        ziel->Fertig = true;
+        if (zeilenvorrat_.size() < gesamtStapelgrenze_) zeilenvorrat_.push_back(std::move(auftrag.Zeilen));
+        if (i == genommen_) fertig_.notify_all();
+    }
+
+    // The sheet's own worker hands on a full batch: what it wrote before ends its
+    // stretch, the batch gets the next one and what it writes after the one after.
+    // While its sheet, or all sheets, have as many batches not yet written as they may,
+    // it sets one itself or waits.
+    void StapelAbgeben(std::size_t i, tAbschnitt*& eigen, std::vector<tBlattzeile>& zeilen, std::size_t belegbreite) {
+        tPlatz& p = plaetze_[i];
+        std::unique_lock<std::mutex> sperre(m_);
+        for (;;) {
+            if (halt_) throw tAngehalten{};
+            if (p.Stapel < stapelgrenze_ && (i == genommen_ || stapel_ < gesamtStapelgrenze_)) break;
+            if (AuftragDa(i)) {
+                tAuftrag auftrag = AuftragNehmen(i);
+                sperre.unlock();
+                Ausfuehren(auftrag);
+                sperre.lock();
+                continue;
+            }
+            stapelraum_.wait(sperre);
+        }
+        eigen->Fertig = true;
+        p.Abschnitte.push_back(std::make_unique<tAbschnitt>());
+        p.Abschnitte.back()->Stapel = true;
+        tAuftrag auftrag;
+        auftrag.Blatt = i;
+        auftrag.Folge = p.Abschnitte.size();
+        auftrag.Abschnitt = p.Abschnitte.back().get();
+        auftrag.Zeilen.swap(zeilen);
+        auftrag.Belegbreite = belegbreite;
+        auftraege_.push_back(std::move(auftrag));
+        p.Abschnitte.push_back(std::make_unique<tAbschnitt>());
+        eigen = p.Abschnitte.back().get();
+        ++p.Stapel;
+        ++stapel_;
+        if (!zeilenvorrat_.empty()) {
+            zeilen.swap(zeilenvorrat_.back());
+            zeilenvorrat_.pop_back();
+        }
+        if (i == genommen_) fertig_.notify_all();
+        sperre.unlock();
+        // for a worker without work, or a sheet's own worker waiting, to take
+        leer_.notify_one();
+        stapelraum_.notify_all();
+        zeilen.reserve(stapelzeilen_);
     }
 
     // --- the index in parts ---
@@ -395,6 +622,8 @@ class tKontoblattvorlauf {
     std::mutex m_;
     std::condition_variable arbeit_;  // for the workers: room to work on
     std::condition_variable fertig_;  // for the processing thread: bytes or a finished sheet
+    std::condition_variable stapelraum_;  // for a sheet's own worker: a batch of its written
+    std::condition_variable leer_;        // for a worker without work: a batch or a sheet to take
     std::size_t naechster_ = 0;      // the next sheet a worker takes
     std::size_t genommen_ = 0;       // the next sheet the processing thread writes
     std::size_t gesamt_ = 0;         // bytes handed on and not yet written
@@ -404,6 +633,13 @@ class tKontoblattvorlauf {
     bool angehalten_ = false;  // processing thread only
     std::vector<std::thread> threads_;
     std::vector<std::string> frei_;  // written pieces, emptied, for the workers to fill again
+    std::size_t eigner_ = 0;         // sheets taken whose own worker is not done
+    std::vector<tAuftrag> auftraege_;  // batches handed on and not yet taken
+    std::vector<std::vector<tBlattzeile>> zeilenvorrat_;  // set batches' storage, for the next ones
+    std::size_t stapel_ = 0;           // batches handed on and not yet set, of all sheets
+    std::size_t stapelzeilen_ = 0;
+    std::size_t stapelgrenze_ = 0;
+    std::size_t gesamtStapelgrenze_ = 0;
 };
 
 bool VorlaufMoeglich() {

@@ -24,14 +24,20 @@ struct tVorlaufeinstellung {
     // Bytes of one sheet not yet written by the processing thread that its worker may
     // hold, and of all sheets after the one being written: a large sheet keeps the
     // processing thread waiting while the other workers go on with the sheets after it,
-    // as far as this bound lets them.
-    std::size_t Puffergrenze = std::size_t{512} << 10;
-    std::size_t Gesamtgrenze = std::size_t{2} << 20;
+    // as far as this bound lets them. The lines of a large sheet are set by the workers
+    // in batches, so that the sheets after it need little room ahead: writing the
+    // bytes is what the loop then waits for.
+    std::size_t Puffergrenze = std::size_t{256} << 10;
+    std::size_t Gesamtgrenze = std::size_t{512} << 10;
     // Entries (12 bytes each) the sheets being formatted may hold together; the sheet
     // being written is not held back by it.
     std::size_t Eintragsgrenze = std::size_t{1} << 19;
     // The pieces a worker hands on.
     std::size_t Stueckgroesse = std::size_t{64} << 10;
+    // A sheet hands its booking lines on in batches of this many, for the workers
+    // without a sheet to set (0: each sheet sets its lines itself): a large sheet set
+    // by one worker kept the processing thread waiting while the others had no work.
+    std::size_t Stapelzeilen = 1024;
     // The loop's accounts in up to Indexteile parts of at least Indexteil bookings, each
     // with an index of its own, built one part ahead of the sheets being formatted and
     // dropped when its last sheet is: the index of all accounts at once took three bytes

@@ -200,6 +200,38 @@ TEST_F(Blattvorlauf, TheFixturesShowWhatTheyAreMeantToShow) {
     EXPECT_GE(fehler.Kontozeilen.size(), 5u);
 }
 
+// A large sheet hands its lines on in batches that other workers set, each into bytes
+// of its own, while the sheet's worker goes on with the amounts and running balances;
+// the bytes are written in the sheet's order. Batches of one line up to a few dozen put
+// their boundaries everywhere: between lines of one day whose balance shows only after
+// the last of them, at a month's change, after the opening balance and before the
+// closing lines, in sheets of one line, in the VAT accounts that walk the whole class
+// lists, and at the line where a missing VAT factor stops the loop.
+TEST_F(Blattvorlauf, LinesSetInBatchesOnOtherWorkersGiveTheSameBytes) {
+    const std::vector<tFall> faelle = {
+        {"all accounts", "***DATEI KONTEN.TXT\n***ALLE KONTEN\n[KONTO]\n" + Salden},
+        {"running balance after every line, converted",
+         "***DATEI Z.TXT\n***ZWISCHENSTAND\n***ALLE KONTEN\n[KONTO U]\n" + Salden},
+        {"running balance per day, Unix line ends",
+         "***DATEI Z.TXT\n***ZEILENENDE UNIX\n***ZWISCHENSTAND TAG\n***ALLE BESTANDSKONTEN\n[KONTO]\n"
+         "***ZEILENENDE PC\n" + Salden},
+        {"VAT accounts", "***DATEI U.TXT\n***ALLE UMSATZSTEUERKONTEN\n[KONTO]\n" + Salden},
+        {"a VAT factor missing", "***DATEI F.TXT\n***ALLE KONTEN\n[KONTO]\n" + Salden, {1.0, 1.07, 0.0, 1.0}},
+    };
+    for (const tFall& f : faelle) {
+        Vorlaufeinstellung.Stapelzeilen = 0;
+        const tLaufstand einzeln = Lauf(f.Skript, 1, std::size_t{1} << 18, std::size_t{1} << 20, f.Faktoren);
+        ASSERT_FALSE(einzeln.Dateien.empty()) << f.Name << einzeln.Schirm;
+        for (const std::size_t zeilen : {1, 2, 3, 7, 64}) {
+            const std::string fall = std::string(f.Name) + ", batches of " + std::to_string(zeilen);
+            Vorlaufeinstellung.Stapelzeilen = zeilen;
+            Gleich(einzeln, Lauf(f.Skript, 8, std::size_t{1} << 18, std::size_t{1} << 20, f.Faktoren), fall);
+            Gleich(einzeln, Lauf(f.Skript, 8, 7, 16, f.Faktoren), fall + ", small pieces");
+            Gleich(einzeln, Lauf(f.Skript, 2, 7, 16, f.Faktoren), fall + ", two workers, small pieces");
+        }
+    }
+}
+
 // A journal whose class lists are not in date order (as no run writes one): the workers
 // cannot take a sheet's lines from the lists one step at a time, so they collect and
 // order the entries as the sheets written here do, and the lines are the same.
