@@ -1159,9 +1159,10 @@ class tZeilenpuffer {
     }
 
     // Five files are formatted side by side, each with a buffer and a buffer to compare
-    // with; a quarter megabyte each keeps them out of the run's peak of memory, and a
-    // write of that size costs the system no more per byte than a larger one.
-    static constexpr std::size_t Blockgroesse = 1 << 18;
+    // with, beside the whole booking store: a rerun that changes the journal has its
+    // peak of memory here. An eighth of a megabyte each is written with no more cost per
+    // byte than a larger block; a quarter megabyte took a megabyte more at that peak.
+    static constexpr std::size_t Blockgroesse = 1 << 17;
     tAtomareDatei& datei_;
     std::string puffer_;
     std::size_t anfang_ = 0;
