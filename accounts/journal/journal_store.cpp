@@ -361,11 +361,10 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
 std::uint32_t tBuchungsindex::Platz(const tTabelle& t, const tBuchungsschluessel& s, std::uint32_t h,
                                     const tBlockliste<DirGlied1>& liste) const {
     // at most seven eighths of the slots are taken, so the probe meets an empty one
-    const std::uint8_t marke = Marke(h);
-    const std::uint8_t* marken = t.Marken();
+    const std::uint8_t marke = MarkeVon(h);
     std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
     for (;;) {
-        const std::uint8_t m = marken[i];
+        const std::uint8_t m = t.Marke(i);
         if (m == 0) return i;
         if (m == marke) {
             const std::int64_t e = t.Eintrag(i);
@@ -388,7 +387,7 @@ std::int64_t tBuchungsindex::UeberlaufFinden(const tBuchungsschluessel& s, std::
                                              const tBlockliste<DirGlied1>& liste) const {
     if (ueberlauf_.Groesse == 0) return -1;
     const std::uint32_t i = Platz(ueberlauf_, s, h, liste);
-    return ueberlauf_.Marken()[i] == 0 ? -1 : ueberlauf_.Eintrag(i);
+    return ueberlauf_.Marke(i) == 0 ? -1 : ueberlauf_.Eintrag(i);
 }
 
 void tBuchungsindex::UeberlaufSetzen(const tBuchungsschluessel& s, std::uint32_t h, std::int32_t index,
@@ -399,8 +398,8 @@ void tBuchungsindex::UeberlaufSetzen(const tBuchungsschluessel& s, std::uint32_t
     else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 8 > static_cast<std::uint64_t>(t.Groesse) * 7)
         Wachsen(t, liste);
     const std::uint32_t i = Platz(t, s, h, liste);
-    if (t.Marken()[i] == 0) {
-        t.Marken()[i] = Marke(h);
+    if (t.Marke(i) == 0) {
+        t.MarkeSetzen(i, MarkeVon(h));
         ++t.Anzahl;
     }
     static_cast<std::uint32_t*>(t.Plaetze)[i] = static_cast<std::uint32_t>(index);
@@ -432,7 +431,7 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     t.Groesse = groesse;
     // the marks behind the slots, padded so that the next table's slots begin aligned
     constexpr std::size_t ausrichtung = sizeof(std::uint32_t);
-    const std::size_t bytes = (t.Platzbytes() + groesse + ausrichtung - 1) / ausrichtung * ausrichtung;
+    const std::size_t bytes = (t.Platzbytes() + t.Markenbytes() + ausrichtung - 1) / ausrichtung * ausrichtung;
     if (bytes > restBytes_) {
         const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
         bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)), tBlockFreigabe{block});
@@ -444,7 +443,7 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     frei_ += bytes;
     restBytes_ -= bytes;
     // a slot is written with its mark, so only the marks start empty
-    std::memset(t.Marken(), 0, groesse);
+    std::memset(t.Marken(), 0, t.Markenbytes());
     t.Anzahl = 0;
 }
 
@@ -456,31 +455,31 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
     const std::size_t breite = t.Breit ? 4 : 2;
     const auto hinein = [&](std::uint32_t h, const void* wert, std::uint8_t marke) {
         std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
-        while (t.Marken()[i] != 0)
+        while (t.Marke(i) != 0)
             if (++i == t.Groesse) i = 0;
         std::memcpy(static_cast<char*>(t.Plaetze) + i * breite, wert, breite);
-        t.Marken()[i] = marke;
+        t.MarkeSetzen(i, marke);
     };
     bool stellvertreter = false;
     for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
-        if (alt.Marken()[j] == 0) continue;
+        if (alt.Marke(j) == 0) continue;
         const std::int64_t e = alt.Eintrag(j);
         if (e < 0) {
             stellvertreter = true;
             continue;
         }
         const std::uint32_t h = BuchungsschluesselHash(SchluesselVon(liste[static_cast<std::size_t>(e)]));
-        hinein(h, static_cast<const char*>(alt.Plaetze) + j * breite, alt.Marken()[j]);
+        hinein(h, static_cast<const char*>(alt.Plaetze) + j * breite, alt.Marke(j));
     }
     if (!stellvertreter) return;
     // the slots that stand for keys of the overflow table: one for each of its keys of
     // this day, found through their records
     for (std::uint32_t j = 0; j < ueberlauf_.Groesse; ++j) {
-        if (ueberlauf_.Marken()[j] == 0) continue;
+        if (ueberlauf_.Marke(j) == 0) continue;
         const tBuchungsschluessel s = SchluesselVon(liste[static_cast<std::size_t>(ueberlauf_.Eintrag(j))]);
         if (&TabelleVon(s.Datum) != &t) continue;
         const std::uint32_t h = BuchungsschluesselHash(s);
-        hinein(h, &Ueberlauf, Marke(h));
+        hinein(h, &Ueberlauf, MarkeVon(h));
     }
 }
 
@@ -509,7 +508,7 @@ std::int32_t tBuchungsindex::Finden(const tBuchungsschluessel& s, const tBlockli
     f.Tabelle = t;
     f.Hash = BuchungsschluesselHash(s);
     f.Platz = Platz(*t, s, f.Hash, liste);
-    if (t->Marken()[f.Platz] == 0) return -1;
+    if (t->Marke(f.Platz) == 0) return -1;
     const std::int64_t e = t->Eintrag(f.Platz);
     return static_cast<std::int32_t>(e >= 0 ? e : UeberlaufFinden(s, f.Hash, liste));
 }
@@ -531,7 +530,7 @@ void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& 
         t.Basis = static_cast<std::uint32_t>(index);
         letzte_ = &t;
         platz = Platz(t, s, h, liste);
-    } else if (f.Tabelle == &t && t.Marken()[f.Platz] != 0) {
+    } else if (f.Tabelle == &t && t.Marke(f.Platz) != 0) {
         platz = f.Platz;
     } else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 8 > static_cast<std::uint64_t>(t.Groesse) * 7) {
         Wachsen(t, liste);
@@ -539,9 +538,9 @@ void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& 
     } else {
         platz = f.Tabelle == &t ? f.Platz : Platz(t, s, h, liste);
     }
-    const bool neu = t.Marken()[platz] == 0;
+    const bool neu = t.Marke(platz) == 0;
     if (neu) {
-        t.Marken()[platz] = Marke(h);
+        t.MarkeSetzen(platz, MarkeVon(h));
         ++t.Anzahl;
         ++anzahl_;
     } else {
@@ -1207,9 +1206,10 @@ class tZeilenpuffer {
     }
 
     // Five files are formatted side by side, each with a buffer and a buffer to compare
-    // with; a quarter megabyte each keeps them out of the run's peak of memory, and a
-    // write of that size costs the system no more per byte than a larger one.
-    static constexpr std::size_t Blockgroesse = 1 << 18;
+    // with, beside the whole booking store: a rerun that changes the journal has its
+    // peak of memory here. An eighth of a megabyte each is written with no more cost per
+    // byte than a larger block; a quarter megabyte took a megabyte more at that peak.
+    static constexpr std::size_t Blockgroesse = 1 << 17;
     tAtomareDatei& datei_;
     std::string puffer_;
     std::size_t anfang_ = 0;

@@ -79,8 +79,8 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 
 // The duplicate index of one class list: for each key the record entered last, from
 // which the chain of the key's older records runs through Naechster. One small
-// flat table with open addressing for each day, one slot of 2 bytes and a mark of 1
-// a key, and no allocation a booking. Bookings arrive in date order (the old journal is sorted,
+// flat table with open addressing for each day, one slot of 2 bytes and a mark of half
+// a byte a key, and no allocation a booking. Bookings arrive in date order (the old journal is sorted,
 // booking files run through the months), so the look-ups of a stretch of lines stay in
 // the few kilobytes of one day's table; a single table over a million keys missed the
 // cache on nearly every look-up and had to be moved whole each time it grew. The key of
@@ -94,13 +94,16 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 // then only stands for the key. A
 // table is sized from the day before to be about four fifths full, not to a power of
 // two: the slot of a hash is found by multiplying, so no size wastes half its memory.
-// Beside each slot lies a mark of one byte, eight bits of its key's hash (0: empty). A
+// Beside each slot lies a mark of half a byte, four bits of its key's hash (0: empty). A
 // look-up reads a record only where the mark is the key's own: a day of ten thousand
 // bookings and more no longer fits the processor's cache, and a first run, which
 // misses for nearly every key, read a record from memory for each full slot its search
 // passed. The longer runs of full slots of a fuller table are passed on the marks,
-// which lie side by side. Only the marks are cleared when a table begins; a slot is
-// written with its mark, and read only behind a mark that is not 0.
+// which lie side by side. Four bits pass all but one in fifteen of the foreign slots;
+// a whole byte a mark passed a few more, but at the run's peak, where the index lies
+// beside every record of the old journal, its fifth of the index weighed more. Only
+// the marks are cleared when a table begins; a slot is written with its mark, and read
+// only behind a mark that is not 0.
 class tBuchungsindex {
     struct tTabelle;
 
@@ -145,6 +148,16 @@ class tBuchungsindex {
         bool Breit = false;       // slots of 4 bytes
         std::size_t Platzbytes() const { return std::size_t{Groesse} * (Breit ? 4 : 2); }
         std::uint8_t* Marken() const { return static_cast<std::uint8_t*>(Plaetze) + Platzbytes(); }
+        // two marks a byte, that of the even slot in the low half
+        std::size_t Markenbytes() const { return (std::size_t{Groesse} + 1) / 2; }
+        std::uint8_t Marke(std::uint32_t i) const {
+            return static_cast<std::uint8_t>((Marken()[i / 2] >> (i % 2 * 4)) & 0xF);
+        }
+        void MarkeSetzen(std::uint32_t i, std::uint8_t m) const {
+            std::uint8_t& b = Marken()[i / 2];
+            const unsigned verschiebung = i % 2 * 4;
+            b = static_cast<std::uint8_t>((b & ~(0xFu << verschiebung)) | (unsigned{m} << verschiebung));
+        }
         // The record of slot `i` (its mark not 0); -1: its record lies in the overflow table.
         std::int64_t Eintrag(std::uint32_t i) const {
             if (Breit) return static_cast<const std::uint32_t*>(Plaetze)[i];
@@ -152,10 +165,10 @@ class tBuchungsindex {
             return p == Ueberlauf ? -1 : std::int64_t{Basis} + p;
         }
     };
-    // The mark of a hash: its low byte, which the place of a slot (from the high bits)
-    // does not use; 0 stands for an empty slot.
-    static std::uint8_t Marke(std::uint32_t h) {
-        const auto m = static_cast<std::uint8_t>(h);
+    // The mark of a hash: its low four bits, which the place of a slot (from the high
+    // bits) does not use; 0 stands for an empty slot.
+    static std::uint8_t MarkeVon(std::uint32_t h) {
+        const auto m = static_cast<std::uint8_t>(h & 0xF);
         return m == 0 ? 1 : m;
     }
     // The slot of key `s` (hash `h`) in `t`, or the empty one where it would go.

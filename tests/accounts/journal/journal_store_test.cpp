@@ -1755,5 +1755,70 @@ TEST(Buchungsindex, TagUeberDieListeVerteiltFindetJedenSchluessel) {
     EXPECT_EQ(index.Groesse(), schluessel);
 }
 
+// Keys of one day whose hashes end in the same four bits, or in 0 and 1 (the mark of
+// an empty slot is 0, so both get the same mark): their slots lie side by side with
+// equal marks, and the day's table grows with them. Each key must give its own records
+// and a key of the same mark that was never entered none.
+TEST(Buchungsindex, GleicheMarkenTrennenDieSchluesselNachIhrenBuchungen) {
+    const std::vector<std::vector<std::uint32_t>> faelle = {{5}, {0, 1}, {15}};
+    for (const auto& enden : faelle) {
+        tBlockliste<DirGlied1> liste;
+        tBuchungsindex index;
+        const tDatumscode tag = 15000;
+        const auto passt = [&](std::int32_t soll, std::int64_t cent) {
+            const std::uint32_t ende = BuchungsschluesselHash({tag, soll, 7, cent}) & 0xF;
+            return std::find(enden.begin(), enden.end(), ende) != enden.end();
+        };
+        std::map<std::pair<std::int32_t, std::int64_t>, std::vector<std::int32_t>> erwartet;
+        std::vector<std::pair<std::int32_t, std::int64_t>> fehlen;
+        for (std::int32_t soll = 1; erwartet.size() < 600; ++soll) {
+            if (!passt(soll, 100)) continue;
+            erwartet[{soll, 100}].push_back(IndexEintragen(liste, index, tag, soll, 100));
+            // every third key twice: its chain has two records
+            if (soll % 3 == 0) erwartet[{soll, 100}].push_back(IndexEintragen(liste, index, tag, soll, 100));
+            if (passt(soll, 200)) fehlen.emplace_back(soll, 200);
+        }
+        ASSERT_FALSE(fehlen.empty());
+        EXPECT_EQ(index.Groesse(), erwartet.size());
+        for (const auto& [k, indexe] : erwartet) {
+            const tBuchungsschluessel s{tag, k.first, 7, k.second};
+            tBuchungsindex::tFundstelle f;
+            std::vector<std::int32_t> kette;
+            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Naechster(i)) kette.push_back(i);
+            ASSERT_EQ(kette, std::vector<std::int32_t>(indexe.rbegin(), indexe.rend())) << enden[0] << " " << k.first;
+        }
+        for (const auto& [soll, cent] : fehlen) {
+            tBuchungsindex::tFundstelle f;
+            EXPECT_EQ(index.Finden({tag, soll, 7, cent}, liste, f), -1) << enden[0] << " " << soll;
+        }
+    }
+}
+
+// A day's slot says distances up to 65,534 from the day's first record; the record at
+// that distance stays in the day's table, the one just beyond goes to the overflow
+// table. Both, and a newer record of the first key after them, must be found.
+TEST(Buchungsindex, TagBisZurGrenzeDesAbstands) {
+    tBlockliste<DirGlied1> liste;
+    tBuchungsindex index;
+    const tDatumscode tag = 18000;
+    const std::int32_t erster = IndexEintragen(liste, index, tag, 1, 100);
+    while (liste.size() < 65534) IndexEintragen(liste, index, tag + 1, static_cast<std::int32_t>(liste.size()), 5);
+    const std::int32_t amRand = IndexEintragen(liste, index, tag, 2, 100);
+    const std::int32_t dahinter = IndexEintragen(liste, index, tag, 3, 100);
+    const std::int32_t nochmal = IndexEintragen(liste, index, tag, 1, 100);
+    ASSERT_EQ(amRand - erster, 65534);
+    ASSERT_EQ(dahinter - erster, 65535);
+    const std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> faelle = {
+        {1, {nochmal, erster}}, {2, {amRand}}, {3, {dahinter}}, {4, {}}};
+    for (const auto& [soll, erwartet] : faelle) {
+        tBuchungsindex::tFundstelle f;
+        std::vector<std::int32_t> kette;
+        for (std::int32_t i = index.Finden({tag, soll, 7, 100}, liste, f); i >= 0; i = index.Naechster(i))
+            kette.push_back(i);
+        EXPECT_EQ(kette, erwartet) << soll;
+    }
+    EXPECT_EQ(index.Groesse(), 3u + 65533u);
+}
+
 }  // namespace
 }  // namespace km
