@@ -391,13 +391,7 @@ class tKontoblattvorlauf {
         for (;;) {
             if (halt_) throw tAngehalten{};
             if (raum()) break;
-            if (AuftragDa(i)) {
-                tAuftrag auftrag = AuftragNehmen(i);
-                sperre.unlock();
-                Ausfuehren(auftrag);
-                sperre.lock();
-                continue;
-            }
+            if (WartendenStapelSetzen(i, sperre)) continue;
             a.Wartet = true;
             arbeit_.wait(sperre);
         }
@@ -412,6 +406,18 @@ class tKontoblattvorlauf {
         std::vector<tBlattzeile> Zeilen;
         std::size_t Belegbreite = 0;
     };
+
+    // A sheet's own worker that has to wait sets a batch of its sheet or of one before
+    // instead, if one waits: every other worker may be waiting for that batch to be
+    // written. Entered and left under the lock; false when there was none.
+    bool WartendenStapelSetzen(std::size_t i, std::unique_lock<std::mutex>& sperre) {
+        if (!AuftragDa(i)) return false;
+        tAuftrag auftrag = AuftragNehmen(i);
+        sperre.unlock();
+        Ausfuehren(auftrag);
+        sperre.lock();
+        return true;
+    }
 
     // Whether a batch of sheet `bis` or one before is waiting (under the lock).
     bool AuftragDa(std::size_t bis) const {
@@ -484,13 +490,7 @@ class tKontoblattvorlauf {
         for (;;) {
             if (halt_) throw tAngehalten{};
             if (p.Stapel < stapelgrenze_ && (i == genommen_ || stapel_ < gesamtStapelgrenze_)) break;
-            if (AuftragDa(i)) {
-                tAuftrag auftrag = AuftragNehmen(i);
-                sperre.unlock();
-                Ausfuehren(auftrag);
-                sperre.lock();
-                continue;
-            }
+            if (WartendenStapelSetzen(i, sperre)) continue;
             stapelraum_.wait(sperre);
         }
         eigen->Fertig = true;

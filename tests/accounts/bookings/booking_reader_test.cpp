@@ -38,6 +38,18 @@ class Buchungsleser : public test::JournalFirma {
         KontenplanLaden();
     }
 
+    // The chart with 4211 as the successor of 4210 and a new VAT rate from 1 July.
+    void NachfolgerAbJuli() {
+        std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
+        const std::string alt = "4210 Miete (v)\r\n";
+        ASSERT_NE(plan.find(alt), std::string::npos);
+        plan.replace(plan.find(alt), alt.size(), "4210 Miete (v) (A)\r\n4211 Miete neu (v) (N)\r\n");
+        DateiSchreiben("KONTPLAN", plan);
+        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+        Daten3.MwstZeitraum[1].Beginn = TTMMJJZuDatum("01.07.24");
+        Daten3.MwstZeitraum[1].Faktoren = {1.0, 1.05, 1.16, 1.0};
+    }
+
     // Writes a booking file and runs the journal over it alone.
     bool Buchen(const std::string& inhalt, const std::string& name = "BUCH.TXT") {
         DateiSchreiben(name, Crlf(inhalt));
@@ -687,14 +699,7 @@ struct Nachfolgefall {
 // After a change of the VAT rate within the year (1 July here) a booking on an account
 // with a successor goes to the successor, unless the line holds "(!)".
 TEST_F(Buchungsleser, NachfolgekontoAbNeuemSteuersatz) {
-    std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
-    const std::string alt = "4210 Miete (v)\r\n";
-    ASSERT_NE(plan.find(alt), std::string::npos);
-    plan.replace(plan.find(alt), alt.size(), "4210 Miete (v) (A)\r\n4211 Miete neu (v) (N)\r\n");
-    DateiSchreiben("KONTPLAN", plan);
-    ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
-    Daten3.MwstZeitraum[1].Beginn = TTMMJJZuDatum("01.07.24");
-    Daten3.MwstZeitraum[1].Faktoren = {1.0, 1.05, 1.16, 1.0};
+    ASSERT_NO_FATAL_FAILURE(NachfolgerAbJuli());
     const Nachfolgefall faelle[] = {
         {"30.06.24 Miete Juni 4210:1200 100,00", " 4210:B "},
         {"01.07.24 Miete Juli 4210:1200 100,00", " 4211:B "},
@@ -712,14 +717,7 @@ TEST_F(Buchungsleser, NachfolgekontoAbNeuemSteuersatz) {
 // later reading after the VAT periods changed meanwhile: every line is judged by its
 // own date and the periods in force when its file is read.
 TEST_F(Buchungsleser, NachfolgekontoJeZeileNachIhremDatum) {
-    std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
-    const std::string alt = "4210 Miete (v)\r\n";
-    ASSERT_NE(plan.find(alt), std::string::npos);
-    plan.replace(plan.find(alt), alt.size(), "4210 Miete (v) (A)\r\n4211 Miete neu (v) (N)\r\n");
-    DateiSchreiben("KONTPLAN", plan);
-    ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
-    Daten3.MwstZeitraum[1].Beginn = TTMMJJZuDatum("01.07.24");
-    Daten3.MwstZeitraum[1].Faktoren = {1.0, 1.05, 1.16, 1.0};
+    ASSERT_NO_FATAL_FAILURE(NachfolgerAbJuli());
     // the pair each text's line is booked with
     auto paarVon = [this](const std::string& text) {
         for (const std::string& z : Zeilen("AUFWAND.ANE"))
