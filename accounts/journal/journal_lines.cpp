@@ -72,6 +72,16 @@ std::int32_t JournalLaufnummer(std::string_view zeile) {
     return (ec == std::errc() && p == zeile.data() + e) ? nummer : 0;
 }
 
+std::string_view AltzeilenText(std::string_view zeile, std::int32_t paarposition) {
+    const std::size_t zu = zeile.find(')');
+    if (zu == std::string_view::npos) return {};
+    const std::size_t anfang = zu + 2;
+    std::size_t bis = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
+    if (bis > zeile.size()) bis = zeile.size();
+    while (bis > anfang && zeile[bis - 1] == ' ') --bis;
+    return anfang < bis ? zeile.substr(anfang, bis - anfang) : std::string_view();
+}
+
 namespace {
 
 // What the journal load works out of a booking line `z`: its date, the end of its
@@ -120,18 +130,10 @@ bool AbgleichzeileAuswerten(std::string_view z, tJournalzeile& e) {
     if (blank != std::string_view::npos && blank >= 9 && !JournalcentLesen(z.substr(blank + 1), e.Cent))
         return false;
     e.Laufnummer = JournalLaufnummer(z);
-    // the text: from the second character after ')' up to the pair, blanks at its end cut
-    const std::size_t zu = z.find(')');
-    if (zu != std::string_view::npos) {
-        const std::size_t anfang = zu + 2;
-        std::size_t bis = e.Paar.Paarposition >= 1 ? static_cast<std::size_t>(e.Paar.Paarposition - 1) : 0;
-        if (bis > z.size()) bis = z.size();
-        while (bis > anfang && z[bis - 1] == ' ') --bis;
-        // a line of the input stack is shorter than 255 characters
-        if (anfang < bis) {
-            e.Textanfang = static_cast<std::uint8_t>(anfang);
-            e.Textende = static_cast<std::uint16_t>(bis);
-        }
+    // a line of the input stack is shorter than 255 characters
+    if (const std::string_view text = AltzeilenText(z, e.Paar.Paarposition); !text.empty()) {
+        e.Textanfang = static_cast<std::uint8_t>(text.data() - z.data());
+        e.Textende = static_cast<std::uint16_t>(e.Textanfang + text.size());
     }
     return true;
 }

@@ -43,6 +43,10 @@ bool JournalcentLesen(std::string_view t, std::int64_t& cent);
 // The running number of an old journal line: the digits between position 10 and the
 // first ')' (or the line's end), blanks around them allowed; 0 for anything else.
 std::int32_t JournalLaufnummer(std::string_view zeile);
+// The booking text of an old journal line whose pair starts at `paarposition` (1 for
+// its first character): from the second character after ')' up to the pair, blanks at
+// its end cut; empty without ')'.
+std::string_view AltzeilenText(std::string_view zeile, std::int32_t paarposition);
 
 // One line of a class file as the loader gets it after cutting the comment.
 struct tJournalzeile {

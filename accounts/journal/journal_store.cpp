@@ -908,14 +908,8 @@ void AltzeileSpeichern(int k, const tJournalzeile* vorbereitet, std::int32_t& ge
         if (vorbereitet->Textanfang < vorbereitet->Textende)
             text = std::string_view(zeile).substr(vorbereitet->Textanfang,
                                                   vorbereitet->Textende - vorbereitet->Textanfang);
-    } else if (const std::size_t zu = zeile.find(')'); zu != std::string::npos) {
-        std::size_t anfang = zu + 2;
-        std::size_t bis = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
-        if (bis > zeile.size()) bis = zeile.size();
-        if (anfang < bis) {
-            text = std::string_view(zeile).substr(anfang, bis - anfang);
-            while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-        }
+    } else {
+        text = AltzeilenText(zeile, paarposition);
     }
     BuchungstexteAblegen(b, text, Kontenpaar.PaarKennbuchstaben);
     BuchungsartBestimmen(false);
