@@ -430,7 +430,9 @@ TEST(Journalblock, TexteImStueckKommenZeichengenauZurueck) {
             ASSERT_EQ(g->Haben, i);
             const tBuchungstext t = g->Text();
             ASSERT_EQ(t.Sicht(), *erwartet[static_cast<std::size_t>(i)]) << i;
-            if (!t.empty()) EXPECT_NE(g->Textablage(), nullptr) << i;
+            if (!t.empty()) {
+                EXPECT_NE(g->Textablage(), nullptr) << i;
+            }
         }
     EXPECT_EQ(i, anzahl);
 }
