@@ -87,7 +87,7 @@ TEST_F(KonverterZielbefehlTest, BildInEigenerZeileJeZiel) {
         // The paragraph start before the picture depends on the text before it.
         const std::size_t p = geschrieben.rfind(f.erwartet);
         EXPECT_NE(p, std::string::npos) << f.zeilen.back() << "\n" << geschrieben;
-        if (p != std::string::npos) EXPECT_EQ(geschrieben.substr(p), f.erwartet);
+        if (p != std::string::npos) { EXPECT_EQ(geschrieben.substr(p), f.erwartet); }
     }
 }
 

@@ -196,7 +196,7 @@ TEST_F(KonverterFensterTest, RahmenaufteilungLesen) {
         ASSERT_TRUE(RahmenAufteilungLesen(f.woerter)) << f.woerter;
         EXPECT_EQ(Lauf.Rahmenzahl, f.zahl) << f.woerter;
         for (std::uint8_t k = 1; k <= 4; ++k)
-            if (!f.rahmen[k - 1u].empty()) EXPECT_EQ(FensterAttribute(-1, k, true), f.rahmen[k - 1u]) << f.woerter << " " << int(k);
+            if (!f.rahmen[k - 1u].empty()) { EXPECT_EQ(FensterAttribute(-1, k, true), f.rahmen[k - 1u]) << f.woerter << " " << int(k); }
     }
     EXPECT_EQ(FensterAttribute(-1, 1, false), " vpx=left vpy=top vpcx=40% vpcy=100%");
 

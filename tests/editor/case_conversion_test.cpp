@@ -44,8 +44,8 @@ TEST(Grossklein, KeinPaar) {
     for (bool ansi : {true, false})
         for (int i = 0; i < 256; ++i) {
             const auto c = static_cast<std::uint8_t>(i);
-            if (Klein(ansi, c) != c) EXPECT_EQ(Gross(ansi, Klein(ansi, c)), c) << ansi << " " << i;
-            if (Gross(ansi, c) != c) EXPECT_EQ(Klein(ansi, Gross(ansi, c)), c) << ansi << " " << i;
+            if (Klein(ansi, c) != c) { EXPECT_EQ(Gross(ansi, Klein(ansi, c)), c) << ansi << " " << i; }
+            if (Gross(ansi, c) != c) { EXPECT_EQ(Klein(ansi, Gross(ansi, c)), c) << ansi << " " << i; }
         }
 }
 

@@ -145,7 +145,7 @@ TEST_F(QtEditorTest, ZweiAnsichtenZeigenDieEingabe) {
     TTestEditor* b = Editorfenster(a);
     // The offscreen screen is too small to put the second window beside the first.
     const tPunkt schirm = Fensterschicht->Bildschirmgroesse();
-    if (schirm.X >= 1003) EXPECT_EQ(b->Wirtsfenster->Links(), 493);
+    if (schirm.X >= 1003) { EXPECT_EQ(b->Wirtsfenster->Links(), 493); }
     a->Fokussieren();
     a->GeheZu({1, 1});
     for (char z : std::string("Neu ")) a->ZeichenEingabe(z, 1);

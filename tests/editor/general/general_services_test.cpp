@@ -95,7 +95,7 @@ TEST(GeneralEditorLineEnds, MixedFormsAndTheSwitchOffLeaveTheFileAsItIs) {
     e.ZeilenendenWandeln = true;
     // Mixed forms, and a lone CR inside a Unix file, are no form of their own: the
     // bytes stay as they were and are written back unchanged.
-    for (const std::string inhalt : {std::string("a\r\nb\nc\r\n"), std::string("a\nb\rc\nd\n")}) {
+    for (const std::string& inhalt : {std::string("a\r\nb\nc\r\n"), std::string("a\nb\rc\nd\n")}) {
         SCOPED_TRACE(inhalt);
         u.Schreiben("a.txt", inhalt);
         e.AllesAuswaehlen();

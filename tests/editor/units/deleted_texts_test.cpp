@@ -104,7 +104,7 @@ TEST(Spaltensumme, Faelle) {
         std::string summe;
         const auto zeichen = ZahlzeichenBilden(f.tausender, f.dezimal);
         EXPECT_EQ(SpaltensummeBilden(f.zellen, zeichen, f.tausender, f.dezimal, '~', summe), f.summe) << f.ergebnis;
-        if (f.summe) EXPECT_EQ(summe, f.ergebnis);
+        if (f.summe) { EXPECT_EQ(summe, f.ergebnis); }
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(Druckeinstellungen, FarbvorgabeImSatzUndInDerDateiGleich) {
 }
 
 TEST_F(Druckeinstellungen, ZeilenschaltungNullAusDerDateiWirdVorgabe) {
-    for (const std::string datei : {std::string("[Pr]\r\nZeilenschaltung=0\r\n"), std::string("[Pr]\r\nKopien=2\r\n"),
+    for (const std::string& datei : {std::string("[Pr]\r\nZeilenschaltung=0\r\n"), std::string("[Pr]\r\nKopien=2\r\n"),
                                     std::string("[Pr]\r\nZeilenschaltung=-3\r\n")}) {
         DateiSchreiben(datei);
         const tPrSettings e = Lesen();
