@@ -89,6 +89,10 @@ void tAtomareDatei::Schreiben(std::string_view daten) {
     if (!datei_ || daten.empty()) return;
     if (std::fwrite(daten.data(), 1, daten.size(), datei_) != daten.size()) fehler_ = true;
     geschrieben_ += daten.size();
+    Anstossen();
+}
+
+void tAtomareDatei::Anstossen() {
     // A large file goes to the disk while the rest is still being produced: the sync
     // before the rename then waits only for the last part, not for a hundred
     // megabytes at once. Only a start of the write-back; the sync still decides.
@@ -98,6 +102,44 @@ void tAtomareDatei::Schreiben(std::string_view daten) {
                           static_cast<::off_t>(geschrieben_ - angestossen_), SYNC_FILE_RANGE_WRITE);
         angestossen_ = geschrieben_;
     }
+}
+
+int tAtomareDatei::Abgeben(std::uint64_t& stelle) {
+    if (!datei_) return -1;
+    if (std::fflush(datei_) != 0) {
+        fehler_ = true;
+        return -1;
+    }
+    stelle = geschrieben_;
+    return ::fileno(datei_);
+}
+
+void tAtomareDatei::FremdGeschrieben(std::uint64_t laenge, bool fehler) {
+    if (!datei_) return;
+    if (fehler) fehler_ = true;
+    geschrieben_ += laenge;
+    Anstossen();
+}
+
+void tAtomareDatei::Zuruecknehmen(std::uint64_t bis) {
+    if (!datei_) return;
+    // bytes written for what was not taken after all (the others ran ahead of a loop
+    // that stopped)
+    if (bis > geschrieben_ && ::ftruncate(::fileno(datei_), static_cast<::off_t>(geschrieben_)) != 0) fehler_ = true;
+    // the others wrote at places of their own; the stream's position is still where
+    // they began
+    if (::fseeko(datei_, static_cast<::off_t>(geschrieben_), SEEK_SET) != 0) fehler_ = true;
+}
+
+bool StueckSchreibenAn(int fd, std::uint64_t stelle, std::string_view daten) {
+    while (!daten.empty()) {
+        const ::ssize_t n = ::pwrite(fd, daten.data(), daten.size(), static_cast<::off_t>(stelle));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        daten.remove_prefix(static_cast<std::size_t>(n));
+        stelle += static_cast<std::uint64_t>(n);
+    }
+    return true;
 }
 
 bool tAtomareDatei::Abschliessen() {

@@ -58,6 +58,19 @@ class tAtomareDatei {
         return t;
     }
 
+    // The file handed to writers on other threads, which write their bytes with
+    // StueckSchreibenAn at places from `stelle` on (the end of what was written here):
+    // what this object gathered goes to the file first. The descriptor, or -1 (nothing
+    // open, or the gathered bytes could not be written).
+    int Abgeben(std::uint64_t& stelle);
+    // `laenge` bytes after the end were written by the others and belong to the file
+    // (`fehler`: one of their writes failed, which fails the file as a failed write here
+    // does).
+    void FremdGeschrieben(std::uint64_t laenge, bool fehler);
+    // The others are done; they wrote up to `bis`. What lies beyond the bytes passed
+    // with FremdGeschrieben is cut off, and writing here goes on at their end.
+    void Zuruecknehmen(std::uint64_t bis);
+
     bool Offen() const { return datei_ != nullptr; }
     bool Fehler() const { return fehler_; }
     const std::string& Ziel() const { return ziel_; }
@@ -66,6 +79,8 @@ class tAtomareDatei {
 
   private:
     void SperreAufheben();
+    // Starts the write-back of what was written since the last start, once it is large.
+    void Anstossen();
 
     std::FILE* datei_ = nullptr;
     // A second descriptor of the temporary file holding an flock on it until it is
@@ -81,6 +96,10 @@ class tAtomareDatei {
     std::uint64_t geschrieben_ = 0;  // bytes handed to the stream
     std::uint64_t angestossen_ = 0;  // bytes whose write-back has been started
 };
+
+// Writes `daten` at `stelle` of the file behind `fd` (a descriptor tAtomareDatei::Abgeben
+// gave out), from any thread; false when the write failed.
+bool StueckSchreibenAn(int fd, std::uint64_t stelle, std::string_view daten);
 
 // The system calls behind a replacement that a disk can fail, replaceable so that a
 // test can make one of them fail as a failing disk would (EIO); otherwise the

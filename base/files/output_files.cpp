@@ -22,6 +22,7 @@ namespace km {
 // ---------------------------------------------------------------- tSichereDatei
 
 bool tSichereDatei::Oeffnen(const std::string& utf8Name, bool anhaengen) {
+    FremdeAnhalten();
     Verwerfen();
     fehler_ = false;
     if (!anhaengen) {
@@ -64,6 +65,7 @@ void tSichereDatei::Leeren() {
 
 void tSichereDatei::GrossSchreiben(std::string_view daten) {
     if (!Offen() || daten.empty()) return;
+    FremdeAnhalten();
     Leeren();
     if (daten.size() < Puffergroesse) {
         // made at the first short piece: a file written in one piece needs none
@@ -76,7 +78,27 @@ void tSichereDatei::GrossSchreiben(std::string_view daten) {
     }
 }
 
+int tSichereDatei::Abgeben(std::uint64_t& stelle, void (*anhalten)(void*), void* ziel) {
+    if (anhang_ || !ersatz_.Offen() || anhalten_) return -1;
+    Leeren();
+    const int fd = ersatz_.Abgeben(stelle);
+    if (fd < 0) return -1;
+    anhalten_ = anhalten;
+    anhaltziel_ = ziel;
+    // every write comes to GrossSchreiben, which stops the others first
+    grenze_ = 0;
+    return fd;
+}
+
+void tSichereDatei::Zuruecknehmen(std::uint64_t bis) {
+    anhalten_ = nullptr;
+    anhaltziel_ = nullptr;
+    ersatz_.Zuruecknehmen(bis);
+    grenze_ = puffer_ && Offen() ? Puffergroesse : 0;
+}
+
 bool tSichereDatei::Schliessen() {
+    FremdeAnhalten();
     Leeren();
     grenze_ = 0;
     if (ersatz_.Offen()) {
@@ -93,6 +115,7 @@ bool tSichereDatei::Schliessen() {
 }
 
 void tSichereDatei::Verwerfen() {
+    FremdeAnhalten();
     // What was appended stays appended, as the stream's own buffer did when closed;
     // a replacement is dropped whole.
     if (anhang_) Leeren();
@@ -129,6 +152,18 @@ std::string ImVerzeichnis(const std::string& verzeichnis, const std::string& nam
 void AusgabedateiBytesSchreiben(const char* daten, std::size_t laenge) {
     if (Ausgabe.AusgabedateiOffen) DieAusgabedatei().Schreiben(daten, laenge);
 }
+
+bool AusgabedateiAbgeben(tAusgabeabgabe& abgabe, void (*anhalten)(void*), void* ziel) {
+    if (!Ausgabe.AusgabedateiOffen) return false;
+    abgabe.Deskriptor = DieAusgabedatei().Abgeben(abgabe.Anfang, anhalten, ziel);
+    return abgabe.Deskriptor >= 0;
+}
+
+void AusgabedateiFremdGeschrieben(std::uint64_t laenge, bool fehler) {
+    DieAusgabedatei().FremdGeschrieben(laenge, fehler);
+}
+
+void AusgabedateiZuruecknehmen(std::uint64_t bis) { DieAusgabedatei().Zuruecknehmen(bis); }
 
 namespace {
 // A console line left without its end still reaches the console.

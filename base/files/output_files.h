@@ -41,6 +41,13 @@ class tSichereDatei {
         GrossSchreiben(daten);
     }
     void Schreiben(const char* daten, std::size_t laenge) { Schreiben(std::string_view(daten, laenge)); }
+    // Hands the file (a replacement, not one appended to) to writers on other threads,
+    // as tAtomareDatei::Abgeben does. Until Zuruecknehmen, whatever would write here,
+    // close or drop the file first calls `anhalten(ziel)`, which must stop the others
+    // and call Zuruecknehmen: their bytes and these stay in one order.
+    int Abgeben(std::uint64_t& stelle, void (*anhalten)(void*), void* ziel);
+    void FremdGeschrieben(std::uint64_t laenge, bool fehler) { ersatz_.FremdGeschrieben(laenge, fehler); }
+    void Zuruecknehmen(std::uint64_t bis);
     // Completes the file; false when anything went wrong (the earlier file then stays).
     bool Schliessen();
     // Drops what was written; the earlier file stays.
@@ -55,14 +62,23 @@ class tSichereDatei {
     // A piece that does not fit into the buffer: what is gathered goes first.
     void GrossSchreiben(std::string_view daten);
     void Weitergeben(std::string_view daten);
+    // The file is handed to others: they are stopped before anything is done here.
+    void FremdeAnhalten() {
+        if (!anhalten_) return;
+        const auto anhalten = anhalten_;
+        anhalten_ = nullptr;
+        anhalten(anhaltziel_);
+    }
 
     tAtomareDatei ersatz_;
     std::FILE* anhang_ = nullptr;
     bool fehler_ = false;
     // Bytes written and not yet handed on to the open file.
     std::unique_ptr<char[]> puffer_;
-    std::size_t grenze_ = 0;  // the buffer's size while a file is open, else 0
+    std::size_t grenze_ = 0;  // the buffer's size while a file is open and not handed on, else 0
     std::size_t belegt_ = 0;
+    void (*anhalten_)(void*) = nullptr;  // set while the file is handed to others
+    void* anhaltziel_ = nullptr;
 };
 
 enum class tZeilenende : std::uint8_t { ze_PC, ze_Unix, ze_Mac };
@@ -142,6 +158,21 @@ void LogZeileSchreiben(const std::string& text);
 
 // The raw bytes go into the open output file (used by the format writers).
 void AusgabedateiBytesSchreiben(const char* daten, std::size_t laenge);
+
+// The open output file handed to writers on other threads (see tSichereDatei::Abgeben):
+// they write its next bytes with StueckSchreibenAn(Deskriptor, place, bytes) at places
+// from Anfang on. False when the file is not open, is appended to, or could not take
+// what was written before.
+struct tAusgabeabgabe {
+    int Deskriptor = -1;
+    std::uint64_t Anfang = 0;
+};
+bool AusgabedateiAbgeben(tAusgabeabgabe& abgabe, void (*anhalten)(void*), void* ziel);
+// The next `laenge` bytes were written by the others (`fehler`: not all of them).
+void AusgabedateiFremdGeschrieben(std::uint64_t laenge, bool fehler);
+// The others are stopped; they wrote up to `bis`, of which only what was passed on
+// stays.
+void AusgabedateiZuruecknehmen(std::uint64_t bis);
 
 void AusgabeInitialisieren();
 

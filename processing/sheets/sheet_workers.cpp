@@ -11,6 +11,7 @@
 
 #include "accounts/chart/account_tables.h"
 #include "base/files/converter_handover.h"
+#include "base/files/atomic_file.h"
 #include "base/files/output_files.h"
 #include "base/files/program_log.h"
 #include "base/logic/longset.h"
@@ -77,10 +78,18 @@ class tKontoblattvorlauf {
         stueck_ = Vorlaufeinstellung.Stueckgroesse;
         gesamtgrenze_ = Vorlaufeinstellung.Gesamtgrenze;
         stapelzeilen_ = Vorlaufeinstellung.Stapelzeilen;
-        // as many batches of the sheet being written as workers set at once; the sheets
+        // as many batches of the first sheet not all placed as workers set at once; the sheets
         // after it hand theirs on while all sheets hold fewer
         stapelgrenze_ = std::max<std::size_t>(threads, 1);
         gesamtStapelgrenze_ = stapelgrenze_;
+        // The workers write the sheets' bytes into the output file themselves, each piece
+        // at its place once the bytes before it are known: the processing thread copied
+        // every byte of the loop into the file, woken for each piece.
+        tAusgabeabgabe abgabe;
+        if (!AusgabedateiAbgeben(abgabe, &AnhaltenFuer, this)) return;
+        abgegeben_ = true;
+        fd_ = abgabe.Deskriptor;
+        ende_ = abgabe.Anfang;
         threads_.reserve(threads + 1);
         try {
             if (teile_.size() > 1) threads_.emplace_back([this] { TeileBauen(); });
@@ -91,6 +100,8 @@ class tKontoblattvorlauf {
         }
     }
     ~tKontoblattvorlauf() { Anhalten(); }
+    // False when the output file could not be handed to the workers: none started.
+    bool Bereit() const { return abgegeben_; }
     tKontoblattvorlauf(const tKontoblattvorlauf&) = delete;
     tKontoblattvorlauf& operator=(const tKontoblattvorlauf&) = delete;
 
@@ -109,63 +120,19 @@ class tKontoblattvorlauf {
         }
         tPlatz& p = plaetze_[genommen_];
         std::unique_lock<std::mutex> sperre(m_);
-        for (;;) {
-            // the sheet's stretches one after the other; the last one is known once the
-            // sheet's own worker is done
-            fertig_.wait(sperre, [&p] {
-                if (p.Vorn >= p.Abschnitte.size()) return p.Fertig;
-                const tAbschnitt& a = *p.Abschnitte[p.Vorn];
-                return a.Gelesen < a.Stuecke.size() || a.Fertig;
-            });
-            if (p.Vorn >= p.Abschnitte.size()) break;
-            tAbschnitt& a = *p.Abschnitte[p.Vorn];
-            while (a.Gelesen < a.Stuecke.size()) {
-                std::string stueck = std::move(a.Stuecke[a.Gelesen++]);
-                if (a.Gelesen == a.Stuecke.size()) {
-                    a.Stuecke.clear();
-                    a.Gelesen = 0;
-                }
-                // the workers are woken only when room they may wait for is made
-                const bool gesamtVoll = gesamt_ >= gesamtgrenze_, blattVoll = p.Offen > grenze_,
-                           abschnittVoll = a.Offen > grenze_;
-                p.Offen -= stueck.capacity();
-                a.Offen -= stueck.capacity();
-                gesamt_ -= stueck.capacity();
-                if ((gesamtVoll && gesamt_ < gesamtgrenze_) || (blattVoll && p.Offen <= grenze_) ||
-                    (abschnittVoll && a.Offen <= grenze_))
-                    arbeit_.notify_all();
-                if (gesamtVoll && gesamt_ < gesamtgrenze_) leer_.notify_all();
-                sperre.unlock();
-                AusgabedateiBytesSchreiben(stueck.data(), stueck.size());
-                stueck.clear();
-                sperre.lock();
-                // kept, however many: the pieces alive at once are bounded by the limits,
-                // and a piece freed here and made anew by another worker came from that
-                // worker's memory, so that over the loop every worker's memory held some
-                frei_.push_back(std::move(stueck));
-            }
-            if (a.Fertig && a.Gelesen == a.Stuecke.size()) {
-                ++p.Vorn;
-                if (a.Stapel) {
-                    --p.Stapel;
-                    --stapel_;
-                    stapelraum_.notify_all();
-                }
-                // the next stretch's worker may wait for being the one written
-                if (p.Vorn < p.Abschnitte.size() && p.Abschnitte[p.Vorn]->Wartet) arbeit_.notify_all();
-            }
-        }
+        wartet_ = true;
+        fertig_.wait(sperre, [&p] { return p.Durch && p.Unterwegs == 0; });
+        wartet_ = false;
         ++genommen_;
-        // the next sheet's own worker may wait for batches as the sheet being written
-        arbeit_.notify_all();
-        leer_.notify_all();
-        stapelraum_.notify_all();
         const std::exception_ptr fehler = p.Fehler ? p.Fehler : p.StapelFehler;
         const tBlattergebnis blatt = std::move(p.Ergebnis);
         const std::int64_t zeilen = p.Zeilen, zeichen = p.Zeichen;
-        const bool geschrieben = p.Geschrieben, abgeschlossen = p.Abgeschlossen;
+        const bool geschrieben = p.Geschrieben, abgeschlossen = p.Abgeschlossen, schreibfehler = p.Schreibfehler;
+        const std::uint64_t laenge = p.Laenge;
         p = tPlatz{};
         sperre.unlock();
+        // the sheet's bytes are in the file, after those before it
+        AusgabedateiFremdGeschrieben(laenge, schreibfehler);
         if (fehler) std::rethrow_exception(fehler);
         // the counters as the lines written one by one leave them
         if (geschrieben) {
@@ -188,30 +155,40 @@ class tKontoblattvorlauf {
         for (std::thread& t : threads_)
             if (t.joinable()) t.join();
         angehalten_ = true;
+        if (abgegeben_) {
+            abgegeben_ = false;
+            // the bytes of sheets not taken are cut off, and the file is the processing
+            // thread's again
+            AusgabedateiZuruecknehmen(ende_);
+        }
     }
 
   private:
+    // Called by the output file before the processing thread writes into it.
+    static void AnhaltenFuer(void* vorlauf) { static_cast<tKontoblattvorlauf*>(vorlauf)->Anhalten(); }
+
     // A stretch of a sheet's bytes that one worker sets: the sheet's own worker sets
     // what comes before, between and after the batches of lines it hands on, and each
     // batch is a stretch of its own.
     struct tAbschnitt {
-        // The pieces handed on, of which the first `Gelesen` are written (and empty). A
-        // queue of its own per stretch: a deque took half a kilobyte for each account at
-        // the start of the loop, before any sheet had a piece.
+        // The pieces handed on before the bytes in front of them were known. A queue of
+        // its own per stretch: a deque took half a kilobyte for each account at the
+        // start of the loop, before any sheet had a piece.
         std::vector<std::string> Stuecke;
-        std::size_t Gelesen = 0;
-        std::size_t Offen = 0;
         bool Fertig = false;
         bool Stapel = false;  // a batch of lines
-        bool Wartet = false;  // its worker waits for room
     };
     // One account's sheet: its bytes not yet written, and when finished what it leaves.
     struct tPlatz {
-        // Made when a worker takes the sheet; written from Vorn on.
+        // Made when a worker takes the sheet; placed in the file from Vorn on.
         std::vector<std::unique_ptr<tAbschnitt>> Abschnitte;
         std::size_t Vorn = 0;
-        std::size_t Offen = 0;
-        std::size_t Stapel = 0;  // batches of its lines handed on and not yet written
+        std::size_t Offen = 0;   // memory of its pieces waiting for their place
+        std::size_t Stapel = 0;  // batches of its lines handed on and not yet placed
+        std::uint64_t Laenge = 0;     // bytes placed
+        std::size_t Unterwegs = 0;    // pieces placed and not yet written
+        bool Durch = false;           // all its bytes are placed
+        bool Schreibfehler = false;   // a write of its bytes failed
         bool Fertig = false;
         tBlattergebnis Ergebnis;
         std::exception_ptr Fehler;
@@ -232,11 +209,11 @@ class tKontoblattvorlauf {
             std::size_t i = 0;
             {
                 std::unique_lock<std::mutex> sperre(m_);
-                // batches of lines first (they belong to sheets taken before); the sheet
-                // being written is always taken; later ones while there is room
+                // batches of lines first (they belong to sheets taken before); the first
+                // sheet not all placed is always taken; later ones while there is room
                 leer_.wait(sperre, [this] {
                     return halt_ || !auftraege_.empty() ||
-                           (naechster_ < konten_.size() && (naechster_ == genommen_ || gesamt_ < gesamtgrenze_)) ||
+                           (naechster_ < konten_.size() && (naechster_ == vorn_ || gesamt_ < gesamtgrenze_)) ||
                            (naechster_ >= konten_.size() && eigner_ == 0);
                 });
                 if (halt_) return;
@@ -315,7 +292,7 @@ class tKontoblattvorlauf {
                 std::vector<tKontoblatteintrag>().swap(speicher);
             std::unique_ptr<tKontoblattindex> verbraucht;
             {
-                std::lock_guard<std::mutex> sperre(m_);
+                std::unique_lock<std::mutex> sperre(m_);
                 // the part's index goes with its last sheet
                 if (!teile_.empty() && --teile_[teilVon_[i]].Offen == 0)
                     verbraucht = std::move(teile_[teilVon_[i]].Index);
@@ -330,20 +307,19 @@ class tKontoblattvorlauf {
                 p.Fertig = true;
                 if (vorrat.capacity() > 0) frei_.push_back(std::move(vorrat));
                 vorrat = std::string();
-                // the processing thread waits for no other sheet
-                if (i == genommen_) fertig_.notify_all();
                 if (--eigner_ == 0) leer_.notify_all();
+                Platzieren(sperre);
             }
         }
     }
 
     // The entries of the sheets formatted at once stay within a bound, except for the
-    // sheet being written, which never waits (the VAT accounts of a busy year, next to
+    // first sheet not all placed, which never waits (the VAT accounts of a busy year, next to
     // each other in the chart, would otherwise each hold most of the year at once).
     void EintraegeBelegen(std::size_t i, std::size_t n, std::size_t& belegt) {
         std::unique_lock<std::mutex> sperre(m_);
         arbeit_.wait(sperre, [this, i, n] {
-            return halt_ || i == genommen_ || eintraege_ == 0 || eintraege_ + n <= eintragsgrenze_;
+            return halt_ || i == vorn_ || eintraege_ == 0 || eintraege_ + n <= eintragsgrenze_;
         });
         if (halt_) throw tAngehalten{};
         eintraege_ += n;
@@ -359,21 +335,35 @@ class tKontoblattvorlauf {
         arbeit_.notify_all();
     }
 
-    // A full piece of a stretch goes to the processing thread; the worker waits while
-    // more than the limit of its sheet is still unwritten, or (unless its sheet is the
-    // one being written) more than the limit of all. The stretch being written goes on
-    // up to the limit of its own. A batch of lines never waits: the batches a sheet has
-    // handed on and not written are bounded instead. A sheet's own worker sets the
-    // earliest batch waiting (of its sheet or one before) rather than wait, since that
-    // one may be the next to be written.
+    // A full piece of a stretch: written at once when the bytes before it are known
+    // (the stretch is the first of all not complete), else kept until they are. A
+    // sheet's own worker then waits while more than the limit of its sheet is kept, or
+    // (unless its sheet is the first not complete) more than the limit of all. A batch
+    // of lines never waits: the batches a sheet has handed on and not placed are
+    // bounded instead. A sheet's own worker sets the earliest batch waiting (of its
+    // sheet or one before) rather than wait, since that one may be the next to place.
     void Weitergeben(std::size_t i, tAbschnitt& a, std::string& stueck, bool eigner) {
         tPlatz& p = plaetze_[i];
         std::unique_lock<std::mutex> sperre(m_);
         if (halt_) throw tAngehalten{};
+        if (vorn_ == i && p.Vorn < p.Abschnitte.size() && p.Abschnitte[p.Vorn].get() == &a) {
+            const std::uint64_t stelle = ende_;
+            ende_ += stueck.size();
+            p.Laenge += stueck.size();
+            ++p.Unterwegs;
+            sperre.unlock();
+            const bool ok = StueckSchreibenAn(fd_, stelle, stueck);
+            // the string stays this worker's for the next piece
+            stueck.clear();
+            sperre.lock();
+            if (!ok) p.Schreibfehler = true;
+            --p.Unterwegs;
+            FertigMelden(i);
+            return;
+        }
         // the memory the piece holds: the last piece of a sheet is seldom full, and the
         // many small sheets of a large chart would otherwise hold many pieces of little
         p.Offen += stueck.capacity();
-        a.Offen += stueck.capacity();
         gesamt_ += stueck.capacity();
         a.Stuecke.push_back(std::move(stueck));
         stueck.clear();
@@ -381,21 +371,98 @@ class tKontoblattvorlauf {
             stueck.swap(frei_.back());
             frei_.pop_back();
         }
-        if (i == genommen_) fertig_.notify_all();
         if (!eigner) return;
-        auto raum = [this, &p, &a, i] {
-            if (i == genommen_ && p.Vorn < p.Abschnitte.size() && p.Abschnitte[p.Vorn].get() == &a)
-                return a.Offen <= grenze_;
-            return p.Offen <= grenze_ && (i == genommen_ || gesamt_ < gesamtgrenze_);
-        };
+        auto raum = [this, &p, i] { return p.Offen <= grenze_ && (i == vorn_ || gesamt_ < gesamtgrenze_); };
         for (;;) {
             if (halt_) throw tAngehalten{};
             if (raum()) break;
             if (WartendenStapelSetzen(i, sperre)) continue;
-            a.Wartet = true;
             arbeit_.wait(sperre);
         }
-        a.Wartet = false;
+    }
+
+    // --- the bytes' places in the file ---
+    struct tSchreibstueck {
+        std::size_t Blatt = 0;
+        std::uint64_t Stelle = 0;
+        std::string Daten;
+        bool Ok = true;
+    };
+
+    // Places what a completed stretch or sheet lets place: the bytes of the loop go into
+    // the file one stretch after the other, and the pieces kept of the stretches now
+    // known get their places and are written here. Entered and left under the lock.
+    void Platzieren(std::unique_lock<std::mutex>& sperre) {
+        std::vector<tSchreibstueck> liste;
+        bool weiter = false, stapelFrei = false;
+        while (vorn_ < konten_.size()) {
+            const std::size_t i = vorn_;
+            tPlatz& p = plaetze_[i];
+            while (p.Vorn < p.Abschnitte.size()) {
+                tAbschnitt& a = *p.Abschnitte[p.Vorn];
+                for (std::string& stueck : a.Stuecke) {
+                    const std::size_t n = stueck.size();
+                    liste.push_back({i, ende_, std::move(stueck), true});
+                    ende_ += n;
+                    p.Laenge += n;
+                    ++p.Unterwegs;
+                }
+                a.Stuecke.clear();
+                // its worker writes what comes next of it
+                if (!a.Fertig) break;
+                ++p.Vorn;
+                if (a.Stapel) {
+                    --p.Stapel;
+                    --stapel_;
+                    stapelFrei = true;
+                }
+            }
+            if (p.Vorn < p.Abschnitte.size() || !p.Fertig) break;
+            p.Durch = true;
+            FertigMelden(i);
+            ++vorn_;
+            weiter = true;
+        }
+        // the next sheet may be taken, and its workers no longer wait for the others
+        if (weiter) {
+            leer_.notify_all();
+            arbeit_.notify_all();
+        }
+        if (weiter || stapelFrei) stapelraum_.notify_all();
+        if (liste.empty()) return;
+        sperre.unlock();
+        for (tSchreibstueck& t : liste) t.Ok = StueckSchreibenAn(fd_, t.Stelle, t.Daten);
+        sperre.lock();
+        const bool gesamtVoll = gesamt_ >= gesamtgrenze_;
+        bool raum = false;
+        for (tSchreibstueck& t : liste) {
+            tPlatz& p = plaetze_[t.Blatt];
+            const bool blattVoll = p.Offen > grenze_;
+            p.Offen -= t.Daten.capacity();
+            gesamt_ -= t.Daten.capacity();
+            if (blattVoll && p.Offen <= grenze_) raum = true;
+            if (!t.Ok) p.Schreibfehler = true;
+            --p.Unterwegs;
+            FertigMelden(t.Blatt);
+            t.Daten.clear();
+            // kept, however many: the pieces alive at once are bounded by the limits,
+            // and a piece freed here and made anew by another worker came from that
+            // worker's memory, so that over the loop every worker's memory held some
+            frei_.push_back(std::move(t.Daten));
+        }
+        // the workers are woken only when room they may wait for is made
+        if (gesamtVoll && gesamt_ < gesamtgrenze_) {
+            raum = true;
+            leer_.notify_all();
+        }
+        if (raum) arbeit_.notify_all();
+    }
+
+    // The processing thread, waiting for sheet `i`, is woken once all of it is written.
+    // Under the lock.
+    void FertigMelden(std::size_t i) {
+        const tPlatz& p = plaetze_[i];
+        if (wartet_ && i == genommen_ && p.Durch && p.Unterwegs == 0) fertig_.notify_one();
     }
 
     // --- batches of a large sheet's lines, set on other workers ---
@@ -409,7 +476,7 @@ class tKontoblattvorlauf {
 
     // A sheet's own worker that has to wait sets a batch of its sheet or of one before
     // instead, if one waits: every other worker may be waiting for that batch to be
-    // written. Entered and left under the lock; false when there was none.
+    // placed. Entered and left under the lock; false when there was none.
     bool WartendenStapelSetzen(std::size_t i, std::unique_lock<std::mutex>& sperre) {
         if (!AuftragDa(i)) return false;
         tAuftrag auftrag = AuftragNehmen(i);
@@ -469,7 +536,7 @@ class tKontoblattvorlauf {
         puffer.Tauschen(vorrat);
         vorrat.clear();
         auftrag.Zeilen.clear();
-        std::lock_guard<std::mutex> sperre(m_);
+        std::unique_lock<std::mutex> sperre(m_);
         if (vorrat.capacity() > 0) frei_.push_back(std::move(vorrat));
         tPlatz& p = plaetze_[i];
         p.Zeilen += puffer.Zeilen;
@@ -477,19 +544,19 @@ class tKontoblattvorlauf {
         if (fehler && !p.StapelFehler) p.StapelFehler = fehler;
         ziel->Fertig = true;
         if (zeilenvorrat_.size() < gesamtStapelgrenze_) zeilenvorrat_.push_back(std::move(auftrag.Zeilen));
-        if (i == genommen_) fertig_.notify_all();
+        Platzieren(sperre);
     }
 
     // The sheet's own worker hands on a full batch: what it wrote before ends its
     // stretch, the batch gets the next one and what it writes after the one after.
-    // While its sheet, or all sheets, have as many batches not yet written as they may,
+    // While its sheet, or all sheets, have as many batches not yet placed as they may,
     // it sets one itself or waits.
     void StapelAbgeben(std::size_t i, tAbschnitt*& eigen, std::vector<tBlattzeile>& zeilen, std::size_t belegbreite) {
         tPlatz& p = plaetze_[i];
         std::unique_lock<std::mutex> sperre(m_);
         for (;;) {
             if (halt_) throw tAngehalten{};
-            if (p.Stapel < stapelgrenze_ && (i == genommen_ || stapel_ < gesamtStapelgrenze_)) break;
+            if (p.Stapel < stapelgrenze_ && (i == vorn_ || stapel_ < gesamtStapelgrenze_)) break;
             if (WartendenStapelSetzen(i, sperre)) continue;
             stapelraum_.wait(sperre);
         }
@@ -511,7 +578,8 @@ class tKontoblattvorlauf {
             zeilen.swap(zeilenvorrat_.back());
             zeilenvorrat_.pop_back();
         }
-        if (i == genommen_) fertig_.notify_all();
+        // the stretch ended may have been the first not complete
+        Platzieren(sperre);
         sperre.unlock();
         // for a worker without work, or a sheet's own worker waiting, to take
         leer_.notify_one();
@@ -621,18 +689,23 @@ class tKontoblattvorlauf {
 
     std::mutex m_;
     std::condition_variable arbeit_;  // for the workers: room to work on
-    std::condition_variable fertig_;  // for the processing thread: bytes or a finished sheet
-    std::condition_variable stapelraum_;  // for a sheet's own worker: a batch of its written
+    std::condition_variable fertig_;  // for the processing thread: its sheet written
+    std::condition_variable stapelraum_;  // for a sheet's own worker: a batch of its placed
     std::condition_variable leer_;        // for a worker without work: a batch or a sheet to take
     std::size_t naechster_ = 0;      // the next sheet a worker takes
-    std::size_t genommen_ = 0;       // the next sheet the processing thread writes
-    std::size_t gesamt_ = 0;         // bytes handed on and not yet written
+    std::size_t genommen_ = 0;       // the next sheet the processing thread takes
+    bool wartet_ = false;            // the processing thread waits for it
+    std::size_t vorn_ = 0;           // the first sheet not all placed
+    std::uint64_t ende_ = 0;         // the place in the file of the next byte placed
+    int fd_ = -1;                    // the output file, handed to the workers
+    bool abgegeben_ = false;         // processing thread only
+    std::size_t gesamt_ = 0;         // memory of the pieces waiting for their place
     std::size_t eintraege_ = 0;      // entries the sheets being formatted hold
     std::size_t eintragsgrenze_ = 0;
     bool halt_ = false;
     bool angehalten_ = false;  // processing thread only
     std::vector<std::thread> threads_;
-    std::vector<std::string> frei_;  // written pieces, emptied, for the workers to fill again
+    std::vector<std::string> frei_;  // pieces written, emptied, for the workers to fill again
     std::size_t eigner_ = 0;         // sheets taken whose own worker is not done
     std::vector<tAuftrag> auftraege_;  // batches handed on and not yet taken
     std::vector<std::vector<tBlattzeile>> zeilenvorrat_;  // set batches' storage, for the next ones
@@ -679,6 +752,10 @@ tVorlaufbereich::tVorlaufbereich(const std::vector<std::int32_t>& konten, bool t
         vorlauf_ = std::make_unique<tKontoblattvorlauf>(konten, tkonto, umrechnen, threads);
     } catch (const std::system_error&) {
         // no threads to be had: the sheets are written one after the other
+        return;
+    }
+    if (!vorlauf_->Bereit()) {
+        vorlauf_.reset();
         return;
     }
     LaufenderVorlauf = vorlauf_.get();

@@ -1,13 +1,14 @@
 // The sheets of an account loop formatted ahead on worker threads. A loop whose line is
 // a sheet and nothing else ([KONTO], [TKONTO]) writes every account's sheet in turn; the
 // sheets of different accounts read nothing the others change, so workers format the
-// next sheets from read-only views of the run's state, each into buffers of its own,
-// while the processing thread writes the finished bytes in the loop's order into the
-// output file and applies what each sheet leaves for the run (its balance and
-// turnovers, the derived sets, its messages). The bytes and effects are those of
+// next sheets from read-only views of the run's state, each into buffers of its own.
+// The workers also write the bytes into the output file, each piece at its place in
+// the loop's order as soon as the bytes before it are known, while the processing
+// thread applies what each sheet leaves for the run (its balance and turnovers, the
+// derived sets, its messages) in the loop's order. The bytes and effects are those of
 // writing the sheets one after the other; where that cannot be promised (another form
-// of output, the program log, a file of each sheet's own, the document converter) no
-// worker starts and the sheets are written here as before.
+// of output, the program log, a file of each sheet's own, the document converter, a
+// file appended to) no worker starts and the sheets are written here as before.
 #pragma once
 
 #include <cstdint>
@@ -21,16 +22,15 @@ struct tVorlaufeinstellung {
     // Most worker threads a loop uses (at most the machine's hardware threads); below 2
     // the sheets are written one after the other. Tests lower it.
     unsigned Hoechstens = 8;
-    // Bytes of one sheet not yet written by the processing thread that its worker may
-    // hold, and of all sheets after the one being written: a large sheet keeps the
-    // processing thread waiting while the other workers go on with the sheets after it,
-    // as far as this bound lets them. The lines of a large sheet are set by the workers
-    // in batches, so that the sheets after it need little room ahead: writing the
-    // bytes is what the loop then waits for.
+    // Bytes of one sheet waiting for their place in the file (the bytes before them
+    // are not all known) that its worker may hold, and of all sheets: a large sheet
+    // keeps the loop waiting while the other workers go on with the sheets after it, as
+    // far as this bound lets them. The lines of a large sheet are set by the workers in
+    // batches, so that the sheets after it need little room ahead.
     std::size_t Puffergrenze = std::size_t{256} << 10;
     std::size_t Gesamtgrenze = std::size_t{512} << 10;
-    // Entries (12 bytes each) the sheets being formatted may hold together; the sheet
-    // being written is not held back by it.
+    // Entries (12 bytes each) the sheets being formatted may hold together; the first
+    // sheet not all written is not held back by it.
     std::size_t Eintragsgrenze = std::size_t{1} << 19;
     // The pieces a worker hands on.
     std::size_t Stueckgroesse = std::size_t{64} << 10;
@@ -76,7 +76,7 @@ class tVorlaufbereich {
 };
 
 // For KontoSchreiben: when the running loop's workers formatted the sheet of `konto`
-// as the next one, writes its bytes, applies its effects, sets `ergebnis` as
+// as the next one, waits for its bytes in the file, applies its effects, sets `ergebnis` as
 // KontoSchreiben returns it and gives true. False: the sheet is to be written here (the
 // workers are stopped when the loop went otherwise than planned).
 bool VorlaufUebernehmen(std::int32_t konto, bool umrechnen, bool& ergebnis);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/text/code_pages.h"
@@ -230,6 +231,116 @@ TEST_F(AusgabeTest, SchreibfehlerWirdGemeldetUndAlteDateiBleibt) {
     EXPECT_FALSE(Schirm.VerarbeitungOk);
     EXPECT_EQ(Datei("VOLL.TXT"), "alt\r\n");
     EXPECT_TRUE(Schirm.AngezeigteDateien.empty());
+}
+
+// The open file handed to writers on other threads: they write at places from the end
+// of what was written here, the bytes passed on become the file's, what they wrote
+// beyond that is cut off, and writing here goes on after the bytes passed on.
+TEST_F(AusgabeTest, AbgegebeneDateiNimmtDieBytesDerAnderenInIhrerFolge) {
+    ASSERT_TRUE(rewritedat("ABGABE.TXT"));
+    ZeileSchreiben("Kopf");
+    tAusgabeabgabe abgabe;
+    int angehalten = 0;
+    ASSERT_TRUE(AusgabedateiAbgeben(abgabe, [](void* z) { ++*static_cast<int*>(z); }, &angehalten));
+    EXPECT_EQ(abgabe.Anfang, 6u);
+    // two threads, the later bytes written first; the third piece is never passed on
+    const std::string a(70000, 'a'), b = "bb\r\n", c(5000, 'c');
+    std::thread spaeter([&] {
+        EXPECT_TRUE(StueckSchreibenAn(abgabe.Deskriptor, abgabe.Anfang + a.size(), b));
+        EXPECT_TRUE(StueckSchreibenAn(abgabe.Deskriptor, abgabe.Anfang + a.size() + b.size(), c));
+    });
+    spaeter.join();
+    std::thread frueher([&] { EXPECT_TRUE(StueckSchreibenAn(abgabe.Deskriptor, abgabe.Anfang, a)); });
+    frueher.join();
+    AusgabedateiFremdGeschrieben(a.size(), false);
+    AusgabedateiFremdGeschrieben(b.size(), false);
+    AusgabedateiZuruecknehmen(abgabe.Anfang + a.size() + b.size() + c.size());
+    ZeileSchreiben("Fuss");
+    AusgabedateiSchliessen();
+    EXPECT_EQ(angehalten, 0);
+    EXPECT_EQ(Datei("ABGABE.TXT"), "Kopf\r\n" + a + b + "Fuss\r\n");
+    EXPECT_TRUE(Schirm.VerarbeitungOk);
+}
+
+// Whatever would write into the handed file, close or drop it stops the others first:
+// their bytes and the ones written here stay in one order.
+TEST_F(AusgabeTest, SchreibenInDieAbgegebeneDateiHaeltDieAnderenVorherAn) {
+    struct tAndere {
+        tAusgabeabgabe Abgabe;
+        int Angehalten = 0;
+    };
+    for (const int art : {0, 1, 2}) {
+        SCOPED_TRACE(art);
+        ASSERT_TRUE(rewritedat("HALT.TXT"));
+        TextSchreiben("A");
+        tAndere andere;
+        ASSERT_TRUE(AusgabedateiAbgeben(
+            andere.Abgabe,
+            [](void* z) {
+                auto& o = *static_cast<tAndere*>(z);
+                ++o.Angehalten;
+                AusgabedateiZuruecknehmen(o.Abgabe.Anfang + 2);
+            },
+            &andere));
+        ASSERT_TRUE(StueckSchreibenAn(andere.Abgabe.Deskriptor, andere.Abgabe.Anfang, "BX"));
+        AusgabedateiFremdGeschrieben(1, false);
+        if (art == 0) {
+            ZeileSchreiben("C");
+            ZeileSchreiben("D");
+            AusgabedateiSchliessen();
+            EXPECT_EQ(Datei("HALT.TXT"), "ABC\r\nD\r\n");
+        } else if (art == 1) {
+            AusgabedateiSchliessen();
+            EXPECT_EQ(Datei("HALT.TXT"), "AB");
+        } else {
+            ASSERT_TRUE(rewritedat("ANDERE.TXT"));
+            AusgabedateiSchliessen();
+            EXPECT_EQ(Datei("HALT.TXT"), "AB");
+        }
+        EXPECT_EQ(andere.Angehalten, 1);
+    }
+    // an empty text writes nothing and leaves the others at work
+    ASSERT_TRUE(rewritedat("LEER.TXT"));
+    tAusgabeabgabe abgabe;
+    int angehalten = 0;
+    ASSERT_TRUE(AusgabedateiAbgeben(abgabe, [](void* z) { ++*static_cast<int*>(z); }, &angehalten));
+    TextSchreiben("");
+    EXPECT_EQ(angehalten, 0);
+    AusgabedateiZuruecknehmen(abgabe.Anfang);
+    AusgabedateiSchliessen();
+    EXPECT_EQ(angehalten, 0);
+}
+
+// A failed write of the others fails the file as a failed write here does; a file
+// appended to is not handed on.
+TEST_F(AusgabeTest, FehlerDerAnderenWieEigenerSchreibfehler) {
+    DateiSchreiben("VOLL.TXT", "alt\r\n");
+    {
+        test::DateigroessenGrenze grenze(4096);
+        ASSERT_TRUE(rewritedat("VOLL.TXT"));
+        ZeileSchreiben("Kopf");
+        tAusgabeabgabe abgabe;
+        int angehalten = 0;
+        ASSERT_TRUE(AusgabedateiAbgeben(abgabe, [](void* z) { ++*static_cast<int*>(z); }, &angehalten));
+        const std::string gross(8192, 'x');
+        bool ok = true;
+        std::thread([&] { ok = StueckSchreibenAn(abgabe.Deskriptor, abgabe.Anfang, gross); }).join();
+        EXPECT_FALSE(ok);
+        AusgabedateiFremdGeschrieben(gross.size(), !ok);
+        AusgabedateiZuruecknehmen(abgabe.Anfang + gross.size());
+        AusgabedateiSchliessen();
+    }
+    EXPECT_TRUE(Schirm.Enthaelt("Ausgabedatei konnte nicht geschlossen werden"));
+    EXPECT_FALSE(Schirm.VerarbeitungOk);
+    EXPECT_EQ(Datei("VOLL.TXT"), "alt\r\n");
+
+    DateiSchreiben("ANHANG.TXT", "alt\r\n");
+    ASSERT_TRUE(rewritedat("ANHANG.TXT", false, false, true));
+    tAusgabeabgabe abgabe;
+    EXPECT_FALSE(AusgabedateiAbgeben(abgabe, [](void*) {}, nullptr));
+    ZeileSchreiben("neu");
+    AusgabedateiSchliessen();
+    EXPECT_EQ(Datei("ANHANG.TXT"), "alt\r\nneu\r\n");
 }
 
 TEST_F(AusgabeTest, SchliessenAuchWennAusgabeNichtErlaubt) {

@@ -27,6 +27,7 @@
 #include "processing/sheets/sheet_workers.h"
 #include "processing/templates/template_line.h"
 #include "script/script_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace km {
 namespace {
@@ -109,7 +110,11 @@ protected:
         Konten.FehlerGemeldet = false;
         // the sets the sheets fill are empty in the definitions pass
         SkriptLaden("***LEERE KONTENMENGEN ERLAUBT\n" + skript);
-        if (SkripteAusfuehren(true)) SkripteAusfuehren(false);
+        {
+            std::optional<test::DateigroessenGrenze> grenze;
+            if (Dateigrenze > 0) grenze.emplace(Dateigrenze);
+            if (SkripteAusfuehren(true)) SkripteAusfuehren(false);
+        }
 
         tLaufstand s;
         for (const auto& e : std::filesystem::directory_iterator(Jahrverzeichnis()))
@@ -135,6 +140,8 @@ protected:
 
     // Changes the journal after each load, before the script runs.
     std::function<void()> NachDemLaden;
+    // Files written by the script may grow to this size only (0: no limit).
+    std::size_t Dateigrenze = 0;
 
     static void Gleich(const tLaufstand& a, const tLaufstand& b, const std::string& fall) {
         EXPECT_EQ(a.Dateien, b.Dateien) << fall;
@@ -200,6 +207,20 @@ TEST_F(Blattvorlauf, TheFixturesShowWhatTheyAreMeantToShow) {
     EXPECT_GE(fehler.Kontozeilen.size(), 5u);
 }
 
+// The workers write the sheets into the file: a write of theirs that fails (here at a
+// file size limit, as on a full disk) is reported as a failed write of the sheets
+// written one after the other, and the file is not replaced.
+TEST_F(Blattvorlauf, AFailedWriteOfTheWorkersIsReportedAsWithoutThem) {
+    const std::string skript = "***DATEI KONTEN.TXT\n***ALLE KONTEN\n[KONTO]\n";
+    Dateigrenze = 20000;
+    const tLaufstand einzeln = Lauf(skript, 1, std::size_t{1} << 18, std::size_t{1} << 20);
+    EXPECT_NE(einzeln.Schirm.find("Ausgabedatei konnte nicht geschlossen werden"), std::string::npos)
+        << einzeln.Schirm;
+    EXPECT_EQ(einzeln.Dateien.count("KONTEN.TXT"), 0u);
+    Gleich(einzeln, Lauf(skript, 8, std::size_t{1} << 18, std::size_t{1} << 20), "file size limit");
+    Gleich(einzeln, Lauf(skript, 8, 7, 16), "file size limit, small pieces");
+}
+
 // A large sheet hands its lines on in batches that other workers set, each into bytes
 // of its own, while the sheet's worker goes on with the amounts and running balances;
 // the bytes are written in the sheet's order. Batches of one line up to a few dozen put
@@ -253,30 +274,43 @@ TEST_F(Blattvorlauf, AJournalOutOfDateOrderGivesTheSameSheets) {
     Gleich(einzeln, Lauf(skript, 8, 7, 16), "out of date order, small pieces");
 }
 
-// KontoSchreiben asked for another account than the next one planned: the workers stop
-// and that sheet and the ones after it are written here, as without workers.
+// KontoSchreiben asked for another account than the next one planned, or a line
+// written into the file between two sheets: the workers stop, what they wrote of the
+// sheets after is cut off, and the rest of the loop is written here, as without them.
 TEST_F(Blattvorlauf, ALoopThatLeavesThePlanWritesItsSheetsItself) {
-    auto schreiben = [this](bool mitVorlauf) {
+    auto schreiben = [this](bool mitVorlauf, const std::vector<std::string>& folge) {
         JahrLaden();
         Vorlaufeinstellung.Hoechstens = 8;
+        const std::vector<std::int32_t> plan = {K("K"), K("B"), K("W"), K("E"), K("H")};
         EXPECT_TRUE(rewritedat("PLAN.TXT"));
-        const std::vector<std::int32_t> plan = {K("K"), K("B"), K("W"), K("E")};
+        ZeileSchreiben("Kopf");
         std::optional<tVorlaufbereich> vorlauf;
         if (mitVorlauf) {
             vorlauf.emplace(plan, false, false);
             EXPECT_TRUE(vorlauf->Aktiv());
         }
-        for (const char* konto : {"K", "W", "E", "B"}) {
-            Positionen.AktuellesKonto = K(konto);
-            EXPECT_TRUE(KontoSchreiben(false, nullptr)) << konto;
+        for (const std::string& schritt : folge) {
+            if (schritt == "-") {
+                ZeileSchreiben(std::string("zwischen den Blättern"_cp));
+                continue;
+            }
+            Positionen.AktuellesKonto = K(schritt);
+            EXPECT_TRUE(KontoSchreiben(false, nullptr)) << schritt;
         }
         vorlauf.reset();
+        ZeileSchreiben("Fuss");
         AusgabedateiSchliessen();
         return DateiLesen(ImJahr("PLAN.TXT"));
     };
-    const std::string einzeln = schreiben(false);
-    EXPECT_NE(einzeln.find("Wareneinkauf"), std::string::npos);
-    EXPECT_EQ(schreiben(true), einzeln);
+    const std::vector<std::vector<std::string>> folgen = {
+        {"K", "W", "E", "B"}, {"K", "B", "-", "W", "E", "H"}, {"-", "K", "B"}, {"K", "B"}};
+    for (const auto& folge : folgen) {
+        std::string fall;
+        for (const std::string& schritt : folge) fall += schritt + " ";
+        const std::string einzeln = schreiben(false, folge);
+        EXPECT_NE(einzeln.find("Kopf\r\n"), std::string::npos) << fall;
+        EXPECT_EQ(schreiben(true, folge), einzeln) << fall;
+    }
 }
 
 TEST_F(Blattvorlauf, OnlyALineThatIsASheetAndNothingElse) {
