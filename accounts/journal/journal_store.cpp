@@ -293,6 +293,18 @@ void SpeicherLeeren() {
     Buchungsspeicher.Bloecke.clear();
 }
 
+// After the previous journal is read: the booking files of a rerun mostly confirm its
+// bookings, and the few new ones fill little of what lies behind the last record of
+// each list, the last text and in the rest of the last large page. Those parts go
+// back to the system until they are written: a large page counts whole in the run's
+// memory from its first use, and they stood empty beside the whole store at a rerun's
+// peak, which comes at the end of its booking files.
+void SpeicherrestZurueckgeben() {
+    for (auto& l : Buchungsspeicher.Klassenlisten) l.UngenutztesZurueckgeben();
+    Buchungsspeicher.Texte.UngenutztesZurueckgeben();
+    Buchungsspeicher.Bloecke.RestZurueckgeben();
+}
+
 bool AlleListenLeer() {
     for (const auto& l : Buchungsspeicher.Klassenlisten)
         if (!l.empty()) return false;
@@ -1813,6 +1825,7 @@ bool AneSchreiben(const std::string& dateiname) {
         return false;
     }
     LogZeileSchreiben("AlteAneEinlesen Ende");
+    if (!AlleListenLeer()) SpeicherrestZurueckgeben();
     if (!BuchungsdateienEinlesen(dateiname)) {
         SpeicherLeeren();
         return false;

@@ -1,8 +1,10 @@
 #include "base/logic/huge_pages.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sanitizer/asan_interface.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -78,6 +80,18 @@ void BlockFreigeben(void* p, std::size_t n) noexcept {
         }
     }
     std::free(p);
+}
+
+void BlockZurueckgeben(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+void SeitenZurueckgeben(void* p, std::size_t n) noexcept {
+    constexpr std::uintptr_t seite = 4096;
+    const auto a = (reinterpret_cast<std::uintptr_t>(p) + seite - 1) & ~(seite - 1);
+    const auto e = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(seite - 1);
+    // only a hint: where the system keeps the pages, they just keep counting
+    if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, MADV_DONTNEED);
 }
 
 void GrosseFreigabenZurueckgeben() noexcept {
