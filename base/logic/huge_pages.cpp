@@ -38,6 +38,33 @@ std::size_t GroesseGerundet(std::size_t n) {
     return (n + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
 }
 
+// `n` bytes (whole large pages) on a large-page boundary, straight from the system;
+// nullptr when there is no memory. Through the C library each such block also touched
+// a page for its header before the boundary and one at the start of its mapping: some
+// two hundred kilobytes of a rerun's peak, beside a store of a million bookings. The
+// system mostly lays a mapping of whole large pages on their boundary by itself; where
+// it does not, a mapping one large page longer is cut down to the boundary.
+void* GrosseSeitenAbbilden(std::size_t n) {
+    constexpr int schutz = PROT_READ | PROT_WRITE;
+    constexpr int art = MAP_PRIVATE | MAP_ANONYMOUS;
+    void* p = ::mmap(nullptr, n, schutz, art, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    if (reinterpret_cast<std::uintptr_t>(p) % GrosseSeite == 0) return p;
+    ::munmap(p, n);
+    p = ::mmap(nullptr, n + GrosseSeite, schutz, art, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    const auto anfang = reinterpret_cast<std::uintptr_t>(p);
+    const auto grenze = (anfang + GrosseSeite - 1) & ~(std::uintptr_t{GrosseSeite} - 1);
+    if (grenze > anfang) ::munmap(p, grenze - anfang);
+    const auto ende = anfang + n + GrosseSeite;
+    if (ende > grenze + n) ::munmap(reinterpret_cast<void*>(grenze + n), ende - (grenze + n));
+    return reinterpret_cast<void*>(grenze);
+}
+
+void GrosseSeitenFreigeben(void* p, std::size_t n) {
+    ::munmap(p, GroesseGerundet(n));
+}
+
 }  // namespace
 
 void* BlockHolen(std::size_t n) {
@@ -54,7 +81,7 @@ void* BlockHolen(std::size_t n) {
                 return p;
             }
         }
-        p = std::aligned_alloc(GrosseSeite, gerundet);
+        p = GrosseSeitenAbbilden(gerundet);
         if (p) GrosseSeitenErbitten(p, gerundet);
     } else {
         p = std::malloc(n == 0 ? 1 : n);
@@ -79,11 +106,15 @@ void BlockFreigeben(void* p, std::size_t n) noexcept {
             }
         }
     }
-    std::free(p);
+    BlockZurueckgeben(p, n);
 }
 
-void BlockZurueckgeben(void* p, std::size_t) noexcept {
-    std::free(p);
+void BlockZurueckgeben(void* p, std::size_t n) noexcept {
+    if (!p) return;
+    if (n >= GrosseSeite)
+        GrosseSeitenFreigeben(p, n);
+    else
+        std::free(p);
 }
 
 void SeitenZurueckgeben(void* p, std::size_t n) noexcept {
@@ -123,7 +154,7 @@ void BlockvorratBegrenzen(std::size_t hoechstens) noexcept {
     }
     for (void* p : frei) {
         ASAN_UNPOISON_MEMORY_REGION(p, GrosseSeite);
-        std::free(p);
+        GrosseSeitenFreigeben(p, GrosseSeite);
     }
 }
 
