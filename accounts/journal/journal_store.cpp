@@ -23,6 +23,7 @@
 #include <system_error>
 #include <numeric>
 #include <thread>
+#include <atomic>
 #include <utility>
 
 #include "accounts/bookings/account_pairs.h"
@@ -166,25 +167,30 @@ bool HistorienlaufnummerLesen(std::string_view zeile, int& k, std::int32_t& numm
     return ec == std::errc() && p == zeile.data() + zu;
 }
 
-// Running numbers the history has seen given out: a booking dropped while it held the
-// highest number of its class is no longer in the journal, and without this look the
-// next new booking would get its number again. The history holds a line for every
-// booking that ever came or went, about a hundred megabytes in a year of a million
-// bookings: it is read in large blocks and its lines are looked at where they lie,
-// not copied one by one.
-void HoechsteLaufnummernAusHistorie() {
-    const int fd = ::open(DateinameWieAufPlatteUtf8(HistorieZielname()).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    const auto zeileAnsehen = [](std::string_view zeile) {
+// The highest running number of each class that the history has seen given out: a
+// booking dropped while it held the highest number of its class is no longer in the
+// journal, and without this look the next new booking would get its number again. The
+// history holds a line for every booking that ever came or went, about a hundred
+// megabytes in a year of a million bookings: it is read in blocks of a megabyte and
+// its lines are looked at where they lie, not copied one by one. `utf8Name`: the
+// history as the file system spells it; `puffer` holds a block (made here when it is
+// empty). Reads only the file, so that it can run beside the processing thread;
+// `aufhoeren` ends it early (the result is unused then).
+using tHoechsteNummern = std::array<std::int32_t, 4>;
+tHoechsteNummern LaufnummernDerHistorie(const std::string& utf8Name, std::string& puffer,
+                                        const std::atomic<bool>& aufhoeren) {
+    tHoechsteNummern hoechste{};
+    const int fd = ::open(utf8Name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return hoechste;
+    const auto zeileAnsehen = [&hoechste](std::string_view zeile) {
         int k = -1;
         std::int32_t nummer = 0;
-        if (HistorienlaufnummerLesen(zeile, k, nummer))
-            Buchungsspeicher.HoechsteLaufnummer[k] = std::max(Buchungsspeicher.HoechsteLaufnummer[k], nummer);
+        if (HistorienlaufnummerLesen(zeile, k, nummer)) hoechste[k] = std::max(hoechste[k], nummer);
     };
     constexpr std::size_t Block = std::size_t{1} << 20;
-    std::string puffer(Block, '\0');
+    if (puffer.size() < Block) puffer.resize(Block);
     std::size_t rest = 0;  // the start of a line begun in the block before, at the front
-    for (;;) {
+    while (!aufhoeren.load(std::memory_order_relaxed)) {
         // a line longer than half a block gets room, however long it is
         if (puffer.size() - rest < Block / 2) puffer.resize(rest + Block);
         const ::ssize_t n = ::read(fd, puffer.data() + rest, puffer.size() - rest);
@@ -203,7 +209,61 @@ void HoechsteLaufnummernAusHistorie() {
     // the last line needs no line end
     if (rest > 0) zeileAnsehen(std::string_view(puffer.data(), rest));
     ::close(fd);
+    return hoechste;
 }
+
+// The history's running numbers, read on a thread of their own while the previous
+// journal and the booking files are read: on the processing thread they came after
+// both, where new bookings need numbers, and took some twenty to forty milliseconds of
+// a rerun of a year of a million bookings. Where no thread can be made, they are read
+// when needed.
+// The history does not change before the new one is written: the run holds the year's
+// lock, and the journal's commit is finished before.
+class tHistorienleser {
+  public:
+    tHistorienleser() {
+        name_ = DateinameWieAufPlatteUtf8(HistorieZielname());
+        // the block is made here: made on the thread, it would stay with that thread's
+        // part of the heap
+        puffer_.resize(std::size_t{1} << 20);
+        try {
+            faden_ = std::thread([this] {
+                try {
+                    ergebnis_ = LaufnummernDerHistorie(name_, puffer_, aufhoeren_);
+                    gelesen_ = true;
+                } catch (...) {
+                    // out of memory: read again when needed
+                }
+                // not beside the store at the end of the booking files
+                std::string().swap(puffer_);
+            });
+        } catch (const std::system_error&) {
+            // no thread: read when needed, with a block made then
+            std::string().swap(puffer_);
+        }
+    }
+    tHistorienleser(const tHistorienleser&) = delete;
+    tHistorienleser& operator=(const tHistorienleser&) = delete;
+    ~tHistorienleser() {
+        aufhoeren_ = true;
+        if (faden_.joinable()) faden_.join();
+    }
+    // Raises the store's highest running numbers to those of the history.
+    void Uebernehmen() {
+        if (faden_.joinable()) faden_.join();
+        if (!gelesen_) ergebnis_ = LaufnummernDerHistorie(name_, puffer_, aufhoeren_);
+        for (std::size_t k = 0; k < ergebnis_.size(); ++k)
+            Buchungsspeicher.HoechsteLaufnummer[k] = std::max(Buchungsspeicher.HoechsteLaufnummer[k], ergebnis_[k]);
+    }
+
+  private:
+    std::string name_;
+    std::string puffer_;
+    std::atomic<bool> aufhoeren_{false};
+    bool gelesen_ = false;
+    tHoechsteNummern ergebnis_{};
+    std::thread faden_;
+};
 
 // The places whose removal leaves a list in date order, when they are few; false when
 // more than `grenze` would be needed. One pass from the front keeps the places taken so
@@ -292,6 +352,18 @@ void SpeicherLeeren() {
     Buchungsspeicher.Texte.clear();
     Buchungsspeicher.Bloecke.clear();
     Buchungsspeicher.VorausgeholtBei = 0;
+}
+
+// After the previous journal is read: the booking files of a rerun mostly confirm its
+// bookings, and the few new ones fill little of what lies behind the last record of
+// each list, the last text and in the rest of the last large page. Those parts go
+// back to the system until they are written: a large page counts whole in the run's
+// memory from its first use, and they stood empty beside the whole store at a rerun's
+// peak, which comes at the end of its booking files.
+void SpeicherrestZurueckgeben() {
+    for (auto& l : Buchungsspeicher.Klassenlisten) l.UngenutztesZurueckgeben();
+    Buchungsspeicher.Texte.UngenutztesZurueckgeben();
+    Buchungsspeicher.Bloecke.RestZurueckgeben();
 }
 
 bool AlleListenLeer() {
@@ -1816,6 +1888,7 @@ bool AneSchreiben(const std::string& dateiname) {
     if (!JournalSperren(sperre)) return false;
     // the previous journal is read only as committed
     if (!JournalcommitAbschliessen()) return false;
+    tHistorienleser historie;
     LogZeileSchreiben("AneSchreiben Anfang 3");
     LogZeileSchreiben("AneSchreiben Anfang 4");
     LogZeileSchreiben("AneSchreiben Anfang 5");
@@ -1829,6 +1902,7 @@ bool AneSchreiben(const std::string& dateiname) {
         return false;
     }
     LogZeileSchreiben("AlteAneEinlesen Ende");
+    if (!AlleListenLeer()) SpeicherrestZurueckgeben();
     if (!BuchungsdateienEinlesen(dateiname)) {
         SpeicherLeeren();
         return false;
@@ -1844,7 +1918,7 @@ bool AneSchreiben(const std::string& dateiname) {
         SpeicherLeeren();
         return true;
     }
-    if (NeueBuchungenVorhanden()) HoechsteLaufnummernAusHistorie();
+    if (NeueBuchungenVorhanden()) historie.Uebernehmen();
 
     const auto folgen = AlleReihenfolgen();
     tNeuesJournal neu;

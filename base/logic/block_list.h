@@ -92,6 +92,14 @@ class tBlockliste {
         return *t;
     }
     void push_back(T&& t) { emplace_back() = std::move(t); }
+    // Gives the pages of the last block that no element lies in yet back to the system
+    // (tBlockquelle::SeitenZurueckgeben); they count again once elements fill them.
+    void UngenutztesZurueckgeben() {
+        const std::size_t belegt = anzahl_ % Blocklaenge;
+        if (belegt == 0) return;
+        (quelle_ ? *quelle_ : eigene_)
+            .SeitenZurueckgeben(reinterpret_cast<char*>(bloecke_.back() + belegt), (Blocklaenge - belegt) * sizeof(T));
+    }
     // Gives all memory back.
     void clear() {
         for (std::size_t i = 0; i < bloecke_.size(); ++i)

@@ -7,6 +7,7 @@
 // their records at the run's peak. Together they leave only the piece filled last.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -72,6 +73,24 @@ class tBlockquelle {
         ausgegeben_ += blockbytes_;
         return block;
     }
+    // Gives the pages of [von, von + n) back to the system (SeitenZurueckgeben): memory
+    // of this source whose bytes are not needed, such as the unused end of a list's
+    // last block. They count again once written. The piece they lie in goes back to
+    // the system with the source, not into the store of large pages.
+    void SeitenZurueckgeben(char* von, std::size_t n) {
+        if (n == 0) return;
+        for (auto& s : stuecke_) {
+            char* anfang = s.get();
+            if (von >= anfang && von < anfang + s.get_deleter().Groesse) {
+                s.get_deleter().NichtBehalten = true;
+                km::SeitenZurueckgeben(von, std::min<std::size_t>(n, anfang + s.get_deleter().Groesse - von));
+                return;
+            }
+        }
+    }
+    // The same for the rest of the last piece that no block was taken from yet.
+    void RestZurueckgeben() { SeitenZurueckgeben(frei_, rest_); }
+
     // Gives all memory back; every block handed out becomes invalid.
     void clear() {
         stuecke_.clear();

@@ -1,9 +1,11 @@
 #include "base/logic/huge_pages.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sanitizer/asan_interface.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -45,9 +47,36 @@ std::size_t GroesseGerundet(std::size_t n) {
     return (n + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
 }
 
+// `n` bytes (whole large pages) on a large-page boundary, straight from the system;
+// nullptr when there is no memory. Through the C library each such block also touched
+// a page for its header before the boundary and one at the start of its mapping: some
+// two hundred kilobytes of a rerun's peak, beside a store of a million bookings. The
+// system mostly lays a mapping of whole large pages on their boundary by itself; where
+// it does not, a mapping one large page longer is cut down to the boundary.
+void* GrosseSeitenAbbilden(std::size_t n) {
+    constexpr int schutz = PROT_READ | PROT_WRITE;
+    constexpr int art = MAP_PRIVATE | MAP_ANONYMOUS;
+    void* p = ::mmap(nullptr, n, schutz, art, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    if (reinterpret_cast<std::uintptr_t>(p) % GrosseSeite == 0) return p;
+    ::munmap(p, n);
+    p = ::mmap(nullptr, n + GrosseSeite, schutz, art, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    const auto anfang = reinterpret_cast<std::uintptr_t>(p);
+    const auto grenze = (anfang + GrosseSeite - 1) & ~(std::uintptr_t{GrosseSeite} - 1);
+    if (grenze > anfang) ::munmap(p, grenze - anfang);
+    const auto ende = anfang + n + GrosseSeite;
+    if (ende > grenze + n) ::munmap(reinterpret_cast<void*>(grenze + n), ende - (grenze + n));
+    return reinterpret_cast<void*>(grenze);
+}
+
+void GrosseSeitenFreigeben(void* p, std::size_t n) {
+    ::munmap(p, GroesseGerundet(n));
+}
+
 // A block of one large page, fresh from the system, asked for large pages.
 void* FrischeGrosseSeite() {
-    void* p = std::aligned_alloc(GrosseSeite, GrosseSeite);
+    void* p = GrosseSeitenAbbilden(GrosseSeite);
     if (p) GrosseSeitenErbitten(p, GrosseSeite);
     return p;
 }
@@ -73,7 +102,7 @@ void VorbereiterLaufen() {
                 } catch (...) {
                 }
             }
-            if (p) std::free(const_cast<char*>(p));
+            if (p) GrosseSeitenFreigeben(const_cast<char*>(p), GrosseSeite);
         }
         v.Angefordert = false;
         v.Fertig.notify_all();
@@ -98,7 +127,7 @@ void* BlockHolen(std::size_t n) {
                 return p;
             }
         }
-        p = std::aligned_alloc(GrosseSeite, gerundet);
+        p = GrosseSeitenAbbilden(gerundet);
         if (p) GrosseSeitenErbitten(p, gerundet);
     } else {
         p = std::malloc(n == 0 ? 1 : n);
@@ -123,7 +152,23 @@ void BlockFreigeben(void* p, std::size_t n) noexcept {
             }
         }
     }
-    std::free(p);
+    BlockZurueckgeben(p, n);
+}
+
+void BlockZurueckgeben(void* p, std::size_t n) noexcept {
+    if (!p) return;
+    if (n >= GrosseSeite)
+        GrosseSeitenFreigeben(p, n);
+    else
+        std::free(p);
+}
+
+void SeitenZurueckgeben(void* p, std::size_t n) noexcept {
+    constexpr std::uintptr_t seite = 4096;
+    const auto a = (reinterpret_cast<std::uintptr_t>(p) + seite - 1) & ~(seite - 1);
+    const auto e = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(seite - 1);
+    // only a hint: where the system keeps the pages, they just keep counting
+    if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, MADV_DONTNEED);
 }
 
 void GrosseSeiteVorbereiten() noexcept {
@@ -194,7 +239,7 @@ void BlockvorratBegrenzen(std::size_t hoechstens) noexcept {
     }
     for (void* p : frei) {
         ASAN_UNPOISON_MEMORY_REGION(p, GrosseSeite);
-        std::free(p);
+        GrosseSeitenFreigeben(p, GrosseSeite);
     }
 }
 

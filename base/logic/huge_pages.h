@@ -37,6 +37,15 @@ void* BlockHolen(std::size_t n);
 void BlockFreigeben(void* p, std::size_t n) noexcept;
 // The number of blocks kept.
 std::size_t BlockvorratGroesse() noexcept;
+// Gives back a block of BlockHolen(n) to the system at once, never to be kept: a block
+// some of whose pages went back with SeitenZurueckgeben would cost its next user a page
+// fault for each of them.
+void BlockZurueckgeben(void* p, std::size_t n) noexcept;
+// Gives the whole small pages within [p, p + n) back to the system: they read as zeros
+// from then on and count in the run's memory only once they are written again, as
+// ordinary pages. For the unused end of a block whose bytes there are not needed. A
+// large page touched there is split, and only the pages given back leave it.
+void SeitenZurueckgeben(void* p, std::size_t n) noexcept;
 // Gives the kept blocks back to the system (at the end of a run).
 void BlockvorratLeeren() noexcept;
 // Gives back the kept blocks beyond the first `hoechstens`: a phase that knows it
@@ -66,7 +75,13 @@ void GrosseFreigabenZurueckgeben() noexcept;
 
 struct tBlockFreigabe {
     std::size_t Groesse = 0;
-    void operator()(void* p) const noexcept { BlockFreigeben(p, Groesse); }
+    bool NichtBehalten = false;  // some pages went back: BlockZurueckgeben
+    void operator()(void* p) const noexcept {
+        if (NichtBehalten)
+            BlockZurueckgeben(p, Groesse);
+        else
+            BlockFreigeben(p, Groesse);
+    }
 };
 
 }  // namespace km

@@ -66,6 +66,11 @@ class tStellenarena {
         return bloecke_[static_cast<std::size_t>(stelle / Blockgroesse)] + stelle % Blockgroesse;
     }
     bool empty() const { return bloecke_.empty(); }
+    // Gives the pages of the last block that no text lies in yet back to the system
+    // (tBlockquelle::SeitenZurueckgeben); they count again once texts fill them.
+    void UngenutztesZurueckgeben() {
+        if (!bloecke_.empty()) (quelle_ ? *quelle_ : eigene_).SeitenZurueckgeben(bloecke_.back() + belegt_, frei_);
+    }
     // Gives all memory back; every position handed out becomes invalid.
     void clear() {
         bloecke_.clear();

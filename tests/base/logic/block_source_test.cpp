@@ -63,6 +63,73 @@ TEST(Blockquelle, GemeinsamGefuellteListenBleibenGetrennt) {
     EXPECT_EQ(std::string(texte.Zeiger(0), 2), "xy");
 }
 
+// What lies behind the last record of each list, the last text and in the rest of the
+// last large page goes back to the system (as a rerun does after the previous
+// journal): every record and text stored before reads back as it was, and the lists
+// and the arena go on growing into the memory given back and beyond it. The lists
+// end at different places of their blocks, one of them at a block's end, and the
+// rest of the source is part of a large page.
+TEST(Blockquelle, ZurueckgegebenerRestLaesstGespeichertesStehen) {
+    tBlockquelle quelle(tStellenarena::Blockgroesse);
+    tBlockliste<tSatz> a(quelle), b(quelle), c(quelle);
+    tStellenarena texte(quelle);
+    const auto text = [](std::size_t i) { return std::string(1 + i % 37, static_cast<char>('a' + i % 26)) + std::to_string(i); };
+    std::vector<std::string> abgelegt;
+    const auto fuellen = [&](tBlockliste<tSatz>& liste, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t nr = abgelegt.size();
+            abgelegt.push_back(text(nr));
+            tSatz& s = liste.emplace_back();
+            ASSERT_EQ(s.Wert, 7) << nr;
+            s = {static_cast<std::int64_t>(nr), static_cast<std::int64_t>(liste.size() - 1),
+                 texte.Ablegen(abgelegt.back(), ""), &s};
+        }
+    };
+    const auto pruefen = [&] {
+        std::size_t gesehen = 0;
+        for (const tBlockliste<tSatz>* liste : {&a, &b, &c}) {
+            for (std::size_t j = 0; j < liste->size(); ++j, ++gesehen) {
+                const tSatz& s = (*liste)[j];
+                ASSERT_EQ(s.Nummer, static_cast<std::int64_t>(j));
+                ASSERT_EQ(s.Selbst, &s);
+                const std::string& t = abgelegt[static_cast<std::size_t>(s.Wert)];
+                ASSERT_EQ(std::string(texte.Zeiger(s.Stelle), t.size()), t) << s.Wert;
+            }
+        }
+        ASSERT_EQ(gesehen, abgelegt.size());
+    };
+    const std::size_t block = tBlockliste<tSatz>::Blocklaenge;
+    fuellen(a, 3 * block + 5);  // one record into its last block
+    fuellen(b, 2 * block);      // its last block full
+    fuellen(c, block - 3);      // all but three records of its block
+    pruefen();
+    a.UngenutztesZurueckgeben();
+    b.UngenutztesZurueckgeben();
+    c.UngenutztesZurueckgeben();
+    texte.UngenutztesZurueckgeben();
+    quelle.RestZurueckgeben();
+    pruefen();
+    // into what went back, and on into new blocks and a new large page
+    fuellen(a, block);
+    fuellen(b, 7);
+    fuellen(c, GrosseSeite / sizeof(tSatz) + 11);
+    pruefen();
+    // given back twice in a row, and with nothing behind the last record
+    c.UngenutztesZurueckgeben();
+    c.UngenutztesZurueckgeben();
+    texte.UngenutztesZurueckgeben();
+    quelle.RestZurueckgeben();
+    quelle.RestZurueckgeben();
+    pruefen();
+    fuellen(b, block);
+    pruefen();
+    a.clear();
+    b.clear();
+    c.clear();
+    texte.clear();
+    quelle.clear();
+}
+
 // A list or arena on a source of another block size would lay its records across the
 // blocks' ends.
 TEST(Blockquelle, FremdeBlockgroesseWirdAbgewiesen) {
