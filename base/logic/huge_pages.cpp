@@ -1,8 +1,10 @@
 #include "base/logic/huge_pages.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sanitizer/asan_interface.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -36,6 +38,22 @@ std::size_t GroesseGerundet(std::size_t n) {
     return (n + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
 }
 
+// Whole large pages straight from the system, on a large-page boundary. Through the C
+// library an aligned block of a large page took a mapping of twice its size, and the
+// library's bookkeeping in front of the block made a small page of the half left
+// over present: a few dozen such pages beside a journal of a million bookings.
+void* SeitenHolen(std::size_t gerundet) {
+    const std::size_t mehr = gerundet + GrosseSeite;
+    void* v = ::mmap(nullptr, mehr, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (v == MAP_FAILED) return nullptr;
+    const auto a = reinterpret_cast<std::uintptr_t>(v);
+    const std::uintptr_t b = (a + GrosseSeite - 1) & ~(std::uintptr_t{GrosseSeite} - 1);
+    if (b > a) ::munmap(v, b - a);
+    if (const std::size_t hinten = a + mehr - (b + gerundet); hinten > 0)
+        ::munmap(reinterpret_cast<void*>(b + gerundet), hinten);
+    return reinterpret_cast<void*>(b);
+}
+
 }  // namespace
 
 void* BlockHolen(std::size_t n) {
@@ -52,7 +70,7 @@ void* BlockHolen(std::size_t n) {
                 return p;
             }
         }
-        p = std::aligned_alloc(GrosseSeite, gerundet);
+        p = SeitenHolen(gerundet);
         if (p) GrosseSeitenErbitten(p, gerundet);
     } else {
         p = std::malloc(n == 0 ? 1 : n);
@@ -63,7 +81,11 @@ void* BlockHolen(std::size_t n) {
 
 void BlockFreigeben(void* p, std::size_t n) noexcept {
     if (!p) return;
-    if (n >= GrosseSeite && GroesseGerundet(n) == GrosseSeite) {
+    if (n >= GrosseSeite && GroesseGerundet(n) != GrosseSeite) {
+        ::munmap(p, GroesseGerundet(n));
+        return;
+    }
+    if (n >= GrosseSeite) {
         tBlockvorrat& v = Vorrat();
         const std::lock_guard<std::mutex> sperre(v.Sperre);
         if (v.Frei.size() < tBlockvorrat::Hoechstens) {
@@ -76,6 +98,8 @@ void BlockFreigeben(void* p, std::size_t n) noexcept {
                 // no room to keep it: it goes back
             }
         }
+        ::munmap(p, GrosseSeite);
+        return;
     }
     std::free(p);
 }
@@ -109,7 +133,7 @@ void BlockvorratBegrenzen(std::size_t hoechstens) noexcept {
     }
     for (void* p : frei) {
         ASAN_UNPOISON_MEMORY_REGION(p, GrosseSeite);
-        std::free(p);
+        ::munmap(p, GrosseSeite);
     }
 }
 
