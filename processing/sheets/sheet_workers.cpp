@@ -130,9 +130,10 @@ class tKontoblattvorlauf {
                 // the workers are woken only when room they may wait for is made
                 const bool gesamtVoll = gesamt_ >= gesamtgrenze_, blattVoll = p.Offen > grenze_,
                            abschnittVoll = a.Offen > grenze_;
-                p.Offen -= stueck.capacity();
-                a.Offen -= stueck.capacity();
-                gesamt_ -= stueck.capacity();
+                const std::size_t gewicht = Gewicht(stueck);
+                p.Offen -= gewicht;
+                a.Offen -= gewicht;
+                gesamt_ -= gewicht;
                 if ((gesamtVoll && gesamt_ < gesamtgrenze_) || (blattVoll && p.Offen <= grenze_) ||
                     (abschnittVoll && a.Offen <= grenze_))
                     arbeit_.notify_all();
@@ -140,11 +141,13 @@ class tKontoblattvorlauf {
                 sperre.unlock();
                 AusgabedateiBytesSchreiben(stueck.data(), stueck.size());
                 stueck.clear();
+                // the short last part of a stretch (see Weitergeben) is not a piece to fill
+                if (stueck.capacity() < stueck_) std::string().swap(stueck);
                 sperre.lock();
                 // kept, however many: the pieces alive at once are bounded by the limits,
                 // and a piece freed here and made anew by another worker came from that
                 // worker's memory, so that over the loop every worker's memory held some
-                frei_.push_back(std::move(stueck));
+                if (stueck.capacity() >= stueck_ && stueck.capacity() > 0) frei_.push_back(std::move(stueck));
             }
             if (a.Fertig && a.Gelesen == a.Stuecke.size()) {
                 ++p.Vorn;
@@ -370,16 +373,25 @@ class tKontoblattvorlauf {
     // one may be the next to be written.
     void Weitergeben(std::size_t i, tAbschnitt& a, std::string& stueck, bool eigner) {
         tPlatz& p = plaetze_[i];
+        // A short part (the end of a sheet or of a batch of lines) goes on in a string of
+        // its own size, and the piece stays with its worker: every batch of a large
+        // sheet ended in a piece mostly empty, and up to eight batches wait to be
+        // written.
+        std::string kurz;
+        const bool eigenerString = stueck.size() <= stueck_ / 2;
+        if (eigenerString) kurz.assign(stueck);
+        std::string& weiter = eigenerString ? kurz : stueck;
         std::unique_lock<std::mutex> sperre(m_);
         if (halt_) throw tAngehalten{};
         // the memory the piece holds: the last piece of a sheet is seldom full, and the
         // many small sheets of a large chart would otherwise hold many pieces of little
-        p.Offen += stueck.capacity();
-        a.Offen += stueck.capacity();
-        gesamt_ += stueck.capacity();
-        a.Stuecke.push_back(std::move(stueck));
+        const std::size_t gewicht = Gewicht(weiter);
+        p.Offen += gewicht;
+        a.Offen += gewicht;
+        gesamt_ += gewicht;
+        a.Stuecke.push_back(std::move(weiter));
         stueck.clear();
-        if (!frei_.empty()) {
+        if (!eigenerString && !frei_.empty()) {
             stueck.swap(frei_.back());
             frei_.pop_back();
         }
@@ -399,6 +411,11 @@ class tKontoblattvorlauf {
         }
         a.Wartet = false;
     }
+
+    // What a piece handed on counts against the limits: a short part in a string of
+    // its own counts as a whole piece, so that as many sheets and batches wait as with
+    // pieces only.
+    std::size_t Gewicht(const std::string& s) const { return std::max(s.capacity(), stueck_); }
 
     // --- batches of a large sheet's lines, set on other workers ---
     struct tAuftrag {
