@@ -1,5 +1,7 @@
 #include "processing/sheets/sheet_workers.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -765,6 +767,12 @@ tVorlaufbereich::~tVorlaufbereich() {
     if (!vorlauf_) return;
     vorlauf_->Anhalten();
     LaufenderVorlauf = vorher_;
+    vorlauf_.reset();
+    // What the workers set their sheets in went back into each worker's part of the C
+    // library's memory, where it stays present until the library hands it to the
+    // system: the script's next output (the balance list after the sheets) came on top
+    // of some four megabytes no longer used.
+    ::malloc_trim(0);
 }
 
 bool VorlaufUebernehmen(std::int32_t konto, bool umrechnen, bool& ergebnis) {
