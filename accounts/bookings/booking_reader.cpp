@@ -431,7 +431,6 @@ class tBuchungsleserfaden {
             naechste_ = 0;
             stueck_ = faden_.Naechstes();
             if (!stueck_) break;
-            Vorausschauen();
         }
         // The input stack reads on from the line the reader left, or after its last
         // one: it is read past the lines the reader delivered.
@@ -454,27 +453,6 @@ class tBuchungsleserfaden {
     }
 
   private:
-    // Tells the store what the rest of the file will add to it (BuchungsspeicherVorausholen)
-    // at the rate at which the lines of the pieces so far added to it: from a megabyte of
-    // them on, and three quarters of that, since a page asked for ahead and not used
-    // counts in the peak. Lines the input stack read in between do not count.
-    void Vorausschauen() {
-        const std::size_t jetzt = Buchungsspeicher.Bloecke.Ausgegeben();
-        if (vorheriges_ > 0) {
-            eingang_ += vorheriges_;
-            zuwachs_ += jetzt - std::min(letzt_, jetzt);
-        }
-        vorheriges_ = stueck_->Bis - dateiBis_;
-        letzt_ = jetzt;
-        dateiBis_ = stueck_->Bis;
-        const std::uint64_t gelesen = vorweg_ + dateiBis_;
-        const std::int64_t groesse = faden_.Kennung().Groesse;
-        if (eingang_ < (std::uint64_t{1} << 20) || groesse <= static_cast<std::int64_t>(gelesen)) return;
-        const double rest = static_cast<double>(static_cast<std::uint64_t>(groesse) - gelesen);
-        const double erwartet = static_cast<double>(zuwachs_) / static_cast<double>(eingang_) * rest * 0.75;
-        BuchungsspeicherVorausholen(static_cast<std::uint64_t>(std::min(erwartet, 1e15)));
-    }
-
     bool Starten(tkml* datei) {
         if (!Buchungsleserfaeden || !datei->Offen || datei->Dateiende || datei->Fatal || datei->Utf8Modus ||
             datei->WordDokument || datei->Einschub || !ProtokollDateiname().empty())
@@ -506,10 +484,6 @@ class tBuchungsleserfaden {
         datei_ = datei->Kennung;
         stueck_ = nullptr;
         naechste_ = 0;
-        dateiBis_ = 0;
-        vorheriges_ = 0;
-        // the lines the input stack delivered before, at their longest
-        vorweg_ = static_cast<std::uint64_t>(ab_ - 1) * 256;
         return true;
     }
 
@@ -520,15 +494,6 @@ class tBuchungsleserfaden {
     const tStueckAus<tBuchungszeile>* stueck_ = nullptr;
     std::size_t naechste_ = 0;
     std::vector<std::uint64_t> versucht_;  // the files a reader was started for
-    // The bytes of the pieces whose lines were booked (as the pieces count them) and
-    // what the store grew by meanwhile; the bytes of the piece taken last and the size
-    // of the store then; how far the pieces of the file read now reach.
-    std::uint64_t eingang_ = 0;
-    std::uint64_t zuwachs_ = 0;
-    std::uint64_t vorheriges_ = 0;
-    std::size_t letzt_ = 0;
-    std::uint64_t dateiBis_ = 0;
-    std::uint64_t vorweg_ = 0;  // at most the bytes of the file before the reader's first line
 };
 
 }  // namespace

@@ -351,7 +351,6 @@ void SpeicherLeeren() {
     Buchungsspeicher.HoechsteLaufnummer.fill(0);
     Buchungsspeicher.Texte.clear();
     Buchungsspeicher.Bloecke.clear();
-    Buchungsspeicher.VorausgeholtBei = 0;
 }
 
 // After the previous journal is read: the booking files of a rerun mostly confirm its
@@ -870,17 +869,6 @@ std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu) 
 
 std::string BuchhistDateiname() {
     return "BUCHHIST" + (Bildschirm ? Bildschirm->AneZiffer : std::string()) + ".TXT";
-}
-
-void BuchungsspeicherVorausholen(std::uint64_t zuwachs) {
-    const tBlockquelle& q = Buchungsspeicher.Bloecke;
-    if (q.Rest() > GrosseSeite / 2 || q.Stueckanzahl() == Buchungsspeicher.VorausgeholtBei) return;
-    // a page asked for that stays unused would count whole in the run's peak, which
-    // lies at the end of the reading: the bookings to come must need it with room to spare
-    constexpr std::uint64_t spielraum = std::uint64_t{256} << 10;
-    if (zuwachs < q.Rest() + spielraum) return;
-    Buchungsspeicher.VorausgeholtBei = q.Stueckanzahl();
-    GrosseSeiteVorbereiten();
 }
 
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
@@ -1572,10 +1560,6 @@ namespace {
 // did not complete or any booking line had an error: the journal must then stay as
 // it is, or the bookings of those lines would leave it and come back with new numbers.
 bool BuchungsdateienEinlesen(const std::string& dateiname) {
-    // a page being made present ahead is waited for, and its thread ends, on every way out
-    const struct tVorbereitungBeenden {
-        ~tVorbereitungBeenden() { SeitenvorbereitungBeenden(); }
-    } vorbereitungBeenden;
     Buchungsleser.Buchungszaehler = 0;
     Buchungsleser.Autorenkennung.clear();
     // the flag of earlier steps stays; only the errors of the booking lines count here

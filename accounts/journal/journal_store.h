@@ -255,9 +255,6 @@ struct tBuchungsspeicher {
     // Lines of the last read-back of the previous journal whose values reader threads
     // worked out (the rest were worked out here).
     std::int32_t VorbereiteteZeilen = 0;
-    // The number of pieces of `Bloecke` when their next large page was asked for ahead
-    // (BuchungsspeicherVorausholen); 0: not yet.
-    std::size_t VorausgeholtBei = 0;
 };
 
 inline tBuchungsspeicher Buchungsspeicher;
@@ -339,12 +336,6 @@ std::size_t MaxBuchungstextlaenge();
 // Puts the text (a journal line's text, shorter than 255 characters) and the VAT
 // letters (at most 4) of a record into the store's text arena.
 void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view buchstaben);
-
-// While booking-record files are read: asks for the store's next large page to be
-// made present beside the processing thread (GrosseSeiteVorbereiten) once the page in
-// use is half full, when the bookings still to come will add `zuwachs` bytes of records
-// and texts, enough to need it.
-void BuchungsspeicherVorausholen(std::uint64_t zuwachs);
 
 // Store insertion of one interpreted booking; false on a consistency failure.
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,

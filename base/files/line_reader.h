@@ -50,9 +50,6 @@ template <class E>
 struct tStueckAus {
     std::string Text;
     std::vector<E> Zeilen;
-    // About how many bytes of the file, from the first line asked for, lie before the end
-    // of the piece: each line counts with two bytes for its end, so never fewer.
-    std::uint64_t Bis = 0;
     std::string_view Zeile(const E& z) const { return std::string_view(Text).substr(z.Anfang, z.Laenge); }
 };
 
@@ -336,7 +333,6 @@ class tZeilenfaden {
         } schliessen{fd};
         const bool selbst = !mitAuswertern_;  // the reading thread works the lines out
         std::unique_ptr<tPosten> p = FreierPosten();
-        std::uint64_t bis = 0;
         bool ende = false;  // aborted by the processing thread, or a line refused
         // Hands the piece over (a piece that ends in a refused line also without lines:
         // the processing thread learns that line from it); false when reading stops.
@@ -344,7 +340,6 @@ class tZeilenfaden {
             const std::size_t zeilen = selbst ? p->Stueck.Zeilen.size() : p->RohEnden.size();
             if (zeilen == 0 && p->Halt == 0) return true;
             p->ErsteZeile = abgegeben_ + 1;
-            p->Stueck.Bis = bis;
             const std::int32_t letzte = abgegeben_ + static_cast<std::int32_t>(zeilen);
             if (selbst) p->Begonnen = p->Fertig = true;
             const bool halt = p->Halt != 0;
@@ -356,7 +351,6 @@ class tZeilenfaden {
         };
         const tZerlegung z =
             ZeilenZerlegen(fd, ohneUmsetzung_, tabelle_, ab_, [&](std::string_view text, std::int32_t nummer) {
-                bis += text.size() + 2;
                 bool voll = false;
                 if (selbst) {
                     // the reading thread works the line out at once

@@ -32,8 +32,7 @@ class tBlockquelle {
         : blockbytes_(o.blockbytes_),
           stuecke_(std::move(o.stuecke_)),
           frei_(std::exchange(o.frei_, nullptr)),
-          rest_(std::exchange(o.rest_, 0)),
-          ausgegeben_(std::exchange(o.ausgegeben_, 0)) {
+          rest_(std::exchange(o.rest_, 0)) {
         o.stuecke_.clear();
     }
     tBlockquelle& operator=(tBlockquelle&& o) noexcept {
@@ -43,17 +42,11 @@ class tBlockquelle {
             std::swap(stuecke_, o.stuecke_);
             std::swap(frei_, o.frei_);
             std::swap(rest_, o.rest_);
-            std::swap(ausgegeben_, o.ausgegeben_);
         }
         return *this;
     }
 
     std::size_t Blockbytes() const { return blockbytes_; }
-    // The bytes of the blocks handed out since the source was last cleared, and the room
-    // for blocks left in the piece of memory taken last.
-    std::size_t Ausgegeben() const { return ausgegeben_; }
-    std::size_t Rest() const { return rest_; }
-    std::size_t Stueckanzahl() const { return stuecke_.size(); }
 
     // A new block of Blockbytes bytes, uninitialised; it stays where it is until the
     // source is cleared. The first piece holds one block, so that a short list stays
@@ -70,7 +63,6 @@ class tBlockquelle {
         char* block = frei_;
         frei_ += blockbytes_;
         rest_ -= blockbytes_;
-        ausgegeben_ += blockbytes_;
         return block;
     }
     // Gives the pages of [von, von + n) back to the system (SeitenZurueckgeben): memory
@@ -97,7 +89,6 @@ class tBlockquelle {
         stuecke_.shrink_to_fit();
         frei_ = nullptr;
         rest_ = 0;
-        ausgegeben_ = 0;
     }
 
   private:
@@ -105,7 +96,6 @@ class tBlockquelle {
     std::vector<std::unique_ptr<char, tBlockFreigabe>> stuecke_;  // the memory the blocks lie in
     char* frei_ = nullptr;
     std::size_t rest_ = 0;
-    std::size_t ausgegeben_ = 0;
 };
 
 }  // namespace km

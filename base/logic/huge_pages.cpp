@@ -4,13 +4,10 @@
 #include <sys/mman.h>
 #include <sanitizer/asan_interface.h>
 
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 namespace km {
@@ -29,12 +26,6 @@ struct tBlockvorrat {
     static constexpr std::size_t Hoechstens = 1024;
     std::mutex Sperre;
     std::vector<void*> Frei;
-    // the thread that prepares a block (GrosseSeiteVorbereiten), started at the first request
-    std::thread Vorbereiter;
-    std::condition_variable Auftrag;  // the thread waits for a request or the end
-    std::condition_variable Fertig;   // BlockHolen waits for the block under way
-    bool Angefordert = false;         // a block is asked for and not yet kept
-    bool Ende = false;
 };
 
 tBlockvorrat& Vorrat() {
@@ -74,41 +65,6 @@ void GrosseSeitenFreigeben(void* p, std::size_t n) {
     ::munmap(p, GroesseGerundet(n));
 }
 
-// A block of one large page, fresh from the system, asked for large pages.
-void* FrischeGrosseSeite() {
-    void* p = GrosseSeitenAbbilden(GrosseSeite);
-    if (p) GrosseSeitenErbitten(p, GrosseSeite);
-    return p;
-}
-
-void VorbereiterLaufen() {
-    tBlockvorrat& v = Vorrat();
-    std::unique_lock<std::mutex> l(v.Sperre);
-    for (;;) {
-        v.Auftrag.wait(l, [&] { return v.Angefordert || v.Ende; });
-        if (v.Ende) return;
-        l.unlock();
-        auto* p = static_cast<volatile char*>(FrischeGrosseSeite());
-        // one write a small page makes the whole block present, as a large page or page by page
-        if (p)
-            for (std::size_t i = 0; i < GrosseSeite; i += 4096) p[i] = 0;
-        l.lock();
-        if (p) {
-            if (v.Frei.size() < tBlockvorrat::Hoechstens) {
-                try {
-                    v.Frei.push_back(const_cast<char*>(p));
-                    ASAN_POISON_MEMORY_REGION(const_cast<char*>(p), GrosseSeite);
-                    p = nullptr;
-                } catch (...) {
-                }
-            }
-            if (p) GrosseSeitenFreigeben(const_cast<char*>(p), GrosseSeite);
-        }
-        v.Angefordert = false;
-        v.Fertig.notify_all();
-    }
-}
-
 }  // namespace
 
 void* BlockHolen(std::size_t n) {
@@ -117,9 +73,7 @@ void* BlockHolen(std::size_t n) {
         const std::size_t gerundet = GroesseGerundet(n);
         if (gerundet == GrosseSeite) {
             tBlockvorrat& v = Vorrat();
-            std::unique_lock<std::mutex> sperre(v.Sperre);
-            // the block under way is nearly ready: clearing one here would cost more
-            v.Fertig.wait(sperre, [&] { return !v.Frei.empty() || !v.Angefordert; });
+            const std::lock_guard<std::mutex> sperre(v.Sperre);
             if (!v.Frei.empty()) {
                 p = v.Frei.back();
                 v.Frei.pop_back();
@@ -171,52 +125,13 @@ void SeitenZurueckgeben(void* p, std::size_t n) noexcept {
     if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, MADV_DONTNEED);
 }
 
-void GrosseSeiteVorbereiten() noexcept {
-    tBlockvorrat& v = Vorrat();
-    {
-        const std::lock_guard<std::mutex> sperre(v.Sperre);
-        if (v.Angefordert) return;
-        if (!v.Vorbereiter.joinable()) {
-            v.Ende = false;
-            try {
-                v.Vorbereiter = std::thread(VorbereiterLaufen);
-            } catch (const std::exception&) {
-                return;  // without the thread each page is cleared where it is first used
-            }
-        }
-        v.Angefordert = true;
-    }
-    v.Auftrag.notify_one();
-}
-
-void SeitenvorbereitungBeenden() noexcept {
-    tBlockvorrat& v = Vorrat();
-    std::thread faden;
-    {
-        std::unique_lock<std::mutex> sperre(v.Sperre);
-        if (!v.Vorbereiter.joinable()) return;
-        v.Fertig.wait(sperre, [&] { return !v.Angefordert; });
-        v.Ende = true;
-        faden = std::move(v.Vorbereiter);
-    }
-    v.Auftrag.notify_one();
-    faden.join();
-}
-
 void GrosseFreigabenZurueckgeben() noexcept {
     // the library's own starting value; setting it also keeps the bound from moving
     constexpr int grenze = 128 << 10;
     ::mallopt(M_MMAP_THRESHOLD, grenze);
 }
 
-std::size_t BlockvorratGroesse() noexcept {
-    tBlockvorrat& v = Vorrat();
-    const std::lock_guard<std::mutex> sperre(v.Sperre);
-    return v.Frei.size();
-}
-
 void BlockvorratLeeren() noexcept {
-    SeitenvorbereitungBeenden();
     BlockvorratBegrenzen(0);
 }
 

@@ -35,8 +35,6 @@ void* BlockHolen(std::size_t n);
 // fill one after the other what the one before gave back, and memory touched before
 // costs no page fault and no clearing by the kernel again.
 void BlockFreigeben(void* p, std::size_t n) noexcept;
-// The number of blocks kept.
-std::size_t BlockvorratGroesse() noexcept;
 // Gives back a block of BlockHolen(n) to the system at once, never to be kept: a block
 // some of whose pages went back with SeitenZurueckgeben would cost its next user a page
 // fault for each of them.
@@ -51,18 +49,6 @@ void BlockvorratLeeren() noexcept;
 // Gives back the kept blocks beyond the first `hoechstens`: a phase that knows it
 // takes no more returns the rest before it grows beside them.
 void BlockvorratBegrenzen(std::size_t hoechstens) noexcept;
-
-// Makes one block of one large page present on a thread of its own and puts it among
-// the kept blocks, for the next BlockHolen of a large page. The kernel clears a large page
-// when it is first touched, and under virtualisation that first touch costs more than
-// filling the page: a store that grows by a large page every few thousand records then
-// spends much of its time in that clearing unless it is done beside it. Asks for at
-// most one block at a time; call it only when that block will be used, since it
-// counts in the run's memory from now on. A BlockHolen of a large page meanwhile waits
-// for it rather than clearing a page of its own.
-void GrosseSeiteVorbereiten() noexcept;
-// Waits for a block being prepared and ends the thread; a block prepared stays kept.
-void SeitenvorbereitungBeenden() noexcept;
 
 // Keeps the C library's bound from which an allocation gets memory of its own from the
 // system at its starting value. By default the bound rises to the size of each such

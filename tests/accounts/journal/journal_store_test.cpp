@@ -37,7 +37,6 @@
 #include "base/frontend.h"
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"
-#include "base/logic/huge_pages.h"
 #include "journal_fixture.h"
 #include "support/file_size_limit.h"
 
@@ -633,35 +632,6 @@ TEST_F(Journalspeicher, JournalordnungFuerListenJederArt) {
 }
 
 // A line typed a second time is a new booking with the next number, and it is named.
-// The store's next large page is made present ahead only once the page in use is half
-// full, when the bookings still to come need it, and once for each page: a page made
-// present and not used would count whole in the run's peak, which lies at the end of
-// the reading.
-TEST_F(Journalspeicher, NaechsteSeiteNurVorausWennDieBuchungenSieBrauchen) {
-    BlockvorratLeeren();
-    JournalspeicherInitialisieren();
-    const auto vorausholen = [](std::uint64_t zuwachs) {
-        BuchungsspeicherVorausholen(zuwachs);
-        SeitenvorbereitungBeenden();
-        return BlockvorratGroesse();
-    };
-    const std::string text(150, 'x');
-    const auto buchen = [&](int i) {
-        return BuchungSpeichern(TTMMJJZuDatum("05.01.24"), 1, 2, "", i, Buchungsarten::Neutral, text);
-    };
-    ASSERT_TRUE(buchen(1));
-    const tBlockquelle& q = Buchungsspeicher.Bloecke;
-    ASSERT_GT(q.Rest(), GrosseSeite / 2);
-    EXPECT_EQ(vorausholen(std::uint64_t{64} << 20), 0u);
-    for (int i = 2; q.Rest() > GrosseSeite / 2 && i < 100000; ++i) ASSERT_TRUE(buchen(i));
-    ASSERT_LE(q.Rest(), GrosseSeite / 2);
-    EXPECT_EQ(vorausholen(q.Rest() + (std::uint64_t{100} << 10)), 0u);
-    EXPECT_EQ(vorausholen(std::uint64_t{4} << 20), 1u);
-    EXPECT_EQ(vorausholen(std::uint64_t{4} << 20), 1u);
-    JournalspeicherInitialisieren();
-    BlockvorratLeeren();
-}
-
 TEST_F(Journalspeicher, ZweiteGleicheZeileWirdNeuGebuchtUndGenannt) {
     const std::string zeile = "1 05.01.24 Miete 4210:1200 500,00\n";
     ASSERT_TRUE(Buchen(zeile));

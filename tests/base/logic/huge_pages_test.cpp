@@ -39,32 +39,6 @@ TEST(GrosseSeiten, BloeckeWerdenGanzGeliefertUndWiederverwendet) {
     BlockvorratLeeren();
 }
 
-// A block made present ahead is kept for the next request of a large page, and a
-// request meanwhile waits for it instead of taking a fresh page beside it, which would
-// stay kept unused. Ending the preparation keeps a block already asked for.
-TEST(GrosseSeiten, VorbereiteteSeiteDientDerNaechstenAnfrage) {
-    BlockvorratLeeren();
-    GrosseSeiteVorbereiten();
-    SeitenvorbereitungBeenden();
-    EXPECT_EQ(BlockvorratGroesse(), 1u);
-    auto* seite = static_cast<char*>(BlockHolen(GrosseSeite));
-    EXPECT_TRUE(AufGrosserSeite(seite));
-    EXPECT_EQ(BlockvorratGroesse(), 0u);
-    std::memset(seite, 5, GrosseSeite);
-
-    GrosseSeiteVorbereiten();
-    auto* naechste = static_cast<char*>(BlockHolen(GrosseSeite));
-    EXPECT_TRUE(AufGrosserSeite(naechste));
-    EXPECT_NE(naechste, seite);
-    std::memset(naechste, 6, GrosseSeite);
-    SeitenvorbereitungBeenden();
-    EXPECT_EQ(BlockvorratGroesse(), 0u);
-
-    BlockFreigeben(seite, GrosseSeite);
-    BlockFreigeben(naechste, GrosseSeite);
-    BlockvorratLeeren();
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 // A kept block is out of bounds until it is handed out again: a text read after its
 // arena was cleared is still caught.
