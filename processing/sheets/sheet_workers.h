@@ -41,9 +41,10 @@ struct tVorlaufeinstellung {
     // The loop's accounts in up to Indexteile parts of at least Indexteil bookings, each
     // with an index of its own, built one part ahead of the sheets being formatted and
     // dropped when its last sheet is: the index of all accounts at once took three bytes
-    // a booking for the whole loop.
-    std::size_t Indexteil = std::size_t{1} << 17;
-    std::size_t Indexteile = 8;
+    // a booking for the whole loop, and with eight parts the two alive at once still
+    // lay beside the loop's largest sheets at the run's peak.
+    std::size_t Indexteil = std::size_t{1} << 15;
+    std::size_t Indexteile = 32;
 };
 
 inline tVorlaufeinstellung Vorlaufeinstellung;
