@@ -42,9 +42,10 @@ struct tVorlaufeinstellung {
     // with an index of its own, built one part ahead of the sheets being formatted and
     // dropped when its last sheet is: the index of all accounts at once took three bytes
     // a booking for the whole loop, and with eight parts the two alive at once still
-    // lay beside the loop's largest sheets at the run's peak.
-    std::size_t Indexteil = std::size_t{1} << 15;
-    std::size_t Indexteile = 32;
+    // lay beside the loop's largest sheets at the run's peak. Each part is built by
+    // walking the whole journal: 32 parts took more time than their memory was worth.
+    std::size_t Indexteil = std::size_t{1} << 16;
+    std::size_t Indexteile = 16;
 };
 
 inline tVorlaufeinstellung Vorlaufeinstellung;
