@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 namespace km {
 
@@ -28,6 +30,36 @@ mode_t NeueDateiRechte() {
 std::string NurName(const std::string& utf8Name) {
     const auto p = utf8Name.rfind('/');
     return p == std::string::npos ? utf8Name : utf8Name.substr(p + 1);
+}
+
+// From this size on, a file a rename replaces is let go on a thread of its own.
+constexpr ::off_t GrosseAlteDatei = ::off_t{1} << 20;
+
+// The file a rename is about to replace, held open when it is a large regular file
+// with no other name: the rename then only drops its name, and the file itself goes
+// with the last descriptor. -1 when there is nothing to hold (no file, a link, a FIFO,
+// which O_NONBLOCK keeps from waiting for a writer, or a small file).
+int AlteDateiHalten(const std::string& utf8Ziel) {
+    const int fd = ::open(utf8Ziel.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < GrosseAlteDatei) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Closes the held file on a thread of its own. Dropping the cached pages and the
+// blocks of the journal files and the history a rerun replaced took its processing
+// thread a tenth of a second in the renames; nothing waits for it now.
+void AlteDateiLoslassen(int fd) {
+    if (fd < 0) return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
 }
 
 }  // namespace
@@ -158,9 +190,12 @@ bool tAtomareDatei::Abschliessen() {
 
 tEinsetzfehler DateiEinsetzenMitFehler(const std::string& utf8Temp, const std::string& utf8Ziel) {
     const auto umbenennen = Dateisystemaufrufe.Umbenennen;
-    if ((umbenennen ? umbenennen(utf8Temp.c_str(), utf8Ziel.c_str()) : ::rename(utf8Temp.c_str(), utf8Ziel.c_str())) !=
-        0)
-        return tEinsetzfehler::Umbenennen;
+    const int alt = AlteDateiHalten(utf8Ziel);
+    const bool umbenannt =
+        (umbenennen ? umbenennen(utf8Temp.c_str(), utf8Ziel.c_str()) : ::rename(utf8Temp.c_str(), utf8Ziel.c_str())) ==
+        0;
+    AlteDateiLoslassen(alt);
+    if (!umbenannt) return tEinsetzfehler::Umbenennen;
     // until the directory is on the disk, a power loss can bring the old file back
     if (!VerzeichnisSynchronisieren(VerzeichnisVon(utf8Ziel))) return tEinsetzfehler::Synchronisieren;
     return tEinsetzfehler::Keiner;

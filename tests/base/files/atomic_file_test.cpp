@@ -262,5 +262,49 @@ TEST_F(AtomareDateiTest, TemporaereDateiBleibtSolangeIhrSchreiberSieHaelt) {
     EXPECT_EQ(Eintraege(), std::vector<std::string>{"ziel.txt"});
 }
 
+// A large file that a replacement drops goes with a descriptor closed on a thread of
+// its own: the descriptor must be closed (else the disk space stays taken while the
+// program runs), and a FIFO or a link in the target's place must neither keep the
+// rename waiting nor be followed.
+TEST_F(AtomareDateiTest, ErsetzteDateiWirdLosgelassen) {
+    // descriptors of this process that refer to the file with this inode
+    const auto gehalten = [](const struct stat& alt) {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+            struct stat st {};
+            if (::stat(e.path().c_str(), &st) == 0 && st.st_ino == alt.st_ino && st.st_dev == alt.st_dev) ++n;
+        }
+        return n;
+    };
+    const auto einsetzen = [&](const std::string& ziel) {
+        tAtomareDatei d;
+        EXPECT_TRUE(d.Oeffnen(ziel));
+        d.Schreiben("neu");
+        EXPECT_TRUE(d.Abschliessen());
+        EXPECT_TRUE(d.Einsetzen());
+        EXPECT_EQ(DateiLesen(ziel), "neu");
+    };
+
+    for (const std::size_t groesse : {std::size_t{100}, std::size_t{3} << 20}) {
+        SCOPED_TRACE(groesse);
+        const std::string ziel = DateiSchreiben("gross.txt", std::string(groesse, 'a'));
+        struct stat alt {};
+        ASSERT_EQ(::stat(ziel.c_str(), &alt), 0);
+        einsetzen(ziel);
+        for (int i = 0; i < 500 && gehalten(alt) > 0; ++i) ::usleep(10000);
+        EXPECT_EQ(gehalten(alt), 0);
+    }
+
+    const std::string fifo = (Jahr / "fifo.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    einsetzen(fifo);
+
+    const std::string gross = DateiSchreiben("woanders.txt", std::string(std::size_t{3} << 20, 'b'));
+    const std::string verweis = (Jahr / "verweis.txt").string();
+    ASSERT_EQ(::symlink(gross.c_str(), verweis.c_str()), 0);
+    einsetzen(verweis);
+    EXPECT_EQ(DateiLesen(gross), std::string(std::size_t{3} << 20, 'b'));
+}
+
 }  // namespace
 }  // namespace km
