@@ -18,6 +18,7 @@
 
 int main(int argc, char** argv) {
     km::GrosseFreigabenZurueckgeben();
+    km::SpeicherpoolsBegrenzen();
     QApplication anwendung(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     km::tQtFensterschicht schicht;

@@ -131,6 +131,10 @@ void GrosseFreigabenZurueckgeben() noexcept {
     ::mallopt(M_MMAP_THRESHOLD, grenze);
 }
 
+void SpeicherpoolsBegrenzen() noexcept {
+    ::mallopt(M_ARENA_MAX, 2);
+}
+
 void BlockvorratLeeren() noexcept {
     BlockvorratBegrenzen(0);
 }

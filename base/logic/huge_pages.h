@@ -58,6 +58,12 @@ void BlockvorratBegrenzen(std::size_t hoechstens) noexcept;
 // raised the whole run's peak by a sixth. With the bound kept, a large block goes back
 // to the system when it is freed. Call once, at the start of a program.
 void GrosseFreigabenZurueckgeben() noexcept;
+// Lets the threads of a run share two memory pools of the C library instead of one
+// for each thread at work at once: the sheet workers, readers and writers each kept
+// what they had given back in a pool of their own, where the others could not use it
+// again, and a whole run's peak held half a megabyte of such memory. Call once, at
+// the start of a program, before any thread is started.
+void SpeicherpoolsBegrenzen() noexcept;
 
 struct tBlockFreigabe {
     std::size_t Groesse = 0;
