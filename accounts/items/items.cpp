@@ -668,8 +668,8 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstandsbuchung& g
                 c.Afawert += gAfawert;
             else if (cMenge >= Mengengrenze)
                 c.Afawert += gAfawert / cMenge;
-        } else if (!g.Anfangsposten && g.Wert < 0.0 && std::fabs(gMenge) < Mengengrenze &&
-                   !IstEins(cMenge) && cMenge >= Mengengrenze) {
+        } else if (!g.Anfangsposten && g.Wert < 0.0 && std::fabs(gMenge) < Mengengrenze && !IstEins(cMenge) &&
+                   cMenge >= Mengengrenze) {
             c.Afawert -= std::fabs(g.Wert) / cMenge;
         }
         FolgeNachfuehren(akt, it, Folgeschluessel(Konto, c));

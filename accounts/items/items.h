@@ -147,7 +147,8 @@ class tGegenstandsbuchungsliste {
     tGegenstandsbuchungsliste() = default;
 
     // Appends `g` with its quantity, its name (cut to 255 characters) and its two values.
-    void Anhaengen(tGegenstandsbuchung g, double menge, std::string_view name, double afawert, double realwert);
+    void Anhaengen(tGegenstandsbuchung g, double menge, std::string_view name, double afawert,
+                   double realwert);
 
     const tGegenstandsbuchung& operator[](std::size_t i) const { return liste_[i]; }
     std::size_t size() const { return liste_.size(); }

@@ -308,8 +308,8 @@ TEST_F(GegenstaendeTest, ItemBookingsKeepNamesQuantitiesAndValuesThroughTheNameS
     };
     // 13 forms: with the kinds of values below every form meets every kind
     const std::vector<tMenge> mengen = {
-        {1.0, true},   {-1.0, false},  {0.0, true},   {-0.0, false}, {0.0, false},
-        {-0.0, true},  {1.0, false},   {-1.0, true},  {0.5, true},   {1e12 + 0.125, false},
+        {1.0, true},   {-1.0, false},   {0.0, true},  {-0.0, false}, {0.0, false},
+        {-0.0, true},  {1.0, false},    {-1.0, true}, {0.5, true},   {1e12 + 0.125, false},
         {-3.25, true}, {0.0004, false}, {2.0, true},
     };
     const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
@@ -372,9 +372,10 @@ TEST_F(GegenstaendeTest, ItemBookingsKeepNamesQuantitiesAndValuesThroughTheNameS
         const tGegenstandsbuchung& g = liste[i];
         const tErwartet& e = erwartet[i];
         // bit for bit: -0 must not come back as 0
-        const bool gleich = g.Name() == e.name && bits(g.Menge()) == bits(e.menge) && bits(g.Wert) == bits(e.wert) &&
-                            bits(g.Afawert()) == bits(e.afawert) && bits(g.Realwert()) == bits(e.realwert) &&
-                            g.Afatyp == e.afatyp && g.Sollseite == e.soll;
+        const bool gleich = g.Name() == e.name && bits(g.Menge()) == bits(e.menge) &&
+                            bits(g.Wert) == bits(e.wert) && bits(g.Afawert()) == bits(e.afawert) &&
+                            bits(g.Realwert()) == bits(e.realwert) && g.Afatyp == e.afatyp &&
+                            g.Sollseite == e.soll;
         if (!gleich && falsch++ < 3)
             ADD_FAILURE() << i << ": " << g.Name().size() << " " << g.Menge() << " " << g.Afawert() << " "
                           << g.Realwert();

@@ -229,8 +229,9 @@ TEST_F(GeladenesJournal, GegenstandsbuchungenZwischenZweiListenkonten) {
 // The quantity of a journal item booking is signed by its side: no quantity on the
 // credit side is -0, which the item lists print apart from 0.
 TEST_F(GeladenesJournal, GegenstandsmengenBehaltenIhrVorzeichen) {
-    ASSERT_TRUE(BuchenUndLaden(std::string("08.02.24 Nachlass [0 Stühle:2,5 Lager] 0420:0480 o 20,00\n"
-                                           "09.02.24 Rücknahme [0 Stühle] 0480:0420 o 5,00\n"_cp)));
+    ASSERT_TRUE(
+        BuchenUndLaden(std::string("08.02.24 Nachlass [0 Stühle:2,5 Lager] 0420:0480 o 20,00\n"
+                                   "09.02.24 Rücknahme [0 Stühle] 0480:0420 o 5,00\n"_cp)));
     const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
     const auto& a = Gegenstandsbuchungen(Konto("0420"));
     ASSERT_EQ(a.size(), 2u) << Schirm.AlsText();
