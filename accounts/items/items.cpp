@@ -1,6 +1,7 @@
 #include "accounts/items/items.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -139,10 +140,10 @@ void TypzugangBuchen(std::int32_t konto, tGegenstand& c, const tGegenstandsbuchu
     auto i = static_cast<std::size_t>(t - 1);
     if (soll) {
         z.SollWert[i] += std::fabs(g.Wert);
-        z.SollMenge[i] += std::fabs(g.Menge);
+        z.SollMenge[i] += std::fabs(g.Menge());
     } else {
         z.HabenWert[i] += std::fabs(g.Wert);
-        z.HabenMenge[i] += std::fabs(g.Menge);
+        z.HabenMenge[i] += std::fabs(g.Menge());
     }
 }
 
@@ -158,31 +159,57 @@ void GegenstaendeInitialisieren() {
 }
 
 // the record's size is what an account of a hundred thousand item bookings pays a booking
-static_assert(sizeof(void*) != 8 || sizeof(tGegenstandsbuchung) == 40);
+static_assert(sizeof(void*) != 8 || sizeof(tGegenstandsbuchung) == 32);
 
 double tGegenstandsbuchung::Wertlesen(std::uint8_t ablage, int i) const {
-    if (ablage == Null) return 0.0;
-    if (ablage == WieWert) return Wert;
+    if (!werte_) return ablage == WieWert ? Wert : 0.0;
     double w;
     std::memcpy(&w, name_ - 16 + 8 * i, sizeof w);
     return w;
 }
 
-void tGegenstandsbuchungsliste::Anhaengen(tGegenstandsbuchung g, std::string_view name, double afawert,
-                                          double realwert) {
+double tGegenstandsbuchung::Menge() const {
+    static constexpr double Haeufige[] = {0.0, -0.0, 1.0, -1.0};
+    if (menge_ < MengeGespeichert) return Haeufige[menge_];
+    double m;
+    std::memcpy(&m, name_ - (werte_ ? 24 : 8), sizeof m);
+    return m;
+}
+
+void tGegenstandsbuchungsliste::Anhaengen(tGegenstandsbuchung g, double menge, std::string_view name,
+                                          double afawert, double realwert) {
     using A = tGegenstandsbuchung;
-    // only a value whose bits another form gives back exactly is left out (0 and -0
+    // only a number whose bits another form gives back exactly is left out (0 and -0
     // differ in their bits)
-    const auto ablage = [&](double w) {
-        if (w == 0.0 && !std::signbit(w)) return A::Null;
-        if (w == g.Wert && w != 0.0) return A::WieWert;
-        return A::Gespeichert;
+    const auto gleich = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     };
-    g.afawert_ = ablage(afawert);
-    g.realwert_ = ablage(realwert);
-    const bool werte = g.afawert_ == A::Gespeichert || g.realwert_ == A::Gespeichert;
+    const auto ablage = [&](double w, std::uint8_t& bits) {
+        if (gleich(w, 0.0))
+            bits = A::Null;
+        else if (w == g.Wert && w != 0.0)
+            bits = A::WieWert;
+        else
+            return false;
+        return true;
+    };
+    std::uint8_t afa = A::Null, real = A::Null;
+    const bool werte = !(ablage(afawert, afa) && ablage(realwert, real));
+    g.afawert_ = afa;
+    g.realwert_ = real;
+    g.werte_ = werte;
+    g.menge_ = gleich(menge, 0.0)    ? A::PlusNull
+               : gleich(menge, -0.0) ? A::MinusNull
+               : gleich(menge, 1.0)  ? A::PlusEins
+               : gleich(menge, -1.0) ? A::MinusEins
+                                     : A::MengeGespeichert;
+    const bool mengeSpeichern = g.menge_ == A::MengeGespeichert;
     const std::size_t laenge = std::min(name.size(), MaxNamenlaenge);
-    char* p = namen_.Platz((werte ? 16 : 0) + 1 + laenge);
+    char* p = namen_.Platz((mengeSpeichern ? 8 : 0) + (werte ? 16 : 0) + 1 + laenge);
+    if (mengeSpeichern) {
+        std::memcpy(p, &menge, 8);
+        p += 8;
+    }
     if (werte) {
         std::memcpy(p, &afawert, 8);
         std::memcpy(p + 8, &realwert, 8);
@@ -525,7 +552,6 @@ void GegenstandsbuchungAnlegen(double Menge, double Wert, double Afawert, double
                             std::string("\" ist nicht in Gegenstandsdatei definiert worden."_cp));
 
     tGegenstandsbuchung g;
-    g.Menge = Menge;
     g.Wert = Wert;
     g.Buchung = Buchung;
     g.Datum = Datum;
@@ -555,7 +581,7 @@ void GegenstandsbuchungAnlegen(double Menge, double Wert, double Afawert, double
         }
     }
     if (!KontoImBereich(Konto)) return;
-    Spalte(Gegenstandsdaten.Gegenstandsbuchungen, Konto).Anhaengen(g, Name, afawert, realwert);
+    Spalte(Gegenstandsdaten.Gegenstandsbuchungen, Konto).Anhaengen(g, Menge, Name, afawert, realwert);
     if (InMenge(Menge::LISTENKONTEN, Konto)) KontoInMengeAufnehmen(Konto, Menge::BENUTZTELISTENKONTEN);
 }
 
@@ -564,7 +590,7 @@ void GegenstandsbuchungAnlegen(double Menge, double Wert, double Afawert, double
 
 void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstandsbuchung& g) {
     const std::string gName(g.Name());
-    const double gAfawert = g.Afawert(), gRealwert = g.Realwert();
+    const double gMenge = g.Menge(), gAfawert = g.Afawert(), gRealwert = g.Realwert();
     LogZeileSchreiben("GegenstandAktuellInDenHeap " + gName);
     if (!InMenge(Menge::LISTENKONTEN, Konto)) return;
 
@@ -611,24 +637,24 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstandsbuchung& g
                 c.PositionGewarnt = true;
             }
         }
-        c.Menge += g.Menge;
+        c.Menge += gMenge;
         c.Wert += g.Wert;
         if (g.Datum < c.Datum) c.Datum = g.Datum;
         if (!g.Anfangsposten) {
             if (soll) {
                 c.SollZugangWert += std::fabs(g.Wert);
-                c.SollZugangMenge += std::fabs(g.Menge);
+                c.SollZugangMenge += std::fabs(gMenge);
                 c.SollZeitwert += std::fabs(g.Wert) * f;
-                c.SollZeitmenge += std::fabs(g.Menge) * f;
+                c.SollZeitmenge += std::fabs(gMenge) * f;
             } else {
                 c.HabenZugangWert += std::fabs(g.Wert);
-                c.HabenZugangMenge += std::fabs(g.Menge);
+                c.HabenZugangMenge += std::fabs(gMenge);
                 c.HabenZeitwert += std::fabs(g.Wert) * f;
-                c.HabenZeitmenge += std::fabs(g.Menge) * f;
+                c.HabenZeitmenge += std::fabs(gMenge) * f;
             }
             TypzugangBuchen(Konto, c, g, soll);
         } else {
-            c.AnfangMenge = g.Menge;
+            c.AnfangMenge = gMenge;
             c.AnfangWert = g.Wert;
         }
         if (g.Nutzungsdauer != 0) {
@@ -638,12 +664,12 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstandsbuchung& g
         if (gRealwert != 0.0) c.Realwert += gRealwert;
         const double cMenge = std::fabs(c.Menge);
         if (gAfawert != 0.0) {
-            if (g.Anfangsposten || std::fabs(g.Menge) >= Mengengrenze || IstEins(cMenge))
+            if (g.Anfangsposten || std::fabs(gMenge) >= Mengengrenze || IstEins(cMenge))
                 c.Afawert += gAfawert;
             else if (cMenge >= Mengengrenze)
                 c.Afawert += gAfawert / cMenge;
-        } else if (!g.Anfangsposten && g.Wert < 0.0 && std::fabs(g.Menge) < Mengengrenze &&
-                   !IstEins(cMenge) && cMenge >= Mengengrenze) {
+        } else if (!g.Anfangsposten && g.Wert < 0.0 && std::fabs(gMenge) < Mengengrenze && !IstEins(cMenge) &&
+                   cMenge >= Mengengrenze) {
             c.Afawert -= std::fabs(g.Wert) / cMenge;
         }
         FolgeNachfuehren(akt, it, Folgeschluessel(Konto, c));
@@ -651,7 +677,7 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstandsbuchung& g
     }
 
     tGegenstand c;
-    c.Menge = g.Menge;
+    c.Menge = gMenge;
     c.Wert = g.Wert;
     c.Name = gName;
     c.Datum = g.Datum;
@@ -665,22 +691,22 @@ void GegenstandAktuellInDenHeap(std::int32_t Konto, const tGegenstandsbuchung& g
     if (!g.Anfangsposten) {
         if (soll) {
             c.SollZugangWert = std::fabs(g.Wert);
-            c.SollZugangMenge = std::fabs(g.Menge);
+            c.SollZugangMenge = std::fabs(gMenge);
         } else {
             c.HabenZugangWert = std::fabs(g.Wert);
-            c.HabenZugangMenge = std::fabs(g.Menge);
+            c.HabenZugangMenge = std::fabs(gMenge);
         }
         TypzugangBuchen(Konto, c, g, soll);
     } else {
-        c.AnfangMenge = g.Menge;
+        c.AnfangMenge = gMenge;
         c.AnfangWert = g.Wert;
     }
     if (soll) {
         c.SollZeitwert = std::fabs(g.Wert) * f;
-        c.SollZeitmenge = std::fabs(g.Menge) * f;
+        c.SollZeitmenge = std::fabs(gMenge) * f;
     } else {
         c.HabenZeitwert = std::fabs(g.Wert) * f;
-        c.HabenZeitmenge = std::fabs(g.Menge) * f;
+        c.HabenZeitmenge = std::fabs(gMenge) * f;
     }
     LogZeileSchreiben("Neuer Gegenstand " + c.Name + " " + Zahl(4, f) + " " + Zahl(2, c.Wert));
 

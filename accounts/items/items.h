@@ -91,20 +91,22 @@ struct tGegenstand {
 class tGegenstandsbuchungsliste;
 
 // One item booking of a list account, from ABLISTE or from a journal booking: what the
-// booking itself says, in 40 bytes. An account can hold a hundred thousand of them
+// booking itself says, in 32 bytes. An account can hold a hundred thousand of them
 // while the journal is loaded, and the running sums, which only the current items
 // need, made the record four times as large. The name lies in the name store of the
-// account's list, and so do the depreciation and real values in the rare case that
-// they are neither 0 nor the booking's value; a record is valid as long as its list.
+// account's list, and so do, in the rare case that the record cannot say them in a few
+// bits, the quantity (almost always 1, -1, 0 or -0) and the depreciation and real
+// values (almost always 0 or the booking's value); a record is valid as long as its
+// list.
 class tGegenstandsbuchung {
   public:
-    double Menge = 0.0;
     double Wert = 0.0;
     const DirGlied* Buchung = nullptr;
 
   private:
-    // the name's length byte, its characters after it; when a value is stored, the
-    // two values lie in the 16 bytes before it
+    // the name's length byte, its characters after it; when the values are stored,
+    // they lie in the 16 bytes before it, and a stored quantity in the 8 bytes before
+    // those (or before the name)
     const char* name_ = nullptr;
 
   public:
@@ -118,15 +120,21 @@ class tGegenstandsbuchung {
     std::string_view Name() const {
         return name_ ? std::string_view(name_ + 1, static_cast<unsigned char>(*name_)) : std::string_view();
     }
+    double Menge() const;
     double Afawert() const { return Wertlesen(afawert_, 0); }
     double Realwert() const { return Wertlesen(realwert_, 1); }
 
   private:
     friend class tGegenstandsbuchungsliste;
-    // how a depreciation or real value is kept
-    enum tAblage : std::uint8_t { Null, WieWert, Gespeichert };
-    std::uint8_t afawert_ : 2 = Null;
-    std::uint8_t realwert_ : 2 = Null;
+    // a depreciation or real value that is not stored: 0 or the booking's value
+    enum tAblage : std::uint8_t { Null, WieWert };
+    // a quantity: one of the four common ones, bit for bit, or stored
+    enum tMengenablage : std::uint8_t { PlusNull, MinusNull, PlusEins, MinusEins, MengeGespeichert };
+    std::uint8_t afawert_ : 1 = Null;
+    std::uint8_t realwert_ : 1 = Null;
+    // both values stored (the one store of 16 bytes holds both once either needs it)
+    bool werte_ : 1 = false;
+    std::uint8_t menge_ : 3 = PlusNull;
 
     double Wertlesen(std::uint8_t ablage, int i) const;
 };
@@ -138,8 +146,9 @@ class tGegenstandsbuchungsliste {
 
     tGegenstandsbuchungsliste() = default;
 
-    // Appends `g` with its name (cut to 255 characters) and its two values.
-    void Anhaengen(tGegenstandsbuchung g, std::string_view name, double afawert, double realwert);
+    // Appends `g` with its quantity, its name (cut to 255 characters) and its two values.
+    void Anhaengen(tGegenstandsbuchung g, double menge, std::string_view name, double afawert,
+                   double realwert);
 
     const tGegenstandsbuchung& operator[](std::size_t i) const { return liste_[i]; }
     std::size_t size() const { return liste_.size(); }

@@ -1231,7 +1231,7 @@ class tKontoblatt {
         } else if (!g) {
             Betrag(D_ + seite * BSB_, Gedruckt(betrag_));
         } else {
-            Text(Mengentext(G_ + seite * MSB_, std::fabs(g->Menge)) + " ");
+            Text(Mengentext(G_ + seite * MSB_, std::fabs(g->Menge())) + " ");
             if (seite == 0) Text(Leerfeld(MSB_));
             Betrag(D_ + seite * BSB_, Gedruckt(betrag_));
         }
@@ -1293,7 +1293,7 @@ class tKontoblatt {
         ZwischenstandSchreiben(i, e.Seite());
         ZeileAbschliessen(e.Seite());
         if (g) {
-            const double q = g->Menge;
+            const double q = g->Menge();
             if (q >= 0.0005)
                 mengeZu_ += q;
             else

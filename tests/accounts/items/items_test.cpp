@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -284,46 +287,67 @@ TEST_F(GegenstaendeTest, DepreciationValuesWithoutInformation) {
     EXPECT_DOUBLE_EQ(Gegenstandsbuchungen(Anlagen).back().Afawert(), 0.0);
 }
 
-// Every item booking reads back its name (cut to 255 characters) and its depreciation
-// and real values exactly, through many blocks of the account's name store: names of
-// every length from none to beyond the limit, values that are 0, equal to the booking's
-// value, or its own, and the two values kept in different ways on one booking. After
-// the account's bookings are released the store starts afresh.
-TEST_F(GegenstaendeTest, ItemBookingsKeepNamesAndValuesThroughTheNameStore) {
+// Every item booking reads back its name (cut to 255 characters), its quantity and its
+// depreciation and real values exactly, through many blocks of the account's name
+// store: names of every length from none to beyond the limit; quantities of 1, -1, 0
+// and -0 on either side (the record keeps these in its bits) and others (fractions,
+// large and negative ones, kept in the store), with and without stored values; values
+// that are 0, equal to the booking's value, or its own, and the two values kept in
+// different ways on one booking. After the account's bookings are released the store
+// starts afresh.
+TEST_F(GegenstaendeTest, ItemBookingsKeepNamesQuantitiesAndValuesThroughTheNameStore) {
     struct tErwartet {
         std::string name;
         double menge, wert, afawert, realwert;
         char afatyp;
+        bool soll;
     };
-    const auto anlegen = [](int i) {
+    struct tMenge {
+        double menge;
+        bool soll;
+    };
+    // 13 forms: with the kinds of values below every form meets every kind
+    const std::vector<tMenge> mengen = {
+        {1.0, true},   {-1.0, false},   {0.0, true},  {-0.0, false}, {0.0, false},
+        {-0.0, true},  {1.0, false},    {-1.0, true}, {0.5, true},   {1e12 + 0.125, false},
+        {-3.25, true}, {0.0004, false}, {2.0, true},
+    };
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    const auto anlegen = [&](int i) {
         std::string name;
         for (int k = 0; k < i % 301; ++k) name += static_cast<char>('a' + (i + k) % 26);
         std::string gegeben = name;
-        tErwartet e{name.substr(0, 255), 1.0, 100.0 + i, 0.0, 0.0, 0};
+        const tMenge q = mengen[static_cast<std::size_t>(i / 4) % mengen.size()];
+        tErwartet e{name.substr(0, 255), q.menge, 100.0 + i, 0.0, 0.0, 0, q.soll};
         switch (i % 4) {
             case 0:  // an opening item with depreciation information: both values its own
                 e.afawert = 1000.25 + i;
                 e.realwert = 2000.5 + i;
                 e.afatyp = 'L';
-                GegenstandsbuchungAnlegen(e.menge, e.wert, e.afawert, e.realwert, true, true, Anlagen, 0, 0, gegeben,
-                                          "@5", nullptr);
+                GegenstandsbuchungAnlegen(e.menge, e.wert, e.afawert, e.realwert, true, e.soll, Anlagen, 0, 0,
+                                          gegeben, "@5", nullptr);
                 break;
             case 1:  // a purchase with depreciation information: both values the booking's
+                e.menge = 1.0;
+                e.soll = true;
                 e.afawert = e.realwert = e.wert;
                 e.afatyp = 'L';
-                GegenstandsbuchungAnlegen(e.menge, e.wert, e.wert, e.wert, false, true, Anlagen, 0,
+                GegenstandsbuchungAnlegen(e.menge, e.wert, e.wert, e.wert, false, e.soll, Anlagen, 0,
                                           Code(3, 2, 2024), gegeben, "@5", nullptr);
                 break;
-            case 2:  // a value correction without quantity: one value the booking's, one its own
-                e.menge = 0.0;
+            case 2:  // a value correction without quantity (0 or -0, on either side): one
+                     // value the booking's, one its own
+                e.menge = (i / 4) % 2 ? -0.0 : 0.0;
+                e.soll = (i / 8) % 2 == 0;
                 e.wert = -50.0 - i;
                 e.afawert = e.wert;
                 e.realwert = -7.5 - i;
-                GegenstandsbuchungAnlegen(e.menge, e.wert, e.afawert, e.realwert, false, false, Anlagen, 0,
+                GegenstandsbuchungAnlegen(e.menge, e.wert, e.afawert, e.realwert, false, e.soll, Anlagen, 0,
                                           Code(3, 2, 2024), gegeben, "", nullptr);
                 break;
-            default:  // a plain addition: both 0
-                GegenstandsbuchungAnlegen(e.menge, e.wert, e.wert, e.wert, false, true, Anlagen, 0,
+            default:  // a plain booking: both 0, unless it has no quantity, then the booking's
+                if (std::fabs(e.menge) < 0.0005) e.afawert = e.realwert = e.wert;
+                GegenstandsbuchungAnlegen(e.menge, e.wert, e.wert, e.wert, false, e.soll, Anlagen, 0,
                                           Code(3, 2, 2024), gegeben, "", nullptr);
         }
         return e;
@@ -347,11 +371,14 @@ TEST_F(GegenstaendeTest, ItemBookingsKeepNamesAndValuesThroughTheNameStore) {
     for (std::size_t i = 0; i < liste.size(); ++i) {
         const tGegenstandsbuchung& g = liste[i];
         const tErwartet& e = erwartet[i];
-        // exact equality: a value must come back bit for bit
-        const bool gleich = g.Name() == e.name && g.Menge == e.menge && g.Wert == e.wert &&
-                            g.Afawert() == e.afawert && g.Realwert() == e.realwert && g.Afatyp == e.afatyp;
+        // bit for bit: -0 must not come back as 0
+        const bool gleich = g.Name() == e.name && bits(g.Menge()) == bits(e.menge) &&
+                            bits(g.Wert) == bits(e.wert) && bits(g.Afawert()) == bits(e.afawert) &&
+                            bits(g.Realwert()) == bits(e.realwert) && g.Afatyp == e.afatyp &&
+                            g.Sollseite == e.soll;
         if (!gleich && falsch++ < 3)
-            ADD_FAILURE() << i << ": " << g.Name().size() << " " << g.Afawert() << " " << g.Realwert();
+            ADD_FAILURE() << i << ": " << g.Name().size() << " " << g.Menge() << " " << g.Afawert() << " "
+                          << g.Realwert();
     }
     EXPECT_EQ(falsch, 0);
     EXPECT_EQ(liste[254].Name().size(), 254u);
@@ -363,6 +390,7 @@ TEST_F(GegenstaendeTest, ItemBookingsKeepNamesAndValuesThroughTheNameStore) {
     const tErwartet e = anlegen(4);
     ASSERT_EQ(Gegenstandsbuchungen(Anlagen).size(), 1u);
     EXPECT_EQ(Gegenstandsbuchungen(Anlagen)[0].Name(), e.name);
+    EXPECT_EQ(bits(Gegenstandsbuchungen(Anlagen)[0].Menge()), bits(-1.0));
     EXPECT_EQ(Gegenstandsbuchungen(Anlagen)[0].Afawert(), 1004.25);
     EXPECT_EQ(Gegenstandsbuchungen(Anlagen)[0].Realwert(), 2004.5);
 }

@@ -255,14 +255,14 @@ TEST_F(AnfangsdatenTest, OpeningItems) {
     EXPECT_TRUE(lkw.Anfangsposten);
     EXPECT_EQ(lkw.Buchung, nullptr);
     EXPECT_EQ(lkw.Datum, (121 * 500) + 3 * 32 + 15);
-    EXPECT_DOUBLE_EQ(lkw.Menge, 1.0);
+    EXPECT_DOUBLE_EQ(lkw.Menge(), 1.0);
     EXPECT_DOUBLE_EQ(lkw.Wert, 30000.0);
     EXPECT_EQ(lkw.Afatyp, 'L');
     EXPECT_EQ(lkw.Nutzungsdauer, 8);
     EXPECT_DOUBLE_EQ(lkw.Afawert(), 48000.0);
     EXPECT_DOUBLE_EQ(lkw.Realwert(), 50000.0);
     EXPECT_EQ(fuhrpark[1].Name(), "Regal Halle 2");
-    EXPECT_DOUBLE_EQ(fuhrpark[1].Menge, 2.0);
+    EXPECT_DOUBLE_EQ(fuhrpark[1].Menge(), 2.0);
     EXPECT_EQ(fuhrpark[1].Datum, 0);
     EXPECT_EQ(fuhrpark[2].Name(), "Presse");
     EXPECT_EQ(fuhrpark[2].Afatyp, 'D');
@@ -270,7 +270,11 @@ TEST_F(AnfangsdatenTest, OpeningItems) {
     const auto& forderungen = Gegenstandsbuchungen(Forderungen);
     ASSERT_EQ(forderungen.size(), 2u);
     EXPECT_DOUBLE_EQ(forderungen[0].Wert, -450.0);
-    EXPECT_DOUBLE_EQ(forderungen[1].Menge, -1.0);
+    // the quantity keeps its own sign: the side follows the value
+    EXPECT_DOUBLE_EQ(forderungen[0].Menge(), 1.0);
+    EXPECT_FALSE(forderungen[0].Sollseite);
+    EXPECT_DOUBLE_EQ(forderungen[1].Menge(), -1.0);
+    EXPECT_TRUE(forderungen[1].Sollseite);
     EXPECT_FALSE(Konten.Leseart.ABListe);
 
     // The next load starts afresh.

@@ -194,7 +194,7 @@ class Leserfaeden : public test::JournalFirma {
             const auto& gegenstaende = Gegenstandsbuchungen(konto);
             for (std::size_t n = gegenstaendeVorher[i]; n < gegenstaende.size(); ++n) {
                 const tGegenstandsbuchung& g = gegenstaende[n];
-                o << " {" << g.Name() << ' ' << g.Menge << ' ' << g.Wert << ' ' << g.Sollseite << ' '
+                o << " {" << g.Name() << ' ' << g.Menge() << ' ' << g.Wert << ' ' << g.Sollseite << ' '
                   << g.Datum << ' ' << (g.Buchung ? g.Buchung->Text().Sicht() : std::string_view("-")) << '}';
             }
             o << '\n';

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 #include <filesystem>
@@ -206,7 +208,7 @@ TEST_F(GeladenesJournal, GegenstandsbuchungenZwischenZweiListenkonten) {
     const auto& soll = Gegenstandsbuchungen(Konto("0420"));
     ASSERT_EQ(soll.size(), 2u) << Schirm.AlsText();
     EXPECT_EQ(soll[0].Name(), std::string("Stühle"_cp));
-    EXPECT_DOUBLE_EQ(soll[0].Menge, 2.0);
+    EXPECT_DOUBLE_EQ(soll[0].Menge(), 2.0);
     EXPECT_TRUE(soll[0].Sollseite);
     EXPECT_EQ(soll[0].Afatyp, 'L');
     EXPECT_EQ(soll[0].Nutzungsdauer, 5);
@@ -219,9 +221,31 @@ TEST_F(GeladenesJournal, GegenstandsbuchungenZwischenZweiListenkonten) {
     const auto& haben = Gegenstandsbuchungen(Konto("0480"));
     ASSERT_EQ(haben.size(), 1u);
     EXPECT_EQ(haben[0].Name(), "Lager");
-    EXPECT_DOUBLE_EQ(haben[0].Menge, -1.0);
+    EXPECT_DOUBLE_EQ(haben[0].Menge(), -1.0);
     EXPECT_DOUBLE_EQ(haben[0].Wert, -300.0);
     EXPECT_FALSE(haben[0].Sollseite);
+}
+
+// The quantity of a journal item booking is signed by its side: no quantity on the
+// credit side is -0, which the item lists print apart from 0.
+TEST_F(GeladenesJournal, GegenstandsmengenBehaltenIhrVorzeichen) {
+    ASSERT_TRUE(
+        BuchenUndLaden(std::string("08.02.24 Nachlass [0 Stühle:2,5 Lager] 0420:0480 o 20,00\n"
+                                   "09.02.24 Rücknahme [0 Stühle] 0480:0420 o 5,00\n"_cp)));
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    const auto& a = Gegenstandsbuchungen(Konto("0420"));
+    ASSERT_EQ(a.size(), 2u) << Schirm.AlsText();
+    EXPECT_EQ(bits(a[0].Menge()), bits(0.0));
+    EXPECT_TRUE(a[0].Sollseite);
+    EXPECT_EQ(bits(a[1].Menge()), bits(-0.0));
+    EXPECT_FALSE(a[1].Sollseite);
+    EXPECT_DOUBLE_EQ(a[1].Wert, -5.0);
+    const auto& b = Gegenstandsbuchungen(Konto("0480"));
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].Name(), "Lager");
+    EXPECT_EQ(bits(b[0].Menge()), bits(-2.5));
+    EXPECT_EQ(bits(b[1].Menge()), bits(0.0));
+    EXPECT_TRUE(b[1].Sollseite);
 }
 
 TEST_F(GeladenesJournal, EinlesenBehaeltBebuchteKontenUndErsetztDieListen) {

@@ -1,6 +1,7 @@
 // The helpers the account sheets, item lists and script commands share.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,46 @@ TEST_F(Gegenstandsheap, CurrentItemsUpToTheEndOfThePeriodOnlyRebuiltForANewPerio
     EXPECT_EQ(Gegenstandsanzahl(K("K")), 0);
     KontoGegenstaendeInDenHeap(0);
     KontoGegenstaendeInDenHeap(Konten.Kontenanzahl + 1);
+}
+
+// The current items sum the quantities of their bookings in every form the booking
+// record keeps them: 1 and 0 signed by the side, and the others (fractions, a 0 whose
+// sign is not the side's, -1 on the debit side); the sign of a lone -0 or 0 stays.
+TEST_F(Gegenstandsheap, CurrentItemsSumQuantitiesOfEveryForm) {
+    PlanLaden();
+    const auto buchen = [](const char* name, double menge, double wert, bool soll, bool anfang) {
+        std::string n = name;
+        GegenstandsbuchungAnlegen(menge, wert, 0.0, 0.0, anfang, soll, K("F"), 0,
+                                  Tag(anfang ? "15.12.23" : "10.03.24"), n, "", nullptr);
+    };
+    buchen("Stuhl", 2.5, 250.0, true, true);
+    buchen("Stuhl", 1.0, 100.0, true, false);
+    buchen("Stuhl", -1.0, -100.0, false, false);
+    buchen("Stuhl", -0.0, -10.0, false, false);
+    buchen("Stuhl", -0.75, -75.0, false, false);
+    buchen("Regal", -0.0, -20.0, false, false);
+    buchen("Tisch", 0.0, -30.0, false, false);
+    buchen("Lampe", -1.0, 40.0, true, false);
+    Zeitraeume.ZeitraumAnfang = Tag("01.01.24");
+    Zeitraeume.ZeitraumEnde = Tag("31.12.24");
+    KontoGegenstaendeInDenHeap(K("F"));
+    const auto suchen = [](const char* name) { return GegenstandAktuellSuchen(K("F"), name); };
+    const tGegenstand* stuhl = suchen("Stuhl");
+    ASSERT_NE(stuhl, nullptr);
+    EXPECT_EQ(stuhl->AnfangMenge, 2.5);
+    EXPECT_EQ(stuhl->Menge, 1.75);
+    EXPECT_EQ(stuhl->SollZugangMenge, 1.0);
+    EXPECT_EQ(stuhl->HabenZugangMenge, 1.75);
+    const tGegenstand* regal = suchen("Regal");
+    const tGegenstand* tisch = suchen("Tisch");
+    const tGegenstand* lampe = suchen("Lampe");
+    ASSERT_TRUE(regal && tisch && lampe);
+    EXPECT_EQ(regal->Menge, 0.0);
+    EXPECT_TRUE(std::signbit(regal->Menge));
+    EXPECT_EQ(tisch->Menge, 0.0);
+    EXPECT_FALSE(std::signbit(tisch->Menge));
+    EXPECT_EQ(lampe->Menge, -1.0);
+    EXPECT_EQ(lampe->SollZugangMenge, 1.0);
 }
 
 TEST_F(Blatthilfe, ChangedClosingBalancesAreNamed) {
