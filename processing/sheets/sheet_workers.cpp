@@ -80,9 +80,12 @@ class tKontoblattvorlauf {
         stueck_ = Vorlaufeinstellung.Stueckgroesse;
         gesamtgrenze_ = Vorlaufeinstellung.Gesamtgrenze;
         stapelzeilen_ = Vorlaufeinstellung.Stapelzeilen;
-        // as many batches of the first sheet not all placed as workers set at once; the sheets
-        // after it hand theirs on while all sheets hold fewer
-        stapelgrenze_ = std::max<std::size_t>(threads, 1);
+        // batches of the first sheet not all placed: half as many as there are workers, at
+        // least two; the sheets after it hand theirs on while all sheets hold fewer. The
+        // bytes of the batches set ahead wait for those before them, and with one batch a
+        // worker they lay beside the largest sheets at a whole run's peak, while the
+        // workers were no busier than with half as many.
+        stapelgrenze_ = std::max<std::size_t>(threads / 2, 2);
         gesamtStapelgrenze_ = stapelgrenze_;
         // The workers write the sheets' bytes into the output file themselves, each piece
         // at its place once the bytes before it are known: the processing thread copied
