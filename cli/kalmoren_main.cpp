@@ -41,8 +41,7 @@ void AufEingabetasteWarten() {
 
 int main(int argc, char** argv) {
     using namespace km;
-    GrosseFreigabenZurueckgeben();
-    SpeicherpoolsBegrenzen();
+    SpeicherverwaltungEinrichten();
     BasisInitialisieren();
     ProgrammparameterSetzen(argc, argv);
     std::vector<std::string> argumente(argv + 1, argv + argc);

@@ -17,8 +17,7 @@
 #include "gui/start.h"
 
 int main(int argc, char** argv) {
-    km::GrosseFreigabenZurueckgeben();
-    km::SpeicherpoolsBegrenzen();
+    km::SpeicherverwaltungEinrichten();
     QApplication anwendung(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     km::tQtFensterschicht schicht;

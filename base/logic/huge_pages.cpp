@@ -118,20 +118,14 @@ void BlockZurueckgeben(void* p, std::size_t n) noexcept {
 }
 
 void SeitenZurueckgeben(void* p, std::size_t n) noexcept {
-    constexpr std::uintptr_t seite = 4096;
-    const auto a = (reinterpret_cast<std::uintptr_t>(p) + seite - 1) & ~(seite - 1);
-    const auto e = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(seite - 1);
     // only a hint: where the system keeps the pages, they just keep counting
-    if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, MADV_DONTNEED);
+    SeitenRaten(p, n, MADV_DONTNEED);
 }
 
-void GrosseFreigabenZurueckgeben() noexcept {
+void SpeicherverwaltungEinrichten() noexcept {
     // the library's own starting value; setting it also keeps the bound from moving
     constexpr int grenze = 128 << 10;
     ::mallopt(M_MMAP_THRESHOLD, grenze);
-}
-
-void SpeicherpoolsBegrenzen() noexcept {
     ::mallopt(M_ARENA_MAX, 2);
 }
 

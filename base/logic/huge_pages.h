@@ -11,14 +11,18 @@
 
 namespace km {
 
-// Asks for large pages for the untouched memory [p, p + n); call before first use.
-inline void GrosseSeitenErbitten(void* p, std::size_t n) {
+// Gives the system `rat` (madvise) for the whole small pages within [p, p + n).
+inline void SeitenRaten(void* p, std::size_t n, int rat) {
     constexpr std::uintptr_t seite = 4096;
-    constexpr std::size_t mindestens = std::size_t{2} << 20;
-    if (n < mindestens) return;
     const auto a = (reinterpret_cast<std::uintptr_t>(p) + seite - 1) & ~(seite - 1);
     const auto e = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(seite - 1);
-    if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+    if (e > a) ::madvise(reinterpret_cast<void*>(a), e - a, rat);
+}
+
+// Asks for large pages for the untouched memory [p, p + n); call before first use.
+inline void GrosseSeitenErbitten(void* p, std::size_t n) {
+    constexpr std::size_t mindestens = std::size_t{2} << 20;
+    if (n >= mindestens) SeitenRaten(p, n, MADV_HUGEPAGE);
 }
 
 // Memory for a block that is filled from its start, such as the blocks of a block list
@@ -50,20 +54,20 @@ void BlockvorratLeeren() noexcept;
 // takes no more returns the rest before it grows beside them.
 void BlockvorratBegrenzen(std::size_t hoechstens) noexcept;
 
-// Keeps the C library's bound from which an allocation gets memory of its own from the
-// system at its starting value. By default the bound rises to the size of each such
-// allocation given back (up to 32 MB), and from then on allocations of that size come
-// from the memory the library keeps and hardly ever returns: the entries of one large
-// account sheet after another, on several worker threads, stayed with the process and
-// raised the whole run's peak by a sixth. With the bound kept, a large block goes back
-// to the system when it is freed. Call once, at the start of a program.
-void GrosseFreigabenZurueckgeben() noexcept;
-// Lets the threads of a run share two memory pools of the C library instead of one
-// for each thread at work at once: the sheet workers, readers and writers each kept
-// what they had given back in a pool of their own, where the others could not use it
-// again, and a whole run's peak held half a megabyte of such memory. Call once, at
-// the start of a program, before any thread is started.
-void SpeicherpoolsBegrenzen() noexcept;
+// Sets up the C library's memory for a program's runs. Call once, at the start of a
+// program, before any thread is started.
+// - The bound from which an allocation gets memory of its own from the system stays at
+//   its starting value. By default it rises to the size of each such allocation given
+//   back (up to 32 MB), and from then on allocations of that size come from the memory
+//   the library keeps and hardly ever returns: the entries of one large account sheet
+//   after another, on several worker threads, stayed with the process and raised the
+//   whole run's peak by a sixth. With the bound kept, a large block goes back to the
+//   system when it is freed.
+// - The threads share two memory pools instead of one for each thread at work at once:
+//   the sheet workers, readers and writers each kept what they had given back in a
+//   pool of their own, where the others could not use it again, and a whole run's peak
+//   held half a megabyte of such memory.
+void SpeicherverwaltungEinrichten() noexcept;
 
 struct tBlockFreigabe {
     std::size_t Groesse = 0;

@@ -84,7 +84,7 @@ class tKontoblattvorlauf {
         // least two; the sheets after it hand theirs on while all sheets hold fewer. The
         // bytes of the batches set ahead wait for those before them, and with one batch a
         // worker they lay beside the largest sheets at a whole run's peak, while the
-        // workers were no busier than with half as many.
+        // workers mostly waited for room under the limits all the same.
         stapelgrenze_ = std::max<std::size_t>(threads / 2, 2);
         gesamtStapelgrenze_ = stapelgrenze_;
         // The workers write the sheets' bytes into the output file themselves, each piece
