@@ -733,6 +733,48 @@ void tFormular::BeiSchliessknopf() {
 
 void tFormular::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
     if (OnKeyDown) OnKeyDown(*this, taste, umschalt);
+    if (taste != 0) DialogtasteAuswerten(taste, umschalt);
+}
+
+namespace {
+
+// The form's buttons in the order of its control tree, without those of a form placed
+// within it (that form takes its own keys).
+void KnoepfeSammeln(const tSteuerelement& c, std::vector<tButton*>& knoepfe) {
+    for (tSteuerelement* k : c.Kinder()) {
+        if (dynamic_cast<tFormular*>(k)) continue;
+        if (auto* b = dynamic_cast<tButton*>(k)) knoepfe.push_back(b);
+        KnoepfeSammeln(*k, knoepfe);
+    }
+}
+
+// The button and every parent up to the form are shown and enabled.
+bool Bedienbar(const tSteuerelement* c, const tFormular* formular) {
+    for (; c && c != formular; c = c->Eltern())
+        if (!c->Sichtbar() || !c->Aktiviert()) return false;
+    return c == formular;
+}
+
+}  // namespace
+
+bool tFormular::DialogtasteAuswerten(std::uint16_t taste, tUmschaltzustand umschalt) {
+    // Lock keys are states, not modifiers; every held modifier leaves the key alone.
+    constexpr tUmschaltzustand modifikatoren = ssShift | ssAlt | ssCtrl | ssMeta | ssSuper | ssHyper | ssAltGr;
+    if ((taste != VK_RETURN && taste != VK_ESCAPE) || (umschalt & modifikatoren) != 0) return false;
+    std::vector<tButton*> knoepfe;
+    KnoepfeSammeln(*this, knoepfe);
+    tButton* ziel = nullptr;
+    for (tButton* b : knoepfe) {
+        if (!Bedienbar(b, this)) continue;
+        if (taste == VK_RETURN && b->HatFokusSelbst()) {
+            ziel = b;
+            break;
+        }
+        if (!ziel && (taste == VK_RETURN ? b->Standard() : b->Abbrechen())) ziel = b;
+    }
+    if (!ziel) return false;
+    ziel->BeiKlick();
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -827,11 +869,18 @@ bool tVuvurForm::HatFokus() const {
 }
 
 void tVuvurForm::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
-    tFormular::BeiTasteNieder(taste, umschalt);
+    // The key scan sees the key even when OnKeyDown cleared it, as it always has; the
+    // dialog keys come last, so that the form's own handling can take Return or Escape.
+    std::uint16_t rest = taste;
+    if (OnKeyDown) OnKeyDown(*this, rest, umschalt);
     Umschalttasten = umschalt;
     if (taste > VK_HIGHESTVALUE) return;
     tTastencode code = 0;
-    if (TastencodeBilden(taste, umschalt, code)) TasteGedrueckt(code, 1);
+    if (TastencodeBilden(taste, umschalt, code)) {
+        TasteGedrueckt(code, 1);
+        if (code == 0) return;
+    }
+    if (rest != 0) DialogtasteAuswerten(rest, umschalt);
 }
 
 void tVuvurForm::BeiUtf8Zeichen(std::string_view utf8) {
@@ -1004,6 +1053,9 @@ void tBitBtn::KnopfartSetzen(tKnopfart art) {
                                                     "&All",   "No to all", "Yes to all"};
     knopfart_ = art;
     ModalResultWert = ModalResultZuKnopfart(art);
+    // As desktop dialogs have it: the accepting kinds take Return, the refusing ones Escape.
+    StandardSetzen(art == tKnopfart::bkOK || art == tKnopfart::bkYes);
+    AbbrechenSetzen(art == tKnopfart::bkCancel || art == tKnopfart::bkNo);
     if (art != tKnopfart::bkCustom) BeschriftungSetzen(Beschriftungen[static_cast<int>(art)]);
 }
 

@@ -481,7 +481,14 @@ class tFormular : public tSteuerelement {
 
     void Show() override;
     void ErzeugungAbschliessen() override { ErzeugenBehandeln(); }
+    // OnKeyDown, then, for a key it left, DialogtasteAuswerten.
     void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override;
+    // Return and Escape as a dialog takes them, for a key the form's own handling left:
+    // Return without modifiers clicks the button that has the focus, else the default
+    // button; Escape without modifiers clicks the cancel button. Only a shown, enabled
+    // button of this form counts (not one of a form within it); the click takes the
+    // button's own path, OnClick and modal result alike. True when a button was clicked.
+    bool DialogtasteAuswerten(std::uint16_t taste, tUmschaltzustand umschalt);
 
   private:
     void AufschubPosten();
@@ -688,20 +695,26 @@ class tButton : public tSteuerelement {
     }
     // Clicking closes a modal form with this result when not mrNone.
     std::int32_t ModalResultWert = mrNone;
-    // The form's default button (shown as such; the form's owner decides what Enter does).
+    // The form's default button: Return on the form clicks it unless another button has
+    // the focus (tFormular::DialogtasteAuswerten).
     bool Standard() const { return standard_; }
     void StandardSetzen(bool standard);
+    // The form's cancel button: Escape on the form clicks it.
+    bool Abbrechen() const { return abbrechen_; }
+    void AbbrechenSetzen(bool abbrechen) { abbrechen_ = abbrechen; }
     void BeiKlick() override;
 
   private:
     bool standard_ = false;
+    bool abbrechen_ = false;
 };
 
 class tBitBtn : public tButton {
   public:
     explicit tBitBtn(tKomponente* besitzer) : tButton(besitzer, tElementart::BitBtn) {}
     tKnopfart Knopfart() const { return knopfart_; }
-    // Sets the glyph kind and its modal result (and the kind's own caption).
+    // Sets the glyph kind, its modal result and the kind's own caption; OK and Yes make
+    // the button the default, Cancel and No the cancel button, other kinds neither.
     void KnopfartSetzen(tKnopfart art);
 
   private:

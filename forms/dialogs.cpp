@@ -190,6 +190,11 @@ void TVuvurMessageBox::SetupShow() {
         Knoepfe.push_back(BitBtnErzeugen(this, x, 10, b, 30, Knopftabelle[i].Art, beschriftungen[i], ""));
         x += b + 10;
     }
+    // Escape answers Cancel where the box offers it; No only in a box without Cancel.
+    const bool mitCancel = std::any_of(Knoepfe.begin(), Knoepfe.end(),
+                                       [](const tBitBtn* k) { return k->Knopfart() == tKnopfart::bkCancel; });
+    for (tBitBtn* k : Knoepfe)
+        if (mitCancel && k->Knopfart() == tKnopfart::bkNo) k->AbbrechenSetzen(false);
     if (!Knoepfe.empty()) Knoepfe.front()->FokusSetzen();
     tSteuerelement::Hilfekontext = Hilfekontext;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "base/initialisation.h"
 #include "base/text/code_pages.h"
 #include "fake_window.h"
+#include "forms/control_helpers.h"
 #include "forms/dialogs.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
@@ -209,6 +211,44 @@ TEST_F(ModalEingabeTest, NachMeldungenUndDateidialog) {
         EXPECT_EQ(skript.Erledigt(), 1u) << fall.name;
         EditorNimmtEingabe(fall.name);
     }
+}
+
+// A form of the layer is a plain window, not a Qt dialog: Return typed into its text
+// field and Escape reach the form through the field, which leaves them, and press its
+// default and its cancel button.
+TEST_F(ModalEingabeTest, FormularMitStandardUndAbbrechenKnopf) {
+    std::unique_ptr<tVuvurForm> form(Erzeugen<tVuvurForm>(fenster.get()));
+    form->GrenzenSetzen(0, 0, 300, 120);
+    tEdit* feld = EditErzeugen(form.get(), 10, 80, 200, 24, "", "");
+    tButton* ok = ButtonErzeugen(form.get(), 10, 10, 90, 27, "OK", "");
+    ok->ModalResultWert = mrOk;
+    ok->StandardSetzen(true);
+    tButton* abbruch = ButtonErzeugen(form.get(), 110, 10, 90, 27, "Abbrechen", "");
+    abbruch->ModalResultWert = mrAbort;  // not the result of a window closed by its box
+    abbruch->AbbrechenSetzen(true);
+    form->OnShow = [feld](tFormular&) { feld->FokusSetzen(); };
+
+    const struct {
+        Qt::Key taste;
+        std::int32_t ergebnis;
+    } faelle[] = {{Qt::Key_Return, mrOk}, {Qt::Key_Enter, mrOk}, {Qt::Key_Escape, mrAbort}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.taste);
+        bool imFeld = false;
+        const Qt::Key taste = f.taste;
+        tModalSkript skript({[&imFeld, taste](QWindow* w) {
+            imFeld = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+            Tippen(w, "ab");
+            QTest::keyClick(w, taste, taste == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        }});
+        EXPECT_EQ(form->ZeigenModal(), f.ergebnis);
+        EXPECT_EQ(skript.Erledigt(), 1u);
+        EXPECT_TRUE(imFeld);
+        EXPECT_EQ(feld->Beschriftung(), "ab");
+        feld->BeschriftungSetzen("");
+    }
+    form.reset();
+    EditorNimmtEingabe("nach dem Formular");
 }
 
 }  // namespace
