@@ -220,8 +220,8 @@ class TForm3 {
     void TabmodusBearbeiten(std::uint8_t nummer);
     void TabReihenfolge_Beenden();
     // A key code that reached the window itself: Tab beeps, every code goes on to the
-    // main window's function keys.
-    void Form3OnScan(std::int32_t code);
+    // main window's function keys; true when one of them took it.
+    bool Form3OnScan(std::int32_t code);
 
   private:
     bool PositionEinfuegen_ = false;  // the dialog itself puts a name into Edit3

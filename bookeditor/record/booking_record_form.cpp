@@ -171,6 +171,7 @@ void tBuchungssatzFormular::SetupComponent() {
     Button2 = ButtonErzeugen(this, 314, VonOben(*this, 462, 25), 96, 25, "ver&werfen", "");
     Button3 = ButtonErzeugen(this, 456, VonOben(*this, 462, 25), 96, 25, "Hil&fe", "");
     Button4->StandardSetzen(true);
+    Button2->AbbrechenSetzen(true);
     name(Button1, "Button1"), name(Button4, "Button4"), name(Button5, "Button5"), name(Button2, "Button2");
     name(Button3, "Button3");
 
@@ -424,7 +425,11 @@ void tBuchungssatzFormular::Form3OnSetupShow() {
     Anzeigen();
 }
 
-void tBuchungssatzFormular::TasteGedrueckt(tTastencode& code, std::int32_t) { Dialog.Form3OnScan(code); }
+void tBuchungssatzFormular::TasteGedrueckt(tTastencode& code, std::int32_t) {
+    // A key the function keys took is done: Escape opens the window list and does not
+    // also discard the booking.
+    if (Dialog.Form3OnScan(code)) code = 0;
+}
 
 void tBuchungssatzFormular::Ereignis(const std::function<void()>& aktion) {
     if (Zeigt_) return;

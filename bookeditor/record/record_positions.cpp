@@ -250,9 +250,9 @@ void TForm3::TabReihenfolge_Beenden() {
     ComboBox4.clear();
 }
 
-void TForm3::Form3OnScan(std::int32_t code) {
+bool TForm3::Form3OnScan(std::int32_t code) {
     if (code == 9) Piepton(2000, 100);
-    FunktionstasteAuswerten(code);
+    return FunktionstasteAuswerten(code);
 }
 
 }  // namespace km

@@ -101,6 +101,8 @@ void tUeberweisungsformular::SetupComponent() {
     Button3 = ButtonErzeugen(this, 260, VonOben(*this, 320, 27), 96, 27, "Abbrechen", "");
     Button4 = ButtonErzeugen(this, 364, VonOben(*this, 320, 27), 96, 27, "&Hilfe", "");
     name(Button1, "Button1"), name(Button2, "Button2"), name(Button3, "Button3"), name(Button4, "Button4");
+    // Escape closes without printing; Return gets no button, as it would start a print.
+    Button3->AbbrechenSetzen(true);
 
     const auto feld = [this](tEdit* e, const char* n) {
         e->OnChange = [this, e, n](tEdit&) { Ereignis([this, e, n] { Form.FeldAendern(n, TextLesen(*e)); }); };

@@ -85,12 +85,15 @@ void TForm2::SetupComponent() {
     SeitenAnlegen();
     BitBtn1 = Setzen(ButtonErzeugen(this, 0, 0, 120, 28, "OK", ""), 560, 520, 120, 28);
     BitBtn1->Name = "BitBtn1";
+    // Return takes the settings and Escape drops them, as in any settings dialog.
+    BitBtn1->StandardSetzen(true);
     BitBtn1->OnClick = [this](tSteuerelement&) {
         schluss_ = tBuchschluss::OK;
         Schliessen();
     };
     BitBtn2 = Setzen(ButtonErzeugen(this, 0, 0, 120, 28, "Abbrechen", ""), 690, 520, 120, 28);
     BitBtn2->Name = "BitBtn2";
+    BitBtn2->AbbrechenSetzen(true);
     BitBtn2->OnClick = [this](tSteuerelement&) {
         schluss_ = tBuchschluss::Abbrechen;
         Schliessen();

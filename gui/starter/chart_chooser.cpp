@@ -120,6 +120,7 @@ void TForm14::SetupComponent() {
     BitBtn1->OnClick = [this](tSteuerelement&) { ImEditorAnsehenClick(); };
     Button2 = ButtonErzeugen(this, 0, 0, 110, 27, "Abbrechen", "");
     Button2->Name = "Button2";
+    Button2->AbbrechenSetzen(true);
     km::GrenzenSetzen(*Button2, 370, 400, 110, 27);
     Button2->OnClick = [this](tSteuerelement&) { AbbrechenClick(); };
     Button3 = ButtonErzeugen(this, 0, 0, 110, 27, "&Hilfe", "");
@@ -265,7 +266,9 @@ void TForm13::SetupComponent() {
     km::GrenzenSetzen(*Label1, 12, 248, 477, 81);
     Button1 = ButtonErzeugen(this, 0, 0, 90, 27, "OK", "");
     Button1->Name = "Button1";
+    // The box's only closing button: Escape closes it as well.
     Button1->StandardSetzen(true);
+    Button1->AbbrechenSetzen(true);
     km::GrenzenSetzen(*Button1, 300, 338, 90, 27);
     Button1->OnClick = [this](tSteuerelement&) { Schliessen(); };
     Button2 = ButtonErzeugen(this, 0, 0, 90, 27, "&Hilfe", "");
