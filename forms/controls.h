@@ -269,6 +269,11 @@ class tVuvurControl : public tSteuerelement {
     explicit tVuvurControl(tKomponente* besitzer);
 
     bool TastencodeGemeldet = false;  // a key-down was reported through TasteGedrueckt
+    // Read when the native side is made. The control takes the focus (a plain container
+    // or a bar does not), and Tab and Shift+Tab reach it as keys, as the editor types
+    // them, instead of moving the focus on.
+    bool Fokussierbar = true;
+    bool TabBehalten = true;
     bool SetupShowErledigt = false;
     tUmschaltzustand Umschalttasten = 0;  // shift state of the last key-down
     std::int32_t MausX = 0, MausY = 0;    // last mouse-move position, client coordinates

@@ -13,6 +13,9 @@ namespace km {
 // Panel
 
 tPanel::tPanel(tKomponente* besitzer) : tVuvurControl(besitzer) {
+    // A container is no stop of the Tab key: the focus goes to the controls on it.
+    Fokussierbar = false;
+    TabBehalten = false;
     FarbeSetzen(clBtnFace);
 }
 
@@ -28,6 +31,8 @@ void tPanel::Neuzeichnen(const tRechteck&) {
 // Splitter
 
 tSplitter::tSplitter(tKomponente* besitzer) : tVuvurControl(besitzer) {
+    Fokussierbar = false;
+    TabBehalten = false;
     FarbeSetzen(clBtnFace);
 }
 
@@ -143,6 +148,8 @@ void tSplitter::Neuzeichnen(const tRechteck&) {
 // Log memo
 
 tProtokollmemo::tProtokollmemo(tKomponente* besitzer) : tVuvurScrollControl(besitzer) {
+    // The log is read, not typed into: Tab goes on to the next control.
+    TabBehalten = false;
     FarbeSetzen(clWindow);
 }
 

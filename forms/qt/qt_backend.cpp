@@ -105,8 +105,10 @@ class tQtFlaeche : public QWidget {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
         // A form's client area takes no focus from a click on its background: the field
-        // being typed in keeps it.
-        setFocusPolicy(element->Art() == tElementart::Eigen ? Qt::StrongFocus : Qt::NoFocus);
+        // being typed in keeps it. Neither does a panel or a splitter.
+        auto* eigen = element->Art() == tElementart::Eigen ? dynamic_cast<tVuvurControl*>(element) : nullptr;
+        setFocusPolicy(eigen && eigen->Fokussierbar ? Qt::StrongFocus : Qt::NoFocus);
+        tabBehalten_ = eigen && eigen->TabBehalten;
         Leinwand.GroesseAnpassen(QSize(std::max(1, element->Breite()), std::max(1, element->Hoehe())), devicePixelRatioF(),
                                  Hintergrund());
     }
@@ -130,8 +132,9 @@ class tQtFlaeche : public QWidget {
 
   protected:
     bool event(QEvent* e) override {
-        // Tab belongs to the control (the editor types it), not to the focus chain.
-        if (e->type() == QEvent::KeyPress && Element && Element->Art() == tElementart::Eigen) {
+        // Tab belongs to a control that keeps it (the editor types it), not to the focus
+        // chain; from any other the focus moves on.
+        if (e->type() == QEvent::KeyPress && Element && tabBehalten_) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
                 keyPressEvent(k);
@@ -284,6 +287,9 @@ class tQtFlaeche : public QWidget {
         e->acceptProposedAction();
         f->BeiDateienFallengelassen(namen);
     }
+
+  private:
+    bool tabBehalten_ = false;
 };
 
 // The window of a top-level form: an optional menu bar above the client area.

@@ -13,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -27,8 +28,10 @@
 #include "forms/dialogs.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
+#include "forms/panels.h"
 #include "forms/qt/qt_backend.h"
 #include "forms/qt/qt_language.h"
+#include "forms/qt/qt_layout.h"
 #include "forms/services.h"
 
 namespace km {
@@ -183,6 +186,30 @@ TEST_F(QtTest, TastenUndZeichen) {
     senden(Qt::Key_Tab, Qt::NoModifier, "\t");                           // stays with the control
     EXPECT_EQ(p->ereignisse, (std::vector<std::string>{"T577", "T1089", "Z65", "T120", "Z64", "Z123", "Z128",
                                                         "Z233", "T9"}));
+}
+
+// The main window's way: fields on a panel, the log beside them. The panel is no stop
+// of the Tab key, and Tab leaves the log, which is read, not typed into; before, the
+// focus stayed in the first of them for good.
+TEST_F(QtTest, TabDurchPanelUndProtokoll) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(10, 10, 400, 300);
+    tPanel* leiste = PanelErzeugen(f.get(), 0, 200, 400, 100);
+    tEdit* feld1 = EditErzeugen(leiste, 10, 50, 150, 24, "", "");
+    tProtokollmemo* protokoll = ProtokollmemoErzeugen(f.get(), 0, 0, 400, 200, "");
+    tEdit* feld2 = EditErzeugen(leiste, 200, 50, 150, 24, "", "");
+    f->Show();
+    QtWidgetVon(*f)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    EXPECT_EQ(QtWidgetVon(*leiste)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(QtWidgetVon(*protokoll)->focusPolicy(), Qt::StrongFocus);
+    protokoll->FokusSetzen();
+    ASSERT_TRUE(protokoll->HatFokusSelbst());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(protokoll->HatFokusSelbst());
+    EXPECT_TRUE(feld1->HatFokusSelbst() || feld2->HatFokusSelbst());
+    QTest::keyClicks(QApplication::focusWidget(), "Miete");
+    EXPECT_EQ(feld1->Beschriftung() + feld2->Beschriftung(), "Miete");
 }
 
 TEST_F(QtTest, NachrichtAnZerstoertesFensterVerfaellt) {
