@@ -237,7 +237,9 @@ TEST_F(ModalEingabeTest, FormularMitStandardUndAbbrechenKnopf) {
         bool imFeld = false;
         const Qt::Key taste = f.taste;
         tModalSkript skript({[&imFeld, taste](QWindow* w) {
-            imFeld = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+            // The focus widget is known once the window is active; under load that may
+            // come a moment after it is shown.
+            imFeld = QTest::qWaitForWindowActive(w) && qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
             Tippen(w, "ab");
             QTest::keyClick(w, taste, taste == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         }});
