@@ -496,6 +496,9 @@ tKalmorenEditor* EditorfensterErzeugen(tKomponente* besitzer, std::int32_t edito
         editor->Buchungsjahr = dokumentVon->Buchungsjahr;
         editor->Buchungsdialogzeile = dokumentVon->Buchungsdialogzeile;
         dokumentVon->WeitereAnsichtEinrichten(*editor);
+        // The view shows the text in the font of the view it came from; it has none of
+        // its own, and a view without a font paints no line.
+        editor->SchriftAnwenden(dokumentVon->Schrifttabelle.GewaehlteSchrift);
     } else {
         editor->DokumentInitialisieren();
         editor->AnsichtInitialisieren(*editor);

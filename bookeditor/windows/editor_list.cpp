@@ -178,6 +178,8 @@ bool AktiviereDatei(const std::string& dateiname, std::int32_t zeile, std::uint8
         editor = ListenfensterErzeugen(a);
         if (!editor) return false;
         Liste().push_back({editor, editortyp < 10});
+        // before the remembered settings, whose font 0 keeps this one
+        editor->StandardschriftAnwenden();
         // A backup offered after a crash neither reads nor writes remembered settings.
         const bool erinnert = editortyp != 17 && EditoreinstellungenLaden(*editor, a.Dateiname);
         if (!erinnert) {

@@ -39,6 +39,9 @@ class tListenEditor {
     // The host window's place and size.
     virtual tRechteck Fensterplatz() const = 0;
     virtual void FensterplatzSetzen(const tRechteck& platz) = 0;
+    // The default font of the editor's font table. A new window has no font of its own
+    // yet: without one its character cells have no size and it shows no text.
+    virtual void StandardschriftAnwenden() = 0;
     // The remembered colours and font (font 0: keep the default font).
     virtual void DarstellungSetzen(std::uint8_t fontnummer, tFarbe text, tFarbe hintergrund) = 0;
     virtual std::uint8_t Fontnummer() const = 0;

@@ -91,6 +91,8 @@ void tListeneintragEditor::FensterplatzSetzen(const tRechteck& p) {
     if (K.Wirtsfenster) K.Wirtsfenster->GrenzenSetzen(p.Left, p.Top, p.Breite(), p.Hoehe());
 }
 
+void tListeneintragEditor::StandardschriftAnwenden() { K.SchriftInAllenAnsichten(0); }
+
 void tListeneintragEditor::DarstellungSetzen(std::uint8_t fontnummer, tFarbe text, tFarbe hintergrund) {
     K.ZeichnenSperren();
     if (fontnummer != 0) K.SchriftInAllenAnsichten(fontnummer);

@@ -42,6 +42,7 @@ class tListeneintragEditor : public tListenEditor {
     void EditortypSetzen(std::uint8_t typ) override;
     tRechteck Fensterplatz() const override;
     void FensterplatzSetzen(const tRechteck& platz) override;
+    void StandardschriftAnwenden() override;
     void DarstellungSetzen(std::uint8_t fontnummer, tFarbe text, tFarbe hintergrund) override;
     std::uint8_t Fontnummer() const override;
     tFarbe Textfarbe() const override;

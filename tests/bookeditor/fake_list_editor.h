@@ -69,6 +69,7 @@ class tFakeEditor : public tListenEditor {
     void EditortypSetzen(std::uint8_t t) override { typ = t; }
     tRechteck Fensterplatz() const override { return platz; }
     void FensterplatzSetzen(const tRechteck& p) override { platz = p; }
+    void StandardschriftAnwenden() override {}
     void DarstellungSetzen(std::uint8_t f, tFarbe t, tFarbe h) override {
         if (f != 0) font = f;
         text = t, hintergrund = h;

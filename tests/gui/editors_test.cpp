@@ -64,5 +64,33 @@ TEST_F(EditorenImHauptfenster, DieDateiwacheFolgtDenEinstellungen) {
     Daten3 = vorher;
 }
 
+// A window shows its text in a font: a new one in the font table's default font, and
+// one opened again, whose remembered font number is 0, in that font as well. Without a
+// font its character cells had no size, and it painted no line of its text.
+TEST_F(EditorenImHauptfenster, JedesFensterZeigtSeinenTextInEinerSchrift) {
+    Starten();
+    DateiSchreiben(Firma / "25" / "BUCH.TXT", "x\r\n");
+    for (const char* fall : {"neu", "erinnert"}) {
+        SCOPED_TRACE(fall);
+        ASSERT_TRUE(HauptfensterAktiviereDatei("25/BUCH.TXT", 0, 2, 1));
+        auto* eintrag = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+        EXPECT_GT(eintrag->K.Zeichenhoehe, 0);
+        EXPECT_GT(eintrag->K.Zeichenbreite, 0.0);
+        EXPECT_GT(eintrag->K.Fensterhoehe, 0);
+        EXPECT_EQ(eintrag->Fontnummer(), 0);
+        // a further view of the text, in the same font
+        tGelisteterEditor& k = eintrag->K;
+        k.WeitereAnsichtOeffnen();
+        ASSERT_EQ(k.Dokument->Ansichten.size(), 2u);
+        for (const TEditor* ansicht : k.Dokument->Ansichten) {
+            EXPECT_EQ(ansicht->Zeichenhoehe, k.Zeichenhoehe);
+            EXPECT_EQ(ansicht->Zeichenbreite, k.Zeichenbreite);
+            EXPECT_GT(ansicht->Fensterhoehe, 0);
+        }
+        ASSERT_TRUE(eintrag->Schliessen());
+        ASSERT_EQ(EditorZuDateiSuchen("25/BUCH.TXT"), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace km
