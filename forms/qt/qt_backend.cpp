@@ -706,7 +706,9 @@ class tQtNativ : public tNativ {
         if (element_.Art() == tElementart::Formular && w->isWindow() &&
             static_cast<tFormular&>(element_).Rahmenstil() == tRahmenstil::bsSingle)
             w->setFixedSize(element_.Breite(), element_.Hoehe() + zusatz);
-        w->setGeometry(element_.Links(), element_.Oben(), element_.Breite(), element_.Hoehe() + zusatz);
+        QPoint ort(element_.Links(), element_.Oben());
+        if (w->isWindow()) ort = QtFensterortMitRahmen(*w, ort);
+        w->setGeometry(ort.x(), ort.y(), element_.Breite(), element_.Hoehe() + zusatz);
     }
 
     void Beschriftung() {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -78,6 +79,29 @@ void QtFuehrungSetzen(QWidget& fenster, const tFormular& formular) {
         ziel = b->window()->windowHandle();
     }
     if (ziel != eigen) eigen->setTransientParent(ziel);
+}
+
+QPoint QtRahmenAufDemSchirm(QPoint ort, const QMargins& rand, const QRect& frei) {
+    if (ort.y() >= frei.top() && ort.y() < frei.top() + rand.top()) ort.setY(frei.top() + rand.top());
+    if (ort.x() >= frei.left() && ort.x() < frei.left() + rand.left()) ort.setX(frei.left() + rand.left());
+    return ort;
+}
+
+QPoint QtFensterortMitRahmen(const QWidget& fenster, QPoint ort) {
+    QMargins rand;
+    if (const QWindow* h = fenster.windowHandle(); h && h->isVisible()) rand = h->frameMargins();
+    // before its first showing a window has no frame yet; the window system gives all
+    // of ours the same
+    if (rand.isNull())
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w != &fenster && w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull()) {
+                rand = w->windowHandle()->frameMargins();
+                break;
+            }
+    if (rand.isNull()) return ort;
+    const QScreen* schirm = QGuiApplication::screenAt(ort);
+    if (!schirm) schirm = fenster.screen();
+    return schirm ? QtRahmenAufDemSchirm(ort, rand, schirm->availableGeometry()) : ort;
 }
 
 }  // namespace km

@@ -219,5 +219,30 @@ TEST_F(QtLayout, Seitenansicht) {
     NativWieImModell(*f);
 }
 
+// A window's title bar stays on the screen: a client area at the screen's top or left
+// edge moves in by the frame, one placed beyond the screen on purpose stays where it is.
+TEST(FensterRahmen, TitelleisteBleibtAufDemSchirm) {
+    const QMargins rand(1, 20, 1, 5);
+    const QRect frei(0, 30, 1600, 970);  // a panel takes the screen's top 30 pixels
+    const struct {
+        const char* fall;
+        QPoint ort, erwartet;
+    } faelle[] = {
+        {"oben links in der Ecke", {0, 30}, {1, 50}},
+        {"Titelleiste halb über dem Rand", {100, 40}, {100, 50}},
+        {"Rahmen passt gerade", {100, 50}, {100, 50}},
+        {"mitten auf dem Schirm", {300, 400}, {300, 400}},
+        {"links am Rand", {0, 400}, {1, 400}},
+        {"absichtlich über dem Schirm", {100, -2000}, {100, -2000}},
+        {"absichtlich links daneben", {-3000, 400}, {-3000, 400}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        EXPECT_EQ(QtRahmenAufDemSchirm(f.ort, rand, frei), f.erwartet);
+    }
+    // without a frame nothing moves
+    EXPECT_EQ(QtRahmenAufDemSchirm({0, 30}, QMargins(), frei), QPoint(0, 30));
+}
+
 }  // namespace
 }  // namespace km
