@@ -11,6 +11,7 @@
 #include "base/settings/ini_file.h"
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
+#include "forms/language.h"
 #include "forms/threads.h"
 #include "gui/dialogs_wiring.h"
 #include "gui/dlgeditor/dialog_editor_wiring.h"
@@ -42,6 +43,8 @@ tForm1* KamorStarten(const tKamorStart& start) {
     Ausgabe.Programmparameter = start.Argumente;
     ProgrammlogEinrichten(alle, TextAusUtf8(start.Programmpfad));
     LogdateiSchreiben("Application.Create Ende");
+    // message boxes, button kinds and the layer's dialogs speak German
+    SpracheSetzen(tLanguage::tLngGerman);
     if (!LaufFunktion || !KonverterFunktion) LaufFunktionenZuruecksetzen();
 
     auto* fenster = new tForm1(nullptr, start.Argumente);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -28,6 +29,7 @@
 #include "base/text/text_basics.h"
 #include "dialogs/settings_record.h"
 #include "bookeditor/windows/editor_window.h"
+#include "forms/dialogs.h"
 #include "forms/keys.h"
 #include "forms/qt/qt_backend.h"
 #include "gui/editors/editor_connection.h"
@@ -356,6 +358,28 @@ TEST_F(KamorInProzess, SchliessenWaehrendDesLaufsMitNeinWartetAufDenThread) {
     EXPECT_EQ(Endstatus, -1);
     EXPECT_GE(beantworter.Anzahl, 1);
     EXPECT_EQ(Fenster->Thread, nullptr);
+}
+
+// kamor speaks German from its start: a question shows the title "Bestätigung" and
+// the buttons "Ja" and "Nein", not the platform's English ones.
+TEST_F(KamorInProzess, MeldungenSprechenDeutsch) {
+    Starten();
+    std::string titel, knoepfe;
+    QTimer zeitgeber;
+    zeitgeber.setInterval(50);
+    QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        titel = w->windowTitle().toStdString();
+        for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisible()) knoepfe += b->text().remove('&').toStdString() + ";";
+        w->close();
+    });
+    zeitgeber.start();
+    MeldungsfensterZeigen("Weiter?", 3, 3);
+    zeitgeber.stop();
+    EXPECT_EQ(titel, "Bestätigung");
+    EXPECT_EQ(knoepfe, "Ja;Nein;");
 }
 
 TEST_F(KamorInProzess, BelegtesJahrEndetMitMeldungUndRoterLampe) {
