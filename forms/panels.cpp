@@ -301,7 +301,36 @@ void tProtokollmemo::Neuzeichnen(const tRechteck&) {
             x += c->TextBreite(utf8);
         }
     }
+    if (HatFokusSelbst()) {
+        c->Stiftfarbe = clHighlight;
+        c->Stiftbreite = 1;
+        c->Rechteck(ClientRechteck());
+    }
     c->Pinselstil = tPinselstil::Voll;
+}
+
+void tProtokollmemo::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+    const std::int32_t n = std::max(wiederholung, 1);
+    switch (code) {
+        case VK_UP: ObersteZeileSetzen(oberste_ - n); break;
+        case VK_DOWN: ObersteZeileSetzen(oberste_ + n); break;
+        case VK_PRIOR: ObersteZeileSetzen(oberste_ - n * std::max(SichtbareZeilen(), 1)); break;
+        case VK_NEXT: ObersteZeileSetzen(oberste_ + n * std::max(SichtbareZeilen(), 1)); break;
+        case VK_HOME + TastencodeCtrl: ObersteZeileSetzen(0); break;
+        case VK_END + TastencodeCtrl: ObersteZeileSetzen(Zeilenzahl()); break;
+        default: return;
+    }
+    code = 0;
+}
+
+void tProtokollmemo::BeiFokusErhalt() {
+    tVuvurScrollControl::BeiFokusErhalt();
+    Ungueltig();
+}
+
+void tProtokollmemo::BeiFokusVerlust() {
+    tVuvurScrollControl::BeiFokusVerlust();
+    Ungueltig();
 }
 
 void tProtokollmemo::ScrollbarBewegt(tScrollBar&, std::int32_t code, std::int32_t& position) {

@@ -110,6 +110,12 @@ class tProtokollmemo : public tVuvurScrollControl {
     void BeiMausrad(std::int32_t delta, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
     void Doppelklick(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
     void GroesseGeaendert() override;
+    // Read by keyboard as by the mouse: the cursor keys, page keys and Ctrl+Home/End
+    // scroll it; any other key goes on to the window.
+    void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
+    // A log with the focus shows a frame, so that a Tab into it can be seen.
+    void BeiFokusErhalt() override;
+    void BeiFokusVerlust() override;
 
   private:
     void Geaendert();

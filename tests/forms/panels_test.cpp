@@ -276,6 +276,37 @@ TEST_F(Protokoll, FolgtDemEndeNurWennEsZuSehenWar) {
     EXPECT_EQ(memo->Zeilenzahl(), 0);
 }
 
+// The log is read by keyboard too: the keys arrive as the native side reports them
+// (key-down with its shift state), from line 15 of 20 with five lines in view.
+TEST_F(Protokoll, TastenRollenDasProtokoll) {
+    const struct {
+        const char* was;
+        std::uint16_t taste;
+        tUmschaltzustand umschalt;
+        std::int32_t oberste;
+    } faelle[] = {
+        {"eine Zeile hoch", VK_UP, 0, 14},
+        {"eine Seite hoch", VK_PRIOR, 0, 9},
+        {"Strg+Pos1 an den Anfang", VK_HOME, ssCtrl, 0},
+        {"ueber den Anfang hinaus nicht", VK_UP, 0, 0},
+        {"eine Zeile runter", VK_DOWN, 0, 1},
+        {"eine Seite runter", VK_NEXT, 0, 6},
+        {"Strg+Ende ans Ende", VK_END, ssCtrl, 15},
+        {"ueber das Ende hinaus nicht", VK_NEXT, 0, 15},
+        {"Pos1 ohne Strg nicht", VK_HOME, 0, 15},
+    };
+    for (int i = 0; i < 20; ++i) memo->ZeileHinzufuegen("z" + std::to_string(i));
+    ASSERT_EQ(memo->ObersteZeile(), 15);
+    for (const auto& f : faelle) {
+        memo->BeiTasteNieder(f.taste, f.umschalt);
+        EXPECT_EQ(memo->ObersteZeile(), f.oberste) << f.was;
+    }
+    // a key the log does not use stays for the window
+    tTastencode code = VK_F1 + 8;
+    memo->TasteGedrueckt(code, 1);
+    EXPECT_EQ(code, VK_F1 + 8);
+}
+
 TEST_F(Protokoll, DoppelklickRuftDenHaken) {
     int klicks = 0;
     memo->OnDoppelklick = [&](tProtokollmemo&) { ++klicks; };
