@@ -309,17 +309,19 @@ void tProtokollmemo::Neuzeichnen(const tRechteck&) {
     c->Pinselstil = tPinselstil::Voll;
 }
 
-void tProtokollmemo::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
-    const std::int32_t n = std::max(wiederholung, 1);
+void tProtokollmemo::TasteGedrueckt(tTastencode& code, std::int32_t) {
+    // the keys do what the scroll bar's arrows, page areas and ends do
+    std::int32_t rollcode = 0;
     switch (code) {
-        case VK_UP: ObersteZeileSetzen(oberste_ - n); break;
-        case VK_DOWN: ObersteZeileSetzen(oberste_ + n); break;
-        case VK_PRIOR: ObersteZeileSetzen(oberste_ - n * std::max(SichtbareZeilen(), 1)); break;
-        case VK_NEXT: ObersteZeileSetzen(oberste_ + n * std::max(SichtbareZeilen(), 1)); break;
-        case VK_HOME + TastencodeCtrl: ObersteZeileSetzen(0); break;
-        case VK_END + TastencodeCtrl: ObersteZeileSetzen(Zeilenzahl()); break;
+        case VK_UP: rollcode = scLineUp; break;
+        case VK_DOWN: rollcode = scLineDown; break;
+        case VK_PRIOR: rollcode = scPageUp; break;
+        case VK_NEXT: rollcode = scPageDown; break;
+        case VK_HOME + TastencodeCtrl: rollcode = scTop; break;
+        case VK_END + TastencodeCtrl: rollcode = scBottom; break;
         default: return;
     }
+    ObersteZeileSetzen(Rollziel(rollcode, oberste_));
     code = 0;
 }
 
@@ -333,17 +335,20 @@ void tProtokollmemo::BeiFokusVerlust() {
     Ungueltig();
 }
 
-void tProtokollmemo::ScrollbarBewegt(tScrollBar&, std::int32_t code, std::int32_t& position) {
-    switch (code) {
-        case scLineUp: position = oberste_ - 1; break;
-        case scLineDown: position = oberste_ + 1; break;
-        case scPageUp: position = oberste_ - SichtbareZeilen(); break;
-        case scPageDown: position = oberste_ + SichtbareZeilen(); break;
-        case scTop: position = 0; break;
-        case scBottom: position = Zeilenzahl(); break;
-        default: break;
+std::int32_t tProtokollmemo::Rollziel(std::int32_t rollcode, std::int32_t sonst) const {
+    switch (rollcode) {
+        case scLineUp: return oberste_ - 1;
+        case scLineDown: return oberste_ + 1;
+        case scPageUp: return oberste_ - SichtbareZeilen();
+        case scPageDown: return oberste_ + SichtbareZeilen();
+        case scTop: return 0;
+        case scBottom: return Zeilenzahl();
+        default: return sonst;
     }
-    ObersteZeileSetzen(position);
+}
+
+void tProtokollmemo::ScrollbarBewegt(tScrollBar&, std::int32_t code, std::int32_t& position) {
+    ObersteZeileSetzen(Rollziel(code, position));
     position = oberste_;
 }
 

@@ -118,6 +118,8 @@ class tProtokollmemo : public tVuvurScrollControl {
     void BeiFokusVerlust() override;
 
   private:
+    // The first line a scroll code (scLineUp ... scBottom) asks for; `sonst` for others.
+    std::int32_t Rollziel(std::int32_t rollcode, std::int32_t sonst) const;
     void Geaendert();
     void Auffrischen();
     bool ZeigteEnde() const;
