@@ -29,6 +29,17 @@ namespace {
 
 tNeueNotebookdaten& NB() { return dngemeinsam.NeueNotebookdaten; }
 
+// The chart the run reads: the year's before the firm's, each under the bare name
+// "KONTPLAN" before "Kontplan.txt", as the input reader tries them. Asking only for
+// Kontplan.txt opened the firm's chart, or a new empty one, for a year whose chart is
+// called KONTPLAN, while the run went on reading the year's.
+std::string KontenplanZumBearbeiten(const std::string& jahr) {
+    for (const std::string& verzeichnis : {jahr + "/", std::string()})
+        for (const char* name : {"KONTPLAN", "Kontplan.txt"})
+            if (DateiVorhanden(verzeichnis + name)) return DateinameSchreibweiseFinden(verzeichnis + name);
+    return "Kontplan.txt";
+}
+
 tMenuepunkt* Suchen(tMenuepunkt* punkt, std::string_view name, int tiefe = 0) {
     if (!punkt || tiefe > 16) return nullptr;
     if (punkt->Name == name) return punkt;
@@ -92,10 +103,7 @@ void tForm1::StatischesMenueVerbinden() {
         "sein."_cp);
     auto listenkonten = [this] { return !Haken.ListenkontenVorhanden || Haken.ListenkontenVorhanden(); };
 
-    klick("MenuItem4", [this, jahr] {
-        const std::string imJahr = jahr() + "/Kontplan.txt";
-        DateiOeffnen(DateiVorhanden(imJahr) ? imJahr : std::string("Kontplan.txt"), 0, 1, false);
-    });
+    klick("MenuItem4", [this, jahr] { DateiOeffnen(KontenplanZumBearbeiten(jahr()), 0, 1, false); });
     klick("MenuItem5", [this, jahr] {
         DateiOeffnenMitFrage(jahr() + "/AB.TXT", 4,
                              std::string(" ist noch nicht vorhanden. Das Anlegen der Anfangsbestände der "

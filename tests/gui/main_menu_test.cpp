@@ -107,6 +107,33 @@ TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {
     EXPECT_EQ(Fenster->GeoeffneteDateien.size(), 2u);
 }
 
+// "Kontenplan" opens the chart the run reads: the year's before the firm's, the bare
+// name before Kontplan.txt, any case; a new Kontplan.txt in the firm only when there is none.
+TEST_F(Hauptmenue, KontenplanOeffnetDenPlanDenDerLaufLiest) {
+    struct Fall {
+        std::vector<std::string> dateien;
+        std::string geoeffnet;
+    };
+    const std::vector<Fall> faelle = {
+        {{"25/KONTPLAN", "Kontplan.txt"}, "25/KONTPLAN"},
+        {{"25/kontplan.TXT", "Kontplan.txt"}, "25/kontplan.TXT"},
+        {{"25/KONTPLAN", "25/Kontplan.txt"}, "25/KONTPLAN"},
+        {{"Kontplan.txt"}, "Kontplan.txt"},
+        {{"KONTPLAN", "Kontplan.txt"}, "KONTPLAN"},
+        {{}, "Kontplan.txt"},
+    };
+    Starten();
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.geoeffnet);
+        for (const char* n : {"25/KONTPLAN", "25/Kontplan.txt", "25/kontplan.TXT", "KONTPLAN", "Kontplan.txt"})
+            fs::remove(Firma / n);
+        for (const std::string& n : f.dateien) DateiSchreiben(Firma / n, "***Aufwandskonten\r\n");
+        Fenster->GeoeffneteDateien.clear();
+        Fenster->Menuepunkt("MenuItem4")->Klick();
+        EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{f.geoeffnet});
+    }
+}
+
 TEST_F(Hauptmenue, AusgabenEinesLaufsUndKlickMitRozedar) {
     Starten();
     std::vector<std::string> bekannt;
