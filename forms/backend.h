@@ -14,6 +14,7 @@
 
 #include "forms/canvas.h"
 #include "forms/controls.h"
+#include "base/text/language.h"
 #include "forms/messages.h"
 #include "forms/threads.h"
 
@@ -122,6 +123,9 @@ class tFensterschicht {
     // The font families installed (UTF-8), in the desktop's order; none when the
     // backend cannot list them.
     virtual std::vector<std::string> Schriftfamilien() { return {}; }
+    // The layer's language changed (SpracheSetzen): a backend with texts of its own
+    // (its standard dialogs and context menus) switches them too.
+    virtual void SpracheAnwenden(tLanguage /*sprache*/) {}
 
     // Lets the GUI thread handle what is pending once and returns: repaints, timers,
     // window-system requests and posted messages, but not keyboard and mouse input,

@@ -5,6 +5,7 @@
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "forms/backend.h"
 #include "forms/keys.h"
 
 namespace km {
@@ -352,11 +353,20 @@ constexpr std::pair<std::int32_t, std::string_view> Englisch[] = {
 
 }  // namespace
 
-void SpracheSetzen(tLanguage sprache) {
-    Sprache.Sprache = sprache;
+namespace {
+
+void TabelleFuellen(tLanguage sprache) {
     for (std::size_t i = 0; i < SprachtabelleGroesse; ++i) Sprache.Sprachtabelle[i] = std::string(Deutsch[i]);
     if (sprache != tLanguage::tLngGerman)
         for (const auto& [index, text] : Englisch) Sprache.Sprachtabelle[static_cast<std::size_t>(index)] = std::string(text);
+}
+
+}  // namespace
+
+void SpracheSetzen(tLanguage sprache) {
+    Sprache.Sprache = sprache;
+    TabelleFuellen(sprache);
+    if (Fensterschicht) Fensterschicht->SpracheAnwenden(sprache);
 }
 
 tLanguage SpracheLesen() {
@@ -366,7 +376,8 @@ tLanguage SpracheLesen() {
 std::string Sprachtext(std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= SprachtabelleGroesse) return {};
     // The table is filled on first use, so it serves before any set-up has run.
-    if (Sprache.Sprachtabelle[0].empty()) SpracheSetzen(Sprache.Sprache);
+    // Only the table: this may run on a job thread, where the backend is not to be touched.
+    if (Sprache.Sprachtabelle[0].empty()) TabelleFuellen(Sprache.Sprache);
     return Sprache.Sprachtabelle[static_cast<std::size_t>(index)];
 }
 

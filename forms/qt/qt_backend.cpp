@@ -51,6 +51,7 @@
 #include "forms/qt/qt_access.h"
 #include "forms/qt/qt_canvas.h"
 #include "forms/qt/qt_design.h"
+#include "forms/qt/qt_language.h"
 #include "forms/qt/qt_layout.h"
 #include "forms/qt/qt_modal.h"
 #include "forms/qt/qt_tree.h"
@@ -1291,6 +1292,13 @@ bool tQtFensterschicht::DateidialogAusfuehren(tDateidialogAuftrag& a) {
     a.FilterIndex = static_cast<std::int32_t>(filter.indexOf(d.selectedNameFilter())) + 1;
     if (a.FilterIndex < 1) a.FilterIndex = 1;
     return true;
+}
+
+void tQtFensterschicht::SpracheAnwenden(tLanguage sprache) {
+    // Qt's own texts (the file dialog, standard buttons, text fields' context menus)
+    // follow a program that speaks German. Nothing is taken back for another language:
+    // a program that wants Qt's English never loads the translations.
+    if (sprache == tLanguage::tLngGerman) QtUebersetzungenLaden();
 }
 
 std::vector<std::string> tQtFensterschicht::Schriftfamilien() {

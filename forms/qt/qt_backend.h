@@ -53,6 +53,7 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
     bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) override;
     bool FarbdialogAusfuehren(tFarbe& farbe, const std::string& titel) override;
     std::vector<std::string> Schriftfamilien() override;
+    void SpracheAnwenden(tLanguage sprache) override;
     void AusstehendesVerarbeiten() override;
     bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) override;
     void ZwischenablageLeeren() override;

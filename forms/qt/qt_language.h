@@ -1,6 +1,7 @@
 // Qt's own texts in German: the buttons of standard boxes, the file and font dialogs and
-// the context menus of text fields. A program calls it once, right after making its
-// QApplication.
+// the context menus of text fields. The Qt backend loads them when the layer's language
+// is set to German (SpracheSetzen); a program without the layer's language calls it once,
+// right after making its QApplication.
 #pragma once
 
 namespace km {

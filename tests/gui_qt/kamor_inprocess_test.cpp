@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -364,7 +365,7 @@ TEST_F(KamorInProzess, SchliessenWaehrendDesLaufsMitNeinWartetAufDenThread) {
 // the buttons "Ja" and "Nein", not the platform's English ones.
 TEST_F(KamorInProzess, MeldungenSprechenDeutsch) {
     Starten();
-    std::string titel, knoepfe;
+    std::string titel, knoepfe, beschriftungen;
     QTimer zeitgeber;
     zeitgeber.setInterval(50);
     QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
@@ -373,6 +374,8 @@ TEST_F(KamorInProzess, MeldungenSprechenDeutsch) {
         titel = w->windowTitle().toStdString();
         for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
             if (b->isVisible()) knoepfe += b->text().remove('&').toStdString() + ";";
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            beschriftungen += l->text().remove('&').toStdString() + ";";
         w->close();
     });
     zeitgeber.start();
@@ -380,6 +383,17 @@ TEST_F(KamorInProzess, MeldungenSprechenDeutsch) {
     zeitgeber.stop();
     EXPECT_EQ(titel, "Bestätigung");
     EXPECT_EQ(knoepfe, "Ja;Nein;");
+    // Qt's own dialogs too: the file dialog's buttons and labels.
+    knoepfe.clear();
+    beschriftungen.clear();
+    zeitgeber.start();
+    tDateidialogAuftrag auftrag;
+    auftrag.Titel = "Datei";
+    auftrag.Startverzeichnis = Firma.string();
+    EXPECT_FALSE(Fensterschicht->DateidialogAusfuehren(auftrag));
+    zeitgeber.stop();
+    EXPECT_NE(knoepfe.find("Abbrechen;"), std::string::npos) << knoepfe;
+    EXPECT_NE(beschriftungen.find("Suchen in:"), std::string::npos) << beschriftungen;
 }
 
 TEST_F(KamorInProzess, BelegtesJahrEndetMitMeldungUndRoterLampe) {
