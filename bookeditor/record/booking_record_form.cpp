@@ -1,5 +1,7 @@
 #include "bookeditor/record/booking_record_form.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "base/text/code_pages.h"
@@ -408,16 +410,19 @@ void tBuchungssatzFormular::Form3OnSetupShow() {
     d.ErsteAnzeige = false;
     d.Laedt = false;
     FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[BuchungssatzFormpos]);
-    // "sonder" only with a special rate, then stacked voll, halb, sonder, ohne.
+    // "sonder" only with a special rate, then stacked voll, halb, sonder, ohne. The four
+    // places are the ones the buttons hold now: the form is fitted to its font before its
+    // first showing, so places in design pixels would, from the second showing on, put the
+    // buttons over the group's title and closer together than their text needs.
     const bool sonder = SondermwstsatzVorhanden();
     RadioButton10->SichtbarSetzen(sonder);
-    const auto stapel = [this](tRadioButton* r, std::int32_t oben) {
-        r->GrenzenSetzen(r->Links(), oben, r->Breite(), r->Hoehe());
-    };
-    stapel(RadioButton4, 2);
-    stapel(RadioButton5, 20);
-    stapel(sonder ? RadioButton10 : RadioButton6, 38);
-    stapel(sonder ? RadioButton6 : RadioButton10, 56);
+    std::array<std::int32_t, 4> plaetze{RadioButton4->Oben(), RadioButton5->Oben(), RadioButton6->Oben(),
+                                        RadioButton10->Oben()};
+    std::sort(plaetze.begin(), plaetze.end());
+    const std::array<tRadioButton*, 4> stapel{RadioButton4, RadioButton5, sonder ? RadioButton10 : RadioButton6,
+                                              sonder ? RadioButton6 : RadioButton10};
+    for (std::size_t i = 0; i < stapel.size(); ++i)
+        stapel[i]->GrenzenSetzen(stapel[i]->Links(), plaetze[i], stapel[i]->Breite(), stapel[i]->Hoehe());
     Button8->HinweisSetzen(Button7->Hinweis(), Button7->HinweisZeigen());
     Button9->HinweisSetzen(Button7->Hinweis(), Button7->HinweisZeigen());
     Hilfekontext = HilfeBuchungssatz;

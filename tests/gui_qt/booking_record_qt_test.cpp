@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "base/initialisation.h"
 #include "bookeditor/record/booking_record.h"
 #include "bookeditor/record/booking_record_form.h"
+#include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
@@ -42,6 +45,51 @@ TEST(BuchungssatzQt, LayoutInBothModes) {
     f->Freigeben();
     QApplication::processEvents();
     schicht.reset();
+    SpracheSetzen(tLanguage::tLngDefault);
+}
+
+// Shown again after a transfer with "+nächster": the VAT buttons keep the places the
+// form was fitted to, below the group's title, in the order voll, halb, sonder, ohne.
+TEST(BuchungssatzQt, ZweiteAnzeigeBehaeltDieEingepasstenPlaetze) {
+    BasiseinheitenInitialisieren();
+    FensterschichtInitialisieren();
+    SpracheSetzen(tLanguage::tLngGerman);
+    EinstellungenInitialisieren();
+    auto schicht = std::make_unique<tQtFensterschicht>();
+    TForm3 dialog;
+    dialog.Buchungsjahr = 2024;
+    dialog.Laden("R-1", "05.03.24", "Einkauf", 0, 0, "", "119,00", {1, 6, 16, 60, 75});
+    auto* f = Erzeugen<tBuchungssatzFormular>(nullptr, dialog);
+    for (const bool sonder : {false, true}) {
+        SCOPED_TRACE(sonder ? "mit Sondersatz" : "ohne Sondersatz");
+        Daten3.MwstZeitraum[0].Faktoren[static_cast<std::size_t>(tU::Sonderm)] = sonder ? 1.055 : 1.0;
+        Daten3.MwstZeitraum[1].Faktoren[static_cast<std::size_t>(tU::Sonderm)] = 0.0;
+        ASSERT_EQ(SondermwstsatzVorhanden(), sonder);
+        std::vector<std::int32_t> erste;
+        for (int anzeige = 1; anzeige <= 3; ++anzeige) {
+            SCOPED_TRACE(anzeige);
+            dialog.ErsteAnzeige = true;
+            f->Form3OnSetupShow();
+            f->Show();
+            QApplication::processEvents();
+            EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
+            EXPECT_EQ(f->RadioButton10->Sichtbar(), sonder);
+            std::vector<tRadioButton*> folge{f->RadioButton4, f->RadioButton5, f->RadioButton6};
+            if (sonder) folge.insert(folge.begin() + 2, f->RadioButton10);
+            std::vector<std::int32_t> oben;
+            for (const tRadioButton* r : folge) oben.push_back(r->Oben());
+            EXPECT_TRUE(std::is_sorted(oben.begin(), oben.end()) &&
+                        std::adjacent_find(oben.begin(), oben.end()) == oben.end());
+            if (erste.empty()) erste = oben;
+            EXPECT_EQ(oben, erste);
+            f->Hide();
+            QApplication::processEvents();
+        }
+    }
+    f->Freigeben();
+    QApplication::processEvents();
+    schicht.reset();
+    EinstellungenInitialisieren();
     SpracheSetzen(tLanguage::tLngDefault);
 }
 
