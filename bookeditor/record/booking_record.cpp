@@ -772,6 +772,11 @@ void TForm3::WertAktualisieren() {
     Kontengruppe = "Buchungssatz " + Kurz(Sollkonto) + ":" + Kurz(Habenkonto);
 }
 
+void TForm3::Edit2Change() {
+    // The window writes a completed text back and colours the field by Datumscode.
+    DatumstextPruefen(Edit2, Datumscode, Buchungsjahr);
+}
+
 void TForm3::Edit4Change() {
     WertAktualisieren();
     // The direction follows the sign as typed: read the expert fields again.

@@ -192,7 +192,7 @@ void tBuchungssatzFormular::SetupComponent() {
         };
     };
     edit(Edit1, &TForm3::Edit1, &TForm3::TitelzeileAktualisieren);
-    edit(Edit2, &TForm3::Edit2, nullptr);
+    edit(Edit2, &TForm3::Edit2, &TForm3::Edit2Change);
     edit(Edit3, &TForm3::Edit3, &TForm3::Edit3Change);
     edit(Edit4, &TForm3::Edit4, &TForm3::Edit4Change);
     edit(Edit5, &TForm3::Edit5, nullptr);

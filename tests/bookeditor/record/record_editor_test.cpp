@@ -334,6 +334,35 @@ TEST_F(Buchungssatzeditor, TheWindowEditsTheLineFieldByField) {
     EXPECT_FALSE(e.NurLesenLesen());
 }
 
+// A date typed into the window is checked as it is typed: TTMM is completed with the
+// booking year and written back, and the field's colour says whether the date is valid.
+TEST_F(Buchungssatzeditor, TheDateFieldChecksWhatIsTyped) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    struct Fall {
+        const char* getippt;
+        const char* gezeigt;
+        tFeldart art;
+    };
+    for (const Fall& f : {Fall{"3112", "31.12.24", tFeldart::Gueltig}, Fall{"01-04-24", "01.04.24", tFeldart::Gueltig},
+                          Fall{"3113", "31.13.24", tFeldart::Ungueltig}, Fall{"31.1", "31.1", tFeldart::Ungueltig},
+                          Fall{"", "", tFeldart::Leer}}) {
+        SCOPED_TRACE(f.getippt);
+        Formular->Edit2->TextVomBenutzer(f.getippt);
+        EXPECT_EQ(Formular->Edit2->Beschriftung(), f.gezeigt);
+        EXPECT_EQ(Formular->Edit2->Farbe(), FeldartFarbe(f.art));
+        EXPECT_EQ(Buchungsdialog().Datumscode != 0, f.art == tFeldart::Gueltig);
+    }
+    // The completed date is the one the line gets.
+    Formular->Edit2->TextVomBenutzer("0604");
+    Formular->Button1->BeiKlick();
+    CodesAusfuehren();
+    EXPECT_EQ(e.ZeilentextLesen(1).substr(0, 14), "R-1  06.04.24 ");
+}
+
 TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
     BuchungssatzFormularAnbinden(nullptr);
     tKalmorenEditor& e = Editor({Zeile1});
