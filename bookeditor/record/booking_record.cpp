@@ -563,6 +563,10 @@ bool TForm3::ComboBoxAutoANE(tKontoliste& liste, tKontoliste& andere) {
     const bool soll = &liste == &ComboBox1;
     Sollkonto = soll ? eigenes : anderes;
     Habenkonto = soll ? anderes : eigenes;
+    // The pop-up of the prefix typed before would stay open over the form, offering
+    // accounts for a field that holds one now.
+    ListBox0Sichtbar = false;
+    PositionsModus = false;
     RadiobuttonsAktualisieren();
     ComboboxenLaden(true, true, true, "");
     Combobox1Auswahl(Sollkonto);

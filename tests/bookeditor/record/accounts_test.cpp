@@ -93,6 +93,16 @@ TEST_F(BuchungssatzTest, TypedNumberPrefixPopsUpTheMatchingAccounts) {
     f.ComboBox1.Text = "99";
     f.ComboBoxTippen(f.ComboBox1);
     EXPECT_FALSE(f.ListBox0Sichtbar);
+    // Typed on to a whole number while the other side holds an account: both are taken,
+    // and the pop-up of the prefix typed before goes.
+    f.ComboBox1.Text = "12";
+    f.ComboBoxTippen(f.ComboBox1);
+    ASSERT_TRUE(f.ListBox0Sichtbar);
+    f.ComboBox1.Text = "1250";
+    f.ComboBoxTippen(f.ComboBox1);
+    EXPECT_EQ(f.Sollkonto, Kto::A1250);
+    EXPECT_EQ(f.Habenkonto, Kto::Bank);
+    EXPECT_FALSE(f.ListBox0Sichtbar);
 }
 
 TEST_F(BuchungssatzTest, AmountDisplay) {
