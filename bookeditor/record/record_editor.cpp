@@ -214,8 +214,13 @@ void BuchungssatzUebernehmen() {
     // its reloads waited.
     const bool zeileDa = s.Zeile >= 1 && s.Zeile <= editor->ZeilenanzahlLesen() &&
                          editor->ZeilentextLesen(s.Zeile) == s.Zeilentext;
-    if (zeileDa && (d.ZeileUebernehmen || d.Naechster))
-        editor->ZeileNachNummerErsetzen(s.Zeile, d.Buchungszeile + s.Kommentar);
+    if (zeileDa && (d.ZeileUebernehmen || d.Naechster)) {
+        // A line that held a comment alone keeps it after the booking, a blank apart, not
+        // glued to the amount.
+        std::string kommentar = s.Kommentar;
+        if (!kommentar.empty() && kommentar[0] != ' ' && !d.Buchungszeile.empty()) kommentar.insert(0, 1, ' ');
+        editor->ZeileNachNummerErsetzen(s.Zeile, d.Buchungszeile + kommentar);
+    }
     if (!d.Naechster) {
         if (d.ZeileUebernehmen) editor->GeheZuOhneBlock({s.Zeile, s.Spalte});
         editor->Buchungsdialogzeile = 0;

@@ -232,6 +232,23 @@ TEST_F(Buchungssatzeditor, DoubleClickOpensTheDialogAndTheTransferRewritesTheLin
     EXPECT_EQ(e.ZeilentextLesen(2), "R-2  06.03.24  Miete");
 }
 
+// The dialog opened on a line that is a comment alone: the booking takes the line and the
+// comment stays after it, a blank apart.
+TEST_F(Buchungssatzeditor, ACommentLineKeepsItsCommentAfterTheBooking) {
+    tKalmorenEditor& e = Editor({"// Kasse M\xE4rz", "R-2  06.03.24  Miete"});
+    BuchungssatzDialogOeffnen(e, 1, 1);
+    TForm3& d = Buchungsdialog();
+    ASSERT_TRUE(BuchungsdialogOffenFuer(e));
+    EXPECT_EQ(d.Titel, "Neuer Buchungssatz");
+    d.Laden("K-1", "01.03.24", "Porto", KontoFinden("4400"), KontoFinden("K"), "", "5,00", d.Spalten);
+    d.Button1OnClick();
+    CodesAusfuehren();
+    const std::string zeile = e.ZeilentextLesen(1);
+    EXPECT_EQ(zeile.substr(0, 9), "K-1  01.0") << zeile;
+    EXPECT_TRUE(zeile.ends_with("5,00 // Kasse M\xE4rz")) << zeile;
+    EXPECT_EQ(e.ZeilentextLesen(2), "R-2  06.03.24  Miete");
+}
+
 TEST_F(Buchungssatzeditor, NextBookingInsertsTheLineAndReopensWithTheNextNumber) {
     tKalmorenEditor& e = Editor({Zeile1});
     dngemeinsam.NeueNotebookdaten.TabReihenfolge[0][1] = 1;
