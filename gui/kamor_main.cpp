@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
         }
         std::_Exit(status);
     };
+    // Queued, so the main window is hidden first and the loop ends after the close.
+    km::ProgrammBeenden = [] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    };
     km::tKamorStart start;
     for (int i = 1; i < argc; ++i) start.Argumente.emplace_back(argv[i]);
     std::error_code f;

@@ -1028,7 +1028,13 @@ bool tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
     return TastencodeBilden(taste, umschalt, code) && FunktionstasteAuswerten(code);
 }
 
-bool tForm1::SchliessenErlaubt() { return Form1OnCloseQuery(); }
+bool tForm1::SchliessenErlaubt() {
+    if (!Form1OnCloseQuery()) return false;
+    // The main window going means the program goes: hidden alone, it would leave an
+    // invisible process running behind the user's back.
+    if (ProgrammBeenden) ProgrammBeenden();
+    return true;
+}
 
 void tForm1::AufThreadWarten() {
     while (threadVorhanden_ && Thread && !Thread->Fertig()) {

@@ -34,6 +34,10 @@ namespace km {
 // Ends the process at once (the user's "end at once" during a run, a failed start);
 // replaceable so that tests see the code instead of ending.
 inline std::function<void(int)> SofortBeenden;
+// Ends the program once the user has closed the main window and its close query has
+// saved what is to be saved: the program's event loop returns and the program tidies
+// up. Unset, as in tests, closing the main window only hides it.
+inline std::function<void()> ProgrammBeenden;
 
 // A control of the main window that offers the function keys to the window first: the
 // keys reach the control that has the focus, and F9 must work wherever it is.

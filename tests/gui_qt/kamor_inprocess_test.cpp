@@ -33,6 +33,7 @@
 #include "forms/dialogs.h"
 #include "forms/keys.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
@@ -394,6 +395,38 @@ TEST_F(KamorInProzess, MeldungenSprechenDeutsch) {
     zeitgeber.stop();
     EXPECT_NE(knoepfe.find("Abbrechen;"), std::string::npos) << knoepfe;
     EXPECT_NE(beschriftungen.find("Suchen in:"), std::string::npos) << beschriftungen;
+}
+
+// Closing the main window ends the program's event loop as kamor runs it; a close the
+// user takes back at the save question leaves it running.
+TEST_F(KamorInProzess, SchliessenDesHauptfenstersBeendetDasProgramm) {
+    ProgrammBeenden = [] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    };
+    Starten();
+    QWidget* fenster = QtWidgetVon(*Fenster);
+    ASSERT_NE(fenster, nullptr);
+    // Taken back: a changed editor and "Abbrechen" at the question whether to save it.
+    const auto geaendert = Fenster->Schliessdienste.EditorenGeaendert;
+    Fenster->Schliessdienste.EditorenGeaendert = [] { return true; };
+    QTimer zeitgeber;
+    zeitgeber.setInterval(50);
+    QObject::connect(&zeitgeber, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    zeitgeber.start();
+    QTimer::singleShot(0, fenster, [fenster] { fenster->close(); });
+    QTimer::singleShot(3000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_TRUE(Fenster->Sichtbar());
+    // Closed for good: the loop ends at once, and the window is gone from the screen.
+    Fenster->Schliessdienste.EditorenGeaendert = geaendert;
+    QTimer::singleShot(0, fenster, [fenster] { fenster->close(); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(Fenster->Sichtbar());
+    ProgrammBeenden = nullptr;
 }
 
 TEST_F(KamorInProzess, BelegtesJahrEndetMitMeldungUndRoterLampe) {
