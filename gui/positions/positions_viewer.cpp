@@ -147,7 +147,8 @@ void TForm16::GroesseGeaendert() {
     const std::int32_t b = ClientBreite(), h = ClientHoehe();
     const std::int32_t links0 = std::max(randX, b - randX - spalte);
     const std::int32_t unten = std::max(randY, h - y(Knopfzeile));
-    Outline1->GrenzenSetzen(randX, randY, std::max(x(40), links0 - 2 * randX), std::max(y(40), unten - randY));
+    Outline1->GrenzenSetzen(randX, randY, std::max(x(40), links0 - 2 * randX),
+                            std::max(y(40), unten - randY));
     Label1->GrenzenSetzen(links0, randY, spalte, y(20));
     Label2->GrenzenSetzen(links0, randY + y(22), spalte, y(20));
     Label3->GrenzenSetzen(links0, randY + y(44), spalte, y(20));

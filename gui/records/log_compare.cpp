@@ -325,7 +325,8 @@ void TForm17::GroesseGeaendert() {
     // the buttons and the list's edge out of the window.
     const std::int32_t knopfOben = ClientHoehe() - knopfUnten_;
     for (tButton* b : {Button1, Button2, Button3, Button4, Button5}) b->ObenSetzen(knopfOben);
-    ListView1->GrenzenSetzen(ListView1->Links(), ListView1->Oben(), std::max(100, ClientBreite() - listeRechts_ - ListView1->Links()),
+    ListView1->GrenzenSetzen(ListView1->Links(), ListView1->Oben(),
+                             std::max(100, ClientBreite() - listeRechts_ - ListView1->Links()),
                              std::max(60, knopfOben - listeAbstand_ - ListView1->Oben()));
     ColumnBreiten();
 }
