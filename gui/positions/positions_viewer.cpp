@@ -1,6 +1,7 @@
 #include "gui/positions/positions_viewer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
@@ -11,6 +12,7 @@
 #include "forms/colours.h"
 #include "forms/control_helpers.h"
 #include "forms/keys.h"
+#include "forms/layout_fit.h"
 #include "forms/services.h"
 #include "gui/positions/positions_data.h"
 #include "gui/programs/if_window.h"
@@ -134,23 +136,31 @@ void TForm16::SetupComponent() {
 void TForm16::GroesseGeaendert() {
     tVuvurForm::GroesseGeaendert();
     if (!Memo1) return;
+    // The measures are design pixels. Once the form is fitted to its font they are
+    // scaled as the fit scaled the rest; unscaled, a later resize would put back
+    // buttons and fields too small for their text in a larger font.
+    const tSkala s = Eingepasst ? SchriftSkala(Outline1->Schrift()) : tSkala{};
+    const auto x = [&s](std::int32_t v) { return static_cast<std::int32_t>(std::lround(v * s.X)); };
+    const auto y = [&s](std::int32_t v) { return static_cast<std::int32_t>(std::lround(v * s.Y)); };
+    const std::int32_t randX = x(Rand), randY = y(Rand), spalte = x(RechteSpalte);
     // The right-hand column keeps its width at the right edge; the tree takes the rest.
     const std::int32_t b = ClientBreite(), h = ClientHoehe();
-    const std::int32_t x = std::max(Rand, b - Rand - RechteSpalte);
-    const std::int32_t unten = std::max(Rand, h - Knopfzeile);
-    Outline1->GrenzenSetzen(Rand, Rand, std::max(40, x - 2 * Rand), std::max(40, unten - Rand));
-    Label1->GrenzenSetzen(x, Rand, RechteSpalte, 20);
-    Label2->GrenzenSetzen(x, Rand + 22, RechteSpalte, 20);
-    Label3->GrenzenSetzen(x, Rand + 44, RechteSpalte, 20);
-    const std::int32_t schnell = unten - 44;
-    Memo1->GrenzenSetzen(x, Rand + 70, RechteSpalte, std::max(40, schnell - Rand - (Rand + 70)));
-    Label4->GrenzenSetzen(x, schnell, 80, 40);
-    Edit1->GrenzenSetzen(x + 86, schnell + 8, RechteSpalte - 86, 24);
-    std::int32_t links = Rand;
+    const std::int32_t links0 = std::max(randX, b - randX - spalte);
+    const std::int32_t unten = std::max(randY, h - y(Knopfzeile));
+    Outline1->GrenzenSetzen(randX, randY, std::max(x(40), links0 - 2 * randX),
+                            std::max(y(40), unten - randY));
+    Label1->GrenzenSetzen(links0, randY, spalte, y(20));
+    Label2->GrenzenSetzen(links0, randY + y(22), spalte, y(20));
+    Label3->GrenzenSetzen(links0, randY + y(44), spalte, y(20));
+    const std::int32_t schnell = unten - y(44);
+    Memo1->GrenzenSetzen(links0, randY + y(70), spalte, std::max(y(40), schnell - randY - (randY + y(70))));
+    Label4->GrenzenSetzen(links0, schnell, x(80), y(40));
+    Edit1->GrenzenSetzen(links0 + x(86), schnell + y(8), spalte - x(86), y(24));
+    std::int32_t links = randX;
     for (auto [knopf, breite] : {std::pair<tButton*, std::int32_t>{Button4, 100}, {Button1, 80}, {BitBtn1, 150},
                                  {Button3, 80}, {Button2, 80}}) {
-        knopf->GrenzenSetzen(links, unten + Rand, breite, Knopfhoehe);
-        if (knopf->Sichtbar()) links += breite + Rand;
+        knopf->GrenzenSetzen(links, unten + randY, x(breite), y(Knopfhoehe));
+        if (knopf->Sichtbar()) links += x(breite) + randX;
     }
 }
 

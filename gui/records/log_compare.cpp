@@ -153,6 +153,11 @@ std::string TForm17::Protokverzeichnis() const {
 
 void TForm17::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
+    if (knopfUnten_ < 0) {
+        knopfUnten_ = ClientHoehe() - Button1->Oben();
+        listeRechts_ = ClientBreite() - ListView1->Links() - ListView1->Breite();
+        listeAbstand_ = Button1->Oben() - ListView1->Oben() - ListView1->Hoehe();
+    }
     if (!Neuladen) return;
     Neuladen = false;
     Offen = true;
@@ -314,12 +319,15 @@ void TForm17::ColumnBreiten() {
 }
 
 void TForm17::GroesseGeaendert() {
-    if (!ListView1) return;
-    // The rows take what the window gains; the buttons stay at the lower edge.
-    const std::int32_t knopfOben = ClientHoehe() - 40;
+    if (!ListView1 || knopfUnten_ < 0) return;
+    // The rows take what the window gains; the buttons stay at the lower edge. The
+    // margins are those of the fitted form: in design pixels a larger font would push
+    // the buttons and the list's edge out of the window.
+    const std::int32_t knopfOben = ClientHoehe() - knopfUnten_;
     for (tButton* b : {Button1, Button2, Button3, Button4, Button5}) b->ObenSetzen(knopfOben);
-    ListView1->GrenzenSetzen(ListView1->Links(), ListView1->Oben(), std::max(100, ClientBreite() - 16),
-                             std::max(60, knopfOben - 10 - ListView1->Oben()));
+    ListView1->GrenzenSetzen(ListView1->Links(), ListView1->Oben(),
+                             std::max(100, ClientBreite() - listeRechts_ - ListView1->Links()),
+                             std::max(60, knopfOben - listeAbstand_ - ListView1->Oben()));
     ColumnBreiten();
 }
 

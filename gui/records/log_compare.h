@@ -113,6 +113,8 @@ class TForm17 : public tVuvurForm {
     tVergleichsdienste dienste_;
     // Cleared when the window goes, so a comparison program that ends later finds it gone.
     std::shared_ptr<TForm17*> selbst_;
+    // The fitted form's distances, noted at the first showing, that a resize keeps.
+    std::int32_t knopfUnten_ = -1, listeRechts_ = 0, listeAbstand_ = 0;
 };
 
 inline TForm17* Form17 = nullptr;

@@ -332,3 +332,25 @@ TEST_F(PositionenDerBeispielfirma, SummenAusDemGeladenenJahr) {
 
 }  // namespace
 }  // namespace km
+namespace km {
+namespace {
+
+// The window lays its controls out anew on every resize. After the fit to the font, at
+// scale factors 1 and 2, the buttons, the quick entry and its label keep room for their
+// text at the smallest and at a large size, on a second showing as on the first.
+TEST_F(Positionsfenster, LayoutNachDemEinpassenInBeidenSkalen) {
+    for (const std::int32_t skala : {1, 2}) {
+        attrappe->Skalierung = skala;
+        for (int anzeige = 1; anzeige <= 2; ++anzeige) {
+            PositionsfensterZeigen(besitzer.get(), dienste, false);
+            ASSERT_NE(Form16, nullptr);
+            EXPECT_EQ(test::LayoutPruefen(*Form16), std::vector<std::string>{}) << skala << " " << anzeige;
+            Form16->Schliessen();
+        }
+        delete Form16;
+        Form16 = nullptr;
+    }
+}
+
+}  // namespace
+}  // namespace km

@@ -10,6 +10,7 @@
 #include "gui/records/compare_wiring.h"
 #include "gui/records/log_compare.h"
 #include "kamor_fixture.h"
+#include "support/layout_check.h"
 
 namespace km {
 namespace {
@@ -197,6 +198,24 @@ TEST_F(ProtokollvergleichImProgramm, MenueStartetProgrammMitZweiArgumenten) {
     EXPECT_EQ(DateiLesen(Wurzel / "args"),
               firma + "/25/Protok/a/BUCH.TXT\n" + firma + "/25/Protok/b c/BUCH.TXT\n");
     dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm.clear();
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// A resize after the fit to the font keeps the fitted form's margins: at scale factors 1
+// and 2 the buttons and the list stay inside the window, at its smallest and a large size.
+TEST_F(Protokollvergleich, LayoutNachDemEinpassenInBeidenSkalen) {
+    for (const std::int32_t skala : {1, 2}) {
+        Schicht->Skalierung = skala;
+        Zeigen();
+        EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{}) << skala;
+        delete Fenster;
+        Fenster = nullptr;
+    }
 }
 
 }  // namespace
