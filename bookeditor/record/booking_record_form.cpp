@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "base/text/code_pages.h"
@@ -15,6 +16,7 @@
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/gui_services.h"
 #include "forms/control_helpers.h"
+#include "forms/layout_fit.h"
 #include "forms/dialogs.h"
 #include "forms/messages.h"
 
@@ -581,8 +583,10 @@ void tBuchungssatzFormular::Anzeigen() {
     } else if (d.ListBox0Sichtbar) {
         tComboBox* unter = d.ListBox0Ziel == &d.ComboBox2 ? ComboBox2 : ComboBox1;
         const std::int32_t oben = GroupBox2->Oben() + unter->Oben() + unter->Hoehe() + 20;
+        // A line of the list is 16 design pixels, scaled as the fit scaled the form.
+        const double zeile = 16.0 * (Eingepasst ? SchriftSkala(ListBox0->Schrift()).Y : 1.0);
         const std::int32_t hoehe = std::min<std::int32_t>(
-            static_cast<std::int32_t>(popup.size() + ListBox0->Eintraege.size()) * 16 + 8,
+            static_cast<std::int32_t>(std::lround(static_cast<double>(ListBox0->Eintraege.size()) * zeile)) + 8,
             std::max(24, ClientHoehe() - oben - 10));
         ListBox0->GrenzenSetzen(GroupBox2->Links() + unter->Links(), oben, unter->Breite(), hoehe);
         ListBox0->ZOrderSetzen(TZOrder::zoTop);

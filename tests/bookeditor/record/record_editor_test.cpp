@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -35,6 +37,7 @@
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
 #include "forms/keys.h"
+#include "forms/layout_fit.h"
 #include "support/firm_fixture.h"
 #include "support/own_config_dir.h"
 #include "support/layout_check.h"
@@ -378,6 +381,31 @@ TEST_F(Buchungssatzeditor, TheDateFieldChecksWhatIsTyped) {
     Formular->Button1->BeiKlick();
     CodesAusfuehren();
     EXPECT_EQ(e.ZeilentextLesen(1).substr(0, 14), "R-1  06.04.24 ");
+}
+
+// The number pop-up is as high as its entries need, however often the window is shown
+// again while it stays open.
+TEST_F(Buchungssatzeditor, TheNumberPopupFitsItsEntries) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    // Typed as the backend reports it: the caption, then the text change.
+    Formular->ComboBox1->BeschriftungSetzen("44");
+    Formular->ComboBox1->OnTextChange(*Formular->ComboBox1);
+    ASSERT_TRUE(Formular->ListBox0->Sichtbar());
+    const auto eintraege = static_cast<std::int32_t>(Formular->ListBox0->Eintraege.size());
+    ASSERT_GE(eintraege, 1);
+    const std::int32_t hoehe = Formular->ListBox0->Hoehe();
+    // 16 design pixels a line, in the form's fitted scale.
+    const double zeile = 16.0 * SchriftSkala(Formular->ListBox0->Schrift()).Y;
+    EXPECT_EQ(hoehe, static_cast<std::int32_t>(std::lround(eintraege * zeile)) + 8);
+    // Shown again with the same entries, as after any typing elsewhere.
+    Formular->Edit3->TextVomBenutzer("Einkauf Papier");
+    Formular->Edit3->TextVomBenutzer("Einkauf Karton");
+    EXPECT_TRUE(Formular->ListBox0->Sichtbar());
+    EXPECT_EQ(Formular->ListBox0->Hoehe(), hoehe);
 }
 
 TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
