@@ -213,6 +213,10 @@ TEST_F(Protokollvergleich, LayoutNachDemEinpassenInBeidenSkalen) {
         Schicht->Skalierung = skala;
         Zeigen();
         EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{}) << skala;
+        // The middle column shows its title whole.
+        const auto& spalten = Fenster->ListView1->Spalten();
+        ASSERT_EQ(spalten.size(), 3u);
+        EXPECT_GE(spalten[1].Breite, Schicht->TextBreite(Fenster->ListView1->Schrift(), spalten[1].Titel)) << skala;
         delete Fenster;
         Fenster = nullptr;
     }
