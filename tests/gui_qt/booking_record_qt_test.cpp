@@ -23,43 +23,53 @@
 namespace km {
 namespace {
 
-TEST(BuchungssatzQt, LayoutInBothModes) {
-    BasiseinheitenInitialisieren();
-    FensterschichtInitialisieren();
-    SpracheSetzen(tLanguage::tLngGerman);
-    EinstellungenInitialisieren();
-    auto schicht = std::make_unique<tQtFensterschicht>();
-    TForm3 dialog;
-    dialog.Buchungsjahr = 2024;
-    dialog.Laden("R-1", "05.03.24", "Einkauf", 0, 0, "", "119,00", {1, 6, 16, 60, 75});
-    auto* f = Erzeugen<tBuchungssatzFormular>(nullptr, dialog);
+// The dialog on the Qt backend in German, loaded with one booking line; what a test
+// changed in the settings and the language is put back after it.
+class BuchungssatzQt : public ::testing::Test {
+  protected:
+    std::unique_ptr<tQtFensterschicht> Schicht;
+    TForm3 Dialog;
+    tBuchungssatzFormular* Formular = nullptr;
+
+    void SetUp() override {
+        BasiseinheitenInitialisieren();
+        FensterschichtInitialisieren();
+        SpracheSetzen(tLanguage::tLngGerman);
+        EinstellungenInitialisieren();
+        Schicht = std::make_unique<tQtFensterschicht>();
+    }
+    void TearDown() override {
+        if (Formular) Formular->Freigeben();
+        QApplication::processEvents();
+        Schicht.reset();
+        EinstellungenInitialisieren();
+        SpracheSetzen(tLanguage::tLngDefault);
+    }
+    tBuchungssatzFormular* Oeffnen() {
+        Dialog.Buchungsjahr = 2024;
+        Dialog.Laden("R-1", "05.03.24", "Einkauf", 0, 0, "", "119,00", {1, 6, 16, 60, 75});
+        Formular = Erzeugen<tBuchungssatzFormular>(nullptr, Dialog);
+        return Formular;
+    }
+};
+
+TEST_F(BuchungssatzQt, LayoutInBothModes) {
+    tBuchungssatzFormular* f = Oeffnen();
     f->Anzeigen();
     f->Show();
     QApplication::processEvents();
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
-    dialog.ProfiAktivieren(true);
+    Dialog.ProfiAktivieren(true);
     f->Anzeigen();
     QApplication::processEvents();
     EXPECT_TRUE(f->Edit6->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
-    f->Freigeben();
-    QApplication::processEvents();
-    schicht.reset();
-    SpracheSetzen(tLanguage::tLngDefault);
 }
 
 // Shown again after a transfer with "+nächster": the VAT buttons keep the places the
 // form was fitted to, below the group's title, in the order voll, halb, sonder, ohne.
-TEST(BuchungssatzQt, ZweiteAnzeigeBehaeltDieEingepasstenPlaetze) {
-    BasiseinheitenInitialisieren();
-    FensterschichtInitialisieren();
-    SpracheSetzen(tLanguage::tLngGerman);
-    EinstellungenInitialisieren();
-    auto schicht = std::make_unique<tQtFensterschicht>();
-    TForm3 dialog;
-    dialog.Buchungsjahr = 2024;
-    dialog.Laden("R-1", "05.03.24", "Einkauf", 0, 0, "", "119,00", {1, 6, 16, 60, 75});
-    auto* f = Erzeugen<tBuchungssatzFormular>(nullptr, dialog);
+TEST_F(BuchungssatzQt, ZweiteAnzeigeBehaeltDieEingepasstenPlaetze) {
+    tBuchungssatzFormular* f = Oeffnen();
     for (const bool sonder : {false, true}) {
         SCOPED_TRACE(sonder ? "mit Sondersatz" : "ohne Sondersatz");
         Daten3.MwstZeitraum[0].Faktoren[static_cast<std::size_t>(tU::Sonderm)] = sonder ? 1.055 : 1.0;
@@ -68,7 +78,7 @@ TEST(BuchungssatzQt, ZweiteAnzeigeBehaeltDieEingepasstenPlaetze) {
         std::vector<std::int32_t> erste;
         for (int anzeige = 1; anzeige <= 3; ++anzeige) {
             SCOPED_TRACE(anzeige);
-            dialog.ErsteAnzeige = true;
+            Dialog.ErsteAnzeige = true;
             f->Form3OnSetupShow();
             f->Show();
             QApplication::processEvents();
@@ -86,30 +96,17 @@ TEST(BuchungssatzQt, ZweiteAnzeigeBehaeltDieEingepasstenPlaetze) {
             QApplication::processEvents();
         }
     }
-    f->Freigeben();
-    QApplication::processEvents();
-    schicht.reset();
-    EinstellungenInitialisieren();
-    SpracheSetzen(tLanguage::tLngDefault);
 }
 
 // Tab with real key presses follows the stored order from the text field into the
 // amount-kind box and on to the debit list, then the four buttons; a mouse press into an
 // edit during tab-order editing numbers that edit.
-TEST(BuchungssatzQt, TabFollowsTheStoredOrderAndClicksNumberEdits) {
-    BasiseinheitenInitialisieren();
-    FensterschichtInitialisieren();
-    SpracheSetzen(tLanguage::tLngGerman);
-    EinstellungenInitialisieren();
-    auto schicht = std::make_unique<tQtFensterschicht>();
+TEST_F(BuchungssatzQt, TabFollowsTheStoredOrderAndClicksNumberEdits) {
     auto& zeile = dngemeinsam.NeueNotebookdaten.TabReihenfolge[0];
     zeile[3] = 1;
     zeile[27] = 2;
     zeile[11] = 3;
-    TForm3 dialog;
-    dialog.Buchungsjahr = 2024;
-    dialog.Laden("R-1", "05.03.24", "Einkauf", 0, 0, "", "119,00", {1, 6, 16, 60, 75});
-    auto* f = Erzeugen<tBuchungssatzFormular>(nullptr, dialog);
+    tBuchungssatzFormular* f = Oeffnen();
     f->Form3OnSetupShow();
     f->Show();
     QWidget* fenster = QtWidgetVon(*f);
@@ -130,8 +127,8 @@ TEST(BuchungssatzQt, TabFollowsTheStoredOrderAndClicksNumberEdits) {
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), QtWidgetVon(*f->Button2));
 
-    dialog.HinweisZeigen = [](const std::string&) {};
-    dialog.TabReihenfolge_Vorbereiten(false);
+    Dialog.HinweisZeigen = [](const std::string&) {};
+    Dialog.TabReihenfolge_Vorbereiten(false);
     f->Anzeigen();
     QApplication::processEvents();
     QTest::mouseClick(QtWidgetVon(*f->Edit4), Qt::LeftButton);
@@ -144,12 +141,7 @@ TEST(BuchungssatzQt, TabFollowsTheStoredOrderAndClicksNumberEdits) {
     EXPECT_EQ(zeile[11], 2);
     EXPECT_EQ(f->Edit4->Beschriftung(), "1");
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
-    dialog.TabReihenfolge_Beenden();
-    f->Freigeben();
-    QApplication::processEvents();
-    schicht.reset();
-    EinstellungenInitialisieren();
-    SpracheSetzen(tLanguage::tLngDefault);
+    Dialog.TabReihenfolge_Beenden();
 }
 
 }  // namespace
