@@ -1,5 +1,6 @@
 // The booking-record dialog's window on the Qt backend: it passes the layout check in
-// the debit-credit mode and in expert mode, whose controls take the place of others.
+// the debit-credit mode and in expert mode, whose controls take the place of others, and
+// when it is shown again; Tab follows the stored order.
 #include <gtest/gtest.h>
 
 #include <QApplication>
