@@ -388,8 +388,10 @@ void tForm1::Timer1OnTimer() {
     ProgrammwahlBreiteZuruecksetzen();
     if (TimerZaehler == 2) ResizeItems();
     // The checks of tick 8 wait until the start-up job has ended, so they never judge a
-    // chart that is still loading and Start.skt never meets a running job.
-    if (TimerZaehler >= 8 && !Tick8Erledigt && !JobLaeuftFlag && !Thread) {
+    // chart that is still loading and Start.skt never meets a running job. Nor one not
+    // yet begun: a message box in the first showing (an editor opened for an argument
+    // creating its font file) lets the timer run before the showing starts the job.
+    if (TimerZaehler >= 8 && !Tick8Erledigt && !StartLaeuft && !JobLaeuftFlag && !Thread) {
         Tick8Erledigt = true;
         if (Konten.Kontenanzahl <= 0) {
             KontenplanReparieren();

@@ -55,6 +55,24 @@ TEST_F(Zeitgeber, Tick8WartetAufDenLangsamenStartlauf) {
     EXPECT_TRUE(Schicht->Meldungen.empty());
 }
 
+// The first showing has not ended, so it has not started the start-up job yet (a message
+// box in it, such as the font file an argument's editor creates, runs the timer): the
+// checks of tick 8 wait, judging no chart that has not begun to load.
+TEST_F(Zeitgeber, Tick8WartetAufDasEndeDerErstenAnzeige) {
+    DateiSchreiben(Programm / "Kontplan.txt", "1000 Kasse\r\n");
+    Starten();  // the fake start-up run loads no chart
+    Fenster->StartLaeuft = true;
+    Ticks(12);
+    EXPECT_FALSE(Fenster->Tick8Erledigt);
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+    EXPECT_FALSE(fs::exists(Firma / "Kontplan.txt"));
+    // Once it has ended, the next tick judges the chart: here the repair.
+    Fenster->StartLaeuft = false;
+    Ticks(1);
+    EXPECT_TRUE(Fenster->Tick8Erledigt);
+    EXPECT_EQ(DateiLesen(Firma / "Kontplan.txt"), "1000 Kasse\r\n");
+}
+
 TEST_F(Zeitgeber, KontenplanReparaturLegtDenMusterplanAn) {
     DateiSchreiben(Programm / "Kontplan.txt", "1000 Kasse\r\n");
     Starten();  // the fake start-up run loads no chart
