@@ -54,17 +54,20 @@ TEST_F(QtCheckListe, KlickUndLeertasteAendernDieMarkeUndMelden) {
     ASSERT_EQ(liste->count(), 3);
     EXPECT_EQ(liste->item(1)->checkState(), Qt::Checked);
     EXPECT_FALSE(liste->item(2)->flags() & Qt::ItemIsEnabled);
+    // Every line shows its box, the unchecked ones too.
+    for (int i = 0; i < liste->count(); ++i) EXPECT_TRUE(liste->item(i)->data(Qt::CheckStateRole).isValid()) << i;
     QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(liste);
     ASSERT_NE(zugang, nullptr);
     EXPECT_EQ(zugang->text(QAccessible::Name), "Dateien:");
 
-    // The user's click on the first line's box (the model's change, as the view makes it).
-    liste->item(0)->setCheckState(Qt::Checked);
-    EXPECT_TRUE(l->Markiert(0));
-    // The space bar on the current line.
+    // The space bar ticks the unchecked first line and clears the second.
     liste->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(liste->window()->windowHandle()));
     liste->setFocus();
+    liste->setCurrentRow(0);
+    QTest::keyClick(liste, Qt::Key_Space);
+    EXPECT_TRUE(l->Markiert(0));
+    EXPECT_EQ(liste->item(0)->checkState(), Qt::Checked);
     liste->setCurrentRow(1);
     QTest::keyClick(liste, Qt::Key_Space);
     EXPECT_FALSE(l->Markiert(1));
