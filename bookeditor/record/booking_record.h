@@ -113,7 +113,9 @@ class TForm3 {
     tFarbe Label8Farbe = 0;
     std::string Label15, Label16, Label22;
     std::string Kontengruppe = "Konten Soll:Haben";
-    std::string Titel;
+    // The window title; the form's own caption until a booking line is loaded (as while
+    // the tab order is edited).
+    std::string Titel = "Buchungssatz";
     tLampe Lampe = tLampe::Keine;
     bool SpeedButton1Aktiv = false;
     tFarbe Edit4Schriftfarbe = 0;

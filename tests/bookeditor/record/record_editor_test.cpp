@@ -540,6 +540,8 @@ TEST_F(Buchungssatzeditor, TabOrderEditedInTheWindow) {
     Attrappe.Modalskripte.push_back([&](tFormular& fenster) {
         auto& f = static_cast<tBuchungssatzFormular&>(fenster);
         EXPECT_TRUE(f.Dialog.TabBearbeitung);
+        // No booking line was loaded: the window keeps the form's own caption.
+        EXPECT_EQ(f.Beschriftung(), "Buchungssatz");
         EXPECT_EQ(f.Button4->Beschriftung(), "OK");
         EXPECT_FALSE(f.Button1->Sichtbar());
         EXPECT_FALSE(f.Button2->Sichtbar());
