@@ -49,7 +49,7 @@ const tBusbefehl Tabelle[] = {
     {32, P, [](A& f, std::int64_t) { f.ThreadFortsetzen(); }},
     {33, P, [](A& f, std::int64_t) { f.FormulardialogEditor(); }},
     {34, P, [](A& f, std::int64_t a) { f.LampenfarbeSetzen(I32(a)); }},
-    {35, P, [](A& f, std::int64_t) { f.WeitereProgrammeAktualisieren(); }},
+    {35, P, [](A& f, std::int64_t) { f.ProgrammwahlErneuern(); }},
     {36, P, [](A& f, std::int64_t) { f.LetztesJahrAnmelden(); }},
     {37, P, [](A& f, std::int64_t a) { f.SkriptAufruf(I32(a)); }},
     {38, P, [](A& f, std::int64_t) { f.RtfInZwischenablage(); }},

@@ -59,7 +59,8 @@ class tHauptfensterAktionen {
     virtual void ThreadFortsetzen() = 0;                                               // 32
     virtual void FormulardialogEditor() { NochNichtVorhanden(33); }                    // 33
     virtual void LampenfarbeSetzen(std::int32_t farbe) = 0;                            // 34
-    virtual void WeitereProgrammeAktualisieren() { NochNichtVorhanden(35); }           // 35
+    // The program chooser refilled when it is shown (the settings book's close).
+    virtual void ProgrammwahlErneuern() { NochNichtVorhanden(35); }                     // 35
     virtual void LetztesJahrAnmelden() { NochNichtVorhanden(36); }                     // 36
     virtual void SkriptAufruf(std::int32_t art) = 0;                                   // 37
     virtual void RtfInZwischenablage() = 0;                                            // 38

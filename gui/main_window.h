@@ -390,7 +390,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void KontenplanWaehlen() override;  // 140: the chart chooser (gui/starter/chart_wiring.cpp)
     std::string FormulardialogDatei;  // exchange field of code 33
     void ZeitraumComboboxColor();
-    void WeitereProgrammeAktualisieren() override;
+    void WeitereProgrammeAktualisieren();
+    void ProgrammwahlErneuern() override;
     // The program chooser widened for its open list gets its normal width back once the
     // user has left it.
     void ProgrammwahlBreiteZuruecksetzen();

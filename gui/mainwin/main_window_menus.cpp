@@ -548,6 +548,12 @@ void tForm1::ZeitraumComboboxColor() {
     ComboBox1->FarbeSetzen(f.Farbe);
 }
 
+void tForm1::ProgrammwahlErneuern() {
+    // Only a chooser already shown: the settings book sends this on every close, and the
+    // radio buttons of three programs stay.
+    if (ComboBox2->Sichtbar()) WeitereProgrammeAktualisieren();
+}
+
 void tForm1::WeitereProgrammeAktualisieren() {
     programmwahlStumm_ = true;
     for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{RadioButton1, RadioButton2, RadioButton3, Label4,

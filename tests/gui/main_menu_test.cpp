@@ -234,6 +234,11 @@ TEST_F(Hauptmenue, ZiffertastenWaehlenDasProgramm) {
 TEST_F(Hauptmenue, ProgrammwahlFuerMehrAlsDreiProgramme) {
     Starten();
     Notebookdaten2.Programm[5].Name = "Kasse";
+    // The settings book's close (code 35) leaves the radio buttons while the chooser is
+    // hidden, and refills a chooser that is shown.
+    Fenster->Senden(35, 0);
+    EXPECT_TRUE(Fenster->RadioButton1->Sichtbar());
+    EXPECT_FALSE(Fenster->ComboBox2->Sichtbar());
     std::vector<std::int32_t> programme;
     Fenster->Haken.ProgrammAktualisieren = [&](std::int32_t n) { programme.push_back(n); };
     Fenster->Button2->BeiKlick();
@@ -243,6 +248,10 @@ TEST_F(Hauptmenue, ProgrammwahlFuerMehrAlsDreiProgramme) {
     ASSERT_EQ(Fenster->ComboBox2->Eintraege.size(), 20u);
     EXPECT_EQ(Fenster->ComboBox2->Eintraege[4], "Kasse");
     EXPECT_EQ(Fenster->ComboBox2->ItemIndex, 0);
+    Notebookdaten2.Programm[5].Name = "Barkasse";
+    Fenster->Senden(35, 0);
+    EXPECT_EQ(Fenster->ComboBox2->Eintraege[4], "Barkasse");
+    EXPECT_TRUE(Fenster->ComboBox2->Sichtbar());
     EXPECT_TRUE(programme.empty());
     // Opened, the chooser reaches to the period field's right edge; the timer gives the
     // normal width back once the user has left it.
