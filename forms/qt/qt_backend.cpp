@@ -858,7 +858,10 @@ class tQtNativ : public tNativ {
             if (c.EintragAktiviert(i)) flags |= Qt::ItemIsEnabled;
             if (eintrag->flags() != flags) eintrag->setFlags(flags);
             const Qt::CheckState zustand = c.Markiert(i) ? Qt::Checked : Qt::Unchecked;
-            if (eintrag->checkState() != zustand) eintrag->setCheckState(zustand);
+            // A new line has no check state yet, though checkState() reads it as unchecked;
+            // without one the view draws no box and ignores the user's click and space bar.
+            if (!eintrag->data(Qt::CheckStateRole).isValid() || eintrag->checkState() != zustand)
+                eintrag->setCheckState(zustand);
         }
         if (l.currentRow() != c.ItemIndex) l.setCurrentRow(c.ItemIndex);
     }
