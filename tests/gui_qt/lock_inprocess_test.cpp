@@ -1,7 +1,8 @@
 // kamor in-process on a renamed copy of the sample firm: after a full run the lock window
 // lists the booking files the run read, the included monthly files by their names below
 // the year directory, each line with a box the user can tick; ticking one with the space
-// bar and answering "Ja" makes that file read-only on disk.
+// bar and answering "Ja" makes that file read-only on disk. A locked file opens read-only
+// in the editor, and a later F9, which saves changed editors, leaves it as it was.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,6 +21,9 @@
 #include <vector>
 
 #include "base/text/code_pages.h"
+#include "bookeditor/windows/editor_window.h"
+#include "dialogs/gui_services.h"
+#include "gui/editors/editor_connection.h"
 #include "forms/keys.h"
 #include "forms/qt/qt_backend.h"
 #include "gui/lock/lock_window.h"
@@ -171,6 +175,30 @@ TEST_F(SperreNachLauf, EingeschlosseneMonatsdateiWirdMitDerLeertasteGesperrt) {
     EXPECT_TRUE(markiert);
     EXPECT_TRUE(Schreibgeschuetzt(Firma / "25" / "01.TXT"));
     EXPECT_FALSE(Schreibgeschuetzt(Firma / "25" / "02.TXT"));
+}
+
+// The lock is the read-only attribute; it holds also for a user whom the system would
+// let write anyway (root), since the editor's save replaces the file by renaming.
+TEST_F(SperreNachLauf, GesperrteDateiBleibtImEditorUndBeimLaufUnveraendert) {
+    // Message boxes (the editor's first font file, the read-only notice) take their default.
+    QTimer antworten;
+    antworten.setInterval(50);
+    QObject::connect(&antworten, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    antworten.start();
+    Starten();
+    const std::string vorher = Inhalt(Firma / "25" / "01.TXT");
+    ASSERT_TRUE(SchreibschutzSetzen("25/01.TXT", true));
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, 2, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    EXPECT_TRUE(k.NurLesenLesen());
+    k.ZeileEinfuegen(5, "BA01-9 03.01.25 Nachtrag 4920:1200 10,00");
+    Fenster->BeiTasteNieder(VK_F1 + 8, 0);
+    ASSERT_TRUE(Bis([this] { return Fenster->JobLaeuft(); }, 10));
+    ASSERT_TRUE(Bis([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }));
+    EXPECT_EQ(Inhalt(Firma / "25" / "01.TXT"), vorher);
+    EXPECT_TRUE(Schreibgeschuetzt(Firma / "25" / "01.TXT"));
 }
 
 }  // namespace
