@@ -307,7 +307,10 @@ bool tBearbeitungsThread::DateiDurchsuchen(std::uint8_t art, const std::string& 
             return false;
         }
         const std::int32_t nr = Eingabe.LetzteEingabe ? Eingabe.LetzteEingabe->Zeilennummer : 0;
-        if (!ZeileVergleichen(art, Eingabe.Zeile, nr, false, voll)) {
+        // The line number is that of the file that delivered the line, an included one too.
+        const tkml* quelle = Eingabe.LetzteEingabe;
+        const std::string& datei = quelle && quelle != d ? quelle->Dateiname : voll;
+        if (!ZeileVergleichen(art, Eingabe.Zeile, nr, false, datei)) {
             weiter = false;
             break;
         }

@@ -344,6 +344,10 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, const tOeffnenOpti
     const std::string& jahrVerz = Ausgabe.AktJahrVerzeichnis;
     if (Eingabe.BuchungsdateienSammeln && art == Edtyp::Buchungsdatei) {
         std::string n = name;
+        // An included file is named by its full path when the including one was read
+        // from below the firm directory; the list names files below the year directory.
+        const std::string firma = AktuellesVerzeichnis() + "/";
+        if (n.size() > firma.size() && n.compare(0, firma.size(), firma) == 0) n.erase(0, firma.size());
         if (!jahrVerz.empty() && n.size() > jahrVerz.size() && n.compare(0, jahrVerz.size(), jahrVerz) == 0 &&
             n[jahrVerz.size()] == '/')
             n.erase(0, jahrVerz.size() + 1);

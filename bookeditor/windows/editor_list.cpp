@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "accounts/chart/chart_loader.h"
@@ -60,7 +61,10 @@ std::string EditorDateiname(const std::string& name) {
 
 bool AufPlatteSchreibgeschuetzt(const std::string& name) {
     const std::string utf8 = TextZuUtf8(name);
-    return access(utf8.c_str(), F_OK) == 0 && access(utf8.c_str(), W_OK) != 0;
+    struct stat st {};
+    if (::stat(utf8.c_str(), &st) != 0) return false;
+    // The read-only attribute (a locked booking file) counts even for root.
+    return (st.st_mode & S_IWUSR) == 0 || access(utf8.c_str(), W_OK) != 0;
 }
 
 bool LeereDateiAnlegen(const std::string& name) {

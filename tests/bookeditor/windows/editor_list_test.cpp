@@ -121,7 +121,8 @@ TEST_F(EditorlisteTest, JournalOeffnetNurLesendAlsTyp7) {
     DateiSchreiben("GESCHUETZT.TXT", "x\n");
     ::chmod((Jahr / "GESCHUETZT.TXT").c_str(), 0444);
     ASSERT_TRUE(AktiviereDatei("24/GESCHUETZT.TXT", 0, 2, 1));
-    EXPECT_EQ(Aktuell()->NurLesen(), ::geteuid() != 0);
+    // Read-only on disk for every user, root included: the lock of a booking file.
+    EXPECT_TRUE(Aktuell()->NurLesen());
     DateiSchreiben("OFFEN.TXT", "x\n");
     ASSERT_TRUE(AktiviereDatei("24/OFFEN.TXT", 0, 14, 1, 1, false, true));
     EXPECT_TRUE(Aktuell()->NurLesen());

@@ -198,5 +198,30 @@ TEST_F(SuchdialogImProgramm, TrefferFuellenDieListeUndDoppelklickOeffnet) {
     EXPECT_FALSE(Form4->ListBox1->Sichtbar());
 }
 
+// A hit in an included booking file names that file with its own line number, so the
+// double click opens the line found and not the same number in the including file.
+TEST_F(SuchdialogImProgramm, TrefferInEingeschlossenerDateiFuehrtInDieseDatei) {
+    DateiSchreiben(Firma / "25" / "BUCH.TXT", "01.01.25 Zahlung Meier 1600:1200 20,00\r\n.FI TEIL.TXT\r\n"
+                                              "02.01.25 Kasse 1000:1200 5,00\r\n");
+    DateiSchreiben(Firma / "25" / "TEIL.TXT", "// Teil\r\n03.01.25 Gasthof Krone 1200:1400 30,00\r\n");
+    Starten();
+    Fenster->Senden(7, 0);
+    ASSERT_NE(Form4, nullptr);
+    Form4->Button5->BeiKlick();
+    const std::vector<std::string> treffer = Suchen("Krone", "", &TForm4::RadioButton1);
+    ASSERT_EQ(treffer.size(), 1u);
+    EXPECT_TRUE(treffer[0].ends_with("25/TEIL.TXT:2")) << treffer[0];
+    // Lines of the including file after the include keep its name and numbers.
+    const std::vector<std::string> kasse = Suchen("Kasse", "", &TForm4::RadioButton1);
+    ASSERT_EQ(kasse.size(), 1u);
+    EXPECT_TRUE(kasse[0].ends_with("25/BUCH.TXT:3")) << kasse[0];
+    auto& liste = dynamic_cast<tFehlerListBox&>(Fenster->ListBox1());
+    Suchen("Krone", "", &TForm4::RadioButton1);
+    liste.ItemIndex = 0;
+    liste.BeiDoppelklick();
+    ASSERT_FALSE(Fenster->GeoeffneteDateien.empty());
+    EXPECT_TRUE(Fenster->GeoeffneteDateien.back().ends_with("25/TEIL.TXT:2")) << Fenster->GeoeffneteDateien.back();
+}
+
 }  // namespace
 }  // namespace km
