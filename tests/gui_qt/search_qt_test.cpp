@@ -7,6 +7,7 @@
 
 #include "base/initialisation.h"
 #include "dialogs/settings_record.h"
+#include "forms/backend.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
@@ -67,10 +68,13 @@ TEST_F(SucheQt, VergleichsfensterPasstMitZeilen) {
     f->AddItem("-", "", "NEU.TXT");
     QApplication::processEvents();
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
-    // The columns share what the list leaves beside the middle one.
+    // The middle column, at least its 90 design pixels and its title, and the two others
+    // sharing what the list leaves beside it.
     ASSERT_EQ(f->ListView1->Spalten().size(), 3u);
-    EXPECT_EQ(f->ListView1->Spalten()[1].Breite, 90);
-    EXPECT_EQ(f->ListView1->Spalten()[0].Breite, (f->ListView1->Breite() - 90) / 2);
+    const std::int32_t mitte = f->ListView1->Spalten()[1].Breite;
+    EXPECT_GE(mitte, 90);
+    EXPECT_GE(mitte, Fensterschicht->TextBreite(f->ListView1->Schrift(), "verglichen mit"));
+    EXPECT_EQ(f->ListView1->Spalten()[0].Breite, (f->ListView1->Breite() - mitte) / 2);
     // The native list shows the header and every cell of a row.
     QTreeWidget* liste = nullptr;
     for (QWidget* w : QApplication::allWidgets())
@@ -82,7 +86,7 @@ TEST_F(SucheQt, VergleichsfensterPasstMitZeilen) {
     ASSERT_EQ(liste->topLevelItemCount(), 2);
     EXPECT_EQ(liste->topLevelItem(0)->text(1), QString("inhaltl. id."));
     EXPECT_EQ(liste->topLevelItem(1)->text(2), QString("NEU.TXT"));
-    EXPECT_EQ(liste->columnWidth(1), 90);
+    EXPECT_EQ(liste->columnWidth(1), mitte);
     f->Schliessen();
 }
 
