@@ -95,7 +95,6 @@ class TForm16 : public tVuvurForm {
     }
     tPositionsabbild abbild_;
     std::vector<tPositionsknoten> knoten_;
-    std::int32_t rechts_ = -1;  // width of the right-hand column, noted at the first showing
 };
 
 // The one viewer; null while it does not exist.
