@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -28,6 +31,7 @@
 
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
+#include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "bookeditor/windows/editor_window.h"
 #include "forms/dialogs.h"
@@ -35,6 +39,7 @@
 #include "forms/qt/qt_backend.h"
 #include "forms/qt/qt_layout.h"
 #include "gui/editors/editor_connection.h"
+#include "gui/lock/lock_window.h"
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
@@ -548,6 +553,112 @@ TEST_F(KamorInProzess, SitzungWiederherstellenOeffnetZweiFensterAnIhrenZeilen) {
     for (const EditorenRecord& e : dngemeinsam.Editoren)
         if (e.Restaurieren) wieder.emplace_back(NurDateiname(e.Dateiname), e.Zeilennummer);
     EXPECT_EQ(wieder, (std::vector<std::pair<std::string, std::int32_t>>{{"01.TXT", 7}, {"02.TXT", 3}}));
+}
+
+// The read-only attribute of a locked booking file.
+bool Schreibgeschuetzt(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+// The lock window after a full run lists the booking files the run read, the included
+// monthly files by their names below the year directory, each line with a box the user
+// can tick; ticking one with the space bar and answering "Ja" makes that file read-only
+// on disk.
+TEST_F(KamorInProzess, EingeschlosseneMonatsdateiWirdMitDerLeertasteGesperrt) {
+    Starten();
+    Fenster->BeiTasteNieder(VK_F1 + 8, 0);
+    ASSERT_TRUE(Warten([this] { return Fenster->JobLaeuft(); }, 10));
+    ASSERT_TRUE(Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }));
+    ASSERT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000));
+
+    std::vector<std::string> zeilen;
+    bool alleMitKaestchen = true, markiert = false;
+    int schritt = 0;
+    QWidget* sperrfenster = nullptr;
+    QTimer zeitgeber;
+    zeitgeber.setInterval(50);
+    QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (schritt == 0 && modal->windowTitle() == "Gesperrte Buchungsdateien 2025") {
+            schritt = 1;
+            sperrfenster = modal;
+            auto* liste = modal->findChild<QListWidget*>();
+            if (!liste) return;
+            int zeile = -1;
+            for (int i = 0; i < liste->count(); ++i) {
+                const QString text = liste->item(i)->text();
+                zeilen.push_back(text.toStdString());
+                // Without a check state the view draws no box and ignores clicks and keys.
+                if (!liste->item(i)->data(Qt::CheckStateRole).isValid()) alleMitKaestchen = false;
+                if (text.endsWith("01.TXT")) zeile = i;
+            }
+            if (zeile < 0) {
+                schritt = 9;
+                Form8->Button1->BeiKlick();
+                return;
+            }
+            liste->setCurrentRow(zeile);
+            liste->setFocus();
+            // The question the key opens runs its own loop: the key goes from the event loop.
+            QTimer::singleShot(0, liste, [liste] { QTest::keyClick(liste, Qt::Key_Space); });
+            QTimer::singleShot(3000, modal, [&schritt] {
+                if (schritt == 1) {
+                    schritt = 9;  // the key did nothing
+                    Form8->Button1->BeiKlick();
+                }
+            });
+        } else if (schritt == 1 && modal != sperrfenster) {
+            schritt = 2;
+            for (auto* knopf : modal->findChildren<QAbstractButton*>())
+                if (knopf->text().contains("Ja")) knopf->click();
+        } else if (schritt == 2 && modal == sperrfenster) {
+            schritt = 3;
+            auto* liste = modal->findChild<QListWidget*>();
+            for (int i = 0; liste && i < liste->count(); ++i)
+                if (liste->item(i)->text().endsWith("01.TXT")) markiert = liste->item(i)->checkState() == Qt::Checked;
+            Form8->Button1->BeiKlick();
+        }
+    });
+    zeitgeber.start();
+    SperrdialogAufrufen();
+    zeitgeber.stop();
+
+    std::vector<std::string> erwartet{"BUCH.TXT"};
+    for (const char* monat : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"})
+        erwartet.push_back(std::string("   ") + monat + ".TXT");
+    erwartet.push_back("   BANKIMPORT.TXT");
+    EXPECT_EQ(zeilen, erwartet);
+    EXPECT_TRUE(alleMitKaestchen);
+    EXPECT_EQ(schritt, 3);
+    EXPECT_TRUE(markiert);
+    EXPECT_TRUE(Schreibgeschuetzt(Firma / "25" / "01.TXT"));
+    EXPECT_FALSE(Schreibgeschuetzt(Firma / "25" / "02.TXT"));
+}
+
+// The lock is the read-only attribute; it holds also for a user whom the system would
+// let write anyway (root), since the editor's save replaces the file by renaming.
+TEST_F(KamorInProzess, GesperrteDateiBleibtImEditorUndBeimLaufUnveraendert) {
+    // Message boxes (the editor's first font file, the read-only notice) take their default.
+    QTimer antworten;
+    antworten.setInterval(50);
+    QObject::connect(&antworten, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    antworten.start();
+    Starten();
+    const std::string vorher = Lesen(Firma / "25" / "01.TXT");
+    ASSERT_TRUE(SchreibschutzSetzen("25/01.TXT", true));
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, 2, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    EXPECT_TRUE(k.NurLesenLesen());
+    k.ZeileEinfuegen(5, "BA01-9 03.01.25 Nachtrag 4920:1200 10,00");
+    Fenster->BeiTasteNieder(VK_F1 + 8, 0);
+    ASSERT_TRUE(Warten([this] { return Fenster->JobLaeuft(); }, 10));
+    ASSERT_TRUE(Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }));
+    EXPECT_EQ(Lesen(Firma / "25" / "01.TXT"), vorher);
+    EXPECT_TRUE(Schreibgeschuetzt(Firma / "25" / "01.TXT"));
 }
 
 }  // namespace
