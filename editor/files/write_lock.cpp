@@ -115,7 +115,9 @@ bool DateiSchreibgeschuetzt(const std::string& dateiname) {
     const std::string name = DateinameZuUtf8(dateiname);
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0) return false;
-    return ::access(name.c_str(), W_OK) != 0;
+    // The read-only attribute counts even for a user the system lets write anyway (root):
+    // a save replaces the file by renaming, which the attribute would not stop.
+    return (st.st_mode & S_IWUSR) == 0 || ::access(name.c_str(), W_OK) != 0;
 }
 
 }  // namespace km

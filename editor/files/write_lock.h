@@ -50,7 +50,8 @@ std::string SperrdateinameErmitteln(const std::string& dateiname);
 bool DateiFremdGesperrt(const std::string& dateiname);
 // The owner text recorded in the lock file ("pid@host"); empty when there is none.
 std::string SperrinhaberLesen(const std::string& dateiname);
-// The file exists and this program may not write it.
+// The file exists and is read-only: without its owner's write permission (for every user,
+// root too), or not writable by this program.
 bool DateiSchreibgeschuetzt(const std::string& dateiname);
 
 }  // namespace km

@@ -128,6 +128,21 @@ protected:
     tVerzeichnis v_;
 };
 
+// A file read-only on disk (a locked booking file) opens read-only, also for a user the
+// system would let write it (root), and takes no lock.
+TEST_F(Dateiwache, SchreibgeschuetzteDateiOeffnetNurLesend) {
+    const std::string name = v_.Name("01.TXT");
+    Schreiben(name, "eins\r\n");
+    ASSERT_EQ(::chmod(name.c_str(), 0444), 0);
+    EXPECT_TRUE(DateiSchreibgeschuetzt(name));
+    auto& a = Editor();
+    ASSERT_TRUE(a.DateiLaden(name));
+    EXPECT_TRUE(a.NurLesenLesen());
+    EXPECT_FALSE(a.Wache.Sperre.Gehalten());
+    ::chmod(name.c_str(), 0644);
+    EXPECT_FALSE(DateiSchreibgeschuetzt(name));
+}
+
 TEST_F(Dateiwache, ZweiEditorenEineDatei) {
     const std::string name = v_.Name("BUCH.TXT");
     Schreiben(name, "eins\r\nzwei");
