@@ -151,6 +151,14 @@ tPunkt AusgerichteterBedarf(const tSteuerelement& e) {
     return {x + fuellung.X, y + fuellung.Y};
 }
 
+// The controls' font sets a form's scale: the form's own may differ (the layer gives
+// every control its own font).
+const tSchrift& Skalenschrift(const tFormular& f) {
+    for (const tSteuerelement* k : f.Kinder())
+        if (Platziert(*k)) return k->Schrift();
+    return f.Schrift();
+}
+
 }  // namespace
 
 tSkala SchriftSkala(const tSchrift& schrift) {
@@ -276,6 +284,10 @@ tRechteck Innenbereich(const tSteuerelement& element) {
     return Fensterschicht ? Fensterschicht->Innenbereich(element) : InnenbereichAusTextmassen(element);
 }
 
+tSkala Formskala(const tFormular& f) {
+    return f.Eingepasst ? SchriftSkala(Skalenschrift(f)) : tSkala{};
+}
+
 void FormularEinpassen(tFormular& f) {
     if (f.Eingepasst) return;
     f.Eingepasst = true;
@@ -284,15 +296,7 @@ void FormularEinpassen(tFormular& f) {
     const tPunkt vorgegeben = f.Mindestgroesse();
     const bool eigenesMindestmass = vorgegeben.X > 0 || vorgegeben.Y > 0;
     if (Fensterschicht && HatPlatzierteKinder(f)) {
-        // The controls' font sets the scale: the form's own may differ (the layer gives
-        // every control its own font).
-        const tSchrift* schrift = &f.Schrift();
-        for (const tSteuerelement* k : f.Kinder())
-            if (Platziert(*k)) {
-                schrift = &k->Schrift();
-                break;
-            }
-        const tSkala s = SchriftSkala(*schrift);
+        const tSkala s = SchriftSkala(Skalenschrift(f));
         f.GrenzenSetzen(f.Links(), f.Oben(), Runden(f.Breite() * s.X), Runden(f.Hoehe() * s.Y));
         Einpassen(f, s);
         if (eigenesMindestmass) {

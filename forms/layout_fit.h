@@ -69,6 +69,10 @@ tRechteck Innenbereich(const tSteuerelement& element);
 // itself. Placed controls inside an aligned child (a panel) are not fitted.
 void FormularEinpassen(tFormular& formular);
 
+// The scale the fit gave the form; 1 before it is fitted. Code that places controls in
+// design pixels after the first showing (a resize, a second showing) scales them by it.
+tSkala Formskala(const tFormular& formular);
+
 // The smallest client size that shows every control of the form: the extent of its
 // placed controls with their margins, and what its aligned children need.
 tPunkt MindestgroesseErmitteln(const tFormular& formular);

@@ -584,7 +584,7 @@ void tBuchungssatzFormular::Anzeigen() {
         tComboBox* unter = d.ListBox0Ziel == &d.ComboBox2 ? ComboBox2 : ComboBox1;
         const std::int32_t oben = GroupBox2->Oben() + unter->Oben() + unter->Hoehe() + 20;
         // A line of the list is 16 design pixels, scaled as the fit scaled the form.
-        const double zeile = 16.0 * (Eingepasst ? SchriftSkala(ListBox0->Schrift()).Y : 1.0);
+        const double zeile = 16.0 * Formskala(*this).Y;
         const std::int32_t hoehe = std::min<std::int32_t>(
             static_cast<std::int32_t>(std::lround(static_cast<double>(ListBox0->Eintraege.size()) * zeile)) + 8,
             std::max(24, ClientHoehe() - oben - 10));

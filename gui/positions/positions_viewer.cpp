@@ -139,7 +139,7 @@ void TForm16::GroesseGeaendert() {
     // The measures are design pixels. Once the form is fitted to its font they are
     // scaled as the fit scaled the rest; unscaled, a later resize would put back
     // buttons and fields too small for their text in a larger font.
-    const tSkala s = Eingepasst ? SchriftSkala(Outline1->Schrift()) : tSkala{};
+    const tSkala s = Formskala(*this);
     const auto x = [&s](std::int32_t v) { return static_cast<std::int32_t>(std::lround(v * s.X)); };
     const auto y = [&s](std::int32_t v) { return static_cast<std::int32_t>(std::lround(v * s.Y)); };
     const std::int32_t randX = x(Rand), randY = y(Rand), spalte = x(RechteSpalte);

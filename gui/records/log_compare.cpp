@@ -317,13 +317,10 @@ void TForm17::ColumnBreiten() {
     if (ListView1->Spalten().size() < 2) return;
     // The middle column's 90 design pixels, scaled as the fit scaled the form, and never
     // narrower than its title.
-    std::int32_t mitte = 90;
-    if (Eingepasst) {
-        mitte = static_cast<std::int32_t>(std::lround(90 * SchriftSkala(ListView1->Schrift()).X));
-        if (Fensterschicht)
-            mitte = std::max(mitte, Fensterschicht->TextBreite(ListView1->Schrift(), ListView1->Spalten()[1].Titel) +
-                                        2 * EntwurfZeichenbreite);
-    }
+    std::int32_t mitte = static_cast<std::int32_t>(std::lround(90 * Formskala(*this).X));
+    if (Eingepasst && Fensterschicht)
+        mitte = std::max(mitte, Fensterschicht->TextBreite(ListView1->Schrift(), ListView1->Spalten()[1].Titel) +
+                                    2 * EntwurfZeichenbreite);
     const std::int32_t w = (ListView1->Breite() - mitte) * 50 / 100;
     ListView1->SpaltenbreiteSetzen(0, w);
     ListView1->SpaltenbreiteSetzen(1, mitte);
