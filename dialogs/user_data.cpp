@@ -57,7 +57,7 @@ bool EinrichtenAufGuiThread() {
     std::string verzeichnis = GespeichertesVerzeichnis();
     if (verzeichnis.empty()) {
         MeldungZeigen(
-            nullptr,
+            Hauptformular,
             std::string("Wenn Sie Nutzerdaten schreiben wollen, müssen Sie ein neues leeres Verzeichnis "
                         "auswählen, in dem die geänderten Beispielsdateien abgespeichert werden."_cp),
             mtInformation);
@@ -145,6 +145,13 @@ std::string NutzerdatenpfadBilden(const std::string& name, bool zumSchreiben,
     if (PfadIstAbsolut(name) || verzeichnis.empty()) return name;
     const std::string kandidat = MitSlash(verzeichnis) + name;
     if (zumSchreiben || DateiVorhanden(kandidat)) return kandidat;
+    return name;
+}
+
+std::string ProgrammverzeichnisRelativ(const std::string& name) {
+    const std::string programm = MitSlash(Programmverzeichnis());
+    if (name.size() > programm.size() && name.compare(0, programm.size(), programm) == 0)
+        return name.substr(programm.size());
     return name;
 }
 

@@ -61,6 +61,9 @@ std::string NutzerdatenverzeichnisLesen();
 // the program directory unchanged; for writing the copy in the user-data directory;
 // for reading that copy only when it exists.
 std::string NutzerdatenpfadBilden(const std::string& name, bool zumSchreiben);
+// A full name below the program directory relative to it, any other name unchanged.
+// Editors hold their files by full names; a name made relative so can be mapped.
+std::string ProgrammverzeichnisRelativ(const std::string& name);
 // The same mapping with a directory taken before (a job's value): "" maps nothing.
 std::string NutzerdatenpfadBilden(const std::string& name, bool zumSchreiben, const std::string& verzeichnis);
 

@@ -94,7 +94,8 @@ void tBearbeitungsThread::Vollauf() {
     // The booking files of a run without errors are kept as TOK copies.
     if (v.NachTOKkopieren && frontend_.VerarbeitungOk)
         TokKopienErzeugen(frontend_, frontend_.AktJahrName,
-                          [this](const std::string& n) { return frontend_.BenutzerdatenPfad(n, true); });
+                          [this](const std::string& n) { return frontend_.BenutzerdatenPfad(n, true); },
+                          [this](const std::string& n) { return frontend_.BenutzerdatenPfad(n, false); });
     fenster_.Synchron([this] { fenster_.NachLauf(); });
     frontend_.KeinSprung = false;
     Konverterjobs();

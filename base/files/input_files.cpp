@@ -278,7 +278,8 @@ void tkml::GewoehnlicheZeichenAnhaengen(std::string& ziel, bool roh, std::size_t
 }
 
 bool tkml::DateiOeffnenProbieren(std::string& name) {
-    std::string pfad = GelesenerPfad(Verzeichnis + name);
+    Bezugsname = Verzeichnis + name;
+    std::string pfad = GelesenerPfad(Bezugsname);
     Dateiname = pfad;
     pufferPos_ = pufferEnde_ = 0;
     datei_ = LesendOeffnen(DateinameWieAufPlatteUtf8(pfad));
@@ -289,6 +290,7 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
         std::string mitTxt = GelesenerPfad(Verzeichnis + name + ".TXT");
         mitTxt = DateinameSchreibweiseFinden(mitTxt);
         Dateiname = mitTxt;
+        Bezugsname = Verzeichnis + name + ".TXT";
         if (Textbasis.SchreibweisenAnzahl == 2)
             Fehlerzeile(std::string("Vorsicht: Es gibt den Dateinamen \""_cp) + NurDateiname(mitTxt) +
                         "\" auch noch als \"" + Textbasis.ZweiteSchreibweise +
@@ -467,7 +469,7 @@ namespace {
 // False when the include was found but has no line: it is closed again, and the
 // including file has to deliver its own next line in place of the ".FI" line.
 bool EinschubOeffnen(tkml* datei, std::string name) {
-    VerzeichnisErgaenzen(name, datei->Dateiname);
+    VerzeichnisErgaenzen(name, datei->Bezugsname.empty() ? datei->Dateiname : datei->Bezugsname);
     tkml* e = tkml::resetdat(datei->Art, name,
                              {.Aufwaerts = datei->Aufwaerts, .MitAusgabepfad = datei->MitAusgabepfad,
                               .OhneJahrespfad = true, .Jahr = datei->Jahr},

@@ -41,6 +41,10 @@ class tkml {
     bool Offen = false;
     std::string Verzeichnis;  // directory prefix ending in '/', or empty
     std::string Dateiname;    // full path as opened
+    // The full path looked for, before a front end mapped it into its user-data
+    // directory: an include is looked for beside this name, so that it is found there
+    // too when only the including file has a copy in the user-data directory.
+    std::string Bezugsname;
     bool Dateiende = true;
     bool OhneUmsetzung = false;  // characters are taken as they are (Windows code page)
     bool Utf8Modus = false;

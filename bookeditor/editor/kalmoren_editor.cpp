@@ -359,7 +359,15 @@ bool tKalmorenEditor::DateiSpeichern(const std::string& name) {
     std::string ziel = name;
     if (ImProgrammverzeichnis()) {
         if (!NutzerdatenverzeichnisEinrichten()) return false;
-        ziel = NutzerdatenpfadBilden(name, true);
+        // The editor holds the full name, which the mapping would pass unchanged into
+        // the program directory: the user's changes belong into the user-data directory.
+        ziel = NutzerdatenpfadBilden(ProgrammverzeichnisRelativ(name), true);
+        // The user-data directory mirrors the program directory: its year or dialog
+        // directory may not exist yet.
+        if (ziel != name) {
+            std::error_code f;
+            std::filesystem::create_directories(std::filesystem::path(DateinameZuUtf8(ziel)).parent_path(), f);
+        }
     }
     if (ziel != DateinameLesen()) DateinameSetzen(ziel);
     const bool ok = TNotMEditor::DateiSpeichern(ziel);

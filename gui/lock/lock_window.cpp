@@ -27,6 +27,17 @@ std::string SperrenFehlgeschlagenText(const std::string& datei) {
            " konnte nicht schreibgesch\xFCtzt werden (keine Berechtigung oder Datei fehlt). Sie bleibt ungesperrt.";
 }
 
+namespace {
+
+// The file a run reads for a booking file of the year: in the program directory the
+// user's copy where there is one, since the run and the editors take that copy.
+std::string Sperrdatei(const std::string& jahr, const std::string& name) {
+    if (PfadIstAbsolut(name)) return name;
+    return NutzerdatenpfadBilden(jahr + "/" + name, false);
+}
+
+}  // namespace
+
 std::vector<tSperrzeile> SperrzeilenBilden() {
     const std::string jahr = dngemeinsam.NeueNotebookdaten.AktJahr;
     std::vector<tSperrzeile> zeilen;
@@ -35,13 +46,13 @@ std::vector<tSperrzeile> SperrzeilenBilden() {
             std::string text = d.Name;
             if (d.Eingabetiefe > 1 && d.Eingabetiefe < 25)
                 text.insert(0, static_cast<std::size_t>(3 * (d.Eingabetiefe - 1)), ' ');
-            zeilen.push_back({text, jahr + "/" + d.Name});
+            zeilen.push_back({text, Sperrdatei(jahr, d.Name)});
         }
         return zeilen;
     }
     const auto nr = static_cast<std::size_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
     for (const std::string& name : Notebookdaten2.Programm[nr].Buchungsdatei)
-        if (!name.empty()) zeilen.push_back({name, jahr + "/" + name});
+        if (!name.empty()) zeilen.push_back({name, Sperrdatei(jahr, name)});
     return zeilen;
 }
 

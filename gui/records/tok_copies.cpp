@@ -13,6 +13,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
 #include "dialogs/gui_services.h"
+#include "dialogs/user_data.h"
 
 namespace km {
 
@@ -21,8 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 void Kopieren(tBildschirmAllgemein& frontend, const tTokAuftrag& auftrag, const std::string& name) {
-    const std::string quelle = auftrag.Jahrverzeichnis + "/" + name;
-    std::string ziel = EndungErsetzen(quelle, "TOK");
+    const std::string logisch = PfadIstAbsolut(name) ? name : auftrag.Jahrverzeichnis + "/" + name;
+    const std::string quelle = auftrag.Quellname ? auftrag.Quellname(logisch) : logisch;
+    std::string ziel = EndungErsetzen(logisch, "TOK");
     if (auftrag.Zielname) ziel = auftrag.Zielname(ziel);
     // A write-locked booking file is closed for good: its copy stays as it is.
     if (SchreibschutzPruefen(quelle)) return;
@@ -88,12 +90,14 @@ void TokKopienErzeugen(tBildschirmAllgemein& frontend, const tTokAuftrag& auftra
 }
 
 void TokKopienErzeugen(tBildschirmAllgemein& frontend, const std::string& jahrverzeichnis,
-                       std::function<std::string(const std::string&)> zielname) {
+                       std::function<std::string(const std::string&)> zielname,
+                       std::function<std::string(const std::string&)> quellname) {
     tTokAuftrag a;
     a.Jahrverzeichnis = jahrverzeichnis;
     for (const tGeleseneBuchungsdatei& d : Eingabe.GeleseneBuchungsdateien) a.Dateien.push_back(d.Name);
     a.Versuche = Daten.resetdatTrials;
     a.Zielname = std::move(zielname);
+    a.Quellname = std::move(quellname);
     TokKopienErzeugen(frontend, a);
 }
 

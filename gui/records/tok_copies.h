@@ -18,6 +18,8 @@ struct tTokAuftrag {
     std::int32_t Versuche = 1;          // attempts to open a copy for writing (at least one)
     // Where a copy is written (the user-data mapping of the program directory); empty: as named.
     std::function<std::string(const std::string&)> Zielname;
+    // Where a booking file is read (the user's copy in the program directory); empty: as named.
+    std::function<std::string(const std::string&)> Quellname;
     // The pause before a further attempt; empty: 500 ms.
     std::function<void()> Warten;
 };
@@ -30,6 +32,7 @@ void TokKopienErzeugen(tBildschirmAllgemein& frontend, const tTokAuftrag& auftra
 // The run's copies: the booking files the input layer collected during the run, in the
 // year directory, with the attempts of the settings.
 void TokKopienErzeugen(tBildschirmAllgemein& frontend, const std::string& jahrverzeichnis,
-                       std::function<std::string(const std::string&)> zielname = {});
+                       std::function<std::string(const std::string&)> zielname = {},
+                       std::function<std::string(const std::string&)> quellname = {});
 
 }  // namespace km

@@ -5,11 +5,18 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
+#include "base/files/input_files.h"
 #include "base/text/code_pages.h"
+#include "bookeditor/windows/editor_window.h"
+#include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/user_data.h"
 #include "forms/dialogs.h"
 #include "forms/threads.h"
+#include "gui/editors/editor_connection.h"
+#include "gui/lock/lock_window.h"
 #include "kamor_fixture.h"
 
 namespace km {
@@ -99,6 +106,58 @@ TEST_F(Nutzerdaten, AusserhalbDesProgrammverzeichnissesWirdNichtsAbgebildetUndNi
     EXPECT_EQ(pfad, "X.TXT");
     EXPECT_TRUE(Schicht->Dateidialoge.empty());
     EXPECT_EQ(Fenster->Frontend->IniDateiname(), KalmorenIniName());
+}
+
+bool Schreibgeschuetzt(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+// In the program directory the user's changes live in the user-data directory: a
+// booking file edited there is saved into it, while the program directory keeps the
+// sample; the TOK copy of an error-free run is made of the user's copy, and the lock
+// window locks that copy, the one the run and the editors read.
+TEST_F(Nutzerdaten, GeaenderteBuchungsdateiLiegtImNutzerverzeichnis) {
+    const std::string muster = "01.01.25 Miete 4210:1200 100,00\r\n";
+    DateiSchreiben(Firma / "25" / "BUCH.TXT", muster);
+    ImProgrammverzeichnisStarten();
+    const fs::path nutzer = Wurzel / "nutzer";
+    fs::create_directories(nutzer);
+    TIniFile2& ini = *KalmorenIni();
+    ini.ModusSetzen(tIniMode::imWrite);
+    ini.WertSchreiben("Verzeichnisse", NutzerdatenSchluessel(TextAusUtf8(Firma.string()) + "/"),
+                      TextAusUtf8(nutzer.string()));
+
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/BUCH.TXT", 0, 1, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    k.ZeileEinfuegen(1, "02.01.25 Porto 4910:1200 5,00");
+    ASSERT_TRUE(k.Speichern());
+    EXPECT_EQ(DateiLesen(Firma / "25" / "BUCH.TXT"), muster);
+    EXPECT_NE(DateiLesen(nutzer / "25" / "BUCH.TXT").find("Porto"), std::string::npos);
+
+    Notebookdaten2.NachTOKkopieren = true;
+    Job(4, [] {
+        Eingabe.GeleseneBuchungsdateien = {{1, "BUCH.TXT"}};
+        Bildschirm->VerarbeitungOk = true;
+        return true;
+    });
+    Notebookdaten2.NachTOKkopieren = false;
+    EXPECT_NE(DateiLesen(nutzer / "25" / "BUCH.TOK").find("Porto"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Firma / "25" / "BUCH.TOK"));
+
+    Schicht->Meldungsantworten = {mrYes};
+    Schicht->Modalskripte.push_back([](tFormular& f) {
+        auto& sperre = static_cast<TForm8&>(f);
+        sperre.CheckListBox1->MarkierungVomBenutzer(0, true);
+        sperre.Button1->BeiKlick();
+    });
+    SperrdialogAufrufen();
+    Eingabe.GeleseneBuchungsdateien.clear();
+    EXPECT_TRUE(Schreibgeschuetzt(nutzer / "25" / "BUCH.TXT"));
+    EXPECT_FALSE(Schreibgeschuetzt(Firma / "25" / "BUCH.TXT"));
+    fs::permissions(nutzer / "25" / "BUCH.TXT", fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(DateinameZuUtf8(KalmorenIniName()));
+    KalmorenIniInit();
 }
 
 // A settings file that exists but cannot be opened (a link to itself: no program,

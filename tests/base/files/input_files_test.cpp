@@ -410,6 +410,44 @@ TEST_F(EingabeTest, GrafischesProgrammLiestAusDemJahresverzeichnis) {
     Eingabe.GrafischesProgramm = false;
 }
 
+// A front end that reads a firm file from its user-data directory where a copy of it
+// lies there, as kamor does in its program directory.
+class KopienSchirm : public test::tBildschirmAufzeichnung {
+  public:
+    std::filesystem::path Verzeichnis;
+    std::string BenutzerdatenPfad(const std::string& name, bool schreiben) override {
+        const std::filesystem::path kopie = Verzeichnis / name;
+        return schreiben || std::filesystem::exists(kopie) ? kopie.string() : name;
+    }
+};
+
+// Only the booking file the user changed has a copy in the user-data directory: its
+// includes are still found, each where its own newest version lies.
+TEST_F(EingabeTest, EinschuebeEinerNutzerkopieKommenAusFirmaOderKopie) {
+    DateiSchreiben("BUCH.TXT", ".FI 01.TXT\r\nalt\r\n");
+    DateiSchreiben("01.TXT", "m1\r\n");
+    DateiSchreiben("02.TXT", "m2 firma\r\n");
+    KopienSchirm schirm;
+    schirm.Verzeichnis = Firma / "nutzer";
+    std::filesystem::create_directories(schirm.Verzeichnis / "24");
+    std::ofstream(schirm.Verzeichnis / "24" / "BUCH.TXT", std::ios::binary) << ".FI 01.TXT\r\n.FI 02.TXT\r\nneu\r\n";
+    std::ofstream(schirm.Verzeichnis / "24" / "02.TXT", std::ios::binary) << "m2 nutzer\r\n";
+    std::filesystem::current_path(Firma);
+    Eingabe.GrafischesProgramm = true;
+    Ausgabe.AktJahrVerzeichnis = "24";
+    Eingabe.BuchungsdateienSammeln = true;
+    Bildschirm = &schirm;
+    auto g = Lesen("BUCH.TXT");
+    Bildschirm = &Schirm;
+    Eingabe.GrafischesProgramm = false;
+    EXPECT_FALSE(g.abgebrochen) << schirm.AlsText();
+    EXPECT_EQ(g.zeilen, (std::vector<std::string>{"m1", "m2 nutzer", "neu"}));
+    EXPECT_EQ(schirm.Fehlerzeilen(), 0u) << schirm.AlsText();
+    std::vector<std::string> namen;
+    for (const tGeleseneBuchungsdatei& d : Eingabe.GeleseneBuchungsdateien) namen.push_back(d.Name);
+    EXPECT_EQ(namen, (std::vector<std::string>{"BUCH.TXT", "01.TXT", "02.TXT"}));
+}
+
 TEST_F(EingabeTest, AlleSchliessenErreichtAuchNacheinanderGeoeffneteDateien) {
     DateiSchreiben("A.TXT", "a\r\n");
     DateiSchreiben("B.TXT", "b\r\n");
