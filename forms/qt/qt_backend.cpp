@@ -1224,6 +1224,22 @@ std::int32_t tQtFensterschicht::TextHoehe(const tSchrift& schrift, std::string_v
     return QFontMetrics(QtSchrift(schrift)).height();
 }
 
+namespace {
+
+// The window a message box or one of Qt's dialogs opens over: the active one, else the
+// one the layer's own dialogs take when the window system names none (at start-up,
+// just after another dialog closed): the last active window, the main window. Without
+// an owner Qt centres the box on the screen, away from the window it speaks of.
+QWidget* Dialogbesitzer() {
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    for (tFormular* f : {ZuletztAktivesFenster(), Anwendung.Hauptformular})
+        if (f && f->Sichtbar())
+            if (QWidget* w = QtWidgetVon(*f)) return w->window();
+    return nullptr;
+}
+
+}  // namespace
+
 std::int32_t tQtFensterschicht::MeldungZeigen(const tMeldung& m) {
     // For unattended runs and tests: with KM_MELDUNGEN_STANDARDKNOPF=1 no box is shown;
     // its text goes to the error output and it is answered with its default button (the
@@ -1240,7 +1256,7 @@ std::int32_t tQtFensterschicht::MeldungZeigen(const tMeldung& m) {
         const bool gueltig = m.Standardknopf >= 0 && static_cast<std::size_t>(m.Standardknopf) < m.Knoepfe.size();
         return m.Knoepfe[gueltig ? static_cast<std::size_t>(m.Standardknopf) : 0].Ergebnis;
     }
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(Dialogbesitzer());
     switch (m.Art) {
         case tMeldungsart::mtWarning: box.setIcon(QMessageBox::Warning); break;
         case tMeldungsart::mtError: box.setIcon(QMessageBox::Critical); break;
@@ -1269,7 +1285,7 @@ std::int32_t tQtFensterschicht::MeldungZeigen(const tMeldung& m) {
 }
 
 bool tQtFensterschicht::DateidialogAusfuehren(tDateidialogAuftrag& a) {
-    QFileDialog d(QApplication::activeWindow(), Q(a.Titel));
+    QFileDialog d(Dialogbesitzer(), Q(a.Titel));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setAcceptMode(a.Speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(a.Speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -1312,7 +1328,7 @@ std::vector<std::string> tQtFensterschicht::Schriftfamilien() {
 
 bool tQtFensterschicht::SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, QtSchrift(schrift), QApplication::activeWindow(), QString(),
+    const QFont f = QFontDialog::getFont(&ok, QtSchrift(schrift), Dialogbesitzer(), QString(),
                                          nurFesteBreite ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
     NachModalemFenster();
     if (!ok) return false;
@@ -1326,7 +1342,7 @@ bool tQtFensterschicht::SchriftdialogAusfuehren(tSchrift& schrift, bool nurFeste
 }
 
 bool tQtFensterschicht::FarbdialogAusfuehren(tFarbe& farbe, const std::string& titel) {
-    const QColor c = QColorDialog::getColor(QtFarbe(farbe, false), QApplication::activeWindow(),
+    const QColor c = QColorDialog::getColor(QtFarbe(farbe, false), Dialogbesitzer(),
                                             QString::fromStdString(titel));
     NachModalemFenster();
     if (!c.isValid()) return false;

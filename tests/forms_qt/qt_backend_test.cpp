@@ -283,6 +283,31 @@ TEST_F(QtTest, DeutscheJaNeinAbbrechenBox) {
     EXPECT_EQ(MeldungsfensterZeigen("x", mtConfirmation, mbYesNo), mrCancel);
 }
 
+// A box shown while the window system names no active window (at start-up, just after
+// another dialog closed) opens over the main window, not in the middle of the screen.
+TEST_F(QtTest, MeldungOhneAktivesFensterOeffnetUeberDemHauptfenster) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(50, 50, 300, 200);
+    f->BeschriftungSetzen("Hauptprobe");
+    tFormular* vorher = Anwendung.Hauptformular;
+    Anwendung.Hauptformular = f.get();
+    f->Show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget* besitzer = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        besitzer = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        box->buttons().front()->click();
+    });
+    MeldungsfensterZeigen("Hinweis", mtInformation, mbOK);
+    EXPECT_EQ(besitzer, QtWidgetVon(*f)->window());
+    Anwendung.Hauptformular = vorher;
+}
+
 TEST_F(QtTest, VuvurMessageBoxModal) {
     SpracheSetzen(tLanguage::tLngGerman);
     std::unique_ptr<TVuvurMessageBox> box(Erzeugen<TVuvurMessageBox>(nullptr));
