@@ -339,6 +339,10 @@ bool tDruckschichtAttrappe::Beenden() {
 
 bool tDruckschichtAttrappe::EinrichtungZeigen(std::string& drucker, std::string& ausgabedatei) {
     ++Einrichtungen;
+    if (!EinrichtungWaehltDatei.empty()) {
+        ausgabedatei = EinrichtungWaehltDatei;
+        return true;
+    }
     if (EinrichtungWaehlt.empty()) return false;
     drucker = EinrichtungWaehlt;
     ausgabedatei.clear();

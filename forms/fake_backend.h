@@ -222,6 +222,8 @@ class tDruckschichtAttrappe : public tDruckschicht {
     // (empty: the user cancels).
     std::int32_t Einrichtungen = 0;
     std::string EinrichtungWaehlt;
+    // Or the output file it chooses, as the platform's "print to PDF file" does.
+    std::string EinrichtungWaehltDatei;
     std::int32_t ScheitertVorBlatt = 0;
 
     // The sheets of the last job, its title and output file; counts of every call.

@@ -133,11 +133,10 @@ void TForm9::RandLaden() {
 }
 
 void TForm9::TitelzeileAktualisieren() {
-    const bool gewaehlt = Drucker.DruckerIndex >= 0 &&
-                          static_cast<std::size_t>(Drucker.DruckerIndex) < Drucker.Druckernamen.size();
-    Titel = gewaehlt ? std::string("Überweisung drucken mit "_cp) +
-                           TextAusUtf8(Drucker.Druckernamen[static_cast<std::size_t>(Drucker.DruckerIndex)])
-                     : std::string("Es ist kein gültiger Drucker ausgewählt"_cp);
+    // A PDF file chosen in the printer set-up is where the form goes, as a printer is.
+    const std::string name = GewaehlterDruckername();
+    Titel = !name.empty() ? std::string("Überweisung drucken mit "_cp) + TextAusUtf8(name)
+                          : std::string("Es ist kein gültiger Drucker ausgewählt"_cp);
 }
 
 void TForm9::FeldAendern(std::string_view name, std::string text) {

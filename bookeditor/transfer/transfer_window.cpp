@@ -2,6 +2,7 @@
 
 #include "base/text/code_pages.h"
 #include "bookeditor/editor/editor_links.h"
+#include "bookeditor/record/booking_record_form.h"
 #include "bookeditor/record/record_transfer.h"
 #include "dialogs/gui_services.h"
 #include "forms/control_helpers.h"
@@ -173,7 +174,10 @@ tUeberweisungsformular* Ueberweisungsformular() { return Fenster(); }
 void UeberweisungsformularZeigenModal(tKomponente* besitzer) {
     tUeberweisungsformular*& f = Fenster();
     if (!f) {
-        f = Erzeugen<tUeberweisungsformular>(besitzer, Form9);
+        // The booking-record dialog asks for the form: owned by the main window, the
+        // form would bring the main window up over the dialog it was opened from.
+        tKomponente* eigner = BuchungssatzFormular() ? static_cast<tKomponente*>(BuchungssatzFormular()) : besitzer;
+        f = Erzeugen<tUeberweisungsformular>(eigner, Form9);
         f->OnDestroy = [](tFormular&) { Fenster() = nullptr; };
     }
     Form9.Meldung = [](const std::string& m, std::int32_t art) { MeldungZeigen(Fenster(), m, art); };

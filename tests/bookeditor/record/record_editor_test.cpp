@@ -30,6 +30,8 @@
 #include "bookeditor/eur/eur_accounts.h"
 #include "bookeditor/eur/simplified_bookings.h"
 #include "bookeditor/record/booking_record_form.h"
+#include "bookeditor/record/record_transfer.h"
+#include "bookeditor/transfer/transfer_window.h"
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/settings_record.h"
 #include "editor/initialisation.h"
@@ -352,6 +354,31 @@ TEST_F(Buchungssatzeditor, TheWindowEditsTheLineFieldByField) {
     EXPECT_EQ(e.ZeilentextLesen(1), "R-1  05.03.24  Einkauf Papier" + std::string(26, ' ') + "4400:K" +
                                         std::string(8, ' ') + "238,00");
     EXPECT_FALSE(e.NurLesenLesen());
+}
+
+// The transfer form opens over the booking-record dialog it was asked for from: owned by
+// the main window, it would raise the main window over that dialog.
+TEST_F(Buchungssatzeditor, TheTransferFormOpensOverTheBookingRecordDialog) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    ASSERT_TRUE(Formular->Sichtbar());
+    Haupt->Show();
+    Attrappe.AktivesFensterVorgabe = Formular;
+    UeberweisungsformularAnbinden(Haupt.get());
+    tFormular* fuehrung = nullptr;
+    Attrappe.Modalskripte.push_back([&fuehrung](tFormular& f) {
+        fuehrung = f.Fuehrungsfenster();
+        f.Schliessen();
+    });
+    ASSERT_TRUE(UeberweisungsformularZeigen);
+    UeberweisungsformularZeigen();
+    ASSERT_NE(Ueberweisungsformular(), nullptr);
+    EXPECT_EQ(fuehrung, Formular);
+    UeberweisungsformularAbbinden();
+    Form9 = TForm9{};
 }
 
 // A date typed into the window is checked as it is typed: TTMM is completed with the

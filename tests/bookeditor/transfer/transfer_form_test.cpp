@@ -13,6 +13,7 @@
 #include "dialogs/giro_accounts.h"
 #include "dialogs/user_data_fixture.h"
 #include "editor/printing/print_settings.h"
+#include "forms/fake_backend.h"
 #include "forms/printer.h"
 
 namespace km::test {
@@ -243,6 +244,24 @@ TEST_F(UeberweisungsformTest, CorrectionsFollowThePrinterAndNonNumbersCountAsZer
     f.DruckenStartenClick();
     EXPECT_EQ(meldungen, (std::vector<std::string>{std::string("Es ist kein gültiger Drucker ausgewählt"_cp)}));
     EXPECT_EQ(gepostet.size(), 1u);
+}
+
+TEST_F(UeberweisungsformTest, AFileChosenInThePrinterSetUpIsNamedInTheCaption) {
+    // A computer without printers: the set-up's "print to PDF file" is where it prints.
+    tDruckschichtAttrappe schicht;
+    schicht.Namen.clear();
+    schicht.EinrichtungWaehltDatei = "/tmp/ueberweisung.pdf";
+    DruckerlisteAktualisieren();
+    f.Druckereinrichtung = [] { DruckereinrichtungZeigen(); };
+    f.Form9OnSetupShow();
+    EXPECT_EQ(f.Titel, std::string("Es ist kein gültiger Drucker ausgewählt"_cp));
+    f.DruckerClick();
+    EXPECT_EQ(schicht.Einrichtungen, 1);
+    EXPECT_EQ(f.Titel, std::string("Überweisung drucken mit /tmp/ueberweisung.pdf"_cp));
+    // Printing to the file is no printing without a printer.
+    f.DruckenStartenClick();
+    EXPECT_TRUE(meldungen.empty());
+    EXPECT_EQ(gepostet, (std::vector<std::int32_t>{UeberweisungDruckCode}));
 }
 
 }  // namespace
