@@ -584,5 +584,33 @@ TEST_F(Dialogeditor, EinfuegenOhneElementeLaesstAuswahlStehen) {
     EXPECT_EQ(f->Flaeche->Auswahlanzahl(), 1u);
 }
 
+// Tab and Shift+Tab move the selection on the surface, and the panel follows: it shows
+// the newly selected element, and a name typed then renames that element, not the
+// one selected before.
+TEST_F(Dialogeditor, TabweiterschaltungZeigtDasNeueElementImPanel) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 10, 100);
+    const auto b = Element(kmpTyp::kmpFixerText, 10, 50);
+    E(a).Eig.Name = "Erstes";
+    E(b).Eig.Name = "Zweites";
+    f->Flaeche->EditiermodusSetzen(true);
+    Waehlen({a});
+    EXPECT_EQ(f->Edit2->Beschriftung(), "Erstes");
+
+    f->Flaeche->Steuerung.TasteAuswerten(9);
+    attrappe->NachrichtenVerarbeiten();
+    ASSERT_EQ(f->Flaeche->MarkiertesElement(0), std::optional<std::size_t>(b));
+    EXPECT_EQ(f->Edit2->Beschriftung(), "Zweites");
+    EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften (FIXTEXT)");
+    Tippen(*f->Edit2, "Neu");
+    EXPECT_EQ(E(a).Eig.Name, "Erstes");
+    EXPECT_EQ(E(b).Eig.Name, "Neu");
+
+    f->Flaeche->Steuerung.TasteAuswerten(1033);  // Shift+Tab
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_EQ(f->Edit2->Beschriftung(), "Erstes");
+    EXPECT_EQ(f->Edit6->Beschriftung(), "10");
+    EXPECT_EQ(f->Edit7->Beschriftung(), "100");
+}
+
 }  // namespace
 }  // namespace km
