@@ -45,6 +45,14 @@ void MarkierungAufheben(tElementfenster& f) {
 
 std::vector<tDialogelement*> MarkierteElemente(tElementfenster& f) {
     std::vector<tDialogelement*> liste;
+    if (f.AuswahlLesen) {
+        for (const std::size_t i : f.AuswahlLesen()) {
+            if (i >= f.Dokument.Elemente.size()) continue;
+            tDialogelement* e = &f.Dokument.Elemente[i];
+            if (std::find(liste.begin(), liste.end(), e) == liste.end()) liste.push_back(e);
+        }
+        return liste;
+    }
     auto aufnehmen = [&](tDialogelement* e) {
         if (e && e->Eig.Markiert && std::find(liste.begin(), liste.end(), e) == liste.end()) liste.push_back(e);
     };
@@ -71,11 +79,18 @@ std::string MarkierungszeileBilden(tElementfenster& f) {
 bool MarkierungszeileLesen(tElementfenster& f, std::string_view zeile) {
     if (zeile.substr(0, Markierungskennung.size()) != Markierungskennung) return false;
     const auto felder = FelderTrennen(zeile, ';');
-    MarkierungAufheben(f);
+    std::vector<std::size_t> auswahl;
+    if (!f.AuswahlSetzen) MarkierungAufheben(f);
     for (std::size_t i = 1; i < felder.size(); ++i) {
         if (felder[i].empty()) continue;
-        if (tDialogelement* e = ElementSuchen(f.Dokument, felder[i])) ElementMarkieren(f, *e);
+        tDialogelement* e = ElementSuchen(f.Dokument, felder[i]);
+        if (!e) continue;
+        if (f.AuswahlSetzen)
+            auswahl.push_back(static_cast<std::size_t>(e - f.Dokument.Elemente.data()));
+        else
+            ElementMarkieren(f, *e);
     }
+    if (f.AuswahlSetzen) f.AuswahlSetzen(auswahl);
     Abschliessen(f);
     return true;
 }
@@ -140,8 +155,9 @@ void ElementeEinfuegen(tElementfenster& f) {
     }
     const std::string block(daten, laenge);
     ++f.Einfuegezaehler;
-    MarkierungAufheben(f);
+    if (!f.AuswahlSetzen) MarkierungAufheben(f);
     const std::int32_t versatz = 10 * f.Einfuegezaehler;
+    std::vector<std::size_t> neu;
     for (const auto& zeile : ZeilenblockZerlegen(block)) {
         LogdateiSchreiben("Lese Clipboard: " + zeile);
         tDialogelement* e = DialogzeileLesen(f.Dokument, zeile, true, true);
@@ -149,9 +165,13 @@ void ElementeEinfuegen(tElementfenster& f) {
         e->Eig.Links += versatz;
         // Unten counts from the bottom of the window: down is less.
         e->Eig.Unten -= versatz;
-        ElementMarkieren(f, *e);
+        if (f.AuswahlSetzen)
+            neu.push_back(static_cast<std::size_t>(e - f.Dokument.Elemente.data()));
+        else
+            ElementMarkieren(f, *e);
     }
     Beschriftungen(f);
+    if (f.AuswahlSetzen) f.AuswahlSetzen(neu);
     Abschliessen(f);
     f.Geaendert = true;
     SchnappschussMerken(f, true);

@@ -50,6 +50,12 @@ struct tElementfenster {
     std::int32_t Einfuegezaehler = 0;
     // Names of the selected elements in the order they were selected.
     std::vector<std::string> Markierungsfolge;
+    // A window that keeps a selection of its own (the design surface) reports it here,
+    // as element indices in the order it was made, and takes the selection a paste or
+    // a snapshot brings. The elements' own marks then stay what they are at run time,
+    // the marks of missing mandatory fields.
+    std::function<std::vector<std::size_t>()> AuswahlLesen;
+    std::function<void(const std::vector<std::size_t>&)> AuswahlSetzen;
 
     // Removes every element and the background picture (window and document); without
     // it only the document is emptied.

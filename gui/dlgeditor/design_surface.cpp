@@ -729,6 +729,10 @@ void tEntwurfssteuerung::NaechstesElementMarkieren() {
     ElementMarkieren(neu);
     MarkierungAbgeschlossen();
     if (NachVorne) NachVorne(neu);
+    // The panel shows the element the key went to, as after an arrow key; it would
+    // otherwise still show, and rename, the one selected before.
+    AktuellesElement = neu;
+    Melden(AktuellesGeaendert);
 }
 
 void tEntwurfssteuerung::VorigesElementMarkieren() {
@@ -743,6 +747,10 @@ void tEntwurfssteuerung::VorigesElementMarkieren() {
     ElementMarkieren(neu);
     MarkierungAbgeschlossen();
     if (NachVorne) NachVorne(neu);
+    // The panel shows the element the key went to, as after an arrow key; it would
+    // otherwise still show, and rename, the one selected before.
+    AktuellesElement = neu;
+    Melden(AktuellesGeaendert);
 }
 
 void tEntwurfssteuerung::NachbarelementMarkieren(tTastencode taste) {

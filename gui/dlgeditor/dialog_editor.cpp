@@ -427,6 +427,21 @@ void TForm19::FlaecheAnbinden() {
     tElementfenster& ef = *Elementfenster;
     ElementfensterAnbinden(ef, *Flaeche);
     ef.MarkierungAbgeschlossen = [this] { Flaeche->MarkierungAbgeschlossen(); };
+    // Copy, cut and the snapshots take the surface's selection; a paste and an undo
+    // step hand theirs back to it.
+    ef.AuswahlLesen = [this] {
+        std::vector<std::size_t> auswahl;
+        if (!Flaeche) return auswahl;
+        for (std::size_t i = 0; i < Flaeche->Auswahlanzahl(); ++i)
+            if (const auto e = Flaeche->MarkiertesElement(i)) auswahl.push_back(*e);
+        return auswahl;
+    };
+    ef.AuswahlSetzen = [this](const std::vector<std::size_t>& auswahl) {
+        if (!Flaeche) return;
+        Flaeche->MarkierungAufheben();
+        Flaeche->ElementMarkieren(std::nullopt);
+        for (const std::size_t i : auswahl) Flaeche->ElementMarkieren(i);
+    };
     ef.Diagnoseton = [](std::int32_t code) {
         if (Dialogeditordienste.Diagnoseton) Dialogeditordienste.Diagnoseton(code);
         else Piepton(200 * code, 50);
@@ -469,7 +484,6 @@ void TForm19::FlaecheAnbinden() {
     s.Kopieren = [this] { ElementeKopieren(*Elementfenster); };
     s.Einfuegen = [this] {
         AusstehendenSchnappschussMerken(*Elementfenster);
-        Flaeche->ElementMarkieren(std::nullopt);
         ElementeEinfuegen(*Elementfenster);
         Verdrahten(Editiermodus);
         VeraendertSetzen(true);

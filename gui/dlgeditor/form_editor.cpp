@@ -176,9 +176,17 @@ std::optional<std::size_t> TFormEditor::ElementIndex(const tSteuerelement& c) co
 }
 
 void TFormEditor::Neuzeichnen(const tRechteck& bereich) {
+    tCanvas* c = Canvas();
+    // The canvas keeps what was drawn on it. A picture paints over the whole area, but
+    // without one the dots of the grid would stay after it is switched off or testing
+    // begins.
+    if (c && !BildGeladen) {
+        c->Pinselstil = tPinselstil::Voll;
+        c->Pinselfarbe = Farbe() == clDefault ? clForm : Farbe();
+        c->RechteckFuellen(bereich);
+    }
     KMForm::Neuzeichnen(bereich);
     if (!Steuerung.Editiermodus || !Entwurfsoptionen.GitterSichtbar) return;
-    tCanvas* c = Canvas();
     if (!c) return;
     ClientAktualisieren();
     c->Pinselstil = tPinselstil::Voll;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "forms/initialisation.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
 #include "gui/dlgeditor/dialog_editor.h"
 #include "tests/support/firm_fixture.h"
 #include "tests/support/layout_check.h"
@@ -113,6 +115,34 @@ TEST_F(DialogeditorQt, MinimierenDurchDenBenutzerNimmtDieFlaecheMit) {
     QApplication::processEvents();
     EXPECT_EQ(f->Fensterzustand(), tFensterzustand::wsNormal);
     EXPECT_EQ(f->Flaeche->Fensterzustand(), tFensterzustand::wsNormal);
+}
+
+// The user switches the grid off, and later switches to testing: the dots that were
+// on the surface go, on a booking dialog without a background picture as well.
+TEST_F(DialogeditorQt, AusgeschaltetesGitterVerschwindetVonDerFlaeche) {
+    TForm19* f = Neu(false);
+    TFormEditor& s = *f->Flaeche;
+    QWidget* innen = QtInnenflaecheVon(s);
+    ASSERT_NE(innen, nullptr);
+    QApplication::processEvents();
+    const auto punkte = s.Steuerung.Gitterpunkte({0, 0, s.ClientBreite(), s.ClientHoehe()});
+    ASSERT_FALSE(punkte.empty());
+    const tPunkt p = punkte[punkte.size() / 2];
+    const auto pixel = [&] { return innen->grab().toImage().scaled(innen->size()).pixelColor(p.X, p.Y); };
+    ASSERT_EQ(pixel(), QColor(Qt::black));
+
+    f->MenuGitterSichtbar->Klick();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->MenuGitterSichtbar->Markiert);
+    EXPECT_NE(pixel(), QColor(Qt::black));
+
+    f->MenuGitterSichtbar->Klick();
+    QApplication::processEvents();
+    ASSERT_EQ(pixel(), QColor(Qt::black));
+    f->RadioGroup1->AuswahlVomBenutzer(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(f->Editiermodus);
+    EXPECT_NE(pixel(), QColor(Qt::black));
 }
 
 }  // namespace

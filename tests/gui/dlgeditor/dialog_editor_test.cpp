@@ -512,5 +512,105 @@ TEST_F(Dialogeditor, RueckgaengigUndWiederherstellenMitDiagnoseton) {
     EXPECT_EQ(toene.back(), 3);
 }
 
+// Ctrl+Insert, Shift+Insert and Shift+Delete on the surface work on what the user
+// selected there; a paste leaves the new elements selected, and undo and redo bring
+// back the selection of their state.
+TEST_F(Dialogeditor, ZwischenablageUndRueckgaengigNehmenDieAuswahlDerFlaeche) {
+    KomponentenformatRegistrieren();
+    const auto a = Element(kmpTyp::kmpFixerText, 10, 100);
+    const auto b = Element(kmpTyp::kmpEingabefeld, 40, 50);
+    Element(kmpTyp::kmpBetrag, 200, 50);
+    E(a).Eig.Definition = "Kopf";
+    f->Flaeche->EditiermodusSetzen(true);
+    Waehlen({b, a});
+    TFormEditor& s = *f->Flaeche;
+    const auto auswahl = [&] {
+        std::vector<std::string> namen;
+        for (std::size_t i = 0; i < s.Auswahlanzahl(); ++i) namen.push_back(E(*s.MarkiertesElement(i)).Eig.Name);
+        return namen;
+    };
+    const std::string nameA = E(a).Eig.Name, nameB = E(b).Eig.Name;
+
+    s.Steuerung.TasteAuswerten(551);  // Ctrl+Right: a change undo can go back to
+    s.Steuerung.TasteAuswerten(557);  // Ctrl+Insert
+    s.Steuerung.TasteAuswerten(1069);  // Shift+Insert
+    ASSERT_EQ(s.Dokument.Elemente.size(), 5u);
+    // In the order of the selection, under fresh names, 10 pixels right and down.
+    EXPECT_EQ(E(3).Eig.Typ, kmpTyp::kmpEingabefeld);
+    EXPECT_EQ(E(4).Eig.Typ, kmpTyp::kmpFixerText);
+    EXPECT_EQ(E(4).Eig.Definition, "Kopf");
+    EXPECT_EQ(E(3).Eig.Links, 51);
+    EXPECT_EQ(E(3).Eig.Unten, 40);
+    EXPECT_NE(E(3).Eig.Name, nameB);
+    EXPECT_EQ(auswahl(), (std::vector<std::string>{E(3).Eig.Name, E(4).Eig.Name}));
+    EXPECT_TRUE(f->DialogVeraendert());
+    // The mandatory marks of the run stay untouched by the selection.
+    EXPECT_FALSE(E(a).Eig.Markiert);
+    EXPECT_FALSE(E(b).Eig.Markiert);
+
+    // Undo goes back to the three moved elements with the two originals selected; redo
+    // brings the pasted pair back, selected.
+    s.Steuerung.TasteAuswerten(2056);  // Alt+Backspace
+    ASSERT_EQ(s.Dokument.Elemente.size(), 3u);
+    EXPECT_EQ(auswahl(), (std::vector<std::string>{nameB, nameA}));
+    s.Steuerung.TasteAuswerten(3080);  // Shift+Alt+Backspace
+    ASSERT_EQ(s.Dokument.Elemente.size(), 5u);
+    EXPECT_EQ(auswahl(), (std::vector<std::string>{E(3).Eig.Name, E(4).Eig.Name}));
+
+    // Shift+Delete cuts the pasted pair; pasting it again after the cut puts it back
+    // 10 pixels further on.
+    s.Steuerung.TasteAuswerten(1070);
+    ASSERT_EQ(s.Dokument.Elemente.size(), 3u);
+    EXPECT_EQ(s.Auswahlanzahl(), 0u);
+    s.Steuerung.TasteAuswerten(1069);
+    ASSERT_EQ(s.Dokument.Elemente.size(), 5u);
+    EXPECT_EQ(E(3).Eig.Links, 61);
+    EXPECT_EQ(E(3).Eig.Unten, 30);
+}
+
+// A paste of text from another program changes nothing, not even the selection.
+TEST_F(Dialogeditor, EinfuegenOhneElementeLaesstAuswahlStehen) {
+    KomponentenformatRegistrieren();
+    const auto a = Element(kmpTyp::kmpFixerText, 10, 100);
+    f->Flaeche->EditiermodusSetzen(true);
+    Waehlen({a});
+    std::string text = "nur Text";
+    ASSERT_TRUE(ZwischenablageOeffnen());
+    ZwischenablageLeeren();
+    ZwischenablageTextSetzen(text);
+    ZwischenablageSchliessen();
+    f->Flaeche->Steuerung.TasteAuswerten(1069);
+    EXPECT_EQ(f->Flaeche->Dokument.Elemente.size(), 1u);
+    EXPECT_EQ(f->Flaeche->Auswahlanzahl(), 1u);
+}
+
+// Tab and Shift+Tab move the selection on the surface, and the panel follows: it shows
+// the newly selected element, and a name typed then renames that element, not the
+// one selected before.
+TEST_F(Dialogeditor, TabweiterschaltungZeigtDasNeueElementImPanel) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 10, 100);
+    const auto b = Element(kmpTyp::kmpFixerText, 10, 50);
+    E(a).Eig.Name = "Erstes";
+    E(b).Eig.Name = "Zweites";
+    f->Flaeche->EditiermodusSetzen(true);
+    Waehlen({a});
+    EXPECT_EQ(f->Edit2->Beschriftung(), "Erstes");
+
+    f->Flaeche->Steuerung.TasteAuswerten(9);
+    attrappe->NachrichtenVerarbeiten();
+    ASSERT_EQ(f->Flaeche->MarkiertesElement(0), std::optional<std::size_t>(b));
+    EXPECT_EQ(f->Edit2->Beschriftung(), "Zweites");
+    EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften (FIXTEXT)");
+    Tippen(*f->Edit2, "Neu");
+    EXPECT_EQ(E(a).Eig.Name, "Erstes");
+    EXPECT_EQ(E(b).Eig.Name, "Neu");
+
+    f->Flaeche->Steuerung.TasteAuswerten(1033);  // Shift+Tab
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_EQ(f->Edit2->Beschriftung(), "Erstes");
+    EXPECT_EQ(f->Edit6->Beschriftung(), "10");
+    EXPECT_EQ(f->Edit7->Beschriftung(), "100");
+}
+
 }  // namespace
 }  // namespace km
