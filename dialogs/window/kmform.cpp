@@ -57,6 +57,7 @@ void KMForm::AusgangZuruecksetzen() {
 void KMForm::ZeigenBehandeln() {
     AusgangZuruecksetzen();
     Geschlossen = true;
+    GetipptElement = -1;
     const bool wieder = SetupShowErledigt;
     tVuvurScrollForm::ZeigenBehandeln();
     // Shown again, for the next booking after "+nächster": the input starts in the first
