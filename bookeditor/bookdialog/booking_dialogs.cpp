@@ -212,7 +212,9 @@ void BuchungsdialogBeendet(tKalmorenEditor& editor) {
     const bool zeileDa = s.Zeile >= 1 && s.Zeile <= editor.ZeilenanzahlLesen() &&
                          editor.ZeilentextLesen(s.Zeile) == s.Zeilentext;
     bool eingefuegt = false;
-    if (uebertragen && zeileDa && SchablonendateiAusfuellen(f->Dokument, Schablonenname(f->Dokument.Dateiname))) {
+    // The lines come in the code page the editor shows the file in.
+    if (uebertragen && zeileDa &&
+        SchablonendateiAusfuellen(f->Dokument, Schablonenname(f->Dokument.Dateiname), !editor.AnzeigeAnsiLesen())) {
         std::int32_t n = s.Zeile;
         for (const std::string& ausgabe : f->Dokument.Ausgabezeilen) {
             std::string z = PlatzhalterErsetzen(ausgabe, 0, 0);

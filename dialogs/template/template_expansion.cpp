@@ -54,7 +54,7 @@ void KlammernBereinigen(std::string& zeile) {
     Ersetzen(zeile, "[]", "");
 }
 
-bool SchablonendateiAusfuellen(tDialogdokument& d, const std::string& schablone) {
+bool SchablonendateiAusfuellen(tDialogdokument& d, const std::string& schablone, bool zielIbm) {
     d.Ausgabezeilen.clear();
     const std::string name = NutzerdatenpfadBilden(schablone, false);
     std::ifstream ein(DateinameWieAufPlatteUtf8(name), std::ios::binary);
@@ -71,24 +71,29 @@ bool SchablonendateiAusfuellen(tDialogdokument& d, const std::string& schablone)
     }
     d.Schablonenmodus = true;
     d.TiefenmeldungGezeigt = false;
-    bool umwandeln = true;
+    bool ibmZeilen = false;
     bool nullzeilenBehalten = true;
     std::string zeile;
     while (std::getline(ein, zeile)) {
         if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
         if (zeile.size() > 255) zeile.resize(255);
         const std::string gross = InGrossbuchstabenMitUmlauten(zeile);
-        if (gross == ".IBM") { umwandeln = false; continue; }
-        if (gross == ".WIN") { umwandeln = true; continue; }
-        if (umwandeln) ZeichensatzWinZuIbm(zeile);
+        if (gross == ".IBM") { ibmZeilen = true; continue; }
+        if (gross == ".WIN") { ibmZeilen = false; continue; }
         if (zeile.find("***NULLZEILEN") != std::string::npos) {
             nullzeilenBehalten = zeile.find("NICHT") == std::string::npos;
             continue;
         }
+        // The elements' names and values are in the Windows code page: the line is
+        // brought into it before the references are replaced, and the whole result goes
+        // into the code page of the file it is for. Converting only the template's own
+        // text left its umlauts or the user's in the wrong one.
+        if (ibmZeilen) ZeichensatzIbmZuWin(zeile);
         d.Ersetzungstiefe = 0;
         std::string ergebnis = ElementvariablenErsetzen(d, nullptr, zeile, true);
         if (!nullzeilenBehalten && HatNullbetrag(ergebnis)) continue;
         KlammernBereinigen(ergebnis);
+        if (zielIbm) ZeichensatzWinZuIbm(ergebnis);
         d.Ausgabezeilen.push_back(ergebnis);
     }
     d.Schablonenmodus = false;

@@ -398,6 +398,7 @@ void ComboboxOnSelect(KMForm& f, tSteuerelement& box) {
         auto* l = dynamic_cast<tListenelement*>(&box);
         if (!e || !l) return;
         e->Auswahlindex = l->ItemIndex;
+        f.GetipptElement = -1;
         if (l->ItemIndex >= 0 && l->ItemIndex < static_cast<std::int32_t>(e->Eintraege.size()))
             e->Beschriftung = e->Eintraege[static_cast<std::size_t>(l->ItemIndex)];
         if (e->Eig.Typ == kmpTyp::kmpGegAuswahl) GegenstandsfelderFuellen(f, *e);
@@ -411,8 +412,21 @@ void ComboboxOnChange(KMForm& f, tSteuerelement& box) {
         if (!e) return;
         e->Beschriftung = TextAusUtf8(box.Beschriftung());
         if (e->Eig.Typ == kmpTyp::kmpKontenauswahl) {
-            const tKontoeingabe r = KontoeingabeAuswerten(*e, e->Beschriftung);
-            if (r.VorschlaegeZeigen) {
+            const auto index = static_cast<std::int32_t>(IndexVon(f, *e));
+            std::string text = e->Beschriftung;
+            // The box shows the entry the digits so far chose, with the cursor at its
+            // end: what is typed there continues the digits, not the entry's name.
+            if (f.GetipptElement == index && e->Auswahlindex >= 0 &&
+                e->Auswahlindex < static_cast<std::int32_t>(e->Eintraege.size())) {
+                const std::string& gezeigt = e->Eintraege[static_cast<std::size_t>(e->Auswahlindex)];
+                if (text.size() > gezeigt.size() && text.starts_with(gezeigt))
+                    text = f.Getippt + text.substr(gezeigt.size());
+            }
+            f.GetipptElement = -1;
+            e->Beschriftung = text;
+            const tKontoeingabe r = KontoeingabeAuswerten(*e, text);
+            if (r.Konto == 0 && IstZiffernfolge(r.Text)) {
+                // Also without entries: a list left from shorter digits must not stay.
                 std::vector<std::string> texte;
                 for (std::int32_t i : r.Vorschlaege) texte.push_back(e->Eintraege[static_cast<std::size_t>(i)]);
                 f.VorschlaegeZeigen(IndexVon(f, *e), texte);
@@ -422,6 +436,14 @@ void ComboboxOnChange(KMForm& f, tSteuerelement& box) {
             if (r.Auswahl >= 0) {
                 e->Auswahlindex = r.Auswahl;
                 e->Beschriftung = e->Eintraege[static_cast<std::size_t>(r.Auswahl)];
+                f.GetipptElement = index;
+                f.Getippt = r.Text;
+                // The box names the account now; the list would only cover what lies below.
+                f.VorschlaegeVerbergen();
+            } else if (e->Auswahlindex >= 0 && e->Auswahlindex < static_cast<std::int32_t>(e->Eintraege.size()) &&
+                       e->Eintraege[static_cast<std::size_t>(e->Auswahlindex)] != text) {
+                // Typed on to digits no entry has: the box no longer shows the earlier choice.
+                e->Auswahlindex = -1;
             }
         } else if (e->Eig.Typ == kmpTyp::kmpGegAuswahl && !e->Beschriftung.empty()) {
             GegenstandsfelderFuellen(f, *e);

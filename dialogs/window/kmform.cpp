@@ -57,7 +57,13 @@ void KMForm::AusgangZuruecksetzen() {
 void KMForm::ZeigenBehandeln() {
     AusgangZuruecksetzen();
     Geschlossen = true;
+    GetipptElement = -1;
+    const bool wieder = SetupShowErledigt;
     tVuvurScrollForm::ZeigenBehandeln();
+    // Shown again, for the next booking after "+nächster": the input starts in the first
+    // field as at the first showing, not on the button that closed the window, where a
+    // key press would transfer once more.
+    if (wieder) ErstesElementFokussieren();
 }
 
 bool KMForm::SchliessenErlaubt() {

@@ -82,6 +82,10 @@ class KMForm : public tVuvurScrollForm {
     std::int32_t VorschlagElement = -1;  // the element the list serves
     void VorschlaegeZeigen(std::size_t element, const std::vector<std::string>& eintraege);
     void VorschlaegeVerbergen();
+    // The digits typed into a KONTO element (by index) whose one matching entry the box
+    // now shows in full; -1 when none. Keys typed on are added to these digits.
+    std::int32_t GetipptElement = -1;
+    std::string Getippt;
 
     // Selection of the design surface: element controls in the order they were
     // selected, the dialog editor's element list (when attached), the one element

@@ -22,6 +22,7 @@
 #include "dialogs/settings_record.h"
 #include "dialogs/window/kmform.h"
 #include "editor/initialisation.h"
+#include "forms/control_helpers.h"
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
 #include "support/firm_fixture.h"
@@ -170,6 +171,40 @@ TEST_F(Buchungsdialoge, NaechsterFuegtDarueberEinUndOeffnetWieder) {
     // The next opening goes on from the number last shown.
     Starten(e, 4);
     EXPECT_EQ(f.Dokument.Elemente[0].Beschriftung, "P-10");
+}
+
+TEST_F(Buchungsdialoge, WiederGeoeffnetStehtDieEingabeImErstenFeld) {
+    tKalmorenEditor& e = Editor("25/a.txt", {""});
+    for (const kmpTyp knopf : {kmpTyp::kmpButtonNaech, kmpTyp::kmpButtonAehn}) {
+        Starten(e, e.ZeilenanzahlLesen());
+        KMForm& f = *Porto();
+        EXPECT_EQ(Attrappe.Fokus, f.Elementcontrols[0]);
+        // The user tabs on to the button and presses it.
+        SteuerelementFokussieren(*f.Elementcontrols[3]);
+        ASSERT_EQ(Attrappe.Fokus, f.Elementcontrols[3]);
+        Schliessen(f, knopf);
+        Attrappe.NachrichtenVerarbeiten();
+        ASSERT_TRUE(f.Sichtbar()) << static_cast<int>(knopf);
+        // Shown again for the next booking: typing goes into the first field, not into
+        // the button that would transfer once more.
+        EXPECT_EQ(Attrappe.Fokus, f.Elementcontrols[0]) << static_cast<int>(knopf);
+        Schliessen(f, kmpTyp::kmpButtonVerw);
+        Attrappe.NachrichtenVerarbeiten();
+    }
+}
+
+TEST_F(Buchungsdialoge, SchablonentextUndEingabenBehaltenIhreUmlaute) {
+    // The template is written in the Windows code page like the dialog file; the
+    // editor shows the booking file in it as well.
+    DateiSchreiben("Buchungsdialoge/Porto.TXT", std::string("<Beleg> 05.03.24 Gebühr <Text> 4910:K <Betrag>\r\n"_cp));
+    tKalmorenEditor& e = Editor("25/a.txt", {""});
+    ASSERT_TRUE(e.AnzeigeAnsiLesen());
+    Starten(e, 1);
+    KMForm& f = *Porto();
+    f.Dokument.Elemente[1].Beschriftung = "Päckchen"_cp;
+    Schliessen(f, kmpTyp::kmpButtonUeb);
+    Attrappe.NachrichtenVerarbeiten();
+    EXPECT_EQ(e.ZeilentextLesen(1), "P-8 05.03.24 Gebühr Päckchen 4910:K 0,00"_cp);
 }
 
 TEST_F(Buchungsdialoge, NurEinVollstaendigerUebertragFuegtEin) {

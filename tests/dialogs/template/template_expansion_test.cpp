@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "dlgfile/dialog_model.h"
 #include "dialogs/template/template_expansion.h"
 #include "dialogs_fixture.h"
@@ -61,6 +62,23 @@ TEST_F(Schablone, UmschaltungLeereZeilenUndUndef) {
     ZeichensatzWinZuIbm(ibm);
     ASSERT_NE(ibm, "\xE4");
     EXPECT_EQ(Ausfuellen(), (std::vector<std::string>{ibm + " [T", "", "ohne !UNDEF!", "\xE4", ibm}));
+}
+
+TEST_F(Schablone, ZeilenGanzInDerCodeseiteDesZiels) {
+    // An element whose name and value hold umlauts, referred to from a Windows line and
+    // from a line after ".IBM".
+    d.Elemente = {Element(std::string("Größe"_cp), kmpTyp::kmpEingabefeld, std::string("Müller"_cp))};
+    AlleCaptionsSetzen(d, true, false);
+    const auto ibm = [](std::string t) {
+        ZeichensatzWinZuIbm(t);
+        return t;
+    };
+    Vorlage(std::string("Prüfung <Größe>\r\n.IBM\r\n"_cp) + ibm(std::string("Über <Größe>"_cp)) + "\r\n");
+    // For a booking file edited in the Windows code page: nothing is converted.
+    EXPECT_TRUE(SchablonendateiAusfuellen(d, "Buchungsdialoge/t.TXT", false));
+    EXPECT_EQ(d.Ausgabezeilen, (std::vector<std::string>{std::string("Prüfung Müller"_cp), std::string("Über Müller"_cp)}));
+    // For one in the IBM code page: the template's text and the values alike.
+    EXPECT_EQ(Ausfuellen(), (std::vector<std::string>{ibm(std::string("Prüfung Müller"_cp)), ibm(std::string("Über Müller"_cp))}));
 }
 
 TEST_F(Schablone, FehlendeSchabloneNenntDenVersuchtenNamen) {

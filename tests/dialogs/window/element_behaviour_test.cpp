@@ -13,6 +13,7 @@
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/window/element_behaviour.h"
+#include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/window/kmform.h"
 #include "editor/view/markup_colours.h"
 #include "forms/control_helpers.h"
@@ -284,6 +285,47 @@ TEST_F(Elementverhalten, KontoeingabeBietetKontenAn) {
     tippen("B");
     EXPECT_FALSE(f->Vorschlagsliste->Sichtbar());
     EXPECT_EQ(box->ItemIndex, 0);
+}
+
+TEST_F(Elementverhalten, KontonummerTastendruckFuerTastendruck) {
+    auto* box = dynamic_cast<tComboBox*>(Control("Konto"));
+    ASSERT_NE(box, nullptr);
+    // Each key press adds its character where the cursor stands: at the end of what the
+    // box shows, also when that is an entry chosen by the digits typed so far.
+    const auto tasten = [&](const std::string& zeichen) {
+        for (const char c : zeichen) {
+            box->BeschriftungSetzen(box->Beschriftung() + c);
+            box->OnTextChange(*box);
+        }
+    };
+    const std::string post = box->Eintraege[2];
+    ASSERT_NE(post.find("1300"), std::string::npos);
+    struct Fall {
+        const char* tasten;
+        std::int32_t auswahl;
+        const char* wert;  // what a reference to the element gives; null: the entry's designation
+        bool liste;        // the suggestion list is still showing
+    } faelle[] = {
+        {"13", 2, nullptr, false},     // the one entry starting so is chosen and shown
+        {"1300", 2, nullptr, false},   // typing on after the choice keeps the account
+        {"1300 ", 2, nullptr, false},  // so does the blank that makes it exact
+        {"135", -1, "135", false},    // a number no entry has stays as typed
+        {"12", -1, "12", true},       // two entries start so: the list offers them
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.tasten);
+        box->BeschriftungSetzen("");
+        box->OnTextChange(*box);
+        tasten(fall.tasten);
+        EXPECT_EQ(box->ItemIndex, fall.auswahl);
+        if (fall.auswahl >= 0) EXPECT_EQ(box->Beschriftung(), post);
+        else EXPECT_EQ(box->Beschriftung(), fall.tasten);
+        bool ok = false;
+        EXPECT_EQ(VariableAufloesen(f->Dokument, "Konto", nullptr, ok, true),
+                  fall.wert ? std::string(fall.wert) : post.substr(0, post.find(' ')));
+        ASSERT_NE(f->Vorschlagsliste, nullptr);
+        EXPECT_EQ(f->Vorschlagsliste->Sichtbar(), fall.liste);
+    }
 }
 
 TEST_F(Elementverhalten, KontoeingabeRein) {
