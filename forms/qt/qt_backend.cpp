@@ -363,11 +363,18 @@ class tQtMemo : public QPlainTextEdit {
     using QPlainTextEdit::QPlainTextEdit;
     std::function<void()> Klick;
     std::function<void()> Doppelklick;
+    std::function<void()> Fokus;
 
   protected:
     void mousePressEvent(QMouseEvent* e) override {
         QPlainTextEdit::mousePressEvent(e);
         if (Klick) Klick();
+    }
+    // Reached by Tab as well as by a click: a memo that prepares itself for typing on a
+    // click must do so here too, or what the keyboard user types goes nowhere.
+    void focusInEvent(QFocusEvent* e) override {
+        QPlainTextEdit::focusInEvent(e);
+        if (Fokus) Fokus();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         QPlainTextEdit::mouseDoubleClickEvent(e);
@@ -444,11 +451,16 @@ class tQtNativ : public tNativ {
             }
             case tElementart::Memo: {
                 auto* m = new tQtMemo(eltern);
+                // Tab moves on to the next control instead of typing a tab character:
+                // no memo of the program wants tabs, and one that took them would trap
+                // the keyboard user.
+                m->setTabChangesFocus(true);
                 QObject::connect(m, &QPlainTextEdit::textChanged, [this, m] {
                     if (!stumm_) static_cast<tMemo&>(element_).TextVomBenutzer(S(m->toPlainText()));
                 });
                 m->Klick = [this] { if (!stumm_) element_.BeiKlick(); };
                 m->Doppelklick = [this] { if (!stumm_) element_.BeiDoppelklick(); };
+                m->Fokus = [this] { if (!stumm_) element_.BeiFokusErhalt(); };
                 widget_ = m;
                 break;
             }

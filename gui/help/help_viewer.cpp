@@ -144,8 +144,15 @@ tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_
     const std::string seite = d + "kamor-html/" + nummer + ".html";
     if (DateiVorhanden(seite)) {
         Seitenordner(d);
-        if (HilfeZeigen(thema, StringFromPanelID(thema))) return tHilfeweg::Seite;
-        return tHilfeweg::Keiner;  // the layer's help has said why
+        // Started here rather than through the layer's help, whose message on a failed
+        // start would claim the page was missing while it is the opener that is.
+        if (ProgrammMitArgumentenStarten({"xdg-open", DateinameSchreibweiseFinden(seite)})) return tHilfeweg::Seite;
+        MeldungZeigen(nullptr,
+                      "Die Hilfe zum Thema " + nummer + " kann nicht gezeigt werden: Es fehlen das Hilfeprogramm " +
+                          betrachter + " und das Programm xdg-open, das die Hilfeseite " + seite +
+                          std::string(" öffnet."_cp),
+                      1);
+        return tHilfeweg::Keiner;
     }
     MeldungZeigen(nullptr,
                   "Die Hilfe zum Thema " + nummer + " kann nicht gezeigt werden: Es fehlen das Hilfeprogramm " +

@@ -57,6 +57,17 @@ std::vector<std::int32_t> Angehakt(const tCheckListBox& l, const std::vector<std
     return r;
 }
 
+// The comment memo, which learns when it takes the focus.
+class tKommentarmemo : public tMemo {
+  public:
+    using tMemo::tMemo;
+    std::function<void()> BeiFokus;
+    void BeiFokusErhalt() override {
+        tMemo::BeiFokusErhalt();
+        if (BeiFokus) BeiFokus();
+    }
+};
+
 }  // namespace
 
 TForm5Taxonomie::TForm5Taxonomie(tKomponente* besitzer, std::shared_ptr<const tKontenwahlDaten> daten,
@@ -78,7 +89,14 @@ void TForm5Taxonomie::SetupComponent() {
     Liste2->BeschriftungSetzen("noch nicht zugeordnet");
     ListBox1 = Liste1;
     ListBox2 = Liste2;
-    Memo3 = MemoErzeugen(Toolbar1, 3, 0, 284, KommentarHoeheLeer, "");
+    auto* kommentar = Erzeugen<tKommentarmemo>(Toolbar1);
+    // Tabbing into the memo is the keyboard's click: without it, what the user typed
+    // there would count as no comment and be dropped with the next item.
+    kommentar->BeiFokus = [this] { KommentarBeginnen(); };
+    kommentar->ElternSetzen(Toolbar1);
+    kommentar->SichtbarSetzen(true);
+    Memo3 = kommentar;
+    km::GrenzenSetzen(*Memo3, 3, 0, 284, KommentarHoeheLeer);
     Memo3->Name = "Memo3";
     Memo3->BeschriftungSetzen("Kommentar");
 
@@ -107,14 +125,7 @@ void TForm5Taxonomie::SetupComponent() {
         if (Taxonomiedienste.HilfeZeigen) Taxonomiedienste.HilfeZeigen(HilfeTaxonomie);
         else HilfeZeigen(HilfeTaxonomie, "");
     };
-    Memo3->OnClick = [this](tSteuerelement&) {
-        if (KommentarGeladen || M.Aktuell < 1) return;
-        Memo3->Zeilen.clear();
-        Memo3->Geaendert();
-        KommentarGeaendert = false;
-        KommentarGeladen = true;
-        TaxonomieLayout();
-    };
+    Memo3->OnClick = [this](tSteuerelement&) { KommentarBeginnen(); };
     Memo3->OnChange = [this](tMemo&) {
         if (KommentarGeladen) KommentarGeaendert = true;
     };
@@ -333,6 +344,15 @@ void TForm5Taxonomie::KommentarZeigen() {
     MemoSetzen(*Memo3, std::string(KeinAnhang));
     KommentarGeladen = false;
     KommentarGeaendert = false;
+    TaxonomieLayout();
+}
+
+void TForm5Taxonomie::KommentarBeginnen() {
+    if (KommentarGeladen || M.Aktuell < 1) return;
+    Memo3->Zeilen.clear();
+    Memo3->Geaendert();
+    KommentarGeaendert = false;
+    KommentarGeladen = true;
     TaxonomieLayout();
 }
 

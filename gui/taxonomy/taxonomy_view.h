@@ -85,6 +85,8 @@ class TForm5Taxonomie : public TForm5 {
     void BaumFuellen();
     void KnotentexteAbgleichen();
     void KommentarZeigen();
+    // A click on, or the focus in, the memo without a comment: it empties for typing.
+    void KommentarBeginnen();
     std::shared_ptr<const tKontenwahlDaten> startdaten_;
     tTaxonomieLauf startlauf_;
     bool kommentarSichtbar_ = false;

@@ -212,6 +212,39 @@ TEST_F(QtTest, TabDurchPanelUndProtokoll) {
     EXPECT_EQ(feld1->Beschriftung() + feld2->Beschriftung(), "Miete");
 }
 
+// A memo reached by Tab tells the layer it took the focus, as a click on it does, and
+// a second Tab moves on instead of typing a tab character into it.
+TEST_F(QtTest, MemoMeldetFokusUndTabFuehrtWeiter) {
+    struct Fokusmemo : tMemo {
+        using tMemo::tMemo;
+        int erhalten = 0;
+        void BeiFokusErhalt() override {
+            tMemo::BeiFokusErhalt();
+            ++erhalten;
+        }
+    };
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(10, 10, 400, 300);
+    tEdit* feld1 = EditErzeugen(f.get(), 10, 250, 150, 24, "", "");
+    auto* memo = Erzeugen<Fokusmemo>(f.get());
+    memo->GrenzenSetzen(10, 60, 300, 120);
+    memo->ElternSetzen(f.get());
+    memo->SichtbarSetzen(true);
+    tEdit* feld2 = EditErzeugen(f.get(), 10, 10, 150, 24, "", "");
+    f->Show();
+    QtWidgetVon(*f)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    feld1->FokusSetzen();
+    ASSERT_TRUE(feld1->HatFokusSelbst());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(memo->HatFokusSelbst());
+    EXPECT_EQ(memo->erhalten, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(memo->HatFokusSelbst());
+    EXPECT_TRUE(feld2->HatFokusSelbst());
+    for (const std::string& z : memo->Zeilen) EXPECT_EQ(z.find('\t'), std::string::npos);
+}
+
 TEST_F(QtTest, NachrichtAnZerstoertesFensterVerfaellt) {
     struct Empfaenger : tEditorControl {
         using tEditorControl::tEditorControl;

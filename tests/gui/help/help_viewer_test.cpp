@@ -27,9 +27,11 @@ namespace {
 
 std::vector<std::vector<std::string>> Starts;
 bool DocviewStartetNicht = false;
+bool OeffnerStartetNicht = false;
 
 bool Aufzeichnen(const std::vector<std::string>& argumente) {
     Starts.push_back(argumente);
+    if (OeffnerStartetNicht && argumente[0] == "xdg-open") return false;
     return !(DocviewStartetNicht && NurDateiname(argumente[0]) == "docview");
 }
 
@@ -48,6 +50,7 @@ class Hilfeanzeige : public ::testing::Test {
         Schicht = std::make_unique<tFensterschichtAttrappe>();
         Starts.clear();
         DocviewStartetNicht = false;
+        OeffnerStartetNicht = false;
         Programme.Programmstarter = Aufzeichnen;
         HilfeInitialisieren();
     }
@@ -93,6 +96,21 @@ TEST_F(Hilfeanzeige, BetrachterDerNichtStartetFuehrtZurSeite) {
     EXPECT_EQ(HilfethemaZeigenIn(Verzeichnis, 41), tHilfeweg::Seite);
     ASSERT_EQ(Starts.size(), 2u);
     EXPECT_EQ(Starts[1][1], Verzeichnis + "kamor-html/41.html");
+}
+
+// The page is there, but nothing opens it: the message names the missing opener, not a
+// missing help file.
+TEST_F(Hilfeanzeige, SeiteOhneOeffnerNenntDenOeffner) {
+    Seite(341);
+    OeffnerStartetNicht = true;
+    EXPECT_EQ(HilfethemaZeigenIn(Verzeichnis, 341), tHilfeweg::Keiner);
+    ASSERT_EQ(Starts.size(), 1u);
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    const std::string& text = Schicht->Meldungen[0].Text;
+    EXPECT_NE(text.find("Thema 341"), std::string::npos) << text;
+    EXPECT_NE(text.find("xdg-open"), std::string::npos) << text;
+    EXPECT_NE(text.find(Verzeichnis + "kamor-html/341.html"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nicht gefunden"), std::string::npos) << text;
 }
 
 TEST_F(Hilfeanzeige, OhneBetrachterUndSeiteNenntEineMeldungBeides) {

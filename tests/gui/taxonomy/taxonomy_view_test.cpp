@@ -210,6 +210,25 @@ TEST_F(Taxonomieansicht, KommentarSchreibenLeerenUndNeuLaden) {
     EXPECT_EQ(geoeffnet, std::vector<std::string>{datei.string()});
 }
 
+// Tabbing into the memo prepares it as a click does, so that a comment typed without
+// the mouse is saved when the user moves on; a memo that already holds a comment keeps it.
+TEST_F(Taxonomieansicht, KommentarPerTastaturWirdGespeichert) {
+    Oeffnen(true);
+    Waehlen(4);
+    ASSERT_TRUE(fenster->Memo3->Sichtbar());
+    fenster->Memo3->FokusSetzen();
+    EXPECT_TRUE(fenster->KommentarGeladen);
+    EXPECT_TRUE(fenster->Memo3->Zeilen.empty());
+    fenster->Memo3->TextVomBenutzer("<p>Anlagen</p>");
+    Waehlen(6);
+    const fs::path datei = Firma / "Ausgabe" / "footnotes-txt" / "bs.ass.fixAss.tan.txt";
+    EXPECT_EQ(Lesen(datei), "<p>Anlagen</p>");
+    fenster->Outline1->FokusSetzen();
+    Waehlen(4);
+    fenster->Memo3->FokusSetzen();
+    EXPECT_EQ(fenster->Memo3->Zeilen, std::vector<std::string>{"<p>Anlagen</p>"});
+}
+
 TEST_F(Taxonomieansicht, SuchfeldUndWeitersuchen) {
     Oeffnen(true);
     fenster->Button4->BeiKlick();
