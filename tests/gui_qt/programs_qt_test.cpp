@@ -58,8 +58,8 @@ class ProgrammfensterQt : public ::testing::Test {
 };
 
 // Handles events until the condition holds; false after two seconds.
-bool Warten(const std::function<bool()>& bedingung) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+bool Warten(const std::function<bool()>& bedingung, int sekunden = 2) {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
     while (!bedingung()) {
         if (std::chrono::steady_clock::now() > ende) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -202,7 +202,9 @@ TEST(ProgrammeImLauf, F9MitDemBedingungswortDesProgramms) {
     start.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
     tForm1* fenster = KamorStarten(start);
     ASSERT_NE(fenster, nullptr);
-    const auto jobEnde = [&] { return Warten([&] { return !fenster->JobLaeuft() && !fenster->Thread; }); };
+    // A real run of the sample firm: on a loaded machine under the sanitizers it takes
+    // far longer than a window takes to react.
+    const auto jobEnde = [&] { return Warten([&] { return !fenster->JobLaeuft() && !fenster->Thread; }, 120); };
     ASSERT_TRUE(jobEnde());
 
     tProgrammdaten& drei = Notebookdaten2.Programm[3];
