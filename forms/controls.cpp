@@ -656,7 +656,14 @@ void tFormular::FuehrungsfensterSetzen(tFormular* fenster) {
 }
 
 void tFormular::FuehrungBestimmen() {
-    if (!IstDialogfenster() || Eltern()) return;
+    if (Eltern()) return;
+    // A resizable window shown modally (a chooser) is a dialog as well: it belongs over
+    // the window that asked for it. Shown on its own later (the account chooser is both)
+    // it is a window of its own again, kept above nothing.
+    if (!IstDialogfenster() && !modal_) {
+        if (fuehrung_ != 0) FuehrungsfensterSetzen(nullptr);
+        return;
+    }
     tFormular* besitzer = nullptr;
     // Found anew at every showing: the window that owns the dialog, else the one the
     // user works in (or last worked in), else the main window.

@@ -206,6 +206,38 @@ TEST_F(Fuehrung, DialogOeffnetZentriertUeberDemAktivenFenster) {
     EXPECT_EQ(d->Links(), 5);
 }
 
+// A resizable window shown modally, as the choosers from an editor are, is a dialog
+// as well: it opens over the window the user works in, not in the screen's corner.
+TEST_F(Fuehrung, ModalesFensterOhnePlatzOeffnetUeberDemAktivenFenster) {
+    std::unique_ptr<tFormular> fenster(Erzeugen<tFormular>(nullptr));
+    fenster->GrenzenSetzen(100, 50, 600, 400);
+    fenster->Show();
+    attrappe->AktivesFensterVorgabe = fenster.get();
+    std::unique_ptr<tFormular> wahl(Erzeugen<tFormular>(nullptr));
+    wahl->GrenzenSetzen(0, 0, 200, 100);
+    ASSERT_FALSE(wahl->IstDialogfenster());
+    tPunkt gezeigt{-1, -1};
+    tFormular* fuehrung = nullptr;
+    attrappe->Modalskripte.push_back([&](tFormular& f) {
+        gezeigt = {f.Links(), f.Oben()};
+        fuehrung = f.Fuehrungsfenster();
+        f.ModalResultSetzen(mrOk);
+    });
+    EXPECT_EQ(wahl->ZeigenModal(), mrOk);
+    EXPECT_EQ(gezeigt, (tPunkt{100 + (600 - 200) / 2, 50 + (400 - 100) / 2}));
+    EXPECT_EQ(fuehrung, fenster.get());
+    // The same window shown on its own afterwards belongs to no other window.
+    wahl->Show();
+    EXPECT_EQ(wahl->Fuehrungsfenster(), nullptr);
+    wahl->Hide();
+    // Shown without a modal loop it stays a window of its own where it was put.
+    std::unique_ptr<tFormular> frei(Erzeugen<tFormular>(nullptr));
+    frei->GrenzenSetzen(0, 0, 200, 100);
+    frei->Show();
+    EXPECT_EQ(frei->Links(), 0);
+    EXPECT_EQ(frei->Fuehrungsfenster(), nullptr);
+}
+
 TEST_F(Fuehrung, BesitzerVorAktivemFensterUndPlatzDesAufrufers) {
     std::unique_ptr<tFormular> besitzer(Erzeugen<tFormular>(nullptr));
     besitzer->GrenzenSetzen(0, 0, 300, 300);

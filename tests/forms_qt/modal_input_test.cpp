@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -237,9 +238,11 @@ TEST_F(ModalEingabeTest, FormularMitStandardUndAbbrechenKnopf) {
         bool imFeld = false;
         const Qt::Key taste = f.taste;
         tModalSkript skript({[&imFeld, taste](QWindow* w) {
-            // The focus widget is known once the window is active; under load that may
-            // come a moment after it is shown.
-            imFeld = QTest::qWaitForWindowActive(w) && qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+            // The focus widget is known once the window is the focus window; under load
+            // that may come a moment after it is shown. A window with an owner counts as
+            // active already while its owner is (QWindow::isActive), so that is no sign.
+            imFeld = QTest::qWaitFor([w] { return QGuiApplication::focusWindow() == w; }) &&
+                     qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
             Tippen(w, "ab");
             QTest::keyClick(w, taste, taste == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         }});
