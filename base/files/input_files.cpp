@@ -469,7 +469,7 @@ namespace {
 // False when the include was found but has no line: it is closed again, and the
 // including file has to deliver its own next line in place of the ".FI" line.
 bool EinschubOeffnen(tkml* datei, std::string name) {
-    VerzeichnisErgaenzen(name, datei->Bezugsname.empty() ? datei->Dateiname : datei->Bezugsname);
+    VerzeichnisErgaenzen(name, datei->Bezugsname);
     tkml* e = tkml::resetdat(datei->Art, name,
                              {.Aufwaerts = datei->Aufwaerts, .MitAusgabepfad = datei->MitAusgabepfad,
                               .OhneJahrespfad = true, .Jahr = datei->Jahr},
