@@ -14,6 +14,7 @@
 
 #include "accounts/basic_chart.h"
 #include "accounts/chart/chart_loader.h"
+#include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "bookeditor/editor/editor_links.h"
@@ -205,6 +206,43 @@ TEST_F(Buchungsdialoge, SchablonentextUndEingabenBehaltenIhreUmlaute) {
     Schliessen(f, kmpTyp::kmpButtonUeb);
     Attrappe.NachrichtenVerarbeiten();
     EXPECT_EQ(e.ZeilentextLesen(1), "P-8 05.03.24 Gebühr Päckchen 4910:K 0,00"_cp);
+}
+
+TEST_F(Buchungsdialoge, PositionsmarkeUndLeereAuswahlImUebertragenenSatz) {
+    // The cost object is chosen from a list; the template writes the marker before the
+    // entry's value, or the value brings its marker along.
+    DateiSchreiben("Buchungsdialoge/Laden.DLG",
+                   std::string("DIALOG;DIALOG;100;100;300;200;Laden\r\n"
+                   "Traeger;AUSWAHL;10;110;150;24;Kostenträger|Laden'LADEN'#LADEN|Gastro'GASTRO'#GASTRO;;"
+                   "clDefault;clDefault;;-1;Wahlweise;sichtbar;\r\n"
+                   "Ok;BUTTONUEB;10;20;90;24;Übertragen;;clDefault;clDefault;;-1;;sichtbar;\r\n"_cp));
+    DateiSchreiben("Buchungsdialoge/Laden.TXT",
+                   "L-1 05.03.24 Verkauf #<Traeger.2> K:E 10,00\r\n"
+                   "L-2 05.03.24 [FIRMA] <Traeger.3> K:E 1,00\r\n");
+    const std::string firma = Daten.Firma;
+    Daten.Firma = "Muster";
+    struct Fall {
+        std::int32_t Auswahl;
+        std::vector<std::string> Zeilen;
+    } faelle[] = {
+        // No choice made: the reference gives empty text, the marker stays as written.
+        {-1, {"L-1 05.03.24 Verkauf # K:E 10,00", "L-2 05.03.24 Muster  K:E 1,00", ""}},
+        {1, {"L-1 05.03.24 Verkauf #GASTRO K:E 10,00", "L-2 05.03.24 Muster #GASTRO K:E 1,00", ""}},
+    };
+    for (const Fall& c : faelle) {
+        tKalmorenEditor& e = Editor("25/l" + std::to_string(c.Auswahl + 1) + ".txt", {""});
+        e.Buchungsdialogliste = {"Laden.DLG"};
+        Starten(e, 1);
+        KMForm* f = DialogSuchen(0, "Buchungsdialoge/Laden.DLG");
+        ASSERT_NE(f, nullptr);
+        tDialogelement& traeger = f->Dokument.Elemente[0];
+        ASSERT_EQ(traeger.Eintraege, (std::vector<std::string>{"Laden", "Gastro"}));
+        traeger.Auswahlindex = c.Auswahl;
+        Schliessen(*f, kmpTyp::kmpButtonUeb);
+        Attrappe.NachrichtenVerarbeiten();
+        EXPECT_EQ(Zeilen(e), c.Zeilen) << c.Auswahl;
+    }
+    Daten.Firma = firma;
 }
 
 TEST_F(Buchungsdialoge, NurEinVollstaendigerUebertragFuegtEin) {
