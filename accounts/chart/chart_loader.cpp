@@ -1241,6 +1241,20 @@ std::string PlatzhalterErsetzen(std::string text, std::int32_t nummer, std::int3
     return text;
 }
 
+std::string BuchungszeilenplatzhalterErsetzen(const std::string& zeile, std::int32_t jahr) {
+    // no placeholder holds a '#': the pieces between the markers are replaced on their own
+    std::string ergebnis;
+    std::size_t anfang = 0;
+    for (;;) {
+        const std::size_t raute = zeile.find('#', anfang);
+        const std::size_t ende = raute == std::string::npos ? zeile.size() : raute;
+        ergebnis += PlatzhalterErsetzen(zeile.substr(anfang, ende - anfang), 0, jahr);
+        if (raute == std::string::npos) return ergebnis;
+        ergebnis += '#';
+        anfang = raute + 1;
+    }
+}
+
 void ZeitraumPlatzhalterSetzen(std::int32_t a, std::int32_t b, std::int32_t y) {
     static const char* const kurz[] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
                                        "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};

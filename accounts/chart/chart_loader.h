@@ -75,6 +75,9 @@ void EinstellungenVervollstaendigen();
 
 // Replaces the bracket placeholders ([FIRMA], [JAHR], #, [TTMMA], ...).
 std::string PlatzhalterErsetzen(std::string text, std::int32_t nummer, std::int32_t jahr);
+// The same for a booking line: '#' stays as it stands. There it is the position marker
+// the line was written with, and no number stands for it.
+std::string BuchungszeilenplatzhalterErsetzen(const std::string& zeile, std::int32_t jahr);
 // Sets the period placeholder values for the months a..b of year y.
 void ZeitraumPlatzhalterSetzen(std::int32_t ersterMonat, std::int32_t letzterMonat, std::int32_t jahr);
 // Firm directory + "/" + two-digit year [+ "/" + output path].

@@ -68,22 +68,6 @@ std::string Schablonenname(const std::string& dialogdatei) {
     return dialogdatei.substr(0, punkt) + ".TXT";
 }
 
-// '#' is left as it stands while the bracket placeholders are filled in: in a booking
-// line it is the position marker that the template or the chosen entry wrote, and
-// there is no number here for it to stand for ("#GASTRO" would become "0GASTRO").
-std::string PlatzhalterDerBuchungszeile(const std::string& zeile) {
-    std::string ergebnis;
-    std::size_t anfang = 0;
-    for (;;) {
-        const auto raute = zeile.find('#', anfang);
-        const auto ende = raute == std::string::npos ? zeile.size() : raute;
-        ergebnis += PlatzhalterErsetzen(zeile.substr(anfang, ende - anfang), 0, 0);
-        if (raute == std::string::npos) return ergebnis;
-        ergebnis += '#';
-        anfang = raute + 1;
-    }
-}
-
 void DialogzeileLoesen(tKalmorenEditor& editor, tIndividuellerDialog& s) {
     s.Zeile = 0;
     s.Zeilentext.clear();
@@ -233,7 +217,8 @@ void BuchungsdialogBeendet(tKalmorenEditor& editor) {
         SchablonendateiAusfuellen(f->Dokument, Schablonenname(f->Dokument.Dateiname), !editor.AnzeigeAnsiLesen())) {
         std::int32_t n = s.Zeile;
         for (const std::string& ausgabe : f->Dokument.Ausgabezeilen) {
-            std::string z = PlatzhalterDerBuchungszeile(ausgabe);
+            // '#' is the position marker the template or the chosen entry wrote
+            std::string z = BuchungszeilenplatzhalterErsetzen(ausgabe, 0);
             z = BuchungszeileFormatieren(editor, z);
             editor.ZeileEinfuegen(n++, z);
         }

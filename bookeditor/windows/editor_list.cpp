@@ -152,9 +152,16 @@ void VorlagenzeitraumEinsetzen(tListenEditor& editor, const std::string& name) {
     }
     ZeitraumPlatzhalterSetzen(z->ErsterMonat, z->LetzterMonat, z->Jahr);
     const std::vector<std::string> zeilen = editor.Textzeilen();
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        const std::string neu = PlatzhalterErsetzen(zeilen[i], 0, z->Jahr);
-        if (neu != zeilen[i]) editor.ZeileErsetzen(static_cast<std::int32_t>(i + 1), neu);
+    std::int32_t erste = 1, letzte = static_cast<std::int32_t>(zeilen.size());
+    if (editor.Blockzeilen(erste, letzte)) {
+        erste = std::max(erste, 1);
+        letzte = std::min(letzte, static_cast<std::int32_t>(zeilen.size()));
+    }
+    for (std::int32_t n = erste; n <= letzte; ++n) {
+        // a booking file's '#' is a position marker ("#LADEN"), not the number placeholder
+        const std::string& alt = zeilen[static_cast<std::size_t>(n - 1)];
+        const std::string neu = BuchungszeilenplatzhalterErsetzen(alt, z->Jahr);
+        if (neu != alt) editor.ZeileErsetzen(n, neu);
     }
 }
 

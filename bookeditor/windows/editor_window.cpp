@@ -3,6 +3,7 @@
 #include "base/settings/firm_settings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/files/output_files.h"
 #include "base/frontend.h"
@@ -116,6 +117,16 @@ std::vector<std::string> tListeneintragEditor::Textzeilen() const {
 
 void tListeneintragEditor::ZeileErsetzen(std::int32_t zeile, const std::string& text) {
     K.ZeileNachNummerErsetzen(zeile, text);
+}
+
+bool tListeneintragEditor::Blockzeilen(std::int32_t& erste, std::int32_t& letzte) const {
+    TEditorPos anfang, ende;
+    if (!K.BlockMarkiert() || !K.BlockanfangLesen(anfang) || !K.BlockendeLesen(ende)) return false;
+    if (ende.Zeile < anfang.Zeile || (ende.Zeile == anfang.Zeile && ende.Spalte < anfang.Spalte)) std::swap(anfang, ende);
+    erste = anfang.Zeile;
+    // a block of whole lines ends at the start of the line after them
+    letzte = ende.Spalte <= 1 && ende.Zeile > anfang.Zeile ? ende.Zeile - 1 : ende.Zeile;
+    return true;
 }
 
 std::string tListeneintragEditor::Dateiname() const { return K.DateinameLesen(); }

@@ -49,6 +49,7 @@ class tListeneintragEditor : public tListenEditor {
     tFarbe Hintergrundfarbe() const override;
     std::vector<std::string> Textzeilen() const override;
     void ZeileErsetzen(std::int32_t zeile, const std::string& text) override;
+    bool Blockzeilen(std::int32_t& erste, std::int32_t& letzte) const override;
     std::string Dateiname() const override;
     std::uint8_t Editortyp() const override;
     bool NurLesen() const override;

@@ -41,6 +41,11 @@ void EditorenAnbinden(tForm1& fenster) {
         NachDemSichern(editor.DateinameLesen(), static_cast<std::uint8_t>(editor.Editortyp));
     };
     EditorVerbindungen.AlleNeuZeichnen = [] { EditorenNeuZeichnen(0); };
+    // "Variablen ausführen": the period placeholders of the booking file, as for a file
+    // made from the template
+    EditorVerbindungen.VariablenAusfuehren = [](tKalmorenEditor& editor) {
+        if (tListenEditor* e = EditorZuDateiSuchen(editor.DateinameLesen())) VorlagenzeitraumEinsetzen(*e, e->Dateiname());
+    };
     EditorVerbindungen.EinstellungsbuchUebernehmen = [] { EinstellungsbuchUebernehmen(); };
     EditorVerbindungen.AktuellesJahr = [] {
         const std::string& j = dngemeinsam.NeueNotebookdaten.AktJahr;
@@ -64,6 +69,7 @@ void EditorenAbbinden() {
     EditorVerbindungen.DateiAktivieren = nullptr;
     EditorVerbindungen.NachSpeichern = nullptr;
     EditorVerbindungen.AlleNeuZeichnen = nullptr;
+    EditorVerbindungen.VariablenAusfuehren = nullptr;
     EditorVerbindungen.EinstellungsbuchUebernehmen = nullptr;
     EditorVerbindungen.AktuellesJahr = nullptr;
     BuchungssatzFormularAbbinden();

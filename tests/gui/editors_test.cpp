@@ -44,6 +44,43 @@ TEST_F(EditorenImHauptfenster, DerLaufLiestDenGesichertenTextOderStartetNicht) {
 // The file watch follows the settings: a new window takes the switch and the level, and
 // open windows take a change when all windows are redrawn (as the settings book's close
 // asks). A stored level beyond the three offered counts as the middle one.
+tMenuepunkt* PunktMitBeschriftung(tMenuepunkt* p, std::string_view teil) {
+    if (!p) return nullptr;
+    if (p->Beschriftung.find(teil) != std::string::npos && p->Unterpunkte().empty()) return p;
+    for (tMenuepunkt* u : p->Unterpunkte())
+        if (tMenuepunkt* t = PunktMitBeschriftung(u, teil)) return t;
+    return nullptr;
+}
+
+// "Variablen ausführen" in a booking file fills in the period its name stands for (the
+// third month here), in the marked lines only when lines are marked; the position
+// markers of the booking lines stay as they are.
+TEST_F(EditorenImHauptfenster, VariablenAusfuehrenSetztDenZeitraumDerDateiEin) {
+    Starten();
+    DateiSchreiben(Firma / "25" / "BUCH03.TXT",
+                   "// Monat [MMA]\r\n"
+                   "[TTMMA].25 Verkauf #LADEN 8400:1000 10,00\r\n"
+                   "[TTMME].25 Verkauf #GASTRO 8400:1000 20,00\r\n"
+                   "// [ZR]\r\n");
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/BUCH03.TXT", 0, 2, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    tMenuepunkt* punkt = PunktMitBeschriftung(k.Hauptmenue, "Variablen ausf");
+    ASSERT_NE(punkt, nullptr);
+    // lines 2 and 3, marked as whole lines: the block ends at the start of line 4
+    k.BlockanfangSetzen({2, 1});
+    k.BlockendeSetzen({4, 1});
+    punkt->Klick();
+    EXPECT_EQ(k.ZeilentextLesen(1), "// Monat [MMA]");
+    EXPECT_EQ(k.ZeilentextLesen(2), "01.03.25 Verkauf #LADEN 8400:1000 10,00");
+    EXPECT_EQ(k.ZeilentextLesen(3), "31.03.25 Verkauf #GASTRO 8400:1000 20,00");
+    EXPECT_EQ(k.ZeilentextLesen(4), "// [ZR]");
+    k.BlockAufheben();
+    punkt->Klick();
+    EXPECT_EQ(k.ZeilentextLesen(1), "// Monat 03");
+    EXPECT_EQ(k.ZeilentextLesen(4), "// 03");
+    EXPECT_TRUE(k.GeaendertLesen());
+}
+
 TEST_F(EditorenImHauptfenster, DieDateiwacheFolgtDenEinstellungen) {
     Starten();
     const tDaten3 vorher = Daten3;

@@ -94,16 +94,18 @@ TEST_F(EditorlisteTest, FehlendeDateienJeNachTyp) {
 }
 
 TEST_F(EditorlisteTest, BuchungsdateiAusDerVorlageMitIhremZeitraum) {
-    std::ofstream(Firma / "VORLAGE.TXT") << "Zeitraum [ZR]\nohne\n";
+    // '#' in a booking line is a position marker: it stays, not the number 0
+    std::ofstream(Firma / "VORLAGE.TXT") << "Zeitraum [ZR]\nohne\n01.[MMA].24 Verkauf #LADEN 8400:1000 10,00\n";
     Notebookdaten2.Programm[1].BuchungsdateiVorlage = "VORLAGE.TXT";
     attrappe->Meldungsantworten = {mrOk};
     ASSERT_TRUE(AktiviereDatei("24/BUCH03.TXT", 0, 2, 1));
     auto* e = Aktuell();
     EXPECT_TRUE(e->Geaendert());
     EXPECT_EQ(e->Dateiname(), TextAusUtf8((Firma / "24" / "BUCH03.TXT").string()));
-    ASSERT_EQ(e->zeilen.size(), 2u);
+    ASSERT_EQ(e->zeilen.size(), 3u);
     EXPECT_EQ(e->zeilen[0], "Zeitraum 03");
     EXPECT_EQ(e->zeilen[1], "ohne");
+    EXPECT_EQ(e->zeilen[2], "01.03.24 Verkauf #LADEN 8400:1000 10,00");
     // A template that is not there: the message and false.
     Notebookdaten2.Programm[1].BuchungsdateiVorlage = "FEHLT.TXT";
     attrappe->Meldungsantworten = {mrOk, mrOk};
