@@ -393,6 +393,39 @@ class tQtKombifeld : public QComboBox {
     }
 };
 
+// A group box or radio group whose title's accelerator leads into the group: to its
+// checked radio button, else to the first control that Tab would reach. QGroupBox
+// itself goes back to the control last focused in it, which is no longer the checked
+// one once the program changed the selection (a window that presets a choice for each
+// row the user moves to does so all the time).
+class tQtGruppe : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::Shortcut || isCheckable()) return QGroupBox::event(e);
+        if (QWidget* ziel = Einstieg()) ziel->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+
+  private:
+    QWidget* Einstieg() const {
+        QWidget* erstes = nullptr;
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled()) continue;
+            // Qt leaves the Tab stop of an exclusive group on the button last focused;
+            // the others still take the focus.
+            auto* r = qobject_cast<QRadioButton*>(w);
+            const Qt::FocusPolicy noetig = r ? Qt::ClickFocus : Qt::TabFocus;
+            if ((w->focusPolicy() & noetig) != noetig) continue;
+            if (r && r->isChecked()) return w;
+            if (!erstes) erstes = w;
+        }
+        return erstes;
+    }
+};
+
 // A press of the mouse into an edit or a combo box is the control's click (a window can
 // let the user pick its input fields one by one); the press itself goes on as usual. An
 // editable combo box's text field, made later, is watched as well.
@@ -528,7 +561,7 @@ class tQtNativ : public tNativ {
                 break;
             }
             case tElementart::GroupBox:
-            case tElementart::RadioGroup: widget_ = new QGroupBox(eltern); break;
+            case tElementart::RadioGroup: widget_ = new tQtGruppe(eltern); break;
             case tElementart::Shape:
                 widget_ = new QWidget(eltern);
                 widget_->setAutoFillBackground(true);
@@ -753,8 +786,9 @@ class tQtNativ : public tNativ {
                 if (c->isEditable() && c->currentText() != text) c->setEditText(text);
                 break;
             }
+            // The title keeps its '&': the letter shows underlined and Alt with it enters the group.
             case tElementart::GroupBox:
-            case tElementart::RadioGroup: static_cast<QGroupBox*>(w)->setTitle(OhneAkzeleratoren(text)); break;
+            case tElementart::RadioGroup: static_cast<QGroupBox*>(w)->setTitle(text); break;
             default: break;
         }
         if (element_.Art() != tElementart::Eigen) ZugangsnameSetzen(w, element_);

@@ -354,6 +354,12 @@ TEST_F(Layoutpruefung, FindetJedeArtFehler) {
              g->GrenzenSetzen(10, 10, 150, 80);
              g->Eintraege = {"&editieren", "te&sten"};
          }, "Zugriffstaste e doppelt: Men\xC3\xBC \"Element\" und RadioGroup \"Modus\" \"editieren\""},
+        {"Zugriffstaste im Titel einer Optionsgruppe", [](tFormular& f, tLayoutpruefung&) {
+             auto* g = RadioGroupErzeugen(&f, 0, 0, 0, 0, "&Konten");
+             g->GrenzenSetzen(10, 10, 150, 80);
+             g->Eintraege = {"Einnahmen", "Ausgaben"};
+             ButtonErzeugen(&f, 0, 0, 0, 0, "&Kopieren", "")->GrenzenSetzen(10, 100, 100, 30);
+         }, "Zugriffstaste k doppelt: RadioGroup \"Konten\" und Button \"Kopieren\""},
         {"Zugriffstaste ohne Ansehen der Gross- und Kleinschreibung", [](tFormular& f, tLayoutpruefung&) {
              ButtonErzeugen(&f, 0, 0, 0, 0, "&Ja", "")->GrenzenSetzen(10, 10, 80, 30);
              LabelErzeugen(&f, 0, 0, 0, 0, "&jetzt")->GrenzenSetzen(10, 50, 80, 20);

@@ -166,6 +166,81 @@ TEST_F(QtZugangTest, LabelFuehrtMitSeinemKuerzelZumFeld) {
         EXPECT_TRUE(qobject_cast<QComboBox*>(l->buddy())) << l->text().toStdString();
 }
 
+// The accelerator of a group's title leads into the group: to its checked item, else to
+// its first. What counts is the selection as it stands, also one the program made after
+// the user last stood in the group; the keys choose nothing, and a disabled group is
+// not entered.
+TEST_F(QtZugangTest, GruppentitelFuehrtMitSeinemKuerzelInDieGruppe) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(40, 40, 460, 330);
+    f->BeschriftungSetzen("Gruppen");
+    f->HandleSicherstellen();
+    tEdit* text = EditErzeugen(f.get(), 10, 290, 150, 22, "", "");
+    tRadioGroup* konten = RadioGroupErzeugen(f.get(), 10, 170, 200, 100, "&Konten");
+    konten->Eintraege = {"Einnahmen", "Ausgaben"};
+    konten->ItemIndex = 1;
+    konten->Geaendert();
+    tRadioGroup* mwst = RadioGroupErzeugen(f.get(), 220, 170, 230, 100, "&Mehrwertsteuer");
+    mwst->Spalten = 2;
+    mwst->Eintraege = {"ohne", "halb", "voll", "sonder"};
+    mwst->Geaendert();
+    // A plain box with controls of its own, as the booking-record dialog has them.
+    tGroupBox* fall = GroupBoxErzeugen(f.get(), 10, 10, 200, 140, "&Buchungsfall");
+    RadioButtonErzeugen(fall, 10, 70, 160, 22, "normal", "");
+    tRadioButton* storno = RadioButtonErzeugen(fall, 10, 40, 160, 22, "Storno", "");
+    storno->MarkiertSetzen(true);
+    f->Show();
+    QWidget* fenster = Fenster("Gruppen");
+    ASSERT_NE(fenster, nullptr);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+
+    QGroupBox* box[3] = {};
+    for (QGroupBox* g : fenster->findChildren<QGroupBox*>()) {
+        if (g->title() == "&Konten") box[0] = g;
+        if (g->title() == "&Mehrwertsteuer") box[1] = g;
+        if (g->title() == "&Buchungsfall") box[2] = g;
+    }
+    // The titles keep their marks, so the letters show underlined.
+    for (QGroupBox* g : box) ASSERT_NE(g, nullptr);
+    auto knopf = [&](int gruppe, const char* beschriftung) -> QWidget* {
+        for (QRadioButton* r : box[gruppe]->findChildren<QRadioButton*>())
+            if (r->text() == beschriftung) return r;
+        return nullptr;
+    };
+    ASSERT_NE(knopf(0, "Ausgaben"), nullptr);
+    ASSERT_NE(knopf(1, "ohne"), nullptr);
+    ASSERT_NE(knopf(1, "voll"), nullptr);
+    ASSERT_NE(knopf(2, "Storno"), nullptr);
+    QWindow* w = fenster->windowHandle();
+
+    const struct {
+        Qt::Key taste;
+        int gruppe;
+        const char* ziel;
+    } schritte[] = {{Qt::Key_K, 0, "Ausgaben"}, {Qt::Key_M, 1, "ohne"}, {Qt::Key_B, 2, "Storno"}};
+    for (const auto& s : schritte) {
+        text->FokusSetzen();
+        QTest::keyClick(w, s.taste, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), knopf(s.gruppe, s.ziel)) << s.ziel;
+    }
+    EXPECT_EQ(konten->ItemIndex, 1);
+    EXPECT_EQ(mwst->ItemIndex, -1);
+
+    // The user stood on "ohne"; the program then selected "voll".
+    text->FokusSetzen();
+    mwst->ItemIndex = 2;
+    mwst->Geaendert();
+    QTest::keyClick(w, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), knopf(1, "voll"));
+    EXPECT_EQ(mwst->ItemIndex, 2);
+
+    text->FokusSetzen();
+    mwst->AktiviertSetzen(false);
+    QTest::keyClick(w, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(text->HatFokusSelbst());
+}
+
 // Every control of the replace dialog has a name a screen reader can announce: its
 // caption, or the label before it.
 TEST_F(QtZugangTest, JedesElementHatEinenNamen) {

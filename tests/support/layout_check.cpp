@@ -165,7 +165,8 @@ bool HatBeschriftungstaste(tElementart a) {
         case tElementart::BitBtn:
         case tElementart::CheckBox:
         case tElementart::RadioButton:
-        case tElementart::GroupBox: return true;
+        case tElementart::GroupBox:
+        case tElementart::RadioGroup: return true;
         default: return false;
     }
 }
