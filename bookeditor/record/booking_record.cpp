@@ -776,6 +776,14 @@ void TForm3::WertAktualisieren() {
     Kontengruppe = "Buchungssatz " + Kurz(Sollkonto) + ":" + Kurz(Habenkonto);
 }
 
+void TForm3::Edit1Change() {
+    // A blank would end the voucher number in the booking line and leave the rest of it
+    // in front of the date, where the line no longer reads as a booking.
+    const std::string meldung = BelegnummerBereinigen(Edit1);
+    if (!meldung.empty() && FehlerZeigen) FehlerZeigen(meldung);
+    TitelzeileAktualisieren();
+}
+
 void TForm3::Edit2Change() {
     // The window writes a completed text back and colours the field by Datumscode.
     DatumstextPruefen(Edit2, Datumscode, Buchungsjahr);

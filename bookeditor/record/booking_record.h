@@ -195,6 +195,7 @@ class TForm3 {
     void GegHabenAktivieren(std::int32_t konto);
     bool AfaModusBedingung(std::int32_t soll, std::int32_t haben) const;
     void SetzeAfaModus(bool an) { Afamodus = an; }
+    void Edit1Change();  // voucher number typed: blanks taken out with a message, title
     void Edit2Change();  // date typed: checked, TTMM completed, its colour from the result
     void Edit4Change();
     void Edit6Change();

@@ -193,7 +193,7 @@ void tBuchungssatzFormular::SetupComponent() {
             });
         };
     };
-    edit(Edit1, &TForm3::Edit1, &TForm3::TitelzeileAktualisieren);
+    edit(Edit1, &TForm3::Edit1, &TForm3::Edit1Change);
     edit(Edit2, &TForm3::Edit2, &TForm3::Edit2Change);
     edit(Edit3, &TForm3::Edit3, &TForm3::Edit3Change);
     edit(Edit4, &TForm3::Edit4, &TForm3::Edit4Change);

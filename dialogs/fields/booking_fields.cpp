@@ -168,11 +168,17 @@ tFeldart BetragsfeldFaerben(tSteuerelement& feld) {
     return art;
 }
 
+std::string BelegnummerBereinigen(std::string& beleg) {
+    if (beleg.find(' ') == std::string::npos) return {};
+    std::erase(beleg, ' ');
+    return std::string("Belegnummern dürfen Zahlen, Buchstaben, aber KEINE Leerzeichen enthalten!"_cp);
+}
+
 bool BelegnummerPruefen(tSteuerelement* besitzer, tSteuerelement& feld) {
     std::string t = FeldText(feld);
-    if (t.find(' ') == std::string::npos) return false;
-    MeldungZeigen(besitzer, "Belegnummern dürfen Zahlen, Buchstaben, aber KEINE Leerzeichen enthalten!"_cp, 1);
-    std::erase(t, ' ');
+    const std::string meldung = BelegnummerBereinigen(t);
+    if (meldung.empty()) return false;
+    MeldungZeigen(besitzer, meldung, 1);
     FeldTextSetzen(feld, t);
     return true;
 }

@@ -72,6 +72,9 @@ tFeldart BetragsfeldFaerben(tSteuerelement& feld);
 // A voucher number holds no blanks: when the field has any, the error box says so and
 // the blanks are taken out. True when the field was changed.
 bool BelegnummerPruefen(tSteuerelement* besitzer, tSteuerelement& feld);
+// The same for a voucher number held as text: the blanks are taken out, and the text
+// of the error box is returned (empty when there was no blank).
+std::string BelegnummerBereinigen(std::string& beleg);
 // The voucher number after this one: a last letter before a non-letter counts up
 // (12A, 12B), a trailing Z goes, and the trailing digits count up as a decimal number
 // of any length, keeping their width (R-2021-009, R-2021-010).

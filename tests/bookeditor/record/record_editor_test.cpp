@@ -410,6 +410,25 @@ TEST_F(Buchungssatzeditor, TheDateFieldChecksWhatIsTyped) {
     EXPECT_EQ(e.ZeilentextLesen(1).substr(0, 14), "R-1  06.04.24 ");
 }
 
+// A blank typed into the voucher number is refused with the error box and taken out:
+// in the line it would split the voucher number and push its rest in front of the date.
+TEST_F(Buchungssatzeditor, TheVoucherNumberFieldRefusesBlanks) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    Formular->Edit1->TextVomBenutzer("R-7");
+    EXPECT_TRUE(Attrappe.Meldungen.empty());
+    Formular->Edit1->TextVomBenutzer("R 1 2");
+    ASSERT_EQ(Attrappe.Meldungen.size(), 1u);
+    EXPECT_EQ(Meldung(), "Belegnummern dürfen Zahlen, Buchstaben, aber KEINE Leerzeichen enthalten!"_cp);
+    EXPECT_EQ(Formular->Edit1->Beschriftung(), "R12");
+    Formular->Button1->BeiKlick();
+    CodesAusfuehren();
+    EXPECT_EQ(e.ZeilentextLesen(1).substr(0, 14), "R12  05.03.24 ");
+}
+
 // The number pop-up is as high as its entries need, however often the window is shown
 // again while it stays open.
 TEST_F(Buchungssatzeditor, TheNumberPopupFitsItsEntries) {
