@@ -170,6 +170,9 @@ void TForm16::ZeigenBehandeln() {
         Button4->SichtbarSetzen(Auswahlmodus);
         Button1->SichtbarSetzen(!Auswahlmodus);
         BitBtn1->SichtbarSetzen(!Auswahlmodus);
+        // The saved placement is the size the user saw, fitted to the font already; fitted
+        // after it is restored, the window would grow by the font's scale at every start.
+        FormularEinpassen(*this);
         FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[PositionsfensterFormpos]);
         GroesseGeaendert();
         Leer();

@@ -14,6 +14,7 @@
 #include "forms/fake_backend.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
+#include "forms/layout_fit.h"
 #include "gui/positions/positions_data.h"
 #include "support/firm_fixture.h"
 #include "support/layout_check.h"
@@ -347,6 +348,38 @@ TEST_F(Positionsfenster, LayoutNachDemEinpassenInBeidenSkalen) {
             EXPECT_EQ(test::LayoutPruefen(*Form16), std::vector<std::string>{}) << skala << " " << anzeige;
             Form16->Schliessen();
         }
+        delete Form16;
+        Form16 = nullptr;
+    }
+}
+
+// The placement saved on closing is the size the user saw, already fitted to the font:
+// a new window of a later session shows it at that size, not scaled by the fit again.
+TEST_F(Positionsfenster, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
+    attrappe->Skalierung = 2;
+    // A screen that holds the window at that scale, so that its placement is restored.
+    attrappe->Bildschirm = {8000, 6000};
+    PositionsfensterZeigen(besitzer.get(), dienste, false);
+    ASSERT_NE(Form16, nullptr);
+    ASSERT_NE(Formskala(*Form16).X, 1.0);
+    Form16->GrenzenSetzen(40, 60, Form16->Breite() + 30, Form16->Hoehe() + 20);
+    const std::int32_t breite = Form16->Breite(), hoehe = Form16->Hoehe();
+    Form16->Schliessen();
+    delete Form16;
+    Form16 = nullptr;
+    for (const bool waehlen : {false, true}) {
+        SCOPED_TRACE(waehlen);
+        if (waehlen) {
+            attrappe->Modalskripte.push_back([](tFormular& f) { f.Schliessen(); });
+            PositionsfensterWaehlen(besitzer.get(), dienste);
+        } else {
+            PositionsfensterZeigen(besitzer.get(), dienste, false);
+        }
+        ASSERT_NE(Form16, nullptr);
+        EXPECT_EQ(Form16->Links(), 40);
+        EXPECT_EQ(Form16->Breite(), breite);
+        EXPECT_EQ(Form16->Hoehe(), hoehe);
+        Form16->Schliessen();
         delete Form16;
         Form16 = nullptr;
     }
