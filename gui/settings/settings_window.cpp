@@ -195,9 +195,9 @@ void TForm2::SeitenAnlegen() {
     Text(g, 8, 304, 260, 300, "&Vorlage f\xFCr neue Buchungssatz-Datei", &f.Vorlage);
     programmknopf(584, 302, 52, "E&dit", &tProgrammseite::VorlageEditClick);
     Text(g, 8, 334, 260, 300, "Verzeichnis f\xFCr &Ausgabedateien", &f.Ausgabepfad);
-    Haken(g, 8, 364, 600, "Meckern wenn nicht gefunden", &f.Meckern);
-    Haken(g, 8, 388, 600, "EB automatisch nach AB kopieren", &f.ABnachEBkopieren);
-    Haken(g, 8, 412, 600, "Buchungsdatum au\xDF" "erhalb des Buchungsjahres zulassen", &f.JedesDatumZulassen);
+    Haken(g, 8, 364, 500, "Meckern wenn nicht gefunden", &f.Meckern);
+    Haken(g, 8, 388, 500, "EB automatisch nach AB kopieren", &f.ABnachEBkopieren);
+    Haken(g, 8, 412, 500, "Buchungsdatum au\xDF" "erhalb des Buchungsjahres zulassen", &f.JedesDatumZulassen);
     Text(g, 8, 440, 100, 300, "&If-Bed", &f.Ifbedingungen);
     programmknopf(526, 430, 110, "S&tandardwerte", &tProgrammseite::StandardwerteClick);
 
