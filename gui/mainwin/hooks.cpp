@@ -12,6 +12,7 @@
 #include "gui/help/help_viewer.h"
 #include "gui/lock/lock_window.h"
 #include "gui/main_window.h"
+#include "gui/programs/if_window.h"
 #include "gui/programs/program_switch.h"
 
 namespace km {
@@ -38,6 +39,12 @@ void tForm1::HakenAnschliessen() {
         TForm12& fenster = IfbedingungsfensterHolen(*this);
         IfbedingungslisteFuellen(fenster, TextAusUtf8(Edit2->Beschriftung()));
         fenster.Show();
+    };
+    Haken.SkriptdateiBedingungen = [] {
+        std::vector<std::string> woerter;
+        for (const std::string& w : Skriptbedingungen.Woerter)
+            if (!w.empty()) woerter.push_back(w);
+        return woerter;
     };
     Haken.AktiviereDatei = [](const std::string& name, std::int32_t zeile, std::uint8_t typ, std::int32_t programm,
                               bool option) {

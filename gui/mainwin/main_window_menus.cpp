@@ -21,6 +21,7 @@
 #include "forms/keys.h"
 #include "forms/layout_fit.h"
 #include "gui/main_window.h"
+#include "gui/programs/if_window.h"
 #include "gui/mainwin/period_field.h"
 
 namespace km {
@@ -590,21 +591,43 @@ void tForm1::PositionsBitButtonAktualisieren() {
 std::string tForm1::IfbedingungenAuslesen() {
     std::string feld = TextAusUtf8(Edit2->Beschriftung());
     std::replace(feld.begin(), feld.end(), ';', ' ');
+    std::vector<std::string> skriptwoerter;
+    if (Haken.SkriptdateiBedingungen) skriptwoerter = Haken.SkriptdateiBedingungen();
+    // While the if-conditions window is open its marks decide: a word the user unmarked
+    // there leaves the field and the defined words, a marked one joins them. Otherwise
+    // the field would define an unmarked word again, and a marked word that nothing
+    // defines would never reach the field.
+    std::vector<std::string> abgewaehlt;
+    if (Skriptbedingungen.IfFensterOffen) {
+        std::vector<std::string> markiert;
+        for (const std::string& w : skriptwoerter) markiert.push_back(InGrossbuchstaben(w));
+        if (Bedingungen.AlleBedingungsvariablen)
+            for (const std::string& w : *Bedingungen.AlleBedingungsvariablen) {
+                if (w.empty() || w.front() == '(') continue;
+                const std::string gross = InGrossbuchstaben(w);
+                if (std::find(markiert.begin(), markiert.end(), gross) != markiert.end()) continue;
+                abgewaehlt.push_back(gross);
+            }
+        for (const std::string& w : abgewaehlt) BedingungsvariableSetzen(w, false, false);
+        for (const std::string& w : skriptwoerter)
+            if (!w.empty() && w.front() != '(') BedingungsvariableSetzen(w, true, false);
+    }
     std::int32_t n = 0;
     std::size_t p = 0;
     while (p < feld.size() && n < 100) {
         const std::size_t a = feld.find_first_not_of(' ', p);
         if (a == std::string::npos) break;
         const std::size_t e = std::min(feld.find(' ', a), feld.size());
-        BedingungsvariableSetzen(feld.substr(a, e - a), true, false);
+        const std::string wort = feld.substr(a, e - a);
+        if (std::find(abgewaehlt.begin(), abgewaehlt.end(), InGrossbuchstaben(wort)) == abgewaehlt.end())
+            BedingungsvariableSetzen(wort, true, false);
         ++n;
         p = e;
     }
     std::vector<std::string> woerter;
     if (Bedingungen.AlleBedingungsvariablen)
         for (const std::string& w : *Bedingungen.AlleBedingungsvariablen) woerter.push_back(w);
-    if (Haken.SkriptdateiBedingungen)
-        for (const std::string& w : Haken.SkriptdateiBedingungen()) woerter.push_back(w);
+    for (const std::string& w : skriptwoerter) woerter.push_back(w);
     std::string r;
     std::vector<std::string> gesehen;
     for (const std::string& w : woerter) {

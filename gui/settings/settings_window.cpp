@@ -172,16 +172,34 @@ void TForm2::SeitenAnlegen() {
         FelderZeigen();
     };
     Text(g, 8, 60, 100, 300, "&Name", &f.Programmname);
-    Setzen(LabelErzeugen(g, 0, 0, 300, 18, "S&kriptdateien"), 8, 92, 300, 18);
+    Setzen(LabelErzeugen(g, 0, 0, 300, 18, "S&kript-Dateien"), 8, 92, 300, 18);
     MemoSkripte = Setzen(MemoErzeugen(g, 0, 0, 300, 150, ""), 8, 112, 300, 150);
-    Setzen(LabelErzeugen(g, 0, 0, 300, 18, "&Buchungsdateien"), 320, 92, 300, 18);
+    Setzen(LabelErzeugen(g, 0, 0, 300, 18, "&Buchungssatz-Dateien"), 320, 92, 300, 18);
     MemoBuchungsdateien = Setzen(MemoErzeugen(g, 0, 0, 300, 150, ""), 320, 112, 300, 150);
-    Text(g, 8, 272, 160, 300, "&Vorlage", &f.Vorlage);
-    Text(g, 8, 302, 160, 300, "&Ausgabeverzeichnis", &f.Ausgabepfad);
-    Haken(g, 8, 334, 600, "Warnungen ausgeben (meckern)", &f.Meckern);
-    Haken(g, 8, 358, 600, "AB nach EB kopieren", &f.ABnachEBkopieren);
-    Haken(g, 8, 382, 600, "jedes Datum zulassen", &f.JedesDatumZulassen);
-    Text(g, 8, 410, 160, 300, "&If-Bedingungen", &f.Ifbedingungen);
+    // The page's buttons change the page's program: what was typed is read first and
+    // the page shows the result.
+    auto programmknopf = [this, g](std::int32_t x, std::int32_t y, std::int32_t b, std::string_view text,
+                                   void (tProgrammseite::*m)()) {
+        auto* k = Setzen(ButtonErzeugen(g, 0, 0, b, 26, U(text), ""), x, y, b, 26);
+        k->OnClick = [this, m](tSteuerelement&) {
+            FelderLesen();
+            (Buch.Programmseite.*m)();
+            FelderZeigen();
+        };
+        return k;
+    };
+    programmknopf(8, 268, 100, "&weitere", &tProgrammseite::WeitereSkripteClick);
+    programmknopf(320, 268, 100, "w&eitere", &tProgrammseite::WeitereBuchungsdateienClick);
+    programmknopf(428, 268, 92, "BUCH0&1 -12", &tProgrammseite::Buch01bis12Click);
+    programmknopf(528, 268, 92, "B&UCH_I - IV", &tProgrammseite::BuchIbisIVClick);
+    Text(g, 8, 304, 260, 300, "&Vorlage f\xFCr neue Buchungssatz-Datei", &f.Vorlage);
+    programmknopf(584, 302, 52, "E&dit", &tProgrammseite::VorlageEditClick);
+    Text(g, 8, 334, 260, 300, "Verzeichnis f\xFCr &Ausgabedateien", &f.Ausgabepfad);
+    Haken(g, 8, 364, 500, "Meckern wenn nicht gefunden", &f.Meckern);
+    Haken(g, 8, 388, 500, "EB automatisch nach AB kopieren", &f.ABnachEBkopieren);
+    Haken(g, 8, 412, 500, "Buchungsdatum au\xDF" "erhalb des Buchungsjahres zulassen", &f.JedesDatumZulassen);
+    Text(g, 8, 440, 100, 300, "&If-Bed", &f.Ifbedingungen);
+    programmknopf(526, 430, 110, "S&tandardwerte", &tProgrammseite::StandardwerteClick);
 
     // Computer.
     g = TabSheet[3];

@@ -52,6 +52,11 @@ void EinstellungsbuchZeigenIn(tForm1& fenster, std::int32_t seite) {
         d.Girokonten = [&fenster] { return GirokontenAusSchnappschuss(fenster); };
         Form2 = Erzeugen<TForm2>(static_cast<tKomponente*>(&fenster), std::move(d),
                                  [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); });
+        // "Edit" opens the page's template as a booking-record file of the page's program.
+        Form2->Buch.Programmseite.VorlageOeffnen = [&fenster](const std::string& datei, std::uint8_t typ,
+                                                              std::int32_t programm) {
+            if (fenster.Haken.AktiviereDatei) fenster.Haken.AktiviereDatei(datei, 0, typ, programm, false);
+        };
     }
     if (!Form2->Buch.Gezeigt) {
         Form2->FensterzustandSetzen(tFensterzustand::wsNormal);

@@ -4,8 +4,11 @@
 // the window list showing the visible windows and bringing the clicked one to the front.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/logic/conditions.h"
 #include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
 #include "dialogs/settings_record.h"
 #include "gui/programs/condition_words.h"
 #include "gui/programs/if_window.h"
@@ -73,6 +76,49 @@ TEST_F(IfFenster, ListeAusDemPufferUndGewaehlteBedingungen) {
     EXPECT_EQ(TextAusUtf8(l.Eintraege[0]), IfFensterHinweis);
     EXPECT_FALSE(l.EintragAktiviert(0));
     EXPECT_TRUE(Skriptbedingungen.Woerter[0].empty());
+}
+
+// The user's marks in the window reach the main window's field and the defined words:
+// a marked word that nothing defined yet joins them, an unmarked word of the field leaves
+// them, and both stay so after the window closed.
+TEST_F(IfFenster, MarkierungenGelangenInsFeldUndInDieDefiniertenWoerter) {
+    Starten();
+    auto& puffer = *Bedingungen.AlleBedingungsvariablen;
+    puffer.fill(std::string());
+    for (const char* w : {"BILANZ", "QUARTAL", "UNTERSCHRIFT"}) BedingungsvariableEintragen(w, puffer);
+    Fenster->Edit2->TextVomBenutzer("bilanz");
+    Fenster->IfbedAuslesenNachholen();
+    Fenster->IfbedingungsfensterStarten();
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_NE(Form12, nullptr);
+    tCheckListBox& l = *Form12->CheckListBox1;
+    const auto zeile = [&](const std::string& w) {
+        const auto i = std::find(l.Eintraege.begin(), l.Eintraege.end(), w);
+        return i == l.Eintraege.end() ? -1 : static_cast<std::int32_t>(i - l.Eintraege.begin());
+    };
+    ASSERT_GE(zeile("BILANZ"), 0);
+    ASSERT_GE(zeile("UNTERSCHRIFT"), 0);
+    EXPECT_TRUE(l.Markiert(zeile("BILANZ")));
+    EXPECT_EQ(InGrossbuchstaben(Fenster->Edit2->Beschriftung()), "BILANZ");
+
+    l.MarkierungVomBenutzer(zeile("UNTERSCHRIFT"), true);
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_EQ(InGrossbuchstaben(Fenster->Edit2->Beschriftung()), "BILANZ UNTERSCHRIFT");
+    EXPECT_TRUE(BedingungsvariableDefiniert("UNTERSCHRIFT"));
+
+    l.MarkierungVomBenutzer(zeile("BILANZ"), false);
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_EQ(Fenster->Edit2->Beschriftung(), "UNTERSCHRIFT");
+    EXPECT_FALSE(BedingungsvariableDefiniert("BILANZ"));
+
+    Form12->Button1->BeiKlick();
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_FALSE(Form12->Sichtbar());
+    EXPECT_EQ(Fenster->Edit2->Beschriftung(), "UNTERSCHRIFT");
+    // A run reads the field again: the choice holds.
+    Fenster->IfbedAuslesenNachholen();
+    EXPECT_TRUE(BedingungsvariableDefiniert("UNTERSCHRIFT"));
+    EXPECT_FALSE(BedingungsvariableDefiniert("BILANZ"));
 }
 
 TEST_F(IfFenster, FensterlisteBringtDasGeklickteFensterNachVorne) {

@@ -56,6 +56,56 @@ TEST_F(EinstellungsbuchFenster, SeiteFelderOkUndAbbrechen) {
     EXPECT_TRUE(Schicht->Meldungen.empty());
 }
 
+// The page "Programm" offers its buttons: each changes the page's program, and "OK"
+// takes the result into the program and the settings file.
+TEST_F(EinstellungsbuchFenster, ProgrammseiteKnoepfe) {
+    Starten();
+    Fenster->EinstellungsbuchZeigen(2);
+    auto knopf = [](const std::string& text) -> tButton* {
+        for (tSteuerelement* k : Form2->TabSheet[2]->Kinder())
+            if (auto* b = dynamic_cast<tButton*>(k)) {
+                std::string t = b->Beschriftung();
+                std::erase(t, '&');
+                if (t == text) return b;
+            }
+        return nullptr;
+    };
+    auto haken = [](const std::string& text) -> tCheckBox* {
+        for (tSteuerelement* k : Form2->TabSheet[2]->Kinder())
+            if (auto* c = dynamic_cast<tCheckBox*>(k); c && c->Beschriftung() == TextZuUtf8(text)) return c;
+        return nullptr;
+    };
+    for (const char* t : {"Standardwerte", "BUCH01 -12", "BUCH_I - IV", "weitere", "Edit"})
+        ASSERT_NE(knopf(t), nullptr) << t;
+    tCheckBox* meckern = haken("Meckern wenn nicht gefunden");
+    tCheckBox* eb = haken("EB automatisch nach AB kopieren");
+    ASSERT_NE(meckern, nullptr);
+    ASSERT_NE(eb, nullptr);
+    ASSERT_NE(haken("Buchungsdatum au\xDF" "erhalb des Buchungsjahres zulassen"), nullptr);
+
+    knopf("Standardwerte")->BeiKlick();
+    EXPECT_EQ(Form2->MemoSkripte->Zeilen, (std::vector<std::string>{"AUSGABE.SKT", ""}));
+    EXPECT_EQ(Form2->MemoBuchungsdateien->Zeilen, (std::vector<std::string>{"BUCH.TXT", ""}));
+    EXPECT_TRUE(meckern->Markiert());
+    EXPECT_TRUE(eb->Markiert());
+
+    knopf("BUCH_I - IV")->BeiKlick();
+    EXPECT_EQ(Form2->MemoBuchungsdateien->Zeilen,
+              (std::vector<std::string>{"BUCH_I.TXT", "BUCH_II.TXT", "BUCH_III.TXT", "BUCH_IV.TXT", ""}));
+    EXPECT_FALSE(meckern->Markiert());
+    // The scripts' "weitere" comes first: a script of the firm directory by its name alone.
+    Schicht->Dateidialogantworten.push_back((Firma / "EXTRA.SKT").string());
+    knopf("weitere")->BeiKlick();
+    EXPECT_EQ(Form2->MemoSkripte->Zeilen, (std::vector<std::string>{"AUSGABE.SKT", "EXTRA.SKT", ""}));
+
+    Form2->BitBtn1->BeiKlick();
+    const tProgrammdaten& p = Notebookdaten2.Programm[1];
+    EXPECT_EQ(p.Schemadatei, (std::vector<std::string>{"AUSGABE.SKT", "EXTRA.SKT"}));
+    EXPECT_EQ(p.Buchungsdatei, (std::vector<std::string>{"BUCH_I.TXT", "BUCH_II.TXT", "BUCH_III.TXT", "BUCH_IV.TXT"}));
+    EXPECT_FALSE(p.Meckern);
+    EXPECT_NE(DateiLesen(Firma / "STANDARD.KMU").find("Buchungsdatei_3=BUCH_IV.TXT"), std::string::npos);
+}
+
 TEST_F(EinstellungsbuchFenster, NeueFirmaZeigtNamenUndKontenplanwahl) {
     DateiSchreiben(Programm / "Weitere_Kontenplaene" / "Vereine" / "KONTPLAN.TXT", "Verein\r\n");
     Starten();
