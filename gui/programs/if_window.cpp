@@ -7,6 +7,7 @@
 #include "dialogs/gui_services.h"
 #include "dialogs/user_data.h"
 #include "forms/control_helpers.h"
+#include "forms/layout_fit.h"
 #include "gui/programs/condition_words.h"
 
 namespace km {
@@ -79,6 +80,9 @@ void TForm12::Form12OnSetupShow() {
     CheckListBox1->Show();
     Skriptbedingungen.IfFensterOffen = true;
     LetzterIndex = -1;
+    // The saved placement is the size the user saw, fitted to the font already; fitted
+    // after it is restored, the window would grow by the font's scale at every start.
+    FormularEinpassen(*this);
     FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[IfFensterFormpos]);
     BeschriftungSetzen(TextZuUtf8("If-Bedingungen in Skriptdateien"));
     Melden(126);

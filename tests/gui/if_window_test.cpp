@@ -174,6 +174,29 @@ namespace km {
 namespace {
 
 // Both forms of TForm12 and the lock window fit their texts at scale factors 1 and 2.
+// The placement saved on closing is the size the user saw, already fitted to the font:
+// the window of a later session shows it at that size, not scaled by the fit again.
+TEST_F(IfFenster, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
+    Starten();
+    Schicht->Skalierung = 2;
+    // a screen that holds the window at that scale, so that its placement is restored
+    Schicht->Bildschirm = {8000, 6000};
+    std::unique_ptr<TForm12> f(Erzeugen<TForm12>(nullptr, false));
+    f->Befehl = [](std::int64_t) {};
+    f->Show();
+    f->GrenzenSetzen(40, 60, f->Breite() + 30, f->Hoehe() + 20);
+    const std::int32_t breite = f->Breite(), hoehe = f->Hoehe();
+    f->Schliessen();
+    f.reset();
+    std::unique_ptr<TForm12> neu(Erzeugen<TForm12>(nullptr, false));
+    neu->Befehl = [](std::int64_t) {};
+    neu->Show();
+    EXPECT_EQ(neu->Links(), 40);
+    EXPECT_EQ(neu->Breite(), breite);
+    EXPECT_EQ(neu->Hoehe(), hoehe);
+    neu->Schliessen();
+}
+
 TEST_F(IfFenster, LayoutAufDerAttrappe) {
     Starten();
     for (std::int32_t skala : {1, 2}) {
