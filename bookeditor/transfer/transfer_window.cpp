@@ -176,8 +176,8 @@ void UeberweisungsformularZeigenModal(tKomponente* besitzer) {
     if (!f) {
         // The booking-record dialog asks for the form: owned by the main window, the
         // form would bring the main window up over the dialog it was opened from.
-        tKomponente* eigner = BuchungssatzFormular() ? static_cast<tKomponente*>(BuchungssatzFormular()) : besitzer;
-        f = Erzeugen<tUeberweisungsformular>(eigner, Form9);
+        tKomponente* eigner = BuchungssatzFormular();
+        f = Erzeugen<tUeberweisungsformular>(eigner ? eigner : besitzer, Form9);
         f->OnDestroy = [](tFormular&) { Fenster() = nullptr; };
     }
     Form9.Meldung = [](const std::string& m, std::int32_t art) { MeldungZeigen(Fenster(), m, art); };

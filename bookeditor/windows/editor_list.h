@@ -52,11 +52,7 @@ class tListenEditor {
     virtual std::vector<std::string> Textzeilen() const = 0;
     virtual void ZeileErsetzen(std::int32_t zeile, const std::string& text) = 0;
     // The first and last line (1-based) of the marked block; false when none is marked.
-    virtual bool Blockzeilen(std::int32_t& erste, std::int32_t& letzte) const {
-        (void)erste;
-        (void)letzte;
-        return false;
-    }
+    virtual bool Blockzeilen(std::int32_t& /*erste*/, std::int32_t& /*letzte*/) const { return false; }
 
     // ---- The window at work ----
     virtual std::string Dateiname() const = 0;

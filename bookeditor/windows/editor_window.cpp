@@ -122,7 +122,8 @@ void tListeneintragEditor::ZeileErsetzen(std::int32_t zeile, const std::string& 
 bool tListeneintragEditor::Blockzeilen(std::int32_t& erste, std::int32_t& letzte) const {
     TEditorPos anfang, ende;
     if (!K.BlockMarkiert() || !K.BlockanfangLesen(anfang) || !K.BlockendeLesen(ende)) return false;
-    if (ende.Zeile < anfang.Zeile || (ende.Zeile == anfang.Zeile && ende.Spalte < anfang.Spalte)) std::swap(anfang, ende);
+    if (ende.Zeile < anfang.Zeile || (ende.Zeile == anfang.Zeile && ende.Spalte < anfang.Spalte))
+        std::swap(anfang, ende);
     erste = anfang.Zeile;
     // a block of whole lines ends at the start of the line after them
     letzte = ende.Spalte <= 1 && ende.Zeile > anfang.Zeile ? ende.Zeile - 1 : ende.Zeile;

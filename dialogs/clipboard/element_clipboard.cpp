@@ -31,6 +31,15 @@ void Abschliessen(tElementfenster& f) {
     if (f.MarkierungAbgeschlossen) f.MarkierungAbgeschlossen();
 }
 
+// Marks `e`, or, for a window with a selection of its own, adds its index to
+// `auswahl`, which goes to the window's AuswahlSetzen afterwards.
+void Aufnehmen(tElementfenster& f, tDialogelement& e, std::vector<std::size_t>& auswahl) {
+    if (f.AuswahlSetzen)
+        auswahl.push_back(static_cast<std::size_t>(&e - f.Dokument.Elemente.data()));
+    else
+        ElementMarkieren(f, e);
+}
+
 }  // namespace
 
 void ElementMarkieren(tElementfenster& f, tDialogelement& e) {
@@ -83,12 +92,7 @@ bool MarkierungszeileLesen(tElementfenster& f, std::string_view zeile) {
     if (!f.AuswahlSetzen) MarkierungAufheben(f);
     for (std::size_t i = 1; i < felder.size(); ++i) {
         if (felder[i].empty()) continue;
-        tDialogelement* e = ElementSuchen(f.Dokument, felder[i]);
-        if (!e) continue;
-        if (f.AuswahlSetzen)
-            auswahl.push_back(static_cast<std::size_t>(e - f.Dokument.Elemente.data()));
-        else
-            ElementMarkieren(f, *e);
+        if (tDialogelement* e = ElementSuchen(f.Dokument, felder[i])) Aufnehmen(f, *e, auswahl);
     }
     if (f.AuswahlSetzen) f.AuswahlSetzen(auswahl);
     Abschliessen(f);
@@ -165,10 +169,7 @@ void ElementeEinfuegen(tElementfenster& f) {
         e->Eig.Links += versatz;
         // Unten counts from the bottom of the window: down is less.
         e->Eig.Unten -= versatz;
-        if (f.AuswahlSetzen)
-            neu.push_back(static_cast<std::size_t>(e - f.Dokument.Elemente.data()));
-        else
-            ElementMarkieren(f, *e);
+        Aufnehmen(f, *e, neu);
     }
     Beschriftungen(f);
     if (f.AuswahlSetzen) f.AuswahlSetzen(neu);

@@ -717,54 +717,37 @@ void tEntwurfssteuerung::ZeichenEingeben(char zeichen) {
     if (BeschriftungGeaendert) BeschriftungGeaendert(i);
 }
 
-void tEntwurfssteuerung::NaechstesElementMarkieren() {
-    const std::size_t n = Dokument.Elemente.size();
-    if (n == 0) return;
-    std::size_t neu = 0;
+void tEntwurfssteuerung::AlleinMarkieren(std::size_t i) {
     if (!Auswahl.empty()) {
-        neu = (Auswahl.front().Element + 1) % n;
         MarkierungAufheben();
         ElementMarkieren(std::nullopt);
     }
-    ElementMarkieren(neu);
+    ElementMarkieren(i);
     MarkierungAbgeschlossen();
-    if (NachVorne) NachVorne(neu);
-    // The panel shows the element the key went to, as after an arrow key; it would
-    // otherwise still show, and rename, the one selected before.
-    AktuellesElement = neu;
+    if (NachVorne) NachVorne(i);
+    // The panel shows the element the key went to; it would otherwise still show, and
+    // rename, the one selected before.
+    AktuellesElement = i;
     Melden(AktuellesGeaendert);
+}
+
+void tEntwurfssteuerung::NaechstesElementMarkieren() {
+    const std::size_t n = Dokument.Elemente.size();
+    if (n == 0) return;
+    AlleinMarkieren(Auswahl.empty() ? 0 : (Auswahl.front().Element + 1) % n);
 }
 
 void tEntwurfssteuerung::VorigesElementMarkieren() {
     const std::size_t n = Dokument.Elemente.size();
     if (n == 0) return;
-    std::size_t neu = n - 1;
-    if (!Auswahl.empty()) {
-        neu = (Auswahl.front().Element + n - 1) % n;
-        MarkierungAufheben();
-        ElementMarkieren(std::nullopt);
-    }
-    ElementMarkieren(neu);
-    MarkierungAbgeschlossen();
-    if (NachVorne) NachVorne(neu);
-    // The panel shows the element the key went to, as after an arrow key; it would
-    // otherwise still show, and rename, the one selected before.
-    AktuellesElement = neu;
-    Melden(AktuellesGeaendert);
+    AlleinMarkieren(Auswahl.empty() ? n - 1 : (Auswahl.front().Element + n - 1) % n);
 }
 
 void tEntwurfssteuerung::NachbarelementMarkieren(tTastencode taste) {
     if (Auswahl.empty()) return;
     tDialogelement* n = NachbarelementInRichtung(Dokument, Dokument.Elemente[Auswahl.front().Element], taste);
     if (!n) return;
-    const auto i = static_cast<std::size_t>(n - Dokument.Elemente.data());
-    MarkierungAufheben();
-    ElementMarkieren(std::nullopt);
-    ElementMarkieren(i);
-    MarkierungAbgeschlossen();
-    if (NachVorne) NachVorne(i);
-    AktuellesElement = i;
-    Melden(AktuellesGeaendert);
+    AlleinMarkieren(static_cast<std::size_t>(n - Dokument.Elemente.data()));
 }
 
 void tEntwurfssteuerung::MarkierteVerschieben(tTastencode taste) {

@@ -206,6 +206,8 @@ class tEntwurfssteuerung {
     void Positionen() const { Melden(PositionenGeaendert); }
     void Anzeige() const { Melden(AnzeigeGeaendert); }
     void NeuesElementPlatzieren(std::int32_t x, std::int32_t y);
+    // The element a key moved to becomes the whole selection and the current element.
+    void AlleinMarkieren(std::size_t i);
     void GroesseNachRahmen(std::size_t e, const tFlaechenrechteck& r);
     void Ausrichten(const std::function<void(std::size_t, std::int32_t)>& setzen, std::int32_t wert);
     std::int32_t KoordinatenOben() const { return Client.Unten + Client.Hoehe; }

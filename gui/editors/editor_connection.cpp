@@ -44,7 +44,8 @@ void EditorenAnbinden(tForm1& fenster) {
     // "Variablen ausführen": the period placeholders of the booking file, as for a file
     // made from the template
     EditorVerbindungen.VariablenAusfuehren = [](tKalmorenEditor& editor) {
-        if (tListenEditor* e = EditorZuDateiSuchen(editor.DateinameLesen())) VorlagenzeitraumEinsetzen(*e, e->Dateiname());
+        if (tListenEditor* e = EditorZuDateiSuchen(editor.DateinameLesen()))
+            VorlagenzeitraumEinsetzen(*e, e->Dateiname());
     };
     EditorVerbindungen.EinstellungsbuchUebernehmen = [] { EinstellungsbuchUebernehmen(); };
     EditorVerbindungen.AktuellesJahr = [] {

@@ -142,22 +142,20 @@ tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_
         return tHilfeweg::Betrachter;
     // Without the viewer the topic's page opens in the desktop's opener.
     const std::string seite = d + "kamor-html/" + nummer + ".html";
+    const std::string fehlen =
+        "Die Hilfe zum Thema " + nummer + " kann nicht gezeigt werden: Es fehlen das Hilfeprogramm " + betrachter;
     if (DateiVorhanden(seite)) {
         Seitenordner(d);
         // Started here rather than through the layer's help, whose message on a failed
         // start would claim the page was missing while it is the opener that is.
         if (ProgrammMitArgumentenStarten({"xdg-open", DateinameSchreibweiseFinden(seite)})) return tHilfeweg::Seite;
         MeldungZeigen(nullptr,
-                      "Die Hilfe zum Thema " + nummer + " kann nicht gezeigt werden: Es fehlen das Hilfeprogramm " +
-                          betrachter + " und das Programm xdg-open, das die Hilfeseite " + seite +
+                      fehlen + " und das Programm xdg-open, das die Hilfeseite " + seite +
                           std::string(" öffnet."_cp),
                       1);
         return tHilfeweg::Keiner;
     }
-    MeldungZeigen(nullptr,
-                  "Die Hilfe zum Thema " + nummer + " kann nicht gezeigt werden: Es fehlen das Hilfeprogramm " +
-                      betrachter + " und die Hilfeseite " + seite + ".",
-                  1);
+    MeldungZeigen(nullptr, fehlen + " und die Hilfeseite " + seite + ".", 1);
     return tHilfeweg::Keiner;
 }
 

@@ -52,6 +52,16 @@ class QtZugangTest : public ::testing::Test {
         return fenster;
     }
 
+    // The form shown and active: its window, found by its title; nullptr when it is not
+    // there or did not become active.
+    static QWidget* AktivZeigen(tFormular& f) {
+        f.Show();
+        QWidget* fenster = Fenster(QString::fromStdString(f.Beschriftung()));
+        if (!fenster) return nullptr;
+        fenster->activateWindow();
+        return QTest::qWaitForWindowActive(fenster->windowHandle()) ? fenster : nullptr;
+    }
+
     static QWidget* Fenster(const QString& titel) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowTitle() == titel) return w;
@@ -98,11 +108,8 @@ TEST_F(QtZugangTest, FormOhneFokussierbaresElementBekommtDieTasten) {
     std::unique_ptr<tTastenform> f(Erzeugen<tTastenform>(nullptr));
     f->GrenzenSetzen(30, 30, 200, 100);
     f->BeschriftungSetzen("Tasten");
-    f->Show();
-    QWidget* fenster = Fenster("Tasten");
-    ASSERT_NE(fenster, nullptr);
-    fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    QWidget* fenster = AktivZeigen(*f);
+    ASSERT_NE(fenster, nullptr) << "shown and active";
     QTest::keyClick(fenster->windowHandle(), Qt::Key_F5);
     QTest::mouseClick(fenster->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     QTest::keyClick(fenster->windowHandle(), Qt::Key_F5, Qt::ControlModifier);
@@ -142,11 +149,8 @@ TEST_F(QtZugangTest, LabelFuehrtMitSeinemKuerzelZumFeld) {
     tEdit* text = EditErzeugen(f.get(), 100, 80, 150, 22, "", "");
     LabelErzeugen(f.get(), 10, 40, 80, 22, "&Konto:");
     tEdit* konto = EditErzeugen(f.get(), 100, 40, 150, 22, "", "");
-    f->Show();
-    QWidget* fenster = Fenster("Buchung");
-    ASSERT_NE(fenster, nullptr);
-    fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    QWidget* fenster = AktivZeigen(*f);
+    ASSERT_NE(fenster, nullptr) << "shown and active";
     text->FokusSetzen();
     ASSERT_TRUE(text->HatFokusSelbst());
 
@@ -189,11 +193,8 @@ TEST_F(QtZugangTest, GruppentitelFuehrtMitSeinemKuerzelInDieGruppe) {
     RadioButtonErzeugen(fall, 10, 70, 160, 22, "normal", "");
     tRadioButton* storno = RadioButtonErzeugen(fall, 10, 40, 160, 22, "Storno", "");
     storno->MarkiertSetzen(true);
-    f->Show();
-    QWidget* fenster = Fenster("Gruppen");
-    ASSERT_NE(fenster, nullptr);
-    fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    QWidget* fenster = AktivZeigen(*f);
+    ASSERT_NE(fenster, nullptr) << "shown and active";
 
     QGroupBox* box[3] = {};
     for (QGroupBox* g : fenster->findChildren<QGroupBox*>()) {
