@@ -169,13 +169,133 @@ std::int32_t tProtokollmemo::SichtbareZeilen() const {
     return std::max(1, (Hoehe() - unten - 2) / Zeilenhoehe());
 }
 
-bool tProtokollmemo::ZeigteEnde() const {
-    return oberste_ + SichtbareZeilen() >= Zeilenzahl();
+bool tProtokollmemo::ZeigteEnde() {
+    return oberste_ + SichtbareZeilen() >= Bildzeilenzahl();
+}
+
+std::int32_t tProtokollmemo::Umbruchbreite() const {
+    if (!Fensterschicht) return 0;
+    // two pixels of margin on either side, as the rows are painted
+    return std::max(1, ClientBreite() - ScrollbarBreiteLesen() - 4);
+}
+
+std::int32_t tProtokollmemo::Bildzeilenzahl() {
+    Umbrechen();
+    return static_cast<std::int32_t>(bild_.size());
+}
+
+std::string tProtokollmemo::BildzeilenText(std::int32_t reihe) {
+    Umbrechen();
+    std::string text;
+    if (reihe < 0 || reihe >= static_cast<std::int32_t>(bild_.size())) return text;
+    const tBildzeile& r = bild_[static_cast<std::size_t>(reihe)];
+    const tZeile& z = zeilen_[static_cast<std::size_t>(r.Zeile)];
+    for (const tAbschnitt& a : r.Abschnitte) text.append(z[a.Stueck].Text, a.Von, a.Laenge);
+    return text;
+}
+
+void tProtokollmemo::Umbrechen() {
+    const std::int32_t breite = Umbruchbreite();
+    const auto gebrochen = [this] { return static_cast<std::int32_t>(ersteBildzeile_.size()); };
+    std::int32_t ab = std::min(geaendertAb_, gebrochen());
+    if (breite != umbruchbreite_) {
+        umbruchbreite_ = breite;
+        bild_.clear();
+        ersteBildzeile_.clear();
+        ab = 0;
+    }
+    geaendertAb_ = Zeilenzahl();
+    if (ab < gebrochen()) {
+        // Text comes only at the end of the last line, so the rows of the line before
+        // its last row stay as they are: each of them ended because the word after it
+        // did not fit, and that word has only grown since.
+        const std::size_t letzte =
+            (ab + 1 < gebrochen() ? static_cast<std::size_t>(ersteBildzeile_[static_cast<std::size_t>(ab) + 1])
+                                  : bild_.size()) -
+            1;
+        std::uint32_t stueck = 0, von = 0;
+        if (!bild_[letzte].Abschnitte.empty()) {
+            stueck = bild_[letzte].Abschnitte.front().Stueck;
+            von = bild_[letzte].Abschnitte.front().Von;
+        }
+        bild_.resize(letzte);
+        ersteBildzeile_.resize(static_cast<std::size_t>(ab) + 1);
+        ZeileUmbrechen(ab, stueck, von, breite);
+    }
+    for (std::int32_t i = gebrochen(); i < Zeilenzahl(); ++i) {
+        ersteBildzeile_.push_back(static_cast<std::int32_t>(bild_.size()));
+        ZeileUmbrechen(i, 0, 0, breite);
+    }
+}
+
+void tProtokollmemo::ZeileUmbrechen(std::int32_t zeile, std::uint32_t stueck, std::uint32_t von,
+                                    std::int32_t breite) {
+    const tZeile& z = zeilen_[static_cast<std::size_t>(zeile)];
+    const auto textbreite = [this](std::string_view intern) {
+        return Fensterschicht->TextBreite(Schrift(), TextZuUtf8(std::string(intern)));
+    };
+    bild_.push_back({zeile, {}});
+    std::int32_t x = 0;
+    const auto anfuegen = [this](std::uint32_t s, std::uint32_t v, std::uint32_t n) {
+        auto& a = bild_.back().Abschnitte;
+        if (!a.empty() && a.back().Stueck == s && a.back().Von + a.back().Laenge == v)
+            a.back().Laenge += n;
+        else
+            a.push_back({s, v, n});
+    };
+    const auto neueReihe = [&] {
+        bild_.push_back({zeile, {}});
+        x = 0;
+    };
+    const std::int32_t blank = breite > 0 ? textbreite(" ") : 0;
+    for (; stueck < z.size(); ++stueck, von = 0) {
+        const std::string_view t = z[stueck].Text;
+        while (von < t.size()) {
+            // a word and the blanks after it, which may hang over the row's end
+            std::size_t wortende = t.find(' ', von);
+            if (wortende == std::string_view::npos) wortende = t.size();
+            std::size_t ende = t.find_first_not_of(' ', wortende);
+            if (ende == std::string_view::npos) ende = t.size();
+            const auto blanks = static_cast<std::int32_t>(ende - wortende);
+            if (breite <= 0) {
+                anfuegen(stueck, von, static_cast<std::uint32_t>(ende - von));
+                von = static_cast<std::uint32_t>(ende);
+                continue;
+            }
+            const std::int32_t wort = wortende > von ? textbreite(t.substr(von, wortende - von)) : 0;
+            if (x > 0 && x + wort > breite) neueReihe();
+            if (x == 0 && wort > breite) {
+                // wider than the log: as much of it in each row as fits
+                std::size_t p = von;
+                while (p < wortende) {
+                    std::size_t unten = 1, oben = wortende - p;
+                    while (unten < oben) {
+                        const std::size_t mitte = (unten + oben + 1) / 2;
+                        if (textbreite(t.substr(p, mitte)) <= breite)
+                            unten = mitte;
+                        else
+                            oben = mitte - 1;
+                    }
+                    anfuegen(stueck, static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(unten));
+                    x = textbreite(t.substr(p, unten));
+                    p += unten;
+                    if (p < wortende) neueReihe();
+                }
+            } else {
+                anfuegen(stueck, von, static_cast<std::uint32_t>(wortende - von));
+                x += wort;
+            }
+            if (blanks > 0) anfuegen(stueck, static_cast<std::uint32_t>(wortende), static_cast<std::uint32_t>(blanks));
+            x += blanks * blank;
+            von = static_cast<std::uint32_t>(ende);
+        }
+    }
 }
 
 void tProtokollmemo::Anhaengen(std::string_view text, tFarbe farbe) {
     GuiThreadPruefen("tProtokollmemo::Anhaengen");
     if (zeilen_.empty()) zeilen_.emplace_back();
+    geaendertAb_ = std::min(geaendertAb_, Zeilenzahl() - 1);
     std::size_t anfang = 0;
     while (anfang <= text.size()) {
         const std::size_t lf = text.find('\n', anfang);
@@ -209,6 +329,9 @@ void tProtokollmemo::ZeileHinzufuegen(std::string_view text, tFarbe farbe) {
 void tProtokollmemo::Leeren() {
     GuiThreadPruefen("tProtokollmemo::Leeren");
     zeilen_.clear();
+    bild_.clear();
+    ersteBildzeile_.clear();
+    geaendertAb_ = 0;
     oberste_ = 0;
     folgtEnde_ = true;
     Geaendert();
@@ -233,12 +356,19 @@ void tProtokollmemo::Geaendert() {
 
 void tProtokollmemo::Auffrischen() {
     geaendert_ = false;
+    // At a new width the line at the top stays at the top.
+    std::int32_t obenZeile = -1;
+    if (!folgtEnde_ && oberste_ < static_cast<std::int32_t>(bild_.size()) && Umbruchbreite() != umbruchbreite_)
+        obenZeile = bild_[static_cast<std::size_t>(oberste_)].Zeile;
+    const std::int32_t reihen = Bildzeilenzahl();
+    if (obenZeile >= 0 && obenZeile < static_cast<std::int32_t>(ersteBildzeile_.size()))
+        oberste_ = ersteBildzeile_[static_cast<std::size_t>(obenZeile)];
     const std::int32_t sichtbar = SichtbareZeilen();
-    const std::int32_t hoechste = std::max(0, Zeilenzahl() - sichtbar);
+    const std::int32_t hoechste = std::max(0, reihen - sichtbar);
     if (folgtEnde_) oberste_ = hoechste;
     oberste_ = std::clamp(oberste_, 0, hoechste);
     if (RightScrollbar) {
-        RightScrollbar->BereichSetzen(0, std::max(0, Zeilenzahl() - 1), sichtbar);
+        RightScrollbar->BereichSetzen(0, std::max(0, reihen - 1), sichtbar);
         RightScrollbar->LargeChange = sichtbar;
         RightScrollbar->SmallChange = 1;
         RightScrollbar->PositionSetzen(oberste_);
@@ -249,7 +379,7 @@ void tProtokollmemo::Auffrischen() {
 }
 
 void tProtokollmemo::ObersteZeileSetzen(std::int32_t zeile) {
-    const std::int32_t hoechste = std::max(0, Zeilenzahl() - SichtbareZeilen());
+    const std::int32_t hoechste = std::max(0, Bildzeilenzahl() - SichtbareZeilen());
     zeile = std::clamp(zeile, 0, hoechste);
     if (zeile == oberste_) return;
     oberste_ = zeile;
@@ -290,12 +420,14 @@ void tProtokollmemo::Neuzeichnen(const tRechteck&) {
     c->Pinselstil = tPinselstil::Leer;
     c->Schrift = Schrift();
     const std::int32_t h = Zeilenhoehe();
-    const std::int32_t bis = std::min(Zeilenzahl(), oberste_ + SichtbareZeilen() + 1);
+    const std::int32_t bis = std::min(Bildzeilenzahl(), oberste_ + SichtbareZeilen() + 1);
     for (std::int32_t i = oberste_; i < bis; ++i) {
         std::int32_t x = 2;
         const std::int32_t y = 1 + (i - oberste_) * h;
-        for (const tStueck& s : zeilen_[static_cast<std::size_t>(i)]) {
-            const std::string utf8 = TextZuUtf8(s.Text);
+        const tBildzeile& r = bild_[static_cast<std::size_t>(i)];
+        for (const tAbschnitt& a : r.Abschnitte) {
+            const tStueck& s = zeilen_[static_cast<std::size_t>(r.Zeile)][a.Stueck];
+            const std::string utf8 = TextZuUtf8(s.Text.substr(a.Von, a.Laenge));
             c->Schrift.Farbe = s.Farbe == clDefault ? Textfarbe : s.Farbe;
             c->TextAusgeben(x, y, utf8);
             x += c->TextBreite(utf8);
@@ -335,14 +467,14 @@ void tProtokollmemo::BeiFokusVerlust() {
     Ungueltig();
 }
 
-std::int32_t tProtokollmemo::Rollziel(std::int32_t rollcode, std::int32_t sonst) const {
+std::int32_t tProtokollmemo::Rollziel(std::int32_t rollcode, std::int32_t sonst) {
     switch (rollcode) {
         case scLineUp: return oberste_ - 1;
         case scLineDown: return oberste_ + 1;
         case scPageUp: return oberste_ - SichtbareZeilen();
         case scPageDown: return oberste_ + SichtbareZeilen();
         case scTop: return 0;
-        case scBottom: return Zeilenzahl();
+        case scBottom: return Bildzeilenzahl();
         default: return sonst;
     }
 }

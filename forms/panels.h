@@ -60,11 +60,14 @@ class tSplitter : public tVuvurControl {
 };
 
 // The log: lines of internal text, each made of pieces with their own colour (a red
-// error message within a line of the log), and a vertical scroll bar. While the log's
-// updates are held back (UpdatesZurueckhalten ... UpdatesFreigeben, nested), texts are
-// only collected: no scroll range, no repaint; the release brings them all at once,
-// so a run that writes many lines quickly costs one repaint per batch. A log that
-// showed its last line keeps following the end as lines come in.
+// error message within a line of the log), and a vertical scroll bar. A run joins its
+// messages into one long line, so a line is shown in as many rows as it needs at the
+// log's width, broken after blanks (a word wider than the log is broken where the row
+// ends): nothing of a message lies beyond the right edge, where no one could read it.
+// While the log's updates are held back (UpdatesZurueckhalten ... UpdatesFreigeben,
+// nested), texts are only collected: no rows, no scroll range, no repaint; the release
+// brings them all at once, so a run that writes many lines quickly costs one repaint
+// per batch. A log that showed its last row keeps following the end as lines come in.
 class tProtokollmemo : public tVuvurScrollControl {
   public:
     struct tStueck {
@@ -96,7 +99,11 @@ class tProtokollmemo : public tVuvurScrollControl {
     // All lines joined with line feeds.
     std::string Text() const;
 
-    // The first line shown and the number of lines that fit.
+    // The rows the lines are shown in at the log's width; the first row shown and the
+    // number of rows that fit. Scrolling counts in rows.
+    std::int32_t Bildzeilenzahl();
+    // The text of a row (internal, without colours); empty outside the rows.
+    std::string BildzeilenText(std::int32_t reihe);
     std::int32_t ObersteZeile() const { return oberste_; }
     std::int32_t SichtbareZeilen() const;
     void ObersteZeileSetzen(std::int32_t zeile);
@@ -119,11 +126,32 @@ class tProtokollmemo : public tVuvurScrollControl {
 
   private:
     // The first line a scroll code (scLineUp ... scBottom) asks for; `sonst` for others.
-    std::int32_t Rollziel(std::int32_t rollcode, std::int32_t sonst) const;
+    std::int32_t Rollziel(std::int32_t rollcode, std::int32_t sonst);
     void Geaendert();
     void Auffrischen();
-    bool ZeigteEnde() const;
+    bool ZeigteEnde();
+    // The part of piece `stueck` of a line from byte `von` on, `laenge` bytes long.
+    struct tAbschnitt {
+        std::uint32_t Stueck = 0;
+        std::uint32_t Von = 0;
+        std::uint32_t Laenge = 0;
+    };
+    struct tBildzeile {
+        std::int32_t Zeile = 0;
+        std::vector<tAbschnitt> Abschnitte;
+    };
+    // The width the rows are broken at; 0: no breaking (no window layer to measure).
+    std::int32_t Umbruchbreite() const;
+    // Brings the rows up to the lines: a new width breaks every line again, new text
+    // only the rows from the last row of the first line that changed.
+    void Umbrechen();
+    // Breaks line `zeile` into rows from piece `stueck`, byte `von` on.
+    void ZeileUmbrechen(std::int32_t zeile, std::uint32_t stueck, std::uint32_t von, std::int32_t breite);
     std::vector<tZeile> zeilen_;
+    std::vector<tBildzeile> bild_;
+    std::vector<std::int32_t> ersteBildzeile_;  // per line broken so far: its first row
+    std::int32_t umbruchbreite_ = -1;            // the width bild_ was broken at
+    std::int32_t geaendertAb_ = 0;               // the first line whose rows are out of date
     std::int32_t oberste_ = 0;
     std::int32_t zurueckgehalten_ = 0;
     bool geaendert_ = false;

@@ -307,6 +307,131 @@ TEST_F(Protokoll, TastenRollenDasProtokoll) {
     EXPECT_EQ(code, VK_F1 + 8);
 }
 
+// A run joins its messages into one long line: the log shows it in rows of its width,
+// broken after blanks, so that no message lies beyond the right edge. Twenty
+// characters of the fake backend fit in a row here.
+class ProtokollUmbruch : public Protokoll {
+  protected:
+    void SetUp() override {
+        Protokoll::SetUp();
+        Breite(20);
+    }
+    void Breite(std::int32_t zeichen) {
+        memo->GrenzenSetzen(memo->Links(), memo->Oben(), zeichen * AttrappeZeichenbreite + 4 + memo->ScrollbarBreiteLesen(),
+                            memo->Hoehe());
+    }
+    std::vector<std::string> Reihen() {
+        std::vector<std::string> r;
+        for (std::int32_t i = 0; i < memo->Bildzeilenzahl(); ++i) r.push_back(memo->BildzeilenText(i));
+        return r;
+    }
+};
+
+TEST_F(ProtokollUmbruch, ZeilenWerdenNachBlanksUndLangeWoerterAmRandGebrochen) {
+    const struct {
+        const char* was;
+        std::string text;
+        std::vector<std::string> reihen;
+    } faelle[] = {
+        {"passt", "lese KONTPLAN", {"lese KONTPLAN"}},
+        {"genau zwanzig Zeichen", "12345678901234567890", {"12345678901234567890"}},
+        {"nach Blanks",
+         "Fehler in den Buchungss\xE4tzen: die bisherigen ANE-Dateien bleiben",
+         {"Fehler in den ", "Buchungss\xE4tzen: die ", "bisherigen ", "ANE-Dateien bleiben"}},
+        {"ein Wort breiter als die Zeile",
+         "lese /tmp/s14/m/25/Ausgabe/SKRIPTAKTUELL/UST-03.TXT - fertig",
+         {"lese ", "/tmp/s14/m/25/Ausgab", "e/SKRIPTAKTUELL/UST-", "03.TXT - fertig"}},
+        {"Blanks am Zeilenende haengen ueber", "abcdefghij abcdefghi    x", {"abcdefghij abcdefghi    ", "x"}},
+        {"Zeilenvorschub beginnt eine neue Zeile", "a\nb", {"a", "b"}},
+    };
+    for (const auto& f : faelle) {
+        memo->Leeren();
+        memo->Anhaengen(f.text);
+        EXPECT_EQ(Reihen(), f.reihen) << f.was;
+    }
+}
+
+TEST_F(ProtokollUmbruch, StueckweiseAngehaengtWieAufEinmal) {
+    // The log breaks only the rows that the appended text changes: the result must be
+    // that of breaking the whole line at once, also where a word grows by the text
+    // appended or a piece of another colour begins within a row.
+    std::vector<std::pair<std::string, tFarbe>> texte;
+    const char* woerter[] = {"lese", "KONTPLAN", "-", "Anzahl", "Konten:", "72", "/tmp/s14/m/25/Ausgabe/SKRIPTAKTUELL",
+                             "Hinweis:", "Umsatzsteuerkonten", "x", "abcdefghijklmnopqrstuvwxyz0123456789"};
+    for (int i = 0; i < 120; ++i) {
+        std::string t = woerter[(i * 7) % 11];
+        if (i % 3 != 0) t += ' ';
+        if (i % 29 == 28) t += '\n';
+        texte.emplace_back(t, i % 5 == 0 ? clRed : clDefault);
+    }
+    for (const auto& [t, farbe] : texte) {
+        memo->Anhaengen(t, farbe);
+        (void)memo->Bildzeilenzahl();  // broken after every piece
+    }
+    const std::vector<std::string> stueckweise = Reihen();
+    memo->Leeren();
+    memo->UpdatesZurueckhalten();
+    for (const auto& [t, farbe] : texte) memo->Anhaengen(t, farbe);
+    memo->UpdatesFreigeben();
+    EXPECT_EQ(stueckweise, Reihen());
+    EXPECT_GT(stueckweise.size(), 20u);
+    for (const std::string& r : stueckweise) {
+        const std::size_t ohneBlanks = r.find_last_not_of(' ') + 1;
+        EXPECT_LE(ohneBlanks, 20u) << r;
+    }
+}
+
+TEST_F(ProtokollUmbruch, ZeichnenUndRollenZaehlenReihen) {
+    memo->Anhaengen("Lauf - ");
+    memo->Anhaengen("Fehler in den Buchungen - ", clRed);
+    ASSERT_EQ(Reihen(), (std::vector<std::string>{"Lauf - Fehler in den ", "Buchungen - "}));
+    auto* nativ = attrappe->NativVon(*memo);
+    ASSERT_NE(nativ, nullptr);
+    nativ->Leinwand.Textlaeufe.clear();
+    memo->BeiZeichnen(memo->ClientRechteck());
+    const auto& l = nativ->Leinwand.Textlaeufe;
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].Text, "Lauf - ");
+    EXPECT_EQ(l[1].Text, "Fehler in den ");
+    EXPECT_EQ(l[1].Schriftfarbe, clRed);
+    EXPECT_EQ(l[1].X, l[0].X + 7 * AttrappeZeichenbreite);
+    EXPECT_EQ(l[2].Text, "Buchungen - ");
+    EXPECT_EQ(l[2].Schriftfarbe, clRed);
+    EXPECT_EQ(l[2].X, l[0].X);
+    EXPECT_EQ(l[2].Y, l[0].Y + AttrappeZeichenhoehe);
+
+    // One line of twelve rows, five in view: the log follows its last row, and the
+    // keys and the scroll bar move by rows.
+    memo->Leeren();
+    std::string lang;
+    for (int i = 0; i < 12; ++i) lang += "zeile" + std::to_string(10 + i) + "-aaaaaaaaa ";
+    memo->Anhaengen(lang);
+    EXPECT_EQ(memo->Zeilenzahl(), 1);
+    EXPECT_EQ(memo->Bildzeilenzahl(), 12);
+    EXPECT_EQ(memo->ObersteZeile(), 7);
+    EXPECT_EQ(memo->RightScrollbar->Position(), 7);
+    memo->BeiTasteNieder(VK_UP, 0);
+    EXPECT_EQ(memo->ObersteZeile(), 6);
+    memo->BeiTasteNieder(VK_END, ssCtrl);
+    EXPECT_EQ(memo->ObersteZeile(), 7);
+    EXPECT_EQ(memo->BildzeilenText(7), "zeile17-aaaaaaaaa ");
+}
+
+TEST_F(ProtokollUmbruch, NeueBreiteBrichtNeuUndBehaeltDieObersteZeile) {
+    for (int i = 0; i < 10; ++i) memo->ZeileHinzufuegen("z" + std::to_string(i) + " aaaaaaaaaa bbbbbbbbbb");
+    EXPECT_EQ(memo->Bildzeilenzahl(), 20);
+    // the user scrolls to line 3 (its first row) to read it
+    memo->ObersteZeileSetzen(6);
+    ASSERT_EQ(memo->BildzeilenText(6), "z3 aaaaaaaaaa ");
+    Breite(40);
+    EXPECT_EQ(memo->Bildzeilenzahl(), 10);
+    EXPECT_EQ(memo->ObersteZeile(), 3);
+    EXPECT_EQ(memo->BildzeilenText(3), "z3 aaaaaaaaaa bbbbbbbbbb");
+    Breite(20);
+    EXPECT_EQ(memo->Bildzeilenzahl(), 20);
+    EXPECT_EQ(memo->ObersteZeile(), 6);
+}
+
 TEST_F(Protokoll, DoppelklickRuftDenHaken) {
     int klicks = 0;
     memo->OnDoppelklick = [&](tProtokollmemo&) { ++klicks; };
