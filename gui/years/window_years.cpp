@@ -5,6 +5,7 @@
 
 #include "accounts/journal/journal.h"
 #include "accounts/year/periods.h"
+#include "base/files/input_files.h"
 #include "base/files/output_files.h"
 #include "base/files/program_log.h"
 #include "base/text/code_pages.h"
@@ -22,9 +23,13 @@ void tForm1::JahreAnbinden() {
     d.SperrenChecken = [this] {
         if (Schliessdienste.SperrenChecken) Schliessdienste.SperrenChecken();
     };
-    // The run's tables belong to a running job; the next job takes the year anyway.
+    // The run's tables belong to a running job; the next job takes the year anyway. The
+    // booking files the last run read are the year's left: until a run of the new year
+    // has read its own, the lock window lists the program's booking files of that year.
     d.Laufjahr = [this](const std::string& jj) {
-        if (!JobLaeuftFlag) BuchungsjahrSetzen(jj);
+        if (JobLaeuftFlag) return;
+        if (jj != dngemeinsam.NeueNotebookdaten.AktJahr) Eingabe.GeleseneBuchungsdateien.clear();
+        BuchungsjahrSetzen(jj);
     };
     d.AktJahrEinstellung = [](const std::string& t) { dngemeinsam.NeueNotebookdaten.AktJahr = t; };
     d.CaptionSetzen = [this] { CaptionSetzen(); };

@@ -101,6 +101,38 @@ TEST_F(Sperre, SperrenNurNachJaUndNieEntsperren) {
     EXPECT_EQ(texte[5], SperrenFehlgeschlagenText("25/FEHLT.TXT"));
 }
 
+// The booking files a run read are that run's year's files: after a change of year the
+// window lists the new year's booking files, not the files of the year left, whose
+// names it would have looked for, and locked, in the new year's directory.
+TEST_F(Sperre, NachEinemJahreswechselDieDateienDesNeuenJahres) {
+    fs::create_directories(Firma / "26");
+    DateiSchreiben(Firma / "26" / "BUCH.TXT", "x\r\n");
+    DateiSchreiben(Firma / "26" / "01.TXT", "x\r\n");
+    Starten();
+    // the run of 2025 read its BUCH.TXT and the month file included there
+    Job(4, [] {
+        Eingabe.GeleseneBuchungsdateien = {{1, "BUCH.TXT"}, {2, "01.TXT"}};
+        return true;
+    });
+    tMenuepunkt* jahr2026 = nullptr;
+    for (tMenuepunkt* u : Fenster->Menuepunkt("MenuItem11")->Unterpunkte())
+        if (u->Beschriftung == "2026") jahr2026 = u;
+    ASSERT_NE(jahr2026, nullptr);
+    LaufFunktion = [] { return false; };
+    jahr2026->Klick();
+    ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft() || Fenster->Thread; }));
+    ASSERT_TRUE(JobEndeAbwarten());
+    ASSERT_EQ(Fenster->Jahre.AktJahr, 2026);
+    std::string titel;
+    std::vector<std::string> zeilen;
+    Zeigen([&](TForm8& f) {
+        titel = f.Beschriftung();
+        zeilen = f.CheckListBox1->Eintraege;
+    });
+    EXPECT_EQ(titel, "Gesperrte Buchungsdateien 2026");
+    EXPECT_EQ(zeilen, (std::vector<std::string>{"BUCH.TXT", "ZWEI.TXT"}));
+}
+
 TEST_F(Sperre, FensterNachAbgeschlossenerPeriodeBeimJahreswechselOderSchluss) {
     Starten();
     const struct {
