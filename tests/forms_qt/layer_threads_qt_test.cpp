@@ -84,10 +84,12 @@ TEST_F(QtThreads, RoteZeileImProtokoll) {
     auto* memo = ProtokollmemoErzeugen(form.get(), 0, 0, 301, 157, "");
     memo->FarbeSetzen(clWhite);
     memo->Textfarbe = clBlack;
-    memo->ZeileHinzufuegen("WWWWWWWWWWWWWWWW normale Zeile");
-    memo->ZeileHinzufuegen("WWWWWWWWWWWWWWWW Fehlerzeile", clRed);
+    memo->ZeileHinzufuegen("WWWWWWWW normal");
+    memo->ZeileHinzufuegen("WWWWWWWW Fehler", clRed);
     form->Show();
     QApplication::processEvents();
+    // one row each, so that the second row is the red line
+    ASSERT_EQ(memo->Bildzeilenzahl(), 2);
     QWidget* w = WidgetMitGroesse(QSize(301, 157));
     ASSERT_NE(w, nullptr);
     const QImage bild = w->grab().toImage();
