@@ -313,7 +313,14 @@ class tQtFenster : public QWidget {
     tQtFlaeche* Innen;
     QEventLoop* Schleife = nullptr;
 
-    int MenueHoehe() const { return Menueleiste->isVisible() ? Menueleiste->sizeHint().height() : 0; }
+    // The menu bar's height above a client area of the given width. Asked before the
+    // window is first shown too, when no child counts as visible yet: the bar is then
+    // only not hidden, and a height of 0 took it from the client area the form asked for.
+    int MenueHoehe(int breite) const {
+        if (Menueleiste->isHidden()) return 0;
+        return Menueleiste->hasHeightForWidth() ? Menueleiste->heightForWidth(breite)
+                                                : Menueleiste->sizeHint().height();
+    }
 
   protected:
     // Tab from any control of the window ends here; a form with its own sequence takes it.
@@ -748,7 +755,7 @@ class tQtNativ : public tNativ {
 
     void Grenzen() {
         QWidget* w = widget_.data();
-        const int zusatz = fenster_ ? fenster_->MenueHoehe() : 0;
+        const int zusatz = fenster_ ? fenster_->MenueHoehe(element_.Breite()) : 0;
         if (element_.Art() == tElementart::Formular && w->isWindow() &&
             static_cast<tFormular&>(element_).Rahmenstil() == tRahmenstil::bsSingle)
             w->setFixedSize(element_.Breite(), element_.Hoehe() + zusatz);

@@ -456,6 +456,44 @@ TEST_F(QtTest, EditorfensterMitMenueUndSchliessknopf) {
     EXPECT_FALSE(fenster->isVisible());
 }
 
+// A window with a menu keeps the bounds it was given before it was first shown: the menu
+// bar goes above the client area the form asked for. Its height was taken from that
+// area instead, so an editor remembered and opened again came back a menu bar lower
+// every time, and the main window at every start.
+TEST_F(QtTest, FensterMitMenueBehaeltSeineGrenzenBeimZeigen) {
+    std::unique_ptr<tEditorForm> f(Erzeugen<tEditorForm>(nullptr));
+    auto* e = Erzeugen<MenueEditor>(f.get());
+    e->darfSchliessen = true;
+    auto* wurzel = Erzeugen<tMenuepunkt>(f.get());
+    for (const char* n : {"&Datei", "&Editieren", "&Hilfe"}) {
+        tMenuepunkt* m = Erzeugen<tMenuepunkt>(wurzel);
+        m->Beschriftung = n;
+        wurzel->Hinzufuegen(m);
+        tMenuepunkt* eins = nullptr;
+        MenuepunktErzeugen(*e, *m, eins, "Eins");
+    }
+    e->MenueSetzen(wurzel);
+    e->CaptionSetzen("Grenzen");
+    for (int mal = 1; mal <= 3; ++mal) {
+        // as a remembered editor is opened: bounds first, then shown
+        f->GrenzenSetzen(100, 100, 448, 408);
+        f->Show();
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        EXPECT_EQ(f->Breite(), 448) << mal;
+        EXPECT_EQ(f->Hoehe(), 408) << mal;
+        QWidget* fenster = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == "Grenzen" && w->isVisible()) fenster = w;
+        ASSERT_NE(fenster, nullptr);
+        auto* leiste = fenster->findChild<QMenuBar*>();
+        ASSERT_NE(leiste, nullptr);
+        EXPECT_GT(leiste->height(), 0);
+        EXPECT_EQ(fenster->height(), 408 + leiste->height()) << mal;
+        f->Hide();
+        QApplication::processEvents();
+    }
+}
+
 // The editor's replace dialog on the real backend: text typed into the boxes, a
 // radio item clicked and the All button reach the dialog; Enter in the find box
 // accepts with the default button.
