@@ -996,9 +996,14 @@ class tQtNativ : public tNativ {
     void Menue() {
         if (!fenster_) return;
         auto& form = static_cast<tFormular&>(element_);
+        // The client area keeps its size and the window takes the bar's height on or off;
+        // in a shown window the bar coming or going resizes the client area at once.
+        const std::int32_t breite = form.Breite(), hoehe = form.Hoehe();
         fenster_->Menueleiste->clear();
         if (form.Menue()) MenueAufbauen(fenster_->Menueleiste, *form.Menue());
         fenster_->Menueleiste->setVisible(form.Menue() != nullptr);
+        if (form.Breite() != breite || form.Hoehe() != hoehe)
+            form.GrenzenSetzen(form.Links(), form.Oben(), breite, hoehe);
         Grenzen();
     }
 

@@ -456,28 +456,37 @@ TEST_F(QtTest, EditorfensterMitMenueUndSchliessknopf) {
     EXPECT_FALSE(fenster->isVisible());
 }
 
-// A window with a menu keeps the bounds it was given before it was first shown: the menu
-// bar goes above the client area the form asked for. Its height was taken from that
-// area instead, so an editor remembered and opened again came back a menu bar lower
-// every time, and the main window at every start.
-TEST_F(QtTest, FensterMitMenueBehaeltSeineGrenzenBeimZeigen) {
+// A window with a menu keeps the bounds it was given: the menu bar goes above the client
+// area the form asked for, also when the window is first shown and when the menu is
+// built again while it is shown (an editor does both). The bar's height was taken from
+// that area instead, so an editor remembered and opened again came back a menu bar
+// lower every time, and the main window at every start.
+TEST_F(QtTest, FensterMitMenueBehaeltSeineGrenzen) {
     std::unique_ptr<tEditorForm> f(Erzeugen<tEditorForm>(nullptr));
     auto* e = Erzeugen<MenueEditor>(f.get());
     e->darfSchliessen = true;
-    auto* wurzel = Erzeugen<tMenuepunkt>(f.get());
-    for (const char* n : {"&Datei", "&Editieren", "&Hilfe"}) {
-        tMenuepunkt* m = Erzeugen<tMenuepunkt>(wurzel);
-        m->Beschriftung = n;
-        wurzel->Hinzufuegen(m);
-        tMenuepunkt* eins = nullptr;
-        MenuepunktErzeugen(*e, *m, eins, "Eins");
-    }
-    e->MenueSetzen(wurzel);
+    const auto menue = [&] {
+        auto* wurzel = Erzeugen<tMenuepunkt>(f.get());
+        for (const char* n : {"&Datei", "&Editieren", "&Hilfe"}) {
+            tMenuepunkt* m = Erzeugen<tMenuepunkt>(wurzel);
+            m->Beschriftung = n;
+            wurzel->Hinzufuegen(m);
+            tMenuepunkt* eins = nullptr;
+            MenuepunktErzeugen(*e, *m, eins, "Eins");
+        }
+        return wurzel;
+    };
+    e->MenueSetzen(menue());
     e->CaptionSetzen("Grenzen");
     for (int mal = 1; mal <= 3; ++mal) {
-        // as a remembered editor is opened: bounds first, then shown
+        // as a remembered editor is opened: bounds first, then shown, then its menu built
+        // again for the file it shows
         f->GrenzenSetzen(100, 100, 448, 408);
         f->Show();
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        EXPECT_EQ(f->Hoehe(), 408) << mal;
+        e->MenueSetzen(nullptr);
+        e->MenueSetzen(menue());
         for (int i = 0; i < 10; ++i) QApplication::processEvents();
         EXPECT_EQ(f->Breite(), 448) << mal;
         EXPECT_EQ(f->Hoehe(), 408) << mal;
