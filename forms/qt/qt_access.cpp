@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "base/text/code_pages.h"
 #include "forms/access.h"
 #include "forms/controls.h"
+#include "forms/panels.h"
 
 namespace km {
 
@@ -57,7 +59,10 @@ class tFlaechenzugang : public QAccessibleWidget, public QAccessibleTextInterfac
     tFlaechenzugang(QWidget* w, std::function<tSteuerelement*()> element)
         : QAccessibleWidget(w, QAccessible::Client), element_(std::move(element)) {}
 
-    QAccessible::Role role() const override { return Editor() ? QAccessible::EditableText : QAccessible::Client; }
+    // The editor's text and the log's lines are read as text; the log's only by reading.
+    QAccessible::Role role() const override {
+        return Editor() || Protokoll() ? QAccessible::EditableText : QAccessible::Client;
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
@@ -74,12 +79,17 @@ class tFlaechenzugang : public QAccessibleWidget, public QAccessibleTextInterfac
             s.editable = true;
             s.multiLine = true;
             s.focusable = true;
+        } else if (Protokoll()) {
+            s.readOnly = true;
+            s.multiLine = true;
+            s.focusable = true;
         }
         return s;
     }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface && Editor()) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::TextInterface && (Editor() || Protokoll()))
+            return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
 
@@ -156,9 +166,11 @@ class tFlaechenzugang : public QAccessibleWidget, public QAccessibleTextInterfac
 
   private:
     const tEditorControl* Editor() const { return dynamic_cast<const tEditorControl*>(element_()); }
+    const tProtokollmemo* Protokoll() const { return dynamic_cast<const tProtokollmemo*>(element_()); }
     QString Volltext() const {
-        const tEditorControl* e = Editor();
-        return e ? Q(e->ZugangText()) : QString();
+        if (const tEditorControl* e = Editor()) return Q(e->ZugangText());
+        if (const tProtokollmemo* m = Protokoll()) return Q(TextZuUtf8(m->Text()));
+        return {};
     }
     std::function<tSteuerelement*()> element_;
 };

@@ -22,6 +22,7 @@
 #include "forms/control_helpers.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
+#include "forms/panels.h"
 #include "forms/qt/qt_backend.h"
 
 namespace km {
@@ -307,6 +308,36 @@ TEST_F(QtZugangTest, EditorMeldetTextUndCaret) {
     EXPECT_EQ(text->text(10, 17), "Haxyben");
     e->GeheZu({1, 40});
     EXPECT_EQ(text->cursorPosition(), 9);
+}
+
+// The log is custom drawn: a screen reader reads its lines through the same text
+// interface, as text that cannot be edited.
+TEST_F(QtZugangTest, ProtokollWirdAlsTextGelesen) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(0, 0, 400, 200);
+    f->BeschriftungSetzen("Jahr 25");
+    auto* memo = ProtokollmemoErzeugen(f.get(), 0, 0, 300, 120, "");
+    f->Show();
+    memo->Anhaengen("lese KONTPLAN - ");
+    memo->Anhaengen("Gr\xFC\xDF" "e fehlt - ", clRed);
+    memo->ZeileHinzufuegen("zweite Zeile");
+    QApplication::processEvents();
+    QWidget* flaeche = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (!w->isWindow() && w->size() == QSize(300, 120)) flaeche = w;
+    ASSERT_NE(flaeche, nullptr);
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(flaeche);
+    ASSERT_NE(zugang, nullptr);
+    EXPECT_EQ(zugang->role(), QAccessible::EditableText);
+    EXPECT_TRUE(zugang->state().readOnly);
+    EXPECT_FALSE(zugang->state().editable);
+    QAccessibleTextInterface* text = zugang->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString erwartet = QString::fromUtf8("lese KONTPLAN - Grüße fehlt - \nzweite Zeile");
+    EXPECT_EQ(text->characterCount(), erwartet.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), erwartet);
+    int anfang = 0, ende = 0;
+    EXPECT_EQ(text->textAtOffset(35, QAccessible::LineBoundary, &anfang, &ende), "zweite Zeile");
 }
 
 }  // namespace
