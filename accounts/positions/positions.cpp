@@ -570,7 +570,11 @@ void PositionsdateiLesen(const std::string& dateiname) {
 
 void AbposLesen() {
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(Edtyp::Positionsdatei, "ABPOS", {.ImJahresverzeichnis = true, .Optional = true});
+    // ABPOS lies in the year directory. kamor reads from the firm directory and the reader
+    // puts the year in front of the name by itself; a search started in the year directory
+    // as well would look for 25/25/ABPOS and find nothing.
+    tkml* datei =
+        tkml::resetdat(Edtyp::Positionsdatei, "ABPOS", {.OptionalBeiSchalter = true, .Optional = true});
     if (datei->NichtGefunden) {
         if (Eingabe.Eingabestapel == datei) datei->Schliessen(true);
         return;

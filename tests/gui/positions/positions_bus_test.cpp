@@ -1,12 +1,15 @@
 // The positions viewer in kamor: F5's code 20 (asking first when the year declares no
 // positions), the booking dialog's code 26, the tree emptied before a full run and
-// filled after it, and command 12 opening the depreciation table.
+// filled after it, command 12 opening the depreciation table, and the opening balances
+// of ABPOS in the viewer after a real full run in a copy of the sample firm.
 #include <gtest/gtest.h>
 
 #include "base/text/code_pages.h"
 #include "dialogs/depreciation/depreciation_table.h"
+#include "forms/keys.h"
 #include "gui/positions/positions_viewer.h"
 #include "kamor_fixture.h"
+#include "processing/run/run_driver.h"
 
 namespace km {
 namespace {
@@ -59,6 +62,67 @@ TEST_F(PositionenImProgramm, BefehlZwoelfZeigtDieAfaTabelle) {
     ASSERT_TRUE(AfaHilfeZeigen);
     AfaHilfeZeigen(96);
     EXPECT_EQ(Fenster->Hilfethemen.back(), 96);
+}
+
+// kamor runs in the firm directory with the year as a subdirectory; the opening balances
+// of the positions lie in the year directory beside the positions file. After F9 the
+// viewer opened from its menu shows them as AB and adds them into EB, for a position and
+// for the group above it.
+class PositionenDerBeispielfirmaImProgramm : public KamorFixture {
+  protected:
+    void SetUp() override {
+        KamorFixture::SetUp();
+        fs::remove_all(Firma);
+        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
+        // A renamed copy: the set-up for copies of the sample firm does not run.
+        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
+        ASSERT_NE(p, std::string::npos);
+        kmu.replace(p, 24, "Firma=Muster und Partner");
+        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    }
+    // The debit and credit column of the memo's row that begins with `kopf`.
+    static std::pair<std::string, std::string> Spalten(const TForm16& f, const std::string& kopf) {
+        for (const std::string& z : f.Memo1->Zeilen) {
+            if (z.compare(0, kopf.size(), kopf) != 0) continue;
+            const auto strich = z.find('|');
+            if (strich == std::string::npos) break;
+            const auto ohneRand = [](std::string t) {
+                t.erase(0, t.find_first_not_of(' '));
+                t.erase(t.find_last_not_of(' ') + 1);
+                return t;
+            };
+            return {ohneRand(z.substr(kopf.size(), strich - kopf.size())), ohneRand(z.substr(strich + 1))};
+        }
+        return {};
+    }
+};
+
+TEST_F(PositionenDerBeispielfirmaImProgramm, AnfangsbestandAusAbposNachDemLauf) {
+    // ABPOS opens #GASTRO with 1.250,00 on the credit side.
+    ASSERT_NE(DateiLesen(Firma / "25" / "ABPOS").find("#GASTRO         0,00      1.250,00"),
+              std::string::npos);
+    Starten([] { return Verarbeiten(); });
+    Fenster->BeiTasteNieder(VK_F1 + 8, 0);
+    ASSERT_TRUE(JobEndeAbwarten());
+    Fenster->Menuepunkt("MenuItem51")->Klick();
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_NE(Form16, nullptr);
+    TForm16& f = *Form16;
+    ASSERT_TRUE(f.Sichtbar());
+    ASSERT_GT(f.Outline1->Anzahl(), 0);
+
+    f.Edit1->TextVomBenutzer("#GASTRO");
+    ASSERT_EQ(f.Label1->Beschriftung(), "#GASTRO");
+    EXPECT_EQ(Spalten(f, "AB   "), std::make_pair(std::string("0,00"), std::string("1.250,00")));
+    EXPECT_EQ(Spalten(f, "ZUG  "), std::make_pair(std::string("0,00"), std::string("20.599,20")));
+    EXPECT_EQ(Spalten(f, "EB   "), std::make_pair(std::string("0,00"), std::string("21.849,20")));
+
+    // The heading of the cost objects sums its positions: #GASTRO's is their only opening balance.
+    f.Edit1->TextVomBenutzer("Kostentr");
+    ASSERT_FALSE(f.Label1->Sichtbar());
+    EXPECT_EQ(Spalten(f, "AB   "), std::make_pair(std::string("0,00"), std::string("1.250,00")));
+    EXPECT_EQ(Spalten(f, "EB   "), std::make_pair(std::string("0,00"), std::string("59.607,50")));
 }
 
 }  // namespace
