@@ -236,7 +236,10 @@ bool BefehlImportiere(tSkriptlauf& lauf, tAusgabe*, std::string& text, const std
     tImportParameter parameter;
     if (!ImportiereOptionenLesen(parameter, Ab(text, 15))) SkriptMeldung(SkriptFehler, Fremdformate.Importfehlertext);
     const std::int32_t tiefe = Eingabe.Eingabetiefe;
-    tkml* datei = tkml::resetdat(11, parameter.Dateiname, {.ImJahresverzeichnis = true, .MitAusgabepfad = true});
+    // The foreign file lies in the year's output directory. The reader puts the year in
+    // front of the name in kamor; a search started in the year directory as well looked
+    // in a year directory below it.
+    tkml* datei = tkml::resetdat(11, parameter.Dateiname, {.MitAusgabepfad = true});
     if (EingabeAbbruchPruefen()) return false;
     if (!datei || !datei->Offen) {
         SkriptMeldung(SkriptFehler, "Datei " + parameter.Dateiname + " nicht gefunden");

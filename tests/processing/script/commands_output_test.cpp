@@ -9,6 +9,7 @@
 #include "accounts/chart/account_tables.h"
 #include "accounts/year/periods.h"
 #include "base/files/converter_handover.h"
+#include "base/files/input_files.h"
 #include "base/files/output_files.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/cp1252_literal.h"
@@ -43,6 +44,44 @@ TEST_F(Ausgabebefehltest, DateiZweimalSchliesstDieErsteUndOeffnetDieZweite) {
     for (const auto& z : Schirm.Zeilen) schreibe += z.text == "schreibe BILANZ.TXT";
     EXPECT_EQ(schreibe, 2) << Schirm.AlsText();
     EXPECT_EQ(Ausgabebefehle.Ausgabedateiname, "BILANZ.TXT");
+}
+
+// ***IMPORTIERE reads the foreign file from the year's output directory, in kalmoren,
+// which runs in the year directory, as in kamor, which runs in the firm directory and
+// names the year: kamor looked for it in a year directory below the year directory.
+TEST_F(Ausgabebefehltest, ImportiereFindetDieFremddateiInBeidenProgrammen) {
+    DateiSchreiben("IMPORT.CSV", "03.01.24;12,50;Porto\r\n");
+    std::string kalmoren;
+    for (const bool grafisch : {false, true}) {
+        std::filesystem::remove(ImJahr("IMP.TXT"));
+        Schirm.Zeilen.clear();
+        Schirm.Fundstellen.clear();
+        if (grafisch) {
+            std::filesystem::current_path(Firma);
+            Eingabe.GrafischesProgramm = true;
+            Ausgabe.AktJahrVerzeichnis = "24";
+        }
+        const bool ok = BeideLaeufe(
+            "***FREMDFORMAT {DATUM};{BETRAG};{TEXT}\n"
+            "***EIGENFORMAT {DATUM} {TEXT} 4400:1200 {BETRAG}\n"
+            "***DATEI IMP.TXT\n"
+            "***IMPORTIERE IMPORT.CSV\n");
+        if (grafisch) {
+            Eingabe.GrafischesProgramm = false;
+            Ausgabe.AktJahrVerzeichnis.clear();
+            std::filesystem::current_path(Jahr);
+        }
+        EXPECT_TRUE(ok) << grafisch << Schirm.AlsText();
+        EXPECT_TRUE(Meldungen().empty()) << grafisch << Schirm.AlsText();
+        const std::string zeilen = DateiLesen(ImJahr("IMP.TXT"));
+        if (!grafisch) {
+            kalmoren = zeilen;
+            for (const char* teil : {"03.01.24 Porto ", " 4400:1200 ", " 12,50\r\n"})
+                EXPECT_NE(kalmoren.find(teil), std::string::npos) << teil << kalmoren;
+        } else {
+            EXPECT_EQ(zeilen, kalmoren);
+        }
+    }
 }
 
 TEST_F(Ausgabebefehltest, KomplettdateiNimmtNurTrennzeilenAuf) {
