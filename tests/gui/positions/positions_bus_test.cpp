@@ -100,7 +100,7 @@ class PositionenDerBeispielfirmaImProgramm : public KamorFixture {
 
 TEST_F(PositionenDerBeispielfirmaImProgramm, AnfangsbestandAusAbposNachDemLauf) {
     // ABPOS opens #GASTRO with 1.250,00 on the credit side.
-    ASSERT_NE(DateiLesen(Firma / "25" / "ABPOS").find("#GASTRO         0,00      1.250,00"),
+    ASSERT_NE(DateiLesen(Firma / "25" / "ABPOS.TXT").find("#GASTRO         0,00      1.250,00"),
               std::string::npos);
     Starten([] { return Verarbeiten(); });
     Fenster->BeiTasteNieder(VK_F1 + 8, 0);
