@@ -411,11 +411,16 @@ void tBuchungssatzFormular::Form3OnSetupShow() {
     if (!d.ErsteAnzeige) return;
     d.ErsteAnzeige = false;
     d.Laedt = false;
+    // The saved placement is the size the user saw, fitted to the font already; fitted
+    // after it is restored, the window would grow by the font's scale at every start.
+    // The fit asks the controls' native widgets what they need, so they are made first.
+    HandleSicherstellen();
+    FormularEinpassen(*this);
     FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[BuchungssatzFormpos]);
     // "sonder" only with a special rate, then stacked voll, halb, sonder, ohne. The four
-    // places are the ones the buttons hold now: the form is fitted to its font before its
-    // first showing, so places in design pixels would, from the second showing on, put the
-    // buttons over the group's title and closer together than their text needs.
+    // places are the ones the buttons hold now, fitted to the font: places in design
+    // pixels would put the buttons over the group's title and closer together than
+    // their text needs.
     const bool sonder = SondermwstsatzVorhanden();
     RadioButton10->SichtbarSetzen(sonder);
     std::array<std::int32_t, 4> plaetze{RadioButton4->Oben(), RadioButton5->Oben(), RadioButton6->Oben(),

@@ -1,6 +1,7 @@
 // The booking-record dialog's window on the Qt backend: it passes the layout check in
 // the debit-credit mode and in expert mode, whose controls take the place of others, and
-// when it is shown again; Tab follows the stored order.
+// when it is shown again; a saved placement comes back at its size; Tab follows the
+// stored order.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
+#include "forms/layout_fit.h"
 #include "forms/qt/qt_backend.h"
 #include "forms/qt/qt_layout.h"
 #include "support/layout_check.h"
@@ -97,6 +99,55 @@ TEST_F(BuchungssatzQt, ZweiteAnzeigeBehaeltDieEingepasstenPlaetze) {
             QApplication::processEvents();
         }
     }
+}
+
+// The placement saved on closing is the size the user saw, fitted to the font already.
+// The first showing of a session, with or without a saved placement, lays the controls
+// out by Qt's own measures, as a plain showing does, and comes back at the saved size.
+TEST_F(BuchungssatzQt, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
+    const auto plaetze = [](const tBuchungssatzFormular& f) {
+        std::vector<std::int32_t> v;
+        const std::vector<const tSteuerelement*> elemente{f.GroupBox1, f.RadioButton1, f.GroupBox2,
+                                                         f.ComboBox2, f.Button6,      f.Button2};
+        for (const tSteuerelement* c : elemente)
+            v.insert(v.end(), {c->Links(), c->Oben(), c->Breite(), c->Hoehe()});
+        return v;
+    };
+    const auto schliessen = [this](tBuchungssatzFormular* f) {
+        f->Schliessen();
+        f->Freigeben();
+        Formular = nullptr;
+        QApplication::processEvents();
+    };
+    // Fitted when shown, as every dialog window is.
+    tBuchungssatzFormular* f = Oeffnen();
+    f->Anzeigen();
+    f->Show();
+    QApplication::processEvents();
+    ASSERT_NE(Formskala(*f).X, 1.0);
+    const std::vector<std::int32_t> eingepasst = plaetze(*f);
+    schliessen(f);
+
+    f = Oeffnen();
+    f->Form3OnSetupShow();
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_EQ(plaetze(*f), eingepasst);
+    f->GrenzenSetzen(20, 20, f->Breite() + 10, f->Hoehe() + 10);
+    const std::int32_t breite = f->Breite(), hoehe = f->Hoehe();
+    schliessen(f);
+    // The screen holds the window, so that its placement is restored.
+    ASSERT_GT(dngemeinsam.NeueNotebookdaten.Formpos[3].Bottom, 0);
+
+    f = Oeffnen();
+    f->Form3OnSetupShow();
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Links(), 20);
+    EXPECT_EQ(f->Breite(), breite);
+    EXPECT_EQ(f->Hoehe(), hoehe);
+    EXPECT_EQ(plaetze(*f), eingepasst);
+    EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
 }
 
 // Tab with real key presses follows the stored order from the text field into the

@@ -675,6 +675,46 @@ TEST_F(Buchungssatzeditor, PlacementIsKeptAcrossOpenings) {
     CodesAusfuehren();
 }
 
+// The placement saved on closing is the size the user saw, already fitted to the font:
+// the window of a later session shows it at that size, not scaled by the fit again, and
+// its controls stay where the fit put them.
+TEST_F(Buchungssatzeditor, ASavedPlacementIsNotScaledAgainInTheNextSession) {
+    Attrappe.Skalierung = 2;
+    // A screen that holds the window at that scale, so that its placement is restored.
+    Attrappe.Bildschirm = {8000, 6000};
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    ASSERT_NE(Formskala(*Formular).X, 1.0);
+    Formular->GrenzenSetzen(40, 60, Formular->Breite() + 30, Formular->Hoehe() + 20);
+    const std::int32_t breite = Formular->Breite(), hoehe = Formular->Hoehe();
+    const auto platz = [](const tSteuerelement& c) {
+        return std::vector<std::int32_t>{c.Links(), c.Oben(), c.Breite(), c.Hoehe()};
+    };
+    const auto knopf = platz(*Formular->Button2), mwst = platz(*Formular->RadioButton6);
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+    // The program ends and starts again: a new window of the kept settings.
+    BuchungssatzFormularAbbinden();
+    Formular->Freigeben();
+    Formular = nullptr;
+    Attrappe.NachrichtenVerarbeiten();
+    BuchungssatzFormularAnbinden(nullptr);
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    EXPECT_EQ(Formular->Links(), 40);
+    EXPECT_EQ(Formular->Breite(), breite);
+    EXPECT_EQ(Formular->Hoehe(), hoehe);
+    EXPECT_EQ(platz(*Formular->Button2), knopf);
+    EXPECT_EQ(platz(*Formular->RadioButton6), mwst);
+    EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+}
+
 TEST(Kontozeile, AccountAndVatLetterOfTheSimplifiedBookingsLine) {
     struct Fall {
         const char* text;
