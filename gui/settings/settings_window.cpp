@@ -412,14 +412,12 @@ void TForm2::FelderZeigen() {
     TrackBar1->PositionSetzen(f.Prioritaet);
     ComboProtokoll->ItemIndex = f.Protokollfunktion;
     ComboProtokoll->Geaendert();
-    // Today's logging folder for the choice; the list is grey while logging is off.
-    LabelVerzeichnis->BeschriftungSetzen(f.Protokollfunktion == 0 ? std::string() : U(ProtokollDateinameBilden()));
-    const tFarbe grau = FarbeAusAnteilen(128, 128, 128);
-    CheckListBox1->SchriftSetzen([&] {
-        tSchrift s = CheckListBox1->Schrift();
-        s.Farbe = f.Protokollfunktion == 0 ? grau : clDefault;
-        return s;
-    }());
+    // Today's logging folder for the choice ("Protok" while logging is off); the folder
+    // and the list are grey while logging is off.
+    LabelVerzeichnis->BeschriftungSetzen(U(ProtokollDateinameBilden()));
+    const tFarbe schrift = f.Protokollfunktion == 0 ? FarbeAusAnteilen(128, 128, 128) : clDefault;
+    SchriftfarbeSetzen(*CheckListBox1, schrift);
+    SchriftfarbeSetzen(*LabelVerzeichnis, schrift);
     for (std::int32_t k = 0; k < CheckListBox1->Anzahl(); ++k)
         CheckListBox1->MarkiertSetzen(k, f.ProtokollEdtyp[static_cast<std::size_t>(k)]);
     for (std::int32_t n = 0; n < CheckListBox2->Anzahl(); ++n)

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
 
 #include "base/initialisation.h"
+#include "base/settings/firm_settings.h"
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
 #include "gui/settings/settings_window.h"
 #include "gui/starter/chart_chooser.h"
 #include "support/layout_check.h"
@@ -43,6 +49,50 @@ TEST_F(EinstellungenQt, JedeSeiteDesEinstellungsbuchsPasst) {
         f->SeiteSetzen(s);
         EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << EinstellungsbuchReiter[s];
     }
+    f->Hide();
+}
+
+// While logging is off the check list and today's folder beside "Verzeichnis:" are
+// grey; the user's choice of a frequency by the keys brings the normal text colour
+// back, and "deaktiviert" greys them again.
+TEST_F(EinstellungenQt, ProtokollseiteGrauSolangeDasProtokollierenAusIst) {
+    Daten.Protokollfunktion = 0;
+    tEinstellungsbuchDienste d;
+    d.Geaendert = [] { return false; };
+    d.NBZuruecklesen = [] {};
+    std::unique_ptr<TForm2> f(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
+    f->Show();
+    f->SeiteSetzen(6);
+    auto* liste = qobject_cast<QListWidget*>(QtWidgetVon(*f->CheckListBox1));
+    auto* ordner = qobject_cast<QLabel*>(QtWidgetVon(*f->LabelVerzeichnis));
+    auto* wahl = qobject_cast<QComboBox*>(QtWidgetVon(*f->ComboProtokoll));
+    ASSERT_TRUE(liste && ordner && wahl);
+    const QColor grau(128, 128, 128);
+    const QPalette normal = QApplication::palette();
+    auto grauGezeigt = [&] {
+        return liste->palette().color(QPalette::Active, QPalette::Text) == grau &&
+               ordner->palette().color(QPalette::Active, QPalette::WindowText) == grau;
+    };
+    auto normalGezeigt = [&] {
+        return liste->palette().color(QPalette::Active, QPalette::Text) ==
+                   normal.color(QPalette::Active, QPalette::Text) &&
+               ordner->palette().color(QPalette::Active, QPalette::WindowText) ==
+                   normal.color(QPalette::Active, QPalette::WindowText);
+    };
+    EXPECT_TRUE(grauGezeigt());
+    EXPECT_EQ(ordner->text(), "Protok");
+
+    wahl->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wahl->window()->windowHandle()));
+    wahl->setFocus();
+    QTest::keyClick(wahl, Qt::Key_Down);
+    EXPECT_EQ(wahl->currentText(), QString::fromUtf8("t\u00e4glich"));
+    EXPECT_EQ(Daten.Protokollfunktion, 1);
+    EXPECT_TRUE(normalGezeigt());
+    EXPECT_TRUE(ordner->text().startsWith("Protok/")) << ordner->text().toStdString();
+    QTest::keyClick(wahl, Qt::Key_Up);
+    EXPECT_EQ(Daten.Protokollfunktion, 0);
+    EXPECT_TRUE(grauGezeigt());
     f->Hide();
 }
 
