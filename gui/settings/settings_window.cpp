@@ -192,9 +192,11 @@ void TForm2::SeitenAnlegen() {
     programmknopf(320, 268, 100, "w&eitere", &tProgrammseite::WeitereBuchungsdateienClick);
     programmknopf(428, 268, 92, "BUCH0&1 -12", &tProgrammseite::Buch01bis12Click);
     programmknopf(528, 268, 92, "B&UCH_I - IV", &tProgrammseite::BuchIbisIVClick);
-    Text(g, 8, 304, 260, 300, "&Vorlage f\xFCr neue Buchungssatz-Datei", &f.Vorlage);
-    programmknopf(584, 302, 52, "E&dit", &tProgrammseite::VorlageEditClick);
-    Text(g, 8, 334, 260, 300, "Verzeichnis f\xFCr &Ausgabedateien", &f.Ausgabepfad);
+    // "Edit" ends where the file fields' chooser buttons do, inside the page's frame
+    // once the style has widened it.
+    Text(g, 8, 304, 260, 260, "&Vorlage f\xFCr neue Buchungssatz-Datei", &f.Vorlage);
+    programmknopf(544, 302, 52, "E&dit", &tProgrammseite::VorlageEditClick);
+    Text(g, 8, 334, 260, 260, "Verzeichnis f\xFCr &Ausgabedateien", &f.Ausgabepfad);
     Haken(g, 8, 364, 500, "Meckern wenn nicht gefunden", &f.Meckern);
     Haken(g, 8, 388, 500, "EB automatisch nach AB kopieren", &f.ABnachEBkopieren);
     Haken(g, 8, 412, 500, "Buchungsdatum au\xDF" "erhalb des Buchungsjahres zulassen", &f.JedesDatumZulassen);
@@ -268,7 +270,9 @@ void TForm2::SeitenAnlegen() {
                           "Anf.bestandsliste ABLISTE.TXT", "Budget BUDGET.TXT", "Skript-Dateien", "ANE-Dateien"})
         CheckListBox1->EintragHinzufuegen(t);
     Haken(g, 8, 260, 620, "Dateinamen und Datum schreiben", &f.Protokollkommentar);
-    Dateifeld(Text(g, 8, 290, 200, 360, "Dateivergleichs- programm", &f.Vergleichsprogramm), g, 584, 290, "*.EXE");
+    // The chooser button ends where the Zeri one does: the style widens a captioned
+    // button beyond its 40 pixels, and it must keep inside the page's frame.
+    Dateifeld(Text(g, 8, 290, 200, 320, "Dateivergleichs- programm", &f.Vergleichsprogramm), g, 544, 290, "*.EXE");
     Haken(g, 8, 320, 620, "via Zeri", &f.VergleichViaZeri);
 
     // Giro.

@@ -49,6 +49,16 @@ TEST_F(EinstellungenQt, JedeSeiteDesEinstellungsbuchsPasst) {
         f->SeiteSetzen(s);
         EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << EinstellungsbuchReiter[s];
     }
+    // The pages lie on one another: a page whose frame came out wider or higher than the
+    // others would jump when the user turns to it, and its controls would stand past
+    // the edge the other pages keep.
+    const tGroupBox& erste = *f->TabSheet[0];
+    for (std::int32_t s = 1; s < EinstellungsbuchSeiten; ++s) {
+        const tGroupBox& seite = *f->TabSheet[static_cast<std::size_t>(s)];
+        EXPECT_EQ(std::vector<std::int32_t>({seite.Links(), seite.Oben(), seite.Breite(), seite.Hoehe()}),
+                  std::vector<std::int32_t>({erste.Links(), erste.Oben(), erste.Breite(), erste.Hoehe()}))
+            << EinstellungsbuchReiter[s];
+    }
     f->Hide();
 }
 
