@@ -107,11 +107,6 @@ void TForm2::SeitenAnlegen() {
         auto* g = Setzen(GroupBoxErzeugen(this, 0, 0, 646, 500, U(EinstellungsbuchUeberschrift[s])), 166, 8, 646, 500);
         g->Name = "TabSheet" + std::to_string(s + 1);
         TabSheet[static_cast<std::size_t>(s)] = g;
-        auto* hilfe = Setzen(ButtonErzeugen(g, 0, 0, 110, 27, "&Hilfe", ""), 526, 464, 110, 27);
-        hilfe->Name = "Hilfe" + std::to_string(s + 1);
-        hilfe->OnClick = [this, s](tSteuerelement&) {
-            if (hilfe_) hilfe_(EinstellungsbuchHilfethemen[static_cast<std::size_t>(s)]);
-        };
     }
     // Mwst/Euro.
     tGroupBox* g = TabSheet[0];
@@ -336,6 +331,18 @@ void TForm2::SeitenAnlegen() {
     CheckListBox2->Name = "CheckListBox2";
     for (std::int32_t n = 0; n < VerhaltenAnzahl; ++n) CheckListBox2->EintragHinzufuegen(U(Verhaltenstext(n)));
     Text(g, 8, 420, 200, 300, "Autobackup- Verzeichnis", &f.AutoBackupVerzeichnis);
+
+    // Each page's "Hilfe" comes after its fields: Tab takes the order in which the
+    // controls were made, and from the list of pages it must reach the page's first
+    // field, not its help.
+    for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
+        auto* hilfe = Setzen(ButtonErzeugen(TabSheet[static_cast<std::size_t>(s)], 0, 0, 110, 27, "&Hilfe", ""), 526,
+                             464, 110, 27);
+        hilfe->Name = "Hilfe" + std::to_string(s + 1);
+        hilfe->OnClick = [this, s](tSteuerelement&) {
+            if (hilfe_) hilfe_(EinstellungsbuchHilfethemen[static_cast<std::size_t>(s)]);
+        };
+    }
 }
 
 tFarbe DateifeldFarbe(const std::string& utf8) {

@@ -106,6 +106,54 @@ TEST_F(EinstellungenQt, ProtokollseiteGrauSolangeDasProtokollierenAusIst) {
     f->Hide();
 }
 
+// Tab from the list of pages goes through the shown page's fields first, then to the
+// page's "Hilfe" button, then to "OK" and "Abbrechen"; Shift+Tab from "OK" comes back to
+// "Hilfe". The focus never rests on a control of a hidden page.
+TEST_F(EinstellungenQt, TabFuehrtVonDerSeitenlisteDurchDieSeiteZuHilfeUndOK) {
+    tEinstellungsbuchDienste d;
+    d.Geaendert = [] { return false; };
+    d.NBZuruecklesen = [] {};
+    std::unique_ptr<TForm2> f(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
+    f->Show();
+    QWidget* fenster = QtWidgetVon(*f)->window();
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    QWidget* seitenliste = QtWidgetVon(*f->PageControl1);
+    QWidget* ok = QtWidgetVon(*f->BitBtn1);
+    QWidget* abbrechen = QtWidgetVon(*f->BitBtn2);
+    for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
+        SCOPED_TRACE(EinstellungsbuchReiter[static_cast<std::size_t>(s)]);
+        f->SeiteSetzen(s);
+        tGroupBox* seite = f->TabSheet[static_cast<std::size_t>(s)];
+        QWidget* seitenflaeche = QtWidgetVon(*seite);
+        QWidget* hilfe = nullptr;
+        for (tSteuerelement* k : seite->Kinder())
+            if (k->Name == "Hilfe" + std::to_string(s + 1)) hilfe = QtWidgetVon(*k);
+        ASSERT_NE(hilfe, nullptr);
+
+        seitenliste->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), seitenliste);
+        std::vector<QWidget*> weg;
+        for (int schritt = 0; schritt < 80 && QApplication::focusWidget() != ok; ++schritt) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            weg.push_back(QApplication::focusWidget());
+        }
+        ASSERT_EQ(weg.back(), ok);
+        ASSERT_GE(weg.size(), 3u);
+        // The page's fields, then its "Hilfe", then "OK".
+        EXPECT_NE(weg.front(), hilfe);
+        EXPECT_EQ(weg[weg.size() - 2], hilfe);
+        for (std::size_t i = 0; i + 1 < weg.size(); ++i)
+            EXPECT_TRUE(seitenflaeche->isAncestorOf(weg[i])) << i << " " << weg[i]->metaObject()->className();
+        QTest::keyClick(ok, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), abbrechen);
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), hilfe);
+    }
+    f->Hide();
+}
+
 TEST_F(EinstellungenQt, KontenplanwahlUndProduktinfoPassen) {
     std::unique_ptr<TForm14> wahl(Erzeugen<TForm14>(nullptr, tKontenplanwahlDienste{}));
     wahl->Show();
