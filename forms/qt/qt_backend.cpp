@@ -614,6 +614,8 @@ class tQtNativ : public tNativ {
             case tAenderung::Schrift:
                 if (element_.Art() != tElementart::Eigen) w->setFont(QtSchrift(element_.Schrift()));
                 if (flaeche_) flaeche_->Leinwand.Schrift = element_.Schrift();
+                // A stock control draws its text in the palette's colours, not the font's.
+                Farbe();
                 break;
             case tAenderung::Farbe: Farbe(); break;
             case tAenderung::Eltern: {
@@ -820,19 +822,35 @@ class tQtNativ : public tNativ {
             w->setPalette(p);
             return;
         }
-        if (element_.Farbe() == clDefault || flaeche_) {
-            if (flaeche_) {
-                flaeche_->NeuAnfordern(flaeche_->rect());
-            } else if (eigeneFarbe_) {
+        if (flaeche_) {
+            flaeche_->NeuAnfordern(flaeche_->rect());
+            return;
+        }
+        const tFarbe grund = element_.Farbe();
+        const tFarbe schrift = element_.Schrift().Farbe;
+        if (grund == clDefault && schrift == clDefault) {
+            if (eigeneFarbe_) {
                 // Back to the default: the widget takes its colours from its parent again.
                 w->setPalette(QPalette());
                 eigeneFarbe_ = false;
             }
             return;
         }
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, QtFarbe(element_.Farbe(), true));
-        p.setColor(QPalette::Base, QtFarbe(element_.Farbe(), true));
+        // Built afresh from both colours: a role not set here follows the parent, so
+        // either colour can go back to the default while the other stays.
+        QPalette p;
+        if (grund != clDefault) {
+            p.setColor(QPalette::Window, QtFarbe(grund, true));
+            p.setColor(QPalette::Base, QtFarbe(grund, true));
+        }
+        if (schrift != clDefault) {
+            // The text roles of labels and boxes, of fields and lists, and of buttons.
+            // A disabled control keeps the style's disabled text.
+            const QColor c = QtFarbe(schrift, false);
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+                for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                    p.setColor(g, r, c);
+        }
         w->setPalette(p);
         eigeneFarbe_ = true;
     }

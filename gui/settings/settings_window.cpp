@@ -107,11 +107,6 @@ void TForm2::SeitenAnlegen() {
         auto* g = Setzen(GroupBoxErzeugen(this, 0, 0, 646, 500, U(EinstellungsbuchUeberschrift[s])), 166, 8, 646, 500);
         g->Name = "TabSheet" + std::to_string(s + 1);
         TabSheet[static_cast<std::size_t>(s)] = g;
-        auto* hilfe = Setzen(ButtonErzeugen(g, 0, 0, 110, 27, "&Hilfe", ""), 526, 464, 110, 27);
-        hilfe->Name = "Hilfe" + std::to_string(s + 1);
-        hilfe->OnClick = [this, s](tSteuerelement&) {
-            if (hilfe_) hilfe_(EinstellungsbuchHilfethemen[static_cast<std::size_t>(s)]);
-        };
     }
     // Mwst/Euro.
     tGroupBox* g = TabSheet[0];
@@ -192,9 +187,11 @@ void TForm2::SeitenAnlegen() {
     programmknopf(320, 268, 100, "w&eitere", &tProgrammseite::WeitereBuchungsdateienClick);
     programmknopf(428, 268, 92, "BUCH0&1 -12", &tProgrammseite::Buch01bis12Click);
     programmknopf(528, 268, 92, "B&UCH_I - IV", &tProgrammseite::BuchIbisIVClick);
-    Text(g, 8, 304, 260, 300, "&Vorlage f\xFCr neue Buchungssatz-Datei", &f.Vorlage);
-    programmknopf(584, 302, 52, "E&dit", &tProgrammseite::VorlageEditClick);
-    Text(g, 8, 334, 260, 300, "Verzeichnis f\xFCr &Ausgabedateien", &f.Ausgabepfad);
+    // "Edit" ends where the file fields' chooser buttons do, inside the page's frame
+    // once the style has widened it.
+    Text(g, 8, 304, 260, 260, "&Vorlage f\xFCr neue Buchungssatz-Datei", &f.Vorlage);
+    programmknopf(544, 302, 52, "E&dit", &tProgrammseite::VorlageEditClick);
+    Text(g, 8, 334, 260, 260, "Verzeichnis f\xFCr &Ausgabedateien", &f.Ausgabepfad);
     Haken(g, 8, 364, 500, "Meckern wenn nicht gefunden", &f.Meckern);
     Haken(g, 8, 388, 500, "EB automatisch nach AB kopieren", &f.ABnachEBkopieren);
     Haken(g, 8, 412, 500, "Buchungsdatum au\xDF" "erhalb des Buchungsjahres zulassen", &f.JedesDatumZulassen);
@@ -268,7 +265,9 @@ void TForm2::SeitenAnlegen() {
                           "Anf.bestandsliste ABLISTE.TXT", "Budget BUDGET.TXT", "Skript-Dateien", "ANE-Dateien"})
         CheckListBox1->EintragHinzufuegen(t);
     Haken(g, 8, 260, 620, "Dateinamen und Datum schreiben", &f.Protokollkommentar);
-    Dateifeld(Text(g, 8, 290, 200, 360, "Dateivergleichs- programm", &f.Vergleichsprogramm), g, 584, 290, "*.EXE");
+    // The chooser button ends where the Zeri one does: the style widens a captioned
+    // button beyond its 40 pixels, and it must keep inside the page's frame.
+    Dateifeld(Text(g, 8, 290, 200, 320, "Dateivergleichs- programm", &f.Vergleichsprogramm), g, 544, 290, "*.EXE");
     Haken(g, 8, 320, 620, "via Zeri", &f.VergleichViaZeri);
 
     // Giro.
@@ -332,6 +331,18 @@ void TForm2::SeitenAnlegen() {
     CheckListBox2->Name = "CheckListBox2";
     for (std::int32_t n = 0; n < VerhaltenAnzahl; ++n) CheckListBox2->EintragHinzufuegen(U(Verhaltenstext(n)));
     Text(g, 8, 420, 200, 300, "Autobackup- Verzeichnis", &f.AutoBackupVerzeichnis);
+
+    // Each page's "Hilfe" comes after its fields: Tab takes the order in which the
+    // controls were made, and from the list of pages it must reach the page's first
+    // field, not its help.
+    for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
+        auto* hilfe = Setzen(ButtonErzeugen(TabSheet[static_cast<std::size_t>(s)], 0, 0, 110, 27, "&Hilfe", ""), 526,
+                             464, 110, 27);
+        hilfe->Name = "Hilfe" + std::to_string(s + 1);
+        hilfe->OnClick = [this, s](tSteuerelement&) {
+            if (hilfe_) hilfe_(EinstellungsbuchHilfethemen[static_cast<std::size_t>(s)]);
+        };
+    }
 }
 
 tFarbe DateifeldFarbe(const std::string& utf8) {
@@ -412,14 +423,12 @@ void TForm2::FelderZeigen() {
     TrackBar1->PositionSetzen(f.Prioritaet);
     ComboProtokoll->ItemIndex = f.Protokollfunktion;
     ComboProtokoll->Geaendert();
-    // Today's logging folder for the choice; the list is grey while logging is off.
-    LabelVerzeichnis->BeschriftungSetzen(f.Protokollfunktion == 0 ? std::string() : U(ProtokollDateinameBilden()));
-    const tFarbe grau = FarbeAusAnteilen(128, 128, 128);
-    CheckListBox1->SchriftSetzen([&] {
-        tSchrift s = CheckListBox1->Schrift();
-        s.Farbe = f.Protokollfunktion == 0 ? grau : clDefault;
-        return s;
-    }());
+    // Today's logging folder for the choice ("Protok" while logging is off); the folder
+    // and the list are grey while logging is off.
+    LabelVerzeichnis->BeschriftungSetzen(U(ProtokollDateinameBilden()));
+    const tFarbe schrift = f.Protokollfunktion == 0 ? FarbeAusAnteilen(128, 128, 128) : clDefault;
+    SchriftfarbeSetzen(*CheckListBox1, schrift);
+    SchriftfarbeSetzen(*LabelVerzeichnis, schrift);
     for (std::int32_t k = 0; k < CheckListBox1->Anzahl(); ++k)
         CheckListBox1->MarkiertSetzen(k, f.ProtokollEdtyp[static_cast<std::size_t>(k)]);
     for (std::int32_t n = 0; n < CheckListBox2->Anzahl(); ++n)

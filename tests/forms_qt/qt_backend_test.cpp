@@ -23,6 +23,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/initialisation.h"
 #include "editor/search/find_dialogs.h"
+#include "forms/check_list.h"
 #include "forms/control_helpers.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -107,6 +108,55 @@ TEST_F(QtTest, ControlMaltInSeinHintergrundbild) {
     const QImage danach = w->grab().toImage();
     EXPECT_EQ(danach.pixelColor(20, 15), QColor(255, 0, 0));
     EXPECT_EQ(danach.pixelColor(42, 42), QColor(255, 255, 255));
+}
+
+// The font's colour reaches the widget: a grey check list and label (the settings
+// book's logging page while logging is off) draw their text grey, beside a background
+// colour of their own, and the default colour brings the palette's text back. A
+// disabled control keeps the style's disabled look.
+TEST_F(QtTest, SchriftfarbeErreichtDieStandardelemente) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(10, 10, 400, 300);
+    tCheckListBox* liste = CheckListBoxErzeugen(f.get(), 10, 100, 200, 120, "");
+    liste->EintragHinzufuegen("Kontenplan KONTPLAN.TXT");
+    tLabel* label = LabelErzeugen(f.get(), 10, 260, 200, 20, "Protok");
+    tCheckBox* haken = CheckBoxErzeugen(f.get(), 10, 230, 200, 20, "via Zeri", "");
+    tEdit* feld = EditErzeugen(f.get(), 220, 260, 150, 24, "", "");
+    tButton* knopf = ButtonErzeugen(f.get(), 220, 220, 150, 28, "OK", "");
+    f->Show();
+    const QColor grau(128, 128, 128);
+    const QPalette normal = QApplication::palette();
+    // Each control with the role its text is drawn in.
+    const std::vector<std::pair<tSteuerelement*, QPalette::ColorRole>> faelle = {
+        {liste, QPalette::Text}, {label, QPalette::WindowText}, {haken, QPalette::WindowText},
+        {feld, QPalette::Text},  {knopf, QPalette::ButtonText}};
+    for (const auto& [c, rolle] : faelle) {
+        QWidget* w = QtWidgetVon(*c);
+        ASSERT_NE(w, nullptr);
+        SchriftfarbeSetzen(*c, FarbeAusAnteilen(128, 128, 128));
+        EXPECT_EQ(w->palette().color(QPalette::Active, rolle), grau) << c->Beschriftung();
+        EXPECT_EQ(w->palette().color(QPalette::Inactive, rolle), grau) << c->Beschriftung();
+        EXPECT_EQ(w->palette().color(QPalette::Disabled, rolle), normal.color(QPalette::Disabled, rolle));
+        SchriftfarbeZuruecksetzen(*c);
+        EXPECT_EQ(w->palette().color(QPalette::Active, rolle), normal.color(QPalette::Active, rolle))
+            << c->Beschriftung();
+    }
+
+    // A file field's background and a grey font stand side by side; either goes back
+    // alone.
+    QWidget* w = QtWidgetVon(*feld);
+    const QColor gruen(160, 255, 160);
+    feld->FarbeSetzen(FarbeAusAnteilen(160, 255, 160));
+    SchriftfarbeSetzen(*feld, FarbeAusAnteilen(128, 128, 128));
+    EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Base), gruen);
+    EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Text), grau);
+    SchriftfarbeZuruecksetzen(*feld);
+    EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Base), gruen);
+    EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Text), normal.color(QPalette::Active, QPalette::Text));
+    SchriftfarbeSetzen(*feld, FarbeAusAnteilen(128, 128, 128));
+    feld->FarbeSetzen(clDefault);
+    EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Base), normal.color(QPalette::Active, QPalette::Base));
+    EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Text), grau);
 }
 
 // A window the user minimises, maximises or restores tells its form once per change;

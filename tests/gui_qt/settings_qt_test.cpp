@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
 
 #include "base/initialisation.h"
+#include "base/settings/firm_settings.h"
 #include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
 #include "gui/settings/settings_window.h"
 #include "gui/starter/chart_chooser.h"
 #include "support/layout_check.h"
@@ -42,6 +48,108 @@ TEST_F(EinstellungenQt, JedeSeiteDesEinstellungsbuchsPasst) {
     for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
         f->SeiteSetzen(s);
         EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << EinstellungsbuchReiter[s];
+    }
+    // The pages lie on one another: a page whose frame came out wider or higher than the
+    // others would jump when the user turns to it, and its controls would stand past
+    // the edge the other pages keep.
+    const tGroupBox& erste = *f->TabSheet[0];
+    for (std::int32_t s = 1; s < EinstellungsbuchSeiten; ++s) {
+        const tGroupBox& seite = *f->TabSheet[static_cast<std::size_t>(s)];
+        EXPECT_EQ(std::vector<std::int32_t>({seite.Links(), seite.Oben(), seite.Breite(), seite.Hoehe()}),
+                  std::vector<std::int32_t>({erste.Links(), erste.Oben(), erste.Breite(), erste.Hoehe()}))
+            << EinstellungsbuchReiter[s];
+    }
+    f->Hide();
+}
+
+// While logging is off the check list and today's folder beside "Verzeichnis:" are
+// grey; the user's choice of a frequency by the keys brings the normal text colour
+// back, and "deaktiviert" greys them again.
+TEST_F(EinstellungenQt, ProtokollseiteGrauSolangeDasProtokollierenAusIst) {
+    Daten.Protokollfunktion = 0;
+    tEinstellungsbuchDienste d;
+    d.Geaendert = [] { return false; };
+    d.NBZuruecklesen = [] {};
+    std::unique_ptr<TForm2> f(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
+    f->Show();
+    f->SeiteSetzen(6);
+    auto* liste = qobject_cast<QListWidget*>(QtWidgetVon(*f->CheckListBox1));
+    auto* ordner = qobject_cast<QLabel*>(QtWidgetVon(*f->LabelVerzeichnis));
+    auto* wahl = qobject_cast<QComboBox*>(QtWidgetVon(*f->ComboProtokoll));
+    ASSERT_TRUE(liste && ordner && wahl);
+    const QColor grau(128, 128, 128);
+    const QPalette normal = QApplication::palette();
+    auto grauGezeigt = [&] {
+        return liste->palette().color(QPalette::Active, QPalette::Text) == grau &&
+               ordner->palette().color(QPalette::Active, QPalette::WindowText) == grau;
+    };
+    auto normalGezeigt = [&] {
+        return liste->palette().color(QPalette::Active, QPalette::Text) ==
+                   normal.color(QPalette::Active, QPalette::Text) &&
+               ordner->palette().color(QPalette::Active, QPalette::WindowText) ==
+                   normal.color(QPalette::Active, QPalette::WindowText);
+    };
+    EXPECT_TRUE(grauGezeigt());
+    EXPECT_EQ(ordner->text(), "Protok");
+
+    wahl->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wahl->window()->windowHandle()));
+    wahl->setFocus();
+    QTest::keyClick(wahl, Qt::Key_Down);
+    EXPECT_EQ(wahl->currentText(), QString::fromUtf8("t\u00e4glich"));
+    EXPECT_EQ(Daten.Protokollfunktion, 1);
+    EXPECT_TRUE(normalGezeigt());
+    EXPECT_TRUE(ordner->text().startsWith("Protok/")) << ordner->text().toStdString();
+    QTest::keyClick(wahl, Qt::Key_Up);
+    EXPECT_EQ(Daten.Protokollfunktion, 0);
+    EXPECT_TRUE(grauGezeigt());
+    f->Hide();
+}
+
+// Tab from the list of pages goes through the shown page's fields first, then to the
+// page's "Hilfe" button, then to "OK" and "Abbrechen"; Shift+Tab from "OK" comes back to
+// "Hilfe". The focus never rests on a control of a hidden page.
+TEST_F(EinstellungenQt, TabFuehrtVonDerSeitenlisteDurchDieSeiteZuHilfeUndOK) {
+    tEinstellungsbuchDienste d;
+    d.Geaendert = [] { return false; };
+    d.NBZuruecklesen = [] {};
+    std::unique_ptr<TForm2> f(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
+    f->Show();
+    QWidget* fenster = QtWidgetVon(*f)->window();
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    QWidget* seitenliste = QtWidgetVon(*f->PageControl1);
+    QWidget* ok = QtWidgetVon(*f->BitBtn1);
+    QWidget* abbrechen = QtWidgetVon(*f->BitBtn2);
+    for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
+        SCOPED_TRACE(EinstellungsbuchReiter[static_cast<std::size_t>(s)]);
+        f->SeiteSetzen(s);
+        tGroupBox* seite = f->TabSheet[static_cast<std::size_t>(s)];
+        QWidget* seitenflaeche = QtWidgetVon(*seite);
+        QWidget* hilfe = nullptr;
+        for (tSteuerelement* k : seite->Kinder())
+            if (k->Name == "Hilfe" + std::to_string(s + 1)) hilfe = QtWidgetVon(*k);
+        ASSERT_NE(hilfe, nullptr);
+
+        seitenliste->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), seitenliste);
+        std::vector<QWidget*> weg;
+        for (int schritt = 0; schritt < 80 && QApplication::focusWidget() != ok; ++schritt) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            weg.push_back(QApplication::focusWidget());
+        }
+        ASSERT_EQ(weg.back(), ok);
+        ASSERT_GE(weg.size(), 3u);
+        // The page's fields, then its "Hilfe", then "OK".
+        EXPECT_NE(weg.front(), hilfe);
+        EXPECT_EQ(weg[weg.size() - 2], hilfe);
+        for (std::size_t i = 0; i + 1 < weg.size(); ++i)
+            EXPECT_TRUE(seitenflaeche->isAncestorOf(weg[i])) << i << " " << weg[i]->metaObject()->className();
+        QTest::keyClick(ok, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), abbrechen);
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), hilfe);
     }
     f->Hide();
 }
