@@ -61,8 +61,10 @@ void tBildschirmMemo::ZeileZeigen(const std::string& text, bool fehler) {
 void tBildschirmMemo::VerarbeitungBeendet() {
     const bool nachbereiten = Startlauf || Datumslauf;
     fenster_.Synchron([this, nachbereiten] { fenster_.LaufNachbereiten(nachbereiten); });
-    fenster_.Posten(804, 0);
     fenster_.Synchron([this] { fenster_.JobBeendet(); });
+    // The positions button (code 804) reads the positions only when no job runs: posted
+    // before the end of the job is marked, it could find the job still running and drop.
+    fenster_.Posten(804, 0);
     AbbruchGewuenscht = false;
     abbruchGemeldet_ = false;
     Suchmodus = false;

@@ -2,6 +2,7 @@
 // strip's diagnostics and the compact mode, on the recording backend.
 #include <gtest/gtest.h>
 
+#include "accounts/positions/positions.h"
 #include "base/logic/conditions.h"
 #include "base/settings/ini_file.h"
 #include "base/text/text_basics.h"
@@ -183,6 +184,21 @@ TEST_F(Hauptmenue, JahreUndEBnachAB) {
     EXPECT_EQ(jahre, std::vector<std::int32_t>{2024});
     ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft() || Fenster->Thread; }));
     ASSERT_TRUE(JobEndeAbwarten());
+}
+
+// A run that finds positions shows the "Position" button beside "Konto". The refresh
+// was posted before the end of the job was marked, so it found the job still running
+// and gave up: the button came only when the thread happened to be slower.
+TEST_F(Hauptmenue, PositionsknopfNachEinemLaufMitPositionen) {
+    Starten();
+    ASSERT_FALSE(Fenster->BitBtn3->Sichtbar());
+    Job(4, [] {
+        // the run read a position file with two cost centres
+        Positionen.Positionsanzahl[0] = 2;
+        return true;
+    });
+    EXPECT_TRUE(Abwarten([this] { return Fenster->BitBtn3->Sichtbar(); }, 2000));
+    PositionenFreigeben();
 }
 
 TEST_F(Hauptmenue, ZeitraumfeldFarbenTeilUndF9) {
