@@ -717,7 +717,7 @@ namespace {
 TEST_F(PositionenTest, PositionsOfTheSampleFirm) {
     const std::filesystem::path jahr = std::filesystem::path(KM_BEISPIELE) / "hinz-kunz" / "25";
     DateiSchreiben("Position.txt", DateiLesen(jahr / "Position.txt"));
-    DateiSchreiben("ABPOS", DateiLesen(jahr / "ABPOS"));
+    DateiSchreiben("ABPOS.TXT", DateiLesen(jahr / "ABPOS.TXT"));
     PositionsdateiLesen("Position.txt");
     AbposLesen();
     EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
