@@ -151,6 +151,9 @@ tScrollBar* ScrollBarErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32
     c->KindSetzen(art);  // before the bounds
     const std::int32_t bezug = eltern ? eltern->ClientHoehe() : Schirm().Y;
     c->GrenzenSetzen(x, bezug - y - h, b, h);
+    // A scroll bar of its own is a control the user sets, as a slider: Tab reaches it and
+    // the arrow keys move it. The scroll bars of a scrolling control are not.
+    c->TabStop = true;
     return Einsetzen(c, eltern);
 }
 

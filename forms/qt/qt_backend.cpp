@@ -545,6 +545,8 @@ class tQtNativ : public tNativ {
             }
             case tElementart::ScrollBar: {
                 auto* s = new QScrollBar(eltern);
+                // Qt's scroll bars take no focus; one that is a tab stop is set by keys.
+                s->setFocusPolicy(element_.TabStop ? Qt::StrongFocus : Qt::NoFocus);
                 QObject::connect(s, &QScrollBar::actionTriggered, [this, s](int aktion) { Rollen(s, aktion); });
                 QObject::connect(s, &QScrollBar::sliderReleased, [this, s] {
                     auto& bar = static_cast<tScrollBar&>(element_);
@@ -862,6 +864,9 @@ class tQtNativ : public tNativ {
                 auto* s = static_cast<QScrollBar*>(w);
                 const auto& b = static_cast<tScrollBar&>(element_);
                 s->setOrientation(b.Kind() == tScrollBarKind::sbHorizontal ? Qt::Horizontal : Qt::Vertical);
+                // Qt turns the keys of a scroll bar round; one set as a slider moves right
+                // with the right arrow, as a slider does.
+                if (b.TabStop && b.Kind() == tScrollBarKind::sbHorizontal) s->setInvertedControls(false);
                 s->setRange(b.Min(), b.HoechstePosition());
                 s->setPageStep(std::max(1, b.PageSize()));
                 s->setSingleStep(std::max(1, b.SmallChange));

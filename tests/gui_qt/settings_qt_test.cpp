@@ -154,6 +154,33 @@ TEST_F(EinstellungenQt, TabFuehrtVonDerSeitenlisteDurchDieSeiteZuHilfeUndOK) {
     f->Hide();
 }
 
+// The priority slider on "Computer" is the page's first field: Tab reaches it and the
+// arrow keys set it. It was a scroll bar that took no focus, so only the mouse could.
+TEST_F(EinstellungenQt, PrioritaetsreglerMitDerTastatur) {
+    tEinstellungsbuchDienste d;
+    d.Geaendert = [] { return false; };
+    d.NBZuruecklesen = [] {};
+    std::unique_ptr<TForm2> f(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
+    f->Show();
+    QWidget* fenster = QtWidgetVon(*f)->window();
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    f->SeiteSetzen(3);
+    ASSERT_EQ(f->TabSheet[3]->Beschriftung().find("computer"), 0u) << f->TabSheet[3]->Beschriftung();
+    QWidget* seitenliste = QtWidgetVon(*f->PageControl1);
+    QWidget* regler = QtWidgetVon(*f->TrackBar1);
+    seitenliste->setFocus();
+    QTest::keyClick(seitenliste, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), regler);
+    f->TrackBar1->PositionSetzen(3);
+    QTest::keyClick(regler, Qt::Key_Right);
+    EXPECT_EQ(f->TrackBar1->Position(), 4);
+    QTest::keyClick(regler, Qt::Key_Left);
+    QTest::keyClick(regler, Qt::Key_Left);
+    EXPECT_EQ(f->TrackBar1->Position(), 2);
+    f->Hide();
+}
+
 TEST_F(EinstellungenQt, KontenplanwahlUndProduktinfoPassen) {
     std::unique_ptr<TForm14> wahl(Erzeugen<TForm14>(nullptr, tKontenplanwahlDienste{}));
     wahl->Show();
