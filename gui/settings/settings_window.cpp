@@ -85,7 +85,8 @@ void TForm2::SetupComponent() {
     SeitenAnlegen();
     BitBtn1 = Setzen(ButtonErzeugen(this, 0, 0, 120, 28, "OK", ""), 560, 520, 120, 28);
     BitBtn1->Name = "BitBtn1";
-    // Return takes the settings and Escape drops them, as in any settings dialog.
+    // Return takes the settings. Escape is one of the program's keys, which the book
+    // hands on (the window list), so only "Abbrechen" drops them.
     BitBtn1->StandardSetzen(true);
     BitBtn1->OnClick = [this](tSteuerelement&) {
         schluss_ = tBuchschluss::OK;
