@@ -170,6 +170,15 @@ class Protokoll : public FensterTest {
     }
     std::unique_ptr<tFormular> form;
     tProtokollmemo* memo = nullptr;
+
+    // The texts the log paints now, in order, with their places and colours.
+    std::vector<tTextlauf> Gemalt() {
+        auto* nativ = attrappe->NativVon(*memo);
+        if (!nativ) return {};
+        nativ->Leinwand.Textlaeufe.clear();
+        memo->BeiZeichnen(memo->ClientRechteck());
+        return nativ->Leinwand.Textlaeufe;
+    }
 };
 
 TEST_F(Protokoll, AnhaengenUndZeilenumbrueche) {
@@ -213,11 +222,7 @@ TEST_F(Protokoll, FarbigeStueckeInEinerZeile) {
     // one after the other, converted for the display.
     memo->Textfarbe = clBlue;
     memo->Anhaengen(" Größe"_cp);
-    auto* nativ = attrappe->NativVon(*memo);
-    ASSERT_NE(nativ, nullptr);
-    nativ->Leinwand.Textlaeufe.clear();
-    memo->BeiZeichnen(memo->ClientRechteck());
-    const auto& l = nativ->Leinwand.Textlaeufe;
+    const std::vector<tTextlauf> l = Gemalt();
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0].Text, "Lauf - ");
     EXPECT_EQ(l[0].Schriftfarbe, clBlue);
@@ -385,11 +390,7 @@ TEST_F(ProtokollUmbruch, ZeichnenUndRollenZaehlenReihen) {
     memo->Anhaengen("Lauf - ");
     memo->Anhaengen("Fehler in den Buchungen - ", clRed);
     ASSERT_EQ(Reihen(), (std::vector<std::string>{"Lauf - Fehler in den ", "Buchungen - "}));
-    auto* nativ = attrappe->NativVon(*memo);
-    ASSERT_NE(nativ, nullptr);
-    nativ->Leinwand.Textlaeufe.clear();
-    memo->BeiZeichnen(memo->ClientRechteck());
-    const auto& l = nativ->Leinwand.Textlaeufe;
+    const std::vector<tTextlauf> l = Gemalt();
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0].Text, "Lauf - ");
     EXPECT_EQ(l[1].Text, "Fehler in den ");

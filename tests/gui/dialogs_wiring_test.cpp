@@ -128,14 +128,7 @@ class Kassenbericht : public KamorFixture {
   protected:
     void SetUp() override {
         KamorFixture::SetUp();
-        fs::remove_all(Firma);
-        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
-        // A renamed copy: the firm name no longer marks it as the sample firm.
-        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
-        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-        ASSERT_NE(p, std::string::npos);
-        kmu.replace(p, 24, "Firma=Muster und Partner");
-        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+        MusterfirmaKopieren();
     }
     // kamor with the real start-up run, which loads the chart and the VAT rates.
     void EchtStarten() {

@@ -77,6 +77,18 @@ class KamorFixture : public ::testing::Test {
         fs::remove_all(Wurzel, f);
     }
 
+    // The firm becomes a copy of the sample firm, renamed: the set-up that runs on
+    // copies of the sample firm does not run on it.
+    void MusterfirmaKopieren() {
+        fs::remove_all(Firma);
+        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
+        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
+        ASSERT_NE(p, std::string::npos);
+        kmu.replace(p, 24, "Firma=Muster und Partner");
+        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    }
+
     // Starts kamor in the firm; the start-up job runs `startlauf` and is waited for.
     void Starten(std::function<bool()> startlauf = [] { return false; }) {
         LaufFunktion = std::move(startlauf);

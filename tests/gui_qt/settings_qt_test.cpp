@@ -37,13 +37,25 @@ class EinstellungenQt : public ::testing::Test {
         SpracheSetzen(tLanguage::tLngDefault);
     }
     std::unique_ptr<tQtFensterschicht> schicht;
+
+    // The settings book with no changes to ask about.
+    static std::unique_ptr<TForm2> Buch() {
+        tEinstellungsbuchDienste d;
+        d.Geaendert = [] { return false; };
+        d.NBZuruecklesen = [] {};
+        return std::unique_ptr<TForm2>(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
+    }
+    // Shown and active, so that keys reach it.
+    static void AktivZeigen(TForm2& f) {
+        f.Show();
+        QWidget* fenster = QtWidgetVon(f)->window();
+        fenster->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    }
 };
 
 TEST_F(EinstellungenQt, JedeSeiteDesEinstellungsbuchsPasst) {
-    tEinstellungsbuchDienste d;
-    d.Geaendert = [] { return false; };
-    d.NBZuruecklesen = [] {};
-    std::unique_ptr<TForm2> f(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
+    std::unique_ptr<TForm2> f = Buch();
     f->Show();
     for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
         f->SeiteSetzen(s);
@@ -67,10 +79,7 @@ TEST_F(EinstellungenQt, JedeSeiteDesEinstellungsbuchsPasst) {
 // back, and "deaktiviert" greys them again.
 TEST_F(EinstellungenQt, ProtokollseiteGrauSolangeDasProtokollierenAusIst) {
     Daten.Protokollfunktion = 0;
-    tEinstellungsbuchDienste d;
-    d.Geaendert = [] { return false; };
-    d.NBZuruecklesen = [] {};
-    std::unique_ptr<TForm2> f(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
+    std::unique_ptr<TForm2> f = Buch();
     f->Show();
     f->SeiteSetzen(6);
     auto* liste = qobject_cast<QListWidget*>(QtWidgetVon(*f->CheckListBox1));
@@ -110,14 +119,9 @@ TEST_F(EinstellungenQt, ProtokollseiteGrauSolangeDasProtokollierenAusIst) {
 // page's "Hilfe" button, then to "OK" and "Abbrechen"; Shift+Tab from "OK" comes back to
 // "Hilfe". The focus never rests on a control of a hidden page.
 TEST_F(EinstellungenQt, TabFuehrtVonDerSeitenlisteDurchDieSeiteZuHilfeUndOK) {
-    tEinstellungsbuchDienste d;
-    d.Geaendert = [] { return false; };
-    d.NBZuruecklesen = [] {};
-    std::unique_ptr<TForm2> f(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
-    f->Show();
-    QWidget* fenster = QtWidgetVon(*f)->window();
-    fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    std::unique_ptr<TForm2> f = Buch();
+    AktivZeigen(*f);
+    if (HasFatalFailure()) return;
     QWidget* seitenliste = QtWidgetVon(*f->PageControl1);
     QWidget* ok = QtWidgetVon(*f->BitBtn1);
     QWidget* abbrechen = QtWidgetVon(*f->BitBtn2);
@@ -157,14 +161,9 @@ TEST_F(EinstellungenQt, TabFuehrtVonDerSeitenlisteDurchDieSeiteZuHilfeUndOK) {
 // The priority slider on "Computer" is the page's first field: Tab reaches it and the
 // arrow keys set it. It was a scroll bar that took no focus, so only the mouse could.
 TEST_F(EinstellungenQt, PrioritaetsreglerMitDerTastatur) {
-    tEinstellungsbuchDienste d;
-    d.Geaendert = [] { return false; };
-    d.NBZuruecklesen = [] {};
-    std::unique_ptr<TForm2> f(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
-    f->Show();
-    QWidget* fenster = QtWidgetVon(*f)->window();
-    fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster->windowHandle()));
+    std::unique_ptr<TForm2> f = Buch();
+    AktivZeigen(*f);
+    if (HasFatalFailure()) return;
     f->SeiteSetzen(3);
     ASSERT_EQ(f->TabSheet[3]->Beschriftung().find("computer"), 0u) << f->TabSheet[3]->Beschriftung();
     QWidget* seitenliste = QtWidgetVon(*f->PageControl1);

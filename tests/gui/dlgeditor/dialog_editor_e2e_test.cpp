@@ -22,13 +22,7 @@ class DialogeditorBisZurBuchung : public KamorFixture {
   protected:
     void SetUp() override {
         KamorFixture::SetUp();
-        fs::remove_all(Firma);
-        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
-        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
-        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-        ASSERT_NE(p, std::string::npos);
-        kmu.replace(p, 24, "Firma=Muster und Partner");
-        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+        MusterfirmaKopieren();
     }
     void EchtStarten() {
         LaufFunktionenZuruecksetzen();

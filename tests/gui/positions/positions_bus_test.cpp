@@ -72,14 +72,7 @@ class PositionenDerBeispielfirmaImProgramm : public KamorFixture {
   protected:
     void SetUp() override {
         KamorFixture::SetUp();
-        fs::remove_all(Firma);
-        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
-        // A renamed copy: the set-up for copies of the sample firm does not run.
-        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
-        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-        ASSERT_NE(p, std::string::npos);
-        kmu.replace(p, 24, "Firma=Muster und Partner");
-        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+        MusterfirmaKopieren();
     }
     // The debit and credit column of the memo's row that begins with `kopf`.
     static std::pair<std::string, std::string> Spalten(const TForm16& f, const std::string& kopf) {
