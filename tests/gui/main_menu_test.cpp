@@ -66,6 +66,25 @@ TEST_F(Hauptmenue, EingabeUndSkripteDesProgrammsEins) {
     EXPECT_EQ(Fenster->Menuepunkt("MenuItem14")->Beschriftung, "Sonstige &\xC3\xB6" "ffnen");
 }
 
+// A script listed by its bare name is opened where the run reads it: the year's before
+// the firm's; its check mark follows the same file. A script in neither opens by its
+// bare name, as a new file in the firm directory.
+TEST_F(Hauptmenue, SkripteOeffnenDieDateiDieDerLaufLiest) {
+    DateiSchreiben(Firma / "25" / "a.skt", "***ZEITRAUM JAHR\r\n");
+    DateiSchreiben(Firma / "A.SKT", "");
+    DateiSchreiben(Firma / "25" / "B.SKT", "");
+    Starten();
+    for (const char* s : {"A.SKT", "B.SKT"}) EXPECT_TRUE(Unterpunkt("MenuItem31", s)->Markiert) << s;
+    EXPECT_FALSE(Unterpunkt("MenuItem31", "Start.skt")->Markiert);
+    const std::vector<std::pair<std::string, std::string>> faelle = {
+        {"A.SKT", "25/a.skt"}, {"B.SKT", "25/B.SKT"}, {"Start.skt", "Start.skt"}};
+    for (const auto& [punkt, datei] : faelle) {
+        Fenster->GeoeffneteDateien.clear();
+        Unterpunkt("MenuItem31", punkt)->Klick();
+        EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{datei}) << punkt;
+    }
+}
+
 // Missing input files: the create-question; "Nein" opens nothing, "Ja" writes the
 // file from its template (through the starter files' hook) and opens it.
 TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {
