@@ -86,6 +86,12 @@ void tForm1::DateiOeffnenMitFrage(const std::string& name, std::uint8_t art, con
         return;
     }
     if (!JaNeinFragen(this, "Die Datei " + name + erklaerung + name + " jetzt neu anlegen?")) return;
+    // The opening balances of positions have no template: the editor starts the new file
+    // and the user fills it in. "Ja" had left it missing and opened nothing.
+    if (art == 9) {
+        DateiOeffnen(name, 0, art, false);
+        return;
+    }
     if (!Haken.StarterdateiAnlegen) {
         LogdateiSchreiben("Starterdatei " + name);
         return;

@@ -85,6 +85,23 @@ TEST_F(Hauptmenue, SkripteOeffnenDieDateiDieDerLaufLiest) {
     }
 }
 
+// The opening positions have no template to write: "Ja" to the create-question opens
+// the new file in an editor, where the user fills it in; "Nein" opens nothing.
+TEST_F(Hauptmenue, FehlendeAnfangspositionenOeffnenSichAufJa) {
+    Starten();
+    Fenster->GeoeffneteDateien.clear();
+    Schicht->Meldungsantworten = {mrNo};
+    Fenster->Menuepunkt("MenuItem50")->Klick();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[0].Text).rfind("Die Datei 25/ABPOS.TXT ist noch nicht vorhanden.", 0), 0u);
+    EXPECT_TRUE(Fenster->GeoeffneteDateien.empty());
+    Schicht->Meldungsantworten = {mrYes};
+    Fenster->Menuepunkt("MenuItem50")->Klick();
+    ASSERT_GE(Schicht->Meldungen.size(), 2u);
+    EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[1].Text).rfind("Die Datei 25/ABPOS.TXT ist noch nicht vorhanden.", 0), 0u);
+    EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"25/ABPOS.TXT"});
+}
+
 // Missing input files: the create-question; "Nein" opens nothing, "Ja" writes the
 // file from its template (through the starter files' hook) and opens it.
 TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {
