@@ -192,7 +192,10 @@ void FormularAnzeigen(std::int32_t platz, bool fortsetzen) {
     if (!f) return;
     AlleCaptionsSetzen(f->Dokument, true, false);
     f->AnzeigeAktualisieren();
-    f->ThreadFortsetzen = fortsetzen;
+    // A form the run waits on stays the one that lets it go on when it is closed, also
+    // when the forms menu shows it again: the menu's showing had dropped that, and the
+    // run waited for ever.
+    f->ThreadFortsetzen = fortsetzen || (f->ThreadFortsetzen && f->Sichtbar());
     f->Buchungsjahr = Dialogregister.AktuellesJahr ? Dialogregister.AktuellesJahr() : f->Buchungsjahr;
     f->AusgangZuruecksetzen();
     f->FensterzustandSetzen(tFensterzustand::wsNormal);

@@ -41,6 +41,15 @@ std::string KontenplanZumBearbeiten(const std::string& jahr) {
     return "Kontplan.txt";
 }
 
+// A script the program lists by its bare name is read from the year directory before
+// the firm directory, as the run's reader looks for it. Opening the bare name showed an
+// empty new script in the firm directory while the run went on reading the year's.
+std::string SkriptZumBearbeiten(const std::string& jahr, const std::string& name) {
+    if (name.empty() || jahr.empty() || name.find('/') != std::string::npos) return name;
+    const std::string imJahr = jahr + "/" + name;
+    return DateiVorhanden(imJahr) ? DateinameSchreibweiseFinden(imJahr) : name;
+}
+
 tMenuepunkt* Suchen(tMenuepunkt* punkt, std::string_view name, int tiefe = 0) {
     if (!punkt || tiefe > 16) return nullptr;
     if (punkt->Name == name) return punkt;
@@ -77,6 +86,12 @@ void tForm1::DateiOeffnenMitFrage(const std::string& name, std::uint8_t art, con
         return;
     }
     if (!JaNeinFragen(this, "Die Datei " + name + erklaerung + name + " jetzt neu anlegen?")) return;
+    // The opening balances of positions have no template: the editor starts the new file
+    // and the user fills it in. "Ja" had left it missing and opened nothing.
+    if (art == 9) {
+        DateiOeffnen(name, 0, art, false);
+        return;
+    }
     if (!Haken.StarterdateiAnlegen) {
         LogdateiSchreiben("Starterdatei " + name);
         return;
@@ -307,7 +322,12 @@ void tForm1::LaufzeitmenueZeigen(std::uint8_t menue) {
 
 std::int32_t tForm1::MenuepunktSetzen(std::uint8_t menue, const std::string& name, std::uint8_t art,
                                       const std::string& text) {
-    if (!Laufzeitmenues.DateiVorhanden) Laufzeitmenues.DateiVorhanden = [](const std::string& n) { return DateiVorhanden(n); };
+    // The input menu's names carry their year; a script's check mark follows the file the
+    // run reads.
+    if (!Laufzeitmenues.DateiVorhanden)
+        Laufzeitmenues.DateiVorhanden = [](const std::string& n) {
+            return DateiVorhanden(SkriptZumBearbeiten(NB().AktJahr, n));
+        };
     const std::size_t vorher = menue < LaufzeitmenueAnzahl ? Laufzeitmenues.Menue[menue].Punkte.size() : 0;
     const std::int32_t platz = Laufzeitmenues.MenuepunktSetzen(menue, name, art, text);
     if (platz > 0 && Laufzeitmenues.Menue[menue].Punkte.size() != vorher) LaufzeitmenueZeigen(menue);
@@ -375,7 +395,8 @@ void tForm1::MenuEvent(tMenuepunkt& sender) {
         if (!hier) continue;
         const tMenuliste* e = Laufzeitmenues.EintragZuPunkt(m, static_cast<std::int32_t>(sender.Tag));
         if (!e) return;
-        const tMenuedatei d = MenueDateiname(e->Name, NB().RozedarPfad);
+        tMenuedatei d = MenueDateiname(e->Name, NB().RozedarPfad);
+        if (m == MenueSkripteNr) d.Datei = SkriptZumBearbeiten(NB().AktJahr, d.Datei);
         const bool offen = DateiOeffnen(d.Datei, 0, e->Dateiart, d.Option);
         if (m == MenueEingabeNr && offen) {
             Laufzeitmenues.Menue[m].Punkte[static_cast<std::size_t>(sender.Tag)].Markiert = true;

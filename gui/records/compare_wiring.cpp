@@ -53,6 +53,7 @@ void VergleichsdialogZeigen(tForm1& fenster) {
         d.Geschlossen = [&fenster] { fenster.FensterlisteNeu = true; };
         Form17 = Erzeugen<TForm17>(static_cast<tKomponente*>(&fenster), std::move(d));
     }
+    Form17->JahrPruefen();
     Form17->Show();
     Form17->NachVorneHolen();
 }

@@ -151,7 +151,17 @@ void TForm17::SetupComponent() {
 }
 
 std::string TForm17::Protokverzeichnis() const {
-    return (dienste_.AktJahr ? dienste_.AktJahr() : std::string()) + "/Protok";
+    // The year the folders were read from: the rows keep naming their files when the
+    // main window moves on to another year while this window is open.
+    return Jahr + "/Protok";
+}
+
+void TForm17::JahrPruefen() {
+    if (Neuladen || !dienste_.AktJahr || dienste_.AktJahr() == Jahr) return;
+    // Asked for again in another year: that year's folders, not the old year's, whose
+    // files are not found below the new year.
+    Neuladen = true;
+    if (Sichtbar()) Vorbereiten();
 }
 
 void TForm17::ZeigenBehandeln() {
@@ -161,9 +171,13 @@ void TForm17::ZeigenBehandeln() {
         listeRechts_ = ClientBreite() - ListView1->Links() - ListView1->Breite();
         listeAbstand_ = Button1->Oben() - ListView1->Oben() - ListView1->Hoehe();
     }
-    if (!Neuladen) return;
+    if (Neuladen) Vorbereiten();
+}
+
+void TForm17::Vorbereiten() {
     Neuladen = false;
     Offen = true;
+    Jahr = dienste_.AktJahr ? dienste_.AktJahr() : std::string();
     Verzeichnisse = ProtokollverzeichnisseLesen(Protokverzeichnis());
     AlterOrdner.clear();
     NeuerOrdner.clear();

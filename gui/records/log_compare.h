@@ -84,6 +84,7 @@ class TForm17 : public tVuvurForm {
     std::vector<tVerzeichnisliste> Verzeichnisse;
     std::vector<tProtokdateiListe> AlteDateien, NeueDateien;
     std::string AlterOrdner, NeuerOrdner;  // chosen folders, internal text
+    std::string Jahr;  // the year directory the folders were read from
     bool VergleichLaeuft = false;
 
     void DateivergleichAktualisieren();
@@ -95,6 +96,8 @@ class TForm17 : public tVuvurForm {
     std::string _NeuName(std::int32_t zeile) const;
     void ZweiDateienVergleichen();
     void ColumnBreiten();
+    // Before the menu shows the window: in another year than its folders', they are read anew.
+    void JahrPruefen();
 
     void AltenOrdnerGewaehlt();
     void NeuenOrdnerGewaehlt();
@@ -109,6 +112,7 @@ class TForm17 : public tVuvurForm {
 
   private:
     std::string Protokverzeichnis() const;
+    void Vorbereiten();
     void KnoepfeSetzen();
     tVergleichsdienste dienste_;
     // Cleared when the window goes, so a comparison program that ends later finds it gone.

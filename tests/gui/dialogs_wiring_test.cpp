@@ -87,6 +87,38 @@ TEST_F(Skriptdialoge, LaufFuelltZeigtModalUndLiestDieEingabe) {
     EXPECT_EQ(eintraege, 1);
 }
 
+// A form the run waits on, chosen in the forms menu while it is open: closing it still
+// lets the run go on.
+TEST_F(Skriptdialoge, FormularAusDemMenueGeschlossenSetztDenLaufFort) {
+    Starten();
+    DateiSchreiben(Firma / "Formulare" / "Kasse.DLG", Kasse);
+    std::atomic<int> schritt{0};
+    LaufFunktion = [&] {
+        const std::int32_t platz = Bildschirm->DialogAktivieren(1, "Formulare/Kasse.DLG", 0);
+        schritt = 1;
+        Bildschirm->FormularZeigen(platz, true);
+        schritt = 2;
+        return false;
+    };
+    Fenster->Senden(4, 0);
+    ASSERT_TRUE(Abwarten([&] {
+        const KMForm* f = DialogImPlatz(1, 1);
+        return schritt == 1 && f && f->Sichtbar() && Fenster->Lampe->Farbe == Gelb;
+    }));
+    tMenuepunkt* eintrag = nullptr;
+    for (tMenuepunkt* p : Fenster->Menuepunkt("MenuItem62")->Unterpunkte())
+        if (p->Name.rfind("Formular_", 0) == 0) eintrag = p;
+    ASSERT_NE(eintrag, nullptr);
+    eintrag->Klick();
+    EXPECT_TRUE(DialogImPlatz(1, 1)->Sichtbar());
+    DialogImPlatz(1, 1)->Schliessen();
+    const bool fortgesetzt = Abwarten([&] { return schritt == 2; }, 3000);
+    // A run left waiting is let go here, so that the program can end.
+    if (!fortgesetzt) Fenster->Posten(32, 0);
+    EXPECT_TRUE(fortgesetzt);
+    ASSERT_TRUE(JobEndeAbwarten());
+}
+
 TEST_F(Skriptdialoge, Code152StartetDasSkriptDesFormulars) {
     Starten();
     DateiSchreiben(Firma / "Formulare" / "Kasse.DLG", Kasse);

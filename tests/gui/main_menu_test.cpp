@@ -66,6 +66,42 @@ TEST_F(Hauptmenue, EingabeUndSkripteDesProgrammsEins) {
     EXPECT_EQ(Fenster->Menuepunkt("MenuItem14")->Beschriftung, "Sonstige &\xC3\xB6" "ffnen");
 }
 
+// A script listed by its bare name is opened where the run reads it: the year's before
+// the firm's; its check mark follows the same file. A script in neither opens by its
+// bare name, as a new file in the firm directory.
+TEST_F(Hauptmenue, SkripteOeffnenDieDateiDieDerLaufLiest) {
+    DateiSchreiben(Firma / "25" / "a.skt", "***ZEITRAUM JAHR\r\n");
+    DateiSchreiben(Firma / "A.SKT", "");
+    DateiSchreiben(Firma / "25" / "B.SKT", "");
+    Starten();
+    for (const char* s : {"A.SKT", "B.SKT"}) EXPECT_TRUE(Unterpunkt("MenuItem31", s)->Markiert) << s;
+    EXPECT_FALSE(Unterpunkt("MenuItem31", "Start.skt")->Markiert);
+    const std::vector<std::pair<std::string, std::string>> faelle = {
+        {"A.SKT", "25/a.skt"}, {"B.SKT", "25/B.SKT"}, {"Start.skt", "Start.skt"}};
+    for (const auto& [punkt, datei] : faelle) {
+        Fenster->GeoeffneteDateien.clear();
+        Unterpunkt("MenuItem31", punkt)->Klick();
+        EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{datei}) << punkt;
+    }
+}
+
+// The opening positions have no template to write: "Ja" to the create-question opens
+// the new file in an editor, where the user fills it in; "Nein" opens nothing.
+TEST_F(Hauptmenue, FehlendeAnfangspositionenOeffnenSichAufJa) {
+    Starten();
+    Fenster->GeoeffneteDateien.clear();
+    Schicht->Meldungsantworten = {mrNo};
+    Fenster->Menuepunkt("MenuItem50")->Klick();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[0].Text).rfind("Die Datei 25/ABPOS.TXT ist noch nicht vorhanden.", 0), 0u);
+    EXPECT_TRUE(Fenster->GeoeffneteDateien.empty());
+    Schicht->Meldungsantworten = {mrYes};
+    Fenster->Menuepunkt("MenuItem50")->Klick();
+    ASSERT_GE(Schicht->Meldungen.size(), 2u);
+    EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[1].Text).rfind("Die Datei 25/ABPOS.TXT ist noch nicht vorhanden.", 0), 0u);
+    EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"25/ABPOS.TXT"});
+}
+
 // Missing input files: the create-question; "Nein" opens nothing, "Ja" writes the
 // file from its template (through the starter files' hook) and opens it.
 TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {

@@ -200,6 +200,42 @@ TEST_F(ProtokollvergleichImProgramm, MenueStartetProgrammMitZweiArgumenten) {
     dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm.clear();
 }
 
+// The window left open across a change of year: shown again from the menu, it lists the
+// new year's logging folders (here none, with the message), not the old year's, whose
+// files it no longer found. While it stays open, its rows keep naming the year they
+// were read from.
+TEST_F(ProtokollvergleichImProgramm, NachJahreswechselDieOrdnerDesNeuenJahres) {
+    fs::create_directories(Firma / "25" / "Protok" / "a");
+    fs::create_directories(Firma / "25" / "Protok" / "b");
+    fs::last_write_time(Firma / "25" / "Protok" / "a", fs::file_time_type::clock::now() - hours(5));
+    DateiSchreiben(Firma / "25" / "Protok" / "a" / "BUCH.TXT", "1\r\n");
+    DateiSchreiben(Firma / "25" / "Protok" / "b" / "BUCH.TXT", "2\r\n");
+    fs::create_directories(Firma / "26");
+    Starten();
+    Fenster->Haken.Vergleichsdialog();
+    ASSERT_NE(Form17, nullptr);
+    ASSERT_EQ(Form17->ListBox1->Eintraege, (std::vector<std::string>{"a", "b"}));
+    tMenuepunkt* jahr26 = Fenster->Menuepunkt("Jahr_2026");
+    ASSERT_NE(jahr26, nullptr);
+    jahr26->Klick();
+    ASSERT_TRUE(JobEndeAbwarten());
+    ASSERT_EQ(Fenster->Jahre.AktJahrText, "26");
+    // Still open: a row of the lists shown names the year they came from.
+    Form17->ListBox1->AuswahlVomBenutzer(0);
+    Form17->ListBox2->AuswahlVomBenutzer(0);
+    ASSERT_EQ(Form17->ListView1->Anzahl(), 1);
+    EXPECT_EQ(Form17->ListView1->Zellen(1), (std::vector<std::string>{"BUCH.TXT", "untersch.", "BUCH.TXT"}));
+    EXPECT_EQ(Form17->_AltName(1), "25/Protok/a/BUCH.TXT");
+    const std::size_t meldungen = Schicht->Meldungen.size();
+    Schicht->Meldungsantworten = {mrOk};
+    Fenster->Haken.Vergleichsdialog();
+    EXPECT_TRUE(Form17->ListBox1->Eintraege.empty());
+    EXPECT_TRUE(Form17->ListBox2->Eintraege.empty());
+    EXPECT_EQ(Form17->ListView1->Anzahl(), 0);
+    ASSERT_EQ(Schicht->Meldungen.size(), meldungen + 1);
+    EXPECT_EQ(TextAusUtf8(Schicht->Meldungen.back().Text), KeineProtokollverzeichnisseText);
+}
+
 }  // namespace
 }  // namespace km
 
