@@ -336,6 +336,9 @@ bool tKalmorenEditor::DateiLaden(const std::string& name) {
     Laedt = true;
     const bool ok = TNotMEditor::DateiLaden(name);
     Laedt = false;
+    // Every run writes journals and outputs anew, so an edit there would be lost: the
+    // window only shows them, after a reload (which decides the state anew) as well.
+    if (ok && (Editortyp == EditortypJournal || Editortyp == EditortypAusgabe)) NurLesenSetzen(true);
     for (TEditor* ansicht : Dokument->Ansichten)
         if (auto* k = dynamic_cast<tKalmorenEditor*>(ansicht); k && k->Faerber_) k->Faerber_->AllesVergessen();
     return ok;

@@ -386,6 +386,27 @@ TEST_F(KalmorenEditor, StatuszeileImFenstertitel) {
     EXPECT_EQ(s.CaptionLesen(), "SICHERUNGSKOPIE VON " + s.DateinameLesen() + " (1,1)");
 }
 
+// A run output and a journal refuse typing, also after the run has made them reload;
+// a booking file stays writable.
+TEST_F(KalmorenEditor, AusgabeUndJournalBleibenNurLesendAuchNachDemNeuladen) {
+    for (const std::int32_t typ : {EditortypAusgabe, EditortypJournal, EditortypBuchungen}) {
+        SCOPED_TRACE(typ);
+        tKalmorenEditor& e = Editor(typ, "DATEI" + std::to_string(typ) + ".TXT", {"Zeile"});
+        const bool nurLesen = typ != EditortypBuchungen;
+        for (int runde = 0; runde < 2; ++runde) {
+            EXPECT_EQ(e.NurLesenLesen(), nurLesen);
+            e.GeheZu({1, 1});
+            e.TextEintippen("x");
+            EXPECT_EQ(e.ZeilentextLesen(1), nurLesen ? "Zeile" : "xZeile");
+            EXPECT_EQ(e.GeaendertLesen(), !nurLesen);
+            e.GeaendertSetzen(false);
+            ASSERT_TRUE(e.DateiNeuLaden());
+        }
+        e.StatusAktualisieren(true);
+        EXPECT_EQ(e.CaptionLesen().ends_with(" NUR LESEN!"), nurLesen);
+    }
+}
+
 TEST_F(KalmorenEditor, TastenbelegungGiltFuerDieNaechstenFenster) {
     tKalmorenEditor& a = Editor(EditortypBuchungen, "BUCH.TXT", {""});
     EXPECT_NE(Punkt(a.Wirtsfenster->Menue(), "&Weiteres Fenster  (Strng-QW)"), nullptr);
