@@ -526,7 +526,19 @@ bool tKalmorenEditor::DarfSchliessen() {
         FrageZeigen(std::string("Bitte schließen Sie zuerst den Buchungsdialog"_cp), mtWarning, mbOK);
         return false;
     }
-    return TNotMEditor::DarfSchliessen();
+    if (!TNotMEditor::DarfSchliessen()) return false;
+    // A further window leaves its document and goes: merely hidden it would still count
+    // as a view in the status line of the windows left.
+    if (Dokument && !IstDokumenteigentuemer()) {
+        std::vector<tKalmorenEditor*> andere;
+        for (TEditor* ansicht : Dokument->Ansichten)
+            if (auto* k = dynamic_cast<tKalmorenEditor*>(ansicht); k && k != this) andere.push_back(k);
+        if (AnsichtAbmelden()) {
+            for (tKalmorenEditor* ansicht : andere) ansicht->StatusAktualisieren(true);
+            if (Wirtsfenster) Wirtsfenster->Freigeben();
+        }
+    }
+    return true;
 }
 
 }  // namespace km

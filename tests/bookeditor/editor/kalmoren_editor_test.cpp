@@ -209,6 +209,29 @@ TEST_F(KalmorenEditor, WeiteresFensterFaerbtDenselbenTextUndVergisstMit) {
     EXPECT_EQ(farben[1].Vordergrund, Syntaxfarbe::Korr);
 }
 
+// Closing the further window takes it out of the document: the first window's status
+// line stops counting it, and the next further window is the second again.
+TEST_F(KalmorenEditor, WeiteresFensterSchliessenZaehltEsNichtMehrMit) {
+    tKalmorenEditor& a = Editor(EditortypBuchungen, "BUCH.TXT", {"01.03.24 text 4000:1200 850,00"});
+    for (int runde = 0; runde < 2; ++runde) {
+        a.BefehlAusfuehren(tEditorbefehl::WeiteresFenster, 0);
+        ASSERT_EQ(a.Dokument->Ansichten.size(), 2u);
+        auto* b = dynamic_cast<tKalmorenEditor*>(a.Dokument->Ansichten[1]);
+        ASSERT_NE(b, nullptr);
+        Attrappe.NachrichtenVerarbeiten();
+        a.StatusAktualisieren(true);
+        EXPECT_EQ(a.CaptionLesen(), a.DateinameLesen() + " (1,1) (2)");
+        // "Editor Beenden" in the further window; its window is freed from the message loop.
+        b->BefehlAusfuehren(tEditorbefehl::Beenden, 0);
+        Attrappe.NachrichtenVerarbeiten();
+        EXPECT_EQ(a.Dokument->Ansichten.size(), 1u);
+        EXPECT_EQ(a.CaptionLesen(), a.DateinameLesen() + " (1,1)");
+    }
+    // The text and its owner are untouched.
+    EXPECT_TRUE(a.IstDokumenteigentuemer());
+    EXPECT_EQ(a.ZeilentextLesen(1), "01.03.24 text 4000:1200 850,00");
+}
+
 TEST_F(KalmorenEditor, LangeDateiKostetJeBildschirmGleichViel) {
     std::vector<std::string> zeilen;
     for (int i = 1; i <= 50000; ++i)
