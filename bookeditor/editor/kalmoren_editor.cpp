@@ -433,6 +433,10 @@ void tKalmorenEditor::Zeittakt() {
             if (dialog && dialog->Sichtbar() && EditorVerbindungen.BuchungsdialogGehoertZu(*this)) dialog->Anheben();
         }
         HauptfensterBefehlPosten(Hauptfensterbefehl::Kompaktansicht);
+        // The menu bar, unlike the popup, is not brought up to date before it opens: it
+        // follows the text, the marked block and the clipboard here, in the window the
+        // user works in.
+        if (Hauptmenue) MenuepunkteAktualisieren(nullptr);
     }
     TNotMEditor::Zeittakt();
     VorschlaegeImTakt();

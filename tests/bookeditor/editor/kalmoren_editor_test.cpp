@@ -330,6 +330,30 @@ TEST_F(KalmorenEditor, MenuepunkteNachTextUndBlockFreigegeben) {
     EXPECT_TRUE(Punkt(menue, "&L\xC3\xB6schen")->Aktiviert);
 }
 
+// The menu bar follows the text without a command or a popup in between: the tick of
+// the window the user works in enables "Sichern" once the text changed and "Kopieren"
+// once a block is marked, and disables them again after saving and unmarking.
+TEST_F(KalmorenEditor, MenueleisteFolgtTextUndBlockImTakt) {
+    tKalmorenEditor& b = Editor(EditortypBuchungen, "BUCH.TXT", {"01.03.24 text 4000:1200 850,00"});
+    tMenuepunkt* menue = b.Wirtsfenster->Menue();
+    ASSERT_NE(menue, nullptr);
+    b.FokusSetzen();
+    ASSERT_TRUE(b.HatFokus());
+    const auto stand = [&] {
+        b.Zeittakt();
+        return std::make_pair(Punkt(menue, "&Sichern  (")->Aktiviert, Punkt(menue, "&Kopieren")->Aktiviert);
+    };
+    EXPECT_EQ(stand(), std::make_pair(false, false));
+    b.AllesAuswaehlen();
+    EXPECT_EQ(stand(), std::make_pair(false, true));
+    b.BlockAufheben();
+    b.GeheZu({1, 1});
+    b.TextEintippen("x");
+    EXPECT_EQ(stand(), std::make_pair(true, false));
+    ASSERT_TRUE(b.Speichern());
+    EXPECT_EQ(stand(), std::make_pair(false, false));
+}
+
 TEST_F(KalmorenEditor, BuchungsdialogWaehlenSetztDenHaken) {
     const auto dialoge = Firma / "Buchungsdialoge";
     std::filesystem::create_directories(dialoge);
