@@ -122,20 +122,25 @@ void tKalmorenEditor::MenuepunkteAktualisieren(tMenuepunkt* /*punkt*/) {
     const bool geaendert = GeaendertLesen();
     const bool block = BlockMarkiert();
     const bool text = ZwischenablageFormatVorhanden(ZwischenablageTextformat());
-    const auto freigeben = [&](tMenuepunkt& p) {
+    bool hauptmenueGeaendert = false;
+    const auto freigeben = [&](tMenuepunkt& p, bool hauptmenue) {
         if (p.Tag < 0 || static_cast<std::size_t>(p.Tag) >= Menuebefehle.size()) return;
+        bool aktiviert = p.Aktiviert;
         switch (Menuebefehle[static_cast<std::size_t>(p.Tag)].Befehl) {
-            case tEditorbefehl::Sichern: p.Aktiviert = geaendert; break;
+            case tEditorbefehl::Sichern: aktiviert = geaendert; break;
             case tEditorbefehl::Ausschneiden:
             case tEditorbefehl::Kopieren:
-            case tEditorbefehl::Loeschen: p.Aktiviert = block; break;
-            case tEditorbefehl::Einfuegen: p.Aktiviert = text; break;
+            case tEditorbefehl::Loeschen: aktiviert = block; break;
+            case tEditorbefehl::Einfuegen: aktiviert = text; break;
             default: break;
         }
+        if (aktiviert == p.Aktiviert) return;
+        p.Aktiviert = aktiviert;
+        if (hauptmenue) hauptmenueGeaendert = true;
     };
-    Durchlaufen(Hauptmenue, freigeben);
-    Durchlaufen(Popupmenue, freigeben);
-    if (Hauptmenue) Hauptmenue->Geaendert();
+    Durchlaufen(Hauptmenue, [&](tMenuepunkt& p) { freigeben(p, true); });
+    Durchlaufen(Popupmenue, [&](tMenuepunkt& p) { freigeben(p, false); });
+    if (Hauptmenue && hauptmenueGeaendert) Hauptmenue->Geaendert();
 }
 
 void tKalmorenEditor::MenueBefehl(tMenuepunkt& punkt) {

@@ -336,6 +336,9 @@ bool tKalmorenEditor::DateiLaden(const std::string& name) {
     Laedt = true;
     const bool ok = TNotMEditor::DateiLaden(name);
     Laedt = false;
+    // Every run writes journals and outputs anew, so an edit there would be lost: the
+    // window only shows them, after a reload (which decides the state anew) as well.
+    if (ok && (Editortyp == EditortypJournal || Editortyp == EditortypAusgabe)) NurLesenSetzen(true);
     for (TEditor* ansicht : Dokument->Ansichten)
         if (auto* k = dynamic_cast<tKalmorenEditor*>(ansicht); k && k->Faerber_) k->Faerber_->AllesVergessen();
     return ok;
@@ -430,6 +433,10 @@ void tKalmorenEditor::Zeittakt() {
             if (dialog && dialog->Sichtbar() && EditorVerbindungen.BuchungsdialogGehoertZu(*this)) dialog->Anheben();
         }
         HauptfensterBefehlPosten(Hauptfensterbefehl::Kompaktansicht);
+        // The menu bar, unlike the popup, is not brought up to date before it opens: it
+        // follows the text, the marked block and the clipboard here, in the window the
+        // user works in.
+        if (Hauptmenue) MenuepunkteAktualisieren(nullptr);
     }
     TNotMEditor::Zeittakt();
     VorschlaegeImTakt();
@@ -523,7 +530,19 @@ bool tKalmorenEditor::DarfSchliessen() {
         FrageZeigen(std::string("Bitte schließen Sie zuerst den Buchungsdialog"_cp), mtWarning, mbOK);
         return false;
     }
-    return TNotMEditor::DarfSchliessen();
+    if (!TNotMEditor::DarfSchliessen()) return false;
+    // A further window leaves its document and goes: merely hidden it would still count
+    // as a view in the status line of the windows left.
+    if (Dokument && !IstDokumenteigentuemer()) {
+        std::vector<tKalmorenEditor*> andere;
+        for (TEditor* ansicht : Dokument->Ansichten)
+            if (auto* k = dynamic_cast<tKalmorenEditor*>(ansicht); k && k != this) andere.push_back(k);
+        if (AnsichtAbmelden()) {
+            for (tKalmorenEditor* ansicht : andere) ansicht->StatusAktualisieren(true);
+            if (Wirtsfenster) Wirtsfenster->Freigeben();
+        }
+    }
+    return true;
 }
 
 }  // namespace km

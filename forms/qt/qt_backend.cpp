@@ -983,15 +983,50 @@ class tQtNativ : public tNativ {
         gruppe->setExclusive(true);
     }
 
+    // One shown item of the menu bar and the action made for it.
+    struct tMenuebild {
+        const tMenuepunkt* Punkt;
+        std::string Beschriftung;
+        bool Untermenue;
+        QPointer<QAction> Aktion;
+    };
+
+    // The shown items of the menu in the order the bar is built from them.
+    static void MenuepunkteSammeln(const tMenuepunkt& punkt, std::vector<const tMenuepunkt*>& punkte) {
+        for (const tMenuepunkt* u : punkt.Unterpunkte()) {
+            if (!u->Sichtbar) continue;
+            punkte.push_back(u);
+            MenuepunkteSammeln(*u, punkte);
+        }
+    }
+
+    // The bar still shows these very items under these captions: only their states changed.
+    bool MenueGleichGebaut(const tMenuepunkt& wurzel) const {
+        if (&wurzel != menuewurzel_) return false;
+        std::vector<const tMenuepunkt*> punkte;
+        MenuepunkteSammeln(wurzel, punkte);
+        if (punkte.size() != menuebild_.size()) return false;
+        for (std::size_t i = 0; i < punkte.size(); ++i) {
+            const tMenuebild& b = menuebild_[i];
+            if (b.Punkt != punkte[i] || !b.Aktion || b.Beschriftung != punkte[i]->Beschriftung ||
+                b.Untermenue != !punkte[i]->Unterpunkte().empty())
+                return false;
+        }
+        return true;
+    }
+
     // A window's menu bar clicks its items at once; a popup (`wahl` given) only notes the
-    // chosen one.
-    void MenueAufbauen(QWidget* ziel, tMenuepunkt& punkt, tMenuepunkt** wahl = nullptr) {
+    // chosen one. `bild` collects the bar's items with their actions.
+    void MenueAufbauen(QWidget* ziel, tMenuepunkt& punkt, tMenuepunkt** wahl = nullptr,
+                       std::vector<tMenuebild>* bild = nullptr) {
         for (tMenuepunkt* u : punkt.Unterpunkte()) {
             if (!u->Sichtbar) continue;
             QAction* aktion = nullptr;
+            const std::size_t stelle = bild ? bild->size() : 0;
+            if (bild) bild->push_back({u, u->Beschriftung, !u->Unterpunkte().empty(), nullptr});
             if (!u->Unterpunkte().empty()) {
                 auto* untermenue = new QMenu(Q(u->Beschriftung), ziel);
-                MenueAufbauen(untermenue, *u, wahl);
+                MenueAufbauen(untermenue, *u, wahl, bild);
                 aktion = untermenue->menuAction();
             } else if (u->Beschriftung == "-") {
                 aktion = new QAction(ziel);
@@ -1012,6 +1047,7 @@ class tQtNativ : public tNativ {
                 aktion->setChecked(u->Markiert);
             }
             aktion->setEnabled(u->Aktiviert);
+            if (bild) (*bild)[stelle].Aktion = aktion;
             ziel->addAction(aktion);
         }
     }
@@ -1019,11 +1055,26 @@ class tQtNativ : public tNativ {
     void Menue() {
         if (!fenster_) return;
         auto& form = static_cast<tFormular&>(element_);
+        // An owner that only enabled, disabled or checked items (an editor does so while
+        // the user marks text or types) keeps its bar: a menu the user has open stays open
+        // and shows the new states, and no menu is built anew for it.
+        if (form.Menue() && MenueGleichGebaut(*form.Menue())) {
+            for (const tMenuebild& b : menuebild_) {
+                b.Aktion->setEnabled(b.Punkt->Aktiviert);
+                if (!b.Untermenue && !b.Aktion->isSeparator()) {
+                    b.Aktion->setCheckable(b.Punkt->Markiert);
+                    b.Aktion->setChecked(b.Punkt->Markiert);
+                }
+            }
+            return;
+        }
         // The client area keeps its size and the window takes the bar's height on or off;
         // in a shown window the bar coming or going resizes the client area at once.
         const std::int32_t breite = form.Breite(), hoehe = form.Hoehe();
         fenster_->Menueleiste->clear();
-        if (form.Menue()) MenueAufbauen(fenster_->Menueleiste, *form.Menue());
+        menuebild_.clear();
+        menuewurzel_ = form.Menue();
+        if (form.Menue()) MenueAufbauen(fenster_->Menueleiste, *form.Menue(), nullptr, &menuebild_);
         fenster_->Menueleiste->setVisible(form.Menue() != nullptr);
         if (form.Breite() != breite || form.Hoehe() != hoehe)
             form.GrenzenSetzen(form.Links(), form.Oben(), breite, hoehe);
@@ -1055,6 +1106,9 @@ class tQtNativ : public tNativ {
     QPointer<QWidget> widget_;
     tQtFlaeche* flaeche_ = nullptr;
     tQtFenster* fenster_ = nullptr;
+    // What the window's menu bar was last built from.
+    const tMenuepunkt* menuewurzel_ = nullptr;
+    std::vector<tMenuebild> menuebild_;
     bool stumm_ = false;
     bool eigeneFarbe_ = false;  // the control was given a colour of its own
     int optionsspalten_ = 0;    // columns the radio buttons were laid out in

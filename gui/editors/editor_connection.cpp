@@ -8,6 +8,9 @@
 #include "bookeditor/record/record_editor.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
+#include "dialogs/core_access.h"
+#include "dialogs/help/help_texts.h"
+#include "dialogs/help/help_topic.h"
 #include "dialogs/settings_record.h"
 #include "gui/main_window.h"
 #include "gui/programs/program_switch.h"
@@ -53,6 +56,31 @@ void EditorenAnbinden(tForm1& fenster) {
         const bool zweiZiffern = j.size() == 2 && j[0] >= '0' && j[0] <= '9' && j[1] >= '0' && j[1] <= '9';
         return zweiZiffern ? VierstelligesJahr((j[0] - '0') * 10 + (j[1] - '0')) : 0;
     };
+    // The editor's help, settings and chart commands, and the shared text that codes 33
+    // (the dialog file) and 37 (the script to run) take after an editor posted them.
+    EditorVerbindungen.Hilfethema = [](std::int32_t thema) {
+        // "Inhalt" and "Index" ask for the start page.
+        if (HilfethemaOeffnen) HilfethemaOeffnen(thema > 0 ? thema : 1);
+    };
+    EditorVerbindungen.Skripthilfe = [](const std::string& wort) {
+        const std::int32_t thema = SkriptHilfethema(wort);
+        if (thema > 0 && HilfethemaOeffnen) HilfethemaOeffnen(thema);
+    };
+    EditorVerbindungen.Einstellungsbuch = [&fenster](std::int32_t seite) { EinstellungsbuchZeigenIn(fenster, seite); };
+    EditorVerbindungen.FreieKontobuchstaben = [] {
+        std::string frei;
+        KerndatenLesen([&] { frei = FreieKontobuchstaben(); });
+        return frei;
+    };
+    EditorVerbindungen.Programmverzeichnis = [&fenster] {
+        std::string v = fenster.Programmverzeichnis;
+        if (!v.empty() && v.back() != '/') v += '/';
+        return v;
+    };
+    EditorVerbindungen.GemeinsamerText = [&fenster](const std::string& text) {
+        fenster.TaxonomieSkriptname = text;
+        fenster.FormulardialogDatei = text;
+    };
     tSchliessdienste& d = fenster.Schliessdienste;
     d.EditorenGeaendert = [] { return EditorenGeaendert(); };
     d.AlleEditorenSpeichern = [] { AlleEditorenSichern(); };
@@ -73,6 +101,12 @@ void EditorenAbbinden() {
     EditorVerbindungen.VariablenAusfuehren = nullptr;
     EditorVerbindungen.EinstellungsbuchUebernehmen = nullptr;
     EditorVerbindungen.AktuellesJahr = nullptr;
+    EditorVerbindungen.Hilfethema = nullptr;
+    EditorVerbindungen.Skripthilfe = nullptr;
+    EditorVerbindungen.Einstellungsbuch = nullptr;
+    EditorVerbindungen.FreieKontobuchstaben = nullptr;
+    EditorVerbindungen.Programmverzeichnis = nullptr;
+    EditorVerbindungen.GemeinsamerText = nullptr;
     BuchungssatzFormularAbbinden();
     BuchungssatzdialogAbbinden();
     EditorlisteInitialisieren();

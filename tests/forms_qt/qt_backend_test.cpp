@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -504,6 +505,57 @@ TEST_F(QtTest, EditorfensterMitMenueUndSchliessknopf) {
     QApplication::processEvents();
     EXPECT_FALSE(f->Sichtbar());
     EXPECT_FALSE(fenster->isVisible());
+}
+
+// An item only enabled, disabled or checked keeps the bar: the menu the user may have
+// open stays the same and shows the new state (an editor changes them while the user
+// marks text or types). A new caption or a new item builds the bar anew.
+TEST_F(QtTest, MenueleisteFolgtZustaendenOhneNeuaufbau) {
+    std::unique_ptr<tEditorForm> f(Erzeugen<tEditorForm>(nullptr));
+    auto* e = Erzeugen<MenueEditor>(f.get());
+    auto* wurzel = Erzeugen<tMenuepunkt>(f.get());
+    tMenuepunkt* datei = Erzeugen<tMenuepunkt>(wurzel);
+    datei->Beschriftung = "&Datei";
+    wurzel->Hinzufuegen(datei);
+    tMenuepunkt* sichern = nullptr;
+    MenuepunktErzeugen(*e, *datei, sichern, "Sichern");
+    e->MenueSetzen(wurzel);
+    f->Show();
+    e->CaptionSetzen("Zustaende");
+
+    QWidget* fenster = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QString("Zustaende")) fenster = w;
+    ASSERT_NE(fenster, nullptr);
+    auto* leiste = fenster->findChild<QMenuBar*>();
+    ASSERT_NE(leiste, nullptr);
+    QPointer<QMenu> menue = leiste->actions()[0]->menu();
+    ASSERT_NE(menue, nullptr);
+    EXPECT_TRUE(menue->actions()[0]->isEnabled());
+    EXPECT_FALSE(menue->actions()[0]->isChecked());
+
+    sichern->Aktiviert = false;
+    sichern->Markiert = true;
+    wurzel->Geaendert();
+    ASSERT_EQ(leiste->actions().size(), 1);
+    EXPECT_EQ(leiste->actions()[0]->menu(), menue.data());
+    ASSERT_EQ(menue->actions().size(), 1);
+    EXPECT_FALSE(menue->actions()[0]->isEnabled());
+    EXPECT_TRUE(menue->actions()[0]->isChecked());
+    sichern->Aktiviert = true;
+    wurzel->Geaendert();
+    EXPECT_TRUE(menue->actions()[0]->isEnabled());
+    menue->actions()[0]->trigger();
+    EXPECT_EQ(e->befehle, (std::vector<std::string>{"Sichern"}));
+
+    sichern->Beschriftung = "Speichern";
+    wurzel->Geaendert();
+    ASSERT_EQ(leiste->actions().size(), 1);
+    ASSERT_EQ(leiste->actions()[0]->menu()->actions().size(), 1);
+    EXPECT_EQ(leiste->actions()[0]->menu()->actions()[0]->text(), QString("Speichern"));
+    tMenuepunkt* neu = nullptr;
+    MenuepunktErzeugen(*e, *datei, neu, "Neu");
+    ASSERT_EQ(leiste->actions()[0]->menu()->actions().size(), 2);
 }
 
 // A window with a menu keeps the bounds it was given: the menu bar goes above the client

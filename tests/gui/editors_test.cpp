@@ -4,8 +4,11 @@
 
 #include "base/settings/firm_settings.h"
 #include "bookeditor/windows/editor_window.h"
+#include "base/text/code_pages.h"
+#include "dialogs/help/help_topic.h"
 #include "editor/files/file_watch.h"
 #include "gui/editors/editor_connection.h"
+#include "gui/settings/settings_window.h"
 #include "kamor_fixture.h"
 
 namespace km {
@@ -79,6 +82,50 @@ TEST_F(EditorenImHauptfenster, VariablenAusfuehrenSetztDenZeitraumDerDateiEin) {
     EXPECT_EQ(k.ZeilentextLesen(1), "// Monat 03");
     EXPECT_EQ(k.ZeilentextLesen(4), "// 03");
     EXPECT_TRUE(k.GeaendertLesen());
+}
+
+// The editor's own commands reach the program: the chart's free account letters and
+// extra accounts, the settings book on its editor page, the help topics of its "Hilfe"
+// menu and the script "Dieses Skript starten" hands to the main window. Each did nothing.
+TEST_F(EditorenImHauptfenster, MenuebefehleDesEditorsErreichenDasProgramm) {
+    Starten();
+    std::vector<std::int32_t> themen;
+    HilfethemaOeffnen = [&](std::int32_t thema) { themen.push_back(thema); };
+    DateiSchreiben(Programm / "ZusKont.txt", "***Aufwandskonten\r\n4999 Zusatz\r\n");
+    DateiSchreiben(Firma / "25" / "KONTPLAN", "***Bestandskonten\r\nB 1200 Bank\r\n");
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/KONTPLAN", 0, 1, 1));
+    tGelisteterEditor& plan = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    const auto klick = [](tKalmorenEditor& k, std::string_view teil) {
+        tMenuepunkt* p = PunktMitBeschriftung(k.Hauptmenue, teil);
+        ASSERT_NE(p, nullptr) << teil;
+        p->Klick();
+    };
+
+    Schicht->Meldungsantworten = {mrOk};
+    klick(plan, "freie Konto-Buchst");
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(Schicht->Meldungen[0].Text.rfind("noch nicht verwendete m\xC3\xB6gliche Konto-Buchstaben: ", 0), 0u)
+        << Schicht->Meldungen[0].Text;
+    EXPECT_NE(Schicht->Meldungen[0].Text.find("A "), std::string::npos);
+
+    klick(plan, "tzl. Konten f");
+    ASSERT_NE(Editorliste.AktuellerEditor, nullptr);
+    EXPECT_EQ(fs::path(DateinameZuUtf8(Editorliste.AktuellerEditor->Dateiname())), Programm / "ZusKont.txt");
+
+    klick(plan, "Verhalten");
+    ASSERT_NE(Form2, nullptr);
+    EXPECT_TRUE(Form2->Sichtbar());
+
+    klick(plan, "Editor allgemein");
+    klick(plan, "Inhalt");
+    EXPECT_EQ(themen, (std::vector<std::int32_t>{65, 1}));
+
+    DateiSchreiben(Firma / "25" / "A.SKT", "***KONTEN\r\n");
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/A.SKT", 0, 6, 1));
+    tGelisteterEditor& skript = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    klick(skript, "Skript s&tarten");
+    EXPECT_EQ(Fenster->TaxonomieSkriptname, skript.DateinameLesen());
+    HilfethemaOeffnen = nullptr;
 }
 
 TEST_F(EditorenImHauptfenster, DieDateiwacheFolgtDenEinstellungen) {

@@ -209,6 +209,29 @@ TEST_F(KalmorenEditor, WeiteresFensterFaerbtDenselbenTextUndVergisstMit) {
     EXPECT_EQ(farben[1].Vordergrund, Syntaxfarbe::Korr);
 }
 
+// Closing the further window takes it out of the document: the first window's status
+// line stops counting it, and the next further window is the second again.
+TEST_F(KalmorenEditor, WeiteresFensterSchliessenZaehltEsNichtMehrMit) {
+    tKalmorenEditor& a = Editor(EditortypBuchungen, "BUCH.TXT", {"01.03.24 text 4000:1200 850,00"});
+    for (int runde = 0; runde < 2; ++runde) {
+        a.BefehlAusfuehren(tEditorbefehl::WeiteresFenster, 0);
+        ASSERT_EQ(a.Dokument->Ansichten.size(), 2u);
+        auto* b = dynamic_cast<tKalmorenEditor*>(a.Dokument->Ansichten[1]);
+        ASSERT_NE(b, nullptr);
+        Attrappe.NachrichtenVerarbeiten();
+        a.StatusAktualisieren(true);
+        EXPECT_EQ(a.CaptionLesen(), a.DateinameLesen() + " (1,1) (2)");
+        // "Editor Beenden" in the further window; its window is freed from the message loop.
+        b->BefehlAusfuehren(tEditorbefehl::Beenden, 0);
+        Attrappe.NachrichtenVerarbeiten();
+        EXPECT_EQ(a.Dokument->Ansichten.size(), 1u);
+        EXPECT_EQ(a.CaptionLesen(), a.DateinameLesen() + " (1,1)");
+    }
+    // The text and its owner are untouched.
+    EXPECT_TRUE(a.IstDokumenteigentuemer());
+    EXPECT_EQ(a.ZeilentextLesen(1), "01.03.24 text 4000:1200 850,00");
+}
+
 TEST_F(KalmorenEditor, LangeDateiKostetJeBildschirmGleichViel) {
     std::vector<std::string> zeilen;
     for (int i = 1; i <= 50000; ++i)
@@ -274,7 +297,7 @@ TEST_F(KalmorenEditor, MenueleisteJeTypUndBefehleAnDasHauptfenster) {
     std::string gemeinsam;
     EditorVerbindungen.GemeinsamerText = [&](const std::string& t) { gemeinsam = t; };
     EXPECT_EQ(Punkt(s.Wirtsfenster->Menue(), "Buchungssatz &suchen"), nullptr);
-    tMenuepunkt* starten = Punkt(s.Wirtsfenster->Menue(), "Dieses &Skript starten");
+    tMenuepunkt* starten = Punkt(s.Wirtsfenster->Menue(), "Dieses Skript s&tarten");
     ASSERT_NE(starten, nullptr);
     starten->Klick();
     Punkt(s.Wirtsfenster->Menue(), "Skripte durch&suchen")->Klick();
@@ -305,6 +328,30 @@ TEST_F(KalmorenEditor, MenuepunkteNachTextUndBlockFreigegeben) {
     EXPECT_TRUE(Punkt(menue, "&Sichern  (")->Aktiviert);
     EXPECT_TRUE(Punkt(menue, "&Kopieren")->Aktiviert);
     EXPECT_TRUE(Punkt(menue, "&L\xC3\xB6schen")->Aktiviert);
+}
+
+// The menu bar follows the text without a command or a popup in between: the tick of
+// the window the user works in enables "Sichern" once the text changed and "Kopieren"
+// once a block is marked, and disables them again after saving and unmarking.
+TEST_F(KalmorenEditor, MenueleisteFolgtTextUndBlockImTakt) {
+    tKalmorenEditor& b = Editor(EditortypBuchungen, "BUCH.TXT", {"01.03.24 text 4000:1200 850,00"});
+    tMenuepunkt* menue = b.Wirtsfenster->Menue();
+    ASSERT_NE(menue, nullptr);
+    b.FokusSetzen();
+    ASSERT_TRUE(b.HatFokus());
+    const auto stand = [&] {
+        b.Zeittakt();
+        return std::make_pair(Punkt(menue, "&Sichern  (")->Aktiviert, Punkt(menue, "&Kopieren")->Aktiviert);
+    };
+    EXPECT_EQ(stand(), std::make_pair(false, false));
+    b.AllesAuswaehlen();
+    EXPECT_EQ(stand(), std::make_pair(false, true));
+    b.BlockAufheben();
+    b.GeheZu({1, 1});
+    b.TextEintippen("x");
+    EXPECT_EQ(stand(), std::make_pair(true, false));
+    ASSERT_TRUE(b.Speichern());
+    EXPECT_EQ(stand(), std::make_pair(false, false));
 }
 
 TEST_F(KalmorenEditor, BuchungsdialogWaehlenSetztDenHaken) {
@@ -384,6 +431,27 @@ TEST_F(KalmorenEditor, StatuszeileImFenstertitel) {
     tKalmorenEditor& s = Editor(EditortypSicherungskopie, "SICHER.TXT", {"x"});
     s.StatusAktualisieren(true);
     EXPECT_EQ(s.CaptionLesen(), "SICHERUNGSKOPIE VON " + s.DateinameLesen() + " (1,1)");
+}
+
+// A run output and a journal refuse typing, also after the run has made them reload;
+// a booking file stays writable.
+TEST_F(KalmorenEditor, AusgabeUndJournalBleibenNurLesendAuchNachDemNeuladen) {
+    for (const std::int32_t typ : {EditortypAusgabe, EditortypJournal, EditortypBuchungen}) {
+        SCOPED_TRACE(typ);
+        tKalmorenEditor& e = Editor(typ, "DATEI" + std::to_string(typ) + ".TXT", {"Zeile"});
+        const bool nurLesen = typ != EditortypBuchungen;
+        for (int runde = 0; runde < 2; ++runde) {
+            EXPECT_EQ(e.NurLesenLesen(), nurLesen);
+            e.GeheZu({1, 1});
+            e.TextEintippen("x");
+            EXPECT_EQ(e.ZeilentextLesen(1), nurLesen ? "Zeile" : "xZeile");
+            EXPECT_EQ(e.GeaendertLesen(), !nurLesen);
+            e.GeaendertSetzen(false);
+            ASSERT_TRUE(e.DateiNeuLaden());
+        }
+        e.StatusAktualisieren(true);
+        EXPECT_EQ(e.CaptionLesen().ends_with(" NUR LESEN!"), nurLesen);
+    }
 }
 
 TEST_F(KalmorenEditor, TastenbelegungGiltFuerDieNaechstenFenster) {
