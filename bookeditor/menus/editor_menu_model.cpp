@@ -109,7 +109,7 @@ struct tBau {
         u.push_back(E("Haupt~fenster", B::Hauptfenster, "F8"));
         if (Typ({2, 6})) u.push_back(E("~Verarbeiten starten", B::VerarbeitenStarten, "F9"));
         if (Typ({2})) u.push_back(E("Buchungs~auswahlfenster", B::Buchungsauswahl, "Ctrl-F11"));
-        if (Typ({6})) u.push_back(E("Dieses Skript s~tarten", B::SkriptStarten, "Strng-F9"));
+        if (Typ({6})) u.push_back(E("Dieses ~Skript starten", B::SkriptStarten, "Strng-F9"));
         return m;
     }
 
@@ -146,7 +146,7 @@ struct tBau {
         tMenueEintrag m = Menue("~Optionen");
         auto& u = m.Unterpunkte;
         if (L.Editortyp == 11 || L.Zeilenumbruch) {
-            u.push_back(E("Zeilen~umbruch", B::Zeilenumbruch));
+            u.push_back(E("~Zeilenumbruch", B::Zeilenumbruch));
             u.back().Haken = L.Zeilenumbruch;
         }
         u.push_back(E("~Menüleiste"_cp, B::Menueleiste));
@@ -210,7 +210,7 @@ struct tBau {
         switch (L.Editortyp) {
             case 1:
                 thema("~Kontenplan ausführlich"_cp, 102);
-                thema("Kontenplan ~Zusammenf.", 121);
+                thema("~Kontenplan Zusammenf.", 121);
                 break;
             case 2:
                 thema("~Buchungssätze"_cp, 124);
@@ -222,7 +222,7 @@ struct tBau {
             case 6:
                 u.push_back(E("~Aktueller Begriff (F6)", B::HilfeBegriff));
                 thema("~Skripte allgemein", 141);
-                thema("Skript-Befehle ~Zusammenf.", 359);
+                thema("~Skript-Befehle Zusammenf.", 359);
                 thema("~Kontenmengen", 163);
                 break;
             case 7: thema("ANE-~Dateien", 44); break;

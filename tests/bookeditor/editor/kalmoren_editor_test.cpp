@@ -297,7 +297,7 @@ TEST_F(KalmorenEditor, MenueleisteJeTypUndBefehleAnDasHauptfenster) {
     std::string gemeinsam;
     EditorVerbindungen.GemeinsamerText = [&](const std::string& t) { gemeinsam = t; };
     EXPECT_EQ(Punkt(s.Wirtsfenster->Menue(), "Buchungssatz &suchen"), nullptr);
-    tMenuepunkt* starten = Punkt(s.Wirtsfenster->Menue(), "Dieses Skript s&tarten");
+    tMenuepunkt* starten = Punkt(s.Wirtsfenster->Menue(), "Dieses &Skript starten");
     ASSERT_NE(starten, nullptr);
     starten->Klick();
     Punkt(s.Wirtsfenster->Menue(), "Skripte durch&suchen")->Klick();
