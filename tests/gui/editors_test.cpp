@@ -123,7 +123,7 @@ TEST_F(EditorenImHauptfenster, MenuebefehleDesEditorsErreichenDasProgramm) {
     DateiSchreiben(Firma / "25" / "A.SKT", "***KONTEN\r\n");
     ASSERT_TRUE(HauptfensterAktiviereDatei("25/A.SKT", 0, 6, 1));
     tGelisteterEditor& skript = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
-    klick(skript, "Skript starten");
+    klick(skript, "Dieses &Skript starten");
     EXPECT_EQ(Fenster->TaxonomieSkriptname, skript.DateinameLesen());
     HilfethemaOeffnen = nullptr;
 }
