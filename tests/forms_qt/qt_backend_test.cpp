@@ -58,6 +58,13 @@ QString OhneKuerzel(QString text) {
     return text.remove('&');
 }
 
+// The shown top-level window with this title; null when none is shown.
+QWidget* FensterMitTitel(const QString& titel) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == titel && w->isVisible()) return w;
+    return nullptr;
+}
+
 // A control that records its input and paints a fixed picture.
 class Probe : public tVuvurScrollControl {
   public:
@@ -170,9 +177,7 @@ TEST_F(QtTest, FensterzustandDesBenutzersErreichtDasFormular) {
     f->OnWindowStateChange = [&](tFormular& x) { gemeldet.push_back(x.Fensterzustand()); };
     f->Show();
     QApplication::processEvents();
-    QWidget* fenster = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == "Zustandsprobe") fenster = w;
+    QWidget* fenster = FensterMitTitel("Zustandsprobe");
     ASSERT_NE(fenster, nullptr);
 
     fenster->showMinimized();
@@ -480,9 +485,7 @@ TEST_F(QtTest, EditorfensterMitMenueUndSchliessknopf) {
     f->Show();
     e->CaptionSetzen("Bücher"_cp);
 
-    QWidget* fenster = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == QString::fromUtf8("Bücher")) fenster = w;
+    QWidget* fenster = FensterMitTitel(QString::fromUtf8("Bücher"));
     ASSERT_NE(fenster, nullptr);
     auto* leiste = fenster->findChild<QMenuBar*>();
     ASSERT_NE(leiste, nullptr);
@@ -523,9 +526,7 @@ TEST_F(QtTest, MenueleisteFolgtZustaendenOhneNeuaufbau) {
     f->Show();
     e->CaptionSetzen("Zustaende");
 
-    QWidget* fenster = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == QString("Zustaende")) fenster = w;
+    QWidget* fenster = FensterMitTitel(QString("Zustaende"));
     ASSERT_NE(fenster, nullptr);
     auto* leiste = fenster->findChild<QMenuBar*>();
     ASSERT_NE(leiste, nullptr);
@@ -592,9 +593,7 @@ TEST_F(QtTest, FensterMitMenueBehaeltSeineGrenzen) {
         for (int i = 0; i < 10; ++i) QApplication::processEvents();
         EXPECT_EQ(f->Breite(), 448) << mal;
         EXPECT_EQ(f->Hoehe(), 408) << mal;
-        QWidget* fenster = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == "Grenzen" && w->isVisible()) fenster = w;
+        QWidget* fenster = FensterMitTitel("Grenzen");
         ASSERT_NE(fenster, nullptr);
         auto* leiste = fenster->findChild<QMenuBar*>();
         ASSERT_NE(leiste, nullptr);
