@@ -389,6 +389,28 @@ class tQtMemo : public QPlainTextEdit {
     }
 };
 
+// A list box that gains the focus without a current line keeps none. Qt makes the
+// first line current when the keyboard brings the focus, and the layer took that for
+// the user's choice: the window list, which Escape opens with the focus in its list,
+// switched at once to the first window listed, which came up in front of it. As in
+// the system's own lists, the arrow keys choose the first line from there.
+class tQtListe : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+    // the focus is coming: a change of the current line now is not the user's
+    bool Fokuswechsel = false;
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override {
+        const bool ohneZeile = !currentIndex().isValid();
+        Fokuswechsel = true;
+        QListWidget::focusInEvent(e);
+        if (ohneZeile && currentIndex().isValid() && selectionModel())
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        Fokuswechsel = false;
+    }
+};
+
 // A combo box that tells the layer when the user opens its list, before it shows.
 class tQtKombifeld : public QComboBox {
   public:
@@ -505,15 +527,19 @@ class tQtNativ : public tNativ {
                 break;
             }
             case tElementart::ListBox: {
-                auto* l = new QListWidget(eltern);
-                QObject::connect(l, &QListWidget::currentRowChanged, [this](int zeile) {
-                    if (!stumm_) static_cast<tListenelement&>(element_).AuswahlVomBenutzer(zeile);
+                const bool checkliste = dynamic_cast<tCheckListBox*>(&element) != nullptr;
+                // a check list keeps Qt's first current line: the space bar then ticks it
+                auto* l = checkliste ? new QListWidget(eltern) : new tQtListe(eltern);
+                QObject::connect(l, &QListWidget::currentRowChanged, [this, l](int zeile) {
+                    if (stumm_) return;
+                    if (auto* liste = dynamic_cast<tQtListe*>(l); liste && liste->Fokuswechsel) return;
+                    static_cast<tListenelement&>(element_).AuswahlVomBenutzer(zeile);
                 });
                 QObject::connect(l, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
                     if (!stumm_) element_.BeiDoppelklick();
                 });
                 // A check list: the mouse and the space bar change a line's mark natively.
-                if (dynamic_cast<tCheckListBox*>(&element))
+                if (checkliste)
                     QObject::connect(l, &QListWidget::itemChanged, [this, l](QListWidgetItem* eintrag) {
                         if (stumm_) return;
                         static_cast<tCheckListBox&>(element_).MarkierungVomBenutzer(

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QKeyEvent>
@@ -299,6 +300,48 @@ TEST_F(QtTest, MemoMeldetFokusUndTabFuehrtWeiter) {
     EXPECT_FALSE(memo->HatFokusSelbst());
     EXPECT_TRUE(feld2->HatFokusSelbst());
     for (const std::string& z : memo->Zeilen) EXPECT_EQ(z.find('\t'), std::string::npos);
+}
+
+// The keyboard focus makes no line of a list box the user's choice: the window list,
+// opened with the focus in its list, switched to the first window listed at once. The
+// arrow keys choose from there, and a line the program chose stays.
+TEST_F(QtTest, ListeWaehltBeimFokusKeineZeile) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(10, 10, 400, 300);
+    f->BeschriftungSetzen("Listenfokus");
+    tEdit* feld = EditErzeugen(f.get(), 10, 250, 150, 24, "", "");
+    tListBox* liste = ListBoxErzeugen(f.get(), 10, 60, 300, 120, "");
+    liste->Eintraege = {"Jahr 25", "BUCH.TXT", "KONTEN.TXT"};
+    liste->Geaendert();
+    std::vector<std::int32_t> gewaehlt;
+    liste->OnChange = [&](tListenelement& l) { gewaehlt.push_back(l.ItemIndex); };
+    f->Show();
+    QtWidgetVon(*f)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    auto* qliste = FensterMitTitel("Listenfokus")->findChild<QListWidget*>();
+    ASSERT_NE(qliste, nullptr);
+
+    feld->FokusSetzen();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), qliste);
+    EXPECT_TRUE(gewaehlt.empty());
+    EXPECT_EQ(liste->ItemIndex, -1);
+    EXPECT_EQ(qliste->currentRow(), -1);
+
+    QTest::keyClick(qliste, Qt::Key_Down);
+    QTest::keyClick(qliste, Qt::Key_Down);
+    EXPECT_EQ(gewaehlt, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(liste->ItemIndex, 1);
+
+    // the line chosen by the program stays when the focus comes back, and nothing is reported
+    liste->ItemIndex = 2;
+    liste->Geaendert();
+    feld->FokusSetzen();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), qliste);
+    EXPECT_EQ(qliste->currentRow(), 2);
+    EXPECT_EQ(liste->ItemIndex, 2);
+    EXPECT_EQ(gewaehlt.size(), 2u);
 }
 
 TEST_F(QtTest, NachrichtAnZerstoertesFensterVerfaellt) {

@@ -108,7 +108,13 @@ TEST_F(ProgrammfensterQt, KlickInDerFensterlisteHoltDasFensterNachVorne) {
     QListWidget* box = SichtbareListe(fenster);
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->count(), 2);
-    ASSERT_TRUE(Warten([&] { return QGuiApplication::focusWindow() == Fenster("Editor A")->windowHandle(); }));
+    // Opened, the list keeps the focus in its window: the focus in its list is no click
+    // on the first line, which brought the first window listed in front of it.
+    ASSERT_TRUE(Warten([&] { return QApplication::focusWidget() == box; }));
+    Warten([] { return false; }, 1);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(QGuiApplication::focusWindow(), fenster->windowHandle());
+    EXPECT_EQ(liste->ListBox1->ItemIndex, -1);
     QListWidgetItem* zeile = box->findItems("Editor B", Qt::MatchExactly).value(0);
     ASSERT_NE(zeile, nullptr);
     Klicken(box->viewport(), box->visualItemRect(zeile).center());
