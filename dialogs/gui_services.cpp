@@ -1,5 +1,6 @@
 #include "dialogs/gui_services.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 #include "accounts/chart/account_tables.h"
@@ -106,12 +107,14 @@ void FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos) {
     if (pos.Width <= 0 || pos.Width >= 10000 || pos.Height <= 0 || pos.Height >= 10000) return;
     if (pos.Bottom <= 0 || pos.Bottom >= hoehe) return;
     if (pos.Left <= 0 || pos.Left >= breite) return;
-    if (fenster->Rahmenstil() == tRahmenstil::bsDialog) {
-        // A dialog keeps its designed size.
-        fenster->GrenzenSetzen(pos.Left, hoehe - pos.Bottom - fenster->Hoehe(), fenster->Breite(), fenster->Hoehe());
-    } else {
-        fenster->GrenzenSetzen(pos.Left, hoehe - pos.Bottom - pos.Height, pos.Width, pos.Height);
-    }
+    // A dialog keeps its designed size.
+    const bool dialog = fenster->Rahmenstil() == tRahmenstil::bsDialog;
+    const std::int32_t h = dialog ? fenster->Hoehe() : pos.Height;
+    // Saved on a taller screen, the window would come back with its title bar above
+    // the top edge, where it can be neither seen nor taken to be moved: it starts at
+    // the top edge then.
+    const std::int32_t oben = std::max(0, hoehe - pos.Bottom - h);
+    fenster->GrenzenSetzen(pos.Left, oben, dialog ? fenster->Breite() : pos.Width, h);
     if (!nichtZeigen && pos.Show) {
         fenster->FensterzustandSetzen(tFensterzustand::wsNormal);
         fenster->Show();

@@ -197,6 +197,31 @@ TEST_P(Platzierung, SichernUndSetzen) {
     EXPECT_EQ(d->Oben() + d->Hoehe(), H - pos.Bottom);
 }
 
+// Saved on a taller screen, a placement would put the title bar above the top edge;
+// the window starts at the top edge instead, with its saved size.
+TEST_P(Platzierung, TitelleisteBleibtAufDemSchirm) {
+    const tPunkt s = GetParam();
+    attrappe->Bildschirm = s;
+    const tFormPos hoch{100, s.Y - 100, 400, 300, false};
+    std::unique_ptr<tFormular> w(Erzeugen<tFormular>(nullptr));
+    FormPosSetzen(w.get(), true, hoch);
+    EXPECT_EQ(w->Oben(), 0);
+    EXPECT_EQ(w->Links(), 100);
+    EXPECT_EQ(w->Hoehe(), 300);
+    EXPECT_EQ(w->Breite(), 400);
+    std::unique_ptr<tFormular> d(Erzeugen<tFormular>(nullptr));
+    d->RahmenstilSetzen(tRahmenstil::bsDialog);
+    d->GrenzenSetzen(0, 0, 200, 150);
+    FormPosSetzen(d.get(), true, hoch);
+    EXPECT_EQ(d->Oben(), 0);
+    EXPECT_EQ(d->Hoehe(), 150);
+    // a placement that fits is kept to the pixel
+    FormPosSetzen(w.get(), true, tFormPos{100, s.Y - 300, 400, 300, false});
+    EXPECT_EQ(w->Oben(), 0);
+    FormPosSetzen(w.get(), true, tFormPos{100, s.Y - 301, 400, 300, false});
+    EXPECT_EQ(w->Oben(), 1);
+}
+
 TEST_P(Platzierung, UnplausiblesWirdNichtAngewandt) {
     const tPunkt s = GetParam();
     attrappe->Bildschirm = s;
