@@ -55,9 +55,15 @@ bool VorschlagstextErmitteln(std::string_view zeile, std::string& text, std::int
 }
 
 tRechteck VorschlaglisteBerechnen(const tVorschlagslage& l) {
-    const std::int32_t breite = std::clamp(l.Eintragsbreite, 100, 500) + 5 + 5;
+    std::int32_t breite = std::clamp(l.Eintragsbreite, 100, 500) + 5 + 5;
     std::int32_t hoehe = std::max(l.Eintragshoehe, 1) * std::max(l.Eintraege, 0) + 5;
-    const std::int32_t links = std::max(l.CaretX - l.Textbreite, 10);
+    std::int32_t links = std::max(l.CaretX - l.Textbreite, 10);
+    // The list is a child of the editor's window: past the right edge its items were
+    // cut off, the amounts first.
+    if (l.Clientbreite > 0) {
+        links = std::max(std::min(links, l.Clientbreite - breite), 0);
+        breite = std::min(breite, l.Clientbreite - links);
+    }
     const std::int32_t zeileUnten = l.ZeileOben + l.Zeilenhoehe;
     const std::int32_t untenPlatz = l.Clienthoehe - 5 - zeileUnten;
     const std::int32_t obenPlatz = l.ZeileOben;
@@ -124,6 +130,7 @@ void tKalmorenEditor::VorschlaglistePlatzieren() {
     lage.ZeileOben = ZeilenOben(Fensterzeile);
     lage.Zeilenhoehe = Zeichenhoehe;
     lage.Clienthoehe = ClientHoehe();
+    lage.Clientbreite = ClientBreite();
     lage.Textbreite = PixelRunden(Zeichenbreite * static_cast<double>(Vorschlagstext.size()));
     lage.Eintraege = static_cast<std::int32_t>(Vorschlagsliste->Eintraege.size());
     if (Fensterschicht) {

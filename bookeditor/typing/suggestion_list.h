@@ -30,6 +30,7 @@ struct tVorschlagslage {
     std::int32_t ZeileOben = 0;     // top of the cursor line
     std::int32_t Zeilenhoehe = 0;   // height of a text line
     std::int32_t Clienthoehe = 0;   // height of the editor's client area
+    std::int32_t Clientbreite = 0;  // its width; 0: not known, nothing is kept inside
     std::int32_t Textbreite = 0;    // width of the suggestion text in character cells
     std::int32_t Eintragsbreite = 0;  // the widest item in the list's font
     std::int32_t Eintragshoehe = 0;   // height of one item
@@ -37,7 +38,8 @@ struct tVorschlagslage {
 };
 // Width and height from the items, left under the text's start, below the line when
 // it fits (with 5 pixels to spare), else above it, else on the side with more room,
-// shortened to it.
+// shortened to it. A list that would reach past the client area's right edge moves
+// left, and is narrowed only when it is wider than the area.
 tRechteck VorschlaglisteBerechnen(const tVorschlagslage& lage);
 
 }  // namespace km

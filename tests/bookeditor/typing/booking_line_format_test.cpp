@@ -193,6 +193,26 @@ TEST(Vorschlagsregeln, Lage) {
     r = VorschlaglisteBerechnen(l);
     EXPECT_EQ(r.Top, 75);
     EXPECT_EQ(r.Hoehe(), 400 - 5 - 75);
+
+    // Kept inside the client area: moved left from the text's start, narrowed only
+    // when wider than the area; a list that fits stays where it was.
+    struct Fall {
+        std::int32_t caret, eintrag, client, links, breite;
+    } faelle[] = {
+        {300, 40, 1000, 220, 110},  // fits
+        {300, 400, 600, 190, 410},  // would end at 630: moves left to end at 600
+        {300, 900, 400, 0, 400},    // wider than the area: from its left edge, narrowed
+        {50, 40, 115, 5, 110},      // the 10 pixels give way to the right edge
+    };
+    for (const Fall& f : faelle) {
+        l.CaretX = f.caret;
+        l.Eintragsbreite = f.eintrag;
+        l.Clientbreite = f.client;
+        r = VorschlaglisteBerechnen(l);
+        EXPECT_EQ(r.Left, f.links) << f.caret << " " << f.client;
+        EXPECT_EQ(r.Breite(), f.breite) << f.caret << " " << f.client;
+        EXPECT_LE(r.Right, f.client);
+    }
 }
 
 // ---- In the editor, as the user types ----
@@ -396,6 +416,15 @@ TEST_F(Tippen, VorschlagslisteMitTastenUndKlick) {
     // Under the cursor line, inside the editor.
     EXPECT_GE(e.Vorschlagsliste->Oben(), e.Oben() + e.ZeilenOben(e.Fensterzeile) + e.Zeichenhoehe);
     EXPECT_GE(e.Vorschlagsliste->Links(), e.Links() + 10);
+    EXPECT_LE(e.Vorschlagsliste->Links() + e.Vorschlagsliste->Breite(), e.Links() + e.ClientBreite());
+    // In a narrow window it still ends at the editor's right edge.
+    Taste(e, StrgF11);
+    e.Wirtsfenster->GrenzenSetzen(0, 0, 200, 400);
+    Attrappe.NachrichtenVerarbeiten();
+    Taste(e, StrgF11);
+    ASSERT_TRUE(e.VorschlaegeSichtbar());
+    ASSERT_LE(e.ClientBreite(), 200);
+    EXPECT_LE(e.Vorschlagsliste->Links() + e.Vorschlagsliste->Breite(), e.Links() + e.ClientBreite());
     // Ctrl+F11 again hides it, and brings it back.
     Taste(e, StrgF11);
     EXPECT_FALSE(e.VorschlaegeSichtbar());
