@@ -130,7 +130,8 @@ void tKalmorenEditor::VorschlaglistePlatzieren() {
     lage.ZeileOben = ZeilenOben(Fensterzeile);
     lage.Zeilenhoehe = Zeichenhoehe;
     lage.Clienthoehe = ClientHoehe();
-    lage.Clientbreite = ClientBreite();
+    // the text's width: the right scroll bar lies inside the editor
+    lage.Clientbreite = ClientBreite() - ((Scrollbars & 2) != 0 ? ScrollbarBreiteLesen() : 0);
     lage.Textbreite = PixelRunden(Zeichenbreite * static_cast<double>(Vorschlagstext.size()));
     lage.Eintraege = static_cast<std::int32_t>(Vorschlagsliste->Eintraege.size());
     if (Fensterschicht) {

@@ -416,7 +416,9 @@ TEST_F(Tippen, VorschlagslisteMitTastenUndKlick) {
     // Under the cursor line, inside the editor.
     EXPECT_GE(e.Vorschlagsliste->Oben(), e.Oben() + e.ZeilenOben(e.Fensterzeile) + e.Zeichenhoehe);
     EXPECT_GE(e.Vorschlagsliste->Links(), e.Links() + 10);
-    EXPECT_LE(e.Vorschlagsliste->Links() + e.Vorschlagsliste->Breite(), e.Links() + e.ClientBreite());
+    // the text's right edge: the right scroll bar stays uncovered
+    const auto textende = [&e] { return e.Links() + e.ClientBreite() - (e.Scrollbars & 2 ? e.ScrollbarBreiteLesen() : 0); };
+    EXPECT_LE(e.Vorschlagsliste->Links() + e.Vorschlagsliste->Breite(), textende());
     // In a narrow window it still ends at the editor's right edge.
     Taste(e, StrgF11);
     e.Wirtsfenster->GrenzenSetzen(0, 0, 200, 400);
@@ -424,7 +426,7 @@ TEST_F(Tippen, VorschlagslisteMitTastenUndKlick) {
     Taste(e, StrgF11);
     ASSERT_TRUE(e.VorschlaegeSichtbar());
     ASSERT_LE(e.ClientBreite(), 200);
-    EXPECT_LE(e.Vorschlagsliste->Links() + e.Vorschlagsliste->Breite(), e.Links() + e.ClientBreite());
+    EXPECT_EQ(e.Vorschlagsliste->Links() + e.Vorschlagsliste->Breite(), textende());
     // Ctrl+F11 again hides it, and brings it back.
     Taste(e, StrgF11);
     EXPECT_FALSE(e.VorschlaegeSichtbar());
