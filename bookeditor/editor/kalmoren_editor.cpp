@@ -525,6 +525,18 @@ tKalmorenEditor* EditorfensterErzeugen(tKomponente* besitzer, std::int32_t edito
 
 namespace km {
 
+void tKalmorenEditor::NurLesenSetzen(bool nurLesen) {
+    TNotMEditor::NurLesenSetzen(nurLesen);
+    if (nurLesen && NurLesenDurchDialog()) ControlfarbeSetzen(Normalfarbe);
+}
+
+bool tKalmorenEditor::NurLesenDurchDialog() const {
+    if (Buchungsdialogsitzung.Editor == this && Buchungsdialogsitzung.NurLesenDurchDialog) return true;
+    for (const tIndividuellerDialog& s : IndividuelleDialoge)
+        if (s.Editor == this && s.NurLesenDurchDialog) return true;
+    return false;
+}
+
 bool tKalmorenEditor::DarfSchliessen() {
     if (BuchungsdialogOffenFuer(*this) || IndividuellerDialogOffenFuer(*this)) {
         FrageZeigen(std::string("Bitte schließen Sie zuerst den Buchungsdialog"_cp), mtWarning, mbOK);
