@@ -183,9 +183,8 @@ bool tKalmorenEditor::StatusAktualisieren(bool erzwingen) {
     } else {
         text = DateinameLesen() + " (" + std::to_string(Spalte) + "," + std::to_string(Zeilennummer) +
                (geaendert ? " *" : "") + ")";
-        // Read-only only while the booking-record dialog edits a line is no state of the file.
-        const bool nurDurchDialog = Buchungsdialogsitzung.Editor == this && Buchungsdialogsitzung.NurLesenDurchDialog;
-        if (NurLesenLesen() && !nurDurchDialog) text += " NUR LESEN!";
+        // Read-only only while a booking dialog edits a line is no state of the file.
+        if (NurLesenLesen() && !NurLesenDurchDialog()) text += " NUR LESEN!";
         if (AuswahlmodusLesen() == smColumnBlock) text += "  SPALTENBLOCK";
         if (Editortyp == EditortypSicherungskopie) text = "SICHERUNGSKOPIE VON " + text;
         if (Seitenansicht && HatFokus()) {

@@ -199,6 +199,20 @@ TEST_F(Buchungsdialoge, DerGeschuetzteEditorBehaeltSeineFarbe) {
     EXPECT_EQ(Hintergrund(e), e.Normalfarbe);
 }
 
+// Nor does the status line name it: " NUR LESEN!" stands for a file that may not be
+// written, not for a dialog at work.
+TEST_F(Buchungsdialoge, DieStatuszeileNenntDenSchutzDesDialogsNicht) {
+    tKalmorenEditor& e = Editor("25/a.txt", {"// Porto", ""});
+    Starten(e, 2);
+    ASSERT_TRUE(e.NurLesenLesen());
+    e.StatusAktualisieren(true);
+    EXPECT_EQ(e.CaptionLesen(), e.DateinameLesen() + " (1,2)");
+    Porto()->Schliessen();
+    Attrappe.NachrichtenVerarbeiten();
+    e.StatusAktualisieren(true);
+    EXPECT_EQ(e.CaptionLesen(), e.DateinameLesen() + " (1,2)");
+}
+
 TEST_F(Buchungsdialoge, WiederGeoeffnetStehtDieEingabeImErstenFeld) {
     tKalmorenEditor& e = Editor("25/a.txt", {""});
     for (const kmpTyp knopf : {kmpTyp::kmpButtonNaech, kmpTyp::kmpButtonAehn}) {
