@@ -67,6 +67,9 @@ void EditorenAnbinden(tForm1& fenster) {
         if (thema > 0 && HilfethemaOeffnen) HilfethemaOeffnen(thema);
     };
     EditorVerbindungen.Einstellungsbuch = [&fenster](std::int32_t seite) { EinstellungsbuchZeigenIn(fenster, seite); };
+    // "Schreibrecht abgeben" hands the file over to another user's editor: offered where
+    // the settings book's multi-user switch is on.
+    EditorVerbindungen.SchreibrechtAbgebenErlaubt = [] { return dngemeinsam.NeueNotebookdaten.EditorWorkgroups; };
     EditorVerbindungen.FreieKontobuchstaben = [] {
         std::string frei;
         KerndatenLesen([&] { frei = FreieKontobuchstaben(); });
@@ -104,6 +107,7 @@ void EditorenAbbinden() {
     EditorVerbindungen.Hilfethema = nullptr;
     EditorVerbindungen.Skripthilfe = nullptr;
     EditorVerbindungen.Einstellungsbuch = nullptr;
+    EditorVerbindungen.SchreibrechtAbgebenErlaubt = nullptr;
     EditorVerbindungen.FreieKontobuchstaben = nullptr;
     EditorVerbindungen.Programmverzeichnis = nullptr;
     EditorVerbindungen.GemeinsamerText = nullptr;

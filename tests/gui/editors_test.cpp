@@ -128,6 +128,44 @@ TEST_F(EditorenImHauptfenster, MenuebefehleDesEditorsErreichenDasProgramm) {
     HilfethemaOeffnen = nullptr;
 }
 
+// "Schreibrecht abgeben" is offered once the multi-user switch of the settings book's
+// page "Mehrplatz" is on (a file open elsewhere opens read-only), and never in the view
+// of a run's output. It saves the modified text; the window becomes read-only and lets
+// go of its file. The entry never showed.
+TEST_F(EditorenImHauptfenster, SchreibrechtAbgebenNachDerMehrplatzeinstellung) {
+    Starten();
+    DateiSchreiben(Firma / "25" / "BUCH.TXT", "alt\r\n");
+    DateiSchreiben(Firma / "25" / "LISTE.TXT", "x\r\n");
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/BUCH.TXT", 0, 2, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    EXPECT_EQ(PunktMitBeschriftung(k.Hauptmenue, "Schreibrecht"), nullptr);
+
+    Fenster->EinstellungsbuchZeigen(5);
+    ASSERT_NE(Form2, nullptr);
+    tCheckBox* mehrplatz = nullptr;
+    for (tSteuerelement* e : Form2->TabSheet[5]->Kinder())
+        if (auto* c = dynamic_cast<tCheckBox*>(e); c && c->Beschriftung().find("nur lesen") != std::string::npos)
+            mehrplatz = c;
+    ASSERT_NE(mehrplatz, nullptr);
+    mehrplatz->BeiKlick();
+    Form2->BitBtn1->BeiKlick();
+    ASSERT_TRUE(Abwarten([&] { return PunktMitBeschriftung(k.Hauptmenue, "Schreibrecht") != nullptr; }, 2000));
+
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/LISTE.TXT", 0, 14, 1));
+    tGelisteterEditor& ausgabe = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    ASSERT_NE(&ausgabe, &k);
+    EXPECT_NE(PunktMitBeschriftung(ausgabe.Hauptmenue, "Drucken"), nullptr);
+    EXPECT_EQ(PunktMitBeschriftung(ausgabe.Hauptmenue, "Schreibrecht"), nullptr);
+
+    k.ZeileNachNummerErsetzen(1, "neu");
+    ASSERT_TRUE(k.Wache.Sperre.Gehalten());
+    PunktMitBeschriftung(k.Hauptmenue, "Schreibrecht")->Klick();
+    EXPECT_TRUE(k.NurLesenLesen());
+    EXPECT_FALSE(k.GeaendertLesen());
+    EXPECT_EQ(DateiLesen(Firma / "25" / "BUCH.TXT").substr(0, 3), "neu");
+    EXPECT_FALSE(k.Wache.Sperre.Gehalten());
+}
+
 TEST_F(EditorenImHauptfenster, DieDateiwacheFolgtDenEinstellungen) {
     Starten();
     const tDaten3 vorher = Daten3;
