@@ -790,7 +790,9 @@ bool BuchstabeOderUmlaut(char c) {
     return (u >= 'A' && u <= 'Z') || u == 196 || u == 214 || u == 220 || u == 223;
 }
 
-std::string FreieKontobuchstaben() {
+std::string FreieKontobuchstaben() { return FreieKontobuchstaben(Konten.Buchstabenkonto); }
+
+std::string FreieKontobuchstaben(const std::array<std::int32_t, 256>& buchstabenkonto) {
     // Only characters an account can really have as its letter ('0' is none).
     std::string kandidaten;
     for (char c = '1'; c <= '9'; ++c) kandidaten += c;
@@ -800,7 +802,7 @@ std::string FreieKontobuchstaben() {
     kandidaten += std::string_view("äöü"_cp);
     std::string t;
     for (char c : kandidaten) {
-        if (Konten.Buchstabenkonto[static_cast<unsigned char>(c)] != 0) continue;
+        if (buchstabenkonto[static_cast<unsigned char>(c)] != 0) continue;
         t += c;
         t += ' ';
     }

@@ -442,6 +442,8 @@ std::string ZahlVierstellig(std::int64_t n);
 bool IstKontobuchstabe(char c);
 bool BuchstabeOderUmlaut(char c);
 std::string FreieKontobuchstaben();
+// The same for a letter table of the chart's form (a copy taken while another owns the chart).
+std::string FreieKontobuchstaben(const std::array<std::int32_t, 256>& buchstabenkonto);
 inline void VorHeapBelegung() {}
 
 // String-list helpers.

@@ -180,8 +180,9 @@ void ManuellerBuchungsdialogSchleifeAnfang(tKalmorenEditor& editor, std::int32_t
     s.Dialog = f;
     s.Index = index;
     if (!editor.NurLesenLesen()) {
-        editor.NurLesenSetzen(true);
+        // Marked before: the editor keeps its colour for a protection of the dialog's making.
         s.NurLesenDurchDialog = true;
+        editor.NurLesenSetzen(true);
     }
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
     f->Show();

@@ -183,9 +183,8 @@ bool tKalmorenEditor::StatusAktualisieren(bool erzwingen) {
     } else {
         text = DateinameLesen() + " (" + std::to_string(Spalte) + "," + std::to_string(Zeilennummer) +
                (geaendert ? " *" : "") + ")";
-        // Read-only only while the booking-record dialog edits a line is no state of the file.
-        const bool nurDurchDialog = Buchungsdialogsitzung.Editor == this && Buchungsdialogsitzung.NurLesenDurchDialog;
-        if (NurLesenLesen() && !nurDurchDialog) text += " NUR LESEN!";
+        // Read-only only while a booking dialog edits a line is no state of the file.
+        if (NurLesenLesen() && !NurLesenDurchDialog()) text += " NUR LESEN!";
         if (AuswahlmodusLesen() == smColumnBlock) text += "  SPALTENBLOCK";
         if (Editortyp == EditortypSicherungskopie) text = "SICHERUNGSKOPIE VON " + text;
         if (Seitenansicht && HatFokus()) {
@@ -524,6 +523,18 @@ tKalmorenEditor* EditorfensterErzeugen(tKomponente* besitzer, std::int32_t edito
 }  // namespace km
 
 namespace km {
+
+void tKalmorenEditor::NurLesenSetzen(bool nurLesen) {
+    TNotMEditor::NurLesenSetzen(nurLesen);
+    if (nurLesen && NurLesenDurchDialog()) ControlfarbeSetzen(Normalfarbe);
+}
+
+bool tKalmorenEditor::NurLesenDurchDialog() const {
+    if (Buchungsdialogsitzung.Editor == this && Buchungsdialogsitzung.NurLesenDurchDialog) return true;
+    for (const tIndividuellerDialog& s : IndividuelleDialoge)
+        if (s.Editor == this && s.NurLesenDurchDialog) return true;
+    return false;
+}
 
 bool tKalmorenEditor::DarfSchliessen() {
     if (BuchungsdialogOffenFuer(*this) || IndividuellerDialogOffenFuer(*this)) {

@@ -113,6 +113,10 @@ public:
     std::string ImDateiverzeichnis(const std::string& name) const;
     // Refused while the booking-record dialog edits a line of this editor.
     bool DarfSchliessen() override;
+    // Read-only only because a booking dialog edits one of its lines: the file may be
+    // written all the same, so the window keeps its colour.
+    void NurLesenSetzen(bool nurLesen) override;
+    bool NurLesenDurchDialog() const;
 
     // ---- Typing aids of booking lines (bookeditor/typing/) ----
     // The typed character: the field or amount lined up before it lands, four digits

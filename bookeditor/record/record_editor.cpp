@@ -195,8 +195,9 @@ void BuchungsdialogSchleifeAnfang() {
     tBuchungsdialogsitzung& s = Buchungsdialogsitzung;
     if (!s.Editor) return;
     if (!s.Editor->NurLesenLesen()) {
-        s.Editor->NurLesenSetzen(true);
+        // Marked before: the editor keeps its colour for a protection of the dialog's making.
         s.NurLesenDurchDialog = true;
+        s.Editor->NurLesenSetzen(true);
     }
     if (BuchungsdialogfensterZeigen) BuchungsdialogfensterZeigen();
 }

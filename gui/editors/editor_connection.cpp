@@ -2,6 +2,7 @@
 
 #include "accounts/chart/account_tables.h"
 #include "base/frontend.h"
+#include "bookeditor/editor/account_snapshot.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/memory/editor_memory.h"
 #include "bookeditor/record/booking_record_form.h"
@@ -12,6 +13,7 @@
 #include "dialogs/help/help_texts.h"
 #include "dialogs/help/help_topic.h"
 #include "dialogs/settings_record.h"
+#include "gui/core_data.h"
 #include "gui/main_window.h"
 #include "gui/programs/program_switch.h"
 #include "gui/settings/settings_wiring.h"
@@ -67,10 +69,15 @@ void EditorenAnbinden(tForm1& fenster) {
         if (thema > 0 && HilfethemaOeffnen) HilfethemaOeffnen(thema);
     };
     EditorVerbindungen.Einstellungsbuch = [&fenster](std::int32_t seite) { EinstellungsbuchZeigenIn(fenster, seite); };
-    EditorVerbindungen.FreieKontobuchstaben = [] {
+    // "Schreibrecht abgeben" hands the file over to another user's editor: offered where
+    // the settings book's multi-user switch is on.
+    EditorVerbindungen.SchreibrechtAbgebenErlaubt = [] { return dngemeinsam.NeueNotebookdaten.EditorWorkgroups; };
+    EditorVerbindungen.FreieKontobuchstaben = [&fenster] {
         std::string frei;
-        KerndatenLesen([&] { frei = FreieKontobuchstaben(); });
-        return frei;
+        if (KerndatenLesen([&] { frei = FreieKontobuchstaben(); })) return frei;
+        // A job holds the chart: the letters of the copy it published once its load was complete.
+        const auto s = fenster.Kerndaten.Schnappschuss();
+        return s && s->Kontenabbild ? FreieKontobuchstaben(s->Kontenabbild->Buchstabenkonto) : frei;
     };
     EditorVerbindungen.Programmverzeichnis = [&fenster] {
         std::string v = fenster.Programmverzeichnis;
@@ -104,6 +111,7 @@ void EditorenAbbinden() {
     EditorVerbindungen.Hilfethema = nullptr;
     EditorVerbindungen.Skripthilfe = nullptr;
     EditorVerbindungen.Einstellungsbuch = nullptr;
+    EditorVerbindungen.SchreibrechtAbgebenErlaubt = nullptr;
     EditorVerbindungen.FreieKontobuchstaben = nullptr;
     EditorVerbindungen.Programmverzeichnis = nullptr;
     EditorVerbindungen.GemeinsamerText = nullptr;

@@ -2,6 +2,9 @@
 // the modified booking files it reads, and does not start while one cannot be saved.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "accounts/chart/chart_loader.h"
 #include "base/settings/firm_settings.h"
 #include "bookeditor/windows/editor_window.h"
 #include "base/text/code_pages.h"
@@ -126,6 +129,89 @@ TEST_F(EditorenImHauptfenster, MenuebefehleDesEditorsErreichenDasProgramm) {
     klick(skript, "Dieses &Skript starten");
     EXPECT_EQ(Fenster->TaxonomieSkriptname, skript.DateinameLesen());
     HilfethemaOeffnen = nullptr;
+}
+
+// While a job holds the chart, the chart's free account letters are those of the copy
+// the job published when its data load was complete. They listed nothing.
+TEST_F(EditorenImHauptfenster, FreieKontobuchstabenAuchWaehrendEinesJobs) {
+    const std::string plan = "***Bestandskonten Umlaufverm\xF6gen bzw. Verbindlichkeiten\r\n"
+                             "K 1000 Kasse (AutoGegKto)\r\n"
+                             "***Aufwandskonten\r\n"
+                             "W 4400 Wareneinkauf (v)\r\n";
+    for (const fs::path& d : {Firma, Firma / "25"}) DateiSchreiben(d / "KONTPLAN.TXT", plan);
+    Starten([] {
+        const bool ok = KontenLaden();
+        Bildschirm->DatenGeladen();
+        return ok;
+    });
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/KONTPLAN.TXT", 0, 1, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    // Looked up at each use: the messages delivered meanwhile may build the menus anew.
+    const auto klicken = [&k] {
+        tMenuepunkt* punkt = PunktMitBeschriftung(k.Hauptmenue, "freie Konto-Buchst");
+        ASSERT_NE(punkt, nullptr);
+        punkt->Klick();
+    };
+    const std::string ohne = "noch nicht verwendete m\xC3\xB6gliche Konto-Buchstaben: 1 2 3 4 5 6 7 8 9 A B C D E F G H "
+                             "I J L M N O P Q R S T U V X Y Z";
+    Schicht->Meldungsantworten = {mrOk};
+    klicken();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(Schicht->Meldungen[0].Text.rfind(ohne, 0), 0u) << Schicht->Meldungen[0].Text;
+
+    std::atomic<int> schritt{0};
+    LaufFunktion = [&] {
+        schritt = 1;
+        while (schritt == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    };
+    Fenster->Senden(4, 0);
+    ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
+    ASSERT_TRUE(Fenster->Kerndaten.JobHaeltDaten());
+    Schicht->Meldungsantworten = {mrOk};
+    klicken();
+    ASSERT_EQ(Schicht->Meldungen.size(), 2u);
+    EXPECT_EQ(Schicht->Meldungen[1].Text, Schicht->Meldungen[0].Text);
+    schritt = 2;
+    ASSERT_TRUE(JobEndeAbwarten());
+}
+
+// "Schreibrecht abgeben" is offered once the multi-user switch of the settings book's
+// page "Mehrplatz" is on (a file open elsewhere opens read-only), and never in the view
+// of a run's output. It saves the modified text; the window becomes read-only and lets
+// go of its file. The entry never showed.
+TEST_F(EditorenImHauptfenster, SchreibrechtAbgebenNachDerMehrplatzeinstellung) {
+    Starten();
+    DateiSchreiben(Firma / "25" / "BUCH.TXT", "alt\r\n");
+    DateiSchreiben(Firma / "25" / "LISTE.TXT", "x\r\n");
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/BUCH.TXT", 0, 2, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    EXPECT_EQ(PunktMitBeschriftung(k.Hauptmenue, "Schreibrecht"), nullptr);
+
+    Fenster->EinstellungsbuchZeigen(5);
+    ASSERT_NE(Form2, nullptr);
+    tCheckBox* mehrplatz = nullptr;
+    for (tSteuerelement* e : Form2->TabSheet[5]->Kinder())
+        if (auto* c = dynamic_cast<tCheckBox*>(e); c && c->Beschriftung().find("nur lesen") != std::string::npos)
+            mehrplatz = c;
+    ASSERT_NE(mehrplatz, nullptr);
+    mehrplatz->BeiKlick();
+    Form2->BitBtn1->BeiKlick();
+    ASSERT_TRUE(Abwarten([&] { return PunktMitBeschriftung(k.Hauptmenue, "Schreibrecht") != nullptr; }, 2000));
+
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/LISTE.TXT", 0, 14, 1));
+    tGelisteterEditor& ausgabe = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    ASSERT_NE(&ausgabe, &k);
+    EXPECT_NE(PunktMitBeschriftung(ausgabe.Hauptmenue, "Drucken"), nullptr);
+    EXPECT_EQ(PunktMitBeschriftung(ausgabe.Hauptmenue, "Schreibrecht"), nullptr);
+
+    k.ZeileNachNummerErsetzen(1, "neu");
+    ASSERT_TRUE(k.Wache.Sperre.Gehalten());
+    PunktMitBeschriftung(k.Hauptmenue, "Schreibrecht")->Klick();
+    EXPECT_TRUE(k.NurLesenLesen());
+    EXPECT_FALSE(k.GeaendertLesen());
+    EXPECT_EQ(DateiLesen(Firma / "25" / "BUCH.TXT").substr(0, 3), "neu");
+    EXPECT_FALSE(k.Wache.Sperre.Gehalten());
 }
 
 TEST_F(EditorenImHauptfenster, DieDateiwacheFolgtDenEinstellungen) {

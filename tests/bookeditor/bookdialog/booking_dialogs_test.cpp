@@ -174,6 +174,45 @@ TEST_F(Buchungsdialoge, NaechsterFuegtDarueberEinUndOeffnetWieder) {
     EXPECT_EQ(f.Dokument.Elemente[0].Beschriftung, "P-10");
 }
 
+// The colour the editor's window shows its text on.
+tFarbe Hintergrund(const tKalmorenEditor& e) { return static_cast<const tSteuerelement&>(e).Farbe(); }
+
+// The dialog's protection is no state of the file: the editor keeps its colour while
+// the dialog is open, and when it opens again for the next booking.
+TEST_F(Buchungsdialoge, DerGeschuetzteEditorBehaeltSeineFarbe) {
+    tKalmorenEditor& e = Editor("25/a.txt", {"// Porto", ""});
+    ASSERT_EQ(Hintergrund(e), e.Normalfarbe);
+    ASSERT_NE(e.Normalfarbe, e.Schreibschutzfarbe);
+    Starten(e, 2);
+    KMForm& f = *Porto();
+    EXPECT_TRUE(e.NurLesenLesen());
+    EXPECT_EQ(Hintergrund(e), e.Normalfarbe);
+    f.Dokument.Elemente[2].Beschriftung = "2,50";
+    Schliessen(f, kmpTyp::kmpButtonNaech);
+    Attrappe.NachrichtenVerarbeiten();
+    ASSERT_TRUE(f.Sichtbar());
+    EXPECT_TRUE(e.NurLesenLesen());
+    EXPECT_EQ(Hintergrund(e), e.Normalfarbe);
+    f.Schliessen();
+    Attrappe.NachrichtenVerarbeiten();
+    EXPECT_FALSE(e.NurLesenLesen());
+    EXPECT_EQ(Hintergrund(e), e.Normalfarbe);
+}
+
+// Nor does the status line name it: " NUR LESEN!" stands for a file that may not be
+// written, not for a dialog at work.
+TEST_F(Buchungsdialoge, DieStatuszeileNenntDenSchutzDesDialogsNicht) {
+    tKalmorenEditor& e = Editor("25/a.txt", {"// Porto", ""});
+    Starten(e, 2);
+    ASSERT_TRUE(e.NurLesenLesen());
+    e.StatusAktualisieren(true);
+    EXPECT_EQ(e.CaptionLesen(), e.DateinameLesen() + " (1,2)");
+    Porto()->Schliessen();
+    Attrappe.NachrichtenVerarbeiten();
+    e.StatusAktualisieren(true);
+    EXPECT_EQ(e.CaptionLesen(), e.DateinameLesen() + " (1,2)");
+}
+
 TEST_F(Buchungsdialoge, WiederGeoeffnetStehtDieEingabeImErstenFeld) {
     tKalmorenEditor& e = Editor("25/a.txt", {""});
     for (const kmpTyp knopf : {kmpTyp::kmpButtonNaech, kmpTyp::kmpButtonAehn}) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -509,6 +510,70 @@ TEST_F(Buchungssatzeditor, StandardMenuEntryOpensTheDialogOnTheEmptyLine) {
     Formular->Button2->BeiKlick();
     CodesAusfuehren();
     EXPECT_FALSE(e.NurLesenLesen());
+}
+
+// The colour the editor's window shows its text on.
+tFarbe Hintergrund(const tKalmorenEditor& e) { return static_cast<const tSteuerelement&>(e).Farbe(); }
+
+// The dialog makes the editor read-only only while it edits the line: the file may be
+// written all the same, so the window keeps its colour, also across a reload the file
+// watch tries meanwhile. An editor that was read-only before (its file is) stays grey.
+TEST_F(Buchungssatzeditor, TheEditorKeepsItsColourWhileTheDialogIsOpen) {
+    BuchungssatzFormularAnbinden(nullptr);
+    const auto standardKlicken = [this](tKalmorenEditor& e) {
+        const std::function<tMenuepunkt*(tMenuepunkt*)> suchen = [&](tMenuepunkt* w) -> tMenuepunkt* {
+            for (tMenuepunkt* u : w->Unterpunkte()) {
+                if (u->Beschriftung.starts_with("&Standard")) return u;
+                if (tMenuepunkt* t = suchen(u)) return t;
+            }
+            return nullptr;
+        };
+        tMenuepunkt* standard = e.Wirtsfenster->Menue() ? suchen(e.Wirtsfenster->Menue()) : nullptr;
+        ASSERT_NE(standard, nullptr);
+        standard->Klick();
+        CodesAusfuehren();
+        Formular = BuchungssatzFormular();
+        ASSERT_NE(Formular, nullptr);
+        ASSERT_TRUE(Formular->Sichtbar());
+    };
+
+    tKalmorenEditor& e = Editor({Zeile1, ""});
+    ASSERT_EQ(Hintergrund(e), e.Normalfarbe);
+    ASSERT_NE(e.Normalfarbe, e.Schreibschutzfarbe);
+    e.GeheZuOhneBlock({1, 1});
+    standardKlicken(e);
+    EXPECT_TRUE(e.NurLesenLesen());
+    EXPECT_EQ(Hintergrund(e), e.Normalfarbe);
+    // The file changes on disk: the watch's reload waits, and the protection it lifts
+    // and sets again around its try keeps the colour too.
+    DateiSchreiben("25/buchungen.txt", Zeile1 + "\r\n" + Zeile2);
+    for (int i = 0; i < 16; ++i) e.Zeittakt();
+    EXPECT_TRUE(e.NurLesenLesen());
+    EXPECT_EQ(e.ZeilentextLesen(2), "");
+    EXPECT_EQ(Hintergrund(e), e.Normalfarbe);
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+    EXPECT_FALSE(e.NurLesenLesen());
+    EXPECT_EQ(Hintergrund(e), e.Normalfarbe);
+
+    // A write-protected file: read-only and grey before the dialog, and after it.
+    const std::string pfad = DateiSchreiben("25/gesperrt.txt", Zeile1 + "\r\n");
+    std::filesystem::permissions(pfad, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    tKalmorenEditor* g = EditorfensterErzeugen(nullptr, EditortypBuchungen);
+    Fenster.emplace_back(g->Wirtsfenster);
+    ASSERT_TRUE(g->DateiLaden(pfad));
+    g->Wirtsfenster->Show();
+    Attrappe.NachrichtenVerarbeiten();
+    ASSERT_TRUE(g->NurLesenLesen());
+    ASSERT_EQ(Hintergrund(*g), g->Schreibschutzfarbe);
+    g->GeheZuOhneBlock({1, 1});
+    standardKlicken(*g);
+    EXPECT_EQ(Hintergrund(*g), g->Schreibschutzfarbe);
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+    EXPECT_TRUE(g->NurLesenLesen());
+    EXPECT_EQ(Hintergrund(*g), g->Schreibschutzfarbe);
+    std::filesystem::permissions(pfad, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
 // A Tab that reaches the window itself (no control took it) sounds the short beep.
