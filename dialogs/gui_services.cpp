@@ -99,13 +99,13 @@ void FormPosSichern(tFormular* fenster, tFormPos& pos) {
     pos.Show = fenster->Sichtbar();
 }
 
-void FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos) {
-    if (!fenster) return;
+bool FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos) {
+    if (!fenster) return false;
     const std::int32_t hoehe = Bezugshoehe(*fenster);
     const std::int32_t breite = Bezugsbreite(*fenster);
-    if (pos.Width <= 0 || pos.Width >= 10000 || pos.Height <= 0 || pos.Height >= 10000) return;
-    if (pos.Bottom <= 0 || pos.Bottom >= hoehe) return;
-    if (pos.Left <= 0 || pos.Left >= breite) return;
+    if (pos.Width <= 0 || pos.Width >= 10000 || pos.Height <= 0 || pos.Height >= 10000) return false;
+    if (pos.Bottom <= 0 || pos.Bottom >= hoehe) return false;
+    if (pos.Left <= 0 || pos.Left >= breite) return false;
     if (fenster->Rahmenstil() == tRahmenstil::bsDialog) {
         // A dialog keeps its designed size.
         fenster->GrenzenSetzen(pos.Left, hoehe - pos.Bottom - fenster->Hoehe(), fenster->Breite(), fenster->Hoehe());
@@ -117,6 +117,7 @@ void FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos) {
         fenster->Show();
         fenster->NachVorneHolen();
     }
+    return true;
 }
 
 bool IstHauptfenstertitel(std::string_view titel) {
