@@ -100,13 +100,13 @@ void FormPosSichern(tFormular* fenster, tFormPos& pos) {
     pos.Show = fenster->Sichtbar();
 }
 
-void FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos) {
-    if (!fenster) return;
+bool FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos) {
+    if (!fenster) return false;
     const std::int32_t hoehe = Bezugshoehe(*fenster);
     const std::int32_t breite = Bezugsbreite(*fenster);
-    if (pos.Width <= 0 || pos.Width >= 10000 || pos.Height <= 0 || pos.Height >= 10000) return;
-    if (pos.Bottom <= 0 || pos.Bottom >= hoehe) return;
-    if (pos.Left <= 0 || pos.Left >= breite) return;
+    if (pos.Width <= 0 || pos.Width >= 10000 || pos.Height <= 0 || pos.Height >= 10000) return false;
+    if (pos.Bottom <= 0 || pos.Bottom >= hoehe) return false;
+    if (pos.Left <= 0 || pos.Left >= breite) return false;
     // A dialog keeps its designed size.
     const bool dialog = fenster->Rahmenstil() == tRahmenstil::bsDialog;
     const std::int32_t h = dialog ? fenster->Hoehe() : pos.Height;
@@ -120,6 +120,7 @@ void FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos) {
         fenster->Show();
         fenster->NachVorneHolen();
     }
+    return true;
 }
 
 bool IstHauptfenstertitel(std::string_view titel) {

@@ -42,8 +42,9 @@ bool FunktionstasteAuswerten(tTastencode taste);
 void FormPosSichern(tFormular* fenster, tFormPos& pos);
 // Applies a saved placement when it is plausible (0 < Width, Height < 10000, Bottom and
 // Left inside the screen, not on its edge); a dialog-style window is only moved. Shown
-// and brought to the front when it was showing and nichtZeigen is false.
-void FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos);
+// and brought to the front when it was showing and nichtZeigen is false. False when the
+// record was not applied (a window that has none then chooses its own place).
+bool FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos);
 
 // Looks for the main window of a running instance of the program; 0 when there is
 // none. The search finds none on this platform; tests replace it.

@@ -681,12 +681,14 @@ void tFormular::FuehrungBestimmen() {
 void tFormular::UeberFuehrungPlatzieren() {
     tFormular* besitzer = Fuehrungsfenster();
     // A dialog its caller did not place opens over its owner, not in the screen's corner.
-    if (besitzer && !gezeigt_ && Links() == 0 && Oben() == 0) {
-        const tPunkt schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
-        const tRechteck r = RechteckAus(besitzer->Links(), besitzer->Oben(), besitzer->Breite(), besitzer->Hoehe());
-        const tPunkt p = ZentriertUeber(r, {Breite(), Hoehe()}, schirm);
-        GrenzenSetzen(p.X, p.Y, Breite(), Hoehe());
-    }
+    if (besitzer && !gezeigt_ && Links() == 0 && Oben() == 0) UeberFensterZentrieren(*besitzer);
+}
+
+void tFormular::UeberFensterZentrieren(const tFormular& fenster) {
+    const tPunkt schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
+    const tRechteck r = RechteckAus(fenster.Links(), fenster.Oben(), fenster.Breite(), fenster.Hoehe());
+    const tPunkt p = ZentriertUeber(r, {Breite(), Hoehe()}, schirm);
+    GrenzenSetzen(p.X, p.Y, Breite(), Hoehe());
 }
 
 void tFormular::NachVorneHolen() {

@@ -453,6 +453,9 @@ class tFormular : public tSteuerelement {
     // Looked up by handle, so an owner gone meanwhile gives null.
     tFormular* Fuehrungsfenster() const;
     void FuehrungsfensterSetzen(tFormular* fenster);
+    // Centres the window over another, kept on the screen: where a dialog its caller did
+    // not place opens.
+    void UeberFensterZentrieren(const tFormular& fenster);
     // A dialog-style window (dialog border or system menu only), which gets an owner
     // window when it is shown.
     bool IstDialogfenster() const { return rahmenstil_ == tRahmenstil::bsDialog || NurSystemmenue; }

@@ -422,6 +422,31 @@ class tQtKombifeld : public QComboBox {
     }
 };
 
+// A scroll bar that shows when it has the focus. Qt's styles draw no focus for a scroll
+// bar, as scroll bars take none; one set by keys as a slider does, and without a mark a
+// keyboard user reaching it by Tab cannot see where the focus went. The mark is a frame
+// in the palette's selection colour, as the style marks the focus of the other controls,
+// filled in whole pixels so that it stays sharp at any scale.
+class tQtRollbalken : public QScrollBar {
+  public:
+    using QScrollBar::QScrollBar;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        QScrollBar::paintEvent(e);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        const QColor farbe = palette().color(QPalette::Highlight);
+        const QRect r = rect();
+        const int d = std::min({2, r.width() / 4, r.height() / 4});
+        if (d < 1) return;
+        p.fillRect(QRect(r.left(), r.top(), r.width(), d), farbe);
+        p.fillRect(QRect(r.left(), r.bottom() - d + 1, r.width(), d), farbe);
+        p.fillRect(QRect(r.left(), r.top() + d, d, r.height() - 2 * d), farbe);
+        p.fillRect(QRect(r.right() - d + 1, r.top() + d, d, r.height() - 2 * d), farbe);
+    }
+};
+
 // A group box or radio group whose title's accelerator leads into the group: to its
 // checked radio button, else to the first control that Tab would reach. QGroupBox
 // itself goes back to the control last focused in it, which is no longer the checked
@@ -570,7 +595,7 @@ class tQtNativ : public tNativ {
                 break;
             }
             case tElementart::ScrollBar: {
-                auto* s = new QScrollBar(eltern);
+                auto* s = new tQtRollbalken(eltern);
                 // Qt's scroll bars take no focus; one that is a tab stop is set by keys.
                 s->setFocusPolicy(element_.TabStop ? Qt::StrongFocus : Qt::NoFocus);
                 QObject::connect(s, &QScrollBar::actionTriggered, [this, s](int aktion) { Rollen(s, aktion); });

@@ -218,6 +218,43 @@ TEST_F(QtTest, RollbalkenAktionenGebenDieRollcodes) {
     EXPECT_EQ(p->RightScrollbar->Position(), 91);
 }
 
+// A scroll bar that is a tab stop, a slider set by the arrow keys, shows when it has the
+// focus, in the palette's selection colour along its edges: the style draws no focus for
+// a scroll bar, and a keyboard user could not see where Tab had gone.
+TEST_F(QtTest, RollbalkenMitTabstoppZeigtDenFokus) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(10, 10, 400, 200);
+    f->BeschriftungSetzen("Reglerfokus");
+    tEdit* feld = EditErzeugen(f.get(), 10, 150, 150, 24, "", "");
+    tScrollBar* regler = ScrollBarErzeugen(f.get(), 10, 90, 160, 20, tScrollBarKind::sbHorizontal);
+    regler->BereichSetzen(0, 6, 1);
+    regler->PositionSetzen(3);
+    f->Show();
+    QtWidgetVon(*f)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    QWidget* balken = QtWidgetVon(*regler);
+    ASSERT_NE(balken, nullptr);
+    const QColor auswahl = balken->palette().color(QPalette::Highlight);
+    // How many of the bar's four edges (at their middles) show the selection colour.
+    const auto raender = [balken, auswahl] {
+        const QImage bild = balken->grab().toImage();
+        const int b = bild.width(), h = bild.height();
+        int n = 0;
+        for (const QPoint p : {QPoint(0, h / 2), QPoint(b - 1, h / 2), QPoint(b / 2, 0), QPoint(b / 2, h - 1)})
+            n += bild.pixelColor(p) == auswahl ? 1 : 0;
+        return n;
+    };
+    feld->FokusSetzen();
+    ASSERT_TRUE(feld->HatFokusSelbst());
+    EXPECT_EQ(raender(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), balken);
+    EXPECT_EQ(raender(), 4);
+    QTest::keyClick(balken, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(feld->HatFokusSelbst());
+    EXPECT_EQ(raender(), 0);
+}
+
 TEST_F(QtTest, TastenUndZeichen) {
     std::unique_ptr<tFormular> f;
     auto* p = ProbeImFormular(f, 100, 100);

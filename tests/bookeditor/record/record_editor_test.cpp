@@ -740,6 +740,53 @@ TEST_F(Buchungssatzeditor, PlacementIsKeptAcrossOpenings) {
     CodesAusfuehren();
 }
 
+// With no saved placement the dialog opens centred over the editor whose line it edits,
+// wholly on the screen; it opened in the screen's top-left corner, away from that line.
+TEST_F(Buchungssatzeditor, WithoutASavedPlacementTheDialogOpensOverItsEditor) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    struct Fall {
+        const char* name;
+        tRechteck editor;
+        bool amRand;  // the editor near the screen's bottom-right corner
+    } faelle[] = {
+        {"unten rechts", RechteckAus(800, 600, 400, 300), true},
+        {"mitten", RechteckAus(300, 100, 640, 600), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dngemeinsam.NeueNotebookdaten.Formpos[3] = tFormPos{};
+        e.Wirtsfenster->GrenzenSetzen(f.editor.Left, f.editor.Top, f.editor.Breite(), f.editor.Hoehe());
+        Doppelklick(e, 1);
+        Formular = BuchungssatzFormular();
+        ASSERT_NE(Formular, nullptr);
+        ASSERT_TRUE(Formular->Sichtbar());
+        const tPunkt schirm = Attrappe.Bildschirm;
+        ASSERT_LE(Formular->Breite(), schirm.X);
+        ASSERT_LE(Formular->Hoehe(), schirm.Y);
+        if (f.amRand) {
+            EXPECT_EQ(Formular->Links(), schirm.X - Formular->Breite());
+            EXPECT_EQ(Formular->Oben(), schirm.Y - Formular->Hoehe());
+        } else {
+            EXPECT_EQ(Formular->Links(), f.editor.Left + (f.editor.Breite() - Formular->Breite()) / 2);
+            EXPECT_EQ(Formular->Oben(), f.editor.Top + (f.editor.Hoehe() - Formular->Hoehe()) / 2);
+        }
+        Formular->Button2->BeiKlick();
+        CodesAusfuehren();
+        ASSERT_FALSE(Formular->Sichtbar());
+    }
+    // The placement saved on closing (over the editor in the middle) wins over the
+    // editor's place at the next opening.
+    const tFormPos gespeichert = dngemeinsam.NeueNotebookdaten.Formpos[3];
+    ASSERT_GT(gespeichert.Left, 0);
+    e.Wirtsfenster->GrenzenSetzen(10, 20, 640, 600);
+    Doppelklick(e, 1);
+    EXPECT_EQ(Formular->Links(), gespeichert.Left);
+    EXPECT_EQ(Formular->Oben() + Formular->Hoehe(), Attrappe.Bildschirm.Y - gespeichert.Bottom);
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+}
+
 // The placement saved on closing is the size the user saw, already fitted to the font:
 // the window of a later session shows it at that size, not scaled by the fit again, and
 // its controls stay where the fit put them.
