@@ -422,6 +422,14 @@ class tQtKombifeld : public QComboBox {
     }
 };
 
+// A field that the program fills while the focus is elsewhere shows the start of its
+// text. Qt leaves the cursor at the end, so a text wider than the field showed only its
+// end: an account field read "nstige betriebliche Aufwendungen", without the number.
+// In the field being typed into the cursor stays where Qt puts it.
+void TextanfangZeigen(QLineEdit* feld, const QWidget* steuerelement) {
+    if (feld && !feld->hasFocus() && !steuerelement->hasFocus()) feld->setCursorPosition(0);
+}
+
 // A scroll bar that shows when it has the focus. Qt's styles draw no focus for a scroll
 // bar, as scroll bars take none; one set by keys as a slider does, and without a mark a
 // keyboard user reaching it by Tab cannot see where the focus went. The mark is a frame
@@ -839,13 +847,19 @@ class tQtNativ : public tNativ {
             case tElementart::Button:
             case tElementart::BitBtn: static_cast<QPushButton*>(w)->setText(text); break;
             case tElementart::Edit:
-                if (static_cast<QLineEdit*>(w)->text() != text) static_cast<QLineEdit*>(w)->setText(text);
+                if (static_cast<QLineEdit*>(w)->text() != text) {
+                    static_cast<QLineEdit*>(w)->setText(text);
+                    TextanfangZeigen(static_cast<QLineEdit*>(w), w);
+                }
                 break;
             case tElementart::CheckBox:
             case tElementart::RadioButton: static_cast<QAbstractButton*>(w)->setText(text); break;
             case tElementart::ComboBox: {
                 auto* c = static_cast<QComboBox*>(w);
-                if (c->isEditable() && c->currentText() != text) c->setEditText(text);
+                if (c->isEditable() && c->currentText() != text) {
+                    c->setEditText(text);
+                    TextanfangZeigen(c->lineEdit(), c);
+                }
                 break;
             }
             // The title keeps its '&': the letter shows underlined and Alt with it enters the group.
@@ -953,7 +967,10 @@ class tQtNativ : public tNativ {
                 c->setEditable(e.Stil != tComboBoxStil::csDropDownList);
                 c->setCurrentIndex(e.ItemIndex);
                 // Refilling the list must not replace the text the control holds.
-                if (c->isEditable()) c->setEditText(Q(e.Beschriftung()));
+                if (c->isEditable()) {
+                    c->setEditText(Q(e.Beschriftung()));
+                    TextanfangZeigen(c->lineEdit(), c);
+                }
                 break;
             }
             case tElementart::TreeView: QtBaumAbgleichen(w, static_cast<tTreeView&>(element_)); break;

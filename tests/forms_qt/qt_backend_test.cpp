@@ -381,6 +381,49 @@ TEST_F(QtTest, ListeWaehltBeimFokusKeineZeile) {
     EXPECT_EQ(gewaehlt.size(), 2u);
 }
 
+// A field the program fills while the focus is elsewhere shows the start of its text,
+// the account number of an account field; the field being typed into keeps its cursor.
+TEST_F(QtTest, GefuelltesFeldZeigtDenTextanfang) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(10, 10, 400, 300);
+    f->BeschriftungSetzen("Textanfang");
+    tEdit* feld = EditErzeugen(f.get(), 10, 10, 150, 24, "", "");
+    tComboBox* konto = ComboBoxErzeugen(f.get(), 10, 60, 90, 24, tComboBoxStil::csDropDown);
+    tEdit* schmal = EditErzeugen(f.get(), 10, 110, 60, 24, "", "");
+    f->Show();
+    QtWidgetVon(*f)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    QWidget* fenster = FensterMitTitel("Textanfang");
+    auto* kombi = fenster->findChild<QComboBox*>();
+    ASSERT_NE(kombi, nullptr);
+    ASSERT_NE(kombi->lineEdit(), nullptr);
+    QLineEdit* qschmal = nullptr;
+    for (QLineEdit* e : fenster->findChildren<QLineEdit*>())
+        if (e != kombi->lineEdit() && e->width() < QtWidgetVon(*feld)->width()) qschmal = e;
+    ASSERT_NE(qschmal, nullptr);
+
+    feld->FokusSetzen();
+    ASSERT_TRUE(feld->HatFokusSelbst());
+    const QString lang = QString::fromUtf8("4900 Sonstige betriebliche Aufwendungen");
+    konto->BeschriftungSetzen(lang.toStdString());
+    schmal->BeschriftungSetzen(lang.toStdString());
+    EXPECT_EQ(kombi->currentText(), lang);
+    EXPECT_EQ(kombi->lineEdit()->cursorPosition(), 0);
+    EXPECT_EQ(qschmal->text(), lang);
+    EXPECT_EQ(qschmal->cursorPosition(), 0);
+    // refilled, the list keeps the text and shows its start
+    konto->Eintraege = {"1200 Bank", "4900 Sonstige betriebliche Aufwendungen"};
+    konto->Geaendert();
+    EXPECT_EQ(kombi->currentText(), lang);
+    EXPECT_EQ(kombi->lineEdit()->cursorPosition(), 0);
+
+    // the field being typed into: the cursor stays behind what the user typed
+    schmal->FokusSetzen();
+    ASSERT_TRUE(schmal->HatFokusSelbst());
+    schmal->BeschriftungSetzen("1200 Bank und Kasse");
+    EXPECT_EQ(qschmal->cursorPosition(), static_cast<int>(std::string_view("1200 Bank und Kasse").size()));
+}
+
 TEST_F(QtTest, NachrichtAnZerstoertesFensterVerfaellt) {
     struct Empfaenger : tEditorControl {
         using tEditorControl::tEditorControl;
