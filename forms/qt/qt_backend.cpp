@@ -422,12 +422,35 @@ class tQtKombifeld : public QComboBox {
     }
 };
 
+// When the focus comes to a field that shows the start of its text, other than by a
+// click that places the cursor itself, the cursor goes to the end again: typing goes on
+// behind the text, as it did before the field showed its start.
+class tTextanfangFilter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::FocusIn || !o->property("kmTextanfang").toBool()) return false;
+        o->setProperty("kmTextanfang", false);
+        auto* feld = qobject_cast<QLineEdit*>(o);
+        if (auto* kombi = qobject_cast<QComboBox*>(o)) feld = kombi->lineEdit();
+        if (feld && static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason) feld->end(false);
+        return false;
+    }
+};
+
 // A field that the program fills while the focus is elsewhere shows the start of its
 // text. Qt leaves the cursor at the end, so a text wider than the field showed only its
 // end: an account field read "nstige betriebliche Aufwendungen", without the number.
-// In the field being typed into the cursor stays where Qt puts it.
-void TextanfangZeigen(QLineEdit* feld, const QWidget* steuerelement) {
-    if (feld && !feld->hasFocus() && !steuerelement->hasFocus()) feld->setCursorPosition(0);
+// In the field being typed into the cursor stays where Qt puts it. `steuerelement` is
+// the control that takes the focus: the field, or the combo box it belongs to.
+void TextanfangZeigen(QLineEdit* feld, QWidget* steuerelement) {
+    if (!feld || feld->hasFocus() || steuerelement->hasFocus()) return;
+    feld->setCursorPosition(0);
+    if (!steuerelement->property("kmTextanfangFilter").toBool()) {
+        steuerelement->installEventFilter(new tTextanfangFilter(steuerelement));
+        steuerelement->setProperty("kmTextanfangFilter", true);
+    }
+    steuerelement->setProperty("kmTextanfang", true);
 }
 
 // A scroll bar that shows when it has the focus. Qt's styles draw no focus for a scroll

@@ -417,6 +417,16 @@ TEST_F(QtTest, GefuelltesFeldZeigtDenTextanfang) {
     EXPECT_EQ(kombi->currentText(), lang);
     EXPECT_EQ(kombi->lineEdit()->cursorPosition(), 0);
 
+    // the focus coming by the program or by Tab puts the cursor at the end again, for typing on
+    const int laenge = static_cast<int>(lang.size());
+    schmal->FokusSetzen();
+    ASSERT_TRUE(schmal->HatFokusSelbst());
+    EXPECT_EQ(qschmal->cursorPosition(), laenge);
+    feld->FokusSetzen();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(konto->HatFokusSelbst());
+    EXPECT_EQ(kombi->lineEdit()->cursorPosition(), laenge);
+
     // the field being typed into: the cursor stays behind what the user typed
     schmal->FokusSetzen();
     ASSERT_TRUE(schmal->HatFokusSelbst());
