@@ -117,6 +117,12 @@ public:
     // written all the same, so the window keeps its colour.
     void NurLesenSetzen(bool nurLesen) override;
     bool NurLesenDurchDialog() const;
+    // The window's colour as a whole: the text's colours set with NormalfarbeSetzen do
+    // not set the control's own, which shows around and below the text.
+    void FensterfarbeSetzen(tFarbe farbe) {
+        NormalfarbeSetzen(farbe);
+        ControlfarbeSetzen(farbe);
+    }
 
     // ---- Typing aids of booking lines (bookeditor/typing/) ----
     // The typed character: the field or amount lined up before it lands, four digits

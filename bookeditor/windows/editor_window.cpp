@@ -173,8 +173,9 @@ bool tListeneintragEditor::Schliessen() {
 }
 
 void tListeneintragEditor::Aktiviert() {
-    // A backup offered after a crash shows the read-only colour.
-    if (K.Editortyp == EditortypSicherungskopie) K.NormalfarbeSetzen(K.Schreibschutzfarbe);
+    // A backup offered after a crash shows the read-only colour (the whole window: with
+    // the text's colours alone it stayed white).
+    if (K.Editortyp == EditortypSicherungskopie) K.FensterfarbeSetzen(K.Schreibschutzfarbe);
 }
 
 tListenEditor* GelistetesEditorfensterErzeugen(tKomponente* besitzer, const tDateiauftrag& a) {

@@ -58,6 +58,28 @@ tMenuepunkt* PunktMitBeschriftung(tMenuepunkt* p, std::string_view teil) {
     return nullptr;
 }
 
+// The backup copy offered after a crash shows the read-only colour, as a booking file
+// does that may not be written; it showed the white of an ordinary file.
+TEST_F(EditorenImHauptfenster, SicherungskopieZeigtDieSchreibschutzfarbe) {
+    Starten();
+    DateiSchreiben(Firma / "25" / "BUCH.TXT", "01.03.25 Verkauf 8400:1000 10,00\r\n");
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/BUCH.TXT", 0, 2, 1));
+    tGelisteterEditor& b = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    EXPECT_EQ(b.Farbe(), b.Normalfarbe);
+    ASSERT_NE(b.Schreibschutzfarbe, b.Normalfarbe);
+    DateiSchreiben(Firma / "25" / "SICHER.TXT", "01.03.25 Verkauf 8400:1000 10,00\r\n");
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/SICHER.TXT", 0, EditortypSicherungskopie, 1));
+    tGelisteterEditor& s = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    ASSERT_NE(&s, &b);
+    EXPECT_EQ(s.Farbe(), s.Schreibschutzfarbe);
+    EXPECT_EQ(s.Normalfarbe, s.Schreibschutzfarbe);
+    // activated again, it keeps it
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/BUCH.TXT", 0, 2, 1));
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/SICHER.TXT", 0, EditortypSicherungskopie, 1));
+    EXPECT_EQ(s.Farbe(), s.Schreibschutzfarbe);
+    EXPECT_EQ(b.Farbe(), b.Normalfarbe);
+}
+
 // "Variablen ausführen" in a booking file fills in the period its name stands for (the
 // third month here), in the marked lines only when lines are marked; the position
 // markers of the booking lines stay as they are.
