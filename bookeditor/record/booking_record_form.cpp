@@ -419,10 +419,10 @@ void tBuchungssatzFormular::Form3OnSetupShow() {
     // With no saved placement the window opens over the editor whose line it edits, not
     // in the screen's top-left corner where it is made. A window of its own rather than a
     // dialog, it gets no owner from the layer that would place it so.
-    if (!FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[BuchungssatzFormpos]))
-        if (tKalmorenEditor* editor = Buchungsdialogsitzung.Editor)
-            if (tFormular* fenster = editor->Formular(); fenster && fenster->Sichtbar() && fenster != this)
-                UeberFensterZentrieren(*fenster);
+    const bool platziert = FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[BuchungssatzFormpos]);
+    tKalmorenEditor* editor = Buchungsdialogsitzung.Editor;
+    tFormular* fenster = editor ? editor->Formular() : nullptr;
+    if (!platziert && fenster && fenster->Sichtbar() && fenster != this) UeberFensterZentrieren(*fenster);
     // "sonder" only with a special rate, then stacked voll, halb, sonder, ohne. The four
     // places are the ones the buttons hold now, fitted to the font: places in design
     // pixels would put the buttons over the group's title and closer together than

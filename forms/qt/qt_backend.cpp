@@ -585,10 +585,10 @@ class tQtNativ : public tNativ {
             case tElementart::ListBox: {
                 const bool checkliste = dynamic_cast<tCheckListBox*>(&element) != nullptr;
                 // a check list keeps Qt's first current line: the space bar then ticks it
-                auto* l = checkliste ? new QListWidget(eltern) : new tQtListe(eltern);
-                QObject::connect(l, &QListWidget::currentRowChanged, [this, l](int zeile) {
-                    if (stumm_) return;
-                    if (auto* liste = dynamic_cast<tQtListe*>(l); liste && liste->Fokuswechsel) return;
+                tQtListe* liste = checkliste ? nullptr : new tQtListe(eltern);
+                QListWidget* l = liste ? liste : new QListWidget(eltern);
+                QObject::connect(l, &QListWidget::currentRowChanged, [this, liste](int zeile) {
+                    if (stumm_ || (liste && liste->Fokuswechsel)) return;
                     static_cast<tListenelement&>(element_).AuswahlVomBenutzer(zeile);
                 });
                 QObject::connect(l, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {

@@ -594,6 +594,14 @@ TEST_F(QtTest, ZeitgeberUndCaret) {
 namespace km {
 namespace {
 
+// A menu with the caption under `wurzel`, whose items the test adds.
+tMenuepunkt* Untermenue(tMenuepunkt& wurzel, const char* beschriftung) {
+    tMenuepunkt* m = Erzeugen<tMenuepunkt>(&wurzel);
+    m->Beschriftung = beschriftung;
+    wurzel.Hinzufuegen(m);
+    return m;
+}
+
 class MenueEditor : public tEditorControl {
   public:
     using tEditorControl::tEditorControl;
@@ -607,9 +615,7 @@ TEST_F(QtTest, EditorfensterMitMenueUndSchliessknopf) {
     std::unique_ptr<tEditorForm> f(Erzeugen<tEditorForm>(nullptr));
     auto* e = Erzeugen<MenueEditor>(f.get());
     auto* wurzel = Erzeugen<tMenuepunkt>(f.get());
-    tMenuepunkt* datei = Erzeugen<tMenuepunkt>(wurzel);
-    datei->Beschriftung = "&Datei";
-    wurzel->Hinzufuegen(datei);
+    tMenuepunkt* datei = Untermenue(*wurzel, "&Datei");
     tMenuepunkt* oeffnen = nullptr;
     tMenuepunkt* schliessen = nullptr;
     MenuepunktErzeugen(*e, *datei, oeffnen, "Öffnen"_cp);
@@ -650,9 +656,7 @@ TEST_F(QtTest, MenueleisteFolgtZustaendenOhneNeuaufbau) {
     std::unique_ptr<tEditorForm> f(Erzeugen<tEditorForm>(nullptr));
     auto* e = Erzeugen<MenueEditor>(f.get());
     auto* wurzel = Erzeugen<tMenuepunkt>(f.get());
-    tMenuepunkt* datei = Erzeugen<tMenuepunkt>(wurzel);
-    datei->Beschriftung = "&Datei";
-    wurzel->Hinzufuegen(datei);
+    tMenuepunkt* datei = Untermenue(*wurzel, "&Datei");
     tMenuepunkt* sichern = nullptr;
     MenuepunktErzeugen(*e, *datei, sichern, "Sichern");
     e->MenueSetzen(wurzel);
@@ -704,9 +708,7 @@ TEST_F(QtTest, FensterMitMenueBehaeltSeineGrenzen) {
     const auto menue = [&] {
         auto* wurzel = Erzeugen<tMenuepunkt>(f.get());
         for (const char* n : {"&Datei", "&Editieren", "&Hilfe"}) {
-            tMenuepunkt* m = Erzeugen<tMenuepunkt>(wurzel);
-            m->Beschriftung = n;
-            wurzel->Hinzufuegen(m);
+            tMenuepunkt* m = Untermenue(*wurzel, n);
             tMenuepunkt* eins = nullptr;
             MenuepunktErzeugen(*e, *m, eins, "Eins");
         }

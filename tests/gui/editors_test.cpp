@@ -156,16 +156,7 @@ TEST_F(EditorenImHauptfenster, MenuebefehleDesEditorsErreichenDasProgramm) {
 // While a job holds the chart, the chart's free account letters are those of the copy
 // the job published when its data load was complete. They listed nothing.
 TEST_F(EditorenImHauptfenster, FreieKontobuchstabenAuchWaehrendEinesJobs) {
-    const std::string plan = "***Bestandskonten Umlaufverm\xF6gen bzw. Verbindlichkeiten\r\n"
-                             "K 1000 Kasse (AutoGegKto)\r\n"
-                             "***Aufwandskonten\r\n"
-                             "W 4400 Wareneinkauf (v)\r\n";
-    for (const fs::path& d : {Firma, Firma / "25"}) DateiSchreiben(d / "KONTPLAN.TXT", plan);
-    Starten([] {
-        const bool ok = KontenLaden();
-        Bildschirm->DatenGeladen();
-        return ok;
-    });
+    MitKontenplanStarten(KleinerKontenplan);
     ASSERT_TRUE(HauptfensterAktiviereDatei("25/KONTPLAN.TXT", 0, 1, 1));
     tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
     // Looked up at each use: the messages delivered meanwhile may build the menus anew.

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "accounts/chart/chart_loader.h"
 #include "base/frontend.h"
 #include "forms/fake_backend.h"
 #include "gui/main_window.h"
@@ -99,6 +100,23 @@ class KamorFixture : public ::testing::Test {
         ASSERT_NE(Fenster, nullptr);
         ASSERT_TRUE(JobEndeAbwarten());
     }
+
+    // `plan` becomes the chart of the firm and of the year 25, and kamor starts with a
+    // start-up job that loads it.
+    void MitKontenplanStarten(const std::string& plan) {
+        for (const fs::path& d : {Firma, Firma / "25"}) DateiSchreiben(d / "KONTPLAN.TXT", plan);
+        Starten([] {
+            const bool ok = KontenLaden();
+            Bildschirm->DatenGeladen();
+            return ok;
+        });
+    }
+    // A chart of two accounts with letters, a balance-sheet and an expense account.
+    static constexpr const char* KleinerKontenplan =
+        "***Bestandskonten Umlaufverm\xF6gen bzw. Verbindlichkeiten\r\n"
+        "K 1000 Kasse (AutoGegKto)\r\n"
+        "***Aufwandskonten\r\n"
+        "W 4400 Wareneinkauf (v)\r\n";
 
     // Delivers posted messages until the condition holds; false after the time limit.
     // Waits until `bedingung` holds, delivering the posted messages in between;

@@ -16,19 +16,7 @@ namespace {
 
 class KontenwahlImProgramm : public KamorFixture {
   protected:
-    void KontenplanStarten() {
-        const std::string plan = "***Bestandskonten Umlaufverm\xF6gen bzw. Verbindlichkeiten\r\n"
-                                 "K 1000 Kasse (AutoGegKto)\r\n"
-                                 "***Aufwandskonten\r\n"
-                                 "W 4400 Wareneinkauf (v)\r\n"
-                                 "4900 Porto (o)\r\n";
-        for (const fs::path& d : {Firma, Firma / "25"}) DateiSchreiben(d / "KONTPLAN.TXT", plan);
-        Starten([] {
-            const bool ok = KontenLaden();
-            Bildschirm->DatenGeladen();
-            return ok;
-        });
-    }
+    void KontenplanStarten() { MitKontenplanStarten(std::string(KleinerKontenplan) + "4900 Porto (o)\r\n"); }
     void TearDown() override {
         Kontenwahl = {};
         KamorFixture::TearDown();
