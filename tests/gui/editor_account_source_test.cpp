@@ -18,7 +18,7 @@ TEST_F(EditorKontenquelleTest, WaehrendDesJobsDieVeroeffentlichteKopie) {
     Starten();
     ASSERT_EQ(EditorKontenquelle(), &LiveKontenquelle());
     std::atomic<int> schritt{0};
-    LaufFunktion = [&] {
+    JobHalten(schritt, [] {
         Konten.Kontenanzahl = 2;
         Konten.Tabellenlaenge = 2;
         Konten.Buchstaben = {0, 'K', 0};
@@ -29,12 +29,7 @@ TEST_F(EditorKontenquelleTest, WaehrendDesJobsDieVeroeffentlichteKopie) {
         // The job goes on and changes the tables (a reload, a new chart).
         Konten.Buchstabenkonto['K'] = 0;
         Konten.Nummern = {"", "", ""};
-        schritt = 1;
-        while (schritt == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
-    };
-    Fenster->Senden(4, 0);
-    ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
+    });
     const tKontenquelle* quelle = EditorKontenquelle();
     ASSERT_NE(quelle, nullptr);
     EXPECT_NE(quelle, &LiveKontenquelle());

@@ -173,13 +173,7 @@ TEST_F(EditorenImHauptfenster, FreieKontobuchstabenAuchWaehrendEinesJobs) {
     EXPECT_EQ(Schicht->Meldungen[0].Text.rfind(ohne, 0), 0u) << Schicht->Meldungen[0].Text;
 
     std::atomic<int> schritt{0};
-    LaufFunktion = [&] {
-        schritt = 1;
-        while (schritt == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
-    };
-    Fenster->Senden(4, 0);
-    ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
+    JobHalten(schritt);
     ASSERT_TRUE(Fenster->Kerndaten.JobHaeltDaten());
     Schicht->Meldungsantworten = {mrOk};
     klicken();

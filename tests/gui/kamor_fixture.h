@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,19 @@ class KamorFixture : public ::testing::Test {
 
     bool JobEndeAbwarten() {
         return Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; });
+    }
+
+    // Starts a job through the bus (code 4) that runs `vorher`, then holds until the test
+    // sets `schritt` past 1; returns once the job holds.
+    void JobHalten(std::atomic<int>& schritt, std::function<void()> vorher = [] {}) {
+        LaufFunktion = [&schritt, vorher = std::move(vorher)] {
+            vorher();
+            schritt = 1;
+            while (schritt == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        };
+        Fenster->Senden(4, 0);
+        ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
     }
 
     // Starts a job through the bus with the given run and waits for its end.

@@ -57,13 +57,7 @@ TEST_F(KontenwahlImProgramm, Code15ZeigtModalUndLiefertDieWahl) {
 TEST_F(KontenwahlImProgramm, WaehrendEinesLangsamenJobsDerSchnappschuss) {
     KontenplanStarten();
     std::atomic<int> schritt{0};
-    LaufFunktion = [&] {
-        schritt = 1;
-        while (schritt == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
-    };
-    Fenster->Senden(4, 0);
-    ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
+    JobHalten(schritt);
     Fenster->Posten(8, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Kontenwahlfenster && Fenster->Kontenwahlfenster->Sichtbar(); }));
     TForm5& f = *Fenster->Kontenwahlfenster;
