@@ -150,9 +150,7 @@ class EditorfensterTest : public FirmaTest {
         ListenfensterErzeugen = nullptr;
         EditorlistenHauptfenster = {};
         EditorlisteInitialisieren();
-        // kamor runs in the firm directory and names the year's files "24/...".
-        Eingabe.GrafischesProgramm = true;
-        std::filesystem::current_path(Firma);
+        Eingabe.GrafischesProgramm = false;
         attrappe.reset();
         EinstellungenInitialisieren();
         FirmaTest::TearDown();

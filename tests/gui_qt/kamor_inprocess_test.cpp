@@ -421,14 +421,17 @@ TEST_F(KamorInProzess, SchliessenDesHauptfenstersBeendetDasProgramm) {
         if (QWidget* w = QApplication::activeModalWidget()) w->close();
     });
     zeitgeber.start();
+    // The time limits die with the test: a limit left pending would end the event loop of
+    // a later test in the same process.
+    QObject frist;
     QTimer::singleShot(0, fenster, [fenster] { fenster->close(); });
-    QTimer::singleShot(3000, [] { QCoreApplication::exit(7); });
+    QTimer::singleShot(3000, &frist, [] { QCoreApplication::exit(7); });
     EXPECT_EQ(QCoreApplication::exec(), 7);
     EXPECT_TRUE(Fenster->Sichtbar());
     // Closed for good: the loop ends at once, and the window is gone from the screen.
     Fenster->Schliessdienste.EditorenGeaendert = geaendert;
     QTimer::singleShot(0, fenster, [fenster] { fenster->close(); });
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(20000, &frist, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(Fenster->Sichtbar());
     ProgrammBeenden = nullptr;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "base/files/input_files.h"
 #include "cli/initialisation.h"
 
 namespace km::test {
@@ -14,6 +15,9 @@ std::atomic<int> zaehler{0};
 }
 
 void FirmaTest::SetUp() {
+    // Initialisation keeps which program runs; a test starts as kalmoren unless it says
+    // otherwise, whatever the test before it in the same process set.
+    Eingabe.GrafischesProgramm = false;
     BasisInitialisieren();
     Firma = std::filesystem::temp_directory_path() /
             ("kmtest-" + std::to_string(::getpid()) + "-" + std::to_string(zaehler++));
