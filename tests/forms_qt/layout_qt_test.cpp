@@ -184,9 +184,13 @@ TEST_F(QtLayout, SuchdialogOeffnetUeberDemEditorfenster) {
             // Centred over the editor window as far as the (small offscreen) screen allows.
             const tPunkt platz = ZentriertUeber(RechteckAus(300, 200, 700, 500),
                                                 {formular->Breite(), formular->Hoehe()}, schicht->Bildschirmgroesse());
-            EXPECT_EQ(formular->Links(), platz.X);
-            EXPECT_EQ(formular->Oben(), platz.Y);
-            EXPECT_EQ(w->geometry().topLeft(), QPoint(platz.X, platz.Y));
+            // At the screen's edge the window frame stays on the screen (at scale 2 the
+            // dialog is wider than the screen and sits at its left edge).
+            const QMargins rand = w->windowHandle()->frameMargins();
+            const QPoint ort(std::max(platz.X, rand.left()), std::max(platz.Y, rand.top()));
+            EXPECT_EQ(formular->Links(), ort.x());
+            EXPECT_EQ(formular->Oben(), ort.y());
+            EXPECT_EQ(w->geometry().topLeft(), ort);
             w->close();
             return;
         }
