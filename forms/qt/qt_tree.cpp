@@ -1,6 +1,7 @@
 #include "forms/qt/qt_tree.h"
 
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QTreeWidget>
 #include <algorithm>
 #include <limits>
@@ -27,7 +28,7 @@ class tQtBaum : public QTreeWidget {
         }
         setSelectionMode(QAbstractItemView::SingleSelection);
         connect(this, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* neu, QTreeWidgetItem*) {
-            if (!*Stumm) Baum.AuswahlVomBenutzer(Position(neu));
+            if (!*Stumm && !Fokuswechsel) Baum.AuswahlVomBenutzer(Position(neu));
         });
         connect(this, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem* item, int) {
             if (*Stumm) return;
@@ -40,6 +41,19 @@ class tQtBaum : public QTreeWidget {
         connect(this, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem* item) {
             if (!*Stumm) Baum.AufklappenVomBenutzer(Position(item), false);
         });
+    }
+
+    // Qt makes the first node current when the keyboard brings the focus to a tree
+    // without one, and the layer took that for the user's choice: a window that opens
+    // with no node chosen (the taxonomy view) filled its lists for the first node and
+    // assigned accounts to it. As in the lists, the arrow keys choose from there.
+    void focusInEvent(QFocusEvent* e) override {
+        const bool ohneKnoten = !currentIndex().isValid();
+        Fokuswechsel = true;
+        QTreeWidget::focusInEvent(e);
+        if (ohneKnoten && currentIndex().isValid() && selectionModel())
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        Fokuswechsel = false;
     }
 
     static std::int32_t Position(QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; }
@@ -92,6 +106,8 @@ class tQtBaum : public QTreeWidget {
     tTreeView& Baum;
     const tListView* Liste = nullptr;
     const bool* Stumm;
+    // the focus is coming: a change of the current node now is not the user's
+    bool Fokuswechsel = false;
     std::uint64_t Fassung = std::numeric_limits<std::uint64_t>::max();
     std::vector<QTreeWidgetItem*> Items;
 };

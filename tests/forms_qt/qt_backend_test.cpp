@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 #include <thread>
@@ -36,6 +37,7 @@
 #include "forms/qt/qt_language.h"
 #include "forms/qt/qt_layout.h"
 #include "forms/services.h"
+#include "forms/tree_view.h"
 
 namespace km {
 namespace {
@@ -378,6 +380,45 @@ TEST_F(QtTest, ListeWaehltBeimFokusKeineZeile) {
     ASSERT_EQ(QApplication::focusWidget(), qliste);
     EXPECT_EQ(qliste->currentRow(), 2);
     EXPECT_EQ(liste->ItemIndex, 2);
+    EXPECT_EQ(gewaehlt.size(), 2u);
+}
+
+// The same for a tree: the focus brought by Tab chooses no node, the arrow keys do, and
+// a node the program chose stays.
+TEST_F(QtTest, BaumWaehltBeimFokusKeinenKnoten) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(10, 10, 400, 300);
+    f->BeschriftungSetzen("Baumfokus");
+    tEdit* feld = EditErzeugen(f.get(), 10, 250, 150, 24, "", "");
+    tTreeView* baum = TreeViewErzeugen(f.get(), 10, 10, 300, 200, "");
+    const std::int32_t bilanz = baum->KnotenHinzufuegen(0, "Bilanz");
+    baum->KnotenHinzufuegen(bilanz, "Aktiva");
+    baum->KnotenHinzufuegen(0, "Gewinn- und Verlustrechnung");
+    std::vector<std::int32_t> gewaehlt;
+    baum->OnChange = [&](tTreeView& b) { gewaehlt.push_back(b.Auswahl()); };
+    f->Show();
+    QtWidgetVon(*f)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    auto* qbaum = FensterMitTitel("Baumfokus")->findChild<QTreeWidget*>();
+    ASSERT_NE(qbaum, nullptr);
+
+    feld->FokusSetzen();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), qbaum);
+    EXPECT_TRUE(gewaehlt.empty());
+    EXPECT_EQ(baum->Auswahl(), 0);
+    EXPECT_EQ(qbaum->currentItem(), nullptr);
+
+    QTest::keyClick(qbaum, Qt::Key_Down);
+    QTest::keyClick(qbaum, Qt::Key_Down);
+    EXPECT_EQ(gewaehlt, (std::vector<std::int32_t>{1, 3}));
+
+    baum->AuswahlSetzen(2);
+    feld->FokusSetzen();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), qbaum);
+    EXPECT_EQ(baum->Auswahl(), 2);
+    EXPECT_EQ(qbaum->currentItem()->text(0), "Aktiva");
     EXPECT_EQ(gewaehlt.size(), 2u);
 }
 
