@@ -57,6 +57,12 @@ std::vector<std::int32_t> Angehakt(const tCheckListBox& l, const std::vector<std
     return r;
 }
 
+// The line the user marked by a click or the arrow keys, as a list's selection looks.
+std::vector<std::int32_t> Markiert(const tCheckListBox& l, const std::vector<std::int32_t>& konten) {
+    if (l.ItemIndex < 0 || static_cast<std::size_t>(l.ItemIndex) >= konten.size()) return {};
+    return {konten[static_cast<std::size_t>(l.ItemIndex)]};
+}
+
 // The comment memo, which learns when it takes the focus.
 class tKommentarmemo : public tMemo {
   public:
@@ -391,8 +397,14 @@ void TForm5Taxonomie::FussnoteNeuLaden(const std::string& gespeicherteDatei) {
 
 void TForm5Taxonomie::Zuordnen() {
     if (M.Aktuell < 1) return;
-    const std::vector<std::int32_t> oben = Angehakt(*Liste1, ObenKonten);
-    const std::vector<std::int32_t> unten = Angehakt(*Liste2, UntenKonten);
+    std::vector<std::int32_t> oben = Angehakt(*Liste1, ObenKonten);
+    std::vector<std::int32_t> unten = Angehakt(*Liste2, UntenKonten);
+    // Checked lines choose; without any, the marked line of a list does, so that a click
+    // on an account and "zuordnen" moves it.
+    if (oben.empty() && unten.empty()) {
+        oben = Markiert(*Liste1, ObenKonten);
+        unten = Markiert(*Liste2, UntenKonten);
+    }
     if (!oben.empty() && !unten.empty()) {
         MeldungZeigen(this, "Bitte nur entweder in der unteren oder in der oberen Liste Konten auswählen!"_cp, 1);
         return;

@@ -145,6 +145,38 @@ TEST_F(Taxonomieansicht, ZuordnenUndSpeichernBehaeltDasAlteSkript) {
     EXPECT_EQ(geschlossen, 1);
 }
 
+// A line marked by a click, without a check mark, is chosen as a list's selection is;
+// checked lines go before it, and a marked line in each list is the "only one list"
+// message.
+TEST_F(Taxonomieansicht, MarkierteZeileOhneHakenWirdZugeordnet) {
+    Oeffnen(false);
+    Waehlen(6);
+    fenster->Liste2->AuswahlVomBenutzer(1);
+    fenster->Button3->BeiKlick();
+    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"1200  Bank"}));
+    EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"K 1000  Kasse"}));
+    EXPECT_TRUE(Meldungstexte().empty());
+
+    // The bank marked above, the cash box checked below: the check mark decides.
+    fenster->Liste1->AuswahlVomBenutzer(0);
+    fenster->Liste2->MarkierungVomBenutzer(0, true);
+    fenster->Button3->BeiKlick();
+    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
+    EXPECT_TRUE(Zeilen(*fenster->Liste2).empty());
+    EXPECT_TRUE(Meldungstexte().empty());
+
+    // The bank back down by its marked line; then a marked line in each list.
+    fenster->Liste1->AuswahlVomBenutzer(1);
+    fenster->Button3->BeiKlick();
+    EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"1200  Bank"}));
+    fenster->Liste1->AuswahlVomBenutzer(0);
+    fenster->Liste2->AuswahlVomBenutzer(0);
+    fenster->Button3->BeiKlick();
+    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse"}));
+    EXPECT_EQ(Meldungstexte(),
+              std::vector<std::string>{"Bitte nur entweder in der unteren oder in der oberen Liste Konten ausw\xE4hlen!"});
+}
+
 TEST_F(Taxonomieansicht, FehlgeschlagenesSpeichernLaesstDieAnsichtOffen) {
     Oeffnen(true);
     skript = Firma / "verz" / "Taxonomie.skt";
