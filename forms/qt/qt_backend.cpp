@@ -52,6 +52,7 @@
 #include "forms/qt/qt_canvas.h"
 #include "forms/qt/qt_design.h"
 #include "forms/qt/qt_language.h"
+#include "forms/qt/qt_focus.h"
 #include "forms/qt/qt_layout.h"
 #include "forms/qt/qt_modal.h"
 #include "forms/qt/qt_tree.h"
@@ -389,27 +390,9 @@ class tQtMemo : public QPlainTextEdit {
     }
 };
 
-// A list box that gains the focus without a current line keeps none. Qt makes the
-// first line current when the keyboard brings the focus, and the layer took that for
-// the user's choice: the window list, which Escape opens with the focus in its list,
-// switched at once to the first window listed, which came up in front of it. As in
-// the system's own lists, the arrow keys choose the first line from there.
-class tQtListe : public QListWidget {
-  public:
-    using QListWidget::QListWidget;
-    // the focus is coming: a change of the current line now is not the user's
-    bool Fokuswechsel = false;
-
-  protected:
-    void focusInEvent(QFocusEvent* e) override {
-        const bool ohneZeile = !currentIndex().isValid();
-        Fokuswechsel = true;
-        QListWidget::focusInEvent(e);
-        if (ohneZeile && currentIndex().isValid() && selectionModel())
-            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        Fokuswechsel = false;
-    }
-};
+// A plain list box: a check list keeps Qt's first current line, so that the space bar
+// ticks it.
+using tQtListe = tOhneFokuswahl<QListWidget>;
 
 // A combo box that tells the layer when the user opens its list, before it shows.
 class tQtKombifeld : public QComboBox {

@@ -1,22 +1,23 @@
 #include "forms/qt/qt_tree.h"
 
 #include <QHeaderView>
-#include <QFocusEvent>
 #include <QTreeWidget>
 #include <algorithm>
 #include <limits>
 #include <vector>
 
 #include "forms/list_view.h"
+#include "forms/qt/qt_focus.h"
 #include "forms/tree_view.h"
 
 namespace km {
 
 namespace {
 
-class tQtBaum : public QTreeWidget {
+class tQtBaum : public tOhneFokuswahl<QTreeWidget> {
   public:
-    tQtBaum(tTreeView& baum, QWidget* eltern, const bool* stumm) : QTreeWidget(eltern), Baum(baum), Stumm(stumm) {
+    tQtBaum(tTreeView& baum, QWidget* eltern, const bool* stumm)
+        : tOhneFokuswahl<QTreeWidget>(eltern), Baum(baum), Stumm(stumm) {
         setColumnCount(1);
         header()->hide();
         // A list with columns: rows without the tree's branches, under a header.
@@ -41,19 +42,6 @@ class tQtBaum : public QTreeWidget {
         connect(this, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem* item) {
             if (!*Stumm) Baum.AufklappenVomBenutzer(Position(item), false);
         });
-    }
-
-    // Qt makes the first node current when the keyboard brings the focus to a tree
-    // without one, and the layer took that for the user's choice: a window that opens
-    // with no node chosen (the taxonomy view) filled its lists for the first node and
-    // assigned accounts to it. As in the lists, the arrow keys choose from there.
-    void focusInEvent(QFocusEvent* e) override {
-        const bool ohneKnoten = !currentIndex().isValid();
-        Fokuswechsel = true;
-        QTreeWidget::focusInEvent(e);
-        if (ohneKnoten && currentIndex().isValid() && selectionModel())
-            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        Fokuswechsel = false;
     }
 
     static std::int32_t Position(QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; }
@@ -106,8 +94,6 @@ class tQtBaum : public QTreeWidget {
     tTreeView& Baum;
     const tListView* Liste = nullptr;
     const bool* Stumm;
-    // the focus is coming: a change of the current node now is not the user's
-    bool Fokuswechsel = false;
     std::uint64_t Fassung = std::numeric_limits<std::uint64_t>::max();
     std::vector<QTreeWidgetItem*> Items;
 };
