@@ -378,7 +378,9 @@ void TForm5::KontenlisteFuellen() {
 }
 
 void TForm5::KontoUeberschriftSetzen() {
-    if (!Daten) return;
+    // Before any account is chosen the caption names the listed set (the refresh after a
+    // run comes here too), not "Konto  aufrufen".
+    if (!Daten || AktuellesKonto < 1) return;
     BeschriftungSetzen(TextZuUtf8(KontoUeberschrift(*Daten, AktuellesKonto)));
 }
 

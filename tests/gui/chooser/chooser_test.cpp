@@ -265,6 +265,15 @@ TEST_F(Kontenwahlfenster, AktualisierungNachDemLaufBehaeltDenBaum) {
     EXPECT_EQ(fenster->Outline1->Anzahl(), anzahl);
     EXPECT_EQ(fenster->Outline1->Auswahl(), p);
     EXPECT_EQ(Zeilen(), "4400  W  Wareneinkauf|4900  Porto|");
+    // No account chosen yet: the caption names the set, not an account without a number.
+    EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "Konto aus AUFWANDSKONTEN auswählen; Summe EB 0,00"_cp);
+    // A chosen account keeps its caption over the refresh.
+    const auto& z = fenster->Zeilenkonten;
+    const auto it = std::find(z.begin(), z.end(), KontoFinden("4900"));
+    ASSERT_NE(it, z.end());
+    fenster->ListBox1->AuswahlVomBenutzer(static_cast<std::int32_t>(it - z.begin()));
+    fenster->NachLaufAktualisieren();
+    EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "Konto 4900 (o) aufrufen; EB 0,00");
 }
 
 TEST_F(Kontenwahlfenster, WaehrendEinesJobsDerSchnappschuss) {
