@@ -119,12 +119,15 @@ void tBildschirmMemo::AusgabedateiAnzeigen(const std::string& dateiname, const s
     fenster_.Synchron([this, dateiname, zweiterText] {
         fenster_.AusgabedateiMerken(dateiname, zweiterText);
         fenster_.Senden(27, 0);
-        // Accounts written since the last announcement lie in this file.
+        // Accounts written since the last announcement lie in this file. The table holds
+        // the file's number from 1, so that the first file is told from none: with its
+        // position 0 an account of the first file was taken again by the next file that
+        // wrote it, and the jump to the account landed in the wrong file.
         Ausgabedateien.push_back(dateiname);
-        const std::int32_t position = static_cast<std::int32_t>(Ausgabedateien.size()) - 1;
+        const std::int32_t nummer = static_cast<std::int32_t>(Ausgabedateien.size());
         for (std::int32_t k : seitAnmeldung_)
             if (k > 0 && static_cast<std::size_t>(k) < KtoposDatei.size() && KtoposDatei[k] == 0)
-                KtoposDatei[k] = position;
+                KtoposDatei[k] = nummer;
         seitAnmeldung_.clear();
     });
 }

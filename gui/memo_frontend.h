@@ -104,8 +104,9 @@ class tBildschirmMemo : public tBildschirmAllgemein {
     // Current dialog form slot; 0 none.
     std::int32_t AktuellesFormular = 0;
 
-    // KTOPOS tables, one entry per account index; the file position is filled when an
-    // output file is announced, the line by KontoblattZeileMerken.
+    // KTOPOS tables, one entry per account index; the file's number in Ausgabedateien
+    // from 1 (0: none yet) is filled when an output file is announced, the line by
+    // KontoblattZeileMerken.
     std::vector<std::int32_t> KtoposDatei;
     std::vector<std::int32_t> KtoposZeile;
     std::vector<std::string> Ausgabedateien;  // announced output files, in order

@@ -174,12 +174,13 @@ void tBearbeitungsThread::KtoposSchreiben() {
         "editieren.\n";
     for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        const std::int32_t position = k < frontend_.KtoposDatei.size() ? frontend_.KtoposDatei[k] : 0;
+        const std::int32_t nummer = k < frontend_.KtoposDatei.size() ? frontend_.KtoposDatei[k] : 0;
         const std::int32_t zeile = k < frontend_.KtoposZeile.size() ? frontend_.KtoposZeile[k] : 0;
-        // Position 0 stands for the first announced file; with none announced its name is empty.
-        const std::string datei0 = position >= 0 && static_cast<std::size_t>(position) < frontend_.Ausgabedateien.size()
-                                       ? frontend_.Ausgabedateien[static_cast<std::size_t>(position)]
-                                       : std::string();
+        // An account on no sheet stands with the first announced file; with none
+        // announced its name is empty.
+        const std::size_t position = nummer > 0 ? static_cast<std::size_t>(nummer - 1) : 0;
+        const std::string datei0 =
+            position < frontend_.Ausgabedateien.size() ? frontend_.Ausgabedateien[position] : std::string();
         text += KontoKurzzeichen(i) + " " + datei0 + " " + std::to_string(zeile) + "\n";
     }
     datei.Schreiben(text);

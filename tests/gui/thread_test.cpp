@@ -75,11 +75,13 @@ TEST_F(Thread, KtoposNenntDateiUndZeileDerErstenKontozeile) {
     Job(4, [] {
         DreiKonten();
         Ausgabe.AusgabepfadAktuell = "Ausgabe";
-        // Account 2 is written on line 7 of the first file, account 1 on line 3 and
-        // later on line 9 of the second; account 3 is on no sheet.
+        // Account 2 is written on line 7 of the first file and again on line 5 of the
+        // second, account 1 on line 3 and later on line 9 of the second; account 3 is
+        // on no sheet. The first file keeps account 2, though it is the list's first.
         Bildschirm->KontoblattZeileMerken(2, 7);
         Bildschirm->AusgabedateiAnzeigen("EINS.TXT", "");
         Bildschirm->KontoblattZeileMerken(1, 3);
+        Bildschirm->KontoblattZeileMerken(2, 5);
         Bildschirm->KontoblattZeileMerken(1, 9);
         Bildschirm->AusgabedateiAnzeigen("ZWEI.TXT", "");
         return true;
