@@ -40,9 +40,9 @@ struct tSkriptmaschine {
     std::string Komplettdateiname;
     // The run state of the pass running now (commands that execute lines of their own).
     tSkriptlauf* Lauf = nullptr;
-    // On while the output pass writes: every account line written is reported to the
+    // On while the output pass writes: every account sheet written is reported to the
     // front end (KontoblattZeileMerken) with the output line it begins at, which the
-    // graphical program records to jump from an account to its place in the outputs.
+    // graphical program records to jump from an account to its sheet.
     bool KontopositionAufzeichnen = false;
 };
 

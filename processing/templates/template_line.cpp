@@ -774,16 +774,22 @@ bool ZielzeileErzeugen(tSkriptlauf& lauf, const std::string& zeile, tZeilenart a
         lauf.Rueckgabezeile = z.Ausgabe;
         return ergebnis;
     }
-    // An account's line is reported with the output line it begins at.
-    const bool kontozeile = art == tZeilenart::Konto && !lauf.Definitionslauf &&
-                            Skriptmaschine.KontopositionAufzeichnen && Bildschirm != nullptr;
+    // An account's sheet is reported with the output line it begins at, the empty line
+    // before its heading. Only sheets: the graphical program jumps from an account to its
+    // sheet, one line below the reported one, and a plain account line of a report
+    // written earlier (a balance sheet) would have taken the jump there. Only sheets in
+    // a file the run announces: a sheet written to NUL (accounts closed before a report)
+    // would have been taken for one in the next announced file.
+    const bool kontoblatt = art == tZeilenart::Konto && !lauf.Definitionslauf &&
+                            Skriptmaschine.KontopositionAufzeichnen && Bildschirm != nullptr &&
+                            Ausgabe.AusgabedateiOffen && !Ausgabe.AusgabeNichtMelden &&
+                            !Ausgabe.AusgabedateiName.empty();
     if (z.KontoblattVerlangt || z.ListeVerlangt || z.AfaVerlangt || z.PostabVerlangt) {
-        if (kontozeile && z.KontoblattVerlangt && AusgabeAktiv())
+        if (kontoblatt && z.KontoblattVerlangt && AusgabeAktiv())
             Bildschirm->KontoblattZeileMerken(lauf.Konto, Ausgabe.AusgabeZeilenzahl);
         if (!lauf.Definitionslauf) ergebnis = GanzausgabenAusfuehren(z) && ergebnis;
     } else if (AusgabeAktiv() && !Abbildungszustand.AbbildungAktiv &&
                (!Positionssummen.Summenmodus || art == tZeilenart::Allgemein || lauf.Summenzeile)) {
-        if (kontozeile) Bildschirm->KontoblattZeileMerken(lauf.Konto, Ausgabe.AusgabeZeilenzahl);
         const std::string& a = z.Ausgabe;
         if (Ausgabe.RozedarDatei && !(a.find('<') != std::string::npos && a.find('>') != std::string::npos)) {
             RozedarzeileSchreiben(a);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "accounts/chart/account_tables.h"
@@ -324,27 +325,16 @@ std::vector<std::string> Zeilen(const test::tBildschirmAufzeichnung& schirm, con
     return z;
 }
 
-// The output pass reports every account line it writes with the output line it begins
-// at; checked against the written file itself.
-TEST_F(Verarbeitungslauf, KontozeilenWerdenMitIhrerAusgabezeileGemeldet) {
+// A plain account line of a report is not reported: the jump from an account goes to
+// its sheet, and the balance sheet written before the sheets would have taken it.
+TEST_F(Verarbeitungslauf, KontozeilenOhneKontoblattWerdenNichtGemeldet) {
     Skript("L.SKT", "***DATEI L.TXT\nKopf\n***ALLE BEBUCHTEKONTEN\n=[KNR]= [TEXT]\n");
     Verarbeitung.DatenNeuLaden = true;
     Verarbeitung.MitSkripten = true;
     ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
     EXPECT_FALSE(Skriptmaschine.KontopositionAufzeichnen);
-    const auto zeilen = Zeilen(Schirm, "L.TXT");
-    ASSERT_GT(zeilen.size(), 2u);
-    ASSERT_EQ(Schirm.Kontozeilen.size(), zeilen.size() - 1);  // every line but the head
-    for (const auto& [konto, zeile] : Schirm.Kontozeilen) {
-        ASSERT_GE(zeile, 2);
-        ASSERT_LE(static_cast<std::size_t>(zeile), zeilen.size());
-        // The number stands right-aligned in its field: "= 1200= ...".
-        const std::string& z = zeilen[static_cast<std::size_t>(zeile - 1)];
-        const std::size_t ende = z.find('=', 1);
-        ASSERT_NE(ende, std::string::npos) << z;
-        EXPECT_EQ(z.substr(1, ende - 1).substr(z.substr(1, ende - 1).find_first_not_of(' ')), KontoNummer(konto))
-            << zeile << " " << z;
-    }
+    ASSERT_GT(Zeilen(Schirm, "L.TXT").size(), 2u);
+    EXPECT_TRUE(Schirm.Kontozeilen.empty());
 }
 
 TEST_F(Verarbeitungslauf, KontoblaetterWerdenMitIhrerErstenZeileGemeldet) {
@@ -369,8 +359,27 @@ TEST_F(Verarbeitungslauf, KontoblaetterWerdenMitIhrerErstenZeileGemeldet) {
     }
 }
 
+// Sheets written to NUL (accounts closed before a report) are not reported: the next
+// announced file would have taken them. Each account is reported once, for K.TXT,
+// below its head line.
+TEST_F(Verarbeitungslauf, KontoblaetterNachNulWerdenNichtGemeldet) {
+    Skript("K.SKT", "***DATEI NUL\n***ALLE BEBUCHTEKONTEN\n[KONTO]\n"
+                    "***DATEI K.TXT\nKopf\n***ALLE BEBUCHTEKONTEN\n[KONTO]\n");
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    const auto zeilen = Zeilen(Schirm, "K.TXT");
+    ASSERT_FALSE(Schirm.Kontozeilen.empty());
+    std::set<std::int32_t> konten;
+    for (const auto& [konto, zeile] : Schirm.Kontozeilen) {
+        EXPECT_TRUE(konten.insert(konto).second) << KontoNummer(konto);
+        EXPECT_GE(zeile, 2);
+        EXPECT_LE(static_cast<std::size_t>(zeile), zeilen.size() + 1);
+    }
+}
+
 TEST_F(Verarbeitungslauf, DerStartlaufMeldetKeineKontozeilen) {
-    Skript("L.SKT", "***DATEI L.TXT\n***ALLE BEBUCHTEKONTEN\n=[KNR]=\n");
+    Skript("L.SKT", "***DATEI L.TXT\n***ALLE BEBUCHTEKONTEN\n[KONTO]\n");
     Verarbeitung.Startlauf = true;
     EXPECT_FALSE(Verarbeiten());
     EXPECT_TRUE(Schirm.Kontozeilen.empty());
