@@ -449,6 +449,10 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::int32_t letzteHoehe_ = 0, letzteOben_ = 0, letzteUnten_ = 0;
 };
 
+// The chart of accounts of the year `jahr` that a run reads, for the editor; "Kontplan.txt"
+// in the firm directory when there is none.
+std::string KontenplanZumBearbeiten(const std::string& jahr);
+
 // The main window's slot in the settings' table of window placements.
 inline constexpr std::int32_t HauptfensterFormpos = 1;
 

@@ -474,6 +474,9 @@ void TDruckDial::DruckDialOnClose() {
     if (editor_) {
         editor_->SeitenansichtSetzen(false);
         editor_->DruckdialogAktiv = false;
+        // The title is written anew only when the cursor moves: it would go on naming
+        // page and line of a page view that is off.
+        editor_->StatusAktualisieren(true);
     } else {
         LogdateiSchreiben("Druckdialog geschlossen: das Editorfenster war schon geschlossen");
     }

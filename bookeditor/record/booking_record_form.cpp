@@ -13,6 +13,7 @@
 #include "bookeditor/record/record_transfer.h"
 #include "base/files/program_log.h"
 #include "base/settings/firm_settings.h"
+#include "dialogs/depreciation/depreciation_table.h"
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/gui_services.h"
 #include "forms/control_helpers.h"
@@ -329,6 +330,13 @@ void tBuchungssatzFormular::SetupComponent() {
         SteuerelementFokussieren(*Edit3);
     };
     Button6->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { UeberweisungVorbereiten(Dialog); }); };
+    Button10->OnClick = [this](tSteuerelement&) {
+        // The table writes method letter and years into the field; the booking takes
+        // them from the dialog's own copy of the field.
+        AfaZeitraumAuswaehlen(*Edit8);
+        Ereignis([this] { Dialog.Edit8 = TextLesen(*Edit8); });
+        NachVorneHolen();
+    };
 
     // During tab-order editing a click on a numbered control gives it the next position
     // and does nothing else.

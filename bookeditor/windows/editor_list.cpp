@@ -222,8 +222,7 @@ bool AktiviereDatei(const std::string& dateiname, std::int32_t zeile, std::uint8
         // The chosen chart replaces the text once; the user saves it under KONTPLAN.
         const std::string vorlage = Editorliste.Kontenplanvorlage;
         Editorliste.Kontenplanvorlage.clear();
-        if (!editor->VorlageLaden(vorlage, editor->Dateiname()))
-            Fehlerzeile("Fehler beim Lesen der Datei " + vorlage);
+        if (!editor->VorlageUebernehmen(vorlage)) Fehlerzeile("Fehler beim Lesen der Datei " + vorlage);
     }
     if (zeile > 0) editor->ZeileAnsteuern(zeile);
     return ergebnis;

@@ -34,6 +34,10 @@ class tListenEditor {
     // The template's text under the requested name, counted as modified; false when
     // the template could not be read.
     virtual bool VorlageLaden(const std::string& vorlage, const std::string& name) = 0;
+    // The whole text, marked and deleted, gives way to the template's; undoable, counted
+    // as modified, and the window keeps its file. False, the text untouched, when the
+    // template cannot be read.
+    virtual bool VorlageUebernehmen(const std::string& vorlage) = 0;
     virtual void NurLesenSetzen(bool nurLesen) = 0;
     virtual void EditortypSetzen(std::uint8_t typ) = 0;
     // The host window's place and size.

@@ -7,6 +7,7 @@
 
 #include "base/files/output_files.h"
 #include "base/frontend.h"
+#include "base/text/text_basics.h"
 #include "bookeditor/memory/editor_memory.h"
 #include "bookeditor/windows/file_names.h"
 #include "dialogs/user_data.h"
@@ -75,6 +76,20 @@ void tListeneintragEditor::LeerAnlegen(const std::string& name) {
 bool tListeneintragEditor::VorlageLaden(const std::string& vorlage, const std::string& name) {
     if (!K.DateiLaden(vorlage)) return false;
     K.DateinameSetzen(name);
+    K.GeaendertSetzen(true);
+    return true;
+}
+
+bool tListeneintragEditor::VorlageUebernehmen(const std::string& vorlage) {
+    // Loading the template as a file would put it in front of the text and make the
+    // window watch the template instead of its own file.
+    if (!DateiVorhanden(vorlage)) return false;
+    K.AllesAuswaehlen();
+    K.MarkiertenBlockLoeschen();
+    if (!K.DateiEinfuegen(vorlage)) return false;
+    // As a loaded file: nothing marked, the cursor at the top.
+    K.BlockAufheben();
+    K.GeheZuOhneBlock({1, 1});
     K.GeaendertSetzen(true);
     return true;
 }

@@ -38,6 +38,7 @@ class tListeneintragEditor : public tListenEditor {
     bool DateiLaden(const std::string& name) override;
     void LeerAnlegen(const std::string& name) override;
     bool VorlageLaden(const std::string& vorlage, const std::string& name) override;
+    bool VorlageUebernehmen(const std::string& vorlage) override;
     void NurLesenSetzen(bool nurLesen) override;
     void EditortypSetzen(std::uint8_t typ) override;
     tRechteck Fensterplatz() const override;

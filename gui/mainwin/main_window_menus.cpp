@@ -30,17 +30,6 @@ namespace {
 
 tNeueNotebookdaten& NB() { return dngemeinsam.NeueNotebookdaten; }
 
-// The chart the run reads: the year's before the firm's, each under the bare name
-// "KONTPLAN" before "Kontplan.txt", as the input reader tries them. Asking only for
-// Kontplan.txt opened the firm's chart, or a new empty one, for a year whose chart is
-// called KONTPLAN, while the run went on reading the year's.
-std::string KontenplanZumBearbeiten(const std::string& jahr) {
-    for (const std::string& verzeichnis : {jahr + "/", std::string()})
-        for (const char* name : {"KONTPLAN", "Kontplan.txt"})
-            if (DateiVorhanden(verzeichnis + name)) return DateinameSchreibweiseFinden(verzeichnis + name);
-    return "Kontplan.txt";
-}
-
 // A script the program lists by its bare name is read from the year directory before
 // the firm directory, as the run's reader looks for it. Opening the bare name showed an
 // empty new script in the firm directory while the run went on reading the year's.
@@ -74,6 +63,17 @@ constexpr std::uint8_t LaufzeitwurzelNr(std::string_view name) {
 const char* const Laufzeitwurzeln[LaufzeitmenueAnzahl] = {"MenuItem1", "MenuItem31", "MenuItem3"};
 
 }  // namespace
+
+// The chart the run reads: the year's before the firm's, each under the bare name
+// "KONTPLAN" before "Kontplan.txt", as the input reader tries them. Asking only for
+// Kontplan.txt opened the firm's chart, or a new empty one, for a year whose chart is
+// called KONTPLAN, while the run went on reading the year's.
+std::string KontenplanZumBearbeiten(const std::string& jahr) {
+    for (const std::string& verzeichnis : {jahr + "/", std::string()})
+        for (const char* name : {"KONTPLAN", "Kontplan.txt"})
+            if (DateiVorhanden(verzeichnis + name)) return DateinameSchreibweiseFinden(verzeichnis + name);
+    return "Kontplan.txt";
+}
 
 tMenuepunkt* tForm1::Menuepunkt(std::string_view name) const { return Suchen(MainMenu1, name); }
 

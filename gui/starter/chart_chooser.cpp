@@ -200,7 +200,8 @@ void TForm14::AuswaehlenClick() {
     }
     if (!dienste_.Frage || !dienste_.Frage(KontenplanUeberschreibenFrage)) return;
     if (dienste_.KontenplanVorlageSetzen) dienste_.KontenplanVorlageSetzen(pfad);
-    if (dienste_.KontenplanOeffnen) dienste_.KontenplanOeffnen("Kontplan.txt");
+    if (dienste_.KontenplanOeffnen)
+        dienste_.KontenplanOeffnen(dienste_.Jahreskontenplan ? dienste_.Jahreskontenplan() : "Kontplan.txt");
 }
 
 void TForm14::ImEditorAnsehenClick() {

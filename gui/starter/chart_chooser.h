@@ -47,6 +47,9 @@ struct tKontenplanwahlDienste {
     std::function<bool(const std::string&)> Frage;
     // Opens a file in the bookkeeping editor as a chart (kind 1) with the current program.
     std::function<void(const std::string&)> KontenplanOeffnen;
+    // The name of the chart the run reads, which a chosen sample replaces; without it
+    // "Kontplan.txt".
+    std::function<std::string()> Jahreskontenplan;
     // The sample chart the next chart editor is to take over.
     std::function<void(const std::string&)> KontenplanVorlageSetzen;
     std::function<void(std::int32_t)> Hilfe;

@@ -39,6 +39,9 @@ void KontenplanwahlZeigen(tForm1& fenster) {
             if (fenster.Haken.AktiviereDatei) fenster.Haken.AktiviereDatei(name, 0, 1, programm, false);
             else HauptfensterAktiviereDatei(name, 0, 1, programm);
         };
+        // The year's chart is often called KONTPLAN: a bare Kontplan.txt would be a new
+        // file beside it that no run reads.
+        d.Jahreskontenplan = [] { return KontenplanZumBearbeiten(dngemeinsam.NeueNotebookdaten.AktJahr); };
         d.Hilfe = [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); };
         Form14 = Erzeugen<TForm14>(static_cast<tKomponente*>(&fenster), std::move(d));
     }

@@ -65,6 +65,13 @@ class tFakeEditor : public tListenEditor {
         zeilen = z, name = n, geaendert = true;
         return true;
     }
+    bool VorlageUebernehmen(const std::string& v) override {
+        bool ok = false;
+        auto z = Lesen(v, ok);
+        if (!ok) return false;
+        zeilen = z, geaendert = true;
+        return true;
+    }
     void NurLesenSetzen(bool n) override { nurLesen = n; }
     void EditortypSetzen(std::uint8_t t) override { typ = t; }
     tRechteck Fensterplatz() const override { return platz; }

@@ -307,6 +307,26 @@ TEST_F(Druckdialog, Seitenzahl) {
     delete e->Wirtsfenster;
 }
 
+// The page view shows page and line in the editor's title; once the dialog has closed
+// the title is the plain one again, before the cursor moves.
+TEST_F(Druckdialog, TitelOhneSeiteNachDemSchliessen) {
+    std::vector<std::string> zeilen;
+    for (int i = 1; i <= 130; ++i) zeilen.push_back("Zeile " + std::to_string(i));
+    tKalmorenEditor* e = EditorOeffnen(zeilen);
+    DruckdialogOeffnen(*e, nullptr);
+    Dialog.reset(DruckDial);
+    Dialog->Button4->BeiKlick();
+    ASSERT_TRUE(e->Seitenansicht);
+    e->Fokussieren();
+    e->GeheZuOhneBlock({70, 1});
+    e->StatusAktualisieren(false);
+    EXPECT_NE(e->Wirtsfenster->Beschriftung().find(" Seite 2 Zeile "), std::string::npos)
+        << e->Wirtsfenster->Beschriftung();
+    Dialog->Schliessen();
+    EXPECT_EQ(e->Wirtsfenster->Beschriftung().find(" Seite "), std::string::npos) << e->Wirtsfenster->Beschriftung();
+    delete e->Wirtsfenster;
+}
+
 TEST_F(Druckdialog, Layout) {
     TDruckDial& d = Zeigen();
     EXPECT_EQ(test::LayoutPruefen(d), std::vector<std::string>{});

@@ -20,6 +20,7 @@
 #include "accounts/basic_chart.h"
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/chart_loader.h"
+#include "accounts/items/items.h"
 #include "base/beep.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -33,8 +34,10 @@
 #include "bookeditor/record/booking_record_form.h"
 #include "bookeditor/record/record_transfer.h"
 #include "bookeditor/transfer/transfer_window.h"
+#include "dialogs/depreciation/depreciation_table.h"
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/settings_record.h"
+#include "dialogs/user_data.h"
 #include "editor/initialisation.h"
 #include "forms/controls.h"
 #include "forms/fake_backend.h"
@@ -380,6 +383,48 @@ TEST_F(Buchungssatzeditor, TheTransferFormOpensOverTheBookingRecordDialog) {
     EXPECT_EQ(fuehrung, Formular);
     UeberweisungsformularAbbinden();
     Form9 = TForm9{};
+}
+
+// "Afa" opens the depreciation-period table on the period field: the table starts from
+// the field's letter and years, and the method and years chosen there go into the field
+// and into the booking the dialog composes.
+TEST_F(Buchungssatzeditor, TheAfaButtonChoosesMethodAndYears) {
+    const std::filesystem::path programm = Firma / "programm";
+    std::filesystem::create_directories(programm);
+    std::ofstream(programm / "AFAINFO.TXT", std::ios::binary) << "!Tabelle\r\nFahrzeuge\r\n  Pkw 6\r\n";
+    struct Aufraeumen {
+        ~Aufraeumen() {
+            ProgrammverzeichnisLiefern = nullptr;
+            Gegenstandsdaten.Afatypen = {};
+        }
+    } aufraeumen;
+    ProgrammverzeichnisLiefern = [programm] { return programm.string() + "/"; };
+    Gegenstandsdaten.Afatypen = {};
+    Gegenstandsdaten.Afatypen['D' - 'A'].Art = 2;
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    Buchungsdialog().SetzeAfaModus(true);
+    Formular->Anzeigen();
+    ASSERT_TRUE(Formular->Button10->Sichtbar());
+    Formular->Edit8->TextVomBenutzer("D8");
+
+    bool gezeigt = false;
+    Attrappe.Modalskripte.push_back([&gezeigt](tFormular& fenster) {
+        auto* tabelle = dynamic_cast<TForm7*>(&fenster);
+        ASSERT_NE(tabelle, nullptr);
+        gezeigt = true;
+        EXPECT_EQ(tabelle->Edit1->Beschriftung(), "8");
+        EXPECT_EQ(tabelle->ListBox1->ItemIndex, 0);
+        tabelle->Edit1->TextVomBenutzer("10");
+        tabelle->Button1->BeiKlick();
+    });
+    Formular->Button10->BeiKlick();
+    EXPECT_TRUE(gezeigt);
+    EXPECT_EQ(Formular->Edit8->Beschriftung(), "D10");
+    EXPECT_EQ(Buchungsdialog().Edit8, "D10");
 }
 
 // A date typed into the window is checked as it is typed: TTMM is completed with the

@@ -161,5 +161,32 @@ TEST_F(KontenplanwahlImProgramm, Code140ZeigtDieWahlUndDieVorlageGehtAnDenEditor
     EXPECT_TRUE(Editorliste.Kontenplanvorlage.empty());
 }
 
+// A firm whose year keeps its chart as 25/KONTPLAN, as the sample firm does: the chosen
+// sample goes into the chart the run reads, not into a new Kontplan.txt beside it.
+TEST_F(KontenplanwahlImProgramm, AuswaehlenUebernimmtInDenPlanDesLaufs) {
+    MusterfirmaKopieren();
+    DateiSchreiben(Programm / "Weitere_Kontenplaene" / "Vereine" / "KONTPLAN.TXT", "// Verein\r\nK 1000 Kasse\r\n");
+    Starten();
+    Fenster->Senden(140, 0);
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_NE(Form14, nullptr);
+    ASSERT_EQ(Form14->ListBox1->Eintraege.size(), 1u);
+    Form14->ListBox1->AuswahlVomBenutzer(0);
+    Schicht->Meldungsantworten.push_back(mrYes);
+    Form14->AuswaehlenClick();
+    ASSERT_NE(Editorliste.AktuellerEditor, nullptr);
+    EXPECT_EQ(fs::path(Editorliste.AktuellerEditor->Dateiname()), Firma / "25" / "KONTPLAN");
+    // The sample replaces the chart's text; nothing of the old chart stays behind it.
+    EXPECT_EQ(Editorliste.AktuellerEditor->Textzeilen(), (std::vector<std::string>{"// Verein", "K 1000 Kasse", ""}));
+    EXPECT_TRUE(Editorliste.AktuellerEditor->Geaendert());
+    // Saved without a word about another editor: the window still stands for the year's
+    // chart, not for the sample it read.
+    const std::size_t meldungen = Schicht->Meldungen.size();
+    ASSERT_TRUE(Editorliste.AktuellerEditor->Sichern());
+    EXPECT_EQ(Schicht->Meldungen.size(), meldungen);
+    EXPECT_EQ(DateiLesen(Firma / "25" / "KONTPLAN"), "// Verein\r\nK 1000 Kasse\r\n");
+    EXPECT_FALSE(fs::exists(Firma / "Kontplan.txt"));
+}
+
 }  // namespace
 }  // namespace km
