@@ -27,6 +27,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "base/text/code_pages.h"
@@ -243,7 +244,8 @@ TEST_F(KamorInProzess, F9VerarbeitetDasJahrWieKalmoren) {
     // Every account of the chart has its line in KTOPOS1.TXT.
     const std::string ktopos = Lesen(Jahr / "Ausgabe" / "KTOPOS1.TXT");
     EXPECT_EQ(ktopos.rfind("Diese Datei enth\xE4lt interne Angaben", 0), 0u);
-    // The bank account (letter B, 1200) first stands in an output file at the line named.
+    // The bank account's (letter B, 1200) sheet begins at the line named, the empty line
+    // before the sheet; the jump opens the line below, and the heading follows.
     const auto b = ktopos.find("\nB ");
     ASSERT_NE(b, std::string::npos) << ktopos;
     const std::string zeile = ktopos.substr(b + 1, ktopos.find('\n', b + 1) - b - 1);
@@ -252,10 +254,16 @@ TEST_F(KamorInProzess, F9VerarbeitetDasJahrWieKalmoren) {
     ASSERT_GT(nummer, 0) << zeile;
     ASSERT_TRUE(datei.starts_with("25/Ausgabe/")) << zeile;
     std::istringstream ausgabe(gui.at(datei.substr(11)));
-    std::string z;
-    for (int i = 0; i < nummer && std::getline(ausgabe, z); ++i) {
+    std::vector<std::string> zeilen;
+    for (std::string z; std::getline(ausgabe, z);) {
+        if (!z.empty() && z.back() == '\r') z.pop_back();
+        zeilen.push_back(z);
     }
-    EXPECT_NE(z.find("Bank"), std::string::npos) << zeile << ": " << z;
+    ASSERT_GT(zeilen.size(), static_cast<std::size_t>(nummer + 1)) << zeile;
+    const auto n = static_cast<std::size_t>(nummer);
+    EXPECT_EQ(zeilen[n - 1], "") << zeile;
+    const std::string blattanfang = zeilen[n] + "|" + zeilen[n + 1];
+    EXPECT_NE(blattanfang.find("Bestandskonto B 1200 Bank"), std::string::npos) << zeile << ": " << blattanfang;
 }
 
 // The main window by Qt's own metrics, at its smallest and at a large size.
