@@ -550,7 +550,7 @@ void TForm19::DateinameLaden() {
     Elementfenster->Neuaufbau = true;
     Flaeche->EntwurfLaden(Dateiname);
     Elementfenster->Neuaufbau = false;
-    if (Fenstereintrag) Fenstereintrag->Name = MenuenameBilden(Dateiname);
+    FenstereintragBenennen(Dateiname);
     AlleCaptionsSetzen(Flaeche->Dokument, false, false);
     Flaeche->AnzeigeAktualisieren();
     Verdrahten(true);
@@ -565,6 +565,20 @@ void TForm19::DateinameLaden() {
     SchnappschuesseFreigeben(*Elementfenster, -1);
     SchnappschussAnhaengen(*Elementfenster);
     VeraendertSetzen(false);
+}
+
+bool TForm19::DialogSchreiben(const std::string& name) {
+    Flaeche->FensterlageUebernehmen();
+    if (!DialogdateiSchreiben(Flaeche->Dokument, name)) return false;
+    FenstereintragBenennen(name);
+    VeraendertSetzen(false);
+    return true;
+}
+
+void TForm19::FenstereintragBenennen(const std::string& name) {
+    // The main window's entry reopens its file by its component name once this window
+    // has closed: it names the file the dialog was last read from or written to.
+    if (Fenstereintrag) Fenstereintrag->Name = MenuenameBilden(name);
 }
 
 void TForm19::VeraendertSetzen(bool v) {
@@ -616,8 +630,7 @@ void TForm19::Speichern() {
     Editieren();
     if (NurDateiname(Dateiname) != NeuerDialogName) {
         // A refused or failed write keeps the dialog marked changed.
-        Flaeche->FensterlageUebernehmen();
-        if (DialogdateiSchreiben(Flaeche->Dokument, Dateiname)) VeraendertSetzen(false);
+        DialogSchreiben(Dateiname);
     } else {
         SpeichernUnter();
     }
@@ -655,8 +668,7 @@ void TForm19::SpeichernUnter() {
         }
     }
     DateinameSetzen(neu);
-    Flaeche->FensterlageUebernehmen();
-    if (DialogdateiSchreiben(Flaeche->Dokument, neu)) VeraendertSetzen(false);
+    DialogSchreiben(neu);
 }
 
 bool TForm19::CloseOK() {
@@ -671,10 +683,7 @@ bool TForm19::CloseOK() {
         SpeichernUnter();
         return !DialogVeraendert();
     }
-    Flaeche->FensterlageUebernehmen();
-    if (!DialogdateiSchreiben(Flaeche->Dokument, Dateiname)) return false;
-    VeraendertSetzen(false);
-    return true;
+    return DialogSchreiben(Dateiname);
 }
 
 bool TForm19::SchliessenErlaubt() {
