@@ -503,6 +503,16 @@ void TForm19::FlaecheAnbinden() {
     s.HilfeIndexZeigen = [] {
         if (Dialogeditordienste.Hilfe) Dialogeditordienste.Hilfe(DialogelementeHilfethema);
     };
+    // Typed on the surface with nothing selected, the title changes: the title field,
+    // the surface's caption and the main window's entry show what will be saved.
+    s.TitelGeaendert = [this] {
+        if (!Flaeche) return;
+        PanelAktualisierung = true;
+        Edit3->BeschriftungSetzen(TextZuUtf8(Flaeche->Dokument.Titel));
+        PanelAktualisierung = false;
+        FlaechentitelAktualisieren();
+        if (Fenstereintrag) DateinameSetzen(Dateiname);
+    };
 }
 
 void TForm19::Verdrahten(bool editieren) {

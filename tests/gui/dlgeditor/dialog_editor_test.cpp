@@ -252,6 +252,25 @@ TEST_F(Dialogeditor, TippenAufDerFlaecheAendertDieDefinition) {
     EXPECT_EQ(f->Edit1->Beschriftung(), "Summe");
 }
 
+// With nothing selected, typing and Backspace on the surface change the dialog's title:
+// the title field shows what the file will hold, and the main window's entry follows.
+TEST_F(Dialogeditor, TippenOhneAuswahlZeigtDenTitelImTitelfeld) {
+    tMenuepunkt eintrag(nullptr);
+    f->Fenstereintrag = &eintrag;
+    TFormEditor& s = *f->Flaeche;
+    s.BeiUtf8Zeichen("X");
+    EXPECT_EQ(s.Dokument.Titel, "TitelX");
+    EXPECT_EQ(f->Edit3->Beschriftung(), "TitelX");
+    EXPECT_EQ(s.Beschriftung(), "TitelX");
+    EXPECT_EQ(eintrag.Beschriftung, "TitelX - NeuerDialog.dlg");
+    s.BeiTasteNieder(8, 0);
+    s.BeiTasteNieder(8, 0);
+    EXPECT_EQ(s.Dokument.Titel, "Tite");
+    EXPECT_EQ(f->Edit3->Beschriftung(), "Tite");
+    EXPECT_TRUE(f->DialogVeraendert());
+    f->Fenstereintrag = nullptr;
+}
+
 TEST_F(Dialogeditor, DoppelklickAufDenNamenTipptInDieSchabloneOderKopiert) {
     const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
     E(a).Eig.Name = "Konto";
