@@ -469,7 +469,16 @@ void TForm19::FlaecheAnbinden() {
         }
         ListBox1->Geaendert();
     };
-    const auto undoSchritt = [this](bool zurueck) {
+    // After an undo step or a paste the elements may stand at other places of the list
+    // and another selection holds: the current element becomes the one selected element
+    // (none for several), and the panel shows it, so that its name and text fields
+    // change what they show.
+    const auto panelNachAuswahl = [this] {
+        Flaeche->Steuerung.AktuellesElement =
+            Flaeche->Auswahlanzahl() == 1 ? Flaeche->MarkiertesElement(0) : std::nullopt;
+        ResMessageText();
+    };
+    const auto undoSchritt = [this, panelNachAuswahl](bool zurueck) {
         Flaeche->MarkierungAufheben();
         Flaeche->ElementMarkieren(std::nullopt);
         if (zurueck) Rueckgaengig(*Elementfenster);
@@ -478,16 +487,21 @@ void TForm19::FlaecheAnbinden() {
         Elementfenster->Geaendert = true;
         Verdrahten(Editiermodus);
         Flaeche->NachAnordnenAktualisieren();
+        panelNachAuswahl();
     };
     s.Rueckgaengig = [undoSchritt] { undoSchritt(true); };
     s.Wiederherstellen = [undoSchritt] { undoSchritt(false); };
     s.Kopieren = [this] { ElementeKopieren(*Elementfenster); };
-    s.Einfuegen = [this] {
+    s.Einfuegen = [this, panelNachAuswahl] {
         AusstehendenSchnappschussMerken(*Elementfenster);
+        const std::size_t vorher = Flaeche->Dokument.Elemente.size();
         ElementeEinfuegen(*Elementfenster);
+        // Text of another program pastes nothing and leaves the panel as it was.
+        if (Flaeche->Dokument.Elemente.size() == vorher) return;
         Verdrahten(Editiermodus);
         VeraendertSetzen(true);
         Flaeche->NachAnordnenAktualisieren();
+        panelNachAuswahl();
     };
     // A picture element takes the file chosen with its menu entry.
     s.ElementErzeugen = [this, erzeugen = s.ElementErzeugen](kmpTyp typ, std::int32_t l, std::int32_t u,
