@@ -688,6 +688,7 @@ class tLabel : public tSteuerelement {
     bool AutoSize = true;
     bool WordWrap = false;
     bool ShowAccelChar = true;  // '&' marks an accelerator
+    bool Rechtsbuendig = false;  // the text ends at the right edge (amounts)
 };
 
 // Button kinds (glyph and modal result).
@@ -733,6 +734,7 @@ class tEdit : public tSteuerelement {
   public:
     explicit tEdit(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Edit) {}
     bool AutoSize = false;
+    bool Rechtsbuendig = false;  // the text ends at the right edge (amounts)
     // The user changed the text (the native side has set Beschriftung already).
     std::function<void(tEdit&)> OnChange;
     void TextVomBenutzer(std::string_view utf8);

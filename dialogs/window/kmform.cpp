@@ -144,6 +144,7 @@ tSteuerelement* KMForm::ControlErzeugen(tDialogelement& e) {
     switch (ElementartVon(p.Typ)) {
         case tDialogelementart::Eingabe: {
             auto* ed = EditErzeugen(this, 0, 0, p.Breite, p.Hoehe, text, "");
+            ed->Rechtsbuendig = IstRechtsbuendig(p.Typ);
             ed->OnChange = [this](tEdit& x) { GeneralOnChange(*this, x); };
             c = ed;
             break;
@@ -188,6 +189,7 @@ tSteuerelement* KMForm::ControlErzeugen(tDialogelement& e) {
             l->AutoSize = false;
             l->WordWrap = p.Typ == kmpTyp::kmpFixMehrzeil;
             l->ShowAccelChar = false;
+            l->Rechtsbuendig = IstRechtsbuendig(p.Typ);
             c = l;
             break;
         }

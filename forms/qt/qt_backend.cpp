@@ -843,7 +843,7 @@ class tQtNativ : public tNativ {
                 const auto& e = static_cast<tLabel&>(element_);
                 l->setTextFormat(Qt::PlainText);
                 l->setWordWrap(e.WordWrap);
-                l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                l->setAlignment((e.Rechtsbuendig ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
                 tSteuerelement* partner = LabelPartner(element_);
                 LabelPartnerSetzen(partner, partner && partner->HatHandle()
                                                 ? static_cast<tQtNativ*>(partner->Nativ())->Widget()
@@ -853,6 +853,8 @@ class tQtNativ : public tNativ {
             case tElementart::Button:
             case tElementart::BitBtn: static_cast<QPushButton*>(w)->setText(text); break;
             case tElementart::Edit:
+                static_cast<QLineEdit*>(w)->setAlignment(
+                    (static_cast<tEdit&>(element_).Rechtsbuendig ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
                 if (static_cast<QLineEdit*>(w)->text() != text) {
                     static_cast<QLineEdit*>(w)->setText(text);
                     TextanfangZeigen(static_cast<QLineEdit*>(w), w);

@@ -469,7 +469,16 @@ void TForm19::FlaecheAnbinden() {
         }
         ListBox1->Geaendert();
     };
-    const auto undoSchritt = [this](bool zurueck) {
+    // After an undo step or a paste the elements may stand at other places of the list
+    // and another selection holds: the current element becomes the one selected element
+    // (none for several), and the panel shows it, so that its name and text fields
+    // change what they show.
+    const auto panelNachAuswahl = [this] {
+        Flaeche->Steuerung.AktuellesElement =
+            Flaeche->Auswahlanzahl() == 1 ? Flaeche->MarkiertesElement(0) : std::nullopt;
+        ResMessageText();
+    };
+    const auto undoSchritt = [this, panelNachAuswahl](bool zurueck) {
         Flaeche->MarkierungAufheben();
         Flaeche->ElementMarkieren(std::nullopt);
         if (zurueck) Rueckgaengig(*Elementfenster);
@@ -478,16 +487,21 @@ void TForm19::FlaecheAnbinden() {
         Elementfenster->Geaendert = true;
         Verdrahten(Editiermodus);
         Flaeche->NachAnordnenAktualisieren();
+        panelNachAuswahl();
     };
     s.Rueckgaengig = [undoSchritt] { undoSchritt(true); };
     s.Wiederherstellen = [undoSchritt] { undoSchritt(false); };
     s.Kopieren = [this] { ElementeKopieren(*Elementfenster); };
-    s.Einfuegen = [this] {
+    s.Einfuegen = [this, panelNachAuswahl] {
         AusstehendenSchnappschussMerken(*Elementfenster);
+        const std::size_t vorher = Flaeche->Dokument.Elemente.size();
         ElementeEinfuegen(*Elementfenster);
+        // Text of another program pastes nothing and leaves the panel as it was.
+        if (Flaeche->Dokument.Elemente.size() == vorher) return;
         Verdrahten(Editiermodus);
         VeraendertSetzen(true);
         Flaeche->NachAnordnenAktualisieren();
+        panelNachAuswahl();
     };
     // A picture element takes the file chosen with its menu entry.
     s.ElementErzeugen = [this, erzeugen = s.ElementErzeugen](kmpTyp typ, std::int32_t l, std::int32_t u,
@@ -502,6 +516,16 @@ void TForm19::FlaecheAnbinden() {
     };
     s.HilfeIndexZeigen = [] {
         if (Dialogeditordienste.Hilfe) Dialogeditordienste.Hilfe(DialogelementeHilfethema);
+    };
+    // Typed on the surface with nothing selected, the title changes: the title field,
+    // the surface's caption and the main window's entry show what will be saved.
+    s.TitelGeaendert = [this] {
+        if (!Flaeche) return;
+        PanelAktualisierung = true;
+        Edit3->BeschriftungSetzen(TextZuUtf8(Flaeche->Dokument.Titel));
+        PanelAktualisierung = false;
+        FlaechentitelAktualisieren();
+        if (Fenstereintrag) DateinameSetzen(Dateiname);
     };
 }
 
@@ -550,7 +574,7 @@ void TForm19::DateinameLaden() {
     Elementfenster->Neuaufbau = true;
     Flaeche->EntwurfLaden(Dateiname);
     Elementfenster->Neuaufbau = false;
-    if (Fenstereintrag) Fenstereintrag->Name = MenuenameBilden(Dateiname);
+    FenstereintragBenennen(Dateiname);
     AlleCaptionsSetzen(Flaeche->Dokument, false, false);
     Flaeche->AnzeigeAktualisieren();
     Verdrahten(true);
@@ -565,6 +589,20 @@ void TForm19::DateinameLaden() {
     SchnappschuesseFreigeben(*Elementfenster, -1);
     SchnappschussAnhaengen(*Elementfenster);
     VeraendertSetzen(false);
+}
+
+bool TForm19::DialogSchreiben(const std::string& name) {
+    Flaeche->FensterlageUebernehmen();
+    if (!DialogdateiSchreiben(Flaeche->Dokument, name)) return false;
+    FenstereintragBenennen(name);
+    VeraendertSetzen(false);
+    return true;
+}
+
+void TForm19::FenstereintragBenennen(const std::string& name) {
+    // The main window's entry reopens its file by its component name once this window
+    // has closed: it names the file the dialog was last read from or written to.
+    if (Fenstereintrag) Fenstereintrag->Name = MenuenameBilden(name);
 }
 
 void TForm19::VeraendertSetzen(bool v) {
@@ -616,8 +654,7 @@ void TForm19::Speichern() {
     Editieren();
     if (NurDateiname(Dateiname) != NeuerDialogName) {
         // A refused or failed write keeps the dialog marked changed.
-        Flaeche->FensterlageUebernehmen();
-        if (DialogdateiSchreiben(Flaeche->Dokument, Dateiname)) VeraendertSetzen(false);
+        DialogSchreiben(Dateiname);
     } else {
         SpeichernUnter();
     }
@@ -655,8 +692,7 @@ void TForm19::SpeichernUnter() {
         }
     }
     DateinameSetzen(neu);
-    Flaeche->FensterlageUebernehmen();
-    if (DialogdateiSchreiben(Flaeche->Dokument, neu)) VeraendertSetzen(false);
+    DialogSchreiben(neu);
 }
 
 bool TForm19::CloseOK() {
@@ -671,10 +707,7 @@ bool TForm19::CloseOK() {
         SpeichernUnter();
         return !DialogVeraendert();
     }
-    Flaeche->FensterlageUebernehmen();
-    if (!DialogdateiSchreiben(Flaeche->Dokument, Dateiname)) return false;
-    VeraendertSetzen(false);
-    return true;
+    return DialogSchreiben(Dateiname);
 }
 
 bool TForm19::SchliessenErlaubt() {

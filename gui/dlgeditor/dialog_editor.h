@@ -231,6 +231,10 @@ class TForm19 : public tVuvurForm {
   private:
     void PanelAufbauen();
     void MenueAufbauen();
+    // Writes the dialog under the name with the surface's place and size; on success the
+    // changed flag is cleared and the main window's entry names that file.
+    bool DialogSchreiben(const std::string& name);
+    void FenstereintragBenennen(const std::string& name);
     void FarbknopfKlick(bool hintergrund);
     void FlaecheAnbinden();
     void Verdrahten(bool editieren);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <cmath>
@@ -128,6 +130,47 @@ TEST_F(DialogfensterQt, HintergrundbildPixelFolgenDemBildlauf) {
     const QColor unten = pixel(r.Left + 5, r.Bottom - 5);
     EXPECT_NE(unten, QColor(Qt::red));
     EXPECT_NE(unten, QColor(Qt::blue));
+}
+
+// Amounts, numbers and the right-aligned text types stand at the right edge of their
+// element, on screen as their keywords say; the other fields and texts at the left.
+TEST_F(DialogfensterQt, BetraegeUndRechtsbuendigeTypenStehenRechts) {
+    namespace fs = std::filesystem;
+    fs::create_directories("Buchungsdialoge");
+    struct tFall {
+        const char* Name;
+        const char* Schluessel;
+        bool Rechts;
+    };
+    const tFall faelle[] = {
+        {"Eingabe", "EINGABE", false},  {"Beleg", "BELEGNR", false},    {"Betrag", "BETRAG", true},
+        {"Zahl", "ZAHL", true},         {"EingabeR", "EINGABER", true}, {"Text", "FIXTEXT", false},
+        {"TextR", "FIXTEXTR", true},    {"FixBetrag", "FIXBETRAG", true}, {"FixZahl", "FIXZAHL", true},
+        {"VirtBetrag", "VIRTBETRAG", true}, {"VirtZahl", "VIRTZAHL", true}, {"VirtText", "VIRTTEXT", false},
+    };
+    std::ofstream datei("Buchungsdialoge/Ausrichtung.DLG", std::ios::binary);
+    datei << ".WIN\r\nDIALOG;DIALOG;100;100;420;420;Ausrichtung\r\n";
+    std::int32_t unten = 10;
+    for (const tFall& f : faelle) {
+        datei << f.Name << ';' << f.Schluessel << ";10;" << unten << ";200;24;12;;clDefault;clDefault;;-1;Wahlweise;"
+              << "sichtbar;\r\n";
+        unten += 30;
+    }
+    datei.close();
+    std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    ASSERT_TRUE(f->DialogLaden("Ausrichtung.DLG", true));
+    f->Show();
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const tSteuerelement* c = f->ElementControl(i);
+        ASSERT_NE(c, nullptr) << faelle[i].Name;
+        QWidget* w = QtWidgetVon(*c);
+        Qt::Alignment a;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) a = e->alignment();
+        else if (auto* l = qobject_cast<QLabel*>(w)) a = l->alignment();
+        else FAIL() << faelle[i].Name << " ist weder Feld noch Text";
+        EXPECT_EQ((a & Qt::AlignRight) != 0, faelle[i].Rechts) << faelle[i].Name;
+    }
 }
 
 }  // namespace

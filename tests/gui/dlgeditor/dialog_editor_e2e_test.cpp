@@ -103,5 +103,47 @@ TEST_F(DialogeditorBisZurBuchung, NeuerDialogWirdGespeichertUndBucht) {
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
 }
 
+// The main window's entry of a closed dialog editor reopens the file the dialog was
+// last written to: a new dialog saved under a name, and a loaded one saved under
+// another name.
+TEST_F(DialogeditorBisZurBuchung, EintragOeffnetNachDemSchliessenDieGespeicherteDatei) {
+    EchtStarten();
+    const fs::path ordner = Firma / "Buchungsdialoge";
+    const auto schliessenUndWiederOeffnen = [&](TForm19& d) {
+        tMenuepunkt* eintrag = d.Fenstereintrag;
+        d.Schliessen();
+        Schicht->NachrichtenVerarbeiten();
+        EXPECT_TRUE(Dialogeditoren().empty());
+        eintrag->Klick();
+        EXPECT_EQ(Dialogeditoren().size(), 1u);
+        return Dialogeditoren().empty() ? nullptr : Dialogeditoren()[0];
+    };
+
+    Fenster->Menuepunkt("MenuItem60")->Klick();
+    ASSERT_EQ(Dialogeditoren().size(), 1u);
+    TForm19* d = Dialogeditoren()[0];
+    d->Flaeche->NeuesElementAnlegen(kmpTyp::kmpEingabefeld, 10, 40, 120, 24);
+    d->VeraendertSetzen(true);
+    Schicht->Meldungsantworten.push_back(mrYes);
+    Schicht->Dateidialogantworten.push_back((ordner / "Neu1.DLG").string());
+    d = schliessenUndWiederOeffnen(*d);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->Formular);
+    EXPECT_EQ(d->Dateiname, (ordner / "Neu1.DLG").string());
+    EXPECT_EQ(d->Flaeche->Dokument.Elemente.size(), 1u);
+
+    Schicht->Dateidialogantworten.push_back((ordner / "Barverkauf.DLG").string());
+    d->Oeffnen();
+    const std::size_t anzahl = d->Flaeche->Dokument.Elemente.size();
+    ASSERT_GT(anzahl, 1u);
+    Schicht->Dateidialogantworten.push_back((ordner / "Kopie.DLG").string());
+    d->SpeichernUnter();
+    ASSERT_TRUE(fs::exists(ordner / "Kopie.DLG"));
+    d = schliessenUndWiederOeffnen(*d);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Dateiname, (ordner / "Kopie.DLG").string());
+    EXPECT_EQ(d->Flaeche->Dokument.Elemente.size(), anzahl);
+}
+
 }  // namespace
 }  // namespace km

@@ -252,6 +252,25 @@ TEST_F(Dialogeditor, TippenAufDerFlaecheAendertDieDefinition) {
     EXPECT_EQ(f->Edit1->Beschriftung(), "Summe");
 }
 
+// With nothing selected, typing and Backspace on the surface change the dialog's title:
+// the title field shows what the file will hold, and the main window's entry follows.
+TEST_F(Dialogeditor, TippenOhneAuswahlZeigtDenTitelImTitelfeld) {
+    tMenuepunkt eintrag(nullptr);
+    f->Fenstereintrag = &eintrag;
+    TFormEditor& s = *f->Flaeche;
+    s.BeiUtf8Zeichen("X");
+    EXPECT_EQ(s.Dokument.Titel, "TitelX");
+    EXPECT_EQ(f->Edit3->Beschriftung(), "TitelX");
+    EXPECT_EQ(s.Beschriftung(), "TitelX");
+    EXPECT_EQ(eintrag.Beschriftung, "TitelX - NeuerDialog.dlg");
+    s.BeiTasteNieder(8, 0);
+    s.BeiTasteNieder(8, 0);
+    EXPECT_EQ(s.Dokument.Titel, "Tite");
+    EXPECT_EQ(f->Edit3->Beschriftung(), "Tite");
+    EXPECT_TRUE(f->DialogVeraendert());
+    f->Fenstereintrag = nullptr;
+}
+
 TEST_F(Dialogeditor, DoppelklickAufDenNamenTipptInDieSchabloneOderKopiert) {
     const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
     E(a).Eig.Name = "Konto";
@@ -566,6 +585,48 @@ TEST_F(Dialogeditor, ZwischenablageUndRueckgaengigNehmenDieAuswahlDerFlaeche) {
     ASSERT_EQ(s.Dokument.Elemente.size(), 5u);
     EXPECT_EQ(E(3).Eig.Links, 61);
     EXPECT_EQ(E(3).Eig.Unten, 30);
+}
+
+// After a paste and after an undo step the panel shows the selection the surface has
+// then: a name typed into it renames the element it shows, never the one that stood at
+// that place of the list before.
+TEST_F(Dialogeditor, EinfuegenUndRueckgaengigZeigenDieAuswahlImPanel) {
+    KomponentenformatRegistrieren();
+    const auto x = Element(kmpTyp::kmpFixerText, 10, 150);
+    const auto a = Element(kmpTyp::kmpFixerText, 10, 100);
+    const auto b = Element(kmpTyp::kmpEingabefeld, 10, 50);
+    E(x).Eig.Name = "Weg";
+    E(a).Eig.Name = "Erstes";
+    E(b).Eig.Name = "Zweites";
+    f->Flaeche->EditiermodusSetzen(true);
+    f->VeraendertSetzen(true);
+    TFormEditor& s = *f->Flaeche;
+    const auto namen = [&] {
+        std::vector<std::string> n;
+        for (const auto& e : s.Dokument.Elemente) n.push_back(e.Eig.Name);
+        return n;
+    };
+
+    // "Weg" is deleted, "Zweites" shown; undo brings "Weg" back in front of the others.
+    Waehlen({x});
+    s.Steuerung.TasteAuswerten(46);
+    Waehlen({1});
+    ASSERT_EQ(f->Edit2->Beschriftung(), "Zweites");
+    s.Steuerung.TasteAuswerten(2056);
+    ASSERT_EQ(namen(), (std::vector<std::string>{"Weg", "Erstes", "Zweites"}));
+    EXPECT_EQ(s.Auswahlanzahl(), 0u);
+    EXPECT_EQ(f->Edit2->Beschriftung(), "");
+    Tippen(*f->Edit2, "Neu");
+    EXPECT_EQ(namen(), (std::vector<std::string>{"Weg", "Erstes", "Zweites"}));
+
+    // A pasted copy of "Erstes" is selected and shown, and takes the typed name.
+    Waehlen({a});
+    s.Steuerung.TasteAuswerten(557);
+    s.Steuerung.TasteAuswerten(1069);
+    ASSERT_EQ(s.Dokument.Elemente.size(), 4u);
+    EXPECT_EQ(f->Edit2->Beschriftung(), E(3).Eig.Name);
+    Tippen(*f->Edit2, "Kopie");
+    EXPECT_EQ(namen(), (std::vector<std::string>{"Weg", "Erstes", "Zweites", "Kopie"}));
 }
 
 // A paste of text from another program changes nothing, not even the selection.
