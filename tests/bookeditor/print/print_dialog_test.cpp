@@ -116,6 +116,18 @@ class Druckdialog : public test::FirmaTest {
         e->Wirtsfenster->Show();
         return e;
     }
+
+    // An editor of 130 lines with the dialog open over it and its page view on
+    // ("Seitenzahl?").
+    tKalmorenEditor* MitSeitenansicht() {
+        std::vector<std::string> zeilen;
+        for (int i = 1; i <= 130; ++i) zeilen.push_back("Zeile " + std::to_string(i));
+        tKalmorenEditor* e = EditorOeffnen(zeilen);
+        DruckdialogOeffnen(*e, nullptr);
+        Dialog.reset(DruckDial);
+        Dialog->Button4->BeiKlick();
+        return e;
+    }
 };
 
 TEST_F(Druckdialog, OhneAbschnittZeigtDieVorgaben) {
@@ -291,12 +303,7 @@ TEST_F(Druckdialog, GeschlossenerEditorDruecktNichts) {
 }
 
 TEST_F(Druckdialog, Seitenzahl) {
-    std::vector<std::string> zeilen;
-    for (int i = 1; i <= 130; ++i) zeilen.push_back("Zeile " + std::to_string(i));
-    tKalmorenEditor* e = EditorOeffnen(zeilen);
-    DruckdialogOeffnen(*e, nullptr);
-    Dialog.reset(DruckDial);
-    Dialog->Button4->BeiKlick();
+    tKalmorenEditor* e = MitSeitenansicht();
     EXPECT_EQ(Dialog->Label9->Beschriftung(), std::to_string(Druck.DruckSeite - 1) + " Seiten und " +
                                                   std::to_string(Druck.DruckZeile) + " Zeilen");
     EXPECT_EQ(Druck.DruckSeite, 3) << Dialog->Label9->Beschriftung();
@@ -310,12 +317,7 @@ TEST_F(Druckdialog, Seitenzahl) {
 // The page view shows page and line in the editor's title; once the dialog has closed
 // the title is the plain one again, before the cursor moves.
 TEST_F(Druckdialog, TitelOhneSeiteNachDemSchliessen) {
-    std::vector<std::string> zeilen;
-    for (int i = 1; i <= 130; ++i) zeilen.push_back("Zeile " + std::to_string(i));
-    tKalmorenEditor* e = EditorOeffnen(zeilen);
-    DruckdialogOeffnen(*e, nullptr);
-    Dialog.reset(DruckDial);
-    Dialog->Button4->BeiKlick();
+    tKalmorenEditor* e = MitSeitenansicht();
     ASSERT_TRUE(e->Seitenansicht);
     e->Fokussieren();
     e->GeheZuOhneBlock({70, 1});
