@@ -407,7 +407,8 @@ class tQtKombifeld : public QComboBox {
 
 // When the focus comes to a field that shows the start of its text, other than by a
 // click that places the cursor itself, the cursor goes to the end again: typing goes on
-// behind the text, as it did before the field showed its start.
+// behind the text, as it did before the field showed its start. Installed on every edit
+// and combo box; it acts only after TextanfangZeigen.
 class tTextanfangFilter : public QObject {
   public:
     using QObject::QObject;
@@ -429,11 +430,13 @@ class tTextanfangFilter : public QObject {
 void TextanfangZeigen(QLineEdit* feld, QWidget* steuerelement) {
     if (!feld || feld->hasFocus() || steuerelement->hasFocus()) return;
     feld->setCursorPosition(0);
-    if (!steuerelement->property("kmTextanfangFilter").toBool()) {
-        steuerelement->installEventFilter(new tTextanfangFilter(steuerelement));
-        steuerelement->setProperty("kmTextanfangFilter", true);
-    }
     steuerelement->setProperty("kmTextanfang", true);
+}
+
+// The program's text in an editable combo box, shown from its start.
+void KombitextSetzen(QComboBox* c, const QString& text) {
+    c->setEditText(text);
+    TextanfangZeigen(c->lineEdit(), c);
 }
 
 // A scroll bar that shows when it has the focus. Qt's styles draw no focus for a scroll
@@ -544,6 +547,7 @@ class tQtNativ : public tNativ {
             case tElementart::Edit: {
                 auto* e = new QLineEdit(eltern);
                 e->installEventFilter(new tKlickfilter(element, e));
+                e->installEventFilter(new tTextanfangFilter(e));
                 QObject::connect(e, &QLineEdit::textEdited, [this](const QString& t) {
                     static_cast<tEdit&>(element_).TextVomBenutzer(S(t));
                 });
@@ -590,6 +594,7 @@ class tQtNativ : public tNativ {
             case tElementart::ComboBox: {
                 auto* c = new tQtKombifeld(eltern);
                 c->installEventFilter(new tKlickfilter(element, c));
+                c->installEventFilter(new tTextanfangFilter(c));
                 c->Aufklappen = [this] {
                     if (!stumm_) static_cast<tComboBox&>(element_).AufklappenVomBenutzer();
                 };
@@ -852,22 +857,21 @@ class tQtNativ : public tNativ {
             }
             case tElementart::Button:
             case tElementart::BitBtn: static_cast<QPushButton*>(w)->setText(text); break;
-            case tElementart::Edit:
-                static_cast<QLineEdit*>(w)->setAlignment(
-                    (static_cast<tEdit&>(element_).Rechtsbuendig ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-                if (static_cast<QLineEdit*>(w)->text() != text) {
-                    static_cast<QLineEdit*>(w)->setText(text);
-                    TextanfangZeigen(static_cast<QLineEdit*>(w), w);
+            case tElementart::Edit: {
+                auto* feld = static_cast<QLineEdit*>(w);
+                const bool rechts = static_cast<tEdit&>(element_).Rechtsbuendig;
+                feld->setAlignment((rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+                if (feld->text() != text) {
+                    feld->setText(text);
+                    TextanfangZeigen(feld, feld);
                 }
                 break;
+            }
             case tElementart::CheckBox:
             case tElementart::RadioButton: static_cast<QAbstractButton*>(w)->setText(text); break;
             case tElementart::ComboBox: {
                 auto* c = static_cast<QComboBox*>(w);
-                if (c->isEditable() && c->currentText() != text) {
-                    c->setEditText(text);
-                    TextanfangZeigen(c->lineEdit(), c);
-                }
+                if (c->isEditable() && c->currentText() != text) KombitextSetzen(c, text);
                 break;
             }
             // The title keeps its '&': the letter shows underlined and Alt with it enters the group.
@@ -975,10 +979,7 @@ class tQtNativ : public tNativ {
                 c->setEditable(e.Stil != tComboBoxStil::csDropDownList);
                 c->setCurrentIndex(e.ItemIndex);
                 // Refilling the list must not replace the text the control holds.
-                if (c->isEditable()) {
-                    c->setEditText(Q(e.Beschriftung()));
-                    TextanfangZeigen(c->lineEdit(), c);
-                }
+                if (c->isEditable()) KombitextSetzen(c, Q(e.Beschriftung()));
                 break;
             }
             case tElementart::TreeView: QtBaumAbgleichen(w, static_cast<tTreeView&>(element_)); break;

@@ -56,6 +56,20 @@ class QtTest : public ::testing::Test {
     std::unique_ptr<tQtFensterschicht> schicht;
 };
 
+// Shows the window and waits until it is the active one.
+bool ZeigenUndAktivieren(tFormular& f) {
+    f.Show();
+    QtWidgetVon(f)->activateWindow();
+    return QTest::qWaitForWindowActive(QtWidgetVon(f)->windowHandle());
+}
+
+// The user presses Tab in the control `von`; the widget that has the focus then.
+QWidget* TabNach(tSteuerelement& von) {
+    von.FokusSetzen();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget();
+}
+
 // A caption without its shortcut mark.
 QString OhneKuerzel(QString text) {
     return text.remove('&');
@@ -231,9 +245,7 @@ TEST_F(QtTest, RollbalkenMitTabstoppZeigtDenFokus) {
     tScrollBar* regler = ScrollBarErzeugen(f.get(), 10, 90, 160, 20, tScrollBarKind::sbHorizontal);
     regler->BereichSetzen(0, 6, 1);
     regler->PositionSetzen(3);
-    f->Show();
-    QtWidgetVon(*f)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    ASSERT_TRUE(ZeigenUndAktivieren(*f));
     QWidget* balken = QtWidgetVon(*regler);
     ASSERT_NE(balken, nullptr);
     const QColor auswahl = balken->palette().color(QPalette::Highlight);
@@ -294,9 +306,7 @@ TEST_F(QtTest, TabDurchPanelUndProtokoll) {
     tEdit* feld1 = EditErzeugen(leiste, 10, 50, 150, 24, "", "");
     tProtokollmemo* protokoll = ProtokollmemoErzeugen(f.get(), 0, 0, 400, 200, "");
     tEdit* feld2 = EditErzeugen(leiste, 200, 50, 150, 24, "", "");
-    f->Show();
-    QtWidgetVon(*f)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    ASSERT_TRUE(ZeigenUndAktivieren(*f));
     EXPECT_EQ(QtWidgetVon(*leiste)->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(QtWidgetVon(*protokoll)->focusPolicy(), Qt::StrongFocus);
     protokoll->FokusSetzen();
@@ -327,9 +337,7 @@ TEST_F(QtTest, MemoMeldetFokusUndTabFuehrtWeiter) {
     memo->ElternSetzen(f.get());
     memo->SichtbarSetzen(true);
     tEdit* feld2 = EditErzeugen(f.get(), 10, 10, 150, 24, "", "");
-    f->Show();
-    QtWidgetVon(*f)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    ASSERT_TRUE(ZeigenUndAktivieren(*f));
     feld1->FokusSetzen();
     ASSERT_TRUE(feld1->HatFokusSelbst());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -354,15 +362,11 @@ TEST_F(QtTest, ListeWaehltBeimFokusKeineZeile) {
     liste->Geaendert();
     std::vector<std::int32_t> gewaehlt;
     liste->OnChange = [&](tListenelement& l) { gewaehlt.push_back(l.ItemIndex); };
-    f->Show();
-    QtWidgetVon(*f)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    ASSERT_TRUE(ZeigenUndAktivieren(*f));
     auto* qliste = FensterMitTitel("Listenfokus")->findChild<QListWidget*>();
     ASSERT_NE(qliste, nullptr);
 
-    feld->FokusSetzen();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), qliste);
+    ASSERT_EQ(TabNach(*feld), qliste);
     EXPECT_TRUE(gewaehlt.empty());
     EXPECT_EQ(liste->ItemIndex, -1);
     EXPECT_EQ(qliste->currentRow(), -1);
@@ -375,9 +379,7 @@ TEST_F(QtTest, ListeWaehltBeimFokusKeineZeile) {
     // the line chosen by the program stays when the focus comes back, and nothing is reported
     liste->ItemIndex = 2;
     liste->Geaendert();
-    feld->FokusSetzen();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), qliste);
+    ASSERT_EQ(TabNach(*feld), qliste);
     EXPECT_EQ(qliste->currentRow(), 2);
     EXPECT_EQ(liste->ItemIndex, 2);
     EXPECT_EQ(gewaehlt.size(), 2u);
@@ -396,15 +398,11 @@ TEST_F(QtTest, BaumWaehltBeimFokusKeinenKnoten) {
     baum->KnotenHinzufuegen(0, "Gewinn- und Verlustrechnung");
     std::vector<std::int32_t> gewaehlt;
     baum->OnChange = [&](tTreeView& b) { gewaehlt.push_back(b.Auswahl()); };
-    f->Show();
-    QtWidgetVon(*f)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    ASSERT_TRUE(ZeigenUndAktivieren(*f));
     auto* qbaum = FensterMitTitel("Baumfokus")->findChild<QTreeWidget*>();
     ASSERT_NE(qbaum, nullptr);
 
-    feld->FokusSetzen();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), qbaum);
+    ASSERT_EQ(TabNach(*feld), qbaum);
     EXPECT_TRUE(gewaehlt.empty());
     EXPECT_EQ(baum->Auswahl(), 0);
     EXPECT_EQ(qbaum->currentItem(), nullptr);
@@ -414,9 +412,7 @@ TEST_F(QtTest, BaumWaehltBeimFokusKeinenKnoten) {
     EXPECT_EQ(gewaehlt, (std::vector<std::int32_t>{1, 3}));
 
     baum->AuswahlSetzen(2);
-    feld->FokusSetzen();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), qbaum);
+    ASSERT_EQ(TabNach(*feld), qbaum);
     EXPECT_EQ(baum->Auswahl(), 2);
     EXPECT_EQ(qbaum->currentItem()->text(0), "Aktiva");
     EXPECT_EQ(gewaehlt.size(), 2u);
@@ -431,9 +427,7 @@ TEST_F(QtTest, GefuelltesFeldZeigtDenTextanfang) {
     tEdit* feld = EditErzeugen(f.get(), 10, 10, 150, 24, "", "");
     tComboBox* konto = ComboBoxErzeugen(f.get(), 10, 60, 90, 24, tComboBoxStil::csDropDown);
     tEdit* schmal = EditErzeugen(f.get(), 10, 110, 60, 24, "", "");
-    f->Show();
-    QtWidgetVon(*f)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetVon(*f)->windowHandle()));
+    ASSERT_TRUE(ZeigenUndAktivieren(*f));
     QWidget* fenster = FensterMitTitel("Textanfang");
     auto* kombi = fenster->findChild<QComboBox*>();
     ASSERT_NE(kombi, nullptr);
