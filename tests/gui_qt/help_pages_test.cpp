@@ -10,9 +10,17 @@
 #include <vector>
 
 #include "base/initialisation.h"
+#include "bookeditor/search_word/search_word_box.h"
 #include "converter/initialisation.h"
+#include "gui/dlgeditor/dialog_editor.h"
 #include "gui/help/help_pages.h"
 #include "gui/help/help_viewer.h"
+#include "gui/lock/lock_window.h"
+#include "gui/positions/positions_viewer.h"
+#include "gui/programs/if_window.h"
+#include "gui/records/log_compare.h"
+#include "gui/search/search_dialog.h"
+#include "gui/starter/chart_chooser.h"
 
 namespace km {
 namespace {
@@ -25,6 +33,18 @@ TEST(HilfeImProgrammverzeichnis, JedesThemaDerTabelleHatSeineSeite) {
         EXPECT_TRUE(fs::is_regular_file(verzeichnis / "kamor-html" / (std::to_string(thema) + ".html"))) << thema;
     for (const char* datei : {"LANG/PANELID.PAS", "LANG/GER/SKTHELP.TXT", "LANG/GER/DLGHELP.TXT"})
         EXPECT_TRUE(fs::is_regular_file(verzeichnis / datei)) << datei;
+}
+
+// The help buttons of the windows open their topics' pages: a topic without one ends in
+// a message that the help is missing.
+TEST(HilfeImProgrammverzeichnis, JedesThemaEinesHilfeknopfsHatSeineSeite) {
+    const fs::path verzeichnis(KM_KAMOR_VERZEICHNIS);
+    const std::int32_t themen[] = {IfFensterHilfethema,      KontenplanwahlHilfethema, ProduktinfoHilfethema,
+                                   SperrfensterHilfethema,   VergleichsdialogHilfethema, BuchungssucheHilfethema,
+                                   SkriptsucheHilfethema,    DialogeditorHilfethema,   DialogelementeHilfethema,
+                                   PositionsfensterHilfethema, SuchwortHilfethema};
+    for (const std::int32_t thema : themen)
+        EXPECT_TRUE(fs::is_regular_file(verzeichnis / "kamor-html" / (std::to_string(thema) + ".html"))) << thema;
 }
 
 TEST(HilfeImProgrammverzeichnis, QuellenWerdenOhneMeldungUmgewandelt) {
