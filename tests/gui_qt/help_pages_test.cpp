@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/initialisation.h"
 #include "bookeditor/search_word/search_word_box.h"
 #include "converter/initialisation.h"
+#include "dialogs/help/help_texts.h"
 #include "gui/dlgeditor/dialog_editor.h"
 #include "gui/help/help_pages.h"
 #include "gui/help/help_viewer.h"
@@ -45,6 +48,32 @@ TEST(HilfeImProgrammverzeichnis, JedesThemaEinesHilfeknopfsHatSeineSeite) {
                                    PositionsfensterHilfethema, SuchwortHilfethema};
     for (const std::int32_t thema : themen)
         EXPECT_TRUE(fs::is_regular_file(verzeichnis / "kamor-html" / (std::to_string(thema) + ".html"))) << thema;
+}
+
+// The editor's help key opens the topic of the script word at the cursor: every command
+// and variable of the shipped script help leads to a topic with its page, and so does a
+// sum over an account set.
+TEST(HilfeImProgrammverzeichnis, JedesThemaDerSkripthilfeHatSeineSeite) {
+    const fs::path verzeichnis(KM_KAMOR_VERZEICHNIS);
+    HilfetexteInitialisieren();
+    Hilfetexte.Verzeichnis = verzeichnis.string() + "/";
+    std::ifstream datei(verzeichnis / "LANG" / "GER" / "SKTHELP.TXT", std::ios::binary);
+    ASSERT_TRUE(datei);
+    std::string zeile;
+    std::set<std::int32_t> themen{186};
+    std::int32_t woerter = 0;
+    while (std::getline(datei, zeile)) {
+        if (zeile.empty() || (zeile[0] != '*' && zeile[0] != '[' && zeile[0] != '{')) continue;
+        const std::string wort = zeile.substr(0, zeile.find_first_of(" \r"));
+        const std::int32_t thema = SkriptHilfethema(wort);
+        EXPECT_GT(thema, 0) << wort;
+        themen.insert(thema);
+        ++woerter;
+    }
+    EXPECT_GT(woerter, 200);
+    for (const std::int32_t thema : themen)
+        EXPECT_TRUE(fs::is_regular_file(verzeichnis / "kamor-html" / (std::to_string(thema) + ".html"))) << thema;
+    HilfetexteInitialisieren();
 }
 
 TEST(HilfeImProgrammverzeichnis, QuellenWerdenOhneMeldungUmgewandelt) {
