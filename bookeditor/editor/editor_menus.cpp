@@ -1,5 +1,6 @@
 // The menus of a bookkeeping editor window built from their model, and what their
 // commands do.
+#include <algorithm>
 #include <functional>
 
 #include "base/text/code_pages.h"
@@ -20,6 +21,23 @@
 namespace km {
 
 namespace {
+
+// The script word at a column (from 1): the run of non-blanks there, or the one that
+// ends just before it. The script help's lines begin with a command's "***" or a
+// variable's bracket, which the editor's word characters leave out: with those cut
+// off a command found nothing, or a heading of another topic.
+std::string SkriptwortAnSpalte(const std::string& zeile, std::int32_t spalte) {
+    const auto leer = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t i = static_cast<std::size_t>(std::max(spalte, 1) - 1);
+    if (i >= zeile.size() || leer(zeile[i])) {
+        if (i == 0 || i > zeile.size() || leer(zeile[i - 1])) return {};
+        --i;
+    }
+    std::size_t anfang = i, ende = i;
+    while (anfang > 0 && !leer(zeile[anfang - 1])) --anfang;
+    while (ende < zeile.size() && !leer(zeile[ende])) ++ende;
+    return zeile.substr(anfang, ende - anfang);
+}
 
 void Einhaengen(tKalmorenEditor& editor, tMenuepunkt& ober, const std::vector<tMenueEintrag>& eintraege) {
     for (const tMenueEintrag& e : eintraege) {
@@ -343,9 +361,9 @@ void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argume
         case B::Hilfethema: hilfe(argument); break;
         case B::HilfeBegriff:
             if (EditorVerbindungen.Skripthilfe) {
-                std::string wort;
-                WortAnPosition(wort, Cursorzeile, Spalte, false);
-                EditorVerbindungen.Skripthilfe(wort);
+                ArbeitszeileSichern();
+                const TEditorPos pos = CursorLesen();
+                EditorVerbindungen.Skripthilfe(SkriptwortAnSpalte(ZeilentextLesen(pos.Zeile), pos.Spalte));
             }
             break;
         case B::AfaZeitraeume: HauptfensterBefehlPosten(H::AfaInfo); break;

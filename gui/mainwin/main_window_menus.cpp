@@ -39,6 +39,16 @@ std::string SkriptZumBearbeiten(const std::string& jahr, const std::string& name
     return DateiVorhanden(imJahr) ? DateinameSchreibweiseFinden(imJahr) : name;
 }
 
+// The item definitions the run reads: the year's before the firm's, the bare name before
+// GEGLISTE.TXT, as the catalogue's reader looks for them. Asking only for the firm's
+// offered to create a new catalogue beside the year's, which the run went on reading.
+std::string GegenstandsdateiZumBearbeiten(const std::string& jahr) {
+    for (const std::string& verzeichnis : {jahr + "/", std::string()})
+        for (const char* name : {"GEGLISTE", "GEGLISTE.TXT"})
+            if (DateiVorhanden(verzeichnis + name)) return DateinameSchreibweiseFinden(verzeichnis + name);
+    return "GEGLISTE.TXT";
+}
+
 tMenuepunkt* Suchen(tMenuepunkt* punkt, std::string_view name, int tiefe = 0) {
     if (!punkt || tiefe > 16) return nullptr;
     if (punkt->Name == name) return punkt;
@@ -148,13 +158,13 @@ void tForm1::StatischesMenueVerbinden() {
                                          "Aufwandskonten, Jahreslimite eingeben zu können und mit entsprechenden "
                                          "Skripten die Einhaltung der Budgets überwachen zu können. "_cp));
     });
-    klick("MenuItem58", [this, listenkonten, gegenstandshinweis] {
+    klick("MenuItem58", [this, jahr, listenkonten, gegenstandshinweis] {
         if (!listenkonten()) {
             MeldungZeigen(this, gegenstandshinweis, 2);
             HilfethemaZeigen(226);
             return;
         }
-        DateiOeffnenMitFrage("GEGLISTE.TXT", 12,
+        DateiOeffnenMitFrage(GegenstandsdateiZumBearbeiten(jahr()), 12,
                              std::string(" (Gegenstandsliste mit Definition und Erklärung von Gegenständen) ist noch "
                                          "nicht vorhanden. "_cp));
     });

@@ -54,6 +54,9 @@ void TForm12::SetupComponent() {
     Button1 = ButtonErzeugen(this, 3, 5, 80, 25, "OK", "");
     Button1->Name = "Button1";
     Button1->StandardSetzen(true);
+    // "OK" is the window's only way out: Escape takes it too, so that the window list
+    // that Escape opens from the main window closes with a second Escape.
+    Button1->AbbrechenSetzen(true);
     Button1->OnClick = [this](tSteuerelement&) { Button1OnClick(); };
     Button2 = ButtonErzeugen(this, 90, 5, 80, 25, "&Hilfe", "");
     Button2->Name = "Button2";

@@ -164,6 +164,26 @@ TEST_F(IfFenster, FensterlisteBringtDasGeklickteFensterNachVorne) {
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen.back().Text), FensterlisteHilfetext);
 }
 
+// Escape closes both forms of the window as their "OK" does: the window list that
+// Escape opened from the main window goes again with a second Escape.
+TEST_F(IfFenster, EscapeSchliesstBeideFormen) {
+    Starten();
+    Fenster->IfbedingungsfensterStarten();
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_NE(Form12, nullptr);
+    ASSERT_TRUE(Form12->Sichtbar());
+    Form12->BeiTasteNieder(VK_ESCAPE, 0);
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_FALSE(Form12->Sichtbar());
+    EXPECT_FALSE(Skriptbedingungen.IfFensterOffen);
+
+    Fenster->Senden(155, 0);
+    ASSERT_NE(Form12Fensterliste, nullptr);
+    ASSERT_TRUE(Form12Fensterliste->Sichtbar());
+    Form12Fensterliste->BeiTasteNieder(VK_ESCAPE, 0);
+    EXPECT_FALSE(Form12Fensterliste->Sichtbar());
+}
+
 }  // namespace
 }  // namespace km
 

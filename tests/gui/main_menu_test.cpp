@@ -171,6 +171,45 @@ TEST_F(Hauptmenue, KontenplanOeffnetDenPlanDenDerLaufLiest) {
     }
 }
 
+// "Gegenstandsdatei" opens the item definitions the run reads, the year's before the
+// firm's, without a question when either exists; only when there is none does it offer
+// to create GEGLISTE.TXT in the firm directory.
+TEST_F(Hauptmenue, GegenstandsdateiOeffnetDieDerLaufLiest) {
+    struct Fall {
+        std::vector<std::string> dateien;
+        std::string geoeffnet;
+        bool frage;
+    };
+    const std::vector<Fall> faelle = {
+        {{"25/GEGLISTE.TXT"}, "25/GEGLISTE.TXT", false},
+        {{"25/GEGLISTE.TXT", "GEGLISTE.TXT"}, "25/GEGLISTE.TXT", false},
+        {{"25/Gegliste.txt"}, "25/Gegliste.txt", false},
+        {{"25/GEGLISTE", "25/GEGLISTE.TXT"}, "25/GEGLISTE", false},
+        {{"GEGLISTE.TXT"}, "GEGLISTE.TXT", false},
+        {{}, "GEGLISTE.TXT", true},
+    };
+    Starten();
+    Fenster->Haken.ListenkontenVorhanden = [] { return true; };
+    Fenster->Haken.StarterdateiAnlegen = [this](const std::string& n) {
+        DateiSchreiben(Firma / n, "");
+        return true;
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.geoeffnet);
+        for (const char* n : {"25/GEGLISTE", "25/GEGLISTE.TXT", "25/Gegliste.txt", "GEGLISTE", "GEGLISTE.TXT"})
+            fs::remove(Firma / n);
+        for (const std::string& n : f.dateien) DateiSchreiben(Firma / n, "Listenkonto 0400\r\n");
+        Fenster->GeoeffneteDateien.clear();
+        Schicht->Meldungen.clear();
+        Schicht->Meldungsantworten = {mrYes};
+        Fenster->Menuepunkt("MenuItem58")->Klick();
+        EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{f.geoeffnet});
+        EXPECT_EQ(Schicht->Meldungen.size(), f.frage ? 1u : 0u);
+    }
+    // "Ja" wrote the firm's file.
+    EXPECT_TRUE(fs::exists(Firma / "GEGLISTE.TXT"));
+}
+
 TEST_F(Hauptmenue, AusgabenEinesLaufsUndKlickMitRozedar) {
     Starten();
     std::vector<std::string> bekannt;

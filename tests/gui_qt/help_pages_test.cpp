@@ -6,13 +6,24 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/initialisation.h"
+#include "bookeditor/search_word/search_word_box.h"
 #include "converter/initialisation.h"
+#include "dialogs/help/help_texts.h"
+#include "gui/dlgeditor/dialog_editor.h"
 #include "gui/help/help_pages.h"
 #include "gui/help/help_viewer.h"
+#include "gui/lock/lock_window.h"
+#include "gui/positions/positions_viewer.h"
+#include "gui/programs/if_window.h"
+#include "gui/records/log_compare.h"
+#include "gui/search/search_dialog.h"
+#include "gui/starter/chart_chooser.h"
 
 namespace km {
 namespace {
@@ -25,6 +36,44 @@ TEST(HilfeImProgrammverzeichnis, JedesThemaDerTabelleHatSeineSeite) {
         EXPECT_TRUE(fs::is_regular_file(verzeichnis / "kamor-html" / (std::to_string(thema) + ".html"))) << thema;
     for (const char* datei : {"LANG/PANELID.PAS", "LANG/GER/SKTHELP.TXT", "LANG/GER/DLGHELP.TXT"})
         EXPECT_TRUE(fs::is_regular_file(verzeichnis / datei)) << datei;
+}
+
+// The help buttons of the windows open their topics' pages: a topic without one ends in
+// a message that the help is missing.
+TEST(HilfeImProgrammverzeichnis, JedesThemaEinesHilfeknopfsHatSeineSeite) {
+    const fs::path verzeichnis(KM_KAMOR_VERZEICHNIS);
+    const std::int32_t themen[] = {IfFensterHilfethema,      KontenplanwahlHilfethema, ProduktinfoHilfethema,
+                                   SperrfensterHilfethema,   VergleichsdialogHilfethema, BuchungssucheHilfethema,
+                                   SkriptsucheHilfethema,    DialogeditorHilfethema,   DialogelementeHilfethema,
+                                   PositionsfensterHilfethema, SuchwortHilfethema};
+    for (const std::int32_t thema : themen)
+        EXPECT_TRUE(fs::is_regular_file(verzeichnis / "kamor-html" / (std::to_string(thema) + ".html"))) << thema;
+}
+
+// The editor's help key opens the topic of the script word at the cursor: every command
+// and variable of the shipped script help leads to a topic with its page, and so does a
+// sum over an account set.
+TEST(HilfeImProgrammverzeichnis, JedesThemaDerSkripthilfeHatSeineSeite) {
+    const fs::path verzeichnis(KM_KAMOR_VERZEICHNIS);
+    HilfetexteInitialisieren();
+    Hilfetexte.Verzeichnis = verzeichnis.string() + "/";
+    std::ifstream datei(verzeichnis / "LANG" / "GER" / "SKTHELP.TXT", std::ios::binary);
+    ASSERT_TRUE(datei);
+    std::string zeile;
+    std::set<std::int32_t> themen{186};
+    std::int32_t woerter = 0;
+    while (std::getline(datei, zeile)) {
+        if (zeile.empty() || (zeile[0] != '*' && zeile[0] != '[' && zeile[0] != '{')) continue;
+        const std::string wort = zeile.substr(0, zeile.find_first_of(" \r"));
+        const std::int32_t thema = SkriptHilfethema(wort);
+        EXPECT_GT(thema, 0) << wort;
+        themen.insert(thema);
+        ++woerter;
+    }
+    EXPECT_GT(woerter, 200);
+    for (const std::int32_t thema : themen)
+        EXPECT_TRUE(fs::is_regular_file(verzeichnis / "kamor-html" / (std::to_string(thema) + ".html"))) << thema;
+    HilfetexteInitialisieren();
 }
 
 TEST(HilfeImProgrammverzeichnis, QuellenWerdenOhneMeldungUmgewandelt) {

@@ -149,6 +149,28 @@ TEST_F(KalmorenEditor, ErstesZeigenRuecktUnterDasKompakteHauptfensterUndMeldetSi
     EditorlistenHauptfenster = {};
 }
 
+// The help key asks for the script word at the cursor as the script help's lines write
+// it: a command with its "***", a variable with its brackets, wherever in the word the
+// cursor stands, and also just behind it.
+TEST_F(KalmorenEditor, HilfetasteNenntDasSkriptwortMitSternenUndKlammern) {
+    std::vector<std::string> gefragt;
+    EditorVerbindungen.Skripthilfe = [&gefragt](const std::string& w) { gefragt.push_back(w); };
+    tKalmorenEditor& e = Editor(EditortypSkript, "A.SKT", {"***DATEI X.TXT", "Kz [KNR]  [AKTIVA:SALDO]"});
+    const struct {
+        std::int32_t zeile, spalte;
+        const char* wort;
+    } faelle[] = {{1, 1, "***DATEI"}, {1, 5, "***DATEI"}, {1, 9, "***DATEI"}, {1, 11, "X.TXT"},
+                  {2, 5, "[KNR]"},    {2, 8, "[KNR]"},    {2, 9, "[KNR]"},    {2, 14, "[AKTIVA:SALDO]"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.zeile) + "," + std::to_string(f.spalte));
+        gefragt.clear();
+        e.CursorSetzen({f.zeile, f.spalte});
+        ASSERT_EQ(e.CursorLesen(), (TEditorPos{f.zeile, f.spalte}));
+        e.BefehlAusfuehren(tEditorbefehl::HilfeBegriff, 0);
+        EXPECT_EQ(gefragt, std::vector<std::string>{f.wort});
+    }
+}
+
 TEST_F(KalmorenEditor, BuchungszeileZeigtDieFarbeDerBuchungsart) {
     tKalmorenEditor& e = Editor(EditortypBuchungen, "BUCH.TXT", {"01.03.24 text 4000:1200 850,00"});
     const auto f = Farben(e, 1);

@@ -137,6 +137,22 @@ TEST_F(Euer, KontoWederEinnahmeNochAusgabe) {
     EXPECT_EQ(Waehlen("4400", 2, [](TForm18& w) { w.Button2->BeiKlick(); }), "");
 }
 
+// Escape is "Abbrechen" in this modal window: it ends it with an empty result, and
+// posts nothing to the main window (whose window list the modal window would cover).
+TEST_F(Euer, EscapeBrichtAb) {
+    const std::size_t vorher = attrappe->WartendeNachrichten();
+    std::int32_t ergebnis = mrNone;
+    fenster->Ergebnis = "W";
+    const std::string gewaehlt = Waehlen("4400", 2, [&](TForm18& w) {
+        ASSERT_GE(w.ListBox1->ItemIndex, 0);
+        w.BeiTasteNieder(VK_ESCAPE, 0);
+        ergebnis = w.ModalResult();
+    });
+    EXPECT_EQ(ergebnis, mrCancel);
+    EXPECT_EQ(gewaehlt, "");
+    EXPECT_EQ(attrappe->WartendeNachrichten(), vorher);
+}
+
 TEST_F(Euer, WaehrendEinJobDasKontenverzeichnisHaeltBleibtDieListeLeer) {
     KerndatenZugriff = [](const std::function<void()>&) { return false; };
     fenster->Laden(false, KontoFinden("4400"));

@@ -114,6 +114,28 @@ TEST_F(EditorlisteTest, BuchungsdateiAusDerVorlageMitIhremZeitraum) {
     EXPECT_NE(attrappe->Meldungen[2].Text.find("FEHLT.TXT konnte nicht gefunden werden."), std::string::npos);
 }
 
+// The template every program names by default comes with the program: "Edit" on the
+// settings' program page makes the firm's BUCHNEU.TXT from the program directory's.
+TEST_F(EditorlisteTest, StandardvorlageKommtMitDemProgramm) {
+    struct Aufraeumen {
+        ~Aufraeumen() { ProgrammverzeichnisLiefern = nullptr; }
+    } aufraeumen;
+    ProgrammverzeichnisLiefern = [] { return std::string(KM_BEISPIELE) + "/../progdata/"; };
+    Notebookdaten2.Programm[1].BuchungsdateiVorlage = "BUCHNEU.TXT";
+    attrappe->Meldungsantworten = {mrOk, mrOk};
+    ASSERT_TRUE(AktiviereDatei("BUCHNEU.TXT", 0, 2, 1));
+    ASSERT_EQ(attrappe->Meldungen.size(), 1u);
+    EXPECT_NE(attrappe->Meldungen[0].Text.find("Standard-Vorlage BUCHNEU.TXT angelegt."), std::string::npos);
+    auto* e = Aktuell();
+    EXPECT_TRUE(e->Geaendert());
+    // Comments only: a booking file made from it books nothing the user did not write.
+    ASSERT_FALSE(e->zeilen.empty());
+    for (std::string z : e->zeilen) {
+        if (!z.empty() && z.back() == '\r') z.pop_back();
+        EXPECT_TRUE(z.empty() || z.starts_with("//")) << z;
+    }
+}
+
 TEST_F(EditorlisteTest, JournalOeffnetNurLesendAlsTyp7) {
     DateiSchreiben("JOURNAL1.ANE", "x\n");
     ASSERT_TRUE(AktiviereDatei("24/journal1.ane", 0, 11, 1));
