@@ -84,6 +84,8 @@ void TForm8::Form8OnCreate() {
     Button1 = ButtonErzeugen(this, 315, 50, 100, 27, "OK", "");
     Button1->Name = "Button1";
     Button1->StandardSetzen(true);
+    // "OK" is the window's only way out, and it locks nothing: Escape takes it too
+    Button1->AbbrechenSetzen(true);
     Button1->OnClick = [this](tSteuerelement&) { Button1OnClick(); };
     Button2 = ButtonErzeugen(this, 315, 15, 100, 27, "&Hilfe", "");
     Button2->Name = "Button2";

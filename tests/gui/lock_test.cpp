@@ -101,6 +101,25 @@ TEST_F(Sperre, SperrenNurNachJaUndNieEntsperren) {
     EXPECT_EQ(texte[5], SperrenFehlgeschlagenText("25/FEHLT.TXT"));
 }
 
+// Escape closes the window as its "OK" does; before, the key went nowhere and the
+// window could only be left by Tab and Space.
+TEST_F(Sperre, EscapeSchliesstWieOk) {
+    Starten();
+    DateiSchreiben(Firma / "25" / "BUCH.TXT", "x\r\n");
+    Eingabe.GeleseneBuchungsdateien = {{1, "BUCH.TXT"}};
+    std::int32_t ergebnis = mrNone;
+    TForm8* fenster = nullptr;
+    Zeigen([&](TForm8& f) {
+        fenster = &f;
+        f.BeiTasteNieder(VK_ESCAPE, 0);
+        ergebnis = f.ModalResult();
+    });
+    EXPECT_EQ(ergebnis, mrOk);
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_FALSE(fenster->Sichtbar());
+    EXPECT_FALSE(SchreibschutzPruefen("25/BUCH.TXT"));
+}
+
 // The booking files a run read are that run's year's files: after a change of year the
 // window lists the new year's booking files, not the files of the year left, whose
 // names it would have looked for, and locked, in the new year's directory.
