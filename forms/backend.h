@@ -106,6 +106,10 @@ class tFensterschicht {
     // metrics (layout_fit.h); a backend with a style of its own measures with it.
     virtual tPunkt Wunschgroesse(const tSteuerelement& element);
     virtual tRechteck Innenbereich(const tSteuerelement& element);
+    // What a list box needs to show every item whole without scroll bars: its widest
+    // item and all its rows, with the frame and the item margins the backend draws.
+    // The base answers from the text metrics alone.
+    virtual tPunkt Listengroesse(const tListenelement& liste);
     // The window of ours the user works in now; null when none is.
     virtual tFormular* AktivesFenster() { return nullptr; }
 

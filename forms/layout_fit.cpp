@@ -276,6 +276,13 @@ tRechteck tFensterschicht::Innenbereich(const tSteuerelement& element) {
     return InnenbereichAusTextmassen(element);
 }
 
+tPunkt tFensterschicht::Listengroesse(const tListenelement& liste) {
+    tPunkt g{0, 0};
+    for (const std::string& e : liste.Eintraege) g.X = std::max(g.X, TextBreite(liste.Schrift(), e));
+    g.Y = TextHoehe(liste.Schrift(), "Wg") * static_cast<std::int32_t>(liste.Eintraege.size());
+    return g;
+}
+
 tPunkt Wunschgroesse(const tSteuerelement& element) {
     return Fensterschicht ? Fensterschicht->Wunschgroesse(element) : WunschgroesseAusTextmassen(element);
 }

@@ -46,18 +46,25 @@ bool MwstTabellenGeladen() {
 
 std::string MwstHinweis(std::int32_t soll, std::int32_t haben) {
     if (!MwstTabellenGeladen()) return {};
-    if (!KontoInMenge(soll, Menge::ERLAUBTEMWSTKONTEN) && !KontoInMenge(haben, Menge::ERLAUBTEMWSTKONTEN))
-        return "Mwst-Buchungen grunds\xE4tzlich nicht erlaubt";
-    std::string meldung;
-    switch (StandardMwstArt(soll, haben, meldung, false)) {
-        case tU::Null: return "Standardm\xE4\xDFig ohne Mwst.";
-        case tU::Halb: return "Standardm\xE4\xDFig mit \"halber\" Mwst.";
-        case tU::Voll: return "Standardm\xE4\xDFig mit voller Mwst.";
-        case tU::Sonderm: return "Standardm\xE4\xDFig mit Sonder-Mwst.";
-        case tU::Verboten: return "Mwst-Buchungen grunds\xE4tzlich nicht erlaubt";
-        case tU::UFehler: break;
+    const bool sollErlaubt = KontoInMenge(soll, Menge::ERLAUBTEMWSTKONTEN);
+    const bool habenErlaubt = KontoInMenge(haben, Menge::ERLAUBTEMWSTKONTEN);
+    std::string hinweis;
+    if (!sollErlaubt && !habenErlaubt) {
+        hinweis = "Mwst-Buchungen grunds\xE4tzlich nicht erlaubt";
+    } else {
+        std::string meldung;
+        switch (StandardMwstArt(soll, haben, meldung, false)) {
+            case tU::Null: hinweis = "Standardm\xE4\xDFig ohne Mwst."; break;
+            case tU::Halb: hinweis = "Standardm\xE4\xDFig mit \"halber\" Mwst."; break;
+            case tU::Voll: hinweis = "Standardm\xE4\xDFig mit voller Mwst."; break;
+            case tU::Sonderm: hinweis = "Standardm\xE4\xDFig mit Sonder-Mwst."; break;
+            case tU::Verboten: hinweis = "Mwst-Buchungen grunds\xE4tzlich nicht erlaubt"; break;
+            case tU::UFehler: hinweis = "(FEHLERHAFTE MWST-BERECHNUNG)"; break;
+        }
     }
-    return "(FEHLERHAFTE MWST-BERECHNUNG)";
+    // The default alone does not tell on which side VAT may be split off.
+    return hinweis + " (Mwst-Buchung S " + (sollErlaubt ? "ist" : "nicht") + " erlaubt, H " +
+           (habenErlaubt ? "ist" : "nicht") + " erlaubt)";
 }
 
 void KontoDialogOeffnen(tKalmorenEditor& editor, std::int32_t zeile) {

@@ -56,14 +56,12 @@ bool VorschlagstextErmitteln(std::string_view zeile, std::string& text, std::int
 
 tRechteck VorschlaglisteBerechnen(const tVorschlagslage& l) {
     std::int32_t breite = std::clamp(l.Eintragsbreite, 100, 500) + 5 + 5;
-    std::int32_t hoehe = std::max(l.Eintragshoehe, 1) * std::max(l.Eintraege, 0) + 5;
-    std::int32_t links = std::max(l.CaretX - l.Textbreite, 10);
-    // The list is a child of the editor's window: past the right edge its items were
-    // cut off, the amounts first.
-    if (l.Clientbreite > 0) {
-        links = std::max(std::min(links, l.Clientbreite - breite), 0);
-        breite = std::min(breite, l.Clientbreite - links);
-    }
+    std::int32_t ganz =
+        (l.Listenhoehe > 0 ? l.Listenhoehe : std::max(l.Eintragshoehe, 1) * std::max(l.Eintraege, 0)) + 5;
+    // Items wider than the list are reached by a horizontal scroll bar, which must not
+    // hide the last row.
+    if (l.Eintragsbreite > 500) ganz += l.Rollbalken;
+    std::int32_t hoehe = ganz;
     const std::int32_t zeileUnten = l.ZeileOben + l.Zeilenhoehe;
     const std::int32_t untenPlatz = l.Clienthoehe - 5 - zeileUnten;
     const std::int32_t obenPlatz = l.ZeileOben;
@@ -78,6 +76,15 @@ tRechteck VorschlaglisteBerechnen(const tVorschlagslage& l) {
     } else {
         hoehe = obenPlatz;
         oben = 0;
+    }
+    // A shortened list shows a vertical scroll bar beside its items, not over them.
+    if (hoehe < ganz) breite += l.Rollbalken;
+    std::int32_t links = std::max(l.CaretX - l.Textbreite, 10);
+    // The list is a child of the editor's window: past the right edge its items were
+    // cut off, the amounts first.
+    if (l.Clientbreite > 0) {
+        links = std::max(std::min(links, l.Clientbreite - breite), 0);
+        breite = std::min(breite, l.Clientbreite - links);
     }
     return {links, oben, links + breite, oben + hoehe};
 }
@@ -135,11 +142,14 @@ void tKalmorenEditor::VorschlaglistePlatzieren() {
     lage.Textbreite = PixelRunden(Zeichenbreite * static_cast<double>(Vorschlagstext.size()));
     lage.Eintraege = static_cast<std::int32_t>(Vorschlagsliste->Eintraege.size());
     if (Fensterschicht) {
-        for (const std::string& e : Vorschlagsliste->Eintraege)
-            lage.Eintragsbreite = std::max(lage.Eintragsbreite, Fensterschicht->TextBreite(Vorschlagsliste->Schrift(), e));
-        lage.Eintragshoehe = Fensterschicht->TextHoehe(Vorschlagsliste->Schrift(), "Wg");
+        // The list's own measures: its rows are taller than the font's line, and a
+        // list sized by the font alone scrolled and cut its amounts off.
+        const tPunkt g = Fensterschicht->Listengroesse(*Vorschlagsliste);
+        lage.Eintragsbreite = g.X;
+        lage.Listenhoehe = g.Y;
     }
-    if (lage.Eintragshoehe <= 0) lage.Eintragshoehe = Zeichenhoehe;
+    lage.Eintragshoehe = Zeichenhoehe;
+    lage.Rollbalken = ScrollbarBreiteLesen();
     const tRechteck r = VorschlaglisteBerechnen(lage);
     // The list lies on the host window; the editor's client area starts at its bounds.
     Vorschlagsliste->GrenzenSetzen(Links() + r.Left, Oben() + r.Top, r.Breite(), r.Hoehe());

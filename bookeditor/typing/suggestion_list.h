@@ -32,14 +32,18 @@ struct tVorschlagslage {
     std::int32_t Clienthoehe = 0;   // height of the editor's client area
     std::int32_t Clientbreite = 0;  // its width; 0: not known, nothing is kept inside
     std::int32_t Textbreite = 0;    // width of the suggestion text in character cells
-    std::int32_t Eintragsbreite = 0;  // the widest item in the list's font
+    std::int32_t Eintragsbreite = 0;  // the widest item, with the list's frame and margins
     std::int32_t Eintragshoehe = 0;   // height of one item
     std::int32_t Eintraege = 0;
+    std::int32_t Listenhoehe = 0;   // all rows with the frame; 0: items times their height
+    std::int32_t Rollbalken = 0;    // what a scroll bar takes from the items
 };
 // Width and height from the items, left under the text's start, below the line when
 // it fits (with 5 pixels to spare), else above it, else on the side with more room,
-// shortened to it. A list that would reach past the client area's right edge moves
-// left, and is narrowed only when it is wider than the area.
+// shortened to it; a shortened list is widened by its scroll bar, and one capped in
+// width gets the height of its horizontal scroll bar. A list that would reach past
+// the client area's right edge moves left, and is narrowed only when it is wider than
+// the area.
 tRechteck VorschlaglisteBerechnen(const tVorschlagslage& lage);
 
 }  // namespace km

@@ -47,6 +47,7 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
     // The style's own measures (qt_layout.cpp).
     tPunkt Wunschgroesse(const tSteuerelement& element) override;
     tRechteck Innenbereich(const tSteuerelement& element) override;
+    tPunkt Listengroesse(const tListenelement& liste) override;
     tFormular* AktivesFenster() override;
     std::int32_t MeldungZeigen(const tMeldung& meldung) override;
     bool DateidialogAusfuehren(tDateidialogAuftrag& auftrag) override;

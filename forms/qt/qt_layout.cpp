@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -51,6 +52,17 @@ tRechteck tQtFensterschicht::Innenbereich(const tSteuerelement& e) {
     // The box's contents margins are where the style draws its frame and title.
     const QMargins m = w->contentsMargins();
     return {m.left(), m.top(), std::max(m.left(), e.Breite() - m.right()), std::max(m.top(), e.Hoehe() - m.bottom())};
+}
+
+tPunkt tQtFensterschicht::Listengroesse(const tListenelement& liste) {
+    auto* l = qobject_cast<QListWidget*>(QtWidgetVon(liste));
+    if (!l) return tFensterschicht::Listengroesse(liste);
+    // A row is taller than the font's line, and the frame lies inside the widget.
+    l->ensurePolished();
+    const int rahmen = 2 * l->frameWidth();
+    int hoehe = 0;
+    for (int i = 0; i < l->count(); ++i) hoehe += l->sizeHintForRow(i) + 2 * l->spacing();
+    return {l->count() > 0 ? l->sizeHintForColumn(0) + rahmen : 0, hoehe + rahmen};
 }
 
 tFormular* tQtFensterschicht::AktivesFenster() {

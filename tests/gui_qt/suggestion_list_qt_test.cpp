@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,6 +152,58 @@ TEST_F(VorschlagslisteQt, StrgF11PfeileUndEnter) {
     QApplication::processEvents();
     EXPECT_FALSE(l->isVisible());
     EXPECT_EQ(Editor->ZeilentextLesen(zeile + 1), "17.01.24 Miete Januar    4400:K       500,00");
+}
+
+// Twelve rent bookings, each a suggestion line of its own: the list shows every row and
+// every amount whole where it has the room, and where it is shortened its scroll bar
+// lies beside the items, not over their amounts.
+TEST_F(VorschlagslisteQt, ZeilenUndBetraegeGanzSichtbar) {
+    for (int monat = 1; monat <= 12; ++monat) {
+        DirGlied& g = Journaldaten.Speicher->Anhaengen(
+            Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))]);
+        g.Soll = KontoFinden("4400");
+        g.Haben = KontoFinden("K");
+        g.Mwstart = g.Standardmwstart = tU::Voll;
+        g.Betrag = 2380;
+        char text[64];
+        std::snprintf(text, sizeof text, "01.%02d.24 (%2d) Miete Lager %02d/2024", monat, monat + 1, monat);
+        g.TextAblegen(Journaldaten.Speicher->Texte, text);
+    }
+    QWidget* w = Editorwidget();
+    ASSERT_NE(w, nullptr);
+    std::int32_t zeile = 0;
+    const auto zeigen = [&](std::int32_t hoehe) -> QListWidget* {
+        Fenster->GrenzenSetzen(0, 0, 640, hoehe);
+        QApplication::processEvents();
+        Editor->GeheZu({zeile, 15});
+        QTest::keyClick(w, Qt::Key_F11, Qt::ControlModifier);
+        QApplication::processEvents();
+        QListWidget* l = Liste();
+        return l && l->isVisible() ? l : nullptr;
+    };
+    QTest::keyClick(w, Qt::Key_End);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTest::keyClicks(w, "16.01.24 Lager");
+    zeile = Editor->Zeilennummer;
+    QListWidget* l = zeigen(560);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->count(), 12);
+    EXPECT_EQ(l->item(11)->text().toStdString(), "Miete Lager 12/2024  4400:K  2.380,00");
+    const auto ganz = [&l](int r) { return l->viewport()->rect().contains(l->visualItemRect(l->item(r))); };
+    // Room enough: no scroll bar, every row whole.
+    EXPECT_EQ(l->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(l->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(ganz(0));
+    EXPECT_TRUE(ganz(11));
+    // A low window shortens the list: it scrolls up and down, and its rows keep their
+    // full width beside the scroll bar.
+    QTest::keyClick(w, Qt::Key_Escape);
+    ASSERT_FALSE(l->isVisible());
+    l = zeigen(200);
+    ASSERT_NE(l, nullptr);
+    EXPECT_GT(l->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(l->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(ganz(0));
 }
 
 }  // namespace

@@ -929,7 +929,9 @@ TEST_F(Vereinfacht, DoubleClickOnTheAccountLineChoosesInTheEuerWindow) {
     };
     Doppelklick(e, 1);
     // Full VAT is the account's default: no letter; the comment names the default.
-    EXPECT_EQ(e.ZeilentextLesen(1), "***KONTO 4400 //Wareneinkauf (Standardmäßig mit voller Mwst.)"_cp);
+    EXPECT_EQ(e.ZeilentextLesen(1),
+              "***KONTO 4400 //Wareneinkauf (Standardmäßig mit voller Mwst. (Mwst-Buchung S ist erlaubt, H nicht "
+              "erlaubt))"_cp);
     EXPECT_EQ(e.ZeilentextLesen(2), "05.03.24 Papier 10,00");
     // The change can be undone like any edit.
     e.Rueckgaengig();
@@ -949,13 +951,22 @@ TEST_F(Vereinfacht, EmptyLineOfTheBlockChoosesAndCancelChangesNothing) {
         w.Button1->BeiKlick();
     };
     Doppelklick(e, 2);
-    EXPECT_EQ(e.ZeilentextLesen(2), "***KONTO E h //Erlöse (Standardmäßig mit voller Mwst.)"_cp);
+    // The cash account is the debit of an income pair: VAT may be split off on the credit only.
+    EXPECT_EQ(e.ZeilentextLesen(2),
+              "***KONTO E h //Erlöse (Standardmäßig mit voller Mwst. (Mwst-Buchung S nicht erlaubt, H ist "
+              "erlaubt))"_cp);
 }
 
 TEST_F(Vereinfacht, VatNoteOfThePair) {
     const std::int32_t kasse = KontoFinden("K"), ware = KontoFinden("4400"), kapital = KontoFinden("0800");
-    EXPECT_EQ(MwstHinweis(ware, kasse), "Standardmäßig mit voller Mwst."_cp);
-    EXPECT_EQ(MwstHinweis(kapital, kasse), "Mwst-Buchungen grundsätzlich nicht erlaubt"_cp);
+    // The default of the pair, then on which side VAT may be split off: an expense
+    // account may carry it, the cash and the equity account (no ***MWST EIN) may not.
+    EXPECT_EQ(MwstHinweis(ware, kasse),
+              "Standardmäßig mit voller Mwst. (Mwst-Buchung S ist erlaubt, H nicht erlaubt)"_cp);
+    EXPECT_EQ(MwstHinweis(kasse, ware),
+              "Standardmäßig mit voller Mwst. (Mwst-Buchung S nicht erlaubt, H ist erlaubt)"_cp);
+    EXPECT_EQ(MwstHinweis(kapital, kasse),
+              "Mwst-Buchungen grundsätzlich nicht erlaubt (Mwst-Buchung S nicht erlaubt, H nicht erlaubt)"_cp);
     Daten3.MwstZeitraum[0].Beginn = 0;
     EXPECT_EQ(MwstHinweis(ware, kasse), "");
 }

@@ -215,6 +215,37 @@ TEST(Vorschlagsregeln, Lage) {
     }
 }
 
+// The list's own measures (rows taller than the font's line, its frame) and its scroll
+// bars: a shortened list is widened by the vertical bar, one capped in width gets the
+// horizontal bar's height, so no amount and no last row lies under a bar.
+TEST(Vorschlagsregeln, RollbalkenNebenDenEintraegen) {
+    tVorschlagslage l;
+    l.CaretX = 300;
+    l.ZeileOben = 100;
+    l.Zeilenhoehe = 15;
+    l.Clienthoehe = 400;
+    l.Textbreite = 80;
+    l.Eintragsbreite = 200;
+    l.Eintragshoehe = 15;
+    l.Eintraege = 5;
+    l.Listenhoehe = 90;
+    l.Rollbalken = 16;
+    tRechteck r = VorschlaglisteBerechnen(l);
+    EXPECT_EQ(r.Top, 115);
+    EXPECT_EQ(r.Hoehe(), 95);
+    EXPECT_EQ(r.Breite(), 210);
+    l.Listenhoehe = 600;
+    r = VorschlaglisteBerechnen(l);
+    EXPECT_EQ(r.Top, 115);
+    EXPECT_EQ(r.Hoehe(), 400 - 5 - 115);
+    EXPECT_EQ(r.Breite(), 226);
+    l.Listenhoehe = 90;
+    l.Eintragsbreite = 700;
+    r = VorschlaglisteBerechnen(l);
+    EXPECT_EQ(r.Hoehe(), 90 + 5 + 16);
+    EXPECT_EQ(r.Breite(), 510);
+}
+
 // ---- In the editor, as the user types ----
 
 class Tippen : public test::FirmaTest {
