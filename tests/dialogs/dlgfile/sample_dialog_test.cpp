@@ -2,6 +2,7 @@
 // into booking lines, and the choice lists that depend on the sample chart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "dialog_model.h"
@@ -94,6 +95,56 @@ TEST_F(Beispieldialog, AuswahllistenAusDemKontenplan) {
     EXPECT_EQ(d.Elemente[3].Auswahlindex, 1);
     EXPECT_TRUE(d.Elemente[4].Eintraege.empty());
     EXPECT_EQ(d.Elemente[4].Beschriftung, "");
+}
+
+// The positions of the sample's Position.txt and the account sets of its chart.
+TEST_F(Beispieldialog, PositionenUndKontenmengenAlsAuswahl) {
+    tDialogdokument d;
+    d.Elemente = {Element("Stelle", kmpTyp::kmpPosAuswahl, "$*"),
+                  Element("Ver", kmpTyp::kmpPosAuswahl, "$ver"),
+                  Element("Keine", kmpTyp::kmpPosAuswahl, "VER*"),
+                  Element("Anlagen", kmpTyp::kmpMengenauswahl, "Sachanlagen"),
+                  Element("Falsch", kmpTyp::kmpMengenauswahl, "XYZ")};
+    AlleCaptionsSetzen(d, true, false);
+    // Name order, each with its explanation (the unit after ';' left out).
+    EXPECT_EQ(d.Elemente[0].Eintraege, (std::vector<std::string>{"$FUHRPARK (Lieferwagen L-HK 2025)",
+                                                                 "$LAGER (Lager Nord und Warenannahme)",
+                                                                 "$VERKAUF (Verkauf und Ladengesch\xE4"
+                                                                 "ft)",
+                                                                 "$VERWALTUNG (Gesch\xE4"
+                                                                 "ftsleitung und Buchhaltung)"}));
+    EXPECT_EQ(d.Elemente[0].Beschriftung, "");
+    // Without a wildcard the definition is the start of the name, in any case.
+    EXPECT_EQ(d.Elemente[1].Eintraege, (std::vector<std::string>{"$VERKAUF (Verkauf und Ladengesch\xE4"
+                                                                 "ft)",
+                                                                 "$VERWALTUNG (Gesch\xE4"
+                                                                 "ftsleitung und Buchhaltung)"}));
+    // No position marker in front: no list, and the definition is no value.
+    EXPECT_TRUE(d.Elemente[2].Eintraege.empty());
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, "<Keine>", true), "");
+    // Nothing chosen yet: a booking line gets no position, not the pattern.
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, "<Stelle>", true), "");
+    Waehlen(d, "Stelle", 1);
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, "<Stelle>", true), "$LAGER");
+
+    // The five depreciation-list accounts are exactly the chart's set "Sachanlagen":
+    // the predefined set comes first, then the chart's own; the sets that reach
+    // beyond it (all list accounts, all balance accounts) are not offered.
+    const auto& anlagen = d.Elemente[3].Eintraege;
+    const auto stelle = [&](const std::string& n) {
+        return std::find(anlagen.begin(), anlagen.end(), n) - anlagen.begin();
+    };
+    EXPECT_LT(stelle("AFALISTENKONTEN"), stelle("Sachanlagen"));
+    EXPECT_LT(stelle("Sachanlagen"), static_cast<std::ptrdiff_t>(anlagen.size()));
+    for (const char* weiter : {"LISTENKONTEN", "BESTANDSKONTEN", "KONTEN", "Finanzmittel"})
+        EXPECT_EQ(stelle(weiter), static_cast<std::ptrdiff_t>(anlagen.size())) << weiter;
+    // The sample has no special-rate accounts: the empty set lies in every set and is
+    // no choice.
+    EXPECT_EQ(stelle("SONDERMWSTKONTEN"), static_cast<std::ptrdiff_t>(anlagen.size()));
+    EXPECT_EQ(d.Elemente[3].Beschriftung, "");
+    EXPECT_TRUE(d.Elemente[4].Eintraege.empty());
+    EXPECT_EQ(d.Elemente[4].Beschriftung, "Die Mengenbezeichnung \"XYZ\" ist nicht bekannt.");
+    EXPECT_TRUE(attrappe->Meldungen.empty());
 }
 
 TEST_F(Beispieldialog, GegenstandsauswahlMitMengenfeld) {
