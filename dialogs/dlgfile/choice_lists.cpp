@@ -240,7 +240,11 @@ void AuswahllisteFuellen(tDialogdokument& d, tDialogelement& e, const std::strin
     if (ElementartVon(typ) == tDialogelementart::Optionsgruppe) {
         if (altIndex >= 0 && altIndex < anzahl) e.Auswahlindex = altIndex;
     } else if (altIndex >= 0 && altIndex < anzahl && e.Eintraege[altIndex] == altText) {
+        // The box shows the entry again, and the entry is its text: an account, a
+        // period or a position is read from the text, and would otherwise book what
+        // the box no longer shows.
         e.Auswahlindex = altIndex;
+        e.Beschriftung = altText;
     }
     if (anzahl > 0) e.Aktiv = true;
 }

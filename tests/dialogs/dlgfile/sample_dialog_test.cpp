@@ -147,6 +147,39 @@ TEST_F(Beispieldialog, PositionenUndKontenmengenAlsAuswahl) {
     EXPECT_TRUE(attrappe->Meldungen.empty());
 }
 
+// A dialog computed anew (opened again after it was closed) keeps the entries chosen
+// in its combo boxes: what the box shows is what the booking line gets.
+TEST_F(Beispieldialog, WiederGewaehlterEintragIstDerWert) {
+    auto& zeitraeume = dngemeinsam.NeueNotebookdaten.ZeitraumArray;
+    zeitraeume[0].Name = "Q1";
+    zeitraeume[1].Name = "Q2";
+    tDialogdokument d;
+    d.Elemente = {Element("Zr", kmpTyp::kmpZeitraumAuswahl, ""),
+                  Element("Kto", kmpTyp::kmpKontenauswahl, "1000,1200"),
+                  Element("Stelle", kmpTyp::kmpPosAuswahl, "$*")};
+    AlleCaptionsSetzen(d, true, false);
+    Waehlen(d, "Zr", 1);
+    const auto& konten = d.Elemente[1].Eintraege;
+    const auto bank = std::find_if(konten.begin(), konten.end(),
+                                   [](const std::string& t) { return t.rfind("B 1200", 0) == 0; });
+    ASSERT_NE(bank, konten.end());
+    Waehlen(d, "Kto", static_cast<int>(bank - konten.begin()));
+    Waehlen(d, "Stelle", 2);
+    const std::string zeile = "<Zr> 1000:<Kto> <Stelle>";
+    ASSERT_EQ(ElementvariablenErsetzen(d, nullptr, zeile, true), "Q2 1000:B $VERKAUF");
+    AlleCaptionsSetzen(d, true, false);
+    for (const auto& e : d.Elemente) {
+        ASSERT_GE(e.Auswahlindex, 0) << e.Eig.Name;
+        EXPECT_EQ(e.Beschriftung, e.Eintraege[static_cast<std::size_t>(e.Auswahlindex)]) << e.Eig.Name;
+    }
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, zeile, true), "Q2 1000:B $VERKAUF");
+    // Entries that changed meanwhile are not taken for the old choice.
+    zeitraeume[1].Name = "H1";
+    AlleCaptionsSetzen(d, true, false);
+    EXPECT_EQ(d.Elemente[0].Auswahlindex, -1);
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, "<Zr>", true), "JAHR");
+}
+
 TEST_F(Beispieldialog, GegenstandsauswahlMitMengenfeld) {
     tDialogdokument d;
     d.Elemente = {Element("Geg", kmpTyp::kmpGegAuswahl, "0320"), Element("Menge", kmpTyp::kmpBetragFrei, "2")};
