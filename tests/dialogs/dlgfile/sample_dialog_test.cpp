@@ -37,7 +37,7 @@ class Beispieldialog : public Beispielfirma {
     std::unique_ptr<tFensterschichtAttrappe> attrappe;
 };
 
-TEST_F(Beispieldialog, BarverkaufGibtZweiBuchungszeilen) {
+TEST_F(Beispieldialog, BarverkaufBuchtDenBruttobetragEinmal) {
     tDialogdokument d;
     InDieFirmaWechseln();
     ASSERT_TRUE(DialogdateiLaden(d, "Barverkauf.DLG", true));
@@ -53,7 +53,10 @@ TEST_F(Beispieldialog, BarverkaufGibtZweiBuchungszeilen) {
     ASSERT_EQ(erloes->Eintraege.size(), 2u);
     EXPECT_EQ(erloes->Beschriftung, "");
 
-    // 7 % on 107,00: 100,00 net and 7,00 tax, booked to 8300 and the 7 % tax account.
+    // 7 % on 107,00: the dialog shows 100,00 net and 7,00 tax. 8300 is marked (h!) and
+    // books its tax to 1771 itself, so the line carries the gross amount with the
+    // rate's letter and b; a second line to the tax account booked the tax twice, and
+    // a net amount rounded to the cent does not always give the cash received.
     Eintippen(d, "Beleg", "K01-7");
     Eintippen(d, "Brutto", "107,00");
     Waehlen(d, "Mwst", 1);
@@ -62,15 +65,21 @@ TEST_F(Beispieldialog, BarverkaufGibtZweiBuchungszeilen) {
     EXPECT_EQ(ElementSuchen(d, "Netto")->Beschriftung, "100,00");
     EXPECT_EQ(ElementSuchen(d, "Steuer")->Beschriftung, "7,00");
     ASSERT_TRUE(SchablonendateiAusfuellen(d, "Buchungsdialoge/Barverkauf.TXT"));
-    EXPECT_EQ(d.Ausgabezeilen, (std::vector<std::string>{"K01-7 14.01.25 Barverkauf Laden 1000:8300 100,00",
-                                                         "K01-7 14.01.25 USt Barverkauf Laden 1000:1771 7,00"}));
+    EXPECT_EQ(d.Ausgabezeilen,
+              (std::vector<std::string>{"K01-7 14.01.25 Barverkauf Laden 1000:8300 hb 107,00"}));
 
-    // Without tax the tax line is dropped (zero lines are not kept).
-    Eintippen(d, "Brutto", "50,00");
-    Waehlen(d, "Mwst", 0);
-    EXPECT_EQ(ElementSuchen(d, "Steuer")->Beschriftung, "0,00");
+    // The full rate on 8400, written by its account letter E.
+    Eintippen(d, "Brutto", "119,00");
+    Waehlen(d, "Mwst", 2);
+    Waehlen(d, "Erloes", 1 - p);
     ASSERT_TRUE(SchablonendateiAusfuellen(d, "Buchungsdialoge/Barverkauf.TXT"));
-    EXPECT_EQ(d.Ausgabezeilen, (std::vector<std::string>{"K01-7 14.01.25 Barverkauf Laden 1000:8300 50,00"}));
+    EXPECT_EQ(d.Ausgabezeilen,
+              (std::vector<std::string>{"K01-7 14.01.25 Barverkauf Laden 1000:E vb 119,00"}));
+
+    // Nothing sold, nothing booked (zero lines are not kept).
+    Eintippen(d, "Brutto", "0,00");
+    ASSERT_TRUE(SchablonendateiAusfuellen(d, "Buchungsdialoge/Barverkauf.TXT"));
+    EXPECT_TRUE(d.Ausgabezeilen.empty());
     EXPECT_TRUE(attrappe->Meldungen.empty());
 }
 
