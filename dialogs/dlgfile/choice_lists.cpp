@@ -5,9 +5,12 @@
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
+#include "accounts/positions/positions.h"
+#include "base/logic/conditions.h"
 #include "base/logic/longset.h"
 #include "base/text/code_pages.h"
 #include "base/text/label_abbreviation.h"
+#include "dialogs/core_access.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/fields/booking_fields.h"
 #include "forms/controls.h"
@@ -45,6 +48,52 @@ std::vector<std::string> ListendateiLesen(const tDialogdokument& d, std::string 
 }
 
 std::int32_t PaarKonto(const std::string& s) { return KontoFinden(s); }
+
+// An empty set is left out: it lies in every set and would be offered everywhere.
+bool LiegtGanzIn(const Longset& teil, const Longset& menge) {
+    bool mitglied = false;
+    for (std::int32_t k = 1; k <= Konten.Kontenanzahl; ++k) {
+        if (!LongsetEnthaelt(k, teil)) continue;
+        if (!LongsetEnthaelt(k, menge)) return false;
+        mitglied = true;
+    }
+    return mitglied;
+}
+
+// The names of the predefined and then of the chart's own account sets that lie
+// wholly in the set the definition names.
+void KontenmengenEintragen(tDialogelement& e, const std::string& definition) {
+    Longset menge;
+    std::string meldung;
+    KerndatenLesen([&] {
+        KontenmengeAuswerten(menge, definition, 0, meldung);
+        if (!meldung.empty()) return;
+        for (int m = 1; m <= Menge::Benannte; ++m)
+            if (LiegtGanzIn(Konten.Kontenmengen[static_cast<std::size_t>(m)], menge))
+                e.Eintraege.emplace_back(Kontenmengenname[static_cast<std::size_t>(m)]);
+        for (const tHeapmenge& h : Konten.Heapmengen)
+            if (LiegtGanzIn(h.Mitglieder, menge)) e.Eintraege.push_back(h.Name);
+    });
+    e.Beschriftung = meldung;
+}
+
+// The positions of the definition's marker whose name matches the definition as a
+// pattern, in name order, each with its explanation.
+void PositionenEintragen(tDialogelement& e, const std::string& definition) {
+    e.Beschriftung.clear();
+    const int art = definition.empty() ? 0 : Positionsartnummer(definition[0]);
+    if (art == 0) return;
+    std::string muster = Gross(definition);
+    if (muster.find_first_of("?*") == std::string::npos) muster += '*';
+    KerndatenLesen([&] {
+        for (const tPositionsbezeichner* p = Positionen.Positionslisten[static_cast<std::size_t>(art)]; p;
+             p = p->Naechste) {
+            if (!JokerBedingungAuswerten(muster, Gross(p->Name))) continue;
+            const std::string erklaerung = p->Text ? PositionstextErmitteln(*p->Text) : std::string();
+            e.Eintraege.push_back(erklaerung.empty() ? p->Name : p->Name + " (" + erklaerung + ")");
+        }
+    });
+}
 
 }  // namespace
 
@@ -146,6 +195,10 @@ void AuswahllisteFuellen(tDialogdokument& d, tDialogelement& e, const std::strin
                 e.Beschriftung.clear();
             }
         }
+    } else if (typ == kmpTyp::kmpMengenauswahl) {
+        KontenmengenEintragen(e, definition);
+    } else if (typ == kmpTyp::kmpPosAuswahl) {
+        PositionenEintragen(e, definition);
     } else if (typ == kmpTyp::kmpZeitraumAuswahl) {
         for (const auto& z : dngemeinsam.NeueNotebookdaten.ZeitraumArray)
             if (!z.Name.empty()) e.Eintraege.push_back(z.Name);
@@ -187,7 +240,11 @@ void AuswahllisteFuellen(tDialogdokument& d, tDialogelement& e, const std::strin
     if (ElementartVon(typ) == tDialogelementart::Optionsgruppe) {
         if (altIndex >= 0 && altIndex < anzahl) e.Auswahlindex = altIndex;
     } else if (altIndex >= 0 && altIndex < anzahl && e.Eintraege[altIndex] == altText) {
+        // The box shows the entry again, and the entry is its text: an account, a
+        // period or a position is read from the text, and would otherwise book what
+        // the box no longer shows.
         e.Auswahlindex = altIndex;
+        e.Beschriftung = altText;
     }
     if (anzahl > 0) e.Aktiv = true;
 }

@@ -1,6 +1,7 @@
 // The entries of combo boxes and radio groups of a dialog, filled from their evaluated
-// definition: an account set, the periods, a list file or an inline list
-// "head|entry|entry", whose head gives caption'preselection'columns.
+// definition: an account set, the account sets within one, the periods, the positions
+// of a marker, a list file or an inline list "head|entry|entry", whose head gives
+// caption'preselection'columns.
 #pragma once
 
 #include <cstdint>

@@ -233,7 +233,10 @@ bool KMForm::DialogLaden(const std::string& name, bool erzeugen) {
             }
         }
     }
-    AlleCaptionsSetzen(Dokument, true, false);
+    // Read again for an unchanged file, the window keeps what the user entered: the
+    // booking loop computes it anew only after the window was closed, so that
+    // "+ähnlicher" offers the entries of the last booking.
+    if (erzeugen) AlleCaptionsSetzen(Dokument, true, false);
     ElementePositionieren();
     AnzeigeAktualisieren();
     // A dialog without scroll bars cannot be made smaller than its elements need; a

@@ -214,7 +214,7 @@ TEST_F(Kassenbericht, FormularEingabeErreichtDieAusgabeDesSkripts) {
 
 // The sample's booking dialog from a booking file: chosen in the editor's menu it opens
 // on the empty cursor line and becomes the double-click dialog; filled and transferred,
-// the template's two lines stand where the empty line was, and a double click on the
+// the template's line stands where the empty line was, and a double click on the
 // next empty line opens it again with the next voucher number.
 TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
     EchtStarten();
@@ -251,22 +251,21 @@ TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
     f.Vollstaendig = true;
     f.Schliessen();
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
-    // 238,00 at the full rate 1,19: 200,00 net and 38,00 tax; the file's number K01-9
-    // advanced once; the revenue account by its letter E (8400 in the sample chart).
-    // The inserted lines are aligned to the booking lines above; their words:
-    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 14.01.25 Barverkauf Laden 1000:E 200,00");
-    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer + 1)), "K01-10 14.01.25 USt Barverkauf Laden 1000:1771 38,00");
-    EXPECT_EQ(e.ZeilentextLesen(leer + 2), "");
+    // 238,00 at the full rate, gross, to 8400, which books the tax itself; the file's
+    // number K01-9 advanced once; the revenue account by its letter E (8400 in the
+    // sample chart). The inserted line is aligned to the booking lines above; its words:
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 14.01.25 Barverkauf Laden 1000:E vb 238,00");
+    EXPECT_EQ(e.ZeilentextLesen(leer + 1), "");
     EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
     // The double click on the empty line below opens the chosen dialog.
-    e.GeheZuOhneBlock({leer + 2, 1});
+    e.GeheZuOhneBlock({leer + 1, 1});
     e.Doppelklick(tMaustaste::mbLeft, 0, 0, 0);
     ASSERT_TRUE(Abwarten([&] { return f.Sichtbar(); }));
-    EXPECT_EQ(e.Buchungsdialogzeile, leer + 2);
+    EXPECT_EQ(e.Buchungsdialogzeile, leer + 1);
     EXPECT_EQ(f.Dokument.Elemente[1].Beschriftung, "K01-11");
     f.Schliessen();
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
-    EXPECT_EQ(e.ZeilenanzahlLesen(), leer + 2);
+    EXPECT_EQ(e.ZeilenanzahlLesen(), leer + 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // kamor in-process on the Qt backend with the sample firm: a mouse double click on an
 // empty line of a booking file opens the firm's booking dialog "Barverkauf"; the user
 // types the gross amount, picks the revenue account and presses "Übertragen", and the
-// template's two lines stand where the empty line was. The sample form "Kassenbericht"
+// template's line stands where the empty line was. The sample form "Kassenbericht"
 // shown by its script takes the user's entry into the script's report.
 #include <gtest/gtest.h>
 
@@ -181,18 +181,17 @@ TEST_F(BuchungsdialogImEditorQt, DoppelklickAufLeereZeileBuchtBarverkauf) {
     QTest::mouseClick(uebertragen, Qt::LeftButton);
     ASSERT_TRUE(Warten([&] { return !f.Sichtbar() && !e.NurLesenLesen(); }));
 
-    // By hand: 238,00 at 1,19 is 200,00 net and 38,00 tax. The file's last voucher
-    // number K01-9 advances once; 8400 is written as its account letter E.
-    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 14.01.25 Barverkauf Laden 1000:E 200,00");
-    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer + 1)), "K01-10 14.01.25 USt Barverkauf Laden 1000:1771 38,00");
-    EXPECT_EQ(e.ZeilentextLesen(leer + 2), "");
-    // Both lines are aligned to the booking lines above: the account field's ':' stands
+    // By hand: 238,00 gross at the full rate ("vb"); 8400 books its 38,00 tax itself.
+    // The file's last voucher number K01-9 advances once; 8400 is written as its
+    // account letter E.
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 14.01.25 Barverkauf Laden 1000:E vb 238,00");
+    EXPECT_EQ(e.ZeilentextLesen(leer + 1), "");
+    // The line is aligned to the booking lines above: the account field's ':' stands
     // where it stands in the nearest booking line before.
     std::string davor;
     for (std::int32_t z = leer - 1; z > 0 && davor.find(':') == std::string::npos; --z) davor = e.ZeilentextLesen(z);
     ASSERT_NE(davor.find(':'), std::string::npos) << davor;
     EXPECT_EQ(e.ZeilentextLesen(leer).find(':'), davor.find(':'));
-    EXPECT_EQ(e.ZeilentextLesen(leer + 1).find(':'), davor.find(':'));
     EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
 }
 

@@ -174,6 +174,42 @@ TEST_F(Buchungsdialoge, NaechsterFuegtDarueberEinUndOeffnetWieder) {
     EXPECT_EQ(f.Dokument.Elemente[0].Beschriftung, "P-10");
 }
 
+// The user fills the dialog and presses its button: "+ähnlicher" opens it again with
+// what was entered, for a booking that differs in little; "+nächster" starts afresh.
+TEST_F(Buchungsdialoge, AehnlicherBehaeltDieEingabenNaechsterNicht) {
+    const std::string wie =
+        std::string("Wie;BUTTONAEHN;110;20;90;24;+ähnlicher;;clDefault;clDefault;;-1;;sichtbar;\r\n"_cp);
+    DateiSchreiben("Buchungsdialoge/Porto.DLG", Dialog + wie);
+    struct Fall {
+        const char* Knopf;
+        const char* Text;    // shown again in the text field
+        const char* Betrag;  // and in the amount field
+        const char* Beleg;   // the voucher number booked; the next one is shown
+        const char* Naechste;
+    } faelle[] = {{"Wie", "Paket", "4,80", "P-8", "P-9"}, {"Ok", "Briefmarken", "0,00", "P-10", "P-11"}};
+    for (const Fall& c : faelle) {
+        tKalmorenEditor& e = Editor(std::string("25/") + c.Knopf + ".txt", {""});
+        Starten(e, 1);
+        KMForm& f = *Porto();
+        dynamic_cast<tEdit&>(*f.Elementcontrols[1]).TextVomBenutzer("Paket");
+        dynamic_cast<tEdit&>(*f.Elementcontrols[2]).TextVomBenutzer("4,80");
+        const auto knopf = c.Knopf == std::string("Wie") ? 4u : 3u;
+        f.Elementcontrols[knopf]->BeiKlick();
+        Attrappe.NachrichtenVerarbeiten();
+        const std::string beleg = c.Beleg;
+        EXPECT_EQ(Zeilen(e), (std::vector<std::string>{beleg + " 05.03.24 Paket 4910:K 4,80",
+                                                       beleg + " 05.03.24 Vorsteuer Paket 1576:K 0,00", ""}))
+            << c.Knopf;
+        ASSERT_TRUE(f.Sichtbar()) << c.Knopf;
+        EXPECT_EQ(f.Dokument.Elemente[0].Beschriftung, c.Naechste) << c.Knopf;
+        EXPECT_EQ(f.Dokument.Elemente[1].Beschriftung, c.Text) << c.Knopf;
+        EXPECT_EQ(f.Dokument.Elemente[2].Beschriftung, c.Betrag) << c.Knopf;
+        EXPECT_EQ(TextAusUtf8(f.Elementcontrols[2]->Beschriftung()), c.Betrag) << c.Knopf;
+        Schliessen(f, kmpTyp::kmpButtonVerw);
+        Attrappe.NachrichtenVerarbeiten();
+    }
+}
+
 // The colour the editor's window shows its text on.
 tFarbe Hintergrund(const tKalmorenEditor& e) { return static_cast<const tSteuerelement&>(e).Farbe(); }
 

@@ -2,6 +2,7 @@
 // into booking lines, and the choice lists that depend on the sample chart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "dialog_model.h"
@@ -36,7 +37,7 @@ class Beispieldialog : public Beispielfirma {
     std::unique_ptr<tFensterschichtAttrappe> attrappe;
 };
 
-TEST_F(Beispieldialog, BarverkaufGibtZweiBuchungszeilen) {
+TEST_F(Beispieldialog, BarverkaufBuchtDenBruttobetragEinmal) {
     tDialogdokument d;
     InDieFirmaWechseln();
     ASSERT_TRUE(DialogdateiLaden(d, "Barverkauf.DLG", true));
@@ -52,7 +53,10 @@ TEST_F(Beispieldialog, BarverkaufGibtZweiBuchungszeilen) {
     ASSERT_EQ(erloes->Eintraege.size(), 2u);
     EXPECT_EQ(erloes->Beschriftung, "");
 
-    // 7 % on 107,00: 100,00 net and 7,00 tax, booked to 8300 and the 7 % tax account.
+    // 7 % on 107,00: the dialog shows 100,00 net and 7,00 tax. 8300 is marked (h!) and
+    // books its tax to 1771 itself, so the line carries the gross amount with the
+    // rate's letter and b; a second line to the tax account booked the tax twice, and
+    // a net amount rounded to the cent does not always give the cash received.
     Eintippen(d, "Beleg", "K01-7");
     Eintippen(d, "Brutto", "107,00");
     Waehlen(d, "Mwst", 1);
@@ -61,15 +65,21 @@ TEST_F(Beispieldialog, BarverkaufGibtZweiBuchungszeilen) {
     EXPECT_EQ(ElementSuchen(d, "Netto")->Beschriftung, "100,00");
     EXPECT_EQ(ElementSuchen(d, "Steuer")->Beschriftung, "7,00");
     ASSERT_TRUE(SchablonendateiAusfuellen(d, "Buchungsdialoge/Barverkauf.TXT"));
-    EXPECT_EQ(d.Ausgabezeilen, (std::vector<std::string>{"K01-7 14.01.25 Barverkauf Laden 1000:8300 100,00",
-                                                         "K01-7 14.01.25 USt Barverkauf Laden 1000:1771 7,00"}));
+    EXPECT_EQ(d.Ausgabezeilen,
+              (std::vector<std::string>{"K01-7 14.01.25 Barverkauf Laden 1000:8300 hb 107,00"}));
 
-    // Without tax the tax line is dropped (zero lines are not kept).
-    Eintippen(d, "Brutto", "50,00");
-    Waehlen(d, "Mwst", 0);
-    EXPECT_EQ(ElementSuchen(d, "Steuer")->Beschriftung, "0,00");
+    // The full rate on 8400, written by its account letter E.
+    Eintippen(d, "Brutto", "119,00");
+    Waehlen(d, "Mwst", 2);
+    Waehlen(d, "Erloes", 1 - p);
     ASSERT_TRUE(SchablonendateiAusfuellen(d, "Buchungsdialoge/Barverkauf.TXT"));
-    EXPECT_EQ(d.Ausgabezeilen, (std::vector<std::string>{"K01-7 14.01.25 Barverkauf Laden 1000:8300 50,00"}));
+    EXPECT_EQ(d.Ausgabezeilen,
+              (std::vector<std::string>{"K01-7 14.01.25 Barverkauf Laden 1000:E vb 119,00"}));
+
+    // Nothing sold, nothing booked (zero lines are not kept).
+    Eintippen(d, "Brutto", "0,00");
+    ASSERT_TRUE(SchablonendateiAusfuellen(d, "Buchungsdialoge/Barverkauf.TXT"));
+    EXPECT_TRUE(d.Ausgabezeilen.empty());
     EXPECT_TRUE(attrappe->Meldungen.empty());
 }
 
@@ -94,6 +104,89 @@ TEST_F(Beispieldialog, AuswahllistenAusDemKontenplan) {
     EXPECT_EQ(d.Elemente[3].Auswahlindex, 1);
     EXPECT_TRUE(d.Elemente[4].Eintraege.empty());
     EXPECT_EQ(d.Elemente[4].Beschriftung, "");
+}
+
+// The positions of the sample's Position.txt and the account sets of its chart.
+TEST_F(Beispieldialog, PositionenUndKontenmengenAlsAuswahl) {
+    tDialogdokument d;
+    d.Elemente = {Element("Stelle", kmpTyp::kmpPosAuswahl, "$*"),
+                  Element("Ver", kmpTyp::kmpPosAuswahl, "$ver"),
+                  Element("Keine", kmpTyp::kmpPosAuswahl, "VER*"),
+                  Element("Anlagen", kmpTyp::kmpMengenauswahl, "Sachanlagen"),
+                  Element("Falsch", kmpTyp::kmpMengenauswahl, "XYZ")};
+    AlleCaptionsSetzen(d, true, false);
+    // Name order, each with its explanation (the unit after ';' left out).
+    EXPECT_EQ(d.Elemente[0].Eintraege, (std::vector<std::string>{"$FUHRPARK (Lieferwagen L-HK 2025)",
+                                                                 "$LAGER (Lager Nord und Warenannahme)",
+                                                                 "$VERKAUF (Verkauf und Ladengesch\xE4"
+                                                                 "ft)",
+                                                                 "$VERWALTUNG (Gesch\xE4"
+                                                                 "ftsleitung und Buchhaltung)"}));
+    EXPECT_EQ(d.Elemente[0].Beschriftung, "");
+    // Without a wildcard the definition is the start of the name, in any case.
+    EXPECT_EQ(d.Elemente[1].Eintraege, (std::vector<std::string>{"$VERKAUF (Verkauf und Ladengesch\xE4"
+                                                                 "ft)",
+                                                                 "$VERWALTUNG (Gesch\xE4"
+                                                                 "ftsleitung und Buchhaltung)"}));
+    // No position marker in front: no list, and the definition is no value.
+    EXPECT_TRUE(d.Elemente[2].Eintraege.empty());
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, "<Keine>", true), "");
+    // Nothing chosen yet: a booking line gets no position, not the pattern.
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, "<Stelle>", true), "");
+    Waehlen(d, "Stelle", 1);
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, "<Stelle>", true), "$LAGER");
+
+    // The five depreciation-list accounts are exactly the chart's set "Sachanlagen":
+    // the predefined set comes first, then the chart's own; the sets that reach
+    // beyond it (all list accounts, all balance accounts) are not offered.
+    const auto& anlagen = d.Elemente[3].Eintraege;
+    const auto stelle = [&](const std::string& n) {
+        return std::find(anlagen.begin(), anlagen.end(), n) - anlagen.begin();
+    };
+    EXPECT_LT(stelle("AFALISTENKONTEN"), stelle("Sachanlagen"));
+    EXPECT_LT(stelle("Sachanlagen"), static_cast<std::ptrdiff_t>(anlagen.size()));
+    for (const char* weiter : {"LISTENKONTEN", "BESTANDSKONTEN", "KONTEN", "Finanzmittel"})
+        EXPECT_EQ(stelle(weiter), static_cast<std::ptrdiff_t>(anlagen.size())) << weiter;
+    // The sample has no special-rate accounts: the empty set lies in every set and is
+    // no choice.
+    EXPECT_EQ(stelle("SONDERMWSTKONTEN"), static_cast<std::ptrdiff_t>(anlagen.size()));
+    EXPECT_EQ(d.Elemente[3].Beschriftung, "");
+    EXPECT_TRUE(d.Elemente[4].Eintraege.empty());
+    EXPECT_EQ(d.Elemente[4].Beschriftung, "Die Mengenbezeichnung \"XYZ\" ist nicht bekannt.");
+    EXPECT_TRUE(attrappe->Meldungen.empty());
+}
+
+// A dialog computed anew (opened again after it was closed) keeps the entries chosen
+// in its combo boxes: what the box shows is what the booking line gets.
+TEST_F(Beispieldialog, WiederGewaehlterEintragIstDerWert) {
+    auto& zeitraeume = dngemeinsam.NeueNotebookdaten.ZeitraumArray;
+    zeitraeume[0].Name = "Q1";
+    zeitraeume[1].Name = "Q2";
+    tDialogdokument d;
+    d.Elemente = {Element("Zr", kmpTyp::kmpZeitraumAuswahl, ""),
+                  Element("Kto", kmpTyp::kmpKontenauswahl, "1000,1200"),
+                  Element("Stelle", kmpTyp::kmpPosAuswahl, "$*")};
+    AlleCaptionsSetzen(d, true, false);
+    Waehlen(d, "Zr", 1);
+    const auto& konten = d.Elemente[1].Eintraege;
+    const auto bank = std::find_if(konten.begin(), konten.end(),
+                                   [](const std::string& t) { return t.rfind("B 1200", 0) == 0; });
+    ASSERT_NE(bank, konten.end());
+    Waehlen(d, "Kto", static_cast<int>(bank - konten.begin()));
+    Waehlen(d, "Stelle", 2);
+    const std::string zeile = "<Zr> 1000:<Kto> <Stelle>";
+    ASSERT_EQ(ElementvariablenErsetzen(d, nullptr, zeile, true), "Q2 1000:B $VERKAUF");
+    AlleCaptionsSetzen(d, true, false);
+    for (const auto& e : d.Elemente) {
+        ASSERT_GE(e.Auswahlindex, 0) << e.Eig.Name;
+        EXPECT_EQ(e.Beschriftung, e.Eintraege[static_cast<std::size_t>(e.Auswahlindex)]) << e.Eig.Name;
+    }
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, zeile, true), "Q2 1000:B $VERKAUF");
+    // Entries that changed meanwhile are not taken for the old choice.
+    zeitraeume[1].Name = "H1";
+    AlleCaptionsSetzen(d, true, false);
+    EXPECT_EQ(d.Elemente[0].Auswahlindex, -1);
+    EXPECT_EQ(ElementvariablenErsetzen(d, nullptr, "<Zr>", true), "JAHR");
 }
 
 TEST_F(Beispieldialog, GegenstandsauswahlMitMengenfeld) {

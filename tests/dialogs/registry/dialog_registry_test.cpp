@@ -66,14 +66,16 @@ TEST_F(Register, DasselbeFormularZweimalEinPlatzEinCode30) {
     ASSERT_NE(erstes, nullptr);
     EXPECT_EQ(erstes->Registerplatz, 1);
     EXPECT_EQ(erstes->Dokument.Art, 1);
-    // The user changed a value; asking again re-initialises the same window.
+    // The user changed a value; asking again re-initialises the same window and keeps
+    // the value (showing a form computes it anew; a booking dialog only after it was
+    // closed, so that "+ähnlicher" offers the last entries).
     erstes->Dokument.Elemente[1].Beschriftung = "99,00";
     bool existierte = false;
     EXPECT_EQ(NeuerDialogEvtlCreate(1, "Kasse.DLG", existierte), 1);
     EXPECT_TRUE(existierte);
     EXPECT_EQ(AktiviereFormular_I("Kasse.DLG"), 1);
     EXPECT_EQ(DialogImPlatz(1, 1), erstes);
-    EXPECT_EQ(erstes->Dokument.Elemente[1].Beschriftung, "0,00");
+    EXPECT_EQ(erstes->Dokument.Elemente[1].Beschriftung, "99,00");
     EXPECT_EQ(Gemacht, 1);
     EXPECT_EQ(Anzahl(30), 1);
     EXPECT_EQ(Gepostet.front(), std::make_pair(30, 1));

@@ -73,9 +73,9 @@ TEST_F(Dialogfenster, BarverkaufImFenster) {
     mwst->AuswahlVomBenutzer(2);
     erloes->AuswahlVomBenutzer(erloes->Eintraege[0].find("8400") != std::string::npos ? 0 : 1);
     ASSERT_TRUE(SchablonendateiAusfuellen(f->Dokument, "Buchungsdialoge/Barverkauf.TXT"));
-    ASSERT_EQ(f->Dokument.Ausgabezeilen.size(), 2u);
-    EXPECT_NE(f->Dokument.Ausgabezeilen[0].find(" 200,00"), std::string::npos) << f->Dokument.Ausgabezeilen[0];
-    EXPECT_EQ(f->Dokument.Ausgabezeilen[1], "K01-9 14.01.25 USt Barverkauf Laden 1000:1771 38,00");
+    // 8400 books the tax itself: one line with the gross amount and the full rate.
+    EXPECT_EQ(f->Dokument.Ausgabezeilen,
+              std::vector<std::string>{"K01-9 14.01.25 Barverkauf Laden 1000:E vb 238,00"});
     EXPECT_TRUE(attrappe->Meldungen.empty());
 }
 
