@@ -39,6 +39,17 @@ class VorschlagslisteQt : public test::FirmaTest {
     tKalmorenEditor* Editor = nullptr;
     std::optional<test::tEigeneKonfiguration> Konfiguration;
 
+    // A journal booking of rent, goods against cash with full VAT, as the run loads it.
+    static void MieteBuchen(double betrag, const char* text) {
+        DirGlied& g = Journaldaten.Speicher->Anhaengen(
+            Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))]);
+        g.Soll = KontoFinden("4400");
+        g.Haben = KontoFinden("K");
+        g.Mwstart = g.Standardmwstart = tU::Voll;
+        g.Betrag = betrag;
+        g.TextAblegen(Journaldaten.Speicher->Texte, text);
+    }
+
     void SetUp() override {
         FirmaTest::SetUp();
         Konfiguration.emplace(Firma / "konfig");
@@ -56,13 +67,7 @@ class VorschlagslisteQt : public test::FirmaTest {
         BuchungsvorschlaegeInitialisieren();
         // One booking of the year: "Miete Januar", goods against cash, 500,00.
         Journaldaten.Speicher = std::make_shared<tJournalblock>();
-        DirGlied& g = Journaldaten.Speicher->Anhaengen(
-            Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))]);
-        g.Soll = KontoFinden("4400");
-        g.Haben = KontoFinden("K");
-        g.Mwstart = g.Standardmwstart = tU::Voll;
-        g.Betrag = 500;
-        g.TextAblegen(Journaldaten.Speicher->Texte, "05.01.24 ( 1) Miete Januar");
+        MieteBuchen(500, "05.01.24 ( 1) Miete Januar");
 
         const std::string pfad = DateiSchreiben("BUCH.TXT", "15.01.24 Miete           4400:K       500,00\r\n");
         Editor = EditorfensterErzeugen(nullptr, EditortypBuchungen);
@@ -159,15 +164,9 @@ TEST_F(VorschlagslisteQt, StrgF11PfeileUndEnter) {
 // lies beside the items, not over their amounts.
 TEST_F(VorschlagslisteQt, ZeilenUndBetraegeGanzSichtbar) {
     for (int monat = 1; monat <= 12; ++monat) {
-        DirGlied& g = Journaldaten.Speicher->Anhaengen(
-            Journaldaten.Journal[static_cast<std::size_t>(KlasseIndex(Buchungsarten::Aufwand))]);
-        g.Soll = KontoFinden("4400");
-        g.Haben = KontoFinden("K");
-        g.Mwstart = g.Standardmwstart = tU::Voll;
-        g.Betrag = 2380;
         char text[64];
         std::snprintf(text, sizeof text, "01.%02d.24 (%2d) Miete Lager %02d/2024", monat, monat + 1, monat);
-        g.TextAblegen(Journaldaten.Speicher->Texte, text);
+        MieteBuchen(2380, text);
     }
     QWidget* w = Editorwidget();
     ASSERT_NE(w, nullptr);

@@ -160,16 +160,23 @@ TEST(Vorschlagsregeln, TextNachDatum) {
     }
 }
 
-TEST(Vorschlagsregeln, Lage) {
+// Five items for a text of 80 pixels whose caret stands at 300, on a line at 100 to
+// 115 of a client area 400 high.
+tVorschlagslage FuenfEintraege() {
     tVorschlagslage l;
     l.CaretX = 300;
     l.ZeileOben = 100;
     l.Zeilenhoehe = 15;
     l.Clienthoehe = 400;
     l.Textbreite = 80;
+    l.Eintraege = 5;
+    return l;
+}
+
+TEST(Vorschlagsregeln, Lage) {
+    tVorschlagslage l = FuenfEintraege();
     l.Eintragsbreite = 40;  // narrower than 100
     l.Eintragshoehe = 16;
-    l.Eintraege = 5;
     // Below the line, under the start of the text, at least 100 + 10 wide.
     tRechteck r = VorschlaglisteBerechnen(l);
     EXPECT_EQ(r.Left, 220);
@@ -219,15 +226,9 @@ TEST(Vorschlagsregeln, Lage) {
 // bars: a shortened list is widened by the vertical bar, one capped in width gets the
 // horizontal bar's height, so no amount and no last row lies under a bar.
 TEST(Vorschlagsregeln, RollbalkenNebenDenEintraegen) {
-    tVorschlagslage l;
-    l.CaretX = 300;
-    l.ZeileOben = 100;
-    l.Zeilenhoehe = 15;
-    l.Clienthoehe = 400;
-    l.Textbreite = 80;
+    tVorschlagslage l = FuenfEintraege();
     l.Eintragsbreite = 200;
     l.Eintragshoehe = 15;
-    l.Eintraege = 5;
     l.Listenhoehe = 90;
     l.Rollbalken = 16;
     tRechteck r = VorschlaglisteBerechnen(l);
