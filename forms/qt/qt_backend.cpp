@@ -1058,6 +1058,16 @@ class tQtNativ : public tNativ {
             knoepfe[i]->setChecked(i == e.ItemIndex);
         }
         gruppe->setExclusive(true);
+        // Tab enters an exclusive group at its checked item (without one, at its first),
+        // and the arrow keys check the next item only from a checked one. Qt moves the
+        // Tab stop only to the item last focused, so that Tab came in at the first item
+        // and the arrows then only moved the focus.
+        const qsizetype tabstopp = e.ItemIndex >= 0 && e.ItemIndex < knoepfe.size() ? e.ItemIndex : 0;
+        for (qsizetype i = 0; i < knoepfe.size(); ++i) {
+            const Qt::FocusPolicy p = knoepfe[i]->focusPolicy();
+            knoepfe[i]->setFocusPolicy(i == tabstopp ? Qt::FocusPolicy(p | Qt::TabFocus)
+                                                     : Qt::FocusPolicy(p & ~Qt::TabFocus));
+        }
     }
 
     // One shown item of the menu bar and the action made for it.

@@ -243,6 +243,45 @@ TEST_F(QtZugangTest, GruppentitelFuehrtMitSeinemKuerzelInDieGruppe) {
     EXPECT_TRUE(text->HatFokusSelbst());
 }
 
+// Tab enters a radio group at its checked item, as any exclusive group is entered, and
+// the arrow keys check the next item from there; the program's own later choice moves
+// the entry. Before, Tab entered at the first item, from which the arrows only moved
+// the focus and left the choice where it was.
+TEST_F(QtZugangTest, TabFuehrtZumGewaehltenEintragUndPfeileWaehlen) {
+    std::unique_ptr<tFormular> f(Erzeugen<tFormular>(nullptr));
+    f->GrenzenSetzen(40, 40, 460, 200);
+    f->BeschriftungSetzen("Gruppe");
+    f->HandleSicherstellen();
+    tEdit* text = EditErzeugen(f.get(), 10, 10, 150, 22, "", "");
+    tRadioGroup* mwst = RadioGroupErzeugen(f.get(), 10, 50, 230, 120, "&Mehrwertsteuer");
+    mwst->Eintraege = {"ohne", "halb", "voll"};
+    mwst->ItemIndex = 1;
+    mwst->Geaendert();
+    QWidget* fenster = AktivZeigen(*f);
+    ASSERT_NE(fenster, nullptr) << "shown and active";
+    auto knopf = [&](const char* beschriftung) -> QWidget* {
+        for (QRadioButton* r : fenster->findChildren<QRadioButton*>())
+            if (r->text() == beschriftung) return r;
+        return nullptr;
+    };
+    ASSERT_NE(knopf("halb"), nullptr);
+    QWindow* w = fenster->windowHandle();
+
+    text->FokusSetzen();
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), knopf("halb"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), knopf("voll"));
+    EXPECT_EQ(mwst->ItemIndex, 2);
+
+    // The program chooses "ohne"; Tab from the field comes back to it.
+    mwst->ItemIndex = 0;
+    mwst->Geaendert();
+    text->FokusSetzen();
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), knopf("ohne"));
+}
+
 // Every control of the replace dialog has a name a screen reader can announce: its
 // caption, or the label before it.
 TEST_F(QtZugangTest, JedesElementHatEinenNamen) {
