@@ -371,6 +371,17 @@ bool TForm7::SchliessenErlaubt() {
     return true;
 }
 
+void TForm7::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+    // Escape closes the window as its close box does, in both of its uses: as a modal
+    // chooser it could otherwise be left only by a choice or with the mouse.
+    if (code == VK_ESCAPE) {
+        code = 0;
+        Schliessen();
+        return;
+    }
+    tVuvurForm::TasteGedrueckt(code, wiederholung);
+}
+
 TForm7* AfaInfoAnzeigen() {
     auto* f = Erzeugen<TForm7>(Hauptformular);
     f->NachSchliessenFreigeben = true;

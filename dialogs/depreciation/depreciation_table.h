@@ -79,6 +79,7 @@ class TForm7 : public tVuvurForm {
     void ZeigenBehandeln() override;
     bool SchliessenErlaubt() override;
     void GroesseGeaendert() override;
+    void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
     // Closing, whichever way: the method letter from the selected method line.
     void Schliessbehandlung();
 

@@ -242,6 +242,32 @@ TEST_F(AfaTabelle, AuswahlfensterMitMethodeUndJahren) {
     EXPECT_EQ(feld->Beschriftung(), "5");
 }
 
+// Escape closes the window as its close box does: the chooser leaves the field's years
+// as they were, without reading what was typed into "Jahre", and the information
+// window goes. Before, the key did nothing in either.
+TEST_F(AfaTabelle, EscapeSchliesstWieDasSchliessfeld) {
+    Tabelle("AFAINFO.TXT", "!T\r\nFahrzeuge\r\n  Pkw 6\r\n");
+    Gegenstandsdaten.Afatypen['D' - 'A'].Art = 2;
+    std::unique_ptr<tFormular> besitzer(Erzeugen<tFormular>(nullptr));
+    tEdit* feld = EditErzeugen(besitzer.get(), 0, 0, 80, 20, "D8", "");
+    std::int32_t ergebnis = mrNone;
+    attrappe->Modalskripte.push_back([&ergebnis](tFormular& fenster) {
+        auto& f = static_cast<TForm7&>(fenster);
+        f.Edit1->TextVomBenutzer("10");
+        f.BeiTasteNieder(VK_ESCAPE, 0);
+        ergebnis = f.ModalResult();
+    });
+    AfaZeitraumAuswaehlen(*feld);
+    EXPECT_EQ(ergebnis, mrCancel);
+    EXPECT_EQ(feld->Beschriftung(), "D8");
+
+    TForm7* info = AfaInfoAnzeigen();
+    ASSERT_TRUE(info->Sichtbar());
+    info->BeiTasteNieder(VK_ESCAPE, 0);
+    EXPECT_FALSE(info->Sichtbar());
+    attrappe->NachrichtenVerarbeiten();  // the window frees itself
+}
+
 TEST_F(AfaTabelle, InformationsfensterUndLayout) {
     Tabelle("AFAINFO.TXT", "!Allgemeine Anlagegüter\r\nFahrzeuge\r\n  Pkw 6\r\n"_cp.data());
     for (std::int32_t skala : {1, 2}) {
