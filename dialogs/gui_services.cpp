@@ -71,6 +71,9 @@ bool FunktionstasteAuswerten(tTastencode taste) {
         ZeileMelden(an ? "Komplettdatei eingeschaltet" : "Komplettdatei ausgeschaltet", true);
         return true;
     }
+    // While a window of ours is modal, the window list would open behind it, out of
+    // reach until it closes: Escape stays with the modal window, for its cancel button.
+    if (taste == VK_ESCAPE && tFormular::ModalOffen()) return false;
     for (const tEintrag& e : gepostet) {
         if (e.Taste != taste) continue;
         Posten(e.Code);

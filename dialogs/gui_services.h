@@ -34,7 +34,8 @@ bool JaNeinAbfragen(tFormular* besitzer, std::string_view frage);
 // Carries out the command of a function key for the main window (F9 full run, F11
 // data only, F12 scripts only, F3, F4, F5, F7, F8, Esc, Ctrl+Alt+F9 the complete-file
 // switch); true when the key is one of them, and the caller then treats it as used.
-// The main window is the front end's (`Bildschirm->HauptfensterHandle()`).
+// The main window is the front end's (`Bildschirm->HauptfensterHandle()`). Esc is left
+// to the window while one of ours is modal.
 bool FunktionstasteAuswerten(tTastencode taste);
 
 // The window's placement into the record; nothing for a missing, minimised or

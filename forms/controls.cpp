@@ -571,6 +571,10 @@ void tFormular::Show() {
 std::int32_t tFormular::ZeigenModal() {
     modalResult_ = mrNone;
     modal_ = true;
+    ++modalOffen_;
+    struct tZaehler {
+        ~tZaehler() { --modalOffen_; }
+    } const zaehler;
     Show();
     if (HatHandle()) Nativ()->ModalAusfuehren();
     modal_ = false;

@@ -403,6 +403,8 @@ class tFormular : public tSteuerelement {
     // Setting a non-zero result while the form is shown modally ends the modal loop.
     void ModalResultSetzen(std::int32_t r);
     bool IstModal() const { return modal_; }
+    // Some form of ours is shown modally now.
+    static bool ModalOffen() { return modalOffen_ > 0; }
     // Shows the form modally and returns its modal result (mrCancel when closed by its box).
     virtual std::int32_t ZeigenModal();
     // Close request: asks the close query; when allowed, hides the form (a modal one
@@ -502,6 +504,7 @@ class tFormular : public tSteuerelement {
     void AufschubPosten();
     std::int32_t modalResult_ = mrNone;
     bool modal_ = false;
+    static inline std::int32_t modalOffen_ = 0;  // modal loops running (they nest)
     std::int32_t schliessSperre_ = 0;
     bool schliessenAusstehend_ = false;
     bool freigebenAusstehend_ = false;

@@ -184,9 +184,6 @@ bool TForm18::SchliessenErlaubt() {
 }
 
 void TForm18::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
-    // Escape is left to "Abbrechen": the window is modal, and the window list that
-    // Escape brings up elsewhere would open behind it, out of reach until it closes.
-    if (code == VK_ESCAPE) return;
     if (FunktionstasteAuswerten(code)) {
         code = 0;
         return;

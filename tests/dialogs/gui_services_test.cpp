@@ -126,6 +126,28 @@ TEST_F(Dienste, FunktionstastenPostenIhrenBefehl) {
     EXPECT_FALSE(KomplettdateiAktiv);
 }
 
+// While a window of ours is modal, Escape is not the window list's, which would open
+// behind it: the key stays with the window, for its cancel button. The other keys
+// keep their commands.
+TEST_F(Dienste, EscapeBleibtBeimModalenFenster) {
+    std::unique_ptr<tFormular> dialog(Erzeugen<tFormular>(nullptr));
+    bool escape = true, f9 = false;
+    attrappe->Modalskripte.push_back([&](tFormular&) {
+        escape = FunktionstasteAuswerten(27);
+        f9 = FunktionstasteAuswerten(120);
+    });
+    dialog->ZeigenModal();
+    EXPECT_FALSE(escape);
+    EXPECT_TRUE(f9);
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_EQ(haupt->Befehle, (std::vector<std::pair<std::intptr_t, std::intptr_t>>{{4, 0}}));
+    // After the modal window, Escape opens the window list again.
+    haupt->Befehle.clear();
+    EXPECT_TRUE(FunktionstasteAuswerten(27));
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_EQ(haupt->Befehle, (std::vector<std::pair<std::intptr_t, std::intptr_t>>{{155, 0}}));
+}
+
 TEST_F(Dienste, StrgAltF9ZweimalSchaltetHinUndZurueck) {
     EXPECT_TRUE(FunktionstasteAuswerten(2680));
     EXPECT_TRUE(KomplettdateiAktiv);
