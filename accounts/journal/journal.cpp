@@ -483,8 +483,8 @@ bool ZeilenLesen(Buchungsarten klasse, std::int32_t tiefe, bool mitGegenstaenden
 
 bool ANEladen() {
     LogZeileSchreiben("ANEladen");
-    // only committed files are read
-    if (!JournalcommitAbschliessen()) {
+    // only committed files are read, or the run's own that wait for their commit
+    if (!JournaluebernahmeAussteht() && !JournalcommitAbschliessen()) {
         Konten.FehlerGemeldet = true;
         return false;
     }

@@ -18,12 +18,15 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <new>
 #include <exception>
 #include <system_error>
 #include <numeric>
 #include <thread>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 #include "accounts/bookings/account_pairs.h"
@@ -39,6 +42,7 @@
 #include "base/settings/firm_settings.h"
 #include "base/frontend.h"
 #include "base/files/input_files.h"
+#include "base/files/read_redirect.h"
 #include "base/files/output_files.h"
 #include "base/text/text_basics.h"
 #include "base/logic/uninitialised_vector.h"
@@ -1165,7 +1169,6 @@ bool HistorieOeffnen(tAtomareDatei& datei, const tHistorienangaben& angaben, tMe
 // the lines go on into the replacement.
 class tZeilenpuffer {
   public:
-    explicit tZeilenpuffer(tAtomareDatei& datei) : datei_(datei) { puffer_.reserve(Blockgroesse + 1024); }
     // `utf8Alt`: the file in place; `oeffnen` opens `datei` when the bytes differ
     // (at once when there is no regular file in place). A failure is told `melden`.
     tZeilenpuffer(tAtomareDatei& datei, const std::string& utf8Alt, std::function<bool()> oeffnen,
@@ -1287,34 +1290,199 @@ class tZeilenpuffer {
     bool ok_ = true;
 };
 
+using tHistorienkoepfe = std::array<tReihenfolge::const_iterator, 4>;
+
+// Goes `anzahl` steps through the four class orders merged into one, from `pos` on (the
+// smallest date among the heads; equal dates in class order), and hands `f` each
+// booking and its class; `pos` is left after the last one. Fewer steps at the end.
+template <class F>
+std::size_t HistorieMischen(tHistorienkoepfe& pos, const std::array<tReihenfolge, 4>& folgen, std::size_t anzahl,
+                            F&& f) {
+    std::size_t schritte = 0;
+    for (; schritte < anzahl; ++schritte) {
+        int beste = -1;
+        tDatumscode datum = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (pos[k] == folgen[k].end()) continue;
+            const tDatumscode d = Buchungsspeicher.Klassenlisten[k][*pos[k]].Datum;
+            if (beste < 0 || d < datum) {
+                beste = k;
+                datum = d;
+            }
+        }
+        if (beste < 0) break;
+        f(Buchungsspeicher.Klassenlisten[beste][*pos[beste]], beste);
+        ++pos[beste];
+    }
+    return schritte;
+}
+
+// The history lines of `anzahl` merged places from `pos` on, as the file takes them,
+// appended to `ziel`; a confirmed booking has none.
+void HistorienblockSetzen(tHistorienkoepfe pos, const std::array<tReihenfolge, 4>& folgen, std::size_t anzahl,
+                          std::string& ziel) {
+    HistorieMischen(pos, folgen, anzahl, [&ziel](const DirGlied1& b, int k) {
+        if (b.Zustand == ZustandBestaetigt) return;
+        const std::size_t anfang = ziel.size();
+        HistorienzeileAnhaengen(ziel, b, AlleKlassen[k], b.Zustand == ZustandNeu);
+        if (Daten2.WinTrotzdemIBM)
+            for (std::size_t i = anfang; i < ziel.size(); ++i)
+                ziel[i] = static_cast<char>(Eingabe.AusgabeTabelle[static_cast<unsigned char>(ziel[i])]);
+        ziel += "\r\n";
+    });
+}
+
+// The history of a first run holds every booking of the year, and its lines, set on
+// one thread, were the last of the files to be done while the four journal files were
+// each written on a thread of their own: helpers set blocks of merged places side by
+// side, and the history's own thread writes them in their order. A block's place in
+// the merge is found by going through it without setting a line, which costs little
+// beside the lines; the blocks waiting to be written are few, so the memory stays
+// that of a buffer or two.
+class tHistoriensetzer {
+  public:
+    // Places merged in one block: some 80 kilobytes of lines.
+    static constexpr std::size_t Blockplaetze = 1024;
+
+    tHistoriensetzer(const std::array<tReihenfolge, 4>& folgen, unsigned helfer)
+        : folgen_(folgen), plaetze_(std::size_t{helfer} + 2) {
+        for (int k = 0; k < 4; ++k) gang_[k] = folgen[k].begin();
+        helfer_.reserve(helfer);
+        try {
+            for (unsigned i = 0; i < helfer; ++i) helfer_.emplace_back([this] { Helfen(); });
+        } catch (const std::system_error&) {
+            // as many helpers as the system gave; with none the blocks are set here
+        }
+    }
+    ~tHistoriensetzer() {
+        {
+            std::lock_guard<std::mutex> sperre(m_);
+            halt_ = true;
+        }
+        auftrag_.notify_all();
+        for (std::thread& t : helfer_) t.join();
+    }
+    tHistoriensetzer(const tHistoriensetzer&) = delete;
+    tHistoriensetzer& operator=(const tHistoriensetzer&) = delete;
+
+    // The next block's lines in order into `ziel` (emptied first); false after the last.
+    bool Naechster(std::string& ziel) {
+        ziel.clear();
+        if (helfer_.empty()) {
+            tHistorienkoepfe anfang = gang_;
+            if (HistorieMischen(gang_, folgen_, Blockplaetze, [](const DirGlied1&, int) {}) == 0) return false;
+            HistorienblockSetzen(anfang, folgen_, Blockplaetze, ziel);
+            return true;
+        }
+        // every free place gets the next block; a free place is this thread's alone
+        while (!durch_ && vergeben_ - geschrieben_ < plaetze_.size()) {
+            tPlatz& p = plaetze_[vergeben_ % plaetze_.size()];
+            p.Anfang = gang_;
+            p.Anzahl = HistorieMischen(gang_, folgen_, Blockplaetze, [](const DirGlied1&, int) {});
+            if (p.Anzahl == 0) {
+                durch_ = true;
+                break;
+            }
+            {
+                std::lock_guard<std::mutex> sperre(m_);
+                p.Zustand = tPlatz::tZustand::Offen;
+                ++vergeben_;
+            }
+            auftrag_.notify_one();
+        }
+        if (geschrieben_ == vergeben_) return false;
+        tPlatz& p = plaetze_[geschrieben_ % plaetze_.size()];
+        std::unique_lock<std::mutex> sperre(m_);
+        fertig_.wait(sperre, [&p] { return p.Zustand == tPlatz::tZustand::Fertig; });
+        if (p.Fehler) std::rethrow_exception(p.Fehler);
+        ziel.swap(p.Text);
+        p.Zustand = tPlatz::tZustand::Frei;
+        ++geschrieben_;
+        return true;
+    }
+
+  private:
+    struct tPlatz {
+        enum class tZustand : std::uint8_t { Frei, Offen, InArbeit, Fertig };
+        tZustand Zustand = tZustand::Frei;
+        tHistorienkoepfe Anfang;
+        std::size_t Anzahl = 0;
+        std::string Text;
+        std::exception_ptr Fehler;
+    };
+
+    void Helfen() {
+        std::string text;
+        for (;;) {
+            tPlatz* p = nullptr;
+            {
+                std::unique_lock<std::mutex> sperre(m_);
+                // the earliest block waiting: the writer waits for it first
+                auftrag_.wait(sperre, [&] {
+                    if (halt_) return true;
+                    for (std::size_t n = geschrieben_; n < vergeben_; ++n)
+                        if (plaetze_[n % plaetze_.size()].Zustand == tPlatz::tZustand::Offen) {
+                            p = &plaetze_[n % plaetze_.size()];
+                            return true;
+                        }
+                    return false;
+                });
+                if (halt_) return;
+                p->Zustand = tPlatz::tZustand::InArbeit;
+                text.swap(p->Text);
+            }
+            text.clear();
+            std::exception_ptr fehler;
+            try {
+                HistorienblockSetzen(p->Anfang, folgen_, p->Anzahl, text);
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> sperre(m_);
+                p->Text.swap(text);
+                p->Fehler = fehler;
+                p->Zustand = tPlatz::tZustand::Fertig;
+            }
+            fertig_.notify_one();
+        }
+    }
+
+    const std::array<tReihenfolge, 4>& folgen_;
+    tHistorienkoepfe gang_;  // where the next block begins (the writer's thread only)
+    std::vector<tPlatz> plaetze_;
+    std::vector<std::thread> helfer_;
+    std::mutex m_;
+    std::condition_variable auftrag_, fertig_;
+    std::size_t vergeben_ = 0, geschrieben_ = 0;
+    bool durch_ = false;
+    bool halt_ = false;
+};
+
+// Helpers that set the history's blocks: half the machine's threads (the four journal
+// files are written beside them), none on a machine of one or two.
+unsigned Historienhelfer() {
+    const unsigned n = std::min(std::thread::hardware_concurrency(), 8u);
+    return n > 2 ? n / 2 : 0;
+}
+
 // Writes the history lines of the store into `datei` (opened on the first line only).
 // `geoeffnet` tells whether anything was recorded. False when opening failed.
 bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet, const std::array<tReihenfolge, 4>& folgen,
                      const tHistorienangaben& angaben, tMeldungen& melden) {
     geoeffnet = false;
-    tZeilenpuffer puffer(datei);
-    std::array<tReihenfolge::const_iterator, 4> pos;
-    for (int k = 0; k < 4; ++k) pos[k] = folgen[k].begin();
-    for (;;) {
-        // the smallest date among the heads; equal dates in class order
-        int beste = -1;
-        for (int k = 0; k < 4; ++k) {
-            if (pos[k] == folgen[k].end()) continue;
-            const auto& b = Buchungsspeicher.Klassenlisten[k][*pos[k]];
-            if (beste < 0 || b.Datum < Buchungsspeicher.Klassenlisten[beste][*pos[beste]].Datum) beste = k;
-        }
-        if (beste < 0) break;
-        const auto& b = Buchungsspeicher.Klassenlisten[beste][*pos[beste]];
-        ++pos[beste];
-        if (b.Zustand == ZustandBestaetigt) continue;
+    std::size_t plaetze = 0;
+    for (const tReihenfolge& f : folgen) plaetze += f.size();
+    tHistoriensetzer setzer(folgen, plaetze > tHistoriensetzer::Blockplaetze ? Historienhelfer() : 0);
+    std::string block;
+    while (setzer.Naechster(block)) {
+        if (block.empty()) continue;
         if (!geoeffnet) {
             if (!HistorieOeffnen(datei, angaben, melden)) return false;
             geoeffnet = true;
         }
-        HistorienzeileAnhaengen(puffer.Zeile(), b, AlleKlassen[beste], b.Zustand == ZustandNeu);
-        puffer.ZeileBeenden();
+        datei.Schreiben(block);
     }
-    puffer.Leeren();
     return true;
 }
 
@@ -1650,7 +1818,11 @@ void KlassendateiSchreiben(tKlassenschreiber& a, tAtomareDatei& datei, const tBl
     a.Unveraendert = puffer.Unveraendert();
     if (!puffer.Ok()) return;
     a.Geschrieben = true;
-    // the file in place stays; the commit leaves it out
+}
+
+// Completes a journal file written: its bytes reach the disk. The file in place stays
+// when the bytes are its own; the commit leaves it out.
+void KlassendateiAbschliessen(tKlassenschreiber& a, tAtomareDatei& datei) {
     if (!a.Unveraendert && !datei.Abschliessen()) {
         a.Abschlussmeldungen("Ausgabedatei " + a.Ziel + " konnte nicht geschrieben werden", true);
         return;
@@ -1663,14 +1835,19 @@ struct tHistorienschreiber {
     bool Aktiv = false;
     tHistorienangaben Angaben;
     tMeldungen Meldungen{.Behalten = true, .Liste = {}};
+    bool Geschrieben = false;
+    tMeldungen Abschlussmeldungen{.Behalten = true, .Liste = {}};
     bool Ok = false;
     std::exception_ptr Ausnahme;
 };
 
 void NeueHistorieSchreiben(tHistorienschreiber& h, tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
-    if (!HistorieInDatei(neu.Historie, neu.MitHistorie, folgen, h.Angaben, h.Meldungen)) return;
+    h.Geschrieben = HistorieInDatei(neu.Historie, neu.MitHistorie, folgen, h.Angaben, h.Meldungen);
+}
+
+void HistorieAbschliessen(tHistorienschreiber& h, tNeuesJournal& neu) {
     if (neu.MitHistorie && !neu.Historie.Abschliessen()) {
-        h.Meldungen("Ausgabedatei " + h.Angaben.Ziel + " konnte nicht geschrieben werden", true);
+        h.Abschlussmeldungen("Ausgabedatei " + h.Angaben.Ziel + " konnte nicht geschrieben werden", true);
         return;
     }
     h.Ok = true;
@@ -1694,12 +1871,34 @@ void Nebenher(std::vector<std::thread>& schreiber, std::function<void()> arbeit,
     }
 }
 
-// The journal files and the history, each formatted and written (synced, not yet in
-// place) on a thread of its own. The messages, log lines and checkpoints follow on the
-// processing thread afterwards, in the order and with the texts of files written one
-// after the other; after the first file that fails nothing more is said, and what the
-// others wrote goes with their writers.
-bool JournalUndHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
+// The journal files and the history of a run, from their writing until they are in
+// place. Each is formatted and written on a thread of its own, then synced on one; the
+// messages, log lines and checkpoints follow on the processing thread afterwards, in
+// the order and with the texts of files written one after the other; after the first
+// file that fails nothing more is said, and what the others wrote goes with their
+// writers.
+struct tJournaluebernahme {
+    tNeuesJournal Neu;
+    std::array<tKlassenschreiber, 4> Klassen;
+    tHistorienschreiber Historie;
+    std::vector<std::thread> Syncs;
+    // the journal files read from their replacements until the commit
+    tLeseumleitung Umleitung;
+
+    tJournaluebernahme() = default;
+    tJournaluebernahme(const tJournaluebernahme&) = delete;
+    tJournaluebernahme& operator=(const tJournaluebernahme&) = delete;
+    ~tJournaluebernahme() { SyncsAbwarten(); }
+    void SyncsAbwarten() {
+        for (std::thread& t : Syncs)
+            if (t.joinable()) t.join();
+    }
+};
+
+// Formats and writes the journal files and the history (nothing synced yet) and says
+// what their writing gave. False when any of them failed or the run was cancelled.
+bool JournalUndHistorieSchreiben(tJournaluebernahme& u, const std::array<tReihenfolge, 4>& folgen) {
+    tNeuesJournal& neu = u.Neu;
     // the running numbers of the new bookings of each journal file, in date order,
     // before any line is made
     std::array<std::int64_t, 4> zeilen{};
@@ -1714,7 +1913,7 @@ bool JournalUndHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfol
             ++zeilen[k];
         }
     }
-    std::array<tKlassenschreiber, 4> klassen;
+    std::array<tKlassenschreiber, 4>& klassen = u.Klassen;
     std::int64_t vorher = 0;
     for (Buchungsarten klasse : AlleKlassen) {
         if (!KlasseHatJournaldatei(klasse)) continue;
@@ -1730,7 +1929,7 @@ bool JournalUndHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfol
     }
     // a journal of ***EINLESEN holds only that file's bookings: the run's own bookings
     // it lacks were not deleted, so it records no history
-    tHistorienschreiber historie;
+    tHistorienschreiber& historie = u.Historie;
     historie.Aktiv = Journaldateien.Nachladezaehler == 0;
     if (historie.Aktiv) historie.Angaben = HistorienangabenHolen();
 
@@ -1769,14 +1968,44 @@ bool JournalUndHistorieSchreiben(tNeuesJournal& neu, const std::array<tReihenfol
         // go out now: the writers were done already, but nothing is in place yet
         if (AbbruchGewuenscht && zeilen[k] > 0) return false;
         LogZeileSchreiben("AneSchreiben 4" + std::to_string(k));
+    }
+    if (!historie.Aktiv) return true;
+    historie.Meldungen.Sagen();
+    return historie.Geschrieben;
+}
+
+// Syncs the files written, each on a thread of its own: the disk takes them side by
+// side while the run goes on.
+void SyncsStarten(tJournaluebernahme& u) {
+    u.Syncs.reserve(u.Klassen.size() + 1);
+    for (int k = 0; k < 4; ++k) {
+        tKlassenschreiber& a = u.Klassen[k];
+        if (!a.Aktiv) continue;
+        tAtomareDatei& datei = u.Neu.Klassendateien[k];
+        Nebenher(u.Syncs, [&a, &datei] { KlassendateiAbschliessen(a, datei); }, a.Ausnahme);
+    }
+    tHistorienschreiber& h = u.Historie;
+    if (h.Aktiv) Nebenher(u.Syncs, [&u, &h] { HistorieAbschliessen(h, u.Neu); }, h.Ausnahme);
+}
+
+// Waits for the syncs and says what they gave, file after file. False when one failed.
+bool SyncsPruefen(tJournaluebernahme& u) {
+    u.SyncsAbwarten();
+    for (const auto& a : u.Klassen)
+        if (a.Ausnahme) std::rethrow_exception(a.Ausnahme);
+    if (u.Historie.Ausnahme) std::rethrow_exception(u.Historie.Ausnahme);
+    for (Buchungsarten klasse : AlleKlassen) {
+        tKlassenschreiber& a = u.Klassen[KlasseIndex(klasse)];
+        if (!a.Aktiv) continue;
         a.Abschlussmeldungen.Sagen();
         if (!a.Ok) return false;
         if (!a.Unveraendert) Pruefpunkt(NurDateiname(a.Ziel) + " geschrieben");
     }
-    if (!historie.Aktiv) return true;
-    historie.Meldungen.Sagen();
-    if (!historie.Ok) return false;
-    if (neu.MitHistorie) Pruefpunkt(BuchhistDateiname() + " geschrieben");
+    tHistorienschreiber& h = u.Historie;
+    if (!h.Aktiv) return true;
+    h.Abschlussmeldungen.Sagen();
+    if (!h.Ok) return false;
+    if (u.Neu.MitHistorie) Pruefpunkt(BuchhistDateiname() + " geschrieben");
     return true;
 }
 
@@ -1861,7 +2090,12 @@ bool NeueBuchungenVorhanden() {
 
 }  // namespace
 
-bool AneSchreiben(const std::string& dateiname) {
+namespace {
+
+// The commit of the run's journal that waits for its files to reach the disk.
+std::unique_ptr<tJournaluebernahme> Ausstehend;
+
+bool JournalSchreibenUndUebernehmen(const std::string& dateiname, bool aufschieben) {
     LogZeileSchreiben("AneSchreiben Anfang 1");
     LogZeileSchreiben("AneSchreiben Anfang 2");
     SpeicherLeeren();
@@ -1905,14 +2139,65 @@ bool AneSchreiben(const std::string& dateiname) {
     if (NeueBuchungenVorhanden()) historie.Uebernehmen();
 
     const auto folgen = AlleReihenfolgen();
-    tNeuesJournal neu;
+    auto u = std::make_unique<tJournaluebernahme>();
     // on any failure nothing is replaced: the previous journal and history stay as they were
-    bool ok = JournalUndHistorieSchreiben(neu, folgen) && NeuesJournalEinsetzen(neu);
+    bool ok = JournalUndHistorieSchreiben(*u, folgen);
+    if (ok) SyncsStarten(*u);
+    if (ok && aufschieben) {
+        // what the load reads of the store is kept; the store itself goes before the
+        // journal is loaded, as after a commit
+        GeschriebenMerken();
+        std::vector<std::pair<std::string, std::string>> umleitungen;
+        for (int k = 0; k < 4; ++k) {
+            const tAtomareDatei& d = u->Neu.Klassendateien[k];
+            if (u->Klassen[k].Aktiv && !u->Klassen[k].Unveraendert && !d.Temp().empty())
+                umleitungen.emplace_back(d.Ziel(), d.Temp());
+        }
+        LogZeileSchreiben("AneSchreiben 5");
+        SpeicherLeeren();
+        LogZeileSchreiben("AneSchreiben 6");
+        u->Umleitung.Setzen(umleitungen);
+        Ausstehend = std::move(u);
+        return true;
+    }
+    ok = ok && SyncsPruefen(*u) && NeuesJournalEinsetzen(u->Neu);
     if (ok) GeschriebenMerken();
     LogZeileSchreiben("AneSchreiben 5");
     SpeicherLeeren();
     LogZeileSchreiben("AneSchreiben 6");
     return ok;
+}
+
+}  // namespace
+
+bool AneSchreiben(const std::string& dateiname) {
+    // a commit still waiting (of a run cut short) comes first: its files are older
+    if (!JournaluebernahmeAbschliessen()) return false;
+    return JournalSchreibenUndUebernehmen(dateiname, false);
+}
+
+bool AneSchreibenAufgeschoben(const std::string& dateiname) {
+    if (!JournaluebernahmeAbschliessen()) return false;
+    return JournalSchreibenUndUebernehmen(dateiname, true);
+}
+
+bool JournaluebernahmeAussteht() { return Ausstehend != nullptr; }
+
+bool JournalAusErsatzdateienGelesen() { return !Ausstehend || Ausstehend->Umleitung.AlleGeoeffnet(); }
+
+bool JournaluebernahmeAbschliessen() {
+    if (!Ausstehend) return true;
+    const std::unique_ptr<tJournaluebernahme> u = std::move(Ausstehend);
+    bool ok = SyncsPruefen(*u);
+    // from here the files are read under their own names again
+    u->Umleitung.Aufheben();
+    ok = ok && NeuesJournalEinsetzen(u->Neu);
+    if (ok) return true;
+    // the journal loaded from the replacements is not the year's: the next run loads
+    // what is in place
+    for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
+    Journaldateien.Geschrieben = {};
+    return false;
 }
 
 }  // namespace km

@@ -365,6 +365,20 @@ bool AlteAneEinlesen();
 // Reads the booking-record files (empty name: the run's list) and writes the journal
 // files and the history; on any failure the previous journal stays as it was.
 bool AneSchreiben(const std::string& dateiname);
+// The same, but the files are left to reach the disk while the run goes on: the commit
+// waits for JournaluebernahmeAbschliessen, and until then ANEladen reads the new
+// journal from the replacements. The run loads the journal in the time the disk takes.
+bool AneSchreibenAufgeschoben(const std::string& dateiname);
+// Whether a commit of AneSchreibenAufgeschoben waits.
+bool JournaluebernahmeAussteht();
+// While one waits: whether every journal file written was opened from its replacement
+// (a load that read any other file read no journal of this run). Else true.
+bool JournalAusErsatzdateienGelesen();
+// Waits until the files of AneSchreibenAufgeschoben are on the disk and puts them in
+// place, with the messages AneSchreiben gives; true when nothing waited. When they
+// cannot be put in place, the journal loaded from them is dropped and the previous
+// one stays (or the next run finishes the commit, as after a crash).
+bool JournaluebernahmeAbschliessen();
 // Writes the history lines of the store; used by AneSchreiben.
 bool HistorieSchreiben();
 

@@ -1,4 +1,5 @@
 #include "base/files/input_files.h"
+#include "base/files/read_redirect.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,7 +74,7 @@ namespace {
 
 bool RegulaereDateiVorhanden(const std::string& utf8Name) {
     struct stat st {};
-    return ::stat(utf8Name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(Lesename(utf8Name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string AktuellesVerzeichnis() {
@@ -174,7 +175,7 @@ void VerzeichnisKuerzen(std::string& v) {
 // Opens a regular file for reading; directories, devices and pipes do not count
 // (a pipe without a writer would block the open itself).
 std::FILE* LesendOeffnen(const std::string& utf8Name) {
-    int fd = ::open(utf8Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(Lesename(utf8Name, true).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

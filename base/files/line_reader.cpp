@@ -1,5 +1,7 @@
 #include "base/files/line_reader.h"
 
+#include "base/files/read_redirect.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,7 +48,7 @@ const char* LaufEnde(const char* p, const char* ende) {
 
 bool DateikennungLesen(const std::string& utf8Name, tDateikennung& kennung) {
     struct stat st {};
-    return ::stat(utf8Name.c_str(), &st) == 0 && KennungAus(st, kennung);
+    return ::stat(Lesename(utf8Name).c_str(), &st) == 0 && KennungAus(st, kennung);
 }
 
 bool DateikennungLesen(int fd, tDateikennung& kennung) {
@@ -55,7 +57,7 @@ bool DateikennungLesen(int fd, tDateikennung& kennung) {
 }
 
 int ReaderdateiOeffnen(const std::string& utf8Name, const tDateikennung& kennung) {
-    const int fd = ::open(utf8Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(Lesename(utf8Name, true).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     tDateikennung gefunden;
     if (!DateikennungLesen(fd, gefunden) || !(gefunden == kennung)) {

@@ -1,5 +1,7 @@
 #include "base/text/text_basics.h"
 
+#include "base/files/read_redirect.h"
+
 #include <algorithm>
 
 #include <dirent.h>
@@ -180,6 +182,8 @@ bool DateiVorhanden(std::string_view name) {
     // Stays in the file system's spelling throughout, so that a name on disk with a
     // character the internal code page lacks is still found.
     const std::string utf8 = DateinameWieAufPlatteUtf8(name);
+    // a file being replaced is there for its readers already, under its final name
+    if (Lesename(utf8) != utf8) return true;
     std::string aufPlatte = SchreibweiseUebernehmen(utf8, SchreibweisenSuchen(utf8));
     if (aufPlatte.empty()) aufPlatte = utf8;
     struct stat st {};

@@ -198,7 +198,9 @@ bool Lauf() {
         Eingabe.GeleseneBuchungsdateien.clear();
         Spur("Verarbeiten 10");
         Journaldateien.Nachladezaehler = 0;
-        if (!AneSchreiben("")) return false;
+        // the journal reaches the disk while the data are loaded; it is put in place
+        // before any script runs (at the latest when the run ends)
+        if (!AneSchreibenAufgeschoben("")) return false;
         Spur("Verarbeiten 11");
         if (AbbruchGewuenscht) return false;
         Spur("Verarbeiten 12");
@@ -236,7 +238,13 @@ bool Lauf() {
     // 16.
     if (v.DatenNeuLaden) {
         Journaldaten.Journalanzahl.fill(0);
-        if (!ANEladen()) {
+        bool geladen = ANEladen();
+        const bool ausErsatz = JournalAusErsatzdateienGelesen();
+        if (!JournaluebernahmeAbschliessen()) return false;
+        // A load that did not read every file just written (a name mapped otherwise on
+        // the way) read some other journal: it is read again from the files in place.
+        if (geladen && !ausErsatz) geladen = ANEladen();
+        if (!geladen) {
             Spur("Bearbeiten Ende X1");
             return false;
         }
@@ -284,7 +292,10 @@ bool Verarbeiten() {
         Melden(meldung, true);
         return false;
     }
-    const bool ergebnis = Lauf();
+    bool ergebnis = Lauf();
+    // a run that stopped between writing its journal and loading it still puts the
+    // journal in place, as one that wrote it before it went on
+    if (!JournaluebernahmeAbschliessen()) ergebnis = false;
     // what the phases of the run gave back and kept for each other is not needed after it
     BlockvorratLeeren();
     // A run that reported an error, or was cancelled, is never reported as done.

@@ -57,8 +57,14 @@ class Journalspeicher : public test::JournalFirma {
     bool Buchen(const std::string& inhalt) {
         DateiSchreiben("BUCH.TXT", Crlf(inhalt));
         Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
-        return AneSchreiben("");
+        if (!Aufgeschoben) return AneSchreiben("");
+        // as a run writes it: loaded from the replacements, then put in place
+        if (!AneSchreibenAufgeschoben("")) return false;
+        const bool geladen = ANEladen();
+        return JournaluebernahmeAbschliessen() && geladen;
     }
+    // Buchen writes the journal as a run does, its commit after the load.
+    bool Aufgeschoben = false;
 
     std::string Ane(const std::string& klasse) {
         auto pfad = Jahr / "ausgabe" / (klasse + ".ANE");
@@ -445,6 +451,70 @@ TEST_F(Journalspeicher, GrossesJournalSortiertUndBestaetigtJedeBuchung) {
     EXPECT_EQ(h[anzahl].substr(0, 3), "-! ");
     EXPECT_NE(h[anzahl].find("4321|Vorgang 4321"), std::string::npos) << h[anzahl];
     EXPECT_EQ(h[anzahl + 1].substr(0, 3 + 9 + 7), "+! " + h[anzahl].substr(3, 9) + "(A5001)");
+}
+
+// A history of thousands of bookings of three classes whose dates interleave, set in
+// blocks on several threads: its lines are the bookings merged by date, equal dates in
+// class order and within a class in the order of its journal file, each once. After a
+// rerun that changes a line here and there only those changes follow, in date order.
+TEST_F(Journalspeicher, HistorieVielerBuchungenInDatumsfolgeDerKlassen) {
+    constexpr int anzahl = 9000;
+    const char* const konten[] = {"4210:1200", "1200:8400", "1200:1000"};
+    auto buchungen = [&](int geaendertAlle) {
+        std::string r;
+        for (int i = 0; i < anzahl; ++i) {
+            const int tag = 1 + (i * 7919) % 28;
+            const int euro = 1 + i + (geaendertAlle > 0 && i % geaendertAlle == 0 ? 1 : 0);
+            char zeile[96];
+            std::snprintf(zeile, sizeof zeile, "%d %02d.01.24 Vorgang %d %s %d,00\n", i, tag, i, konten[i % 3], euro);
+            r += zeile;
+        }
+        return r;
+    };
+    const auto nummer = [](const std::string& z) {
+        const std::size_t p = z.find("|Vorgang ");
+        if (p == std::string::npos) return -1;
+        std::size_t a = p;
+        while (a > 0 && z[a - 1] >= '0' && z[a - 1] <= '9') --a;
+        return std::stoi(z.substr(a, p - a));
+    };
+    ASSERT_TRUE(Buchen(buchungen(0))) << Schirm.AlsText();
+
+    // the order worked out from the journal files: day, class, line of the file
+    std::vector<std::tuple<int, int, int, int>> folge;
+    const std::pair<Buchungsarten, const char*> klassen[] = {
+        {Buchungsarten::Aufwand, "AUFWAND"}, {Buchungsarten::Neutral, "NEUTRAL"}, {Buchungsarten::Ertrag, "ERTRAG"}};
+    for (const auto& [klasse, datei] : klassen) {
+        const auto zeilen = Zeilen(Ane(datei));
+        for (std::size_t j = 0; j < zeilen.size(); ++j)
+            folge.emplace_back(std::stoi(zeilen[j].substr(0, 2)), KlasseIndex(klasse), static_cast<int>(j),
+                               nummer(zeilen[j]));
+    }
+    ASSERT_EQ(folge.size(), static_cast<std::size_t>(anzahl));
+    std::sort(folge.begin(), folge.end());
+    const auto h = Historienbuchungen();
+    ASSERT_EQ(h.size(), folge.size());
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        ASSERT_EQ(h[i].substr(0, 3), "+! ") << h[i];
+        ASSERT_EQ(nummer(h[i]), std::get<3>(folge[i])) << i << ": " << h[i];
+    }
+
+    // every 997th line changed: its old booking leaves, the new one comes
+    ASSERT_TRUE(Buchen(buchungen(997))) << Schirm.AlsText();
+    const auto danach = Historienbuchungen();
+    ASSERT_EQ(danach.size(), h.size() + 2 * ((anzahl + 996) / 997));
+    std::map<int, std::string> geaendert;
+    int letzterTag = 0;
+    for (std::size_t i = h.size(); i < danach.size(); ++i) {
+        const int n = nummer(danach[i]);
+        EXPECT_EQ(n % 997, 0) << danach[i];
+        geaendert[n] += danach[i].substr(0, 2);
+        const int tag = std::stoi(danach[i].substr(3, 2));
+        EXPECT_GE(tag, letzterTag) << danach[i];
+        letzterTag = tag;
+    }
+    EXPECT_EQ(geaendert.size(), static_cast<std::size_t>((anzahl + 996) / 997));
+    for (const auto& [n, art] : geaendert) EXPECT_TRUE(art == "-!+!" || art == "+!-!") << n << " " << art;
 }
 
 // Runs of one process with days of hundreds of bookings: the duplicate index outgrows
@@ -1331,8 +1401,10 @@ TEST_F(Journalspeicher, KillInJedemSchrittDerUebernahme) {
                                     "BUCHHIST.TXT geschrieben", "Commitsatz geschrieben", "AUFWAND.ANE eingesetzt",
                                     "NEUTRAL.ANE eingesetzt", "ERTRAG.ANE eingesetzt", "BUCHHIST.TXT eingesetzt",
                                     "Commitsatz entfernt"};
+    for (const bool aufgeschoben : {false, true})
     for (const char* schritt : schritte) {
-        SCOPED_TRACE(schritt);
+        SCOPED_TRACE(std::string(schritt) + (aufgeschoben ? ", commit after the load" : ""));
+        Aufgeschoben = aufgeschoben;
         setzen(alt);
         const pid_t kind = ::fork();
         ASSERT_GE(kind, 0);
@@ -1445,6 +1517,32 @@ class Uebernahme : public Journalspeicher {
     }
 };
 
+// A run loads its new journal while the files reach the disk: from their replacements,
+// while the files in place are still the old ones; the commit then puts the new ones in
+// place and leaves nothing behind.
+TEST_F(Uebernahme, JournalWirdGeladenBevorErEingesetztIst) {
+    DateiSchreiben("BUCH.TXT", Crlf(neu));
+    Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+    ASSERT_TRUE(AneSchreibenAufgeschoben("")) << Schirm.AlsText();
+    EXPECT_TRUE(JournaluebernahmeAussteht());
+    EXPECT_EQ(Stand(), alt);
+    EXPECT_FALSE(JournalAusErsatzdateienGelesen());
+    ASSERT_TRUE(ANEladen()) << Schirm.AlsText();
+    EXPECT_TRUE(JournalAusErsatzdateienGelesen());
+    EXPECT_EQ(Journaldaten.GeladeneBuchungen, 5);
+    std::vector<double> aufwand;
+    for (const DirGlied* g = Journaldaten.Journal[KlasseIndex(Buchungsarten::Aufwand)]; g; g = g->Naechster())
+        aufwand.push_back(g->Betrag);
+    EXPECT_EQ(std::count(aufwand.begin(), aufwand.end(), 505.0), 1) << ::testing::PrintToString(aufwand);
+    EXPECT_EQ(std::count(aufwand.begin(), aufwand.end(), 7.0), 1) << ::testing::PrintToString(aufwand);
+    EXPECT_EQ(Stand(), alt);
+    ASSERT_TRUE(JournaluebernahmeAbschliessen()) << Schirm.AlsText();
+    EXPECT_FALSE(JournaluebernahmeAussteht());
+    EXPECT_EQ(Stand(), erwartet);
+    EXPECT_TRUE(Vorlaeufige().empty()) << ::testing::PrintToString(Vorlaeufige());
+    EXPECT_TRUE(Schirm.VerarbeitungOk) << Schirm.AlsText();
+}
+
 // The n-th rename or directory sync of a run fails as a failing disk fails it.
 int UmbenennungenBisFehler = 0;
 int SyncsBisFehler = 0;
@@ -1469,9 +1567,12 @@ int SyncMitFehler(int fd) {
 // The same for a failed sync of the directory after each rename: the file is renamed
 // then, but the run must not count on it.
 TEST_F(Uebernahme, ScheiternderRenameOderSyncWirdVomNaechstenLaufVollendet) {
+    for (const bool aufgeschoben : {false, true})
     for (const bool sync : {false, true}) {
         for (int n = 1; n <= 5; ++n) {
-            SCOPED_TRACE(std::string(sync ? "sync " : "rename ") + std::to_string(n));
+            SCOPED_TRACE(std::string(sync ? "sync " : "rename ") + std::to_string(n) +
+                         (aufgeschoben ? ", commit after the load" : ""));
+            Aufgeschoben = aufgeschoben;
             Setzen(alt);
             Schirm.Zeilen.clear();
             if (sync) {
@@ -1484,6 +1585,9 @@ TEST_F(Uebernahme, ScheiternderRenameOderSyncWirdVomNaechstenLaufVollendet) {
             EXPECT_FALSE(Buchen(neu));
             AtomareDateienInitialisieren();
             EXPECT_FALSE(Schirm.VerarbeitungOk);
+            // what was loaded of the new journal is not the year's
+            EXPECT_FALSE(AneListenGeladen());
+            EXPECT_FALSE(JournaluebernahmeAussteht());
             const auto uebrig = Vorlaeufige();
             if (n == 1) {
                 // the record never counted: the old state, nothing left over

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,7 @@
 #include "accounts/journal/journal_store.h"
 #include "accounts/journal/year_lock.h"
 #include "accounts/year/periods.h"
+#include "base/files/atomic_file.h"
 #include "base/files/output_files.h"
 #include "base/text/cp1252_literal.h"
 #include "processing/script/script_engine.h"
@@ -235,6 +237,77 @@ TEST_F(Verarbeitungslauf, LaufWirdAbgewiesenSolangeEinAndererProzessDasJahrHaelt
     Schirm.VerarbeitungOk = true;
     EXPECT_TRUE(Verarbeiten()) << Schirm.AlsText();
     EXPECT_TRUE(std::filesystem::exists(jahr / "Ausgabe" / "A.TXT"));
+}
+
+bool UebernahmeWartetImSkript = false;
+bool UebernahmeBeobachten(tSkriptlauf&, const std::string&, bool) {
+    if (JournaluebernahmeAussteht()) UebernahmeWartetImSkript = true;
+    return true;
+}
+int UmbenennungenBisFehler = 0;
+int UmbenennenMitFehler(const char* alt, const char* neu) {
+    if (--UmbenennungenBisFehler == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ::rename(alt, neu);
+}
+
+// A run loads its new journal while the files reach the disk; they are in place before
+// the scripts run. When they cannot be put in place, the run stops before its scripts
+// with nothing of the new journal loaded, and the next run finishes the commit and
+// books every line once.
+TEST_F(Verarbeitungslauf, JournalIstVorDenSkriptenEingesetzt) {
+    Skript("A.SKT", "***DATEI A.TXT\n***ALLE 1200\n[KONTO]\n");
+    Vorlagendienste.Zielzeile = UebernahmeBeobachten;
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    const std::filesystem::path jahr = Firma / "25";
+    auto journal = [&] {
+        std::map<std::string, std::string> r;
+        for (auto& e : std::filesystem::recursive_directory_iterator(jahr)) {
+            const std::string n = e.path().filename().string();
+            if (e.is_regular_file() && (e.path().extension() == ".ANE" || n.rfind("BUCHHIST", 0) == 0))
+                r[n] = DateiLesen(e.path());
+        }
+        return r;
+    };
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_FALSE(UebernahmeWartetImSkript);
+    EXPECT_FALSE(JournaluebernahmeAussteht());
+    const auto vorher = journal();
+    const std::string ausgabe = DateiLesen(jahr / "Ausgabe" / "A.TXT");
+    ASSERT_EQ(ausgabe.find("Testbuchung"), std::string::npos);
+
+    std::ofstream(jahr / "12.TXT", std::ios::app | std::ios::binary) << "T-1 31.12.25 Testbuchung 4210:1200 12,34\r\n";
+    // the record is in place, the rename of the first file fails
+    UmbenennungenBisFehler = 2;
+    Dateisystemaufrufe.Umbenennen = UmbenennenMitFehler;
+    Schirm.Zeilen.clear();
+    Verarbeitung.LaufAbgeschlossen = false;
+    EXPECT_FALSE(Verarbeiten());
+    AtomareDateienInitialisieren();
+    EXPECT_TRUE(Schirm.Enthaelt(std::string("der nächste Lauf schließt die Übernahme ab"_cp))) << Schirm.AlsText();
+    EXPECT_FALSE(AneListenGeladen());
+    EXPECT_FALSE(JournaluebernahmeAussteht());
+    EXPECT_FALSE(Verarbeitung.LaufAbgeschlossen);
+    EXPECT_EQ(DateiLesen(jahr / "Ausgabe" / "A.TXT"), ausgabe);
+
+    Schirm.Zeilen.clear();
+    Schirm.VerarbeitungOk = true;
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_TRUE(Schirm.Enthaelt(std::string("die Übernahme ist jetzt abgeschlossen"_cp))) << Schirm.AlsText();
+    const std::string danach = DateiLesen(jahr / "Ausgabe" / "A.TXT");
+    const std::size_t t = danach.find("Testbuchung");
+    EXPECT_NE(t, std::string::npos) << danach;
+    EXPECT_EQ(danach.find("Testbuchung", t + 1), std::string::npos) << danach;
+    const auto neu = journal();
+    EXPECT_NE(neu, vorher);
+    // nothing changed since: the journal stays as it is
+    Schirm.Zeilen.clear();
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_EQ(journal(), neu);
+    EXPECT_FALSE(UebernahmeWartetImSkript);
 }
 
 // kalmoren with account arguments and no script: the sheets of the named accounts.
