@@ -38,6 +38,7 @@
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"
 #include "journal_fixture.h"
+#include "support/failing_disk.h"
 #include "support/file_size_limit.h"
 
 namespace km {
@@ -1543,24 +1544,6 @@ TEST_F(Uebernahme, JournalWirdGeladenBevorErEingesetztIst) {
     EXPECT_TRUE(Schirm.VerarbeitungOk) << Schirm.AlsText();
 }
 
-// The n-th rename or directory sync of a run fails as a failing disk fails it.
-int UmbenennungenBisFehler = 0;
-int SyncsBisFehler = 0;
-int UmbenennenMitFehler(const char* alt, const char* neu) {
-    if (--UmbenennungenBisFehler == 0) {
-        errno = EIO;
-        return -1;
-    }
-    return ::rename(alt, neu);
-}
-int SyncMitFehler(int fd) {
-    if (--SyncsBisFehler == 0) {
-        errno = EIO;
-        return -1;
-    }
-    return ::fsync(fd);
-}
-
 // Each rename of the commit fails in turn (the record's own first, then the four
 // files): the run fails, every temporary file the record names outlives it, and the
 // next run restores journal and history exactly as an undisturbed run leaves them.
@@ -1576,11 +1559,11 @@ TEST_F(Uebernahme, ScheiternderRenameOderSyncWirdVomNaechstenLaufVollendet) {
             Setzen(alt);
             Schirm.Zeilen.clear();
             if (sync) {
-                SyncsBisFehler = n;
-                Dateisystemaufrufe.VerzeichnisSync = SyncMitFehler;
+                test::SyncsBisFehler = n;
+                Dateisystemaufrufe.VerzeichnisSync = test::SyncMitFehler;
             } else {
-                UmbenennungenBisFehler = n;
-                Dateisystemaufrufe.Umbenennen = UmbenennenMitFehler;
+                test::UmbenennungenBisFehler = n;
+                Dateisystemaufrufe.Umbenennen = test::UmbenennenMitFehler;
             }
             EXPECT_FALSE(Buchen(neu));
             AtomareDateienInitialisieren();

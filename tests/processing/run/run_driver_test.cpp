@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -24,6 +23,7 @@
 #include "processing/script/script_engine.h"
 #include "processing/script/script_lines.h"
 #include "sheet_chart.h"
+#include "support/failing_disk.h"
 #include "support/sample_firm.h"
 
 namespace km {
@@ -244,14 +244,6 @@ bool UebernahmeBeobachten(tSkriptlauf&, const std::string&, bool) {
     if (JournaluebernahmeAussteht()) UebernahmeWartetImSkript = true;
     return true;
 }
-int UmbenennungenBisFehler = 0;
-int UmbenennenMitFehler(const char* alt, const char* neu) {
-    if (--UmbenennungenBisFehler == 0) {
-        errno = EIO;
-        return -1;
-    }
-    return ::rename(alt, neu);
-}
 
 // A run loads its new journal while the files reach the disk; they are in place before
 // the scripts run. When they cannot be put in place, the run stops before its scripts
@@ -281,8 +273,8 @@ TEST_F(Verarbeitungslauf, JournalIstVorDenSkriptenEingesetzt) {
 
     std::ofstream(jahr / "12.TXT", std::ios::app | std::ios::binary) << "T-1 31.12.25 Testbuchung 4210:1200 12,34\r\n";
     // the record is in place, the rename of the first file fails
-    UmbenennungenBisFehler = 2;
-    Dateisystemaufrufe.Umbenennen = UmbenennenMitFehler;
+    test::UmbenennungenBisFehler = 2;
+    Dateisystemaufrufe.Umbenennen = test::UmbenennenMitFehler;
     Schirm.Zeilen.clear();
     Verarbeitung.LaufAbgeschlossen = false;
     EXPECT_FALSE(Verarbeiten());
