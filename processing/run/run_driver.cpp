@@ -292,9 +292,19 @@ bool Verarbeiten() {
         Melden(meldung, true);
         return false;
     }
+    // A run that stopped between writing its journal and loading it still puts the
+    // journal in place, as one that wrote it before it went on; however it stops (an
+    // exception too), while it holds the year's lock.
+    struct tUebernahmeSichern {
+        ~tUebernahmeSichern() {
+            try {
+                JournaluebernahmeAbschliessen();
+            } catch (...) {
+                // the journal stays as the failed commit left it, as after a crash
+            }
+        }
+    } sichern;
     bool ergebnis = Lauf();
-    // a run that stopped between writing its journal and loading it still puts the
-    // journal in place, as one that wrote it before it went on
     if (!JournaluebernahmeAbschliessen()) ergebnis = false;
     // what the phases of the run gave back and kept for each other is not needed after it
     BlockvorratLeeren();
