@@ -239,10 +239,13 @@ TEST_F(ModalEingabeTest, FormularMitStandardUndAbbrechenKnopf) {
         const Qt::Key taste = f.taste;
         tModalSkript skript({[&imFeld, taste](QWindow* w) {
             // The focus widget is known once the window is the focus window; under load
-            // that may come a moment after it is shown. A window with an owner counts as
-            // active already while its owner is (QWindow::isActive), so that is no sign.
-            imFeld = QTest::qWaitFor([w] { return QGuiApplication::focusWindow() == w; }) &&
-                     qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+            // that may come a moment after it is shown, and the field's focus a moment
+            // after that. A window with an owner counts as active already while its owner
+            // is (QWindow::isActive), so that is no sign.
+            imFeld = QTest::qWaitFor([w] {
+                return QGuiApplication::focusWindow() == w &&
+                       qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+            });
             Tippen(w, "ab");
             QTest::keyClick(w, taste, taste == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         }});
