@@ -2188,16 +2188,24 @@ bool JournalAusErsatzdateienGelesen() { return !Ausstehend || Ausstehend->Umleit
 bool JournaluebernahmeAbschliessen() {
     if (!Ausstehend) return true;
     const std::unique_ptr<tJournaluebernahme> u = std::move(Ausstehend);
-    bool ok = SyncsPruefen(*u);
-    // from here the files are read under their own names again
-    u->Umleitung.Aufheben();
-    ok = ok && NeuesJournalEinsetzen(u->Neu);
-    if (ok) return true;
-    // the journal loaded from the replacements is not the year's: the next run loads
-    // what is in place
-    for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
-    Journaldateien.Geschrieben = {};
-    return false;
+    // the journal loaded from the replacements is not the year's unless they are put in
+    // place: the next run loads what is in place
+    const auto verwerfen = [] {
+        for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
+        Journaldateien.Geschrieben = {};
+    };
+    bool ok = false;
+    try {
+        ok = SyncsPruefen(*u);
+        // from here the files are read under their own names again
+        u->Umleitung.Aufheben();
+        ok = ok && NeuesJournalEinsetzen(u->Neu);
+    } catch (...) {
+        verwerfen();
+        throw;
+    }
+    if (!ok) verwerfen();
+    return ok;
 }
 
 }  // namespace km
