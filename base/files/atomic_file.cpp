@@ -181,6 +181,9 @@ bool tAtomareDatei::Abschliessen() {
     if (ok && ::fsync(::fileno(datei_)) != 0) ok = false;
     if (std::fclose(datei_) != 0) ok = false;
     datei_ = nullptr;
+    // the stream's buffer is of no use any more: a commit may wait a while for the file
+    // (a run loads its new journal meanwhile), and the buffer would lie beside the load
+    puffer_.reset();
     if (!ok) {
         fehler_ = true;
         Verwerfen();
