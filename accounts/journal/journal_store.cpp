@@ -1318,10 +1318,11 @@ std::size_t HistorieMischen(tHistorienkoepfe& pos, const std::array<tReihenfolge
 }
 
 // The history lines of `anzahl` merged places from `pos` on, as the file takes them,
-// appended to `ziel`; a confirmed booking has none.
-void HistorienblockSetzen(tHistorienkoepfe pos, const std::array<tReihenfolge, 4>& folgen, std::size_t anzahl,
-                          std::string& ziel) {
-    HistorieMischen(pos, folgen, anzahl, [&ziel](const DirGlied1& b, int k) {
+// appended to `ziel`; a confirmed booking has none. As HistorieMischen, the places gone
+// through, and `pos` after them.
+std::size_t HistorienblockSetzen(tHistorienkoepfe& pos, const std::array<tReihenfolge, 4>& folgen,
+                                 std::size_t anzahl, std::string& ziel) {
+    return HistorieMischen(pos, folgen, anzahl, [&ziel](const DirGlied1& b, int k) {
         if (b.Zustand == ZustandBestaetigt) return;
         const std::size_t anfang = ziel.size();
         HistorienzeileAnhaengen(ziel, b, AlleKlassen[k], b.Zustand == ZustandNeu);
@@ -1368,12 +1369,7 @@ class tHistoriensetzer {
     // The next block's lines in order into `ziel` (emptied first); false after the last.
     bool Naechster(std::string& ziel) {
         ziel.clear();
-        if (helfer_.empty()) {
-            tHistorienkoepfe anfang = gang_;
-            if (HistorieMischen(gang_, folgen_, Blockplaetze, [](const DirGlied1&, int) {}) == 0) return false;
-            HistorienblockSetzen(anfang, folgen_, Blockplaetze, ziel);
-            return true;
-        }
+        if (helfer_.empty()) return HistorienblockSetzen(gang_, folgen_, Blockplaetze, ziel) > 0;
         // every free place gets the next block; a free place is this thread's alone
         while (!durch_ && vergeben_ - geschrieben_ < plaetze_.size()) {
             tPlatz& p = plaetze_[vergeben_ % plaetze_.size()];
@@ -1434,7 +1430,8 @@ class tHistoriensetzer {
             text.clear();
             std::exception_ptr fehler;
             try {
-                HistorienblockSetzen(p->Anfang, folgen_, p->Anzahl, text);
+                tHistorienkoepfe pos = p->Anfang;
+                HistorienblockSetzen(pos, folgen_, p->Anzahl, text);
             } catch (...) {
                 fehler = std::current_exception();
             }
