@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/logic/short_wait.h"
+
 namespace km {
 
 // Where a file lies on disk, to tell later that the input stack opened the very same file.
@@ -177,7 +179,7 @@ class tZeilenfaden {
         std::unique_lock<std::mutex> l(sperre_);
         if (ausgegeben_) frei_.push_back(std::move(ausgegeben_));
         if (halt_ != 0) return nullptr;
-        fertigSignal_.wait(l, [this] { return VorneBereit(); });
+        KurzWarten(l, fertigSignal_, stand_, [this] { return VorneBereit(); });
         if (posten_.empty()) return nullptr;
         ausgegeben_ = std::move(posten_.front());
         posten_.pop_front();
@@ -190,7 +192,7 @@ class tZeilenfaden {
     bool WeiteresStueck() const {
         std::unique_lock<std::mutex> l(sperre_);
         if (halt_ != 0) return false;
-        fertigSignal_.wait(l, [this] { return VorneBereit(); });
+        KurzWarten(l, fertigSignal_, stand_, [this] { return VorneBereit(); });
         return !posten_.empty();
     }
     // After the last piece: 0 when the reader delivered every line of the file, else
@@ -205,6 +207,7 @@ class tZeilenfaden {
         {
             std::lock_guard<std::mutex> l(sperre_);
             aufhoeren_ = true;
+            stand_.Geaendert();
         }
         platzSignal_.notify_all();
         arbeitSignal_.notify_all();
@@ -301,6 +304,7 @@ class tZeilenfaden {
             {
                 std::lock_guard<std::mutex> l(sperre_);
                 p->Fertig = true;
+                stand_.Geaendert();
             }
             fertigSignal_.notify_one();
         }
@@ -316,6 +320,7 @@ class tZeilenfaden {
         }
         std::lock_guard<std::mutex> l(sperre_);
         gelesen_ = true;
+        stand_.Geaendert();
         uebergabe_ = uebergabe;
         fertigSignal_.notify_one();
         arbeitSignal_.notify_all();
@@ -394,6 +399,7 @@ class tZeilenfaden {
         if (aufhoeren_) return false;
         const bool fertig = p->Fertig;
         posten_.push_back(std::move(p));
+        stand_.Geaendert();
         if (fertig)
             fertigSignal_.notify_one();
         else
@@ -432,6 +438,9 @@ class tZeilenfaden {
     // the processing thread waits for the first piece to be worked out, the threads
     // that work lines out for a piece, the reading thread for room for one more
     mutable std::condition_variable fertigSignal_;
+    // what the processing thread waits for changed (VorneBereit): it watches this
+    // before it sleeps
+    tWartestand stand_;
     std::condition_variable arbeitSignal_;
     std::condition_variable platzSignal_;
     std::deque<std::unique_ptr<tPosten>> posten_;  // in file order
