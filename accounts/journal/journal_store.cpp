@@ -2140,28 +2140,25 @@ bool JournalSchreibenUndUebernehmen(const std::string& dateiname, bool aufschieb
     // on any failure nothing is replaced: the previous journal and history stay as they were
     bool ok = JournalUndHistorieSchreiben(*u, folgen);
     if (ok) SyncsStarten(*u);
-    if (ok && aufschieben) {
-        // what the load reads of the store is kept; the store itself goes before the
-        // journal is loaded, as after a commit
-        GeschriebenMerken();
+    // put in place now, or left to reach the disk while the journal is loaded
+    const bool warten = ok && aufschieben;
+    if (!warten) ok = ok && SyncsPruefen(*u) && NeuesJournalEinsetzen(u->Neu);
+    // what the load reads of the store is kept; the store itself goes before the
+    // journal is loaded, as after a commit
+    if (ok) GeschriebenMerken();
+    LogZeileSchreiben("AneSchreiben 5");
+    SpeicherLeeren();
+    LogZeileSchreiben("AneSchreiben 6");
+    if (warten) {
         std::vector<std::pair<std::string, std::string>> umleitungen;
         for (int k = 0; k < 4; ++k) {
             const tAtomareDatei& d = u->Neu.Klassendateien[k];
             if (u->Klassen[k].Aktiv && !u->Klassen[k].Unveraendert && !d.Temp().empty())
                 umleitungen.emplace_back(d.Ziel(), d.Temp());
         }
-        LogZeileSchreiben("AneSchreiben 5");
-        SpeicherLeeren();
-        LogZeileSchreiben("AneSchreiben 6");
         u->Umleitung.Setzen(umleitungen);
         Ausstehend = std::move(u);
-        return true;
     }
-    ok = ok && SyncsPruefen(*u) && NeuesJournalEinsetzen(u->Neu);
-    if (ok) GeschriebenMerken();
-    LogZeileSchreiben("AneSchreiben 5");
-    SpeicherLeeren();
-    LogZeileSchreiben("AneSchreiben 6");
     return ok;
 }
 
