@@ -1814,6 +1814,10 @@ void KlassendateiSchreiben(tKlassenschreiber& a, tAtomareDatei& datei, const tBl
     }
     a.Unveraendert = puffer.Unveraendert();
     if (!puffer.Ok()) return;
+    // The run loads the new journal from this file as soon as the writers are done,
+    // while its sync has barely begun: the stream's last quarter megabyte was not in
+    // the file yet, and a small journal was not there at all.
+    if (!a.Unveraendert) datei.Weitergeben();
     a.Geschrieben = true;
 }
 
@@ -1840,6 +1844,8 @@ struct tHistorienschreiber {
 
 void NeueHistorieSchreiben(tHistorienschreiber& h, tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
     h.Geschrieben = HistorieInDatei(neu.Historie, neu.MitHistorie, folgen, h.Angaben, h.Meldungen);
+    // whole in the file once the writers are done, as the journal files are
+    if (h.Geschrieben && neu.MitHistorie) neu.Historie.Weitergeben();
 }
 
 void HistorieAbschliessen(tHistorienschreiber& h, tNeuesJournal& neu) {

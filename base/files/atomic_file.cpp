@@ -124,6 +124,10 @@ void tAtomareDatei::Schreiben(std::string_view daten) {
     Anstossen();
 }
 
+void tAtomareDatei::Weitergeben() {
+    if (datei_ && std::fflush(datei_) != 0) fehler_ = true;
+}
+
 void tAtomareDatei::Anstossen() {
     // A large file goes to the disk while the rest is still being produced: the sync
     // before the rename then waits only for the last part, not for a hundred

@@ -35,6 +35,10 @@ class tAtomareDatei {
     // be created.
     bool Oeffnen(const std::string& utf8Ziel);
     void Schreiben(std::string_view daten);
+    // Passes what the stream still holds on to the system, so that a reader of the
+    // temporary file finds every byte written so far. A failure fails the file, as a
+    // failed write does.
+    void Weitergeben();
     // Completes the data: flushed, synced and closed; the target is not touched yet.
     // False on any failure, and the temporary file is gone.
     bool Abschliessen();

@@ -1544,6 +1544,36 @@ TEST_F(Uebernahme, JournalWirdGeladenBevorErEingesetztIst) {
     EXPECT_TRUE(Schirm.VerarbeitungOk) << Schirm.AlsText();
 }
 
+// The load reads the replacements at once, while the syncs still run: each holds all
+// its bytes by then, not only what its stream had passed to the system. A file this
+// small lay whole in its stream's buffer until its sync began, and a load that came
+// first read it empty (at a million bookings: cut within its last line).
+TEST_F(Uebernahme, ErsatzdateienSindVollstaendigSobaldDerLaufSieLiest) {
+    DateiSchreiben("BUCH.TXT", Crlf(neu));
+    Journaldateien.Buchungsdateiliste = {"BUCH.TXT"};
+    for (int runde = 0; runde < 200; ++runde) {
+        SCOPED_TRACE("round " + std::to_string(runde));
+        Setzen(alt);
+        ASSERT_TRUE(AneSchreibenAufgeschoben("")) << Schirm.AlsText();
+        // read first, compared after the commit: nothing between the return and the read
+        std::map<std::string, std::string> ersatz;
+        for (const auto& v : {Jahr, Jahr / "ausgabe"})
+            for (auto& e : std::filesystem::directory_iterator(v)) {
+                const std::string n = e.path().filename().string();
+                if (n[0] == '.' && n.find(".~") != std::string::npos) ersatz[n] = DateiLesen(e.path());
+            }
+        ASSERT_TRUE(JournaluebernahmeAbschliessen()) << Schirm.AlsText();
+        ASSERT_EQ(ersatz.size(), namen.size()) << ::testing::PrintToString(ersatz);
+        for (std::size_t i = 0; i < namen.size(); ++i) {
+            const std::string name = std::filesystem::path(namen[i]).filename().string();
+            const auto f = std::find_if(ersatz.begin(), ersatz.end(),
+                                        [&](const auto& e) { return e.first.rfind("." + name + ".~", 0) == 0; });
+            ASSERT_NE(f, ersatz.end()) << name;
+            EXPECT_EQ(f->second, erwartet[i]) << name;
+        }
+    }
+}
+
 // Each rename of the commit fails in turn (the record's own first, then the four
 // files): the run fails, every temporary file the record names outlives it, and the
 // next run restores journal and history exactly as an undisturbed run leaves them.
