@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
         // A syntax check is a start-up run, which never completes an output pass: it
         // succeeded when nothing was reported, as a warning there stops a real run.
         status = konsole.VerarbeitungOk ? 0 : 1;
-    } else if (!Verarbeitung.LaufAbgeschlossen || AbbruchGewuenscht) {
+    } else if (!Verarbeitung.LaufAbgeschlossen || AbbruchGewuenscht || Ausgabe.AusgabeFehlgeschlagen) {
+        // a report that could not be written is missing or old: the run did not do its work
         status = 1;
     } else if (!ohneMeldung) {
         // The run went to its end and wrote everything, but reported something: the

@@ -94,6 +94,7 @@ bool HtmlSeiteSchreiben(const std::string& ziel, const std::string& quelltext) {
     const std::string text = MitCrLf(quelltext);
     tSichereDatei datei;
     if (!datei.Oeffnen(DateinameZuUtf8(ziel))) {
+        Ausgabe.AusgabeFehlgeschlagen = true;
         Zeile("Datei " + ziel + std::string(" kann nicht zum Schreiben geöffnet werden."_cp), true);
         return false;
     }
@@ -171,6 +172,7 @@ bool HtmlSeiteSchreiben(const std::string& ziel, const std::string& quelltext) {
     aus += "</HTML>\r\n";
     datei.Schreiben(aus);
     if (!datei.Schliessen()) {
+        Ausgabe.AusgabeFehlgeschlagen = true;
         Zeile("Datei " + ziel + " kann nicht geschrieben werden.", true);
         return false;
     }
@@ -244,11 +246,13 @@ std::string RtfErzeugen(const std::string& quelltext) {
 bool RtfDateiSchreiben(const std::string& ziel, const std::string& text) {
     tSichereDatei datei;
     if (!datei.Oeffnen(DateinameZuUtf8(ziel))) {
+        Ausgabe.AusgabeFehlgeschlagen = true;
         Zeile("Datei " + ziel + std::string(" kann nicht zum Schreiben geöffnet werden."_cp), true);
         return false;
     }
     datei.Schreiben(RtfErzeugen(text));
     if (!datei.Schliessen()) {
+        Ausgabe.AusgabeFehlgeschlagen = true;
         Zeile("Datei " + ziel + " kann nicht geschrieben werden.", true);
         return false;
     }

@@ -271,6 +271,7 @@ bool rewritedat(const std::string& gegeben, bool ohnePfad, bool ohneUnterpfad, b
             FirmenverzeichnisErmitteln() + "/" == ProgrammverzeichnisErmitteln() &&
             Bildschirm->BenutzerdatenverzeichnisSichern())
             return rewritedat(aufgeloest, ohnePfad, ohneUnterpfad, anhaengen, true);
+        Ausgabe.AusgabeFehlgeschlagen = true;
         Fehlerzeile("Ausgabedatei " + name + " kann nicht angelegt werden. Abbruch.");
         return false;
     }
@@ -327,6 +328,7 @@ void AusgabedateiSchliessen() {
     if (!DieAusgabedatei().Schliessen()) {
         // a failed write, rename or sync of the directory: the file is named, so the
         // user knows which report may be old or missing
+        Ausgabe.AusgabeFehlgeschlagen = true;
         Fehlerzeile(Ausgabe.AusgabedateiName.empty()
                         ? std::string("Ausgabedatei konnte nicht geschlossen werden")
                         : "Ausgabedatei konnte nicht geschlossen werden: " + Ausgabe.AusgabedateiName);

@@ -87,6 +87,9 @@ struct tAusgabezustand {
     bool AusgabedateiOffen = false;
     std::string AusgabedateiName;  // full name announced at closing; empty: not announced
     bool AusgabeNichtMelden = false;
+    // A report of the run could not be created or put in place (the file before it
+    // stays): the run wrote less than it says. Cleared when a run begins.
+    bool AusgabeFehlgeschlagen = false;
     bool AusgabeNUL = false;
     bool AusgabeBLAU = false;
     bool AusgabeROT = false;

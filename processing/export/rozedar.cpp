@@ -161,6 +161,7 @@ void RozedarDateienAbschliessen(bool erfolgreich) {
         }
         if (!DateiEinsetzen(vorlaeufig, NameAufPlatte(datei.Endgueltig))) {
             ::unlink(vorlaeufig.c_str());
+            Ausgabe.AusgabeFehlgeschlagen = true;
             Fehlerzeile("Rozedar-Datei " + datei.Endgueltig + " kann nicht angelegt werden.");
             continue;
         }

@@ -286,6 +286,7 @@ bool Verarbeiten() {
         std::error_code f;
         std::filesystem::create_directories(jahr, f);
     }
+    Ausgabe.AusgabeFehlgeschlagen = false;
     tJahressperre sperre;
     std::string meldung;
     if (!sperre.Versuchen(jahr, meldung)) {

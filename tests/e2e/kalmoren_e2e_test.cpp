@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,7 +208,32 @@ protected:
     }
 
     // Starts kalmoren in the year directory, standard input empty, and waits for it.
-    Ergebnis Starten(const std::vector<std::string>& argumente) const {
+    // With `dateigrenze` no file of the run may grow beyond that many bytes: a write
+    // past it fails, as on a full disk.
+    Ergebnis Starten(const std::vector<std::string>& argumente, std::optional<rlim_t> dateigrenze = {}) const {
+        // the child takes the limit and the ignored signal from this process, which
+        // writes nothing until both are back
+        struct tGrenze {
+            bool gesetzt = false;
+            rlimit vorher{};
+            struct sigaction signalVorher {};
+            explicit tGrenze(std::optional<rlim_t> grenze) {
+                if (!grenze) return;
+                getrlimit(RLIMIT_FSIZE, &vorher);
+                rlimit neu = vorher;
+                neu.rlim_cur = *grenze;
+                struct sigaction ignorieren {};
+                ignorieren.sa_handler = SIG_IGN;
+                sigaction(SIGXFSZ, &ignorieren, &signalVorher);
+                gesetzt = setrlimit(RLIMIT_FSIZE, &neu) == 0;
+            }
+            ~tGrenze() {
+                if (!gesetzt) return;
+                setrlimit(RLIMIT_FSIZE, &vorher);
+                sigaction(SIGXFSZ, &signalVorher, nullptr);
+            }
+        };
+        auto grenze = std::make_optional<tGrenze>(dateigrenze);
         const fs::path aus = Wurzel / "stdout.txt", err = Wurzel / "stderr.txt";
         posix_spawn_file_actions_t aktionen;
         posix_spawn_file_actions_init(&aktionen);
@@ -223,6 +249,7 @@ protected:
         pid_t pid = 0;
         Ergebnis e;
         const int fehler = posix_spawn(&pid, KM_KALMOREN, &aktionen, nullptr, argv.data(), environ);
+        grenze.reset();
         posix_spawn_file_actions_destroy(&aktionen);
         if (fehler != 0) {
             ADD_FAILURE() << "kalmoren nicht gestartet: " << fehler;
@@ -670,6 +697,32 @@ TEST_F(Kalmoren, ARunWithWarningsOnlyWritesEverythingAndExitsWithThree) {
     EXPECT_EQ(fehler, "");
     ASSERT_EQ(blaetter.count("1000"), 1u);
     EXPECT_EQ(blaetter.at("1000").saldo, Sollwerte().at("1000").saldo - 500);
+}
+
+// A report that cannot be written (here at a file size limit, as on a full disk) is
+// named, the one before it stays, the reports after it are written, and the status is
+// 1: the run did not write what it was asked to.
+TEST_F(Kalmoren, AReportThatCannotBeWrittenKeepsTheOldOneAndExitsWithOne) {
+    ASSERT_EQ(Starten({"BUCH.TXT", "KONTEN.SKT", "BILANZ.SKT"}).status, 0);
+    const std::string konten = Lesen(Jahr / "Ausgabe" / "KONTEN.TXT");
+    // the sheets outgrow the limit, the journal files, the history and the balance sheet do not
+    ASSERT_GT(konten.size(), 50000u);
+    Schreiben(Jahr / "12.TXT", "BA12-10 31.12.25 Porto Nachtrag 4910:1000 o 5,00\r\n", true);
+    fs::remove(Jahr / "Ausgabe" / "BILANZ.TXT");
+    const Ergebnis e = Starten({"BUCH.TXT", "KONTEN.SKT", "BILANZ.SKT"}, 50000);
+    EXPECT_EQ(e.status, 1) << e.ausgabe << e.fehler;
+    EXPECT_NE(e.fehler.find("Ausgabedatei konnte nicht geschlossen werden: Ausgabe/KONTEN.TXT"), std::string::npos)
+        << e.fehler;
+    EXPECT_EQ(Lesen(Jahr / "Ausgabe" / "KONTEN.TXT"), konten);
+    EXPECT_TRUE(fs::exists(Jahr / "Ausgabe" / "BILANZ.TXT"));
+    bool gebucht = false;
+    for (const auto& [name, inhalt] : Journal()) gebucht = gebucht || inhalt.find("Porto Nachtrag") != std::string::npos;
+    EXPECT_TRUE(gebucht);
+    for (const auto& d : fs::directory_iterator(Jahr / "Ausgabe"))
+        EXPECT_NE(d.path().filename().string()[0], '.') << d.path();
+    // without the limit the same run writes every report again
+    EXPECT_EQ(Starten({"BUCH.TXT", "KONTEN.SKT", "BILANZ.SKT"}).status, 0);
+    EXPECT_NE(Lesen(Jahr / "Ausgabe" / "KONTEN.TXT"), konten);
 }
 
 TEST_F(Kalmoren, AWarningOfTheScriptCheckStopsTheRunAndNamesItsLine) {
