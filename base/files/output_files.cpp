@@ -342,6 +342,13 @@ void AusgabedateiSchliessen() {
     }
 }
 
+void AusgabedateiVerwerfen() {
+    KonsolenausgabeBeenden();
+    DieAusgabedatei().Verwerfen();
+    Ausgabe.AusgabedateiOffen = false;
+    Ausgabe.AusgabeNUL = Ausgabe.AusgabeBLAU = Ausgabe.AusgabeROT = false;
+}
+
 void AusgabeformatZuruecksetzen() {
     Ausgabe.TabDatei = Ausgabe.HtmlTabelle = Ausgabe.RozedarDatei = Ausgabe.WordstarDatei = false;
     Ausgabe.OhneZeilenende = false;

@@ -145,6 +145,8 @@ void ZeileSchreiben(const std::string& text);
 std::string ZeileSchreibenMitMeldung(const std::string& text);
 // Closes the current target (also while output is not allowed) and announces it.
 void AusgabedateiSchliessen();
+// Drops the output file being written; the file before it stays.
+void AusgabedateiVerwerfen();
 // Makes the console the current target, until the next rewritedat or closing.
 void KonsolenausgabeBeginnen();
 void AusgabeformatZuruecksetzen();

@@ -26,6 +26,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/label_abbreviation.h"
 #include "base/text/text_basics.h"
+#include "processing/export/rozedar.h"
 #include "processing/script/script_engine.h"
 #include "processing/sheets/account_sheets.h"
 #include "processing/sheets/prior_year.h"
@@ -90,6 +91,16 @@ void ZeitraumPlatzhalterZuruecksetzen() {
     L.ZR = "XX";
     L.MON = "XXX";
     L.MONAT = "XXXXXXXXX";
+}
+
+// What a run cut short by an exception left half done: the reports it was writing (the
+// files before them stay), the input files it read, and the journal it was loading, so
+// that the next run loads it again.
+void LaufNachAusnahmeAufraeumen() {
+    AusgabedateiVerwerfen();
+    RozedarDateienAbschliessen(false);
+    AlleEingabedateienSchliessen();
+    for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
 }
 
 // The steps after the data are loaded: the two script passes.
@@ -305,7 +316,17 @@ bool Verarbeiten() {
             }
         }
     } sichern;
-    bool ergebnis = Lauf();
+    bool ergebnis = false;
+    try {
+        ergebnis = Lauf();
+    } catch (const std::bad_alloc&) {
+        // a year larger than the memory stops as an error does; the program goes on
+        LaufNachAusnahmeAufraeumen();
+        Melden(std::string("Nicht genug Arbeitsspeicher für diesen Lauf. Abbruch."_cp), true);
+    } catch (const std::exception& e) {
+        LaufNachAusnahmeAufraeumen();
+        Melden("Interner Fehler: " + TextAusUtf8(e.what()) + ". Abbruch.", true);
+    }
     if (!JournaluebernahmeAbschliessen()) ergebnis = false;
     // what the phases of the run gave back and kept for each other is not needed after it
     BlockvorratLeeren();

@@ -302,6 +302,53 @@ TEST_F(Verarbeitungslauf, JournalIstVorDenSkriptenEingesetzt) {
     EXPECT_FALSE(UebernahmeWartetImSkript);
 }
 
+// An allocation that fails in the output pass, as when a year outgrows the memory.
+bool SpeicherGehtAus(tSkriptlauf& lauf, const std::string&, bool) {
+    if (!lauf.Definitionslauf) throw std::bad_alloc();
+    return true;
+}
+
+// A run cut short by an exception ends as after an error, with a message, and the
+// program goes on: the report being written is dropped (the one before it stays), the
+// journal put in place before the scripts stays, and the next run loads it again.
+TEST_F(Verarbeitungslauf, ZuWenigSpeicherBeendetDenLaufMitMeldung) {
+    Skript("A.SKT", "***DATEI A.TXT\n***ALLE 1200\n[KONTO]\nEnde der Liste\n");
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    const std::filesystem::path jahr = Firma / "25";
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    const std::string ausgabe = DateiLesen(jahr / "Ausgabe" / "A.TXT");
+    ASSERT_NE(ausgabe.find("Ende der Liste"), std::string::npos) << ausgabe;
+    const auto zielzeile = Vorlagendienste.Zielzeile;
+
+    std::ofstream(jahr / "12.TXT", std::ios::app | std::ios::binary) << "T-1 31.12.25 Testbuchung 4210:1200 12,34\r\n";
+    Vorlagendienste.Zielzeile = SpeicherGehtAus;
+    Schirm.Zeilen.clear();
+    Verarbeitung.LaufAbgeschlossen = false;
+    EXPECT_FALSE(Verarbeiten());
+    EXPECT_TRUE(Schirm.Enthaelt(std::string("Nicht genug Arbeitsspeicher für diesen Lauf. Abbruch."_cp)))
+        << Schirm.AlsText();
+    EXPECT_FALSE(Verarbeitung.LaufAbgeschlossen);
+    EXPECT_FALSE(Ausgabe.AusgabedateiOffen);
+    EXPECT_FALSE(AneListenGeladen());
+    EXPECT_FALSE(JournaluebernahmeAussteht());
+    EXPECT_EQ(DateiLesen(jahr / "Ausgabe" / "A.TXT"), ausgabe);
+    for (const auto& e : std::filesystem::directory_iterator(jahr / "Ausgabe"))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    bool gebucht = false;
+    for (const auto& e : std::filesystem::directory_iterator(jahr / "Ausgabe"))
+        if (e.path().extension() == ".ANE") gebucht = gebucht || DateiLesen(e.path()).find("Testbuchung") != std::string::npos;
+    EXPECT_TRUE(gebucht);
+
+    Vorlagendienste.Zielzeile = zielzeile;
+    Schirm.Zeilen.clear();
+    Schirm.VerarbeitungOk = true;
+    Konten.FehlerGemeldet = false;
+    Verarbeitung.DatenNeuLaden = false;
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_NE(DateiLesen(jahr / "Ausgabe" / "A.TXT").find("Testbuchung"), std::string::npos);
+}
+
 // kalmoren with account arguments and no script: the sheets of the named accounts.
 class Kontoblattmodus : public Verarbeitungslauf {
 protected:
