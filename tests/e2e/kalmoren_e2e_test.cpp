@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "../support/file_size_limit.h"
 
 extern char** environ;
 
@@ -210,30 +211,11 @@ protected:
     // Starts kalmoren in the year directory, standard input empty, and waits for it.
     // With `dateigrenze` no file of the run may grow beyond that many bytes: a write
     // past it fails, as on a full disk.
-    Ergebnis Starten(const std::vector<std::string>& argumente, std::optional<rlim_t> dateigrenze = {}) const {
+    Ergebnis Starten(const std::vector<std::string>& argumente, std::optional<std::size_t> dateigrenze = {}) const {
         // the child takes the limit and the ignored signal from this process, which
         // writes nothing until both are back
-        struct tGrenze {
-            bool gesetzt = false;
-            rlimit vorher{};
-            struct sigaction signalVorher {};
-            explicit tGrenze(std::optional<rlim_t> grenze) {
-                if (!grenze) return;
-                getrlimit(RLIMIT_FSIZE, &vorher);
-                rlimit neu = vorher;
-                neu.rlim_cur = *grenze;
-                struct sigaction ignorieren {};
-                ignorieren.sa_handler = SIG_IGN;
-                sigaction(SIGXFSZ, &ignorieren, &signalVorher);
-                gesetzt = setrlimit(RLIMIT_FSIZE, &neu) == 0;
-            }
-            ~tGrenze() {
-                if (!gesetzt) return;
-                setrlimit(RLIMIT_FSIZE, &vorher);
-                sigaction(SIGXFSZ, &signalVorher, nullptr);
-            }
-        };
-        auto grenze = std::make_optional<tGrenze>(dateigrenze);
+        std::optional<km::test::DateigroessenGrenze> grenze;
+        if (dateigrenze) grenze.emplace(*dateigrenze);
         const fs::path aus = Wurzel / "stdout.txt", err = Wurzel / "stderr.txt";
         posix_spawn_file_actions_t aktionen;
         posix_spawn_file_actions_init(&aktionen);
