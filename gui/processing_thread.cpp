@@ -2,6 +2,8 @@
 #include "gui/transfer/transfer_wiring.h"
 
 #include <chrono>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "accounts/chart/account_tables.h"
@@ -11,6 +13,7 @@
 #include "base/files/output_files.h"
 #include "base/files/program_log.h"
 #include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
 #include "converter/run/conversion_run.h"
 #include "forms/controls.h"
@@ -46,6 +49,31 @@ void tBearbeitungsThread::Execute() {
     if (kerndaten_) kerndaten_->JobBeginnt();
     frontend_.Beschaeftigt = true;
     frontend_.KeinSprung = true;
+    // A job that throws ends as one that reported an error: the program, and whatever
+    // its editors hold unsaved, goes on.
+    try {
+        Auftrag();
+    } catch (const std::bad_alloc&) {
+        NachAusnahme(std::string("Nicht genug Arbeitsspeicher. Abbruch."_cp));
+    } catch (const std::exception& e) {
+        NachAusnahme("Interner Fehler: " + TextAusUtf8(e.what()) + ". Abbruch.");
+    }
+    frontend_.Beschaeftigt = false;
+    if (kerndaten_) kerndaten_->JobEndet();
+    frontend_.VerarbeitungBeendet();
+}
+
+void tBearbeitungsThread::NachAusnahme(const std::string& meldung) {
+    NachAusnahmeAufraeumen();
+    frontend_.KontopositionenErfassen = false;
+    frontend_.KeinSprung = false;
+    Ausgabe.AusgabeErlaubt = true;
+    // the search dialog takes the next search
+    if (SucheSkripte || SucheBuchungen) SucheBeendet();
+    frontend_.ZeileZeigen(meldung, true);
+}
+
+void tBearbeitungsThread::Auftrag() {
     if (NeuesJahr) {
         InFolgejahrVortragen(fenster_.Vorgaben().LetztesJahr, false);
         fenster_.Posten(36, 0);
@@ -61,9 +89,6 @@ void tBearbeitungsThread::Execute() {
     } else {
         Vollauf();
     }
-    frontend_.Beschaeftigt = false;
-    if (kerndaten_) kerndaten_->JobEndet();
-    frontend_.VerarbeitungBeendet();
 }
 
 void tBearbeitungsThread::Vollauf() {
@@ -286,13 +311,20 @@ bool tBearbeitungsThread::DateiDurchsuchen(std::uint8_t art, const std::string& 
         return true;
     }
     if (Suche.NurGeoeffnete) return true;
-    const bool melden = Eingabe.LeseMelden;
-    Eingabe.LeseMelden = false;
-    tOeffnenOptionen o;
-    o.Optional = true;
-    o.OhneJahrespfad = true;
-    tkml* d = tkml::resetdat(art, voll, o);
-    Eingabe.LeseMelden = melden;
+    tkml* d = nullptr;
+    {
+        // a file the search cannot open is passed over without a line; the setting comes
+        // back however the open ends
+        struct tStill {
+            bool vorher = Eingabe.LeseMelden;
+            tStill() { Eingabe.LeseMelden = false; }
+            ~tStill() { Eingabe.LeseMelden = vorher; }
+        } still;
+        tOeffnenOptionen o;
+        o.Optional = true;
+        o.OhneJahrespfad = true;
+        d = tkml::resetdat(art, voll, o);
+    }
     if (!d) return true;
     if (d->NichtGefunden || !d->Offen) {
         if (Eingabe.Eingabestapel == d) d->Schliessen(true);

@@ -89,6 +89,10 @@ class tBearbeitungsThread : public tAuftragsThread {
                           const std::string& datei);
 
   private:
+    // The job the flags choose.
+    void Auftrag();
+    // Ends a job that threw: what it left half done is dropped and `meldung` shown as an error.
+    void NachAusnahme(const std::string& meldung);
     void Vollauf();
     // The carry-forward of the current year's closing files into `zieljahr`.
     bool InFolgejahrVortragen(std::int32_t zieljahr, bool automatisch);

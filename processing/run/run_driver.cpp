@@ -93,16 +93,6 @@ void ZeitraumPlatzhalterZuruecksetzen() {
     L.MONAT = "XXXXXXXXX";
 }
 
-// What a run cut short by an exception left half done: the reports it was writing (the
-// files before them stay), the input files it read, and the journal it was loading, so
-// that the next run loads it again.
-void LaufNachAusnahmeAufraeumen() {
-    AusgabedateiVerwerfen();
-    RozedarDateienAbschliessen(false);
-    AlleEingabedateienSchliessen();
-    for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
-}
-
 // The steps after the data are loaded: the two script passes.
 bool SkriptlaeufeAusfuehren() {
     Kontoblaetter.KontoblattDatei = false;
@@ -281,6 +271,13 @@ bool Lauf() {
 
 void VerarbeitungInitialisieren() { Verarbeitung = tVerarbeitung{}; }
 
+void NachAusnahmeAufraeumen() {
+    AusgabedateiVerwerfen();
+    RozedarDateienAbschliessen(false);
+    AlleEingabedateienSchliessen();
+    for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
+}
+
 bool Verarbeiten() {
     // One run per booking year: a second one (the other program, or a second
     // kalmoren) is refused before it reads or writes anything, and the run holds the
@@ -321,10 +318,10 @@ bool Verarbeiten() {
         ergebnis = Lauf();
     } catch (const std::bad_alloc&) {
         // a year larger than the memory stops as an error does; the program goes on
-        LaufNachAusnahmeAufraeumen();
+        NachAusnahmeAufraeumen();
         Melden(std::string("Nicht genug Arbeitsspeicher für diesen Lauf. Abbruch."_cp), true);
     } catch (const std::exception& e) {
-        LaufNachAusnahmeAufraeumen();
+        NachAusnahmeAufraeumen();
         Melden("Interner Fehler: " + TextAusUtf8(e.what()) + ". Abbruch.", true);
     }
     if (!JournaluebernahmeAbschliessen()) ergebnis = false;

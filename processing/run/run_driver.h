@@ -32,6 +32,11 @@ void VerarbeitungInitialisieren();
 // with an error line naming the year directory, and touches nothing.
 bool Verarbeiten();
 
+// What a job cut short by an exception left half done: the report it was writing (the
+// file before it stays), the input files it read, and the journal it was loading, so
+// that the next run loads it again.
+void NachAusnahmeAufraeumen();
+
 // Reports opening balances that do not balance, and VAT accounts that do not open at 0.
 void AnfangsbestaendePruefen();
 // Announces the existing output files of the loaded scripts.

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
+#include <stdexcept>
 
 #include "accounts/chart/account_tables.h"
 #include "base/files/converter_handover.h"
 #include "base/files/output_files.h"
+#include "base/text/cp1252_literal.h"
 #include "kamor_fixture.h"
 
 namespace km {
@@ -58,6 +61,61 @@ TEST_F(Thread, GescheiterterLaufSchreibtKeinKtoposUndKonvertiertNicht) {
     });
     EXPECT_TRUE(aufrufe.empty());
     EXPECT_FALSE(fs::exists(Firma / "25" / "Ausgabe" / "KTOPOS1.TXT"));
+}
+
+// A job that throws (out of memory in the converter after a run, any other exception in
+// the middle of writing a report) ends as a job with an error: the line in red, the
+// report half written dropped with the file before it kept, and the program takes the
+// next job. Before, the exception left the thread and ended kamor.
+TEST_F(Thread, EinAuftragDerEineAusnahmeWirftEndetMitFehlerzeileUndDasProgrammLaeuftWeiter) {
+    struct tFall {
+        const char* name;
+        bool imKonverter;
+        std::string zeile;
+    };
+    const tFall faelle[] = {
+        {"Speicher im Konverter", true, std::string("Nicht genug Arbeitsspeicher. Abbruch."_cp)},
+        {"Ausnahme im Bericht", false, "Interner Fehler: Bericht kaputt. Abbruch."},
+    };
+    Starten();
+    const fs::path bericht = Firma / "25" / "Ausgabe" / "BERICHT.TXT";
+    DateiSchreiben(bericht, "voriger Lauf\r\n");
+    for (const tFall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Fenster->Memo2().Leeren();
+        KonverterFunktion = [](const std::string&, const std::string&, const std::string&) -> bool {
+            throw std::bad_alloc();
+        };
+        const bool imKonverter = f.imKonverter;
+        Job(4, [imKonverter] {
+            Ausgabe.AusgabepfadAktuell = "Ausgabe";
+            if (imKonverter) {
+                tKonverterliste a;
+                a.Quelldatei = "a.dft";
+                a.Html = true;
+                Konverter.Konverterliste = {a};
+                return true;
+            }
+            Konverter.Konverterliste.clear();
+            if (!rewritedat("BERICHT.TXT")) return false;
+            ZeileSchreiben("halb geschrieben");
+            throw std::runtime_error("Bericht kaputt");
+        });
+        EXPECT_NE(Zeilen(Fenster->Memo2()).find(f.zeile), std::string::npos) << Zeilen(Fenster->Memo2());
+        EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x0000FF));
+        EXPECT_FALSE(Ausgabe.AusgabedateiOffen);
+        EXPECT_EQ(DateiLesen(bericht), "voriger Lauf\r\n");
+        for (const auto& e : fs::directory_iterator(bericht.parent_path()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    // the next job runs and ends as usual
+    KonverterFunktion = [](const std::string&, const std::string&, const std::string&) { return true; };
+    Fenster->Memo2().Leeren();
+    Job(4, [] {
+        Konverter.Konverterliste.clear();
+        return true;
+    });
+    EXPECT_EQ(Zeilen(Fenster->Memo2()), "");
 }
 
 // Three accounts: K (1000), B (1200) and one without a letter (1400).
