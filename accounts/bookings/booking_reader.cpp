@@ -13,6 +13,7 @@
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
 #include "accounts/positions/positions.h"
+#include "base/text/amounts.h"
 #include "base/text/code_pages.h"
 #include "base/logic/conditions.h"
 #include "base/text/cp1252_literal.h"
@@ -920,6 +921,11 @@ double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& 
         double menge = 0.0;
         StueckzahlAuswerten(betragstext, menge, true);
         betrag = menge * Buchungsleser.Stueckfaktor;
+        // quantity and price each in range can still give an amount that is not
+        if (const std::string fehler = BetragsgroesseFehler(betrag, false); !fehler.empty()) {
+            FehlerMelden(1, fehler);
+            betrag = 0.0;
+        }
     }
     return AufCentRunden(betrag);
 }

@@ -603,8 +603,10 @@ bool AbbruchMelden() {
 bool BetragUebernehmen(const std::string& text) {
     std::string t = text;
     const std::uint8_t code = BetragLesen(t, Konten.Betragsvorrat, Konten.Mengenformat);
-    if (code == 0) return true;
-    FehlerMelden(1, BetragFehlertext(code));
+    const std::string fehler =
+        code == 0 ? BetragsgroesseFehler(Konten.Betragsvorrat, Konten.Mengenformat) : BetragFehlertext(code);
+    if (fehler.empty()) return true;
+    FehlerMelden(1, fehler);
     Konten.Betragsvorrat = 0.0;
     return false;
 }

@@ -127,9 +127,11 @@ tkml* Oeffnen(tEditortyp art, const std::string& name, bool aufwaerts, bool opti
 // BetragUebernehmen does.
 bool BetragHolen(std::string text, bool anzahl, double& wert) {
     wert = 0.0;
-    std::uint8_t code = BetragLesen(text, wert, anzahl);
-    if (code != Betragfehler::Keiner) {
-        FehlerMelden(1, BetragFehlertext(code));
+    const std::uint8_t code = BetragLesen(text, wert, anzahl);
+    const std::string fehler =
+        code == Betragfehler::Keiner ? BetragsgroesseFehler(wert, anzahl) : BetragFehlertext(code);
+    if (!fehler.empty()) {
+        FehlerMelden(1, fehler);
         wert = 0.0;
         return false;
     }

@@ -64,6 +64,18 @@ std::uint8_t BetragLesen(std::string& text, tBetrag& wert, bool anzahl) {
     return gelesen ? Betragfehler::Keiner : Betragfehler::Unlesbar;
 }
 
+std::string BetragsgroesseFehler(tBetrag wert, bool anzahl) {
+    const bool schweiz = Daten.Hochkomma;
+    if (anzahl) {
+        if (std::fabs(wert) < 1e12) return {};
+        return std::string(schweiz ? "Anzahl zu groß: höchstens 999'999'999'999.999"_cp
+                                   : "Anzahl zu groß: höchstens 999.999.999.999,999"_cp);
+    }
+    if (std::fabs(wert) < 1e13) return {};
+    return std::string(schweiz ? "Betrag zu groß: höchstens 9'999'999'999'999.99"_cp
+                               : "Betrag zu groß: höchstens 9.999.999.999.999,99"_cp);
+}
+
 std::string BetragFehlertext(std::uint8_t code) {
     const bool schweiz = Daten.Hochkomma;
     switch (code) {

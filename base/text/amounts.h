@@ -28,6 +28,12 @@ inline constexpr std::uint8_t KeinBetrag = 255;
 // the value is written for codes 0 and 5 only. The Swiss mode is Daten.Hochkomma.
 std::uint8_t BetragLesen(std::string& text, tBetrag& wert, bool anzahl);
 
+// Whether a value read as an amount (or a quantity) can be booked to the cent (the
+// thousandth): 15 digits with the decimals, which the cent counts and the doubles the
+// run computes with carry exactly; a longer one would be booked as some other amount.
+// Empty when it can, else the message that says how large it may be.
+std::string BetragsgroesseFehler(tBetrag wert, bool anzahl);
+
 // The message for a result code, in the wording of the active currency mode.
 std::string BetragFehlertext(std::uint8_t code);
 

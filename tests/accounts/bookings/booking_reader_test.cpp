@@ -649,6 +649,50 @@ TEST_F(Buchungsleser, MeldungenDerBuchungszeileUndWasGebuchtWird) {
 namespace km {
 namespace {
 
+// An amount is booked to the cent only up to 15 digits with its cents. Beyond that the
+// run used to book some other amount without a word: 99999999999999999999,00 as
+// 92.233.720.368.547.758,07, 123456789012345,67 as 123.456.789.012.345,68.
+TEST_F(Buchungsleser, BetragUeberFuenfzehnZiffernIstEinFehlerAnSeinerZeile) {
+    struct tFall {
+        const char* zeilen;
+        const char* gebucht;  // the amount as the journal line ends, or nullptr: an error
+        const char* datei = "BUCH.TXT";  // where the error is reported
+        int zeile = 2;
+    };
+    const tFall faelle[] = {
+        {"01.02.24 Miete 4210:1200 9.999.999.999.999,99\n", "9.999.999.999.999,99"},
+        {"01.02.24 Miete 4210:1200 9999999999999,99\n", "9.999.999.999.999,99"},
+        {"01.02.24 Miete 4210:1200 10.000.000.000.000,00\n", nullptr},
+        {"01.02.24 Miete 4210:1200 123456789012345,67\n", nullptr},
+        {"01.02.24 Miete 4210:1200 99999999999999999999,00\n", nullptr},
+        // a list: price and quantity in range, their product not (reported at the
+        // quantity's line)
+        {"***STÜCKLISTE \"TEILE.TXT\" Einkauf 4930:1200 99.999.999.999,00\n", nullptr, "TEILE.TXT", 1},
+        {"***STÜCKLISTE \"TEILE.TXT\" Einkauf 4930:1200 9.999.999.999,99\n", "9.999.999.999.990,00"},
+    };
+    DateiSchreiben("TEILE.TXT", Crlf("20.04.24 Schraube 1000\n"));
+    for (const tFall& f : faelle) {
+        SCOPED_TRACE(f.zeilen);
+        for (const char* k : {"AUFWAND.ANE", "NEUTRAL.ANE", "ERTRAG.ANE"}) std::filesystem::remove(Jahr / k);
+        Schirm.Fundstellen.clear();
+        Konten.FehlerGemeldet = false;
+        EXPECT_EQ(Buchen("01.01.24 Lohn 4100:1000 1,00\n" + TextAusUtf8(f.zeilen)), f.gebucht != nullptr);
+        if (f.gebucht) {
+            EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+            const auto a = Zeilen("AUFWAND.ANE");
+            ASSERT_EQ(a.size(), 2u) << Schirm.AlsText();
+            EXPECT_TRUE(a[1].ends_with(std::string(" ") + f.gebucht)) << a[1];
+            continue;
+        }
+        ASSERT_EQ(Schirm.Fundstellen.size(), 1u) << Schirm.AlsText();
+        EXPECT_EQ(Schirm.Fundstellen[0].meldung, std::string("Betrag zu groß: höchstens 9.999.999.999.999,99"_cp));
+        EXPECT_EQ(Schirm.Fundstellen[0].schwere, "Fehler");
+        EXPECT_EQ(std::filesystem::path(Schirm.Fundstellen[0].dateiname).filename(), f.datei);
+        EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, f.zeile);
+        EXPECT_FALSE(std::filesystem::exists(Jahr / "AUFWAND.ANE"));
+    }
+}
+
 TEST_F(Buchungsleser, SonderkontoAnNichtSonderkontoIstEinFehler) {
     KontenplanLaden("KONTPLAN_SONDER");
     ASSERT_TRUE(

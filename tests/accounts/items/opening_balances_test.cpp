@@ -104,6 +104,7 @@ TEST_F(AnfangsdatenTest, OpeningBalanceErrorsStopTheReading) {
         {"X 1,00 S", "Kontobuchstabe X unbekannt."_cp, 4},
         {"B 1000 1,00 S", "Kontobuchstabe und Kontonummer weichen voneinander ab"_cp, 4},
         {"1200 1,500 S", "Im Betrag müssen hinter dem Komma zwei Stellen für Cent stehen"_cp, 4},
+        {"1200 10.000.000.000.000,00 S", "Betrag zu groß: höchstens 9.999.999.999.999,99"_cp, 4},
         {"Bank 1,00 S",
          "Die Reihenfolge der Eingabedaten ist nicht OK. Richtige Anwendung: Kontobuchst. bzw. -Nummer Leertaste "
          "Zahl Leertaste S bzw. H"_cp,
@@ -325,6 +326,8 @@ TEST_F(AnfangsdatenTest, OpeningItemLineErrors) {
         {"     1,000     10,00   Regal @5", "Am Ende der Zeile wird der Einbuchungsbetrag zur Afa-Berechnung erwartet"_cp, false},
         {"     1,000     10,00   Regal @5 10,00 zehn", "Fehler beim Einlesen von Einbuchungsbetrag (real)"_cp, true},
         {"     1,0000     10,00   Regal", "Anzahl von Gegenständen wird mit drei Stellen hinter dem Komma bzw. Punkt angegeben "_cp, false},
+        {"     1.000.000.000.000,000     10,00   Regal", "Anzahl zu groß: höchstens 999.999.999.999,999"_cp, false},
+        {"     1,000     10.000.000.000.000,00   Regal", "Betrag zu groß: höchstens 9.999.999.999.999,99"_cp, false},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.zeile);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/text/cp1252_literal.h"
 #include "base/settings/firm_settings.h"
 #include "support/firm_fixture.h"
@@ -97,6 +99,37 @@ TEST_F(BetragTest, Fehlertexte) {
     EXPECT_EQ(BetragFehlertext(5),
               "Betrag kann nicht gelesen werden. Richtige Eingabe: 1234,56 oder 1.234,56 oder 1'234.56"_cp);
     EXPECT_EQ(BetragFehlertext(4), "Im Betrag liegt der Tausender-Punkt an der falschen Stelle."_cp);
+}
+
+// 15 digits with the decimals are booked exactly; one more would not be.
+TEST_F(BetragTest, GroesseBisFuenfzehnZiffern) {
+    struct tGroesse {
+        double wert;
+        bool anzahl;
+        bool schweiz;
+        const char* fehler;  // "" when the value is in range
+    };
+    const std::string betrag("Betrag zu groß: höchstens 9.999.999.999.999,99"_cp);
+    const std::string anzahl("Anzahl zu groß: höchstens 999.999.999.999,999"_cp);
+    const tGroesse faelle[] = {
+        {9999999999999.99, false, false, ""},
+        {-9999999999999.99, false, false, ""},
+        {0.0, false, false, ""},
+        {1e13, false, false, betrag.c_str()},
+        {-1e13, false, false, betrag.c_str()},
+        {1e20, false, false, betrag.c_str()},
+        {std::numeric_limits<double>::quiet_NaN(), false, false, betrag.c_str()},
+        {std::numeric_limits<double>::infinity(), false, false, betrag.c_str()},
+        {999999999999.999, true, false, ""},
+        {9999999999999.99, true, false, anzahl.c_str()},
+        {1e13, false, true, "Betrag zu gro\xDF: h\xF6" "chstens 9'999'999'999'999.99"},
+        {1e12, true, true, "Anzahl zu gro\xDF: h\xF6" "chstens 999'999'999'999.999"},
+    };
+    for (const tGroesse& f : faelle) {
+        Daten.Hochkomma = f.schweiz;
+        EXPECT_EQ(BetragsgroesseFehler(f.wert, f.anzahl), f.fehler) << f.wert << (f.anzahl ? " Anzahl" : "");
+    }
+    Daten.Hochkomma = false;
 }
 
 TEST_F(BetragTest, BeliebigeEingabeEndetMitEinemCode) {
