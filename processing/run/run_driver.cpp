@@ -275,8 +275,16 @@ void NachAusnahmeAufraeumen() {
     AusgabedateiVerwerfen();
     RozedarDateienAbschliessen(false);
     AlleEingabedateienSchliessen();
+}
+
+namespace {
+
+void LaufNachAusnahmeAufraeumen() {
+    NachAusnahmeAufraeumen();
     for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
 }
+
+}  // namespace
 
 bool Verarbeiten() {
     // One run per booking year: a second one (the other program, or a second
@@ -318,10 +326,10 @@ bool Verarbeiten() {
         ergebnis = Lauf();
     } catch (const std::bad_alloc&) {
         // a year larger than the memory stops as an error does; the program goes on
-        NachAusnahmeAufraeumen();
+        LaufNachAusnahmeAufraeumen();
         Melden(std::string("Nicht genug Arbeitsspeicher für diesen Lauf. Abbruch."_cp), true);
     } catch (const std::exception& e) {
-        NachAusnahmeAufraeumen();
+        LaufNachAusnahmeAufraeumen();
         Melden("Interner Fehler: " + TextAusUtf8(e.what()) + ". Abbruch.", true);
     }
     if (!JournaluebernahmeAbschliessen()) ergebnis = false;

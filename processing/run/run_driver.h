@@ -32,9 +32,9 @@ void VerarbeitungInitialisieren();
 // with an error line naming the year directory, and touches nothing.
 bool Verarbeiten();
 
-// What a job cut short by an exception left half done: the report it was writing (the
-// file before it stays), the input files it read, and the journal it was loading, so
-// that the next run loads it again.
+// The files a job cut short by an exception left open: the report it was writing (the
+// file before it stays) and the input files it read. A run also drops the journal it
+// was loading itself, so that the next run loads it again.
 void NachAusnahmeAufraeumen();
 
 // Reports opening balances that do not balance, and VAT accounts that do not open at 0.
