@@ -187,11 +187,21 @@ void ElementEinrichten(tDialogdokument& d, tDialogelement& e) {
 tDialogelement* DialogzeileLesen(tDialogdokument& d, const std::string& zeile, bool eindeutigerName, bool erzeugen) {
     const auto f = FelderTrennen(zeile, ';');
     std::int32_t z[4];
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         if (!GanzzahlLesen(Feld(f, 3 + i), z[i])) {
             MeldungZeigen(nullptr, "Fehler in Zeile \"" + zeile + "\": Zahl fehlt an Pos. 3-6", 1);
             return nullptr;
         }
+        // The window places and sizes its elements with these in int arithmetic: far
+        // beyond any screen they would overflow it.
+        if (z[i] < -GroessteKoordinate || z[i] > GroessteKoordinate) {
+            MeldungZeigen(nullptr,
+                          "Fehler in Zeile \"" + zeile + std::string("\": Zahl an Pos. 3-6 außerhalb von -"_cp) +
+                              std::to_string(GroessteKoordinate) + " bis " + std::to_string(GroessteKoordinate),
+                          1);
+            return nullptr;
+        }
+    }
     const std::string art = Feld(f, 2);
     if (art == "DIALOG") {
         if (erzeugen) {

@@ -3,6 +3,8 @@
 // scrolling a form over its virtual page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "dialogs/settings_record.h"
@@ -105,6 +107,41 @@ TEST_F(Dialogfenster, BarverkaufBestehtDieLayoutpruefung) {
     tLayoutpruefung p;
     p.Groessen = {{f->ClientBreite(), f->ClientHoehe()}};
     EXPECT_EQ(LayoutPruefen(*f, p), std::vector<std::string>{});
+}
+
+// A dialog file with a place or size far beyond any screen: the window's int arithmetic
+// on them overflowed (the dialog's own bottom at -2147483648, or an element's). The line
+// is refused with a message, as a line with a missing number is, and the rest loads.
+TEST_F(Dialogfenster, KoordinatenJenseitsJedesBildschirmsWerdenAbgewiesen) {
+    struct tFall {
+        const char* zeilen;
+        std::size_t elemente;
+    };
+    const tFall faelle[] = {
+        {"DIALOG;DIALOG;0;-2147483648;100;100;T\nA;EINGABE;1;2;3;4;x\n", 1},
+        {"DIALOG;DIALOG;0;0;100;100;T\nA;EINGABE;1;-2147483648;3;4;x\nB;EINGABE;1;2;3;4;x\n", 1},
+        {"DIALOG;DIALOG;0;0;100;100;T\nA;EINGABE;2147483647;2;3;4;x\n", 0},
+        {"DIALOG;DIALOG;0;0;100;100;T\nA;EINGABE;-100000;2;100000;4;x\n", 1},
+    };
+    InDieFirmaWechseln();
+    for (const tFall& f : faelle) {
+        SCOPED_TRACE(f.zeilen);
+        attrappe->Meldungen.clear();
+        std::filesystem::create_directories("Buchungsdialoge");
+        std::ofstream("Buchungsdialoge/WEIT.DLG", std::ios::binary) << f.zeilen;
+        std::unique_ptr<KMForm> form(Erzeugen<KMForm>(nullptr));
+        ASSERT_TRUE(form->DialogLaden("WEIT.DLG", true));
+        form->Show();
+        EXPECT_EQ(form->Dokument.Elemente.size(), f.elemente);
+        if (f.elemente == 1 && std::string(f.zeilen).find("-100000") != std::string::npos) {
+            EXPECT_TRUE(attrappe->Meldungen.empty());
+            continue;
+        }
+        ASSERT_EQ(attrappe->Meldungen.size(), 1u);
+        EXPECT_NE(attrappe->Meldungen[0].Text.find("Zahl an Pos. 3-6 außerhalb von -100000 bis 100000"),
+                  std::string::npos)
+            << attrappe->Meldungen[0].Text;
+    }
 }
 
 TEST_F(Dialogfenster, FormularScrolltUeberDieSeite) {
