@@ -415,14 +415,19 @@ bool AblisteLesen() {
                         1,
                         std::string(
                             "Am Ende der Zeile wird der Einbuchungsbetrag zur Afa-Berechnung erwartet"_cp));
+                } else if (const std::string fehler = BetragsgroesseFehler(afawert, false); !fehler.empty()) {
+                    afawert = 0.0;
+                    FehlerMelden(1, fehler);
                 }
                 realwert = afawert;
                 if (!w3.empty()) {
                     double r = 0.0;
-                    if (BetragLesen(w3, r, false) == Betragfehler::Keiner)
-                        realwert = r;
-                    else
+                    if (BetragLesen(w3, r, false) != Betragfehler::Keiner)
                         FehlerMelden(2, std::string("Fehler beim Einlesen von Einbuchungsbetrag (real)"_cp));
+                    else if (const std::string fehler = BetragsgroesseFehler(r, false); !fehler.empty())
+                        FehlerMelden(1, fehler);
+                    else
+                        realwert = r;
                 }
             }
             for (std::size_t i = 0; i + 2 < rest.size(); ++i)

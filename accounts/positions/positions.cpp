@@ -117,10 +117,16 @@ bool IstDatum(const std::string& wort) {
     return DatumPruefen(wort).Gueltig();
 }
 
+// An amount too large to be held to the cent is an amount all the same: it is reported
+// and counts as 0, rather than as a word of the text.
 bool IstBetrag(const std::string& wort, bool menge, double& wert) {
     std::string t = wort;
     tBetrag b = 0.0;
     if (BetragLesen(t, b, menge) != Betragfehler::Keiner) return false;
+    if (const std::string fehler = BetragsgroesseFehler(b, menge); !fehler.empty()) {
+        FehlerMelden(1, fehler);
+        b = 0.0;
+    }
     wert = b;
     return true;
 }

@@ -328,6 +328,8 @@ TEST_F(AnfangsdatenTest, OpeningItemLineErrors) {
         {"     1,0000     10,00   Regal", "Anzahl von Gegenständen wird mit drei Stellen hinter dem Komma bzw. Punkt angegeben "_cp, false},
         {"     1.000.000.000.000,000     10,00   Regal", "Anzahl zu groß: höchstens 999.999.999.999,999"_cp, false},
         {"     1,000     10.000.000.000.000,00   Regal", "Betrag zu groß: höchstens 9.999.999.999.999,99"_cp, false},
+        {"     1,000     10,00   Regal @5 99999999999999999999,00", "Betrag zu groß: höchstens 9.999.999.999.999,99"_cp, false},
+        {"     1,000     10,00   Regal @5 10,00 99999999999999999999,00", "Betrag zu groß: höchstens 9.999.999.999.999,99"_cp, false},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.zeile);

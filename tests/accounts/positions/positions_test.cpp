@@ -173,6 +173,22 @@ TEST_F(PositionenTest, DeclarationWordsGoToTheirSlots) {
     EXPECT_EQ(Schirm.Fundstellen[1].dateiart, Edtyp::Positionsdatei);
 }
 
+// A plan or opening amount beyond 15 digits was kept as 1e20; it is an error now, and
+// stays an amount rather than turning the words after it into the explanation.
+TEST_F(PositionenTest, BetragUeberFuenfzehnZiffernIstEinFehler) {
+    Lesen("$B 01.01.24 31.12.24 99999999999999999999,00 Bank\n");
+    const tPositionsbezeichner* b = PositionSuchen("$B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(*b->Text, "Bank");
+    EXPECT_EQ(Meldungen(), V{Cp("Fehler: Betrag zu groß: höchstens 9.999.999.999.999,99"_cp)});
+    EXPECT_EQ(Schirm.Fundstellen[0].zeilennummer, 1);
+    Schirm.Fundstellen.clear();
+    DateiSchreiben("ABPOS", "$B 99999999999999999999,00\n");
+    AbposLesen();
+    EXPECT_DOUBLE_EQ(PositionSuchen("$B")->SollAB, 0.0);
+    EXPECT_EQ(Meldungen(), V{Cp("Fehler: Betrag zu groß: höchstens 9.999.999.999.999,99"_cp)});
+}
+
 TEST_F(PositionenTest, SecondDeclarationKeepsTheFirstText) {
     Lesen("$LAGER 01.01.24 Erstes\n$LAGER 01.02.24 30.06.24 10,00 Zweites\n");
     const tPositionsbezeichner* lager = PositionSuchen("$LAGER");
