@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "accounts/chart/account_tables.h"
+#include "accounts/journal/journal.h"
 #include "base/files/converter_handover.h"
+#include "processing/run/run_driver.h"
 #include "base/files/output_files.h"
 #include "base/text/cp1252_literal.h"
 #include "kamor_fixture.h"
@@ -116,6 +118,34 @@ TEST_F(Thread, EinAuftragDerEineAusnahmeWirftEndetMitFehlerzeileUndDasProgrammLa
         return true;
     });
     EXPECT_EQ(Zeilen(Fenster->Memo2()), "");
+}
+
+// A job step after a real run that throws (the converter out of memory) leaves the
+// journal the run loaded: only a run that throws drops the journal it was loading.
+TEST_F(Thread, EineAusnahmeNachDemLaufLaesstDasGeladeneJournal) {
+    MusterfirmaKopieren();
+    LaufFunktionenZuruecksetzen();
+    fs::current_path(Firma);
+    tKamorStart s;
+    s.Programmpfad = (Programm / "kamor").string();
+    Fenster = KamorStarten(s);
+    ASSERT_NE(Fenster, nullptr);
+    ASSERT_TRUE(JobEndeAbwarten());
+    KonverterFunktion = [](const std::string&, const std::string&, const std::string&) -> bool {
+        throw std::bad_alloc();
+    };
+    Job(4, [] {
+        const bool ok = Verarbeiten();
+        tKonverterliste a;
+        a.Quelldatei = "a.dft";
+        a.Html = true;
+        Konverter.Konverterliste = {a};
+        return ok;
+    });
+    EXPECT_NE(Zeilen(Fenster->Memo2()).find(std::string("Nicht genug Arbeitsspeicher. Abbruch."_cp)),
+              std::string::npos)
+        << Zeilen(Fenster->Memo2());
+    EXPECT_TRUE(AneListenGeladen());
 }
 
 // Three accounts: K (1000), B (1200) and one without a letter (1400).
