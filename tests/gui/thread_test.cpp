@@ -124,13 +124,8 @@ TEST_F(Thread, EinAuftragDerEineAusnahmeWirftEndetMitFehlerzeileUndDasProgrammLa
 // journal the run loaded: only a run that throws drops the journal it was loading.
 TEST_F(Thread, EineAusnahmeNachDemLaufLaesstDasGeladeneJournal) {
     MusterfirmaKopieren();
-    LaufFunktionenZuruecksetzen();
-    fs::current_path(Firma);
-    tKamorStart s;
-    s.Programmpfad = (Programm / "kamor").string();
-    Fenster = KamorStarten(s);
-    ASSERT_NE(Fenster, nullptr);
-    ASSERT_TRUE(JobEndeAbwarten());
+    // the real start-up run, which loads the chart and the VAT rates
+    Starten([] { return Verarbeiten(); });
     KonverterFunktion = [](const std::string&, const std::string&, const std::string&) -> bool {
         throw std::bad_alloc();
     };
