@@ -2,8 +2,8 @@
 #include "gui/transfer/transfer_wiring.h"
 
 #include <chrono>
+#include <exception>
 #include <new>
-#include <stdexcept>
 #include <thread>
 
 #include "accounts/chart/account_tables.h"

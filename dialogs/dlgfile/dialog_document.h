@@ -166,10 +166,10 @@ const tDialogelement* ElementSuchen(const tDialogdokument& d, std::string_view n
 bool ElementnameFrei(const tDialogdokument& d, std::string_view name);
 std::string EindeutigerElementname(const tDialogdokument& d, std::string_view basis);
 
-// Interprets one record line; the element created (with the create flag) or re-read,
-// none otherwise.
 // Positions and sizes in a dialog line lie within this (in either direction).
 inline constexpr std::int32_t GroessteKoordinate = 100000;
+// Interprets one record line; the element created (with the create flag) or re-read,
+// none otherwise.
 tDialogelement* DialogzeileLesen(tDialogdokument& d, const std::string& zeile, bool eindeutigerName, bool erzeugen);
 // Reads a dialog file; false when it could not be opened (with its message).
 bool DialogdateiLaden(tDialogdokument& d, const std::string& name, bool erzeugen);

@@ -9,10 +9,10 @@
 #include "accounts/chart/account_tables.h"
 #include "accounts/journal/journal.h"
 #include "base/files/converter_handover.h"
-#include "processing/run/run_driver.h"
 #include "base/files/output_files.h"
 #include "base/text/cp1252_literal.h"
 #include "kamor_fixture.h"
+#include "processing/run/run_driver.h"
 
 namespace km {
 namespace {
@@ -65,6 +65,14 @@ TEST_F(Thread, GescheiterterLaufSchreibtKeinKtoposUndKonvertiertNicht) {
     EXPECT_FALSE(fs::exists(Firma / "25" / "Ausgabe" / "KTOPOS1.TXT"));
 }
 
+// One converter job after the run: a.dft to HTML.
+void EinKonverterjob() {
+    tKonverterliste a;
+    a.Quelldatei = "a.dft";
+    a.Html = true;
+    Konverter.Konverterliste = {a};
+}
+
 // A job that throws (out of memory in the converter after a run, any other exception in
 // the middle of writing a report) ends as a job with an error: the line in red, the
 // report half written dropped with the file before it kept, and the program takes the
@@ -92,10 +100,7 @@ TEST_F(Thread, EinAuftragDerEineAusnahmeWirftEndetMitFehlerzeileUndDasProgrammLa
         Job(4, [imKonverter] {
             Ausgabe.AusgabepfadAktuell = "Ausgabe";
             if (imKonverter) {
-                tKonverterliste a;
-                a.Quelldatei = "a.dft";
-                a.Html = true;
-                Konverter.Konverterliste = {a};
+                EinKonverterjob();
                 return true;
             }
             Konverter.Konverterliste.clear();
@@ -131,10 +136,7 @@ TEST_F(Thread, EineAusnahmeNachDemLaufLaesstDasGeladeneJournal) {
     };
     Job(4, [] {
         const bool ok = Verarbeiten();
-        tKonverterliste a;
-        a.Quelldatei = "a.dft";
-        a.Html = true;
-        Konverter.Konverterliste = {a};
+        EinKonverterjob();
         return ok;
     });
     EXPECT_NE(Zeilen(Fenster->Memo2()).find(std::string("Nicht genug Arbeitsspeicher. Abbruch."_cp)),

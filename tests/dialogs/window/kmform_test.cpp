@@ -116,12 +116,13 @@ TEST_F(Dialogfenster, KoordinatenJenseitsJedesBildschirmsWerdenAbgewiesen) {
     struct tFall {
         const char* zeilen;
         std::size_t elemente;
+        bool abgewiesen;  // a line refused with the message
     };
     const tFall faelle[] = {
-        {"DIALOG;DIALOG;0;-2147483648;100;100;T\nA;EINGABE;1;2;3;4;x\n", 1},
-        {"DIALOG;DIALOG;0;0;100;100;T\nA;EINGABE;1;-2147483648;3;4;x\nB;EINGABE;1;2;3;4;x\n", 1},
-        {"DIALOG;DIALOG;0;0;100;100;T\nA;EINGABE;2147483647;2;3;4;x\n", 0},
-        {"DIALOG;DIALOG;0;0;100;100;T\nA;EINGABE;-100000;2;100000;4;x\n", 1},
+        {"DIALOG;DIALOG;0;-2147483648;100;100;T\nA;EINGABE;1;2;3;4;x\n", 1, true},
+        {"DIALOG;DIALOG;0;0;100;100;T\nA;EINGABE;1;-2147483648;3;4;x\nB;EINGABE;1;2;3;4;x\n", 1, true},
+        {"DIALOG;DIALOG;0;0;100;100;T\nA;EINGABE;2147483647;2;3;4;x\n", 0, true},
+        {"DIALOG;DIALOG;0;0;100;100;T\nA;EINGABE;-100000;2;100000;4;x\n", 1, false},
     };
     InDieFirmaWechseln();
     for (const tFall& f : faelle) {
@@ -133,7 +134,7 @@ TEST_F(Dialogfenster, KoordinatenJenseitsJedesBildschirmsWerdenAbgewiesen) {
         ASSERT_TRUE(form->DialogLaden("WEIT.DLG", true));
         form->Show();
         EXPECT_EQ(form->Dokument.Elemente.size(), f.elemente);
-        if (f.elemente == 1 && std::string(f.zeilen).find("-100000") != std::string::npos) {
+        if (!f.abgewiesen) {
             EXPECT_TRUE(attrappe->Meldungen.empty());
             continue;
         }
