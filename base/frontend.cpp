@@ -3,6 +3,30 @@
 
 namespace km {
 
+tMeldungsschwere MeldungsartAusSchwere(std::string_view schwere) {
+    if (schwere.starts_with("Hinweis")) return tMeldungsschwere::Hinweis;
+    if (schwere.starts_with("Warnung") || schwere.starts_with("Fehler?")) return tMeldungsschwere::Warnung;
+    return tMeldungsschwere::Fehler;
+}
+
+namespace {
+
+void ArtZeile(const std::string& text, tMeldungsschwere art, bool nichtWerten) {
+    if (!Bildschirm) return;
+    const bool vorherWerten = Bildschirm->FehlerNichtWerten;
+    const tMeldungsschwere vorherArt = Bildschirm->Fehlerzeilenart;
+    Bildschirm->FehlerNichtWerten = vorherWerten || nichtWerten;
+    Bildschirm->Fehlerzeilenart = art;
+    Bildschirm->ZeileZeigen(text, true);
+    Bildschirm->FehlerNichtWerten = vorherWerten;
+    Bildschirm->Fehlerzeilenart = vorherArt;
+}
+
+}  // namespace
+
+void HinweisZeile(const std::string& text) { ArtZeile(text, tMeldungsschwere::Hinweis, true); }
+void WarnungZeile(const std::string& text) { ArtZeile(text, tMeldungsschwere::Warnung, false); }
+
 tBildschirmAllgemein::tBildschirmAllgemein() = default;
 tBildschirmAllgemein::~tBildschirmAllgemein() = default;
 

@@ -25,11 +25,23 @@ inline std::int32_t VierstelligesJahr(std::int32_t zweistellig) {
     return zweistellig < 80 ? 2000 + zweistellig : 1900 + zweistellig;
 }
 
+// What a message of a run is, from harmless to serious; kalmoren's exit status follows
+// the worst one of its run.
+enum class tMeldungsschwere : std::uint8_t { Keine = 0, Hinweis = 1, Warnung = 2, Fehler = 3 };
+
+// The kind of a located report by its kind word: "Hinweis ..." a note, "Warnung ..." and
+// the booking reader's "Fehler?" (a booking that may be wrong) a warning, anything else
+// an error.
+tMeldungsschwere MeldungsartAusSchwere(std::string_view schwere);
+
 class tBildschirmAllgemein {
 public:
     std::string AneZiffer;          // front-end id, at most 10 characters; part of journal file names
     bool VerarbeitungOk = false;    // set true by the run driver, cleared by error output
     bool FehlerNichtWerten = false; // while true, error output leaves VerarbeitungOk alone
+    // What an error line written now is: an error unless `HinweisZeile` or
+    // `WarnungZeile` writes it.
+    tMeldungsschwere Fehlerzeilenart = tMeldungsschwere::Fehler;
     bool Beschaeftigt = true;       // a job of the graphical program is running
 
     tBildschirmAllgemein();
@@ -79,6 +91,10 @@ inline void ZeileMelden(const std::string& text, bool fehler) {
     if (Bildschirm) Bildschirm->ZeileZeigen(text, fehler);
 }
 inline void Fehlerzeile(const std::string& text) { ZeileMelden(text, true); }
+// A red line that is a note: it changes neither the ok flag nor the lamp.
+void HinweisZeile(const std::string& text);
+// A red line that is a warning: the run goes on, and ends with warnings.
+void WarnungZeile(const std::string& text);
 
 // The user asked to stop; set by the user-interface thread, polled by the processing thread.
 inline std::atomic<bool> AbbruchGewuenscht{false};

@@ -27,12 +27,22 @@ void tBildschirmText::TextZeigen(const std::string& text, bool rot) {
     Ausgeben(rot ? stderr : stdout, text);
 }
 
-void tBildschirmText::ZeileZeigen(const std::string& text, bool fehler) {
+void tBildschirmText::Zeile(const std::string& text, bool fehler) {
     std::FILE* strom = fehler ? stderr : stdout;
     Ausgeben(strom, text);
     std::fputc('\n', strom);
     std::fflush(strom);
     if (fehler) FehlerWerten();
+}
+
+void tBildschirmText::Merken(tMeldungsschwere art) {
+    if (FehlerNichtWerten) art = tMeldungsschwere::Hinweis;
+    if (art > SchwersteMeldung) SchwersteMeldung = art;
+}
+
+void tBildschirmText::ZeileZeigen(const std::string& text, bool fehler) {
+    Zeile(text, fehler);
+    if (fehler) Merken(Fehlerzeilenart);
 }
 
 void tBildschirmText::FundstelleMelden(std::uint8_t, const std::string& schwere, const std::string& dateiname,
@@ -48,8 +58,8 @@ void tBildschirmText::FundstelleMelden(std::uint8_t, const std::string& schwere,
     text += "\r\n\"";
     text += zeilentext;
     text += '"';
-    ZeileZeigen(text, true);
-    FehlerWerten();
+    Zeile(text, true);
+    Merken(MeldungsartAusSchwere(schwere));
 }
 
 std::string tBildschirmText::JahrName() {

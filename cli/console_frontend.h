@@ -13,6 +13,10 @@ namespace km {
 
 class tBildschirmText : public tBildschirmAllgemein {
   public:
+    // The worst message of the run so far: an error line, a located report by its kind
+    // word; an error line while `FehlerNichtWerten` is set is a note.
+    tMeldungsschwere SchwersteMeldung = tMeldungsschwere::Keine;
+
     void TextZeigen(const std::string& text, bool rot) override;
     void ZeileZeigen(const std::string& text, bool fehler) override;
     // One error line: severity, file, " Zeile " + number, ": " + message, CR LF, and
@@ -29,6 +33,10 @@ class tBildschirmText : public tBildschirmAllgemein {
     tHandle HauptfensterHandle() override;
     std::string PlatzhalterAufloesen(const std::string& text, std::int32_t nummer,
                                      std::int32_t jahr) override;
+
+  private:
+    void Zeile(const std::string& text, bool fehler);
+    void Merken(tMeldungsschwere art);
 };
 
 }  // namespace km

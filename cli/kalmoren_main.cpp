@@ -1,7 +1,8 @@
 // kalmoren: one processing run of a firm's booking year from the command line, started
-// in the year directory. Exit status: 0 the run completed without error or warning, 1 an
-// error stopped the run or it was cancelled, 2 the program ended before the run, 3 the
-// run completed with warnings (journal, history and reports written).
+// in the year directory. Exit status: 0 the run completed without error or warning (notes
+// allowed), 1 an error was reported (whether or not it stopped the run) or the run was
+// cancelled, 2 the program ended before the run, 3 the run completed with warnings
+// (journal, history and reports written).
 #include <unistd.h>
 
 #include <cstdio>
@@ -104,18 +105,26 @@ int main(int argc, char** argv) {
     Ausgabebefehle.LstImmerRelevant = false;
 
     const bool ohneMeldung = Verarbeiten();
+    // The status follows the worst message of the run: notes 0, warnings 3, errors 1,
+    // whether or not the run went on after them.
+    const tMeldungsschwere schwerste = konsole.SchwersteMeldung;
     int status = 0;
     if (Verarbeitung.Startlauf) {
         // A syntax check is a start-up run, which never completes an output pass: it
-        // succeeded when nothing was reported, as a warning there stops a real run.
-        status = konsole.VerarbeitungOk ? 0 : 1;
-    } else if (!Verarbeitung.LaufAbgeschlossen || AbbruchGewuenscht || Ausgabe.AusgabeFehlgeschlagen) {
+        // succeeded when nothing worse than a note was reported, as a warning there
+        // stops a real run.
+        status = schwerste >= tMeldungsschwere::Warnung ? 1 : 0;
+    } else if (!Verarbeitung.LaufAbgeschlossen || AbbruchGewuenscht || Ausgabe.AusgabeFehlgeschlagen ||
+               schwerste == tMeldungsschwere::Fehler) {
         // a report that could not be written is missing or old: the run did not do its work
         status = 1;
-    } else if (!ohneMeldung) {
-        // The run went to its end and wrote everything, but reported something: the
-        // front end's lamp turns red all the same, only the status tells this apart.
+    } else if (schwerste == tMeldungsschwere::Warnung) {
+        // The run went to its end and wrote everything, but warned: the front end's lamp
+        // turns red all the same, only the status tells this apart.
         status = 3;
+    } else if (!ohneMeldung && schwerste == tMeldungsschwere::Keine) {
+        // a run that failed without a word has still failed
+        status = 1;
     }
     Bildschirm = nullptr;
     if (k.EingabeAmEnde) {

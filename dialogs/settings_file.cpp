@@ -14,6 +14,7 @@
 #include "base/settings/ini_file.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "editor/printing/print_settings.h"
 #include "editor/view/markup_colours.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/user_data.h"
@@ -122,6 +123,7 @@ void EinstellungenNBAustauschen(TIniFile2& ini) {
         TextAustauschen(ini, g.BuchstOderZahl, k + "BuchstOderZahl", "", 5);
         // A whole IBAN (up to 34 characters); files of the older limit read as before.
         TextAustauschen(ini, g.Kontonummer, k + "Kontonummer", "", 34);
+        TextAustauschen(ini, g.Bic, k + "BIC", "", 11);
         TextAustauschen(ini, g.Bankname, k + "Bankname", "", 40);
         TextAustauschen(ini, g.Kontoeigner, k + "Kontoeigner", "", 36);
     }
@@ -269,7 +271,9 @@ void EinstellungsdateiWaehlen(const std::vector<std::string>& argumente) {
         }
         break;
     }
-    name = NutzerdatenpfadBilden(name, false);
+    // Spelled as the firm's file is: the user's copy then gets the same name, not a
+    // second file beside it that differs in case.
+    name = NutzerdatenpfadBilden(DateinameSchreibweiseFinden(name), false);
 }
 
 namespace {
@@ -302,14 +306,20 @@ void Migrieren(std::int32_t alteVersion) {
     if (alteVersion < 4098) BeispieljahrUmbenennen();
 }
 
-// The sections the save writes, in the ini object's current mode. "Pr" is not among
-// them: the print dialog writes it when it closes.
+// The sections the save writes, in the ini object's current mode. Of "Pr" only the
+// per-printer corrections of the bank-transfer form, which nothing else writes when the
+// program ends; the print dialog writes the rest when it closes.
 void AlleAbschnitteAustauschen(TIniFile2& ini) {
     EinstellungenDAustauschen(ini);
     EinstellungenD3Austauschen(ini);
     EinstellungenNAustauschen(ini);
     EditorlisteAustauschen(ini);
     EditorfarbenAustauschen(ini);
+    // Before they were read the record holds zeros, which would erase stored ones.
+    if (Druck.KorrekturenGelesen) {
+        ini.Abschnitt = "Pr";
+        DruckerkorrekturenAustauschen(dngemeinsam.NeueNotebookdaten.PrSettings, ini);
+    }
 }
 
 // A copy of the file's bytes under the backup name, written atomically.
@@ -393,6 +403,8 @@ tKmuErgebnis KMUlesen(const std::vector<std::string>& argumente) {
     EinstellungenNAustauschen(ini);
     auto& n = dngemeinsam.NeueNotebookdaten;
     ini.Abschnitt = "Pr";
+    // A new settings file: its corrections are read when the printers are known.
+    Druck.KorrekturenGelesen = false;
     DruckeinstellungenAustauschen(n.PrSettings, ini);
     Druck.Druckeinstellungen = n.PrSettings;
     EditorlisteAustauschen(ini);

@@ -48,14 +48,15 @@ inline constexpr std::int32_t RestaurierenAnzahl = 12;
 inline constexpr std::int32_t ErsteEditorfarbe = 51;
 inline constexpr std::int32_t LetzteEditorfarbe = 74;
 
-// One bank account of the firm (texts cut to 5, 34, 40 and 36 characters).
+// One bank account of the firm (texts cut to 5, 34, 40 and 36 characters, the BIC to 11).
 struct tGirodaten {
     std::string BuchstOderZahl;
-    std::string Kontonummer;
+    std::string Kontonummer;  // the IBAN, as the key has always called it
     std::string Bankname;
     std::string Kontoeigner;
     // The chart account the entry stands for; not stored in the file.
     std::int32_t Kontoindex = 0;
+    std::string Bic;
 };
 
 

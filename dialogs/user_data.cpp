@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "accounts/chart/chart_loader.h"
 #include "base/files/output_files.h"
@@ -45,11 +47,41 @@ bool AufGuiThread(const std::function<void()>& f) {
     return SynchronAufrufen(f);
 }
 
-// The stored directory; GUI thread only.
+// The stored directory as a full path; GUI thread only. A relative one (typed into
+// kalmoren.ini or brought along with a copy of it) lies in the program directory: taken
+// as it stands, every mapped name stayed relative and was mapped again at each use.
 std::string GespeichertesVerzeichnis() {
     if (!kalmorenIni) return {};
     kalmorenIni->ModusSetzen(tIniMode::imRead);
-    return kalmorenIni->WertLesen(Abschnitt, NutzerdatenSchluessel(Programmverzeichnis()), "");
+    const std::string wert = kalmorenIni->WertLesen(Abschnitt, NutzerdatenSchluessel(Programmverzeichnis()), "");
+    if (wert.empty() || PfadIstAbsolut(wert)) return wert;
+    std::string voll = std::filesystem::path(MitSlash(Programmverzeichnis()) + wert).lexically_normal().string();
+    if (voll.size() > 1 && voll.back() == '/') voll.pop_back();
+    return voll;
+}
+
+// Whether the full name lies in the directory (which ends in '/').
+bool Darunter(const std::string& name, const std::string& verzeichnis) {
+    return !verzeichnis.empty() && name.size() > verzeichnis.size() &&
+           name.compare(0, verzeichnis.size(), verzeichnis) == 0;
+}
+
+// The firm file's name relative to the program directory, when the mapping may take
+// it: a relative name or one below the program directory, not already below the
+// user-data directory `nutzer` (a relative user-data directory lies in the program
+// directory). Empty for every other name.
+std::string Abbildbar(const std::string& name, const std::string& nutzer) {
+    if (name.empty() || !ImProgrammverzeichnis()) return {};
+    if (!nutzer.empty() && Darunter(name, MitSlash(nutzer))) return {};
+    const std::string relativ = ProgrammverzeichnisRelativ(name);
+    return PfadIstAbsolut(relativ) ? std::string() : relativ;
+}
+
+void VerzeichnisDesNamensAnlegen(const std::string& name) {
+    const auto schnitt = name.find_last_of('/');
+    if (schnitt == std::string::npos || schnitt == 0) return;
+    std::error_code f;
+    std::filesystem::create_directories(DateinameZuUtf8(name.substr(0, schnitt)), f);
 }
 
 bool EinrichtenAufGuiThread() {
@@ -166,12 +198,86 @@ bool NutzerdatenverzeichnisEinrichten() {
     return ok;
 }
 
+std::string FirmendateiLesename(const std::string& name) {
+    const std::string nutzer = NutzerdatenverzeichnisLesen();
+    const std::string relativ = Abbildbar(name, nutzer);
+    if (relativ.empty() || nutzer.empty()) return name;
+    const std::string kandidat = NutzerdatenpfadBilden(relativ, false, nutzer);
+    return kandidat == relativ ? name : kandidat;
+}
+
+bool FirmendateiVorhanden(const std::string& name) {
+    return DateiVorhanden(FirmendateiLesename(name));
+}
+
+std::string FirmendateiSchreibname(const std::string& name) {
+    if (Abbildbar(name, NutzerdatenverzeichnisLesen()).empty()) return name;
+    if (!NutzerdatenverzeichnisEinrichten()) return {};
+    const std::string ziel = FirmendateiSchreibnameOhneFrage(name);
+    if (!ziel.empty() && ziel != name) VerzeichnisDesNamensAnlegen(ziel);
+    return ziel;
+}
+
+std::string FirmendateiSchreibnameOhneFrage(const std::string& name) {
+    const std::string nutzer = NutzerdatenverzeichnisLesen();
+    const std::string relativ = Abbildbar(name, nutzer);
+    if (relativ.empty()) return name;
+    if (nutzer.empty()) return {};
+    return NutzerdatenpfadBilden(relativ, true, nutzer);
+}
+
+std::string FirmendateiRelativ(const std::string& name) {
+    if (!PfadIstAbsolut(name)) return name;
+    std::vector<std::string> basen;
+    const std::string nutzer = NutzerdatenverzeichnisLesen();
+    if (!nutzer.empty()) basen.push_back(MitSlash(nutzer));
+    basen.push_back(MitSlash(FirmenverzeichnisErmitteln()));
+    for (const std::string& basis : basen)
+        if (basis.size() > 1 && Darunter(name, basis)) return name.substr(basis.size());
+    return name;
+}
+
+std::vector<tFirmeneintrag> FirmenverzeichnisLesen(const std::string& verzeichnis) {
+    std::vector<tFirmeneintrag> eintraege;
+    const auto lesen = [&](const std::string& wurzel) {
+        const std::string pfad = verzeichnis.empty() ? wurzel : wurzel + verzeichnis;
+        std::error_code f;
+        for (std::filesystem::directory_iterator it(DateinameZuUtf8(pfad.empty() ? std::string(".") : pfad), f), ende;
+             !f && it != ende; it.increment(f)) {
+            tFirmeneintrag e;
+            e.Name = TextAusUtf8(it->path().filename().string());
+            e.Pfad = (pfad.empty() ? std::string() : MitSlash(pfad)) + e.Name;
+            std::error_code g;
+            e.Verzeichnis = it->is_directory(g);
+            const auto gleich = std::find_if(eintraege.begin(), eintraege.end(),
+                                             [&](const tFirmeneintrag& a) { return a.Name == e.Name; });
+            if (gleich != eintraege.end())
+                *gleich = std::move(e);
+            else
+                eintraege.push_back(std::move(e));
+        }
+    };
+    lesen("");
+    const std::string nutzer =
+        ImProgrammverzeichnis() && !PfadIstAbsolut(verzeichnis) ? NutzerdatenverzeichnisLesen() : std::string();
+    if (!nutzer.empty()) lesen(MitSlash(nutzer));
+    std::sort(eintraege.begin(), eintraege.end(),
+              [](const tFirmeneintrag& a, const tFirmeneintrag& b) { return a.Name < b.Name; });
+    return eintraege;
+}
+
 std::string AutobackupVerzeichnisErmitteln() {
-    return MitSlash(PlatzhalterErsetzen(Notebookdaten2.AutoBackupVerzeichnis, 0, 0));
+    const std::string verzeichnis = MitSlash(PlatzhalterErsetzen(Notebookdaten2.AutoBackupVerzeichnis, 0, 0));
+    if (verzeichnis == "/") return verzeichnis;
+    // The backups are the user's: below a shared program directory they go into the
+    // user-data directory, and while none is chosen there is no place for them.
+    const std::string ort = FirmendateiSchreibnameOhneFrage(verzeichnis.substr(0, verzeichnis.size() - 1));
+    return ort.empty() ? std::string() : MitSlash(ort);
 }
 
 std::string EditorlisteDateiname() {
-    return AutobackupVerzeichnisErmitteln() + "editorliste.txt";
+    const std::string verzeichnis = AutobackupVerzeichnisErmitteln();
+    return verzeichnis.empty() ? std::string() : verzeichnis + "editorliste.txt";
 }
 
 void MemoAnhaengen(tMemo& memo, const std::string& text) {

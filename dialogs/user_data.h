@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/settings/ini_file.h"
 
@@ -73,10 +74,45 @@ std::string NutzerdatenpfadBilden(const std::string& name, bool zumSchreiben, co
 // could not be made (with a line naming it).
 bool NutzerdatenverzeichnisEinrichten();
 
+// The one mapping every reader and writer of a firm file goes through. A firm file is
+// named relative to the firm directory or by its full name below the program directory
+// (editors and windows hold full names); a name already in the user-data directory, and
+// every name outside the program directory, comes back unchanged.
+//
+// For reading: the user's copy when there is one, else the program directory's.
+std::string FirmendateiLesename(const std::string& name);
+// Whether the firm file can be read (the user's copy or the program directory's).
+bool FirmendateiVorhanden(const std::string& name);
+// For writing: asks once for the user-data directory (NutzerdatenverzeichnisEinrichten),
+// maps the name into it and makes the missing directories of its path. Empty when no
+// user-data directory could be had (the user cancelled): nothing may be written then.
+std::string FirmendateiSchreibname(const std::string& name);
+// For writing without asking (lock files, automatic backups): the name in the chosen
+// user-data directory; empty while none is chosen and the name lies in the program
+// directory, which stays untouched.
+std::string FirmendateiSchreibnameOhneFrage(const std::string& name);
+// A full name below the firm directory or the user-data directory relative to it; any
+// other name unchanged. A file and the user's copy of it so get one name.
+std::string FirmendateiRelativ(const std::string& name);
+
+// One entry of a firm directory as the program sees it.
+struct tFirmeneintrag {
+    std::string Name;  // internal text
+    std::string Pfad;  // where it lies (internal text)
+    bool Verzeichnis = false;
+};
+// The entries of a directory of the firm (relative to the firm directory, "" the firm
+// directory itself): the program directory's and, while the mapping is active, those of
+// the user-data directory, which stand for the program directory's of the same name.
+// Sorted by name.
+std::vector<tFirmeneintrag> FirmenverzeichnisLesen(const std::string& verzeichnis);
+
 // The auto-backup directory (setting AutoBackupVerzeichnis, placeholders replaced),
-// ending in '/'.
+// ending in '/'; below the program directory mapped for writing, empty while no
+// user-data directory is chosen there.
 std::string AutobackupVerzeichnisErmitteln();
-// The list of open editor files: auto-backup directory + "editorliste.txt".
+// The list of open editor files: auto-backup directory + "editorliste.txt"; empty when
+// that directory is.
 std::string EditorlisteDateiname();
 
 // Appends internal text to the memo without starting a new line; a text ending in a

@@ -629,6 +629,10 @@ protected:
     // The range now in the text that a line record replaces, handed over to `liste`.
     void UndoAustauschen(TUndo& eintrag, tUndoliste& liste);
     void UndoZustandHerstellen(const TUndo& eintrag);
+    // The text now shown has just been written to its file: each step of either history
+    // that brings back another text marks the document modified, and only the steps
+    // that keep this text (cursor steps next to it) leave it unmodified.
+    void UndoGespeichertenStandMerken();
 
     // What the editor asks of its control and of the window layer (editor_window.cpp).
     bool FensterhandleVorhanden() const { return HatHandle(); }

@@ -31,7 +31,8 @@ bool HatEigeneBeschriftung(tElementart art) {
         case tElementart::CheckBox:
         case tElementart::RadioButton:
         case tElementart::GroupBox:
-        case tElementart::RadioGroup: return true;
+        case tElementart::RadioGroup:
+        case tElementart::Image: return true;
         default: return false;
     }
 }

@@ -78,7 +78,8 @@ struct tDateidialogAuftrag {
     std::int32_t FilterIndex = 1;
     std::string Standardendung;
     std::string Startverzeichnis;
-    // Choose an existing directory instead of a file (its name comes back in Dateiname).
+    // Choose a directory instead of a file (its name comes back in Dateiname); one typed
+    // by name that does not exist yet is made after asking.
     bool Verzeichnis = false;
 };
 

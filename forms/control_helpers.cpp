@@ -123,6 +123,13 @@ tLabel* LabelErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, st
     return Einsetzen(c, eltern);
 }
 
+tImage* ImageErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h,
+                      std::string_view utf8Datei) {
+    auto* c = Bauen<tImage>(eltern, x, y, b, h);
+    c->DateiSetzen(utf8Datei);
+    return Einsetzen(c, eltern);
+}
+
 tGroupBox* GroupBoxErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h,
                             std::string_view beschriftung) {
     auto* c = Bauen<tGroupBox>(eltern, x, y, b, h);

@@ -54,6 +54,9 @@ tCheckBox* CheckBoxErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t
                             std::string_view beschriftung, std::string_view hinweis);
 tRadioGroup* RadioGroupErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b,
                                 std::int32_t h, std::string_view beschriftung);
+// A picture from the file (UTF-8 name), stretched over the control.
+tImage* ImageErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h,
+                      std::string_view utf8Datei);
 // Button kinds of the factory's callers: 1 OK, 2 Cancel, 3 Help, 10 All (and the others of tKnopfart).
 tBitBtn* BitBtnErzeugen(tSteuerelement* eltern, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h,
                         tKnopfart art, std::string_view beschriftung, std::string_view hinweis);

@@ -1077,6 +1077,11 @@ void tEdit::TextVomBenutzer(std::string_view utf8) {
     if (OnChange) OnChange(*this);
 }
 
+void tComboBox::TextVomBenutzer(std::string_view utf8) {
+    BeschriftungSetzen(utf8);
+    if (OnTextChange) OnTextChange(*this);
+}
+
 void tMemo::TextVomBenutzer(std::string_view utf8) {
     Zeilen.clear();
     std::size_t a = 0;
@@ -1126,6 +1131,12 @@ void tCheckBox::BeiKlick() {
 void tShape::PinselfarbeSetzen(tFarbe f) {
     pinsel_ = f;
     Melden(tAenderung::Farbe);
+}
+
+void tImage::DateiSetzen(std::string_view utf8) {
+    if (datei_ == utf8) return;
+    datei_ = std::string(utf8);
+    Melden(tAenderung::Inhalt);
 }
 
 }  // namespace km

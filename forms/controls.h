@@ -98,6 +98,7 @@ enum class tElementart : std::uint8_t {
     RadioGroup,
     Shape,
     TreeView,  // outline tree (tree_view.h)
+    Image,     // a picture from a file
 };
 
 enum class tAusrichtung : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -692,6 +693,9 @@ class tLabel : public tSteuerelement {
     bool WordWrap = false;
     bool ShowAccelChar = true;  // '&' marks an accelerator
     bool Rechtsbuendig = false;  // the text ends at the right edge (amounts)
+    // Instead of a text, the desktop's symbol of a message kind (tMeldungsart: 0
+    // warning, 1 error, 2 information, 3 question); -1 for none. The hint names it.
+    std::int8_t Meldungssymbol = -1;
 };
 
 // Button kinds (glyph and modal result).
@@ -782,6 +786,8 @@ class tComboBox : public tListenelement {
     tComboBoxStil Stil = tComboBoxStil::csDropDown;
     // The user typed into the box's edit field (the caption holds the text already).
     std::function<void(tComboBox&)> OnTextChange;
+    // What the user typed: the caption becomes the field's text, then OnTextChange runs.
+    void TextVomBenutzer(std::string_view utf8);
     // The user opens the list, before it is shown.
     std::function<void(tComboBox&)> OnDropDown;
     void AufklappenVomBenutzer() {
@@ -829,6 +835,18 @@ class tShape : public tSteuerelement {
 
   private:
     tFarbe pinsel_ = clWhite;
+};
+
+// A picture from a file (PNG or BMP, UTF-8 name) stretched over the control; the
+// caption describes it for a screen reader. A file that cannot be read shows nothing.
+class tImage : public tSteuerelement {
+  public:
+    explicit tImage(tKomponente* besitzer) : tSteuerelement(besitzer, tElementart::Image) {}
+    const std::string& Datei() const { return datei_; }
+    void DateiSetzen(std::string_view utf8);
+
+  private:
+    std::string datei_;
 };
 
 }  // namespace km

@@ -21,19 +21,21 @@ struct tKnopfZeile {
 // The buttons of a button set, bit by bit: Yes, No, OK, Cancel, Abort, Retry, Ignore,
 // All, No to all, Yes to all, Help, Close.
 const tKnopfZeile& KnopfDesBits(int bit) {
+    // Each with its access key, so that Alt and the letter answers: distinct among the
+    // buttons of every set in use.
     static const tKnopfZeile zeilen[12] = {
-        {"Ja", "Yes", mrYes},
-        {"Nein", "No", mrNo},
-        {"OK", "OK", mrOk},
-        {"Abbrechen", "Cancel", mrCancel},
-        {"Übergehen"_cp, "Abort", mrAbort},
-        {"Wiederholen", "Retry", mrRetry},
-        {"Ignorieren", "Ignore", mrIgnore},
-        {"Alle", "All", mrAll},
-        {"Nein für alle"_cp, "No to All", mrNoToAll},
-        {"Ja für alle"_cp, "Yes to All", mrYesToAll},
-        {"Hilfe", "Help", mrNone},
-        {"Schließen"_cp, "Close", mrClose},
+        {"&Ja", "&Yes", mrYes},
+        {"&Nein", "&No", mrNo},
+        {"&OK", "&OK", mrOk},
+        {"&Abbrechen", "&Cancel", mrCancel},
+        {"Ü&bergehen"_cp, "A&bort", mrAbort},
+        {"&Wiederholen", "&Retry", mrRetry},
+        {"&Ignorieren", "&Ignore", mrIgnore},
+        {"A&lle", "A&ll", mrAll},
+        {"Nein &für alle"_cp, "No &to All", mrNoToAll},
+        {"Ja für all&e"_cp, "Yes to All", mrYesToAll},
+        {"&Hilfe", "&Help", mrNone},
+        {"&Schließen"_cp, "Clo&se", mrClose},
     };
     return zeilen[bit];
 }
@@ -51,8 +53,11 @@ tMeldung MeldungBauen(std::string_view text, std::int32_t art, std::int32_t knop
     m.Text = Utf8(text);
     const bool deutsch = SpracheLesen() == tLanguage::tLngGerman;
     // The kind gives the icon and the title: a warning or an error must not look like a
-    // question. An unknown kind is shown as information.
+    // question. An unknown kind is shown as information; a box that asks, with "Ja" and
+    // "Nein", is a question whatever notice kind its caller gave.
     m.Art = (art >= 0 && art <= 3) ? static_cast<tMeldungsart>(art) : tMeldungsart::mtInformation;
+    const bool frage = (knopfsatz & (1 << 0)) != 0 || (knopfsatz & (1 << 1)) != 0;
+    if (frage && m.Art == tMeldungsart::mtInformation) m.Art = tMeldungsart::mtConfirmation;
     if (deutsch) {
         // Warnings, errors and notices take their titles from the language table; a
         // question keeps the message service's own title.
@@ -129,6 +134,31 @@ std::int32_t Zeilenhoehe(const tSchrift& s) {
     return Fensterschicht ? Fensterschicht->TextHoehe(s, "X") : 16;
 }
 
+// A button of the set whose language entry has no access key ("Abbruch", "Hilfe") gets
+// the first of its letters that no other button of the set uses, so that every answer
+// is one Alt and a letter away.
+void ZugriffstastenErgaenzen(std::string (&beschriftungen)[11], std::uint16_t knopfsatz) {
+    const auto klein = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    std::string belegt;
+    for (int i = 0; i < 11; ++i) {
+        if (!(knopfsatz & (1u << i))) continue;
+        const std::string& b = beschriftungen[i];
+        const auto p = b.find('&');
+        if (p != std::string::npos && p + 1 < b.size()) belegt += klein(b[p + 1]);
+    }
+    for (int i = 0; i < 11; ++i) {
+        std::string& b = beschriftungen[i];
+        if (!(knopfsatz & (1u << i)) || b.find('&') != std::string::npos) continue;
+        for (std::size_t k = 0; k < b.size(); ++k) {
+            const char c = klein(b[k]);
+            if (c < 'a' || c > 'z' || belegt.find(c) != std::string::npos) continue;
+            b.insert(k, 1, '&');
+            belegt += c;
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 TVuvurMessageBox::TVuvurMessageBox(tKomponente* besitzer) : TVuvurDialog(besitzer) {}
@@ -148,6 +178,7 @@ void TVuvurMessageBox::SetupShow() {
         // The two rows without a language entry show their accelerator, not a tilde.
         beschriftungen[i] = v.Eintrag >= 0 ? SprachtextHolen(v.Eintrag) : TildeZuUndZeichen(v.Beschriftung);
     }
+    ZugriffstastenErgaenzen(beschriftungen, Knopfsatz);
     const tPunkt schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
     std::int32_t w = 340;
     std::int32_t s = 0;
@@ -160,6 +191,7 @@ void TVuvurMessageBox::SetupShow() {
         }
     }
     const std::int32_t m = Meldungsart == 4 ? 20 : 52;
+    const std::int32_t art = Meldungsart >= 0 && Meldungsart <= 3 ? Meldungsart : 2;
     // The label takes as many lines as the wrapped message needs, so nothing is cut off.
     const std::int32_t zeilenhoehe = std::abs(Zeilenhoehe(Schrift()));
     const std::int32_t labelhoehe = zeilenhoehe * UmbrocheneZeilen(Schrift(), Meldungstext, w);
@@ -170,6 +202,15 @@ void TVuvurMessageBox::SetupShow() {
     Textfeld->WordWrap = true;
     Textfeld->ShowAccelChar = false;
     LageVonUntenSetzen(*Textfeld, m, 60, w, labelhoehe);
+    // The kind's symbol in the margin left of the text, level with its first line.
+    if (Meldungsart != 4) {
+        Symbol = LabelErzeugen(this, 12, labelhoehe + 28, 32, 32, "");
+        Symbol->Meldungssymbol = static_cast<std::int8_t>(art);
+        // Its name for a screen reader is the kind's title; the label shows no text.
+        static constexpr std::int32_t titel[] = {61, 57, 59, 60};
+        Symbol->HinweisSetzen(SprachtextHolen(titel[art]), false);
+        Symbol->BeschriftungSetzen(" ");
+    }
 
     if (Beschriftung().empty()) {
         switch (Meldungsart) {
@@ -204,7 +245,8 @@ std::int32_t ErsetzenBestaetigen(tKomponente* besitzer) {
     box->Meldungstext = SprachtextHolen(175);
     box->Knopfsatz = KnopfBit(tMeldungsknopfNr::Yes) | KnopfBit(tMeldungsknopfNr::No) |
                      KnopfBit(tMeldungsknopfNr::Cancel);
-    box->Meldungsart = 2;
+    // It asks: the question's title and symbol, not the notice's.
+    box->Meldungsart = 3;
     box->GrenzenSetzen(box->Links(), box->Oben(), 350, 130);
     box->DialogAusfuehren();
     const std::int32_t r = box->ModalResult();

@@ -54,13 +54,15 @@ class TVuvurMessageBox : public TVuvurDialog {
     std::int32_t Meldungsart = 2;  // 0 warning, 1 error, 2 information, 3 confirmation, 4 custom
 
     tLabel* Textfeld = nullptr;  // made by SetupShow
+    tLabel* Symbol = nullptr;    // the kind's symbol (not for kind 4)
     std::vector<tBitBtn*> Knoepfe;
 
     void SetupComponent() override;
     void SetupShow() override;
 };
 
-// The editor's replace question: entry 175, Yes/No/Cancel; 6 and 7 stay, all else is 2.
+// The editor's replace question: entry 175, Yes/No/Cancel, a question's title and
+// symbol; 6 and 7 stay, all else is 2.
 std::int32_t ErsetzenBestaetigen(tKomponente* besitzer);
 
 // Open and save dialogs. Names pass unchanged (as the desktop gives them).
@@ -97,7 +99,8 @@ class tSibSaveDialog : public tDateidialog {
     explicit tSibSaveDialog(tKomponente* besitzer) : tDateidialog(besitzer, true) {}
 };
 
-// Chooses an existing directory; its full name comes back in FileName.
+// Chooses a directory; its full name comes back in FileName. A directory typed by name
+// that does not exist yet is made after asking.
 class tVerzeichnisdialog : public tDateidialog {
   public:
     explicit tVerzeichnisdialog(tKomponente* besitzer) : tDateidialog(besitzer, false, true) {}

@@ -39,6 +39,7 @@ void tKerndaten::Veroeffentlichen() {
         if (n < Konten.Erklaerungen.size()) k.Name = Konten.Erklaerungen[n];
         if (n < Konten.Buchstaben.size()) k.Buchstabe = Konten.Buchstaben[n];
         k.Bestandskonto = KontoInMenge(i, Menge::BESTANDSKONTEN);
+        k.Listenkonto = KontoInMenge(i, Menge::LISTENKONTEN);
     }
     neu->Kontenabbild = KontenabbildAufnehmen();
     std::lock_guard<std::mutex> s(schnappschussSperre_);

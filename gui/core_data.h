@@ -21,6 +21,7 @@ struct tKontoImSchnappschuss {
     std::string Name;
     std::uint8_t Buchstabe = 0;
     bool Bestandskonto = false;  // in the predefined set BESTANDSKONTEN
+    bool Listenkonto = false;    // marked for item lists (LISTENKONTEN)
 };
 
 struct tKontenabbild;

@@ -31,11 +31,14 @@
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"
 #include "base/files/program_log.h"
+#include "base/text/cp1252_literal.h"
 #include "base/logic/conditions.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
 #include "bookeditor/memory/editor_memory.h"
+#include "bookeditor/record/booking_record_form.h"
 #include "bookeditor/windows/editor_list.h"
 #include "gui/editors/editor_connection.h"
 #include "converter/run/messages.h"
@@ -399,15 +402,14 @@ void tForm1::Timer1OnTimer() {
         } else {
             if (!ParameterdateiGeoeffnet && Daten.Firma.rfind("HINZ und KUNZ GmbH", 0) == 0) {
                 if (FirmenverzeichnisErmitteln() + "/" == Programmverzeichnis)
-                    HilfethemaZeigen(41);
+                    HilfethemaZeigen(41, false);
                 else
                     FirmendatenAnlegen();
             }
-            std::error_code f;
-            for (const auto& e : std::filesystem::directory_iterator(".", f)) {
-                const std::string n = TextAusUtf8(e.path().filename().string());
-                if (InGrossbuchstaben(n) == "START.SKT") {
-                    EinSkriptAusfuehren(n);
+            // The user's own Start.skt of a shared program directory counts as well.
+            for (const tFirmeneintrag& e : FirmenverzeichnisLesen("")) {
+                if (!e.Verzeichnis && InGrossbuchstaben(e.Name) == "START.SKT") {
+                    EinSkriptAusfuehren(e.Name);
                     break;
                 }
             }
@@ -440,11 +442,12 @@ void tForm1::KontenplanReparieren() {
         if (SofortBeenden) SofortBeenden(StartfehlerStatus);
         return;
     }
-    if (!DateiVorhanden("Kontplan.txt")) {
+    if (!FirmendateiVorhanden("Kontplan.txt")) {
         MeldungZeigen(this, "Es wird nun eine Datei Kontplan.txt im Firmenverzeichnis neu angelegt.", 1);
         std::string inhalt((std::istreambuf_iterator<char>(muster)), std::istreambuf_iterator<char>());
         tAtomareDatei neu;
-        bool geschrieben = neu.Oeffnen("Kontplan.txt");
+        const std::string ziel = FirmendateiSchreibname("Kontplan.txt");
+        bool geschrieben = !ziel.empty() && neu.Oeffnen(TextZuUtf8(ziel));
         if (geschrieben) {
             neu.Schreiben(inhalt);
             geschrieben = neu.Fertigstellen();
@@ -467,15 +470,15 @@ void tForm1::FirmendatenAnlegen() {
     GeoeffneteDateien.push_back("Kontplan.txt");
     HauptfensterAktiviereDatei(Programmverzeichnis + "ZusKont.txt", 0, 1, 0);
     HauptfensterAktiviereDatei("Kontplan.txt", 0, 1, 0);
-    HilfethemaZeigen(43);
+    HilfethemaZeigen(43, false);
     Posten(140, 0);
 }
 
-void tForm1::HilfethemaZeigen(std::int32_t thema) {
+void tForm1::HilfethemaZeigen(std::int32_t thema, bool vomBenutzer) {
     // Kept and logged, then shown by the viewer or the topic's page.
     Hilfethemen.push_back(thema);
     LogdateiSchreiben("Hilfethema " + std::to_string(thema));
-    km::HilfethemaZeigenIn(Programmverzeichnis, thema);
+    km::HilfethemaZeigenIn(Programmverzeichnis, thema, vomBenutzer);
 }
 
 void tForm1::EinstellungsbuchZeigen(std::int32_t seite) {
@@ -486,8 +489,10 @@ void tForm1::EinstellungsbuchZeigen(std::int32_t seite) {
 }
 
 void tForm1::AutobackupAufrufen() {
+    const std::string name = EditorlisteDateiname();
+    if (name.empty()) return;
     const std::string verzeichnis = AutobackupVerzeichnisErmitteln();
-    std::ifstream liste(TextZuUtf8(verzeichnis + "editorliste.txt"), std::ios::binary);
+    std::ifstream liste(TextZuUtf8(name), std::ios::binary);
     if (!liste) return;
     bool gemeldet = false;
     std::string zeile;
@@ -691,9 +696,16 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     }
 }
 
-bool tForm1::BuchungsdialogNochOffen_NeuerJob(const std::string&) {
-    // The booking-record dialog comes with the bookkeeping editor; it is never open yet.
-    return false;
+bool tForm1::BuchungsdialogNochOffen_NeuerJob(const std::string& text) {
+    // The dialog composes a line for an editor of the current year: the year changes,
+    // and the program ends, only once it is closed.
+    tBuchungssatzFormular* dialog = BuchungssatzFormular();
+    if (!dialog || !dialog->Sichtbar()) return false;
+    MeldungZeigen(this, std::string("Schließen Sie bitte zuerst den Buchungsdialog, bevor Sie "_cp) + text, 2);
+    dialog->FensterzustandSetzen(tFensterzustand::wsNormal);
+    dialog->Show();
+    dialog->FokusSetzen();
+    return true;
 }
 
 void tForm1::EinSkriptAusfuehren(const std::string& name) {
@@ -722,7 +734,14 @@ void tForm1::Listbox1Auswaehlen() {
 void tForm1::LayoutNeu() { ResizeItems(); }
 
 void tForm1::Editordruck(std::int32_t nurBlock) {
-    if (Thread) return;
+    // The print clears the log and writes through the front end, which belong to a
+    // running job until it ends: the print waits for the job's end, and says so.
+    if (Thread || JobLaeuftFlag) {
+        druckNachJob_ = nurBlock;
+        Memo1_->Anhaengen("Der Ausdruck folgt, sobald die Verarbeitung beendet ist.");
+        Memo1_->Anhaengen(" - ");
+        return;
+    }
     tBearbeitungsThread druck(*this, *Frontend, nullptr);
     druck.DruckjobAusfuehren(5, nurBlock);
 }
@@ -844,6 +863,11 @@ void tForm1::ThreadVergessen() {
     if (Thread) Thread->WartenBisEnde();
     Thread.reset();
     threadVorhanden_ = false;
+    if (druckNachJob_ && !JobLaeuftFlag) {
+        const std::int32_t nurBlock = *druckNachJob_;
+        druckNachJob_.reset();
+        Editordruck(nurBlock);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -865,9 +889,11 @@ void tForm1::JobBeendet() {
 
 void tForm1::LaufNachbereiten(bool datumslaufOderStart) {
     if (!datumslaufOderStart) return;
-    // The outputs the run rewrote are shown anew; scripts repaint with the new chart.
+    // The outputs the run rewrote are shown anew. Every window colours its text with
+    // the chart the run read: one restored at the start was painted before the chart
+    // was there.
     AusgabedateienNeuLaden();
-    EditorenNeuZeichnen(6);
+    EditorenFaerbungErneuern();
 }
 
 void tForm1::AusgabedateiMerken(const std::string& name, const std::string& text) {
@@ -1053,10 +1079,11 @@ bool tForm1::Form1OnCloseQuery() {
     if (Kompaktmodus()) Form1Normal();
     if (Lampe && Lampe->An) {
         AbbruchGewuenscht = true;
-        if (JaNeinFragen(this,
-                         "Bitte warten Sie mit dem Klicken auf OK einen kurzen Moment, bis die gr\xFCne LED nicht "
-                         "mehr leuchtet. Soll KALMOREN sofort abgebrochen werden (d.h. keine Daten werden "
-                         "gesichert!) ?")) {
+        // The box has "Ja" and "Nein": the text names those, and what each does.
+        if (JaNeinFragen(this, std::string("Die Verarbeitung läuft noch. Soll KALMOREN sofort abgebrochen werden? "
+                                           "Bei „Ja“ endet KALMOREN sofort, ohne die Verarbeitung abzuschließen und "
+                                           "ohne die Einstellungen zu sichern; bei „Nein“ wird die Verarbeitung "
+                                           "abgebrochen, und KALMOREN endet, sobald die grüne Lampe erlischt."_cp))) {
             // Every file a job replaces is written atomically: ending now loses no data.
             if (SofortBeenden) SofortBeenden(0);
             return false;
@@ -1068,13 +1095,17 @@ bool tForm1::Form1OnCloseQuery() {
     if (BuchungsdialogNochOffen_NeuerJob("KALMOREN beenden")) return false;
     LogdateiSchreiben("Form1.CloseQuery 4");
     const tSchliessdienste& d = Schliessdienste;
+    bool ohneFrage = false;
     if (d.EditorenGeaendert && d.EditorenGeaendert()) {
         const std::int32_t antwort = MeldungsfensterZeigen(TextdateienGeaendertFrage, mtConfirmation, mbYesNoCancel);
         if (antwort != mrYes && antwort != mrNo) return false;
         if (antwort == mrYes && d.AlleEditorenSpeichern) d.AlleEditorenSpeichern();
+        // "Nein" answered for every text: no editor asks once more. After "Ja" an editor
+        // whose save failed still asks about its own text.
+        ohneFrage = antwort == mrNo;
     }
     LogdateiSchreiben("Form1.CloseQuery 5");
-    if (d.AlleEditorenSchliessen && !d.AlleEditorenSchliessen()) return false;
+    if (d.AlleEditorenSchliessen && !d.AlleEditorenSchliessen(ohneFrage)) return false;
     LogdateiSchreiben("Form1.CloseQuery 6");
     if (d.DialogeditorenSchliessen && !d.DialogeditorenSchliessen()) return false;
     LogdateiSchreiben("Form1.CloseQuery 7");

@@ -114,7 +114,9 @@ struct tHauptfensterHaken {
 struct tSchliessdienste {
     std::function<bool()> EditorenGeaendert;         // an editor holds unsaved changes
     std::function<void()> AlleEditorenSpeichern;
-    std::function<bool()> AlleEditorenSchliessen;    // false: an editor stayed open
+    // false: an editor stayed open. `ohneFrage`: the user declined to save them all, so
+    // no editor asks again and none is saved.
+    std::function<bool(bool ohneFrage)> AlleEditorenSchliessen;
     std::function<bool()> DialogeditorenSchliessen;  // false: one is still visible
     std::function<void()> ProgrammSichern;           // the current processing program
     std::function<void()> AbbildungenSchliessen;     // chart windows, storing placements
@@ -230,7 +232,9 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void FirmendatenAnlegen();
     void AutobackupAufrufen();
     void EinstellungsbuchZeigen(std::int32_t seite);
-    void HilfethemaZeigen(std::int32_t thema);
+    // `vomBenutzer` false: help the program opens by itself (at start-up), which says
+    // nothing when no help can be shown.
+    void HilfethemaZeigen(std::int32_t thema, bool vomBenutzer = true);
     void BearbeitenInit();
     bool BuchungsdialogNochOffen_NeuerJob(const std::string& text);
     void EinSkriptAusfuehren(const std::string& name);
@@ -441,6 +445,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     std::vector<std::string> argumente_;
     tJobvorgaben jobvorgaben_;
     std::atomic<bool> threadVorhanden_{false};
+    // "drucken starten" during a job: the print (its marked-block argument) follows the job.
+    std::optional<std::int32_t> druckNachJob_;
     std::atomic<bool> schliesst_{false};
     std::atomic<bool> taxonomieNachLauf_{false};
     std::mutex rtfSperre_;

@@ -164,8 +164,6 @@ void tBildschirmMemo::EditorOeffnen(const std::string& dateiname, bool ansi, boo
     fenster_.Posten(25, 0);
 }
 
-// The dialog registry comes with the dialog windows; until then no dialog can be
-// activated and the script engine hears slot 0.
 // The dialog windows belong to the GUI thread: the script's requests run there in
 // synchronised calls while the run waits. A slot outside 1 to 50, or a call the
 // closing program no longer serves, touches no table.

@@ -141,8 +141,7 @@ bool tBearbeitungsThread::InFolgejahrVortragen(std::int32_t zieljahr, bool autom
     a.Quellverzeichnis = AusgabeverzeichnisErmitteln() + "/";
     a.Zielverzeichnis = JahrVerzeichnisname(zieljahr) + "/";
     a.EuroUmstellung = v.EuroUmstellung;
-    for (std::int32_t k = 1; k <= Konten.Kontenanzahl && !a.Listenkonten; ++k)
-        a.Listenkonten = KontoInMenge(k, Menge::LISTENKONTEN);
+    a.Listenkonten = ListenkontenVorhanden();
     a.Automatisch = automatisch;
     a.Ersetzen = [this](const std::string& frage) {
         bool ja = false;
@@ -157,7 +156,10 @@ void tBearbeitungsThread::Konverterjobs() {
     const std::string verzeichnis = AusgabeverzeichnisErmitteln();
     const std::vector<tKonverterliste> jobs = Konverter.Konverterliste;
     for (const tKonverterliste& job : jobs) {
-        const std::string quelle = (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + job.Quelldatei;
+        // The run wrote the source where the front end maps its outputs (the user-data
+        // directory in a shared program directory); the converter writes beside it.
+        const std::string quelle = frontend_.BenutzerdatenPfad(
+            (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + job.Quelldatei, false);
         const std::pair<bool, const char*> ziele[] = {{job.Html, "html"},         {job.RtfText, "rtftext"},
                                                       {job.Winhelp3, "winhelp3"}, {job.Winhelp4, "winhelp4"},
                                                       {job.Ipf, "ipf"},           {job.HtmlHelp, "htmlhelp"}};
@@ -282,6 +284,18 @@ void tBearbeitungsThread::Suchen() {
         for (const std::string& s : Suche.Skripte)
             if (!(weiter = DateiDurchsuchen(6, s))) break;
     } else {
+        // The search reads each chosen year's booking files in that year's directory;
+        // afterwards the current year's outputs are the ones the account jump and the
+        // output files' double click find again, however the search ends.
+        struct tJahrZurueck {
+            tBildschirmMemo& frontend;
+            const std::string name = frontend.AktJahrName;
+            const std::string verzeichnis = Ausgabe.AktJahrVerzeichnis;
+            ~tJahrZurueck() {
+                frontend.AktJahrName = name;
+                Ausgabe.AktJahrVerzeichnis = verzeichnis;
+            }
+        } zurueck{frontend_};
         for (const std::string& jahr : Suche.Jahre) {
             frontend_.AktJahrName = jahr;
             Ausgabe.AktJahrVerzeichnis = jahr;

@@ -7,6 +7,7 @@
 #include "base/text/code_pages.h"
 #include "dialogs/settings_file.h"
 #include "dialogs/user_data.h"
+#include "editor/files/write_lock.h"
 #include "forms/dialogs.h"
 #include "gui/main_window.h"
 
@@ -31,6 +32,9 @@ void NutzerdatenAnschliessen(tForm1& fenster) {
     VerzeichnisAuswaehlen = [&fenster](const std::string& titel, std::string& verzeichnis) {
         return VerzeichnisdialogZeigen(&fenster, titel, verzeichnis);
     };
+    // An editor's lock lies beside the copy its saves write, and that copy decides
+    // whether the editor may write.
+    SpeicherortLiefern = [](const std::string& name) { return FirmendateiSchreibnameOhneFrage(name); };
     // Saved by comparison; a file this run must not overwrite is left, with a message
     // saying why.
     fenster.Schliessdienste.EinstellungenSchreiben = [] { EinstellungenBeimBeendenSpeichern(); };
@@ -42,6 +46,7 @@ void NutzerdatenTrennen(tForm1& fenster) {
         HauptformularKompakt = false;
         VerzeichnisAuswaehlen = nullptr;
         ProgrammverzeichnisLiefern = nullptr;
+        SpeicherortLiefern = nullptr;
     }
     KalmorenIniFreigeben();
 }

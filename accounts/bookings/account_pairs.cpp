@@ -124,6 +124,23 @@ char MwstKennbuchstabe(tU art) {
     }
 }
 
+bool MwstArtBuchbar(std::int32_t soll, std::int32_t haben, tU art, std::string_view text) {
+    std::string meldung;
+    const tU standard = StandardMwstArt(soll, haben, meldung, false);
+    if (art == standard) return true;
+    const bool sErlaubt = In(soll, Menge::ERLAUBTEMWSTKONTEN);
+    const bool hErlaubt = In(haben, Menge::ERLAUBTEMWSTKONTEN);
+    if (art != tU::Null) {
+        const bool ausnahme = (In(soll, Menge::AUFWANDSKONTEN) && In(haben, Menge::IMMERUMLAUFKONTEN)) ||
+                              (In(soll, Menge::IMMERUMLAUFKONTEN) && In(haben, Menge::ERTRAGSKONTEN));
+        if (sErlaubt == hErlaubt && !ausnahme) return false;
+        if (In(soll, Menge::UMSATZSTEUERKONTEN) || In(haben, Menge::UMSATZSTEUERKONTEN)) return false;
+    }
+    std::int32_t position = 0;
+    return !((sErlaubt || hErlaubt) && In(sErlaubt ? soll : haben, Menge::RIGIDEMWSTKONTEN) &&
+             !KorrekturbuchungErkennen(text, position));
+}
+
 bool KorrekturbuchungErkennen(std::string_view text, std::int32_t& position) {
     static const std::array<std::string, 13> woerter = {"Korr",
                                                         "korr",

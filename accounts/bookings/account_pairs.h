@@ -119,6 +119,12 @@ tU AndereMwstArt(std::int32_t soll, std::int32_t haben, std::string& meldung, bo
 bool StandardNettoKonto(std::int32_t soll, std::int32_t haben);
 // 'o', 'h', 'v', 's'; character 0 for the other kinds.
 char MwstKennbuchstabe(tU art);
+// A booking line of the pair with the VAT kind `art` (its letter written when the kind is
+// not the pair's default) and the booking text `text` is booked with that kind: the
+// reader takes no VAT for a pair in which both or neither account takes VAT, none on a
+// VAT account itself, and refuses a kind other than the default of an account marked
+// forced, (v!) and the like, unless the text corrects a booking.
+bool MwstArtBuchbar(std::int32_t soll, std::int32_t haben, tU art, std::string_view text);
 
 // Rewrites ":4400" at the 1-based position of the ':' into the full pair with the
 // automatic counter account; false (line unchanged) when 4400 is no profit-and-loss

@@ -422,6 +422,12 @@ void KontoInMengeAufnehmen(std::int32_t konto, int menge) {
     LongsetEinfuegen(Konten.Kontenmengen[menge], konto);
 }
 
+bool ListenkontenVorhanden() {
+    for (std::int32_t k = 1; k <= Konten.Kontenanzahl; ++k)
+        if (KontoInMenge(k, Menge::LISTENKONTEN)) return true;
+    return false;
+}
+
 std::int32_t KontenmengeNummer(std::string_view name) {
     for (int k = 1; k <= Menge::Benannte; ++k)
         if (Kontenmengenname[k] == name) return k;

@@ -403,6 +403,8 @@ inline bool KontoInMenge(std::int32_t konto, int menge) {
     return LongsetEnthaelt(konto, Konten.Kontenmengen[static_cast<std::size_t>(menge)]);
 }
 void KontoInMengeAufnehmen(std::int32_t konto, int menge);
+// Some account of the chart is marked for item lists ("(Liste)").
+bool ListenkontenVorhanden();
 std::int32_t KontenmengeNummer(std::string_view name);
 bool KontenmengeNameVorhanden(const std::string& name);
 bool KontenmengeBekannt(const std::string& name, bool mitEndungen);

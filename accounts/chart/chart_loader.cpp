@@ -833,7 +833,7 @@ bool KontplanZaehlen(const tLadeklammer& klammer, std::int32_t& anzahl, tWoerter
     anzahl = 0;
     tkml* d = KontplanOeffnen();
     if (!d) return false;
-    if (!d->Warnung.empty()) Fehlerzeile(d->Warnung);
+    if (!d->Warnung.empty()) WarnungZeile(d->Warnung);
     LogZeileSchreiben("KONTPLAN öffnen 2"_cp.data());
     if (L.EinstellungenAusKontplan) {
         Daten.Protokollfunktion = 0;

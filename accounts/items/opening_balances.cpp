@@ -159,7 +159,10 @@ bool AbOderBudgetLesen(const std::string& dateiname, bool ohneJahrespfad, bool b
     if (budget) {
         bool vorher = Eingabe.OptionaleDateienErlaubt;
         Eingabe.OptionaleDateienErlaubt = true;
-        datei = Oeffnen(Edtyp::Budget, dateiname, true, true, false, ohneJahrespfad, gestoppt);
+        // Looked for from the year directory up, in the graphical program too (which runs
+        // in the firm directory): both programs then read the same budget, the year's
+        // before the firm's, as they read the chart.
+        datei = Oeffnen(Edtyp::Budget, dateiname, true, true, false, ohneJahrespfad, gestoppt, true);
         Eingabe.OptionaleDateienErlaubt = vorher;
         if (!datei) return !gestoppt;
     } else {

@@ -1551,10 +1551,20 @@ bool CommitsatzSchreiben(const std::vector<std::pair<std::string, std::string>>&
     return satz.Fertigstellen();
 }
 
-void CommitsatzEntfernen() {
+// False when the record could not be removed, or its removal not be brought to the
+// disk. A record that comes back is completed harmlessly by the next run (its files
+// are in place), but the disk failed: the run must say so.
+bool CommitsatzEntfernen() {
     const std::string ziel = CommitZiel();
-    ::unlink(ziel.c_str());
-    VerzeichnisSynchronisieren(VerzeichnisVon(ziel));
+    const bool entfernt = ::unlink(ziel.c_str()) == 0 || errno == ENOENT;
+    return VerzeichnisSynchronisieren(VerzeichnisVon(ziel)) && entfernt;
+}
+
+void CommitsatzEntfernenFehlgeschlagen() {
+    ZeileMelden(std::string("Die ANE-Dateien und die Historie sind übernommen, aber "_cp) + JournalcommitDateiname() +
+                    std::string(" kann nicht entfernt oder ihr Verzeichnis nicht auf die Platte geschrieben werden; "
+                                "der nächste Lauf entfernt sie. Abbruch."_cp),
+                true);
 }
 
 // The renames of a record: false when the record is incomplete (it then never
@@ -1712,8 +1722,10 @@ bool JournalcommitAbschliessen() {
                                     "unterbrochen; die Übernahme ist jetzt abgeschlossen."_cp),
                         false);
         }
-        ::unlink(ziel.c_str());
-        VerzeichnisSynchronisieren(VerzeichnisVon(ziel));
+        if (!CommitsatzEntfernen()) {
+            CommitsatzEntfernenFehlgeschlagen();
+            return false;
+        }
     }
     UebrigeTemporaereDateienEntfernen();
     return true;
@@ -1822,9 +1834,11 @@ void KlassendateiSchreiben(tKlassenschreiber& a, tAtomareDatei& datei, const tBl
 }
 
 // Completes a journal file written: its bytes reach the disk. The file in place stays
-// when the bytes are its own; the commit leaves it out.
+// when the bytes are its own; the commit leaves it out. A file that fails stays until
+// the commit is given up: the run may be loading it meanwhile, and must not find it
+// gone before the failure is told.
 void KlassendateiAbschliessen(tKlassenschreiber& a, tAtomareDatei& datei) {
-    if (!a.Unveraendert && !datei.Abschliessen()) {
+    if (!a.Unveraendert && !datei.AbschliessenUndBehalten()) {
         a.Abschlussmeldungen("Ausgabedatei " + a.Ziel + " konnte nicht geschrieben werden", true);
         return;
     }
@@ -1849,7 +1863,7 @@ void NeueHistorieSchreiben(tHistorienschreiber& h, tNeuesJournal& neu, const std
 }
 
 void HistorieAbschliessen(tHistorienschreiber& h, tNeuesJournal& neu) {
-    if (neu.MitHistorie && !neu.Historie.Abschliessen()) {
+    if (neu.MitHistorie && !neu.Historie.AbschliessenUndBehalten()) {
         h.Abschlussmeldungen("Ausgabedatei " + h.Angaben.Ziel + " konnte nicht geschrieben werden", true);
         return;
     }
@@ -2063,7 +2077,10 @@ bool NeuesJournalEinsetzen(tNeuesJournal& neu) {
         }
         Pruefpunkt(NurDateiname(e.name) + " eingesetzt");
     }
-    CommitsatzEntfernen();
+    if (!CommitsatzEntfernen()) {
+        CommitsatzEntfernenFehlgeschlagen();
+        return false;
+    }
     Pruefpunkt("Commitsatz entfernt");
     return true;
 }

@@ -178,20 +178,25 @@ bool StueckSchreibenAn(int fd, std::uint64_t stelle, std::string_view daten) {
     return true;
 }
 
-bool tAtomareDatei::Abschliessen() {
+bool tAtomareDatei::AbschliessenUndBehalten() {
     if (!datei_) return false;
     bool ok = !fehler_ && std::fflush(datei_) == 0 && !std::ferror(datei_);
     // On the disk before any rename can make it the file.
-    if (ok && ::fsync(::fileno(datei_)) != 0) ok = false;
+    const auto sync = Dateisystemaufrufe.DateiSync;
+    if (ok && (sync ? sync(::fileno(datei_)) : ::fsync(::fileno(datei_))) != 0) ok = false;
     if (std::fclose(datei_) != 0) ok = false;
     datei_ = nullptr;
     // the stream's buffer is of no use any more: a commit may wait a while for the file
     // (a run loads its new journal meanwhile), and the buffer would lie beside the load
     puffer_.reset();
-    if (!ok) {
-        fehler_ = true;
-        Verwerfen();
-    }
+    if (!ok) fehler_ = true;
+    return ok;
+}
+
+bool tAtomareDatei::Abschliessen() {
+    if (!datei_) return false;
+    const bool ok = AbschliessenUndBehalten();
+    if (!ok) Verwerfen();
     return ok;
 }
 
@@ -209,7 +214,8 @@ tEinsetzfehler DateiEinsetzenMitFehler(const std::string& utf8Temp, const std::s
 }
 
 bool tAtomareDatei::Einsetzen() {
-    if (datei_ || temp_.empty()) return false;
+    // a file that failed and was kept is never put in place
+    if (datei_ || temp_.empty() || fehler_) return false;
     const tEinsetzfehler f = DateiEinsetzenMitFehler(temp_, ziel_);
     // renamed: the temporary name is no longer ours to remove
     if (f != tEinsetzfehler::Umbenennen) {

@@ -42,6 +42,10 @@ class tAtomareDatei {
     // Completes the data: flushed, synced and closed; the target is not touched yet.
     // False on any failure, and the temporary file is gone.
     bool Abschliessen();
+    // The same, but a failed file stays until it is dropped (Verwerfen, or this object
+    // goes): a reader that was handed its name still finds what was written, while its
+    // owner says why it failed. Temp() then still names it.
+    bool AbschliessenUndBehalten();
     // Renames the completed file into place and syncs the directory. False when the
     // rename failed (the temporary file is then gone and the target as it was) or the
     // directory could not be synced (the target is then the new file, which a power
@@ -55,7 +59,7 @@ class tAtomareDatei {
     // commit of several files); it is no longer removed with this object.
     std::string TempUebergeben() {
         std::string t;
-        if (!datei_) {
+        if (!datei_ && !fehler_) {
             t.swap(temp_);
             SperreAufheben();
         }
@@ -111,6 +115,7 @@ bool StueckSchreibenAn(int fd, std::uint64_t stelle, std::string_view daten);
 struct tDateisystemaufrufe {
     int (*Umbenennen)(const char* alt, const char* neu) = nullptr;  // rename(2)
     int (*VerzeichnisSync)(int fd) = nullptr;                        // fsync(2) of a directory
+    int (*DateiSync)(int fd) = nullptr;                              // fsync(2) of a file's data
 };
 
 inline tDateisystemaufrufe Dateisystemaufrufe;

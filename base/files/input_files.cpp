@@ -278,6 +278,48 @@ void tkml::GewoehnlicheZeichenAnhaengen(std::string& ziel, bool roh, std::size_t
         ziel[alt + i] = static_cast<char>(Eingabe.EingabeTabelle[static_cast<unsigned char>(anfang[i])]);
 }
 
+// Every editor of a Linux desktop saves UTF-8 unless told otherwise: a file that begins
+// with the UTF-8 byte order mark, or whose bytes of 128 and up all form UTF-8
+// sequences, is read as UTF-8, and the run says so. A first line that names the code
+// page (.WIN, .IBM, .UTF8) decides by itself, as /IBM does for a file without the mark;
+// a single byte that is no part of a UTF-8 sequence leaves the file in the Windows code
+// page.
+void tkml::Utf8Erkennen() {
+    if (!datei_) return;
+    std::string_view anfang(puffer_ ? puffer_.get() + pufferPos_ : nullptr, pufferEnde_ - pufferPos_);
+    const bool bom = anfang.starts_with(Utf8Bom);
+    if (bom) {
+        pufferPos_ += Utf8Bom.size();
+        anfang.remove_prefix(Utf8Bom.size());
+        Dateiende = AmEnde();
+    }
+    const std::string kopf = InGrossbuchstaben(std::string(anfang.substr(0, 5)));
+    const bool utf8Zeile = kopf.starts_with(".UTF8");
+    const bool ausdruecklich = utf8Zeile || kopf.starts_with(".WIN") || kopf.starts_with(".IBM");
+    if (!bom) {
+        if (ausdruecklich || Daten2.WinTrotzdemIBM) return;
+        tUtf8Pruefer pruefer;
+        pruefer.Weiter(anfang);
+        // the rest of the file without moving the position the lines are read from
+        const int fd = ::fileno(datei_);
+        std::unique_ptr<char[]> stueck;
+        for (::off_t stelle = static_cast<::off_t>(pufferEnde_); !pruefer.Entschieden();) {
+            constexpr std::size_t groesse = 1 << 16;
+            if (!stueck) stueck = std::make_unique<char[]>(groesse);
+            const ::ssize_t n = ::pread(fd, stueck.get(), groesse, stelle);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            pruefer.Weiter(std::string_view(stueck.get(), static_cast<std::size_t>(n)));
+            stelle += n;
+        }
+        if (!pruefer.Utf8()) return;
+    }
+    Utf8Modus = true;
+    if (!utf8Zeile)
+        HinweisZeile(std::string("Hinweis: "_cp) + Dateiname +
+                     std::string(" ist in UTF-8 geschrieben und wird als UTF-8 gelesen."_cp));
+}
+
 bool tkml::DateiOeffnenProbieren(std::string& name) {
     Bezugsname = Verzeichnis + name;
     std::string pfad = GelesenerPfad(Bezugsname);
@@ -293,7 +335,7 @@ bool tkml::DateiOeffnenProbieren(std::string& name) {
         Dateiname = mitTxt;
         Bezugsname = Verzeichnis + name + ".TXT";
         if (Textbasis.SchreibweisenAnzahl == 2)
-            Fehlerzeile(std::string("Vorsicht: Es gibt den Dateinamen \""_cp) + NurDateiname(mitTxt) +
+            WarnungZeile(std::string("Vorsicht: Es gibt den Dateinamen \""_cp) + NurDateiname(mitTxt) +
                         "\" auch noch als \"" + Textbasis.ZweiteSchreibweise +
                         std::string("\" (unterschiedliche Groß- und Kleinschreibung)"_cp));
         datei_ = LesendOeffnen(DateinameWieAufPlatteUtf8(mitTxt));
@@ -383,7 +425,7 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, const tOeffnenOpti
                     if (j == 1 && imJahresverzeichnis) {
                         std::string oben = d->Verzeichnis;
                         VerzeichnisKuerzen(oben);
-                        if (!oben.empty() && DateiVorhanden(oben + NurDateiname(n)))
+                        if (!oben.empty() && DateiVorhanden(GelesenerPfad(oben + NurDateiname(n))))
                             d->Warnung =
                                 "Warnung: Die Datei " + NurDateiname(n) +
                                 std::string(
@@ -427,6 +469,8 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, const tOeffnenOpti
         d->WordDokument = true;
         d->OhneUmsetzung = true;
     }
+    // the journal is the program's own, in its own code page
+    if (!d->WordDokument && art != Edtyp::Journal) d->Utf8Erkennen();
     d->Geschlossen = false;
     d->NichtGefunden = false;
     if (Eingabe.Eingabetiefe == 1) ProtokollOeffnen(*d, false);

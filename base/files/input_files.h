@@ -105,6 +105,9 @@ class tkml {
     std::size_t pufferEnde_ = 0;
 
     bool DateiOeffnenProbieren(std::string& name);
+    // Reads the file as UTF-8 when it is written so; once it is opened, before its
+    // first line.
+    void Utf8Erkennen();
     bool PufferFuellen();
     int ByteLesen();
     bool AmEnde();

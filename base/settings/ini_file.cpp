@@ -230,6 +230,7 @@ void tIniDatei::WertSchreiben(const std::string& abschnitt, const std::string& s
             --nach;
         a->zeilen.insert(nach, Zeile{schluessel, wert, "", true});
     }
+    aenderungen_.push_back(Aenderung{Aenderung::Art::Wert, abschnitt, schluessel, wert});
     Geaendert_();
 }
 
@@ -243,13 +244,17 @@ void tIniDatei::SchluesselLoeschen(const std::string& abschnitt, const std::stri
     const auto vorher = a->zeilen.size();
     std::erase_if(a->zeilen,
                   [&](const Zeile& z) { return z.eintrag && GleichOhneGross(z.schluessel, schluessel); });
-    if (a->zeilen.size() != vorher) Geaendert_();
+    if (a->zeilen.size() == vorher) return;
+    aenderungen_.push_back(Aenderung{Aenderung::Art::SchluesselWeg, abschnitt, schluessel, ""});
+    Geaendert_();
 }
 
 void tIniDatei::AbschnittLoeschen(const std::string& abschnitt) {
     const auto vorher = abschnitte_.size();
     std::erase_if(abschnitte_, [&](const Abschnitt& a) { return a.mitKopf && GleichOhneGross(a.name, abschnitt); });
-    if (abschnitte_.size() != vorher) Geaendert_();
+    if (abschnitte_.size() == vorher) return;
+    aenderungen_.push_back(Aenderung{Aenderung::Art::AbschnittWeg, abschnitt, "", ""});
+    Geaendert_();
 }
 
 void tIniDatei::Geaendert_() {
@@ -280,11 +285,32 @@ std::string tIniDatei::AlsText() const {
     return text;
 }
 
+std::string tIniDatei::ZuSchreibenderText() const {
+    struct stat st {};
+    if (lesefehler_ || ::stat(dateiname_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return AlsText();
+    // The file as it is now, which a user may have changed since it was read, with the
+    // changes made here applied to it once more. The program's own picture of the file
+    // stays as it was: its next comparison finds only what it changes itself.
+    tIniDatei jetzt(dateiname_);
+    if (jetzt.lesefehler_) return AlsText();
+    jetzt.zwischengespeichert_ = true;
+    for (const Aenderung& a : aenderungen_) {
+        if (a.art == Aenderung::Art::Wert)
+            jetzt.WertSchreiben(a.abschnitt, a.schluessel, a.wert);
+        else if (a.art == Aenderung::Art::SchluesselWeg)
+            jetzt.SchluesselLoeschen(a.abschnitt, a.schluessel);
+        else
+            jetzt.AbschnittLoeschen(a.abschnitt);
+    }
+    jetzt.geaendert_ = false;
+    return jetzt.AlsText();
+}
+
 bool tIniDatei::Aktualisieren() {
     if (!geaendert_) return true;
     // A file that exists but could not be read would be replaced by the few keys written
     // here, and every other section of it would be lost.
-    if (lesefehler_ || !DateiAtomarSchreiben(dateiname_, AlsText())) {
+    if (lesefehler_ || !DateiAtomarSchreiben(dateiname_, ZuSchreibenderText())) {
         // Without the cache every change tries again; one message says it.
         if (!schreibfehlerGemeldet_)
             Melden(std::string("Die Einstellungsdatei "_cp) + dateiname_ +
@@ -294,6 +320,7 @@ bool tIniDatei::Aktualisieren() {
     }
     schreibfehlerGemeldet_ = false;
     geaendert_ = false;
+    aenderungen_.clear();
     return true;
 }
 

@@ -2,7 +2,10 @@
 // Sections and keys keep the order of the file, look-up ignores the case of ASCII
 // letters, and comments, blank lines and keys nobody asks for survive a rewrite.
 // The file is replaced atomically (temporary file in the same directory, then rename),
-// so a failed write leaves the old file as it was.
+// so a failed write leaves the old file as it was. It is read again before each write,
+// and only the changes made here since the last write are applied to what it holds
+// then: lines a user wrote by hand while the program ran stay (a key changed on both
+// sides takes the value written here).
 //
 // TIniFile2 adds the exchange operations: one routine per settings section lists every
 // key once with its variable and its default, and the mode of the object decides
@@ -73,8 +76,16 @@ private:
         std::vector<Zeile> zeilen;
     };
 
+    // A change made here since the last write.
+    struct Aenderung {
+        enum class Art : std::uint8_t { Wert, SchluesselWeg, AbschnittWeg } art;
+        std::string abschnitt, schluessel, wert;
+    };
+
     std::string dateiname_;
+    // The file as read, with the changes made here: what the program knows of it.
     std::vector<Abschnitt> abschnitte_;
+    std::vector<Aenderung> aenderungen_;
     bool crlf_ = false;
     bool zwischengespeichert_ = false;
     bool geaendert_ = false;
@@ -82,6 +93,8 @@ private:
     bool schreibfehlerGemeldet_ = false;
 
     void Einlesen();
+    // What a write puts into the file.
+    std::string ZuSchreibenderText() const;
     const Abschnitt* AbschnittSuchen(const std::string& name) const;
     Abschnitt* AbschnittSuchen(const std::string& name);
     static const Zeile* EintragSuchen(const Abschnitt& a, const std::string& schluessel);

@@ -23,11 +23,26 @@ bool ZahlUmwandeln(const std::string& text, double& wert) {
     return fehler == std::errc() && zeiger == ende;
 }
 
+// Digits with apostrophes between them and one point before the last `d` digits, as a
+// Swiss firm writes an amount.
+bool InSchweizerSchreibweise(const std::string& text, std::size_t d) {
+    const std::size_t punkt = text.find('.');
+    if (punkt == std::string::npos || punkt == 0 || text.size() != punkt + 1 + d) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == punkt) continue;
+        if (!IstZiffer(c) && !(c == '\'' && i > 0 && i < punkt && IstZiffer(text[i - 1]))) return false;
+    }
+    return IstZiffer(text[0]);
+}
+
 }  // namespace
 
 std::uint8_t BetragLesen(std::string& text, tBetrag& wert, bool anzahl) {
     const bool schweiz = Daten.Hochkomma;
     const std::size_t d = anzahl ? 3 : 2;
+    // A quantity may take a point before its three decimals in either mode.
+    if (!schweiz && !anzahl && InSchweizerSchreibweise(text, d)) return Betragfehler::SchweizerSchreibweise;
 
     const bool trenner =
         schweiz ? text.find_first_of(",.") != std::string::npos : text.find(',') != std::string::npos;
@@ -98,6 +113,11 @@ std::string BetragFehlertext(std::uint8_t code) {
         }
         case 6:
             return std::string("Negative Zahlen sind in diesem Kontext nicht zulässig!"_cp);
+        case 7:
+            return std::string("Der Betrag ist in Schweizer Schreibweise geschrieben (Punkt vor den Rappen, "
+                               "z. B. 1'234.50); hier gilt 1.234,50. Die Schweizer Schreibweise schaltet eine "
+                               "Zeile Hochkomma unter ***Schweiz im Kontenplan ein (im Einstellungen-Buch: "
+                               "Schweizer Schreibweise für Geldbeträge)."_cp);
         default: {
             std::string t("Zahl falsche Schreibweise mit unbekanntem Fehlercode "_cp);
             t += std::to_string(static_cast<unsigned>(code));

@@ -21,6 +21,8 @@ inline constexpr std::uint8_t CentStellen = 3;
 inline constexpr std::uint8_t TausenderPunkt = 4;
 inline constexpr std::uint8_t Unlesbar = 5;
 inline constexpr std::uint8_t Negativ = 6;
+// 1'234.50 (or 1234.50) where the Swiss notation is off.
+inline constexpr std::uint8_t SchweizerSchreibweise = 7;
 inline constexpr std::uint8_t KeinBetrag = 255;
 }  // namespace Betragfehler
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "base/logic/conditions.h"
@@ -128,6 +129,49 @@ std::string ZeichenZuUtf8(std::uint8_t code) {
 
 void TextpufferZuUtf8(std::string& puffer) {
     puffer = Cp1252NachUtf8(puffer);
+}
+
+void tUtf8Pruefer::Weiter(std::string_view stueck) {
+    const char* p = stueck.data();
+    const char* const ende = p + stueck.size();
+    while (p < ende && gueltig_) {
+        if (offen_ == 0) {
+            // ASCII eight bytes at a time
+            while (ende - p >= 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p, sizeof w);
+                if (w & 0x8080808080808080ull) break;
+                p += 8;
+            }
+            if (p == ende) break;
+        }
+        const auto b = static_cast<std::uint8_t>(*p++);
+        if (offen_ > 0) {
+            if (b < untere_ || b > obere_) {
+                gueltig_ = false;
+                break;
+            }
+            --offen_;
+            untere_ = 0x80;
+            obere_ = 0xBF;
+            continue;
+        }
+        if (b < 0x80) continue;
+        nichtAscii_ = true;
+        if (b >= 0xC2 && b <= 0xDF) {
+            offen_ = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            offen_ = 2;
+            if (b == 0xE0) untere_ = 0xA0;  // no overlong form
+            if (b == 0xED) obere_ = 0x9F;   // no surrogate
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            offen_ = 3;
+            if (b == 0xF0) untere_ = 0x90;
+            if (b == 0xF4) obere_ = 0x8F;   // nothing beyond U+10FFFF
+        } else {
+            gueltig_ = false;
+        }
+    }
 }
 
 void Utf8PufferWandeln(std::string_view quelle, std::string& ziel) {

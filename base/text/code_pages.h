@@ -145,6 +145,29 @@ void TextpufferZuUtf8(std::string& puffer);
 void Utf8PufferWandeln(std::string_view quelle, std::string& ziel);
 void TextpufferAusUtf8(std::string& puffer);
 
+// Whether a text is UTF-8, fed in pieces of any size: every byte of 128 and up belongs
+// to a well-formed sequence (no overlong form, no surrogate, nothing beyond U+10FFFF)
+// and at least one such byte occurs. Text in a single-byte code page almost never
+// passes: its umlauts stand alone among ASCII letters.
+class tUtf8Pruefer {
+  public:
+    void Weiter(std::string_view stueck);
+    // After the last piece: the text holds non-ASCII characters, all of them in UTF-8.
+    bool Utf8() const { return gueltig_ && offen_ == 0 && nichtAscii_; }
+    // A byte already broke the form: further pieces cannot change the answer.
+    bool Entschieden() const { return !gueltig_; }
+
+  private:
+    bool gueltig_ = true;
+    bool nichtAscii_ = false;
+    int offen_ = 0;                 // continuation bytes still due
+    std::uint8_t untere_ = 0x80;    // bounds of the next continuation byte
+    std::uint8_t obere_ = 0xBF;
+};
+
+// The three bytes a UTF-8 text may begin with.
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
 // Code page 850 with euro, in place.
 void ZeichensatzIbmZuWin(std::string& text);
 void ZeichensatzWinZuIbm(std::string& text);

@@ -22,7 +22,6 @@
 #include "bookeditor/editor/editor_links.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
-#include "dialogs/user_data.h"
 #include "editor/keys/keystroke_maps.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -227,7 +226,8 @@ std::string tKalmorenEditor::SicherungsdateinameErmitteln() {
         Sicherung.SicherungAktiv = false;
         return {};
     }
-    std::string name = DateinameLesen();
+    // The user's copy of a file and the file itself have one backup.
+    std::string name = FirmendateiRelativ(DateinameLesen());
     std::string firma = FirmenverzeichnisErmitteln();
     if (!firma.empty() && firma.back() != '/') firma += '/';
     if (!firma.empty() && InGrossbuchstabenMitUmlauten(name).starts_with(InGrossbuchstabenMitUmlauten(firma)))
@@ -268,6 +268,13 @@ std::int32_t tKalmorenEditor::IfEbene(PLine zeile) {
         return n > 0 ? Faerber().KontplanEbeneAn(n) : 0;
     }
     return TNotMEditor::IfEbene(zeile);
+}
+
+void tKalmorenEditor::FaerbungErneuern() {
+    if (!Dokument) return;
+    for (TEditor* ansicht : Dokument->Ansichten)
+        if (auto* k = dynamic_cast<tKalmorenEditor*>(ansicht); k && k->Faerber_) k->Faerber_->AllesVergessen();
+    AlleAnsichtenNeuZeichnen();
 }
 
 void tKalmorenEditor::FaerbungVergessenAb(std::int32_t n) {
@@ -399,10 +406,18 @@ bool tKalmorenEditor::SichernUnterDialog() {
 
 void tKalmorenEditor::JahrOeffnen(std::int32_t richtung) {
     const std::string name = DateinameLesen();
-    const std::string andere = JahresdateiName(name, richtung);
+    std::string andere = JahresdateiName(name, richtung);
     if (andere == name) return;
     std::error_code fehler;
-    if (!std::filesystem::exists(DateinameZuUtf8(andere), fehler)) {
+    bool vorhanden = std::filesystem::exists(DateinameZuUtf8(andere), fehler);
+    if (!vorhanden && ImProgrammverzeichnis()) {
+        // Beside the user's copy of a shared program directory's file the other year's
+        // file may still be only the program directory's.
+        const std::string relativ = FirmendateiRelativ(andere);
+        vorhanden = !PfadIstAbsolut(relativ) && FirmendateiVorhanden(relativ);
+        if (vorhanden) andere = relativ;
+    }
+    if (!vorhanden) {
         if (richtung < 0)
             FrageZeigen(std::string("Es gibt keine entsprechende Datei ") + andere +
                             std::string(" für das Vorjahr."_cp),

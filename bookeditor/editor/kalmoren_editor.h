@@ -179,6 +179,11 @@ public:
     std::uint8_t KlasseAmCursor();
     // The element names of the dialog a template belongs to.
     void ElementnamenSetzen(std::vector<std::string> namen);
+    // The chart was read anew: every view of the text colours its lines afresh. The
+    // colouring remembers line states that follow from the accounts, and a window
+    // painted before the chart was read shows no account colours until it is painted
+    // again.
+    void FaerbungErneuern();
 
     // The menu objects of the window: the main menu (when the bar is on) and the popup;
     // each item's Tag is the index of its model entry in `Menuebefehle`.

@@ -16,6 +16,7 @@
 #include "bookeditor/record/record_editor.h"
 #include "bookeditor/windows/editor_list.h"
 #include "dialogs/core_access.h"
+#include "dialogs/user_data.h"
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
 #include "processing/script/commands_programs.h"
@@ -122,8 +123,7 @@ void tKalmorenEditor::DoppelklickAuswerten() {
                 const std::string firma = FirmenverzeichnisErmitteln();
                 if (!firma.empty()) name = (firma.ends_with("/") ? firma : firma + "/") + name;
             }
-            std::error_code fehler;
-            if (!std::filesystem::exists(DateinameZuUtf8(name), fehler) &&
+            if (!FirmendateiVorhanden(name) &&
                 FrageZeigen("Dialogdatei " + name + " nicht gefunden. Wollen Sie jetzt den Dialogeditor aufrufen?",
                             mtConfirmation, mbYesNo) != mrYes)
                 return;

@@ -6,6 +6,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "bookeditor/colouring/syntax_colouring.h"
+#include "dialogs/user_data.h"
 
 namespace km {
 
@@ -278,15 +279,12 @@ std::vector<tMenueEintrag> EditorPopupModell(const tMenueLage& lage) {
 }
 
 std::vector<std::string> BuchungsdialogdateienLesen(const std::string& verzeichnis) {
+    // The firm's dialogs and, in a shared program directory, the user's own beside them.
     std::vector<std::string> namen;
-    std::error_code fehler;
-    std::filesystem::directory_iterator it(verzeichnis, fehler);
-    if (fehler) return namen;
-    for (; it != std::filesystem::directory_iterator() && namen.size() < BuchungsdialogeHoechstens;
-         it.increment(fehler)) {
-        if (fehler) break;
-        const std::string name = DateinameAusUtf8(it->path().filename().string());
-        if (name.size() > 4 && InGrossbuchstabenMitUmlauten(name.substr(name.size() - 4)) == ".DLG")
+    for (const tFirmeneintrag& e : FirmenverzeichnisLesen(verzeichnis)) {
+        if (namen.size() >= BuchungsdialogeHoechstens) break;
+        const std::string& name = e.Name;
+        if (!e.Verzeichnis && name.size() > 4 && InGrossbuchstabenMitUmlauten(name.substr(name.size() - 4)) == ".DLG")
             namen.push_back(name);
     }
     return namen;

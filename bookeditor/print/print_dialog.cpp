@@ -71,23 +71,30 @@ bool Achtbitzahl(const std::string& utf8, std::int32_t& wert) {
 // ---------------------------------------------------------------------------
 // Section "Pr"
 
-void DruckabschnittLesen() {
+namespace {
+
+// Exchanges section "Pr" of the settings file, or a part of it, with the print settings
+// in the given mode.
+using tDruckaustausch = void (*)(tPrSettings&, TIniFile2&);
+
+void DruckteilLesen(tDruckaustausch austauschen) {
     auto& ini = Einstellungsstand.Ini;
     if (!ini) return;
     ini->ModusSetzen(tIniMode::imRead);
     ini->Abschnitt = "Pr";
-    DruckeinstellungenAustauschen(Druck.Druckeinstellungen, *ini);
+    austauschen(Druck.Druckeinstellungen, *ini);
     dngemeinsam.NeueNotebookdaten.PrSettings = Druck.Druckeinstellungen;
 }
 
-bool DruckabschnittSchreiben() {
+// Writes what differs from the file; true when nothing differs or the write succeeded.
+bool DruckteilSchreiben(tDruckaustausch austauschen) {
     auto& stand = Einstellungsstand;
     dngemeinsam.NeueNotebookdaten.PrSettings = Druck.Druckeinstellungen;
     if (!stand.Ini) return false;
     stand.Ini->ModusSetzen(tIniMode::imCompare);
     stand.Ini->Abschnitt = "Pr";
     tPrSettings vergleich = Druck.Druckeinstellungen;
-    DruckeinstellungenAustauschen(vergleich, *stand.Ini);
+    austauschen(vergleich, *stand.Ini);
     const bool unterschied = stand.Ini->Unterschied;
     stand.Ini->ModusSetzen(tIniMode::imRead);
     if (!unterschied) return true;
@@ -97,11 +104,26 @@ bool DruckabschnittSchreiben() {
     ini.ModusSetzen(tIniMode::imWrite);
     ini.Abschnitt = "Pr";
     tPrSettings schreiben = Druck.Druckeinstellungen;
-    DruckeinstellungenAustauschen(schreiben, ini);
+    austauschen(schreiben, ini);
     const bool ok = ini.Aktualisieren();
     ini.ZwischengespeichertSetzen(false);
     ini.ModusSetzen(tIniMode::imRead);
     return ok;
+}
+
+}  // namespace
+
+void DruckabschnittLesen() { DruckteilLesen(DruckeinstellungenAustauschen); }
+
+bool DruckabschnittSchreiben() { return DruckteilSchreiben(DruckeinstellungenAustauschen); }
+
+void DruckerkorrekturenLesen() {
+    if (!Druck.KorrekturenGelesen) DruckteilLesen(DruckerkorrekturenAustauschen);
+}
+
+bool DruckerkorrekturenSchreiben() {
+    if (!Druck.KorrekturenGelesen || !Einstellungsstand.Ini) return true;
+    return DruckteilSchreiben(DruckerkorrekturenAustauschen);
 }
 
 // ---------------------------------------------------------------------------

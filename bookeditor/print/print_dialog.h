@@ -134,5 +134,11 @@ bool DruckdialogDrucken(bool nurBlock, std::string& meldung);
 // nothing is read or written; writing writes only when the file's values differ.
 void DruckabschnittLesen();
 bool DruckabschnittSchreiben();
+// Only the per-printer corrections of the bank-transfer form: read once per program run
+// (the first showing of the form needs them, whatever printer is chosen), and written
+// back when they differ from the file. Writing does nothing before they were read;
+// false after a failed write.
+void DruckerkorrekturenLesen();
+bool DruckerkorrekturenSchreiben();
 
 }  // namespace km

@@ -119,7 +119,7 @@ void TForm3::Laden(const std::string& beleg, const std::string& datum, const std
     Spalten = spalten;
     if (!beleg.empty()) Edit1 = beleg;
     Edit2 = datum;
-    const bool datumOk = DatumstextPruefen(Edit2, Datumscode, Buchungsjahr);
+    DatumstextPruefen(Edit2, Datumscode, Buchungsjahr);
     std::string b = betrag;
     if (!b.empty() && b.back() == ' ') b.pop_back();
     Edit4 = b;
@@ -179,7 +179,9 @@ void TForm3::Laden(const std::string& beleg, const std::string& datum, const std
     ComboboxenLaden(true, true, true, "");
     MwstSetzen(true);
     CheckBox1 = Zeitraeume.Buchungsjahr > 1998 + dngemeinsam.NeueNotebookdaten.EuroUmstellung;
-    if (datumOk) WertAktualisieren();
+    // Also without a valid date: the amounts shown are this line's, not the last one's
+    // (a new booking showed the figures of the booking edited before).
+    WertAktualisieren();
     TitelzeileAktualisieren();
     if (ProfimodusMerken) {
         CheckBox2 = true;
@@ -205,6 +207,7 @@ void TForm3::TitelzeileAktualisieren() {
 
 void TForm3::Uebertragen(bool& ok) {
     ok = true;
+    fehlend_.clear();
     const auto fehler = [&](const std::string& m) {
         if (FehlerZeigen) FehlerZeigen(m);
         ok = false;
@@ -309,16 +312,36 @@ void TForm3::Uebertragen(bool& ok) {
         }
         SpalteAnhaengen(zeile, betrag, Spalten[4] - static_cast<std::int32_t>(betrag.size()) + 1);
         Buchungszeile = zeile;
-        ok = !Edit2.empty() && (!Edit3.empty() || !d.empty()) && Sollkonto != 0 && Habenkonto != 0 &&
-             !Edit4.empty() && Label8 != "Betrag nicht OK";
+        // What is missing is named: a typed account that was not taken looks like one.
+        const auto fehlt = [&](bool fehlend, std::string_view feld) {
+            if (!fehlend) return;
+            fehlend_.emplace_back(feld);
+            ok = false;
+        };
+        fehlend_.clear();
+        fehlt(Edit2.empty(), "Datum");
+        fehlt(Edit3.empty() && d.empty(), "Buchungstext");
+        if (Profimodus) {
+            fehlt(ComboBox1.GewaehltesKonto() == 0, "Bestandskonto");
+            fehlt(ComboBox1.GewaehltesKonto() != 0 && (Sollkonto == 0 || Habenkonto == 0), "Gegenkonto");
+        } else {
+            fehlt(Sollkonto == 0, "Sollkonto");
+            fehlt(Habenkonto == 0, "Habenkonto");
+        }
+        fehlt(Edit4.empty(), "Betrag");
+        fehlt(!Edit4.empty() && Label8 == "Betrag nicht OK", "gültiger Betrag"_cp);
     }
     if (ok) {
         if (FensterSchliessen) FensterSchliessen();
         return;
     }
+    std::string welche;
+    for (const std::string& feld : fehlend_) welche += (welche.empty() ? "" : ", ") + feld;
+    if (!welche.empty()) welche = std::string(fehlend_.size() == 1 ? " (es fehlt: " : " (es fehlen: ") + welche + ")";
     const bool zurueck =
-        Nachfragen && Nachfragen(std::string("Buchungsdialog war nicht vollständig ausgefüllt, die Daten werden "
-                                             "nicht übertragen. Möchten Sie zum Buchungsdialog zurückkehren?"_cp));
+        Nachfragen && Nachfragen(std::string("Buchungsdialog war nicht vollständig ausgefüllt"_cp) + welche +
+                                 std::string(", die Daten werden nicht übertragen. Möchten Sie zum Buchungsdialog "
+                                             "zurückkehren?"_cp));
     if (zurueck) return;
     ZeileUebernehmen = Naechster = Aehnlicher = false;
     if (FensterSchliessen) FensterSchliessen();
@@ -437,7 +460,8 @@ std::int32_t TForm3::Gegenkonto() const {
 }
 
 void TForm3::BuchungsfallWaehlen(std::uint8_t fall) {
-    if (TabBearbeitung) return;
+    // The kind chosen already: its lists and accounts stay.
+    if (TabBearbeitung || fall == Buchungsfall) return;
     if (fall == Buchungsfaelle::Korrektur) {
         if (!BuchungstextKorr()) Edit3 = "Korr. " + Edit3;
     } else if (Edit3.starts_with("Korr. ")) {
@@ -552,12 +576,25 @@ void TForm3::Combobox2Auswahl(std::int32_t konto) {
     ListenGeaendert = true;
 }
 
-bool TForm3::ComboBoxAutoANE(tKontoliste& liste, tKontoliste& andere) {
-    std::int32_t eigenes = 0, anderes = 0;
+std::int32_t TForm3::KontoAusText(const tKontoliste& liste, std::string text) const {
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.empty()) return 0;
+    // The text of one of the list's entries (the list put it there) names its account.
+    for (std::size_t i = 0; i < liste.Texte.size(); ++i)
+        if (liste.Texte[i] == text) return liste.Konten[i];
+    std::int32_t konto = 0;
     KerndatenLesen([&] {
-        eigenes = KontoFinden(liste.Text);
-        anderes = andere.Auswahl >= 0 ? andere.GewaehltesKonto() : KontoFinden(andere.Text);
+        const bool ziffer = text.size() == 1 && text[0] >= '0' && text[0] <= '9';
+        konto = ziffer && Konten.VorrangNummer ? 0 : KontoFinden(text);
     });
+    return konto;
+}
+
+bool TForm3::ComboBoxAutoANE(tKontoliste& liste, tKontoliste& andere) {
+    // In expert mode the credit list is hidden: the pair comes from the expert fields.
+    if (Profimodus) return false;
+    std::int32_t eigenes = KontoAusText(liste, liste.Text);
+    const std::int32_t anderes = andere.Auswahl >= 0 ? andere.GewaehltesKonto() : KontoAusText(andere, andere.Text);
     if (eigenes == 0 || anderes == 0) return false;
     if (liste.Auswahl >= 0) eigenes = liste.GewaehltesKonto();
     const bool soll = &liste == &ComboBox1;
@@ -571,6 +608,9 @@ bool TForm3::ComboBoxAutoANE(tKontoliste& liste, tKontoliste& andere) {
     ComboboxenLaden(true, true, true, "");
     Combobox1Auswahl(Sollkonto);
     Combobox2Auswahl(Habenkonto);
+    // A new pair, as chosen: its VAT and amount kind, and the amounts shown for them.
+    // The letters the line was loaded with belong to the pair it had.
+    MwstSetzen(false);
     return true;
 }
 
@@ -579,11 +619,7 @@ void TForm3::ComboBoxChange(tKontoliste& liste) {
     std::string t = liste.Text;
     const bool blank = !t.empty() && t.back() == ' ';
     if (blank) t.pop_back();
-    std::int32_t konto = 0;
-    KerndatenLesen([&] {
-        konto = t.size() == 1 && t[0] >= '0' && t[0] <= '9' && Konten.VorrangNummer ? 0 : KontoFinden(t);
-        if (konto == 0 && t.size() > 1) konto = KontoFinden(t);
-    });
+    const std::int32_t konto = KontoAusText(liste, t);
     if (konto == 0) {
         if (IstGanzzahl(t)) {
             PositionsModus = false;
@@ -595,36 +631,44 @@ void TForm3::ComboBoxChange(tKontoliste& liste) {
     }
     ListBox0Sichtbar = false;
     PositionsModus = false;
-    std::int32_t passend = 0, einzig = -1;
+    std::int32_t passend = 0;
     for (std::size_t i = 0; i < liste.Konten.size(); ++i)
-        if (KontoNummer(liste.Konten[i]).starts_with(t)) {
-            ++passend;
-            einzig = static_cast<std::int32_t>(i);
-        }
-    if (blank || t.size() == 1 || passend == 1) {
-        ListenGuard_ = true;
-        const std::int32_t e = (passend == 1 && !blank && t.size() != 1) ? einzig : liste.Eintrag(konto);
-        if (e >= 0) {
-            liste.Auswahl = e;
-            liste.Text = liste.Texte[static_cast<std::size_t>(e)];
-            if (&liste == &ComboBox1)
-                Sollkonto = liste.GewaehltesKonto();
-            else
-                Habenkonto = liste.GewaehltesKonto();
-        }
-        ListenGuard_ = false;
-    }
+        if (KontoNummer(liste.Konten[i]).starts_with(t)) ++passend;
+    const std::int32_t eintrag = liste.Eintrag(konto);
+    const bool eintragstext = eintrag >= 0 && liste.Texte[static_cast<std::size_t>(eintrag)] == t;
+    if (!blank && t.size() != 1 && passend != 1 && !eintragstext) return;
+    // The account is taken as if chosen from the list; one the list does not offer is
+    // added, as the account chooser adds it.
+    ListenGuard_ = true;
+    Auswaehlen(liste, konto);
+    ListenGuard_ = false;
+    ComboBoxWaehlen(liste, liste.Auswahl);
 }
 
 void TForm3::ComboBoxTippen(tKontoliste& liste) {
     if (ListenGuard_ || TabBearbeitung) return;
+    // The list shows the entry the characters typed so far chose, with the cursor at its
+    // end: what is typed there continues those characters, not the entry's name.
+    if (Getippt_.Liste == &liste && liste.Auswahl >= 0) {
+        const std::string& gezeigt = liste.Texte[static_cast<std::size_t>(liste.Auswahl)];
+        if (liste.Text.size() > gezeigt.size() && liste.Text.starts_with(gezeigt))
+            liste.Text = Getippt_.Text + liste.Text.substr(gezeigt.size());
+    }
+    Getippt_ = {};
+    const std::string getippt = liste.Text;
     if (&liste == &ComboBox1)
         Sollkonto = 0;
     else
         Habenkonto = 0;
     liste.Auswahl = -1;
-    if (ComboBoxAutoANE(liste, &liste == &ComboBox1 ? ComboBox2 : ComboBox1)) return;
-    ComboBoxChange(liste);
+    if (!ComboBoxAutoANE(liste, &liste == &ComboBox1 ? ComboBox2 : ComboBox1)) ComboBoxChange(liste);
+    if (liste.Auswahl >= 0 && liste.Text != getippt) Getippt_ = {&liste, getippt};
+    // In expert mode the debit list holds the balance account: the pair follows it.
+    if (Profimodus && &liste == &ComboBox1 && liste.Auswahl < 0) LeseProfiKonten();
+    // The pair, the title and the amounts shown follow the accounts, also an account
+    // the text no longer names.
+    TitelzeileAktualisieren();
+    WertAktualisieren();
 }
 
 void TForm3::ListBox0Waehlen(std::int32_t eintrag) {
@@ -678,6 +722,13 @@ tU TForm3::StandardMwst() const {
     return art;
 }
 
+bool TForm3::MwstWaehlbar(tU art) const {
+    if (art == StandardMwst()) return true;
+    bool waehlbar = true;
+    KerndatenLesen([&] { waehlbar = MwstArtBuchbar(Sollkonto, Habenkonto, art, Edit3); });
+    return waehlbar;
+}
+
 bool TForm3::StandardNetto() const {
     bool n = false;
     KerndatenLesen([&] {
@@ -724,9 +775,18 @@ void TForm3::WertAktualisieren() {
     if (TabBearbeitung) return;
     constexpr tFarbe blau = 0x00FF0000, rot = 0x000000FF;
     if (Edit4.empty()) {
-        Label8 = "Nettobetrag";
+        // The captions name what the amount will be and what shows beside it: a new
+        // booking with "Bruttobetrag" chosen read "Nettobetrag" over the amount field.
+        if (Mwstart == tU::Null) {
+            Label7 = "Betrag";
+            Label8.clear();
+            Label9.clear();
+        } else {
+            Label7 = RadioButton7 ? "Bruttobetrag" : "Nettobetrag";
+            Label8 = RadioButton7 ? "Nettobetrag" : "Bruttobetrag";
+            Label9 = "Mwst";
+        }
         Label8Farbe = blau;
-        Label9 = "Mwst";
         Label10 = "andere Währung"_cp;
     } else {
         BetragsfeldAuswerten(Edit4);
@@ -787,6 +847,8 @@ void TForm3::Edit1Change() {
 void TForm3::Edit2Change() {
     // The window writes a completed text back and colours the field by Datumscode.
     DatumstextPruefen(Edit2, Datumscode, Buchungsjahr);
+    // The VAT rate shown is the one of the date's period.
+    WertAktualisieren();
 }
 
 void TForm3::Edit4Change() {

@@ -181,6 +181,9 @@ class TForm3 {
     void ComboboxenLaden(bool behalten, bool sollListe, bool habenListe, const std::string& praefix);
     void Combobox1Auswahl(std::int32_t konto);
     void Combobox2Auswahl(std::int32_t konto);
+    // The account a list's text names: an entry's text, a letter or a number (a trailing
+    // blank ignored); 0 for none.
+    std::int32_t KontoAusText(const tKontoliste& liste, std::string text) const;
     bool ComboBoxAutoANE(tKontoliste& liste, tKontoliste& andere);
     void ComboBoxChange(tKontoliste& liste);
     void ComboBoxTippen(tKontoliste& liste);   // change of ComboBox1/2
@@ -189,6 +192,9 @@ class TForm3 {
     void MwstSetzen(bool behalten);
     void MwstButtonSetzen(tU art) { Mwstart = art; }
     tU StandardMwst() const;
+    // The VAT kind can be chosen for the pair and the text: the run books a line with it
+    // as the dialog shows it (a forced marker such as (v!) allows no other kind).
+    bool MwstWaehlbar(tU art) const;
     bool StandardNetto() const;
     void WertAktualisieren();
     void GegSollAktivieren(std::int32_t konto);
@@ -229,8 +235,15 @@ class TForm3 {
 
   private:
     bool PositionEinfuegen_ = false;  // the dialog itself puts a name into Edit3
+    // The list whose text the dialog replaced by the entry the typed characters chose,
+    // and those characters.
+    struct {
+        tKontoliste* Liste = nullptr;
+        std::string Text;
+    } Getippt_;
     bool ListenGuard_ = false;
     bool ProfiGuard_ = false;
+    std::vector<std::string> fehlend_;  // the fields the last transfer found empty
     void Listenfuellen(tKontoliste& liste, int menge, std::int32_t aktuell, const std::string& praefix);
     int SollMenge() const;
     int HabenMenge() const;

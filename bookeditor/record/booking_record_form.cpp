@@ -507,6 +507,11 @@ void tBuchungssatzFormular::Anzeigen() {
     RadioButton5->MarkiertSetzen(d.Mwstart == tU::Halb);
     RadioButton6->MarkiertSetzen(d.Mwstart == tU::Null);
     RadioButton10->MarkiertSetzen(d.Mwstart == tU::Sonderm);
+    // Only the VAT kinds the run books as shown can be chosen (all while the tab order is
+    // edited, where a click numbers the option).
+    for (const auto& [knopf, art] : {std::pair{RadioButton4, tU::Voll}, std::pair{RadioButton5, tU::Halb},
+                                     std::pair{RadioButton6, tU::Null}, std::pair{RadioButton10, tU::Sonderm}})
+        knopf->AktiviertSetzen(d.TabBearbeitung || d.MwstWaehlbar(art));
     RadioButton7->MarkiertSetzen(d.RadioButton7);
     RadioButton8->MarkiertSetzen(!d.RadioButton7);
     CheckBox1->MarkiertSetzen(d.CheckBox1);

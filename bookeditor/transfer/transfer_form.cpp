@@ -1,5 +1,6 @@
 #include "bookeditor/transfer/transfer_form.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 
@@ -8,10 +9,12 @@
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "bookeditor/print/print_dialog.h"
 #include "bookeditor/record/record_transfer.h"
 #include "bookeditor/transfer/transfer_print.h"
 #include "dialogs/core_access.h"
 #include "dialogs/giro_accounts.h"
+#include "dialogs/iban.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/user_data.h"
 #include "forms/printer.h"
@@ -49,6 +52,58 @@ std::string InhaberOderFirma(const tGirodaten* g) {
     return g && !g->Kontoeigner.empty() ? g->Kontoeigner : Daten.Firma;
 }
 
+// The next field of a line: a quoted one up to its closing quote (doubled quotes stand
+// for one), else the text up to the next ';'. The rest then starts after that ';'.
+// `letztes`: an unquoted field takes the whole rest, as the bank always did.
+std::string FeldAbtrennen(std::string_view& rest, bool letztes) {
+    if (!rest.empty() && rest.front() == '"') {
+        std::string feld;
+        std::size_t i = 1;
+        for (; i < rest.size(); ++i) {
+            if (rest[i] != '"') {
+                feld += rest[i];
+            } else if (i + 1 < rest.size() && rest[i + 1] == '"') {
+                feld += '"';
+                ++i;
+            } else {
+                break;
+            }
+        }
+        const auto p = rest.find(';', std::min(i, rest.size()));
+        rest = p == std::string_view::npos ? std::string_view() : rest.substr(p + 1);
+        return feld;
+    }
+    if (letztes) {
+        std::string feld(rest);
+        rest = {};
+        return feld;
+    }
+    const auto p = rest.find(';');
+    std::string feld(rest.substr(0, p));
+    rest = p == std::string_view::npos ? std::string_view() : rest.substr(p + 1);
+    return feld;
+}
+
+std::string FeldSchreiben(std::string_view feld) {
+    if (feld.find(';') == std::string_view::npos && (feld.empty() || feld.front() != '"')) return std::string(feld);
+    std::string r = "\"";
+    for (char c : feld) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+// The recipients of EINKAUF.TXT as it is now; none when it cannot be read.
+std::vector<tEmpfaenger> EinkaufDateiLesen() {
+    const std::string name = NutzerdatenpfadBilden(DateinameWieAufPlatte(EinkaufDateiname), false);
+    std::ifstream ein(DateinameWieAufPlatteUtf8(name), std::ios::binary);
+    if (!ein) return {};
+    std::vector<std::string> zeilen;
+    for (std::string z; std::getline(ein, z);) zeilen.push_back(std::move(z));
+    return EinkaufZeilenLesen(zeilen);
+}
+
 }  // namespace
 
 std::vector<tEmpfaenger> EinkaufZeilenLesen(const std::vector<std::string>& zeilen) {
@@ -56,33 +111,58 @@ std::vector<tEmpfaenger> EinkaufZeilenLesen(const std::vector<std::string>& zeil
     for (std::size_t i = 1; i < zeilen.size(); ++i) {
         std::string_view rest = zeilen[i];
         if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
-        const auto teil = [&rest]() {
-            const auto p = rest.find(';');
-            std::string t(rest.substr(0, p));
-            rest = p == std::string_view::npos ? std::string_view() : rest.substr(p + 1);
-            return t;
-        };
         tEmpfaenger e;
-        e.Name = Kurz(teil(), EmpfaengerTextMax);
-        e.Kontonummer = Kurz(teil(), EmpfaengerTextMax);
-        e.Blz = Kurz(teil(), EmpfaengerTextMax);
-        e.Bank = Kurz(rest, EmpfaengerTextMax);
+        e.Zeile = std::string(rest);
+        e.Name = Kurz(FeldAbtrennen(rest, false), EmpfaengerTextMax);
+        const std::string zweites = BankkennungNormalisieren(FeldAbtrennen(rest, false));
+        const std::string drittes = BankkennungNormalisieren(FeldAbtrennen(rest, false));
+        e.Bank = Kurz(FeldAbtrennen(rest, true), EmpfaengerTextMax);
+        // The older form: account number and bank code, digits only. The IBAN they give
+        // stands in the form's field; a line it cannot convert shows what it holds.
+        const std::string iban = !zweites.empty() && NurZiffern(zweites) && NurZiffern(drittes)
+                                     ? IbanAusKontonummer(drittes, zweites)
+                                     : std::string();
+        if (!iban.empty()) {
+            e.Iban = iban;
+        } else {
+            e.Iban = Kurz(zweites, EmpfaengerTextMax);
+            e.Bic = Kurz(drittes, EmpfaengerTextMax);
+        }
         liste.push_back(std::move(e));
     }
     return liste;
 }
 
+std::string EinkaufZeileBilden(const tEmpfaenger& e) {
+    return FeldSchreiben(e.Name) + ";" + FeldSchreiben(e.Iban) + ";" + FeldSchreiben(e.Bic) + ";" +
+           FeldSchreiben(e.Bank);
+}
+
 std::string EinkaufTextBilden(const std::vector<tEmpfaenger>& liste) {
     std::string text(EinkaufKopfzeile);
     text += "\r\n";
-    for (const auto& e : liste) text += e.Name + ";" + e.Kontonummer + ";" + e.Blz + ";" + e.Bank + "\r\n";
+    for (const auto& e : liste) text += (e.Zeile.empty() ? EinkaufZeileBilden(e) : e.Zeile) + "\r\n";
     return text;
+}
+
+void EmpfaengerEinfuegen(std::vector<tEmpfaenger>& liste, const tEmpfaenger& e) {
+    for (auto& alt : liste)
+        if (alt.Name == e.Name) {
+            alt = e;
+            return;
+        }
+    liste.push_back(e);
 }
 
 void TForm9::Form9OnSetupShow() {
     if (!ErsteAnzeige) return;
     ErsteAnzeige = false;
     Eingang = UeberweisungRechnung && !UeberweisungGiro;
+    Geaendert.clear();
+    // The corrections are the printers': the list must be known to find the current
+    // one, and the settings file holds what earlier program runs stored.
+    if (Drucker.Druckernamen.empty()) DruckerlisteAktualisieren();
+    DruckerkorrekturenLesen();
     TitelzeileAktualisieren();
     RandSetzen();
     GroupBox1Sichtbar = !Eingang;
@@ -96,7 +176,12 @@ void TForm9::Form9OnSetupShow() {
     FelderPruefen();
     // A booking text longer than the two purpose lines was cut: the line that lost text
     // shows it, so the order is not printed with a shortened purpose unseen.
-    if (UeberweisungZweckZuLang) (Edit5.Text.empty() ? Edit4 : Edit5).Gueltig = false;
+    if (UeberweisungZweckZuLang) {
+        (Edit5.Text.empty() ? Edit4 : Edit5).Gueltig = false;
+        if (Label11.empty())
+            Label11 = std::string("Verwendungszweck: Der Buchungstext ist länger als die zwei Zeilen und wurde "
+                                  "gekürzt."_cp);
+    }
 }
 
 void TForm9::KontenFuellen() {
@@ -114,7 +199,8 @@ void TForm9::KontenFuellen() {
         const auto slot = static_cast<std::int32_t>(ComboBox2Eintraege.size());
         const tGirodaten& g = *Girodaten(slot);
         ComboBox2Eintraege.push_back(g.Bankname.empty() ? std::string("leer")
-                                                        : "Privatkonto " + g.Kontonummer + " bei " + g.Bankname);
+                                                        : "Privatkonto " + IbanGruppiert(g.Kontonummer) + " bei " +
+                                                              g.Bankname);
         ComboBox2Girodaten.push_back(slot);
     }
     if (ComboBox2Index < 0 || ComboBox2Index >= static_cast<std::int32_t>(ComboBox2Eintraege.size()))
@@ -140,16 +226,15 @@ void TForm9::TitelzeileAktualisieren() {
 }
 
 void TForm9::FeldAendern(std::string_view name, std::string text) {
-    if (name == "Edit2" || name == "Edit3") std::erase(text, ' ');
     if (name == "ComboBox1") {
         ComboBox1.Text = std::move(text);
         EmpfaengerWaehlen();
     } else if (name == "Edit1")
         Edit1.Text = std::move(text);
     else if (name == "Edit2")
-        Edit2.Text = std::move(text);
+        Edit2.Text = BankkennungNormalisieren(text);
     else if (name == "Edit3")
-        Edit3.Text = std::move(text);
+        Edit3.Text = IbanGruppiert(text);
     else if (name == "Edit4")
         Edit4.Text = std::move(text);
     else if (name == "Edit5")
@@ -171,67 +256,108 @@ void TForm9::ComboBox2Waehlen(std::int32_t index) {
 void TForm9::EmpfaengerWaehlen() {
     for (const auto& e : Empfaenger)
         if (e.Name == ComboBox1.Text) {
-            Edit3.Text = e.Kontonummer;
-            Edit2.Text = e.Blz;
+            Edit3.Text = IbanGruppiert(e.Iban);
+            Edit2.Text = e.Bic;
             Edit1.Text = e.Bank;
             return;
         }
 }
 
 void TForm9::FelderPruefen() {
-    Edit3.Gueltig = NurZiffern(Edit3.Text) && Edit3.Text.size() <= 10;
-    Edit2.Gueltig = NurZiffern(Edit2.Text) && Edit2.Text.size() <= 8;
+    const tBankkennungPruefung iban = IbanPruefen(Edit3.Text);
+    const tBankkennungPruefung bic = BicPruefen(Edit2.Text);
+    Edit3.Gueltig = iban.Leer || iban.Gueltig;
+    Edit2.Gueltig = bic.Leer || bic.Gueltig;
     for (tUeberweisungsfeld* f : {&Edit1, &Edit4, &Edit5, &Edit6, &ComboBox1, &ComboBox2})
         f->Gueltig = f->Text.size() <= FeldMax;
+    // The first field of the shown ones that is wrong, named as its label names it.
+    const auto zulang = [](const tUeberweisungsfeld& f) {
+        return std::string(": Auf dem Formular haben 27 Zeichen Platz, eingegeben sind "_cp) +
+               std::to_string(f.Text.size()) + ".";
+    };
+    Label11.clear();
+    if (!Eingang) {
+        if (!ComboBox1.Gueltig) Label11 = std::string("Name des Empfängers"_cp) + zulang(ComboBox1);
+        else if (!Edit3.Gueltig) Label11 = "IBAN: " + iban.Fehler;
+        else if (!Edit2.Gueltig) Label11 = "BIC: " + bic.Fehler;
+        else if (!Edit1.Gueltig) Label11 = "Bank Ort" + zulang(Edit1);
+    } else {
+        if (!ComboBox2.Gueltig) Label11 = "Konto der Firma" + zulang(ComboBox2);
+        else if (!Edit6.Gueltig) Label11 = "Name des Kunden" + zulang(Edit6);
+    }
+    if (!Label11.empty()) return;
+    if (!Edit4.Gueltig) Label11 = "Kunden-Referenznummer" + zulang(Edit4);
+    else if (!Edit5.Gueltig) Label11 = "noch Verwendungszweck" + zulang(Edit5);
+}
+
+bool TForm9::BankkennungenPruefen() {
+    const auto falsch = [this](const std::string& was, const tBankkennungPruefung& p) {
+        if (p.Leer || p.Gueltig) return false;
+        if (Meldung) Meldung(was + std::string(" ist ungültig: "_cp) + p.Fehler, 1);
+        return true;
+    };
+    if (!Eingang) {
+        if (falsch(std::string("Die IBAN des Empfängers"_cp), IbanPruefen(Edit3.Text))) return false;
+        if (falsch(std::string("Die BIC des Empfängers"_cp), BicPruefen(Edit2.Text))) return false;
+    }
+    const std::int32_t slot = Eingang ? (ComboBox2Index >= 0 &&
+                                                 ComboBox2Index < static_cast<std::int32_t>(ComboBox2Girodaten.size())
+                                             ? ComboBox2Girodaten[static_cast<std::size_t>(ComboBox2Index)]
+                                             : -1)
+                                      : UeberweisungGiroeintrag;
+    if (const tGirodaten* g = Girodaten(slot)) {
+        // The firm's own account comes from the settings book: the message says where.
+        const std::string wo = std::string(" Ihres Kontos (Einstellungen, Seite Giro, Eintrag "_cp) +
+                               std::to_string(slot + 1) + ")";
+        if (falsch("Die IBAN" + wo, IbanPruefen(g->Kontonummer))) return false;
+        if (falsch("Die BIC" + wo, BicPruefen(g->Bic))) return false;
+    }
+    return true;
 }
 
 void TForm9::EmpfaengerLesen() {
-    Empfaenger.clear();
+    Empfaenger = EinkaufDateiLesen();
     ComboBox1Eintraege.clear();
-    EmpfaengerGelesen = true;
-    const std::string name = NutzerdatenpfadBilden(DateinameWieAufPlatte(EinkaufDateiname), false);
-    std::ifstream ein(DateinameWieAufPlatteUtf8(name), std::ios::binary);
-    if (!ein) return;
-    std::vector<std::string> zeilen;
-    for (std::string z; std::getline(ein, z);) zeilen.push_back(std::move(z));
-    Empfaenger = EinkaufZeilenLesen(zeilen);
     for (const auto& e : Empfaenger) ComboBox1Eintraege.push_back(e.Name);
 }
 
 void TForm9::EmpfaengerMerken(const tEmpfaenger& neu) {
-    tEmpfaenger e{Kurz(neu.Name, EmpfaengerTextMax), Kurz(neu.Kontonummer, EmpfaengerTextMax),
-                  Kurz(neu.Blz, EmpfaengerTextMax), Kurz(neu.Bank, EmpfaengerTextMax)};
-    for (auto& alt : Empfaenger)
-        if (alt.Name == e.Name) {
-            alt = std::move(e);
-            return;
-        }
-    ComboBox1Eintraege.push_back(e.Name);
-    Empfaenger.push_back(std::move(e));
+    const tEmpfaenger e{Kurz(neu.Name, EmpfaengerTextMax), Kurz(neu.Iban, EmpfaengerTextMax),
+                        Kurz(neu.Bic, EmpfaengerTextMax), Kurz(neu.Bank, EmpfaengerTextMax), {}};
+    if (std::find(ComboBox1Eintraege.begin(), ComboBox1Eintraege.end(), e.Name) == ComboBox1Eintraege.end())
+        ComboBox1Eintraege.push_back(e.Name);
+    EmpfaengerEinfuegen(Empfaenger, e);
+    EmpfaengerEinfuegen(Geaendert, e);
 }
 
 bool TForm9::EmpfaengerSchreiben() {
-    if (!EmpfaengerGelesen) {
-        // Remembered recipients survive a window life that never read them.
-        std::vector<tEmpfaenger> neu = std::move(Empfaenger);
-        EmpfaengerLesen();
-        for (const auto& e : neu) EmpfaengerMerken(e);
-    }
+    // Nothing printed to a recipient: the file stays as it is, whatever it holds now.
+    if (Geaendert.empty()) return true;
+    // The file as it is now, which the user may have edited while the form was open or
+    // since it was read; only the recipients this showing printed to replace its lines.
+    std::vector<tEmpfaenger> liste = EinkaufDateiLesen();
+    for (const auto& e : Geaendert) EmpfaengerEinfuegen(liste, e);
     if (ImProgrammverzeichnis() && !NutzerdatenverzeichnisEinrichten()) return false;
     const std::string ziel =
         DateinameWieAufPlatteUtf8(NutzerdatenpfadBilden(DateinameWieAufPlatte(EinkaufDateiname), true));
     tAtomareDatei datei;
     bool ok = datei.Oeffnen(ziel);
     if (ok) {
-        datei.Schreiben(EinkaufTextBilden(Empfaenger));
+        datei.Schreiben(EinkaufTextBilden(liste));
         ok = datei.Fertigstellen();
     }
-    if (!ok && Meldung) Meldung("Die Datei " + DateinameAusUtf8(ziel) + " konnte nicht geschrieben werden.", 1);
-    return ok;
+    if (!ok) {
+        if (Meldung) Meldung("Die Datei " + DateinameAusUtf8(ziel) + " konnte nicht geschrieben werden.", 1);
+        return false;
+    }
+    Geaendert.clear();
+    return true;
 }
 
 void TForm9::DruckenStartenClick() {
     if (!DruckerVorhanden() && Meldung) Meldung(std::string("Es ist kein gültiger Drucker ausgewählt"_cp), 1);
+    // A bank refuses a transfer with a wrong IBAN or BIC: the form stays open to mend it.
+    if (!BankkennungenPruefen()) return;
     RandLaden();
     tUeberweisungsdaten& u = Ueberweisung;
     u.Betrag = UeberweisungBetrag.substr(0, 15);
@@ -241,26 +367,28 @@ void TForm9::DruckenStartenClick() {
         const tGirodaten* g = Girodaten(UeberweisungGiroeintrag);
         u.EmpfaengerName = ComboBox1.Text;
         u.EmpfaengerBank = Edit1.Text;
-        u.EmpfaengerKonto = Edit3.Text;
-        u.EmpfaengerBlz = Edit2.Text;
+        u.EmpfaengerIban = BankkennungNormalisieren(Edit3.Text);
+        u.EmpfaengerBic = BankkennungNormalisieren(Edit2.Text);
         u.ZahlerBank = g ? g->Bankname : std::string();
-        u.ZahlerKonto = g ? g->Kontonummer : std::string();
+        u.ZahlerIban = g ? BankkennungNormalisieren(g->Kontonummer) : std::string();
+        u.ZahlerBic = g ? BankkennungNormalisieren(g->Bic) : std::string();
         u.ZahlerName = InhaberOderFirma(g);
-        EmpfaengerMerken({ComboBox1.Text, Edit3.Text, Edit2.Text, Edit1.Text});
+        EmpfaengerMerken({ComboBox1.Text, u.EmpfaengerIban, u.EmpfaengerBic, Edit1.Text, {}});
     } else {
         const std::int32_t slot = ComboBox2Index >= 0 && ComboBox2Index < static_cast<std::int32_t>(ComboBox2Girodaten.size())
                                       ? ComboBox2Girodaten[static_cast<std::size_t>(ComboBox2Index)]
                                       : -1;
         const tGirodaten* g = Girodaten(slot);
-        u.EmpfaengerKonto = g ? g->Kontonummer : std::string();
+        u.EmpfaengerIban = g ? BankkennungNormalisieren(g->Kontonummer) : std::string();
+        u.EmpfaengerBic = g ? BankkennungNormalisieren(g->Bic) : std::string();
         u.EmpfaengerBank = g ? g->Bankname : std::string();
         u.EmpfaengerName = InhaberOderFirma(g);
         u.ZahlerName = Edit6.Text;
         // The customer fills in his own bank; an earlier payment's data must not
         // appear on his form.
-        u.EmpfaengerBlz.clear();
         u.ZahlerBank.clear();
-        u.ZahlerKonto.clear();
+        u.ZahlerIban.clear();
+        u.ZahlerBic.clear();
     }
     if (Posten) Posten(UeberweisungDruckCode);
     if (Schliessen) Schliessen();
@@ -284,6 +412,12 @@ void TForm9::HilfeClick() {
 
 void TForm9::Form9OnClose() {
     EmpfaengerSchreiben();
+    // Corrections typed here are the printer's for good, as the print dialog's settings
+    // are once it closes.
+    if (!DruckerkorrekturenSchreiben() && Meldung)
+        Meldung(std::string("Die Korrekturen für den Drucker konnten nicht in den Einstellungen gespeichert "
+                            "werden."_cp),
+                1);
     ErsteAnzeige = true;
 }
 

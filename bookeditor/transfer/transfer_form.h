@@ -20,19 +20,32 @@ inline constexpr std::int32_t UeberweisungDruckCode = 105;
 // Light blue for a field the form would not print as typed.
 inline constexpr tFarbe UngueltigFarbe = 0xFFA0A0;  // RGB A0A0FF as $BBGGRR
 
-// A remembered recipient (each text at most 40 characters).
+// A remembered recipient (each text at most 40 characters). IBAN and BIC are kept as
+// stored, without blanks.
 struct tEmpfaenger {
-    std::string Name, Kontonummer, Blz, Bank;
+    std::string Name, Iban, Bic, Bank;
+    // The file's line the recipient was read from; written back unchanged unless the
+    // form changed the recipient, so that lines written by hand or in the old form with
+    // account number and bank code stay as they are.
+    std::string Zeile;
 };
 
 inline constexpr std::string_view EinkaufDateiname = "EINKAUF.TXT";
 inline constexpr std::string_view EinkaufKopfzeile =
-    "EINKAUF.TXT: KAMOR speichert hier Name;Kontonummer;BLZ;Bank schon getaetigter Ueberweisungen";
+    "EINKAUF.TXT: KAMOR speichert hier Name;IBAN;BIC;Bank schon getaetigter Ueberweisungen";
 
-// The recipients of the file's lines (the first line is skipped).
+// The recipients of the file's lines (the first line is skipped). A line holds name,
+// IBAN, BIC and bank, separated by ';'; a field holding ';' or starting with '"' is
+// written in double quotes with its own quotes doubled. A line of the older form with
+// account number and bank code (digits only) gets the IBAN those give.
 std::vector<tEmpfaenger> EinkaufZeilenLesen(const std::vector<std::string>& zeilen);
-// The file's text: the head line and one line per recipient.
+// The line of a recipient, its fields quoted where they need it.
+std::string EinkaufZeileBilden(const tEmpfaenger& e);
+// The file's text: the head line and one line per recipient (its line as read, or a
+// new one when it has none).
 std::string EinkaufTextBilden(const std::vector<tEmpfaenger>& liste);
+// The recipient `e` into the list: the one of the same name replaced, or appended.
+void EmpfaengerEinfuegen(std::vector<tEmpfaenger>& liste, const tEmpfaenger& e);
 
 // A field with its colour.
 struct tUeberweisungsfeld {
@@ -47,9 +60,10 @@ class TForm9 {
     // from the booking-record dialog's hand-over when the window is shown.
     bool Eingang = false;
     bool ErsteAnzeige = true;
-    // The recipient list was read in this window's life: memory is what the file holds.
-    bool EmpfaengerGelesen = false;
+    // The recipients read at the showing, and those the form changed since: only these
+    // reach the file, which is read again before it is written.
     std::vector<tEmpfaenger> Empfaenger;
+    std::vector<tEmpfaenger> Geaendert;
 
     std::string Titel;
     bool GroupBox1Sichtbar = true;   // "Empfänger"
@@ -57,13 +71,16 @@ class TForm9 {
     tUeberweisungsfeld ComboBox1;    // recipient
     std::vector<std::string> ComboBox1Eintraege;
     tUeberweisungsfeld Edit1;  // "Bank Ort"
-    tUeberweisungsfeld Edit2;  // "BLZ"
-    tUeberweisungsfeld Edit3;  // "Kontonummer"
+    tUeberweisungsfeld Edit2;  // "BIC"
+    tUeberweisungsfeld Edit3;  // "IBAN", shown in groups of four
     tUeberweisungsfeld Edit4;  // "Kunden-Referenznummer"
     tUeberweisungsfeld Edit5;  // "noch Verwendungszweck"
     tUeberweisungsfeld Edit6;  // "Name des Kunden"
     std::string Edit8;         // "Oberer Rand mm"
     std::string Edit9;         // "Linker Rand"
+    // What is wrong with the first field the form would not print as typed, naming the
+    // field; empty when every field is right.
+    std::string Label11;
     // The firm's accounts offered for an incoming payment, and the bank entry of each.
     tUeberweisungsfeld ComboBox2;
     std::vector<std::string> ComboBox2Eintraege;
@@ -84,7 +101,7 @@ class TForm9 {
     void TitelzeileAktualisieren();
 
     // A change of a field's text (the field's name: "ComboBox1", "Edit1" ... "Edit6",
-    // "ComboBox2"); digits-only fields lose their blanks at once.
+    // "ComboBox2"). The IBAN is shown in groups of four, the BIC in capitals.
     void FeldAendern(std::string_view name, std::string text);
     void ComboBox2Waehlen(std::int32_t index);
     void FelderPruefen();
@@ -93,19 +110,23 @@ class TForm9 {
     void DruckerClick();
     void AbbrechenClick();
     void HilfeClick();
-    // Every close, whichever way: EINKAUF.TXT is written.
+    // Every close, whichever way: the recipients printed to reach EINKAUF.TXT, and
+    // changed corrections the settings file.
     void Form9OnClose();
 
     // The recipient list read anew from EINKAUF.TXT.
     void EmpfaengerLesen();
-    // Writes EINKAUF.TXT (read first when it was not read yet); false after a message
-    // when it could not be written.
+    // Reads EINKAUF.TXT again and writes it with the recipients this showing changed;
+    // nothing when it changed none. False after a message when it could not be written.
     bool EmpfaengerSchreiben();
     void EmpfaengerMerken(const tEmpfaenger& e);
 
   private:
     void KontenFuellen();
     void EmpfaengerWaehlen();
+    // Whether the IBANs and BICs the print would use are right; else a message naming
+    // the one that is not, and false.
+    bool BankkennungenPruefen();
 };
 
 inline TForm9 Form9;

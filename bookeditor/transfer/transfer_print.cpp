@@ -6,7 +6,9 @@
 #include "base/files/program_log.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/iban.h"
 #include "dialogs/settings_record.h"
+#include "dialogs/user_data.h"
 #include "editor/printing/print_settings.h"
 #include "forms/printer.h"
 #include "forms/threads.h"
@@ -50,6 +52,9 @@ namespace {
 
 using tS = tUeberweisungsschritt;
 
+// The column of the payer bank's BIC on the form's first line.
+constexpr std::int32_t BicSpalte = 19;
+
 tSchrift Schriftart(const char* name, std::int32_t groesse, bool fett) {
     tSchrift s;
     s.Name = name;
@@ -90,6 +95,14 @@ struct tLayout {
         for (std::size_t i = 0; i < t.size(); ++i)
             if (t[i] != ' ') Text(x + 0.25 * static_cast<double>(i), y, std::string(1, t[i]));
     }
+    // An IBAN in the boxes of its line; one longer than the line's 27 boxes (a few
+    // countries give up to 34 characters) as one text at the typewriter's pitch.
+    void Iban(double x, std::int32_t zeile, std::string_view iban) {
+        if (iban.size() <= 27)
+            Kaesten(x, zeile, 0, 4, iban);
+        else
+            Feld(x, zeile, 0, 1, iban);
+    }
     void Linie(double x1, double y1, double x2, double y2, tFarbe farbe, std::int32_t stift) {
         tS s;
         s.Art = tS::tArt::Linie;
@@ -125,32 +138,34 @@ std::vector<tUeberweisungsschritt> UeberweisungslayoutBilden(const tUeberweisung
         l.Linie(x1, y0, x0, y1, clRed, 4);
         l.Linie(x0, y1, x1, y1, clRed, 4);
     }
-    // Transfer part.
+    // Transfer part: the fields of the SEPA form from its top.
     l.Schrift(Schriftart("Courier Bold", 12, true));
-    l.Feld(x, 44, 0, 1, d.ZahlerBank);
+    // The payer's bank and, in the right third of its line, the bank's BIC.
+    l.Feld(x, 44, 0, 1, d.ZahlerBic.empty() ? std::string_view(d.ZahlerBank)
+                                            : std::string_view(d.ZahlerBank).substr(0, 2 * BicSpalte - 2));
+    l.Feld(x, 44, BicSpalte, 1, d.ZahlerBic);
     l.Kaesten(x, 47, 0, 2, d.EmpfaengerName);
-    l.Kaesten(x, 49, 19, 4, d.EmpfaengerBlz);
-    l.Kaesten(x, 51, 0, 2, d.EmpfaengerBank);
-    l.Kaesten(x, 49, 0, 4, d.EmpfaengerKonto);
+    l.Iban(x, 49, d.EmpfaengerIban);
+    l.Kaesten(x, 51, 0, 4, d.EmpfaengerBic);
     l.Kaesten(x, 53, 15, 3, d.Betrag);
     l.Kaesten(x, 55, 0, 2, d.Zweck1);
     l.Kaesten(x, 53, 11, 2, d.Waehrung);
     l.Kaesten(x, 57, 0, 2, d.Zweck2);
     l.Kaesten(x, 59, 0, 2, std::string_view(d.ZahlerName).substr(0, 27));
-    l.Kaesten(x, 61, 0, 4, d.ZahlerKonto);
+    l.Iban(x, 61, d.ZahlerIban);
     l.Schrift(Schriftart("Sans", 8, false));
     l.Feld(x, 64, 5, 5, lage.Datum);
-    // Receipt part.
+    // Receipt part: the IBANs in groups of four, as a reader checks them.
     const double q = (lage.LinkerRand + 148) / 10.0;
     l.Feld(q, 44, 0, 1, lage.Datum);
     l.Feld(q, 47, 0, 1, d.EmpfaengerName);
-    l.Feld(q, 49, 0, 1, d.EmpfaengerKonto);
-    l.Feld(q, 51, 0, 1, d.EmpfaengerBank);
+    l.Feld(q, 49, 0, 1, IbanGruppiert(d.EmpfaengerIban));
+    l.Feld(q, 51, 0, 1, d.EmpfaengerBic.empty() ? d.EmpfaengerBank : d.EmpfaengerBic + " " + d.EmpfaengerBank);
     l.Feld(q, 53, 0, 1, d.Waehrung + " " + d.Betrag);
     l.Feld(q, 55, 0, 1, d.Zweck1);
     l.Feld(q, 57, 0, 1, d.Zweck2);
     l.Feld(q, 59, 0, 1, std::string_view(d.ZahlerName).substr(0, 27));
-    l.Feld(q, 61, 0, 1, d.ZahlerKonto);
+    l.Feld(q, 61, 0, 1, IbanGruppiert(d.ZahlerIban));
     return l.Schritte;
 }
 
@@ -245,7 +260,8 @@ bool UeberweisungDrucken() {
     lage.FormularNachLinks = dngemeinsam.NeueNotebookdaten.FormularNachLinks;
     lage.FormularNachUnten = dngemeinsam.NeueNotebookdaten.FormularNachUnten;
     std::error_code ec;
-    const std::string bild = DateinameWieAufPlatteUtf8("Formular1.bmp");
+    // The firm's picture, in a shared program directory the user's copy where there is one.
+    const std::string bild = DateinameWieAufPlatteUtf8(FirmendateiLesename("Formular1.bmp"));
     if (std::filesystem::exists(bild, ec)) {
         LogdateiSchreiben("Formular-Bitmap vorhanden");
         lage.Formularbild = bild;

@@ -1,6 +1,7 @@
 // The printed bank transfer: the transfer record the form fills, the fixed paper
-// layout of the standard transfer form (21.0 cm x 10.6 cm with its receipt to the
-// right) as a plain list of drawing steps, and the print job that draws that list on
+// layout of the SEPA transfer form (21.0 cm x 10.6 cm with its receipt to the right:
+// the payer's bank and BIC, the recipient's name, IBAN and BIC, the amount, two purpose
+// lines, the payer's name and IBAN) as a plain list of drawing steps, and the print job that draws that list on
 // the printer. The layout is pure so that its positions are tested without a printer;
 // the fake printer records what the job drew, the Qt backend prints it or writes a PDF.
 #pragma once
@@ -15,12 +16,12 @@
 namespace km {
 
 // Filled by the booking-record dialog and the transfer form before job 105 starts;
-// texts are internal text.
+// texts are internal text, IBAN and BIC without blanks.
 struct tUeberweisungsdaten {
     std::string Betrag;  // at most 15 characters
     std::string Zweck1, Zweck2;
-    std::string EmpfaengerName, EmpfaengerBank, EmpfaengerKonto, EmpfaengerBlz;
-    std::string ZahlerName, ZahlerBank, ZahlerKonto;
+    std::string EmpfaengerName, EmpfaengerBank, EmpfaengerIban, EmpfaengerBic;
+    std::string ZahlerName, ZahlerBank, ZahlerIban, ZahlerBic;
     std::string Waehrung;  // printed before the amount on the receipt
 };
 inline tUeberweisungsdaten Ueberweisung;

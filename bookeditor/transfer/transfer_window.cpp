@@ -54,26 +54,28 @@ void tUeberweisungsformular::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form9";
     RahmenstilSetzen(tRahmenstil::bsDialog);
-    GrenzenSetzen(Links(), Oben(), 468, 356);
+    GrenzenSetzen(Links(), Oben(), 468, 446);
     BeschriftungSetzen("\xC3\x9C" "berweisung drucken");
     Hilfekontext = HilfeUeberweisung;
     const auto name = [](tSteuerelement* c, const char* n) { c->Name = n; };
 
     // The recipient (outgoing payment) and the firm's account (incoming payment) share
     // the place; one of the two groups is shown.
-    GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 124), 452, 124, "Empf\xC3\xA4nger");
+    GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 170), 452, 170, "Empf\xC3\xA4nger");
     Label1 = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 2, 16), 240, 16, "&Name des Empf\xC3\xA4ngers");
     ComboBox1 = ComboBoxErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 20, 21), 432, 21, tComboBoxStil::csDropDown);
-    Label3 = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 48, 16), 150, 16, "&Kontonummer");
-    Edit3 = EditErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 66, 21), 150, 21, "", "Nur Ziffern");
-    Label2 = LabelErzeugen(GroupBox1, 168, VonOben(*GroupBox1, 48, 16), 100, 16, "B&LZ");
-    Edit2 = EditErzeugen(GroupBox1, 168, VonOben(*GroupBox1, 66, 21), 100, 21, "", "Nur Ziffern");
-    Label4 = LabelErzeugen(GroupBox1, 278, VonOben(*GroupBox1, 48, 16), 162, 16, "&Bank Ort");
-    Edit1 = EditErzeugen(GroupBox1, 278, VonOben(*GroupBox1, 66, 21), 162, 21, "", "");
+    Label3 = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 48, 16), 290, 16, "&IBAN");
+    Edit3 = EditErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 66, 21), 300, 21, "",
+                         "Internationale Kontonummer, z.\xC2\xA0" "B. DE89 3704 0044 0532 0130 00");
+    Label2 = LabelErzeugen(GroupBox1, 316, VonOben(*GroupBox1, 48, 16), 124, 16, "BI&C");
+    Edit2 = EditErzeugen(GroupBox1, 316, VonOben(*GroupBox1, 66, 21), 124, 21, "",
+                         "8 oder 11 Zeichen; innerhalb des SEPA-Raums nicht n\xC3\xB6tig");
+    Label4 = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 94, 16), 240, 16, "&Bank Ort");
+    Edit1 = EditErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 112, 21), 432, 21, "", "");
     name(GroupBox1, "GroupBox1"), name(Label1, "Label1"), name(ComboBox1, "ComboBox1"), name(Label3, "Label3");
     name(Edit3, "Edit3"), name(Label2, "Label2"), name(Edit2, "Edit2"), name(Label4, "Label4"), name(Edit1, "Edit1");
 
-    GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 124), 452, 124, "\xC3\x9C" "berweisung auf Konto");
+    GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 170), 452, 170, "\xC3\x9C" "berweisung auf Konto");
     Label5 = LabelErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 2, 16), 240, 16, "&Konto der Firma");
     ComboBox2 = ComboBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 20, 21), 432, 21, tComboBoxStil::csDropDownList);
     Label6 = LabelErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 48, 16), 240, 16, "&Name des Kunden");
@@ -81,7 +83,7 @@ void tUeberweisungsformular::SetupComponent() {
     name(GroupBox2, "GroupBox2"), name(Label5, "Label5"), name(ComboBox2, "ComboBox2"), name(Label6, "Label6");
     name(Edit6, "Edit6");
 
-    GroupBox3 = GroupBoxErzeugen(this, 8, VonOben(*this, 140, 106), 452, 106, "Verwendungszweck");
+    GroupBox3 = GroupBoxErzeugen(this, 8, VonOben(*this, 186, 106), 452, 106, "Verwendungszweck");
     Label7 = LabelErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 2, 16), 300, 16, "Kunden-&Referenznummer");
     Edit4 = EditErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 20, 21), 432, 21, "", "");
     Label8 = LabelErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 46, 16), 300, 16, "noch &Verwendungszweck");
@@ -89,7 +91,7 @@ void tUeberweisungsformular::SetupComponent() {
     name(GroupBox3, "GroupBox3"), name(Label7, "Label7"), name(Edit4, "Edit4"), name(Label8, "Label8");
     name(Edit5, "Edit5");
 
-    GroupBox4 = GroupBoxErzeugen(this, 8, VonOben(*this, 254, 56), 452, 56, "Korrektur f\xC3\xBCr diesen Drucker");
+    GroupBox4 = GroupBoxErzeugen(this, 8, VonOben(*this, 300, 56), 452, 56, "Korrektur f\xC3\xBCr diesen Drucker");
     Label9 = LabelErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 6, 16), 120, 16, "Linker R&and");
     Edit9 = EditErzeugen(GroupBox4, 132, VonOben(*GroupBox4, 4, 21), 60, 21, "", "Millimeter, auch negativ");
     Label10 = LabelErzeugen(GroupBox4, 210, VonOben(*GroupBox4, 6, 16), 140, 16, "&Oberer Rand mm");
@@ -97,10 +99,18 @@ void tUeberweisungsformular::SetupComponent() {
     name(GroupBox4, "GroupBox4"), name(Label9, "Label9"), name(Edit9, "Edit9"), name(Label10, "Label10");
     name(Edit8, "Edit8");
 
-    Button1 = ButtonErzeugen(this, 8, VonOben(*this, 320, 27), 140, 27, "&Drucken Starten", "");
-    Button2 = ButtonErzeugen(this, 156, VonOben(*this, 320, 27), 96, 27, "Dr&ucker", "Drucker ausw\xC3\xA4hlen");
-    Button3 = ButtonErzeugen(this, 260, VonOben(*this, 320, 27), 96, 27, "Abbrechen", "");
-    Button4 = ButtonErzeugen(this, 364, VonOben(*this, 320, 27), 96, 27, "&Hilfe", "");
+    // What is wrong with a field, in the field's words: the colour alone says nothing
+    // to a screen reader and not what to mend.
+    Label11 = LabelErzeugen(this, 8, VonOben(*this, 362, 34), 452, 34, "");
+    Label11->WordWrap = true;
+    Label11->ShowAccelChar = false;
+    SchriftfarbeSetzen(*Label11, FarbeAusAnteilen(160, 0, 0));
+    name(Label11, "Label11");
+
+    Button1 = ButtonErzeugen(this, 8, VonOben(*this, 410, 27), 140, 27, "&Drucken Starten", "");
+    Button2 = ButtonErzeugen(this, 156, VonOben(*this, 410, 27), 96, 27, "Dr&ucker", "Drucker ausw\xC3\xA4hlen");
+    Button3 = ButtonErzeugen(this, 260, VonOben(*this, 410, 27), 96, 27, "Abbrechen", "");
+    Button4 = ButtonErzeugen(this, 364, VonOben(*this, 410, 27), 96, 27, "&Hilfe", "");
     name(Button1, "Button1"), name(Button2, "Button2"), name(Button3, "Button3"), name(Button4, "Button4");
     // Escape closes without printing; Return gets no button, as it would start a print.
     Button3->AbbrechenSetzen(true);
@@ -166,6 +176,7 @@ void tUeberweisungsformular::Anzeigen() {
     if (ComboBox2->Farbe() != f.ComboBox2.Farbe()) ComboBox2->FarbeSetzen(f.ComboBox2.Farbe());
     TextSetzen(*Edit9, f.Edit9);
     TextSetzen(*Edit8, f.Edit8);
+    TextSetzen(*Label11, f.Label11);
     zeigt_ = false;
 }
 

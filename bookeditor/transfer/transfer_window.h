@@ -25,6 +25,7 @@ class tUeberweisungsformular : public tVuvurForm {
     tEdit *Edit4 = nullptr, *Edit5 = nullptr;
     tLabel *Label9 = nullptr, *Label10 = nullptr;
     tEdit *Edit9 = nullptr, *Edit8 = nullptr;
+    tLabel* Label11 = nullptr;  // what is wrong with a field
     tButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
 
     // The presenter's state into the controls.

@@ -5,9 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "accounts/chart/chart_loader.h"
 #include "base/files/atomic_file.h"
 #include "base/files/output_files.h"
@@ -20,6 +17,7 @@
 #include "bookeditor/windows/file_names.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/user_data.h"
+#include "editor/files/write_lock.h"
 #include "forms/backend.h"
 #include "forms/dialogs.h"
 
@@ -49,7 +47,7 @@ std::vector<tListenEditor*> Schnappschuss() {
 
 // The full name: mapped into the user-data directory, spelled as on disk, absolute.
 std::string EditorDateiname(const std::string& name) {
-    std::string voll = DateinameSchreibweiseFinden(NutzerdatenpfadBilden(name, false));
+    std::string voll = DateinameSchreibweiseFinden(FirmendateiLesename(name));
     while (voll.rfind("./", 0) == 0) voll.erase(0, 2);
     if (!voll.empty() && voll.front() != '/') {
         std::error_code f;
@@ -57,14 +55,6 @@ std::string EditorDateiname(const std::string& name) {
         if (!f) voll = hier + "/" + voll;
     }
     return voll;
-}
-
-bool AufPlatteSchreibgeschuetzt(const std::string& name) {
-    const std::string utf8 = TextZuUtf8(name);
-    struct stat st {};
-    if (::stat(utf8.c_str(), &st) != 0) return false;
-    // The read-only attribute (a locked booking file) counts even for root.
-    return (st.st_mode & S_IWUSR) == 0 || access(utf8.c_str(), W_OK) != 0;
 }
 
 bool LeereDateiAnlegen(const std::string& name) {
@@ -91,7 +81,7 @@ void EditorlisteInitialisieren() { Editorliste = tEditorlistenstand{}; }
 bool EditordateiLaden(tListenEditor& editor, const tDateiauftrag& a) {
     const std::string& name = a.Dateiname;
     if (editor.DateiLaden(name)) {
-        if (a.NurLesen || AufPlatteSchreibgeschuetzt(name)) editor.NurLesenSetzen(true);
+        if (a.NurLesen || DateiSchreibgeschuetzt(name)) editor.NurLesenSetzen(true);
         return true;
     }
     if (a.Editortyp == 11) {
@@ -115,7 +105,7 @@ bool EditordateiLaden(tListenEditor& editor, const tDateiauftrag& a) {
                           "Die Datei " + name + " gibt es noch nicht. Es wird eine neue Datei mit dem Inhalt der Vorlage " +
                               vorlage + " angelegt.",
                           2);
-            if (!editor.VorlageLaden(ImFirmenverzeichnis(vorlage), name)) {
+            if (!editor.VorlageLaden(FirmendateiLesename(ImFirmenverzeichnis(vorlage)), name)) {
                 MeldungZeigen(nullptr,
                               "Die Datei " + vorlage +
                                   std::string(" konnte nicht gefunden werden. Sie muß sich im Hauptverzeichnis und "
@@ -231,11 +221,18 @@ bool AktiviereDatei(const std::string& dateiname, std::int32_t zeile, std::uint8
 tListenEditor* EditorZuDateiSuchen(const std::string& dateiname) {
     for (const tDateilisteEintrag& e : Liste())
         if (DateinamenGleich(e.Editor->Dateiname(), dateiname)) return e.Editor;
+    // A name relative to the firm directory stands for the file an editor of it holds:
+    // in the program directory the user's copy where there is one.
+    const std::string voll = dateiname.empty() ? dateiname : EditorDateiname(dateiname);
+    if (voll != dateiname)
+        for (const tDateilisteEintrag& e : Liste())
+            if (DateinamenGleich(e.Editor->Dateiname(), voll)) return e.Editor;
     return nullptr;
 }
 
-bool AlleEditorenSchliessen(bool sitzungsende) {
+bool AlleEditorenSchliessen(bool sitzungsende, bool ohneFrage) {
     Editorliste.SitzungsendeLaeuft = sitzungsende;
+    Editorliste.OhneFrageSchliessen = ohneFrage;
     bool alle = true;
     // Each close removes its own entry; an editor that stays open ends the walk.
     while (!Liste().empty()) {
@@ -247,6 +244,7 @@ bool AlleEditorenSchliessen(bool sitzungsende) {
         if (!Liste().empty() && Liste().front().Editor == editor) Liste().erase(Liste().begin());
     }
     Editorliste.SitzungsendeLaeuft = false;
+    Editorliste.OhneFrageSchliessen = false;
     if (alle) Editorliste.AktuellerEditor = nullptr;
     return alle;
 }
@@ -299,6 +297,11 @@ void EditorenNeuZeichnen(std::uint8_t editortyp) {
         if (Enthalten(editor) && (editortyp == 0 || editor->Editortyp() == editortyp)) editor->NeuZeichnen();
 }
 
+void EditorenFaerbungErneuern() {
+    for (tListenEditor* editor : Schnappschuss())
+        if (Enthalten(editor)) editor->FaerbungErneuern();
+}
+
 void EditorenZeilenzustandErneuern(std::uint8_t editortyp) {
     for (tListenEditor* editor : Schnappschuss())
         if (Enthalten(editor) && (editortyp == 0 || editor->Editortyp() == editortyp))
@@ -321,10 +324,13 @@ bool EditorlisteSchreiben() {
     // Without an auto-backup directory no editor makes backups: there is nothing to list.
     if (Notebookdaten2.AutoBackupVerzeichnis.empty()) return true;
     const std::string name = EditorlisteDateiname();
+    if (name.empty()) return true;
     std::string text;
     const std::string firma = FirmenverzeichnisErmitteln();
+    // Named as the backups are: the user's copy of a file like the file itself.
     for (const tDateilisteEintrag& e : Liste())
-        if (e.Editor->SicherungGeschrieben()) text += EditorlistenZeile(e.Editor->Dateiname(), firma) + "\n";
+        if (e.Editor->SicherungGeschrieben())
+            text += EditorlistenZeile(FirmendateiRelativ(e.Editor->Dateiname()), firma) + "\n";
     std::error_code f;
     std::filesystem::create_directories(std::filesystem::path(TextZuUtf8(name)).parent_path(), f);
     tAtomareDatei datei;

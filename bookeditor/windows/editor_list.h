@@ -69,6 +69,8 @@ class tListenEditor {
     virtual bool NeuLaden() = 0;
     virtual void NeuZeichnen() = 0;
     virtual void ZeilenzustandErneuern() = 0;
+    // The chart was read anew: the window colours its text afresh and is repainted.
+    virtual void FaerbungErneuern() = 0;
     virtual void StatusAktualisieren() = 0;
     // Normal window state, shown, in front with the focus.
     virtual void NachVorneBringen() = 0;
@@ -105,7 +107,7 @@ struct tDateilisteEintrag {
     bool Eingabedatei = false;  // type below 10: a file the run reads
 };
 
-// The unit's state: the list in opening order and what the Part keeps beside it.
+// The unit's state: the list in opening order and what is kept beside it.
 struct tEditorlistenstand {
     std::vector<tDateilisteEintrag> Dateiliste;
     tListenEditor* AktuellerEditor = nullptr;
@@ -115,6 +117,7 @@ struct tEditorlistenstand {
     std::string Kontenplanvorlage;          // applied once to the next chart window
     std::uint8_t NeuerEditortyp = 0;        // type of the window being made
     bool SitzungsendeLaeuft = false;        // the close of the program closes all editors
+    bool OhneFrageSchliessen = false;       // while AlleEditorenSchliessen discards the changes
 };
 inline tEditorlistenstand Editorliste;
 
@@ -143,8 +146,10 @@ void VorlagenzeitraumEinsetzen(tListenEditor& editor, const std::string& name);
 
 tListenEditor* EditorZuDateiSuchen(const std::string& dateiname);
 // Closes every window in list order; false at the first that stays open. With
-// `sitzungsende` the closed windows are remembered for the next start.
-bool AlleEditorenSchliessen(bool sitzungsende = false);
+// `sitzungsende` the closed windows are remembered for the next start. With
+// `ohneFrage` the user has declined to save any text: the windows close unsaved and
+// none asks about its changes.
+bool AlleEditorenSchliessen(bool sitzungsende = false, bool ohneFrage = false);
 // Saves every modified editor; the names of those that could not be saved.
 std::vector<std::string> AlleEditorenSichern();
 bool EditorenGeaendert();
@@ -154,6 +159,8 @@ void AusgabedateienNeuLaden();
 void EditorenNeuLaden(std::uint8_t editortyp);
 void EditorenNeuZeichnen(std::uint8_t editortyp);
 void EditorenZeilenzustandErneuern(std::uint8_t editortyp);
+// After a run that read the chart: every window colours its text with it.
+void EditorenFaerbungErneuern();
 // The window of that editor closed: its entry goes, editorliste.txt is rewritten.
 void DateilisteEintragEntfernen(tListenEditor* editor);
 // Rewrites editorliste.txt; false (with an error line) when it could not be written.

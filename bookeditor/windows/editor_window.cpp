@@ -59,6 +59,16 @@ bool tGelisteterEditor::DarfSchliessen() {
     return true;
 }
 
+bool tGelisteterEditor::SchliessenAbfragen() {
+    if (!Editorliste.OhneFrageSchliessen || !GeaendertLesen()) return tKalmorenEditor::SchliessenAbfragen();
+    // The user has already answered "Nein" for every text: the changes go unasked. The
+    // flag comes back should the window stay open after all.
+    GeaendertSetzen(false);
+    if (tKalmorenEditor::SchliessenAbfragen()) return true;
+    GeaendertSetzen(true);
+    return false;
+}
+
 bool tGelisteterEditor::SicherungskopieSchreiben() {
     if (!tKalmorenEditor::SicherungskopieSchreiben()) return false;
     SicherungGeschrieben = true;
@@ -162,6 +172,7 @@ void tListeneintragEditor::NeuZeichnen() {
 }
 
 void tListeneintragEditor::ZeilenzustandErneuern() { K.ZustandsspeicherLeeren(); }
+void tListeneintragEditor::FaerbungErneuern() { K.FaerbungErneuern(); }
 void tListeneintragEditor::StatusAktualisieren() { K.StatusAktualisieren(true); }
 
 void tListeneintragEditor::NachVorneBringen() {

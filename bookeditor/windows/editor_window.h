@@ -22,6 +22,7 @@ class tGelisteterEditor : public tKalmorenEditor {
     ~tGelisteterEditor() override;
 
     bool DarfSchliessen() override;
+    bool SchliessenAbfragen() override;
     bool SicherungskopieSchreiben() override;
 
     // The list's handle on this window; lives as long as the editor.
@@ -60,6 +61,7 @@ class tListeneintragEditor : public tListenEditor {
     bool NeuLaden() override;
     void NeuZeichnen() override;
     void ZeilenzustandErneuern() override;
+    void FaerbungErneuern() override;
     void StatusAktualisieren() override;
     void NachVorneBringen() override;
     void ZeileAnsteuern(std::int32_t zeile) override;

@@ -15,11 +15,6 @@ void KomponentenformatRegistrieren() {
 
 namespace {
 
-std::string HintergrundbildZeile(const tHintergrundbild& b) {
-    return "HINTERGRUNDBITMAP;HINTERGRUNDBITMAP;" + std::to_string(b.X) + ";" + std::to_string(b.Y) + ";0;" +
-           std::to_string(b.H) + ";" + b.Datei;
-}
-
 void Beschriftungen(tElementfenster& f) {
     if (f.AlleCaptionsSetzen)
         f.AlleCaptionsSetzen();
@@ -184,9 +179,15 @@ tSchnappschuss SchnappschussErstellen(tElementfenster& f) {
     const tDialogdokument& d = f.Dokument;
     if (d.Elemente.empty() && !d.Bild) return s;
     std::vector<std::string> zeilen;
-    if (d.Bild) zeilen.push_back(HintergrundbildZeile(*d.Bild));
+    std::string fehler;
+    if (d.Bild) {
+        zeilen.push_back(HintergrundbildzeileSchreiben(*d.Bild, &fehler));
+        if (!fehler.empty()) {
+            s.Fehler = fehler;
+            return s;
+        }
+    }
     for (const auto& e : d.Elemente) {
-        std::string fehler;
         std::string z = ElementzeileSchreiben(d, e, &fehler);
         if (!fehler.empty()) {
             s.Fehler = fehler;

@@ -13,6 +13,7 @@
 #include "dialogs/core_access.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/fields/booking_fields.h"
+#include "dialogs/user_data.h"
 #include "forms/controls.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/window/element_geometry.h"
@@ -33,9 +34,8 @@ std::string BisKommentar(std::string s) {
 bool Kommentarzeile(const std::string& z) { return !z.empty() && (z[0] == '/' || z[0] == '*'); }
 
 // The non-comment lines of a list file (the first is the head); empty when unreadable.
-std::vector<std::string> ListendateiLesen(const tDialogdokument& d, std::string name) {
-    if (name.find('/') == std::string::npos) name = DialogverzeichnisName(d) + "/" + name;
-    std::ifstream ein(DateinameWieAufPlatteUtf8(name), std::ios::binary);
+std::vector<std::string> ListendateiLesen(const tDialogdokument& d, const std::string& name) {
+    std::ifstream ein(DateinameWieAufPlatteUtf8(FirmendateiLesename(ImDialogordner(d, name))), std::ios::binary);
     std::vector<std::string> zeilen;
     std::string z;
     while (std::getline(ein, z)) {

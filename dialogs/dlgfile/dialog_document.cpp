@@ -43,8 +43,9 @@ bool GanzzahlLesen(std::string_view s, std::int32_t& wert) {
 
 std::string Feld(const std::vector<std::string>& f, std::size_t nr) { return nr <= f.size() ? f[nr - 1] : std::string(); }
 
-void RechtsKuerzen(std::string& s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.pop_back();
+std::string RechtsGekuerzt(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
 }
 
 std::int64_t Dateialter(const std::string& name) {
@@ -152,9 +153,17 @@ std::string DialogverzeichnisName(const tDialogdokument& d) { return d.Art == 0 
 
 std::string DialogdateinameAufloesen(const tDialogdokument& d, std::string name, bool zumSchreiben) {
     if (name.empty()) name = "standard.dlg";
-    if (name.find('/') == std::string::npos) name = DialogverzeichnisName(d) + "/" + name;
-    name = NutzerdatenpfadBilden(name, zumSchreiben);
-    return DateinameWieAufPlatteUtf8(name);
+    name = ImDialogordner(d, name);
+    name = zumSchreiben ? FirmendateiSchreibname(name) : FirmendateiLesename(name);
+    return name.empty() ? std::string() : DateinameWieAufPlatteUtf8(name);
+}
+
+std::string ImDialogordner(const tDialogdokument& d, const std::string& name) {
+    return name.find('/') == std::string::npos ? DialogverzeichnisName(d) + "/" + name : name;
+}
+
+std::string BilddateiAufloesen(const tDialogdokument& d, const std::string& name) {
+    return DateinameWieAufPlatteUtf8(FirmendateiLesename(ImDialogordner(d, name)));
 }
 
 tDialogelement* ElementSuchen(tDialogdokument& d, std::string_view name) {
@@ -185,7 +194,11 @@ void ElementEinrichten(tDialogdokument& d, tDialogelement& e) {
 }
 
 tDialogelement* DialogzeileLesen(tDialogdokument& d, const std::string& zeile, bool eindeutigerName, bool erzeugen) {
-    const auto f = FelderTrennen(zeile, ';');
+    auto f = FelderTrennen(zeile, ';');
+    // The line keeps its trailing blanks for the text it ends with (a title, a memory
+    // text); a number, keyword or flag that ends the line reads without them.
+    const std::string letztes = f.back();
+    f.back() = RechtsGekuerzt(letztes);
     std::int32_t z[4];
     for (int i = 0; i < 4; ++i) {
         if (!GanzzahlLesen(Feld(f, 3 + i), z[i])) {
@@ -203,6 +216,7 @@ tDialogelement* DialogzeileLesen(tDialogdokument& d, const std::string& zeile, b
         }
     }
     const std::string art = Feld(f, 2);
+    f.back() = letztes;
     if (art == "DIALOG") {
         if (erzeugen) {
             d.Links = z[0];
@@ -214,7 +228,7 @@ tDialogelement* DialogzeileLesen(tDialogdokument& d, const std::string& zeile, b
         return nullptr;
     }
     if (art == "HINTERGRUNDBITMAP") {
-        if (erzeugen) d.Bild = tHintergrundbild{Feld(f, 7), z[0], z[1], z[3]};
+        if (erzeugen) d.Bild = tHintergrundbild{RechtsGekuerzt(Feld(f, 7)), z[0], z[1], z[3]};
         return nullptr;
     }
     const kmpTyp typ = ElementtypSuchen(art);
@@ -231,12 +245,12 @@ tDialogelement* DialogzeileLesen(tDialogdokument& d, const std::string& zeile, b
     tDialogelement e;
     const std::string schrift = Feld(f, 11);
     std::int32_t groesse = -1;
-    if (!schrift.empty() && GanzzahlLesen(Feld(f, 12), groesse) && groesse >= 0) {
+    if (!schrift.empty() && GanzzahlLesen(RechtsGekuerzt(Feld(f, 12)), groesse) && groesse >= 0) {
         e.Schriftname = schrift;
         e.Schriftgroesse = groesse;
     }
-    e.Schriftfarbe = FarbwertErmitteln(Feld(f, 9));
-    e.Farbe = FarbwertErmitteln(Feld(f, 10));
+    e.Schriftfarbe = FarbwertErmitteln(RechtsGekuerzt(Feld(f, 9)));
+    e.Farbe = FarbwertErmitteln(RechtsGekuerzt(Feld(f, 10)));
     auto& p = e.Eig;
     p.Name = eindeutigerName ? EindeutigerElementname(d, ElementtypSchluessel(typ)) : Feld(f, 1);
     p.Links = z[0];
@@ -244,8 +258,8 @@ tDialogelement* DialogzeileLesen(tDialogdokument& d, const std::string& zeile, b
     p.Breite = z[2];
     p.Hoehe = z[3];
     p.Text2 = Feld(f, 8);
-    p.Pflicht = Gross(Feld(f, 13)) == "PFLICHT";
-    p.Sichtbar = Gross(Feld(f, 14)) == "SICHTBAR";
+    p.Pflicht = Gross(RechtsGekuerzt(Feld(f, 13))) == "PFLICHT";
+    p.Sichtbar = Gross(RechtsGekuerzt(Feld(f, 14))) == "SICHTBAR";
     p.Merktext = Feld(f, 15);
     p.Typ = typ;
     p.Definition = Feld(f, 7);
@@ -268,12 +282,18 @@ bool DialogdateiLaden(tDialogdokument& d, const std::string& name, bool erzeugen
         return false;
     }
     bool ibm = false;
+    bool ersteZeile = true;
     std::string zeile;
     while (std::getline(ein, zeile)) {
+        const bool cr = !zeile.empty() && zeile.back() == '\r';
+        if (cr) zeile.pop_back();
+        // A save writes the line end the file had.
+        if (ersteZeile && erzeugen) d.Zeilenende = cr ? "\r\n" : "\n";
+        ersteZeile = false;
         if (zeile.size() > 255) zeile.resize(255);
-        RechtsKuerzen(zeile);
-        if (zeile.empty()) continue;
-        const std::string g = Gross(zeile);
+        const std::string gekuerzt = RechtsGekuerzt(zeile);
+        if (gekuerzt.empty()) continue;
+        const std::string g = Gross(gekuerzt);
         if (g == ".IBM") { ibm = true; continue; }
         if (g == ".WIN") { ibm = false; continue; }
         if (ibm) ZeichensatzIbmZuWin(zeile);
@@ -317,36 +337,62 @@ std::string ElementzeileSchreiben(const tDialogdokument& d, const tDialogelement
     return zeile;
 }
 
-bool DialogdateiSchreiben(tDialogdokument& d, const std::string& name) {
-    const std::string ziel = DialogdateinameAufloesen(d, name, true);
-    std::string text = ".WIN\n// KALMOREN " + DialogartWort(d) + "dialog\n";
+std::string FensterzeileSchreiben(const tDialogdokument& d, std::string* fehler) {
     const std::string kopf = "DIALOG;DIALOG;" + std::to_string(d.Links) + ";" + std::to_string(d.Unten) + ";" +
                              std::to_string(d.Breite) + ";" + std::to_string(d.Hoehe) + ";" + d.Titel;
     if (d.Titel.find(';') != std::string::npos || kopf.size() > 255) {
-        MeldungZeigen(nullptr, "Der Titel des Dialogs enth" + std::string("ä"_cp) +
-                                   "lt ein Semikolon oder ist zu lang; die Datei wurde nicht gespeichert.", 1);
+        if (fehler)
+            *fehler = "Der Titel des Dialogs enth" + std::string("ä"_cp) +
+                      "lt ein Semikolon oder ist zu lang; die Datei wurde nicht gespeichert.";
+        return "";
+    }
+    return kopf;
+}
+
+std::string HintergrundbildzeileSchreiben(const tHintergrundbild& b, std::string* fehler) {
+    const std::string z = "HINTERGRUNDBITMAP;HINTERGRUNDBITMAP;" + std::to_string(b.X) + ";" + std::to_string(b.Y) +
+                          ";0;" + std::to_string(b.H) + ";" + b.Datei;
+    if (b.Datei.find(';') != std::string::npos || z.size() > 255) {
+        if (fehler)
+            *fehler = "Der Name des Hintergrundbildes ist so nicht speicherbar; die Datei wurde nicht gespeichert.";
+        return "";
+    }
+    return z;
+}
+
+bool DialogdateiSchreiben(tDialogdokument& d, const std::string& name) {
+    const std::string ziel = DialogdateinameAufloesen(d, name, true);
+    if (ziel.empty()) {
+        // No user-data directory for the user's dialogs (the question was cancelled).
+        MeldungZeigen(nullptr, "Die Datei " + (name.empty() ? std::string("standard.dlg") : name) +
+                                   " kann nicht geschrieben werden.",
+                      1);
         return false;
     }
-    text += kopf + "\n";
+    const std::string& ende = d.Zeilenende;
+    std::string text = ".WIN" + ende + "// KALMOREN " + DialogartWort(d) + "dialog" + ende;
+    std::string fehler;
+    const std::string kopf = FensterzeileSchreiben(d, &fehler);
+    if (!fehler.empty()) {
+        MeldungZeigen(nullptr, fehler, 1);
+        return false;
+    }
+    text += kopf + ende;
     if (d.Art == 1 && d.Bild) {
-        const auto& b = *d.Bild;
-        const std::string z = "HINTERGRUNDBITMAP;HINTERGRUNDBITMAP;" + std::to_string(b.X) + ";" + std::to_string(b.Y) +
-                              ";0;" + std::to_string(b.H) + ";" + b.Datei;
-        if (b.Datei.find(';') != std::string::npos || z.size() > 255) {
-            MeldungZeigen(nullptr, "Der Name des Hintergrundbildes ist so nicht speicherbar; die Datei wurde nicht "
-                                   "gespeichert.", 1);
+        const std::string z = HintergrundbildzeileSchreiben(*d.Bild, &fehler);
+        if (!fehler.empty()) {
+            MeldungZeigen(nullptr, fehler, 1);
             return false;
         }
-        text += z + "\n";
+        text += z + ende;
     }
     for (const auto& e : d.Elemente) {
-        std::string fehler;
         const std::string z = ElementzeileSchreiben(d, e, &fehler);
         if (!fehler.empty()) {
             MeldungZeigen(nullptr, fehler + " Die Datei wurde nicht gespeichert.", 1);
             return false;
         }
-        if (!z.empty()) text += z + "\n";
+        if (!z.empty()) text += z + ende;
     }
     std::error_code ec;
     const auto verzeichnis = std::filesystem::path(ziel).parent_path();

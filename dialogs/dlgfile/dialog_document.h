@@ -128,6 +128,9 @@ struct tDialogdokument {
     std::uint8_t Art = 0;  // 0 booking dialog, 1 form
     std::string Dateiname;
     std::int64_t Dateialter = 0;  // modification time of the file read, seconds
+    // The line end the file was read with; a new dialog is written as the firm's other
+    // text files are, with CR LF.
+    std::string Zeilenende = "\r\n";
     std::string Titel;
     std::int32_t Links = 0, Unten = 0, Breite = 0, Hoehe = 0;
     std::optional<tHintergrundbild> Bild;
@@ -160,6 +163,12 @@ std::string DialogverzeichnisName(const tDialogdokument& d);
 // reading the user's copy only when it exists), in the spelling found on disk.
 std::string DialogdateinameAufloesen(const tDialogdokument& d, std::string name, bool zumSchreiben);
 
+// A name without '/' lies in the kind's folder: folder, '/', name; any other stays.
+std::string ImDialogordner(const tDialogdokument& d, const std::string& name);
+// A picture file of the dialog (the background or a BITMAP element) as it is read,
+// UTF-8, in the spelling found on disk.
+std::string BilddateiAufloesen(const tDialogdokument& d, const std::string& name);
+
 tDialogelement* ElementSuchen(tDialogdokument& d, std::string_view name);
 const tDialogelement* ElementSuchen(const tDialogdokument& d, std::string_view name);
 // No element bears the name, ignoring case; an empty name is never free.
@@ -176,6 +185,11 @@ bool DialogdateiLaden(tDialogdokument& d, const std::string& name, bool erzeugen
 // The element line, or the reason it cannot be written unchanged (a field holding ';'
 // or a line passing 255 characters), in `fehler`.
 std::string ElementzeileSchreiben(const tDialogdokument& d, const tDialogelement& e, std::string* fehler = nullptr);
+// The window record, or the reason it cannot be written (a title holding ';' or too
+// long for its line) in `fehler`.
+std::string FensterzeileSchreiben(const tDialogdokument& d, std::string* fehler = nullptr);
+// The background picture's record, or the reason it cannot be written in `fehler`.
+std::string HintergrundbildzeileSchreiben(const tHintergrundbild& b, std::string* fehler = nullptr);
 // Writes the dialog file through the atomic-file unit. A line that would read back
 // differently refuses the whole save with a message naming the element, and the file
 // stays as it was. False when nothing was written.

@@ -15,6 +15,7 @@
 #include "dialogs/dlgfile/choice_lists.h"
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/gui_services.h"
+#include "dialogs/user_data.h"
 
 namespace km {
 
@@ -441,11 +442,23 @@ void ControlMitEVaAktualisieren(tDialogdokument& d, tDialogelement& e, bool anal
     --d.Auswertungstiefe;
 }
 
+void MerktextUebernehmen(const tDialogdokument& d, tDialogelement& e) {
+    // Only an edit field shows its memory text again; and a value the dialog file
+    // cannot hold (a ';', a line past 255 characters) would leave the dialog unsaveable,
+    // so the memory keeps what it had.
+    if (!IstEingabe(e) || e.Eig.Merktext == e.Beschriftung) return;
+    tDialogelement probe = e;
+    probe.Eig.Merktext = e.Beschriftung;
+    std::string fehler;
+    ElementzeileSchreiben(d, probe, &fehler);
+    if (fehler.empty()) e.Eig.Merktext = e.Beschriftung;
+}
+
 void AlleCaptionsSetzen(tDialogdokument& d, bool rechnen, bool analyse) {
     if (!rechnen) {
         for (auto& e : d.Elemente) {
             if (IstVergleichstyp(e.Eig.Typ) || IstVirtuellerTyp(e.Eig.Typ)) e.Eig.Sichtbar = true;
-            if (analyse) e.Eig.Merktext = e.Beschriftung;
+            if (analyse) MerktextUebernehmen(d, e);
             CaptionAusDefinitionSetzen(d, e);
         }
         return;
@@ -484,11 +497,20 @@ void AlleCaptionsSetzen(tDialogdokument& d, bool rechnen, bool analyse) {
         d.AnalyseOffen = false;
         std::string text;
         for (const auto& z : d.Analyse) text += z + "\n";
+        // In the firm directory, and in a shared program directory in the user's: the
+        // editor that shows the analysis looks for it there. Written at every change of
+        // mode, so it asks for no directory; a failed write is said, or the editor would
+        // show an old analysis or none.
+        const std::string name = FirmendateiSchreibnameOhneFrage("DialogAnalyse.txt");
         tAtomareDatei datei;
-        if (datei.Oeffnen("DialogAnalyse.txt")) {
+        bool geschrieben = !name.empty() && datei.Oeffnen(DateinameZuUtf8(name));
+        if (geschrieben) {
             datei.Schreiben(text);
-            datei.Fertigstellen();
+            geschrieben = datei.Fertigstellen();
         }
+        if (!geschrieben)
+            Fehlerzeile("Datei " + (name.empty() ? std::string("DialogAnalyse.txt") : name) +
+                        " konnte nicht geschrieben werden.");
         if (d.LogischerFehler)
             MeldungZeigen(nullptr,
                           "Logischer Fehler in der Struktur der Elementvariablen. Bitte Optionen - Dialoganalyse "

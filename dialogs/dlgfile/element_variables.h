@@ -39,8 +39,12 @@ void CaptionSetzen(tDialogdokument& d, tDialogelement& e, const std::string& tex
 void CaptionAusDefinitionSetzen(tDialogdokument& d, tDialogelement& e);
 void DefinitionUndCaptionSetzen(tDialogdokument& d, tDialogelement& e, const std::string& text);
 void ControlMitEVaAktualisieren(tDialogdokument& d, tDialogelement& e, bool analyse, bool zweiterLauf, bool& abbruch);
+// An edit field keeps the value it shows as its memory text, when its line can hold it.
+void MerktextUebernehmen(const tDialogdokument& d, tDialogelement& e);
 // Computes every element; with `analyse` the analysis file "DialogAnalyse.txt" is
-// written in the working directory.
+// written in the firm directory (a shared program directory's in the user-data directory).
+// Without `rechnen` the elements show their definitions, and with `analyse` their test
+// values become memory texts first.
 void AlleCaptionsSetzen(tDialogdokument& d, bool rechnen, bool analyse);
 // After a change of `geaendert` (or of anything, for none): the elements that depend
 // on it are computed again.

@@ -16,13 +16,6 @@ namespace {
 
 std::int32_t Runden(double wert) { return static_cast<std::int32_t>(std::lround(wert)); }
 
-// A picture file as the window loads it: a name without '/' lies in the kind's folder.
-std::string Bilddatei(const tDialogdokument& d, const std::string& name) {
-    std::string datei = name;
-    if (datei.find('/') == std::string::npos) datei = DialogverzeichnisName(d) + "/" + datei;
-    return DateinameWieAufPlatteUtf8(datei);
-}
-
 }  // namespace
 
 bool HatDruckknopf(const KMForm& fenster) {
@@ -59,7 +52,7 @@ tFormularseite FormularseiteBerechnen(KMForm& fenster, std::int32_t seitenhoehe,
         const std::int32_t links = Runden((x + x) * s);
         const std::int32_t oben = P - Runden(fenster.BildHoehe * s) - Runden((bild.Y - h) * s);
         schritt.Ziel = {links, oben, links + Runden(fenster.BildBreite * s), oben + Runden(fenster.BildHoehe * s)};
-        schritt.Datei = Bilddatei(d, bild.Datei);
+        schritt.Datei = BilddateiAufloesen(d, bild.Datei);
         seite.Schritte.push_back(std::move(schritt));
     }
 
@@ -87,7 +80,7 @@ tFormularseite FormularseiteBerechnen(KMForm& fenster, std::int32_t seitenhoehe,
             const std::int32_t links = Runden((x + e.Eig.Links) * s);
             const std::int32_t oben = P - Runden(hoehe * s) - Runden((e.Eig.Unten - h) * s);
             schritt.Ziel = {links, oben, links + Runden(breite * s), oben + Runden(hoehe * s)};
-            schritt.Datei = Bilddatei(d, e.Eig.Text2);
+            schritt.Datei = BilddateiAufloesen(d, e.Eig.Text2);
         } else {
             schritt.Art = tFormulardruckschritt::tArt::Text;
             schritt.X = Runden((x + e.Eig.Links) * s);

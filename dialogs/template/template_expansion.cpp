@@ -56,7 +56,7 @@ void KlammernBereinigen(std::string& zeile) {
 
 bool SchablonendateiAusfuellen(tDialogdokument& d, const std::string& schablone, bool zielIbm) {
     d.Ausgabezeilen.clear();
-    const std::string name = NutzerdatenpfadBilden(schablone, false);
+    const std::string name = FirmendateiLesename(schablone);
     std::ifstream ein(DateinameWieAufPlatteUtf8(name), std::ios::binary);
     if (!ein) {
         // The name actually tried, after the mapping.
@@ -102,8 +102,11 @@ bool SchablonendateiAusfuellen(tDialogdokument& d, const std::string& schablone,
 
 bool SchablonenzeilenSchreiben(tDialogdokument& d, const std::string& schablone, const std::string& ausgabe) {
     SchablonendateiAusfuellen(d, schablone);
+    // Written where the editor that shows it looks: the user-data directory in a shared
+    // program directory, asked for once.
+    const std::string ziel = FirmendateiSchreibname(ausgabe);
     tAtomareDatei datei;
-    if (!datei.Oeffnen(DateinameWieAufPlatteUtf8(NutzerdatenpfadBilden(ausgabe, true)))) return false;
+    if (ziel.empty() || !datei.Oeffnen(DateinameWieAufPlatteUtf8(ziel))) return false;
     for (const auto& z : d.Ausgabezeilen) datei.Schreiben(z + "\n");
     if (!datei.Fertigstellen()) return false;
     d.Ausgabezeilen.clear();

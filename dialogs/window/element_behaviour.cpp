@@ -101,6 +101,7 @@ void GegenstandsfelderFuellen(KMForm& f, tDialogelement& e) {
 }
 
 void Neuberechnen(KMForm& f, tDialogelement* geaendert) {
+    f.FokusUebernehmen();
     EVcaptionsAktualisieren(f.Dokument, geaendert);
     f.AnzeigeAktualisieren();
 }
@@ -508,7 +509,10 @@ void EditiermodusSetzen(KMForm& f, bool editieren) {
         f.Editiermodus = true;
         LogdateiSchreiben("Editieren");
         f.DefinitionenAnzeigen = true;
-        AlleCaptionsSetzen(f.Dokument, false, true);
+        // Only values of a test run become memory texts: wiring a dialog just read for
+        // editing keeps the memory texts its file holds.
+        AlleCaptionsSetzen(f.Dokument, false, f.Testwerte);
+        f.Testwerte = false;
         f.AnzeigeAktualisieren();
         f.DefinitionenAnzeigen = false;
     } else {
@@ -516,6 +520,7 @@ void EditiermodusSetzen(KMForm& f, bool editieren) {
         f.Editiermodus = false;
         LogdateiSchreiben("Testen");
         AlleCaptionsSetzen(f.Dokument, true, true);
+        f.Testwerte = true;
         f.AnzeigeAktualisieren();
         f.ErstesElementFokussieren();
     }

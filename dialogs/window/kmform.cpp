@@ -9,8 +9,10 @@
 #include "base/frontend.h"
 
 #include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
 #include "dialogs/dlgfile/choice_lists.h"
 #include "dialogs/dlgfile/element_variables.h"
+#include "dialogs/user_data.h"
 #include "dialogs/window/element_behaviour.h"
 #include "dialogs/print/form_printing.h"
 #include "dialogs/window/element_geometry.h"
@@ -184,6 +186,9 @@ tSteuerelement* KMForm::ControlErzeugen(tDialogelement& e) {
             c = s;
             break;
         }
+        case tDialogelementart::Bild:
+            c = ImageErzeugen(this, 0, 0, p.Breite, p.Hoehe, BilddateiAufloesen(Dokument, p.Text2));
+            break;
         default: {
             auto* l = LabelErzeugen(this, 0, 0, p.Breite, p.Hoehe, text);
             l->AutoSize = false;
@@ -215,7 +220,10 @@ void KMForm::ElementEinrichten(std::size_t i) {
 }
 
 bool KMForm::DialogLaden(const std::string& name, bool erzeugen) {
-    if (erzeugen) AlleElementeEntfernen();
+    if (erzeugen) {
+        AlleElementeEntfernen();
+        Testwerte = false;
+    }
     if (!DialogdateiLaden(Dokument, name, erzeugen)) return false;
     if (erzeugen) {
         const std::int32_t schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse().Y : 768;
@@ -224,14 +232,7 @@ bool KMForm::DialogLaden(const std::string& name, bool erzeugen) {
         for (auto& e : Dokument.Elemente) Elementcontrols.push_back(ControlErzeugen(e));
         // A form that prints says with which printer.
         if (Dokument.Art == 1) TitelMitDrucker(*this);
-        if (Dokument.Bild) {
-            std::string datei = Dokument.Bild->Datei;
-            if (datei.find('/') == std::string::npos) datei = DialogverzeichnisName(Dokument) + "/" + datei;
-            if (HintergrundbildLaden(datei)) {
-                BildlaufbereichSetzen(true);
-                BildlaufpositionLesen();
-            }
-        }
+        DokumentbildLaden();
     }
     // Read again for an unchanged file, the window keeps what the user entered: the
     // booking loop computes it anew only after the window was closed, so that
@@ -254,6 +255,13 @@ std::size_t KMForm::NeuesElementAnlegen(kmpTyp typ, std::int32_t links, std::int
     e.Eig.Unten = unten;
     e.Eig.Breite = ElementartVon(typ) == tDialogelementart::Knopf ? NeueKnopfbreite : breite;
     e.Eig.Hoehe = hoehe;
+    if (typ == kmpTyp::kmpBitmap) {
+        // The picture chosen with the element's menu entry, undistorted.
+        e.Eig.Text2 = LetzteBilddatei;
+        const tPunkt g = BildgroesseLesen(BilddateiAufloesen(Dokument, e.Eig.Text2));
+        if (g.X > 0 && g.Y > 0)
+            BildSeitenverhaeltnisHalten(e.Eig.Breite, e.Eig.Hoehe, static_cast<double>(g.X) / g.Y);
+    }
     e.Eig.Definition = ElementStandarddefinition(typ);
     e.Eig.Sichtbar = true;
     if (BildGeladen) e.Eig.Sichtbar = ElementAufHintergrundbild(Dokument, e, BildBreite, BildHoehe);
@@ -328,7 +336,9 @@ void KMForm::AlleElementeEntfernen() {
     BildlaufbereichSetzen(true);
 }
 
-bool KMForm::HintergrundbildLaden(const std::string& datei) {
+bool KMForm::HintergrundbildLaden(const std::string& name) {
+    // A picture the user put into a shared program directory's mirror counts too.
+    const std::string datei = FirmendateiLesename(name);
     std::error_code ec;
     if (!std::filesystem::exists(DateinameWieAufPlatteUtf8(datei), ec)) {
         Fehlerzeile("Hintergrund-Bitmap Dateiname " + datei + " nicht gefunden.");
@@ -347,12 +357,49 @@ bool KMForm::HintergrundbildLaden(const std::string& datei) {
     return true;
 }
 
+bool KMForm::DokumentbildLaden() {
+    if (!Dokument.Bild || !HintergrundbildLaden(ImDialogordner(Dokument, Dokument.Bild->Datei))) return false;
+    BildlaufbereichSetzen(true);
+    BildlaufpositionLesen();
+    return true;
+}
+
+void KMForm::ElementeAufSchirmHalten(std::int32_t altH, std::int32_t altV) {
+    for (auto& e : Dokument.Elemente) {
+        e.Eig.Links += HorizontalerVersatz - altH;
+        e.Eig.Unten += VertikalerVersatz - altV;
+    }
+}
+
+bool KMForm::HintergrundbildEinsetzen(const std::string& datei) {
+    const std::int32_t altH = HorizontalerVersatz, altV = VertikalerVersatz;
+    if (!HintergrundbildLaden(ImDialogordner(Dokument, datei))) return false;
+    // The top offset from the page as it stands with the bars at their start; the page
+    // then grows or shrinks by it, and the stored place is the shown one plus the
+    // offsets of that page.
+    Dokument.Bild = tHintergrundbild{datei, 0, 0, 0};
+    BildlaufbereichSetzen(true);
+    BildlaufpositionLesen();
+    Dokument.Bild->H = ClientHoehe() + VertikalePosition - BildY - BildHoehe;
+    BildlaufbereichSetzen(true);
+    BildlaufpositionLesen();
+    Dokument.Bild->X = BildX + HorizontalerVersatz;
+    Dokument.Bild->Y = BildY + VertikalerVersatz;
+    ElementeAufSchirmHalten(altH, altV);
+    ElementePositionieren();
+    return true;
+}
+
 void KMForm::HintergrundbildEntfernen() {
+    const std::int32_t altH = HorizontalerVersatz, altV = VertikalerVersatz;
     BildGeladen = false;
     Bilddatei.clear();
+    Dokument.Bild.reset();
     BildBreite = BildHoehe = BildX = BildY = 0;
     ScrollbarsSetzen(0);
     HorizontalerVersatz = VertikalePosition = VertikalerVersatz = 0;
+    ElementeAufSchirmHalten(altH, altV);
+    ElementePositionieren();
     Ungueltig();
 }
 
@@ -467,6 +514,13 @@ void KMForm::ElementePositionieren() {
     }
 }
 
+void KMForm::FokusUebernehmen() {
+    for (std::size_t i = 0; i < Dokument.Elemente.size(); ++i) {
+        const tSteuerelement* c = ElementControl(i);
+        Dokument.Elemente[i].Fokus = c && c->HatFokusSelbst();
+    }
+}
+
 void KMForm::ErstesElementFokussieren() {
     for (std::size_t i = 0; i < Elementcontrols.size(); ++i) {
         tSteuerelement* c = Elementcontrols[i];
@@ -497,6 +551,10 @@ void KMForm::ControlAnzeigen(std::size_t i) {
     } else if (auto* h = dynamic_cast<tCheckBox*>(c)) {
         h->BeschriftungSetzen(TextZuUtf8(DefinitionsteilLesen(e.Eig.Definition, 1)));
         h->MarkiertSetzen(e.Angehakt);
+    } else if (auto* b = dynamic_cast<tImage*>(c)) {
+        b->DateiSetzen(BilddateiAufloesen(Dokument, e.Eig.Text2));
+        // The definition describes the picture; without one its file's name does.
+        b->BeschriftungSetzen(TextZuUtf8(!e.Beschriftung.empty() ? e.Beschriftung : NurDateiname(e.Eig.Text2)));
     } else {
         c->BeschriftungSetzen(TextZuUtf8(e.Beschriftung));
     }
@@ -511,14 +569,7 @@ void KMForm::AnzeigeAktualisieren() {
 void KMForm::NeueElementeAnzeigen() {
     for (std::size_t i = Elementcontrols.size(); i < Dokument.Elemente.size(); ++i)
         Elementcontrols.push_back(ControlErzeugen(Dokument.Elemente[i]));
-    if (Dokument.Bild && !BildGeladen) {
-        std::string datei = Dokument.Bild->Datei;
-        if (datei.find('/') == std::string::npos) datei = DialogverzeichnisName(Dokument) + "/" + datei;
-        if (HintergrundbildLaden(datei)) {
-            BildlaufbereichSetzen(true);
-            BildlaufpositionLesen();
-        }
-    }
+    if (!BildGeladen) DokumentbildLaden();
     AlleCaptionsSetzen(Dokument, false, false);
     ElementePositionieren();
     AnzeigeAktualisieren();

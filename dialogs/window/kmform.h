@@ -47,9 +47,12 @@ class KMForm : public tVuvurScrollForm {
     bool BildGeladen = false;
     std::string Bilddatei;  // the loaded picture's file as found on disk (UTF-8)
     std::int32_t EntfernteElemente = 0;
+    // The picture file a BITMAP element placed next shows (its name as the file holds it).
+    std::string LetzteBilddatei;
 
     // Mode and identity.
     bool Editiermodus = false;          // elements wired for designing (element_behaviour.h)
+    bool Testwerte = false;             // the elements show what a test run computed and the user typed
     std::int32_t Registerplatz = 0;     // slot in the dialog registry; 0 for none (a test form)
     tHandle OeffnenderEditor = 0;       // host window of the editor that opened the dialog; 0 none
     std::int32_t Editorwert = 0;        // what that editor stores with the dialog
@@ -132,6 +135,12 @@ class KMForm : public tVuvurScrollForm {
     // Loads the picture (pixels are print dots at 300 per inch); false when the file
     // does not exist.
     bool HintergrundbildLaden(const std::string& datei);
+    // The user chose a background picture (its name as the file will hold it): it is
+    // shown at the lower left, its top offset and the scroll ranges are computed, and it
+    // becomes the document's picture. The elements stay where they are on screen.
+    bool HintergrundbildEinsetzen(const std::string& datei);
+    // Takes the picture away, from the window and the document; the elements stay where
+    // they are on screen.
     void HintergrundbildEntfernen();
     // Paint hook: the window's background, then the picture stretched over its shown
     // rectangle, whose y is measured from the client bottom.
@@ -149,6 +158,9 @@ class KMForm : public tVuvurScrollForm {
     std::int32_t Seitenbreite() const;
 
     void ErstesElementFokussieren();
+    // Each element's focus mark from its control: the field being typed in keeps what is
+    // typed, and a circle of definitions through it is broken there.
+    void FokusUebernehmen();
     // Shows the document in the controls.
     void AnzeigeAktualisieren();
     // Makes the controls of the elements read into the document since (a paste, an undo
@@ -158,6 +170,11 @@ class KMForm : public tVuvurScrollForm {
 
   private:
     tSteuerelement* ControlErzeugen(tDialogelement& e);
+    // Shows the document's picture; false without one, or when its file is missing.
+    bool DokumentbildLaden();
+    // Moves every element's stored place by the change of the scroll offsets, so that
+    // it stays where it is on screen.
+    void ElementeAufSchirmHalten(std::int32_t altH, std::int32_t altV);
     void ControlAnzeigen(std::size_t i);
     bool aktualisiert_ = false;  // the window fills its controls; their events do nothing
 };

@@ -68,6 +68,8 @@ std::int32_t TEditor::ErsetzenBestaetigen() {
     box->Meldungstext = SprachtextHolen(SprachtextZeichenketteErsetzen);
     box->Knopfsatz = KnopfBit(tMeldungsknopfNr::Yes) | KnopfBit(tMeldungsknopfNr::No) |
                      KnopfBit(tMeldungsknopfNr::Cancel);
+    // It asks: the question's title and symbol, not the notice's.
+    box->Meldungsart = 3;
     box->GrenzenSetzen(x, oben, breite, hoehe);
     box->DialogAusfuehren();
     const std::int32_t antwort = box->ModalResult();

@@ -161,6 +161,19 @@ void TEditor::UndoZustandHerstellen(const TUndo& eintrag) {
     CursorSetzen(ziel);
 }
 
+void TEditor::UndoGespeichertenStandMerken() {
+    for (tUndoliste* liste : {&Dokument->Undoliste, &Dokument->Redoliste}) {
+        // Walked from the step taken next: once a step exchanges lines, every step
+        // behind it leads to a text other than the saved one.
+        bool gespeicherterText = true;
+        for (auto it = liste->rbegin(); it != liste->rend(); ++it) {
+            if (!*it) continue;
+            if ((*it)->MitZeilen) gespeicherterText = false;
+            (*it)->Geaendert = !gespeicherterText;
+        }
+    }
+}
+
 void TEditor::UndoSchritt(TUndo& eintrag, tUndoliste& gegenliste) {
     if (eintrag.MitZeilen)
         UndoAustauschen(eintrag, gegenliste);

@@ -159,6 +159,7 @@ bool TEditor::DateiSpeichern(const std::string& name) {
     if (ok) {
         Dokument->Unbenannt = false;
         GeaendertSetzen(false);
+        UndoGespeichertenStandMerken();
         DateinameSetzen(name);
     }
     ZustandGeaendert();

@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
+#include "editor/files/auto_backup.h"
 
 namespace km {
 
@@ -36,15 +38,21 @@ std::string Inhaber() {
 }  // namespace
 
 std::string SperrdateinameErmitteln(const std::string& dateiname) {
-    const auto schnitt = dateiname.find_last_of('/');
-    if (schnitt == std::string::npos) return "." + dateiname + ".sperre";
-    return dateiname.substr(0, schnitt + 1) + "." + dateiname.substr(schnitt + 1) + ".sperre";
+    const std::string ort = SpeicherortLiefern ? SpeicherortLiefern(dateiname) : dateiname;
+    if (ort.empty()) return {};
+    const auto schnitt = ort.find_last_of('/');
+    if (schnitt == std::string::npos) return "." + ort + ".sperre";
+    return ort.substr(0, schnitt + 1) + "." + ort.substr(schnitt + 1) + ".sperre";
 }
 
 tSperrergebnis tDateisperre::Nehmen(const std::string& dateiname) {
     if (Gehalten() && dateiname == dateiname_) return tSperrergebnis::Gehalten;
     Freigeben();
-    const std::string sperrname = DateinameZuUtf8(SperrdateinameErmitteln(dateiname));
+    const std::string sperrdatei = SperrdateinameErmitteln(dateiname);
+    if (sperrdatei.empty()) return tSperrergebnis::Unmoeglich;
+    const std::string sperrname = DateinameZuUtf8(sperrdatei);
+    // A lock beside a copy elsewhere may find the copy's directory not made yet.
+    if (NurVerzeichnis(sperrdatei) != NurVerzeichnis(dateiname)) VerzeichnisseAnlegen(sperrdatei);
     for (int versuch = 0; versuch < Versuche; ++versuch) {
         const int fd = ::open(sperrname.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0) return tSperrergebnis::Unmoeglich;
@@ -95,7 +103,9 @@ void tDateisperre::Freigeben() {
 }
 
 bool DateiFremdGesperrt(const std::string& dateiname) {
-    const std::string sperrname = DateinameZuUtf8(SperrdateinameErmitteln(dateiname));
+    const std::string sperrdatei = SperrdateinameErmitteln(dateiname);
+    if (sperrdatei.empty()) return false;
+    const std::string sperrname = DateinameZuUtf8(sperrdatei);
     const int fd = ::open(sperrname.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct flock f = GanzeDatei(F_WRLCK);
@@ -105,19 +115,28 @@ bool DateiFremdGesperrt(const std::string& dateiname) {
 }
 
 std::string SperrinhaberLesen(const std::string& dateiname) {
-    std::ifstream datei(DateinameZuUtf8(SperrdateinameErmitteln(dateiname)), std::ios::binary);
+    const std::string sperrdatei = SperrdateinameErmitteln(dateiname);
+    if (sperrdatei.empty()) return {};
+    std::ifstream datei(DateinameZuUtf8(sperrdatei), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text.substr(0, 255);
 }
 
 bool DateiSchreibgeschuetzt(const std::string& dateiname) {
-    const std::string name = DateinameZuUtf8(dateiname);
+    const std::string ort = SpeicherortLiefern ? SpeicherortLiefern(dateiname) : dateiname;
     struct stat st {};
+    if (ort != dateiname && !ort.empty()) {
+        const std::string kopie = DateinameZuUtf8(ort);
+        if (::stat(kopie.c_str(), &st) == 0) return (st.st_mode & S_IWUSR) == 0 || ::access(kopie.c_str(), W_OK) != 0;
+    }
+    const std::string name = DateinameZuUtf8(dateiname);
     if (::stat(name.c_str(), &st) != 0) return false;
     // The read-only attribute counts even for a user the system lets write anyway (root):
     // a save replaces the file by renaming, which the attribute would not stop.
-    return (st.st_mode & S_IWUSR) == 0 || ::access(name.c_str(), W_OK) != 0;
+    if ((st.st_mode & S_IWUSR) == 0) return true;
+    // Saved elsewhere: that this user may not write the file itself does not matter.
+    return ort == dateiname && ::access(name.c_str(), W_OK) != 0;
 }
 
 }  // namespace km

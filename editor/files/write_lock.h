@@ -8,10 +8,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
 namespace km {
+
+// Where a save of a file really writes. The graphical program saves the files of a
+// shared program directory into the user's data directory: the lock file lies beside
+// that copy, and whether the file can be written depends on that place. An empty answer
+// means no place yet (no lock can be taken there). Without the function: the file itself.
+inline std::function<std::string(const std::string& dateiname)> SpeicherortLiefern;
 
 enum class tSperrergebnis : std::uint8_t {
     Gehalten,   // this object holds the lock
@@ -43,7 +50,8 @@ private:
     std::string sperrname_;  // UTF-8
 };
 
-// The lock file of a file (internal names): ".name.sperre" in the file's directory.
+// The lock file of a file (internal names): ".name.sperre" in the directory of the
+// place its saves go to (SpeicherortLiefern); empty when there is no such place yet.
 std::string SperrdateinameErmitteln(const std::string& dateiname);
 // True when an owner that still runs holds the lock on the file. The caller's own
 // lock counts as well: ask this only while not holding it.
@@ -51,7 +59,9 @@ bool DateiFremdGesperrt(const std::string& dateiname);
 // The owner text recorded in the lock file ("pid@host"); empty when there is none.
 std::string SperrinhaberLesen(const std::string& dateiname);
 // The file exists and is read-only: without its owner's write permission (for every user,
-// root too), or not writable by this program.
+// root too), or not writable by this program. A file whose saves go elsewhere
+// (SpeicherortLiefern) is judged by that copy once it exists; before, only by its own
+// read-only attribute, since the save does not write the file itself.
 bool DateiSchreibgeschuetzt(const std::string& dateiname);
 
 }  // namespace km

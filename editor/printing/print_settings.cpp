@@ -65,16 +65,21 @@ void DruckeinstellungenAustauschen(tPrSettings& e, TIniFile2& datei) {
             datei.TextAustauschen(e.Schriftnamen[i], "DruckSchriftname." + Nummer(n), "");
             datei.LongIntAustauschen(e.Schriftgroessen[i], "DruckSchriftgroesse." + Nummer(n), SchriftgroesseVorgabe);
         }
-        for (std::int32_t n = 0; n < DruckerdatenAnzahl; ++n) {
-            auto& d = e.Druckerdaten[static_cast<std::size_t>(n)];
-            datei.LongIntAustauschen(d.LinkerRand, "Druckerdaten." + Nummer(n) + ".LinkerRand", 0);
-            datei.LongIntAustauschen(d.ObererRand, "Druckerdaten." + Nummer(n) + ".ObererRand", 0);
-        }
+        DruckerkorrekturenAustauschen(e, datei);
     }
     datei.BooleanAustauschen(e.Farbig, "Farbig", FarbigVorgabe);
     // A file without the key (or with 0) would give lines of no height: every page
     // count divides by the line height.
     if (datei.Modus == tIniMode::imRead && e.Zeilenschaltung <= 0) e.Zeilenschaltung = ZeilenschaltungVorgabe;
+}
+
+void DruckerkorrekturenAustauschen(tPrSettings& e, TIniFile2& datei) {
+    for (std::int32_t n = 0; n < DruckerdatenAnzahl; ++n) {
+        auto& d = e.Druckerdaten[static_cast<std::size_t>(n)];
+        datei.LongIntAustauschen(d.LinkerRand, "Druckerdaten." + Nummer(n) + ".LinkerRand", 0);
+        datei.LongIntAustauschen(d.ObererRand, "Druckerdaten." + Nummer(n) + ".ObererRand", 0);
+    }
+    if (datei.Modus == tIniMode::imRead) Druck.KorrekturenGelesen = true;
 }
 
 std::int32_t ZentimeterNachDruckerX(double zentimeter) {

@@ -68,6 +68,9 @@ struct tDruckeinheit {
     // Pages to print; the print dialog sets them, all pages until then.
     std::int32_t VonSeite = 1;
     std::int32_t BisSeite = std::numeric_limits<std::int32_t>::max();
+    // The per-printer corrections were read from the settings file: only then may they
+    // be written back (before, the record holds nothing but zeros).
+    bool KorrekturenGelesen = false;
 };
 
 inline tDruckeinheit Druck;
@@ -81,6 +84,9 @@ void DruckeinstellungenVorbelegen(tPrSettings& einstellungen);
 // the mode and the section. Fonts, printer choice and printer corrections only while
 // a printer is chosen.
 void DruckeinstellungenAustauschen(tPrSettings& einstellungen, TIniFile2& datei);
+// Only the per-printer corrections, whatever printer is chosen; the caller has set the
+// mode and the section. Reading them sets KorrekturenGelesen.
+void DruckerkorrekturenAustauschen(tPrSettings& einstellungen, TIniFile2& datei);
 
 // Centimetres to printer dots at the printer's resolution, nearest, halves to even.
 std::int32_t ZentimeterNachDruckerX(double zentimeter);

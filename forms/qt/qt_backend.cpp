@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -13,7 +14,9 @@
 #include <QDropEvent>
 #include <QChildEvent>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -23,6 +26,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -31,6 +35,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -326,7 +331,14 @@ class tQtFenster : public QWidget {
   protected:
     // Tab from any control of the window ends here; a form with its own sequence takes it.
     bool focusNextPrevChild(bool next) override {
-        if (Formular && Formular->TabSchritt(next)) return true;
+        if (Formular && Formular->TabSchritt(next)) {
+            // Qt's styles draw the focus of buttons, options and check boxes only once the
+            // keyboard has moved it in the window; the form moved it itself, so Tab left
+            // a button with the focus that looked like any other.
+            window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget* fokus = QApplication::focusWidget()) fokus->update();
+            return true;
+        }
         return QWidget::focusNextPrevChild(next);
     }
 
@@ -394,14 +406,34 @@ class tQtMemo : public QPlainTextEdit {
 // ticks it.
 using tQtListe = tOhneFokuswahl<QListWidget>;
 
-// A combo box that tells the layer when the user opens its list, before it shows.
+// A combo box that tells the layer when the user opens its list, before it shows. The
+// list opens as wide as its longest entry (within the screen): entries cut to the box's
+// width lost the middle of an account's name.
 class tQtKombifeld : public QComboBox {
   public:
     using QComboBox::QComboBox;
     std::function<void()> Aufklappen;
     void showPopup() override {
         if (Aufklappen) Aufklappen();
+        QAbstractItemView* liste = view();
+        int breite = liste->sizeHintForColumn(modelColumn()) + 2 * liste->frameWidth();
+        if (liste->verticalScrollBar()) breite += liste->verticalScrollBar()->sizeHint().width();
+        if (const QScreen* schirm = screen()) breite = std::min(breite, schirm->availableGeometry().width());
+        liste->setMinimumWidth(std::max(breite, width()));
         QComboBox::showPopup();
+    }
+};
+
+// A radio button that a click or the space bar checks and never unchecks: a group of
+// options always has one chosen. The layer keeps the group itself (auto-exclusive is
+// off), so without this a click on the chosen option left the group with none.
+class tQtOption : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    void nextCheckState() override {
+        if (!isChecked()) setChecked(true);
     }
 };
 
@@ -598,17 +630,27 @@ class tQtNativ : public tNativ {
                 c->Aufklappen = [this] {
                     if (!stumm_) static_cast<tComboBox&>(element_).AufklappenVomBenutzer();
                 };
+                // The user's choice: a new entry, and also the entry chosen already (the
+                // box may show a typed text meanwhile). Qt reports a change of the index
+                // first and then the choice; one choice is reported once.
                 QObject::connect(c, &QComboBox::currentIndexChanged, [this](int i) {
-                    if (!stumm_) static_cast<tListenelement&>(element_).AuswahlVomBenutzer(i);
+                    if (stumm_) return;
+                    gemeldeteWahl_ = i;
+                    QTimer::singleShot(0, widget_.data(), [this] { gemeldeteWahl_ = -2; });
+                    static_cast<tListenelement&>(element_).AuswahlVomBenutzer(i);
                 });
-                // The text typed into an editable box is the control's caption.
-                QObject::connect(c, &QComboBox::editTextChanged, [this](const QString& t) {
+                QObject::connect(c, &QComboBox::activated, [this](int i) {
+                    const bool gemeldet = gemeldeteWahl_ == i;
+                    gemeldeteWahl_ = -2;
+                    if (!stumm_ && !gemeldet) static_cast<tListenelement&>(element_).AuswahlVomBenutzer(i);
+                });
+                // The box's text is the control's caption, whoever set it; the program
+                // may have replaced what was reported, so the box is read again.
+                QObject::connect(c, &QComboBox::editTextChanged, [this, c](const QString&) {
                     if (stumm_) return;
                     stumm_ = true;
-                    element_.BeschriftungSetzen(S(t));
+                    element_.BeschriftungSetzen(S(c->currentText()));
                     stumm_ = false;
-                    auto& box = static_cast<tComboBox&>(element_);
-                    if (box.OnTextChange) box.OnTextChange(box);
                 });
                 widget_ = c;
                 break;
@@ -633,7 +675,7 @@ class tQtNativ : public tNativ {
                 break;
             }
             case tElementart::RadioButton: {
-                auto* r = new QRadioButton(eltern);
+                auto* r = new tQtOption(eltern);
                 r->setAutoExclusive(false);  // the layer keeps the group
                 QObject::connect(r, &QRadioButton::clicked, [this] { element_.BeiKlick(); });
                 widget_ = r;
@@ -646,6 +688,12 @@ class tQtNativ : public tNativ {
                 widget_->setAutoFillBackground(true);
                 break;
             case tElementart::TreeView: widget_ = QtBaumErzeugen(static_cast<tTreeView&>(element), eltern, &stumm_); break;
+            case tElementart::Image: {
+                auto* l = new QLabel(eltern);
+                l->setScaledContents(true);
+                widget_ = l;
+                break;
+            }
         }
         for (tAenderung a : {tAenderung::Inhalt, tAenderung::Beschriftung, tAenderung::Hinweis, tAenderung::Schrift,
                              tAenderung::Farbe, tAenderung::Aktiviert, tAenderung::Rahmen, tAenderung::Menue,
@@ -836,6 +884,9 @@ class tQtNativ : public tNativ {
         QPoint ort(element_.Links(), element_.Oben());
         if (w->isWindow()) ort = QtFensterortMitRahmen(*w, ort);
         w->setGeometry(ort.x(), ort.y(), element_.Breite(), element_.Hoehe() + zusatz);
+        // A message symbol is drawn as large as its label.
+        if (element_.Art() == tElementart::Label && static_cast<tLabel&>(element_).Meldungssymbol >= 0)
+            Beschriftung();
     }
 
     void Beschriftung() {
@@ -849,6 +900,19 @@ class tQtNativ : public tNativ {
                 l->setTextFormat(Qt::PlainText);
                 l->setWordWrap(e.WordWrap);
                 l->setAlignment((e.Rechtsbuendig ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+                if (e.Meldungssymbol >= 0) {
+                    // The symbol a message box of the desktop shows for the kind, as
+                    // large as the label, sharp at any scale.
+                    static constexpr QStyle::StandardPixmap symbole[] = {
+                        QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                        QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
+                    const int i = std::min<int>(e.Meldungssymbol, 3);
+                    const int seite = std::max(1, std::min(l->width(), l->height()));
+                    l->setPixmap(l->style()->standardIcon(symbole[i], nullptr, l).pixmap(QSize(seite, seite),
+                                                                                      l->devicePixelRatioF()));
+                    l->setAccessibleName(Q(e.Hinweis()));
+                    break;
+                }
                 tSteuerelement* partner = LabelPartner(element_);
                 LabelPartnerSetzen(partner, partner && partner->HatHandle()
                                                 ? static_cast<tQtNativ*>(partner->Nativ())->Widget()
@@ -959,6 +1023,9 @@ class tQtNativ : public tNativ {
                 static_cast<QPushButton*>(w)->setDefault(static_cast<tButton&>(element_).Standard());
                 break;
             case tElementart::RadioGroup: Optionsgruppe(); break;
+            case tElementart::Image:
+                static_cast<QLabel*>(w)->setPixmap(QPixmap(Q(static_cast<tImage&>(element_).Datei())));
+                break;
             case tElementart::ListBox: {
                 auto* l = static_cast<QListWidget*>(w);
                 if (auto* c = dynamic_cast<tCheckListBox*>(&element_)) {
@@ -976,7 +1043,9 @@ class tQtNativ : public tNativ {
                 const auto& e = static_cast<tComboBox&>(element_);
                 c->clear();
                 for (const auto& t : e.Eintraege) c->addItem(Q(t));
+                const bool warEditierbar = c->isEditable();
                 c->setEditable(e.Stil != tComboBoxStil::csDropDownList);
+                if (c->isEditable() && !warEditierbar) EditfeldAnbinden(c);
                 c->setCurrentIndex(e.ItemIndex);
                 // Refilling the list must not replace the text the control holds.
                 if (c->isEditable()) KombitextSetzen(c, Q(e.Beschriftung()));
@@ -1189,6 +1258,17 @@ class tQtNativ : public tNativ {
         stumm_ = stumm;
     }
 
+    // The edit field of an editable combo box, once it is made. Only what the user types
+    // there is typing: the text Qt puts in for a chosen entry is the choice, reported as
+    // such, and the program decides what the field shows while the user types, so Qt's
+    // completion of the typed start to an entry stays off.
+    void EditfeldAnbinden(QComboBox* c) {
+        c->setCompleter(nullptr);
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, [this, c](const QString&) {
+            if (!stumm_) static_cast<tComboBox&>(element_).TextVomBenutzer(S(c->currentText()));
+        });
+    }
+
     tSteuerelement& element_;
     QPointer<QWidget> widget_;
     tQtFlaeche* flaeche_ = nullptr;
@@ -1197,6 +1277,8 @@ class tQtNativ : public tNativ {
     const tMenuepunkt* menuewurzel_ = nullptr;
     std::vector<tMenuebild> menuebild_;
     bool stumm_ = false;
+    // The entry whose change of index was just reported; -2 for none.
+    int gemeldeteWahl_ = -2;
     bool eigeneFarbe_ = false;  // the control was given a colour of its own
     int optionsspalten_ = 0;    // columns the radio buttons were laid out in
 };
@@ -1506,8 +1588,46 @@ std::int32_t tQtFensterschicht::MeldungZeigen(const tMeldung& m) {
     return mrCancel;
 }
 
+namespace {
+
+// The directory chooser of the layer. A directory typed by name that is not there yet
+// is made after asking: Qt's own dialog only answered that it could not be found, so a
+// user could not choose a new, empty directory as a program asks for one.
+class tVerzeichniswahl : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList gewaehlt = selectedFiles();
+        if (fileMode() == QFileDialog::Directory && !gewaehlt.isEmpty() && !gewaehlt.front().isEmpty() &&
+            !QFileInfo::exists(gewaehlt.front())) {
+            const QString pfad = QDir::cleanPath(gewaehlt.front());
+            QMessageBox frage(QMessageBox::Question, windowTitle(),
+                              QString::fromUtf8("Das Verzeichnis %1 gibt es noch nicht. Soll es angelegt werden?")
+                                  .arg(QDir::toNativeSeparators(pfad)),
+                              QMessageBox::NoButton, this);
+            QPushButton* ja = frage.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+            QPushButton* nein = frage.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+            frage.setDefaultButton(ja);
+            frage.setEscapeButton(nein);
+            frage.exec();
+            if (frage.clickedButton() != ja) return;
+            if (!QDir().mkpath(pfad)) {
+                QMessageBox::critical(this, windowTitle(),
+                                      QString::fromUtf8("Das Verzeichnis %1 konnte nicht angelegt werden.")
+                                          .arg(QDir::toNativeSeparators(pfad)));
+                return;
+            }
+            selectFile(pfad);
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
 bool tQtFensterschicht::DateidialogAusfuehren(tDateidialogAuftrag& a) {
-    QFileDialog d(Dialogbesitzer(), Q(a.Titel));
+    tVerzeichniswahl d(Dialogbesitzer(), Q(a.Titel));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setAcceptMode(a.Speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(a.Speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/beep.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/window/element_geometry.h"
 #include "dialogs/window/kmform.h"
@@ -660,7 +661,10 @@ void tEntwurfssteuerung::TasteAuswerten(tTastencode code) {
         case 1574:
         case 1575:
         case 1576: MarkierteVerschieben(code); break;
-        case 557: Melden(Kopieren); break;
+        case 557:
+        case TastencodeCtrl + 'C': Melden(Kopieren); break;
+        case TastencodeCtrl + 'V': Melden(Einfuegen); break;
+        case TastencodeCtrl + 'Z': Melden(Rueckgaengig); break;
         case 624: Melden(HilfeIndexZeigen); break;
         case 1033: VorigesElementMarkieren(); break;
         case 1061:
@@ -669,6 +673,7 @@ void tEntwurfssteuerung::TasteAuswerten(tTastencode code) {
         case 1064: MarkierteGroesseAendern(code); break;
         case 1069: Melden(Einfuegen); break;
         case 1070:
+        case TastencodeCtrl + 'X':
             Melden(Kopieren);
             MarkierteElementeEntfernen();
             break;
@@ -697,21 +702,36 @@ void tEntwurfssteuerung::ZeichenEingeben(char zeichen) {
             text.push_back(zeichen);
         }
     };
+    // A text the dialog file cannot hold (a ';', a line past 255 characters) is refused
+    // as in the property panel: the dialog stays one that can be saved and undone.
+    const auto abweisen = [] { Piepton(100, 100); };
     if (Auswahl.empty()) {
+        tDialogdokument probe;
+        probe.Titel = Dokument.Titel;
+        aendern(probe.Titel);
+        std::string fehler;
+        FensterzeileSchreiben(probe, &fehler);
+        if (!fehler.empty()) return abweisen();
         AenderungMelden();
-        aendern(Dokument.Titel);
+        Dokument.Titel = probe.Titel;
         Melden(TitelGeaendert);
         return;
     }
     const std::size_t i = Auswahl.front().Element;
     tDialogelement& e = Dokument.Elemente[i];
-    AenderungMelden();
     if (ZeigtDefinition(e.Eig.Typ)) {
         // What the user sees is what the file keeps.
         std::string d = e.Eig.Definition;
         aendern(d);
+        tDialogelement probe = e;
+        probe.Eig.Definition = d;
+        std::string fehler;
+        ElementzeileSchreiben(Dokument, probe, &fehler);
+        if (!fehler.empty()) return abweisen();
+        AenderungMelden();
         DefinitionUndCaptionSetzen(Dokument, e, d);
     } else {
+        AenderungMelden();
         aendern(e.Beschriftung);
     }
     if (BeschriftungGeaendert) BeschriftungGeaendert(i);

@@ -16,8 +16,10 @@
 #include "dialogs/clipboard/kmform_clipboard.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/gui_services.h"
+#include "dialogs/user_data.h"
 #include "dialogs/help/help_texts.h"
 #include "dialogs/template/template_expansion.h"
+#include "dialogs/window/element_behaviour.h"
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
 #include "forms/keys.h"
@@ -100,6 +102,17 @@ std::vector<tMenueVorlage> Elementmenuevorlage(bool formular) {
                       {"+~nächster"_cp, 29, {}},
                       {"~verwerfen", 31, {}}}});
     return m;
+}
+
+// A picture in the kind's folder is named as the dialog file looks it up, without the
+// folder, so that the firm's dialogs keep their pictures wherever the firm lies.
+std::string BildnameFuerDialog(const tDialogdokument& d, const std::string& gewaehlt) {
+    namespace fs = std::filesystem;
+    std::error_code f1, f2;
+    const fs::path ordner = fs::weakly_canonical(fs::u8path(TextZuUtf8(DialogverzeichnisName(d))), f1);
+    const fs::path datei = fs::weakly_canonical(fs::u8path(TextZuUtf8(gewaehlt)), f2);
+    if (!f1 && !f2 && datei.parent_path() == ordner) return TextAusUtf8(datei.filename().string());
+    return gewaehlt;
 }
 
 const std::string& Platzieranleitung() {
@@ -225,7 +238,8 @@ void TForm19::PanelAufbauen() {
     CheckBox1->Name = "CheckBox1";
     CheckBox1->GrenzenSetzen(208, 5, 90, 19);
     CheckBox1->OnClick = [this](tSteuerelement&) { CheckBox1Click(); };
-    CheckBox2 = CheckBoxErzeugen(g, 0, 0, 80, 19, "sicht&bar", "");
+    // The B belongs to the menu "Bearbeiten".
+    CheckBox2 = CheckBoxErzeugen(g, 0, 0, 80, 19, "si&chtbar", "");
     CheckBox2->Name = "CheckBox2";
     CheckBox2->GrenzenSetzen(302, 5, 80, 19);
     CheckBox2->OnClick = [this](tSteuerelement&) { CheckBox2Click(); };
@@ -270,20 +284,26 @@ void TForm19::PanelAufbauen() {
     Button8->GrenzenSetzen(x0 + 38, 38, 34, 25);
     km::HinweisSetzen(*Button8, "Dialog für individuelle\nHintergrundfarbe"_cp);
     Button8->OnClick = [this](tSteuerelement&) { Button8Click(); };
-    const auto zahlfeld = [&](const char* name, std::int32_t x, std::string_view hinweis, std::int32_t wert) {
+    // Each number field has its label above it, which names it for a screen reader.
+    const auto zahlfeld = [&](const char* name, std::int32_t x, std::string_view beschriftung, std::string_view hinweis,
+                              std::int32_t wert) {
+        tLabel* l = LabelErzeugen(g, 0, 0, 52, 17, "");
+        l->Name = std::string("Label") + name;
+        l->BeschriftungSetzen(TextZuUtf8(beschriftung));
+        l->GrenzenSetzen(x, 36, 52, 17);
         tEdit* e = EditErzeugen(g, 0, 0, 52, 23, "", "");
         e->Name = name;
-        e->GrenzenSetzen(x, 39, 52, 23);
+        e->GrenzenSetzen(x, 54, 52, 23);
         e->BeschriftungSetzen(std::to_string(wert));
         km::HinweisSetzen(*e, hinweis);
         e->OnChange = [this](tEdit& f) { PositionsfeldChange(f); };
         return e;
     };
     const std::int32_t x1 = x0 + 84;
-    Edit4 = zahlfeld("Edit4", x1, "Höhe"_cp, 10);
-    Edit5 = zahlfeld("Edit5", x1 + 56, "Breite", 10);
-    Edit6 = zahlfeld("Edit6", x1 + 112, "Abstand zum linken Rand", 0);
-    Edit7 = zahlfeld("Edit7", x1 + 168, "Abstand zum unteren Rand", 0);
+    Edit4 = zahlfeld("Edit4", x1, "Höhe"_cp, "Höhe"_cp, 10);
+    Edit5 = zahlfeld("Edit5", x1 + 56, "Breite", "Breite", 10);
+    Edit6 = zahlfeld("Edit6", x1 + 112, "&Links", "Abstand zum linken Rand", 0);
+    Edit7 = zahlfeld("Edit7", x1 + 168, "&Unten", "Abstand zum unteren Rand", 0);
 
     Label2 = LabelErzeugen(g, 0, 0, 560, 17, "");
     Label2->Name = "Label2";
@@ -321,7 +341,32 @@ void TForm19::MenueAufbauen() {
     punkt(MenuDialog, "-");
     MenuTextdatei = punkt(MenuDialog, "&Textdatei öffnen"_cp, [this] { TextdateiOeffnen(); });
     punkt(MenuDialog, "-");
-    MenuSchliessen = punkt(MenuDialog, "&Schließen"_cp, [this] { Schliessen(); });
+    // "Speichern" has the S.
+    MenuSchliessen = punkt(MenuDialog, "S&chließen"_cp, [this] { Schliessen(); });
+    MenuBearbeiten = punkt(Hauptmenue, "&Bearbeiten");
+    const auto befehl = [&](tMenuepunkt* ober, std::string_view text, tTastencode code) {
+        tMenuepunkt* p = punkt(ober, text, [this, code] { Bearbeiten(code); });
+        Bearbeitungsbefehle.emplace_back(p, code);
+        return p;
+    };
+    befehl(MenuBearbeiten, "&Rückgängig\tStrg+Z, Alt+Rücktaste"_cp, TastencodeCtrl + 'Z');
+    befehl(MenuBearbeiten, "&Wiederherstellen\tUmschalt+Alt+Rücktaste"_cp, 3080);
+    punkt(MenuBearbeiten, "-");
+    befehl(MenuBearbeiten, "&Ausschneiden\tStrg+X, Umschalt+Entf", TastencodeCtrl + 'X');
+    befehl(MenuBearbeiten, "&Kopieren\tStrg+C, Strg+Einfg", TastencodeCtrl + 'C');
+    befehl(MenuBearbeiten, "&Einfügen\tStrg+V, Umschalt+Einfg"_cp, TastencodeCtrl + 'V');
+    befehl(MenuBearbeiten, "&Löschen\tEntf"_cp, 46);
+    punkt(MenuBearbeiten, "-");
+    tMenuepunkt* ausrichten = punkt(MenuBearbeiten, "Aus&richten");
+    befehl(ausrichten, "&Links\tAlt+Pfeil links", 2085);
+    befehl(ausrichten, "&Rechts\tAlt+Pfeil rechts", 2087);
+    befehl(ausrichten, "&Oben\tAlt+Pfeil hoch", 2086);
+    befehl(ausrichten, "&Unten\tAlt+Pfeil runter", 2088);
+    punkt(ausrichten, "-");
+    befehl(ausrichten, "&Horizontal zentrieren\tAlt+Pos1", 2084);
+    befehl(ausrichten, "&Vertikal zentrieren\tAlt+Ende", 2083);
+    befehl(ausrichten, "&Gruppe horizontal zentrieren\tAlt+Bild auf", 2081);
+    befehl(ausrichten, "Gruppe v&ertikal zentrieren\tAlt+Bild ab", 2082);
     MenuAnsicht = punkt(Hauptmenue, "&Ansicht");
     MenuSchablone = punkt(MenuAnsicht, "&Schablonendatei", [this] {
         if (Formular) Hintergrundbild();
@@ -503,14 +548,9 @@ void TForm19::FlaecheAnbinden() {
         Flaeche->NachAnordnenAktualisieren();
         panelNachAuswahl();
     };
-    // A picture element takes the file chosen with its menu entry.
     s.ElementErzeugen = [this, erzeugen = s.ElementErzeugen](kmpTyp typ, std::int32_t l, std::int32_t u,
                                                               std::int32_t b, std::int32_t h) {
         const std::size_t i = erzeugen(typ, l, u, b, h);
-        if (typ == kmpTyp::kmpBitmap && !LetztesBitmap.empty()) {
-            Flaeche->Dokument.Elemente[i].Eig.Text2 = LetztesBitmap;
-            Flaeche->AnzeigeAktualisieren();
-        }
         Verdrahten(Editiermodus);
         return i;
     };
@@ -531,8 +571,10 @@ void TForm19::FlaecheAnbinden() {
 
 void TForm19::Verdrahten(bool editieren) {
     if (!Flaeche) return;
-    if (Dialogeditordienste.EditiermodusSetzen) Dialogeditordienste.EditiermodusSetzen(*Flaeche, editieren);
-    else Flaeche->EditiermodusSetzen(editieren);
+    // The elements' run-time handlers (showing definitions or computed values) and
+    // the surface's design mode switch together.
+    EditiermodusSetzen(static_cast<KMForm&>(*Flaeche), editieren);
+    Flaeche->EditiermodusSetzen(editieren);
     // The element names in the surface's order.
     if (ListBox1) {
         std::vector<std::string> namen;
@@ -564,9 +606,14 @@ std::string TForm19::DialogverzeichnisVorbereiten() {
     tDialogdokument d;
     d.Art = Formular ? 1 : 0;
     const std::string ordner = DialogverzeichnisName(d);
+    // The folder where the dialogs are saved: in a shared program directory the user's
+    // in the user-data directory (the program directory's stays untouched; a dialog of
+    // it that the user changed is read from the user's folder all the same).
+    const std::string ort = FirmendateiSchreibnameOhneFrage(ordner);
+    if (ort.empty()) return FirmenverzeichnisErmitteln() + "/" + ordner;
     std::error_code fehler;
-    std::filesystem::create_directory(std::filesystem::u8path(TextZuUtf8(ordner)), fehler);
-    return FirmenverzeichnisErmitteln() + "/" + ordner;
+    std::filesystem::create_directory(std::filesystem::u8path(TextZuUtf8(ort)), fehler);
+    return PfadIstAbsolut(ort) ? ort : FirmenverzeichnisErmitteln() + "/" + ort;
 }
 
 void TForm19::DateinameLaden() {
@@ -679,13 +726,15 @@ void TForm19::SpeichernUnter() {
         auto& dienste = Dialogeditordienste;
         if (dienste.EditorOffen && dienste.EditorOffen(t)) {
             if (dienste.EditorUmbenennen) dienste.EditorUmbenennen(t, t2);
-        } else if (DateiVorhanden(t)) {
-            std::ifstream ein(std::filesystem::u8path(DateinameWieAufPlatteUtf8(t)), std::ios::binary);
+        } else if (FirmendateiVorhanden(t)) {
+            std::ifstream ein(std::filesystem::u8path(DateinameWieAufPlatteUtf8(FirmendateiLesename(t))),
+                              std::ios::binary);
             std::ostringstream inhalt;
             inhalt << ein.rdbuf();
             tAtomareDatei aus;
+            const std::string ziel = FirmendateiSchreibname(t2);
             // A failed copy leaves the template where it was; the dialog is saved all the same.
-            if (ein && aus.Oeffnen(DateinameWieAufPlatteUtf8(t2))) {
+            if (ein && !ziel.empty() && aus.Oeffnen(DateinameWieAufPlatteUtf8(ziel))) {
                 aus.Schreiben(inhalt.str());
                 aus.Fertigstellen();
             }
@@ -801,8 +850,6 @@ void TForm19::Testen() {
     RadioGroup1->Geaendert();
     SteuerformEditierenTesten(false);
     Verdrahten(false);
-    AlleCaptionsSetzen(Flaeche->Dokument, true, false);
-    Flaeche->AnzeigeAktualisieren();
     Editiermodus = false;
 }
 
@@ -850,7 +897,7 @@ void TForm19::MenuEvent(tMenuepunkt& sender) {
         if (d->Execute() && !d->DateinameLesen().empty()) {
             Editieren();
             // The picture element placed next shows this file.
-            LetztesBitmap = TextAusUtf8(d->DateinameLesen());
+            Flaeche->LetzteBilddatei = BildnameFuerDialog(Flaeche->Dokument, TextAusUtf8(d->DateinameLesen()));
             ElementartWaehlen(typ);
         }
     } else {
@@ -920,17 +967,25 @@ void TForm19::Hintergrundbild() {
     d->InitialDir = TextZuUtf8(DialogverzeichnisVorbereiten());
     if (d->Execute() && !d->DateinameLesen().empty()) {
         AenderungVormerken();
-        Flaeche->HintergrundbildLaden(TextAusUtf8(d->DateinameLesen()));
-        Flaeche->BildlaufbereichSetzen(false);
-        Flaeche->Ungueltig();
+        if (Flaeche->HintergrundbildEinsetzen(BildnameFuerDialog(Flaeche->Dokument, TextAusUtf8(d->DateinameLesen()))))
+            VeraendertSetzen(true);
+        NachBildwechsel();
         return;
     }
     if (JaNeinFragen(this, "Wenn Sie das alte Bitmap löschen wollen, achten Sie darauf, daß keine Dialogelemente "
                            "außerhalb des sichtbaren Bereichs liegen. Jetzt Bitmap löschen?"_cp)) {
         AenderungVormerken();
         Flaeche->HintergrundbildEntfernen();
-        Flaeche->Ungueltig();
+        VeraendertSetzen(true);
+        NachBildwechsel();
     }
+}
+
+void TForm19::NachBildwechsel() {
+    // The elements that stayed on screen have new stored places, which the panel shows.
+    Flaeche->NachAnordnenAktualisieren();
+    Flaeche->Ungueltig();
+    ResMessagePos();
 }
 
 void TForm19::Testdruck() {
@@ -969,6 +1024,21 @@ void TForm19::GitterSichtbarKlick() {
     MenuGitterSichtbar->Markiert = Entwurfsoptionen.GitterSichtbar;
     MenuGitterSichtbar->Geaendert();
     if (Flaeche) Flaeche->Ungueltig();
+}
+
+bool TForm19::IstBearbeitungstaste(tTastencode code) {
+    switch (code) {
+        case 46: case 557: case 558: case 1069: case 1070: case 2056: case 3080:
+        case TastencodeCtrl + 'Z': case TastencodeCtrl + 'X': case TastencodeCtrl + 'C': case TastencodeCtrl + 'V':
+            return true;
+        default: return code >= 2081 && code <= 2088;
+    }
+}
+
+void TForm19::Bearbeiten(tTastencode code) {
+    if (!Flaeche) return;
+    Editieren();
+    Flaeche->TasteGedrueckt(code, 1);
 }
 
 void TForm19::GitterAktivKlick() {
@@ -1021,6 +1091,15 @@ void TForm19::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
         const bool genommen = Dialogeditordienste.Funktionstaste ? Dialogeditordienste.Funktionstaste(code)
                                                                  : FunktionstasteAuswerten(code);
         if (genommen) return;
+        // The editing keys act on the surface, as its menu commands do, unless a text
+        // field of this window has the keyboard: there they edit the text.
+        bool textfeld = Memo1 && Memo1->HatFokusSelbst();
+        for (const tEdit* e : std::initializer_list<const tEdit*>{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
+            textfeld = textfeld || (e && e->HatFokusSelbst());
+        if (IstBearbeitungstaste(code) && !textfeld) {
+            Bearbeiten(code);
+            return;
+        }
     }
     tVuvurForm::BeiTasteNieder(taste, umschalt);
 }

@@ -4,8 +4,8 @@
 // property panel of the selected elements, a help text, the list of element names and
 // the menus for files, views, element choice and the grid.
 //
-// The window reaches the bookkeeping editors, the run-time wiring of the elements and
-// form printing only through `Dialogeditordienste`, which the program fills
+// The window reaches the bookkeeping editors and form printing only through
+// `Dialogeditordienste`, which the program fills
 // (dialog_editor_wiring.cpp) and tests replace. Every entry may stay empty.
 #pragma once
 
@@ -51,9 +51,6 @@ struct tDialogeditorDienste {
     std::function<void(const std::string&)> EditorSchliessen;
     // Tells the template's editor which surface it belongs to (or none) and repaints it.
     std::function<void(const std::string&, TFormEditor*)> SchablonenflaecheSetzen;
-    // The elements wired for editing (true) or running (false): the run-time element
-    // behaviour, built apart; without it the surface's own design mode is switched.
-    std::function<void(TFormEditor&, bool)> EditiermodusSetzen;
     // Form printing and the printer choice, built apart.
     std::function<void(TFormEditor&)> FormularDrucken;
     // The surface's caption: its title, for a form with a print button the printer.
@@ -137,6 +134,10 @@ class TForm19 : public tVuvurForm {
     tMenuepunkt* MenuElement = nullptr;
     tMenuepunkt *MenuOptionen = nullptr, *MenuGitterSichtbar = nullptr, *MenuGitterAktiv = nullptr;
     tMenuepunkt* MenuHilfe = nullptr;
+    // "Bearbeiten": undo, the clipboard, deleting and the arrange commands, each the
+    // command of a key of the surface (its code, tTastencode).
+    tMenuepunkt* MenuBearbeiten = nullptr;
+    std::vector<std::pair<tMenuepunkt*, tTastencode>> Bearbeitungsbefehle;
     // By element type number; none for a type the menu does not offer.
     std::array<tMenuepunkt*, ElementtypAnzahl + 1> Elementmenue{};
 
@@ -155,7 +156,6 @@ class TForm19 : public tVuvurForm {
     std::int32_t IterIndex = -1;
     bool FensterHatteFokus = true, FlaecheHatteFokus = true;
     tPunkt Mindestmass{600, 350};
-    std::string LetztesBitmap;  // the file of the picture element placed next
     std::int32_t RandGroupBox1 = 0, RandEdit1 = 0, RandEdit3 = 0, RandRadioGroup1 = 0;
 
     // ---- Window ----
@@ -204,9 +204,15 @@ class TForm19 : public tVuvurForm {
     void Testausgabe();
     void Hintergrundbild();
     void Testdruck();
+    void NachBildwechsel();
     void AnalyseeditorStarten();
     void GitterSichtbarKlick();
     void GitterAktivKlick();
+    // A command of the "Bearbeiten" menu, or its key outside a text field: the surface
+    // carries it out as the key pressed on it, in edit mode.
+    void Bearbeiten(tTastencode code);
+    // The key is one of the surface's editing keys.
+    static bool IstBearbeitungstaste(tTastencode code);
 
     // ---- Property panel ----
     void ResMessageText();

@@ -70,12 +70,7 @@ void DialogeditorAnbinden(tForm1& hauptfenster) {
         k->Ungueltig();
     };
     d.Hilfe = [](std::int32_t thema) { HilfethemaZeigen(thema); };
-    // Editing and testing switch the elements' run-time handlers as well as the
-    // surface's design mode; a test form prints like any form.
-    d.EditiermodusSetzen = [](TFormEditor& f, bool editieren) {
-        EditiermodusSetzen(static_cast<KMForm&>(f), editieren);
-        f.EditiermodusSetzen(editieren);
-    };
+    // A test form prints like any form.
     d.FormularDrucken = [](TFormEditor& f) { FormularDrucken(f); };
     d.Flaechentitel = [](TFormEditor& f) {
         TitelMitDrucker(f);

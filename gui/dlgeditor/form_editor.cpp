@@ -47,10 +47,8 @@ TFormEditor::TFormEditor(tKomponente* besitzer) : KMForm(besitzer) {
     };
     s.SeitenverhaeltnisHalten = [this](std::size_t i) {
         auto& p = Dokument.Elemente[i].Eig;
-        std::string datei = p.Text2;
-        if (datei.empty()) return;
-        if (datei.find('/') == std::string::npos) datei = DialogverzeichnisName(Dokument) + "/" + datei;
-        const tPunkt g = BildgroesseLesen(DateinameWieAufPlatteUtf8(datei));
+        if (p.Text2.empty()) return;
+        const tPunkt g = BildgroesseLesen(BilddateiAufloesen(Dokument, p.Text2));
         if (g.X <= 0 || g.Y <= 0) return;
         BildSeitenverhaeltnisHalten(p.Breite, p.Hoehe, static_cast<double>(g.X) / g.Y);
         ElementePositionieren();

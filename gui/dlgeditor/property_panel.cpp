@@ -9,6 +9,7 @@
 #include "base/text/text_basics.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/help/help_texts.h"
+#include "dialogs/window/element_behaviour.h"
 #include "forms/colour_dialog.h"
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
@@ -79,6 +80,13 @@ void TForm19::ResMessageText() {
         GroupBox1->BeschriftungSetzen("Eigenschaften");
         GroupBox1->AktiviertSetzen(Flaeche->Auswahlanzahl() > 0);
         Label2->BeschriftungSetzen("Text");
+        // Several elements keep showing the place of the one last worked on, which the
+        // fields then set for all; with none selected there is no place to show.
+        if (Flaeche->Auswahlanzahl() == 0) {
+            PositionAktualisierung = true;
+            for (tEdit* feld : {Edit4, Edit5, Edit6, Edit7}) feld->BeschriftungSetzen("");
+            PositionAktualisierung = false;
+        }
     } else {
         const tDialogelement& e = Flaeche->Dokument.Elemente[*aktuell];
         Button7->FarbeSetzen(e.Schriftfarbe);
@@ -358,11 +366,12 @@ void TForm19::Edit1DblClick() {
     if (!Flaeche) return;
     std::string text = TextAusUtf8(Edit1->Beschriftung());
     if (text.size() < 4) return;
-    const std::string ende = text.substr(text.size() - 4);
+    // The endings count in any case: a script button appends ".skt".
+    const std::string ende = InGrossbuchstabenMitUmlauten(text.substr(text.size() - 4));
     std::string datei;
     if ((ende == ".TXT" || ende == ".LST") && text.find('|') == std::string::npos) {
         datei = DialogverzeichnisName(Flaeche->Dokument) + "/" + text;
-    } else if (ende == ".SKT" || ende == ".SMA") {
+    } else if (IstSkriptdatei(text)) {
         const auto a = text.find('\'');
         datei = a == std::string::npos ? text : text.substr(a + 1);
     } else {

@@ -92,7 +92,7 @@ void EditorenAnbinden(tForm1& fenster) {
     d.EditorenGeaendert = [] { return EditorenGeaendert(); };
     d.AlleEditorenSpeichern = [] { AlleEditorenSichern(); };
     // The windows closed by the program's end are reopened at the next start.
-    d.AlleEditorenSchliessen = [] { return AlleEditorenSchliessen(true); };
+    d.AlleEditorenSchliessen = [](bool ohneFrage) { return AlleEditorenSchliessen(true, ohneFrage); };
     // The booking-record dialog opened from the editors (codes 16 and 17).
     BuchungssatzFormularAnbinden(&fenster);
     BuchungssatzdialogAnbinden(fenster);

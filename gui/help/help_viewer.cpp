@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "base/files/program_log.h"
 #include "base/files/programs.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -138,7 +139,18 @@ std::string StringFromPanelID(std::int32_t thema) {
     return {};
 }
 
-tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_t thema) {
+namespace {
+
+void FehlenMelden(const std::string& text, bool vomBenutzer) {
+    LogdateiSchreiben(text);
+    if (!vomBenutzer || HilfeFehlenGemeldet) return;
+    HilfeFehlenGemeldet = true;
+    MeldungZeigen(nullptr, text, 1);
+}
+
+}  // namespace
+
+tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_t thema, bool vomBenutzer) {
     std::string d = programmverzeichnis;
     if (!d.empty() && d.back() != '/') d += '/';
     const std::string betrachter = d + "docview";
@@ -155,13 +167,11 @@ tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_
         // Started here rather than through the layer's help, whose message on a failed
         // start would claim the page was missing while it is the opener that is.
         if (ProgrammMitArgumentenStarten({"xdg-open", DateinameSchreibweiseFinden(seite)})) return tHilfeweg::Seite;
-        MeldungZeigen(nullptr,
-                      fehlen + " und das Programm xdg-open, das die Hilfeseite " + seite +
-                          std::string(" öffnet."_cp),
-                      1);
+        FehlenMelden(fehlen + " und das Programm xdg-open, das die Hilfeseite " + seite + std::string(" öffnet."_cp),
+                     vomBenutzer);
         return tHilfeweg::Keiner;
     }
-    MeldungZeigen(nullptr, fehlen + " und die Hilfeseite " + seite + ".", 1);
+    FehlenMelden(fehlen + " und die Hilfeseite " + seite + ".", vomBenutzer);
     return tHilfeweg::Keiner;
 }
 
@@ -172,6 +182,7 @@ void HilfeVorbereiten(const std::string& programmverzeichnis) {
     // A new program run reads the help texts afresh.
     HilfetexteInitialisieren();
     Hilfetexte.Verzeichnis = d;
+    HilfeFehlenGemeldet = false;
     HilfethemaOeffnen = [d](std::int32_t thema) { HilfethemaZeigenIn(d, thema); };
 }
 

@@ -21,8 +21,13 @@ std::string StringFromPanelID(std::int32_t thema);
 enum class tHilfeweg : std::uint8_t { Keiner, Betrachter, Seite };
 
 // Shows the topic for the program directory (with its trailing '/'): the viewer gets the
-// help file, "-N" and the topic as three arguments, no shell in between.
-tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_t thema);
+// help file, "-N" and the topic as three arguments, no shell in between. What is missing
+// is said in a box once in a program run, at the first help the user asks for; help the
+// program opens by itself (the tours at start-up) and later calls only log it, so that a
+// machine without a help viewer does not meet the box at every start.
+tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_t thema, bool vomBenutzer = true);
+// Set once that box was shown; each program run (HilfeVorbereiten) starts without.
+inline bool HilfeFehlenGemeldet = false;
 // The same for the directory of the running program.
 tHilfeweg HilfethemaZeigen(std::int32_t thema);
 

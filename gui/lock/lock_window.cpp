@@ -182,9 +182,11 @@ void SperrdialogAufrufen() {
 }
 
 void SperrenChecken() {
-    if (Wertbefehle.MwstUnausgeglichen && Wertbefehle.MwstAusgeglichen) SperrdialogAufrufen();
-    Wertbefehle.MwstUnausgeglichen = false;
-    Wertbefehle.MwstAusgeglichen = false;
+    // A run may set the notes meanwhile (at the program's close): each is read and
+    // cleared in one step.
+    const bool offen = Wertbefehle.MwstUnausgeglichen.exchange(false);
+    const bool ausgeglichen = Wertbefehle.MwstAusgeglichen.exchange(false);
+    if (offen && ausgeglichen) SperrdialogAufrufen();
 }
 
 }  // namespace km

@@ -17,8 +17,8 @@ inline constexpr std::int32_t SperrfensterHilfethema = 95;
 
 inline constexpr const char* SperrfensterText =
     "Wenn eine Buchungs-Sitzung abgeschlossen wurde, z.B. nach Abgabe einer Ust- Voranmeldung, d\xFCrfen die "
-    "Buchungss\xE4tze nicht mehr nachtr\xE4glich ge\xE4ndert werden. Hierf\xFCr k\xF6nnen Sie per Doppelklick "
-    "abgeschlossene Dateien mit einer Schreib- Sperre versehen.";
+    "Buchungss\xE4tze nicht mehr nachtr\xE4glich ge\xE4ndert werden. Hierf\xFCr k\xF6nnen Sie abgeschlossene "
+    "Dateien durch Ankreuzen (Klick oder Leertaste) mit einer Schreib- Sperre versehen.";
 inline constexpr const char* EntsperrenVerbotenText =
     "Ein nachtr\xE4gliches Entsperren von Buchungssatzdateien ist nicht zul\xE4ssig. Verwenden Sie stattdessen "
     "Korrekturbuchungen!";

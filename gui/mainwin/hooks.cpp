@@ -79,7 +79,8 @@ void tForm1::HakenAnschliessen() {
     };
     Haken.SperrdialogAufrufen = [] { SperrdialogAufrufen(); };
     Haken.Hilfeaufruf = [this](std::int32_t art) {
-        // Contents and index are the start page; help on help is the main window's topic.
+        // Contents and index open the help's start page (topic 1 when it has none); help
+        // on help is topic 1, the page that says how the help pages are found.
         if (art == 2) HilfethemaZeigen(1);
         else if (!HilfeInhaltZeigen()) HilfethemaZeigen(1);
     };

@@ -30,23 +30,30 @@ namespace {
 
 tNeueNotebookdaten& NB() { return dngemeinsam.NeueNotebookdaten; }
 
+// The file the run reads among `namen`: the year's before the firm's, each name in
+// order, as the input reader searches, and in the program directory the user's copy
+// before the shipped one. `vorgabe` when none exists yet. Asking only for the firm's
+// name offered to create a new file beside the year's, which the run went on reading.
+std::string EingabedateiZumBearbeiten(const std::string& jahr, std::initializer_list<const char*> namen,
+                                      const std::string& vorgabe) {
+    for (const std::string& verzeichnis : {jahr.empty() ? std::string() : jahr + "/", std::string()})
+        for (const char* name : namen)
+            if (FirmendateiVorhanden(verzeichnis + name)) return DateinameSchreibweiseFinden(verzeichnis + name);
+    return vorgabe;
+}
+
 // A script the program lists by its bare name is read from the year directory before
 // the firm directory, as the run's reader looks for it. Opening the bare name showed an
 // empty new script in the firm directory while the run went on reading the year's.
 std::string SkriptZumBearbeiten(const std::string& jahr, const std::string& name) {
     if (name.empty() || jahr.empty() || name.find('/') != std::string::npos) return name;
     const std::string imJahr = jahr + "/" + name;
-    return DateiVorhanden(imJahr) ? DateinameSchreibweiseFinden(imJahr) : name;
+    return FirmendateiVorhanden(imJahr) ? DateinameSchreibweiseFinden(imJahr) : name;
 }
 
-// The item definitions the run reads: the year's before the firm's, the bare name before
-// GEGLISTE.TXT, as the catalogue's reader looks for them. Asking only for the firm's
-// offered to create a new catalogue beside the year's, which the run went on reading.
+// The item definitions the run reads: the bare name before GEGLISTE.TXT.
 std::string GegenstandsdateiZumBearbeiten(const std::string& jahr) {
-    for (const std::string& verzeichnis : {jahr + "/", std::string()})
-        for (const char* name : {"GEGLISTE", "GEGLISTE.TXT"})
-            if (DateiVorhanden(verzeichnis + name)) return DateinameSchreibweiseFinden(verzeichnis + name);
-    return "GEGLISTE.TXT";
+    return EingabedateiZumBearbeiten(jahr, {"GEGLISTE", "GEGLISTE.TXT"}, "GEGLISTE.TXT");
 }
 
 tMenuepunkt* Suchen(tMenuepunkt* punkt, std::string_view name, int tiefe = 0) {
@@ -79,10 +86,7 @@ const char* const Laufzeitwurzeln[LaufzeitmenueAnzahl] = {"MenuItem1", "MenuItem
 // Kontplan.txt opened the firm's chart, or a new empty one, for a year whose chart is
 // called KONTPLAN, while the run went on reading the year's.
 std::string KontenplanZumBearbeiten(const std::string& jahr) {
-    for (const std::string& verzeichnis : {jahr + "/", std::string()})
-        for (const char* name : {"KONTPLAN", "Kontplan.txt"})
-            if (DateiVorhanden(verzeichnis + name)) return DateinameSchreibweiseFinden(verzeichnis + name);
-    return "Kontplan.txt";
+    return EingabedateiZumBearbeiten(jahr, {"KONTPLAN", "Kontplan.txt"}, "Kontplan.txt");
 }
 
 tMenuepunkt* tForm1::Menuepunkt(std::string_view name) const { return Suchen(MainMenu1, name); }
@@ -91,7 +95,9 @@ tMenuepunkt* tForm1::Menuepunkt(std::string_view name) const { return Suchen(Mai
 // Static menu tree
 
 void tForm1::DateiOeffnenMitFrage(const std::string& name, std::uint8_t art, const std::string& erklaerung) {
-    if (DateiVorhanden(name)) {
+    // In the program directory the user's copy counts: the carry-forward and the editors
+    // write it there.
+    if (FirmendateiVorhanden(name)) {
         DateiOeffnen(name, 0, art, false);
         return;
     }
@@ -152,8 +158,8 @@ void tForm1::StatischesMenueVerbinden() {
                                          "macht erst Sinn, wenn Sie die Positionsdatei Ihren Bedürfnissen angepaßt "
                                          "haben. "_cp));
     });
-    klick("MenuItem35", [this] {
-        DateiOeffnenMitFrage("BUDGET.TXT", 5,
+    klick("MenuItem35", [this, jahr] {
+        DateiOeffnenMitFrage(EingabedateiZumBearbeiten(jahr(), {"BUDGET.TXT"}, "BUDGET.TXT"), 5,
                              std::string(" ist noch nicht vorhanden. Budgets ermöglichen Ihnen insbesondere für "
                                          "Aufwandskonten, Jahreslimite eingeben zu können und mit entsprechenden "
                                          "Skripten die Einhaltung der Budgets überwachen zu können. "_cp));
@@ -168,7 +174,9 @@ void tForm1::StatischesMenueVerbinden() {
                              std::string(" (Gegenstandsliste mit Definition und Erklärung von Gegenständen) ist noch "
                                          "nicht vorhanden. "_cp));
     });
-    klick("MenuItem47", [this] { DateiOeffnen("Position.txt", 0, 8, false); });
+    klick("MenuItem47", [this, jahr] {
+        DateiOeffnen(EingabedateiZumBearbeiten(jahr(), {"Position.txt"}, "Position.txt"), 0, 8, false);
+    });
     klick("MenuItem64", [this] { Posten(154, 0); });
     klick("MenuItem13", [this] {
         if (Schliessdienste.AlleEditorenSpeichern) Schliessdienste.AlleEditorenSpeichern();
@@ -176,7 +184,7 @@ void tForm1::StatischesMenueVerbinden() {
     klick("MenuItem14", [this] { SonstigeOeffnen(); });
     klick("MenuItem15", [this] { Posten(7, 0); });
     klick("MenuItem30", [this] {
-        if (Schliessdienste.AlleEditorenSchliessen && !Schliessdienste.AlleEditorenSchliessen()) return;
+        if (Schliessdienste.AlleEditorenSchliessen && !Schliessdienste.AlleEditorenSchliessen(false)) return;
         if (Haken.SperrdialogAufrufen) Haken.SperrdialogAufrufen();
         else LogdateiSchreiben("SperrdialogAufrufen");
     });
@@ -188,7 +196,7 @@ void tForm1::StatischesMenueVerbinden() {
     });
     klick("MenuItem57", [this, jahr] {
         const std::string name = jahr() + "/" + BuchhistDateiname();
-        if (DateiVorhanden(name)) {
+        if (FirmendateiVorhanden(name)) {
             DateiOeffnen(name, 0, 14, false);
             return;
         }
@@ -336,7 +344,7 @@ std::int32_t tForm1::MenuepunktSetzen(std::uint8_t menue, const std::string& nam
     // run reads.
     if (!Laufzeitmenues.DateiVorhanden)
         Laufzeitmenues.DateiVorhanden = [](const std::string& n) {
-            return DateiVorhanden(SkriptZumBearbeiten(NB().AktJahr, n));
+            return FirmendateiVorhanden(SkriptZumBearbeiten(NB().AktJahr, n));
         };
     const std::size_t vorher = menue < LaufzeitmenueAnzahl ? Laufzeitmenues.Menue[menue].Punkte.size() : 0;
     const std::int32_t platz = Laufzeitmenues.MenuepunktSetzen(menue, name, art, text);
@@ -380,6 +388,12 @@ void tForm1::MenuEvent(tMenuepunkt& sender) {
     }
     if (sender.Name.rfind("Jahr_", 0) == 0) {
         if (BuchungsdialogNochOffen_NeuerJob("ein neues Jahr anmelden")) return;
+        // The running job holds the loaded year, and the start-up run of the new one
+        // could not follow: the switch is refused whole, as a program switch is.
+        if (JobLaeuft()) {
+            Fehlermeldung(VerarbeitungLaeuftText);
+            return;
+        }
         const auto jahr = static_cast<std::int32_t>(sender.Tag);
         if (Haken.AktJahrSetzen) Haken.AktJahrSetzen(jahr, true);
         else Jahresaufrufe.push_back("AktJahrSetzen " + std::to_string(jahr));

@@ -7,6 +7,7 @@
 
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
+#include "dialogs/user_data.h"
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
 #include "forms/layout_fit.h"
@@ -23,25 +24,17 @@ std::int64_t Zeitwert(const fs::path& p) {
     return f ? 0 : static_cast<std::int64_t>(t.time_since_epoch().count());
 }
 
-// The entries of a directory sorted by name, so that equal times keep a fixed order.
-std::vector<fs::directory_entry> Eintraege(const std::string& verzeichnis) {
-    std::vector<fs::directory_entry> e;
-    std::error_code f;
-    for (fs::directory_iterator it(TextZuUtf8(verzeichnis), f), ende; !f && it != ende; it.increment(f))
-        e.push_back(*it);
-    std::sort(e.begin(), e.end(), [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-    return e;
-}
-
 }  // namespace
 
+// The runs log into the year directory, which in a shared program directory lies in the
+// user-data directory: the entries are the firm's and the user's (sorted by name, so
+// that equal times keep a fixed order).
 std::vector<tVerzeichnisliste> ProtokollverzeichnisseLesen(const std::string& protokverzeichnis) {
     std::vector<tVerzeichnisliste> liste;
-    for (const fs::directory_entry& e : Eintraege(protokverzeichnis)) {
-        std::error_code f;
-        const std::string name = TextAusUtf8(e.path().filename().string());
-        if (!e.is_directory(f) || name.empty() || name[0] == '.') continue;
-        const tVerzeichnisliste neu{name, Zeitwert(e.path())};
+    for (const tFirmeneintrag& e : FirmenverzeichnisLesen(protokverzeichnis)) {
+        const std::string& name = e.Name;
+        if (!e.Verzeichnis || name.empty() || name[0] == '.') continue;
+        const tVerzeichnisliste neu{name, Zeitwert(fs::path(TextZuUtf8(e.Pfad)))};
         const auto vor = std::find_if(liste.begin(), liste.end(), [&](const auto& v) { return v.Zeit > neu.Zeit; });
         liste.insert(vor, neu);
     }
@@ -68,10 +61,8 @@ void DateiEinordnen(std::vector<tProtokdateiListe>& liste, const std::string& na
 
 std::vector<tProtokdateiListe> DateilisteLesen(const std::string& verzeichnis) {
     std::vector<tProtokdateiListe> liste;
-    for (const fs::directory_entry& e : Eintraege(verzeichnis)) {
-        std::error_code f;
-        if (!e.is_directory(f)) DateiEinordnen(liste, TextAusUtf8(e.path().filename().string()));
-    }
+    for (const tFirmeneintrag& e : FirmenverzeichnisLesen(verzeichnis))
+        if (!e.Verzeichnis) DateiEinordnen(liste, e.Name);
     return liste;
 }
 
@@ -248,7 +239,7 @@ void TForm17::DateivergleichAktualisieren() {
 void TForm17::DateienVergleichen() {
     for (std::int32_t z = 1; z <= ListView1->Anzahl(); ++z) {
         const std::string alt = _AltName(z), neu = _NeuName(z);
-        const tDateivergleich v = DateivergleichErmitteln(alt, neu);
+        const tDateivergleich v = DateivergleichErmitteln(FirmendateiLesename(alt), FirmendateiLesename(neu));
         if (v == tDateivergleich::tdatfehler) {
             if (dienste_.Piepton) dienste_.Piepton();
             continue;
@@ -311,8 +302,12 @@ void TForm17::ZweiDateienVergleichen() {
     if (!Button3->Aktiviert() || !dienste_.Starten) return;
     const std::int32_t z = ListView1->Auswahl();
     const std::string basis = dienste_.Arbeitsverzeichnis ? dienste_.Arbeitsverzeichnis() : std::string(".");
+    const auto voll = [&basis](const std::string& name) {
+        const std::string ort = FirmendateiLesename(name);
+        return PfadIstAbsolut(ort) ? ort : basis + "/" + ort;
+    };
     // Two arguments, each a whole path: no quoting, no shell.
-    const std::vector<std::string> argumente = {programm, basis + "/" + _AltName(z), basis + "/" + _NeuName(z)};
+    const std::vector<std::string> argumente = {programm, voll(_AltName(z)), voll(_NeuName(z))};
     // The window waits for the program without holding the GUI thread up.
     VergleichLaeuft = true;
     AktiviertSetzen(false);

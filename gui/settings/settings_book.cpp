@@ -10,6 +10,8 @@
 #include "base/settings/ini_file.h"
 #include "base/text/code_pages.h"
 #include "base/text/date_codes.h"
+#include "base/text/cp1252_literal.h"
+#include "dialogs/iban.h"
 #include "dialogs/settings_file.h"
 
 namespace km {
@@ -60,7 +62,7 @@ const std::array<const char*, EinstellungsbuchSeiten> EinstellungsbuchUeberschri
     "Mehrplatzumgebung, Netzwerk",
     "Protokollieren von Eingabedateien",
     "Daten zu Girokonten f\xFCr \xDC"
-    "berweisungen, derzeit nicht unterst\xFCtzt!",
+    "berweisungen",
     "Zeitr\xE4ume f\xFCr Monats/Quartalsabschl\xFCsse",
     "Elster-Steuererkl\xE4rungen",
     "Editor-Verhalten (Feeling)"};
@@ -251,16 +253,23 @@ void tEinstellungsbuch::GirokontenAnzeigen() {
     }
     for (std::int32_t n = 1; Felder.Girokonten.size() < GirokontenAnzahl; ++n)
         Felder.Girokonten.push_back("Privatkonto " + std::to_string(n));
+    // The fields are filled afresh: nothing typed before is pending.
+    Felder.Girokonto = -1;
     GirokontoGewaehlt(0);
 }
 
 void tEinstellungsbuch::GirokontoGewaehlt(std::int32_t index) {
     if (index < 0 || index >= GirokontenAnzahl) return;
+    // What was typed for the entry left behind and could not be taken is said now, while
+    // the user still knows which entry it was.
+    if (index != Felder.Girokonto) GiroEingabePruefen();
     Felder.Girokonto = index;
     const tGirodaten& g = NB().Girodaten[static_cast<std::size_t>(index)];
     Felder.Bankname = U(g.Bankname);
-    Felder.Iban = U(g.Kontonummer);
+    Felder.Iban = U(IbanGruppiert(g.Kontonummer));
+    Felder.Bic = U(g.Bic);
     Felder.Kontoinhaber = U(g.Kontoeigner.empty() ? Daten.Firma : g.Kontoeigner);
+    GiroFelderPruefen();
 }
 
 void tEinstellungsbuch::BanknameGeaendert(const std::string& text) {
@@ -278,7 +287,47 @@ void tEinstellungsbuch::BanknameGeaendert(const std::string& text) {
 void tEinstellungsbuch::IbanGeaendert(const std::string& text) {
     if (Felder.Girokonto < 0) return;
     Felder.Iban = text;
-    NB().Girodaten[static_cast<std::size_t>(Felder.Girokonto)].Kontonummer = I(text, 34);
+    // Only a right IBAN (or none) is stored; a wrong one would be printed on every
+    // transfer from this account, and no bank takes it.
+    const tBankkennungPruefung p = IbanPruefen(I(text));
+    if (p.Leer || p.Gueltig) NB().Girodaten[static_cast<std::size_t>(Felder.Girokonto)].Kontonummer = p.Kennung;
+    GiroFelderPruefen();
+}
+
+void tEinstellungsbuch::BicGeaendert(const std::string& text) {
+    if (Felder.Girokonto < 0) return;
+    Felder.Bic = text;
+    const tBankkennungPruefung p = BicPruefen(I(text));
+    if (p.Leer || p.Gueltig) NB().Girodaten[static_cast<std::size_t>(Felder.Girokonto)].Bic = p.Kennung;
+    GiroFelderPruefen();
+}
+
+void tEinstellungsbuch::GiroFelderPruefen() {
+    const tBankkennungPruefung iban = IbanPruefen(I(Felder.Iban));
+    const tBankkennungPruefung bic = BicPruefen(I(Felder.Bic));
+    Felder.IbanGueltig = iban.Leer || iban.Gueltig;
+    Felder.BicGueltig = bic.Leer || bic.Gueltig;
+    Felder.GiroHinweis = !Felder.IbanGueltig ? U("IBAN: " + iban.Fehler)
+                         : !Felder.BicGueltig ? U("BIC: " + bic.Fehler)
+                                              : std::string();
+}
+
+void tEinstellungsbuch::GiroEingabePruefen() {
+    if (Felder.Girokonto < 0 || Felder.Girokonto >= GirokontenAnzahl) return;
+    const tGirodaten& g = NB().Girodaten[static_cast<std::size_t>(Felder.Girokonto)];
+    const std::string eintrag =
+        static_cast<std::size_t>(Felder.Girokonto) < Felder.Girokonten.size()
+            ? I(Felder.Girokonten[static_cast<std::size_t>(Felder.Girokonto)])
+            : std::to_string(Felder.Girokonto + 1);
+    const auto pruefen = [&](const std::string& was, const std::string& getippt, const tBankkennungPruefung& p,
+                             const std::string& gespeichert) {
+        if (p.Leer || p.Gueltig) return;
+        Meldung("Seite Giro, " + eintrag + ": Die " + was + " " + getippt +
+                std::string(" ist ungültig und wurde nicht übernommen. "_cp) + p.Fehler +
+                (gespeichert.empty() ? std::string(" Gespeichert ist keine.") : " Gespeichert bleibt " + gespeichert + "."));
+    };
+    pruefen("IBAN", I(Felder.Iban), IbanPruefen(I(Felder.Iban)), IbanGruppiert(g.Kontonummer));
+    pruefen("BIC", I(Felder.Bic), BicPruefen(I(Felder.Bic)), g.Bic);
 }
 
 void tEinstellungsbuch::KontoinhaberGeaendert(const std::string& text) {
@@ -462,29 +511,67 @@ void tEinstellungsbuch::EinstellungenUebernehmen() {
         Daten.AnzahlArbeitnehmer = 0;
         if (d_.Fehlerzeile) d_.Fehlerzeile("Ung\xFCltige Anzahl Arbeitnehmer");
     }
+    GiroEingabePruefen();
     NB().Feeling = f.Feeling;
     if (d_.Posten) d_.Posten(18, 0);
     Notebookdaten2.AutoBackupVerzeichnis = I(f.AutoBackupVerzeichnis);
     if (Programmseite.Angezeigt) Programmseite.ProgrammseiteUebernehmen();
 }
 
+void tEinstellungsbuch::WerteBeimZeigenHerstellen() {
+    // The records belong to the book except the values others set in them: the date of
+    // the next VAT change (the chart's), the OS/2 switch and the list that starts each
+    // account file, which no page shows.
+    const std::string mwstDatumText = Daten.NeuesMwstDatumSt;
+    const tDatumscode mwstDatum = Daten.NeuesMwstDatum;
+    Daten = daten_;
+    Daten.NeuesMwstDatumSt = mwstDatumText;
+    Daten.NeuesMwstDatum = mwstDatum;
+    const bool os2 = Daten2.OS2TrotzdemAnsi;
+    Daten2 = daten2_;
+    Daten2.OS2TrotzdemAnsi = os2;
+    Daten3.Kontenanfang[0] = daten3_.Kontenanfang[0];
+    Daten3.EditorAutoAktualisieren = daten3_.EditorAutoAktualisieren;
+    Daten3.EditorAutoFrequenz = daten3_.EditorAutoFrequenz;
+    Daten3.MwstZeitraum = daten3_.MwstZeitraum;
+    // Of sections "N" and "NB" only the book's values: window places, the year, the
+    // program number and the rest are the main window's.
+    tNeueNotebookdaten& n = NB();
+    n.EuroUmstellung = nb_.EuroUmstellung;
+    n.ThreadPrioritaet = nb_.ThreadPrioritaet;
+    n.AlteUnterpunkteLoeschen = nb_.AlteUnterpunkteLoeschen;
+    n.KontonummernBevorzugen = nb_.KontonummernBevorzugen;
+    n.Buchungsdialog_SortiereAnzbuch = nb_.Buchungsdialog_SortiereAnzbuch;
+    n.Buchungsdialog_NurBebuchteKonten = nb_.Buchungsdialog_NurBebuchteKonten;
+    n.Buchungsdialog_AnzahlKonten = nb_.Buchungsdialog_AnzahlKonten;
+    n.BuchungsdialogKTextlen = nb_.BuchungsdialogKTextlen;
+    n.EditorWorkgroups = nb_.EditorWorkgroups;
+    n.Dateivergleichsprogramm = nb_.Dateivergleichsprogramm;
+    n.VergleichViaZeri = nb_.VergleichViaZeri;
+    n.Girodaten = nb_.Girodaten;
+    n.ZeitraumArray = nb_.ZeitraumArray;
+    n.RozedarPfad = nb_.RozedarPfad;
+    n.UstAuchVorStichtag = nb_.UstAuchVorStichtag;
+    n.LstAuchVorStichtag = nb_.LstAuchVorStichtag;
+    n.Feeling = nb_.Feeling;
+    Notebookdaten2.Programm = nb2_.Programm;
+    Notebookdaten2.NachTOKkopieren = nb2_.NachTOKkopieren;
+    Notebookdaten2.AutoBackupVerzeichnis = nb2_.AutoBackupVerzeichnis;
+    Einstellungsstand.KontonummernBevorzugen = kontonummernBevorzugen_;
+}
+
 void tEinstellungsbuch::Schliessen(tBuchschluss wie) {
     if (!Gezeigt) return;
     if (wie == tBuchschluss::Abbrechen) {
-        // Everything the showing changed goes back, the fields that acted at once
-        // included; the file is neither asked about nor written.
-        Daten.EuroUmrechnung = daten_.EuroUmrechnung;
-        Daten.Firma = daten_.Firma;
-        Daten.Steuerberater = daten_.Steuerberater;
-        Daten.SteuerNr = daten_.SteuerNr;
-        Daten.Protokollfunktion = daten_.Protokollfunktion;
-        Daten2.tMwstDaten = daten2_.tMwstDaten;
-        Daten3.MwstZeitraum = daten3_.MwstZeitraum;
-        NB().EuroUmstellung = nb_.EuroUmstellung;
-        NB().ThreadPrioritaet = nb_.ThreadPrioritaet;
-        NB().Girodaten = nb_.Girodaten;
-        Notebookdaten2.Programm = nb2_.Programm;
-        Einstellungsstand.KontonummernBevorzugen = kontonummernBevorzugen_;
+        // Everything the book may have changed since it was shown goes back: the fields
+        // that acted at once and what a take-over before a run or the transfer form
+        // wrote. The file is neither asked about nor written.
+        WerteBeimZeigenHerstellen();
+        // The editors and the period field follow the values put back.
+        if (d_.Posten) {
+            d_.Posten(18, 0);
+            d_.Posten(19, 0);
+        }
     } else {
         EinstellungenUebernehmen();
         const bool geaendert = d_.Geaendert();

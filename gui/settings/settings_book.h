@@ -68,7 +68,10 @@ struct tEinstellungsfelder {
     // Giro.
     std::vector<std::string> Girokonten;
     std::int32_t Girokonto = -1;
-    std::string Bankname, Iban, Kontoinhaber;
+    std::string Bankname, Iban, Bic, Kontoinhaber;
+    // Whether the typed IBAN and BIC can be stored, and what is wrong when not.
+    bool IbanGueltig = true, BicGueltig = true;
+    std::string GiroHinweis;
     // Zeitraum.
     std::array<std::array<std::string, 3>, ZeitraumAnzahl> Zeitraumzellen{};
     std::int32_t Sitzungsperiode = 2;
@@ -137,7 +140,9 @@ class tEinstellungsbuch {
     void ProtokollfunktionGewaehlt(std::int32_t index);
     void GirokontoGewaehlt(std::int32_t index);
     void BanknameGeaendert(const std::string& text);
+    // An IBAN or BIC is stored only when it is right (or empty); the field shows why not.
     void IbanGeaendert(const std::string& text);
+    void BicGeaendert(const std::string& text);
     void KontoinhaberGeaendert(const std::string& text);
     // The buttons.
     void StandardPrioritaetClick() { PrioritaetGeaendert(3); }
@@ -157,6 +162,11 @@ class tEinstellungsbuch {
     std::vector<std::int32_t> girokontoIndex_;
 
     void Meldung(const std::string& text) const;
+    // "Abbrechen": every setting the book writes gets its value from when it was shown.
+    void WerteBeimZeigenHerstellen();
+    void GiroFelderPruefen();
+    // A message naming the entry when its IBAN or BIC field holds what was not stored.
+    void GiroEingabePruefen();
 };
 
 }  // namespace km

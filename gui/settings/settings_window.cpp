@@ -280,8 +280,23 @@ void TForm2::SeitenAnlegen() {
         FelderZeigen();
     };
     sofort(Text(g, 8, 214, 200, 400, "Name und Sitz unserer Bank", &f.Bankname), &tEinstellungsbuch::BanknameGeaendert);
-    sofort(Text(g, 8, 244, 200, 400, "Unsere IBAN", &f.Iban), &tEinstellungsbuch::IbanGeaendert);
-    sofort(Text(g, 8, 274, 200, 400, "Kontoinhaber", &f.Kontoinhaber), &tEinstellungsbuch::KontoinhaberGeaendert);
+    // IBAN and BIC show at once whether they can be stored, and why not.
+    const auto bankkennung = [this](tEdit* e, void (tEinstellungsbuch::*m)(const std::string&)) {
+        e->OnChange = [this, m](tEdit& x) {
+            if (zeigtGerade_) return;
+            (Buch.*m)(x.Beschriftung());
+            GiroAnzeigen();
+        };
+    };
+    EditIban = Text(g, 8, 244, 200, 400, "Unsere I&BAN", &f.Iban);
+    bankkennung(EditIban, &tEinstellungsbuch::IbanGeaendert);
+    EditBic = Text(g, 8, 274, 200, 160, "BI&C unserer Bank", &f.Bic);
+    bankkennung(EditBic, &tEinstellungsbuch::BicGeaendert);
+    sofort(Text(g, 8, 304, 200, 400, "Konto&inhaber", &f.Kontoinhaber), &tEinstellungsbuch::KontoinhaberGeaendert);
+    LabelGiroHinweis = Setzen(LabelErzeugen(g, 0, 0, 620, 36, ""), 8, 334, 620, 36);
+    LabelGiroHinweis->WordWrap = true;
+    LabelGiroHinweis->ShowAccelChar = false;
+    SchriftfarbeSetzen(*LabelGiroHinweis, FarbeAusAnteilen(160, 0, 0));
 
     // Zeitraum.
     g = TabSheet[8];
@@ -348,7 +363,8 @@ void TForm2::SeitenAnlegen() {
 
 tFarbe DateifeldFarbe(const std::string& utf8) {
     if (utf8.empty()) return clWindow;
-    return DateiVorhanden(TextAusUtf8(utf8)) ? FarbeAusAnteilen(160, 255, 160) : FarbeAusAnteilen(160, 160, 255);
+    return FirmendateiVorhanden(TextAusUtf8(utf8)) ? FarbeAusAnteilen(160, 255, 160)
+                                                    : FarbeAusAnteilen(160, 160, 255);
 }
 
 void TForm2::Dateifeld(tEdit* feld, tGroupBox* seite, std::int32_t x, std::int32_t y, std::string_view maske) {
@@ -445,8 +461,17 @@ void TForm2::FelderZeigen() {
     ListBoxGiro->Eintraege = f.Girokonten;
     ListBoxGiro->ItemIndex = f.Girokonto;
     ListBoxGiro->Geaendert();
+    GiroAnzeigen();
     ZeitraumlisteZeigen();
     zeigtGerade_ = false;
+}
+
+void TForm2::GiroAnzeigen() {
+    const tEinstellungsfelder& f = Buch.Felder;
+    const tFarbe ungueltig = FarbeAusAnteilen(255, 160, 160);
+    EditIban->FarbeSetzen(f.IbanGueltig ? clWindow : ungueltig);
+    EditBic->FarbeSetzen(f.BicGueltig ? clWindow : ungueltig);
+    LabelGiroHinweis->BeschriftungSetzen(f.GiroHinweis);
 }
 
 void TForm2::FelderLesen() {

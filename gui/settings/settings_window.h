@@ -35,6 +35,8 @@ class TForm2 : public tVuvurForm {
     tLabel* LabelVerzeichnis = nullptr;
     tComboBox* ComboProtokoll = nullptr;
     tListBox* ListBoxGiro = nullptr;
+    tEdit *EditIban = nullptr, *EditBic = nullptr;
+    tLabel* LabelGiroHinweis = nullptr;
     tListBox* StringGrid2 = nullptr;  // the periods, row by row
     std::array<tEdit*, 3> ZeitraumFeld{};
     tCheckListBox* CheckListBox2 = nullptr;  // editor behaviour
@@ -49,6 +51,8 @@ class TForm2 : public tVuvurForm {
     // The controls from the book's fields and back.
     void FelderZeigen();
     void FelderLesen();
+    // The bank page's IBAN and BIC coloured by whether they can be stored, and why not.
+    void GiroAnzeigen();
     void ZeitraumlisteZeigen();
     // Reads every field into the live settings (before a run and the transfer form).
     void EinstellungenUebernehmen();

@@ -72,8 +72,9 @@ bool Anlegen(const tStarterumgebung& u, const std::string& dateiname, bool mitGe
             u.Meldung("Fehler beim Laden der Gegenstandsdatei, ABLISTE konnte nicht angelegt werden", 1);
         return false;
     }
-    if (!Schreiben(dateiname, bilden(d))) {
-        SchreibfehlerMelden(u, dateiname);
+    const std::string ziel = u.Schreibname ? u.Schreibname(dateiname) : dateiname;
+    if (ziel.empty() || !Schreiben(ziel, bilden(d))) {
+        SchreibfehlerMelden(u, ziel.empty() ? dateiname : ziel);
         return false;
     }
     return true;

@@ -45,6 +45,9 @@ struct tStarterumgebung {
     std::function<void(const std::string&, std::int32_t)> Meldung;
     // A processing run is going on: the commands are refused then.
     std::function<bool()> JobLaeuft;
+    // Where a file named by the main window is written (the user-data mapping); empty
+    // when it may not be written. Without it the name itself.
+    std::function<std::string(const std::string&)> Schreibname;
 };
 
 // Each writes the file named (internal text) and answers true when it was written.

@@ -5,6 +5,7 @@
 #include "accounts/items/opening_balances.h"
 #include "base/settings/firm_settings.h"
 #include "dialogs/gui_services.h"
+#include "dialogs/user_data.h"
 #include "gui/main_window.h"
 #include "gui/starter/starter_files.h"
 
@@ -52,12 +53,26 @@ tStarterumgebung StarterumgebungBilden(tForm1& fenster) {
         });
         return gelesen && geladen;
     };
+    // In the program directory the new file belongs to the user, beside the copies the
+    // editors and the run read.
+    u.Schreibname = [](const std::string& name) { return FirmendateiSchreibname(name); };
     return u;
 }
 
 void StarterdateienAnbinden(tForm1& fenster) {
     fenster.Haken.StarterdateiAnlegen = [&fenster](const std::string& name) {
         return StarterdateiAnlegen(StarterumgebungBilden(fenster), name);
+    };
+    // The item files are offered only for a chart with list accounts; while a job holds
+    // the chart, the copy the last load published answers.
+    fenster.Haken.ListenkontenVorhanden = [&fenster] {
+        bool vorhanden = false;
+        if (fenster.Kerndaten.LesenVersuchen([&vorhanden] { vorhanden = ListenkontenVorhanden(); })) return vorhanden;
+        const auto s = fenster.Kerndaten.Schnappschuss();
+        if (!s) return true;
+        for (const tKontoImSchnappschuss& k : s->Konten)
+            if (k.Listenkonto) return true;
+        return false;
     };
 }
 

@@ -1,14 +1,17 @@
 #include "gui/taxonomy/taxonomy_data.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "accounts/chart/account_tables.h"
 #include "base/beep.h"
 #include "base/files/atomic_file.h"
 #include "base/files/input_files.h"
+#include "base/files/kept_versions.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/user_data.h"
 
 #include <unistd.h>
 
@@ -254,7 +257,7 @@ bool TaxonomieLaden(tTaxonomie& t, const std::vector<std::string>& verzeichnisse
     std::string inhalt;
     bool gefunden = false;
     for (const std::string& v : verzeichnisse) {
-        const std::string name = DateinameWieAufPlatteUtf8(Pfad(v, "TAXONOMIE.CSV"));
+        const std::string name = DateinameWieAufPlatteUtf8(FirmendateiLesename(Pfad(v, "TAXONOMIE.CSV")));
         if (::access(name.c_str(), R_OK) == 0 && Utf8DateiInSpeicherLaden(name, inhalt)) {
             gefunden = true;
             break;
@@ -365,39 +368,48 @@ std::string TaxonomieSktText(const tTaxonomie& t) {
 }
 
 bool TaxTextdateiSchreiben(const std::string& datei, std::string_view text) {
+    const std::string ziel = FirmendateiSchreibname(datei);
     tAtomareDatei f;
-    if (!f.Oeffnen(DateinameZuUtf8(datei))) return false;
+    if (ziel.empty() || !f.Oeffnen(DateinameZuUtf8(ziel))) return false;
     f.Schreiben(text);
     return f.Fertigstellen();
 }
 
-bool TaxonomieSktSchreiben(const tTaxonomie& t, const std::string& datei) {
-    const std::string ziel = DateinameWieAufPlatteUtf8(datei);
-    tAtomareDatei f;
-    if (!f.Oeffnen(ziel)) return false;
-    f.Schreiben(TaxonomieSktText(t));
-    if (!f.Abschliessen()) return false;
-    // The script may hold lines written by hand: the earlier file is kept under the
-    // editor's backup name, and becomes the backup only once the new one is in place.
-    std::string zwischen;
-    if (::access(ziel.c_str(), F_OK) == 0) {
-        zwischen = ziel + ".bak-neu";
-        ::unlink(zwischen.c_str());
-        if (::link(ziel.c_str(), zwischen.c_str()) != 0) zwischen.clear();
+tSkriptSpeichern TaxonomieSktSchreiben(const tTaxonomie& t, const std::string& datei,
+                                      const std::function<bool(const std::string&)>& ersetzen) {
+    const auto schnitt = datei.find_last_of('/');
+    const std::string verzeichnis = schnitt == std::string::npos ? std::string() : datei.substr(0, schnitt + 1);
+    const std::string name = datei.substr(schnitt == std::string::npos ? 0 : schnitt + 1);
+    // The firm's script, in a shared program directory the user's copy of it: asks
+    // once for the user-data directory, and writes nothing without one.
+    if (FirmendateiSchreibname(datei).empty()) return tSkriptSpeichern::Fehler;
+    tFassungen fassungen(
+        std::string(TaxonomieProtokollName),
+        [&verzeichnis](const std::string& n) { return DateinameWieAufPlatteUtf8(FirmendateiLesename(verzeichnis + n)); },
+        [&verzeichnis](const std::string& n) {
+            return DateinameWieAufPlatteUtf8(FirmendateiSchreibname(verzeichnis + n));
+        });
+    const std::string neu = TaxonomieSktText(t);
+    const std::optional<std::string> alt = fassungen.Lesen(name);
+    if (alt && *alt != neu) {
+        // The script may hold lines written by hand, or a version from elsewhere: it is
+        // replaced only when the user agrees, and that version is kept for good. The
+        // view's own earlier version is kept too, in one place.
+        const bool vonHand = !fassungen.Eigen(name, *alt);
+        const std::int32_t generation = fassungen.FreieGeneration(name);
+        if (generation == 0) return tSkriptSpeichern::Fehler;
+        if (vonHand && !(ersetzen && ersetzen("Die Datei " + datei +
+                                              " wurde nicht von der E-Bilanz-Zuordnung geschrieben oder seither von "
+                                              "Hand ge\xE4ndert. Soll sie ersetzt werden? Die bisherige Fassung "
+                                              "bleibt als " +
+                                              AltName(name, generation) + " erhalten.")))
+            return tSkriptSpeichern::Behalten;
+        if (!fassungen.Aufheben(name, generation, *alt, vonHand)) return tSkriptSpeichern::Fehler;
     }
-    if (!f.Einsetzen()) {
-        if (!zwischen.empty()) ::unlink(zwischen.c_str());
-        return false;
-    }
-    if (!zwischen.empty()) {
-        const auto schnitt = ziel.find_last_of('/');
-        const auto punkt = ziel.find_last_of('.');
-        const std::string backup = punkt == std::string::npos || (schnitt != std::string::npos && punkt < schnitt)
-                                       ? ziel + ".bak"
-                                       : ziel.substr(0, punkt) + ".bak";
-        if (std::rename(zwischen.c_str(), backup.c_str()) != 0) ::unlink(zwischen.c_str());
-    }
-    return true;
+    if (!fassungen.Ersetzen(name, neu)) return tSkriptSpeichern::Fehler;
+    // Without its record the next save would ask again; the script itself is written.
+    fassungen.ProtokollSchreiben();
+    return tSkriptSpeichern::Geschrieben;
 }
 
 std::string FussnotenDateiname(const std::string& ausgabeverzeichnis, const tTaxonomieData& item) {
@@ -478,7 +490,7 @@ bool EBilanzBezeichnerListe(tTaxonomie& t, const std::string& verzeichnis) {
 bool TaxonomieSktMitBezeichner(tTaxonomie& t, const std::string& verzeichnis) {
     Piepton(500, 100);
     std::string skt;
-    const std::string quelle = DateinameWieAufPlatteUtf8(Pfad(verzeichnis, "TAXONOMIE.SKT"));
+    const std::string quelle = DateinameWieAufPlatteUtf8(FirmendateiLesename(Pfad(verzeichnis, "TAXONOMIE.SKT")));
     if (::access(quelle.c_str(), R_OK) != 0 || !Utf8DateiInSpeicherLaden(quelle, skt)) {
         t.Meldungen.push_back("Datei " + Pfad(verzeichnis, "TAXONOMIE.SKT") + " konnte nicht gelesen werden.");
         return false;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,10 +118,21 @@ std::string OutlineNodeTextAkt(const tTaxonomie& t, const tTaxonomieData& item, 
 
 // The text of Taxonomie.skt (CR LF line ends).
 std::string TaxonomieSktText(const tTaxonomie& t);
-// Replaces `datei` atomically; the earlier file is kept beside it with the extension
-// ".bak", as the editor keeps its backups. False (and the old file untouched) when the
-// file could not be written.
-bool TaxonomieSktSchreiben(const tTaxonomie& t, const std::string& datei);
+// The record beside Taxonomie.skt of what the view wrote into it last.
+inline constexpr std::string_view TaxonomieProtokollName = ".kalmoren-taxonomie";
+enum class tSkriptSpeichern : std::uint8_t {
+    Geschrieben,  // the file holds the view's assignments
+    Behalten,     // the user chose to keep a file the view did not write
+    Fehler,       // it could not be written; the old file is as it was
+};
+// Replaces `datei` (internal text) atomically with the view's assignments. A file the
+// view did not write, or that was changed by hand since, is replaced only after
+// `ersetzen` answered "Ja" to the question it is given; that version is kept as
+// Taxonomie-ALT.skt, or under the next free number, and never overwritten later. The
+// view's own earlier version goes to the first of those names that is free or holds
+// such an earlier version of its own.
+tSkriptSpeichern TaxonomieSktSchreiben(const tTaxonomie& t, const std::string& datei,
+                                      const std::function<bool(const std::string&)>& ersetzen);
 // The comment file of an item: output directory + "/footnotes-txt/" + code + ".txt"
 // ("nt.taxReport" for the code "bs").
 std::string FussnotenDateiname(const std::string& ausgabeverzeichnis, const tTaxonomieData& item);

@@ -7,6 +7,7 @@
 #include "base/files/input_files.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/user_data.h"
 
 #include <unistd.h>
 
@@ -299,14 +300,16 @@ tTaxPruefung tTaxonomiemodell::PruefungenNachSpeichern() const {
 
 bool FussnoteLesen(const std::string& datei, std::string& text) {
     text.clear();
-    const std::string name = DateinameZuUtf8(datei);
+    const std::string name = DateinameZuUtf8(FirmendateiLesename(datei));
     if (::access(name.c_str(), R_OK) != 0) return false;
     return Utf8DateiInSpeicherLaden(name, text);
 }
 
 tFussnotenErgebnis FussnoteSchreiben(const std::string& datei, const std::string& text) {
     if (text.empty()) return tFussnotenErgebnis::Leer;
-    const std::string name = DateinameZuUtf8(datei);
+    const std::string ziel = FirmendateiSchreibname(datei);
+    if (ziel.empty()) return tFussnotenErgebnis::Fehler;
+    const std::string name = DateinameZuUtf8(ziel);
     tAtomareDatei f;
     bool offen = f.Oeffnen(name);
     if (!offen) {

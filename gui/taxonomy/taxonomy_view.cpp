@@ -7,6 +7,7 @@
 #include "base/text/cp1252_literal.h"
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/gui_services.h"
+#include "dialogs/user_data.h"
 #include "forms/control_helpers.h"
 #include "forms/help.h"
 #include "forms/layout_fit.h"
@@ -391,7 +392,8 @@ void TForm5Taxonomie::FussnoteSichern() {
 }
 
 void TForm5Taxonomie::FussnoteNeuLaden(const std::string& gespeicherteDatei) {
-    if (M.Aktuell < 1 || gespeicherteDatei != FussnotenDateiname()) return;
+    // The editor saved the comment file, in a shared program directory the user's copy.
+    if (M.Aktuell < 1 || FirmendateiRelativ(gespeicherteDatei) != FirmendateiRelativ(FussnotenDateiname())) return;
     FussnoteLaden();
 }
 
@@ -486,8 +488,11 @@ bool TForm5Taxonomie::SchliessenErlaubt() {
             if (JaNeinFragen(this, "Sollen die Änderungen abgespeichert werden? (Fester Dateiname Taxonomie.skt)"_cp)) {
                 const std::string datei =
                     Taxonomiedienste.Skriptdatei ? Taxonomiedienste.Skriptdatei() : std::string("Taxonomie.skt");
-                if (!TaxonomieSktSchreiben(M.T, datei)) {
-                    // The view stays open with its assignments, so nothing is lost.
+                const tSkriptSpeichern ergebnis = TaxonomieSktSchreiben(
+                    M.T, datei, [this](const std::string& frage) { return JaNeinFragen(this, frage); });
+                // Either way the view stays open with its assignments, so nothing is lost.
+                if (ergebnis == tSkriptSpeichern::Behalten) return false;
+                if (ergebnis == tSkriptSpeichern::Fehler) {
                     MeldungZeigen(this, "Datei " + datei + " konnte nicht geschrieben werden.", 1);
                     return false;
                 }

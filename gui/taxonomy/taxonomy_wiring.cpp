@@ -9,6 +9,7 @@
 #include "dialogs/core_access.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
+#include "dialogs/user_data.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/main_window.h"
 #include "gui/taxonomy/taxonomy_view.h"
@@ -80,7 +81,7 @@ void tForm1::TaxonomieDatenFesthalten() {
 
 void tForm1::TaxonomieDialogStarten() {
     TaxtextSchalter = Kontenwahlfenster && Kontenwahlfenster->StrgBeiEBilanz;
-    if (DateiVorhanden(DateinameWieAufPlatte(Jahresverzeichnis() + "/Taxonomie.skt"))) {
+    if (FirmendateiVorhanden(Jahresverzeichnis() + "/Taxonomie.skt")) {
         TaxonomieSkriptname = "Taxonomie.skt";
         Posten(37, 0);
     } else {

@@ -3,13 +3,15 @@
 // become the next year's opening files AB.TXT, ABLISTE.TXT and ABPOS.TXT.
 //
 // Next year's opening files are files a user may also write by hand. Every target is
-// replaced whole through the atomic-file unit, its earlier contents kept as AB-ALT.TXT,
-// ABLISTE-ALT.TXT or ABPOS-ALT.TXT when they differ from what replaces them (for AB.TXT:
-// when its balances differ), and a small record in the target directory
-// (VortragsprotokollName) holds a fingerprint of what the carry-forward wrote last. A
-// target that no longer matches it was changed by hand: the automatic carry-forward
-// after a run leaves it alone and says so in red; the command "EB nach AB kopieren"
-// asks before it replaces it and then always keeps the -ALT copy.
+// replaced whole through the atomic-file unit, and a small record in the target
+// directory (VortragsprotokollName) holds a fingerprint of what the carry-forward wrote
+// last (kept_versions.h). A target that no longer matches it was changed by hand: the
+// automatic carry-forward after a run leaves it alone and says so in red; the command
+// "EB nach AB kopieren" asks before it replaces it. The version replaced is kept as
+// AB-ALT.TXT, ABLISTE-ALT.TXT or ABPOS-ALT.TXT when it differs from what replaces it
+// (for AB.TXT: when its balances differ) or was changed by hand; a kept version of the
+// user's is never overwritten: the next copy goes to AB-ALT2.TXT and so on, and the log
+// names the file that holds it.
 //
 // Runs on the processing thread; what it writes reaches the window through the front
 // end (`Bildschirm`).

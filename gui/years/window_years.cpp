@@ -44,9 +44,13 @@ void tForm1::JahreAnbinden() {
         Datumsstempel('.');
         return Zeitraeume.HeuteJahr;
     };
+    // In the program directory the new year belongs to the user: it is made in the
+    // user-data directory, which NeuesJahrAnlegen has settled before.
     d.VerzeichnisAnlegen = [](const std::string& name) {
+        const std::string ort = FirmendateiSchreibname(name);
+        if (ort.empty()) return false;
         std::error_code f;
-        const std::filesystem::path p(TextZuUtf8(name));
+        const std::filesystem::path p(TextZuUtf8(ort));
         std::filesystem::create_directory(p, f);
         return !f && std::filesystem::is_directory(p, f);
     };
@@ -67,10 +71,9 @@ void tForm1::JahreAnbinden() {
 }
 
 void tForm1::JahreszahlenHolen() {
+    // The years the user made in the user-data directory count as well.
     std::vector<std::string> namen;
-    std::error_code f;
-    for (const auto& e : std::filesystem::directory_iterator(".", f))
-        namen.push_back(TextAusUtf8(e.path().filename().string()));
+    for (const tFirmeneintrag& e : FirmenverzeichnisLesen("")) namen.push_back(e.Name);
     Jahre.JahreszahlenHolen(namen, dngemeinsam.NeueNotebookdaten.AktJahr);
 }
 

@@ -117,7 +117,13 @@ double Spalte(std::size_t spalte, std::int32_t konto) {
 
 }  // namespace
 
-void WertbefehleInitialisieren() { Wertbefehle = tWertbefehle{}; }
+void WertbefehleInitialisieren() {
+    Wertbefehle.Jahresergebnis = {};
+    Wertbefehle.Taxonomiemengen.clear();
+    Wertbefehle.LeereTaxonomiemenge = false;
+    Wertbefehle.MwstUnausgeglichen = false;
+    Wertbefehle.MwstAusgeglichen = false;
+}
 
 // ---------------------------------------------------------------- filters and sets
 
@@ -735,18 +741,13 @@ void AbschlussHinweiseGeben(tSkriptlauf& lauf) {
         const double b = Spalte(3, i);
         const std::string z = KontoKurzzeichen(i);
         if (KontoInMenge(i, Menge::ANLAGEKONTEN) && b < -0.005)
-            ZeileMelden(std::string("Vorsicht! Konto des Anlagevermögens "_cp) + z + " ist im Haben", true);
-        if (KontoInMenge(i, Menge::Sollseite) && b < -0.005) ZeileMelden("Vorsicht! Aktiva-Konto " + z + " ist im Haben", true);
-        if (KontoInMenge(i, Menge::Habenseite) && b > 0.005) ZeileMelden("Vorsicht! Passiva-Konto " + z + " ist im Soll", true);
+            WarnungZeile(std::string("Vorsicht! Konto des Anlagevermögens "_cp) + z + " ist im Haben");
+        if (KontoInMenge(i, Menge::Sollseite) && b < -0.005) WarnungZeile("Vorsicht! Aktiva-Konto " + z + " ist im Haben");
+        if (KontoInMenge(i, Menge::Habenseite) && b > 0.005) WarnungZeile("Vorsicht! Passiva-Konto " + z + " ist im Soll");
         if (KontoInMenge(i, Menge::UMSATZSTEUERKONTEN) && std::fabs(b) > 0.005) mwstOffen = true;
     }
     if (mwstOffen) {
-        if (Bildschirm) {
-            const bool vorher = Bildschirm->FehlerNichtWerten;
-            Bildschirm->FehlerNichtWerten = true;
-            Bildschirm->ZeileZeigen("Hinweis: Salden von Umsatzsteuerkonten noch nicht auf Verrechnungskonto gebucht ", true);
-            Bildschirm->FehlerNichtWerten = vorher;
-        }
+        HinweisZeile("Hinweis: Salden von Umsatzsteuerkonten noch nicht auf Verrechnungskonto gebucht ");
         Wertbefehle.MwstUnausgeglichen = true;
         Wertbefehle.MwstAusgeglichen = false;
     } else {
@@ -761,7 +762,7 @@ void AbschlussHinweiseGeben(tSkriptlauf& lauf) {
                                    true);
         erstes = false;
     }
-    if (!erstes) ZeileMelden("", true);
+    if (!erstes) HinweisZeile("");
     lauf.AbschlusshinweiseGegeben = true;
 }
 

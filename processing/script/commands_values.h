@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,9 +28,9 @@ struct tWertbefehle {
     std::vector<std::string> Taxonomiemengen;
     bool LeereTaxonomiemenge = false;
     // Closing notes: the VAT accounts still hold balances, or all are cleared; read and
-    // cleared by the graphical program after the run.
-    bool MwstUnausgeglichen = false;
-    bool MwstAusgeglichen = false;
+    // cleared by the graphical program, on its own thread, while a run may set them.
+    std::atomic<bool> MwstUnausgeglichen{false};
+    std::atomic<bool> MwstAusgeglichen{false};
 };
 
 inline tWertbefehle Wertbefehle;

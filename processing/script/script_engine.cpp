@@ -380,6 +380,42 @@ void SkriptEinstellungenZuruecksetzen(tSkriptlauf& lauf) {
     Skripteinstellungen.Tageszeitformat.clear();
     Datumsmusterstand.Uhrzeitmuster.clear();
     for (auto& w : Skripteinstellungen.Formatierworte) w.clear();
+
+    // A script prints the same whether it runs alone or after others: the values and
+    // switches an earlier script leaves behind start afresh here, as at the start of a
+    // pass. What a script defines (account sets, ***VAR, depreciation types) stays for
+    // the scripts after it.
+    const tWertlauf frisch;
+    lauf.Summen = frisch.Summen;
+    lauf.Faktoren = frisch.Faktoren;
+    lauf.Spaltensummen.clear();
+    lauf.Gruppensummen.clear();
+    lauf.Summensatz = {};
+    lauf.Summenmodus = false;
+    lauf.Summenzeile = false;
+    LongsetLeeren(lauf.Summenkonten);
+    for (auto& f : lauf.Formeln) f.clear();
+    lauf.Buchfilter = "*";
+    lauf.Gegfilter = "*";
+    lauf.GegsortGegenstaendeZuerst = false;
+    lauf.GegsortDatum = false;
+    lauf.BlockOffen = false;
+    lauf.BlockGeschrieben = false;
+    lauf.KTextBreite = 60;
+    lauf.KNumBreite = 2;
+    lauf.KPosTextBreite = 50;
+    lauf.KBuTextBreite = 40;
+    Kontoblaetter.Kontotextbreite = 200;
+    lauf.Untergruppen = false;
+    lauf.Untergruppentext.clear();
+    lauf.UntergruppenEbene = 1;
+    LongsetLeeren(lauf.Untergruppenmenge);
+    lauf.Zeitraummodus = tZeitraummodus::Keiner;
+    lauf.ZeitraumUebertrag = false;
+    Skripteinstellungen.Sortierung = tSortierung::Kontenplan;
+    Skripteinstellungen.Buchtypfilter.fill(true);
+    Konten.VorrangNummer = false;
+    Ausgabezeilen.Tauscheliste.clear();
 }
 
 void AusgabeEinstellungenZuruecksetzen(tSkriptlauf& lauf) {

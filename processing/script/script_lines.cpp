@@ -50,7 +50,7 @@ bool SkriptdateiLaden(tAusgabe* skriptdatei) {
         if (datei && Eingabe.Eingabestapel == datei) datei->Schliessen(true);
         return false;
     }
-    if (!datei->Warnung.empty()) Fehlerzeile(datei->Warnung);
+    if (!datei->Warnung.empty()) WarnungZeile(datei->Warnung);
 
     // A line from an include carries the line number of the script file's own line
     // that included it: messages name the script file, so they must name its line.

@@ -551,7 +551,7 @@ void RozedarzeileSchreiben(const std::string& zeile) {
     }
     AusgabezeileDirektSchreiben(RozedarKennzahlzeile(kennzahl, wert));
     if (kennzahl == "66" && wert == "0,00" && Ausgabebefehle.RozedarDateiVorhanden)
-        Fehlerzeile(S("Warnung: Es wurde eine Rozedar-Ust-Voranmeldung mit Vorsteuer 0,00 erzeugt. Sie dürfen die "
+        WarnungZeile(S("Warnung: Es wurde eine Rozedar-Ust-Voranmeldung mit Vorsteuer 0,00 erzeugt. Sie dürfen die "
                       "erzeugten Ust/Vst-Buchungen erst dann in Ihre Buchungsdatei übernehmen, wenn Sie mit Rozedar "
                       "die Ust-Voranmeldung durchgeführt haben !!!"_cp));
 }

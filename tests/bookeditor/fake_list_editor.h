@@ -114,6 +114,7 @@ class tFakeEditor : public tListenEditor {
     }
     void NeuZeichnen() override {}
     void ZeilenzustandErneuern() override {}
+    void FaerbungErneuern() override {}
     void StatusAktualisieren() override {}
     void NachVorneBringen() override { ++nachVorne; }
     void ZeileAnsteuern(std::int32_t z) override { cursor = z; }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "accounts/year/periods.h"
 #include "base/text/cp1252_literal.h"
 #include "base/settings/firm_settings.h"
@@ -90,6 +93,42 @@ TEST_F(KonsoleTest, OkRegel) {
     Konsole.FehlerNichtWerten = false;
     Mitschneiden([&] { Konsole.ZeileZeigen("Hinweis", true); });
     EXPECT_FALSE(Konsole.VerarbeitungOk);
+}
+
+// The exit status follows the worst message; each case starts from a clean run.
+TEST_F(KonsoleTest, DieSchwersteMeldungEntscheidet) {
+    using A = tMeldungsschwere;
+    auto fund = [this](const char* art) {
+        return [this, art] { Konsole.FundstelleMelden(Edtyp::Skript, art, "X.SKT", 1, "z", "m"); };
+    };
+    auto zeile = [this] { Konsole.ZeileZeigen("Abbruch!", true); };
+    struct Fall {
+        const char* name;
+        std::vector<std::function<void()>> meldungen;
+        A schwerste;
+    };
+    const std::vector<Fall> faelle{
+        {"nichts Rotes", {[this] { Konsole.TextZeigen("rot", true); }, [this] { Konsole.ZeileZeigen("x", false); }}, A::Keine},
+        {"Hinweis", {fund("Hinweis Skriptdatei")}, A::Hinweis},
+        {"Hinweiszeile", {[] { HinweisZeile("Hinweis: offen"); }}, A::Hinweis},
+        {"Warnung nach Hinweis", {fund("Hinweis Skriptdatei"), fund("Warnung Skriptdatei")}, A::Warnung},
+        {"Zweifel des Buchungslesers", {fund("Fehler?")}, A::Warnung},
+        {"Warnzeile", {[] { WarnungZeile("Vorsicht! Aktiva-Konto 1200 ist im Haben"); }}, A::Warnung},
+        {"Fehlerzeile", {zeile}, A::Fehler},
+        {"Hinweis nach Fehler", {fund("Fehler"), fund("Hinweis Skriptdatei")}, A::Fehler},
+        {"Fremddatei", {fund("Fremddatei")}, A::Fehler},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Konsole.SchwersteMeldung = A::Keine;
+        Mitschneiden([&] {
+            for (const auto& m : f.meldungen) m();
+        });
+        EXPECT_EQ(Konsole.SchwersteMeldung, f.schwerste);
+        // the helpers leave the front end as they found it
+        EXPECT_EQ(Konsole.Fehlerzeilenart, A::Fehler);
+        EXPECT_FALSE(Konsole.FehlerNichtWerten);
+    }
 }
 
 TEST_F(KonsoleTest, TexteInUtf8UndUngekuerzt) {

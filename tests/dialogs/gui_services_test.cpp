@@ -78,10 +78,10 @@ TEST_F(Dienste, MeldungenMitGeskriptetenAntworten) {
         ASSERT_EQ(attrappe->Meldungen.size(), 1u) << f.was;
         const auto& knoepfe = attrappe->Meldungen[0].Knoepfe;
         ASSERT_EQ(knoepfe.size(), f.knoepfe) << f.was;
-        if (f.knoepfe == 1) { EXPECT_EQ(knoepfe[0].Beschriftung, "OK"); }
+        if (f.knoepfe == 1) { EXPECT_EQ(knoepfe[0].Beschriftung, "&OK"); }
         if (f.knoepfe == 2) {
-            EXPECT_EQ(knoepfe[0].Beschriftung, "Ja");
-            EXPECT_EQ(knoepfe[1].Beschriftung, "Nein");
+            EXPECT_EQ(knoepfe[0].Beschriftung, "&Ja");
+            EXPECT_EQ(knoepfe[1].Beschriftung, "&Nein");
         }
         EXPECT_EQ(attrappe->Meldungen[0].Titel, f.titel) << f.was;
     }

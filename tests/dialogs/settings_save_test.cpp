@@ -297,10 +297,58 @@ TEST_F(Speichern, UmzugInsNutzerverzeichnisBehaeltAlles) {
     // The next start in the program directory reads the copy.
     EinstellungenInitialisieren();
     ASSERT_EQ(KMUlesen({}), tKmuErgebnis::Gelesen);
-    EXPECT_EQ(Einstellungsstand.Einstellungsdateiname,
-              (nutzer / "standard.kmu").string());  // found in any case
+    EXPECT_EQ(Einstellungsstand.Einstellungsdateiname, (nutzer / "STANDARD.KMU").string());
     EXPECT_EQ(Notebookdaten2.Programm[17].Name, "Siebzehn");
     EXPECT_TRUE(dngemeinsam.NeueNotebookdaten.Hints);
+}
+
+// kamor starts without an argument: the settings file is asked for as "standard.kmu".
+// The user's copy takes the name of the firm's file, and the next start reads it.
+TEST_F(Speichern, KopieImNutzerverzeichnisHeisstWieDieDateiDerFirma) {
+    FirmaIstProgrammverzeichnis();
+    const fs::path nutzer = Firma / "nutzer";
+    NutzerverzeichnisSpeichern(nutzer.string());
+    Schreiben(Fixture);
+    ASSERT_EQ(KMUlesen({}), tKmuErgebnis::Gelesen);
+    dngemeinsam.NeueNotebookdaten.Hints = true;
+    ASSERT_TRUE(EinstellungenBeimBeendenSpeichern());
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(nutzer)) namen.push_back(e.path().filename().string());
+    EXPECT_EQ(namen, std::vector<std::string>{"STANDARD.KMU"});
+    EinstellungenInitialisieren();
+    ASSERT_EQ(KMUlesen({}), tKmuErgebnis::Gelesen);
+    EXPECT_EQ(Einstellungsstand.Einstellungsdateiname, (nutzer / "STANDARD.KMU").string());
+    EXPECT_TRUE(dngemeinsam.NeueNotebookdaten.Hints);
+}
+
+// A relative user-data directory in kalmoren.ini lies in the program directory. Every
+// save mapped the mapped name again ("nutzer/nutzer/...") until the stack overflowed.
+TEST_F(Speichern, RelativesNutzerverzeichnisLiegtImProgrammverzeichnis) {
+    struct Fall {
+        std::string eintrag;
+        fs::path kopie;
+    };
+    for (const Fall& f : {Fall{"nutzer", Firma / "nutzer" / "STANDARD.KMU"},
+                          Fall{"./daten/../nutzer2/", Firma / "nutzer2" / "STANDARD.KMU"},
+                          Fall{".", Firma / "STANDARD.KMU"}}) {
+        SCOPED_TRACE(f.eintrag);
+        EinstellungenInitialisieren();
+        FirmaIstProgrammverzeichnis();
+        NutzerverzeichnisSpeichern(f.eintrag);
+        Schreiben(Fixture);
+        ASSERT_EQ(KMUlesen({}), tKmuErgebnis::Gelesen);
+        dngemeinsam.NeueNotebookdaten.Hints = true;
+        ASSERT_TRUE(EinstellungenBeimBeendenSpeichern());
+        EXPECT_EQ(Einstellungsstand.Einstellungsdateiname, f.kopie.lexically_normal().string());
+        tIniDatei roh(f.kopie.string());
+        EXPECT_EQ(roh.WertLesen("Prog.17", "Programmname", ""), "Siebzehn");
+        EXPECT_FALSE(roh.SchluesselVorhanden("N", "Hints"));
+        // Mapped once: a second save stays where the first one wrote.
+        dngemeinsam.NeueNotebookdaten.Hints = false;
+        ASSERT_TRUE(EinstellungenBeimBeendenSpeichern());
+        EXPECT_EQ(Einstellungsstand.Einstellungsdateiname, f.kopie.lexically_normal().string());
+    }
+    EXPECT_FALSE(fs::exists(Firma / "nutzer" / "nutzer"));
 }
 
 TEST_F(Speichern, EditorfarbenStandard) {

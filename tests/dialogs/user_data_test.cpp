@@ -89,6 +89,87 @@ TEST_F(Nutzerdaten, ImProgrammverzeichnisLesenNurVorhandenesSchreibenImmer) {
     EXPECT_EQ(NutzerdatenpfadBilden("24/BUCH.TXT", true, ""), "24/BUCH.TXT");
 }
 
+// What the program's windows and editors read and write: relative names and full names
+// below the program directory alike; a name in the user-data directory, or outside the
+// program directory, is never mapped again.
+TEST_F(Nutzerdaten, FirmendateienLesenUndSchreiben) {
+    FirmaIstProgrammverzeichnis();
+    const fs::path nutzer = Firma / "nutzer";
+    fs::create_directories(nutzer / "25");
+    std::ofstream(nutzer / "25" / "AB.TXT") << "x";
+    fs::create_directories(Firma / "25");
+    std::ofstream(Firma / "25" / "BUCH.TXT") << "x";
+    NutzerverzeichnisSpeichern(nutzer.string());
+    const std::string p = Firma.string() + "/", u = nutzer.string() + "/";
+    struct Fall {
+        std::string name, lesen, schreiben;
+        bool vorhanden;
+    } faelle[] = {
+        {"25/AB.TXT", u + "25/AB.TXT", u + "25/AB.TXT", true},
+        {p + "25/AB.TXT", u + "25/AB.TXT", u + "25/AB.TXT", true},
+        {"25/BUCH.TXT", "25/BUCH.TXT", u + "25/BUCH.TXT", true},
+        {p + "25/BUCH.TXT", p + "25/BUCH.TXT", u + "25/BUCH.TXT", true},
+        {"26/NEU.TXT", "26/NEU.TXT", u + "26/NEU.TXT", false},
+        {u + "25/AB.TXT", u + "25/AB.TXT", u + "25/AB.TXT", true},
+        {"/etc/AB.TXT", "/etc/AB.TXT", "/etc/AB.TXT", false},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(FirmendateiLesename(f.name), f.lesen) << f.name;
+        EXPECT_EQ(FirmendateiSchreibnameOhneFrage(f.name), f.schreiben) << f.name;
+        EXPECT_EQ(FirmendateiSchreibname(f.name), f.schreiben) << f.name;
+        EXPECT_EQ(FirmendateiVorhanden(f.name), f.vorhanden) << f.name;
+    }
+    // The directory of a name written is made.
+    EXPECT_TRUE(fs::is_directory(nutzer / "26"));
+    EXPECT_EQ(FirmendateiRelativ(u + "25/AB.TXT"), "25/AB.TXT");
+    EXPECT_EQ(FirmendateiRelativ(p + "25/BUCH.TXT"), "25/BUCH.TXT");
+    EXPECT_EQ(FirmendateiRelativ("/etc/AB.TXT"), "/etc/AB.TXT");
+    EXPECT_TRUE(attrappe->Meldungen.empty());
+}
+
+// Before a user-data directory is chosen nothing may be written into the program
+// directory: the name for writing asks, and without an answer there is none.
+TEST_F(Nutzerdaten, FirmendateiSchreibenOhneNutzerverzeichnis) {
+    FirmaIstProgrammverzeichnis();
+    attrappe->Meldungsantworten = {mrOk};
+    EXPECT_EQ(FirmendateiSchreibname("25/AB.TXT"), "");
+    EXPECT_FALSE(Auswahltitel.empty());
+    EXPECT_EQ(FirmendateiSchreibnameOhneFrage("25/AB.TXT"), "");
+    EXPECT_EQ(FirmendateiSchreibnameOhneFrage(Firma.string() + "/25/AB.TXT"), "");
+    EXPECT_EQ(FirmendateiLesename("25/AB.TXT"), "25/AB.TXT");
+    // Chosen at the question: the answer serves at once.
+    Auswahl = (Firma / "nutzer").string();
+    attrappe->Meldungsantworten = {mrOk};
+    EXPECT_EQ(FirmendateiSchreibname("25/AB.TXT"), (Firma / "nutzer" / "25" / "AB.TXT").string());
+    // Outside the program directory the names stand for themselves.
+    fs::create_directories(Firma / "anders");
+    fs::current_path(Firma / "anders");
+    EXPECT_EQ(FirmendateiSchreibname("25/AB.TXT"), "25/AB.TXT");
+    EXPECT_EQ(FirmendateiSchreibnameOhneFrage("25/AB.TXT"), "25/AB.TXT");
+}
+
+// The program directory's entries and the user's, the user's copy standing for the
+// program directory's of the same name.
+TEST_F(Nutzerdaten, FirmenverzeichnisMitDenEintraegenDesNutzers) {
+    FirmaIstProgrammverzeichnis();
+    const fs::path nutzer = Firma / "nutzer";
+    for (const char* d : {"25/Protok/a", "26"}) fs::create_directories(Firma / d);
+    for (const char* d : {"25/Protok/a", "25/Protok/b", "27"}) fs::create_directories(nutzer / d);
+    NutzerverzeichnisSpeichern(nutzer.string());
+    const auto namen = [](const std::vector<tFirmeneintrag>& e) {
+        std::string t;
+        for (const tFirmeneintrag& x : e) t += x.Name + "=" + x.Pfad + (x.Verzeichnis ? "/" : "") + " ";
+        return t;
+    };
+    const std::string u = nutzer.string() + "/";
+    EXPECT_EQ(namen(FirmenverzeichnisLesen("25/Protok")),
+              "a=" + u + "25/Protok/a/ b=" + u + "25/Protok/b/ ");
+    std::string wurzel;
+    for (const tFirmeneintrag& e : FirmenverzeichnisLesen(""))
+        if (e.Verzeichnis) wurzel += e.Name + " ";
+    EXPECT_EQ(wurzel, "24 25 26 27 nutzer xdg ");  // 24: the fixture firm's year
+}
+
 TEST_F(Nutzerdaten, OhneGewaehltesVerzeichnisBleibtDerName) {
     FirmaIstProgrammverzeichnis();
     EXPECT_EQ(NutzerdatenpfadBilden("AB.TXT", true), "AB.TXT");

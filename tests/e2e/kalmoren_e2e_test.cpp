@@ -681,6 +681,121 @@ TEST_F(Kalmoren, ARunWithWarningsOnlyWritesEverythingAndExitsWithThree) {
     EXPECT_EQ(blaetter.at("1000").saldo, Sollwerte().at("1000").saldo - 500);
 }
 
+// The status follows the worst message: a note alone is a clean run, a warning a run
+// with warnings, an error a failed run even when the run went on to write its reports.
+TEST_F(Kalmoren, TheExitStatusFollowsTheWorstMessage) {
+    const fs::path original = fs::path(KM_BEISPIELE) / "hinz-kunz" / "25";
+    Schreiben(Jahr / "P5.SKT", "***DATEI P5.TXT\r\n***ALLE KONTEN OHNE QUATSCH\r\nEnde\r\n");
+    const std::string hinweis = "Hinweis Skriptdatei P5.SKT Zeile 2";
+    // Line 39 of 12.TXT is no booking: a warning, the line is skipped.
+    const std::string kommentarzeile = "Inventur Lager noch offen\r\n";
+    std::string ab = Lesen(original / "AB.TXT");
+    const std::size_t p = ab.find("0027 3.000,00 S");
+    ASSERT_NE(p, std::string::npos);
+    // The opening balances are off by 0,01: reported as an error, the run goes on.
+    const std::string abFalsch = ab.substr(0, p) + "0027 3.000,01 S" + ab.substr(p + 15);
+    struct Fall {
+        const char* name;
+        bool warnung, fehler;
+        std::vector<std::string> argumente;
+        int status;
+        std::vector<std::string> meldungen;
+    };
+    const std::vector<Fall> faelle{
+        {"Hinweis", false, false, {"BUCH.TXT", "P5.SKT"}, 0, {hinweis}},
+        {"Hinweis in der Syntaxpruefung", false, false, {"BUCH.TXT", "P5.SKT", "/SYNTAX"}, 0, {hinweis}},
+        {"Hinweis und Warnung", true, false, {"BUCH.TXT", "P5.SKT"}, 3, {hinweis, "Kommentarzeile?"}},
+        {"Fehler, der den Lauf nicht anhaelt",
+         true,
+         true,
+         {"BUCH.TXT", "P5.SKT", "KONTEN.SKT"},
+         1,
+         {hinweis, "Kommentarzeile?", "Die Anfangsbest"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        fs::remove_all(Jahr / "Ausgabe");
+        Schreiben(Jahr / "12.TXT", Lesen(original / "12.TXT") + (f.warnung ? kommentarzeile : ""));
+        Schreiben(Jahr / "AB.TXT", f.fehler ? abFalsch : ab);
+        const Ergebnis e = Starten(f.argumente);
+        EXPECT_EQ(e.status, f.status) << e.ausgabe << e.fehler;
+        for (const auto& m : f.meldungen) EXPECT_NE(e.fehler.find(m), std::string::npos) << m << "\n" << e.fehler;
+        // a run that went on wrote its reports, with an error too
+        if (f.fehler) EXPECT_TRUE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
+    }
+}
+
+// Latin-1 bytes (the reports' Windows code page, as far as these tests use it) as UTF-8.
+std::string Latin1ZuUtf8(const std::string& text) {
+    std::string r;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            r += static_cast<char>(c);
+        } else {
+            r += static_cast<char>(0xC0 | (c >> 6));
+            r += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return r;
+}
+
+// A booking file saved as UTF-8 (with or without the byte order mark) is read as UTF-8
+// and the run says so once; one byte that is no UTF-8 leaves the file in the Windows
+// code page. The reports keep their code page.
+TEST_F(Kalmoren, ABookingFileSavedAsUtf8IsReadAsUtf8) {
+    const std::string original = Lesen(fs::path(KM_BEISPIELE) / "hinz-kunz" / "25" / "BUCH.TXT");
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+        bool hinweis;
+        std::string text;  // the booking text as the sheet shows it, in UTF-8
+    };
+    const std::string zeilen = "BA12-10 31.12.25 B\xC3\xBC" "robedarf M\xC3\xBCller 4930:1000 11,90\r\n"
+                               "BA12-11 31.12.25 Stra\xC3\x9F" "enkarte 4930:1000 11,90\r\n";
+    const std::vector<Fall> faelle{
+        {"UTF-8", zeilen, true, "Bürobedarf Müller"},
+        {"UTF-8 mit Byte-Order-Mark", "\xEF\xBB\xBF" + zeilen, true, "Bürobedarf Müller"},
+        // "ü" in Windows-1252 is no UTF-8: the file stays Windows-1252, and the UTF-8
+        // "ü" of the first line reads as two characters, as it always did
+        {"ein Byte kein UTF-8", zeilen + "BA12-12 31.12.25 Kaffee f\xFCr G\xE4ste 4930:1000 11,90\r\n", false,
+         "BÃ¼robedarf MÃ¼ller"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Schreiben(Jahr / "NACHTRAG.TXT", f.inhalt);
+        Schreiben(Jahr / "BUCH.TXT", original + ".FI NACHTRAG.TXT\r\n");
+        const Ergebnis e = Starten({"BUCH.TXT", "KONTEN.SKT"});
+        EXPECT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+        const std::string hinweis = "NACHTRAG.TXT ist in UTF-8 geschrieben und wird als UTF-8 gelesen.";
+        const auto erster = e.fehler.find(hinweis);
+        EXPECT_EQ(erster != std::string::npos, f.hinweis) << e.fehler;
+        if (erster != std::string::npos) EXPECT_EQ(e.fehler.find(hinweis, erster + 1), std::string::npos) << e.fehler;
+        EXPECT_EQ(e.fehler.find("Kommentarzeile"), std::string::npos) << e.fehler;
+        const std::string konten = Latin1ZuUtf8(Lesen(Jahr / "Ausgabe" / "KONTEN.TXT"));
+        EXPECT_NE(konten.find(f.text), std::string::npos) << f.text;
+        if (f.hinweis) EXPECT_NE(konten.find("Straßenkarte"), std::string::npos);
+    }
+}
+
+// An amount in Swiss notation in a firm without it says what is wrong and how to switch
+// the notation on; switched on, the same line is booked.
+TEST_F(Kalmoren, ASwissAmountInAGermanFirmSaysHowToSwitchTheNotationOn) {
+    Schreiben(Jahr / "12.TXT", "BA12-10 31.12.25 Porto Nachtrag 4910:1000 o 1'234.50\r\n", true);
+    const Ergebnis e = Starten({"BUCH.TXT", "KONTEN.SKT"});
+    EXPECT_EQ(e.status, 1) << e.ausgabe << e.fehler;
+    EXPECT_NE(e.fehler.find("12.TXT Zeile 39: Der Betrag ist in Schweizer Schreibweise geschrieben (Punkt vor den "
+                            "Rappen, z. B. 1'234.50); hier gilt 1.234,50. Die Schweizer Schreibweise schaltet eine "
+                            "Zeile Hochkomma unter ***Schweiz im Kontenplan ein"),
+              std::string::npos)
+        << e.fehler;
+    EXPECT_EQ(e.fehler.find("Fehlercode"), std::string::npos) << e.fehler;
+
+    Schreiben(Jahr / "KONTPLAN", Lesen(Jahr / "KONTPLAN") + "***Schweiz\r\nHochkomma\r\n");
+    const Ergebnis s = Starten({"BUCH.TXT", "KONTEN.SKT"});
+    EXPECT_EQ(s.status, 0) << s.ausgabe << s.fehler;
+    EXPECT_NE(Lesen(Jahr / "Ausgabe" / "KONTEN.TXT").find("Porto Nachtrag"), std::string::npos);
+}
+
 // A report that cannot be written (here at a file size limit, as on a full disk) is
 // named, the one before it stays, the reports after it are written, and the status is
 // 1: the run did not write what it was asked to.
@@ -719,10 +834,122 @@ TEST_F(Kalmoren, AWarningOfTheScriptCheckStopsTheRunAndNamesItsLine) {
     EXPECT_FALSE(fs::exists(Jahr / "Ausgabe" / "WERTE.TXT"));
 }
 
+// A script prints the same after other scripts as alone: sums, column totals, the sort
+// order, the period commands' family and the text widths one script leaves behind do
+// not reach the next.
+TEST_F(Kalmoren, AScriptPrintsTheSameAfterAnotherScriptAsAlone) {
+    const auto golden = [](const std::string& datei) {
+        return OhneLeerzeilenAmEnde(Zeilen(Lesen(fs::path(KM_SKRIPT_VORLAGEN) / datei)));
+    };
+    // The Rozedar return prints its four figures into the first column and has no sum
+    // line; March's return after it must still sum only its own two bases (34.882,85).
+    const Ergebnis r = Starten({"BUCH.TXT", "UST-ROZEDAR.SMA", "UST-MONAT.SKT", "/KOMPLETTDATEI", "31.03.25"});
+    ASSERT_EQ(r.status, 0) << r.ausgabe << r.fehler;
+    EXPECT_EQ(OhneLeerzeilenAmEnde(Abschnitt(Komplettdatei(), "UST-03.TXT")), golden("UST-03.TXT"));
+
+    // A script that leaves every kind of state behind, before three of the yearly scripts
+    // and the account sheets.
+    ASSERT_EQ(Starten({"BUCH.TXT", "KONTEN.SKT"}).status, 0);
+    const std::string kontenAllein = Lesen(Jahr / "Ausgabe" / "KONTEN.TXT");
+    Schreiben(Jahr / "VORHER.SKT", "***DATEI VORHER.TXT\r\n"
+                                   "***BUCHUNGSZEITRAUM IST Q1\r\n"
+                                   "***SORTIERE NACH ANZAHL\r\n"
+                                   "***KONTOTEXT 8\r\n"
+                                   "***KTEXT 5\r\n"
+                                   "***SUM7 = 1000\r\n"
+                                   "***FAK8 = 3\r\n"
+                                   "***KONTO 1000 1200 8400\r\n"
+                                   "[KNR] [KTEXT] [SALDO] [SOLLZUG]\r\n");
+    const Ergebnis e = Starten({"BUCH.TXT", "VORHER.SKT", "GUV.SKT", "UST-MONAT.SKT", "BILANZ.SKT", "KONTEN.SKT"});
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    EXPECT_EQ(e.fehler.find("gemischte"), std::string::npos) << e.fehler;
+    // March's return goes into the sub-directory of its period.
+    for (const char* datei : {"GUV.TXT", "SKRIPTAKTUELL/UST-03.TXT", "BILANZ.TXT"})
+        EXPECT_EQ(OhneLeerzeilenAmEnde(Zeilen(Lesen(Jahr / "Ausgabe" / datei))),
+                  golden(fs::path(datei).filename().string()))
+            << datei;
+    EXPECT_EQ(Lesen(Jahr / "Ausgabe" / "KONTEN.TXT"), kontenAllein);
+
+    // A sum slot set by an earlier script is not set in the next one.
+    Schreiben(Jahr / "WERTE.SKT", "***DATEI WERTE.TXT\r\nVor=[SUM7]\r\n");
+    const Ergebnis w = Starten({"BUCH.TXT", "VORHER.SKT", "WERTE.SKT"});
+    EXPECT_EQ(w.status, 1) << w.ausgabe << w.fehler;
+    EXPECT_NE(w.fehler.find("Warnung Skriptdatei WERTE.SKT Zeile 2: Variable SUM7 ist nicht gesetzt worden."),
+              std::string::npos)
+        << w.fehler;
+}
+
 TEST_F(Kalmoren, TheAssetRegisterListsTheFixedAssetsWithTheirValues) {
     const Ergebnis e = Starten({"BUCH.TXT", "ANLAGEN.SKT"});
     ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
     EXPECT_EQ(Zeilen(Lesen(Jahr / "Ausgabe" / "ANLAGEN.TXT")), Zeilen(Lesen(fs::path(KM_E2E_DATEN) / "ANLAGEN.TXT")));
+}
+
+// The two standard charts the chart chooser offers a new firm: each loads without a
+// message and runs a small year, whose balances were worked out by hand. The year: an
+// opening of cash 2.000,00, bank 20.000,00 and capital 22.000,00; goods bought on
+// account 1.190,00 gross (1.000,00 + 190,00 input tax) and paid; a cash sale 2.380,00
+// gross (2.000,00 + 380,00 output tax); rent 1.190,00 gross; books in cash 107,00 at
+// 7 % (100,00 + 7,00); bank charges 10,00 without tax; a notebook 1.190,00 gross for
+// the office equipment (1.000,00 + 190,00). Cash 2.000,00 + 2.380,00 - 107,00 =
+// 4.273,00; bank 20.000,00 - 1.190,00 (rent) - 1.190,00 (supplier) - 10,00 - 1.190,00
+// (notebook) = 16.420,00; input tax 19 % 3 x 190,00 = 570,00; both sides 24.380,00.
+TEST_F(Kalmoren, TheStandardChartsForANewFirmLoadAndRunASmallYear) {
+    struct Konten {
+        const char* ordner;
+        const char *kasse, *bank, *lieferanten, *waren, *miete, *buecher, *gebuehren, *ausstattung, *vorsteuer19,
+            *vorsteuer7, *erloese, *umsatzsteuer19, *kapital;
+    };
+    const std::vector<Konten> plaene{
+        {"Prozessgliederung", "1000", "1200", "1600", "3400", "4210", "4940", "4970", "0490", "1576", "1571", "8400",
+         "1776", "0800"},
+        {"Abschlussgliederung", "1600", "1800", "3300", "5400", "6310", "6820", "6855", "0690", "1406", "1401", "4400",
+         "3806", "2900"},
+    };
+    for (const Konten& k : plaene) {
+        SCOPED_TRACE(k.ordner);
+        Jahr = Wurzel / k.ordner / "26";
+        fs::create_directories(Jahr);
+        fs::copy_file(fs::path(KM_PROGRAMMDATEN) / "Weitere_Kontenplaene" / k.ordner / "KONTPLAN.TXT",
+                      Jahr / "KONTPLAN");
+        Schreiben(Jahr / "AB.TXT", "Anfangsbestaende 01.01.2026\r\n" + std::string(k.kasse) + " 2.000,00 S\r\n" +
+                                       k.bank + " 20.000,00 S\r\n" + k.kapital + " 22.000,00 H\r\n");
+        const auto buchung = [](const char* beleg, const char* datum, const char* text, const char* soll,
+                                const char* haben, const char* betrag) {
+            return std::string(beleg) + " " + datum + " " + text + " " + soll + ":" + haben + " " + betrag + "\r\n";
+        };
+        Schreiben(Jahr / "BUCH.TXT",
+                  buchung("ER-1", "05.01.26", "Wareneinkauf", k.waren, k.lieferanten, "1.190,00") +
+                      buchung("K-1", "10.01.26", "Barverkauf", k.kasse, k.erloese, "2.380,00") +
+                      buchung("BA-1", "15.01.26", "Miete Januar", k.miete, k.bank, "1.190,00") +
+                      buchung("BA-1", "20.01.26", "Zahlung ER-1", k.lieferanten, k.bank, "1.190,00") +
+                      buchung("K-2", "25.01.26", "Fachbuecher", k.buecher, k.kasse, "107,00") +
+                      buchung("BA-1", "31.01.26", "Kontofuehrung", k.gebuehren, k.bank, "10,00") +
+                      buchung("BA-2", "02.02.26", "Notebook [Notebook @3]", k.ausstattung, k.bank, "1.190,00"));
+        // the charts keep their fixed assets as list accounts: the year needs its (here
+        // empty) list of items, as the starter files give a new firm
+        Schreiben(Jahr / "ABLISTE.TXT", "Gegenstaende der Listenkonten zum 01.01.2026\r\n");
+        Schreiben(Jahr / "KONTEN.SKT", "***DATEI KONTEN.TXT\r\n***ALLE BEBUCHTEKONTEN\r\n[KONTO]\r\n");
+        const Ergebnis e = Starten({"BUCH.TXT", "KONTEN.SKT"});
+        EXPECT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+        // the chart itself says nothing; the run notes at most that the VAT accounts
+        // are not cleared yet
+        for (const auto& z : Zeilen(e.fehler))
+            EXPECT_TRUE(z.empty() || z.starts_with("Hinweis: Salden von Umsatzsteuerkonten")) << z;
+        EXPECT_NE(e.ausgabe.find("7 Buchungssätze eingelesen."), std::string::npos) << e.ausgabe;
+        std::string fehler;
+        const auto blaetter = BlaetterLesen(Zeilen(Lesen(Jahr / "Ausgabe" / "KONTEN.TXT")), fehler);
+        EXPECT_EQ(fehler, "");
+        const std::map<std::string, std::int64_t> saldo{
+            {k.kasse, 427300},         {k.bank, 1642000},     {k.lieferanten, 0},       {k.waren, 100000},
+            {k.miete, 100000},         {k.buecher, 10000},    {k.gebuehren, 1000},      {k.ausstattung, 100000},
+            {k.vorsteuer19, 57000},    {k.vorsteuer7, 700},   {k.erloese, -200000},     {k.umsatzsteuer19, -38000},
+        };
+        for (const auto& [konto, wert] : saldo) {
+            ASSERT_EQ(blaetter.count(konto), 1u) << konto << "\n" << e.ausgabe;
+            EXPECT_EQ(blaetter.at(konto).saldo, wert) << konto;
+        }
+    }
 }
 
 // A small check of well-formed XML: every tag closed in order, one root element, text

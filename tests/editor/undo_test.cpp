@@ -1,6 +1,10 @@
 // Undo and redo: records, groups, the limit and the modified flag.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "fake_window.h"
 
 namespace km {
@@ -251,6 +255,66 @@ TEST(Undo, GespeicherteZeilenBehaltenNurUmbruchsbits) {
     e.Rueckgaengig();
     TEditorPos pos;
     EXPECT_FALSE(e.LesezeichenLesen(4, pos));
+}
+
+// After a save the modified flag follows the text, not the flag each step kept from
+// before the save: only the step that reaches the saved text is unmodified.
+TEST(Undo, NachDemSichernZaehltDerGespeicherteText) {
+    namespace fs = std::filesystem;
+    const fs::path verzeichnis = fs::temp_directory_path() / ("km_undo_sichern_" + std::to_string(::getpid()));
+    fs::create_directories(verzeichnis);
+    const std::string name = (verzeichnis / "01.TXT").string();
+    std::ofstream(name, std::ios::binary) << "abc\r\nzwei";
+    test::tUmgebung u;
+    auto& e = u.Editor();
+    ASSERT_TRUE(e.DateiLaden(name));
+    e.GeheZu({2, 1});
+    e.ZeileNachNummerErsetzen(1, "Xabc");
+    ASSERT_TRUE(e.DateiSpeichern(name));
+    EXPECT_FALSE(e.GeaendertLesen());
+
+    // Back before the saved change: the file holds another text.
+    e.Rueckgaengig();
+    EXPECT_EQ(e.Zeilen(), (Zeilen{"abc", "zwei"}));
+    EXPECT_TRUE(e.GeaendertLesen());
+    e.Wiederherstellen();
+    EXPECT_EQ(e.Zeilen(), (Zeilen{"Xabc", "zwei"}));
+    EXPECT_FALSE(e.GeaendertLesen());
+
+    // A change after the save and a cursor move behind it: one undo of the moves keeps
+    // the text, the next returns to the saved text, the one after that leaves it.
+    e.ZeileNachNummerErsetzen(2, "drei");
+    e.GeheZu({1, 1});
+    e.GeheZu({2, 2});
+    e.EditOptionsSetzen(e.EditOptionsLesen() & ~eoUndoGroups);
+    e.Rueckgaengig();
+    EXPECT_EQ(e.Zeilen(), (Zeilen{"Xabc", "drei"}));
+    EXPECT_TRUE(e.GeaendertLesen());
+    e.Rueckgaengig();
+    EXPECT_EQ(e.Zeilen(), (Zeilen{"Xabc", "zwei"}));
+    EXPECT_FALSE(e.GeaendertLesen());
+    e.Rueckgaengig();
+    EXPECT_EQ(e.Zeilen(), (Zeilen{"abc", "zwei"}));
+    EXPECT_TRUE(e.GeaendertLesen());
+
+    // Saved while undone: the steps to redo lead away from the file, the cursor step
+    // before them does not.
+    ASSERT_TRUE(e.DateiSpeichern(name));
+    e.Wiederherstellen();
+    EXPECT_EQ(e.Zeilen(), (Zeilen{"Xabc", "zwei"}));
+    EXPECT_TRUE(e.GeaendertLesen());
+    e.Rueckgaengig();
+    EXPECT_EQ(e.Zeilen(), (Zeilen{"abc", "zwei"}));
+    EXPECT_FALSE(e.GeaendertLesen());
+
+    // A failed save changes nothing of it.
+    e.ZeileNachNummerErsetzen(1, "neu");
+    EXPECT_FALSE(e.DateiSpeichern((verzeichnis / "fehlt" / "x.txt").string()));
+    e.Rueckgaengig();
+    EXPECT_EQ(e.Zeilen(), (Zeilen{"abc", "zwei"}));
+    EXPECT_FALSE(e.GeaendertLesen());
+    std::error_code f;
+    fs::remove_all(verzeichnis, f);
 }
 
 }  // namespace

@@ -27,17 +27,33 @@ std::vector<std::string> Beschriftungen(const tMeldung& m) {
 TEST_F(Dialoge, MeldungDeutschUndEnglisch) {
     SpracheSetzen(tLanguage::tLngGerman);
     tMeldung m = MeldungBauen("Weiter?", mtConfirmation, mbYesNoCancel);
-    EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"Ja=6", "Nein=7", "Abbrechen=2"}));
-    EXPECT_EQ(Beschriftungen(MeldungBauen("x", mtWarning, mbYesNo)), (std::vector<std::string>{"Ja=6", "Nein=7"}));
+    // Every button answers to Alt and its letter.
+    EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"&Ja=6", "&Nein=7", "&Abbrechen=2"}));
+    EXPECT_EQ(Beschriftungen(MeldungBauen("x", mtWarning, mbYesNo)), (std::vector<std::string>{"&Ja=6", "&Nein=7"}));
+    EXPECT_EQ(Beschriftungen(MeldungBauen("x", mtInformation, mbOK | 8)),
+              (std::vector<std::string>{"&OK=1", "&Abbrechen=2"}));
     m = MeldungBauen("Grüße"_cp, mtError, mbOK);
-    EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"OK=1"}));
+    EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"&OK=1"}));
     EXPECT_EQ(m.Text, "Gr\xC3\xBC\xC3\x9F" "e");
 
     SpracheSetzen(tLanguage::tLngDefault);
     m = MeldungBauen("x", mtError, mbOK);
     EXPECT_EQ(m.Titel, "Error");
     EXPECT_EQ(m.Art, tMeldungsart::mtError);
-    EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"OK=1"}));
+    EXPECT_EQ(Beschriftungen(m), (std::vector<std::string>{"&OK=1"}));
+
+    // A box that asks is a question, whichever notice kind it was given; a warning that
+    // asks stays a warning.
+    for (const std::int32_t knoepfe : {mbYesNo, mbYesNoCancel}) {
+        SpracheSetzen(tLanguage::tLngGerman);
+        m = MeldungBauen("Datei wurde modifiziert. Speichern?", mtInformation, knoepfe);
+        EXPECT_EQ(m.Art, tMeldungsart::mtConfirmation);
+        EXPECT_EQ(m.Titel, "Best\xC3\xA4tigung");
+        EXPECT_EQ(MeldungBauen("x", 9, knoepfe).Art, tMeldungsart::mtConfirmation);
+        EXPECT_EQ(MeldungBauen("x", mtWarning, knoepfe).Art, tMeldungsart::mtWarning);
+        SpracheSetzen(tLanguage::tLngDefault);
+        EXPECT_EQ(MeldungBauen("x", mtInformation, knoepfe).Titel, "Confirm");
+    }
 
     // Each kind shows its own icon and title, in both languages; an unknown kind is a notice.
     const struct {
@@ -91,14 +107,22 @@ TEST_F(Dialoge, MeldungsboxMitAllenKnoepfenAufSchmalemSchirm) {
     box->SetupShow();
     box->SetupShowErledigt = true;
     ASSERT_EQ(box->Knoepfe.size(), 11u);
-    // Button widths (8 pixels a character + 20): &Ja 44, &Nein 60, &Ok 44, Abbruch 76,
-    // &Übergehen 100, &Wiederholen 116 make 440; &Ignorieren would make 548, beyond the
-    // screen width - 50 = 450, so widening stops at 440.
-    EXPECT_EQ(box->Breite(), 52 + 440 + 25);
+    // Button widths (8 pixels a character + 20): &Ja 44, &Nein 60, &Ok 44, A&bbruch 84,
+    // &Übergehen 100, &Wiederholen 116 make 448; &Ignorieren would make 556, beyond the
+    // screen width - 50 = 450, so widening stops at 448.
+    EXPECT_EQ(box->Breite(), 52 + 448 + 25);
     EXPECT_EQ(box->Beschriftung(), "Fehler");
     EXPECT_EQ(box->Knoepfe[0]->Beschriftung(), "&Ja");
     EXPECT_EQ(box->Knoepfe[8]->Beschriftung(), "N&o to all");  // no language entry: accelerator, no tilde
-    EXPECT_EQ(box->Knoepfe[10]->Beschriftung(), "Hilfe");
+    // Entries without an access key get the first letter no other button of the box
+    // uses: "Alle" has the A.
+    EXPECT_EQ(box->Knoepfe[3]->Beschriftung(), "A&bbruch");
+    EXPECT_EQ(box->Knoepfe[10]->Beschriftung(), "&Hilfe");
+    // The error's symbol left of the text, level with its first line.
+    ASSERT_NE(box->Symbol, nullptr);
+    EXPECT_EQ(box->Symbol->Meldungssymbol, 1);
+    EXPECT_EQ(box->Symbol->Oben(), box->Textfeld->Oben());
+    EXPECT_LE(box->Symbol->Links() + box->Symbol->Breite(), box->Textfeld->Links());
     EXPECT_EQ(box->Knoepfe[0]->Links(), 10);
     EXPECT_EQ(AbstandUntenLesen(*box->Knoepfe[0]), 10);
     EXPECT_EQ(box->Knoepfe[1]->Links(), 10 + box->Knoepfe[0]->Breite() + 10);
@@ -157,6 +181,19 @@ TEST_F(Dialoge, DialogErgebnisse) {
 }
 
 TEST_F(Dialoge, ErsetzenBestaetigen) {
+    // A question: its title and symbol, and an access key on every answer.
+    SpracheSetzen(tLanguage::tLngGerman);
+    attrappe->Modalskripte.push_back([](tFormular& f) {
+        auto& box = static_cast<TVuvurMessageBox&>(f);
+        EXPECT_EQ(box.Beschriftung(), "Best\xC3\xA4tigen");
+        ASSERT_NE(box.Symbol, nullptr);
+        EXPECT_EQ(box.Symbol->Meldungssymbol, 3);
+        std::vector<std::string> b;
+        for (const tBitBtn* k : box.Knoepfe) b.push_back(k->Beschriftung());
+        EXPECT_EQ(b, (std::vector<std::string>{"&Ja", "&Nein", "&Abbruch"}));
+        f.ModalResultSetzen(mrNo);
+    });
+    EXPECT_EQ(ErsetzenBestaetigen(nullptr), mrNo);
     SpracheSetzen(tLanguage::tLngDefault);
     for (auto [gedrueckt, erwartet] : {std::pair{mrYes, mrYes}, {mrNo, mrNo}, {mrCancel, mrCancel}, {mrAll, mrCancel}}) {
         const std::int32_t g = gedrueckt;

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +53,68 @@ TEST(Verzeichnisdialog, BietetNurVerzeichnisseUndGibtDasGewaehlteZurueck) {
     EXPECT_TRUE(nurVerzeichnisse);
     EXPECT_EQ(titel.toStdString(), "Neues leeres Verzeichnis");
     EXPECT_EQ(fs::path(dialog.FileName), wurzel / "nutzer");
+    std::error_code f;
+    fs::remove_all(wurzel, f);
+}
+
+// The user types the name of a directory that is not there yet: the chooser asks, makes
+// it on "Ja" and gives it back; on "Nein" nothing is made and the chooser stays open.
+// Qt's own dialog answered only "Das Verzeichnis konnte nicht gefunden werden".
+TEST(Verzeichnisdialog, GetipptesNeuesVerzeichnisWirdNachFrageAngelegt) {
+    BasiseinheitenInitialisieren();
+    FensterschichtInitialisieren();
+    tQtFensterschicht schicht;
+    std::string muster = (fs::temp_directory_path() / "km_verzdlg_XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    const fs::path wurzel = muster;
+
+    struct Fall {
+        Qt::Key antwort;  // on the question: Return takes "Ja", Escape "Nein"
+        bool angenommen;
+    };
+    for (const Fall fall : {Fall{Qt::Key_Escape, false}, Fall{Qt::Key_Return, true}}) {
+        SCOPED_TRACE(fall.angenommen);
+        tVerzeichnisdialog dialog(nullptr);
+        dialog.Title = "Neues leeres Verzeichnis";
+        dialog.InitialDir = wurzel.string();
+        QString frage;
+        int schritt = 0;
+        QTimer zeitgeber;
+        zeitgeber.setInterval(10);
+        QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
+            QWidget* oben = QApplication::activeModalWidget();
+            if (schritt == 0) {
+                auto* d = qobject_cast<QFileDialog*>(oben);
+                auto* feld = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (!feld) return;
+                schritt = 1;
+                feld->setFocus();
+                QTest::keyClicks(feld, QStringLiteral("daten/neu"));
+                // Pressed after this tick: the question it brings waits in a loop of its
+                // own, in which the timer must come again.
+                QTimer::singleShot(0, feld, [feld] { QTest::keyClick(feld, Qt::Key_Return); });
+            } else if (schritt == 1) {
+                auto* box = qobject_cast<QMessageBox*>(oben);
+                if (!box) return;
+                schritt = 2;
+                frage = box->text();
+                QTest::keyClick(box, fall.antwort);
+            } else if (schritt == 2 && qobject_cast<QFileDialog*>(oben)) {
+                // After "Nein" the chooser is still there: the user gives up.
+                zeitgeber.stop();
+                QTest::keyClick(oben, Qt::Key_Escape);
+            }
+        });
+        zeitgeber.start();
+        EXPECT_EQ(dialog.Execute(), fall.angenommen);
+        zeitgeber.stop();
+        EXPECT_EQ(frage.toStdString(),
+                  "Das Verzeichnis " + (wurzel / "daten" / "neu").string() + " gibt es noch nicht. Soll es angelegt werden?");
+        EXPECT_EQ(fs::is_directory(wurzel / "daten" / "neu"), fall.angenommen);
+        if (fall.angenommen) {
+            EXPECT_EQ(fs::path(dialog.FileName), wurzel / "daten" / "neu");
+        }
+    }
     std::error_code f;
     fs::remove_all(wurzel, f);
 }

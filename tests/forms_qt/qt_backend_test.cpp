@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPointer>
+#include <QTest>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -496,29 +498,41 @@ TEST_F(QtTest, NachrichtAnZerstoertesFensterVerfaellt) {
 
 TEST_F(QtTest, DeutscheJaNeinAbbrechenBox) {
     SpracheSetzen(tLanguage::tLngGerman);
+    // Each answer by Alt and its letter, as a user at the keyboard gives it; a question
+    // of the notice kind is shown as a question.
     const struct {
-        const char* knopf;
+        Qt::Key taste;
+        std::int32_t art;
         std::int32_t ergebnis;
-    } faelle[] = {{"Ja", mrYes}, {"Nein", mrNo}, {"Abbrechen", mrCancel}};
+    } faelle[] = {{Qt::Key_J, mtConfirmation, mrYes},
+                  {Qt::Key_N, mtConfirmation, mrNo},
+                  {Qt::Key_A, mtConfirmation, mrCancel},
+                  {Qt::Key_N, mtInformation, mrNo}};
     for (const auto& fall : faelle) {
         QString titel;
         QStringList knoepfe;
         QMessageBox::Icon symbol = QMessageBox::NoIcon;
-        const QString ziel = QString::fromUtf8(fall.knopf);
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             titel = box->windowTitle();
             symbol = box->icon();
             for (QAbstractButton* b : box->buttons()) knoepfe << b->text();
-            for (QAbstractButton* b : box->buttons())
-                if (b->text() == ziel) b->click();
+            knoepfe.sort();
+            box->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box, 2000));
+            QTest::keyClick(box->windowHandle(), fall.taste, Qt::AltModifier);
+            // A key that answers nothing must not leave the test waiting.
+            QPointer<QMessageBox> offen(box);
+            QTimer::singleShot(3000, [offen] {
+                if (offen && offen->isVisible()) offen->done(0);
+            });
         });
-        EXPECT_EQ(MeldungsfensterZeigen("Datei speichern?", mtConfirmation, mbYesNoCancel), fall.ergebnis)
-            << fall.knopf;
+        EXPECT_EQ(MeldungsfensterZeigen("Datei speichern?", fall.art, mbYesNoCancel), fall.ergebnis)
+            << fall.taste;
         EXPECT_EQ(titel, QString::fromUtf8("Bestätigung"));
         EXPECT_EQ(symbol, QMessageBox::Question);
-        EXPECT_EQ(knoepfe.size(), 3);
+        EXPECT_EQ(knoepfe, (QStringList{"&Abbrechen", "&Ja", "&Nein"}));
     }
     // An error shows as one: its title and icon.
     QString titel;

@@ -15,6 +15,7 @@
 #include "forms/threads.h"
 #include "gui/editors/editor_connection.h"
 #include "kamor_fixture.h"
+#include "support/gui_thread_check.h"
 
 namespace km {
 namespace {
@@ -29,7 +30,7 @@ constexpr tFarbe Gelb = 0x00FFFF;
 class Skriptdialoge : public KamorFixture {};
 
 TEST_F(Skriptdialoge, LaufFuelltZeigtModalUndLiestDieEingabe) {
-    ASSERT_TRUE(GuiThreadPruefungAn);
+    const test::tGuiThreadPruefungEin pruefung;
     Starten();
     DateiSchreiben(Firma / "Formulare" / "Kasse.DLG", Kasse);
     std::atomic<int> schritt{0};

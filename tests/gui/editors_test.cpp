@@ -6,10 +6,12 @@
 
 #include "accounts/chart/chart_loader.h"
 #include "base/settings/firm_settings.h"
+#include "bookeditor/colouring/syntax_colouring.h"
 #include "bookeditor/windows/editor_window.h"
 #include "base/text/code_pages.h"
 #include "dialogs/help/help_topic.h"
 #include "editor/files/file_watch.h"
+#include "forms/keys.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/settings/settings_window.h"
 #include "kamor_fixture.h"
@@ -267,6 +269,138 @@ TEST_F(EditorenImHauptfenster, JedesFensterZeigtSeinenTextInEinerSchrift) {
         ASSERT_TRUE(eintrag->Schliessen());
         ASSERT_EQ(EditorZuDateiSuchen("25/BUCH.TXT"), nullptr);
     }
+}
+
+// The keys of a user: Ctrl+Home, "X", Ctrl+S, Ctrl+Z. The undo leaves the text the file
+// does not hold; the title shows the star again and the window asks before it closes.
+// After the save the undo brought back the flag from before the change, and the window
+// closed without a word.
+TEST_F(EditorenImHauptfenster, RueckgaengigNachDemSichernFragtBeimSchliessen) {
+    Starten();
+    DateiSchreiben(Firma / "25" / "01.TXT", "01.01.25 Kasse 1000:0800 10,00\r\nzweite Zeile");
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 2, 2, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    // The title follows the text at the window's next ticks.
+    auto stern = [&] {
+        Schicht->NachrichtenVerarbeiten();
+        Schicht->ZeitVergehen(600);
+        return k.CaptionLesen().find('*') != std::string::npos;
+    };
+    k.BeiTasteNieder(VK_HOME, ssCtrl);
+    k.BeiUtf8Zeichen("X");
+    EXPECT_TRUE(stern()) << k.CaptionLesen();
+    k.BeiTasteNieder('S', ssCtrl);
+    EXPECT_FALSE(stern()) << k.CaptionLesen();
+    EXPECT_EQ(DateiLesen(Firma / "25" / "01.TXT").substr(0, 9), "X01.01.25");
+    k.BeiTasteNieder('Z', ssCtrl);
+    EXPECT_EQ(k.ZeilentextLesen(1).substr(0, 8), "01.01.25");
+    EXPECT_TRUE(k.GeaendertLesen());
+    EXPECT_TRUE(stern()) << k.CaptionLesen();
+    // Closing asks; "Abbrechen" keeps the window, "Ja" writes the undone text.
+    Schicht->Meldungen.clear();
+    Schicht->Meldungsantworten = {mrCancel, mrYes};
+    k.Wirtsfenster->Schliessen();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_NE(Schicht->Meldungen[0].Text.find("wurde modifiziert. Speichern?"), std::string::npos);
+    ASSERT_EQ(Editorliste.Dateiliste.size(), 1u);
+    k.Wirtsfenster->Schliessen();
+    EXPECT_TRUE(Editorliste.Dateiliste.empty());
+    EXPECT_EQ(DateiLesen(Firma / "25" / "01.TXT").substr(0, 8), "01.01.25");
+}
+
+// The program's close with two changed texts asks once. "Nein" saves neither and no
+// window asks again; "Abbrechen" keeps both open with their texts; "Ja" saves both.
+// "Nein" asked again for each window.
+TEST_F(EditorenImHauptfenster, SchliessfrageDesProgrammsGiltFuerAlleTexte) {
+    for (const std::int32_t antwort : {mrNo, mrCancel, mrYes}) {
+        SCOPED_TRACE(antwort);
+        Starten();
+        DateiSchreiben(Firma / "25" / "A.TXT", "a");
+        DateiSchreiben(Firma / "25" / "B.TXT", "b");
+        for (const char* name : {"25/A.TXT", "25/B.TXT"}) {
+            ASSERT_TRUE(HauptfensterAktiviereDatei(name, 1, 2, 1));
+            tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+            k.BeiTasteNieder(VK_END, 0);
+            k.BeiUtf8Zeichen("!");
+            ASSERT_TRUE(k.GeaendertLesen());
+        }
+        Schicht->Meldungen.clear();
+        Schicht->Meldungsantworten = {antwort};
+        const bool geschlossen = Fenster->Form1OnCloseQuery();
+        ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+        EXPECT_EQ(Schicht->Meldungen[0].Text, TextZuUtf8(TextdateienGeaendertFrage));
+        EXPECT_EQ(geschlossen, antwort != mrCancel);
+        const std::string a = DateiLesen(Firma / "25" / "A.TXT"), b = DateiLesen(Firma / "25" / "B.TXT");
+        if (antwort == mrYes) {
+            EXPECT_EQ(a.substr(0, 2), "a!");
+            EXPECT_EQ(b.substr(0, 2), "b!");
+        } else {
+            EXPECT_EQ(a, "a");
+            EXPECT_EQ(b, "b");
+        }
+        if (antwort == mrCancel) {
+            ASSERT_EQ(Editorliste.Dateiliste.size(), 2u);
+            for (const tDateilisteEintrag& e : Editorliste.Dateiliste) EXPECT_TRUE(e.Editor->Geaendert());
+            Schicht->Meldungsantworten = {mrNo};
+            ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+        }
+        EXPECT_TRUE(Editorliste.Dateiliste.empty());
+        KamorBeenden(Fenster);
+        Fenster = nullptr;
+        fs::current_path(Vorher);
+    }
+}
+
+// A window restored at the start is painted while the start-up run still reads the
+// chart, without account colours. Once the chart is read it is painted again, and its
+// booking lines show the colours of their accounts; it stayed as it was until the user
+// clicked into it.
+TEST_F(EditorenImHauptfenster, WiederhergestelltesFensterFaerbtSichNachDemKontenplan) {
+    for (const fs::path& d : {Firma, Firma / "25"}) DateiSchreiben(d / "KONTPLAN.TXT", KleinerKontenplan);
+    DateiSchreiben(Firma / "25" / "BUCH.TXT", "01.03.25 Ware 4400:1000 10,00\r\n");
+    DateiSchreiben(Firma / "STANDARD.KMU", DateiLesen(Firma / "STANDARD.KMU") +
+                                               "[restaurieren]\r\nrestaur.1.Dateiname=25/BUCH.TXT\r\n"
+                                               "restaur.1.Editortyp=2\r\n");
+    std::atomic<bool> weiter{false};
+    LaufFunktion = [&weiter] {
+        while (!weiter) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const bool ok = KontenLaden();
+        Bildschirm->DatenGeladen();
+        return ok;
+    };
+    fs::current_path(Firma);
+    tKamorStart s;
+    s.Programmpfad = (Programm / "kamor").string();
+    Fenster = KamorStarten(s);
+    ASSERT_NE(Fenster, nullptr);
+    ASSERT_EQ(Editorliste.Dateiliste.size(), 1u);
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.Dateiliste[0].Editor)->K;
+    Schicht->NachrichtenVerarbeiten();
+    tNativAttrappe* nativ = Schicht->NativVon(k);
+    ASSERT_NE(nativ, nullptr);
+    // The colour in which the window last drew the account pair; clDefault: not drawn.
+    auto kontenfarbe = [nativ] {
+        tFarbe farbe = clDefault;
+        for (const tTextlauf& t : nativ->Leinwand.Textlaeufe)
+            if (t.Text.find("4400") != std::string::npos) farbe = t.Schriftfarbe;
+        return farbe;
+    };
+    // The window shows itself, as the toolkit has it paint when it appears.
+    k.BeiZeichnen(k.ClientRechteck());
+    const tFarbe ohneKonten = kontenfarbe();
+    ASSERT_NE(ohneKonten, clDefault);
+    nativ->Leinwand.Textlaeufe.clear();
+    weiter = true;
+    ASSERT_TRUE(JobEndeAbwarten());
+    const tFarbe mitKonten = kontenfarbe();
+    EXPECT_NE(mitKonten, clDefault);
+    EXPECT_NE(mitKonten, ohneKonten);
+    // Those are the colours of an expense booking.
+    std::vector<TColorIndex> farben;
+    std::vector<std::uint8_t> stile;
+    k.AnzeigefarbenErmitteln(k.ZeileNachNummer(1), farben, stile);
+    ASSERT_GT(farben.size(), 15u);
+    EXPECT_EQ(farben[15].Vordergrund, Syntaxfarbe::OK_Aufwand);
 }
 
 }  // namespace

@@ -298,6 +298,10 @@ TEST_F(Frontend, SchliessenWaehrendEinesWartendenJobs) {
     EXPECT_EQ(Fenster->Thread, nullptr);
     ASSERT_EQ(Schicht->Meldungen.size(), 1u);
     EXPECT_NE(Schicht->Meldungen[0].Text.find("sofort abgebrochen"), std::string::npos);
+    // It names the buttons the box has, a question's, and no "OK" it lacks.
+    EXPECT_EQ(Schicht->Meldungen[0].Text.find("OK"), std::string::npos);
+    EXPECT_NE(Schicht->Meldungen[0].Text.find("Bei \xE2\x80\x9EJa\xE2\x80\x9C endet"), std::string::npos);
+    EXPECT_EQ(Schicht->Meldungen[0].Art, tMeldungsart::mtConfirmation);
     EXPECT_EQ(Endstatus, -1);
 }
 
@@ -313,9 +317,9 @@ TEST_F(Frontend, SchliessschritteUndSpeicherfrage) {
     const tFall faelle[] = {
         {0, false, true, "EdSch DlgEd Prog Abb Dlg Dlg Kmu Sperren "},
         {mrYes, false, true, "Speichern EdSch DlgEd Prog Abb Dlg Dlg Kmu Sperren "},
-        {mrNo, false, true, "EdSch DlgEd Prog Abb Dlg Dlg Kmu Sperren "},
+        {mrNo, false, true, "EdSchOhneFrage DlgEd Prog Abb Dlg Dlg Kmu Sperren "},
         {mrCancel, false, false, ""},
-        {mrNo, true, false, "EdSch "},
+        {mrNo, true, false, "EdSchOhneFrage "},
     };
     for (const tFall& f : faelle) {
         Starten();
@@ -324,8 +328,8 @@ TEST_F(Frontend, SchliessschritteUndSpeicherfrage) {
         tSchliessdienste& d = Fenster->Schliessdienste;
         d.EditorenGeaendert = [&] { return f.Antwort != 0; };
         d.AlleEditorenSpeichern = [&] { schritt("Speichern"); };
-        d.AlleEditorenSchliessen = [&] {
-            schritt("EdSch");
+        d.AlleEditorenSchliessen = [&](bool ohneFrage) {
+            schritt(ohneFrage ? "EdSchOhneFrage" : "EdSch");
             return !f.EditorBleibtOffen;
         };
         d.DialogeditorenSchliessen = [&] {

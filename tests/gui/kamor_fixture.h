@@ -18,6 +18,9 @@
 
 #include "accounts/chart/chart_loader.h"
 #include "base/frontend.h"
+#include "base/settings/ini_file.h"
+#include "base/text/code_pages.h"
+#include "dialogs/user_data.h"
 #include "forms/fake_backend.h"
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
@@ -69,6 +72,12 @@ class KamorFixture : public ::testing::Test {
     void TearDown() override {
         if (Fenster) KamorBeenden(Fenster);
         Fenster = nullptr;
+        // A user-data directory a test chose is no other test's.
+        if (NutzerverzeichnisGewaehlt) {
+            std::error_code f;
+            fs::remove(DateinameZuUtf8(KalmorenIniName()), f);
+            NutzerverzeichnisGewaehlt = false;
+        }
         Schicht.reset();
         LaufFunktion = nullptr;
         KonverterFunktion = nullptr;
@@ -101,6 +110,29 @@ class KamorFixture : public ::testing::Test {
         ASSERT_NE(Fenster, nullptr);
         ASSERT_TRUE(JobEndeAbwarten());
     }
+
+    // Starts kamor with the firm directory as its program directory, as scripts/kamor.sh
+    // does; with `nutzer` the user chose that user-data directory at an earlier start.
+    // `startlauf` is the start-up job's run.
+    void ImProgrammverzeichnisStarten(const fs::path& nutzer = {},
+                                      std::function<bool()> startlauf = [] { return false; }) {
+        if (!nutzer.empty()) NutzerverzeichnisVorgeben(Firma, nutzer);
+        LaufFunktion = std::move(startlauf);
+        fs::current_path(Firma);
+        tKamorStart s;
+        s.Programmpfad = (Firma / "kamor").string();
+        Fenster = KamorStarten(s);
+        ASSERT_NE(Fenster, nullptr);
+        ASSERT_TRUE(JobEndeAbwarten());
+    }
+    // kalmoren.ini names `nutzer` as the user-data directory of the program directory.
+    void NutzerverzeichnisVorgeben(const fs::path& programm, const fs::path& nutzer) {
+        tIniDatei ini(DateinameZuUtf8(KalmorenIniName()));
+        ini.WertSchreiben("Verzeichnisse", NutzerdatenSchluessel(TextAusUtf8(programm.string()) + "/"),
+                          TextAusUtf8(nutzer.string()));
+        NutzerverzeichnisGewaehlt = true;
+    }
+    bool NutzerverzeichnisGewaehlt = false;
 
     // `plan` becomes the chart of the firm and of the year 25, and kamor starts with a
     // start-up job that loads it.

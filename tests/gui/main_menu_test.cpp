@@ -105,7 +105,7 @@ TEST_F(Hauptmenue, FehlendeAnfangspositionenOeffnenSichAufJa) {
 // Missing input files: the create-question; "Nein" opens nothing, "Ja" writes the
 // file from its template (through the starter files' hook) and opens it.
 TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {
-    Starten();
+    MitKontenplanStarten(KleinerKontenplan);
     std::vector<std::string> angelegt;
     Fenster->Haken.StarterdateiAnlegen = [&](const std::string& n) {
         angelegt.push_back(n);
@@ -128,14 +128,15 @@ TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {
     Fenster->Menuepunkt("MenuItem5")->Klick();
     EXPECT_EQ(Schicht->Meldungen.size(), 2u);
     EXPECT_EQ(Fenster->GeoeffneteDateien.size(), 2u);
-    // No account marked for item lists: the notice and its help topic instead.
-    Fenster->Haken.ListenkontenVorhanden = [] { return false; };
+    // The chart the start-up loaded marks no account for item lists: the notice and its
+    // help topic instead.
     Schicht->Meldungsantworten = {mrOk, mrOk};
     const std::size_t vorher = Schicht->Meldungen.size();
     Fenster->Menuepunkt("MenuItem58")->Klick();
     // The notice comes first; the help topic it opens may add its own box after it.
     ASSERT_GT(Schicht->Meldungen.size(), vorher);
     EXPECT_NE(TextAusUtf8(Schicht->Meldungen[vorher].Text).find("\"(Liste)\" markiert"), std::string::npos);
+    ASSERT_FALSE(Fenster->Hilfethemen.empty());
     EXPECT_EQ(Fenster->Hilfethemen.back(), 226);
     // No booking history yet for the year: the message, nothing opened.
     Schicht->Meldungsantworten = {mrOk};
@@ -188,8 +189,8 @@ TEST_F(Hauptmenue, GegenstandsdateiOeffnetDieDerLaufLiest) {
         {{"GEGLISTE.TXT"}, "GEGLISTE.TXT", false},
         {{}, "GEGLISTE.TXT", true},
     };
-    Starten();
-    Fenster->Haken.ListenkontenVorhanden = [] { return true; };
+    MitKontenplanStarten(std::string(KleinerKontenplan) + "***Bestandskonten Umlaufverm\xF6gen bzw. Verbindlichkeiten\r\n"
+                                                          "F 1400 Forderungen (Liste)\r\n");
     Fenster->Haken.StarterdateiAnlegen = [this](const std::string& n) {
         DateiSchreiben(Firma / n, "");
         return true;
@@ -208,6 +209,46 @@ TEST_F(Hauptmenue, GegenstandsdateiOeffnetDieDerLaufLiest) {
     }
     // "Ja" wrote the firm's file.
     EXPECT_TRUE(fs::exists(Firma / "GEGLISTE.TXT"));
+}
+
+// Whether the chart has list accounts decides between the item notice and the item
+// files: read from the loaded chart, and while a job holds it from the copy its last
+// load published.
+TEST_F(Hauptmenue, GegenstandshinweisNachDemGeladenenKontenplan) {
+    MitKontenplanStarten(KleinerKontenplan);
+    for (const bool liste : {false, true}) {
+        SCOPED_TRACE(liste);
+        if (liste) {
+            const std::string plan = std::string(KleinerKontenplan) +
+                                     "***Bestandskonten Umlaufverm\xF6gen bzw. Verbindlichkeiten\r\n"
+                                     "F 1400 Forderungen (Liste)\r\n";
+            for (const fs::path& d : {Firma, Firma / "25"}) DateiSchreiben(d / "KONTPLAN.TXT", plan);
+            Job(4, [] {
+                const bool ok = KontenLaden();
+                Bildschirm->DatenGeladen();
+                return ok;
+            });
+        }
+        std::atomic<int> schritt{0};
+        for (const bool waehrendJob : {false, true}) {
+            SCOPED_TRACE(waehrendJob);
+            if (waehrendJob) JobHalten(schritt);
+            Schicht->Meldungen.clear();
+            Fenster->Hilfethemen.clear();
+            Schicht->Meldungsantworten = {mrNo, mrOk, mrOk};
+            Fenster->Menuepunkt("MenuItem6")->Klick();
+            const std::string text = Schicht->Meldungen.empty() ? std::string() : TextAusUtf8(Schicht->Meldungen[0].Text);
+            if (liste) {
+                EXPECT_NE(text.find("ABLISTE.TXT (Anfangsbestandsliste"), std::string::npos) << text;
+                EXPECT_TRUE(Fenster->Hilfethemen.empty());
+            } else {
+                EXPECT_NE(text.find("\"(Liste)\" markiert"), std::string::npos) << text;
+                EXPECT_EQ(Fenster->Hilfethemen, std::vector<std::int32_t>{226});
+            }
+        }
+        schritt = 2;
+        ASSERT_TRUE(JobEndeAbwarten());
+    }
 }
 
 TEST_F(Hauptmenue, AusgabenEinesLaufsUndKlickMitRozedar) {

@@ -11,6 +11,12 @@
 #include "base/files/converter_handover.h"
 #include "base/files/output_files.h"
 #include "base/text/cp1252_literal.h"
+#include "bookeditor/print/print_dialog.h"
+#include "bookeditor/windows/editor_list.h"
+#include "bookeditor/windows/editor_window.h"
+#include "forms/fake_backend.h"
+#include "forms/printer.h"
+#include "gui/editors/editor_connection.h"
 #include "kamor_fixture.h"
 #include "processing/run/run_driver.h"
 
@@ -213,6 +219,42 @@ TEST_F(Thread, DruckjobFormularAusserhalbDerPlaetze) {
     Fenster->Senden(106, 5);
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(Zeilen(Fenster->Memo2()), "Formulardialog Fehler 1 - |");
+}
+
+// "drucken starten" while a job runs: the job's log stays, a line says that the print
+// follows, and once the job has ended the editor's text is printed.
+TEST_F(Thread, DruckenWaehrendEinesJobsFolgtNachDemJob) {
+    DruckerInitialisieren();
+    tDruckschichtAttrappe drucker;
+    EditordruckPause = std::chrono::milliseconds(0);
+    struct tPauseZurueck {
+        ~tPauseZurueck() { EditordruckPause = std::chrono::milliseconds(600); }
+    } pauseZurueck;
+    DateiSchreiben(Firma / "25" / "NOTIZ.TXT", "Erste Zeile\r\nZweite Zeile\r\n");
+    Starten();
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/NOTIZ.TXT", 0, 11, 1));
+    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+    ASSERT_NE(eintrag, nullptr);
+    DruckdialogOeffnen(eintrag->K, Fenster);
+    ASSERT_NE(DruckDial, nullptr);
+    std::atomic<int> schritt{0};
+    JobHalten(schritt, [] { Bildschirm->ZeileZeigen("Lauf", false); });
+    DruckDial->Button2->BeiKlick();
+    Schicht->NachrichtenVerarbeiten();
+    const std::string waehrend = Zeilen(Fenster->Memo1());
+    const std::int32_t begonnen = drucker.Begonnen;
+    schritt = 2;
+    EXPECT_EQ(begonnen, 0);
+    EXPECT_NE(waehrend.find("Lauf - "), std::string::npos) << waehrend;
+    EXPECT_NE(waehrend.find("Der Ausdruck folgt, sobald die Verarbeitung beendet ist. - "), std::string::npos)
+        << waehrend;
+    ASSERT_TRUE(JobEndeAbwarten());
+    ASSERT_TRUE(Abwarten([&] { return drucker.Begonnen == 1; }));
+    ASSERT_FALSE(drucker.Blaetter.empty());
+    bool gedruckt = false;
+    for (const tTextlauf& t : drucker.Blaetter[0].Textlaeufe) gedruckt = gedruckt || t.Text == "Zweite Zeile";
+    EXPECT_TRUE(gedruckt);
+    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Ausdrucken beendet"), std::string::npos) << Zeilen(Fenster->Memo1());
 }
 
 // ---------------------------------------------------------------------------

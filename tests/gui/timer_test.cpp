@@ -78,10 +78,11 @@ TEST_F(Zeitgeber, KontenplanReparaturLegtDenMusterplanAn) {
     Starten();  // the fake start-up run loads no chart
     Ticks(8);
     EXPECT_EQ(DateiLesen(Firma / "Kontplan.txt"), "1000 Kasse\r\n");
-    ASSERT_EQ(Schicht->Meldungen.size(), 3u);
+    ASSERT_EQ(Schicht->Meldungen.size(), 2u);
     EXPECT_NE(Schicht->Meldungen[1].Text.find("neu angelegt"), std::string::npos);
-    // The new firm's help topic: this program directory has neither viewer nor page.
-    EXPECT_NE(Schicht->Meldungen[2].Text.find("Thema 43"), std::string::npos);
+    // The new firm's help topic is asked for; this program directory has neither viewer
+    // nor page, which the program's own help at start-up does not box.
+    EXPECT_EQ(Fenster->Hilfethemen, std::vector<std::int32_t>{43});
     EXPECT_EQ(Endstatus, -1);
     // A chart the firm has is never replaced.
     DateiSchreiben(Firma / "Kontplan.txt", "eigener Plan\r\n");

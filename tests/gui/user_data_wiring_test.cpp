@@ -24,17 +24,6 @@ namespace {
 
 class Nutzerdaten : public KamorFixture {
   protected:
-    // Starts kamor with the firm directory as its program directory.
-    void ImProgrammverzeichnisStarten() {
-        LaufFunktion = [] { return false; };
-        fs::current_path(Firma);
-        tKamorStart s;
-        s.Programmpfad = (Firma / "kamor").string();
-        Fenster = KamorStarten(s);
-        ASSERT_NE(Fenster, nullptr);
-        ASSERT_TRUE(JobEndeAbwarten());
-    }
-
     static std::string MeldungenText(const tFensterschichtAttrappe& schicht) {
         std::string t;
         for (const auto& m : schicht.Meldungen) t += m.Text + "|";
@@ -187,7 +176,7 @@ TEST_F(Nutzerdaten, UnlesbareEinstellungsdatei) {
             Schicht->Meldungsantworten.clear();
             EXPECT_TRUE(Fenster->Form1OnCloseQuery());
             EXPECT_NE(MeldungenText(*Schicht).find("Die Einstellungen wurden nicht gespeichert: die Datei "
-                                                   "standard.kmu konnte beim Start nicht gelesen werden"),
+                                                   "STANDARD.KMU konnte beim Start nicht gelesen werden"),
                       std::string::npos)
                 << MeldungenText(*Schicht);
         }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
@@ -194,6 +195,32 @@ TEST_F(BuchungssatzQt, TabFollowsTheStoredOrderAndClicksNumberEdits) {
     EXPECT_EQ(f->Edit4->Beschriftung(), "1");
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
     Dialog.TabReihenfolge_Beenden();
+}
+
+// Tab from the amount field moves to the buttons, each showing the focus: the button
+// looks different with the focus than without it.
+TEST_F(BuchungssatzQt, TabZeigtDenFokusAufDenKnoepfen) {
+    auto& zeile = dngemeinsam.NeueNotebookdaten.TabReihenfolge[0];
+    zeile[4] = 1;
+    tBuchungssatzFormular* f = Oeffnen();
+    f->Form3OnSetupShow();
+    f->Show();
+    QWidget* fenster = QtWidgetVon(*f);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+    QTest::mouseClick(QtWidgetVon(*f->Edit4), Qt::LeftButton);
+    QApplication::processEvents();
+    for (tButton* knopf : {f->Button1, f->Button5, f->Button2}) {
+        SCOPED_TRACE(knopf->Name);
+        QWidget* w = QtWidgetVon(*knopf);
+        const QImage ohne = w->grab().toImage();
+        for (int tab = 0; tab < 10 && QApplication::focusWidget() != w; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        EXPECT_NE(w->grab().toImage(), ohne);
+    }
 }
 
 }  // namespace

@@ -98,6 +98,43 @@ TEST_F(DialogeditorQt, SpeichernUndWiederOeffnenGebenDieselbenBytes) {
     EXPECT_EQ(Lesen(verzeichnis / "Bar.DLG"), Lesen(verzeichnis / "Bar2.DLG"));
 }
 
+// The sample's booking dialog and form (CRLF line ends, a title with a trailing blank)
+// opened in the editor and saved without a change keep every byte: the window is not
+// made wider by the fitting to the font, the line ends stay CRLF, the blank stays.
+TEST_F(DialogeditorQt, UnveraendertGespeichertBleibtJedesByte) {
+    const auto verzeichnis = std::filesystem::current_path();
+    const std::filesystem::path muster = std::filesystem::path(KM_BEISPIELE) / "hinz-kunz";
+    struct Fall {
+        bool formular;
+        std::string datei;
+    };
+    for (const Fall& fall : {Fall{false, "Buchungsdialoge/Barverkauf.DLG"}, Fall{true, "Formulare/Quittung.DLG"}}) {
+        SCOPED_TRACE(fall.datei);
+        std::filesystem::create_directories(verzeichnis / std::filesystem::path(fall.datei).parent_path());
+        std::string inhalt = Lesen(muster / fall.datei);
+        ASSERT_NE(inhalt.find("\r\n"), std::string::npos);
+        const auto titelende = inhalt.find("\r\n", inhalt.find("DIALOG;DIALOG;"));
+        inhalt.insert(titelende, " ");
+        {
+            std::ofstream aus(verzeichnis / fall.datei, std::ios::binary);
+            aus << inhalt;
+        }
+        if (fall.formular)
+            std::filesystem::copy_file(muster / "Formulare/Quittung.png", verzeichnis / "Formulare/Quittung.png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        TForm19* f = Neu(fall.formular);
+        f->DateinameSetzen((verzeichnis / fall.datei).string());
+        f->DateinameLaden();
+        QApplication::processEvents();
+        EXPECT_FALSE(f->DialogVeraendert());
+        f->MenuSpeichern->Klick();
+        QApplication::processEvents();
+        EXPECT_EQ(Lesen(verzeichnis / fall.datei), inhalt);
+        delete f;
+        QApplication::processEvents();
+    }
+}
+
 // The user minimises the dialog editor's window and restores it: the window system's
 // report reaches the editor, which takes the surface with it both ways.
 TEST_F(DialogeditorQt, MinimierenDurchDenBenutzerNimmtDieFlaecheMit) {

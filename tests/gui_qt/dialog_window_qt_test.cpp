@@ -132,6 +132,33 @@ TEST_F(DialogfensterQt, HintergrundbildPixelFolgenDemBildlauf) {
     EXPECT_NE(unten, QColor(Qt::blue));
 }
 
+// A BITMAP element shows its picture on screen, stretched over the element, and is
+// named by its definition for a screen reader: red on the left half, blue on the right.
+TEST_F(DialogfensterQt, BildelementZeigtSeinBild) {
+    namespace fs = std::filesystem;
+    fs::create_directories("Formulare");
+    QImage bild(200, 100, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    QPainter(&bild).fillRect(100, 0, 100, 100, Qt::blue);
+    ASSERT_TRUE(bild.save("Formulare/Logo.png"));
+    std::ofstream("Formulare/Logo.DLG", std::ios::binary)
+        << ".WIN\r\nDIALOG;DIALOG;100;100;420;320;Logo\r\n"
+           "Logo;BITMAP;20;100;120;60;Firmenzeichen;Logo.png;clDefault;clDefault;;-1;;sichtbar;\r\n";
+    std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    f->Dokument.Art = 1;
+    ASSERT_TRUE(f->DialogLaden("Logo.DLG", true));
+    f->Show();
+    QApplication::processEvents();
+    QWidget* w = QtWidgetVon(*f->ElementControl(0));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), QRect(20, f->ClientHoehe() - 100 - 60, 120, 60));
+    EXPECT_EQ(w->accessibleName(), "Firmenzeichen");
+    const QImage b = w->grab().toImage();
+    const double s = b.devicePixelRatio();
+    EXPECT_EQ(b.pixelColor(static_cast<int>(10 * s), static_cast<int>(30 * s)), QColor(Qt::red));
+    EXPECT_EQ(b.pixelColor(static_cast<int>(110 * s), static_cast<int>(30 * s)), QColor(Qt::blue));
+}
+
 // Amounts, numbers and the right-aligned text types stand at the right edge of their
 // element, on screen as their keywords say; the other fields and texts at the left.
 TEST_F(DialogfensterQt, BetraegeUndRechtsbuendigeTypenStehenRechts) {

@@ -9,7 +9,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
+#include <fstream>
 #include <memory>
 
 #include "dialogs/settings_record.h"
@@ -82,7 +84,8 @@ TEST_F(ElementverhaltenQt, KontonummerGetipptZeigtVorschlaege) {
     auto* box = qobject_cast<QComboBox*>(QtWidgetVon(*Control("Erloes")));
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isEditable());
-    box->setEditText("8");
+    box->lineEdit()->setFocus();
+    QTest::keyClick(box->lineEdit(), Qt::Key_8);
     QApplication::processEvents();
     ASSERT_NE(f->Vorschlagsliste, nullptr);
     auto* liste = qobject_cast<QListWidget*>(QtWidgetVon(*f->Vorschlagsliste));
@@ -90,10 +93,35 @@ TEST_F(ElementverhaltenQt, KontonummerGetipptZeigtVorschlaege) {
     EXPECT_TRUE(liste->isVisible());
     EXPECT_EQ(liste->count(), 2);
     // A click into the list chooses the entry and hides the list.
-    liste->setCurrentRow(1);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->item(1)).center());
     QApplication::processEvents();
     EXPECT_FALSE(liste->isVisible());
     EXPECT_EQ(box->currentIndex(), 1);
+}
+
+// Gross and net refer to each other; typed with real keys into the gross field, the net
+// field shows the net amount: the field with the focus breaks the circle.
+TEST_F(ElementverhaltenQt, FokusfeldBrichtDenKreisDerFormeln) {
+    std::ofstream("Buchungsdialoge/Kreis.DLG", std::ios::binary)
+        << "DIALOG;DIALOG;200;300;300;140;Kreis\n"
+           "Brutto;BETRAG;10;80;100;24;<Netto>*1,19;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\n"
+           "Netto;BETRAG;120;80;100;24;<Brutto>/1,19;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\n";
+    f.reset(Erzeugen<KMForm>(nullptr));
+    ASSERT_TRUE(f->DialogLaden("Kreis.DLG", true));
+    f->Show();
+    QWidget* fenster = QtWidgetVon(*f);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+    auto* brutto = qobject_cast<QLineEdit*>(QtWidgetVon(*Control("Brutto")));
+    auto* netto = qobject_cast<QLineEdit*>(QtWidgetVon(*Control("Netto")));
+    ASSERT_NE(brutto, nullptr);
+    ASSERT_NE(netto, nullptr);
+    QTest::mouseClick(brutto, Qt::LeftButton);
+    QTest::keyClick(brutto, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(brutto, "119,00");
+    QApplication::processEvents();
+    EXPECT_EQ(netto->text(), "100,00");
+    EXPECT_EQ(brutto->text(), "119,00");
 }
 
 TEST_F(ElementverhaltenQt, ImEditiermodusBleibtEinKlickWirkungslos) {

@@ -24,6 +24,7 @@
 #include "forms/language.h"
 #include "forms/printer.h"
 #include "forms/qt/qt_backend.h"
+#include "support/gui_thread_check.h"
 #include "forms/threads.h"
 #include "gui/memo_frontend.h"
 #include "gui/transfer/transfer_wiring.h"
@@ -84,16 +85,16 @@ TEST_F(UeberweisungQt, LayoutForOutgoingAndIncomingPayments) {
     QApplication::processEvents();
     EXPECT_TRUE(f->GroupBox2->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
-    // A typed blank leaves the account number at once, and a long name turns blue.
+    // A typed IBAN shows in groups of four, and a long name turns blue and says why.
     // As the toolkit reports a user's typing.
-    f->Edit3->BeschriftungSetzen("12 34");
-    f->Edit3->OnChange(*f->Edit3);
-    f->Edit6->BeschriftungSetzen(std::string(28, 'k'));
-    f->Edit6->OnChange(*f->Edit6);
+    f->Edit3->TextVomBenutzer("de8937040044");
+    f->Edit6->TextVomBenutzer(std::string(28, 'k'));
     QApplication::processEvents();
-    EXPECT_EQ(Form9.Edit3.Text, "1234");
-    EXPECT_EQ(f->Edit3->Beschriftung(), "1234");
+    EXPECT_EQ(Form9.Edit3.Text, "DE89 3704 0044");
+    EXPECT_EQ(f->Edit3->Beschriftung(), "DE89 3704 0044");
     EXPECT_EQ(f->Edit6->Farbe(), UngueltigFarbe);
+    EXPECT_EQ(f->Label11->Beschriftung().rfind("Name des Kunden: Auf dem Formular", 0), 0u);
+    EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
     f->Hide();
     f->Freigeben();
     QApplication::processEvents();
@@ -138,15 +139,15 @@ bool GraubildLesen(const fs::path& p, tGraubild& bild) {
 TEST_F(UeberweisungQt, Job105PrintsTheFormIntoAPdfFromTheGuiThread) {
     const std::string pdftoppm = test::ProgrammImPfad("pdftoppm");
     ASSERT_FALSE(pdftoppm.empty()) << "pdftoppm (poppler-utils) fehlt: scripts/setup.sh";
-    ASSERT_TRUE(GuiThreadPruefungAn.load());
+    const test::tGuiThreadPruefungEin pruefung;
     Drucker.Ausgabedatei = (Pfad / "ueberweisung.pdf").string();
     Ueberweisung.Betrag = "1.234,56";
     Ueberweisung.Zweck1 = "RECHNUNG 4711";
     Ueberweisung.EmpfaengerName = "PAPIER MEIER";
-    Ueberweisung.EmpfaengerKonto = "1234567";
-    Ueberweisung.EmpfaengerBlz = "63050000";
+    Ueberweisung.EmpfaengerIban = "DE98630500000001234567";
+    Ueberweisung.EmpfaengerBic = "COBADEFFXXX";
     Ueberweisung.ZahlerName = "HINZ UND KUNZ GMBH";
-    Ueberweisung.ZahlerKonto = "998877";
+    Ueberweisung.ZahlerIban = "DE89370400440532013000";
 
     // The job thread's part, as the processing thread runs it.
     test::tBildschirmAufzeichnung frontend;

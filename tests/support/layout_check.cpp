@@ -28,6 +28,7 @@ const char* Artname(tElementart a) {
         case tElementart::RadioGroup: return "RadioGroup";
         case tElementart::Shape: return "Shape";
         case tElementart::TreeView: return "TreeView";
+        case tElementart::Image: return "Image";
     }
     return "?";
 }

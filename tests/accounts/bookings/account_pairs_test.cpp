@@ -119,6 +119,40 @@ TEST_F(KontenpaarTest, VatDecision) {
     }
 }
 
+// Whether a chosen VAT kind is booked as chosen, as the booking dialog asks it, agrees
+// with the reader of the line the dialog writes: the kind's letter when it is not the
+// pair's default, and the kind is the one read, without an error.
+TEST_F(KontenpaarTest, VatKindBookableAgreesWithTheReader) {
+    const std::int32_t konten[] = {K1000, B1200, K4400, K8400, K1776, K4300, K4900, K0400, K8300, A2000};
+    int buchbar = 0, nicht = 0;
+    for (const bool absolut : {false, true}) {
+        Daten.MwstAbsolut = absolut;
+        for (std::int32_t soll : konten)
+            for (std::int32_t haben : konten) {
+                if (soll == haben) continue;
+                for (const char* text : {"Kasse", "Storno Kasse"})
+                    for (const tU art : {tU::Null, tU::Halb, tU::Voll, tU::Sonderm}) {
+                        std::string meldung;
+                        const tU standard = StandardMwstArt(soll, haben, meldung, false);
+                        const std::string paar = Konten.Nummern[static_cast<std::size_t>(soll)] + ":" +
+                                                 Konten.Nummern[static_cast<std::size_t>(haben)];
+                        const std::string buchstabe = art == standard ? "" : std::string(1, MwstKennbuchstabe(art));
+                        Schirm.Fundstellen.clear();
+                        Lesen(paar + " " + buchstabe + (buchstabe.empty() ? "" : " ") + "10,00", true, text);
+                        bool fehler = false;
+                        for (const auto& f : Schirm.Fundstellen) fehler = fehler || f.schwere == "Fehler";
+                        const bool gelesen = !fehler && Kontenpaar.GewaehlteMwstArt == art;
+                        EXPECT_EQ(MwstArtBuchbar(soll, haben, art, text), gelesen)
+                            << paar << " " << buchstabe << " " << text << (absolut ? " absolut" : " relativ");
+                        (gelesen ? buchbar : nicht) += 1;
+                    }
+            }
+    }
+    // Both answers occur in the table.
+    EXPECT_GT(buchbar, 50);
+    EXPECT_GT(nicht, 50);
+}
+
 TEST_F(KontenpaarTest, LetterCountAndPairPosition) {
     EXPECT_EQ(Lesen("1000:8400 ohv 10,00"), 10);
     EXPECT_EQ(Kontenpaar.KennbuchstabenAnzahl, 3);

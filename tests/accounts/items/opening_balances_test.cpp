@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,33 @@ TEST_F(AnfangsdatenTest, BudgetFillsTheBudgetSet) {
     EXPECT_TRUE(KontoInMenge(Ust, Menge::BUDGETKONTEN));
     EXPECT_FALSE(KontoInMenge(Bank, Menge::BUDGETKONTEN));
     EXPECT_EQ(Schirm.Fehlerzeilen(), 0u);
+}
+
+// The graphical program runs in the firm directory. It read only the firm's BUDGET.TXT
+// while the command-line program, in the year directory, read the year's: one firm,
+// two budgets.
+TEST_F(AnfangsdatenTest, BudgetOfTheYearBeforeTheFirmsInTheGraphicalProgram) {
+    const std::string jahr = Jahr.filename().string();
+    struct Fall {
+        bool imJahr, inDerFirma;
+        double erwartet;
+    };
+    for (const Fall f : {Fall{true, true, 111.0}, Fall{false, true, 222.0}, Fall{true, false, 111.0}}) {
+        SCOPED_TRACE(std::to_string(f.imJahr) + std::to_string(f.inDerFirma));
+        std::filesystem::remove(Jahr / "BUDGET.TXT");
+        std::filesystem::remove(Firma / "BUDGET.TXT");
+        if (f.imJahr) DateiSchreiben("BUDGET.TXT", "Budget Jahr\n4400 111,00\n");
+        if (f.inDerFirma) std::ofstream(Firma / "BUDGET.TXT") << "Budget Firma\n4400 222,00\n";
+        for (const bool grafisch : {false, true}) {
+            std::filesystem::current_path(grafisch ? Firma : Jahr);
+            Ausgabe.AktJahrVerzeichnis = grafisch ? jahr : std::string();
+            Konten.Budgets[Erloese] = 0;
+            EXPECT_TRUE(AbOderBudgetLesen("Budget.txt", false, true)) << Schirm.AlsText();
+            EXPECT_DOUBLE_EQ(Konten.Budgets[Erloese], f.erwartet) << grafisch;
+        }
+    }
+    std::filesystem::current_path(Jahr);
+    Ausgabe.AktJahrVerzeichnis.clear();
 }
 
 // ---------------------------------------------------------------------------

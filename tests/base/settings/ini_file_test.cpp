@@ -95,6 +95,39 @@ TEST_F(IniDateiTest, WithoutCacheEveryChangeReachesTheDisk) {
     EXPECT_FALSE(ini.AbschnittVorhanden("T"));
 }
 
+// A file someone changed on disk since it was read (a user with an editor while the
+// program runs) keeps their lines: only what was changed here is applied to it. A key
+// deleted here goes, one the program never knew stays. The copy read at the start
+// replaced the whole file.
+TEST_F(IniDateiTest, ChangesOnDiskSinceTheReadSurviveTheWrite) {
+    const auto pfad = DateiSchreiben("k.ini", "[D]\r\nFirma=Hinz\r\nSteuerberater=Alt\r\nRappenrundung=true\r\n"
+                                              "[Prog.1]\r\nSchemadatei_0=A.SKT\r\n");
+    tIniDatei ini(pfad);
+    ini.ZwischengespeichertSetzen(true);
+    ini.WertSchreiben("D", "Firma", "Kunz");
+    // By hand meanwhile: a changed value, a new key, a new section, a deleted one.
+    DateiSchreiben("k.ini", "; von Hand\r\n[D]\r\nFirma=Hinz\r\nSteuerberater=Neu\r\nRappenrundung=true\r\n"
+                            "Hochkomma=true\r\n[Eigenes]\r\nx=1\r\n");
+    ini.WertSchreiben("D", "DMStellen", "12");
+    ini.SchluesselLoeschen("D", "Rappenrundung");
+    ini.SchluesselLoeschen("D", "Hochkomma");
+    ini.WertSchreiben("Prog.2", "Name", "Zwei");
+    EXPECT_TRUE(ini.Aktualisieren());
+    EXPECT_EQ(DateiLesen(pfad), "; von Hand\r\n[D]\r\nFirma=Kunz\r\nSteuerberater=Neu\r\nHochkomma=true\r\n"
+                                "DMStellen=12\r\n[Eigenes]\r\nx=1\r\n[Prog.2]\r\nName=Zwei\r\n");
+    // What the program reads stays what it knows: the file as read, with its own changes.
+    EXPECT_EQ(ini.WertLesen("D", "Steuerberater", ""), "Alt");
+
+    // Without the cache each change is applied to the file as it is then: a value the
+    // user set again after the program wrote it stays theirs.
+    ini.ZwischengespeichertSetzen(false);
+    DateiSchreiben("k.ini", "[D]\r\nFirma=Wieder von Hand\r\n");
+    ini.AbschnittLoeschen("Prog.2");
+    EXPECT_EQ(DateiLesen(pfad), "[D]\r\nFirma=Wieder von Hand\r\n");
+    ini.WertSchreiben("D", "DMStellen", "13");
+    EXPECT_EQ(DateiLesen(pfad), "[D]\r\nFirma=Wieder von Hand\r\nDMStellen=13\r\n");
+}
+
 TEST_F(IniDateiTest, IntegerReadingTable) {
     struct Fall {
         const char* text;

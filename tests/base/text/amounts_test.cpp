@@ -44,6 +44,15 @@ TEST_F(BetragTest, LesenErgibtCodeUndWert) {
         {"1.234,567", true, false, 0, 1234.567},
         {"12,5", true, false, 2, 0},
         {"2,5", true, false, 255, 0},
+        // a Swiss amount where the notation is off: named as such
+        {"1'234.50", false, false, 7, 0},
+        {"1'234'567.89", false, false, 7, 0},
+        {"1234.50", false, false, 7, 0},
+        {"1.234.50", false, false, 255, 0},
+        {"'1234.50", false, false, 255, 0},
+        {"1''234.50", false, false, 255, 0},
+        {"1234.5", false, false, 255, 0},
+        {"2'500.000", true, false, 255, 0},
         {"1'234.56", false, true, 0, 1234.56},
         {"1'234'567.89", false, true, 0, 1234567.89},
         {"1234.56", false, true, 0, 1234.56},
@@ -90,7 +99,7 @@ TEST_F(BetragTest, Fehlertexte) {
               "Betrag kann nicht gelesen werden. Richtige Eingabe: 1234,56 oder 1.234,56"_cp);
     EXPECT_EQ(BetragFehlertext(6), "Negative Zahlen sind in diesem Kontext nicht zulässig!"_cp);
     EXPECT_EQ(BetragFehlertext(255), "Zahl falsche Schreibweise mit unbekanntem Fehlercode 255"_cp);
-    EXPECT_EQ(BetragFehlertext(7), "Zahl falsche Schreibweise mit unbekanntem Fehlercode 7"_cp);
+    EXPECT_EQ(BetragFehlertext(8), "Zahl falsche Schreibweise mit unbekanntem Fehlercode 8"_cp);
 
     Daten.Hochkomma = true;
     EXPECT_EQ(BetragFehlertext(1),
@@ -148,7 +157,7 @@ TEST_F(BetragTest, BeliebigeEingabeEndetMitEinemCode) {
         tBetrag wert = 0;
         std::string kopie = text;
         const std::uint8_t code = BetragLesen(kopie, wert, (i & 2) != 0);
-        ASSERT_TRUE(code <= 6 || code == 255) << text;
+        ASSERT_TRUE(code <= Betragfehler::SchweizerSchreibweise || code == 255) << text;
         ASSERT_LE(kopie.size(), text.size()) << text;
     }
 }

@@ -108,6 +108,43 @@ TEST_F(CodeseitenTest, PufferWandelnLiestNieUeberDasEnde) {
     }
 }
 
+// A text is UTF-8 when it holds non-ASCII characters and every one of them is a
+// well-formed sequence; the answer does not depend on where the text was cut into pieces.
+TEST_F(CodeseitenTest, Utf8PrueferErkenntNurWohlgeformteTexte) {
+    struct Fall {
+        const char* name;
+        std::string text;
+        bool utf8;
+    };
+    const Fall faelle[] = {
+        {"nur ASCII", "Miete 4210:1200 2.380,00\r\n", false},
+        {"Umlaute", "B\xC3\xBCrobedarf M\xC3\xBCller \xE2\x82\xAC 1,00", true},
+        {"vierbytige Folge", "Zeichen \xF0\x9F\x98\x80 Ende", true},
+        {"Windows-1252", "B\xFCrobedarf M\xFCller", false},
+        {"UTF-8 und ein Byte Windows-1252", "B\xC3\xBCrobedarf M\xFCller", false},
+        {"Folgebyte ohne Anfang", "x\x80y", false},
+        {"abgeschnittene Folge am Ende", "Gr\xC3", false},
+        {"ueberlange Form", "\xC0\xAF", false},
+        {"ueberlange dreibytige Form", "\xE0\x80\xAF", false},
+        {"Ersatzzeichen eines Paares", "\xED\xA0\x80", false},
+        {"jenseits von U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"groesste Stelle", "\xF4\x8F\xBF\xBF", true},
+    };
+    for (const Fall& f : faelle) {
+        for (std::size_t schnitt = 0; schnitt <= f.text.size(); ++schnitt) {
+            tUtf8Pruefer p;
+            p.Weiter(std::string_view(f.text).substr(0, schnitt));
+            p.Weiter(std::string_view(f.text).substr(schnitt));
+            EXPECT_EQ(p.Utf8(), f.utf8) << f.name << ", geteilt bei " << schnitt;
+        }
+    }
+    // a long ASCII run is skipped in words; the byte after it still counts
+    tUtf8Pruefer p;
+    p.Weiter(std::string(1000, 'a') + "\xFC");
+    EXPECT_TRUE(p.Entschieden());
+    EXPECT_FALSE(p.Utf8());
+}
+
 TEST_F(CodeseitenTest, Utf8ErgebnisWirdNieInEinemZeichenGeschnitten) {
     // 254 ASCII characters and then the euro: 257 bytes in UTF-8.
     std::string text(254, 'a');

@@ -67,6 +67,10 @@ TEST_F(BuchungssatzTest, ListLimitShowsOneMore) {
     ASSERT_EQ(f.Buchungsfall, Buchungsfaelle::Korrektur);
     EXPECT_EQ(f.ComboBox2.Konten.size(), 6u);
     dngemeinsam.NeueNotebookdaten.Buchungsdialog_AnzahlKonten = 0;
+    // The kind chosen already changes nothing; another kind and back fill the lists anew.
+    f.BuchungsfallWaehlen(Buchungsfaelle::Korrektur);
+    EXPECT_EQ(f.ComboBox2.Konten.size(), 6u);
+    f.BuchungsfallWaehlen(Buchungsfaelle::Neutral);
     f.BuchungsfallWaehlen(Buchungsfaelle::Korrektur);
     EXPECT_EQ(f.ComboBox2.Konten.size(), 10u);
 }

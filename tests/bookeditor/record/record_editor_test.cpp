@@ -360,6 +360,76 @@ TEST_F(Buchungssatzeditor, TheWindowEditsTheLineFieldByField) {
     EXPECT_FALSE(e.NurLesenLesen());
 }
 
+// A new booking shows the captions of its own empty amount, not the figures of the
+// booking edited before; the captions follow the accounts and the amount kind chosen.
+TEST_F(Buchungssatzeditor, ANewBookingShowsItsOwnCaptions) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1, ""});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    ASSERT_EQ(Formular->Label8->Beschriftung(), "Netto 100,00");
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+    Doppelklick(e, 2);
+    ASSERT_TRUE(Formular->Sichtbar());
+    const auto beschriftungen = [this] {
+        return std::vector<std::string>{Formular->Label7->Beschriftung(), Formular->Label8->Beschriftung(),
+                                        Formular->Label9->Beschriftung()};
+    };
+    // No accounts yet: no VAT.
+    EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Betrag", "", ""}));
+    const auto waehlen = [](tComboBox& liste, const std::string& anfang) {
+        for (std::size_t i = 0; i < liste.Eintraege.size(); ++i)
+            if (liste.Eintraege[i].starts_with(anfang)) return liste.AuswahlVomBenutzer(static_cast<std::int32_t>(i));
+        ADD_FAILURE() << anfang;
+    };
+    waehlen(*Formular->ComboBox1, "4400");
+    waehlen(*Formular->ComboBox2, "K 1000");
+    EXPECT_TRUE(Formular->RadioButton7->Markiert());
+    EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Bruttobetrag", "Nettobetrag", "Mwst"}));
+    Formular->RadioButton8->BeiKlick();
+    EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Nettobetrag", "Bruttobetrag", "Mwst"}));
+    Formular->RadioButton6->BeiKlick();
+    EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Betrag", "", ""}));
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+}
+
+// "übertragen" on an incomplete dialog names what is missing in its question; an account
+// typed that names none is missing.
+TEST_F(Buchungssatzeditor, AnIncompleteDialogNamesWhatIsMissing) {
+    BuchungssatzFormularAnbinden(nullptr);
+    tKalmorenEditor& e = Editor({Zeile1});
+    Doppelklick(e, 1);
+    Formular = BuchungssatzFormular();
+    ASSERT_NE(Formular, nullptr);
+    struct Fall {
+        std::function<void()> eingabe;
+        std::string fehlt;
+    };
+    const Fall faelle[] = {
+        {[this] { Formular->ComboBox2->TextVomBenutzer("zz"); }, " (es fehlt: Habenkonto)"},
+        {[this] { Formular->Edit4->TextVomBenutzer(""); }, " (es fehlen: Habenkonto, Betrag)"},
+        {[this] { Formular->ComboBox2->TextVomBenutzer("K "); }, " (es fehlt: Betrag)"},
+        {[this] { Formular->Edit4->TextVomBenutzer("12,x"); }, std::string(" (es fehlt: gültiger Betrag)"_cp)},
+    };
+    for (const Fall& f : faelle) {
+        f.eingabe();
+        SCOPED_TRACE(f.fehlt);
+        Attrappe.Meldungsantworten.push_back(mrYes);  // back to the dialog
+        Formular->Button1->BeiKlick();
+        CodesAusfuehren();
+        EXPECT_TRUE(Formular->Sichtbar());
+        EXPECT_EQ(Meldung(), std::string("Buchungsdialog war nicht vollständig ausgefüllt"_cp) + f.fehlt +
+                                 std::string(", die Daten werden nicht übertragen. Möchten Sie zum Buchungsdialog "
+                                             "zurückkehren?"_cp));
+    }
+    EXPECT_EQ(e.ZeilentextLesen(1), Zeile1);
+    Formular->Button2->BeiKlick();
+    CodesAusfuehren();
+}
+
 // The transfer form opens over the booking-record dialog it was asked for from: owned by
 // the main window, it would raise the main window over that dialog.
 TEST_F(Buchungssatzeditor, TheTransferFormOpensOverTheBookingRecordDialog) {

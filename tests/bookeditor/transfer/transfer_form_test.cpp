@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/settings/firm_settings.h"
+#include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "bookeditor/record/record_transfer.h"
 #include "bookeditor/transfer/transfer_print.h"
@@ -18,6 +19,11 @@
 
 namespace km::test {
 namespace {
+
+// Example accounts: their IBANs' check digits were worked out by a second, independent
+// computation (mod 97 of the rearranged number).
+constexpr const char* MeierIban = "DE89370400440532013000";
+constexpr const char* KunzIban = "DE98630500000001234567";  // bank code 63050000, account 1234567
 
 class UeberweisungsformTest : public NutzerdatenTest {
   protected:
@@ -38,8 +44,8 @@ class UeberweisungsformTest : public NutzerdatenTest {
             f.Form9OnClose();
         };
         auto& g = dngemeinsam.NeueNotebookdaten.Girodaten;
-        g[0] = {"B", "4455", "Kreissparkasse", "", 0};
-        g[1] = {"", "777", "Postbank", "Hinz privat", 0};
+        g[0] = {"B", KunzIban, "Kreissparkasse", "", 0, ""};
+        g[1] = {"", "", "Postbank", "Hinz privat", 0, ""};
         Girokontenindex = {};
         Daten.Firma = "HINZ und KUNZ GmbH";
         UeberweisungGiro = true;
@@ -58,11 +64,11 @@ class UeberweisungsformTest : public NutzerdatenTest {
         std::ifstream ein(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(ein), {});
     }
-    void Ausgang(const std::string& name, const std::string& konto, const std::string& blz, const std::string& bank) {
+    void Ausgang(const std::string& name, const std::string& iban, const std::string& bic, const std::string& bank) {
         f.Form9OnSetupShow();
         f.FeldAendern("ComboBox1", name);
-        f.FeldAendern("Edit3", konto);
-        f.FeldAendern("Edit2", blz);
+        f.FeldAendern("Edit3", iban);
+        f.FeldAendern("Edit2", bic);
         f.FeldAendern("Edit1", bank);
         f.DruckenStartenClick();
     }
@@ -72,20 +78,29 @@ class UeberweisungsformTest : public NutzerdatenTest {
     int geschlossen = 0;
 };
 
-TEST_F(UeberweisungsformTest, DigitFieldsDropBlanksAndLongFieldsColourWithoutBlocking) {
+TEST_F(UeberweisungsformTest, IbanShowsInGroupsAndWrongFieldsSayWhatIsWrong) {
     f.Form9OnSetupShow();
-    f.FeldAendern("Edit3", "12 34");
-    EXPECT_EQ(f.Edit3.Text, "1234");
+    f.FeldAendern("Edit3", "de89 37040044 0532013000");
+    EXPECT_EQ(f.Edit3.Text, "DE89 3704 0044 0532 0130 00");
     EXPECT_TRUE(f.Edit3.Gueltig);
-    EXPECT_EQ(f.Edit3.Farbe(), clWindow);
+    EXPECT_EQ(f.Label11, "");
     struct Fall {
         const char* feld;
         std::string text;
         bool gueltig;
+        std::string hinweis;  // the start of what the form says
     } faelle[] = {
-        {"Edit3", "12345678901", false}, {"Edit3", "1234567890", true}, {"Edit3", "12a4", false},
-        {"Edit2", "123456789", false},   {"Edit2", "12 345 678", true},  {"Edit1", std::string(28, 'b'), false},
-        {"Edit4", std::string(27, 'r'), true}, {"ComboBox1", std::string(28, 'n'), false},
+        {"Edit3", "DE89 3704 0044 0532 0130 01", false, "IBAN: Die Prüfziffern 89 passen nicht"},
+        {"Edit3", "DE89 3704 0044 0532 0130 0", false, "IBAN: Eine IBAN aus DE hat 22 Zeichen, diese hat 21."},
+        {"Edit3", "1234567", false, "IBAN: Die IBAN beginnt mit dem Länderkennzeichen"},
+        {"Edit3", "", true, ""},
+        {"Edit2", "cobadeffxxx", true, ""},
+        {"Edit2", "COBADEFF1", false, "BIC: Eine BIC hat 8 oder 11 Zeichen, diese hat 9."},
+        {"Edit2", "", true, ""},
+        {"Edit1", std::string(28, 'b'), false, "Bank Ort: Auf dem Formular haben 27 Zeichen Platz"},
+        {"Edit1", "", true, ""},
+        {"Edit4", std::string(27, 'r'), true, ""},
+        {"ComboBox1", std::string(28, 'n'), false, "Name des Empfängers: Auf dem Formular haben 27"},
     };
     for (const auto& c : faelle) {
         f.FeldAendern(c.feld, c.text);
@@ -96,7 +111,11 @@ TEST_F(UeberweisungsformTest, DigitFieldsDropBlanksAndLongFieldsColourWithoutBlo
                                                                           : f.ComboBox1;
         EXPECT_EQ(feld.Gueltig, c.gueltig) << c.feld << " " << c.text;
         EXPECT_EQ(feld.Farbe(), c.gueltig ? clWindow : UngueltigFarbe) << c.feld;
+        EXPECT_EQ(f.Label11.substr(0, TextAusUtf8(c.hinweis).size()), TextAusUtf8(c.hinweis)) << c.feld << " " << c.text;
+        if (c.hinweis.empty()) EXPECT_EQ(f.Label11, "") << c.feld;
     }
+    EXPECT_EQ(f.Edit2.Text, "");
+    // A long name is coloured but printed, as a bank reads what fits.
     f.DruckenStartenClick();
     EXPECT_EQ(gepostet, (std::vector<std::int32_t>{UeberweisungDruckCode}));
     EXPECT_EQ(Ueberweisung.EmpfaengerName, std::string(28, 'n'));
@@ -121,82 +140,180 @@ TEST_F(UeberweisungsformTest, ACutPurposeIsMarkedOnTheLineThatLostText) {
         f.Form9OnSetupShow();
         EXPECT_EQ(f.Edit4.Gueltig, c.zeile1Gueltig) << c.zweck;
         EXPECT_EQ(f.Edit5.Gueltig, c.zeile2Gueltig) << c.zweck;
+        EXPECT_EQ(f.Label11.empty(), c.zeile1Gueltig && c.zeile2Gueltig) << c.zweck;
     }
     UeberweisungZweckZuLang = false;
 }
 
 TEST_F(UeberweisungsformTest, OutgoingFillsTheRecordAndRemembersOneNodePerRecipient) {
-    Ausgang("Papier Meier", "111", "63050000", "Sparkasse Ulm");
+    Ausgang("Papier Meier", "de89 3704 0044 0532 0130 00", "cobadeffxxx", "Sparkasse Ulm");
     EXPECT_EQ(geschlossen, 1);
-    EXPECT_EQ(Ueberweisung.EmpfaengerKonto, "111");
-    EXPECT_EQ(Ueberweisung.EmpfaengerBlz, "63050000");
+    EXPECT_EQ(Ueberweisung.EmpfaengerIban, MeierIban);
+    EXPECT_EQ(Ueberweisung.EmpfaengerBic, "COBADEFFXXX");
     EXPECT_EQ(Ueberweisung.ZahlerBank, "Kreissparkasse");
-    EXPECT_EQ(Ueberweisung.ZahlerKonto, "4455");
+    EXPECT_EQ(Ueberweisung.ZahlerIban, KunzIban);
+    EXPECT_EQ(Ueberweisung.ZahlerBic, "");
     EXPECT_EQ(Ueberweisung.ZahlerName, "HINZ und KUNZ GmbH");  // the entry has no holder
     EXPECT_EQ(Ueberweisung.Betrag, "1.234,56");
     EXPECT_EQ(Ueberweisung.Zweck1, "Rechnung 4711");
-    Ausgang("Druckerei Kunz", "222", "60010070", "Postbank");
-    Ausgang("Papier Meier", "333", "63050000", "Volksbank");
-    EXPECT_EQ(Lesen(Jahr / "EINKAUF.TXT"),
-              std::string(EinkaufKopfzeile) + "\r\nPapier Meier;333;63050000;Volksbank\r\n"
-                                              "Druckerei Kunz;222;60010070;Postbank\r\n");
-    // Choosing a remembered name fills its data.
+    Ausgang("Druckerei Kunz", KunzIban, "", "Postbank");
+    Ausgang("Papier Meier", MeierIban, "", "Volksbank");
+    EXPECT_EQ(Lesen(Jahr / "EINKAUF.TXT"), std::string(EinkaufKopfzeile) +
+                                               "\r\nPapier Meier;" + MeierIban + ";;Volksbank\r\n"
+                                               "Druckerei Kunz;" + KunzIban + ";;Postbank\r\n");
+    // Choosing a remembered name fills its data, the IBAN in groups.
     f.Form9OnSetupShow();
     EXPECT_EQ(f.ComboBox1Eintraege, (std::vector<std::string>{"Papier Meier", "Druckerei Kunz"}));
     f.FeldAendern("ComboBox1", "Druckerei Kunz");
-    EXPECT_EQ(f.Edit3.Text, "222");
-    EXPECT_EQ(f.Edit2.Text, "60010070");
+    EXPECT_EQ(f.Edit3.Text, "DE98 6305 0000 0001 2345 67");
+    EXPECT_EQ(f.Edit2.Text, "");
     EXPECT_EQ(f.Edit1.Text, "Postbank");
     f.FeldAendern("ComboBox1", "Druckerei");  // no exact match: nothing changes
-    EXPECT_EQ(f.Edit3.Text, "222");
+    EXPECT_EQ(f.Edit1.Text, "Postbank");
 }
 
-TEST_F(UeberweisungsformTest, ReadingSkipsTheHeadAndToleratesMissingSeparators) {
-    const auto l = EinkaufZeilenLesen({"Kopf", "Nur Name", "A;1", "B;2;3;Bank; mit; Semikolon",
-                                       std::string(50, 'x') + ";1\r"});
-    ASSERT_EQ(l.size(), 4u);
+TEST_F(UeberweisungsformTest, AWrongIbanOrBicIsNotPrintedAndTheMessageSaysWhichAndWhy) {
+    struct Fall {
+        const char* was;
+        std::string empfaengerIban, empfaengerBic, eigeneIban, eigeneBic;
+        std::string meldung;  // its start; empty: printed
+    } faelle[] = {
+        {"recipient's IBAN", "DE89370400440532013001", "", KunzIban, "", "Die IBAN des Empfängers ist ungültig: Die Prüfziffern"},
+        {"recipient's BIC", MeierIban, "COBA", KunzIban, "", "Die BIC des Empfängers ist ungültig: Eine BIC hat 8"},
+        {"own IBAN of the settings", MeierIban, "", "4455", "",
+         "Die IBAN Ihres Kontos (Einstellungen, Seite Giro, Eintrag 1) ist ungültig"},
+        {"own BIC", MeierIban, "", KunzIban, "XX", "Die BIC Ihres Kontos (Einstellungen, Seite Giro, Eintrag 1)"},
+        {"no IBAN at all is written by hand", "", "", "", "", ""},
+        {"all right", MeierIban, "COBADEFF", KunzIban, "GENODEF1S10", ""},
+    };
+    for (const auto& c : faelle) {
+        dngemeinsam.NeueNotebookdaten.Girodaten[0].Kontonummer = c.eigeneIban;
+        dngemeinsam.NeueNotebookdaten.Girodaten[0].Bic = c.eigeneBic;
+        meldungen.clear();
+        gepostet.clear();
+        geschlossen = 0;
+        f.ErsteAnzeige = true;
+        f.Form9OnSetupShow();
+        f.FeldAendern("ComboBox1", "Papier Meier");
+        f.FeldAendern("Edit3", c.empfaengerIban);
+        f.FeldAendern("Edit2", c.empfaengerBic);
+        f.DruckenStartenClick();
+        if (c.meldung.empty()) {
+            EXPECT_TRUE(meldungen.empty()) << c.was;
+            EXPECT_EQ(gepostet.size(), 1u) << c.was;
+            continue;
+        }
+        ASSERT_EQ(meldungen.size(), 1u) << c.was;
+        EXPECT_EQ(meldungen[0].substr(0, TextAusUtf8(c.meldung).size()), TextAusUtf8(c.meldung)) << meldungen[0];
+        EXPECT_TRUE(gepostet.empty()) << c.was;
+        EXPECT_EQ(geschlossen, 0) << c.was;  // the form stays open to mend it
+    }
+}
+
+TEST_F(UeberweisungsformTest, ReadingKeepsOldLinesAndQuotedFields) {
+    const auto l = EinkaufZeilenLesen({
+        "Kopf",
+        "Nur Name",
+        "A;1",
+        // The older form: account number and bank code become the IBAN they give.
+        "Papier Meier;1234567;63050000;Sparkasse Ulm; Filiale",
+        "B;2;3;Bank; mit; Semikolon",
+        std::string(50, 'x') + ";1\r",
+        "\"M\xFCller; Schmidt GbR\";" + std::string(MeierIban) + ";COBADEFFXXX;\"Bank \"\"Zum Hafen\"\"; Kiel\"",
+        "Neu;de89 3704 0044 0532 0130 00;cobadeff;",
+    });
+    ASSERT_EQ(l.size(), 7u);
     EXPECT_EQ(l[0].Name, "Nur Name");
-    EXPECT_EQ(l[0].Kontonummer, "");
-    EXPECT_EQ(l[1].Kontonummer, "1");
-    EXPECT_EQ(l[1].Blz, "");
-    EXPECT_EQ(l[2].Bank, "Bank; mit; Semikolon");
-    EXPECT_EQ(l[3].Name, std::string(40, 'x'));
-    EXPECT_EQ(l[3].Kontonummer, "1");
+    EXPECT_EQ(l[0].Iban, "");
+    EXPECT_EQ(l[1].Iban, "1");  // no bank code: nothing to convert, shown as it stands
+    EXPECT_EQ(l[1].Bic, "");
+    EXPECT_EQ(l[2].Iban, KunzIban);
+    EXPECT_EQ(l[2].Bic, "");
+    EXPECT_EQ(l[2].Bank, "Sparkasse Ulm; Filiale");
+    EXPECT_EQ(l[3].Bank, "Bank; mit; Semikolon");
+    EXPECT_EQ(l[4].Name, std::string(40, 'x'));
+    EXPECT_EQ(l[5].Name, "M\xFCller; Schmidt GbR");
+    EXPECT_EQ(l[5].Iban, MeierIban);
+    EXPECT_EQ(l[5].Bic, "COBADEFFXXX");
+    EXPECT_EQ(l[5].Bank, "Bank \"Zum Hafen\"; Kiel");
+    EXPECT_EQ(l[6].Iban, MeierIban);
+    EXPECT_EQ(l[6].Bic, "COBADEFF");
+    // Lines are written back as they were read.
+    EXPECT_EQ(EinkaufTextBilden(l).substr(std::string(EinkaufKopfzeile).size() + 2, 20), "Nur Name\r\nA;1\r\nPapie");
 }
 
-TEST_F(UeberweisungsformTest, AnIncomingShowingAndItsCloseKeepTheStoredRecipients) {
-    const std::string vorher = std::string(EinkaufKopfzeile) + "\r\nPapier Meier;111;63050000;Sparkasse\r\n";
-    { std::ofstream(Jahr / "EINKAUF.TXT", std::ios::binary) << vorher; }
+// A ';' in a recipient's name or bank is stored so that it reads back exactly; it used to
+// end the name and shift the IBAN into the name's place.
+TEST_F(UeberweisungsformTest, ASemicolonInARecipientReadsBackExactly) {
+    const std::string name = "M\xFCller; Schmidt GbR";
+    const std::string bank = "\"Volksbank\"; Kiel";
+    Ausgang(name, MeierIban, "COBADEFFXXX", bank);
+    f.Form9OnSetupShow();
+    ASSERT_EQ(f.ComboBox1Eintraege, (std::vector<std::string>{name}));
+    f.FeldAendern("ComboBox1", name);
+    EXPECT_EQ(f.Edit3.Text, "DE89 3704 0044 0532 0130 00");
+    EXPECT_EQ(f.Edit2.Text, "COBADEFFXXX");
+    EXPECT_EQ(f.Edit1.Text, bank);
+}
+
+// Recipients typed into EINKAUF.TXT by hand stay: the file is read again before each
+// write, and only the recipients the form printed to replace their lines.
+TEST_F(UeberweisungsformTest, LinesWrittenByHandSurviveEveryLaterClose) {
+    Ausgang("Papier Meier", MeierIban, "", "Sparkasse");
+    // The user changes Meier's account and adds a line of his own, in the old form.
+    const std::string vonHand = std::string(EinkaufKopfzeile) + "\r\nPapier Meier;" + KunzIban +
+                                ";;Sparkasse\r\nNeu von Hand;1234567;63050000;Postbank\r\n";
+    { std::ofstream(Jahr / "EINKAUF.TXT", std::ios::binary) << vonHand; }
+    // An incoming payment's form, cancelled, and an outgoing one, cancelled: nothing written.
     UeberweisungGiro = false;
     UeberweisungRechnung = true;
     f.Form9OnSetupShow();
-    EXPECT_TRUE(f.GroupBox2Sichtbar);
-    EXPECT_FALSE(f.GroupBox1Sichtbar);
     f.AbbrechenClick();
-    EXPECT_EQ(Lesen(Jahr / "EINKAUF.TXT"), vorher);
+    UeberweisungGiro = true;
+    UeberweisungRechnung = false;
+    f.Form9OnSetupShow();
+    f.AbbrechenClick();
+    EXPECT_EQ(Lesen(Jahr / "EINKAUF.TXT"), vonHand);
+    // A form open while the file changes: printing to another recipient keeps the change.
+    f.Form9OnSetupShow();
+    std::string nochmal = vonHand + "Drei;;;\r\n";
+    { std::ofstream(Jahr / "EINKAUF.TXT", std::ios::binary) << nochmal; }
+    f.FeldAendern("ComboBox1", "Druckerei Kunz");
+    f.FeldAendern("Edit3", MeierIban);
+    f.FeldAendern("Edit1", "");
+    f.DruckenStartenClick();
+    EXPECT_EQ(Lesen(Jahr / "EINKAUF.TXT"), nochmal + "Druckerei Kunz;" + MeierIban + ";;\r\n");
+    // The old line offers the IBAN its account number and bank code give.
+    f.Form9OnSetupShow();
+    f.FeldAendern("ComboBox1", "Neu von Hand");
+    EXPECT_EQ(f.Edit3.Text, "DE98 6305 0000 0001 2345 67");
+    f.AbbrechenClick();
 }
 
 TEST_F(UeberweisungsformTest, IncomingOffersTheFirmsAccountsAndLeavesNoEarlierPayerData) {
-    Ueberweisung.EmpfaengerBlz = "alt";
-    Ueberweisung.ZahlerKonto = "alt";
+    Ueberweisung.EmpfaengerBic = "alt";
+    Ueberweisung.ZahlerIban = "alt";
+    dngemeinsam.NeueNotebookdaten.Girodaten[1].Kontonummer = MeierIban;
+    dngemeinsam.NeueNotebookdaten.Girodaten[1].Bic = "COBADEFFXXX";
     UeberweisungGiro = false;
     UeberweisungRechnung = true;
     f.Form9OnSetupShow();
     // No entry stands for a chart account: the six entries by number.
     ASSERT_EQ(f.ComboBox2Eintraege.size(), 6u);
-    EXPECT_EQ(f.ComboBox2Eintraege[0], "Privatkonto 4455 bei Kreissparkasse");
-    EXPECT_EQ(f.ComboBox2Eintraege[1], "Privatkonto 777 bei Postbank");
+    EXPECT_EQ(f.ComboBox2Eintraege[0], "Privatkonto DE98 6305 0000 0001 2345 67 bei Kreissparkasse");
+    EXPECT_EQ(f.ComboBox2Eintraege[1], "Privatkonto DE89 3704 0044 0532 0130 00 bei Postbank");
     EXPECT_EQ(f.ComboBox2Eintraege[2], "leer");
     EXPECT_EQ(f.ComboBox2Index, 0);
     f.ComboBox2Waehlen(1);
     f.FeldAendern("Edit6", "Kunde Schmidt");
     f.DruckenStartenClick();
-    EXPECT_EQ(Ueberweisung.EmpfaengerKonto, "777");
+    EXPECT_EQ(Ueberweisung.EmpfaengerIban, MeierIban);
+    EXPECT_EQ(Ueberweisung.EmpfaengerBic, "COBADEFFXXX");
     EXPECT_EQ(Ueberweisung.EmpfaengerBank, "Postbank");
     EXPECT_EQ(Ueberweisung.EmpfaengerName, "Hinz privat");
     EXPECT_EQ(Ueberweisung.ZahlerName, "Kunde Schmidt");
-    EXPECT_EQ(Ueberweisung.EmpfaengerBlz, "");
-    EXPECT_EQ(Ueberweisung.ZahlerKonto, "");
+    EXPECT_EQ(Ueberweisung.ZahlerIban, "");
+    EXPECT_EQ(Ueberweisung.ZahlerBic, "");
 }
 
 TEST_F(UeberweisungsformTest, InTheProgramDirectoryTheListIsReadFromWhereItWasWritten) {
@@ -204,14 +321,14 @@ TEST_F(UeberweisungsformTest, InTheProgramDirectoryTheListIsReadFromWhereItWasWr
     const auto nutzer = Firma / "nutzer";
     std::filesystem::create_directories(nutzer);
     NutzerverzeichnisSpeichern(nutzer.string());
-    Ausgang("Papier Meier", "111", "63050000", "Sparkasse");
+    Ausgang("Papier Meier", MeierIban, "", "Sparkasse");
     EXPECT_FALSE(std::filesystem::exists(Firma / "EINKAUF.TXT"));
     ASSERT_TRUE(std::filesystem::exists(nutzer / "EINKAUF.TXT"));
     TForm9 neu;  // the next start of the program
     neu.Form9OnSetupShow();
     EXPECT_EQ(neu.ComboBox1Eintraege, (std::vector<std::string>{"Papier Meier"}));
     neu.Form9OnClose();
-    EXPECT_NE(Lesen(nutzer / "EINKAUF.TXT").find("Papier Meier;111"), std::string::npos);
+    EXPECT_NE(Lesen(nutzer / "EINKAUF.TXT").find(std::string("Papier Meier;") + MeierIban), std::string::npos);
 }
 
 TEST_F(UeberweisungsformTest, CorrectionsFollowThePrinterAndNonNumbersCountAsZero) {

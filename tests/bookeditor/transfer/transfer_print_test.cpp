@@ -48,11 +48,12 @@ tUeberweisungsdaten Beispiel() {
     d.Zweck2 = "vom 05.03.";
     d.EmpfaengerName = "Papier Meier";
     d.EmpfaengerBank = "Sparkasse Ulm";
-    d.EmpfaengerKonto = "1234567";
-    d.EmpfaengerBlz = "63050000";
+    d.EmpfaengerIban = "DE98630500000001234567";
+    d.EmpfaengerBic = "COBADEFFXXX";
     d.ZahlerName = std::string(30, 'Z');
     d.ZahlerBank = "Volksbank Ulm";
-    d.ZahlerKonto = "998877";
+    d.ZahlerIban = "DE89370400440532013000";
+    d.ZahlerBic = "GENODEF1S10";
     return d;
 }
 
@@ -76,14 +77,28 @@ TEST(Ueberweisungslayout, FieldsLandOnTheirLinesAndColumns) {
     EXPECT_NEAR(UeberweisungZeileY(0, 44), 22 * 0.42336, 1e-9);
     EXPECT_NEAR(UeberweisungZeileY(0, 64), 2 * 0.42336, 1e-9);
     EXPECT_NEAR(UeberweisungZeileY(-5, 64), 2 * 0.42336 - 0.5, 1e-9);
-    // The payer's bank is one text at the left edge.
+    // The payer's bank is one text at the left edge, its BIC one text from column 19.
     const tS* bank = TextBei(l, "Volksbank Ulm", UeberweisungZeileY(0, 44));
     ASSERT_NE(bank, nullptr);
     EXPECT_DOUBLE_EQ(bank->X1, 0.0);
-    // Box mode: the bank code starts in column 19, each character 0.25 cm on.
-    const tS* blz = TextBei(l, "6", UeberweisungZeileY(0, 49));
-    ASSERT_NE(blz, nullptr);
-    EXPECT_NEAR(blz->X1, 2 * 19 * 0.25, 1e-9);
+    EXPECT_NE(TextBei(l, std::string(38, ' ') + "GENODEF1S10", UeberweisungZeileY(0, 44)), nullptr);
+    // Box mode: the recipient's IBAN from the left edge on line 49, its 22 characters
+    // 0.5 cm apart (a character and a blank, each 0.25 cm); the BIC on line 51.
+    std::vector<std::pair<double, std::string>> iban;
+    for (const auto& s : Texte(l))
+        if (std::abs(s.Y1 - UeberweisungZeileY(0, 49)) < 1e-9 && s.X1 < 14.8) iban.emplace_back(s.X1, s.Text);
+    ASSERT_EQ(iban.size(), 22u);
+    EXPECT_EQ(iban.front(), (std::pair<double, std::string>{0.0, "D"}));
+    EXPECT_NEAR(iban.back().first, 21 * 0.5, 1e-9);
+    EXPECT_EQ(iban.back().second, "7");
+    const tS* bic = TextBei(l, "X", UeberweisungZeileY(0, 51));
+    ASSERT_NE(bic, nullptr);
+    EXPECT_NEAR(bic->X1, 8 * 0.5, 1e-9);
+    // The payer's IBAN on line 61; on the receipt both IBANs in groups of four.
+    EXPECT_NE(TextBei(l, "9", UeberweisungZeileY(0, 61)), nullptr);
+    EXPECT_NE(TextBei(l, "DE98 6305 0000 0001 2345 67", UeberweisungZeileY(0, 49)), nullptr);
+    EXPECT_NE(TextBei(l, "COBADEFFXXX Sparkasse Ulm", UeberweisungZeileY(0, 51)), nullptr);
+    EXPECT_NE(TextBei(l, "DE89 3704 0044 0532 0130 00", UeberweisungZeileY(0, 61)), nullptr);
     // The amount is right-aligned in its 24 boxes from column 15: "6" is the 23rd.
     const double betragY = UeberweisungZeileY(0, 53);
     std::vector<double> xs;
@@ -110,6 +125,19 @@ TEST(Ueberweisungslayout, FieldsLandOnTheirLinesAndColumns) {
     for (const auto& s : l)
         if (s.Art == tS::tArt::Schrift) schriften.push_back(s.Schrift.Name + std::to_string(s.Schrift.Groesse));
     EXPECT_EQ(schriften, (std::vector<std::string>{"Courier Bold12", "Sans8"}));
+}
+
+// An IBAN longer than the line's 27 boxes does not run into the receipt: it is one text
+// at the typewriter's pitch.
+TEST(Ueberweisungslayout, AnIbanLongerThanItsBoxesIsOneText) {
+    tUeberweisungsdaten d = Beispiel();
+    d.EmpfaengerIban = "MT84MALT011000012345MTLCAST001S";
+    const auto l = UeberweisungslayoutBilden(d, tUeberweisungslage{});
+    const tS* iban = TextBei(l, d.EmpfaengerIban, UeberweisungZeileY(0, 49));
+    ASSERT_NE(iban, nullptr);
+    EXPECT_DOUBLE_EQ(iban->X1, 0.0);
+    for (const auto& s : Texte(l))
+        if (std::abs(s.Y1 - UeberweisungZeileY(0, 49)) < 1e-9 && s.X1 < 14.8) EXPECT_EQ(s.Text, d.EmpfaengerIban);
 }
 
 TEST(Ueberweisungslayout, ACorrectionMovesBothPartsAndThePicture) {

@@ -64,7 +64,8 @@ TEST_F(Dialogdatei, LesenUmschaltungKommentareUndKurzeZeilen) {
               "C;UNBEKANNT;1;1;1;1;x\n");
     tDialogdokument d;
     ASSERT_TRUE(DialogdateiLaden(d, "t.dlg", true));
-    EXPECT_EQ(d.Titel, "Titel");
+    // The blanks that end the line are the title's: a save writes them back.
+    EXPECT_EQ(d.Titel, "Titel   ");
     EXPECT_EQ(d.Links, 10);
     EXPECT_EQ(d.Unten, 20);
     ASSERT_EQ(d.Elemente.size(), 2u);
@@ -145,8 +146,9 @@ TEST_F(Dialogdatei, RundreiseGibtAllesZurueck) {
     tDialogdokument d = Beispiel();
     ASSERT_TRUE(DialogdateiSchreiben(d, "rund.dlg"));
     const std::string text = Lesen("Formulare/rund.dlg");
-    EXPECT_EQ(text.substr(0, 35), ".WIN\n// KALMOREN Formulardialog\nDIA");
-    EXPECT_NE(text.find("Ok;BUTTONUEB;0;0;0;0;\xDC" "bertragen;;clDefault;clDefault;;-1;;sichtbar;\n"), std::string::npos)
+    // A new dialog is written with CR LF, as the firm's other text files.
+    EXPECT_EQ(text.substr(0, 37), ".WIN\r\n// KALMOREN Formulardialog\r\nDIA");
+    EXPECT_NE(text.find("Ok;BUTTONUEB;0;0;0;0;\xDC" "bertragen;;clDefault;clDefault;;-1;;sichtbar;\r\n"), std::string::npos)
         << text;
 
     tDialogdokument r;
@@ -172,6 +174,39 @@ TEST_F(Dialogdatei, RundreiseGibtAllesZurueck) {
     // The saved file reads back the same once more.
     ASSERT_TRUE(DialogdateiSchreiben(r, "rund2.dlg"));
     EXPECT_EQ(Lesen("Formulare/rund2.dlg"), text);
+}
+
+// A file read and written again unchanged keeps its bytes: its line ends (CR LF or
+// LF), and the blanks that end a title or a memory text. A number or flag that ends a
+// line still reads without the blanks after it.
+TEST_F(Dialogdatei, LesenUndSchreibenBehaeltZeilenendenUndEndleerzeichen) {
+    const std::string kopf = "DIALOG;DIALOG;10;20;300;200;Titel ";
+    const std::string element = "Name;EINGABE;1;2;3;4;Vorgabe;;clDefault;clDefault;;-1;Pflicht;sichtbar;Merk  ";
+    for (const std::string ende : {"\r\n", "\n"}) {
+        const std::string text = ".WIN" + ende + "// KALMOREN Buchungsdialog" + ende + kopf + ende + element + ende;
+        std::filesystem::create_directories("Buchungsdialoge");
+        {
+            std::ofstream aus("Buchungsdialoge/ende.dlg", std::ios::binary);
+            aus << text;
+        }
+        tDialogdokument d;
+        ASSERT_TRUE(DialogdateiLaden(d, "ende.dlg", true));
+        EXPECT_EQ(d.Titel, "Titel ");
+        ASSERT_EQ(d.Elemente.size(), 1u);
+        EXPECT_EQ(d.Elemente[0].Eig.Merktext, "Merk  ");
+        ASSERT_TRUE(DialogdateiSchreiben(d, "ende2.dlg"));
+        EXPECT_EQ(Lesen("Buchungsdialoge/ende2.dlg"), text) << (ende.size() == 2 ? "CR LF" : "LF");
+    }
+    {
+        std::ofstream aus("Buchungsdialoge/kurz.dlg", std::ios::binary);
+        aus << "DIALOG;DIALOG;10;20;300;200  \r\nA;EINGABE;1;2;3;4 \r\nB;EINGABE;1;2;3;4;x;;;;;;Pflicht;sichtbar \r\n";
+    }
+    tDialogdokument d;
+    ASSERT_TRUE(DialogdateiLaden(d, "kurz.dlg", true));
+    EXPECT_EQ(d.Hoehe, 200);
+    ASSERT_EQ(d.Elemente.size(), 2u);
+    EXPECT_EQ(d.Elemente[0].Eig.Hoehe, 4);
+    EXPECT_TRUE(d.Elemente[1].Eig.Sichtbar);
 }
 
 TEST_F(Dialogdatei, ZeilenDieAndersZuruecklesenWuerdenVerweigernDasSpeichern) {

@@ -457,6 +457,31 @@ TEST_F(Elementverhalten, KontenknopfZwischenablageUndDatum) {
     EXPECT_EQ(attrappe->Meldungen[0].Text, "Es ist kein Dialogelement \"Kontenauswahl\" in der Nähe!");
 }
 
+// Gross and net refer to each other. The field the user types in breaks the circle:
+// its value is what is typed, and the other is computed from it, both ways round.
+TEST_F(Elementverhalten, DasFeldMitDemFokusBrichtDenKreis) {
+    std::ofstream("Buchungsdialoge/Kreis.DLG", std::ios::binary)
+        << "DIALOG;DIALOG;200;300;300;140;Kreis\n"
+           "Brutto;BETRAG;10;80;100;24;<Netto>*1,19;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\n"
+           "Netto;BETRAG;120;80;100;24;<Brutto>/1,19;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\n";
+    f.reset(Erzeugen<KMForm>(nullptr));
+    ASSERT_TRUE(f->DialogLaden("Kreis.DLG", true));
+    f->Show();
+    struct Fall {
+        const char* feld;
+        const char* getippt;
+        const char* anderes;
+        const char* ergebnis;
+    };
+    for (const Fall& fall : {Fall{"Brutto", "119,00", "Netto", "100,00"}, Fall{"Netto", "50,00", "Brutto", "59,50"}}) {
+        SCOPED_TRACE(fall.feld);
+        SteuerelementFokussieren(*Control(fall.feld));
+        Tippen(fall.feld, fall.getippt);
+        EXPECT_EQ(Control(fall.anderes)->Beschriftung(), fall.ergebnis);
+        EXPECT_EQ(Control(fall.feld)->Beschriftung(), fall.getippt);
+    }
+}
+
 TEST_F(Elementverhalten, DruckknoepfeEinesFormulars) {
     std::filesystem::create_directories("Formulare");
     std::ofstream("Formulare/Zettel.DLG", std::ios::binary)

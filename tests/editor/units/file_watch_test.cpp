@@ -19,6 +19,7 @@
 #include "editor/initialisation.h"
 #include "editor/files/write_lock.h"
 #include "fake_window.h"
+#include "support/other_user.h"
 #include "forms/language.h"
 
 namespace km {
@@ -141,6 +142,59 @@ TEST_F(Dateiwache, SchreibgeschuetzteDateiOeffnetNurLesend) {
     EXPECT_FALSE(a.Wache.Sperre.Gehalten());
     ::chmod(name.c_str(), 0644);
     EXPECT_FALSE(DateiSchreibgeschuetzt(name));
+}
+
+// A file whose saves go to a copy elsewhere (the user-data directory of a shared
+// program directory): the lock lies beside the copy, and the file is read-only only by
+// its own read-only attribute or by the copy's. An ordinary user, who may not write the
+// shared directory, opened every file there read-only.
+TEST_F(Dateiwache, SpeicherortAnderswo) {
+    const fs::path geteilt = v_.Pfad / "programm", kopien = v_.Pfad / "nutzer";
+    fs::create_directories(geteilt / "25");
+    const std::string name = (geteilt / "25" / "BUCH.TXT").string(), kopie = (kopien / "25" / "BUCH.TXT").string();
+    Schreiben(name, "eins\r\n");
+    SpeicherortLiefern = [&](const std::string& n) { return n == name ? kopie : n; };
+    EXPECT_EQ(SperrdateinameErmitteln(name), (kopien / "25" / ".BUCH.TXT.sperre").string());
+    auto& a = Editor();
+    ASSERT_TRUE(a.DateiLaden(name));
+    EXPECT_FALSE(a.NurLesenLesen());
+    EXPECT_TRUE(a.Wache.Sperre.Gehalten());
+    EXPECT_TRUE(fs::exists(kopien / "25" / ".BUCH.TXT.sperre"));
+    EXPECT_FALSE(fs::exists(geteilt / "25" / ".BUCH.TXT.sperre"));
+    Schliessen(a);
+    EXPECT_FALSE(fs::exists(kopien / "25" / ".BUCH.TXT.sperre"));
+
+    // As an ordinary user, who may not write the shared directory but the copies.
+    ::chmod(v_.Pfad.c_str(), 0755);
+    test::DemKindGeben(kopien);
+    test::AlsFremdesProgrammverzeichnis(geteilt);
+    struct Fall {
+        mode_t original;
+        int kopie;  // its mode; -1: no copy yet
+        bool schreibgeschuetzt;
+    };
+    for (const Fall f : {Fall{0644, -1, false}, Fall{0444, -1, true}, Fall{0644, 0644, false}, Fall{0644, 0444, true}}) {
+        SCOPED_TRACE(std::to_string(f.original) + " " + std::to_string(f.kopie));
+        test::SchreibbarMachen(geteilt);
+        ::chmod(name.c_str(), f.original);
+        test::AlsFremdesProgrammverzeichnis(geteilt);
+        const auto b = test::OhneRechteAusfuehren([&] {
+            std::error_code e;
+            fs::remove(kopie, e);
+            if (f.kopie >= 0) {
+                Schreiben(kopie, "kopie\r\n");
+                ::chmod(kopie.c_str(), static_cast<mode_t>(f.kopie));
+            }
+            const bool ist = DateiSchreibgeschuetzt(name);
+            ::chmod(kopie.c_str(), 0644);
+            return ist == f.schreibgeschuetzt ? std::string() : std::string(ist ? "schreibgeschuetzt" : "schreibbar");
+        });
+        EXPECT_TRUE(b.Normal);
+        EXPECT_EQ(b.Text, "");
+    }
+    SpeicherortLiefern = nullptr;
+    test::SchreibbarMachen(geteilt);
+    ::chmod(name.c_str(), 0644);
 }
 
 TEST_F(Dateiwache, ZweiEditorenEineDatei) {

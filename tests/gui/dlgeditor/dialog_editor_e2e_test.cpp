@@ -10,7 +10,10 @@
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
+#include "dialogs/clipboard/element_clipboard.h"
 #include "dialogs/registry/dialog_registry.h"
+#include "forms/fake_design.h"
+#include "forms/printer.h"
 #include "gui/dlgeditor/dialog_editor.h"
 #include "gui/editors/editor_connection.h"
 #include "../kamor_fixture.h"
@@ -143,6 +146,139 @@ TEST_F(DialogeditorBisZurBuchung, EintragOeffnetNachDemSchliessenDieGespeicherte
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Dateiname, (ordner / "Kopie.DLG").string());
     EXPECT_EQ(d->Flaeche->Dokument.Elemente.size(), anzahl);
+}
+
+// A form designed as a user does in kamor: a background picture from "Ansicht", a
+// BITMAP element and an input field placed with the element menu, arranged, undone,
+// copied and pasted with the "Bearbeiten" menu and with Ctrl+Z/C/V. The picture is
+// in the file, survives every undo, is printed by the test print, and reopening and
+// saving without a change gives the same bytes; removing it leaves the elements where
+// they are on screen, and undo brings it back.
+TEST_F(DialogeditorBisZurBuchung, FormularMitHintergrundUndBildelement) {
+    tEntwurfsschichtAttrappe entwurf;
+    DruckerInitialisieren();
+    tDruckschichtAttrappe drucker;
+    KomponentenformatRegistrieren();
+    EchtStarten();
+    const fs::path ordner = Firma / "Formulare";
+    Fenster->Menuepunkt("MenuItem61")->Klick();
+    ASSERT_EQ(Dialogeditoren().size(), 1u);
+    TForm19& d = *Dialogeditoren()[0];
+    ASSERT_TRUE(d.Formular);
+    TFormEditor& s = *d.Flaeche;
+    const auto befehl = [&](TForm19& f, std::string_view anfang) {
+        for (const auto& [p, code] : f.Bearbeitungsbefehle)
+            if (p->Beschriftung.rfind(anfang, 0) == 0) return p->Klick();
+        ADD_FAILURE() << anfang;
+    };
+    const auto platzieren = [&](std::size_t typ, std::int32_t x, std::int32_t y) {
+        d.Elementmenue[typ]->Klick();
+        s.BeiMausNieder(tMaustaste::mbLeft, 0, x, y);
+        s.BeiMausHoch(tMaustaste::mbLeft, 0, x, y);
+        Schicht->NachrichtenVerarbeiten();
+        return s.Dokument.Elemente.size() - 1;
+    };
+
+    // Quittung.png has 600 x 900 dots, at 300 dpi on a 96 dpi screen 192 x 288 pixels;
+    // shown at the lower left with the bars at their start, its top offset is the
+    // client height + 1 - 1 - 288.
+    Schicht->Dateidialogantworten.push_back((ordner / "Quittung.png").string());
+    d.MenuSchablone->Klick();
+    ASSERT_TRUE(s.Dokument.Bild);
+    EXPECT_EQ(s.Dokument.Bild->Datei, "Quittung.png");
+    EXPECT_EQ(std::make_pair(s.BildBreite, s.BildHoehe), std::make_pair(192, 288));
+    EXPECT_EQ(s.Dokument.Bild->H, s.ClientHoehe() - 288);
+    EXPECT_TRUE(d.DialogVeraendert());
+
+    // Zahlungserinnerung.png has 1200 x 520 dots: the 90 x 90 of a new picture element
+    // becomes 90 x round(90 / (1200 / 520)) = 90 x 39.
+    Schicht->Dateidialogantworten.push_back((ordner / "Zahlungserinnerung.png").string());
+    const std::size_t bild = platzieren(33, 100, 100);
+    const tKMproperties& pb = s.Dokument.Elemente[bild].Eig;
+    EXPECT_EQ(pb.Typ, kmpTyp::kmpBitmap);
+    EXPECT_EQ(pb.Text2, "Zahlungserinnerung.png");
+    EXPECT_EQ(std::make_pair(pb.Breite, pb.Hoehe), std::make_pair(90, 39));
+    auto* image = dynamic_cast<tImage*>(s.ElementControl(bild));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->Datei().ends_with("Formulare/Zahlungserinnerung.png")) << image->Datei();
+    const std::size_t feld = platzieren(1, 260, 60);
+    const std::int32_t feldLinks = s.Dokument.Elemente[feld].Eig.Links;
+
+    // Both selected, the picture first: "Links" puts the field at the picture's left.
+    entwurf.Klicken(*s.ElementControl(bild), 2, 2);
+    entwurf.Klicken(*s.ElementControl(feld), 2, 2, ssShift);
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_EQ(s.Auswahlanzahl(), 2u);
+    befehl(d, "&Links");
+    EXPECT_EQ(s.Dokument.Elemente[feld].Eig.Links, s.Dokument.Elemente[bild].Eig.Links);
+    s.BeiTasteNieder('Z', ssCtrl);
+    ASSERT_EQ(s.Dokument.Elemente.size(), 2u);
+    EXPECT_EQ(s.Dokument.Elemente[feld].Eig.Links, feldLinks);
+    ASSERT_TRUE(s.Dokument.Bild);
+    EXPECT_TRUE(s.BildGeladen);
+
+    // Copied with the menu, pasted with Ctrl+V, undone with the menu; copied with
+    // Ctrl+C, pasted with the menu.
+    befehl(d, "&Kopieren");
+    s.BeiTasteNieder('V', ssCtrl);
+    EXPECT_EQ(s.Dokument.Elemente.size(), 4u);
+    befehl(d, "&R\xC3\xBC" "ckg\xC3\xA4ngig");
+    EXPECT_EQ(s.Dokument.Elemente.size(), 2u);
+    EXPECT_TRUE(s.Dokument.Bild && s.BildGeladen);
+    s.BeiTasteNieder('C', ssCtrl);
+    befehl(d, "&Einf\xC3\xBCgen");
+    ASSERT_EQ(s.Dokument.Elemente.size(), 4u);
+    EXPECT_NE(dynamic_cast<tImage*>(s.ElementControl(2)), nullptr);
+
+    Schicht->Dateidialogantworten.push_back((ordner / "Neu.DLG").string());
+    d.MenuSpeichernUnter->Klick();
+    const std::string gespeichert = DateiLesen(ordner / "Neu.DLG");
+    EXPECT_NE(gespeichert.find("HINTERGRUNDBITMAP;HINTERGRUNDBITMAP;" + std::to_string(s.Dokument.Bild->X) + ";" +
+                               std::to_string(s.Dokument.Bild->Y) + ";0;" + std::to_string(s.Dokument.Bild->H) +
+                               ";Quittung.png\r\n"),
+              std::string::npos)
+        << gespeichert;
+    EXPECT_NE(gespeichert.find(";BITMAP;"), std::string::npos);
+    EXPECT_NE(gespeichert.find(";Zahlungserinnerung.png;"), std::string::npos);
+    EXPECT_EQ(gespeichert.find("\r\n") , gespeichert.find('\n') - 1);
+
+    // The test print draws the background picture and the picture elements.
+    d.MenuTestausgabe->Klick();
+    ASSERT_EQ(drucker.Blaetter.size(), 1u);
+    std::string bilder;
+    for (const std::string& a : drucker.Blaetter[0].Aufrufe)
+        if (a.rfind("Bild ", 0) == 0) bilder += a + "|";
+    EXPECT_NE(bilder.find("Formulare/Quittung.png"), std::string::npos) << bilder;
+    EXPECT_NE(bilder.find("Formulare/Zahlungserinnerung.png"), std::string::npos) << bilder;
+
+    // Reopened in a second editor and saved without a change: the same bytes.
+    Fenster->Menuepunkt("MenuItem61")->Klick();
+    ASSERT_EQ(Dialogeditoren().size(), 2u);
+    TForm19& e = *Dialogeditoren()[1];
+    Schicht->Dateidialogantworten.push_back((ordner / "Neu.DLG").string());
+    e.MenuOeffnen->Klick();
+    ASSERT_EQ(e.Flaeche->Dokument.Elemente.size(), 4u);
+    EXPECT_TRUE(e.Flaeche->BildGeladen);
+    EXPECT_FALSE(e.DialogVeraendert());
+    e.MenuSpeichern->Klick();
+    EXPECT_EQ(DateiLesen(ordner / "Neu.DLG"), gespeichert);
+
+    // Removing the picture: the elements stay where they are on screen, the file has no
+    // picture; undo brings it back.
+    const std::int32_t oben = e.Flaeche->ElementControl(0)->Oben();
+    Schicht->Dateidialogantworten.push_back(std::nullopt);
+    Schicht->Meldungsantworten.push_back(mrYes);
+    e.MenuSchablone->Klick();
+    EXPECT_FALSE(e.Flaeche->Dokument.Bild);
+    EXPECT_FALSE(e.Flaeche->BildGeladen);
+    EXPECT_EQ(e.Flaeche->ElementControl(0)->Oben(), oben);
+    e.MenuSpeichern->Klick();
+    EXPECT_EQ(DateiLesen(ordner / "Neu.DLG").find("HINTERGRUNDBITMAP"), std::string::npos);
+    e.Flaeche->BeiTasteNieder('Z', ssCtrl);
+    ASSERT_TRUE(e.Flaeche->Dokument.Bild);
+    EXPECT_TRUE(e.Flaeche->BildGeladen);
+    EXPECT_EQ(e.Flaeche->Dokument.Elemente.size(), 4u);
+    EXPECT_EQ(e.Flaeche->ElementControl(0)->Oben(), oben);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "forms/access.h"
 #include "forms/dialogs.h"
 #include "forms/fake_backend.h"
 #include "forms/fake_design.h"
@@ -63,6 +64,15 @@ class Dialogeditor : public test::FirmaTest {
     }
     std::size_t Element(kmpTyp typ, std::int32_t links, std::int32_t unten) {
         return f->Flaeche->NeuesElementAnlegen(typ, links, unten, 80, 20);
+    }
+    // As the user places one: its kind from the element menu, then a click on the
+    // surface (client pixels), where it lands centred.
+    std::size_t Platzieren(kmpTyp typ, std::int32_t x, std::int32_t y) {
+        f->Elementmenue[static_cast<std::size_t>(typ)]->Klick();
+        f->Flaeche->BeiMausNieder(tMaustaste::mbLeft, 0, x, y);
+        f->Flaeche->BeiMausHoch(tMaustaste::mbLeft, 0, x, y);
+        attrappe->NachrichtenVerarbeiten();
+        return f->Flaeche->Dokument.Elemente.size() - 1;
     }
     // Selects the elements, the first becoming the current one, and shows the panel.
     void Waehlen(std::initializer_list<std::size_t> elemente) {
@@ -153,6 +163,9 @@ TEST_F(Dialogeditor, SemikolonUndZuLangeZeileWerdenAmPanelAbgewiesen) {
     EXPECT_EQ(f->Flaeche->Dokument.Titel, titel);
 }
 
+// The user types a script button's text or a list file's name into the text field and
+// double-clicks it: the file opens whatever the case of its ending, as a script button
+// appends ".skt" in small letters.
 TEST_F(Dialogeditor, DoppelklickAufDenTextOeffnetSkriptOderListe) {
     const auto a = Element(kmpTyp::kmpButtonUeb, 10, 10);
     Waehlen({a});
@@ -160,18 +173,19 @@ TEST_F(Dialogeditor, DoppelklickAufDenTextOeffnetSkriptOderListe) {
         std::string text;
         std::string datei;
     } faelle[] = {
-        {"Weiter'Abschluss.skt", ""},  // lower case: no script name
+        {"Weiter'Abschluss.skt", "Abschluss.skt"},
         {"Weiter'Abschluss.SKT", "Abschluss.SKT"},
+        {"Start.Sma", "Start.Sma"},
         {"Farben.LST", "Buchungsdialoge/Farben.LST"},
+        {"farben.lst", "Buchungsdialoge/farben.lst"},
+        {"liste.txt", "Buchungsdialoge/liste.txt"},
         {"a|Farben.LST", ""},
         {"Hallo", ""},
     };
     for (const auto& fall : faelle) {
         geoeffnet.clear();
-        f->PanelAktualisierung = true;
-        f->Edit1->BeschriftungSetzen(fall.text);
-        f->PanelAktualisierung = false;
-        f->Edit1DblClick();
+        Tippen(*f->Edit1, fall.text);
+        f->Edit1->BeiDoppelklick();
         if (fall.datei.empty()) {
             EXPECT_TRUE(geoeffnet.empty()) << fall.text;
         } else {
@@ -671,6 +685,182 @@ TEST_F(Dialogeditor, TabweiterschaltungZeigtDasNeueElementImPanel) {
     EXPECT_EQ(f->Edit2->Beschriftung(), "Erstes");
     EXPECT_EQ(f->Edit6->Beschriftung(), "10");
     EXPECT_EQ(f->Edit7->Beschriftung(), "100");
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// What the user typed while testing becomes an edit field's memory text when the
+// dialog goes back to editing, but only what its line can hold: a ';' typed in test
+// mode neither makes the dialog unsaveable nor stops undo, and "Ja" on closing writes
+// and closes. A value without one is kept, saved, and shown again at the next test.
+TEST_F(Dialogeditor, TestwertMitSemikolonLaesstDenDialogSpeicherbar) {
+    const auto a = Platzieren(kmpTyp::kmpEingabefeld, 60, 250);
+    const auto b = Platzieren(kmpTyp::kmpEingabefeld, 60, 200);
+    const std::string datei = (std::filesystem::current_path() / "Test.DLG").string();
+    attrappe->Dateidialogantworten.push_back(datei);
+    f->MenuSpeichernUnter->Klick();
+    ASSERT_TRUE(std::filesystem::exists(datei));
+
+    f->RadioGroup1->AuswahlVomBenutzer(1);
+    ASSERT_FALSE(f->Editiermodus);
+    dynamic_cast<tEdit&>(*f->Flaeche->ElementControl(a)).TextVomBenutzer("a;b");
+    dynamic_cast<tEdit&>(*f->Flaeche->ElementControl(b)).TextVomBenutzer("M\xC3\xBCller");
+    f->RadioGroup1->AuswahlVomBenutzer(0);
+    ASSERT_TRUE(f->Editiermodus);
+    EXPECT_EQ(E(a).Eig.Merktext, "");
+    EXPECT_EQ(E(b).Eig.Merktext, "M\xFCller");
+
+    // A change, and its undo by the key.
+    Waehlen({a});
+    const std::int32_t links = E(a).Eig.Links;
+    f->Flaeche->BeiTasteNieder(39, ssCtrl);
+    EXPECT_EQ(E(a).Eig.Links, links + 1);
+    f->Flaeche->BeiTasteNieder('Z', ssCtrl);
+    EXPECT_EQ(E(a).Eig.Links, links);
+
+    attrappe->Meldungen.clear();
+    f->MenuSpeichern->Klick();
+    EXPECT_TRUE(attrappe->Meldungen.empty());
+    EXPECT_NE(Lesen(datei).find(";Wahlweise;sichtbar;M\xFCller\r\n"), std::string::npos) << Lesen(datei);
+    // Testing again shows the remembered value.
+    f->RadioGroup1->AuswahlVomBenutzer(1);
+    EXPECT_EQ(f->Flaeche->ElementControl(b)->Beschriftung(), "M\xC3\xBCller");
+    f->RadioGroup1->AuswahlVomBenutzer(0);
+
+    f->Edit3->TextVomBenutzer("Neu");
+    attrappe->Meldungsantworten.push_back(mrYes);
+    EXPECT_TRUE(f->CloseOK());
+    EXPECT_NE(Lesen(datei).find(";Neu\r\n"), std::string::npos);
+}
+
+// Testing, typing values, going back to editing and asking for the test output: the
+// booking lines hold the values typed, not the empty definitions.
+TEST_F(Dialogeditor, TestausgabeNachEditierenNimmtDieGetipptenWerte) {
+    const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
+    const auto b = Element(kmpTyp::kmpBetrag, 10, 60);
+    f->DateinameSetzen((std::filesystem::current_path() / "T.DLG").string());
+    {
+        std::ofstream aus("T.TXT", std::ios::binary);
+        aus << "K1 14.01.25 <" << E(a).Eig.Name << "> 1000:8400 <" << E(b).Eig.Name << ">\r\n";
+    }
+    f->RadioGroup1->AuswahlVomBenutzer(1);
+    dynamic_cast<tEdit&>(*f->Flaeche->ElementControl(a)).TextVomBenutzer("Kasse");
+    dynamic_cast<tEdit&>(*f->Flaeche->ElementControl(b)).TextVomBenutzer("12,50");
+    f->RadioGroup1->AuswahlVomBenutzer(0);
+    f->MenuTestausgabe->Klick();
+    EXPECT_FALSE(f->Editiermodus);
+    const std::string buchung = Lesen("Testbuchung.txt");
+    EXPECT_NE(buchung.find("Kasse"), std::string::npos) << buchung;
+    EXPECT_NE(buchung.find("12,50"), std::string::npos) << buchung;
+    ASSERT_FALSE(geoeffnet.empty());
+    EXPECT_EQ(geoeffnet.back().first, "Testbuchung.txt");
+}
+
+// Typing on the surface refuses what the file cannot hold, as the panel does.
+TEST_F(Dialogeditor, TippenAufDerFlaecheWeistSemikolonAb) {
+    const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
+    Waehlen({a});
+    const std::string vorher = E(a).Eig.Definition;
+    f->Flaeche->BeiUtf8Zeichen(";");
+    EXPECT_EQ(E(a).Eig.Definition, vorher);
+    ASSERT_FALSE(attrappe->Pieptoene.empty());
+    f->Flaeche->Steuerung.MarkierungAufheben();
+    f->Flaeche->Steuerung.ElementMarkieren(std::nullopt);
+    f->Flaeche->BeiUtf8Zeichen(";");
+    EXPECT_EQ(f->Flaeche->Dokument.Titel, "Titel");
+}
+
+// The "Bearbeiten" menu and the desktop's keys: undo, cut, copy, paste, delete and the
+// arrange commands from the menu, with Ctrl+Z/X/C/V on the surface and in the editor
+// window (outside its text fields), beside the keys the surface always had.
+TEST_F(Dialogeditor, BearbeitenMenueUndStandardtasten) {
+    KomponentenformatRegistrieren();
+    TFormEditor& s = *f->Flaeche;
+    Entwurfsoptionen.AmGitterAusrichten = false;
+    const auto a = Platzieren(kmpTyp::kmpEingabefeld, 50, 150);
+    const auto b = Platzieren(kmpTyp::kmpFixerText, 80, 200);
+    const std::int32_t linksA = E(a).Eig.Links, linksB = E(b).Eig.Links;
+    ASSERT_NE(linksA, linksB);
+    f->VeraendertSetzen(false);
+    const auto menue = [&](std::string_view anfang) -> tMenuepunkt& {
+        for (const auto& [p, code] : f->Bearbeitungsbefehle)
+            if (p->Beschriftung.rfind(anfang, 0) == 0) return *p;
+        ADD_FAILURE() << anfang;
+        return *f->Bearbeitungsbefehle.front().first;
+    };
+    EXPECT_EQ(f->MenuSchliessen->Beschriftung, "S&chlie\xC3\x9F" "en");
+    EXPECT_EQ(f->MenuBearbeiten->Beschriftung, "&Bearbeiten");
+
+    // Two selected: "Links" puts both at the first one's left.
+    Waehlen({b, a});
+    menue("&Links").Klick();
+    EXPECT_EQ(E(a).Eig.Links, linksB);
+    EXPECT_TRUE(f->DialogVeraendert());
+    menue("&R\xC3\xBC" "ckg\xC3\xA4ngig").Klick();
+    EXPECT_EQ(E(a).Eig.Links, linksA);
+    menue("&Wiederherstellen").Klick();
+    EXPECT_EQ(E(a).Eig.Links, linksB);
+    s.BeiTasteNieder('Z', ssCtrl);
+    EXPECT_EQ(E(a).Eig.Links, linksA);
+
+    // Copy from the menu, paste with Ctrl+V on the surface, undo with Ctrl+Z in the
+    // editor window while its element list has the keyboard.
+    Waehlen({a});
+    menue("&Kopieren").Klick();
+    s.BeiTasteNieder('V', ssCtrl);
+    ASSERT_EQ(s.Dokument.Elemente.size(), 3u);
+    f->ListBox1->FokusSetzen();
+    f->BeiTasteNieder('Z', ssCtrl);
+    EXPECT_EQ(s.Dokument.Elemente.size(), 2u);
+    // Ctrl+C on the surface, paste from the menu; Ctrl+X cuts; "Löschen" deletes.
+    Waehlen({b});
+    s.BeiTasteNieder('C', ssCtrl);
+    menue("&Einf\xC3\xBCgen").Klick();
+    ASSERT_EQ(s.Dokument.Elemente.size(), 3u);
+    EXPECT_EQ(E(2).Eig.Typ, kmpTyp::kmpFixerText);
+    s.BeiTasteNieder('X', ssCtrl);
+    EXPECT_EQ(s.Dokument.Elemente.size(), 2u);
+    Waehlen({a});
+    menue("&L\xC3\xB6schen").Klick();
+    ASSERT_EQ(s.Dokument.Elemente.size(), 1u);
+    EXPECT_EQ(E(0).Eig.Typ, kmpTyp::kmpFixerText);
+
+    // In a text field of the window Ctrl+Z belongs to the field: the surface keeps its state.
+    f->Edit3->FokusSetzen();
+    f->BeiTasteNieder('Z', ssCtrl);
+    EXPECT_EQ(s.Dokument.Elemente.size(), 1u);
+    // Alt+Left from the window aligns as the surface's key does.
+    Waehlen({0});
+    f->ListBox1->FokusSetzen();
+    f->BeiTasteNieder(37, ssAlt);
+    EXPECT_EQ(E(0).Eig.Links, 0);
+}
+
+// The four place fields are named by their labels, and with nothing selected they show
+// no place of an element that is no longer the one worked on.
+TEST_F(Dialogeditor, PositionsfelderHabenBeschriftungenUndLeerenSichOhneAuswahl) {
+    EXPECT_EQ(ZugangsName(*f->Edit4), "H\xC3\xB6he");
+    EXPECT_EQ(ZugangsName(*f->Edit5), "Breite");
+    EXPECT_EQ(ZugangsName(*f->Edit6), "Links");
+    EXPECT_EQ(ZugangsName(*f->Edit7), "Unten");
+    const auto a = Element(kmpTyp::kmpEingabefeld, 30, 40);
+    f->Flaeche->EditiermodusSetzen(true);
+    entwurf->Klicken(*f->Flaeche->ElementControl(a), 4, 4);
+    attrappe->NachrichtenVerarbeiten();
+    EXPECT_EQ(f->Edit6->Beschriftung(), "30");
+    EXPECT_EQ(f->Edit7->Beschriftung(), "40");
+    // A click on the bare surface selects nothing.
+    TFormEditor& s = *f->Flaeche;
+    s.BeiMausNieder(tMaustaste::mbLeft, 0, 300, 20);
+    s.BeiMausHoch(tMaustaste::mbLeft, 0, 300, 20);
+    attrappe->NachrichtenVerarbeiten();
+    ASSERT_EQ(s.Auswahlanzahl(), 0u);
+    for (const tEdit* feld : {f->Edit4, f->Edit5, f->Edit6, f->Edit7}) EXPECT_EQ(feld->Beschriftung(), "");
+    EXPECT_FALSE(f->GroupBox1->Aktiviert());
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class Hilfeanzeige : public ::testing::Test {
         OeffnerStartetNicht = false;
         Programme.Programmstarter = Aufzeichnen;
         HilfeInitialisieren();
+        HilfeFehlenGemeldet = false;
     }
     void TearDown() override {
         Programme.Programmstarter = nullptr;
@@ -223,6 +224,36 @@ TEST_F(HilfeImHauptfenster, StartthemaOeffnetSeineSeite) {
     ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Starts[0][0], "xdg-open");
     EXPECT_EQ(fs::path(Starts[0][1]), Firma / "kamor-html" / "41.html");
+}
+
+// Without a help viewer and pages the sample firm's tour at start-up says nothing; the
+// user's first help call says what is missing, once in the program run. A box at every
+// start is what a machine without a viewer met before.
+TEST_F(HilfeImHauptfenster, OhneHilfeprogrammEineMeldungBeimErstenAufrufDesBenutzers) {
+    std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+    kmu.replace(kmu.find("Probe GmbH"), 10, "HINZ und KUNZ GmbH");
+    DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    Programm = Firma;
+    Starten([] {
+        Konten.Kontenanzahl = 1;
+        return false;
+    });
+    const auto hilfemeldungen = [this] {
+        int n = 0;
+        for (const auto& m : Schicht->Meldungen) n += m.Text.find("Die Hilfe zum Thema") != std::string::npos;
+        return n;
+    };
+    for (int i = 0; i < 8; ++i) Fenster->Timer1OnTimer();
+    EXPECT_EQ(Fenster->Hilfethemen, std::vector<std::int32_t>{41});
+    EXPECT_EQ(hilfemeldungen(), 0);
+    tMenuepunkt* thema = Fenster->Menuepunkt("Hilfethema1");
+    ASSERT_NE(thema, nullptr);
+    Schicht->Meldungsantworten = {mrOk};
+    thema->Klick();
+    EXPECT_EQ(hilfemeldungen(), 1);
+    thema->Klick();
+    EXPECT_EQ(hilfemeldungen(), 1);
+    EXPECT_EQ(Fenster->Hilfethemen.size(), 3u);
 }
 
 }  // namespace

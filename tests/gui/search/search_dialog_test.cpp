@@ -6,6 +6,8 @@
 #include "base/text/code_pages.h"
 #include "forms/fake_backend.h"
 #include "forms/keys.h"
+#include "base/files/output_files.h"
+#include "bookeditor/windows/editor_list.h"
 #include "gui/search/search_dialog.h"
 #include "gui/search/search_wiring.h"
 #include "kamor_fixture.h"
@@ -196,6 +198,30 @@ TEST_F(SuchdialogImProgramm, TrefferFuellenDieListeUndDoppelklickOeffnet) {
     Fenster->Senden(39, 0);
     EXPECT_EQ(Form4->Beschriftung(), "Skripte durchsuchen");
     EXPECT_FALSE(Form4->ListBox1->Sichtbar());
+}
+
+// A booking search over the last year leaves the year as it was: the account jump
+// afterwards reads this year's KTOPOS and opens this year's account sheet.
+TEST_F(SuchdialogImProgramm, NachDerSucheGiltWiederDasAktuelleJahr) {
+    DateiSchreiben(Firma / "24" / "KTOPOS1.TXT", "Kopf\r\nK 24/KONTEN.TXT 2\r\n");
+    DateiSchreiben(Firma / "25" / "KTOPOS1.TXT", "Kopf\r\nK 25/KONTEN.TXT 2\r\n");
+    DateiSchreiben(Firma / "24" / "KONTEN.TXT", "Konten 2024\r\n");
+    DateiSchreiben(Firma / "25" / "KONTEN.TXT", "Konten 2025\r\n");
+    Starten();
+    const std::string verzeichnis = AusgabeverzeichnisErmitteln();
+    ASSERT_EQ(verzeichnis, "25");
+    Fenster->Senden(7, 0);
+    ASSERT_NE(Form4, nullptr);
+    Form4->Button5->BeiKlick();
+    Form4->ListBox1->MarkierungVomBenutzer(1, false);
+    Form4->ListBox1->MarkierungVomBenutzer(0, true);
+    ASSERT_EQ(Suchen("müller", "", &TForm4::RadioButton1), std::vector<std::string>{"24/BUCH.TXT:1"});
+    EXPECT_EQ(AusgabeverzeichnisErmitteln(), verzeichnis);
+    Editorliste.EingabedateienGeaendert = false;
+    KontoInAusgabedateiZeigen(1);
+    ASSERT_NE(Editorliste.AktuellerEditor, nullptr);
+    EXPECT_TRUE(Editorliste.AktuellerEditor->Dateiname().ends_with("25/KONTEN.TXT"))
+        << Editorliste.AktuellerEditor->Dateiname();
 }
 
 // A hit in an included booking file names that file with its own line number, so the

@@ -6,6 +6,7 @@
 
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 #include "dialogs/settings_file.h"
 #include "gui/settings/settings_book.h"
@@ -191,6 +192,47 @@ TEST_F(Einstellungsbuch, GanzeIbanUndFalscherKurs) {
     NB().Girodaten[1].Kontonummer.clear();
     EinstellungenNBZuruecklesen();
     EXPECT_EQ(NB().Girodaten[1].Kontonummer, "DE02120300000000202051");
+}
+
+// The bank page stores only a right IBAN or BIC; a wrong one stays in its field, coloured,
+// with the reason beside it, and leaving the entry or closing says which entry it was.
+TEST_F(Einstellungsbuch, FalscheIbanWirdNichtGespeichertUndBenannt) {
+    Starten();
+    Oeffnen();
+    Buch->GirokontoGewaehlt(1);
+    Buch->IbanGeaendert("de02 1203 0000 0000 2020 51");
+    Buch->BicGeaendert("bylademm");
+    EXPECT_EQ(NB().Girodaten[1].Kontonummer, "DE02120300000000202051");
+    EXPECT_EQ(NB().Girodaten[1].Bic, "BYLADEMM");
+    EXPECT_TRUE(Buch->Felder.IbanGueltig);
+    EXPECT_EQ(Buch->Felder.GiroHinweis, "");
+    // One digit mistyped: not stored, and the field says why.
+    Buch->IbanGeaendert("DE02 1203 0000 0000 2020 52");
+    EXPECT_EQ(NB().Girodaten[1].Kontonummer, "DE02120300000000202051");
+    EXPECT_FALSE(Buch->Felder.IbanGueltig);
+    EXPECT_EQ(Buch->Felder.GiroHinweis.rfind("IBAN: Die Pr\xC3\xBC" "fziffern 02 passen nicht", 0), 0u)
+        << Buch->Felder.GiroHinweis;
+    EXPECT_TRUE(Meldungen.empty());
+    // Leaving the entry names it.
+    Buch->GirokontoGewaehlt(0);
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_EQ(Meldungen[0],
+              std::string("Seite Giro, Privatkonto 2: Die IBAN DE02 1203 0000 0000 2020 52 ist ungültig und wurde nicht "
+                          "übernommen. Die Prüfziffern 02 passen nicht zum Rest der IBAN; wahrscheinlich ist ein "
+                          "Zeichen vertippt oder vertauscht. Gespeichert bleibt DE02 1203 0000 0000 2020 51."_cp));
+    EXPECT_EQ(Buch->Felder.Iban, "");  // entry 0 has none
+    // A wrong IBAN typed for entry 0 is named when the book closes, and not written.
+    Buch->IbanGeaendert("DE0212030000000020205");
+    Buch->Schliessen(tBuchschluss::OK);
+    ASSERT_EQ(Meldungen.size(), 2u);
+    EXPECT_NE(Meldungen[1].find("Seite Giro, Privatkonto 1: Die IBAN DE0212030000000020205"), std::string::npos);
+    EXPECT_NE(Meldungen[1].find("Gespeichert ist keine."), std::string::npos);
+    NB().Girodaten[0].Kontonummer = "x";
+    NB().Girodaten[1].Kontonummer.clear();
+    EinstellungenNBZuruecklesen();
+    EXPECT_EQ(NB().Girodaten[0].Kontonummer, "");
+    EXPECT_EQ(NB().Girodaten[1].Kontonummer, "DE02120300000000202051");
+    EXPECT_EQ(NB().Girodaten[1].Bic, "BYLADEMM");
 }
 
 }  // namespace

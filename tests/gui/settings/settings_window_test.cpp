@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "base/settings/firm_settings.h"
+#include "base/settings/ini_file.h"
+#include "dialogs/settings_file.h"
+#include "forms/keys.h"
 #include "base/text/code_pages.h"
 #include "forms/colours.h"
 #include "gui/settings/settings_window.h"
@@ -16,6 +19,38 @@ namespace km {
 namespace {
 
 using EinstellungsbuchFenster = KamorFixture;
+
+// The field after the label that begins with the text, on a page.
+tEdit* FeldNach(std::int32_t seite, std::string_view beschriftung) {
+    bool danach = false;
+    for (tSteuerelement* k : Form2->TabSheet[static_cast<std::size_t>(seite)]->Kinder()) {
+        if (auto* l = dynamic_cast<tLabel*>(k)) danach = l->Beschriftung().starts_with(beschriftung);
+        if (auto* e = dynamic_cast<tEdit*>(k); e && danach) return e;
+    }
+    return nullptr;
+}
+
+template <typename T>
+T* Element(std::int32_t seite, std::string_view teil) {
+    for (tSteuerelement* k : Form2->TabSheet[static_cast<std::size_t>(seite)]->Kinder())
+        if (auto* t = dynamic_cast<T*>(k); t && t->Beschriftung().find(teil) != std::string::npos) return t;
+    return nullptr;
+}
+
+// Every setting of sections "D", "D2", "D3", "N", "NB" and the programs as the file
+// would hold them, defaults included.
+std::string AlleEinstellungen(const fs::path& datei) {
+    TIniFile2 ini(datei.string());
+    ini.ZwischengespeichertSetzen(true);
+    ini.AllesSchreiben = true;
+    ini.ModusSetzen(tIniMode::imWrite);
+    EinstellungenDAustauschen(ini);
+    EinstellungenD3Austauschen(ini);
+    EinstellungenNAustauschen(ini);
+    std::string text = ini.AlsText();
+    ini.ZwischengespeichertSetzen(false);
+    return text;
+}
 
 TEST_F(EinstellungsbuchFenster, SeiteFelderOkUndAbbrechen) {
     Starten();
@@ -158,6 +193,93 @@ TEST_F(EinstellungsbuchFenster, DateifelderWaehlenUndFaerben) {
     EXPECT_EQ(Schicht->Dateidialoge[0].Filter, "Datei|*.EXE;*.exe|Programme|*");
     Form2->BitBtn1->BeiKlick();
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm, TextAusUtf8((Firma / "vergleich").string()));
+}
+
+// F9 while the book is shown takes its fields over, as the transfer form does; "Abbrechen"
+// afterwards puts back everything as it was when the book was opened, the fields that
+// acted at once included, and the program's end writes none of it. Only the firm name,
+// the VAT table, the rates and the programs came back; DMStellen 13, the Swiss notation,
+// the periods and the rest stayed and reached the file at the end.
+TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
+    Starten();
+    // Shown and closed once, so that its own placement is stored before the comparison.
+    Fenster->EinstellungsbuchZeigen(0);
+    Form2->BitBtn1->BeiKlick();
+    const std::string vorher = AlleEinstellungen(Wurzel / "vorher.ini");
+    ASSERT_EQ(Daten.DMStellen, 10);
+
+    Fenster->EinstellungsbuchZeigen(4);
+    ASSERT_NE(FeldNach(4, "Anzahl Stellen f"), nullptr);
+    FeldNach(4, "Anzahl Stellen f")->TextVomBenutzer("13");
+    Element<tCheckBox>(4, "Schweizer Schreibweise")->BeiKlick();
+    Form2->SeiteSetzen(8);
+    Element<tButton>(8, "Monats")->BeiKlick();
+    Form2->SeiteSetzen(1);
+    FeldNach(1, "&Firma")->TextVomBenutzer("Andere GmbH");
+    FeldNach(1, "&Beraternummer")->TextVomBenutzer("4711");
+    Form2->SeiteSetzen(3);
+    Element<tCheckBox>(3, "Bevorzugung von Konto-Nummern")->BeiKlick();
+    Form2->SeiteSetzen(5);
+    Element<tCheckBox>(5, "TOK")->BeiKlick();
+    Form2->SeiteSetzen(9);
+    FeldNach(9, "Anzahl Arbeitnehmer")->TextVomBenutzer("12");
+    Form2->SeiteSetzen(10);
+    Form2->CheckListBox2->MarkierungVomBenutzer(0, !Form2->CheckListBox2->Markiert(0));
+    Form2->SeiteSetzen(2);
+    Element<tCheckBox>(2, "Meckern")->BeiKlick();
+
+    bool gelaufen = false;
+    LaufFunktion = [&gelaufen] { return gelaufen = true; };
+    Form2->BeiTasteNieder(VK_F1 + 8, 0);
+    ASSERT_TRUE(JobEndeAbwarten());
+    ASSERT_TRUE(gelaufen);
+    EXPECT_EQ(Daten.DMStellen, 13);
+    EXPECT_TRUE(Daten.Hochkomma);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.ZeitraumArray[1].Name, "Jan");
+    EXPECT_TRUE(Notebookdaten2.NachTOKkopieren);
+    EXPECT_EQ(Daten2.DatevBerater, "4711");
+
+    Form2->BitBtn2->BeiKlick();
+    EXPECT_FALSE(Form2->Sichtbar());
+    EXPECT_EQ(Daten.DMStellen, 10);
+    EXPECT_FALSE(Daten.Hochkomma);
+    EXPECT_EQ(AlleEinstellungen(Wurzel / "nachher.ini"), vorher);
+    // The main window's period field shows the periods put back.
+    Schicht->NachrichtenVerarbeiten();
+    for (const std::string& e : Fenster->ComboBox1->Eintraege) EXPECT_NE(e, "Jan");
+
+    Schicht->Meldungen.clear();
+    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+    const std::string datei = DateiLesen(Firma / "STANDARD.KMU");
+    for (const char* wert : {"DMStellen=13", "Hochkomma=true", "=Jan", "4711", "NachTOKkopieren=true",
+                             "AnzahlArbeitnehmer=12", "KontonummernBevorzugen=true", "Andere GmbH"})
+        EXPECT_EQ(datei.find(wert), std::string::npos) << wert << "\n" << datei;
+}
+
+// A user edits STANDARD.KMU by hand while kamor runs; the program's end, which writes
+// the sections it changed, keeps those lines. It wrote the copy it had read at the
+// start, with the hand edits gone.
+TEST_F(EinstellungsbuchFenster, VonHandGeaenderteEinstellungsdateiBleibtBeimBeenden) {
+    Starten();
+    std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+    for (const auto& [alt, neu] : {std::pair<std::string, std::string>{"Steuerberater=Kanzlei", "Steuerberater=Neue Kanzlei"},
+                                   {"Schemadatei_1=B.SKT", "Schemadatei_1=C.SKT"}}) {
+        const auto p = kmu.find(alt);
+        ASSERT_NE(p, std::string::npos) << alt;
+        kmu.replace(p, alt.size(), neu);
+    }
+    kmu += "[Eigenes]\r\nNotiz=von Hand\r\n";
+    DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    // A change of the program's own that the end writes.
+    Fenster->EinstellungsbuchZeigen(5);
+    Element<tCheckBox>(5, "TOK")->BeiKlick();
+    Form2->BitBtn1->BeiKlick();
+    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    const std::string datei = DateiLesen(Firma / "STANDARD.KMU");
+    for (const char* wert : {"Steuerberater=Neue Kanzlei", "Schemadatei_1=C.SKT", "[Eigenes]", "Notiz=von Hand",
+                             "NachTOKkopieren=true"})
+        EXPECT_NE(datei.find(wert), std::string::npos) << wert << "\n" << datei;
 }
 
 }  // namespace

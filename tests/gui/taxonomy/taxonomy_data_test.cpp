@@ -199,21 +199,42 @@ TEST(TaxonomieSkt, FuenfzehnKontenEineZeileSechzehnZweiZeilen) {
 
 class TaxonomieDateien : public test::FirmaTest {};
 
+// A script the view did not write is replaced only after "Ja" and kept for good; one of
+// the view's own is replaced without a question; a failed write keeps the old file.
 TEST_F(TaxonomieDateien, SpeichernBehaeltDieVorigeDateiUndEinFehlerDasAlte) {
     tTaxonomie t = Gelesen(taxtest::Tabelle());
     const fs::path skt = Firma / "Taxonomie.skt";
-    Schreiben(skt, "// von Hand\r\n***Konto 0420\r\n***sind bs.ass.fixAss.tan\r\n");
-    ASSERT_TRUE(TaxonomieSktSchreiben(t, skt.string()));
-    EXPECT_EQ(Lesen(Firma / "Taxonomie.bak"), "// von Hand\r\n***Konto 0420\r\n***sind bs.ass.fixAss.tan\r\n");
+    const std::string vonHand = "// von Hand\r\n***Konto 0420\r\n***sind bs.ass.fixAss.tan\r\n";
+    Schreiben(skt, vonHand);
+    std::vector<std::string> fragen;
+    bool antwort = false;
+    const auto ersetzen = [&](const std::string& frage) {
+        fragen.push_back(frage);
+        return antwort;
+    };
+    EXPECT_EQ(TaxonomieSktSchreiben(t, skt.string(), ersetzen), tSkriptSpeichern::Behalten);
+    EXPECT_EQ(Lesen(skt), vonHand);
+    ASSERT_EQ(fragen.size(), 1u);
+    EXPECT_NE(fragen[0].find("Taxonomie-ALT.skt"), std::string::npos) << fragen[0];
+    antwort = true;
+    ASSERT_EQ(TaxonomieSktSchreiben(t, skt.string(), ersetzen), tSkriptSpeichern::Geschrieben);
+    EXPECT_EQ(Lesen(Firma / "Taxonomie-ALT.skt"), vonHand);
     const std::string neu = Lesen(skt);
     EXPECT_EQ(neu, TaxonomieSktText(t));
     EXPECT_NE(neu.find("***Konto 1000, 1200\r\n//Kasse und Bank\r\n***sind bs.ass.currAss.cash\r\n"), std::string::npos);
-    // A target that cannot be written: false, and nothing of it is left behind.
-    EXPECT_FALSE(TaxonomieSktSchreiben(t, (Firma / "fehlt" / "Taxonomie.skt").string()));
+    // The view's own file: no question, nothing kept while the text is the same.
+    fragen.clear();
+    ASSERT_EQ(TaxonomieSktSchreiben(t, skt.string(), ersetzen), tSkriptSpeichern::Geschrieben);
+    EXPECT_TRUE(fragen.empty());
+    EXPECT_FALSE(fs::exists(Firma / "Taxonomie-ALT2.skt"));
+    // A target that cannot be written: an error, and nothing of it is left behind.
+    EXPECT_EQ(TaxonomieSktSchreiben(t, (Firma / "fehlt" / "Taxonomie.skt").string(), ersetzen),
+              tSkriptSpeichern::Fehler);
     EXPECT_FALSE(fs::exists(Firma / "fehlt"));
     fs::create_directories(Firma / "verz" / "Taxonomie.skt");
-    EXPECT_FALSE(TaxonomieSktSchreiben(t, (Firma / "verz" / "Taxonomie.skt").string()));
-    EXPECT_FALSE(fs::exists(Firma / "verz" / "Taxonomie.bak"));
+    EXPECT_EQ(TaxonomieSktSchreiben(t, (Firma / "verz" / "Taxonomie.skt").string(), ersetzen),
+              tSkriptSpeichern::Fehler);
+    EXPECT_FALSE(fs::exists(Firma / "verz" / "Taxonomie-ALT.skt"));
 }
 
 TEST_F(TaxonomieDateien, TabelleAusDemErstenVerzeichnisDasSieHat) {

@@ -131,18 +131,77 @@ TEST_F(Taxonomieansicht, ZuordnenUndSpeichernBehaeltDasAlteSkript) {
     EXPECT_EQ(Meldungstexte()[0].rfind("Bitte in der unteren oder in der oberen Liste", 0), 0u);
     EXPECT_EQ(Meldungstexte()[1], "Bitte nur entweder in der unteren oder in der oberen Liste Konten ausw\xE4hlen!");
 
-    attrappe->Meldungsantworten = {mrYes};
+    // The script on disk was not written by the view: replacing it is asked, once more.
+    attrappe->Meldungsantworten = {mrYes, mrYes};
     fenster->Schliessen();
     EXPECT_FALSE(fenster->Sichtbar());
     const auto m = Meldungstexte();
-    ASSERT_GE(m.size(), 4u);
+    ASSERT_GE(m.size(), 5u);
     EXPECT_EQ(m[2], "Sollen die \xC4nderungen abgespeichert werden? (Fester Dateiname Taxonomie.skt)");
-    EXPECT_EQ(m[3], "Bislang wurden noch nicht alle Konten zugeordnet, E-Bilanz darf noch nicht erzeugt werden.");
+    EXPECT_EQ(m[3].rfind("Die Datei " + TextAusUtf8(skript.string()) + " wurde nicht von der E-Bilanz-Zuordnung", 0),
+              0u)
+        << m[3];
+    EXPECT_NE(m[3].find("Die bisherige Fassung bleibt als Taxonomie-ALT.skt erhalten."), std::string::npos) << m[3];
+    EXPECT_EQ(m[4], "Bislang wurden noch nicht alle Konten zugeordnet, E-Bilanz darf noch nicht erzeugt werden.");
     EXPECT_EQ(Lesen(skript), "***Kontenmengen l\xF6schen\r\n***Konto 1000\r\n//Kasse und Bank\r\n"
                              "***sind bs.ass.currAss.cash\r\n");
-    EXPECT_EQ(Lesen(Firma / "Taxonomie.bak"), "// von Hand\r\n");
+    EXPECT_EQ(Lesen(Firma / "Taxonomie-ALT.skt"), "// von Hand\r\n");
     EXPECT_FALSE(fehler.empty());
     EXPECT_EQ(geschlossen, 1);
+}
+
+// A hand-written script survives every later save of the view: the first save asks
+// before it replaces it and keeps it in Taxonomie-ALT.skt; the next saves of the view
+// ask nothing and keep their own earlier version beside it, never over it. "Nein" to
+// the question keeps the file and the view with its assignments. The view kept one
+// ".bak", so that the second save left no file with the hand version, and it never
+// asked.
+TEST_F(Taxonomieansicht, HandgeschriebenesSkriptUeberstehtJedesSpeichern) {
+    const std::string vonHand = "// von Hand\r\n***Konto 1200\r\n***sind bs.ass.currAss.cash\r\n";
+    std::ofstream(skript, std::ios::binary) << vonHand;
+    auto zuordnenUndSchliessen = [this](std::deque<std::int32_t> antworten) {
+        Oeffnen(false);
+        Waehlen(6);
+        fenster->Liste2->MarkierungVomBenutzer(0, true);
+        fenster->Button3->BeiKlick();
+        attrappe->Meldungen.clear();
+        attrappe->Meldungsantworten = std::move(antworten);
+        fenster->Schliessen();
+    };
+    zuordnenUndSchliessen({mrYes, mrNo});
+    EXPECT_TRUE(fenster->Sichtbar());
+    EXPECT_EQ(Lesen(skript), vonHand);
+    EXPECT_FALSE(fs::exists(Firma / "Taxonomie-ALT.skt"));
+    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse"}));
+    attrappe->Meldungen.clear();
+    attrappe->Meldungsantworten = {mrYes, mrYes};
+    fenster->Schliessen();
+    EXPECT_FALSE(fenster->Sichtbar());
+    EXPECT_EQ(Lesen(Firma / "Taxonomie-ALT.skt"), vonHand);
+    const std::string erste = Lesen(skript);
+    EXPECT_NE(erste.find("***Konto 1000\r\n"), std::string::npos) << erste;
+
+    // Saved again by the view, twice: no question about the file, the hand version stays,
+    // and the view's own earlier version takes the next name.
+    std::string vorige = erste;
+    for (const std::vector<std::int32_t>& zeilen : {std::vector<std::int32_t>{0, 1}, std::vector<std::int32_t>{1}}) {
+        SCOPED_TRACE(zeilen.size());
+        Oeffnen(false);
+        Waehlen(6);
+        for (std::int32_t z : zeilen) fenster->Liste2->MarkierungVomBenutzer(z, true);
+        fenster->Button3->BeiKlick();
+        attrappe->Meldungen.clear();
+        attrappe->Meldungsantworten = {mrYes};
+        fenster->Schliessen();
+        EXPECT_FALSE(fenster->Sichtbar());
+        for (const std::string& m : Meldungstexte()) EXPECT_EQ(m.find("Die Datei"), std::string::npos) << m;
+        EXPECT_EQ(Lesen(Firma / "Taxonomie-ALT.skt"), vonHand);
+        EXPECT_EQ(Lesen(Firma / "Taxonomie-ALT2.skt"), vorige);
+        EXPECT_NE(Lesen(skript), vorige);
+        vorige = Lesen(skript);
+    }
+    EXPECT_NE(vorige.find("***Konto 1200\r\n"), std::string::npos) << vorige;
+    EXPECT_FALSE(fs::exists(Firma / "Taxonomie-ALT3.skt"));
 }
 
 // A line marked by a click, without a check mark, is chosen as a list's selection is;

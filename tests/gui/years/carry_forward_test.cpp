@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "base/files/atomic_file.h"
+#include "base/files/kept_versions.h"
 #include "base/files/output_files.h"
 #include "base/text/cp1252_literal.h"
 #include "gui/years/carry_forward.h"
@@ -232,6 +233,111 @@ TEST_F(Vortrag, AnOpeningFileWrittenBeforeAnyCarryForwardCountsAsHandMade) {
     ASSERT_TRUE(UebertragInFolgejahr(Auftrag(true)));
     EXPECT_EQ(Ziel("AB.TXT"), AB + "// neu\r\n");
     EXPECT_FALSE(Gibt("AB-ALT.TXT"));
+}
+
+// A hand-made version kept by "EB nach AB kopieren" survives every later carry-forward:
+// the carry-forward's own earlier versions go to the next number and replace only each
+// other, the log names the file that holds each, and a kept file the user edits
+// becomes theirs. AB-ALT.TXT was overwritten by the next run's copy, and no file held
+// the hand version any more; ABLISTE-ALT and ABPOS-ALT the same.
+TEST_F(Vortrag, KeptHandVersionsAreNeverOverwritten) {
+    Schliessbestaende();
+    ASSERT_TRUE(UebertragInFolgejahr(Auftrag(true)));
+    const std::string ab = AB;
+    const std::string vonHand = AB + "// von Hand\r\n";
+    const std::string listeVonHand = EBLISTE + "// von Hand\r\n";
+    const std::string posVonHand = EBPOS + "// von Hand\r\n";
+    std::ofstream(Firma / "25" / "AB.TXT", std::ios::binary) << vonHand;
+    std::ofstream(Firma / "25" / "ABLISTE.TXT", std::ios::binary) << listeVonHand;
+    std::ofstream(Firma / "25" / "ABPOS.TXT", std::ios::binary) << posVonHand;
+    Schliessbestaende(EB + "// zweiter Lauf\r\n");
+    Antwort = true;
+    ASSERT_TRUE(UebertragInFolgejahr(Auftrag(false))) << Schirm.AlsText();
+    ASSERT_EQ(Fragen.size(), 3u);
+    EXPECT_NE(Fragen[0].find("als AB-ALT.TXT erhalten"), std::string::npos) << Fragen[0];
+    EXPECT_EQ(Ziel("AB-ALT.TXT"), vonHand);
+    EXPECT_NE(Schirm.AlsText().find("Die von Hand ge\xE4nderte Fassung von 25/AB.TXT steht in 25/AB-ALT.TXT"),
+              std::string::npos)
+        << Schirm.AlsText();
+
+    // Two runs with changed balances and items: each earlier copy of its own goes to -ALT2.
+    const std::string ebNeu = std::string("Endbestände\r\n"_cp) + "K 1000 100,00 S\r\nB 1200 80,00 S\r\n0800 180,00 H\r\n";
+    const std::string abNeu = std::string("Anfangsbestände der Bestandskonten 2025\r\n"_cp) +
+                              "K 1000 100,00 S\r\nB 1200 80,00 S\r\n0800 180,00 H\r\n";
+    const std::string zweiterLauf = Ziel("AB.TXT");
+    Schirm.Zeilen.clear();
+    DateiSchreiben("EB.TXT", ebNeu);
+    DateiSchreiben("EBLISTE.TXT", EBLISTE + "02.12.24     1,000         30,00   AR-2\r\n");
+    DateiSchreiben("EBPOS.TXT", "$LAGER     12,00     0,00\r\n");
+    ASSERT_TRUE(UebertragInFolgejahr(Auftrag(true))) << Schirm.AlsText();
+    EXPECT_EQ(Ziel("AB.TXT"), abNeu);
+    EXPECT_EQ(Ziel("AB-ALT.TXT"), vonHand);
+    EXPECT_EQ(Ziel("ABLISTE-ALT.TXT"), listeVonHand);
+    EXPECT_EQ(Ziel("ABPOS-ALT.TXT"), posVonHand);
+    EXPECT_EQ(Ziel("AB-ALT2.TXT"), zweiterLauf);
+    EXPECT_EQ(Ziel("ABLISTE-ALT2.TXT"), EBLISTE);
+    EXPECT_EQ(Ziel("ABPOS-ALT2.TXT"), EBPOS);
+    EXPECT_NE(Schirm.AlsText().find("Die bisherige Fassung von 25/AB.TXT steht in 25/AB-ALT2.TXT"),
+              std::string::npos)
+        << Schirm.AlsText();
+    DateiSchreiben("EB.TXT", EB);
+    ASSERT_TRUE(UebertragInFolgejahr(Auftrag(true)));
+    EXPECT_EQ(Ziel("AB.TXT"), ab);
+    EXPECT_EQ(Ziel("AB-ALT.TXT"), vonHand);
+    EXPECT_EQ(Ziel("AB-ALT2.TXT"), abNeu);
+    EXPECT_FALSE(Gibt("AB-ALT3.TXT"));
+
+    // A second hand version takes the place of the carry-forward's own copy, the question
+    // says where; the next own copy goes behind both.
+    const std::string zweiteHand = ab + "// noch einmal von Hand\r\n";
+    std::ofstream(Firma / "25" / "AB.TXT", std::ios::binary) << zweiteHand;
+    Fragen.clear();
+    DateiSchreiben("EB.TXT", ebNeu);
+    ASSERT_TRUE(UebertragInFolgejahr(Auftrag(false)));
+    ASSERT_FALSE(Fragen.empty());
+    EXPECT_NE(Fragen[0].find("als AB-ALT2.TXT erhalten"), std::string::npos) << Fragen[0];
+    EXPECT_EQ(Ziel("AB-ALT2.TXT"), zweiteHand);
+    DateiSchreiben("EB.TXT", EB);
+    ASSERT_TRUE(UebertragInFolgejahr(Auftrag(true)));
+    EXPECT_EQ(Ziel("AB-ALT.TXT"), vonHand);
+    EXPECT_EQ(Ziel("AB-ALT2.TXT"), zweiteHand);
+    EXPECT_EQ(Ziel("AB-ALT3.TXT"), abNeu);
+
+    // A kept copy the user edits is theirs from then on.
+    std::ofstream(Firma / "25" / "AB-ALT3.TXT", std::ios::binary) << abNeu + "// geprüft\r\n"_cp.data();
+    DateiSchreiben("EB.TXT", ebNeu);
+    ASSERT_TRUE(UebertragInFolgejahr(Auftrag(true)));
+    EXPECT_EQ(Ziel("AB-ALT3.TXT"), abNeu + "// geprüft\r\n"_cp.data());
+    EXPECT_EQ(Ziel("AB-ALT4.TXT"), ab);
+}
+
+// An AB-ALT.TXT the record does not know (kept before it, or written by the user) is
+// the user's; when every kept name holds such a version the carry-forward replaces
+// nothing and says why.
+TEST_F(Vortrag, UnknownKeptFilesAreTheUsers) {
+    Schliessbestaende();
+    ASSERT_TRUE(UebertragInFolgejahr(Auftrag(true)));
+    std::ofstream(Firma / "25" / "AB-ALT.TXT", std::ios::binary) << "aus einer fr\xFChheren Fassung\r\n";
+    const std::string ebNeu = std::string("Endbestände\r\n"_cp) + "K 1000 7,00 S\r\n0800 7,00 H\r\n";
+    DateiSchreiben("EB.TXT", ebNeu);
+    ASSERT_TRUE(UebertragInFolgejahr(Auftrag(true)));
+    EXPECT_EQ(Ziel("AB-ALT.TXT"), "aus einer fr\xFChheren Fassung\r\n");
+    EXPECT_EQ(Ziel("AB-ALT2.TXT"), AB);
+
+    for (std::int32_t g = 2; g <= AltGenerationen; ++g)
+        std::ofstream(Firma / "25" / AltName("AB.TXT", g), std::ios::binary) << "von Hand " << g << "\r\n";
+    const std::string vorher = Ziel("AB.TXT");
+    Schirm.Zeilen.clear();
+    DateiSchreiben("EB.TXT", EB);
+    EXPECT_FALSE(UebertragInFolgejahr(Auftrag(true)));
+    EXPECT_EQ(Ziel("AB.TXT"), vorher);
+    EXPECT_EQ(Ziel("AB-ALT99.TXT"), "von Hand 99\r\n");
+    EXPECT_NE(Rot().find("Datei 25/AB.TXT wird nicht ersetzt: AB-ALT.TXT bis AB-ALT99.TXT halten schon fr\xFChere "
+                         "Fassungen.|"),
+              std::string::npos)
+        << Rot();
+    // The other targets go on.
+    EXPECT_EQ(Ziel("ABPOS.TXT"), EBPOS);
 }
 
 }  // namespace

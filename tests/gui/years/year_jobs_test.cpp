@@ -3,7 +3,13 @@
 // without any year.
 #include <gtest/gtest.h>
 
+#include "accounts/chart/chart_loader.h"
 #include "base/files/output_files.h"
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
+#include "bookeditor/record/booking_record_form.h"
+#include "dialogs/settings_record.h"
+#include "gui/bus.h"
 #include "forms/controls.h"
 #include "kamor_fixture.h"
 
@@ -52,6 +58,113 @@ TEST_F(Jahresjobs, FullRunCarriesForwardAndKeepsAHandEdit) {
     EXPECT_EQ(Schicht->Meldungen.size(), 1u);
     EXPECT_EQ(DateiLesen(Firma / "26" / "AB.TXT"), AB("20,00"));
     EXPECT_EQ(DateiLesen(Firma / "26" / "AB-ALT.TXT"), vonHand);
+}
+
+// The user's own opening balances outlive the runs after "EB nach AB kopieren": after
+// "Ja" AB-ALT.TXT holds them, and the next run with changed bookings, which replaces
+// AB.TXT with its balances, keeps its earlier copy in AB-ALT2.TXT and says so. The run
+// overwrote AB-ALT.TXT, and no file held the hand version any more.
+TEST_F(Jahresjobs, AHandVersionKeptByTheCommandOutlivesTheNextRuns) {
+    fs::create_directories(Firma / "26");
+    const std::string plan = "***Bestandskonten Umlaufverm\xF6gen bzw. Verbindlichkeiten\r\nK 1000 Kasse\r\n"
+                             "***Bestandskonten des Eigenkapitals\r\n0800 Gezeichnetes Kapital\r\n";
+    for (const fs::path& d : {Firma, Firma / "25"}) DateiSchreiben(d / "KONTPLAN.TXT", plan);
+    // The run reads the chart, as a real one does, so that the balances can be compared.
+    auto lauf = [](std::string bestand) {
+        return [bestand, inner = Lauf(bestand)] { return KontenLaden() && inner(); };
+    };
+    Starten();
+    Job(4, lauf("10,00"));
+    ASSERT_EQ(DateiLesen(Firma / "26" / "AB.TXT"), AB("10,00"));
+    const std::string vonHand = AB("10,00") + "// nachgebucht\r\n";
+    DateiSchreiben(Firma / "26" / "AB.TXT", vonHand);
+    Job(4, lauf("20,00"));
+    Schicht->Meldungsantworten = {mrYes};
+    Job(6, nullptr);
+    ASSERT_EQ(DateiLesen(Firma / "26" / "AB-ALT.TXT"), vonHand);
+    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Die von Hand ge\xE4nderte Fassung von 26/AB.TXT steht in 26/AB-ALT.TXT"),
+              std::string::npos)
+        << Zeilen(Fenster->Memo1());
+
+    for (const char* bestand : {"30,00", "40,00"}) {
+        Job(4, lauf(bestand));
+        EXPECT_EQ(DateiLesen(Firma / "26" / "AB.TXT"), AB(bestand));
+        EXPECT_EQ(DateiLesen(Firma / "26" / "AB-ALT.TXT"), vonHand);
+    }
+    // The carry-forward's own copies replace only each other.
+    EXPECT_EQ(DateiLesen(Firma / "26" / "AB-ALT2.TXT"), AB("30,00"));
+    EXPECT_FALSE(fs::exists(Firma / "26" / "AB-ALT3.TXT"));
+    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Die bisherige Fassung von 26/AB.TXT steht in 26/AB-ALT2.TXT"),
+              std::string::npos)
+        << Zeilen(Fenster->Memo1());
+}
+
+// A year chosen in the "Jahr" menu while a job runs is refused before anything
+// changes; after the job the same choice switches the year and its start-up run follows.
+TEST_F(Jahresjobs, JahrwechselWaehrendEinesJobsWirdAbgewiesen) {
+    fs::create_directories(Firma / "26");
+    Starten();
+    const std::string titel = Fenster->Beschriftung();
+    std::atomic<int> schritt{0};
+    JobHalten(schritt);
+    tMenuepunkt* jahr = Fenster->Menuepunkt("Jahr_2026");
+    ASSERT_NE(jahr, nullptr);
+    jahr->Klick();
+    const std::string meldung = Schicht->Meldungen.empty() ? std::string() : Schicht->Meldungen.back().Text;
+    const std::int32_t aktJahr = Fenster->Jahre.AktJahr;
+    const std::string einstellung = dngemeinsam.NeueNotebookdaten.AktJahr, beschriftung = Fenster->Beschriftung();
+    schritt = 2;
+    EXPECT_EQ(meldung, TextZuUtf8(VerarbeitungLaeuftText));
+    EXPECT_EQ(aktJahr, 2025);
+    EXPECT_EQ(einstellung, "25");
+    EXPECT_EQ(beschriftung, titel);
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(Fenster->Jahre.AktJahr, 2025);
+
+    std::atomic<bool> gelaufen{false};
+    LaufFunktion = [&gelaufen] {
+        gelaufen = Ausgabe.AktJahrVerzeichnis == "26";
+        return false;
+    };
+    Fenster->Menuepunkt("Jahr_2026")->Klick();
+    ASSERT_TRUE(Abwarten([&] { return gelaufen.load(); }));
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_EQ(Fenster->Jahre.AktJahr, 2026);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.AktJahr, "26");
+}
+
+// While the booking-record dialog is open, neither a year from the "Jahr" menu nor a
+// new year is taken, and the program does not close: a message asks to close the
+// dialog first, which comes to the front.
+TEST_F(Jahresjobs, OffenerBuchungsdialogHaeltJahrwechselUndSchliessenAuf) {
+    fs::create_directories(Firma / "26");
+    Starten();
+    BuchungssatzFormularZeigen(Fenster);
+    ASSERT_NE(BuchungssatzFormular(), nullptr);
+    ASSERT_TRUE(BuchungssatzFormular()->Sichtbar());
+    struct Fall {
+        const char* name;
+        const char* text;
+    };
+    for (const Fall& f : {Fall{"Jahr_2026", "ein neues Jahr anmelden"}, Fall{"MenuItem12", "ein neues Jahr anlegen"}}) {
+        SCOPED_TRACE(f.name);
+        Schicht->Meldungen.clear();
+        Schicht->Meldungsantworten = {mrOk};
+        Fenster->Menuepunkt(f.name)->Klick();
+        ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+        EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[0].Text),
+                  std::string("Schließen Sie bitte zuerst den Buchungsdialog, bevor Sie "_cp) + f.text);
+        EXPECT_EQ(Fenster->Jahre.AktJahr, 2025);
+        EXPECT_EQ(Fenster->Jahre.LetztesJahr, 2026);
+    }
+    Schicht->Meldungsantworten = {mrOk};
+    EXPECT_FALSE(Fenster->SchliessenErlaubt());
+    BuchungssatzFormular()->Hide();
+    Schicht->Meldungen.clear();
+    Fenster->Menuepunkt("Jahr_2026")->Klick();
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+    EXPECT_EQ(Fenster->Jahre.AktJahr, 2026);
+    ASSERT_TRUE(JobEndeAbwarten());
 }
 
 TEST_F(Jahresjobs, NoCarryForwardFromTheLastYearOrForAPeriod) {

@@ -1,15 +1,22 @@
 #include "processing/run/run_driver.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
@@ -19,6 +26,7 @@
 #include "accounts/year/periods.h"
 #include "base/files/atomic_file.h"
 #include "base/files/output_files.h"
+#include "base/files/read_redirect.h"
 #include "base/text/cp1252_literal.h"
 #include "processing/script/script_engine.h"
 #include "processing/script/script_lines.h"
@@ -306,6 +314,127 @@ TEST_F(Verarbeitungslauf, JournalIstVorDenSkriptenEingesetzt) {
 bool SpeicherGehtAus(tSkriptlauf& lauf, const std::string&, bool) {
     if (!lauf.Definitionslauf) throw std::bad_alloc();
     return true;
+}
+
+// The journal files and the history of the year directory "25", with their contents, and
+// the temporary files left beside them.
+std::map<std::string, std::string> JournalUndReste(const std::filesystem::path& jahr) {
+    std::map<std::string, std::string> r;
+    for (auto& e : std::filesystem::recursive_directory_iterator(jahr)) {
+        const std::string n = e.path().filename().string();
+        if (e.is_regular_file() &&
+            (e.path().extension() == ".ANE" || n.rfind("BUCHHIST", 0) == 0 || n.find(".~") != std::string::npos))
+            r[n] = (std::ostringstream() << std::ifstream(e.path(), std::ios::binary).rdbuf()).str();
+    }
+    return r;
+}
+
+// A failing disk that fails the sync of the year directory once the commit record,
+// seen there at an earlier sync, is gone from it: the sync that makes the record's
+// removal last.
+struct tRecordSyncFehler {
+    static inline std::filesystem::path Jahr;
+    static inline std::string Satz;
+    static inline bool Gesehen = false;
+    static inline int Fehlschlaege = 0;
+    static int Sync(int fd) {
+        struct stat v {}, j {};
+        if (::fstat(fd, &v) == 0 && ::stat(Jahr.c_str(), &j) == 0 && v.st_dev == j.st_dev && v.st_ino == j.st_ino) {
+            const bool da = ::faccessat(fd, Satz.c_str(), F_OK, 0) == 0;
+            if (da) Gesehen = true;
+            if (!da && Gesehen) {
+                Gesehen = false;
+                ++Fehlschlaege;
+                errno = EIO;
+                return -1;
+            }
+        }
+        return ::fsync(fd);
+    }
+};
+
+// The commit record goes once the journal is in place; when its removal cannot be
+// brought to the disk, the disk failed and the run says so. The record that may come
+// back is completed harmlessly by the next run.
+TEST_F(Verarbeitungslauf, EinScheiternderSyncNachDemEntfernenDesCommitsatzesIstEinFehler) {
+    Skript("A.SKT", "***DATEI A.TXT\n***ALLE 1200\n[KONTO]\n");
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    const std::filesystem::path jahr = Firma / "25";
+    tRecordSyncFehler::Jahr = jahr;
+    tRecordSyncFehler::Satz = JournalcommitDateiname();
+    tRecordSyncFehler::Gesehen = false;
+    tRecordSyncFehler::Fehlschlaege = 0;
+    Dateisystemaufrufe.VerzeichnisSync = tRecordSyncFehler::Sync;
+    EXPECT_FALSE(Verarbeiten());
+    AtomareDateienInitialisieren();
+    EXPECT_EQ(tRecordSyncFehler::Fehlschlaege, 1);
+    EXPECT_TRUE(Schirm.Enthaelt(std::string("Die ANE-Dateien und die Historie sind übernommen, aber "_cp) +
+                                tRecordSyncFehler::Satz))
+        << Schirm.AlsText();
+    EXPECT_FALSE(Schirm.VerarbeitungOk);
+    EXPECT_FALSE(Verarbeitung.LaufAbgeschlossen);
+    // the files are in place all the same, and the next run goes on from them
+    const auto journal = JournalUndReste(jahr);
+    EXPECT_TRUE(journal.count("AUFWAND0.ANE") || journal.count("AUFWAND.ANE")) << ::testing::PrintToString(journal);
+    Schirm.Zeilen.clear();
+    Schirm.VerarbeitungOk = true;
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_EQ(JournalUndReste(jahr), journal);
+}
+
+// A failing disk that fails the data sync of one new journal file, once the run is set
+// to read that file from its replacement: the run then loads it while it is synced.
+struct tDatensyncFehler {
+    static inline std::string Datei;
+    static inline std::atomic<int> Fehlschlaege{0};
+    static int Sync(int fd) {
+        char pfad[4096];
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), pfad, sizeof pfad - 1);
+        const std::string temp(pfad, n > 0 ? static_cast<std::size_t>(n) : 0);
+        const auto schraeg = temp.rfind('/');
+        const std::string name = temp.substr(schraeg + 1);
+        // "." + name + ".~" + six characters
+        if (name.rfind("." + Datei + ".~", 0) != 0) return ::fsync(fd);
+        const std::string ziel = temp.substr(0, schraeg + 1) + Datei;
+        const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Lesename(ziel) == ziel && std::chrono::steady_clock::now() < bis) std::this_thread::yield();
+        ++Fehlschlaege;
+        errno = EIO;
+        return -1;
+    }
+};
+
+// A journal file whose data cannot be synced fails the run, and the first message names
+// that cause: the run, loading the file meanwhile, does not first report it missing.
+TEST_F(Verarbeitungslauf, EinScheiternderSyncDesJournalsNenntZuerstSeineUrsache) {
+    Skript("A.SKT", "***DATEI A.TXT\n***ALLE 1200\n[KONTO]\n");
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    const std::filesystem::path jahr = Firma / "25";
+    // the revenue file, which the load reads last
+    tDatensyncFehler::Datei = "ERTRAG" + Bildschirm->AneZiffer + ".ANE";
+    tDatensyncFehler::Fehlschlaege = 0;
+    Dateisystemaufrufe.DateiSync = tDatensyncFehler::Sync;
+    EXPECT_FALSE(Verarbeiten());
+    AtomareDateienInitialisieren();
+    EXPECT_EQ(tDatensyncFehler::Fehlschlaege, 1);
+    std::string erste;
+    for (const auto& z : Schirm.Zeilen)
+        if (z.fehler) {
+            erste = z.text;
+            break;
+        }
+    EXPECT_NE(erste.find(tDatensyncFehler::Datei + " konnte nicht geschrieben werden"), std::string::npos)
+        << Schirm.AlsText();
+    EXPECT_FALSE(Schirm.Enthaelt("nicht gefunden")) << Schirm.AlsText();
+    // nothing of the new journal is in place, nothing of it is left
+    EXPECT_TRUE(JournalUndReste(jahr).empty()) << ::testing::PrintToString(JournalUndReste(jahr));
+    EXPECT_FALSE(Verarbeitung.LaufAbgeschlossen);
+    Schirm.Zeilen.clear();
+    Schirm.VerarbeitungOk = true;
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    EXPECT_TRUE(JournalUndReste(jahr).count(tDatensyncFehler::Datei));
 }
 
 // A run cut short by an exception ends as after an error, with a message, and the
