@@ -41,6 +41,8 @@ struct tMenueVorlage {
     std::vector<tMenueVorlage> Unter;
 };
 
+// Within one menu every entry has its own Alt letter; a letter two entries shared only
+// moved between them.
 std::vector<tMenueVorlage> Elementmenuevorlage(bool formular) {
     std::vector<tMenueVorlage> m;
     if (formular)
@@ -60,16 +62,16 @@ std::vector<tMenueVorlage> Elementmenuevorlage(bool formular) {
                       {"~Datumsfeld", 2, {}}}});
     m.push_back({"~Zahlenfelder", 0,
                  {{"~Betrag editierbar", 6, {}},
-                  {"~Betrag als fixes Feld", 36, {}},
+                  {"Betrag ~als fixes Feld", 36, {}},
                   {"~Zahl editierbar", 7, {}},
-                  {"~Zahl als fixes Feld", 37, {}}}});
+                  {"Zahl als ~fixes Feld", 37, {}}}});
     m.push_back({"~Haken", 21, {}});
     m.push_back({"F~lächenelemente"_cp, 0, {{"Rechteck~fläche"_cp, 38, {}}, {"~Rahmen", 39, {}}, {"~Bitmap", 33, {}}}});
     m.push_back({"~Auswahlfeld", 5, {}});
     m.push_back({"~Konten", 0,
                  {{"~Auswahlfeld Konten", 8, {}},
                   {"~Button Kontendialog", 15, {}},
-                  {"~Auswahlfeld Kontenmengen", 9, {}}}});
+                  {"Auswahlfeld Konten~mengen", 9, {}}}});
     if (formular)
         m.push_back({"Radi~oauswahl", 20, {}});
     else
@@ -77,7 +79,7 @@ std::vector<tMenueVorlage> Elementmenuevorlage(bool formular) {
                      {{"~Auswahlfeld", 14, {}}, {"~Button Afa-Dialog (Afa-Methode und -Dauer)", 12, {}}}});
     m.push_back({"~Positionsauswahl", 11, {}});
     if (formular)
-        m.push_back({"~Zeitraumauswahl", 10, {}});
+        m.push_back({"Z~eitraumauswahl", 10, {}});
     else
         m.push_back({"~Radioauswahl", 0,
                      {{"~Mehrwertsteuer", 18, {}}, {"~Brutto/Nettobuchung", 19, {}}, {"~sonstige", 20, {}}}});
@@ -91,7 +93,7 @@ std::vector<tMenueVorlage> Elementmenuevorlage(bool formular) {
                      {{"~Drucken", 42, {}},
                       {"Dr~ucken+Schließen"_cp, 43, {}},
                       {"~Schließen"_cp, 32, {}},
-                      {"~Druckerauswahl", 44, {}},
+                      {"Drucker~auswahl", 44, {}},
                       {"in ~Zwischenabl. übertr."_cp, 16, {}},
                       {"S~kript starten", 40, {}},
                       {"Sk~ript starten +Schliessen", 41, {}}}});
@@ -357,7 +359,7 @@ void TForm19::MenueAufbauen() {
     befehl(MenuBearbeiten, "&Einfügen\tStrg+V, Umschalt+Einfg"_cp, TastencodeCtrl + 'V');
     befehl(MenuBearbeiten, "&Löschen\tEntf"_cp, 46);
     punkt(MenuBearbeiten, "-");
-    tMenuepunkt* ausrichten = punkt(MenuBearbeiten, "Aus&richten");
+    tMenuepunkt* ausrichten = punkt(MenuBearbeiten, "Ausr&ichten");
     befehl(ausrichten, "&Links\tAlt+Pfeil links", 2085);
     befehl(ausrichten, "&Rechts\tAlt+Pfeil rechts", 2087);
     befehl(ausrichten, "&Oben\tAlt+Pfeil hoch", 2086);

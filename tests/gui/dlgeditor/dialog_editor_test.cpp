@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "base/text/code_pages.h"
@@ -838,6 +840,51 @@ TEST_F(Dialogeditor, BearbeitenMenueUndStandardtasten) {
     f->ListBox1->FokusSetzen();
     f->BeiTasteNieder(37, ssAlt);
     EXPECT_EQ(E(0).Eig.Links, 0);
+}
+
+// Within each menu of the editor, booking dialog and form alike, every entry has its
+// own Alt letter: a letter shared by two entries only moves between them, so
+// "Rückgängig" by its R opened "Ausrichten" instead.
+TEST_F(Dialogeditor, JedesMenueHatEindeutigeZugriffstasten) {
+    const auto taste = [](const std::string& b) -> std::string {
+        for (std::size_t i = 0; i + 1 < b.size(); ++i) {
+            if (b[i] != '&') continue;
+            if (b[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            // The letter after '&', one UTF-8 character, in small letters.
+            std::size_t n = 1;
+            while (i + 1 + n < b.size() && (static_cast<unsigned char>(b[i + 1 + n]) & 0xC0) == 0x80) ++n;
+            std::string c = b.substr(i + 1, n);
+            if (c.size() == 1 && c[0] >= 'A' && c[0] <= 'Z') c[0] = static_cast<char>(c[0] - 'A' + 'a');
+            if (c == "\xC3\x96") c = "\xC3\xB6";
+            if (c == "\xC3\x84") c = "\xC3\xA4";
+            if (c == "\xC3\x9C") c = "\xC3\xBC";
+            return c;
+        }
+        return "";
+    };
+    std::vector<std::string> doppelt;
+    const std::function<void(const tMenuepunkt&, const std::string&)> pruefen = [&](const tMenuepunkt& m,
+                                                                                     const std::string& pfad) {
+        std::map<std::string, std::string> belegt;
+        for (const tMenuepunkt* p : m.Unterpunkte()) {
+            if (!p || !p->Sichtbar) continue;
+            const std::string c = taste(p->Beschriftung);
+            if (!c.empty()) {
+                const auto [platz, neu] = belegt.emplace(c, p->Beschriftung);
+                if (!neu) doppelt.push_back(pfad + ": " + platz->second + " / " + p->Beschriftung);
+            }
+            pruefen(*p, pfad + " > " + p->Beschriftung);
+        }
+    };
+    for (const bool formular : {false, true}) {
+        TForm19* e = formular ? Neu(true) : f;
+        ASSERT_NE(e->Hauptmenue, nullptr);
+        pruefen(*e->Hauptmenue, formular ? "Formular" : "Buchungsdialog");
+    }
+    EXPECT_EQ(doppelt, std::vector<std::string>{});
 }
 
 // The four place fields are named by their labels, and with nothing selected they show
