@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "base/files/atomic_file.h"
 #include "base/text/code_pages.h"
@@ -276,11 +277,14 @@ bool DialogdateiLaden(tDialogdokument& d, const std::string& name, bool erzeugen
         d.Bild.reset();
     }
     const std::string aufgeloest = DialogdateinameAufloesen(d, name, false);
-    std::ifstream ein(aufgeloest, std::ios::binary);
-    if (!ein) {
+    std::ifstream datei(aufgeloest, std::ios::binary);
+    if (!datei) {
         MeldungZeigen(nullptr, "Dateiname " + (name.empty() ? std::string("standard.dlg") : name) + " nicht gefunden", 1);
         return false;
     }
+    std::ostringstream gelesen;
+    gelesen << datei.rdbuf();
+    std::istringstream ein(gelesen.str());
     bool ibm = false;
     bool ersteZeile = true;
     std::string zeile;
@@ -301,6 +305,15 @@ bool DialogdateiLaden(tDialogdokument& d, const std::string& name, bool erzeugen
         DialogzeileLesen(d, zeile, false, erzeugen);
     }
     d.Dateialter = Dateialter(aufgeloest);
+    if (erzeugen) {
+        std::string fehler;
+        if (DialogtextBilden(d, d.GelesenAlsText, fehler)) {
+            d.GelesenerText = gelesen.str();
+        } else {
+            d.GelesenerText.clear();
+            d.GelesenAlsText.clear();
+        }
+    }
     return true;
 }
 
@@ -360,6 +373,29 @@ std::string HintergrundbildzeileSchreiben(const tHintergrundbild& b, std::string
     return z;
 }
 
+bool DialogtextBilden(const tDialogdokument& d, std::string& text, std::string& fehler) {
+    const std::string& ende = d.Zeilenende;
+    text = ".WIN" + ende + "// KALMOREN " + DialogartWort(d) + "dialog" + ende;
+    fehler.clear();
+    const std::string kopf = FensterzeileSchreiben(d, &fehler);
+    if (!fehler.empty()) return false;
+    text += kopf + ende;
+    if (d.Art == 1 && d.Bild) {
+        const std::string z = HintergrundbildzeileSchreiben(*d.Bild, &fehler);
+        if (!fehler.empty()) return false;
+        text += z + ende;
+    }
+    for (const auto& e : d.Elemente) {
+        const std::string z = ElementzeileSchreiben(d, e, &fehler);
+        if (!fehler.empty()) {
+            fehler += " Die Datei wurde nicht gespeichert.";
+            return false;
+        }
+        if (!z.empty()) text += z + ende;
+    }
+    return true;
+}
+
 bool DialogdateiSchreiben(tDialogdokument& d, const std::string& name) {
     const std::string ziel = DialogdateinameAufloesen(d, name, true);
     if (ziel.empty()) {
@@ -369,31 +405,13 @@ bool DialogdateiSchreiben(tDialogdokument& d, const std::string& name) {
                       1);
         return false;
     }
-    const std::string& ende = d.Zeilenende;
-    std::string text = ".WIN" + ende + "// KALMOREN " + DialogartWort(d) + "dialog" + ende;
-    std::string fehler;
-    const std::string kopf = FensterzeileSchreiben(d, &fehler);
-    if (!fehler.empty()) {
+    std::string text, fehler;
+    if (!DialogtextBilden(d, text, fehler)) {
         MeldungZeigen(nullptr, fehler, 1);
         return false;
     }
-    text += kopf + ende;
-    if (d.Art == 1 && d.Bild) {
-        const std::string z = HintergrundbildzeileSchreiben(*d.Bild, &fehler);
-        if (!fehler.empty()) {
-            MeldungZeigen(nullptr, fehler, 1);
-            return false;
-        }
-        text += z + ende;
-    }
-    for (const auto& e : d.Elemente) {
-        const std::string z = ElementzeileSchreiben(d, e, &fehler);
-        if (!fehler.empty()) {
-            MeldungZeigen(nullptr, fehler + " Die Datei wurde nicht gespeichert.", 1);
-            return false;
-        }
-        if (!z.empty()) text += z + ende;
-    }
+    const bool unveraendert = !d.GelesenAlsText.empty() && text == d.GelesenAlsText;
+    if (unveraendert) text = d.GelesenerText;
     std::error_code ec;
     const auto verzeichnis = std::filesystem::path(ziel).parent_path();
     if (!verzeichnis.empty()) std::filesystem::create_directories(verzeichnis, ec);
@@ -408,6 +426,7 @@ bool DialogdateiSchreiben(tDialogdokument& d, const std::string& name) {
         return false;
     }
     d.Dateiname = name;
+    if (!unveraendert) d.GelesenerText = d.GelesenAlsText = text;
     // The editors rebuild their dialog menus from the booking dialogs on disk.
     if (d.Art == 0 && Bildschirm) NachrichtPosten(Bildschirm->HauptfensterHandle(), Befehlsnachricht, 29, 0);
     return true;

@@ -131,6 +131,12 @@ struct tDialogdokument {
     // The line end the file was read with; a new dialog is written as the firm's other
     // text files are, with CR LF.
     std::string Zeilenende = "\r\n";
+    // The bytes of the file as read, and what the writer made of the dialog just read.
+    // While the dialog would still be written as that, it is unchanged and a save writes
+    // the file's own bytes: its comment lines, its spelling of the fields and its code
+    // page stay as the user wrote them. Both empty for a dialog not read from a file.
+    std::string GelesenerText;
+    std::string GelesenAlsText;
     std::string Titel;
     std::int32_t Links = 0, Unten = 0, Breite = 0, Hoehe = 0;
     std::optional<tHintergrundbild> Bild;
@@ -190,9 +196,12 @@ std::string ElementzeileSchreiben(const tDialogdokument& d, const tDialogelement
 std::string FensterzeileSchreiben(const tDialogdokument& d, std::string* fehler = nullptr);
 // The background picture's record, or the reason it cannot be written in `fehler`.
 std::string HintergrundbildzeileSchreiben(const tHintergrundbild& b, std::string* fehler = nullptr);
+// The whole file as the writer makes it, or false with the reason in `fehler`.
+bool DialogtextBilden(const tDialogdokument& d, std::string& text, std::string& fehler);
 // Writes the dialog file through the atomic-file unit. A line that would read back
 // differently refuses the whole save with a message naming the element, and the file
-// stays as it was. False when nothing was written.
+// stays as it was. An unchanged dialog read from a file is written with that file's
+// bytes. False when nothing was written.
 bool DialogdateiSchreiben(tDialogdokument& d, const std::string& name);
 
 // Sets the type's initial state of an element (after creating or re-reading it).

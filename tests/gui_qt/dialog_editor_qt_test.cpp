@@ -98,9 +98,10 @@ TEST_F(DialogeditorQt, SpeichernUndWiederOeffnenGebenDieselbenBytes) {
     EXPECT_EQ(Lesen(verzeichnis / "Bar.DLG"), Lesen(verzeichnis / "Bar2.DLG"));
 }
 
-// The sample's booking dialog and form (CRLF line ends, a title with a trailing blank)
-// opened in the editor and saved without a change keep every byte: the window is not
-// made wider by the fitting to the font, the line ends stay CRLF, the blank stays.
+// The sample's booking dialog and forms (CRLF line ends, a title with a trailing blank;
+// written by hand: a comment line of their own, obligation fields left empty) opened in
+// the editor and saved without a change keep every byte: the window is not made wider
+// by the fitting to the font, the line ends stay CRLF, the blank and the comment stay.
 TEST_F(DialogeditorQt, UnveraendertGespeichertBleibtJedesByte) {
     const auto verzeichnis = std::filesystem::current_path();
     const std::filesystem::path muster = std::filesystem::path(KM_BEISPIELE) / "hinz-kunz";
@@ -108,7 +109,8 @@ TEST_F(DialogeditorQt, UnveraendertGespeichertBleibtJedesByte) {
         bool formular;
         std::string datei;
     };
-    for (const Fall& fall : {Fall{false, "Buchungsdialoge/Barverkauf.DLG"}, Fall{true, "Formulare/Quittung.DLG"}}) {
+    for (const Fall& fall : {Fall{false, "Buchungsdialoge/Barverkauf.DLG"}, Fall{true, "Formulare/Quittung.DLG"},
+                             Fall{true, "Formulare/Zahlungserinnerung.DLG"}, Fall{true, "Formulare/Kassenbericht.DLG"}}) {
         SCOPED_TRACE(fall.datei);
         std::filesystem::create_directories(verzeichnis / std::filesystem::path(fall.datei).parent_path());
         std::string inhalt = Lesen(muster / fall.datei);
@@ -120,8 +122,9 @@ TEST_F(DialogeditorQt, UnveraendertGespeichertBleibtJedesByte) {
             aus << inhalt;
         }
         if (fall.formular)
-            std::filesystem::copy_file(muster / "Formulare/Quittung.png", verzeichnis / "Formulare/Quittung.png",
-                                       std::filesystem::copy_options::overwrite_existing);
+            for (const char* bild : {"Quittung.png", "Zahlungserinnerung.png"})
+                std::filesystem::copy_file(muster / "Formulare" / bild, verzeichnis / "Formulare" / bild,
+                                           std::filesystem::copy_options::overwrite_existing);
         TForm19* f = Neu(fall.formular);
         f->DateinameSetzen((verzeichnis / fall.datei).string());
         f->DateinameLaden();

@@ -209,6 +209,49 @@ TEST_F(Dialogdatei, LesenUndSchreibenBehaeltZeilenendenUndEndleerzeichen) {
     EXPECT_TRUE(d.Elemente[1].Eig.Sichtbar);
 }
 
+// A file written by hand, read and saved without a change, keeps every byte: its own
+// comment lines, a record the reader passes over, an obligation field left empty or
+// written in small letters, and a part in the IBM code page. Once an element changes,
+// the file is written as the writer writes any dialog.
+TEST_F(Dialogdatei, VonHandGeschriebeneDateiBleibtUnveraendertGespeichertGleich) {
+    // "\x81" is the IBM code of 'ü', which the reader turns into the Windows code "\xFC".
+    const std::string vonHand = "// Mahnung, von Hand geschrieben\r\n"
+                                ".win\r\n"
+                                "DIALOG;DIALOG;150;150;420;440;Mahnung\r\n"
+                                "NOTIZ;UNBEKANNT;1;1;1;1;wird nicht gelesen\r\n"
+                                "Text;FIXTEXT;20;160;380;20;Hinweis;;clDefault;clDefault;;-1;;sichtbar;\r\n"
+                                ".IBM\r\n"
+                                "* Gr\x81\xE1" "e\r\n"
+                                "Gruss;FIXTEXT;20;75;300;20;Mit freundlichen Gr\x81\xE1" "en;;clDefault;clDefault;;-1;;sichtbar;\r\n"
+                                "Betrag;BETRAG;40;100;100;22;0,00;;clDefault;clDefault;;-1;pflicht;sichtbar;\r\n";
+    Schreiben("Formulare/Mahnung.DLG", vonHand);
+    tDialogdokument d;
+    d.Art = 1;
+    ASSERT_TRUE(DialogdateiLaden(d, "Mahnung.DLG", true));
+    ASSERT_EQ(d.Elemente.size(), 3u);
+    EXPECT_EQ(d.Elemente[1].Eig.Definition, "Mit freundlichen Gr\xFC\xDF" "en");
+    EXPECT_TRUE(d.Elemente[2].Eig.Pflicht);
+    ASSERT_TRUE(DialogdateiSchreiben(d, "Mahnung.DLG"));
+    EXPECT_EQ(Lesen("Formulare/Mahnung.DLG"), vonHand);
+    // Saved under another name: the same bytes.
+    ASSERT_TRUE(DialogdateiSchreiben(d, "Mahnung2.DLG"));
+    EXPECT_EQ(Lesen("Formulare/Mahnung2.DLG"), vonHand);
+
+    d.Elemente[0].Eig.Links = 30;
+    ASSERT_TRUE(DialogdateiSchreiben(d, "Mahnung.DLG"));
+    EXPECT_EQ(Lesen("Formulare/Mahnung.DLG"),
+              ".WIN\r\n// KALMOREN Formulardialog\r\n"
+              "DIALOG;DIALOG;150;150;420;440;Mahnung\r\n"
+              "Text;FIXTEXT;30;160;380;20;Hinweis;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\r\n"
+              "Gruss;FIXTEXT;20;75;300;20;Mit freundlichen Gr\xFC\xDF" "en;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\r\n"
+              "Betrag;BETRAG;40;100;100;22;0,00;;clDefault;clDefault;;-1;Pflicht;sichtbar;\r\n");
+    // The file now holds the writer's form; taking the change back writes that form,
+    // since the hand-written bytes are no longer what the file holds.
+    d.Elemente[0].Eig.Links = 20;
+    ASSERT_TRUE(DialogdateiSchreiben(d, "Mahnung.DLG"));
+    EXPECT_EQ(Lesen("Formulare/Mahnung.DLG").substr(0, 32), ".WIN\r\n// KALMOREN Formulardialog");
+}
+
 TEST_F(Dialogdatei, ZeilenDieAndersZuruecklesenWuerdenVerweigernDasSpeichern) {
     struct Fall {
         const char* was;
