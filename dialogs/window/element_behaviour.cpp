@@ -485,11 +485,19 @@ void AuswahlOnClick(KMForm& f, tSteuerelement& auswahl) {
 }
 
 void EntwurfsverhaltenSetzen(KMForm& f, std::size_t element) {
-    if (tSteuerelement* c = f.ElementControl(element)) c->TabStop = false;
+    tSteuerelement* c = f.ElementControl(element);
+    if (!c) return;
+    c->TabStop = false;
+    // On the design surface Escape belongs to the designer (it ends a drag).
+    if (auto* b = dynamic_cast<tButton*>(c)) b->AbbrechenSetzen(false);
 }
 
 void LaufzeitverhaltenSetzen(KMForm& f, std::size_t element) {
-    if (tSteuerelement* c = f.ElementControl(element)) c->TabStop = KMForm::NimmtFokus(f.Dokument.Elemente[element].Eig.Typ);
+    tSteuerelement* c = f.ElementControl(element);
+    if (!c) return;
+    const kmpTyp typ = f.Dokument.Elemente[element].Eig.Typ;
+    c->TabStop = KMForm::NimmtFokus(typ);
+    if (auto* b = dynamic_cast<tButton*>(c)) b->AbbrechenSetzen(KMForm::IstAbbruchknopf(typ));
 }
 
 void EntwurfsverhaltenSetzen(KMForm& f) {

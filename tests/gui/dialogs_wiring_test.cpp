@@ -8,8 +8,10 @@
 
 #include "bookeditor/bookdialog/booking_dialogs.h"
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/record/booking_record_form.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
+#include "dialogs/core_access.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/window/kmform.h"
 #include "forms/threads.h"
@@ -254,8 +256,9 @@ TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
     // 238,00 at the full rate, gross, to 8400, which books the tax itself; the file's
     // number K01-9 advanced once; the revenue account by its letter E (8400 in the
-    // sample chart). The inserted line is aligned to the booking lines above; its words:
-    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 14.01.25 Barverkauf Laden 1000:E vb 238,00");
+    // sample chart); the date of the booking line above (10.01.25). The inserted line is
+    // aligned to the booking lines above; its words:
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 10.01.25 Barverkauf Laden 1000:E vb 238,00");
     EXPECT_EQ(e.ZeilentextLesen(leer + 1), "");
     EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
     // The double click on the empty line below opens the chosen dialog.
@@ -267,6 +270,53 @@ TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
     f.Schliessen();
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
     EXPECT_EQ(e.ZeilenanzahlLesen(), leer + 1);
+}
+
+// While a job holds the chart, neither the booking dialog of the menu nor the
+// booking-record dialog of a double click opens: both say why; after the job they do.
+TEST_F(Kassenbericht, BuchungsdialogeWartenAufDasEndeDesJobs) {
+    EchtStarten();
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
+    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+    ASSERT_NE(eintrag, nullptr);
+    tKalmorenEditor& e = eintrag->K;
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_GT(e.ZeileAnhaengen(""), 0);
+    const std::int32_t leer = e.ZeilenanzahlLesen();
+    std::atomic<int> schritt{0};
+    JobHalten(schritt);
+    const std::string text = TextZuUtf8(KerndatenBelegtDialogText);
+    Schicht->Meldungen.clear();
+    e.GeheZuOhneBlock({leer, 1});
+    e.BefehlAusfuehren(tEditorbefehl::Buchungsdialog, 0);
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(Schicht->Meldungen[0].Text, text);
+    const KMForm* f = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+    EXPECT_TRUE(!f || !f->Sichtbar());
+    EXPECT_FALSE(e.NurLesenLesen());
+    // A booking line's double click.
+    Schicht->Meldungen.clear();
+    e.GeheZuOhneBlock({3, 1});
+    e.Doppelklick(tMaustaste::mbLeft, 0, 0, 0);
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(Schicht->Meldungen[0].Text, text);
+    EXPECT_TRUE(!BuchungssatzFormular() || !BuchungssatzFormular()->Sichtbar());
+    EXPECT_FALSE(e.NurLesenLesen());
+    schritt = 2;
+    ASSERT_TRUE(JobEndeAbwarten());
+
+    Schicht->Meldungen.clear();
+    e.GeheZuOhneBlock({leer, 1});
+    e.BefehlAusfuehren(tEditorbefehl::Buchungsdialog, 0);
+    ASSERT_TRUE(Abwarten([] {
+        const KMForm* d = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+        return d && d->Sichtbar();
+    }));
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+    DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG")->Schliessen();
+    ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
 }
 
 }  // namespace
