@@ -28,4 +28,7 @@ inline bool KerndatenBelegt() {
 inline constexpr const char* KerndatenBelegtDialogText =
     "Verarbeitung l\xE4uft noch. Ein Buchungsdialog kann erst nach ihrem Ende ge\xF6" "ffnet werden.";
 
+inline constexpr const char* KerndatenBelegtKontenwahlText =
+    "Verarbeitung l\xE4uft noch. Ein Konto kann erst nach ihrem Ende ausgew\xE4hlt werden.";
+
 }  // namespace km

@@ -562,6 +562,9 @@ void KMForm::ControlAnzeigen(std::size_t i) {
             // that does not compute) is read from its start, which the right edge cut off.
             const bool zahl = e.Beschriftung.find_first_not_of("0123456789.,+- ") == std::string::npos;
             l->Rechtsbuendig = zahl;
+            // What the element's width cuts off is in its hint (the designer's surface
+            // keeps its own hints there).
+            if (!Dokument.Designer) l->HinweisSetzen(zahl ? std::string() : TextZuUtf8(e.Beschriftung), !zahl);
         }
         c->BeschriftungSetzen(TextZuUtf8(e.Beschriftung));
     }

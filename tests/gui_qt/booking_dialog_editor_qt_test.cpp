@@ -259,6 +259,8 @@ TEST_F(BuchungsdialogImEditorQt, BarverkaufImMaerz) {
         ASSERT_NE(l, nullptr);
         EXPECT_TRUE(l->text().startsWith("Fehler in Formel")) << l->text().toStdString();
         EXPECT_TRUE(l->alignment() & Qt::AlignLeft) << i;
+        // What the width cuts off is read in the hint.
+        EXPECT_EQ(l->toolTip(), l->text());
     }
     // A figure again stands at the right edge: 107,00 gross at the full rate preselected
     // for 1000:8400 is 89,92 net (107 / 1,19 = 89,916) and 17,08 tax.
@@ -269,6 +271,7 @@ TEST_F(BuchungsdialogImEditorQt, BarverkaufImMaerz) {
         auto* l = qobject_cast<QLabel*>(QtWidgetVon(*f.ElementControl(i)));
         EXPECT_EQ(l->text().toStdString(), wert);
         EXPECT_TRUE(l->alignment() & Qt::AlignRight) << i;
+        EXPECT_EQ(l->toolTip(), "");
     }
 
     // Escape: the dialog closes, nothing is written.
