@@ -18,4 +18,17 @@ inline bool KerndatenLesen(const std::function<void()>& leser) {
     return true;
 }
 
+// True while a job holds the core tables (nothing is read).
+inline bool KerndatenBelegt() {
+    return !KerndatenLesen([] {});
+}
+
+// What a booking dialog answers while a job holds the tables: its lists and choices
+// read the chart, and a line composed from them would be what the job left there.
+inline constexpr const char* KerndatenBelegtDialogText =
+    "Verarbeitung l\xE4uft noch. Ein Buchungsdialog kann erst nach ihrem Ende ge\xF6" "ffnet werden.";
+
+inline constexpr const char* KerndatenBelegtKontenwahlText =
+    "Verarbeitung l\xE4uft noch. Ein Konto kann erst nach ihrem Ende ausgew\xE4hlt werden.";
+
 }  // namespace km

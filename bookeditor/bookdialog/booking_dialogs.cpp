@@ -7,8 +7,10 @@
 #include "base/text/cp1252_literal.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/record/record_editor.h"
 #include "bookeditor/search_word/search_word_box.h"
 #include "bookeditor/typing/booking_line_format.h"
+#include "dialogs/core_access.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/template/template_expansion.h"
@@ -68,6 +70,30 @@ std::string Schablonenname(const std::string& dialogdatei) {
     return dialogdatei.substr(0, punkt) + ".TXT";
 }
 
+// The date of the nearest booking line above `zeile`; empty when none above has one.
+std::string DatumDerBuchungDavor(const tKalmorenEditor& editor, std::int32_t zeile) {
+    for (std::int32_t z = std::min(zeile, editor.ZeilenanzahlLesen() + 1) - 1; z >= 1; --z) {
+        std::string text = editor.ZeilentextLesen(z);
+        if (const auto kommentar = text.find("//"); kommentar != std::string::npos) text.erase(kommentar);
+        if (text.find(':') == std::string::npos) continue;
+        const std::string datum = BuchungszeileZerlegen(text).Datum;
+        if (!datum.empty()) return datum;
+    }
+    return {};
+}
+
+// A booking is entered among the bookings around it: a date field whose definition
+// computes nothing proposes the date of the booking above the dialog's line, not the
+// fixed date the dialog was designed with. Fields that compute their date keep it.
+void DatumsfelderVorbelegen(KMForm& f, const std::string& datum) {
+    if (datum.empty()) return;
+    for (tDialogelement& e : f.Dokument.Elemente) {
+        if (e.Eig.Typ != kmpTyp::kmpDatumsfeld || e.Eig.Definition.find('<') != std::string::npos) continue;
+        e.Beschriftung = datum;
+        EVcaptionsAktualisieren(f.Dokument, &e);
+    }
+}
+
 void DialogzeileLoesen(tKalmorenEditor& editor, tIndividuellerDialog& s) {
     s.Zeile = 0;
     s.Zeilentext.clear();
@@ -112,6 +138,10 @@ void BuchungsdialogStarten(tKalmorenEditor& editor, std::int32_t index) {
     if (editor.NurLesenLesen()) {
         Hinweis(editor, std::string("Individueller Buchungsdialoge nicht verfügbar, da Textdatei auf NUR LESEN gestellt "
                                     "oder ein anderer individueller Buchungsdialog geöffnet ist"_cp));
+        return;
+    }
+    if (KerndatenBelegt()) {
+        Hinweis(editor, KerndatenBelegtDialogText);
         return;
     }
     std::int32_t zeile = editor.CursorLesen().Zeile;
@@ -172,7 +202,10 @@ void ManuellerBuchungsdialogSchleifeAnfang(tKalmorenEditor& editor, std::int32_t
     for (const auto& [name, nummer] : belege)
         if (tDialogelement* e = ElementSuchen(f->Dokument, name); e && e->Eig.Typ == kmpTyp::kmpBelegNr)
             e->Eig.Merktext = nummer;
+    // Computed afresh (the first opening, or after a close): the date follows the file;
+    // "+ähnlicher" keeps what the user typed.
     if (f->Geschlossen) AlleCaptionsSetzen(f->Dokument, true, false);
+    if (f->Geschlossen || !existierte) DatumsfelderVorbelegen(*f, DatumDerBuchungDavor(editor, s.Zeile));
     BelegnummernWeiterzaehlen(*f);
     f->Editorwert = index;
     f->OeffnenderEditor = eigenes;

@@ -151,6 +151,10 @@ void BuchungssatzDialogOeffnen(tKalmorenEditor& editor, std::int32_t zeile, std:
                            mtWarning, mbOK);
         return;
     }
+    if (KerndatenBelegt()) {
+        editor.FrageZeigen(KerndatenBelegtDialogText, mtInformation, mbOK);
+        return;
+    }
     if (zeile > editor.ZeilenanzahlLesen() || zeile < 1) {
         if (editor.ZeileAnhaengen("") < 0) return;
         zeile = editor.ZeilenanzahlLesen();

@@ -62,10 +62,10 @@ bool LiegtGanzIn(const Longset& teil, const Longset& menge) {
 
 // The names of the predefined and then of the chart's own account sets that lie
 // wholly in the set the definition names.
-void KontenmengenEintragen(tDialogelement& e, const std::string& definition) {
+bool KontenmengenEintragen(tDialogelement& e, const std::string& definition) {
     Longset menge;
     std::string meldung;
-    KerndatenLesen([&] {
+    const bool gelesen = KerndatenLesen([&] {
         KontenmengeAuswerten(menge, definition, 0, meldung);
         if (!meldung.empty()) return;
         for (int m = 1; m <= Menge::Benannte; ++m)
@@ -74,18 +74,19 @@ void KontenmengenEintragen(tDialogelement& e, const std::string& definition) {
         for (const tHeapmenge& h : Konten.Heapmengen)
             if (LiegtGanzIn(h.Mitglieder, menge)) e.Eintraege.push_back(h.Name);
     });
-    e.Beschriftung = meldung;
+    if (gelesen) e.Beschriftung = meldung;
+    return gelesen;
 }
 
 // The positions of the definition's marker whose name matches the definition as a
 // pattern, in name order, each with its explanation.
-void PositionenEintragen(tDialogelement& e, const std::string& definition) {
-    e.Beschriftung.clear();
+bool PositionenEintragen(tDialogelement& e, const std::string& definition) {
     const int art = definition.empty() ? 0 : Positionsartnummer(definition[0]);
-    if (art == 0) return;
     std::string muster = Gross(definition);
     if (muster.find_first_of("?*") == std::string::npos) muster += '*';
-    KerndatenLesen([&] {
+    return KerndatenLesen([&] {
+        e.Beschriftung.clear();
+        if (art == 0) return;
         for (const tPositionsbezeichner* p = Positionen.Positionslisten[static_cast<std::size_t>(art)]; p;
              p = p->Naechste) {
             if (!JokerBedingungAuswerten(muster, Gross(p->Name))) continue;
@@ -138,16 +139,22 @@ void AuswahlVorbelegen(tDialogelement& e, const std::string& kopf, bool gemerkt,
                 return;
             }
     };
+    // The pair's defaults come from the chart; while a job holds it the choice stays.
     if (e.Eig.Typ == kmpTyp::kmpRadioMwst && doppelpunkt != std::string::npos) {
-        std::string meldung;
-        const tU art = StandardMwstArt(PaarKonto(vor.substr(0, doppelpunkt)), PaarKonto(vor.substr(doppelpunkt + 1)),
-                                       meldung, false);
-        waehleWert(std::string(1, MwstKennbuchstabe(art)));
+        KerndatenLesen([&] {
+            std::string meldung;
+            const tU art = StandardMwstArt(PaarKonto(vor.substr(0, doppelpunkt)),
+                                           PaarKonto(vor.substr(doppelpunkt + 1)), meldung, false);
+            waehleWert(std::string(1, MwstKennbuchstabe(art)));
+        });
         return;
     }
     if (e.Eig.Typ == kmpTyp::kmpRadioBN && doppelpunkt != std::string::npos) {
-        const bool netto = StandardNettoKonto(PaarKonto(vor.substr(0, doppelpunkt)), PaarKonto(vor.substr(doppelpunkt + 1)));
-        waehleWert(netto ? "n" : "b");
+        KerndatenLesen([&] {
+            const bool netto =
+                StandardNettoKonto(PaarKonto(vor.substr(0, doppelpunkt)), PaarKonto(vor.substr(doppelpunkt + 1)));
+            waehleWert(netto ? "n" : "b");
+        });
         return;
     }
     std::int32_t n = 0;
@@ -172,6 +179,13 @@ void AuswahllisteFuellen(tDialogdokument& d, tDialogelement& e, const std::strin
     const std::string altText =
         altIndex >= 0 && altIndex < static_cast<std::int32_t>(e.Eintraege.size()) ? e.Eintraege[altIndex] : "";
     const kmpTyp typ = e.Eig.Typ;
+    // The lists made from the chart, its sets, positions and items are made only when
+    // no job holds those tables; otherwise the element keeps the list it shows.
+    const tDialogelement vorher = e;
+    const auto unveraendert = [&] {
+        e = vorher;
+        return;
+    };
     if (typ != kmpTyp::kmpGegAuswahl) {
         e.Eintraege.clear();
         e.Auswahlindex = -1;
@@ -180,37 +194,46 @@ void AuswahllisteFuellen(tDialogdokument& d, tDialogelement& e, const std::strin
     if (typ == kmpTyp::kmpKontenauswahl) {
         Longset menge;
         std::string meldung;
-        KontenmengeAuswerten(menge, definition, 0, meldung);
-        if (!meldung.empty()) {
-            e.Beschriftung = meldung;
-        } else {
+        const bool gelesen = KerndatenLesen([&] {
+            KontenmengeAuswerten(menge, definition, 0, meldung);
+            if (!meldung.empty()) return;
             for (std::int32_t p = 1; p <= Konten.Kontenanzahl; ++p) {
                 const std::int32_t k = KontoInSortierfolge(p, false);
                 if (k > 0 && LongsetEnthaelt(k, menge)) e.Eintraege.push_back(KontoeintragFuerBreite(d, e, k));
             }
-            if (e.Eintraege.size() == 1) {
-                e.Auswahlindex = 0;
-                e.Beschriftung = e.Eintraege[0];
-            } else {
-                e.Beschriftung.clear();
-            }
+        });
+        if (!gelesen) return unveraendert();
+        if (!meldung.empty()) {
+            e.Beschriftung = meldung;
+        } else if (e.Eintraege.size() == 1) {
+            e.Auswahlindex = 0;
+            e.Beschriftung = e.Eintraege[0];
+        } else {
+            e.Beschriftung.clear();
         }
     } else if (typ == kmpTyp::kmpMengenauswahl) {
-        KontenmengenEintragen(e, definition);
+        if (!KontenmengenEintragen(e, definition)) return unveraendert();
     } else if (typ == kmpTyp::kmpPosAuswahl) {
-        PositionenEintragen(e, definition);
+        if (!PositionenEintragen(e, definition)) return unveraendert();
     } else if (typ == kmpTyp::kmpZeitraumAuswahl) {
         for (const auto& z : dngemeinsam.NeueNotebookdaten.ZeitraumArray)
             if (!z.Name.empty()) e.Eintraege.push_back(z.Name);
     } else if (typ == kmpTyp::kmpGegAuswahl) {
+        std::int32_t konto = 0;
+        bool liste = false;
+        tComboBox eintraege(nullptr);
+        const bool gelesen = KerndatenLesen([&] {
+            konto = KontoFinden(definition);
+            liste = KontoInMenge(konto, Menge::LISTENKONTEN);
+        });
+        if (!gelesen) return unveraendert();
         e.Beschriftung.clear();
-        e.Eig.Konto = KontoFinden(definition);
-        if (KontoInMenge(e.Eig.Konto, Menge::LISTENKONTEN)) {
+        e.Eig.Konto = konto;
+        if (liste) {
             GegenstandsfelderFreigeben(d, e, true);
-            tComboBox liste(nullptr);
-            GegenstandsauswahlFuellen(e.Eig.Konto, liste);
+            GegenstandsauswahlFuellen(e.Eig.Konto, eintraege);
             e.Eintraege.clear();
-            for (const auto& t : liste.Eintraege) e.Eintraege.push_back(TextAusUtf8(t));
+            for (const auto& t : eintraege.Eintraege) e.Eintraege.push_back(TextAusUtf8(t));
             e.Auswahlindex = -1;
         } else {
             e.Eintraege.clear();

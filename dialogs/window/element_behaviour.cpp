@@ -9,6 +9,7 @@
 #include "base/frontend.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/core_access.h"
 #include "dialogs/depreciation/depreciation_table.h"
 #include "dialogs/dlgfile/choice_lists.h"
 #include "dialogs/dlgfile/element_variables.h"
@@ -152,15 +153,21 @@ void Kontenknopf(KMForm& f, tDialogelement& knopf) {
         MeldungZeigen(&f, "Es ist kein Dialogelement \"Kontenauswahl\" in der Nähe!"_cp, 1);
         return;
     }
+    // The chooser and the entry it gives read the chart: not while a job holds it.
+    if (KerndatenBelegt()) {
+        MeldungZeigen(&f, KerndatenBelegtKontenwahlText, 2);
+        return;
+    }
     const std::string wort = ErstesWort(konto->Beschriftung);
-    const std::int32_t start = wort.empty() ? 0 : KontoFinden(wort);
+    std::int32_t start = 0;
+    if (!wort.empty()) KerndatenLesen([&] { start = KontoFinden(wort); });
     std::string muster = ElementvariablenErsetzen(
         f.Dokument, konto, konto->Eig.Skriptwert.empty() ? konto->Eig.Definition : konto->Eig.Skriptwert, false);
     if (muster.find(' ') == std::string::npos) muster = InGrossbuchstabenMitUmlauten(muster);
     bool ok = false;
     const std::int32_t gewaehlt = KontoAuswaehlen(&f, muster, start, ok);
     if (!ok) return;
-    konto->Beschriftung = KontoeintragFuerBreite(f.Dokument, *konto, gewaehlt);
+    if (!KerndatenLesen([&] { konto->Beschriftung = KontoeintragFuerBreite(f.Dokument, *konto, gewaehlt); })) return;
     konto->Auswahlindex = -1;
     for (std::size_t i = 0; i < konto->Eintraege.size(); ++i)
         if (konto->Eintraege[i] == konto->Beschriftung) {
@@ -293,27 +300,37 @@ tKontoeingabe KontoeingabeAuswerten(const tDialogelement& e, std::string text) {
         r.Exakt = true;
     }
     r.Text = text;
-    if (Konten.VorrangNummer && text.size() == 1 && IstZiffernfolge(text))
-        r.Konto = 0;
-    else if (!text.empty())
-        r.Konto = KontoFinden(text);
+    // The entry that names the typed account: looked up in the chart, or, while a job
+    // holds the chart, read from the entries themselves (letter, or number).
+    std::int32_t eintrag = -1;
+    const bool gelesen = KerndatenLesen([&] {
+        if (Konten.VorrangNummer && text.size() == 1 && IstZiffernfolge(text))
+            r.Konto = 0;
+        else if (!text.empty())
+            r.Konto = KontoFinden(text);
+        if (r.Konto != 0)
+            for (std::size_t i = 0; i < e.Eintraege.size() && eintrag < 0; ++i) {
+                const std::string wort = ErstesWort(e.Eintraege[i]);
+                if (!wort.empty() && KontoFinden(wort) == r.Konto) eintrag = static_cast<std::int32_t>(i);
+            }
+    });
+    if (!gelesen && !text.empty())
+        for (std::size_t i = 0; i < e.Eintraege.size() && eintrag < 0; ++i) {
+            const std::string& t = e.Eintraege[i];
+            const bool buchstabe = text.size() == 1 && !IstZiffernfolge(text) && t.size() > 2 && t[1] == ' ' &&
+                                   InGrossbuchstabenMitUmlauten(t.substr(0, 1)) == InGrossbuchstabenMitUmlauten(text);
+            if (buchstabe || EintragKontonummer(t) == text) eintrag = static_cast<std::int32_t>(i);
+        }
     std::vector<std::int32_t> passend;
     for (std::size_t i = 0; i < e.Eintraege.size(); ++i)
         if (!text.empty() && EintragKontonummer(e.Eintraege[i]).starts_with(text))
             passend.push_back(static_cast<std::int32_t>(i));
-    if (r.Konto == 0 && IstZiffernfolge(text)) {
+    if (r.Konto == 0 && eintrag < 0 && IstZiffernfolge(text)) {
         r.Vorschlaege = passend;
         r.VorschlaegeZeigen = !passend.empty();
     }
     if (text.size() < 2 || r.Exakt) {
-        if (r.Konto != 0)
-            for (std::size_t i = 0; i < e.Eintraege.size(); ++i) {
-                const std::string wort = ErstesWort(e.Eintraege[i]);
-                if (!wort.empty() && KontoFinden(wort) == r.Konto) {
-                    r.Auswahl = static_cast<std::int32_t>(i);
-                    break;
-                }
-            }
+        r.Auswahl = eintrag;
     } else if (passend.size() == 1) {
         r.Auswahl = passend.front();
     }
@@ -485,11 +502,19 @@ void AuswahlOnClick(KMForm& f, tSteuerelement& auswahl) {
 }
 
 void EntwurfsverhaltenSetzen(KMForm& f, std::size_t element) {
-    if (tSteuerelement* c = f.ElementControl(element)) c->TabStop = false;
+    tSteuerelement* c = f.ElementControl(element);
+    if (!c) return;
+    c->TabStop = false;
+    // On the design surface Escape belongs to the designer (it ends a drag).
+    if (auto* b = dynamic_cast<tButton*>(c)) b->AbbrechenSetzen(false);
 }
 
 void LaufzeitverhaltenSetzen(KMForm& f, std::size_t element) {
-    if (tSteuerelement* c = f.ElementControl(element)) c->TabStop = KMForm::NimmtFokus(f.Dokument.Elemente[element].Eig.Typ);
+    tSteuerelement* c = f.ElementControl(element);
+    if (!c) return;
+    const kmpTyp typ = f.Dokument.Elemente[element].Eig.Typ;
+    c->TabStop = KMForm::NimmtFokus(typ);
+    if (auto* b = dynamic_cast<tButton*>(c)) b->AbbrechenSetzen(KMForm::IstAbbruchknopf(typ));
 }
 
 void EntwurfsverhaltenSetzen(KMForm& f) {

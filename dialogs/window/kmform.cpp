@@ -176,6 +176,7 @@ tSteuerelement* KMForm::ControlErzeugen(tDialogelement& e) {
         case tDialogelementart::Knopf: {
             auto* b = ButtonErzeugen(this, 0, 0, p.Breite, p.Hoehe, text, "");
             b->OnClick = [this](tSteuerelement& x) { ElementButtonClick(*this, x); };
+            b->AbbrechenSetzen(IstAbbruchknopf(p.Typ));
             c = b;
             break;
         }
@@ -556,6 +557,15 @@ void KMForm::ControlAnzeigen(std::size_t i) {
         // The definition describes the picture; without one its file's name does.
         b->BeschriftungSetzen(TextZuUtf8(!e.Beschriftung.empty() ? e.Beschriftung : NurDateiname(e.Eig.Text2)));
     } else {
+        if (auto* l = dynamic_cast<tLabel*>(c); l && IstRechtsbuendig(e.Eig.Typ)) {
+            // A figure ends at the right edge; a text in its place (the error of a formula
+            // that does not compute) is read from its start, which the right edge cut off.
+            const bool zahl = e.Beschriftung.find_first_not_of("0123456789.,+- ") == std::string::npos;
+            l->Rechtsbuendig = zahl;
+            // What the element's width cuts off is in its hint (the designer's surface
+            // keeps its own hints there).
+            if (!Dokument.Designer) l->HinweisSetzen(zahl ? std::string() : TextZuUtf8(e.Beschriftung), !zahl);
+        }
         c->BeschriftungSetzen(TextZuUtf8(e.Beschriftung));
     }
 }

@@ -157,6 +157,10 @@ class KMForm : public tVuvurScrollForm {
     std::int32_t Seitenhoehe() const;
     std::int32_t Seitenbreite() const;
 
+    // Escape in a running dialog clicks its discard or close button, as a click does.
+    static bool IstAbbruchknopf(kmpTyp typ) {
+        return typ == kmpTyp::kmpButtonVerw || typ == kmpTyp::kmpButtonSchliessen;
+    }
     void ErstesElementFokussieren();
     // Each element's focus mark from its control: the field being typed in keeps what is
     // typed, and a circle of definitions through it is broken there.

@@ -36,6 +36,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -424,6 +426,26 @@ class tQtKombifeld : public QComboBox {
     }
 };
 
+// A push button that shows the keyboard focus also as the default button: styles draw
+// the default button with the frame they draw for the focus, so Tab onto it changed
+// nothing to see. With the focus it gets the style's focus rectangle inside.
+class tQtKnopf : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPushButton::paintEvent(e);
+        if (!hasFocus() || !isDefault()) return;
+        QStylePainter p(this);
+        QStyleOptionFocusRect o;
+        o.initFrom(this);
+        o.rect = rect().adjusted(4, 4, -4, -4);
+        o.backgroundColor = palette().color(QPalette::Button);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, o);
+    }
+};
+
 // A radio button that a click or the space bar checks and never unchecks: a group of
 // options always has one chosen. The layer keeps the group itself (auto-exclusive is
 // off), so without this a click on the chosen option left the group with none.
@@ -571,7 +593,7 @@ class tQtNativ : public tNativ {
             case tElementart::Label: widget_ = new QLabel(eltern); break;
             case tElementart::Button:
             case tElementart::BitBtn: {
-                auto* b = new QPushButton(eltern);
+                auto* b = new tQtKnopf(eltern);
                 QObject::connect(b, &QPushButton::clicked, [this] { element_.BeiKlick(); });
                 widget_ = b;
                 break;

@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
 #include <sstream>
 
+#include "accounts/chart/account_tables.h"
 #include "bookeditor/bookdialog/booking_dialogs.h"
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/record/booking_record_form.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
+#include "dialogs/core_access.h"
+#include "dialogs/dlgfile/dialog_document.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/window/kmform.h"
 #include "forms/threads.h"
@@ -254,8 +261,9 @@ TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
     // 238,00 at the full rate, gross, to 8400, which books the tax itself; the file's
     // number K01-9 advanced once; the revenue account by its letter E (8400 in the
-    // sample chart). The inserted line is aligned to the booking lines above; its words:
-    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 14.01.25 Barverkauf Laden 1000:E vb 238,00");
+    // sample chart); the date of the booking line above (10.01.25). The inserted line is
+    // aligned to the booking lines above; its words:
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 10.01.25 Barverkauf Laden 1000:E vb 238,00");
     EXPECT_EQ(e.ZeilentextLesen(leer + 1), "");
     EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
     // The double click on the empty line below opens the chosen dialog.
@@ -267,6 +275,125 @@ TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
     f.Schliessen();
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
     EXPECT_EQ(e.ZeilenanzahlLesen(), leer + 1);
+}
+
+// While a job holds the chart, neither the booking dialog of the menu nor the
+// booking-record dialog of a double click opens: both say why; after the job they do.
+TEST_F(Kassenbericht, BuchungsdialogeWartenAufDasEndeDesJobs) {
+    EchtStarten();
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
+    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+    ASSERT_NE(eintrag, nullptr);
+    tKalmorenEditor& e = eintrag->K;
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_GT(e.ZeileAnhaengen(""), 0);
+    const std::int32_t leer = e.ZeilenanzahlLesen();
+    std::atomic<int> schritt{0};
+    JobHalten(schritt);
+    const std::string text = TextZuUtf8(KerndatenBelegtDialogText);
+    Schicht->Meldungen.clear();
+    e.GeheZuOhneBlock({leer, 1});
+    e.BefehlAusfuehren(tEditorbefehl::Buchungsdialog, 0);
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(Schicht->Meldungen[0].Text, text);
+    const KMForm* f = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+    EXPECT_TRUE(!f || !f->Sichtbar());
+    EXPECT_FALSE(e.NurLesenLesen());
+    // A booking line's double click.
+    Schicht->Meldungen.clear();
+    e.GeheZuOhneBlock({3, 1});
+    e.Doppelklick(tMaustaste::mbLeft, 0, 0, 0);
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    EXPECT_EQ(Schicht->Meldungen[0].Text, text);
+    EXPECT_TRUE(!BuchungssatzFormular() || !BuchungssatzFormular()->Sichtbar());
+    EXPECT_FALSE(e.NurLesenLesen());
+    schritt = 2;
+    ASSERT_TRUE(JobEndeAbwarten());
+
+    Schicht->Meldungen.clear();
+    e.GeheZuOhneBlock({leer, 1});
+    e.BefehlAusfuehren(tEditorbefehl::Buchungsdialog, 0);
+    ASSERT_TRUE(Abwarten([] {
+        const KMForm* d = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+        return d && d->Sichtbar();
+    }));
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+    DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG")->Schliessen();
+    ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
+}
+
+// A job that starts while the dialog is open holds the chart, and may be reloading it
+// (here it has emptied it): the dialog reads none of it meanwhile. An account list that
+// is computed again keeps its entries, and an account typed by its number is taken from
+// the entry that shows it. After the job the chart is read again.
+TEST_F(Kassenbericht, OffenerBuchungsdialogLiestDenKontenplanDesJobsNicht) {
+    // A second account list whose accounts the text field names.
+    {
+        std::ofstream d(Firma / "Buchungsdialoge" / "Barverkauf.DLG", std::ios::binary | std::ios::app);
+        d << "Satz;EINGABE;10;50;100;24;8300,8400;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\r\n"
+             "Konto2;KONTO;120;50;210;24;<Satz>;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\r\n";
+        // An empty line at the end of January, saved: the job does not stop to save it.
+        std::ofstream(Firma / "25" / "01.TXT", std::ios::binary | std::ios::app) << "\r\n";
+    }
+    EchtStarten();
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
+    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+    ASSERT_NE(eintrag, nullptr);
+    tKalmorenEditor& e = eintrag->K;
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_EQ(e.ZeilentextLesen(e.ZeilenanzahlLesen()), "");
+    e.GeheZuOhneBlock({e.ZeilenanzahlLesen(), 1});
+    e.BefehlAusfuehren(tEditorbefehl::Buchungsdialog, 0);
+    KMForm* f = nullptr;
+    ASSERT_TRUE(Abwarten([&] { return (f = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG")) && f->Sichtbar(); }));
+    tDialogelement* erloes = ElementSuchen(f->Dokument, "Erloes");
+    tDialogelement* konto2 = ElementSuchen(f->Dokument, "Konto2");
+    ASSERT_NE(erloes, nullptr);
+    ASSERT_NE(konto2, nullptr);
+    ASSERT_EQ(erloes->Eintraege.size(), 2u);
+    ASSERT_EQ(konto2->Eintraege.size(), 2u);
+    const std::vector<std::string> eintraege = erloes->Eintraege;
+    const auto box = [&](const tDialogelement& el) {
+        return dynamic_cast<tComboBox*>(f->ElementControl(static_cast<std::size_t>(&el - f->Dokument.Elemente.data())));
+    };
+    const auto feld = [&](const char* name) {
+        return dynamic_cast<tEdit*>(f->ElementControl(
+            static_cast<std::size_t>(ElementSuchen(f->Dokument, name) - f->Dokument.Elemente.data())));
+    };
+    ASSERT_NE(box(*erloes), nullptr);
+    ASSERT_NE(feld("Satz"), nullptr);
+
+    std::atomic<int> schritt{0};
+    LaufFunktion = [&schritt] {
+        const std::int32_t anzahl = Konten.Kontenanzahl;
+        Konten.Kontenanzahl = 0;
+        schritt = 1;
+        while (schritt == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Konten.Kontenanzahl = anzahl;
+        return true;
+    };
+    Fenster->Senden(4, 0);
+    ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
+    // The typed number names the entry "8300 ...".
+    box(*erloes)->TextVomBenutzer("8300 ");
+    const bool erloesGewaehlt = erloes->Auswahlindex == 1 && erloes->Beschriftung == eintraege[1];
+    // The field the second list depends on changes: the list stays as it was.
+    feld("Satz")->TextVomBenutzer("8300,8400,1000");
+    const std::size_t konto2Eintraege = konto2->Eintraege.size();
+    schritt = 2;
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_TRUE(erloesGewaehlt) << erloes->Auswahlindex << " " << erloes->Beschriftung;
+    EXPECT_EQ(konto2Eintraege, 2u);
+
+    // After the job: the chart again, its letter E names 8400; the list follows its field.
+    box(*erloes)->TextVomBenutzer("E ");
+    EXPECT_EQ(erloes->Auswahlindex, 0);
+    feld("Satz")->TextVomBenutzer("8300,8400,1000");
+    EXPECT_EQ(konto2->Eintraege.size(), 3u);
+    f->Schliessen();
+    ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
 }
 
 }  // namespace

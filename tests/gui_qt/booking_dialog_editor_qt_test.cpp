@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -183,8 +184,9 @@ TEST_F(BuchungsdialogImEditorQt, DoppelklickAufLeereZeileBuchtBarverkauf) {
 
     // By hand: 238,00 gross at the full rate ("vb"); 8400 books its 38,00 tax itself.
     // The file's last voucher number K01-9 advances once; 8400 is written as its
-    // account letter E.
-    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 14.01.25 Barverkauf Laden 1000:E vb 238,00");
+    // account letter E; the date is the one of the booking line above (BA01-7 of
+    // 10.01.25), not the dialog's own 14.01.25.
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 10.01.25 Barverkauf Laden 1000:E vb 238,00");
     EXPECT_EQ(e.ZeilentextLesen(leer + 1), "");
     // The line is aligned to the booking lines above: the account field's ':' stands
     // where it stands in the nearest booking line before.
@@ -193,6 +195,90 @@ TEST_F(BuchungsdialogImEditorQt, DoppelklickAufLeereZeileBuchtBarverkauf) {
     ASSERT_NE(davor.find(':'), std::string::npos) << davor;
     EXPECT_EQ(e.ZeilentextLesen(leer).find(':'), davor.find(':'));
     EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
+}
+
+// The sample dialog in March's file, as a user meets it at the first opening: the
+// revenue accounts are offered, the date is the one of the booking line above, a wrong
+// date typed and corrected loses its colour, the result fields show an error text from
+// its start, and Escape closes the dialog without a line.
+TEST_F(BuchungsdialogImEditorQt, BarverkaufImMaerz) {
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/03.TXT", 0, EditortypBuchungen, 1));
+    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+    ASSERT_NE(eintrag, nullptr);
+    tKalmorenEditor& e = eintrag->K;
+    QApplication::processEvents();
+    e.Doppelklickdialog = "Barverkauf.DLG";
+    // The last booking line of the file with a date is BA03-8 of 17.03.25.
+    ASSERT_GT(e.ZeileAnhaengen(""), 0);
+    const std::int32_t leer = e.ZeilenanzahlLesen();
+    const std::int32_t zeilen = leer;
+    e.GeheZuOhneBlock({leer, 1});
+    QApplication::processEvents();
+    QWidget* flaeche = QtInnenflaecheVon(e);
+    ASSERT_NE(flaeche, nullptr);
+    flaeche->setFocus();
+    QApplication::processEvents();
+    QTest::mouseDClick(flaeche, Qt::LeftButton, {}, PunktDerCursorzeile(e));
+    ASSERT_TRUE(Warten([] {
+        const KMForm* f = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+        return f && f->Sichtbar();
+    }));
+    KMForm& f = *DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+    QWidget* fenster = QtWidgetVon(f);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+
+    auto* erloes = qobject_cast<QComboBox*>(QtWidgetVon(*f.ElementControl(6)));
+    ASSERT_NE(erloes, nullptr);
+    EXPECT_EQ(erloes->count(), 2);
+    auto* datum = qobject_cast<QLineEdit*>(QtWidgetVon(*f.ElementControl(2)));
+    ASSERT_NE(datum, nullptr);
+    EXPECT_EQ(datum->text(), "17.03.25");
+
+    // A date that is none, then a valid one: the field's own colour again.
+    const QColor normal = datum->palette().color(QPalette::Base);
+    QTest::mouseClick(datum, Qt::LeftButton);
+    QTest::keyClick(datum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(datum, "32.03.25");
+    QApplication::processEvents();
+    EXPECT_EQ(datum->palette().color(QPalette::Base), QColor(0xFF, 0xD7, 0xCC));
+    QTest::keyClick(datum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(datum, "31.03.25");
+    QApplication::processEvents();
+    EXPECT_EQ(datum->palette().color(QPalette::Base), normal);
+
+    // An amount that is none: the net and tax fields show the error from its start.
+    auto* brutto = qobject_cast<QLineEdit*>(QtWidgetVon(*f.ElementControl(3)));
+    ASSERT_NE(brutto, nullptr);
+    QTest::mouseClick(brutto, Qt::LeftButton);
+    QTest::keyClick(brutto, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(brutto, "12x");
+    QApplication::processEvents();
+    for (std::size_t i : {std::size_t{7}, std::size_t{8}}) {
+        auto* l = qobject_cast<QLabel*>(QtWidgetVon(*f.ElementControl(i)));
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->text().startsWith("Fehler in Formel")) << l->text().toStdString();
+        EXPECT_TRUE(l->alignment() & Qt::AlignLeft) << i;
+        // What the width cuts off is read in the hint.
+        EXPECT_EQ(l->toolTip(), l->text());
+    }
+    // A figure again stands at the right edge: 107,00 gross at the full rate preselected
+    // for 1000:8400 is 89,92 net (107 / 1,19 = 89,916) and 17,08 tax.
+    QTest::keyClick(brutto, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(brutto, "107,00");
+    QApplication::processEvents();
+    for (auto [i, wert] : {std::pair{std::size_t{7}, "89,92"}, std::pair{std::size_t{8}, "17,08"}}) {
+        auto* l = qobject_cast<QLabel*>(QtWidgetVon(*f.ElementControl(i)));
+        EXPECT_EQ(l->text().toStdString(), wert);
+        EXPECT_TRUE(l->alignment() & Qt::AlignRight) << i;
+        EXPECT_EQ(l->toolTip(), "");
+    }
+
+    // Escape: the dialog closes, nothing is written.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(Warten([&] { return !f.Sichtbar() && !e.NurLesenLesen(); }, 5));
+    EXPECT_EQ(e.ZeilenanzahlLesen(), zeilen);
+    EXPECT_EQ(e.ZeilentextLesen(leer), "");
 }
 
 // The sample form with the real run: the script shows "Kassenbericht", the user types

@@ -197,8 +197,9 @@ TEST_F(BuchungssatzQt, TabFollowsTheStoredOrderAndClicksNumberEdits) {
     Dialog.TabReihenfolge_Beenden();
 }
 
-// Tab from the amount field moves to the buttons, each showing the focus: the button
-// looks different with the focus than without it.
+// Tab from the amount field moves to the four buttons, each showing the focus: the
+// button looks different with the focus than without it, the default button
+// "+nächster" too, whose default frame looks like a focus frame.
 TEST_F(BuchungssatzQt, TabZeigtDenFokusAufDenKnoepfen) {
     auto& zeile = dngemeinsam.NeueNotebookdaten.TabReihenfolge[0];
     zeile[4] = 1;
@@ -210,7 +211,7 @@ TEST_F(BuchungssatzQt, TabZeigtDenFokusAufDenKnoepfen) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
     QTest::mouseClick(QtWidgetVon(*f->Edit4), Qt::LeftButton);
     QApplication::processEvents();
-    for (tButton* knopf : {f->Button1, f->Button5, f->Button2}) {
+    for (tButton* knopf : {f->Button1, f->Button4, f->Button5, f->Button2}) {
         SCOPED_TRACE(knopf->Name);
         QWidget* w = QtWidgetVon(*knopf);
         const QImage ohne = w->grab().toImage();
