@@ -127,9 +127,12 @@ TEST_F(Programmverzeichnis, EditorSperrtSichertUndSpeichertBeimNutzer) {
     Schicht->ZeitVergehen(70000);
     EXPECT_EQ(DateiLesen(Nutzer / "autobackup" / "25" / "BUCH.TXT").substr(0, 1), "X");
     EXPECT_EQ(DateiLesen(Nutzer / "autobackup" / "editorliste.txt"), "25/BUCH.TXT\n");
+    Editorliste.EingabedateienGeaendert = false;
     k.BeiTasteNieder(VK_F1 + 1, 0);
     EXPECT_FALSE(k.GeaendertLesen());
     EXPECT_EQ(DateiLesen(Nutzer / "25" / "BUCH.TXT"), "X" + DateiLesen(Firma / "25" / "BUCH.TXT"));
+    // The saved copy is an input of the next run, as the year's file was.
+    EXPECT_TRUE(Editorliste.EingabedateienGeaendert);
     EXPECT_EQ(k.DateinameLesen(), TextAusUtf8((Nutzer / "25" / "BUCH.TXT").string()));
     // Beside the user's copy the next year's file is still the program directory's.
     k.JahrOeffnen(1);
