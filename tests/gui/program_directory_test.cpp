@@ -186,6 +186,25 @@ TEST_F(Programmverzeichnis, DialoganalyseUndTestbuchungBeimNutzer) {
     EXPECT_EQ(Veraenderungen(), "");
 }
 
+// Opening a dialog starts where the dialogs are: in the program directory's folder, while
+// the user has none of his own; the user's folder, still empty, showed nothing to open.
+TEST_F(Programmverzeichnis, DialogOeffnenZeigtDieMitgeliefertenDialoge) {
+    Merken();
+    ImProgrammverzeichnisStarten(Nutzer);
+    Fenster->Menuepunkt("MenuItem60")->Klick();
+    ASSERT_EQ(Dialogeditoren().size(), 1u);
+    TForm19& d = *Dialogeditoren()[0];
+    d.Oeffnen();
+    ASSERT_FALSE(Schicht->Dateidialoge.empty());
+    EXPECT_EQ(Schicht->Dateidialoge.back().Startverzeichnis, (Firma / "Buchungsdialoge").string());
+    // A dialog the user saved: his folder from now on.
+    DateiSchreiben(Nutzer / "Buchungsdialoge" / "Eigener.dlg", "");
+    d.Oeffnen();
+    EXPECT_EQ(Schicht->Dateidialoge.back().Startverzeichnis, (Nutzer / "Buchungsdialoge").string());
+    d.Schliessen();
+    EXPECT_EQ(Veraenderungen(), "");
+}
+
 // The E-Bilanz view saves Taxonomie.skt and the items' comments for the user. They
 // went by full name into the program directory.
 TEST_F(Programmverzeichnis, TaxonomieUndKommentarBeimNutzer) {
