@@ -345,9 +345,11 @@ bool EditorlisteSchreiben() {
 
 void NachDemSichern(const std::string& dateiname, std::uint8_t editortyp) {
     if (editortyp >= 2 && editortyp <= 5) {
-        const std::string jahr = FirmenverzeichnisErmitteln() + "/" + dngemeinsam.NeueNotebookdaten.AktJahr + "/";
-        if (dateiname.size() > jahr.size() &&
-            DateinameInGrossbuchstaben(dateiname.substr(0, jahr.size())) == DateinameInGrossbuchstaben(jahr))
+        // The user's copy of a year file counts as the year file: the run reads it.
+        const std::string relativ = FirmendateiRelativ(dateiname);
+        const std::string jahr = dngemeinsam.NeueNotebookdaten.AktJahr + "/";
+        if (relativ.size() > jahr.size() &&
+            DateinameInGrossbuchstaben(relativ.substr(0, jahr.size())) == DateinameInGrossbuchstaben(jahr))
             Editorliste.EingabedateienGeaendert = true;
     }
     if ((editortyp == 1 || editortyp == 5 || editortyp == 6 || editortyp == 8) && !JobLaeuft()) {

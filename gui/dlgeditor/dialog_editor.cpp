@@ -618,6 +618,23 @@ std::string TForm19::DialogverzeichnisVorbereiten() {
     return PfadIstAbsolut(ort) ? ort : FirmenverzeichnisErmitteln() + "/" + ort;
 }
 
+std::string TForm19::DialogverzeichnisZumOeffnen(const std::string& endung) {
+    const std::string ort = DialogverzeichnisVorbereiten();
+    tDialogdokument d;
+    d.Art = Formular ? 1 : 0;
+    const std::string ordner = DialogverzeichnisName(d);
+    if (PfadIstAbsolut(ordner)) return ort;
+    const std::string geliefert = FirmenverzeichnisErmitteln() + "/" + ordner;
+    if (ort == geliefert) return ort;
+    // A shared program directory's dialogs stay in its folder until the user saves one:
+    // a chooser that started in the user's new, empty folder showed none of them.
+    std::error_code fehler;
+    for (std::filesystem::directory_iterator it(std::filesystem::u8path(TextZuUtf8(ort)), fehler), ende;
+         !fehler && it != ende; it.increment(fehler))
+        if (InGrossbuchstaben(it->path().extension().string()) == endung) return ort;
+    return VerzeichnisVorhanden(DateinameZuUtf8(geliefert)) ? geliefert : ort;
+}
+
 void TForm19::DateinameLaden() {
     if (!Flaeche) return;
     Elementfenster->Neuaufbau = true;
@@ -686,7 +703,7 @@ void TForm19::Oeffnen() {
     if (!Flaeche || !CloseOK()) return;
     std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(this));
     d->DefaultExt = "DLG";
-    d->InitialDir = TextZuUtf8(DialogverzeichnisVorbereiten());
+    d->InitialDir = TextZuUtf8(DialogverzeichnisZumOeffnen(".DLG"));
     d->FileName = TextZuUtf8(NeuerDialogName);
     d->Title = TextZuUtf8(DialogartWort(Flaeche->Dokument) + std::string("dialog öffnen"_cp));
     d->AddFilter(TextZuUtf8(DialogartWort(Flaeche->Dokument) + "dialog"), "*.DLG");

@@ -179,6 +179,9 @@ class TForm19 : public tVuvurForm {
     void DialogLoeschen();
     void ComponentEditLoeschen();
     std::string DialogverzeichnisVorbereiten();
+    // Where the chooser for opening a file of the dialog folder starts: the user's folder
+    // once it holds such a file (`endung`, upper case, with the dot), else the shipped one.
+    std::string DialogverzeichnisZumOeffnen(const std::string& endung);
     void VeraendertSetzen(bool v);
     void AenderungVormerken();
     void Neu();

@@ -127,9 +127,12 @@ TEST_F(Programmverzeichnis, EditorSperrtSichertUndSpeichertBeimNutzer) {
     Schicht->ZeitVergehen(70000);
     EXPECT_EQ(DateiLesen(Nutzer / "autobackup" / "25" / "BUCH.TXT").substr(0, 1), "X");
     EXPECT_EQ(DateiLesen(Nutzer / "autobackup" / "editorliste.txt"), "25/BUCH.TXT\n");
+    Editorliste.EingabedateienGeaendert = false;
     k.BeiTasteNieder(VK_F1 + 1, 0);
     EXPECT_FALSE(k.GeaendertLesen());
     EXPECT_EQ(DateiLesen(Nutzer / "25" / "BUCH.TXT"), "X" + DateiLesen(Firma / "25" / "BUCH.TXT"));
+    // The saved copy is an input of the next run, as the year's file was.
+    EXPECT_TRUE(Editorliste.EingabedateienGeaendert);
     EXPECT_EQ(k.DateinameLesen(), TextAusUtf8((Nutzer / "25" / "BUCH.TXT").string()));
     // Beside the user's copy the next year's file is still the program directory's.
     k.JahrOeffnen(1);
@@ -179,6 +182,25 @@ TEST_F(Programmverzeichnis, DialoganalyseUndTestbuchungBeimNutzer) {
     EXPECT_TRUE(fs::exists(Nutzer / "Testbuchung.txt")) << Meldungstexte(*Schicht);
     EXPECT_EQ(Editor().DateinameLesen(), TextAusUtf8((Nutzer / "Testbuchung.txt").string()));
     ASSERT_TRUE(AlleEditorenSchliessen(false));
+    d.Schliessen();
+    EXPECT_EQ(Veraenderungen(), "");
+}
+
+// Opening a dialog starts where the dialogs are: in the program directory's folder, while
+// the user has none of his own; the user's folder, still empty, showed nothing to open.
+TEST_F(Programmverzeichnis, DialogOeffnenZeigtDieMitgeliefertenDialoge) {
+    Merken();
+    ImProgrammverzeichnisStarten(Nutzer);
+    Fenster->Menuepunkt("MenuItem60")->Klick();
+    ASSERT_EQ(Dialogeditoren().size(), 1u);
+    TForm19& d = *Dialogeditoren()[0];
+    d.Oeffnen();
+    ASSERT_FALSE(Schicht->Dateidialoge.empty());
+    EXPECT_EQ(Schicht->Dateidialoge.back().Startverzeichnis, (Firma / "Buchungsdialoge").string());
+    // A dialog the user saved: his folder from now on.
+    DateiSchreiben(Nutzer / "Buchungsdialoge" / "Eigener.dlg", "");
+    d.Oeffnen();
+    EXPECT_EQ(Schicht->Dateidialoge.back().Startverzeichnis, (Nutzer / "Buchungsdialoge").string());
     d.Schliessen();
     EXPECT_EQ(Veraenderungen(), "");
 }
