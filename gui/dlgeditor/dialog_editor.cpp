@@ -724,7 +724,18 @@ void TForm19::SpeichernUnter() {
         const std::string t = EndungErsetzen(Dateiname, "TXT");
         const std::string t2 = EndungErsetzen(neu, "TXT");
         auto& dienste = Dialogeditordienste;
-        if (dienste.EditorOffen && dienste.EditorOffen(t)) {
+        const bool offen = dienste.EditorOffen && dienste.EditorOffen(t);
+        // A file of the template's new name may be anybody's (a booking file of the same
+        // name, when the dialog is saved into a year): it is replaced only after "Ja".
+        const bool ersetzen = !(offen || FirmendateiVorhanden(t)) || !FirmendateiVorhanden(t2) ||
+                              JaNeinFragen(this, "Die Datei " + t2 +
+                                                     std::string(" ist schon vorhanden. Soll sie durch die "
+                                                                 "Schablonendatei "_cp) +
+                                                     t + std::string(" ersetzt werden? Bei „Nein“ bleibt sie, wie "
+                                                                     "sie ist."_cp));
+        if (!ersetzen) {
+            // Kept as it is; the dialog is saved all the same.
+        } else if (offen) {
             if (dienste.EditorUmbenennen) dienste.EditorUmbenennen(t, t2);
         } else if (FirmendateiVorhanden(t)) {
             std::ifstream ein(std::filesystem::u8path(DateinameWieAufPlatteUtf8(FirmendateiLesename(t))),

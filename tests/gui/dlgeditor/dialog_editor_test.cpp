@@ -355,6 +355,34 @@ TEST_F(Dialogeditor, SpeichernUnterNimmtDieSchabloneMit) {
     EXPECT_EQ(f->Dateiname, c);
 }
 
+// Saved under a name whose text file exists already (here a booking file of the year):
+// the template replaces it only after "Ja". It was overwritten without a word.
+TEST_F(Dialogeditor, SpeichernUnterFragtVorDemErsetzenEinerVorhandenenTextdatei) {
+    const auto verzeichnis = std::filesystem::current_path();
+    {
+        std::ofstream(verzeichnis / "A.TXT", std::ios::binary) << "Schablone\r\n";
+        std::ofstream(verzeichnis / "A.DLG", std::ios::binary);
+        std::ofstream(verzeichnis / "01.TXT", std::ios::binary) << "01.01.25 Buchung 1000:0800 1,00\r\n";
+    }
+    Element(kmpTyp::kmpEingabefeld, 10, 10);
+    f->DateinameSetzen((verzeichnis / "A.DLG").string());
+    for (const std::int32_t antwort : {mrNo, mrYes}) {
+        SCOPED_TRACE(antwort);
+        attrappe->Meldungen.clear();
+        attrappe->Dateidialogantworten.push_back((verzeichnis / "01.DLG").string());
+        attrappe->Meldungsantworten.push_back(antwort);
+        if (antwort == mrYes) attrappe->Meldungsantworten.push_back(mrYes);  // "01.DLG" exists now
+        f->DateinameSetzen((verzeichnis / "A.DLG").string());
+        f->SpeichernUnter();
+        ASSERT_FALSE(attrappe->Meldungen.empty());
+        EXPECT_NE(attrappe->Meldungen.back().Text.find("01.TXT ist schon vorhanden"), std::string::npos)
+            << attrappe->Meldungen.back().Text;
+        EXPECT_TRUE(std::filesystem::exists(verzeichnis / "01.DLG"));
+        EXPECT_EQ(Lesen(verzeichnis / "01.TXT"),
+                  antwort == mrNo ? "01.01.25 Buchung 1000:0800 1,00\r\n" : "Schablone\r\n");
+    }
+}
+
 TEST_F(Dialogeditor, SpeichernUndLadenGebenDieselbenBytes) {
     const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
     const auto b = Element(kmpTyp::kmpFixerText, 100, 40);
