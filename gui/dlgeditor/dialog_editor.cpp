@@ -620,6 +620,7 @@ void TForm19::DateinameLaden() {
     if (!Flaeche) return;
     Elementfenster->Neuaufbau = true;
     Flaeche->EntwurfLaden(Dateiname);
+    StempelMerken(Dateiname);
     Elementfenster->Neuaufbau = false;
     FenstereintragBenennen(Dateiname);
     AlleCaptionsSetzen(Flaeche->Dokument, false, false);
@@ -641,9 +642,26 @@ void TForm19::DateinameLaden() {
 bool TForm19::DialogSchreiben(const std::string& name) {
     Flaeche->FensterlageUebernehmen();
     if (!DialogdateiSchreiben(Flaeche->Dokument, name)) return false;
+    StempelMerken(name);
     FenstereintragBenennen(name);
     VeraendertSetzen(false);
     return true;
+}
+
+void TForm19::StempelMerken(const std::string& name) {
+    stempel_ = DateistempelLesen(DialogdateinameAufloesen(Flaeche->Dokument, name, false));
+}
+
+bool TForm19::UeberschreibenErlaubt() {
+    if (!stempel_.Vorhanden) return true;
+    const std::string datei = DialogdateinameAufloesen(Flaeche->Dokument, Dateiname, false);
+    const tDateistempel jetzt = DateistempelLesen(datei);
+    if (!jetzt.Vorhanden || jetzt == stempel_) return true;
+    return JaNeinFragen(this, "Die Datei " + datei +
+                                  std::string(" wurde geändert, seit der Dialog-Editor sie gelesen hat. Soll sie "
+                                              "trotzdem mit diesem Dialog überschrieben werden? Bei „Nein“ bleibt "
+                                              "sie, wie sie ist; \"Speichern unter\" sichert den Dialog unter "
+                                              "einem anderen Namen."_cp));
 }
 
 void TForm19::FenstereintragBenennen(const std::string& name) {
@@ -701,7 +719,7 @@ void TForm19::Speichern() {
     Editieren();
     if (NurDateiname(Dateiname) != NeuerDialogName) {
         // A refused or failed write keeps the dialog marked changed.
-        DialogSchreiben(Dateiname);
+        if (UeberschreibenErlaubt()) DialogSchreiben(Dateiname);
     } else {
         SpeichernUnter();
     }
@@ -767,7 +785,7 @@ bool TForm19::CloseOK() {
         SpeichernUnter();
         return !DialogVeraendert();
     }
-    return DialogSchreiben(Dateiname);
+    return UeberschreibenErlaubt() && DialogSchreiben(Dateiname);
 }
 
 bool TForm19::SchliessenErlaubt() {
