@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "accounts/chart/chart_loader.h"
 #include "base/files/atomic_file.h"
@@ -471,9 +472,14 @@ bool EinstellungenSpeicherbar() {
     if (NutzerdatenverzeichnisEinrichten()) {
         const std::string abgebildet = NutzerdatenpfadBilden(stand.Einstellungsdateiname, true);
         if (abgebildet != stand.Einstellungsdateiname) {
+            // Everything the firm's file holds goes along, the sections this save does not
+            // write (the print settings, a user's own) included.
+            // A file of the old format is no ini text: the copy starts empty.
+            const std::string bisher =
+                stand.Ini && stand.AltesFormatDatei.empty() ? stand.Ini->AlsText() : std::string();
             stand.Ini.reset();
             stand.Einstellungsdateiname = abgebildet;
-            if (!EinstellungsdateiNeuAnlegen()) return false;
+            if (!EinstellungsdateiNeuAnlegen(bisher)) return false;
         }
     }
     const std::string& name = stand.Einstellungsdateiname;
@@ -504,11 +510,29 @@ bool EinstellungenSpeicherbar() {
     return true;
 }
 
-bool EinstellungsdateiNeuAnlegen() {
+bool EinstellungsdateiNeuAnlegen(const std::string& bisher) {
     auto& stand = Einstellungsstand;
+    const std::string aufPlatte = DateinameWieAufPlatteUtf8(stand.Einstellungsdateiname);
+    std::error_code f;
+    if (!bisher.empty() && !std::filesystem::exists(aufPlatte, f)) {
+        tAtomareDatei kopie;
+        bool ok = kopie.Oeffnen(aufPlatte);
+        if (ok) {
+            kopie.Schreiben(bisher);
+            ok = kopie.Fertigstellen();
+        }
+        if (!ok) {
+            MeldungZeigen(nullptr,
+                          "Die Datei " + stand.Einstellungsdateiname +
+                              std::string(" konnte nicht angelegt werden. Inhalte des Einstellungen-Buches können "
+                                          "nicht abgespeichert werden."_cp),
+                          mtError);
+            return false;
+        }
+    }
     // Everything the records hold goes into the new file: its programs and remembered
     // editors are the firm's, and the new file has none of its own to offer.
-    stand.Ini = std::make_unique<TIniFile2>(DateinameWieAufPlatteUtf8(stand.Einstellungsdateiname));
+    stand.Ini = std::make_unique<TIniFile2>(aufPlatte);
     return EinstellungenSpeichern();
 }
 

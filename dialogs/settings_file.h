@@ -84,8 +84,9 @@ bool EinstellungenSpeichern();
 bool EinstellungenSpeicherbar();
 // Opens the ini object on the (new) settings file name and writes everything the
 // records hold into it by comparison: the programs 1 to 20, the remembered editors and
-// every section.
-bool EinstellungsdateiNeuAnlegen();
+// every section. A file not there yet starts as `bisher` (the text of the file it
+// stands in for), so that sections this save does not write are kept.
+bool EinstellungsdateiNeuAnlegen(const std::string& bisher = {});
 // The close's save step: records the version and the current program, then saves.
 bool EinstellungenBeimBeendenSpeichern();
 

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -488,6 +489,49 @@ void tForm1::EinstellungsbuchZeigen(std::int32_t seite) {
     EinstellungsbuchZeigenIn(*this, seite);
 }
 
+namespace {
+
+// The name of the recovery of this start: a directory beside the backups, named by the
+// time, that no file of the firm gives as a backup name.
+std::string WiederherstellungsverzeichnisBilden(const std::string& verzeichnis) {
+    const std::time_t jetzt = std::time(nullptr);
+    std::tm t{};
+    ::localtime_r(&jetzt, &t);
+    char zeit[32];
+    std::strftime(zeit, sizeof zeit, "%Y-%m-%d_%H-%M-%S", &t);
+    std::string name = verzeichnis + "/Absturz_" + zeit;
+    std::error_code f;
+    for (std::int32_t n = 2; std::filesystem::exists(TextZuUtf8(name), f); ++n)
+        name = verzeichnis + "/Absturz_" + zeit + "_" + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+std::string tForm1::GesichertenTextAufheben(const std::string& verzeichnis, const std::string& zeile) {
+    const std::string gesichert = verzeichnis + "/" + zeile;
+    namespace fs = std::filesystem;
+    std::error_code f;
+    // A listed file that is gone: the editor says so when it opens it.
+    if (!fs::is_regular_file(fs::path(TextZuUtf8(gesichert)), f)) return gesichert;
+    if (wiederherstellung_.empty()) wiederherstellung_ = WiederherstellungsverzeichnisBilden(verzeichnis);
+    const std::string ziel = wiederherstellung_ + "/" + zeile;
+    const fs::path zielPfad(TextZuUtf8(ziel));
+    fs::create_directories(zielPfad.parent_path(), f);
+    if (!f) fs::rename(fs::path(TextZuUtf8(gesichert)), zielPfad, f);
+    if (f) {
+        if (Frontend)
+            Frontend->ZeileZeigen("Der vor dem Absturz gesicherte Text " + gesichert +
+                                      " konnte nicht nach " + ziel + " verschoben werden (" +
+                                      TextAusUtf8(f.message()) +
+                                      ") und wird mit der n\xE4" "chsten automatischen Sicherung \xFC" "berschrieben.",
+                                  true);
+        return gesichert;
+    }
+    if (Frontend) Frontend->ZeileZeigen("Der vor dem Absturz gesicherte Text von " + zeile + " steht in " + ziel, false);
+    return ziel;
+}
+
 void tForm1::AutobackupAufrufen() {
     const std::string name = EditorlisteDateiname();
     if (name.empty()) return;
@@ -509,8 +553,10 @@ void tForm1::AutobackupAufrufen() {
                               "Aktualisieren.",
                           2);
         }
-        // Editor type 17: placed by the cascade, no settings memory.
-        const std::string name = SlashAmEndeEntfernen(verzeichnis) + "/" + zeile;
+        // Editor type 17: placed by the cascade, no settings memory. The saved text first
+        // goes where no automatic backup writes: the editor of the file itself backs up
+        // under the listed name, and would overwrite the text before it is taken over.
+        const std::string name = GesichertenTextAufheben(SlashAmEndeEntfernen(verzeichnis), zeile);
         GeoeffneteDateien.push_back(name);
         LogdateiSchreiben("Autobackup " + name + " Editortyp 17");
         HauptfensterAktiviereDatei(name, 0, 17, 0);

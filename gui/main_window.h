@@ -231,6 +231,10 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void KontenplanReparieren();
     void FirmendatenAnlegen();
     void AutobackupAufrufen();
+    // Moves a text saved before a crash (`zeile` of the editor list, below the auto-backup
+    // directory) into this start's recovery directory and names it in the log; the name
+    // it has then (the old one when it could not be moved).
+    std::string GesichertenTextAufheben(const std::string& verzeichnis, const std::string& zeile);
     void EinstellungsbuchZeigen(std::int32_t seite);
     // `vomBenutzer` false: help the program opens by itself (at start-up), which says
     // nothing when no help can be shown.
@@ -448,6 +452,8 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     // "drucken starten" during a job: the print (its marked-block argument) follows the job.
     std::optional<std::int32_t> druckNachJob_;
     std::atomic<bool> schliesst_{false};
+    // The directory that takes the texts recovered at this start; empty before the first.
+    std::string wiederherstellung_;
     std::atomic<bool> taxonomieNachLauf_{false};
     std::mutex rtfSperre_;
     tZaehlsemaphor formularSemaphor_{0};

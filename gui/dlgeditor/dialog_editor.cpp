@@ -639,6 +639,7 @@ void TForm19::DateinameLaden() {
     if (!Flaeche) return;
     Elementfenster->Neuaufbau = true;
     Flaeche->EntwurfLaden(Dateiname);
+    StempelMerken(Dateiname);
     Elementfenster->Neuaufbau = false;
     FenstereintragBenennen(Dateiname);
     AlleCaptionsSetzen(Flaeche->Dokument, false, false);
@@ -660,9 +661,26 @@ void TForm19::DateinameLaden() {
 bool TForm19::DialogSchreiben(const std::string& name) {
     Flaeche->FensterlageUebernehmen();
     if (!DialogdateiSchreiben(Flaeche->Dokument, name)) return false;
+    StempelMerken(name);
     FenstereintragBenennen(name);
     VeraendertSetzen(false);
     return true;
+}
+
+void TForm19::StempelMerken(const std::string& name) {
+    stempel_ = DateistempelLesen(DialogdateinameAufloesen(Flaeche->Dokument, name, false));
+}
+
+bool TForm19::UeberschreibenErlaubt() {
+    if (!stempel_.Vorhanden) return true;
+    const std::string datei = DialogdateinameAufloesen(Flaeche->Dokument, Dateiname, false);
+    const tDateistempel jetzt = DateistempelLesen(datei);
+    if (!jetzt.Vorhanden || jetzt == stempel_) return true;
+    return JaNeinFragen(this, "Die Datei " + datei +
+                                  std::string(" wurde geändert, seit der Dialog-Editor sie gelesen hat. Soll sie "
+                                              "trotzdem mit diesem Dialog überschrieben werden? Bei „Nein“ bleibt "
+                                              "sie, wie sie ist; \"Speichern unter\" sichert den Dialog unter "
+                                              "einem anderen Namen."_cp));
 }
 
 void TForm19::FenstereintragBenennen(const std::string& name) {
@@ -720,7 +738,7 @@ void TForm19::Speichern() {
     Editieren();
     if (NurDateiname(Dateiname) != NeuerDialogName) {
         // A refused or failed write keeps the dialog marked changed.
-        DialogSchreiben(Dateiname);
+        if (UeberschreibenErlaubt()) DialogSchreiben(Dateiname);
     } else {
         SpeichernUnter();
     }
@@ -743,7 +761,18 @@ void TForm19::SpeichernUnter() {
         const std::string t = EndungErsetzen(Dateiname, "TXT");
         const std::string t2 = EndungErsetzen(neu, "TXT");
         auto& dienste = Dialogeditordienste;
-        if (dienste.EditorOffen && dienste.EditorOffen(t)) {
+        const bool offen = dienste.EditorOffen && dienste.EditorOffen(t);
+        // A file of the template's new name may be anybody's (a booking file of the same
+        // name, when the dialog is saved into a year): it is replaced only after "Ja".
+        const bool ersetzen = !(offen || FirmendateiVorhanden(t)) || !FirmendateiVorhanden(t2) ||
+                              JaNeinFragen(this, "Die Datei " + t2 +
+                                                     std::string(" ist schon vorhanden. Soll sie durch die "
+                                                                 "Schablonendatei "_cp) +
+                                                     t + std::string(" ersetzt werden? Bei „Nein“ bleibt sie, wie "
+                                                                     "sie ist."_cp));
+        if (!ersetzen) {
+            // Kept as it is; the dialog is saved all the same.
+        } else if (offen) {
             if (dienste.EditorUmbenennen) dienste.EditorUmbenennen(t, t2);
         } else if (FirmendateiVorhanden(t)) {
             std::ifstream ein(std::filesystem::u8path(DateinameWieAufPlatteUtf8(FirmendateiLesename(t))),
@@ -775,7 +804,7 @@ bool TForm19::CloseOK() {
         SpeichernUnter();
         return !DialogVeraendert();
     }
-    return DialogSchreiben(Dateiname);
+    return UeberschreibenErlaubt() && DialogSchreiben(Dateiname);
 }
 
 bool TForm19::SchliessenErlaubt() {

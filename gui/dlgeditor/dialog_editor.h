@@ -17,6 +17,7 @@
 #include <string>
 
 #include "dialogs/clipboard/element_clipboard.h"
+#include "editor/files/file_watch.h"
 #include "forms/colour_grid.h"
 #include "forms/controls.h"
 #include "forms/keys.h"
@@ -243,6 +244,11 @@ class TForm19 : public tVuvurForm {
     // Writes the dialog under the name with the surface's place and size; on success the
     // changed flag is cleared and the main window's entry names that file.
     bool DialogSchreiben(const std::string& name);
+    // The file was changed elsewhere since this window read or wrote it (by hand in a text
+    // editor, say): writing it needs a "Ja". True when the dialog may be written.
+    bool UeberschreibenErlaubt();
+    // Size and time of the file as this window last read or wrote it.
+    void StempelMerken(const std::string& name);
     void FenstereintragBenennen(const std::string& name);
     void FarbknopfKlick(bool hintergrund);
     void FlaecheAnbinden();
@@ -250,6 +256,7 @@ class TForm19 : public tVuvurForm {
     // The clash signal of a refused text: the field turns red and a beep sounds.
     void Zusammenstoss(tEdit& feld);
     bool TextErlaubt(tEdit& feld, std::string_view text);
+    tDateistempel stempel_;
 };
 
 // Every dialog editor that exists, in the order they were made.

@@ -134,6 +134,8 @@ void TForm2::SeitenAnlegen() {
                      {"Deutschland", "\xD6sterreich", "Schweiz", "Luxemburg", "Niederlande"}, nullptr);
     ComboBox2->OnChange = [this](tListenelement& l) {
         if (zeigtGerade_) return;
+        // The page shows the country's values; what was typed on the other pages stays.
+        FelderLesen();
         Buch.LandGewaehlt(l.ItemIndex);
         FelderZeigen();
     };
@@ -255,6 +257,7 @@ void TForm2::SeitenAnlegen() {
                           nullptr);
     ComboProtokoll->OnChange = [this](tListenelement& l) {
         if (zeigtGerade_) return;
+        FelderLesen();
         Buch.ProtokollfunktionGewaehlt(l.ItemIndex);
         FelderZeigen();
     };
@@ -276,6 +279,8 @@ void TForm2::SeitenAnlegen() {
     Setzen(LabelErzeugen(g, 0, 0, 250, 18, "&Konten"), 8, 28, 250, 18);
     ListBoxGiro = Setzen(ListBoxErzeugen(g, 0, 0, 250, 150, ""), 8, 48, 250, 150);
     ListBoxGiro->OnChange = [this](tListenelement& l) {
+        if (zeigtGerade_) return;
+        FelderLesen();
         Buch.GirokontoGewaehlt(l.ItemIndex);
         FelderZeigen();
     };

@@ -302,6 +302,43 @@ TEST_F(Speichern, UmzugInsNutzerverzeichnisBehaeltAlles) {
     EXPECT_TRUE(dngemeinsam.NeueNotebookdaten.Hints);
 }
 
+// The move writes the program's sections into the user's new copy; the print settings
+// (section "Pr", which the print dialog writes only when it closes) and sections the
+// program does not know came along too. They stayed behind in the program directory's
+// file, and the next start read default print settings from the copy.
+TEST_F(Speichern, UmzugNimmtDruckeinstellungenUndFremdeAbschnitteMit) {
+    FirmaIstProgrammverzeichnis();
+    const fs::path nutzer = Firma / "nutzer";
+    NutzerverzeichnisSpeichern(nutzer.string());
+    const std::string mitDruck = std::string(Fixture) +
+                                 "[Pr]\n"
+                                 "Kopfzeile=Eigene Kopfzeile\n"
+                                 "ObererRand=15\n"
+                                 "Kopien=3\n"
+                                 "Druckerdaten.2.LinkerRand=-4\n"
+                                 "[Eigenes]\n"
+                                 "Notiz=von Hand\n";
+    Schreiben(mitDruck);
+    Lesen();
+    dngemeinsam.NeueNotebookdaten.Hints = true;
+    ASSERT_TRUE(EinstellungenBeimBeendenSpeichern());
+    EXPECT_EQ(DateiLesen(Datei()), mitDruck);
+    tIniDatei roh((nutzer / "STANDARD.KMU").string());
+    EXPECT_EQ(roh.WertLesen("Pr", "Kopfzeile", ""), "Eigene Kopfzeile");
+    EXPECT_EQ(roh.WertLesen("Pr", "ObererRand", ""), "15");
+    EXPECT_EQ(roh.WertLesen("Pr", "Kopien", ""), "3");
+    EXPECT_EQ(roh.WertLesen("Pr", "Druckerdaten.2.LinkerRand", ""), "-4");
+    EXPECT_EQ(roh.WertLesen("Eigenes", "Notiz", ""), "von Hand");
+    // What this run changed is in the copy, and the copy is what the next start reads.
+    EXPECT_FALSE(roh.SchluesselVorhanden("N", "Hints"));
+    EXPECT_EQ(roh.WertLesen("D", "Firma", ""), "Muster & Co");
+    EinstellungenInitialisieren();
+    ASSERT_EQ(KMUlesen({}), tKmuErgebnis::Gelesen);
+    EXPECT_EQ(Einstellungsstand.Einstellungsdateiname, (nutzer / "STANDARD.KMU").string());
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.PrSettings.ObererRand, 15);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.PrSettings.Kopien, 3);
+}
+
 // kamor starts without an argument: the settings file is asked for as "standard.kmu".
 // The user's copy takes the name of the firm's file, and the next start reads it.
 TEST_F(Speichern, KopieImNutzerverzeichnisHeisstWieDieDateiDerFirma) {

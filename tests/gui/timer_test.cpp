@@ -11,6 +11,10 @@
 #include "accounts/chart/account_tables.h"
 #include "base/files/atomic_file.h"
 #include "base/text/code_pages.h"
+#include "bookeditor/windows/editor_list.h"
+#include "bookeditor/windows/editor_window.h"
+#include "forms/keys.h"
+#include "gui/editors/editor_connection.h"
 #include "gui/script_versions.h"
 #include "kamor_fixture.h"
 #include "processing/script/script_lines.h"
@@ -225,6 +229,42 @@ TEST_F(Zeitgeber, WiederherstellungNachAbsturz) {
             EXPECT_EQ(Schicht->Meldungen[0].Art, tMeldungsart::mtInformation);
         }
     }
+}
+
+// The text saved before a crash is the user's newest work. After the recovery it stays
+// in a file of its own while the user goes on: typing in the restored file, whose
+// automatic backup has the same name, overwrote it within a minute, and the window of
+// the recovered text read the older text back at its next look at the disk.
+TEST_F(Zeitgeber, WiederhergestellterTextBleibtBeimWeiterarbeiten) {
+    std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+    kmu.replace(kmu.find("[N]\r\n"), 5, "[NB]\r\nAutoBackupVerzeichnis=[FIRMENVERZ]/sich\r\n[N]\r\n");
+    DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+    DateiSchreiben(Firma / "25" / "01.TXT", "01.01.25 alt 1000:0800 1,00\r\n");
+    const std::string gerettet = "01.01.25 alt 1000:0800 1,00\r\n02.01.25 nach dem Absturz gerettet 1000:0800 2,00\r\n";
+    DateiSchreiben(Firma / "sich" / "25" / "01.TXT", gerettet);
+    DateiSchreiben(Firma / "sich" / "editorliste.txt", "25/01.TXT\r\n");
+    Starten(MitKonten);
+    Ticks(8);
+    ASSERT_EQ(Schicht->Meldungen.size(), 1u);
+    ASSERT_EQ(Editorliste.Dateiliste.size(), 1u);
+    tListenEditor* wiederhergestellt = Editorliste.Dateiliste[0].Editor;
+    const std::string gezeigt = wiederhergestellt->Dateiname();
+    // The log names the file that holds the recovered text.
+    EXPECT_NE(Zeilen(Fenster->Memo1()).find(gezeigt), std::string::npos) << Zeilen(Fenster->Memo1());
+
+    // The user opens the file itself and types into it; its backups follow.
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 1, 2, 1));
+    tGelisteterEditor& k = static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor)->K;
+    k.BeiTasteNieder(VK_END, 0);
+    k.BeiUtf8Zeichen("X");
+    Schicht->ZeitVergehen(80000);
+    EXPECT_EQ(DateiLesen(Firma / "sich" / "25" / "01.TXT").substr(0, 29), "01.01.25 alt 1000:0800 1,00X\r");
+    EXPECT_EQ(DateiLesen(fs::path(TextZuUtf8(gezeigt))), gerettet);
+    std::vector<std::string> zeilen;
+    for (std::int32_t n = 1; n <= 2; ++n)
+        zeilen.push_back(static_cast<tListeneintragEditor*>(wiederhergestellt)->K.ZeilentextLesen(n));
+    EXPECT_EQ(zeilen[1], "02.01.25 nach dem Absturz gerettet 1000:0800 2,00");
+    EXPECT_EQ(gezeigt.rfind(TextAusUtf8(fs::canonical(Firma).string()) + "/sich/Absturz_", 0), 0u) << gezeigt;
 }
 
 // A settings file from before the reworked VAT table has no start for its first period:

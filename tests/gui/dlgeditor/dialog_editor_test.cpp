@@ -357,6 +357,74 @@ TEST_F(Dialogeditor, SpeichernUnterNimmtDieSchabloneMit) {
     EXPECT_EQ(f->Dateiname, c);
 }
 
+// Saved under a name whose text file exists already (here a booking file of the year):
+// the template replaces it only after "Ja". It was overwritten without a word.
+TEST_F(Dialogeditor, SpeichernUnterFragtVorDemErsetzenEinerVorhandenenTextdatei) {
+    const auto verzeichnis = std::filesystem::current_path();
+    {
+        std::ofstream(verzeichnis / "A.TXT", std::ios::binary) << "Schablone\r\n";
+        std::ofstream(verzeichnis / "A.DLG", std::ios::binary);
+        std::ofstream(verzeichnis / "01.TXT", std::ios::binary) << "01.01.25 Buchung 1000:0800 1,00\r\n";
+    }
+    Element(kmpTyp::kmpEingabefeld, 10, 10);
+    f->DateinameSetzen((verzeichnis / "A.DLG").string());
+    for (const std::int32_t antwort : {mrNo, mrYes}) {
+        SCOPED_TRACE(antwort);
+        attrappe->Meldungen.clear();
+        attrappe->Dateidialogantworten.push_back((verzeichnis / "01.DLG").string());
+        attrappe->Meldungsantworten.push_back(antwort);
+        if (antwort == mrYes) attrappe->Meldungsantworten.push_back(mrYes);  // "01.DLG" exists now
+        f->DateinameSetzen((verzeichnis / "A.DLG").string());
+        f->SpeichernUnter();
+        ASSERT_FALSE(attrappe->Meldungen.empty());
+        EXPECT_NE(attrappe->Meldungen.back().Text.find("01.TXT ist schon vorhanden"), std::string::npos)
+            << attrappe->Meldungen.back().Text;
+        EXPECT_TRUE(std::filesystem::exists(verzeichnis / "01.DLG"));
+        EXPECT_EQ(Lesen(verzeichnis / "01.TXT"),
+                  antwort == mrNo ? "01.01.25 Buchung 1000:0800 1,00\r\n" : "Schablone\r\n");
+    }
+}
+
+// The dialog file is changed by hand while its editor has it open: "Speichern" and the
+// close ask before they write over it, and "Nein" keeps both the file and the window's
+// changes. The stale dialog was written over the hand edit without a word.
+TEST_F(Dialogeditor, VonHandGeaenderteDialogdateiWirdNurNachFrageUeberschrieben) {
+    const auto datei = std::filesystem::current_path() / "Hand.DLG";
+    Element(kmpTyp::kmpEingabefeld, 10, 10);
+    attrappe->Dateidialogantworten.push_back(datei.string());
+    f->SpeichernUnter();
+    const std::string vomEditor = Lesen(datei);
+    ASSERT_FALSE(vomEditor.empty());
+    // Saving again without a change elsewhere asks nothing.
+    Platzieren(kmpTyp::kmpFixerText, 150, 60);
+    ASSERT_TRUE(f->DialogVeraendert());
+    attrappe->Meldungen.clear();
+    f->MenuSpeichern->Klick();
+    EXPECT_TRUE(attrappe->Meldungen.empty());
+    EXPECT_FALSE(f->DialogVeraendert());
+
+    const std::string vonHand = Lesen(datei) + "// von Hand\r\n";
+    std::ofstream(datei, std::ios::binary) << vonHand;
+    Platzieren(kmpTyp::kmpEingabefeld, 150, 120);
+    attrappe->Meldungsantworten.push_back(mrNo);
+    f->MenuSpeichern->Klick();
+    ASSERT_EQ(attrappe->Meldungen.size(), 1u);
+    EXPECT_NE(attrappe->Meldungen[0].Text.find("wurde geändert, seit der Dialog-Editor sie gelesen hat"),
+              std::string::npos)
+        << attrappe->Meldungen[0].Text;
+    EXPECT_EQ(Lesen(datei), vonHand);
+    EXPECT_TRUE(f->DialogVeraendert());
+    // Closing with "Ja" to the changes and "Nein" to the overwrite keeps the window.
+    attrappe->Meldungsantworten = {mrYes, mrNo};
+    EXPECT_FALSE(f->CloseOK());
+    EXPECT_EQ(Lesen(datei), vonHand);
+    // "Ja" writes the dialog.
+    attrappe->Meldungsantworten = {mrYes};
+    f->MenuSpeichern->Klick();
+    EXPECT_NE(Lesen(datei), vonHand);
+    EXPECT_FALSE(f->DialogVeraendert());
+}
+
 TEST_F(Dialogeditor, SpeichernUndLadenGebenDieselbenBytes) {
     const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
     const auto b = Element(kmpTyp::kmpFixerText, 100, 40);

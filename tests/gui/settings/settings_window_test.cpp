@@ -199,7 +199,9 @@ TEST_F(EinstellungsbuchFenster, DateifelderWaehlenUndFaerben) {
 // afterwards puts back everything as it was when the book was opened, the fields that
 // acted at once included, and the program's end writes none of it. Only the firm name,
 // the VAT table, the rates and the programs came back; DMStellen 13, the Swiss notation,
-// the periods and the rest stayed and reached the file at the end.
+// the periods and the rest stayed and reached the file at the end. Choosing an account on
+// the bank page (or a country, or a logging frequency) showed the fields again from what
+// the book held, and what had been typed on other pages was gone.
 TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     Starten();
     // Shown and closed once, so that its own placement is stored before the comparison.
@@ -227,6 +229,12 @@ TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     Form2->CheckListBox2->MarkierungVomBenutzer(0, !Form2->CheckListBox2->Markiert(0));
     Form2->SeiteSetzen(2);
     Element<tCheckBox>(2, "Meckern")->BeiKlick();
+    // The bank page: the second account gets a bank, an IBAN and a BIC.
+    Form2->SeiteSetzen(7);
+    Form2->ListBoxGiro->AuswahlVomBenutzer(1);
+    FeldNach(7, "Name und Sitz")->TextVomBenutzer("Neue Bank");
+    Form2->EditIban->TextVomBenutzer("DE02 1203 0000 0000 2020 51");
+    Form2->EditBic->TextVomBenutzer("BYLADEMM");
 
     bool gelaufen = false;
     LaufFunktion = [&gelaufen] { return gelaufen = true; };
@@ -238,11 +246,15 @@ TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.ZeitraumArray[1].Name, "Jan");
     EXPECT_TRUE(Notebookdaten2.NachTOKkopieren);
     EXPECT_EQ(Daten2.DatevBerater, "4711");
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Girodaten[1].Kontonummer, "DE02120300000000202051");
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Girodaten[1].Bic, "BYLADEMM");
 
     Form2->BitBtn2->BeiKlick();
     EXPECT_FALSE(Form2->Sichtbar());
     EXPECT_EQ(Daten.DMStellen, 10);
     EXPECT_FALSE(Daten.Hochkomma);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Girodaten[1].Kontonummer, "");
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Girodaten[1].Bic, "");
     EXPECT_EQ(AlleEinstellungen(Wurzel / "nachher.ini"), vorher);
     // The main window's period field shows the periods put back.
     Schicht->NachrichtenVerarbeiten();
@@ -253,7 +265,8 @@ TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     EXPECT_TRUE(Schicht->Meldungen.empty());
     const std::string datei = DateiLesen(Firma / "STANDARD.KMU");
     for (const char* wert : {"DMStellen=13", "Hochkomma=true", "=Jan", "4711", "NachTOKkopieren=true",
-                             "AnzahlArbeitnehmer=12", "KontonummernBevorzugen=true", "Andere GmbH"})
+                             "AnzahlArbeitnehmer=12", "KontonummernBevorzugen=true", "Andere GmbH", "Neue Bank",
+                             "DE02120300000000202051", "BYLADEMM"})
         EXPECT_EQ(datei.find(wert), std::string::npos) << wert << "\n" << datei;
 }
 
