@@ -246,13 +246,15 @@ protected:
         return e;
     }
 
-    // The sample's scripts, sorted by name.
+    // The sample's scripts, sorted by name. Taxonomie.skt is the E-Bilanz view's own
+    // assignment script, which kamor runs alone when the view opens; the year's programs
+    // (and `*.SKT` in a shell) do not run it.
     std::vector<std::string> Skripte() const {
         std::vector<std::string> namen;
         for (const auto& e : fs::directory_iterator(Jahr)) {
             std::string gross = e.path().extension().string();
             std::transform(gross.begin(), gross.end(), gross.begin(), ::toupper);
-            if (gross == ".SKT") namen.push_back(e.path().filename().string());
+            if (gross == ".SKT" && e.path().filename() != "Taxonomie.skt") namen.push_back(e.path().filename().string());
         }
         std::sort(namen.begin(), namen.end());
         return namen;
@@ -988,6 +990,62 @@ std::string XmlPruefen(const std::vector<std::string>& zeilen) {
     if (!offen.empty()) return "nicht geschlossen: " + offen.back();
     if (wurzeln != 1) return std::to_string(wurzeln) + " Wurzelelemente";
     return "";
+}
+
+// The sample's second year: 2025 runs with every script, its closing files become
+// 2026's opening files as kamor copies them after a run (EB.TXT under the title
+// "Anfangsbestände der Bestandskonten 2026", EBLISTE.TXT as it is), and 2026 then runs
+// every one of its scripts without a warning or an error. Its reports are the golden
+// files of processing/run/golden/26, whose figures a second computation and the hand
+// sums of its README checked.
+TEST_F(Kalmoren, TheSampleYear2026RunsCleanAfterTheCarryForwardOf2025) {
+    std::vector<std::string> argumente{"BUCH.TXT"};
+    for (const auto& s : Skripte()) argumente.push_back(s);
+    const Ergebnis vorjahr = Starten(argumente);
+    ASSERT_EQ(vorjahr.status, 0) << vorjahr.ausgabe << vorjahr.fehler;
+
+    const fs::path folgejahr = Jahr.parent_path() / "26";
+    ASSERT_FALSE(fs::exists(folgejahr / "AB.TXT")) << "the sample ships no opening balances of its own for 2026";
+    const std::string eb = Lesen(Jahr / "Ausgabe" / "EB.TXT");
+    ASSERT_NE(eb.find('\n'), std::string::npos);
+    Schreiben(folgejahr / "AB.TXT", "Anfangsbest\xE4nde der Bestandskonten 2026\r\n" + eb.substr(eb.find('\n') + 1));
+    Schreiben(folgejahr / "ABLISTE.TXT", Lesen(Jahr / "Ausgabe" / "EBLISTE.TXT"));
+
+    Jahr = folgejahr;
+    argumente = {"BUCH.TXT"};
+    for (const auto& s : Skripte()) argumente.push_back(s);
+    // every script the firm's first program runs in kamor is there
+    for (const char* s : {"ANLAGEN.SKT", "BILANZ.SKT", "EBILANZ.SKT", "ERGEBNIS.SKT", "GRAFIK.SKT", "GUV.SKT",
+                          "KONTEN.SKT", "UST-MONAT.SKT", "UST-QUARTAL.SKT", "VORTRAG.SKT"})
+        EXPECT_NE(std::find(argumente.begin(), argumente.end(), s), argumente.end()) << s;
+    const Ergebnis e = Starten(argumente);
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    for (const char* wort : {"Warnung", "Fehler", "Vorsicht", "Abbruch", "nicht gefunden"})
+        EXPECT_EQ((e.ausgabe + e.fehler).find(wort), std::string::npos) << wort << "\n" << e.ausgabe << e.fehler;
+
+    const fs::path golden = fs::path(KM_SKRIPT_VORLAGEN) / "26";
+    const std::map<std::string, fs::path> berichte{
+        {"BILANZ.TXT", "BILANZ.TXT"},     {"GUV.TXT", "GUV.TXT"},
+        {"ERGEBNIS.TXT", "ERGEBNIS.TXT"}, {"EB.TXT", "EB.TXT"},
+        {"UST-03.TXT", "SKRIPTAKTUELL/UST-03.TXT"}, {"UST-Q1.TXT", "Q1/UST-Q1.TXT"}};
+    for (const auto& [datei, bericht] : berichte)
+        EXPECT_EQ(Zeilen(Lesen(Jahr / "Ausgabe" / bericht)), Zeilen(Lesen(golden / datei))) << datei;
+    // the chart script draws real figures: the revenue accounts of the quarter
+    const auto grafik = Zeilen(Lesen(Jahr / "Ausgabe" / "GRAFIK.TXT"));
+    EXPECT_EQ(LetzterBetragNach(grafik, "Erl\xF6se 19 % USt"), 4269000) << Lesen(Jahr / "Ausgabe" / "GRAFIK.TXT");
+    EXPECT_EQ(LetzterBetragNach(grafik, "Miete"), 600000);
+
+    // The Rozedar return of the last month, March 2026, with the figures of UST-03.TXT.
+    const Ergebnis r = Starten({"BUCH.TXT", "UST-ROZEDAR.SMA", "/KOMPLETTDATEI"});
+    ASSERT_EQ(r.status, 0) << r.ausgabe << r.fehler;
+    const auto xml = OhneLeerzeilenAmEnde(Abschnitt(Komplettdatei(), "U03263231011804711.XML"));
+    ASSERT_EQ(xml.size(), 12u) << r.ausgabe;
+    EXPECT_EQ(std::vector<std::string>(xml.begin() + 5, xml.end() - 1),
+              (std::vector<std::string>{"  <AnmeldeJahr>2026</AnmeldeJahr>", "  <AnmeldeZeitraum>3</AnmeldeZeitraum>",
+                                        "  <Kennzahl nr=\"Kz81\">22860,00</Kennzahl>",
+                                        "  <Kennzahl nr=\"Kz86\">412,00</Kennzahl>",
+                                        "  <Kennzahl nr=\"Kz66\">1397,97</Kennzahl>",
+                                        "  <Kennzahl nr=\"Kz83\">2974,27</Kennzahl>"}));
 }
 
 TEST_F(Kalmoren, TheRozedarReturnOfTheLastMonthStandsInTheCompleteFile) {

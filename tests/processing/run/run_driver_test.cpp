@@ -501,7 +501,7 @@ TEST_F(Kontoblattmodus, SheetsOfTheNamedAccountsGoToTheConsoleInTheirOrder) {
     EXPECT_TRUE(Verarbeitung.LaufAbgeschlossen);
     EXPECT_FALSE(Schirm.Enthaelt("Es wurde keine Skriptdatei angegeben"));
     const std::size_t konto1210 = Zeilennummer("Konto 1210");
-    const std::size_t kopf1210 = Zeilennummer("Bestandskonto V 1210 Volksbank Leipzig");
+    const std::size_t kopf1210 = Zeilennummer("Bestandskonto V 1210 Girokonto Volksbank Leipzig");
     const std::size_t kontoK = Zeilennummer("Konto K");
     const std::size_t kopfK = Zeilennummer("Bestandskonto K 1000 Kasse");
     EXPECT_LT(konto1210, kopf1210);
@@ -524,7 +524,7 @@ TEST_F(Kontoblattmodus, WithStarKtoEverySheetGetsAFileOfItsOwn) {
     EXPECT_TRUE(Verarbeiten()) << Schirm.AlsText();
     const std::string vv = DateiLesen(Firma / "25" / "Ausgabe" / "VV.KTO");
     const std::string kk = DateiLesen(Firma / "25" / "Ausgabe" / "KK.KTO");
-    EXPECT_NE(vv.find("Bestandskonto V 1210 Volksbank Leipzig"), std::string::npos) << vv;
+    EXPECT_NE(vv.find("Bestandskonto V 1210 Girokonto Volksbank Leipzig"), std::string::npos) << vv;
     EXPECT_EQ(vv.find("Kasse"), std::string::npos);
     EXPECT_NE(kk.find("Bestandskonto K 1000 Kasse"), std::string::npos) << kk;
     EXPECT_FALSE(Schirm.Enthaelt("Bestandskonto V 1210"));

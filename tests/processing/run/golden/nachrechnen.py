@@ -16,12 +16,16 @@ gross, o no VAT).
 import csv
 import os
 import re
+import subprocess
 import sys
 from decimal import Decimal, ROUND_HALF_UP
 
 HIER = os.path.dirname(os.path.abspath(__file__))
-GOLDENORDNER = os.environ.get("GOLDEN", HIER)
-JAHR = os.path.normpath(os.path.join(HIER, "..", "..", "..", "..", "samples", "hinz-kunz", "25"))
+# "--jahr 26" computes the first quarter of 2026 instead: its opening balances are this
+# script's own closing balances of 2025 (as "--eb" prints them), not kalmoren's EB.TXT.
+JAHRESZAHL = sys.argv[sys.argv.index("--jahr") + 1] if "--jahr" in sys.argv else "25"
+GOLDENORDNER = os.environ.get("GOLDEN", HIER if JAHRESZAHL == "25" else os.path.join(HIER, JAHRESZAHL))
+JAHR = os.path.normpath(os.path.join(HIER, "..", "..", "..", "..", "samples", "hinz-kunz", JAHRESZAHL))
 C = Decimal("0.01")
 
 
@@ -41,15 +45,18 @@ def lesen(name):
 # ---- chart: numbers, letters, VAT marks, account kinds
 buchstabe = {}
 mwst = {}      # account -> ("v"|"h"|None, net?)
+UST_ABSCHNITT = []  # the accounts of "***Bestandskonten Umsatzsteuer"
 art = {}       # account -> section heading
 text = {}
 abschnitt = None
+ustabschnitt = False
 for z in lesen("KONTPLAN"):
     if z.startswith("***"):
         k = z[3:].strip()
         for a in ("Bestandskonten", "Aufwandskonten", "Ertragskonten", "Statistische Konten"):
             if k.startswith(a):
                 abschnitt = a
+                ustabschnitt = k.startswith("Bestandskonten Umsatzsteuer")
         continue
     m = re.match(r"^(?:([A-Z]) )?(\d{4}) (.*)$", z)
     if not m or abschnitt is None:
@@ -60,6 +67,8 @@ for z in lesen("KONTPLAN"):
     satz = "v" if re.search(r"\(v!?\)", rest) else "h" if re.search(r"\(h!?\)", rest) else None
     mwst[nr] = (satz, "(n)" in rest)
     art[nr] = abschnitt
+    if ustabschnitt:
+        UST_ABSCHNITT.append(nr)
     text[nr] = re.sub(r"\s*[({].*$", "", rest)
 
 
@@ -161,12 +170,20 @@ def bank():
 datei("BUCH.TXT")
 
 ab = {}
-for z in lesen("AB.TXT")[1:]:
-    w = z.split()
-    if not w or w[0].startswith("//"):
-        continue
-    b = betrag(w[-2])
-    ab[konto(w[-3])] = b if w[-1] == "S" else -b
+if JAHRESZAHL == "25":
+    for z in lesen("AB.TXT")[1:]:
+        w = z.split()
+        if not w or w[0].startswith("//"):
+            continue
+        b = betrag(w[-2])
+        ab[konto(w[-3])] = b if w[-1] == "S" else -b
+else:
+    vorjahr = subprocess.run([sys.executable, os.path.abspath(__file__), "--eb"], check=True, capture_output=True,
+                             text=True, env={k: v for k, v in os.environ.items() if k != "GOLDEN"}).stdout
+    for z in vorjahr.split("\n"):
+        if z.strip():
+            k, b = z.split()
+            ab[k] = Decimal(b)
 
 
 def werte(von, bis):
@@ -265,7 +282,12 @@ def erwartet_eb():
     saldo = {k: a.get(k, 0) + s.get(k, 0) - h.get(k, 0) for k in BESTAND}
     saldo["0868"] -= e - w
     assert sum(saldo.values()) == 0, "the closing balances balance"
-    return [(k, saldo[k]) for k in BESTAND if saldo[k] != 0]
+    # The accounts of the chart's VAT section must open the next year at zero: their sum
+    # and 1790's own balance close as one line on 1790, after the other accounts.
+    gefaltet = UST_ABSCHNITT + ["1790"]
+    ust = sum((saldo[k] for k in gefaltet), Decimal(0))
+    zeilen = [(k, saldo[k]) for k in BESTAND if saldo[k] != 0 and k not in gefaltet]
+    return zeilen + ([("1790", ust)] if ust != 0 else [])
 
 
 def eb_lesen(name):
@@ -287,6 +309,9 @@ GOLDEN = {
     "UST-Q2.TXT": lambda: erwartet_ust((4, 1), (6, 30)),
     "ERGEBNIS.TXT": erwartet_ergebnis,
 }
+if JAHRESZAHL == "26":
+    del GOLDEN["UST-Q2.TXT"]
+    GOLDEN["UST-Q1.TXT"] = lambda: erwartet_ust((1, 1), (3, 31))
 
 
 def pruefen():
@@ -314,7 +339,11 @@ def pruefen():
 
 
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--pruefen"]:
+    if "--eb" in sys.argv:
+        for k, b in erwartet_eb():
+            print(k, b)
+        sys.exit(0)
+    if "--pruefen" in sys.argv:
         sys.exit(1 if pruefen() else 0)
     a, s, h = zeigen("Jahr", (1, 1), (12, 31))
     ertrag = [k for k in art if art[k] == "Ertragskonten"]
