@@ -11,6 +11,12 @@
 #                          build, to compare the same table before and after a change);
 #                          the firms, the changed lines and the floors always come from
 #                          the current build
+#   KM_BENCH_NUR_EDITOR=1  only the editor's table (no firms are generated)
+#   KM_BENCH_JOBS=N        parallel compile jobs of the Release build (all processors)
+# After the run's table comes the editor's: opening a 10 MB booking file in the
+# bookkeeping editor (CPU, and wall time until its window is up) beside reading it, and a
+# key typed at its end beside the bare insert of the character, each the best of five
+# repetitions in the editor's benchmark.
 # With --micro the microbenchmarks of bench/ run afterwards; further arguments go to them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +27,7 @@ dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok 
 }
 wurzel=$PWD
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_TESTS=OFF -DKM_BENCH=ON >/dev/null
-cmake --build build/bench -j "$(nproc)" >/dev/null
+cmake --build build/bench -j "${KM_BENCH_JOBS:-$(nproc)}" >/dev/null
 aktuell=$wurzel/build/bench/bench/speed_steps
 if [ -n "${KM_BENCH_PROGRAMME:-}" ]; then
   programme=$(cd "$KM_BENCH_PROGRAMME" && pwd)
@@ -83,7 +89,9 @@ frei() { df -Pk "$firmen" | awk 'NR == 2 { print $4 }'; }
 last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A ergebnis boden
 gemessen=()
-for art in gross klein; do
+arten=(gross klein)
+[ "${KM_BENCH_NUR_EDITOR:-}" = 1 ] && arten=()
+for art in "${arten[@]}"; do
   for n in "${groessen[@]}"; do
     # the firm, its outputs and the floor's copies of them take up to about 1 KiB per
     # booking line at once
@@ -169,7 +177,7 @@ echo "Floor of each step, in the same run from the current build: read the step'
 echo "before a rerun), write the bytes the step wrote with the same syncs and renames, read the journal back"
 echo "after writing it; an unchanged rerun writes nothing, a rerun after changes only the files that changed."
 echo "B/bkg: peak bytes per booking line. /1st fl.: wall time over the first run's floor of the same firm."
-for art in gross klein; do
+for art in "${arten[@]}"; do
   case $art in
     gross) titel="bench firm, 1,011 accounts, list account, cost centres, statistics" ;;
     klein) titel="new user's firm, 19 accounts" ;;
@@ -196,6 +204,48 @@ for art in gross klein; do
     done
   fi
 done
+
+# The editor's figures: the best of five repetitions of each case, wall and CPU time of
+# the editor's thread, in milliseconds.
+if [ -n "${KM_BENCH_PROGRAMME:-}" ] && [ -x "$programme/editor_bench" ]; then
+  editor_bench=$programme/editor_bench
+else
+  editor_bench=$wurzel/build/bench/bench/editor_bench
+fi
+last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$editor_bench" --benchmark_format=csv \
+  --benchmark_filter='^BM_(Boden_Lesen10MB|Laden10MB|Boden_LesenBuchungsdatei|BuchungsdateiOeffnen|BuchungsdateiTasteAmEnde|Boden_BuchungsdateiEinfuegen)/' \
+  >"$firmen/editor.csv" 2>/dev/null
+last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
+echo
+echo "Editors on 10 MB files, Qt ${QT_QPA_PLATFORM:-offscreen}; best of 5 repetitions; wall and CPU time of the"
+echo "editor's thread; load average before: $last_vorher, after: $last_nachher; program: $editor_bench"
+echo "The bookkeeping editor on a booking file of 146,000 lines; the plain editor on 160,000 lines."
+echo
+awk -F, '
+  # name,iterations,real_time,cpu_time,time_unit,...; the best repetition is the "_min" row
+  /_min"?,/ {
+    name = $1; gsub(/"/, "", name); sub(/\/.*/, "", name)
+    faktor = $5 ~ /us/ ? 0.001 : ($5 ~ /ns/ ? 0.000001 : ($5 ~ /^"?s/ ? 1000 : 1))
+    wand[name] = $3 * faktor; cpu[name] = $4 * faktor
+  }
+  # art "w": the figure is the wall time, its ratio is over the floor'"'"'s wall time; "c": CPU
+  function zeile(text, fall, boden, art, ziel, grenze) {
+    wert = art == "w" ? wand[fall] : cpu[fall]
+    bw = art == "w" ? wand[boden] : cpu[boden]
+    erfuellt = grenze == 0 ? "-" : (wert <= grenze ? "yes" : "NO")
+    printf "| %-44s | %9.3f ms | %9.3f ms | %9.3f ms | %9.3f ms | %7.1fx | %-22s | %-3s |\n", text, wand[fall], cpu[fall],
+      wand[boden], cpu[boden], bw > 0 ? wert / bw : 0, ziel, erfuellt
+  }
+  END {
+    if (!("BM_BuchungsdateiOeffnen" in cpu)) { print "the editor benchmark gave no figures" > "/dev/stderr"; exit 1 }
+    print "| figure                                       |    wall      |    CPU       | floor wall   | floor CPU    | /floor   | target                 | met |"
+    print "|----------------------------------------------|--------------|--------------|--------------|--------------|----------|------------------------|-----|"
+    zeile("open the booking file (floor: read it)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "c", "<= 250 ms CPU", 250)
+    zeile("its window up (floor: read it)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "w", "<= 300 ms wall, idle", 300)
+    zeile("key at its end (floor: bare insert)", "BM_BuchungsdateiTasteAmEnde", "BM_Boden_BuchungsdateiEinfuegen", "c", "<= 1 ms CPU", 1)
+    zeile("plain editor, load 10 MB (floor: read it)", "BM_Laden10MB", "BM_Boden_Lesen10MB", "c", "-", 0)
+  }' "$firmen/editor.csv"
 
 if [ "${1:-}" = "--micro" ]; then
   shift
