@@ -206,46 +206,48 @@ for art in "${arten[@]}"; do
 done
 
 # The editor's figures: the best of five repetitions of each case, wall and CPU time of
-# the editor's thread, in milliseconds.
+# the editor's thread, in milliseconds (python3 is one of the packages of setup.sh).
 if [ -n "${KM_BENCH_PROGRAMME:-}" ] && [ -x "$programme/editor_bench" ]; then
   editor_bench=$programme/editor_bench
 else
   editor_bench=$wurzel/build/bench/bench/editor_bench
 fi
 last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$editor_bench" --benchmark_format=csv \
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$editor_bench" --benchmark_format=json \
   --benchmark_filter='^BM_(Boden_Lesen10MB|Laden10MB|Boden_LesenBuchungsdatei|BuchungsdateiOeffnen|BuchungsdateiTasteAmEnde|Boden_BuchungsdateiEinfuegen)/' \
-  >"$firmen/editor.csv" 2>/dev/null
+  >"$firmen/editor.json" 2>/dev/null
 last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
 echo
 echo "Editors on 10 MB files, Qt ${QT_QPA_PLATFORM:-offscreen}; best of 5 repetitions; wall and CPU time of the"
 echo "editor's thread; load average before: $last_vorher, after: $last_nachher; program: $editor_bench"
 echo "The bookkeeping editor on a booking file of 146,000 lines; the plain editor on 160,000 lines."
 echo
-awk -F, '
-  # name,iterations,real_time,cpu_time,time_unit,...; the best repetition is the "_min" row
-  /_min"?,/ {
-    name = $1; gsub(/"/, "", name); sub(/\/.*/, "", name)
-    faktor = $5 ~ /us/ ? 0.001 : ($5 ~ /ns/ ? 0.000001 : ($5 ~ /^"?s/ ? 1000 : 1))
-    wand[name] = $3 * faktor; cpu[name] = $4 * faktor
-  }
-  # art "w": the figure is the wall time, its ratio is over the floor'"'"'s wall time; "c": CPU
-  function zeile(text, fall, boden, art, ziel, grenze) {
-    wert = art == "w" ? wand[fall] : cpu[fall]
-    bw = art == "w" ? wand[boden] : cpu[boden]
-    erfuellt = grenze == 0 ? "-" : (wert <= grenze ? "yes" : "NO")
-    printf "| %-44s | %9.3f ms | %9.3f ms | %9.3f ms | %9.3f ms | %7.1fx | %-22s | %-3s |\n", text, wand[fall], cpu[fall],
-      wand[boden], cpu[boden], bw > 0 ? wert / bw : 0, ziel, erfuellt
-  }
-  END {
-    if (!("BM_BuchungsdateiOeffnen" in cpu)) { print "the editor benchmark gave no figures" > "/dev/stderr"; exit 1 }
-    print "| figure                                       |    wall      |    CPU       | floor wall   | floor CPU    | /floor   | target                 | met |"
-    print "|----------------------------------------------|--------------|--------------|--------------|--------------|----------|------------------------|-----|"
-    zeile("open the booking file (floor: read it)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "c", "<= 250 ms CPU", 250)
-    zeile("its window up (floor: read it)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "w", "<= 300 ms wall, idle", 300)
-    zeile("key at its end (floor: bare insert)", "BM_BuchungsdateiTasteAmEnde", "BM_Boden_BuchungsdateiEinfuegen", "c", "<= 1 ms CPU", 1)
-    zeile("plain editor, load 10 MB (floor: read it)", "BM_Laden10MB", "BM_Boden_Lesen10MB", "c", "-", 0)
-  }' "$firmen/editor.csv"
+python3 - "$firmen/editor.json" <<'PYTHON'
+import json, sys
+faktor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+wand, cpu = {}, {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    # the best repetition is the "min" aggregate
+    if b.get("aggregate_name") != "min":
+        continue
+    name = b["run_name"].split("/")[0]
+    wand[name] = b["real_time"] * faktor[b["time_unit"]]
+    cpu[name] = b["cpu_time"] * faktor[b["time_unit"]]
+if "BM_BuchungsdateiOeffnen" not in cpu:
+    sys.exit("the editor benchmark gave no figures")
+print("| figure                                       |    wall      |    CPU       | floor wall   | floor CPU    | /floor   | target                 | met |")
+print("|----------------------------------------------|--------------|--------------|--------------|--------------|----------|------------------------|-----|")
+# art "w": the figure is the wall time, its ratio over the floor's wall time; "c": CPU
+def zeile(text, fall, boden, art, ziel, grenze):
+    wert, bw = (wand[fall], wand[boden]) if art == "w" else (cpu[fall], cpu[boden])
+    erfuellt = "-" if grenze == 0 else ("yes" if wert <= grenze else "NO")
+    print("| %-44s | %9.3f ms | %9.3f ms | %9.3f ms | %9.3f ms | %7.1fx | %-22s | %-3s |"
+          % (text, wand[fall], cpu[fall], wand[boden], cpu[boden], wert / bw if bw > 0 else 0, ziel, erfuellt))
+zeile("open the booking file (floor: read it)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "c", "<= 250 ms CPU", 250)
+zeile("its window up (floor: read it)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "w", "<= 300 ms wall, idle", 300)
+zeile("key at its end (floor: bare insert)", "BM_BuchungsdateiTasteAmEnde", "BM_Boden_BuchungsdateiEinfuegen", "c", "<= 1 ms CPU", 1)
+zeile("plain editor, load 10 MB (floor: read it)", "BM_Laden10MB", "BM_Boden_Lesen10MB", "c", "-", 0)
+PYTHON
 
 if [ "${1:-}" = "--micro" ]; then
   shift
