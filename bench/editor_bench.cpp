@@ -25,11 +25,11 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +88,21 @@ const std::string& GrosseDatei() {
         return pfad;
     }();
     return name;
+}
+
+// The file read as the editor reads it: its size asked first, then read in pieces into
+// memory taken once.
+std::string Einlesen(const std::string& name) {
+    std::ifstream datei(name, std::ios::binary);
+    datei.seekg(0, std::ios::end);
+    const std::streamoff groesse = datei.tellg();
+    datei.seekg(0, std::ios::beg);
+    std::string inhalt;
+    if (groesse > 0) inhalt.reserve(static_cast<std::size_t>(groesse) + 1);
+    std::array<char, 1 << 16> stueck;
+    while (datei.read(stueck.data(), stueck.size()) || datei.gcount() > 0)
+        inhalt.append(stueck.data(), static_cast<std::size_t>(datei.gcount()));
+    return inhalt;
 }
 
 void Verarbeiten() {
@@ -179,8 +194,7 @@ void BM_Boden_Lesen10MB(benchmark::State& state) {
     const std::string name = GrosseDatei();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::ifstream datei(name, std::ios::binary);
-        std::string inhalt((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+        std::string inhalt = Einlesen(name);
         bytes = inhalt.size();
         benchmark::DoNotOptimize(inhalt.data());
     }
@@ -302,9 +316,10 @@ BENCHMARK(BM_AbsatzanfangTippen)
 // characters, about 10 MB, in the firm's year directory beside its chart.
 const std::string& Buchungsdatei() {
     static const std::string name = [] {
+        // Written line by line: the first open in a process must find no memory that
+        // making the file left behind.
         const std::string pfad = Dateiname("24/BUCH10MB.TXT");
-        std::string inhalt;
-        inhalt.reserve(11'000'000);
+        std::ofstream aus(pfad, std::ios::binary);
         static const char* const paare[] = {"4400:1200", "4200:1000", "1400:8400", "1200:1400", "4900:1600", "1000:8100"};
         static const char* const texte[] = {"Buerobedarf", "Miete Lager", "Erloese Ware", "Zahlung Kunde", "Sonstiges", "Barverkauf"};
         char zeile[160];
@@ -313,9 +328,8 @@ const std::string& Buchungsdatei() {
             std::snprintf(zeile, sizeof zeile, "%02d.%02d.24 %05d Rechnung %06d Kunde %05d %s %s %s %d,%02d\r\n",
                           1 + i % 28, 1 + i % 12, i % 100'000, i, i % 50'000, texte[art], paare[art],
                           art == 3 ? "o" : "v", 1 + (i * 7919) % 99'999, i % 100);
-            inhalt += zeile;
+            aus << zeile;
         }
-        std::ofstream(pfad, std::ios::binary) << inhalt;
         return pfad;
     }();
     return name;
@@ -369,8 +383,7 @@ void BM_Boden_LesenBuchungsdatei(benchmark::State& state) {
     const std::string name = Buchungsdatei();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::ifstream datei(name, std::ios::binary);
-        std::string inhalt((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+        std::string inhalt = Einlesen(name);
         bytes = inhalt.size();
         benchmark::DoNotOptimize(inhalt.data());
     }
@@ -393,6 +406,33 @@ void BM_BuchungsdateiOeffnen(benchmark::State& state) {
     state.counters["lines"] = zeilen;
 }
 BENCHMARK(BM_BuchungsdateiOeffnen)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(Minimum);
+
+// The first open in a program, as the user meets it: the memory for the text is new to
+// the process. Each of the two cases below runs once in a process of its own, alone
+// (scripts/bench.sh starts one process for each run).
+void BM_BuchungsdateiErstesOeffnen(benchmark::State& state) {
+    const std::string name = Buchungsdatei();
+    std::int32_t zeilen = 0;
+    for (auto _ : state) {
+        auto f = std::make_unique<tBuchungsfenster>(name);
+        state.PauseTiming();
+        zeilen = f->Editor->ZeilenanzahlLesen();
+        f.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = zeilen;
+}
+BENCHMARK(BM_BuchungsdateiErstesOeffnen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+
+// Its floor: the file read into new memory once.
+void BM_Boden_ErstesLesenBuchungsdatei(benchmark::State& state) {
+    const std::string name = Buchungsdatei();
+    for (auto _ : state) {
+        std::string inhalt = Einlesen(name);
+        benchmark::DoNotOptimize(inhalt.data());
+    }
+}
+BENCHMARK(BM_Boden_ErstesLesenBuchungsdatei)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 std::unique_ptr<tBuchungsfenster> Buchungen;
 

@@ -14,7 +14,8 @@
 #   KM_BENCH_NUR_EDITOR=1  only the editor's table (no firms are generated)
 #   KM_BENCH_JOBS=N        parallel compile jobs of the Release build (all processors)
 # After the run's table comes the editor's: opening a 10 MB booking file in the
-# bookkeeping editor (CPU, and wall time until its window is up) beside reading it, and a
+# bookkeeping editor (CPU, and wall time until its window is up) beside reading it, the
+# first time in a program (best of five processes) and again in the same program, and a
 # key typed at its end beside the bare insert of the character, each the best of five
 # repetitions in the editor's benchmark.
 # With --micro the microbenchmarks of bench/ run afterwards; further arguments go to them.
@@ -216,23 +217,35 @@ last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$editor_bench" --benchmark_format=json \
   --benchmark_filter='^BM_(Boden_Lesen10MB|Laden10MB|Boden_LesenBuchungsdatei|BuchungsdateiOeffnen|BuchungsdateiTasteAmEnde|Boden_BuchungsdateiEinfuegen)/' \
   >"$firmen/editor.json" 2>/dev/null
+# The first open in a program and its floor, each once in a process of its own, five times
+for ((i = 0; i < 5; i++)); do
+  for fall in BuchungsdateiErstesOeffnen Boden_ErstesLesenBuchungsdatei; do
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$editor_bench" --benchmark_format=json \
+      --benchmark_filter="^BM_$fall/" >"$firmen/editor-$fall-$i.json" 2>/dev/null
+  done
+done
 last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
 echo
 echo "Editors on 10 MB files, Qt ${QT_QPA_PLATFORM:-offscreen}; best of 5 repetitions; wall and CPU time of the"
 echo "editor's thread; load average before: $last_vorher, after: $last_nachher; program: $editor_bench"
 echo "The bookkeeping editor on a booking file of 146,000 lines; the plain editor on 160,000 lines."
 echo
-python3 - "$firmen/editor.json" <<'PYTHON'
+python3 - "$firmen"/editor*.json <<'PYTHON'
 import json, sys
 faktor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 wand, cpu = {}, {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    # the best repetition is the "min" aggregate
-    if b.get("aggregate_name") != "min":
-        continue
-    name = b["run_name"].split("/")[0]
-    wand[name] = b["real_time"] * faktor[b["time_unit"]]
-    cpu[name] = b["cpu_time"] * faktor[b["time_unit"]]
+for datei in sys.argv[1:]:
+    for b in json.load(open(datei))["benchmarks"]:
+        # the best repetition is the "min" aggregate; a case run once in each of several
+        # processes gives its best run
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "min":
+            continue
+        if b.get("run_type") == "iteration" and b.get("repetitions", 1) > 1:
+            continue
+        name = b["run_name"].split("/")[0]
+        w, c = b["real_time"] * faktor[b["time_unit"]], b["cpu_time"] * faktor[b["time_unit"]]
+        wand[name] = min(w, wand.get(name, w))
+        cpu[name] = min(c, cpu.get(name, c))
 if "BM_BuchungsdateiOeffnen" not in cpu:
     sys.exit("the editor benchmark gave no figures")
 print("| figure                                       |    wall      |    CPU       | floor wall   | floor CPU    | /floor   | target                 | met |")
@@ -243,8 +256,10 @@ def zeile(text, fall, boden, art, ziel, grenze):
     erfuellt = "-" if grenze == 0 else ("yes" if wert <= grenze else "NO")
     print("| %-44s | %9.3f ms | %9.3f ms | %9.3f ms | %9.3f ms | %7.1fx | %-22s | %-3s |"
           % (text, wand[fall], cpu[fall], wand[boden], cpu[boden], wert / bw if bw > 0 else 0, ziel, erfuellt))
-zeile("open the booking file (floor: read it)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "c", "<= 250 ms CPU", 250)
-zeile("its window up (floor: read it)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "w", "<= 300 ms wall, idle", 300)
+zeile("first open in a program (floor: first read)", "BM_BuchungsdateiErstesOeffnen", "BM_Boden_ErstesLesenBuchungsdatei", "c", "<= 250 ms CPU", 250)
+zeile("its window up (floor: first read)", "BM_BuchungsdateiErstesOeffnen", "BM_Boden_ErstesLesenBuchungsdatei", "w", "<= 300 ms wall, idle", 300)
+zeile("open again (floor: read it again)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "c", "<= 250 ms CPU", 250)
+zeile("its window up (floor: read it again)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "w", "<= 300 ms wall, idle", 300)
 zeile("key at its end (floor: bare insert)", "BM_BuchungsdateiTasteAmEnde", "BM_Boden_BuchungsdateiEinfuegen", "c", "<= 1 ms CPU", 1)
 zeile("plain editor, load 10 MB (floor: read it)", "BM_Laden10MB", "BM_Boden_Lesen10MB", "c", "-", 0)
 PYTHON
