@@ -1,13 +1,18 @@
 // The editor in a shown window on the Qt backend (offscreen unless QT_QPA_PLATFORM says
 // otherwise), driven through key events as the window system delivers them:
 //
-// - loading a 10 MB file of 160,000 booking lines;
+// - loading a 10 MB file of 160,000 booking lines, and beside it its floor, the file read
+//   into memory;
 // - a full repaint of the window (the window system asks for the whole area);
 // - one caret blink;
-// - a key typed at the end of the 10 MB file, painted;
+// - a key typed at the end of the 10 MB file, painted, and beside it its floor, the
+//   character handed to the editor's input with no event and painting held back;
 // - Page Down through the 10 MB file, painted;
 // - a key typed at the start of one long paragraph without blanks in the soft-wrapping
-//   editor (50,000 and 200,000 characters, wrap columns 70 and 8).
+//   editor (50,000 and 200,000 characters, wrap columns 70 and 8);
+// - the bookkeeping editor on a booking file of 146,000 lines (about 10 MB): its window
+//   made, the file loaded, the window shown and painted, beside the file read into
+//   memory; a key typed at its end, painted, beside the bare insert.
 //
 // Each case runs several repetitions; the "_min" line is the best of them, the figure
 // to read on a machine that others share. scripts/bench.sh --micro runs it with the other
@@ -20,6 +25,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,13 +34,19 @@
 #include <string>
 #include <vector>
 
+#include "accounts/chart/chart_loader.h"
+#include "base/frontend.h"
 #include "base/initialisation.h"
+#include "bookeditor/colouring/syntax_colouring.h"
+#include "bookeditor/editor/kalmoren_editor.h"
 #include "base/text/code_pages.h"
 #include "editor/initialisation.h"
 #include "editor/general/notm_editor.h"
 #include "forms/initialisation.h"
 #include "forms/qt/qt_backend.h"
 #include "forms/services.h"
+#include "quiet_frontend.h"
+#include "small_firm.h"
 
 namespace {
 
@@ -76,6 +88,21 @@ const std::string& GrosseDatei() {
         return pfad;
     }();
     return name;
+}
+
+// The file read as the editor reads it: its size asked first, then read in pieces into
+// memory taken once.
+std::string Einlesen(const std::string& name) {
+    std::ifstream datei(name, std::ios::binary);
+    datei.seekg(0, std::ios::end);
+    const std::streamoff groesse = datei.tellg();
+    datei.seekg(0, std::ios::beg);
+    std::string inhalt;
+    if (groesse > 0) inhalt.reserve(static_cast<std::size_t>(groesse) + 1);
+    std::array<char, 1 << 16> stueck;
+    while (datei.read(stueck.data(), stueck.size()) || datei.gcount() > 0)
+        inhalt.append(stueck.data(), static_cast<std::size_t>(datei.gcount()));
+    return inhalt;
 }
 
 void Verarbeiten() {
@@ -161,6 +188,20 @@ void BM_Laden10MB(benchmark::State& state) {
 }
 BENCHMARK(BM_Laden10MB)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(Minimum);
 
+// The floor of the load: the 10 MB file read into memory as the editor reads it, in one
+// piece, from the page cache.
+void BM_Boden_Lesen10MB(benchmark::State& state) {
+    const std::string name = GrosseDatei();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string inhalt = Einlesen(name);
+        bytes = inhalt.size();
+        benchmark::DoNotOptimize(inhalt.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Boden_Lesen10MB)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(Minimum);
+
 // Loaded once for the cases that work in the 10 MB text.
 tFenster& GrossesFenster() {
     if (!Grosses) {
@@ -207,6 +248,29 @@ void BM_TasteAmEnde(benchmark::State& state) {
 }
 BENCHMARK(BM_TasteAmEnde)->Unit(benchmark::kMicrosecond)->Apply(Minimum);
 
+// The floor of the key: the same characters handed to the editor's character input
+// directly, with no key event and with painting held back until the end.
+void BM_Boden_Einfuegen(benchmark::State& state) {
+    tFenster& f = GrossesFenster();
+    f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
+    f.Editor->CursorZeilenende();
+    f.Taste(Qt::Key_Return, "\r");
+    Verarbeiten();
+    std::int64_t n = 0;
+    f.Editor->ZeichnenSperren();
+    for (auto _ : state) {
+        if (++n % 64 == 0) {
+            f.Editor->ZeilenumbruchEinfuegen();
+        } else {
+            char zeichen = 'x';
+            f.Editor->ZeichenEingabe(zeichen, 1);
+        }
+    }
+    f.Editor->ZeichnenFreigeben();
+    Verarbeiten();
+}
+BENCHMARK(BM_Boden_Einfuegen)->Unit(benchmark::kMicrosecond)->Apply(Minimum);
+
 void BM_BildAb(benchmark::State& state) {
     tFenster& f = GrossesFenster();
     f.Editor->GeheZu({1, 1});
@@ -246,6 +310,179 @@ BENCHMARK(BM_AbsatzanfangTippen)
     ->Iterations(3)
     ->Apply(Minimum);
 
+// ---- The bookkeeping editor on a booking file ----
+
+// The booking file of the small generated firm: 146,000 booking lines of 68 to 76
+// characters, about 10 MB, in the firm's year directory beside its chart.
+const std::string& Buchungsdatei() {
+    static const std::string name = [] {
+        // Written line by line: the first open in a process must find no memory that
+        // making the file left behind.
+        const std::string pfad = Dateiname("24/BUCH10MB.TXT");
+        std::ofstream aus(pfad, std::ios::binary);
+        static const char* const paare[] = {"4400:1200", "4200:1000", "1400:8400", "1200:1400", "4900:1600", "1000:8100"};
+        static const char* const texte[] = {"Buerobedarf", "Miete Lager", "Erloese Ware", "Zahlung Kunde", "Sonstiges", "Barverkauf"};
+        char zeile[160];
+        for (int i = 0; i < 146'000; ++i) {
+            const int art = i % 6;
+            std::snprintf(zeile, sizeof zeile, "%02d.%02d.24 %05d Rechnung %06d Kunde %05d %s %s %s %d,%02d\r\n",
+                          1 + i % 28, 1 + i % 12, i % 100'000, i, i % 50'000, texte[art], paare[art],
+                          art == 3 ? "o" : "v", 1 + (i * 7919) % 99'999, i % 100);
+            aus << zeile;
+        }
+        return pfad;
+    }();
+    return name;
+}
+
+// A booking file's window as kamor makes it: the host window with a bookkeeping editor
+// of the booking type inside.
+struct tBuchungsfenster {
+    std::unique_ptr<tEditorForm> Form;
+    tKalmorenEditor* Editor = nullptr;
+    QWidget* Flaeche = nullptr;
+
+    // `laden`: the file is loaded before the window shows, as kamor opens a file.
+    explicit tBuchungsfenster(const std::string& laden = {}) {
+        Editor = EditorfensterErzeugen(nullptr, EditortypBuchungen);
+        Form.reset(Editor->Wirtsfenster);
+        Form->GrenzenSetzen(0, 0, 700, 500);
+        if (!laden.empty() && !Editor->DateiLaden(laden)) std::abort();
+        tSchrift schrift;
+        schrift.Name = "Monospace";
+        schrift.FesteBreite = true;
+        Editor->FontSetzen(&schrift);
+        Form->Show();
+        Verarbeiten();
+        for (QWidget* w : QApplication::allWidgets())
+            if (!w->isWindow() && w->isVisible() && w->focusPolicy() == Qt::StrongFocus &&
+                w->size() == QSize(Editor->Breite(), Editor->Hoehe()))
+                Flaeche = w;
+        if (!Flaeche) {
+            std::fprintf(stderr, "editor surface not found\n");
+            std::abort();
+        }
+        Flaeche->setFocus();
+        Flaeche->repaint();
+        Verarbeiten();
+    }
+    ~tBuchungsfenster() {
+        Form.reset();
+        Verarbeiten();
+    }
+    void Taste(int taste, const QString& text = {}) {
+        QKeyEvent nieder(QEvent::KeyPress, taste, Qt::NoModifier, text);
+        QApplication::sendEvent(Flaeche, &nieder);
+        QKeyEvent hoch(QEvent::KeyRelease, taste, Qt::NoModifier, text);
+        QApplication::sendEvent(Flaeche, &hoch);
+    }
+};
+
+void BM_Boden_LesenBuchungsdatei(benchmark::State& state) {
+    Grosses.reset();
+    const std::string name = Buchungsdatei();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string inhalt = Einlesen(name);
+        bytes = inhalt.size();
+        benchmark::DoNotOptimize(inhalt.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Boden_LesenBuchungsdatei)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(Minimum);
+
+// Opening the booking file: the window made, the file loaded, the window shown and
+// painted, as kamor opens a file the user chose.
+void BM_BuchungsdateiOeffnen(benchmark::State& state) {
+    const std::string name = Buchungsdatei();
+    std::int32_t zeilen = 0;
+    for (auto _ : state) {
+        auto f = std::make_unique<tBuchungsfenster>(name);
+        state.PauseTiming();
+        zeilen = f->Editor->ZeilenanzahlLesen();
+        f.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = zeilen;
+}
+BENCHMARK(BM_BuchungsdateiOeffnen)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(Minimum);
+
+// The first open in a program, as the user meets it: the memory for the text is new to
+// the process. Each of the two cases below runs once in a process of its own, alone
+// (scripts/bench.sh starts one process for each run).
+void BM_BuchungsdateiErstesOeffnen(benchmark::State& state) {
+    const std::string name = Buchungsdatei();
+    std::int32_t zeilen = 0;
+    for (auto _ : state) {
+        auto f = std::make_unique<tBuchungsfenster>(name);
+        state.PauseTiming();
+        zeilen = f->Editor->ZeilenanzahlLesen();
+        f.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = zeilen;
+}
+BENCHMARK(BM_BuchungsdateiErstesOeffnen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+
+// Its floor: the file read into new memory once.
+void BM_Boden_ErstesLesenBuchungsdatei(benchmark::State& state) {
+    const std::string name = Buchungsdatei();
+    for (auto _ : state) {
+        std::string inhalt = Einlesen(name);
+        benchmark::DoNotOptimize(inhalt.data());
+    }
+}
+BENCHMARK(BM_Boden_ErstesLesenBuchungsdatei)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+
+std::unique_ptr<tBuchungsfenster> Buchungen;
+
+tBuchungsfenster& Buchungsfenster() {
+    if (!Buchungen) Buchungen = std::make_unique<tBuchungsfenster>(Buchungsdatei());
+    return *Buchungen;
+}
+
+// A key typed at the end of the booking file: a booking line being typed, painted.
+void BM_BuchungsdateiTasteAmEnde(benchmark::State& state) {
+    tBuchungsfenster& f = Buchungsfenster();
+    f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
+    f.Editor->CursorZeilenende();
+    f.Taste(Qt::Key_Return, "\r");
+    Verarbeiten();
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        if (++n % 64 == 0)
+            f.Taste(Qt::Key_Return, "\r");
+        else
+            f.Taste(Qt::Key_X, "x");
+        Verarbeiten();
+    }
+}
+BENCHMARK(BM_BuchungsdateiTasteAmEnde)->Unit(benchmark::kMicrosecond)->Apply(Minimum);
+
+// Its floor: the character handed to the editor's input with no event, painting held
+// back until the end.
+void BM_Boden_BuchungsdateiEinfuegen(benchmark::State& state) {
+    tBuchungsfenster& f = Buchungsfenster();
+    f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
+    f.Editor->CursorZeilenende();
+    f.Taste(Qt::Key_Return, "\r");
+    Verarbeiten();
+    std::int64_t n = 0;
+    f.Editor->ZeichnenSperren();
+    for (auto _ : state) {
+        if (++n % 64 == 0) {
+            f.Editor->ZeilenumbruchEinfuegen();
+        } else {
+            char zeichen = 'x';
+            f.Editor->ZeichenEingabe(zeichen, 1);
+        }
+    }
+    f.Editor->ZeichnenFreigeben();
+    Verarbeiten();
+    Buchungen.reset();
+}
+BENCHMARK(BM_Boden_BuchungsdateiEinfuegen)->Unit(benchmark::kMicrosecond)->Apply(Minimum);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -262,6 +499,19 @@ int main(int argc, char** argv) {
     DatenverzeichnisErmitteln(daten);
     fs::create_directories(daten);
     std::ofstream(fs::path(daten) / "edifonts.ini", std::ios::binary) << "Monospace 10\r\n";
+    // The bookkeeping editor colours the booking lines by the chart of the small
+    // generated firm, read from its year directory.
+    fs::create_directories(Arbeitsverzeichnis / "24");
+    std::ofstream(Arbeitsverzeichnis / "24" / "KONTPLAN", std::ios::binary) << bench_klein::Kontenplan();
+    const fs::path vorher = fs::current_path();
+    fs::current_path(Arbeitsverzeichnis / "24");
+    Bildschirm = &bench::Schirm();
+    if (!KontenLaden()) {
+        std::fprintf(stderr, "the chart of the bench firm did not load\n");
+        return 1;
+    }
+    Editorschalter = {};
+    Editorschalter.Geladen = true;
     int ergebnis = 0;
     {
         tQtFensterschicht schicht;
@@ -270,7 +520,9 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         Grosses.reset();
+        Buchungen.reset();
     }
+    fs::current_path(vorher);
     std::error_code f;
     fs::remove_all(Arbeitsverzeichnis, f);
     return ergebnis;

@@ -11,6 +11,13 @@
 #                          build, to compare the same table before and after a change);
 #                          the firms, the changed lines and the floors always come from
 #                          the current build
+#   KM_BENCH_NUR_EDITOR=1  only the editor's table (no firms are generated)
+#   KM_BENCH_JOBS=N        parallel compile jobs of the Release build (all processors)
+# After the run's table comes the editor's: opening a 10 MB booking file in the
+# bookkeeping editor (CPU, and wall time until its window is up) beside reading it, the
+# first time in a program (best of five processes) and again in the same program, and a
+# key typed at its end beside the bare insert of the character, each the best of five
+# repetitions in the editor's benchmark.
 # With --micro the microbenchmarks of bench/ run afterwards; further arguments go to them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +28,7 @@ dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok 
 }
 wurzel=$PWD
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_TESTS=OFF -DKM_BENCH=ON >/dev/null
-cmake --build build/bench -j "$(nproc)" >/dev/null
+cmake --build build/bench -j "${KM_BENCH_JOBS:-$(nproc)}" >/dev/null
 aktuell=$wurzel/build/bench/bench/speed_steps
 if [ -n "${KM_BENCH_PROGRAMME:-}" ]; then
   programme=$(cd "$KM_BENCH_PROGRAMME" && pwd)
@@ -83,7 +90,9 @@ frei() { df -Pk "$firmen" | awk 'NR == 2 { print $4 }'; }
 last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A ergebnis boden
 gemessen=()
-for art in gross klein; do
+arten=(gross klein)
+[ "${KM_BENCH_NUR_EDITOR:-}" = 1 ] && arten=()
+for art in "${arten[@]}"; do
   for n in "${groessen[@]}"; do
     # the firm, its outputs and the floor's copies of them take up to about 1 KiB per
     # booking line at once
@@ -169,7 +178,7 @@ echo "Floor of each step, in the same run from the current build: read the step'
 echo "before a rerun), write the bytes the step wrote with the same syncs and renames, read the journal back"
 echo "after writing it; an unchanged rerun writes nothing, a rerun after changes only the files that changed."
 echo "B/bkg: peak bytes per booking line. /1st fl.: wall time over the first run's floor of the same firm."
-for art in gross klein; do
+for art in "${arten[@]}"; do
   case $art in
     gross) titel="bench firm, 1,011 accounts, list account, cost centres, statistics" ;;
     klein) titel="new user's firm, 19 accounts" ;;
@@ -196,6 +205,64 @@ for art in gross klein; do
     done
   fi
 done
+
+# The editor's figures: the best of five repetitions of each case, wall and CPU time of
+# the editor's thread, in milliseconds (python3 is one of the packages of setup.sh).
+if [ -n "${KM_BENCH_PROGRAMME:-}" ] && [ -x "$programme/editor_bench" ]; then
+  editor_bench=$programme/editor_bench
+else
+  editor_bench=$wurzel/build/bench/bench/editor_bench
+fi
+last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$editor_bench" --benchmark_format=json \
+  --benchmark_filter='^BM_(Boden_Lesen10MB|Laden10MB|Boden_LesenBuchungsdatei|BuchungsdateiOeffnen|BuchungsdateiTasteAmEnde|Boden_BuchungsdateiEinfuegen)/' \
+  >"$firmen/editor.json" 2>/dev/null
+# The first open in a program and its floor, each once in a process of its own, five times
+for ((i = 0; i < 5; i++)); do
+  for fall in BuchungsdateiErstesOeffnen Boden_ErstesLesenBuchungsdatei; do
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$editor_bench" --benchmark_format=json \
+      --benchmark_filter="^BM_$fall/" >"$firmen/editor-$fall-$i.json" 2>/dev/null
+  done
+done
+last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
+echo
+echo "Editors on 10 MB files, Qt ${QT_QPA_PLATFORM:-offscreen}; best of 5 repetitions; wall and CPU time of the"
+echo "editor's thread; load average before: $last_vorher, after: $last_nachher; program: $editor_bench"
+echo "The bookkeeping editor on a booking file of 146,000 lines; the plain editor on 160,000 lines."
+echo
+python3 - "$firmen"/editor*.json <<'PYTHON'
+import json, sys
+faktor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+wand, cpu = {}, {}
+for datei in sys.argv[1:]:
+    for b in json.load(open(datei))["benchmarks"]:
+        # the best repetition is the "min" aggregate; a case run once in each of several
+        # processes gives its best run
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "min":
+            continue
+        if b.get("run_type") == "iteration" and b.get("repetitions", 1) > 1:
+            continue
+        name = b["run_name"].split("/")[0]
+        w, c = b["real_time"] * faktor[b["time_unit"]], b["cpu_time"] * faktor[b["time_unit"]]
+        wand[name] = min(w, wand.get(name, w))
+        cpu[name] = min(c, cpu.get(name, c))
+if "BM_BuchungsdateiOeffnen" not in cpu:
+    sys.exit("the editor benchmark gave no figures")
+print("| figure                                       |    wall      |    CPU       | floor wall   | floor CPU    | /floor   | target                 | met |")
+print("|----------------------------------------------|--------------|--------------|--------------|--------------|----------|------------------------|-----|")
+# art "w": the figure is the wall time, its ratio over the floor's wall time; "c": CPU
+def zeile(text, fall, boden, art, ziel, grenze):
+    wert, bw = (wand[fall], wand[boden]) if art == "w" else (cpu[fall], cpu[boden])
+    erfuellt = "-" if grenze == 0 else ("yes" if wert <= grenze else "NO")
+    print("| %-44s | %9.3f ms | %9.3f ms | %9.3f ms | %9.3f ms | %7.1fx | %-22s | %-3s |"
+          % (text, wand[fall], cpu[fall], wand[boden], cpu[boden], wert / bw if bw > 0 else 0, ziel, erfuellt))
+zeile("first open in a program (floor: first read)", "BM_BuchungsdateiErstesOeffnen", "BM_Boden_ErstesLesenBuchungsdatei", "c", "<= 250 ms CPU", 250)
+zeile("its window up (floor: first read)", "BM_BuchungsdateiErstesOeffnen", "BM_Boden_ErstesLesenBuchungsdatei", "w", "<= 300 ms wall, idle", 300)
+zeile("open again (floor: read it again)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "c", "<= 250 ms CPU", 250)
+zeile("its window up (floor: read it again)", "BM_BuchungsdateiOeffnen", "BM_Boden_LesenBuchungsdatei", "w", "<= 300 ms wall, idle", 300)
+zeile("key at its end (floor: bare insert)", "BM_BuchungsdateiTasteAmEnde", "BM_Boden_BuchungsdateiEinfuegen", "c", "<= 1 ms CPU", 1)
+zeile("plain editor, load 10 MB (floor: read it)", "BM_Laden10MB", "BM_Boden_Lesen10MB", "c", "-", 0)
+PYTHON
 
 if [ "${1:-}" = "--micro" ]; then
   shift

@@ -2,9 +2,9 @@
 // backup, and the overwrite and close questions.
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "base/text/cp1252_literal.h"
 #include "base/files/output_files.h"
@@ -61,7 +61,17 @@ bool TEditor::DateiInPufferLesen(const std::string& name, tTextblock& block) {
     block.clear();
     std::ifstream datei(DateinameZuUtf8(name), std::ios::binary);
     if (!datei) return false;
-    block.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
+    // The whole file in one piece of memory, with room for the closing zero: growing the
+    // block byte by byte copied a 10 MB file some twenty times into fresh pages, which
+    // cost the first open in a program most of half a second.
+    datei.seekg(0, std::ios::end);
+    const std::streamoff groesse = datei.tellg();
+    datei.seekg(0, std::ios::beg);
+    if (groesse > 0) block.reserve(static_cast<std::size_t>(groesse) + 1);
+    // Read on to the end whatever the size said: the file may change while it is read.
+    std::array<char, 1 << 16> stueck;
+    while (datei.read(stueck.data(), stueck.size()) || datei.gcount() > 0)
+        block.append(stueck.data(), static_cast<std::size_t>(datei.gcount()));
     if (datei.bad()) {
         block.clear();
         return false;

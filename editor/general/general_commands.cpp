@@ -127,6 +127,9 @@ void TGeneralEditor::ZeichenEingabe(char& zeichen, std::int32_t wiederholung) {
     RuheTakte = 0;
     TakteSeitZeichen = 0;
     Sicherung.Taste();
+    // The key hook ran before the character went in; the status line shows where the
+    // character left the cursor now, not a timer tick later.
+    StatusAktualisieren(false);
 }
 
 void TGeneralEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {

@@ -49,6 +49,28 @@ void Laden(test::TTestEditor& e, const std::string& name) {
     ASSERT_TRUE(e.DateiLaden(name));
 }
 
+// A file of several hundred kilobytes is read in more than one piece: every line comes
+// in whole, in order, and saving writes the same bytes back.
+TEST(Dateien, GrosseDateiKommtGanzUndGehtGleichZurueck) {
+    tVerzeichnis v;
+    tUmgebung u;
+    auto& e = u.Editor();
+    std::string inhalt;
+    Zeilen erwartet;
+    for (int i = 0; static_cast<int>(inhalt.size()) < 300'000; ++i) {
+        std::string zeile = std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 97), 'a' + i % 26);
+        inhalt += zeile + "\r\n";
+        erwartet.push_back(zeile);
+    }
+    inhalt += "letzte Zeile ohne Ende";
+    erwartet.push_back("letzte Zeile ohne Ende");
+    Schreiben(v.Name("gross.txt"), inhalt);
+    Laden(e, v.Name("gross.txt"));
+    EXPECT_EQ(e.Zeilen(), erwartet);
+    ASSERT_TRUE(e.DateiSpeichern(v.Name("zurueck.txt")));
+    EXPECT_EQ(Lesen(v.Name("zurueck.txt")), inhalt);
+}
+
 TEST(Dateien, SichernMitUndOhneAngehaengtesBak) {
     tVerzeichnis v;
     for (bool anhaengen : {false, true}) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 #include <cstdlib>
 #include <fstream>
@@ -85,6 +86,14 @@ class KalmorenEditorQt : public test::FirmaTest {
         return {};
     }
 
+    QWidget* Editorwidget() const {
+        for (QWidget* w : QApplication::allWidgets())
+            if (!w->isWindow() && w->focusPolicy() == Qt::StrongFocus &&
+                w->size() == QSize(Editor->Breite(), Editor->Hoehe()))
+                return w;
+        return nullptr;
+    }
+
     // How many pixels of the cells (window row, columns von..bis) have the colour.
     std::int32_t Pixel(const QImage& bild, std::int32_t zeile, std::int32_t von, std::int32_t bis, tFarbe farbe) const {
         const QColor soll(RotAnteil(farbe), GruenAnteil(farbe), BlauAnteil(farbe));
@@ -109,6 +118,31 @@ TEST_F(KalmorenEditorQt, GemalteBuchungszeileTraegtDieFarbeDerBuchungsart) {
     const tFarbe falsch = ZusatzfarbeLesen(Syntaxfarbe::falsch);
     EXPECT_GT(Pixel(bild, 2, 19, 23, falsch), 5 * 20);
     EXPECT_EQ(Pixel(bild, 1, 19, 23, falsch), 0);
+}
+
+// The window's title is the status line: after each typed key it shows the cursor's new
+// column and the modified mark at once, not a timer tick later. No timer runs between
+// the keys here: the keys are delivered one after the other without an event loop.
+TEST_F(KalmorenEditorQt, StatuszeileFolgtDerTaste) {
+    QWidget* w = Editorwidget();
+    ASSERT_NE(w, nullptr);
+    w->setFocus();
+    QApplication::processEvents();
+    const std::string name = Editor->DateinameLesen();
+    auto titel = [&] { return w->window()->windowTitle().toStdString(); };
+    Editor->GeheZu({2, 1});
+    QTest::keyClick(w, Qt::Key_End);
+    EXPECT_EQ(titel(), name + " (31,2)");
+    QTest::keyClick(w, Qt::Key_X, Qt::NoModifier);
+    EXPECT_EQ(Editor->ZeilentextLesen(2), "01.03.24 text 4000:9999 850,00x");
+    EXPECT_EQ(titel(), name + " (32,2 *)");
+    QTest::keyClicks(w, "yz");
+    EXPECT_EQ(titel(), name + " (34,2 *)");
+    // A key that types nothing but moves the cursor follows as well.
+    QTest::keyClick(w, Qt::Key_Home);
+    EXPECT_EQ(titel(), name + " (1,2 *)");
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_EQ(titel(), name + " (1,3 *)");
 }
 
 TEST_F(KalmorenEditorQt, LayoutDesEditorfensters) {
