@@ -1,6 +1,12 @@
 #include "forms/printer.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "forms/control_helpers.h"
+#include "forms/dialogs.h"
 
 namespace km {
 
@@ -10,6 +16,42 @@ std::string GewaehlterDrucker() {
     if (Drucker.DruckerIndex < 0 || static_cast<std::size_t>(Drucker.DruckerIndex) >= Drucker.Druckernamen.size())
         return {};
     return Drucker.Druckernamen[static_cast<std::size_t>(Drucker.DruckerIndex)];
+}
+
+// The first name beside an existing output file that is free: "Name-2.pdf", "Name-3.pdf"
+// and so on; empty when none of the first thousand is.
+std::string FreierAusgabename(const std::string& utf8) {
+    namespace fs = std::filesystem;
+    const fs::path p(utf8);
+    const std::string stamm = (p.parent_path() / p.stem()).string();
+    const std::string endung = p.extension().string();
+    std::error_code f;
+    for (int n = 2; n < 1000; ++n) {
+        std::string name = stamm + "-" + std::to_string(n) + endung;
+        if (!fs::exists(fs::path(name), f) && !f) return name;
+    }
+    return {};
+}
+
+// An output file that is there already is replaced only when the user says so: the
+// PDF of the last print would otherwise be lost without a word. "Nein" prints into a
+// free name beside it, which becomes the output file; false when nothing is to be
+// printed.
+bool AusgabedateiFreigeben() {
+    namespace fs = std::filesystem;
+    std::error_code f;
+    if (!fs::exists(fs::path(Drucker.Ausgabedatei), f)) return true;
+    const std::string neu = FreierAusgabename(Drucker.Ausgabedatei);
+    std::string text = "Die Datei " + TextAusUtf8(Drucker.Ausgabedatei) + " gibt es schon. Soll sie " +
+                       std::string("überschrieben werden?"_cp);
+    if (!neu.empty()) text += std::string("\n\n\"Nein\" druckt in die neue Datei "_cp) + TextAusUtf8(neu) + ".";
+    const std::int32_t antwort = MeldungsfensterZeigen(text, mtConfirmation, neu.empty() ? mbYesNo : mbYesNoCancel);
+    if (antwort == mrYes) return true;
+    if (antwort == mrNo && !neu.empty()) {
+        Drucker.Ausgabedatei = neu;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -51,7 +93,12 @@ std::int32_t DruckerTextBreite(const tSchrift& schrift, std::string_view utf8) {
 }
 
 bool DruckauftragBeginnen(const std::string& titel) {
+    Drucker.Abgelehnt = false;
     if (Drucker.Canvas || !Druckschicht || !DruckerVorhanden()) return false;
+    if (!Drucker.Ausgabedatei.empty() && !AusgabedateiFreigeben()) {
+        Drucker.Abgelehnt = true;
+        return false;
+    }
     if (!DruckerseiteErmitteln()) return false;
     Drucker.Canvas = Druckschicht->Beginnen(GewaehlterDrucker(), Drucker.Ausgabedatei, titel);
     return Drucker.Canvas != nullptr;

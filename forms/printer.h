@@ -62,6 +62,9 @@ struct tDrucker {
     std::int32_t Seitenhoehe = 0;
     // The page canvas of the running job; null outside a job. Not owned.
     tCanvas* Canvas = nullptr;
+    // The last job did not start because the user would not have its output file
+    // replaced: nothing failed, and nothing more is to be said.
+    bool Abgelehnt = false;
 };
 
 inline tDrucker Drucker;
@@ -80,7 +83,10 @@ bool DruckerseiteErmitteln();
 std::int32_t DruckerTextBreite(const tSchrift& schrift, std::string_view utf8);
 
 // A job: begun on its first page with the canvas set, new sheets, ended or aborted.
-// Every failure leaves no job running; the canvas is null again after the end.
+// Every failure leaves no job running; the canvas is null again after the end. An
+// output file that exists already is replaced only after asking (Yes); No prints into
+// the next free name "Name-2.pdf" and keeps it as the output file; Cancel starts no job
+// and sets Abgelehnt.
 bool DruckauftragBeginnen(const std::string& titel);
 bool DruckerNeueSeite();
 bool DruckauftragBeenden();

@@ -116,7 +116,7 @@ bool FormularDrucken(KMForm& fenster) {
         return false;
     }
     if (!DruckauftragBeginnen(fenster.Beschriftung())) {
-        MeldungZeigen(&fenster, "Der Ausdruck konnte nicht begonnen werden."_cp, mtError);
+        if (!Drucker.Abgelehnt) MeldungZeigen(&fenster, "Der Ausdruck konnte nicht begonnen werden."_cp, mtError);
         TitelMitDrucker(fenster);
         return false;
     }

@@ -334,7 +334,8 @@ void TGeneralPrintEditor::Drucken(bool nurBlock) {
         else
             DruckauftragAbbrechen();
     }
-    if (!ok) {
+    // A print the user called off at the question about its output file did not fail.
+    if (!ok && !Drucker.Abgelehnt) {
         std::string text;
         MeldungDruckfehler(text);
         FrageZeigen(text, mtError, mbOK);

@@ -149,6 +149,51 @@ TEST(PdfDruck, AFileThatCannotBeWrittenEndsThePrintWithItsMessage) {
     EXPECT_FALSE(fs::exists(u.Pfad / "fehlt"));
 }
 
+TEST(PdfDruck, AnExistingPdfIsReplacedOnlyAfterAskingAndNoPrintsBesideIt) {
+    tPdfUmgebung u;
+    const fs::path pdf = u.Pfad / "druck.pdf";
+    TDruckTestEditor& editor = u.Editor({"erster Ausdruck"});
+    editor.Drucken(false);
+    ASSERT_TRUE(u.Attrappe.Meldungen.empty());
+    const std::string erster = Inhalt(pdf);
+    ASSERT_TRUE(erster.starts_with("%PDF-"));
+
+    // Cancel: nothing printed, nothing touched, and no failure reported.
+    u.Attrappe.Meldungsantworten = {mrCancel};
+    editor.Drucken(false);
+    ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
+    const tMeldung& frage = u.Attrappe.Meldungen[0];
+    EXPECT_EQ(frage.Art, tMeldungsart::mtConfirmation);
+    EXPECT_EQ(frage.Text, "Die Datei " + pdf.string() + " gibt es schon. Soll sie überschrieben werden?\n\n"
+                          "\"Nein\" druckt in die neue Datei " + (u.Pfad / "druck-2.pdf").string() + ".");
+    EXPECT_EQ(Inhalt(pdf), erster);
+    EXPECT_FALSE(fs::exists(u.Pfad / "druck-2.pdf"));
+    EXPECT_EQ(Drucker.Ausgabedatei, pdf.string());
+
+    // No: the print goes beside it, and the new name is the output file from now on.
+    u.Attrappe.Meldungsantworten = {mrNo};
+    editor.Drucken(false);
+    ASSERT_EQ(u.Attrappe.Meldungen.size(), 2u);
+    EXPECT_EQ(Inhalt(pdf), erster);
+    EXPECT_TRUE(Inhalt(u.Pfad / "druck-2.pdf").starts_with("%PDF-"));
+    EXPECT_EQ(Drucker.Ausgabedatei, (u.Pfad / "druck-2.pdf").string());
+
+    // Yes: replaced, with the text printed now.
+    Drucker.Ausgabedatei = pdf.string();
+    u.Attrappe.Meldungsantworten = {mrYes};
+    u.Schreiben("druck.txt", "zweiter Ausdruck");
+    ASSERT_TRUE(editor.DateiLaden(u.Name("druck.txt")));
+    editor.Drucken(false);
+    ASSERT_EQ(u.Attrappe.Meldungen.size(), 3u);
+    EXPECT_NE(Inhalt(pdf), erster);
+    EXPECT_FALSE(fs::exists(u.Pfad / "druck-3.pdf"));
+    const std::string pdftotext = test::ProgrammImPfad("pdftotext");
+    ASSERT_FALSE(pdftotext.empty());
+    const fs::path txt = u.Pfad / "zweiter.txt.out";
+    ASSERT_EQ(test::ProgrammAusfuehren(pdftotext, {pdf.string(), txt.string()}), 0);
+    EXPECT_NE(Inhalt(txt).find("zweiter Ausdruck"), std::string::npos);
+}
+
 TEST(PdfDruck, CountingWritesNoFile) {
     tPdfUmgebung u;
     std::vector<std::string> zeilen;
