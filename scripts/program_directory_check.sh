@@ -110,9 +110,11 @@ for runde in ${RUNDEN:-nutzer root}; do
   cp -r "$quelle/samples/hinz-kunz/." "$prog/"
   cp -r "$(dirname "$kamor")/kamor-html" "$prog/"
   ln "$kamor" "$prog/kamor" 2>/dev/null || cp "$kamor" "$prog/kamor"
-  # As a firm writes it: its sets may be defined again, since F9 runs EBILANZ.SKT too.
-  { printf '***MEHRFACHDEFINITION UEBERSCHREIBEN\r\n'; cat "$prog/25/EBILANZ.SKT"; } >"$prog/25/Taxonomie.skt"
-  sed -i 's/^\[D\]\r$/[D]\r\nProtokollfunktion=1\r/' "$prog/STANDARD.KMU"
+  # The E-Bilanz script is the view's: F9 no longer runs it as well, which defined its
+  # sets before the view's run defined them a second time (a warning that ends that run).
+  cp "$prog/25/EBILANZ.SKT" "$prog/25/Taxonomie.skt"
+  sed -i -e 's/^\[D\]\r$/[D]\r\nProtokollfunktion=1\r/' -e 's/^Schemadatei_2=EBILANZ.SKT\r$/Schemadatei_2=VORTRAG.SKT\r/' \
+    -e '/^Schemadatei_8=VORTRAG.SKT\r$/d' -e 's/^Schemadatei_Anz=9\r$/Schemadatei_Anz=8\r/' "$prog/STANDARD.KMU"
   gestern="$prog/25/Protok/$(date -d yesterday +%d_%m_%Y)"
   mkdir -p "$gestern"
   cp "$prog/25/BUCH.TXT" "$prog/25/KONTPLAN" "$gestern/"
