@@ -14,7 +14,8 @@
 # Runs as root (it changes user for the first round). KAMOR=path uses that kamor (its
 # help pages beside it), otherwise a release build is made. ANZEIGE=:N is the X display
 # to use (default :99), OPENBOX=1 runs the window manager openbox on it, RUNDEN="nutzer
-# root" chooses the rounds, LAUFZEIT the seconds a run is given (default 15).
+# root" chooses the rounds, LAUFZEIT the seconds a run is given (default 15), AUSGABE
+# the directory for the screenshots.
 # Exit status 0 when every round left the program directory byte-identical and every
 # check held. Not part of the tests.
 set -euo pipefail
@@ -27,7 +28,7 @@ fi
 kamor="$(realpath "${KAMOR:-build/release/kamor}")"
 anzeige="${ANZEIGE:-:99}"
 laufzeit="${LAUFZEIT:-15}"
-ausgabe="$PWD/build/program_directory_check"
+ausgabe="${AUSGABE:-$PWD/build/program_directory_check}"
 mkdir -p "$ausgabe"
 quelle="$PWD"
 arbeit="$(mktemp -d /tmp/kamor_progverz_XXXXXX)"
@@ -109,8 +110,11 @@ for runde in ${RUNDEN:-nutzer root}; do
   cp -r "$quelle/samples/hinz-kunz/." "$prog/"
   cp -r "$(dirname "$kamor")/kamor-html" "$prog/"
   ln "$kamor" "$prog/kamor" 2>/dev/null || cp "$kamor" "$prog/kamor"
+  # The E-Bilanz script is the view's: F9 no longer runs it as well, which defined its
+  # sets before the view's run defined them a second time (a warning that ends that run).
   cp "$prog/25/EBILANZ.SKT" "$prog/25/Taxonomie.skt"
-  sed -i 's/^\[D\]\r$/[D]\r\nProtokollfunktion=1\r/' "$prog/STANDARD.KMU"
+  sed -i -e 's/^\[D\]\r$/[D]\r\nProtokollfunktion=1\r/' -e 's/^Schemadatei_2=EBILANZ.SKT\r$/Schemadatei_2=VORTRAG.SKT\r/' \
+    -e '/^Schemadatei_8=VORTRAG.SKT\r$/d' -e 's/^Schemadatei_Anz=9\r$/Schemadatei_Anz=8\r/' "$prog/STANDARD.KMU"
   gestern="$prog/25/Protok/$(date -d yesterday +%d_%m_%Y)"
   mkdir -p "$gestern"
   cp "$prog/25/BUCH.TXT" "$prog/25/KONTPLAN" "$gestern/"
@@ -251,20 +255,11 @@ for runde in ${RUNDEN:-nutzer root}; do
   sleep 1
 
   # "Eingabe – E-Bilanz Taxonomie" (seventh item); OK saves the assignments.
-  # Its first call after the start has been seen to end in "lese Taxonomie.skt -
-  # Abbruch" without a view; that is reported, and the command is given once more.
-  tax=""
-  for versuch in 1 2; do
-    hauptfenster 25
-    taste alt+e
-    sleep 0.5
-    taste Down Down Down Down Down Down Return
-    tax=$(fenster "E-Bilanz Taxonomie-Dialog" 300)
-    [ -n "$tax" ] && break
-    bericht "E-Bilanz: Versuch $versuch ohne Ansicht"
-    bild "08-taxonomie-versuch$versuch"
-    boxen_schliessen
-  done
+  hauptfenster 25
+  taste alt+e
+  sleep 0.5
+  taste Down Down Down Down Down Down Return
+  tax=$(fenster "E-Bilanz Taxonomie-Dialog" 300)
   pruefen "$([ -n "$tax" ]; echo $?)" "E-Bilanz-Ansicht geoeffnet"
   sleep 1
   bild 08-taxonomie
