@@ -1003,6 +1003,12 @@ TEST_F(Kalmoren, TheSampleYear2026RunsCleanAfterTheCarryForwardOf2025) {
     for (const auto& s : Skripte()) argumente.push_back(s);
     const Ergebnis vorjahr = Starten(argumente);
     ASSERT_EQ(vorjahr.status, 0) << vorjahr.ausgabe << vorjahr.fehler;
+    // the chart logs daily: the run's chart, bookings and scripts are kept under the day
+    std::size_t protokolliert = 0;
+    if (fs::is_directory(Jahr / "Protok"))
+        for (const auto& tag : fs::directory_iterator(Jahr / "Protok"))
+            protokolliert += fs::exists(tag.path() / "KONTPLAN") && fs::exists(tag.path() / "BUCH.TXT");
+    EXPECT_EQ(protokolliert, 1u);
 
     const fs::path folgejahr = Jahr.parent_path() / "26";
     ASSERT_FALSE(fs::exists(folgejahr / "AB.TXT")) << "the sample ships no opening balances of its own for 2026";

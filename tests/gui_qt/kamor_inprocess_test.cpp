@@ -263,7 +263,7 @@ TEST_F(KamorInProzess, F9VerarbeitetDasJahrWieKalmoren) {
     const auto n = static_cast<std::size_t>(nummer);
     EXPECT_EQ(zeilen[n - 1], "") << zeile;
     const std::string blattanfang = zeilen[n] + "|" + zeilen[n + 1];
-    EXPECT_NE(blattanfang.find("Bestandskonto B 1200 Bank"), std::string::npos) << zeile << ": " << blattanfang;
+    EXPECT_NE(blattanfang.find("Bestandskonto B 1200 Girokonto"), std::string::npos) << zeile << ": " << blattanfang;
 }
 
 // The main window by Qt's own metrics, at its smallest and at a large size.

@@ -158,7 +158,7 @@ TEST_F(KamorProgramme, ProgrammEinsVerarbeitetDasJahrProgrammZweiNurDieUstVoranm
     fs::create_directories(Wurzel / "programm");
     Starten(firma, Wurzel / "programm");
     // What STANDARD.KMU holds of the three programs.
-    EXPECT_EQ(Notebookdaten2.Programm[1].Schemadatei.size(), 9u);
+    EXPECT_EQ(Notebookdaten2.Programm[1].Schemadatei.size(), 10u);  // the yearly scripts and the chart script
     EXPECT_EQ(Notebookdaten2.Programm[2].Name, "USt-Voranmeldung Monat");
     EXPECT_EQ(Notebookdaten2.Programm[2].Schemadatei, std::vector<std::string>{"UST-MONAT.SKT"});
     EXPECT_EQ(Notebookdaten2.Programm[3].Schemadatei, std::vector<std::string>{"UST-QUARTAL.SKT"});

@@ -123,10 +123,8 @@ TEST_F(Jahreswechsel, FullRunCarriesTheClosingBalancesIntoTheNextYear) {
         "     0868         21.620,86 H\r\n"
         "     1800         19.000,00 S\r\n"
         "     1890         10.000,00 H\r\n"
-        "     1576         21.315,66 S\r\n"
-        "     1771            328,11 H\r\n"
-        "     1776         47.840,23 H\r\n"
-        "     1780         15.180,00 S\r\n";
+        // the VAT accounts 1576, 1771, 1776 and 1780 close as one line
+        "     1790         11.672,68 H\r\n";
     EXPECT_EQ(DateiInhalt(Firma / "26" / "AB.TXT"), erwartet) << Memo(Fenster->Memo1()) << Memo(Fenster->Memo2());
     // The item list, with the items' explanations from the catalogue.
     const std::string liste = DateiInhalt(Firma / "26" / "ABLISTE.TXT");
@@ -148,6 +146,42 @@ TEST_F(Jahreswechsel, FullRunCarriesTheClosingBalancesIntoTheNextYear) {
               std::string::npos)
         << Memo(Fenster->Memo2());
     EXPECT_FALSE(fs::exists(Firma / "26" / "AB-ALT.TXT"));
+}
+
+// The sample's second year runs clean in kamor: a full run of 2025 carries its closing
+// balances over, the "Jahr" menu switches to 2026, and F9 runs its program without a
+// warning or an error. The figures are those of tests/processing/run/golden/26, worked
+// out by hand there.
+TEST_F(Jahreswechsel, TheSampleYear2026RunsCleanAfterTheCarryForward) {
+    F9();
+    ASSERT_TRUE(fs::exists(Firma / "26" / "AB.TXT")) << Memo(Fenster->Memo2());
+    tMenuepunkt* jahr = Fenster->Menuepunkt("Jahr_2026");
+    ASSERT_NE(jahr, nullptr);
+    jahr->Klick();
+    ASSERT_TRUE(Abwarten([this] { return Fenster->Jahre.AktJahr == 2026; }));
+    // the switch starts a run of its own, which loads 2026's chart and checks its scripts
+    ASSERT_TRUE(Abwarten([this] {
+        const std::string m = Memo(Fenster->Memo1());
+        const std::size_t jahr26 = m.find("lese 26/Position.txt");
+        return jahr26 != std::string::npos && m.find("lese VORTRAG.SKT", jahr26) != std::string::npos &&
+               !Fenster->JobLaeuft() && !Fenster->Thread;
+    }, 60)) << Memo(Fenster->Memo1()) << Memo(Fenster->Memo2());
+    F9();
+    const std::string rot = Memo(Fenster->Memo2());
+    for (const char* wort : {"Fehler", "Warnung", "Vorsicht", "nicht gefunden", "Abbruch", "nicht geschrieben"})
+        EXPECT_EQ(rot.find(wort), std::string::npos) << wort << "\n" << rot << Memo(Fenster->Memo1());
+    const std::string bilanz = DateiInhalt(Firma / "26" / "Ausgabe" / "BILANZ.TXT");
+    EXPECT_NE(bilanz.find("Summe Aktiva                                                            150.129,14"),
+              std::string::npos)
+        << bilanz << rot;
+    EXPECT_NE(bilanz.find("0868  Jahresergebnis                                    -14.503,37"), std::string::npos)
+        << bilanz;
+    const std::string ust = DateiInhalt(Firma / "26" / "Ausgabe" / "Q1" / "UST-Q1.TXT");
+    EXPECT_NE(ust.find("Kz 83  Umsatzsteuer-Vorauszahlung                                    +4.473,84"),
+              std::string::npos)
+        << ust;
+    // the chart script drew its two charts of the quarter's figures
+    EXPECT_NE(DateiInhalt(Firma / "26" / "Ausgabe" / "GRAFIK.TXT").find("42.690,00"), std::string::npos);
 }
 
 }  // namespace

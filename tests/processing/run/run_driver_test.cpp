@@ -280,6 +280,13 @@ TEST_F(Verarbeitungslauf, JournalIstVorDenSkriptenEingesetzt) {
     ASSERT_EQ(ausgabe.find("Testbuchung"), std::string::npos);
 
     std::ofstream(jahr / "12.TXT", std::ios::app | std::ios::binary) << "T-1 31.12.25 Testbuchung 4210:1200 12,34\r\n";
+    // The renames counted below are the journal's own: the sample's daily log, which
+    // keeps a copy of every changed input file, is switched off for this run.
+    std::string plan = DateiLesen(jahr / "KONTPLAN");
+    const std::size_t taeglich = plan.find("***Protokoll\r\nt\xE4glich");
+    ASSERT_NE(taeglich, std::string::npos);
+    plan.replace(taeglich, 21, "***Protokoll\r\ndeaktiviert");
+    std::ofstream(jahr / "KONTPLAN", std::ios::binary | std::ios::trunc) << plan;
     // the record is in place, the rename of the first file fails
     test::UmbenennungenBisFehler = 2;
     Dateisystemaufrufe.Umbenennen = test::UmbenennenMitFehler;
