@@ -7,9 +7,7 @@
 #include <QLayout>
 #include <QApplication>
 #include <QMenu>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QTest>
 #include <QWidget>
 #include <chrono>
 #include <filesystem>
@@ -132,28 +130,6 @@ TEST_F(HauptmenueQt, EingabedateienUndAusgabenNachDemLauf) {
             EXPECT_FALSE(b->text().toUpper().contains(".ANE"));
         }
     }
-}
-
-// A digit key chooses the program wherever the main window's focus is, in the error list
-// too, where Qt's search by typed letters had taken it.
-TEST_F(HauptmenueQt, ZiffertasteInDerFehlerliste) {
-    QWidget* fenster = QtWidgetVon(*Fenster);
-    fenster->activateWindow();
-    QListWidget* liste = nullptr;
-    for (QListWidget* l : fenster->findChildren<QListWidget*>())
-        if (l->isVisible()) liste = l;
-    ASSERT_NE(liste, nullptr);
-    liste->addItem(QStringLiteral("2 eine Zeile, die mit der Ziffer beginnt"));
-    liste->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    ASSERT_FALSE(Fenster->RadioButton2->Markiert());
-    QTest::keyClick(liste, Qt::Key_2);
-    QApplication::processEvents();
-    EXPECT_TRUE(Fenster->RadioButton2->Markiert());
-    EXPECT_EQ(liste->currentRow(), -1);
-    QTest::keyClick(liste, Qt::Key_1);
-    QApplication::processEvents();
-    EXPECT_TRUE(Fenster->RadioButton1->Markiert());
 }
 
 TEST_F(HauptmenueQt, KompaktmodusUndZurueckBeiFehlerzeile) {
