@@ -702,7 +702,7 @@ void tFormular::UeberFuehrungPlatzieren() {
     }
     // Where its caller put it, on the screen: at its first showing, before the user
     // moves it anywhere.
-    if (!gezeigt_) AufDemSchirmHalten();
+    if (!gezeigt_ && IstDialogfenster()) AufDemSchirmHalten();
 }
 
 void tFormular::AufDemSchirmHalten() {

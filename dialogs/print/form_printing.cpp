@@ -1,6 +1,5 @@
 #include "dialogs/print/form_printing.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "base/text/code_pages.h"
@@ -36,13 +35,8 @@ tFormularseite FormularseiteBerechnen(KMForm& fenster, std::int32_t seitenhoehe,
                          : 1.0;
     seite.Massstab = s;
     seite.Stiftbreite = Runden(static_cast<double>(druckerPunkteProMeterY) * 0.05 / 100.0);
+    const std::int32_t P = seitenhoehe;
 
-    // The stored positions are measured upwards from the form's bottom edge. Taking the
-    // page's bottom edge for it put a form smaller than the page into the lower-left
-    // corner of the sheet; the form's own top edge goes to the top of the page instead,
-    // so every element lies as far from the sheet's top-left corner as from the form's.
-    // A form as high as the page or higher (a scanned paper form) keeps the page's
-    // bottom for its bottom.
     std::int32_t x = 0, h = 0;
     if (d.Bild && fenster.BildGeladen) {
         tHintergrundbild& bild = *d.Bild;
@@ -52,22 +46,6 @@ tFormularseite FormularseiteBerechnen(KMForm& fenster, std::int32_t seitenhoehe,
         }
         x = bild.X;
         h = bild.H;
-    }
-    std::int32_t formhoehe = fenster.ClientHoehe();
-    if (d.Bild && fenster.BildGeladen) formhoehe = std::max(formhoehe, d.Bild->Y - h + fenster.BildHoehe);
-    for (std::size_t i = 0; i < d.Elemente.size(); ++i) {
-        const tDialogelement& e = d.Elemente[i];
-        if (!e.Eig.Sichtbar) continue;
-        const tSteuerelement* c = fenster.ElementControl(i);
-        const std::int32_t unten = c && d.Designer ? fenster.ClientHoehe() - (c->Oben() + c->Hoehe()) + fenster.VertikalerVersatz
-                                                   : e.Eig.Unten;
-        formhoehe = std::max(formhoehe, unten - h + (c ? c->Hoehe() : e.Eig.Hoehe));
-    }
-    seite.Formhoehe = formhoehe;
-    const std::int32_t P = std::min(seitenhoehe, Runden(formhoehe * s));
-
-    if (d.Bild && fenster.BildGeladen) {
-        const tHintergrundbild& bild = *d.Bild;
         tFormulardruckschritt schritt;
         schritt.Art = tFormulardruckschritt::tArt::Bild;
         // The left edge counts the picture's x twice, as the form has always been printed.

@@ -39,9 +39,6 @@ struct tFormularseite {
     // Printer dots per screen pixel, and the pen width of 0.5 mm in vertical dots.
     double Massstab = 1.0;
     std::int32_t Stiftbreite = 1;
-    // The form's height in screen pixels: its window, its picture and its elements;
-    // its top edge is printed at the top of the page.
-    std::int32_t Formhoehe = 0;
     std::vector<tFormulardruckschritt> Schritte;
 };
 

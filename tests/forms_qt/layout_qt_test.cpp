@@ -181,9 +181,7 @@ TEST_F(QtLayout, SuchdialogOeffnetUeberDemEditorfenster) {
             gesehen = true;
             EXPECT_TRUE(w->windowHandle() && w->windowHandle()->transientParent() == editorfenster->windowHandle());
             EXPECT_EQ(formular->Fuehrungsfenster(), f.get());
-            // Centred over the editor window as far as the (small offscreen) screen allows;
-            // the editor window itself was moved onto that screen when it was shown.
-            EXPECT_LE(f->Links() + f->Breite(), schicht->Bildschirmgroesse().X);
+            // Centred over the editor window as far as the (small offscreen) screen allows.
             const tPunkt platz = ZentriertUeber(RechteckAus(f->Links(), f->Oben(), f->Breite(), f->Hoehe()),
                                                 {formular->Breite(), formular->Hoehe()}, schicht->Bildschirmgroesse());
             // At the screen's edge the window frame stays on the screen (at scale 2 the

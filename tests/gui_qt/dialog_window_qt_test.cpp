@@ -17,10 +17,6 @@
 #include <memory>
 
 #include "base/initialisation.h"
-#include "converter/script_check.h"
-#include "dialogs/print/form_printing.h"
-#include "forms/printer.h"
-#include "forms/qt/qt_printer.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/window/kmform.h"
 #include "forms/initialisation.h"
@@ -93,60 +89,6 @@ TEST_F(DialogfensterQt, EscapeVerwirftBarverkauf) {
     EXPECT_FALSE(f->Sichtbar());
     EXPECT_EQ(f->LetzterKnopf, kmpTyp::kmpButtonVerw);
     EXPECT_FALSE(f->Vollstaendig);
-}
-
-// A form smaller than the page, printed into a PDF: its text lies where the form's
-// coordinates put it, measured from the sheet's top-left corner (a line of capitals 200
-// pixels below the form's top edge and 40 from its left edge: 53 mm and 11 mm at 96
-// pixels per inch), not in the lower-left corner of the sheet.
-TEST_F(DialogfensterQt, FormularStehtImPdfWoSeineKoordinatenSagen) {
-    const std::string pdftoppm = ProgrammImPfad("pdftoppm");
-    ASSERT_FALSE(pdftoppm.empty()) << "pdftoppm (poppler-utils) fehlt: scripts/setup.sh";
-    InDieFirmaWechseln();
-    std::filesystem::create_directories("Formulare");
-    std::ofstream("Formulare/Platz.DLG", std::ios::binary)
-        << ".WIN\r\n// KALMOREN Formulardialog\r\nDIALOG;DIALOG;100;100;400;300;Platz\r\n"
-           "Zeile;FIXTEXT;40;100;300;22;MMMMMMMMMMMM;;clDefault;clDefault;;-1;;sichtbar;\r\n";
-    std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
-    f->Dokument.Art = 1;
-    ASSERT_TRUE(f->DialogLaden("Platz.DLG", true));
-    f->Show();
-    QApplication::processEvents();
-    tQtDruckschicht druck;
-    DruckerInitialisieren();
-    DruckerlisteAktualisieren();
-    const std::filesystem::path pdf = std::filesystem::absolute("platz.pdf");
-    Drucker.Ausgabedatei = pdf.string();
-    ASSERT_TRUE(FormularDrucken(*f));
-    ASSERT_TRUE(std::filesystem::exists(pdf));
-    // 20 dots per inch: an A4 page of 165 x 234 dots.
-    const std::filesystem::path bild = std::filesystem::absolute("platz");
-    ASSERT_EQ(ProgrammAusfuehren(pdftoppm, {"-r", "20", "-gray", "-singlefile", pdf.string(), bild.string()}), 0);
-    std::ifstream ein(bild.string() + ".pgm", std::ios::binary);
-    std::string art;
-    int breite = 0, hoehe = 0, hoechster = 0;
-    ein >> art >> breite >> hoehe >> hoechster;
-    ein.get();
-    ASSERT_EQ(art, "P5");
-    std::string punkte(static_cast<std::size_t>(breite * hoehe), '\0');
-    ein.read(punkte.data(), static_cast<std::streamsize>(punkte.size()));
-    ASSERT_TRUE(ein);
-    int oben = hoehe, unten = -1, links = breite;
-    for (int y = 0; y < hoehe; ++y)
-        for (int x = 0; x < breite; ++x)
-            if (static_cast<unsigned char>(punkte[static_cast<std::size_t>(y * breite + x)]) < 160) {
-                oben = std::min(oben, y);
-                unten = std::max(unten, y);
-                links = std::min(links, x);
-            }
-    ASSERT_GE(unten, 0) << "nichts gedruckt";
-    const double mmProPunkt = 25.4 / 20.0;
-    // The sheet's printable area begins within the printer's margin of at most 20 mm.
-    EXPECT_GE(oben * mmProPunkt, 50.0);
-    EXPECT_LE(oben * mmProPunkt, 53.0 + 20.0 + 3.0);
-    EXPECT_LE(unten * mmProPunkt, 53.0 + 20.0 + 10.0);
-    EXPECT_GE(links * mmProPunkt, 9.0);
-    EXPECT_LE(links * mmProPunkt, 11.0 + 20.0 + 3.0);
 }
 
 TEST_F(DialogfensterQt, FormularMitHintergrundbildScrollt) {

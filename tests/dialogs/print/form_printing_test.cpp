@@ -19,9 +19,7 @@ namespace km::test {
 namespace {
 
 // 600 dpi: round(600000 / 25.4) = 23622 dots per metre; 96 dpi: round(96000 / 25.4) =
-// 3780 pixels per metre; s = 23622 / 3780 = 6.2492. The form is 300 pixels high, so its
-// top edge, printed at the top of the page, lies round(300 s) = round(1874.76) = 1875
-// dots above its bottom edge: R = 1875 below stands where the page height stood.
+// 3780 pixels per metre; s = 23622 / 3780 = 6.2492.
 constexpr const char* Formkopf =
     ".WIN\r\n// KALMOREN Formulardialog\r\nDIALOG;DIALOG;100;100;400;300;Mahnung\r\n";
 constexpr const char* Elemente =
@@ -76,7 +74,7 @@ class Formulardruck : public DialogeTest {
     }
 };
 
-TEST_F(Formulardruck, OhneBildStehtJedesElementWieImFormularVonObenLinks) {
+TEST_F(Formulardruck, OhneBildSteht_Unten100_100MalSUeberDemSeitenende) {
     KMForm& f = Laden(std::string(Formkopf) + Elemente);
     EXPECT_EQ(f.Beschriftung(), "Mahnung - drucken mit Attrappe");
     ASSERT_TRUE(FormularDrucken(f));
@@ -86,9 +84,7 @@ TEST_F(Formulardruck, OhneBildStehtJedesElementWieImFormularVonObenLinks) {
     ASSERT_EQ(blatt.Textlaeufe.size(), 1u);
     EXPECT_EQ(blatt.Textlaeufe[0].Text, "Frau Muster");
     EXPECT_EQ(blatt.Textlaeufe[0].X, 250);       // round(40 s) = round(249.97)
-    // R - round(100 s) = 1875 - 625: 200 pixels below the form's top edge, 200 s dots
-    // (5.3 cm) below the page's.
-    EXPECT_EQ(blatt.Textlaeufe[0].Y, 1250);
+    EXPECT_EQ(blatt.Textlaeufe[0].Y, 6600 - 625);  // P - round(100 s)
     EXPECT_EQ(Drucker_->Titel, "Mahnung - drucken mit Attrappe");
     // The caption names the printer again afterwards.
     EXPECT_EQ(f.Beschriftung(), "Mahnung - drucken mit Attrappe");
@@ -107,25 +103,17 @@ TEST_F(Formulardruck, BildUndBildelementImMassstab) {
     ASSERT_EQ(seite.Schritte.size(), 3u);
     const auto& bild = seite.Schritte[0];
     EXPECT_EQ(bild.Art, tFormulardruckschritt::tArt::Bild);
-    // The form's height: the window's 300 pixels; the picture reaches 50 - 20 + 96 = 126,
-    // the logo 200 - 20 + 40 = 220 above the bottom.
-    EXPECT_EQ(seite.Formhoehe, 300);
-    // left round((10 + 10) s) = 125; top R - round(96 s) - round((50 - 20) s) = 1875 - 600 - 187.
-    EXPECT_EQ(bild.Ziel, (tRechteck{125, 1088, 125 + 1200, 1088 + 600}));
+    // left round((10 + 10) s) = 125; top P - round(96 s) - round((50 - 20) s) = 6600 - 600 - 187.
+    EXPECT_EQ(bild.Ziel, (tRechteck{125, 5813, 125 + 1200, 5813 + 600}));
     EXPECT_EQ(bild.Datei, "Formulare/Kopf.png");
     const auto& text = seite.Schritte[1];
     EXPECT_EQ(text.Art, tFormulardruckschritt::tArt::Text);
     EXPECT_EQ(text.X, 312);          // round((10 + 40) s) = round(312.46)
-    EXPECT_EQ(text.Y, 1875 - 500);   // R - round((100 - 20) s) = R - round(499.94)
+    EXPECT_EQ(text.Y, 6600 - 500);   // P - round((100 - 20) s) = P - round(499.94)
     const auto& logo = seite.Schritte[2];
     EXPECT_EQ(logo.Art, tFormulardruckschritt::tArt::Bild);
-    // left round(310 s) = 1937; top R - round(40 s) - round(180 s) = 1875 - 250 - 1125.
-    EXPECT_EQ(logo.Ziel, (tRechteck{1937, 500, 1937 + 312, 500 + 250}));
-
-    // A page lower than the form: the form's bottom stays on the page's bottom (1000
-    // dots), as a scanned paper form of the page's size is printed.
-    const tFormularseite kurz = FormularseiteBerechnen(f, 1000, 23622, 23622, 3780);
-    EXPECT_EQ(kurz.Schritte.at(1).Y, 1000 - 500);
+    // left round(310 s) = 1937; top P - round(40 s) - round(180 s) = 6600 - 250 - 1125.
+    EXPECT_EQ(logo.Ziel, (tRechteck{1937, 5225, 1937 + 312, 5225 + 250}));
     EXPECT_EQ(logo.Datei, "Formulare/Logo.png");
 
     // The printer draws the same list.
