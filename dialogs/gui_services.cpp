@@ -7,6 +7,7 @@
 #include "base/frontend.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
+#include "dialogs/help/help_topic.h"
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
@@ -48,6 +49,26 @@ bool JaNeinAbfragen(tFormular*, std::string_view frage) {
     return MeldungsfensterZeigen(frage, mtConfirmation, mbYesNo) == mrYes;
 }
 
+void HilfeZumAktivenFenster() {
+    // The topic of the control with the focus, else of the nearest control around it
+    // that has one, else of its window; the contents page when none has one.
+    std::int32_t thema = 0;
+    if (tFormular* fenster = Fensterschicht ? Fensterschicht->AktivesFenster() : nullptr) {
+        for (const tSteuerelement* c = fenster->AktivesElement ? fenster->AktivesElement : fenster; c && thema == 0;
+             c = c->Eltern())
+            thema = c->Hilfekontext;
+        if (thema == 0) thema = fenster->Hilfekontext;
+    }
+    if (HilfethemaOeffnen) HilfethemaOeffnen(thema > 0 ? thema : 1);
+}
+
+void KomplettdateiUmschalten() {
+    const bool an = !KomplettdateiAktiv.load();
+    KomplettdateiAktiv = an;
+    NachrichtSenden(Hauptfenster(), Befehlsnachricht, 41, 0);  // caption and menu show the state
+    ZeileMelden(an ? "Komplettdatei eingeschaltet" : "Komplettdatei ausgeschaltet", true);
+}
+
 bool FunktionstasteAuswerten(tTastencode taste) {
     struct tEintrag {
         tTastencode Taste;
@@ -65,10 +86,11 @@ bool FunktionstasteAuswerten(tTastencode taste) {
         {VK_F1 + 7, 10},    // F8: main window to the front
     };
     if (taste == VK_F1 + 8 + Strg + Alt) {
-        const bool an = !KomplettdateiAktiv.load();
-        KomplettdateiAktiv = an;
-        NachrichtSenden(Hauptfenster(), Befehlsnachricht, 41, 0);  // caption shows the state
-        ZeileMelden(an ? "Komplettdatei eingeschaltet" : "Komplettdatei ausgeschaltet", true);
+        KomplettdateiUmschalten();
+        return true;
+    }
+    if (taste == VK_F1) {
+        HilfeZumAktivenFenster();
         return true;
     }
     // While a window of ours is modal, the window list would open behind it, out of

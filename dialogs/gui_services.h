@@ -22,6 +22,13 @@ namespace km {
 // (`Zeitraeume.Komplettdatei`) when it starts, so a key pressed during a run changes
 // the next run, never the running one.
 inline std::atomic<bool> KomplettdateiAktiv{false};
+// Toggles the switch, has the main window show the state (code 41) and says it in the
+// progress list. Ctrl+Alt+F9 and the menu item "Verarbeiten – Komplettdatei" call it:
+// on an X desktop the key switches consoles and never reaches the program.
+void KomplettdateiUmschalten();
+// F1: the help topic of the focused control or its window (the contents page when they
+// have none).
+void HilfeZumAktivenFenster();
 
 // Modal box with the single button "OK"; the owner is not used (the box is modal to
 // the whole program). Kind 1 for errors, 2 for information. Text internal.

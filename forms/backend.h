@@ -128,6 +128,20 @@ class tFensterschicht {
     // The font families installed (UTF-8), in the desktop's order; none when the
     // backend cannot list them.
     virtual std::vector<std::string> Schriftfamilien() { return {}; }
+    // Whether all characters of the family have one width (columns line up); a backend
+    // that cannot tell says yes.
+    virtual bool SchriftHatFesteBreite(const std::string& /*familie*/) { return true; }
+    // The system's fixed-pitch font family (UTF-8), or a fixed-pitch font installed with
+    // the program where the system names none; empty when there is neither.
+    virtual std::string FesteSystemschrift() { return {}; }
+    // The program's own help window: shows the HTML page (UTF-8 file name) at the
+    // anchor (none when empty), with links, back and forward and a button to the
+    // contents page; the window is made once and brought to the front. False when the
+    // backend has no such window (the caller then tries the desktop's opener).
+    virtual bool HilfefensterZeigen(const std::string& /*seite*/, const std::string& /*anker*/,
+                                    const std::string& /*inhalt*/) {
+        return false;
+    }
     // The layer's language changed (SpracheSetzen): a backend with texts of its own
     // (its standard dialogs and context menus) switches them too.
     virtual void SpracheAnwenden(tLanguage /*sprache*/) {}

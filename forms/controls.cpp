@@ -683,9 +683,39 @@ void tFormular::FuehrungBestimmen() {
 }
 
 void tFormular::UeberFuehrungPlatzieren() {
-    tFormular* besitzer = Fuehrungsfenster();
-    // A dialog its caller did not place opens over its owner, not in the screen's corner.
-    if (besitzer && !gezeigt_ && Links() == 0 && Oben() == 0) UeberFensterZentrieren(*besitzer);
+    // A window its caller did not place opens over its owner, not in the screen's
+    // corner: a dialog over the window it belongs to, any other window (a chooser, a
+    // viewer, a table) over the window that opened it or the one the user works in.
+    if (!gezeigt_ && Links() == 0 && Oben() == 0 && !Eltern()) {
+        tFormular* besitzer = Fuehrungsfenster();
+        auto taugt = [this](const tFormular* f) { return f && f != this && f->Sichtbar() && !f->Eltern(); };
+        for (tKomponente* k = Besitzer(); !taugt(besitzer) && k; k = k->Besitzer())
+            if (auto* s = dynamic_cast<tSteuerelement*>(k)) besitzer = s->Formular();
+        if (!taugt(besitzer) && Fensterschicht) besitzer = Fensterschicht->AktivesFenster();
+        if (!taugt(besitzer)) besitzer = ZuletztAktivesFenster();
+        if (!taugt(besitzer)) besitzer = Anwendung.Hauptformular;
+        // Centred, it lies on the screen already.
+        if (taugt(besitzer)) {
+            UeberFensterZentrieren(*besitzer);
+            return;
+        }
+    }
+    // Where its caller put it, on the screen: at its first showing, before the user
+    // moves it anywhere.
+    if (!gezeigt_ && IstDialogfenster()) AufDemSchirmHalten();
+}
+
+void tFormular::AufDemSchirmHalten() {
+    // A window of its own lies wholly on the screen whenever it is shown, whatever its
+    // caller or a saved placement said: a dialog placed at the caret or a surface sized
+    // for another scale ran past the screen's edge, out of reach of the mouse.
+    if (Eltern()) return;
+    const tPunkt schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
+    const std::int32_t breite = std::min(Breite(), schirm.X);
+    const std::int32_t hoehe = std::min(Hoehe(), schirm.Y);
+    const std::int32_t x = std::clamp(Links(), 0, std::max(0, schirm.X - breite));
+    const std::int32_t y = std::clamp(Oben(), 0, std::max(0, schirm.Y - hoehe));
+    if (x != Links() || y != Oben() || breite != Breite() || hoehe != Hoehe()) GrenzenSetzen(x, y, breite, hoehe);
 }
 
 void tFormular::UeberFensterZentrieren(const tFormular& fenster) {

@@ -514,6 +514,8 @@ class tFormular : public tSteuerelement {
     // place centred over the owner unless the caller placed it.
     void FuehrungBestimmen();
     void UeberFuehrungPlatzieren();
+    // Moves (and if need be shrinks) the window onto the screen.
+    void AufDemSchirmHalten();
     tFensterzustand fensterzustand_ = tFensterzustand::wsNormal;
     tMenuepunkt* menue_ = nullptr;
     tRahmenstil rahmenstil_ = tRahmenstil::bsSizeable;
@@ -776,6 +778,9 @@ class tListenelement : public tSteuerelement {
 class tListBox : public tListenelement {
   public:
     explicit tListBox(tKomponente* besitzer) : tListenelement(besitzer, tElementart::ListBox) {}
+    // Typed characters go on to the window around the list (its keys, such as the
+    // main window's digits) instead of searching the list's entries.
+    bool ZeichenAnsFenster = false;
 };
 
 enum class tComboBoxStil : std::uint8_t { csDropDown, csSimple, csDropDownList };

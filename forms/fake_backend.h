@@ -16,6 +16,7 @@
 //   attrappe.NachrichtenVerarbeiten();   // delivers posted messages
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -185,6 +186,22 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     // The installed fonts the fake reports.
     std::vector<std::string> Schriften;
     std::vector<std::string> Schriftfamilien() override { return Schriften; }
+    // The fonts of the list whose characters differ in width; the system's fixed-pitch one.
+    std::vector<std::string> Proportionalschriften;
+    std::string Systemfestschrift;
+    bool SchriftHatFesteBreite(const std::string& familie) override {
+        return std::find(Proportionalschriften.begin(), Proportionalschriften.end(), familie) ==
+               Proportionalschriften.end();
+    }
+    std::string FesteSystemschrift() override { return Systemfestschrift; }
+    // The help window: off unless a test turns it on; the pages shown ("page#anchor").
+    bool Hilfefenster = false;
+    std::vector<std::string> Hilfeseiten;
+    bool HilfefensterZeigen(const std::string& seite, const std::string& anker, const std::string&) override {
+        if (!Hilfefenster) return false;
+        Hilfeseiten.push_back(anker.empty() ? seite : seite + "#" + anker);
+        return true;
+    }
     bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) override;
     void AusstehendesVerarbeiten() override;
     void ZwischenablageLeeren() override { Zwischenablage.clear(); }

@@ -1,8 +1,10 @@
 #include "forms/help.h"
 
 #include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "base/files/programs.h"
 #include "base/text/text_basics.h"
+#include "forms/backend.h"
 #include "forms/dialogs.h"
 #include "forms/language.h"
 
@@ -42,11 +44,18 @@ bool HilfeZeigen(std::int32_t kontext, const std::string&) {
         return false;
     }
     const std::string pfad = DateinameSchreibweiseFinden(seite);
-    // The page goes to the desktop's opener as its one argument; no shell sees it.
+    // The program's own help window needs nothing outside it; a layer without one hands
+    // the page to the desktop's opener as its one argument, no shell seeing it.
+    const std::string inhalt = Hilfe.Startseite.empty() ? std::string() : Seitendatei(Hilfe.Startseite);
+    if (Fensterschicht && Fensterschicht->HilfefensterZeigen(pfad, "", DateinameSchreibweiseFinden(inhalt)))
+        return true;
     const std::vector<std::string> argumente{"xdg-open", pfad};
     const bool gestartet = Hilfe.Oeffner ? Hilfe.Oeffner(argumente) : ProgrammMitArgumentenStarten(argumente);
     if (!gestartet) {
-        MeldungsfensterZeigen(Sprachtext(147) + "\n" + pfad, mtError, mbOK);
+        // The page is there: what is missing is the program that opens it.
+        MeldungsfensterZeigen("Die Hilfeseite " + pfad + " kann nicht gezeigt werden: Es fehlt das Programm xdg-open, "
+                              "das sie " + std::string("öffnet."_cp),
+                              mtError, mbOK);
         return false;
     }
     return true;

@@ -87,6 +87,8 @@ std::string Hinweiszeilen(std::initializer_list<const char*> zeilen) {
 tForm1::tForm1(tKomponente* besitzer, std::vector<std::string> argumente)
     : tVuvurForm(besitzer), argumente_(std::move(argumente)) {
     Name = "Form1";
+    // F1 opens the main window's page.
+    Hilfekontext = 48;
 }
 
 tForm1::~tForm1() {
@@ -227,6 +229,8 @@ void tForm1::ControlsAnlegen() {
     platz(ToolBar2, "ToolBar2", 0, 0, 640, 100);
     ListBox1_ = Erzeugen<tFehlerListBox>(ToolBar2);
     ListBox1_->OnDoppelklick = [this] { Listbox1Auswaehlen(); };
+    // A digit chooses the program with the focus here too.
+    ListBox1_->ZeichenAnsFenster = true;
     ListBox1_->ElternSetzen(ToolBar2);
     ListBox1_->AusrichtungSetzen(tAusrichtung::alClient);
     platz(ListBox1_, "ListBox1", 0, 0, 100, 100);
@@ -866,6 +870,11 @@ void tForm1::CaptionSetzen() {
     c += Daten.Steuerberater.empty() ? std::string("KALMOREN") : Daten.Firma;
     if (KomplettdateiAktiv) c += " (KOMPLETTDATEI)";
     BeschriftungSetzen(TextZuUtf8(c));
+    // The menu item's check mark shows the switch, however it was toggled.
+    if (tMenuepunkt* p = Menuepunkt("MenuItem65"); p && p->Markiert != KomplettdateiAktiv.load()) {
+        p->Markiert = KomplettdateiAktiv.load();
+        p->Geaendert();
+    }
 }
 
 void tForm1::GirokontenAktualisieren() {

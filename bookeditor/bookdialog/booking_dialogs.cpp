@@ -136,7 +136,7 @@ void BuchungsdialogStarten(tKalmorenEditor& editor, std::int32_t index) {
     const std::string datei = BuchungsdialogDateiname(editor, index);
     if (datei.empty()) return;
     if (editor.NurLesenLesen()) {
-        Hinweis(editor, std::string("Individueller Buchungsdialoge nicht verfügbar, da Textdatei auf NUR LESEN gestellt "
+        Hinweis(editor, std::string("Individuelle Buchungsdialoge nicht verfügbar, da Textdatei auf NUR LESEN gestellt "
                                     "oder ein anderer individueller Buchungsdialog geöffnet ist"_cp));
         return;
     }

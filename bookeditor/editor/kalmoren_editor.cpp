@@ -7,6 +7,7 @@
 #include "base/files/program_log.h"
 #include "base/settings/firm_settings.h"
 #include "bookeditor/windows/editor_list.h"
+#include "dialogs/help/help_topic.h"
 #include "dialogs/user_data.h"
 #include "bookeditor/record/record_editor.h"
 
@@ -500,6 +501,9 @@ void tKalmorenEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholun
         BefehlAusfuehren(tEditorbefehl::HilfeBegriff, 0);
     } else if (code == TastencodeCtrl + F1 + 10 && Editortyp == EditortypBuchungen) {
         BefehlAusfuehren(tEditorbefehl::Buchungsauswahl, 0);
+    } else if (code == F1) {
+        // The editor's own page; a script word's topic is on F6 and Ctrl+F1.
+        if (HilfethemaOeffnen) HilfethemaOeffnen(EditorHilfethema);
     } else if (code == F1 + 2 && skript) {
         HauptfensterBefehlPosten(Hauptfensterbefehl::SkripteDurchsuchen);
     } else if (!FunktionstasteAuswerten(code)) {

@@ -28,6 +28,8 @@ inline constexpr std::int32_t EditortypGegenstandsdatei = 12;
 inline constexpr std::int32_t EditortypAusgabe = 14;
 inline constexpr std::int32_t EditortypKontenwahltext = 16;
 inline constexpr std::int32_t EditortypSicherungskopie = 17;
+// The help page F1 opens in an editor window.
+inline constexpr std::int32_t EditorHilfethema = 65;
 
 inline bool IstEingabedatei(std::int32_t editortyp) { return editortyp < 10; }
 

@@ -46,10 +46,10 @@ struct tBau {
     tMenueEintrag Datei() const {
         tMenueEintrag m = Menue("~Datei");
         auto& u = m.Unterpunkte;
-        u.push_back(E("~Weiteres Fenster", B::WeiteresFenster, Kurz("Strng-QW", "Strng-W")));
-        u.push_back(E("~Importieren", B::Importieren, "Strng-KR"));
-        u.push_back(E("~Exportieren", B::Exportieren, "Strng-KW"));
-        u.push_back(E("~Sichern", B::Sichern, Kurz("Strng-KS, F2", "Strng-S, F2")));
+        u.push_back(E("~Weiteres Fenster", B::WeiteresFenster, Kurz("Strg-QW", "Strg-W")));
+        u.push_back(E("~Importieren", B::Importieren, "Strg-KR"));
+        u.push_back(E("~Exportieren", B::Exportieren, "Strg-KW"));
+        u.push_back(E("~Sichern", B::Sichern, Kurz("Strg-KS, F2", "Strg-S, F2")));
         u.push_back(E("Sichern ~unter", B::SichernUnter));
         if (Typ({2, 3, 4, 5, 7, 9, 14, 16})) {
             u.push_back(E("Öffne ~Vorjahr"_cp, B::Vorjahr));
@@ -66,29 +66,29 @@ struct tBau {
 
     std::vector<tMenueEintrag> Editierbefehle() const {
         std::vector<tMenueEintrag> u;
-        u.push_back(E("~Widerrufen", B::Widerrufen, "Strng-Rück"_cp));
-        u.push_back(E("Widerrufen ~rückgängig"_cp, B::Wiederherstellen, "Umsch-Strng-Rück"_cp));
+        u.push_back(E("~Widerrufen", B::Widerrufen, "Strg-Rück"_cp));
+        u.push_back(E("Widerrufen ~rückgängig"_cp, B::Wiederherstellen, "Umsch-Strg-Rück"_cp));
         u.back().TrennerDanach = true;
-        u.push_back(E("A~usschneiden", B::Ausschneiden, Kurz("Umsch-Entf", "Umsch-Entf,Strng-X")));
-        u.push_back(E("~Kopieren", B::Kopieren, Kurz("Strng-Einf", "Strng-Einf,Strng-C")));
-        u.push_back(E("~Einfügen"_cp, B::Einfuegen, Kurz("Umsch-Einf", "Umsch-Einf,Strng-V")));
+        u.push_back(E("A~usschneiden", B::Ausschneiden, Kurz("Umsch-Entf", "Umsch-Entf,Strg-X")));
+        u.push_back(E("~Kopieren", B::Kopieren, Kurz("Strg-Einf", "Strg-Einf,Strg-C")));
+        u.push_back(E("~Einfügen"_cp, B::Einfuegen, Kurz("Umsch-Einf", "Umsch-Einf,Strg-V")));
         u.push_back(E("~Löschen"_cp, B::Loeschen, "Entf"));
-        u.push_back(E("~Zeile Löschen"_cp, B::ZeileLoeschen, "Strng-Y"));
+        u.push_back(E("~Zeile Löschen"_cp, B::ZeileLoeschen, "Strg-Y"));
         if (Typ({2})) {
-            u.push_back(E("~Buchungszeile zentrieren", B::BuchungszeileZentrieren, "Strng-B"));
+            u.push_back(E("~Buchungszeile zentrieren", B::BuchungszeileZentrieren, "Strg-B"));
             u.push_back(E("~Variablen ausführen"_cp, B::VariablenAusfuehren));
         }
         u.push_back(E("~Alles auswählen"_cp, B::AllesAuswaehlen, Kurz("Strg-KG", "Strg-A")));
-        u.push_back(E("Block ein/ausk~omment.", B::BlockKommentieren, "Strng-KM"));
-        u.push_back(E("S~paltenblock", B::Spaltenblock, "Strng-KN"));
+        u.push_back(E("Block ein/ausk~omment.", B::BlockKommentieren, "Strg-KM"));
+        u.push_back(E("S~paltenblock", B::Spaltenblock, "Strg-KN"));
         u.back().Haken = L.Spaltenblock;
         u.back().TrennerDanach = true;
-        u.push_back(E("~Suchen ", B::Suchen, Kurz("Strng-QF", "Strng-F")));
-        u.push_back(E("Aus~tauschen ", B::Austauschen, Kurz("Strng-QA", "Strng-R")));
-        u.push_back(E("Suchen/aust. w~iederholen ", B::Wiederholen, Kurz("Strng-L", "Strng-G")));
-        u.push_back(E("Suchwortmarkierung", B::Suchwortmarkierung, "Strng-OF"));
+        u.push_back(E("~Suchen ", B::Suchen, Kurz("Strg-QF", "Strg-F")));
+        u.push_back(E("Aus~tauschen ", B::Austauschen, Kurz("Strg-QA", "Strg-R")));
+        u.push_back(E("Suchen/aust. w~iederholen ", B::Wiederholen, Kurz("Strg-L", "Strg-G")));
+        u.push_back(E("Suchwortmarkierung", B::Suchwortmarkierung, "Strg-OF"));
         u.back().TrennerDanach = true;
-        u.push_back(E("Syntaxfarbe ändern"_cp, B::SyntaxfarbeAendern, "Ctrl-F5"));
+        u.push_back(E("Syntaxfarbe ändern"_cp, B::SyntaxfarbeAendern, "Strg-F5"));
         return u;
     }
 
@@ -110,7 +110,7 @@ struct tBau {
         u.push_back(E("Haupt~fenster", B::Hauptfenster, "F8"));
         if (Typ({2, 6})) u.push_back(E("~Verarbeiten starten", B::VerarbeitenStarten, "F9"));
         if (Typ({2})) u.push_back(E("Buchungs~auswahlfenster", B::Buchungsauswahl, "Ctrl-F11"));
-        if (Typ({6})) u.push_back(E("Dieses ~Skript starten", B::SkriptStarten, "Strng-F9"));
+        if (Typ({6})) u.push_back(E("Dieses ~Skript starten", B::SkriptStarten, "Strg-F9"));
         return m;
     }
 
@@ -156,8 +156,8 @@ struct tBau {
         u.back().Haken = L.PopupWindowsLike;
         u.back().TrennerDanach = true;
         tMenueEintrag schrift = Menue("~Schrift auswählen"_cp);
-        schrift.Unterpunkte.push_back(E("~nächste"_cp, B::SchriftNaechste, Kurz("Strng-OE", "Strng-E")));
-        schrift.Unterpunkte.push_back(E("~vorherige", B::SchriftVorherige, Kurz("Strng-OR", "Strng-D")));
+        schrift.Unterpunkte.push_back(E("~nächste"_cp, B::SchriftNaechste, Kurz("Strg-OE", "Strg-E")));
+        schrift.Unterpunkte.push_back(E("~vorherige", B::SchriftVorherige, Kurz("Strg-OR", "Strg-D")));
         schrift.Unterpunkte.push_back(E("~Weitere Schrift", B::SchriftWeitere));
         schrift.Unterpunkte.push_back(E("~Hilfe Schriften", B::SchriftHilfe, {}, 75));
         schrift.Unterpunkte.back().TrennerDanach = true;
@@ -179,7 +179,7 @@ struct tBau {
         tasten.Unterpunkte.push_back(E("~Wordstar", B::TastenWordstar));
         tasten.Unterpunkte.back().Haken = L.Tastenbelegung == 0;
         tasten.Unterpunkte.back().Hinweis =
-            "WordStar Tastenbelegung mit Strng+1 bis 2 Tasten plus Markieren und Zwischenablage wie bei CUA";
+            "WordStar Tastenbelegung mit Strg+1 bis 2 Tasten plus Markieren und Zwischenablage wie bei CUA";
         tasten.Unterpunkte.push_back(E("~gemischt", B::TastenGemischt));
         tasten.Unterpunkte.back().Haken = L.Tastenbelegung == 2;
         tasten.Unterpunkte.back().Hinweis =

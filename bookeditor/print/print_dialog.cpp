@@ -17,6 +17,7 @@
 #include "editor/printing/print_settings.h"
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
+#include "forms/dialogs.h"
 #include "forms/printer.h"
 
 namespace km {
@@ -350,6 +351,11 @@ void TDruckDial::RadiobuttonSetzen() {
         if (liste[i] == gespeichert) wahl = static_cast<std::int32_t>(i);
     for (std::size_t i = 0; i < liste.size() && wahl < 0; ++i)
         if (Grossbuchstaben(liste[i]) == "COURIER NEW") wahl = static_cast<std::int32_t>(i);
+    // Where Courier New is not installed (the rule on Linux), the system's fixed-pitch
+    // font: the first of the list would be any font, whose columns need not line up.
+    const std::string systemschrift = Fensterschicht ? Fensterschicht->FesteSystemschrift() : std::string();
+    for (std::size_t i = 0; i < liste.size() && wahl < 0 && !systemschrift.empty(); ++i)
+        if (liste[i] == systemschrift) wahl = static_cast<std::int32_t>(i);
     if (wahl < 0 && !liste.empty()) wahl = 0;
     ComboBox2->ItemIndex = wahl;
     ComboBox2->BeschriftungSetzen(wahl >= 0 ? liste[static_cast<std::size_t>(wahl)] : std::string());
@@ -402,7 +408,11 @@ bool TDruckDial::ValidFont(std::int32_t index) {
     const std::string gross = Grossbuchstaben(name);
     if (schrift.Fett || schrift.Kursiv) return false;
     if (gross.find("BOLD") != std::string::npos || gross.find("ITALIC") != std::string::npos) return false;
-    return !CheckBox2->Markiert() || SchriftnameZulaessig(name);
+    if (!CheckBox2->Markiert()) return true;
+    // "nur feste Teilung" offers the fonts whose characters all have one width, so
+    // that the columns of an account sheet line up on paper.
+    return SchriftnameZulaessig(name) &&
+           (!Fensterschicht || Fensterschicht->SchriftHatFesteBreite(plattformschriften_[static_cast<std::size_t>(index)]));
 }
 
 void TDruckDial::TitelzeileAktualisieren() {
@@ -413,14 +423,29 @@ void TDruckDial::TitelzeileAktualisieren() {
         BeschriftungSetzen(TextZuUtf8("Es ist kein gültiger Drucker ausgewählt"_cp));
 }
 
-bool TDruckDial::FelderLesen() {
+bool TDruckDial::PdfAnbieten() {
+    const std::string frage = std::string(KeineDruckerText) + " " + KeineDruckerPdfFrage;
+    if (MeldungsfensterZeigen(frage, mtConfirmation, mbYesNo) != mrYes) return false;
+    tSibSaveDialog wahl(this);
+    wahl.Title = "In eine PDF-Datei drucken";
+    wahl.AddFilter("PDF-Dateien", "*.pdf");
+    wahl.DefaultExt = "pdf";
+    if (!wahl.Execute() || wahl.FileName.empty()) return false;
+    std::string name = wahl.FileName;
+    if (!Grossbuchstaben(name).ends_with(".PDF")) name += ".pdf";
+    Drucker.Ausgabedatei = name;
+    TitelzeileAktualisieren();
+    return true;
+}
+
+bool TDruckDial::FelderLesen(bool zumDrucken) {
     bool ergebnis = true;
     DruckerlisteAktualisieren();
-    // A PDF file chosen in the printer set-up is somewhere to print to as well.
-    if (Drucker.Druckernamen.empty() && Drucker.Ausgabedatei.empty()) {
-        MeldungZeigen(this, KeineDruckerText, mtError);
+    // A PDF file chosen in the printer set-up is somewhere to print to as well, and one
+    // is offered where no printer is installed. Leaving the dialog prints nothing and
+    // needs neither.
+    if (zumDrucken && Drucker.Druckernamen.empty() && Drucker.Ausgabedatei.empty() && !PdfAnbieten())
         ergebnis = false;
-    }
     tPrSettings& e = Druck.Druckeinstellungen;
     e.ObererRand = UpDown1.Position;
     e.UntererRand = UpDown2.Position;
@@ -465,7 +490,7 @@ void TDruckDial::Button2OnClick() {
 }
 
 void TDruckDial::Button3OnClick() {
-    if (!FelderLesen()) return;
+    if (!FelderLesen(false)) return;
     if (editor_) {
         editor_->NachVorneHolen();
         editor_->Fokussieren();

@@ -27,6 +27,7 @@ inline constexpr std::int32_t DruckdialogHilfethema = 92;
 inline constexpr std::int32_t DruckdialogFormpos = 12;
 
 inline constexpr const char* KeineDruckerText = "Auf Ihrem Computer wurden gar keine Drucker installiert!";
+inline constexpr const char* KeineDruckerPdfFrage = "Soll in eine PDF-Datei gedruckt werden?";
 
 // The up-down beside a number field: a position kept inside its range. The layer has
 // no spin control; the field shows the position and takes typed numbers.
@@ -89,7 +90,12 @@ class TDruckDial : public tVuvurForm {
     void DruckDialOnSetupShow();
     void DruckDialOnClose();
     void FelderLaden();
-    bool FelderLesen();
+    // The controls into the settings; false (the dialog stays open) for page fields that
+    // are not numbers and, when the settings are read for printing or counting pages,
+    // for a missing printer where the user took no PDF file instead.
+    bool FelderLesen(bool zumDrucken = true);
+    // No printer: offers printing into a PDF file; true with the file chosen.
+    bool PdfAnbieten();
     void RadiobuttonSetzen();
     void RadiobuttonLesen(std::int32_t teil);
     void ResetFonts();

@@ -820,10 +820,15 @@ void TForm3::WertAktualisieren() {
                     UeberweisungsBetrag = Formatiert(brutto);
                 }
             }
+            // Mark and schilling ended with 2001: a later booking has no DM/öS amount to
+            // show. The Swiss franc goes on, at the firm's rate.
+            const bool altwaehrung = Daten.Hochkomma || Buchungsjahr <= 2001;
             if (!CheckBox1)
                 Label10 = Formatiert(v / Daten.EuroUmrechnung) + " EUR";
-            else
+            else if (altwaehrung)
                 Label10 = Formatiert(v * Daten.EuroUmrechnung) + (Daten.Hochkomma ? std::string(" ChF") : std::string(" DM/öS"_cp));
+            else
+                Label10.clear();
             if (EnthaeltRechenzeichen(Edit4)) Label10 = "Ergebnis: " + Formatiert(v) + "  = " + Label10;
         }
     }

@@ -74,6 +74,28 @@ bool KMForm::SchliessenErlaubt() {
     return true;
 }
 
+void KMForm::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+    if (code != VK_ESCAPE || Dokument.Designer) {
+        tVuvurScrollForm::TasteGedrueckt(code, wiederholung);
+        return;
+    }
+    code = 0;
+    if (Vorschlagsliste && Vorschlagsliste->Sichtbar()) {
+        VorschlaegeVerbergen();
+        return;
+    }
+    for (std::size_t i = 0; i < Dokument.Elemente.size(); ++i) {
+        const kmpTyp typ = Dokument.Elemente[i].Eig.Typ;
+        if (typ != kmpTyp::kmpButtonVerw && typ != kmpTyp::kmpButtonSchliessen) continue;
+        tSteuerelement* knopf = ElementControl(i);
+        if (knopf && knopf->Sichtbar() && knopf->Aktiviert()) {
+            knopf->BeiKlick();
+            return;
+        }
+    }
+    Schliessen();
+}
+
 void KMForm::VorschlaegeZeigen(std::size_t element, const std::vector<std::string>& eintraege) {
     tSteuerelement* box = ElementControl(element);
     if (!box) return;

@@ -115,6 +115,9 @@ class KMForm : public tVuvurScrollForm {
     void GroesseGeaendert() override;
     void ZeigenBehandeln() override;
     bool SchliessenErlaubt() override;
+    // Escape closes an open suggestion list first; else it clicks the window's "verwerfen"
+    // or "schließen" button, and without one it closes the window as its close box does.
+    void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
 
     // Takes the window's present place and size into the document's window record
     // (bottom measured above the screen's bottom), as the file is to hold them.

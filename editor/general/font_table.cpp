@@ -55,7 +55,7 @@ std::string SchriftdateiName() {
 
 bool SchriftdateiSchreiben(const std::string& name) {
     if (DateiErsetzen(name, std::string(StandardSchriftzeile) + "\r\n")) return true;
-    MeldungsfensterZeigen("Cannot write filename " + name, mtError, mbOK);
+    MeldungsfensterZeigen("Die Schriftdatei " + name + " kann nicht geschrieben werden.", mtError, mbOK);
     return false;
 }
 
@@ -65,7 +65,7 @@ void SchriftdateiPruefen(const std::string& name) {
     std::error_code fehler;
     if (std::filesystem::exists(std::filesystem::path(DateinameZuUtf8(name)), fehler)) return;
     // A notice of the first start, not an error.
-    MeldungsfensterZeigen("creating new font file " + name, mtInformation, mbOK);
+    MeldungsfensterZeigen("Die Schriftdatei " + name + " wird neu angelegt.", mtInformation, mbOK);
     SchriftdateiSchreiben(name);
 }
 
@@ -225,15 +225,9 @@ std::int32_t AnsichtNummer(const TEditor& editor) {
     return 0;
 }
 
-std::string SchriftdialogHinweis() {
-    return "(temporary Linux workaround)\r\n"
-           "Please make sure that you select a font with fixed pitch ('i' has got the same width as 'a'). "
-           "Otherwise the editor does not work properly.\r\n"
-           "Most fixed fonts have got 'MONO' in the font name.";
-}
-
 std::string SchrifttabelleVollMeldung() {
-    return "The font table is full (" + std::to_string(MaxSchriften) + " fonts); the font was not added.";
+    return "Die Schrifttabelle ist voll (" + std::to_string(MaxSchriften) +
+           " Schriften); die Schrift wurde nicht aufgenommen.";
 }
 
 }  // namespace km

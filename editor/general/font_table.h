@@ -95,8 +95,7 @@ tSchriftwahl SchriftAusDialog(tSchrifttabelle& tabelle, const std::string& datei
 // The 1-based place of the view in its document's list of views; 0 when it has none.
 std::int32_t AnsichtNummer(const TEditor& editor);
 
-// The notice shown before the font dialog, and the one for a full table.
-std::string SchriftdialogHinweis();
+// The message for a full table.
 std::string SchrifttabelleVollMeldung();
 
 }  // namespace km

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/text/code_pages.h"
+#include "base/text/cp1252_literal.h"
 #include "editor/document/case_conversion.h"
 #include "editor/view/markup_colours.h"
 #include "editor/files/word_import.h"
@@ -350,8 +351,8 @@ void TGeneralEditor::NaechsteSchrift(std::int32_t& n) {
 }
 
 void TGeneralEditor::SchriftDialog(std::int32_t& eintrag) {
+    // The dialog offers fixed-pitch fonts only: no notice asks the user to pick one.
     auto dialog = std::make_unique<tEditorFontdialog>(this);
-    MeldungsfensterZeigen(SchriftdialogHinweis(), mtInformation, mbOK);
     if (!dialog->Execute()) return;
     std::int32_t nummer = eintrag;
     switch (SchriftAusDialog(Schrifttabelle, SchriftdateiName(), TextAusUtf8(dialog->Font.Name),
@@ -603,7 +604,7 @@ void TGeneralEditor::BeiMausHoch(tMaustaste taste, tUmschaltzustand umschalt, st
             MenuepunkteAktualisieren(nullptr);
             popup = true;
         } else {
-            MeldungsfensterZeigen("Popupmenu not available yet", 2, 4);
+            MeldungsfensterZeigen("Dieses Fenster hat kein Kontextmenü."_cp, 2, 4);
         }
     }
     if (AuswahlmodusLesen() != MausAuswahlmodus) AuswahlmodusSetzen(MausAuswahlmodus);

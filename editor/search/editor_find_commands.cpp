@@ -33,11 +33,11 @@ void OptionenUebernehmen(const TFindDialog& dialog, TFindReplace& zustand) {
     zustand.Richtung = dialog.Direction();
 }
 
-// Near the main window's top-left corner, and in the small font when this editor is
-// itself the main window.
+// The dialog is not placed here: shown, it opens centred over the window it belongs to,
+// the editor's own window where the user works (near the main window it opened far from
+// the editor that called it), and is kept on the screen. In the small font when this
+// editor is itself the main window.
 void DialogPlatzieren(TEditor& editor, TFindDialog& dialog) {
-    if (const tFormular* haupt = Anwendung.Hauptformular)
-        dialog.GrenzenSetzen(haupt->Links() + 30, haupt->Oben() + 50, dialog.Breite(), dialog.Hoehe());
     if (editor.IstHauptfenster()) {
         tSchrift schrift = dialog.Schrift();
         SchriftgroesseKleinSetzen(schrift);

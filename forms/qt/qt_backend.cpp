@@ -20,6 +20,8 @@
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QLocale>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
@@ -35,6 +37,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QBoxLayout>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -405,8 +411,24 @@ class tQtMemo : public QPlainTextEdit {
 };
 
 // A plain list box: a check list keeps Qt's first current line, so that the space bar
-// ticks it.
-using tQtListe = tOhneFokuswahl<QListWidget>;
+// ticks it. A list whose window takes the typed characters lets them pass on to it:
+// Qt's search by the first letters swallowed them.
+class tQtListe : public tOhneFokuswahl<QListWidget> {
+  public:
+    using tOhneFokuswahl<QListWidget>::tOhneFokuswahl;
+    const tListBox* Element = nullptr;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const Qt::KeyboardModifiers zusatz = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (Element && Element->ZeichenAnsFenster && zusatz == Qt::NoModifier && !e->text().isEmpty() &&
+            e->text().at(0).isPrint()) {
+            e->ignore();
+            return;
+        }
+        tOhneFokuswahl<QListWidget>::keyPressEvent(e);
+    }
+};
 
 // A combo box that tells the layer when the user opens its list, before it shows. The
 // list opens as wide as its longest entry (within the screen): entries cut to the box's
@@ -627,6 +649,7 @@ class tQtNativ : public tNativ {
                 const bool checkliste = dynamic_cast<tCheckListBox*>(&element) != nullptr;
                 // a check list keeps Qt's first current line: the space bar then ticks it
                 tQtListe* liste = checkliste ? nullptr : new tQtListe(eltern);
+                if (liste) liste->Element = &static_cast<tListBox&>(element);
                 QListWidget* l = liste ? liste : new QListWidget(eltern);
                 QObject::connect(l, &QListWidget::currentRowChanged, [this, liste](int zeile) {
                     if (stumm_ || (liste && liste->Fokuswechsel)) return;
@@ -1681,13 +1704,119 @@ void tQtFensterschicht::SpracheAnwenden(tLanguage sprache) {
     // Qt's own texts (the file dialog, standard buttons, text fields' context menus)
     // follow a program that speaks German. Nothing is taken back for another language:
     // a program that wants Qt's English never loads the translations.
-    if (sprache == tLanguage::tLngGerman) QtUebersetzungenLaden();
+    if (sprache == tLanguage::tLngGerman) {
+        QtUebersetzungenLaden();
+        // Dates and month names in Qt's dialogs (the file dialog's date column) follow
+        // the program's locale, not the machine's (often C or English).
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
 }
 
 std::vector<std::string> tQtFensterschicht::Schriftfamilien() {
     std::vector<std::string> namen;
     for (const QString& name : QFontDatabase::families()) namen.push_back(S(name));
     return namen;
+}
+
+namespace {
+
+// kamor's own help window: the converter's HTML pages in a text browser, for machines
+// without a help viewer or a desktop that opens HTML files. One window for the program;
+// a new topic replaces the page, and "Zurück" goes back to the one before.
+class tQtHilfefenster : public QWidget {
+  public:
+    tQtHilfefenster() {
+        setObjectName(QStringLiteral("Hilfefenster"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* spalte = new QVBoxLayout(this);
+        auto* zeile = new QHBoxLayout;
+        Zurueck = new QPushButton(QStringLiteral("&Zurück"), this);
+        Vor = new QPushButton(QStringLiteral("&Vor"), this);
+        Inhalt = new QPushButton(QStringLiteral("&Inhalt"), this);
+        auto* schliessen = new QPushButton(QStringLiteral("&Schließen"), this);
+        for (QPushButton* k : {Zurueck, Vor, Inhalt, schliessen}) zeile->addWidget(k);
+        zeile->addStretch(1);
+        spalte->addLayout(zeile);
+        Browser = new QTextBrowser(this);
+        Browser->setObjectName(QStringLiteral("Hilfetext"));
+        Browser->setOpenLinks(true);
+        // Pages of the help folder open here; a link out of it goes to the desktop.
+        Browser->setOpenExternalLinks(true);
+        spalte->addWidget(Browser, 1);
+        Zurueck->setEnabled(false);
+        Vor->setEnabled(false);
+        connect(Zurueck, &QPushButton::clicked, Browser, &QTextBrowser::backward);
+        connect(Vor, &QPushButton::clicked, Browser, &QTextBrowser::forward);
+        connect(Browser, &QTextBrowser::backwardAvailable, Zurueck, &QWidget::setEnabled);
+        connect(Browser, &QTextBrowser::forwardAvailable, Vor, &QWidget::setEnabled);
+        connect(Inhalt, &QPushButton::clicked, this, [this] { Zeigen(InhaltUrl); });
+        connect(schliessen, &QPushButton::clicked, this, &QWidget::close);
+        connect(Browser, &QTextBrowser::sourceChanged, this, [this] {
+            const QString titel = Browser->documentTitle();
+            setWindowTitle(titel.isEmpty() ? QStringLiteral("kamor-Hilfe") : titel);
+        });
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        connect(escape, &QShortcut::activated, this, &QWidget::close);
+        // Alt+Left and Alt+Right as in a browser.
+        auto* links = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+        connect(links, &QShortcut::activated, Browser, &QTextBrowser::backward);
+        auto* rechts = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
+        connect(rechts, &QShortcut::activated, Browser, &QTextBrowser::forward);
+    }
+    void Zeigen(const QUrl& url) {
+        if (!url.isEmpty()) Browser->setSource(url);
+    }
+    QTextBrowser* Browser = nullptr;
+    QPushButton* Zurueck = nullptr;
+    QPushButton* Vor = nullptr;
+    QPushButton* Inhalt = nullptr;
+    QUrl InhaltUrl;
+};
+
+QPointer<tQtHilfefenster> Hilfefenster;
+
+}  // namespace
+
+bool tQtFensterschicht::HilfefensterZeigen(const std::string& seite, const std::string& anker,
+                                           const std::string& inhalt) {
+    QUrl url = QUrl::fromLocalFile(Q(seite));
+    if (!anker.empty()) url.setFragment(Q(anker));
+    if (!Hilfefenster) {
+        Hilfefenster = new tQtHilfefenster;
+        // Beside the window that asked, on its screen, in a size for reading.
+        const QWidget* fenster = QApplication::activeWindow();
+        const QScreen* schirm = fenster ? fenster->screen() : QGuiApplication::primaryScreen();
+        const QRect frei = schirm ? schirm->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QSize groesse(std::min(760, frei.width()), std::min(640, frei.height()));
+        QPoint ort = fenster ? fenster->frameGeometry().center() - QPoint(groesse.width() / 2, groesse.height() / 2)
+                             : frei.center() - QPoint(groesse.width() / 2, groesse.height() / 2);
+        ort.setX(std::clamp(ort.x(), frei.left(), frei.right() - groesse.width() + 1));
+        ort.setY(std::clamp(ort.y(), frei.top(), frei.bottom() - groesse.height() + 1));
+        Hilfefenster->setGeometry(QRect(ort, groesse));
+    }
+    Hilfefenster->InhaltUrl = inhalt.empty() ? QUrl() : QUrl::fromLocalFile(Q(inhalt));
+    Hilfefenster->Inhalt->setEnabled(!inhalt.empty());
+    Hilfefenster->Zeigen(url);
+    Hilfefenster->show();
+    Hilfefenster->raise();
+    Hilfefenster->activateWindow();
+    Hilfefenster->Browser->setFocus();
+    return true;
+}
+
+bool tQtFensterschicht::SchriftHatFesteBreite(const std::string& familie) {
+    return QFontDatabase::isFixedPitch(Q(familie));
+}
+
+std::string tQtFensterschicht::FesteSystemschrift() {
+    // The desktop's fixed font is fontconfig's "monospace" on Linux; the family it
+    // resolves to is the one set there (or fontconfig's own choice).
+    const QFontInfo info(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (info.fixedPitch() && QFontDatabase::isFixedPitch(info.family())) return S(info.family());
+    // DejaVu Sans Mono comes with the program's fonts.
+    const QString mitgeliefert = QStringLiteral("DejaVu Sans Mono");
+    if (QFontDatabase::hasFamily(mitgeliefert)) return S(mitgeliefert);
+    return {};
 }
 
 bool tQtFensterschicht::SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) {

@@ -54,6 +54,9 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
     bool SchriftdialogAusfuehren(tSchrift& schrift, bool nurFesteBreite) override;
     bool FarbdialogAusfuehren(tFarbe& farbe, const std::string& titel) override;
     std::vector<std::string> Schriftfamilien() override;
+    bool SchriftHatFesteBreite(const std::string& familie) override;
+    std::string FesteSystemschrift() override;
+    bool HilfefensterZeigen(const std::string& seite, const std::string& anker, const std::string& inhalt) override;
     void SpracheAnwenden(tLanguage sprache) override;
     void AusstehendesVerarbeiten() override;
     bool NachrichtEinreihen(tHandle fenster, const tNachricht& nachricht) override;

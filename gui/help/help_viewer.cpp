@@ -12,6 +12,7 @@
 #include "dialogs/gui_services.h"
 #include "dialogs/help/help_texts.h"
 #include "dialogs/help/help_topic.h"
+#include "forms/backend.h"
 #include "forms/help.h"
 
 namespace km {
@@ -164,9 +165,14 @@ tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_
         "Die Hilfe zum Thema " + nummer + " kann nicht gezeigt werden: Es fehlen das Hilfeprogramm " + betrachter;
     if (DateiVorhanden(seite)) {
         Seitenordner(d);
+        // The program's own help window first: a machine without a desktop has no opener.
+        const std::string pfad = DateinameSchreibweiseFinden(seite);
+        if (Fensterschicht &&
+            Fensterschicht->HilfefensterZeigen(pfad, "", DateinameSchreibweiseFinden(d + "kamor-html/1.html")))
+            return tHilfeweg::Fenster;
         // Started here rather than through the layer's help, whose message on a failed
         // start would claim the page was missing while it is the opener that is.
-        if (ProgrammMitArgumentenStarten({"xdg-open", DateinameSchreibweiseFinden(seite)})) return tHilfeweg::Seite;
+        if (ProgrammMitArgumentenStarten({"xdg-open", pfad})) return tHilfeweg::Seite;
         FehlenMelden(fehlen + " und das Programm xdg-open, das die Hilfeseite " + seite + std::string(" öffnet."_cp),
                      vomBenutzer);
         return tHilfeweg::Keiner;

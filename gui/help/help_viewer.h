@@ -18,7 +18,9 @@ const std::vector<std::int32_t>& Hilfeseitenthemen();
 // The identifier of a topic number, "" for an unknown one.
 std::string StringFromPanelID(std::int32_t thema);
 
-enum class tHilfeweg : std::uint8_t { Keiner, Betrachter, Seite };
+// How a topic was shown: not at all, in the help viewer, in kamor's own help window, or
+// as a page in the desktop's opener.
+enum class tHilfeweg : std::uint8_t { Keiner, Betrachter, Fenster, Seite };
 
 // Shows the topic for the program directory (with its trailing '/'): the viewer gets the
 // help file, "-N" and the topic as three arguments, no shell in between. What is missing

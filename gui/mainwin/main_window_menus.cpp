@@ -215,6 +215,7 @@ void tForm1::StatischesMenueVerbinden() {
     klick("MenuItem53", [this] { Posten(211, 0); });
     klick("MenuItem54", [this] { Posten(212, 0); });
     klick("MenuItem55", [this] { EinSkriptWaehlen(); });
+    klick("MenuItem65", [] { KomplettdateiUmschalten(); });
     klick("MenuItem9", [this] {
         if (Lampe && Lampe->An) AbbruchGewuenscht = true;
     });

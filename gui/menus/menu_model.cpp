@@ -168,6 +168,8 @@ const std::vector<tStatischerPunkt>& StatischeMenues() {
         {"MenuItem54", "MenuItem8", "nur &Skripte ausführen (F12)"_cp},
         {"MenuItem55", "MenuItem8", "&ein Skript ausführen"_cp},
         {"MenuItem40", "MenuItem2", "-"},
+        {"MenuItem65", "MenuItem2", "&Komplettdatei (Strg+Alt+F9)"},
+        {"MenuItem66", "MenuItem2", "-"},
         {"MenuItem9", "MenuItem2", "&Unterbrechen"},
         {"MenuItem3", "", "&Ausgabe"},
         {"MenuItem10", "MenuItem3", "&Konto auswählen  (F4)"_cp},
@@ -196,7 +198,7 @@ const std::vector<tHilfethemenpunkt>& Hilfethemenpunkte() {
     static const std::vector<tHilfethemenpunkt> tabelle{
         {"&Programmfenster", 48},  {"Doppelte &Buchführung"_cp, 14}, {"&Funktionsablauf", 44},
         {"Buchungs&jahre", 53},    {"&Gegenstände"_cp, 226},        {"&Kostenrechnung", 244},
-        {"&Skripte", 141},         {"&Elster Steueranmeldung", 292}, {"&Fehlersuche", 331},
+        {"&Skripte", 141},         {"&Elster Steueranmeldung", 292}, {"Fe&hlersuche", 331},
     };
     return tabelle;
 }

@@ -532,6 +532,9 @@ bool TForm2::SchliessenErlaubt() {
 }
 
 void TForm2::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+    // Escape is the book's "Abbrechen" (the dialog keys click it), not the window list
+    // that the key opens elsewhere.
+    if (code == VK_ESCAPE) return;
     if (FunktionstasteAuswerten(code)) {
         code = 0;
         return;

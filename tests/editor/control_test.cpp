@@ -315,9 +315,11 @@ TEST(Meldungen, ErsetzenBestaetigenLage) {
     std::int32_t links = -1;
     std::int32_t oben = -1;
     std::string text;
+    std::int32_t breite = 0;
     auto merken = [&](std::int32_t antwort) {
         u.Attrappe.Modalskripte.push_back([&, antwort](tFormular& f) {
             links = f.Links();
+            breite = f.Breite();
             oben = f.Oben();
             text = f.Beschriftung() + "|" + static_cast<TVuvurMessageBox&>(f).Meldungstext;
             f.ModalResultSetzen(antwort);
@@ -334,12 +336,15 @@ TEST(Meldungen, ErsetzenBestaetigenLage) {
     merken(mrNo);
     EXPECT_EQ(e.ErsetzenBestaetigen(), mrNo);
     EXPECT_EQ(oben, 5 + 19 * 16 - 130);
-    // Near the right screen edge it ends at the edge; any other answer is Cancel.
-    u.Attrappe.Bildschirm.X = 500;
-    e.Fensterspalte = 40;
+    // Near the right screen edge it ends at the edge, at the width its text and buttons
+    // gave it (more than the 350 it was asked for: placed for those it ran past the
+    // edge); any other answer is Cancel.
+    u.Attrappe.Bildschirm.X = 600;
+    e.Fensterspalte = 70;
     merken(mrAll);
     EXPECT_EQ(e.ErsetzenBestaetigen(), mrCancel);
-    EXPECT_EQ(links, 500 - 350);
+    EXPECT_GT(breite, 350);
+    EXPECT_EQ(links + breite, 600);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editor/search/find_dialogs.h"
 #include "fake_window.h"
@@ -71,17 +73,27 @@ TEST(Dialoglayout, SuchdialogOeffnetUeberDemEditorfensterDasIhnRuft) {
     tUmgebung u;
     test::tGezeigterEditor fenster(nullptr, 200, 100, 600, 400);
     ASSERT_EQ(u.Attrappe.AktivesFenster(), fenster.Form);
-    tFormular* besitzer = nullptr;
-    tRechteck platz;
-    u.Attrappe.Modalskripte.push_back([&](tFormular& f) {
-        besitzer = f.Fuehrungsfenster();
-        platz = RechteckAus(f.Links(), f.Oben(), f.Breite(), f.Hoehe());
+    std::vector<std::pair<tFormular*, tRechteck>> gezeigt;
+    const auto skript = [&](tFormular& f) {
+        gezeigt.emplace_back(f.Fuehrungsfenster(), RechteckAus(f.Links(), f.Oben(), f.Breite(), f.Hoehe()));
         f.ModalResultSetzen(mrCancel);
-    });
+    };
+    u.Attrappe.Modalskripte = {skript, skript};
+    // The main window elsewhere on the screen does not draw the dialogs to it.
+    std::unique_ptr<tFormular> haupt(Erzeugen<tFormular>(nullptr));
+    haupt->GrenzenSetzen(0, 0, 180, 90);
+    haupt->Show();
+    Anwendung.Hauptformular = haupt.get();
+    u.Attrappe.AktivesFensterVorgabe = fenster.Form;
     fenster.Editor->SuchenDialog();
-    EXPECT_EQ(besitzer, fenster.Form);
-    EXPECT_EQ(platz.Left, 200 + (600 - platz.Breite()) / 2);
-    EXPECT_EQ(platz.Top, 100 + (400 - platz.Hoehe()) / 2);
+    fenster.Editor->ErsetzenDialog();
+    Anwendung.Hauptformular = nullptr;
+    ASSERT_EQ(gezeigt.size(), 2u);
+    for (const auto& [besitzer, platz] : gezeigt) {
+        EXPECT_EQ(besitzer, fenster.Form);
+        EXPECT_EQ(platz.Left, 200 + (600 - platz.Breite()) / 2);
+        EXPECT_EQ(platz.Top, 100 + (400 - platz.Hoehe()) / 2);
+    }
 }
 
 class Seitenansichtlayout : public ::testing::TestWithParam<std::int32_t> {};

@@ -329,18 +329,19 @@ TEST(Ersetzbefehl, TastenUndHaken) {
     EXPECT_TRUE(u.Attrappe.Modalskripte.empty());
 }
 
-// The dialog opens near the main window, in the small font when the editor is hosted
-// by the main window itself.
+// The dialog opens centred over the editor's window, in the small font when the editor
+// is hosted by the main window itself.
 TEST(Suchbefehl, PlatzUndSchriftBeimHauptfenster) {
     tUmgebung u;
     std::unique_ptr<tEditorForm> wirt(Erzeugen<tEditorForm>(nullptr));
     wirt->GrenzenSetzen(100, 200, 600, 400);
     auto* e = Erzeugen<test::TTestEditor>(wirt.get());
     e->Einrichten();
+    wirt->Show();
     Anwendung.Hauptformular = wirt.get();
     Antwort(u, [](TFindDialog& d) {
-        EXPECT_EQ(d.Links(), 130);
-        EXPECT_EQ(d.Oben(), 250);
+        EXPECT_EQ(d.Links(), 100 + (600 - d.Breite()) / 2);
+        EXPECT_EQ(d.Oben(), 200 + (400 - d.Hoehe()) / 2);
         EXPECT_EQ(d.Schrift().Groesse, 8);
     }, mrCancel);
     e->SuchenDialog();

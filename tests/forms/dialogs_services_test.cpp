@@ -372,5 +372,39 @@ TEST_F(HilfeTest, SeitenNachKontextnummer) {
     std::filesystem::remove_all(verzeichnis);
 }
 
+// The layer's own help window takes the page, with the contents page for its button:
+// no desktop opener is needed. Without it and without an opener, the message names the
+// opener, not a help file that is there.
+TEST_F(HilfeTest, EigenesHilfefensterOderDerFehlendeOeffner) {
+    HilfeEinrichten("kamor", "Kamor 1.0", "1");
+    const auto verzeichnis = std::filesystem::temp_directory_path() / "km hilfe fenster";
+    std::filesystem::create_directories(verzeichnis);
+    std::ofstream(verzeichnis / "1.html") << "<html></html>";
+    std::ofstream(verzeichnis / "17.html") << "<html></html>";
+    Hilfe.Basisverzeichnis = verzeichnis.string() + "/";
+    std::vector<std::vector<std::string>> aufrufe;
+    Hilfe.Oeffner = [&](const std::vector<std::string>& a) {
+        aufrufe.push_back(a);
+        return false;
+    };
+    attrappe->Hilfefenster = true;
+    EXPECT_TRUE(HilfeZeigen(17, ""));
+    EXPECT_TRUE(HilfeInhaltZeigen());
+    EXPECT_EQ(attrappe->Hilfeseiten,
+              (std::vector<std::string>{verzeichnis.string() + "/17.html", verzeichnis.string() + "/1.html"}));
+    EXPECT_TRUE(aufrufe.empty());
+    EXPECT_TRUE(attrappe->Meldungen.empty());
+
+    attrappe->Hilfefenster = false;
+    EXPECT_FALSE(HilfeInhaltZeigen());
+    ASSERT_EQ(aufrufe.size(), 1u);
+    ASSERT_EQ(attrappe->Meldungen.size(), 1u);
+    const std::string& text = attrappe->Meldungen[0].Text;
+    EXPECT_NE(text.find("xdg-open"), std::string::npos) << text;
+    EXPECT_NE(text.find(verzeichnis.string() + "/1.html"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nicht gefunden"), std::string::npos) << text;
+    std::filesystem::remove_all(verzeichnis);
+}
+
 }  // namespace
 }  // namespace km

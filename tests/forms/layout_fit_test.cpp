@@ -230,12 +230,35 @@ TEST_F(Fuehrung, ModalesFensterOhnePlatzOeffnetUeberDemAktivenFenster) {
     wahl->Show();
     EXPECT_EQ(wahl->Fuehrungsfenster(), nullptr);
     wahl->Hide();
-    // Shown without a modal loop it stays a window of its own where it was put.
+    // Shown without a modal loop it stays a window of its own, but one its caller did
+    // not place (the account chooser, the positions viewer) opens over the window the
+    // user works in, not in the screen's corner.
     std::unique_ptr<tFormular> frei(Erzeugen<tFormular>(nullptr));
     frei->GrenzenSetzen(0, 0, 200, 100);
     frei->Show();
-    EXPECT_EQ(frei->Links(), 0);
+    EXPECT_EQ(frei->Links(), 100 + (600 - 200) / 2);
+    EXPECT_EQ(frei->Oben(), 50 + (400 - 100) / 2);
     EXPECT_EQ(frei->Fuehrungsfenster(), nullptr);
+}
+
+// Whatever its caller said, a window lies on the screen (1024 x 768 here) when it is
+// shown: moved back over the right and lower edges, shrunk when it is larger.
+TEST_F(Fuehrung, FensterBleibtAufDemSchirm) {
+    struct Fall {
+        tRechteck Gesetzt;
+        tRechteck Gezeigt;
+    } faelle[] = {
+        {RechteckAus(900, 700, 350, 130), RechteckAus(1024 - 350, 768 - 130, 350, 130)},
+        {RechteckAus(-40, -20, 300, 200), RechteckAus(0, 0, 300, 200)},
+        {RechteckAus(271, 10, 1300, 900), RechteckAus(0, 0, 1024, 768)},
+        {RechteckAus(10, 20, 300, 200), RechteckAus(10, 20, 300, 200)},
+    };
+    for (const Fall& f : faelle) {
+        std::unique_ptr<TVuvurDialog> d(Erzeugen<TVuvurDialog>(nullptr));
+        d->GrenzenSetzen(f.Gesetzt.Left, f.Gesetzt.Top, f.Gesetzt.Breite(), f.Gesetzt.Hoehe());
+        d->Show();
+        EXPECT_EQ(RechteckAus(d->Links(), d->Oben(), d->Breite(), d->Hoehe()), f.Gezeigt) << f.Gesetzt.Left;
+    }
 }
 
 TEST_F(Fuehrung, BesitzerVorAktivemFensterUndPlatzDesAufrufers) {

@@ -182,7 +182,7 @@ TEST_F(QtLayout, SuchdialogOeffnetUeberDemEditorfenster) {
             EXPECT_TRUE(w->windowHandle() && w->windowHandle()->transientParent() == editorfenster->windowHandle());
             EXPECT_EQ(formular->Fuehrungsfenster(), f.get());
             // Centred over the editor window as far as the (small offscreen) screen allows.
-            const tPunkt platz = ZentriertUeber(RechteckAus(300, 200, 700, 500),
+            const tPunkt platz = ZentriertUeber(RechteckAus(f->Links(), f->Oben(), f->Breite(), f->Hoehe()),
                                                 {formular->Breite(), formular->Hoehe()}, schicht->Bildschirmgroesse());
             // At the screen's edge the window frame stays on the screen (at scale 2 the
             // dialog is wider than the screen and sits at its left edge).

@@ -19,6 +19,13 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QDate>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QTextBrowser>
+
+#include <filesystem>
+#include <fstream>
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
@@ -635,6 +642,80 @@ TEST_F(QtTest, ZeitgeberUndCaret) {
     QTimer::singleShot(100, &schleife, &QEventLoop::quit);
     schleife.exec();
     EXPECT_GE(gezeigt, 2);
+}
+
+// The print dialog's "nur feste Teilung" asks the layer which faces have one width, and
+// takes the system's fixed face where Courier New is missing.
+TEST_F(QtTest, SchriftenGleicherBreiteUndDieFesteDesSystems) {
+    EXPECT_TRUE(schicht->SchriftHatFesteBreite("DejaVu Sans Mono"));
+    EXPECT_FALSE(schicht->SchriftHatFesteBreite("DejaVu Sans"));
+    const std::string fest = schicht->FesteSystemschrift();
+    ASSERT_FALSE(fest.empty());
+    EXPECT_TRUE(schicht->SchriftHatFesteBreite(fest)) << fest;
+    const QFontMetrics m{QFont(QString::fromStdString(fest), 10)};
+    EXPECT_EQ(m.horizontalAdvance(QStringLiteral("iiiii")), m.horizontalAdvance(QStringLiteral("WWWWW"))) << fest;
+}
+
+// kamor's own help window: the page at its anchor, the page's title in the caption, the
+// contents page and back again by its buttons, closed by its button; a second topic
+// reuses the window.
+TEST_F(QtTest, EigenesHilfefensterMitZurueckUndInhalt) {
+    const std::filesystem::path ordner = std::filesystem::temp_directory_path() / "km hilfefenster";
+    std::filesystem::create_directories(ordner);
+    std::ofstream(ordner / "1.html") << "<html><head><title>Inhalt der Hilfe</title></head><body>"
+                                        "<p><a href=\"92.html\">Drucken</a></p></body></html>";
+    std::ofstream(ordner / "92.html") << "<html><head><title>kamor-Hilfe: Drucken</title></head><body>"
+                                         "<h1><a name=\"hd1\">Drucken</a></h1><p>Text</p></body></html>";
+    const std::string inhalt = (ordner / "1.html").string();
+    ASSERT_TRUE(schicht->HilfefensterZeigen((ordner / "92.html").string(), "hd1", inhalt));
+    QApplication::processEvents();
+    auto* browser = qApp->findChild<QTextBrowser*>(QStringLiteral("Hilfetext"));
+    if (!browser)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = w->findChild<QTextBrowser*>(QStringLiteral("Hilfetext"))) browser = b;
+    ASSERT_NE(browser, nullptr);
+    QWidget* fenster = browser->window();
+    EXPECT_TRUE(fenster->isVisible());
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("92.html"));
+    EXPECT_EQ(browser->source().fragment(), QStringLiteral("hd1"));
+    EXPECT_EQ(fenster->windowTitle(), QStringLiteral("kamor-Hilfe: Drucken"));
+
+    const auto knopf = [fenster](const char* text) {
+        for (QPushButton* k : fenster->findChildren<QPushButton*>())
+            if (k->text() == QString::fromUtf8(text)) return k;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    ASSERT_NE(knopf("&Inhalt"), nullptr);
+    EXPECT_FALSE(knopf("&Zurück")->isEnabled());
+    QTest::mouseClick(knopf("&Inhalt"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("1.html"));
+    EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Inhalt der Hilfe"));
+    ASSERT_TRUE(knopf("&Zurück")->isEnabled());
+    QTest::mouseClick(knopf("&Zurück"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("92.html"));
+
+    // The next topic goes to the same window.
+    ASSERT_TRUE(schicht->HilfefensterZeigen(inhalt, "", inhalt));
+    QApplication::processEvents();
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("1.html"));
+    QPointer<QWidget> weg = fenster;
+    QTest::mouseClick(knopf("&Schließen"), Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(weg.isNull() || !weg->isVisible());
+    std::filesystem::remove_all(ordner);
+}
+
+// German speaks German in Qt's own dialogs too: the file dialog's date column takes its
+// month names from the program's locale.
+TEST_F(QtTest, DeutschGibtDemProgrammDasDeutscheGebietsschema) {
+    const QLocale vorher;
+    schicht->SpracheAnwenden(tLanguage::tLngGerman);
+    EXPECT_EQ(QLocale().monthName(3), QStringLiteral("März"));
+    EXPECT_EQ(QLocale().toString(QDate(2025, 3, 4), QStringLiteral("d. MMMM yyyy")), QStringLiteral("4. März 2025"));
+    QLocale::setDefault(vorher);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // strip's diagnostics and the compact mode, on the recording backend.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <map>
+
 #include "accounts/positions/positions.h"
 #include "base/logic/conditions.h"
 #include "base/settings/ini_file.h"
 #include "base/text/text_basics.h"
 #include "base/text/code_pages.h"
+#include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "gui/mainwin/period_field.h"
 #include "kamor_fixture.h"
@@ -345,6 +350,51 @@ TEST_F(Hauptmenue, ZeitraumfeldFarbenTeilUndF9) {
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_FALSE(gelaufen);
     EXPECT_NE(Zeilen(Fenster->Memo2()).find("Rot=falsche Eingabe"), std::string::npos);
+}
+
+// Alt and a letter reach one item of a menu: no two items of one menu (the menu bar
+// included) share their access letter, as "Skripte" and "Positionsdatei" once did.
+TEST_F(Hauptmenue, ZugriffsbuchstabenJeMenueVerschieden) {
+    Starten();
+    std::function<void(const tMenuepunkt&)> pruefen = [&](const tMenuepunkt& menue) {
+        std::map<char, std::string> belegt;
+        for (const tMenuepunkt* u : menue.Unterpunkte()) {
+            const std::string& b = u->Beschriftung;
+            const auto p = b.find('&');
+            if (p != std::string::npos && p + 1 < b.size()) {
+                const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(b[p + 1])));
+                const auto [ort, neu] = belegt.emplace(c, b);
+                EXPECT_TRUE(neu) << "\"" << b << "\" und \"" << ort->second << "\" in \"" << menue.Beschriftung << "\"";
+            }
+            pruefen(*u);
+        }
+    };
+    ASSERT_NE(Fenster->MainMenu1, nullptr);
+    pruefen(*Fenster->MainMenu1);
+}
+
+// Ctrl+Alt+F9 never reaches a program on an X desktop (it switches consoles): the
+// Verarbeiten menu switches the complete file too, and its check mark follows the switch
+// whichever way it was toggled.
+TEST_F(Hauptmenue, KomplettdateiUeberDasMenueMitHaken) {
+    Starten();
+    KomplettdateiAktiv = false;
+    tMenuepunkt* punkt = Unterpunkt("MenuItem2", "&Komplettdatei (Strg+Alt+F9)");
+    ASSERT_NE(punkt, nullptr);
+    EXPECT_FALSE(punkt->Markiert);
+    punkt->Klick();
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_TRUE(KomplettdateiAktiv.load());
+    EXPECT_TRUE(punkt->Markiert);
+    EXPECT_TRUE(Fenster->Beschriftung().ends_with(" (KOMPLETTDATEI)")) << Fenster->Beschriftung();
+    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Komplettdatei eingeschaltet"), std::string::npos);
+    // The key where it arrives: off again, and the check mark with it.
+    Fenster->BeiTasteNieder(VK_F1 + 8, ssCtrl | ssAlt);
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_FALSE(KomplettdateiAktiv.load());
+    EXPECT_FALSE(punkt->Markiert);
+    EXPECT_FALSE(Fenster->Beschriftung().ends_with(" (KOMPLETTDATEI)")) << Fenster->Beschriftung();
+    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Komplettdatei ausgeschaltet"), std::string::npos);
 }
 
 TEST_F(Hauptmenue, ZiffertastenWaehlenDasProgramm) {

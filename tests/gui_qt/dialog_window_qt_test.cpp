@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTest>
 
 #include <cmath>
 #include <filesystem>
@@ -65,6 +66,29 @@ TEST_F(DialogfensterQt, BarverkaufOeffnetMitSeinenElementen) {
     tLayoutpruefung p;
     p.Groessen = {{f->ClientBreite(), f->ClientHoehe()}};
     EXPECT_EQ(LayoutPruefen(*f, p), std::vector<std::string>{});
+}
+
+// Escape pressed in a field of "Barverkauf" discards the booking as its "verwerfen"
+// button does: the window closes and nothing is transferred.
+TEST_F(DialogfensterQt, EscapeVerwirftBarverkauf) {
+    std::unique_ptr<KMForm> f(Erzeugen<KMForm>(nullptr));
+    InDieFirmaWechseln();
+    ASSERT_TRUE(f->DialogLaden("Barverkauf.DLG", true));
+    f->Show();
+    QApplication::processEvents();
+    QLineEdit* brutto = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isVisible() && e->text() == QStringLiteral("0,00")) brutto = e;
+    ASSERT_NE(brutto, nullptr);
+    brutto->window()->activateWindow();
+    brutto->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(brutto, "12,50");
+    QTest::keyClick(brutto, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(f->Sichtbar());
+    EXPECT_EQ(f->LetzterKnopf, kmpTyp::kmpButtonVerw);
+    EXPECT_FALSE(f->Vollstaendig);
 }
 
 TEST_F(DialogfensterQt, FormularMitHintergrundbildScrollt) {

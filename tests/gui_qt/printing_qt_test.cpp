@@ -165,7 +165,7 @@ class KamorDruck : public ::testing::Test {
     void TearDown() override {
         // The editor's first use in a fresh data directory tells of its font file.
         for (const std::string& t : Beantworter.Texte)
-            if (t.find("font file") == std::string::npos) ADD_FAILURE() << "Meldung: " << t;
+            if (t.find("Die Schriftdatei") == std::string::npos) ADD_FAILURE() << "Meldung: " << t;
         Drucker.Ausgabedatei.clear();
         FormularImPlatz = nullptr;
         EditordruckPause = std::chrono::milliseconds(600);

@@ -478,11 +478,11 @@ TEST_F(KalmorenEditor, AusgabeUndJournalBleibenNurLesendAuchNachDemNeuladen) {
 
 TEST_F(KalmorenEditor, TastenbelegungGiltFuerDieNaechstenFenster) {
     tKalmorenEditor& a = Editor(EditortypBuchungen, "BUCH.TXT", {""});
-    EXPECT_NE(Punkt(a.Wirtsfenster->Menue(), "&Weiteres Fenster  (Strng-QW)"), nullptr);
+    EXPECT_NE(Punkt(a.Wirtsfenster->Menue(), "&Weiteres Fenster  (Strg-QW)"), nullptr);
     Punkt(a.Wirtsfenster->Menue(), "&CUA")->Klick();
     Attrappe.NachrichtenVerarbeiten();
     EXPECT_EQ(a.KeystrokeMapLesen(), kmCUA);
-    EXPECT_NE(Punkt(a.Wirtsfenster->Menue(), "&Weiteres Fenster  (Strng-W)"), nullptr);
+    EXPECT_NE(Punkt(a.Wirtsfenster->Menue(), "&Weiteres Fenster  (Strg-W)"), nullptr);
     EXPECT_TRUE(Punkt(a.Wirtsfenster->Menue(), "&CUA")->Markiert);
     tKalmorenEditor& b = Editor(EditortypSkript, "A.SKT", {""});
     EXPECT_EQ(b.KeystrokeMapLesen(), kmCUA);

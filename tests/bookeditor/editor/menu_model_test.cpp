@@ -30,15 +30,15 @@ TEST(EditorMenue, KurztexteFolgenDerTastenbelegung) {
         const char* Erwartet;
     };
     const tFall faelle[] = {
-        {0, "~Weiteres Fenster", "~Weiteres Fenster  (Strng-QW)"},
-        {1, "~Weiteres Fenster", "~Weiteres Fenster  (Strng-W)"},
-        {2, "~Weiteres Fenster", "~Weiteres Fenster  (Strng-W)"},
-        {0, "~Sichern ", "~Sichern  (Strng-KS, F2)"},
-        {1, "~Sichern ", "~Sichern  (Strng-S, F2)"},
+        {0, "~Weiteres Fenster", "~Weiteres Fenster  (Strg-QW)"},
+        {1, "~Weiteres Fenster", "~Weiteres Fenster  (Strg-W)"},
+        {2, "~Weiteres Fenster", "~Weiteres Fenster  (Strg-W)"},
+        {0, "~Sichern ", "~Sichern  (Strg-KS, F2)"},
+        {1, "~Sichern ", "~Sichern  (Strg-S, F2)"},
         // One text for every key map.
-        {1, "~Importieren", "~Importieren  (Strng-KR)"},
+        {1, "~Importieren", "~Importieren  (Strg-KR)"},
         {0, "A~usschneiden", "A~usschneiden  (Umsch-Entf)"},
-        {1, "A~usschneiden", "A~usschneiden  (Umsch-Entf,Strng-X)"},
+        {1, "A~usschneiden", "A~usschneiden  (Umsch-Entf,Strg-X)"},
     };
     for (const tFall& f : faelle) {
         const auto m = EditorHauptmenueModell(Lage(2, f.Tasten));
@@ -123,7 +123,7 @@ TEST(EditorMenue, PopupWindowsLikeBeginntMitDenEditierbefehlen) {
     l.PopupWindowsLike = true;
     const auto popup = EditorPopupModell(l);
     ASSERT_FALSE(popup.empty());
-    EXPECT_EQ(popup.front().Beschriftung, "~Widerrufen  (Strng-R\xFC"
+    EXPECT_EQ(popup.front().Beschriftung, "~Widerrufen  (Strg-R\xFC"
                                           "ck)");
     EXPECT_EQ(popup.back().Beschriftung, "Hauptmen\xFC");
     for (const tMenueEintrag& e : popup.back().Unterpunkte) EXPECT_NE(e.Beschriftung, "~Editieren");

@@ -225,6 +225,29 @@ TEST_F(Druckdialog, OhneCourierNewDieErsteSchrift) {
     EXPECT_EQ(Druck.Druckeinstellungen.Schriftnamen[0], "Noto Mono");
 }
 
+TEST_F(Druckdialog, FesteTeilungBietetNurSchriftenGleicherBreiteUndNimmtDieDesSystems) {
+    // A Linux desktop: no Courier New, proportional faces first in the list.
+    Attrappe.Schriften = {"C059", "DejaVu Sans", "DejaVu Sans Mono", "Nimbus Mono PS", "Noto Sans Mono"};
+    Attrappe.Proportionalschriften = {"C059", "DejaVu Sans"};
+    Attrappe.Systemfestschrift = "Noto Sans Mono";
+    TDruckDial& d = Zeigen();
+    EXPECT_TRUE(d.CheckBox2->Markiert());
+    EXPECT_EQ(d.ComboBox2->Eintraege, (std::vector<std::string>{"DejaVu Sans Mono", "Nimbus Mono PS", "Noto Sans Mono"}));
+    EXPECT_EQ(d.ComboBox2->Beschriftung(), "Noto Sans Mono");
+    ASSERT_TRUE(d.FelderLesen());
+    EXPECT_EQ(Druck.Druckeinstellungen.Schriftnamen[0], "Noto Sans Mono");
+    // Without the check every upright face is offered again.
+    d.CheckBox2->BeiKlick();
+    EXPECT_EQ(d.ComboBox2->Eintraege, Attrappe.Schriften);
+}
+
+TEST_F(Druckdialog, OhneSystemschriftDieErsteFesteSchrift) {
+    Attrappe.Schriften = {"C059", "DejaVu Sans Mono", "Nimbus Mono PS"};
+    Attrappe.Proportionalschriften = {"C059"};
+    TDruckDial& d = Zeigen();
+    EXPECT_EQ(d.ComboBox2->Beschriftung(), "DejaVu Sans Mono");
+}
+
 TEST_F(Druckdialog, Seitenbereich) {
     TDruckDial& d = Zeigen();
     d.Edit10->TextVomBenutzer("x");
@@ -248,18 +271,51 @@ TEST_F(Druckdialog, Seitenbereich) {
     EXPECT_TRUE(Haupt->Codes.empty());
 }
 
-TEST_F(Druckdialog, OhneDruckerBleibtDerDialogOffen) {
+TEST_F(Druckdialog, OhneDruckerWirdEinePdfDateiAngeboten) {
     Drucker_->Namen.clear();
     TDruckDial& d = Zeigen();
     EXPECT_EQ(d.Beschriftung(), "Es ist kein gültiger Drucker ausgewählt");
     d.Edit1->TextVomBenutzer("33");
+    // "Nein" to the PDF file: nothing to print to, the dialog stays open.
+    Attrappe.Meldungsantworten = {mrNo};
     d.Button2->BeiKlick();
-    EXPECT_EQ(Meldungstexte(), std::vector<std::string>{KeineDruckerText});
+    const std::string frage = "Auf Ihrem Computer wurden gar keine Drucker installiert! Soll in eine PDF-Datei gedruckt werden?";
+    EXPECT_EQ(Meldungstexte(), std::vector<std::string>{frage});
+    EXPECT_EQ(Attrappe.Meldungen.back().Art, tMeldungsart::mtConfirmation);
     EXPECT_TRUE(d.Sichtbar());
+    EXPECT_TRUE(Attrappe.Dateidialoge.empty());
     // The values are stored all the same.
     EXPECT_EQ(Druck.Druckeinstellungen.ObererRand, 33);
     Attrappe.NachrichtenVerarbeiten();
     EXPECT_TRUE(Haupt->Codes.empty());
+
+    // "Ja", and the save dialog cancelled: still open.
+    Attrappe.Meldungsantworten = {mrYes};
+    d.Button2->BeiKlick();
+    ASSERT_EQ(Attrappe.Dateidialoge.size(), 1u);
+    EXPECT_TRUE(Attrappe.Dateidialoge[0].Speichern);
+    EXPECT_TRUE(d.Sichtbar());
+
+    // "Ja" and a file named without its ending: printed into it.
+    Attrappe.Meldungsantworten = {mrYes};
+    Attrappe.Dateidialogantworten = {std::string("/tmp/konto")};
+    d.Button2->BeiKlick();
+    EXPECT_EQ(Drucker.Ausgabedatei, "/tmp/konto.pdf");
+    EXPECT_FALSE(d.Sichtbar());
+    Attrappe.NachrichtenVerarbeiten();
+    ASSERT_EQ(Haupt->Codes.size(), 1u);
+    EXPECT_EQ(Haupt->Codes[0].first, 5);
+}
+
+// "verlassen" prints nothing: it needs no printer and closes.
+TEST_F(Druckdialog, VerlassenOhneDruckerSchliesst) {
+    Drucker_->Namen.clear();
+    TDruckDial& d = Zeigen();
+    d.Edit1->TextVomBenutzer("27");
+    d.Button3->BeiKlick();
+    EXPECT_FALSE(d.Sichtbar());
+    EXPECT_TRUE(Meldungstexte().empty());
+    EXPECT_EQ(Druck.Druckeinstellungen.ObererRand, 27);
 }
 
 TEST_F(Druckdialog, DruckenStartenPostetCodeFuenfUndDruecktDenEditor) {

@@ -136,6 +136,18 @@ TEST_F(BuchungssatzTest, AmountDisplay) {
     EXPECT_EQ(f.Label10, "andere Währung"_cp);
 }
 
+// An amount in Euro shows its DM/öS value only in the years that still had them; the
+// booking year 2024 has none.
+TEST_F(BuchungssatzTest, DmZeileNurBisZweitausendeins) {
+    Laden("R-1", "Kauf", Kto::Inventar, Kto::Lieferanten, "", "1,00");
+    f.CheckBox1 = true;
+    Betrag("100,00");
+    EXPECT_EQ(f.Label10, "");
+    f.Buchungsjahr = 2001;
+    Betrag("100,00");
+    EXPECT_EQ(f.Label10, "195,58 DM/öS"_cp);
+}
+
 TEST_F(BuchungssatzTest, ItemSidesAndTheirCaptions) {
     Laden("R-1", "Kauf", Kto::Inventar, Kto::Lieferanten, "", "1,00");
     EXPECT_TRUE(f.GegSollAktiv);

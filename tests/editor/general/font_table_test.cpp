@@ -214,7 +214,7 @@ TEST(Schrifttabelle, DateiWirdEinmalProLaufGeprueft) {
     const std::string name = v.Name("edifonts.ini");
     SchriftdateiPruefen(name);
     ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
-    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "creating new font file " + name);
+    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "Die Schriftdatei " + name + " wird neu angelegt.");
     EXPECT_EQ(u.Attrappe.Meldungen[0].Art, tMeldungsart::mtInformation);
     EXPECT_EQ(DateiInhalt(name), "Courier 10\r\n");
     // A second editor of the same run does not check again, even when the file is gone.
@@ -240,7 +240,7 @@ TEST(Schrifttabelle, SchreibfehlerWirdGemeldet) {
     const std::string name = v.Name("fehlt/edifonts.ini");
     EXPECT_FALSE(SchriftdateiSchreiben(name));
     ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
-    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "Cannot write filename " + name);
+    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "Die Schriftdatei " + name + " kann nicht geschrieben werden.");
     EXPECT_EQ(Schriftzeile("Courier", 10), "Courier 10");
 }
 

@@ -232,14 +232,14 @@ TEST(GeneralEditorFonts, TheTableComesFromTheDataDirectoryAndTheDialogAddsToIt) 
     ASSERT_NE(t.Schriften[2].Schriftobjekte[1], nullptr);
     EXPECT_EQ(e.Schriftwechsel.back(), 2);
 
-    // The dialog: the hint first, then a new font appended to the file and the table.
+    // The dialog, which offers fixed-pitch fonts only and needs no notice before it: a
+    // new font appended to the file and the table.
     tSchrift neu;
     neu.Name = "DejaVu Sans Mono";
     neu.Groesse = 11;
     u.Attrappe.Schriftdialogantworten.push_back(neu);
     e.SchriftDialog(gewaehlt);
-    ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
-    EXPECT_EQ(u.Attrappe.Meldungen[0].Text.substr(0, 28), "(temporary Linux workaround)");
+    EXPECT_TRUE(u.Attrappe.Meldungen.empty());
     ASSERT_EQ(t.SchriftAnzahl, 3);
     EXPECT_EQ(t.Schriften[3].Anzeigetext, "DejaVu Sans Mono 11");
     EXPECT_EQ(gewaehlt, 3);
@@ -290,7 +290,7 @@ TEST(GeneralEditorFonts, AnEmptyOrMissingFileFallsBackToTheDefaultFont) {
         tAllgemeineUmgebung u(std::nullopt);
         TGeneralTestEditor& e = u.Allgemein();
         ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
-        EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "creating new font file " + u.Schriftdatei());
+        EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "Die Schriftdatei " + u.Schriftdatei() + " wird neu angelegt.");
         EXPECT_EQ(test::DateiInhalt(u.Schriftdatei()), "Courier 10\r\n");
         EXPECT_EQ(e.Schrifttabelle.SchriftAnzahl, 1);
         // Checked once per program run, even when the file went away meanwhile.
@@ -319,8 +319,10 @@ TEST(GeneralEditorFonts, TheTableHoldsTwoHundredAndTheDialogNeverWritesPastIt) {
     EXPECT_EQ(gewaehlt, 5);
     EXPECT_EQ(e.Schrifttabelle.SchriftAnzahl, 200);
     EXPECT_EQ(test::DateiInhalt(u.Schriftdatei()), vorher);
-    ASSERT_EQ(u.Attrappe.Meldungen.size(), 2u);
-    EXPECT_EQ(u.Attrappe.Meldungen[1].Text, SchrifttabelleVollMeldung());
+    // No notice before the dialog (it offers fixed-pitch fonts only); the table's
+    // message after it.
+    ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
+    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "Die Schrifttabelle ist voll (200 Schriften); die Schrift wurde nicht aufgenommen.");
 }
 
 // ---------------------------------------------------------------------------

@@ -310,7 +310,7 @@ TEST(BehaviourOptions, TheCheckListGetsTheTextsOfTheLanguageInUtf8) {
     const Fall faelle[] = {
         {tLanguage::tLngGerman, 0, "Unterstreichungscursor statt Blockcursor für \"Einfg\""},
         {tLanguage::tLngGerman, 4, "Cursor außerhalb des Textbereichs zulassen"},
-        {tLanguage::tLngGerman, 8, "Strng-KC  Blockmarkierung verbleibt bei Quelle"},
+        {tLanguage::tLngGerman, 8, "Strg-KC  Blockmarkierung verbleibt bei Quelle"},
         {tLanguage::tLngGerman, 14, "Editor in Überschreibe-Modus starten"},
         {tLanguage::tLngGerman, 16, "Drag and Drop von Text mit linker statt rechter Maustaste"},
         {tLanguage::tLngDefault, 1, "interchange cusor shape for Insert/Overwrite"},

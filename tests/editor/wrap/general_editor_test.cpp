@@ -154,7 +154,7 @@ TEST(GeneralEditor, ARightClickWithoutPopupMenuSaysSo) {
     e.BeiMausNieder(tMaustaste::mbRight, 0, 10, 10);
     e.BeiMausHoch(tMaustaste::mbRight, 0, 10, 10);
     ASSERT_FALSE(u.Attrappe.Meldungen.empty());
-    EXPECT_EQ(u.Attrappe.Meldungen.back().Text, "Popupmenu not available yet");
+    EXPECT_EQ(u.Attrappe.Meldungen.back().Text, "Dieses Fenster hat kein Kontextmenü.");
 }
 
 TEST(GeneralEditor, PathRoutines) {

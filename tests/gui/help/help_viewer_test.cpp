@@ -204,6 +204,26 @@ TEST_F(HilfeImHauptfenster, InhaltUndHilfetexteAusDemProgrammverzeichnis) {
     EXPECT_EQ(fs::path(Starts[1][1]), Programm / "kamor-html" / "65.html");
 }
 
+// Without a viewer and without a desktop opener, kamor shows the pages in its own help
+// window: F1 in the main window its page, "Hilfe – Inhalt" the contents page. Nothing
+// outside the program is started and no box says that anything is missing.
+TEST_F(HilfeImHauptfenster, EigenesHilfefensterFuerF1UndInhalt) {
+    for (int seite : {1, 48}) DateiSchreiben(Programm / "kamor-html" / (std::to_string(seite) + ".html"), "<p>");
+    Starten();
+    Starts.clear();
+    Programme.Programmstarter = Aufzeichnen;
+    Schicht->Hilfefenster = true;
+    // The window system's active window is the main window, where the key is pressed.
+    Schicht->AktivesFensterVorgabe = Fenster;
+    Fenster->BeiTasteNieder(VK_F1, 0);
+    Fenster->Menuepunkt("MenuItem17")->Klick();
+    const std::vector<std::string> erwartet{(Programm / "kamor-html" / "48.html").string(),
+                                            (Programm / "kamor-html" / "1.html").string()};
+    EXPECT_EQ(Schicht->Hilfeseiten, erwartet);
+    EXPECT_TRUE(Starts.empty());
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+}
+
 // The sample firm in the program directory opens the tour at start-up: its page.
 TEST_F(HilfeImHauptfenster, StartthemaOeffnetSeineSeite) {
     std::string kmu = DateiLesen(Firma / "STANDARD.KMU");

@@ -91,6 +91,26 @@ TEST_F(EinstellungsbuchFenster, SeiteFelderOkUndAbbrechen) {
     EXPECT_TRUE(Schicht->Meldungen.empty());
 }
 
+// Escape is "Abbrechen": the book closes and what was typed is taken back, rather than
+// the window list opening over the book.
+TEST_F(EinstellungsbuchFenster, EscapeSchliesstWieAbbrechen) {
+    Starten();
+    const std::string firma = Daten.Firma;
+    const std::string vorher = DateiLesen(Firma / "STANDARD.KMU");
+    Fenster->EinstellungsbuchZeigen(1);
+    ASSERT_TRUE(Form2->Sichtbar());
+    tEdit* feld = nullptr;
+    for (tKomponente* k : Form2->TabSheet[1]->Kinder())
+        if (auto* e = dynamic_cast<tEdit*>(k); e && e->Beschriftung() == TextZuUtf8(firma)) feld = e;
+    ASSERT_NE(feld, nullptr);
+    feld->TextVomBenutzer("Andere GmbH");
+    Form2->BeiTasteNieder(VK_ESCAPE, 0);
+    Schicht->NachrichtenVerarbeiten();
+    EXPECT_FALSE(Form2->Sichtbar());
+    EXPECT_EQ(Daten.Firma, firma);
+    EXPECT_EQ(DateiLesen(Firma / "STANDARD.KMU"), vorher);
+}
+
 // The page "Programm" offers its buttons: each changes the page's program, and "OK"
 // takes the result into the program and the settings file.
 TEST_F(EinstellungsbuchFenster, ProgrammseiteKnoepfe) {
