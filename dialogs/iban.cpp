@@ -78,19 +78,28 @@ std::int32_t IbanLaenge(std::string_view land) {
     return p != std::end(Laengen) && p->first == land ? p->second : 0;
 }
 
-tBankkennungPruefung IbanPruefen(std::string_view text) {
+namespace {
+
+// What both checks do first: the text without blanks in capitals, empty or made of
+// letters and digits only. `was` names the field in the message ("Die IBAN").
+tBankkennungPruefung Vorpruefen(std::string_view text, const char* was) {
     tBankkennungPruefung p;
     p.Kennung = BankkennungNormalisieren(text);
-    const std::string& k = p.Kennung;
-    if (k.empty()) {
+    if (p.Kennung.empty()) {
         p.Leer = true;
-        return p;
-    }
-    if (const std::string fremd = FremdesZeichen(k); !fremd.empty()) {
-        p.Fehler = std::string("Die IBAN enthält das Zeichen "_cp) + fremd +
+    } else if (const std::string fremd = FremdesZeichen(p.Kennung); !fremd.empty()) {
+        p.Fehler = std::string(was) + std::string(" enthält das Zeichen "_cp) + fremd +
                    "; sie besteht nur aus Buchstaben und Ziffern.";
-        return p;
     }
+    return p;
+}
+
+}  // namespace
+
+tBankkennungPruefung IbanPruefen(std::string_view text) {
+    tBankkennungPruefung p = Vorpruefen(text, "Die IBAN");
+    if (p.Leer || !p.Fehler.empty()) return p;
+    const std::string& k = p.Kennung;
     if (k.size() < 2 || !Buchstabe(k[0]) || !Buchstabe(k[1])) {
         p.Fehler = std::string("Die IBAN beginnt mit dem Länderkennzeichen aus zwei Buchstaben (DE für Deutschland)."_cp);
         return p;
@@ -123,18 +132,9 @@ tBankkennungPruefung IbanPruefen(std::string_view text) {
 }
 
 tBankkennungPruefung BicPruefen(std::string_view text) {
-    tBankkennungPruefung p;
-    p.Kennung = BankkennungNormalisieren(text);
+    tBankkennungPruefung p = Vorpruefen(text, "Die BIC");
+    if (p.Leer || !p.Fehler.empty()) return p;
     const std::string& k = p.Kennung;
-    if (k.empty()) {
-        p.Leer = true;
-        return p;
-    }
-    if (const std::string fremd = FremdesZeichen(k); !fremd.empty()) {
-        p.Fehler = std::string("Die BIC enthält das Zeichen "_cp) + fremd +
-                   "; sie besteht nur aus Buchstaben und Ziffern.";
-        return p;
-    }
     if (k.size() != 8 && k.size() != 11) {
         p.Fehler = "Eine BIC hat 8 oder 11 Zeichen, diese hat " + std::to_string(k.size()) + ".";
         return p;
