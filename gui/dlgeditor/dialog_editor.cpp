@@ -20,6 +20,7 @@
 #include "dialogs/help/help_texts.h"
 #include "dialogs/template/template_expansion.h"
 #include "dialogs/window/element_behaviour.h"
+#include "forms/backend.h"
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
 #include "forms/keys.h"
@@ -415,6 +416,13 @@ void TForm19::Form19OnSetupShow() {
     Elementfenster->Neuaufbau = true;
     FlaecheAnbinden();
     LageVonUntenSetzen(*Flaeche, Links() + Breite() + 15, AbstandUntenLesen(*this), 400, 300);
+    // Right of the editor the new surface may lie past the screen's right edge (an editor
+    // fitted to a large font leaves little room there); it is moved back onto the screen,
+    // over the editor's right part if need be, so that all of it can be reached.
+    const tPunkt schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
+    if (Flaeche->Links() + Flaeche->Breite() > schirm.X)
+        Flaeche->GrenzenSetzen(std::max(0, schirm.X - Flaeche->Breite()), Flaeche->Oben(), Flaeche->Breite(),
+                               Flaeche->Hoehe());
 
     Edit2->FarbeSetzen(NamenfeldGrau);
     Edit2->Elternfarbe = false;

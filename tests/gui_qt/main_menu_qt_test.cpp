@@ -7,7 +7,9 @@
 #include <QLayout>
 #include <QApplication>
 #include <QMenu>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 #include <chrono>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <sstream>
 
+#include "dialogs/settings_record.h"
 #include "forms/keys.h"
 #include "forms/qt/qt_backend.h"
 #include "forms/qt/qt_layout.h"
@@ -130,6 +133,36 @@ TEST_F(HauptmenueQt, EingabedateienUndAusgabenNachDemLauf) {
             EXPECT_FALSE(b->text().toUpper().contains(".ANE"));
         }
     }
+}
+
+// A digit key chooses the program wherever the main window's focus is, in the error list
+// too, where Qt's search by typed letters had taken it.
+TEST_F(HauptmenueQt, ZiffertasteInDerFehlerliste) {
+    QWidget* fenster = QtWidgetVon(*Fenster);
+    fenster->activateWindow();
+    QListWidget* liste = nullptr;
+    for (QListWidget* l : fenster->findChildren<QListWidget*>())
+        if (l->isVisible()) liste = l;
+    ASSERT_NE(liste, nullptr);
+    liste->addItem(QStringLiteral("2 eine Zeile, die mit der Ziffer beginnt"));
+    liste->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_FALSE(Fenster->RadioButton2->Markiert());
+    // The key reaches the list as a key press does and passes on to the window.
+    QTest::keyClick(liste, Qt::Key_2);
+    QApplication::processEvents();
+    EXPECT_TRUE(Fenster->RadioButton2->Markiert());
+    EXPECT_EQ(Einstellungsstand.AktuellesProgramm, 2);
+    EXPECT_EQ(liste->currentRow(), -1);
+    // Choosing a program starts a job; a digit typed while it runs is refused with a
+    // message box, so the next key waits for its end as a user sees it end.
+    ASSERT_TRUE(JobEnde());
+    QTest::keyClick(liste, Qt::Key_1);
+    QApplication::processEvents();
+    EXPECT_TRUE(Fenster->RadioButton1->Markiert());
+    EXPECT_EQ(Einstellungsstand.AktuellesProgramm, 1);
+    EXPECT_EQ(liste->currentRow(), -1);
+    ASSERT_TRUE(JobEnde());
 }
 
 TEST_F(HauptmenueQt, KompaktmodusUndZurueckBeiFehlerzeile) {

@@ -30,6 +30,7 @@
 #include "converter/script_check.h"
 #include "dialogs/window/kmform.h"
 #include "editor/printing/print_settings.h"
+#include "dialogs/print/form_printing.h"
 #include "forms/printer.h"
 #include "forms/qt/qt_backend.h"
 #include "gui/bus.h"
@@ -316,6 +317,39 @@ TEST_F(KamorDruck, ZahlungserinnerungUeberJob106) {
     EXPECT_EQ(b.Dunkel(0.33, 0.944, 0.60, 0.960), 0);
     EXPECT_GT(b.Dunkel(0.054, 0.944, 0.33, 0.960), 10);  // "HINZ und KUNZ GmbH" on that line
     EXPECT_EQ(b.Dunkel(0.40, 0.979, 0.60, 0.995), 0);
+    delete form;
+}
+
+// The receipt is laid out near the top of its page: its stored bottom distances are
+// high, so it prints at the sheet's top, not in the corner the reminder takes.
+TEST_F(KamorDruck, QuittungAmKopfDerSeite) {
+    fs::current_path(Firma);
+    KMForm* form = Erzeugen<KMForm>(nullptr);
+    form->Dokument.Art = 1;
+    ASSERT_TRUE(form->DialogLaden("Quittung.DLG", true));
+    form->Show();
+    ASSERT_TRUE(form->BildGeladen);
+    // The recipient is required: typed in as the user does.
+    auto* empfaenger = dynamic_cast<tEdit*>(form->ElementControl(1));
+    ASSERT_NE(empfaenger, nullptr);
+    empfaenger->TextVomBenutzer("Hans Muster");
+    Drucker.Ausgabedatei = (Wurzel / "quittung.pdf").string();
+    ASSERT_TRUE(FormularDrucken(*form));
+    const auto seiten = Seitenbilder(Wurzel / "quittung.pdf", Wurzel / "quittungsbilder");
+    ASSERT_EQ(seiten.size(), 1u);
+    const tGraubild& b = seiten[0];
+    // Worked out by hand as for the reminder (printable area from 83, 83, P = 6851 dots
+    // of 7016, s = 6.2492): the amount "0,00" (Links 40, Unten 1050, picture x = 1, h = 0)
+    // starts 83 + round(41 s) = 339 across (6.8 %) with its text's top at
+    // 83 + 6851 - round(1050 s) = 372 down (5.3 %).
+    EXPECT_GT(b.Dunkel(0.065, 0.050, 0.20, 0.075), 10);
+    // The recipient (Links 40, Unten 1010): its text's top at 83 + 6851 - round(1010 s)
+    // = 622 down (8.9 %).
+    EXPECT_GT(b.Dunkel(0.065, 0.087, 0.30, 0.110), 10);
+    // The rest of the page stays blank: the light picture leaves nothing dark, and the
+    // print button (Unten 900: 83 + 6851 - round(900 s) = 1310 down, 18.7 %) is not printed.
+    EXPECT_EQ(b.Dunkel(0.0, 0.0, 1.0, 0.048), 0);
+    EXPECT_EQ(b.Dunkel(0.0, 0.115, 1.0, 1.0), 0);
     delete form;
 }
 

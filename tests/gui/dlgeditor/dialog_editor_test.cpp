@@ -584,6 +584,29 @@ TEST_F(Dialogeditor, FokusAufDerFlaecheHebtBeideFensterOhneSchleife) {
     EXPECT_EQ(fenster->AnhebenZahl + flaeche->AnhebenZahl, vorher + 2);
 }
 
+// A new surface opens 15 pixels right of its editor, but wholly on the screen: an
+// editor as wide as one fitted to a large font left its surface's right part past the
+// screen's edge.
+TEST_F(Dialogeditor, NeueFlaecheLiegtAufDemSchirm) {
+    attrappe->Bildschirm = {1280, 1024};
+    // The editor is shown at its fitted width; where it stands decides whether the surface
+    // fits beside it.
+    for (const std::int32_t links : {10, 300, 2000}) {
+        auto* e = Erzeugen<TForm19>(nullptr);
+        e->GrenzenSetzen(links, 200, e->Breite(), e->Hoehe());
+        e->Show();
+        ASSERT_NE(e->Flaeche, nullptr);
+        const std::int32_t daneben = e->Links() + e->Breite() + 15;
+        const std::int32_t erwartet = daneben + 400 <= 1280 ? daneben : 1280 - 400;
+        EXPECT_EQ(e->Flaeche->Links(), erwartet) << links;
+        EXPECT_LE(e->Flaeche->Links() + e->Flaeche->Breite(), 1280) << links;
+        EXPECT_EQ(e->Flaeche->Breite(), 400);
+        // Its lower edge stays level with the editor's.
+        EXPECT_EQ(e->Flaeche->Oben() + e->Flaeche->Hoehe(), e->Oben() + e->Hoehe()) << links;
+        if (links == 10) EXPECT_EQ(erwartet, daneben) << "the first case must leave room beside the editor";
+    }
+}
+
 TEST_F(Dialogeditor, MinimierenNimmtDieFlaecheMit) {
     const auto a = Element(kmpTyp::kmpHaken, 10, 10);
     f->Flaeche->EditiermodusSetzen(true);
