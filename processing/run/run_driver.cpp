@@ -9,6 +9,7 @@
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
+#include "accounts/items/items.h"
 #include "accounts/items/opening_balances.h"
 #include "accounts/journal/journal.h"
 #include "accounts/journal/journal_store.h"
@@ -111,6 +112,18 @@ bool SkriptlaeufeAusfuehren() {
     return true;
 }
 
+// The journal of an earlier run in this process (and the item bookings made from it)
+// goes before the booking files are read again: it is loaded anew from the files just
+// written, and held beside the new reading it made every later run of a session need
+// more memory than the first.
+void VorigesJournalFreigeben() {
+    AlleGegenstaendeFreigeben();
+    for (Buchungsarten k : AlleKlassen) JournallisteFreigeben(k);
+    Journaldaten.FruehereSpeicher.clear();
+    Journaldaten.FruehereSpeicher.shrink_to_fit();
+    Journaldaten.Speicher = std::make_shared<tJournalblock>();
+}
+
 bool Lauf() {
     // 1.
     if (Bildschirm) Bildschirm->VerarbeitungOk = true;
@@ -196,6 +209,7 @@ bool Lauf() {
         Spur("Verarbeiten 8");
         if (AbbruchMelden()) return false;
         Spur("Verarbeiten 9");
+        VorigesJournalFreigeben();
         Eingabe.GeleseneBuchungsdateien.clear();
         Spur("Verarbeiten 10");
         Journaldateien.Nachladezaehler = 0;

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -631,6 +633,46 @@ TEST_F(Verarbeitungslauf, DerStartlaufMeldetKeineKontozeilen) {
     Verarbeitung.Startlauf = true;
     EXPECT_FALSE(Verarbeiten());
     EXPECT_TRUE(Schirm.Kontozeilen.empty());
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// Notes, when a run begins to write its new journal, whether the records loaded by the
+// run before are still held.
+class tJournalbeginnBeobachter : public test::tBildschirmAufzeichnung {
+  public:
+    std::weak_ptr<tJournalblock> Vorher;
+    std::optional<bool> NochGehalten;
+    void LogZeile(const std::string& text) override {
+        if (text == "AneSchreiben Anfang 1" && !NochGehalten) NochGehalten = !Vorher.expired();
+        tBildschirmAufzeichnung::LogZeile(text);
+    }
+};
+
+// A session's second run reads the booking files without the first run's journal in
+// memory beside them, and loads the same journal again.
+TEST_F(Verarbeitungslauf, ZweiterLaufGibtDasJournalDesErstenVorDemLesenFrei) {
+    Verarbeitung.DatenNeuLaden = true;
+    ASSERT_TRUE(Verarbeiten()) << Schirm.AlsText();
+    const std::int32_t erste = Journaldaten.GeladeneBuchungen;
+    ASSERT_GT(erste, 0);
+    ASSERT_TRUE(Journaldaten.Speicher && !Journaldaten.Speicher->empty());
+    tJournalbeginnBeobachter beobachter;
+    beobachter.Jahr = Schirm.Jahr;
+    beobachter.VerarbeitungOk = true;
+    beobachter.Vorher = Journaldaten.Speicher;
+    Bildschirm = &beobachter;
+    Verarbeitung.DatenNeuLaden = true;
+    const bool ok = Verarbeiten();
+    Bildschirm = &Schirm;
+    ASSERT_TRUE(ok) << beobachter.AlsText();
+    ASSERT_TRUE(beobachter.NochGehalten.has_value());
+    EXPECT_FALSE(*beobachter.NochGehalten);
+    EXPECT_EQ(Journaldaten.GeladeneBuchungen, erste);
 }
 
 }  // namespace
