@@ -112,7 +112,9 @@ TEST_F(UeberweisungsformTest, IbanShowsInGroupsAndWrongFieldsSayWhatIsWrong) {
         EXPECT_EQ(feld.Gueltig, c.gueltig) << c.feld << " " << c.text;
         EXPECT_EQ(feld.Farbe(), c.gueltig ? clWindow : UngueltigFarbe) << c.feld;
         EXPECT_EQ(f.Label11.substr(0, TextAusUtf8(c.hinweis).size()), TextAusUtf8(c.hinweis)) << c.feld << " " << c.text;
-        if (c.hinweis.empty()) EXPECT_EQ(f.Label11, "") << c.feld;
+        if (c.hinweis.empty()) {
+            EXPECT_EQ(f.Label11, "") << c.feld;
+        }
     }
     EXPECT_EQ(f.Edit2.Text, "");
     // A long name is coloured but printed, as a bank reads what fits.
