@@ -25,23 +25,14 @@
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
+#include "support/files.h"
 
 namespace km {
 
 namespace fs = std::filesystem;
 
-inline std::string DateiLesen(const fs::path& p) {
-    std::ifstream d(p, std::ios::binary);
-    std::stringstream s;
-    s << d.rdbuf();
-    return s.str();
-}
-
-inline void DateiSchreiben(const fs::path& p, const std::string& inhalt) {
-    fs::create_directories(p.parent_path());
-    std::ofstream d(p, std::ios::binary | std::ios::trunc);
-    d << inhalt;
-}
+inline std::string DateiLesen(const fs::path& p) { return test::DateiInhalt(p); }
+inline void DateiSchreiben(const fs::path& p, const std::string& inhalt) { test::DateiErsetzen(p, inhalt); }
 
 class KamorFixture : public ::testing::Test {
   protected:
@@ -92,12 +83,7 @@ class KamorFixture : public ::testing::Test {
     // copies of the sample firm does not run on it.
     void MusterfirmaKopieren() {
         fs::remove_all(Firma);
-        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
-        std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
-        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-        ASSERT_NE(p, std::string::npos);
-        kmu.replace(p, 24, "Firma=Muster und Partner");
-        DateiSchreiben(Firma / "STANDARD.KMU", kmu);
+        test::UmbenannteMusterfirmaKopieren(Firma);
     }
 
     // Starts kamor in the firm; the start-up job runs `startlauf` and is waited for.

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
+
 extern char** environ;
 
 namespace km {
@@ -25,12 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lesen(const fs::path& p) {
-    std::ifstream d(p, std::ios::binary);
-    std::stringstream s;
-    s << d.rdbuf();
-    return s.str();
-}
+std::string Lesen(const fs::path& p) { return test::DateiInhalt(p); }
 
 // Runs the program in `verzeichnis` with the given extra environment entries, its output
 // into `protokoll`; its exit status, or -1 when it did not end by itself within the limit

@@ -7,6 +7,7 @@
 
 #include "base/files/input_files.h"
 #include "cli/initialisation.h"
+#include "support/files.h"
 
 namespace km::test {
 
@@ -38,18 +39,11 @@ void FirmaTest::TearDown() {
 }
 
 std::string FirmaTest::DateiSchreiben(const std::string& name, const std::string& inhalt) {
-    auto pfad = Jahr / name;
-    std::filesystem::create_directories(pfad.parent_path());
-    std::ofstream aus(pfad, std::ios::binary);
-    aus << inhalt;
+    const auto pfad = Jahr / name;
+    DateiErsetzen(pfad, inhalt);
     return pfad.string();
 }
 
-std::string FirmaTest::DateiLesen(const std::filesystem::path& pfad) {
-    std::ifstream ein(pfad, std::ios::binary);
-    std::ostringstream s;
-    s << ein.rdbuf();
-    return s.str();
-}
+std::string FirmaTest::DateiLesen(const std::filesystem::path& pfad) { return DateiInhalt(pfad); }
 
 }  // namespace km::test
