@@ -25,18 +25,12 @@
 #include "forms/initialisation.h"
 #include "forms/qt/qt_backend.h"
 #include "forms/qt/qt_layout.h"
+#include "support/qt_wait.h"
 
 namespace km {
 namespace {
 
-bool Warten(const std::function<bool()>& bedingung) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+bool Warten(const std::function<bool()>& bedingung) { return test::Abwarten(bedingung, 5); }
 
 class QtAuswahl : public ::testing::Test {
   protected:

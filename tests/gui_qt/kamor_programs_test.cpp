@@ -26,33 +26,17 @@
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
+#include "support/files.h"
+#include "support/qt_wait.h"
 
 namespace km {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lesen(const fs::path& p) {
-    std::ifstream d(p, std::ios::binary);
-    std::stringstream s;
-    s << d.rdbuf();
-    return s.str();
-}
-
-void Schreiben(const fs::path& p, const std::string& inhalt) {
-    fs::create_directories(p.parent_path());
-    std::ofstream d(p, std::ios::binary | std::ios::trunc);
-    d << inhalt;
-}
-
-bool Warten(const std::function<bool()>& bedingung, int sekunden = 120) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+std::string Lesen(const fs::path& p) { return test::DateiInhalt(p); }
+void Schreiben(const fs::path& p, const std::string& inhalt) { test::DateiErsetzen(p, inhalt); }
+bool Warten(const std::function<bool()>& bedingung, int sekunden = 120) { return test::Abwarten(bedingung, sekunden); }
 
 // Every entry below a directory with its size and modification time.
 std::map<std::string, std::string> Verzeichnisstand(const fs::path& wurzel) {
@@ -149,12 +133,7 @@ class KamorProgramme : public ::testing::Test {
 TEST_F(KamorProgramme, ProgrammEinsVerarbeitetDasJahrProgrammZweiNurDieUstVoranmeldung) {
     // A renamed copy: not taken for the sample firm itself.
     const fs::path firma = Wurzel / "muster";
-    fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", firma, fs::copy_options::recursive);
-    std::string kmu = Lesen(firma / "STANDARD.KMU");
-    const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-    ASSERT_NE(p, std::string::npos);
-    kmu.replace(p, 24, "Firma=Muster und Partner");
-    Schreiben(firma / "STANDARD.KMU", kmu);
+    ASSERT_NO_FATAL_FAILURE(test::UmbenannteMusterfirmaKopieren(firma));
     fs::create_directories(Wurzel / "programm");
     Starten(firma, Wurzel / "programm");
     // What STANDARD.KMU holds of the three programs.

@@ -28,7 +28,9 @@
 #include "gui/start.h"
 #include "forms/keys.h"
 #include "gui/programs/if_window.h"
+#include "support/files.h"
 #include "support/layout_check.h"
+#include "support/qt_wait.h"
 
 namespace km {
 namespace {
@@ -58,14 +60,7 @@ class ProgrammfensterQt : public ::testing::Test {
 };
 
 // Handles events until the condition holds; false after two seconds.
-bool Warten(const std::function<bool()>& bedingung, int sekunden = 2) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+bool Warten(const std::function<bool()>& bedingung, int sekunden = 2) { return test::Abwarten(bedingung, sekunden); }
 
 void Klicken(QWidget* w, QPoint p) {
     const QPointF lokal(p), global(w->mapToGlobal(p));
@@ -188,16 +183,7 @@ TEST(ProgrammeImLauf, F9MitDemBedingungswortDesProgramms) {
     std::string muster = (fs::temp_directory_path() / "km_prog3_XXXXXX").string();
     ASSERT_NE(mkdtemp(muster.data()), nullptr);
     const fs::path wurzel = muster, firma = wurzel / "muster";
-    fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", firma, fs::copy_options::recursive);
-    std::ifstream ein(firma / "STANDARD.KMU", std::ios::binary);
-    std::stringstream inhalt;
-    inhalt << ein.rdbuf();
-    ein.close();
-    std::string kmu = inhalt.str();
-    const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-    ASSERT_NE(p, std::string::npos);
-    kmu.replace(p, 24, "Firma=Muster und Partner");
-    std::ofstream(firma / "STANDARD.KMU", std::ios::binary | std::ios::trunc) << kmu;
+    ASSERT_NO_FATAL_FAILURE(test::UmbenannteMusterfirmaKopieren(firma));
     std::ofstream(firma / "25" / "BED.SKT", std::ios::binary)
         << "***DATEI BED.TXT\r\n***IF QUARTAL\r\nmit Quartal\r\n***ELSE\r\nohne Quartal\r\n***END\r\n";
 
