@@ -33,27 +33,20 @@
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
+#include "gui_qt/kamor_qt_fixture.h"
+#include "support/files.h"
 #include "support/layout_check.h"
+#include "support/qt_wait.h"
 
 namespace km {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lesen(const fs::path& p) {
-    std::ifstream d(p, std::ios::binary);
-    std::stringstream s;
-    s << d.rdbuf();
-    return s.str();
-}
+std::string Lesen(const fs::path& p) { return test::DateiInhalt(p); }
 
 bool Warten(const std::function<bool()>& bedingung, int sekunden = 60) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return test::Abwarten(bedingung, sekunden);
 }
 
 // Answers every message box that opens (the editor's first start creates its font
@@ -77,49 +70,14 @@ std::string Woerter(const std::string& zeile) {
     return r;
 }
 
-class BuchungsdialogImEditorQt : public ::testing::Test {
+class BuchungsdialogImEditorQt : public KamorQtTest {
   protected:
-    fs::path Wurzel, Firma, Vorher;
-    tQtFensterschicht* Schicht = nullptr;
-    tForm1* Fenster = nullptr;
     tMeldungsbeantworter Antworten;
 
+    // kamor works in the firm directory, as started from the README.
     void SetUp() override {
-        Vorher = fs::current_path();
-        std::string muster = (fs::temp_directory_path() / "km_buchungsdialog_XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        Wurzel = muster;
-        Firma = Wurzel / "muster";
-        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
-        // A renamed copy: the firm name no longer marks it as the sample firm.
-        std::string kmu = Lesen(Firma / "STANDARD.KMU");
-        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-        ASSERT_NE(p, std::string::npos);
-        kmu.replace(p, 24, "Firma=Muster und Partner");
-        std::ofstream(Firma / "STANDARD.KMU", std::ios::binary | std::ios::trunc) << kmu;
-        Schicht = new tQtFensterschicht();
-        SofortBeenden = [](int) {};
-        // kamor works in the firm directory, as started from the README.
-        fs::current_path(Firma);
-        tKamorStart s;
-        s.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
-        Fenster = KamorStarten(s);
-        ASSERT_NE(Fenster, nullptr);
-        ASSERT_TRUE(Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }));
-    }
-
-    void TearDown() override {
-        if (Fenster) {
-            Fenster->Schliessen();
-            KamorBeenden(Fenster);
-        }
-        Fenster = nullptr;
-        delete Schicht;
-        LaufFunktionenZuruecksetzen();
-        SofortBeenden = nullptr;
-        fs::current_path(Vorher);
-        std::error_code f;
-        fs::remove_all(Wurzel, f);
+        ASSERT_NO_FATAL_FAILURE(MusterfirmaAnlegen("km_buchungsdialog"));
+        ASSERT_NO_FATAL_FAILURE(KamorStartenUndAbwarten());
     }
 
     // The middle of the cursor line's first column, in the editor's client pixels.

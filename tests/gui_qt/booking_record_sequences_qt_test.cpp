@@ -45,6 +45,9 @@
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
+#include "gui_qt/kamor_qt_fixture.h"
+#include "support/files.h"
+#include "support/qt_wait.h"
 
 extern char** environ;
 
@@ -53,20 +56,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lesen(const fs::path& p) {
-    std::ifstream d(p, std::ios::binary);
-    std::stringstream s;
-    s << d.rdbuf();
-    return s.str();
-}
+std::string Lesen(const fs::path& p) { return test::DateiInhalt(p); }
 
 bool Warten(const std::function<bool()>& bedingung, int sekunden = 30) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return test::Abwarten(bedingung, sekunden);
 }
 
 // The words of a line, one blank between them.
@@ -130,54 +123,19 @@ struct tBuchung {
     std::string Konto, Betrag, Endbestand;
 };
 
-class BuchungssatzFolgenQt : public ::testing::Test {
+class BuchungssatzFolgenQt : public KamorQtTest {
   protected:
-    fs::path Wurzel, Firma, Vorher;
-    tQtFensterschicht* Schicht = nullptr;
-    tForm1* Fenster = nullptr;
     tAntworten Antworten;
     tKalmorenEditor* Editor = nullptr;
 
     void SetUp() override {
-        Vorher = fs::current_path();
-        std::string muster = (fs::temp_directory_path() / "km_buchungssatz_XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        Wurzel = muster;
-        Firma = Wurzel / "muster";
-        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
-        // A renamed copy: the firm name no longer marks it as the sample firm.
-        std::string kmu = Lesen(Firma / "STANDARD.KMU");
-        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-        ASSERT_NE(p, std::string::npos);
-        kmu.replace(p, 24, "Firma=Muster und Partner");
-        std::ofstream(Firma / "STANDARD.KMU", std::ios::binary | std::ios::trunc) << kmu;
-        Schicht = new tQtFensterschicht();
-        SofortBeenden = [](int) {};
-        fs::current_path(Firma);
-        tKamorStart s;
-        s.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
-        Fenster = KamorStarten(s);
-        ASSERT_NE(Fenster, nullptr);
-        ASSERT_TRUE(Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }, 120));
+        ASSERT_NO_FATAL_FAILURE(MusterfirmaAnlegen("km_buchungssatz"));
+        ASSERT_NO_FATAL_FAILURE(KamorStartenUndAbwarten());
         ASSERT_TRUE(HauptfensterAktiviereDatei("25/03.TXT", 0, EditortypBuchungen, 1));
         auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
         ASSERT_NE(eintrag, nullptr);
         Editor = &eintrag->K;
         QApplication::processEvents();
-    }
-
-    void TearDown() override {
-        if (Fenster) {
-            Fenster->Schliessen();
-            KamorBeenden(Fenster);
-        }
-        Fenster = nullptr;
-        delete Schicht;
-        LaufFunktionenZuruecksetzen();
-        SofortBeenden = nullptr;
-        fs::current_path(Vorher);
-        std::error_code f;
-        fs::remove_all(Wurzel, f);
     }
 
     static QWidget* W(const tSteuerelement* c) { return QtWidgetVon(*c); }

@@ -44,7 +44,10 @@
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
+#include "gui_qt/kamor_qt_fixture.h"
+#include "support/files.h"
 #include "support/layout_check.h"
+#include "support/qt_wait.h"
 
 extern char** environ;
 
@@ -53,17 +56,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lesen(const fs::path& p) {
-    std::ifstream d(p, std::ios::binary);
-    std::stringstream s;
-    s << d.rdbuf();
-    return s.str();
-}
-
-void Schreiben(const fs::path& p, const std::string& inhalt) {
-    std::ofstream d(p, std::ios::binary | std::ios::trunc);
-    d << inhalt;
-}
+std::string Lesen(const fs::path& p) { return test::DateiInhalt(p); }
+void Schreiben(const fs::path& p, const std::string& inhalt) { test::DateiErsetzen(p, inhalt); }
 
 // The first line in which two texts differ, both versions.
 std::string ErsterUnterschied(const std::string& a, const std::string& b) {
@@ -80,12 +74,7 @@ std::string ErsterUnterschied(const std::string& a, const std::string& b) {
 
 // Handles events until the condition holds; false after the time limit.
 bool Warten(const std::function<bool()>& bedingung, int sekunden = 120) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return test::Abwarten(bedingung, sekunden);
 }
 
 // Answers every message box that opens with its default button, and counts them.
@@ -104,63 +93,23 @@ struct tMeldungsbeantworter {
     }
 };
 
-class KamorInProzess : public ::testing::Test {
+class KamorInProzess : public KamorQtTest {
   protected:
-    fs::path Wurzel, Firma, Jahr, Vorher;
-    tQtFensterschicht* Schicht = nullptr;
-    tForm1* Fenster = nullptr;
+    fs::path Jahr;
     std::map<std::string, std::string> Ausgaben;
 
     void SetUp() override {
-        Vorher = fs::current_path();
-        std::string muster = (fs::temp_directory_path() / "km_kamor_XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        Wurzel = muster;
-        Firma = Wurzel / "muster";
-        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(MusterfirmaAnlegen("km_kamor"));
         Jahr = Firma / "25";
-        // A renamed copy: the firm name no longer marks it as the sample firm.
-        std::string kmu = Lesen(Firma / "STANDARD.KMU");
-        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-        ASSERT_NE(p, std::string::npos);
-        kmu.replace(p, 24, "Firma=Muster und Partner");
-        Schreiben(Firma / "STANDARD.KMU", kmu);
-        Schicht = new tQtFensterschicht();
         SofortBeenden = [this](int status) { Endstatus = status; };
-    }
-
-    void TearDown() override {
-        if (Fenster) {
-            Fenster->Schliessen();
-            KamorBeenden(Fenster);
-        }
-        Fenster = nullptr;
-        delete Schicht;
-        LaufFunktionenZuruecksetzen();
-        SofortBeenden = nullptr;
-        fs::current_path(Vorher);
-        std::error_code f;
-        fs::remove_all(Wurzel, f);
     }
 
     int Endstatus = -1;
 
     // Starts kamor in the firm directory with the build's program directory.
-    void Starten() {
-        fs::current_path(Firma);
-        tKamorStart s;
-        s.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
-        Fenster = KamorStarten(s);
-        ASSERT_NE(Fenster, nullptr);
-        // The start-up job runs at the first showing; wait for its end.
-        ASSERT_TRUE(Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }));
-    }
+    void Starten() { KamorStartenUndAbwarten(); }
 
     void F9() { Fenster->BeiTasteNieder(VK_F1 + 8, 0); }
-
-    bool JobEndeAbwarten() {
-        return Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; });
-    }
 
     std::string Memo1Text() const {
         std::string t;

@@ -24,21 +24,16 @@
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
+#include "gui_qt/kamor_qt_fixture.h"
 #include "support/layout_check.h"
+#include "support/qt_wait.h"
 
 namespace km {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool Abwarten(const std::function<bool()>& bedingung, int sekunden = 120) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using test::Abwarten;
 
 // The texts of a menu's actions ('&' kept), sub-menus by their title.
 std::vector<std::string> Texte(const QMenu* m) {
@@ -48,53 +43,14 @@ std::vector<std::string> Texte(const QMenu* m) {
     return r;
 }
 
-class HauptmenueQt : public ::testing::Test {
+class HauptmenueQt : public KamorQtTest {
   protected:
-    fs::path Wurzel, Firma, Vorher;
-    tQtFensterschicht* Schicht = nullptr;
-    tForm1* Fenster = nullptr;
-
     void SetUp() override {
-        Vorher = fs::current_path();
-        std::string muster = (fs::temp_directory_path() / "km_menue_XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        Wurzel = muster;
-        Firma = Wurzel / "muster";
-        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
-        std::ifstream d(Firma / "STANDARD.KMU", std::ios::binary);
-        std::stringstream s;
-        s << d.rdbuf();
-        std::string kmu = s.str();
-        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-        ASSERT_NE(p, std::string::npos);
-        kmu.replace(p, 24, "Firma=Muster und Partner");
-        std::ofstream(Firma / "STANDARD.KMU", std::ios::binary | std::ios::trunc) << kmu;
-        Schicht = new tQtFensterschicht();
-        SofortBeenden = [](int) {};
-        fs::current_path(Firma);
-        tKamorStart start;
-        start.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
-        Fenster = KamorStarten(start);
-        ASSERT_NE(Fenster, nullptr);
-        ASSERT_TRUE(JobEnde());
+        ASSERT_NO_FATAL_FAILURE(MusterfirmaAnlegen("km_menue"));
+        ASSERT_NO_FATAL_FAILURE(KamorStartenUndAbwarten());
     }
 
-    void TearDown() override {
-        if (Fenster) {
-            Fenster->Schliessen();
-            KamorBeenden(Fenster);
-        }
-        delete Schicht;
-        LaufFunktionenZuruecksetzen();
-        SofortBeenden = nullptr;
-        fs::current_path(Vorher);
-        std::error_code f;
-        fs::remove_all(Wurzel, f);
-    }
-
-    bool JobEnde() {
-        return Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; });
-    }
+    bool JobEnde() { return JobEndeAbwarten(); }
 
     QMenu* Menue(const char* titel) {
         QMenuBar* leiste = QtWidgetVon(*Fenster)->findChild<QMenuBar*>();

@@ -39,30 +39,21 @@
 #include "gui/print/print_wiring.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
+#include "gui_qt/kamor_qt_fixture.h"
+#include "support/files.h"
 #include "support/layout_check.h"
+#include "support/qt_wait.h"
 
 namespace km {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lesen(const fs::path& p) {
-    std::ifstream d(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(d), std::istreambuf_iterator<char>()};
-}
-
-void Schreiben(const fs::path& p, const std::string& inhalt) {
-    std::ofstream d(p, std::ios::binary | std::ios::trunc);
-    d << inhalt;
-}
+std::string Lesen(const fs::path& p) { return test::DateiInhalt(p); }
+void Schreiben(const fs::path& p, const std::string& inhalt) { test::DateiErsetzen(p, inhalt); }
 
 bool Warten(const std::function<bool()>& bedingung, int sekunden = 60) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return test::Abwarten(bedingung, sekunden);
 }
 
 // A grey page picture (binary PGM) as pdftoppm writes it.
@@ -131,36 +122,17 @@ struct tMeldungsbeantworter {
     }
 };
 
-class KamorDruck : public ::testing::Test {
+class KamorDruck : public KamorQtTest {
   protected:
     tMeldungsbeantworter Beantworter;
-    fs::path Wurzel, Firma, Jahr, Vorher;
-    tQtFensterschicht* Schicht = nullptr;
-    tForm1* Fenster = nullptr;
+    fs::path Jahr;
 
     void SetUp() override {
         ASSERT_FALSE(test::ProgrammImPfad("pdftoppm").empty()) << "pdftoppm (poppler-utils) fehlt: scripts/setup.sh";
-        Vorher = fs::current_path();
-        std::string muster = (fs::temp_directory_path() / "km_druck_XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        Wurzel = muster;
-        Firma = Wurzel / "muster";
-        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(MusterfirmaAnlegen("km_druck"));
         Jahr = Firma / "25";
-        std::string kmu = Lesen(Firma / "STANDARD.KMU");
-        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-        ASSERT_NE(p, std::string::npos);
-        kmu.replace(p, 24, "Firma=Muster und Partner");
-        Schreiben(Firma / "STANDARD.KMU", kmu);
-        Schicht = new tQtFensterschicht();
-        SofortBeenden = [](int) {};
         EditordruckPause = std::chrono::milliseconds(0);
-        fs::current_path(Firma);
-        tKamorStart s;
-        s.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
-        Fenster = KamorStarten(s);
-        ASSERT_NE(Fenster, nullptr);
-        ASSERT_TRUE(Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }));
+        ASSERT_NO_FATAL_FAILURE(KamorStartenUndAbwarten());
     }
 
     void TearDown() override {
@@ -170,20 +142,7 @@ class KamorDruck : public ::testing::Test {
         Drucker.Ausgabedatei.clear();
         FormularImPlatz = nullptr;
         EditordruckPause = std::chrono::milliseconds(600);
-        if (Fenster) {
-            Fenster->Schliessen();
-            KamorBeenden(Fenster);
-        }
-        Fenster = nullptr;
-        delete Schicht;
-        SofortBeenden = nullptr;
-        fs::current_path(Vorher);
-        std::error_code f;
-        fs::remove_all(Wurzel, f);
-    }
-
-    bool JobEndeAbwarten() {
-        return Warten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; });
+        KamorQtTest::TearDown();
     }
 
     std::string Memo2Text() const {

@@ -16,73 +16,26 @@
 #include "gui/main_window.h"
 #include "gui/processing_thread.h"
 #include "gui/start.h"
+#include "gui_qt/kamor_qt_fixture.h"
+#include "support/files.h"
+#include "support/qt_wait.h"
 
 namespace km {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string DateiInhalt(const fs::path& p) {
-    std::ifstream d(p, std::ios::binary);
-    std::stringstream s;
-    s << d.rdbuf();
-    return s.str();
-}
+using test::Abwarten;
+using test::DateiInhalt;
 
-bool Abwarten(const std::function<bool()>& bedingung, int sekunden = 120) {
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-class Jahreswechsel : public ::testing::Test {
+class Jahreswechsel : public KamorQtTest {
   protected:
-    fs::path Wurzel, Firma, Vorher;
-    tQtFensterschicht* Schicht = nullptr;
-    tForm1* Fenster = nullptr;
-
     void SetUp() override {
-        Vorher = fs::current_path();
-        std::string muster = (fs::temp_directory_path() / "km_jahre_XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        Wurzel = muster;
-        Firma = Wurzel / "muster";
-        fs::copy(fs::path(KM_BEISPIELE) / "hinz-kunz", Firma, fs::copy_options::recursive);
-        // A renamed copy: no new-firm set-up at the start.
-        std::string kmu = DateiInhalt(Firma / "STANDARD.KMU");
-        const auto p = kmu.find("Firma=HINZ und KUNZ GmbH");
-        ASSERT_NE(p, std::string::npos);
-        kmu.replace(p, 24, "Firma=Muster und Partner");
-        std::ofstream(Firma / "STANDARD.KMU", std::ios::binary | std::ios::trunc) << kmu;
-        Schicht = new tQtFensterschicht();
-        SofortBeenden = [](int) {};
-        fs::current_path(Firma);
-        tKamorStart s;
-        s.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
-        Fenster = KamorStarten(s);
-        ASSERT_NE(Fenster, nullptr);
-        ASSERT_TRUE(JobEnde());
+        ASSERT_NO_FATAL_FAILURE(MusterfirmaAnlegen("km_jahre"));
+        ASSERT_NO_FATAL_FAILURE(KamorStartenUndAbwarten());
     }
 
-    void TearDown() override {
-        if (Fenster) {
-            Fenster->Schliessen();
-            KamorBeenden(Fenster);
-        }
-        delete Schicht;
-        LaufFunktionenZuruecksetzen();
-        SofortBeenden = nullptr;
-        fs::current_path(Vorher);
-        std::error_code f;
-        fs::remove_all(Wurzel, f);
-    }
-
-    bool JobEnde() {
-        return Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; });
-    }
+    bool JobEnde() { return JobEndeAbwarten(); }
     void F9() {
         Fenster->BeiTasteNieder(VK_F1 + 8, 0);
         ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft() || Fenster->Thread; }, 10));

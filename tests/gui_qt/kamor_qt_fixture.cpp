@@ -1,0 +1,53 @@
+#include "gui_qt/kamor_qt_fixture.h"
+
+#include <cstdlib>
+
+#include "gui/processing_thread.h"
+#include "gui/start.h"
+#include "support/files.h"
+#include "support/qt_wait.h"
+
+namespace km {
+
+namespace fs = std::filesystem;
+
+void KamorQtTest::MusterfirmaAnlegen(const std::string& vorsilbe) {
+    Vorher = fs::current_path();
+    std::string muster = (fs::temp_directory_path() / (vorsilbe + "_XXXXXX")).string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    Wurzel = muster;
+    Firma = Wurzel / "muster";
+    ASSERT_NO_FATAL_FAILURE(test::UmbenannteMusterfirmaKopieren(Firma));
+    Schicht = new tQtFensterschicht();
+    SofortBeenden = [](int) {};
+}
+
+void KamorQtTest::KamorStartenUndAbwarten() {
+    fs::current_path(Firma);
+    tKamorStart s;
+    s.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
+    Fenster = KamorStarten(s);
+    ASSERT_NE(Fenster, nullptr);
+    ASSERT_TRUE(JobEndeAbwarten());
+}
+
+bool KamorQtTest::JobEndeAbwarten(int sekunden) {
+    return test::Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }, sekunden);
+}
+
+void KamorQtTest::TearDown() {
+    if (Fenster) {
+        Fenster->Schliessen();
+        KamorBeenden(Fenster);
+    }
+    Fenster = nullptr;
+    delete Schicht;
+    Schicht = nullptr;
+    LaufFunktionenZuruecksetzen();
+    SofortBeenden = nullptr;
+    if (!Vorher.empty()) fs::current_path(Vorher);
+    std::error_code f;
+    if (!Wurzel.empty()) fs::remove_all(Wurzel, f);
+}
+
+}  // namespace km
