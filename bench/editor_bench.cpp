@@ -109,6 +109,36 @@ void Verarbeiten() {
     QApplication::processEvents();
 }
 
+// The fixed-pitch screen font both windows show their text in.
+template <class tEditorArt>
+void FesteSchriftSetzen(tEditorArt& editor) {
+    tSchrift schrift;
+    schrift.Name = "Monospace";
+    schrift.FesteBreite = true;
+    editor.FontSetzen(&schrift);
+}
+
+// The editor's surface: the shown controls that take the focus and have the editor's
+// size; `anzahl` is how many there are, the last of them is returned.
+QWidget* EditorflaecheSuchen(int breite, int hoehe, int& anzahl) {
+    QWidget* flaeche = nullptr;
+    anzahl = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (!w->isWindow() && w->isVisible() && w->focusPolicy() == Qt::StrongFocus && w->size() == QSize(breite, hoehe)) {
+            flaeche = w;
+            ++anzahl;
+        }
+    return flaeche;
+}
+
+// A key pressed and released on the editor's surface, as the window system delivers it.
+void TasteSenden(QWidget* flaeche, int taste, const QString& text, Qt::KeyboardModifiers umschalt) {
+    QKeyEvent nieder(QEvent::KeyPress, taste, umschalt, text);
+    QApplication::sendEvent(flaeche, &nieder);
+    QKeyEvent hoch(QEvent::KeyRelease, taste, umschalt, text);
+    QApplication::sendEvent(flaeche, &hoch);
+}
+
 // One host window with its editor, shown, with the focus.
 struct tFenster {
     std::unique_ptr<tEditorForm> Form;
@@ -124,21 +154,12 @@ struct tFenster {
         Editor->DokumentInitialisieren();
         Editor->AnsichtInitialisieren(*Editor);
         Form->Show();
-        tSchrift schrift;
-        schrift.Name = "Monospace";
-        schrift.FesteBreite = true;
-        Editor->FontSetzen(&schrift);
+        FesteSchriftSetzen(*Editor);
         if (Editor->CaretGezeigt == 0) Editor->FokusErhalten();
         Verarbeiten();
-        // The editor's surface: the one shown control that takes the focus and has its
-        // size (one window is open at a time).
+        // The one surface of its size: one window is open at a time.
         int gefunden = 0;
-        for (QWidget* w : QApplication::allWidgets())
-            if (!w->isWindow() && w->isVisible() && w->focusPolicy() == Qt::StrongFocus &&
-                w->size() == QSize(Editor->Breite(), Editor->Hoehe())) {
-                Flaeche = w;
-                ++gefunden;
-            }
+        Flaeche = EditorflaecheSuchen(Editor->Breite(), Editor->Hoehe(), gefunden);
         if (gefunden != 1) {
             std::fprintf(stderr, "editor surface not found (%d candidates)\n", gefunden);
             std::abort();
@@ -152,10 +173,7 @@ struct tFenster {
     }
 
     void Taste(int taste, const QString& text = {}, Qt::KeyboardModifiers umschalt = Qt::NoModifier) {
-        QKeyEvent nieder(QEvent::KeyPress, taste, umschalt, text);
-        QApplication::sendEvent(Flaeche, &nieder);
-        QKeyEvent hoch(QEvent::KeyRelease, taste, umschalt, text);
-        QApplication::sendEvent(Flaeche, &hoch);
+        TasteSenden(Flaeche, taste, text, umschalt);
     }
 };
 
@@ -163,6 +181,57 @@ void Minimum(benchmark::internal::Benchmark* b) {
     b->Repetitions(5)->ComputeStatistics("min", [](const std::vector<double>& v) {
         return *std::min_element(v.begin(), v.end());
     });
+}
+
+// The file read into memory as the editor reads it, as often as the case asks.
+void LesenMessen(benchmark::State& state, const std::string& name) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string inhalt = Einlesen(name);
+        bytes = inhalt.size();
+        benchmark::DoNotOptimize(inhalt.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// Keys typed at the end of the window's text, each painted: a new line first, then 'x',
+// and a new line every 64th key.
+template <class tWindow>
+void TastenAmEndeMessen(benchmark::State& state, tWindow& f) {
+    f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
+    f.Editor->CursorZeilenende();
+    f.Taste(Qt::Key_Return, "\r");
+    Verarbeiten();
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        if (++n % 64 == 0)
+            f.Taste(Qt::Key_Return, "\r");
+        else
+            f.Taste(Qt::Key_X, "x");
+        Verarbeiten();
+    }
+}
+
+// The floor of those keys: the same characters handed to the editor's character input
+// directly, with no key event and with painting held back until the end.
+template <class tWindow>
+void EinfuegenAmEndeMessen(benchmark::State& state, tWindow& f) {
+    f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
+    f.Editor->CursorZeilenende();
+    f.Taste(Qt::Key_Return, "\r");
+    Verarbeiten();
+    std::int64_t n = 0;
+    f.Editor->ZeichnenSperren();
+    for (auto _ : state) {
+        if (++n % 64 == 0) {
+            f.Editor->ZeilenumbruchEinfuegen();
+        } else {
+            char zeichen = 'x';
+            f.Editor->ZeichenEingabe(zeichen, 1);
+        }
+    }
+    f.Editor->ZeichnenFreigeben();
+    Verarbeiten();
 }
 
 // The window on the 10 MB text, kept from case to case.
@@ -191,14 +260,7 @@ BENCHMARK(BM_Laden10MB)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(Min
 // The floor of the load: the 10 MB file read into memory as the editor reads it, in one
 // piece, from the page cache.
 void BM_Boden_Lesen10MB(benchmark::State& state) {
-    const std::string name = GrosseDatei();
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string inhalt = Einlesen(name);
-        bytes = inhalt.size();
-        benchmark::DoNotOptimize(inhalt.data());
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    LesenMessen(state, GrosseDatei());
 }
 BENCHMARK(BM_Boden_Lesen10MB)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(Minimum);
 
@@ -232,42 +294,14 @@ void BM_CaretBlinken(benchmark::State& state) {
 BENCHMARK(BM_CaretBlinken)->Unit(benchmark::kMicrosecond)->Apply(Minimum);
 
 void BM_TasteAmEnde(benchmark::State& state) {
-    tFenster& f = GrossesFenster();
-    f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
-    f.Editor->CursorZeilenende();
-    f.Taste(Qt::Key_Return, "\r");
-    Verarbeiten();
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        if (++n % 64 == 0)
-            f.Taste(Qt::Key_Return, "\r");
-        else
-            f.Taste(Qt::Key_X, "x");
-        Verarbeiten();
-    }
+    TastenAmEndeMessen(state, GrossesFenster());
 }
 BENCHMARK(BM_TasteAmEnde)->Unit(benchmark::kMicrosecond)->Apply(Minimum);
 
 // The floor of the key: the same characters handed to the editor's character input
 // directly, with no key event and with painting held back until the end.
 void BM_Boden_Einfuegen(benchmark::State& state) {
-    tFenster& f = GrossesFenster();
-    f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
-    f.Editor->CursorZeilenende();
-    f.Taste(Qt::Key_Return, "\r");
-    Verarbeiten();
-    std::int64_t n = 0;
-    f.Editor->ZeichnenSperren();
-    for (auto _ : state) {
-        if (++n % 64 == 0) {
-            f.Editor->ZeilenumbruchEinfuegen();
-        } else {
-            char zeichen = 'x';
-            f.Editor->ZeichenEingabe(zeichen, 1);
-        }
-    }
-    f.Editor->ZeichnenFreigeben();
-    Verarbeiten();
+    EinfuegenAmEndeMessen(state, GrossesFenster());
 }
 BENCHMARK(BM_Boden_Einfuegen)->Unit(benchmark::kMicrosecond)->Apply(Minimum);
 
@@ -348,16 +382,11 @@ struct tBuchungsfenster {
         Form.reset(Editor->Wirtsfenster);
         Form->GrenzenSetzen(0, 0, 700, 500);
         if (!laden.empty() && !Editor->DateiLaden(laden)) std::abort();
-        tSchrift schrift;
-        schrift.Name = "Monospace";
-        schrift.FesteBreite = true;
-        Editor->FontSetzen(&schrift);
+        FesteSchriftSetzen(*Editor);
         Form->Show();
         Verarbeiten();
-        for (QWidget* w : QApplication::allWidgets())
-            if (!w->isWindow() && w->isVisible() && w->focusPolicy() == Qt::StrongFocus &&
-                w->size() == QSize(Editor->Breite(), Editor->Hoehe()))
-                Flaeche = w;
+        int gefunden = 0;
+        Flaeche = EditorflaecheSuchen(Editor->Breite(), Editor->Hoehe(), gefunden);
         if (!Flaeche) {
             std::fprintf(stderr, "editor surface not found\n");
             std::abort();
@@ -370,30 +399,18 @@ struct tBuchungsfenster {
         Form.reset();
         Verarbeiten();
     }
-    void Taste(int taste, const QString& text = {}) {
-        QKeyEvent nieder(QEvent::KeyPress, taste, Qt::NoModifier, text);
-        QApplication::sendEvent(Flaeche, &nieder);
-        QKeyEvent hoch(QEvent::KeyRelease, taste, Qt::NoModifier, text);
-        QApplication::sendEvent(Flaeche, &hoch);
-    }
+    void Taste(int taste, const QString& text = {}) { TasteSenden(Flaeche, taste, text, Qt::NoModifier); }
 };
 
 void BM_Boden_LesenBuchungsdatei(benchmark::State& state) {
     Grosses.reset();
-    const std::string name = Buchungsdatei();
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string inhalt = Einlesen(name);
-        bytes = inhalt.size();
-        benchmark::DoNotOptimize(inhalt.data());
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    LesenMessen(state, Buchungsdatei());
 }
 BENCHMARK(BM_Boden_LesenBuchungsdatei)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(Minimum);
 
 // Opening the booking file: the window made, the file loaded, the window shown and
 // painted, as kamor opens a file the user chose.
-void BM_BuchungsdateiOeffnen(benchmark::State& state) {
+void BuchungsdateiOeffnenMessen(benchmark::State& state) {
     const std::string name = Buchungsdatei();
     std::int32_t zeilen = 0;
     for (auto _ : state) {
@@ -404,6 +421,10 @@ void BM_BuchungsdateiOeffnen(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["lines"] = zeilen;
+}
+
+void BM_BuchungsdateiOeffnen(benchmark::State& state) {
+    BuchungsdateiOeffnenMessen(state);
 }
 BENCHMARK(BM_BuchungsdateiOeffnen)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(Minimum);
 
@@ -411,16 +432,7 @@ BENCHMARK(BM_BuchungsdateiOeffnen)->Unit(benchmark::kMillisecond)->Iterations(2)
 // the process. Each of the two cases below runs once in a process of its own, alone
 // (scripts/bench.sh starts one process for each run).
 void BM_BuchungsdateiErstesOeffnen(benchmark::State& state) {
-    const std::string name = Buchungsdatei();
-    std::int32_t zeilen = 0;
-    for (auto _ : state) {
-        auto f = std::make_unique<tBuchungsfenster>(name);
-        state.PauseTiming();
-        zeilen = f->Editor->ZeilenanzahlLesen();
-        f.reset();
-        state.ResumeTiming();
-    }
-    state.counters["lines"] = zeilen;
+    BuchungsdateiOeffnenMessen(state);
 }
 BENCHMARK(BM_BuchungsdateiErstesOeffnen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
@@ -443,42 +455,14 @@ tBuchungsfenster& Buchungsfenster() {
 
 // A key typed at the end of the booking file: a booking line being typed, painted.
 void BM_BuchungsdateiTasteAmEnde(benchmark::State& state) {
-    tBuchungsfenster& f = Buchungsfenster();
-    f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
-    f.Editor->CursorZeilenende();
-    f.Taste(Qt::Key_Return, "\r");
-    Verarbeiten();
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        if (++n % 64 == 0)
-            f.Taste(Qt::Key_Return, "\r");
-        else
-            f.Taste(Qt::Key_X, "x");
-        Verarbeiten();
-    }
+    TastenAmEndeMessen(state, Buchungsfenster());
 }
 BENCHMARK(BM_BuchungsdateiTasteAmEnde)->Unit(benchmark::kMicrosecond)->Apply(Minimum);
 
 // Its floor: the character handed to the editor's input with no event, painting held
 // back until the end.
 void BM_Boden_BuchungsdateiEinfuegen(benchmark::State& state) {
-    tBuchungsfenster& f = Buchungsfenster();
-    f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
-    f.Editor->CursorZeilenende();
-    f.Taste(Qt::Key_Return, "\r");
-    Verarbeiten();
-    std::int64_t n = 0;
-    f.Editor->ZeichnenSperren();
-    for (auto _ : state) {
-        if (++n % 64 == 0) {
-            f.Editor->ZeilenumbruchEinfuegen();
-        } else {
-            char zeichen = 'x';
-            f.Editor->ZeichenEingabe(zeichen, 1);
-        }
-    }
-    f.Editor->ZeichnenFreigeben();
-    Verarbeiten();
+    EinfuegenAmEndeMessen(state, Buchungsfenster());
     Buchungen.reset();
 }
 BENCHMARK(BM_Boden_BuchungsdateiEinfuegen)->Unit(benchmark::kMicrosecond)->Apply(Minimum);
