@@ -23,6 +23,7 @@
 #include "gui/editors/editor_connection.h"
 #include "kamor_fixture.h"
 #include "support/gui_thread_check.h"
+#include "support/words.h"
 
 namespace km {
 namespace {
@@ -153,13 +154,7 @@ TEST_F(Skriptdialoge, Code152StartetDasSkriptDesFormulars) {
 namespace km {
 namespace {
 
-// The words of a line, one blank between them.
-std::string Woerter(const std::string& zeile) {
-    std::istringstream ein(zeile);
-    std::string w, r;
-    while (ein >> w) r += (r.empty() ? "" : " ") + w;
-    return r;
-}
+using test::Woerter;
 
 // The sample firm's form with the real run: the script shows the form modally, the
 // user's entry reaches the script's output, and the form's script button runs the

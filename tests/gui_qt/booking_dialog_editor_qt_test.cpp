@@ -37,6 +37,7 @@
 #include "support/files.h"
 #include "support/layout_check.h"
 #include "support/qt_wait.h"
+#include "support/words.h"
 
 namespace km {
 namespace {
@@ -62,13 +63,7 @@ struct tMeldungsbeantworter {
     }
 };
 
-// The words of a line, one blank between them.
-std::string Woerter(const std::string& zeile) {
-    std::istringstream ein(zeile);
-    std::string w, r;
-    while (ein >> w) r += (r.empty() ? "" : " ") + w;
-    return r;
-}
+using test::Woerter;
 
 class BuchungsdialogImEditorQt : public KamorQtTest {
   protected:

@@ -48,6 +48,7 @@
 #include "gui_qt/kamor_qt_fixture.h"
 #include "support/files.h"
 #include "support/qt_wait.h"
+#include "support/words.h"
 
 extern char** environ;
 
@@ -62,13 +63,7 @@ bool Warten(const std::function<bool()>& bedingung, int sekunden = 30) {
     return test::Abwarten(bedingung, sekunden);
 }
 
-// The words of a line, one blank between them.
-std::string Woerter(const std::string& zeile) {
-    std::istringstream ein(zeile);
-    std::string w, r;
-    while (ein >> w) r += (r.empty() ? "" : " ") + w;
-    return r;
-}
+using test::Woerter;
 
 std::string OhneKuerzel(QString t) { return t.remove('&').toStdString(); }
 
