@@ -24,6 +24,7 @@
 #include "editor/view/markup_colours.h"
 #include "forms/initialisation.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
 #include "support/firm_fixture.h"
 #include "support/own_config_dir.h"
 #include "support/layout_check.h"
@@ -86,13 +87,7 @@ class KalmorenEditorQt : public test::FirmaTest {
         return {};
     }
 
-    QWidget* Editorwidget() const {
-        for (QWidget* w : QApplication::allWidgets())
-            if (!w->isWindow() && w->focusPolicy() == Qt::StrongFocus &&
-                w->size() == QSize(Editor->Breite(), Editor->Hoehe()))
-                return w;
-        return nullptr;
-    }
+    QWidget* Editorwidget() const { return QtInnenflaecheVon(*Editor); }
 
     // How many pixels of the cells (window row, columns von..bis) have the colour.
     std::int32_t Pixel(const QImage& bild, std::int32_t zeile, std::int32_t von, std::int32_t bis, tFarbe farbe) const {

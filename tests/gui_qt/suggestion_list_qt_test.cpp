@@ -25,6 +25,7 @@
 #include "editor/initialisation.h"
 #include "forms/initialisation.h"
 #include "forms/qt/qt_backend.h"
+#include "forms/qt/qt_layout.h"
 #include "support/firm_fixture.h"
 #include "support/layout_check.h"
 #include "support/own_config_dir.h"
@@ -91,13 +92,7 @@ class VorschlagslisteQt : public test::FirmaTest {
         Konfiguration.reset();
     }
 
-    QWidget* Editorwidget() const {
-        for (QWidget* w : QApplication::allWidgets())
-            if (!w->isWindow() && w->focusPolicy() == Qt::StrongFocus &&
-                w->size() == QSize(Editor->Breite(), Editor->Hoehe()))
-                return w;
-        return nullptr;
-    }
+    QWidget* Editorwidget() const { return QtInnenflaecheVon(*Editor); }
     static QListWidget* Liste() {
         for (QWidget* w : QApplication::allWidgets())
             if (auto* l = qobject_cast<QListWidget*>(w)) return l;
