@@ -25,6 +25,7 @@
 #include "forms/initialisation.h"
 #include "forms/qt/qt_backend.h"
 #include "forms/qt/qt_layout.h"
+#include "support/qt_combo_choice.h"
 #include "support/qt_wait.h"
 
 namespace km {
@@ -58,21 +59,7 @@ class QtAuswahl : public ::testing::Test {
     }
 
     // Opens the list with a click on the box's arrow and clicks entry `index`.
-    static void MitDerMausWaehlen(QComboBox* box, int index) {
-        QStyleOptionComboBox opt;
-        opt.initFrom(box);
-        opt.editable = box->isEditable();
-        opt.subControls = QStyle::SC_All;
-        const QRect pfeil = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
-        QTest::mouseClick(box, Qt::LeftButton, {}, pfeil.center());
-        QAbstractItemView* liste = box->view();
-        ASSERT_TRUE(Warten([liste] { return liste->isVisible(); }));
-        // A release right after the press that opened the list is taken as part of it.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        const QRect r = liste->visualRect(liste->model()->index(index, box->modelColumn()));
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
-        ASSERT_TRUE(Warten([liste] { return !liste->isVisible(); }));
-    }
+    static void MitDerMausWaehlen(QComboBox* box, int index) { test::MitDerMausWaehlen(box, index); }
 };
 
 TEST_F(QtAuswahl, KlickAufDieGewaehlteOptionLaesstSieGewaehlt) {

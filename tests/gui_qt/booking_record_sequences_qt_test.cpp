@@ -47,6 +47,7 @@
 #include "gui/start.h"
 #include "gui_qt/kamor_qt_fixture.h"
 #include "support/files.h"
+#include "support/qt_combo_choice.h"
 #include "support/qt_wait.h"
 #include "support/words.h"
 
@@ -187,21 +188,8 @@ class BuchungssatzFolgenQt : public KamorQtTest {
         for (int i = 0; i < box->count() && index < 0; ++i)
             if (box->itemText(i).startsWith(QString::fromStdString(anfang))) index = i;
         ASSERT_GE(index, 0) << anfang;
-        QStyleOptionComboBox opt;
-        opt.initFrom(box);
-        opt.editable = box->isEditable();
-        opt.subControls = QStyle::SC_All;
-        const QRect pfeil = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
-        QTest::mouseClick(box, Qt::LeftButton, {}, pfeil.center());
-        QAbstractItemView* liste = box->view();
-        ASSERT_TRUE(Warten([liste] { return liste->isVisible(); }, 5)) << anfang;
-        // A release right after the press that opened the list is taken as part of it.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        const QModelIndex m = liste->model()->index(index, box->modelColumn(), box->rootModelIndex());
-        liste->scrollTo(m);
-        QApplication::processEvents();
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(m).center());
-        ASSERT_TRUE(Warten([liste] { return !liste->isVisible(); }, 5)) << anfang;
+        SCOPED_TRACE(anfang);
+        ASSERT_NO_FATAL_FAILURE(test::MitDerMausWaehlen(box, index));
         QApplication::processEvents();
     }
 
