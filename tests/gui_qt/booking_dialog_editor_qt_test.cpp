@@ -81,6 +81,20 @@ class BuchungsdialogImEditorQt : public KamorQtTest {
         e.PunktAusFensterposition(e.Fensterzeile, 1, x, y);
         return {x + 2, e.ClientHoehe() - y - e.ZeilenhoeheLesen() / 2};
     }
+
+    // A real double click of the mouse on the editor's cursor line opens the firm's
+    // dialog "Barverkauf" on it.
+    static void BarverkaufPerDoppelklick(tKalmorenEditor& e) {
+        QWidget* flaeche = QtInnenflaecheVon(e);
+        ASSERT_NE(flaeche, nullptr);
+        flaeche->setFocus();
+        QApplication::processEvents();
+        QTest::mouseDClick(flaeche, Qt::LeftButton, {}, PunktDerCursorzeile(e));
+        ASSERT_TRUE(Warten([] {
+            const KMForm* f = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
+            return f && f->Sichtbar();
+        }));
+    }
 };
 
 TEST_F(BuchungsdialogImEditorQt, DoppelklickAufLeereZeileBuchtBarverkauf) {
@@ -99,15 +113,7 @@ TEST_F(BuchungsdialogImEditorQt, DoppelklickAufLeereZeileBuchtBarverkauf) {
     QApplication::processEvents();
 
     // A real double click of the mouse on the empty line.
-    QWidget* flaeche = QtInnenflaecheVon(e);
-    ASSERT_NE(flaeche, nullptr);
-    flaeche->setFocus();
-    QApplication::processEvents();
-    QTest::mouseDClick(flaeche, Qt::LeftButton, {}, PunktDerCursorzeile(e));
-    ASSERT_TRUE(Warten([] {
-        const KMForm* f = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
-        return f && f->Sichtbar();
-    }));
+    ASSERT_NO_FATAL_FAILURE(BarverkaufPerDoppelklick(e));
     KMForm& f = *DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
     EXPECT_EQ(e.Buchungsdialogzeile, leer);
     EXPECT_TRUE(e.NurLesenLesen());
@@ -167,15 +173,7 @@ TEST_F(BuchungsdialogImEditorQt, BarverkaufImMaerz) {
     const std::int32_t zeilen = leer;
     e.GeheZuOhneBlock({leer, 1});
     QApplication::processEvents();
-    QWidget* flaeche = QtInnenflaecheVon(e);
-    ASSERT_NE(flaeche, nullptr);
-    flaeche->setFocus();
-    QApplication::processEvents();
-    QTest::mouseDClick(flaeche, Qt::LeftButton, {}, PunktDerCursorzeile(e));
-    ASSERT_TRUE(Warten([] {
-        const KMForm* f = DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
-        return f && f->Sichtbar();
-    }));
+    ASSERT_NO_FATAL_FAILURE(BarverkaufPerDoppelklick(e));
     KMForm& f = *DialogSuchen(0, "Buchungsdialoge/Barverkauf.DLG");
     QWidget* fenster = QtWidgetVon(f);
     fenster->activateWindow();
