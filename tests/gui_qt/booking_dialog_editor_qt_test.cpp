@@ -98,11 +98,9 @@ class BuchungsdialogImEditorQt : public KamorQtTest {
 };
 
 TEST_F(BuchungsdialogImEditorQt, DoppelklickAufLeereZeileBuchtBarverkauf) {
-    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
-    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
-    ASSERT_NE(eintrag, nullptr);
-    tKalmorenEditor& e = eintrag->K;
-    QApplication::processEvents();
+    tKalmorenEditor* editor = BuchungsdateiOeffnen("25/01.TXT");
+    ASSERT_NE(editor, nullptr);
+    tKalmorenEditor& e = *editor;
     // The firm's dialog folder offers the sample dialog; chosen in the menu it is the
     // file's double-click dialog (the menu itself is tested headless).
     ASSERT_EQ(e.Buchungsdialogliste, std::vector<std::string>{"Barverkauf.DLG"});
@@ -161,11 +159,9 @@ TEST_F(BuchungsdialogImEditorQt, DoppelklickAufLeereZeileBuchtBarverkauf) {
 // date typed and corrected loses its colour, the result fields show an error text from
 // its start, and Escape closes the dialog without a line.
 TEST_F(BuchungsdialogImEditorQt, BarverkaufImMaerz) {
-    ASSERT_TRUE(HauptfensterAktiviereDatei("25/03.TXT", 0, EditortypBuchungen, 1));
-    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
-    ASSERT_NE(eintrag, nullptr);
-    tKalmorenEditor& e = eintrag->K;
-    QApplication::processEvents();
+    tKalmorenEditor* editor = BuchungsdateiOeffnen("25/03.TXT");
+    ASSERT_NE(editor, nullptr);
+    tKalmorenEditor& e = *editor;
     e.Doppelklickdialog = "Barverkauf.DLG";
     // The last booking line of the file with a date is BA03-8 of 17.03.25.
     ASSERT_GT(e.ZeileAnhaengen(""), 0);

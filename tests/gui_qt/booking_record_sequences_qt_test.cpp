@@ -127,11 +127,8 @@ class BuchungssatzFolgenQt : public KamorQtTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MusterfirmaAnlegen("km_buchungssatz"));
         ASSERT_NO_FATAL_FAILURE(KamorStartenUndAbwarten());
-        ASSERT_TRUE(HauptfensterAktiviereDatei("25/03.TXT", 0, EditortypBuchungen, 1));
-        auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
-        ASSERT_NE(eintrag, nullptr);
-        Editor = &eintrag->K;
-        QApplication::processEvents();
+        Editor = BuchungsdateiOeffnen("25/03.TXT");
+        ASSERT_NE(Editor, nullptr);
     }
 
     static QWidget* W(const tSteuerelement* c) { return QtWidgetVon(*c); }

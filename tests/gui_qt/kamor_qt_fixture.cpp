@@ -1,6 +1,13 @@
 #include "gui_qt/kamor_qt_fixture.h"
 
+#include <QApplication>
+
 #include <cstdlib>
+
+#include "bookeditor/colouring/syntax_colouring.h"
+#include "bookeditor/windows/editor_list.h"
+#include "bookeditor/windows/editor_window.h"
+#include "gui/editors/editor_connection.h"
 
 #include "gui/processing_thread.h"
 #include "gui/start.h"
@@ -33,6 +40,14 @@ void KamorQtTest::KamorStartenUndAbwarten() {
 
 bool KamorQtTest::JobEndeAbwarten(int sekunden) {
     return test::Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; }, sekunden);
+}
+
+tKalmorenEditor* KamorQtTest::BuchungsdateiOeffnen(const std::string& name) {
+    if (!HauptfensterAktiviereDatei(name, 0, EditortypBuchungen, 1)) return nullptr;
+    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+    if (!eintrag) return nullptr;
+    QApplication::processEvents();
+    return &eintrag->K;
 }
 
 void KamorQtTest::TearDown() {

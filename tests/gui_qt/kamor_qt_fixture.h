@@ -9,6 +9,7 @@
 #include <string>
 
 #include "forms/qt/qt_backend.h"
+#include "bookeditor/editor/kalmoren_editor.h"
 #include "gui/main_window.h"
 
 namespace km {
@@ -30,6 +31,10 @@ class KamorQtTest : public ::testing::Test {
     // firm under the sanitizers on a loaded machine takes far longer than a window takes
     // to react.
     bool JobEndeAbwarten(int sekunden = 120);
+    // The booking file `name` (below the firm) opened in the bookkeeping editor as the
+    // main window opens it, the events of its showing handled; nullptr when it did not
+    // open.
+    tKalmorenEditor* BuchungsdateiOeffnen(const std::string& name);
     // kamor closed as the user closes it, the window layer and the run functions as
     // before, the directory back and the temporary one removed.
     void TearDown() override;
