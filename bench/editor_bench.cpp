@@ -194,14 +194,20 @@ void LesenMessen(benchmark::State& state, const std::string& name) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// Keys typed at the end of the window's text, each painted: a new line first, then 'x',
-// and a new line every 64th key.
+// The cursor at the end of the window's text, on a new line of its own.
 template <class tWindow>
-void TastenAmEndeMessen(benchmark::State& state, tWindow& f) {
+void AnsEndeInNeueZeile(tWindow& f) {
     f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
     f.Editor->CursorZeilenende();
     f.Taste(Qt::Key_Return, "\r");
     Verarbeiten();
+}
+
+// Keys typed at the end of the window's text, each painted: a new line first, then 'x',
+// and a new line every 64th key.
+template <class tWindow>
+void TastenAmEndeMessen(benchmark::State& state, tWindow& f) {
+    AnsEndeInNeueZeile(f);
     std::int64_t n = 0;
     for (auto _ : state) {
         if (++n % 64 == 0)
@@ -216,10 +222,7 @@ void TastenAmEndeMessen(benchmark::State& state, tWindow& f) {
 // directly, with no key event and with painting held back until the end.
 template <class tWindow>
 void EinfuegenAmEndeMessen(benchmark::State& state, tWindow& f) {
-    f.Editor->GeheZu({f.Editor->ZeilenanzahlLesen(), 1});
-    f.Editor->CursorZeilenende();
-    f.Taste(Qt::Key_Return, "\r");
-    Verarbeiten();
+    AnsEndeInNeueZeile(f);
     std::int64_t n = 0;
     f.Editor->ZeichnenSperren();
     for (auto _ : state) {
