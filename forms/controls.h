@@ -459,6 +459,9 @@ class tFormular : public tSteuerelement {
     // Centres the window over another, kept on the screen: where a dialog its caller did
     // not place opens.
     void UeberFensterZentrieren(const tFormular& fenster);
+    // Moves (and if need be shrinks) the window onto the screen; dialogs get it at their
+    // first showing, a window of its own where its caller asks for it.
+    void AufDemSchirmHalten();
     // A dialog-style window (dialog border or system menu only), which gets an owner
     // window when it is shown.
     bool IstDialogfenster() const { return rahmenstil_ == tRahmenstil::bsDialog || NurSystemmenue; }
@@ -514,8 +517,6 @@ class tFormular : public tSteuerelement {
     // place centred over the owner unless the caller placed it.
     void FuehrungBestimmen();
     void UeberFuehrungPlatzieren();
-    // Moves (and if need be shrinks) the window onto the screen.
-    void AufDemSchirmHalten();
     tFensterzustand fensterzustand_ = tFensterzustand::wsNormal;
     tMenuepunkt* menue_ = nullptr;
     tRahmenstil rahmenstil_ = tRahmenstil::bsSizeable;

@@ -1771,6 +1771,8 @@ class tQtHilfefenster : public QWidget {
     QPushButton* Vor = nullptr;
     QPushButton* Inhalt = nullptr;
     QUrl InhaltUrl;
+    // The window it was last placed over.
+    QPointer<QWidget> Besitzer;
 };
 
 QPointer<tQtHilfefenster> Hilfefenster;
@@ -1781,18 +1783,34 @@ bool tQtFensterschicht::HilfefensterZeigen(const std::string& seite, const std::
                                            const std::string& inhalt) {
     QUrl url = QUrl::fromLocalFile(Q(seite));
     if (!anker.empty()) url.setFragment(Q(anker));
-    if (!Hilfefenster) {
-        Hilfefenster = new tQtHilfefenster;
-        // Beside the window that asked, on its screen, in a size for reading.
-        const QWidget* fenster = QApplication::activeWindow();
+    if (!Hilfefenster) Hilfefenster = new tQtHilfefenster;
+    // The window that asked: the active one, else the one the layer's dialogs take when
+    // the window system names none (no window manager, just after a box closed).
+    QWidget* fenster = QApplication::activeWindow();
+    if (fenster == Hilfefenster) fenster = nullptr;
+    for (tFormular* f : {ZuletztAktivesFenster(), Anwendung.Hauptformular})
+        if (!fenster && f && f->Sichtbar())
+            if (QWidget* w = QtWidgetVon(*f)) fenster = w->window();
+    // Over the window that asked, on its screen, in a size for reading, as every other
+    // window opens, and kept on the screen. When another window asks, the help moves
+    // over that one (an editor's help does not stay over the main window); the window
+    // that asked before finds it where the user put it.
+    if (!Hilfefenster->isVisible() || (fenster && fenster != Hilfefenster->Besitzer)) {
         const QScreen* schirm = fenster ? fenster->screen() : QGuiApplication::primaryScreen();
         const QRect frei = schirm ? schirm->availableGeometry() : QRect(0, 0, 1024, 768);
-        const QSize groesse(std::min(760, frei.width()), std::min(640, frei.height()));
-        QPoint ort = fenster ? fenster->frameGeometry().center() - QPoint(groesse.width() / 2, groesse.height() / 2)
-                             : frei.center() - QPoint(groesse.width() / 2, groesse.height() / 2);
-        ort.setX(std::clamp(ort.x(), frei.left(), frei.right() - groesse.width() + 1));
-        ort.setY(std::clamp(ort.y(), frei.top(), frei.bottom() - groesse.height() + 1));
-        Hilfefenster->setGeometry(QRect(ort, groesse));
+        // The frame counts once the window has one: the title bar stays on the screen too.
+        const QSize rahmen = Hilfefenster->isVisible() ? Hilfefenster->frameGeometry().size() - Hilfefenster->size()
+                                                       : QSize(0, 0);
+        const QSize platz = (frei.size() - rahmen).expandedTo(QSize(1, 1));
+        const QSize groesse = (Hilfefenster->isVisible() ? Hilfefenster->size() : QSize(760, 640)).boundedTo(platz);
+        const QSize aussen = groesse + rahmen;
+        QPoint ort = (fenster ? fenster->frameGeometry().center() : frei.center()) -
+                     QPoint(aussen.width() / 2, aussen.height() / 2);
+        ort.setX(std::clamp(ort.x(), frei.left(), frei.right() - aussen.width() + 1));
+        ort.setY(std::clamp(ort.y(), frei.top(), frei.bottom() - aussen.height() + 1));
+        Hilfefenster->resize(groesse);
+        Hilfefenster->move(ort);
+        Hilfefenster->Besitzer = fenster;
     }
     Hilfefenster->InhaltUrl = inhalt.empty() ? QUrl() : QUrl::fromLocalFile(Q(inhalt));
     Hilfefenster->Inhalt->setEnabled(!inhalt.empty());

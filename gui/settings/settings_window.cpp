@@ -512,12 +512,16 @@ void TForm2::EinstellungenUebernehmen() {
 void TForm2::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     if (!Buch.NeuLaden) return;
-    FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[2]);
+    const bool gesichert = FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[2]);
     Buch.Zeigen(Einstellungsstand.AktuellesProgramm);
     schluss_ = tBuchschluss::Fenster;
     FelderZeigen();
     SeiteSetzen(Buch.Seite);
     UnterHauptfensterVerschieben(*this);
+    // Without a placement the user saved, the book lies wholly on the screen: at its
+    // designed place a screen of 720 points (1440 pixels at scale 2) cut off its lower
+    // edge below "OK" and "Abbrechen".
+    if (!gesichert) AufDemSchirmHalten();
 }
 
 bool TForm2::SchliessenErlaubt() {

@@ -23,6 +23,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QTextBrowser>
+#include <QScreen>
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,7 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/initialisation.h"
+#include "forms/keys.h"
 #include "forms/language.h"
 #include "forms/panels.h"
 #include "forms/qt/qt_backend.h"
@@ -705,6 +707,61 @@ TEST_F(QtTest, EigenesHilfefensterMitZurueckUndInhalt) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(weg.isNull() || !weg->isVisible());
+    std::filesystem::remove_all(ordner);
+}
+
+// F1 in a window opens the help over that window, kept on the screen; F1 in another
+// window brings it over that one, and the same window asking again leaves it where the
+// user moved it.
+TEST_F(QtTest, HilfefensterUeberDemFensterDasFragt) {
+    const std::filesystem::path ordner = std::filesystem::temp_directory_path() / "km hilfe lage";
+    std::filesystem::create_directories(ordner);
+    const std::string seite = (ordner / "1.html").string();
+    std::ofstream(seite) << "<html><head><title>Inhalt</title></head><body><p>Text</p></body></html>";
+    const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
+    std::unique_ptr<tFormular> links(Erzeugen<tFormular>(nullptr));
+    std::unique_ptr<tFormular> rechts(Erzeugen<tFormular>(nullptr));
+    for (tFormular* f : {links.get(), rechts.get()})
+        f->OnKeyDown = [&](tFormular&, std::uint16_t& taste, tUmschaltzustand) {
+            if (taste == VK_F1) schicht->HilfefensterZeigen(seite, "", seite);
+        };
+    links->GrenzenSetzen(0, 0, 200, 150);
+    rechts->GrenzenSetzen(schirm.width() - 200, schirm.height() - 150, 200, 150);
+    // The frame's corner: centred over the window, then kept on the screen.
+    const auto erwartet = [&](const tFormular& f, QSize aussen) {
+        const QRect r = QtWidgetVon(f)->frameGeometry();
+        QPoint p = r.center() - QPoint(aussen.width() / 2, aussen.height() / 2);
+        return QPoint(std::clamp(p.x(), schirm.left(), schirm.right() - aussen.width() + 1),
+                      std::clamp(p.y(), schirm.top(), schirm.bottom() - aussen.height() + 1));
+    };
+    const auto hilfe = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("Hilfefenster") && w->isVisible()) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+
+    ASSERT_TRUE(ZeigenUndAktivieren(*links));
+    QTest::keyClick(QtWidgetVon(*links), Qt::Key_F1);
+    QWidget* fenster = hilfe();
+    ASSERT_NE(fenster, nullptr);
+    const QSize groesse = fenster->size();
+    EXPECT_EQ(groesse, QSize(std::min(760, schirm.width()), std::min(640, schirm.height())));
+    EXPECT_EQ(fenster->pos(), erwartet(*links, groesse));
+
+    ASSERT_TRUE(ZeigenUndAktivieren(*rechts));
+    QTest::keyClick(QtWidgetVon(*rechts), Qt::Key_F1);
+    ASSERT_EQ(hilfe(), fenster);
+    EXPECT_EQ(fenster->pos(), erwartet(*rechts, fenster->frameGeometry().size()));
+    EXPECT_TRUE(schirm.contains(fenster->frameGeometry()));
+
+    // Moved by the user, it stays there when the same window asks again.
+    fenster->move(schirm.topLeft() + QPoint(3, 0));
+    ASSERT_TRUE(ZeigenUndAktivieren(*rechts));
+    QTest::keyClick(QtWidgetVon(*rechts), Qt::Key_F1);
+    EXPECT_EQ(fenster->pos(), schirm.topLeft() + QPoint(3, 0));
+    fenster->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::filesystem::remove_all(ordner);
 }
 

@@ -111,6 +111,28 @@ TEST_F(EinstellungsbuchFenster, EscapeSchliesstWieAbbrechen) {
     EXPECT_EQ(DateiLesen(Firma / "STANDARD.KMU"), vorher);
 }
 
+// On a screen lower than the book's designed place and size (720 points high at scale
+// 2 on 1440 pixels, here 740 for the book fitted to this layer's fonts), the book
+// without a saved placement lies wholly on it, "OK" and "Abbrechen" in reach; a
+// placement the user saved comes back as saved.
+TEST_F(EinstellungsbuchFenster, OhneGesichertenPlatzAufDemSchirm) {
+    Starten();
+    Schicht->Bildschirm = {1280, 740};
+    Fenster->EinstellungsbuchZeigen(1);
+    ASSERT_TRUE(Form2->Sichtbar());
+    ASSERT_LE(Form2->Hoehe(), 740);
+    ASSERT_GT(60 + Form2->Hoehe(), 740);  // at its designed place it would run past the edge
+    EXPECT_EQ(Form2->Links(), 80);
+    EXPECT_EQ(Form2->Oben(), 740 - Form2->Hoehe());
+    Form2->BitBtn2->BeiKlick();
+    ASSERT_FALSE(Form2->Sichtbar());
+
+    dngemeinsam.NeueNotebookdaten.Formpos[2] = tFormPos{120, 10, 830, 700, false};
+    Fenster->EinstellungsbuchZeigen(1);
+    EXPECT_EQ(Form2->Links(), 120);
+    EXPECT_EQ(Form2->Oben(), 740 - 10 - 700);
+}
+
 // The page "Programm" offers its buttons: each changes the page's program, and "OK"
 // takes the result into the program and the settings file.
 TEST_F(EinstellungsbuchFenster, ProgrammseiteKnoepfe) {
