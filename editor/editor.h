@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +79,8 @@ public:
     bool Verketten(PLine a, PLine b);
     virtual PLine ZeileAnlegen(PLine nach);
     virtual PLine ZeileEntfernen(PLine zeile);
-    virtual const std::string* ZeilentextZeiger(PLine zeile) const;
+    // The line's characters (the work line's while it holds the line); none for nil.
+    virtual std::optional<std::string_view> ZeilentextZeiger(PLine zeile) const;
     std::uint8_t Zeilenlaenge(PLine zeile) const;
     virtual void ZeilentextSpeichern(PLine zeile, std::string_view text);
     std::string ZeilentextLesen(std::int32_t n) const;
@@ -456,7 +458,7 @@ public:
     std::int32_t WortLinksVomCaret() const;
     std::int32_t WortRechtsVomCaret() const;
     // The caret line's text and the caret's text column; null when there is no line.
-    const std::string* CaretText(std::int32_t& spalte) const;
+    std::optional<std::string_view> CaretText(std::int32_t& spalte) const;
     // Top pixel row of a window row, and the left pixel of a window column (1-based).
     std::int32_t ZeilenOben(std::int32_t fensterzeile) const;
     std::int32_t SpalteLinks(std::int32_t fensterspalte) const;

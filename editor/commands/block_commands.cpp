@@ -123,7 +123,7 @@ void TEditor::BlockVerschieben() {
     const std::int32_t ls = ZeilennummerErmitteln(fl);
     const std::int32_t le = ZeilennummerErmitteln(ll);
     const bool einzeilig = fl == ll;
-    auto text = [this](PLine p) { return *ZeilentextZeiger(p); };
+    auto text = [this](PLine p) { return std::string(*ZeilentextZeiger(p)); };
     // The new texts of the lines that change, and the block afterwards.
     std::vector<std::pair<PLine, std::string>> neu;
     TICB block;
@@ -225,13 +225,13 @@ void TEditor::BlockzeilenSchieben(bool rechts) {
     UndoZeilenSichern(b.Anfang.Zeile, b.Ende.Zeile);
     const bool spalten = Dokument->Auswahlmodus == smColumnBlock;
     if (!rechts && !spalten) {
-        const std::string& t = *ZeilentextZeiger(b.Anfang.Zeile);
+        const std::string_view t = *ZeilentextZeiger(b.Anfang.Zeile);
         if (!t.empty() && t[0] == ' ' && b.Anfang.Spalte > 1) --b.Anfang.Spalte;
     }
     const auto spalte = static_cast<std::size_t>(b.Anfang.Spalte - 1);
     std::int32_t n = 0;
     for (PLine p = b.Anfang.Zeile; p && n < Dokument->Zeilenanzahl; p = p->Nachfolger, ++n) {
-        std::string t = *ZeilentextZeiger(p);
+        std::string t(*ZeilentextZeiger(p));
         const bool ende = p == b.Ende.Zeile;
         if (rechts && t.size() < static_cast<std::size_t>(MaxSpalte)) {
             // A blank at the block's left column; in a stream block at the line's start,

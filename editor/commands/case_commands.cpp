@@ -9,7 +9,7 @@ namespace km {
 
 void TEditor::SpaltenUmwandeln(PLine zeile, std::int32_t von, std::int32_t bis, bool gross) {
     if (!zeile) return;
-    std::string text = *ZeilentextZeiger(zeile);
+    std::string text(*ZeilentextZeiger(zeile));
     const bool ansi = Dokument->AnzeigeAnsi;
     bis = std::min(bis, static_cast<std::int32_t>(text.size()));
     for (std::int32_t i = std::max(von, 1); i <= bis; ++i) {
@@ -48,7 +48,7 @@ void TEditor::WortUmwandeln(bool gross) {
     if (NurLesenPruefen() || !Cursorzeile) return;
     AutosaveZaehlen();
     UndoZeilenSichern(Cursorzeile, Cursorzeile);
-    const std::string& text = *ZeilentextZeiger(Cursorzeile);
+    const std::string_view text = *ZeilentextZeiger(Cursorzeile);
     const auto laenge = static_cast<std::int32_t>(text.size());
     const auto& tabelle = Wortzeichentabelle()[Codeseite()];
     auto wort = [&](std::int32_t spalte) {
@@ -87,7 +87,7 @@ void TEditor::ZeichenGrossKleinWechseln() {
     UndoZeilenSichern(Cursorzeile, Cursorzeile);
     const bool innerhalb = Spalte <= Zeilenlaenge(Cursorzeile);
     if (innerhalb) {
-        std::string text = *ZeilentextZeiger(Cursorzeile);
+        std::string text(*ZeilentextZeiger(Cursorzeile));
         char& zeichen = text[static_cast<std::size_t>(Spalte - 1)];
         char neu = zeichen;
         GrossbuchstabeEditor(Dokument->AnzeigeAnsi, neu);

@@ -105,7 +105,7 @@ bool TEditor::ZumZeilenendeBewegen() {
 bool TEditor::ZeilenanfangBewegen() {
     std::int32_t ziel = 1;
     if (OptionGesetzt(eoHomeFirstWord)) {
-        const std::string& text = *ZeilentextZeiger(Cursorzeile);
+        const std::string_view text = *ZeilentextZeiger(Cursorzeile);
         const auto laenge = static_cast<std::int32_t>(text.size());
         for (std::int32_t i = 1; i < Spalte && i <= laenge; ++i)
             if (static_cast<std::uint8_t>(text[static_cast<std::size_t>(i - 1)]) > 32) {
@@ -184,7 +184,7 @@ bool TEditor::SpalteMitFensterSetzen(std::int32_t ziel, bool linksAnDenRand) {
 }
 
 bool TEditor::WortRechtsBewegen() {
-    const std::string* text = ZeilentextZeiger(Cursorzeile);
+    auto text = ZeilentextZeiger(Cursorzeile);
     auto laenge = static_cast<std::int32_t>(text->size());
     auto wort = [&](std::int32_t spalte) {
         return IstWortzeichen((*text)[static_cast<std::size_t>(spalte - 1)]);
@@ -216,7 +216,7 @@ bool TEditor::WortRechtsBewegen() {
 }
 
 bool TEditor::WortLinksBewegen() {
-    const std::string* text = ZeilentextZeiger(Cursorzeile);
+    const auto text = ZeilentextZeiger(Cursorzeile);
     auto laenge = static_cast<std::int32_t>(text->size());
     auto wort = [&](std::int32_t spalte) {
         return IstWortzeichen((*text)[static_cast<std::size_t>(spalte - 1)]);

@@ -16,7 +16,7 @@ namespace {
 std::int32_t TEditor::Einrueckspalte(PLine zeile) const {
     std::int32_t n = 0;
     for (PLine p = zeile; p && n <= Dokument->Zeilenanzahl; p = p->Vorgaenger, ++n) {
-        const std::string& text = *ZeilentextZeiger(p);
+        const std::string_view text = *ZeilentextZeiger(p);
         if (text.empty()) continue;
         const auto erste = text.find_first_not_of(' ');
         return erste == std::string::npos ? static_cast<std::int32_t>(text.size()) + 1
@@ -62,7 +62,7 @@ void TEditor::Zeilenumbruch() {
     PLine neu = ZeileAnlegen(alt);
     std::int32_t einzug = 1;
     if (OptionGesetzt(eoAutoIndent)) {
-        const std::string& kurz = *ZeilentextZeiger(alt);
+        const std::string_view kurz = *ZeilentextZeiger(alt);
         const auto erste = kurz.find_first_not_of(' ');
         if (kurz.empty())
             einzug = alteSpalte;
@@ -240,7 +240,7 @@ bool TEditor::RueckschrittAusfuehren() {
     if (!vorher) return true;
     ArbeitszeileSichern();
     const std::int32_t vorlaenge = Zeilenlaenge(vorher);
-    const std::string text = *ZeilentextZeiger(Cursorzeile);
+    const std::string text(*ZeilentextZeiger(Cursorzeile));
     if (vorlaenge + static_cast<std::int32_t>(text.size()) > MaxSpalte) return false;
     PLine alt = Cursorzeile;
     UndoZeilenSichern(vorher, alt);
@@ -248,7 +248,7 @@ bool TEditor::RueckschrittAusfuehren() {
     for (TLineX* ende : {&Dokument->Block.Anfang, &Dokument->Block.Ende})
         if (ende->Zeile == alt) *ende = {vorher, std::min(ende->Spalte + vorlaenge, MaxSpalte)};
     const std::int32_t links = Spalte - Fensterspalte;
-    ZeilentextSpeichern(vorher, *ZeilentextZeiger(vorher) + text);
+    ZeilentextSpeichern(vorher, std::string(*ZeilentextZeiger(vorher)) + text);
     Cursorzeile = vorher;
     --Zeilennummer;
     if (Fensterzeile > 1)
@@ -297,14 +297,14 @@ void TEditor::ZeichenLoeschen() {
 void TEditor::FolgezeileAnschliessen(bool ohneFuehrendeLeerzeichen) {
     PLine naechste = Cursorzeile->Nachfolger;
     if (!naechste) return;
-    const std::string folgend = *ZeilentextZeiger(naechste);
+    const std::string folgend(*ZeilentextZeiger(naechste));
     if (static_cast<std::int32_t>(folgend.size()) + Spalte > MaxSpalte) {
         FehlerZeigen(Sprachtext(SprachtextZeileZuLang) + ".");
         return;
     }
     UndoZeilenSichern(Cursorzeile, naechste);
     const auto entfernt = ohneFuehrendeLeerzeichen ? std::min(folgend.find_first_not_of(' '), folgend.size()) : 0;
-    std::string neu = *ZeilentextZeiger(Cursorzeile);
+    std::string neu(*ZeilentextZeiger(Cursorzeile));
     neu.resize(static_cast<std::size_t>(Spalte - 1), ' ');
     neu += folgend.substr(entfernt);
     BlockzeilenLoeschen();
@@ -385,7 +385,7 @@ void TEditor::WortRechtsLoeschen() {
     if (NurLesenPruefen() || !Cursorzeile) return;
     AutosaveZaehlen();
     ArbeitszeileSichern();
-    const std::string text = *ZeilentextZeiger(Cursorzeile);
+    const std::string text(*ZeilentextZeiger(Cursorzeile));
     const auto laenge = static_cast<std::int32_t>(text.size());
     if (Spalte > laenge) {
         FolgezeileAnschliessen(true);
@@ -417,7 +417,7 @@ void TEditor::WortLinksLoeschen() {
     ArbeitszeileSichern();
     if (Spalte <= 1) return;
     UndoZeilenSichern(Cursorzeile, Cursorzeile);
-    const std::string text = *ZeilentextZeiger(Cursorzeile);
+    const std::string text(*ZeilentextZeiger(Cursorzeile));
     const auto laenge = static_cast<std::int32_t>(text.size());
     const auto& tabelle = Wortzeichentabelle()[Codeseite()];
     // Columns behind the line's end count as blanks.

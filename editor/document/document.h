@@ -9,12 +9,14 @@
 // any of them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace km {
@@ -24,10 +26,105 @@ class TEditor;
 // Longest line the editor holds.
 inline constexpr int MaxSpalte = 255;
 
+// A file's text as it was read, kept for as long as any line shows a piece of it. A
+// loaded line does not copy its characters: it points into this block, and only a
+// line that is edited gets characters of its own. Lines are handled on one thread
+// only, so the count needs no lock.
+class tGeteilterText {
+  public:
+    explicit tGeteilterText(std::string text) : Inhalt(std::move(text)) {}
+    tGeteilterText(const tGeteilterText&) = delete;
+    tGeteilterText& operator=(const tGeteilterText&) = delete;
+
+    const std::string& Text() const { return Inhalt; }
+    // Whether the characters lie inside this block.
+    bool Enthaelt(std::string_view stueck) const {
+        const char* anfang = Inhalt.data();
+        return stueck.data() >= anfang && stueck.data() + stueck.size() <= anfang + Inhalt.size();
+    }
+    void Festhalten() { ++Verweise; }
+    // Frees the block with its last holder.
+    void Loslassen() {
+        if (--Verweise == 0) delete this;
+    }
+
+  private:
+    ~tGeteilterText() = default;
+    std::string Inhalt;
+    std::size_t Verweise = 0;
+};
+
+// The text of one line: nothing (while the line is held in the work line), characters
+// of its own, or a piece of a block read from a file.
+class tZeilentext {
+  public:
+    tZeilentext() = default;
+    tZeilentext(const tZeilentext& andere) { Uebernehmen(andere); }
+    tZeilentext& operator=(const tZeilentext& andere) {
+        if (this != &andere) {
+            reset();
+            Uebernehmen(andere);
+        }
+        return *this;
+    }
+    // Characters of its own (at most 255 are kept).
+    tZeilentext& operator=(std::string_view text) {
+        // Copied before the old characters go: the text may be a piece of them.
+        const auto laenge = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255));
+        char* eigene = laenge > 0 ? new char[laenge] : nullptr;
+        std::copy_n(text.data(), laenge, eigene);
+        reset();
+        Zeichen = eigene;
+        Laenge = laenge;
+        Vorhanden = true;
+        return *this;
+    }
+    tZeilentext& operator=(const std::string& text) { return *this = std::string_view(text); }
+    tZeilentext& operator=(const char* text) { return *this = std::string_view(text); }
+    ~tZeilentext() { reset(); }
+
+    // A piece of `block` (at most 255 characters); the block stays while it is shown.
+    void Verweisen(tGeteilterText& block, std::string_view stueck) {
+        // Held before the old text lets go: it may be the last holder of the same block.
+        block.Festhalten();
+        reset();
+        Block = &block;
+        Zeichen = stueck.data();
+        Laenge = static_cast<std::uint8_t>(std::min<std::size_t>(stueck.size(), 255));
+        Vorhanden = true;
+    }
+    void reset() {
+        if (Block)
+            Block->Loslassen();
+        else if (Vorhanden && Laenge > 0)
+            delete[] Zeichen;
+        Block = nullptr;
+        Zeichen = nullptr;
+        Laenge = 0;
+        Vorhanden = false;
+    }
+    bool has_value() const { return Vorhanden; }
+    explicit operator bool() const { return Vorhanden; }
+    std::string_view operator*() const { return {Zeichen ? Zeichen : "", Laenge}; }
+
+  private:
+    void Uebernehmen(const tZeilentext& andere) {
+        if (andere.Block)
+            Verweisen(*andere.Block, *andere);
+        else if (andere.Vorhanden)
+            *this = *andere;
+    }
+
+    const char* Zeichen = nullptr;
+    tGeteilterText* Block = nullptr;
+    std::uint8_t Laenge = 0;
+    bool Vorhanden = false;
+};
+
 struct TLine {
     TLine* Vorgaenger = nullptr;
-    // Empty optional while this line is the cursor line held in the work line.
-    std::optional<std::string> Text;
+    // Nothing while this line is the cursor line held in the work line.
+    tZeilentext Text;
     std::uint32_t Flags = 0;
     std::uint32_t Reserve = 0;
     void* Zusatz = nullptr;
@@ -195,6 +292,10 @@ struct tEditorDokument {
     // Every view of the document, the owner first.
     std::vector<TEditor*> Ansichten;
 
+    // While a file's text is split into lines: the block it was read into, so that the
+    // lines point into it instead of copying their characters.
+    tGeteilterText* Ladeblock = nullptr;
+
     // A new record with no text, not linked.
     PLine ZeileNeu();
     // Frees a record that is no longer linked into the text; the views forget it first.
@@ -226,6 +327,21 @@ struct tEditorDokument {
     void NummernNachEinfuegen(std::int32_t nach, std::int32_t anzahl);
     // The lines von..von+anzahl-1 went out of the text.
     void NummernNachEntfernen(std::int32_t von, std::int32_t anzahl);
+
+  private:
+    // Line records are cut from large pieces of memory, not taken one by one from the
+    // heap: a 10 MB file has some 150,000 lines, and a heap block for each cost more
+    // than reading the file. Freed records wait in a chain for reuse; the pieces go
+    // with the document.
+    struct tStueck {
+        void* Anfang = nullptr;
+        std::size_t Groesse = 0;
+    };
+    std::vector<tStueck> Zeilenstuecke;
+    PLine FreieZeilen = nullptr;
+    char* StueckFrei = nullptr;
+    char* StueckEnde = nullptr;
+    void StueckAnlegen();
 };
 
 }  // namespace km

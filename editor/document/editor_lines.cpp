@@ -10,10 +10,6 @@
 
 namespace km {
 
-namespace {
-const std::string LeererText;
-}  // namespace
-
 TEditor::TEditor(tKomponente* besitzer) : tEditorControl(besitzer) {}
 
 void TEditor::SetupComponent() {
@@ -267,20 +263,26 @@ PLine TEditor::ZeileEntfernen(PLine zeile) {
     return vorher;
 }
 
-const std::string* TEditor::ZeilentextZeiger(PLine zeile) const {
-    if (!zeile) return nullptr;
-    if (zeile->Text) return &*zeile->Text;
-    return zeile == Dokument->ArbeitszeilenZeile ? &Dokument->Arbeitszeile : &LeererText;
+std::optional<std::string_view> TEditor::ZeilentextZeiger(PLine zeile) const {
+    if (!zeile) return std::nullopt;
+    if (zeile->Text) return *zeile->Text;
+    if (zeile == Dokument->ArbeitszeilenZeile) return std::string_view(Dokument->Arbeitszeile);
+    return std::string_view();
 }
 
 std::uint8_t TEditor::Zeilenlaenge(PLine zeile) const {
-    const std::string* text = ZeilentextZeiger(zeile);
+    const auto text = ZeilentextZeiger(zeile);
     return text ? static_cast<std::uint8_t>(std::min<std::size_t>(text->size(), MaxSpalte)) : 0;
 }
 
 void TEditor::ZeilentextSpeichern(PLine zeile, std::string_view text) {
     if (!zeile) return;
-    zeile->Text = std::string(text.substr(0, MaxSpalte));
+    text = text.substr(0, MaxSpalte);
+    // A piece of the file being loaded is shown where it lies.
+    if (Dokument->Ladeblock && Dokument->Ladeblock->Enthaelt(text))
+        zeile->Text.Verweisen(*Dokument->Ladeblock, text);
+    else
+        zeile->Text = text;
     if (ZeileSichtbar(zeile))
         zeile->Flags &= ~lfVerborgen;
     else
@@ -288,8 +290,8 @@ void TEditor::ZeilentextSpeichern(PLine zeile, std::string_view text) {
 }
 
 std::string TEditor::ZeilentextLesen(std::int32_t n) const {
-    const std::string* text = ZeilentextZeiger(ZeileNachNummer(n));
-    return text ? *text : std::string();
+    const auto text = ZeilentextZeiger(ZeileNachNummer(n));
+    return text ? std::string(*text) : std::string();
 }
 
 PLine TEditor::LesezeichenzeileSuchen(std::int32_t k) const {
@@ -302,7 +304,7 @@ PLine TEditor::LesezeichenzeileSuchen(std::int32_t k) const {
 
 std::string TEditor::TeilstueckHolen(PLine zeile, std::int32_t anfang, std::int32_t anzahl) const {
     if (!zeile) return {};
-    std::string text = *ZeilentextZeiger(zeile);
+    std::string text(*ZeilentextZeiger(zeile));
     if (anfang < 1) anfang = 1;
     if (anzahl < 0) anzahl = MaxSpalte - anfang + 1;
     if (static_cast<std::int32_t>(text.size()) < anfang + anzahl - 1) text.resize(MaxSpalte, ' ');
@@ -320,7 +322,7 @@ void TEditor::ArbeitszeileLaden() {
         EndeLeerzeichenEntfernen(text);
         ZeilentextSpeichern(gehalten, text);
     }
-    Dokument->Arbeitszeile = std::move(*Cursorzeile->Text);
+    Dokument->Arbeitszeile = *Cursorzeile->Text;
     Cursorzeile->Text.reset();
     Dokument->ArbeitszeilenZeile = Cursorzeile;
 }
@@ -403,7 +405,7 @@ std::int32_t TEditor::TabulatorZielspalte(PLine zeile, std::int32_t spalte) {
     std::string bezug = "!";
     std::int32_t n = 0;
     for (PLine p = zeile; p && n < Dokument->Zeilenanzahl; p = p->Vorgaenger, ++n) {
-        const std::string* text = ZeilentextZeiger(p);
+        const auto text = ZeilentextZeiger(p);
         if (!text->empty()) {
             bezug = *text;
             break;

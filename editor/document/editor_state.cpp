@@ -94,8 +94,8 @@ void TEditor::SpaltenfarbenErmitteln(PLine /*zeile*/, std::vector<TColorIndex>& 
 }
 
 std::string TEditor::ZeilentextVon(PLine zeile) const {
-    const std::string* text = ZeilentextZeiger(zeile);
-    return text ? *text : std::string();
+    const auto text = ZeilentextZeiger(zeile);
+    return text ? std::string(*text) : std::string();
 }
 
 

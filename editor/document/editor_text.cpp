@@ -313,7 +313,7 @@ void TEditor::WortMarkieren(TEditorPos pos) {
     BlockgrenzenLoeschen();
     PLine zeile = ZeileNachNummer(pos.Zeile);
     if (!zeile) return;
-    const std::string text = *ZeilentextZeiger(zeile);
+    const std::string text(*ZeilentextZeiger(zeile));
     const auto laenge = static_cast<std::int32_t>(text.size());
     if (laenge == 0) {
         AlleAnsichtenNeuZeichnen();
@@ -488,7 +488,7 @@ bool TEditor::ImBlock(TEditorPos pos, bool mitNachbarn) const {
 TLineX TEditor::CursorFuerBlock() const {
     TLineX p{Cursorzeile, Spalte};
     if (Dokument->Auswahlmodus == smNonInclusiveBlock && Cursorzeile) {
-        const std::string& text = *ZeilentextZeiger(Cursorzeile);
+        const std::string_view text = *ZeilentextZeiger(Cursorzeile);
         const auto letzte = text.find_last_not_of(' ');
         const auto hinter = static_cast<std::int32_t>(letzte == std::string::npos ? 0 : letzte + 1) + 1;
         if (p.Spalte > hinter) p.Spalte = hinter;
@@ -562,7 +562,7 @@ bool TEditor::BlockbereichLoeschen(TICB bereich) {
         const std::int32_t bis = std::max(bereich.Anfang.Spalte, bereich.Ende.Spalte);
         std::int32_t n = 0;
         for (PLine p = bereich.Anfang.Zeile; p && n < Dokument->Zeilenanzahl; p = p->Nachfolger, ++n) {
-            std::string text = *ZeilentextZeiger(p);
+            std::string text(*ZeilentextZeiger(p));
             if (static_cast<std::int32_t>(text.size()) >= von) {
                 text.erase(static_cast<std::size_t>(von - 1), static_cast<std::size_t>(bis - von));
                 TextInZeileSpeichern(p, text);
@@ -743,7 +743,7 @@ void TEditor::SpaltentextEinfuegen(std::string_view text) {
             ZeileEinfuegen(Dokument->Zeilenanzahl + 1, "");
             zeile = Dokument->LetzteZeile;
         }
-        std::string neu = *ZeilentextZeiger(zeile);
+        std::string neu(*ZeilentextZeiger(zeile));
         if (static_cast<std::int32_t>(neu.size()) < spalte - 1) neu.resize(static_cast<std::size_t>(spalte - 1), ' ');
         neu.insert(static_cast<std::size_t>(spalte - 1), stueck);
         ZeileErsetzen(zeile, neu);

@@ -39,7 +39,11 @@ std::int32_t TEditor::UndoZeilenSichern(PLine p, PLine q) {
     PLine letzte = nullptr;
     for (std::int32_t i = 0; i < anzahl && quelle; ++i, quelle = quelle->Nachfolger) {
         PLine kopie = Dokument->ZeileNeu();
-        kopie->Text = *ZeilentextZeiger(quelle);
+        // A line still showing its piece of the loaded file shares it with the copy.
+        if (quelle->Text)
+            kopie->Text = quelle->Text;
+        else
+            kopie->Text = *ZeilentextZeiger(quelle);
         kopie->Flags = quelle->Flags & lfUndoMaske;
         kopie->Vorgaenger = letzte;
         if (letzte)

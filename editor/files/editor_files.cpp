@@ -1,8 +1,10 @@
 // Loading a document from a file and saving it, with the code-page conversions, the
 // backup, and the overwrite and close questions.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -33,6 +35,18 @@ std::string Ersetzt(std::string text, const std::string& name) {
 
 std::string Schreibfehler(std::int32_t schritt, const std::string& name) {
     return (Deutsch() ? "Schreibfehler" : "Error writing") + std::string(" (") + std::to_string(schritt) + "): " + name;
+}
+
+// The memory of a large file's block on 2 MiB pages where the system has them: its
+// first touch then costs a few faults instead of one for every 4 KiB, which for 10 MB
+// took longer than the read itself. Only the whole large pages inside the block are
+// asked for; the block works the same without them.
+void GrosseSeitenWuenschen(char* anfang, std::size_t groesse) {
+    constexpr std::uintptr_t seite = 2 * 1024 * 1024;
+    const auto a = reinterpret_cast<std::uintptr_t>(anfang);
+    const std::uintptr_t von = (a + seite - 1) & ~(seite - 1);
+    const std::uintptr_t bis = (a + groesse) & ~(seite - 1);
+    if (bis > von) ::madvise(reinterpret_cast<void*>(von), bis - von, MADV_HUGEPAGE);
 }
 
 bool DateiVorhanden(const std::string& name) {
@@ -67,7 +81,10 @@ bool TEditor::DateiInPufferLesen(const std::string& name, tTextblock& block) {
     datei.seekg(0, std::ios::end);
     const std::streamoff groesse = datei.tellg();
     datei.seekg(0, std::ios::beg);
-    if (groesse > 0) block.reserve(static_cast<std::size_t>(groesse) + 1);
+    if (groesse > 0) {
+        block.reserve(static_cast<std::size_t>(groesse) + 1);
+        GrosseSeitenWuenschen(block.data(), block.capacity());
+    }
     // Read on to the end whatever the size said: the file may change while it is read.
     std::array<char, 1 << 16> stueck;
     while (datei.read(stueck.data(), stueck.size()) || datei.gcount() > 0)
@@ -145,7 +162,19 @@ bool TEditor::DateiLaden(const std::string& name) {
     const bool gelesen = DateiInPufferLesen(voll, block);
     if (gelesen && !block.empty()) {
         if (OptionGesetzt(eoOverwriteBlock)) MarkiertenBlockLoeschen();
-        TextEinfuegen(std::string_view(block.data(), block.size() - 1), false);
+        // The lines point into the block read; it goes with the last of them.
+        auto* geteilt = new tGeteilterText(std::move(block));
+        geteilt->Festhalten();
+        Dokument->Ladeblock = geteilt;
+        try {
+            TextEinfuegen(std::string_view(geteilt->Text().data(), geteilt->Text().size() - 1), false);
+        } catch (...) {
+            Dokument->Ladeblock = nullptr;
+            geteilt->Loslassen();
+            throw;
+        }
+        Dokument->Ladeblock = nullptr;
+        geteilt->Loslassen();
     }
     StatustextZeigen("");
     UndolisteLeeren();

@@ -97,7 +97,7 @@ tSteuerzeichenChars TNotMEditor::ZustandErmitteln(PLine p) {
                 ZustandFensterZeile = z;
                 ZustandFenster = zustand;
             }
-            if (const std::string* text = ZeilentextZeiger(z)) ZeileAuswerten(*text, zustand);
+            if (const auto text = ZeilentextZeiger(z)) ZeileAuswerten(*text, zustand);
             if (z == p) {
                 Zustand = zustand;
                 ZustandZeile = p;
@@ -190,7 +190,7 @@ void TNotMEditor::ZeilentextSpeichern(PLine zeile, std::string_view text) {
         GeladenerText.clear();
     }
     TGeneralPrintEditor::ZeilentextSpeichern(zeile, text);
-    const std::string& neu = *zeile->Text;
+    const std::string_view neu = *zeile->Text;
     // A command line that changed (or a line that became or stopped being one) changes
     // the state of every line below it, also at the cached points of every view.
     const bool geaendert =
@@ -205,7 +205,7 @@ void TNotMEditor::ZeileVergessen(PLine zeile) {
     if (zeile) {
         if (zeile == GeladeneArbeitszeile) GeladeneArbeitszeile = nullptr;
         // A command line that goes takes its effect on the lines below with it.
-        const std::string* text = ZeilentextZeiger(zeile);
+        const auto text = ZeilentextZeiger(zeile);
         if (zeile == ZustandFensterZeile || zeile == ZustandZeile || (text && IstBefehl(*text))) PunkteVergessen();
     }
     TGeneralPrintEditor::ZeileVergessen(zeile);

@@ -598,7 +598,7 @@ bool TWrapEditor::BlockAlsText(tTextblock& block) {
     auto trenner = [this](PLine p) -> std::string {
         if (IstAbsatzende(p)) return "\r\n";
         if (IstWortgetrennt(p)) return {};
-        const std::string& text = *ZeilentextZeiger(p);
+        const std::string_view text = *ZeilentextZeiger(p);
         return !text.empty() && text.back() == ' ' ? std::string() : std::string(" ");
     };
     std::int32_t n = 0;
@@ -611,7 +611,7 @@ bool TWrapEditor::BlockAlsText(tTextblock& block) {
             block += "\r\n";
         }
     } else {
-        const std::string& erste = *ZeilentextZeiger(b.Anfang.Zeile);
+        const std::string_view erste = *ZeilentextZeiger(b.Anfang.Zeile);
         const std::int32_t ab = std::clamp(b.Anfang.Spalte, 1, static_cast<std::int32_t>(erste.size()) + 1);
         block = erste.substr(static_cast<std::size_t>(ab - 1));
         block += trenner(b.Anfang.Zeile);
@@ -652,8 +652,13 @@ TLineX TWrapEditor::TextEinfuegen(std::string_view text, bool markieren) {
     const auto w = static_cast<std::size_t>(std::max<std::int32_t>(Umbruchspalte, 1));
     PLine aktuell = start;
     std::string stueck;
-    auto ausgeben = [&](const std::string& zeilentext, bool absatzende, bool worttrennung) {
-        ZeilentextSpeichern(aktuell, vorn + zeilentext);
+    auto ausgeben = [&](std::string_view zeilentext, bool absatzende, bool worttrennung) {
+        // Handed on as it stands when nothing goes before it: a line of a file being
+        // loaded then keeps pointing into the file's block.
+        if (vorn.empty())
+            ZeilentextSpeichern(aktuell, zeilentext);
+        else
+            ZeilentextSpeichern(aktuell, vorn + std::string(zeilentext));
         AbsatzendeSetzen(aktuell, absatzende);
         WorttrennungSetzen(aktuell, worttrennung);
         aktuell = ZeileAnlegen(aktuell);
@@ -682,7 +687,27 @@ TLineX TWrapEditor::TextEinfuegen(std::string_view text, bool markieren) {
             }
         }
     };
+    // Where the next line end lies, found once for each line and not for each character.
+    std::size_t naechstesEnde = 0;
+    bool endeGesucht = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // A whole line without tabs that fits goes in as it stands, in one piece; the
+        // character steps below give the same lines, only slower.
+        if (stueck.empty() && vorn.empty()) {
+            if (!endeGesucht || (naechstesEnde != std::string_view::npos && naechstesEnde < i)) {
+                naechstesEnde = text.find("\r\n", i);
+                endeGesucht = true;
+            }
+            if (naechstesEnde != std::string_view::npos) {
+                const std::string_view zeile = text.substr(i, naechstesEnde - i);
+                if (zeile.size() <= w && zeile.find('\t') == std::string_view::npos) {
+                    if (!zeile.empty()) ZeileEingelesen(zeile, true);
+                    ausgeben(zeile, ZeilenendeIstAbsatzende(zeile.empty() ? '\0' : zeile.back()), false);
+                    i = naechstesEnde + 1;
+                    continue;
+                }
+            }
+        }
         const char c = text[i];
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             if (!stueck.empty()) ZeileEingelesen(stueck, true);

@@ -33,7 +33,7 @@ public:
     virtual void AllesUmbrechen();
     virtual void VorNeuumbruch(tTextblock& /*block*/) {}
     virtual void FensterbreiteBerechnen();
-    virtual void ZeileEingelesen(const std::string& /*text*/, bool /*zeilenende*/) {}
+    virtual void ZeileEingelesen(std::string_view /*text*/, bool /*zeilenende*/) {}
     // Called before every re-wrap and insertion; the subclass sets the wrap column here.
     virtual void VorUmbruch(PLine /*zeile*/) {}
     virtual void ScrollbarsAnpassen();

@@ -259,14 +259,14 @@ bool TEditor::RandUmbruch(std::int32_t rand, bool leerzeichen) {
 
     UndoGruppeSetzen(ugGroup);
     PLine naechste = Cursorzeile ? Cursorzeile->Nachfolger : nullptr;
-    const std::string* naechsterText = naechste ? ZeilentextZeiger(naechste) : nullptr;
+    const auto naechsterText = naechste ? ZeilentextZeiger(naechste) : std::nullopt;
     const bool anhaengen = naechsterText && !naechsterText->empty() &&
                            static_cast<std::int32_t>(naechsterText->size() + rest.size()) < rand;
     // The replacement and the insertion keep the cursor on its line: both work by line.
     const bool gruppiert = UndoGruppierung;
     UndoGruppierung = true;
     if (anhaengen)
-        ZeileErsetzen(naechste, rest + " " + *naechsterText);
+        ZeileErsetzen(naechste, rest + " " + std::string(*naechsterText));
     else
         ZeileEinfuegen(Zeilennummer + 1, rest);
     UndoGruppierung = gruppiert;

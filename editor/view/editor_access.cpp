@@ -13,7 +13,7 @@ std::string TEditor::ZugangText() const {
     std::int32_t n = 0;
     for (PLine p = Dokument->ErsteZeile; p && n < Dokument->Zeilenanzahl; p = p->Nachfolger, ++n) {
         if (n > 0) text += '\n';
-        if (const std::string* zeile = ZeilentextZeiger(p)) text += AnzeigetextZuUtf8(*zeile, AnzeigeAnsiLesen());
+        if (const auto zeile = ZeilentextZeiger(p)) text += AnzeigetextZuUtf8(std::string(*zeile), AnzeigeAnsiLesen());
     }
     return text;
 }

@@ -403,18 +403,18 @@ void TEditor::CaretVerbergenEreignis() {
     if (war) CaretwortNeuZeichnen();
 }
 
-const std::string* TEditor::CaretText(std::int32_t& spalte) const {
+std::optional<std::string_view> TEditor::CaretText(std::int32_t& spalte) const {
     spalte = CaretFensterspalte + Spalte - Fensterspalte;
-    const std::string* text = ZeilentextZeiger(CaretLinie ? CaretLinie : ZeileNachNummer(CaretZeilennummer));
+    const auto text = ZeilentextZeiger(CaretLinie ? CaretLinie : ZeileNachNummer(CaretZeilennummer));
     // Nothing around a caret behind the text or on a blank.
-    if (!text || spalte < 1 || spalte > static_cast<std::int32_t>(text->size())) return nullptr;
-    if ((*text)[static_cast<std::size_t>(spalte - 1)] == ' ') return nullptr;
+    if (!text || spalte < 1 || spalte > static_cast<std::int32_t>(text->size())) return std::nullopt;
+    if ((*text)[static_cast<std::size_t>(spalte - 1)] == ' ') return std::nullopt;
     return text;
 }
 
 std::int32_t TEditor::WortLinksVomCaret() const {
     std::int32_t spalte = 0;
-    const std::string* text = CaretText(spalte);
+    const auto text = CaretText(spalte);
     std::int32_t n = 0;
     for (std::int32_t i = spalte - 1; text && i >= 1 && (*text)[static_cast<std::size_t>(i - 1)] != ' '; --i) ++n;
     return n;
@@ -422,7 +422,7 @@ std::int32_t TEditor::WortLinksVomCaret() const {
 
 std::int32_t TEditor::WortRechtsVomCaret() const {
     std::int32_t spalte = 0;
-    const std::string* text = CaretText(spalte);
+    const auto text = CaretText(spalte);
     if (!text) return 0;
     std::int32_t n = 0;
     const auto laenge = static_cast<std::int32_t>(text->size());

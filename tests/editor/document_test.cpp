@@ -74,7 +74,7 @@ TEST(Dokument, ZeilenabstandUndFremdeZeilen) {
     EXPECT_EQ(e.Zeilenabstand(a, &fremd), 0);
     EXPECT_EQ(e.ZeilennummerErmitteln(&fremd), 0);
     EXPECT_EQ(e.ZeilennummerErmitteln(nullptr), 0);
-    EXPECT_EQ(e.ZeilentextZeiger(nullptr), nullptr);
+    EXPECT_FALSE(e.ZeilentextZeiger(nullptr).has_value());
     EXPECT_EQ(e.Zeilenlaenge(nullptr), 0);
 }
 

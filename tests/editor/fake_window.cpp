@@ -10,7 +10,7 @@ std::vector<std::string> TTestEditor::Zeilen() const {
     std::vector<std::string> zeilen;
     std::int32_t n = 0;
     for (PLine p = ErsteZeileLesen(); p && n <= ZeilenanzahlLesen(); p = p->Nachfolger, ++n)
-        zeilen.push_back(*ZeilentextZeiger(p));
+        zeilen.emplace_back(*ZeilentextZeiger(p));
     return zeilen;
 }
 
@@ -18,7 +18,7 @@ std::vector<std::string> TTestEditor::ZeilenRueckwaerts() const {
     std::vector<std::string> zeilen;
     std::int32_t n = 0;
     for (PLine p = LetzteZeileLesen(); p && n <= ZeilenanzahlLesen(); p = p->Vorgaenger, ++n)
-        zeilen.insert(zeilen.begin(), *ZeilentextZeiger(p));
+        zeilen.emplace(zeilen.begin(), *ZeilentextZeiger(p));
     return zeilen;
 }
 
@@ -31,7 +31,7 @@ TLineX TTestEditor::TextEinfuegen(std::string_view text, bool markieren) {
         BlockzeilenLoeschen();
         Dokument->Block.Anfang = {Cursorzeile, Spalte};
     }
-    std::string vorn = *ZeilentextZeiger(anfang);
+    std::string vorn(*ZeilentextZeiger(anfang));
     std::string rest;
     const auto schnitt = static_cast<std::size_t>(Spalte - 1);
     if (vorn.size() > schnitt) rest = vorn.substr(schnitt);

@@ -292,6 +292,69 @@ TEST_F(KalmorenEditor, LangeDateiKostetJeBildschirmGleichViel) {
     EXPECT_EQ(e.Faerber().BuchungszeilentypAn(49999), tBuchungszeilentyp::bzKontoAufwand);
 }
 
+// A loaded file's lines point into the block it was read into until they are edited:
+// typing into a line in the middle, deleting another, deleting everything and taking it
+// all back must leave every other line as it was, and saving writes the right bytes at
+// each step. Reloading the changed file afterwards lets go of the first file's block
+// while the history of the first load is gone and no line shows it any more.
+TEST_F(KalmorenEditor, GeladeneZeilenUeberstehenTippenLoeschenUndRueckgaengig) {
+    std::vector<std::string> zeilen;
+    for (int i = 1; i <= 3000; ++i)
+        zeilen.push_back("01.03.24 Beleg " + std::to_string(i) + " 4000:1200 " + std::to_string(i) + ",00");
+    zeilen[9] = "01.03.24\tMiete";         // a tab: the line is made anew, not shown from the block
+    zeilen[19] = "01.03.24 Rest 850,00   "; // blanks at the end stay while nobody edits the line
+    zeilen[29] = "";
+    tKalmorenEditor& e = Editor(EditortypBuchungen, "BUCH.TXT", zeilen);
+    std::vector<std::string> erwartet = zeilen;
+    erwartet[9] = "01.03.24        Miete";
+    const auto inhalt = [](const std::vector<std::string>& z) {
+        std::string s;
+        for (const std::string& x : z) s += x + "\r\n";
+        return s;
+    };
+    const auto gespeichert = [&](const std::string& name) {
+        const std::string pfad = (Jahr / name).string();
+        EXPECT_TRUE(e.DateiSpeichern(pfad));
+        std::ifstream datei(pfad, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
+    };
+    // The file ends with a line end: an empty last line follows.
+    ASSERT_EQ(e.ZeilenanzahlLesen(), 3001);
+    for (std::int32_t n : {1, 10, 20, 30, 1500, 3000}) EXPECT_EQ(e.ZeilentextLesen(n), erwartet[n - 1]) << n;
+    EXPECT_EQ(gespeichert("A.TXT"), inhalt(erwartet));
+
+    // Typed into line 1500 at column 10, then line 1700 deleted (Ctrl+Y), through the keys.
+    e.GeheZu({1500, 10});
+    e.BeiUtf8Zeichen("X");
+    e.BeiUtf8Zeichen("Y");
+    e.GeheZu({1700, 1});
+    e.BeiTasteNieder('Y', ssCtrl);
+    std::vector<std::string> bearbeitet = erwartet;
+    bearbeitet[1499].insert(9, "XY");
+    bearbeitet.erase(bearbeitet.begin() + 1699);
+    EXPECT_EQ(e.ZeilentextLesen(1500), bearbeitet[1499]);
+    EXPECT_EQ(e.ZeilentextLesen(1700), bearbeitet[1699]);
+    EXPECT_EQ(gespeichert("B.TXT"), inhalt(bearbeitet));
+
+    // Everything marked and deleted: the undo record keeps the lines, shown from the block.
+    e.AllesAuswaehlen();
+    e.MarkiertenBlockLoeschen();
+    EXPECT_EQ(e.ZeilenanzahlLesen(), 1);
+    EXPECT_EQ(gespeichert("C.TXT"), "");
+
+    // Taken back step by step (Ctrl+Backspace) to the file as it was loaded.
+    for (int i = 0; i < 50 && e.UndoAnzahl() > 0; ++i) e.BeiTasteNieder(VK_BACK, ssCtrl);
+    EXPECT_EQ(e.UndoAnzahl(), 0);
+    EXPECT_EQ(gespeichert("D.TXT"), inhalt(erwartet));
+
+    // The edited text written over the file the editor now names (the last save's), and
+    // loaded again over the text: the first block goes, the new lines show.
+    std::ofstream(e.DateinameLesen(), std::ios::binary) << inhalt(bearbeitet);
+    ASSERT_TRUE(e.DateiNeuLaden());
+    EXPECT_EQ(e.ZeilentextLesen(1500), bearbeitet[1499]);
+    EXPECT_EQ(gespeichert("E.TXT"), inhalt(bearbeitet));
+}
+
 // ---- Colour dialog ----
 
 TEST_F(KalmorenEditor, SyntaxfarbeAendernUndAbbrechen) {

@@ -19,11 +19,11 @@ void UmbruchPruefen(TWrapTestEditor& e, const std::string& wo) {
     const std::size_t w = e.Umbruchspalte;
     std::int32_t n = 1;
     for (PLine p = e.ErsteZeileLesen(); p; p = p->Nachfolger, ++n) {
-        const std::string text = *e.ZeilentextZeiger(p);
+        const std::string text(*e.ZeilentextZeiger(p));
         EXPECT_LE(text.size(), w + 1) << wo << " Zeile " << n;
         if (e.IstAbsatzende(p) || !p->Nachfolger || e.IstWortgetrennt(p)) continue;
         EXPECT_EQ(text.back(), ' ') << wo << " Zeile " << n;
-        const std::string naechste = *e.ZeilentextZeiger(p->Nachfolger);
+        const std::string naechste(*e.ZeilentextZeiger(p->Nachfolger));
         if (text.size() >= w) continue;
         const std::string vorn = naechste.substr(0, w - text.size());
         EXPECT_EQ(vorn.find(' '), std::string::npos) << wo << " Zeile " << n << " könnte aufnehmen: " << naechste;

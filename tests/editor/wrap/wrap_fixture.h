@@ -39,7 +39,7 @@ public:
         std::vector<std::string> zeilen;
         std::int32_t n = 0;
         for (PLine p = ErsteZeileLesen(); p && n <= ZeilenanzahlLesen(); p = p->Nachfolger, ++n)
-            zeilen.push_back(*ZeilentextZeiger(p));
+            zeilen.emplace_back(*ZeilentextZeiger(p));
         return zeilen;
     }
     std::string Gesamttext() { return GesamttextVon(*this); }
