@@ -56,12 +56,8 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
     a=$(cpu)
     while sleep 1; b=$(cpu); [ $((b - a)) -ge 2 ]; do a=$b; done
   }
-  fenster=""
-  for i in $(seq 1 200); do
-    fenster=$(xdotool search --name "Jahr 24" 2>/dev/null | head -1 || true)
-    [ -n "$fenster" ] && break
-    sleep 0.1
-  done
+  source "$3"
+  fenster=$(fenster_warten "Jahr 24" "" 200)
   [ -n "$fenster" ] || { echo "kamor-Fenster nicht gefunden" >&2; kill $pid; exit 1; }
   ruhig
   echo "start $(awk "/VmRSS/ { print \$2 }" /proc/$pid/status)"
@@ -78,7 +74,7 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   done
   kill $pid
   wait $pid 2>/dev/null || true
-' bash "$firma" "$kamor" >"$firma/kamor.txt"
+'  bash "$firma" "$kamor" "$PWD/scripts/lib/kamor_xvfb.sh" >"$firma/kamor.txt"
 [ -s "$firma/24/Ausgabe/ERTRAG1.ANE" ] || { echo "kamor hat kein Journal geschrieben" >&2; exit 1; }
 
 echo "Peak memory (MiB) on a generated firm of $n booking lines; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
