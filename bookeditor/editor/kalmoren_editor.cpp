@@ -216,7 +216,10 @@ std::string tKalmorenEditor::KopfFusszeileAufbereiten(const std::string& text, s
 
 void tKalmorenEditor::WeitereAnsichtOeffnen() {
     tKalmorenEditor* neu = EditorfensterErzeugen(Wirtsfenster ? Wirtsfenster->Besitzer() : nullptr, Editortyp, this);
-    if (neu && neu->Wirtsfenster) neu->Wirtsfenster->Show();
+    if (!neu || !neu->Wirtsfenster) return;
+    // The new window comes up with its caption, the status line with the number of views.
+    neu->StatusAktualisieren(true);
+    neu->Wirtsfenster->Show();
 }
 
 std::string tKalmorenEditor::SicherungsdateinameErmitteln() {

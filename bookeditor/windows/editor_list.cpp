@@ -215,6 +215,9 @@ bool AktiviereDatei(const std::string& dateiname, std::int32_t zeile, std::uint8
         if (!editor->VorlageUebernehmen(vorlage)) Fehlerzeile("Fehler beim Lesen der Datei " + vorlage);
     }
     if (zeile > 0) editor->ZeileAnsteuern(zeile);
+    // The jump to the line and a marked-up file loaded after the showing moved the cursor
+    // or changed the state the caption showed.
+    if (zeile > 0 || (neu && a.Markup)) editor->StatusAktualisieren();
     return ergebnis;
 }
 

@@ -178,6 +178,9 @@ void tListeneintragEditor::StatusAktualisieren() { K.StatusAktualisieren(true); 
 void tListeneintragEditor::NachVorneBringen() {
     tEditorForm* f = K.Wirtsfenster;
     if (!f) return;
+    // The caption is the status line: a window that comes up carries its file name and
+    // position from the start, not only after the timer's second tick.
+    K.StatusAktualisieren(true);
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
     f->Show();
     f->NachVorneHolen();

@@ -26,6 +26,7 @@
 #include "gui/start.h"
 #include "gui_qt/kamor_qt_fixture.h"
 #include "support/layout_check.h"
+#include "support/own_config_dir.h"
 #include "support/qt_wait.h"
 
 namespace km {
@@ -119,6 +120,43 @@ TEST_F(HauptmenueQt, ZiffertasteInDerFehlerliste) {
     EXPECT_EQ(Einstellungsstand.AktuellesProgramm, 1);
     EXPECT_EQ(liste->currentRow(), -1);
     ASSERT_TRUE(JobEnde());
+}
+
+// Notes the caption each top-level window has when it is shown: what the window manager
+// and the user get with the window's first appearance.
+class tTitelBeimZeigen : public QObject {
+  public:
+    std::vector<std::string> Titel;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && !qobject_cast<QMenu*>(w))
+                Titel.push_back(w->windowTitle().toStdString());
+        return false;
+    }
+};
+
+// The editor of an input file chosen in the "Eingabe" menu comes up with its caption, the
+// status line with the file name and the cursor's position; it was empty until the
+// editor's timer had ticked twice, half a second after the window was there.
+TEST_F(HauptmenueQt, EditorfensterKommtMitSeinemTitel) {
+    test::tEigeneKonfiguration konfiguration(Wurzel / "konfig");
+    QMenu* eingabe = Menue("&Eingabe");
+    ASSERT_NE(eingabe, nullptr);
+    QAction* buch = nullptr;
+    for (QAction* a : eingabe->actions())
+        if (a->text() == "25/BUCH.TXT") buch = a;
+    ASSERT_NE(buch, nullptr);
+    tTitelBeimZeigen beobachter;
+    qApp->installEventFilter(&beobachter);
+    eingabe->popup(QtWidgetVon(*Fenster)->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(Abwarten([&] { return eingabe->isVisible() && !eingabe->actionGeometry(buch).isEmpty(); }, 10));
+    QTest::mouseClick(eingabe, Qt::LeftButton, {}, eingabe->actionGeometry(buch).center());
+    const bool gezeigt = Abwarten([&] { return !beobachter.Titel.empty(); }, 10);
+    qApp->removeEventFilter(&beobachter);
+    ASSERT_TRUE(gezeigt);
+    const std::string titel = beobachter.Titel.front();
+    const std::string erwartet = "25/BUCH.TXT (1,1)";
+    EXPECT_TRUE(titel.size() >= erwartet.size() && titel.ends_with(erwartet)) << titel;
 }
 
 TEST_F(HauptmenueQt, KompaktmodusUndZurueckBeiFehlerzeile) {

@@ -240,6 +240,8 @@ TEST_F(KalmorenEditor, WeiteresFensterSchliessenZaehltEsNichtMehrMit) {
         ASSERT_EQ(a.Dokument->Ansichten.size(), 2u);
         auto* b = dynamic_cast<tKalmorenEditor*>(a.Dokument->Ansichten[1]);
         ASSERT_NE(b, nullptr);
+        // The further window comes up with its status line, no timer tick later.
+        EXPECT_EQ(b->CaptionLesen(), b->DateinameLesen() + " (1,1) (2)");
         Attrappe.NachrichtenVerarbeiten();
         a.StatusAktualisieren(true);
         EXPECT_EQ(a.CaptionLesen(), a.DateinameLesen() + " (1,1) (2)");

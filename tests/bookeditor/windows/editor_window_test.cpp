@@ -62,6 +62,21 @@ TEST_F(EchteEditorfensterTest, SichernUnterSchliessenUndAllesSichern) {
     EXPECT_EQ(Editorliste.Dateiliste.size(), 2u);
 }
 
+// The caption is the status line: a file opened at a line, new or already open, shows that
+// line at once, not the position before the jump until a timer tick.
+TEST_F(EchteEditorfensterTest, TitelZeigtDieAngesteuerteZeileSofort) {
+    DateiSchreiben("A.TXT", "eins\nzwei\ndrei\n");
+    ASSERT_TRUE(AktiviereDatei("24/A.TXT", 2, 2, 1));
+    tGelisteterEditor& a = K();
+    EXPECT_EQ(a.Wirtsfenster->Beschriftung(), a.DateinameLesen() + " (1,2)");
+    ASSERT_TRUE(AktiviereDatei("24/A.TXT", 3, 2, 1));
+    EXPECT_EQ(&K(), &a);
+    EXPECT_EQ(a.Wirtsfenster->Beschriftung(), a.DateinameLesen() + " (1,3)");
+    // Without a line the window comes to the front with the position it has.
+    ASSERT_TRUE(AktiviereDatei("24/A.TXT", 0, 2, 1));
+    EXPECT_EQ(a.Wirtsfenster->Beschriftung(), a.DateinameLesen() + " (1,3)");
+}
+
 TEST_F(EchteEditorfensterTest, RechtsklickZeigtDasPopupmenueDesEditors) {
     DateiSchreiben("A.TXT", "eins\n");
     ASSERT_TRUE(AktiviereDatei("24/A.TXT", 0, 2, 1));
