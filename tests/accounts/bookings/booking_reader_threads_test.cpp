@@ -162,6 +162,42 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
                     paare += "10.01.24 Paar " + std::to_string(runde) + " " + soll + ":" + haben + buchstaben +
                              " 1,00\n";
     const std::string lang = "10.01.24 " + std::string(220, 'x') + " 4210:1200 1,00\n";
+    // A year of some thirty-five thousand lines: conditions, includes, an author code and
+    // lines that draw messages stand at and around the borders of the readers' pieces
+    // (512 lines), in the main file and in the included ones; its store outgrows the
+    // first large pages.
+    std::string jahrgang;
+    int nr = 0;
+    for (int abschnitt = 0; abschnitt < 48; ++abschnitt) {
+        const int bis = nr + 510 + abschnitt % 4;
+        jahrgang += zeilen(nr, bis);
+        nr = bis;
+        switch (abschnitt % 6) {
+            case 0:
+                jahrgang += "***IF NICHTGESETZT\n" + zeilen(nr, nr + 3) + "***ELSE\n" + zeilen(nr + 3, nr + 5) +
+                            "***END\n";
+                nr += 5;
+                break;
+            case 1:
+                jahrgang += ".FI TEILA.TXT\n";
+                break;
+            case 2:
+                jahrgang += "31.02.24 falsches Datum 4210:1200 1,00\nB8 kein Datum 4210:1200 1,00\n";
+                break;
+            case 3:
+                jahrgang += "***AUTORENKENNUNG AB\nB1 10.01.24 mit Autor 4210:1200 1,00\n***AUTORENKENNUNG\n";
+                break;
+            case 4:
+                jahrgang += ".FI TEILB.TXT\n";
+                break;
+            default:
+                jahrgang += "10.01.24 Miete doppelt 4210:1200 1.234,56\n10.01.24 Miete doppelt 4210:1200 1.234,56\n"
+                            "10.01.24 Erfolg an Erfolg 4210:8400 5,00\n";
+                break;
+        }
+    }
+    const std::string teilA = zeilen(40000, 40300) + "***IF LINUX\n" + zeilen(40300, 40620) + "***END\n";
+    const std::string teilB = zeilen(50000, 50300) + "Text ohne Datum\n" + zeilen(50300, 50610);
     struct Fall {
         const char* name;
         std::vector<tDatei> dateien;  // BUCH.TXT first
@@ -251,6 +287,8 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
         {"andere Mehrwertsteuer-Regel gemeldet",
          {{"BUCH.TXT", Crlf(zeilen(0, 1500) + "10.01.24 Erfolg an Erfolg 4210:8400 5,00\n" + zeilen(1500, 3000))}},
          [] { Daten.MwstAltAlgoTest = true; }},
+        {"ein Jahrgang von zehntausenden Zeilen",
+         {{"BUCH.TXT", Crlf(jahrgang)}, {"TEILA.TXT", Crlf(teilA)}, {"TEILB.TXT", Crlf(teilB)}}},
         {"alle Kontenpaare", {{"BUCH.TXT", Crlf(paare)}}},
         {"Hochkomma-Schreibweise",
          {{"BUCH.TXT", Crlf(schweiz)}},
