@@ -680,13 +680,23 @@ Longset PflichtkontenVereinigen() {
     return alle;
 }
 
+unsigned PositionsmarkerImText(std::string_view text) {
+    unsigned vorhanden = 0;
+    for (const char c : text) vorhanden |= PositionsbitTabelle[static_cast<unsigned char>(c)];
+    return vorhanden;
+}
+
 void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben,
                        const Longset* pflichtkonten) {
+    // This runs for every booking line: the markers of the line are found in one pass
+    PositionenPruefen(datum, text, soll, haben, pflichtkonten, MarkerImText(text));
+}
+
+void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben,
+                       const Longset* pflichtkonten, unsigned vorhanden) {
     auto& P = Positionen;
-    // This runs for every booking line: the markers of the line are found in one pass,
-    // and a rule is asked only about the two accounts (a set that holds one of them has
-    // members), not scanned whole for members.
-    const unsigned vorhanden = MarkerImText(text);
+    // a rule is asked only about the two accounts (a set that holds one of them has
+    // members), not scanned whole for members
     const bool irgendeines = vorhanden != 0;
     auto hat = [vorhanden](int m) { return ((vorhanden >> m) & 1u) != 0; };
     // nearly every line of a journal books between accounts no rule names
