@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <thread>
@@ -430,12 +431,15 @@ class tBuchungsleserfaden {
   public:
     // Working a line out costs more than reading it, and more than booking it: two
     // threads work the pieces out while one reads the file.
-    // Two at least; more where the machine has cores beside the processing thread, the
-    // reading thread and the one that touches fresh memory ahead.
+    // Two at least; more where the machine has cores free beside the processing thread,
+    // the reading thread and the one that touches fresh memory ahead. On a machine busy
+    // with other work more threads only take turns with it: the load of the last
+    // minute counts as cores taken. Asked when a reader starts.
     static int Auswerter() {
-        static const int anzahl =
-            std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 3, 2, 6);
-        return anzahl;
+        double last = 0.0;
+        if (getloadavg(&last, 1) != 1) last = 0.0;
+        const int frei = static_cast<int>(std::thread::hardware_concurrency()) - 3 - static_cast<int>(last + 0.5);
+        return std::clamp(frei, 2, 6);
     }
 
     tBuchungsleserfaden() = default;
