@@ -411,7 +411,8 @@ bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& t
     e.Buchung.BetragGelesen = !hochkomma && BetragsformLesen(betrag, e.Buchung.Betrag);
     e.Buchung.PaarGelesen = KontenpaarVorlesen(S, e.Buchung.Paar, &paare);
     if (e.Buchung.PaarGelesen) {
-        e.Buchung.Positionsmarker = PositionsmarkerImText(S);
+        // the line's text ends the piece's text so far
+        e.Buchung.Positionsmarker = PositionsmarkerImText(text, satz);
         e.Buchung.KlammerAuf = S.find('[');
         e.Buchung.KlammerZu = S.find(']');
         e.Buchung.Ausrufezeichen = S.find("(!)") != std::string_view::npos;

@@ -61,10 +61,10 @@ constexpr std::array<char, Positionsartanzahl + 1> Markerkette = [] {
 // none: the C library's search for a set of characters passes such a line far faster
 // than a look-up of every character. It stops at a zero byte too, which a line may
 // hold, and then goes on behind it.
-unsigned MarkerImText(const std::string& text) {
+unsigned MarkerImText(const std::string& text, std::size_t ab = 0) {
     const char* z = text.c_str();
     unsigned vorhanden = 0;
-    for (std::size_t i = std::strcspn(z, Markerkette.data()); i < text.size();
+    for (std::size_t i = ab + std::strcspn(z + ab, Markerkette.data()); i < text.size();
          i += 1 + std::strcspn(z + i + 1, Markerkette.data()))
         vorhanden |= PositionsbitTabelle[static_cast<unsigned char>(z[i])];
     return vorhanden;
@@ -680,10 +680,8 @@ Longset PflichtkontenVereinigen() {
     return alle;
 }
 
-unsigned PositionsmarkerImText(std::string_view text) {
-    unsigned vorhanden = 0;
-    for (const char c : text) vorhanden |= PositionsbitTabelle[static_cast<unsigned char>(c)];
-    return vorhanden;
+unsigned PositionsmarkerImText(const std::string& text, std::size_t ab) {
+    return ab < text.size() ? MarkerImText(text, ab) : 0;
 }
 
 void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben,

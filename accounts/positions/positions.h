@@ -175,9 +175,9 @@ void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t 
 // reader thread does for a booking line while the processing thread books others.
 void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben,
                        const Longset* pflichtkonten, unsigned marker);
-// Bit m set for each kind m of position whose marker the text holds. It depends on the
-// text alone and may be asked on any thread.
-unsigned PositionsmarkerImText(std::string_view text);
+// Bit m set for each kind m of position whose marker `text` holds from `ab` to its end.
+// It depends on the text alone and may be asked on any thread.
+unsigned PositionsmarkerImText(const std::string& text, std::size_t ab);
 // The accounts any "verpflichtend bei" rule names, alone or as a pair.
 Longset PflichtkontenVereinigen();
 // The check of one position word at the 1-based position of its marker.
