@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -317,7 +319,29 @@ struct tVorgeleseneBuchung {
     double Betrag = 0.0;
     bool PaarGelesen = false;  // the pair is `Paar`
     tVorgelesenesPaar Paar;
+    // With the pair read, what the checks and the booking text take of the line, which
+    // the pair leaves as it is: the markers of positions (PositionsmarkerImText), the
+    // first "[" and "]" (npos: none), whether it holds "(!)", and the booking text as
+    // a part of the line.
+    unsigned Positionsmarker = 0;
+    std::size_t KlammerAuf = std::string_view::npos;
+    std::size_t KlammerZu = std::string_view::npos;
+    bool Ausrufezeichen = false;
+    std::uint16_t TextAnfang = 0;
+    std::uint16_t TextLaenge = 0;
 };
+
+// Where the booking text lies in the line `L`: before the 0-based end `ende` (before the
+// pair; list lines at the amount), without the date, and blanks around it cut.
+std::pair<std::size_t, std::size_t> BuchungstextStelle(std::string_view L, std::size_t ende, bool listenmodus) {
+    std::string_view t(L.data(), std::min(ende, L.size()));
+    if (!listenmodus)
+        while (t.size() > 9 && t.back() == ' ') t.remove_suffix(1);
+    t.remove_prefix(std::min<std::size_t>(9, t.size()));
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return {static_cast<std::size_t>(t.data() - L.data()), t.size()};
+}
 
 bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorgeleseneBuchung* vor);
 bool BetragsformLesen(std::string_view text, double& wert);
@@ -386,6 +410,17 @@ bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& t
     const std::string_view betrag = S.size() > anfang ? S.substr(anfang) : std::string_view();
     e.Buchung.BetragGelesen = !hochkomma && BetragsformLesen(betrag, e.Buchung.Betrag);
     e.Buchung.PaarGelesen = KontenpaarVorlesen(S, e.Buchung.Paar, &paare);
+    if (e.Buchung.PaarGelesen) {
+        // the line's text ends the piece's text so far
+        e.Buchung.Positionsmarker = PositionsmarkerImText(text, satz);
+        e.Buchung.KlammerAuf = S.find('[');
+        e.Buchung.KlammerZu = S.find(']');
+        e.Buchung.Ausrufezeichen = S.find("(!)") != std::string_view::npos;
+        const std::uint8_t p = e.Buchung.Paar.Paarposition;
+        const auto [anfang, laenge] = BuchungstextStelle(S, p >= 1 ? static_cast<std::size_t>(p - 1) : 0, false);
+        e.Buchung.TextAnfang = static_cast<std::uint16_t>(anfang);
+        e.Buchung.TextLaenge = static_cast<std::uint16_t>(laenge);
+    }
     return true;
 }
 
@@ -397,7 +432,16 @@ class tBuchungsleserfaden {
   public:
     // Working a line out costs more than reading it, and more than booking it: two
     // threads work the pieces out while one reads the file.
-    static constexpr int Auswerter = 2;
+    // Two at least; more where the machine has cores free beside the processing thread,
+    // the reading thread and the one that touches fresh memory ahead. On a machine busy
+    // with other work more threads only take turns with it: the load of the last
+    // minute counts as cores taken. Asked when a reader starts.
+    static int Auswerter() {
+        double last = 0.0;
+        if (getloadavg(&last, 1) != 1) last = 0.0;
+        const int frei = static_cast<int>(std::thread::hardware_concurrency()) - 3 - static_cast<int>(last + 0.5);
+        return std::clamp(frei, 2, 6);
+    }
 
     tBuchungsleserfaden() = default;
     tBuchungsleserfaden(const tBuchungsleserfaden&) = delete;
@@ -480,7 +524,7 @@ class tBuchungsleserfaden {
                     }
                     return BuchungszeileVorlesen(z, e, text, hochkomma, paare);
                 },
-                ab_, Auswerter))
+                ab_, Auswerter()))
             return false;
         datei_ = datei->Kennung;
         stueck_ = nullptr;
@@ -853,9 +897,11 @@ bool NeuerMwstSatzAb(tDatumscode datum) {
     return leser.MwstWechselErreicht;
 }
 
-// Step 8: successor accounts after a change of the VAT rate within the year.
-void NachfolgekontenEinsetzen(const std::string& L) {
-    if (NeuerMwstSatzAb(Buchungsleser.Buchungsdatum) && L.find("(!)") == std::string::npos) {
+// Step 8: successor accounts after a change of the VAT rate within the year. `fest`:
+// what a reader found in the line, which stands as it found it.
+void NachfolgekontenEinsetzen(const std::string& L, const tVorgeleseneBuchung* fest) {
+    if (NeuerMwstSatzAb(Buchungsleser.Buchungsdatum) &&
+        !(fest ? fest->Ausrufezeichen : L.find("(!)") != std::string::npos)) {
         auto nachfolger = [](std::int32_t& konto) {
             if (KontoindexGueltig(konto) && static_cast<std::size_t>(konto) < Konten.Nachfolgekonto.size() &&
                 Konten.Nachfolgekonto[konto] != 0)
@@ -867,10 +913,10 @@ void NachfolgekontenEinsetzen(const std::string& L) {
 
 }
 
-// Step 9.4: the item brackets of list accounts.
-void GegenstandsklammernPruefen(const std::string& L, std::int32_t soll, std::int32_t haben) {
-    const std::size_t a = L.find('[');
-    const std::size_t b = L.find(']');
+// Step 9.4: the item brackets of list accounts; `a` and `b` are the first "[" and "]"
+// of the line `L`.
+void GegenstandsklammernPruefen(const std::string& L, std::size_t a, std::size_t b, std::int32_t soll,
+                                std::int32_t haben) {
     const bool liste =
         KontoInMenge(soll, Menge::LISTENKONTEN) || KontoInMenge(haben, Menge::LISTENKONTEN);
     if (!liste) {
@@ -935,17 +981,11 @@ double BuchungsbetragLesen(const std::string& L, bool listenmodus, std::size_t& 
 // its capacity from line to line.
 void BuchungstextBilden(std::string& text, const std::string& L, bool listenmodus, std::uint8_t paarposition,
                         std::size_t e, const std::string& zusatztext) {
-    // cut as a view: the text is copied once. Every line comes here, so the cuts are
-    // made with lengths known to be in range, not with the checking substr.
+    // cut as a view: the text is copied once
     const std::size_t ende =
         listenmodus ? e - 1 : (paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0);
-    std::string_view t(L.data(), std::min(ende, L.size()));
-    if (!listenmodus)
-        while (t.size() > 9 && t.back() == ' ') t.remove_suffix(1);
-    t.remove_prefix(std::min<std::size_t>(9, t.size()));
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    text.assign(t);
+    const auto [anfang, laenge] = BuchungstextStelle(L, ende, listenmodus);
+    text.assign(L, anfang, laenge);
     if (listenmodus && !zusatztext.empty()) {
         text = text.empty() ? zusatztext : zusatztext + " " + text;
         EndeLeerzeichenEntfernen(text);
@@ -1019,7 +1059,10 @@ bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorg
         }
     }
 
-    NachfolgekontenEinsetzen(L);
+    // a line whose pair the reader read stands as the reader found it: what it found
+    // in it holds
+    const tVorgeleseneBuchung* fest = vor && vor->PaarGelesen ? vor : nullptr;
+    NachfolgekontenEinsetzen(L, fest);
 
     if (zeilenfehler.Gemeldet()) return true;
 
@@ -1032,10 +1075,16 @@ bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorg
         !leser.JahresgrenzeIgnorieren)
         FehlerMelden(2, std::string("Datum außerhalb des Buchungsjahres!"_cp));
     if (!hatBelegnummer && Daten2.BelegnummerVerpflichtend) FehlerMelden(2, "Belegnummer nicht vorhanden.");
-    PositionenPruefen(leser.Buchungsdatum, L, soll, haben,
-                      leser.PflichtkontenGueltig ? &leser.Pflichtkonten : nullptr);
+    const Longset* pflichtkonten = leser.PflichtkontenGueltig ? &leser.Pflichtkonten : nullptr;
+    if (fest)
+        PositionenPruefen(leser.Buchungsdatum, L, soll, haben, pflichtkonten, fest->Positionsmarker);
+    else
+        PositionenPruefen(leser.Buchungsdatum, L, soll, haben, pflichtkonten);
 
-    GegenstandsklammernPruefen(L, soll, haben);
+    if (fest)
+        GegenstandsklammernPruefen(L, fest->KlammerAuf, fest->KlammerZu, soll, haben);
+    else
+        GegenstandsklammernPruefen(L, L.find('['), L.find(']'), soll, haben);
 
     std::size_t e = 9;
     if (vor && vor->BetragGelesen && !Konten.Mengenformat && !Daten.Hochkomma) {
@@ -1050,7 +1099,10 @@ bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorg
     // a line with an error is not booked: an unreadable amount would enter as 0
     if (zeilenfehler.Gemeldet()) return true;
 
-    BuchungstextBilden(leser.Textpuffer, L, listenmodus, paarposition, e, zusatztext);
+    if (fest)
+        leser.Textpuffer.assign(L, fest->TextAnfang, fest->TextLaenge);
+    else
+        BuchungstextBilden(leser.Textpuffer, L, listenmodus, paarposition, e, zusatztext);
 
     if (!BuchungSpeichern(leser.Buchungsdatum, soll, haben, Kontenpaar.PaarKennbuchstaben,
                           leser.Buchungsbetrag, leser.Buchungsart, leser.Textpuffer))

@@ -509,15 +509,22 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     constexpr std::size_t ausrichtung = sizeof(std::uint32_t);
     const std::size_t bytes = (t.Platzbytes() + t.Markenbytes() + ausrichtung - 1) / ausrichtung * ausrichtung;
     if (bytes > restBytes_) {
-        const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
-        bloecke_.emplace_back(static_cast<char*>(BlockHolen(block)), tBlockFreigabe{block});
-        frei_ = bloecke_.back().get();
+        const bool erster = bloecke_.empty();
+        const std::size_t block = std::max(erster ? ErsterBlock : WeitererBlock, bytes);
+        bloecke_.reserve(bloecke_.size() + 1);
+        char* neu = erster ? nullptr : static_cast<char*>(voraus_.Nehmen(block));
+        if (!neu) neu = static_cast<char*>(BlockHolen(block));
+        bloecke_.emplace_back(neu, tBlockFreigabe{block});
+        frei_ = neu;
         restBytes_ = block;
     }
     // tables begin at multiples of 4 bytes, so every slot is aligned
     t.Plaetze = frei_;
     frei_ += bytes;
     restBytes_ -= bytes;
+    // the next block is got in the last quarter of a later one: an index that stops
+    // growing seldom holds it unused at the run's peak
+    if (bloecke_.size() > 1 && restBytes_ < WeitererBlock / 4) voraus_.Anstossen(WeitererBlock);
     // a slot is written with its mark, so only the marks start empty
     std::memset(t.Marken(), 0, t.Markenbytes());
     t.Anzahl = 0;
@@ -634,6 +641,7 @@ void tBuchungsindex::Leeren() {
     basis_ = 0;
     letzte_ = nullptr;
     anzahl_ = 0;
+    voraus_.Verwerfen(false);
     bloecke_.clear();
     bloecke_.shrink_to_fit();
     frei_ = nullptr;

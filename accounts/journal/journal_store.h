@@ -20,6 +20,7 @@
 #include "accounts/chart/account_tables.h"
 #include "accounts/journal/year_lock.h"
 #include "base/files/atomic_file.h"
+#include "base/logic/block_ahead.h"
 #include "base/logic/block_list.h"
 #include "base/logic/block_source.h"
 #include "base/logic/huge_pages.h"
@@ -216,6 +217,10 @@ class tBuchungsindex {
     std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
     char* frei_ = nullptr;
     std::size_t restBytes_ = 0;
+    // In the last quarter of a later block the next one is got and touched ahead: the
+    // marks of each new table are cleared in fresh memory, and its first touches cost
+    // the booking thread more than the look-ups of its day.
+    tBlockVoraus voraus_;
     // For each record entered while an older one had its key: that older one. Equal
     // keys are few (a line that stands twice, equal bookings of one day with other
     // texts), so they are kept here rather than in a link of every record: a flat table
@@ -240,8 +245,9 @@ class tBuchungsindex {
 struct tBuchungsspeicher {
     // The memory of the class lists and of their texts: they fill its large pages
     // together, so that only the one page filled last is partly empty. Cleared after
-    // the lists and the texts.
-    tBlockquelle Bloecke{tStellenarena::Blockgroesse};
+    // the lists and the texts. The next large page is touched ahead, off the thread
+    // that books.
+    tBlockquelle Bloecke{tStellenarena::Blockgroesse, true};
     // Class lists in insertion order: the old journal in file order, then the new
     // bookings; written sorted by date (stable, so equal dates keep this order).
     std::array<tBlockliste<DirGlied1>, 4> Klassenlisten{tBlockliste<DirGlied1>(Bloecke), tBlockliste<DirGlied1>(Bloecke),

@@ -61,10 +61,10 @@ constexpr std::array<char, Positionsartanzahl + 1> Markerkette = [] {
 // none: the C library's search for a set of characters passes such a line far faster
 // than a look-up of every character. It stops at a zero byte too, which a line may
 // hold, and then goes on behind it.
-unsigned MarkerImText(const std::string& text) {
+unsigned MarkerImText(const std::string& text, std::size_t ab = 0) {
     const char* z = text.c_str();
     unsigned vorhanden = 0;
-    for (std::size_t i = std::strcspn(z, Markerkette.data()); i < text.size();
+    for (std::size_t i = ab + std::strcspn(z + ab, Markerkette.data()); i < text.size();
          i += 1 + std::strcspn(z + i + 1, Markerkette.data()))
         vorhanden |= PositionsbitTabelle[static_cast<unsigned char>(z[i])];
     return vorhanden;
@@ -680,13 +680,21 @@ Longset PflichtkontenVereinigen() {
     return alle;
 }
 
+unsigned PositionsmarkerImText(const std::string& text, std::size_t ab) {
+    return ab < text.size() ? MarkerImText(text, ab) : 0;
+}
+
 void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben,
                        const Longset* pflichtkonten) {
+    // This runs for every booking line: the markers of the line are found in one pass
+    PositionenPruefen(datum, text, soll, haben, pflichtkonten, MarkerImText(text));
+}
+
+void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben,
+                       const Longset* pflichtkonten, unsigned vorhanden) {
     auto& P = Positionen;
-    // This runs for every booking line: the markers of the line are found in one pass,
-    // and a rule is asked only about the two accounts (a set that holds one of them has
-    // members), not scanned whole for members.
-    const unsigned vorhanden = MarkerImText(text);
+    // a rule is asked only about the two accounts (a set that holds one of them has
+    // members), not scanned whole for members
     const bool irgendeines = vorhanden != 0;
     auto hat = [vorhanden](int m) { return ((vorhanden >> m) & 1u) != 0; };
     // nearly every line of a journal books between accounts no rule names

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -170,6 +171,13 @@ bool PositionswortPruefen(const std::string& wort, tPositionsbezeichner*& pos);
 // about each rule. Without it every rule is asked.
 void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben,
                        const Longset* pflichtkonten = nullptr);
+// The same with the markers of `text` found beforehand (PositionsmarkerImText), which a
+// reader thread does for a booking line while the processing thread books others.
+void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t soll, std::int32_t haben,
+                       const Longset* pflichtkonten, unsigned marker);
+// Bit m set for each kind m of position whose marker `text` holds from `ab` to its end.
+// It depends on the text alone and may be asked on any thread.
+unsigned PositionsmarkerImText(const std::string& text, std::size_t ab);
 // The accounts any "verpflichtend bei" rule names, alone or as a pair.
 Longset PflichtkontenVereinigen();
 // The check of one position word at the 1-based position of its marker.

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/logic/block_ahead.h"
 #include "base/logic/huge_pages.h"
 
 namespace km {
@@ -22,7 +23,11 @@ class tBlockquelle {
   public:
     // Blocks of `blockbytes` bytes (a multiple of 16, so that any record lies aligned
     // in every block).
-    explicit tBlockquelle(std::size_t blockbytes) : blockbytes_(blockbytes) {
+    // `vorausholen`: while a piece of whole large pages fills, the next one is got and
+    // touched ahead (tBlockVoraus), for a source that grows large, such as the booking
+    // store of a year, whose first touches cost its filling thread dearly.
+    explicit tBlockquelle(std::size_t blockbytes, bool vorausholen = false)
+        : blockbytes_(blockbytes), vorausholen_(vorausholen) {
         if (blockbytes_ == 0 || blockbytes_ % 16 != 0) throw std::logic_error("tBlockquelle: block size");
     }
     tBlockquelle(const tBlockquelle&) = delete;
@@ -30,9 +35,11 @@ class tBlockquelle {
     // a source moved from is empty, without room in pieces it no longer owns
     tBlockquelle(tBlockquelle&& o) noexcept
         : blockbytes_(o.blockbytes_),
+          vorausholen_(o.vorausholen_),
           stuecke_(std::move(o.stuecke_)),
           frei_(std::exchange(o.frei_, nullptr)),
-          rest_(std::exchange(o.rest_, 0)) {
+          rest_(std::exchange(o.rest_, 0)),
+          voraus_(std::move(o.voraus_)) {
         o.stuecke_.clear();
     }
     tBlockquelle& operator=(tBlockquelle&& o) noexcept {
@@ -42,6 +49,8 @@ class tBlockquelle {
             std::swap(stuecke_, o.stuecke_);
             std::swap(frei_, o.frei_);
             std::swap(rest_, o.rest_);
+            std::swap(vorausholen_, o.vorausholen_);
+            std::swap(voraus_, o.voraus_);
         }
         return *this;
     }
@@ -53,16 +62,24 @@ class tBlockquelle {
     // small; throws std::bad_alloc when there is no memory.
     char* Holen() {
         if (rest_ < blockbytes_) {
-            const std::size_t groesse =
-                stuecke_.empty() ? blockbytes_ : (blockbytes_ + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
+            const bool erstes = stuecke_.empty();
+            const std::size_t ganze = (blockbytes_ + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
+            const std::size_t groesse = erstes ? blockbytes_ : ganze;
             stuecke_.reserve(stuecke_.size() + 1);
-            stuecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
-            frei_ = stuecke_.back().get();
+            char* stueck = erstes ? nullptr : static_cast<char*>(voraus_.Nehmen(groesse));
+            if (!stueck) stueck = static_cast<char*>(BlockHolen(groesse));
+            stuecke_.emplace_back(stueck, tBlockFreigabe{groesse});
+            frei_ = stueck;
             rest_ = groesse;
         }
         char* block = frei_;
         frei_ += blockbytes_;
         rest_ -= blockbytes_;
+        // the next piece is got once the last quarter of a piece of large pages is
+        // reached: early enough to be ready, and late enough that a store which stops
+        // growing seldom holds it unused beside its records at the run's peak
+        if (vorausholen_ && stuecke_.size() > 1 && rest_ < stuecke_.back().get_deleter().Groesse / 4)
+            voraus_.Anstossen((blockbytes_ + GrosseSeite - 1) / GrosseSeite * GrosseSeite);
         return block;
     }
     // Gives the pages of [von, von + n) back to the system (SeitenZurueckgeben): memory
@@ -80,11 +97,16 @@ class tBlockquelle {
             }
         }
     }
-    // The same for the rest of the last piece that no block was taken from yet.
-    void RestZurueckgeben() { SeitenZurueckgeben(frei_, rest_); }
+    // The same for the rest of the last piece that no block was taken from yet, and
+    // for the piece got ahead: memory the source may not need any more.
+    void RestZurueckgeben() {
+        SeitenZurueckgeben(frei_, rest_);
+        voraus_.Verwerfen(false);
+    }
 
     // Gives all memory back; every block handed out becomes invalid.
     void clear() {
+        voraus_.Verwerfen(true);
         stuecke_.clear();
         stuecke_.shrink_to_fit();
         frei_ = nullptr;
@@ -93,9 +115,11 @@ class tBlockquelle {
 
   private:
     std::size_t blockbytes_;
+    bool vorausholen_ = false;
     std::vector<std::unique_ptr<char, tBlockFreigabe>> stuecke_;  // the memory the blocks lie in
     char* frei_ = nullptr;
     std::size_t rest_ = 0;
+    tBlockVoraus voraus_;  // the next piece, got ahead
 };
 
 }  // namespace km

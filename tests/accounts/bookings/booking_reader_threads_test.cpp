@@ -15,6 +15,7 @@
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/chart/account_tables.h"
 #include "accounts/journal/journal_store.h"
+#include "accounts/positions/positions.h"
 #include "base/files/input_files.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/cp1252_literal.h"
@@ -39,11 +40,34 @@ class BuchungsleserFaeden : public test::JournalFirma {
         KontenplanLaden();
     }
     void TearDown() override {
+        PositionenFreigeben();
         Buchungsleserfaeden = true;
         Daten.Hochkomma = false;
         Daten.MwstAltAlgoTest = false;
         Daten2.WinTrotzdemIBM = false;
         JournalFirma::TearDown();
+    }
+
+    // Positions with their rules, 4211 as the successor of 4210 and a new VAT rate from
+    // 1 July: the checks that take markers, brackets and "(!)" of a line have work.
+    void PositionenUndNachfolger() {
+        DateiSchreiben("Position.txt", std::string("$ SIND Kostenstellen\n"
+                                                   "# SIND Kostenträger\n"
+                                                   "$ ZULÄSSIG BEI 4210, 4211, 4930\n"
+                                                   "$ VERPFLICHTEND BEI 4930\n"
+                                                   "# ZULÄSSIG BEI 8400\n"
+                                                   "$LAGER 01.01.24 31.12.24 Lager Nord\n"
+                                                   "$BUERO Verwaltung\n"
+                                                   "#AUFTRAG Auftrag Meier\n"_cp));
+        std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
+        const std::string alt = "4210 Miete (v)\r\n";
+        ASSERT_NE(plan.find(alt), std::string::npos);
+        plan.replace(plan.find(alt), alt.size(), "4210 Miete (v) (A)\r\n4211 Miete neu (v) (N)\r\n");
+        DateiSchreiben("KONTPLAN", plan);
+        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+        Daten3.MwstZeitraum[1].Beginn = TTMMJJZuDatum("01.07.24");
+        Daten3.MwstZeitraum[1].Faktoren = {1.0, 1.05, 1.16, 1.0};
+        PositionsdateiLesen("Position.txt");
     }
 
     // Everything a run over BUCH.TXT leaves behind: its result, the journal files and
@@ -162,6 +186,42 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
                     paare += "10.01.24 Paar " + std::to_string(runde) + " " + soll + ":" + haben + buchstaben +
                              " 1,00\n";
     const std::string lang = "10.01.24 " + std::string(220, 'x') + " 4210:1200 1,00\n";
+    // A year of some thirty-five thousand lines: conditions, includes, an author code and
+    // lines that draw messages stand at and around the borders of the readers' pieces
+    // (512 lines), in the main file and in the included ones; its store outgrows the
+    // first large pages.
+    std::string jahrgang;
+    int nr = 0;
+    for (int abschnitt = 0; abschnitt < 48; ++abschnitt) {
+        const int bis = nr + 510 + abschnitt % 4;
+        jahrgang += zeilen(nr, bis);
+        nr = bis;
+        switch (abschnitt % 6) {
+            case 0:
+                jahrgang += "***IF NICHTGESETZT\n" + zeilen(nr, nr + 3) + "***ELSE\n" + zeilen(nr + 3, nr + 5) +
+                            "***END\n";
+                nr += 5;
+                break;
+            case 1:
+                jahrgang += ".FI TEILA.TXT\n";
+                break;
+            case 2:
+                jahrgang += "31.02.24 falsches Datum 4210:1200 1,00\nB8 kein Datum 4210:1200 1,00\n";
+                break;
+            case 3:
+                jahrgang += "***AUTORENKENNUNG AB\nB1 10.01.24 mit Autor 4210:1200 1,00\n***AUTORENKENNUNG\n";
+                break;
+            case 4:
+                jahrgang += ".FI TEILB.TXT\n";
+                break;
+            default:
+                jahrgang += "10.01.24 Miete doppelt 4210:1200 1.234,56\n10.01.24 Miete doppelt 4210:1200 1.234,56\n"
+                            "10.01.24 Erfolg an Erfolg 4210:8400 5,00\n";
+                break;
+        }
+    }
+    const std::string teilA = zeilen(40000, 40300) + "***IF LINUX\n" + zeilen(40300, 40620) + "***END\n";
+    const std::string teilB = zeilen(50000, 50300) + "Text ohne Datum\n" + zeilen(50300, 50610);
     struct Fall {
         const char* name;
         std::vector<tDatei> dateien;  // BUCH.TXT first
@@ -251,6 +311,8 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
         {"andere Mehrwertsteuer-Regel gemeldet",
          {{"BUCH.TXT", Crlf(zeilen(0, 1500) + "10.01.24 Erfolg an Erfolg 4210:8400 5,00\n" + zeilen(1500, 3000))}},
          [] { Daten.MwstAltAlgoTest = true; }},
+        {"ein Jahrgang von zehntausenden Zeilen",
+         {{"BUCH.TXT", Crlf(jahrgang)}, {"TEILA.TXT", Crlf(teilA)}, {"TEILB.TXT", Crlf(teilB)}}},
         {"alle Kontenpaare", {{"BUCH.TXT", Crlf(paare)}}},
         {"Hochkomma-Schreibweise",
          {{"BUCH.TXT", Crlf(schweiz)}},
@@ -274,6 +336,55 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
         EXPECT_EQ(mit, ohne);
         for (const tDatei& d : f.dateien) std::filesystem::remove(Jahr / d.name);
     }
+}
+
+
+// The checks that take position markers, item brackets and "(!)" of a line find the
+// same with the readers as without, on lines among plain ones across several pieces.
+TEST_F(BuchungsleserFaeden, MarkenKlammernUndNachfolgerMitFaedenWieOhne) {
+    ASSERT_NO_FATAL_FAILURE(PositionenUndNachfolger());
+    // lines with markers, brackets and "(!)" among plain ones, at the borders of pieces
+    std::string marken;
+    for (int i = 0; i < 2100; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string datum = i % 3 == 0 ? "30.06.24 " : "01.07.24 ";
+        switch (i % 11) {
+            case 0: marken += datum + "Porto " + n + " $LAGER 4930:1200 1,00\n"; break;
+            case 1: marken += datum + "Porto ohne " + n + " 4930:1200 1,00\n"; break;
+            case 2: marken += datum + "Miete " + n + " $BUERO 4210:1200 2,00\n"; break;
+            case 3: marken += datum + "Miete (!) " + n + " 4210:1200 3,00\n"; break;
+            case 4: marken += datum + "Miete " + n + " $UNBEKANNT 4210:1200 4,00\n"; break;
+            case 5: marken += datum + "Auftrag " + n + " #AUFTRAG 4210:1200 5,00\n"; break;
+            case 6: marken += datum + "Erloes " + n + " #AUFTRAG $LAGER 1200:8400 6,00\n"; break;
+            case 7: marken += datum + "[Schrank " + n + "] 0420:1200 v 1.190,00\n"; break;
+            case 8: marken += datum + "[halb " + n + " 0420:1200 v 1,00\n"; break;
+            case 9: marken += datum + "Klammer " + n + " [x] 4210:1200 1,00\n"; break;
+            default: marken += Buchungszeilen(i, i + 1); break;
+        }
+    }
+    DateiSchreiben("BUCH.TXT", Crlf(marken));
+    const std::string ohne = Lauf(false);
+    const std::string mit = Lauf(true);
+    EXPECT_GT(vorgelesen_, 0);
+    EXPECT_EQ(mit, ohne);
+    // the lines had work for every one of these checks
+    for (const std::string meldung :
+         std::initializer_list<std::string>{
+             "Positionszeichen $ wird erwartet"s,
+             "Position \"$UNBEKANNT\" ist nicht in Positionsdatei enthalten."s,
+          "Positionszeichen # weder bei Soll- noch bei Haben-Konto zulässig."_cp,
+          "Gegenstands-Klammer [Gegenstandname] unvollständig"_cp,
+          "eckige Klammern nur bei Listenkonten für Gegenstandsbezeichner erlaubt"_cp})
+        EXPECT_NE(ohne.find(meldung), std::string::npos) << meldung;
+    // after 1 July 4210 books to its successor, but not on a line with "(!)"
+    const auto paarVon = [&ohne](const std::string& text) {
+        const std::size_t z = ohne.find(") " + text + " ");
+        const std::size_t k = ohne.find(':', z);
+        return z == std::string::npos || k == std::string::npos ? std::string() : ohne.substr(k - 4, 4);
+    };
+    EXPECT_EQ(paarVon("Miete 13 $BUERO"), "4211");
+    EXPECT_EQ(paarVon("Miete (!) 14"), "4210");
+    EXPECT_EQ(paarVon("Miete (!) 3"), "4210");
 }
 
 }  // namespace

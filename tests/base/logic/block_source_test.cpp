@@ -1,13 +1,16 @@
 #include "base/logic/block_source.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/logic/block_list.h"
+#include "base/logic/huge_pages.h"
 #include "base/logic/position_arena.h"
 
 namespace km {
@@ -25,9 +28,11 @@ static_assert(tBlockliste<tSatz>::Blockbytes == tStellenarena::Blockgroesse);
 // Two lists and an arena grow side by side from one source, over several large pages:
 // no list writes into a block another one took, every record and text reads back as
 // it was stored, and records keep their places. After the source is cleared the lists
-// start over from it.
-TEST(Blockquelle, GemeinsamGefuellteListenBleibenGetrennt) {
-    tBlockquelle quelle(tStellenarena::Blockgroesse);
+// start over from it. The same whether the source gets its pieces ahead or not.
+class BlockquelleArt : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BlockquelleArt, GemeinsamGefuellteListenBleibenGetrennt) {
+    tBlockquelle quelle(tStellenarena::Blockgroesse, GetParam());
     tBlockliste<tSatz> a(quelle), b(quelle);
     tStellenarena texte(quelle);
     const std::size_t n = 3 * GrosseSeite / sizeof(tSatz) + 17;
@@ -62,6 +67,10 @@ TEST(Blockquelle, GemeinsamGefuellteListenBleibenGetrennt) {
     EXPECT_EQ(texte.Ablegen("x", "y"), 0u);
     EXPECT_EQ(std::string(texte.Zeiger(0), 2), "xy");
 }
+
+// the same with pieces got ahead on another thread
+INSTANTIATE_TEST_SUITE_P(Blockquelle, BlockquelleArt, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Voraus" : "Ohne"; });
 
 // What lies behind the last record of each list, the last text and in the rest of the
 // last large page goes back to the system (as a rerun does after the previous
@@ -128,6 +137,49 @@ TEST(Blockquelle, ZurueckgegebenerRestLaesstGespeichertesStehen) {
     c.clear();
     texte.clear();
     quelle.clear();
+}
+
+// How many of the small pages of [p, p + n) lie in memory.
+std::size_t SeitenImSpeicher(const char* p, std::size_t n) {
+    constexpr std::size_t seite = 4096;
+    std::vector<unsigned char> da(n / seite);
+    if (::mincore(const_cast<char*>(p), n, da.data()) != 0) return 0;
+    return static_cast<std::size_t>(std::count_if(da.begin(), da.end(), [](unsigned char c) { return c & 1; }));
+}
+
+// A source that gets its pieces ahead hands out the next large page already in memory
+// (its first touch, which the kernel pays with clearing the page, was made on another
+// thread); one without gets a page the system has not given yet. A piece got ahead
+// and not taken goes back with clear() and with RestZurueckgeben, and the source goes
+// on from there.
+TEST(Blockquelle, VorausGeholteSeiteIstBeimHolenSchonDa) {
+    const std::size_t bloecke = GrosseSeite / tStellenarena::Blockgroesse;
+    for (const bool voraus : {false, true}) {
+        SCOPED_TRACE(voraus ? "voraus" : "ohne");
+        // no large page kept from before: the next one comes fresh from the system
+        BlockvorratLeeren();
+        tBlockquelle quelle(tStellenarena::Blockgroesse, voraus);
+        quelle.Holen();  // the first piece: one block
+        // the first large page, filled up to its last block
+        for (std::size_t i = 0; i + 1 < bloecke; ++i) std::fill_n(quelle.Holen(), 16, char(1));
+        const char* letzter = quelle.Holen();
+        // the next piece: Holen waits for the one under way, if any
+        const char* neu = quelle.Holen();
+        ASSERT_NE(neu, letzter + tStellenarena::Blockgroesse) << "a new piece begins";
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(neu) % GrosseSeite, 0u);
+        const std::size_t da = SeitenImSpeicher(neu, GrosseSeite);
+        if (voraus)
+            EXPECT_EQ(da, GrosseSeite / 4096);
+        else
+            EXPECT_EQ(da, 0u);
+        // on into the last quarter again: a piece is got ahead, then given back
+        for (std::size_t i = 0; i + 2 < bloecke; ++i) std::fill_n(quelle.Holen(), 16, char(2));
+        quelle.RestZurueckgeben();
+        for (std::size_t i = 0; i < 2 * bloecke; ++i) std::fill_n(quelle.Holen(), 16, char(3));
+        quelle.clear();
+        std::fill_n(quelle.Holen(), 16, char(4));
+    }
+    BlockvorratLeeren();
 }
 
 // A list or arena on a source of another block size would lay its records across the

@@ -1,0 +1,60 @@
+#include "base/logic/block_ahead.h"
+
+#include <new>
+#include <system_error>
+
+#include "base/logic/huge_pages.h"
+
+namespace km {
+
+namespace {
+
+// A block of `n` bytes with every page touched once (a large page takes one touch);
+// nullptr when there is no memory.
+void* BlockHolenUndBeruehren(std::size_t n) noexcept {
+    void* p = nullptr;
+    try {
+        p = BlockHolen(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    constexpr std::size_t seite = 4096;
+    auto* c = static_cast<volatile char*>(p);
+    for (std::size_t i = 0; i < n; i += seite) c[i] = 0;
+    return p;
+}
+
+}  // namespace
+
+void tBlockVoraus::Anstossen(std::size_t n) noexcept {
+    if (block_.valid()) return;
+    try {
+        block_ = std::async(std::launch::async, BlockHolenUndBeruehren, n);
+        groesse_ = n;
+    } catch (const std::system_error&) {
+        block_ = {};
+    } catch (const std::bad_alloc&) {
+        block_ = {};
+    }
+}
+
+void* tBlockVoraus::Nehmen(std::size_t n) noexcept {
+    if (!block_.valid()) return nullptr;
+    if (groesse_ != n) {
+        Verwerfen(true);
+        return nullptr;
+    }
+    return block_.get();
+}
+
+void tBlockVoraus::Verwerfen(bool behalten) noexcept {
+    if (!block_.valid()) return;
+    void* p = block_.get();
+    if (!p) return;
+    if (behalten)
+        BlockFreigeben(p, groesse_);
+    else
+        BlockZurueckgeben(p, groesse_);
+}
+
+}  // namespace km

@@ -1,0 +1,45 @@
+// The next block of a store that grows, got from BlockHolen and first touched on a
+// thread of its own while the block before it fills. Under a virtual machine the
+// kernel's clearing of a fresh large page, at its first touch, cost the processing
+// thread about a quarter of its time while it read a year's booking files; touched
+// ahead, the page is ready when the store needs it. A store holds at most one block
+// ahead.
+#pragma once
+
+#include <cstddef>
+#include <future>
+
+namespace km {
+
+class tBlockVoraus {
+  public:
+    tBlockVoraus() = default;
+    tBlockVoraus(const tBlockVoraus&) = delete;
+    tBlockVoraus& operator=(const tBlockVoraus&) = delete;
+    tBlockVoraus(tBlockVoraus&& o) noexcept = default;
+    tBlockVoraus& operator=(tBlockVoraus&& o) noexcept {
+        if (this != &o) {
+            Verwerfen(true);
+            block_ = std::move(o.block_);
+            groesse_ = o.groesse_;
+        }
+        return *this;
+    }
+    ~tBlockVoraus() { Verwerfen(true); }
+
+    // Starts getting a block of `n` bytes, unless one is under way or no thread can be
+    // made (then the store gets its next block itself, as before).
+    void Anstossen(std::size_t n) noexcept;
+    // The block got ahead when it has `n` bytes, once it is there; nullptr when none is
+    // (none was started, or there was no memory for it).
+    void* Nehmen(std::size_t n) noexcept;
+    // A block got ahead and not taken: kept for the next BlockHolen (`behalten`), or
+    // given back to the system at once, where it would only count in the run's memory.
+    void Verwerfen(bool behalten) noexcept;
+
+  private:
+    std::future<void*> block_;
+    std::size_t groesse_ = 0;
+};
+
+}  // namespace km
