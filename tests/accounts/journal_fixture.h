@@ -45,6 +45,18 @@ protected:
         Schirm.Zeilen.clear();
         Schirm.Fundstellen.clear();
     }
+
+    // The journal chart with 4211 as the successor of 4210 and a new VAT rate from 1 July.
+    void NachfolgerAbJuli() {
+        std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
+        const std::string alt = "4210 Miete (v)\r\n";
+        ASSERT_NE(plan.find(alt), std::string::npos);
+        plan.replace(plan.find(alt), alt.size(), "4210 Miete (v) (A)\r\n4211 Miete neu (v) (N)\r\n");
+        DateiSchreiben("KONTPLAN", plan);
+        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
+        Daten3.MwstZeitraum[1].Beginn = TTMMJJZuDatum("01.07.24");
+        Daten3.MwstZeitraum[1].Faktoren = {1.0, 1.05, 1.16, 1.0};
+    }
 };
 
 }  // namespace km::test

@@ -38,18 +38,6 @@ class Buchungsleser : public test::JournalFirma {
         KontenplanLaden();
     }
 
-    // The chart with 4211 as the successor of 4210 and a new VAT rate from 1 July.
-    void NachfolgerAbJuli() {
-        std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
-        const std::string alt = "4210 Miete (v)\r\n";
-        ASSERT_NE(plan.find(alt), std::string::npos);
-        plan.replace(plan.find(alt), alt.size(), "4210 Miete (v) (A)\r\n4211 Miete neu (v) (N)\r\n");
-        DateiSchreiben("KONTPLAN", plan);
-        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
-        Daten3.MwstZeitraum[1].Beginn = TTMMJJZuDatum("01.07.24");
-        Daten3.MwstZeitraum[1].Faktoren = {1.0, 1.05, 1.16, 1.0};
-    }
-
     // Writes a booking file and runs the journal over it alone.
     bool Buchen(const std::string& inhalt, const std::string& name = "BUCH.TXT") {
         DateiSchreiben(name, Crlf(inhalt));

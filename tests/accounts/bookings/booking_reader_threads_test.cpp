@@ -59,14 +59,7 @@ class BuchungsleserFaeden : public test::JournalFirma {
                                                    "$LAGER 01.01.24 31.12.24 Lager Nord\n"
                                                    "$BUERO Verwaltung\n"
                                                    "#AUFTRAG Auftrag Meier\n"_cp));
-        std::string plan = DateiLesen(std::string(KM_TESTDATEN) + "/journal/KONTPLAN");
-        const std::string alt = "4210 Miete (v)\r\n";
-        ASSERT_NE(plan.find(alt), std::string::npos);
-        plan.replace(plan.find(alt), alt.size(), "4210 Miete (v) (A)\r\n4211 Miete neu (v) (N)\r\n");
-        DateiSchreiben("KONTPLAN", plan);
-        ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
-        Daten3.MwstZeitraum[1].Beginn = TTMMJJZuDatum("01.07.24");
-        Daten3.MwstZeitraum[1].Faktoren = {1.0, 1.05, 1.16, 1.0};
+        ASSERT_NO_FATAL_FAILURE(NachfolgerAbJuli());
         PositionsdateiLesen("Position.txt");
     }
 
