@@ -175,6 +175,14 @@ class Kassenbericht : public KamorFixture {
         ASSERT_NE(Fenster, nullptr);
         ASSERT_TRUE(JobEndeAbwarten());
     }
+    // January's booking file opened in the bookkeeping editor, as the main window opens it.
+    void JanuarImEditor(tKalmorenEditor*& editor) {
+        ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
+        auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+        ASSERT_NE(eintrag, nullptr);
+        editor = &eintrag->K;
+        Schicht->NachrichtenVerarbeiten();
+    }
     static std::string Suchen(const fs::path& wo, const std::string& name) {
         for (const auto& e : fs::recursive_directory_iterator(wo))
             if (e.path().filename() == name) return DateiLesen(e.path());
@@ -221,11 +229,9 @@ TEST_F(Kassenbericht, FormularEingabeErreichtDieAusgabeDesSkripts) {
 // next empty line opens it again with the next voucher number.
 TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
     EchtStarten();
-    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
-    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
-    ASSERT_NE(eintrag, nullptr);
-    tKalmorenEditor& e = eintrag->K;
-    Schicht->NachrichtenVerarbeiten();
+    tKalmorenEditor* januar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(JanuarImEditor(januar));
+    tKalmorenEditor& e = *januar;
     ASSERT_EQ(e.Buchungsdialogliste, std::vector<std::string>{"Barverkauf.DLG"});
     const std::int32_t n = e.ZeileAnhaengen("");
     ASSERT_GT(n, 0);
@@ -276,11 +282,9 @@ TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
 // booking-record dialog of a double click opens: both say why; after the job they do.
 TEST_F(Kassenbericht, BuchungsdialogeWartenAufDasEndeDesJobs) {
     EchtStarten();
-    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
-    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
-    ASSERT_NE(eintrag, nullptr);
-    tKalmorenEditor& e = eintrag->K;
-    Schicht->NachrichtenVerarbeiten();
+    tKalmorenEditor* januar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(JanuarImEditor(januar));
+    tKalmorenEditor& e = *januar;
     ASSERT_GT(e.ZeileAnhaengen(""), 0);
     const std::int32_t leer = e.ZeilenanzahlLesen();
     std::atomic<int> schritt{0};
@@ -333,11 +337,9 @@ TEST_F(Kassenbericht, OffenerBuchungsdialogLiestDenKontenplanDesJobsNicht) {
         std::ofstream(Firma / "25" / "01.TXT", std::ios::binary | std::ios::app) << "\r\n";
     }
     EchtStarten();
-    ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 0, EditortypBuchungen, 1));
-    auto* eintrag = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
-    ASSERT_NE(eintrag, nullptr);
-    tKalmorenEditor& e = eintrag->K;
-    Schicht->NachrichtenVerarbeiten();
+    tKalmorenEditor* januar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(JanuarImEditor(januar));
+    tKalmorenEditor& e = *januar;
     ASSERT_EQ(e.ZeilentextLesen(e.ZeilenanzahlLesen()), "");
     e.GeheZuOhneBlock({e.ZeilenanzahlLesen(), 1});
     e.BefehlAusfuehren(tEditorbefehl::Buchungsdialog, 0);
