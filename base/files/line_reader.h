@@ -187,12 +187,13 @@ class tZeilenfaden {
         platzSignal_.notify_one();
         return &ausgegeben_->Stueck;
     }
-    // Waits until the piece after the one held is there or the reader has ended: true
-    // when one follows.
+    // Waits until the piece after the one held is read or the reader has ended: true
+    // when one follows. Whether it is worked out yet does not matter: asked at the end of
+    // every piece, waiting for that held the processing thread up each time.
     bool WeiteresStueck() const {
         std::unique_lock<std::mutex> l(sperre_);
         if (halt_ != 0) return false;
-        KurzWarten(l, fertigSignal_, stand_, [this] { return VorneBereit(); });
+        KurzWarten(l, fertigSignal_, stand_, [this] { return aufhoeren_ || !posten_.empty() || gelesen_; });
         return !posten_.empty();
     }
     // After the last piece: 0 when the reader delivered every line of the file, else

@@ -8,8 +8,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,59 @@ TEST(Zeilenleser, LiefertDieZeilenInDateireihenfolgeBisZurAbgelehnten) {
         leser.Anhalten();
         leser.Beenden();
     }
+    std::filesystem::remove(datei);
+}
+
+// Whether a piece follows the one taken is known once that piece is read: the processing
+// thread asks at the end of every piece, and waiting until the next one was worked out
+// too held it up each time. Here the work on the second piece waits until the answer
+// came; the reader must still deliver every line afterwards.
+TEST(Zeilenleser, WeiteresStueckWartetNichtAufSeineAuswertung) {
+    const std::filesystem::path datei =
+        std::filesystem::temp_directory_path() / ("km-zeilenleser-weiter-" + std::to_string(::getpid()) + ".txt");
+    constexpr int Zeilen = 3 * static_cast<int>(LeserStueckZeilen);
+    {
+        std::ofstream aus(datei, std::ios::binary);
+        for (int i = 1; i <= Zeilen; ++i) aus << "Zeile " << i << "\r\n";
+    }
+    tDateikennung kennung;
+    ASSERT_TRUE(DateikennungLesen(datei.string(), kennung));
+    std::array<unsigned char, 256> tabelle{};
+    std::mutex sperre;
+    std::condition_variable signal;
+    bool beantwortet = false;
+    tZeilenfaden<tProbezeile> leser;
+    ASSERT_TRUE(leser.Starten(
+        datei.string(), kennung, true, tabelle,
+        [&](std::string_view z, tProbezeile& e, std::string& text) {
+            if (e.Zeilennummer == static_cast<std::int32_t>(LeserStueckZeilen) + 1) {
+                std::unique_lock<std::mutex> l(sperre);
+                // bounded, so that the old way fails the test instead of hanging it
+                signal.wait_for(l, std::chrono::seconds(20), [&] { return beantwortet; });
+            }
+            e.Anfang = static_cast<std::uint32_t>(text.size());
+            e.Laenge = static_cast<std::uint16_t>(z.size());
+            text.append(z);
+            return true;
+        },
+        1, 2));
+    const auto* erstes = leser.Naechstes();
+    ASSERT_NE(erstes, nullptr);
+    ASSERT_EQ(erstes->Zeilen.size(), LeserStueckZeilen);
+    const auto anfang = std::chrono::steady_clock::now();
+    EXPECT_TRUE(leser.WeiteresStueck());
+    EXPECT_LT(std::chrono::steady_clock::now() - anfang, std::chrono::seconds(10));
+    {
+        std::lock_guard<std::mutex> l(sperre);
+        beantwortet = true;
+    }
+    signal.notify_all();
+    std::int32_t erwartet = static_cast<std::int32_t>(LeserStueckZeilen) + 1;
+    while (const auto* stueck = leser.Naechstes())
+        for (const tProbezeile& z : stueck->Zeilen) ASSERT_EQ(z.Zeilennummer, erwartet++);
+    EXPECT_EQ(erwartet, Zeilen + 1);
+    EXPECT_FALSE(leser.WeiteresStueck());
+    leser.Beenden();
     std::filesystem::remove(datei);
 }
 
