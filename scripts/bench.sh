@@ -132,28 +132,31 @@ for art in "${arten[@]}"; do
 done
 last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
 
-# name, key, ratio target (0: none), memory target in bytes a booking (0: none)
+# name, key, ratio target (0: none), memory target in bytes a booking (0: none), and
+# what the ratio target is over: the step's own floor, or that of the first run (a
+# rerun is measured against what a first run of the same firm cannot go below)
 schritte_der_tabelle=(
-  "first run: kalmoren BUCH.TXT, no journal|erst|2.0|80"
-  "whole run: kalmoren BUCH.TXT KONTEN.SKT|ganz|2.0|80"
-  "unchanged rerun|zweit|1.5|80"
-  "rerun after 1 % changed lines|prozent|2.0|80"
-  "loading the journal (ANEladen)|laden|0|0"
+  "first run: kalmoren BUCH.TXT, no journal|erst|1.8|80|eigen"
+  "whole run: kalmoren BUCH.TXT KONTEN.SKT|ganz|2.0|80|eigen"
+  "unchanged rerun|zweit|1.5|80|eigen"
+  "rerun after 1 % changed lines|prozent|3.0|80|erst"
+  "loading the journal (ANEladen)|laden|0|0|eigen"
 )
 
 zeile() {
-  local name=$1 schluessel=$2 faktor=$3 bytes=$4 art=$5 n=$6
+  local name=$1 schluessel=$2 faktor=$3 bytes=$4 bezug=$5 art=$6 n=$7
   read -r w c m <<<"${ergebnis[$schluessel,$art,$n]}"
   read -r bw bc bm <<<"${boden[$schluessel,$art,$n]}"
   read -r ew ec em <<<"${boden[erst,$art,$n]}"
-  awk -v name="$name" -v n="$n" -v w="$w" -v c="$c" -v m="$m" -v bw="$bw" -v bc="$bc" -v ew="$ew" -v f="$faktor" -v b="$bytes" 'BEGIN {
+  awk -v name="$name" -v n="$n" -v w="$w" -v c="$c" -v m="$m" -v bw="$bw" -v bc="$bc" -v ew="$ew" -v f="$faktor" -v b="$bytes" -v bezug="$bezug" 'BEGIN {
     verhaeltnis = bw > 0 ? w / bw : 0
     zumErstboden = ew > 0 ? w / ew : 0
     jeBuchung = m * 1024 / n
     ziel = "-"; erfuellt = "-"
     if (n >= 1000000 && (f > 0 || b > 0)) {
       ziel = ""; erfuellt = "yes"
-      if (f > 0) { ziel = sprintf("%.1fx floor", f); if (verhaeltnis > f) erfuellt = "NO" }
+      if (f > 0 && bezug == "erst") { ziel = sprintf("%.1fx 1st fl.", f); if (zumErstboden > f) erfuellt = "NO" }
+      else if (f > 0) { ziel = sprintf("%.1fx floor", f); if (verhaeltnis > f) erfuellt = "NO" }
       if (b > 0) { ziel = ziel (ziel != "" ? ", " : "") sprintf("%d B", b); if (jeBuchung > b) erfuellt = "NO" }
     }
     # the journal load is no run: the floor of the first run is no measure of it
@@ -168,8 +171,10 @@ wachstum() {
   read -r w7 c7 m7 <<<"${ergebnis[$schluessel,$art,10000000]}"
   awk -v name="$name" -v w6="$w6" -v c6="$c6" -v m6="$m6" -v w7="$w7" -v c7="$c7" -v m7="$m7" 'BEGIN {
     g = m6 > 0 ? m7 / m6 : 0
-    printf "| %-40s | %6.1fx | %6.1fx | %6.1fx | %-18s | %-3s |\n", name, (w6 > 0 ? w7 / w6 : 0),
-      (c6 > 0 ? c7 / c6 : 0), g, "peak 10.5x", (g <= 10.5 ? "yes" : "NO") }'
+    gw = w6 > 0 ? w7 / w6 : 0
+    # ten times the lines may cost ten times the time and memory, not more
+    printf "| %-40s | %6.1fx | %6.1fx | %6.1fx | %-18s | %-3s |\n", name, gw,
+      (c6 > 0 ? c7 / c6 : 0), g, "wall, peak <= 10x", (g <= 10 && gw <= 10 ? "yes" : "NO") }'
 }
 
 echo
@@ -191,8 +196,8 @@ for art in "${arten[@]}"; do
   for n in "${groessen[@]}"; do
     [[ " ${gemessen[*]} " == *" $art,$n "* ]] || continue
     for s in "${schritte_der_tabelle[@]}"; do
-      IFS='|' read -r name schluessel faktor bytes <<<"$s"
-      zeile "$name" "$schluessel" "$faktor" "$bytes" "$art" "$n"
+      IFS='|' read -r name schluessel faktor bytes bezug <<<"$s"
+      zeile "$name" "$schluessel" "$faktor" "$bytes" "$bezug" "$art" "$n"
     done
   done
   if [[ " ${gemessen[*]} " == *" $art,1000000 "* && " ${gemessen[*]} " == *" $art,10000000 "* ]]; then
@@ -200,7 +205,7 @@ for art in "${arten[@]}"; do
     echo "| growth 10^6 -> 10^7 lines                |   wall  |   CPU   |   peak  | target             | met |"
     echo "|------------------------------------------|---------|---------|---------|--------------------|-----|"
     for s in "${schritte_der_tabelle[@]}"; do
-      IFS='|' read -r name schluessel faktor bytes <<<"$s"
+      IFS='|' read -r name schluessel faktor bytes bezug <<<"$s"
       wachstum "$name" "$schluessel" "$art"
     done
   fi
