@@ -348,24 +348,6 @@ bool BetragsformLesen(std::string_view text, double& wert);
 bool BelegnummerVersetzt(std::string_view L, std::size_t blank, std::string_view autor,
                          tDatumPruefung& pruefung, std::string& neu);
 
-// How the sets of a booking's two accounts settle its class.
-enum class tArtfall { Klar, ErfolgAnErfolg, Ungeklaert };
-
-// The class of a booking from `s` to `h` as their sets give it, `bisher` where they name
-// none, and which case it was.
-std::pair<Buchungsarten, tArtfall> BuchungsartVon(std::int32_t s, std::int32_t h, Buchungsarten bisher) {
-    auto in = [](std::int32_t konto, int menge) { return KontoInMenge(konto, menge); };
-    if (in(s, Menge::AUFWANDSKONTEN) && in(h, Menge::BESTANDSKONTEN)) return {Buchungsarten::Aufwand, tArtfall::Klar};
-    if (in(h, Menge::ERTRAGSKONTEN) && in(s, Menge::BESTANDSKONTEN)) return {Buchungsarten::Ertrag, tArtfall::Klar};
-    if (in(s, Menge::BESTANDSKONTEN) && in(h, Menge::BESTANDSKONTEN)) return {Buchungsarten::Neutral, tArtfall::Klar};
-    if (in(s, Menge::SONDERKONTEN) && in(h, Menge::SONDERKONTEN)) return {Buchungsarten::Sonder, tArtfall::Klar};
-    if (in(s, Menge::ERFOLGSKONTEN) && in(h, Menge::ERFOLGSKONTEN))
-        return {Buchungsarten::Neutral, tArtfall::ErfolgAnErfolg};
-    if (in(h, Menge::AUFWANDSKONTEN)) return {Buchungsarten::Aufwand, tArtfall::Ungeklaert};
-    if (in(s, Menge::ERTRAGSKONTEN)) return {Buchungsarten::Ertrag, tArtfall::Ungeklaert};
-    return {bisher, tArtfall::Ungeklaert};
-}
-
 // A line of a booking-record file as a reader thread delivers it.
 struct tBuchungszeile {
     std::uint32_t Anfang = 0;  // the line as the input stack delivers it, in the piece's text
@@ -510,22 +492,6 @@ class tBuchungsleserfaden {
         return nullptr;
     }
 
-    // Hints for the bookings of the lines a little ahead of the one delivered last (in
-    // its piece): the look-up of a booking in the duplicate index waits for memory
-    // otherwise, the slot of its day first, then the record the slot names.
-    void Vorholen() const {
-        if (!stueck_) return;
-        for (const auto& [abstand, stufe] : {std::pair{std::size_t{8}, 1}, std::pair{std::size_t{4}, 2}}) {
-            const std::size_t i = naechste_ - 1 + abstand;
-            if (i >= stueck_->Zeilen.size()) continue;
-            const tBuchungszeile& z = stueck_->Zeilen[i];
-            if (!z.Vorgelesen || !z.Buchung.PaarGelesen || !z.Buchung.BetragGelesen) continue;
-            const tVorgelesenesPaar& p = z.Buchung.Paar;
-            BuchungVorholen(z.Buchung.Datum, p.Sollkonto, p.Habenkonto, z.Buchung.Betrag,
-                            BuchungsartVon(p.Sollkonto, p.Habenkonto, Buchungsleser.Buchungsart).first, stufe);
-        }
-    }
-
     // The line as the steps up to its date leave it.
     std::string_view Satz(const tBuchungszeile& z) const {
         return std::string_view(stueck_->Text).substr(z.SatzAnfang, z.SatzLaenge);
@@ -636,7 +602,6 @@ bool EineDateiEinlesen(const std::string& dateiname) {
         }
         if (!gelesen) continue;
         if (vor && vorbereitet) {
-            faden.Vorholen();
             // Eingabe.Zeile holds the prepared line already
             if (!Interpretieren(false, std::string(), &vor->Buchung)) {
                 ergebnis = false;
@@ -781,15 +746,33 @@ bool BetragsformLesen(std::string_view text, double& wert) {
 void BuchungsartBestimmen(bool warnen) {
     const std::int32_t s = Kontenpaar.Sollkonto;
     const std::int32_t h = Kontenpaar.Habenkonto;
-    const auto [art, fall] = BuchungsartVon(s, h, Buchungsleser.Buchungsart);
-    Buchungsleser.Buchungsart = art;
-    if (!warnen || fall == tArtfall::Klar || Korrekturbuchung(Eingabe.Zeile)) return;
-    if (fall == tArtfall::ErfolgAnErfolg) {
-        KlassenMeldung("Fehler?", "Buchungsfehler (Erfolgskonto an Erfolgskonto)");
-    } else if (KontoInMenge(s, Menge::SONDERKONTEN) == KontoInMenge(h, Menge::SONDERKONTEN)) {
-        KlassenMeldung("Fehler?", "Korrekturbuchung oder Buchungsfehler");
+    auto in = [](std::int32_t konto, int menge) { return KontoInMenge(konto, menge); };
+    if (in(s, Menge::AUFWANDSKONTEN) && in(h, Menge::BESTANDSKONTEN)) {
+        Buchungsleser.Buchungsart = Buchungsarten::Aufwand;
+    } else if (in(h, Menge::ERTRAGSKONTEN) && in(s, Menge::BESTANDSKONTEN)) {
+        Buchungsleser.Buchungsart = Buchungsarten::Ertrag;
+    } else if (in(s, Menge::BESTANDSKONTEN) && in(h, Menge::BESTANDSKONTEN)) {
+        Buchungsleser.Buchungsart = Buchungsarten::Neutral;
+    } else if (in(s, Menge::SONDERKONTEN) && in(h, Menge::SONDERKONTEN)) {
+        Buchungsleser.Buchungsart = Buchungsarten::Sonder;
+    } else if (in(s, Menge::ERFOLGSKONTEN) && in(h, Menge::ERFOLGSKONTEN)) {
+        Buchungsleser.Buchungsart = Buchungsarten::Neutral;
+        if (warnen && !Korrekturbuchung(Eingabe.Zeile))
+            KlassenMeldung("Fehler?", "Buchungsfehler (Erfolgskonto an Erfolgskonto)");
     } else {
-        KlassenMeldung("Fehler", std::string("Buchung Sonderkonto an Nicht-Sonderkonto ist nicht zulässig!"_cp));
+        if (in(h, Menge::AUFWANDSKONTEN))
+            Buchungsleser.Buchungsart = Buchungsarten::Aufwand;
+        else if (in(s, Menge::ERTRAGSKONTEN))
+            Buchungsleser.Buchungsart = Buchungsarten::Ertrag;
+        if (warnen && !Korrekturbuchung(Eingabe.Zeile)) {
+            const bool sonderS = in(s, Menge::SONDERKONTEN);
+            const bool sonderH = in(h, Menge::SONDERKONTEN);
+            if (sonderS == sonderH)
+                KlassenMeldung("Fehler?", "Korrekturbuchung oder Buchungsfehler");
+            else
+                KlassenMeldung(
+                    "Fehler", std::string("Buchung Sonderkonto an Nicht-Sonderkonto ist nicht zulässig!"_cp));
+        }
     }
 }
 

@@ -596,21 +596,6 @@ std::int32_t tBuchungsindex::Finden(const tBuchungsschluessel& s, const tBlockli
     return static_cast<std::int32_t>(e >= 0 ? e : UeberlaufFinden(s, f.Hash, liste));
 }
 
-void tBuchungsindex::Vorholen(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste, int stufe) const {
-    const tTabelle* t = TabelleVon(s.Datum);
-    if (t->Groesse == 0) return;
-    const std::uint32_t h = BuchungsschluesselHash(s);
-    const std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t->Groesse) >> 32);
-    if (stufe == 1) {
-        __builtin_prefetch(t->Marken() + i / 2);
-        __builtin_prefetch(static_cast<const char*>(t->Plaetze) + std::size_t{i} * (t->Breit ? 4 : 2));
-        return;
-    }
-    if (t->Marke(i) != MarkeVon(h)) return;
-    const std::int64_t e = t->Eintrag(i);
-    if (e >= 0 && static_cast<std::uint64_t>(e) < liste.size()) __builtin_prefetch(&liste[static_cast<std::size_t>(e)]);
-}
-
 void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
                                tBlockliste<DirGlied1>& liste) {
     tTabelle& t = TabelleVon(s.Datum);
@@ -896,13 +881,6 @@ std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu) 
 
 std::string BuchhistDateiname() {
     return "BUCHHIST" + (Bildschirm ? Bildschirm->AneZiffer : std::string()) + ".TXT";
-}
-
-void BuchungVorholen(tDatumscode datum, std::int32_t soll, std::int32_t haben, double betrag, Buchungsarten klasse,
-                     int stufe) {
-    const int k = KlasseIndex(klasse);
-    Buchungsspeicher.Buchungsindex[k].Vorholen({datum, soll, haben, BetragInCent(betrag)},
-                                               Buchungsspeicher.Klassenlisten[k], stufe);
 }
 
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,

@@ -132,10 +132,6 @@ class tBuchungsindex {
     }
     void Leeren();
     std::size_t Groesse() const { return anzahl_; }
-    // A hint that Finden of `s` comes soon: `stufe` 1 fetches the slot where its search
-    // begins, `stufe` 2 (a few lines later, the slot in the cache by then) the record
-    // that slot names where its mark is the key's. It changes nothing.
-    void Vorholen(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste, int stufe) const;
 
   private:
     // The slot of a day's table: the record's distance from the table's Basis, or
@@ -346,11 +342,6 @@ std::size_t MaxBuchungstextlaenge();
 // Puts the text (a journal line's text, shorter than 255 characters) and the VAT
 // letters (at most 4) of a record into the store's text arena.
 void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view buchstaben);
-
-// A hint that BuchungSpeichern of a booking with these fields comes soon (see
-// tBuchungsindex::Vorholen); it changes nothing.
-void BuchungVorholen(tDatumscode datum, std::int32_t soll, std::int32_t haben, double betrag, Buchungsarten klasse,
-                     int stufe);
 
 // Store insertion of one interpreted booking; false on a consistency failure.
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
