@@ -1076,15 +1076,11 @@ bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorg
         FehlerMelden(2, std::string("Datum außerhalb des Buchungsjahres!"_cp));
     if (!hatBelegnummer && Daten2.BelegnummerVerpflichtend) FehlerMelden(2, "Belegnummer nicht vorhanden.");
     const Longset* pflichtkonten = leser.PflichtkontenGueltig ? &leser.Pflichtkonten : nullptr;
-    if (fest)
-        PositionenPruefen(leser.Buchungsdatum, L, soll, haben, pflichtkonten, fest->Positionsmarker);
-    else
-        PositionenPruefen(leser.Buchungsdatum, L, soll, haben, pflichtkonten);
+    PositionenPruefen(leser.Buchungsdatum, L, soll, haben, pflichtkonten,
+                      fest ? fest->Positionsmarker : PositionsmarkerImText(L, 0));
 
-    if (fest)
-        GegenstandsklammernPruefen(L, fest->KlammerAuf, fest->KlammerZu, soll, haben);
-    else
-        GegenstandsklammernPruefen(L, L.find('['), L.find(']'), soll, haben);
+    GegenstandsklammernPruefen(L, fest ? fest->KlammerAuf : L.find('['), fest ? fest->KlammerZu : L.find(']'), soll,
+                               haben);
 
     std::size_t e = 9;
     if (vor && vor->BetragGelesen && !Konten.Mengenformat && !Daten.Hochkomma) {

@@ -509,11 +509,9 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
     constexpr std::size_t ausrichtung = sizeof(std::uint32_t);
     const std::size_t bytes = (t.Platzbytes() + t.Markenbytes() + ausrichtung - 1) / ausrichtung * ausrichtung;
     if (bytes > restBytes_) {
-        const bool erster = bloecke_.empty();
-        const std::size_t block = std::max(erster ? ErsterBlock : WeitererBlock, bytes);
+        const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
         bloecke_.reserve(bloecke_.size() + 1);
-        char* neu = erster ? nullptr : static_cast<char*>(voraus_.Nehmen(block));
-        if (!neu) neu = static_cast<char*>(BlockHolen(block));
+        char* neu = static_cast<char*>(voraus_.Holen(block));
         bloecke_.emplace_back(neu, tBlockFreigabe{block});
         frei_ = neu;
         restBytes_ = block;

@@ -38,13 +38,14 @@ void tBlockVoraus::Anstossen(std::size_t n) noexcept {
     }
 }
 
-void* tBlockVoraus::Nehmen(std::size_t n) noexcept {
-    if (!block_.valid()) return nullptr;
-    if (groesse_ != n) {
-        Verwerfen(true);
-        return nullptr;
+void* tBlockVoraus::Holen(std::size_t n) {
+    if (block_.valid()) {
+        if (groesse_ != n)
+            Verwerfen(true);
+        else if (void* p = block_.get())
+            return p;
     }
-    return block_.get();
+    return BlockHolen(n);
 }
 
 void tBlockVoraus::Verwerfen(bool behalten) noexcept {

@@ -30,9 +30,9 @@ class tBlockVoraus {
     // Starts getting a block of `n` bytes, unless one is under way or no thread can be
     // made (then the store gets its next block itself, as before).
     void Anstossen(std::size_t n) noexcept;
-    // The block got ahead when it has `n` bytes, once it is there; nullptr when none is
-    // (none was started, or there was no memory for it).
-    void* Nehmen(std::size_t n) noexcept;
+    // A block of `n` bytes: the one got ahead when it has that size, once it is there,
+    // else one from BlockHolen (which throws std::bad_alloc when there is no memory).
+    void* Holen(std::size_t n);
     // A block got ahead and not taken: kept for the next BlockHolen (`behalten`), or
     // given back to the system at once, where it would only count in the run's memory.
     void Verwerfen(bool behalten) noexcept;

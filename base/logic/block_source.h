@@ -62,12 +62,9 @@ class tBlockquelle {
     // small; throws std::bad_alloc when there is no memory.
     char* Holen() {
         if (rest_ < blockbytes_) {
-            const bool erstes = stuecke_.empty();
-            const std::size_t ganze = (blockbytes_ + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
-            const std::size_t groesse = erstes ? blockbytes_ : ganze;
+            const std::size_t groesse = stuecke_.empty() ? blockbytes_ : GanzeSeiten();
             stuecke_.reserve(stuecke_.size() + 1);
-            char* stueck = erstes ? nullptr : static_cast<char*>(voraus_.Nehmen(groesse));
-            if (!stueck) stueck = static_cast<char*>(BlockHolen(groesse));
+            char* stueck = static_cast<char*>(voraus_.Holen(groesse));
             stuecke_.emplace_back(stueck, tBlockFreigabe{groesse});
             frei_ = stueck;
             rest_ = groesse;
@@ -79,7 +76,7 @@ class tBlockquelle {
         // reached: early enough to be ready, and late enough that a store which stops
         // growing seldom holds it unused beside its records at the run's peak
         if (vorausholen_ && stuecke_.size() > 1 && rest_ < stuecke_.back().get_deleter().Groesse / 4)
-            voraus_.Anstossen((blockbytes_ + GrosseSeite - 1) / GrosseSeite * GrosseSeite);
+            voraus_.Anstossen(GanzeSeiten());
         return block;
     }
     // Gives the pages of [von, von + n) back to the system (SeitenZurueckgeben): memory
@@ -114,6 +111,9 @@ class tBlockquelle {
     }
 
   private:
+    // A piece after the first: whole large pages, at least one block.
+    std::size_t GanzeSeiten() const { return (blockbytes_ + GrosseSeite - 1) / GrosseSeite * GrosseSeite; }
+
     std::size_t blockbytes_;
     bool vorausholen_ = false;
     std::vector<std::unique_ptr<char, tBlockFreigabe>> stuecke_;  // the memory the blocks lie in
