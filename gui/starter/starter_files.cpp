@@ -33,10 +33,11 @@ std::string Kontokopf(const tStarterkonto& k) {
     return r + k.Nummer + " " + k.Erklaerung;
 }
 
-// "0,00  " for an account without expected side, else the sample value and the side.
-std::string Betrag(const tStarterkonto& k, std::string_view beispiel) {
+// "0,00" and the side the account's balance usually stands on (blanks when it has none):
+// the user types the amounts, none is made up for him.
+std::string Betrag(const tStarterkonto& k) {
     if (k.Seite == ' ' || k.Seite == 0) return "0,00  ";
-    return std::string(beispiel) + " " + k.Seite;
+    return std::string("0,00 ") + k.Seite;
 }
 
 void Zeile(std::string& t, std::string_view z) {
@@ -87,7 +88,7 @@ std::string AbTxtText(const tStarterdaten& d) {
     Zeile(t, "Anfangsbestände der Bestandskonten"_cp);
     for (const tStarterkonto& k : d.Konten) {
         if (!k.Bestand || k.Umsatzsteuer) continue;
-        Zeile(t, BuchstabeOderBlank(k) + "   " + k.Nummer + "   " + PadA(d) + Betrag(k, "5,00") + "  " +
+        Zeile(t, BuchstabeOderBlank(k) + "   " + k.Nummer + "   " + PadA(d) + Betrag(k) + "  " +
                      k.Erklaerung);
     }
     return t;
@@ -109,18 +110,19 @@ std::string AbListeText(const tStarterdaten& d) {
         Zeile(t, "");
         const std::string seite(1, k.Seite == 0 ? ' ' : k.Seite);
         if (k.Gegenstaende.empty()) {
+            // The form of an item line as a comment only: an item that is not there must
+            // not enter the opening balances.
             if (!beispielGezeigt) {
                 beispielGezeigt = true;
-                Zeile(t, "****Beispiel: im Konto ist Gegenstand1 und Gegenstand2 für je 5 EUR einmal enthalten."_cp);
+                Zeile(t, "****Beispiel: je Gegenstand eine Zeile mit Stückzahl, Gesamtwert und Bezeichner, so wie "
+                         "die folgende ohne //."_cp);
                 Zeile(t, "****optional kann am Zeilenanfang auch das erste Einbuchungsdatum TT.MM.JJ stehen.");
+                Zeile(t, "//" + PadQ(d) + "1,000 " + seite + " " + PadA(d) + Betrag(k) + "   Gegenstand1");
             }
-            for (int n = 1; n <= 2; ++n)
-                Zeile(t, PadQ(d) + "1,000 " + seite + " " + PadA(d) + Betrag(k, "5,00") + "   Gegenstand" +
-                             std::to_string(n));
         } else {
             for (const std::string& g : k.Gegenstaende) {
                 const std::size_t blank = g.find(' ');
-                std::string z = PadQ(d) + "0,000 " + seite + " " + PadA(d) + Betrag(k, "0,00") + "   " +
+                std::string z = PadQ(d) + "0,000 " + seite + " " + PadA(d) + Betrag(k) + "   " +
                                 g.substr(0, blank);
                 if (blank != std::string::npos) z += " //" + g.substr(blank + 1);
                 Zeile(t, z);

@@ -63,8 +63,8 @@ void SchreibfehlerMelden(const tStarterumgebung& u, const std::string& dateiname
 bool StarterdateiAnlegen(const tStarterumgebung& u, const std::string& dateiname);
 
 inline constexpr const char* AbHinweis =
-    "Alle Anfangsbest\xE4nde, die typischerweise im Soll sind, wurden auf 5,00 S gesetzt und die "
-    "Anfangsbest\xE4nde, die typischerweise im Haben sind, auf 5,00 H, der Rest auf 0,00. Ist der AB 0,00, "
-    "d\xFCrfen Sie die Zeile auch weglassen.";
+    "Alle Anfangsbest\xE4nde stehen auf 0,00; S oder H dahinter zeigt die Seite, auf der der Bestand "
+    "des Kontos typischerweise steht. Tragen Sie die Betr\xE4ge Ihrer Er\xF6" "ffnungsbilanz ein. Ist der AB "
+    "0,00, d\xFCrfen Sie die Zeile auch weglassen.";
 
 }  // namespace km

@@ -56,7 +56,7 @@ TEST(Starterdateien, AbTxtNurBestandskontenOhneUmsatzsteuerMitBreite) {
         d.DMStellen = f.stellen;
         EXPECT_EQ(Zeilen(AbTxtText(d)),
                   (std::vector<std::string>{TextAusUtf8("Anfangsbestände der Bestandskonten"),
-                                            "K   1000   " + f.pad + "5,00 S  Kasse",
+                                            "K   1000   " + f.pad + "0,00 S  Kasse",
                                             "    1800   " + f.pad + "0,00    Privat"}))
             << "DMStellen " << f.stellen;
     }
@@ -86,14 +86,12 @@ TEST(Starterdateien, AbListeBeispielzeilenEinmalUndGegenstaende) {
         "  0,000 S        0,00 S   Tisch",
         "", "",
         "Konto 0410 Leer eins", "",
-        TextAusUtf8("****Beispiel: im Konto ist Gegenstand1 und Gegenstand2 für je 5 EUR einmal enthalten."),
+        TextAusUtf8("****Beispiel: je Gegenstand eine Zeile mit Stückzahl, Gesamtwert und Bezeichner, so wie "
+                    "die folgende ohne //."),
         "****optional kann am Zeilenanfang auch das erste Einbuchungsdatum TT.MM.JJ stehen.",
-        "  1,000          0,00     Gegenstand1",
-        "  1,000          0,00     Gegenstand2",
+        "//  1,000          0,00     Gegenstand1",
         "", "",
         "Konto L 0420 Leer zwei", "",
-        "  1,000 H        5,00 H   Gegenstand1",
-        "  1,000 H        5,00 H   Gegenstand2",
         "", ""};
     EXPECT_EQ(z, erwartet);
     d.Gegenstandsstellen = 5;
@@ -161,7 +159,7 @@ class StarterSchreiben : public ::testing::Test {
 TEST_F(StarterSchreiben, SchreibtUndMeldetDenHinweisNachAbTxt) {
     fs::create_directories(Wurzel / "25");
     ASSERT_TRUE(StarterdateiAnlegen(U, Name("25/AB.TXT")));
-    EXPECT_NE(Lesen(Wurzel / "25" / "AB.TXT").find("K   1000          5,00 S  Kasse\r\n"), std::string::npos);
+    EXPECT_NE(Lesen(Wurzel / "25" / "AB.TXT").find("K   1000          0,00 S  Kasse\r\n"), std::string::npos);
     ASSERT_EQ(Meldungen.size(), 1u);
     EXPECT_EQ(Meldungen[0], std::make_pair(std::string(AbHinweis), 2));
     Meldungen.clear();

@@ -34,7 +34,7 @@ TEST_F(StarterdateienImHauptfenster, JaSchreibtDieVorlageUndEinLaufVerweigert) {
     Fenster->Menuepunkt("MenuItem5")->Klick();
     EXPECT_TRUE(fs::exists(Firma / "25" / "AB.TXT"));
     ASSERT_EQ(Schicht->Meldungen.size(), 2u);
-    EXPECT_NE(TextAusUtf8(Schicht->Meldungen[1].Text).find("auf 5,00 S gesetzt"), std::string::npos);
+    EXPECT_NE(TextAusUtf8(Schicht->Meldungen[1].Text).find("stehen auf 0,00"), std::string::npos);
 }
 
 }  // namespace
