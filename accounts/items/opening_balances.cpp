@@ -368,7 +368,8 @@ bool AblisteLesen() {
     // belongs to the chart and journal that were replaced.
     AlleGegenstaendeFreigeben();
     bool gestoppt = false;
-    tkml* datei = Oeffnen(Edtyp::Gegenstandsliste, "ABLISTE", false, false, false, false, gestoppt);
+    // A firm that keeps no items yet has no ABLISTE: it starts the year without any.
+    tkml* datei = Oeffnen(Edtyp::Gegenstandsliste, "ABLISTE", false, false, true, false, gestoppt);
     if (!datei) return !gestoppt;
 
     std::int32_t konto = 0;

@@ -453,8 +453,14 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, const tOeffnenOpti
         d->Geschlossen = true;
         if ((Eingabe.OptionaleDateienErlaubt && optionalBeiSchalter) || optional) return d;
         LogZeileSchreiben((aufwaertsGesucht ? "nicht gefunden 1 " : "nicht gefunden 2 ") + n);
-        Fehlerzeile("Datei " + n +
-                    std::string(" nicht gefunden oder von anderem Programm geöffnet! Abbruch!"_cp));
+        // A file that is simply not there is called missing; only one that is there and
+        // cannot be read may be held by another program.
+        if (d->gesperrt_)
+            Fehlerzeile("Datei " + n +
+                        std::string(" ist vorhanden, kann aber nicht gelesen werden (von anderem Programm geöffnet "
+                                    "oder keine Leserechte)! Abbruch!"_cp));
+        else
+            Fehlerzeile("Datei " + n + " nicht gefunden! Abbruch!");
         d->Fatal = true;
         return d;
     }

@@ -318,7 +318,8 @@ TEST_F(EingabeTest, SeltsameEinschubnamenWerdenGemeldet) {
         DateiSchreiben("A.TXT", "a\r\n.FI " + name + "\r\nb\r\n");
         auto g = Lesen("A.TXT");
         EXPECT_TRUE(g.abgebrochen) << name;
-        EXPECT_TRUE(Schirm.Enthaelt("nicht gefunden oder von anderem Programm")) << name;
+        EXPECT_TRUE(Schirm.Enthaelt("nicht gefunden! Abbruch!") || Schirm.Enthaelt("kann aber nicht gelesen werden"))
+            << name;
         EXPECT_EQ(Eingabe.Eingabetiefe, 0);
     }
 }
@@ -326,8 +327,9 @@ TEST_F(EingabeTest, SeltsameEinschubnamenWerdenGemeldet) {
 TEST_F(EingabeTest, FehlendeDateien) {
     auto g = Lesen("FEHLT.TXT");
     EXPECT_TRUE(g.abgebrochen);
-    EXPECT_TRUE(
-        Schirm.Enthaelt(std::string("nicht gefunden oder von anderem Programm geöffnet! Abbruch!"_cp)));
+    // Not there is missing, not held by another program.
+    EXPECT_TRUE(Schirm.Enthaelt("Datei FEHLT.TXT nicht gefunden! Abbruch!"));
+    EXPECT_FALSE(Schirm.Enthaelt("anderem Programm"));
     EXPECT_FALSE(Schirm.VerarbeitungOk);
     EXPECT_EQ(Eingabe.Eingabetiefe, 0);
 
