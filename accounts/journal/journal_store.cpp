@@ -2156,7 +2156,10 @@ bool JournalSchreibenUndUebernehmen(const std::string& dateiname, bool aufschieb
     // the files take theirs
     for (auto& index : Buchungsspeicher.Buchungsindex) index.Leeren();
 
-    if (AlleListenLeer()) {
+    // Booking files that hold no booking yet (a new year) give an empty journal; only
+    // without any booking file is the previous journal used.
+    const bool dateienGegeben = !dateiname.empty() || !Journaldateien.Buchungsdateiliste.empty();
+    if (AlleListenLeer() && !dateienGegeben) {
         if (!ParameterVorhanden("/K") && !Konten.FehlerGemeldet)
             ZeileMelden("Keine Buchungssatzlisten angegeben, bisherige ANE-Dateien werden verwendet", false);
         SpeicherLeeren();

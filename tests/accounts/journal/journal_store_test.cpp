@@ -932,6 +932,22 @@ TEST_F(Journalspeicher, OhneBuchungenUndOhneJournal) {
     EXPECT_FALSE(std::filesystem::exists(Jahr / "ausgabe" / "AUFWAND.ANE"));
 }
 
+// Booking files without a booking (a new year) give an empty journal that loads: the
+// run stopped at "AUFWAND.ANE nicht gefunden", and after the last booking line was
+// deleted it went on with the old journal.
+TEST_F(Journalspeicher, BuchungsdateiOhneBuchungGibtLeeresJournal) {
+    Aufgeschoben = true;
+    ASSERT_TRUE(Buchen("// Buchungssätze 2027\n")) << Schirm.AlsText();
+    EXPECT_FALSE(Schirm.Enthaelt("Keine Buchungssatzlisten angegeben")) << Schirm.AlsText();
+    EXPECT_TRUE(std::filesystem::exists(Jahr / "ausgabe" / "AUFWAND.ANE")) << Schirm.AlsText();
+    EXPECT_EQ(Journaldaten.GeladeneBuchungen, 0);
+
+    ASSERT_TRUE(Buchen("05.01.24 Miete 4210:1200 v 5,00\n"));
+    ASSERT_EQ(Zeilen(Ane("AUFWAND")).size(), 1u);
+    ASSERT_TRUE(Buchen("// alles storniert\n"));
+    EXPECT_TRUE(Zeilen(Ane("AUFWAND")).empty()) << Ane("AUFWAND");
+}
+
 TEST_F(Journalspeicher, SonderkontenHabenEigeneDatei) {
     EXPECT_FALSE(KlasseHatJournaldatei(Buchungsarten::Sonder));
     KontenplanLaden("KONTPLAN_SONDER");
