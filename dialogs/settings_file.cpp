@@ -245,7 +245,9 @@ void RestaurierenSchreiben(TIniFile2& ini) {
         ++k;
         const std::string s = "restaur." + Zahl(k) + ".";
         LogdateiSchreiben("EditorenRestaurieren Dateiname2: " + Zahl(i) + ";" + e.Dateiname);
-        ini.TextAustauschen(e.Dateiname, s + "Dateiname", "");
+        // Relative below the firm: a copy of the firm reopens its own files.
+        std::string name = FirmendateiRelativ(e.Dateiname);
+        ini.TextAustauschen(name, s + "Dateiname", "");
         ini.ByteAustauschen(e.Editortyp, s + "Editortyp", 0);
         ini.IntegerAustauschen(e.Zeilennummer, s + "Zeile", 0);
     }

@@ -552,7 +552,7 @@ void tForm1::AutobackupAufrufen() {
             MeldungZeigen(this,
                           std::string(
                               "Evtl. war Kalmoren in der letzten Sitzung abgest\xFCrzt. Es wurden im Verzeichnis ") +
-                              Notebookdaten2.AutoBackupVerzeichnis +
+                              SlashAmEndeEntfernen(verzeichnis) +
                               " neuere St\xE4nde von Textdateien gesichert. Nutzen Sie die Zwischenablage zum "
                               "Aktualisieren.",
                           2);

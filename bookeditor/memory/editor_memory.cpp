@@ -4,6 +4,7 @@
 #include "base/settings/ini_file.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/file_names.h"
+#include "dialogs/user_data.h"
 #include "base/text/text_basics.h"
 #include "forms/backend.h"
 
@@ -118,8 +119,14 @@ void SitzungWiederherstellen(const tIniDatei& ini) {
     const std::string abschnitt = "restaurieren";
     for (std::int32_t n = 1; n <= RestaurierenAnzahl; ++n) {
         const std::string s = "restaur." + Zahl(n) + ".";
-        const std::string name = ini.WertLesen(abschnitt, s + "Dateiname", "");
+        // A name below the firm is taken relative to it; a full name elsewhere belongs to
+        // another firm (a copied firm carries its original's list) and is not reopened.
+        const std::string name = FirmendateiRelativ(ini.WertLesen(abschnitt, s + "Dateiname", ""));
         if (name.empty()) continue;
+        if (PfadIstAbsolut(name)) {
+            LogdateiSchreiben("restaurieren: " + name + " liegt nicht im Firmenverzeichnis");
+            continue;
+        }
         const std::int32_t typ = ini.GanzzahlLesen(abschnitt, s + "Editortyp", 0);
         const std::int32_t zeile = ini.GanzzahlLesen(abschnitt, s + "Zeile", 0);
         AktiviereDatei(name, zeile, static_cast<std::uint8_t>(typ & 0xFF), 0);

@@ -190,10 +190,14 @@ TEST_F(Zeitgeber, NeueSkriptversionenNachEinemUpdate) {
 
 // The recovery after a crash: the editor list in the auto-backup directory names the
 // saved files; one notice before the first name, one editor request per name.
+// The notice names the directory itself: it showed "[FIRMENVERZ]/sich" as the setting
+// holds it.
 TEST_F(Zeitgeber, WiederherstellungNachAbsturz) {
-    const std::string hinweis =
-        "Evtl. war Kalmoren in der letzten Sitzung abgestürzt. Es wurden im Verzeichnis [FIRMENVERZ]/sich "
-        "neuere Stände von Textdateien gesichert. Nutzen Sie die Zwischenablage zum Aktualisieren.";
+    const auto hinweis = [this] {
+        return "Evtl. war Kalmoren in der letzten Sitzung abgestürzt. Es wurden im Verzeichnis " +
+               fs::canonical(Firma).string() +
+               "/sich neuere Stände von Textdateien gesichert. Nutzen Sie die Zwischenablage zum Aktualisieren.";
+    };
     struct tFall {
         const char* name;
         bool liste;
@@ -225,7 +229,7 @@ TEST_F(Zeitgeber, WiederherstellungNachAbsturz) {
             EXPECT_TRUE(Schicht->Meldungen.empty());
         } else {
             ASSERT_EQ(Schicht->Meldungen.size(), 1u);
-            EXPECT_EQ(Schicht->Meldungen[0].Text, hinweis);
+            EXPECT_EQ(Schicht->Meldungen[0].Text, hinweis());
             EXPECT_EQ(Schicht->Meldungen[0].Art, tMeldungsart::mtInformation);
         }
     }
