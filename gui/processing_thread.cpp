@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "accounts/chart/account_tables.h"
+#include "accounts/year/periods.h"
 #include "base/files/atomic_file.h"
 #include "base/files/converter_handover.h"
 #include "base/files/input_files.h"
@@ -129,25 +130,54 @@ void tBearbeitungsThread::Vollauf() {
 
 bool tBearbeitungsThread::InFolgejahrVortragen(std::int32_t zieljahr, bool automatisch) {
     const tJobvorgaben& v = fenster_.Vorgaben();
-    if (!automatisch) {
-        // A carry-forward job runs without a run: the year and its output path first.
-        frontend_.AktJahrName = v.AktJahr;
-        Ausgabe.AktJahrVerzeichnis = v.AktJahr;
-        frontend_.JahrBasiscode();
-    }
-    tVortrag a;
-    a.AktJahr = JahrAusVerzeichnisname(v.AktJahr);
-    a.Zieljahr = zieljahr;
-    a.Quellverzeichnis = AusgabeverzeichnisErmitteln() + "/";
-    a.Zielverzeichnis = JahrVerzeichnisname(zieljahr) + "/";
-    a.EuroUmstellung = v.EuroUmstellung;
-    a.Listenkonten = ListenkontenVorhanden();
-    a.Automatisch = automatisch;
-    a.Ersetzen = [this](const std::string& frage) {
-        bool ja = false;
-        fenster_.Synchron([&] { ja = JaNeinFragen(nullptr, frage); });
-        return ja;
+    const auto auftrag = [&] {
+        if (!automatisch) {
+            // A carry-forward job runs without a run: the year and its output path first.
+            frontend_.AktJahrName = v.AktJahr;
+            Ausgabe.AktJahrVerzeichnis = v.AktJahr;
+            frontend_.JahrBasiscode();
+        }
+        tVortrag a;
+        a.AktJahr = JahrAusVerzeichnisname(v.AktJahr);
+        a.Zieljahr = zieljahr;
+        a.Quellverzeichnis = AusgabeverzeichnisErmitteln() + "/";
+        a.Zielverzeichnis = JahrVerzeichnisname(zieljahr) + "/";
+        a.EuroUmstellung = v.EuroUmstellung;
+        a.Listenkonten = ListenkontenVorhanden();
+        a.Automatisch = automatisch;
+        a.Ersetzen = [this](const std::string& frage) {
+            bool ja = false;
+            fenster_.Synchron([&] { ja = JaNeinFragen(nullptr, frage); });
+            return ja;
+        };
+        return a;
     };
+    tVortrag a = auftrag();
+    if (!automatisch && NeuesJahr && !EndbestandVorhanden(a)) {
+        // A new year after a year never run: that year is run first, so that it has
+        // closing balances to carry (and its output directory is the chart's).
+        frontend_.ZeileZeigen("Das Jahr " + std::to_string(a.AktJahr) +
+                                  " hat noch keine Endbest\xE4nde (EB.TXT): es wird zuerst verarbeitet.",
+                              false);
+        Vollauf();
+        a = auftrag();
+    }
+    if (!automatisch && !EndbestandVorhanden(a)) {
+        // The closing balances of a run in complete-file mode stand only in the complete
+        // file; a year whose run failed or never ran has none. Either way nothing is copied.
+        const std::string text =
+            "Es gibt keine Endbest\xE4nde " + a.Quellverzeichnis + "EB.TXT, die nach " + a.Zielverzeichnis +
+            "AB.TXT kopiert werden k\xF6nnten: " +
+            (Zeitraeume.Komplettdatei
+                 ? std::string("Im Komplettdatei-Modus schreiben die Skripte sie nur in die Komplettdatei. "
+                               "Schalten Sie \"Komplettdatei\" aus (Strg+Alt+F9), verarbeiten Sie das Jahr mit "
+                               "F9 und w\xE4hlen Sie dann erneut \"EB nach AB kopieren\".")
+                 : std::string("Verarbeiten Sie das Jahr fehlerfrei (F9) und w\xE4hlen Sie dann \"EB nach AB "
+                               "kopieren\"."));
+        frontend_.ZeileZeigen(text, true);
+        fenster_.Synchron([&] { MeldungZeigen(nullptr, text, 1); });
+        return false;
+    }
     return UebertragInFolgejahr(a);
 }
 

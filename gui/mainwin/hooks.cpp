@@ -74,8 +74,10 @@ void tForm1::HakenAnschliessen() {
         Jahre.AktJahrSetzen(jahr, mitMenue);
         JahrmenueZeigen();
     };
+    // After "Nein" too: the year current before the question is checked again.
     Haken.NeuesJahrAnlegen = [this] {
-        if (Jahre.NeuesJahrAnlegen()) JahrmenueZeigen();
+        Jahre.NeuesJahrAnlegen();
+        JahrmenueZeigen();
     };
     Haken.SperrdialogAufrufen = [] { SperrdialogAufrufen(); };
     Haken.Hilfeaufruf = [this](std::int32_t art) {

@@ -104,6 +104,7 @@ bool tBuchungsjahre::NeuesJahrAnlegen() {
         return false;
     }
     const bool ersteAnlage = Leer();
+    const std::int32_t vorher = AktJahr;
     if (ersteAnlage) {
         const std::int32_t heute = dienste_.HeutigesJahr ? dienste_.HeutigesJahr() : 2000;
         ErstesJahr = heute;
@@ -139,8 +140,15 @@ bool tBuchungsjahre::NeuesJahrAnlegen() {
         return true;
     }
     if (!ersteAnlage) {
-        // The current year stays current, and its item checked.
-        Markieren(AktJahr, true);
+        // The year that was current before the question is current again, with its item
+        // checked, the caption and the run's year: the menus were never rebuilt for the
+        // last year, so nothing may say it is current.
+        if (vorher != AktJahr && EnthaeltJahr(vorher)) {
+            AktJahrSetzen(vorher, true);
+            if (dienste_.JahrBasisLiefern) dienste_.JahrBasisLiefern();
+        } else {
+            Markieren(AktJahr, true);
+        }
         return false;
     }
     if (Frage(frage(neu - 1))) {

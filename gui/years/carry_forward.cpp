@@ -177,6 +177,13 @@ bool DateiKopieren(const std::string& quelle, const std::string& ziel, bool mitK
     return true;
 }
 
+bool EndbestandVorhanden(const tVortrag& auftrag) {
+    const bool umstellung = auftrag.AktJahr == auftrag.EuroUmstellung + 1998;
+    std::error_code f;
+    return std::filesystem::is_regular_file(ZumLesen(auftrag.Quellverzeichnis + (umstellung ? "EBU.TXT" : "EB.TXT")),
+                                            f);
+}
+
 bool UebertragInFolgejahr(const tVortrag& auftrag) {
     tVortragslauf lauf(auftrag);
     bool ok = true;

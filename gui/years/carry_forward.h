@@ -48,6 +48,10 @@ struct tVortrag {
 // counts as no failure).
 bool UebertragInFolgejahr(const tVortrag& auftrag);
 
+// Whether the source year's closing balances (EB.TXT, EBU.TXT in the change-over year)
+// are there to be carried forward: a year not yet run has none.
+bool EndbestandVorhanden(const tVortrag& auftrag);
+
 // Copies the source into the target (both relative to the firm directory, or full).
 // With header the source's first line becomes "Anfangsbestände der Bestandskonten " +
 // the target year. The target is replaced whole; a failure leaves it as it was. Error
