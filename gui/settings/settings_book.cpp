@@ -423,10 +423,12 @@ void tEinstellungsbuch::LandGewaehlt(std::int32_t index) {
 void tEinstellungsbuch::FirmaGeaendert(const std::string& text) {
     Felder.Firma = text;
     Daten.Firma = I(text);
+    if (d_.NameGeaendert) d_.NameGeaendert();
 }
 void tEinstellungsbuch::SteuerberaterGeaendert(const std::string& text) {
     Felder.Steuerberater = text;
     Daten.Steuerberater = I(text);
+    if (d_.NameGeaendert) d_.NameGeaendert();
 }
 void tEinstellungsbuch::SteuerNrGeaendert(const std::string& text) {
     Felder.SteuerNr = text;
@@ -516,6 +518,7 @@ void tEinstellungsbuch::EinstellungenUebernehmen() {
     if (d_.Posten) d_.Posten(18, 0);
     Notebookdaten2.AutoBackupVerzeichnis = I(f.AutoBackupVerzeichnis);
     if (Programmseite.Angezeigt) Programmseite.ProgrammseiteUebernehmen();
+    if (d_.NameGeaendert) d_.NameGeaendert();
 }
 
 void tEinstellungsbuch::WerteBeimZeigenHerstellen() {
@@ -567,6 +570,7 @@ void tEinstellungsbuch::Schliessen(tBuchschluss wie) {
         // that acted at once and what a take-over before a run or the transfer form
         // wrote. The file is neither asked about nor written.
         WerteBeimZeigenHerstellen();
+        if (d_.NameGeaendert) d_.NameGeaendert();
         // The editors and the period field follow the values put back.
         if (d_.Posten) {
             d_.Posten(18, 0);

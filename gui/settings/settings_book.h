@@ -94,6 +94,7 @@ struct tEinstellungsbuchDienste {
     std::function<bool(const std::string&)> Frage;                   // "Ja" / "Nein"
     std::function<void(const std::string&)> Fehlerzeile;             // to the front end
     std::function<void(std::int64_t, std::int64_t)> Posten;         // main window commands
+    std::function<void()> NameGeaendert;  // the firm's name or adviser changed: the caption follows
     std::function<bool()> Geaendert;      // "NB" with the programs or "D3" differ from the file
     std::function<bool()> Speichern;      // writes "NB" with the programs and "D3"
     std::function<void()> NBZuruecklesen; // reads "NB" with the programs back from the file

@@ -50,6 +50,7 @@ void EinstellungsbuchZeigenIn(tForm1& fenster, std::int32_t seite) {
             if (code == 35) EditorenNeuZeichnen(0);
         };
         d.Girokonten = [&fenster] { return GirokontenAusSchnappschuss(fenster); };
+        d.NameGeaendert = [&fenster] { fenster.CaptionSetzen(); };
         Form2 = Erzeugen<TForm2>(static_cast<tKomponente*>(&fenster), std::move(d),
                                  [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); });
         // "Edit" opens the page's template as a booking-record file of the page's program.
