@@ -626,6 +626,8 @@ void tForm1::BearbeitenInit() {
     Ausgabe.AusgabeErlaubt = true;
     Journaldateien.Buchungsdateiliste = jobvorgaben_.Buchungsdateien;
     Rozedar.RozedarVerzeichnis = NB().RozedarPfad;
+    Rozedar.Stichtag = StichtagAusZeitraumfeld(TextAusUtf8(ComboBox1->Beschriftung()), NB().ZeitraumArray,
+                                               JahrAusVerzeichnisname(jahr));
     Ausgabebefehle.UstImmerRelevant = NB().UstAuchVorStichtag;
     Ausgabebefehle.LstImmerRelevant = NB().LstAuchVorStichtag;
 }

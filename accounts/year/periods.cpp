@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 
+#include "accounts/year/filing_period_kind.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
@@ -79,9 +80,14 @@ tDatumscode TagnummerZuDatumscode(std::int64_t tagnummer) {
 std::int32_t ZeitraumNummer(const std::string& name) {
     if (name.empty()) return -1;
     const std::string gross = InGrossbuchstaben(name);
-    if (gross == "USTVORANMELDUNG") {
+    // USTMONAT and USTQUARTAL: the month and the quarter of the VAT return whatever the
+    // firm files, so that a monthly and a quarterly script both follow the period
+    // chosen for the run.
+    if (gross == "USTVORANMELDUNG" || gross == "USTMONAT" || gross == "USTQUARTAL") {
+        UstZeitraumartAngefragt = gross == "USTMONAT" ? 0 : gross == "USTQUARTAL" ? 1 : -1;
         if (Zeitraeume.VoranmeldungszeitraumBerechnen)
             Zeitraeume.VoranmeldungszeitraumBerechnen(ZeitraumUstVoranmeldung);
+        UstZeitraumartAngefragt = -1;
         return ZeitraumUstVoranmeldung;
     }
     if (gross == "LSTVORANMELDUNG") {

@@ -52,4 +52,17 @@ tZeitraumfeld ZeitraumfeldBewerten(std::string_view text, std::string_view ifbed
     return r;
 }
 
+tDatumscode StichtagAusZeitraumfeld(std::string_view text, const ZeitraumArray& zeitraeume, std::int32_t jahr) {
+    if (text.empty()) return 0;
+    if (DatumBewerten(text).Gueltig()) return TTMMJJZuDatum(text);
+    for (const tZeitraumEintrag& z : zeitraeume) {
+        if (z.Name.empty() || z.Name != text) continue;
+        // The table's days of the year belong to the booking year; a date with its year
+        // stays as it is.
+        if (z.Ende >= 500) return z.Ende;
+        return jahr >= 1900 && z.Ende > 0 ? (jahr - 1900) * 500 + z.Ende : 0;
+    }
+    return 0;
+}
+
 }  // namespace km

@@ -34,4 +34,10 @@ std::string TeilEntfernen(std::string_view ifbedingungen);
 tZeitraumfeld ZeitraumfeldBewerten(std::string_view text, std::string_view ifbedingungen,
                                    const ZeitraumArray& zeitraeume);
 
+// The reference date the field gives the tax returns (USTVORANMELDUNG, USTMONAT,
+// USTQUARTAL and the Rozedar file): a date is that date, a named period its last day in
+// the booking year `jahr` (four digits); 0 (the latest booking) for an empty field and
+// any other text.
+tDatumscode StichtagAusZeitraumfeld(std::string_view text, const ZeitraumArray& zeitraeume, std::int32_t jahr);
+
 }  // namespace km

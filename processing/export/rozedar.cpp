@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
+#include "accounts/year/filing_period_kind.h"
 #include "accounts/year/periods.h"
 #include "base/files/atomic_file.h"
 #include "base/files/converter_handover.h"
@@ -26,10 +28,10 @@ std::string NameAufPlatte(const std::string& name) {
     return DateinameZuUtf8(Bildschirm ? Bildschirm->BenutzerdatenPfad(name, true) : name);
 }
 
-void VoranmeldungszeitraumSetzen(int eintrag, const char* art, const char* name) {
+void VoranmeldungszeitraumSetzen(int eintrag, const char* art, const char* name, int zeitraumart = -1) {
     std::string dateiname;
     // Without a booking there is no filing period; the entry keeps what it had.
-    if (!RozedarDateiname(dateiname, art)) return;
+    if (!RozedarDateiname(dateiname, art, zeitraumart)) return;
     auto& z = Zeitraeume.Zeitraumtabelle[static_cast<std::size_t>(eintrag)];
     z.Name = name;
     z.Anfang = TTMMZuTagescode(Kontenladen.TTMMA);
@@ -43,17 +45,21 @@ void RozedarInitialisieren() {
     Rozedar.RozedarVerzeichnis = RozedarAusgangspfad();
     Zeitraeume.VoranmeldungszeitraumBerechnen = [](int eintrag) {
         if (eintrag == ZeitraumUstVoranmeldung)
-            UstvoranmeldungszeitraumSetzen();
+            UstvoranmeldungszeitraumSetzen(UstZeitraumartAngefragt);
         else if (eintrag == ZeitraumLstVoranmeldung)
             LstanmeldungszeitraumSetzen();
     };
 }
 
 std::string RozedarAusgangspfad() {
-    return std::string("/") + "Rozedar" + "/" + "Ausgang";
+    // Below the user's home: the root of the file system is no place a user may write,
+    // and the outbox of one user is not another's.
+    const char* heim = std::getenv("HOME");
+    std::string basis = heim && heim[0] == '/' ? SlashAmEndeEntfernen(TextAusUtf8(heim)) : std::string();
+    return basis + "/" + "Rozedar" + "/" + "Ausgang";
 }
 
-bool RozedarDateiname(std::string& name, const std::string& art) {
+bool RozedarDateiname(std::string& name, const std::string& art, int zeitraumart) {
     auto& r = Rozedar;
     r.RozedarFormulartyp = InGrossbuchstaben(art);
     const bool lohnsteuer = r.RozedarFormulartyp == "LST";
@@ -67,7 +73,7 @@ bool RozedarDateiname(std::string& name, const std::string& art) {
     name = SlashAmEndeEntfernen(r.RozedarVerzeichnis) + "/" + (lohnsteuer ? "L" : "U");
     std::int32_t erster = m;
     std::int32_t letzter = m;
-    switch (lohnsteuer ? Daten.Lst_Zeitraum : Daten.Ust_Zeitraum) {
+    switch (zeitraumart >= 0 ? zeitraumart : lohnsteuer ? Daten.Lst_Zeitraum : Daten.Ust_Zeitraum) {
         case 0:
             r.RozedarAnmeldeZeitraum = m;
             break;
@@ -170,8 +176,12 @@ void RozedarDateienAbschliessen(bool erfolgreich) {
     Rozedar.Wartend.clear();
 }
 
-void UstvoranmeldungszeitraumSetzen() {
-    VoranmeldungszeitraumSetzen(ZeitraumUstVoranmeldung, "UST", "USTVORANMELDUNG");
+void UstvoranmeldungszeitraumSetzen(int zeitraumart) {
+    VoranmeldungszeitraumSetzen(ZeitraumUstVoranmeldung, "UST",
+                                zeitraumart == 0   ? "USTMONAT"
+                                : zeitraumart == 1 ? "USTQUARTAL"
+                                                   : "USTVORANMELDUNG",
+                                zeitraumart);
 }
 
 void LstanmeldungszeitraumSetzen() {

@@ -52,7 +52,9 @@ std::string RozedarAusgangspfad();
 // Computes the filing period and the file's identification for the kind word ("UST" or
 // "LST") and returns the file's name in the outbox. False, after an error line, when the
 // year has no booking and no reference date is set: there is nothing to report.
-bool RozedarDateiname(std::string& name, const std::string& art);
+// `zeitraumart` other than -1 takes that filing period (0 month, 1 quarter, 2 year) in
+// place of the firm's.
+bool RozedarDateiname(std::string& name, const std::string& art, int zeitraumart = -1);
 bool RozedarEinstellungenVollstaendig();
 // What the output command reports when that check fails; the pass then ends.
 inline constexpr std::string_view RozedarEinstellungenUnvollstaendig =
@@ -69,8 +71,9 @@ std::string RozedarKennzahlzeile(const std::string& kennzahl, const std::string&
 // without error; otherwise (an error, a cancel, a failed write) they are removed.
 void RozedarDateienAbschliessen(bool erfolgreich);
 
-// The reserved periods USTVORANMELDUNG (entry 29) and LSTVORANMELDUNG (entry 28).
-void UstvoranmeldungszeitraumSetzen();
+// The reserved periods USTVORANMELDUNG (entry 29) and LSTVORANMELDUNG (entry 28);
+// USTMONAT and USTQUARTAL take entry 29 for the month or quarter of the reference date.
+void UstvoranmeldungszeitraumSetzen(int zeitraumart = -1);
 void LstanmeldungszeitraumSetzen();
 
 }  // namespace km

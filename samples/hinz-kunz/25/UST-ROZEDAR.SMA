@@ -1,9 +1,12 @@
 // Umsatzsteuer-Voranmeldung der HINZ und KUNZ GmbH für das Steuerprogramm Rozedar
 //
-// Angemeldet wird der Monat der letzten Buchung (oder des Stichtags TT.MM.JJ beim
-// Aufruf): ***ZEITRAUM IST USTVORANMELDUNG wählt ihn. Die Datei geht in den
-// Ausgangskorb von Rozedar, mit /KOMPLETTDATEI in die Komplettdatei:
-//     kalmoren BUCH.TXT UST-ROZEDAR.SMA /KOMPLETTDATEI
+// Angemeldet wird der Monat (bzw. das Quartal, Einstellungen-Buch Seite Rozedar) des
+// im Kamor-Hauptfenster gewählten Zeitraums oder Datums, ohne Wahl der Monat der letzten
+// Buchung (kalmoren: des Stichtags TT.MM.JJ beim Aufruf): ***ZEITRAUM IST
+// USTVORANMELDUNG wählt ihn. In Kamor schreibt das Programm "USt an Rozedar" (F9) die
+// Datei in den Ausgangskorb von Rozedar (Einstellungen-Buch Seite Rozedar, vorgegeben
+// ~/Rozedar/Ausgang); kalmoren BUCH.TXT UST-ROZEDAR.SMA tut dasselbe, mit
+// /KOMPLETTDATEI geht sie in die Komplettdatei.
 // Je Zeile eine Kennzahl und ihr Betrag; innerhalb von ***ROZEDARDATEI steht hinter
 // ***KONTO immer nur ein Konto, die anderen Konten werden mit Konto:Wert genannt.
 ***ZEITRAUM IST USTVORANMELDUNG

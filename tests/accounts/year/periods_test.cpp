@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "accounts/year/filing_period_kind.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
 #include "base/settings/firm_settings.h"
@@ -44,11 +45,13 @@ TEST_F(PeriodenTest, ReservedNamesIgnoreCaseUserNamesDoNot) {
 
 TEST_F(PeriodenTest, FilingPeriodsAreComputedOnEveryLookup) {
     std::vector<int> berechnet;
-    Zeitraeume.VoranmeldungszeitraumBerechnen = [&](int i) { berechnet.push_back(i); };
+    Zeitraeume.VoranmeldungszeitraumBerechnen = [&](int i) { berechnet.push_back(i * 10 + UstZeitraumartAngefragt); };
     EXPECT_EQ(ZeitraumNummer("UStVoranmeldung"), ZeitraumUstVoranmeldung);
     EXPECT_EQ(ZeitraumNummer("LSTVORANMELDUNG"), ZeitraumLstVoranmeldung);
     EXPECT_EQ(ZeitraumNummer("USTVORANMELDUNG"), ZeitraumUstVoranmeldung);
-    EXPECT_EQ(berechnet, (std::vector<int>{29, 28, 29}));
+    EXPECT_EQ(ZeitraumNummer("UStMonat"), ZeitraumUstVoranmeldung);
+    EXPECT_EQ(ZeitraumNummer("USTQUARTAL"), ZeitraumUstVoranmeldung);
+    EXPECT_EQ(berechnet, (std::vector<int>{289, 279, 289, 290, 291}));
 }
 
 TEST_F(PeriodenTest, SessionPeriodByLength) {

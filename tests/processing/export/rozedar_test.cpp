@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,10 +62,18 @@ class RozedarTest : public FirmaTest {
     }
 };
 
+// The outbox lies below the user's home, where he may write; the root only without a
+// home.
 TEST_F(RozedarTest, Ausgangspfad) {
-    EXPECT_EQ(RozedarAusgangspfad(), "/Rozedar/Ausgang");
+    const char* vorher = std::getenv("HOME");
+    const std::string heim = vorher ? vorher : "";
+    ::setenv("HOME", "/home/buchhalter/", 1);
+    EXPECT_EQ(RozedarAusgangspfad(), "/home/buchhalter/Rozedar/Ausgang");
     RozedarInitialisieren();
-    EXPECT_EQ(Rozedar.RozedarVerzeichnis, "/Rozedar/Ausgang");
+    EXPECT_EQ(Rozedar.RozedarVerzeichnis, "/home/buchhalter/Rozedar/Ausgang");
+    ::unsetenv("HOME");
+    EXPECT_EQ(RozedarAusgangspfad(), "/Rozedar/Ausgang");
+    if (vorher) ::setenv("HOME", heim.c_str(), 1);
 }
 
 TEST_F(RozedarTest, DateinamenUndZeitraeume) {
