@@ -1,0 +1,217 @@
+// A bookkeeper's own firm in kamor, a renamed copy of the sample firm, with real runs:
+// a new year that runs at once, the year menu after "Nein", "EB nach AB kopieren" in
+// complete-file mode, a firm without item lists, a booking file that is missing, the
+// VAT return and the Rozedar file of the month chosen in the main window, the editors
+// a copied firm reopens, and a rename that the caption shows and the settings keep.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "base/files/output_files.h"
+#include "base/text/code_pages.h"
+#include "bookeditor/windows/editor_list.h"
+#include "dialogs/gui_services.h"
+#include "dialogs/settings_record.h"
+#include "forms/controls.h"
+#include "forms/keys.h"
+#include "gui/menus/menu_model.h"
+#include "gui/settings/settings_window.h"
+#include "kamor_fixture.h"
+#include "processing/run/run_driver.h"
+
+namespace km {
+namespace {
+
+class EigeneFirma : public KamorFixture {
+  protected:
+    static bool Echt() { return Verarbeiten(); }
+
+    void SetUp() override {
+        KamorFixture::SetUp();
+        MusterfirmaKopieren();
+    }
+
+    // F9 as the user presses it, the run waited for.
+    void F9() {
+        Fenster->BeiTasteNieder(VK_F1 + 8, 0);
+        ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft() || Fenster->Thread; }, 10000));
+        ASSERT_TRUE(JobEndeAbwarten());
+    }
+    void Klick(const char* name) {
+        tMenuepunkt* p = Fenster->Menuepunkt(name);
+        ASSERT_NE(p, nullptr) << name;
+        p->Klick();
+    }
+    // The sample year 2025 run, so that 2026 has its opening balances, and 2026 current.
+    void Jahr2026Anmelden() {
+        F9();
+        ASSERT_TRUE(fs::exists(Firma / "26" / "AB.TXT")) << Zeilen(Fenster->Memo2());
+        Klick("Jahr_2026");
+        ASSERT_TRUE(JobEndeAbwarten());
+        ASSERT_EQ(Fenster->Jahre.AktJahr, 2026);
+    }
+    std::string Rot() { return Zeilen(Fenster->Memo2()); }
+    // The red lines hold no error, warning or failure (the sample's own notes on open VAT
+    // balances may stand there).
+    void OhneFehler() {
+        const std::string rot = Rot();
+        for (const char* wort : {"Fehler", "Warnung", "Vorsicht", "nicht gefunden", "Abbruch", "kann nicht",
+                                 "nicht geschrieben", "EB.TXT"})
+            EXPECT_EQ(rot.find(wort), std::string::npos) << wort << "\n" << rot << Schwarz();
+    }
+    std::string Schwarz() { return Zeilen(Fenster->Memo1()); }
+};
+
+// "Neues Jahr anlegen" after the last year: the new year gets the chart, the scripts and
+// an empty booking-file list of the year before, and its opening balances, for which the
+// year before, never run, is run first. The run of the new year is clean: no red line,
+// the lamp off and no error. Before, 27/ was empty: "Datei ANLAGEN.SKT nicht gefunden"
+// and, in red, "Datei 26/Ausgabe/EB.TXT kann nicht gelesen werden!".
+TEST_F(EigeneFirma, NeuesJahrLaeuftSofort) {
+    Starten(Echt);
+    Jahr2026Anmelden();
+    Schicht->Meldungsantworten = {mrYes};
+    Klick("MenuItem12");
+    ASSERT_TRUE(JobEndeAbwarten());
+    ASSERT_TRUE(Abwarten([this] { return Fenster->Jahre.AktJahr == 2027 && !Fenster->JobLaeuft() && !Fenster->Thread; }));
+    OhneFehler();
+    for (const char* datei : {"KONTPLAN", "BILANZ.SKT", "UST-MONAT.SKT", "GEGLISTE.TXT", "Position.txt", "AB.TXT"})
+        EXPECT_TRUE(fs::exists(Firma / "27" / datei)) << datei;
+    // The booking-file list starts empty: 26's months are not 27's.
+    const std::string buch = DateiLesen(Firma / "27" / "BUCH.TXT");
+    EXPECT_EQ(buch.find("\n.FI"), std::string::npos) << buch;
+    EXPECT_EQ(buch.rfind("//", 0), 0u) << buch;
+    EXPECT_EQ(DateiLesen(Firma / "27" / "AB.TXT").rfind("Anfangsbest\xE4nde der Bestandskonten 2027\r\n", 0), 0u);
+    EXPECT_EQ(Fenster->Beschriftung().rfind("Jahr 27 ", 0), 0u) << Fenster->Beschriftung();
+
+    F9();
+    EXPECT_EQ(Rot(), "") << Schwarz();
+    EXPECT_TRUE(Fenster->Frontend->VerarbeitungOk);
+    EXPECT_FALSE(Fenster->Lampe->An);
+    EXPECT_TRUE(fs::exists(Firma / "27" / "Ausgabe" / "BILANZ.TXT")) << Schwarz();
+    EXPECT_TRUE(fs::exists(Firma / "27" / "Ausgabe" / "EB.TXT"));
+}
+
+// "Nein" to the new year's question: the year current before it is current again, in
+// the caption, the year menu's check mark, the run's year and the input menu. The
+// caption said "Jahr 26" while the menu ticked 2025 and the input menu offered 25's files.
+TEST_F(EigeneFirma, NeinLaesstDasJahrWieVorher) {
+    Starten(Echt);
+    ASSERT_EQ(Fenster->Jahre.AktJahr, 2025);
+    Schicht->Meldungsantworten = {mrNo};
+    Klick("MenuItem12");
+    EXPECT_FALSE(fs::exists(Firma / "27"));
+    EXPECT_EQ(Fenster->Jahre.AktJahr, 2025);
+    EXPECT_EQ(dngemeinsam.NeueNotebookdaten.AktJahr, "25");
+    EXPECT_EQ(Fenster->Beschriftung().rfind("Jahr 25 ", 0), 0u) << Fenster->Beschriftung();
+    ASSERT_NE(Fenster->Menuepunkt("Jahr_2025"), nullptr);
+    EXPECT_TRUE(Fenster->Menuepunkt("Jahr_2025")->Markiert);
+    EXPECT_FALSE(Fenster->Menuepunkt("Jahr_2026")->Markiert);
+    // The next run is one of 2025.
+    F9();
+    EXPECT_TRUE(fs::exists(Firma / "25" / "Ausgabe" / "EB.TXT")) << Rot();
+    EXPECT_FALSE(fs::exists(Firma / "26" / "Ausgabe" / "EB.TXT"));
+}
+
+// After a run in complete-file mode EB.TXT stands only in the complete file: "EB nach AB
+// kopieren" says so in a box and copies nothing; it did nothing a user could see.
+TEST_F(EigeneFirma, EBnachABImKomplettdateiModusSagtWarumNicht) {
+    Starten(Echt);
+    Klick("MenuItem65");
+    ASSERT_TRUE(KomplettdateiAktiv);
+    F9();
+    ASSERT_FALSE(fs::exists(Firma / "25" / "Ausgabe" / "EB.TXT"));
+    Schicht->Meldungen.clear();
+    Schicht->Meldungsantworten = {mrOk};
+    Klick("MenuItem21");
+    ASSERT_TRUE(Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread && !Schicht->Meldungen.empty(); }));
+    EXPECT_NE(TextAusUtf8(Schicht->Meldungen.back().Text).find("Im Komplettdatei-Modus"), std::string::npos)
+        << Schicht->Meldungen.back().Text;
+    EXPECT_FALSE(fs::exists(Firma / "26" / "AB.TXT"));
+    Klick("MenuItem65");
+}
+
+// A firm that keeps no item lists yet runs without ABLISTE; a booking file that is not
+// there is called missing, not opened by another program.
+TEST_F(EigeneFirma, OhneAblisteUndFehlendeBuchungsdatei) {
+    fs::remove(Firma / "25" / "ABLISTE.TXT");
+    Starten(Echt);
+    F9();
+    EXPECT_EQ(Rot().find("ABLISTE"), std::string::npos) << Rot();
+    EXPECT_TRUE(fs::exists(Firma / "25" / "Ausgabe" / "BILANZ.TXT")) << Rot();
+
+    fs::remove(Firma / "25" / "12.TXT");
+    F9();
+    EXPECT_NE(Rot().find("/25/12.TXT nicht gefunden! Abbruch!"), std::string::npos) << Rot();
+    EXPECT_EQ(Rot().find("anderem Programm"), std::string::npos) << Rot();
+}
+
+// The month chosen in the main window is the month of the VAT return and of the Rozedar
+// file, without a script edit; the Rozedar file goes into the outbox below the home
+// directory, and the log names the month's last day.
+TEST_F(EigeneFirma, UmsatzsteuerDesGewaehltenMonats) {
+    const char* vorher = std::getenv("HOME");
+    const std::string heim = vorher ? vorher : "";
+    ::setenv("HOME", (Wurzel / "heim").c_str(), 1);
+    Starten(Echt);
+    Jahr2026Anmelden();
+    Fenster->ComboBox1->TextVomBenutzer("Januar");
+    F9();
+    const std::string ust = DateiLesen(Firma / "26" / "Ausgabe" / "USTMONAT" / "UST-01.TXT");
+    EXPECT_NE(ust.find("Umsatzsteuer-Voranmeldung 01/2026 (01.01.26 bis 31.01.26)"), std::string::npos)
+        << ust << Schwarz();
+    const std::string quartal = DateiLesen(Firma / "26" / "Ausgabe" / "USTQUARTAL" / "UST-Jan-Mrz.TXT");
+    EXPECT_NE(quartal.find("Umsatzsteuer-Voranmeldung I. Quartal 2026"), std::string::npos) << quartal << Schwarz();
+
+    Fenster->ProgrammAktualisieren(1, 4, true);
+    ASSERT_EQ(Einstellungsstand.AktuellesProgramm, 4);
+    ASSERT_TRUE(JobEndeAbwarten());
+    F9();
+    const fs::path korb = Wurzel / "heim" / "Rozedar" / "Ausgang";
+    std::string xml;
+    for (const auto& e : fs::directory_iterator(korb)) xml = DateiLesen(e.path());
+    EXPECT_NE(xml.find("<AnmeldeZeitraum>1</AnmeldeZeitraum>"), std::string::npos) << xml << Rot();
+    EXPECT_NE(Schwarz().find("von 01.01. bis 31.01."), std::string::npos) << Schwarz();
+    EXPECT_EQ(Schwarz().find("bis 28.02."), std::string::npos) << Schwarz();
+    if (vorher) ::setenv("HOME", heim.c_str(), 1);
+}
+
+// A copied firm reopens no editor of another firm: its settings carried the original's
+// list with full names. Its own files, by full name or relative, open.
+TEST_F(EigeneFirma, KopieOeffnetKeineFremdenEditoren) {
+    const fs::path andere = Wurzel / "andere";
+    DateiSchreiben(andere / "26" / "KONTPLAN", "***Aufwandskonten\r\n");
+    DateiSchreiben(Firma / "STANDARD.KMU", DateiLesen(Firma / "STANDARD.KMU") +
+                                               "[restaurieren]\r\nrestaur.1.Dateiname=" +
+                                               TextAusUtf8((andere / "26" / "KONTPLAN").string()) +
+                                               "\r\nrestaur.1.Editortyp=1\r\nrestaur.2.Dateiname=" +
+                                               TextAusUtf8((fs::canonical(Firma) / "25" / "BUCH.TXT").string()) +
+                                               "\r\nrestaur.2.Editortyp=2\r\n");
+    Starten(Echt);
+    ASSERT_EQ(Editorliste.Dateiliste.size(), 1u);
+    const std::string name = Editorliste.Dateiliste[0].Editor->Dateiname();
+    EXPECT_NE(name.find("25/BUCH.TXT"), std::string::npos) << name;
+}
+
+// A rename in the settings book shows in the caption at once, and the settings keep it
+// whatever follows: OK, a year change, the end of the program.
+TEST_F(EigeneFirma, UmbenennungBleibtUndStehtImTitel) {
+    Starten(Echt);
+    Fenster->EinstellungsbuchZeigen(1);
+    tEdit* firma = nullptr;
+    for (tSteuerelement* k : Form2->TabSheet[1]->Kinder())
+        if (auto* e = dynamic_cast<tEdit*>(k); e && e->Beschriftung() == "Muster und Partner") firma = e;
+    ASSERT_NE(firma, nullptr);
+    firma->TextVomBenutzer(TextZuUtf8("B\xE4" "ckerei Sonnenschein GmbH"));
+    EXPECT_NE(Fenster->Beschriftung().find(TextZuUtf8("B\xE4" "ckerei Sonnenschein GmbH")), std::string::npos)
+        << Fenster->Beschriftung();
+    Form2->BitBtn1->BeiKlick();
+    Klick("Jahr_2026");
+    ASSERT_TRUE(JobEndeAbwarten());
+    EXPECT_NE(Fenster->Beschriftung().find(TextZuUtf8("B\xE4" "ckerei Sonnenschein GmbH")), std::string::npos)
+        << Fenster->Beschriftung();
+    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    EXPECT_NE(DateiLesen(Firma / "STANDARD.KMU").find("Firma=B\xE4" "ckerei Sonnenschein GmbH"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace km
