@@ -94,6 +94,49 @@ void DatumsfelderVorbelegen(KMForm& f, const std::string& datum) {
     }
 }
 
+// A voucher series as its numbers look: every run of digits stands for any number, so
+// that K01-9 and K03-3 are one series (the cash vouchers, numbered by month) and BA03-8
+// another.
+std::string Belegserie(const std::string& beleg) {
+    std::string serie;
+    for (char c : beleg) {
+        const bool ziffer = c >= '0' && c <= '9';
+        if (!ziffer)
+            serie += c;
+        else if (serie.empty() || serie.back() != '#')
+            serie += '#';
+    }
+    return serie;
+}
+
+// The voucher number of the nearest booking line above `zeile` that belongs to the
+// series of `beleg`; empty when none above does.
+std::string BelegDerSerieDavor(const tKalmorenEditor& editor, std::int32_t zeile, const std::string& beleg) {
+    const std::string serie = Belegserie(beleg);
+    if (serie.find('#') == std::string::npos) return {};
+    for (std::int32_t z = std::min(zeile, editor.ZeilenanzahlLesen() + 1) - 1; z >= 1; --z) {
+        std::string text = editor.ZeilentextLesen(z);
+        if (const auto kommentar = text.find("//"); kommentar != std::string::npos) text.erase(kommentar);
+        if (text.find(':') == std::string::npos) continue;
+        const std::string nummer = BuchungszeileZerlegen(text).Beleg;
+        if (!nummer.empty() && Belegserie(nummer) == serie) return nummer;
+    }
+    return {};
+}
+
+// A booking is numbered on from the vouchers of its own file: the voucher field takes
+// the next number after the last one of its series above the dialog's line (in March's
+// file K03-4 after K03-3), not the number the dialog showed last in another month's
+// file or the one it was designed with. Without such a voucher above, it counts on from
+// what it remembers.
+void BelegnummernAusDateiMerken(KMForm& f, const tKalmorenEditor& editor, std::int32_t zeile) {
+    for (tDialogelement& e : f.Dokument.Elemente) {
+        if (e.Eig.Typ != kmpTyp::kmpBelegNr || e.Eig.Merktext.empty()) continue;
+        const std::string davor = BelegDerSerieDavor(editor, zeile, e.Eig.Merktext);
+        if (!davor.empty()) e.Eig.Merktext = davor;
+    }
+}
+
 void DialogzeileLoesen(tKalmorenEditor& editor, tIndividuellerDialog& s) {
     s.Zeile = 0;
     s.Zeilentext.clear();
@@ -205,7 +248,10 @@ void ManuellerBuchungsdialogSchleifeAnfang(tKalmorenEditor& editor, std::int32_t
     // Computed afresh (the first opening, or after a close): the date follows the file;
     // "+ähnlicher" keeps what the user typed.
     if (f->Geschlossen) AlleCaptionsSetzen(f->Dokument, true, false);
-    if (f->Geschlossen || !existierte) DatumsfelderVorbelegen(*f, DatumDerBuchungDavor(editor, s.Zeile));
+    if (f->Geschlossen || !existierte) {
+        DatumsfelderVorbelegen(*f, DatumDerBuchungDavor(editor, s.Zeile));
+        BelegnummernAusDateiMerken(*f, editor, s.Zeile);
+    }
     BelegnummernWeiterzaehlen(*f);
     f->Editorwert = index;
     f->OeffnenderEditor = eigenes;

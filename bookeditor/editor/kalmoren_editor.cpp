@@ -369,6 +369,14 @@ bool tKalmorenEditor::DateiSpeichern(const std::string& name) {
                     mtWarning, mbOK);
         return false;
     }
+    // The editor is read-only only while a dialog edits one of its lines: that is what
+    // the user is told, not that the file were write-protected.
+    if (NurLesenDurchDialog() && name == DateinameLesen()) {
+        FrageZeigen(std::string("Die Datei kann erst gespeichert werden, wenn der Buchungsdialog geschlossen ist. "
+                                "Bitte übertragen oder verwerfen Sie zuerst die Buchung im Buchungsdialog."_cp),
+                    mtWarning, mbOK);
+        return false;
+    }
     std::string ziel = name;
     if (ImProgrammverzeichnis()) {
         if (!NutzerdatenverzeichnisEinrichten()) return false;

@@ -113,6 +113,7 @@ void TForm3::Laden(const std::string& beleg, const std::string& datum, const std
     TabBearbeitung = false;
     SetzeAfaModus(false);
     ZeileVorhanden = !text.empty() && !Aehnlicher;
+    BetragsartGewaehlt = false;
     ZeileUebernehmen = Naechster = Aehnlicher = false;
     Edit6.clear();
     Kontengruppe = "Konten Soll:Haben";
@@ -665,6 +666,9 @@ void TForm3::ComboBoxTippen(tKontoliste& liste) {
     if (liste.Auswahl >= 0 && liste.Text != getippt) Getippt_ = {&liste, getippt};
     // In expert mode the debit list holds the balance account: the pair follows it.
     if (Profimodus && &liste == &ComboBox1 && liste.Auswahl < 0) LeseProfiKonten();
+    // A text that names no account leaves no pair: the VAT shown is no longer the old
+    // pair's, whose rate the labels kept and whose option stayed checked but greyed.
+    if (!Profimodus && liste.Auswahl < 0) MwstSetzen(false);
     // The pair, the title and the amounts shown follow the accounts, also an account
     // the text no longer names.
     TitelzeileAktualisieren();
@@ -757,23 +761,36 @@ void TForm3::MwstSetzen(bool behalten) {
         else
             Mwstart = StandardMwst();
         // A line without 'b' or 'n' is read by the pair's default, as the reader of
-        // booking lines reads it, so that it transfers back unchanged.
-        if (hat('B'))
-            RadioButton7 = true;
-        else if (hat('N'))
-            RadioButton7 = false;
-        else
-            RadioButton7 = !StandardNetto();
+        // booking lines reads it, so that it transfers back unchanged. The user's own
+        // choice in this dialog goes before the letters the line was loaded with.
+        if (!BetragsartGewaehlt) {
+            if (hat('B'))
+                RadioButton7 = true;
+            else if (hat('N'))
+                RadioButton7 = false;
+            else
+                RadioButton7 = !StandardNetto();
+        }
         CheckBox3 = hat('R') || Daten.Rappenrundung;
     } else {
         Mwstart = StandardMwst();
-        RadioButton7 = !StandardNetto();
+        // The amount typed is what the cashier took: a gross (or net) amount the user
+        // said it is stays so when another account is chosen. Switched back to the
+        // pair's default without a word, a gross amount was booked as net.
+        if (!BetragsartGewaehlt) RadioButton7 = !StandardNetto();
     }
+}
+
+void TForm3::BetragsartWaehlen(bool brutto) {
+    RadioButton7 = brutto;
+    BetragsartGewaehlt = true;
+    WertAktualisieren();
 }
 
 void TForm3::WertAktualisieren() {
     if (TabBearbeitung) return;
     constexpr tFarbe blau = 0x00FF0000, rot = 0x000000FF;
+    BetragGueltig = true;
     if (Edit4.empty()) {
         // The captions name what the amount will be and what shows beside it: a new
         // booking with "Bruttobetrag" chosen read "Nettobetrag" over the amount field.
@@ -791,6 +808,9 @@ void TForm3::WertAktualisieren() {
     } else {
         BetragsfeldAuswerten(Edit4);
         Betragswert = std::fabs(BetragsfeldWert);
+        // The field's colour says what the transfer will find: a whole amount such as
+        // 119 is one, as the figures shown beside it are.
+        BetragGueltig = !BetragsfeldFehler;
         if (BetragsfeldFehler) {
             Label8 = "Betrag nicht OK";
             Label8Farbe = rot;

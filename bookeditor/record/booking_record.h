@@ -109,6 +109,10 @@ class TForm3 {
     bool CheckBox3 = false;  // "5 Rappen Rund."
     tU Mwstart = tU::Voll;   // RadioButton4/5/6/10
     bool RadioButton7 = true;  // "Bruttobetrag" (else RadioButton8 "Nettobetrag")
+    // The user chose gross or net in this dialog: a change of accounts keeps the choice.
+    bool BetragsartGewaehlt = false;
+    // The amount field holds an amount the dialog can read (an empty one counts too).
+    bool BetragGueltig = true;
     std::string Label7 = "Betrag", Label8, Label9, Label10;
     tFarbe Label8Farbe = 0;
     std::string Label15, Label16, Label22;
@@ -191,6 +195,8 @@ class TForm3 {
     void ListBox0Waehlen(std::int32_t eintrag);
     void MwstSetzen(bool behalten);
     void MwstButtonSetzen(tU art) { Mwstart = art; }
+    // A click on "Bruttobetrag" (true) or "Nettobetrag" (false).
+    void BetragsartWaehlen(bool brutto);
     tU StandardMwst() const;
     // The VAT kind can be chosen for the pair and the text: the run books a line with it
     // as the dialog shows it (a forced marker such as (v!) allows no other kind).

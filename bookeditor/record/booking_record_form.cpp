@@ -246,18 +246,8 @@ void tBuchungssatzFormular::SetupComponent() {
     mwst(RadioButton5, tU::Halb);
     mwst(RadioButton6, tU::Null);
     mwst(RadioButton10, tU::Sonderm);
-    RadioButton7->OnClick = [this](tSteuerelement&) {
-        Ereignis([&, this] {
-            Dialog.RadioButton7 = true;
-            Dialog.WertAktualisieren();
-        });
-    };
-    RadioButton8->OnClick = [this](tSteuerelement&) {
-        Ereignis([&, this] {
-            Dialog.RadioButton7 = false;
-            Dialog.WertAktualisieren();
-        });
-    };
+    RadioButton7->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.BetragsartWaehlen(true); }); };
+    RadioButton8->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.BetragsartWaehlen(false); }); };
     CheckBox1->OnClick = [this](tSteuerelement&) {
         Ereignis([&, this] {
             Dialog.CheckBox1 = CheckBox1->Markiert();
@@ -493,10 +483,10 @@ void tBuchungssatzFormular::Anzeigen() {
     ListeSetzen(*ComboBox2, d.ComboBox2);
     Edit2->FarbeSetzen(FeldartFarbe(d.Edit2.empty() ? tFeldart::Leer
                                                     : (d.Datumscode != 0 ? tFeldart::Gueltig : tFeldart::Ungueltig)));
-    // In expert mode the sign gives the direction: a leading minus is part of a valid amount.
-    const std::string betrag = d.Profimodus && d.Edit4.starts_with('-') ? d.Edit4.substr(1) : d.Edit4;
+    // Valid is what the amount display reads (a whole amount, a formula; in expert mode a
+    // leading minus, which gives the direction).
     Edit4->FarbeSetzen(FeldartFarbe(d.Edit4.empty() ? tFeldart::Leer
-                                                    : (BetragPruefen(betrag) ? tFeldart::Gueltig : tFeldart::Ungueltig)));
+                                                    : (d.BetragGueltig ? tFeldart::Gueltig : tFeldart::Ungueltig)));
     if (d.Profimodus) SchriftfarbeSetzen(*Edit4, d.Edit4Schriftfarbe);
     RadioButton1->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Aufwand);
     RadioButton2->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Ertrag);

@@ -447,6 +447,10 @@ void MerktextUebernehmen(const tDialogdokument& d, tDialogelement& e) {
     // cannot hold (a ';', a line past 255 characters) would leave the dialog unsaveable,
     // so the memory keeps what it had.
     if (!IstEingabe(e) || e.Eig.Merktext == e.Beschriftung) return;
+    // What the test run computed is no value of the user's: looking at a dialog in test
+    // mode and saving it wrote the shown voucher number, date and amount into the file
+    // though the design had not changed.
+    if (Kuerzen(e.Beschriftung) == Kuerzen(e.Eig.Auswertung)) return;
     tDialogelement probe = e;
     probe.Eig.Merktext = e.Beschriftung;
     std::string fehler;

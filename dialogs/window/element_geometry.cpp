@@ -105,18 +105,6 @@ tDialogelement* NachbarelementInRichtung(tDialogdokument& d, const tDialogelemen
     return best;
 }
 
-bool ElementAufHintergrundbild(const tDialogdokument& d, const tDialogelement& e, std::int32_t bildBreite,
-                               std::int32_t bildHoehe) {
-    if (!d.Bild) return false;
-    const std::int32_t x = d.Bild->X, y = d.Bild->Y;
-    const auto auf = [&](std::int32_t px, std::int32_t py) {
-        return x < px && px < x + bildBreite && y < py && py < y + bildHoehe;
-    };
-    // Both corners measured upwards, as the picture is drawn.
-    const std::int32_t oben = e.Eig.Unten + e.Eig.Hoehe;
-    return auf(e.Eig.Links, oben) || auf(e.Eig.Links + e.Eig.Breite, e.Eig.Unten);
-}
-
 void BildSeitenverhaeltnisHalten(std::int32_t& breite, std::int32_t& hoehe, double r) {
     if (r <= 0) return;
     if (hoehe * r < breite)

@@ -35,11 +35,6 @@ tDialogelement* ZahlfeldInDerNaehe(tDialogdokument& d, const tDialogelement& e);
 enum : std::int32_t { PfeilLinks = 37, PfeilOben = 38, PfeilRechts = 39, PfeilUnten = 40 };
 tDialogelement* NachbarelementInRichtung(tDialogdokument& d, const tDialogelement& e, std::int32_t taste);
 
-// Whether the element's upper-left or lower-right corner lies inside the background
-// picture as it is drawn (both measured upwards from the bottom reference).
-bool ElementAufHintergrundbild(const tDialogdokument& d, const tDialogelement& e, std::int32_t bildBreite,
-                               std::int32_t bildHoehe);
-
 // Keeps a picture element's width/height ratio r: shrinks the side that is too long.
 void BildSeitenverhaeltnisHalten(std::int32_t& breite, std::int32_t& hoehe, double r);
 

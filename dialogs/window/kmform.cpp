@@ -286,8 +286,10 @@ std::size_t KMForm::NeuesElementAnlegen(kmpTyp typ, std::int32_t links, std::int
             BildSeitenverhaeltnisHalten(e.Eig.Breite, e.Eig.Hoehe, static_cast<double>(g.X) / g.Y);
     }
     e.Eig.Definition = ElementStandarddefinition(typ);
+    // Visible also beside a form's background picture: an element the user has just
+    // placed and sees on the surface, which the print then left out without a word,
+    // made a new form print as its background only.
     e.Eig.Sichtbar = true;
-    if (BildGeladen) e.Eig.Sichtbar = ElementAufHintergrundbild(Dokument, e, BildBreite, BildHoehe);
     e.Beschriftung = e.Eig.Definition;
     Dokument.Elemente.push_back(e);
     auto& neu = Dokument.Elemente.back();

@@ -502,9 +502,15 @@ class tTextanfangFilter : public QObject {
 // text. Qt leaves the cursor at the end, so a text wider than the field showed only its
 // end: an account field read "nstige betriebliche Aufwendungen", without the number.
 // In the field being typed into the cursor stays where Qt puts it. `steuerelement` is
-// the control that takes the focus: the field, or the combo box it belongs to.
+// the control that takes the focus: the field, or the combo box it belongs to. That is
+// also the field that is its window's focus while the window is not the active one: a
+// window shown again (the booking-record dialog after "+nächster") gets the keys before
+// the window system has made it active, and a blank typed after an account number the
+// list had completed went to the front of the account's text, where it was no account.
 void TextanfangZeigen(QLineEdit* feld, QWidget* steuerelement) {
     if (!feld || feld->hasFocus() || steuerelement->hasFocus()) return;
+    const QWidget* fokus = feld->window()->focusWidget();
+    if (fokus && (fokus == feld || fokus == steuerelement)) return;
     feld->setCursorPosition(0);
     steuerelement->setProperty("kmTextanfang", true);
 }

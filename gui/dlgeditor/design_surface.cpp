@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/beep.h"
+#include "base/text/cp1252_literal.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/window/element_geometry.h"
 #include "dialogs/window/kmform.h"
@@ -250,13 +251,24 @@ void tEntwurfssteuerung::ZiehrahmenZeichnen() {
 // ---------------------------------------------------------------------------
 // Mouse
 
+void tEntwurfssteuerung::AufFlaecheHalten(std::int32_t& links, std::int32_t& unten, std::int32_t breite,
+                                          std::int32_t hoehe) const {
+    if (Client.Breite > 0) links = std::min(links, Client.Links + Client.Breite - breite);
+    if (Client.Hoehe > 0) unten = std::min(unten, Client.Unten + Client.Hoehe - hoehe);
+    links = std::max({links, Client.Links, 0});
+    unten = std::max({unten, Client.Unten, 0});
+}
+
 void tEntwurfssteuerung::NeuesElementPlatzieren(std::int32_t x, std::int32_t y) {
     const kmpTyp typ = Entwurfsoptionen.ElementtypNeu;
     if (typ == kmpTyp::kmp_no) return;
     const tPunkt g = StandardgroesseVon(*Entwurfsoptionen.ElementklasseNeu);
     ElementMarkieren(std::nullopt);
     Ziehversatz = {-(g.X / 2), -(g.Y / 2)};
-    const std::int32_t links = x + Ziehversatz.X, unten = y + Ziehversatz.Y;
+    std::int32_t links = x + Ziehversatz.X, unten = y + Ziehversatz.Y;
+    // The element hangs from the mouse by its middle: a click near the left edge put
+    // it partly off the surface (Links -20), where it was cut off on screen and in print.
+    AufFlaecheHalten(links, unten, g.X, g.Y);
     // The snapshot shows the dialog without the new element.
     Melden(AenderungVormerken);
     std::size_t neu;
@@ -408,6 +420,9 @@ void tEntwurfssteuerung::MausBewegt(tUmschaltzustand, std::int32_t x, std::int32
                 l = GitterRundenX(l);
                 u = GitterRundenY(u);
             }
+            if (Ziehzustand == tZiehphase::Platzieren)
+                AufFlaecheHalten(l, u, Auswahlrechteck.Rechts - Auswahlrechteck.Links + 1,
+                                 Auswahlrechteck.Oben - Auswahlrechteck.Unten + 1);
             Auswahlrechteck.Rechts += l - Auswahlrechteck.Links;
             Auswahlrechteck.Oben += u - Auswahlrechteck.Unten;
             Auswahlrechteck.Links = l;
@@ -457,6 +472,9 @@ void tEntwurfssteuerung::MausOben(tMaustaste taste, tUmschaltzustand umschalt, s
             l = GitterRundenX(l);
             u = GitterRundenY(u);
         }
+        if (Ziehzustand == tZiehphase::Platzieren)
+            AufFlaecheHalten(l, u, Auswahlrechteck.Rechts - Auswahlrechteck.Links + 1,
+                             Auswahlrechteck.Oben - Auswahlrechteck.Unten + 1);
         Auswahlrechteck.Rechts += l - Auswahlrechteck.Links;
         Auswahlrechteck.Oben += u - Auswahlrechteck.Unten;
         Auswahlrechteck.Links = l;
@@ -686,9 +704,20 @@ void tEntwurfssteuerung::TasteAuswerten(tTastencode code) {
         case 2086: ObenAusrichten(); break;
         case 2087: RechtsAusrichten(); break;
         case 2088: UntenAusrichten(); break;
-        case 3080: Melden(Wiederherstellen); break;
+        // Ctrl+Y and Ctrl+Shift+Z redo, as in other programs.
+        case 3080:
+        case TastencodeCtrl + 'Y':
+        case TastencodeCtrl + TastencodeShift + 'Z': Melden(Wiederherstellen); break;
+        case TastencodeCtrl + 'S': Melden(Speichern); break;
         default: break;  // swallowed
     }
+}
+
+const std::string& SemikolonHinweis() {
+    static const std::string text(
+        "Ein Semikolon (;) kann in einem Text des Dialogs nicht stehen: In der Dialogdatei trennt es die "
+        "Angaben eines Elements. Das Zeichen wurde nicht übernommen."_cp);
+    return text;
 }
 
 void tEntwurfssteuerung::ZeichenEingeben(char zeichen) {
@@ -703,8 +732,12 @@ void tEntwurfssteuerung::ZeichenEingeben(char zeichen) {
         }
     };
     // A text the dialog file cannot hold (a ';', a line past 255 characters) is refused
-    // as in the property panel: the dialog stays one that can be saved and undone.
-    const auto abweisen = [] { Piepton(100, 100); };
+    // as in the property panel: the dialog stays one that can be saved and undone. A ';'
+    // is a character the user expects to type, so the refusal says why.
+    const auto abweisen = [&] {
+        Piepton(100, 100);
+        if (zeichen == ';' && Abgewiesen) Abgewiesen(SemikolonHinweis());
+    };
     if (Auswahl.empty()) {
         tDialogdokument probe;
         probe.Titel = Dokument.Titel;

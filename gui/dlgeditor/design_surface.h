@@ -66,6 +66,9 @@ struct tFlaechenrechteck {
 };
 
 // The client area of the surface in document coordinates.
+// Why a ';' cannot go into a text of a dialog (internal text).
+const std::string& SemikolonHinweis();
+
 struct tFlaechenausschnitt {
     std::int32_t Links = 0, Unten = 0, Breite = 0, Hoehe = 0;
 };
@@ -130,8 +133,10 @@ class tEntwurfssteuerung {
     std::function<void()> FokusNehmen;
     // The surface window's own caption loses or gets a character (nothing selected).
     std::function<void()> TitelGeaendert;
-    // Clipboard, undo and help, handled elsewhere.
-    std::function<void()> Kopieren, Einfuegen, Rueckgaengig, Wiederherstellen, HilfeIndexZeigen;
+    // Clipboard, undo, saving and help, handled elsewhere.
+    std::function<void()> Kopieren, Einfuegen, Rueckgaengig, Wiederherstellen, HilfeIndexZeigen, Speichern;
+    // Tells the user why a typed character was refused (internal text).
+    std::function<void(const std::string&)> Abgewiesen;
 
     // Selection.
     bool IstMarkiert(std::size_t i) const;
@@ -206,6 +211,9 @@ class tEntwurfssteuerung {
     void Positionen() const { Melden(PositionenGeaendert); }
     void Anzeige() const { Melden(AnzeigeGeaendert); }
     void NeuesElementPlatzieren(std::int32_t x, std::int32_t y);
+    // A new element's lower-left corner moved so that the element lies on the surface's
+    // visible area (as far as it fits; never left of or below the page).
+    void AufFlaecheHalten(std::int32_t& links, std::int32_t& unten, std::int32_t breite, std::int32_t hoehe) const;
     // The element a key moved to becomes the whole selection and the current element.
     void AlleinMarkieren(std::size_t i);
     void GroesseNachRahmen(std::size_t e, const tFlaechenrechteck& r);

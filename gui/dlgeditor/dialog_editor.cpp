@@ -107,15 +107,41 @@ std::vector<tMenueVorlage> Elementmenuevorlage(bool formular) {
     return m;
 }
 
-// A picture in the kind's folder is named as the dialog file looks it up, without the
-// folder, so that the firm's dialogs keep their pictures wherever the firm lies.
+// A picture is named as the dialog file looks it up, so that the firm's dialogs keep
+// their pictures wherever the firm (or the user's copy of it) lies: one in the kind's
+// folder, beside the dialog file, by its name alone; one elsewhere below the firm by its
+// path from the firm (the reader takes a name with '/' from there). Only a picture
+// outside the firm keeps its full name.
 std::string BildnameFuerDialog(const tDialogdokument& d, const std::string& gewaehlt) {
     namespace fs = std::filesystem;
-    std::error_code f1, f2;
-    const fs::path ordner = fs::weakly_canonical(fs::u8path(TextZuUtf8(DialogverzeichnisName(d))), f1);
-    const fs::path datei = fs::weakly_canonical(fs::u8path(TextZuUtf8(gewaehlt)), f2);
-    if (!f1 && !f2 && datei.parent_path() == ordner) return TextAusUtf8(datei.filename().string());
+    if (!PfadIstAbsolut(gewaehlt)) return gewaehlt;
+    // As chosen, and with links resolved (the firm may lie behind one, or the chooser
+    // went through one).
+    std::error_code f;
+    const fs::path aufgeloest = fs::weakly_canonical(fs::u8path(TextZuUtf8(gewaehlt)), f);
+    std::vector<std::string> namen{TextAusUtf8(fs::u8path(TextZuUtf8(gewaehlt)).lexically_normal().generic_string())};
+    if (!f) namen.push_back(TextAusUtf8(aufgeloest.generic_string()));
+    for (const std::string& name : namen) {
+        const std::string relativ = FirmendateiRelativ(name);
+        if (PfadIstAbsolut(relativ) || relativ.empty()) continue;
+        const std::string ordner = DialogverzeichnisName(d) + "/";
+        if (relativ.starts_with(ordner) && relativ.find('/', ordner.size()) == std::string::npos)
+            return relativ.substr(ordner.size());
+        // A name without '/' would be looked for in the kind's folder.
+        if (relativ.find('/') == std::string::npos) return "./" + relativ;
+        return relativ;
+    }
     return gewaehlt;
+}
+
+// The chooser of a picture offers what the window layer draws, the sample's PNG first.
+void BildfilterSetzen(tSibOpenDialog& d) {
+    d.AddFilter("Bilder", "*.PNG;*.JPG;*.JPEG;*.BMP;*.GIF");
+    d.AddFilter("PNG", "*.PNG");
+    d.AddFilter("JPEG", "*.JPG;*.JPEG");
+    d.AddFilter("BMP", "*.BMP");
+    d.AddFilter("GIF", "*.GIF");
+    d.FilterIndex = 1;
 }
 
 const std::string& Platzieranleitung() {
@@ -337,10 +363,22 @@ void TForm19::MenueAufbauen() {
         return p;
     };
     MenuDialog = punkt(Hauptmenue, "&Dialog");
-    MenuNeu = punkt(MenuDialog, "&Neu", [this] { Neu(); });
-    MenuOeffnen = punkt(MenuDialog, "&Öffnen"_cp, [this] { Oeffnen(); });
-    MenuSpeichern = punkt(MenuDialog, "&Speichern", [this] { Speichern(); });
-    MenuSpeichernUnter = punkt(MenuDialog, "Speichern &unter", [this] { SpeichernUnter(); });
+    MenuNeu = punkt(MenuDialog, "&Neu", [this] {
+        Neu();
+        FlaecheFokussieren();
+    });
+    MenuOeffnen = punkt(MenuDialog, "&Öffnen"_cp, [this] {
+        Oeffnen();
+        FlaecheFokussieren();
+    });
+    MenuSpeichern = punkt(MenuDialog, "&Speichern\tStrg+S", [this] {
+        Speichern();
+        FlaecheFokussieren();
+    });
+    MenuSpeichernUnter = punkt(MenuDialog, "Speichern &unter", [this] {
+        SpeichernUnter();
+        FlaecheFokussieren();
+    });
     punkt(MenuDialog, "-");
     MenuTextdatei = punkt(MenuDialog, "&Textdatei öffnen"_cp, [this] { TextdateiOeffnen(); });
     punkt(MenuDialog, "-");
@@ -348,12 +386,15 @@ void TForm19::MenueAufbauen() {
     MenuSchliessen = punkt(MenuDialog, "S&chließen"_cp, [this] { Schliessen(); });
     MenuBearbeiten = punkt(Hauptmenue, "&Bearbeiten");
     const auto befehl = [&](tMenuepunkt* ober, std::string_view text, tTastencode code) {
-        tMenuepunkt* p = punkt(ober, text, [this, code] { Bearbeiten(code); });
+        tMenuepunkt* p = punkt(ober, text, [this, code] {
+            Bearbeiten(code);
+            FlaecheFokussieren();
+        });
         Bearbeitungsbefehle.emplace_back(p, code);
         return p;
     };
     befehl(MenuBearbeiten, "&Rückgängig\tStrg+Z, Alt+Rücktaste"_cp, TastencodeCtrl + 'Z');
-    befehl(MenuBearbeiten, "&Wiederherstellen\tUmschalt+Alt+Rücktaste"_cp, 3080);
+    befehl(MenuBearbeiten, "&Wiederherstellen\tStrg+Y, Strg+Umschalt+Z"_cp, 3080);
     punkt(MenuBearbeiten, "-");
     befehl(MenuBearbeiten, "&Ausschneiden\tStrg+X, Umschalt+Entf", TastencodeCtrl + 'X');
     befehl(MenuBearbeiten, "&Kopieren\tStrg+C, Strg+Einfg", TastencodeCtrl + 'C');
@@ -372,8 +413,12 @@ void TForm19::MenueAufbauen() {
     befehl(ausrichten, "Gruppe v&ertikal zentrieren\tAlt+Bild ab", 2082);
     MenuAnsicht = punkt(Hauptmenue, "&Ansicht");
     MenuSchablone = punkt(MenuAnsicht, "&Schablonendatei", [this] {
-        if (Formular) Hintergrundbild();
-        else SchablonendateiZeigen();
+        if (Formular) {
+            Hintergrundbild();
+            FlaecheFokussieren();
+        } else {
+            SchablonendateiZeigen();
+        }
     });
     MenuTestausgabe = punkt(MenuAnsicht, "&Testausgabe", [this] {
         if (Formular) Testdruck();
@@ -567,6 +612,16 @@ void TForm19::FlaecheAnbinden() {
     s.HilfeIndexZeigen = [] {
         if (Dialogeditordienste.Hilfe) Dialogeditordienste.Hilfe(DialogelementeHilfethema);
     };
+    // Entf and cut remove elements from the surface: their names leave the list, too.
+    s.ElementeEntfernen = [this, entfernen = s.ElementeEntfernen](const std::vector<std::size_t>& weg) {
+        if (entfernen) entfernen(weg);
+        ElementlisteAktualisieren();
+    };
+    s.Speichern = [this] {
+        Speichern();
+        FlaecheFokussieren();
+    };
+    s.Abgewiesen = [](const std::string& text) { MeldungsfensterZeigen(text, mtInformation, mbOK); };
     // Typed on the surface with nothing selected, the title changes: the title field,
     // the surface's caption and the main window's entry show what will be saved.
     s.TitelGeaendert = [this] {
@@ -585,16 +640,24 @@ void TForm19::Verdrahten(bool editieren) {
     // the surface's design mode switch together.
     EditiermodusSetzen(static_cast<KMForm&>(*Flaeche), editieren);
     Flaeche->EditiermodusSetzen(editieren);
-    // The element names in the surface's order.
-    if (ListBox1) {
-        std::vector<std::string> namen;
-        for (const auto& e : Flaeche->Dokument.Elemente) namen.push_back(TextZuUtf8(e.Eig.Name));
-        if (namen != ListBox1->Eintraege) {
-            ListBox1->Eintraege = std::move(namen);
-            ListBox1->ItemIndex = -1;
-            ListBox1->Geaendert();
-        }
+    ElementlisteAktualisieren();
+}
+
+void TForm19::ElementlisteAktualisieren() {
+    if (!Flaeche || !ListBox1) return;
+    std::vector<std::string> namen;
+    for (const auto& e : Flaeche->Dokument.Elemente) namen.push_back(TextZuUtf8(e.Eig.Name));
+    if (namen != ListBox1->Eintraege) {
+        ListBox1->Eintraege = std::move(namen);
+        ListBox1->ItemIndex = -1;
+        ListBox1->Geaendert();
     }
+}
+
+void TForm19::FlaecheFokussieren() {
+    if (!Flaeche || !Editiermodus || Schliessend || !Flaeche->Sichtbar()) return;
+    Flaeche->NachVorneHolen();
+    Flaeche->FokusSetzen();
 }
 
 // ---------------------------------------------------------------------------
@@ -946,9 +1009,9 @@ void TForm19::MenuEvent(tMenuepunkt& sender) {
     const kmpTyp typ = static_cast<kmpTyp>(t);
     if (typ == kmpTyp::kmpBitmap) {
         std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(this));
-        d->DefaultExt = "BMP";
+        d->DefaultExt = "PNG";
         d->Title = TextZuUtf8("Formular-Bitmap auswählen"_cp);
-        d->AddFilter("Bitmap", "*.BMP");
+        BildfilterSetzen(*d);
         d->InitialDir = TextZuUtf8(FirmenverzeichnisErmitteln());
         if (d->Execute() && !d->DateinameLesen().empty()) {
             Editieren();
@@ -1015,11 +1078,9 @@ void TForm19::Testausgabe() {
 void TForm19::Hintergrundbild() {
     if (!Flaeche) return;
     std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(this));
-    d->DefaultExt = "BMP";
+    d->DefaultExt = "PNG";
     d->Title = TextZuUtf8("Formular-Bitmap auswählen"_cp);
-    d->AddFilter("BMP Win/OS2 Bitmap", "*.BMP");
-    d->AddFilter(" GIF Graphics Interchange Format ", "*.GIF");
-    d->FilterIndex = 1;
+    BildfilterSetzen(*d);
     d->InitialDir = TextZuUtf8(DialogverzeichnisVorbereiten());
     if (d->Execute() && !d->DateinameLesen().empty()) {
         AenderungVormerken();
@@ -1086,6 +1147,7 @@ bool TForm19::IstBearbeitungstaste(tTastencode code) {
     switch (code) {
         case 46: case 557: case 558: case 1069: case 1070: case 2056: case 3080:
         case TastencodeCtrl + 'Z': case TastencodeCtrl + 'X': case TastencodeCtrl + 'C': case TastencodeCtrl + 'V':
+        case TastencodeCtrl + 'Y': case TastencodeCtrl + TastencodeShift + 'Z':
             return true;
         default: return code >= 2081 && code <= 2088;
     }
@@ -1147,6 +1209,12 @@ void TForm19::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
         const bool genommen = Dialogeditordienste.Funktionstaste ? Dialogeditordienste.Funktionstaste(code)
                                                                  : FunktionstasteAuswerten(code);
         if (genommen) return;
+        // Ctrl+S saves from every field of the window, as "Speichern" in the menu.
+        if (code == TastencodeCtrl + 'S') {
+            Speichern();
+            FlaecheFokussieren();
+            return;
+        }
         // The editing keys act on the surface, as its menu commands do, unless a text
         // field of this window has the keyboard: there they edit the text.
         bool textfeld = Memo1 && Memo1->HatFokusSelbst();

@@ -217,6 +217,9 @@ class TForm19 : public tVuvurForm {
     void Bearbeiten(tTastencode code);
     // The key is one of the surface's editing keys.
     static bool IstBearbeitungstaste(tTastencode code);
+    // After a command of the menus (saving, a question box) the keyboard goes back to
+    // the surface in edit mode, so that Ctrl+Z acts on the design, not on a text field.
+    void FlaecheFokussieren();
 
     // ---- Property panel ----
     void ResMessageText();
@@ -255,7 +258,10 @@ class TForm19 : public tVuvurForm {
     void Verdrahten(bool editieren);
     // The clash signal of a refused text: the field turns red and a beep sounds.
     void Zusammenstoss(tEdit& feld);
-    bool TextErlaubt(tEdit& feld, std::string_view text);
+    // Takes a ';' out of a typed text (and out of the field) and says why; true.
+    bool TextErlaubt(tEdit& feld, std::string& text);
+    // The names of the surface's elements into the element list, in the surface's order.
+    void ElementlisteAktualisieren();
     tDateistempel stempel_;
 };
 

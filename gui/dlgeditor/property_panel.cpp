@@ -152,11 +152,17 @@ void TForm19::Zusammenstoss(tEdit& feld) {
     Piepton(100, 100);
 }
 
-bool TForm19::TextErlaubt(tEdit& feld, std::string_view text) {
-    // The file separates its fields with ';': such a text could not be read back.
-    if (text.find(';') != std::string_view::npos) {
-        Zusammenstoss(feld);
-        return false;
+bool TForm19::TextErlaubt(tEdit& feld, std::string& text) {
+    // The file separates its fields with ';': such a text could not be read back. The
+    // character is taken out again, and the user is told why; the rest of the text
+    // counts as typed (it was silently cut at the ';').
+    if (text.find(';') != std::string::npos) {
+        std::erase(text, ';');
+        const bool vorher = PanelAktualisierung;
+        PanelAktualisierung = true;
+        feld.BeschriftungSetzen(TextZuUtf8(text));
+        PanelAktualisierung = vorher;
+        MeldungsfensterZeigen(SemikolonHinweis(), mtInformation, mbOK);
     }
     if (&feld != Edit2) {
         feld.FarbeSetzen(clDefault);
@@ -168,7 +174,7 @@ bool TForm19::TextErlaubt(tEdit& feld, std::string_view text) {
 void TForm19::Edit3Change() {
     if (!Flaeche || PanelAktualisierung || Schliessend) return;
     std::string titel = TextAusUtf8(Edit3->Beschriftung());
-    if (!TextErlaubt(*Edit3, titel)) return;
+    TextErlaubt(*Edit3, titel);
     if (titel.size() > 255) titel.resize(255);
     AenderungVormerken();
     Flaeche->Dokument.Titel = titel;
@@ -178,8 +184,8 @@ void TForm19::Edit3Change() {
 
 void TForm19::Edit1Change() {
     if (!Flaeche || PanelAktualisierung || Schliessend) return;
-    const std::string text = TextAusUtf8(Edit1->Beschriftung());
-    if (!TextErlaubt(*Edit1, text)) return;
+    std::string text = TextAusUtf8(Edit1->Beschriftung());
+    TextErlaubt(*Edit1, text);
     // Every selected element's line must still fit before any changes.
     for (std::size_t i = 0; i < Flaeche->Auswahlanzahl(); ++i) {
         const auto e = Flaeche->MarkiertesElement(i);
@@ -209,11 +215,12 @@ void TForm19::Edit2Change() {
     if (!aktuell || *aktuell >= Flaeche->Dokument.Elemente.size()) return;
     tDialogelement& e = Flaeche->Dokument.Elemente[*aktuell];
     const std::string alt = e.Eig.Name;
-    const std::string neu = TextAusUtf8(Edit2->Beschriftung());
+    std::string neu = TextAusUtf8(Edit2->Beschriftung());
+    TextErlaubt(*Edit2, neu);
     // While the new name is tested the element's own name does not count, so a change
     // of case alone is allowed; an empty name is never free.
     e.Eig.Name.clear();
-    const bool frei = ElementnameFrei(Flaeche->Dokument, neu) && neu.find(';') == std::string::npos;
+    const bool frei = ElementnameFrei(Flaeche->Dokument, neu);
     if (!frei) {
         e.Eig.Name = alt;
         Zusammenstoss(*Edit2);

@@ -140,10 +140,10 @@ TEST_F(BuchungsdialogImEditorQt, DoppelklickAufLeereZeileBuchtBarverkauf) {
     ASSERT_TRUE(Warten([&] { return !f.Sichtbar() && !e.NurLesenLesen(); }));
 
     // By hand: 238,00 gross at the full rate ("vb"); 8400 books its 38,00 tax itself.
-    // The file's last voucher number K01-9 advances once; 8400 is written as its
-    // account letter E; the date is the one of the booking line above (BA01-7 of
-    // 10.01.25), not the dialog's own 14.01.25.
-    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 10.01.25 Barverkauf Laden 1000:E vb 238,00");
+    // The file's last cash voucher K01-3 advances once (not the dialog's own K01-9);
+    // 8400 is written as its account letter E; the date is the one of the booking line
+    // above (BA01-7 of 10.01.25), not the dialog's own 14.01.25.
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-4 10.01.25 Barverkauf Laden 1000:E vb 238,00");
     EXPECT_EQ(e.ZeilentextLesen(leer + 1), "");
     // The line is aligned to the booking lines above: the account field's ':' stands
     // where it stands in the nearest booking line before.
@@ -181,6 +181,11 @@ TEST_F(BuchungsdialogImEditorQt, BarverkaufImMaerz) {
     auto* datum = qobject_cast<QLineEdit*>(QtWidgetVon(*f.ElementControl(2)));
     ASSERT_NE(datum, nullptr);
     EXPECT_EQ(datum->text(), "17.03.25");
+    // The voucher goes on from March's cash vouchers (K03-3 is the last), not from
+    // January's series the dialog was designed with.
+    auto* beleg = qobject_cast<QLineEdit*>(QtWidgetVon(*f.ElementControl(1)));
+    ASSERT_NE(beleg, nullptr);
+    EXPECT_EQ(beleg->text(), "K03-4");
 
     // A date that is none, then a valid one: the field's own colour again.
     const QColor normal = datum->palette().color(QPalette::Base);

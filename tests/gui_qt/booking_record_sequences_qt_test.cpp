@@ -442,5 +442,128 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
     }
 }
 
+// "+nächster" three times in a row: in each dialog it opens, the accounts typed into the
+// lists ("4930 ", "K ") are taken, and "übertragen" writes the line without a question.
+TEST_F(BuchungssatzFolgenQt, NaechsterNimmtGetippteKontenInJedemDialog) {
+    const std::int32_t erste = Editor->ZeileAnhaengen(TextAusUtf8("K03-20 28.03.25 Papier bar 4930:K 119,00"));
+    ASSERT_GT(erste, 0);
+    tBuchungssatzFormular* f = Oeffnen(erste);
+    ASSERT_NE(f, nullptr);
+    Antworten.Texte.clear();
+    for (int runde = 1; runde <= 3; ++runde) {
+        SCOPED_TRACE(runde);
+        const std::int32_t zeile = erste + runde - 1;
+        const std::int32_t zeilen = Editor->ZeilenanzahlLesen();
+        Klicken(f->Button4);
+        // The line is written, an empty line inserted below it, and the dialog opens
+        // again on that one with the next voucher number.
+        ASSERT_TRUE(Warten([&] {
+            return Editor->ZeilenanzahlLesen() == zeilen + 1 && BuchungssatzFormular()->Sichtbar() &&
+                   !Buchungsdialog().ErsteAnzeige && Buchungsdialog().Edit3.empty();
+        }, 10)) << (Antworten.Texte.empty() ? "" : Antworten.Texte.back());
+        EXPECT_EQ(Editor->ZeilentextLesen(zeile + 1), "");
+        QWidget* fenster = QtWidgetVon(*f);
+        fenster->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+        EXPECT_EQ(OhneKuerzel(qobject_cast<QLineEdit*>(W(f->Edit1))->text()), "K03-" + std::to_string(20 + runde));
+        Tippen(f->Edit3, "Papier bar");
+        Tippen(f->ComboBox1, "4930 ");
+        Tippen(f->ComboBox2, "K ");
+        Tippen(f->Edit4, "119,00");
+        EXPECT_EQ(Gezeigt(*f).Konten, "Buchungssatz 4930:K");
+        if (runde < 3) continue;
+        Klicken(f->Button1);
+        ASSERT_TRUE(Warten([] { return Buchungsdialogsitzung.Editor == nullptr; }, 10));
+    }
+    EXPECT_EQ(Antworten.Texte, std::vector<std::string>{});
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(Woerter(TextZuUtf8(Editor->ZeilentextLesen(erste + n))),
+                  "K03-" + std::to_string(20 + n) + " 28.03.25 Papier bar 4930:K 119,00");
+}
+
+// The cashier says the amount is gross, then picks another revenue account: the amount
+// stays gross (the line carries 'b') and the figures shown are those of the new
+// account's rate. 119,00 gross at 7 %: 111,21 net, 7,79 VAT.
+TEST_F(BuchungssatzFolgenQt, BruttobetragBleibtBeiKontowechsel) {
+    const std::int32_t zeile = Editor->ZeileAnhaengen(TextAusUtf8("K03-22 28.03.25 Barverkauf K:E 119,00"));
+    tBuchungssatzFormular* f = Oeffnen(zeile);
+    ASSERT_NE(f, nullptr);
+    Klicken(f->RadioButton7);
+    Waehlen(f->ComboBox2, "8300 ");
+    EXPECT_EQ(Gezeigt(*f), (tGezeigt{"Buchungssatz K:8300", "Ertrag", "halb", "Bruttobetrag", "Bruttobetrag",
+                                     "Netto 111,21", "zzgl. 7% Mwst 7,79"}));
+    // Typed, too.
+    Tippen(f->ComboBox2, "E ");
+    EXPECT_EQ(Gezeigt(*f), (tGezeigt{"Buchungssatz K:E", "Ertrag", "voll", "Bruttobetrag", "Bruttobetrag",
+                                     "Netto 100,00", "zzgl. 19% Mwst 19,00"}));
+    Klicken(f->Button1);
+    ASSERT_TRUE(Warten([] { return Buchungsdialogsitzung.Editor == nullptr; }, 10));
+    EXPECT_EQ(Woerter(TextZuUtf8(Editor->ZeilentextLesen(zeile))), "K03-22 28.03.25 Barverkauf K:E b 119,00");
+}
+
+// The amount field's colour follows the amount the dialog reads: a whole amount is one,
+// also after a wrong text was corrected.
+TEST_F(BuchungssatzFolgenQt, GanzerBetragIstGueltig) {
+    const std::int32_t zeile = Editor->ZeileAnhaengen(TextAusUtf8("K03-23 28.03.25 Papier bar 4930:K 119,00"));
+    tBuchungssatzFormular* f = Oeffnen(zeile);
+    ASSERT_NE(f, nullptr);
+    auto* betrag = qobject_cast<QLineEdit*>(W(f->Edit4));
+    const auto farbe = [&] { return betrag->palette().color(QPalette::Base); };
+    const QColor gruen(0xD3, 0xFF, 0xD3), rot(0xFF, 0xD7, 0xCC);
+    Tippen(f->Edit4, "119");
+    EXPECT_EQ(farbe(), gruen);
+    Tippen(f->Edit4, "11x");
+    EXPECT_EQ(farbe(), rot);
+    Tippen(f->Edit4, "119");
+    EXPECT_EQ(farbe(), gruen);
+    EXPECT_EQ(Gezeigt(*f).Ergebnis, "Netto 100,00");
+    Tippen(f->Edit4, "119,00");
+    EXPECT_EQ(farbe(), gruen);
+}
+
+// A credit text that names no account: no pair, so no VAT; the VAT option shown is one
+// that can be chosen and the labels name no rate of the pair before.
+TEST_F(BuchungssatzFolgenQt, HabentextOhneKontoZeigtKeineMwstDesAltenPaars) {
+    const std::int32_t zeile = Editor->ZeileAnhaengen(TextAusUtf8("K03-24 28.03.25 Barverkauf K:E 119,00"));
+    tBuchungssatzFormular* f = Oeffnen(zeile);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(Gezeigt(*f).Mwst, "voll");
+    Tippen(f->ComboBox2, "zz");
+    const tGezeigt g = Gezeigt(*f);
+    EXPECT_EQ(g.Mwst, "ohne");
+    EXPECT_EQ(g.Betragsart, "Betrag");
+    EXPECT_EQ(g.Steuer, "");
+    for (const tRadioButton* k : {f->RadioButton4, f->RadioButton5, f->RadioButton6, f->RadioButton10})
+        if (auto* q = qobject_cast<QRadioButton*>(W(k)); q && q->isChecked()) {
+            EXPECT_TRUE(q->isEnabled()) << OhneKuerzel(q->text());
+        }
+    // The account typed right: its pair's VAT again. 119,00 net at 19 %: 22,61 VAT.
+    Tippen(f->ComboBox2, "E ");
+    EXPECT_EQ(Gezeigt(*f), (tGezeigt{"Buchungssatz K:E", "Ertrag", "voll", "Nettobetrag", "Nettobetrag",
+                                     "Brutto 141,61", "inkl. 19% Mwst 22,61"}));
+}
+
+// Ctrl+S in the editor while the dialog edits one of its lines: the message says that
+// the dialog is open, not that the file is write-protected; nothing is written.
+TEST_F(BuchungssatzFolgenQt, SpeichernBeiOffenemDialogNenntDenDialog) {
+    const std::int32_t zeile = Editor->ZeileAnhaengen(TextAusUtf8("K03-25 28.03.25 Papier bar 4930:K 119,00"));
+    const fs::path datei = Firma / "25" / "03.TXT";
+    const std::string vorher = Lesen(datei);
+    ASSERT_NE(Oeffnen(zeile), nullptr);
+    QWidget* flaeche = QtInnenflaecheVon(*Editor);
+    QWidget* fenster = flaeche->window();
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+    flaeche->setFocus();
+    Antworten.Texte.clear();
+    QTest::keyClick(flaeche, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(Warten([&] { return !Antworten.Texte.empty(); }, 10));
+    ASSERT_EQ(Antworten.Texte.size(), 1u);
+    EXPECT_EQ(Antworten.Texte[0].find("schreibgesch"), std::string::npos) << Antworten.Texte[0];
+    EXPECT_NE(Antworten.Texte[0].find("Buchungsdialog"), std::string::npos) << Antworten.Texte[0];
+    EXPECT_EQ(Lesen(datei), vorher);
+    EXPECT_TRUE(BuchungssatzFormular()->Sichtbar());
+}
+
 }  // namespace
 }  // namespace km

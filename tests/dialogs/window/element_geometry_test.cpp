@@ -79,17 +79,5 @@ TEST(Elementgeometrie, BildSeitenverhaeltnisUndSeite) {
     EXPECT_EQ(SeitenbreiteBerechnen(96.0 / 300, 1), 1 + 796);
 }
 
-TEST(Elementgeometrie, ElementAufDemBildWieGezeichnet) {
-    tDialogdokument d;
-    d.Bild = tHintergrundbild{"b.png", 10, 100, 0};  // drawn from 10..210, 100..300 upwards
-    struct Fall {
-        int links, unten;
-        bool auf;
-    } faelle[] = {{50, 150, true}, {50, 290, true}, {50, 20, false}, {300, 150, false}, {50, 85, true}};
-    for (const auto& f : faelle)
-        EXPECT_EQ(ElementAufHintergrundbild(d, Bei("E", kmpTyp::kmpEingabefeld, f.links, f.unten), 200, 200), f.auf)
-            << f.links << "/" << f.unten;
-}
-
 }  // namespace
 }  // namespace km::test

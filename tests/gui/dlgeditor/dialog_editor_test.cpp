@@ -149,20 +149,27 @@ TEST_F(Dialogeditor, ZweiGewaehlteZeigenEigenschaftenUndNehmenDieDefinitionBeide
     EXPECT_TRUE(f->DialogVeraendert());
 }
 
+// A ';' typed into the text, the title or the name is taken out again with a message
+// saying why; the rest of the text counts. A line past 255 characters is refused.
 TEST_F(Dialogeditor, SemikolonUndZuLangeZeileWerdenAmPanelAbgewiesen) {
     const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
     Waehlen({a});
-    const std::string vorher = E(a).Eig.Definition;
+    attrappe->Meldungen.clear();
     Tippen(*f->Edit1, "a;b");
-    EXPECT_EQ(E(a).Eig.Definition, vorher);
-    EXPECT_EQ(f->Edit1->Farbe(), NamenfeldRot);
+    EXPECT_EQ(E(a).Eig.Definition, "ab");
+    EXPECT_EQ(f->Edit1->Beschriftung(), "ab");
+    ASSERT_EQ(attrappe->Meldungen.size(), 1u);
+    EXPECT_NE(attrappe->Meldungen[0].Text.find("Semikolon"), std::string::npos) << attrappe->Meldungen[0].Text;
     Tippen(*f->Edit1, std::string(300, 'x'));
-    EXPECT_EQ(E(a).Eig.Definition, vorher);
+    EXPECT_EQ(E(a).Eig.Definition, "ab");
+    EXPECT_EQ(f->Edit1->Farbe(), NamenfeldRot);
     Tippen(*f->Edit1, "gut");
     EXPECT_EQ(E(a).Eig.Definition, "gut");
-    const std::string titel = f->Flaeche->Dokument.Titel;
     Tippen(*f->Edit3, "x;y");
-    EXPECT_EQ(f->Flaeche->Dokument.Titel, titel);
+    EXPECT_EQ(f->Flaeche->Dokument.Titel, "xy");
+    Tippen(*f->Edit2, "Na;me");
+    EXPECT_EQ(E(a).Eig.Name, "Name");
+    EXPECT_EQ(attrappe->Meldungen.size(), 3u);
 }
 
 // The user types a script button's text or a list file's name into the text field and
@@ -858,13 +865,18 @@ TEST_F(Dialogeditor, TippenAufDerFlaecheWeistSemikolonAb) {
     const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
     Waehlen({a});
     const std::string vorher = E(a).Eig.Definition;
+    attrappe->Meldungen.clear();
     f->Flaeche->BeiUtf8Zeichen(";");
     EXPECT_EQ(E(a).Eig.Definition, vorher);
     ASSERT_FALSE(attrappe->Pieptoene.empty());
+    // The refusal says why.
+    ASSERT_EQ(attrappe->Meldungen.size(), 1u);
+    EXPECT_NE(attrappe->Meldungen[0].Text.find("Semikolon"), std::string::npos);
     f->Flaeche->Steuerung.MarkierungAufheben();
     f->Flaeche->Steuerung.ElementMarkieren(std::nullopt);
     f->Flaeche->BeiUtf8Zeichen(";");
     EXPECT_EQ(f->Flaeche->Dokument.Titel, "Titel");
+    EXPECT_EQ(attrappe->Meldungen.size(), 2u);
 }
 
 // The "Bearbeiten" menu and the desktop's keys: undo, cut, copy, paste, delete and the
