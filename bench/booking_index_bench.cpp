@@ -28,7 +28,7 @@ void Fuellen(tBlockliste<DirGlied1>& liste, tBuchungsindex& index, std::int64_t 
         b.Cent = 100 + schluessel % 100000;
         const int laenge = std::snprintf(text, sizeof text, "Vorgang %lld", static_cast<long long>(i));
         BuchungstexteAblegen(b, std::string_view(text, static_cast<std::size_t>(laenge)), "");
-        const tBuchungsschluessel s{b.Datum, b.Soll, b.Haben, b.Cent};
+        const tBuchungsschluessel s{b.Datum, b.Soll, b.Haben, b.Cent, b.Text(), b.Kennbuchstaben()};
         tBuchungsindex::tFundstelle f;
         index.Finden(s, liste, f);
         index.Einfuegen(s, f, static_cast<std::int32_t>(i), liste);
@@ -45,8 +45,8 @@ void BM_Duplikatpruefung(benchmark::State& state) {
         for (std::int64_t i = 0; i < n; ++i) {
             const DirGlied1& b = liste[static_cast<std::size_t>(i)];
             tBuchungsindex::tFundstelle f;
-            for (std::int32_t j = index.Finden({b.Datum, b.Soll, b.Haben, b.Cent}, liste, f); j >= 0;
-                 j = index.Naechster(j))
+            for (std::int32_t j = index.Finden({b.Datum, b.Soll, b.Haben, b.Cent, b.Text(), b.Kennbuchstaben()}, liste, f);
+                 j >= 0; j = index.Nachfolger(j))
                 ++gefunden;
         }
         benchmark::DoNotOptimize(gefunden);

@@ -361,14 +361,36 @@ struct tBuchungszeile {
     tVorgeleseneBuchung Buchung;
 };
 
+// Whether ZeileLesen treats the line `z` (number `nummer`) as one of its own: an
+// include, or a code page named in the first line.
+bool EigeneZeileDesEingabestapels(std::string_view z, std::int32_t nummer) {
+    const auto beginnt = [z](std::string_view muster) {
+        if (z.size() < muster.size()) return false;
+        for (std::size_t i = 0; i < muster.size(); ++i) {
+            char c = z[i];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            if (c != muster[i]) return false;
+        }
+        return true;
+    };
+    return beginnt(".FI ") || (nummer == 1 && (beginnt(".WIN") || beginnt(".IBM") || beginnt(".UTF8")));
+}
+
 // Runs on a reader's thread for each line from the input stack's bytes: the line as
 // ZeileLesen delivers it, and, for a booking line that needs nothing of the run's state
 // to get as far as its date and amount, the steps of EineDateiEinlesen and of the
-// interpreter up to there. False for a dot line: it is the input stack's own (code
-// pages, includes), and the file is read on the ordinary way from there.
+// interpreter up to there. False for an include or a code-page line: they are the
+// input stack's own, and the file is read on the ordinary way from there. Any other
+// dot line is delivered as ZeileLesen delivers it, with its comment.
 bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& text, bool hochkomma,
                            tPaarvorrat& paare) {
-    if (!z.empty() && z[0] == '.') return false;
+    if (!z.empty() && z[0] == '.') {
+        if (EigeneZeileDesEingabestapels(z, e.Zeilennummer)) return false;
+        e.Anfang = static_cast<std::uint32_t>(text.size());
+        e.Laenge = static_cast<std::uint16_t>(z.size());
+        text.append(z);
+        return true;
+    }
     z = ZeilenkommentarAbschneiden(z);
     e.Anfang = static_cast<std::uint32_t>(text.size());
     e.Laenge = static_cast<std::uint16_t>(z.size());
@@ -425,9 +447,10 @@ bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& t
 }
 
 // The reader thread of the booking-record file on top of the input stack. A reader is
-// started for a file the first time it is on top, from the line after the ones the
-// input stack has delivered; at most one reads at a time, for it stops before any
-// include line, and never twice for a file, so a file is read past at most once.
+// started for a file whenever it is on top without one, from the byte and line after
+// the ones the input stack has delivered; at most one reads at a time, for it stops
+// before any include line and hands the input stack the byte where that line begins,
+// so every line of a file is read once, by the reader or by the input stack.
 class tBuchungsleserfaden {
   public:
     // Working a line out costs more than reading it, and more than booking it: two
@@ -468,27 +491,35 @@ class tBuchungsleserfaden {
                 const bool letzte = naechste_ == stueck_->Zeilen.size() && !faden_.WeiteresStueck() &&
                                     faden_.Uebergabezeile() == 0;
                 geliefert_ = z.Zeilennummer;
+                leerGestartet_ = 0;
                 ++Buchungsleser.VorgeleseneZeilen;
-                VorgeleseneZeileAbgeben(datei, z.Zeilennummer, satzGenuegt(z) ? Satz(z) : stueck_->Zeile(z),
-                                        letzte);
+                if (!satzGenuegt(z)) {
+                    VorgeleseneZeileAbgeben(datei, z.Zeilennummer, stueck_->Zeile(z), letzte);
+                } else if (ProtokollOffen()) {
+                    // the log gets the line as read
+                    VorgeleseneZeileAbgeben(datei, z.Zeilennummer, stueck_->Zeile(z), letzte);
+                    Eingabe.Zeile.assign(Satz(z));
+                } else {
+                    VorgeleseneZeileAbgeben(datei, z.Zeilennummer, Satz(z), letzte);
+                }
                 return &z;
             }
             naechste_ = 0;
             stueck_ = faden_.Naechstes();
             if (!stueck_) break;
         }
-        // The input stack reads on from the line the reader left, or after its last
-        // one: it is read past the lines the reader delivered.
+        // The input stack reads on from the line the reader left, or from the end of the
+        // file: it is put where that line begins.
         const std::int32_t uebergabe = faden_.Uebergabezeile();
+        const std::uint64_t stelle = faden_.Uebergabestelle();
+        const bool abgelehnt = faden_.Abgelehnt();
         faden_.Anhalten();
         datei_ = 0;
         stueck_ = nullptr;
-        const std::int32_t bis = uebergabe > 0 ? uebergabe - 1 : geliefert_;
-        datei->Zeilennummer = ab_ - 1;
-        while (datei->Zeilennummer < bis && Eingabe.Eingabestapel == datei && !datei->Dateiende) {
-            ZeileLesen(datei);
-            if (datei->Fatal) break;
-        }
+        // a reader that could not give a line of its own accord (not at an include)
+        // twice in a row is not started again for the file
+        if (geliefert_ < ab_ && !abgelehnt && ++leerGestartet_ >= 2) aufgegeben_.push_back(datei->Kennung);
+        if (!datei->Dateiende) EingabedateiVersetzen(datei, stelle, uebergabe > 0 ? uebergabe - 1 : geliefert_);
         return nullptr;
     }
 
@@ -499,32 +530,44 @@ class tBuchungsleserfaden {
 
   private:
     bool Starten(tkml* datei) {
-        if (!Buchungsleserfaeden || !datei->Offen || datei->Dateiende || datei->Fatal || datei->Utf8Modus ||
-            datei->WordDokument || datei->Einschub || !ProtokollDateiname().empty())
+        if (!Buchungsleserfaeden || !datei->Offen || datei->Dateiende || datei->Fatal || datei->WordDokument ||
+            datei->Einschub)
             return false;
-        if (std::find(versucht_.begin(), versucht_.end(), datei->Kennung) != versucht_.end()) return false;
-        versucht_.push_back(datei->Kennung);
+        if (std::find(aufgegeben_.begin(), aufgegeben_.end(), datei->Kennung) != aufgegeben_.end()) return false;
+        if (datei->Kennung != letzteDatei_) leerGestartet_ = 0;
+        letzteDatei_ = datei->Kennung;
         tDateikennung kennung;
         if (!EingabedateiKennung(*datei, kennung)) return false;
+        const std::int64_t stelle = EingabedateiStelle(*datei);
+        if (stelle < 0) return false;
         ab_ = datei->Zeilennummer + 1;
         geliefert_ = datei->Zeilennummer;
         const bool hochkomma = Daten.Hochkomma;
+        const bool utf8 = datei->Utf8Modus;
         // each reader thread remembers the pairs it worked out while this file is read
         // (the chart stays as it is meanwhile); a reading later starts them anew
         static std::atomic<std::uint64_t> lesungen{0};
         const std::uint64_t lesung = ++lesungen;
         if (!faden_.Starten(
-                datei->NameAufPlatte, kennung, datei->OhneUmsetzung, Eingabe.EingabeTabelle,
-                [hochkomma, lesung](std::string_view z, tBuchungszeile& e, std::string& text) {
+                datei->NameAufPlatte, kennung, datei->OhneUmsetzung || utf8, Eingabe.EingabeTabelle,
+                [hochkomma, lesung, utf8](std::string_view z, tBuchungszeile& e, std::string& text) {
                     thread_local tPaarvorrat paare;
                     thread_local std::uint64_t paareLesung = 0;
                     if (paareLesung != lesung) {
                         paare = tPaarvorrat{};
                         paareLesung = lesung;
                     }
-                    return BuchungszeileVorlesen(z, e, text, hochkomma, paare);
+                    if (!utf8) return BuchungszeileVorlesen(z, e, text, hochkomma, paare);
+                    // as ZeileLesen converts a UTF-8 line: all of its bytes, then cut to the
+                    // limit, then without trailing end-of-file marks and zeros
+                    thread_local std::string gewandelt;
+                    Utf8PufferWandeln(z, gewandelt);
+                    if (gewandelt.size() > MaxZeilenlaenge) gewandelt.resize(MaxZeilenlaenge);
+                    while (!gewandelt.empty() && gewandelt.back() == 26) gewandelt.pop_back();
+                    while (!gewandelt.empty() && gewandelt.back() == 0) gewandelt.pop_back();
+                    return BuchungszeileVorlesen(gewandelt, e, text, hochkomma, paare);
                 },
-                ab_, Auswerter()))
+                ab_, Auswerter(), false, stelle, utf8))
             return false;
         datei_ = datei->Kennung;
         stueck_ = nullptr;
@@ -538,7 +581,9 @@ class tBuchungsleserfaden {
     std::int32_t geliefert_ = 0;  // the last line delivered
     const tStueckAus<tBuchungszeile>* stueck_ = nullptr;
     std::size_t naechste_ = 0;
-    std::vector<std::uint64_t> versucht_;  // the files a reader was started for
+    std::vector<std::uint64_t> aufgegeben_;  // the files no reader is started for any more
+    std::uint64_t letzteDatei_ = 0;          // the file a reader was started for last
+    int leerGestartet_ = 0;                  // readers in a row that gave it no line
 };
 
 }  // namespace

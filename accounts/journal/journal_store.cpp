@@ -376,7 +376,7 @@ bool AlleListenLeer() {
 }
 
 tBuchungsschluessel SchluesselVon(const DirGlied1& b) {
-    return {b.Datum, b.Soll, b.Haben, b.Cent};
+    return {b.Datum, b.Soll, b.Haben, b.Cent, TextOhneFuehrendeLeerzeichen(b.Text()), b.Kennbuchstaben()};
 }
 
 // The cent count a record keeps of an amount of `cent` cents: that of the amount as a
@@ -427,6 +427,23 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
     h = (h * faktor) ^ static_cast<std::uint32_t>(s.Soll);
     h = (h * faktor) ^ static_cast<std::uint32_t>(s.Haben);
     h = (h * faktor) ^ static_cast<std::uint64_t>(s.Cent);
+    // text and letters eight bytes at a time; the length keeps "ab" + "" apart from "a" + "b"
+    const auto bytes = [&h](std::string_view t) {
+        h = (h * faktor) ^ t.size();
+        std::size_t i = 0;
+        for (; i + 8 <= t.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, t.data() + i, sizeof w);
+            h = (h ^ w) * faktor;
+            h ^= h >> 32;
+        }
+        std::uint64_t w = 0;
+        for (std::size_t j = 0; i + j < t.size(); ++j) w |= std::uint64_t{static_cast<unsigned char>(t[i + j])} << (8 * j);
+        h = (h ^ w) * faktor;
+        h ^= h >> 32;
+    };
+    bytes(s.Text);
+    bytes(s.Buchstaben);
     // the table takes the low bits: every input bit must reach them
     h ^= h >> 31;
     h *= 0xbf58476d1ce4e5b9ull;
@@ -450,13 +467,19 @@ std::uint32_t tBuchungsindex::Platz(const tTabelle& t, const tBuchungsschluessel
                 // same mark may swap their slots that way; either slot only stands for
                 // its key, whose record the overflow table gives.
                 if (UeberlaufFinden(s, h, liste) >= 0) return i;
-            } else if (static_cast<std::uint64_t>(e) < liste.size() &&
-                       SchluesselVon(liste[static_cast<std::size_t>(e)]) == s) {
+            } else if (static_cast<std::uint64_t>(e) < liste.size() && Gleich(liste[static_cast<std::size_t>(e)], s)) {
                 return i;
             }
         }
         if (++i == t.Groesse) i = 0;
     }
+}
+
+bool tBuchungsindex::Gleich(const DirGlied1& b, const tBuchungsschluessel& s) const {
+    ++vergleiche_;
+    // the numbers first: the text is read only for a key equal in them
+    return b.Datum == s.Datum && b.Soll == s.Soll && b.Haben == s.Haben && b.Cent == s.Cent &&
+           SchluesselVon(b) == s;
 }
 
 std::int64_t tBuchungsindex::UeberlaufFinden(const tBuchungsschluessel& s, std::uint32_t h,
@@ -619,17 +642,31 @@ void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& 
     } else {
         platz = f.Tabelle == &t ? f.Platz : Platz(t, s, h, liste);
     }
-    const bool neu = t.Marke(platz) == 0;
-    if (neu) {
+    if (t.Marke(platz) == 0) {
         t.MarkeSetzen(platz, MarkeVon(h));
         ++t.Anzahl;
         ++anzahl_;
-    } else {
-        // the chain runs from the newest record to the oldest
-        const std::int64_t e = t.Eintrag(platz);
-        KettengliedSetzen(index, static_cast<std::int32_t>(e >= 0 ? e : UeberlaufFinden(s, h, liste)));
+        SlotSetzen(t, platz, true, s, h, index, liste);
+        return;
     }
-    SlotSetzen(t, platz, neu, s, h, index, liste);
+    // the slot keeps its record; the new one follows the key's last
+    const std::int64_t e = t.Eintrag(platz);
+    const auto erster = static_cast<std::int32_t>(e >= 0 ? e : UeberlaufFinden(s, h, liste));
+    std::int32_t letzter = enden_.Lesen(erster);
+    if (letzter < 0) letzter = erster;
+    for (std::int32_t n = nachfolger_.Lesen(letzter); n >= 0; n = nachfolger_.Lesen(letzter)) letzter = n;
+    nachfolger_.Setzen(letzter, index);
+    enden_.Setzen(erster, index);
+}
+
+void tBuchungsindex::Weitersetzen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
+                                  const tBlockliste<DirGlied1>& liste) {
+    tTabelle& t = TabelleVon(s.Datum);
+    const bool gefunden = f.Tabelle == &t && t.Marke(f.Platz) != 0;
+    const std::uint32_t h = gefunden ? f.Hash : BuchungsschluesselHash(s);
+    const std::uint32_t platz = gefunden ? f.Platz : Platz(t, s, h, liste);
+    if (t.Groesse == 0 || t.Marke(platz) == 0) return;  // not a key of the index
+    SlotSetzen(t, platz, false, s, h, index, liste);
 }
 
 void tBuchungsindex::Leeren() {
@@ -644,25 +681,24 @@ void tBuchungsindex::Leeren() {
     bloecke_.shrink_to_fit();
     frei_ = nullptr;
     restBytes_ = 0;
-    ketten_ = {};
-    kettenAnzahl_ = 0;
-    kettenVerschiebung_ = 64;
+    nachfolger_.Leeren();
+    enden_.Leeren();
 }
 
-void tBuchungsindex::KettengliedSetzen(std::int32_t index, std::int32_t naechster) {
-    if ((kettenAnzahl_ + 1) * 2 > ketten_.size()) {
-        std::vector<tKettenglied> alt = std::move(ketten_);
+void tBuchungsindex::tVerweise::Setzen(std::int32_t index, std::int32_t wert) {
+    if ((anzahl_ + 1) * 2 > glieder_.size()) {
+        std::vector<tGlied> alt = std::move(glieder_);
         const std::size_t groesse = std::max<std::size_t>(64, alt.size() * 2);
-        ketten_.assign(groesse, tKettenglied{});
-        kettenVerschiebung_ = 64 - std::countr_zero(groesse);
-        kettenAnzahl_ = 0;
-        for (const tKettenglied& g : alt)
-            if (g.Index >= 0) KettengliedSetzen(g.Index, g.Naechster);
+        glieder_.assign(groesse, tGlied{});
+        verschiebung_ = 64 - std::countr_zero(groesse);
+        anzahl_ = 0;
+        for (const tGlied& g : alt)
+            if (g.Index >= 0) Setzen(g.Index, g.Wert);
     }
-    std::size_t i = KettenPlatz(index);
-    while (ketten_[i].Index >= 0 && ketten_[i].Index != index) i = (i + 1) & (ketten_.size() - 1);
-    if (ketten_[i].Index < 0) ++kettenAnzahl_;
-    ketten_[i] = {index, naechster};
+    std::size_t i = Platz(index);
+    while (glieder_[i].Index >= 0 && glieder_[i].Index != index) i = (i + 1) & (glieder_.size() - 1);
+    if (glieder_[i].Index < 0) ++anzahl_;
+    glieder_[i] = {index, wert};
 }
 
 void JournalspeicherInitialisieren() {
@@ -895,31 +931,34 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     const std::int64_t cent = BetragInCent(betrag);
     auto& liste = Buchungsspeicher.Klassenlisten[k];
     // Equal bookings are matched by count: each booking confirms at most one equal old
-    // booking that is not confirmed yet, so a line that stands twice keeps both of its
-    // bookings from run to run. A repeated line is named in every run, in case it was
-    // typed twice by mistake.
-    const tBuchungsschluessel s{datum, soll, haben, cent};
+    // booking that is not confirmed yet, the oldest first, so a line that stands twice
+    // keeps both of its bookings from run to run. A repeated line is named in every run,
+    // in case it was typed twice by mistake.
+    // The slot of a key tells at once how its bookings stand, so that a booking costs the
+    // same whatever the data: it holds the key's first old booking while none is
+    // confirmed, then the one confirmed last, from which the next old one follows; or
+    // the key's first new booking. A confirmed or new booking there means the line came
+    // before; a new booking also means that no old one is left (old ones are read
+    // before any line). Further new bookings of a key need no place in the index.
+    const tBuchungsschluessel s{datum, soll, haben, cent, t, buchstaben};
     auto& index = Buchungsspeicher.Buchungsindex[k];
     tBuchungsindex::tFundstelle fundstelle;
-    std::int32_t unbestaetigt = -1;
-    bool wiederholt = false;
     const auto anzahl = static_cast<std::int32_t>(liste.size());
-    std::int32_t schutz = anzahl;
-    for (std::int32_t i = index.Finden(s, liste, fundstelle); i >= 0 && i < anzahl && schutz-- > 0;
-         i = index.Naechster(i)) {
-        const DirGlied1& gleich = liste[i];
-        if (gleich.Kennbuchstaben() != buchstaben || TextOhneFuehrendeLeerzeichen(gleich.Text()) != t) continue;
-        // the chain runs from the newest record: the oldest equal one is confirmed
-        if (gleich.Zustand == ZustandAlt)
-            unbestaetigt = i;
-        else
-            wiederholt = true;
-    }
-    if (wiederholt)
-        FehlerMelden(2, std::string("Buchungssatz kommt hier ein weiteres Mal vor und wird ebenfalls gebucht"_cp));
-    if (unbestaetigt >= 0) {
-        liste[unbestaetigt].Zustand = ZustandBestaetigt;
-        return true;
+    const std::int32_t stand = index.Finden(s, liste, fundstelle);
+    if (stand >= 0 && stand < anzahl) {
+        DirGlied1& b = liste[stand];
+        std::int32_t unbestaetigt = -1;
+        if (b.Zustand == ZustandAlt) {
+            unbestaetigt = stand;
+        } else {
+            FehlerMelden(2, std::string("Buchungssatz kommt hier ein weiteres Mal vor und wird ebenfalls gebucht"_cp));
+            if (b.Zustand == ZustandBestaetigt) unbestaetigt = index.Nachfolger(stand);
+        }
+        if (unbestaetigt >= 0 && unbestaetigt < anzahl) {
+            liste[unbestaetigt].Zustand = ZustandBestaetigt;
+            if (unbestaetigt != stand) index.Weitersetzen(s, fundstelle, unbestaetigt, liste);
+            return true;
+        }
     }
     DirGlied1& neu = liste.emplace_back();
     neu.Datum = datum;
@@ -928,9 +967,15 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     neu.Cent = GespeicherteCent(cent);
     BuchungstexteAblegen(neu, t, buchstaben);
     neu.Zustand = ZustandNeu;
+    if (stand >= 0) return true;
     // a second equal line of this run finds it as repeated
     const tBuchungsschluessel eingetragen = SchluesselVon(neu);
-    index.Einfuegen(eingetragen, eingetragen == s ? fundstelle : tBuchungsindex::tFundstelle{}, anzahl, liste);
+    if (eingetragen == s) {
+        index.Einfuegen(s, fundstelle, anzahl, liste);
+    } else {
+        tBuchungsindex::tFundstelle f;
+        if (index.Finden(eingetragen, liste, f) < 0) index.Einfuegen(eingetragen, f, anzahl, liste);
+    }
     return true;
 }
 

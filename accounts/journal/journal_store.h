@@ -66,20 +66,26 @@ inline constexpr std::uint8_t ZustandAlt = 0;
 inline constexpr std::uint8_t ZustandNeu = 1;
 inline constexpr std::uint8_t ZustandBestaetigt = 2;
 
-// The duplicate key of a booking: full date, both accounts and the amount in cents
-// (the class is that of the list the booking stands in).
+// The duplicate key of a booking: full date, both accounts, the amount in cents, the
+// booking text without leading blanks and the VAT letters (the class is that of the
+// list the booking stands in). Bookings equal in all of these are one key: the lines a
+// payroll or a cash register writes for a month differ often in the text alone, and a
+// key without it put them all in one chain that every further line walked.
 struct tBuchungsschluessel {
     tDatumscode Datum = 0;
     std::int32_t Soll = 0;
     std::int32_t Haben = 0;
     std::int64_t Cent = 0;
+    std::string_view Text;
+    std::string_view Buchstaben;
     bool operator==(const tBuchungsschluessel&) const = default;
 };
 
 std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 
-// The duplicate index of one class list: for each key the record entered last, from
-// which the chain of the key's older records runs through Naechster. One small
+// The duplicate index of one class list: for each key one record of it, whose Zustand
+// tells how the key's bookings stand (see BuchungSpeichern), and from which the newer
+// records of the key read from the previous journal follow through Nachfolger. One small
 // flat table with open addressing for each day, one slot of 2 bytes and a mark of half
 // a byte a key, and no allocation a booking. Bookings arrive in date order (the old journal is sorted,
 // booking files run through the months), so the look-ups of a stretch of lines stay in
@@ -116,20 +122,23 @@ class tBuchungsindex {
         std::uint32_t Hash = 0;
         std::uint32_t Platz = 0;
     };
-    // The record of the key entered last, -1 when the key has none.
+    // The record the slot of the key holds, -1 when the key has none.
     std::int32_t Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste, tFundstelle& f) const;
     // Enters record `index` of `liste` (key `s`, found at `f` with nothing entered in
-    // between) as the newest of its key.
+    // between): a key without a record gets it in its slot; otherwise it follows the
+    // key's last record.
     void Einfuegen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
                    tBlockliste<DirGlied1>& liste);
-    // The next older record with the same key as record `index`, -1 when none.
-    std::int32_t Naechster(std::int32_t index) const {
-        if (kettenAnzahl_ == 0) return -1;
-        for (std::size_t i = KettenPlatz(index);; i = (i + 1) & (ketten_.size() - 1)) {
-            if (ketten_[i].Index == index) return ketten_[i].Naechster;
-            if (ketten_[i].Index < 0) return -1;
-        }
-    }
+    // The slot of key `s` (found at `f` with nothing entered in between) holds record
+    // `index` from now on.
+    void Weitersetzen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
+                      const tBlockliste<DirGlied1>& liste);
+    // The record entered after record `index` with the same key, -1 when none.
+    std::int32_t Nachfolger(std::int32_t index) const { return nachfolger_.Lesen(index); }
+    // Records whose key was compared with a key looked for, since the index was made
+    // (Leeren keeps the count): a booking costs a few of them whatever the data (the
+    // tests count them).
+    std::size_t Vergleiche() const { return vergleiche_; }
     void Leeren();
     std::size_t Groesse() const { return anzahl_; }
 
@@ -221,25 +230,46 @@ class tBuchungsindex {
     // marks of each new table are cleared in fresh memory, and its first touches cost
     // the booking thread more than the look-ups of its day.
     tBlockVoraus voraus_;
-    // For each record entered while an older one had its key: that older one. Equal
-    // keys are few (a line that stands twice, equal bookings of one day with other
-    // texts), so they are kept here rather than in a link of every record: a flat table
-    // with open addressing, at most half full, since a long chain of equal keys is
-    // walked for every booking of that key.
-    struct tKettenglied {
-        std::int32_t Index = -1;  // -1: slot empty
-        std::int32_t Naechster = -1;
+    // For each record entered while its key had one: the key's record entered before
+    // points to it (Nachfolger), and the key's first record to the last (enden_). Equal
+    // keys are few (a line that stands twice), so they are kept here rather than in a
+    // link of every record: flat tables with open addressing, at most half full.
+    class tVerweise {
+      public:
+        std::int32_t Lesen(std::int32_t index) const {
+            if (anzahl_ == 0) return -1;
+            for (std::size_t i = Platz(index);; i = (i + 1) & (glieder_.size() - 1)) {
+                if (glieder_[i].Index == index) return glieder_[i].Wert;
+                if (glieder_[i].Index < 0) return -1;
+            }
+        }
+        void Setzen(std::int32_t index, std::int32_t wert);
+        void Leeren() {
+            glieder_ = {};
+            anzahl_ = 0;
+            verschiebung_ = 64;
+        }
+
+      private:
+        struct tGlied {
+            std::int32_t Index = -1;  // -1: slot empty
+            std::int32_t Wert = -1;
+        };
+        std::size_t Platz(std::int32_t index) const {
+            // Fibonacci hashing: consecutive indexes spread over the whole table
+            return static_cast<std::size_t>(
+                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(index)) * 0x9e3779b97f4a7c15ull) >>
+                verschiebung_);
+        }
+        std::vector<tGlied> glieder_;
+        std::size_t anzahl_ = 0;
+        int verschiebung_ = 64;
     };
-    std::size_t KettenPlatz(std::int32_t index) const {
-        // Fibonacci hashing: consecutive indexes spread over the whole table
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(index)) *
-                                         0x9e3779b97f4a7c15ull) >>
-                                        kettenVerschiebung_);
-    }
-    void KettengliedSetzen(std::int32_t index, std::int32_t naechster);
-    std::vector<tKettenglied> ketten_;
-    std::size_t kettenAnzahl_ = 0;
-    int kettenVerschiebung_ = 64;
+    tVerweise nachfolger_;
+    tVerweise enden_;
+    mutable std::size_t vergleiche_ = 0;
+    // Whether record `b` has key `s` (counted in vergleiche_).
+    bool Gleich(const DirGlied1& b, const tBuchungsschluessel& s) const;
 };
 
 struct tBuchungsspeicher {

@@ -674,6 +674,28 @@ bool EingabedateiKennung(const tkml& datei, tDateikennung& kennung) {
     return datei.Offen && datei.datei_ && DateikennungLesen(::fileno(datei.datei_), kennung);
 }
 
+std::int64_t EingabedateiStelle(const tkml& datei) {
+    if (!datei.Offen || !datei.datei_) return -1;
+    const ::off_t gelesen = ::lseek(::fileno(datei.datei_), 0, SEEK_CUR);
+    if (gelesen < 0) return -1;
+    // the bytes in the buffer and the one read ahead after a line end are not read yet
+    const auto ungelesen = static_cast<::off_t>(datei.pufferEnde_ - datei.pufferPos_) + (datei.Vorgriff >= 0 ? 1 : 0);
+    return gelesen >= ungelesen ? static_cast<std::int64_t>(gelesen - ungelesen) : -1;
+}
+
+void EingabedateiVersetzen(tkml* datei, std::uint64_t stelle, std::int32_t zeilen) {
+    datei->Zeilennummer = zeilen;
+    if (!datei->Offen || !datei->datei_) return;
+    if (::lseek(::fileno(datei->datei_), static_cast<::off_t>(stelle), SEEK_SET) < 0) {
+        // cannot happen on a regular file; the reading ends as at a read error
+        datei->Dateiende = true;
+        return;
+    }
+    datei->pufferPos_ = datei->pufferEnde_ = 0;
+    datei->Vorgriff = -1;
+    datei->Dateiende = datei->AmEnde();
+}
+
 void VorgeleseneZeileAbgeben(tkml* datei, std::int32_t nummer, std::string_view zeile, bool letzte) {
     datei->Zeilennummer = nummer;
     Eingabe.Zeile.assign(zeile);

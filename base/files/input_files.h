@@ -91,6 +91,8 @@ class tkml {
     tkml() = default;
     friend void ZeileLesen(tkml* datei);
     friend bool EingabedateiKennung(const tkml& datei, tDateikennung& kennung);
+    friend std::int64_t EingabedateiStelle(const tkml& datei);
+    friend void EingabedateiVersetzen(tkml* datei, std::uint64_t stelle, std::int32_t zeilen);
     friend void AlleEingabedateienSchliessen();
     friend struct EingabeIntern;
     std::FILE* datei_ = nullptr;
@@ -160,6 +162,13 @@ bool EingabedateiKennung(const tkml& datei, tDateikennung& kennung);
 // line (`letzte`), the end of the file and of a finished include are as ZeileLesen
 // leaves them. The file's own position stays where it was.
 void VorgeleseneZeileAbgeben(tkml* datei, std::int32_t nummer, std::string_view zeile, bool letzte);
+
+// The byte of `datei`'s file where the next line ZeileLesen reads begins; -1 when none
+// is open. A reader on another thread starts there.
+std::int64_t EingabedateiStelle(const tkml& datei);
+// Puts `datei` where a reader on another thread stopped: its next line begins at byte
+// `stelle` and is line `zeilen` + 1. The lines before it are not read again.
+void EingabedateiVersetzen(tkml* datei, std::uint64_t stelle, std::int32_t zeilen);
 
 // True when reading must stop (fatal error, include loop, user abort); all input
 // files are then already closed.

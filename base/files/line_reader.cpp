@@ -74,39 +74,52 @@ void ReaderdateiSchliessen(int fd) {
 }
 
 tZerlegung ZeilenZerlegen(int fd, bool ohneUmsetzung, const std::array<unsigned char, 256>& tabelle,
-                          std::int32_t ab, const std::function<bool(std::string_view, std::int32_t)>& zeile) {
+                          std::int32_t ab,
+                          const std::function<bool(std::string_view, std::int32_t, std::uint64_t)>& zeile,
+                          std::int32_t erste, std::uint64_t stelle, bool endenLassen) {
     using tArt = tZerlegung::tArt;
     std::unique_ptr<char[]> puffer(new char[Lesepuffer]);
-    std::int32_t nummer = 0;  // lines ended so far
+    std::int32_t nummer = erste - 1;  // lines ended so far
+    std::uint64_t pufferStelle = stelle;  // where the buffer's first byte lies in the file
+    std::uint64_t anfang = stelle;        // where the line being split begins
     std::string teil;         // the characters of a line begun but not ended, as collected
     teil.reserve(Zeilengrenze + 8);
     bool zeileBegonnen = false;  // a byte of that line was read
     bool nachCr = false;         // the last line ended with CR: an LF right after it belongs to it
 
     // Takes the ended line `z`; false when the function said stop.
-    const auto zeileBeenden = [&](std::string_view z) -> bool {
+    // `naechste`: where the line after it begins (an LF after its CR moves it on)
+    const auto zeileBeenden = [&](std::string_view z, std::uint64_t naechste) -> bool {
         ++nummer;
         zeileBegonnen = false;
+        const std::uint64_t hier = anfang;
+        anfang = naechste;
         if (nummer < ab) return true;
         // as the input stack delivers a line: without trailing end-of-file marks and zeros
-        while (!z.empty() && z.back() == 26) z.remove_suffix(1);
-        while (!z.empty() && z.back() == 0) z.remove_suffix(1);
-        return zeile(z, nummer);
+        if (!endenLassen) {
+            while (!z.empty() && z.back() == 26) z.remove_suffix(1);
+            while (!z.empty() && z.back() == 0) z.remove_suffix(1);
+        }
+        return zeile(z, nummer, hier);
     };
 
     for (;;) {
         ::ssize_t n = ::read(fd, puffer.get(), Lesepuffer);
         if (n < 0 && errno == EINTR) continue;
         // after an error the input stack reads the file from this line and meets the error itself
-        if (n < 0) return {tArt::Selbst, nummer + 1};
+        if (n < 0) return {tArt::Selbst, nummer + 1, anfang};
         if (n == 0) break;
         const char* p = puffer.get();
         const char* const ende = p + n;
+        const std::uint64_t basis = pufferStelle;
+        pufferStelle += static_cast<std::uint64_t>(n);
+        const auto stelleVon = [&](const char* q) { return basis + static_cast<std::uint64_t>(q - puffer.get()); };
         while (p < ende) {
             if (nachCr) {
                 nachCr = false;
                 if (*p == '\n') {
                     ++p;
+                    anfang = stelleVon(p);
                     continue;
                 }
             }
@@ -115,7 +128,7 @@ tZerlegung ZeilenZerlegen(int fd, bool ohneUmsetzung, const std::array<unsigned 
             if (!zeileBegonnen && ohneUmsetzung && lauf < ende && *lauf != '\t' &&
                 static_cast<std::size_t>(lauf - p) < Zeilengrenze) {
                 nachCr = *lauf == '\r';
-                if (!zeileBeenden(std::string_view(p, static_cast<std::size_t>(lauf - p))))
+                if (!zeileBeenden(std::string_view(p, static_cast<std::size_t>(lauf - p)), stelleVon(lauf + 1)))
                     return {tArt::Angehalten, nummer};
                 p = lauf + 1;
                 continue;
@@ -124,7 +137,7 @@ tZerlegung ZeilenZerlegen(int fd, bool ohneUmsetzung, const std::array<unsigned 
                 zeileBegonnen = true;
                 const auto laenge = static_cast<std::size_t>(lauf - p);
                 // an over-long line is refused by the input stack with its message
-                if (teil.size() + laenge >= Zeilengrenze) return {tArt::Selbst, nummer + 1};
+                if (teil.size() + laenge >= Zeilengrenze) return {tArt::Selbst, nummer + 1, anfang};
                 if (ohneUmsetzung) {
                     teil.append(p, laenge);
                 } else {
@@ -139,18 +152,18 @@ tZerlegung ZeilenZerlegen(int fd, bool ohneUmsetzung, const std::array<unsigned 
                 zeileBegonnen = true;
                 do teil.push_back(' ');
                 while (teil.size() % 8 != 0 && teil.size() < Zeilengrenze);
-                if (teil.size() >= Zeilengrenze) return {tArt::Selbst, nummer + 1};
+                if (teil.size() >= Zeilengrenze) return {tArt::Selbst, nummer + 1, anfang};
                 continue;
             }
             nachCr = c == '\r';
-            const bool weiter = zeileBeenden(teil);
+            const bool weiter = zeileBeenden(teil, stelleVon(p));
             teil.clear();
             if (!weiter) return {tArt::Angehalten, nummer};
         }
     }
     // the last line needs no line end
-    if (zeileBegonnen && !zeileBeenden(teil)) return {tArt::Angehalten, nummer};
-    return {tArt::Ende, 0};
+    if (zeileBegonnen && !zeileBeenden(teil, pufferStelle)) return {tArt::Angehalten, nummer};
+    return {tArt::Ende, 0, pufferStelle};
 }
 
 }  // namespace km

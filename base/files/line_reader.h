@@ -6,12 +6,14 @@
 // processing thread takes the lines in file order in small pieces and does the rest.
 //
 // At the first line the input stack treats in a way of its own (an over-long line, a
-// read error) or the user's function refuses, the reader stops and names that line:
-// the processing thread reads the file on from there through the input stack, so
-// every message is the one it always gave.
+// read error) or the user's function refuses, the reader stops and names that line and
+// the byte where it begins: the processing thread puts the input stack there and reads
+// the file on through it, so every message is the one it always gave, and no line is
+// read twice.
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -62,13 +64,19 @@ struct tZerlegung {
     // Selbst: `Zeile` is a line the input stack reads its own way (nothing from it on was given)
     tArt Art = tArt::Ende;
     std::int32_t Zeile = 0;
+    // Selbst: the byte where that line begins; Ende: the end of the file
+    std::uint64_t Stelle = 0;
 };
 
 // Splits what the open descriptor delivers into lines as ZeileLesen does: `zeile` gets
-// each ended line (without trailing end-of-file marks and zeros) with its number and
-// returns false to stop. Lines before `ab` are only counted.
+// each ended line (without trailing end-of-file marks and zeros, unless `endenLassen`:
+// a UTF-8 line loses them once converted) with its number and the byte where it
+// begins, and returns false to stop. The descriptor stands at byte `stelle`, the start
+// of line `erste`; lines before `ab` are only counted.
 tZerlegung ZeilenZerlegen(int fd, bool ohneUmsetzung, const std::array<unsigned char, 256>& tabelle,
-                          std::int32_t ab, const std::function<bool(std::string_view, std::int32_t)>& zeile);
+                          std::int32_t ab,
+                          const std::function<bool(std::string_view, std::int32_t, std::uint64_t)>& zeile,
+                          std::int32_t erste = 1, std::uint64_t stelle = 0, bool endenLassen = false);
 
 // Opens a file for a reader: the descriptor, or -1 when it is no regular file or not
 // the file `kennung` names any more (a pipe, a device or a replaced file is left to
@@ -112,11 +120,14 @@ class tZeilenfaden {
     // line `ab` on, with `auswerter` threads that work the lines out (0: the reading
     // thread does). `ohneUmsetzung`: the bytes are taken as they are, else mapped
     // through `tabelle`. `textWieGelesen`: see tAuswertung; a piece then holds its
-    // text once, not as read and again as worked out. False when no thread could be
-    // made; the processing thread then reads the file itself.
+    // text once, not as read and again as worked out. `stelle`: the byte where line
+    // `ab` begins, read from there (-1: the file is read from its start, the lines
+    // before `ab` only counted). `endenLassen`: see ZeilenZerlegen. False when no
+    // thread could be made; the processing thread then reads the file itself.
     bool Starten(std::string utf8Name, const tDateikennung& kennung, bool ohneUmsetzung,
                  const std::array<unsigned char, 256>& tabelle, tAuswertung auswertung, std::int32_t ab = 1,
-                 int auswerter = 0, bool textWieGelesen = false) {
+                 int auswerter = 0, bool textWieGelesen = false, std::int64_t stelle = -1,
+                 bool endenLassen = false) {
         Anhalten();
         // a piece made for the other way would keep the buffers it does not need
         if (textWieGelesen != textWieGelesen_) frei_.clear();
@@ -127,10 +138,14 @@ class tZeilenfaden {
         tabelle_ = tabelle;
         auswertung_ = std::move(auswertung);
         ab_ = ab;
+        stelle_ = stelle;
+        endenLassen_ = endenLassen;
         aufhoeren_ = false;
         gelesen_ = false;
         uebergabe_ = 0;
+        uebergabeStelle_ = 0;
         halt_ = 0;
+        haltStelle_ = 0;
         // every piece that can be under way, made here: the threads then only fill them,
         // and a reader started again for the next file takes them over
         const std::size_t stuecke = LeserHoechstensVoraus + static_cast<std::size_t>(std::max(auswerter, 0)) + 2;
@@ -139,10 +154,14 @@ class tZeilenfaden {
             // the text of a piece worked out holds what the function appends for each line
             if (textWieGelesen) {
                 p->Stueck.Text.reserve(LeserStueckText + 256);
-                if (auswerter > 0) p->RohEnden.reserve(LeserStueckZeilen);
+                if (auswerter > 0) {
+                    p->RohEnden.reserve(LeserStueckZeilen);
+                    p->RohStellen.reserve(LeserStueckZeilen);
+                }
             } else if (auswerter > 0) {
                 p->RohText.reserve(LeserStueckText + 256);
                 p->RohEnden.reserve(LeserStueckZeilen);
+                p->RohStellen.reserve(LeserStueckZeilen);
                 p->Stueck.Text.reserve(2 * LeserStueckText + 1024);
             } else {
                 p->Stueck.Text.reserve(LeserStueckText + 1024);
@@ -184,6 +203,7 @@ class tZeilenfaden {
         ausgegeben_ = std::move(posten_.front());
         posten_.pop_front();
         halt_ = ausgegeben_->Halt;
+        haltStelle_ = ausgegeben_->HaltStelle;
         platzSignal_.notify_one();
         return &ausgegeben_->Stueck;
     }
@@ -201,6 +221,17 @@ class tZeilenfaden {
     std::int32_t Uebergabezeile() const {
         std::lock_guard<std::mutex> l(sperre_);
         return halt_ != 0 ? halt_ : uebergabe_;
+    }
+    // After the last piece: whether the function refused the line Uebergabezeile names.
+    bool Abgelehnt() const {
+        std::lock_guard<std::mutex> l(sperre_);
+        return halt_ != 0;
+    }
+    // After the last piece of a reader started at a byte: where the line Uebergabezeile
+    // names begins, or, when every line was delivered, the end of the file.
+    std::uint64_t Uebergabestelle() const {
+        std::lock_guard<std::mutex> l(sperre_);
+        return halt_ != 0 ? haltStelle_ : uebergabeStelle_;
     }
 
     // Stops the reader and waits for its threads; the pieces are kept for the next file.
@@ -235,10 +266,13 @@ class tZeilenfaden {
     struct tPosten {
         std::string RohText;
         std::vector<std::uint32_t> RohEnden;  // where each line ends in RohText
+        std::vector<std::uint64_t> RohStellen;  // where each line begins in the file
         std::int32_t ErsteZeile = 0;
+        std::uint64_t ErsteStelle = 0;  // where the first line begins in the file
         bool Begonnen = false;  // a thread works the lines out
         bool Fertig = false;    // they are worked out
         std::int32_t Halt = 0;  // the line the work refused; it and later lines are not in the piece
+        std::uint64_t HaltStelle = 0;  // where that line begins in the file
         tStueck Stueck;
     };
 
@@ -255,6 +289,7 @@ class tZeilenfaden {
         if (!textWieGelesen_) p.Stueck.Text.clear();
         p.Stueck.Zeilen.clear();
         p.Halt = 0;
+        p.HaltStelle = 0;
         try {
             std::uint32_t anfang = 0;
             for (std::size_t i = 0; i < p.RohEnden.size(); ++i) {
@@ -268,6 +303,7 @@ class tZeilenfaden {
                 anfang = p.RohEnden[i];
                 if (!auswertung_(z, e, p.Stueck.Text)) {
                     p.Halt = e.Zeilennummer;
+                    p.HaltStelle = p.RohStellen[i];
                     return;
                 }
                 p.Stueck.Zeilen.push_back(e);
@@ -277,6 +313,7 @@ class tZeilenfaden {
             p.Stueck.Text.clear();
             p.Stueck.Zeilen.clear();
             p.Halt = p.ErsteZeile;
+            p.HaltStelle = p.ErsteStelle;
         }
     }
 
@@ -312,84 +349,112 @@ class tZeilenfaden {
     }
 
     void Lesen() {
+        std::uint64_t stelle = 0;
         std::int32_t uebergabe = 1;
         try {
-            uebergabe = DateiLesen();
+            uebergabe = DateiLesen(stelle);
         } catch (const std::exception&) {
-            // out of memory: the lines handed over so far are whole; the rest is read the ordinary way
+            // out of memory before a line was split: the file is read the ordinary way
             uebergabe = abgegeben_ + 1;
         }
         std::lock_guard<std::mutex> l(sperre_);
         gelesen_ = true;
         stand_.Geaendert();
         uebergabe_ = uebergabe;
+        uebergabeStelle_ = stelle;
         fertigSignal_.notify_one();
         arbeitSignal_.notify_all();
     }
 
     // Runs on the reading thread: reads the file, hands over full pieces; the number
-    // of the line the processing thread has to take over, 0 at the end of the file.
-    std::int32_t DateiLesen() {
+    // of the line the processing thread has to take over, 0 at the end of the file,
+    // and in `stelle` where that line begins (the end of the file).
+    std::int32_t DateiLesen(std::uint64_t& stelle) {
         abgegeben_ = ab_ - 1;
+        const bool abStelle = stelle_ >= 0;
+        // where the line after the ones handed over begins, while it is known
+        stelle = abStelle ? static_cast<std::uint64_t>(stelle_) : 0;
         const int fd = ReaderdateiOeffnen(name_, kennung_);
         if (fd < 0) return ab_;
         const struct tSchliessen {
             int fd;
             ~tSchliessen() { ReaderdateiSchliessen(fd); }
         } schliessen{fd};
+        if (abStelle && ::lseek(fd, static_cast<off_t>(stelle_), SEEK_SET) != stelle_) return ab_;
         const bool selbst = !mitAuswertern_;  // the reading thread works the lines out
-        std::unique_ptr<tPosten> p = FreierPosten();
-        bool ende = false;  // aborted by the processing thread, or a line refused
-        // Hands the piece over (a piece that ends in a refused line also without lines:
-        // the processing thread learns that line from it); false when reading stops.
-        const auto weitergeben = [&]() -> bool {
-            const std::size_t zeilen = selbst ? p->Stueck.Zeilen.size() : p->RohEnden.size();
-            if (zeilen == 0 && p->Halt == 0) return true;
-            p->ErsteZeile = abgegeben_ + 1;
-            const std::int32_t letzte = abgegeben_ + static_cast<std::int32_t>(zeilen);
-            if (selbst) p->Begonnen = p->Fertig = true;
-            const bool halt = p->Halt != 0;
-            if (!Abgeben(p)) return false;
-            abgegeben_ = letzte;
-            if (halt) return false;
+        std::unique_ptr<tPosten> p;
+        std::uint64_t aktuell = stelle;  // where the line being split begins
+        try {
             p = FreierPosten();
-            return true;
-        };
-        const tZerlegung z =
-            ZeilenZerlegen(fd, ohneUmsetzung_, tabelle_, ab_, [&](std::string_view text, std::int32_t nummer) {
-                bool voll = false;
-                if (selbst) {
-                    // the reading thread works the line out at once
-                    E e{};
-                    e.Zeilennummer = nummer;
-                    if (textWieGelesen_) {
-                        e.Anfang = static_cast<decltype(e.Anfang)>(p->Stueck.Text.size());
-                        e.Laenge = static_cast<decltype(e.Laenge)>(text.size());
-                        p->Stueck.Text.append(text);
+            bool ende = false;  // aborted by the processing thread, or a line refused
+            // Hands the piece over (a piece that ends in a refused line also without
+            // lines: the processing thread learns that line from it); false when reading
+            // stops. The next piece is got first: what fails to be got leaves the lines
+            // not handed over with this one.
+            const auto weitergeben = [&]() -> bool {
+                const std::size_t zeilen = selbst ? p->Stueck.Zeilen.size() : p->RohEnden.size();
+                if (zeilen == 0 && p->Halt == 0) return true;
+                const bool halt = p->Halt != 0;
+                std::unique_ptr<tPosten> naechster = halt ? nullptr : FreierPosten();
+                p->ErsteZeile = abgegeben_ + 1;
+                const std::int32_t letzte = abgegeben_ + static_cast<std::int32_t>(zeilen);
+                if (selbst) p->Begonnen = p->Fertig = true;
+                if (!Abgeben(p)) return false;
+                abgegeben_ = letzte;
+                if (halt) return false;
+                p = std::move(naechster);
+                return true;
+            };
+            const tZerlegung z = ZeilenZerlegen(
+                fd, ohneUmsetzung_, tabelle_, ab_,
+                [&](std::string_view text, std::int32_t nummer, std::uint64_t anfang) {
+                    aktuell = anfang;
+                    bool voll = false;
+                    const bool leer = (selbst ? p->Stueck.Zeilen.size() : p->RohEnden.size()) == 0;
+                    if (leer) p->ErsteStelle = anfang;
+                    if (selbst) {
+                        // the reading thread works the line out at once
+                        E e{};
+                        e.Zeilennummer = nummer;
+                        if (textWieGelesen_) {
+                            e.Anfang = static_cast<decltype(e.Anfang)>(p->Stueck.Text.size());
+                            e.Laenge = static_cast<decltype(e.Laenge)>(text.size());
+                            p->Stueck.Text.append(text);
+                        }
+                        if (!auswertung_(text, e, p->Stueck.Text)) {
+                            p->Halt = nummer;
+                            p->HaltStelle = anfang;
+                            weitergeben();
+                            ende = true;
+                            return false;
+                        }
+                        p->Stueck.Zeilen.push_back(e);
+                        voll = p->Stueck.Zeilen.size() >= LeserStueckZeilen || p->Stueck.Text.size() >= LeserStueckText;
+                    } else {
+                        std::string& roh = textWieGelesen_ ? p->Stueck.Text : p->RohText;
+                        roh.append(text);
+                        p->RohEnden.push_back(static_cast<std::uint32_t>(roh.size()));
+                        p->RohStellen.push_back(anfang);
+                        voll = p->RohEnden.size() >= LeserStueckZeilen || roh.size() >= LeserStueckText;
                     }
-                    if (!auswertung_(text, e, p->Stueck.Text)) {
-                        p->Halt = nummer;
-                        weitergeben();
+                    if (voll && !weitergeben()) {
                         ende = true;
                         return false;
                     }
-                    p->Stueck.Zeilen.push_back(e);
-                    voll = p->Stueck.Zeilen.size() >= LeserStueckZeilen || p->Stueck.Text.size() >= LeserStueckText;
-                } else {
-                    std::string& roh = textWieGelesen_ ? p->Stueck.Text : p->RohText;
-                    roh.append(text);
-                    p->RohEnden.push_back(static_cast<std::uint32_t>(roh.size()));
-                    voll = p->RohEnden.size() >= LeserStueckZeilen || roh.size() >= LeserStueckText;
-                }
-                if (voll && !weitergeben()) {
-                    ende = true;
-                    return false;
-                }
-                return true;
-            });
-        // a line refused or an abort: what is returned is not looked at
-        if (ende || !weitergeben()) return -1;
-        return z.Art == tZerlegung::tArt::Selbst ? z.Zeile : 0;
+                    return true;
+                },
+                abStelle ? ab_ : 1, stelle, endenLassen_);
+            // a line refused or an abort: what is returned is not looked at
+            if (ende || !weitergeben()) return -1;
+            stelle = z.Stelle;
+            return z.Art == tZerlegung::tArt::Selbst ? z.Zeile : 0;
+        } catch (const std::exception&) {
+            // out of memory: the lines handed over so far are whole; the rest is read the
+            // ordinary way, from the first line not handed over
+            const bool offen = p && (selbst ? p->Stueck.Zeilen.size() : p->RohEnden.size()) > 0;
+            stelle = offen ? p->ErsteStelle : aktuell;
+            return abgegeben_ + 1;
+        }
     }
 
     bool Abgeben(std::unique_ptr<tPosten>& p) {
@@ -420,10 +485,12 @@ class tZeilenfaden {
         if (!p) p = std::make_unique<tPosten>();
         p->RohText.clear();
         p->RohEnden.clear();
+        p->RohStellen.clear();
         p->Stueck.Text.clear();
         p->Stueck.Zeilen.clear();
         p->Begonnen = p->Fertig = false;
         p->Halt = 0;
+        p->HaltStelle = 0;
         return p;
     }
 
@@ -433,6 +500,8 @@ class tZeilenfaden {
     std::array<unsigned char, 256> tabelle_{};
     tAuswertung auswertung_;
     std::int32_t ab_ = 1;
+    std::int64_t stelle_ = -1;
+    bool endenLassen_ = false;
     bool textWieGelesen_ = false;
 
     mutable std::mutex sperre_;
@@ -451,7 +520,9 @@ class tZeilenfaden {
     bool gelesen_ = false;        // the reading thread has ended
     bool mitAuswertern_ = false;  // threads of their own work the lines out (set before the reading thread starts)
     std::int32_t uebergabe_ = 0;
+    std::uint64_t uebergabeStelle_ = 0;
     std::int32_t halt_ = 0;       // the line refused in the last piece delivered
+    std::uint64_t haltStelle_ = 0;
     std::int32_t abgegeben_ = 0;  // the reading thread's own: lines up to abgegeben_ are handed over
     std::thread faden_;
     std::vector<std::thread> auswerter_;

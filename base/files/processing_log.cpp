@@ -196,6 +196,10 @@ std::string ProtokollDateiname() {
     return Log().offen ? Log().name : std::string();
 }
 
+bool ProtokollOffen() {
+    return Log().offen;
+}
+
 void ProtokollInitialisieren() {
     auto& log = Log();
     log.datei.Verwerfen();

@@ -27,6 +27,8 @@ void ProtokollZeile();
 void ProtokollSchliessen();
 // Name of the log file being written; empty when none is open.
 std::string ProtokollDateiname();
+// A log file is open: ProtokollZeile writes every delivered line into it.
+bool ProtokollOffen();
 
 void ProtokollInitialisieren();
 

@@ -17,6 +17,7 @@
 #include "accounts/journal/journal_store.h"
 #include "accounts/positions/positions.h"
 #include "base/files/input_files.h"
+#include "base/files/processing_log.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
@@ -45,6 +46,8 @@ class BuchungsleserFaeden : public test::JournalFirma {
         Daten.Hochkomma = false;
         Daten.MwstAltAlgoTest = false;
         Daten2.WinTrotzdemIBM = false;
+        Protokoll.ProtokollAktiv = false;
+        Daten.Protokollfunktion = 0;
         JournalFirma::TearDown();
     }
 
@@ -327,6 +330,103 @@ TEST_F(BuchungsleserFaeden, LesenMitFaedenWieOhne) {
         const std::string mit = Lauf(true);
         EXPECT_EQ(vorgelesen_ > 0, f.vorgelesen);
         EXPECT_EQ(mit, ohne);
+        for (const tDatei& d : f.dateien) std::filesystem::remove(Jahr / d.name);
+    }
+}
+
+
+// Every booking-record file is read by the readers, whatever stands in it: with the
+// processing log on (which then holds every line once, as the input stack writes it),
+// after a first line that names the code page, in UTF-8 (named, marked or found),
+// across dot lines of every kind and includes at and around the borders of the
+// readers' pieces. The outcome and the log are those of the processing thread alone,
+// and the readers deliver all lines but the few the input stack reads itself: each
+// include line and the include's first line, a code-page line and the line after it.
+TEST_F(BuchungsleserFaeden, JedeDateiWirdVorgelesen) {
+    const auto zeilen = Buchungszeilen;
+    // a booking line with an umlaut in the code page of its file
+    const auto mitUmlaut = [](const std::string& ue) { return "10.01.24 M" + ue + "ller 4210:1200 1,00\n"; };
+    // dot lines the input stack delivers as they are, at and around the borders of pieces
+    std::string punkte;
+    for (int i = 0; i < 2100; ++i) {
+        punkte += zeilen(i, i + 1);
+        switch (i) {
+            case 509: punkte += ".\n"; break;
+            case 510: punkte += ".FIX kein Einschub\n"; break;
+            case 511: punkte += ".WIN nicht in der ersten Zeile\n"; break;
+            case 1021: punkte += ".fi TEIL1.TXT\n"; break;
+            case 1022: punkte += ".Kommentar // mit Kommentar\n"; break;
+            case 1535: punkte += ".FI TEIL2.TXT\n.FI TEIL1.TXT\n"; break;
+            case 2046: punkte += ".FI LEER.TXT\n"; break;
+            default: break;
+        }
+    }
+    struct Fall {
+        const char* name;
+        std::vector<tDatei> dateien;  // BUCH.TXT first
+        int eigene;                   // lines the input stack reads itself
+        std::function<void()> vorher = [] {};
+        int nochmal = 0;  // lines of files included a second time
+    };
+    const auto protokoll = [] {
+        Protokoll.ProtokollAktiv = true;
+        Daten.Protokollfunktion = 5;
+        Daten.Protokollkommentar = true;
+    };
+    const Fall faelle[] = {
+        {"Protokoll an", {{"BUCH.TXT", Crlf(zeilen(0, 1500) + ".FI TEIL1.TXT\n" + zeilen(1500, 3000))},
+                          {"TEIL1.TXT", Crlf(zeilen(5000, 5600))}}, 2, protokoll},
+        {"Protokoll an, Punktzeilen und Einbindungen", {{"BUCH.TXT", Crlf(punkte)},
+                                                         {"TEIL1.TXT", Crlf(zeilen(5000, 5600))},
+                                                         {"TEIL2.TXT", Crlf(".WIN\n" + zeilen(6000, 6700))},
+                                                         {"LEER.TXT", ""}},
+         // .fi TEIL1; .FI TEIL2 with its two first lines; .FI TEIL1; .FI LEER and the line after it
+         2 + 3 + 2 + 2, protokoll, 600},
+        {".WIN vorn", {{"BUCH.TXT", Crlf(".WIN\n" + mitUmlaut("\xfc") + zeilen(0, 3000))}}, 2},
+        {".WIN vorn, Protokoll an", {{"BUCH.TXT", Crlf(".win\n" + mitUmlaut("\xfc") + zeilen(0, 3000))}}, 2,
+         protokoll},
+        {".IBM vorn", {{"BUCH.TXT", Crlf(".IBM\n" + mitUmlaut("\x81") + zeilen(0, 3000) + mitUmlaut("\x81"))}}, 2},
+        {".UTF8 vorn", {{"BUCH.TXT", Crlf(".UTF8\n" + mitUmlaut("\xc3\xbc") + zeilen(0, 3000) + mitUmlaut("\xc3\xbc"))}},
+         2},
+        {"UTF-8 erkannt", {{"BUCH.TXT", Crlf(mitUmlaut("\xc3\xbc") + zeilen(0, 3000) + mitUmlaut("\xe2\x82\xac"))}}, 0},
+        {"UTF-8 mit Kennung und Einbindung, Protokoll an",
+         {{"BUCH.TXT", "\xef\xbb\xbf" + Crlf(zeilen(0, 700) + mitUmlaut("\xc3\xbc") + ".FI TEIL1.TXT\n" +
+                                               zeilen(700, 1400) + mitUmlaut("\xc3\xa4"))},
+          {"TEIL1.TXT", Crlf(".UTF8\n" + zeilen(5000, 5600) + "10.01.24 " + std::string(120, 'x') + "\xc3\xbc 4210:1200 1,00\n")}},
+         1 + 2, protokoll},
+        {"Umsetzung durch die Eingabetabelle nach .IBM",
+         {{"BUCH.TXT", Crlf(".IBM\n" + mitUmlaut("\x81") + zeilen(0, 2000) + mitUmlaut("\xc4"))}}, 2,
+         [] { Daten2.WinTrotzdemIBM = true; }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        int alle = 0;
+        for (const tDatei& d : f.dateien) {
+            DateiSchreiben(d.name, d.inhalt);
+            alle += static_cast<int>(std::count(d.inhalt.begin(), d.inhalt.end(), '\n'));
+        }
+        const auto log = [&] {
+            const auto pfad = Jahr / "Protok";
+            std::string inhalt;
+            std::error_code ec;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(pfad, ec))
+                if (e.is_regular_file()) inhalt += e.path().filename().string() + ":\n" + DateiLesen(e.path());
+            std::filesystem::remove_all(pfad, ec);
+            return inhalt;
+        };
+        f.vorher();
+        const std::string ohne = Lauf(false), ohneLog = log();
+        f.vorher();
+        const std::string mit = Lauf(true), mitLog = log();
+        EXPECT_EQ(mit, ohne);
+        EXPECT_EQ(mitLog, ohneLog);
+        if (Protokoll.ProtokollAktiv) {
+            EXPECT_FALSE(ohneLog.empty());
+        }
+        EXPECT_EQ(vorgelesen_, alle + f.nochmal - f.eigene) << alle;
+        Protokoll.ProtokollAktiv = false;
+        Daten.Protokollfunktion = 0;
+        Daten2.WinTrotzdemIBM = false;
         for (const tDatei& d : f.dateien) std::filesystem::remove(Jahr / d.name);
     }
 }

@@ -136,7 +136,7 @@ class Leserfaeden : public test::JournalFirma {
                 const DirGlied1& b = liste[i];
                 o << b.Datum << ' ' << b.Soll << ' ' << b.Haben << ' ' << b.Cent << " (" << b.Laufnummer << ") "
                   << int(b.Zustand) << " [" << b.Text() << "] [" << b.Kennbuchstaben() << "] -> "
-                  << index.Naechster(static_cast<std::int32_t>(i)) << "\n";
+                  << index.Nachfolger(static_cast<std::int32_t>(i)) << "\n";
             }
         }
         o << "Art " << int(Buchungsleser.Buchungsart) << " Paar " << Kontenpaar.Sollkonto << ':'

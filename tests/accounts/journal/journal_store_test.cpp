@@ -717,6 +717,91 @@ TEST_F(Journalspeicher, ZweiteGleicheZeileWirdNeuGebuchtUndGenannt) {
     EXPECT_EQ(h[1].substr(0, 16), "+! 05.01.24 (A2)");
 }
 
+// Many bookings equal in date, accounts and amount, as a payroll or a cash register
+// writes them: with a document number each (equal but for the text), and one line
+// standing many times over. Each run gives the journal, history and messages worked out
+// here by hand, and the records the duplicate index compares stay a few for each
+// booking and each record of the previous journal, however many equal bookings there
+// are (a chain walked for every line grew with the square of them).
+TEST_F(Journalspeicher, GleicheBuchungenInLinearerZeit) {
+    struct tFall {
+        const char* name;
+        bool gleicheZeile;  // the one line n times; else with the document numbers 1 to n
+    };
+    for (const tFall fall : {tFall{"Belegnummern", false}, tFall{"eine Zeile", true}}) {
+        SCOPED_TRACE(fall.name);
+        for (const int n : {400, 3200}) {
+            SCOPED_TRACE(n);
+            std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+            for (const char* k : {"AUFWAND", "ERTRAG", "NEUTRAL"})
+                std::filesystem::remove(Jahr / "ausgabe" / (std::string(k) + ".ANE"));
+            const auto buchungen = [&](int anzahl) {
+                std::string b;
+                for (int i = 1; i <= anzahl; ++i)
+                    b += (fall.gleicheZeile ? std::string("G") : "G" + std::to_string(i)) +
+                         " 15.01.24 Test Buero 4210:1200 1,00\n";
+                return b;
+            };
+            const auto& index = Buchungsspeicher.Buchungsindex[KlasseIndex(Buchungsarten::Aufwand)];
+            const std::size_t vorher = index.Vergleiche();
+            // the warning names every line after the first in a file of one line
+            const auto warnungen = [&](int anzahl) {
+                int w = 0;
+                for (const auto& f : Schirm.Fundstellen) {
+                    if (f.meldung.find("weiteres Mal") == std::string::npos) continue;
+                    ++w;
+                    EXPECT_EQ(f.zeilennummer, w + 1);
+                }
+                EXPECT_EQ(Schirm.Fundstellen.size(), static_cast<std::size_t>(w));
+                return w == (fall.gleicheZeile ? anzahl - 1 : 0);
+            };
+            // first run: every line a new booking, numbered in file order
+            Schirm.Fundstellen.clear();
+            ASSERT_TRUE(Buchen(buchungen(n)));
+            EXPECT_TRUE(warnungen(n));
+            const auto a = Zeilen(Ane("AUFWAND"));
+            ASSERT_EQ(a.size(), static_cast<std::size_t>(n));
+            for (int i = 1; i <= n; i += n / 8) {
+                const std::string nr = std::to_string(i);
+                EXPECT_EQ(a[i - 1].substr(0, 12 + std::max<std::size_t>(nr.size(), 2)),
+                          "15.01.24 (" + std::string(nr.size() < 2 ? " " : "") + nr + ") ");
+                EXPECT_NE(a[i - 1].find(fall.gleicheZeile ? ") G|Test Buero " : ") G" + nr + "|Test Buero "),
+                          std::string::npos)
+                    << a[i - 1];
+            }
+            EXPECT_EQ(Historienbuchungen().size(), static_cast<std::size_t>(n));
+            const std::string aufwand = Ane("AUFWAND"), historie = Historie();
+            // the same lines again: each confirms its own, nothing changes
+            Schirm.Fundstellen.clear();
+            ASSERT_TRUE(Buchen(buchungen(n)));
+            EXPECT_TRUE(warnungen(n));
+            EXPECT_EQ(Ane("AUFWAND"), aufwand);
+            EXPECT_EQ(Historie(), historie);
+            // three more: new bookings with the next numbers
+            Schirm.Fundstellen.clear();
+            ASSERT_TRUE(Buchen(buchungen(n + 3)));
+            EXPECT_TRUE(warnungen(n + 3));
+            auto h = Historienbuchungen();
+            ASSERT_EQ(h.size(), static_cast<std::size_t>(n + 3));
+            EXPECT_EQ(h.back().substr(0, 15 + std::to_string(n + 3).size()),
+                      "+! 15.01.24 (A" + std::to_string(n + 3) + ")");
+            // two fewer than at first: the five last go
+            Schirm.Fundstellen.clear();
+            ASSERT_TRUE(Buchen(buchungen(n - 2)));
+            EXPECT_TRUE(warnungen(n - 2));
+            h = Historienbuchungen();
+            ASSERT_EQ(h.size(), static_cast<std::size_t>(n + 8));
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(h[static_cast<std::size_t>(n + 3 + i)].substr(0, 15 + std::to_string(n - 1 + i).size()),
+                          "-! 15.01.24 (A" + std::to_string(n - 1 + i) + ")");
+            EXPECT_EQ(Zeilen(Ane("AUFWAND")).size(), static_cast<std::size_t>(n - 2));
+            // the lines of the four runs and the records of the three journals read back
+            const std::size_t arbeit = 4 * n + 1 + 3 * n + 3;
+            EXPECT_LE(index.Vergleiche() - vorher, 2 * arbeit);
+        }
+    }
+}
+
 // A typing error in an amount stops the run: the journal and history stay as they
 // were, and once the error is corrected the booking is there with its old number.
 TEST_F(Journalspeicher, FehlerInEinerBuchungszeileLaesstJournalUndHistorieStehen) {
@@ -1817,8 +1902,8 @@ std::int32_t IndexEintragen(tBlockliste<DirGlied1>& liste, tBuchungsindex& index
 }
 
 // The duplicate index on its own: a day far fuller than the day before (its table grows
-// several times), keys that repeat (their chain runs from the newest record through
-// every older one), dates outside the window of days and the date of none.
+// several times), keys that repeat (their chain runs from the first record through
+// every newer one), dates outside the window of days and the date of none.
 TEST(Buchungsindex, FindetJedenSchluesselUndAlleGleichenNachWachsen) {
     tBlockliste<DirGlied1> liste;
     tBuchungsindex index;
@@ -1837,11 +1922,11 @@ TEST(Buchungsindex, FindetJedenSchluesselUndAlleGleichenNachWachsen) {
             const tBuchungsschluessel s{datum, soll, 7, soll * 10};
             tBuchungsindex::tFundstelle f;
             std::vector<std::int32_t> kette;
-            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Naechster(i))
+            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Nachfolger(i))
                 kette.push_back(i);
-            // rounds 0 and 2 entered this key, the newest first
+            // rounds 0 and 2 entered this key, the first first
             ASSERT_EQ(kette.size(), 2u) << datum << " " << soll;
-            EXPECT_GT(kette[0], kette[1]);
+            EXPECT_LT(kette[0], kette[1]);
             for (std::int32_t i : kette) {
                 const DirGlied1& b = liste[static_cast<std::size_t>(i)];
                 EXPECT_EQ((tBuchungsschluessel{b.Datum, b.Soll, b.Haben, b.Cent}), s);
@@ -1856,7 +1941,7 @@ TEST(Buchungsindex, FindetJedenSchluesselUndAlleGleichenNachWachsen) {
 // the list. Keys of one day are entered, then seventy thousand records of other days,
 // then the day again: new keys, newer records of keys entered before, and enough of
 // them that the day's table grows several times with slots that stand for keys held
-// elsewhere. Every key must still give all its records, the newest first, against a
+// elsewhere. Every key must still give all its records, the first first, against a
 // plain map of what was entered.
 TEST(Buchungsindex, TagUeberDieListeVerteiltFindetJedenSchluessel) {
     tBlockliste<DirGlied1> liste;
@@ -1879,9 +1964,8 @@ TEST(Buchungsindex, TagUeberDieListeVerteiltFindetJedenSchluessel) {
         const tBuchungsschluessel s{datum, soll, 7, cent};
         tBuchungsindex::tFundstelle f;
         std::vector<std::int32_t> kette;
-        for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Naechster(i)) kette.push_back(i);
-        const std::vector<std::int32_t> neueste(indexe.rbegin(), indexe.rend());
-        ASSERT_EQ(kette, neueste) << datum << " " << soll;
+        for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Nachfolger(i)) kette.push_back(i);
+        ASSERT_EQ(kette, indexe) << datum << " " << soll;
         const tBuchungsschluessel fehlt{datum, soll, 8, cent};
         EXPECT_EQ(index.Finden(fehlt, liste, f), -1);
     }
@@ -1917,8 +2001,8 @@ TEST(Buchungsindex, GleicheMarkenTrennenDieSchluesselNachIhrenBuchungen) {
             const tBuchungsschluessel s{tag, k.first, 7, k.second};
             tBuchungsindex::tFundstelle f;
             std::vector<std::int32_t> kette;
-            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Naechster(i)) kette.push_back(i);
-            ASSERT_EQ(kette, std::vector<std::int32_t>(indexe.rbegin(), indexe.rend())) << enden[0] << " " << k.first;
+            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Nachfolger(i)) kette.push_back(i);
+            ASSERT_EQ(kette, indexe) << enden[0] << " " << k.first;
         }
         for (const auto& [soll, cent] : fehlen) {
             tBuchungsindex::tFundstelle f;
@@ -1942,11 +2026,11 @@ TEST(Buchungsindex, TagBisZurGrenzeDesAbstands) {
     ASSERT_EQ(amRand - erster, 65534);
     ASSERT_EQ(dahinter - erster, 65535);
     const std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> faelle = {
-        {1, {nochmal, erster}}, {2, {amRand}}, {3, {dahinter}}, {4, {}}};
+        {1, {erster, nochmal}}, {2, {amRand}}, {3, {dahinter}}, {4, {}}};
     for (const auto& [soll, erwartet] : faelle) {
         tBuchungsindex::tFundstelle f;
         std::vector<std::int32_t> kette;
-        for (std::int32_t i = index.Finden({tag, soll, 7, 100}, liste, f); i >= 0; i = index.Naechster(i))
+        for (std::int32_t i = index.Finden({tag, soll, 7, 100}, liste, f); i >= 0; i = index.Nachfolger(i))
             kette.push_back(i);
         EXPECT_EQ(kette, erwartet) << soll;
     }
