@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/logic/thread_policy.h"
 #include "base/logic/short_wait.h"
 
 namespace km {
@@ -113,11 +114,13 @@ class tZeilenfaden {
     // thread does). `ohneUmsetzung`: the bytes are taken as they are, else mapped
     // through `tabelle`. `textWieGelesen`: see tAuswertung; a piece then holds its
     // text once, not as read and again as worked out. False when no thread could be
-    // made; the processing thread then reads the file itself.
+    // made, or none is to be (`auswerter` below 0: the thread policy allows no thread
+    // beside the processing thread); the processing thread then reads the file itself.
     bool Starten(std::string utf8Name, const tDateikennung& kennung, bool ohneUmsetzung,
                  const std::array<unsigned char, 256>& tabelle, tAuswertung auswertung, std::int32_t ab = 1,
                  int auswerter = 0, bool textWieGelesen = false) {
         Anhalten();
+        if (auswerter < 0) return false;
         // a piece made for the other way would keep the buffers it does not need
         if (textWieGelesen != textWieGelesen_) frei_.clear();
         textWieGelesen_ = textWieGelesen;
@@ -282,6 +285,7 @@ class tZeilenfaden {
 
     // A thread that works out pieces, the oldest waiting first.
     void AuswerterLaufen() {
+        const tFadenzaehlung zaehlung(tFadenart::Zeilenleser);
         for (;;) {
             tPosten* p = nullptr;
             {
@@ -312,6 +316,7 @@ class tZeilenfaden {
     }
 
     void Lesen() {
+        const tFadenzaehlung zaehlung(tFadenart::Zeilenleser);
         std::int32_t uebergabe = 1;
         try {
             uebergabe = DateiLesen();

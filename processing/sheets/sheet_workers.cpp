@@ -17,6 +17,7 @@
 #include "base/files/output_files.h"
 #include "base/files/program_log.h"
 #include "base/logic/longset.h"
+#include "base/logic/thread_policy.h"
 #include "base/text/text_basics.h"
 #include "processing/chart_hook.h"
 #include "processing/sheets/account_sheets.h"
@@ -98,7 +99,11 @@ class tKontoblattvorlauf {
         threads_.reserve(threads + 1);
         try {
             if (teile_.size() > 1) threads_.emplace_back([this] { TeileBauen(); });
-            for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Arbeiten(); });
+            for (unsigned i = 0; i < threads; ++i)
+                threads_.emplace_back([this] {
+                    const tFadenzaehlung zaehlung(tFadenart::Blattarbeiter);
+                    Arbeiten();
+                });
         } catch (...) {
             Anhalten();
             throw;
@@ -751,7 +756,7 @@ bool KontoblattzeileErkennen(const std::string& zeile, bool& tkonto, bool& umrec
 
 tVorlaufbereich::tVorlaufbereich(const std::vector<std::int32_t>& konten, bool tkonto, bool umrechnen)
     : vorher_(LaufenderVorlauf) {
-    const unsigned threads = std::min(std::thread::hardware_concurrency(), Vorlaufeinstellung.Hoechstens);
+    const unsigned threads = std::min(Blattarbeiterzahl(), Vorlaufeinstellung.Hoechstens);
     if (threads < 2 || konten.size() < 2 || !VorlaufMoeglich()) return;
     try {
         vorlauf_ = std::make_unique<tKontoblattvorlauf>(konten, tkonto, umrechnen, threads);

@@ -19,8 +19,8 @@
 namespace km {
 
 struct tVorlaufeinstellung {
-    // Most worker threads a loop uses (at most the machine's hardware threads); below 2
-    // the sheets are written one after the other. Tests lower it.
+    // Most worker threads a loop uses (at most as many as the thread policy gives); below
+    // 2 the sheets are written one after the other. Tests lower it.
     unsigned Hoechstens = 8;
     // Bytes of one sheet waiting for their place in the file (the bytes before them
     // are not all known) that its worker may hold, and of all sheets: a large sheet
