@@ -1,18 +1,22 @@
 // Whole runs of the sample firm under the thread policy: with KM_THREADS=1 and with an
 // affinity mask of one processor no helper thread starts, and every output is that of
-// the run with all its helpers.
+// the run with all its helpers; a failing allocation on an account-sheet worker stops
+// the run with the message of a run out of memory.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <stdlib.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <string>
 
 #include "accounts/chart/string_lists.h"
 #include "accounts/year/periods.h"
 #include "base/logic/thread_policy.h"
+#include "base/text/cp1252_literal.h"
 #include "processing/run/run_driver.h"
 #include "processing/script/script_lines.h"
 #include "processing/sheets/sheet_workers.h"
@@ -119,6 +123,32 @@ TEST_F(LaufMitThreads, EinProzessorOderKmThreadsEinsStartetKeinenHelferUndAllesB
         ASSERT_EQ(e->Dateien.size(), viele.Dateien.size()) << fall;
         for (const auto& [name, inhalt] : viele.Dateien) EXPECT_EQ(e->Dateien.at(name), inhalt) << fall << " " << name;
     }
+}
+
+// An allocation that fails on a sheet worker outside the sheet it formats (the worker's
+// own bookkeeping) stops every worker; the processing thread reports the run as out of
+// memory and stops it, as any other thread of the run does, and the next run goes on.
+TEST_F(LaufMitThreads, SpeichermangelAufEinemBlattarbeiterBeendetDenLaufMitMeldung) {
+    NutzbareProzessorenFestlegen(8);
+    std::atomic<int> genommen{0};
+    Vorlaufeinstellung.BlattGenommen = [&genommen](std::size_t platz) {
+        ++genommen;
+        if (platz == 3) throw std::bad_alloc();
+    };
+    const tLaufergebnis fehlschlag = Lauf();
+    EXPECT_GT(genommen.load(), 3);
+    EXPECT_FALSE(fehlschlag.Ok);
+    EXPECT_NE(fehlschlag.Schirm.find(std::string("Nicht genug Arbeitsspeicher für diesen Lauf. Abbruch."_cp)),
+              std::string::npos)
+        << fehlschlag.Schirm;
+    // the sheets' file is not replaced, and no script after it ran
+    EXPECT_EQ(fehlschlag.Dateien.count("Ausgabe/KONTEN.TXT"), 0u);
+    EXPECT_EQ(fehlschlag.Dateien.count("Ausgabe/BILANZ.TXT"), 0u);
+
+    Vorlaufeinstellung.BlattGenommen = nullptr;
+    const tLaufergebnis danach = Lauf();
+    EXPECT_TRUE(danach.Ok) << danach.Schirm;
+    EXPECT_EQ(danach.Dateien.count("Ausgabe/KONTEN.TXT"), 1u);
 }
 
 }  // namespace
