@@ -27,6 +27,7 @@
 #include "base/files/processing_log.h"
 #include "base/text/text_basics.h"
 #include "base/files/output_files.h"
+#include "base/logic/thread_policy.h"
 
 namespace km {
 
@@ -459,12 +460,8 @@ class tBuchungsleserfaden {
     // the reading thread and the one that touches fresh memory ahead. On a machine busy
     // with other work more threads only take turns with it: the load of the last
     // minute counts as cores taken. Asked when a reader starts.
-    static int Auswerter() {
-        double last = 0.0;
-        if (getloadavg(&last, 1) != 1) last = 0.0;
-        const int frei = static_cast<int>(std::thread::hardware_concurrency()) - 3 - static_cast<int>(last + 0.5);
-        return std::clamp(frei, 2, 6);
-    }
+    // With one processor (KM_THREADS=1 among them) no reader starts.
+    static int Auswerter() { return Buchungsleserauswerter(); }
 
     tBuchungsleserfaden() = default;
     tBuchungsleserfaden(const tBuchungsleserfaden&) = delete;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/logic/thread_policy.h"
 #include "accounts/journal/journal_store.h"
 #include "base/files/processing_log.h"
 #include "base/settings/firm_settings.h"
@@ -165,9 +166,11 @@ bool tKlassenleser::Starten(std::string utf8Name, const tDateikennung& kennung, 
     // while this file is read (the chart stays as it is meanwhile). Their memory is
     // made here: made on a thread of its own it would stay with that thread's part of
     // the heap after the thread ended, beside the whole loaded journal.
+    const int auswerter = Klassenleserauswerter();
+    if (auswerter < 0) return false;
     std::shared_ptr<std::vector<tPaarvorrat>> paare;
     if (zweck == tLesezweck::Laden) {
-        paare = std::make_shared<std::vector<tPaarvorrat>>(std::max(KlassenleserAuswerter, 1));
+        paare = std::make_shared<std::vector<tPaarvorrat>>(std::max(auswerter, 1));
         for (tPaarvorrat& v : *paare) v.Plaetze.resize(tPaarvorrat::Anzahl);
     }
     auto vergeben = std::make_shared<std::atomic<std::size_t>>(0);
@@ -186,7 +189,7 @@ bool tKlassenleser::Starten(std::string utf8Name, const tDateikennung& kennung, 
             }
             return ZeileAuswerten(z, zweck, e, meine);
         },
-        1, KlassenleserAuswerter, true);
+        1, auswerter, true);
 }
 
 void KlassenleserStarten(tKlassenleserfeld& leser, std::int32_t variante, const tOeffnenOptionen& optionen,

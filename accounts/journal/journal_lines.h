@@ -86,7 +86,7 @@ using tZeilenstueck = tStueckAus<tJournalzeile>;
 
 // Threads that work the lines of a class file out beside the one that reads it: the
 // loader takes a line faster than one thread reads and works it out, and waited for it.
-inline constexpr int KlassenleserAuswerter = 2;
+// As many as the thread policy gives (Klassenleserauswerter).
 
 // Reads one class file on its own thread, a few pieces ahead of the loader.
 class tKlassenleser : public tZeilenfaden<tJournalzeile> {

@@ -35,6 +35,7 @@
 #include "accounts/journal/journal_lines.h"
 #include "accounts/journal/year_lock.h"
 #include "accounts/year/periods.h"
+#include "base/logic/thread_policy.h"
 #include "base/text/amounts.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -229,9 +230,15 @@ class tHistorienleser {
         name_ = DateinameWieAufPlatteUtf8(HistorieZielname());
         // the block is made here: made on the thread, it would stay with that thread's
         // part of the heap
+        if (!NebenherErlaubt()) {
+            // read when needed, with a block made then
+            std::string().swap(puffer_);
+            return;
+        }
         puffer_.resize(std::size_t{1} << 20);
         try {
             faden_ = std::thread([this] {
+                const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
                 try {
                     ergebnis_ = LaufnummernDerHistorie(name_, puffer_, aufhoeren_);
                     gelesen_ = true;
@@ -1459,6 +1466,7 @@ class tHistoriensetzer {
     };
 
     void Helfen() {
+        const tFadenzaehlung zaehlung(tFadenart::Historienhelfer);
         std::string text;
         for (;;) {
             tPlatz* p = nullptr;
@@ -1507,11 +1515,10 @@ class tHistoriensetzer {
     bool halt_ = false;
 };
 
-// Helpers that set the history's blocks: half the machine's threads (the four journal
-// files are written beside them), none on a machine of one or two.
+// Helpers that set the history's blocks: half the processors (the four journal files
+// are written beside them), none with one or two.
 unsigned Historienhelfer() {
-    const unsigned n = std::min(std::thread::hardware_concurrency(), 8u);
-    return n > 2 ? n / 2 : 0;
+    return Historienhelferzahl();
 }
 
 // Writes the history lines of the store into `datei` (opened on the first line only).
@@ -1932,8 +1939,15 @@ void Nebenher(std::vector<std::thread>& schreiber, std::function<void()> arbeit,
             ausnahme = std::current_exception();
         }
     };
+    if (!NebenherErlaubt()) {
+        geschuetzt();
+        return;
+    }
     try {
-        schreiber.emplace_back(geschuetzt);
+        schreiber.emplace_back([geschuetzt = std::move(geschuetzt)] {
+            const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
+            geschuetzt();
+        });
     } catch (const std::system_error&) {
         geschuetzt();
     }

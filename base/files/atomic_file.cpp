@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "base/logic/thread_policy.h"
+
 namespace km {
 
 namespace {
@@ -55,6 +57,10 @@ int AlteDateiHalten(const std::string& utf8Ziel) {
 // thread a tenth of a second in the renames; nothing waits for it now.
 void AlteDateiLoslassen(int fd) {
     if (fd < 0) return;
+    if (!NebenherErlaubt()) {
+        ::close(fd);
+        return;
+    }
     try {
         std::thread([fd] { ::close(fd); }).detach();
     } catch (const std::system_error&) {

@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/logic/thread_policy.h"
 #include "base/logic/short_wait.h"
 
 namespace km {
@@ -123,12 +124,15 @@ class tZeilenfaden {
     // text once, not as read and again as worked out. `stelle`: the byte where line
     // `ab` begins, read from there (-1: the file is read from its start, the lines
     // before `ab` only counted). `endenLassen`: see ZeilenZerlegen. False when no
-    // thread could be made; the processing thread then reads the file itself.
+    // thread could be made, or none is to be (`auswerter` below 0: the thread policy
+    // allows no thread beside the processing thread); the processing thread then reads
+    // the file itself.
     bool Starten(std::string utf8Name, const tDateikennung& kennung, bool ohneUmsetzung,
                  const std::array<unsigned char, 256>& tabelle, tAuswertung auswertung, std::int32_t ab = 1,
                  int auswerter = 0, bool textWieGelesen = false, std::int64_t stelle = -1,
                  bool endenLassen = false) {
         Anhalten();
+        if (auswerter < 0) return false;
         // a piece made for the other way would keep the buffers it does not need
         if (textWieGelesen != textWieGelesen_) frei_.clear();
         textWieGelesen_ = textWieGelesen;
@@ -319,6 +323,7 @@ class tZeilenfaden {
 
     // A thread that works out pieces, the oldest waiting first.
     void AuswerterLaufen() {
+        const tFadenzaehlung zaehlung(tFadenart::Zeilenleser);
         for (;;) {
             tPosten* p = nullptr;
             {
@@ -349,6 +354,7 @@ class tZeilenfaden {
     }
 
     void Lesen() {
+        const tFadenzaehlung zaehlung(tFadenart::Zeilenleser);
         std::uint64_t stelle = 0;
         std::int32_t uebergabe = 1;
         try {

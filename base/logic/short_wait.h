@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "base/logic/thread_policy.h"
+
 namespace km {
 
 // Counts the changes of a state kept under a mutex: whoever changes the state under the
@@ -42,15 +44,14 @@ inline void Verschnaufen() {
 // Like `signal.wait(sperre, bereit)`, but first watches `stand` for up to
 // KurzeWartezeit without the mutex, and looks at `bereit` again (under the mutex) each
 // time it changes. `sperre` is held on entry and on return, as with wait; nothing is
-// missed, since the sleep at the end checks `bereit` under the mutex as wait does. On a
-// machine of one or two threads the helpers need the processor watched on: it sleeps
-// at once.
+// missed, since the sleep at the end checks `bereit` under the mutex as wait does. With
+// one or two processors to use (KurzBeobachten) the helpers need the processor watched
+// on: it sleeps at once.
 template <class P>
 void KurzWarten(std::unique_lock<std::mutex>& sperre, std::condition_variable& signal,
                 const tWartestand& stand, P bereit) {
     if (bereit()) return;
-    static const bool beobachten = std::thread::hardware_concurrency() > 2;
-    if (beobachten) {
+    if (KurzBeobachten()) {
         const auto ende = std::chrono::steady_clock::now() + KurzeWartezeit;
         bool abgelaufen = false;
         while (!abgelaufen) {

@@ -12,6 +12,7 @@
 #include "accounts/items/items.h"
 #include "accounts/positions/positions.h"
 #include "accounts/year/periods.h"
+#include "base/logic/thread_policy.h"
 #include "base/files/converter_handover.h"
 #include "base/files/output_files.h"
 #include "base/files/program_log.h"
@@ -229,10 +230,14 @@ void KlassenindexBauen(tKontoblattindex& x, std::size_t k, const std::vector<std
 void IndexBauen(tKontoblattindex& x, unsigned threads, const std::vector<std::uint8_t>* auswahl = nullptr) {
     std::vector<std::thread> helfer;
     std::size_t k = 0;
+    threads = std::min(threads, NutzbareProzessoren());
     if (threads > 1) {
         try {
             for (; k + 1 < static_cast<std::size_t>(BuchungsartenAnzahl) && helfer.size() + 1 < threads; ++k)
-                helfer.emplace_back([&x, k, auswahl] { KlassenindexBauen(x, k, auswahl); });
+                helfer.emplace_back([&x, k, auswahl] {
+                    const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
+                    KlassenindexBauen(x, k, auswahl);
+                });
         } catch (const std::system_error&) {
             // no thread to be had: the rest is built here
         }

@@ -17,6 +17,7 @@
 #include "base/files/output_files.h"
 #include "base/files/program_log.h"
 #include "base/logic/longset.h"
+#include "base/logic/thread_policy.h"
 #include "base/text/text_basics.h"
 #include "processing/chart_hook.h"
 #include "processing/sheets/account_sheets.h"
@@ -97,8 +98,12 @@ class tKontoblattvorlauf {
         ende_ = abgabe.Anfang;
         threads_.reserve(threads + 1);
         try {
-            if (teile_.size() > 1) threads_.emplace_back([this] { TeileBauen(); });
-            for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Arbeiten(); });
+            if (teile_.size() > 1) threads_.emplace_back([this] { Absichern([this] { TeileBauen(); }); });
+            for (unsigned i = 0; i < threads; ++i)
+                threads_.emplace_back([this] {
+                    const tFadenzaehlung zaehlung(tFadenart::Blattarbeiter);
+                    Absichern([this] { Arbeiten(); });
+                });
         } catch (...) {
             Anhalten();
             throw;
@@ -126,8 +131,15 @@ class tKontoblattvorlauf {
         tPlatz& p = plaetze_[genommen_];
         std::unique_lock<std::mutex> sperre(m_);
         wartet_ = true;
-        fertig_.wait(sperre, [&p] { return p.Durch && p.Unterwegs == 0; });
+        fertig_.wait(sperre, [this, &p] { return (p.Durch && p.Unterwegs == 0) || ausfall_; });
         wartet_ = false;
+        if (ausfall_ && !(p.Durch && p.Unterwegs == 0)) {
+            // a worker failed outside any sheet (out of memory): the run stops with it
+            const std::exception_ptr ausfall = ausfall_;
+            sperre.unlock();
+            Anhalten();
+            std::rethrow_exception(ausfall);
+        }
         ++genommen_;
         const std::exception_ptr fehler = p.Fehler ? p.Fehler : p.StapelFehler;
         const tBlattergebnis blatt = std::move(p.Ergebnis);
@@ -169,6 +181,28 @@ class tKontoblattvorlauf {
     }
 
   private:
+    // A worker's whole life: what it throws outside the sheets it formats (memory for
+    // its own bookkeeping, a lock that fails) stops every worker and goes to the
+    // processing thread, which reports it as the run's own failure; on a thread of its
+    // own it ended the process.
+    template <class F>
+    void Absichern(F arbeit) {
+        try {
+            arbeit();
+        } catch (const tAngehalten&) {
+        } catch (...) {
+            {
+                std::lock_guard<std::mutex> sperre(m_);
+                if (!ausfall_) ausfall_ = std::current_exception();
+                halt_ = true;
+            }
+            arbeit_.notify_all();
+            leer_.notify_all();
+            stapelraum_.notify_all();
+            fertig_.notify_all();
+        }
+    }
+
     // Called by the output file before the processing thread writes into it.
     static void AnhaltenFuer(void* vorlauf) { static_cast<tKontoblattvorlauf*>(vorlauf)->Anhalten(); }
 
@@ -235,6 +269,7 @@ class tKontoblattvorlauf {
                 if (naechster_ >= konten_.size()) return;
                 i = naechster_++;
                 ++eigner_;
+                if (Vorlaufeinstellung.BlattGenommen) Vorlaufeinstellung.BlattGenommen(i);
                 plaetze_[i].Abschnitte.push_back(std::make_unique<tAbschnitt>());
                 if (!frei_.empty()) {
                     vorrat.swap(frei_.back());
@@ -708,6 +743,7 @@ class tKontoblattvorlauf {
     std::size_t eintraege_ = 0;      // entries the sheets being formatted hold
     std::size_t eintragsgrenze_ = 0;
     bool halt_ = false;
+    std::exception_ptr ausfall_;  // what stopped the workers outside a sheet
     bool angehalten_ = false;  // processing thread only
     std::vector<std::thread> threads_;
     std::vector<std::string> frei_;  // pieces written, emptied, for the workers to fill again
@@ -751,7 +787,7 @@ bool KontoblattzeileErkennen(const std::string& zeile, bool& tkonto, bool& umrec
 
 tVorlaufbereich::tVorlaufbereich(const std::vector<std::int32_t>& konten, bool tkonto, bool umrechnen)
     : vorher_(LaufenderVorlauf) {
-    const unsigned threads = std::min(std::thread::hardware_concurrency(), Vorlaufeinstellung.Hoechstens);
+    const unsigned threads = std::min(Blattarbeiterzahl(), Vorlaufeinstellung.Hoechstens);
     if (threads < 2 || konten.size() < 2 || !VorlaufMoeglich()) return;
     try {
         vorlauf_ = std::make_unique<tKontoblattvorlauf>(konten, tkonto, umrechnen, threads);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,8 @@
 namespace km {
 
 struct tVorlaufeinstellung {
-    // Most worker threads a loop uses (at most the machine's hardware threads); below 2
-    // the sheets are written one after the other. Tests lower it.
+    // Most worker threads a loop uses (at most as many as the thread policy gives); below
+    // 2 the sheets are written one after the other. Tests lower it.
     unsigned Hoechstens = 8;
     // Bytes of one sheet waiting for their place in the file (the bytes before them
     // are not all known) that its worker may hold, and of all sheets: a large sheet
@@ -46,6 +47,9 @@ struct tVorlaufeinstellung {
     // walking the whole journal: 32 parts took more time than their memory was worth.
     std::size_t Indexteil = std::size_t{1} << 16;
     std::size_t Indexteile = 16;
+    // Called on a worker, under the workers' lock, for each sheet it takes (its place in
+    // the loop), before it allocates anything for it; tests make an allocation fail here.
+    std::function<void(std::size_t platz)> BlattGenommen;
 };
 
 inline tVorlaufeinstellung Vorlaufeinstellung;
