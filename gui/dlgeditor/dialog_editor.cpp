@@ -121,9 +121,20 @@ std::string BildnameFuerDialog(const tDialogdokument& d, const std::string& gewa
     const fs::path aufgeloest = fs::weakly_canonical(fs::u8path(TextZuUtf8(gewaehlt)), f);
     std::vector<std::string> namen{TextAusUtf8(fs::u8path(TextZuUtf8(gewaehlt)).lexically_normal().generic_string())};
     if (!f) namen.push_back(TextAusUtf8(aufgeloest.generic_string()));
+    // The reader takes a relative name from the directory kamor works in (the firm), or
+    // from the user's copy of it.
+    std::vector<std::string> basen;
+    if (const std::string nutzer = NutzerdatenverzeichnisLesen(); !nutzer.empty()) basen.push_back(nutzer);
+    basen.push_back(AktuellesVerzeichnisErmitteln());
     for (const std::string& name : namen) {
-        const std::string relativ = FirmendateiRelativ(name);
-        if (PfadIstAbsolut(relativ) || relativ.empty()) continue;
+        std::string relativ;
+        for (std::string basis : basen) {
+            if (basis.empty()) continue;
+            if (basis.back() != '/') basis += '/';
+            if (name.size() > basis.size() && name.starts_with(basis)) relativ = name.substr(basis.size());
+            if (!relativ.empty()) break;
+        }
+        if (relativ.empty()) continue;
         const std::string ordner = DialogverzeichnisName(d) + "/";
         if (relativ.starts_with(ordner) && relativ.find('/', ordner.size()) == std::string::npos)
             return relativ.substr(ordner.size());

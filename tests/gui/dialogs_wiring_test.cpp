@@ -260,11 +260,12 @@ TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
     f.Vollstaendig = true;
     f.Schliessen();
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
-    // 238,00 at the full rate, gross, to 8400, which books the tax itself; the file's
-    // number K01-9 advanced once; the revenue account by its letter E (8400 in the
-    // sample chart); the date of the booking line above (10.01.25). The inserted line is
-    // aligned to the booking lines above; its words:
-    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-10 10.01.25 Barverkauf Laden 1000:E vb 238,00");
+    // 238,00 at the full rate, gross, to 8400, which books the tax itself; the booking
+    // file's last cash voucher K01-3 advanced once (not the dialog's own K01-9); the
+    // revenue account by its letter E (8400 in the sample chart); the date of the
+    // booking line above (10.01.25). The inserted line is aligned to the booking lines
+    // above; its words:
+    EXPECT_EQ(Woerter(e.ZeilentextLesen(leer)), "K01-4 10.01.25 Barverkauf Laden 1000:E vb 238,00");
     EXPECT_EQ(e.ZeilentextLesen(leer + 1), "");
     EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
     // The double click on the empty line below opens the chosen dialog.
@@ -272,7 +273,7 @@ TEST_F(Kassenbericht, BarverkaufAusDerBuchungsdatei) {
     e.Doppelklick(tMaustaste::mbLeft, 0, 0, 0);
     ASSERT_TRUE(Abwarten([&] { return f.Sichtbar(); }));
     EXPECT_EQ(e.Buchungsdialogzeile, leer + 1);
-    EXPECT_EQ(f.Dokument.Elemente[1].Beschriftung, "K01-11");
+    EXPECT_EQ(f.Dokument.Elemente[1].Beschriftung, "K01-5");
     f.Schliessen();
     ASSERT_TRUE(Abwarten([&] { return !e.NurLesenLesen(); }));
     EXPECT_EQ(e.ZeilenanzahlLesen(), leer + 1);

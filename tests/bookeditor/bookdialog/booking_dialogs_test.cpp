@@ -131,8 +131,9 @@ TEST_F(Buchungsdialoge, NurAufLeerenZeilenUndNichtZweimal) {
     EXPECT_TRUE(e.NurLesenLesen());
     EXPECT_EQ(e.Buchungsdialogzeile, 2);
     EXPECT_TRUE(IndividuellerDialogOffenFuer(e));
-    // The first number shown follows the one the file names.
-    EXPECT_EQ(f->Dokument.Elemente[0].Beschriftung, "P-8");
+    // The first number shown follows the last voucher of its series above the line in
+    // the booking file (P-1), not the dialog's own P-7.
+    EXPECT_EQ(f->Dokument.Elemente[0].Beschriftung, "P-2");
     const std::size_t meldungen = Attrappe.Meldungen.size();
     Starten(e, 3);  // the editor is protected
     EXPECT_EQ(Attrappe.Meldungen.size(), meldungen + 1);
@@ -169,9 +170,10 @@ TEST_F(Buchungsdialoge, NaechsterFuegtDarueberEinUndOeffnetWieder) {
     EXPECT_FALSE(e.NurLesenLesen());
     EXPECT_EQ(e.Buchungsdialogzeile, 0);
     EXPECT_FALSE(IndividuellerDialogOffenFuer(e));
-    // The next opening goes on from the number last shown.
+    // The next opening goes on from the file's last voucher P-8: P-9, which was shown
+    // but never booked.
     Starten(e, 4);
-    EXPECT_EQ(f.Dokument.Elemente[0].Beschriftung, "P-10");
+    EXPECT_EQ(f.Dokument.Elemente[0].Beschriftung, "P-9");
 }
 
 // The user fills the dialog and presses its button: "+ähnlicher" opens it again with
