@@ -5,6 +5,7 @@
 
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/chart/chart_loader.h"
+#include "accounts/year/periods.h"
 #include "base/frontend.h"
 #include "base/settings/firm_settings.h"
 #include "base/settings/ini_file.h"
@@ -52,6 +53,19 @@ bool KmuLesen(const std::string& dateiname) {
     EinstellungenDAustauschen(ini);
     EinstellungenD3Austauschen(ini);
     EinstellungenVervollstaendigen();
+    // The firm's named periods (Q1, H2, ...) stand in section "NB", where kamor's settings
+    // book keeps them and where kamor takes them from for every run. With a settings file
+    // the chart's own period lines do not count, so without these a run with the firm's
+    // settings knew no Q1 at all.
+    ini.Abschnitt = "NB";
+    for (int i = 0; i < ZeitraumAnzahl; ++i) {
+        auto& z = Zeitraeume.Zeitraumtabelle[static_cast<std::size_t>(i)];
+        const std::string k = "Zeitraum." + std::to_string(i) + ".";
+        ini.TextAustauschen(z.Name, k + "Name", "");
+        if (z.Name.size() > 20) z.Name.resize(20);
+        ini.IntegerAustauschen(z.Anfang, k + "VonD", 0);
+        ini.IntegerAustauschen(z.Ende, k + "BisD", 0);
+    }
     return true;
 }
 

@@ -91,7 +91,7 @@ bool EinrichtenAufGuiThread() {
         MeldungZeigen(
             Hauptformular,
             std::string("Wenn Sie Nutzerdaten schreiben wollen, müssen Sie ein neues leeres Verzeichnis "
-                        "auswählen, in dem die geänderten Beispielsdateien abgespeichert werden."_cp),
+                        "auswählen, in dem die geänderten Beispieldateien abgespeichert werden."_cp),
             mtInformation);
         const std::string titel = std::string("Neues leeres Verzeichnis für Nutzerdaten \""_cp) +
                                   Daten.Firma + std::string("\" auswählen"_cp);

@@ -122,15 +122,15 @@ const std::vector<std::int32_t>& Hilfeseitenthemen() {
     // the account chooser; 6, 56-60, 62, 64, 65, 97, 140, 297 and 341 the settings book,
     // the starter files and the chart chooser; 93 and 94 the search dialog; 74 the
     // search-word box; 98 the comparison of logged versions; 311 the E-Bilanz taxonomy;
-    // 270 and 285 the dialog editor and its elements; 156 the if-conditions window. The
+    // 270 and 285 the dialog editor and its elements; 156 the if-conditions window; 124
+    // the booking lines (VAT letters, correction words), which a new firm's page names. The
     // script help's topics (150 to 225, and 186 for sums over account sets) are what the
     // editor's help key opens for a script word. A window that opens a topic adds it
     // here and its source gui/help/pages/<topic>.txt.
-    static const std::vector<std::int32_t> themen{1,   6,   14,  41,  43,  44,  48,  53,  56,  57,  58,  59,  60,  62,
-                                                  64,  65,  74,  88,  89,  91,  92,  93,  94,  95,  96,  97,  98,  140,
-                                                  141, 150, 151, 152, 156, 157, 158, 160, 163, 176, 177, 179, 180, 182,
-                                                  183, 186, 187, 197, 202, 216, 225, 226, 242, 244, 270, 285, 292, 297,
-                                                  311, 331, 341};
+    static const std::vector<std::int32_t> themen{
+        1,   6,   14,  41,  43,  44,  48,  53,  56,  57,  58,  59,  60,  62,  64,  65,  74,  88,  89,  91,
+        92,  93,  94,  95,  96,  97,  98,  124, 140, 141, 150, 151, 152, 156, 157, 158, 160, 163, 176, 177,
+        179, 180, 182, 183, 186, 187, 197, 202, 216, 225, 226, 242, 244, 270, 285, 292, 297, 311, 331, 341};
     return themen;
 }
 

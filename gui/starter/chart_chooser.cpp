@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/files/atomic_file.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
-#include "forms/colours.h"
 #include "forms/canvas.h"
+#include "forms/colours.h"
 #include "forms/control_helpers.h"
 #include "forms/keys.h"
 #include "gui/starter/chart_wiring.h"
@@ -192,13 +193,92 @@ void TForm14::ListBox1OnClick() {
     if (i >= 0 && static_cast<std::size_t>(i) < Eintraege.size()) Memoladen(Eintraege[static_cast<std::size_t>(i)]);
 }
 
+std::vector<std::string> KontenplanSkripte(const std::string& kontenplanpfad) {
+    std::vector<std::string> namen;
+    const std::string utf8 = DateinameWieAufPlatteUtf8(kontenplanpfad);
+    std::error_code ec;
+    const fs::path verzeichnis = fs::path(utf8).parent_path();
+    for (fs::directory_iterator it(verzeichnis, ec), ende; !ec && it != ende; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = TextAusUtf8(it->path().filename().string());
+        const std::string gross = InGrossbuchstabenMitUmlauten(name);
+        if (gross.size() > 4 && (gross.ends_with(".SKT") || gross.ends_with(".SMA"))) namen.push_back(name);
+    }
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+namespace {
+
+bool DateiLesenGanz(const std::string& utf8, std::string& inhalt) {
+    std::ifstream f(utf8, std::ios::binary);
+    if (!f) return false;
+    inhalt.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+bool DateiAtomarSchreiben(const std::string& utf8, const std::string& inhalt) {
+    tAtomareDatei d;
+    if (!d.Oeffnen(utf8)) return false;
+    d.Schreiben(inhalt);
+    return d.Fertigstellen();
+}
+
+}  // namespace
+
+std::vector<std::string> KontenplanSkripteUebernehmen(
+    const std::string& kontenplanpfad, const std::string& jahr,
+    const std::function<std::string(const std::string&)>& schreibname,
+    const std::function<std::string(const std::string&)>& lesename) {
+    std::vector<std::string> fehler;
+    const std::string quelle =
+        TextAusUtf8(fs::path(DateinameWieAufPlatteUtf8(kontenplanpfad)).parent_path().string());
+    for (const std::string& name : KontenplanSkripte(kontenplanpfad)) {
+        std::string inhalt;
+        const std::string ziel = schreibname ? schreibname(jahr + "/" + name) : std::string();
+        if (ziel.empty() || !DateiLesenGanz(DateinameZuUtf8(quelle + "/" + name), inhalt)) {
+            fehler.push_back(name);
+            continue;
+        }
+        // The year's own script (perhaps under another case of the name) is kept.
+        const std::string alt = lesename ? lesename(jahr + "/" + name) : ziel;
+        std::string bisher;
+        if (!alt.empty() && DateiLesenGanz(DateinameWieAufPlatteUtf8(alt), bisher)) {
+            if (bisher == inhalt) continue;
+            if (!DateiAtomarSchreiben(DateinameZuUtf8(ziel) + ".bak", bisher)) {
+                fehler.push_back(name);
+                continue;
+            }
+        }
+        if (!DateiAtomarSchreiben(DateinameWieAufPlatteUtf8(ziel), inhalt)) fehler.push_back(name);
+    }
+    return fehler;
+}
+
 void TForm14::AuswaehlenClick() {
     const std::string pfad = GewaehlterKontenplan();
     if (pfad.empty()) {
         if (dienste_.Meldung) dienste_.Meldung(KontenplanZuerstWaehlenText, 1);
         return;
     }
-    if (!dienste_.Frage || !dienste_.Frage(KontenplanUeberschreibenFrage)) return;
+    const std::string jahr = dienste_.Buchungsjahr ? dienste_.Buchungsjahr() : std::string();
+    const std::vector<std::string> skripte =
+        jahr.empty() ? std::vector<std::string>{} : KontenplanSkripte(pfad);
+    std::string frage = KontenplanUeberschreibenFrage;
+    if (!skripte.empty()) {
+        frage = KontenplanMitSkriptenFrage;
+        for (std::size_t i = 0; i < skripte.size(); ++i) frage += (i ? ", " : "") + skripte[i];
+        frage += ". Fortfahren?";
+    }
+    if (!dienste_.Frage || !dienste_.Frage(frage)) return;
+    if (!skripte.empty()) {
+        const auto fehler = KontenplanSkripteUebernehmen(pfad, jahr, dienste_.Schreibname, dienste_.Lesename);
+        if (!fehler.empty() && dienste_.Meldung) {
+            std::string t = KontenplanSkripteFehlerText;
+            for (std::size_t i = 0; i < fehler.size(); ++i) t += (i ? ", " : "") + fehler[i];
+            dienste_.Meldung(t, 1);
+        }
+    }
     if (dienste_.KontenplanVorlageSetzen) dienste_.KontenplanVorlageSetzen(pfad);
     if (dienste_.KontenplanOeffnen)
         dienste_.KontenplanOeffnen(dienste_.Jahreskontenplan ? dienste_.Jahreskontenplan() : "Kontplan.txt");

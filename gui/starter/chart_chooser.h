@@ -20,6 +20,15 @@ inline constexpr const char* KontenplanUeberschreibenFrage =
     "Wenn Sie fortfahren, wird der bisherige Inhalt von KONTPLAN.TXT \xFC"
     "berschrieben. Fortfahren?";
 
+// The question when the chosen sample brings scripts along: the list of their names
+// follows it, then "Fortfahren?".
+inline constexpr const char* KontenplanMitSkriptenFrage =
+    "Wenn Sie fortfahren, wird der bisherige Inhalt von KONTPLAN.TXT \xFC"
+    "berschrieben, und die folgenden Skripte des Buchungsjahres werden durch die zum "
+    "Kontenplan passenden ersetzt (die bisherigen bleiben als .bak erhalten): ";
+inline constexpr const char* KontenplanSkripteFehlerText =
+    "Diese Skripte des Kontenplans konnten nicht in das Buchungsjahr geschrieben werden: ";
+
 // The result of scanning the sample directory: entries relative to it ('/' between
 // levels, internal text) and, when the directory is missing or empty, the explanation
 // for the preview.
@@ -39,6 +48,22 @@ tKontenplanfund KontenplanVerzeichnisDurchsuchen(const std::string& verzeichnis)
 // matched on disk without regard to case.
 std::vector<std::string> KontenplanVorschau(const std::string& pfad);
 
+// The scripts that belong to a sample chart: the files ending in .SKT or .SMA (in any
+// case) in the chart's own directory, by name. A sample chart and its scripts name the
+// same accounts, so a new firm that takes the chart runs its reports at once.
+std::vector<std::string> KontenplanSkripte(const std::string& kontenplanpfad);
+
+// Copies the scripts of the sample chart into the year directory `jahr` (relative to
+// the firm directory). `schreibname` maps a firm file name ("26/BILANZ.SKT") to the
+// full name to write (the firm-file mapping; empty: not to be written). Each script is
+// written whole to a temporary file and renamed into place; the year's script of the
+// same name, when there is one, is kept beside it as "<name>.bak". Returns the names
+// that could not be written (empty when all were).
+std::vector<std::string> KontenplanSkripteUebernehmen(
+    const std::string& kontenplanpfad, const std::string& jahr,
+    const std::function<std::string(const std::string&)>& schreibname,
+    const std::function<std::string(const std::string&)>& lesename);
+
 // What the chooser needs of the program around it.
 struct tKontenplanwahlDienste {
     std::string Programmverzeichnis;  // with trailing '/'
@@ -52,6 +77,11 @@ struct tKontenplanwahlDienste {
     std::function<std::string()> Jahreskontenplan;
     // The sample chart the next chart editor is to take over.
     std::function<void(const std::string&)> KontenplanVorlageSetzen;
+    // The booking year the chosen sample's scripts go into (two digits); without it the
+    // scripts stay where they are.
+    std::function<std::string()> Buchungsjahr;
+    // The firm-file mapping for writing and for reading ("26/BILANZ.SKT" to a full name).
+    std::function<std::string(const std::string&)> Schreibname, Lesename;
     std::function<void(std::int32_t)> Hilfe;
 };
 

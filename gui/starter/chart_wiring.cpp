@@ -7,6 +7,7 @@
 #include "bookeditor/windows/editor_list.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
+#include "dialogs/user_data.h"
 #include "gui/bus.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/main_window.h"
@@ -42,6 +43,13 @@ void KontenplanwahlZeigen(tForm1& fenster) {
         // The year's chart is often called KONTPLAN: a bare Kontplan.txt would be a new
         // file beside it that no run reads.
         d.Jahreskontenplan = [] { return KontenplanZumBearbeiten(dngemeinsam.NeueNotebookdaten.AktJahr); };
+        // The sample's scripts go into the year whose chart it replaces, through the
+        // mapping every firm file takes.
+        d.Buchungsjahr = [] { return dngemeinsam.NeueNotebookdaten.AktJahr; };
+        d.Schreibname = [](const std::string& name) { return FirmendateiSchreibname(name); };
+        d.Lesename = [](const std::string& name) {
+            return FirmendateiVorhanden(name) ? FirmendateiLesename(name) : std::string();
+        };
         d.Hilfe = [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); };
         Form14 = Erzeugen<TForm14>(static_cast<tKomponente*>(&fenster), std::move(d));
     }

@@ -509,7 +509,7 @@ class tKontoblatt {
             TextlisteSchreiben(liste, false);
             return;
         }
-        for (const std::string& z : liste) puffer_->Zeile(z);
+        for (const std::string& z : liste) puffer_->Zeile(KontenanfangZeile(z));
     }
     static std::size_t Zugspalte(std::size_t spalte) {
         return spalte == Jahresspalte::SOLLZUG ? 0 : spalte == Jahresspalte::HABENZUG ? 1 : 2;

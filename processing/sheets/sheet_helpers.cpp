@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "accounts/chart/account_tables.h"
+#include "accounts/chart/chart_loader.h"
 #include "accounts/items/items.h"
 #include "accounts/items/opening_balances.h"
 #include "accounts/journal/journal.h"
@@ -95,9 +96,13 @@ std::string SollHabenKennung(double wert) {
     return t;
 }
 
+std::string KontenanfangZeile(const std::string& zeile) {
+    return BuchungszeilenplatzhalterErsetzen(zeile, 0);
+}
+
 void TextlisteSchreiben(const std::vector<std::string>& liste, bool mitFirma) {
     if (!AusgabeAktiv()) return;
-    for (const std::string& zeile : liste) ZeileSchreiben(zeile);
+    for (const std::string& zeile : liste) ZeileSchreiben(KontenanfangZeile(zeile));
     if (mitFirma) ZeileSchreiben(Daten.Firma + "  Tag der Aufstellung: " + Zeitraeume.HeuteText);
 }
 

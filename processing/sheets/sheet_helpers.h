@@ -34,7 +34,12 @@ std::string KontoblattBezeichnung(std::int32_t konto);
 // ***SHOHNELEERZEICHEN).
 std::string SollHabenKennung(double wert);
 
-// Writes the lines while output is enabled, with the firm line after them when asked.
+// A line of the texts put at the start of account sheets and their files, with the
+// placeholders of the firm's data ([FIRMA], [JAHR], ...) filled in: a new firm made from
+// a copy keeps "[FIRMA]" there and shows its own name after a rename. '#' stays.
+std::string KontenanfangZeile(const std::string& zeile);
+// Writes the lines (as KontenanfangZeile gives them) while output is enabled, with the
+// firm line after them when asked.
 void TextlisteSchreiben(const std::vector<std::string>& liste, bool mitFirma);
 
 // While output is captured for the document converter: a heading one level below the

@@ -791,12 +791,15 @@ bool ZielzeileErzeugen(tSkriptlauf& lauf, const std::string& zeile, tZeilenart a
     } else if (AusgabeAktiv() && !Abbildungszustand.AbbildungAktiv &&
                (!Positionssummen.Summenmodus || art == tZeilenart::Allgemein || lauf.Summenzeile)) {
         const std::string& a = z.Ausgabe;
+        const bool zeigen = lauf.NullzeilenZeigen || z.GedruckteBetraege == 0 || !z.NurNullbetraege;
         if (Ausgabe.RozedarDatei && !(a.find('<') != std::string::npos && a.find('>') != std::string::npos)) {
-            RozedarzeileSchreiben(a);
+            // ***NULLZEILEN NICHT leaves out a Kennzahl without turnover, as a form leaves
+            // its field empty: a return names only the Kennzahlen the firm has.
+            if (zeigen) RozedarzeileSchreiben(a);
         } else if (!a.empty() && a.back() == '+') {
             // joined with the next output line
             TextSchreiben(TauscheAnwenden(a.substr(0, a.size() - 1)));
-        } else if (lauf.NullzeilenZeigen || z.GedruckteBetraege == 0 || !z.NurNullbetraege) {
+        } else if (zeigen) {
             AusgabezeileSchreiben(a);
         }
     }

@@ -187,7 +187,7 @@ TEST_F(Nutzerdaten, ErsteFrageWaehltSpeichertUndLegtAn) {
     EXPECT_EQ(attrappe->Meldungen[0].Text,
               "Wenn Sie Nutzerdaten schreiben wollen, müssen Sie ein neues leeres Verzeichnis auswählen, in "
               "dem die "
-              "geänderten Beispielsdateien abgespeichert werden.");  // the box shows UTF-8
+              "geänderten Beispieldateien abgespeichert werden.");  // the box shows UTF-8
     EXPECT_EQ(Auswahltitel, "Neues leeres Verzeichnis für Nutzerdaten \"Muster GmbH\" auswählen"_cp);
     EXPECT_TRUE(fs::is_directory(nutzer));
     // One line per directory made, from the root down; none for what existed.

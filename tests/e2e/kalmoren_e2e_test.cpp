@@ -658,6 +658,27 @@ TEST_F(Kalmoren, TheSettingsFileOfTheFirmIsRead) {
     EXPECT_TRUE(fs::exists(Jahr / "Ausgabe" / "KONTEN.TXT"));
 }
 
+// With the firm's settings the run knows the firm's named periods as kamor does (the
+// chart's period lines count only without a settings file), and the sheets are headed
+// by the firm's name through [FIRMA] in the settings' headings.
+TEST_F(Kalmoren, TheSettingsFileGivesTheNamedPeriodsAndTheSheetHeadings) {
+    std::string kmu = Lesen(Jahr.parent_path() / "STANDARD.KMU");
+    const std::string alt = "Firma=HINZ und KUNZ GmbH";
+    ASSERT_NE(kmu.find(alt), std::string::npos);
+    kmu.replace(kmu.find(alt), alt.size(), "Firma=Sonnenschein GmbH");
+    Schreiben(Jahr.parent_path() / "STANDARD.KMU", kmu);
+    const Ergebnis e = Starten({"../STANDARD.KMU", "BUCH.TXT", "KONTEN.SKT", "UST-QUARTAL.SKT"});
+    ASSERT_EQ(e.status, 0) << e.ausgabe << e.fehler;
+    std::vector<std::string> erwartet = Zeilen(Lesen(fs::path(KM_SKRIPT_VORLAGEN) / "UST-Q2.TXT"));
+    ASSERT_FALSE(erwartet.empty());
+    EXPECT_EQ(erwartet[0].rfind("HINZ und KUNZ GmbH, ", 0), 0u);
+    erwartet[0].replace(0, 18, "Sonnenschein GmbH");
+    EXPECT_EQ(Zeilen(Lesen(Jahr / "Ausgabe" / "Q2" / "UST-Q2.TXT")), erwartet);
+    const std::string konten = Lesen(Jahr / "Ausgabe" / "KONTEN.TXT");
+    EXPECT_EQ(konten.find("HINZ"), std::string::npos);
+    EXPECT_NE(konten.find("\r\nSonnenschein GmbH\r\n"), std::string::npos);
+}
+
 // The exit status tells a complete run with warnings (3) from one an error stopped (1).
 TEST_F(Kalmoren, ARunWithWarningsOnlyWritesEverythingAndExitsWithThree) {
     ASSERT_EQ(Starten({"BUCH.TXT", "KONTEN.SKT"}).status, 0);
@@ -920,14 +941,17 @@ TEST_F(Kalmoren, TheStandardChartsForANewFirmLoadAndRunASmallYear) {
                                 const char* haben, const char* betrag) {
             return std::string(beleg) + " " + datum + " " + text + " " + soll + ":" + haben + " " + betrag + "\r\n";
         };
-        Schreiben(Jahr / "BUCH.TXT",
-                  buchung("ER-1", "05.01.26", "Wareneinkauf", k.waren, k.lieferanten, "1.190,00") +
-                      buchung("K-1", "10.01.26", "Barverkauf", k.kasse, k.erloese, "2.380,00") +
-                      buchung("BA-1", "15.01.26", "Miete Januar", k.miete, k.bank, "1.190,00") +
-                      buchung("BA-1", "20.01.26", "Zahlung ER-1", k.lieferanten, k.bank, "1.190,00") +
-                      buchung("K-2", "25.01.26", "Fachbuecher", k.buecher, k.kasse, "107,00") +
-                      buchung("BA-1", "31.01.26", "Kontofuehrung", k.gebuehren, k.bank, "10,00") +
-                      buchung("BA-2", "02.02.26", "Notebook [Notebook @3]", k.ausstattung, k.bank, "1.190,00"));
+        Schreiben(
+            Jahr / "BUCH.TXT",
+            // goods and revenue are net accounts (n), as in the sample firm: the
+            // gross receipts say so with the letter b
+            buchung("ER-1", "05.01.26", "Wareneinkauf", k.waren, k.lieferanten, "b 1.190,00") +
+                buchung("K-1", "10.01.26", "Barverkauf", k.kasse, k.erloese, "b 2.380,00") +
+                buchung("BA-1", "15.01.26", "Miete Januar", k.miete, k.bank, "1.190,00") +
+                buchung("BA-1", "20.01.26", "Zahlung ER-1", k.lieferanten, k.bank, "1.190,00") +
+                buchung("K-2", "25.01.26", "Fachbuecher", k.buecher, k.kasse, "107,00") +
+                buchung("BA-1", "31.01.26", "Kontofuehrung", k.gebuehren, k.bank, "10,00") +
+                buchung("BA-2", "02.02.26", "Notebook [Notebook @3]", k.ausstattung, k.bank, "1.190,00"));
         // the charts keep their fixed assets as list accounts: the year needs its (here
         // empty) list of items, as the starter files give a new firm
         Schreiben(Jahr / "ABLISTE.TXT", "Gegenstaende der Listenkonten zum 01.01.2026\r\n");

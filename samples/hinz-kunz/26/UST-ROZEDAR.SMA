@@ -9,6 +9,8 @@
 // /KOMPLETTDATEI geht sie in die Komplettdatei.
 // Je Zeile eine Kennzahl und ihr Betrag; innerhalb von ***ROZEDARDATEI steht hinter
 // ***KONTO immer nur ein Konto, die anderen Konten werden mit Konto:Wert genannt.
+// Die Bemessungsgrundlagen sind Summen über die Ertragskonten mit (v) bzw. (h) und über
+// die Kontenmenge {Kz43} des Kontenplans; Kz 43 entfällt ohne Umsatz.
 ***ZEITRAUM IST USTVORANMELDUNG
 ***ZEITRAUM AKTUELL
 ***AUS
@@ -16,11 +18,20 @@
 ***ALLE KONTEN
 [KONTO]
 ***EIN
+***MEHRFACHDEFINITION UEBERSCHREIBEN
+***ALLE ERTRAGSKONTEN UNDZUGLEICH VOLLEMWSTKONTEN
+***SIND KZ81
+***ALLE ERTRAGSKONTEN UNDZUGLEICH HALBEMWSTKONTEN
+***SIND KZ86
 ***ROZEDARDATEI UST
-***KONTO 8400
-81  [HABENDIFF]
-***KONTO 8300
-86  [HABENDIFF]
+***SUM1 = KZ81:HABENDIFF
+***SUM2 = KZ86:HABENDIFF
+***SUM3 = KZ43:HABENDIFF
+81  [SUM1]
+86  [SUM2]
+***NULLZEILEN NICHT
+43  [SUM3]
+***NULLZEILEN
 ***KONTO 1576
 66  [SOLLDIFF+1571:SOLLDIFF]
 ***KONTO 1776

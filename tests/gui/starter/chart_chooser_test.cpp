@@ -142,6 +142,70 @@ TEST_F(Kontenplanwahl, AuswaehlenFragtSetztVorlageUndOeffnetDenKontenplan) {
     delete f;
 }
 
+// A sample chart with scripts beside it: the question names them, "Nein" changes
+// nothing, "Ja" copies them into the year before the chart editor opens, keeping the
+// year's own script of the same name as .bak; a script that cannot be written is named.
+TEST_F(Kontenplanwahl, AuswaehlenBringtDieSkripteDesKontenplansInsJahr) {
+    DateiSchreiben(Beispiele() / "Verein" / "KONTPLAN.TXT", "Verein\r\n");
+    DateiSchreiben(Beispiele() / "Verein" / "BILANZ.SKT", "neue Bilanz\r\n");
+    DateiSchreiben(Beispiele() / "Verein" / "rozedar.sma", "Rozedar\r\n");
+    DateiSchreiben(Beispiele() / "Verein" / "LIESMICH.TXT", "kein Skript\r\n");
+    const fs::path firma = Wurzel / "firma";
+    DateiSchreiben(firma / "26" / "BILANZ.SKT", "eigene Bilanz\r\n");
+    EXPECT_EQ(KontenplanSkripte(Intern(Beispiele() / "Verein" / "KONTPLAN.TXT")),
+              (std::vector<std::string>{"BILANZ.SKT", "rozedar.sma"}));
+
+    std::vector<std::string> gesperrt;
+    auto abbilden = [&](const std::string& n) {
+        return std::find(gesperrt.begin(), gesperrt.end(), n) != gesperrt.end() ? std::string()
+                                                                                : Intern(firma / n);
+    };
+    tKontenplanwahlDienste d;
+    d.Programmverzeichnis = Intern(Wurzel) + "/";
+    d.Meldung = [this](const std::string& t, std::int32_t a) { Meldungen.emplace_back(t, a); };
+    d.Frage = [this](const std::string& t) {
+        Fragen.push_back(t);
+        return Antwort;
+    };
+    d.KontenplanOeffnen = [this](const std::string& n) { Geoeffnet.push_back(n); };
+    d.KontenplanVorlageSetzen = [this](const std::string& p) { Vorlage = p; };
+    d.Buchungsjahr = [] { return std::string("26"); };
+    d.Schreibname = abbilden;
+    d.Lesename = [&](const std::string& n) {
+        return fs::exists(firma / n) ? Intern(firma / n) : std::string();
+    };
+    auto* f = Erzeugen<TForm14>(static_cast<tKomponente*>(nullptr), std::move(d));
+    f->Show();
+    f->ListBox1->AuswahlVomBenutzer(0);
+
+    Antwort = false;
+    f->AuswaehlenClick();
+    ASSERT_EQ(Fragen.size(), 1u);
+    EXPECT_EQ(Fragen[0], std::string(KontenplanMitSkriptenFrage) + "BILANZ.SKT, rozedar.sma. Fortfahren?");
+    EXPECT_EQ(DateiLesen(firma / "26" / "BILANZ.SKT"), "eigene Bilanz\r\n");
+    EXPECT_FALSE(fs::exists(firma / "26" / "rozedar.sma"));
+    EXPECT_TRUE(Geoeffnet.empty());
+
+    Antwort = true;
+    f->AuswaehlenClick();
+    EXPECT_EQ(DateiLesen(firma / "26" / "BILANZ.SKT"), "neue Bilanz\r\n");
+    EXPECT_EQ(DateiLesen(firma / "26" / "BILANZ.SKT.bak"), "eigene Bilanz\r\n");
+    EXPECT_EQ(DateiLesen(firma / "26" / "rozedar.sma"), "Rozedar\r\n");
+    EXPECT_FALSE(fs::exists(firma / "26" / "LIESMICH.TXT"));
+    EXPECT_TRUE(Meldungen.empty());
+    EXPECT_EQ(Geoeffnet, std::vector<std::string>{"Kontplan.txt"});
+
+    // A second choice with one script that may not be written: named, the rest copied.
+    gesperrt = {"26/rozedar.sma"};
+    DateiSchreiben(Beispiele() / "Verein" / "BILANZ.SKT", "dritte Bilanz\r\n");
+    f->AuswaehlenClick();
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_EQ(Meldungen[0], std::make_pair(std::string(KontenplanSkripteFehlerText) + "rozedar.sma", 1));
+    EXPECT_EQ(DateiLesen(firma / "26" / "BILANZ.SKT"), "dritte Bilanz\r\n");
+    EXPECT_EQ(DateiLesen(firma / "26" / "BILANZ.SKT.bak"), "neue Bilanz\r\n");
+    delete f;
+}
+
 class KontenplanwahlImProgramm : public KamorFixture {};
 
 TEST_F(KontenplanwahlImProgramm, Code140ZeigtDieWahlUndDieVorlageGehtAnDenEditor) {

@@ -12,6 +12,7 @@
 #include "gui/chooser/account_chooser.h"
 #include "gui/taxonomy/taxonomy_view.h"
 #include "kamor_fixture.h"
+#include "processing/run/run_driver.h"
 #include "processing/script/commands_values.h"
 
 namespace km {
@@ -83,6 +84,57 @@ TEST_F(TaxonomieImProgramm, AbgebrocheneSkriptwahlOeffnetDieAnsichtNurEinmal) {
     for (int i = 0; i < 20; ++i) Schicht->NachrichtenVerarbeiten();
     EXPECT_EQ(Fenster->Taxonomiefenster, nullptr);
 }
+
+// The shipped assignments are complete: the sample firm's Taxonomie.skt and the one each
+// offered chart brings leave no account of their chart unassigned, booked or not, so the
+// view shows no "Konten-Zuordnungsfehler" (accounts that may stand on either side of
+// the balance sheet are assigned on both).
+class TaxonomieMitgeliefert : public KamorFixture {
+  protected:
+    void Pruefen(const std::string& plan) {
+        const fs::path progdata = fs::path(KM_BEISPIELE) / ".." / "progdata";
+        MusterfirmaKopieren();
+        fs::copy_file(progdata / "TAXONOMIE.CSV", Programm / "TAXONOMIE.CSV", fs::copy_options::overwrite_existing);
+        if (!plan.empty()) {
+            const fs::path quelle = progdata / "Weitere_Kontenplaene" / plan;
+            fs::copy_file(quelle / "KONTPLAN.TXT", Firma / "25" / "KONTPLAN", fs::copy_options::overwrite_existing);
+            fs::copy_file(quelle / "Taxonomie.skt", Firma / "25" / "Taxonomie.skt",
+                          fs::copy_options::overwrite_existing);
+            // a year of its own: the sample's bookings and data name the sample's accounts
+            for (const char* n : {"BUDGET.TXT", "Position.txt", "ABPOS.TXT", "GEGLISTE.TXT"})
+                fs::remove(Firma / "25" / n);
+            DateiSchreiben(Firma / "25" / "BUCH.TXT", "BA-1 02.01.25 Zahlung L:B 100,00\r\n");
+            DateiSchreiben(Firma / "25" / "AB.TXT", "Anfangsbest\xE4nde\r\nB 1.000,00 S\r\nL 1.000,00 H\r\n");
+            DateiSchreiben(Firma / "25" / "ABLISTE.TXT", "Gegenst\xE4nde\r\n");
+        }
+        Starten([] { return Verarbeiten(); });
+        LaufFunktion = [] { return Verarbeiten(); };
+        Fenster->Posten(154, 0);
+        const bool offen =
+            Abwarten([&] { return Fenster->Taxonomiefenster && Fenster->Taxonomiefenster->Sichtbar(); });
+        std::string meldungen;
+        for (const auto& m : Schicht->Meldungen) meldungen += m.Text + "\n";
+        ASSERT_TRUE(offen) << meldungen << Zeilen(Fenster->Memo2());
+        ASSERT_TRUE(JobEndeAbwarten());
+        TForm5Taxonomie& v = *Fenster->Taxonomiefenster;
+        ASSERT_GT(v.M.T.Anzahl(), 40);
+        for (const bool nurBebuchte : {true, false}) {
+            SCOPED_TRACE(nurBebuchte);
+            v.M.NurBebuchte = nurBebuchte;
+            const tTaxPruefung p = v.M.PruefungenNachSpeichern();
+            std::string zeilen;
+            for (const auto& z : p.Fehlerzeilen) zeilen += TextZuUtf8(z) + "\n";
+            EXPECT_FALSE(p.Zuordnungsfehler) << zeilen;
+            EXPECT_FALSE(p.Unvollstaendig) << zeilen;
+        }
+        Schicht->Meldungsantworten = {mrNo};
+        v.Schliessen();
+    }
+};
+
+TEST_F(TaxonomieMitgeliefert, DieMusterfirma) { Pruefen(""); }
+TEST_F(TaxonomieMitgeliefert, Prozessgliederung) { Pruefen("Prozessgliederung"); }
+TEST_F(TaxonomieMitgeliefert, Abschlussgliederung) { Pruefen("Abschlussgliederung"); }
 
 }  // namespace
 }  // namespace km

@@ -436,6 +436,39 @@ TEST_F(Kontoblatt, SheetsInFilesOfTheirOwn) {
     EXPECT_TRUE(In(Menge::KontenMitKontoblatt, "B"));
 }
 
+// The headings of the settings name the firm through its placeholder: a firm copied
+// from another and renamed shows its own name, and '#' stays as it is written.
+TEST_F(Kontoblatt, HeadingsFillInTheFirmsPlaceholders) {
+    Jahr();
+    Daten.Firma =
+        "B\xE4"
+        "ckerei Sonnenschein GmbH";
+    Zeitraeume.BuchungsjahrText = "2026";
+    Zeitraeume.HeuteText = "15.01.2026";
+    Daten3.Kontenanfang[1] = {"[FIRMA] - Kontenbl\xE4tter [JAHR]"};
+    Daten3.Kontenanfang[0] = {"[FIRMA] Blatt #"};
+    const std::string blatt = Blatt("K");
+    EXPECT_EQ(blatt.rfind("\r\nB\xE4"
+                          "ckerei Sonnenschein GmbH Blatt #\r\n",
+                          0),
+              0u)
+        << blatt;
+
+    Kontoblaetter.KontoblattDatei = true;
+    Positionen.AktuellesKonto = K("K");
+    EXPECT_TRUE(KontoSchreiben(false, nullptr)) << Schirm.AlsText();
+    const std::string datei = DateiLesen(ImJahr("KK.KTO"));
+    EXPECT_EQ(datei.rfind("B\xE4"
+                          "ckerei Sonnenschein GmbH - Kontenbl\xE4tter 2026\r\n"
+                          "B\xE4"
+                          "ckerei Sonnenschein GmbH  Tag der Aufstellung: 15.01.2026\r\n"
+                          "B\xE4"
+                          "ckerei Sonnenschein GmbH Blatt #\r\n",
+                          0),
+              0u)
+        << datei;
+}
+
 TEST_F(Kontoblatt, VatProfitAndLossAccountWritesItsSummaryIntoItsOwnFile) {
     const std::string plan = test::Blattplan + "***Aufwandskonten\r\nV 4991 Vorsteuer Sonder (AutoVstS)\r\n";
     Jahr(Buchungen + "X-1 03.01.24 Sonderkauf W:B s 110,00\r\n", plan);

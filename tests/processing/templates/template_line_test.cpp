@@ -331,6 +331,21 @@ TEST_F(Vorlagenzeile, Rozedarzeilen) {
                              "<Zeitraum>01</Zeitraum>\n");
 }
 
+// ***NULLZEILEN NICHT leaves a Kennzahl without turnover out of a Rozedar return, as out
+// of any other output; with ***NULLZEILEN a zero is written.
+TEST_F(Vorlagenzeile, RozedarzeilenOhneBetragEntfallenBeiNullzeilenNicht) {
+    Konten.Jahreswerte.Spalten[3][static_cast<std::size_t>(Nr("1200"))] = 50.0;
+    Schirm.Zeilen.clear();
+    Ausgabe.RozedarDatei = true;
+    Lauf.NullzeilenZeigen = false;
+    Kontozeile("81 [SALDO]", "1200");
+    Kontozeile("43 [SALDO]", "1000");
+    Lauf.NullzeilenZeigen = true;
+    Kontozeile("66 [SALDO]", "1000");
+    EXPECT_TRUE(Schirm.Fundstellen.empty()) << Schirm.AlsText();
+    EXPECT_EQ(Geschrieben(), "  <Kennzahl nr=\"Kz81\">50,00</Kennzahl>\n  <Kennzahl nr=\"Kz66\">0,00</Kennzahl>\n");
+}
+
 // Input tax 0,00 in a VAT return that already existed is warned about; in a new file not.
 TEST_F(Vorlagenzeile, RozedarVorsteuerNullWirdGewarnt) {
     Schirm.Zeilen.clear();  // the chart's load lines
