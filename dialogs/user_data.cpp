@@ -200,10 +200,39 @@ bool NutzerdatenverzeichnisEinrichten() {
 
 std::string FirmendateiLesename(const std::string& name) {
     const std::string nutzer = NutzerdatenverzeichnisLesen();
+    if (!nutzer.empty() && Darunter(name, MitSlash(nutzer)) && !DateiVorhanden(name)) {
+        // A name built beside a file of the user's copy (".FI 03.TXT" in the user's
+        // BUCH.TXT) stands for the program directory's file while the user has no copy
+        // of it: read there, a save still makes the copy.
+        const std::string programm = MitSlash(Programmverzeichnis()) + name.substr(MitSlash(nutzer).size());
+        return DateiVorhanden(programm) ? programm : name;
+    }
     const std::string relativ = Abbildbar(name, nutzer);
     if (relativ.empty() || nutzer.empty()) return name;
     const std::string kandidat = NutzerdatenpfadBilden(relativ, false, nutzer);
     return kandidat == relativ ? name : kandidat;
+}
+
+std::string ProgrammdateiLesename(const std::string& relativ) {
+    std::string nutzer;
+    AufGuiThread([&] { nutzer = GespeichertesVerzeichnis(); });
+    if (!nutzer.empty() && DateiVorhanden(MitSlash(nutzer) + relativ)) return MitSlash(nutzer) + relativ;
+    return MitSlash(Programmverzeichnis()) + relativ;
+}
+
+std::string VorlageLesename(const std::string& vorlage) {
+    if (PfadIstAbsolut(vorlage)) return vorlage;
+    const std::string firma = MitSlash(FirmenverzeichnisErmitteln()) + vorlage;
+    // In the program directory the firm's file is the shipped one, which the user's
+    // copy shadows.
+    if (ImProgrammverzeichnis()) return FirmendateiLesename(firma);
+    return DateiVorhanden(firma) ? firma : ProgrammdateiLesename(vorlage);
+}
+
+std::string SkriptZumBearbeiten(const std::string& jahr, const std::string& name) {
+    if (name.empty() || jahr.empty() || name.find('/') != std::string::npos) return name;
+    const std::string imJahr = jahr + "/" + name;
+    return FirmendateiVorhanden(imJahr) ? DateinameSchreibweiseFinden(imJahr) : name;
 }
 
 bool FirmendateiVorhanden(const std::string& name) {

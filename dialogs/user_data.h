@@ -81,6 +81,18 @@ bool NutzerdatenverzeichnisEinrichten();
 //
 // For reading: the user's copy when there is one, else the program directory's.
 std::string FirmendateiLesename(const std::string& name);
+// A file the program directory ships, named relative to it (a template such as
+// "BUCHNEU.TXT"), from any firm directory: the user's copy in the user-data directory of
+// the program directory where there is one, else the program directory's.
+std::string ProgrammdateiLesename(const std::string& relativ);
+// A template named by a booking program: in the firm directory, else in the user-data
+// directory, else in the program directory, where it ships. An absolute name as it stands.
+std::string VorlageLesename(const std::string& vorlage);
+// A script the program names by its bare name (menus, the error list) as the run's
+// reader finds it: in the year directory before the firm directory. Opening the bare
+// name showed an empty new script in the firm directory while the run went on reading
+// the year's.
+std::string SkriptZumBearbeiten(const std::string& jahr, const std::string& name);
 // Whether the firm file can be read (the user's copy or the program directory's).
 bool FirmendateiVorhanden(const std::string& name);
 // For writing: asks once for the user-data directory (NutzerdatenverzeichnisEinrichten),

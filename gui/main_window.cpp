@@ -768,6 +768,17 @@ void tForm1::EinSkriptAusfuehren(const std::string& name) {
 
 void tForm1::Memo1OnDblClick() { BearbeiteUserMessage(*this, 4, 0); }
 
+namespace {
+
+// The file an error-list entry is about: a script named by its bare name is the one the
+// run read, which is the year's when the year has one.
+std::string FehlerlistenDatei(const tFehlerlisteneintrag& e) {
+    if (e.Dateiart != static_cast<std::uint8_t>(Edtyp::Skript)) return e.Datei;
+    return SkriptZumBearbeiten(NB().AktJahr, e.Datei);
+}
+
+}  // namespace
+
 void tForm1::Listbox1Auswaehlen() {
     // Only the GUI thread changes the list, so reading it here is safe during a search.
     const std::int32_t i = ListBox1_->ItemIndex;
@@ -776,7 +787,7 @@ void tForm1::Listbox1Auswaehlen() {
     GeoeffneteDateien.push_back(e.Datei + ":" + std::to_string(e.Zeile));
     LogdateiSchreiben("Listbox1Auswaehlen " + e.Datei + " " + std::to_string(e.Zeile) + " Art " +
                       std::to_string(e.Dateiart) + " Programm " + std::to_string(Einstellungsstand.AktuellesProgramm));
-    HauptfensterAktiviereDatei(e.Datei, e.Zeile, static_cast<std::uint8_t>(e.Dateiart),
+    HauptfensterAktiviereDatei(FehlerlistenDatei(e), e.Zeile, static_cast<std::uint8_t>(e.Dateiart),
                                static_cast<std::uint8_t>(Einstellungsstand.AktuellesProgramm));
 }
 

@@ -467,7 +467,9 @@ tkml* tkml::resetdat(tEditortyp art, const std::string& name, const tOeffnenOpti
 
     if (Eingabe.LeseMelden && !(Eingabe.GrafischesProgramm && n.find(".ANE") != std::string::npos) &&
         Bildschirm)
-        Bildschirm->ZeileZeigen("lese " + n, false);
+        // The user's copy read in place of the firm's file is named: the log said the
+        // firm's file, which the user may not even have.
+        Bildschirm->ZeileZeigen("lese " + (d->Dateiname != d->Bezugsname ? d->Dateiname : n), false);
     d->Dateiende = d->AmEnde();
     d->OhneUmsetzung = !Daten2.WinTrotzdemIBM;
     d->Utf8Modus = false;

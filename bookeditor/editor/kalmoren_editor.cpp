@@ -377,19 +377,10 @@ bool tKalmorenEditor::DateiSpeichern(const std::string& name) {
                     mtWarning, mbOK);
         return false;
     }
-    std::string ziel = name;
-    if (ImProgrammverzeichnis()) {
-        if (!NutzerdatenverzeichnisEinrichten()) return false;
-        // The editor holds the full name, which the mapping would pass unchanged into
-        // the program directory: the user's changes belong into the user-data directory.
-        ziel = NutzerdatenpfadBilden(ProgrammverzeichnisRelativ(name), true);
-        // The user-data directory mirrors the program directory: its year or dialog
-        // directory may not exist yet.
-        if (ziel != name) {
-            std::error_code f;
-            std::filesystem::create_directories(std::filesystem::path(DateinameZuUtf8(ziel)).parent_path(), f);
-        }
-    }
+    // The editor may hold the program directory's file: the user's changes belong into
+    // the user-data directory, whose year or dialog directory may not exist yet.
+    const std::string ziel = FirmendateiSchreibname(name);
+    if (ziel.empty()) return false;
     if (ziel != DateinameLesen()) DateinameSetzen(ziel);
     const bool ok = TNotMEditor::DateiSpeichern(ziel);
     if (ok && EditorVerbindungen.NachSpeichern) EditorVerbindungen.NachSpeichern(*this);

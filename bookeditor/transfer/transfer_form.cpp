@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <utility>
 
 #include "accounts/chart/account_tables.h"
 #include "base/files/atomic_file.h"
@@ -96,7 +97,7 @@ std::string FeldSchreiben(std::string_view feld) {
 
 // The recipients of EINKAUF.TXT as it is now; none when it cannot be read.
 std::vector<tEmpfaenger> EinkaufDateiLesen() {
-    const std::string name = NutzerdatenpfadBilden(DateinameWieAufPlatte(EinkaufDateiname), false);
+    const std::string name = FirmendateiLesename(DateinameWieAufPlatte(EinkaufDateiname));
     std::ifstream ein(DateinameWieAufPlatteUtf8(name), std::ios::binary);
     if (!ein) return {};
     std::vector<std::string> zeilen;
@@ -169,10 +170,13 @@ void TForm9::Form9OnSetupShow() {
     GroupBox2Sichtbar = Eingang;
     Edit4.Text = UeberweisungZweck1;
     Edit5.Text = UeberweisungZweck2;
-    if (Eingang)
+    NachDruck.clear();
+    if (Eingang) {
         KontenFuellen();
-    else
+    } else {
         EmpfaengerLesen();
+        EmpfaengerWieInDerDatei();
+    }
     FelderPruefen();
     // A booking text longer than the two purpose lines was cut: the line that lost text
     // shows it, so the order is not printed with a shortened purpose unseen.
@@ -209,20 +213,21 @@ void TForm9::KontenFuellen() {
 }
 
 void TForm9::RandSetzen() {
-    const tRandkorrektur k = DruckerkorrekturLesen(Drucker.DruckerIndex);
+    const tRandkorrektur k = AusgabekorrekturLesen();
     Edit9 = std::to_string(k.Links);
     Edit8 = std::to_string(k.Oben);
 }
 
 void TForm9::RandLaden() {
-    DruckerkorrekturSchreiben(Drucker.DruckerIndex, {GanzzahlOderNull(Edit9), GanzzahlOderNull(Edit8)});
+    AusgabekorrekturSchreiben({GanzzahlOderNull(Edit9), GanzzahlOderNull(Edit8)});
 }
 
 void TForm9::TitelzeileAktualisieren() {
     // A PDF file chosen in the printer set-up is where the form goes, as a printer is.
     const std::string name = GewaehlterDruckername();
+    // Without one the caption names the window; "Drucken Starten" says what is missing.
     Titel = !name.empty() ? std::string("Überweisung drucken mit "_cp) + TextAusUtf8(name)
-                          : std::string("Es ist kein gültiger Drucker ausgewählt"_cp);
+                          : std::string("Überweisung drucken"_cp);
 }
 
 void TForm9::FeldAendern(std::string_view name, std::string text) {
@@ -251,6 +256,12 @@ void TForm9::ComboBox2Waehlen(std::int32_t index) {
     ComboBox2Index = index;
     ComboBox2.Text = ComboBox2Eintraege[static_cast<std::size_t>(index)];
     FelderPruefen();
+}
+
+void TForm9::EmpfaengerWieInDerDatei() {
+    // The recipient still shown from the last showing: as the file now has him, which
+    // the user may have corrected by hand since (a supplier's new bank account).
+    if (!ComboBox1.Text.empty()) EmpfaengerWaehlen();
 }
 
 void TForm9::EmpfaengerWaehlen() {
@@ -337,9 +348,9 @@ bool TForm9::EmpfaengerSchreiben() {
     // since it was read; only the recipients this showing printed to replace its lines.
     std::vector<tEmpfaenger> liste = EinkaufDateiLesen();
     for (const auto& e : Geaendert) EmpfaengerEinfuegen(liste, e);
-    if (ImProgrammverzeichnis() && !NutzerdatenverzeichnisEinrichten()) return false;
-    const std::string ziel =
-        DateinameWieAufPlatteUtf8(NutzerdatenpfadBilden(DateinameWieAufPlatte(EinkaufDateiname), true));
+    const std::string schreibname = FirmendateiSchreibname(DateinameWieAufPlatte(EinkaufDateiname));
+    if (schreibname.empty()) return false;
+    const std::string ziel = DateinameWieAufPlatteUtf8(schreibname);
     tAtomareDatei datei;
     bool ok = datei.Oeffnen(ziel);
     if (ok) {
@@ -373,7 +384,8 @@ void TForm9::DruckenStartenClick() {
         u.ZahlerIban = g ? BankkennungNormalisieren(g->Kontonummer) : std::string();
         u.ZahlerBic = g ? BankkennungNormalisieren(g->Bic) : std::string();
         u.ZahlerName = InhaberOderFirma(g);
-        EmpfaengerMerken({ComboBox1.Text, u.EmpfaengerIban, u.EmpfaengerBic, Edit1.Text, {}});
+        // Remembered once the print has happened (EmpfaengerNachDruckSchreiben).
+        NachDruck = {{ComboBox1.Text, u.EmpfaengerIban, u.EmpfaengerBic, Edit1.Text, {}}};
     } else {
         const std::int32_t slot = ComboBox2Index >= 0 && ComboBox2Index < static_cast<std::int32_t>(ComboBox2Girodaten.size())
                                       ? ComboBox2Girodaten[static_cast<std::size_t>(ComboBox2Index)]
@@ -392,6 +404,13 @@ void TForm9::DruckenStartenClick() {
     }
     if (Posten) Posten(UeberweisungDruckCode);
     if (Schliessen) Schliessen();
+}
+
+void TForm9::EmpfaengerNachDruckSchreiben() {
+    const std::vector<tEmpfaenger> gedruckt = std::exchange(NachDruck, {});
+    if (gedruckt.empty()) return;
+    for (const auto& e : gedruckt) EmpfaengerMerken(e);
+    EmpfaengerSchreiben();
 }
 
 void TForm9::DruckerClick() {

@@ -64,6 +64,9 @@ class TForm9 {
     // reach the file, which is read again before it is written.
     std::vector<tEmpfaenger> Empfaenger;
     std::vector<tEmpfaenger> Geaendert;
+    // The recipient of the transfer handed to job 105: remembered only once the job
+    // printed it, never for a print that did not happen.
+    std::vector<tEmpfaenger> NachDruck;
 
     std::string Titel;
     bool GroupBox1Sichtbar = true;   // "Empfänger"
@@ -120,10 +123,13 @@ class TForm9 {
     // nothing when it changed none. False after a message when it could not be written.
     bool EmpfaengerSchreiben();
     void EmpfaengerMerken(const tEmpfaenger& e);
+    // Job 105 printed the transfer: its recipient reaches the list and EINKAUF.TXT.
+    void EmpfaengerNachDruckSchreiben();
 
   private:
     void KontenFuellen();
     void EmpfaengerWaehlen();
+    void EmpfaengerWieInDerDatei();
     // Whether the IBANs and BICs the print would use are right; else a message naming
     // the one that is not, and false.
     bool BankkennungenPruefen();

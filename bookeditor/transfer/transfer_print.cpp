@@ -224,6 +224,22 @@ void DruckerkorrekturSchreiben(std::int32_t index, tRandkorrektur korrektur) {
     }
 }
 
+tRandkorrektur AusgabekorrekturLesen() {
+    if (Drucker.Ausgabedatei.empty()) return DruckerkorrekturLesen(Drucker.DruckerIndex);
+    const tDruckerkorrektur& k = Druck.Druckeinstellungen.Dateiausgabe;
+    return {k.LinkerRand, k.ObererRand};
+}
+
+void AusgabekorrekturSchreiben(tRandkorrektur korrektur) {
+    if (Drucker.Ausgabedatei.empty()) {
+        DruckerkorrekturSchreiben(Drucker.DruckerIndex, korrektur);
+        return;
+    }
+    // A PDF output has no printer position: its correction was dropped without a word.
+    for (tPrSettings* e : {&Druck.Druckeinstellungen, &dngemeinsam.NeueNotebookdaten.PrSettings})
+        e->Dateiausgabe = {korrektur.Links, korrektur.Oben};
+}
+
 namespace {
 
 std::string Heute() {
@@ -252,7 +268,7 @@ bool UeberweisungDrucken() {
     c.Pinselstil = tPinselstil::Voll;
     c.Stiftfarbe = clBlack;
     c.Stiftbreite = std::max(1, ZentimeterNachDruckerX(0.05));
-    const tRandkorrektur k = DruckerkorrekturLesen(Drucker.DruckerIndex);
+    const tRandkorrektur k = AusgabekorrekturLesen();
     tUeberweisungslage lage;
     lage.LinkerRand = k.Links;
     lage.ObererRand = k.Oben;

@@ -77,6 +77,10 @@ tRandkorrektur DruckerkorrekturLesen(std::int32_t druckerIndex);
 // Stores it in the print settings (the running and the saved record); positions
 // outside 0..49 are ignored.
 void DruckerkorrekturSchreiben(std::int32_t druckerIndex, tRandkorrektur korrektur);
+// The correction of where the next job goes: the output file's (one for every file
+// output) while one is set, else the chosen printer's.
+tRandkorrektur AusgabekorrekturLesen();
+void AusgabekorrekturSchreiben(tRandkorrektur korrektur);
 
 // Job 105: prints the transfer record on the current printer (the first printer when
 // none is chosen). Runs where the printer layer may be driven (the GUI thread). False

@@ -62,18 +62,6 @@ bool LeereDateiAnlegen(const std::string& name) {
     return datei.Oeffnen(TextZuUtf8(name)) && datei.Fertigstellen();
 }
 
-// The program's data directory, where the standard template lies.
-std::string Programmdatenverzeichnis() {
-    std::string v = ProgrammverzeichnisLiefern ? ProgrammverzeichnisLiefern() : ProgrammverzeichnisErmitteln();
-    if (!v.empty() && v.back() != '/') v += '/';
-    return v;
-}
-
-std::string ImFirmenverzeichnis(const std::string& name) {
-    if (!name.empty() && name.front() == '/') return name;
-    return FirmenverzeichnisErmitteln() + "/" + name;
-}
-
 }  // namespace
 
 void EditorlisteInitialisieren() { Editorliste = tEditorlistenstand{}; }
@@ -86,15 +74,20 @@ bool EditordateiLaden(tListenEditor& editor, const tDateiauftrag& a) {
     }
     if (a.Editortyp == 11) {
         editor.LeerAnlegen(name);
+        // Made where saves go: in a shared program directory the user's copy.
+        const std::string ohneFrage = FirmendateiSchreibnameOhneFrage(name);
         const std::int32_t antwort = MeldungsfensterZeigen(
-            "Die Datei " + name + " gibt es noch nicht. Soll eine neue Datei angelegt werden ?", mtConfirmation,
-            mbYesNo);
+            "Die Datei " + (ohneFrage.empty() ? name : ohneFrage) +
+                " gibt es noch nicht. Soll eine neue Datei angelegt werden ?",
+            mtConfirmation, mbYesNo);
         if (antwort == mrNo) return false;
         // The user agreed: the file exists afterwards, so the answer is true.
-        if (!LeereDateiAnlegen(name)) {
-            Fehlerzeile("Datei " + name + " konnte nicht geschrieben werden.");
+        const std::string ziel = FirmendateiSchreibname(name);
+        if (ziel.empty() || !LeereDateiAnlegen(ziel)) {
+            Fehlerzeile("Datei " + (ziel.empty() ? name : ziel) + " konnte nicht geschrieben werden.");
             return false;
         }
+        if (ziel != name) editor.LeerAnlegen(ziel);
         return true;
     }
     const std::size_t programm = std::clamp<std::size_t>(a.Programm, 1, ProgrammAnzahl);
@@ -105,7 +98,7 @@ bool EditordateiLaden(tListenEditor& editor, const tDateiauftrag& a) {
                           "Die Datei " + name + " gibt es noch nicht. Es wird eine neue Datei mit dem Inhalt der Vorlage " +
                               vorlage + " angelegt.",
                           2);
-            if (!editor.VorlageLaden(FirmendateiLesename(ImFirmenverzeichnis(vorlage)), name)) {
+            if (!editor.VorlageLaden(VorlageLesename(vorlage), name)) {
                 MeldungZeigen(nullptr,
                               "Die Datei " + vorlage +
                                   std::string(" konnte nicht gefunden werden. Sie muß sich im Hauptverzeichnis und "
@@ -121,7 +114,7 @@ bool EditordateiLaden(tListenEditor& editor, const tDateiauftrag& a) {
                           " gibt es noch nicht. Es wird eine neue Datei mit dem Inhalt der Standard-Vorlage "
                           "BUCHNEU.TXT angelegt.",
                       2);
-        if (!editor.VorlageLaden(Programmdatenverzeichnis() + "BUCHNEU.TXT", name)) {
+        if (!editor.VorlageLaden(ProgrammdateiLesename("BUCHNEU.TXT"), name)) {
             MeldungZeigen(nullptr, "Die Datei BUCHNEU.TXT im KALMOREN-Programmverzeichnis konnte nicht gefunden werden.",
                           1);
             return false;

@@ -84,8 +84,7 @@ void tListeneintragEditor::LeerAnlegen(const std::string& name) {
 }
 
 bool tListeneintragEditor::VorlageLaden(const std::string& vorlage, const std::string& name) {
-    if (!K.DateiLaden(vorlage)) return false;
-    K.DateinameSetzen(name);
+    if (!K.VorlageAlsNeueDateiLaden(vorlage, name)) return false;
     K.GeaendertSetzen(true);
     return true;
 }

@@ -126,17 +126,22 @@ std::string SperrinhaberLesen(const std::string& dateiname) {
 bool DateiSchreibgeschuetzt(const std::string& dateiname) {
     const std::string ort = SpeicherortLiefern ? SpeicherortLiefern(dateiname) : dateiname;
     struct stat st {};
-    if (ort != dateiname && !ort.empty()) {
+    if (ort != dateiname) {
+        // Saved elsewhere (a shared program directory's file, saved into the user-data
+        // directory, which may still have to be chosen): only the user's copy can carry
+        // the user's read-only mark. The file itself, read-only as an installation or a
+        // read-only medium leaves it, does not keep the user from working.
+        if (ort.empty()) return false;
         const std::string kopie = DateinameZuUtf8(ort);
-        if (::stat(kopie.c_str(), &st) == 0) return (st.st_mode & S_IWUSR) == 0 || ::access(kopie.c_str(), W_OK) != 0;
+        if (::stat(kopie.c_str(), &st) != 0) return false;
+        return (st.st_mode & S_IWUSR) == 0 || ::access(kopie.c_str(), W_OK) != 0;
     }
     const std::string name = DateinameZuUtf8(dateiname);
     if (::stat(name.c_str(), &st) != 0) return false;
     // The read-only attribute counts even for a user the system lets write anyway (root):
     // a save replaces the file by renaming, which the attribute would not stop.
     if ((st.st_mode & S_IWUSR) == 0) return true;
-    // Saved elsewhere: that this user may not write the file itself does not matter.
-    return ort == dateiname && ::access(name.c_str(), W_OK) != 0;
+    return ::access(name.c_str(), W_OK) != 0;
 }
 
 }  // namespace km

@@ -60,8 +60,7 @@ bool DateiFremdGesperrt(const std::string& dateiname);
 std::string SperrinhaberLesen(const std::string& dateiname);
 // The file exists and is read-only: without its owner's write permission (for every user,
 // root too), or not writable by this program. A file whose saves go elsewhere
-// (SpeicherortLiefern) is judged by that copy once it exists; before, only by its own
-// read-only attribute, since the save does not write the file itself.
+// (SpeicherortLiefern) is judged by that copy alone, and is writable while there is none.
 bool DateiSchreibgeschuetzt(const std::string& dateiname);
 
 }  // namespace km

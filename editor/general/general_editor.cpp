@@ -61,6 +61,14 @@ bool TGeneralEditor::DateiLaden(const std::string& name) {
     return true;
 }
 
+bool TGeneralEditor::VorlageAlsNeueDateiLaden(const std::string& vorlage, const std::string& name) {
+    if (!DateiLaden(vorlage)) return false;
+    DateinameSetzen(name);
+    // Taking the new file's lock lets go of the template's.
+    NurLesenSetzen(Wache.NachLaden(*this, DateinameLesen(), WordKonvertiert));
+    return true;
+}
+
 // ---- Line ends and Word import ----
 
 void TGeneralEditor::NachDateiLesen(tTextblock& block) {

@@ -115,6 +115,10 @@ public:
     tFarbe FarbeZuIndex(std::int32_t index) const override;
     bool DarfSchliessen() override;
     bool DateiLaden(const std::string& name) override;
+    // Loads a template's text as the start of the new file `name`: the lock and the
+    // read-only state are those of `name`, never the template's, which other windows
+    // may hold or make new files from at the same time.
+    bool VorlageAlsNeueDateiLaden(const std::string& vorlage, const std::string& name);
     bool DateiSpeichern(const std::string& name) override;
     bool SchliessenAbfragen() override;
     bool DateitextAnnehmen(const tTextblock& block) override;

@@ -79,6 +79,8 @@ void DruckerkorrekturenAustauschen(tPrSettings& e, TIniFile2& datei) {
         datei.LongIntAustauschen(d.LinkerRand, "Druckerdaten." + Nummer(n) + ".LinkerRand", 0);
         datei.LongIntAustauschen(d.ObererRand, "Druckerdaten." + Nummer(n) + ".ObererRand", 0);
     }
+    datei.LongIntAustauschen(e.Dateiausgabe.LinkerRand, "Druckerdaten.Datei.LinkerRand", 0);
+    datei.LongIntAustauschen(e.Dateiausgabe.ObererRand, "Druckerdaten.Datei.ObererRand", 0);
     if (datei.Modus == tIniMode::imRead) Druck.KorrekturenGelesen = true;
 }
 

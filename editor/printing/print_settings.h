@@ -51,6 +51,9 @@ struct tPrSettings {
     std::array<std::int32_t, DruckSchriftAnzahl> Schriftgroessen{};
     // Per printer, by its index in the printer list.
     std::array<tDruckerkorrektur, DruckerdatenAnzahl> Druckerdaten{};
+    // For output into a file (PDF), which has no place in the printer list: a form
+    // printed from the file later needs the same correction every time.
+    tDruckerkorrektur Dateiausgabe{};
     bool Farbig = false;
 };
 

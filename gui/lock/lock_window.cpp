@@ -1,8 +1,11 @@
 #include "gui/lock/lock_window.h"
 
+#include <filesystem>
+
 #include "base/files/input_files.h"
 #include "base/frontend.h"
 #include "base/text/code_pages.h"
+#include "base/text/text_basics.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/user_data.h"
@@ -29,11 +32,23 @@ std::string SperrenFehlgeschlagenText(const std::string& datei) {
 
 namespace {
 
-// The file a run reads for a booking file of the year: in the program directory the
-// user's copy where there is one, since the run and the editors take that copy.
+// The file a lock protects for a booking file of the year: the one the editors save and
+// the run then reads, in a shared program directory the user's copy. The shipped file
+// cannot carry the user's lock: whether it is writable says only how it was installed.
 std::string Sperrdatei(const std::string& jahr, const std::string& name) {
     if (PfadIstAbsolut(name)) return name;
-    return NutzerdatenpfadBilden(jahr + "/" + name, false);
+    const std::string kopie = FirmendateiSchreibnameOhneFrage(jahr + "/" + name);
+    return kopie.empty() ? jahr + "/" + name : kopie;
+}
+
+// Locking a file the user has no copy of yet makes the copy to lock: the lock is the
+// user's own lasting change, as a save is.
+void SperrkopieAnlegen(const std::string& datei) {
+    if (DateiVorhanden(datei)) return;
+    const std::string quelle = FirmendateiLesename(FirmendateiRelativ(datei));
+    if (quelle == datei || !DateiVorhanden(quelle) || FirmendateiSchreibname(quelle) != datei) return;
+    std::error_code f;
+    std::filesystem::copy_file(DateinameWieAufPlatteUtf8(quelle), DateinameZuUtf8(datei), f);
 }
 
 }  // namespace
@@ -160,6 +175,7 @@ void TForm8::CheckListBox1OnStateChanged(std::int32_t index) {
     if (!gewollt) {
         MeldungZeigen(this, EntsperrenVerbotenText, 1);
     } else if (JaNeinFragen(this, SperrenFrage(z.Text))) {
+        SperrkopieAnlegen(z.Dateiname);
         if (SchreibschutzSetzen(z.Dateiname, true))
             CheckListBox1->MarkiertSetzen(index, true);
         else

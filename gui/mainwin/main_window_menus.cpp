@@ -42,15 +42,6 @@ std::string EingabedateiZumBearbeiten(const std::string& jahr, std::initializer_
     return vorgabe;
 }
 
-// A script the program lists by its bare name is read from the year directory before
-// the firm directory, as the run's reader looks for it. Opening the bare name showed an
-// empty new script in the firm directory while the run went on reading the year's.
-std::string SkriptZumBearbeiten(const std::string& jahr, const std::string& name) {
-    if (name.empty() || jahr.empty() || name.find('/') != std::string::npos) return name;
-    const std::string imJahr = jahr + "/" + name;
-    return FirmendateiVorhanden(imJahr) ? DateinameSchreibweiseFinden(imJahr) : name;
-}
-
 // The item definitions the run reads: the bare name before GEGLISTE.TXT.
 std::string GegenstandsdateiZumBearbeiten(const std::string& jahr) {
     return EingabedateiZumBearbeiten(jahr, {"GEGLISTE", "GEGLISTE.TXT"}, "GEGLISTE.TXT");

@@ -382,7 +382,8 @@ tSkriptSpeichern TaxonomieSktSchreiben(const tTaxonomie& t, const std::string& d
     const std::string name = datei.substr(schnitt == std::string::npos ? 0 : schnitt + 1);
     // The firm's script, in a shared program directory the user's copy of it: asks
     // once for the user-data directory, and writes nothing without one.
-    if (FirmendateiSchreibname(datei).empty()) return tSkriptSpeichern::Fehler;
+    const std::string ziel = FirmendateiSchreibname(datei);
+    if (ziel.empty()) return tSkriptSpeichern::Fehler;
     tFassungen fassungen(
         std::string(TaxonomieProtokollName),
         [&verzeichnis](const std::string& n) { return DateinameWieAufPlatteUtf8(FirmendateiLesename(verzeichnis + n)); },
@@ -398,7 +399,8 @@ tSkriptSpeichern TaxonomieSktSchreiben(const tTaxonomie& t, const std::string& d
         const bool vonHand = !fassungen.Eigen(name, *alt);
         const std::int32_t generation = fassungen.FreieGeneration(name);
         if (generation == 0) return tSkriptSpeichern::Fehler;
-        if (vonHand && !(ersetzen && ersetzen("Die Datei " + datei +
+        // The question names the file replaced: the user's copy, not the shipped one.
+        if (vonHand && !(ersetzen && ersetzen("Die Datei " + ziel +
                                               " wurde nicht von der E-Bilanz-Zuordnung geschrieben oder seither von "
                                               "Hand ge\xE4ndert. Soll sie ersetzt werden? Die bisherige Fassung "
                                               "bleibt als " +

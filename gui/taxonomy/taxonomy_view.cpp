@@ -493,7 +493,9 @@ bool TForm5Taxonomie::SchliessenErlaubt() {
                 // Either way the view stays open with its assignments, so nothing is lost.
                 if (ergebnis == tSkriptSpeichern::Behalten) return false;
                 if (ergebnis == tSkriptSpeichern::Fehler) {
-                    MeldungZeigen(this, "Datei " + datei + " konnte nicht geschrieben werden.", 1);
+                    const std::string ziel = FirmendateiSchreibnameOhneFrage(datei);
+                    MeldungZeigen(this, "Datei " + (ziel.empty() ? datei : ziel) + " konnte nicht geschrieben werden.",
+                                  1);
                     return false;
                 }
                 const tTaxPruefung p = M.PruefungenNachSpeichern();

@@ -19,7 +19,11 @@ void UeberweisungAbbinden() { UeberweisungsformularAbbinden(); }
 void UeberweisungsdruckAusfuehren(const std::function<bool(const std::function<void()>&)>& synchron,
                                   tBildschirmAllgemein& frontend) {
     bool gedruckt = false;
-    if (!synchron([&gedruckt] { gedruckt = UeberweisungDrucken(); })) return;
+    if (!synchron([&gedruckt] {
+            gedruckt = UeberweisungDrucken();
+            if (gedruckt) Form9.EmpfaengerNachDruckSchreiben();
+        }))
+        return;
     if (!gedruckt) frontend.ZeileZeigen(std::string("Die Überweisung konnte nicht gedruckt werden"_cp), true);
 }
 

@@ -16,6 +16,7 @@
 #include "accounts/chart/chart_loader.h"
 #include "accounts/journal/journal_store.h"
 #include "base/logic/longset.h"
+#include "base/files/input_files.h"
 #include "base/text/code_pages.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
@@ -24,6 +25,7 @@
 #include "gui/dlgeditor/dialog_editor.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/records/log_compare.h"
+#include "gui/lock/lock_window.h"
 #include "gui/taxonomy/taxonomy_view.h"
 #include "processing/script/commands_values.h"
 #include "kamor_fixture.h"
@@ -243,6 +245,36 @@ TEST_F(Programmverzeichnis, TaxonomieUndKommentarBeimNutzer) {
     EXPECT_EQ(Fenster->Taxonomiefenster, nullptr);
     EXPECT_NE(DateiLesen(Nutzer / "25" / "Taxonomie.skt").find("***sind bs.ass.fixAss.tan"), std::string::npos)
         << Meldungstexte(*Schicht);
+    // The question names the file replaced, the user's; it named the shipped one.
+    EXPECT_NE(Meldungstexte(*Schicht).find("Die Datei " + (Nutzer / "25" / "Taxonomie.skt").string() +
+                                           " wurde nicht von der E-Bilanz-Zuordnung geschrieben"),
+              std::string::npos)
+        << Meldungstexte(*Schicht);
+    EXPECT_EQ(Veraenderungen(), "");
+}
+
+// The booking-file lock in a shared program directory locks the user's copy, made for
+// it: the editors judge a file there by the copy its saves write, so a lock on the
+// shipped file kept nothing from being changed.
+TEST_F(Programmverzeichnis, SperreGiltDerKopieDesNutzers) {
+    Merken();
+    ImProgrammverzeichnisStarten(Nutzer);
+    Eingabe.GeleseneBuchungsdateien = {{1, "BUCH.TXT"}};
+    Schicht->Meldungsantworten = {mrYes};
+    Schicht->Modalskripte.push_back([](tFormular& f) {
+        auto& sperre = static_cast<TForm8&>(f);
+        sperre.CheckListBox1->MarkierungVomBenutzer(0, true);
+        EXPECT_TRUE(sperre.CheckListBox1->Markiert(0));
+        sperre.Button1->BeiKlick();
+    });
+    SperrdialogAufrufen();
+    ASSERT_TRUE(fs::exists(Nutzer / "25" / "BUCH.TXT")) << Meldungstexte(*Schicht);
+    EXPECT_EQ(DateiLesen(Nutzer / "25" / "BUCH.TXT"), DateiLesen(Firma / "25" / "BUCH.TXT"));
+    ASSERT_TRUE(HauptfensterAktiviereDatei("25/BUCH.TXT", 0, 2, 1));
+    EXPECT_EQ(Editor().DateinameLesen(), TextAusUtf8((Nutzer / "25" / "BUCH.TXT").string()));
+    EXPECT_TRUE(Editor().NurLesenPruefen());
+    ASSERT_TRUE(AlleEditorenSchliessen(false));
+    fs::permissions(Nutzer / "25" / "BUCH.TXT", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(Veraenderungen(), "");
 }
 

@@ -445,6 +445,11 @@ TEST_F(EingabeTest, EinschuebeEinerNutzerkopieKommenAusFirmaOderKopie) {
     EXPECT_FALSE(g.abgebrochen) << schirm.AlsText();
     EXPECT_EQ(g.zeilen, (std::vector<std::string>{"m1", "m2 nutzer", "neu"}));
     EXPECT_EQ(schirm.Fehlerzeilen(), 0u) << schirm.AlsText();
+    // The log names the copies read: it named the firm's files, which the user-data
+    // directory stood in for.
+    EXPECT_TRUE(schirm.Enthaelt("lese " + (schirm.Verzeichnis / "24" / "BUCH.TXT").string())) << schirm.AlsText();
+    EXPECT_TRUE(schirm.Enthaelt("lese " + (schirm.Verzeichnis / "24" / "02.TXT").string())) << schirm.AlsText();
+    EXPECT_FALSE(schirm.Enthaelt("lese " + (schirm.Verzeichnis / "24" / "01.TXT").string())) << schirm.AlsText();
     std::vector<std::string> namen;
     for (const tGeleseneBuchungsdatei& d : Eingabe.GeleseneBuchungsdateien) namen.push_back(d.Name);
     EXPECT_EQ(namen, (std::vector<std::string>{"BUCH.TXT", "01.TXT", "02.TXT"}));

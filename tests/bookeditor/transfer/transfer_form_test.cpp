@@ -37,6 +37,8 @@ class UeberweisungsformTest : public NutzerdatenTest {
         f.Meldung = [this](const std::string& m, std::int32_t) { meldungen.push_back(m); };
         f.Posten = [this](std::int32_t code) {
             gepostet.push_back(code);
+            // What job 105 does once it has printed the transfer.
+            if (code == UeberweisungDruckCode && druckGelingt) f.EmpfaengerNachDruckSchreiben();
             return true;
         };
         f.Schliessen = [this] {
@@ -76,6 +78,7 @@ class UeberweisungsformTest : public NutzerdatenTest {
     std::vector<std::string> meldungen;
     std::vector<std::int32_t> gepostet;
     int geschlossen = 0;
+    bool druckGelingt = true;
 };
 
 TEST_F(UeberweisungsformTest, IbanShowsInGroupsAndWrongFieldsSayWhatIsWrong) {
@@ -358,7 +361,7 @@ TEST_F(UeberweisungsformTest, CorrectionsFollowThePrinterAndNonNumbersCountAsZer
     EXPECT_EQ(f.Titel, std::string("Überweisung drucken mit Tinte"_cp));
     Drucker.DruckerIndex = -1;
     f.TitelzeileAktualisieren();
-    EXPECT_EQ(f.Titel, std::string("Es ist kein gültiger Drucker ausgewählt"_cp));
+    EXPECT_EQ(f.Titel, std::string("Überweisung drucken"_cp));
     // Without a printer the message comes, and the job is still posted.
     f.DruckenStartenClick();
     EXPECT_EQ(meldungen, (std::vector<std::string>{std::string("Es ist kein gültiger Drucker ausgewählt"_cp)}));
@@ -373,7 +376,7 @@ TEST_F(UeberweisungsformTest, AFileChosenInThePrinterSetUpIsNamedInTheCaption) {
     DruckerlisteAktualisieren();
     f.Druckereinrichtung = [] { DruckereinrichtungZeigen(); };
     f.Form9OnSetupShow();
-    EXPECT_EQ(f.Titel, std::string("Es ist kein gültiger Drucker ausgewählt"_cp));
+    EXPECT_EQ(f.Titel, std::string("Überweisung drucken"_cp));
     f.DruckerClick();
     EXPECT_EQ(schicht.Einrichtungen, 1);
     EXPECT_EQ(f.Titel, std::string("Überweisung drucken mit /tmp/ueberweisung.pdf"_cp));

@@ -146,8 +146,9 @@ TEST_F(Dateiwache, SchreibgeschuetzteDateiOeffnetNurLesend) {
 
 // A file whose saves go to a copy elsewhere (the user-data directory of a shared
 // program directory): the lock lies beside the copy, and the file is read-only only by
-// its own read-only attribute or by the copy's. An ordinary user, who may not write the
-// shared directory, opened every file there read-only.
+// the copy's read-only attribute. An ordinary user, who may not write the shared
+// directory, opened every file there read-only, and a file left 0444 by the
+// installation ("chmod -R a-w") stayed read-only although its save goes to the copy.
 TEST_F(Dateiwache, SpeicherortAnderswo) {
     const fs::path geteilt = v_.Pfad / "programm", kopien = v_.Pfad / "nutzer";
     fs::create_directories(geteilt / "25");
@@ -173,7 +174,8 @@ TEST_F(Dateiwache, SpeicherortAnderswo) {
         int kopie;  // its mode; -1: no copy yet
         bool schreibgeschuetzt;
     };
-    for (const Fall f : {Fall{0644, -1, false}, Fall{0444, -1, true}, Fall{0644, 0644, false}, Fall{0644, 0444, true}}) {
+    for (const Fall f : {Fall{0644, -1, false}, Fall{0444, -1, false}, Fall{0644, 0644, false},
+                         Fall{0644, 0444, true}, Fall{0444, 0644, false}}) {
         SCOPED_TRACE(std::to_string(f.original) + " " + std::to_string(f.kopie));
         test::SchreibbarMachen(geteilt);
         ::chmod(name.c_str(), f.original);

@@ -3,6 +3,7 @@
 // (the thread check is on) onto the recording printer.
 #include <gtest/gtest.h>
 
+#include "base/text/cp1252_literal.h"
 #include "bookeditor/record/record_transfer.h"
 #include "bookeditor/transfer/transfer_print.h"
 #include "bookeditor/transfer/transfer_window.h"
@@ -68,6 +69,11 @@ class Ueberweisungsformular : public KamorFixture {
         c.BeschriftungSetzen(text);
         if (c.OnTextChange) c.OnTextChange(c);
     }
+    // Job 105, which "Drucken Starten" posts, prints on the processing thread.
+    void DruckAbwarten() {
+        Schicht->NachrichtenVerarbeiten();
+        ASSERT_TRUE(JobEndeAbwarten());
+    }
     static constexpr const char* MeierIban = "DE89370400440532013000";
     static constexpr const char* KunzIban = "DE98630500000001234567";
     void TearDown() override {
@@ -90,6 +96,7 @@ TEST_F(Ueberweisungsformular, HandEditsOfTheRecipientsSurviveTheNextForm) {
         Tippen(*f.Edit1, "Sparkasse");
         f.Button1->BeiKlick();  // "Drucken Starten"
     });
+    DruckAbwarten();
     const fs::path einkauf = Firma / "EINKAUF.TXT";
     ASSERT_EQ(DateiLesen(einkauf),
               "EINKAUF.TXT: KAMOR speichert hier Name;IBAN;BIC;Bank schon getaetigter Ueberweisungen\r\n"
@@ -108,7 +115,101 @@ TEST_F(Ueberweisungsformular, HandEditsOfTheRecipientsSurviveTheNextForm) {
         Tippen(*f.ComboBox1, "Druckerei Kunz");
         f.Button1->BeiKlick();
     });
+    DruckAbwarten();
     EXPECT_EQ(DateiLesen(einkauf), vonHand + "Druckerei Kunz;DE98630500000001234567;;Sparkasse\r\n");
+}
+
+// A supplier changed banks, and the user corrected his IBAN in EINKAUF.TXT by hand
+// between two forms. The next form showed him with the old IBAN, printed it and wrote
+// it back over the correction. A print that did not happen (the user cancelled at the
+// question whether the PDF file may be replaced) stored the typed recipient all the same.
+TEST_F(Ueberweisungsformular, TheRecipientAsTheFileNowSaysAndOnlyAfterAPrint) {
+    Starten();
+    tDruckschichtAttrappe drucker;
+    dngemeinsam.NeueNotebookdaten.Girodaten[0] = {"B", KunzIban, "Kreissparkasse", "", 0, ""};
+    const std::string kopf =
+        "EINKAUF.TXT: KAMOR speichert hier Name;IBAN;BIC;Bank schon getaetigter Ueberweisungen\r\n";
+    const fs::path einkauf = Firma / "EINKAUF.TXT";
+    Zeigen(false, [](tUeberweisungsformular& f) {
+        Tippen(*f.ComboBox1, "Papier Meier");
+        Tippen(*f.Edit3, MeierIban);
+        Tippen(*f.Edit1, "Sparkasse");
+        f.Button1->BeiKlick();
+    });
+    DruckAbwarten();
+    ASSERT_EQ(DateiLesen(einkauf), kopf + "Papier Meier;" + MeierIban + ";;Sparkasse\r\n");
+    // The supplier's new account, checked as a bank checks it (mod 97).
+    const std::string neu = "DE02120300000000202051";
+    DateiSchreiben(einkauf, kopf + "Papier Meier;" + neu + ";;Sparkasse Neu\r\n");
+
+    Zeigen(false, [](tUeberweisungsformular& f) {
+        EXPECT_EQ(f.ComboBox1->Beschriftung(), "Papier Meier");
+        EXPECT_EQ(f.Edit3->Beschriftung(), "DE02 1203 0000 0000 2020 51");
+        EXPECT_EQ(f.Edit1->Beschriftung(), "Sparkasse Neu");
+        f.Button1->BeiKlick();
+    });
+    DruckAbwarten();
+    ASSERT_EQ(drucker.Blaetter.size(), 1u);
+    std::string gedruckt;
+    for (const auto& t : drucker.Blaetter[0].Textlaeufe) gedruckt += t.Text + "|";
+    // The receipt shows the IBAN in groups of four.
+    EXPECT_NE(gedruckt.find("|DE02 1203 0000 0000 2020 51|"), std::string::npos) << gedruckt;
+    EXPECT_EQ(gedruckt.find("DE89 3704"), std::string::npos) << gedruckt;
+    const std::string korrigiert = kopf + "Papier Meier;" + neu + ";;Sparkasse Neu\r\n";
+    EXPECT_EQ(DateiLesen(einkauf), korrigiert);
+
+    // Into a PDF file that is there already; "Abbrechen" at the question: no print, and
+    // the recipient typed for it is not stored.
+    const fs::path pdf = Wurzel / "ueberweisung.pdf";
+    DateiSchreiben(pdf, "alt");
+    drucker.EinrichtungWaehltDatei = pdf.string();
+    Zeigen(false, [](tUeberweisungsformular& f) {
+        f.Button2->BeiKlick();  // "Drucker"
+        Tippen(*f.ComboBox1, "Neu GmbH");
+        Tippen(*f.Edit3, MeierIban);
+        f.Button1->BeiKlick();
+    });
+    Schicht->Meldungsantworten = {mrCancel};
+    const std::int32_t begonnen = drucker.Begonnen;
+    DruckAbwarten();
+    EXPECT_EQ(drucker.Begonnen, begonnen);
+    EXPECT_EQ(DateiLesen(pdf), "alt");
+    EXPECT_EQ(DateiLesen(einkauf), korrigiert);
+    // Not remembered in the form either: the next form does not offer it.
+    Zeigen(false, [](tUeberweisungsformular& f) {
+        EXPECT_EQ(f.ComboBox1->Eintraege, (std::vector<std::string>{"Papier Meier"}));
+        f.Button3->BeiKlick();
+    });
+    EXPECT_EQ(DateiLesen(einkauf), korrigiert);
+    Drucker.Ausgabedatei.clear();
+}
+
+// A form printed into a PDF file has no printer position: its corrections were dropped
+// without a word, the form came back with 0 and 0, and the caption was an error text
+// while no printer was chosen.
+TEST_F(Ueberweisungsformular, CorrectionsForAPdfOutputAreKept) {
+    Starten();
+    tDruckschichtAttrappe drucker;
+    drucker.Namen.clear();
+    DruckerlisteAktualisieren();
+    drucker.EinrichtungWaehltDatei = (Wurzel / "ueberweisung.pdf").string();
+    Zeigen(false, [](tUeberweisungsformular& f) {
+        EXPECT_EQ(f.Beschriftung(), TextZuUtf8(std::string("Überweisung drucken"_cp)));
+        f.Button2->BeiKlick();  // "Drucker": the PDF file
+        Tippen(*f.Edit9, "-3");
+        Tippen(*f.Edit8, "5");
+        f.Button3->BeiKlick();
+    });
+    Zeigen(false, [](tUeberweisungsformular& f) {
+        EXPECT_EQ(f.Edit9->Beschriftung(), "-3");
+        EXPECT_EQ(f.Edit8->Beschriftung(), "5");
+        f.Button3->BeiKlick();
+    });
+    EXPECT_TRUE(Fenster->Form1OnCloseQuery());
+    const std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
+    EXPECT_NE(kmu.find("Druckerdaten.Datei.LinkerRand=-3"), std::string::npos) << kmu;
+    EXPECT_NE(kmu.find("Druckerdaten.Datei.ObererRand=5"), std::string::npos) << kmu;
+    Drucker.Ausgabedatei.clear();
 }
 
 // Corrections typed into the form changed memory only; nothing wrote them, so the next
