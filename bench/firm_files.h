@@ -187,16 +187,42 @@ inline void Monatsdateien(const std::filesystem::path& jahr, std::int64_t n, con
     Schreiben(jahr / "BUCH.TXT", buch);
 }
 
+// One booking line i of n equal ones, as a payroll or a cash register writes them: the
+// same date, accounts, amount and text, only the document number differs.
+inline std::string GleicheBuchungszeile(std::int64_t i, std::int64_t, int) {
+    return "G" + std::to_string(i) + " 15.06.24 Test Buero 40000:10001 1,00\r\n";
+}
+
+// The kinds of the bench firm: its own booking lines; n equal bookings; or its own
+// lines with the processing log on and every booking file naming its code page in its
+// first line, as a firm that logs daily and writes its files under Windows has them.
+enum class tFirmenart { Eigen, Gleich, Protokoll };
+
 // Writes the firm; returns the year directory.
-inline std::filesystem::path FirmaSchreiben(const std::filesystem::path& firma, std::int64_t n) {
+inline std::filesystem::path FirmaSchreiben(const std::filesystem::path& firma, std::int64_t n,
+                                            tFirmenart art = tFirmenart::Eigen) {
     const auto jahr = firma / "24";
     std::filesystem::create_directories(jahr);
-    Schreiben(jahr / "KONTPLAN", Kontenplan());
+    std::string kontenplan = Kontenplan();
+    if (art == tFirmenart::Protokoll)
+        kontenplan += "***Protokoll\r\nt\xe4glich\r\nKommentar mit Dateinamen\r\n"
+                      "Protokolliert werden: Kontplan Buchungen AB Skript\r\n";
+    Schreiben(jahr / "KONTPLAN", kontenplan);
     Schreiben(jahr / "AB.TXT", Anfangsbestaende());
     Schreiben(jahr / "Position.txt", Positionen());
     Schreiben(jahr / "ABLISTE.TXT", Gegenstaende());
     Schreiben(jahr / "KONTEN.SKT", Skript());
-    Monatsdateien(jahr, n, "// Buchungen der Benchmark-Firma\r\n", Buchungszeile);
+    if (art == tFirmenart::Gleich)
+        Monatsdateien(jahr, n, "// gleiche Buchungen\r\n", GleicheBuchungszeile);
+    else if (art == tFirmenart::Protokoll)
+        Monatsdateien(jahr, n, ".WIN\r\n// Buchungen der Benchmark-Firma\r\n",
+                      [](std::int64_t i, std::int64_t n, int monat) {
+                          // the code page in the first line of every month's file
+                          return (i == n * (monat - 1) / 12 ? std::string(".WIN\r\n") : std::string()) +
+                                 Buchungszeile(i, n, monat);
+                      });
+    else
+        Monatsdateien(jahr, n, "// Buchungen der Benchmark-Firma\r\n", Buchungszeile);
     return jahr;
 }
 

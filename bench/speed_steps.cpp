@@ -1,8 +1,11 @@
 // The steps of the speed table of scripts/bench.sh, one step a process so that each
 // reports its own peak memory:
-//   speed_steps erzeugen FIRMA N [klein]  writes the generated firm (year directory
-//                                  FIRMA/24): the bench firm of 1,011 accounts, or with
-//                                  "klein" the 19 accounts a new user starts with
+//   speed_steps erzeugen FIRMA N [klein|gleich|protokoll]  writes the generated firm
+//                                  (year directory FIRMA/24): the bench firm of 1,011
+//                                  accounts, or with "klein" the 19 accounts a new user
+//                                  starts with; "gleich": the bench firm with N equal
+//                                  bookings, "protokoll": with the processing log on
+//                                  and ".WIN" first in every booking file
 //   speed_steps aendern JAHR       changes one booking line in 100 (amount or text)
 //   speed_steps mischen JAHR       deletes, doubles and changes booking lines, for the
 //                                  comparison of an old and a new program
@@ -13,7 +16,7 @@
 //       erst     (the default) a first run: reads the inputs, writes the bytes of the
 //                journal and the history the run left through the atomic-file unit
 //                and the same commit (same syncs and renames, under other names), and
-//                reads the journal back
+//                reads the journal back; a firm that logs also writes its logs (Protok/)
 //       ganz     the whole run: as erst, then the script's output files (KONTEN.TXT,
 //                SALDEN.TXT), each replaced with its sync
 //       zweit    an unchanged rerun: reads the inputs and the journal; nothing changes
@@ -298,7 +301,12 @@ bool Boden(const fs::path& jahr, const std::string& art, const fs::path& vorher,
         if (BeginntMit(name, ".") || BeginntMit(name, "BODEN_")) continue;
         (EndetAuf(name, ".ANE") ? journal : skriptausgaben).push_back(e.path());
     }
-    for (auto* v : {&eingaben, &journal, &historie, &skriptausgaben}) std::sort(v->begin(), v->end());
+    // the processing logs of the run, when the firm logs: written, each with its sync
+    std::vector<fs::path> protokolle;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(jahr / "Protok", ec))
+        if (e.is_regular_file() && !BeginntMit(e.path().filename().string(), "BODEN_")) protokolle.push_back(e.path());
+    for (auto* v : {&eingaben, &journal, &historie, &skriptausgaben, &protokolle}) std::sort(v->begin(), v->end());
     if (eingaben.empty() || journal.empty()) return false;
 
     // what the step reads before it writes, what it commits, what it reads back
@@ -311,10 +319,12 @@ bool Boden(const fs::path& jahr, const std::string& art, const fs::path& vorher,
         for (const auto& p : journal) aufnehmen(commit, p);
         for (const auto& p : historie) aufnehmen(commit, p);
         for (const auto& p : journal) zuruecklesen.push_back(Bodenname(p));
+        for (const auto& p : protokolle) aufnehmen(einzeln, p);
         if (art == "ganz")
             for (const auto& p : skriptausgaben) aufnehmen(einzeln, p);
     } else if (art == "zweit") {
         lesen.insert(lesen.end(), journal.begin(), journal.end());
+        for (const auto& p : protokolle) aufnehmen(einzeln, p);
     } else if (art == "laden") {
         lesen = journal;
     } else if (art == "prozent") {
@@ -368,7 +378,7 @@ bool Boden(const fs::path& jahr, const std::string& art, const fs::path& vorher,
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "speed_steps erzeugen FIRMA N [klein] | aendern|mischen|erstlauf|zweitlauf|laden JAHR | "
+                     "speed_steps erzeugen FIRMA N [klein|gleich|protokoll] | aendern|mischen|erstlauf|zweitlauf|laden JAHR | "
                      "boden JAHR [erst|ganz|zweit|prozent VORHER|laden]\n");
         return 2;
     }
@@ -376,10 +386,14 @@ int main(int argc, char** argv) {
     const fs::path pfad = argv[2];
     if (schritt == "erzeugen") {
         if (argc < 4) return 2;
-        if (argc > 4 && std::string(argv[4]) == "klein")
+        const std::string art = argc > 4 ? argv[4] : "";
+        if (art == "klein")
             bench_klein::FirmaSchreiben(pfad, std::atoll(argv[3]));
         else
-            bench_dateien::FirmaSchreiben(pfad, std::atoll(argv[3]));
+            bench_dateien::FirmaSchreiben(pfad, std::atoll(argv[3]),
+                                          art == "gleich"      ? bench_dateien::tFirmenart::Gleich
+                                          : art == "protokoll" ? bench_dateien::tFirmenart::Protokoll
+                                                               : bench_dateien::tFirmenart::Eigen);
         return 0;
     }
     if (schritt == "aendern" || schritt == "mischen") {

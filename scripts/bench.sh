@@ -12,7 +12,14 @@
 #                          the firms, the changed lines and the floors always come from
 #                          the current build
 #   KM_BENCH_NUR_EDITOR=1  only the editor's table (no firms are generated)
+#   KM_BENCH_OHNE_EDITOR=1 only the run's table (only kalmoren and speed_steps are built)
 #   KM_BENCH_JOBS=N        parallel compile jobs of the Release build (all processors)
+#   KM_BENCH_ARTEN="..."   the firms measured (gross klein gleich protokoll): "gleich" is
+#                          the bench firm with equal bookings (date, accounts, amount and
+#                          text alike, the document numbers not), "protokoll" the bench
+#                          firm logging daily with ".WIN" first in every booking file;
+#                          both get the first run and the unchanged rerun
+#   KM_BENCH_GROESSEN="..." the numbers of booking lines (100000 1000000)
 # After the run's table comes the editor's: opening a 10 MB booking file in the
 # bookkeeping editor (CPU, and wall time until its window is up) beside reading it, the
 # first time in a program (best of five processes) and again in the same program, and a
@@ -28,7 +35,11 @@ dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok 
 }
 wurzel=$PWD
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_TESTS=OFF -DKM_BENCH=ON >/dev/null
-cmake --build build/bench -j "${KM_BENCH_JOBS:-$(nproc)}" >/dev/null
+if [ "${KM_BENCH_OHNE_EDITOR:-}" = 1 ]; then
+  cmake --build build/bench -j "${KM_BENCH_JOBS:-$(nproc)}" --target kalmoren speed_steps >/dev/null
+else
+  cmake --build build/bench -j "${KM_BENCH_JOBS:-$(nproc)}" >/dev/null
+fi
 aktuell=$wurzel/build/bench/bench/speed_steps
 if [ -n "${KM_BENCH_PROGRAMME:-}" ]; then
   programme=$(cd "$KM_BENCH_PROGRAMME" && pwd)
@@ -41,7 +52,7 @@ fi
 firmen=$(mktemp -d "${TMPDIR:-/tmp}/km-speed.XXXXXX")
 trap 'rm -rf "$firmen"' EXIT
 laeufe=${KM_BENCH_LAEUFE:-3}
-groessen=(100000 1000000)
+read -r -a groessen <<<"${KM_BENCH_GROESSEN:-100000 1000000}"
 [ "${KM_BENCH_GROSS:-}" = 1 ] && groessen+=(10000000)
 
 # best wall time, best CPU time and highest peak of $laeufe runs of one step;
@@ -90,7 +101,7 @@ frei() { df -Pk "$firmen" | awk 'NR == 2 { print $4 }'; }
 last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A ergebnis boden
 gemessen=()
-arten=(gross klein)
+read -r -a arten <<<"${KM_BENCH_ARTEN:-gross klein gleich protokoll}"
 [ "${KM_BENCH_NUR_EDITOR:-}" = 1 ] && arten=()
 for art in "${arten[@]}"; do
   for n in "${groessen[@]}"; do
@@ -103,18 +114,27 @@ for art in "${arten[@]}"; do
     gemessen+=("$art,$n")
     firma=$firmen/$art-$n
     jahr=$firma/24
-    if [ "$art" = klein ]; then "$aktuell" erzeugen "$firma" "$n" klein; else "$aktuell" erzeugen "$firma" "$n"; fi
+    case $art in
+      gross) "$aktuell" erzeugen "$firma" "$n" ;;
+      *) "$aktuell" erzeugen "$firma" "$n" "$art" ;;
+    esac
     # a script with no lines: the run writes the journal, loads it and ends without error
     : >"$jahr/LEER.SKT"
     # the generated files go to the disk now, not during the first step measured
     sync
-    ergebnis[ganz,$art,$n]=$(cd "$jahr" && bester neuer_lauf KONTEN.SKT)
-    boden[ganz,$art,$n]=$(bester "$aktuell" boden "$jahr" ganz)
+    if [ "$art" = gross ] || [ "$art" = klein ]; then
+      ergebnis[ganz,$art,$n]=$(cd "$jahr" && bester neuer_lauf KONTEN.SKT)
+      boden[ganz,$art,$n]=$(bester "$aktuell" boden "$jahr" ganz)
+    fi
     ergebnis[erst,$art,$n]=$(cd "$jahr" && bester neuer_lauf LEER.SKT)
     boden[erst,$art,$n]=$(bester "$aktuell" boden "$jahr" erst)
     rm -f "$jahr"/Ausgabe/KONTEN.TXT "$jahr"/Ausgabe/SALDEN.TXT
     ergebnis[zweit,$art,$n]=$(cd "$jahr" && bester kalmoren_lauf LEER.SKT)
     boden[zweit,$art,$n]=$(bester "$aktuell" boden "$jahr" zweit)
+    if [ "$art" != gross ] && [ "$art" != klein ]; then
+      rm -rf "${firma:?}"
+      continue
+    fi
     # speed_steps loads the journal under the names without the program's digit
     for d in "$jahr"/Ausgabe/*0.ANE; do ln "$d" "${d%0.ANE}.ANE"; done
     ergebnis[laden,$art,$n]=$(bester "$schritte" laden "$jahr")
@@ -187,6 +207,8 @@ for art in "${arten[@]}"; do
   case $art in
     gross) titel="bench firm, 1,011 accounts, list account, cost centres, statistics" ;;
     klein) titel="new user's firm, 19 accounts" ;;
+    gleich) titel="bench firm, equal bookings (one date, accounts, amount and text; numbers differ)" ;;
+    protokoll) titel="bench firm, processing log on (daily), .WIN first in every booking file" ;;
   esac
   echo
   echo "Generated firm: $titel"
@@ -197,6 +219,7 @@ for art in "${arten[@]}"; do
     [[ " ${gemessen[*]} " == *" $art,$n "* ]] || continue
     for s in "${schritte_der_tabelle[@]}"; do
       IFS='|' read -r name schluessel faktor bytes bezug <<<"$s"
+      [ -n "${ergebnis[$schluessel,$art,$n]:-}" ] || continue
       zeile "$name" "$schluessel" "$faktor" "$bytes" "$bezug" "$art" "$n"
     done
   done
@@ -206,10 +229,13 @@ for art in "${arten[@]}"; do
     echo "|------------------------------------------|---------|---------|---------|--------------------|-----|"
     for s in "${schritte_der_tabelle[@]}"; do
       IFS='|' read -r name schluessel faktor bytes bezug <<<"$s"
+      [ -n "${ergebnis[$schluessel,$art,10000000]:-}" ] || continue
       wachstum "$name" "$schluessel" "$art"
     done
   fi
 done
+
+[ "${KM_BENCH_OHNE_EDITOR:-}" = 1 ] && exit 0
 
 # The editor's figures: the best of five repetitions of each case, wall and CPU time of
 # the editor's thread, in milliseconds (python3 is one of the packages of setup.sh).

@@ -5,11 +5,15 @@
 # the same after lines were deleted, doubled and changed. After each run the journal
 # files, the history, KONTEN.TXT, SALDEN.TXT and the screen output (stdout and stderr
 # as one, with the exit code) of the two are compared with cmp; one line a file,
-# "gleich" or "VERSCHIEDEN"; the exit code is 1 when any differs.
+# "gleich" or "VERSCHIEDEN"; the exit code is 1 when any differs. Then the sample firm
+# (samples/hinz-kunz, which logs every run) runs every script of 2025 twice, and every
+# file of its output directory, its history, its processing logs and the screen output
+# are compared the same way.
 #   scripts/bench_compare.sh ALT [NEU]
 # ALT and NEU are a kalmoren or a directory holding one; NEU is the current Release
 # build (built here) when not given. KM_VERGLEICH_ZEILEN sets the number of booking
-# lines (1000000). The firms and their changed lines come from the current build.
+# lines (1000000), KM_BENCH_JOBS the parallel compile jobs of the Release build (all
+# processors). The firms and their changed lines come from the current build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -ge 1 ] || {
@@ -22,7 +26,8 @@ programm() {
 alt=$(programm "$1")
 wurzel=$PWD
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_TESTS=OFF -DKM_BENCH=ON >/dev/null
-cmake --build build/bench -j "$(nproc)" >/dev/null
+# only the two programs it runs
+cmake --build build/bench -j "${KM_BENCH_JOBS:-$(nproc)}" --target kalmoren speed_steps >/dev/null
 if [ $# -ge 2 ]; then neu=$(programm "$2"); else neu=$wurzel/build/bench/kalmoren; fi
 aktuell=$wurzel/build/bench/bench/speed_steps
 for p in "$alt" "$neu"; do [ -x "$p" ] || {
@@ -104,6 +109,31 @@ for art in gross klein; do
   lauf alt "$alt" zweitlauf
   lauf neu "$neu" zweitlauf
   vergleichen "$titel" zweitlauf
+done
+# The sample firm: every script of 2025, twice; its outputs, history and logs
+beispiellauf() {
+  local wer=$1 prog=$2 ziel=$arbeit/ergebnis/$3/$1 rc=0 d
+  mkdir -p "$ziel"
+  mv "$arbeit/$wer" "$arbeit/firma"
+  (cd "$arbeit/firma/25" && "$prog" BUCH.TXT ./*.SKT >"$ziel/Bildschirm" 2>&1) || rc=$?
+  echo "Rueckgabewert $rc" >>"$ziel/Bildschirm"
+  for d in "$arbeit"/firma/25/Ausgabe/* "$arbeit"/firma/25/BUCHHIST*.TXT; do
+    [ -f "$d" ] && cp "$d" "$ziel/"
+  done
+  if [ -d "$arbeit/firma/25/Protok" ]; then
+    while IFS= read -r -d '' d; do cp "$d" "$ziel/Protokoll_$(basename "$(dirname "$d")")_$(basename "$d")"; done \
+      < <(find "$arbeit/firma/25/Protok" -type f -print0)
+  fi
+  mv "$arbeit/firma" "$arbeit/$wer"
+}
+rm -rf "${arbeit:?}"/alt "$arbeit"/neu "$arbeit"/ergebnis
+cp -r "$wurzel/samples/hinz-kunz" "$arbeit/alt"
+cp -r "$wurzel/samples/hinz-kunz" "$arbeit/neu"
+for schritt in erstlauf zweitlauf; do
+  minutenanfang
+  beispiellauf alt "$alt" "$schritt"
+  beispiellauf neu "$neu" "$schritt"
+  vergleichen "Beispielfirma" "$schritt"
 done
 if ((unterschiede)); then
   echo "VERSCHIEDEN: die Ausgaben der beiden Programme weichen ab."
