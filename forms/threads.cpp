@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <memory>
 
 #include "forms/backend.h"
@@ -47,6 +48,8 @@ enum class tAufrufstand : std::uint8_t { Wartend, Laeuft, Erledigt };
 struct tAufruf {
     const std::function<void()>* Funktion = nullptr;
     tAufrufstand Stand = tAufrufstand::Wartend;
+    // What the function threw on the GUI thread, for the caller to throw again.
+    std::exception_ptr Fehler;
 };
 
 struct tAufrufschlange {
@@ -71,6 +74,7 @@ void Entfernen(std::deque<std::shared_ptr<tAufruf>>& liste, const std::shared_pt
 
 }  // namespace
 
+// What the function throws on the GUI thread is thrown again here, on the calling thread.
 bool SynchronAufrufen(const std::function<void()>& funktion) {
     auto& q = Aufrufe();
     if (ImGuiThread()) {
@@ -105,13 +109,25 @@ bool SynchronAufrufen(const std::function<void()>& funktion) {
         Entfernen(q.Wartende, aufruf);
         return false;
     }
+    if (aufruf->Fehler) {
+        sperre.unlock();
+        std::rethrow_exception(aufruf->Fehler);
+    }
     return true;
 }
 
 void SynchronAufrufeAusfuehren() {
     GuiThreadPruefen("SynchronAufrufeAusfuehren");
     auto& q = Aufrufe();
-    while (true) {
+    // Only the calls that wait now: a call made while these run has a message of its own
+    // behind the others. Taking it too let a busy job hold the GUI thread here call after
+    // call, with no other message delivered in between.
+    std::size_t anzahl = 0;
+    {
+        std::lock_guard<std::mutex> sperre(q.Sperre);
+        anzahl = q.Wartende.size();
+    }
+    for (; anzahl > 0; --anzahl) {
         std::shared_ptr<tAufruf> aufruf;
         {
             std::lock_guard<std::mutex> sperre(q.Sperre);
@@ -120,9 +136,17 @@ void SynchronAufrufeAusfuehren() {
             q.Wartende.pop_front();
             aufruf->Stand = tAufrufstand::Laeuft;
         }
-        (*aufruf->Funktion)();
+        // A function that throws has still ended: its caller takes the exception over
+        // (and its own thread reports it), else it waited for ever and the close with it.
+        std::exception_ptr fehler;
+        try {
+            (*aufruf->Funktion)();
+        } catch (...) {
+            fehler = std::current_exception();
+        }
         {
             std::lock_guard<std::mutex> sperre(q.Sperre);
+            aufruf->Fehler = fehler;
             aufruf->Stand = tAufrufstand::Erledigt;
         }
         q.Bedingung.notify_all();

@@ -603,11 +603,15 @@ bool tForm1::Synchron(const std::function<void()>& aufruf) {
         aufruf();
         return true;
     }
-    // While the job waits on the GUI thread, the core tables are consistent and free.
+    // While the job waits on the GUI thread, the core tables are consistent and free;
+    // they are the job's again however the call ends (what it threw goes on to the job).
+    struct tWiedernehmen {
+        tKerndaten& Daten;
+        ~tWiedernehmen() { Daten.Wiedernehmen(); }
+    };
     Kerndaten.Loslassen();
-    const bool gelaufen = SynchronAufrufen(aufruf);
-    Kerndaten.Wiedernehmen();
-    return gelaufen;
+    const tWiedernehmen wiedernehmen{Kerndaten};
+    return SynchronAufrufen(aufruf);
 }
 
 void tForm1::Fehlermeldung(const std::string& text) { MeldungZeigen(this, text, 1); }

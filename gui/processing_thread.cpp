@@ -58,6 +58,8 @@ void tBearbeitungsThread::Execute() {
         NachAusnahme(std::string("Nicht genug Arbeitsspeicher. Abbruch."_cp));
     } catch (const std::exception& e) {
         NachAusnahme("Interner Fehler: " + TextAusUtf8(e.what()) + ". Abbruch.");
+    } catch (...) {
+        NachAusnahme("Interner Fehler. Abbruch.");
     }
     frontend_.Beschaeftigt = false;
     if (kerndaten_) kerndaten_->JobEndet();

@@ -74,6 +74,9 @@ void KamorBeenden(tForm1* fenster) {
     UeberweisungAbbinden();
     DialogeditorAbbinden();
     delete fenster;
+    // the close is announced by now: a thread that still waits for a comparison program
+    // does not wait on the GUI thread
+    VergleicheBeenden();
 }
 
 }  // namespace km

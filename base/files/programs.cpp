@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -119,6 +122,24 @@ int ProgrammMitArgumentenAusfuehrenUndWarten(const std::vector<std::string>& arg
     pid_t pid = Starten(argumente, false);
     if (pid < 0) return -1;
     return Warten(pid);
+}
+
+int ProgrammMitArgumentenAusfuehrenUndWarten(const std::vector<std::string>& argumente, std::stop_token halt) {
+    const pid_t pid = Starten(argumente, false);
+    if (pid < 0) return -1;
+    // Asked now and then rather than blocked in waitpid, which no stop request can end.
+    std::mutex m;
+    std::condition_variable_any signal;
+    std::unique_lock<std::mutex> sperre(m);
+    for (;;) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r < 0 && errno != EINTR) return -1;
+        if (signal.wait_for(sperre, halt, std::chrono::milliseconds(50), [] { return false; }) ||
+            halt.stop_requested())
+            return -1;
+    }
 }
 
 void WinkelmodusSetzen(tTrigMode modus) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ int ProgrammAusfuehrenUndWarten(const std::string& kommandozeile);
 // Starts the program argumente[0] with the further entries as its parameters, each as
 // it is, and waits for it: the exit code, -1 as above.
 int ProgrammMitArgumentenAusfuehrenUndWarten(const std::vector<std::string>& argumente);
+// As above, but the wait ends (-1) as soon as `halt` is asked to stop: the program runs
+// on, and once this process has ended the system reaps it. For a thread that must be
+// joined at the program's end while the program it waits for is still open.
+int ProgrammMitArgumentenAusfuehrenUndWarten(const std::vector<std::string>& argumente, std::stop_token halt);
 
 void WinkelmodusSetzen(tTrigMode modus);
 double SinusGrad(double winkel);

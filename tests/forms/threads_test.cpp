@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -179,6 +181,45 @@ TEST_F(Threads, EinLaufenderAufrufWirdBeimSchliessenNochBeendet) {
     a.WartenBisEnde();
     EXPECT_TRUE(ergebnis);
     EXPECT_TRUE(fertig);
+}
+
+// A function that throws on the GUI thread ends the call all the same: the job thread
+// gets the exception (and reports it as its own), the GUI thread serves the next calls,
+// and a close afterwards has nothing left to wait for.
+TEST_F(Threads, EineAusnahmeAufDemGuiThreadErreichtDenAuftrag) {
+    std::atomic<bool> gefangen{false};
+    std::atomic<bool> danach{false};
+    std::string text;  // job thread only, read after its end
+    Auftrag a([&](Auftrag& selbst) {
+        try {
+            selbst.Synchronisieren([] { throw std::runtime_error("Fenster kaputt"); });
+        } catch (const std::runtime_error& e) {
+            text = e.what();
+            gefangen = true;
+        }
+        danach = selbst.Synchronisieren([] {});
+    });
+    ASSERT_TRUE(a.Starten());
+    ASSERT_TRUE(ZustellenBis(*attrappe, [&] { return a.Fertig(); }));
+    a.WartenBisEnde();
+    EXPECT_TRUE(gefangen);
+    EXPECT_EQ(text, "Fenster kaputt");
+    EXPECT_TRUE(danach);
+    // Not only exceptions of the standard library, and the close releases nothing
+    // that still waits.
+    std::atomic<bool> anderes{false};
+    Auftrag b([&](Auftrag& selbst) {
+        try {
+            selbst.Synchronisieren([] { throw 7; });
+        } catch (int) {
+            anderes = true;
+        }
+    });
+    ASSERT_TRUE(b.Starten());
+    ASSERT_TRUE(ZustellenBis(*attrappe, [&] { return b.Fertig(); }));
+    ProgrammSchliessenMelden();
+    b.WartenBisEnde();
+    EXPECT_TRUE(anderes);
 }
 
 TEST_F(Threads, OhneFensterschichtKehrtDerAufrufZurueck) {

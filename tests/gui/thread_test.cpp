@@ -131,6 +131,28 @@ TEST_F(Thread, EinAuftragDerEineAusnahmeWirftEndetMitFehlerzeileUndDasProgrammLa
     EXPECT_EQ(Zeilen(Fenster->Memo2()), "");
 }
 
+// A step the job hands to the GUI thread that throws there: the exception goes back to
+// the job, which ends with the error line as when its own code throws; nothing waits
+// for ever, and the next job runs.
+TEST_F(Thread, EineAusnahmeImSynchronenAufrufEndetDenAuftragMitFehlerzeile) {
+    Starten();
+    Job(4, [this] {
+        Fenster->Synchron([] { throw std::runtime_error("Fenster kaputt"); });
+        return true;
+    });
+    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Interner Fehler: Fenster kaputt. Abbruch."), std::string::npos)
+        << Zeilen(Fenster->Memo2());
+    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x0000FF));
+    Fenster->Memo2().Leeren();
+    bool lief = false;  // GUI thread
+    Job(4, [this, &lief] {
+        Konverter.Konverterliste.clear();
+        return Fenster->Synchron([&lief] { lief = true; });
+    });
+    EXPECT_TRUE(lief);
+    EXPECT_EQ(Zeilen(Fenster->Memo2()), "");
+}
+
 // A job step after a real run that throws (the converter out of memory) leaves the
 // journal the run loaded: only a run that throws drops the journal it was loading.
 TEST_F(Thread, EineAusnahmeNachDemLaufLaesstDasGeladeneJournal) {

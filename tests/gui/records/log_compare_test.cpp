@@ -3,6 +3,9 @@
 // the messages, and the comparison program started with the two full paths.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include "base/text/code_pages.h"
 #include "dialogs/settings_record.h"
@@ -197,6 +200,54 @@ TEST_F(ProtokollvergleichImProgramm, MenueStartetProgrammMitZweiArgumenten) {
     const std::string firma = fs::current_path().string();
     EXPECT_EQ(DateiLesen(Wurzel / "args"),
               firma + "/25/Protok/a/BUCH.TXT\n" + firma + "/25/Protok/b c/BUCH.TXT\n");
+    dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm.clear();
+}
+
+// The program is closed while the comparison program is still open: the thread that
+// waits for it gives up and is joined, so no thread of the program outlives it, and the
+// close does not wait for the user to close the comparison program.
+TEST_F(ProtokollvergleichImProgramm, BeimSchliessenEndetDasWartenAufDasVergleichsprogramm) {
+    fs::create_directories(Firma / "25" / "Protok" / "a");
+    fs::create_directories(Firma / "25" / "Protok" / "b");
+    fs::last_write_time(Firma / "25" / "Protok" / "a", fs::file_time_type::clock::now() - hours(5));
+    DateiSchreiben(Firma / "25" / "Protok" / "a" / "BUCH.TXT", "1\r\n");
+    DateiSchreiben(Firma / "25" / "Protok" / "b" / "BUCH.TXT", "2\r\n");
+    const fs::path skript = Wurzel / "vergleich.sh";
+    const fs::path pid = Wurzel / "pid";
+    DateiSchreiben(skript, "#!/bin/sh\necho $$ > \"" + pid.string() + ".tmp\"\nmv \"" + pid.string() + ".tmp\" \"" +
+                               pid.string() + "\"\nexec sleep 60\n");
+    fs::permissions(skript, fs::perms::owner_all);
+    Starten();
+    const auto threads = [] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
+        return n;
+    };
+    const std::size_t vorher = threads();
+    dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm = TextAusUtf8(skript.string());
+    Fenster->Haken.Vergleichsdialog();
+    ASSERT_NE(Form17, nullptr);
+    Form17->ListBox1->AuswahlVomBenutzer(0);
+    Form17->ListBox2->AuswahlVomBenutzer(0);
+    Form17->ListView1->AuswahlVomBenutzer(1);
+    Form17->Button3->BeiKlick();
+    ASSERT_TRUE(Abwarten([&] { return fs::exists(pid); }, 10000));
+    EXPECT_FALSE(Form17->Aktiviert());
+    EXPECT_EQ(WartendeVergleiche(), 1u);
+    KamorBeenden(Fenster);
+    Fenster = nullptr;
+    EXPECT_EQ(WartendeVergleiche(), 0u);
+    // a joined thread may stand in the task list for a moment while the system ends it
+    bool zurueck = false;
+    for (int i = 0; i < 2000 && !zurueck; ++i) {
+        zurueck = threads() == vorher;
+        if (!zurueck) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(zurueck) << threads() << " threads, vorher " << vorher;
+    // the comparison program ran on; it is ended here, as the user would close it
+    const pid_t programm = static_cast<pid_t>(std::stol(DateiLesen(pid)));
+    ::kill(programm, SIGTERM);
+    ::waitpid(programm, nullptr, 0);
     dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm.clear();
 }
 
