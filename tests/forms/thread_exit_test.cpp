@@ -1,5 +1,5 @@
 // The test mains wait for threads that leave on their own (Qt's detached ones) before
-// the leak check at exit stops every thread.
+// the leak check at exit stops every thread; a sanitizer's own thread is none of them.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -8,19 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "support/thread_exit.h"
 
 namespace km {
 namespace {
-
-std::size_t ThreadAnzahl() {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
-}
 
 std::atomic<bool> Loslassen{false};
 
@@ -45,11 +38,11 @@ void Losgeloest(void* (*f)(void*)) {
 }
 
 TEST(ThreadEnde, WartetBisEinLosgeloesterThreadVerschwundenIst) {
-    ASSERT_EQ(ThreadAnzahl(), 1U);
+    ASSERT_EQ(test::ThreadAnzahl(), 1U);
     Losgeloest(LangsamEnden);
-    ASSERT_EQ(ThreadAnzahl(), 2U);
+    ASSERT_EQ(test::ThreadAnzahl(), 2U);
     EXPECT_TRUE(test::AufAndereThreadsWarten(std::chrono::seconds(30)).empty());
-    EXPECT_EQ(ThreadAnzahl(), 1U);
+    EXPECT_EQ(test::ThreadAnzahl(), 1U);
 }
 
 TEST(ThreadEnde, NenntDenThreadDerNachDerFristNochLaeuft) {
