@@ -950,6 +950,7 @@ void tForm1::JobBeendet() {
     if (!Frontend->KeinSprung && Editorliste.KontoNachLauf > 0) Posten(11, 0);
     if (Lampe) Lampe->Schalten(false);
     JobLaeuftFlag = false;
+    ++BeendeteJobs;
     KontenwahlNachLauf();
     if (!Frontend->AusgabepfadVomKontenplan.empty()) {
         std::string pfad = Frontend->AusgabepfadVomKontenplan;

@@ -183,6 +183,9 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
 
     // The running job.
     std::atomic<bool> JobLaeuftFlag{false};
+    // GUI thread: the jobs ended so far. A short job starts and ends between two looks
+    // at JobLaeuft; whoever waits for a job it asked for waits for this to grow.
+    std::int64_t BeendeteJobs = 0;
     std::unique_ptr<tBearbeitungsThread> Thread;
     std::unique_ptr<tBildschirmMemo> Frontend;
     std::unique_ptr<tBildschirmMemoDF> Konvertersenke;

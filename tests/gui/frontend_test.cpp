@@ -133,20 +133,25 @@ TEST_F(Frontend, F9ZweimalZeigtDieAblehnungUndStoertDenLaufNicht) {
 
 TEST_F(Frontend, F9WirktAuchAufDemLogUndDenLeisten) {
     Starten();
-    int laeufe = 0;
+    // Counted on the job thread. A job may start and end within one delivery of the
+    // messages, so the wait is for its run, not for a glimpse of it running.
+    std::atomic<int> laeufe{0};
     LaufFunktion = [&] {
         ++laeufe;
         return false;
     };
+    int erwartet = 0;
     for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{Fenster->Memo1_, Fenster->Memo2_, Fenster->ToolBar1,
                                                                    Fenster->ToolBar2, Fenster}) {
         c->BeiTasteNieder(VK_F1 + 8, 0);
-        ASSERT_TRUE(Abwarten([&] { return Fenster->JobLaeuft() || Fenster->Thread; })) << c->Name;
+        ++erwartet;
+        ASSERT_TRUE(Abwarten([&] { return laeufe == erwartet; })) << c->Name;
         ASSERT_TRUE(JobEndeAbwarten());
+        EXPECT_EQ(laeufe, erwartet) << c->Name;
     }
-    EXPECT_EQ(laeufe, 5);
     // A double click on the log starts the run as well.
     Fenster->Memo1OnDblClick();
+    ASSERT_TRUE(Abwarten([&] { return laeufe == 6; }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(laeufe, 6);
 }
@@ -205,13 +210,16 @@ TEST_F(Frontend, JobflagsUndListenJeModus) {
         EXPECT_EQ(skripte, (std::vector<std::string>{"A.SKT", "B.SKT"})) << f.Code;
     }
     // One script: the list holds only that script.
+    // Filled on the job thread, read here once it has ended.
     std::vector<std::string> skripte;
+    std::atomic<bool> gelaufen{false};
     LaufFunktion = [&] {
         for (const auto& s : Skriptzeilen.Skriptdateiliste) skripte.push_back(s.Text);
+        gelaufen = true;
         return false;
     };
     Fenster->EinSkriptAusfuehren("EINS.SKT");
-    ASSERT_TRUE(Abwarten([&] { return !skripte.empty(); }));
+    ASSERT_TRUE(Abwarten([&] { return gelaufen.load(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(skripte, std::vector<std::string>{"EINS.SKT"});
 }

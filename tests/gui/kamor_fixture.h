@@ -153,6 +153,12 @@ class KamorFixture : public ::testing::Test {
     bool JobEndeAbwarten() {
         return Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread; });
     }
+    // Waits for the end of a job asked for when `vorher` jobs had ended: one more has
+    // ended, and the thread is gone. A short job starts and ends within one delivery of
+    // the messages, so seeing it run is no sign to wait for.
+    bool NaechstesJobEndeAbwarten(std::int64_t vorher, int ms = 20000) {
+        return Abwarten([this, vorher] { return Fenster->BeendeteJobs > vorher; }, ms) && JobEndeAbwarten();
+    }
 
     // Starts a job through the bus (code 4) that runs `vorher`, then holds until the test
     // sets `schritt` past 1; returns once the job holds.

@@ -138,9 +138,9 @@ TEST_F(Sperre, NachEinemJahreswechselDieDateienDesNeuenJahres) {
         if (u->Beschriftung == "2026") jahr2026 = u;
     ASSERT_NE(jahr2026, nullptr);
     LaufFunktion = [] { return false; };
+    const std::int64_t vorher = Fenster->BeendeteJobs;
     jahr2026->Klick();
-    ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft() || Fenster->Thread; }));
-    ASSERT_TRUE(JobEndeAbwarten());
+    ASSERT_TRUE(NaechstesJobEndeAbwarten(vorher));
     ASSERT_EQ(Fenster->Jahre.AktJahr, 2026);
     std::string titel;
     std::vector<std::string> zeilen;

@@ -301,10 +301,10 @@ TEST_F(Hauptmenue, JahreUndEBnachAB) {
     std::vector<std::int32_t> jahre;
     Fenster->Haken.AktJahrSetzen = [&](std::int32_t j, bool) { jahre.push_back(j); };
     LaufFunktion = [] { return false; };
+    const std::int64_t vorher = Fenster->BeendeteJobs;
     Unterpunkt("MenuItem11", "2024")->Klick();
     EXPECT_EQ(jahre, std::vector<std::int32_t>{2024});
-    ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft() || Fenster->Thread; }));
-    ASSERT_TRUE(JobEndeAbwarten());
+    ASSERT_TRUE(NaechstesJobEndeAbwarten(vorher));
 }
 
 // A run that finds positions shows the "Position" button beside "Konto". The refresh

@@ -32,9 +32,9 @@ class EigeneFirma : public KamorFixture {
 
     // F9 as the user presses it, the run waited for.
     void F9() {
+        const std::int64_t vorher = Fenster->BeendeteJobs;
         Fenster->BeiTasteNieder(VK_F1 + 8, 0);
-        ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft() || Fenster->Thread; }, 10000));
-        ASSERT_TRUE(JobEndeAbwarten());
+        ASSERT_TRUE(NaechstesJobEndeAbwarten(vorher));
     }
     void Klick(const char* name) {
         tMenuepunkt* p = Fenster->Menuepunkt(name);

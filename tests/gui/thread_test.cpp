@@ -374,9 +374,12 @@ TEST_F(Suche, AbbruchInnerhalbVon50ZeilenUndKeineWeitereDatei) {
     a.Jahre = {"24", "25"};
     Fenster->Suchauftrag = a;
     Fenster->Senden(3, 0);
-    // The cancel comes with the third hit on the screen: the hits are looked at after
-    // each message, or a busy job could have shown a hundred more before.
+    // The cancel comes with the third hit on the screen. Each hit is a synchronised
+    // call that only a message delivered here lets end, and one delivery runs only the
+    // calls that waited when it came: the job stands at its fourth hit at most when the
+    // hits are looked at after each message, however fast it runs.
     ASSERT_TRUE(Abwarten([&] { return Fenster->ListBox1().Eintraege.size() >= 3; }, 20000, true));
+    EXPECT_EQ(Fenster->ListBox1().Eintraege.size(), 3u);
     AbbruchGewuenscht = true;
     ASSERT_TRUE(JobEndeAbwarten());
     const auto& f = Fenster->Fehlerliste();

@@ -140,13 +140,16 @@ TEST_F(Zeitgeber, MusterfirmaImProgrammverzeichnisZeigtNurDieHilfe) {
 TEST_F(Zeitgeber, StartSkriptInBeliebigerSchreibweise) {
     DateiSchreiben(Firma / "sTaRt.SkT", "");
     Starten(MitKonten);
+    // Filled on the job thread, read here once it has ended.
     std::vector<std::string> skripte;
+    std::atomic<bool> gelaufen{false};
     LaufFunktion = [&] {
         for (const auto& s : Skriptzeilen.Skriptdateiliste) skripte.push_back(s.Text);
+        gelaufen = true;
         return false;
     };
     Ticks(8);
-    ASSERT_TRUE(Abwarten([&] { return !skripte.empty(); }));
+    ASSERT_TRUE(Abwarten([&] { return gelaufen.load(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(skripte, std::vector<std::string>{"sTaRt.SkT"});
 }
