@@ -118,8 +118,11 @@ class KamorProgramme : public ::testing::Test {
     }
 
     void F9UndWarten() {
+        // A short run may start and end between two looks at the window: the wait is
+        // for one more ended job.
+        const std::int64_t vorher = Fenster->BeendeteJobs;
         Fenster->BeiTasteNieder(VK_F1 + 8, 0);
-        ASSERT_TRUE(Warten([this] { return Fenster->JobLaeuft(); }, 10));
+        ASSERT_TRUE(Warten([this, vorher] { return Fenster->BeendeteJobs > vorher; }));
         ASSERT_TRUE(JobEndeAbwarten());
     }
 

@@ -71,8 +71,9 @@ TEST_F(HauptmenueQt, EingabedateienUndAusgabenNachDemLauf) {
     EXPECT_EQ(Texte(Menue("&Jahr")).front(), "&Neues Jahr anlegen");
     // A full run announces its outputs: they appear below the output menu's commands,
     // in a sub-menu of their directory, without the journal files.
+    const std::int64_t vorher = Fenster->BeendeteJobs;
     Fenster->BeiTasteNieder(VK_F1 + 8, 0);
-    ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft(); }, 10));
+    ASSERT_TRUE(Abwarten([this, vorher] { return Fenster->BeendeteJobs > vorher; }));
     ASSERT_TRUE(JobEnde());
     QMenu* ausgabe = Menue("&Ausgabe");
     ASSERT_NE(ausgabe, nullptr);

@@ -204,9 +204,14 @@ TEST(ProgrammeImLauf, F9MitDemBedingungswortDesProgramms) {
     drei.Buchungsdatei = {"BUCH.TXT"};
     drei.AusgabePfadPrg = Notebookdaten2.Programm[1].AusgabePfadPrg;
     drei.Ifbedingungen = "QUARTAL";
+    // A job asked for has run once one more has ended: a short one may start and end
+    // between two looks at the window.
+    const auto gelaufen = [&](std::int64_t beendet) {
+        return Warten([&] { return fenster->BeendeteJobs > beendet; }, 120) && jobEnde();
+    };
+    const std::int64_t beendet = fenster->BeendeteJobs;
     fenster->ProgrammAktualisieren(1, 3, true);
-    ASSERT_TRUE(Warten([&] { return fenster->JobLaeuft() || fenster->Thread; }));
-    ASSERT_TRUE(jobEnde());
+    ASSERT_TRUE(gelaufen(beendet));
     const auto ergebnis = [&] {
         for (const auto& e : fs::recursive_directory_iterator(firma))
             if (e.path().filename() == "BED.TXT") {
@@ -220,8 +225,9 @@ TEST(ProgrammeImLauf, F9MitDemBedingungswortDesProgramms) {
         return std::string("keine Ausgabe");
     };
     const auto f9 = [&] {
+        const std::int64_t beendet = fenster->BeendeteJobs;
         fenster->BeiTasteNieder(VK_F1 + 8, 0);
-        return Warten([&] { return fenster->JobLaeuft() || fenster->Thread; }) && jobEnde();
+        return gelaufen(beendet);
     };
     ASSERT_TRUE(f9());
     EXPECT_EQ(ergebnis(), "mit Quartal");

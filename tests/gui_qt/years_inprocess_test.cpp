@@ -37,8 +37,11 @@ class Jahreswechsel : public KamorQtTest {
 
     bool JobEnde() { return JobEndeAbwarten(); }
     void F9() {
+        // A short run may start and end between two looks at the window: the wait is
+        // for one more ended job.
+        const std::int64_t vorher = Fenster->BeendeteJobs;
         Fenster->BeiTasteNieder(VK_F1 + 8, 0);
-        ASSERT_TRUE(Abwarten([this] { return Fenster->JobLaeuft() || Fenster->Thread; }, 10));
+        ASSERT_TRUE(Abwarten([this, vorher] { return Fenster->BeendeteJobs > vorher; }));
         ASSERT_TRUE(JobEnde());
     }
     std::string Memo(tProtokollmemo& m) const {
