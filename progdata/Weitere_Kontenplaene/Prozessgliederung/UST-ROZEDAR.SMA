@@ -8,7 +8,8 @@
 // ~/Rozedar/Ausgang); kalmoren BUCH.TXT UST-ROZEDAR.SMA tut dasselbe, mit
 // /KOMPLETTDATEI geht sie in die Komplettdatei. Je Zeile eine Kennzahl und ihr Betrag.
 // Die Bemessungsgrundlagen kommen aus den Kennzeichen des Kontenplans wie in
-// UST-MONAT.SKT; Kennzahlen ohne Umsatz entfallen.
+// UST-MONAT.SKT; Kennzahlen ohne Umsatz entfallen. Jeder Betrag steht mit seinem
+// Vorzeichen ("+-"): Ein Erstattungsanspruch geht als negative Kennzahl 83 an Rozedar.
 ***ZEITRAUM IST USTVORANMELDUNG
 ***ZEITRAUM AKTUELL
 ***AUS
@@ -32,12 +33,12 @@
 ***SUM8 = UMSATZSTEUERKONTO:HABENDIFF
 ***SUM9 = SUM8 - SUM7
 ***NULLZEILEN NICHT
-81  [SUM1]
-86  [SUM2]
-41  [SUM3]
-43  [SUM4]
-48  [SUM5]
-21  [SUM6]
+81  [SUM1 +-]
+86  [SUM2 +-]
+41  [SUM3 +-]
+43  [SUM4 +-]
+48  [SUM5 +-]
+21  [SUM6 +-]
 ***NULLZEILEN
-66  [SUM7]
-83  [SUM9]
+66  [SUM7 +-]
+83  [SUM9 +-]
