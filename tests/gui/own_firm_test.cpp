@@ -217,6 +217,23 @@ TEST_F(EigeneFirma, UmbenennungBleibtUndStehtImTitel) {
     EXPECT_NE(DateiLesen(Firma / "STANDARD.KMU").find("Firma=B\xE4" "ckerei Sonnenschein GmbH"), std::string::npos);
 }
 
+// The set-up of a new firm opens the chart the run reads, the year's KONTPLAN of a copy
+// of the sample; it opened a new firm-level Kontplan.txt, a second chart beside the
+// chooser's that no run reads.
+TEST_F(EigeneFirma, EinrichtungOeffnetDenKontenplanDesLaufs) {
+    Starten(Echt);
+    Fenster->FirmendatenAnlegen();
+    Schicht->NachrichtenVerarbeiten();
+    bool jahresplan = false;
+    for (const auto& e : Editorliste.Dateiliste) {
+        const fs::path name = DateinameZuUtf8(e.Editor->Dateiname());
+        EXPECT_NE(name, Firma / "Kontplan.txt");
+        if (name == Firma / "25" / "KONTPLAN") jahresplan = true;
+    }
+    EXPECT_TRUE(jahresplan);
+    EXPECT_FALSE(fs::exists(Firma / "Kontplan.txt"));
+}
+
 // The accounts a bakery books with, in the numbering of an offered chart.
 struct tAngeboten {
     const char* eintrag;  // below Weitere_Kontenplaene
@@ -240,6 +257,9 @@ TEST_P(AngeboteneKontenplaene, VomKontenplanBisInsNeueJahr) {
     for (const char* n : {"01.TXT", "02.TXT", "03.TXT"}) fs::remove(Firma / "26" / n);
     DateiSchreiben(Firma / "26" / "BUCH.TXT", ".FI 01.TXT\r\n");
     DateiSchreiben(Firma / "26" / "01.TXT", "");
+    const char* vorher = std::getenv("HOME");
+    const std::string heim = vorher ? vorher : "";
+    ::setenv("HOME", (Wurzel / "heim").c_str(), 1);
     Starten(Echt);
     ASSERT_EQ(Fenster->Jahre.AktJahr, 2026);
 
@@ -301,6 +321,22 @@ TEST_P(AngeboteneKontenplaene, VomKontenplanBisInsNeueJahr) {
     EXPECT_NE(ust.find("200,00"), std::string::npos) << ust;
     EXPECT_NE(ust.find("38,00"), std::string::npos) << ust;
     EXPECT_NE(ust.find("35,00"), std::string::npos) << ust;
+    // The Rozedar file of that month: January's input VAT of 211,00 exceeds its 73,00 of
+    // VAT, so Kennzahl 83 is a refund of 138,00, negative; it went out as a payment. The
+    // log names the end of the month reported, not the last booking's day.
+    Fenster->ProgrammAktualisieren(1, 4, true);
+    ASSERT_TRUE(JobEndeAbwarten());
+    F9();
+    OhneFehler();
+    std::string xml;
+    for (const auto& e : fs::directory_iterator(Wurzel / "heim" / "Rozedar" / "Ausgang")) xml = DateiLesen(e.path());
+    for (const char* kennzahl : {"<AnmeldeZeitraum>1</AnmeldeZeitraum>", "<Kennzahl nr=\"Kz81\">200,00</Kennzahl>",
+                                 "<Kennzahl nr=\"Kz86\">500,00</Kennzahl>", "<Kennzahl nr=\"Kz66\">211,00</Kennzahl>",
+                                 "<Kennzahl nr=\"Kz83\">-138,00</Kennzahl>"})
+        EXPECT_NE(xml.find(kennzahl), std::string::npos) << kennzahl << "\n" << xml;
+    EXPECT_NE(Schwarz().find("Ust.-Voranmeldung bis 31.01."), std::string::npos) << Schwarz();
+    Fenster->ProgrammAktualisieren(4, 1, true);
+    ASSERT_TRUE(JobEndeAbwarten());
     Fenster->ComboBox1->TextVomBenutzer("");
 
     Schicht->Meldungsantworten = {mrYes};
@@ -314,6 +350,7 @@ TEST_P(AngeboteneKontenplaene, VomKontenplanBisInsNeueJahr) {
     EXPECT_TRUE(Fenster->Frontend->VerarbeitungOk);
     EXPECT_FALSE(Fenster->Lampe->An);
     EXPECT_TRUE(fs::exists(Firma / "27" / "Ausgabe" / "BILANZ.TXT")) << Schwarz();
+    if (vorher) ::setenv("HOME", heim.c_str(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
