@@ -57,6 +57,10 @@ class Hilfeanzeige : public ::testing::Test {
     }
     void TearDown() override {
         Programme.Programmstarter = nullptr;
+        // The recorder's failures are this fixture's: a test of another fixture that
+        // records starts after it must see its openers start.
+        DocviewStartetNicht = false;
+        OeffnerStartetNicht = false;
         HilfeInitialisieren();
         Schicht.reset();
         std::error_code f;
