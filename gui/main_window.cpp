@@ -471,10 +471,13 @@ void tForm1::FirmendatenAnlegen() {
     // A new firm: vouchers are required, and the user starts with the firm's names.
     Daten2.BelegnummerVerpflichtend = true;
     EinstellungsbuchZeigen(1);
+    // The chart the run reads: a copy of the sample keeps it in the year as KONTPLAN, and
+    // a firm-level Kontplan.txt would be a new file beside it that no run reads.
+    const std::string kontenplan = KontenplanZumBearbeiten(NB().AktJahr);
     GeoeffneteDateien.push_back(Programmverzeichnis + "ZusKont.txt");
-    GeoeffneteDateien.push_back("Kontplan.txt");
+    GeoeffneteDateien.push_back(kontenplan);
     HauptfensterAktiviereDatei(Programmverzeichnis + "ZusKont.txt", 0, 1, 0);
-    HauptfensterAktiviereDatei("Kontplan.txt", 0, 1, 0);
+    HauptfensterAktiviereDatei(kontenplan, 0, 1, 0);
     HilfethemaZeigen(43, false);
     Posten(140, 0);
 }

@@ -193,7 +193,7 @@ void TForm14::ListBox1OnClick() {
     if (i >= 0 && static_cast<std::size_t>(i) < Eintraege.size()) Memoladen(Eintraege[static_cast<std::size_t>(i)]);
 }
 
-std::vector<std::string> KontenplanSkripte(const std::string& kontenplanpfad) {
+std::vector<std::string> KontenplanDateien(const std::string& kontenplanpfad) {
     std::vector<std::string> namen;
     const std::string utf8 = DateinameWieAufPlatteUtf8(kontenplanpfad);
     std::error_code ec;
@@ -202,7 +202,10 @@ std::vector<std::string> KontenplanSkripte(const std::string& kontenplanpfad) {
         if (!it->is_regular_file(ec)) continue;
         const std::string name = TextAusUtf8(it->path().filename().string());
         const std::string gross = InGrossbuchstabenMitUmlauten(name);
-        if (gross.size() > 4 && (gross.ends_with(".SKT") || gross.ends_with(".SMA"))) namen.push_back(name);
+        const bool jahresdatei = std::any_of(std::begin(KontenplanJahresdateien), std::end(KontenplanJahresdateien),
+                                             [&](const char* n) { return InGrossbuchstaben(n) == gross; });
+        if (jahresdatei || (gross.size() > 4 && (gross.ends_with(".SKT") || gross.ends_with(".SMA"))))
+            namen.push_back(name);
     }
     std::sort(namen.begin(), namen.end());
     return namen;
@@ -226,31 +229,34 @@ bool DateiAtomarSchreiben(const std::string& utf8, const std::string& inhalt) {
 
 }  // namespace
 
-std::vector<std::string> KontenplanSkripteUebernehmen(
+std::vector<std::string> KontenplanDateienUebernehmen(
     const std::string& kontenplanpfad, const std::string& jahr,
     const std::function<std::string(const std::string&)>& schreibname,
     const std::function<std::string(const std::string&)>& lesename) {
     std::vector<std::string> fehler;
     const std::string quelle =
         TextAusUtf8(fs::path(DateinameWieAufPlatteUtf8(kontenplanpfad)).parent_path().string());
-    for (const std::string& name : KontenplanSkripte(kontenplanpfad)) {
+    for (const std::string& name : KontenplanDateien(kontenplanpfad)) {
         std::string inhalt;
         const std::string ziel = schreibname ? schreibname(jahr + "/" + name) : std::string();
         if (ziel.empty() || !DateiLesenGanz(DateinameZuUtf8(quelle + "/" + name), inhalt)) {
             fehler.push_back(name);
             continue;
         }
-        // The year's own script (perhaps under another case of the name) is kept.
-        const std::string alt = lesename ? lesename(jahr + "/" + name) : ziel;
+        // The year's own file is kept: the one the write replaces (perhaps under another
+        // case of the name), else the one the year read until now.
+        const std::string ueberschrieben = DateinameWieAufPlatteUtf8(ziel);
+        const std::string alt = lesename ? lesename(jahr + "/" + name) : std::string();
         std::string bisher;
-        if (!alt.empty() && DateiLesenGanz(DateinameWieAufPlatteUtf8(alt), bisher)) {
+        if (DateiLesenGanz(ueberschrieben, bisher) ||
+            (!alt.empty() && DateiLesenGanz(DateinameWieAufPlatteUtf8(alt), bisher))) {
             if (bisher == inhalt) continue;
-            if (!DateiAtomarSchreiben(DateinameZuUtf8(ziel) + ".bak", bisher)) {
+            if (!DateiAtomarSchreiben(ueberschrieben + ".bak", bisher)) {
                 fehler.push_back(name);
                 continue;
             }
         }
-        if (!DateiAtomarSchreiben(DateinameWieAufPlatteUtf8(ziel), inhalt)) fehler.push_back(name);
+        if (!DateiAtomarSchreiben(ueberschrieben, inhalt)) fehler.push_back(name);
     }
     return fehler;
 }
@@ -262,19 +268,19 @@ void TForm14::AuswaehlenClick() {
         return;
     }
     const std::string jahr = dienste_.Buchungsjahr ? dienste_.Buchungsjahr() : std::string();
-    const std::vector<std::string> skripte =
-        jahr.empty() ? std::vector<std::string>{} : KontenplanSkripte(pfad);
+    const std::vector<std::string> dateien =
+        jahr.empty() ? std::vector<std::string>{} : KontenplanDateien(pfad);
     std::string frage = KontenplanUeberschreibenFrage;
-    if (!skripte.empty()) {
-        frage = KontenplanMitSkriptenFrage;
-        for (std::size_t i = 0; i < skripte.size(); ++i) frage += (i ? ", " : "") + skripte[i];
+    if (!dateien.empty()) {
+        frage = KontenplanMitDateienFrage;
+        for (std::size_t i = 0; i < dateien.size(); ++i) frage += (i ? ", " : "") + dateien[i];
         frage += ". Fortfahren?";
     }
     if (!dienste_.Frage || !dienste_.Frage(frage)) return;
-    if (!skripte.empty()) {
-        const auto fehler = KontenplanSkripteUebernehmen(pfad, jahr, dienste_.Schreibname, dienste_.Lesename);
+    if (!dateien.empty()) {
+        const auto fehler = KontenplanDateienUebernehmen(pfad, jahr, dienste_.Schreibname, dienste_.Lesename);
         if (!fehler.empty() && dienste_.Meldung) {
-            std::string t = KontenplanSkripteFehlerText;
+            std::string t = KontenplanDateienFehlerText;
             for (std::size_t i = 0; i < fehler.size(); ++i) t += (i ? ", " : "") + fehler[i];
             dienste_.Meldung(t, 1);
         }

@@ -20,14 +20,14 @@ inline constexpr const char* KontenplanUeberschreibenFrage =
     "Wenn Sie fortfahren, wird der bisherige Inhalt von KONTPLAN.TXT \xFC"
     "berschrieben. Fortfahren?";
 
-// The question when the chosen sample brings scripts along: the list of their names
-// follows it, then "Fortfahren?".
-inline constexpr const char* KontenplanMitSkriptenFrage =
+// The question when the chosen sample brings scripts and year files along: the list of
+// their names follows it, then "Fortfahren?".
+inline constexpr const char* KontenplanMitDateienFrage =
     "Wenn Sie fortfahren, wird der bisherige Inhalt von KONTPLAN.TXT \xFC"
-    "berschrieben, und die folgenden Skripte des Buchungsjahres werden durch die zum "
+    "berschrieben, und die folgenden Skripte und Dateien des Buchungsjahres werden durch die zum "
     "Kontenplan passenden ersetzt (die bisherigen bleiben als .bak erhalten): ";
-inline constexpr const char* KontenplanSkripteFehlerText =
-    "Diese Skripte des Kontenplans konnten nicht in das Buchungsjahr geschrieben werden: ";
+inline constexpr const char* KontenplanDateienFehlerText =
+    "Diese Dateien des Kontenplans konnten nicht in das Buchungsjahr geschrieben werden: ";
 
 // The result of scanning the sample directory: entries relative to it ('/' between
 // levels, internal text) and, when the directory is missing or empty, the explanation
@@ -48,18 +48,25 @@ tKontenplanfund KontenplanVerzeichnisDurchsuchen(const std::string& verzeichnis)
 // matched on disk without regard to case.
 std::vector<std::string> KontenplanVorschau(const std::string& pfad);
 
-// The scripts that belong to a sample chart: the files ending in .SKT or .SMA (in any
-// case) in the chart's own directory, by name. A sample chart and its scripts name the
-// same accounts, so a new firm that takes the chart runs its reports at once.
-std::vector<std::string> KontenplanSkripte(const std::string& kontenplanpfad);
+// The year files a sample chart may bring besides its scripts: the input files that
+// name accounts (budget, positions, item catalogue). A firm copied from the sample
+// keeps the sample's, whose accounts another chart does not have, and its run stops.
+inline constexpr const char* KontenplanJahresdateien[] = {"BUDGET.TXT", "Position.txt", "ABPOS.TXT",
+                                                         "GEGLISTE.TXT"};
 
-// Copies the scripts of the sample chart into the year directory `jahr` (relative to
+// The files that belong to a sample chart: the files ending in .SKT or .SMA and the
+// year files above (each in any case) in the chart's own directory, by name. A sample
+// chart and its files name the same accounts, so a new firm that takes the chart runs
+// its reports at once.
+std::vector<std::string> KontenplanDateien(const std::string& kontenplanpfad);
+
+// Copies the files of the sample chart into the year directory `jahr` (relative to
 // the firm directory). `schreibname` maps a firm file name ("26/BILANZ.SKT") to the
 // full name to write (the firm-file mapping; empty: not to be written). Each script is
-// written whole to a temporary file and renamed into place; the year's script of the
+// written whole to a temporary file and renamed into place; the year's file of the
 // same name, when there is one, is kept beside it as "<name>.bak". Returns the names
 // that could not be written (empty when all were).
-std::vector<std::string> KontenplanSkripteUebernehmen(
+std::vector<std::string> KontenplanDateienUebernehmen(
     const std::string& kontenplanpfad, const std::string& jahr,
     const std::function<std::string(const std::string&)>& schreibname,
     const std::function<std::string(const std::string&)>& lesename);
@@ -77,8 +84,8 @@ struct tKontenplanwahlDienste {
     std::function<std::string()> Jahreskontenplan;
     // The sample chart the next chart editor is to take over.
     std::function<void(const std::string&)> KontenplanVorlageSetzen;
-    // The booking year the chosen sample's scripts go into (two digits); without it the
-    // scripts stay where they are.
+    // The booking year the chosen sample's files go into (two digits); without it the
+    // files stay where they are.
     std::function<std::string()> Buchungsjahr;
     // The firm-file mapping for writing and for reading ("26/BILANZ.SKT" to a full name).
     std::function<std::string(const std::string&)> Schreibname, Lesename;

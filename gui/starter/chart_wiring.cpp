@@ -43,7 +43,7 @@ void KontenplanwahlZeigen(tForm1& fenster) {
         // The year's chart is often called KONTPLAN: a bare Kontplan.txt would be a new
         // file beside it that no run reads.
         d.Jahreskontenplan = [] { return KontenplanZumBearbeiten(dngemeinsam.NeueNotebookdaten.AktJahr); };
-        // The sample's scripts go into the year whose chart it replaces, through the
+        // The sample's scripts and year files go into the year whose chart it replaces, through the
         // mapping every firm file takes.
         d.Buchungsjahr = [] { return dngemeinsam.NeueNotebookdaten.AktJahr; };
         d.Schreibname = [](const std::string& name) { return FirmendateiSchreibname(name); };

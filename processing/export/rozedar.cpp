@@ -63,7 +63,10 @@ bool RozedarDateiname(std::string& name, const std::string& art, int zeitraumart
     auto& r = Rozedar;
     r.RozedarFormulartyp = InGrossbuchstaben(art);
     const bool lohnsteuer = r.RozedarFormulartyp == "LST";
-    const tDatumscode d = r.Stichtag != 0 ? r.Stichtag : Zeitraeume.LetztesBuchungsdatum;
+    tDatumscode d = r.Stichtag != 0 ? r.Stichtag : Zeitraeume.LetztesBuchungsdatum;
+    // A return script of a year without bookings yet (a new year's first run) shows the
+    // first month or quarter, empty; only the file for the tax office needs a booking.
+    if (d <= 0 && zeitraumart >= 0) d = Zeitraeume.JahrAnfang;
     const std::int32_t m = (d % 500) / 32;
     if (d <= 0 || m < 1 || m > 12) {
         Fehlerzeile(std::string("Es gibt keine Buchungen, für die eine Rozedar-Anmeldung erstellt werden könnte."_cp));

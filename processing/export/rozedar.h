@@ -53,7 +53,8 @@ std::string RozedarAusgangspfad();
 // "LST") and returns the file's name in the outbox. False, after an error line, when the
 // year has no booking and no reference date is set: there is nothing to report.
 // `zeitraumart` other than -1 takes that filing period (0 month, 1 quarter, 2 year) in
-// place of the firm's.
+// place of the firm's, and without a booking or reference date the period that holds
+// the year's first day (JahrAnfang), without an error line.
 bool RozedarDateiname(std::string& name, const std::string& art, int zeitraumart = -1);
 bool RozedarEinstellungenVollstaendig();
 // What the output command reports when that check fails; the pass then ends.

@@ -110,7 +110,7 @@ bool RozedarOeffnen(const std::string& text, const std::string& gross, bool komp
     else if (!RozedarDateiOeffnen(name))
         return false;
     ZeileMelden(std::string(lohnsteuer ? "schreibe Rozedar Lohnsteueranmeldung " : "schreibe Rozedar Ust.-Voranmeldung ") +
-                    "bis " + DatumZuTTMM(Zeitraeume.LetztesBuchungsdatum) + ".",
+                    "bis " + DatumZuTTMM(relevant) + ".",
                 false);
     RozedarKopfSchreiben();
     return true;

@@ -540,6 +540,9 @@ void RozedarzeileSchreiben(const std::string& zeile) {
     const std::string kennzahl = zeile.substr(a, e - a);
     std::string wert = zeile.substr(e);
     std::erase(wert, ' ');
+    // A signed amount (" +-", which a refund needs: printed plain, its minus would be
+    // lost) names a positive amount with '+', which a Kennzahl's value does not carry.
+    if (wert.size() > 1 && wert[0] == '+') wert.erase(0, 1);
     const bool zahl = !kennzahl.empty() && std::all_of(kennzahl.begin(), kennzahl.end(), IstZiffer);
     if (!zahl || wert.empty()) {
         // An error of the pass: its Rozedar file is not handed over.

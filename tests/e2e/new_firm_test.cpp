@@ -1,6 +1,6 @@
 // A bookkeeper's own firm, made as a new user makes it: a copy of the sample firm, a
-// chart of the chooser taken over with the scripts that come with it (the chooser's own
-// file step, KontenplanSkripteUebernehmen), the firm renamed in STANDARD.KMU, opening
+// chart of the chooser taken over with the scripts and year files that come with it (the
+// chooser's own file step, KontenplanDateienUebernehmen), the firm renamed in STANDARD.KMU, opening
 // balances and two months of bookings typed, and the built kalmoren run after each
 // month with every script of the year. Every figure of the balance sheet, the
 // profit-and-loss statement and both VAT returns is checked against a computation of
@@ -323,9 +323,9 @@ class NeueFirma : public ::testing::Test {
         if (*p.name) {
             const std::string vorlage =
                 (fs::path(KM_PROGRAMMDATEN) / "Weitere_Kontenplaene" / p.name).string();
-            const auto skripte = km::KontenplanSkripte(vorlage);
-            EXPECT_GE(skripte.size(), 10u);
-            const auto fehler = km::KontenplanSkripteUebernehmen(
+            const auto dateien = km::KontenplanDateien(vorlage);
+            EXPECT_GE(dateien.size(), 14u);
+            const auto fehler = km::KontenplanDateienUebernehmen(
                 vorlage, "26", [this](const std::string& n) { return (Firma / n).string(); },
                 [this](const std::string& n) { return (Firma / n).string(); });
             EXPECT_TRUE(fehler.empty());
@@ -343,12 +343,17 @@ class NeueFirma : public ::testing::Test {
         EXPECT_NE(kmu.find(steuernummer), std::string::npos);
         kmu.replace(kmu.find(steuernummer), steuernummer.size(), "SteuerNr=231/555/12345");
         Schreiben(Firma / "STANDARD.KMU", kmu);
-        // The sample's own data go: its bookings, and its budget, positions and item
-        // definitions, which name the sample's accounts (with another numbering they
-        // stop the run).
-        for (const char* n :
-             {"01.TXT", "02.TXT", "03.TXT", "BUDGET.TXT", "Position.txt", "ABPOS.TXT", "GEGLISTE.TXT"})
-            fs::remove(Jahr / n);
+        // The sample's bookings go, as the README says. Its budget, positions and item
+        // definitions name the sample's accounts: an offered chart brings its own in
+        // their place (with another numbering the sample's stopped the run).
+        for (const char* n : {"01.TXT", "02.TXT", "03.TXT"}) fs::remove(Jahr / n);
+        if (*p.name) {
+            for (const char* n : {"BUDGET.TXT", "Position.txt", "ABPOS.TXT", "GEGLISTE.TXT"}) {
+                const fs::path vorlage = fs::path(KM_PROGRAMMDATEN) / "Weitere_Kontenplaene" / p.name;
+                EXPECT_EQ(Lesen(Jahr / n), Lesen(vorlage.parent_path() / n)) << n;
+                EXPECT_TRUE(fs::exists(Jahr / (std::string(n) + ".bak"))) << n;
+            }
+        }
         Schreiben(Jahr / "AB.TXT", "Anfangsbest\xE4nde 01.01.2026\r\n" + ab);
         Schreiben(Jahr / "ABLISTE.TXT", "Gegenst\xE4nde der Listenkonten zum 01.01.2026\r\n");
         Schreiben(Jahr / "BUCH.TXT", "// Buchungen 2026\r\n.FI 01.TXT\r\n.FI 02.TXT\r\n");
@@ -547,13 +552,16 @@ TEST_F(NeueFirma, TwoMonthsOfEveryOfferedChartGiveTheFiguresOfTheBookingLines) {
                 EXPECT_EQ(wert("Kz 83"), ust19 + ust7 - vst);
             };
             if (*p.name) {
-                pruefeUst(Zeilen(Lesen(Jahr / "Ausgabe" / "USTVORANMELDUNG" / "UST-MONAT.TXT")), monat, monat,
-                          "UST-MONAT");
+                // without a chosen period the month and the quarter of the latest booking
+                const std::string name = "UST-0" + std::to_string(monat) + ".TXT";
+                pruefeUst(Zeilen(Lesen(Jahr / "Ausgabe" / "USTMONAT" / name)), monat, monat, name);
+                pruefeUst(Zeilen(Lesen(Jahr / "Ausgabe" / "USTQUARTAL" / "UST-Jan-Mrz.TXT")), 1, monat,
+                          "UST-Jan-Mrz");
             } else {
-                // the sample's own monthly script stays the return for March
+                // the sample's own scripts stay the returns for March and the first quarter
                 pruefeUst(Zeilen(Lesen(Jahr / "Ausgabe" / "SKRIPTAKTUELL" / "UST-03.TXT")), 3, 3, "UST-03");
+                pruefeUst(Zeilen(Lesen(Jahr / "Ausgabe" / "Q1" / "UST-Q1.TXT")), 1, monat, "UST-Q1");
             }
-            pruefeUst(Zeilen(Lesen(Jahr / "Ausgabe" / "Q1" / "UST-Q1.TXT")), 1, monat, "UST-Q1");
         }
     }
 }
@@ -623,8 +631,12 @@ TEST_F(NeueFirma, EveryKennzahlOfAQuarterTakesEveryMarkedAccountAndItsRate) {
         Schreiben(Jahr / "BUCH.TXT", "// Buchungen 2026\r\n.FI 01.TXT\r\n.FI 02.TXT\r\n.FI 03.TXT\r\n");
         for (int m = 0; m < 3; ++m) Schreiben(Jahr / ("0" + std::to_string(m + 1) + ".TXT"), zeilen[m]);
         ASSERT_NO_FATAL_FAILURE(SauberLaufen({"BUCH.TXT", "UST-QUARTAL.SKT"}));
-        const auto ust = Zeilen(Lesen(Jahr / "Ausgabe" / "Q1" / "UST-Q1.TXT"));
-        const std::string text = Lesen(Jahr / "Ausgabe" / "Q1" / "UST-Q1.TXT");
+        // the offered charts' return is that of the quarter of the latest booking, the
+        // sample's of the first quarter
+        const fs::path datei = *p.name ? Jahr / "Ausgabe" / "USTQUARTAL" / "UST-Jan-Mrz.TXT"
+                                       : Jahr / "Ausgabe" / "Q1" / "UST-Q1.TXT";
+        const std::string text = Lesen(datei);
+        const auto ust = Zeilen(text);
         EXPECT_EQ(basis["81"] * 19 / 100, ust19);
         EXPECT_EQ(basis["86"] * 7 / 100, ust7);
         if (*p.name) {

@@ -2,19 +2,23 @@
 // a new year that runs at once, the year menu after "Nein", "EB nach AB kopieren" in
 // complete-file mode, a firm without item lists, a booking file that is missing, the
 // VAT return and the Rozedar file of the month chosen in the main window, the editors
-// a copied firm reopens, and a rename that the caption shows and the settings keep.
+// a copied firm reopens, a rename that the caption shows and the settings keep, and a
+// new user's firm with each chart the chooser offers, up to the run of the next year.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include "base/files/output_files.h"
 #include "base/text/code_pages.h"
 #include "bookeditor/windows/editor_list.h"
+#include "bookeditor/windows/editor_window.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "forms/controls.h"
 #include "forms/keys.h"
 #include "gui/menus/menu_model.h"
 #include "gui/settings/settings_window.h"
+#include "gui/starter/chart_chooser.h"
+#include "gui/starter/chart_wiring.h"
 #include "kamor_fixture.h"
 #include "processing/run/run_driver.h"
 
@@ -212,6 +216,152 @@ TEST_F(EigeneFirma, UmbenennungBleibtUndStehtImTitel) {
     ASSERT_TRUE(Fenster->Form1OnCloseQuery());
     EXPECT_NE(DateiLesen(Firma / "STANDARD.KMU").find("Firma=B\xE4" "ckerei Sonnenschein GmbH"), std::string::npos);
 }
+
+// The set-up of a new firm opens the chart the run reads, the year's KONTPLAN of a copy
+// of the sample; it opened a new firm-level Kontplan.txt, a second chart beside the
+// chooser's that no run reads.
+TEST_F(EigeneFirma, EinrichtungOeffnetDenKontenplanDesLaufs) {
+    Starten(Echt);
+    Fenster->FirmendatenAnlegen();
+    Schicht->NachrichtenVerarbeiten();
+    bool jahresplan = false;
+    for (const auto& e : Editorliste.Dateiliste) {
+        const fs::path name = DateinameZuUtf8(e.Editor->Dateiname());
+        EXPECT_NE(name, Firma / "Kontplan.txt");
+        if (name == Firma / "25" / "KONTPLAN") jahresplan = true;
+    }
+    EXPECT_TRUE(jahresplan);
+    EXPECT_FALSE(fs::exists(Firma / "Kontplan.txt"));
+}
+
+// The accounts a bakery books with, in the numbering of an offered chart.
+struct tAngeboten {
+    const char* eintrag;  // below Weitere_Kontenplaene
+    const char *kasse, *bank, *kapital, *lieferanten, *erloese19, *erloese7, *waren7, *miete, *loehne;
+};
+
+class AngeboteneKontenplaene : public EigeneFirma, public ::testing::WithParamInterface<tAngeboten> {};
+
+// A new user's firm with each chart the chooser offers, through kamor: the sample copied
+// as the README says (without 2025 and the sample's bookings), the chart chosen in the
+// chooser and saved in its editor, which brings the chart's scripts and year files
+// along; opening balances and two months booked, each run clean, the VAT return of the
+// month chosen in the main window; then "Neues Jahr anlegen" and F9 in the new year,
+// clean. With the sample's budget, positions and item catalogue beside another chart the
+// first run stopped on accounts that chart does not have.
+TEST_P(AngeboteneKontenplaene, VomKontenplanBisInsNeueJahr) {
+    const tAngeboten& a = GetParam();
+    const fs::path angebote = fs::path(KM_BEISPIELE).parent_path() / "progdata" / "Weitere_Kontenplaene";
+    fs::copy(angebote, Programm / "Weitere_Kontenplaene", fs::copy_options::recursive);
+    fs::remove_all(Firma / "25");
+    for (const char* n : {"01.TXT", "02.TXT", "03.TXT"}) fs::remove(Firma / "26" / n);
+    DateiSchreiben(Firma / "26" / "BUCH.TXT", ".FI 01.TXT\r\n");
+    DateiSchreiben(Firma / "26" / "01.TXT", "");
+    const char* vorher = std::getenv("HOME");
+    const std::string heim = vorher ? vorher : "";
+    ::setenv("HOME", (Wurzel / "heim").c_str(), 1);
+    Starten(Echt);
+    ASSERT_EQ(Fenster->Jahre.AktJahr, 2026);
+
+    // The chooser as the set-up of a new firm opens it; the chart saved in its editor.
+    Fenster->Senden(140, 0);
+    Schicht->NachrichtenVerarbeiten();
+    ASSERT_NE(Form14, nullptr);
+    const auto& eintraege = Form14->Eintraege;
+    const auto it = std::find(eintraege.begin(), eintraege.end(), std::string(a.eintrag));
+    ASSERT_NE(it, eintraege.end());
+    Form14->ListBox1->AuswahlVomBenutzer(static_cast<std::int32_t>(it - eintraege.begin()));
+    Schicht->Meldungsantworten = {mrYes};
+    Form14->Button1->BeiKlick();
+    ASSERT_NE(Editorliste.AktuellerEditor, nullptr);
+    auto* editor = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
+    ASSERT_NE(editor, nullptr);
+    editor->K.BeiTasteNieder('S', ssCtrl);
+    const fs::path vorlage = angebote / a.eintrag;
+    EXPECT_EQ(DateiLesen(Firma / "26" / "KONTPLAN"), DateiLesen(vorlage));
+    for (const char* n : {"BUDGET.TXT", "Position.txt", "ABPOS.TXT", "GEGLISTE.TXT", "BILANZ.SKT", "UST-MONAT.SKT"})
+        EXPECT_EQ(DateiLesen(Firma / "26" / n), DateiLesen(vorlage.parent_path() / n)) << n;
+    Form14->Button2->BeiKlick();
+    // the saved chart is loaded anew before the user's first run
+    ASSERT_TRUE(JobEndeAbwarten());
+
+    const std::string k = a.kasse, b = a.bank;
+    DateiSchreiben(Firma / "26" / "AB.TXT", "Anfangsbest\xE4nde 01.01.2026\r\n" + k + " 1.500,00 S\r\n" + b +
+                                                " 25.000,00 S\r\n" + a.kapital + " 26.500,00 H\r\n");
+    const auto monat = [&](const std::string& mm) {
+        return "AR-" + mm + "1 05." + mm + ".26 Barverkauf Torten " + k + ":" + a.erloese19 + " b 238,00\r\n" +
+               "AR-" + mm + "2 06." + mm + ".26 Rechnung Brot Kita " + b + ":" + a.erloese7 + " 500,00\r\n" +
+               "ER-" + mm + "1 08." + mm + ".26 M\xFChle Korn Mehl " + a.waren7 + ":" + b + " 300,00\r\n" +
+               "BA-" + mm + "1 10." + mm + ".26 Miete Backstube " + a.miete + ":" + b + " 1.190,00\r\n" +
+               "BA-" + mm + "2 28." + mm + ".26 L\xF6hne " + a.loehne + ":" + b + " 2.500,00\r\n";
+    };
+    DateiSchreiben(Firma / "26" / "01.TXT",
+                   monat("01") + "ER-03 12.01.26 M\xFChle Korn Mehl " + a.waren7 + ":" + a.lieferanten +
+                       " b 107,00\r\nGS-001 22.01.26 Gutschrift M\xFChle Korn Reklamation R\xFC" "cknahme " +
+                       a.lieferanten + ":" + a.waren7 + " b 107,00\r\n");
+    // Each run clean: the red lines hold no more than the note that the VAT accounts'
+    // balances are not yet booked to the clearing account, as in the middle of a year.
+    F9();
+    OhneFehler();
+    EXPECT_TRUE(Fenster->Frontend->VerarbeitungOk);
+    EXPECT_TRUE(fs::exists(Firma / "26" / "Ausgabe" / "BILANZ.TXT")) << Rot() << Schwarz();
+
+    DateiSchreiben(Firma / "26" / "BUCH.TXT", ".FI 01.TXT\r\n.FI 02.TXT\r\n");
+    DateiSchreiben(Firma / "26" / "02.TXT", monat("02"));
+    F9();
+    OhneFehler();
+    EXPECT_TRUE(Fenster->Frontend->VerarbeitungOk);
+    // The month chosen beside F9 is the month of the VAT return, here the first one.
+    Fenster->ComboBox1->TextVomBenutzer("Januar");
+    F9();
+    OhneFehler();
+    const std::string ust = DateiLesen(Firma / "26" / "Ausgabe" / "USTMONAT" / "UST-01.TXT");
+    EXPECT_NE(ust.find("Umsatzsteuer-Voranmeldung 01/2026 (01.01.26 bis 31.01.26)"), std::string::npos) << ust;
+    // 200,00 at 19 % and 500,00 at 7 %: 38,00 and 35,00 of VAT
+    EXPECT_NE(ust.find("200,00"), std::string::npos) << ust;
+    EXPECT_NE(ust.find("38,00"), std::string::npos) << ust;
+    EXPECT_NE(ust.find("35,00"), std::string::npos) << ust;
+    // The Rozedar file of that month: January's input VAT of 211,00 exceeds its 73,00 of
+    // VAT, so Kennzahl 83 is a refund of 138,00, negative; it went out as a payment. The
+    // log names the end of the month reported, not the last booking's day.
+    Fenster->ProgrammAktualisieren(1, 4, true);
+    ASSERT_TRUE(JobEndeAbwarten());
+    F9();
+    OhneFehler();
+    std::string xml;
+    for (const auto& e : fs::directory_iterator(Wurzel / "heim" / "Rozedar" / "Ausgang")) xml = DateiLesen(e.path());
+    for (const char* kennzahl : {"<AnmeldeZeitraum>1</AnmeldeZeitraum>", "<Kennzahl nr=\"Kz81\">200,00</Kennzahl>",
+                                 "<Kennzahl nr=\"Kz86\">500,00</Kennzahl>", "<Kennzahl nr=\"Kz66\">211,00</Kennzahl>",
+                                 "<Kennzahl nr=\"Kz83\">-138,00</Kennzahl>"})
+        EXPECT_NE(xml.find(kennzahl), std::string::npos) << kennzahl << "\n" << xml;
+    EXPECT_NE(Schwarz().find("Ust.-Voranmeldung bis 31.01."), std::string::npos) << Schwarz();
+    Fenster->ProgrammAktualisieren(4, 1, true);
+    ASSERT_TRUE(JobEndeAbwarten());
+    Fenster->ComboBox1->TextVomBenutzer("");
+
+    Schicht->Meldungsantworten = {mrYes};
+    Klick("MenuItem12");
+    ASSERT_TRUE(JobEndeAbwarten());
+    ASSERT_TRUE(Abwarten([this] { return Fenster->Jahre.AktJahr == 2027 && !Fenster->JobLaeuft() && !Fenster->Thread; }));
+    OhneFehler();
+    EXPECT_EQ(DateiLesen(Firma / "27" / "KONTPLAN"), DateiLesen(vorlage));
+    F9();
+    EXPECT_EQ(Rot(), "") << Schwarz();
+    EXPECT_TRUE(Fenster->Frontend->VerarbeitungOk);
+    EXPECT_FALSE(Fenster->Lampe->An);
+    EXPECT_TRUE(fs::exists(Firma / "27" / "Ausgabe" / "BILANZ.TXT")) << Schwarz();
+    if (vorher) ::setenv("HOME", heim.c_str(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kamor, AngeboteneKontenplaene,
+    ::testing::Values(tAngeboten{"Prozessgliederung/KONTPLAN.TXT", "1000", "1200", "0800", "1600", "8400", "8300",
+                                 "3300", "4210", "4110"},
+                      tAngeboten{"Abschlussgliederung/KONTPLAN.TXT", "1600", "1800", "2900", "3300", "4400", "4300",
+                                 "5300", "6310", "6010"}),
+    [](const ::testing::TestParamInfo<tAngeboten>& i) {
+        return std::string(i.param.eintrag).substr(0, std::string(i.param.eintrag).find('/'));
+    });
 
 }  // namespace
 }  // namespace km

@@ -57,6 +57,10 @@ class Hilfeanzeige : public ::testing::Test {
     }
     void TearDown() override {
         Programme.Programmstarter = nullptr;
+        // The recorder's failures are this fixture's: a test of another fixture that
+        // records starts after it must see its openers start.
+        DocviewStartetNicht = false;
+        OeffnerStartetNicht = false;
         HilfeInitialisieren();
         Schicht.reset();
         std::error_code f;
@@ -169,6 +173,36 @@ TEST(Hilfeseiten, QuelleMitFehlerGibtKeineSeite) {
     EXPECT_TRUE(fs::exists(w / "ziel" / "7.html"));
     EXPECT_FALSE(fs::exists(w / "ziel" / "8.html"));
     EXPECT_FALSE(fs::exists(w / "ziel" / "notiz.html"));
+    std::error_code f;
+    fs::remove_all(w, f);
+}
+
+// Every item of a list in the shipped pages stands in a paragraph of its own: items on
+// consecutive source lines ran into one paragraph, as the contents page's list of topics
+// did.
+TEST(Hilfeseiten, ListenpunkteStehenJeInEinemAbsatz) {
+    std::string muster = (fs::temp_directory_path() / "km_seiten_XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    const fs::path w = muster;
+    BasiseinheitenInitialisieren();
+    KonverterbereichInitialisieren();
+    const fs::path quellen = fs::path(KM_BEISPIELE).parent_path() / "gui" / "help" / "pages";
+    const tHilfeseitenLauf lauf = HilfeseitenBauen(quellen, w / "ziel", w / "arbeit");
+    EXPECT_TRUE(lauf.Erfolg);
+    std::int32_t punkte = 0;
+    for (const std::int32_t thema : lauf.Themen) {
+        std::ifstream datei(w / "ziel" / (std::to_string(thema) + ".html"));
+        std::string vorher, zeile;
+        while (std::getline(datei, zeile)) {
+            if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+            if (zeile.rfind("- ", 0) == 0) {
+                ++punkte;
+                EXPECT_EQ(vorher, "<p>") << thema << ".html: " << zeile;
+            }
+            vorher = zeile;
+        }
+    }
+    EXPECT_GT(punkte, 6);
     std::error_code f;
     fs::remove_all(w, f);
 }

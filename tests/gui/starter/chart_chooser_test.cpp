@@ -142,18 +142,22 @@ TEST_F(Kontenplanwahl, AuswaehlenFragtSetztVorlageUndOeffnetDenKontenplan) {
     delete f;
 }
 
-// A sample chart with scripts beside it: the question names them, "Nein" changes
-// nothing, "Ja" copies them into the year before the chart editor opens, keeping the
-// year's own script of the same name as .bak; a script that cannot be written is named.
-TEST_F(Kontenplanwahl, AuswaehlenBringtDieSkripteDesKontenplansInsJahr) {
+// A sample chart with scripts and year files beside it: the question names them, "Nein"
+// changes nothing, "Ja" copies them into the year before the chart editor opens, keeping
+// the year's own file of the same name (in any case) as .bak; a file that cannot be
+// written is named. Other files beside the chart stay where they are.
+TEST_F(Kontenplanwahl, AuswaehlenBringtDieDateienDesKontenplansInsJahr) {
     DateiSchreiben(Beispiele() / "Verein" / "KONTPLAN.TXT", "Verein\r\n");
     DateiSchreiben(Beispiele() / "Verein" / "BILANZ.SKT", "neue Bilanz\r\n");
     DateiSchreiben(Beispiele() / "Verein" / "rozedar.sma", "Rozedar\r\n");
     DateiSchreiben(Beispiele() / "Verein" / "LIESMICH.TXT", "kein Skript\r\n");
+    DateiSchreiben(Beispiele() / "Verein" / "BUDGET.TXT", "Budget des Vereins\r\n");
+    DateiSchreiben(Beispiele() / "Verein" / "Position.txt", "// Positionen des Vereins\r\n");
     const fs::path firma = Wurzel / "firma";
     DateiSchreiben(firma / "26" / "BILANZ.SKT", "eigene Bilanz\r\n");
-    EXPECT_EQ(KontenplanSkripte(Intern(Beispiele() / "Verein" / "KONTPLAN.TXT")),
-              (std::vector<std::string>{"BILANZ.SKT", "rozedar.sma"}));
+    DateiSchreiben(firma / "26" / "POSITION.TXT", "$LAGER der Musterfirma\r\n");
+    EXPECT_EQ(KontenplanDateien(Intern(Beispiele() / "Verein" / "KONTPLAN.TXT")),
+              (std::vector<std::string>{"BILANZ.SKT", "BUDGET.TXT", "Position.txt", "rozedar.sma"}));
 
     std::vector<std::string> gesperrt;
     auto abbilden = [&](const std::string& n) {
@@ -181,7 +185,8 @@ TEST_F(Kontenplanwahl, AuswaehlenBringtDieSkripteDesKontenplansInsJahr) {
     Antwort = false;
     f->AuswaehlenClick();
     ASSERT_EQ(Fragen.size(), 1u);
-    EXPECT_EQ(Fragen[0], std::string(KontenplanMitSkriptenFrage) + "BILANZ.SKT, rozedar.sma. Fortfahren?");
+    EXPECT_EQ(Fragen[0], std::string(KontenplanMitDateienFrage) +
+                             "BILANZ.SKT, BUDGET.TXT, Position.txt, rozedar.sma. Fortfahren?");
     EXPECT_EQ(DateiLesen(firma / "26" / "BILANZ.SKT"), "eigene Bilanz\r\n");
     EXPECT_FALSE(fs::exists(firma / "26" / "rozedar.sma"));
     EXPECT_TRUE(Geoeffnet.empty());
@@ -191,6 +196,9 @@ TEST_F(Kontenplanwahl, AuswaehlenBringtDieSkripteDesKontenplansInsJahr) {
     EXPECT_EQ(DateiLesen(firma / "26" / "BILANZ.SKT"), "neue Bilanz\r\n");
     EXPECT_EQ(DateiLesen(firma / "26" / "BILANZ.SKT.bak"), "eigene Bilanz\r\n");
     EXPECT_EQ(DateiLesen(firma / "26" / "rozedar.sma"), "Rozedar\r\n");
+    EXPECT_EQ(DateiLesen(firma / "26" / "BUDGET.TXT"), "Budget des Vereins\r\n");
+    EXPECT_EQ(DateiLesen(firma / "26" / "POSITION.TXT"), "// Positionen des Vereins\r\n");
+    EXPECT_EQ(DateiLesen(firma / "26" / "POSITION.TXT.bak"), "$LAGER der Musterfirma\r\n");
     EXPECT_FALSE(fs::exists(firma / "26" / "LIESMICH.TXT"));
     EXPECT_TRUE(Meldungen.empty());
     EXPECT_EQ(Geoeffnet, std::vector<std::string>{"Kontplan.txt"});
@@ -200,7 +208,7 @@ TEST_F(Kontenplanwahl, AuswaehlenBringtDieSkripteDesKontenplansInsJahr) {
     DateiSchreiben(Beispiele() / "Verein" / "BILANZ.SKT", "dritte Bilanz\r\n");
     f->AuswaehlenClick();
     ASSERT_EQ(Meldungen.size(), 1u);
-    EXPECT_EQ(Meldungen[0], std::make_pair(std::string(KontenplanSkripteFehlerText) + "rozedar.sma", 1));
+    EXPECT_EQ(Meldungen[0], std::make_pair(std::string(KontenplanDateienFehlerText) + "rozedar.sma", 1));
     EXPECT_EQ(DateiLesen(firma / "26" / "BILANZ.SKT"), "dritte Bilanz\r\n");
     EXPECT_EQ(DateiLesen(firma / "26" / "BILANZ.SKT.bak"), "neue Bilanz\r\n");
     delete f;

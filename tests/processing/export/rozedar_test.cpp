@@ -162,6 +162,29 @@ TEST_F(RozedarTest, OhneBuchungKeinZeitraumUndKeineDatei) {
     EXPECT_EQ(Zeitraeume.Zeitraumtabelle[29].Ende, 0);
 }
 
+// The return scripts' USTMONAT and USTQUARTAL in a year without bookings (a new year's
+// first run): the year's first month or quarter, empty, and no error line; the filing
+// period of the firm's return, and with it the file for the tax office, still needs a
+// booking.
+TEST_F(RozedarTest, MonatUndQuartalOhneBuchungSindDerJahresanfang) {
+    Zeitraeume.LetztesBuchungsdatum = 0;
+    Rozedar.Stichtag = 0;
+    Zeitraeume.JahrAnfang = Datum(1, 1, 2027);
+    for (const auto& [name, ende] : {std::pair{"USTMONAT", 1 * 32 + 31}, std::pair{"USTQUARTAL", 3 * 32 + 31}}) {
+        SCOPED_TRACE(name);
+        Zeitraeume.Zeitraumtabelle[29] = {};
+        ASSERT_EQ(ZeitraumNummer(name), 29);
+        EXPECT_EQ(Zeitraeume.Zeitraumtabelle[29].Name, name);
+        EXPECT_EQ(Zeitraeume.Zeitraumtabelle[29].Anfang, 1 * 32 + 1);
+        EXPECT_EQ(Zeitraeume.Zeitraumtabelle[29].Ende, ende);
+    }
+    EXPECT_EQ(Schirm.Fehlerzeilen(), 0u) << Schirm.AlsText();
+    Zeitraeume.Zeitraumtabelle[29] = {};
+    EXPECT_EQ(ZeitraumNummer("USTVORANMELDUNG"), 29);
+    EXPECT_EQ(Zeitraeume.Zeitraumtabelle[29].Name, "");
+    EXPECT_EQ(Schirm.Fehlerzeilen(), 1u);
+}
+
 TEST_F(RozedarTest, Einstellungen) {
     struct Fall {
         const char* was;

@@ -149,7 +149,9 @@ TEST_F(Rozedarbefehltest, ImmerRelevantSchreibtSofort) {
     Zeitraeume.HeuteDatumscode = Tag("20.03.24");
     Ausgabebefehle.UstImmerRelevant = true;
     ASSERT_TRUE(BeideLaeufe("***ROZEDARDATEI UST\n\"<Kz81>1</Kz81>\"\n")) << Schirm.AlsText();
-    EXPECT_TRUE(Schirm.Enthaelt("schreibe Rozedar Ust.-Voranmeldung bis 15.03.")) << Schirm.AlsText();
+    // the end of the period reported (the month of the last booking, 15.03.), not the
+    // day of that booking
+    EXPECT_TRUE(Schirm.Enthaelt("schreibe Rozedar Ust.-Voranmeldung bis 31.03.")) << Schirm.AlsText();
     int dateien = 0;
     for (const auto& e : std::filesystem::directory_iterator(Firma / "Ausgang")) {
         ++dateien;
