@@ -11,6 +11,7 @@
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
+#include "forms/key_window.h"
 #include "forms/messages.h"
 
 namespace km {
@@ -49,11 +50,19 @@ bool JaNeinAbfragen(tFormular*, std::string_view frage) {
     return MeldungsfensterZeigen(frage, mtConfirmation, mbYesNo) == mrYes;
 }
 
+namespace {
+// The window of the key being handled, else the active one.
+tFormular* FensterDerTaste() {
+    if (tFormular* f = Tastenfenster()) return f;
+    return Fensterschicht ? Fensterschicht->AktivesFenster() : nullptr;
+}
+}  // namespace
+
 void HilfeZumAktivenFenster() {
     // The topic of the control with the focus, else of the nearest control around it
     // that has one, else of its window; the contents page when none has one.
     std::int32_t thema = 0;
-    if (tFormular* fenster = Fensterschicht ? Fensterschicht->AktivesFenster() : nullptr) {
+    if (tFormular* fenster = FensterDerTaste()) {
         for (const tSteuerelement* c = fenster->AktivesElement ? fenster->AktivesElement : fenster; c && thema == 0;
              c = c->Eltern())
             thema = c->Hilfekontext;
@@ -93,9 +102,14 @@ bool FunktionstasteAuswerten(tTastencode taste) {
         HilfeZumAktivenFenster();
         return true;
     }
-    // While a window of ours is modal, the window list would open behind it, out of
-    // reach until it closes: Escape stays with the modal window, for its cancel button.
-    if (taste == VK_ESCAPE && tFormular::ModalOffen()) return false;
+    // Escape is a dialog's cancel, not the window list: the dialog's own key handling
+    // clicks its cancel button or closes it. While a window of ours is modal, the window
+    // list would open behind it, out of reach until it closes: Escape stays with the
+    // modal window then, wherever it was pressed.
+    if (taste == VK_ESCAPE) {
+        const tFormular* fenster = FensterDerTaste();
+        if (tFormular::ModalOffen() || (fenster && EscapeIstAbbruch(*fenster))) return false;
+    }
     for (const tEintrag& e : gepostet) {
         if (e.Taste != taste) continue;
         Posten(e.Code);

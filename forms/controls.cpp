@@ -4,6 +4,7 @@
 
 #include "base/text/code_pages.h"
 #include "forms/backend.h"
+#include "forms/key_window.h"
 #include "forms/layout_fit.h"
 #include "forms/threads.h"
 
@@ -287,6 +288,30 @@ tHandle zuletztAktiv = 0;
 
 tFormular* ZuletztAktivesFenster() {
     return zuletztAktiv ? dynamic_cast<tFormular*>(ElementZuHandle(zuletztAktiv)) : nullptr;
+}
+
+namespace {
+// By handle: a handler may close and free the window while its key still runs.
+tHandle tastenfenster = 0;
+}  // namespace
+
+tFormular* Tastenfenster() {
+    return tastenfenster ? dynamic_cast<tFormular*>(ElementZuHandle(tastenfenster)) : nullptr;
+}
+
+tTastenfensterBereich::tTastenfensterBereich(tSteuerelement* empfaenger) : vorher_(tastenfenster) {
+    tFormular* f = empfaenger ? empfaenger->Formular() : nullptr;
+    tastenfenster = f && f->HatHandle() ? f->Handle() : 0;
+}
+
+tTastenfensterBereich::~tTastenfensterBereich() {
+    tastenfenster = vorher_;
+}
+
+bool EscapeIstAbbruch(const tFormular& fenster) {
+    if (fenster.Eltern() || &fenster == Anwendung.Hauptformular) return false;
+    if (dynamic_cast<const tEditorForm*>(&fenster)) return false;
+    return fenster.Menue() == nullptr;
 }
 
 void tSteuerelement::BeiFokusErhalt() {
@@ -815,7 +840,13 @@ bool tFormular::DialogtasteAuswerten(std::uint16_t taste, tUmschaltzustand umsch
         }
         if (!ziel && (taste == VK_RETURN ? b->Standard() : b->Abbrechen())) ziel = b;
     }
-    if (!ziel) return false;
+    if (!ziel) {
+        // Escape in a dialog that has no cancel button closes it, as its close box does:
+        // a user expects every dialog to go with Escape.
+        if (taste != VK_ESCAPE || !Sichtbar() || !EscapeIstAbbruch(*this)) return false;
+        Schliessen();
+        return true;
+    }
     ziel->BeiKlick();
     return true;
 }

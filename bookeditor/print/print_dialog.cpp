@@ -112,6 +112,27 @@ bool DruckteilSchreiben(tDruckaustausch austauschen) {
     return ok;
 }
 
+// The record as the dialog showed it, with the margins it fills in for a file that has
+// none: a dialog closed without a change (Escape, its close box) writes nothing, not
+// even those margins into a settings file that never had a print section.
+tPrSettings GezeigteEinstellungen;
+
+bool GleicheEinstellungen(const tPrSettings& a, const tPrSettings& b) {
+    const auto gleich = [](const tDruckerkorrektur& x, const tDruckerkorrektur& y) {
+        return x.LinkerRand == y.LinkerRand && x.ObererRand == y.ObererRand;
+    };
+    if (a.Kopfzeile != b.Kopfzeile || a.Fusszeile != b.Fusszeile || a.ObererRand != b.ObererRand ||
+        a.UntererRand != b.UntererRand || a.LinkerRand != b.LinkerRand || a.RechterRand != b.RechterRand ||
+        a.Kopien != b.Kopien || a.Zeilenschaltung != b.Zeilenschaltung ||
+        a.ZusammenhaengendeZeilen != b.ZusammenhaengendeZeilen || a.Reserve != b.Reserve ||
+        a.Schriftnamen != b.Schriftnamen || a.Schriftgroessen != b.Schriftgroessen || a.Farbig != b.Farbig ||
+        !gleich(a.Dateiausgabe, b.Dateiausgabe))
+        return false;
+    for (std::size_t i = 0; i < a.Druckerdaten.size(); ++i)
+        if (!gleich(a.Druckerdaten[i], b.Druckerdaten[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 void DruckabschnittLesen() { DruckteilLesen(DruckeinstellungenAustauschen); }
@@ -312,6 +333,7 @@ void TDruckDial::FelderLaden() {
         e.UntererRand = Randvorgabe;
         e.LinkerRand = Randvorgabe;
     }
+    GezeigteEinstellungen = e;
     const std::pair<tEdit*, tAufAb*> felder[] = {{Edit1, &UpDown1}, {Edit2, &UpDown2}, {Edit3, &UpDown3},
                                                  {Edit4, &UpDown4}, {Edit6, &UpDown6}, {Edit7, &UpDown7}};
     const std::int32_t werte[] = {e.ObererRand, e.UntererRand, e.LinkerRand,
@@ -528,7 +550,9 @@ void TDruckDial::DruckDialOnClose() {
         LogdateiSchreiben("Druckdialog geschlossen: das Editorfenster war schon geschlossen");
     }
     FormPosSichern(this, dngemeinsam.NeueNotebookdaten.Formpos[DruckdialogFormpos]);
-    DruckabschnittSchreiben();
+    // "verlassen" and "drucken starten" have stored what the user set; the record is
+    // written again only when it changed since the dialog showed it.
+    if (!GleicheEinstellungen(Druck.Druckeinstellungen, GezeigteEinstellungen)) DruckabschnittSchreiben();
     ErstesZeigen = true;
 }
 

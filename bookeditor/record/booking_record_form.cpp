@@ -442,8 +442,8 @@ void tBuchungssatzFormular::Form3OnSetupShow() {
 }
 
 void tBuchungssatzFormular::TasteGedrueckt(tTastencode& code, std::int32_t) {
-    // A key the function keys took is done: Escape opens the window list and does not
-    // also discard the booking.
+    // A key the function keys took is done. Escape they leave to the dialog keys, which
+    // click "verwerfen".
     if (Dialog.Form3OnScan(code)) code = 0;
 }
 

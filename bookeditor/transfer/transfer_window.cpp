@@ -7,6 +7,7 @@
 #include "dialogs/gui_services.h"
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
+#include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/printer.h"
 
@@ -156,6 +157,15 @@ bool tUeberweisungsformular::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     Form.Form9OnClose();
     return true;
+}
+
+void tUeberweisungsformular::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+    if (code == VK_F1) {
+        HilfeZumAktivenFenster();
+        code = 0;
+        return;
+    }
+    tVuvurForm::TasteGedrueckt(code, wiederholung);
 }
 
 void tUeberweisungsformular::Anzeigen() {

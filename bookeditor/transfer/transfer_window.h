@@ -34,6 +34,9 @@ class tUeberweisungsformular : public tVuvurForm {
     void SetupComponent() override;
     void SetupShow() override;
     bool SchliessenErlaubt() override;
+    // F1 opens the form's help page. The other function keys stay out: they would start
+    // runs and open windows behind the modal form.
+    void TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) override;
 
   private:
     bool zeigt_ = false;  // Anzeigen runs: the controls' events do nothing

@@ -54,11 +54,14 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QWidget>
 #include <cstdio>
 
 #include "forms/access.h"
 #include "forms/check_list.h"
+#include "forms/key_window.h"
 #include "forms/dialogs.h"
 #include "forms/layout_fit.h"
 #include "forms/qt/qt_access.h"
@@ -184,7 +187,16 @@ class tQtFlaeche : public QWidget {
 
     void keyPressEvent(QKeyEvent* e) override {
         if (!Element) return;
+        // A panel takes no keyboard of its own: a key it sees was left by a control on
+        // it and goes on to the window, as it does from a control placed on the window
+        // itself (Escape to the dialog's cancel, F1 to its help). Kept here, the key was
+        // lost: the account chooser, whose controls sit on panels, did nothing on Escape.
+        if (!Oberflaeche && focusPolicy() == Qt::NoFocus && QApplication::focusWidget() != this) {
+            e->ignore();
+            return;
+        }
         const tTastenfolge folge = TasteAuswerten(QtTastenereignis(*e));
+        const tTastenfensterBereich bereich(Element);
         QPointer<QWidget> selbst(this);
         if (folge.TasteNieder) Element->BeiTasteNieder(folge.Taste, folge.Umschalt);
         for (const auto& z : folge.Zeichen) {
@@ -580,13 +592,22 @@ class tQtGruppe : public QGroupBox {
 };
 
 // A press of the mouse into an edit or a combo box is the control's click (a window can
-// let the user pick its input fields one by one); the press itself goes on as usual. An
-// editable combo box's text field, made later, is watched as well.
+// let the user pick its input fields one by one), and a double click with the left
+// button its double click (the dialog editor opens the script or list a field names);
+// the events themselves go on as usual. An editable combo box's text field, made later,
+// is watched as well.
 class tKlickfilter : public QObject {
   public:
     tKlickfilter(tSteuerelement& element, QObject* eltern) : QObject(eltern), element_(element) {}
     bool eventFilter(QObject* ziel, QEvent* ereignis) override {
         if (ereignis->type() == QEvent::MouseButtonPress) element_.BeiKlick();
+        if (ereignis->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton) {
+            // The handler may open a window and take the control's own away with it.
+            QPointer<QObject> bleibt(ziel);
+            element_.BeiDoppelklick();
+            if (!bleibt) return true;
+        }
         // The child is fully made only once it is polished; installing twice is harmless.
         if (ereignis->type() == QEvent::ChildAdded || ereignis->type() == QEvent::ChildPolished) {
             QObject* kind = static_cast<QChildEvent*>(ereignis)->child();
@@ -1817,6 +1838,16 @@ bool tQtFensterschicht::HilfefensterZeigen(const std::string& seite, const std::
         Hilfefenster->resize(groesse);
         Hilfefenster->move(ort);
         Hilfefenster->Besitzer = fenster;
+    }
+    // Asked from a modal window (the transfer form's "Hilfe", F1 in a modal dialog), the
+    // help belongs to that window: Qt blocks every other window while it is open, and
+    // the page would stand there taking no input until the dialog closed.
+    Hilfefenster->winId();
+    if (QWindow* eigen = Hilfefenster->windowHandle()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == Hilfefenster) modal = nullptr;
+        if (modal) modal->winId();
+        eigen->setTransientParent(modal ? modal->windowHandle() : nullptr);
     }
     Hilfefenster->InhaltUrl = inhalt.empty() ? QUrl() : QUrl::fromLocalFile(Q(inhalt));
     Hilfefenster->Inhalt->setEnabled(!inhalt.empty());

@@ -1,6 +1,8 @@
 #include "gui/help/help_pages.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "converter/run/conversion_run.h"
@@ -39,6 +41,35 @@ bool Themenname(const std::filesystem::path& p, std::int32_t& thema) {
     return thema > 0;
 }
 
+// The words a page is found by: a comment line ".. Verweis:" of its source names them.
+std::vector<std::string> Verweiswoerter(const std::string& quelle) {
+    static const std::string kopf = ".. Verweis:";
+    std::vector<std::string> woerter;
+    std::size_t anfang = 0;
+    while (anfang < quelle.size()) {
+        std::size_t ende = quelle.find('\n', anfang);
+        if (ende == std::string::npos) ende = quelle.size();
+        std::string zeile = quelle.substr(anfang, ende - anfang);
+        anfang = ende + 1;
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        if (zeile.rfind(kopf, 0) != 0) continue;
+        std::size_t i = kopf.size();
+        while (i < zeile.size()) {
+            while (i < zeile.size() && (zeile[i] == ' ' || zeile[i] == ',')) ++i;
+            std::size_t j = i;
+            while (j < zeile.size() && zeile[j] != ' ' && zeile[j] != ',') ++j;
+            if (j > i) woerter.push_back(zeile.substr(i, j - i));
+            i = j;
+        }
+    }
+    return woerter;
+}
+
+std::string DateiLesen(const std::filesystem::path& p) {
+    std::ifstream ein(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(ein), {});
+}
+
 }  // namespace
 
 tHilfeseitenLauf HilfeseitenBauen(const std::filesystem::path& quellenAngabe, const std::filesystem::path& zielAngabe,
@@ -74,12 +105,40 @@ tHilfeseitenLauf HilfeseitenBauen(const std::filesystem::path& quellenAngabe, co
     tBildschirmAllgemeinDF* vorher = KonverterLauf.KonverterBildschirm;
     KonverterLauf.KonverterBildschirm = &senke;
     const fs::path alterPfad = fs::current_path(f);
-    bool alleOk = true;
+    // The pages link to each other: every word a page is found by becomes, in every other
+    // page, a link to it (the converter's external links, its first use on a page), and
+    // every page ends with the way back to the contents.
+    std::vector<std::string> texte;
+    std::string verweise;
     for (const std::int32_t thema : themen) {
+        texte.push_back(DateiLesen(quellen / (std::to_string(thema) + ".txt")));
+        for (const std::string& wort : Verweiswoerter(texte.back()))
+            verweise += ".URL " + std::to_string(thema) + ".html\n.SW " + wort + "\n";
+    }
+    bool alleOk = true;
+    for (std::size_t n = 0; n < themen.size(); ++n) {
+        const std::int32_t thema = themen[n];
         const std::string name = std::to_string(thema);
         const fs::path ordner = arbeit / name;
         fs::create_directories(ordner, f);
-        fs::copy_file(quellen / (name + ".txt"), ordner / (name + ".txt"), fs::copy_options::overwrite_existing, f);
+        {
+            // A page names itself in its own links: the converter links only to others.
+            std::string kopf;
+            const std::string eigen = ".URL " + name + ".html\n";
+            for (std::size_t p = 0; p < verweise.size();) {
+                std::size_t e = verweise.find('\n', p);
+                e = verweise.find('\n', e + 1);
+                const std::string paar = verweise.substr(p, e + 1 - p);
+                if (paar.rfind(eigen, 0) != 0) kopf += paar;
+                p = e + 1;
+            }
+            if (!kopf.empty()) kopf += ".LO\n";
+            std::string text = texte[n];
+            if (!text.empty() && text.back() != '\n') text += '\n';
+            if (thema != 1) text += "\nAlle Seiten der Hilfe nennt der Inhalt.\n";
+            std::ofstream aus(ordner / (name + ".txt"), std::ios::binary | std::ios::trunc);
+            aus << kopf << text;
+        }
         fs::current_path(ordner, f);
         senke.Quelle = name + ".txt";
         const std::size_t vorherMeldungen = lauf.Meldungen.size();
@@ -89,8 +148,14 @@ tHilfeseitenLauf HilfeseitenBauen(const std::filesystem::path& quellenAngabe, co
             alleOk = false;
             continue;
         }
-        // The page of the one heading is the first page of the output folder.
+        // The page of the one heading is the first page of the output folder; a second
+        // heading would make a page that no topic reaches.
         const fs::path seite = ordner / name / "n000.html";
+        if (fs::exists(ordner / name / "n001.html", f)) {
+            lauf.Meldungen.push_back(name + ".txt: mehr als eine Seite, eine Hilfeseite hat eine Überschrift der Ebene 1");
+            alleOk = false;
+            continue;
+        }
         if (!fs::copy_file(seite, ziel / (name + ".html"), fs::copy_options::overwrite_existing, f)) {
             lauf.Meldungen.push_back(name + ".txt: keine Seite " + seite.string());
             alleOk = false;

@@ -123,14 +123,19 @@ const std::vector<std::int32_t>& Hilfeseitenthemen() {
     // the starter files and the chart chooser; 93 and 94 the search dialog; 74 the
     // search-word box; 98 the comparison of logged versions; 311 the E-Bilanz taxonomy;
     // 270 and 285 the dialog editor and its elements; 156 the if-conditions window; 124
-    // the booking lines (VAT letters, correction words), which a new firm's page names. The
-    // script help's topics (150 to 225, and 186 for sums over account sets) are what the
-    // editor's help key opens for a script word. A window that opens a topic adds it
-    // here and its source gui/help/pages/<topic>.txt.
+    // the booking lines (VAT letters, correction words), which a new firm's page names; 87
+    // the booking-record dialog and 97 its transfer form; 65 the editor with its keys and
+    // 75 its fonts; the editor's help menu per kind of file: 102 and 121 the chart, 122
+    // the opening balances, 123 the budget, 132 parts lists, 233 the item file, 247 and
+    // 249 the positions, 359 the script commands. The script help's topics (150 to 225,
+    // and 186 for sums over account sets) are what the editor's help key opens for a
+    // script word. A window that opens a topic adds it here and its source
+    // gui/help/pages/<topic>.txt.
     static const std::vector<std::int32_t> themen{
-        1,   6,   14,  41,  43,  44,  48,  53,  56,  57,  58,  59,  60,  62,  64,  65,  74,  88,  89,  91,
-        92,  93,  94,  95,  96,  97,  98,  124, 140, 141, 150, 151, 152, 156, 157, 158, 160, 163, 176, 177,
-        179, 180, 182, 183, 186, 187, 197, 202, 216, 225, 226, 242, 244, 270, 285, 292, 297, 311, 331, 341};
+        1,   6,   14,  41,  43,  44,  48,  53,  56,  57,  58,  59,  60,  62,  64,  65,  74,  75,
+        87,  88,  89,  91,  92,  93,  94,  95,  96,  97,  98,  102, 121, 122, 123, 124, 132, 140,
+        141, 150, 151, 152, 156, 157, 158, 160, 163, 176, 177, 179, 180, 182, 183, 186, 187, 197,
+        202, 216, 225, 226, 233, 242, 244, 247, 249, 270, 285, 292, 297, 311, 331, 341, 359};
     return themen;
 }
 
@@ -160,9 +165,17 @@ tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_
     if (Ausfuehrbar(betrachter) && ProgrammMitArgumentenStarten({betrachter, d + "kamor.inf", "-N", nummer}))
         return tHilfeweg::Betrachter;
     // Without the viewer the topic's page opens in the desktop's opener.
-    const std::string seite = d + "kamor-html/" + nummer + ".html";
+    const std::string eigeneSeite = d + "kamor-html/" + nummer + ".html";
+    std::string seite = eigeneSeite;
     const std::string fehlen =
         "Die Hilfe zum Thema " + nummer + " kann nicht gezeigt werden: Es fehlen das Hilfeprogramm " + betrachter;
+    // A topic without a page of its own (a help menu of a newer script, a number a
+    // dialog file names) opens the contents, from where every page is a link away: the
+    // user gets help, not a box.
+    if (!DateiVorhanden(seite) && DateiVorhanden(d + "kamor-html/1.html")) {
+        LogdateiSchreiben("Hilfethema " + nummer + " hat keine eigene Seite, die Inhaltsseite wird gezeigt");
+        seite = d + "kamor-html/1.html";
+    }
     if (DateiVorhanden(seite)) {
         Seitenordner(d);
         // The program's own help window first: a machine without a desktop has no opener.
@@ -177,7 +190,7 @@ tHilfeweg HilfethemaZeigenIn(const std::string& programmverzeichnis, std::int32_
                      vomBenutzer);
         return tHilfeweg::Keiner;
     }
-    FehlenMelden(fehlen + " und die Hilfeseite " + seite + ".", vomBenutzer);
+    FehlenMelden(fehlen + " und die Hilfeseite " + eigeneSeite + ".", vomBenutzer);
     return tHilfeweg::Keiner;
 }
 

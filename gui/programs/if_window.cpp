@@ -167,6 +167,19 @@ void TForm12::FensterlisteAktualisieren() {
     ListBox1->Geaendert();
 }
 
+bool TForm12::FensterlisteVeraltet() const {
+    if (!Fensterlistenmodus) return false;
+    std::size_t n = 0;
+    for (tFormular* f : Bildschirmformulare()) {
+        if (!Listenfaehig(f, this)) continue;
+        if (n >= Fensterliste.size() || Fensterliste[n] != f || n >= ListBox1->Eintraege.size() ||
+            ListBox1->Eintraege[n] != f->Beschriftung())
+            return true;
+        ++n;
+    }
+    return n != Fensterliste.size();
+}
+
 void TForm12::ShowSelectedForm() {
     const std::int32_t i = ListBox1->ItemIndex;
     if (i < 0 || static_cast<std::size_t>(i) >= Fensterliste.size()) return;

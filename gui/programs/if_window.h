@@ -66,6 +66,9 @@ class TForm12 : public tVuvurForm {
 
     // Refills the window list from the visible windows (window-list mode only).
     void FensterlisteAktualisieren();
+    // The list no longer shows the open windows: one was closed or shown (or renamed)
+    // since it was filled, whoever closed it.
+    bool FensterlisteVeraltet() const;
     // Copies the checked words, in list order, into the script-file conditions.
     void SMAifbedlisteLaden();
     // Brings the windows of the selected lines to the front.

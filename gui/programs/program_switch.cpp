@@ -101,6 +101,11 @@ void tForm1::ProgrammeImTakt() {
         FensterlisteNeu = true;
         Fenstergeschlossen = false;
     }
+    // Not every window says that it closed (chart windows closed by "Abbildungen
+    // schließen", windows freed with their owner): the list shown compares itself with
+    // the open windows.
+    if (Form12Fensterliste && Form12Fensterliste->Sichtbar() && Form12Fensterliste->FensterlisteVeraltet())
+        Form12Fensterliste->FensterlisteAktualisieren();
     // A running job reads the condition set; its next run applies the field anyway.
     if (Edit2Bearbeitet && !Edit2->HatFokusSelbst() && !JobLaeuft()) IfbedAuslesenNachholen();
 }

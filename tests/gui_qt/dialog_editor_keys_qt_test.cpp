@@ -257,6 +257,70 @@ TEST_F(DialogeditorTastenQt, SemikolonImTextWirdMitMeldungAbgewiesen) {
     EXPECT_NE(Antworten.Texte[0].find("Semikolon"), std::string::npos) << Antworten.Texte[0];
 }
 
+// The user types a script button's text or a list file's name into the text field and
+// double-clicks it with the mouse: the file opens whatever the case of its ending, as a
+// script button appends ".skt" in small letters. Any other text opens nothing.
+TEST_F(DialogeditorTastenQt, DoppelklickAufDenTextOeffnetSkriptOderListe) {
+    std::vector<std::string> geoeffnet;
+    Dialogeditordienste.DateiOeffnen = [&geoeffnet](const std::string& n, std::int32_t, std::uint8_t) {
+        geoeffnet.push_back(n);
+        return true;
+    };
+    Neu(false);
+    Platzieren(kmpTyp::kmpButtonUeb, {120, 80});
+    const struct {
+        const char* text;
+        std::string datei;
+    } faelle[] = {
+        {"Weiter'VORTRAG.SKT", "VORTRAG.SKT"},
+        {"Weiter'Abschluss.skt", "Abschluss.skt"},
+        {"Start.Sma", "Start.Sma"},
+        {"Farben.LST", "Buchungsdialoge/Farben.LST"},
+        {"farben.lst", "Buchungsdialoge/farben.lst"},
+        {"liste.txt", "Buchungsdialoge/liste.txt"},
+        {"a|Farben.LST", ""},
+        {"Hallo", ""},
+    };
+    auto* feld = qobject_cast<QLineEdit*>(QtWidgetVon(*f->Edit1));
+    ASSERT_NE(feld, nullptr);
+    for (const auto& fall : faelle) {
+        ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->Edit1));
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, QString::fromLatin1(fall.text));
+        QApplication::processEvents();
+        ASSERT_EQ(feld->text().toStdString(), fall.text);
+        geoeffnet.clear();
+        QTest::mouseDClick(feld, Qt::LeftButton, {}, QPoint(feld->width() / 2, feld->height() / 2));
+        QApplication::processEvents();
+        if (fall.datei.empty()) {
+            EXPECT_TRUE(geoeffnet.empty()) << fall.text;
+        } else {
+            ASSERT_EQ(geoeffnet.size(), 1u) << fall.text;
+            EXPECT_EQ(geoeffnet[0], fall.datei);
+        }
+    }
+}
+
+// A double click on the name field types the element's name in angle brackets into the
+// dialog's template when it is open in an editor.
+TEST_F(DialogeditorTastenQt, DoppelklickAufDenNamenTipptIhnInDieSchablone) {
+    std::vector<std::pair<std::string, std::string>> getippt;
+    Dialogeditordienste.EditorOffen = [](const std::string&) { return true; };
+    Dialogeditordienste.Eintippen = [&getippt](const std::string& datei, const std::string& text) {
+        getippt.emplace_back(datei, text);
+    };
+    Neu(false);
+    const std::size_t a = Platzieren(kmpTyp::kmpEingabefeld, {120, 80});
+    auto* feld = qobject_cast<QLineEdit*>(QtWidgetVon(*f->Edit2));
+    ASSERT_NE(feld, nullptr);
+    ASSERT_FALSE(feld->text().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->Edit2));
+    QTest::mouseDClick(feld, Qt::LeftButton, {}, QPoint(feld->width() / 2, feld->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(getippt.size(), 1u);
+    EXPECT_EQ(getippt[0].second, "<" + f->Flaeche->Dokument.Elemente[a].Eig.Name + ">");
+}
+
 // A click near the surface's left or bottom edge places the element on the surface.
 TEST_F(DialogeditorTastenQt, ElementAmRandBleibtAufDerFlaeche) {
     Neu(false);

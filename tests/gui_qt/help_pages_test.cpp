@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@
 #include "gui/dlgeditor/dialog_editor.h"
 #include "gui/help/help_pages.h"
 #include "gui/help/help_viewer.h"
+#include "gui/menus/menu_model.h"
+#include "gui/settings/settings_book.h"
+#include "base/files/programs.h"
+#include "base/text/text_basics.h"
+#include "forms/fake_backend.h"
 #include "gui/lock/lock_window.h"
 #include "gui/positions/positions_viewer.h"
 #include "gui/programs/if_window.h"
@@ -74,6 +80,96 @@ TEST(HilfeImProgrammverzeichnis, JedesThemaDerSkripthilfeHatSeineSeite) {
     for (const std::int32_t thema : themen)
         EXPECT_TRUE(fs::is_regular_file(verzeichnis / "kamor-html" / (std::to_string(thema) + ".html"))) << thema;
     HilfetexteInitialisieren();
+}
+
+// Every topic number kamor's windows ask for, read from the sources of the windows: the
+// topic constants, the help contexts and help calls with a number, the editor's help
+// menu, and the tables of the main window's help menu and of the settings book.
+std::set<std::int32_t> ThemenDerFenster() {
+    std::set<std::int32_t> themen;
+    const fs::path wurzel = fs::path(KM_BEISPIELE) / "..";
+    const std::regex muster[] = {
+        std::regex(R"(constexpr\s+std::int32_t\s+(?:Hilfe\w*|\w*Hilfethema)\s*=\s*(\d+)\s*;)"),
+        std::regex(R"(Hilfekontext\s*=\s*(\d+)\s*;)"),
+        std::regex(R"(Hilfe\w*\(\s*(\d+)\s*[,)])"),
+        std::regex(R"(B::(?:Hilfethema|\w*Hilfe),\s*\{\},\s*(\d+)\))"),
+        std::regex(R"(thema\("[^"]*"(?:_cp)?,\s*(\d+)\))"),
+    };
+    for (const char* ordner : {"forms", "dialogs", "gui", "bookeditor", "editor"}) {
+        for (const auto& e : fs::recursive_directory_iterator(wurzel / ordner)) {
+            const std::string endung = e.path().extension().string();
+            if (!e.is_regular_file() || (endung != ".cpp" && endung != ".h")) continue;
+            std::ifstream datei(e.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(datei)), {});
+            for (const std::regex& m : muster)
+                for (std::sregex_iterator i(text.begin(), text.end(), m), ende; i != ende; ++i)
+                    themen.insert(std::stoi((*i)[1].str()));
+        }
+    }
+    for (const tHilfethemenpunkt& t : Hilfethemenpunkte()) themen.insert(t.Thema);
+    for (const std::int32_t t : EinstellungsbuchHilfethemen) themen.insert(t);
+    themen.erase(0);
+    return themen;
+}
+
+// Help for every topic a window of kamor asks for is a page of its own, and asked for
+// through the program's help the topic opens that page, not the contents and not a box.
+TEST(HilfeImProgrammverzeichnis, JedesThemaDerFensterHatSeineSeite) {
+    const fs::path verzeichnis(KM_KAMOR_VERZEICHNIS);
+    const std::set<std::int32_t> themen = ThemenDerFenster();
+    // the collection finds what it is written for: constants, contexts, menus, tables
+    for (const std::int32_t t : {87, 97, 65, 75, 216, 48, 102, 359, 226, 140, 92, 88})
+        EXPECT_TRUE(themen.count(t)) << t;
+    tFensterschichtAttrappe schicht;
+    static std::vector<std::vector<std::string>> starts;
+    Programme.Programmstarter = [](const std::vector<std::string>& a) {
+        starts.push_back(a);
+        return true;
+    };
+    for (const std::int32_t thema : themen) {
+        const std::string name = std::to_string(thema) + ".html";
+        EXPECT_TRUE(fs::is_regular_file(verzeichnis / "kamor-html" / name)) << thema;
+        EXPECT_TRUE(StringFromPanelID(thema) != "") << thema;
+        starts.clear();
+        HilfeFehlenGemeldet = false;
+        EXPECT_EQ(HilfethemaZeigenIn(verzeichnis.string(), thema), tHilfeweg::Seite) << thema;
+        ASSERT_EQ(starts.size(), 1u) << thema;
+        EXPECT_EQ(NurDateiname(starts[0].back()), name);
+    }
+    EXPECT_TRUE(schicht.Meldungen.empty());
+    Programme.Programmstarter = nullptr;
+}
+
+// The topics a page links to.
+std::set<std::int32_t> Verweisziele(const fs::path& seite) {
+    std::ifstream datei(seite, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(datei)), {});
+    std::set<std::int32_t> ziele;
+    const std::regex verweis(R"(href="(\d+)\.html")");
+    for (std::sregex_iterator i(text.begin(), text.end(), verweis), ende; i != ende; ++i)
+        ziele.insert(std::stoi((*i)[1].str()));
+    return ziele;
+}
+
+// The contents leads to every page, and no page is a dead end: each links to the
+// contents and to other pages, and only to pages that are there.
+TEST(HilfeImProgrammverzeichnis, InhaltUndSeitenVerweisenAufeinander) {
+    const fs::path seiten = fs::path(KM_KAMOR_VERZEICHNIS) / "kamor-html";
+    const std::vector<std::int32_t>& themen = Hilfeseitenthemen();
+    const std::set<std::int32_t> alle(themen.begin(), themen.end());
+    const std::set<std::int32_t> vomInhalt = Verweisziele(seiten / "1.html");
+    for (const std::int32_t thema : themen)
+        if (thema != 1) EXPECT_TRUE(vomInhalt.count(thema)) << "der Inhalt verweist nicht auf " << thema;
+    std::size_t mitWeiterenZielen = 0;
+    for (const std::int32_t thema : themen) {
+        const std::set<std::int32_t> ziele = Verweisziele(seiten / (std::to_string(thema) + ".html"));
+        if (thema != 1) EXPECT_TRUE(ziele.count(1)) << thema;
+        EXPECT_FALSE(ziele.count(thema)) << thema;
+        for (const std::int32_t z : ziele) EXPECT_TRUE(alle.count(z)) << thema << " -> " << z;
+        if (ziele.size() >= 2) ++mitWeiterenZielen;
+    }
+    // most pages name others in their text (the short script pages need not)
+    EXPECT_GT(mitWeiterenZielen, themen.size() / 2);
 }
 
 TEST(HilfeImProgrammverzeichnis, QuellenWerdenOhneMeldungUmgewandelt) {

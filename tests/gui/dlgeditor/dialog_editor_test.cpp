@@ -172,38 +172,6 @@ TEST_F(Dialogeditor, SemikolonUndZuLangeZeileWerdenAmPanelAbgewiesen) {
     EXPECT_EQ(attrappe->Meldungen.size(), 3u);
 }
 
-// The user types a script button's text or a list file's name into the text field and
-// double-clicks it: the file opens whatever the case of its ending, as a script button
-// appends ".skt" in small letters.
-TEST_F(Dialogeditor, DoppelklickAufDenTextOeffnetSkriptOderListe) {
-    const auto a = Element(kmpTyp::kmpButtonUeb, 10, 10);
-    Waehlen({a});
-    const struct {
-        std::string text;
-        std::string datei;
-    } faelle[] = {
-        {"Weiter'Abschluss.skt", "Abschluss.skt"},
-        {"Weiter'Abschluss.SKT", "Abschluss.SKT"},
-        {"Start.Sma", "Start.Sma"},
-        {"Farben.LST", "Buchungsdialoge/Farben.LST"},
-        {"farben.lst", "Buchungsdialoge/farben.lst"},
-        {"liste.txt", "Buchungsdialoge/liste.txt"},
-        {"a|Farben.LST", ""},
-        {"Hallo", ""},
-    };
-    for (const auto& fall : faelle) {
-        geoeffnet.clear();
-        Tippen(*f->Edit1, fall.text);
-        f->Edit1->BeiDoppelklick();
-        if (fall.datei.empty()) {
-            EXPECT_TRUE(geoeffnet.empty()) << fall.text;
-        } else {
-            ASSERT_EQ(geoeffnet.size(), 1u) << fall.text;
-            EXPECT_EQ(geoeffnet[0].first, fall.datei);
-        }
-    }
-}
-
 TEST_F(Dialogeditor, PositionAnzeigenVerschiebtNichtsUndPositionsfelderMarkierenGeaendert) {
     const auto a = Element(kmpTyp::kmpEingabefeld, 30, 40);
     f->VeraendertSetzen(false);

@@ -118,9 +118,19 @@ TEST_F(Hilfeanzeige, SeiteOhneOeffnerNenntDenOeffner) {
     EXPECT_EQ(text.find("nicht gefunden"), std::string::npos) << text;
 }
 
-TEST_F(Hilfeanzeige, OhneBetrachterUndSeiteNenntEineMeldungBeides) {
-    // the start page alone is not the topic's page
+// A topic without a page of its own shows the contents page, from where every page is
+// a link away, and no box.
+TEST_F(Hilfeanzeige, ThemaOhneSeiteZeigtDieInhaltsseite) {
     Seite(1);
+    EXPECT_EQ(HilfethemaZeigenIn(Verzeichnis, 226), tHilfeweg::Seite);
+    ASSERT_EQ(Starts.size(), 1u);
+    const std::vector<std::string> erwartet{"xdg-open", Verzeichnis + "kamor-html/1.html"};
+    EXPECT_EQ(Starts[0], erwartet);
+    EXPECT_TRUE(Schicht->Meldungen.empty());
+}
+
+TEST_F(Hilfeanzeige, OhneBetrachterUndSeiteNenntEineMeldungBeides) {
+    // no page at all, not even the contents
     EXPECT_EQ(HilfethemaZeigenIn(Verzeichnis, 226), tHilfeweg::Keiner);
     EXPECT_TRUE(Starts.empty());
     ASSERT_EQ(Schicht->Meldungen.size(), 1u);
