@@ -16,6 +16,8 @@
 #include <QEventLoop>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QFileInfo>
 #include <QColorDialog>
 #include <QFontDatabase>
@@ -55,6 +57,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 
 #include "forms/access.h"
@@ -1553,6 +1556,23 @@ tPunkt tQtFensterschicht::Bildschirmgroesse() {
     return {s->size().width(), s->size().height()};
 }
 
+tRechteck tQtFensterschicht::Arbeitsbereich() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return tFensterschicht::Arbeitsbereich();
+    const QRect r = s->availableGeometry();
+    return RechteckAus(r.x(), r.y(), r.width(), r.height());
+}
+
+tRechteck tQtFensterschicht::Rahmenbreiten() {
+    // A window has its frame only once it is shown; the window manager gives all of
+    // ours the same, so a window yet to be shown takes that of one that shows.
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowHandle())
+            if (const QMargins m = w->windowHandle()->frameMargins(); !m.isNull())
+                return {m.left(), m.top(), m.right(), m.bottom()};
+    return {};
+}
+
 std::int32_t tQtFensterschicht::BildschirmDpi() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? static_cast<std::int32_t>(s->logicalDotsPerInch() + 0.5) : 96;
@@ -1641,6 +1661,25 @@ std::int32_t tQtFensterschicht::MeldungZeigen(const tMeldung& m) {
 
 namespace {
 
+// The file dialog's sizes and dates in the program's language: Qt's file list writes
+// them in the machine's locale ("17 Dec 2026", "457 bytes" under LANG=C) while every
+// other text of the dialog is German. The program's locale (SpracheAnwenden) writes
+// them instead.
+class tDateilisteImProgrammgebiet : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* dateien = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (dateien && role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
+            const QModelIndex q = mapToSource(index);
+            if (index.column() == 1) return dateien->isDir(q) ? QString() : QLocale().formattedDataSize(dateien->size(q));
+            return QLocale().toString(dateien->lastModified(q), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 // The directory chooser of the layer. A directory typed by name that is not there yet
 // is made after asking: Qt's own dialog only answered that it could not be found, so a
 // user could not choose a new, empty directory as a program asks for one.
@@ -1680,6 +1719,7 @@ class tVerzeichniswahl : public QFileDialog {
 bool tQtFensterschicht::DateidialogAusfuehren(tDateidialogAuftrag& a) {
     tVerzeichniswahl d(Dialogbesitzer(), Q(a.Titel));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setProxyModel(new tDateilisteImProgrammgebiet(&d));
     d.setAcceptMode(a.Speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(a.Speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (a.Verzeichnis) {
@@ -1759,7 +1799,7 @@ class tQtHilfefenster : public QWidget {
         connect(schliessen, &QPushButton::clicked, this, &QWidget::close);
         connect(Browser, &QTextBrowser::sourceChanged, this, [this] {
             const QString titel = Browser->documentTitle();
-            setWindowTitle(titel.isEmpty() ? QStringLiteral("kamor-Hilfe") : titel);
+            setWindowTitle(titel.isEmpty() ? QStringLiteral("KALMOREN-Hilfe") : titel);
         });
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -1804,18 +1844,17 @@ bool tQtFensterschicht::HilfefensterZeigen(const std::string& seite, const std::
     if (!Hilfefenster->isVisible() || (fenster && fenster != Hilfefenster->Besitzer)) {
         const QScreen* schirm = fenster ? fenster->screen() : QGuiApplication::primaryScreen();
         const QRect frei = schirm ? schirm->availableGeometry() : QRect(0, 0, 1024, 768);
-        // The frame counts once the window has one: the title bar stays on the screen too.
-        const QSize rahmen = Hilfefenster->isVisible() ? Hilfefenster->frameGeometry().size() - Hilfefenster->size()
-                                                       : QSize(0, 0);
-        const QSize platz = (frei.size() - rahmen).expandedTo(QSize(1, 1));
-        const QSize groesse = (Hilfefenster->isVisible() ? Hilfefenster->size() : QSize(760, 640)).boundedTo(platz);
-        const QSize aussen = groesse + rahmen;
-        QPoint ort = (fenster ? fenster->frameGeometry().center() : frei.center()) -
-                     QPoint(aussen.width() / 2, aussen.height() / 2);
-        ort.setX(std::clamp(ort.x(), frei.left(), frei.right() - aussen.width() + 1));
-        ort.setY(std::clamp(ort.y(), frei.top(), frei.bottom() - aussen.height() + 1));
-        Hilfefenster->resize(groesse);
-        Hilfefenster->move(ort);
+        const QSize groesse = Hilfefenster->isVisible() ? Hilfefenster->size() : QSize(760, 640);
+        QRect ort(QPoint(0, 0), groesse);
+        ort.moveCenter(fenster ? fenster->frameGeometry().center() : frei.center());
+        // Kept on the screen with its frame as every window of the layer is.
+        const tRechteck rahmen = Rahmenbreiten();
+        const tRechteck r = AufDenSchirmGelegt(RechteckAus(ort.x(), ort.y(), ort.width(), ort.height()), rahmen,
+                                               RechteckAus(frei.x(), frei.y(), frei.width(), frei.height()), {200, 150},
+                                               true);
+        Hilfefenster->resize(r.Breite(), r.Hoehe());
+        // move() places the frame, the fit the client area inside it.
+        Hilfefenster->move(r.Left - rahmen.Left, r.Top - rahmen.Top);
         Hilfefenster->Besitzer = fenster;
     }
     Hilfefenster->InhaltUrl = inhalt.empty() ? QUrl() : QUrl::fromLocalFile(Q(inhalt));
