@@ -99,9 +99,10 @@ class tFensterschicht {
         const tPunkt s = Bildschirmgroesse();
         return RechteckAus(0, 0, s.X, s.Y);
     }
-    // How far the window system's frame of a top-level window reaches beyond its client
-    // area on each side (Left, Top, Right, Bottom as widths); none where it draws none.
-    virtual tRechteck Rahmenbreiten() { return {}; }
+    // How far the window `fenster` reaches beyond its client area on each side (Left,
+    // Top, Right, Bottom as widths): the window system's frame, and what the backend
+    // draws outside the client area itself (a menu bar); none where there is nothing.
+    virtual tRechteck Rahmenbreiten(const tFormular& /*fenster*/) { return {}; }
     virtual std::int32_t BildschirmDpi() = 0;
     virtual tPunkt Mausposition() = 0;
     // The modifier keys held now (ssShift, ssCtrl, ssAlt).

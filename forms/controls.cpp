@@ -708,7 +708,7 @@ void tFormular::UeberFuehrungPlatzieren() {
 void tFormular::AufDemSchirmHalten() {
     if (Eltern() || fensterzustand_ != tFensterzustand::wsNormal) return;
     const tRechteck bereich = Fensterschicht ? Fensterschicht->Arbeitsbereich() : RechteckAus(0, 0, 1024, 768);
-    const tRechteck rahmen = Fensterschicht ? Fensterschicht->Rahmenbreiten() : tRechteck{};
+    const tRechteck rahmen = Fensterschicht ? Fensterschicht->Rahmenbreiten(*this) : tRechteck{};
     const tRechteck jetzt = RechteckAus(Links(), Oben(), Breite(), Hoehe());
     const tRechteck ziel = AufDenSchirmGelegt(jetzt, rahmen, bereich, Mindestgroesse(), AufDenSchirmVerkleinern());
     if (ziel == jetzt) return;

@@ -173,7 +173,7 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     std::unique_ptr<tNativ> NativErzeugen(tSteuerelement& element) override;
     std::unique_ptr<tZeitgeberNativ> ZeitgeberErzeugen(tVuvurTimer& zeitgeber) override;
     tPunkt Bildschirmgroesse() override { return Bildschirm; }
-    tRechteck Rahmenbreiten() override { return Rahmen; }
+    tRechteck Rahmenbreiten(const tFormular&) override { return Rahmen; }
     std::int32_t BildschirmDpi() override { return Dpi; }
     tPunkt Mausposition() override { return Maus; }
     tUmschaltzustand Umschalttasten() override { return Tastatur; }

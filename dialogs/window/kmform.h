@@ -175,6 +175,12 @@ class KMForm : public tVuvurScrollForm {
     void NeueElementeAnzeigen();
     void NichtsTun() {}
 
+  protected:
+    // Only moved onto the screen, never shrunk: its elements keep their distance from
+    // the client area's bottom edge, and a smaller window would move them in the
+    // dialog file and in the print.
+    bool AufDenSchirmVerkleinern() const override { return false; }
+
   private:
     tSteuerelement* ControlErzeugen(tDialogelement& e);
     // Shows the document's picture; false without one, or when its file is missing.

@@ -1563,14 +1563,32 @@ tRechteck tQtFensterschicht::Arbeitsbereich() {
     return RechteckAus(r.x(), r.y(), r.width(), r.height());
 }
 
-tRechteck tQtFensterschicht::Rahmenbreiten() {
-    // A window has its frame only once it is shown; the window manager gives all of
-    // ours the same, so a window yet to be shown takes that of one that shows.
+namespace {
+
+// The frame the window system draws around our windows. A window has its frame once
+// it is shown; the window manager gives all of ours the same, so a window yet to be
+// shown takes that of one that shows. Before the first shows, a platform that knows
+// the frame beforehand tells it for the window itself.
+QMargins Fensterrahmen(QWidget* fenster) {
     for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowHandle())
-            if (const QMargins m = w->windowHandle()->frameMargins(); !m.isNull())
-                return {m.left(), m.top(), m.right(), m.bottom()};
-    return {};
+        if (w->isVisible() && w->windowHandle() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+            !(w->windowFlags() & Qt::FramelessWindowHint))
+            if (const QMargins m = w->windowHandle()->frameMargins(); !m.isNull()) return m;
+    if (!fenster || !fenster->isWindow()) return {};
+    fenster->winId();
+    return fenster->windowHandle() ? fenster->windowHandle()->frameMargins() : QMargins();
+}
+
+}  // namespace
+
+tRechteck tQtFensterschicht::Rahmenbreiten(const tFormular& f) {
+    QWidget* w = QtWidgetVon(f);
+    const QMargins m = Fensterrahmen(w ? w->window() : nullptr);
+    // The menu bar lies within the window above the client area: the window is as much
+    // higher than the form's client height.
+    auto* fenster = dynamic_cast<tQtFenster*>(w);
+    const int menue = fenster ? fenster->MenueHoehe(f.Breite()) : 0;
+    return {m.left(), m.top(), m.right(), m.bottom() + menue};
 }
 
 std::int32_t tQtFensterschicht::BildschirmDpi() {
@@ -1848,7 +1866,8 @@ bool tQtFensterschicht::HilfefensterZeigen(const std::string& seite, const std::
         QRect ort(QPoint(0, 0), groesse);
         ort.moveCenter(fenster ? fenster->frameGeometry().center() : frei.center());
         // Kept on the screen with its frame as every window of the layer is.
-        const tRechteck rahmen = Rahmenbreiten();
+        const QMargins m = Fensterrahmen(Hilfefenster);
+        const tRechteck rahmen{m.left(), m.top(), m.right(), m.bottom()};
         const tRechteck r = AufDenSchirmGelegt(RechteckAus(ort.x(), ort.y(), ort.width(), ort.height()), rahmen,
                                                RechteckAus(frei.x(), frei.y(), frei.width(), frei.height()), {200, 150},
                                                true);
