@@ -565,6 +565,9 @@ void tFormular::Show() {
     }
     gezeigt_ = true;
     SichtbarSetzen(true);
+    // Shown, the window has the size the window system gave it (never below what its
+    // menu bar and controls need): fitted once more by that.
+    if (!Eltern()) AufDemSchirmHalten();
     if (HatHandle()) Nativ()->NachVorne();
 }
 
@@ -713,8 +716,9 @@ void tFormular::AufDemSchirmHalten() {
     const tRechteck ziel = AufDenSchirmGelegt(jetzt, rahmen, bereich, Mindestgroesse(), AufDenSchirmVerkleinern());
     if (ziel == jetzt) return;
     // The caller's placement is remembered only the first time: a window moved onto the
-    // screen again without the user having moved it still came from there.
-    if (!aufDenSchirmGelegt_ || jetzt != lageNachher_) lageVorher_ = jetzt;
+    // screen again without the user having moved it (only grown by the window system)
+    // still came from there.
+    if (!aufDenSchirmGelegt_ || jetzt.Left != lageNachher_.Left || jetzt.Top != lageNachher_.Top) lageVorher_ = jetzt;
     GrenzenSetzen(ziel.Left, ziel.Top, ziel.Breite(), ziel.Hoehe());
     lageNachher_ = RechteckAus(Links(), Oben(), Breite(), Hoehe());
     aufDenSchirmGelegt_ = true;

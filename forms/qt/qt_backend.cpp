@@ -1588,7 +1588,11 @@ tRechteck tQtFensterschicht::Rahmenbreiten(const tFormular& f) {
     // higher than the form's client height.
     auto* fenster = dynamic_cast<tQtFenster*>(w);
     const int menue = fenster ? fenster->MenueHoehe(f.Breite()) : 0;
-    return {m.left(), m.top(), m.right(), m.bottom() + menue};
+    // A shown window the window system made larger than the form asked for (never below
+    // what its menu bar and layout need) reaches as much further right and down.
+    const int breiter = w && w->isVisible() ? std::max(0, w->width() - f.Breite()) : 0;
+    const int hoeher = w && w->isVisible() ? std::max(0, w->height() - menue - f.Hoehe()) : 0;
+    return {m.left(), m.top(), m.right() + breiter, m.bottom() + menue + hoeher};
 }
 
 std::int32_t tQtFensterschicht::BildschirmDpi() {
