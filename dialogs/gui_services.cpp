@@ -132,10 +132,15 @@ std::int32_t Bezugsbreite(const tFormular& f) {
 
 void FormPosSichern(tFormular* fenster, tFormPos& pos) {
     if (!fenster || fenster->Fensterzustand() != tFensterzustand::wsNormal) return;
-    pos.Left = fenster->Links();
-    pos.Width = fenster->Breite();
-    pos.Height = fenster->Hoehe();
-    pos.Bottom = Bezugshoehe(*fenster) - fenster->Hoehe() - fenster->Oben();
+    // Moved onto a smaller screen only for this session, the window keeps the placement
+    // it was given until the user moves it.
+    const tRechteck lage = fenster->Eltern() ? RechteckAus(fenster->Links(), fenster->Oben(), fenster->Breite(),
+                                                            fenster->Hoehe())
+                                              : fenster->GesetzteLage();
+    pos.Left = lage.Left;
+    pos.Width = lage.Breite();
+    pos.Height = lage.Hoehe();
+    pos.Bottom = Bezugshoehe(*fenster) - lage.Hoehe() - lage.Top;
     pos.Show = fenster->Sichtbar();
 }
 
@@ -149,11 +154,11 @@ bool FormPosSetzen(tFormular* fenster, bool nichtZeigen, const tFormPos& pos) {
     // A dialog keeps its designed size.
     const bool dialog = fenster->Rahmenstil() == tRahmenstil::bsDialog;
     const std::int32_t h = dialog ? fenster->Hoehe() : pos.Height;
-    // Saved on a taller screen, the window would come back with its title bar above
-    // the top edge, where it can be neither seen nor taken to be moved: it starts at
-    // the top edge then.
-    const std::int32_t oben = std::max(0, hoehe - pos.Bottom - h);
-    fenster->GrenzenSetzen(pos.Left, oben, dialog ? fenster->Breite() : pos.Width, h);
+    fenster->GrenzenSetzen(pos.Left, hoehe - pos.Bottom - h, dialog ? fenster->Breite() : pos.Width, h);
+    // Saved on a taller screen or at another scale, the window would come back with its
+    // title bar above the top edge or its lower part below the screen: the layer moves
+    // it onto the screen when it is shown, and at once when it is showing already.
+    if (fenster->Sichtbar()) fenster->AufDemSchirmHalten();
     if (!nichtZeigen && pos.Show) {
         fenster->FensterzustandSetzen(tFensterzustand::wsNormal);
         fenster->Show();

@@ -288,11 +288,11 @@ void BeispieljahrUmbenennen() {
     if (!VerzeichnisVorhanden("05") || VerzeichnisVorhanden("06")) return;
     std::rename("05", "05_alt");
     if (!VerzeichnisVorhanden("05"))
-        MeldungZeigen(nullptr, "Ab sofort ist das Beispielsjahr 08, der Ordner 05 wurde in 05_alt umbenannt.",
+        MeldungZeigen(nullptr, "Ab sofort ist das Beispieljahr 08, der Ordner 05 wurde in 05_alt umbenannt.",
                       mtInformation);
     else
-        ZeileMelden(std::string("Kalmoren scheiterte beim Versuch, den Ordner 05 im Kalmoren-Programmverzeichnis in "
-                                "05_alt umzubenennen. Führen Sie bitte einmalig Kalmoren mit Administratorrechten aus "
+        ZeileMelden(std::string("KALMOREN scheiterte beim Versuch, den Ordner 05 im KALMOREN-Programmverzeichnis in "
+                                "05_alt umzubenennen. Führen Sie bitte einmalig KALMOREN mit Administratorrechten aus "
                                 "oder benennen Sie selbst das Verzeichnis um."_cp),
                     true);
 }
@@ -382,7 +382,7 @@ tKmuErgebnis KMUlesen(const std::vector<std::string>& argumente) {
             MeldungsfensterZeigen(
                 std::string("Bei KALMOREN ") + std::string(Versionstext) +
                     std::string(" hat sich STANDARD.KMU geändert, die Daten des "_cp) +
-                    std::string("Einstellungen-Buches hält. Notieren Sie wichtige Einstellungen, verlassen Sie KAMOR "
+                    std::string("Einstellungen-Buches hält. Notieren Sie wichtige Einstellungen, verlassen Sie KALMOREN "
                                 "und überschreiben Sie STANDARD.KMU "_cp) +
                     "mit der aus dem neuen Archiv!",
                 mtWarning, mbOK);

@@ -93,6 +93,16 @@ class tFensterschicht {
     virtual std::unique_ptr<tZeitgeberNativ> ZeitgeberErzeugen(tVuvurTimer& zeitgeber) = 0;
 
     virtual tPunkt Bildschirmgroesse() = 0;
+    // The part of the screen windows may cover (panels and docks left out), in the same
+    // pixels as Bildschirmgroesse; the whole screen for a backend that knows no panels.
+    virtual tRechteck Arbeitsbereich() {
+        const tPunkt s = Bildschirmgroesse();
+        return RechteckAus(0, 0, s.X, s.Y);
+    }
+    // How far the window `fenster` reaches beyond its client area on each side (Left,
+    // Top, Right, Bottom as widths): the window system's frame, and what the backend
+    // draws outside the client area itself (a menu bar); none where there is nothing.
+    virtual tRechteck Rahmenbreiten(const tFormular& /*fenster*/) { return {}; }
     virtual std::int32_t BildschirmDpi() = 0;
     virtual tPunkt Mausposition() = 0;
     // The modifier keys held now (ssShift, ssCtrl, ssAlt).

@@ -590,6 +590,9 @@ void tFormular::Show() {
     }
     gezeigt_ = true;
     SichtbarSetzen(true);
+    // Shown, the window has the size the window system gave it (never below what its
+    // menu bar and controls need): fitted once more by that.
+    if (!Eltern()) AufDemSchirmHalten();
     if (HatHandle()) Nativ()->NachVorne();
 }
 
@@ -693,54 +696,62 @@ void tFormular::FuehrungBestimmen() {
         if (fuehrung_ != 0) FuehrungsfensterSetzen(nullptr);
         return;
     }
+    // Found anew at every showing.
+    FuehrungsfensterSetzen(AufrufendesFenster());
+}
+
+tFormular* tFormular::AufrufendesFenster() const {
+    auto taugt = [this](const tFormular* f) { return f && f != this && f->Sichtbar() && !f->Eltern(); };
     tFormular* besitzer = nullptr;
-    // Found anew at every showing: the window that owns the dialog, else the one the
-    // user works in (or last worked in), else the main window.
     for (tKomponente* k = Besitzer(); !besitzer && k; k = k->Besitzer())
         if (auto* s = dynamic_cast<tSteuerelement*>(k)) besitzer = s->Formular();
-    auto taugt = [this](const tFormular* f) { return f && f != this && f->Sichtbar(); };
-    if (!taugt(besitzer) && Fensterschicht) besitzer = Fensterschicht->AktivesFenster();
-    // The window system may know no active window (just after another dialog closed).
-    if (!taugt(besitzer)) besitzer = ZuletztAktivesFenster();
-    if (!taugt(besitzer)) besitzer = Anwendung.Hauptformular;
-    if (!taugt(besitzer)) besitzer = nullptr;
-    FuehrungsfensterSetzen(besitzer);
+    if (taugt(besitzer) && besitzer != Anwendung.Hauptformular) return besitzer;
+    // The window system may know no active window (just after another dialog closed):
+    // then the one whose control last had the focus.
+    for (tFormular* f : {Fensterschicht ? Fensterschicht->AktivesFenster() : nullptr, ZuletztAktivesFenster(), besitzer,
+                         Anwendung.Hauptformular})
+        if (taugt(f)) return f;
+    return nullptr;
 }
 
 void tFormular::UeberFuehrungPlatzieren() {
-    // A window its caller did not place opens over its owner, not in the screen's
-    // corner: a dialog over the window it belongs to, any other window (a chooser, a
-    // viewer, a table) over the window that opened it or the one the user works in.
+    // A window its caller did not place opens over the window that asked for it, not in
+    // the screen's corner: a dialog over the window it belongs to, any other window (a
+    // chooser, a viewer, a table) over the window that opened it or the one the user
+    // works in. Centring keeps it on the screen.
     if (!gezeigt_ && Links() == 0 && Oben() == 0 && !Eltern()) {
-        tFormular* besitzer = Fuehrungsfenster();
-        auto taugt = [this](const tFormular* f) { return f && f != this && f->Sichtbar() && !f->Eltern(); };
-        for (tKomponente* k = Besitzer(); !taugt(besitzer) && k; k = k->Besitzer())
-            if (auto* s = dynamic_cast<tSteuerelement*>(k)) besitzer = s->Formular();
-        if (!taugt(besitzer) && Fensterschicht) besitzer = Fensterschicht->AktivesFenster();
-        if (!taugt(besitzer)) besitzer = ZuletztAktivesFenster();
-        if (!taugt(besitzer)) besitzer = Anwendung.Hauptformular;
-        // Centred, it lies on the screen already.
-        if (taugt(besitzer)) {
-            UeberFensterZentrieren(*besitzer);
+        tFormular* ueber = Fuehrungsfenster();
+        if (!ueber || ueber == this || !ueber->Sichtbar() || ueber->Eltern()) ueber = AufrufendesFenster();
+        if (ueber) {
+            UeberFensterZentrieren(*ueber);
             return;
         }
     }
-    // Where its caller put it, on the screen: at its first showing, before the user
-    // moves it anywhere.
-    if (!gezeigt_ && IstDialogfenster()) AufDemSchirmHalten();
+    // Where its caller or a saved placement put it, on the screen, at every showing: a
+    // dialog placed at the caret, a placement saved on a larger screen or at another
+    // scale ran past the screen's edges, out of reach of the mouse.
+    AufDemSchirmHalten();
 }
 
 void tFormular::AufDemSchirmHalten() {
-    // A window of its own lies wholly on the screen whenever it is shown, whatever its
-    // caller or a saved placement said: a dialog placed at the caret or a surface sized
-    // for another scale ran past the screen's edge, out of reach of the mouse.
-    if (Eltern()) return;
-    const tPunkt schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse() : tPunkt{1024, 768};
-    const std::int32_t breite = std::min(Breite(), schirm.X);
-    const std::int32_t hoehe = std::min(Hoehe(), schirm.Y);
-    const std::int32_t x = std::clamp(Links(), 0, std::max(0, schirm.X - breite));
-    const std::int32_t y = std::clamp(Oben(), 0, std::max(0, schirm.Y - hoehe));
-    if (x != Links() || y != Oben() || breite != Breite() || hoehe != Hoehe()) GrenzenSetzen(x, y, breite, hoehe);
+    if (Eltern() || fensterzustand_ != tFensterzustand::wsNormal) return;
+    const tRechteck bereich = Fensterschicht ? Fensterschicht->Arbeitsbereich() : RechteckAus(0, 0, 1024, 768);
+    const tRechteck rahmen = Fensterschicht ? Fensterschicht->Rahmenbreiten(*this) : tRechteck{};
+    const tRechteck jetzt = RechteckAus(Links(), Oben(), Breite(), Hoehe());
+    const tRechteck ziel = AufDenSchirmGelegt(jetzt, rahmen, bereich, Mindestgroesse(), AufDenSchirmVerkleinern());
+    if (ziel == jetzt) return;
+    // The caller's placement is remembered only the first time: a window moved onto the
+    // screen again without the user having moved it (only grown by the window system)
+    // still came from there.
+    if (!aufDenSchirmGelegt_ || jetzt.Left != lageNachher_.Left || jetzt.Top != lageNachher_.Top) lageVorher_ = jetzt;
+    GrenzenSetzen(ziel.Left, ziel.Top, ziel.Breite(), ziel.Hoehe());
+    lageNachher_ = RechteckAus(Links(), Oben(), Breite(), Hoehe());
+    aufDenSchirmGelegt_ = true;
+}
+
+tRechteck tFormular::GesetzteLage() const {
+    const tRechteck jetzt = RechteckAus(Links(), Oben(), Breite(), Hoehe());
+    return aufDenSchirmGelegt_ && jetzt == lageNachher_ ? lageVorher_ : jetzt;
 }
 
 void tFormular::UeberFensterZentrieren(const tFormular& fenster) {
@@ -748,6 +759,9 @@ void tFormular::UeberFensterZentrieren(const tFormular& fenster) {
     const tRechteck r = RechteckAus(fenster.Links(), fenster.Oben(), fenster.Breite(), fenster.Hoehe());
     const tPunkt p = ZentriertUeber(r, {Breite(), Hoehe()}, schirm);
     GrenzenSetzen(p.X, p.Y, Breite(), Hoehe());
+    // The centred place is the layer's own, not a placement of the caller's.
+    aufDenSchirmGelegt_ = false;
+    AufDemSchirmHalten();
 }
 
 void tFormular::NachVorneHolen() {

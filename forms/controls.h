@@ -459,9 +459,20 @@ class tFormular : public tSteuerelement {
     // Centres the window over another, kept on the screen: where a dialog its caller did
     // not place opens.
     void UeberFensterZentrieren(const tFormular& fenster);
-    // Moves (and if need be shrinks) the window onto the screen; dialogs get it at their
-    // first showing, a window of its own where its caller asks for it.
+    // Moves the window, its frame included, wholly onto the screen's work area (and
+    // shrinks it where it may, AufDenSchirmVerkleinern): every top-level window gets it
+    // each time it is shown, and a caller that places a shown window anew asks for it.
     void AufDemSchirmHalten();
+    // The placement to keep for the next start: the one the caller gave while the
+    // window stands where AufDemSchirmHalten moved it from there, else where the user
+    // put it. So a placement stored on another screen or at another scale comes back
+    // unchanged when the user did not move the window.
+    tRechteck GesetzteLage() const;
+    // The window that asks for this one: the window whose component owns it, unless
+    // that is the main window (which owns every window made at start-up, whoever opens
+    // it); else the window the user works in, or last worked in; else the main window.
+    // Null when none is shown.
+    tFormular* AufrufendesFenster() const;
     // A dialog-style window (dialog border or system menu only), which gets an owner
     // window when it is shown.
     bool IstDialogfenster() const { return rahmenstil_ == tRahmenstil::bsDialog || NurSystemmenue; }
@@ -504,6 +515,11 @@ class tFormular : public tSteuerelement {
     // button's own path, OnClick and modal result alike. True when a button was clicked.
     bool DialogtasteAuswerten(std::uint16_t taste, tUmschaltzustand umschalt);
 
+  protected:
+    // Whether AufDemSchirmHalten may make the window smaller than its caller made it
+    // (down to its minimum size) where it does not fit the screen.
+    virtual bool AufDenSchirmVerkleinern() const { return true; }
+
   private:
     void AufschubPosten();
     std::int32_t modalResult_ = mrNone;
@@ -524,6 +540,9 @@ class tFormular : public tSteuerelement {
     tPunkt mindestgroesse_{};
     tHandle fuehrung_ = 0;
     bool gezeigt_ = false;
+    // The last move onto the screen: the bounds before and after it.
+    bool aufDenSchirmGelegt_ = false;
+    tRechteck lageVorher_{}, lageNachher_{};
 };
 
 // The window whose control last took the focus; null when none did or it is gone.

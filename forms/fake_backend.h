@@ -124,6 +124,7 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
 
     // Screen and mouse.
     tPunkt Bildschirm{1024, 768};
+    tRechteck Rahmen{};  // the frame a window manager would draw around each window
     std::int32_t Dpi = 96;
     tPunkt Maus{0, 0};
     tUmschaltzustand Tastatur = 0;  // modifier keys held
@@ -172,6 +173,7 @@ class tFensterschichtAttrappe : public tFensterschicht, public tPiepser {
     std::unique_ptr<tNativ> NativErzeugen(tSteuerelement& element) override;
     std::unique_ptr<tZeitgeberNativ> ZeitgeberErzeugen(tVuvurTimer& zeitgeber) override;
     tPunkt Bildschirmgroesse() override { return Bildschirm; }
+    tRechteck Rahmenbreiten(const tFormular&) override { return Rahmen; }
     std::int32_t BildschirmDpi() override { return Dpi; }
     tPunkt Mausposition() override { return Maus; }
     tUmschaltzustand Umschalttasten() override { return Tastatur; }

@@ -351,4 +351,18 @@ tPunkt ZentriertUeber(const tRechteck& besitzer, tPunkt groesse, tPunkt bildschi
     return {x, y};
 }
 
+tRechteck AufDenSchirmGelegt(const tRechteck& client, const tRechteck& rahmen, const tRechteck& bereich,
+                             tPunkt mindestgroesse, bool verkleinern) {
+    const std::int32_t links = bereich.Left + rahmen.Left, oben = bereich.Top + rahmen.Top;
+    const std::int32_t rechts = bereich.Right - rahmen.Right, unten = bereich.Bottom - rahmen.Bottom;
+    std::int32_t breite = client.Breite(), hoehe = client.Hoehe();
+    if (verkleinern) {
+        breite = std::max(std::min(breite, rechts - links), std::min(breite, mindestgroesse.X));
+        hoehe = std::max(std::min(hoehe, unten - oben), std::min(hoehe, mindestgroesse.Y));
+    }
+    const std::int32_t x = std::max(links, std::min(client.Left, rechts - breite));
+    const std::int32_t y = std::max(oben, std::min(client.Top, unten - hoehe));
+    return RechteckAus(x, y, breite, hoehe);
+}
+
 }  // namespace km

@@ -81,4 +81,12 @@ tPunkt MindestgroesseErmitteln(const tFormular& formular);
 // the screen (left and top edges win on a screen too small for it).
 tPunkt ZentriertUeber(const tRechteck& besitzer, tPunkt groesse, tPunkt bildschirm);
 
+// Where a top-level window's client rectangle goes so that the window with its frame
+// (`rahmen`: the frame's width on each side) lies wholly in the work area `bereich`:
+// moved by as little as it takes, and, when `verkleinern` allows, shrunk to the room
+// there is, never below `mindestgroesse`. A window larger than the room keeps its
+// title bar and left edge on the screen.
+tRechteck AufDenSchirmGelegt(const tRechteck& client, const tRechteck& rahmen, const tRechteck& bereich,
+                             tPunkt mindestgroesse, bool verkleinern);
+
 }  // namespace km

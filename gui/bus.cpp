@@ -93,7 +93,7 @@ void BearbeiteUserMessage(tHauptfensterAktionen& fenster, std::int64_t code, std
         return;
     }
     if (fenster.JobLaeuft()) {
-        fenster.Fehlermeldung(VerarbeitungLaeuftText);
+        fenster.Ablehnen(VerarbeitungLaeuftText);
         return;
     }
     fenster.VerarbeitenStarten(static_cast<std::uint8_t>(code & 0xFF), static_cast<std::int32_t>(argument));

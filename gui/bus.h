@@ -15,7 +15,7 @@ inline constexpr std::uint32_t UserMessage = 1025;
 inline constexpr std::uint32_t EditorenMessage = 1028;
 
 inline constexpr const char* VerarbeitungLaeuftText =
-    "Verarbeitung l\xE4uft noch. Vor einem erneuten Job mu\xDF der alte erst beendet sein!";
+    "Verarbeitung l\xE4uft noch. Vor einem erneuten Job muss der alte erst beendet sein!";
 
 // What the bus can ask of the main window. Operations whose windows come with later
 // work have a default that writes a program-log line naming the code, so the code is
@@ -26,7 +26,8 @@ class tHauptfensterAktionen {
 
     // The default rule's two questions and its two outcomes.
     virtual bool JobLaeuft() const = 0;
-    virtual void Fehlermeldung(const std::string& text) = 0;
+    // Refuses the command with the text (an information box: nothing went wrong).
+    virtual void Ablehnen(const std::string& text) = 0;
     virtual void VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) = 0;
     // A code whose window is not there yet (program-log line).
     virtual void NochNichtVorhanden(std::int64_t code);

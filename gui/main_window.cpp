@@ -353,7 +353,7 @@ void tForm1::Form1OnSetupShow() {
     km::HinweisSetzen(*CheckBox2, "Wenn in Skripten Grafiken generiert werden, werden sie beim n\xE4" "chsten "
                               "Verarbeitungslauf angezeigt.");
     km::HinweisSetzen(*CheckBox3, "konvertiert die Ausgaben nach z. B. HTML, wenn dies in den Skripten programmiert ist");
-    km::HinweisSetzen(*CheckBox4, "verkleinert das Kalmoren-Hauptfenster und l\xE4sst es st\xE4ndig oben");
+    km::HinweisSetzen(*CheckBox4, "verkleinert das KALMOREN-Hauptfenster und l\xE4sst es st\xE4ndig oben");
     ZeitraumcomboLaden();
     ComboBox1->BeschriftungSetzen(TextZuUtf8(Einstellungsstand.EingabefeldZeitraumSt));
     CaptionSetzen();
@@ -421,7 +421,7 @@ void tForm1::Timer1OnTimer() {
         }
         if (Daten3.MwstZeitraum[0].Beginn == 0) {
             MeldungZeigen(this,
-                          "In Kalmoren 4.50 wurde die Speicherung der Mehrwertsteuer-Werte \xFC"
+                          "In KALMOREN 4.50 wurde die Speicherung der Mehrwertsteuer-Werte \xFC"
                           "berarbeitet. "
                           "W\xE4hlen Sie bitte im Einstellungen-Buch Seite Mwst/Euro ihr Land aus und "
                           "kontrollieren die Werte.",
@@ -439,7 +439,7 @@ void tForm1::KontenplanReparieren() {
     if (!muster) {
         MeldungZeigen(this,
                       SlashAmEndeEntfernen(Programmverzeichnis) +
-                          "/Kontplan.txt nicht gefunden! Der Beispiels-Kontenplan mu\xDF sich im angemeldeten "
+                          "/Kontplan.txt nicht gefunden! Der Beispielkontenplan muss sich im angemeldeten "
                           "Verzeichnis befinden! Programmabbruch.",
                       1);
         // A failed start is no success: the status is 1.
@@ -554,7 +554,7 @@ void tForm1::AutobackupAufrufen() {
             gemeldet = true;
             MeldungZeigen(this,
                           std::string(
-                              "Evtl. war Kalmoren in der letzten Sitzung abgest\xFCrzt. Es wurden im Verzeichnis ") +
+                              "Evtl. war KALMOREN in der letzten Sitzung abgest\xFCrzt. Es wurden im Verzeichnis ") +
                               SlashAmEndeEntfernen(verzeichnis) +
                               " neuere St\xE4nde von Textdateien gesichert. Nutzen Sie die Zwischenablage zum "
                               "Aktualisieren.",
@@ -617,7 +617,8 @@ bool tForm1::Synchron(const std::function<void()>& aufruf) {
     return SynchronAufrufen(aufruf);
 }
 
-void tForm1::Fehlermeldung(const std::string& text) { MeldungZeigen(this, text, 1); }
+// A refusal tells what to wait for; nothing went wrong, so it is no error box.
+void tForm1::Ablehnen(const std::string& text) { MeldungZeigen(this, text, 2); }
 
 void tForm1::BearbeitenInit() {
     Memo1_->Leeren();
@@ -643,7 +644,7 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     // A job is handed only to a fresh thread, and only one job runs at a time; a mode 9
     // job asked for meanwhile is refused like a second F9.
     if (JobLaeuftFlag) {
-        Fehlermeldung(VerarbeitungLaeuftText);
+        Ablehnen(VerarbeitungLaeuftText);
         return;
     }
     // A run reads what the settings book shows, taken over first.

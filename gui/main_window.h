@@ -259,7 +259,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
 
     // tHauptfensterAktionen
     bool JobLaeuft() const override { return JobLaeuftFlag; }
-    void Fehlermeldung(const std::string& text) override;
+    void Ablehnen(const std::string& text) override;
     void VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) override;
     void LayoutNeu() override;
     void Editordruck(std::int32_t nurBlock) override;

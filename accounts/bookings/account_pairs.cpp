@@ -191,7 +191,7 @@ std::size_t PaarDoppelpunktFinden(std::string& L, bool melden, bool& merkbar) {
             c = neu;
         } else if (melden) {
             FehlerMelden(1,
-                         std::string("Bei Bestandskonten muß immer der vollständige Soll:Haben Buchungssatz "
+                         std::string("Bei Bestandskonten muss immer der vollständige Soll:Haben Buchungssatz "
                                      "angegeben werden."_cp));
         }
     }

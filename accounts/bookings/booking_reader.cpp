@@ -852,6 +852,32 @@ bool DatumsformRichtig(std::string_view wort) {
     return true;
 }
 
+// A date written with one-digit day or month or a four-digit year ("1.2.26",
+// "01.02.2026") as the reader wants it: "01.02.26"; empty when the word holds no
+// such date (more or fewer parts, a day above 31, a month above 12).
+std::string DatumsschreibweiseVorschlagen(std::string_view wort) {
+    std::string_view teile[3];
+    std::size_t n = 0, anfang = 0;
+    for (std::size_t i = 0; i <= wort.size(); ++i) {
+        if (i < wort.size() && wort[i] != '.') continue;
+        if (n == 3) return {};
+        teile[n++] = wort.substr(anfang, i - anfang);
+        anfang = i + 1;
+    }
+    if (n != 3) return {};
+    const auto zahl = [](std::string_view t) {
+        std::int32_t z = 0;
+        for (char c : t) z = z * 10 + (c - '0');
+        return z;
+    };
+    const std::string_view tag = teile[0], monat = teile[1], jahr = teile[2];
+    if (tag.empty() || tag.size() > 2 || monat.empty() || monat.size() > 2 || (jahr.size() != 2 && jahr.size() != 4))
+        return {};
+    if (zahl(tag) < 1 || zahl(tag) > 31 || zahl(monat) < 1 || zahl(monat) > 12) return {};
+    const auto zweistellig = [](std::string_view t) { return t.size() == 1 ? "0" + std::string(t) : std::string(t); };
+    return zweistellig(tag) + "." + zweistellig(monat) + "." + std::string(jahr.substr(jahr.size() - 2));
+}
+
 }  // namespace
 
 namespace {
@@ -918,11 +944,18 @@ void KeineBuchungMelden(const std::string& L, bool hatBelegnummer) {
     const std::string_view zweites = hatBelegnummer ? ErstesWort(std::string_view(L).substr(erstes.size())) : "";
     for (std::string_view wort : {erstes, zweites}) {
         if (!DatumGemeint(wort)) continue;
+        // A date in another form says how to write it; the comment-line hint is kept for
+        // a word that is no date in any form.
+        const std::string vorschlag = DatumsformRichtig(wort) ? std::string() : DatumsschreibweiseVorschlagen(wort);
         if (DatumsformRichtig(wort))
             FehlerMelden(1, "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07");
+        else if (!vorschlag.empty())
+            FehlerMelden(1, "Datum " + std::string(wort) + " falsch geschrieben. Richtige Schreibweise: " + vorschlag +
+                                " (TT.MM.JJ, Tag und Monat zweistellig)");
         else
-            FehlerMelden(1, "Falls dies eine Kommentarzeile ist, mit * am Zeilenanfang markieren bzw. "
-                            "Buchungssatz korrigieren");
+            FehlerMelden(1, "Datum " + std::string(wort) +
+                                " falsch geschrieben. Richtige Schreibweise z. B.: 31.12.07 (TT.MM.JJ); eine "
+                                "Kommentarzeile wird mit * am Zeilenanfang markiert");
         return;
     }
     FehlerMelden(2, "Kommentarzeile?: " + L);

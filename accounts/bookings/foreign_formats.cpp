@@ -153,7 +153,7 @@ void FundstelleDerFremddatei(const std::string& zeile, const std::string& meldun
 bool ImportFormateFehlen() {
     if (Fremdformate.Fremdformat.empty() || Fremdformate.Eigenformat.empty()) {
         Fremdformate.Importfehlertext =
-            std::string("Vor ***IMPORTIERE muß ***FREMDFORMAT und ***EIGENFORMAT verwendet werden"_cp);
+            std::string("Vor ***IMPORTIERE muss ***FREMDFORMAT und ***EIGENFORMAT verwendet werden"_cp);
         return true;
     }
     return false;

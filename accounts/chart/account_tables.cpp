@@ -195,7 +195,7 @@ const tErklaerung Erklaerungstexte[] = {
     {104,
      "enthält Kontenmengen, die nicht im Kontenplan, sondern erst in Skriptdateien mit dem Befehl \"***sind\" definiert werden; sie werden erst mit dem Verarbeiten der Skriptdatei definiert."_cp},
     {105,
-     "enthält Kontenmengen, die in TAXONOMIE.SKT für die E-Bilanz definiert werden; hierfür muß dieses Skript ausgeführt worden sein."_cp},
+     "enthält Kontenmengen, die in TAXONOMIE.SKT für die E-Bilanz definiert werden; hierfür muss dieses Skript ausgeführt worden sein."_cp},
 };
 
 template <typename T>

@@ -311,7 +311,7 @@ bool KontozeileZerlegen(std::string z) {
             FehlerMelden(
                 1,
                 "Falsche Angabe eines Kontos. Richtig ist: (Ust) Konto-Buchstabe Kontonummer (2-9 Stellen) "
-                "Konto-Erklärung wobei zumindest Konto-Buchstabe oder Kontonummer angegeben werden muß."_cp
+                "Konto-Erklärung wobei zumindest Konto-Buchstabe oder Kontonummer angegeben werden muss."_cp
                     .data());
             return false;
         }

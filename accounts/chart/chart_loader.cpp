@@ -131,7 +131,7 @@ void StandardMwstZeile(int reihe, const std::string& z) {
 void ZeitraumZeile(const std::string& z) {
     if (z.size() == 1) return;
     auto& L = Kontenladen;
-    const std::string falsch = "Bei \"Zeiträume\" muß \"NAME MM.TT MM.TT\" geschrieben werden."_cp.data();
+    const std::string falsch = "Bei \"Zeiträume\" muss \"NAME MM.TT MM.TT\" geschrieben werden."_cp.data();
     WoerterZerlegen(z, 1);
     if (Woerter[3].empty()) {
         FehlerMelden(1, falsch);
@@ -650,7 +650,7 @@ bool AutomatikkontenEintragen(std::int32_t i, std::uint8_t g) {
             MengeAufnehmen(i, Menge::IMMERUMLAUFKONTEN);
         } else {
             FehlerMelden(0,
-                         "Der Erklärungstext von Umsatzsteuer-Konten muß entweder \"Umsatzsteuer\" bzw. "
+                         "Der Erklärungstext von Umsatzsteuer-Konten muss entweder \"Umsatzsteuer\" bzw. "
                          "\"Mehrwertsteuer\" oder \"Vorsteuer\" enthalten!"_cp.data());
             return false;
         }
@@ -758,7 +758,7 @@ void KopfzeileVerarbeiten(const std::string& z, tIfRec& rec) {
         } else if (Enthaelt(p.substr(8), "AUS")) {
             L.Mwst = false;
         } else {
-            FehlerMelden(1, "Hinter ***MWST muß EIN oder AUS geschrieben werden"_cp.data());
+            FehlerMelden(1, "Hinter ***MWST muss EIN oder AUS geschrieben werden"_cp.data());
         }
     } else if (IstBedingungszeile(z)) {
         KontplanBedingungAuswerten(z.size() > 13 ? z.substr(13) : std::string());
@@ -981,8 +981,8 @@ void KontplanPruefen() {
             Konten.AutomatikGewinnkonten ? (a[17] != 0 && a[19] != 0) : (a[16] != 0 && a[18] != 0);
         if (!da)
             Fehlerzeile(
-                "Unter \"***Bestandskonten des Eigenkapitals\" muß ein Konto mit (AutoGV) oder müssen zwei "
-                "Konten mit (AutoGewinn) bzw. (AutoVerlust) markiert worden sein! Der Jahresabschluß kann "
+                "Unter \"***Bestandskonten des Eigenkapitals\" muss ein Konto mit (AutoGV) oder müssen zwei "
+                "Konten mit (AutoGewinn) bzw. (AutoVerlust) markiert worden sein! Der Jahresabschluss kann "
                 "daher nicht vollständig durchgeführt werden."_cp.data());
     }
 

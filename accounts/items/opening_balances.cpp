@@ -299,7 +299,7 @@ bool GeglisteLesen() {
                 FehlerMelden(
                     1, "Das Konto " + KontoKurzzeichen(konto) +
                            std::string(
-                               " ist kein Listenkonto bzw. muß im Kontenplan mit (Liste) markiert sein"_cp));
+                               " ist kein Listenkonto bzw. muss im Kontenplan mit (Liste) markiert sein"_cp));
             else if (!Gegenstandsdefinitionen(konto).empty())
                 FehlerMelden(1, "Das Konto " + KontoKurzzeichen(konto) +
                                     std::string(" kommt zweimal in der Gegenstandsdatei vor"_cp));
@@ -307,7 +307,7 @@ bool GeglisteLesen() {
         }
         if (!kontoGesetzt || konto == 0) {
             FehlerMelden(1,
-                         std::string("Vor einer Zeile mit einer Definition eines Gegenstandes muß eine Zeile "
+                         std::string("Vor einer Zeile mit einer Definition eines Gegenstandes muss eine Zeile "
                                      "LISTENKONTO ... stehen"_cp));
             return Ausgang::Weiter;
         }

@@ -763,7 +763,7 @@ void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t 
             if (n == m) continue;
             const std::string d = Zeichen(Positionszeichen[n]);
             if (!hat(n) && P.Verlangt[m][n])
-                Warnung("Positionszeichen " + c + std::string(" muß immer mit "_cp) + d +
+                Warnung("Positionszeichen " + c + std::string(" muss immer mit "_cp) + d +
                         " kombiniert werden.");
             if (hat(n) && P.ErlaubtKein[m][n])
                 Warnung("Positionszeichen " + d + " darf nicht zusammen mit " + c + " verwendet werden.");
@@ -778,12 +778,12 @@ void PositionenPruefen(tDatumscode datum, const std::string& text, std::int32_t 
             if (!KommazahlLesen(text.substr(anfang, p - anfang), menge))
                 Warnung("Position " + wort + std::string(": Positions-Stückzahl nicht OK"_cp));
             else if (!pos)
-                Warnung(std::string("Für Stückzahlen muß Position "_cp) + wort +
+                Warnung(std::string("Für Stückzahlen muss Position "_cp) + wort +
                         " in Positionsdatei deklariert sein!");
             else if (pos->Stueckzahlmodus[seite] == stz_nicht)
                 Warnung("Position " + wort +
                         std::string(
-                            " läßt keine Angabe einer Stückzahl zu! Befehl ***STÜCKZAHL in Positionsdatei "
+                            " lässt keine Angabe einer Stückzahl zu! Befehl ***STÜCKZAHL in Positionsdatei "
                             "verwenden!"_cp));
         }
     }

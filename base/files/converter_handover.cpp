@@ -121,7 +121,7 @@ void KonverterStarten(const std::string& parameter, std::string& fehler) {
 
     WoerterZerlegen(parameter, 1);
     if (Woerter[1].empty()) {
-        abbrechen(std::string("Hinter ***KONVERTER muß ein Dateiname für die Zieldatei angegeben werden"_cp));
+        abbrechen(std::string("Hinter ***KONVERTER muss ein Dateiname für die Zieldatei angegeben werden"_cp));
         return;
     }
     auto& v = Konverter.KonverterVorlage;
@@ -186,7 +186,7 @@ void KonverterStarten(const std::string& parameter, std::string& fehler) {
         Konverter.DftOffen = false;
     } else {
         d.dfz.Schreiben(
-            "Umrechnung von DFT-Zeilennummern auf SKT-Zeilennummern (wird intern von Kalmoren erzeugt und "
+            "Umrechnung von DFT-Zeilennummern auf SKT-Zeilennummern (wird intern von KALMOREN erzeugt und "
             "verwendet)\r\n");
         tKonverterliste job = v;
         job.Zwischenablage = false;

@@ -96,8 +96,8 @@ std::string BetragFehlertext(std::uint8_t code) {
     switch (code) {
         case 1:
             return std::string(
-                schweiz ? "Im Betrag muß ein Punkt (oder ein Komma) zur Abgrenzung Franken.Rappen stehen"_cp
-                        : "Im Betrag muß ein Komma zur Abgrenzung EUR,Cent stehen"_cp);
+                schweiz ? "Im Betrag muss ein Punkt (oder ein Komma) zur Abgrenzung Franken.Rappen stehen"_cp
+                        : "Im Betrag muss ein Komma zur Abgrenzung EUR,Cent stehen"_cp);
         case 2:
             return std::string(
                 "Anzahl von Gegenständen wird mit drei Stellen hinter dem Komma bzw. Punkt angegeben "_cp);

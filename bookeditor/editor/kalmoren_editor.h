@@ -212,7 +212,7 @@ public:
     // comment command; how the editor names itself in print and questions.
     static constexpr const char* Zeilenpraefix = "***";
     static constexpr const char* Kommentarpraefix = "//";
-    static constexpr const char* Druckkennung = "einem Kalmoren Editor";
+    static constexpr const char* Druckkennung = "einem KALMOREN-Editor";
     static constexpr std::int32_t SicherungIntervallSekunden = 60;
     static constexpr std::int32_t SicherungRuhezeitSekunden = 10;
     static constexpr const char* Sicherungsdateiname = "temp_bk.txt";

@@ -82,7 +82,7 @@ tHinweis Kontenplanhinweis(std::string_view zeile, std::size_t i, const std::str
         const bool zweiBlanks = zeile.size() > 4 && zeile[3] == ' ' && zeile[4] == ' ';
         if (zweiBlanks && Anzahl(zeile, '(') > Anzahl(zeile, ')'))
             return Text("Definition einer Untergruppe von Konten. Links von \"runde Klammer auf\" steht der Name der "
-                        "Untergruppe, rechts davon die Beschreibung. Die Zeile mu\xDF mit drei Sternchen und "
+                        "Untergruppe, rechts davon die Beschreibung. Die Zeile muss mit drei Sternchen und "
                         "mindestens zwei Leerzeichen beginnen.");
         if (zweiBlanks && Anzahl(zeile, ')') > Anzahl(zeile, '('))
             return Text("Ende der Definition einer Untergruppe von Konten. Zur besseren eigenen Orientierung sollte "
@@ -100,7 +100,7 @@ tHinweis Kontenplanhinweis(std::string_view zeile, std::size_t i, const std::str
                     "Ertragskonten und Gro\xDF"
                     "buchstaben f\xFCr Bestandskonten.");
     if (IstKontonummer(gross))
-        return Text("Kontonummern: zwei- bis sechsstellige Zahlen. Ein Konto sollte eine Kontonummer, mu\xDF aber "
+        return Text("Kontonummern: zwei- bis sechsstellige Zahlen. Ein Konto sollte eine Kontonummer, muss aber "
                     "keinen Konto-Buchstaben haben. Prinzipiell reicht aber ein Konto-Buchstabe allein auch aus.");
     if (gross == "(O)" || gross == "(H)" || gross == "(V)" || gross == "(S)")
         return Text("Wenn im Buchungssatz nicht anders angegeben, werden Buchungen (o) ohne, (h) mit \"halber\"und "
@@ -139,7 +139,7 @@ tHinweis Buchungshinweis(std::string_view zeile, std::size_t i, const std::strin
             // A single account: the automatic counter account completes the pair.
             std::string z = paar;
             if (!LiveKontenquelle().AutoGegenkontoEinsetzen(z, 1))
-                return Text("Fehler: Bei Bestandskonten mu\xDF immer der vollst\xE4ndige Soll:Haben Buchungssatz "
+                return Text("Fehler: Bei Bestandskonten muss immer der vollst\xE4ndige Soll:Haben Buchungssatz "
                             "angegeben werden.");
             paar = z;
         }

@@ -979,7 +979,7 @@ void TForm3::ProfifelderLaden() {
         });
         if (beide) {
             if (HinweisZeigen)
-                HinweisZeigen(std::string("Erfolgskonto an Erfolgskonto läßt sich nicht über Bestandskto/Gegenkto eingeben."_cp));
+                HinweisZeigen(std::string("Erfolgskonto an Erfolgskonto lässt sich nicht über Bestandskto/Gegenkto eingeben."_cp));
             CheckBox2 = false;
             ProfiAktivieren(false);
             ComboboxenLaden(true, true, true, "");

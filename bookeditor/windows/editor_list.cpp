@@ -101,7 +101,7 @@ bool EditordateiLaden(tListenEditor& editor, const tDateiauftrag& a) {
             if (!editor.VorlageLaden(VorlageLesename(vorlage), name)) {
                 MeldungZeigen(nullptr,
                               "Die Datei " + vorlage +
-                                  std::string(" konnte nicht gefunden werden. Sie muß sich im Hauptverzeichnis und "
+                                  std::string(" konnte nicht gefunden werden. Sie muss sich im Hauptverzeichnis und "
                                               "nicht in den Jahres-Verzeichnissen befinden."_cp),
                               1);
                 return false;

@@ -109,7 +109,10 @@ void tListeneintragEditor::EditortypSetzen(std::uint8_t typ) { K.Editortyp = typ
 tRechteck tListeneintragEditor::Fensterplatz() const {
     const tEditorForm* f = K.Wirtsfenster;
     if (!f) return {};
-    return {f->Links(), f->Oben(), f->Links() + f->Breite(), f->Oben() + f->Hoehe()};
+    // Restored on a smaller screen or at another scale, the window was moved onto the
+    // screen for this session; it keeps its place for the next while the user did not
+    // move it.
+    return f->GesetzteLage();
 }
 
 void tListeneintragEditor::FensterplatzSetzen(const tRechteck& p) {

@@ -128,7 +128,7 @@ bool RahmenAufteilungLesen(const std::string& text) {
             } else if (naechste == tNaechste::Verti) {
                 v = zahl;
             } else {
-                KonverterStelleMelden(std::string("bei .FA sollten muß vor den Prozentangaben \"hori\" oder \"verti\" stehen"_cp),
+                KonverterStelleMelden(std::string("bei .FA sollten muss vor den Prozentangaben \"hori\" oder \"verti\" stehen"_cp),
                                       "in the .WA dot command, per cent values has to be after \"hori\" or \"verti\"", 0);
                 return false;
             }

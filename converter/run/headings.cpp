@@ -246,7 +246,7 @@ bool UeberschriftenPruefen() {
         const int neu = static_cast<int>(l.Ueberschriften.size());
         if (l.ErsterKnoten == KeinKnoten) {
             if (ebene != 1) {
-                KonverterStelleMelden(std::string("erste Überschrift muß .1 sein"_cp), "first header has to be .1", 0);
+                KonverterStelleMelden(std::string("erste Überschrift muss .1 sein"_cp), "first header has to be .1", 0);
                 KonverterLauf.KonverterErgebnis = 31;
                 KonverterLauf.PunktzeileAktiv = false;
                 fehler = true;
@@ -284,7 +284,7 @@ bool UeberschriftenPruefen() {
     s.ErsterDurchlauf = false;
     if (fehler) return false;
     if (l.Ueberschriften.empty()) {
-        KonverterMeldung(std::string("Es muß mindestens eine Überschrift (.1) enthalten sein!"_cp),
+        KonverterMeldung(std::string("Es muss mindestens eine Überschrift (.1) enthalten sein!"_cp),
                          "You have to write at least one heading (.1) !", true);
         KonverterLauf.KonverterErgebnis = 31;
         return false;

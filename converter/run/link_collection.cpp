@@ -239,7 +239,7 @@ bool VerweiseSammeln() {
                         if (!p) {
                             if (IniDaten.PanelIdDatei.rfind("*.", 0) != 0) {
                                 KonverterStelleMelden(
-                                    std::string("In der Ini-Datei muß unter Panel ID filename z.bh. *.PAN mit Jokerzeichen eingetragen werden"_cp),
+                                    std::string("In der Ini-Datei muss unter Panel ID filename z.bh. *.PAN mit Jokerzeichen eingetragen werden"_cp),
                                     "in the ini file line \"Panel ID filename\", enter a filename with wildcard like *.PAN", 0);
                                 KonverterLauf.KonverterErgebnis = 21;
                                 return false;

@@ -123,14 +123,14 @@ int VerweisEintragen(bool dateiwort, const std::string& wortRoh, bool nurIndex, 
         if (z.Ipf && !k.UrlModus && !programm) {
             e.Ueberschrift = k.PanelId;
             if (k.PanelId == 0) {
-                KonverterStelleMelden(std::string("externe Links: vor .IN muß .ID verwendet werden"_cp), "external links: use .ID before .IN", 0);
+                KonverterStelleMelden(std::string("externe Links: vor .IN muss .ID verwendet werden"_cp), "external links: use .ID before .IN", 0);
                 e.Ueberschrift = 1;
             }
         }
         if ((z.Winhelp3 || z.Winhelp4) && !k.UrlModus && !programm) {
             e.FensterOderPanel = k.ThemaId;
             if (k.ThemaId.empty())
-                KonverterStelleMelden(std::string("externe Links: vor .IN muß .ID verwendet werden"_cp), "external links: use .ID before .IN", 0);
+                KonverterStelleMelden(std::string("externe Links: vor .IN muss .ID verwendet werden"_cp), "external links: use .ID before .IN", 0);
         }
     } else {
         v.IndexdateiErwartet = IniDaten.IndexErstellen;

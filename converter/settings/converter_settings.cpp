@@ -342,7 +342,7 @@ void ZeileAuswerten(const std::string& zeileRoh) {
     } else if (s == "filename appearance") {
         const std::size_t punkt = wert.rfind('.');
         if (wert.size() < 5 || punkt == std::string::npos) {
-            IniFehlerMelden(std::string("hinter \"filename appearance =\" muß z. bh. \"Sample.html\" stehen"_cp),
+            IniFehlerMelden(std::string("hinter \"filename appearance =\" muss z. bh. \"Sample.html\" stehen"_cp),
                             "place e.g. \"Sample.html\" behind \"filename appearance =\"");
         } else {
             d.DateinameGrossAnfang = wert[0] <= 'Z';

@@ -153,7 +153,7 @@ bool ProjektdateiLesen() {
         ZeileAuswerten(zeile);
     }
     if (Quelle.Quellliste.empty())
-        DfpFehlerMelden(std::string("Es muß mit \"source file=\" eine Quelldatei angegeben werden!"_cp),
+        DfpFehlerMelden(std::string("Es muss mit \"source file=\" eine Quelldatei angegeben werden!"_cp),
                         "It's necessary to enter a \"source file=\"");
     s.IniDateiname = d.Inidatei;
     s.DfpDateiname = dateiname;

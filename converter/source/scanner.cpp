@@ -224,14 +224,14 @@ bool NummerPunktbefehl(const std::string& befehl, bool restLesen) {
         if (lesen(n)) {
             s.Ebenenversatz = n;
         } else {
-            KonverterStelleMelden(std::string("Hinter .LV muß eine Zahl stehen"_cp), "number behind .LV missing", 0);
+            KonverterStelleMelden(std::string("Hinter .LV muss eine Zahl stehen"_cp), "number behind .LV missing", 0);
             s.Ebenenversatz = 0;
         }
     } else if (html) {
         std::uint16_t n = 0;
         const bool ok = lesen(n);
         if (!ok)
-            KonverterStelleMelden(std::string("Hinter .") + befehl + std::string(" muß eine Zahl stehen"_cp),
+            KonverterStelleMelden(std::string("Hinter .") + befehl + std::string(" muss eine Zahl stehen"_cp),
                                   "number behind ." + befehl + " missing", 0);
         (befehl == "NR" ? s.NrAnforderung : s.HdAnforderung) = ok ? n : 0;
     }

@@ -201,7 +201,7 @@ bool AusgabedateiOeffnen(tTextdatei& datei, bool erste, const std::string& ordne
                 // A file system that keeps only short names: one character less of the extension.
                 const std::string kurz = OhneLetztesZeichen(n);
                 if (KonverterNamen.HtmlEndung.size() == 5 && n.size() > 1 && Anlegbar(ordner + "/" + kurz)) {
-                    KonverterMeldung(std::string("Das Laufwerk läßt nur DOS-Dateinamen zu"_cp), "Drive supports only DOS filenames",
+                    KonverterMeldung(std::string("Das Laufwerk lässt nur DOS-Dateinamen zu"_cp), "Drive supports only DOS filenames",
                                      false);
                     KonverterNamen.HtmlEndung = OhneLetztesZeichen(KonverterNamen.HtmlEndung);
                     n = kurz;

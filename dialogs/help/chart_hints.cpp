@@ -17,7 +17,7 @@ namespace {
 std::string_view Markierungstext(std::int32_t m) {
     switch (m) {
         case 1:
-            return "Konto gehört zur Kontenmenge LISTENKONTEN und muß grundsätzlich mit Gegenständen bebucht werden "
+            return "Konto gehört zur Kontenmenge LISTENKONTEN und muss grundsätzlich mit Gegenständen bebucht werden "
                    "(Anlageverwaltung, Mahnwesen usw.). Bei der Liste der Gegenstände wird alphabetisch sortiert"_cp;
         case 2:
             return "wie (Liste), Konto gehört zur Kontenmenge DLISTENKONTEN (Anlageverwaltung, Mahnwesen usw.). Bei der "
@@ -111,7 +111,7 @@ std::string KontomarkierungHilfetext(std::int32_t marker) {
 
 std::string KontengruppeHilfetext(std::int32_t code) {
     if (code >= 100)
-        return std::string("Zusätzliche Angaben im Kontenplan für die Kommandozeilenversion; bei KAMOR.EXE werden "
+        return std::string("Zusätzliche Angaben im Kontenplan für die Kommandozeilenversion; in der Fensterversion werden "
                            "diese Informationen hier ignoriert und stattdessen im Einstellungen-Buch gehalten."_cp);
     std::string text;
     const std::string_view erklaerung = Gruppenerklaerung(code);

@@ -251,6 +251,9 @@ bool KMForm::DialogLaden(const std::string& name, bool erzeugen) {
     if (erzeugen) {
         const std::int32_t schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse().Y : 768;
         GrenzenSetzen(Dokument.Links, schirm - Dokument.Unten - Dokument.Hoehe, Dokument.Breite, Dokument.Hoehe);
+        // A window that shows already (the dialog editor's surface) is not shown again,
+        // where the layer would move it onto the screen.
+        if (Sichtbar()) AufDemSchirmHalten();
         BeschriftungSetzen(TextZuUtf8(Dokument.Titel));
         for (auto& e : Dokument.Elemente) Elementcontrols.push_back(ControlErzeugen(e));
         // A form that prints says with which printer.
@@ -296,8 +299,12 @@ std::size_t KMForm::NeuesElementAnlegen(kmpTyp typ, std::int32_t links, std::int
     km::ElementEinrichten(Dokument, neu);
     if (ElementartVon(typ) == tDialogelementart::Optionsgruppe) CaptionSetzen(Dokument, neu, neu.Eig.Definition);
     Elementcontrols.push_back(ControlErzeugen(neu));
-    ElementePositionieren();
     ControlAnzeigen(Elementcontrols.size() - 1);
+    // A new button is as wide as its caption needs: "Skript starten" showed as
+    // "kript starte" in the 70 pixels every button got.
+    if (ElementartVon(typ) == tDialogelementart::Knopf)
+        neu.Eig.Breite = std::max(neu.Eig.Breite, Wunschgroesse(*Elementcontrols.back()).X);
+    ElementePositionieren();
     return Elementcontrols.size() - 1;
 }
 
@@ -511,10 +518,13 @@ void KMForm::GroesseGeaendert() {
 
 void KMForm::FensterlageUebernehmen() {
     const std::int32_t schirm = Fensterschicht ? Fensterschicht->Bildschirmgroesse().Y : 768;
-    Dokument.Links = Links();
-    Dokument.Unten = schirm - Oben() - Hoehe();
-    Dokument.Breite = Breite();
-    Dokument.Hoehe = Hoehe();
+    // A dialog designed on another screen or at another scale keeps the placement its
+    // file gave it while the user has not moved it; it was moved onto this screen only.
+    const tRechteck lage = GesetzteLage();
+    Dokument.Links = lage.Left;
+    Dokument.Unten = schirm - lage.Top - lage.Hoehe();
+    Dokument.Breite = lage.Breite();
+    Dokument.Hoehe = lage.Hoehe();
 }
 
 void KMForm::ScrollbarBewegt(tScrollBar& sender, std::int32_t, std::int32_t& position) {
@@ -589,6 +599,12 @@ void KMForm::ControlAnzeigen(std::size_t i) {
             // What the element's width cuts off is in its hint (the designer's surface
             // keeps its own hints there).
             if (!Dokument.Designer) l->HinweisSetzen(zahl ? std::string() : TextZuUtf8(e.Beschriftung), !zahl);
+            // A formula that does not compute says so in a word that fits a figure's
+            // field ("Fehler in For" was all the field showed); the hint holds the rest.
+            if (!zahl && !Dokument.Designer && e.Beschriftung.rfind("Fehler in Formel", 0) == 0) {
+                c->BeschriftungSetzen("Fehler");
+                return;
+            }
         }
         c->BeschriftungSetzen(TextZuUtf8(e.Beschriftung));
     }

@@ -175,6 +175,12 @@ class KMForm : public tVuvurScrollForm {
     void NeueElementeAnzeigen();
     void NichtsTun() {}
 
+  protected:
+    // A dialog is only moved onto the screen, never shrunk: its elements keep their
+    // distance from the client area's bottom edge, and a smaller window would move them
+    // in the dialog file and in the print. A form that scrolls over its page may be.
+    bool AufDenSchirmVerkleinern() const override { return Scrollbars == 3; }
+
   private:
     tSteuerelement* ControlErzeugen(tDialogelement& e);
     // Shows the document's picture; false without one, or when its file is missing.

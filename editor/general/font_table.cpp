@@ -64,8 +64,8 @@ void SchriftdateiPruefen(const std::string& name) {
     Schriftdatei.SchriftdateiGeprueft = true;
     std::error_code fehler;
     if (std::filesystem::exists(std::filesystem::path(DateinameZuUtf8(name)), fehler)) return;
-    // A notice of the first start, not an error.
-    MeldungsfensterZeigen("Die Schriftdatei " + name + " wird neu angelegt.", mtInformation, mbOK);
+    // Made at the first start without a word: the user did nothing to be told about,
+    // and the box stood in the way of the first editor. Only a failure is reported.
     SchriftdateiSchreiben(name);
 }
 

@@ -16,6 +16,8 @@
 #include <QEventLoop>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QFileInfo>
 #include <QColorDialog>
 #include <QFontDatabase>
@@ -57,6 +59,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 
 #include "forms/access.h"
@@ -1574,6 +1577,45 @@ tPunkt tQtFensterschicht::Bildschirmgroesse() {
     return {s->size().width(), s->size().height()};
 }
 
+tRechteck tQtFensterschicht::Arbeitsbereich() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return tFensterschicht::Arbeitsbereich();
+    const QRect r = s->availableGeometry();
+    return RechteckAus(r.x(), r.y(), r.width(), r.height());
+}
+
+namespace {
+
+// The frame the window system draws around our windows. A window has its frame once
+// it is shown; the window manager gives all of ours the same, so a window yet to be
+// shown takes that of one that shows. Before the first shows, a platform that knows
+// the frame beforehand tells it for the window itself.
+QMargins Fensterrahmen(QWidget* fenster) {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowHandle() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+            !(w->windowFlags() & Qt::FramelessWindowHint))
+            if (const QMargins m = w->windowHandle()->frameMargins(); !m.isNull()) return m;
+    if (!fenster || !fenster->isWindow()) return {};
+    fenster->winId();
+    return fenster->windowHandle() ? fenster->windowHandle()->frameMargins() : QMargins();
+}
+
+}  // namespace
+
+tRechteck tQtFensterschicht::Rahmenbreiten(const tFormular& f) {
+    QWidget* w = QtWidgetVon(f);
+    const QMargins m = Fensterrahmen(w ? w->window() : nullptr);
+    // The menu bar lies within the window above the client area: the window is as much
+    // higher than the form's client height.
+    auto* fenster = dynamic_cast<tQtFenster*>(w);
+    const int menue = fenster ? fenster->MenueHoehe(f.Breite()) : 0;
+    // A shown window the window system made larger than the form asked for (never below
+    // what its menu bar and layout need) reaches as much further right and down.
+    const int breiter = w && w->isVisible() ? std::max(0, w->width() - f.Breite()) : 0;
+    const int hoeher = w && w->isVisible() ? std::max(0, w->height() - menue - f.Hoehe()) : 0;
+    return {m.left(), m.top(), m.right() + breiter, m.bottom() + menue + hoeher};
+}
+
 std::int32_t tQtFensterschicht::BildschirmDpi() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? static_cast<std::int32_t>(s->logicalDotsPerInch() + 0.5) : 96;
@@ -1662,6 +1704,25 @@ std::int32_t tQtFensterschicht::MeldungZeigen(const tMeldung& m) {
 
 namespace {
 
+// The file dialog's sizes and dates in the program's language: Qt's file list writes
+// them in the machine's locale ("17 Dec 2026", "457 bytes" under LANG=C) while every
+// other text of the dialog is German. The program's locale (SpracheAnwenden) writes
+// them instead.
+class tDateilisteImProgrammgebiet : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* dateien = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (dateien && role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
+            const QModelIndex q = mapToSource(index);
+            if (index.column() == 1) return dateien->isDir(q) ? QString() : QLocale().formattedDataSize(dateien->size(q));
+            return QLocale().toString(dateien->lastModified(q), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 // The directory chooser of the layer. A directory typed by name that is not there yet
 // is made after asking: Qt's own dialog only answered that it could not be found, so a
 // user could not choose a new, empty directory as a program asks for one.
@@ -1701,6 +1762,7 @@ class tVerzeichniswahl : public QFileDialog {
 bool tQtFensterschicht::DateidialogAusfuehren(tDateidialogAuftrag& a) {
     tVerzeichniswahl d(Dialogbesitzer(), Q(a.Titel));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setProxyModel(new tDateilisteImProgrammgebiet(&d));
     d.setAcceptMode(a.Speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(a.Speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (a.Verzeichnis) {
@@ -1780,7 +1842,7 @@ class tQtHilfefenster : public QWidget {
         connect(schliessen, &QPushButton::clicked, this, &QWidget::close);
         connect(Browser, &QTextBrowser::sourceChanged, this, [this] {
             const QString titel = Browser->documentTitle();
-            setWindowTitle(titel.isEmpty() ? QStringLiteral("kamor-Hilfe") : titel);
+            setWindowTitle(titel.isEmpty() ? QStringLiteral("KALMOREN-Hilfe") : titel);
         });
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -1825,18 +1887,18 @@ bool tQtFensterschicht::HilfefensterZeigen(const std::string& seite, const std::
     if (!Hilfefenster->isVisible() || (fenster && fenster != Hilfefenster->Besitzer)) {
         const QScreen* schirm = fenster ? fenster->screen() : QGuiApplication::primaryScreen();
         const QRect frei = schirm ? schirm->availableGeometry() : QRect(0, 0, 1024, 768);
-        // The frame counts once the window has one: the title bar stays on the screen too.
-        const QSize rahmen = Hilfefenster->isVisible() ? Hilfefenster->frameGeometry().size() - Hilfefenster->size()
-                                                       : QSize(0, 0);
-        const QSize platz = (frei.size() - rahmen).expandedTo(QSize(1, 1));
-        const QSize groesse = (Hilfefenster->isVisible() ? Hilfefenster->size() : QSize(760, 640)).boundedTo(platz);
-        const QSize aussen = groesse + rahmen;
-        QPoint ort = (fenster ? fenster->frameGeometry().center() : frei.center()) -
-                     QPoint(aussen.width() / 2, aussen.height() / 2);
-        ort.setX(std::clamp(ort.x(), frei.left(), frei.right() - aussen.width() + 1));
-        ort.setY(std::clamp(ort.y(), frei.top(), frei.bottom() - aussen.height() + 1));
-        Hilfefenster->resize(groesse);
-        Hilfefenster->move(ort);
+        const QSize groesse = Hilfefenster->isVisible() ? Hilfefenster->size() : QSize(760, 640);
+        QRect ort(QPoint(0, 0), groesse);
+        ort.moveCenter(fenster ? fenster->frameGeometry().center() : frei.center());
+        // Kept on the screen with its frame as every window of the layer is.
+        const QMargins m = Fensterrahmen(Hilfefenster);
+        const tRechteck rahmen{m.left(), m.top(), m.right(), m.bottom()};
+        const tRechteck r = AufDenSchirmGelegt(RechteckAus(ort.x(), ort.y(), ort.width(), ort.height()), rahmen,
+                                               RechteckAus(frei.x(), frei.y(), frei.width(), frei.height()), {200, 150},
+                                               true);
+        Hilfefenster->resize(r.Breite(), r.Hoehe());
+        // move() places the frame, the fit the client area inside it.
+        Hilfefenster->move(r.Left - rahmen.Left, r.Top - rahmen.Top);
         Hilfefenster->Besitzer = fenster;
     }
     // Asked from a modal window (the transfer form's "Hilfe", F1 in a modal dialog), the

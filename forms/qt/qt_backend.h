@@ -38,6 +38,8 @@ class tQtFensterschicht : public tFensterschicht, public tPiepser {
     std::unique_ptr<tNativ> NativErzeugen(tSteuerelement& element) override;
     std::unique_ptr<tZeitgeberNativ> ZeitgeberErzeugen(tVuvurTimer& zeitgeber) override;
     tPunkt Bildschirmgroesse() override;
+    tRechteck Arbeitsbereich() override;
+    tRechteck Rahmenbreiten(const tFormular& fenster) override;
     std::int32_t BildschirmDpi() override;
     tPunkt Mausposition() override;
     tUmschaltzustand Umschalttasten() override;

@@ -324,7 +324,7 @@ void AbbildungsbefehlAusfuehren() {
         else
             a.Diagramm.reset();
     } else if (!aktiv) {
-        ZeileMelden("Vor ***Abb " + t + " mu\xDF ***Abb S\xE4ule oder ***Abb Torte geschrieben werden!", true);
+        ZeileMelden("Vor ***Abb " + t + " muss ***Abb S\xE4ule oder ***Abb Torte geschrieben werden!", true);
     } else if (Beginnt(g, "ENDE")) {
         if (erlaubt && a.Diagramm) DiagrammAbschliessen();
         a.Diagramm.reset();

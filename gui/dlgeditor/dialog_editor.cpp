@@ -48,10 +48,10 @@ std::vector<tMenueVorlage> Elementmenuevorlage(bool formular) {
     std::vector<tMenueVorlage> m;
     if (formular)
         m.push_back({"~Textfelder", 0,
-                     {{"~Eingabefeld linksb.", 1, {}},
-                      {"Eingabe~feld rechtsb.", 34, {}},
-                      {"fixer Text ~linksb.", 3, {}},
-                      {"fixer Text ~rechtsb.", 35, {}},
+                     {{"~Eingabefeld linksbündig"_cp, 1, {}},
+                      {"Eingabe~feld rechtsbündig"_cp, 34, {}},
+                      {"fixer Text ~linksbündig"_cp, 3, {}},
+                      {"fixer Text ~rechtsbündig"_cp, 35, {}},
                       {"~mehrzeiliger fixer Text", 4, {}},
                       {"~Datumsfeld", 2, {}}}});
     else
@@ -95,9 +95,9 @@ std::vector<tMenueVorlage> Elementmenuevorlage(bool formular) {
                       {"Dr~ucken+Schließen"_cp, 43, {}},
                       {"~Schließen"_cp, 32, {}},
                       {"Drucker~auswahl", 44, {}},
-                      {"in ~Zwischenabl. übertr."_cp, 16, {}},
+                      {"in die ~Zwischenablage übertragen"_cp, 16, {}},
                       {"S~kript starten", 40, {}},
-                      {"Sk~ript starten +Schliessen", 41, {}}}});
+                      {"Sk~ript starten+Schließen"_cp, 41, {}}}});
     else
         m.push_back({"~Ende-Buttons", 0,
                      {{"~übertragen"_cp, 28, {}},
@@ -1100,7 +1100,7 @@ void TForm19::Hintergrundbild() {
         NachBildwechsel();
         return;
     }
-    if (JaNeinFragen(this, "Wenn Sie das alte Bitmap löschen wollen, achten Sie darauf, daß keine Dialogelemente "
+    if (JaNeinFragen(this, "Wenn Sie das alte Bitmap löschen wollen, achten Sie darauf, dass keine Dialogelemente "
                            "außerhalb des sichtbaren Bereichs liegen. Jetzt Bitmap löschen?"_cp)) {
         AenderungVormerken();
         Flaeche->HintergrundbildEntfernen();

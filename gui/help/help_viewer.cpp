@@ -102,7 +102,7 @@ const std::pair<std::int32_t, const char*> PanelIds[] = {
 
 void Seitenordner(const std::string& d) {
     Hilfe.Name = "kamor";
-    Hilfe.Titel = "kamor-Hilfe";
+    Hilfe.Titel = "KALMOREN-Hilfe";
     Hilfe.Startseite = "1";
     Hilfe.Basisverzeichnis = d + "kamor-html/";
 }

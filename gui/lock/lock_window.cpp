@@ -187,7 +187,7 @@ void TForm8::CheckListBox1OnStateChanged(std::int32_t index) {
 void SperrdialogAufrufen() {
     auto* haupt = dynamic_cast<tForm1*>(Anwendung.Hauptformular);
     if (haupt && haupt->JobLaeuft()) {
-        MeldungZeigen(haupt, VerarbeitungLaeuftText, 1);
+        MeldungZeigen(haupt, VerarbeitungLaeuftText, 2);
         return;
     }
     if (!Form8) Form8 = Erzeugen<TForm8>(static_cast<tKomponente*>(Anwendung.Hauptformular));

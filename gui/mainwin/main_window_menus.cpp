@@ -121,7 +121,7 @@ void tForm1::StatischesMenueVerbinden() {
     };
     auto jahr = [] { return NB().AktJahr; };
     const std::string gegenstandshinweis = std::string(
-        "Kalmoren ermöglicht die Verwaltung von Gegenständen in einem Konto, was für Inventar, Mahnwesen und "
+        "KALMOREN ermöglicht die Verwaltung von Gegenständen in einem Konto, was für Inventar, Mahnwesen und "
         "Afa-Tabelle genutzt werden kann. Hierfür müssen im Kontenplan einzelne Konten mit \"(Liste)\" markiert "
         "sein."_cp);
     auto listenkonten = [this] { return !Haken.ListenkontenVorhanden || Haken.ListenkontenVorhanden(); };
@@ -131,7 +131,7 @@ void tForm1::StatischesMenueVerbinden() {
         DateiOeffnenMitFrage(jahr() + "/AB.TXT", 4,
                              std::string(" ist noch nicht vorhanden. Das Anlegen der Anfangsbestände der "
                                          "Bestandskonten macht erst Sinn, wenn Sie den Kontenplan Ihren "
-                                         "Bedürfnissen angepaßt haben. "_cp));
+                                         "Bedürfnissen angepasst haben. "_cp));
     });
     klick("MenuItem6", [this, jahr, listenkonten, gegenstandshinweis] {
         if (!listenkonten()) {
@@ -146,7 +146,7 @@ void tForm1::StatischesMenueVerbinden() {
     klick("MenuItem50", [this, jahr] {
         DateiOeffnenMitFrage(jahr() + "/ABPOS.TXT", 9,
                              std::string(" ist noch nicht vorhanden. Das Anlegen der Anfangsbestände der Positionen "
-                                         "macht erst Sinn, wenn Sie die Positionsdatei Ihren Bedürfnissen angepaßt "
+                                         "macht erst Sinn, wenn Sie die Positionsdatei Ihren Bedürfnissen angepasst "
                                          "haben. "_cp));
     });
     klick("MenuItem35", [this, jahr] {
@@ -383,7 +383,7 @@ void tForm1::MenuEvent(tMenuepunkt& sender) {
         // The running job holds the loaded year, and the start-up run of the new one
         // could not follow: the switch is refused whole, as a program switch is.
         if (JobLaeuft()) {
-            Fehlermeldung(VerarbeitungLaeuftText);
+            Ablehnen(VerarbeitungLaeuftText);
             return;
         }
         const auto jahr = static_cast<std::int32_t>(sender.Tag);

@@ -157,7 +157,7 @@ const std::vector<tStatischerPunkt>& StatischeMenues() {
         {"MenuItem52", "MenuItem1", "&Vergleichen"},
         {"MenuItem57", "MenuItem1", "Buchungs&historie"},
         {"MenuItem38", "MenuItem1", "-"},
-        {"MenuItem32", "MenuItem1", "Kamor be&enden"},
+        {"MenuItem32", "MenuItem1", "KALMOREN be&enden"},
         {"MenuItem46", "MenuItem1", "-"},
         {"MenuItem2", "", "&Verarbeiten"},
         {"MenuItem7", "MenuItem2", "&Einstellungen"},

@@ -41,7 +41,7 @@ inline constexpr std::int32_t IfFensterHilfethema = 156;
 inline constexpr const char* IfFensterHinweis =
     "Wenn in den Skript-Dateien If-Bedingungen mit ***IF ***ELSE ***END gesetzt sind, k\xF6nnen Sie hier "
     "Bedingungen ausw\xE4hlen";
-inline constexpr const char* FensterlisteHilfetext = "Einfachklick auf Zeile wechselt zu gew\xFCnschtem Kalmoren-Fenster";
+inline constexpr const char* FensterlisteHilfetext = "Einfachklick auf Zeile wechselt zu gew\xFCnschtem KALMOREN-Fenster";
 
 class TForm12 : public tVuvurForm {
   public:

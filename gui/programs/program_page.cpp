@@ -145,7 +145,7 @@ void tProgrammseite::WeitereBuchungsdateienClick() {
 
 void tProgrammseite::VorlageEditClick() {
     if (Felder.Vorlage.empty()) {
-        MeldungZeigen(nullptr, "Es mu\xDF zuerst ein Dateiname f\xFCr eine Vorlage eingegeben werden.", 1);
+        MeldungZeigen(nullptr, "Es muss zuerst ein Dateiname f\xFCr eine Vorlage eingegeben werden.", 1);
         return;
     }
     if (VorlageOeffnen) VorlageOeffnen(Felder.Vorlage, 2, P);

@@ -52,7 +52,7 @@ void tForm1::ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bool lade
     if (neu < 1 || neu > ProgrammAnzahl) return;
     // The running job reads the condition set and the front end's identifier.
     if (alt != 0 && JobLaeuft()) {
-        Fehlermeldung(VerarbeitungLaeuftText);
+        Ablehnen(VerarbeitungLaeuftText);
         return;
     }
     if (alt != 0) ProgrammSichern(alt);

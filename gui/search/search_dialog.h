@@ -23,10 +23,10 @@ inline constexpr std::int32_t SkriptsucheHilfethema = 94;
 inline constexpr std::int32_t SuchdialogFormpos = 4;
 
 inline constexpr const char* SucheLaeuftText =
-    "Der Suchproze\xDF l\xE4uft noch. Bitte Verarbeiten - unterbrechen dr\xFC"
+    "Der Suchprozess l\xE4uft noch. Bitte Verarbeiten - unterbrechen dr\xFC"
     "cken.";
 inline constexpr const char* SuchbegriffFehltText =
-    "Es mu\xDF mindestens ein Suchbegriff ausgef\xFCllt und ein Jahr markiert sein.";
+    "Es muss mindestens ein Suchbegriff ausgef\xFCllt und ein Jahr markiert sein.";
 
 // Set by the processing thread when a search job starts, cleared when it ends.
 inline std::atomic<bool> SucheLaeuft{false};

@@ -280,7 +280,7 @@ void tEinstellungsbuch::BanknameGeaendert(const std::string& text) {
     if (static_cast<std::size_t>(Felder.Girokonto) < girokontoIndex_.size()) {
         const std::string& eintrag = Felder.Girokonten[static_cast<std::size_t>(Felder.Girokonto)];
         if (eintrag.substr(0, eintrag.find(' ')).size() > 5)
-            Meldung("kamor-interne Kontonummern bei \"Girokonten\" nur 5-stellig!");
+            Meldung("KALMOREN-interne Kontonummern bei \"Girokonten\" nur 5-stellig!");
     }
 }
 
@@ -404,7 +404,7 @@ void tEinstellungsbuch::UmrechnungskursGeaendert(const std::string& text) {
     Felder.Umrechnungskurs = text;
     double v = 0.0;
     if (!ZahlPruefen(text, v)) {
-        Meldung(I(text) + " ist eine falsche Eingabe. Es mu\xDF ein Zahlenwert eingegeben werden.");
+        Meldung(I(text) + " ist eine falsche Eingabe. Es muss ein Zahlenwert eingegeben werden.");
         return;
     }
     Daten.EuroUmrechnung = v;

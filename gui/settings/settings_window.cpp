@@ -75,7 +75,7 @@ void TForm2::SetupComponent() {
     GrenzenSetzen(80, 60, 830, 580);
     RahmenstilSetzen(tRahmenstil::bsSizeable);
     KeyPreview = true;
-    BeschriftungSetzen("Kalmoren - Einstellungen");
+    BeschriftungSetzen("KALMOREN - Einstellungen");
     MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
     Setzen(LabelErzeugen(this, 0, 0, 150, 18, "&Seiten:"), 8, 8, 150, 18);
     PageControl1 = Setzen(ListBoxErzeugen(this, 0, 0, 150, 480, ""), 8, 28, 150, 480);
@@ -141,7 +141,7 @@ void TForm2::SeitenAnlegen() {
     };
     Haken(g, 8, 300, 620, "standardm\xE4ssig auf 5 Rappen runden (Schweiz)", &f.Rappenrundung);
     Haken(g, 8, 324, 620, "bei Abweichung relative/absolute Mwst-Behandlung Warnung ausgeben", &f.MwstAltAlgoTest);
-    Haken(g, 8, 348, 620, "absolute Standard-Mwst.-Behandlung (\xFC" "blich bis Kalmoren 3.04)", &f.MwstAbsolut);
+    Haken(g, 8, 348, 620, "absolute Standard-Mwst.-Behandlung (\xFC" "blich bis KALMOREN 3.04)", &f.MwstAbsolut);
 
     // Namen.
     g = TabSheet[1];

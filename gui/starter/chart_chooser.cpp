@@ -327,7 +327,9 @@ void tKamorBild::Neuzeichnen(const tRechteck&) {
     c->Schrift.Farbe = clWhite;
     c->Stiftfarbe = clWhite;
     c->Pinselstil = tPinselstil::Leer;
-    const std::string text = "KAMOR";
+    // The program's one name, smaller where the picture is narrow for it.
+    const std::string text = "KALMOREN";
+    while (c->Schrift.Groesse > 6 && c->TextBreite(text) > b - 8) --c->Schrift.Groesse;
     c->TextAusgeben(r.Left + (b - c->TextBreite(text)) / 2, r.Top + (h - c->TextHoehe(text)) / 2, text);
 }
 

@@ -29,7 +29,7 @@ void KontenplanwahlZeigen(tForm1& fenster) {
         d.Frage = [&fenster](const std::string& t) {
             // The chart editor takes the sample over while a run may be reading the chart.
             if (fenster.JobLaeuft()) {
-                MeldungZeigen(&fenster, VerarbeitungLaeuftText, 1);
+                MeldungZeigen(&fenster, VerarbeitungLaeuftText, 2);
                 return false;
             }
             return JaNeinFragen(&fenster, t);

@@ -60,12 +60,12 @@ bool Anlegen(const tStarterumgebung& u, const std::string& dateiname, bool mitGe
              std::string (*bilden)(const tStarterdaten&)) {
     if (u.JobLaeuft && u.JobLaeuft()) {
         // The run owns the tables and may be writing its own output: nothing is touched.
-        if (u.Meldung) u.Meldung(VerarbeitungLaeuftText, 1);
+        if (u.Meldung) u.Meldung(VerarbeitungLaeuftText, 2);
         return false;
     }
     tStarterdaten d;
     if (!u.DatenLesen || !u.DatenLesen(d)) {
-        if (u.Meldung) u.Meldung(VerarbeitungLaeuftText, 1);
+        if (u.Meldung) u.Meldung(VerarbeitungLaeuftText, 2);
         return false;
     }
     if (mitGegenstaenden && (!u.GegenstaendeLaden || !u.GegenstaendeLaden(d))) {

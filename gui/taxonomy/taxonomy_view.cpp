@@ -238,7 +238,7 @@ void TForm5Taxonomie::Aufbauen() {
                               "direkt oder über den Editor per Doppelklick. Das Endergebnis ist im HTML-Format. Siehe "
                               "Skript-Befehl \"Konvertiere\""_cp);
     km::HinweisSetzen(*Memo2, "Es wird folgendes dargestellt: Interner Taxonomie-Code (entspricht selbst definierter "
-                              "Kalmoren Kontenmenge), offizielle Erläuterung und Dokumentation, ggfs. offizielle "
+                              "KALMOREN-Kontenmenge), offizielle Erläuterung und Dokumentation, ggfs. offizielle "
                               "Quellenanangen"_cp);
     km::HinweisSetzen(*Edit1, "Zum Suchen von Taxonomie-Kontenmengen kann eingegeben werden: (1) Taxonomie-Code (2) "
                               "Bezeichner aus der Baumstruktur (3) Teile des Bezeichners mit * getrennt (4) "
@@ -482,7 +482,7 @@ bool TForm5Taxonomie::SchliessenErlaubt() {
         if (M.T.Geaendert || M.T.ZuordnungenGeladen) {
             // Saving writes the script a run may be reading: refused before the question.
             if (Taxonomiedienste.JobLaeuft && Taxonomiedienste.JobLaeuft()) {
-                MeldungZeigen(this, VerarbeitungLaeuftText, 1);
+                MeldungZeigen(this, VerarbeitungLaeuftText, 2);
                 return false;
             }
             if (JaNeinFragen(this, "Sollen die Änderungen abgespeichert werden? (Fester Dateiname Taxonomie.skt)"_cp)) {
@@ -509,7 +509,7 @@ bool TForm5Taxonomie::SchliessenErlaubt() {
                 if (p.Zuordnungsfehler)
                     MeldungZeigen(this,
                                   "Konten-Zuordnungsfehler gefunden. Bitte lesen Sie das rote Fehlerfenster im "
-                                  "Kalmoren-Hauptfenster.",
+                                  "KALMOREN-Hauptfenster.",
                                   1);
             }
         }

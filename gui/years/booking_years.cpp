@@ -96,7 +96,7 @@ bool tBuchungsjahre::NeuesJahrAnlegen() {
     // A new year starts a carry-forward job: while a job runs, the command is refused
     // before anything is asked or created.
     if (dienste_.JobLaeuft && dienste_.JobLaeuft()) {
-        Meldung(VerarbeitungLaeuftText, 1);
+        Meldung(VerarbeitungLaeuftText, 2);
         return false;
     }
     if (dienste_.NutzerdatenverzeichnisEinrichten && !dienste_.NutzerdatenverzeichnisEinrichten()) {
@@ -119,7 +119,7 @@ bool tBuchungsjahre::NeuesJahrAnlegen() {
     }
     const std::int32_t neu = LetztesJahr + 1;
     const auto frage = [](std::int32_t jahr) {
-        return std::string("Kalmoren legt ein neues Verzeichnis f\xFCr das Buchungsjahr ") + std::to_string(jahr) +
+        return std::string("KALMOREN legt ein neues Verzeichnis f\xFCr das Buchungsjahr ") + std::to_string(jahr) +
                " (Verzeichnisname " + JahrVerzeichnisname(jahr) + ") an. Wollen Sie das wirklich?";
     };
     std::string text = frage(neu);
@@ -161,7 +161,7 @@ bool tBuchungsjahre::NeuesJahrAnlegen() {
     }
     ErstesJahr = 2100;
     LetztesJahr = 1900;
-    Meldung("Kalmoren mu\xDF beendet werden! Ohne Jahres-Verzeichnis kann das Programm nicht weiterarbeiten.", 1);
+    Meldung("KALMOREN muss beendet werden! Ohne Jahres-Verzeichnis kann das Programm nicht weiterarbeiten.", 1);
     Meldung("Bitte legen Sie selbst ein Verzeichnis oder mehrere Verzeichnisse mit Namen 06, 07 oder 08 usw. im "
             "aktuellen Verzeichnis an! Lassen Sie bitte KEINE L\xFC" "cken wie 08 09 11",
             2);

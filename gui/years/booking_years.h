@@ -55,7 +55,7 @@ struct tJahresdienste {
 
 // The information box of a firm directory without any year.
 inline constexpr std::string_view KeinJahresverzeichnisText =
-    "Im angemeldeten Verzeichnis (Verzeichnis in dem sich die Datei mit Endung .KMU befindet) mu\xDF sich "
+    "Im angemeldeten Verzeichnis (Verzeichnis in dem sich die Datei mit Endung .KMU befindet) muss sich "
     "wenigstens ein Unterverzeichnis \"08\" \"09\" \"10\" usw. f\xFCr die Daten der Buchungsjahre befinden.";
 
 class tBuchungsjahre {

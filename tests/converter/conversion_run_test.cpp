@@ -144,7 +144,7 @@ TEST_F(KonvertierungTest, Fehlschlaege) {
     EXPECT_FALSE(Umwandeln("o.txt", "nur Text\r\n", "ipf"));
     EXPECT_EQ(KonverterLauf.KonverterErgebnis, 31);
     EXPECT_FALSE(std::filesystem::exists(Jahr / "o.ipf"));
-    EXPECT_TRUE(Senke.Enthaelt(std::string("Es muß mindestens eine Überschrift (.1) enthalten sein!"_cp)));
+    EXPECT_TRUE(Senke.Enthaelt(std::string("Es muss mindestens eine Überschrift (.1) enthalten sein!"_cp)));
 
     // The first heading is not .1.
     EXPECT_FALSE(Umwandeln("z.txt", ".2\r\nZwei\r\n", "ipf"));

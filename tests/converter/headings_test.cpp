@@ -52,7 +52,7 @@ TEST_F(KonverterUeberschriftTest, BaumUndSeiten) {
 TEST_F(KonverterUeberschriftTest, FehlerDesErstenDurchlaufs) {
     EXPECT_FALSE(Pass1(".2\r\nB\r\n"));
     EXPECT_EQ(KonverterLauf.KonverterErgebnis, 31);
-    EXPECT_EQ(Senke.Stellen.back().deutsch, std::string("erste Überschrift muß .1 sein"_cp));
+    EXPECT_EQ(Senke.Stellen.back().deutsch, std::string("erste Überschrift muss .1 sein"_cp));
 
     KonverterLauf.KonverterErgebnis = 0;
     EXPECT_TRUE(Pass1(".1\r\nA\r\n.3\r\nC\r\n.IF x\r\n"));

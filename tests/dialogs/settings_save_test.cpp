@@ -199,7 +199,7 @@ TEST_F(Speichern, BeispieljahrNurImProgrammverzeichnisUmbenannt) {
         ASSERT_EQ(attrappe->Meldungen.size(), f.umbenannt ? 1u : 0u);
         if (f.umbenannt) {
             EXPECT_EQ(attrappe->Meldungen[0].Text,
-                      "Ab sofort ist das Beispielsjahr 08, der Ordner 05 wurde in 05_alt umbenannt.");
+                      "Ab sofort ist das Beispieljahr 08, der Ordner 05 wurde in 05_alt umbenannt.");
         }
     }
 }

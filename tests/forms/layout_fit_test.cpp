@@ -320,6 +320,82 @@ TEST_F(Fuehrung, EinGeschlossenesFensterFuehrtNicht) {
     EXPECT_EQ(d->Fuehrungsfenster(), nullptr);  // looked up by handle, never dangling
 }
 
+// Every top-level window, dialog or not, lies with its frame on the work area each
+// time it is shown: a placement saved at scale 1 on a large screen (a .DLG at 935/532,
+// editor windows low on the screen) ran past the edges at scale 2. What the caller gave
+// is what the window keeps for the next start while the user does not move it.
+TEST_F(Fuehrung, JedesFensterLiegtMitRahmenAufDemArbeitsbereich) {
+    struct Fall {
+        const char* name;
+        tRechteck Gesetzt;
+        tRechteck Gezeigt;
+    } faelle[] = {
+        {"fits", RechteckAus(100, 80, 300, 200), RechteckAus(100, 80, 300, 200)},
+        {"past the right and lower edges", RechteckAus(935, 700, 400, 300), RechteckAus(1024 - 4 - 400, 768 - 4 - 300, 400, 300)},
+        {"above the top (title bar out of reach)", RechteckAus(50, -112, 400, 300), RechteckAus(50, 30, 400, 300)},
+        {"left of the screen", RechteckAus(-300, 100, 400, 300), RechteckAus(4, 100, 400, 300)},
+        {"larger than the screen: shrunk", RechteckAus(10, 10, 1600, 1000), RechteckAus(4, 30, 1024 - 8, 768 - 34)},
+    };
+    // A window manager's frame: 4 pixels at the sides and bottom, a 30-pixel title bar.
+    attrappe->Rahmen = {4, 30, 4, 4};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::unique_ptr<tFormular> fenster(Erzeugen<tFormular>(nullptr));
+        fenster->GrenzenSetzen(f.Gesetzt.Left, f.Gesetzt.Top, f.Gesetzt.Breite(), f.Gesetzt.Hoehe());
+        fenster->Show();
+        EXPECT_EQ(RechteckAus(fenster->Links(), fenster->Oben(), fenster->Breite(), fenster->Hoehe()), f.Gezeigt);
+        EXPECT_EQ(fenster->GesetzteLage(), f.Gesetzt);
+        // Shown again after a hide it stays put and still keeps the caller's placement.
+        fenster->Hide();
+        fenster->Show();
+        EXPECT_EQ(fenster->GesetzteLage(), f.Gesetzt);
+        // Once the user moves it, where he put it is what it keeps.
+        fenster->GrenzenSetzen(f.Gezeigt.Left + 1, f.Gezeigt.Top, f.Gezeigt.Breite(), f.Gezeigt.Hoehe());
+        EXPECT_EQ(fenster->GesetzteLage(), RechteckAus(f.Gezeigt.Left + 1, f.Gezeigt.Top, f.Gezeigt.Breite(), f.Gezeigt.Hoehe()));
+    }
+    // A window that may not be shrunk (a dialog window whose elements stand at their
+    // distance from its bottom edge) keeps its title bar and left edge on the screen.
+    EXPECT_EQ(AufDenSchirmGelegt(RechteckAus(500, 400, 1600, 1000), {4, 30, 4, 4}, RechteckAus(0, 0, 1024, 768), {0, 0}, false),
+              RechteckAus(4, 30, 1600, 1000));
+    // Never below its minimum size; a work area that leaves out a panel at the top.
+    EXPECT_EQ(AufDenSchirmGelegt(RechteckAus(0, 0, 1600, 1000), {}, RechteckAus(0, 24, 1024, 744), {1100, 500}, true),
+              RechteckAus(0, 24, 1100, 744));
+}
+
+// A window made at start-up belongs to the main window, but it opens over the window
+// that asked for it: the positions viewer, the print dialog and the transfer form
+// opened from an editor stood over the main window in the screen's corner.
+TEST_F(Fuehrung, FensterDesHauptfenstersOeffnetUeberDemFragendenFenster) {
+    std::unique_ptr<tFormular> haupt(Erzeugen<tFormular>(nullptr));
+    Anwendung.Hauptformular = haupt.get();
+    haupt->GrenzenSetzen(0, 0, 500, 300);
+    haupt->Show();
+    std::unique_ptr<tFormular> editor(Erzeugen<tFormular>(nullptr));
+    editor->GrenzenSetzen(400, 300, 600, 400);
+    editor->Show();
+    attrappe->AktivesFensterVorgabe = editor.get();
+    auto* betrachter = Erzeugen<tFormular>(haupt.get());  // a viewer: no dialog
+    betrachter->GrenzenSetzen(0, 0, 200, 100);
+    betrachter->Show();
+    EXPECT_EQ(betrachter->Links(), 400 + (600 - 200) / 2);
+    EXPECT_EQ(betrachter->Oben(), 300 + (400 - 100) / 2);
+    auto* dialog = Erzeugen<TVuvurDialog>(haupt.get());
+    dialog->GrenzenSetzen(0, 0, 200, 100);
+    dialog->Show();
+    EXPECT_EQ(dialog->Fuehrungsfenster(), editor.get());
+    EXPECT_EQ(dialog->Links(), 400 + (600 - 200) / 2);
+    // Asked for from the main window itself, it opens over the main window.
+    betrachter->Hide();
+    dialog->Hide();
+    attrappe->AktivesFensterVorgabe = haupt.get();
+    auto* zweiter = Erzeugen<TVuvurDialog>(haupt.get());
+    zweiter->GrenzenSetzen(0, 0, 200, 100);
+    zweiter->Show();
+    EXPECT_EQ(zweiter->Fuehrungsfenster(), haupt.get());
+    EXPECT_EQ(zweiter->Links(), (500 - 200) / 2);
+    Anwendung.Hauptformular = nullptr;
+}
+
 // ---------------------------------------------------------------------------
 
 class Layoutpruefung : public test::FensterTest {};

@@ -4,6 +4,9 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTreeView>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -115,6 +118,63 @@ TEST(Verzeichnisdialog, GetipptesNeuesVerzeichnisWirdNachFrageAngelegt) {
             EXPECT_EQ(fs::path(dialog.FileName), wurzel / "daten" / "neu");
         }
     }
+    std::error_code f;
+    fs::remove_all(wurzel, f);
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// The file dialog speaks German in every column whatever the machine's locale: its
+// registered run sets LANG=C and LC_ALL=C, under which Qt's file list wrote "457 bytes"
+// and "17 Dec 2026" beside German headings and types.
+TEST(Dateidialog, ZeigtGroessenUndDatenDeutschAuchUnterLangC) {
+    BasiseinheitenInitialisieren();
+    FensterschichtInitialisieren();
+    tQtFensterschicht schicht;
+    schicht.SpracheAnwenden(tLanguage::tLngGerman);
+    std::string muster = (fs::temp_directory_path() / "km_dateidlg_XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    const fs::path wurzel = muster;
+    std::ofstream(wurzel / "BUCH.TXT") << std::string(457, 'x');
+    // A known time: 4 March 2025, 09:05.
+    const QDateTime zeit(QDate(2025, 3, 4), QTime(9, 5));
+    {
+        QFile datei(QString::fromStdString((wurzel / "BUCH.TXT").string()));
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(datei.setFileTime(zeit, QFileDevice::FileModificationTime));
+    }
+
+    tSibOpenDialog dialog(nullptr);
+    dialog.InitialDir = wurzel.string();
+    QString groesse, datum;
+    QTimer zeitgeber;
+    zeitgeber.setInterval(20);
+    int versuche = 0;
+    QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        // The list is read in the background: the line of the file comes when it comes.
+        auto* liste = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (liste && liste->model()) {
+            const QAbstractItemModel* m = liste->model();
+            for (int z = 0; z < m->rowCount(liste->rootIndex()); ++z)
+                if (m->index(z, 0, liste->rootIndex()).data().toString() == QStringLiteral("BUCH.TXT")) {
+                    groesse = m->index(z, 1, liste->rootIndex()).data().toString();
+                    datum = m->index(z, 3, liste->rootIndex()).data().toString();
+                }
+        }
+        if (groesse.isEmpty() && ++versuche < 500) return;
+        zeitgeber.stop();
+        d->reject();
+    });
+    zeitgeber.start();
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(groesse.toStdString(), "457 Bytes");
+    EXPECT_EQ(datum.toStdString(), "04.03.25 09:05");
     std::error_code f;
     fs::remove_all(wurzel, f);
 }

@@ -19,7 +19,7 @@ class tAufzeichnendesFenster : public tHauptfensterAktionen {
     void Merken(const std::string& s) { Aufrufe.push_back(s); }
 
     bool JobLaeuft() const override { return Laeuft; }
-    void Fehlermeldung(const std::string& t) override { Merken("Fehler:" + t); }
+    void Ablehnen(const std::string& t) override { Merken("Abgelehnt:" + t); }
     void VerarbeitenStarten(std::uint8_t m, std::int32_t a) override {
         Merken("Start:" + std::to_string(m) + ":" + std::to_string(a));
     }
@@ -123,7 +123,7 @@ TEST(Befehlsbus, ZweiterJobWirdAbgelehnt) {
     fenster.Laeuft = true;
     BearbeiteUserMessage(fenster, 4, 0);
     ASSERT_EQ(fenster.Aufrufe.size(), 1u);
-    EXPECT_EQ(fenster.Aufrufe[0], std::string("Fehler:") + VerarbeitungLaeuftText);
+    EXPECT_EQ(fenster.Aufrufe[0], std::string("Abgelehnt:") + VerarbeitungLaeuftText);
 }
 
 }  // namespace

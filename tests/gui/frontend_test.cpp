@@ -125,6 +125,8 @@ TEST_F(Frontend, F9ZweimalZeigtDieAblehnungUndStoertDenLaufNicht) {
     Fenster->BeiTasteNieder(VK_F1 + 8, 0);
     ASSERT_TRUE(Abwarten([&] { return !Schicht->Meldungen.empty(); }));
     EXPECT_EQ(Schicht->Meldungen.back().Text, TextZuUtf8(VerarbeitungLaeuftText));
+    // A refusal, not an error: nothing went wrong, the user waits for the run.
+    EXPECT_EQ(Schicht->Meldungen.back().Art, tMeldungsart::mtInformation);
     EXPECT_TRUE(Fenster->JobLaeuft());
     weiter = true;
     ASSERT_TRUE(JobEndeAbwarten());

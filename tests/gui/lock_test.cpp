@@ -192,6 +192,7 @@ TEST_F(Sperre, WaehrendEinesLaufsAbgelehnt) {
     EXPECT_FALSE(gezeigt);
     ASSERT_FALSE(Schicht->Meldungen.empty());
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen.back().Text), VerarbeitungLaeuftText);
+    EXPECT_EQ(Schicht->Meldungen.back().Art, tMeldungsart::mtInformation);
 }
 
 }  // namespace

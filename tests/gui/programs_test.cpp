@@ -101,6 +101,7 @@ TEST_F(Programme, WechselWaehrendEinesLaufsWirdAbgelehnt) {
     EXPECT_FALSE(BedingungsvariableDefiniert("ZWEI"));
     ASSERT_EQ(Schicht->Meldungen.size(), meldungen + 1);
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen.back().Text), VerarbeitungLaeuftText);
+    EXPECT_EQ(Schicht->Meldungen.back().Art, tMeldungsart::mtInformation);
     weiter = true;
     ASSERT_TRUE(JobEndeAbwarten());
 }
@@ -225,7 +226,7 @@ TEST_F(Programmseite, WeitereDateienUndVorlage) {
     const std::size_t meldungen = Schicht->Meldungen.size();
     s.VorlageEditClick();
     ASSERT_EQ(Schicht->Meldungen.size(), meldungen + 1);
-    EXPECT_EQ(Schicht->Meldungen.back().Text, "Es muß zuerst ein Dateiname für eine Vorlage eingegeben werden.");
+    EXPECT_EQ(Schicht->Meldungen.back().Text, "Es muss zuerst ein Dateiname für eine Vorlage eingegeben werden.");
     s.Felder.Vorlage = "BUCHNEU.TXT";
     s.VorlageEditClick();
     EXPECT_EQ(geoeffnet, (std::vector<std::string>{"BUCHNEU.TXT 2 1"}));

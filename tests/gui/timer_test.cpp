@@ -197,7 +197,7 @@ TEST_F(Zeitgeber, NeueSkriptversionenNachEinemUpdate) {
 // holds it.
 TEST_F(Zeitgeber, WiederherstellungNachAbsturz) {
     const auto hinweis = [this] {
-        return "Evtl. war Kalmoren in der letzten Sitzung abgestürzt. Es wurden im Verzeichnis " +
+        return "Evtl. war KALMOREN in der letzten Sitzung abgestürzt. Es wurden im Verzeichnis " +
                fs::canonical(Firma).string() +
                "/sich neuere Stände von Textdateien gesichert. Nutzen Sie die Zwischenablage zum Aktualisieren.";
     };
@@ -278,7 +278,7 @@ TEST_F(Zeitgeber, WiederhergestellterTextBleibtBeimWeiterarbeiten) {
 // the user is sent to the settings book's first page, once.
 TEST_F(Zeitgeber, MwstTabelleOhneBeginnSchicktInsEinstellungsbuch) {
     const std::string hinweis =
-        "In Kalmoren 4.50 wurde die Speicherung der Mehrwertsteuer-Werte überarbeitet. Wählen Sie bitte im "
+        "In KALMOREN 4.50 wurde die Speicherung der Mehrwertsteuer-Werte überarbeitet. Wählen Sie bitte im "
         "Einstellungen-Buch Seite Mwst/Euro ihr Land aus und kontrollieren die Werte.";
     for (bool mitBeginn : {true, false}) {
         SCOPED_TRACE(mitBeginn);

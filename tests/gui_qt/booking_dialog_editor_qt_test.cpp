@@ -209,10 +209,11 @@ TEST_F(BuchungsdialogImEditorQt, BarverkaufImMaerz) {
     for (std::size_t i : {std::size_t{7}, std::size_t{8}}) {
         auto* l = qobject_cast<QLabel*>(QtWidgetVon(*f.ElementControl(i)));
         ASSERT_NE(l, nullptr);
-        EXPECT_TRUE(l->text().startsWith("Fehler in Formel")) << l->text().toStdString();
+        // A word that fits the field, the whole message in the hint.
+        EXPECT_EQ(l->text(), QStringLiteral("Fehler"));
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << i;
         EXPECT_TRUE(l->alignment() & Qt::AlignLeft) << i;
-        // What the width cuts off is read in the hint.
-        EXPECT_EQ(l->toolTip(), l->text());
+        EXPECT_TRUE(l->toolTip().startsWith("Fehler in Formel")) << l->toolTip().toStdString();
     }
     // A figure again stands at the right edge: 107,00 gross at the full rate preselected
     // for 1000:8400 is 89,92 net (107 / 1,19 = 89,916) and 17,08 tax.

@@ -67,7 +67,7 @@ TEST_F(HauptmenueQt, EingabedateienUndAusgabenNachDemLauf) {
     ASSERT_FALSE(eingabe.empty());
     EXPECT_EQ(eingabe.front(), "&Kontenplan");
     EXPECT_EQ(eingabe.back(), "25/BUCH.TXT");
-    EXPECT_NE(std::find(eingabe.begin(), eingabe.end(), "Kamor be&enden"), eingabe.end());
+    EXPECT_NE(std::find(eingabe.begin(), eingabe.end(), "KALMOREN be&enden"), eingabe.end());
     EXPECT_EQ(Texte(Menue("&Jahr")).front(), "&Neues Jahr anlegen");
     // A full run announces its outputs: they appear below the output menu's commands,
     // in a sub-menu of their directory, without the journal files.

@@ -212,6 +212,22 @@ std::string Steuerelementname(const tSteuerelement& e) {
     return s;
 }
 
+namespace {
+void BeschriftungenDerKinder(const tSteuerelement& eltern, std::vector<std::string>& befunde) {
+    for (const tSteuerelement* k : eltern.Kinder()) {
+        if (!k->Sichtbar()) continue;
+        BeschriftungPruefen(*k, befunde);
+        BeschriftungenDerKinder(*k, befunde);
+    }
+}
+}  // namespace
+
+std::vector<std::string> BeschriftungsBefunde(const tFormular& f) {
+    std::vector<std::string> befunde;
+    BeschriftungenDerKinder(f, befunde);
+    return befunde;
+}
+
 std::vector<std::string> LayoutBefunde(const tFormular& f, const tLayoutpruefung& p) {
     std::vector<std::string> befunde;
     const tPunkt m = f.Mindestgroesse();

@@ -53,6 +53,11 @@ inline tLayoutpruefung FesteSprachtexte() {
 // The findings at the form's present size, one line each; empty when it is sound.
 std::vector<std::string> LayoutBefunde(const tFormular& formular, const tLayoutpruefung& pruefung = {});
 
+// The caption rule alone, for every visible control of the form: its text (by the
+// backend's text metrics) within the control's width and height. For windows whose
+// controls the user places (dialog files), where the other rules are the user's.
+std::vector<std::string> BeschriftungsBefunde(const tFormular& formular);
+
 // Sets the form to each size of the check in turn (its minimum size and a large size
 // unless the check names others), collects the findings, each prefixed with the size,
 // and gives the form its size back.

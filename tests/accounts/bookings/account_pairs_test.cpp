@@ -242,7 +242,7 @@ TEST_F(KontenpaarTest, ShortFormWithAutomaticCounterAccount) {
     EXPECT_EQ(
         Schirm.Fundstellen[0].meldung,
         std::string(
-            "Bei Bestandskonten muß immer der vollständige Soll:Haben Buchungssatz angegeben werden."_cp));
+            "Bei Bestandskonten muss immer der vollständige Soll:Haben Buchungssatz angegeben werden."_cp));
 
     std::string zeile = ":4400";
     EXPECT_TRUE(AutoGegenkontoEinsetzen(zeile, 1));

@@ -142,8 +142,15 @@ TEST_F(Buchungsleser, FalschesDatumIstEinFehlerKeineKommentarzeile) {
     const Fall faelle[] = {
         {"31.02.24 Miete 4210:1200 100,00", "Fehler", "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07"},
         {"R17 01.13.24 Miete 4210:1200 100,00", "Fehler", "Datum nicht OK. Richtige Schreibweise z. B.: 31.12.07"},
-        {"1.2.24 Miete 4210:1200 100,00", "Fehler", "Falls dies eine Kommentarzeile ist, mit * am Zeilenanfang"},
-        {"01.02.2024 Miete 4210:1200 100,00", "Fehler", "Falls dies eine Kommentarzeile ist"},
+        // Written in another form: the message says how to write this date.
+        {"1.2.24 Miete 4210:1200 100,00", "Fehler",
+         "Datum 1.2.24 falsch geschrieben. Richtige Schreibweise: 01.02.24 (TT.MM.JJ, Tag und Monat zweistellig)"},
+        {"01.02.2024 Miete 4210:1200 100,00", "Fehler", "Datum 01.02.2024 falsch geschrieben. Richtige Schreibweise: 01.02.24 "},
+        {"R17 3.11.24 Miete 4210:1200 100,00", "Fehler", "Datum 3.11.24 falsch geschrieben. Richtige Schreibweise: 03.11.24 "},
+        // No date in any form: the example and the comment-line hint.
+        {"1.234 Miete 4210:1200 100,00", "Fehler",
+         "Datum 1.234 falsch geschrieben. Richtige Schreibweise z. B.: 31.12.07 (TT.MM.JJ); eine Kommentarzeile"},
+        {"1.13.24 Miete 4210:1200 100,00", "Fehler", "Datum 1.13.24 falsch geschrieben. Richtige Schreibweise z. B.: 31.12.07"},
         {"Miete Januar 4210:1200 100,00", "Warnung", "Kommentarzeile?: Miete Januar"},
         {"4711 Miete 4210:1200 100,00", "Warnung", "Kommentarzeile?: 4711 Miete"},
         {"Summe 1.234,56", "Warnung", "Kommentarzeile?: Summe"},

@@ -187,7 +187,7 @@ TEST_F(FremdformatTest, ImportOptions) {
 TEST_F(FremdformatTest, PatternsMustBeGivenBeforeImport) {
     EXPECT_TRUE(ImportFormateFehlen());
     EXPECT_EQ(Fremdformate.Importfehlertext,
-              std::string("Vor ***IMPORTIERE muß ***FREMDFORMAT und ***EIGENFORMAT verwendet werden"_cp));
+              std::string("Vor ***IMPORTIERE muss ***FREMDFORMAT und ***EIGENFORMAT verwendet werden"_cp));
     Formate("{A}", "");
     EXPECT_TRUE(ImportFormateFehlen());
     Formate("{A}", "{A}");

@@ -310,7 +310,7 @@ TEST_F(Kontenplanladen, MwstMarkerRegeln) {
     EXPECT_EQ(
         m[1],
         S("Fehler: Hinter \"***Mwst ein\" müssen zwingend Kontenangaben mit (o) (h) (v) (s) folgen"_cp));
-    EXPECT_EQ(m[2], S("Fehler: Hinter ***MWST muß EIN oder AUS geschrieben werden"_cp));
+    EXPECT_EQ(m[2], S("Fehler: Hinter ***MWST muss EIN oder AUS geschrieben werden"_cp));
     EXPECT_EQ(m[3], S("Fehler: ***MWST EIN/AUS ist nur bei UMLAUFODERVERBINDKONTEN zulässig, nicht bei Art "
                       "AUFWANDSKONTEN"_cp));
     EXPECT_EQ(
@@ -558,7 +558,7 @@ TEST_F(Kontenplanladen, Jahresergebniskonten) {
     ASSERT_TRUE(
         Laden(ohne + "***Bestandskonten des Eigenkapitals\r\n0870 Gewinn (AutoGewinn)\r\n"
                      "***Statistische Konten\r\n9000 Statistik (AutoGV)\r\n9010 Noch eins (AutoGewinn)\r\n"));
-    EXPECT_TRUE(Schirm.Enthaelt("muß ein Konto mit (AutoGV) oder müssen zwei Konten"_cp.data()));
+    EXPECT_TRUE(Schirm.Enthaelt("muss ein Konto mit (AutoGV) oder müssen zwei Konten"_cp.data()));
     EXPECT_EQ(Konten.Automatikkonten[20], K("9000"));
     EXPECT_EQ(Schirm.Fundstellen.size(), 1u);  // the second special account
 
@@ -751,7 +751,7 @@ TEST_F(Kontenplanladen, TabellenGrenzenDerEinstellungen) {
     ASSERT_EQ(m.size(), 4u) << Schirm.AlsText();
     EXPECT_NE(m[0].find("10 Mehrwertsteuer-Zeitr"), std::string::npos);
     EXPECT_NE(m[1].find("26 Zeitr"), std::string::npos);
-    EXPECT_EQ(m[2], S("Fehler: Bei \"Zeiträume\" muß \"NAME MM.TT MM.TT\" geschrieben werden."_cp));
+    EXPECT_EQ(m[2], S("Fehler: Bei \"Zeiträume\" muss \"NAME MM.TT MM.TT\" geschrieben werden."_cp));
     EXPECT_EQ(Daten3.MwstZeitraum[9].Beginn, TTMMJJZuDatum("01.01.20"));
     EXPECT_EQ(Zeitraeume.Zeitraumtabelle[25].Name, "P26");
     EXPECT_EQ(Zeitraeume.Zeitraumtabelle[26].Name, "");

@@ -232,10 +232,10 @@ TEST_F(AnfangsdatenTest, ItemCatalogue) {
     ASSERT_EQ(Gegenstandsdefinitionen(Forderungen).size(), 1u);
     EXPECT_EQ(Gegenstandsdefinitionen(Forderungen)[0].Text, "RE-2023-17 Kunde Meier");
     std::vector<std::string> erwartet = {
-        std::string("Das Konto B ist kein Listenkonto bzw. muß im Kontenplan mit (Liste) markiert sein"_cp),
+        std::string("Das Konto B ist kein Listenkonto bzw. muss im Kontenplan mit (Liste) markiert sein"_cp),
         "Das Konto A kommt zweimal in der Gegenstandsdatei vor",
         "Hinter LISTENKONTO wird eine Kontonummer oder ein Kontobuchstabe erwartet.",
-        std::string("Vor einer Zeile mit einer Definition eines Gegenstandes muß eine Zeile LISTENKONTO ... stehen"_cp),
+        std::string("Vor einer Zeile mit einer Definition eines Gegenstandes muss eine Zeile LISTENKONTO ... stehen"_cp),
     };
     ASSERT_EQ(Schirm.Fundstellen.size(), erwartet.size()) << Schirm.AlsText();
     for (std::size_t i = 0; i < erwartet.size(); ++i) {

@@ -364,7 +364,7 @@ TEST_F(PositionenTest, BookingChecks) {
          K4400,
          K1000,
          {"Warnung: Position \"$KELLER\" ist nicht in Positionsdatei enthalten.",
-          Cp("Warnung: Für Stückzahlen muß Position $KELLER in Positionsdatei deklariert sein!"_cp)}},
+          Cp("Warnung: Für Stückzahlen muss Position $KELLER in Positionsdatei deklariert sein!"_cp)}},
         {"Porto $WERK",
          K4400,
          K1000,
@@ -399,7 +399,7 @@ TEST_F(PositionenTest, BookingChecks) {
         {"Verkauf 2#AUFTRAG.4712",
          K1000,
          K8400,
-         {Cp("Warnung: Position #AUFTRAG.4712 läßt keine Angabe einer Stückzahl zu! Befehl ***STÜCKZAHL in "
+         {Cp("Warnung: Position #AUFTRAG.4712 lässt keine Angabe einer Stückzahl zu! Befehl ***STÜCKZAHL in "
              "Positionsdatei verwenden!"_cp)}},
     };
     for (const Fall& f : faelle) EXPECT_EQ(Pruefen(f.text, f.soll, f.haben), f.erwartet) << f.text;
@@ -423,7 +423,7 @@ TEST_F(PositionenTest, CombinationRules) {
     EXPECT_TRUE(Positionen.ErlaubtKein[6][2]);
     EXPECT_TRUE(Positionen.ErlaubtKein[6][1]);
     EXPECT_EQ(Pruefen("Text $A", K4400, K1000),
-              (V{Cp("Warnung: Positionszeichen $ muß immer mit # kombiniert werden."_cp)}));
+              (V{Cp("Warnung: Positionszeichen $ muss immer mit # kombiniert werden."_cp)}));
     EXPECT_EQ(Pruefen("Text $A #B", K4400, K1000), V{});
     EXPECT_EQ(Pruefen("Text ~C $A #B", K4400, K1000),
               (V{"Warnung: Positionszeichen # darf nicht zusammen mit ~ verwendet werden.",

@@ -73,7 +73,7 @@ TEST_F(UebergabeTest, AbschnittSchreibtQuelleZeilenzuordnungUndAuftrag) {
 
     EXPECT_EQ(DateiLesen(Jahr / "hilfe.dft"), ".1 Kapitel\r\nein *fetter* #:Stich wort; Satz\r\nende\r\n");
     EXPECT_EQ(DateiLesen(Jahr / "hilfe.dfz"),
-              "Umrechnung von DFT-Zeilennummern auf SKT-Zeilennummern (wird intern von Kalmoren erzeugt und "
+              "Umrechnung von DFT-Zeilennummern auf SKT-Zeilennummern (wird intern von KALMOREN erzeugt und "
               "verwendet)\r\nHILFE.SKT 5\r\n6\r\nANDERS.SKT 2\r\n");
     // The normal output keeps everything but dot lines and the converter's marks.
     EXPECT_EQ(DateiLesen(Jahr / "AUS.TXT"),
@@ -108,7 +108,7 @@ TEST_F(UebergabeTest, ParameterUndFehler) {
     EXPECT_FALSE(Konverter.DftOffen);
     KonverterBeenden(false);
     EXPECT_EQ(Start(""),
-              std::string("Hinter ***KONVERTER muß ein Dateiname für die Zieldatei angegeben werden"_cp));
+              std::string("Hinter ***KONVERTER muss ein Dateiname für die Zieldatei angegeben werden"_cp));
     KonverterBeenden(false);
     EXPECT_EQ(Konverter.Konverterliste.size(), jobs);
 }

@@ -90,7 +90,7 @@ TEST_F(BetragTest, TextWirdNormalisiert) {
 
 TEST_F(BetragTest, Fehlertexte) {
     Daten.Hochkomma = false;
-    EXPECT_EQ(BetragFehlertext(1), "Im Betrag muß ein Komma zur Abgrenzung EUR,Cent stehen"_cp);
+    EXPECT_EQ(BetragFehlertext(1), "Im Betrag muss ein Komma zur Abgrenzung EUR,Cent stehen"_cp);
     EXPECT_EQ(BetragFehlertext(2),
               "Anzahl von Gegenständen wird mit drei Stellen hinter dem Komma bzw. Punkt angegeben "_cp);
     EXPECT_EQ(BetragFehlertext(3), "Im Betrag müssen hinter dem Komma zwei Stellen für Cent stehen"_cp);
@@ -103,7 +103,7 @@ TEST_F(BetragTest, Fehlertexte) {
 
     Daten.Hochkomma = true;
     EXPECT_EQ(BetragFehlertext(1),
-              "Im Betrag muß ein Punkt (oder ein Komma) zur Abgrenzung Franken.Rappen stehen"_cp);
+              "Im Betrag muss ein Punkt (oder ein Komma) zur Abgrenzung Franken.Rappen stehen"_cp);
     EXPECT_EQ(BetragFehlertext(3), "Im Betrag müssen hinter dem Punkt zwei Stellen für Rappen stehen"_cp);
     EXPECT_EQ(BetragFehlertext(5),
               "Betrag kann nicht gelesen werden. Richtige Eingabe: 1234,56 oder 1.234,56 oder 1'234.56"_cp);

@@ -253,7 +253,7 @@ TEST_F(Schluesselwoerter, HinweiseEinerBuchungsdatei) {
         {1, 40, "(aus)"},   // beyond the line's end
         {2, 4, "Kommentarzeile, beginnt mit Stern oder Punkt"},
         {3, 18, "Gegenstandsbezeichner"},
-        {4, 17, std::string("Fehler: Bei Bestandskonten muß immer der vollständige Soll:Haben Buchungssatz angegeben werden."_cp)},
+        {4, 17, std::string("Fehler: Bei Bestandskonten muss immer der vollständige Soll:Haben Buchungssatz angegeben werden."_cp)},
         {5, 3, std::string("***KONTO X gibt ein Einnahmenkonto oder ein Ausgabenkonto (oder einen Soll:Haben Buchungssatz) an; "
                "folgende Buchungen benötigen keine Konto-Angaben mehr bis zu einem ***KONTO ohne Parameter; "
                "Doppelklick= Einnahmen-Ausgaben- Dialog"_cp)},

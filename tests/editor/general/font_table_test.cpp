@@ -213,14 +213,13 @@ TEST(Schrifttabelle, DateiWirdEinmalProLaufGeprueft) {
     tUmgebung u;
     const std::string name = v.Name("edifonts.ini");
     SchriftdateiPruefen(name);
-    ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
-    EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "Die Schriftdatei " + name + " wird neu angelegt.");
-    EXPECT_EQ(u.Attrappe.Meldungen[0].Art, tMeldungsart::mtInformation);
+    // Made silently: the first editor opens without a notice in its way.
+    EXPECT_TRUE(u.Attrappe.Meldungen.empty());
     EXPECT_EQ(DateiInhalt(name), "Courier 10\r\n");
     // A second editor of the same run does not check again, even when the file is gone.
     std::filesystem::remove(name);
     SchriftdateiPruefen(name);
-    EXPECT_EQ(u.Attrappe.Meldungen.size(), 1u);
+    EXPECT_TRUE(u.Attrappe.Meldungen.empty());
     EXPECT_FALSE(std::filesystem::exists(name));
 }
 

@@ -289,14 +289,13 @@ TEST(GeneralEditorFonts, AnEmptyOrMissingFileFallsBackToTheDefaultFont) {
     {
         tAllgemeineUmgebung u(std::nullopt);
         TGeneralTestEditor& e = u.Allgemein();
-        ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
-        EXPECT_EQ(u.Attrappe.Meldungen[0].Text, "Die Schriftdatei " + u.Schriftdatei() + " wird neu angelegt.");
+        EXPECT_TRUE(u.Attrappe.Meldungen.empty());
         EXPECT_EQ(test::DateiInhalt(u.Schriftdatei()), "Courier 10\r\n");
         EXPECT_EQ(e.Schrifttabelle.SchriftAnzahl, 1);
         // Checked once per program run, even when the file went away meanwhile.
         std::filesystem::remove(u.Schriftdatei());
         u.Allgemein();
-        EXPECT_EQ(u.Attrappe.Meldungen.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(u.Schriftdatei()));
     }
 }
 

@@ -318,8 +318,8 @@ TEST_F(AbbFolge, BefehlsfehlerUndByteWerte) {
         std::string befehl, fehler;
     };
     // Before a chart: every command but SÄULE/TORTE is refused with the same line.
-    for (const Fall& f : {Fall{"LABEL AN", "Vor ***Abb LABEL AN mu\xDF ***Abb S\xE4ule oder ***Abb Torte geschrieben werden!"},
-                          Fall{"ende", "Vor ***Abb ende mu\xDF ***Abb S\xE4ule oder ***Abb Torte geschrieben werden!"}}) {
+    for (const Fall& f : {Fall{"LABEL AN", "Vor ***Abb LABEL AN muss ***Abb S\xE4ule oder ***Abb Torte geschrieben werden!"},
+                          Fall{"ende", "Vor ***Abb ende muss ***Abb S\xE4ule oder ***Abb Torte geschrieben werden!"}}) {
         Aufzeichnung.Zeilen.clear();
         Befehl(f.befehl);
         EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>{f.fehler});

@@ -184,7 +184,7 @@ TEST_F(Einstellungsbuch, GanzeIbanUndFalscherKurs) {
     Oeffnen();
     Buch->UmrechnungskursGeaendert("1,9x");
     ASSERT_EQ(Meldungen.size(), 1u);
-    EXPECT_EQ(Meldungen[0], TextAusUtf8("1,9x ist eine falsche Eingabe. Es muß ein Zahlenwert eingegeben werden."));
+    EXPECT_EQ(Meldungen[0], TextAusUtf8("1,9x ist eine falsche Eingabe. Es muss ein Zahlenwert eingegeben werden."));
     EXPECT_EQ(Daten.EuroUmrechnung, 1.95583);
     Buch->GirokontoGewaehlt(1);
     Buch->IbanGeaendert("DE02120300000000202051");

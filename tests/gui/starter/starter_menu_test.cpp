@@ -21,6 +21,7 @@ TEST_F(StarterdateienImHauptfenster, JaSchreibtDieVorlageUndEinLaufVerweigert) {
     EXPECT_FALSE(fs::exists(Firma / "BUDGET.TXT"));
     ASSERT_EQ(Schicht->Meldungen.size(), 2u);
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[1].Text), VerarbeitungLaeuftText);
+    EXPECT_EQ(Schicht->Meldungen[1].Art, tMeldungsart::mtInformation);
 
     Schicht->Meldungsantworten = {mrYes};
     Fenster->Menuepunkt("MenuItem35")->Klick();

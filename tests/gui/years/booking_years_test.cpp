@@ -146,7 +146,7 @@ TEST(Buchungsjahre, NewYearAfterTheLastStartsTheCarryForward) {
     EXPECT_TRUE(j.NeuesJahrAnlegen());
     ASSERT_EQ(a.Fragen.size(), 1u);
     EXPECT_EQ(a.Fragen[0],
-              "Kalmoren legt ein neues Verzeichnis f\xFCr das Buchungsjahr 2026 (Verzeichnisname 26) an. Wollen Sie "
+              "KALMOREN legt ein neues Verzeichnis f\xFCr das Buchungsjahr 2026 (Verzeichnisname 26) an. Wollen Sie "
               "das wirklich?");
     EXPECT_EQ(a.Verzeichnisse, std::vector<std::string>{"26"});
     EXPECT_EQ(j.LetztesJahr, 2026);
@@ -171,7 +171,7 @@ TEST(Buchungsjahre, NewYearRefusedWhileAJobRuns) {
     a.JobLaeuft = true;
     a.Antworten = {true};
     EXPECT_FALSE(j.NeuesJahrAnlegen());
-    EXPECT_EQ(a.Meldungen, std::vector<std::string>{std::string("1:") + VerarbeitungLaeuftText});
+    EXPECT_EQ(a.Meldungen, std::vector<std::string>{std::string("2:") + VerarbeitungLaeuftText});
     EXPECT_TRUE(a.Fragen.empty());
     EXPECT_TRUE(a.Verzeichnisse.empty());
     EXPECT_EQ(j.LetztesJahr, 2025);
@@ -228,7 +228,7 @@ TEST(Buchungsjahre, FirstYearOfAFirmWithoutYears) {
         EXPECT_TRUE(j.JahreszahlenHolen({}, ""));
         ASSERT_EQ(a.Fragen.size(), 2u);
         EXPECT_EQ(a.Fragen[1],
-                  "Kalmoren legt ein neues Verzeichnis f\xFCr das Buchungsjahr 2025 (Verzeichnisname 25) an. Wollen "
+                  "KALMOREN legt ein neues Verzeichnis f\xFCr das Buchungsjahr 2025 (Verzeichnisname 25) an. Wollen "
                   "Sie das wirklich?");
         EXPECT_EQ(a.Verzeichnisse, std::vector<std::string>{"25"});
         EXPECT_EQ(j.ErstesJahr, 2025);
@@ -243,7 +243,7 @@ TEST(Buchungsjahre, FirstYearOfAFirmWithoutYears) {
         EXPECT_FALSE(j.JahreszahlenHolen({}, ""));
         EXPECT_EQ(a.Endstatus, std::vector<int>{1});
         ASSERT_EQ(a.Meldungen.size(), 3u);
-        EXPECT_EQ(a.Meldungen[1].rfind("1:Kalmoren mu\xDF beendet werden!", 0), 0u);
+        EXPECT_EQ(a.Meldungen[1].rfind("1:KALMOREN muss beendet werden!", 0), 0u);
         EXPECT_EQ(a.Meldungen[2].rfind("2:Bitte legen Sie selbst ein Verzeichnis", 0), 0u);
         EXPECT_TRUE(a.Verzeichnisse.empty());
         EXPECT_TRUE(j.Leer());
