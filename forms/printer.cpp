@@ -98,7 +98,7 @@ std::string HeuteIso() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    char puffer[16];
+    char puffer[40];
     std::snprintf(puffer, sizeof puffer, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     return puffer;
 }
@@ -135,7 +135,7 @@ bool DruckauftragBeginnen(const std::string& titel, const std::string& dokument)
         Drucker.Abgelehnt = true;
         return false;
     }
-    Drucker.GeschriebeneDatei.clear();
+    DruckzielVergessen();
     if (!DruckerseiteErmitteln()) return false;
     Drucker.Canvas = Druckschicht->Beginnen(GewaehlterDrucker(), Drucker.Ausgabedatei, titel);
     if (Drucker.Canvas && !Drucker.Ausgabedatei.empty()) {
@@ -154,7 +154,10 @@ bool DruckauftragBeenden() {
     if (!Drucker.Canvas || !Druckschicht) return false;
     Drucker.Canvas = nullptr;
     const bool ok = Druckschicht->Beenden();
-    if (ok) Drucker.GeschriebeneDatei = Drucker.Ausgabedatei;
+    if (ok) {
+        Drucker.GeschriebeneDatei = Drucker.Ausgabedatei;
+        Drucker.BenutzterDrucker = Drucker.Ausgabedatei.empty() ? GewaehlterDrucker() : std::string();
+    }
     return ok;
 }
 
@@ -205,7 +208,13 @@ bool PdfDateiAnbieten(tKomponente* besitzer, const std::string& dokument, const 
     return true;
 }
 
+void DruckzielVergessen() {
+    Drucker.GeschriebeneDatei.clear();
+    Drucker.BenutzterDrucker.clear();
+}
+
 std::string GeschriebeneDateiMeldung() {
+    if (!Drucker.BenutzterDrucker.empty()) return "Gedruckt auf " + TextAusUtf8(Drucker.BenutzterDrucker);
     if (Drucker.GeschriebeneDatei.empty()) return {};
     return "Gedruckt in die Datei " + TextAusUtf8(Drucker.GeschriebeneDatei);
 }

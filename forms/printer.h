@@ -74,6 +74,8 @@ struct tDrucker {
     std::string LetzteJobdatei;
     // The file the last completed job wrote (UTF-8); empty after a job on a printer.
     std::string GeschriebeneDatei;
+    // The printer the last completed job went to; empty after a file.
+    std::string BenutzterDrucker;
 };
 
 inline tDrucker Drucker;
@@ -125,7 +127,11 @@ inline constexpr const char* KeineDruckerPdfFrage = "Soll in eine PDF-Datei gedr
 // directory of the last output file or else `verzeichnis`. True with a file chosen
 // (it becomes the fixed output file).
 bool PdfDateiAnbieten(class tKomponente* besitzer, const std::string& dokument, const std::string& verzeichnis);
-// The line that tells which file a completed job wrote; empty after a printer's job.
+// The line that tells where the last completed job went (its file or its printer);
+// empty when none completed since Drucker.GeschriebeneDatei and BenutzterDrucker were
+// cleared.
 std::string GeschriebeneDateiMeldung();
+// Forgets where the last job went, before a print whose outcome is to be told.
+void DruckzielVergessen();
 
 }  // namespace km

@@ -192,7 +192,7 @@ void tBildschirmMemo::FormularAusdrucken(std::int32_t platz, bool mitDruckereinr
     if (platz < 1 || platz > DialogplaetzeJeArt) return;
     std::string datei;
     fenster_.Synchron([&] {
-        Drucker.GeschriebeneDatei.clear();
+        DruckzielVergessen();
         FormularslotDrucken(platz, mitDruckereinrichtung);
         datei = GeschriebeneDateiMeldung();
     });

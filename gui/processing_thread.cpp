@@ -251,7 +251,7 @@ void tBearbeitungsThread::DruckjobAusfuehren(std::uint8_t modus, std::int32_t ar
     // The printer's state belongs to the GUI thread.
     fenster_.Synchron([this, logLeeren] {
         if (logLeeren) fenster_.Memo1().Leeren();
-        Drucker.GeschriebeneDatei.clear();
+        DruckzielVergessen();
     });
     frontend_.ZeileZeigen("Ausdrucken l\xE4uft", false);
     if (modus == 5) {

@@ -1124,7 +1124,7 @@ void TForm19::Testdruck() {
     // The print names its PDF after the dialog file being edited.
     const std::string vorher = Flaeche->Dokument.Dateiname;
     Flaeche->Dokument.Dateiname = Dateiname;
-    Drucker.GeschriebeneDatei.clear();
+    DruckzielVergessen();
     Dialogeditordienste.FormularDrucken(*Flaeche);
     Flaeche->Dokument.Dateiname = vorher;
     // Where the page went is said where the editor shows its hints.

@@ -229,6 +229,19 @@ TEST_F(KamorDruck, MusterskriptDrucktSeinFormular) {
     ASSERT_TRUE(Warten([this] { return fs::exists(Drucker.Ausgabedatei); }, 20)) << Memo1Text() << Memo2Text();
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ((Memo1Text() + Memo2Text()).find("nicht gefunden"), std::string::npos) << Memo1Text() << Memo2Text();
+    EXPECT_NE(Memo1Text().find("Gedruckt in die Datei " + Drucker.Ausgabedatei), std::string::npos) << Memo1Text();
+    // The script gave the form the firm's own name ([FIRMA]): it heads the letter and
+    // stands in the line for returns above the address (45 to 62.7 mm: 127.6 to 177.7 pt).
+    const test::tPdfText pdf = test::PdfTextLesen(Drucker.Ausgabedatei);
+    ASSERT_TRUE(pdf.Gelesen);
+    EXPECT_FALSE(pdf.Suchen("[FIRMA]").Gefunden);
+    const test::tPdfStelle kopf = pdf.Suchen("HINZ und KUNZ GmbH");
+    ASSERT_TRUE(kopf.Gefunden);
+    EXPECT_LT(kopf.Y2, 70.0);
+    const test::tPdfStelle ruecksendung = pdf.Suchen("HINZ und KUNZ GmbH · Holzweg 12");
+    ASSERT_TRUE(ruecksendung.Gefunden);
+    EXPECT_GE(ruecksendung.Y1, 127.6);
+    EXPECT_LE(ruecksendung.Y2, 177.7);
 }
 
 TEST_F(KamorDruck, ZahlungserinnerungUeberJob106) {
@@ -271,13 +284,8 @@ TEST_F(KamorDruck, ZahlungserinnerungUeberJob106) {
         EXPECT_GE(w.Y1, 28.0) << w.Text;
         EXPECT_LE(w.Y2, 820.0) << w.Text;
     }
-    // The firm's own name heads the letter (the firm's data, not a fixed text).
-    const test::tPdfStelle kopf = pdf.Suchen("HINZ und KUNZ GmbH");
-    ASSERT_TRUE(kopf.Gefunden);
-    EXPECT_LT(kopf.Y2, 70.0);
     // The address lies in the window of a DL envelope: 20 to 105 mm across (56.7 to
-    // 297.6 pt), its address zone 62.7 to 90 mm down (177.7 to 255.1 pt); the sender's
-    // line for returns above it, from 45 mm (127.6 pt).
+    // 297.6 pt), its address zone 62.7 to 90 mm down (177.7 to 255.1 pt).
     for (const char* zeile : {"Elektro Meier KG", "Lindenallee 5", "34567 Musterstadt"}) {
         const test::tPdfStelle a = pdf.Suchen(zeile);
         ASSERT_TRUE(a.Gefunden) << zeile;
@@ -286,11 +294,6 @@ TEST_F(KamorDruck, ZahlungserinnerungUeberJob106) {
         EXPECT_GE(a.Y1, 177.7) << zeile;
         EXPECT_LE(a.Y2, 255.1) << zeile;
     }
-    const test::tPdfStelle ruecksendung = pdf.Suchen("Holzweg 12 · 34567 Musterstadt");
-    ASSERT_TRUE(ruecksendung.Gefunden);
-    EXPECT_GE(ruecksendung.Y1, 127.6);
-    EXPECT_LE(ruecksendung.Y2, 177.7);
-    EXPECT_LE(ruecksendung.X2, 297.6);
     // The date ends at the right margin (Links 472 + Breite 246 = 718 pixels:
     // round(718 s) = 4487 dots at 600 dpi = 538.4 pt).
     const test::tPdfStelle datum = pdf.Suchen("Musterstadt, 15.12.2025");

@@ -89,6 +89,7 @@ TEST_F(Formulardruck, OhneBildSteht_Unten100_100MalSUeberDemSeitenende) {
     // The caption names the printer again afterwards.
     EXPECT_EQ(f.Beschriftung(), "Mahnung - drucken mit Attrappe");
     EXPECT_TRUE(Meldungstexte().empty());
+    EXPECT_EQ(GeschriebeneDateiMeldung(), "Gedruckt auf Attrappe");
 }
 
 TEST_F(Formulardruck, BildUndBildelementImMassstab) {
