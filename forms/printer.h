@@ -65,6 +65,17 @@ struct tDrucker {
     // The last job did not start because the user would not have its output file
     // replaced: nothing failed, and nothing more is to be said.
     bool Abgelehnt = false;
+    // The output file is the user's own choice for the next job (set-up dialog, file
+    // dialog). Once a job has used it, each further job proposes a name of its own
+    // beside it: its document and the day (PdfVorschlag).
+    bool AusgabedateiFest = true;
+    // The output file the last job printed into; an output file set to anything else
+    // since is a new choice, as the set-up dialog's.
+    std::string LetzteJobdatei;
+    // The file the last completed job wrote (UTF-8); empty after a job on a printer.
+    std::string GeschriebeneDatei;
+    // The printer the last completed job went to; empty after a file.
+    std::string BenutzterDrucker;
 };
 
 inline tDrucker Drucker;
@@ -82,12 +93,21 @@ bool DruckerseiteErmitteln();
 // Width of a text (UTF-8) in dots: on the running job's canvas, else by the backend.
 std::int32_t DruckerTextBreite(const tSchrift& schrift, std::string_view utf8);
 
+// The file name a document proposes for PDF output: the document's name (a form's or
+// file's name without its extension, UTF-8), a hyphen and the day as JJJJ-MM-TT, then
+// ".pdf". Characters a file name cannot hold become '_'.
+std::string PdfVorschlag(std::string_view dokument, std::string_view tag);
+// Today as JJJJ-MM-TT (local time).
+std::string HeuteIso();
+
 // A job: begun on its first page with the canvas set, new sheets, ended or aborted.
-// Every failure leaves no job running; the canvas is null again after the end. An
-// output file that exists already is replaced only after asking (Yes); No prints into
-// the next free name "Name-2.pdf" and keeps it as the output file; Cancel starts no job
-// and sets Abgelehnt.
-bool DruckauftragBeginnen(const std::string& titel);
+// Every failure leaves no job running; the canvas is null again after the end. With a
+// file output that is not the user's fixed choice, the job writes PdfVorschlag(dokument)
+// in the output file's directory. An output file that exists already is replaced only
+// after asking (Yes); No prints into the next free name beside it, counted up from the
+// name the job meant ("Name-2.pdf", "Name-3.pdf"); Cancel starts no job and sets
+// Abgelehnt. `dokument` empty: the title names the document.
+bool DruckauftragBeginnen(const std::string& titel, const std::string& dokument = {});
 bool DruckerNeueSeite();
 bool DruckauftragBeenden();
 void DruckauftragAbbrechen();
@@ -98,5 +118,20 @@ bool DruckauftragLaeuft();
 bool DruckereinrichtungZeigen();
 // The name of the chosen printer, or the output file's name; empty when none.
 std::string GewaehlterDruckername();
+
+inline constexpr const char* KeineDruckerText = "Auf Ihrem Computer wurden gar keine Drucker installiert!";
+inline constexpr const char* KeineDruckerPdfFrage = "Soll in eine PDF-Datei gedruckt werden?";
+
+// Where no printer is installed and no output file chosen: asks whether to print into
+// a PDF file and lets the user choose it, proposed as PdfVorschlag(dokument) in the
+// directory of the last output file or else `verzeichnis`. True with a file chosen
+// (it becomes the fixed output file).
+bool PdfDateiAnbieten(class tKomponente* besitzer, const std::string& dokument, const std::string& verzeichnis);
+// The line that tells where the last completed job went (its file or its printer);
+// empty when none completed since Drucker.GeschriebeneDatei and BenutzterDrucker were
+// cleared.
+std::string GeschriebeneDateiMeldung();
+// Forgets where the last job went, before a print whose outcome is to be told.
+void DruckzielVergessen();
 
 }  // namespace km

@@ -9,6 +9,7 @@
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/kmform.h"
+#include "forms/printer.h"
 #include "gui/dlgeditor/dialog_editor_wiring.h"
 #include "gui/main_window.h"
 #include "gui/memo_frontend.h"
@@ -26,7 +27,15 @@ void DialogeAnbinden(tForm1& fenster) {
     DialogknopfHaken.HauptfensterPosten = Dialogregister.HauptfensterPosten;
     // Printing a form: from its print buttons, from a script's slot and from job 106;
     // the mandatory fields are checked first.
-    DialogknopfHaken.FormularDrucken = [](KMForm& f) { FormularDrucken(f); };
+    DialogknopfHaken.FormularDrucken = [&fenster](KMForm& f) {
+        DruckzielVergessen();
+        FormularDrucken(f);
+        // Printed without a job (a form a waiting run showed): the log still says where.
+        if (const std::string meldung = GeschriebeneDateiMeldung(); !meldung.empty()) {
+            fenster.Memo1().Anhaengen(meldung);
+            fenster.Memo1().Anhaengen(" - ");
+        }
+    };
     DialogknopfHaken.DruckerEinrichten = [](KMForm& f) { DruckerSetupZeigen(f); };
     Dialogregister.FormularDrucken = [](KMForm& f, bool einrichten) {
         if (einrichten) DruckerSetupZeigen(f);

@@ -942,7 +942,9 @@ void tForm1::ThreadVergessen() {
     if (druckNachJob_ && !JobLaeuftFlag) {
         const std::int32_t nurBlock = *druckNachJob_;
         druckNachJob_.reset();
-        Editordruck(nurBlock);
+        // The run's log stays: the print that waited for it is told below it, to its end.
+        tBearbeitungsThread druck(*this, *Frontend, nullptr);
+        druck.DruckjobAusfuehren(5, nurBlock, false);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "dialogs/window/kmform.h"
 #include "forms/controls.h"
 #include "forms/panels.h"
+#include "forms/printer.h"
 #include "forms/threads.h"
 #include "gui/bus.h"
 
@@ -189,7 +190,14 @@ void tBildschirmMemo::FormularZeigen(std::int32_t platz, bool modal) {
 
 void tBildschirmMemo::FormularAusdrucken(std::int32_t platz, bool mitDruckereinrichtung) {
     if (platz < 1 || platz > DialogplaetzeJeArt) return;
-    fenster_.Synchron([&] { FormularslotDrucken(platz, mitDruckereinrichtung); });
+    std::string datei;
+    fenster_.Synchron([&] {
+        DruckzielVergessen();
+        FormularslotDrucken(platz, mitDruckereinrichtung);
+        datei = GeschriebeneDateiMeldung();
+    });
+    // The script's print went into a file: the log says which, below the run's lines.
+    if (!datei.empty()) ZeileZeigen(datei, false);
 }
 
 std::string tBildschirmMemo::ElementdefinitionHolen(std::uint8_t art, std::int32_t platz) {

@@ -17,6 +17,7 @@
 #include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
 #include "converter/run/conversion_run.h"
+#include "forms/printer.h"
 #include "forms/controls.h"
 #include "forms/panels.h"
 #include "dialogs/gui_services.h"
@@ -246,8 +247,12 @@ void tBearbeitungsThread::KtoposSchreiben() {
     if (!datei.Fertigstellen()) frontend_.ZeileZeigen("Fehler beim Schreiben von " + name, true);
 }
 
-void tBearbeitungsThread::DruckjobAusfuehren(std::uint8_t modus, std::int32_t argument) {
-    fenster_.Synchron([this] { fenster_.Memo1().Leeren(); });
+void tBearbeitungsThread::DruckjobAusfuehren(std::uint8_t modus, std::int32_t argument, bool logLeeren) {
+    // The printer's state belongs to the GUI thread.
+    fenster_.Synchron([this, logLeeren] {
+        if (logLeeren) fenster_.Memo1().Leeren();
+        DruckzielVergessen();
+    });
     frontend_.ZeileZeigen("Ausdrucken l\xE4uft", false);
     if (modus == 5) {
         std::this_thread::sleep_for(EditordruckPause);
@@ -270,6 +275,10 @@ void tBearbeitungsThread::DruckjobAusfuehren(std::uint8_t modus, std::int32_t ar
         UeberweisungsdruckAusfuehren([this](const std::function<void()>& f) { return fenster_.Synchron(f); },
                                      frontend_);
     }
+    // A PDF file is somewhere the user must find it again: the log names it.
+    std::string datei;
+    fenster_.Synchron([&datei] { datei = GeschriebeneDateiMeldung(); });
+    if (!datei.empty()) frontend_.ZeileZeigen(datei, false);
     frontend_.ZeileZeigen("Ausdrucken beendet", false);
     frontend_.KeinSprung = false;
 }

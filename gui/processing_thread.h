@@ -82,7 +82,8 @@ class tBearbeitungsThread : public tAuftragsThread {
     tSuchauftrag Suche;
 
     void Execute() override;
-    void DruckjobAusfuehren(std::uint8_t modus, std::int32_t argument);
+    // `logLeeren` false: the log is kept (a print that waited for a run follows its log).
+    void DruckjobAusfuehren(std::uint8_t modus, std::int32_t argument, bool logLeeren = true);
     void KtoposSchreiben();
     bool DateiDurchsuchen(std::uint8_t art, const std::string& name);
     bool ZeileVergleichen(std::uint8_t art, const std::string& zeile, std::int32_t zeilennummer, bool dosText,

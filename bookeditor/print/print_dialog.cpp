@@ -1,6 +1,7 @@
 #include "bookeditor/print/print_dialog.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "base/files/program_log.h"
@@ -11,6 +12,7 @@
 #include "bookeditor/editor/kalmoren_editor.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/help/help_topic.h"
+#include "dialogs/print/form_printing.h"
 #include "dialogs/settings_file.h"
 #include "dialogs/settings_record.h"
 #include "editor/general/font_table.h"
@@ -446,16 +448,11 @@ void TDruckDial::TitelzeileAktualisieren() {
 }
 
 bool TDruckDial::PdfAnbieten() {
-    const std::string frage = std::string(KeineDruckerText) + " " + KeineDruckerPdfFrage;
-    if (MeldungsfensterZeigen(frage, mtConfirmation, mbYesNo) != mrYes) return false;
-    tSibSaveDialog wahl(this);
-    wahl.Title = "In eine PDF-Datei drucken";
-    wahl.AddFilter("PDF-Dateien", "*.pdf");
-    wahl.DefaultExt = "pdf";
-    if (!wahl.Execute() || wahl.FileName.empty()) return false;
-    std::string name = wahl.FileName;
-    if (!Grossbuchstaben(name).ends_with(".PDF")) name += ".pdf";
-    Drucker.Ausgabedatei = name;
+    // The text's file names the PDF.
+    const std::string datei = editor_ ? DateinameZuUtf8(editor_->DateinameLesen()) : std::string();
+    const std::string dokument = std::filesystem::path(datei).stem().string();
+    if (!PdfDateiAnbieten(this, dokument.empty() ? std::string("Ausdruck") : dokument, PdfStandardverzeichnis()))
+        return false;
     TitelzeileAktualisieren();
     return true;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "forms/controls.h"
+#include "forms/printer.h"
 
 namespace km {
 
@@ -26,8 +27,6 @@ inline constexpr std::int32_t DruckdialogHilfethema = 92;
 // The saved placement of the dialog (Formpos12).
 inline constexpr std::int32_t DruckdialogFormpos = 12;
 
-inline constexpr const char* KeineDruckerText = "Auf Ihrem Computer wurden gar keine Drucker installiert!";
-inline constexpr const char* KeineDruckerPdfFrage = "Soll in eine PDF-Datei gedruckt werden?";
 
 // The up-down beside a number field: a position kept inside its range. The layer has
 // no spin control; the field shows the position and takes typed numbers.

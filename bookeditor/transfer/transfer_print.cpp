@@ -185,7 +185,12 @@ void UeberweisungslayoutZeichnen(const std::vector<tUeberweisungsschritt>& schri
                 // The canvas places a text by its top; the base line lies about four
                 // fifths of the line height below it.
                 const std::int32_t oben = py(s.Y1) - c.TextHoehe("X") * 4 / 5;
+                // Printed on the paper as it is: a white ground behind a field's leading
+                // blanks (the BIC's column) would wipe out the field before it on its line.
+                const tPinselstil pinsel = c.Pinselstil;
+                c.Pinselstil = tPinselstil::Leer;
                 c.TextAusgeben(px(s.X1), oben, utf8);
+                c.Pinselstil = pinsel;
                 break;
             }
             case tS::tArt::Bild:
@@ -259,7 +264,7 @@ bool UeberweisungDrucken() {
     GuiThreadPruefen("UeberweisungDrucken");
     // Without a chosen printer the first one stands in for the system's default.
     if (!DruckerVorhanden()) DruckerlisteAktualisieren();
-    if (!DruckauftragBeginnen(std::string("Überweisung"_cp))) {
+    if (!DruckauftragBeginnen("Überweisung", "Überweisung")) {
         LogdateiSchreiben("Überweisung: kein Druckauftrag möglich"_cp);
         return false;
     }

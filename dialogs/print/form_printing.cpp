@@ -1,12 +1,18 @@
 #include "dialogs/print/form_printing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "base/text/text_basics.h"
 #include "dialogs/gui_services.h"
+#include "dialogs/user_data.h"
 #include "dialogs/window/kmform.h"
 #include "forms/control_helpers.h"
+#include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/printer.h"
 
@@ -15,6 +21,17 @@ namespace km {
 namespace {
 
 std::int32_t Runden(double wert) { return static_cast<std::int32_t>(std::lround(wert)); }
+
+bool IstZahlentext(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789.,+-' ") == std::string::npos &&
+           text.find_first_of("0123456789") != std::string::npos;
+}
+
+bool SteuerelementRechtsbuendig(tSteuerelement* c, kmpTyp typ) {
+    if (auto* e = dynamic_cast<tEdit*>(c)) return e->Rechtsbuendig;
+    if (auto* l = dynamic_cast<tLabel*>(c)) return l->Rechtsbuendig;
+    return IstRechtsbuendig(typ);
+}
 
 }  // namespace
 
@@ -85,11 +102,86 @@ tFormularseite FormularseiteBerechnen(KMForm& fenster, std::int32_t seitenhoehe,
             schritt.Art = tFormulardruckschritt::tArt::Text;
             schritt.X = Runden((x + e.Eig.Links) * s);
             schritt.Y = P - Runden((e.Eig.Unten - h) * s);
+            schritt.Breite = Runden(breite * s);
+            schritt.Hoehe = Runden(hoehe * s);
             schritt.Text = c ? TextAusUtf8(c->Beschriftung()) : e.Beschriftung;
+            schritt.Rechtsbuendig = SteuerelementRechtsbuendig(c, e.Eig.Typ);
         }
         seite.Schritte.push_back(std::move(schritt));
     }
     return seite;
+}
+
+std::vector<tFormularzeile> FormulartextSetzen(const tFormulardruckschritt& schritt, tCanvas& canvas) {
+    std::vector<tFormularzeile> zeilen;
+    canvas.Schrift = schritt.Schrift;
+    const auto breite = [&canvas](const std::string& t) { return canvas.TextBreite(TextZuUtf8(t)); };
+    const auto zeileAn = [&](std::int32_t nummer, const std::string& t, std::int32_t zeilenhoehe) {
+        const std::int32_t x = schritt.Rechtsbuendig ? schritt.X + schritt.Breite - breite(t) : schritt.X;
+        zeilen.push_back({x, schritt.Y + nummer * zeilenhoehe, t, canvas.Schrift.Groesse});
+    };
+    // An element without a box (none stored) is printed where it begins, as it is.
+    if (schritt.Breite <= 0) {
+        zeilen.push_back({schritt.X, schritt.Y, schritt.Text, schritt.Schrift.Groesse});
+        return zeilen;
+    }
+    if (schritt.Rechtsbuendig && IstZahlentext(OhneRandblanks(schritt.Text))) {
+        const std::string zahl = OhneRandblanks(schritt.Text);
+        while (canvas.Schrift.Groesse > 4 && breite(zahl) > schritt.Breite) --canvas.Schrift.Groesse;
+        zeileAn(0, zahl, 0);
+        canvas.Schrift = schritt.Schrift;
+        return zeilen;
+    }
+    const std::int32_t zeilenhoehe = std::max<std::int32_t>(1, canvas.TextHoehe("Xg"));
+    const std::size_t hoechstens = static_cast<std::size_t>(std::max<std::int32_t>(1, schritt.Hoehe / zeilenhoehe));
+    // The longest start of t that fits the box, cut at a blank when `anBlank` and one
+    // is there; at least one character, so that every line takes something.
+    const auto passend = [&](const std::string& t, bool anBlank) -> std::size_t {
+        if (breite(t) <= schritt.Breite) return t.size();
+        if (anBlank) {
+            std::size_t schnitt = std::string::npos;
+            for (std::size_t p = t.find(' '); p != std::string::npos && p > 0; p = t.find(' ', p + 1)) {
+                if (breite(t.substr(0, p)) > schritt.Breite) break;
+                schnitt = p;
+            }
+            if (schnitt != std::string::npos) return schnitt;
+        }
+        std::size_t n = t.size();
+        while (n > 1 && breite(t.substr(0, n)) > schritt.Breite) --n;
+        return n;
+    };
+    // Line ends in the caption (a memo's lines) are kept.
+    std::vector<std::string> absaetze;
+    std::string absatz;
+    for (const char c : schritt.Text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            absaetze.push_back(std::move(absatz));
+            absatz.clear();
+        } else {
+            absatz += c;
+        }
+    }
+    absaetze.push_back(std::move(absatz));
+    for (std::size_t a = 0; a < absaetze.size() && zeilen.size() < hoechstens; ++a) {
+        std::string rest = absaetze[a];
+        if (rest.find_first_not_of(' ') == std::string::npos) {
+            zeilen.push_back({schritt.X, schritt.Y + static_cast<std::int32_t>(zeilen.size()) * zeilenhoehe, {},
+                              canvas.Schrift.Groesse});
+            continue;
+        }
+        while (!rest.empty() && zeilen.size() < hoechstens) {
+            const bool letzte = zeilen.size() + 1 == hoechstens;
+            const std::size_t n = passend(rest, !letzte);
+            std::string zeile = rest.substr(0, n);
+            zeile.erase(zeile.find_last_not_of(' ') + 1);
+            zeileAn(static_cast<std::int32_t>(zeilen.size()), zeile, zeilenhoehe);
+            if (letzte) break;
+            rest.erase(0, n);
+            rest.erase(0, std::min(rest.size(), rest.find_first_not_of(' ')));
+        }
+    }
+    return zeilen;
 }
 
 void FormularseiteZeichnen(const tFormularseite& seite, tCanvas& canvas) {
@@ -99,23 +191,52 @@ void FormularseiteZeichnen(const tFormularseite& seite, tCanvas& canvas) {
     canvas.Stiftbreite = seite.Stiftbreite;
     for (const tFormulardruckschritt& schritt : seite.Schritte) {
         canvas.Schrift = schritt.Schrift;
-        if (schritt.Art == tFormulardruckschritt::tArt::Bild)
+        if (schritt.Art == tFormulardruckschritt::tArt::Bild) {
             canvas.BildZeichnen(schritt.Ziel, schritt.Datei);
-        else
-            canvas.TextAusgeben(schritt.X, schritt.Y, TextZuUtf8(schritt.Text));
+            continue;
+        }
+        // A caption is printed on the paper as it is: a white ground behind it would
+        // wipe out the background picture's lines and a neighbour's text.
+        const tPinselstil pinsel = canvas.Pinselstil;
+        canvas.Pinselstil = tPinselstil::Leer;
+        for (const tFormularzeile& z : FormulartextSetzen(schritt, canvas)) {
+            canvas.Schrift.Groesse = z.Groesse;
+            canvas.TextAusgeben(z.X, z.Y, TextZuUtf8(z.Text));
+        }
+        canvas.Pinselstil = pinsel;
     }
 }
 
-bool FormularDrucken(KMForm& fenster) {
-    if (FormularPflichtfelderPruefen && !FormularPflichtfelderPruefen(fenster) &&
+std::string PdfStandardverzeichnis() {
+    const std::string name = FirmendateiSchreibnameOhneFrage("Ausdruck.pdf");
+    if (name.empty()) {
+        const char* heim = std::getenv("HOME");
+        return heim ? std::string(heim) : std::string();
+    }
+    return DateinameZuUtf8(NurVerzeichnis(name));
+}
+
+bool FormularDrucken(KMForm& fenster) { return FormularDrucken(fenster, true); }
+
+bool FormularDrucken(KMForm& fenster, bool pflichtPruefen) {
+    if (pflichtPruefen && FormularPflichtfelderPruefen && !FormularPflichtfelderPruefen(fenster) &&
         !JaNeinFragen(&fenster, "Das Formular wurde nicht vollständig ausgefüllt. Trotzdem ausdrucken?"_cp))
         return false;
     DruckerlisteAktualisieren();
+    // The form's file names its PDF (a new form in the editor has the name it was given).
+    const std::string dokument =
+        std::filesystem::path(DateinameZuUtf8(fenster.Dokument.Dateiname)).stem().string();
+    // Where no printer is installed, a PDF file is offered as the print dialog does.
+    // Whoever says no to it has been told that there is no printer.
+    if (!DruckerVorhanden() && Drucker.Druckernamen.empty())
+        return PdfDateiAnbieten(&fenster, dokument.empty() ? std::string("Formular") : dokument,
+                                PdfStandardverzeichnis()) &&
+               FormularDrucken(fenster, false);
     if (!DruckerVorhanden()) {
         MeldungZeigen(&fenster, "Kein gültiger Drucker ausgewählt!"_cp, mtError);
         return false;
     }
-    if (!DruckauftragBeginnen(fenster.Beschriftung())) {
+    if (!DruckauftragBeginnen(fenster.Beschriftung(), dokument)) {
         if (!Drucker.Abgelehnt) MeldungZeigen(&fenster, "Der Ausdruck konnte nicht begonnen werden."_cp, mtError);
         TitelMitDrucker(fenster);
         return false;

@@ -27,9 +27,14 @@ struct tFormulardruckschritt {
     // Bild: the picture file (UTF-8) stretched into Ziel.
     tRechteck Ziel;
     std::string Datei;
-    // Text: the caption (internal text) with its upper-left corner at X, Y in the font.
+    // Text: the caption (internal text) with its upper-left corner at X, Y in the font,
+    // inside the element's box of Breite x Hoehe dots from there; a right-aligned
+    // element (amounts, FIXTEXTR) ends at the box's right edge.
     std::int32_t X = 0;
     std::int32_t Y = 0;
+    std::int32_t Breite = 0;
+    std::int32_t Hoehe = 0;
+    bool Rechtsbuendig = false;
     std::string Text;
     tSchrift Schrift;
     friend bool operator==(const tFormulardruckschritt&, const tFormulardruckschritt&) = default;
@@ -47,8 +52,26 @@ struct tFormularseite {
 // are first taken from the screen.
 tFormularseite FormularseiteBerechnen(KMForm& fenster, std::int32_t seitenhoehe, std::int32_t druckerPunkteProMeterX,
                                       std::int32_t druckerPunkteProMeterY, std::int32_t bildschirmPunkteProMeter);
+// One line of a caption as it is drawn: its text (internal) and upper-left corner.
+struct tFormularzeile {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::string Text;
+    std::int32_t Groesse = 0;  // points; smaller than the element's font where a figure had to shrink
+    friend bool operator==(const tFormularzeile&, const tFormularzeile&) = default;
+};
+// The lines of a text step inside its box, measured with the canvas's font: a text
+// wider than its box is wrapped at blanks while the box has room for another line, and
+// the last line is cut at the box's right edge; a figure is never cut (a cut amount
+// reads as a different amount): one that is wider than its box is set smaller.
+std::vector<tFormularzeile> FormulartextSetzen(const tFormulardruckschritt& schritt, tCanvas& canvas);
 // Draws the page on the canvas: white solid brush, black pen of the page's width.
 void FormularseiteZeichnen(const tFormularseite& seite, tCanvas& canvas);
+
+// Where a PDF file is proposed when none was printed yet: the firm directory, or the
+// user-data directory that stands in for it; the home directory where neither may be
+// written (the program directory stays as shipped).
+std::string PdfStandardverzeichnis();
 
 // The mandatory-field check of the form's run-time behaviour; unset, every form counts
 // as complete.
@@ -57,6 +80,8 @@ inline std::function<bool(KMForm&)> FormularPflichtfelderPruefen;
 // Prints the form on the chosen printer: asks first when mandatory fields are empty,
 // refuses without a printer. True when a page was printed.
 bool FormularDrucken(KMForm& fenster);
+// The same; `pflichtPruefen` false when the user was asked about the mandatory fields.
+bool FormularDrucken(KMForm& fenster, bool pflichtPruefen);
 // The printer set-up dialog, then the caption with the printer chosen.
 void DruckerSetupZeigen(KMForm& fenster);
 // The caption: the title, for a form with a print button followed by the printer.

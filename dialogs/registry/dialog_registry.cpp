@@ -212,7 +212,10 @@ void FormularslotDrucken(std::int32_t platz, bool einrichten) {
         return;
     }
     if (einrichten && Dialogregister.DruckerSetupZeigen && !Dialogregister.DruckerSetupZeigen()) return;
-    EVcaptionsAktualisieren(f->Dokument, nullptr);
+    // Every element shows what the script gave it, as when the form is shown: computing
+    // only the elements that refer to others left a plain text at its definition, and
+    // the page printed "[FIRMA]" where the script had put the firm's name.
+    AlleCaptionsSetzen(f->Dokument, true, false);
     f->AnzeigeAktualisieren();
     Dialogregister.FormularDrucken(*f, einrichten);
 }

@@ -359,7 +359,9 @@ void ElementButtonClick(KMForm& f, tSteuerelement& knopf) {
     const kmpTyp typ = e->Eig.Typ;
     if (f.Dokument.Art == 1) {
         if (typ == kmpTyp::kmpButtonDrucken || typ == kmpTyp::kmpButtonDruckenWeiter) {
-            if (f.Registerplatz > 0)
+            // A form the run waits for prints itself: the run holds the one job, and job
+            // 106 asked for now was refused with "Verarbeitung läuft noch".
+            if (f.Registerplatz > 0 && !f.ThreadFortsetzen)
                 HauptfensterPosten(CodeFormularDrucken, f.Registerplatz);
             else if (DialogknopfHaken.FormularDrucken)
                 DialogknopfHaken.FormularDrucken(f);

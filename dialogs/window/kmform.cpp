@@ -591,7 +591,9 @@ void KMForm::ControlAnzeigen(std::size_t i) {
         // The definition describes the picture; without one its file's name does.
         b->BeschriftungSetzen(TextZuUtf8(!e.Beschriftung.empty() ? e.Beschriftung : NurDateiname(e.Eig.Text2)));
     } else {
-        if (auto* l = dynamic_cast<tLabel*>(c); l && IstRechtsbuendig(e.Eig.Typ)) {
+        // A right-aligned text (FIXTEXTR) is a text: it stays at the right edge.
+        if (auto* l = dynamic_cast<tLabel*>(c);
+            l && IstRechtsbuendig(e.Eig.Typ) && e.Eig.Typ != kmpTyp::kmpFixerTextR) {
             // A figure ends at the right edge; a text in its place (the error of a formula
             // that does not compute) is read from its start, which the right edge cut off.
             const bool zahl = e.Beschriftung.find_first_not_of("0123456789.,+- ") == std::string::npos;

@@ -30,6 +30,10 @@ std::unique_ptr<QPrinter> DruckerEinrichten(const std::string& drucker, const st
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setResolution(PdfAufloesung);
         p->setPageSize(QPageSize(QPageSize::A4));
+        // A file has no unprintable edge: the page is the whole sheet, so that a form
+        // laid out for A4 (an address in an envelope's window) lands where it is meant
+        // to, and the print settings' margins are the only ones.
+        p->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     } else {
         p->setPrinterName(Q(drucker));
     }

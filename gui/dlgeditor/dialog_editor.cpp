@@ -1,5 +1,7 @@
 #include "gui/dlgeditor/dialog_editor.h"
 
+#include "forms/printer.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,7 @@
 #include "forms/dialogs.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
+#include "forms/printer.h"
 
 namespace km {
 
@@ -1117,7 +1120,15 @@ void TForm19::NachBildwechsel() {
 }
 
 void TForm19::Testdruck() {
-    if (Flaeche && Dialogeditordienste.FormularDrucken) Dialogeditordienste.FormularDrucken(*Flaeche);
+    if (!Flaeche || !Dialogeditordienste.FormularDrucken) return;
+    // The print names its PDF after the dialog file being edited.
+    const std::string vorher = Flaeche->Dokument.Dateiname;
+    Flaeche->Dokument.Dateiname = Dateiname;
+    DruckzielVergessen();
+    Dialogeditordienste.FormularDrucken(*Flaeche);
+    Flaeche->Dokument.Dateiname = vorher;
+    // Where the page went is said where the editor shows its hints.
+    if (const std::string meldung = GeschriebeneDateiMeldung(); !meldung.empty()) MemoSetzen(*Memo1, meldung + ".");
 }
 
 void TForm19::AnalyseeditorStarten() {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/text/code_pages.h"
 #include "converter/script_check.h"
 #include "forms/qt/qt_printer.h"
 #include "print/print_fixture.h"
@@ -149,49 +150,76 @@ TEST(PdfDruck, AFileThatCannotBeWrittenEndsThePrintWithItsMessage) {
     EXPECT_FALSE(fs::exists(u.Pfad / "fehlt"));
 }
 
-TEST(PdfDruck, AnExistingPdfIsReplacedOnlyAfterAskingAndNoPrintsBesideIt) {
+// The names PDF output is given. The file the user chose is printed into once; after
+// it, every document proposes a name of its own beside it (its name and the day), an
+// existing file is replaced only after asking, "Nein" counts up from the document's
+// name (never "-2-2"), "Abbrechen" prints nothing. The table runs in order, as a user
+// prints one document after the other.
+TEST(PdfDruck, EachDocumentProposesItsOwnNameAndCountsUp) {
     tPdfUmgebung u;
-    const fs::path pdf = u.Pfad / "druck.pdf";
-    TDruckTestEditor& editor = u.Editor({"erster Ausdruck"});
-    editor.Drucken(false);
-    ASSERT_TRUE(u.Attrappe.Meldungen.empty());
-    const std::string erster = Inhalt(pdf);
-    ASSERT_TRUE(erster.starts_with("%PDF-"));
+    Drucker.Ausgabedatei = (u.Pfad / "gewaehlt.pdf").string();
+    const std::string tag = HeuteIso();
+    ASSERT_EQ(tag.size(), 10u);
+    const std::string konten = "konten-" + tag;
+    struct Fall {
+        const char* Was;
+        std::string Dokument;
+        std::int32_t Antwort;  // mrNone: no question is expected
+        std::string Datei;     // the file written; empty: none
+    };
+    const Fall faelle[] = {
+        {"erster Druck in die gewählte Datei", "konten", mrNone, "gewaehlt.pdf"},
+        {"zweiter Druck derselben Art: ein Name für sie", "konten", mrNone, konten + ".pdf"},
+        {"derselbe Name noch einmal, Ja ersetzt", "konten", mrYes, konten + ".pdf"},
+        {"Nein druckt daneben", "konten", mrNo, konten + "-2.pdf"},
+        {"Nein zählt weiter", "konten", mrNo, konten + "-3.pdf"},
+        {"eine andere Art hat ihren eigenen Namen", "Zahlungserinnerung", mrNone, "Zahlungserinnerung-" + tag + ".pdf"},
+        {"Abbrechen druckt nichts", "konten", mrCancel, ""},
+        {"Umlaute bleiben, Schrägstriche nicht", "Überweisung/neu", mrNone, "Überweisung_neu-" + tag + ".pdf"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.Was);
+        const std::size_t fragen = u.Attrappe.Meldungen.size();
+        if (f.Antwort != mrNone) u.Attrappe.Meldungsantworten = {f.Antwort};
+        std::error_code fehler;
+        const auto vorher = fs::last_write_time(u.Pfad / f.Datei, fehler);
+        const bool begonnen = DruckauftragBeginnen(f.Dokument + " drucken", f.Dokument);
+        EXPECT_EQ(begonnen, !f.Datei.empty());
+        if (begonnen) {
+            Drucker.Canvas->TextAusgeben(600, 600, f.Dokument);
+            ASSERT_TRUE(DruckauftragBeenden());
+            EXPECT_EQ(Drucker.GeschriebeneDatei, (u.Pfad / f.Datei).string());
+            EXPECT_EQ(GeschriebeneDateiMeldung(), "Gedruckt in die Datei " + TextAusUtf8((u.Pfad / f.Datei).string()));
+            EXPECT_TRUE(Inhalt(u.Pfad / f.Datei).starts_with("%PDF-"));
+            if (!fehler) {
+                EXPECT_NE(fs::last_write_time(u.Pfad / f.Datei), vorher);
+            }
+        } else {
+            EXPECT_TRUE(Drucker.Abgelehnt);
+        }
+        EXPECT_EQ(u.Attrappe.Meldungen.size(), fragen + (f.Antwort != mrNone ? 1 : 0));
+        EXPECT_TRUE(u.Attrappe.Meldungsantworten.empty());
+    }
+    // The question names the file and the one "Nein" gives.
+    ASSERT_GE(u.Attrappe.Meldungen.size(), 2u);
+    EXPECT_EQ(u.Attrappe.Meldungen[1].Text, "Die Datei " + (u.Pfad / (konten + ".pdf")).string() +
+                                                " gibt es schon. Soll sie überschrieben werden?\n\n"
+                                                "\"Nein\" druckt in die neue Datei " +
+                                                (u.Pfad / (konten + "-2.pdf")).string() + ".");
+    // Nothing else was written: no chained names, no temporary files.
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(u.Pfad)) namen.push_back(e.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    std::vector<std::string> erwartet = {"Zahlungserinnerung-" + tag + ".pdf", "gewaehlt.pdf", konten + "-2.pdf",
+                                         konten + "-3.pdf", konten + ".pdf", "Überweisung_neu-" + tag + ".pdf"};
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(namen, erwartet);
 
-    // Cancel: nothing printed, nothing touched, and no failure reported.
-    u.Attrappe.Meldungsantworten = {mrCancel};
-    editor.Drucken(false);
-    ASSERT_EQ(u.Attrappe.Meldungen.size(), 1u);
-    const tMeldung& frage = u.Attrappe.Meldungen[0];
-    EXPECT_EQ(frage.Art, tMeldungsart::mtConfirmation);
-    EXPECT_EQ(frage.Text, "Die Datei " + pdf.string() + " gibt es schon. Soll sie überschrieben werden?\n\n"
-                          "\"Nein\" druckt in die neue Datei " + (u.Pfad / "druck-2.pdf").string() + ".");
-    EXPECT_EQ(Inhalt(pdf), erster);
-    EXPECT_FALSE(fs::exists(u.Pfad / "druck-2.pdf"));
-    EXPECT_EQ(Drucker.Ausgabedatei, pdf.string());
-
-    // No: the print goes beside it, and the new name is the output file from now on.
-    u.Attrappe.Meldungsantworten = {mrNo};
-    editor.Drucken(false);
-    ASSERT_EQ(u.Attrappe.Meldungen.size(), 2u);
-    EXPECT_EQ(Inhalt(pdf), erster);
-    EXPECT_TRUE(Inhalt(u.Pfad / "druck-2.pdf").starts_with("%PDF-"));
-    EXPECT_EQ(Drucker.Ausgabedatei, (u.Pfad / "druck-2.pdf").string());
-
-    // Yes: replaced, with the text printed now.
-    Drucker.Ausgabedatei = pdf.string();
-    u.Attrappe.Meldungsantworten = {mrYes};
-    u.Schreiben("druck.txt", "zweiter Ausdruck");
-    ASSERT_TRUE(editor.DateiLaden(u.Name("druck.txt")));
-    editor.Drucken(false);
-    ASSERT_EQ(u.Attrappe.Meldungen.size(), 3u);
-    EXPECT_NE(Inhalt(pdf), erster);
-    EXPECT_FALSE(fs::exists(u.Pfad / "druck-3.pdf"));
-    const std::string pdftotext = test::ProgrammImPfad("pdftotext");
-    ASSERT_FALSE(pdftotext.empty());
-    const fs::path txt = u.Pfad / "zweiter.txt.out";
-    ASSERT_EQ(test::ProgrammAusfuehren(pdftotext, {pdf.string(), txt.string()}), 0);
-    EXPECT_NE(Inhalt(txt).find("zweiter Ausdruck"), std::string::npos);
+    // A file chosen anew is the next job's again.
+    Drucker.Ausgabedatei = (u.Pfad / "neu.pdf").string();
+    ASSERT_TRUE(DruckauftragBeginnen("konten drucken", "konten"));
+    ASSERT_TRUE(DruckauftragBeenden());
+    EXPECT_EQ(Drucker.GeschriebeneDatei, (u.Pfad / "neu.pdf").string());
 }
 
 TEST(PdfDruck, CountingWritesNoFile) {

@@ -276,7 +276,16 @@ TEST_F(Thread, DruckenWaehrendEinesJobsFolgtNachDemJob) {
     bool gedruckt = false;
     for (const tTextlauf& t : drucker.Blaetter[0].Textlaeufe) gedruckt = gedruckt || t.Text == "Zweite Zeile";
     EXPECT_TRUE(gedruckt);
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Ausdrucken beendet"), std::string::npos) << Zeilen(Fenster->Memo1());
+    // The run's log stays, and the print that followed it says that it ran and ended.
+    const std::string danach = Zeilen(Fenster->Memo1());
+    const std::size_t lauf = danach.find("Lauf - ");
+    const std::size_t laeuft = danach.find("Ausdrucken l\xE4uft - ");
+    const std::size_t beendet = danach.find("Ausdrucken beendet - ");
+    ASSERT_NE(lauf, std::string::npos) << danach;
+    ASSERT_NE(laeuft, std::string::npos) << danach;
+    ASSERT_NE(beendet, std::string::npos) << danach;
+    EXPECT_LT(lauf, laeuft);
+    EXPECT_LT(laeuft, beendet);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,6 +43,7 @@
 #include "gui_qt/kamor_qt_fixture.h"
 #include "support/files.h"
 #include "support/layout_check.h"
+#include "support/pdf_words.h"
 #include "support/qt_wait.h"
 
 namespace km {
@@ -227,6 +229,19 @@ TEST_F(KamorDruck, MusterskriptDrucktSeinFormular) {
     ASSERT_TRUE(Warten([this] { return fs::exists(Drucker.Ausgabedatei); }, 20)) << Memo1Text() << Memo2Text();
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ((Memo1Text() + Memo2Text()).find("nicht gefunden"), std::string::npos) << Memo1Text() << Memo2Text();
+    EXPECT_NE(Memo1Text().find("Gedruckt in die Datei " + Drucker.Ausgabedatei), std::string::npos) << Memo1Text();
+    // The script gave the form the firm's own name ([FIRMA]): it heads the letter and
+    // stands in the line for returns above the address (45 to 62.7 mm: 127.6 to 177.7 pt).
+    const test::tPdfText pdf = test::PdfTextLesen(Drucker.Ausgabedatei);
+    ASSERT_TRUE(pdf.Gelesen);
+    EXPECT_FALSE(pdf.Suchen("[FIRMA]").Gefunden);
+    const test::tPdfStelle kopf = pdf.Suchen("HINZ und KUNZ GmbH");
+    ASSERT_TRUE(kopf.Gefunden);
+    EXPECT_LT(kopf.Y2, 70.0);
+    const test::tPdfStelle ruecksendung = pdf.Suchen("HINZ und KUNZ GmbH · Holzweg 12");
+    ASSERT_TRUE(ruecksendung.Gefunden);
+    EXPECT_GE(ruecksendung.Y1, 127.6);
+    EXPECT_LE(ruecksendung.Y2, 177.7);
 }
 
 TEST_F(KamorDruck, ZahlungserinnerungUeberJob106) {
@@ -253,62 +268,178 @@ TEST_F(KamorDruck, ZahlungserinnerungUeberJob106) {
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_NE((Memo1Text() + Memo2Text()).find("Formulardialog Fehler 1"), std::string::npos) << Memo2Text();
 
-    const auto seiten = Seitenbilder(Wurzel / "formular.pdf", Wurzel / "formularbilder");
-    ASSERT_EQ(seiten.size(), 1u);
-    const tGraubild& b = seiten[0];
-    // Worked out by hand: the PDF page is A4 at 600 dpi (4961 x 7016 dots) with Qt's
-    // margins of 10 pt (83 dots), so the printable area starts at 83, 83 and is
-    // P = 6851 dots high; s = 23622 / 3780 = 6.2492 (600 and 96 dpi in dots per metre).
-    // The picture (1200 x 520 dots at 300 dpi: 384 x 166 screen pixels) at x = 10,
-    // y = 240: its left edge 83 + round(20 s) = 208, its top 83 + P - round(166 s) -
-    // round(240 s) = 83 + 6851 - 1037 - 1500 = 4397 (62.7 %); its dark band is the top
-    // 110 of its 520 rows, down to 4616 (65.8 %).
-    EXPECT_GT(b.Dunkel(0.05, 0.630, 0.50, 0.655), 500);
-    // The recipient (Links 30, Unten 272): 83 + round(40 s) = 333 across (6.7 %), its
-    // text's top at 83 + P - round(272 s) = 5234 down (74.6 %).
-    EXPECT_GT(b.Dunkel(0.067, 0.746, 0.40, 0.762), 10);
-    // "Mit freundlichen Grüßen" (Links 20, Unten 75): 270 across (5.4 %), 6465 down (92.1 %).
-    EXPECT_GT(b.Dunkel(0.054, 0.921, 0.35, 0.935), 10);
-    // Above the picture the page is blank; so are the places of the hidden note
-    // (Links 240, Unten 50: 1645 across, 6622 down, 33 % and 94.4 %) and of the print
-    // button (Links 300, Unten 10: 40.7 %, 97.9 %).
-    EXPECT_EQ(b.Dunkel(0.0, 0.0, 1.0, 0.62), 0);
-    EXPECT_EQ(b.Dunkel(0.33, 0.944, 0.60, 0.960), 0);
-    EXPECT_GT(b.Dunkel(0.054, 0.944, 0.33, 0.960), 10);  // "HINZ und KUNZ GmbH" on that line
-    EXPECT_EQ(b.Dunkel(0.40, 0.979, 0.60, 0.995), 0);
+    // The log names the file the form went into.
+    EXPECT_NE(Memo1Text().find("Gedruckt in die Datei " + Drucker.Ausgabedatei), std::string::npos) << Memo1Text();
+
+    // A letter on A4 (DIN 5008 form B), read back with its positions in points
+    // (1 mm = 2.8346 pt). The page is the whole sheet (a PDF has no unprintable edge).
+    const test::tPdfText pdf = test::PdfTextLesen(Wurzel / "formular.pdf");
+    ASSERT_TRUE(pdf.Gelesen);
+    ASSERT_EQ(pdf.Seiten.size(), 1u);
+    EXPECT_NEAR(pdf.Seiten[0].first, 595.3, 0.5);
+    EXPECT_NEAR(pdf.Seiten[0].second, 841.9, 0.5);
+    for (const test::tPdfWort& w : pdf.Woerter) {
+        EXPECT_GE(w.X1, 56.0) << w.Text;  // nothing left of 20 mm
+        EXPECT_LE(w.X2, 539.0) << w.Text;  // nor right of 190 mm
+        EXPECT_GE(w.Y1, 28.0) << w.Text;
+        EXPECT_LE(w.Y2, 820.0) << w.Text;
+    }
+    // The address lies in the window of a DL envelope: 20 to 105 mm across (56.7 to
+    // 297.6 pt), its address zone 62.7 to 90 mm down (177.7 to 255.1 pt).
+    for (const char* zeile : {"Elektro Meier KG", "Lindenallee 5", "34567 Musterstadt"}) {
+        const test::tPdfStelle a = pdf.Suchen(zeile);
+        ASSERT_TRUE(a.Gefunden) << zeile;
+        EXPECT_GE(a.X1, 56.7) << zeile;
+        EXPECT_LE(a.X2, 297.6) << zeile;
+        EXPECT_GE(a.Y1, 177.7) << zeile;
+        EXPECT_LE(a.Y2, 255.1) << zeile;
+    }
+    // The date ends at the right margin (Links 472 + Breite 246 = 718 pixels:
+    // round(718 s) = 4487 dots at 600 dpi = 538.4 pt).
+    const test::tPdfStelle datum = pdf.Suchen("Musterstadt, 15.12.2025");
+    ASSERT_TRUE(datum.Gefunden);
+    EXPECT_NEAR(datum.X2, 538.4, 1.0);
+    // The amount ends at its box's right edge (548 + 132 = 680 pixels: 4250 dots =
+    // 510.0 pt), on the line of the invoice, clear of the invoice's text.
+    const test::tPdfStelle betrag = pdf.Suchen("1.190,00");
+    const test::tPdfStelle rechnung = pdf.Suchen("Rechnung 2025-117 vom 14.11.2025");
+    ASSERT_TRUE(betrag.Gefunden);
+    ASSERT_TRUE(rechnung.Gefunden);
+    EXPECT_NEAR(betrag.X2, 510.0, 1.0);
+    EXPECT_NEAR(betrag.Y1, rechnung.Y1, 1.0);
+    EXPECT_GT(betrag.X1 - rechnung.X2, 50.0);
+    // Below the address and the date, as the body of a letter.
+    EXPECT_GT(betrag.Y1, 255.1);
+    // Neither the hidden note nor the button is printed.
+    EXPECT_FALSE(pdf.Suchen("Ablage").Gefunden);
+    EXPECT_FALSE(pdf.Suchen("Drucken").Gefunden);
     delete form;
 }
 
-// The receipt is laid out near the top of its page: its stored bottom distances are
-// high, so it prints at the sheet's top, not in the corner the reminder takes.
-TEST_F(KamorDruck, QuittungAmKopfDerSeite) {
+// The receipt takes the top third of its page, inside its frame (20 to 190 mm across,
+// 20 to 125 mm down), with the amount in its box at the right.
+TEST_F(KamorDruck, QuittungImOberenDrittelDerSeite) {
     fs::current_path(Firma);
     KMForm* form = Erzeugen<KMForm>(nullptr);
     form->Dokument.Art = 1;
     ASSERT_TRUE(form->DialogLaden("Quittung.DLG", true));
     form->Show();
     ASSERT_TRUE(form->BildGeladen);
-    // The recipient is required: typed in as the user does.
-    auto* empfaenger = dynamic_cast<tEdit*>(form->ElementControl(1));
-    ASSERT_NE(empfaenger, nullptr);
-    empfaenger->TextVomBenutzer("Hans Muster");
+    // The mandatory fields, typed in as the user does.
+    const auto tippen = [form](std::size_t i, const char* text) {
+        auto* feld = dynamic_cast<tEdit*>(form->ElementControl(i));
+        ASSERT_NE(feld, nullptr) << i;
+        feld->TextVomBenutzer(text);
+    };
+    tippen(0, "250,00");
+    tippen(1, "Erika Kunz");
+    tippen(3, "Hans Muster");
+    tippen(4, "Miete Lagerraum Dezember");
     Drucker.Ausgabedatei = (Wurzel / "quittung.pdf").string();
     ASSERT_TRUE(FormularDrucken(*form));
-    const auto seiten = Seitenbilder(Wurzel / "quittung.pdf", Wurzel / "quittungsbilder");
-    ASSERT_EQ(seiten.size(), 1u);
-    const tGraubild& b = seiten[0];
-    // Worked out by hand as for the reminder (printable area from 83, 83, P = 6851 dots
-    // of 7016, s = 6.2492): the amount "0,00" (Links 40, Unten 1050, picture x = 1, h = 0)
-    // starts 83 + round(41 s) = 339 across (6.8 %) with its text's top at
-    // 83 + 6851 - round(1050 s) = 372 down (5.3 %).
-    EXPECT_GT(b.Dunkel(0.065, 0.050, 0.20, 0.075), 10);
-    // The recipient (Links 40, Unten 1010): its text's top at 83 + 6851 - round(1010 s)
-    // = 622 down (8.9 %).
-    EXPECT_GT(b.Dunkel(0.065, 0.087, 0.30, 0.110), 10);
-    // The rest of the page stays blank: the light picture leaves nothing dark, and the
-    // print button (Unten 900: 83 + 6851 - round(900 s) = 1310 down, 18.7 %) is not printed.
-    EXPECT_EQ(b.Dunkel(0.0, 0.0, 1.0, 0.048), 0);
-    EXPECT_EQ(b.Dunkel(0.0, 0.115, 1.0, 1.0), 0);
+    const test::tPdfText pdf = test::PdfTextLesen(Wurzel / "quittung.pdf");
+    ASSERT_TRUE(pdf.Gelesen);
+    ASSERT_EQ(pdf.Seiten.size(), 1u);
+    EXPECT_NEAR(pdf.Seiten[0].second, 841.9, 0.5);
+    ASSERT_FALSE(pdf.Woerter.empty());
+    for (const test::tPdfWort& w : pdf.Woerter) {
+        EXPECT_GE(w.X1, 56.7) << w.Text;
+        EXPECT_LE(w.X2, 538.6) << w.Text;
+        EXPECT_GE(w.Y1, 56.7) << w.Text;
+        EXPECT_LE(w.Y2, 354.3) << w.Text;
+    }
+    // The amount inside its box (135 to 185 mm, 24 to 36 mm: 382.7 to 524.4 pt, 68.0
+    // to 102.0 pt), ending at 692 pixels (4324 dots = 518.9 pt).
+    const test::tPdfStelle betrag = pdf.Suchen("250,00");
+    ASSERT_TRUE(betrag.Gefunden);
+    EXPECT_NEAR(betrag.X2, 518.9, 1.0);
+    EXPECT_GE(betrag.Y1, 68.0);
+    EXPECT_LE(betrag.Y2, 102.0);
+    for (const char* text : {"HINZ und KUNZ GmbH", "Hans Muster", "Miete Lagerraum Dezember", "Erika Kunz",
+                             "Musterstadt, 15.12.2025"})
+        EXPECT_TRUE(pdf.Suchen(text).Gefunden) << text;
+    // "erhalten von" on its line at 60 mm (170.1 pt): the payer above it.
+    const test::tPdfStelle zahler = pdf.Suchen("Hans Muster");
+    EXPECT_LE(zahler.Y2, 170.1);
+    EXPECT_GE(zahler.Y1, 150.0);
+    delete form;
+}
+
+// Each kind of field prints inside its box with the box's alignment: amounts and
+// right-aligned texts end at the right edge, texts begin at the left, a long text is
+// wrapped or cut inside the box, an amount too wide for its box is set smaller but
+// never cut. Boxes in points from the form's pixels: x = round(Links s) dots, s =
+// 23622 / 3780, at 600 dpi (72 / 600 pt a dot); the text's top at 7016 - round(Unten s).
+TEST_F(KamorDruck, FeldartenImKastenMitIhrerAusrichtung) {
+    fs::current_path(Firma);
+    const std::string f = ";;clDefault;clDefault;DejaVu Sans;10;Wahlweise;sichtbar;\r\n";
+    Schreiben(Firma / "Formulare" / "Felder.DLG",
+              ".WIN\r\n// KALMOREN Formulardialog\r\nDIALOG;DIALOG;100;100;500;700;Felder\r\n"
+              "Betrag;BETRAG;100;1000;150;22;1.190,00" + f +
+              "Ort;FIXTEXTR;100;950;250;20;Musterstadt, 15.12.2025" + f +
+              "Links;FIXTEXT;100;900;250;20;links beginnend" + f +
+              "Eingabe;EINGABE;100;850;250;22;eine Eingabe" + f +
+              "Rechts;EINGABER;100;800;250;22;rechts endend" + f +
+              "Lang;FIXMEHRZEIL;100;750;200;60;Ein langer Text, der in seinem Kasten auf mehrere Zeilen "
+              "umbrochen wird und am Ende des Kastens abgeschnitten, statt über ihn hinaus zu laufen" + f +
+              "Schnitt;EINGABE;100;650;120;22;Eine lange Eingabe, die nicht in ihr Feld passt" + f +
+              "Gross;BETRAG;100;600;60;22;12.345.678,90" + f);
+    KMForm* form = Erzeugen<KMForm>(nullptr);
+    form->Dokument.Art = 1;
+    ASSERT_TRUE(form->DialogLaden("Felder.DLG", true));
+    form->Show();
+    Drucker.Ausgabedatei = (Wurzel / "felder.pdf").string();
+    ASSERT_TRUE(FormularDrucken(*form));
+    const test::tPdfText pdf = test::PdfTextLesen(Wurzel / "felder.pdf");
+    ASSERT_TRUE(pdf.Gelesen);
+    const double s = 23622.0 / 3780.0;
+    const auto pt = [](double dots) { return dots * 72.0 / 600.0; };
+    struct Fall {
+        const char* Name;
+        int Links, Unten, Breite, Hoehe;
+        bool Rechts;
+        std::size_t ZeilenMindestens;
+        const char* Erstes;  // the first word printed
+    };
+    const Fall faelle[] = {
+        {"BETRAG", 100, 1000, 150, 22, true, 1, "1.190,00"},
+        {"FIXTEXTR", 100, 950, 250, 20, true, 1, "Musterstadt,"},
+        {"FIXTEXT", 100, 900, 250, 20, false, 1, "links"},
+        {"EINGABE", 100, 850, 250, 22, false, 1, "eine"},
+        {"EINGABER", 100, 800, 250, 22, true, 1, "rechts"},
+        {"FIXMEHRZEIL lang", 100, 750, 200, 60, false, 3, "Ein"},
+        {"EINGABE lang", 100, 650, 120, 22, false, 1, "Eine"},
+        {"BETRAG zu breit", 100, 600, 60, 22, true, 1, "12.345.678,90"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        const double links = pt(std::lround(fall.Links * s));
+        const double rechts = links + pt(std::lround(fall.Breite * s));
+        const double oben = pt(7016 - std::lround(fall.Unten * s));
+        const double unten = oben + pt(std::lround(fall.Hoehe * s));
+        const std::vector<test::tPdfWort> woerter = pdf.ZeilenZwischen(oben - 2.0, unten);
+        ASSERT_FALSE(woerter.empty());
+        EXPECT_EQ(woerter.front().Text, fall.Erstes);
+        double x1 = 1e9, x2 = -1e9;
+        std::vector<double> zeilen;
+        for (const test::tPdfWort& w : woerter) {
+            EXPECT_GE(w.X1, links - 0.5) << w.Text;
+            EXPECT_LE(w.X2, rechts + 0.5) << w.Text;
+            EXPECT_LE(w.Y2, unten + 1.0) << w.Text;
+            x1 = std::min(x1, w.X1), x2 = std::max(x2, w.X2);
+            if (std::none_of(zeilen.begin(), zeilen.end(), [&w](double y) { return std::abs(y - w.Y1) < 1.0; }))
+                zeilen.push_back(w.Y1);
+        }
+        if (fall.Rechts)
+            EXPECT_NEAR(x2, rechts, 1.0);
+        else
+            EXPECT_NEAR(x1, links, 1.5);
+        EXPECT_GE(zeilen.size(), fall.ZeilenMindestens);
+    }
+    // The long texts lost their ends to their boxes; the amount lost nothing.
+    EXPECT_FALSE(pdf.Suchen("hinaus zu laufen").Gefunden);
+    EXPECT_FALSE(pdf.Suchen("passt").Gefunden);
+    EXPECT_TRUE(pdf.Suchen("12.345.678,90").Gefunden);
     delete form;
 }
 

@@ -25,6 +25,7 @@
 #include "forms/printer.h"
 #include "forms/qt/qt_backend.h"
 #include "support/gui_thread_check.h"
+#include "support/pdf_words.h"
 #include "forms/threads.h"
 #include "gui/memo_frontend.h"
 #include "gui/transfer/transfer_wiring.h"
@@ -197,6 +198,57 @@ TEST_F(UeberweisungQt, Job105PrintsTheFormIntoAPdfFromTheGuiThread) {
     // Line 57 (the second purpose line) is empty on both parts.
     EXPECT_EQ(bild.DunkleIn(0, zeile(57) - 0.3, seiteB, zeile(57) + 0.05, dpi), 0);
     EXPECT_TRUE(frontend.Zeilen.empty());
+}
+
+// Every field the transfer fills is printed and none covers another: the payer's bank
+// shares its line with the BIC (column 19), whose leading blanks once painted a white
+// ground over the bank's name. Read back as text with positions, and as ink.
+TEST_F(UeberweisungQt, EveryFieldIsVisibleAndNoneCoversAnother) {
+    const std::string pdftoppm = test::ProgrammImPfad("pdftoppm");
+    ASSERT_FALSE(pdftoppm.empty()) << "pdftoppm (poppler-utils) fehlt: scripts/setup.sh";
+    Drucker.Ausgabedatei = (Pfad / "bank.pdf").string();
+    Ueberweisung.Betrag = "99,50";
+    Ueberweisung.Zweck1 = "RECHNUNG 4711";
+    Ueberweisung.Zweck2 = "KUNDE 17";
+    Ueberweisung.EmpfaengerName = "PAPIER MEIER";
+    Ueberweisung.EmpfaengerIban = "DE98630500000001234567";
+    Ueberweisung.EmpfaengerBic = "COBADEFFXXX";
+    Ueberweisung.ZahlerName = "HINZ UND KUNZ GMBH";
+    Ueberweisung.ZahlerBank = "Sparkasse Leipzig";
+    Ueberweisung.ZahlerBic = "WELADE8LXXX";
+    Ueberweisung.ZahlerIban = "DE89370400440532013000";
+    ASSERT_TRUE(UeberweisungDrucken());
+    ASSERT_TRUE(fs::exists(Drucker.Ausgabedatei));
+    const test::tPdfText pdf = test::PdfTextLesen(Drucker.Ausgabedatei);
+    ASSERT_TRUE(pdf.Gelesen);
+    const test::tPdfStelle bank = pdf.Suchen("Sparkasse Leipzig");
+    ASSERT_TRUE(bank.Gefunden);
+    const test::tPdfStelle bic = pdf.Suchen("WELADE8LXXX");
+    ASSERT_TRUE(bic.Gefunden);
+    EXPECT_NEAR(bic.Y1, bank.Y1, 1.0);
+    EXPECT_GT(bic.X1, bank.X2);
+    // No two words overlap.
+    for (std::size_t i = 0; i < pdf.Woerter.size(); ++i)
+        for (std::size_t k = i + 1; k < pdf.Woerter.size(); ++k) {
+            const test::tPdfWort& a = pdf.Woerter[i];
+            const test::tPdfWort& b = pdf.Woerter[k];
+            const bool ueber = a.X1 < b.X2 - 0.5 && b.X1 < a.X2 - 0.5 && a.Y1 < b.Y2 - 0.5 && b.Y1 < a.Y2 - 0.5;
+            EXPECT_FALSE(ueber) << a.Text << " / " << b.Text;
+        }
+    // The bank's name has its ink: nothing filled was drawn over it.
+    constexpr double dpi = 100;
+    ASSERT_EQ(test::ProgrammAusfuehren(pdftoppm, {"-r", "100", "-gray", Drucker.Ausgabedatei, (Pfad / "bank").string()}),
+              0);
+    fs::path bildname;
+    for (const auto& e : fs::directory_iterator(Pfad))
+        if (e.path().extension() == ".pgm") bildname = e.path();
+    tGraubild bild;
+    ASSERT_TRUE(GraubildLesen(bildname, bild));
+    const auto cm = [](double punkte) { return punkte * 2.54 / 72.0; };
+    EXPECT_GT(bild.DunkleIn(cm(bank.X1), cm(bank.Y1), cm(bank.X2), cm(bank.Y2), dpi), 100);
+    // Every field of the record is on the page.
+    for (const char* text : {"WELADE8LXXX", "Sparkasse Leipzig", "RECHNUNG 4711", "KUNDE 17", "PAPIER MEIER"})
+        EXPECT_TRUE(pdf.Suchen(text).Gefunden) << text;
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST_F(Formulardruck, OhneBildSteht_Unten100_100MalSUeberDemSeitenende) {
     // The caption names the printer again afterwards.
     EXPECT_EQ(f.Beschriftung(), "Mahnung - drucken mit Attrappe");
     EXPECT_TRUE(Meldungstexte().empty());
+    EXPECT_EQ(GeschriebeneDateiMeldung(), "Gedruckt auf Attrappe");
 }
 
 TEST_F(Formulardruck, BildUndBildelementImMassstab) {
@@ -124,15 +125,87 @@ TEST_F(Formulardruck, BildUndBildelementImMassstab) {
     EXPECT_NE(aufrufe[0].find("Formulare/Kopf.png"), std::string::npos);
 }
 
-TEST_F(Formulardruck, OhneDruckerMeldungUndUnveraenderterTitel) {
+// Without any printer the print offers a PDF file, as the editor's print dialog does:
+// "Nein" prints nothing and leaves the caption; "Ja" lets the user choose the file,
+// proposed under the form's name and the day in the firm's directory.
+TEST_F(Formulardruck, OhneDruckerWirdEinePdfDateiAngeboten) {
     Drucker_->Namen.clear();
     KMForm& f = Laden(std::string(Formkopf) + Elemente);
     const std::string titel = f.Beschriftung();
     EXPECT_EQ(titel, "Mahnung - Es ist kein gültiger Drucker ausgewählt");
+    attrappe->Meldungsantworten = {mrNo};
     EXPECT_FALSE(FormularDrucken(f));
-    EXPECT_EQ(Meldungstexte(), std::vector<std::string>{"Kein gültiger Drucker ausgewählt!"});
+    EXPECT_EQ(Meldungstexte(), std::vector<std::string>{"Auf Ihrem Computer wurden gar keine Drucker installiert! "
+                                                        "Soll in eine PDF-Datei gedruckt werden?"});
+    EXPECT_TRUE(attrappe->Dateidialoge.empty());
     EXPECT_EQ(f.Beschriftung(), titel);
     EXPECT_EQ(Drucker_->Begonnen, 0);
+
+    const std::string datei = (Jahr / "mahnung.pdf").string();
+    attrappe->Meldungsantworten = {mrYes};
+    attrappe->Dateidialogantworten.push_back(datei);
+    EXPECT_TRUE(FormularDrucken(f));
+    ASSERT_EQ(attrappe->Dateidialoge.size(), 1u);
+    const tDateidialogAuftrag& wahl = attrappe->Dateidialoge[0];
+    EXPECT_TRUE(wahl.Speichern);
+    EXPECT_EQ(wahl.Titel, "In eine PDF-Datei drucken");
+    EXPECT_EQ(std::filesystem::path(wahl.Dateiname).filename().string(), "Mahnung-" + HeuteIso() + ".pdf");
+    EXPECT_EQ(Drucker_->Begonnen, 1);
+    EXPECT_EQ(Drucker_->Ausgabedatei, datei);
+    EXPECT_EQ(Drucker.GeschriebeneDatei, datei);
+    // The caption names the file now.
+    EXPECT_EQ(f.Beschriftung(), "Mahnung - drucken mit " + datei);
+}
+
+// Each kind of field keeps its alignment inside its box on the paper. The recording
+// printer's letters are all as wide as 0.6 of their size (10 pt at 600 dpi: 50 dots)
+// and as high as their size (83 dots); boxes from s = 6.2492: Links 40 is 250 dots,
+// Breite 100 is 625 dots (right edge 875), Breite 150 is 937 (right edge 1187).
+TEST_F(Formulardruck, FelderBleibenMitIhrerAusrichtungInIhremKasten) {
+    KMForm& f = Laden(std::string(Formkopf) +
+                      "Betrag;BETRAG;40;600;100;22;1.190,00;;clDefault;clDefault;Mono;10;;sichtbar;\r\n"
+                      "Ort;FIXTEXTR;40;550;150;20;Ort, 15.12.2025;;clDefault;clDefault;Mono;10;;sichtbar;\r\n"
+                      "Links;FIXTEXT;40;500;100;20;links;;clDefault;clDefault;Mono;10;;sichtbar;\r\n"
+                      "Eingabe;EINGABE;40;475;100;22;Eingabe;;clDefault;clDefault;Mono;10;;sichtbar;\r\n"
+                      "Lang;FIXMEHRZEIL;40;450;100;40;eins zwei drei vier fuenf sechs sieben;;clDefault;clDefault;"
+                      "Mono;10;;sichtbar;\r\n"
+                      "Schnitt;EINGABE;40;400;100;22;abcdefghijklmnopqrstuvwxyz;;clDefault;clDefault;Mono;10;;"
+                      "sichtbar;\r\n"
+                      "Gross;BETRAG;40;350;100;22;12.345.678,90;;clDefault;clDefault;Mono;10;;sichtbar;\r\n");
+    ASSERT_TRUE(FormularDrucken(f));
+    ASSERT_EQ(Drucker_->Blaetter.size(), 1u);
+    struct Fall {
+        const char* Text;
+        std::int32_t X;
+        std::int32_t Y;
+    };
+    // Y = P - round(Unten s), P = 6600; a wrapped line 83 dots below the one before.
+    const Fall erwartet[] = {
+        {"1.190,00", 875 - 8 * 50, 6600 - 3750},          // ends at the right edge
+        {"Ort, 15.12.2025", 1187 - 15 * 50, 6600 - 3437},  // ends at the right edge
+        {"links", 250, 6600 - 3125},
+        {"Eingabe", 250, 6600 - 2968},
+        // 12 letters fit a line; the box (round(40 s) = 250 dots) takes three lines, the
+        // last of them cut at the edge.
+        {"eins zwei", 250, 6600 - 2812},
+        {"drei vier", 250, 6600 - 2812 + 83},
+        {"fuenf sechs", 250, 6600 - 2812 + 166},
+        // One line only: cut at the edge.
+        {"abcdefghijkl", 250, 6600 - 2500},
+        // An amount is never cut: 13 letters of 50 dots are too wide, of 9 pt (45 dots)
+        // they fit, ending at the right edge.
+        {"12.345.678,90", 875 - 13 * 45, 6600 - 2187},
+    };
+    const auto& laeufe = Drucker_->Blaetter[0].Textlaeufe;
+    ASSERT_EQ(laeufe.size(), std::size(erwartet));
+    for (std::size_t i = 0; i < laeufe.size(); ++i) {
+        SCOPED_TRACE(erwartet[i].Text);
+        EXPECT_EQ(laeufe[i].Text, erwartet[i].Text);
+        EXPECT_EQ(laeufe[i].X, erwartet[i].X);
+        EXPECT_EQ(laeufe[i].Y, erwartet[i].Y);
+        // Printed on the paper as it is: no white ground over the picture behind it.
+        EXPECT_EQ(laeufe[i].Pinselfarbe, clNone);
+    }
 }
 
 TEST_F(Formulardruck, UnvollstaendigesFormularFragt) {

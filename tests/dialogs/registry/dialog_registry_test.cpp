@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/text/code_pages.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/kmform.h"
@@ -126,6 +127,30 @@ TEST_F(Register, ElementdefinitionenMitBildlaufleistenUndEnde) {
     while (NaechsteElementdefinition(f) != "!!!ENDE") {}
     ElementwertSetzen(f, "hinter dem Ende");
     for (const auto& e : f.Dokument.Elemente) EXPECT_NE(e.Eig.Skriptwert, "hinter dem Ende");
+}
+
+// A script's print (***FORMULARDRUCK) prints what the script gave the elements: the
+// values of plain elements too, not only of those that refer to others.
+TEST_F(Register, SkriptdruckZeigtDieWerteDesSkripts) {
+    DateiSchreiben("Formulare/Brief.DLG",
+                   "DIALOG;DIALOG;100;100;300;200;Brief\r\n"
+                   "Firma;FIXTEXT;10;150;200;20;[FIRMA];;clDefault;clDefault;;-1;Wahlweise;sichtbar;\r\n"
+                   "Betrag;BETRAG;10;110;90;24;0,00;;clDefault;clDefault;;-1;Pflicht;sichtbar;\r\n"
+                   "Doppelt;FIXTEXT;10;70;200;20;<Betrag> EUR;;clDefault;clDefault;;-1;Wahlweise;sichtbar;\r\n");
+    const std::int32_t platz = AktiviereFormular_I("Brief.DLG");
+    KMForm& f = *DialogImPlatz(1, platz);
+    // The script engine walks the definitions and gives each its expanded value.
+    for (const char* wert : {"", "", "Muster und Partner", "12,50", "<Betrag> EUR"}) {
+        NaechsteElementdefinition(f);
+        ElementwertSetzen(f, wert);
+    }
+    std::vector<std::string> beimDruck;
+    Dialogregister.FormularDrucken = [&](KMForm& g, bool) {
+        for (std::size_t i = 0; i < g.Dokument.Elemente.size(); ++i)
+            beimDruck.push_back(TextAusUtf8(g.ElementControl(i)->Beschriftung()));
+    };
+    FormularslotDrucken(platz, false);
+    EXPECT_EQ(beimDruck, (std::vector<std::string>{"Muster und Partner", "12,50", "12,50 EUR"}));
 }
 
 TEST_F(Register, Die51teDateiWirdAbgelehnt) {

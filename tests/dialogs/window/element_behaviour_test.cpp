@@ -506,6 +506,12 @@ TEST_F(Elementverhalten, DruckknoepfeEinesFormulars) {
     EXPECT_EQ(std::get<2>(haupt->Erhalten[0]), 4);
     EXPECT_TRUE(f->Sichtbar());
     EXPECT_EQ(f->LetzterKnopf, kmpTyp::kmpButtonDruckerSetup);
+    // A registry form that a waiting run showed (***FORMULAREINGABE) prints itself: the
+    // run holds the one job, so job 106 would be refused.
+    f->ThreadFortsetzen = true;
+    Klicken("Druck");
+    EXPECT_EQ(haken.back(), "Zettel drucken");
+    EXPECT_EQ(Codes(*haupt, 1025), std::vector<std::intptr_t>{106});
 }
 
 // The dialog editor's element list selects elements and loses the names of removed ones.

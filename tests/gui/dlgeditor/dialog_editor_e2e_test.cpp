@@ -179,25 +179,25 @@ TEST_F(DialogeditorBisZurBuchung, FormularMitHintergrundUndBildelement) {
         return s.Dokument.Elemente.size() - 1;
     };
 
-    // Quittung.png has 600 x 900 dots, at 300 dpi on a 96 dpi screen 192 x 288 pixels;
-    // shown at the lower left with the bars at their start, its top offset is the
-    // client height + 1 - 1 - 288.
+    // Quittung.png is an A4 page of 2480 x 3508 dots, at 300 dpi on a 96 dpi screen
+    // round(793.6) x round(1122.56) = 794 x 1123 pixels; shown at the lower left with the
+    // bars at their start, its top offset is the client height + 1 - 1 - 1123.
     Schicht->Dateidialogantworten.push_back((ordner / "Quittung.png").string());
     d.MenuSchablone->Klick();
     ASSERT_TRUE(s.Dokument.Bild);
     EXPECT_EQ(s.Dokument.Bild->Datei, "Quittung.png");
-    EXPECT_EQ(std::make_pair(s.BildBreite, s.BildHoehe), std::make_pair(192, 288));
-    EXPECT_EQ(s.Dokument.Bild->H, s.ClientHoehe() - 288);
+    EXPECT_EQ(std::make_pair(s.BildBreite, s.BildHoehe), std::make_pair(794, 1123));
+    EXPECT_EQ(s.Dokument.Bild->H, s.ClientHoehe() - 1123);
     EXPECT_TRUE(d.DialogVeraendert());
 
-    // Zahlungserinnerung.png has 1200 x 520 dots: the 90 x 90 of a new picture element
-    // becomes 90 x round(90 / (1200 / 520)) = 90 x 39.
+    // Zahlungserinnerung.png has 2480 x 3508 dots: the 90 x 90 of a new picture element
+    // becomes round(90 x 2480 / 3508) x 90 = 64 x 90.
     Schicht->Dateidialogantworten.push_back((ordner / "Zahlungserinnerung.png").string());
     const std::size_t bild = platzieren(33, 100, 100);
     const tKMproperties& pb = s.Dokument.Elemente[bild].Eig;
     EXPECT_EQ(pb.Typ, kmpTyp::kmpBitmap);
     EXPECT_EQ(pb.Text2, "Zahlungserinnerung.png");
-    EXPECT_EQ(std::make_pair(pb.Breite, pb.Hoehe), std::make_pair(90, 39));
+    EXPECT_EQ(std::make_pair(pb.Breite, pb.Hoehe), std::make_pair(64, 90));
     auto* image = dynamic_cast<tImage*>(s.ElementControl(bild));
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->Datei().ends_with("Formulare/Zahlungserinnerung.png")) << image->Datei();

@@ -35,7 +35,8 @@ TEST_F(Ueberweisungsjob, Code105PrintsTheTransferRecordOnOnePage) {
     for (const auto& t : drucker.Blaetter[0].Textlaeufe) texte.push_back(t.Text);
     EXPECT_NE(std::find(texte.begin(), texte.end(), "Papier Meier"), texte.end());  // the receipt
     EXPECT_NE(std::find(texte.begin(), texte.end(), " 12,00"), texte.end());
-    EXPECT_EQ(Zeilen(Fenster->Memo1()), "Ausdrucken l\xE4uft - Ausdrucken beendet - |");
+    // The log says where the page went, and that the print ended.
+    EXPECT_EQ(Zeilen(Fenster->Memo1()), "Ausdrucken l\xE4uft - Gedruckt auf Attrappe - Ausdrucken beendet - |");
     EXPECT_EQ(Zeilen(Fenster->Memo2()), "");
 
     // Without any printer nothing starts, and the log says so in red.
