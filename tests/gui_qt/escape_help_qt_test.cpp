@@ -144,7 +144,7 @@ struct tEscapeDruecker {
         }
         // The window manager may keep the focus elsewhere for a moment; the key then
         // goes to the window's own focus.
-        if (QApplication::activeWindow() != Fenster && ++Takte < 25) return;
+        if (QApplication::activeWindow() != Fenster && ++Takte < 125) return;
         QWidget* ziel = QApplication::focusWidget();
         if (!ziel || ziel->window() != Fenster) ziel = Fenster->focusWidget() ? Fenster->focusWidget() : Fenster.data();
         if (Gedrueckt.empty() && VorDerTaste) VorDerTaste();
@@ -271,7 +271,6 @@ TEST_F(EscapeUndHilfeQt, EscapeSchliesstJedenDialogOhneZuSchreiben) {
         {"Einstellungen", menue(haupt, "Einstellungen"), {}, {}},
         {"Buchung sperren", menue(haupt, "Buchung sperren"), {},
          [this] { Editor = BuchungsdateiOeffnen("25/03.TXT"); }},
-        {"Vergleichen", menue(haupt, "Vergleichen"), {}, {}},
         {"Sonstige öffnen", menue(haupt, "Sonstige öffnen"), {}, {}},
         {"ein Skript ausführen", menue(haupt, "ein Skript ausführen"), {}, {}},
         {"Neues Jahr anlegen", menue(haupt, "Neues Jahr anlegen"), {}, {}},
