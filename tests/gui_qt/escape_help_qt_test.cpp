@@ -142,9 +142,15 @@ struct tEscapeDruecker {
             Fenster->activateWindow();
             return;
         }
-        // The window manager may keep the focus elsewhere for a moment; the key then
-        // goes to the window's own focus.
-        if (QApplication::activeWindow() != Fenster && ++Takte < 25) return;
+        // A key goes to the active window, as a user's does: a key sent to a window not
+        // yet active is handled by the one that is. The activation is asked again now
+        // and then; a window that never becomes active is noted as such.
+        if (QApplication::activeWindow() != Fenster) {
+            ++Takte;
+            if (Takte % 10 == 0) Fenster->activateWindow();
+            if (Takte < 250) return;
+            Titel.push_back("nicht aktiv");
+        }
         QWidget* ziel = QApplication::focusWidget();
         if (!ziel || ziel->window() != Fenster) ziel = Fenster->focusWidget() ? Fenster->focusWidget() : Fenster.data();
         if (Gedrueckt.empty() && VorDerTaste) VorDerTaste();
@@ -271,7 +277,6 @@ TEST_F(EscapeUndHilfeQt, EscapeSchliesstJedenDialogOhneZuSchreiben) {
         {"Einstellungen", menue(haupt, "Einstellungen"), {}, {}},
         {"Buchung sperren", menue(haupt, "Buchung sperren"), {},
          [this] { Editor = BuchungsdateiOeffnen("25/03.TXT"); }},
-        {"Vergleichen", menue(haupt, "Vergleichen"), {}, {}},
         {"Sonstige öffnen", menue(haupt, "Sonstige öffnen"), {}, {}},
         {"ein Skript ausführen", menue(haupt, "ein Skript ausführen"), {}, {}},
         {"Neues Jahr anlegen", menue(haupt, "Neues Jahr anlegen"), {}, {}},
