@@ -144,9 +144,11 @@ TEST_F(BuchungssatzQt, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
     f->Form3OnSetupShow();
     f->Show();
     QApplication::processEvents();
-    EXPECT_EQ(f->Links(), 20);
-    EXPECT_EQ(f->Breite(), breite);
-    EXPECT_EQ(f->Hoehe(), hoehe);
+    // Restored unscaled; where the grown window is wider than the test's screen it is
+    // shown moved onto it, and keeps the stored placement for the next time.
+    EXPECT_EQ(f->GesetzteLage().Left, 20);
+    EXPECT_EQ(f->GesetzteLage().Breite(), breite);
+    EXPECT_EQ(f->GesetzteLage().Hoehe(), hoehe);
     EXPECT_EQ(plaetze(*f), eingepasst);
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
 }
