@@ -153,26 +153,27 @@ TEST_F(Dialogfenster, FormularScrolltUeberDieSeite) {
     f->Show();
     ASSERT_TRUE(f->BildGeladen);
     EXPECT_EQ(f->Scrollbars, 3);
-    // 600 x 900 print dots at 96 pixels per inch: 192 x 288 pixels.
-    EXPECT_EQ(f->BildBreite, 192);
-    EXPECT_EQ(f->BildHoehe, 288);
+    // An A4 page of 2480 x 3508 print dots at 96 pixels per inch: 794 x 1123 pixels.
+    EXPECT_EQ(f->BildBreite, 794);
+    EXPECT_EQ(f->BildHoehe, 1123);
     EXPECT_EQ(f->RightScrollbar->Max(), f->Seitenhoehe());
     // A4 at 96 pixels per inch: round(300 * 11.6929 * 0.32) = 1123, plus h (0) and 50.
     EXPECT_EQ(f->Seitenhoehe(), 1173);
-    // At the top of the page the element 1050 above the page bottom stands at
-    // client height - (1050 - (1173 - 1 - client height)) - 22.
+    // At the top of the page the amount, 1009 above the page bottom and 22 high, stands
+    // at client height - (1009 - (1173 - 1 - client height)) - 22.
     const std::int32_t client = f->ClientHoehe();
     tSteuerelement* betrag = f->ElementControl(0);
-    EXPECT_EQ(betrag->Oben(), client - (1050 - (1173 - 1 - client)) - 22);
+    EXPECT_EQ(betrag->Oben(), client - (1009 - (1173 - 1 - client)) - 22);
     // The bars start at position 1, which is the horizontal offset.
-    EXPECT_EQ(betrag->Links(), 40 - 1);
-    // Scrolling 100 down and 30 right moves every element up by 100 and left by 30.
+    EXPECT_EQ(betrag->Links(), 518 - 1);
+    // Scrolling 100 down moves every element up by 100; the page is no wider than the
+    // window shows it, so the bottom bar keeps its place.
     f->RightScrollbar->BeiScroll(scPosition, 101);
     f->BottomScrollbar->BeiScroll(scPosition, 31);
-    EXPECT_EQ(betrag->Oben(), client - (1050 - (1173 - 101 - client)) - 22);
-    EXPECT_EQ(betrag->Links(), 40 - 31);
-    EXPECT_EQ(f->ElementControl(2)->Links(), 40 - 31);
-    EXPECT_EQ(f->BildX, 1 - 31);
+    EXPECT_EQ(betrag->Oben(), client - (1009 - (1173 - 101 - client)) - 22);
+    EXPECT_EQ(betrag->Links(), 518 - 1);
+    EXPECT_EQ(f->ElementControl(2)->Links(), 94 - 1);
+    EXPECT_EQ(f->BildX, 0 - 1);
 }
 
 }  // namespace
