@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "forms/backend.h"
 #include "forms/messages.h"
@@ -109,9 +110,11 @@ bool SynchronAufrufen(const std::function<void()>& funktion) {
         Entfernen(q.Wartende, aufruf);
         return false;
     }
-    if (aufruf->Fehler) {
+    // The exception passes to this thread whole: the GUI thread keeps no reference, so
+    // it is freed where it is thrown again, not on the GUI thread while still in use here.
+    if (std::exception_ptr fehler = std::move(aufruf->Fehler)) {
         sperre.unlock();
-        std::rethrow_exception(aufruf->Fehler);
+        std::rethrow_exception(std::move(fehler));
     }
     return true;
 }
@@ -146,7 +149,7 @@ void SynchronAufrufeAusfuehren() {
         }
         {
             std::lock_guard<std::mutex> sperre(q.Sperre);
-            aufruf->Fehler = fehler;
+            aufruf->Fehler = std::move(fehler);
             aufruf->Stand = tAufrufstand::Erledigt;
         }
         q.Bedingung.notify_all();
