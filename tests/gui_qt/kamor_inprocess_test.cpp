@@ -258,14 +258,20 @@ TEST_F(KamorInProzess, BuchungsfehlerZeigtDieZeileUndLaesstDasJournal) {
         if (e.is_regular_file() && (e.path().extension() == ".ANE" || e.path().filename().string().starts_with("BUCHHIST")))
             journalNachher[e.path().string()] = Lesen(e.path());
     EXPECT_EQ(journalNachher, journalVorher);
-    // A double click on the line asks for its file at its line.
-    Fenster->ListBox1().ItemIndex = 0;
-    Fenster->ListBox1().BeiDoppelklick();
+    // A double click on the line, as the mouse gives it to the list, asks for its file at
+    // its line.
+    auto* liste = qobject_cast<QListWidget*>(QtWidgetVon(Fenster->ListBox1()));
+    ASSERT_NE(liste, nullptr);
+    ASSERT_GT(liste->count(), 0);
+    const QRect zeile = liste->visualItemRect(liste->item(0));
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, zeile.center());
+    QApplication::processEvents();
     ASSERT_FALSE(Fenster->GeoeffneteDateien.empty());
     EXPECT_NE(Fenster->GeoeffneteDateien.back().find("01.TXT:5"), std::string::npos);
     ASSERT_NE(EditorZuDateiSuchen(TextAusUtf8((Jahr / "01.TXT").string())), nullptr);
     EXPECT_EQ(EditorZuDateiSuchen(TextAusUtf8((Jahr / "01.TXT").string()))->Cursorzeile(), 5);
-    EXPECT_EQ(Fenster->ListBox1().Hinweis().find("(Rechtsklick"), std::string::npos);
+    // The click before the double click chose the line: the hint shows it.
+    EXPECT_EQ(Fenster->ListBox1().Hinweis().rfind("(Rechtsklick=Zw.abl.) Fehler ", 0), 0u);
     // Choosing it in the list does the same, and the hint shows the line.
     Fenster->GeoeffneteDateien.clear();
     Fenster->ListBox1().AuswahlVomBenutzer(0);
