@@ -220,13 +220,14 @@ TEST_P(Platzierung, SichernUndSetzen) {
 }
 
 // Saved on a taller screen, a placement would put the title bar above the top edge;
-// the window starts at the top edge instead, with its saved size.
+// shown, the window starts at the top edge instead, with its saved size.
 TEST_P(Platzierung, TitelleisteBleibtAufDemSchirm) {
     const tPunkt s = GetParam();
     attrappe->Bildschirm = s;
     const tFormPos hoch{100, s.Y - 100, 400, 300, false};
     std::unique_ptr<tFormular> w(Erzeugen<tFormular>(nullptr));
     FormPosSetzen(w.get(), true, hoch);
+    w->Show();
     EXPECT_EQ(w->Oben(), 0);
     EXPECT_EQ(w->Links(), 100);
     EXPECT_EQ(w->Hoehe(), 300);
@@ -235,6 +236,7 @@ TEST_P(Platzierung, TitelleisteBleibtAufDemSchirm) {
     d->RahmenstilSetzen(tRahmenstil::bsDialog);
     d->GrenzenSetzen(0, 0, 200, 150);
     FormPosSetzen(d.get(), true, hoch);
+    d->Show();
     EXPECT_EQ(d->Oben(), 0);
     EXPECT_EQ(d->Hoehe(), 150);
     // a placement that fits is kept to the pixel

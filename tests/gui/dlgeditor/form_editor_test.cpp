@@ -10,6 +10,7 @@
 #include "forms/fake_backend.h"
 #include "forms/fake_design.h"
 #include "forms/initialisation.h"
+#include "forms/layout_fit.h"
 #include "gui/dlgeditor/form_editor.h"
 
 namespace km {
@@ -142,7 +143,8 @@ TEST_F(Formeditor, NeuesElementUndSchliessen) {
     ASSERT_EQ(f->Elementcontrols.size(), 1u);
     tSteuerelement* c = f->ElementControl(0);
     EXPECT_TRUE(entwurf->ImEntwurf(*c));
-    EXPECT_EQ(c->Breite(), NeueKnopfbreite);
+    // As wide as its caption needs, at least the usual width.
+    EXPECT_EQ(c->Breite(), std::max(NeueKnopfbreite, Wunschgroesse(*c).X));
     EXPECT_TRUE(f->Steuerung.Veraendert);
     EXPECT_FALSE(Entwurfsoptionen.ElementklasseNeu.has_value());
     // Delete through the surface's key table.

@@ -4,6 +4,8 @@
 // the chart chooser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/settings/firm_settings.h"
 #include "base/settings/ini_file.h"
 #include "dialogs/settings_file.h"
@@ -130,7 +132,9 @@ TEST_F(EinstellungsbuchFenster, OhneGesichertenPlatzAufDemSchirm) {
     dngemeinsam.NeueNotebookdaten.Formpos[2] = tFormPos{120, 10, 830, 700, false};
     Fenster->EinstellungsbuchZeigen(1);
     EXPECT_EQ(Form2->Links(), 120);
-    EXPECT_EQ(Form2->Oben(), 740 - 10 - 700);
+    // Its place comes back as saved, moved up only as far as the book's least height
+    // needs to stay on the screen.
+    EXPECT_EQ(Form2->Oben(), std::min(740 - 10 - 700, 740 - Form2->Hoehe())) << Form2->Hoehe();
 }
 
 // The page "Programm" offers its buttons: each changes the page's program, and "OK"
