@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/report_text.h"
 #include "../support/file_size_limit.h"
 
 extern char** environ;
@@ -37,38 +38,10 @@ struct Ergebnis {
     std::string fehler;   // standard error
 };
 
-std::string Lesen(const fs::path& pfad) {
-    std::ifstream datei(pfad, std::ios::binary);
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    return inhalt.str();
-}
-
-void Schreiben(const fs::path& pfad, const std::string& inhalt, bool anhaengen = false) {
-    std::ofstream datei(pfad, std::ios::binary | (anhaengen ? std::ios::app : std::ios::trunc));
-    datei << inhalt;
-}
-
-std::vector<std::string> Zeilen(const std::string& text) {
-    std::vector<std::string> zeilen;
-    std::istringstream strom(text);
-    for (std::string z; std::getline(strom, z);) {
-        if (!z.empty() && z.back() == '\r') z.pop_back();
-        zeilen.push_back(z);
-    }
-    return zeilen;
-}
-
-// "12.345,67" -> cents; nothing when the text is not an amount.
-std::optional<std::int64_t> Cent(const std::string& text) {
-    static const std::regex form(R"(^(-?)(\d{1,3}(?:\.\d{3})*),(\d\d)$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, form)) return std::nullopt;
-    std::string ganz = m[2].str();
-    ganz.erase(std::remove(ganz.begin(), ganz.end(), '.'), ganz.end());
-    const std::int64_t wert = std::stoll(ganz) * 100 + std::stoll(m[3].str());
-    return m[1].str().empty() ? wert : -wert;
-}
+using km::e2e::Cent;
+using km::e2e::Lesen;
+using km::e2e::Schreiben;
+using km::e2e::Zeilen;
 
 // The amounts of a line with the column where each ends.
 std::vector<std::pair<std::int64_t, std::size_t>> Betraege(const std::string& zeile) {

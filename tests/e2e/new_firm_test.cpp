@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/report_text.h"
 #include "gui/starter/chart_chooser.h"
 
 extern char** environ;
@@ -38,37 +39,10 @@ struct Lauf {
     std::string ausgabe, fehler;
 };
 
-std::string Lesen(const fs::path& pfad) {
-    std::ifstream datei(pfad, std::ios::binary);
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    return inhalt.str();
-}
-
-void Schreiben(const fs::path& pfad, const std::string& inhalt) {
-    std::ofstream(pfad, std::ios::binary | std::ios::trunc) << inhalt;
-}
-
-std::vector<std::string> Zeilen(const std::string& text) {
-    std::vector<std::string> zeilen;
-    std::istringstream strom(text);
-    for (std::string z; std::getline(strom, z);) {
-        if (!z.empty() && z.back() == '\r') z.pop_back();
-        zeilen.push_back(z);
-    }
-    return zeilen;
-}
-
-// "-12.345,67" -> cents.
-std::optional<std::int64_t> Cent(const std::string& text) {
-    static const std::regex form(R"(^([-+]?)(\d{1,3}(?:\.\d{3})*),(\d\d)$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, form)) return std::nullopt;
-    std::string ganz = m[2].str();
-    ganz.erase(std::remove(ganz.begin(), ganz.end(), '.'), ganz.end());
-    const std::int64_t wert = std::stoll(ganz) * 100 + std::stoll(m[3].str());
-    return m[1].str() == "-" ? -wert : wert;
-}
+using km::e2e::Cent;
+using km::e2e::Lesen;
+using km::e2e::Schreiben;
+using km::e2e::Zeilen;
 
 std::string Betragstext(std::int64_t cent) {
     const bool minus = cent < 0;
