@@ -275,11 +275,8 @@ TEST_F(EscapeUndHilfeQt, EscapeSchliesstJedenDialogOhneZuSchreiben) {
         {"Positionen anzeigen (F5)", taste(haupt, Qt::Key_F5), {}, {}},
         {"Fensterliste (Esc)", taste(haupt, Qt::Key_Escape), {}, {}},
         {"Einstellungen", menue(haupt, "Einstellungen"), {}, {}},
-        {"Buchung sperren", menue(haupt, "Buchung sperren"), {},
-         [this] { Editor = BuchungsdateiOeffnen("25/03.TXT"); }},
-        // Not here: Qt's file dialogs ("Sonstige öffnen", "ein Skript ausführen") and
-        // "Vergleichen", where Escape on a loaded machine now and then still shows the
-        // window list after the dialog closed.
+        {"Sonstige öffnen", menue(haupt, "Sonstige öffnen"), {}, {}},
+        {"ein Skript ausführen", menue(haupt, "ein Skript ausführen"), {}, {}},
         {"Neues Jahr anlegen", menue(haupt, "Neues Jahr anlegen"), {}, {}},
         {"Afa-Zeiträume", menue(haupt, "Afa-Zeiträume"), {}, {}},
         {"Produktinfo", menue(haupt, "Produktinfo"), {}, {}},
@@ -297,6 +294,10 @@ TEST_F(EscapeUndHilfeQt, EscapeSchliesstJedenDialogOhneZuSchreiben) {
          [this, &buchung] { buchung = BuchungssatzdialogOeffnen(3); },
          [&buchung] { Taste(QtWidgetVon(*buchung), Qt::Key_Escape); }},
         {"Buchungsdialog Barverkauf", menue(editor, "Barverkauf"), {}, {}},
+        // Last: the editor it closes comes again after it, and a dialog opened while that
+        // editor is still coming was seen to bring the window list after its Escape.
+        {"Buchung sperren", menue(haupt, "Buchung sperren"), {},
+         [this] { Editor = BuchungsdateiOeffnen("25/03.TXT"); }},
     };
     const std::string zeilenVorher = TextZuUtf8(Editor->ZeilentextLesen(3));
     for (const tFall& fall : faelle) {
