@@ -27,6 +27,11 @@ std::set<std::string> ThreadNummern() {
 // here, before any test, brings it into being, and whatever else runs once that thread
 // has left is the run-time's. Without such a run-time the set stays empty.
 std::set<std::string> LaufzeitThreadsErmitteln() {
+#ifndef __SANITIZE_THREAD__
+    // Only ThreadSanitizer keeps a thread of its own; elsewhere every thread but the
+    // main one is the program's, and the leak check at exit must not meet one leaving.
+    return {};
+#else
     const std::string selbst = std::to_string(::syscall(SYS_gettid));
     std::atomic<long> kurzer{0};
     std::thread([&kurzer] { kurzer = ::syscall(SYS_gettid); }).join();
@@ -38,6 +43,7 @@ std::set<std::string> LaufzeitThreadsErmitteln() {
     eigene.erase(selbst);
     eigene.erase(kurz);
     return eigene;
+#endif
 }
 
 const std::set<std::string>& LaufzeitThreads() {
