@@ -32,11 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ergebnis {
-    int status = -1;  // exit status; -1 when the program did not end normally
-    std::string ausgabe;  // standard output
-    std::string fehler;   // standard error
-};
+using km::e2e::Ergebnis;
 
 using km::e2e::Cent;
 using km::e2e::Lesen;
@@ -189,34 +185,7 @@ protected:
         // writes nothing until both are back
         std::optional<km::test::DateigroessenGrenze> grenze;
         if (dateigrenze) grenze.emplace(*dateigrenze);
-        const fs::path aus = Wurzel / "stdout.txt", err = Wurzel / "stderr.txt";
-        posix_spawn_file_actions_t aktionen;
-        posix_spawn_file_actions_init(&aktionen);
-        posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&aktionen, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&aktionen, Jahr.c_str());
-        std::vector<std::string> texte{KM_KALMOREN};
-        texte.insert(texte.end(), argumente.begin(), argumente.end());
-        std::vector<char*> argv;
-        for (auto& t : texte) argv.push_back(t.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        Ergebnis e;
-        const int fehler = posix_spawn(&pid, KM_KALMOREN, &aktionen, nullptr, argv.data(), environ);
-        grenze.reset();
-        posix_spawn_file_actions_destroy(&aktionen);
-        if (fehler != 0) {
-            ADD_FAILURE() << "kalmoren nicht gestartet: " << fehler;
-            return e;
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
-        }
-        if (WIFEXITED(status)) e.status = WEXITSTATUS(status);
-        e.ausgabe = Lesen(aus);
-        e.fehler = Lesen(err);
-        return e;
+        return km::e2e::KalmorenStarten(Jahr, Wurzel, argumente, [&grenze] { grenze.reset(); });
     }
 
     // The sample's scripts, sorted by name. Taxonomie.skt is the E-Bilanz view's own

@@ -9,7 +9,6 @@
 // freelancer's year checks the EÜR result.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,16 +27,11 @@
 #include "tests/e2e/report_text.h"
 #include "gui/starter/chart_chooser.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Lauf {
-    int status = -1;
-    std::string ausgabe, fehler;
-};
+using Lauf = km::e2e::Ergebnis;
 
 using km::e2e::Cent;
 using km::e2e::Lesen;
@@ -234,35 +228,10 @@ class NeueFirma : public ::testing::Test {
     }
 
     Lauf Starten(const std::vector<std::string>& argumente) const {
-        const fs::path aus = Wurzel / "stdout.txt", err = Wurzel / "stderr.txt";
-        posix_spawn_file_actions_t aktionen;
-        posix_spawn_file_actions_init(&aktionen);
-        posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&aktionen, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&aktionen, Jahr.c_str());
-        std::vector<std::string> texte{KM_KALMOREN};
-        texte.insert(texte.end(), argumente.begin(), argumente.end());
+        std::vector<std::string> texte = argumente;
         // the firm's settings, as kamor runs with them (not the chart's header)
         texte.push_back("../STANDARD.KMU");
-        std::vector<char*> argv;
-        for (auto& t : texte) argv.push_back(t.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        Lauf e;
-        const int fehler = posix_spawn(&pid, KM_KALMOREN, &aktionen, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&aktionen);
-        if (fehler != 0) {
-            ADD_FAILURE() << "kalmoren nicht gestartet: " << fehler;
-            return e;
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
-        }
-        if (WIFEXITED(status)) e.status = WEXITSTATUS(status);
-        e.ausgabe = Lesen(aus);
-        e.fehler = Lesen(err);
-        return e;
+        return km::e2e::KalmorenStarten(Jahr, Wurzel, texte);
     }
 
     // Every script of the year as the firm's first program runs them (Taxonomie.skt is

@@ -2,15 +2,24 @@
 // work the figures out again from the booking lines.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern "C" char** environ;
 
 namespace km::e2e {
 
@@ -46,6 +55,49 @@ inline std::optional<std::int64_t> Cent(const std::string& text) {
     ganz.erase(std::remove(ganz.begin(), ganz.end(), '.'), ganz.end());
     const std::int64_t wert = std::stoll(ganz) * 100 + std::stoll(m[3].str());
     return m[1].str() == "-" ? -wert : wert;
+}
+
+// What a kalmoren run left: its exit status (-1 when it did not end normally) and what it
+// wrote to standard output and standard error.
+struct Ergebnis {
+    int status = -1;
+    std::string ausgabe;
+    std::string fehler;
+};
+
+// Starts kalmoren in `jahr`, standard input empty, its output into files below `wurzel`,
+// and waits for it. `gestartet` runs as soon as the child is started.
+inline Ergebnis KalmorenStarten(const std::filesystem::path& jahr, const std::filesystem::path& wurzel,
+                                const std::vector<std::string>& argumente,
+                                const std::function<void()>& gestartet = {}) {
+    const std::filesystem::path aus = wurzel / "stdout.txt", err = wurzel / "stderr.txt";
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&aktionen, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&aktionen, jahr.c_str());
+    std::vector<std::string> texte{KM_KALMOREN};
+    texte.insert(texte.end(), argumente.begin(), argumente.end());
+    std::vector<char*> argv;
+    for (auto& t : texte) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Ergebnis e;
+    const int fehler = posix_spawn(&pid, KM_KALMOREN, &aktionen, nullptr, argv.data(), environ);
+    if (gestartet) gestartet();
+    posix_spawn_file_actions_destroy(&aktionen);
+    if (fehler != 0) {
+        ADD_FAILURE() << "kalmoren nicht gestartet: " << fehler;
+        return e;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    if (WIFEXITED(status)) e.status = WEXITSTATUS(status);
+    e.ausgabe = Lesen(aus);
+    e.fehler = Lesen(err);
+    return e;
 }
 
 }  // namespace km::e2e
