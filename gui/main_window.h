@@ -438,6 +438,7 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
     void ControlsVerbinden();
     std::array<std::vector<tMenuepunkt*>, LaufzeitmenueAnzahl> laufzeitpunkte_{};
     std::vector<tMenuepunkt*> jahrpunkte_;
+    std::string eingabemenueJahr_;  // the year whose booking files the input menu lists
     tKompaktfenster kompakt_;
     std::int32_t obenVorKompakt_ = 0;
     std::int32_t comboBox2Normalbreite_ = 0;

@@ -353,6 +353,14 @@ void tForm1::UnterpunkteLoeschen(std::uint8_t menue) {
 void tForm1::MenuepunkteNeuAnlegen() {
     LogdateiSchreiben(" UnterpunkteLoeschen Menu_Eingabe");
     UnterpunkteLoeschen(MenueEingabeNr);
+    // Another year's booking files are not this year's run files: kept in the menu after
+    // a year change, one click would have the user type bookings the run never reads.
+    // The setting to keep old entries only keeps those of the year being worked in.
+    if (eingabemenueJahr_ != NB().AktJahr && !Laufzeitmenues.Menue[MenueEingabeNr].Eintraege.empty()) {
+        Laufzeitmenues.Menue[MenueEingabeNr].Leeren();
+        LaufzeitmenueZeigen(MenueEingabeNr);
+    }
+    eingabemenueJahr_ = NB().AktJahr;
     LogdateiSchreiben(" UnterpunkteLoeschen Menu_Skripte");
     UnterpunkteLoeschen(MenueSkripteNr);
     LogdateiSchreiben(" MenueEingabe");

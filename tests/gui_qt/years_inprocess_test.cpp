@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "forms/keys.h"
 #include "forms/qt/qt_backend.h"
@@ -43,6 +44,24 @@ class Jahreswechsel : public KamorQtTest {
         Fenster->BeiTasteNieder(VK_F1 + 8, 0);
         ASSERT_TRUE(Abwarten([this, vorher] { return Fenster->BeendeteJobs > vorher; }));
         ASSERT_TRUE(JobEnde());
+    }
+    // Captions of the input menu's run-time items and their sub-menus' items.
+    std::vector<std::string> Eingabemenue() {
+        std::vector<std::string> r;
+        std::function<void(tMenuepunkt*)> sammeln = [&](tMenuepunkt* p) {
+            for (tMenuepunkt* u : p->Unterpunkte())
+                if (u->Name.rfind("MENU_", 0) == 0) {
+                    r.push_back(u->Beschriftung);
+                    sammeln(u);
+                }
+        };
+        sammeln(Fenster->Menuepunkt("MenuItem1"));
+        return r;
+    }
+    static bool Jahresdateien(const std::vector<std::string>& menue, const std::string& jahr) {
+        for (const std::string& b : menue)
+            if (b.rfind(jahr + "/", 0) == 0 || b.rfind(jahr + "  >>>", 0) == 0) return true;
+        return false;
     }
     std::string Memo(tProtokollmemo& m) const {
         std::string t;
@@ -111,10 +130,16 @@ TEST_F(Jahreswechsel, FullRunCarriesTheClosingBalancesIntoTheNextYear) {
 TEST_F(Jahreswechsel, TheSampleYear2026RunsCleanAfterTheCarryForward) {
     F9();
     ASSERT_TRUE(fs::exists(Firma / "26" / "AB.TXT")) << Memo(Fenster->Memo2());
+    ASSERT_TRUE(Jahresdateien(Eingabemenue(), "25"));
     tMenuepunkt* jahr = Fenster->Menuepunkt("Jahr_2026");
     ASSERT_NE(jahr, nullptr);
     jahr->Klick();
     ASSERT_TRUE(Abwarten([this] { return Fenster->Jahre.AktJahr == 2026; }));
+    // The input menu offers the new year's booking files only: a click on last year's
+    // would have the user book into a file this year's run never reads.
+    const std::vector<std::string> eingabe = Eingabemenue();
+    EXPECT_TRUE(Jahresdateien(eingabe, "26"));
+    EXPECT_FALSE(Jahresdateien(eingabe, "25")) << ::testing::PrintToString(eingabe);
     // the switch starts a run of its own, which loads 2026's chart and checks its scripts
     ASSERT_TRUE(Abwarten([this] {
         const std::string m = Memo(Fenster->Memo1());
