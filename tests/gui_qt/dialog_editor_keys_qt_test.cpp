@@ -269,6 +269,8 @@ TEST_F(DialogeditorTastenQt, DoppelklickAufDenTextOeffnetSkriptOderListe) {
         return true;
     };
     DateiSchreiben("VORTRAG.SKT", "***AUSGABE VORTRAG.TXT\r\n");
+    // kamor works in the firm directory, above its years.
+    fs::current_path(Firma);
     const std::string jahrVorher = dngemeinsam.NeueNotebookdaten.AktJahr;
     dngemeinsam.NeueNotebookdaten.AktJahr = Jahr.filename().string();
     struct tJahrZurueck {
