@@ -672,9 +672,15 @@ void tFormular::AufgeschobenesAusfuehren() {
 
 void tFormular::MindestgroesseSetzen(tPunkt groesse) {
     mindestgroesse_ = {std::max(0, groesse.X), std::max(0, groesse.Y)};
+    const tPunkt vorher{Breite(), Hoehe()};
+    // The window system may grow the window itself as soon as it learns the minimum.
     Melden(tAenderung::Mindestgroesse);
     if (Breite() < mindestgroesse_.X || Hoehe() < mindestgroesse_.Y)
         GrenzenSetzen(Links(), Oben(), std::max(Breite(), mindestgroesse_.X), std::max(Hoehe(), mindestgroesse_.Y));
+    // Grown to the right and down where it stands, a showing window near the screen's
+    // edge ran past it: the main window on a small screen, once its strip took the
+    // positions button.
+    if (Sichtbar() && !Eltern() && (Breite() > vorher.X || Hoehe() > vorher.Y)) AufDemSchirmHalten();
 }
 
 tFormular* tFormular::Fuehrungsfenster() const {

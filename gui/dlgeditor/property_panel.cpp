@@ -9,6 +9,8 @@
 #include "base/text/text_basics.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/help/help_texts.h"
+#include "dialogs/settings_record.h"
+#include "dialogs/user_data.h"
 #include "dialogs/window/element_behaviour.h"
 #include "forms/colour_dialog.h"
 #include "forms/control_helpers.h"
@@ -380,7 +382,11 @@ void TForm19::Edit1DblClick() {
         datei = DialogverzeichnisName(Flaeche->Dokument) + "/" + text;
     } else if (IstSkriptdatei(text)) {
         const auto a = text.find('\'');
-        datei = a == std::string::npos ? text : text.substr(a + 1);
+        // The script the button runs, found as the run finds it: the year's before the
+        // firm's. The bare name opened a new empty script in the firm directory while
+        // the button went on running the year's.
+        datei = SkriptZumBearbeiten(dngemeinsam.NeueNotebookdaten.AktJahr,
+                                    a == std::string::npos ? text : text.substr(a + 1));
     } else {
         return;
     }

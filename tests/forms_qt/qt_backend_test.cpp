@@ -666,7 +666,7 @@ TEST_F(QtTest, EigenesHilfefensterMitZurueckUndInhalt) {
     std::filesystem::create_directories(ordner);
     std::ofstream(ordner / "1.html") << "<html><head><title>Inhalt der Hilfe</title></head><body>"
                                         "<p><a href=\"92.html\">Drucken</a></p></body></html>";
-    std::ofstream(ordner / "92.html") << "<html><head><title>kamor-Hilfe: Drucken</title></head><body>"
+    std::ofstream(ordner / "92.html") << "<html><head><title>KALMOREN-Hilfe: Drucken</title></head><body>"
                                          "<h1><a name=\"hd1\">Drucken</a></h1><p>Text</p></body></html>";
     const std::string inhalt = (ordner / "1.html").string();
     ASSERT_TRUE(schicht->HilfefensterZeigen((ordner / "92.html").string(), "hd1", inhalt));
@@ -680,7 +680,7 @@ TEST_F(QtTest, EigenesHilfefensterMitZurueckUndInhalt) {
     EXPECT_TRUE(fenster->isVisible());
     EXPECT_EQ(browser->source().fileName(), QStringLiteral("92.html"));
     EXPECT_EQ(browser->source().fragment(), QStringLiteral("hd1"));
-    EXPECT_EQ(fenster->windowTitle(), QStringLiteral("kamor-Hilfe: Drucken"));
+    EXPECT_EQ(fenster->windowTitle(), QStringLiteral("KALMOREN-Hilfe: Drucken"));
 
     const auto knopf = [fenster](const char* text) {
         for (QPushButton* k : fenster->findChildren<QPushButton*>())

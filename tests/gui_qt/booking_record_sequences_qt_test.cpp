@@ -134,24 +134,7 @@ class BuchungssatzFolgenQt : public KamorQtTest {
     static QWidget* W(const tSteuerelement* c) { return QtWidgetVon(*c); }
 
     // A double click of the mouse on the line opens the dialog on it.
-    tBuchungssatzFormular* Oeffnen(std::int32_t zeile) {
-        tKalmorenEditor& e = *Editor;
-        e.GeheZuOhneBlock({zeile, 1});
-        QApplication::processEvents();
-        QWidget* flaeche = QtInnenflaecheVon(e);
-        if (!flaeche) return nullptr;
-        flaeche->setFocus();
-        QApplication::processEvents();
-        std::int32_t x = 0, y = 0;
-        e.PunktAusFensterposition(e.Fensterzeile, 1, x, y);
-        QTest::mouseDClick(flaeche, Qt::LeftButton, {}, QPoint(x + 2, e.ClientHoehe() - y - e.ZeilenhoeheLesen() / 2));
-        if (!Warten([] { return BuchungssatzFormular() && BuchungssatzFormular()->Sichtbar(); })) return nullptr;
-        tBuchungssatzFormular* f = BuchungssatzFormular();
-        QWidget* fenster = QtWidgetVon(*f);
-        fenster->activateWindow();
-        if (!QTest::qWaitForWindowActive(fenster)) return nullptr;
-        return f;
-    }
+    tBuchungssatzFormular* Oeffnen(std::int32_t zeile) { return BuchungssatzdialogPerDoppelklick(*Editor, zeile); }
 
     // A click of the mouse: on a radio button or check box on its mark, else in the middle.
     static void Klicken(const tSteuerelement* c) {

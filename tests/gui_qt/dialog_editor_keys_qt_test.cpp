@@ -24,6 +24,7 @@
 #include "base/files/input_files.h"
 #include "base/text/code_pages.h"
 #include "dialogs/dlgfile/dialog_document.h"
+#include "dialogs/settings_record.h"
 #include "forms/initialisation.h"
 #include "forms/language.h"
 #include "forms/qt/qt_backend.h"
@@ -259,20 +260,32 @@ TEST_F(DialogeditorTastenQt, SemikolonImTextWirdMitMeldungAbgewiesen) {
 
 // The user types a script button's text or a list file's name into the text field and
 // double-clicks it with the mouse: the file opens whatever the case of its ending, as a
-// script button appends ".skt" in small letters. Any other text opens nothing.
+// script button appends ".skt" in small letters. A script is the one the button runs:
+// the year's where the year has it, else the firm's. Any other text opens nothing.
 TEST_F(DialogeditorTastenQt, DoppelklickAufDenTextOeffnetSkriptOderListe) {
     std::vector<std::string> geoeffnet;
     Dialogeditordienste.DateiOeffnen = [&geoeffnet](const std::string& n, std::int32_t, std::uint8_t) {
         geoeffnet.push_back(n);
         return true;
     };
+    DateiSchreiben("VORTRAG.SKT", "***AUSGABE VORTRAG.TXT\r\n");
+    // kamor works in the firm directory, above its years.
+    fs::current_path(Firma);
+    const std::string jahrVorher = dngemeinsam.NeueNotebookdaten.AktJahr;
+    dngemeinsam.NeueNotebookdaten.AktJahr = Jahr.filename().string();
+    struct tJahrZurueck {
+        std::string Jahr;
+        ~tJahrZurueck() { dngemeinsam.NeueNotebookdaten.AktJahr = Jahr; }
+    } jahrZurueck{jahrVorher};
+    const std::string imJahr = Jahr.filename().string() + "/VORTRAG.SKT";
     Neu(false);
     Platzieren(kmpTyp::kmpButtonUeb, {120, 80});
     const struct {
         const char* text;
         std::string datei;
     } faelle[] = {
-        {"Weiter'VORTRAG.SKT", "VORTRAG.SKT"},
+        {"Weiter'VORTRAG.SKT", imJahr},
+        {"Weiter'Vortrag.skt", imJahr},
         {"Weiter'Abschluss.skt", "Abschluss.skt"},
         {"Start.Sma", "Start.Sma"},
         {"Farben.LST", "Buchungsdialoge/Farben.LST"},

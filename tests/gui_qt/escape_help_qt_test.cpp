@@ -209,30 +209,24 @@ class EscapeUndHilfeQt : public KamorQtTest {
         QApplication::processEvents();
     }
 
+    // The editor "Buchung sperren" closed, opened again as the user opens it, and
+    // waited for until it is the active window.
+    void EditorWiederOeffnen() {
+        Editor = BuchungsdateiOeffnen("25/03.TXT");
+        ASSERT_NE(Editor, nullptr);
+        QWidget* fenster = Editorfenster();
+        EXPECT_TRUE(Abwarten([fenster] { return QApplication::activeWindow() == fenster; }, 10));
+        QApplication::processEvents();
+    }
+
     static void MenueKlick(QWidget* fenster, const QString& text) {
         QAction* a = Menueaktion(fenster, text);
         ASSERT_NE(a, nullptr) << text.toStdString();
         a->trigger();
     }
 
-    // A double click of the mouse on the editor's line (from 1) opens the booking-record
-    // dialog on it.
     tBuchungssatzFormular* BuchungssatzdialogOeffnen(std::int32_t zeile) {
-        tKalmorenEditor& e = *Editor;
-        e.GeheZuOhneBlock({zeile, 1});
-        QApplication::processEvents();
-        QWidget* flaeche = QtInnenflaecheVon(e);
-        flaeche->setFocus();
-        QApplication::processEvents();
-        std::int32_t x = 0, y = 0;
-        e.PunktAusFensterposition(e.Fensterzeile, 1, x, y);
-        QTest::mouseDClick(flaeche, Qt::LeftButton, {}, QPoint(x + 2, e.ClientHoehe() - y - e.ZeilenhoeheLesen() / 2));
-        if (!Abwarten([] { return BuchungssatzFormular() && BuchungssatzFormular()->Sichtbar(); }, 30)) return nullptr;
-        tBuchungssatzFormular* f = BuchungssatzFormular();
-        QWidget* fenster = QtWidgetVon(*f);
-        fenster->activateWindow();
-        QTest::qWaitForWindowActive(fenster);
-        return f;
+        return BuchungssatzdialogPerDoppelklick(*Editor, zeile);
     }
 
     static QWidget* Hilfefenster() {
@@ -275,9 +269,17 @@ TEST_F(EscapeUndHilfeQt, EscapeSchliesstJedenDialogOhneZuSchreiben) {
         {"Positionen anzeigen (F5)", taste(haupt, Qt::Key_F5), {}, {}},
         {"Fensterliste (Esc)", taste(haupt, Qt::Key_Escape), {}, {}},
         {"Einstellungen", menue(haupt, "Einstellungen"), {}, {}},
+        // The editors it closes come again after it; the dialogs after it (Qt's file
+        // dialog, a question box) open while the editor that came again is the window
+        // the user worked in last.
+        {"Buchung sperren", menue(haupt, "Buchung sperren"), {}, [this] { EditorWiederOeffnen(); }},
         {"Sonstige öffnen", menue(haupt, "Sonstige öffnen"), {}, {}},
         {"ein Skript ausführen", menue(haupt, "ein Skript ausführen"), {}, {}},
+        {"Buchung sperren, danach eine Frage", menue(haupt, "Buchung sperren"), {},
+         [this] { EditorWiederOeffnen(); }},
         {"Neues Jahr anlegen", menue(haupt, "Neues Jahr anlegen"), {}, {}},
+        // a notice (no logged versions) before its window
+        {"Vergleichen", menue(haupt, "Vergleichen"), {}, {}},
         {"Afa-Zeiträume", menue(haupt, "Afa-Zeiträume"), {}, {}},
         {"Produktinfo", menue(haupt, "Produktinfo"), {}, {}},
         {"If-Bedingungen",
@@ -294,10 +296,6 @@ TEST_F(EscapeUndHilfeQt, EscapeSchliesstJedenDialogOhneZuSchreiben) {
          [this, &buchung] { buchung = BuchungssatzdialogOeffnen(3); },
          [&buchung] { Taste(QtWidgetVon(*buchung), Qt::Key_Escape); }},
         {"Buchungsdialog Barverkauf", menue(editor, "Barverkauf"), {}, {}},
-        // Last: the editor it closes comes again after it, and a dialog opened while that
-        // editor is still coming was seen to bring the window list after its Escape.
-        {"Buchung sperren", menue(haupt, "Buchung sperren"), {},
-         [this] { Editor = BuchungsdateiOeffnen("25/03.TXT"); }},
     };
     const std::string zeilenVorher = TextZuUtf8(Editor->ZeilentextLesen(3));
     for (const tFall& fall : faelle) {
@@ -379,6 +377,16 @@ TEST_F(EscapeUndHilfeQt, F1ImEditorZeigtDieTastenDesEditors) {
     const QString text = browser->toPlainText();
     for (const char* wort : {"Strg+S", "Strg+F", "F9", "Buchungssatzdialog", "Esc"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(wort))) << wort;
+    // The help speaks of the program by the one name its main window shows.
+    EXPECT_TRUE(Hilfefenster()->windowTitle().startsWith(QStringLiteral("KALMOREN-Hilfe: ")))
+        << Hilfefenster()->windowTitle().toStdString();
+    for (QPushButton* k : Hilfefenster()->findChildren<QPushButton*>())
+        if (k->text() == "&Inhalt") QTest::mouseClick(k, Qt::LeftButton);
+    EXPECT_EQ(Hilfeseite(), "1.html");
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("KALMOREN-Hilfe")));
+    EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("kamor-Hilfe"), Qt::CaseInsensitive));
+    EXPECT_TRUE(Hilfefenster()->windowTitle().startsWith(QStringLiteral("KALMOREN-Hilfe: ")))
+        << Hilfefenster()->windowTitle().toStdString();
 }
 
 // The transfer form is modal: F1 and its "Hilfe" show its page in a help window that

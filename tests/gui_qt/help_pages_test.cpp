@@ -172,6 +172,19 @@ TEST(HilfeImProgrammverzeichnis, InhaltUndSeitenVerweisenAufeinander) {
     EXPECT_GT(mitWeiterenZielen, themen.size() / 2);
 }
 
+// Every page's title names the program as its main window does.
+TEST(HilfeImProgrammverzeichnis, JedeSeiteNenntDasProgrammMitSeinemEinenNamen) {
+    const fs::path seiten = fs::path(KM_KAMOR_VERZEICHNIS) / "kamor-html";
+    const std::regex titel("<title>([^<]*)</title>", std::regex::icase);
+    for (const std::int32_t thema : Hilfeseitenthemen()) {
+        std::ifstream ein(seiten / (std::to_string(thema) + ".html"), std::ios::binary);
+        const std::string html(std::istreambuf_iterator<char>(ein), {});
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(html, m, titel)) << thema;
+        EXPECT_EQ(m[1].str().rfind("KALMOREN-Hilfe: ", 0), 0u) << thema << ": " << m[1].str();
+    }
+}
+
 TEST(HilfeImProgrammverzeichnis, QuellenWerdenOhneMeldungUmgewandelt) {
     std::string muster = (fs::temp_directory_path() / "km_hilfeseiten_XXXXXX").string();
     ASSERT_NE(mkdtemp(muster.data()), nullptr);

@@ -1,12 +1,14 @@
 #include "gui_qt/kamor_qt_fixture.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <cstdlib>
 
 #include "bookeditor/colouring/syntax_colouring.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
+#include "forms/qt/qt_layout.h"
 #include "gui/editors/editor_connection.h"
 
 #include "gui/processing_thread.h"
@@ -48,6 +50,25 @@ tKalmorenEditor* KamorQtTest::BuchungsdateiOeffnen(const std::string& name) {
     if (!eintrag) return nullptr;
     QApplication::processEvents();
     return &eintrag->K;
+}
+
+tBuchungssatzFormular* KamorQtTest::BuchungssatzdialogPerDoppelklick(tKalmorenEditor& e, std::int32_t zeile) {
+    e.GeheZuOhneBlock({zeile, 1});
+    QApplication::processEvents();
+    QWidget* flaeche = QtInnenflaecheVon(e);
+    if (!flaeche) return nullptr;
+    flaeche->setFocus();
+    QApplication::processEvents();
+    std::int32_t x = 0, y = 0;
+    e.PunktAusFensterposition(e.Fensterzeile, 1, x, y);
+    QTest::mouseDClick(flaeche, Qt::LeftButton, {}, QPoint(x + 2, e.ClientHoehe() - y - e.ZeilenhoeheLesen() / 2));
+    if (!test::Abwarten([] { return BuchungssatzFormular() && BuchungssatzFormular()->Sichtbar(); }, 30))
+        return nullptr;
+    tBuchungssatzFormular* f = BuchungssatzFormular();
+    QWidget* fenster = QtWidgetVon(*f);
+    fenster->activateWindow();
+    if (!QTest::qWaitForWindowActive(fenster)) return nullptr;
+    return f;
 }
 
 void KamorQtTest::TearDown() {

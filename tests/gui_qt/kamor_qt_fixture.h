@@ -10,6 +10,7 @@
 
 #include "forms/qt/qt_backend.h"
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "bookeditor/record/booking_record_form.h"
 #include "gui/main_window.h"
 
 namespace km {
@@ -35,6 +36,9 @@ class KamorQtTest : public ::testing::Test {
     // main window opens it, the events of its showing handled; nullptr when it did not
     // open.
     tKalmorenEditor* BuchungsdateiOeffnen(const std::string& name);
+    // A double click of the mouse on the editor's line (from 1) opens the booking-record
+    // dialog on it; the dialog, made the active window, or nullptr when it did not open.
+    static tBuchungssatzFormular* BuchungssatzdialogPerDoppelklick(tKalmorenEditor& e, std::int32_t zeile);
     // kamor closed as the user closes it, the window layer and the run functions as
     // before, the directory back and the temporary one removed.
     void TearDown() override;

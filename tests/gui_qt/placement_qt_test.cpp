@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "base/text/code_pages.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/print/print_dialog.h"
+#include "bookeditor/record/booking_record_form.h"
+#include "bookeditor/transfer/transfer_window.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
 #include "dialogs/settings_record.h"
@@ -135,6 +138,63 @@ TEST_F(KamorPlatzierung, EditorenUndIhreFensterLiegenAufDemSchirmUndBehaltenIhre
     EXPECT_NE(gesichert.find("Top=" + std::to_string(oben) + "\r\n"), std::string::npos);
     EXPECT_NE(gesichert.find("Width=" + std::to_string(breite) + "\r\n"), std::string::npos);
     EXPECT_NE(gesichert.find("Height=" + std::to_string(hoehe) + "\r\n"), std::string::npos);
+}
+
+// The help window, asked for by F1 in the main window, and the bank-transfer form, opened
+// modally from the booking-record dialog with its help asked for in it: each lies wholly
+// on the screen with its frame.
+TEST_F(KamorPlatzierung, HilfeUndUeberweisungLiegenAufDemSchirm) {
+    ASSERT_NO_FATAL_FAILURE(KamorStartenUndAbwarten());
+    const auto hilfefenster = [] () -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "Hilfefenster" && w->isVisible()) return w;
+        return nullptr;
+    };
+    QWidget* haupt = QtWidgetVon(*Fenster);
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : haupt, Qt::Key_F1);
+    ASSERT_TRUE(test::Abwarten([&] { return hilfefenster() != nullptr; }, 10));
+    // The window system frames it once it shows.
+    QTest::qWait(200);
+    AufDemSchirmPruefen(*hilfefenster(), "Hilfe");
+    hilfefenster()->close();
+
+    tKalmorenEditor* editor = BuchungsdateiOeffnen("25/03.TXT");
+    ASSERT_NE(editor, nullptr);
+    tBuchungssatzFormular* buchung = BuchungssatzdialogPerDoppelklick(*editor, 3);
+    ASSERT_NE(buchung, nullptr);
+    AufDemSchirmPruefen(*buchung, "Buchungssatzdialog");
+    bool geprueft = false;
+    QTimer zeitgeber;
+    zeitgeber.setInterval(50);
+    int schritt = 0;
+    QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
+        tUeberweisungsformular* u = Ueberweisungsformular();
+        QWidget* form = u ? QtWidgetVon(*u) : nullptr;
+        if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
+        if (schritt == 0) {
+            ++schritt;
+            AufDemSchirmPruefen(*u, "Überweisung");
+            UeberPruefen(*u, *buchung, "Überweisung");
+            BeschriftungenPruefen(*u, "Überweisung");
+            // its help, asked for in the modal form
+            QTest::mouseClick(QtWidgetVon(*u->Button4), Qt::LeftButton);
+            return;
+        }
+        QWidget* h = hilfefenster();
+        if (!h) return;
+        AufDemSchirmPruefen(*h, "Hilfe zur Überweisung");
+        h->close();
+        geprueft = true;
+        zeitgeber.stop();
+        QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_Escape);
+    });
+    zeitgeber.start();
+    QTest::mouseClick(QtWidgetVon(*buchung->Button6), Qt::LeftButton);
+    ASSERT_TRUE(test::Abwarten([&] { return geprueft; }, 30)) << schritt;
+    EXPECT_TRUE(test::Abwarten([] { return !Ueberweisungsformular() || !Ueberweisungsformular()->Sichtbar(); }, 10));
+    QTest::keyClick(QtWidgetVon(*buchung), Qt::Key_Escape);
 }
 
 }  // namespace
