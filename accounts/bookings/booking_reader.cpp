@@ -292,9 +292,6 @@ void BuchungsleserInitialisieren() {
     Buchungsleser = tBuchungsleser{};
 }
 
-namespace {
-}
-
 void BedingungsvariablenVorbelegen() {
     const auto& z = Zeitraeume;
     const bool laufend = z.HeuteDatumscode >= z.JahrAnfang && z.HeuteDatumscode <= z.JahrEnde;

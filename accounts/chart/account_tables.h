@@ -365,8 +365,6 @@ struct tKontentabellen {
 
     double Betragsvorrat = 0.0;
     bool FehlerGemeldet = false;
-    bool SkripteWerdenGelesen = false;
-    std::string WeitereKontenplaeneOrdner = "Weitere_Kontenplaene";
 };
 
 inline tKontentabellen Konten;
