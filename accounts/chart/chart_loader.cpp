@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <variant>
 
 #include "base/text/amounts.h"
 #include "accounts/chart/account_sets.h"
@@ -238,17 +239,15 @@ enum class tEinstellungsart : std::uint8_t {
     Eigene,           // `Anwenden` takes the line
 };
 
-// One setting header by its code, and the field its lines set.
+// One setting header by its code: the field its lines set and how long a text may be,
+// or, for `Eigene`, the function that takes its lines.
 struct tEinstellung {
-    std::uint8_t Code = 0;
-    tEinstellungsart Art = tEinstellungsart::Eigene;
-    std::string* Text = nullptr;
-    std::size_t Laenge = 0;
-    std::uint8_t* Byte = nullptr;
-    std::int32_t* Zahl = nullptr;
-    bool* Schalter = nullptr;
+    std::uint8_t Code;
+    tEinstellungsart Art;
+    std::variant<std::monostate, std::string*, std::uint8_t*, std::int32_t*, bool*> Feld;
+    std::size_t Laenge;
     std::string_view Meldung;
-    void (*Anwenden)(std::uint8_t code, const std::string& zeile) = nullptr;
+    void (*Anwenden)(std::uint8_t code, const std::string& zeile);
 };
 
 // The setting headers of the chart. The lines of a code not here are ignored: 0 (an
@@ -257,45 +256,36 @@ struct tEinstellung {
 const tEinstellung* EinstellungSuchen(std::uint8_t code) {
     using A = tEinstellungsart;
     static const tEinstellung tabelle[] = {
-        {.Code = 101, .Anwenden = [](std::uint8_t, const std::string& z) { StandardMwstZeile(0, z); }},
-        {.Code = 201, .Anwenden = [](std::uint8_t, const std::string& z) { StandardMwstZeile(1, z); }},
-        {.Code = 202, .Anwenden = MwstZeitraumZeile},
-        {.Code = 102, .Art = A::Text, .Text = &Daten.Firma, .Laenge = 255},
-        {.Code = 111, .Art = A::Text, .Text = &Daten.SteuerNr, .Laenge = 30},
-        {.Code = 109, .Art = A::Text, .Text = &Daten.Steuerberater, .Laenge = 255},
-        {.Code = 110, .Anwenden = UmrechnungskursZeile},
-        {.Code = 103, .Art = A::Byte, .Byte = &Daten.PlatzBuchungstexte, .Meldung = "Platz für..."_cp},
-        {.Code = 104, .Anwenden = StellenZeile},
-        {.Code = 105, .Anwenden = KontenanfangZeile},
-        {.Code = 106, .Anwenden = KontenanfangZeile},
-        {.Code = 107, .Anwenden = [](std::uint8_t, const std::string& z) { AusgabepfadSetzen(z); }},
-        {.Code = 112, .Anwenden = [](std::uint8_t, const std::string& z) { ZeitraumZeile(z); }},
-        {.Code = 113,
-         .Art = A::Anmeldezeitraum,
-         .Zahl = &Daten.Ust_Zeitraum,
-         .Meldung = "nicht zulässiger Umsatzsteuer-Voranmeldungs-Zeitraum (nur 12, 4, 1 erlaubt)"_cp},
-        {.Code = 114,
-         .Art = A::Anmeldezeitraum,
-         .Zahl = &Daten.Lst_Zeitraum,
-         .Meldung = "nicht zulässiger Lohnsteueranmeldungs-Zeitraum (nur 12, 4, 1 erlaubt)"_cp},
-        {.Code = 115,
-         .Art = A::Ganzzahl,
-         .Zahl = &Daten.FinanzamtNr,
-         .Meldung = "Ungültige 4-stellige Finanzamt-Nr"_cp},
-        {.Code = 116, .Art = A::Text, .Text = &Kontenladen.Ausgangskorb, .Laenge = 255},
-        {.Code = 117,
-         .Art = A::Ganzzahl,
-         .Zahl = &Daten.AnzahlArbeitnehmer,
-         .Meldung = "Ungültige Eingabe von Anzahl Arbeitnehmer"_cp},
-        {.Code = 118, .Anwenden = SchweizZeile},
-        {.Code = 120, .Art = A::Byte, .Byte = &Daten.resetdatTrials, .Meldung = "Leseversuche"},
-        {.Code = 121, .Art = A::JaNein, .Schalter = &Daten.GegAusfuehrlich},
-        {.Code = 122, .Art = A::JaNein, .Schalter = &Daten.GegIgnoriereGrossKlein},
-        {.Code = 123, .Anwenden = SitzungZeile},
-        {.Code = 124, .Anwenden = MwstInterpretationZeile},
-        {.Code = 125, .Art = A::Text, .Text = &Daten2.ZeriBinary, .Laenge = 99},
-        {.Code = 126, .Art = A::Text, .Text = &Daten2.DatevBerater, .Laenge = 19},
-        {.Code = 127, .Art = A::Text, .Text = &Daten2.DatevMandant, .Laenge = 19},
+        {101, A::Eigene, {}, 0, {}, [](std::uint8_t, const std::string& z) { StandardMwstZeile(0, z); }},
+        {201, A::Eigene, {}, 0, {}, [](std::uint8_t, const std::string& z) { StandardMwstZeile(1, z); }},
+        {202, A::Eigene, {}, 0, {}, MwstZeitraumZeile},
+        {102, A::Text, &Daten.Firma, 255, {}, nullptr},
+        {111, A::Text, &Daten.SteuerNr, 30, {}, nullptr},
+        {109, A::Text, &Daten.Steuerberater, 255, {}, nullptr},
+        {110, A::Eigene, {}, 0, {}, UmrechnungskursZeile},
+        {103, A::Byte, &Daten.PlatzBuchungstexte, 0, "Platz für..."_cp, nullptr},
+        {104, A::Eigene, {}, 0, {}, StellenZeile},
+        {105, A::Eigene, {}, 0, {}, KontenanfangZeile},
+        {106, A::Eigene, {}, 0, {}, KontenanfangZeile},
+        {107, A::Eigene, {}, 0, {}, [](std::uint8_t, const std::string& z) { AusgabepfadSetzen(z); }},
+        {112, A::Eigene, {}, 0, {}, [](std::uint8_t, const std::string& z) { ZeitraumZeile(z); }},
+        {113, A::Anmeldezeitraum, &Daten.Ust_Zeitraum, 0,
+         "nicht zulässiger Umsatzsteuer-Voranmeldungs-Zeitraum (nur 12, 4, 1 erlaubt)"_cp, nullptr},
+        {114, A::Anmeldezeitraum, &Daten.Lst_Zeitraum, 0,
+         "nicht zulässiger Lohnsteueranmeldungs-Zeitraum (nur 12, 4, 1 erlaubt)"_cp, nullptr},
+        {115, A::Ganzzahl, &Daten.FinanzamtNr, 0, "Ungültige 4-stellige Finanzamt-Nr"_cp, nullptr},
+        {116, A::Text, &Kontenladen.Ausgangskorb, 255, {}, nullptr},
+        {117, A::Ganzzahl, &Daten.AnzahlArbeitnehmer, 0, "Ungültige Eingabe von Anzahl Arbeitnehmer"_cp,
+         nullptr},
+        {118, A::Eigene, {}, 0, {}, SchweizZeile},
+        {120, A::Byte, &Daten.resetdatTrials, 0, "Leseversuche", nullptr},
+        {121, A::JaNein, &Daten.GegAusfuehrlich, 0, {}, nullptr},
+        {122, A::JaNein, &Daten.GegIgnoriereGrossKlein, 0, {}, nullptr},
+        {123, A::Eigene, {}, 0, {}, SitzungZeile},
+        {124, A::Eigene, {}, 0, {}, MwstInterpretationZeile},
+        {125, A::Text, &Daten2.ZeriBinary, 99, {}, nullptr},
+        {126, A::Text, &Daten2.DatevBerater, 19, {}, nullptr},
+        {127, A::Text, &Daten2.DatevMandant, 19, {}, nullptr},
     };
     for (const tEinstellung& e : tabelle)
         if (e.Code == code) return &e;
@@ -307,30 +297,34 @@ void EinstellungszeileAnwenden(std::uint8_t code, const std::string& z) {
     if (!e) return;
     switch (e->Art) {
         case tEinstellungsart::Text:
-            *e->Text = z.substr(0, e->Laenge);
+            *std::get<std::string*>(e->Feld) = z.substr(0, e->Laenge);
             break;
         case tEinstellungsart::Byte:
-            if (!ByteLesen(z, *e->Byte)) NichtLesbar(e->Meldung);
+            if (!ByteLesen(z, *std::get<std::uint8_t*>(e->Feld))) NichtLesbar(e->Meldung);
             break;
-        case tEinstellungsart::Ganzzahl:
-            if (!GanzzahlLesen(z, *e->Zahl)) {
-                *e->Zahl = 0;
+        case tEinstellungsart::Ganzzahl: {
+            std::int32_t& zahl = *std::get<std::int32_t*>(e->Feld);
+            if (!GanzzahlLesen(z, zahl)) {
+                zahl = 0;
                 Fehlerzeile(std::string(e->Meldung));
             }
             break;
+        }
         case tEinstellungsart::JaNein:
-            *e->Schalter = InGrossbuchstabenMitUmlauten(z.substr(0, 2)) == "JA";
+            *std::get<bool*>(e->Feld) = InGrossbuchstabenMitUmlauten(z.substr(0, 2)) == "JA";
             break;
-        case tEinstellungsart::Anmeldezeitraum:
+        case tEinstellungsart::Anmeldezeitraum: {
+            std::int32_t& zahl = *std::get<std::int32_t*>(e->Feld);
             if (z == "12")
-                *e->Zahl = 0;
+                zahl = 0;
             else if (z == "4")
-                *e->Zahl = 1;
+                zahl = 1;
             else if (z == "1")
-                *e->Zahl = 2;
+                zahl = 2;
             else
                 Fehlerzeile(std::string(e->Meldung));
             break;
+        }
         case tEinstellungsart::Eigene:
             e->Anwenden(code, z);
             break;
