@@ -109,14 +109,12 @@ public:
     bool GeaendertLesen() const { return Dokument->Geaendert; }
     bool ZeilenumbruchAktiv() const { return Dokument->Wortumbruch; }
     void WortumbruchSetzen(bool an);
-    std::int32_t RechterRandLesen() const { return Dokument->RechterRand; }
     void RechterRandSetzen(std::int32_t rand);
     bool DateiAnsiLesen() const { return Dokument->DateiAnsi; }
     void DateiAnsiSetzen(bool ansi) { Dokument->DateiAnsi = ansi; }
     bool AnzeigeAnsiLesen() const { return Dokument->AnzeigeAnsi; }
     bool DateiUtf8Lesen() const { return Dokument->DateiUtf8; }
     std::vector<std::int32_t>* MakrolisteLesen() const { return Dokument->Makroliste.get(); }
-    void MakrolisteSetzen(std::unique_ptr<std::vector<std::int32_t>> liste) { Dokument->Makroliste = std::move(liste); }
     bool UnbenanntLesen() const { return Dokument->Unbenannt; }
     void UnbenanntSetzen(bool unbenannt) { Dokument->Unbenannt = unbenannt; }
     TSelectMode AuswahlmodusLesen() const { return Dokument->Auswahlmodus; }
@@ -124,13 +122,10 @@ public:
     void BlockgrenzenSetzen(const TICB& block) { Dokument->Block = block; }
     bool BlockAnzeigeLesen() const { return Dokument->BlockSichtbar; }
     const tUndoliste& UndolisteLesen() const { return Dokument->Undoliste; }
-    const tUndoliste& RedolisteLesen() const { return Dokument->Redoliste; }
     std::int32_t UndoAnzahl() const { return static_cast<std::int32_t>(Dokument->Undoliste.size()); }
     std::int32_t RedoAnzahl() const { return static_cast<std::int32_t>(Dokument->Redoliste.size()); }
     bool ArbeitszeileGeladenLesen() const { return Dokument->ArbeitszeileGeladen; }
-    void ArbeitszeileGeladenSetzen(bool geladen) { Dokument->ArbeitszeileGeladen = geladen; }
     TEditor* AktiveAnsichtLesen() const { return Dokument->AktiveAnsicht; }
-    void AktiveAnsichtSetzen(TEditor* ansicht) { Dokument->AktiveAnsicht = ansicht; }
     void UndoGruppierungSetzen(bool an) { UndoGruppierung = an; }
     bool IstDokumenteigentuemer() const { return Dokument && Dokument->Eigentuemer == this; }
 
@@ -183,7 +178,6 @@ public:
     void UndogrenzeSetzen(std::int32_t grenze);
     std::int32_t UndogrenzeLesen() const { return Dokument->Undogrenze; }
     void UndoGesperrtSetzen(bool gesperrt) { Dokument->UndoGesperrt = gesperrt; }
-    bool UndoGesperrtLesen() const { return Dokument->UndoGesperrt; }
 
     // ---- Lines by number ----
     std::int32_t ZeileEinfuegen(std::int32_t n, std::string_view text);
@@ -335,7 +329,6 @@ public:
     void GanzesWortPruefen(PLine zeile, std::int32_t& position, std::string_view muster) const;
 
     // ---- Layer hooks with their base answers ----
-    virtual bool PixelScrollen() const { return false; }
     virtual bool MausauswahlErlaubt() const { return true; }
     virtual void AbsatzendeUebernehmen(PLine /*zeile*/) {}
     virtual void AbsatzendeSetzen(PLine /*zeile*/, bool /*ende*/) {}
@@ -346,9 +339,7 @@ public:
     virtual bool ZeileDurchsuchbar(PLine /*zeile*/) const { return true; }
     virtual bool ZeileSichtbar(PLine /*zeile*/) const { return true; }
     virtual std::int32_t PraefixLaenge(PLine /*zeile*/) const { return 0; }
-    virtual bool ZeichnenVorbereiten() { return false; }
     virtual void AnzeigetextAnpassen(PLine /*zeile*/, std::string& /*text*/) {}
-    virtual void NachZeichnen() {}
     virtual bool DateitextAnnehmen(const tTextblock& /*block*/) { return true; }
     virtual void SuchtextVorbereiten(std::string& /*text*/) {}
 
@@ -444,7 +435,6 @@ public:
     void Neuzeichnen(const tRechteck& bereich) override;
     // Message 1024 code 2: the repaint held back while the view was busy.
     void Nachricht1024(tNachricht& nachricht) override;
-    void ZeichnenNachholen(tNachricht& nachricht) { Nachricht1024(nachricht); }
     void TextAusgeben(std::int32_t x, std::int32_t y, std::string_view text);
     // A text of the shown code page (cp850 or cp1252) in UTF-8.
     std::string TextNachUtf8(std::string_view text) const;
@@ -652,7 +642,6 @@ protected:
     void ControlfarbeSetzen(tFarbe farbe) { tSteuerelement::FarbeSetzen(farbe); }
     void CaretEntfernen();
     void CaretGroesseSetzen(std::int32_t breite, std::int32_t hoehe);
-    void CaretPositionSetzen(std::int32_t x, std::int32_t y);
     void CaretZeigen();
     void CaretVerbergen();
     // Client point (y measured down from the top) to screen coordinates.

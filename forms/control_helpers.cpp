@@ -263,10 +263,6 @@ void SchriftfarbeZuruecksetzen(tSteuerelement& c) {
     SchriftfarbeSetzen(c, clDefault);
 }
 
-tFarbe SchriftfarbeLesen(const tSteuerelement& c) {
-    return c.Schrift().Farbe;
-}
-
 bool IstWinControl(const tKomponente* k) {
     auto* c = dynamic_cast<const tSteuerelement*>(k);
     return c && c->Art() != tElementart::Label && c->Art() != tElementart::Shape;
@@ -274,15 +270,6 @@ bool IstWinControl(const tKomponente* k) {
 
 bool IstSteuerelementMitFlaeche(const tKomponente* k) {
     return dynamic_cast<const tSteuerelement*>(k) != nullptr;
-}
-
-std::int32_t ZeichenhoeheErmitteln(const tSteuerelement& c) {
-    return Fensterschicht ? Fensterschicht->TextHoehe(c.Schrift(), "X") : 0;
-}
-
-std::int32_t ZeichenbreiteErmitteln(const tSteuerelement& c) {
-    if (tCanvas* canvas = c.Canvas()) return canvas->TextBreite("X");
-    return Fensterschicht ? Fensterschicht->TextBreite(c.Schrift(), "X") : 0;
 }
 
 void RechteckFuellen(tSteuerelement& c, const tRechteck& r, tFarbe farbe) {
@@ -298,14 +285,6 @@ void CanvasTextAusgeben(tCanvas& canvas, std::string_view text) {
     TextpufferZuUtf8(utf8);
     canvas.TextAusgeben(canvas.Stiftposition.X, canvas.Stiftposition.Y, utf8);
     canvas.Stiftposition.X += canvas.TextBreite(utf8);
-}
-
-void HilfekontextSetzen(tSteuerelement& c, std::int32_t nummer, std::string_view) {
-    c.Hilfekontext = nummer;
-}
-
-tPunkt MauspositionLesen() {
-    return Fensterschicht ? Fensterschicht->Mausposition() : tPunkt{};
 }
 
 // ---------------------------------------------------------------------------
@@ -430,10 +409,6 @@ void SpeicherAusBereichAnfordern(std::int32_t, void*& zeiger, std::size_t n) {
 
 void SpeicherblockFreigeben(void* zeiger, std::size_t) {
     std::free(zeiger);
-}
-
-void MillisekundenWarten(std::int32_t ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // ---------------------------------------------------------------------------

@@ -72,17 +72,11 @@ bool SteuerelementHatFokus(const tSteuerelement& c);
 void ZOrderSetzen(tSteuerelement& c, TZOrder ordnung);
 void SchriftfarbeSetzen(tSteuerelement& c, tFarbe farbe);
 void SchriftfarbeZuruecksetzen(tSteuerelement& c);
-tFarbe SchriftfarbeLesen(const tSteuerelement& c);
 bool IstWinControl(const tKomponente* k);
 bool IstSteuerelementMitFlaeche(const tKomponente* k);
-// Height and width of "X" in the control's font.
-std::int32_t ZeichenhoeheErmitteln(const tSteuerelement& c);
-std::int32_t ZeichenbreiteErmitteln(const tSteuerelement& c);
 void RechteckFuellen(tSteuerelement& c, const tRechteck& r, tFarbe farbe);
 // Draws at the pen position, which moves behind the text (text internal).
 void CanvasTextAusgeben(tCanvas& canvas, std::string_view text);
-void HilfekontextSetzen(tSteuerelement& c, std::int32_t nummer, std::string_view stichwort);
-tPunkt MauspositionLesen();
 
 // Dots per inch to dots per metre, nearest integer, halves to even.
 std::int32_t PunkteProMeter(double dpi);
@@ -113,7 +107,6 @@ bool ZahlInListe(std::int32_t n, std::initializer_list<std::int32_t> liste);
 char ErstesZeichen(std::string_view text);
 // The text's characters as a zero-terminated block.
 char* AlsNullterminiert(std::string& text);
-void MillisekundenWarten(std::int32_t ms);
 
 // Memory blocks for callers that hand blocks around with their size (the area number
 // is not used); a null result means no memory. Freed with SpeicherblockFreigeben.

@@ -370,11 +370,6 @@ void tVuvurControl::ZeichenfarbeSetzen(tFarbe farbe) {
     }
 }
 
-tFarbe tVuvurControl::ZeichenfarbeLesen() {
-    tCanvas* c = Canvas();
-    return c ? c->Stiftfarbe : clBlack;
-}
-
 void tVuvurControl::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
     Umschalttasten = umschalt;
     if (taste > VK_HIGHESTVALUE) return;

@@ -282,7 +282,6 @@ class tVuvurControl : public tSteuerelement {
     std::int32_t LetzteNachricht = -1;
 
     virtual void SetupShowEinmal();
-    virtual void LetzteNachrichtFreigeben() {}
     // Takes the focus away from this control (on its form); then FokusVerloren when melden.
     virtual void FokusAbgeben(bool melden);
     virtual void SetupShow() {}
@@ -294,7 +293,6 @@ class tVuvurControl : public tSteuerelement {
     virtual void Neuzeichnen(const tRechteck& bereich);
     // Pen colour and font colour of the canvas.
     virtual void ZeichenfarbeSetzen(tFarbe farbe);
-    virtual tFarbe ZeichenfarbeLesen();
 
     // The layer's spelling of the same hook, for callers written against it.
     void ZeichenGetippt(char& zeichen, std::int32_t wiederholung) { ZeichenEingabe(zeichen, wiederholung); }
@@ -304,10 +302,8 @@ class tVuvurControl : public tSteuerelement {
 
     // Key-down: stores the shift state, reports the key code through TasteGedrueckt.
     void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override;
-    void TasteNiedergedrueckt(std::uint16_t taste, tUmschaltzustand umschalt) { BeiTasteNieder(taste, umschalt); }
     // A typed character in UTF-8: converted to one internal character, or dropped.
     void BeiUtf8Zeichen(std::string_view utf8) override;
-    void Utf8ZeichenGetippt(std::string_view utf8) { BeiUtf8Zeichen(utf8); }
     void BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
     void MausBewegt(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) { BeiMausBewegung(umschalt, x, y); }
     void BeiDoppelklick() override;
@@ -352,7 +348,6 @@ class tEditorControl : public tVuvurScrollControl {
 
     virtual void NachVorneHolen();
     virtual void Fokussieren();
-    virtual void LeereOperation() {}
     // A menu item made by MenuepunktErzeugen was clicked.
     virtual void MenueBefehl(tMenuepunkt& punkt);
     // A file (internal text) was dropped on the host window.
@@ -643,7 +638,6 @@ class tMenuepunkt : public tKomponente {
     bool Markiert = false;
     bool Aktiviert = true;
     bool Sichtbar = true;
-    tTastencode Kurzwahl = 0;
     std::function<void(tMenuepunkt&)> OnClick;
 
     tMenuepunkt* Oberpunkt() const { return ober_; }

@@ -28,7 +28,6 @@ std::string HilfeseiteErmitteln(std::int32_t kontext);
 bool HilfeZeigen(std::int32_t kontext, const std::string& thema);
 bool HilfeInhaltZeigen();
 bool HilfeIndexZeigen();
-inline void HilfeZurHilfeZeigen() {}
 
 void HilfeInitialisieren();
 

@@ -41,7 +41,6 @@ class tSplitter : public tVuvurControl {
 
     // The control the splitter resizes; null when none touches it.
     tSteuerelement* Nachbar() const;
-    bool Zieht() const { return zieht_; }
 
     void BeiMausNieder(tMaustaste taste, tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;
     void BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) override;

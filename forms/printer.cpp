@@ -167,8 +167,6 @@ void DruckauftragAbbrechen() {
     Druckschicht->Abbrechen();
 }
 
-bool DruckauftragLaeuft() { return Drucker.Canvas != nullptr; }
-
 bool DruckereinrichtungZeigen() {
     if (!Druckschicht || Drucker.Canvas) return false;
     std::string name = GewaehlterDrucker();

@@ -111,7 +111,6 @@ bool DruckauftragBeginnen(const std::string& titel, const std::string& dokument 
 bool DruckerNeueSeite();
 bool DruckauftragBeenden();
 void DruckauftragAbbrechen();
-bool DruckauftragLaeuft();
 
 // The printer set-up dialog; the printer or output file chosen there becomes the
 // chosen one. False when the user cancelled or there is no backend.

@@ -448,7 +448,6 @@ class tForm1 : public tVuvurForm, public tHauptfensterAktionen, public tThreadFe
 
     void ControlsAnlegen();
     void MenueAnlegen();
-    void SchliessenBeginnen();
 
     std::vector<std::string> argumente_;
     tJobvorgaben jobvorgaben_;

@@ -60,34 +60,51 @@ bool AutoGegenkontoEinsetzen(std::string& zeile, std::size_t doppelpunkt) {
     return GegenkontoEinsetzen(zeile, doppelpunkt - 1, neu);
 }
 
-tU RelativeMwstRegel(std::int32_t a, std::int32_t b) {
-    if (In(a, Menge::UMSATZSTEUERKONTEN) || In(b, Menge::UMSATZSTEUERKONTEN)) return tU::Null;
-    if (In(a, Menge::MWSTKONTEN) == In(b, Menge::MWSTKONTEN)) return tU::Null;
-    if ((In(a, Menge::ERFOLGSKONTEN) && In(b, Menge::MWSTKONTEN)) ||
-        (In(b, Menge::ERFOLGSKONTEN) && In(a, Menge::MWSTKONTEN) &&
-         !(In(a, Menge::ERFOLGSKONTEN) && In(b, Menge::ERFOLGSKONTEN))))
+namespace {
+
+bool In(const tKontentabellen& plan, std::int32_t konto, int menge) {
+    return KontoInMenge(plan, konto, menge);
+}
+
+tU RelativeRegel(const tKontentabellen& plan, std::int32_t a, std::int32_t b) {
+    if (In(plan, a, Menge::UMSATZSTEUERKONTEN) || In(plan, b, Menge::UMSATZSTEUERKONTEN)) return tU::Null;
+    if (In(plan, a, Menge::MWSTKONTEN) == In(plan, b, Menge::MWSTKONTEN)) return tU::Null;
+    if ((In(plan, a, Menge::ERFOLGSKONTEN) && In(plan, b, Menge::MWSTKONTEN)) ||
+        (In(plan, b, Menge::ERFOLGSKONTEN) && In(plan, a, Menge::MWSTKONTEN) &&
+         !(In(plan, a, Menge::ERFOLGSKONTEN) && In(plan, b, Menge::ERFOLGSKONTEN))))
         return tU::Null;
-    if (In(a, Menge::HALBEMWSTKONTEN) || In(b, Menge::HALBEMWSTKONTEN)) return tU::Halb;
-    if (In(a, Menge::VOLLEMWSTKONTEN) || In(b, Menge::VOLLEMWSTKONTEN)) return tU::Voll;
-    if (In(a, Menge::SONDERMWSTKONTEN) || In(b, Menge::SONDERMWSTKONTEN)) return tU::Sonderm;
+    if (In(plan, a, Menge::HALBEMWSTKONTEN) || In(plan, b, Menge::HALBEMWSTKONTEN)) return tU::Halb;
+    if (In(plan, a, Menge::VOLLEMWSTKONTEN) || In(plan, b, Menge::VOLLEMWSTKONTEN)) return tU::Voll;
+    if (In(plan, a, Menge::SONDERMWSTKONTEN) || In(plan, b, Menge::SONDERMWSTKONTEN)) return tU::Sonderm;
     return tU::Null;
 }
 
-tU AbsoluteMwstRegel(std::int32_t a, std::int32_t b) {
-    if (In(a, Menge::UMSATZSTEUERKONTEN) || In(b, Menge::UMSATZSTEUERKONTEN)) return tU::Null;
-    if (In(a, Menge::BESTANDSKONTEN) && In(b, Menge::BESTANDSKONTEN)) {
-        if (In(a, Menge::MWSTKONTEN) != In(b, Menge::MWSTKONTEN)) {
-            if (In(a, Menge::HALBEMWSTKONTEN) || In(b, Menge::HALBEMWSTKONTEN)) return tU::Halb;
-            if (In(a, Menge::VOLLEMWSTKONTEN) || In(b, Menge::VOLLEMWSTKONTEN)) return tU::Voll;
-            if (In(a, Menge::SONDERMWSTKONTEN) || In(b, Menge::SONDERMWSTKONTEN)) return tU::Sonderm;
+tU AbsoluteRegel(const tKontentabellen& plan, std::int32_t a, std::int32_t b) {
+    if (In(plan, a, Menge::UMSATZSTEUERKONTEN) || In(plan, b, Menge::UMSATZSTEUERKONTEN)) return tU::Null;
+    if (In(plan, a, Menge::BESTANDSKONTEN) && In(plan, b, Menge::BESTANDSKONTEN)) {
+        if (In(plan, a, Menge::MWSTKONTEN) != In(plan, b, Menge::MWSTKONTEN)) {
+            if (In(plan, a, Menge::HALBEMWSTKONTEN) || In(plan, b, Menge::HALBEMWSTKONTEN)) return tU::Halb;
+            if (In(plan, a, Menge::VOLLEMWSTKONTEN) || In(plan, b, Menge::VOLLEMWSTKONTEN)) return tU::Voll;
+            if (In(plan, a, Menge::SONDERMWSTKONTEN) || In(plan, b, Menge::SONDERMWSTKONTEN))
+                return tU::Sonderm;
         }
         return tU::Null;
     }
-    const std::int32_t x = In(a, Menge::ERFOLGSKONTEN) ? a : b;
-    if (In(x, Menge::HALBEMWSTKONTEN)) return tU::Halb;
-    if (In(x, Menge::SONDERMWSTKONTEN)) return tU::Sonderm;
-    if (In(x, Menge::VOLLEMWSTKONTEN)) return tU::Voll;
+    const std::int32_t x = In(plan, a, Menge::ERFOLGSKONTEN) ? a : b;
+    if (In(plan, x, Menge::HALBEMWSTKONTEN)) return tU::Halb;
+    if (In(plan, x, Menge::SONDERMWSTKONTEN)) return tU::Sonderm;
+    if (In(plan, x, Menge::VOLLEMWSTKONTEN)) return tU::Voll;
     return tU::Null;
+}
+
+}  // namespace
+
+tU RelativeMwstRegel(std::int32_t a, std::int32_t b) {
+    return RelativeRegel(Konten, a, b);
+}
+
+tU AbsoluteMwstRegel(std::int32_t a, std::int32_t b) {
+    return AbsoluteRegel(Konten, a, b);
 }
 
 tU StandardMwstArt(std::int32_t soll, std::int32_t haben, std::string& meldung, bool /*warnen*/) {
@@ -529,7 +546,10 @@ tKontenpaarGedaechtnis::~tKontenpaarGedaechtnis() {
 namespace {
 
 // KontenpaarVorlesen from step 3 on, for the pair at ':' `c` whose parts lie at `stellen`.
-bool PaarVorlesen(std::string_view L, std::size_t c, const tPaarstellen& stellen, tVorgelesenesPaar& p) {
+bool PaarVorlesen(const tPaarsicht& sicht, std::string_view L, std::size_t c, const tPaarstellen& stellen,
+                  tVorgelesenesPaar& p) {
+    const tKontentabellen& plan = sicht.Plan;
+    const tDaten& regel = sicht.Einstellungen;
     // 3.
     std::string_view buchstaben;
     if (stellen.Buchstabenwort) {
@@ -541,8 +561,8 @@ bool PaarVorlesen(std::string_view L, std::size_t c, const tPaarstellen& stellen
     p.BuchstabenLaenge = static_cast<std::uint8_t>(buchstaben.size());
     if (p.BuchstabenAnfang != stellen.Wort || p.BuchstabenLaenge != buchstaben.size()) return false;
     // 4. to 6.: an account named by a number that several accounts have is reported
-    const auto konto = [](std::string_view nummer, std::int32_t& k) {
-        const tNummerneintrag* eintrag = Konten.Nummernindex.Finden(nummer);
+    const auto konto = [&plan](std::string_view nummer, std::int32_t& k) {
+        const tNummerneintrag* eintrag = plan.Nummernindex.Finden(nummer);
         if (!eintrag || eintrag->Anzahl > 1) return false;
         k = eintrag->Letztes;
         return true;
@@ -553,14 +573,14 @@ bool PaarVorlesen(std::string_view L, std::size_t c, const tPaarstellen& stellen
     if (const std::string_view nummer = Kontonummer(L.substr(anfang, c - anfang + 1)); !nummer.empty()) {
         if (!konto(nummer, p.Sollkonto)) return false;
     } else if (c == anfang + 1 && IstKontobuchstabe(L[c - 1])) {
-        p.Sollkonto = Konten.Buchstabenkonto[static_cast<unsigned char>(L[c - 1])];
+        p.Sollkonto = plan.Buchstabenkonto[static_cast<unsigned char>(L[c - 1])];
     } else {
         return false;
     }
     if (const std::string_view nummer = Kontonummer(L.substr(c + 1)); !nummer.empty()) {
         if (!konto(nummer, p.Habenkonto)) return false;
     } else if (c + 1 < L.size() && IstKontobuchstabe(L[c + 1]) && (c + 2 == L.size() || L[c + 2] == ' ')) {
-        p.Habenkonto = Konten.Buchstabenkonto[static_cast<unsigned char>(L[c + 1])];
+        p.Habenkonto = plan.Buchstabenkonto[static_cast<unsigned char>(L[c + 1])];
     } else {
         return false;
     }
@@ -569,8 +589,7 @@ bool PaarVorlesen(std::string_view L, std::size_t c, const tPaarstellen& stellen
     const std::int32_t h = p.Habenkonto;
     if (s == 0 || h == 0) return false;
     // 9. and 10.
-    std::string meldung;
-    p.StandardMwstArt = StandardMwstArt(s, h, meldung, true);
+    p.StandardMwstArt = regel.MwstAbsolut ? AbsoluteRegel(plan, s, h) : RelativeRegel(plan, s, h);
     p.GewaehlteMwstArt = p.StandardMwstArt;
     p.KennbuchstabenAnzahl = 0;
     static constexpr std::pair<char, tU> wahl[] = {
@@ -583,18 +602,21 @@ bool PaarVorlesen(std::string_view L, std::size_t c, const tPaarstellen& stellen
     }
     // 11. to 13.: every case that draws a message, or depends on the correction words
     const bool mitBuchstaben = !buchstaben.empty();
-    const bool sErlaubt = In(s, Menge::ERLAUBTEMWSTKONTEN);
-    const bool hErlaubt = In(h, Menge::ERLAUBTEMWSTKONTEN);
+    const bool sErlaubt = In(plan, s, Menge::ERLAUBTEMWSTKONTEN);
+    const bool hErlaubt = In(plan, h, Menge::ERLAUBTEMWSTKONTEN);
     const bool unbestimmt = sErlaubt == hErlaubt;
     if (mitBuchstaben) {
         if (p.GewaehlteMwstArt != tU::Null) {
             if (unbestimmt) return false;
-            if (In(s, Menge::UMSATZSTEUERKONTEN) || In(h, Menge::UMSATZSTEUERKONTEN)) return false;
+            if (In(plan, s, Menge::UMSATZSTEUERKONTEN) || In(plan, h, Menge::UMSATZSTEUERKONTEN))
+                return false;
         }
         if (p.GewaehlteMwstArt != p.StandardMwstArt && (sErlaubt || hErlaubt) &&
-            In(sErlaubt ? s : h, Menge::RIGIDEMWSTKONTEN))
+            In(plan, sErlaubt ? s : h, Menge::RIGIDEMWSTKONTEN))
             return false;
-    } else if (Daten.MwstAltAlgoTest && AndereMwstArt(s, h, meldung, true) != p.StandardMwstArt) {
+    } else if (regel.MwstAltAlgoTest &&
+               (regel.MwstAbsolut ? RelativeRegel(plan, s, h) : AbsoluteRegel(plan, s, h)) !=
+                   p.StandardMwstArt) {
         return false;
     }
     return true;
@@ -615,13 +637,18 @@ bool PaarstellenVoraus(std::string_view L, std::size_t& c, tPaarstellen& stellen
 
 }  // namespace
 
-bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& p, tPaarvorrat* vorrat) {
+tPaarsicht PaarsichtBilden() {
+    return {Konten, Daten};
+}
+
+bool KontenpaarVorlesen(const tPaarsicht& sicht, std::string_view L, tVorgelesenesPaar& p,
+                        tPaarvorrat* vorrat) {
     std::size_t c = 0;
     tPaarstellen stellen;
     if (!PaarstellenVoraus(L, c, stellen)) return false;
     p.Paarposition = static_cast<std::uint8_t>(std::min<std::size_t>(stellen.Anfang + 1, 255));
     tPaarschluessel k;
-    if (!vorrat || !SchluesselBilden(L, c, stellen, k)) return PaarVorlesen(L, c, stellen, p);
+    if (!vorrat || !SchluesselBilden(L, c, stellen, k)) return PaarVorlesen(sicht, L, c, stellen, p);
     // the outcome follows from the pair's text as the memory of KontenpaarLesen keys it;
     // where the pair stands in the line is the line's own
     if (vorrat->Plaetze.empty()) vorrat->Plaetze.resize(tPaarvorrat::Anzahl);
@@ -630,7 +657,7 @@ bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& p, tPaarvorrat* v
         platz.Text = k.Text;
         platz.Laenge = static_cast<std::uint8_t>(k.Laenge);
         platz.Doppelpunkt = static_cast<std::uint8_t>(k.Doppelpunkt);
-        platz.Vorgelesen = PaarVorlesen(L, c, stellen, platz.Paar);
+        platz.Vorgelesen = PaarVorlesen(sicht, L, c, stellen, platz.Paar);
         if (!platz.Vorgelesen) return false;
     }
     if (!platz.Vorgelesen) return false;

@@ -16,6 +16,9 @@
 
 namespace km {
 
+struct tDaten;
+struct tKontentabellen;
+
 // The letters allowed right of the pair.
 inline constexpr const char* MwstKennbuchstaben = "bravsohn";
 
@@ -102,10 +105,21 @@ struct tPaarvorrat {
     std::vector<tPlatz> Plaetze;  // made at the first pair
 };
 
-// That outcome for the line `L`, false when the pair needs KontenpaarLesen. It only
-// reads the line, the chart and the settings: a reader thread works it out while the
-// chart and the settings stay as they are (while booking-record files are read).
-bool KontenpaarVorlesen(std::string_view L, tVorgelesenesPaar& paar, tPaarvorrat* vorrat = nullptr);
+// What a reader thread reads of the chart and the VAT settings to work pairs out, made
+// by the processing thread when it starts the reader. Only const access: the thread
+// cannot change them, and the processing thread, their owner, changes neither until
+// the readers it started have stopped.
+struct tPaarsicht {
+    const tKontentabellen& Plan;
+    const tDaten& Einstellungen;  // the VAT rule (MwstAbsolut, MwstAltAlgoTest)
+};
+// The view of the chart and the settings as they are now.
+tPaarsicht PaarsichtBilden();
+
+// That outcome for the line `L`, false when the pair needs KontenpaarLesen. It reads
+// nothing but the line and `sicht`.
+bool KontenpaarVorlesen(const tPaarsicht& sicht, std::string_view L, tVorgelesenesPaar& paar,
+                        tPaarvorrat* vorrat = nullptr);
 // Sets Kontenpaar and the pair's position from such an outcome, as KontenpaarLesen
 // would for the line `L` it was worked out of.
 void VorgelesenesPaarUebernehmen(std::string_view L, const tVorgelesenesPaar& paar, std::uint8_t& paarposition);

@@ -292,9 +292,6 @@ void BuchungsleserInitialisieren() {
     Buchungsleser = tBuchungsleser{};
 }
 
-namespace {
-}
-
 void BedingungsvariablenVorbelegen() {
     const auto& z = Zeitraeume;
     const bool laufend = z.HeuteDatumscode >= z.JahrAnfang && z.HeuteDatumscode <= z.JahrEnde;
@@ -384,7 +381,7 @@ bool EigeneZeileDesEingabestapels(std::string_view z, std::int32_t nummer) {
 // input stack's own, and the file is read on the ordinary way from there. Any other
 // dot line is delivered as ZeileLesen delivers it, with its comment.
 bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& text, bool hochkomma,
-                           tPaarvorrat& paare) {
+                           const tPaarsicht& sicht, tPaarvorrat& paare) {
     if (!z.empty() && z[0] == '.') {
         if (EigeneZeileDesEingabestapels(z, e.Zeilennummer)) return false;
         e.Anfang = static_cast<std::uint32_t>(text.size());
@@ -432,7 +429,7 @@ bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& t
     if (const std::size_t blank = S.rfind(' '); blank != std::string_view::npos && blank >= 9) anfang = blank + 1;
     const std::string_view betrag = S.size() > anfang ? S.substr(anfang) : std::string_view();
     e.Buchung.BetragGelesen = !hochkomma && BetragsformLesen(betrag, e.Buchung.Betrag);
-    e.Buchung.PaarGelesen = KontenpaarVorlesen(S, e.Buchung.Paar, &paare);
+    e.Buchung.PaarGelesen = KontenpaarVorlesen(sicht, S, e.Buchung.Paar, &paare);
     if (e.Buchung.PaarGelesen) {
         // the line's text ends the piece's text so far
         e.Buchung.Positionsmarker = PositionsmarkerImText(text, satz);
@@ -541,20 +538,22 @@ class tBuchungsleserfaden {
         geliefert_ = datei->Zeilennummer;
         const bool hochkomma = Daten.Hochkomma;
         const bool utf8 = datei->Utf8Modus;
-        // each reader thread remembers the pairs it worked out while this file is read
-        // (the chart stays as it is meanwhile); a reading later starts them anew
+        // the chart and the VAT settings reach the reader threads only as this view;
+        // each reader thread remembers the pairs it worked out of them while this file
+        // is read, and a reading later starts them anew
+        const tPaarsicht sicht = PaarsichtBilden();
         static std::atomic<std::uint64_t> lesungen{0};
         const std::uint64_t lesung = ++lesungen;
         if (!faden_.Starten(
                 datei->NameAufPlatte, kennung, datei->OhneUmsetzung || utf8, Eingabe.EingabeTabelle,
-                [hochkomma, lesung, utf8](std::string_view z, tBuchungszeile& e, std::string& text) {
+                [hochkomma, lesung, utf8, sicht](std::string_view z, tBuchungszeile& e, std::string& text) {
                     thread_local tPaarvorrat paare;
                     thread_local std::uint64_t paareLesung = 0;
                     if (paareLesung != lesung) {
                         paare = tPaarvorrat{};
                         paareLesung = lesung;
                     }
-                    if (!utf8) return BuchungszeileVorlesen(z, e, text, hochkomma, paare);
+                    if (!utf8) return BuchungszeileVorlesen(z, e, text, hochkomma, sicht, paare);
                     // as ZeileLesen converts a UTF-8 line: all of its bytes, then cut to the
                     // limit, then without trailing end-of-file marks and zeros
                     thread_local std::string gewandelt;
@@ -562,7 +561,7 @@ class tBuchungsleserfaden {
                     if (gewandelt.size() > MaxZeilenlaenge) gewandelt.resize(MaxZeilenlaenge);
                     while (!gewandelt.empty() && gewandelt.back() == 26) gewandelt.pop_back();
                     while (!gewandelt.empty() && gewandelt.back() == 0) gewandelt.pop_back();
-                    return BuchungszeileVorlesen(gewandelt, e, text, hochkomma, paare);
+                    return BuchungszeileVorlesen(gewandelt, e, text, hochkomma, sicht, paare);
                 },
                 ab_, Auswerter(), false, stelle, utf8))
             return false;

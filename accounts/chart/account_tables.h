@@ -365,8 +365,6 @@ struct tKontentabellen {
 
     double Betragsvorrat = 0.0;
     bool FehlerGemeldet = false;
-    bool SkripteWerdenGelesen = false;
-    std::string WeitereKontenplaeneOrdner = "Weitere_Kontenplaene";
 };
 
 inline tKontentabellen Konten;
@@ -398,9 +396,12 @@ char ErwarteteKontoseite(std::int32_t i);
 
 // --- sets ---
 // Inline: asked several times for every booking of a journal and every sheet line.
-inline bool KontoInMenge(std::int32_t konto, int menge) {
+inline bool KontoInMenge(const tKontentabellen& plan, std::int32_t konto, int menge) {
     if (menge < 1 || menge > Menge::Anzahl || konto < 0) return false;
-    return LongsetEnthaelt(konto, Konten.Kontenmengen[static_cast<std::size_t>(menge)]);
+    return LongsetEnthaelt(konto, plan.Kontenmengen[static_cast<std::size_t>(menge)]);
+}
+inline bool KontoInMenge(std::int32_t konto, int menge) {
+    return KontoInMenge(Konten, konto, menge);
 }
 void KontoInMengeAufnehmen(std::int32_t konto, int menge);
 // Some account of the chart is marked for item lists ("(Liste)").

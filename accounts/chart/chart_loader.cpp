@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <variant>
 
 #include "base/text/amounts.h"
 #include "accounts/chart/account_sets.h"
@@ -159,153 +160,174 @@ void AusgabepfadSetzen(std::string z) {
     Ausgabe.AusgabepfadAktuell = z;
 }
 
-void EinstellungszeileAnwenden(std::uint8_t code, const std::string& z) {
+void MwstZeitraumZeile(std::uint8_t, const std::string& z) {
     auto& L = Kontenladen;
-    switch (code) {
-        case 101:
-            StandardMwstZeile(0, z);
+    if (L.MwstZeile >= MwstZeitraeume) {
+        FehlerMelden(1,
+                     "Im Kontenplan sind höchstens 10 Mehrwertsteuer-Zeiträume zulässig; die Zeile wird "
+                     "übergangen."_cp.data());
+        return;
+    }
+    StringToMwst(L.MwstZeile, z);
+    L.MwstZeile += 1;
+}
+
+void UmrechnungskursZeile(std::uint8_t, const std::string& z) {
+    double kurs = 0.0;
+    if (KommazahlLesen(z, kurs))
+        Daten.EuroUmrechnung = kurs;
+    else
+        NichtLesbar("Euro-Umrech...");
+}
+
+// The first such header gives the places of amounts, every later one those of items.
+void StellenZeile(std::uint8_t, const std::string& z) {
+    auto& L = Kontenladen;
+    std::uint8_t& ziel = L.ErsteStellenzeile ? Daten.DMStellen : Daten.Gegenstandsstellen;
+    L.ErsteStellenzeile = false;
+    if (!ByteLesen(z, ziel)) NichtLesbar("Anzahl der Stellen...");
+}
+
+// The chart's lines replace the ones the settings gave, from its first such line on.
+void KontenanfangZeile(std::uint8_t code, const std::string& z) {
+    auto& L = Kontenladen;
+    if (!L.KontenanfangGeleert) {
+        Daten3.Kontenanfang[0].clear();
+        Daten3.Kontenanfang[1].clear();
+        L.KontenanfangGeleert = true;
+    }
+    Daten3.Kontenanfang[code == 105 ? 1 : 0].push_back(z);
+}
+
+void SchweizZeile(std::uint8_t, const std::string& z) {
+    if (Enthaelt(z, "appen"))
+        Daten.Rappenrundung = true;
+    else if (Enthaelt(z, "ochkomma"))
+        Daten.Hochkomma = true;
+}
+
+void SitzungZeile(std::uint8_t, const std::string& z) {
+    const std::string p = InGrossbuchstabenMitUmlauten(z);
+    for (std::size_t n = 1; n < Sitzungsperiodennamen.size(); ++n) {
+        if (p == InGrossbuchstabenMitUmlauten(Sitzungsperiodennamen[n])) {
+            Daten.Sitzungsperiode = static_cast<std::uint8_t>(n);
+            return;
+        }
+    }
+    if (!z.empty()) FehlerMelden(1, "Bei ***Sitzung wurde eine unbekannte Periode angegeben.");
+}
+
+void MwstInterpretationZeile(std::uint8_t, const std::string& z) {
+    const std::string p = InGrossbuchstabenMitUmlauten(z);
+    if (Enthaelt(p, "RELATIV"))
+        Daten.MwstAbsolut = false;
+    else if (Enthaelt(p, "ABSOLUT"))
+        Daten.MwstAbsolut = true;
+    else if (Enthaelt(p, "WARN"))
+        Daten.MwstAltAlgoTest = true;
+    else
+        Fehlerzeile("Ungültige Eingabe unterhalb von ***Interpretation Mehrwertsteuer"_cp.data());
+}
+
+// How the lines under a setting header are taken.
+enum class tEinstellungsart : std::uint8_t {
+    Text,             // the line, cut to `Laenge`
+    Byte,             // a number from 0 to 255; else reported, naming the setting `Meldung`
+    Ganzzahl,         // a whole number; else 0 and the error line `Meldung`
+    JaNein,           // true when the line starts with "ja" in any case
+    Anmeldezeitraum,  // "12", "4" or "1" give 0, 1, 2; else the error line `Meldung`
+    Eigene,           // `Anwenden` takes the line
+};
+
+// One setting header by its code: the field its lines set and how long a text may be,
+// or, for `Eigene`, the function that takes its lines.
+struct tEinstellung {
+    std::uint8_t Code;
+    tEinstellungsart Art;
+    std::variant<std::monostate, std::string*, std::uint8_t*, std::int32_t*, bool*> Feld;
+    std::size_t Laenge;
+    std::string_view Meldung;
+    void (*Anwenden)(std::uint8_t code, const std::string& zeile);
+};
+
+// The setting headers of the chart. The lines of a code not here are ignored: 0 (an
+// unknown header), 255 (before the first header) and 119, whose lines the first pass
+// reads.
+const tEinstellung* EinstellungSuchen(std::uint8_t code) {
+    using A = tEinstellungsart;
+    static const tEinstellung tabelle[] = {
+        {101, A::Eigene, {}, 0, {}, [](std::uint8_t, const std::string& z) { StandardMwstZeile(0, z); }},
+        {201, A::Eigene, {}, 0, {}, [](std::uint8_t, const std::string& z) { StandardMwstZeile(1, z); }},
+        {202, A::Eigene, {}, 0, {}, MwstZeitraumZeile},
+        {102, A::Text, &Daten.Firma, 255, {}, nullptr},
+        {111, A::Text, &Daten.SteuerNr, 30, {}, nullptr},
+        {109, A::Text, &Daten.Steuerberater, 255, {}, nullptr},
+        {110, A::Eigene, {}, 0, {}, UmrechnungskursZeile},
+        {103, A::Byte, &Daten.PlatzBuchungstexte, 0, "Platz für..."_cp, nullptr},
+        {104, A::Eigene, {}, 0, {}, StellenZeile},
+        {105, A::Eigene, {}, 0, {}, KontenanfangZeile},
+        {106, A::Eigene, {}, 0, {}, KontenanfangZeile},
+        {107, A::Eigene, {}, 0, {}, [](std::uint8_t, const std::string& z) { AusgabepfadSetzen(z); }},
+        {112, A::Eigene, {}, 0, {}, [](std::uint8_t, const std::string& z) { ZeitraumZeile(z); }},
+        {113, A::Anmeldezeitraum, &Daten.Ust_Zeitraum, 0,
+         "nicht zulässiger Umsatzsteuer-Voranmeldungs-Zeitraum (nur 12, 4, 1 erlaubt)"_cp, nullptr},
+        {114, A::Anmeldezeitraum, &Daten.Lst_Zeitraum, 0,
+         "nicht zulässiger Lohnsteueranmeldungs-Zeitraum (nur 12, 4, 1 erlaubt)"_cp, nullptr},
+        {115, A::Ganzzahl, &Daten.FinanzamtNr, 0, "Ungültige 4-stellige Finanzamt-Nr"_cp, nullptr},
+        {116, A::Text, &Kontenladen.Ausgangskorb, 255, {}, nullptr},
+        {117, A::Ganzzahl, &Daten.AnzahlArbeitnehmer, 0, "Ungültige Eingabe von Anzahl Arbeitnehmer"_cp,
+         nullptr},
+        {118, A::Eigene, {}, 0, {}, SchweizZeile},
+        {120, A::Byte, &Daten.resetdatTrials, 0, "Leseversuche", nullptr},
+        {121, A::JaNein, &Daten.GegAusfuehrlich, 0, {}, nullptr},
+        {122, A::JaNein, &Daten.GegIgnoriereGrossKlein, 0, {}, nullptr},
+        {123, A::Eigene, {}, 0, {}, SitzungZeile},
+        {124, A::Eigene, {}, 0, {}, MwstInterpretationZeile},
+        {125, A::Text, &Daten2.ZeriBinary, 99, {}, nullptr},
+        {126, A::Text, &Daten2.DatevBerater, 19, {}, nullptr},
+        {127, A::Text, &Daten2.DatevMandant, 19, {}, nullptr},
+    };
+    for (const tEinstellung& e : tabelle)
+        if (e.Code == code) return &e;
+    return nullptr;
+}
+
+void EinstellungszeileAnwenden(std::uint8_t code, const std::string& z) {
+    const tEinstellung* e = EinstellungSuchen(code);
+    if (!e) return;
+    switch (e->Art) {
+        case tEinstellungsart::Text:
+            *std::get<std::string*>(e->Feld) = z.substr(0, e->Laenge);
             break;
-        case 201:
-            StandardMwstZeile(1, z);
+        case tEinstellungsart::Byte:
+            if (!ByteLesen(z, *std::get<std::uint8_t*>(e->Feld))) NichtLesbar(e->Meldung);
             break;
-        case 202:
-            if (L.MwstZeile >= MwstZeitraeume) {
-                FehlerMelden(
-                    1,
-                    "Im Kontenplan sind höchstens 10 Mehrwertsteuer-Zeiträume zulässig; die Zeile wird "
-                    "übergangen."_cp.data());
-                break;
+        case tEinstellungsart::Ganzzahl: {
+            std::int32_t& zahl = *std::get<std::int32_t*>(e->Feld);
+            if (!GanzzahlLesen(z, zahl)) {
+                zahl = 0;
+                Fehlerzeile(std::string(e->Meldung));
             }
-            StringToMwst(L.MwstZeile, z);
-            L.MwstZeile += 1;
-            break;
-        case 102:
-            Daten.Firma = z.substr(0, 255);
-            break;
-        case 111:
-            Daten.SteuerNr = z.substr(0, 30);
-            break;
-        case 109:
-            Daten.Steuerberater = z.substr(0, 255);
-            break;
-        case 110: {
-            double kurs = 0.0;
-            if (KommazahlLesen(z, kurs))
-                Daten.EuroUmrechnung = kurs;
-            else
-                NichtLesbar("Euro-Umrech...");
             break;
         }
-        case 103:
-            if (!ByteLesen(z, Daten.PlatzBuchungstexte)) NichtLesbar("Platz für..."_cp);
+        case tEinstellungsart::JaNein:
+            *std::get<bool*>(e->Feld) = InGrossbuchstabenMitUmlauten(z.substr(0, 2)) == "JA";
             break;
-        case 104: {
-            std::uint8_t& ziel = L.ErsteStellenzeile ? Daten.DMStellen : Daten.Gegenstandsstellen;
-            L.ErsteStellenzeile = false;
-            if (!ByteLesen(z, ziel)) NichtLesbar("Anzahl der Stellen...");
-            break;
-        }
-        case 105:
-        case 106:
-            if (!L.KontenanfangGeleert) {
-                Daten3.Kontenanfang[0].clear();
-                Daten3.Kontenanfang[1].clear();
-                L.KontenanfangGeleert = true;
-            }
-            Daten3.Kontenanfang[code == 105 ? 1 : 0].push_back(z);
-            break;
-        case 107:
-            AusgabepfadSetzen(z);
-            break;
-        case 112:
-            ZeitraumZeile(z);
-            break;
-        case 113:
-        case 114: {
-            std::int32_t& ziel = code == 113 ? Daten.Ust_Zeitraum : Daten.Lst_Zeitraum;
+        case tEinstellungsart::Anmeldezeitraum: {
+            std::int32_t& zahl = *std::get<std::int32_t*>(e->Feld);
             if (z == "12")
-                ziel = 0;
+                zahl = 0;
             else if (z == "4")
-                ziel = 1;
+                zahl = 1;
             else if (z == "1")
-                ziel = 2;
-            else if (code == 113)
-                Fehlerzeile(
-                    "nicht zulässiger Umsatzsteuer-Voranmeldungs-Zeitraum (nur 12, 4, 1 erlaubt)"_cp.data());
+                zahl = 2;
             else
-                Fehlerzeile(
-                    "nicht zulässiger Lohnsteueranmeldungs-Zeitraum (nur 12, 4, 1 erlaubt)"_cp.data());
+                Fehlerzeile(std::string(e->Meldung));
             break;
         }
-        case 115:
-            if (!GanzzahlLesen(z, Daten.FinanzamtNr)) {
-                Daten.FinanzamtNr = 0;
-                Fehlerzeile("Ungültige 4-stellige Finanzamt-Nr"_cp.data());
-            }
+        case tEinstellungsart::Eigene:
+            e->Anwenden(code, z);
             break;
-        case 116:
-            L.Ausgangskorb = z.substr(0, 255);
-            break;
-        case 117:
-            if (!GanzzahlLesen(z, Daten.AnzahlArbeitnehmer)) {
-                Daten.AnzahlArbeitnehmer = 0;
-                Fehlerzeile("Ungültige Eingabe von Anzahl Arbeitnehmer"_cp.data());
-            }
-            break;
-        case 118:
-            if (Enthaelt(z, "appen"))
-                Daten.Rappenrundung = true;
-            else if (Enthaelt(z, "ochkomma"))
-                Daten.Hochkomma = true;
-            break;
-        case 119:
-            break;  // read in the first pass
-        case 120:
-            if (!ByteLesen(z, Daten.resetdatTrials)) NichtLesbar("Leseversuche");
-            break;
-        case 121:
-            Daten.GegAusfuehrlich = InGrossbuchstabenMitUmlauten(z.substr(0, 2)) == "JA";
-            break;
-        case 122:
-            Daten.GegIgnoriereGrossKlein = InGrossbuchstabenMitUmlauten(z.substr(0, 2)) == "JA";
-            break;
-        case 123: {
-            const std::string p = InGrossbuchstabenMitUmlauten(z);
-            bool gefunden = false;
-            for (std::size_t n = 1; n < Sitzungsperiodennamen.size(); ++n) {
-                if (p == InGrossbuchstabenMitUmlauten(Sitzungsperiodennamen[n])) {
-                    Daten.Sitzungsperiode = static_cast<std::uint8_t>(n);
-                    gefunden = true;
-                    break;
-                }
-            }
-            if (!gefunden && !z.empty())
-                FehlerMelden(1, "Bei ***Sitzung wurde eine unbekannte Periode angegeben.");
-            break;
-        }
-        case 124: {
-            const std::string p = InGrossbuchstabenMitUmlauten(z);
-            if (Enthaelt(p, "RELATIV"))
-                Daten.MwstAbsolut = false;
-            else if (Enthaelt(p, "ABSOLUT"))
-                Daten.MwstAbsolut = true;
-            else if (Enthaelt(p, "WARN"))
-                Daten.MwstAltAlgoTest = true;
-            else
-                Fehlerzeile("Ungültige Eingabe unterhalb von ***Interpretation Mehrwertsteuer"_cp.data());
-            break;
-        }
-        case 125:
-            Daten2.ZeriBinary = z.substr(0, 99);
-            break;
-        case 126:
-            Daten2.DatevBerater = z.substr(0, 19);
-            break;
-        case 127:
-            Daten2.DatevMandant = z.substr(0, 19);
-            break;
-        default:
-            break;  // 0, 255 and unknown codes ignore their lines
     }
 }
 

@@ -88,7 +88,7 @@ namespace {
 // What the journal load works out of a booking line `z`: its date, the end of its
 // text, its amount and, where it can, its pair. False when the loader has to read the
 // line itself.
-bool LadezeileAuswerten(std::string_view z, tJournalzeile& e, tPaarvorrat* paare) {
+bool LadezeileAuswerten(std::string_view z, tJournalzeile& e, const tPaarsicht& sicht, tPaarvorrat* paare) {
     if (!DatumBewerten(z).Gueltig()) return false;
     e.Datum = DatumLesen(z);
     const std::size_t doppel = z.rfind(':');
@@ -105,7 +105,7 @@ bool LadezeileAuswerten(std::string_view z, tJournalzeile& e, tPaarvorrat* paare
     // The pair was the loading thread's largest piece of work on a line, while the
     // reader waited for it; the chart and the VAT settings stay as they are while the
     // journal loads, and a journal repeats few pairs over many lines.
-    e.PaarVorgelesen = KontenpaarVorlesen(z, e.Paar, paare);
+    e.PaarVorgelesen = KontenpaarVorlesen(sicht, z, e.Paar, paare);
     return true;
 }
 
@@ -142,7 +142,8 @@ bool AbgleichzeileAuswerten(std::string_view z, tJournalzeile& e) {
 // A line as the loader takes it, from its characters as the input stack collects
 // them: `e` gets its length after the cut and what the loader works out of a booking
 // line. False when the loader has to read the file itself from this line on.
-bool ZeileAuswerten(std::string_view z, tLesezweck zweck, tJournalzeile& e, tPaarvorrat* paare) {
+bool ZeileAuswerten(std::string_view z, tLesezweck zweck, tJournalzeile& e, const tPaarsicht& sicht,
+                    tPaarvorrat* paare) {
     // dot lines (code-page switches, includes) are the input stack's own business
     if (!z.empty() && z[0] == '.') return false;
     // the loader cuts the comment and the blanks before it
@@ -151,7 +152,7 @@ bool ZeileAuswerten(std::string_view z, tLesezweck zweck, tJournalzeile& e, tPaa
     while (!z.empty() && z.back() == ' ') z.remove_suffix(1);
     e.Laenge = static_cast<std::uint16_t>(z.size());
     e.Buchung = !(z.size() < 2 || z[0] == '.' || !IstZiffer(z[0]));
-    if (zweck == tLesezweck::Laden) return !e.Buchung || LadezeileAuswerten(z, e, paare);
+    if (zweck == tLesezweck::Laden) return !e.Buchung || LadezeileAuswerten(z, e, sicht, paare);
     // the read-back passes over a line without ':' without a word
     if (e.Buchung && z.find(':') == std::string_view::npos) e.Buchung = false;
     if (e.Buchung) e.Ausgewertet = AbgleichzeileAuswerten(z, e);
@@ -176,10 +177,11 @@ bool tKlassenleser::Starten(std::string utf8Name, const tDateikennung& kennung, 
     auto vergeben = std::make_shared<std::atomic<std::size_t>>(0);
     static std::atomic<std::uint64_t> lesungen{0};
     const std::uint64_t lesung = ++lesungen;
+    const tPaarsicht sicht = PaarsichtBilden();
     // a line's text stays where it was read: the loader only cuts its end
     return tZeilenfaden::Starten(
         std::move(utf8Name), kennung, ohneUmsetzung, tabelle,
-        [zweck, lesung, paare, vergeben](std::string_view z, tJournalzeile& e, std::string&) {
+        [zweck, lesung, paare, vergeben, sicht](std::string_view z, tJournalzeile& e, std::string&) {
             thread_local tPaarvorrat* meine = nullptr;
             thread_local std::uint64_t meineLesung = 0;
             if (meineLesung != lesung) {
@@ -187,7 +189,7 @@ bool tKlassenleser::Starten(std::string utf8Name, const tDateikennung& kennung, 
                 meine = paare && i < paare->size() ? &(*paare)[i] : nullptr;
                 meineLesung = lesung;
             }
-            return ZeileAuswerten(z, zweck, e, meine);
+            return ZeileAuswerten(z, zweck, e, sicht, meine);
         },
         1, auswerter, true);
 }

@@ -100,10 +100,6 @@ std::string KonverterRtfDateiname() {
     return ImAusgabeverzeichnis(EndungErsetzen(Konverter.KonverterVorlage.Quelldatei, "rtf"));
 }
 
-void KonverterlisteLeeren() {
-    Konverter.Konverterliste.clear();
-}
-
 void KonverterStarten(const std::string& parameter, std::string& fehler) {
     // A section still open is completed first, so its queued job keeps its source.
     if (Konverter.KonverterGestartet) KonverterBeenden(false);

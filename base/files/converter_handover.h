@@ -68,8 +68,6 @@ void KonverterBeenden(bool zwischenablage);
 void KonverterZeilennummerSchreiben();
 std::string KonverterIniDateiname();
 std::string KonverterRtfDateiname();
-// Empties the job list (start of a run).
-void KonverterlisteLeeren();
 
 // The capture step of the output writer while KonverterErfassung is on.
 void KonverterAusgabeErfassen(const std::string& text, bool zeilenende);

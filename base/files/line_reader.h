@@ -87,8 +87,8 @@ void ReaderdateiSchliessen(int fd);
 
 // A piece is handed over at this many lines or bytes of text; a line has at most 254
 // characters, so the text never outgrows what was reserved by much. The pieces under
-// way lie beside the whole booking store and the loaded journal at a run's peak; at
-// 1,024 lines they took a megabyte more there, and smaller pieces cost no time.
+// way lie beside the whole booking store and the loaded journal at a run's peak, so a
+// piece is kept as small as it can be without the hand-overs costing time (bench/NOTES.md).
 inline constexpr std::size_t LeserStueckZeilen = 512;
 inline constexpr std::size_t LeserStueckText = std::size_t{56} << 10;
 // Pieces a reader may hold ahead of the processing thread, besides one for each thread

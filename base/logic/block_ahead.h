@@ -1,9 +1,9 @@
 // The next block of a store that grows, got from BlockHolen and first touched on a
-// thread of its own while the block before it fills. Under a virtual machine the
-// kernel's clearing of a fresh large page, at its first touch, cost the processing
-// thread about a quarter of its time while it read a year's booking files; touched
-// ahead, the page is ready when the store needs it. A store holds at most one block
-// ahead.
+// thread of its own while the block before it fills. The kernel clears a fresh large
+// page at its first touch, and under a virtual machine that is a large part of the
+// processing thread's time while it reads a year's booking files (bench/NOTES.md);
+// touched ahead, the page is ready when the store needs it. A store holds at most one
+// block ahead.
 #pragma once
 
 #include <cstddef>

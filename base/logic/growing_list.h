@@ -1,8 +1,8 @@
 // A list for many lists of very different lengths (the item bookings of each list
 // account): its blocks double from 8 elements up to half a large page, so a short list
-// stays small and a list of a hundred thousand elements takes a few dozen allocations. A
-// deque of item records took one allocation every two records, and that was a quarter
-// of loading a journal with many item bookings. No element ever moves, and memory is
+// stays small and a list of a hundred thousand elements takes a few dozen allocations,
+// where a deque of item records takes one every two records (bench/NOTES.md for what
+// that cost a journal load). No element ever moves, and memory is
 // touched only as far as elements are added: the blocks stay below a large page, which
 // the system would make present whole at its first use, and the mostly empty last
 // block of each of a journal's long item lists counted fully in the run's peak.

@@ -1,10 +1,10 @@
 // The processing thread, taking what its helper threads hand over piece after piece,
 // watches for a moment before it sleeps. The next piece mostly follows within
-// microseconds, but a thread asleep is woken through the system, and on a virtual
-// machine that took long enough to matter on the one thread all the others wait for:
-// a first run of a million bookings put it to sleep about a thousand times, and
-// watching first made it about a tenth faster. Watching costs no more processor time
-// than sleeping and waking did.
+// microseconds, but a thread asleep is woken through the system, which on a virtual
+// machine takes long enough to matter on the one thread all the others wait for: a
+// run of many bookings would put it to sleep again and again, each time for the whole
+// wake-up (bench/NOTES.md has what that cost once). Watching costs no more processor
+// time than sleeping and waking did.
 #pragma once
 
 #include <atomic>

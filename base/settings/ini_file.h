@@ -52,7 +52,6 @@ public:
     void AbschnittLoeschen(const std::string& abschnitt);
 
     void ZwischengespeichertSetzen(bool an);
-    bool Zwischengespeichert() const { return zwischengespeichert_; }
     // Writes pending changes to disk; false (reported through the front end) when the
     // file cannot be written, or could not be read and so would lose what it holds.
     // Nothing pending: true without touching the file.

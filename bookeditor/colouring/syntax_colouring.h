@@ -126,10 +126,6 @@ class tSyntaxfaerber {
     // The element names of a template's dialog (compared in capitals); without them the
     // names of a template are not checked.
     void ElementnamenSetzen(std::vector<std::string> namen);
-    void ElementnamenVergessen() {
-        Elementnamen.clear();
-        DialogBekannt = false;
-    }
     // The line the booking-record dialog is editing; 0 for none.
     void BuchungsdialogzeileSetzen(std::int32_t n) { Dialogzeile = n; }
 

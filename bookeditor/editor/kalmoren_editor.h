@@ -31,8 +31,6 @@ inline constexpr std::int32_t EditortypSicherungskopie = 17;
 // The help page F1 opens in an editor window.
 inline constexpr std::int32_t EditorHilfethema = 65;
 
-inline bool IstEingabedatei(std::int32_t editortyp) { return editortyp < 10; }
-
 // Program-wide switches of the editors' menus (the last choice in any editor holds for
 // all; the program sets them from its settings).
 struct tEditorschalter {

@@ -194,7 +194,6 @@ class TForm3 {
     void ComboBoxWaehlen(tKontoliste& liste, std::int32_t eintrag);  // select of ComboBox1/2
     void ListBox0Waehlen(std::int32_t eintrag);
     void MwstSetzen(bool behalten);
-    void MwstButtonSetzen(tU art) { Mwstart = art; }
     // A click on "Bruttobetrag" (true) or "Nettobetrag" (false).
     void BetragsartWaehlen(bool brutto);
     tU StandardMwst() const;

@@ -283,11 +283,6 @@ void AusgabedateienNeuLaden() {
         if (Enthalten(editor)) editor->NeuLaden();
 }
 
-void EditorenNeuLaden(std::uint8_t editortyp) {
-    for (tListenEditor* editor : Schnappschuss())
-        if (Enthalten(editor) && (editortyp == 0 || editor->Editortyp() == editortyp)) editor->NeuLaden();
-}
-
 void EditorenNeuZeichnen(std::uint8_t editortyp) {
     for (tListenEditor* editor : Schnappschuss())
         if (Enthalten(editor) && (editortyp == 0 || editor->Editortyp() == editortyp)) editor->NeuZeichnen();

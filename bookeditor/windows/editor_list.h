@@ -156,7 +156,6 @@ bool EditorenGeaendert();
 // Saves the modified input files (type below 10); the names that could not be saved.
 std::vector<std::string> EingabedateienSichern();
 void AusgabedateienNeuLaden();
-void EditorenNeuLaden(std::uint8_t editortyp);
 void EditorenNeuZeichnen(std::uint8_t editortyp);
 void EditorenZeilenzustandErneuern(std::uint8_t editortyp);
 // After a run that read the chart: every window colours its text with it.

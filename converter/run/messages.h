@@ -26,8 +26,6 @@ class tBildschirmAllgemeinDF {
     virtual void MeldungsdateienGeaendert() {}
     virtual void LaufBeginnt() {}
     virtual void KonvertierungAbgeschlossen() {}
-    virtual void OhneAuftrag() {}
-    virtual void ZustandSetzen(bool /*flag*/) {}
     virtual void ErgebnisBereit() {}
     virtual std::string Versionstext() { return "Docuforge 4.91"; }
 };

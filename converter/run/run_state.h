@@ -53,7 +53,6 @@ struct tLaufstand {
     std::array<int, 7> AktuellerKnoten{KeinKnoten, KeinKnoten, KeinKnoten, KeinKnoten, KeinKnoten, KeinKnoten, KeinKnoten};
     int GeschriebenerKnoten = KeinKnoten;
     std::uint8_t HoechsteEbene = 0;
-    std::int32_t Seitenzaehler = -1;
     bool Blaettern = false;          // .<> asked for browse buttons
     bool MitFenstergruppen = false;  // some heading asked for frames
     bool FussnotenAn = false;        // .FU

@@ -34,7 +34,6 @@ struct tKonverterSchalter {
     bool Fat = false;
     bool Pre = false;
     bool Unterstrich = false;
-    bool TestObDa = false;
     double Schriftfaktor = 1.0;
     std::string Meldungsdatei;
     std::string Fehlerdatei;

@@ -39,7 +39,6 @@ struct tScanner {
     bool Sammeln = false;
     tIfRec IfStatus;
     bool ErsterDurchlauf = false;
-    bool TextAktivFuerEcho = true;
     // Numbering.
     std::uint16_t Ueberschriftzaehler = 0;
     std::int32_t Dateizaehler = -1;

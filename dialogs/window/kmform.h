@@ -173,7 +173,6 @@ class KMForm : public tVuvurScrollForm {
     // Makes the controls of the elements read into the document since (a paste, an undo
     // step), loads a background picture read in meanwhile, and shows every element.
     void NeueElementeAnzeigen();
-    void NichtsTun() {}
 
   protected:
     // A dialog is only moved onto the screen, never shrunk: its elements keep their

@@ -45,10 +45,6 @@ std::string tMuellliste::MuellEintragHolen() {
     return text;
 }
 
-void tMuellliste::MuellEintragFreigeben() {
-    if (!Eintraege.empty()) Eintraege.pop_front();
-}
-
 void tMuellliste::MuellListeFreigeben() { Eintraege.clear(); }
 
 void tMuellliste::TasteBeginnt(std::int32_t code) {

@@ -47,7 +47,6 @@ public:
     std::string MuellEintragHolen();
     // The entry MuellEintragHolen would give, without taking it.
     const tMuelleintrag* NaechsterEintrag() const;
-    void MuellEintragFreigeben();
     void MuellListeFreigeben();
     // At the start of every key the WordStar map handles, with the key code ORed with
     // the prefix state: a key other than Ctrl+U that does not follow a push or take

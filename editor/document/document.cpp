@@ -19,7 +19,8 @@ namespace {
 // The first piece holds some thousand records, each further one twice the one before,
 // up to pieces of 4 MiB. A piece of at least 2 MiB lies on a 2 MiB boundary and asks
 // for large pages: the first touch of fresh memory costs one fault per page, and with
-// 4 KiB pages the faults of 150,000 lines alone took about as long as reading the file.
+// 4 KiB pages the faults of a large file's lines cost as much as reading it
+// (bench/NOTES.md).
 constexpr std::size_t ErstesStueck = 64 * 1024;
 constexpr std::size_t GroesstesStueck = 4 * 1024 * 1024;
 constexpr std::size_t GrosseSeite = 2 * 1024 * 1024;

@@ -38,9 +38,9 @@ std::string Schreibfehler(std::int32_t schritt, const std::string& name) {
 }
 
 // The memory of a large file's block on 2 MiB pages where the system has them: its
-// first touch then costs a few faults instead of one for every 4 KiB, which for 10 MB
-// took longer than the read itself. Only the whole large pages inside the block are
-// asked for; the block works the same without them.
+// first touch then costs a few faults instead of one for every 4 KiB, which for a
+// large file cost more than the read itself (bench/NOTES.md). Only the whole large
+// pages inside the block are asked for; the block works the same without them.
 void GrosseSeitenWuenschen(char* anfang, std::size_t groesse) {
     constexpr std::uintptr_t seite = 2 * 1024 * 1024;
     const auto a = reinterpret_cast<std::uintptr_t>(anfang);

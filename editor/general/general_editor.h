@@ -51,8 +51,6 @@ public:
     virtual void NeuerDateiname();
     virtual void VorDemLaden(const std::string& /*name*/) {}
     virtual void SchriftlisteGeladen() {}
-    virtual std::int32_t AnsiCodepage() const { return 1004; }
-    virtual std::int32_t OemCodepage() const { return 850; }
     virtual void SchriftNummerWaehlen(std::int32_t& eintrag, std::int32_t nummer);
     virtual void SchriftInAllenAnsichten(std::int32_t nummer);
     virtual void SchriftAnwenden(std::int32_t nummer);

@@ -25,7 +25,6 @@ public:
 
     // ---- Operations this layer adds, in the order of the class table ----
     virtual void ZumAbsatzende();
-    virtual bool TabsErsetzen() const { return false; }
     virtual char Praefixzeichen(PLine /*zeile*/) const { return 0; }
     // Wraps the paragraph that holds line n again; true when lines were inserted or deleted.
     virtual bool AbsatzUmbrechen(std::int32_t n);

@@ -43,10 +43,6 @@ void TEditor::CaretGroesseSetzen(std::int32_t breite, std::int32_t hoehe) {
     if (Caret) Caret->GroesseSetzen(breite, hoehe);
 }
 
-void TEditor::CaretPositionSetzen(std::int32_t x, std::int32_t y) {
-    if (Caret) Caret->PositionSetzen(x, y);
-}
-
 void TEditor::CaretZeigen() {
     if (Caret) Caret->Zeigen();
 }

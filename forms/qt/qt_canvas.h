@@ -45,8 +45,6 @@ class tQtCanvas : public tCanvas {
     void Kopieren(QPainter& ziel, const QRect& r);
 
     const QImage& Bild() const { return bild_; }
-    QSize LogischeGroesse() const { return logisch_; }
-    bool ImZeichnen() const { return imZeichnen_; }
 
     void RechteckFuellen(const tRechteck& r) override;
     void Rechteck(const tRechteck& r) override;

@@ -17,12 +17,6 @@ bool tKontenwahlDaten::InMenge(std::int32_t konto, int menge) const {
     return static_cast<std::size_t>(konto) < m.size() && m[static_cast<std::size_t>(konto)];
 }
 
-bool tKontenwahlDaten::InBenutzermenge(std::int32_t konto, std::size_t i) const {
-    if (i >= Benutzermengen.size() || konto < 1) return false;
-    const auto& m = Benutzermengen[i].Mitglieder;
-    return static_cast<std::size_t>(konto) < m.size() && m[static_cast<std::size_t>(konto)];
-}
-
 namespace {
 
 std::vector<bool> Mitgliedschaft(const Longset& menge, std::int32_t anzahl) {

@@ -50,7 +50,6 @@ struct tKontenwahlDaten {
     bool AusSchnappschuss = false;  // taken while a job held the tables
 
     bool InMenge(std::int32_t konto, int menge) const;
-    bool InBenutzermenge(std::int32_t konto, std::size_t i) const;
 };
 
 // Copies the live tables; only where they may be read (no job holds them).

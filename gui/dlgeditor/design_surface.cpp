@@ -223,14 +223,6 @@ std::vector<tPunkt> tEntwurfssteuerung::Gitterpunkte(const tRechteck& bereich) c
     return punkte;
 }
 
-std::optional<std::size_t> tEntwurfssteuerung::ElementAn(std::int32_t x, std::int32_t y) const {
-    for (std::size_t i = Dokument.Elemente.size(); i-- > 0;) {
-        const auto& p = Eig(i);
-        if (x >= p.Links && x < p.Links + p.Breite && y > p.Unten && y <= p.Unten + p.Hoehe) return i;
-    }
-    return std::nullopt;
-}
-
 void tEntwurfssteuerung::ZiehrahmenZeichnen() {
     std::vector<tFlaechenrechteck> neu;
     if (Ziehzustand == tZiehphase::Groesse) {

@@ -196,9 +196,6 @@ class tEntwurfssteuerung {
     // Grid dots in the client pixel rectangle: at multiples of the grid counted from
     // the page's left and bottom, none where an element lies.
     std::vector<tPunkt> Gitterpunkte(const tRechteck& bereich) const;
-    // The element whose rectangle holds the document point (the topmost, last in
-    // child order); none on the bare surface.
-    std::optional<std::size_t> ElementAn(std::int32_t x, std::int32_t y) const;
 
   private:
     tKMproperties& Eig(std::size_t i) { return Dokument.Elemente[i].Eig; }

@@ -64,10 +64,6 @@ std::string Zeilen(std::initializer_list<std::string_view> zeilen) {
     return r;
 }
 
-constexpr std::uint8_t LaufzeitwurzelNr(std::string_view name) {
-    return name == "MenuItem1" ? MenueEingabeNr : name == "MenuItem31" ? MenueSkripteNr : MenueAusgabeNr;
-}
-
 const char* const Laufzeitwurzeln[LaufzeitmenueAnzahl] = {"MenuItem1", "MenuItem31", "MenuItem3"};
 
 }  // namespace

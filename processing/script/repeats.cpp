@@ -341,28 +341,9 @@ bool VorjahrKontoWaehlen(tSkriptlauf& lauf, const std::string& text) {
     return false;
 }
 
-bool KontoVorziehen(const tSkriptlauf&, std::int32_t a, std::int32_t b) {
-    const std::vector<std::int32_t> stellen = Sortierstellen();
-    return Sortierstelle(stellen, a) < Sortierstelle(stellen, b);
-}
-
-bool GegenstandKleiner(const tSkriptlauf& lauf, const tGegenstand& a, const tGegenstand& b) {
-    if (lauf.GegsortDatum) return a.Datum < b.Datum;
-    return Gegenstandsschluessel(a) < Gegenstandsschluessel(b);
-}
-
-bool GegenstandGleich(const tSkriptlauf& lauf, const tGegenstand& a, const tGegenstand& b) {
-    if (lauf.GegsortDatum) return a.Datum == b.Datum;
-    return Gegenstandsschluessel(a) == Gegenstandsschluessel(b);
-}
-
 bool GegenstandVorziehen(const tSkriptlauf& lauf, const tGegenstandsknoten& neu, const tGegenstandsknoten& knoten) {
     const std::vector<std::int32_t> stellen = Sortierstellen();
     return SchluesselVorziehen(lauf, Ordnungsschluessel(lauf, stellen, neu), Ordnungsschluessel(lauf, stellen, knoten));
-}
-
-bool GegenstaendeWiederholen(tSkriptlauf& lauf, tAusgabe*, const std::string& text) {
-    return GegenstandslisteSchreiben(lauf, Wiederholungszustand.Gegenstandsliste, text);
 }
 
 bool KontenWiederholen(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& text) {

@@ -40,15 +40,11 @@ bool KontenWiederholen(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& te
 bool EineZielZeile(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& text);
 bool BuchungenWiederholen(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& text);
 bool PositionenWiederholen(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& text);
-bool GegenstaendeWiederholen(tSkriptlauf& lauf, tAusgabe* zeile, const std::string& text);
 void KontenmengePruefen(tSkriptlauf& lauf);
 bool VorjahrKontoWaehlen(tSkriptlauf& lauf, const std::string& text);
 bool VorjahresvariableEnthalten(const std::string& text);
 
 // Item order.
-bool KontoVorziehen(const tSkriptlauf& lauf, std::int32_t a, std::int32_t b);
-bool GegenstandKleiner(const tSkriptlauf& lauf, const tGegenstand& a, const tGegenstand& b);
-bool GegenstandGleich(const tSkriptlauf& lauf, const tGegenstand& a, const tGegenstand& b);
 bool GegenstandVorziehen(const tSkriptlauf& lauf, const tGegenstandsknoten& neu, const tGegenstandsknoten& knoten);
 
 }  // namespace km

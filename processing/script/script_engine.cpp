@@ -312,15 +312,6 @@ void SkriptmaschineInitialisieren() {
 
 const std::vector<tBefehlseintrag>& Befehlstabelle() { return Tabelle(); }
 
-bool BefehlsroutineSetzen(const std::string& schluessel, tBefehlsroutine routine) {
-    for (auto& e : Tabelle())
-        if (!e.Schluessel.empty() && e.Schluessel.front() == schluessel) {
-            e.Routine = routine;
-            return true;
-        }
-    return false;
-}
-
 bool FreieVariablenEinsetzen(std::string& text) {
     bool ersetzt = false;
     for (std::int32_t runde = 0;; ++runde) {

@@ -52,9 +52,6 @@ void SkriptmaschineInitialisieren();
 
 // The command table in the order of its tests.
 const std::vector<tBefehlseintrag>& Befehlstabelle();
-// Installs the routine of a row recognised by its first keyword; false when there is no
-// such row.
-bool BefehlsroutineSetzen(const std::string& schluessel, tBefehlsroutine routine);
 
 // The services of template lines: the expansion is installed at initialisation; the
 // repeats by the unit that provides them. While one is missing its lines are reported

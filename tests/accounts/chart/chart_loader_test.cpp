@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -983,6 +984,227 @@ TEST_F(Platzhalter, RechenausdruckUndDefinitionsparameter) {
     EXPECT_FALSE(DefinitionsparameterSammeln(viele));
     EXPECT_TRUE(Schirm.Enthaelt("Zu viele Def-Parameter."));
 }
+
+// One setting header of the chart: its lines, what they set and what is reported.
+struct tEinstellungsfall {
+    const char* name;
+    std::string abschnitt;                  // header and lines after a clean chart with the firm settings
+    std::function<void()> pruefen;          // the fields the lines set
+    std::vector<std::string> meldungen;     // as Kontenplanladen::Meldungen lists them
+    bool ausKontplan = true;                // the chart carries the firm settings
+};
+
+std::size_t Mw(tU art) {
+    return static_cast<std::size_t>(art);
+}
+
+// the longest line the input stack delivers
+const std::string Lang(254, 'x');
+
+const tEinstellungsfall Einstellungsfaelle[] = {
+    {"StandardMwst",
+     S("***Standardwert Mehrwertsteuer\r\nVoll 19,5 %\r\nhalb 7 %\r\nSonder 2,5 %\r\nab 01.07.25\r\n"_cp),
+     [] {
+         EXPECT_DOUBLE_EQ(Daten2.tMwstDaten[0][Mw(tU::Voll)], 1.195);
+         EXPECT_DOUBLE_EQ(Daten2.tMwstDaten[0][Mw(tU::Halb)], 1.07);
+         EXPECT_DOUBLE_EQ(Daten2.tMwstDaten[0][Mw(tU::Sonderm)], 1.025);
+         EXPECT_EQ(Daten.NeuesMwstDatum, TTMMJJZuDatum("01.07.25"));
+         EXPECT_EQ(Daten.NeuesMwstDatumSt, "01.07.25");
+     },
+     {}},
+    {"StandardMwstFehler",
+     S("***Standardwert Mehrwertsteuer\r\nVoll x %\r\nab 99\r\nUnsinn\r\n"_cp),
+     [] {
+         EXPECT_DOUBLE_EQ(Daten2.tMwstDaten[0][Mw(tU::Voll)], 1.0);
+         EXPECT_EQ(Daten.NeuesMwstDatum, DatumUltimo);
+     },
+     {"Fehler: Der Mwst-Betrag kann nicht gelesen werden.",
+      "Fehler: Die Zeile mit dem Datum, ab dem der neue Mwstbetrag gilt, kann nicht gelesen werden.",
+      S("Fehler: Die Zeile mit den Mehrwertsteuerbeträgen kann nicht gelesen werden."_cp)}},
+    {"KuenftigeMwst",
+     S("***Standardwert Mehrwertsteuer künftig\r\nVoll 21 %\r\nab 01.01.26\r\n"_cp),
+     [] {
+         EXPECT_DOUBLE_EQ(Daten2.tMwstDaten[1][Mw(tU::Voll)], 1.21);
+         EXPECT_EQ(Daten.NeuesMwstDatum, TTMMJJZuDatum("01.01.26"));
+     },
+     {}},
+    {"MwstZeitraeume",
+     // the second section goes on after the period of the first; the factors come in the
+     // order half, full, special
+     S("***Mehrwertsteuer [Stichtag TTMMJJ;voll;halb;sonder]\r\n01.07.20;1.05;1.16;1.00\r\n"_cp),
+     [] {
+         EXPECT_EQ(Daten3.MwstZeitraum[0].Beginn, TTMMJJZuDatum("01.01.07"));
+         EXPECT_EQ(Daten3.MwstZeitraum[1].Beginn, TTMMJJZuDatum("01.07.20"));
+         EXPECT_DOUBLE_EQ(Daten3.MwstZeitraum[1].Faktoren[Mw(tU::Voll)], 1.16);
+         EXPECT_DOUBLE_EQ(Daten3.MwstZeitraum[1].Faktoren[Mw(tU::Halb)], 1.05);
+         EXPECT_EQ(Kontenladen.MwstZeile, 2);
+     },
+     {}},
+    {"TexteWerdenGekuerzt",
+     "***Firma\r\n" + Lang + "\r\n***Steuernr\r\n" + Lang + "\r\n***Steuerberater\r\n" + Lang +
+         "\r\n***Ausgangskorb\r\n" + Lang + "\r\n***Zeri\r\n" + Lang + "\r\n***Datev Berater\r\n" +
+         Lang + "\r\n***Datev Mandant\r\n" + Lang + "\r\n",
+     [] {
+         EXPECT_EQ(Daten.Firma, Lang);
+         EXPECT_EQ(Daten.SteuerNr, std::string(30, 'x'));
+         EXPECT_EQ(Daten.Steuerberater, Lang);
+         EXPECT_EQ(Kontenladen.Ausgangskorb, Lang);
+         EXPECT_EQ(Daten2.ZeriBinary, std::string(99, 'x'));
+         EXPECT_EQ(Daten2.DatevBerater, std::string(19, 'x'));
+         EXPECT_EQ(Daten2.DatevMandant, std::string(19, 'x'));
+     },
+     {}},
+    {"KurzeTexte",
+     "***Firma\r\nKunz & Co\r\n***Steuerberater\r\nB. Rat\r\n***Datev Mandant\r\n42\r\n",
+     [] {
+         EXPECT_EQ(Daten.Firma, "Kunz & Co");
+         EXPECT_EQ(Daten.Steuerberater, "B. Rat");
+         EXPECT_EQ(Daten2.DatevMandant, "42");
+         EXPECT_EQ(Daten.SteuerNr, "123/456/78901");
+     },
+     {}},
+    {"Zahlen",
+     S("***Umrechnungskurs\r\n1,5\r\n***Platz für die Buchungstexte\r\n55\r\n"
+       "***Anzahl der Stellen für die Gegenstände\r\n9\r\n***Leseversuche\r\n4\r\n"
+       "***Finanzamt\r\n3231\r\n***Arbeitnehmer\r\n7\r\n"_cp),
+     [] {
+         EXPECT_DOUBLE_EQ(Daten.EuroUmrechnung, 1.5);
+         EXPECT_EQ(Daten.PlatzBuchungstexte, 55);
+         EXPECT_EQ(Daten.DMStellen, 12);  // the first such header
+         EXPECT_EQ(Daten.Gegenstandsstellen, 9);
+         EXPECT_EQ(Daten.resetdatTrials, 4);
+         EXPECT_EQ(Daten.FinanzamtNr, 3231);
+         EXPECT_EQ(Daten.AnzahlArbeitnehmer, 7);
+     },
+     {}},
+    {"ZahlenFehler",
+     S("***Umrechnungskurs\r\nviel\r\n***Platz für die Buchungstexte\r\n256\r\n"
+       "***Anzahl der Stellen für die Gegenstände\r\n-1\r\n***Leseversuche\r\nx\r\n"
+       "***Finanzamt\r\n32a\r\n***Arbeitnehmer\r\n7 Leute\r\n"_cp),
+     [] {
+         EXPECT_DOUBLE_EQ(Daten.EuroUmrechnung, 1.95583);
+         EXPECT_EQ(Daten.PlatzBuchungstexte, 40);
+         EXPECT_EQ(Daten.Gegenstandsstellen, 7);
+         EXPECT_EQ(Daten.resetdatTrials, 1);
+         EXPECT_EQ(Daten.FinanzamtNr, 0);
+         EXPECT_EQ(Daten.AnzahlArbeitnehmer, 0);
+     },
+     {"Fehler: Bei \"Euro-Umrech...\" kann die Zahl nicht gelesen werden.",
+      S("Fehler: Bei \"Platz für...\" kann die Zahl nicht gelesen werden."_cp),
+      "Fehler: Bei \"Anzahl der Stellen...\" kann die Zahl nicht gelesen werden.",
+      "Fehler: Bei \"Leseversuche\" kann die Zahl nicht gelesen werden.",
+      S("Zeile: Ungültige 4-stellige Finanzamt-Nr"_cp), S("Zeile: Ungültige Eingabe von Anzahl Arbeitnehmer"_cp)}},
+    {"KontenanfangWirdEinmalGeleert",
+     "***Anfang der Konten-Dateien\r\nZweiter Kopf\r\n***Anfang der Konten\r\nZweites Konto\r\n",
+     [] {
+         EXPECT_EQ(Daten3.Kontenanfang[1], (std::vector<std::string>{"Kopf", "Zweiter Kopf"}));
+         EXPECT_EQ(Daten3.Kontenanfang[0], (std::vector<std::string>{"Konto", "Zweites Konto"}));
+     },
+     {}},
+    {"Ausgabepfad",
+     "***Ausgabepfad\r\nAus/J*/ /\r\n",
+     [] {
+         EXPECT_EQ(Ausgabe.Ausgabepfadmuster, "Aus/J*");
+         EXPECT_EQ(Ausgabe.AusgabepfadAktuell, "Aus/J24");
+     },
+     {}},
+    {"Zeitraeume",
+     S("***Zeiträume\r\nQ1 01.01 31.03\r\nX\r\nZ 01.04\r\nF 01.01 Ende\r\n"_cp),
+     [] {
+         const auto& t = Zeitraeume.Zeitraumtabelle;
+         EXPECT_EQ(t[0].Name, "Q1");
+         EXPECT_EQ(t[0].Anfang, TTMMZuTagescode("01.01"));
+         EXPECT_EQ(t[0].Ende, TTMMZuTagescode("31.03"));
+         EXPECT_EQ(t[1].Name, "F");  // taken, and reported
+         EXPECT_EQ(Kontenladen.ZeitraumZeile, 2);
+     },
+     {S("Fehler: Bei \"Zeiträume\" muss \"NAME MM.TT MM.TT\" geschrieben werden."_cp),
+      S("Fehler: Bei \"Zeiträume\" muss \"NAME MM.TT MM.TT\" geschrieben werden."_cp)}},
+    {"Anmeldezeitraeume",
+     "***Umsatzsteueranmeldung\r\n12\r\n4\r\n***Lohnsteueranmeldung\r\n1\r\n",
+     [] {
+         EXPECT_EQ(Daten.Ust_Zeitraum, 1);
+         EXPECT_EQ(Daten.Lst_Zeitraum, 2);
+     },
+     {}},
+    {"AnmeldezeitraeumeFehler",
+     "***Umsatzsteueranmeldung\r\n1\r\n3\r\n***Lohnsteueranmeldung\r\n4\r\n6\r\n",
+     [] {
+         EXPECT_EQ(Daten.Ust_Zeitraum, 2);
+         EXPECT_EQ(Daten.Lst_Zeitraum, 1);
+     },
+     {S("Zeile: nicht zulässiger Umsatzsteuer-Voranmeldungs-Zeitraum (nur 12, 4, 1 erlaubt)"_cp),
+      S("Zeile: nicht zulässiger Lohnsteueranmeldungs-Zeitraum (nur 12, 4, 1 erlaubt)"_cp)}},
+    {"Schweiz",
+     "***Schweiz\r\nRappen\r\nHochkomma\r\nsonst nichts\r\n",
+     [] {
+         EXPECT_TRUE(Daten.Rappenrundung);
+         EXPECT_TRUE(Daten.Hochkomma);
+     },
+     {}},
+    {"ProtokollNurImErstenDurchlauf",
+     S("***Protokoll\r\nwöchentlich\r\n"_cp),
+     [] { EXPECT_EQ(Daten.Protokollfunktion, 2); },
+     {}},
+    {"Gegenstaende",
+     S("***Gegenstände ausführlich\r\nJawohl\r\n***Gegenstände unterscheiden\r\nnein\r\n"_cp),
+     [] {
+         EXPECT_TRUE(Daten.GegAusfuehrlich);
+         EXPECT_FALSE(Daten.GegIgnoriereGrossKlein);
+     },
+     {}},
+    {"GegenstaendeGrossKlein",
+     S("***Gegenstände ausführlich\r\nnein\r\n***Gegenstände unterscheiden\r\nja\r\n"_cp),
+     [] {
+         EXPECT_FALSE(Daten.GegAusfuehrlich);
+         EXPECT_TRUE(Daten.GegIgnoriereGrossKlein);
+     },
+     {}},
+    {"Sitzung",
+     S("***Sitzung\r\nZWEIWÖCHENTLICH\r\n\r\nnie\r\n"_cp),
+     [] { EXPECT_EQ(Daten.Sitzungsperiode, 2); },
+     {"Fehler: Bei ***Sitzung wurde eine unbekannte Periode angegeben."}},
+    {"InterpretationAbsolut",
+     "***Interpretation Mehrwertsteuer\r\nAbsolut\r\nwarnen\r\nbeliebig\r\n",
+     [] {
+         EXPECT_TRUE(Daten.MwstAbsolut);
+         EXPECT_TRUE(Daten.MwstAltAlgoTest);
+     },
+     {S("Zeile: Ungültige Eingabe unterhalb von ***Interpretation Mehrwertsteuer"_cp)}},
+    {"UnbekannterKopfUebergehtSeineZeilen",
+     "***Voellig unbekannt\r\nKunz & Co\r\n",
+     [] { EXPECT_EQ(Daten.Firma, "Muster GmbH"); },
+     {"Fehler: Unbekanntes Stern-Kommando!"}},
+    {"OhneEinstellungenNurDerAusgabepfad",
+     "***Firma\r\nKunz & Co\r\n***Finanzamt\r\nabc\r\n***Ausgabepfad\r\nAus\r\n",
+     [] {
+         EXPECT_EQ(Daten.Firma, "");
+         EXPECT_EQ(Daten.FinanzamtNr, 0);
+         EXPECT_EQ(Ausgabe.Ausgabepfadmuster, "Aus");
+     },
+     {},
+     false},
+};
+
+class Einstellungskoepfe_ : public Kontenplanladen, public ::testing::WithParamInterface<tEinstellungsfall> {};
+
+TEST_P(Einstellungskoepfe_, SetzenIhreFelderUndMeldenFehlerAnDerZeile) {
+    const tEinstellungsfall& f = GetParam();
+    Daten.Firma.clear();
+    Kontenladen.EinstellungenAusKontplan = f.ausKontplan;
+    ASSERT_TRUE(Laden(Grundplan + Einstellungskoepfe + f.abschnitt));
+    EXPECT_EQ(Meldungen(), f.meldungen) << Schirm.AlsText();
+    // a reported line names the line at fault
+    for (const auto& fs : Schirm.Fundstellen) {
+        if (fs.meldung.starts_with("Unbekanntes")) continue;
+        EXPECT_NE(f.abschnitt.find("\n" + fs.zeilentext + "\r\n"), std::string::npos) << fs.zeilentext;
+        EXPECT_GT(fs.zeilennummer, 0);
+    }
+    f.pruefen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Alle, Einstellungskoepfe_, ::testing::ValuesIn(Einstellungsfaelle),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace km

@@ -163,22 +163,43 @@ TEST_F(ElementablageTest, AChangeAfterUndoDropsTheRedoStates) {
     EXPECT_EQ(Namen(), (std::vector<std::string>{"A", "D"}));
 }
 
-TEST_F(ElementablageTest, FlagsRebuildGuardAndHold) {
+TEST_F(ElementablageTest, UndoRebuildAddsNoStepAndAHeldWindowRecordsNone) {
+    // The window takes its controls away one by one and reports each as a change, as a
+    // form does; during the rebuild of an undo none of that may become a step of its own.
+    f.AlleElementeEntfernen = [this] {
+        while (!d.Elemente.empty()) {
+            d.Elemente.pop_back();
+            SchnappschussMerken(f, true);
+        }
+    };
     Neu("A;EINGABE;10;200;100;20;a");
-    f.Neuaufbau = true;
     SchnappschussMerken(f, true);
-    EXPECT_FALSE(f.Geaendert);
-    EXPECT_TRUE(f.Schnappschuesse.Knoten.empty());
-    f.Neuaufbau = false;
-    f.GeaendertHalten = true;
+    Neu("B;EINGABE;10;170;100;20;b");
     SchnappschussMerken(f, true);
-    EXPECT_FALSE(f.Geaendert);  // held: unchanged, and so no snapshot
-    EXPECT_TRUE(f.Schnappschuesse.Knoten.empty());
-    f.GeaendertHalten = false;
-    SchnappschussMerken(f, true);
-    EXPECT_EQ(f.Schnappschuesse.Knoten.size(), 1u);
+    ASSERT_EQ(f.Schnappschuesse.Knoten.size(), 2u);
+    Rueckgaengig(f);
+    EXPECT_EQ(Namen(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(f.Schnappschuesse.Knoten.size(), 2u);
+    Wiederherstellen(f);  // the redo state is still there
+    EXPECT_EQ(Namen(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(toene.empty());
+
+    // Saved, then held: a change leaves the window as unchanged as it was and is no step.
     SchnappschussMerken(f, false);
     EXPECT_FALSE(f.Geaendert);
+    f.GeaendertHalten = true;
+    Neu("C;EINGABE;10;140;100;20;c");
+    SchnappschussMerken(f, true);
+    EXPECT_FALSE(f.Geaendert);
+    EXPECT_EQ(f.Schnappschuesse.Knoten.size(), 2u);
+    // Released: the next change counts, and one undo goes back past both.
+    f.GeaendertHalten = false;
+    Neu("D;EINGABE;10;110;100;20;d");
+    SchnappschussMerken(f, true);
+    EXPECT_TRUE(f.Geaendert);
+    EXPECT_EQ(f.Schnappschuesse.Knoten.size(), 3u);
+    Rueckgaengig(f);
+    EXPECT_EQ(Namen(), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(ElementablageTest, SelectionLineKeepsTheFirst29NamesAndReadsIgnoringCase) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -479,15 +480,53 @@ TEST_F(Dialogeditor, FormulareditorSchaltetDasGitterUeberallAus) {
     EXPECT_EQ(g->Beschriftung(), "Formulardialogeditor NeuerDialog.dlg");
 }
 
-TEST_F(Dialogeditor, ElementmenueBietetJeArtSeineTypen) {
-    TForm19* g = Neu(true);
-    for (std::int32_t t = 1; t <= ElementtypAnzahl; ++t) {
-        const bool nurFormular = t == 10 || t == 16 || t == 32 || t == 34 || t == 35 || (t >= 40 && t <= 44);
-        const bool nurBuchung = t == 12 || t == 14 || (t >= 17 && t <= 19) || (t >= 28 && t <= 31);
-        EXPECT_EQ(f->Elementmenue[t] != nullptr, t != 13 && !nurFormular) << t;
-        EXPECT_EQ(g->Elementmenue[t] != nullptr, t != 13 && !nurBuchung) << t;
+// The entries of a menu without submenu, each with the captions on the way to it.
+void Blaetter(const tMenuepunkt& punkt, const std::string& pfad,
+              std::vector<std::pair<std::string, tMenuepunkt*>>& aus) {
+    for (tMenuepunkt* u : punkt.Unterpunkte()) {
+        const std::string name = pfad + "/" + u->Beschriftung;
+        if (u->Unterpunkte().empty())
+            aus.emplace_back(name, u);
+        else
+            Blaetter(*u, name, aus);
     }
-    EXPECT_EQ(f->Elementmenue[6]->Beschriftung, "&Betrag editierbar");
+}
+
+// What the user meets in the element menu of each editor: every entry, chosen and then
+// clicked onto the surface, places one element of a kind no other entry places; a
+// booking dialog gets its end buttons and no print buttons, a form the reverse.
+TEST_F(Dialogeditor, JederEintragDesElementmenuesPlatziertSeineEigeneArt) {
+    TForm19* formular = Neu(true);
+    for (TForm19* e : {f, formular}) {
+        SCOPED_TRACE(e->Formular ? "Formular" : "Buchungsdialog");
+        std::vector<std::pair<std::string, tMenuepunkt*>> eintraege;
+        Blaetter(*e->MenuElement, "", eintraege);
+        std::set<kmpTyp> arten;
+        std::int32_t n = 0;
+        for (const auto& [name, punkt] : eintraege) {
+            if (name == "/F&lächenelemente/&Bitmap") continue;  // asks for its picture file first
+            auto& elemente = e->Flaeche->Dokument.Elemente;
+            const std::size_t vorher = elemente.size();
+            punkt->Klick();
+            // on a grid of free places, so that no click lands on an element placed before
+            const std::int32_t x = 60 + (n % 5) * 110, y = 40 + (n / 5) * 35;
+            ++n;
+            e->Flaeche->BeiMausNieder(tMaustaste::mbLeft, 0, x, y);
+            e->Flaeche->BeiMausHoch(tMaustaste::mbLeft, 0, x, y);
+            attrappe->NachrichtenVerarbeiten();
+            ASSERT_EQ(elemente.size(), vorher + 1) << name;
+            EXPECT_TRUE(arten.insert(elemente.back().Eig.Typ).second) << name;
+        }
+        const auto angeboten = [&](const std::string& name) {
+            return std::any_of(eintraege.begin(), eintraege.end(),
+                               [&](const auto& p) { return p.first == name; });
+        };
+        EXPECT_EQ(angeboten("/&Ende-Buttons/&übertragen"), !e->Formular);
+        EXPECT_EQ(angeboten("/&Ende-Buttons/&verwerfen"), !e->Formular);
+        EXPECT_EQ(angeboten("/&Buttons/&Drucken"), e->Formular);
+        EXPECT_EQ(angeboten("/&Buttons/&Schließen"), e->Formular);
+        EXPECT_TRUE(angeboten("/F&lächenelemente/&Bitmap"));
+    }
 }
 
 TEST_F(Dialogeditor, Memo1KlickHebtDieElementwahlAuf) {
