@@ -159,7 +159,7 @@ TEST(Maus, FokusUndCaret) {
     TextSetzen(e, {"eins"});
     e.CaretAktualisieren();
     EXPECT_TRUE(e.CaretGezeichnet);
-    e.Praefix = 8704;
+    e.Praefix = PraefixStrgK;
     e.FokusVerloren();
     EXPECT_EQ(e.CaretGezeigt, 0);
     EXPECT_FALSE(e.CaretGezeichnet);

@@ -7,6 +7,7 @@
 namespace km {
 namespace {
 
+using test::StrgQ;
 using test::TextSetzen;
 using test::tUmgebung;
 using Zeilen = std::vector<std::string>;
@@ -128,7 +129,7 @@ TEST(Suchen, Inkrementell) {
     auto& e = u.Editor();
     TextSetzen(e, {"abx abc abcd"});
     e.GeheZu({1, 1});
-    tTastencode code = 593;  // Ctrl+Q I
+    tTastencode code = StrgQ;  // then I
     e.TasteGedrueckt(code, 1);
     code = 512 + 'I';
     e.TasteGedrueckt(code, 1);
