@@ -6,21 +6,9 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "editor/keys/keystroke_maps.h"
 #include "forms/fake_backend.h"
 
 namespace km::test {
-
-// Keys the tests press: the prefix keys (Ctrl with a letter), and the prefix bits as the
-// key code a pending prefix hands on with the next key.
-inline constexpr tTastencode StrgK = TastencodeCtrl + 'K';
-inline constexpr tTastencode StrgO = TastencodeCtrl + 'O';
-inline constexpr tTastencode StrgQ = TastencodeCtrl + 'Q';
-inline constexpr tTastencode StrgU = TastencodeCtrl + 'U';
-inline constexpr tTastencode NachStrgK = PraefixStrgK;
-inline constexpr tTastencode NachStrgO = PraefixStrgO;
-inline constexpr tTastencode NachStrgQ = PraefixStrgQ;
-inline constexpr tTastencode NachStrgU = PraefixStrgU;
 
 class TTestEditor : public TEditor {
 public:

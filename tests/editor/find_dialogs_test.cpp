@@ -7,6 +7,7 @@
 #include "base/text/cp1252_literal.h"
 #include "editor/search/find_dialogs.h"
 #include "fake_window.h"
+#include "key_names.h"
 #include "forms/language.h"
 
 namespace km {

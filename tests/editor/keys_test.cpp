@@ -6,6 +6,7 @@
 
 #include "editor/keys/keystroke_maps.h"
 #include "fake_window.h"
+#include "key_names.h"
 
 namespace km {
 namespace {

@@ -2,6 +2,7 @@
 // the right button, the wheel with its remainders, and the caret on focus changes.
 #include <gtest/gtest.h>
 
+#include "editor/keys/keystroke_maps.h"
 #include "shown_editor.h"
 
 namespace km {

@@ -3,6 +3,7 @@
 
 #include "base/text/cp1252_literal.h"
 #include "fake_window.h"
+#include "key_names.h"
 
 namespace km {
 namespace {

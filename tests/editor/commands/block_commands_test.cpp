@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "command_helpers.h"
+#include "key_names.h"
 #include "forms/dialogs.h"
 #include "forms/language.h"
 

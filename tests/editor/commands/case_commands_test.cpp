@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_helpers.h"
+#include "key_names.h"
 
 namespace km {
 namespace {
