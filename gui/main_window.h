@@ -222,7 +222,6 @@ class tForm1 : public tHauptfenster {
     void AufThreadWarten();
 
     // --- Menus, period field, program chooser, compact mode (gui/main_window_menus.cpp)
-    tHauptfensterHaken Haken;
     tLaufzeitmenues Laufzeitmenues;
     std::vector<std::string> Jahresaufrufe;  // requests of the year commands without a hook
     tMenuepunkt* Menuepunkt(std::string_view name) const override;
