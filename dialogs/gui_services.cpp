@@ -7,6 +7,7 @@
 #include "base/frontend.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/help/help_topic.h"
 #include "forms/backend.h"
 #include "forms/control_helpers.h"
@@ -74,7 +75,7 @@ void HilfeZumAktivenFenster() {
 void KomplettdateiUmschalten() {
     const bool an = !KomplettdateiAktiv.load();
     KomplettdateiAktiv = an;
-    NachrichtSenden(Hauptfenster(), Befehlsnachricht, 41, 0);  // caption and menu show the state
+    NachrichtSenden(Hauptfenster(), Befehlsnachricht, Botschaft::CaptionSetzen, 0);  // caption and menu show the state
     ZeileMelden(an ? "Komplettdatei eingeschaltet" : "Komplettdatei ausgeschaltet", true);
 }
 
@@ -186,9 +187,9 @@ bool ParameterUebergeben(const std::vector<std::string>& argumente) {
     if (datei.empty()) return false;
     const tHandle fenster = LaufendesHauptfensterSuchen ? LaufendesHauptfensterSuchen() : 0;
     if (fenster == 0) return false;
-    NachrichtPosten(fenster, Befehlsnachricht, 801, 0);
-    for (char c : datei) NachrichtPosten(fenster, Befehlsnachricht, 802, static_cast<unsigned char>(c));
-    NachrichtPosten(fenster, Befehlsnachricht, 803, 0);
+    NachrichtPosten(fenster, Befehlsnachricht, Botschaft::ExternerNameLeeren, 0);
+    for (char c : datei) NachrichtPosten(fenster, Befehlsnachricht, Botschaft::ExternerNameAnhaengen, static_cast<unsigned char>(c));
+    NachrichtPosten(fenster, Befehlsnachricht, Botschaft::ExternenNamenOeffnen, 0);
     return true;
 }
 

@@ -9,15 +9,16 @@
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/kmform.h"
+#include "forms/panels.h"
 #include "forms/printer.h"
 #include "gui/dlgeditor/dialog_editor_wiring.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/memo_frontend.h"
 #include "gui/print/print_wiring.h"
 
 namespace km {
 
-void DialogeAnbinden(tForm1& fenster) {
+void DialogeAnbinden(tHauptfenster& fenster) {
     DialogregisterInitialisieren();
     Dialogregister.Fensterfabrik = [&fenster] { return Erzeugen<KMForm>(&fenster); };
     Dialogregister.HauptfensterPosten = [&fenster](std::int32_t code, std::int32_t argument) {
@@ -70,17 +71,17 @@ void DialogeAbbinden() {
 }
 
 // Codes 28 and 31: a script shows a form, modally when its run waits for the close.
-void tForm1::FormularAnzeigen(std::int32_t platz, bool modal) { km::FormularAnzeigen(platz, modal); }
+void tHauptfenster::FormularAnzeigen(std::int32_t platz, bool modal) { km::FormularAnzeigen(platz, modal); }
 
 // Code 30: a form made for a script gets its entry in the forms menu.
-void tForm1::NeuesFormularInMenu(std::int32_t platz) {
+void tHauptfenster::NeuesFormularInMenu(std::int32_t platz) {
     LogdateiSchreiben("NeuesFormularInMenu " + std::to_string(platz));
     if (const KMForm* f = DialogImPlatz(1, platz)) FormularInMenu(platz, f->Dokument.Titel, f->Dokument.Dateiname);
 }
 
 // Code 152: a form's script button runs the script with that form as the current form.
 // Slot 0 is the dialog editor's test form, which that editor runs itself.
-void tForm1::FormularskriptAusfuehren(std::int32_t platz) {
+void tHauptfenster::FormularskriptAusfuehren(std::int32_t platz) {
     const KMForm* f = platz == 0 ? DialogeditorTestformular() : DialogImPlatz(1, platz);
     if (!f || f->Skriptname.empty()) return;
     if (Frontend) Frontend->AktuellesFormular = platz;

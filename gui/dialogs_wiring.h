@@ -6,9 +6,9 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 
-void DialogeAnbinden(tForm1& fenster);
+void DialogeAnbinden(tHauptfenster& fenster);
 // Frees every dialog window and disconnects the registry (the main window is going).
 void DialogeAbbinden();
 

@@ -1,4 +1,5 @@
 #include "gui/main_window.h"
+#include "dialogs/command_codes.h"
 #include "gui/settings/settings_wiring.h"
 #include "gui/print/print_wiring.h"
 
@@ -85,7 +86,7 @@ std::string Hinweiszeilen(std::initializer_list<const char*> zeilen) {
 }  // namespace
 
 tForm1::tForm1(tKomponente* besitzer, std::vector<std::string> argumente)
-    : tVuvurForm(besitzer), argumente_(std::move(argumente)) {
+    : tHauptfenster(besitzer), argumente_(std::move(argumente)) {
     Name = "Form1";
     // F1 opens the main window's page.
     Hilfekontext = 48;
@@ -180,13 +181,13 @@ void tForm1::ControlsAnlegen() {
     BitBtn1->BeschriftungSetzen("Buchung");
     platz(BitBtn1, "BitBtn1", 336, 5, 84, 24);
     km::HinweisSetzen(*BitBtn1, Hinweiszeilen({"Dialogfenster Buchungssatz", "suchen (oder F3 dr\xFC" "cken)"}));
-    BitBtn1->OnClick = [this](tSteuerelement&) { Posten(7, 0); };
+    BitBtn1->OnClick = [this](tSteuerelement&) { Posten(Botschaft::BuchungssatzSuchenDialog, 0); };
     BitBtn2 = Erzeugen<tBitBtn>(GroupBox1);
     BitBtn2->ElternSetzen(GroupBox1);
     BitBtn2->BeschriftungSetzen("Konto");
     platz(BitBtn2, "BitBtn2", 424, 5, 70, 24);
     km::HinweisSetzen(*BitBtn2, Hinweiszeilen({"Dialogfenster Konto aufrufen", "(oder F4 dr\xFC" "cken)"}));
-    BitBtn2->OnClick = [this](tSteuerelement&) { Posten(8, 0); };
+    BitBtn2->OnClick = [this](tSteuerelement&) { Posten(Botschaft::KontosuchenDialog, 0); };
     BitBtn3 = Erzeugen<tBitBtn>(GroupBox1);
     BitBtn3->ElternSetzen(GroupBox1);
     BitBtn3->Name = "BitBtn3";
@@ -479,7 +480,7 @@ void tForm1::FirmendatenAnlegen() {
     HauptfensterAktiviereDatei(Programmverzeichnis + "ZusKont.txt", 0, 1, 0);
     HauptfensterAktiviereDatei(kontenplan, 0, 1, 0);
     HilfethemaZeigen(43, false);
-    Posten(140, 0);
+    Posten(Botschaft::KontenplanWaehlen, 0);
 }
 
 void tForm1::HilfethemaZeigen(std::int32_t thema, bool vomBenutzer) {
@@ -771,10 +772,10 @@ bool tForm1::BuchungsdialogNochOffen_NeuerJob(const std::string& text) {
 void tForm1::EinSkriptAusfuehren(const std::string& name) {
     Skriptzeilen.Skriptdateiliste.clear();
     StringListeAusStrings(Skriptzeilen.Skriptdateiliste, {name});
-    Posten(213, 0);
+    Posten(Botschaft::EinSkriptAusfuehren, 0);
 }
 
-void tForm1::Memo1OnDblClick() { BearbeiteUserMessage(*this, 4, 0); }
+void tForm1::Memo1OnDblClick() { BearbeiteUserMessage(*this, Botschaft::Verarbeiten, 0); }
 
 namespace {
 
@@ -868,8 +869,8 @@ void tForm1::SkriptAufruf(std::int32_t art) {
         EinSkriptAusfuehren(TextAusUtf8(a.Dateiname));
     else {
         // No run follows: the view opens now, and not again after some later run.
-        taxonomieNachLauf_ = false;
-        Posten(40, 0);
+        TaxonomieNachLaufSetzen(false);
+        Posten(Botschaft::TaxonomieDialogOeffnen, 0);
     }
 }
 
@@ -953,7 +954,7 @@ void tForm1::ThreadVergessen() {
 
 void tForm1::JobBeendet() {
     // An account the user wanted to see after the run is shown once the run got through.
-    if (!Frontend->KeinSprung && Editorliste.KontoNachLauf > 0) Posten(11, 0);
+    if (!Frontend->KeinSprung && Editorliste.KontoNachLauf > 0) Posten(Botschaft::KontoInAusgabedateiZeigen, 0);
     if (Lampe) Lampe->Schalten(false);
     JobLaeuftFlag = false;
     ++BeendeteJobs;

@@ -9,6 +9,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
 #include "converter/run/messages.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/user_data.h"
@@ -43,9 +44,9 @@ void tBildschirmMemo::Schreiben(const std::string& text, bool rot, bool zeile) {
     // Outside a job the line is only shown: neither the ok flag nor the lamp change.
     if (zeile && rot && !FehlerNichtWerten && fenster_.ThreadVorhanden()) {
         FehlerWerten();
-        fenster_.Posten(34, 0);
+        fenster_.Posten(Botschaft::LampenfarbeSetzen, 0);
     }
-    if (rot) fenster_.Posten(42, 0);
+    if (rot) fenster_.Posten(Botschaft::HauptfensterNormal, 0);
 }
 
 void tBildschirmMemo::TextZeigen(const std::string& text, bool rot) { Schreiben(text, rot, false); }
@@ -65,13 +66,13 @@ void tBildschirmMemo::VerarbeitungBeendet() {
     fenster_.Synchron([this] { fenster_.JobBeendet(); });
     // The positions button (code 804) reads the positions only when no job runs: posted
     // before the end of the job is marked, it could find the job still running and drop.
-    fenster_.Posten(804, 0);
+    fenster_.Posten(Botschaft::PositionsBitButtonAktualisieren, 0);
     AbbruchGewuenscht = false;
     abbruchGemeldet_ = false;
     Suchmodus = false;
     FormularVergessen();
     // A waiting account display (code 11) is posted by the window's JobBeendet.
-    fenster_.Posten(999, 0);
+    fenster_.Posten(Botschaft::ThreadVergessen, 0);
 }
 
 void tBildschirmMemo::FundstelleMelden(std::uint8_t dateiart, const std::string& schwere,
@@ -91,9 +92,9 @@ void tBildschirmMemo::FundstelleMelden(std::uint8_t dateiart, const std::string&
     });
     if (!FehlerNichtWerten) {
         FehlerWerten();
-        fenster_.Posten(34, 0);
+        fenster_.Posten(Botschaft::LampenfarbeSetzen, 0);
     }
-    fenster_.Posten(42, 0);
+    fenster_.Posten(Botschaft::HauptfensterNormal, 0);
 }
 
 std::string tBildschirmMemo::JahrName() { return AktJahrName; }
@@ -119,7 +120,7 @@ std::int32_t tBildschirmMemo::JahrBasiscode() {
 void tBildschirmMemo::AusgabedateiAnzeigen(const std::string& dateiname, const std::string& zweiterText) {
     fenster_.Synchron([this, dateiname, zweiterText] {
         fenster_.AusgabedateiMerken(dateiname, zweiterText);
-        fenster_.Senden(27, 0);
+        fenster_.Senden(Botschaft::AusgabedateiInMenue, 0);
         // Accounts written since the last announcement lie in this file. The table holds
         // the file's number from 1, so that the first file is told from none: with its
         // position 0 an account of the first file was taken again by the next file that
@@ -135,7 +136,7 @@ void tBildschirmMemo::AusgabedateiAnzeigen(const std::string& dateiname, const s
 
 void tBildschirmMemo::DatenGeladen() {
     if (Kerndaten) Kerndaten->Veroeffentlichen();
-    fenster_.Posten(151, 0);
+    fenster_.Posten(Botschaft::KontoAufrufenAktualisieren, 0);
 }
 
 void tBildschirmMemo::KontoblattZeileMerken(std::int32_t konto, std::int32_t zeile) {
@@ -162,7 +163,7 @@ void tBildschirmMemo::EditorOeffnen(const std::string& dateiname, bool ansi, boo
     fenster_.Synchron([this, dateiname, ansi, ausgabedatei] {
         fenster_.EditoranfrageMerken(dateiname, ansi, ausgabedatei);
     });
-    fenster_.Posten(25, 0);
+    fenster_.Posten(Botschaft::AktiviereEditor, 0);
 }
 
 // The dialog windows belong to the GUI thread: the script's requests run there in
@@ -179,12 +180,12 @@ void tBildschirmMemo::FormularZeigen(std::int32_t platz, bool modal) {
     // let the run go on: it would wait for ever.
     if (platz < 1 || platz > DialogplaetzeJeArt) return;
     if (!modal) {
-        fenster_.Posten(28, platz);
+        fenster_.Posten(Botschaft::FormularZeigen, platz);
         return;
     }
-    fenster_.Posten(31, platz);
+    fenster_.Posten(Botschaft::FormularModalZeigen, platz);
     AktuellesFormular = platz;
-    fenster_.Posten(34, 2);
+    fenster_.Posten(Botschaft::LampenfarbeSetzen, 2);
     fenster_.AufFormularWarten();
 }
 

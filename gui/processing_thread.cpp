@@ -1,4 +1,5 @@
 #include "gui/processing_thread.h"
+#include "dialogs/command_codes.h"
 #include "gui/transfer/transfer_wiring.h"
 
 #include <chrono>
@@ -80,7 +81,7 @@ void tBearbeitungsThread::NachAusnahme(const std::string& meldung) {
 void tBearbeitungsThread::Auftrag() {
     if (NeuesJahr) {
         InFolgejahrVortragen(fenster_.Vorgaben().LetztesJahr, false);
-        fenster_.Posten(36, 0);
+        fenster_.Posten(Botschaft::LetztesJahrAnmelden, 0);
     } else if (EBnachAB) {
         InFolgejahrVortragen(JahrAusVerzeichnisname(fenster_.Vorgaben().AktJahr) + 1, false);
     } else if (SucheSkripte || SucheBuchungen) {
@@ -96,12 +97,12 @@ void tBearbeitungsThread::Auftrag() {
 }
 
 void tBearbeitungsThread::Vollauf() {
-    fenster_.Posten(34, 1);
+    fenster_.Posten(Botschaft::LampenfarbeSetzen, 1);
     bool vorlaufOk = true;
     fenster_.Synchron([&] { vorlaufOk = fenster_.VorLauf(); });
     if (!vorlaufOk) return;
     frontend_.KtoposLeeren(Konten.Kontenanzahl);
-    fenster_.Posten(23, 0);
+    fenster_.Posten(Botschaft::PositionsDialogLoeschen, 0);
     Verarbeitung.Startlauf = Modus == 2;
     Verarbeitung.DatenNeuLaden = Modus != 212 && Modus != 213;
     Verarbeitung.MitSkripten = Modus != 211;
@@ -128,7 +129,7 @@ void tBearbeitungsThread::Vollauf() {
     fenster_.Synchron([this] { fenster_.NachLauf(); });
     frontend_.KeinSprung = false;
     Konverterjobs();
-    if (fenster_.TaxonomieNachLaufAbholen()) fenster_.Posten(40, 0);
+    if (fenster_.TaxonomieNachLaufAbholen()) fenster_.Posten(Botschaft::TaxonomieDialogOeffnen, 0);
 }
 
 bool tBearbeitungsThread::InFolgejahrVortragen(std::int32_t zieljahr, bool automatisch) {
@@ -211,7 +212,7 @@ void tBearbeitungsThread::Konverterjobs() {
             if (std::string(wort) == "rtftext" && job.Zwischenablage) {
                 frontend_.ZeileZeigen("Kopiere RTF-Datei in Zwischenablage", false);
                 fenster_.RtfDateiMerken(EndungErsetzen(quelle, "rtf"));
-                fenster_.Posten(38, 0);
+                fenster_.Posten(Botschaft::RtfInZwischenablage, 0);
             }
         }
     }
@@ -440,7 +441,7 @@ bool tBearbeitungsThread::ZeileVergleichen(std::uint8_t art, const std::string& 
             fenster_.ListBox1().Geaendert();
             fenster_.Fehlerliste().push_back(e);
         });
-        fenster_.Posten(42, 0);
+        fenster_.Posten(Botschaft::HauptfensterNormal, 0);
     }
     if (zeilennummer % 50 == 1 && AbbruchGewuenscht) {
         frontend_.ZeileZeigen("Benutzerabbruch", false);

@@ -9,7 +9,7 @@
 #include "dialogs/user_data.h"
 #include "editor/files/write_lock.h"
 #include "forms/dialogs.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 
 namespace km {
 
@@ -24,7 +24,7 @@ bool VerzeichnisdialogZeigen(tKomponente* besitzer, const std::string& titel, st
     return true;
 }
 
-void NutzerdatenAnschliessen(tForm1& fenster) {
+void NutzerdatenAnschliessen(tHauptfenster& fenster) {
     // The program directory as the start routine found it (tests start kamor elsewhere).
     ProgrammverzeichnisLiefern = [&fenster] { return fenster.Programmverzeichnis; };
     Hauptformular = &fenster;
@@ -40,7 +40,7 @@ void NutzerdatenAnschliessen(tForm1& fenster) {
     fenster.Schliessdienste.EinstellungenSchreiben = [] { EinstellungenBeimBeendenSpeichern(); };
 }
 
-void NutzerdatenTrennen(tForm1& fenster) {
+void NutzerdatenTrennen(tHauptfenster& fenster) {
     if (Hauptformular == &fenster) {
         Hauptformular = nullptr;
         HauptformularKompakt = false;

@@ -7,7 +7,7 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 class tKomponente;
 
 // The directory chooser, owned by `besitzer`: true with the chosen directory
@@ -16,8 +16,8 @@ bool VerzeichnisdialogZeigen(tKomponente* besitzer, const std::string& titel, st
 
 // Connects the main window: fills VerzeichnisAuswaehlen and Hauptformular and the
 // close's settings step. Called by the window's creation before kalmoren.ini is opened.
-void NutzerdatenAnschliessen(tForm1& fenster);
+void NutzerdatenAnschliessen(tHauptfenster& fenster);
 // Undoes NutzerdatenAnschliessen when the window goes.
-void NutzerdatenTrennen(tForm1& fenster);
+void NutzerdatenTrennen(tHauptfenster& fenster);
 
 }  // namespace km

@@ -65,24 +65,6 @@ struct tEditorVerbindungen {
 
 inline tEditorVerbindungen EditorVerbindungen;
 
-// Main-window command codes the editor's menus and keys post.
-namespace Hauptfensterbefehl {
-inline constexpr std::int32_t Verarbeiten = 4;
-inline constexpr std::int32_t Drucken = 5;
-inline constexpr std::int32_t BuchungssatzSuchen = 7;
-inline constexpr std::int32_t KontoSuchen = 8;
-inline constexpr std::int32_t HinweiseUmschalten = 9;
-inline constexpr std::int32_t HauptfensterZeigen = 10;
-inline constexpr std::int32_t AfaInfo = 12;
-inline constexpr std::int32_t Positionen = 20;
-inline constexpr std::int32_t Dialogeditor = 33;
-inline constexpr std::int32_t SkriptStarten = 37;
-inline constexpr std::int32_t SkripteDurchsuchen = 39;
-inline constexpr std::int32_t Kompaktansicht = 43;
-inline constexpr std::int32_t Kontenplanwahl = 140;
-inline constexpr std::int32_t Fensterliste = 155;
-}  // namespace Hauptfensterbefehl
-
 // Posts the code to the main window's command message; false when there is no main
 // window to take it.
 bool HauptfensterBefehlPosten(std::int32_t code, std::int32_t argument = 0);

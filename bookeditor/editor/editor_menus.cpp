@@ -11,6 +11,7 @@
 #include "bookeditor/search_word/search_word_box.h"
 #include "bookeditor/typing/booking_line_format.h"
 #include "bookeditor/record/record_editor.h"
+#include "dialogs/command_codes.h"
 #include "forms/colour_dialog.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -201,7 +202,6 @@ void tKalmorenEditor::FarbeWaehlen(bool hintergrund) {
 
 void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argument) {
     using B = tEditorbefehl;
-    namespace H = Hauptfensterbefehl;
     const auto hilfe = [](std::int32_t thema) {
         if (EditorVerbindungen.Hilfethema) EditorVerbindungen.Hilfethema(thema);
     };
@@ -245,20 +245,20 @@ void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argume
         case B::Wiederholen: WeiterSuchen(); break;
         case B::Suchwortmarkierung: BefehlOF(); break;
         case B::SyntaxfarbeAendern: SyntaxfarbeAendern(); break;
-        case B::Fensterliste: HauptfensterBefehlPosten(H::Fensterliste); break;
-        case B::BuchungssatzSuchen: HauptfensterBefehlPosten(H::BuchungssatzSuchen); break;
-        case B::SkripteDurchsuchen: HauptfensterBefehlPosten(H::SkripteDurchsuchen); break;
-        case B::KontoAufrufen: HauptfensterBefehlPosten(H::KontoSuchen); break;
-        case B::PositionenAufrufen: HauptfensterBefehlPosten(H::Positionen); break;
-        case B::HilfefensterUmschalten: HauptfensterBefehlPosten(H::HinweiseUmschalten); break;
-        case B::Hauptfenster: HauptfensterBefehlPosten(H::HauptfensterZeigen); break;
-        case B::VerarbeitenStarten: HauptfensterBefehlPosten(H::Verarbeiten); break;
+        case B::Fensterliste: HauptfensterBefehlPosten(Botschaft::FensterlisteZeigen); break;
+        case B::BuchungssatzSuchen: HauptfensterBefehlPosten(Botschaft::BuchungssatzSuchenDialog); break;
+        case B::SkripteDurchsuchen: HauptfensterBefehlPosten(Botschaft::SkriptSuchenDialog); break;
+        case B::KontoAufrufen: HauptfensterBefehlPosten(Botschaft::KontosuchenDialog); break;
+        case B::PositionenAufrufen: HauptfensterBefehlPosten(Botschaft::PositionsDialog); break;
+        case B::HilfefensterUmschalten: HauptfensterBefehlPosten(Botschaft::HinweiseUmschalten); break;
+        case B::Hauptfenster: HauptfensterBefehlPosten(Botschaft::HauptfensterZeigen); break;
+        case B::VerarbeitenStarten: HauptfensterBefehlPosten(Botschaft::Verarbeiten); break;
         case B::Buchungsauswahl:
             BuchungsauswahlUmschalten();
             break;
         case B::SkriptStarten:
             if (EditorVerbindungen.GemeinsamerText) EditorVerbindungen.GemeinsamerText(DateinameLesen());
-            HauptfensterBefehlPosten(H::SkriptStarten);
+            HauptfensterBefehlPosten(Botschaft::SkriptAufruf);
             break;
         case B::StandardBuchungsdialog:
             Doppelklickdialog.clear();
@@ -290,7 +290,7 @@ void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argume
                                 EditorVerbindungen.FreieKontobuchstaben(),
                             mtInformation, mbOK);
             break;
-        case B::WeitereKontenplaene: HauptfensterBefehlPosten(H::Kontenplanwahl); break;
+        case B::WeitereKontenplaene: HauptfensterBefehlPosten(Botschaft::KontenplanWaehlen); break;
         case B::ZusatzkontenSkr04:
             if (EditorVerbindungen.DateiAktivieren && EditorVerbindungen.Programmverzeichnis)
                 EditorVerbindungen.DateiAktivieren(EditorVerbindungen.Programmverzeichnis() + "ZUSKONT.TXT", 0,
@@ -366,7 +366,7 @@ void tKalmorenEditor::BefehlAusfuehren(tEditorbefehl befehl, std::int32_t argume
                 EditorVerbindungen.Skripthilfe(SkriptwortAnSpalte(ZeilentextLesen(pos.Zeile), pos.Spalte));
             }
             break;
-        case B::AfaZeitraeume: HauptfensterBefehlPosten(H::AfaInfo); break;
+        case B::AfaZeitraeume: HauptfensterBefehlPosten(Botschaft::AfaInfoAnzeigen); break;
     }
 }
 

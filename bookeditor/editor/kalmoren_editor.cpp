@@ -7,6 +7,7 @@
 #include "base/files/program_log.h"
 #include "base/settings/firm_settings.h"
 #include "bookeditor/windows/editor_list.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/help/help_topic.h"
 #include "dialogs/user_data.h"
 #include "bookeditor/record/record_editor.h"
@@ -449,7 +450,7 @@ void tKalmorenEditor::Zeittakt() {
             // next tick of the dialog's editor would take it back.
             if (dialog && dialog->Sichtbar() && EditorVerbindungen.BuchungsdialogGehoertZu(*this)) dialog->Anheben();
         }
-        HauptfensterBefehlPosten(Hauptfensterbefehl::Kompaktansicht);
+        HauptfensterBefehlPosten(Botschaft::HauptfensterObenKlein);
         // The menu bar, unlike the popup, is not brought up to date before it opens: it
         // follows the text, the marked block and the clipboard here, in the window the
         // user works in.
@@ -507,7 +508,7 @@ void tKalmorenEditor::TasteGedrueckt(tTastencode& code, std::int32_t wiederholun
         // The editor's own page; a script word's topic is on F6 and Ctrl+F1.
         if (HilfethemaOeffnen) HilfethemaOeffnen(EditorHilfethema);
     } else if (code == F1 + 2 && skript) {
-        HauptfensterBefehlPosten(Hauptfensterbefehl::SkripteDurchsuchen);
+        HauptfensterBefehlPosten(Botschaft::SkriptSuchenDialog);
     } else if (!FunktionstasteAuswerten(code)) {
         TNotMEditor::TasteGedrueckt(code, wiederholung);
         return;

@@ -15,6 +15,7 @@
 #include "bookeditor/keywords/editor_hints.h"
 #include "bookeditor/record/record_editor.h"
 #include "bookeditor/windows/editor_list.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/core_access.h"
 #include "dialogs/user_data.h"
 #include "forms/control_helpers.h"
@@ -129,7 +130,7 @@ void tKalmorenEditor::DoppelklickAuswerten() {
                 return;
         }
         if (EditorVerbindungen.GemeinsamerText) EditorVerbindungen.GemeinsamerText(name);
-        HauptfensterBefehlPosten(Hauptfensterbefehl::Dialogeditor);
+        HauptfensterBefehlPosten(Botschaft::FormulardialogEditor);
         return;
     }
     if (buchungen) {

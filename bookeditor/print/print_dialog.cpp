@@ -10,6 +10,7 @@
 #include "base/text/cp1252_literal.h"
 #include "bookeditor/editor/editor_links.h"
 #include "bookeditor/editor/kalmoren_editor.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/help/help_topic.h"
 #include "dialogs/print/form_printing.h"
@@ -504,7 +505,7 @@ void TDruckDial::Button2OnClick() {
         editor_->NachVorneHolen();
         editor_->Fokussieren();
     }
-    HauptfensterBefehlPosten(Hauptfensterbefehl::Drucken, CheckBox4->Markiert() ? 1 : 0);
+    HauptfensterBefehlPosten(Botschaft::Editordruck, CheckBox4->Markiert() ? 1 : 0);
     Schliessen();
 }
 

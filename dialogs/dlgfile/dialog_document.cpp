@@ -9,6 +9,7 @@
 #include "base/files/atomic_file.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/user_data.h"
@@ -428,7 +429,7 @@ bool DialogdateiSchreiben(tDialogdokument& d, const std::string& name) {
     d.Dateiname = name;
     if (!unveraendert) d.GelesenerText = d.GelesenAlsText = text;
     // The editors rebuild their dialog menus from the booking dialogs on disk.
-    if (d.Art == 0 && Bildschirm) NachrichtPosten(Bildschirm->HauptfensterHandle(), Befehlsnachricht, 29, 0);
+    if (d.Art == 0 && Bildschirm) NachrichtPosten(Bildschirm->HauptfensterHandle(), Befehlsnachricht, Botschaft::AlleEditorenMenuesAktualisieren, 0);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/core_access.h"
 #include "dialogs/gui_services.h"
 #include "forms/messages.h"
@@ -25,7 +26,7 @@ namespace {
 
 // The main window's command message (its codes are the command bus's).
 constexpr std::uint32_t Befehlsnachricht = 1025;
-constexpr std::intptr_t KontenwahlCode = 15;
+constexpr std::intptr_t KontenwahlCode = Botschaft::Kontenwahl;
 
 std::string FeldText(const tSteuerelement& feld) {
     return TextAusUtf8(feld.Beschriftung());

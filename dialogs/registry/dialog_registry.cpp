@@ -7,6 +7,7 @@
 #include "base/files/program_log.h"
 #include "base/frontend.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/dlgfile/element_variables.h"
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/gui_services.h"
@@ -155,7 +156,7 @@ std::int32_t AktiviereFormular_I(const std::string& name) {
     const std::int32_t platz = NeuerDialogEvtlCreate(1, name, existierte);
     if (platz == 0) return 0;
     DialogImPlatz(1, platz)->Elementzaehler = -1;
-    if (!existierte) Posten(30, platz);
+    if (!existierte) Posten(Botschaft::NeuesFormularInMenu, platz);
     return platz;
 }
 

@@ -9,6 +9,7 @@
 #include "base/frontend.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/core_access.h"
 #include "dialogs/depreciation/depreciation_table.h"
 #include "dialogs/dlgfile/choice_lists.h"
@@ -30,10 +31,10 @@ namespace {
 constexpr std::uint32_t Befehlsnachricht = 1025;
 constexpr std::uint32_t Editorennachricht = 1028;
 constexpr std::intptr_t CodeDialogBeendet = 17;
-constexpr std::intptr_t CodeThreadFortsetzen = 32;
-constexpr std::intptr_t CodeLampe = 34;
-constexpr std::intptr_t CodeFormularDrucken = 106;
-constexpr std::intptr_t CodeFormularskript = 152;
+constexpr std::intptr_t CodeThreadFortsetzen = Botschaft::ThreadFortsetzen;
+constexpr std::intptr_t CodeLampe = Botschaft::LampenfarbeSetzen;
+constexpr std::intptr_t CodeFormularDrucken = Botschaft::FormularDrucken;
+constexpr std::intptr_t CodeFormularskript = Botschaft::FormularskriptAusfuehren;
 
 void HauptfensterPosten(std::intptr_t code, std::intptr_t argument) {
     if (DialogknopfHaken.HauptfensterPosten) {

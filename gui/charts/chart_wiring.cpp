@@ -5,7 +5,7 @@
 #include "base/text/code_pages.h"
 #include "forms/services.h"
 #include "gui/charts/chart_window.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 
 namespace km {
 
@@ -14,7 +14,7 @@ std::unique_ptr<tAbbildungenGrafisch> Haken;
 tVuvurTimer* Menuetakt = nullptr;
 }  // namespace
 
-void tForm1::AbbildungsbefehlAusfuehren() { km::AbbildungsbefehlAusfuehren(); }
+void tHauptfenster::AbbildungsbefehlAusfuehren() { km::AbbildungsbefehlAusfuehren(); }
 
 void AbbildungsmenueTakt(tMenuepunkt* punkt) {
     const std::int32_t n = Abbildungsstand.MenueAuffrischen.load();
@@ -37,7 +37,7 @@ void AbbildungsmenueTakt(tMenuepunkt* punkt) {
     punkt->Geaendert();
 }
 
-void AbbildungenAnschliessen(tForm1& fenster) {
+void AbbildungenAnschliessen(tHauptfenster& fenster) {
     Haken = std::make_unique<tAbbildungenGrafisch>();
     // The job waits for the GUI thread; the call returns without running once the
     // program closes, so a run never hangs on a chart command.
@@ -53,7 +53,7 @@ void AbbildungenAnschliessen(tForm1& fenster) {
     Abbildungsstand.MenueAuffrischen = 1;
 }
 
-void AbbildungenTrennen(tForm1& fenster) {
+void AbbildungenTrennen(tHauptfenster& fenster) {
     if (AbbildungsfensterBesitzer != &fenster) return;
     AbbildungenSchliessen();
     Abbildungszustand.Abbildungen = nullptr;

@@ -6,11 +6,11 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 class tMenuepunkt;
 
-void AbbildungenAnschliessen(tForm1& fenster);
-void AbbildungenTrennen(tForm1& fenster);
+void AbbildungenAnschliessen(tHauptfenster& fenster);
+void AbbildungenTrennen(tHauptfenster& fenster);
 
 // One tick of the chart menu refresh: a non-zero request counts down; on the tick at which
 // it is 1 the item is updated (disabled without windows, else its caption says what a click does).

@@ -8,6 +8,7 @@
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/core_access.h"
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/gui_services.h"
@@ -204,7 +205,7 @@ void TForm5::SetupComponent() {
     BitBtn2->OnClick = [this](tSteuerelement&) { BitBtn2OnClick(); };
     BitBtn3->OnClick = [this](tSteuerelement&) {
         StrgBeiEBilanz = (Umschalttasten & ssCtrl) != 0;
-        if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(154);
+        if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(Botschaft::TaxonomieDialogStarten);
     };
     Sizeborder1->OnMoved = [this](tSplitter&, std::int32_t) { Layout(); };
 
@@ -451,7 +452,7 @@ void TForm5::Form5OnSetupShow() {
             const auto it = std::find(Zeilenkonten.begin(), Zeilenkonten.end(), WahlStartkonto);
             if (WahlStartkonto > 0 && it != Zeilenkonten.end()) {
                 ZuWaehlendeZeile = static_cast<std::int32_t>(it - Zeilenkonten.begin());
-                if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(131);
+                if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(Botschaft::KontenwahlIndexWaehlen);
             }
         }
     }
@@ -575,7 +576,7 @@ void TForm5::Edit1OnChange() {
         }
     }
     ZuWaehlendeZeile = zeile;
-    if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(131);
+    if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(Botschaft::KontenwahlIndexWaehlen);
 }
 
 void TForm5::Edit2OnChange() {

@@ -6,20 +6,20 @@
 #include "dialogs/user_data.h"
 #include "gui/chooser/account_chooser.h"
 #include "gui/editors/editor_connection.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 
 namespace km {
 
 namespace {
 
-TForm5* Fenster(tForm1& f) {
+TForm5* Fenster(tHauptfenster& f) {
     if (!f.Kontenwahlfenster) f.Kontenwahlfenster = Erzeugen<TForm5>(&f);
     return f.Kontenwahlfenster;
 }
 
 }  // namespace
 
-void tForm1::KontenwahlAnbinden(bool an) {
+void tHauptfenster::KontenwahlAnbinden(bool an) {
     if (!an) {
         Kontenwahldienste = {};
         KerndatenZugriff = nullptr;
@@ -47,7 +47,7 @@ void tForm1::KontenwahlAnbinden(bool an) {
     };
 }
 
-void tForm1::KontosuchenDialog() {
+void tHauptfenster::KontosuchenDialog() {
     TForm5* f = Fenster(*this);
     f->Wahlmuster.clear();
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
@@ -55,7 +55,7 @@ void tForm1::KontosuchenDialog() {
     f->NachVorneHolen();
 }
 
-void tForm1::Kontenwahl() {
+void tHauptfenster::Kontenwahl() {
     TForm5* f = Fenster(*this);
     if (f->Sichtbar()) f->Schliessen();
     f->Wahlmuster = km::Kontenwahl.KontenwahlMuster.substr(0, 255);
@@ -66,11 +66,11 @@ void tForm1::Kontenwahl() {
     f->Wahlmuster.clear();
 }
 
-void tForm1::KontenwahlIndexWaehlen() {
+void tHauptfenster::KontenwahlIndexWaehlen() {
     if (Kontenwahlfenster) Kontenwahlfenster->ZeileWaehlen();
 }
 
-void tForm1::KontenwahlNachLauf() {
+void tHauptfenster::KontenwahlNachLauf() {
     if (Kontenwahlfenster) Kontenwahlfenster->NachLaufAktualisieren();
 }
 

@@ -12,7 +12,7 @@
 #include "gui/dlgeditor/dialog_editor.h"
 #include "gui/editors/editor_connection.h"
 #include "gui/help/help_viewer.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/programs/if_window.h"
 
 namespace km {
@@ -35,8 +35,8 @@ KMForm* DialogeditorTestformular() {
     return nullptr;
 }
 
-void DialogeditorAnbinden(tForm1& hauptfenster) {
-    tForm1* h = &hauptfenster;
+void DialogeditorAnbinden(tHauptfenster& hauptfenster) {
+    tHauptfenster* h = &hauptfenster;
     auto& d = Dialogeditordienste;
     d.DateiOeffnen = [](const std::string& name, std::int32_t zeile, std::uint8_t typ) {
         const auto programm = static_cast<std::uint8_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, 20));

@@ -5,10 +5,10 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 class KMForm;
 
-void DialogeditorAnbinden(tForm1& hauptfenster);
+void DialogeditorAnbinden(tHauptfenster& hauptfenster);
 void DialogeditorAbbinden();
 // The surface of a dialog editor in test mode whose script button asked for its
 // script (command code 152 with slot 0); null when none.

@@ -14,14 +14,14 @@
 #include "dialogs/help/help_topic.h"
 #include "dialogs/settings_record.h"
 #include "gui/core_data.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/programs/program_switch.h"
 #include "gui/settings/settings_wiring.h"
 #include "gui/editors/record_wiring.h"
 
 namespace km {
 
-void EditorenAnbinden(tForm1& fenster) {
+void EditorenAnbinden(tHauptfenster& fenster) {
     EditorlisteInitialisieren();
     tKalmorenEditor::DateiwacheAusEinstellungen = true;
     ListenfensterErzeugen = [&fenster](const tDateiauftrag& a) { return GelistetesEditorfensterErzeugen(&fenster, a); };
@@ -151,7 +151,7 @@ std::optional<std::vector<std::string>> OffeneEditorzeilen(const std::string& na
 namespace km {
 
 // Codes 16 and 17 of the bus: the booking-record dialog's loop.
-void tForm1::BuchungsdialogSchleife() { BuchungsdialogSchleifeAnfang(); }
-void tForm1::BuchungsdialogGeschlossen() { BuchungssatzUebernehmen(); }
+void tHauptfenster::BuchungsdialogSchleife() { BuchungsdialogSchleifeAnfang(); }
+void tHauptfenster::BuchungsdialogGeschlossen() { BuchungssatzUebernehmen(); }
 
 }  // namespace km

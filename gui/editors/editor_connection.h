@@ -11,11 +11,11 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 
 // Connects the list to this main window (its window maker, its services and the
 // editors' close steps). Until then the main window only records its requests.
-void EditorenAnbinden(tForm1& fenster);
+void EditorenAnbinden(tHauptfenster& fenster);
 // Disconnects the list and forgets every entry (the main window is going).
 void EditorenAbbinden();
 bool EditorenAngebunden();

@@ -5,9 +5,9 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 
-void BuchungssatzdialogAnbinden(tForm1& fenster);
+void BuchungssatzdialogAnbinden(tHauptfenster& fenster);
 void BuchungssatzdialogAbbinden();
 
 }  // namespace km

@@ -4,7 +4,7 @@
 #include "bookeditor/eur/eur_accounts.h"
 #include "dialogs/depreciation/depreciation_table.h"
 #include "forms/services.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 
 namespace km {
 
@@ -12,16 +12,16 @@ namespace {
 
 void Hilfethema(std::int32_t thema) {
     // Through whichever main window is current, so that no window is held past its end.
-    if (auto* haupt = dynamic_cast<tForm1*>(Anwendung.Hauptformular)) haupt->HilfethemaZeigen(thema);
+    if (auto* haupt = dynamic_cast<tHauptfenster*>(Anwendung.Hauptformular)) haupt->HilfethemaZeigen(thema);
 }
 
 }  // namespace
 
-void tForm1::AfaInfoAnzeigen() {
+void tHauptfenster::AfaInfoAnzeigen() {
     km::AfaInfoAnzeigen();
 }
 
-void tForm1::FensterhilfenAnbinden() {
+void tHauptfenster::FensterhilfenAnbinden() {
     AfaHilfeZeigen = Hilfethema;
     EuerHilfeZeigen = Hilfethema;
 }

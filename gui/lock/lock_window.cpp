@@ -12,7 +12,7 @@
 #include "forms/control_helpers.h"
 #include "forms/dialogs.h"
 #include "gui/bus.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/programs/if_window.h"
 #include "processing/script/commands_values.h"
 
@@ -162,7 +162,7 @@ void TForm8::Button1OnClick() {
 }
 
 void TForm8::Button2OnClick() {
-    if (auto* haupt = dynamic_cast<tForm1*>(Anwendung.Hauptformular)) haupt->HilfethemaZeigen(SperrfensterHilfethema);
+    if (auto* haupt = dynamic_cast<tHauptfenster*>(Anwendung.Hauptformular)) haupt->HilfethemaZeigen(SperrfensterHilfethema);
 }
 
 void TForm8::CheckListBox1OnStateChanged(std::int32_t index) {
@@ -185,7 +185,7 @@ void TForm8::CheckListBox1OnStateChanged(std::int32_t index) {
 }
 
 void SperrdialogAufrufen() {
-    auto* haupt = dynamic_cast<tForm1*>(Anwendung.Hauptformular);
+    auto* haupt = dynamic_cast<tHauptfenster*>(Anwendung.Hauptformular);
     if (haupt && haupt->JobLaeuft()) {
         MeldungZeigen(haupt, VerarbeitungLaeuftText, 2);
         return;

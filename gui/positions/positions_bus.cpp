@@ -4,7 +4,7 @@
 
 #include "accounts/positions/positions.h"
 #include "base/files/program_log.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/positions/positions_data.h"
 #include "gui/positions/positions_viewer.h"
 
@@ -12,7 +12,7 @@ namespace km {
 
 namespace {
 
-tPositionsfensterDienste Positionsdienste(tForm1& f,
+tPositionsfensterDienste Positionsdienste(tHauptfenster& f,
                                           std::function<bool(const std::string&, std::int32_t)> oeffnen) {
     tPositionsfensterDienste d;
     d.Befehl = [&f](std::int64_t code) { f.Posten(code, 0); };
@@ -31,7 +31,7 @@ tPositionsfensterDienste Positionsdienste(tForm1& f,
     return d;
 }
 
-bool KeinePositionen(tForm1& f) {
+bool KeinePositionen(tHauptfenster& f) {
     bool keine = false;
     // While a job holds the positions they are being read anew; the viewer opens without asking.
     f.Kerndaten.LesenVersuchen([&keine] { keine = !PositionenVorhanden(); });
@@ -41,23 +41,23 @@ bool KeinePositionen(tForm1& f) {
 }  // namespace
 
 // The positions file opens as an editor of its own kind, at the declaration's line.
-std::function<bool(const std::string&, std::int32_t)> tForm1::Positionsdatei() {
+std::function<bool(const std::string&, std::int32_t)> tHauptfenster::Positionsdatei() {
     return [this](const std::string& name, std::int32_t zeile) { return DateiOeffnen(name, zeile, 8, false); };
 }
 
-void tForm1::PositionsDialog() {
+void tHauptfenster::PositionsDialog() {
     PositionsfensterZeigen(this, Positionsdienste(*this, Positionsdatei()), KeinePositionen(*this));
 }
 
-void tForm1::PositionsDialogLoeschen() {
+void tHauptfenster::PositionsDialogLoeschen() {
     PositionsfensterLeeren();
 }
 
-void tForm1::PositionsDialogAktualisieren() {
+void tHauptfenster::PositionsDialogAktualisieren() {
     PositionsfensterAktualisieren();
 }
 
-void tForm1::Positionswahl() {
+void tHauptfenster::Positionswahl() {
     PositionsfensterWaehlen(this, Positionsdienste(*this, Positionsdatei()));
 }
 

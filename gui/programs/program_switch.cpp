@@ -2,15 +2,16 @@
 
 #include "base/files/program_log.h"
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/settings_record.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/programs/condition_words.h"
 
 namespace km {
 
 namespace {
 
-TForm12* NeuesForm12(tForm1& hauptfenster, bool fensterliste, TForm12*& zeiger) {
+TForm12* NeuesForm12(tHauptfenster& hauptfenster, bool fensterliste, TForm12*& zeiger) {
     auto* f = Erzeugen<TForm12>(&hauptfenster, fensterliste);
     f->Befehl = [&hauptfenster](std::int64_t code) { hauptfenster.Posten(code, 0); };
     f->Hilfe = [&hauptfenster](std::int32_t thema) { hauptfenster.HilfethemaZeigen(thema); };
@@ -21,12 +22,12 @@ TForm12* NeuesForm12(tForm1& hauptfenster, bool fensterliste, TForm12*& zeiger) 
 
 }  // namespace
 
-TForm12& IfbedingungsfensterHolen(tForm1& hauptfenster) {
+TForm12& IfbedingungsfensterHolen(tHauptfenster& hauptfenster) {
     if (!Form12) NeuesForm12(hauptfenster, false, Form12);
     return *Form12;
 }
 
-void tForm1::IfbedAuslesenNachholen() {
+void tHauptfenster::IfbedAuslesenNachholen() {
     const std::string text = TextAusUtf8(Edit2->Beschriftung());
     IfbedingungenSetzen(text);
     if (Programmdienste.EditorenZeilenzustandErneuern) Programmdienste.EditorenZeilenzustandErneuern();
@@ -34,7 +35,7 @@ void tForm1::IfbedAuslesenNachholen() {
     Edit2Bearbeitet = false;
 }
 
-void tForm1::ProgrammSichern(std::uint8_t programm) {
+void tHauptfenster::ProgrammSichern(std::uint8_t programm) {
     IfbedAuslesenNachholen();
     if (Programmdienste.IfbedingungenAuslesen) Programmdienste.IfbedingungenAuslesen();
     if (programm < 1 || programm > ProgrammAnzahl) return;
@@ -46,7 +47,7 @@ void tForm1::ProgrammSichern(std::uint8_t programm) {
     }
 }
 
-void tForm1::ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bool laden) {
+void tHauptfenster::ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bool laden) {
     if (ProgrammwahlSperre) return;
     // Program numbers run from 1 to 20; the digit key 0 has no program to select.
     if (neu < 1 || neu > ProgrammAnzahl) return;
@@ -80,18 +81,18 @@ void tForm1::ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bool lade
         }
     } else {
         LogdateiSchreiben("ProgrammAktualisieren VerarbeitenStarten 2");
-        Posten(2, 0);
+        Posten(Botschaft::Startlauf, 0);
     }
     CaptionSetzen();
 }
 
-void tForm1::FensterlisteZeigen() {
+void tHauptfenster::FensterlisteZeigen() {
     if (!Form12Fensterliste) NeuesForm12(*this, true, Form12Fensterliste);
     Form12Fensterliste->Show();
     Form12Fensterliste->NachVorneHolen();
 }
 
-void tForm1::ProgrammeImTakt() {
+void tHauptfenster::ProgrammeImTakt() {
     // A window shown or closed in the last tick: the window list follows one tick later.
     if (FensterlisteNeu) {
         FensterlisteNeu = false;

@@ -33,7 +33,7 @@ inline TForm12* Form12Fensterliste = nullptr;
 
 // The if-conditions window, made when it does not exist; its commands go to the main
 // window's bus and its help to the main window's help.
-class tForm1;
-TForm12& IfbedingungsfensterHolen(tForm1& hauptfenster);
+class tHauptfenster;
+TForm12& IfbedingungsfensterHolen(tHauptfenster& hauptfenster);
 
 }  // namespace km

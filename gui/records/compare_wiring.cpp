@@ -16,7 +16,7 @@
 #include "dialogs/settings_record.h"
 #include "forms/threads.h"
 #include "gui/editors/editor_connection.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/records/log_compare.h"
 
 namespace km {
@@ -99,7 +99,7 @@ std::size_t WartendeVergleiche() {
         std::count_if(t.Eintraege.begin(), t.Eintraege.end(), [](const auto& e) { return !e.Fertig; }));
 }
 
-void VergleichsdialogZeigen(tForm1& fenster) {
+void VergleichsdialogZeigen(tHauptfenster& fenster) {
     if (!Form17) {
         tVergleichsdienste d;
         d.AktJahr = [&fenster] { return fenster.Jahre.AktJahrText; };
@@ -127,7 +127,7 @@ void VergleichsdialogZeigen(tForm1& fenster) {
     Form17->NachVorneHolen();
 }
 
-void VergleichsdialogAnbinden(tForm1& fenster) {
+void VergleichsdialogAnbinden(tHauptfenster& fenster) {
     fenster.Haken.Vergleichsdialog = [&fenster] { VergleichsdialogZeigen(fenster); };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "forms/control_helpers.h"
 #include "forms/keys.h"
 #include "gui/years/booking_years.h"
@@ -169,7 +170,7 @@ void TForm4::SucheStarten() {
         if (dienste_.Meldung) dienste_.Meldung(SuchbegriffFehltText, 1);
         return;
     }
-    if (dienste_.Posten) dienste_.Posten(3, Skriptmodus ? 1 : 0);
+    if (dienste_.Posten) dienste_.Posten(Botschaft::Suchen, Skriptmodus ? 1 : 0);
 }
 
 void TForm4::Button1OnClick() {

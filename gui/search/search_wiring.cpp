@@ -5,12 +5,12 @@
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/user_data.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/search/search_dialog.h"
 
 namespace km {
 
-void SuchdialogZeigen(tForm1& fenster, bool skripte) {
+void SuchdialogZeigen(tHauptfenster& fenster, bool skripte) {
     if (!Form4) {
         tSuchdialogDienste d;
         d.ErstesJahr = [&fenster] { return fenster.Jahre.ErstesJahr; };
@@ -46,9 +46,9 @@ void SuchdialogZeigen(tForm1& fenster, bool skripte) {
 }
 
 // 7 (F3 and the menu): booking lines of the chosen years.
-void tForm1::BuchungssatzSuchenDialog() { SuchdialogZeigen(*this, false); }
+void tHauptfenster::BuchungssatzSuchenDialog() { SuchdialogZeigen(*this, false); }
 
 // 39: the scripts of the current program.
-void tForm1::SkriptSuchenDialog() { SuchdialogZeigen(*this, true); }
+void tHauptfenster::SkriptSuchenDialog() { SuchdialogZeigen(*this, true); }
 
 }  // namespace km

@@ -4,9 +4,9 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 
 // Shows the search dialog for booking lines (skripte false) or scripts.
-void SuchdialogZeigen(tForm1& fenster, bool skripte);
+void SuchdialogZeigen(tHauptfenster& fenster, bool skripte);
 
 }  // namespace km

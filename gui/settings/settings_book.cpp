@@ -11,6 +11,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/date_codes.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/iban.h"
 #include "dialogs/settings_file.h"
 
@@ -351,7 +352,7 @@ void tEinstellungsbuch::ZeitraeumeUebernehmen() {
         z.Anfang = TTMMZuTagescode(zeile[1]);
         z.Ende = TTMMZuTagescode(zeile[2]);
     }
-    if (d_.Posten) d_.Posten(19, 0);
+    if (d_.Posten) d_.Posten(Botschaft::ZeitraumcomboLaden, 0);
 }
 
 void tEinstellungsbuch::MonatsClick() {
@@ -444,7 +445,7 @@ void tEinstellungsbuch::ProtokollfunktionGewaehlt(std::int32_t index) {
     Daten.Protokollfunktion = static_cast<std::uint8_t>(index);
 }
 void tEinstellungsbuch::TabReihenfolgeClick(std::int32_t modus) {
-    if (d_.Posten) d_.Posten(13, modus);
+    if (d_.Posten) d_.Posten(Botschaft::TabReihenfolgeBearbeiten, modus);
 }
 
 void tEinstellungsbuch::EinstellungenUebernehmen() {
@@ -515,7 +516,7 @@ void tEinstellungsbuch::EinstellungenUebernehmen() {
     }
     GiroEingabePruefen();
     NB().Feeling = f.Feeling;
-    if (d_.Posten) d_.Posten(18, 0);
+    if (d_.Posten) d_.Posten(Botschaft::AlleEditorenVerhaltenAktualisieren, 0);
     Notebookdaten2.AutoBackupVerzeichnis = I(f.AutoBackupVerzeichnis);
     if (Programmseite.Angezeigt) Programmseite.ProgrammseiteUebernehmen();
     if (d_.NameGeaendert) d_.NameGeaendert();
@@ -573,8 +574,8 @@ void tEinstellungsbuch::Schliessen(tBuchschluss wie) {
         if (d_.NameGeaendert) d_.NameGeaendert();
         // The editors and the period field follow the values put back.
         if (d_.Posten) {
-            d_.Posten(18, 0);
-            d_.Posten(19, 0);
+            d_.Posten(Botschaft::AlleEditorenVerhaltenAktualisieren, 0);
+            d_.Posten(Botschaft::ZeitraumcomboLaden, 0);
         }
     } else {
         EinstellungenUebernehmen();
@@ -587,8 +588,8 @@ void tEinstellungsbuch::Schliessen(tBuchschluss wie) {
         if (!geaendert || !uebernehmen) d_.NBZuruecklesen();
     }
     if (d_.Posten) {
-        d_.Posten(0, 0);
-        d_.Posten(35, 0);
+        d_.Posten(Botschaft::MenuepunkteNeuAnlegen, 0);
+        d_.Posten(Botschaft::ProgrammwahlErneuern, 0);
     }
     Gezeigt = false;
     NeuLaden = true;

@@ -6,7 +6,7 @@
 #include "bookeditor/windows/editor_list.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/user_data.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/programs/program_switch.h"
 #include "gui/settings/settings_window.h"
 #include "gui/starter/chart_chooser.h"
@@ -18,7 +18,7 @@ namespace {
 
 // The bank page lists the balance-sheet accounts of the last run's chart whose list
 // text names a giro account.
-std::vector<std::pair<std::string, std::int32_t>> GirokontenAusSchnappschuss(tForm1& fenster) {
+std::vector<std::pair<std::string, std::int32_t>> GirokontenAusSchnappschuss(tHauptfenster& fenster) {
     std::vector<std::pair<std::string, std::int32_t>> r;
     const auto s = fenster.Kerndaten.Schnappschuss();
     if (!s) return r;
@@ -33,7 +33,7 @@ std::vector<std::pair<std::string, std::int32_t>> GirokontenAusSchnappschuss(tFo
 
 }  // namespace
 
-void EinstellungsbuchZeigenIn(tForm1& fenster, std::int32_t seite) {
+void EinstellungsbuchZeigenIn(tHauptfenster& fenster, std::int32_t seite) {
     if (Bildschirm)
         Bildschirm->ZeileZeigen(
             "Zeige Einstellungen " + NutzerdatenpfadBilden(Einstellungsstand.Einstellungsdateiname, false), false);
@@ -72,7 +72,7 @@ void EinstellungsbuchUebernehmen() {
     if (Form2) Form2->EinstellungenUebernehmen();
 }
 
-void EinstellungsbuchAnbinden(tForm1& fenster) {
+void EinstellungsbuchAnbinden(tHauptfenster& fenster) {
     // The program's close closes a shown book as its window's close button does (with
     // the question), and the chart chooser; whatever else was connected runs after them.
     auto vorher = fenster.Schliessdienste.DialogeSchliessen;

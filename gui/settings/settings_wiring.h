@@ -6,14 +6,14 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 
 // "Zeige Einstellungen <file>" to the front end, then the book on that page, in front.
-void EinstellungsbuchZeigenIn(tForm1& fenster, std::int32_t seite);
+void EinstellungsbuchZeigenIn(tHauptfenster& fenster, std::int32_t seite);
 // While the book is shown: its fields into the live settings (before a run and before
 // the transfer form); nothing otherwise.
 void EinstellungsbuchUebernehmen();
 // The program switch of the main window reaches the book's program page.
-void EinstellungsbuchAnbinden(tForm1& fenster);
+void EinstellungsbuchAnbinden(tHauptfenster& fenster);
 
 }  // namespace km

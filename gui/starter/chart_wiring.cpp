@@ -10,7 +10,7 @@
 #include "dialogs/user_data.h"
 #include "gui/bus.h"
 #include "gui/editors/editor_connection.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/starter/chart_chooser.h"
 
 namespace km {
@@ -20,7 +20,7 @@ std::string ProduktinfoText() {
            std::to_string(Versionsnummer / 10 % 100);
 }
 
-void KontenplanwahlZeigen(tForm1& fenster) {
+void KontenplanwahlZeigen(tHauptfenster& fenster) {
     if (!Form14) {
         tKontenplanwahlDienste d;
         d.Programmverzeichnis = fenster.Programmverzeichnis;
@@ -57,7 +57,7 @@ void KontenplanwahlZeigen(tForm1& fenster) {
     Form14->NachVorneHolen();
 }
 
-void ProduktinfoZeigen(tForm1& fenster) {
+void ProduktinfoZeigen(tHauptfenster& fenster) {
     auto* box = Erzeugen<TForm13>(static_cast<tKomponente*>(&fenster),
                                   [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); },
                                   [] { LogdateiSchreiben("Produktinfo gezeigt"); });
@@ -67,11 +67,11 @@ void ProduktinfoZeigen(tForm1& fenster) {
     delete box;
 }
 
-void KontenplanwahlAnbinden(tForm1& fenster) {
+void KontenplanwahlAnbinden(tHauptfenster& fenster) {
     fenster.Haken.Produktinfo = [&fenster] { ProduktinfoZeigen(fenster); };
 }
 
 // Code 140: the set-up of a new firm and the chart editor ask for the chooser.
-void tForm1::KontenplanWaehlen() { KontenplanwahlZeigen(*this); }
+void tHauptfenster::KontenplanWaehlen() { KontenplanwahlZeigen(*this); }
 
 }  // namespace km

@@ -5,7 +5,7 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 class TForm13;
 class TForm14;
 
@@ -13,11 +13,11 @@ class TForm14;
 inline TForm14* Form14 = nullptr;
 
 // Makes the chooser when needed and shows it.
-void KontenplanwahlZeigen(tForm1& fenster);
+void KontenplanwahlZeigen(tHauptfenster& fenster);
 // Makes the information box, with the program's name and version, and shows it modally.
-void ProduktinfoZeigen(tForm1& fenster);
+void ProduktinfoZeigen(tHauptfenster& fenster);
 std::string ProduktinfoText();
 // Fills the main window's hook of the help menu's "&Produktinfo".
-void KontenplanwahlAnbinden(tForm1& fenster);
+void KontenplanwahlAnbinden(tHauptfenster& fenster);
 
 }  // namespace km

@@ -6,7 +6,7 @@
 #include "base/settings/firm_settings.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/user_data.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/starter/starter_files.h"
 
 namespace km {
@@ -38,7 +38,7 @@ void KontenLesen(tStarterdaten& d, bool mitGegenstaenden) {
 
 }  // namespace
 
-tStarterumgebung StarterumgebungBilden(tForm1& fenster) {
+tStarterumgebung StarterumgebungBilden(tHauptfenster& fenster) {
     tStarterumgebung u;
     u.JobLaeuft = [&fenster] { return fenster.JobLaeuft(); };
     u.Meldung = [&fenster](const std::string& text, std::int32_t art) { MeldungZeigen(&fenster, text, art); };
@@ -59,7 +59,7 @@ tStarterumgebung StarterumgebungBilden(tForm1& fenster) {
     return u;
 }
 
-void StarterdateienAnbinden(tForm1& fenster) {
+void StarterdateienAnbinden(tHauptfenster& fenster) {
     fenster.Haken.StarterdateiAnlegen = [&fenster](const std::string& name) {
         return StarterdateiAnlegen(StarterumgebungBilden(fenster), name);
     };

@@ -3,13 +3,13 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 struct tStarterumgebung;
 
 // The writers' surroundings in the running program: the chart from the live tables
 // (only while no run holds them), the widths from the settings, boxes owned by the window.
-tStarterumgebung StarterumgebungBilden(tForm1& fenster);
+tStarterumgebung StarterumgebungBilden(tHauptfenster& fenster);
 // Fills the main window's hook for missing input files.
-void StarterdateienAnbinden(tForm1& fenster);
+void StarterdateienAnbinden(tHauptfenster& fenster);
 
 }  // namespace km

@@ -5,6 +5,7 @@
 #include "base/beep.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/fields/booking_fields.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/user_data.h"
@@ -126,7 +127,7 @@ void TForm5Taxonomie::SetupComponent() {
     Button3->OnClick = [this](tSteuerelement&) { Zuordnen(); };
     Button4->OnClick = [this](tSteuerelement&) { Weitersuchen(); };
     BitBtn3->OnClick = [](tSteuerelement&) {
-        if (Taxonomiedienste.Posten) Taxonomiedienste.Posten(8);
+        if (Taxonomiedienste.Posten) Taxonomiedienste.Posten(Botschaft::KontosuchenDialog);
     };
     Button1->OnClick = [](tSteuerelement&) {
         if (Taxonomiedienste.HilfeZeigen) Taxonomiedienste.HilfeZeigen(HilfeTaxonomie);

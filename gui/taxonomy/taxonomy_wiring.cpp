@@ -6,12 +6,13 @@
 #include "base/files/output_files.h"
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/core_access.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/user_data.h"
 #include "gui/editors/editor_connection.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/taxonomy/taxonomy_view.h"
 #include "processing/script/commands_values.h"
 
@@ -41,7 +42,7 @@ tTaxonomieUebergabe Aufnehmen() {
 
 }  // namespace
 
-void tForm1::TaxonomieAnbinden(bool an) {
+void tHauptfenster::TaxonomieAnbinden(bool an) {
     if (!an) {
         Taxonomiedienste = {};
         return;
@@ -71,7 +72,7 @@ void tForm1::TaxonomieAnbinden(bool an) {
     };
 }
 
-void tForm1::TaxonomieDatenFesthalten() {
+void tHauptfenster::TaxonomieDatenFesthalten() {
     if (!TaxonomieNachLaufAbholen()) return;
     // Put back for the thread, which posts code 40 as its last step.
     TaxonomieNachLaufSetzen(true);
@@ -79,19 +80,19 @@ void tForm1::TaxonomieDatenFesthalten() {
     if (Kerndaten.LesenVersuchen([&] { *u = Aufnehmen(); })) TaxonomieDaten = std::move(u);
 }
 
-void tForm1::TaxonomieDialogStarten() {
+void tHauptfenster::TaxonomieDialogStarten() {
     TaxtextSchalter = Kontenwahlfenster && Kontenwahlfenster->StrgBeiEBilanz;
     if (FirmendateiVorhanden(Jahresverzeichnis() + "/Taxonomie.skt")) {
         TaxonomieSkriptname = "Taxonomie.skt";
-        Posten(37, 0);
+        Posten(Botschaft::SkriptAufruf, 0);
     } else {
         MeldungZeigen(this, TextAusUtf8(SkriptWaehlenText), 2);
-        Posten(37, 1);
+        Posten(Botschaft::SkriptAufruf, 1);
     }
     TaxonomieNachLaufSetzen(true);
 }
 
-void tForm1::TaxonomieDialogOeffnen() {
+void tHauptfenster::TaxonomieDialogOeffnen() {
     if (!Taxonomiefenster) {
         if (TaxonomiefensterAlt) {
             delete TaxonomiefensterAlt;
@@ -117,7 +118,7 @@ void tForm1::TaxonomieDialogOeffnen() {
                                         Taxonomiefenster->Breite(), Taxonomiefenster->Hoehe());
 }
 
-void tForm1::TaxonomieAktualisieren() {
+void tHauptfenster::TaxonomieAktualisieren() {
     if (Taxonomiefenster) Taxonomiefenster->FussnoteNeuLaden(TaxonomieEditordatei);
 }
 

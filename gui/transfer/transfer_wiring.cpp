@@ -4,12 +4,12 @@
 #include "bookeditor/transfer/transfer_print.h"
 #include "bookeditor/transfer/transfer_window.h"
 #include "dialogs/clipboard/element_clipboard.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "base/frontend.h"
 
 namespace km {
 
-void UeberweisungAnbinden(tForm1& hauptfenster) {
+void UeberweisungAnbinden(tHauptfenster& hauptfenster) {
     KomponentenformatRegistrieren();
     UeberweisungsformularAnbinden(&hauptfenster);
 }

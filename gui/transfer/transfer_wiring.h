@@ -7,10 +7,10 @@
 
 namespace km {
 
-class tForm1;
+class tHauptfenster;
 class tBildschirmAllgemein;
 
-void UeberweisungAnbinden(tForm1& hauptfenster);
+void UeberweisungAnbinden(tHauptfenster& hauptfenster);
 void UeberweisungAbbinden();
 
 // Job 105 on the processing thread: the form is drawn through a synchronised call on

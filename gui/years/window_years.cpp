@@ -15,7 +15,7 @@
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "dialogs/user_data.h"
-#include "gui/main_window.h"
+#include "gui/main_window_hooks.h"
 #include "gui/memo_frontend.h"
 #include "gui/positions/positions_viewer.h"
 
@@ -71,7 +71,7 @@ void JahrEinrichten(tBildschirmMemo& frontend, const std::string& vorjahr, const
 
 }  // namespace
 
-void tForm1::JahreAnbinden() {
+void tHauptfenster::JahreAnbinden() {
     tJahresdienste& d = Jahre.Dienste();
     d.Log = [](const std::string& t) { LogdateiSchreiben(t); };
     d.SperrenChecken = [this] {
@@ -81,18 +81,18 @@ void tForm1::JahreAnbinden() {
     // booking files the last run read are the year's left: until a run of the new year
     // has read its own, the lock window lists the program's booking files of that year.
     d.Laufjahr = [this](const std::string& jj) {
-        if (JobLaeuftFlag) return;
+        if (JobLaeuft()) return;
         if (jj != dngemeinsam.NeueNotebookdaten.AktJahr) Eingabe.GeleseneBuchungsdateien.clear();
         BuchungsjahrSetzen(jj);
     };
     d.AktJahrEinstellung = [](const std::string& t) { dngemeinsam.NeueNotebookdaten.AktJahr = t; };
     d.CaptionSetzen = [this] { CaptionSetzen(); };
     d.AneListenMerken = [this] {
-        if (!JobLaeuftFlag) AneListenAltesJahrMerken();
+        if (!JobLaeuft()) AneListenAltesJahrMerken();
     };
     d.Meldung = [this](const std::string& t, std::int32_t art) { MeldungZeigen(this, t, art); };
     d.Frage = [this](const std::string& t) { return JaNeinFragen(this, t); };
-    d.JobLaeuft = [this] { return JobLaeuftFlag.load(); };
+    d.JobLaeuft = [this] { return JobLaeuft(); };
     d.NutzerdatenverzeichnisEinrichten = [] { return NutzerdatenverzeichnisEinrichten(); };
     d.HeutigesJahr = [] {
         Datumsstempel('.');
@@ -129,14 +129,14 @@ void tForm1::JahreAnbinden() {
     };
 }
 
-void tForm1::JahreszahlenHolen() {
+void tHauptfenster::JahreszahlenHolen() {
     // The years the user made in the user-data directory count as well.
     std::vector<std::string> namen;
     for (const tFirmeneintrag& e : FirmenverzeichnisLesen("")) namen.push_back(e.Name);
     Jahre.JahreszahlenHolen(namen, dngemeinsam.NeueNotebookdaten.AktJahr);
 }
 
-void tForm1::LetztesJahrAnmelden() {
+void tHauptfenster::LetztesJahrAnmelden() {
     Jahre.AktJahrSetzen(Jahre.LetztesJahr, true);
     JahrmenueZeigen();
 }

@@ -7,11 +7,13 @@
 #include "base/text/cp1252_literal.h"
 #include "editor/search/find_dialogs.h"
 #include "fake_window.h"
+#include "key_names.h"
 #include "forms/language.h"
 
 namespace km {
 namespace {
 
+using test::StrgQ;
 using test::TextSetzen;
 using test::tUmgebung;
 using Zeilen = std::vector<std::string>;
@@ -309,7 +311,7 @@ TEST(Ersetzbefehl, TastenUndHaken) {
         gezeigt = true;
         EXPECT_FALSE(static_cast<TReplaceDialog&>(d).ConfirmBox->Aktiviert());
     }, mrCancel);
-    for (tTastencode code : {593, 512 + 'A'}) e->TasteGedrueckt(code, 1);  // Ctrl+Q A
+    for (tTastencode code : {StrgQ, 512 + 'A'}) e->TasteGedrueckt(code, 1);  // Ctrl+Q A
     EXPECT_TRUE(gezeigt);
     EXPECT_EQ(e->Vorbereitet, 1);
     gezeigt = false;
@@ -318,7 +320,7 @@ TEST(Ersetzbefehl, TastenUndHaken) {
         d.FindTextSetzen("b");
         d.OriginSetzen(foEntireScope);
     }, mrOk);
-    for (tTastencode code : {593, 512 + 'F'}) e->TasteGedrueckt(code, 1);  // Ctrl+Q F
+    for (tTastencode code : {StrgQ, 512 + 'F'}) e->TasteGedrueckt(code, 1);  // Ctrl+Q F
     EXPECT_TRUE(gezeigt);
     EXPECT_EQ(e->CursorLesen(), (TEditorPos{1, 3}));
     e->KeystrokeMapSetzen(kmCUA);

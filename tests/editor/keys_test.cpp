@@ -6,11 +6,20 @@
 
 #include "editor/keys/keystroke_maps.h"
 #include "fake_window.h"
+#include "key_names.h"
 
 namespace km {
 namespace {
 
 using B = tEditorBefehl;
+using test::NachStrgK;
+using test::NachStrgO;
+using test::NachStrgQ;
+using test::NachStrgU;
+using test::StrgK;
+using test::StrgO;
+using test::StrgQ;
+using test::StrgU;
 using test::TextSetzen;
 using test::tUmgebung;
 using Zeilen = std::vector<std::string>;
@@ -39,9 +48,9 @@ const Fall Faelle[] = {
     {545, Befehl(B::ZumFensteranfang), Befehl(B::ZumFensteranfang), Befehl(B::ZumFensteranfang)},
     {548, Befehl(B::ZumTextanfang), Befehl(B::ZumTextanfang), Befehl(B::ZumTextanfang)},
     {544, Befehl(B::LeerzeichenTippen), Befehl(B::LeerzeichenTippen), Befehl(B::LeerzeichenTippen)},
-    {587, Befehl(B::Praefix, 8704), Befehl(B::Praefix, 8704), Befehl(B::Praefix, 8704)},
-    {593, Befehl(B::Praefix, 16896), Befehl(B::Praefix, 16896), Befehl(B::Praefix, 16896)},
-    {597, Befehl(B::Praefix, 66048), Befehl(B::Praefix, 66048), Befehl(B::Praefix, 66048)},
+    {StrgK, Befehl(B::Praefix, NachStrgK), Befehl(B::Praefix, NachStrgK), Befehl(B::Praefix, NachStrgK)},
+    {StrgQ, Befehl(B::Praefix, NachStrgQ), Befehl(B::Praefix, NachStrgQ), Befehl(B::Praefix, NachStrgQ)},
+    {StrgU, Befehl(B::Praefix, NachStrgU), Befehl(B::Praefix, NachStrgU), Befehl(B::Praefix, NachStrgU)},
     {1583, Befehl(B::AllesAuswaehlen), Befehl(B::AllesAuswaehlen), Befehl(B::AllesAuswaehlen)},
     {1616, Befehl(B::MakroAbspielen), Befehl(B::MakroAbspielen), Befehl(B::MakroAbspielen)},
     {1618, Befehl(B::MakroAufzeichnen), Befehl(B::MakroAufzeichnen), Befehl(B::MakroAufzeichnen)},
@@ -58,7 +67,7 @@ const Fall Faelle[] = {
     {0, Nichts, Nichts, Nichts},
     {7, Nichts, Nichts, Nichts},
     {560, Nichts, Nichts, Nichts},
-    {8750, Nichts, Nichts, Nichts},  // Ctrl+K Delete
+    {NachStrgK + VK_DELETE, Nichts, Nichts, Nichts},
     {1090, Nichts, Nichts, Nichts},  // Shift+B
     // keys that differ
     {550, Befehl(B::BlockGross), Befehl(B::BlockGross), Befehl(B::AnsichtZeileAufwaerts)},
@@ -75,7 +84,7 @@ const Fall Faelle[] = {
     {585, Befehl(B::Tabulator), Befehl(B::InkrementellSuchen), Befehl(B::Tabulator)},
     {588, Befehl(B::WeiterSuchen), Nichts, Nichts},
     {590, Befehl(B::ZeilenumbruchEinfuegen), Befehl(B::WeiterSuchen), Befehl(B::ZeilenumbruchEinfuegen)},
-    {591, Befehl(B::Praefix, 33280), Nichts, Befehl(B::Praefix, 33280)},
+    {StrgO, Befehl(B::Praefix, NachStrgO), Nichts, Befehl(B::Praefix, NachStrgO)},
     {594, Befehl(B::SeiteAufwaerts), Befehl(B::ErsetzenDialog), Befehl(B::ErsetzenDialog)},
     {595, Befehl(B::CursorLinks), Befehl(B::SuchenDialog), Befehl(B::Sichern)},
     {596, Befehl(B::WortRechtsLoeschen), Nichts, Befehl(B::WortRechtsLoeschen)},
@@ -160,8 +169,8 @@ TEST(Tastenverteilung, PraefixMitBuchstabeOderStrgBuchstabe) {
         e.KeystrokeMapSetzen(m);
         TextSetzen(e, {"abcdef"});
         e.GeheZu({1, 2});
-        EXPECT_EQ(Taste(e, 587), 0);
-        EXPECT_EQ(e.Praefix, 8704u);
+        EXPECT_EQ(Taste(e, StrgK), 0);
+        EXPECT_EQ(e.Praefix, PraefixStrgK);
         Tippen(e, "b");  // plain letter after Ctrl+K
         EXPECT_EQ(e.Praefix, 0u);
         EXPECT_EQ(e.Zeilen(), Zeilen{"abcdef"});
@@ -169,7 +178,7 @@ TEST(Tastenverteilung, PraefixMitBuchstabeOderStrgBuchstabe) {
         ASSERT_TRUE(e.BlockanfangLesen(anfang));
         EXPECT_EQ(anfang, (TEditorPos{1, 2}));
         e.GeheZu({1, 5});
-        Taste(e, 587);
+        Taste(e, StrgK);
         EXPECT_EQ(Taste(e, 512 + 'K'), 0);  // Ctrl+K Ctrl+K acts as Ctrl+K K
         TEditorPos ende;
         ASSERT_TRUE(e.BlockendeLesen(ende));
@@ -181,17 +190,17 @@ TEST(Tastenverteilung, UnbekannteFolgeGehtAnDenErbteilUndBeendetDenPraefix) {
     tUmgebung u;
     auto& e = u.Editor();
     TextSetzen(e, {"abc"});
-    Taste(e, 587);
-    EXPECT_EQ(Taste(e, 46), 8750);  // Ctrl+K Delete: unhandled, prefixed
+    Taste(e, StrgK);
+    EXPECT_EQ(Taste(e, VK_DELETE), NachStrgK + VK_DELETE);  // unhandled, prefixed
     EXPECT_EQ(e.Praefix, 0u);
     EXPECT_EQ(e.Zeilen(), Zeilen{"abc"});
     // Ctrl and Shift alone keep the prefix.
-    Taste(e, 587);
-    EXPECT_EQ(Taste(e, 529), 529 | 8704);
-    EXPECT_EQ(Taste(e, 1024), 1024 | 8704);
-    EXPECT_EQ(e.Praefix, 8704u);
+    Taste(e, StrgK);
+    EXPECT_EQ(Taste(e, 529), 529 | NachStrgK);
+    EXPECT_EQ(Taste(e, 1024), 1024 | NachStrgK);
+    EXPECT_EQ(e.Praefix, PraefixStrgK);
     // Shift+B ends it unhandled; the B typed after it goes into the text.
-    EXPECT_EQ(Taste(e, 1090), 1090 | 8704);
+    EXPECT_EQ(Taste(e, 1090), 1090 | NachStrgK);
     Tippen(e, "B");
     EXPECT_EQ(e.Zeilen(), Zeilen{"Babc"});
 }
@@ -202,22 +211,22 @@ TEST(Tastenverteilung, CuaKenntNurZiffernfolgen) {
     e.KeystrokeMapSetzen(kmCUA);
     TextSetzen(e, {"abc", "def"});
     e.GeheZu({2, 2});
-    Taste(e, 587);
+    Taste(e, StrgK);
     Tippen(e, "b");  // Ctrl+K B: unhandled, nothing typed
     TEditorPos pos;
     EXPECT_FALSE(e.BlockanfangLesen(pos));
     EXPECT_EQ(e.Zeilen(), (Zeilen{"abc", "def"}));
-    Taste(e, 587);
+    Taste(e, StrgK);
     Tippen(e, "5");
     ASSERT_TRUE(e.LesezeichenLesen(5, pos));
     EXPECT_EQ(pos, (TEditorPos{2, 2}));
     e.GeheZu({1, 1});
-    Taste(e, 593);
+    Taste(e, StrgQ);
     Taste(e, '5');  // Ctrl+Q 5 also as a key code
     EXPECT_EQ(e.CursorLesen(), (TEditorPos{2, 2}));
     // Ctrl+U U removes every bookmark, also in the CUA map.
-    Taste(e, 597);
-    Taste(e, 597);
+    Taste(e, StrgU);
+    Taste(e, StrgU);
     EXPECT_FALSE(e.LesezeichenLesen(5, pos));
 }
 
@@ -239,8 +248,8 @@ TEST(Tastenverteilung, ShiftMitStrgUndFalscheKarte) {
     auto& e = u.Editor();
     TextSetzen(e, {"abc"});
     e.ShiftMitStrgIgnorieren = true;
-    Taste(e, 1024 + 587);  // Shift+Ctrl+K counts as Ctrl+K
-    EXPECT_EQ(e.Praefix, 8704u);
+    Taste(e, TastencodeShift + StrgK);  // counts as Ctrl+K
+    EXPECT_EQ(e.Praefix, PraefixStrgK);
     e.Praefix = 0;
     e.Dokument->KeystrokeMap = static_cast<TKeystrokeMap>(7);
     EXPECT_EQ(Taste(e, 13), 13);

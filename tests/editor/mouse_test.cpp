@@ -2,6 +2,7 @@
 // the right button, the wheel with its remainders, and the caret on focus changes.
 #include <gtest/gtest.h>
 
+#include "editor/keys/keystroke_maps.h"
 #include "shown_editor.h"
 
 namespace km {
@@ -159,7 +160,7 @@ TEST(Maus, FokusUndCaret) {
     TextSetzen(e, {"eins"});
     e.CaretAktualisieren();
     EXPECT_TRUE(e.CaretGezeichnet);
-    e.Praefix = 8704;
+    e.Praefix = PraefixStrgK;
     e.FokusVerloren();
     EXPECT_EQ(e.CaretGezeigt, 0);
     EXPECT_FALSE(e.CaretGezeichnet);

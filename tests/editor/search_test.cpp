@@ -3,10 +3,12 @@
 
 #include "base/text/cp1252_literal.h"
 #include "fake_window.h"
+#include "key_names.h"
 
 namespace km {
 namespace {
 
+using test::StrgQ;
 using test::TextSetzen;
 using test::tUmgebung;
 using Zeilen = std::vector<std::string>;
@@ -128,7 +130,7 @@ TEST(Suchen, Inkrementell) {
     auto& e = u.Editor();
     TextSetzen(e, {"abx abc abcd"});
     e.GeheZu({1, 1});
-    tTastencode code = 593;  // Ctrl+Q I
+    tTastencode code = StrgQ;  // then I
     e.TasteGedrueckt(code, 1);
     code = 512 + 'I';
     e.TasteGedrueckt(code, 1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/command_codes.h"
 #include "gui/bus.h"
 
 namespace km {
@@ -87,7 +88,7 @@ TEST(Befehlsbus, JederCodeErreichtSeineAktionMitArgument) {
     }
     // Code 14 does nothing at all.
     tAufzeichnendesFenster fenster;
-    BearbeiteUserMessage(fenster, 14, 0);
+    BearbeiteUserMessage(fenster, Botschaft::Unbenutzt, 0);
     EXPECT_TRUE(fenster.Aufrufe.empty());
     gepruefte.insert(14);
     // Every code of the table is covered above, and no other.
@@ -121,7 +122,7 @@ TEST(Befehlsbus, StandardregelStartetJobsMitDemUnterenByte) {
 TEST(Befehlsbus, ZweiterJobWirdAbgelehnt) {
     tAufzeichnendesFenster fenster;
     fenster.Laeuft = true;
-    BearbeiteUserMessage(fenster, 4, 0);
+    BearbeiteUserMessage(fenster, Botschaft::Verarbeiten, 0);
     ASSERT_EQ(fenster.Aufrufe.size(), 1u);
     EXPECT_EQ(fenster.Aufrufe[0], std::string("Abgelehnt:") + VerarbeitungLaeuftText);
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "accounts/chart/account_tables.h"
+#include "dialogs/command_codes.h"
 #include "kamor_fixture.h"
 
 namespace km {
@@ -35,7 +36,7 @@ TEST_F(Kerndaten, LesenNurOhneJobOderWennDerJobWartet) {
         Bildschirm->FormularZeigen(2, true);
         return true;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
     // The job works: no reader gets in, and none blocks.
     EXPECT_FALSE(Fenster->Kerndaten.LesenVersuchen([&] { ++gelesen; }));
@@ -49,7 +50,7 @@ TEST_F(Kerndaten, LesenNurOhneJobOderWennDerJobWartet) {
     }));
     EXPECT_TRUE(imSynchronaufruf);
     EXPECT_TRUE(Fenster->Kerndaten.LesenVersuchen([&] { ++gelesen; }));
-    Fenster->Senden(32, 0);
+    Fenster->Senden(Botschaft::ThreadFortsetzen, 0);
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_TRUE(Fenster->Kerndaten.LesenVersuchen([&] { ++gelesen; }));
     EXPECT_EQ(gelesen, 3);

@@ -15,6 +15,7 @@
 #include "bookeditor/record/booking_record_form.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/core_access.h"
 #include "dialogs/dlgfile/dialog_document.h"
 #include "dialogs/registry/dialog_registry.h"
@@ -64,7 +65,7 @@ TEST_F(Skriptdialoge, LaufFuelltZeigtModalUndLiestDieEingabe) {
         Bildschirm->FormularvariablenErsetzen(gelesen);
         return false;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     // Code 31 shows the form, code 34 turns the lamp yellow, and the run waits.
     ASSERT_TRUE(Abwarten([&] {
         const KMForm* f = DialogImPlatz(1, 1);
@@ -109,7 +110,7 @@ TEST_F(Skriptdialoge, FormularAusDemMenueGeschlossenSetztDenLaufFort) {
         schritt = 2;
         return false;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] {
         const KMForm* f = DialogImPlatz(1, 1);
         return schritt == 1 && f && f->Sichtbar() && Fenster->Lampe->Farbe == Gelb;
@@ -123,7 +124,7 @@ TEST_F(Skriptdialoge, FormularAusDemMenueGeschlossenSetztDenLaufFort) {
     DialogImPlatz(1, 1)->Schliessen();
     const bool fortgesetzt = Abwarten([&] { return schritt == 2; }, 3000);
     // A run left waiting is let go here, so that the program can end.
-    if (!fortgesetzt) Fenster->Posten(32, 0);
+    if (!fortgesetzt) Fenster->Posten(Botschaft::ThreadFortsetzen, 0);
     EXPECT_TRUE(fortgesetzt);
     ASSERT_TRUE(JobEndeAbwarten());
 }
@@ -141,8 +142,8 @@ TEST_F(Skriptdialoge, Code152StartetDasSkriptDesFormulars) {
         Bildschirm->FormularvariablenErsetzen(gelesen);
         return false;
     };
-    Fenster->Senden(152, 9);  // an empty slot does nothing
-    Fenster->Senden(152, platz);
+    Fenster->Senden(Botschaft::FormularskriptAusfuehren, 9);  // an empty slot does nothing
+    Fenster->Senden(Botschaft::FormularskriptAusfuehren, platz);
     ASSERT_TRUE(Abwarten([&] { return gelaufen.load(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(gelesen, "01.01.25");
@@ -216,7 +217,7 @@ TEST_F(Kassenbericht, FormularEingabeErreichtDieAusgabeDesSkripts) {
     const tDialogelement* knopf = ElementSuchen(f.Dokument, "Beleg");
     ASSERT_NE(knopf, nullptr);
     f.Skriptname = knopf->Eig.Definition.substr(knopf->Eig.Definition.find('\'') + 1);
-    Fenster->Senden(152, 1);
+    Fenster->Senden(Botschaft::FormularskriptAusfuehren, 1);
     ASSERT_TRUE(Abwarten([&] { return !Suchen(Firma, "KASSENBELEG.TXT").empty() && !Fenster->JobLaeuft(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_NE(Suchen(Firma, "KASSENBELEG.TXT").find("vom 31.12.25: 99,00"), std::string::npos)
@@ -372,7 +373,7 @@ TEST_F(Kassenbericht, OffenerBuchungsdialogLiestDenKontenplanDesJobsNicht) {
         Konten.Kontenanzahl = anzahl;
         return true;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
     // The typed number names the entry "8300 ...".
     box(*erloes)->TextVomBenutzer("8300 ");

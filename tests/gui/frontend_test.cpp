@@ -9,6 +9,7 @@
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
+#include "dialogs/command_codes.h"
 #include "gui/mainwin/period_field.h"
 #include "base/files/output_files.h"
 #include "base/logic/conditions.h"
@@ -57,7 +58,7 @@ TEST_F(Frontend, OhneFehlerBleibtDieLampeGruenUndGehtAmEndeAus) {
         while (!weiter) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return false;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return Zeilen(Fenster->Memo1()) == "ok - |"; }));
     EXPECT_TRUE(Fenster->Lampe->An);
     EXPECT_EQ(Fenster->Lampe->Farbe, Gruen);
@@ -99,7 +100,7 @@ TEST_F(Frontend, UnterbrechenHaeltDenLaufBeimNaechstenAbfragen) {
         Bildschirm->ZeileZeigen("danach", false);
         return false;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return runden > 2; }));
     MenuepunktSuchen(Fenster->MainMenu1, "MenuItem9")->Klick();
     ASSERT_TRUE(JobEndeAbwarten());
@@ -161,11 +162,11 @@ TEST_F(Frontend, F9WirktAuchAufDemLogUndDenLeisten) {
 TEST_F(Frontend, Code34Mit3Und152OhneFormularAendernNichts) {
     Starten();
     Fenster->Lampe->FarbeSetzen(Gelb);
-    Fenster->Senden(34, 3);
+    Fenster->Senden(Botschaft::LampenfarbeSetzen, 3);
     EXPECT_EQ(Fenster->Lampe->Farbe, Gelb);
     bool gelaufen = false;
     LaufFunktion = [&] { return gelaufen = true; };
-    Fenster->Senden(152, 7);
+    Fenster->Senden(Botschaft::FormularskriptAusfuehren, 7);
     Schicht->NachrichtenVerarbeiten();
     EXPECT_FALSE(Fenster->JobLaeuft());
     EXPECT_FALSE(gelaufen);
@@ -175,8 +176,8 @@ TEST_F(Frontend, SucheOhneSuchtextTutNichts) {
     Starten();
     Fenster->Memo1().Leeren();
     Fenster->Memo1().Anhaengen("bleibt");
-    Fenster->Senden(3, 0);
-    Fenster->Senden(3, 1);
+    Fenster->Senden(Botschaft::Suchen, 0);
+    Fenster->Senden(Botschaft::Suchen, 1);
     EXPECT_FALSE(Fenster->JobLaeuft());
     EXPECT_EQ(Fenster->Thread, nullptr);
     EXPECT_EQ(Zeilen(Fenster->Memo1()), "bleibt|");
@@ -246,7 +247,7 @@ TEST_F(Frontend, FalscherZeitraumStartetKeinenDatumslauf) {
     Fenster->ComboBox1->FarbeSetzen(ZeitraumFehlerfarbe);
     bool gelaufen = false;
     LaufFunktion = [&] { return gelaufen = true; };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     Schicht->NachrichtenVerarbeiten();
     EXPECT_FALSE(gelaufen);
     EXPECT_FALSE(Fenster->JobLaeuft());
@@ -268,9 +269,9 @@ TEST_F(Frontend, ModalesFormularWartetAufCode32AuchWennErFrueherKommt) {
         schritt = 3;
         return false;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
-    Fenster->Senden(32, 0);
+    Fenster->Senden(Botschaft::ThreadFortsetzen, 0);
     schritt = 2;
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(schritt, 3);
@@ -282,11 +283,11 @@ TEST_F(Frontend, ModalesFormularWartetAufCode32AuchWennErFrueherKommt) {
         schritt = 3;
         return false;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Lampe->Farbe == Gelb; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(schritt, 0);
-    Fenster->Senden(32, 0);
+    Fenster->Senden(Botschaft::ThreadFortsetzen, 0);
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(schritt, 3);
 }
@@ -300,7 +301,7 @@ TEST_F(Frontend, SchliessenWaehrendEinesWartendenJobs) {
         Bildschirm->ZeileZeigen("nach dem Formular", false);
         return false;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return wartet && Fenster->Lampe->Farbe == Gelb; }));
     // "Nein": the close waits until the job has ended, then goes on.
     Schicht->Meldungsantworten.push_back(mrNo);
@@ -375,7 +376,7 @@ TEST_F(Frontend, SchliessenMitNeinWartetUndErreichtDieSpeicherfrage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return false;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return laeuft.load(); }));
     bool threadBeendet = false;
     Fenster->Schliessdienste.EditorenGeaendert = [&] {
@@ -402,7 +403,7 @@ TEST_F(Frontend, SchliessenMitJaEndetSofortMitStatusNull) {
         while (!AbbruchGewuenscht) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return false;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return laeuft.load(); }));
     Schicht->Meldungsantworten.push_back(mrYes);
     EXPECT_FALSE(Fenster->Form1OnCloseQuery());

@@ -9,6 +9,7 @@
 #include "base/logic/conditions.h"
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/settings_record.h"
 #include "gui/programs/condition_words.h"
 #include "gui/programs/if_window.h"
@@ -129,7 +130,7 @@ TEST_F(IfFenster, FensterlisteBringtDasGeklickteFensterNachVorne) {
     std::unique_ptr<tFormular> versteckt(Erzeugen<tFormular>(nullptr));
     versteckt->BeschriftungSetzen("versteckt");
     versteckt->HandleSicherstellen();
-    Fenster->Senden(155, 0);
+    Fenster->Senden(Botschaft::FensterlisteZeigen, 0);
     ASSERT_NE(Form12Fensterliste, nullptr);
     TForm12& liste = *Form12Fensterliste;
     EXPECT_TRUE(liste.Sichtbar());
@@ -177,7 +178,7 @@ TEST_F(IfFenster, EscapeSchliesstBeideFormen) {
     EXPECT_FALSE(Form12->Sichtbar());
     EXPECT_FALSE(Skriptbedingungen.IfFensterOffen);
 
-    Fenster->Senden(155, 0);
+    Fenster->Senden(Botschaft::FensterlisteZeigen, 0);
     ASSERT_NE(Form12Fensterliste, nullptr);
     ASSERT_TRUE(Form12Fensterliste->Sichtbar());
     Form12Fensterliste->BeiTasteNieder(VK_ESCAPE, 0);

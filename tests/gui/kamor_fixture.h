@@ -20,6 +20,7 @@
 #include "base/frontend.h"
 #include "base/settings/ini_file.h"
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/user_data.h"
 #include "forms/fake_backend.h"
 #include "gui/main_window.h"
@@ -169,7 +170,7 @@ class KamorFixture : public ::testing::Test {
             while (schritt == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return true;
         };
-        Fenster->Senden(4, 0);
+        Fenster->Senden(Botschaft::Verarbeiten, 0);
         ASSERT_TRUE(Abwarten([&] { return schritt == 1; }));
     }
 

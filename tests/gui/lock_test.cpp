@@ -8,6 +8,7 @@
 
 #include "base/files/input_files.h"
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "gui/lock/lock_window.h"
@@ -183,7 +184,7 @@ TEST_F(Sperre, WaehrendEinesLaufsAbgelehnt) {
         while (!weiter) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     bool gezeigt = false;
     Schicht->Modalskripte.push_back([&](tFormular&) { gezeigt = true; });
     SperrdialogAufrufen();

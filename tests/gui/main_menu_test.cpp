@@ -11,6 +11,7 @@
 #include "base/settings/ini_file.h"
 #include "base/text/text_basics.h"
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "gui/mainwin/period_field.h"
@@ -418,7 +419,7 @@ TEST_F(Hauptmenue, ProgrammwahlFuerMehrAlsDreiProgramme) {
     Notebookdaten2.Programm[5].Name = "Kasse";
     // The settings book's close (code 35) leaves the radio buttons while the chooser is
     // hidden, and refills a chooser that is shown.
-    Fenster->Senden(35, 0);
+    Fenster->Senden(Botschaft::ProgrammwahlErneuern, 0);
     EXPECT_TRUE(Fenster->RadioButton1->Sichtbar());
     EXPECT_FALSE(Fenster->ComboBox2->Sichtbar());
     std::vector<std::int32_t> programme;
@@ -431,7 +432,7 @@ TEST_F(Hauptmenue, ProgrammwahlFuerMehrAlsDreiProgramme) {
     EXPECT_EQ(Fenster->ComboBox2->Eintraege[4], "Kasse");
     EXPECT_EQ(Fenster->ComboBox2->ItemIndex, 0);
     Notebookdaten2.Programm[5].Name = "Barkasse";
-    Fenster->Senden(35, 0);
+    Fenster->Senden(Botschaft::ProgrammwahlErneuern, 0);
     EXPECT_EQ(Fenster->ComboBox2->Eintraege[4], "Barkasse");
     EXPECT_TRUE(Fenster->ComboBox2->Sichtbar());
     EXPECT_TRUE(programme.empty());
@@ -463,7 +464,7 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     const std::int32_t oben = Fenster->ToolBar1->Hoehe();
     // An editor's request (code 43) while "immer oben" is off changes nothing.
     Notebookdaten2.ImmerOben = false;
-    Fenster->Senden(43, 0);
+    Fenster->Senden(Botschaft::HauptfensterObenKlein, 0);
     EXPECT_FALSE(Fenster->Kompaktmodus());
     Fenster->CheckBox4->MarkiertSetzen(true);
     Fenster->CheckBox4->OnClick(*Fenster->CheckBox4);
@@ -486,7 +487,7 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
     // With "immer oben" on, an editor's request makes it compact again; the close
     // keeps the normal placement.
-    Fenster->Senden(43, 0);
+    Fenster->Senden(Botschaft::HauptfensterObenKlein, 0);
     EXPECT_TRUE(Fenster->Kompaktmodus());
     ASSERT_TRUE(Fenster->Form1OnCloseQuery());
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos].Height, 500);
@@ -501,7 +502,7 @@ TEST_F(Hauptmenue, IfbedingungenAuslesen) {
     (*Bedingungen.AlleBedingungsvariablen)[0] = "MWST";
     (*Bedingungen.AlleBedingungsvariablen)[1] = "ANDERE";
     Fenster->Haken.SkriptdateiBedingungen = [] { return std::vector<std::string>{"QUARTAL", "(INTERN)", "MWST"}; };
-    Fenster->Senden(126, 0);
+    Fenster->Senden(Botschaft::IfbedingungenZeigen, 0);
     EXPECT_EQ(InGrossbuchstaben(Fenster->Edit2->Beschriftung()), "MWST QUARTAL");
     EXPECT_TRUE(BedingungsvariableDefiniert("quartal"));
 }
@@ -527,8 +528,8 @@ TEST_F(Hauptmenue, EditorenWerdenUeberDenHakenDurchlaufen) {
     };
     Fenster->Haken.EditorVerhaltenAktualisieren = [&](tEditorForm&) { ++verhalten; };
     Fenster->Haken.EditorMenuesAktualisieren = [&](tEditorForm&) { ++menues; };
-    Fenster->Senden(18, 0);
-    Fenster->Senden(29, 0);
+    Fenster->Senden(Botschaft::AlleEditorenVerhaltenAktualisieren, 0);
+    Fenster->Senden(Botschaft::AlleEditorenMenuesAktualisieren, 0);
     Schicht->NachrichtenVerarbeiten();
     EXPECT_EQ(verhalten, 2);
     EXPECT_EQ(menues, 2);

@@ -11,6 +11,7 @@
 #include "base/text/code_pages.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "forms/controls.h"
@@ -264,7 +265,7 @@ TEST_P(AngeboteneKontenplaene, VomKontenplanBisInsNeueJahr) {
     ASSERT_EQ(Fenster->Jahre.AktJahr, 2026);
 
     // The chooser as the set-up of a new firm opens it; the chart saved in its editor.
-    Fenster->Senden(140, 0);
+    Fenster->Senden(Botschaft::KontenplanWaehlen, 0);
     Schicht->NachrichtenVerarbeiten();
     ASSERT_NE(Form14, nullptr);
     const auto& eintraege = Form14->Eintraege;

@@ -20,6 +20,7 @@
 #include "base/text/code_pages.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/settings_record.h"
 #include "forms/keys.h"
 #include "gui/dlgeditor/dialog_editor.h"
@@ -226,7 +227,7 @@ TEST_F(Programmverzeichnis, TaxonomieUndKommentarBeimNutzer) {
     };
     ImProgrammverzeichnisStarten(Nutzer, lauf);
     LaufFunktion = lauf;
-    Fenster->Posten(154, 0);
+    Fenster->Posten(Botschaft::TaxonomieDialogStarten, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Taxonomiefenster && Fenster->Taxonomiefenster->Sichtbar(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     TForm5Taxonomie& v = *Fenster->Taxonomiefenster;

@@ -7,6 +7,7 @@
 
 #include "base/logic/conditions.h"
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/settings_record.h"
 #include "gui/programs/condition_words.h"
 #include "gui/programs/program_page.h"
@@ -93,7 +94,7 @@ TEST_F(Programme, WechselWaehrendEinesLaufsWirdAbgelehnt) {
         return true;
     };
     Notebookdaten2.Programm[2].Ifbedingungen = "ZWEI";
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Fenster->JobLaeuft());
     const std::size_t meldungen = Schicht->Meldungen.size();
     Fenster->ProgrammAktualisieren(1, 2, true);
@@ -247,7 +248,7 @@ TEST_F(Programme, BearbeitetesFeldImTakt) {
         while (!weiter) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     Fenster->Edit2->TextVomBenutzer("HANDWORT");
     Fenster->Edit2Bearbeitet = true;
     Fenster->ProgrammeImTakt();

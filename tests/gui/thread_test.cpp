@@ -14,6 +14,7 @@
 #include "bookeditor/print/print_dialog.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
+#include "dialogs/command_codes.h"
 #include "forms/fake_backend.h"
 #include "forms/printer.h"
 #include "gui/editors/editor_connection.h"
@@ -238,7 +239,7 @@ TEST_F(Thread, DruckjobFormularAusserhalbDerPlaetze) {
     EXPECT_EQ(Zeilen(Fenster->Memo1()), "Ausdrucken l\xE4uft - Ausdrucken beendet - |");
     EXPECT_EQ(Zeilen(Fenster->Memo2()), "Formulardialog Fehler 2 - |");
     Fenster->Memo2().Leeren();
-    Fenster->Senden(106, 5);
+    Fenster->Senden(Botschaft::FormularDrucken, 5);
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(Zeilen(Fenster->Memo2()), "Formulardialog Fehler 1 - |");
 }
@@ -307,7 +308,7 @@ class Suche : public KamorFixture {
 
     std::vector<std::string> Treffer(const tSuchauftrag& a, std::int32_t argument = 0) {
         Fenster->Suchauftrag = a;
-        Fenster->Senden(3, argument);
+        Fenster->Senden(Botschaft::Suchen, argument);
         EXPECT_TRUE(JobEndeAbwarten());
         std::vector<std::string> r;
         for (const auto& e : Fenster->Fehlerliste()) r.push_back(e.Datei + ":" + std::to_string(e.Zeile));
@@ -382,7 +383,7 @@ TEST_F(Suche, AbbruchInnerhalbVon50ZeilenUndKeineWeitereDatei) {
     a.Begriff1 = "Miete";
     a.Jahre = {"24", "25"};
     Fenster->Suchauftrag = a;
-    Fenster->Senden(3, 0);
+    Fenster->Senden(Botschaft::Suchen, 0);
     // The cancel comes with the third hit on the screen. Each hit is a synchronised
     // call that only a message delivered here lets end, and one delivery runs only the
     // calls that waited when it came: the job stands at its fourth hit at most when the

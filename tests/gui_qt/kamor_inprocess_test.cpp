@@ -32,6 +32,7 @@
 
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/gui_services.h"
 #include "dialogs/settings_record.h"
 #include "bookeditor/windows/editor_window.h"
@@ -294,7 +295,7 @@ TEST_F(KamorInProzess, WaehrendEinesLangsamenLaufsBleibtDasFensterBedienbar) {
     F9();
     ASSERT_TRUE(Warten([&] { return runden > 3; }, 10));
     // A posted code is handled on the GUI thread while the job goes on.
-    Fenster->Posten(34, 2);
+    Fenster->Posten(Botschaft::LampenfarbeSetzen, 2);
     EXPECT_TRUE(Warten([this] { return Fenster->Lampe->Farbe == static_cast<tFarbe>(0x00FFFF); }, 10));
     EXPECT_TRUE(Fenster->JobLaeuft());
     // F9 again: refused with the message, the running job goes on.

@@ -29,6 +29,7 @@
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
 #include "converter/script_check.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/window/kmform.h"
 #include "editor/printing/print_settings.h"
 #include "dialogs/print/form_printing.h"
@@ -252,7 +253,7 @@ TEST_F(KamorDruck, ZahlungserinnerungUeberJob106) {
     FormularImPlatz = [form](std::int32_t platz) { return platz == 3 ? form : nullptr; };
     Drucker.Ausgabedatei = (Wurzel / "formular.pdf").string();
     // The form's print button asks for job 106 with its slot.
-    BearbeiteUserMessage(*Fenster, 106, 3);
+    BearbeiteUserMessage(*Fenster, Botschaft::FormularDrucken, 3);
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ((Memo1Text() + Memo2Text()).find("Fehler"), std::string::npos) << Memo2Text();
     ASSERT_TRUE(fs::exists(Drucker.Ausgabedatei)) << Memo1Text();
@@ -260,7 +261,7 @@ TEST_F(KamorDruck, ZahlungserinnerungUeberJob106) {
     EXPECT_EQ(form->Beschriftung(), "Zahlungserinnerung - drucken mit " + Drucker.Ausgabedatei);
 
     // A slot without a form says so.
-    BearbeiteUserMessage(*Fenster, 106, 4);
+    BearbeiteUserMessage(*Fenster, Botschaft::FormularDrucken, 4);
     ASSERT_TRUE(Warten([this] { return Memo1Text().find("Ausdrucken beendet") != std::string::npos; }, 10));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_NE((Memo1Text() + Memo2Text()).find("Formulardialog Fehler 1"), std::string::npos) << Memo2Text();

@@ -29,6 +29,7 @@
 #include "bookeditor/record/record_editor.h"
 #include "bookeditor/windows/editor_list.h"
 #include "bookeditor/windows/editor_window.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/settings_record.h"
 #include "editor/initialisation.h"
 #include "forms/fake_backend.h"
@@ -217,7 +218,7 @@ TEST_F(Schluesselwoerter, SkriptdialogImDialogeditor) {
     Attrappe.NachrichtenVerarbeiten();
     EXPECT_EQ(Attrappe.Meldungen.size(), 1u);
     EXPECT_EQ(texte, std::vector<std::string>{TextAusUtf8((Firma / "Buchungsdialoge" / "Barverkauf.dlg").string())});
-    EXPECT_EQ(Haupt->Codes, std::vector<std::intptr_t>{Hauptfensterbefehl::Dialogeditor});
+    EXPECT_EQ(Haupt->Codes, std::vector<std::intptr_t>{Botschaft::FormulardialogEditor});
 }
 
 TEST_F(Schluesselwoerter, KontenplanzeileInDieZwischenablage) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/registry/dialog_registry.h"
 #include "dialogs/window/element_behaviour.h"
 #include "dialogs/window/kmform.h"
@@ -78,13 +79,13 @@ TEST_F(Register, DasselbeFormularZweimalEinPlatzEinCode30) {
     EXPECT_EQ(DialogImPlatz(1, 1), erstes);
     EXPECT_EQ(erstes->Dokument.Elemente[1].Beschriftung, "99,00");
     EXPECT_EQ(Gemacht, 1);
-    EXPECT_EQ(Anzahl(30), 1);
-    EXPECT_EQ(Gepostet.front(), std::make_pair(30, 1));
+    EXPECT_EQ(Anzahl(Botschaft::NeuesFormularInMenu), 1);
+    EXPECT_EQ(Gepostet.front(), std::make_pair(Botschaft::NeuesFormularInMenu, 1));
     // The kinds have tables of their own.
     DateiSchreiben("Buchungsdialoge/Kasse.DLG", Formular);
     EXPECT_EQ(AktiviereBuchungsdialog_I("Kasse.DLG"), 1);
     EXPECT_NE(DialogImPlatz(0, 1), erstes);
-    EXPECT_EQ(Anzahl(30), 1);
+    EXPECT_EQ(Anzahl(Botschaft::NeuesFormularInMenu), 1);
 }
 
 TEST_F(Register, GeaenderteDateiGibtNeuesFensterImSelbenPlatz) {
@@ -103,7 +104,7 @@ TEST_F(Register, NamenMitAnderenGrossbuchstabenSindZweiPlaetze) {
     EXPECT_EQ(AktiviereFormular_I("Kasse.DLG"), 1);
     EXPECT_EQ(AktiviereFormular_I("KASSE.DLG"), 2);
     EXPECT_EQ(AktiviereFormular_I("Kasse.DLG"), 1);
-    EXPECT_EQ(Anzahl(30), 2);
+    EXPECT_EQ(Anzahl(Botschaft::NeuesFormularInMenu), 2);
     EXPECT_EQ(DialogSuchen(1, "KASSE.DLG"), DialogImPlatz(1, 2));
     EXPECT_EQ(DialogSuchen(1, "kasse.dlg"), nullptr);
 }
@@ -160,7 +161,7 @@ TEST_F(Register, Die51teDateiWirdAbgelehnt) {
     EXPECT_EQ(AktiviereFormular_I("F51.DLG"), 0);
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
     EXPECT_NE(attrappe->Meldungen[0].Text.find("F51.DLG"), std::string::npos);
-    EXPECT_EQ(Anzahl(30), 50);
+    EXPECT_EQ(Anzahl(Botschaft::NeuesFormularInMenu), 50);
     EXPECT_EQ(Gemacht, 50);
     // The files already there are still served.
     EXPECT_EQ(AktiviereFormular_I("F50.DLG"), 50);
@@ -180,14 +181,14 @@ TEST_F(Register, GeaenderteDateiWaehrendEinLaufWartetBehaeltDasFenster) {
     EXPECT_EQ(DialogImPlatz(1, platz), wartend);
     EXPECT_EQ(wartend->Dokument.Elemente.size(), 4u);
     EXPECT_EQ(Gemacht, 1);
-    EXPECT_EQ(Anzahl(32), 0);
+    EXPECT_EQ(Anzahl(Botschaft::ThreadFortsetzen), 0);
     // Its close lets the run go on, once.
     wartend->Schliessen();
     EXPECT_FALSE(wartend->Sichtbar());
-    EXPECT_EQ(Anzahl(32), 1);
+    EXPECT_EQ(Anzahl(Botschaft::ThreadFortsetzen), 1);
     wartend->Show();
     wartend->Schliessen();
-    EXPECT_EQ(Anzahl(32), 1);
+    EXPECT_EQ(Anzahl(Botschaft::ThreadFortsetzen), 1);
     // An editor's dialog is kept in the same way.
     KMForm* buchung = DialogImPlatz(0, AktiviereBuchungsdialog_I("Formulare/Kasse.DLG"));
     ASSERT_NE(buchung, nullptr);
@@ -212,7 +213,7 @@ TEST_F(Register, FormularAnzeigenRechnetUndZeigt) {
     EXPECT_EQ(f.LetzterKnopf, kmpTyp::kmp_no);
     EXPECT_FALSE(f.Vollstaendig);
     f.Schliessen();
-    EXPECT_EQ(Anzahl(32), 0);
+    EXPECT_EQ(Anzahl(Botschaft::ThreadFortsetzen), 0);
 }
 
 TEST_F(Register, BelegnummernMerkenUndWeiterzaehlen) {

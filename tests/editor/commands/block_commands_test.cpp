@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "command_helpers.h"
+#include "key_names.h"
 #include "forms/dialogs.h"
 #include "forms/language.h"
 
@@ -15,6 +16,7 @@ namespace km {
 namespace {
 
 using B = tEditorBefehl;
+using test::StrgK;
 using test::Befehl;
 using test::TextSetzen;
 using test::tUmgebung;
@@ -250,7 +252,7 @@ TEST_F(BlockdateiTest, LesenFuegtAmCursorEin) {
     Schreiben(Pfad("teil.txt"), "X1\r\nX2");
     u.Attrappe.Dateidialogantworten.push_back(Pfad("teil.txt"));
     e.CursorSetzen({1, 2});
-    tTastencode strgK = 587, r = 'R' + 512;
+    tTastencode strgK = StrgK, r = 'R' + 512;
     e.TasteGedrueckt(strgK, 1);
     e.TasteGedrueckt(r, 1);
     ASSERT_EQ(u.Attrappe.Dateidialoge.size(), 1u);

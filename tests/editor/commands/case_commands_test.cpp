@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "command_helpers.h"
+#include "key_names.h"
 
 namespace km {
 namespace {
 
 using B = tEditorBefehl;
+using test::StrgK;
+using test::StrgO;
 using test::Befehl;
 using test::TextSetzen;
 using test::tUmgebung;
@@ -101,14 +104,14 @@ TEST(Grosskleinbefehle, UeberDieTasten) {
     e.CursorSetzen({1, 7});
     // WordStar: Ctrl+K F word to capitals, Ctrl+O U character, Ctrl+K E word to small letters.
     const std::pair<std::vector<tTastencode>, std::string> folge[] = {
-        {{587, 'F' + 512}, "eins ZWEI"}, {{591, 'U' + 512}, "eins ZwEI"}, {{587, 'E' + 512}, "eins zwei"}};
+        {{StrgK, 'F' + 512}, "eins ZWEI"}, {{StrgO, 'U' + 512}, "eins ZwEI"}, {{StrgK, 'E' + 512}, "eins zwei"}};
     for (const auto& [tasten, erwartet] : folge) {
         for (tTastencode code : tasten) e.TasteGedrueckt(code, 1);
         e.ArbeitszeileSichern();
         EXPECT_EQ(e.Zeilen(), Zeilen{erwartet});
     }
     e.NurLesenSetzen(true);
-    tTastencode strgK = 587, f = 'F' + 512;
+    tTastencode strgK = StrgK, f = 'F' + 512;
     e.TasteGedrueckt(strgK, 1);
     e.TasteGedrueckt(f, 1);
     EXPECT_EQ(e.Zeilen(), Zeilen{"eins zwei"});

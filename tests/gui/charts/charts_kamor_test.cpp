@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "dialogs/command_codes.h"
 #include "dialogs/settings_record.h"
 #include "gui/charts/chart_window.h"
 #include "kamor_fixture.h"
@@ -57,7 +58,7 @@ TEST_F(AbbKamor, SchliessenWaehrendDerUebergabeBeendetDenJob) {
         zurueck = true;
         return true;
     };
-    Fenster->Senden(4, 0);
+    Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return wartet.load(); }));
     los = true;  // from now on no message is delivered until the close
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

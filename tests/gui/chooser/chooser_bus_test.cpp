@@ -7,6 +7,7 @@
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/chart_loader.h"
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/fields/booking_fields.h"
 #include "gui/chooser/account_chooser.h"
 #include "kamor_fixture.h"
@@ -39,7 +40,7 @@ TEST_F(KontenwahlImProgramm, Code15ZeigtModalUndLiefertDieWahl) {
         t->ListBox1->AuswahlVomBenutzer(1);
         t->ListBox1->BeiDoppelklick();
     });
-    Fenster->Senden(15, 0);
+    Fenster->Senden(Botschaft::Kontenwahl, 0);
     EXPECT_TRUE(modal);
     EXPECT_EQ(knoten, "Aufwandskonten");
     EXPECT_EQ(Kontenwahl.KontenwahlErgebnis, KontoFinden("4900"));
@@ -47,7 +48,7 @@ TEST_F(KontenwahlImProgramm, Code15ZeigtModalUndLiefertDieWahl) {
     EXPECT_FALSE(Fenster->Kontenwahlfenster->Sichtbar());
 
     // Code 8 afterwards: look-up use, not modal, the OK button instead of "Auswählen".
-    Fenster->Posten(8, 0);
+    Fenster->Posten(Botschaft::KontosuchenDialog, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Kontenwahlfenster->Sichtbar(); }));
     EXPECT_FALSE(Fenster->Kontenwahlfenster->IstModal());
     EXPECT_TRUE(Fenster->Kontenwahlfenster->Button2->Sichtbar());
@@ -58,7 +59,7 @@ TEST_F(KontenwahlImProgramm, WaehrendEinesLangsamenJobsDerSchnappschuss) {
     KontenplanStarten();
     std::atomic<int> schritt{0};
     JobHalten(schritt);
-    Fenster->Posten(8, 0);
+    Fenster->Posten(Botschaft::KontosuchenDialog, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Kontenwahlfenster && Fenster->Kontenwahlfenster->Sichtbar(); }));
     TForm5& f = *Fenster->Kontenwahlfenster;
     EXPECT_TRUE(f.Daten->AusSchnappschuss);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/depreciation/depreciation_table.h"
 #include "forms/keys.h"
 #include "gui/positions/positions_viewer.h"
@@ -21,7 +22,7 @@ TEST_F(PositionenImProgramm, BefehleZwanzigUndSechsundzwanzig) {
     ASSERT_EQ(Form16, nullptr);
     Schicht->Meldungen.clear();
     Schicht->Meldungsantworten = {mrYes};
-    Fenster->Posten(20, 0);
+    Fenster->Posten(Botschaft::PositionsDialog, 0);
     Schicht->NachrichtenVerarbeiten();
     // The question, then the help's own message: the test's program directory has no pages.
     ASSERT_EQ(Schicht->Meldungen.size(), 2u);
@@ -45,7 +46,7 @@ TEST_F(PositionenImProgramm, BefehleZwanzigUndSechsundzwanzig) {
         EXPECT_TRUE(static_cast<TForm16&>(f).Button4->Sichtbar());
         f.Schliessen();
     });
-    Fenster->Senden(26, 0);
+    Fenster->Senden(Botschaft::Positionswahl, 0);
     EXPECT_EQ(PositionswahlErgebnis, "");
     EXPECT_TRUE(Schicht->Modalskripte.empty());
 }
@@ -53,7 +54,7 @@ TEST_F(PositionenImProgramm, BefehleZwanzigUndSechsundzwanzig) {
 TEST_F(PositionenImProgramm, BefehlZwoelfZeigtDieAfaTabelle) {
     Starten();
     Schicht->Meldungen.clear();
-    Fenster->Posten(12, 0);
+    Fenster->Posten(Botschaft::AfaInfoAnzeigen, 0);
     Schicht->NachrichtenVerarbeiten();
     // The test's program directory has no tables: the table's own message, no "not yet".
     ASSERT_FALSE(Schicht->Meldungen.empty());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "forms/fake_backend.h"
 #include "forms/keys.h"
 #include "base/files/output_files.h"
@@ -93,13 +94,13 @@ TEST_F(Suchdialog, BegriffeUndVerknuepfungWerdenGespeichert) {
         EXPECT_EQ(Dialog->Suchbegriff2, f.Erwartet2) << f.Zwei;
         EXPECT_EQ(Dialog->Verknuepfung, f.Verknuepfung);
         EXPECT_EQ(Dialog->GrossKleinBeachten, f.GrossKlein);
-        EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{3, 0}}));
+        EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{Botschaft::Suchen, 0}}));
     }
     EXPECT_TRUE(Meldungen.empty());
     // Return in the window is "Suchen".
     Gepostet.clear();
     Dialog->BeiTasteNieder(VK_RETURN, 0);
-    EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{3, 0}}));
+    EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{Botschaft::Suchen, 0}}));
 }
 
 TEST_F(Suchdialog, OhneBegriffOderJahrWirdNichtsGepostet) {
@@ -121,7 +122,7 @@ TEST_F(Suchdialog, OhneBegriffOderJahrWirdNichtsGepostet) {
     Dialog->Edit1->TextVomBenutzer("Miete");
     Dialog->Button1->BeiKlick();
     EXPECT_TRUE(Meldungen.empty());
-    EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{3, 1}}));
+    EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{Botschaft::Suchen, 1}}));
     EXPECT_TRUE(SuchauftragAusDialog(*Dialog).Jahre.empty());
     Dialog->Button3->BeiKlick();
     EXPECT_EQ(Hilfe, std::vector<std::int32_t>{SkriptsucheHilfethema});
@@ -174,7 +175,7 @@ class SuchdialogImProgramm : public KamorFixture {
 
 TEST_F(SuchdialogImProgramm, TrefferFuellenDieListeUndDoppelklickOeffnet) {
     Starten();
-    Fenster->Senden(7, 0);
+    Fenster->Senden(Botschaft::BuchungssatzSuchenDialog, 0);
     ASSERT_NE(Form4, nullptr);
     EXPECT_TRUE(Form4->Sichtbar());
     ASSERT_EQ(Form4->ListBox1->Eintraege, (std::vector<std::string>{"2024", "2025"}));
@@ -195,7 +196,7 @@ TEST_F(SuchdialogImProgramm, TrefferFuellenDieListeUndDoppelklickOeffnet) {
     ASSERT_FALSE(Fenster->GeoeffneteDateien.empty());
     EXPECT_EQ(Fenster->GeoeffneteDateien.back(), "25/BUCH.TXT:2");
     // Code 39 shows the same window for the scripts.
-    Fenster->Senden(39, 0);
+    Fenster->Senden(Botschaft::SkriptSuchenDialog, 0);
     EXPECT_EQ(Form4->Beschriftung(), "Skripte durchsuchen");
     EXPECT_FALSE(Form4->ListBox1->Sichtbar());
 }
@@ -210,7 +211,7 @@ TEST_F(SuchdialogImProgramm, NachDerSucheGiltWiederDasAktuelleJahr) {
     Starten();
     const std::string verzeichnis = AusgabeverzeichnisErmitteln();
     ASSERT_EQ(verzeichnis, "25");
-    Fenster->Senden(7, 0);
+    Fenster->Senden(Botschaft::BuchungssatzSuchenDialog, 0);
     ASSERT_NE(Form4, nullptr);
     Form4->Button5->BeiKlick();
     Form4->ListBox1->MarkierungVomBenutzer(1, false);
@@ -231,7 +232,7 @@ TEST_F(SuchdialogImProgramm, TrefferInEingeschlossenerDateiFuehrtInDieseDatei) {
                                               "02.01.25 Kasse 1000:1200 5,00\r\n");
     DateiSchreiben(Firma / "25" / "TEIL.TXT", "// Teil\r\n03.01.25 Gasthof Krone 1200:1400 30,00\r\n");
     Starten();
-    Fenster->Senden(7, 0);
+    Fenster->Senden(Botschaft::BuchungssatzSuchenDialog, 0);
     ASSERT_NE(Form4, nullptr);
     Form4->Button5->BeiKlick();
     const std::vector<std::string> treffer = Suchen("Krone", "", &TForm4::RadioButton1);

@@ -5,6 +5,7 @@
 #include "base/text/code_pages.h"
 #include "base/text/text_basics.h"
 #include "bookeditor/windows/editor_list.h"
+#include "dialogs/command_codes.h"
 #include "forms/fake_backend.h"
 #include "gui/starter/chart_chooser.h"
 #include "gui/starter/chart_wiring.h"
@@ -219,7 +220,7 @@ class KontenplanwahlImProgramm : public KamorFixture {};
 TEST_F(KontenplanwahlImProgramm, Code140ZeigtDieWahlUndDieVorlageGehtAnDenEditor) {
     DateiSchreiben(Programm / "Weitere_Kontenplaene" / "Vereine" / "KONTPLAN.TXT", "Verein\r\n");
     Starten();
-    Fenster->Senden(140, 0);
+    Fenster->Senden(Botschaft::KontenplanWaehlen, 0);
     Schicht->NachrichtenVerarbeiten();
     ASSERT_NE(Form14, nullptr);
     EXPECT_TRUE(Form14->Sichtbar());
@@ -239,7 +240,7 @@ TEST_F(KontenplanwahlImProgramm, AuswaehlenUebernimmtInDenPlanDesLaufs) {
     MusterfirmaKopieren();
     DateiSchreiben(Programm / "Weitere_Kontenplaene" / "Vereine" / "KONTPLAN.TXT", "// Verein\r\nK 1000 Kasse\r\n");
     Starten();
-    Fenster->Senden(140, 0);
+    Fenster->Senden(Botschaft::KontenplanWaehlen, 0);
     Schicht->NachrichtenVerarbeiten();
     ASSERT_NE(Form14, nullptr);
     ASSERT_EQ(Form14->ListBox1->Eintraege.size(), 1u);

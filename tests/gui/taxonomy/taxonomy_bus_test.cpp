@@ -9,6 +9,7 @@
 #include "accounts/chart/chart_loader.h"
 #include "base/logic/longset.h"
 #include "base/text/code_pages.h"
+#include "dialogs/command_codes.h"
 #include "gui/chooser/account_chooser.h"
 #include "gui/taxonomy/taxonomy_view.h"
 #include "kamor_fixture.h"
@@ -51,10 +52,10 @@ class TaxonomieImProgramm : public KamorFixture {
 TEST_F(TaxonomieImProgramm, NachDemLaufDesSkriptsMitDessenMengen) {
     DateiSchreiben(Firma / "25" / "Taxonomie.skt", "***Konto 0420\r\n***sind bs.ass.fixAss.tan\r\n");
     // The account chooser is shown: its refresh at the end of the run drops the sets.
-    Fenster->Posten(8, 0);
+    Fenster->Posten(Botschaft::KontosuchenDialog, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Kontenwahlfenster && Fenster->Kontenwahlfenster->Sichtbar(); }));
     LaufFunktion = [] { return TaxonomieLauf(); };
-    Fenster->Posten(154, 0);
+    Fenster->Posten(Botschaft::TaxonomieDialogStarten, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Taxonomiefenster && Fenster->Taxonomiefenster->Sichtbar(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(Fenster->TaxonomieSkriptname, "Taxonomie.skt");
@@ -71,7 +72,7 @@ TEST_F(TaxonomieImProgramm, NachDemLaufDesSkriptsMitDessenMengen) {
 }
 
 TEST_F(TaxonomieImProgramm, AbgebrocheneSkriptwahlOeffnetDieAnsichtNurEinmal) {
-    Fenster->Posten(154, 0);
+    Fenster->Posten(Botschaft::TaxonomieDialogStarten, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Taxonomiefenster && Fenster->Taxonomiefenster->Sichtbar(); }));
     ASSERT_FALSE(Schicht->Meldungen.empty());
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[0].Text).rfind("Vor dem erstmaligen Verwenden der E-Bilanz", 0), 0u);
@@ -109,7 +110,7 @@ class TaxonomieMitgeliefert : public KamorFixture {
         }
         Starten([] { return Verarbeiten(); });
         LaufFunktion = [] { return Verarbeiten(); };
-        Fenster->Posten(154, 0);
+        Fenster->Posten(Botschaft::TaxonomieDialogStarten, 0);
         const bool offen =
             Abwarten([&] { return Fenster->Taxonomiefenster && Fenster->Taxonomiefenster->Sichtbar(); });
         std::string meldungen;

@@ -5,6 +5,7 @@
 
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/string_lists.h"
+#include "dialogs/command_codes.h"
 #include "dialogs/user_data.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/positions/positions.h"
@@ -164,12 +165,12 @@ void tForm1::StatischesMenueVerbinden() {
     klick("MenuItem47", [this, jahr] {
         DateiOeffnen(EingabedateiZumBearbeiten(jahr(), {"Position.txt"}, "Position.txt"), 0, 8, false);
     });
-    klick("MenuItem64", [this] { Posten(154, 0); });
+    klick("MenuItem64", [this] { Posten(Botschaft::TaxonomieDialogStarten, 0); });
     klick("MenuItem13", [this] {
         if (Schliessdienste.AlleEditorenSpeichern) Schliessdienste.AlleEditorenSpeichern();
     });
     klick("MenuItem14", [this] { SonstigeOeffnen(); });
-    klick("MenuItem15", [this] { Posten(7, 0); });
+    klick("MenuItem15", [this] { Posten(Botschaft::BuchungssatzSuchenDialog, 0); });
     klick("MenuItem30", [this] {
         if (Schliessdienste.AlleEditorenSchliessen && !Schliessdienste.AlleEditorenSchliessen(false)) return;
         if (Haken.SperrdialogAufrufen) Haken.SperrdialogAufrufen();
@@ -197,17 +198,17 @@ void tForm1::StatischesMenueVerbinden() {
     klick("MenuItem7", [this] { EinstellungsbuchZeigen(0); });
     klick("MenuItem56", [this] {
         Frontend->ZeileZeigen(std::string("Verarb. starten über Menü"_cp), false);
-        Posten(4, 0);
+        Posten(Botschaft::Verarbeiten, 0);
     });
-    klick("MenuItem53", [this] { Posten(211, 0); });
-    klick("MenuItem54", [this] { Posten(212, 0); });
+    klick("MenuItem53", [this] { Posten(Botschaft::NurDatenEinlesen, 0); });
+    klick("MenuItem54", [this] { Posten(Botschaft::NurSkripteAusfuehren, 0); });
     klick("MenuItem55", [this] { EinSkriptWaehlen(); });
     klick("MenuItem65", [] { KomplettdateiUmschalten(); });
     klick("MenuItem9", [this] {
         if (Lampe && Lampe->An) AbbruchGewuenscht = true;
     });
-    klick("MenuItem10", [this] { Posten(8, 0); });
-    klick("MenuItem51", [this] { Posten(20, 0); });
+    klick("MenuItem10", [this] { Posten(Botschaft::KontosuchenDialog, 0); });
+    klick("MenuItem51", [this] { Posten(Botschaft::PositionsDialog, 0); });
     klick("MenuItem34", [this] {
         if (Haken.AbbildungenZeigen) Haken.AbbildungenZeigen();
         else LogdateiSchreiben("AbbildungenZeigen");
@@ -235,7 +236,7 @@ void tForm1::StatischesMenueVerbinden() {
         if (Haken.Produktinfo) Haken.Produktinfo();
         else LogdateiSchreiben("Produktinfo");
     });
-    klick("MenuItem29", [this] { Posten(12, 0); });
+    klick("MenuItem29", [this] { Posten(Botschaft::AfaInfoAnzeigen, 0); });
     if (tMenuepunkt* themen = Menuepunkt("MenuItem22")) {
         std::int32_t n = 0;
         for (const tHilfethemenpunkt& t : Hilfethemenpunkte()) {
@@ -264,7 +265,7 @@ void tForm1::StatischesMenueVerbinden() {
 
 void tForm1::EBnachABkopieren(std::int32_t aktuellesJahr, std::int32_t letztesJahr) {
     if (aktuellesJahr < letztesJahr) {
-        Posten(6, 0);
+        Posten(Botschaft::EBnachABkopieren, 0);
         return;
     }
     MeldungZeigen(this,
@@ -379,7 +380,7 @@ void tForm1::MenueEingabe() {
 
 void tForm1::MenuEvent(tMenuepunkt& sender) {
     if (sender.Name == "Skripte_durchsuchen") {
-        Posten(39, 0);
+        Posten(Botschaft::SkriptSuchenDialog, 0);
         return;
     }
     if (sender.Name.rfind("Jahr_", 0) == 0) {
@@ -397,7 +398,7 @@ void tForm1::MenuEvent(tMenuepunkt& sender) {
         ZeitraumComboboxColor();
         MenuepunkteNeuAnlegen();
         LogdateiSchreiben("Menuepunkte neu anlegen, VerarbeitenStarten 2");
-        Posten(2, 0);
+        Posten(Botschaft::Startlauf, 0);
         return;
     }
     if (sender.Name.rfind("Formular_", 0) == 0) {
@@ -513,7 +514,7 @@ void tForm1::ControlsVerbinden() {
                                         "diesem Button erhalten Sie ein kleines",
                                         "Menü, mit dem Sie If-Bedingungen in"_cp,
                                         "Schema-Dateien ein- und ausschalten", "können."_cp}));
-    BitBtn3->OnClick = [this](tSteuerelement&) { Posten(20, 0); };
+    BitBtn3->OnClick = [this](tSteuerelement&) { Posten(Botschaft::PositionsDialog, 0); };
     ComboBox2->Stil = tComboBoxStil::csDropDownList;
     tRadioButton* knoepfe[] = {RadioButton1, RadioButton2, RadioButton3};
     for (std::int32_t i = 0; i < 3; ++i)
