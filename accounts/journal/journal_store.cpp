@@ -461,7 +461,7 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
 std::uint32_t tBuchungsindex::Platz(const tTabelle& t, const tBuchungsschluessel& s, std::uint32_t h,
                                     const tBlockliste<DirGlied1>& liste) const {
     // at most seven eighths of the slots are taken, so the probe meets an empty one
-    const std::uint8_t marke = MarkeVon(h);
+    const std::uint8_t marke = t.MarkeVon(h);
     std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
     for (;;) {
         const std::uint8_t m = t.Marke(i);
@@ -505,7 +505,7 @@ void tBuchungsindex::UeberlaufSetzen(const tBuchungsschluessel& s, std::uint32_t
         Wachsen(t, liste);
     const std::uint32_t i = Platz(t, s, h, liste);
     if (t.Marke(i) == 0) {
-        t.MarkeSetzen(i, MarkeVon(h));
+        t.MarkeSetzen(i, t.MarkeVon(h));
         ++t.Anzahl;
     }
     static_cast<std::uint32_t*>(t.Plaetze)[i] = static_cast<std::uint32_t>(index);
@@ -532,12 +532,16 @@ void tBuchungsindex::SlotSetzen(tTabelle& t, std::uint32_t platz, bool neu, cons
     UeberlaufSetzen(s, h, index, liste);
 }
 
-void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
-    t.Breit = &t == &rest_ || &t == &ueberlauf_;
-    t.Groesse = groesse;
+std::size_t tBuchungsindex::Tabellenbytes(const tTabelle& t) {
     // the marks behind the slots, padded so that the next table's slots begin aligned
     constexpr std::size_t ausrichtung = sizeof(std::uint32_t);
-    const std::size_t bytes = (t.Platzbytes() + t.Markenbytes() + ausrichtung - 1) / ausrichtung * ausrichtung;
+    return (t.Platzbytes() + t.Markenbytes() + ausrichtung - 1) / ausrichtung * ausrichtung;
+}
+
+void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse, bool breit) {
+    t.Breit = breit || &t == &rest_ || &t == &ueberlauf_;
+    t.Groesse = groesse;
+    const std::size_t bytes = Tabellenbytes(t);
     if (bytes > restBytes_) {
         const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
         bloecke_.reserve(bloecke_.size() + 1);
@@ -560,19 +564,39 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse) {
 
 void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
     const tTabelle alt = t;
-    Anlegen(t, alt.Groesse * 2);
+    // A day of more keys than a slot of 2 bytes can reach records (a payroll or a cash
+    // register's export, all on one date) gets slots that hold the record itself: with
+    // slots of 2 bytes most of its keys went to the overflow table, every look-up of
+    // the day searched both tables, and the two tables with those left behind as they
+    // grew took more memory than the wide slots.
+    Anlegen(t, alt.Groesse * 2, alt.Breit || std::uint64_t{alt.Groesse} * 2 > Ueberlauf);
     t.Anzahl = alt.Anzahl;
     t.Basis = alt.Basis;
-    const std::size_t breite = t.Breit ? 4 : 2;
-    const auto hinein = [&](std::uint32_t h, const void* wert, std::uint8_t marke) {
+    const auto hinein = [&](std::uint32_t h, std::int64_t e) {
         std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
         while (t.Marke(i) != 0)
             if (++i == t.Groesse) i = 0;
-        std::memcpy(static_cast<char*>(t.Plaetze) + i * breite, wert, breite);
-        t.MarkeSetzen(i, marke);
+        if (t.Breit)
+            static_cast<std::uint32_t*>(t.Plaetze)[i] = static_cast<std::uint32_t>(e);
+        else
+            static_cast<tPlatz*>(t.Plaetze)[i] = e < 0 ? Ueberlauf : static_cast<tPlatz>(e - t.Basis);
+        t.MarkeSetzen(i, t.MarkeVon(h));
+    };
+    // The slots lie in the order of their hashes, so the records they name lie anywhere
+    // in the list, and so do their texts: a large day waited for memory at nearly every
+    // key it moved. The record of a slot some way ahead and the text of one nearer are
+    // asked for ahead, so that the reads of several keys overlap.
+    constexpr std::uint32_t satzVoraus = 16, textVoraus = 8;
+    const auto voraus = [&](std::uint32_t j) -> const DirGlied1* {
+        if (j >= alt.Groesse || alt.Marke(j) == 0) return nullptr;
+        const std::int64_t e = alt.Eintrag(j);
+        return e < 0 ? nullptr : &liste[static_cast<std::size_t>(e)];
     };
     bool stellvertreter = false;
     for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
+        if (const DirGlied1* b = voraus(j + satzVoraus)) __builtin_prefetch(b);
+        if (const DirGlied1* b = voraus(j + textVoraus); b && b->Textlaenge > 0)
+            __builtin_prefetch(Buchungsspeicher.Texte.Zeiger(b->Textstelle()));
         if (alt.Marke(j) == 0) continue;
         const std::int64_t e = alt.Eintrag(j);
         if (e < 0) {
@@ -580,17 +604,35 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
             continue;
         }
         const std::uint32_t h = BuchungsschluesselHash(SchluesselVon(liste[static_cast<std::size_t>(e)]));
-        hinein(h, static_cast<const char*>(alt.Plaetze) + j * breite, alt.Marke(j));
+        hinein(h, e);
     }
-    if (!stellvertreter) return;
-    // the slots that stand for keys of the overflow table: one for each of its keys of
-    // this day, found through their records
-    for (std::uint32_t j = 0; j < ueberlauf_.Groesse; ++j) {
-        if (ueberlauf_.Marke(j) == 0) continue;
-        const tBuchungsschluessel s = SchluesselVon(liste[static_cast<std::size_t>(ueberlauf_.Eintrag(j))]);
-        if (&TabelleVon(s.Datum) != &t) continue;
-        const std::uint32_t h = BuchungsschluesselHash(s);
-        hinein(h, &Ueberlauf, MarkeVon(h));
+    if (stellvertreter) {
+        // the slots that stand for keys of the overflow table: one for each of its keys
+        // of this day, found through their records; wide slots take the record itself
+        // (its entry in the overflow table is no longer asked for)
+        for (std::uint32_t j = 0; j < ueberlauf_.Groesse; ++j) {
+            if (ueberlauf_.Marke(j) == 0) continue;
+            const std::int64_t e = ueberlauf_.Eintrag(j);
+            const tBuchungsschluessel s = SchluesselVon(liste[static_cast<std::size_t>(e)]);
+            if (&TabelleVon(s.Datum) != &t) continue;
+            const std::uint32_t h = BuchungsschluesselHash(s);
+            hinein(h, t.Breit ? e : -1);
+        }
+    }
+    TabelleFreigeben(alt);
+}
+
+void tBuchungsindex::TabelleFreigeben(const tTabelle& t) {
+    // A table of a block of its own (one as large as a block or larger) goes back at
+    // once: the tables a day left behind as it grew doubled the memory of a large day.
+    // Smaller ones share their block with others and stay until Leeren.
+    const std::size_t bytes = Tabellenbytes(t);
+    if (bytes < WeitererBlock) return;
+    for (auto b = bloecke_.begin(); b != bloecke_.end(); ++b) {
+        if (b->get() == t.Plaetze && b->get_deleter().Groesse == bytes) {
+            bloecke_.erase(b);
+            return;
+        }
     }
 }
 
@@ -650,7 +692,7 @@ void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& 
         platz = f.Tabelle == &t ? f.Platz : Platz(t, s, h, liste);
     }
     if (t.Marke(platz) == 0) {
-        t.MarkeSetzen(platz, MarkeVon(h));
+        t.MarkeSetzen(platz, t.MarkeVon(h));
         ++t.Anzahl;
         ++anzahl_;
         SlotSetzen(t, platz, true, s, h, index, liste);

@@ -98,7 +98,9 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 // stays within the day's few records. A record further away than a slot can say (the
 // new bookings of a rerun, which follow the whole old journal, or a day spread over
 // the list) is kept in the overflow table, which has slots of 4 bytes; the day's slot
-// then only stands for the key. A
+// then only stands for the key. A day of more keys than slots of 2 bytes reach (all of
+// a payroll's lines on one date) grows into slots of 4 bytes holding the record itself
+// and marks of a byte, as the overflow table has. A
 // table is sized from the day before to be about four fifths full, not to a power of
 // two: the slot of a hash is found by multiplying, so no size wastes half its memory.
 // Beside each slot lies a mark of half a byte, four bits of its key's hash (0: empty). A
@@ -108,7 +110,8 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 // passed. The longer runs of full slots of a fuller table are passed on the marks,
 // which lie side by side. Four bits pass all but one in fifteen of the foreign slots;
 // a whole byte a mark passed a few more, but at the run's peak, where the index lies
-// beside every record of the old journal, its fifth of the index weighed more. Only
+// beside every record of the old journal, its fifth of the index weighed more (wide
+// slots have a byte a mark: there it is a ninth of the slot's bytes). Only
 // the marks are cleared when a table begins; a slot is written with its mark, and read
 // only behind a mark that is not 0.
 class tBuchungsindex {
@@ -158,12 +161,25 @@ class tBuchungsindex {
         bool Breit = false;       // slots of 4 bytes
         std::size_t Platzbytes() const { return std::size_t{Groesse} * (Breit ? 4 : 2); }
         std::uint8_t* Marken() const { return static_cast<std::uint8_t*>(Plaetze) + Platzbytes(); }
-        // two marks a byte, that of the even slot in the low half
-        std::size_t Markenbytes() const { return (std::size_t{Groesse} + 1) / 2; }
+        // two marks a byte, that of the even slot in the low half; a table of wide slots
+        // has a byte a mark: its keys are many (a large day, the overflow), and each key
+        // passed on a mark of four bits cost a record and its text read from memory
+        std::size_t Markenbytes() const { return Breit ? Groesse : (std::size_t{Groesse} + 1) / 2; }
         std::uint8_t Marke(std::uint32_t i) const {
+            if (Breit) return Marken()[i];
             return static_cast<std::uint8_t>((Marken()[i / 2] >> (i % 2 * 4)) & 0xF);
         }
+        // The mark of a hash: its low bits, which the place of a slot (from the high
+        // bits) does not use; 0 stands for an empty slot.
+        std::uint8_t MarkeVon(std::uint32_t h) const {
+            const auto m = static_cast<std::uint8_t>(h & (Breit ? 0xFF : 0xF));
+            return m == 0 ? 1 : m;
+        }
         void MarkeSetzen(std::uint32_t i, std::uint8_t m) const {
+            if (Breit) {
+                Marken()[i] = m;
+                return;
+            }
             std::uint8_t& b = Marken()[i / 2];
             const unsigned verschiebung = i % 2 * 4;
             b = static_cast<std::uint8_t>((b & ~(0xFu << verschiebung)) | (unsigned{m} << verschiebung));
@@ -175,12 +191,6 @@ class tBuchungsindex {
             return p == Ueberlauf ? -1 : std::int64_t{Basis} + p;
         }
     };
-    // The mark of a hash: its low four bits, which the place of a slot (from the high
-    // bits) does not use; 0 stands for an empty slot.
-    static std::uint8_t MarkeVon(std::uint32_t h) {
-        const auto m = static_cast<std::uint8_t>(h & 0xF);
-        return m == 0 ? 1 : m;
-    }
     // The slot of key `s` (hash `h`) in `t`, or the empty one where it would go.
     std::uint32_t Platz(const tTabelle& t, const tBuchungsschluessel& s, std::uint32_t h,
                         const tBlockliste<DirGlied1>& liste) const;
@@ -194,8 +204,12 @@ class tBuchungsindex {
     // the slot was empty before.
     void SlotSetzen(tTabelle& t, std::uint32_t platz, bool neu, const tBuchungsschluessel& s, std::uint32_t h,
                     std::int32_t index, const tBlockliste<DirGlied1>& liste);
-    void Anlegen(tTabelle& t, std::uint32_t groesse);
+    static std::size_t Tabellenbytes(const tTabelle& t);
+    // `breit`: slots of 4 bytes (always for rest_ and ueberlauf_).
+    void Anlegen(tTabelle& t, std::uint32_t groesse, bool breit = false);
     void Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste);
+    // Gives back the memory of a table left behind, where it has a block of its own.
+    void TabelleFreigeben(const tTabelle& t);
     // Days on either side of the first date seen that get a table of their own: a
     // journal's dates lie within a year or two, a date beyond goes to `rest_`.
     static constexpr std::int64_t Fensterhaelfte = 4096;
@@ -218,7 +232,8 @@ class tBuchungsindex {
     // The tables are cut one after the other from large blocks: a year's tables were
     // thousands of small allocations, each first touched page by page, and under a
     // virtual machine those faults cost more than filling the tables. A table left
-    // behind when its day grows stays unused until Leeren. The later blocks are half a
+    // behind when its day grows stays unused until Leeren, unless it had a block of its
+    // own (TabelleFreigeben). The later blocks are half a
     // megabyte, not a large page: each of the four classes has its own index, and the
     // mostly unused last large page of each counted fully in the run's peak of memory.
     static constexpr std::size_t ErsterBlock = std::size_t{1} << 16;

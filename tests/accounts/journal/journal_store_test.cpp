@@ -1976,14 +1976,25 @@ TEST(Buchungsindex, TagUeberDieListeVerteiltFindetJedenSchluessel) {
 // an empty slot is 0, so both get the same mark): their slots lie side by side with
 // equal marks, and the day's table grows with them. Each key must give its own records
 // and a key of the same mark that was never entered none.
+// A table of wide slots (the dates outside the window of days, here a date after a
+// first one far before it) has marks of a byte: its keys end alike in eight bits.
 TEST(Buchungsindex, GleicheMarkenTrennenDieSchluesselNachIhrenBuchungen) {
-    const std::vector<std::vector<std::uint32_t>> faelle = {{5}, {0, 1}, {15}};
-    for (const auto& enden : faelle) {
+    struct tFall {
+        std::vector<std::uint32_t> enden;
+        std::uint32_t maske;
+        bool breit;
+    };
+    const std::vector<tFall> faelle = {{{5}, 0xF, false},     {{0, 1}, 0xF, false},     {{15}, 0xF, false},
+                                       {{5}, 0xFF, true},     {{0, 1}, 0xFF, true},     {{255}, 0xFF, true}};
+    for (const auto& [enden, maske, breit] : faelle) {
+        SCOPED_TRACE(maske);
         tBlockliste<DirGlied1> liste;
         tBuchungsindex index;
         const tDatumscode tag = 15000;
+        // the window of days lies around the first date entered
+        if (breit) IndexEintragen(liste, index, tag - 100000, 1, 1);
         const auto passt = [&](std::int32_t soll, std::int64_t cent) {
-            const std::uint32_t ende = BuchungsschluesselHash({tag, soll, 7, cent}) & 0xF;
+            const std::uint32_t ende = BuchungsschluesselHash({tag, soll, 7, cent}) & maske;
             return std::find(enden.begin(), enden.end(), ende) != enden.end();
         };
         std::map<std::pair<std::int32_t, std::int64_t>, std::vector<std::int32_t>> erwartet;
@@ -1996,7 +2007,7 @@ TEST(Buchungsindex, GleicheMarkenTrennenDieSchluesselNachIhrenBuchungen) {
             if (passt(soll, 200)) fehlen.emplace_back(soll, 200);
         }
         ASSERT_FALSE(fehlen.empty());
-        EXPECT_EQ(index.Groesse(), erwartet.size());
+        EXPECT_EQ(index.Groesse(), erwartet.size() + (breit ? 1 : 0));
         for (const auto& [k, indexe] : erwartet) {
             const tBuchungsschluessel s{tag, k.first, 7, k.second};
             tBuchungsindex::tFundstelle f;
@@ -2035,6 +2046,46 @@ TEST(Buchungsindex, TagBisZurGrenzeDesAbstands) {
         EXPECT_EQ(kette, erwartet) << soll;
     }
     EXPECT_EQ(index.Groesse(), 3u + 65533u);
+}
+
+// A day of more keys than slots of 2 bytes reach, as a payroll's lines on one date
+// make them: some keys are entered first, then seventy thousand records of other days
+// (so the day's later records lie beyond the reach of its slots and first go to the
+// overflow table), then so many keys that the day's table grows into wide slots with
+// slots standing for overflowed keys, then keys entered before once more. Every key
+// must give all its records, the first first, against a plain map of what was entered,
+// and matching them must cost a few comparisons a key (the table's marks pass the rest).
+TEST(Buchungsindex, GrosserTagBekommtBreitePlaetze) {
+    tBlockliste<DirGlied1> liste;
+    tBuchungsindex index;
+    std::map<std::pair<std::int32_t, std::int64_t>, std::vector<std::int32_t>> erwartet;
+    const tDatumscode tag = 16000;
+    std::size_t andere = 0;
+    auto eintragen = [&](std::int32_t soll, std::int64_t cent) {
+        erwartet[{soll, cent}].push_back(IndexEintragen(liste, index, tag, soll, cent));
+    };
+    for (std::int32_t soll = 1; soll <= 40; ++soll) eintragen(soll, 100);
+    for (std::int32_t n = 0; n < 70000; ++n, ++andere) IndexEintragen(liste, index, tag + 1 + n % 3, n, 5);
+    for (std::int32_t soll = 1; soll <= 3000; ++soll) eintragen(soll, 200);
+    for (std::int32_t soll = 1; soll <= 40000; ++soll) eintragen(soll, 300);
+    // The table has wide slots by now. A first run's look-ups miss: the marks of a byte
+    // pass nearly every foreign slot (those of half a byte, and the second search in
+    // the overflow table, made it several comparisons a key).
+    const std::size_t vorher = index.Vergleiche();
+    for (std::int32_t soll = 40001; soll <= 150000; ++soll) eintragen(soll, 300);
+    EXPECT_LE(index.Vergleiche() - vorher, 110000u / 20);
+    for (std::int32_t soll = 1; soll <= 40; ++soll) eintragen(soll, 100);
+    for (std::int32_t soll = 1; soll <= 150000; soll += 997) eintragen(soll, 300);
+    for (std::int32_t soll = 1; soll <= 3000; soll += 7) eintragen(soll, 200);
+    for (const auto& [k, indexe] : erwartet) {
+        tBuchungsindex::tFundstelle f;
+        std::vector<std::int32_t> kette;
+        for (std::int32_t i = index.Finden({tag, k.first, 7, k.second}, liste, f); i >= 0; i = index.Nachfolger(i))
+            kette.push_back(i);
+        ASSERT_EQ(kette, indexe) << k.first << " " << k.second;
+        EXPECT_EQ(index.Finden({tag, k.first, 8, k.second}, liste, f), -1);
+    }
+    EXPECT_EQ(index.Groesse(), erwartet.size() + andere);
 }
 
 }  // namespace
