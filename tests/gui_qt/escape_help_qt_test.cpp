@@ -124,6 +124,15 @@ struct tEscapeDruecker {
         Zeitgeber.start();
     }
 
+    // An editor or the main window is no dialog a case opens, and Escape there is the
+    // window list by design: one that shows itself late (an editor opened again and
+    // shown after the case began) is left to the user, as a key pressed into a dialog
+    // never reaches it.
+    static bool Arbeitsfenster(QWidget* w) {
+        const tFormular* f = QtFormularVon(w);
+        return f && (f == Anwendung.Hauptformular || dynamic_cast<const tEditorForm*>(f));
+    }
+
     bool Bekannt(QWidget* w) const {
         if (Vorher.count(w)) return true;
         for (const auto& g : Gedrueckt)
@@ -136,7 +145,7 @@ struct tEscapeDruecker {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal && !Bekannt(modal)) Fenster = modal;
             for (QWidget* w : OffeneFenster())
-                if (!Fenster && !Bekannt(w)) Fenster = w;
+                if (!Fenster && !Bekannt(w) && !Arbeitsfenster(w)) Fenster = w;
             if (!Fenster) return;
             Takte = 0;
             Fenster->activateWindow();
