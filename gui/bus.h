@@ -68,8 +68,8 @@ class tHauptfensterAktionen {
     virtual void SkriptSuchenDialog() { NochNichtVorhanden(39); }                      // 39
     virtual void TaxonomieDialogOeffnen() { NochNichtVorhanden(40); }                  // 40
     virtual void CaptionSetzen() = 0;                                                  // 41
-    virtual void Form1Normal() = 0;                                                    // 42
-    virtual void Form1ObenKlein() = 0;                                                 // 43
+    virtual void HauptfensterNormal() = 0;                                                    // 42
+    virtual void HauptfensterObenKlein() = 0;                                                 // 43
     virtual void AbbildungsbefehlAusfuehren() { NochNichtVorhanden(101); }             // 101
     virtual void IfbedingungenZeigen() { NochNichtVorhanden(126); }                    // 126
     virtual void KontenwahlIndexWaehlen() { NochNichtVorhanden(131); }                 // 131

@@ -33,8 +33,8 @@ void DialogeAnbinden(tHauptfenster& fenster) {
         FormularDrucken(f);
         // Printed without a job (a form a waiting run showed): the log still says where.
         if (const std::string meldung = GeschriebeneDateiMeldung(); !meldung.empty()) {
-            fenster.Memo1().Anhaengen(meldung);
-            fenster.Memo1().Anhaengen(" - ");
+            fenster.Protokollmemo().Anhaengen(meldung);
+            fenster.Protokollmemo().Anhaengen(" - ");
         }
     };
     DialogknopfHaken.DruckerEinrichten = [](KMForm& f) { DruckerSetupZeigen(f); };

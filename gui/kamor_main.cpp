@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::error_code f;
     start.Programmpfad = std::filesystem::read_symlink("/proc/self/exe", f).string();
     if (f) start.Programmpfad = argv[0];
-    km::tForm1* fenster = km::KamorStarten(start);
+    km::tKamorHauptfenster* fenster = km::KamorStarten(start);
     const int status = anwendung.exec();
     km::KamorBeenden(fenster);
     return status;

@@ -85,14 +85,14 @@ std::string Hinweiszeilen(std::initializer_list<const char*> zeilen) {
 
 }  // namespace
 
-tForm1::tForm1(tKomponente* besitzer, std::vector<std::string> argumente)
+tKamorHauptfenster::tKamorHauptfenster(tKomponente* besitzer, std::vector<std::string> argumente)
     : tHauptfenster(besitzer), argumente_(std::move(argumente)) {
     Name = "Form1";
     // F1 opens the main window's page.
     Hilfekontext = 48;
 }
 
-tForm1::~tForm1() {
+tKamorHauptfenster::~tKamorHauptfenster() {
     schliesst_ = true;
     AbbruchGewuenscht = true;
     ProgrammSchliessenMelden();
@@ -110,18 +110,18 @@ tForm1::~tForm1() {
     AbbruchGewuenscht = false;
 }
 
-void tForm1::ErzeugenBehandeln() {
+void tKamorHauptfenster::ErzeugenBehandeln() {
     tVuvurForm::ErzeugenBehandeln();
-    Form1OnCreate();
+    HauptfensterOnCreate();
 }
 
-void tForm1::ControlsAnlegen() {
+void tKamorHauptfenster::ControlsAnlegen() {
     BeschriftungSetzen("KALMOREN");
     GrenzenSetzen(40, 40, 640, 480);
     km::HinweisSetzen(*this, Hinweiszeilen({"Sie k\xF6nnen dieses Fenster in der", "Gr\xF6\xDF" "e ver\xE4ndern. Die Gr\xF6\xDF" "e der",
                                         "Teilfenster lassen sich ebenso ver\xE4ndern."}));
     ToolBar1 = Erzeugen<tMitFunktionstasten<tPanel>>(this);
-    ToolBar1->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
+    ToolBar1->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
     ToolBar1->Name = "ToolBar1";
     ToolBar1->ElternSetzen(this);
     ToolBar1->AusrichtungSetzen(tAusrichtung::alTop);
@@ -148,9 +148,9 @@ void tForm1::ControlsAnlegen() {
         Hinweiszeilen({"Mit Verarbeiten - Einstellungen -", "Programme k\xF6nnen Sie 3", "verschiedene",
                        "Verarbeitungsprogramme definieren."});
     tRadioButton** knoepfe[] = {&RadioButton1, &RadioButton2, &RadioButton3};
-    tLabel** marken[] = {&Label4, &Label5, &Label6};
+    tLabel** marken[] = {&ErstesProgrammBeschriftung, &ZweitesProgrammBeschriftung, &DrittesProgrammBeschriftung};
     const char* knopfnamen[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
-    const char* markennamen[] = {"Label4", "Label5", "Label6"};
+    const char* markennamen[] = {"ErstesProgrammBeschriftung", "ZweitesProgrammBeschriftung", "DrittesProgrammBeschriftung"};
     for (int i = 0; i < 3; ++i) {
         *knoepfe[i] = Erzeugen<tRadioButton>(GroupBox1);
         (*knoepfe[i])->ElternSetzen(GroupBox1);
@@ -161,21 +161,21 @@ void tForm1::ControlsAnlegen() {
         (*marken[i])->BeschriftungSetzen(std::to_string(i + 1));
         platz(*marken[i], markennamen[i], 48 + 36 * i, 8, 12, 18);
     }
-    Button2 = Erzeugen<tButton>(GroupBox1);
-    Button2->ElternSetzen(GroupBox1);
-    Button2->BeschriftungSetzen("+");
-    platz(Button2, "Button2", 136, 5, 24, 24);
-    ComboBox2 = Erzeugen<tComboBox>(GroupBox1);
-    ComboBox2->ElternSetzen(GroupBox1);
-    ComboBox2->Name = "ComboBox2";
-    ComboBox2->GrenzenSetzen(136, 5, 120, 24);
-    Label2 = Erzeugen<tLabel>(GroupBox1);
-    Label2->ElternSetzen(GroupBox1);
-    Label2->BeschriftungSetzen("bis/ ZR");
-    platz(Label2, "Label2", 166, 9, 52, 18);
-    ComboBox1 = Erzeugen<tComboBox>(GroupBox1);
-    ComboBox1->ElternSetzen(GroupBox1);
-    platz(ComboBox1, "ComboBox1", 220, 5, 110, 24);
+    ProgrammlisteKnopf = Erzeugen<tButton>(GroupBox1);
+    ProgrammlisteKnopf->ElternSetzen(GroupBox1);
+    ProgrammlisteKnopf->BeschriftungSetzen("+");
+    platz(ProgrammlisteKnopf, "ProgrammlisteKnopf", 136, 5, 24, 24);
+    ProgrammWahl = Erzeugen<tComboBox>(GroupBox1);
+    ProgrammWahl->ElternSetzen(GroupBox1);
+    ProgrammWahl->Name = "ProgrammWahl";
+    ProgrammWahl->GrenzenSetzen(136, 5, 120, 24);
+    ZeitraumBeschriftung = Erzeugen<tLabel>(GroupBox1);
+    ZeitraumBeschriftung->ElternSetzen(GroupBox1);
+    ZeitraumBeschriftung->BeschriftungSetzen("bis/ ZR");
+    platz(ZeitraumBeschriftung, "ZeitraumBeschriftung", 166, 9, 52, 18);
+    ZeitraumWahl = Erzeugen<tComboBox>(GroupBox1);
+    ZeitraumWahl->ElternSetzen(GroupBox1);
+    platz(ZeitraumWahl, "ZeitraumWahl", 220, 5, 110, 24);
     BitBtn1 = Erzeugen<tBitBtn>(GroupBox1);
     BitBtn1->ElternSetzen(GroupBox1);
     BitBtn1->BeschriftungSetzen("Buchung");
@@ -193,9 +193,9 @@ void tForm1::ControlsAnlegen() {
     BitBtn3->Name = "BitBtn3";
     BitBtn3->BeschriftungSetzen("Position");
     BitBtn3->GrenzenSetzen(498, 5, 80, 24);
-    const char* kastennamen[] = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"};
+    const char* kastennamen[] = {"BubblehilfeKaestchen", "GrafikenKaestchen", "KonverterKaestchen", "ImmerObenKaestchen"};
     const char* kastentexte[] = {"Bubblehilfe", "Grafiken", "Konverter", "immer oben"};
-    tCheckBox** kaesten[] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4};
+    tCheckBox** kaesten[] = {&BubblehilfeKaestchen, &GrafikenKaestchen, &KonverterKaestchen, &ImmerObenKaestchen};
     const int kastenbreiten[] = {100, 84, 90, 100};
     int x = 6;
     for (int i = 0; i < 4; ++i) {
@@ -205,57 +205,57 @@ void tForm1::ControlsAnlegen() {
         platz(*kaesten[i], kastennamen[i], x, 34, kastenbreiten[i], 22);
         x += kastenbreiten[i] + 4;
     }
-    km::HinweisSetzen(*CheckBox1, Hinweiszeilen({"gelbe rechteckige", "Hinweisfenster anzeigen (oder", "F7 dr\xFC" "cken)"}));
-    Button1 = Erzeugen<tButton>(GroupBox1);
-    Button1->ElternSetzen(GroupBox1);
-    Button1->BeschriftungSetzen("if");
-    platz(Button1, "Button1", x, 33, 30, 24);
-    Edit2 = Erzeugen<tEdit>(GroupBox1);
-    Edit2->ElternSetzen(GroupBox1);
-    platz(Edit2, "Edit2", x + 34, 33, 120, 24);
-    Memo1_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(ToolBar1);
-    Memo1_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
-    Memo1_->ElternSetzen(ToolBar1);
-    Memo1_->AusrichtungSetzen(tAusrichtung::alClient);
-    Memo1_->FarbeSetzen(15724527);
-    Memo1_->Textfarbe = clBlue;
-    Memo1_->OnDoppelklick = [this](tProtokollmemo&) { Memo1OnDblClick(); };
-    platz(Memo1_, "Memo1", 0, 0, 100, 100);
-    km::HinweisSetzen(*Memo1_, Hinweiszeilen({"Hier wird der Fortschritt bei der", "Verarbeitung der Daten angezeigt.",
+    km::HinweisSetzen(*BubblehilfeKaestchen, Hinweiszeilen({"gelbe rechteckige", "Hinweisfenster anzeigen (oder", "F7 dr\xFC" "cken)"}));
+    WennKnopf = Erzeugen<tButton>(GroupBox1);
+    WennKnopf->ElternSetzen(GroupBox1);
+    WennKnopf->BeschriftungSetzen("if");
+    platz(WennKnopf, "WennKnopf", x, 33, 30, 24);
+    WennFeld = Erzeugen<tEdit>(GroupBox1);
+    WennFeld->ElternSetzen(GroupBox1);
+    platz(WennFeld, "WennFeld", x + 34, 33, 120, 24);
+    Protokollmemo_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(ToolBar1);
+    Protokollmemo_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
+    Protokollmemo_->ElternSetzen(ToolBar1);
+    Protokollmemo_->AusrichtungSetzen(tAusrichtung::alClient);
+    Protokollmemo_->FarbeSetzen(15724527);
+    Protokollmemo_->Textfarbe = clBlue;
+    Protokollmemo_->OnDoppelklick = [this](tProtokollmemo&) { ProtokollmemoOnDblClick(); };
+    platz(Protokollmemo_, "Protokollmemo", 0, 0, 100, 100);
+    km::HinweisSetzen(*Protokollmemo_, Hinweiszeilen({"Hier wird der Fortschritt bei der", "Verarbeitung der Daten angezeigt.",
                                           "Ein Doppelklick oder F9 startet", "die Verarbeitung."}));
     ToolBar2 = Erzeugen<tMitFunktionstasten<tPanel>>(this);
-    ToolBar2->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
+    ToolBar2->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
     ToolBar2->ElternSetzen(this);
     ToolBar2->AusrichtungSetzen(tAusrichtung::alBottom);
     platz(ToolBar2, "ToolBar2", 0, 0, 640, 100);
-    ListBox1_ = Erzeugen<tFehlerListBox>(ToolBar2);
-    ListBox1_->OnDoppelklick = [this] { Listbox1Auswaehlen(); };
+    Fundliste_ = Erzeugen<tFehlerListBox>(ToolBar2);
+    Fundliste_->OnDoppelklick = [this] { FundlisteAuswaehlen(); };
     // A digit chooses the program with the focus here too.
-    ListBox1_->ZeichenAnsFenster = true;
-    ListBox1_->ElternSetzen(ToolBar2);
-    ListBox1_->AusrichtungSetzen(tAusrichtung::alClient);
-    platz(ListBox1_, "ListBox1", 0, 0, 100, 100);
-    km::HinweisSetzen(*ListBox1_, Hinweiszeilen({"Hier erscheinen Fehler oder", "Suchergebnisse, die sich auf eine Zeile",
+    Fundliste_->ZeichenAnsFenster = true;
+    Fundliste_->ElternSetzen(ToolBar2);
+    Fundliste_->AusrichtungSetzen(tAusrichtung::alClient);
+    platz(Fundliste_, "Fundliste", 0, 0, 100, 100);
+    km::HinweisSetzen(*Fundliste_, Hinweiszeilen({"Hier erscheinen Fehler oder", "Suchergebnisse, die sich auf eine Zeile",
                                              "der Eingabedaten beziehen. Per", "Doppelklick gelangen Sie zur",
                                              "entsprechendenTextstelle. Rechte", "Maustaste = in Zw.abl. kopieren"}));
-    ListBox1_->OnChange = [this](tListenelement& l) {
+    Fundliste_->OnChange = [this](tListenelement& l) {
         if (l.ItemIndex < 0 || static_cast<std::size_t>(l.ItemIndex) >= l.Eintraege.size()) return;
         l.HinweisSetzen("(Rechtsklick=Zw.abl.) " + l.Eintraege[static_cast<std::size_t>(l.ItemIndex)], true);
-        Listbox1Auswaehlen();
+        FundlisteAuswaehlen();
     };
     // The splitters between the panels and the error memo, at least 13 pixels each side.
     SizeBorder1 = SplitterErzeugen(this, tAusrichtung::alTop, 5, 13);
     SizeBorder1->Name = "SizeBorder1";
     SizeBorder2 = SplitterErzeugen(this, tAusrichtung::alBottom, 5, 13);
     SizeBorder2->Name = "SizeBorder2";
-    Memo2_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(this);
-    Memo2_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return Form1key(t, u); };
-    Memo2_->ElternSetzen(this);
-    Memo2_->AusrichtungSetzen(tAusrichtung::alClient);
-    Memo2_->FarbeSetzen(15724527);
-    Memo2_->Textfarbe = 200;
-    platz(Memo2_, "Memo2", 0, 0, 100, 100);
-    km::HinweisSetzen(*Memo2_, Hinweiszeilen({"Wenn allgemeine Fehler beim", "Verarbeiten auftreten,",
+    Fehlermemo_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(this);
+    Fehlermemo_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
+    Fehlermemo_->ElternSetzen(this);
+    Fehlermemo_->AusrichtungSetzen(tAusrichtung::alClient);
+    Fehlermemo_->FarbeSetzen(15724527);
+    Fehlermemo_->Textfarbe = 200;
+    platz(Fehlermemo_, "Fehlermemo", 0, 0, 100, 100);
+    km::HinweisSetzen(*Fehlermemo_, Hinweiszeilen({"Wenn allgemeine Fehler beim", "Verarbeiten auftreten,",
                                           "erscheinen diese hier"}));
     Timer1 = new tVuvurTimer(this);
     Timer1->Name = "Timer1";
@@ -266,7 +266,7 @@ void tForm1::ControlsAnlegen() {
     ControlsVerbinden();
 }
 
-void tForm1::MenueAnlegen() {
+void tKamorHauptfenster::MenueAnlegen() {
     MainMenu1 = new tMenuepunkt(this);
     MainMenu1->Name = "MainMenu1";
     for (const tStatischerPunkt& z : StatischeMenues()) {
@@ -280,7 +280,7 @@ void tForm1::MenueAnlegen() {
     MenueSetzen(MainMenu1);
 }
 
-void tForm1::Form1OnCreate() {
+void tKamorHauptfenster::HauptfensterOnCreate() {
     LogdateiSchreiben("Form1.OnCreate Anfang");
     HandleSicherstellen();
     SetupShowAusstehend = true;
@@ -331,12 +331,12 @@ void tForm1::Form1OnCreate() {
     LogdateiSchreiben("Form1.OnCreate Ende");
 }
 
-void tForm1::ZeigenBehandeln() {
+void tKamorHauptfenster::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
-    Form1OnSetupShow();
+    HauptfensterOnSetupShow();
 }
 
-void tForm1::Form1OnSetupShow() {
+void tKamorHauptfenster::HauptfensterOnSetupShow() {
     if (!SetupShowAusstehend) return;
     SetupShowAusstehend = false;
     LogdateiSchreiben("Form1.OnSetupshow Anfang");
@@ -344,19 +344,19 @@ void tForm1::Form1OnSetupShow() {
     // Already being shown: the placement only moves and sizes the window.
     FormPosSetzen(this, true, NB().Formpos[HauptfensterFormpos]);
     PanelhoehenSetzen();
-    CheckBox1->MarkiertSetzen(NB().Hints);
+    BubblehilfeKaestchen->MarkiertSetzen(NB().Hints);
     Anwendung.HinweiseAn = NB().Hints;
-    CheckBox2->MarkiertSetzen(!NB().KeineGrafiken);
-    CheckBox3->MarkiertSetzen(NB().KonverterAktiv);
-    CheckBox4->MarkiertSetzen(Notebookdaten2.ImmerOben);
+    GrafikenKaestchen->MarkiertSetzen(!NB().KeineGrafiken);
+    KonverterKaestchen->MarkiertSetzen(NB().KonverterAktiv);
+    ImmerObenKaestchen->MarkiertSetzen(Notebookdaten2.ImmerOben);
     Jahre.JahrmenueAufbauen();
     JahrmenueZeigen();
-    km::HinweisSetzen(*CheckBox2, "Wenn in Skripten Grafiken generiert werden, werden sie beim n\xE4" "chsten "
+    km::HinweisSetzen(*GrafikenKaestchen, "Wenn in Skripten Grafiken generiert werden, werden sie beim n\xE4" "chsten "
                               "Verarbeitungslauf angezeigt.");
-    km::HinweisSetzen(*CheckBox3, "konvertiert die Ausgaben nach z. B. HTML, wenn dies in den Skripten programmiert ist");
-    km::HinweisSetzen(*CheckBox4, "verkleinert das KALMOREN-Hauptfenster und l\xE4sst es st\xE4ndig oben");
+    km::HinweisSetzen(*KonverterKaestchen, "konvertiert die Ausgaben nach z. B. HTML, wenn dies in den Skripten programmiert ist");
+    km::HinweisSetzen(*ImmerObenKaestchen, "verkleinert das KALMOREN-Hauptfenster und l\xE4sst es st\xE4ndig oben");
     ZeitraumcomboLaden();
-    ComboBox1->BeschriftungSetzen(TextZuUtf8(Einstellungsstand.EingabefeldZeitraumSt));
+    ZeitraumWahl->BeschriftungSetzen(TextZuUtf8(Einstellungsstand.EingabefeldZeitraumSt));
     CaptionSetzen();
     MenuepunkteNeuAnlegen();
     ParamSonstigeOeffnen(true);
@@ -371,11 +371,11 @@ void tForm1::Form1OnSetupShow() {
     StartLaeuft = false;
 }
 
-void tForm1::ParamSonstigeOeffnen(bool oeffnen) {
+void tKamorHauptfenster::ParamSonstigeOeffnen(bool oeffnen) {
     for (const std::string& a : argumente_) SonstigeParamdateiOeffnen(TextAusUtf8(a), oeffnen);
 }
 
-void tForm1::SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen) {
+void tKamorHauptfenster::SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen) {
     const std::string gross = InGrossbuchstaben(name);
     if (gross.find(".TXT") == std::string::npos && gross.find(".KONTPLAN_TXT") == std::string::npos &&
         gross.find(".SMA") == std::string::npos && gross.find(".SKT") == std::string::npos)
@@ -391,7 +391,7 @@ void tForm1::SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen) {
     ParameterdateiGeoeffnet = true;
 }
 
-void tForm1::Timer1OnTimer() {
+void tKamorHauptfenster::Timer1OnTimer() {
     ++TimerZaehler;
     ProgrammeImTakt();
     ProgrammwahlBreiteZuruecksetzen();
@@ -434,7 +434,7 @@ void tForm1::Timer1OnTimer() {
     }
 }
 
-void tForm1::KontenplanReparieren() {
+void tKamorHauptfenster::KontenplanReparieren() {
     MeldungZeigen(this, "Die Datei Kontplan.txt konnte im angemeldeten Verzeichnis nicht korrekt eingelesen werden.", 2);
     std::ifstream muster(TextZuUtf8(Programmverzeichnis + "Kontplan.txt"), std::ios::binary);
     if (!muster) {
@@ -467,7 +467,7 @@ void tForm1::KontenplanReparieren() {
     }
 }
 
-void tForm1::FirmendatenAnlegen() {
+void tKamorHauptfenster::FirmendatenAnlegen() {
     LogdateiSchreiben("FirmendatenAnlegen");
     // A new firm: vouchers are required, and the user starts with the firm's names.
     Daten2.BelegnummerVerpflichtend = true;
@@ -483,14 +483,14 @@ void tForm1::FirmendatenAnlegen() {
     Posten(Botschaft::KontenplanWaehlen, 0);
 }
 
-void tForm1::HilfethemaZeigen(std::int32_t thema, bool vomBenutzer) {
+void tKamorHauptfenster::HilfethemaZeigen(std::int32_t thema, bool vomBenutzer) {
     // Kept and logged, then shown by the viewer or the topic's page.
     Hilfethemen.push_back(thema);
     LogdateiSchreiben("Hilfethema " + std::to_string(thema));
     km::HilfethemaZeigenIn(Programmverzeichnis, thema, vomBenutzer);
 }
 
-void tForm1::EinstellungsbuchZeigen(std::int32_t seite) {
+void tKamorHauptfenster::EinstellungsbuchZeigen(std::int32_t seite) {
     // The page asked for is kept and logged, then the book shows it (gui/settings/).
     Einstellungsbuchseiten.push_back(seite);
     LogdateiSchreiben("Einstellungsbuch Seite " + std::to_string(seite));
@@ -516,7 +516,7 @@ std::string WiederherstellungsverzeichnisBilden(const std::string& verzeichnis) 
 
 }  // namespace
 
-std::string tForm1::GesichertenTextAufheben(const std::string& verzeichnis, const std::string& zeile) {
+std::string tKamorHauptfenster::GesichertenTextAufheben(const std::string& verzeichnis, const std::string& zeile) {
     const std::string gesichert = verzeichnis + "/" + zeile;
     namespace fs = std::filesystem;
     std::error_code f;
@@ -540,7 +540,7 @@ std::string tForm1::GesichertenTextAufheben(const std::string& verzeichnis, cons
     return ziel;
 }
 
-void tForm1::AutobackupAufrufen() {
+void tKamorHauptfenster::AutobackupAufrufen() {
     const std::string name = EditorlisteDateiname();
     if (name.empty()) return;
     const std::string verzeichnis = AutobackupVerzeichnisErmitteln();
@@ -574,7 +574,7 @@ void tForm1::AutobackupAufrufen() {
 // ---------------------------------------------------------------------------
 // Bus
 
-void tForm1::BeiNachricht(tNachricht& n) {
+void tKamorHauptfenster::BeiNachricht(tNachricht& n) {
     if (n.Nummer == UserMessage) {
         BearbeiteUserMessage(*this, static_cast<std::int64_t>(n.WParam), static_cast<std::int64_t>(n.LParam));
         return;
@@ -586,7 +586,7 @@ void tForm1::BeiNachricht(tNachricht& n) {
     tVuvurForm::BeiNachricht(n);
 }
 
-void tForm1::BearbeiteEditorenMessage(std::int64_t code, std::int64_t argument) {
+void tKamorHauptfenster::BearbeiteEditorenMessage(std::int64_t code, std::int64_t argument) {
     // Relayed unchanged to every editor window.
     if (!Haken.EditorenDurchlaufen) return;
     Haken.EditorenDurchlaufen([&](tEditorForm& f) {
@@ -596,13 +596,13 @@ void tForm1::BearbeiteEditorenMessage(std::int64_t code, std::int64_t argument) 
     });
 }
 
-void tForm1::Posten(std::int64_t code, std::int64_t argument) {
+void tKamorHauptfenster::Posten(std::int64_t code, std::int64_t argument) {
     NachrichtPosten(Handle(), UserMessage, static_cast<std::intptr_t>(code), static_cast<std::intptr_t>(argument));
 }
 
-void tForm1::Senden(std::int64_t code, std::int64_t argument) { BearbeiteUserMessage(*this, code, argument); }
+void tKamorHauptfenster::Senden(std::int64_t code, std::int64_t argument) { BearbeiteUserMessage(*this, code, argument); }
 
-bool tForm1::Synchron(const std::function<void()>& aufruf) {
+bool tKamorHauptfenster::Synchron(const std::function<void()>& aufruf) {
     if (ImGuiThread()) {
         aufruf();
         return true;
@@ -619,29 +619,29 @@ bool tForm1::Synchron(const std::function<void()>& aufruf) {
 }
 
 // A refusal tells what to wait for; nothing went wrong, so it is no error box.
-void tForm1::Ablehnen(const std::string& text) { MeldungZeigen(this, text, 2); }
+void tKamorHauptfenster::Ablehnen(const std::string& text) { MeldungZeigen(this, text, 2); }
 
-void tForm1::BearbeitenInit() {
-    Memo1_->Leeren();
-    Memo2_->Leeren();
-    ListBox1_->Eintraege.clear();
-    ListBox1_->Geaendert();
+void tKamorHauptfenster::BearbeitenInit() {
+    Protokollmemo_->Leeren();
+    Fehlermemo_->Leeren();
+    Fundliste_->Eintraege.clear();
+    Fundliste_->Geaendert();
     std::string jahr = NB().AktJahr.substr(0, 10);
     Frontend->AktJahrName = jahr;
     Ausgabe.AktJahrVerzeichnis = jahr;
     BuchungsjahrSetzen(jahr);
-    Verarbeitung.GewaehlterZeitraum = TextAusUtf8(ComboBox1->Beschriftung()).substr(0, 40);
+    Verarbeitung.GewaehlterZeitraum = TextAusUtf8(ZeitraumWahl->Beschriftung()).substr(0, 40);
     Zeitraeume.Zeitraumtabelle = NB().ZeitraumArray;
     Ausgabe.AusgabeErlaubt = true;
     Journaldateien.Buchungsdateiliste = jobvorgaben_.Buchungsdateien;
     Rozedar.RozedarVerzeichnis = NB().RozedarPfad;
-    Rozedar.Stichtag = StichtagAusZeitraumfeld(TextAusUtf8(ComboBox1->Beschriftung()), NB().ZeitraumArray,
+    Rozedar.Stichtag = StichtagAusZeitraumfeld(TextAusUtf8(ZeitraumWahl->Beschriftung()), NB().ZeitraumArray,
                                                JahrAusVerzeichnisname(jahr));
     Ausgabebefehle.UstImmerRelevant = NB().UstAuchVorStichtag;
     Ausgabebefehle.LstImmerRelevant = NB().LstAuchVorStichtag;
 }
 
-void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
+void tKamorHauptfenster::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     // A job is handed only to a fresh thread, and only one job runs at a time; a mode 9
     // job asked for meanwhile is refused like a second F9.
     if (JobLaeuftFlag) {
@@ -666,8 +666,8 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     const bool vortrag = modus == 6;
     const bool datumslauf = modus == 4 || modus == 211 || modus == 212 || modus == 213;
     if ((sucheBuchungen || sucheSkripte) && Suchauftrag.Begriff1.empty()) return;
-    NB().KonverterAktiv = CheckBox3->Markiert();
-    Notebookdaten2.ImmerOben = CheckBox4->Markiert();
+    NB().KonverterAktiv = KonverterKaestchen->Markiert();
+    Notebookdaten2.ImmerOben = ImmerObenKaestchen->Markiert();
     Konverter.KonverterAktiv = NB().KonverterAktiv;
 
     // The job's copy of the settings.
@@ -686,7 +686,7 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     jobvorgaben_.KonverterAktiv = NB().KonverterAktiv;
     jobvorgaben_.EuroUmstellung = NB().EuroUmstellung;
     jobvorgaben_.EuroUmrechnung = Daten.EuroUmrechnung;
-    jobvorgaben_.Zeitraum = TextAusUtf8(ComboBox1->Beschriftung());
+    jobvorgaben_.Zeitraum = TextAusUtf8(ZeitraumWahl->Beschriftung());
     // kalmoren.ini is read on the GUI thread only: the job maps with this value.
     Frontend->Nutzerdatenverzeichnis = NutzerdatenverzeichnisLesen();
 
@@ -694,17 +694,17 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     Lampe->Schalten(true);
     JobLaeuftFlag = true;
     if (vortrag || sucheBuchungen || sucheSkripte) {
-        Memo1_->Leeren();
-        Memo2_->Leeren();
+        Protokollmemo_->Leeren();
+        Fehlermemo_->Leeren();
         if (sucheBuchungen || sucheSkripte) {
-            ListBox1_->Eintraege.clear();
-            ListBox1_->Geaendert();
+            Fundliste_->Eintraege.clear();
+            Fundliste_->Geaendert();
         }
     }
     if (!(sucheBuchungen || sucheSkripte || druck || vortrag)) {
         BearbeitenInit();
         if (modus != 213) StringListeAusStrings(Skriptzeilen.Skriptdateiliste, jobvorgaben_.Skripte);
-        if (datumslauf && ComboBox1->Farbe() == ZeitraumFehlerfarbe) {
+        if (datumslauf && ZeitraumWahl->Farbe() == ZeitraumFehlerfarbe) {
             Frontend->ZeileZeigen("Datumsbegrenzer-Editierfeld (im KALMOREN-Hauptfenster) Datum/Teilabschnitt "
                                   "fehlerhaft! Rot=falsche Eingabe!",
                                   true);
@@ -717,8 +717,8 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
         Buchungsleser.JahresgrenzeIgnorieren = jobvorgaben_.JedesDatumZulassen;
         Fehler.clear();
         if (!(sucheBuchungen || sucheSkripte)) {
-            ListBox1_->Eintraege.clear();
-            ListBox1_->Geaendert();
+            Fundliste_->Eintraege.clear();
+            Fundliste_->Geaendert();
         }
     }
     Verarbeitung.Startlauf = modus == 2;
@@ -757,7 +757,7 @@ void tForm1::VerarbeitenStarten(std::uint8_t modus, std::int32_t argument) {
     }
 }
 
-bool tForm1::BuchungsdialogNochOffen_NeuerJob(const std::string& text) {
+bool tKamorHauptfenster::BuchungsdialogNochOffen_NeuerJob(const std::string& text) {
     // The dialog composes a line for an editor of the current year: the year changes,
     // and the program ends, only once it is closed.
     tBuchungssatzFormular* dialog = BuchungssatzFormular();
@@ -769,13 +769,13 @@ bool tForm1::BuchungsdialogNochOffen_NeuerJob(const std::string& text) {
     return true;
 }
 
-void tForm1::EinSkriptAusfuehren(const std::string& name) {
+void tKamorHauptfenster::EinSkriptAusfuehren(const std::string& name) {
     Skriptzeilen.Skriptdateiliste.clear();
     StringListeAusStrings(Skriptzeilen.Skriptdateiliste, {name});
     Posten(Botschaft::EinSkriptAusfuehren, 0);
 }
 
-void tForm1::Memo1OnDblClick() { BearbeiteUserMessage(*this, Botschaft::Verarbeiten, 0); }
+void tKamorHauptfenster::ProtokollmemoOnDblClick() { BearbeiteUserMessage(*this, Botschaft::Verarbeiten, 0); }
 
 namespace {
 
@@ -788,9 +788,9 @@ std::string FehlerlistenDatei(const tFehlerlisteneintrag& e) {
 
 }  // namespace
 
-void tForm1::Listbox1Auswaehlen() {
+void tKamorHauptfenster::FundlisteAuswaehlen() {
     // Only the GUI thread changes the list, so reading it here is safe during a search.
-    const std::int32_t i = ListBox1_->ItemIndex;
+    const std::int32_t i = Fundliste_->ItemIndex;
     if (i < 0 || static_cast<std::size_t>(i) >= Fehler.size()) return;
     const tFehlerlisteneintrag& e = Fehler[static_cast<std::size_t>(i)];
     GeoeffneteDateien.push_back(e.Datei + ":" + std::to_string(e.Zeile));
@@ -803,34 +803,34 @@ void tForm1::Listbox1Auswaehlen() {
 // ---------------------------------------------------------------------------
 // Bus actions
 
-void tForm1::LayoutNeu() { ResizeItems(); }
+void tKamorHauptfenster::LayoutNeu() { ResizeItems(); }
 
-void tForm1::Editordruck(std::int32_t nurBlock) {
+void tKamorHauptfenster::Editordruck(std::int32_t nurBlock) {
     // The print clears the log and writes through the front end, which belong to a
     // running job until it ends: the print waits for the job's end, and says so.
     if (Thread || JobLaeuftFlag) {
         druckNachJob_ = nurBlock;
-        Memo1_->Anhaengen("Der Ausdruck folgt, sobald die Verarbeitung beendet ist.");
-        Memo1_->Anhaengen(" - ");
+        Protokollmemo_->Anhaengen("Der Ausdruck folgt, sobald die Verarbeitung beendet ist.");
+        Protokollmemo_->Anhaengen(" - ");
         return;
     }
     tBearbeitungsThread druck(*this, *Frontend, nullptr);
     druck.DruckjobAusfuehren(5, nurBlock);
 }
 
-void tForm1::HinweiseUmschalten() {
+void tKamorHauptfenster::HinweiseUmschalten() {
     NB().Hints = !NB().Hints;
     Anwendung.HinweiseAn = NB().Hints;
-    CheckBox1->MarkiertSetzen(NB().Hints);
+    BubblehilfeKaestchen->MarkiertSetzen(NB().Hints);
 }
 
-void tForm1::HauptfensterZeigen() {
+void tKamorHauptfenster::HauptfensterZeigen() {
     Show();
     FokusSetzen();
 }
 
 
-void tForm1::AktiviereEditor() {
+void tKamorHauptfenster::AktiviereEditor() {
     GeoeffneteDateien.push_back(EditorName);
     LogdateiSchreiben("Editor " + EditorName);
     const auto typ = EditorAusgabe ? std::uint8_t{14} : static_cast<std::uint8_t>(EdtypErmitteln(EditorName));
@@ -838,14 +838,14 @@ void tForm1::AktiviereEditor() {
                                EditorAnsi);
 }
 
-void tForm1::AusgabedateiInMenue() {
+void tKamorHauptfenster::AusgabedateiInMenue() {
     Ausgabemenue.push_back(AusgabedateiName);
     MenuepunktSetzen(MenueAusgabeNr, AusgabedateiName, 14, AusgabedateiText);
 }
 
-void tForm1::ThreadFortsetzen() { formularSemaphor_.Freigeben(); }
+void tKamorHauptfenster::ThreadFortsetzen() { formularSemaphor_.Freigeben(); }
 
-void tForm1::LampenfarbeSetzen(std::int32_t farbe) {
+void tKamorHauptfenster::LampenfarbeSetzen(std::int32_t farbe) {
     if (!Lampe) return;
     switch (farbe) {
         case 0: Lampe->FarbeSetzen(0x0000FF); break;
@@ -855,7 +855,7 @@ void tForm1::LampenfarbeSetzen(std::int32_t farbe) {
     }
 }
 
-void tForm1::SkriptAufruf(std::int32_t art) {
+void tKamorHauptfenster::SkriptAufruf(std::int32_t art) {
     if (art == 0) {
         if (!TaxonomieSkriptname.empty()) EinSkriptAusfuehren(TaxonomieSkriptname);
         return;
@@ -874,7 +874,7 @@ void tForm1::SkriptAufruf(std::int32_t art) {
     }
 }
 
-void tForm1::RtfInZwischenablage() {
+void tKamorHauptfenster::RtfInZwischenablage() {
     std::string name;
     {
         std::lock_guard<std::mutex> s(rtfSperre_);
@@ -884,7 +884,7 @@ void tForm1::RtfInZwischenablage() {
     DateiInZwischenablageKopieren(name);
 }
 
-void tForm1::CaptionSetzen() {
+void tKamorHauptfenster::CaptionSetzen() {
     std::string c = "Jahr " + NB().AktJahr;
     const auto nr = static_cast<std::size_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
     if (nr > 1) c += " (" + Notebookdaten2.Programm[nr].Name + ")";
@@ -893,13 +893,13 @@ void tForm1::CaptionSetzen() {
     if (KomplettdateiAktiv) c += " (KOMPLETTDATEI)";
     BeschriftungSetzen(TextZuUtf8(c));
     // The menu item's check mark shows the switch, however it was toggled.
-    if (tMenuepunkt* p = Menuepunkt("MenuItem65"); p && p->Markiert != KomplettdateiAktiv.load()) {
+    if (tMenuepunkt* p = Menuepunkt("KomplettdateiPunkt"); p && p->Markiert != KomplettdateiAktiv.load()) {
         p->Markiert = KomplettdateiAktiv.load();
         p->Geaendert();
     }
 }
 
-void tForm1::GirokontenAktualisieren() {
+void tKamorHauptfenster::GirokontenAktualisieren() {
     // Posted while the job may still hold the live tables: the published copy is read.
     const auto schnappschuss = Kerndaten.Schnappschuss();
     if (!schnappschuss) return;
@@ -911,7 +911,7 @@ void tForm1::GirokontenAktualisieren() {
     GirokontenZuordnen(kandidaten);
 }
 
-void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
+void tKamorHauptfenster::KontoAufrufenAktualisieren_Hauptthread() {
     if (KontenwahlAktualisieren) KontenwahlAktualisieren();
     GirokontenAktualisieren();
     if (ProgrammwechselAusstehend) {
@@ -922,21 +922,21 @@ void tForm1::KontoAufrufenAktualisieren_Hauptthread() {
     }
 }
 
-void tForm1::ExternerNameLeeren() { ExternerName.clear(); }
-void tForm1::ExternerNameAnhaengen(std::int32_t zeichen) {
+void tKamorHauptfenster::ExternerNameLeeren() { ExternerName.clear(); }
+void tKamorHauptfenster::ExternerNameAnhaengen(std::int32_t zeichen) {
     if (ExternerName.size() < 255) ExternerName += static_cast<char>(zeichen & 0xFF);
 }
-void tForm1::ExternenNamenOeffnen() {
+void tKamorHauptfenster::ExternenNamenOeffnen() {
     Frontend->ZeileZeigen("externer Editoraufruf " + NurDateiname(ExternerName), false);
     GeoeffneteDateien.push_back(ExternerName);
     HauptfensterAktiviereDatei(ExternerName, 0, static_cast<std::uint8_t>(EdtypErmitteln(ExternerName)), 0);
 }
 
-void tForm1::KontoInAusgabedateiZeigen() {
+void tKamorHauptfenster::KontoInAusgabedateiZeigen() {
     if (Editorliste.KontoNachLauf > 0) km::KontoInAusgabedateiZeigen(Editorliste.KontoNachLauf);
 }
 
-void tForm1::ThreadVergessen() {
+void tKamorHauptfenster::ThreadVergessen() {
     if (Thread) Thread->WartenBisEnde();
     Thread.reset();
     threadVorhanden_ = false;
@@ -952,7 +952,7 @@ void tForm1::ThreadVergessen() {
 // ---------------------------------------------------------------------------
 // Thread services
 
-void tForm1::JobBeendet() {
+void tKamorHauptfenster::JobBeendet() {
     // An account the user wanted to see after the run is shown once the run got through.
     if (!Frontend->KeinSprung && Editorliste.KontoNachLauf > 0) Posten(Botschaft::KontoInAusgabedateiZeigen, 0);
     if (Lampe) Lampe->Schalten(false);
@@ -967,7 +967,7 @@ void tForm1::JobBeendet() {
     }
 }
 
-void tForm1::LaufNachbereiten(bool datumslaufOderStart) {
+void tKamorHauptfenster::LaufNachbereiten(bool datumslaufOderStart) {
     if (!datumslaufOderStart) return;
     // The outputs the run rewrote are shown anew. Every window colours its text with
     // the chart the run read: one restored at the start was painted before the chart
@@ -976,18 +976,18 @@ void tForm1::LaufNachbereiten(bool datumslaufOderStart) {
     EditorenFaerbungErneuern();
 }
 
-void tForm1::AusgabedateiMerken(const std::string& name, const std::string& text) {
+void tKamorHauptfenster::AusgabedateiMerken(const std::string& name, const std::string& text) {
     AusgabedateiName = name;
     AusgabedateiText = text;
 }
 
-void tForm1::EditoranfrageMerken(const std::string& name, bool ansi, bool ausgabe) {
+void tKamorHauptfenster::EditoranfrageMerken(const std::string& name, bool ansi, bool ausgabe) {
     EditorName = name;
     EditorAnsi = ansi;
     EditorAusgabe = ausgabe;
 }
 
-void tForm1::AufFormularWarten() {
+void tKamorHauptfenster::AufFormularWarten() {
     // Code 32 may come before the wait begins: the semaphore keeps it. A cancel or the
     // close releases the wait as well.
     Kerndaten.Loslassen();
@@ -996,20 +996,20 @@ void tForm1::AufFormularWarten() {
     Kerndaten.Wiedernehmen();
 }
 
-bool tForm1::VorLauf() {
+bool tKamorHauptfenster::VorLauf() {
     Ausgabemenue.clear();
     UnterpunkteLoeschen(MenueAusgabeNr);
     // The run must read what the editors show: modified input files are saved first.
     return EingabedateienVorLaufSichern();
 }
 
-void tForm1::IfbedingungenVorLauf() {
+void tKamorHauptfenster::IfbedingungenVorLauf() {
     // The run defines the words of the if-condition field and of the chosen script conditions.
     if (Bedingungen.AlleBedingungsvariablen) Bedingungen.AlleBedingungsvariablen->fill(std::string());
     IfbedAuslesenNachholen();
     if (Programmdienste.IfbedingungenAuslesen) Programmdienste.IfbedingungenAuslesen();
 }
-void tForm1::NachLauf() {
+void tKamorHauptfenster::NachLauf() {
     TaxonomieDatenFesthalten();
     // A run that got this far has read the input files as they are now.
     Editorliste.EingabedateienGeaendert = false;
@@ -1017,11 +1017,11 @@ void tForm1::NachLauf() {
     PositionsDialogAktualisieren();
 }
 
-std::optional<std::vector<std::string>> tForm1::EditorZeilen(const std::string& name, bool& dosText) {
+std::optional<std::vector<std::string>> tKamorHauptfenster::EditorZeilen(const std::string& name, bool& dosText) {
     return OffeneEditorzeilen(name, dosText);
 }
 
-void tForm1::RtfDateiMerken(const std::string& name) {
+void tKamorHauptfenster::RtfDateiMerken(const std::string& name) {
     std::lock_guard<std::mutex> s(rtfSperre_);
     RtfDatei = name;
 }
@@ -1041,12 +1041,12 @@ void IfFeldEinpassen(tSteuerelement& leiste, tSteuerelement& feld) {
 
 }  // namespace
 
-void tForm1::GroesseGeaendert() {
+void tKamorHauptfenster::GroesseGeaendert() {
     ResizeItems();
-    if (GroupBox1 && Edit2 && !layoutSperre_) IfFeldEinpassen(*GroupBox1, *Edit2);
+    if (GroupBox1 && WennFeld && !layoutSperre_) IfFeldEinpassen(*GroupBox1, *WennFeld);
 }
 
-void tForm1::ResizeItems() {
+void tKamorHauptfenster::ResizeItems() {
     if (layoutSperre_ || !ToolBar1 || !ToolBar2->Sichtbar() || ClientHoehe() <= 0) return;
     layoutSperre_ = true;
     const std::int32_t h = ClientHoehe();
@@ -1059,10 +1059,10 @@ void tForm1::ResizeItems() {
     letzteOben_ = neu.Oben;
     letzteUnten_ = neu.Unten;
     layoutSperre_ = false;
-    IfFeldEinpassen(*GroupBox1, *Edit2);
+    IfFeldEinpassen(*GroupBox1, *WennFeld);
 }
 
-void tForm1::LeisteEinpassen() {
+void tKamorHauptfenster::LeisteEinpassen() {
     // The strip sits in a panel, where the form's fitting does not reach: its two rows
     // are laid out here by what the shown font and style need, the design sizes being
     // the least each control gets.
@@ -1084,15 +1084,15 @@ void tForm1::LeisteEinpassen() {
             const tPunkt g = groesse(c);
             c->GrenzenSetzen(x, y + (hoehe - g.Y) / 2, g.X, g.Y);
             // The period combo of a later window shares the place of the "+" button.
-            if (c == Button2) ComboBox2->GrenzenSetzen(x, c->Oben(), ComboBox2->Breite(), c->Hoehe());
+            if (c == ProgrammlisteKnopf) ProgrammWahl->GrenzenSetzen(x, c->Oben(), ProgrammWahl->Breite(), c->Hoehe());
             x += g.X + abstand;
         }
         breiteste = std::max(breiteste, x - abstand);
         return hoehe;
     };
     // The positions button joins the first row once positions exist.
-    std::vector<tSteuerelement*> erste{Led1,   RadioButton1, Label4,    RadioButton2, Label5, RadioButton3,
-                                       Label6, Button2,      Label2,    ComboBox1,    BitBtn1, BitBtn2};
+    std::vector<tSteuerelement*> erste{Led1,   RadioButton1, ErstesProgrammBeschriftung,    RadioButton2, ZweitesProgrammBeschriftung, RadioButton3,
+                                       DrittesProgrammBeschriftung, ProgrammlisteKnopf,      ZeitraumBeschriftung,    ZeitraumWahl,    BitBtn1, BitBtn2};
     if (BitBtn3->Sichtbar()) erste.push_back(BitBtn3);
     std::int32_t hoehe1 = 0;
     for (tSteuerelement* c : erste) hoehe1 = std::max(hoehe1, groesse(c).Y);
@@ -1101,21 +1101,21 @@ void tForm1::LeisteEinpassen() {
         for (tSteuerelement* c : erste) {
             const tPunkt g = groesse(c);
             c->GrenzenSetzen(x, oben + (hoehe1 - g.Y) / 2, g.X, g.Y);
-            if (c == Button2) ComboBox2->GrenzenSetzen(x, c->Oben(), ComboBox2->Breite(), c->Hoehe());
+            if (c == ProgrammlisteKnopf) ProgrammWahl->GrenzenSetzen(x, c->Oben(), ProgrammWahl->Breite(), c->Hoehe());
             x += g.X + abstand;
         }
         breiteste = std::max(breiteste, x - abstand);
     }
-    const std::int32_t hoehe2 = reihe({CheckBox1, CheckBox2, CheckBox3, CheckBox4, Button1, Edit2}, oben + hoehe1 + abstand);
+    const std::int32_t hoehe2 = reihe({BubblehilfeKaestchen, GrafikenKaestchen, KonverterKaestchen, ImmerObenKaestchen, WennKnopf, WennFeld}, oben + hoehe1 + abstand);
     GroupBox1->HoeheSetzen(oben + hoehe1 + abstand + hoehe2 + unten);
     // The smallest window shows the whole strip and leaves each of the three panes room
     // for a line beside the splitters.
     const std::int32_t rand = std::max(0, ClientBreite() - GroupBox1->Breite());
-    const std::int32_t zeile = std::max<std::int32_t>(Wunschgroesse(*Memo1_).Y, 2 * EntwurfZeilenhoehe);
+    const std::int32_t zeile = std::max<std::int32_t>(Wunschgroesse(*Protokollmemo_).Y, 2 * EntwurfZeilenhoehe);
     MindestgroesseSetzen({breiteste + rechts + rand, GroupBox1->Hoehe() + 3 * zeile + 2 * SizeBorder1->Hoehe()});
 }
 
-void tForm1::PanelhoehenSetzen() {
+void tKamorHauptfenster::PanelhoehenSetzen() {
     const std::int32_t h = ClientHoehe();
     const std::int32_t t1 = NB().Toolbar1Height, t2 = NB().Toolbar2Height;
     ToolBar1->HoeheSetzen(t1 >= 1 && t1 <= h ? t1 : h / 3);
@@ -1125,26 +1125,26 @@ void tForm1::PanelhoehenSetzen() {
     letzteUnten_ = ToolBar2->Hoehe();
 }
 
-void tForm1::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
-    if (Form1key(taste, umschalt)) return;
+void tKamorHauptfenster::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
+    if (HauptfensterTaste(taste, umschalt)) return;
     tVuvurForm::BeiTasteNieder(taste, umschalt);
 }
 
-bool tForm1::Form1key(std::uint16_t taste, tUmschaltzustand umschalt) {
+bool tKamorHauptfenster::HauptfensterTaste(std::uint16_t taste, tUmschaltzustand umschalt) {
     if (Ziffertaste(taste, umschalt)) return true;
     tTastencode code = 0;
     return TastencodeBilden(taste, umschalt, code) && FunktionstasteAuswerten(code);
 }
 
-bool tForm1::SchliessenErlaubt() {
-    if (!Form1OnCloseQuery()) return false;
+bool tKamorHauptfenster::SchliessenErlaubt() {
+    if (!HauptfensterOnCloseQuery()) return false;
     // The main window going means the program goes: hidden alone, it would leave an
     // invisible process running behind the user's back.
     if (ProgrammBeenden) ProgrammBeenden();
     return true;
 }
 
-void tForm1::AufThreadWarten() {
+void tKamorHauptfenster::AufThreadWarten() {
     while (threadVorhanden_ && Thread && !Thread->Fertig()) {
         formularSemaphor_.Freigeben();
         if (Fensterschicht) Fensterschicht->AusstehendesVerarbeiten();
@@ -1153,10 +1153,10 @@ void tForm1::AufThreadWarten() {
     if (Thread) Thread->WartenBisEnde();
 }
 
-bool tForm1::Form1OnCloseQuery() {
+bool tKamorHauptfenster::HauptfensterOnCloseQuery() {
     LogdateiSchreiben("Form1.CloseQuery Anfang");
     // The placement and panel heights kept are those of the normal mode.
-    if (Kompaktmodus()) Form1Normal();
+    if (Kompaktmodus()) HauptfensterNormal();
     if (Lampe && Lampe->An) {
         AbbruchGewuenscht = true;
         // The box has "Ja" and "Nein": the text names those, and what each does.
@@ -1204,8 +1204,8 @@ bool tForm1::Form1OnCloseQuery() {
         static_cast<std::uint8_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
     if (Lampe && Lampe->An) AbbruchGewuenscht = true;
     if (d.DialogeSchliessen) d.DialogeSchliessen();
-    NB().KonverterAktiv = CheckBox3->Markiert();
-    Notebookdaten2.ImmerOben = CheckBox4->Markiert();
+    NB().KonverterAktiv = KonverterKaestchen->Markiert();
+    Notebookdaten2.ImmerOben = ImmerObenKaestchen->Markiert();
     if (d.EinstellungenSchreiben) d.EinstellungenSchreiben();
     if (d.SperrenChecken) d.SperrenChecken();
     LogdateiSchreiben("Form1.CloseQuery Ende");

@@ -1,5 +1,5 @@
 // The main window of kamor: the strip with the lamp and the switches, the blue log
-// Memo1, the red error memo Memo2 and ListBox1 with the located errors. It carries the
+// Protokollmemo, the red error memo Fehlermemo and Fundliste with the located errors. It carries the
 // command bus (UserMessage), starts the jobs on a fresh processing thread each, and runs
 // the life cycle: creation, first showing (the start-up job), the 500 ms timer, close.
 #pragma once
@@ -65,35 +65,35 @@ class tLeiste : public tGroupBox {
     }
 };
 
-class tForm1 : public tHauptfenster {
+class tKamorHauptfenster : public tHauptfenster {
   public:
-    tForm1(tKomponente* besitzer, std::vector<std::string> argumente);
-    ~tForm1() override;
+    tKamorHauptfenster(tKomponente* besitzer, std::vector<std::string> argumente);
+    ~tKamorHauptfenster() override;
 
     // Controls (names as the users' documentation knows them).
     tMitFunktionstasten<tPanel>* ToolBar1 = nullptr;
     tLeiste* GroupBox1 = nullptr;
     tShape* Led1 = nullptr;
-    tLabel* Label4 = nullptr;
-    tLabel* Label5 = nullptr;
-    tLabel* Label6 = nullptr;
-    tButton* Button2 = nullptr;
-    tLabel* Label2 = nullptr;
-    tComboBox* ComboBox1 = nullptr;
+    tLabel* ErstesProgrammBeschriftung = nullptr;
+    tLabel* ZweitesProgrammBeschriftung = nullptr;
+    tLabel* DrittesProgrammBeschriftung = nullptr;
+    tButton* ProgrammlisteKnopf = nullptr;
+    tLabel* ZeitraumBeschriftung = nullptr;
+    tComboBox* ZeitraumWahl = nullptr;
     tBitBtn* BitBtn1 = nullptr;
     tBitBtn* BitBtn2 = nullptr;
     tBitBtn* BitBtn3 = nullptr;
-    tCheckBox* CheckBox1 = nullptr;
-    tCheckBox* CheckBox2 = nullptr;
-    tCheckBox* CheckBox3 = nullptr;
-    tCheckBox* CheckBox4 = nullptr;
-    tButton* Button1 = nullptr;
-    tMitFunktionstasten<tProtokollmemo>* Memo1_ = nullptr;
-    tMitFunktionstasten<tProtokollmemo>* Memo2_ = nullptr;
+    tCheckBox* BubblehilfeKaestchen = nullptr;
+    tCheckBox* GrafikenKaestchen = nullptr;
+    tCheckBox* KonverterKaestchen = nullptr;
+    tCheckBox* ImmerObenKaestchen = nullptr;
+    tButton* WennKnopf = nullptr;
+    tMitFunktionstasten<tProtokollmemo>* Protokollmemo_ = nullptr;
+    tMitFunktionstasten<tProtokollmemo>* Fehlermemo_ = nullptr;
     tMitFunktionstasten<tPanel>* ToolBar2 = nullptr;
     tSplitter* SizeBorder1 = nullptr;
     tSplitter* SizeBorder2 = nullptr;
-    tFehlerListBox* ListBox1_ = nullptr;
+    tFehlerListBox* Fundliste_ = nullptr;
     tVuvurTimer* Timer1 = nullptr;
     tMenuepunkt* MainMenu1 = nullptr;
     std::unique_ptr<tUniLED> Lampe;
@@ -134,10 +134,10 @@ class tForm1 : public tHauptfenster {
     void GirokontenAktualisieren();
 
     // Program sequences.
-    void Form1OnCreate();
-    void Form1OnSetupShow();
+    void HauptfensterOnCreate();
+    void HauptfensterOnSetupShow();
     void Timer1OnTimer();
-    bool Form1OnCloseQuery();
+    bool HauptfensterOnCloseQuery();
     void ParamSonstigeOeffnen(bool oeffnen);
     void SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen);
     void KontenplanReparieren();
@@ -153,8 +153,8 @@ class tForm1 : public tHauptfenster {
     bool BuchungsdialogNochOffen_NeuerJob(const std::string& text);
     void EinSkriptAusfuehren(const std::string& name) override;
     void BearbeiteEditorenMessage(std::int64_t code, std::int64_t argument);
-    void Memo1OnDblClick();
-    void Listbox1Auswaehlen();
+    void ProtokollmemoOnDblClick();
+    void FundlisteAuswaehlen();
     void ResizeItems();
     // The panels' heights from the settings at the first showing (a third and a sixth
     // of the client height when a stored value does not fit).
@@ -162,7 +162,7 @@ class tForm1 : public tHauptfenster {
     // The strip's two rows laid out for the shown font, and the window's minimum size.
     void LeisteEinpassen();
     // A key of the main window: true when it is one of the window's function keys.
-    bool Form1key(std::uint16_t taste, tUmschaltzustand umschalt);
+    bool HauptfensterTaste(std::uint16_t taste, tUmschaltzustand umschalt);
 
     // tHauptfensterAktionen
     bool JobLaeuft() const override { return JobLaeuftFlag; }
@@ -180,8 +180,8 @@ class tForm1 : public tHauptfenster {
     void SkriptAufruf(std::int32_t art) override;
     void RtfInZwischenablage() override;
     void CaptionSetzen() override;
-    void Form1Normal() override;
-    void Form1ObenKlein() override;
+    void HauptfensterNormal() override;
+    void HauptfensterObenKlein() override;
     void KontoAufrufenAktualisieren_Hauptthread() override;
     void ExternerNameLeeren() override;
     void ExternerNameAnhaengen(std::int32_t zeichen) override;
@@ -195,9 +195,9 @@ class tForm1 : public tHauptfenster {
     void Senden(std::int64_t code, std::int64_t argument) override;
     bool ThreadVorhanden() const override { return threadVorhanden_; }
     const tJobvorgaben& Vorgaben() const override { return jobvorgaben_; }
-    tProtokollmemo& Memo1() override { return *Memo1_; }
-    tProtokollmemo& Memo2() override { return *Memo2_; }
-    tListBox& ListBox1() override { return *ListBox1_; }
+    tProtokollmemo& Protokollmemo() override { return *Protokollmemo_; }
+    tProtokollmemo& Fehlermemo() override { return *Fehlermemo_; }
+    tListBox& Fundliste() override { return *Fundliste_; }
     tFehlerliste& Fehlerliste() override { return Fehler; }
     void JobBeendet() override;
     void LaufNachbereiten(bool datumslaufOderStart) override;

@@ -94,8 +94,8 @@ inline constexpr int StartfehlerStatus = 1;
 // in the firm directory when there is none.
 std::string KontenplanZumBearbeiten(const std::string& jahr);
 
-class TForm5;
-class TForm5Taxonomie;
+class tKontenauswahl;
+class tTaxonomieauswahl;
 struct tTaxonomieUebergabe;
 
 // The main window as the parts see it: a form that owns their windows, takes the bus's
@@ -137,17 +137,17 @@ class tHauptfenster : public tVuvurForm, public tHauptfensterAktionen, public tT
     tRadioButton* RadioButton1 = nullptr;
     tRadioButton* RadioButton2 = nullptr;
     tRadioButton* RadioButton3 = nullptr;
-    tComboBox* ComboBox2 = nullptr;  // programs 4 to 20
-    tEdit* Edit2 = nullptr;          // the if-condition field
+    tComboBox* ProgrammWahl = nullptr;  // programs 4 to 20
+    tEdit* WennFeld = nullptr;          // the if-condition field
     // The program chooser filled with the programs' names.
     virtual void WeitereProgrammeAktualisieren() = 0;
     // Set while the program itself checks the first radio button: no switch then.
     bool ProgrammwahlSperre = false;
     // The if-condition field's text as last applied, and whether the user changed it since.
-    std::string Edit2Gelesen;
-    bool Edit2Bearbeitet = false;
+    std::string WennFeldGelesen;
+    bool WennFeldBearbeitet = false;
     // Leaves program alt (0: none) and makes neu (1 to 20; anything else selects nothing)
-    // the current one; with laden its if-condition words are defined and put into Edit2.
+    // the current one; with laden its if-condition words are defined and put into WennFeld.
     void ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bool laden);
     // Removes the program's if-condition words from the active condition set.
     void ProgrammSichern(std::uint8_t programm);
@@ -167,7 +167,7 @@ class tHauptfenster : public tVuvurForm, public tHauptfensterAktionen, public tT
     void LetztesJahrAnmelden() override;  // 36
 
     // ---- Account chooser (gui/chooser/chooser_wiring.cpp)
-    TForm5* Kontenwahlfenster = nullptr;  // made by the first code 8 or 15, owned by this window
+    tKontenauswahl* Kontenwahlfenster = nullptr;  // made by the first code 8 or 15, owned by this window
     // After a run has loaded its data (code 151): the account chooser, when it is shown,
     // rebuilds the lists it had put off and refreshes itself. The chooser fills this;
     // empty until it exists.
@@ -181,7 +181,7 @@ class tHauptfenster : public tVuvurForm, public tHauptfensterAktionen, public tT
     void KontenwahlNachLauf();
 
     // ---- E-Bilanz taxonomy view (gui/taxonomy/taxonomy_wiring.cpp)
-    TForm5Taxonomie* Taxonomiefenster = nullptr;  // the open view; null when none exists
+    tTaxonomieauswahl* Taxonomiefenster = nullptr;  // the open view; null when none exists
     std::string TaxonomieSkriptname;              // the script code 37 with argument 0 runs
     void TaxonomieDialogStarten() override;       // 154
     void TaxonomieDialogOeffnen() override;       // 40
@@ -194,7 +194,7 @@ class tHauptfenster : public tVuvurForm, public tHauptfensterAktionen, public tT
     // the view to be opened is built from, before anything discards the run's sets.
     void TaxonomieDatenFesthalten();
     std::shared_ptr<tTaxonomieUebergabe> TaxonomieDaten;
-    TForm5Taxonomie* TaxonomiefensterAlt = nullptr;  // closed, freed at the next opening
+    tTaxonomieauswahl* TaxonomiefensterAlt = nullptr;  // closed, freed at the next opening
 
     // ---- Search dialog (gui/search/search_wiring.cpp)
     void BuchungssatzSuchenDialog() override;  // 7

@@ -65,7 +65,7 @@ std::string Zeilen(std::initializer_list<std::string_view> zeilen) {
     return r;
 }
 
-const char* const Laufzeitwurzeln[LaufzeitmenueAnzahl] = {"MenuItem1", "MenuItem31", "MenuItem3"};
+const char* const Laufzeitwurzeln[LaufzeitmenueAnzahl] = {"EingabeMenue", "SkripteMenue", "AusgabeMenue"};
 
 }  // namespace
 
@@ -77,12 +77,12 @@ std::string KontenplanZumBearbeiten(const std::string& jahr) {
     return EingabedateiZumBearbeiten(jahr, {"KONTPLAN", "Kontplan.txt"}, "Kontplan.txt");
 }
 
-tMenuepunkt* tForm1::Menuepunkt(std::string_view name) const { return Suchen(MainMenu1, name); }
+tMenuepunkt* tKamorHauptfenster::Menuepunkt(std::string_view name) const { return Suchen(MainMenu1, name); }
 
 // ---------------------------------------------------------------------------
 // Static menu tree
 
-void tForm1::DateiOeffnenMitFrage(const std::string& name, std::uint8_t art, const std::string& erklaerung) {
+void tKamorHauptfenster::DateiOeffnenMitFrage(const std::string& name, std::uint8_t art, const std::string& erklaerung) {
     // In the program directory the user's copy counts: the carry-forward and the editors
     // write it there.
     if (FirmendateiVorhanden(name)) {
@@ -103,7 +103,7 @@ void tForm1::DateiOeffnenMitFrage(const std::string& name, std::uint8_t art, con
     if (Haken.StarterdateiAnlegen(name)) DateiOeffnen(name, 0, art, false);
 }
 
-bool tForm1::DateiOeffnen(const std::string& name, std::int32_t zeile, std::uint8_t art, bool option) {
+bool tKamorHauptfenster::DateiOeffnen(const std::string& name, std::int32_t zeile, std::uint8_t art, bool option) {
     const std::int32_t programm = std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl);
     // Every request is kept and logged, as the other ways of opening an editor do.
     GeoeffneteDateien.push_back(name);
@@ -112,7 +112,7 @@ bool tForm1::DateiOeffnen(const std::string& name, std::int32_t zeile, std::uint
     return DateiVorhanden(name);
 }
 
-void tForm1::StatischesMenueVerbinden() {
+void tKamorHauptfenster::StatischesMenueVerbinden() {
     auto klick = [this](std::string_view name, std::function<void()> aktion) {
         if (tMenuepunkt* p = Menuepunkt(name)) p->OnClick = [aktion = std::move(aktion)](tMenuepunkt&) { aktion(); };
     };
@@ -123,14 +123,14 @@ void tForm1::StatischesMenueVerbinden() {
         "sein."_cp);
     auto listenkonten = [this] { return !Haken.ListenkontenVorhanden || Haken.ListenkontenVorhanden(); };
 
-    klick("MenuItem4", [this, jahr] { DateiOeffnen(KontenplanZumBearbeiten(jahr()), 0, 1, false); });
-    klick("MenuItem5", [this, jahr] {
+    klick("KontenplanPunkt", [this, jahr] { DateiOeffnen(KontenplanZumBearbeiten(jahr()), 0, 1, false); });
+    klick("BestandskontenPunkt", [this, jahr] {
         DateiOeffnenMitFrage(jahr() + "/AB.TXT", 4,
                              std::string(" ist noch nicht vorhanden. Das Anlegen der Anfangsbestände der "
                                          "Bestandskonten macht erst Sinn, wenn Sie den Kontenplan Ihren "
                                          "Bedürfnissen angepasst haben. "_cp));
     });
-    klick("MenuItem6", [this, jahr, listenkonten, gegenstandshinweis] {
+    klick("GegenstaendePunkt", [this, jahr, listenkonten, gegenstandshinweis] {
         if (!listenkonten()) {
             MeldungZeigen(this, gegenstandshinweis, 2);
             HilfethemaZeigen(226);
@@ -140,19 +140,19 @@ void tForm1::StatischesMenueVerbinden() {
                              std::string(" (Anfangsbestandsliste zum Verwalten von Gegenständen) ist noch nicht "
                                          "vorhanden. "_cp));
     });
-    klick("MenuItem50", [this, jahr] {
+    klick("PositionenAnfangPunkt", [this, jahr] {
         DateiOeffnenMitFrage(jahr() + "/ABPOS.TXT", 9,
                              std::string(" ist noch nicht vorhanden. Das Anlegen der Anfangsbestände der Positionen "
                                          "macht erst Sinn, wenn Sie die Positionsdatei Ihren Bedürfnissen angepasst "
                                          "haben. "_cp));
     });
-    klick("MenuItem35", [this, jahr] {
+    klick("BudgetlimitePunkt", [this, jahr] {
         DateiOeffnenMitFrage(EingabedateiZumBearbeiten(jahr(), {"BUDGET.TXT"}, "BUDGET.TXT"), 5,
                              std::string(" ist noch nicht vorhanden. Budgets ermöglichen Ihnen insbesondere für "
                                          "Aufwandskonten, Jahreslimite eingeben zu können und mit entsprechenden "
                                          "Skripten die Einhaltung der Budgets überwachen zu können. "_cp));
     });
-    klick("MenuItem58", [this, jahr, listenkonten, gegenstandshinweis] {
+    klick("GegenstandsdateiPunkt", [this, jahr, listenkonten, gegenstandshinweis] {
         if (!listenkonten()) {
             MeldungZeigen(this, gegenstandshinweis, 2);
             HilfethemaZeigen(226);
@@ -162,27 +162,27 @@ void tForm1::StatischesMenueVerbinden() {
                              std::string(" (Gegenstandsliste mit Definition und Erklärung von Gegenständen) ist noch "
                                          "nicht vorhanden. "_cp));
     });
-    klick("MenuItem47", [this, jahr] {
+    klick("PositionsdateiPunkt", [this, jahr] {
         DateiOeffnen(EingabedateiZumBearbeiten(jahr(), {"Position.txt"}, "Position.txt"), 0, 8, false);
     });
-    klick("MenuItem64", [this] { Posten(Botschaft::TaxonomieDialogStarten, 0); });
-    klick("MenuItem13", [this] {
+    klick("TaxonomiePunkt", [this] { Posten(Botschaft::TaxonomieDialogStarten, 0); });
+    klick("AlleSichernPunkt", [this] {
         if (Schliessdienste.AlleEditorenSpeichern) Schliessdienste.AlleEditorenSpeichern();
     });
-    klick("MenuItem14", [this] { SonstigeOeffnen(); });
-    klick("MenuItem15", [this] { Posten(Botschaft::BuchungssatzSuchenDialog, 0); });
-    klick("MenuItem30", [this] {
+    klick("SonstigeOeffnenPunkt", [this] { SonstigeOeffnen(); });
+    klick("BuchungSuchenPunkt", [this] { Posten(Botschaft::BuchungssatzSuchenDialog, 0); });
+    klick("BuchungSperrenPunkt", [this] {
         if (Schliessdienste.AlleEditorenSchliessen && !Schliessdienste.AlleEditorenSchliessen(false)) return;
         if (Haken.SperrdialogAufrufen) Haken.SperrdialogAufrufen();
         else LogdateiSchreiben("SperrdialogAufrufen");
     });
-    klick("MenuItem60", [this] { NeuerDialogeditor(0); });
-    klick("MenuItem61", [this] { NeuerDialogeditor(1); });
-    klick("MenuItem52", [this] {
+    klick("BuchungsdialogEditierenPunkt", [this] { NeuerDialogeditor(0); });
+    klick("FormulardialogEditierenPunkt", [this] { NeuerDialogeditor(1); });
+    klick("VergleichenPunkt", [this] {
         if (Haken.Vergleichsdialog) Haken.Vergleichsdialog();
         else LogdateiSchreiben("Vergleichs_Dialog");
     });
-    klick("MenuItem57", [this, jahr] {
+    klick("BuchungshistoriePunkt", [this, jahr] {
         const std::string name = jahr() + "/" + BuchhistDateiname();
         if (FirmendateiVorhanden(name)) {
             DateiOeffnen(name, 0, 14, false);
@@ -194,31 +194,31 @@ void tForm1::StatischesMenueVerbinden() {
                           "Buchungshistoren-Datei verfügbar."_cp),
                       1);
     });
-    klick("MenuItem32", [this] { Schliessen(); });
-    klick("MenuItem7", [this] { EinstellungsbuchZeigen(0); });
-    klick("MenuItem56", [this] {
+    klick("BeendenPunkt", [this] { Schliessen(); });
+    klick("EinstellungenPunkt", [this] { EinstellungsbuchZeigen(0); });
+    klick("DurchgangPunkt", [this] {
         Frontend->ZeileZeigen(std::string("Verarb. starten über Menü"_cp), false);
         Posten(Botschaft::Verarbeiten, 0);
     });
-    klick("MenuItem53", [this] { Posten(Botschaft::NurDatenEinlesen, 0); });
-    klick("MenuItem54", [this] { Posten(Botschaft::NurSkripteAusfuehren, 0); });
-    klick("MenuItem55", [this] { EinSkriptWaehlen(); });
-    klick("MenuItem65", [] { KomplettdateiUmschalten(); });
-    klick("MenuItem9", [this] {
+    klick("DatenEinlesenPunkt", [this] { Posten(Botschaft::NurDatenEinlesen, 0); });
+    klick("SkripteAusfuehrenPunkt", [this] { Posten(Botschaft::NurSkripteAusfuehren, 0); });
+    klick("EinSkriptPunkt", [this] { EinSkriptWaehlen(); });
+    klick("KomplettdateiPunkt", [] { KomplettdateiUmschalten(); });
+    klick("UnterbrechenPunkt", [this] {
         if (Lampe && Lampe->An) AbbruchGewuenscht = true;
     });
-    klick("MenuItem10", [this] { Posten(Botschaft::KontosuchenDialog, 0); });
-    klick("MenuItem51", [this] { Posten(Botschaft::PositionsDialog, 0); });
-    klick("MenuItem34", [this] {
+    klick("KontoAuswaehlenPunkt", [this] { Posten(Botschaft::KontosuchenDialog, 0); });
+    klick("PositionenAnzeigenPunkt", [this] { Posten(Botschaft::PositionsDialog, 0); });
+    klick("AbbildungenPunkt", [this] {
         if (Haken.AbbildungenZeigen) Haken.AbbildungenZeigen();
         else LogdateiSchreiben("AbbildungenZeigen");
     });
-    klick("MenuItem12", [this] {
+    klick("NeuesJahrPunkt", [this] {
         if (BuchungsdialogNochOffen_NeuerJob("ein neues Jahr anlegen")) return;
         if (Haken.NeuesJahrAnlegen) Haken.NeuesJahrAnlegen();
         else Jahresaufrufe.push_back("NeuesJahrAnlegen");
     });
-    klick("MenuItem21", [this] {
+    klick("EBnachABPunkt", [this] {
         const std::int32_t zahl = std::atoi(NB().AktJahr.c_str());
         const std::int32_t aktuell = zahl < 100 ? VierstelligesJahr(static_cast<std::uint8_t>(zahl)) : zahl;
         std::int32_t letztes = aktuell;
@@ -226,18 +226,18 @@ void tForm1::StatischesMenueVerbinden() {
         EBnachABkopieren(aktuell, letztes);
     });
     for (std::int32_t art = 0; art < 3; ++art) {
-        const char* namen[] = {"MenuItem17", "MenuItem18", "MenuItem19"};
+        const char* namen[] = {"HilfeInhaltPunkt", "HilfeIndexPunkt", "HilfeZurHilfePunkt"};
         klick(namen[art], [this, art] {
             if (Haken.Hilfeaufruf) Haken.Hilfeaufruf(art);
             else LogdateiSchreiben("Hilfeaufruf " + std::to_string(art));
         });
     }
-    klick("MenuItem20", [this] {
+    klick("ProduktinfoPunkt", [this] {
         if (Haken.Produktinfo) Haken.Produktinfo();
         else LogdateiSchreiben("Produktinfo");
     });
-    klick("MenuItem29", [this] { Posten(Botschaft::AfaInfoAnzeigen, 0); });
-    if (tMenuepunkt* themen = Menuepunkt("MenuItem22")) {
+    klick("AfaZeitraeumePunkt", [this] { Posten(Botschaft::AfaInfoAnzeigen, 0); });
+    if (tMenuepunkt* themen = Menuepunkt("HilfethemenMenue")) {
         std::int32_t n = 0;
         for (const tHilfethemenpunkt& t : Hilfethemenpunkte()) {
             auto* p = new tMenuepunkt(themen);
@@ -248,7 +248,7 @@ void tForm1::StatischesMenueVerbinden() {
             themen->Hinzufuegen(p);
         }
     }
-    if (tMenuepunkt* skripte = Menuepunkt("MenuItem31")) {
+    if (tMenuepunkt* skripte = Menuepunkt("SkripteMenue")) {
         auto* p = new tMenuepunkt(skripte);
         p->Name = "Skripte_durchsuchen";
         p->Beschriftung = "Skripte durchsuchen";
@@ -260,10 +260,10 @@ void tForm1::StatischesMenueVerbinden() {
         skripte->Hinzufuegen(trenner);
     }
     // The forms' sub-menu is enabled by the first form a script opens.
-    if (tMenuepunkt* formulare = Menuepunkt("MenuItem62")) formulare->Aktiviert = false;
+    if (tMenuepunkt* formulare = Menuepunkt("FormulareMenue")) formulare->Aktiviert = false;
 }
 
-void tForm1::EBnachABkopieren(std::int32_t aktuellesJahr, std::int32_t letztesJahr) {
+void tKamorHauptfenster::EBnachABkopieren(std::int32_t aktuellesJahr, std::int32_t letztesJahr) {
     if (aktuellesJahr < letztesJahr) {
         Posten(Botschaft::EBnachABkopieren, 0);
         return;
@@ -274,7 +274,7 @@ void tForm1::EBnachABkopieren(std::int32_t aktuellesJahr, std::int32_t letztesJa
                   1);
 }
 
-void tForm1::SonstigeOeffnen() {
+void tKamorHauptfenster::SonstigeOeffnen() {
     if (!Fensterschicht) return;
     tDateidialogAuftrag a;
     a.Titel = "Textdatei öffnen";  // the dialog takes UTF-8
@@ -287,7 +287,7 @@ void tForm1::SonstigeOeffnen() {
     DateiOeffnen(name, 0, EdtypErmitteln(name), true);
 }
 
-void tForm1::EinSkriptWaehlen() {
+void tKamorHauptfenster::EinSkriptWaehlen() {
     if (!Fensterschicht) return;
     tDateidialogAuftrag a;
     a.Titel = "Einzelne Skriptdatei ausführen";
@@ -301,7 +301,7 @@ void tForm1::EinSkriptWaehlen() {
 // ---------------------------------------------------------------------------
 // Run-time menus
 
-void tForm1::LaufzeitmenueZeigen(std::uint8_t menue) {
+void tKamorHauptfenster::LaufzeitmenueZeigen(std::uint8_t menue) {
     tMenuepunkt* wurzel = Menuepunkt(Laufzeitwurzeln[menue]);
     if (!wurzel) return;
     // The layer's items follow the model: the old ones go, the model's come in order.
@@ -327,7 +327,7 @@ void tForm1::LaufzeitmenueZeigen(std::uint8_t menue) {
     wurzel->Geaendert();
 }
 
-std::int32_t tForm1::MenuepunktSetzen(std::uint8_t menue, const std::string& name, std::uint8_t art,
+std::int32_t tKamorHauptfenster::MenuepunktSetzen(std::uint8_t menue, const std::string& name, std::uint8_t art,
                                       const std::string& text) {
     // The input menu's names carry their year; a script's check mark follows the file the
     // run reads.
@@ -341,13 +341,13 @@ std::int32_t tForm1::MenuepunktSetzen(std::uint8_t menue, const std::string& nam
     return platz;
 }
 
-void tForm1::UnterpunkteLoeschen(std::uint8_t menue) {
+void tKamorHauptfenster::UnterpunkteLoeschen(std::uint8_t menue) {
     if (menue >= LaufzeitmenueAnzahl) return;
     Laufzeitmenues.UnterpunkteLoeschen(menue, NB().AlteUnterpunkteLoeschen);
     LaufzeitmenueZeigen(menue);
 }
 
-void tForm1::MenuepunkteNeuAnlegen() {
+void tKamorHauptfenster::MenuepunkteNeuAnlegen() {
     LogdateiSchreiben(" UnterpunkteLoeschen Menu_Eingabe");
     UnterpunkteLoeschen(MenueEingabeNr);
     // Another year's booking files are not this year's run files: kept in the menu after
@@ -365,7 +365,7 @@ void tForm1::MenuepunkteNeuAnlegen() {
     LogdateiSchreiben(" MenueEingabe Ende");
 }
 
-void tForm1::MenueEingabe() {
+void tKamorHauptfenster::MenueEingabe() {
     const auto nr = static_cast<std::size_t>(std::clamp(Einstellungsstand.AktuellesProgramm, 1, ProgrammAnzahl));
     const tProgrammdaten& prg = Notebookdaten2.Programm[nr];
     for (const std::string& s : prg.Schemadatei)
@@ -378,7 +378,7 @@ void tForm1::MenueEingabe() {
         if (!b.empty()) MenuepunktSetzen(MenueEingabeNr, NB().AktJahr + "/" + b, 2, "");
 }
 
-void tForm1::MenuEvent(tMenuepunkt& sender) {
+void tKamorHauptfenster::MenuEvent(tMenuepunkt& sender) {
     if (sender.Name == "Skripte_durchsuchen") {
         Posten(Botschaft::SkriptSuchenDialog, 0);
         return;
@@ -394,7 +394,7 @@ void tForm1::MenuEvent(tMenuepunkt& sender) {
         const auto jahr = static_cast<std::int32_t>(sender.Tag);
         if (Haken.AktJahrSetzen) Haken.AktJahrSetzen(jahr, true);
         else Jahresaufrufe.push_back("AktJahrSetzen " + std::to_string(jahr));
-        ComboBox1->BeschriftungSetzen("");
+        ZeitraumWahl->BeschriftungSetzen("");
         ZeitraumComboboxColor();
         MenuepunkteNeuAnlegen();
         LogdateiSchreiben("Menuepunkte neu anlegen, VerarbeitenStarten 2");
@@ -428,8 +428,8 @@ void tForm1::MenuEvent(tMenuepunkt& sender) {
     }
 }
 
-void tForm1::JahrmenueSetzen(const std::vector<tJahrmenuepunkt>& punkte) {
-    tMenuepunkt* menue = Menuepunkt("MenuItem11");
+void tKamorHauptfenster::JahrmenueSetzen(const std::vector<tJahrmenuepunkt>& punkte) {
+    tMenuepunkt* menue = Menuepunkt("JahrMenue");
     if (!menue) return;
     for (tMenuepunkt* p : jahrpunkte_) delete p;
     jahrpunkte_.clear();
@@ -445,8 +445,8 @@ void tForm1::JahrmenueSetzen(const std::vector<tJahrmenuepunkt>& punkte) {
     }
 }
 
-void tForm1::FormularInMenu(std::int32_t platz, const std::string& titel, const std::string& dialogdatei) {
-    tMenuepunkt* formulare = Menuepunkt("MenuItem62");
+void tKamorHauptfenster::FormularInMenu(std::int32_t platz, const std::string& titel, const std::string& dialogdatei) {
+    tMenuepunkt* formulare = Menuepunkt("FormulareMenue");
     if (!formulare) return;
     formulare->Aktiviert = true;
     auto* p = new tMenuepunkt(formulare);
@@ -459,8 +459,8 @@ void tForm1::FormularInMenu(std::int32_t platz, const std::string& titel, const 
     formulare->Hinzufuegen(p);
 }
 
-tMenuepunkt* tForm1::NeuerDialogeditor(std::uint8_t art) {
-    tMenuepunkt* editoren = Menuepunkt("MenuItem59");
+tMenuepunkt* tKamorHauptfenster::NeuerDialogeditor(std::uint8_t art) {
+    tMenuepunkt* editoren = Menuepunkt("DialogeEditierenMenue");
     if (!editoren) return nullptr;
     auto* p = new tMenuepunkt(editoren);
     p->Name = "Dialogeditor" + std::to_string(editoren->Unterpunkte().size());
@@ -473,7 +473,7 @@ tMenuepunkt* tForm1::NeuerDialogeditor(std::uint8_t art) {
     return p;
 }
 
-void tForm1::DialogeditorMenuitemOnClick(tMenuepunkt& punkt) {
+void tKamorHauptfenster::DialogeditorMenuitemOnClick(tMenuepunkt& punkt) {
     const bool buchungsdialog = InGrossbuchstaben(punkt.Name).find("BUCHUNGSDIALOGE") != std::string::npos;
     const std::string datei = punkt.Name.rfind("MENU_", 0) == 0 ? MenuetextAusNamen(punkt.Name) : std::string();
     punkt.Markiert = true;
@@ -482,8 +482,8 @@ void tForm1::DialogeditorMenuitemOnClick(tMenuepunkt& punkt) {
     else LogdateiSchreiben("Dialogeditor " + datei);
 }
 
-void tForm1::AktiviereFormulardialogEditor(const std::string& dialogdatei) {
-    tMenuepunkt* editoren = Menuepunkt("MenuItem59");
+void tKamorHauptfenster::AktiviereFormulardialogEditor(const std::string& dialogdatei) {
+    tMenuepunkt* editoren = Menuepunkt("DialogeEditierenMenue");
     if (!editoren) return;
     for (tMenuepunkt* p : editoren->Unterpunkte())
         if (p->Name.rfind("MENU_", 0) == 0 && InGrossbuchstaben(MenuetextAusNamen(p->Name)) == InGrossbuchstaben(dialogdatei)) {
@@ -500,22 +500,22 @@ void tForm1::AktiviereFormulardialogEditor(const std::string& dialogdatei) {
     else LogdateiSchreiben("Dialogeditor " + dialogdatei);
 }
 
-void tForm1::FormulardialogEditor() { AktiviereFormulardialogEditor(FormulardialogDatei); }
+void tKamorHauptfenster::FormulardialogEditor() { AktiviereFormulardialogEditor(FormulardialogDatei); }
 
 // ---------------------------------------------------------------------------
 // Controls
 
-void tForm1::ControlsVerbinden() {
-    km::HinweisSetzen(*Button2, Zeilen({"wenn Sie mehr als 3", "Verarbeitungsprogramme definiert",
+void tKamorHauptfenster::ControlsVerbinden() {
+    km::HinweisSetzen(*ProgrammlisteKnopf, Zeilen({"wenn Sie mehr als 3", "Verarbeitungsprogramme definiert",
                                         "haben, drücken Sie hier, um das"_cp, "4., 5. usw. Programm auszuwählen"}));
     km::HinweisSetzen(*BitBtn3, Zeilen({"Dialogfenster Positionen", "anzeigen (oder F5 drücken)"_cp}));
-    km::HinweisSetzen(*Button1, Zeilen({"If-Bedingungen können in Schema-Dateien"_cp,
+    km::HinweisSetzen(*WennKnopf, Zeilen({"If-Bedingungen können in Schema-Dateien"_cp,
                                         "sowie in Buchungssatz-Dateien stehen. Mit",
                                         "diesem Button erhalten Sie ein kleines",
                                         "Menü, mit dem Sie If-Bedingungen in"_cp,
                                         "Schema-Dateien ein- und ausschalten", "können."_cp}));
     BitBtn3->OnClick = [this](tSteuerelement&) { Posten(Botschaft::PositionsDialog, 0); };
-    ComboBox2->Stil = tComboBoxStil::csDropDownList;
+    ProgrammWahl->Stil = tComboBoxStil::csDropDownList;
     tRadioButton* knoepfe[] = {RadioButton1, RadioButton2, RadioButton3};
     for (std::int32_t i = 0; i < 3; ++i)
         knoepfe[i]->OnClick = [this, i](tSteuerelement&) {
@@ -523,100 +523,100 @@ void tForm1::ControlsVerbinden() {
             if (Haken.ProgrammAktualisieren) Haken.ProgrammAktualisieren(i + 1);
             else LogdateiSchreiben("ProgrammAktualisieren " + std::to_string(i + 1));
         };
-    Button2->OnClick = [this](tSteuerelement&) {
-        if (!ComboBox2->Sichtbar()) WeitereProgrammeAktualisieren();
+    ProgrammlisteKnopf->OnClick = [this](tSteuerelement&) {
+        if (!ProgrammWahl->Sichtbar()) WeitereProgrammeAktualisieren();
     };
     // Opened, the chooser reaches to the period field's right edge, so that long program
     // names can be read; a choice and the timer give it its normal width back.
-    ComboBox2->OnDropDown = [this](tComboBox& c) {
-        const std::int32_t rechts = ComboBox1->Links() + ComboBox1->Breite();
+    ProgrammWahl->OnDropDown = [this](tComboBox& c) {
+        const std::int32_t rechts = ZeitraumWahl->Links() + ZeitraumWahl->Breite();
         if (rechts > c.Links() + c.Breite()) c.BreiteSetzen(rechts - c.Links());
     };
-    ComboBox2->OnChange = [this](tListenelement& l) {
+    ProgrammWahl->OnChange = [this](tListenelement& l) {
         if (programmwahlStumm_ || l.ItemIndex < 0) return;
-        ComboBox2->BreiteSetzen(comboBox2Normalbreite_);
+        ProgrammWahl->BreiteSetzen(comboBox2Normalbreite_);
         if (Haken.ProgrammAktualisieren) Haken.ProgrammAktualisieren(l.ItemIndex + 1);
         else LogdateiSchreiben("ProgrammAktualisieren " + std::to_string(l.ItemIndex + 1));
     };
-    ComboBox1->OnChange = [this](tListenelement& l) {
+    ZeitraumWahl->OnChange = [this](tListenelement& l) {
         if (zeitraumStumm_) return;
         if (l.ItemIndex >= 0 && static_cast<std::size_t>(l.ItemIndex) < l.Eintraege.size())
-            ComboBox1->BeschriftungSetzen(l.Eintraege[static_cast<std::size_t>(l.ItemIndex)]);
+            ZeitraumWahl->BeschriftungSetzen(l.Eintraege[static_cast<std::size_t>(l.ItemIndex)]);
         ZeitraumComboboxColor();
     };
-    ComboBox1->OnTextChange = [this](tComboBox&) {
+    ZeitraumWahl->OnTextChange = [this](tComboBox&) {
         if (!zeitraumStumm_) ZeitraumComboboxColor();
     };
-    Button1->OnClick = [this](tSteuerelement&) {
+    WennKnopf->OnClick = [this](tSteuerelement&) {
         if (Haken.IfbedAuslesenNachholen) Haken.IfbedAuslesenNachholen();
         IfbedingungsfensterStarten();
     };
-    CheckBox1->OnClick = [this](tSteuerelement&) {
-        NB().Hints = CheckBox1->Markiert();
+    BubblehilfeKaestchen->OnClick = [this](tSteuerelement&) {
+        NB().Hints = BubblehilfeKaestchen->Markiert();
         Anwendung.HinweiseAn = NB().Hints;
         LogdateiSchreiben(NB().Hints ? "Hints an" : "Hints aus");
     };
-    CheckBox2->OnClick = [this](tSteuerelement&) { NB().KeineGrafiken = !CheckBox2->Markiert(); };
-    CheckBox4->OnClick = [this](tSteuerelement&) {
-        Notebookdaten2.ImmerOben = CheckBox4->Markiert();
-        if (CheckBox4->Markiert()) Form1ObenKlein();
-        else Form1Normal();
+    GrafikenKaestchen->OnClick = [this](tSteuerelement&) { NB().KeineGrafiken = !GrafikenKaestchen->Markiert(); };
+    ImmerObenKaestchen->OnClick = [this](tSteuerelement&) {
+        Notebookdaten2.ImmerOben = ImmerObenKaestchen->Markiert();
+        if (ImmerObenKaestchen->Markiert()) HauptfensterObenKlein();
+        else HauptfensterNormal();
     };
     GroupBox1->OnDoppelklick = [this] { Leistendiagnose(); };
 }
 
-void tForm1::ZeitraumcomboLaden() {
+void tKamorHauptfenster::ZeitraumcomboLaden() {
     zeitraumStumm_ = true;
-    ComboBox1->Eintraege.clear();
+    ZeitraumWahl->Eintraege.clear();
     // Today's date, read fresh; the core's own copy belongs to a running job.
     const tZeitpunkt jetzt = JetztLesen();
     auto zwei = [](std::int32_t n) { return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10); };
-    ComboBox1->Eintraege.push_back(zwei(jetzt.Tag) + "." + zwei(jetzt.Monat) + "." + zwei(jetzt.Jahr % 100));
+    ZeitraumWahl->Eintraege.push_back(zwei(jetzt.Tag) + "." + zwei(jetzt.Monat) + "." + zwei(jetzt.Jahr % 100));
     for (const tZeitraumEintrag& z : NB().ZeitraumArray)
-        if (!z.Name.empty()) ComboBox1->Eintraege.push_back(TextZuUtf8(z.Name));
-    ComboBox1->Geaendert();
+        if (!z.Name.empty()) ZeitraumWahl->Eintraege.push_back(TextZuUtf8(z.Name));
+    ZeitraumWahl->Geaendert();
     zeitraumStumm_ = false;
 }
 
-void tForm1::ZeitraumComboboxColor() {
-    const tZeitraumfeld f = ZeitraumfeldBewerten(TextAusUtf8(ComboBox1->Beschriftung()),
-                                                 TextAusUtf8(Edit2->Beschriftung()), NB().ZeitraumArray);
-    if (TextAusUtf8(Edit2->Beschriftung()) != f.Ifbedingungen) Edit2->BeschriftungSetzen(TextZuUtf8(f.Ifbedingungen));
+void tKamorHauptfenster::ZeitraumComboboxColor() {
+    const tZeitraumfeld f = ZeitraumfeldBewerten(TextAusUtf8(ZeitraumWahl->Beschriftung()),
+                                                 TextAusUtf8(WennFeld->Beschriftung()), NB().ZeitraumArray);
+    if (TextAusUtf8(WennFeld->Beschriftung()) != f.Ifbedingungen) WennFeld->BeschriftungSetzen(TextZuUtf8(f.Ifbedingungen));
     LogdateiSchreiben("Delete EingabefeldZeitraumSt");
     Einstellungsstand.EingabefeldZeitraumSt.clear();
     if (!f.ZeitraumSt.empty()) {
         LogdateiSchreiben("Set EingabeStZeitraumSt " + f.ZeitraumSt);
         Einstellungsstand.EingabefeldZeitraumSt = f.ZeitraumSt;
     }
-    ComboBox1->FarbeSetzen(f.Farbe);
+    ZeitraumWahl->FarbeSetzen(f.Farbe);
 }
 
-void tForm1::ProgrammwahlErneuern() {
+void tKamorHauptfenster::ProgrammwahlErneuern() {
     // Only a chooser already shown: the settings book sends this on every close, and the
     // radio buttons of three programs stay.
-    if (ComboBox2->Sichtbar()) WeitereProgrammeAktualisieren();
+    if (ProgrammWahl->Sichtbar()) WeitereProgrammeAktualisieren();
 }
 
-void tForm1::WeitereProgrammeAktualisieren() {
+void tKamorHauptfenster::WeitereProgrammeAktualisieren() {
     programmwahlStumm_ = true;
-    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{RadioButton1, RadioButton2, RadioButton3, Label4,
-                                                                     Label5, Label6, Button2})
+    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{RadioButton1, RadioButton2, RadioButton3, ErstesProgrammBeschriftung,
+                                                                     ZweitesProgrammBeschriftung, DrittesProgrammBeschriftung, ProgrammlisteKnopf})
         c->Hide();
-    ComboBox2->Eintraege.clear();
+    ProgrammWahl->Eintraege.clear();
     for (std::int32_t i = 1; i <= ProgrammAnzahl; ++i)
-        ComboBox2->Eintraege.push_back(TextZuUtf8(Notebookdaten2.Programm[static_cast<std::size_t>(i)].Name));
+        ProgrammWahl->Eintraege.push_back(TextZuUtf8(Notebookdaten2.Programm[static_cast<std::size_t>(i)].Name));
     const std::int32_t aktuell = Einstellungsstand.AktuellesProgramm;
-    ComboBox2->ItemIndex = aktuell >= 1 && aktuell <= ProgrammAnzahl ? aktuell - 1 : -1;
-    ComboBox2->Geaendert();
+    ProgrammWahl->ItemIndex = aktuell >= 1 && aktuell <= ProgrammAnzahl ? aktuell - 1 : -1;
+    ProgrammWahl->Geaendert();
     // The chooser takes the place of the radio buttons up to the period label.
-    const std::int32_t breite = std::max(ComboBox2->Breite(), Label2->Links() - 4 - RadioButton1->Links());
-    ComboBox2->GrenzenSetzen(RadioButton1->Links(), ComboBox2->Oben(), breite, ComboBox2->Hoehe());
-    ComboBox2->Show();
-    comboBox2Normalbreite_ = ComboBox2->Breite();
+    const std::int32_t breite = std::max(ProgrammWahl->Breite(), ZeitraumBeschriftung->Links() - 4 - RadioButton1->Links());
+    ProgrammWahl->GrenzenSetzen(RadioButton1->Links(), ProgrammWahl->Oben(), breite, ProgrammWahl->Hoehe());
+    ProgrammWahl->Show();
+    comboBox2Normalbreite_ = ProgrammWahl->Breite();
     programmwahlStumm_ = false;
 }
 
-void tForm1::PositionsBitButtonAktualisieren() {
+void tKamorHauptfenster::PositionsBitButtonAktualisieren() {
     // Code 804 arrives after a job: no job runs, the positions table is the GUI's to read.
     if (BitBtn3->Sichtbar() || JobLaeuftFlag) return;
     std::int32_t anzahl = 0;
@@ -630,8 +630,8 @@ void tForm1::PositionsBitButtonAktualisieren() {
     GroesseGeaendert();
 }
 
-std::string tForm1::IfbedingungenAuslesen() {
-    std::string feld = TextAusUtf8(Edit2->Beschriftung());
+std::string tKamorHauptfenster::IfbedingungenAuslesen() {
+    std::string feld = TextAusUtf8(WennFeld->Beschriftung());
     std::replace(feld.begin(), feld.end(), ';', ' ');
     std::vector<std::string> skriptwoerter;
     if (Haken.SkriptdateiBedingungen) skriptwoerter = Haken.SkriptdateiBedingungen();
@@ -682,9 +682,9 @@ std::string tForm1::IfbedingungenAuslesen() {
     return r.empty() ? r : r.substr(1);
 }
 
-void tForm1::IfbedingungenZeigen() { Edit2->BeschriftungSetzen(TextZuUtf8(IfbedingungenAuslesen())); }
+void tKamorHauptfenster::IfbedingungenZeigen() { WennFeld->BeschriftungSetzen(TextZuUtf8(IfbedingungenAuslesen())); }
 
-void tForm1::IfbedingungsfensterStarten() {
+void tKamorHauptfenster::IfbedingungsfensterStarten() {
     if (Haken.IfbedingungsfensterStarten) {
         Haken.IfbedingungsfensterStarten();
         return;
@@ -696,17 +696,17 @@ void tForm1::IfbedingungsfensterStarten() {
     LogdateiSchreiben("IfbedingungsfensterStarten");
 }
 
-void tForm1::AlleEditorenVerhaltenAktualisieren() {
+void tKamorHauptfenster::AlleEditorenVerhaltenAktualisieren() {
     if (!Haken.EditorenDurchlaufen || !Haken.EditorVerhaltenAktualisieren) return;
     Haken.EditorenDurchlaufen([this](tEditorForm& e) { Haken.EditorVerhaltenAktualisieren(e); });
 }
 
-void tForm1::AlleEditorenMenuesAktualisieren() {
+void tKamorHauptfenster::AlleEditorenMenuesAktualisieren() {
     if (!Haken.EditorenDurchlaufen || !Haken.EditorMenuesAktualisieren) return;
     Haken.EditorenDurchlaufen([this](tEditorForm& e) { Haken.EditorMenuesAktualisieren(e); });
 }
 
-void tForm1::Leistendiagnose() {
+void tKamorHauptfenster::Leistendiagnose() {
     Frontend->ZeileZeigen("ProgramDir: " + Programmverzeichnis, true);
     Frontend->ZeileZeigen("ExeDirectory: " + (ProgrammverzeichnisLiefern ? ProgrammverzeichnisLiefern() : std::string()),
                           true);
@@ -717,7 +717,7 @@ void tForm1::Leistendiagnose() {
     if (ToolBar2->Sichtbar()) ToolBar1->HoeheSetzen(ToolBar1->Hoehe() + 10);
 }
 
-bool tForm1::Ziffertaste(std::uint16_t taste, tUmschaltzustand umschalt) {
+bool tKamorHauptfenster::Ziffertaste(std::uint16_t taste, tUmschaltzustand umschalt) {
     if (umschalt != 0 || taste < '0' || taste > '9') return false;
     // Typing into the period field, the if-condition field or the chooser is text.
     if (const tSteuerelement* a = AktivesElement;
@@ -740,19 +740,19 @@ bool tForm1::Ziffertaste(std::uint16_t taste, tUmschaltzustand umschalt) {
 // ---------------------------------------------------------------------------
 // Compact mode
 
-void tForm1::ProgrammwahlBreiteZuruecksetzen() {
-    if (!ComboBox2 || !ComboBox2->Sichtbar() || comboBox2Normalbreite_ <= 0) return;
-    if (AktivesElement == ComboBox2 || ComboBox2->Breite() == comboBox2Normalbreite_) return;
-    ComboBox2->BreiteSetzen(comboBox2Normalbreite_);
+void tKamorHauptfenster::ProgrammwahlBreiteZuruecksetzen() {
+    if (!ProgrammWahl || !ProgrammWahl->Sichtbar() || comboBox2Normalbreite_ <= 0) return;
+    if (AktivesElement == ProgrammWahl || ProgrammWahl->Breite() == comboBox2Normalbreite_) return;
+    ProgrammWahl->BreiteSetzen(comboBox2Normalbreite_);
 }
 
-void tForm1::Form1ObenKlein() {
+void tKamorHauptfenster::HauptfensterObenKlein() {
     // An editor asks for the compact mode (code 43) only while "immer oben" is on.
     if (kompakt_.Aktiv || !ToolBar1 || !Notebookdaten2.ImmerOben) return;
     layoutSperre_ = true;
     obenVorKompakt_ = ToolBar1->Hoehe();
     for (tSteuerelement* c :
-         std::initializer_list<tSteuerelement*>{Memo1_, SizeBorder1, SizeBorder2, ToolBar2, Memo2_})
+         std::initializer_list<tSteuerelement*>{Protokollmemo_, SizeBorder1, SizeBorder2, ToolBar2, Fehlermemo_})
         c->Hide();
     ToolBar1->HoeheSetzen(GroupBox1->Hoehe());
     KompaktSetzen(*this, kompakt_, GroupBox1->Hoehe());
@@ -760,7 +760,7 @@ void tForm1::Form1ObenKlein() {
     layoutSperre_ = false;
 }
 
-void tForm1::Form1Normal() {
+void tKamorHauptfenster::HauptfensterNormal() {
     if (!kompakt_.Aktiv || !ToolBar1) return;
     layoutSperre_ = true;
     NormalSetzen(*this, kompakt_);
@@ -769,8 +769,8 @@ void tForm1::Form1Normal() {
     ToolBar2->Show();
     SizeBorder2->Show();
     SizeBorder1->Show();
-    Memo2_->Show();
-    Memo1_->Show();
+    Fehlermemo_->Show();
+    Protokollmemo_->Show();
     letzteHoehe_ = ClientHoehe();
     letzteOben_ = ToolBar1->Hoehe();
     letzteUnten_ = ToolBar2->Hoehe();

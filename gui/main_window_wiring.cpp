@@ -26,9 +26,9 @@ tKalmorenEditor* KalmorenEditorVon(tEditorForm& fenster) {
 
 }  // namespace
 
-void tForm1::JahrmenueZeigen() { JahrmenueSetzen(Jahre.Jahrmenue()); }
+void tKamorHauptfenster::JahrmenueZeigen() { JahrmenueSetzen(Jahre.Jahrmenue()); }
 
-void tForm1::HakenAnschliessen() {
+void tKamorHauptfenster::HakenAnschliessen() {
     Haken.ProgrammAktualisieren = [this](std::int32_t neu) {
         if (neu < 1 || neu > ProgrammAnzahl) return;
         ProgrammAktualisieren(static_cast<std::uint8_t>(Einstellungsstand.AktuellesProgramm),
@@ -36,8 +36,8 @@ void tForm1::HakenAnschliessen() {
     };
     Haken.IfbedAuslesenNachholen = [this] { IfbedAuslesenNachholen(); };
     Haken.IfbedingungsfensterStarten = [this] {
-        TForm12& fenster = IfbedingungsfensterHolen(*this);
-        IfbedingungslisteFuellen(fenster, TextAusUtf8(Edit2->Beschriftung()));
+        tBedingungsfenster& fenster = IfbedingungsfensterHolen(*this);
+        IfbedingungslisteFuellen(fenster, TextAusUtf8(WennFeld->Beschriftung()));
         fenster.Show();
     };
     Haken.SkriptdateiBedingungen = [] {

@@ -34,7 +34,7 @@ void tBildschirmMemo::KtoposLeeren(std::int32_t kontenanzahl) {
 
 void tBildschirmMemo::Schreiben(const std::string& text, bool rot, bool zeile) {
     auto schreiben = [this, text, rot, zeile] {
-        tProtokollmemo& memo = rot ? fenster_.Memo2() : fenster_.Memo1();
+        tProtokollmemo& memo = rot ? fenster_.Fehlermemo() : fenster_.Protokollmemo();
         memo.UpdatesZurueckhalten();
         memo.Anhaengen(text);
         if (zeile) memo.Anhaengen(" - ");
@@ -86,8 +86,8 @@ void tBildschirmMemo::FundstelleMelden(std::uint8_t dateiart, const std::string&
     e.Dateiart = dateiart;
     const std::string zeile = schwere + " " + dateiname + " " + std::to_string(zeilennummer) + ": " + meldung;
     fenster_.Synchron([this, e, zeile] {
-        fenster_.ListBox1().Eintraege.push_back(TextZuUtf8(zeile));
-        fenster_.ListBox1().Geaendert();
+        fenster_.Fundliste().Eintraege.push_back(TextZuUtf8(zeile));
+        fenster_.Fundliste().Geaendert();
         fenster_.Fehlerliste().push_back(e);
     });
     if (!FehlerNichtWerten) {

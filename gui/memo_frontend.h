@@ -1,6 +1,6 @@
 // The graphical program's processing front end: everything a run writes reaches the main
-// window through it. Log lines go to Memo1, errors to Memo2, located errors and search
-// hits to ListBox1 and the error list beside it, and the lamp follows the run. The run
+// window through it. Log lines go to Protokollmemo, errors to Fehlermemo, located errors and search
+// hits to Fundliste and the error list beside it, and the lamp follows the run. The run
 // calls it on the processing thread; every window access happens on the GUI thread, in
 // a synchronised call (the thread waits) or through a posted bus code (it goes on).
 #pragma once
@@ -23,7 +23,7 @@ namespace km {
 class tProtokollmemo;
 class tListBox;
 
-// One line of ListBox1: the file and line a double click opens.
+// One line of Fundliste: the file and line a double click opens.
 struct tFehlerlisteneintrag {
     std::string Art;      // "Warnung", "Fehler" or another kind word; empty for search hits
     std::string Datei;    // at most 120 characters
@@ -68,9 +68,9 @@ class tFrontendFenster {
     // Any thread: the job's copy of the settings (valid while the job runs).
     virtual const tJobvorgaben& Vorgaben() const = 0;
     // GUI thread.
-    virtual tProtokollmemo& Memo1() = 0;
-    virtual tProtokollmemo& Memo2() = 0;
-    virtual tListBox& ListBox1() = 0;
+    virtual tProtokollmemo& Protokollmemo() = 0;
+    virtual tProtokollmemo& Fehlermemo() = 0;
+    virtual tListBox& Fundliste() = 0;
     virtual tFehlerliste& Fehlerliste() = 0;
     // GUI thread: the end of a job (lamp off, job-running flag cleared).
     virtual void JobBeendet() = 0;

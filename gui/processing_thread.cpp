@@ -251,7 +251,7 @@ void tBearbeitungsThread::KtoposSchreiben() {
 void tBearbeitungsThread::DruckjobAusfuehren(std::uint8_t modus, std::int32_t argument, bool logLeeren) {
     // The printer's state belongs to the GUI thread.
     fenster_.Synchron([this, logLeeren] {
-        if (logLeeren) fenster_.Memo1().Leeren();
+        if (logLeeren) fenster_.Protokollmemo().Leeren();
         DruckzielVergessen();
     });
     frontend_.ZeileZeigen("Ausdrucken l\xE4uft", false);
@@ -437,8 +437,8 @@ bool tBearbeitungsThread::ZeileVergleichen(std::uint8_t art, const std::string& 
         e.Zeile = zeilennummer;
         e.Dateiart = art;
         fenster_.Synchron([this, anzeige, e] {
-            fenster_.ListBox1().Eintraege.push_back(TextZuUtf8(anzeige));
-            fenster_.ListBox1().Geaendert();
+            fenster_.Fundliste().Eintraege.push_back(TextZuUtf8(anzeige));
+            fenster_.Fundliste().Geaendert();
             fenster_.Fehlerliste().push_back(e);
         });
         fenster_.Posten(Botschaft::HauptfensterNormal, 0);

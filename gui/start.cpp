@@ -27,7 +27,7 @@
 
 namespace km {
 
-tForm1* KamorStarten(const tKamorStart& start) {
+tKamorHauptfenster* KamorStarten(const tKamorStart& start) {
     // The core reads the flag while it initialises, so it is set first.
     Eingabe.GrafischesProgramm = true;
     BasiseinheitenInitialisieren();
@@ -47,7 +47,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     SpracheSetzen(tLanguage::tLngGerman);
     if (!LaufFunktion || !KonverterFunktion) LaufFunktionenZuruecksetzen();
 
-    auto* fenster = new tForm1(nullptr, start.Argumente);
+    auto* fenster = new tKamorHauptfenster(nullptr, start.Argumente);
     fenster->Programmverzeichnis = NurVerzeichnis(TextAusUtf8(start.Programmpfad));
     if (!fenster->Programmverzeichnis.empty() && fenster->Programmverzeichnis.back() != '/')
         fenster->Programmverzeichnis += '/';
@@ -67,7 +67,7 @@ tForm1* KamorStarten(const tKamorStart& start) {
     return fenster;
 }
 
-void KamorBeenden(tForm1* fenster) {
+void KamorBeenden(tKamorHauptfenster* fenster) {
     if (Anwendung.Hauptformular == fenster) Anwendung.Hauptformular = nullptr;
     DialogeAbbinden();
     EditorenAbbinden();

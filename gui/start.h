@@ -9,7 +9,7 @@
 
 namespace km {
 
-class tForm1;
+class tKamorHauptfenster;
 
 struct tKamorStart {
     std::vector<std::string> Argumente;  // UTF-8, without the program name
@@ -17,8 +17,8 @@ struct tKamorStart {
 };
 
 // Creates the main window (the application's main form) and shows it.
-tForm1* KamorStarten(const tKamorStart& start);
+tKamorHauptfenster* KamorStarten(const tKamorStart& start);
 // Frees the main window and what it owns.
-void KamorBeenden(tForm1* fenster);
+void KamorBeenden(tKamorHauptfenster* fenster);
 
 }  // namespace km

@@ -35,9 +35,9 @@ std::int32_t EuerStandardMwst(std::int32_t konto) {
     return n >= 0 && n <= 3 ? n : 0;
 }
 
-TForm18::TForm18(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+tEuerKonten::tEuerKonten(tKomponente* besitzer) : tVuvurForm(besitzer) {}
 
-void TForm18::SetupComponent() {
+void tEuerKonten::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form18";
     GrenzenSetzen(Links(), Oben(), 460, 360);
@@ -51,30 +51,30 @@ void TForm18::SetupComponent() {
                                 "(wie im Kontenplan festgelegt)");
     RadioGroup2 = RadioGroupErzeugen(this, 216, VonOben(*this, 8, 100), 236, 100, "&Mehrwertsteuer");
     RadioGroup2->Name = "RadioGroup2";
-    ListBox1 = ListBoxErzeugen(this, 8, VonOben(*this, 116, 196), 444, 196, "");
-    ListBox1->Name = "ListBox1";
-    ListBox1->BeschriftungSetzen("Konten");
-    Button1 = BitBtnErzeugen(this, 8, VonOben(*this, 322, 28), 110, 28, tKnopfart::bkCustom,
+    KontenListe = ListBoxErzeugen(this, 8, VonOben(*this, 116, 196), 444, 196, "");
+    KontenListe->Name = "KontenListe";
+    KontenListe->BeschriftungSetzen("Konten");
+    UebertragenKnopf = BitBtnErzeugen(this, 8, VonOben(*this, 322, 28), 110, 28, tKnopfart::bkCustom,
                              TextZuUtf8("Ü&bertragen"_cp), "");
-    Button1->Name = "Button1";
-    Button1->StandardSetzen(true);
-    Button2 = BitBtnErzeugen(this, 126, VonOben(*this, 322, 28), 110, 28, tKnopfart::bkCancel, "&Abbrechen", "");
-    Button2->Name = "Button2";
-    Button3 = BitBtnErzeugen(this, 342, VonOben(*this, 322, 28), 110, 28, tKnopfart::bkCustom, "&Hilfe", "");
-    Button3->Name = "Button3";
+    UebertragenKnopf->Name = "UebertragenKnopf";
+    UebertragenKnopf->StandardSetzen(true);
+    AbbrechenKnopf = BitBtnErzeugen(this, 126, VonOben(*this, 322, 28), 110, 28, tKnopfart::bkCancel, "&Abbrechen", "");
+    AbbrechenKnopf->Name = "AbbrechenKnopf";
+    HilfeKnopf = BitBtnErzeugen(this, 342, VonOben(*this, 322, 28), 110, 28, tKnopfart::bkCustom, "&Hilfe", "");
+    HilfeKnopf->Name = "HilfeKnopf";
 
     RadioGroup1->OnChange = [this](tListenelement& g) {
         if (!Laedt) Laden(g.ItemIndex == 0, 0);
     };
-    ListBox1->OnChange = [this](tListenelement&) { AuswahlGeaendert(); };
-    ListBox1->OnDblClick = [this](tListenelement&) { Uebertragen(); };
-    Button1->OnClick = [this](tSteuerelement&) { Uebertragen(); };
-    Button2->OnClick = [this](tSteuerelement&) {
+    KontenListe->OnChange = [this](tListenelement&) { AuswahlGeaendert(); };
+    KontenListe->OnDblClick = [this](tListenelement&) { Uebertragen(); };
+    UebertragenKnopf->OnClick = [this](tSteuerelement&) { Uebertragen(); };
+    AbbrechenKnopf->OnClick = [this](tSteuerelement&) {
         Ergebnis.clear();
         Ergebniserklaerung.clear();
         Schliessen();
     };
-    Button3->OnClick = [](tSteuerelement&) {
+    HilfeKnopf->OnClick = [](tSteuerelement&) {
         if (EuerHilfeZeigen)
             EuerHilfeZeigen(HilfeEuer);
         else
@@ -82,14 +82,14 @@ void TForm18::SetupComponent() {
     };
 }
 
-void TForm18::Laden(bool einnahmen, std::int32_t konto) {
+void tEuerKonten::Laden(bool einnahmen, std::int32_t konto) {
     Laedt = true;
     RadioGroup1->Eintraege = {"Einnahmen", "Ausgaben"};
     RadioGroup1->ItemIndex = einnahmen ? 0 : 1;
     RadioGroup1->Geaendert();
     RadioGroup2->Eintraege = {"ohne", "halb", "voll", "sonder"};
-    ListBox1->Eintraege.clear();
-    ListBox1->ItemIndex = -1;
+    KontenListe->Eintraege.clear();
+    KontenListe->ItemIndex = -1;
     bool mwst = false;
     KerndatenLesen([&] {
         mwst = Konten.Automatikkonten[UstVollSlot] != 0;
@@ -97,22 +97,22 @@ void TForm18::Laden(bool einnahmen, std::int32_t konto) {
         for (std::int32_t i = 1; i <= Konten.Kontenanzahl; ++i) {
             if (!KontoInMenge(i, menge)) continue;
             if (i == konto) {
-                ListBox1->ItemIndex = static_cast<std::int32_t>(ListBox1->Eintraege.size());
+                KontenListe->ItemIndex = static_cast<std::int32_t>(KontenListe->Eintraege.size());
                 if (MwstWahl != EuerMwstKeine) RadioGroup2->ItemIndex = MwstWahl;
             }
-            ListBox1->Eintraege.push_back(TextZuUtf8(KontoKurzzeichen(i) + "  " + KontoErklaerung(i)));
+            KontenListe->Eintraege.push_back(TextZuUtf8(KontoKurzzeichen(i) + "  " + KontoErklaerung(i)));
         }
     });
     RadioGroup2->AktiviertSetzen(mwst);
     RadioGroup2->Geaendert();
-    ListBox1->Geaendert();
+    KontenListe->Geaendert();
     Laedt = false;
 }
 
-void TForm18::AuswahlGeaendert() {
-    const std::int32_t i = ListBox1->ItemIndex;
-    if (i < 0 || static_cast<std::size_t>(i) >= ListBox1->Eintraege.size()) return;
-    const std::string zeile = TextAusUtf8(ListBox1->Eintraege[static_cast<std::size_t>(i)]);
+void tEuerKonten::AuswahlGeaendert() {
+    const std::int32_t i = KontenListe->ItemIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= KontenListe->Eintraege.size()) return;
+    const std::string zeile = TextAusUtf8(KontenListe->Eintraege[static_cast<std::size_t>(i)]);
     const std::size_t p = zeile.find("  ");
     if (MwstWahl == EuerMwstKeine && p != std::string::npos) {
         KerndatenLesen([&] {
@@ -124,13 +124,13 @@ void TForm18::AuswahlGeaendert() {
     MwstWahl = EuerMwstKeine;
 }
 
-void TForm18::Uebertragen() {
+void tEuerKonten::Uebertragen() {
     Ergebnis.clear();
     Ergebniserklaerung.clear();
-    const std::int32_t i = ListBox1->ItemIndex;
-    if (i >= 0 && static_cast<std::size_t>(i) < ListBox1->Eintraege.size()) {
+    const std::int32_t i = KontenListe->ItemIndex;
+    if (i >= 0 && static_cast<std::size_t>(i) < KontenListe->Eintraege.size()) {
         MwstWahl = RadioGroup2->ItemIndex;
-        const std::string zeile = TextAusUtf8(ListBox1->Eintraege[static_cast<std::size_t>(i)]);
+        const std::string zeile = TextAusUtf8(KontenListe->Eintraege[static_cast<std::size_t>(i)]);
         const std::size_t p = zeile.find("  ");
         if (p != std::string::npos) {
             Ergebniserklaerung = zeile.substr(p + 2);
@@ -149,7 +149,7 @@ void TForm18::Uebertragen() {
     Schliessen();
 }
 
-void TForm18::ZeigenBehandeln() {
+void tEuerKonten::ZeigenBehandeln() {
     if (ErstesZeigen) {
         ErstesZeigen = false;
         Laedt = false;
@@ -157,33 +157,33 @@ void TForm18::ZeigenBehandeln() {
     }
     tVuvurForm::ZeigenBehandeln();
     if (listeRechts_ < 0) {
-        listeRechts_ = ClientBreite() - ListBox1->Links() - ListBox1->Breite();
-        listeUnten_ = ClientHoehe() - ListBox1->Oben() - ListBox1->Hoehe();
-        knopfUnten_ = ClientHoehe() - Button1->Oben();
-        hilfeRechts_ = ClientBreite() - Button3->Links();
+        listeRechts_ = ClientBreite() - KontenListe->Links() - KontenListe->Breite();
+        listeUnten_ = ClientHoehe() - KontenListe->Oben() - KontenListe->Hoehe();
+        knopfUnten_ = ClientHoehe() - UebertragenKnopf->Oben();
+        hilfeRechts_ = ClientBreite() - HilfeKnopf->Links();
     }
 }
 
-void TForm18::GroesseGeaendert() {
+void tEuerKonten::GroesseGeaendert() {
     tVuvurForm::GroesseGeaendert();
-    if (listeRechts_ < 0 || !ListBox1) return;
-    ListBox1->GrenzenSetzen(ListBox1->Links(), ListBox1->Oben(),
-                            std::max(0, ClientBreite() - ListBox1->Links() - listeRechts_),
-                            std::max(0, ClientHoehe() - ListBox1->Oben() - listeUnten_));
+    if (listeRechts_ < 0 || !KontenListe) return;
+    KontenListe->GrenzenSetzen(KontenListe->Links(), KontenListe->Oben(),
+                            std::max(0, ClientBreite() - KontenListe->Links() - listeRechts_),
+                            std::max(0, ClientHoehe() - KontenListe->Oben() - listeUnten_));
     // The buttons stay below the list.
-    for (tSteuerelement* k : {static_cast<tSteuerelement*>(Button1), static_cast<tSteuerelement*>(Button2)})
+    for (tSteuerelement* k : {static_cast<tSteuerelement*>(UebertragenKnopf), static_cast<tSteuerelement*>(AbbrechenKnopf)})
         k->ObenSetzen(ClientHoehe() - knopfUnten_);
-    Button3->GrenzenSetzen(ClientBreite() - hilfeRechts_, ClientHoehe() - knopfUnten_, Button3->Breite(),
-                           Button3->Hoehe());
+    HilfeKnopf->GrenzenSetzen(ClientBreite() - hilfeRechts_, ClientHoehe() - knopfUnten_, HilfeKnopf->Breite(),
+                           HilfeKnopf->Hoehe());
 }
 
-bool TForm18::SchliessenErlaubt() {
+bool tEuerKonten::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     ErstesZeigen = true;
     return true;
 }
 
-void TForm18::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+void tEuerKonten::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     if (FunktionstasteAuswerten(code)) {
         code = 0;
         return;

@@ -25,16 +25,16 @@ inline constexpr std::int32_t EuerMwstKeine = 4;
 // Shows help topic 91; the program connects its help. Without it the layer's help.
 inline std::function<void(std::int32_t thema)> EuerHilfeZeigen;
 
-class TForm18 : public tVuvurForm {
+class tEuerKonten : public tVuvurForm {
   public:
-    explicit TForm18(tKomponente* besitzer);
+    explicit tEuerKonten(tKomponente* besitzer);
 
     tRadioGroup* RadioGroup1 = nullptr;  // "Konten": Einnahmen, Ausgaben
-    tListBox* ListBox1 = nullptr;
+    tListBox* KontenListe = nullptr;
     tRadioGroup* RadioGroup2 = nullptr;  // "Mehrwertsteuer": ohne, halb, voll, sonder
-    tBitBtn* Button1 = nullptr;          // "Übertragen"
-    tBitBtn* Button2 = nullptr;          // "Abbrechen"
-    tBitBtn* Button3 = nullptr;          // "Hilfe"
+    tBitBtn* UebertragenKnopf = nullptr;          // "Übertragen"
+    tBitBtn* AbbrechenKnopf = nullptr;          // "Abbrechen"
+    tBitBtn* HilfeKnopf = nullptr;          // "Hilfe"
 
     bool ErstesZeigen = true;
     bool Laedt = false;

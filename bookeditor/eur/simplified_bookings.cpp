@@ -80,8 +80,8 @@ void KontoDialogOeffnen(tKalmorenEditor& editor, std::int32_t zeile) {
     }
     const tKontozeilenangabe angabe = KontozeileZerlegen(rest);
     // Made for each choice: Laden sets all it shows, and no window outlives the layer.
-    std::unique_ptr<TForm18> eigenes(Erzeugen<TForm18>(nullptr));
-    TForm18& fenster = *eigenes;
+    std::unique_ptr<tEuerKonten> eigenes(Erzeugen<tEuerKonten>(nullptr));
+    tEuerKonten& fenster = *eigenes;
     fenster.MwstWahl = angabe.MwstWahl;
     std::int32_t konto = 0;
     bool einnahmen = false;

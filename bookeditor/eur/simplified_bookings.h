@@ -12,7 +12,7 @@
 
 namespace km {
 
-class TForm18;
+class tEuerKonten;
 class tKalmorenEditor;
 
 // The account and the VAT choice of the text after "***KONTO ": the first word, then
@@ -31,7 +31,7 @@ bool MwstTabellenGeladen();
 std::string MwstHinweis(std::int32_t soll, std::int32_t haben);
 
 // Shows the EÜR window modally; replaceable so that tests act as the user.
-inline std::function<void(TForm18&)> EuerFensterModalZeigen;
+inline std::function<void(tEuerKonten&)> EuerFensterModalZeigen;
 
 // The double click's action on the editor's line `zeile` of a booking file.
 void KontoDialogOeffnen(tKalmorenEditor& editor, std::int32_t zeile);

@@ -178,86 +178,86 @@ void TDruckDial::SetupComponent() {
         feld->Name = name;
         feld->OnChange = [this, &aufab](tEdit& e) { ZahlfeldGeaendert(e, aufab); };
     };
-    zahlfeld(Edit1, "Edit1", "&Oberer Rand (mm)", 0, UpDown1);
-    zahlfeld(Edit2, "Edit2", "&Unterer Rand (mm)", 1, UpDown2);
-    zahlfeld(Edit3, "Edit3", "&Linker Rand (mm)", 2, UpDown3);
-    zahlfeld(Edit4, "Edit4", "&Rechter Rand (mm)", 3, UpDown4);
-    zahlfeld(Edit5, "Edit5", "&Kopien", 4, UpDown5);
-    zahlfeld(Edit6, "Edit6", "&Zeilenschaltung (Achtel)", 5, UpDown6);
-    zahlfeld(Edit7, "Edit7", "Zusammenhä&ngende Zeilen", 6, UpDown7);
-    Edit6->HinweisSetzen("8 = einzeilig, 12 = anderthalbzeilig", true);
-    Edit7->HinweisSetzen("So viele Zeilen werden am Seitenende nicht getrennt", true);
+    zahlfeld(ObererRandFeld, "ObererRandFeld", "&Oberer Rand (mm)", 0, UpDown1);
+    zahlfeld(UntererRandFeld, "UntererRandFeld", "&Unterer Rand (mm)", 1, UpDown2);
+    zahlfeld(LinkerRandFeld, "LinkerRandFeld", "&Linker Rand (mm)", 2, UpDown3);
+    zahlfeld(RechterRandFeld, "RechterRandFeld", "&Rechter Rand (mm)", 3, UpDown4);
+    zahlfeld(KopienFeld, "KopienFeld", "&Kopien", 4, UpDown5);
+    zahlfeld(ZeilenschaltungFeld, "ZeilenschaltungFeld", "&Zeilenschaltung (Achtel)", 5, UpDown6);
+    zahlfeld(ZusammenhangFeld, "ZusammenhangFeld", "Zusammenhä&ngende Zeilen", 6, UpDown7);
+    ZeilenschaltungFeld->HinweisSetzen("8 = einzeilig, 12 = anderthalbzeilig", true);
+    ZusammenhangFeld->HinweisSetzen("So viele Zeilen werden am Seitenende nicht getrennt", true);
 
     // Right column: header, footer, fonts and switches.
     auto* l8 = LabelErzeugen(this, 275, VonOben(*this, 14, 16), 90, 16, "Ko&pfzeile");
-    l8->Name = "Label_Edit8";
-    Edit8 = EditErzeugen(this, 370, VonOben(*this, 10, 24), 240, 24, "", "");
-    Edit8->Name = "Edit8";
+    l8->Name = "Label_KopfzeileFeld";
+    KopfzeileFeld = EditErzeugen(this, 370, VonOben(*this, 10, 24), 240, 24, "", "");
+    KopfzeileFeld->Name = "KopfzeileFeld";
     auto* l9 = LabelErzeugen(this, 275, VonOben(*this, 46, 16), 90, 16, "&Fußzeile");
-    l9->Name = "Label_Edit9";
-    Edit9 = EditErzeugen(this, 370, VonOben(*this, 42, 24), 240, 24, "", "");
-    Edit9->Name = "Edit9";
-    Edit8->HinweisSetzen("# steht für die Seitenzahl", true);
+    l9->Name = "Label_FusszeileFeld";
+    FusszeileFeld = EditErzeugen(this, 370, VonOben(*this, 42, 24), 240, 24, "", "");
+    FusszeileFeld->Name = "FusszeileFeld";
+    KopfzeileFeld->HinweisSetzen("# steht für die Seitenzahl", true);
 
     auto* l1 = LabelErzeugen(this, 275, VonOben(*this, 78, 16), 90, 16, "S&chrift für");
-    l1->Name = "Label_ComboBox1";
-    ComboBox1 = ComboBoxErzeugen(this, 370, VonOben(*this, 74, 24), 120, 24, tComboBoxStil::csDropDownList);
-    ComboBox1->Name = "ComboBox1";
-    ComboBox1->Eintraege = {"Text", "Kopfzeile", "Fußzeile"};
-    ComboBox1->Geaendert();
-    ComboBox1->OnChange = [this](tListenelement&) {
-        if (!fuellt_) ComboBox1OnChange();
+    l1->Name = "Label_SchriftFuerWahl";
+    SchriftFuerWahl = ComboBoxErzeugen(this, 370, VonOben(*this, 74, 24), 120, 24, tComboBoxStil::csDropDownList);
+    SchriftFuerWahl->Name = "SchriftFuerWahl";
+    SchriftFuerWahl->Eintraege = {"Text", "Kopfzeile", "Fußzeile"};
+    SchriftFuerWahl->Geaendert();
+    SchriftFuerWahl->OnChange = [this](tListenelement&) {
+        if (!fuellt_) SchriftFuerWahlOnChange();
     };
     auto* l2 = LabelErzeugen(this, 275, VonOben(*this, 110, 16), 90, 16, "Schrift&art");
-    l2->Name = "Label_ComboBox2";
-    ComboBox2 = ComboBoxErzeugen(this, 370, VonOben(*this, 106, 24), 240, 24, tComboBoxStil::csDropDownList);
-    ComboBox2->Name = "ComboBox2";
+    l2->Name = "Label_SchriftartWahl";
+    SchriftartWahl = ComboBoxErzeugen(this, 370, VonOben(*this, 106, 24), 240, 24, tComboBoxStil::csDropDownList);
+    SchriftartWahl->Name = "SchriftartWahl";
     auto* l12 = LabelErzeugen(this, 275, VonOben(*this, 142, 16), 90, 16, "&Größe");
-    l12->Name = "Label_Edit12";
-    Edit12 = EditErzeugen(this, 370, VonOben(*this, 138, 24), 50, 24, "", "");
-    Edit12->Name = "Edit12";
-    Edit12->OnChange = [this](tEdit&) { Edit12OnChange(); };
+    l12->Name = "Label_SchriftgroesseFeld";
+    SchriftgroesseFeld = EditErzeugen(this, 370, VonOben(*this, 138, 24), 50, 24, "", "");
+    SchriftgroesseFeld->Name = "SchriftgroesseFeld";
+    SchriftgroesseFeld->OnChange = [this](tEdit&) { SchriftgroesseFeldOnChange(); };
 
-    CheckBox2 = CheckBoxErzeugen(this, 275, VonOben(*this, 172, 22), 160, 22, "nur feste &Teilung", "");
-    CheckBox2->Name = "CheckBox2";
-    CheckBox2->OnClick = [this](tSteuerelement&) { ResetFonts(); };
-    CheckBox3 = CheckBoxErzeugen(this, 445, VonOben(*this, 172, 22), 165, 22, "far&biger Ausdruck", "");
-    CheckBox3->Name = "CheckBox3";
-    CheckBox4 = CheckBoxErzeugen(this, 275, VonOben(*this, 200, 22), 200, 22, "nur &markierter Block", "");
-    CheckBox4->Name = "CheckBox4";
-    CheckBox1 = CheckBoxErzeugen(this, 275, VonOben(*this, 228, 22), 130, 22, "Seitenaus&wahl", "");
-    CheckBox1->Name = "CheckBox1";
+    FesteTeilungKaestchen = CheckBoxErzeugen(this, 275, VonOben(*this, 172, 22), 160, 22, "nur feste &Teilung", "");
+    FesteTeilungKaestchen->Name = "FesteTeilungKaestchen";
+    FesteTeilungKaestchen->OnClick = [this](tSteuerelement&) { ResetFonts(); };
+    FarbigKaestchen = CheckBoxErzeugen(this, 445, VonOben(*this, 172, 22), 165, 22, "far&biger Ausdruck", "");
+    FarbigKaestchen->Name = "FarbigKaestchen";
+    NurBlockKaestchen = CheckBoxErzeugen(this, 275, VonOben(*this, 200, 22), 200, 22, "nur &markierter Block", "");
+    NurBlockKaestchen->Name = "NurBlockKaestchen";
+    SeitenauswahlKaestchen = CheckBoxErzeugen(this, 275, VonOben(*this, 228, 22), 130, 22, "Seitenaus&wahl", "");
+    SeitenauswahlKaestchen->Name = "SeitenauswahlKaestchen";
     auto* l10 = LabelErzeugen(this, 410, VonOben(*this, 231, 16), 30, 16, "von");
-    l10->Name = "Label_Edit10";
-    Edit10 = EditErzeugen(this, 442, VonOben(*this, 227, 24), 55, 24, "1", "");
-    Edit10->Name = "Edit10";
+    l10->Name = "Label_VonSeiteFeld";
+    VonSeiteFeld = EditErzeugen(this, 442, VonOben(*this, 227, 24), 55, 24, "1", "");
+    VonSeiteFeld->Name = "VonSeiteFeld";
     auto* l11 = LabelErzeugen(this, 505, VonOben(*this, 231, 16), 30, 16, "b&is");
-    l11->Name = "Label_Edit11";
-    Edit11 = EditErzeugen(this, 537, VonOben(*this, 227, 24), 55, 24, "1", "");
-    Edit11->Name = "Edit11";
+    l11->Name = "Label_BisSeiteFeld";
+    BisSeiteFeld = EditErzeugen(this, 537, VonOben(*this, 227, 24), 55, 24, "1", "");
+    BisSeiteFeld->Name = "BisSeiteFeld";
 
-    Button4 = ButtonErzeugen(this, 275, VonOben(*this, 262, 28), 110, 28, "S&eitenzahl?", "");
-    Button4->Name = "Button4";
-    Button4->OnClick = [this](tSteuerelement&) { Button4OnClick(); };
-    Label9 = LabelErzeugen(this, 395, VonOben(*this, 268, 16), 215, 16, "X Seiten X Zeilen");
-    Label9->Name = "Label9";
-    Label9->AutoSize = false;
+    SeitenzahlKnopf = ButtonErzeugen(this, 275, VonOben(*this, 262, 28), 110, 28, "S&eitenzahl?", "");
+    SeitenzahlKnopf->Name = "SeitenzahlKnopf";
+    SeitenzahlKnopf->OnClick = [this](tSteuerelement&) { SeitenzahlKnopfOnClick(); };
+    SeitenzahlAnzeige = LabelErzeugen(this, 395, VonOben(*this, 268, 16), 215, 16, "X Seiten X Zeilen");
+    SeitenzahlAnzeige->Name = "SeitenzahlAnzeige";
+    SeitenzahlAnzeige->AutoSize = false;
 
     // Bottom row.
     const std::int32_t knopfOben = 330;
-    Button1 = ButtonErzeugen(this, 10, VonOben(*this, knopfOben, 30), 130, 30, "&Druckerauswahl", "");
-    Button1->Name = "Button1";
-    Button1->OnClick = [this](tSteuerelement&) { Button1OnClick(); };
-    Button2 = ButtonErzeugen(this, 150, VonOben(*this, knopfOben, 30), 140, 30, "drucken &starten", "");
-    Button2->Name = "Button2";
-    Button2->StandardSetzen(true);
-    Button2->OnClick = [this](tSteuerelement&) { Button2OnClick(); };
-    Button3 = ButtonErzeugen(this, 300, VonOben(*this, knopfOben, 30), 110, 30, "&verlassen", "");
-    Button3->Name = "Button3";
-    Button3->OnClick = [this](tSteuerelement&) { Button3OnClick(); };
-    Button5 = ButtonErzeugen(this, 500, VonOben(*this, knopfOben, 30), 110, 30, "&Hilfe", "");
-    Button5->Name = "Button5";
-    Button5->OnClick = [this](tSteuerelement&) { Button5OnClick(); };
+    DruckerauswahlKnopf = ButtonErzeugen(this, 10, VonOben(*this, knopfOben, 30), 130, 30, "&Druckerauswahl", "");
+    DruckerauswahlKnopf->Name = "DruckerauswahlKnopf";
+    DruckerauswahlKnopf->OnClick = [this](tSteuerelement&) { DruckerauswahlKnopfOnClick(); };
+    DruckenKnopf = ButtonErzeugen(this, 150, VonOben(*this, knopfOben, 30), 140, 30, "drucken &starten", "");
+    DruckenKnopf->Name = "DruckenKnopf";
+    DruckenKnopf->StandardSetzen(true);
+    DruckenKnopf->OnClick = [this](tSteuerelement&) { DruckenKnopfOnClick(); };
+    VerlassenKnopf = ButtonErzeugen(this, 300, VonOben(*this, knopfOben, 30), 110, 30, "&verlassen", "");
+    VerlassenKnopf->Name = "VerlassenKnopf";
+    VerlassenKnopf->OnClick = [this](tSteuerelement&) { VerlassenKnopfOnClick(); };
+    HilfeKnopf = ButtonErzeugen(this, 500, VonOben(*this, knopfOben, 30), 110, 30, "&Hilfe", "");
+    HilfeKnopf->Name = "HilfeKnopf";
+    HilfeKnopf->OnClick = [this](tSteuerelement&) { HilfeKnopfOnClick(); };
 
     DruckDialOnCreate();
 }
@@ -265,8 +265,8 @@ void TDruckDial::SetupComponent() {
 void TDruckDial::DruckDialOnCreate() {
     Textteil = 0;
     fuellt_ = true;
-    ComboBox1->ItemIndex = 0;
-    ComboBox1->Geaendert();
+    SchriftFuerWahl->ItemIndex = 0;
+    SchriftFuerWahl->Geaendert();
     fuellt_ = false;
     Drucker.DruckerIndex = -1;
     ErstesZeigen = true;
@@ -289,7 +289,7 @@ void TDruckDial::ZeigenBehandeln() {
 void TDruckDial::DruckDialOnSetupShow() {
     if (!ErstesZeigen) return;
     ErstesZeigen = false;
-    CheckBox2->MarkiertSetzen(true);
+    FesteTeilungKaestchen->MarkiertSetzen(true);
     Hilfekontext = DruckdialogHilfethema;
     FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[DruckdialogFormpos]);
     ResetFonts();
@@ -309,10 +309,10 @@ void TDruckDial::ZahlfeldGeaendert(tEdit& feld, tAufAb& aufab) {
     if (Achtbitzahl(feld.Beschriftung(), wert)) aufab.PositionSetzen(wert);
 }
 
-void TDruckDial::Edit12OnChange() {
+void TDruckDial::SchriftgroesseFeldOnChange() {
     if (fuellt_) return;
     std::int32_t wert = 0;
-    if (!Achtbitzahl(Edit12->Beschriftung(), wert)) return;
+    if (!Achtbitzahl(SchriftgroesseFeld->Beschriftung(), wert)) return;
     const std::int32_t vorher = UpDown8.Position;
     UpDown8.PositionSetzen(wert);
     if (UpDown8.Position == vorher) return;
@@ -321,7 +321,7 @@ void TDruckDial::Edit12OnChange() {
     const auto mindestens = static_cast<std::int32_t>(std::lround(0.67 * vorher));
     if (UpDown6.Position < mindestens) {
         UpDown6.PositionSetzen(mindestens);
-        ZahlfeldZeigen(*Edit6, UpDown6);
+        ZahlfeldZeigen(*ZeilenschaltungFeld, UpDown6);
     }
 }
 
@@ -337,8 +337,8 @@ void TDruckDial::FelderLaden() {
         e.LinkerRand = Randvorgabe;
     }
     GezeigteEinstellungen = e;
-    const std::pair<tEdit*, tAufAb*> felder[] = {{Edit1, &UpDown1}, {Edit2, &UpDown2}, {Edit3, &UpDown3},
-                                                 {Edit4, &UpDown4}, {Edit6, &UpDown6}, {Edit7, &UpDown7}};
+    const std::pair<tEdit*, tAufAb*> felder[] = {{ObererRandFeld, &UpDown1}, {UntererRandFeld, &UpDown2}, {LinkerRandFeld, &UpDown3},
+                                                 {RechterRandFeld, &UpDown4}, {ZeilenschaltungFeld, &UpDown6}, {ZusammenhangFeld, &UpDown7}};
     const std::int32_t werte[] = {e.ObererRand, e.UntererRand, e.LinkerRand,
                                   e.RechterRand, e.Zeilenschaltung, e.ZusammenhaengendeZeilen};
     for (std::size_t i = 0; i < std::size(felder); ++i) {
@@ -347,31 +347,31 @@ void TDruckDial::FelderLaden() {
     }
     // The number of copies is asked for anew at every showing.
     UpDown5.PositionSetzen(1);
-    ZahlfeldZeigen(*Edit5, UpDown5);
+    ZahlfeldZeigen(*KopienFeld, UpDown5);
     fuellt_ = true;
-    Edit8->BeschriftungSetzen(TextZuUtf8(e.Kopfzeile));
-    Edit9->BeschriftungSetzen(TextZuUtf8(e.Fusszeile));
+    KopfzeileFeld->BeschriftungSetzen(TextZuUtf8(e.Kopfzeile));
+    FusszeileFeld->BeschriftungSetzen(TextZuUtf8(e.Fusszeile));
     fuellt_ = false;
-    CheckBox3->MarkiertSetzen(e.Farbig);
+    FarbigKaestchen->MarkiertSetzen(e.Farbig);
     RadiobuttonSetzen();
 }
 
 void TDruckDial::RadiobuttonSetzen() {
-    if (ComboBox1->ItemIndex < 0) {
+    if (SchriftFuerWahl->ItemIndex < 0) {
         fuellt_ = true;
-        ComboBox1->ItemIndex = 0;
-        ComboBox1->Geaendert();
+        SchriftFuerWahl->ItemIndex = 0;
+        SchriftFuerWahl->Geaendert();
         fuellt_ = false;
     }
-    const auto teil = static_cast<std::size_t>(std::clamp(ComboBox1->ItemIndex, 0, 2));
+    const auto teil = static_cast<std::size_t>(std::clamp(SchriftFuerWahl->ItemIndex, 0, 2));
     const tPrSettings& e = Druck.Druckeinstellungen;
     const std::int32_t groesse = e.Schriftgroessen[teil];
     UpDown8.PositionSetzen(groesse >= 3 && groesse <= 18 ? groesse : SchriftgroesseVorgabe);
     fuellt_ = true;
-    Edit12->BeschriftungSetzen(std::to_string(UpDown8.Position));
+    SchriftgroesseFeld->BeschriftungSetzen(std::to_string(UpDown8.Position));
     const std::string gespeichert = TextZuUtf8(e.Schriftnamen[teil]);
     std::int32_t wahl = -1;
-    const auto& liste = ComboBox2->Eintraege;
+    const auto& liste = SchriftartWahl->Eintraege;
     for (std::size_t i = 0; i < liste.size() && wahl < 0; ++i)
         if (liste[i] == gespeichert) wahl = static_cast<std::int32_t>(i);
     for (std::size_t i = 0; i < liste.size() && wahl < 0; ++i)
@@ -382,9 +382,9 @@ void TDruckDial::RadiobuttonSetzen() {
     for (std::size_t i = 0; i < liste.size() && wahl < 0 && !systemschrift.empty(); ++i)
         if (liste[i] == systemschrift) wahl = static_cast<std::int32_t>(i);
     if (wahl < 0 && !liste.empty()) wahl = 0;
-    ComboBox2->ItemIndex = wahl;
-    ComboBox2->BeschriftungSetzen(wahl >= 0 ? liste[static_cast<std::size_t>(wahl)] : std::string());
-    ComboBox2->Geaendert();
+    SchriftartWahl->ItemIndex = wahl;
+    SchriftartWahl->BeschriftungSetzen(wahl >= 0 ? liste[static_cast<std::size_t>(wahl)] : std::string());
+    SchriftartWahl->Geaendert();
     fuellt_ = false;
 }
 
@@ -392,37 +392,37 @@ void TDruckDial::RadiobuttonLesen(std::int32_t teil) {
     if (teil < 0 || teil >= DruckSchriftAnzahl) return;
     tPrSettings& e = Druck.Druckeinstellungen;
     const auto i = static_cast<std::size_t>(teil);
-    if (ComboBox1->ItemIndex < 0) {
+    if (SchriftFuerWahl->ItemIndex < 0) {
         e.Schriftgroessen[i] = SchriftgroesseVorgabe;
         return;
     }
     e.Schriftgroessen[i] = UpDown8.Position;
-    const std::int32_t wahl = ComboBox2->ItemIndex;
-    if (wahl >= 0 && static_cast<std::size_t>(wahl) < ComboBox2->Eintraege.size())
-        e.Schriftnamen[i] = TextAusUtf8(ComboBox2->Eintraege[static_cast<std::size_t>(wahl)]);
+    const std::int32_t wahl = SchriftartWahl->ItemIndex;
+    if (wahl >= 0 && static_cast<std::size_t>(wahl) < SchriftartWahl->Eintraege.size())
+        e.Schriftnamen[i] = TextAusUtf8(SchriftartWahl->Eintraege[static_cast<std::size_t>(wahl)]);
 }
 
-void TDruckDial::ComboBox1OnChange() {
+void TDruckDial::SchriftFuerWahlOnChange() {
     RadiobuttonLesen(Textteil);
     RadiobuttonSetzen();
-    Textteil = std::clamp(ComboBox1->ItemIndex, 0, 2);
+    Textteil = std::clamp(SchriftFuerWahl->ItemIndex, 0, 2);
 }
 
 void TDruckDial::ResetFonts() {
     plattformschriften_ = Fensterschicht ? Fensterschicht->Schriftfamilien() : std::vector<std::string>{};
-    const std::string gewaehlt = ComboBox2->ItemIndex >= 0 &&
-                                         static_cast<std::size_t>(ComboBox2->ItemIndex) < ComboBox2->Eintraege.size()
-                                     ? ComboBox2->Eintraege[static_cast<std::size_t>(ComboBox2->ItemIndex)]
+    const std::string gewaehlt = SchriftartWahl->ItemIndex >= 0 &&
+                                         static_cast<std::size_t>(SchriftartWahl->ItemIndex) < SchriftartWahl->Eintraege.size()
+                                     ? SchriftartWahl->Eintraege[static_cast<std::size_t>(SchriftartWahl->ItemIndex)]
                                      : std::string();
     fuellt_ = true;
-    ComboBox2->Eintraege.clear();
+    SchriftartWahl->Eintraege.clear();
     for (std::size_t i = 0; i < plattformschriften_.size(); ++i)
-        if (ValidFont(static_cast<std::int32_t>(i))) ComboBox2->Eintraege.push_back(plattformschriften_[i]);
+        if (ValidFont(static_cast<std::int32_t>(i))) SchriftartWahl->Eintraege.push_back(plattformschriften_[i]);
     // The font shown stays chosen while the list still offers it.
-    ComboBox2->ItemIndex = -1;
-    for (std::size_t i = 0; i < ComboBox2->Eintraege.size(); ++i)
-        if (ComboBox2->Eintraege[i] == gewaehlt) ComboBox2->ItemIndex = static_cast<std::int32_t>(i);
-    ComboBox2->Geaendert();
+    SchriftartWahl->ItemIndex = -1;
+    for (std::size_t i = 0; i < SchriftartWahl->Eintraege.size(); ++i)
+        if (SchriftartWahl->Eintraege[i] == gewaehlt) SchriftartWahl->ItemIndex = static_cast<std::int32_t>(i);
+    SchriftartWahl->Geaendert();
     fuellt_ = false;
 }
 
@@ -433,7 +433,7 @@ bool TDruckDial::ValidFont(std::int32_t index) {
     const std::string gross = Grossbuchstaben(name);
     if (schrift.Fett || schrift.Kursiv) return false;
     if (gross.find("BOLD") != std::string::npos || gross.find("ITALIC") != std::string::npos) return false;
-    if (!CheckBox2->Markiert()) return true;
+    if (!FesteTeilungKaestchen->Markiert()) return true;
     // "nur feste Teilung" offers the fonts whose characters all have one width, so
     // that the columns of an account sheet line up on paper.
     return SchriftnameZulaessig(name) &&
@@ -474,15 +474,15 @@ bool TDruckDial::FelderLesen(bool zumDrucken) {
     e.Kopien = UpDown5.Position;
     e.Zeilenschaltung = UpDown6.Position;
     e.ZusammenhaengendeZeilen = UpDown7.Position;
-    e.Kopfzeile = TextAusUtf8(Edit8->Beschriftung()).substr(0, 255);
-    e.Fusszeile = TextAusUtf8(Edit9->Beschriftung()).substr(0, 255);
-    e.Farbig = CheckBox3->Markiert();
+    e.Kopfzeile = TextAusUtf8(KopfzeileFeld->Beschriftung()).substr(0, 255);
+    e.Fusszeile = TextAusUtf8(FusszeileFeld->Beschriftung()).substr(0, 255);
+    e.Farbig = FarbigKaestchen->Markiert();
     RadiobuttonLesen(Textteil);
     Druck.VonSeite = 1;
     Druck.BisSeite = std::numeric_limits<std::int32_t>::max();
-    if (CheckBox1->Markiert()) {
+    if (SeitenauswahlKaestchen->Markiert()) {
         std::int32_t von = 0, bis = 0;
-        if (GanzeZahl(Edit10->Beschriftung(), von) && GanzeZahl(Edit11->Beschriftung(), bis)) {
+        if (GanzeZahl(VonSeiteFeld->Beschriftung(), von) && GanzeZahl(BisSeiteFeld->Beschriftung(), bis)) {
             Druck.VonSeite = von;
             Druck.BisSeite = bis;
         } else {
@@ -494,22 +494,22 @@ bool TDruckDial::FelderLesen(bool zumDrucken) {
     return ergebnis;
 }
 
-void TDruckDial::Button1OnClick() {
+void TDruckDial::DruckerauswahlKnopfOnClick() {
     DruckereinrichtungZeigen();
     TitelzeileAktualisieren();
 }
 
-void TDruckDial::Button2OnClick() {
+void TDruckDial::DruckenKnopfOnClick() {
     if (!FelderLesen()) return;
     if (editor_) {
         editor_->NachVorneHolen();
         editor_->Fokussieren();
     }
-    HauptfensterBefehlPosten(Botschaft::Editordruck, CheckBox4->Markiert() ? 1 : 0);
+    HauptfensterBefehlPosten(Botschaft::Editordruck, NurBlockKaestchen->Markiert() ? 1 : 0);
     Schliessen();
 }
 
-void TDruckDial::Button3OnClick() {
+void TDruckDial::VerlassenKnopfOnClick() {
     if (!FelderLesen(false)) return;
     if (editor_) {
         editor_->NachVorneHolen();
@@ -518,16 +518,16 @@ void TDruckDial::Button3OnClick() {
     Schliessen();
 }
 
-void TDruckDial::Button4OnClick() {
+void TDruckDial::SeitenzahlKnopfOnClick() {
     if (!FelderLesen() || !editor_) return;
-    editor_->SeitenZaehlen(CheckBox4->Markiert());
-    Label9->BeschriftungSetzen(std::to_string(Druck.DruckSeite - 1) + " Seiten und " +
+    editor_->SeitenZaehlen(NurBlockKaestchen->Markiert());
+    SeitenzahlAnzeige->BeschriftungSetzen(std::to_string(Druck.DruckSeite - 1) + " Seiten und " +
                                std::to_string(Druck.DruckZeile) + " Zeilen");
     editor_->ZeilenProSeite = Druck.DruckZeilenProSeite;
     editor_->SeitenansichtSetzen(true);
 }
 
-void TDruckDial::Button5OnClick() {
+void TDruckDial::HilfeKnopfOnClick() {
     if (HilfethemaOeffnen) HilfethemaOeffnen(DruckdialogHilfethema);
 }
 

@@ -48,32 +48,32 @@ class TDruckDial : public tVuvurForm {
 
     // Number fields and their up-downs: 1-4 margins, 5 copies, 6 line pitch, 7 lines
     // kept together; 12 with UpDown8 the font size.
-    tEdit* Edit1 = nullptr;
-    tEdit* Edit2 = nullptr;
-    tEdit* Edit3 = nullptr;
-    tEdit* Edit4 = nullptr;
-    tEdit* Edit5 = nullptr;
-    tEdit* Edit6 = nullptr;
-    tEdit* Edit7 = nullptr;
-    tEdit* Edit8 = nullptr;   // "Kopfzeile"
-    tEdit* Edit9 = nullptr;   // "Fußzeile"
-    tEdit* Edit10 = nullptr;  // "von"
-    tEdit* Edit11 = nullptr;  // "bis"
-    tEdit* Edit12 = nullptr;  // font size
+    tEdit* ObererRandFeld = nullptr;
+    tEdit* UntererRandFeld = nullptr;
+    tEdit* LinkerRandFeld = nullptr;
+    tEdit* RechterRandFeld = nullptr;
+    tEdit* KopienFeld = nullptr;
+    tEdit* ZeilenschaltungFeld = nullptr;
+    tEdit* ZusammenhangFeld = nullptr;
+    tEdit* KopfzeileFeld = nullptr;   // "Kopfzeile"
+    tEdit* FusszeileFeld = nullptr;   // "Fußzeile"
+    tEdit* VonSeiteFeld = nullptr;  // "von"
+    tEdit* BisSeiteFeld = nullptr;  // "bis"
+    tEdit* SchriftgroesseFeld = nullptr;  // font size
     tAufAb UpDown1{0, 70, 0}, UpDown2{0, 70, 0}, UpDown3{0, 70, 0}, UpDown4{0, 70, 0};
     tAufAb UpDown5{1, 10, 1}, UpDown6{3, 16, 8}, UpDown7{1, 20, 5}, UpDown8{3, 18, 10};
-    tComboBox* ComboBox1 = nullptr;  // text part: "Text", "Kopfzeile", "Fußzeile"
-    tComboBox* ComboBox2 = nullptr;  // font
-    tCheckBox* CheckBox1 = nullptr;  // "Seitenauswahl"
-    tCheckBox* CheckBox2 = nullptr;  // "nur feste Teilung"
-    tCheckBox* CheckBox3 = nullptr;  // "farbiger Ausdruck"
-    tCheckBox* CheckBox4 = nullptr;  // "nur markierter Block"
-    tButton* Button1 = nullptr;      // "Druckerauswahl"
-    tButton* Button2 = nullptr;      // "drucken starten"
-    tButton* Button3 = nullptr;      // "verlassen"
-    tButton* Button4 = nullptr;      // "Seitenzahl?"
-    tButton* Button5 = nullptr;      // "Hilfe"
-    tLabel* Label9 = nullptr;        // page count
+    tComboBox* SchriftFuerWahl = nullptr;  // text part: "Text", "Kopfzeile", "Fußzeile"
+    tComboBox* SchriftartWahl = nullptr;  // font
+    tCheckBox* SeitenauswahlKaestchen = nullptr;  // "Seitenauswahl"
+    tCheckBox* FesteTeilungKaestchen = nullptr;  // "nur feste Teilung"
+    tCheckBox* FarbigKaestchen = nullptr;  // "farbiger Ausdruck"
+    tCheckBox* NurBlockKaestchen = nullptr;  // "nur markierter Block"
+    tButton* DruckerauswahlKnopf = nullptr;      // "Druckerauswahl"
+    tButton* DruckenKnopf = nullptr;      // "drucken starten"
+    tButton* VerlassenKnopf = nullptr;      // "verlassen"
+    tButton* SeitenzahlKnopf = nullptr;      // "Seitenzahl?"
+    tButton* HilfeKnopf = nullptr;      // "Hilfe"
+    tLabel* SeitenzahlAnzeige = nullptr;        // page count
 
     // The text part whose font is shown (0-2), and the first-show flag.
     std::int32_t Textteil = 0;
@@ -101,13 +101,13 @@ class TDruckDial : public tVuvurForm {
     bool ValidFont(std::int32_t index);
     void TitelzeileAktualisieren();
 
-    void ComboBox1OnChange();
-    void Button1OnClick();
-    void Button2OnClick();
-    void Button3OnClick();
-    void Button4OnClick();
-    void Button5OnClick();
-    void Edit12OnChange();
+    void SchriftFuerWahlOnChange();
+    void DruckerauswahlKnopfOnClick();
+    void DruckenKnopfOnClick();
+    void VerlassenKnopfOnClick();
+    void SeitenzahlKnopfOnClick();
+    void HilfeKnopfOnClick();
+    void SchriftgroesseFeldOnChange();
 
     void SetupComponent() override;
     void ZeigenBehandeln() override;

@@ -104,31 +104,31 @@ std::int32_t tKontoliste::Eintrag(std::int32_t konto) const {
 
 // ---------------------------------------------------------------- loading
 
-void TForm3::Laden(const std::string& beleg, const std::string& datum, const std::string& text, std::int32_t soll,
+void tBuchungssatzDialog::Laden(const std::string& beleg, const std::string& datum, const std::string& text, std::int32_t soll,
                    std::int32_t haben, const std::string& kennbuchstaben, const std::string& betrag,
                    const tSpalten& spalten) {
-    Label15.clear();
-    Label16.clear();
-    Label22.clear();
+    SollRichtungAnzeige.clear();
+    HabenRichtungAnzeige.clear();
+    GegenkontoAnzeige.clear();
     TabBearbeitung = false;
     SetzeAfaModus(false);
     ZeileVorhanden = !text.empty() && !Aehnlicher;
     BetragsartGewaehlt = false;
     ZeileUebernehmen = Naechster = Aehnlicher = false;
-    Edit6.clear();
+    GegenkontoFeld.clear();
     Kontengruppe = "Konten Soll:Haben";
     Spalten = spalten;
-    if (!beleg.empty()) Edit1 = beleg;
-    Edit2 = datum;
-    DatumstextPruefen(Edit2, Datumscode, Buchungsjahr);
+    if (!beleg.empty()) BelegnummerFeld = beleg;
+    DatumFeld = datum;
+    DatumstextPruefen(DatumFeld, Datumscode, Buchungsjahr);
     std::string b = betrag;
     if (!b.empty() && b.back() == ' ') b.pop_back();
-    Edit4 = b;
+    BetragFeld = b;
     Kennbuchstaben = InGrossbuchstabenMitUmlauten(kennbuchstaben);
     Sollkonto = soll;
     Habenkonto = haben;
     std::string rest = text;
-    Edit3 = rest;
+    BuchungstextFeld = rest;
     RadiobuttonsAktualisieren();
     SetzeAfaModus(AfaModusBedingung(soll, haben));
 
@@ -160,7 +160,7 @@ void TForm3::Laden(const std::string& beleg, const std::string& datum, const std
             std::uint8_t jahre = 0;
             if (!info.empty() && AfaInfoAuswerten(info, typ, jahre)) {
                 SetzeAfaModus(true);
-                Edit8 = std::string(1, typ) + std::to_string(jahre);
+                AfaZeitraumFeld = std::string(1, typ) + std::to_string(jahre);
             }
             const auto blank = teil.find(' ');
             if (!teil.empty() && teil[0] >= '0' && teil[0] <= '9' && blank != std::string::npos) {
@@ -171,21 +171,21 @@ void TForm3::Laden(const std::string& beleg, const std::string& datum, const std
                 if (!sollseite || !Afamodus) menge = "1";
             }
         };
-        seite(sollteil, Edit5, ComboBox3, true);
-        seite(habenteil, Edit7, ComboBox4, false);
+        seite(sollteil, MengeSollFeld, GegenstandSollWahl, true);
+        seite(habenteil, MengeHabenFeld, GegenstandHabenWahl, false);
         Laedt = false;
     }
-    Edit3 = rest;
+    BuchungstextFeld = rest;
 
     ComboboxenLaden(true, true, true, "");
     MwstSetzen(true);
-    CheckBox1 = Zeitraeume.Buchungsjahr > 1998 + dngemeinsam.NeueNotebookdaten.EuroUmstellung;
+    InEuroKaestchen = Zeitraeume.Buchungsjahr > 1998 + dngemeinsam.NeueNotebookdaten.EuroUmstellung;
     // Also without a valid date: the amounts shown are this line's, not the last one's
     // (a new booking showed the figures of the booking edited before).
     WertAktualisieren();
     TitelzeileAktualisieren();
     if (ProfimodusMerken) {
-        CheckBox2 = true;
+        BestandskontoKaestchen = true;
         ProfiAktivieren(true);
         ProfifelderLaden();
         if (LetztesBestandskonto != 0) ComboboxLaden(LetztesBestandskonto);
@@ -193,8 +193,8 @@ void TForm3::Laden(const std::string& beleg, const std::string& datum, const std
     }
 }
 
-void TForm3::TitelzeileAktualisieren() {
-    if (Edit1.starts_with("..") || Edit1.starts_with("*"))
+void tBuchungssatzDialog::TitelzeileAktualisieren() {
+    if (BelegnummerFeld.starts_with("..") || BelegnummerFeld.starts_with("*"))
         Titel = "Buchungssatz DEAKTIVIERT";
     else if (Buchungsfall == Buchungsfaelle::Korrektur)
         Titel = "Buchungssatz KORREKTURBUCHUNG";
@@ -206,14 +206,14 @@ void TForm3::TitelzeileAktualisieren() {
 
 // ---------------------------------------------------------------- composing
 
-void TForm3::Uebertragen(bool& ok) {
+void tBuchungssatzDialog::Uebertragen(bool& ok) {
     ok = true;
     fehlend_.clear();
     const auto fehler = [&](const std::string& m) {
         if (FehlerZeigen) FehlerZeigen(m);
         ok = false;
     };
-    if (!TabBearbeitung && !DatumstextPruefen(Edit2, Datumscode, Buchungsjahr)) fehler("Fehlerhaftes Datum!");
+    if (!TabBearbeitung && !DatumstextPruefen(DatumFeld, Datumscode, Buchungsjahr)) fehler("Fehlerhaftes Datum!");
     bool sollListe = false, habenListe = false;
     KerndatenLesen([&] {
         sollListe = In(Sollkonto, Menge::LISTENKONTEN);
@@ -221,61 +221,61 @@ void TForm3::Uebertragen(bool& ok) {
     });
     if (sollListe || habenListe) {
         if (!Daten.GegAusfuehrlich) {
-            if (ComboBox3.empty()) {
-                ComboBox3 = ComboBox4;
-                Edit5 = Edit7;
-            } else if (ComboBox4.empty()) {
-                ComboBox4 = ComboBox3;
-                Edit7 = Edit5;
+            if (GegenstandSollWahl.empty()) {
+                GegenstandSollWahl = GegenstandHabenWahl;
+                MengeSollFeld = MengeHabenFeld;
+            } else if (GegenstandHabenWahl.empty()) {
+                GegenstandHabenWahl = GegenstandSollWahl;
+                MengeHabenFeld = MengeSollFeld;
             }
         }
     }
-    if ((sollListe && (ComboBox3.empty() || (Edit5.empty() && !Afamodus))) ||
-        (habenListe && (ComboBox4.empty() || Edit7.empty())))
+    if ((sollListe && (GegenstandSollWahl.empty() || (MengeSollFeld.empty() && !Afamodus))) ||
+        (habenListe && (GegenstandHabenWahl.empty() || MengeHabenFeld.empty())))
         fehler(std::string("Gegenstandsbezeichner ist nicht vollständig ausgefüllt!"_cp));
     bool sonderSoll = false;
     KerndatenLesen([&] { sonderSoll = In(Sollkonto, Menge::SONDERKONTEN); });
-    if (Edit1.empty() && Daten2.BelegnummerVerpflichtend && !sonderSoll)
+    if (BelegnummerFeld.empty() && Daten2.BelegnummerVerpflichtend && !sonderSoll)
         fehler("Bei Fibu-Buchungen ist eine Belegnummer verpflichtend!");
 
     if (ok) {
         if (SpaltenFehlen) {
             Spalten[0] = 1;
-            Spalten[1] = Edit1.empty() ? 1 : 6;
+            Spalten[1] = BelegnummerFeld.empty() ? 1 : 6;
             Spalten[2] = static_cast<std::uint8_t>(Spalten[1] + 10);
             Spalten[3] = static_cast<std::uint8_t>(Spalten[2] + Daten.PlatzBuchungstexte + 3);
             Spalten[4] = static_cast<std::uint8_t>(Spalten[3] + Daten.DMStellen + 6);
         }
         // Expert mode stays on: the pair is the one it last composed.
-        if (Profimodus) CheckBox2 = false;
+        if (Profimodus) BestandskontoKaestchen = false;
         std::string zeile;
-        if (!Edit1.empty()) SpalteAnhaengen(zeile, Edit1, Spalten[0]);
-        SpalteAnhaengen(zeile, Edit2, Spalten[1]);
+        if (!BelegnummerFeld.empty()) SpalteAnhaengen(zeile, BelegnummerFeld, Spalten[0]);
+        SpalteAnhaengen(zeile, DatumFeld, Spalten[1]);
 
         std::string d;
         const auto mitMenge = [](const std::string& menge, const std::string& gegenstand) {
             return (menge.empty() || menge == "1") ? gegenstand : menge + " " + gegenstand;
         };
         if (sollListe) {
-            d = mitMenge(Edit5, ComboBox3);
-            if (Afamodus && !Edit8.empty()) {
-                std::string z = Edit8;
+            d = mitMenge(MengeSollFeld, GegenstandSollWahl);
+            if (Afamodus && !AfaZeitraumFeld.empty()) {
+                std::string z = AfaZeitraumFeld;
                 const auto l = z.find('L');
                 if (l != std::string::npos) z.erase(l, 1);
                 d += " @" + z;
             }
             if (habenListe) {
-                bool gleich = ComboBox3 == ComboBox4;
+                bool gleich = GegenstandSollWahl == GegenstandHabenWahl;
                 if (!gleich && Daten.GegIgnoriereGrossKlein)
-                    gleich = InGrossbuchstabenMitUmlauten(ComboBox3) == InGrossbuchstabenMitUmlauten(ComboBox4);
+                    gleich = InGrossbuchstabenMitUmlauten(GegenstandSollWahl) == InGrossbuchstabenMitUmlauten(GegenstandHabenWahl);
                 if (Daten.GegAusfuehrlich || !gleich)
-                    d += ":" + (Edit7 == "1" ? ComboBox4 : Edit7 + " " + ComboBox4);
+                    d += ":" + (MengeHabenFeld == "1" ? GegenstandHabenWahl : MengeHabenFeld + " " + GegenstandHabenWahl);
             }
         } else if (habenListe) {
-            d = mitMenge(Edit7, ComboBox4);
+            d = mitMenge(MengeHabenFeld, GegenstandHabenWahl);
         }
         if (!d.empty()) d = "[" + d + "] ";
-        SpalteAnhaengen(zeile, d + Edit3, Spalten[2]);
+        SpalteAnhaengen(zeile, d + BuchungstextFeld, Spalten[2]);
 
         Kennbuchstaben.clear();
         const tU standard = StandardMwst();
@@ -293,7 +293,7 @@ void TForm3::Uebertragen(bool& ok) {
             Kennbuchstaben += 'b';
         else if (!RadioButton7 && !netto)
             Kennbuchstaben += 'n';
-        if (CheckBox3) Kennbuchstaben += 'r';
+        if (RappenRundungKaestchen) Kennbuchstaben += 'r';
 
         std::string paar = Kurz(Sollkonto) + ":" + Kurz(Habenkonto);
         const std::int32_t dp = static_cast<std::int32_t>(paar.find(':')) + 1;
@@ -302,13 +302,13 @@ void TForm3::Uebertragen(bool& ok) {
         if (spalte < 20) spalte = Daten.PlatzBuchungstexte + 12;
         SpalteAnhaengen(zeile, paar, spalte);
 
-        if (!Edit4.empty() && Edit4.front() == '-') Edit4.erase(0, 1);
+        if (!BetragFeld.empty() && BetragFeld.front() == '-') BetragFeld.erase(0, 1);
         std::string betrag = Formatiert(Betragswert);
         const std::int32_t umstellung = 1998 + dngemeinsam.NeueNotebookdaten.EuroUmstellung;
-        if (Zeitraeume.Buchungsjahr > umstellung && !CheckBox1) {
+        if (Zeitraeume.Buchungsjahr > umstellung && !InEuroKaestchen) {
             BetragsfeldAuswerten(betrag);
             betrag = Formatiert(BetragsfeldWert / Daten.EuroUmrechnung);
-        } else if (Zeitraeume.Buchungsjahr <= umstellung && CheckBox1) {
+        } else if (Zeitraeume.Buchungsjahr <= umstellung && InEuroKaestchen) {
             betrag = Formatiert(BetragsfeldWert * Daten.EuroUmrechnung);
         }
         SpalteAnhaengen(zeile, betrag, Spalten[4] - static_cast<std::int32_t>(betrag.size()) + 1);
@@ -320,17 +320,17 @@ void TForm3::Uebertragen(bool& ok) {
             ok = false;
         };
         fehlend_.clear();
-        fehlt(Edit2.empty(), "Datum");
-        fehlt(Edit3.empty() && d.empty(), "Buchungstext");
+        fehlt(DatumFeld.empty(), "Datum");
+        fehlt(BuchungstextFeld.empty() && d.empty(), "Buchungstext");
         if (Profimodus) {
-            fehlt(ComboBox1.GewaehltesKonto() == 0, "Bestandskonto");
-            fehlt(ComboBox1.GewaehltesKonto() != 0 && (Sollkonto == 0 || Habenkonto == 0), "Gegenkonto");
+            fehlt(SollkontoWahl.GewaehltesKonto() == 0, "Bestandskonto");
+            fehlt(SollkontoWahl.GewaehltesKonto() != 0 && (Sollkonto == 0 || Habenkonto == 0), "Gegenkonto");
         } else {
             fehlt(Sollkonto == 0, "Sollkonto");
             fehlt(Habenkonto == 0, "Habenkonto");
         }
-        fehlt(Edit4.empty(), "Betrag");
-        fehlt(!Edit4.empty() && Label8 == "Betrag nicht OK", "gültiger Betrag"_cp);
+        fehlt(BetragFeld.empty(), "Betrag");
+        fehlt(!BetragFeld.empty() && BetragAnzeige == "Betrag nicht OK", "gültiger Betrag"_cp);
     }
     if (ok) {
         if (FensterSchliessen) FensterSchliessen();
@@ -348,14 +348,14 @@ void TForm3::Uebertragen(bool& ok) {
     if (FensterSchliessen) FensterSchliessen();
 }
 
-void TForm3::Button1OnClick() {
+void tBuchungssatzDialog::UebertragenKnopfOnClick() {
     ZeileUebernehmen = true;
     Naechster = Aehnlicher = false;
     bool ok = false;
     Uebertragen(ok);
 }
 
-void TForm3::Button4OnClick() {
+void tBuchungssatzDialog::NaechsterKnopfOnClick() {
     if (TabBearbeitung) {
         if (FensterSchliessen) FensterSchliessen();
         return;
@@ -367,45 +367,45 @@ void TForm3::Button4OnClick() {
     Uebertragen(ok);
 }
 
-void TForm3::Button5OnClick() {
+void tBuchungssatzDialog::AehnlicherKnopfOnClick() {
     ZeileUebernehmen = false;
     Naechster = Aehnlicher = true;
     bool ok = false;
     Uebertragen(ok);
 }
 
-void TForm3::Button2OnClick() {
+void tBuchungssatzDialog::VerwerfenKnopfOnClick() {
     ZeileUebernehmen = Naechster = Aehnlicher = false;
     if (FensterSchliessen) FensterSchliessen();
 }
 
-void TForm3::Form3OnClose() {
+void tBuchungssatzDialog::BuchungssatzDialogOnClose() {
     if (TabBearbeitung) return;
-    ListBox0Sichtbar = false;
+    VorschlagsListeSichtbar = false;
     ProfimodusMerken = Profimodus;
-    if (Profimodus) CheckBox2 = false;
+    if (Profimodus) BestandskontoKaestchen = false;
     if (!Aehnlicher) {
-        Edit5.clear();
-        Edit7.clear();
-        ComboBox3.clear();
-        ComboBox4.clear();
+        MengeSollFeld.clear();
+        MengeHabenFeld.clear();
+        GegenstandSollWahl.clear();
+        GegenstandHabenWahl.clear();
     }
     if (!Naechster && !Aehnlicher)
-        Edit1.clear();
+        BelegnummerFeld.clear();
     else
-        Edit1 = NaechsteBelegnummer(Edit1);
+        BelegnummerFeld = NaechsteBelegnummer(BelegnummerFeld);
     if (Uebergeben) Uebergeben();
     ErsteAnzeige = true;
 }
 
 // ---------------------------------------------------------------- kind and lists
 
-bool TForm3::BuchungstextKorr() const {
+bool tBuchungssatzDialog::BuchungstextKorr() const {
     std::int32_t position = 0;
-    return KorrekturbuchungErkennen(Edit3, position);
+    return KorrekturbuchungErkennen(BuchungstextFeld, position);
 }
 
-void TForm3::RadiobuttonsAktualisieren() {
+void tBuchungssatzDialog::RadiobuttonsAktualisieren() {
     const std::int32_t s = Sollkonto, h = Habenkonto;
     std::uint8_t fall = Buchungsfaelle::Korrektur;
     KerndatenLesen([&] {
@@ -423,7 +423,7 @@ void TForm3::RadiobuttonsAktualisieren() {
     Buchungsfall = fall;
 }
 
-int TForm3::SollMenge() const {
+int tBuchungssatzDialog::SollMenge() const {
     if (Profimodus) return Menge::BESTANDSKONTEN;
     switch (Buchungsfall) {
     case Buchungsfaelle::Aufwand: return Menge::AUFWANDSKONTEN;
@@ -434,7 +434,7 @@ int TForm3::SollMenge() const {
     }
 }
 
-int TForm3::HabenMenge() const {
+int tBuchungssatzDialog::HabenMenge() const {
     switch (Buchungsfall) {
     case Buchungsfaelle::Aufwand:
     case Buchungsfaelle::Neutral: return Menge::BESTANDSKONTEN;
@@ -444,7 +444,7 @@ int TForm3::HabenMenge() const {
     }
 }
 
-std::string TForm3::KontenwahlMuster(bool soll) const {
+std::string tBuchungssatzDialog::KontenwahlMuster(bool soll) const {
     switch (Buchungsfall) {
     case Buchungsfaelle::Aufwand: return soll ? "AUFWANDSKONTEN" : "BESTANDSKONTEN";
     case Buchungsfaelle::Ertrag: return soll ? "BESTANDSKONTEN" : "ERTRAGSKONTEN";
@@ -454,19 +454,19 @@ std::string TForm3::KontenwahlMuster(bool soll) const {
     }
 }
 
-std::int32_t TForm3::Gegenkonto() const {
+std::int32_t tBuchungssatzDialog::Gegenkonto() const {
     std::int32_t g = 0;
-    KerndatenLesen([&] { g = KontoFinden(Edit6); });
+    KerndatenLesen([&] { g = KontoFinden(GegenkontoFeld); });
     return g;
 }
 
-void TForm3::BuchungsfallWaehlen(std::uint8_t fall) {
+void tBuchungssatzDialog::BuchungsfallWaehlen(std::uint8_t fall) {
     // The kind chosen already: its lists and accounts stay.
     if (TabBearbeitung || fall == Buchungsfall) return;
     if (fall == Buchungsfaelle::Korrektur) {
-        if (!BuchungstextKorr()) Edit3 = "Korr. " + Edit3;
-    } else if (Edit3.starts_with("Korr. ")) {
-        Edit3.erase(0, 6);
+        if (!BuchungstextKorr()) BuchungstextFeld = "Korr. " + BuchungstextFeld;
+    } else if (BuchungstextFeld.starts_with("Korr. ")) {
+        BuchungstextFeld.erase(0, 6);
     }
     if (fall == Buchungsfaelle::Sonder) {
         bool leer = true;
@@ -495,7 +495,7 @@ void TForm3::BuchungsfallWaehlen(std::uint8_t fall) {
     ComboboxenLaden(false, soll, haben, "");
 }
 
-void TForm3::Listenfuellen(tKontoliste& liste, int menge, std::int32_t aktuell, const std::string& praefix) {
+void tBuchungssatzDialog::Listenfuellen(tKontoliste& liste, int menge, std::int32_t aktuell, const std::string& praefix) {
     liste.Leeren();
     const auto& nb = dngemeinsam.NeueNotebookdaten;
     const std::int32_t grenze = nb.Buchungsdialog_AnzahlKonten;
@@ -516,34 +516,34 @@ void TForm3::Listenfuellen(tKontoliste& liste, int menge, std::int32_t aktuell, 
     liste.Auswahl = liste.Eintrag(aktuell);
 }
 
-void TForm3::ComboboxenLaden(bool behalten, bool sollListe, bool habenListe, const std::string& praefix) {
+void tBuchungssatzDialog::ComboboxenLaden(bool behalten, bool sollListe, bool habenListe, const std::string& praefix) {
     ListenGuard_ = true;
     if (!praefix.empty()) {
-        tKontoliste* ziel = ListBox0Ziel ? ListBox0Ziel : &ComboBox1;
-        const bool soll = ziel == &ComboBox1;
-        Listenfuellen(ListBox0, soll ? SollMenge() : HabenMenge(), 0, praefix);
+        tKontoliste* ziel = VorschlagsListeZiel ? VorschlagsListeZiel : &SollkontoWahl;
+        const bool soll = ziel == &SollkontoWahl;
+        Listenfuellen(VorschlagsListe, soll ? SollMenge() : HabenMenge(), 0, praefix);
         ListenGuard_ = false;
         return;
     }
     if (sollListe) {
-        Listenfuellen(ComboBox1, SollMenge(), Sollkonto, "");
-        if (ComboBox1.Auswahl < 0) {
+        Listenfuellen(SollkontoWahl, SollMenge(), Sollkonto, "");
+        if (SollkontoWahl.Auswahl < 0) {
             if (behalten)
                 Combobox1Auswahl(Sollkonto);
             else
                 Sollkonto = 0;
         }
-        ComboBox1.Text = ComboBox1.Auswahl >= 0 ? ComboBox1.Texte[static_cast<std::size_t>(ComboBox1.Auswahl)] : "";
+        SollkontoWahl.Text = SollkontoWahl.Auswahl >= 0 ? SollkontoWahl.Texte[static_cast<std::size_t>(SollkontoWahl.Auswahl)] : "";
     }
     if (habenListe) {
-        Listenfuellen(ComboBox2, HabenMenge(), Habenkonto, "");
-        if (ComboBox2.Auswahl < 0) {
+        Listenfuellen(HabenkontoWahl, HabenMenge(), Habenkonto, "");
+        if (HabenkontoWahl.Auswahl < 0) {
             if (behalten)
                 Combobox2Auswahl(Habenkonto);
             else
                 Habenkonto = 0;
         }
-        ComboBox2.Text = ComboBox2.Auswahl >= 0 ? ComboBox2.Texte[static_cast<std::size_t>(ComboBox2.Auswahl)] : "";
+        HabenkontoWahl.Text = HabenkontoWahl.Auswahl >= 0 ? HabenkontoWahl.Texte[static_cast<std::size_t>(HabenkontoWahl.Auswahl)] : "";
     }
     ListenGeaendert = true;
     ListenGuard_ = false;
@@ -567,17 +567,17 @@ void Auswaehlen(tKontoliste& liste, std::int32_t konto) {
 }
 }  // namespace
 
-void TForm3::Combobox1Auswahl(std::int32_t konto) {
-    Auswaehlen(ComboBox1, konto);
+void tBuchungssatzDialog::Combobox1Auswahl(std::int32_t konto) {
+    Auswaehlen(SollkontoWahl, konto);
     ListenGeaendert = true;
 }
 
-void TForm3::Combobox2Auswahl(std::int32_t konto) {
-    Auswaehlen(ComboBox2, konto);
+void tBuchungssatzDialog::Combobox2Auswahl(std::int32_t konto) {
+    Auswaehlen(HabenkontoWahl, konto);
     ListenGeaendert = true;
 }
 
-std::int32_t TForm3::KontoAusText(const tKontoliste& liste, std::string text) const {
+std::int32_t tBuchungssatzDialog::KontoAusText(const tKontoliste& liste, std::string text) const {
     if (!text.empty() && text.back() == ' ') text.pop_back();
     if (text.empty()) return 0;
     // The text of one of the list's entries (the list put it there) names its account.
@@ -591,19 +591,19 @@ std::int32_t TForm3::KontoAusText(const tKontoliste& liste, std::string text) co
     return konto;
 }
 
-bool TForm3::ComboBoxAutoANE(tKontoliste& liste, tKontoliste& andere) {
+bool tBuchungssatzDialog::ComboBoxAutoANE(tKontoliste& liste, tKontoliste& andere) {
     // In expert mode the credit list is hidden: the pair comes from the expert fields.
     if (Profimodus) return false;
     std::int32_t eigenes = KontoAusText(liste, liste.Text);
     const std::int32_t anderes = andere.Auswahl >= 0 ? andere.GewaehltesKonto() : KontoAusText(andere, andere.Text);
     if (eigenes == 0 || anderes == 0) return false;
     if (liste.Auswahl >= 0) eigenes = liste.GewaehltesKonto();
-    const bool soll = &liste == &ComboBox1;
+    const bool soll = &liste == &SollkontoWahl;
     Sollkonto = soll ? eigenes : anderes;
     Habenkonto = soll ? anderes : eigenes;
     // The pop-up of the prefix typed before would stay open over the form, offering
     // accounts for a field that holds one now.
-    ListBox0Sichtbar = false;
+    VorschlagsListeSichtbar = false;
     PositionsModus = false;
     RadiobuttonsAktualisieren();
     ComboboxenLaden(true, true, true, "");
@@ -615,7 +615,7 @@ bool TForm3::ComboBoxAutoANE(tKontoliste& liste, tKontoliste& andere) {
     return true;
 }
 
-void TForm3::ComboBoxChange(tKontoliste& liste) {
+void tBuchungssatzDialog::ComboBoxChange(tKontoliste& liste) {
     if (TabBearbeitung) return;
     std::string t = liste.Text;
     const bool blank = !t.empty() && t.back() == ' ';
@@ -624,13 +624,13 @@ void TForm3::ComboBoxChange(tKontoliste& liste) {
     if (konto == 0) {
         if (IstGanzzahl(t)) {
             PositionsModus = false;
-            ListBox0Ziel = &liste;
+            VorschlagsListeZiel = &liste;
             ComboboxenLaden(false, false, false, t);
-            ListBox0Sichtbar = !ListBox0.Konten.empty();
+            VorschlagsListeSichtbar = !VorschlagsListe.Konten.empty();
         }
         return;
     }
-    ListBox0Sichtbar = false;
+    VorschlagsListeSichtbar = false;
     PositionsModus = false;
     std::int32_t passend = 0;
     for (std::size_t i = 0; i < liste.Konten.size(); ++i)
@@ -646,7 +646,7 @@ void TForm3::ComboBoxChange(tKontoliste& liste) {
     ComboBoxWaehlen(liste, liste.Auswahl);
 }
 
-void TForm3::ComboBoxTippen(tKontoliste& liste) {
+void tBuchungssatzDialog::ComboBoxTippen(tKontoliste& liste) {
     if (ListenGuard_ || TabBearbeitung) return;
     // The list shows the entry the characters typed so far chose, with the cursor at its
     // end: what is typed there continues those characters, not the entry's name.
@@ -657,15 +657,15 @@ void TForm3::ComboBoxTippen(tKontoliste& liste) {
     }
     Getippt_ = {};
     const std::string getippt = liste.Text;
-    if (&liste == &ComboBox1)
+    if (&liste == &SollkontoWahl)
         Sollkonto = 0;
     else
         Habenkonto = 0;
     liste.Auswahl = -1;
-    if (!ComboBoxAutoANE(liste, &liste == &ComboBox1 ? ComboBox2 : ComboBox1)) ComboBoxChange(liste);
+    if (!ComboBoxAutoANE(liste, &liste == &SollkontoWahl ? HabenkontoWahl : SollkontoWahl)) ComboBoxChange(liste);
     if (liste.Auswahl >= 0 && liste.Text != getippt) Getippt_ = {&liste, getippt};
     // In expert mode the debit list holds the balance account: the pair follows it.
-    if (Profimodus && &liste == &ComboBox1 && liste.Auswahl < 0) LeseProfiKonten();
+    if (Profimodus && &liste == &SollkontoWahl && liste.Auswahl < 0) LeseProfiKonten();
     // A text that names no account leaves no pair: the VAT shown is no longer the old
     // pair's, whose rate the labels kept and whose option stayed checked but greyed.
     if (!Profimodus && liste.Auswahl < 0) MwstSetzen(false);
@@ -675,37 +675,37 @@ void TForm3::ComboBoxTippen(tKontoliste& liste) {
     WertAktualisieren();
 }
 
-void TForm3::ListBox0Waehlen(std::int32_t eintrag) {
+void tBuchungssatzDialog::VorschlagsListeWaehlen(std::int32_t eintrag) {
     if (PositionsModus) {
         // A position name: it goes in after its marker, without the marker itself.
-        if (eintrag < 0 || eintrag >= static_cast<std::int32_t>(ListBox0.Texte.size())) return;
-        const std::string& name = ListBox0.Texte[static_cast<std::size_t>(eintrag)];
-        if (PositionsStelle < Edit3.size() && name.size() > 1) {
+        if (eintrag < 0 || eintrag >= static_cast<std::int32_t>(VorschlagsListe.Texte.size())) return;
+        const std::string& name = VorschlagsListe.Texte[static_cast<std::size_t>(eintrag)];
+        if (PositionsStelle < BuchungstextFeld.size() && name.size() > 1) {
             PositionEinfuegen_ = true;
-            Edit3.insert(PositionsStelle + 1, name.substr(1));
-            Edit3Change();
+            BuchungstextFeld.insert(PositionsStelle + 1, name.substr(1));
+            BuchungstextFeldChange();
             PositionEinfuegen_ = false;
         }
-        ListBox0Sichtbar = false;
+        VorschlagsListeSichtbar = false;
         PositionsModus = false;
         return;
     }
-    if (eintrag < 0 || eintrag >= static_cast<std::int32_t>(ListBox0.Konten.size()) || !ListBox0Ziel) return;
-    ListBox0Sichtbar = false;
-    ListBox0Ziel->Text = KontoNummer(ListBox0.Konten[static_cast<std::size_t>(eintrag)]);
-    ComboBoxTippen(*ListBox0Ziel);
+    if (eintrag < 0 || eintrag >= static_cast<std::int32_t>(VorschlagsListe.Konten.size()) || !VorschlagsListeZiel) return;
+    VorschlagsListeSichtbar = false;
+    VorschlagsListeZiel->Text = KontoNummer(VorschlagsListe.Konten[static_cast<std::size_t>(eintrag)]);
+    ComboBoxTippen(*VorschlagsListeZiel);
 }
 
-void TForm3::ComboBoxWaehlen(tKontoliste& liste, std::int32_t eintrag) {
+void tBuchungssatzDialog::ComboBoxWaehlen(tKontoliste& liste, std::int32_t eintrag) {
     if (TabBearbeitung || eintrag < 0 || eintrag >= static_cast<std::int32_t>(liste.Konten.size())) return;
     liste.Auswahl = eintrag;
     liste.Text = liste.Texte[static_cast<std::size_t>(eintrag)];
     const std::int32_t konto = liste.GewaehltesKonto();
-    if (Profimodus && &liste == &ComboBox1) {
+    if (Profimodus && &liste == &SollkontoWahl) {
         const bool neuHaben = Habenkonto == konto;
         Minuszeichen(neuHaben != (ErwarteteKontoseite(konto) == 'H'));
         LeseProfiKonten();
-    } else if (&liste == &ComboBox1) {
+    } else if (&liste == &SollkontoWahl) {
         Sollkonto = konto;
     } else {
         Habenkonto = konto;
@@ -716,7 +716,7 @@ void TForm3::ComboBoxWaehlen(tKontoliste& liste, std::int32_t eintrag) {
 
 // ---------------------------------------------------------------- VAT and amounts
 
-tU TForm3::StandardMwst() const {
+tU tBuchungssatzDialog::StandardMwst() const {
     tU art = tU::Null;
     KerndatenLesen([&] {
         std::string meldung;
@@ -726,14 +726,14 @@ tU TForm3::StandardMwst() const {
     return art;
 }
 
-bool TForm3::MwstWaehlbar(tU art) const {
+bool tBuchungssatzDialog::MwstWaehlbar(tU art) const {
     if (art == StandardMwst()) return true;
     bool waehlbar = true;
-    KerndatenLesen([&] { waehlbar = MwstArtBuchbar(Sollkonto, Habenkonto, art, Edit3); });
+    KerndatenLesen([&] { waehlbar = MwstArtBuchbar(Sollkonto, Habenkonto, art, BuchungstextFeld); });
     return waehlbar;
 }
 
-bool TForm3::StandardNetto() const {
+bool tBuchungssatzDialog::StandardNetto() const {
     bool n = false;
     KerndatenLesen([&] {
         n = StandardNettoKonto(Sollkonto, Habenkonto);
@@ -746,7 +746,7 @@ bool TForm3::StandardNetto() const {
     return n;
 }
 
-void TForm3::MwstSetzen(bool behalten) {
+void tBuchungssatzDialog::MwstSetzen(bool behalten) {
     const std::string& k = Kennbuchstaben;
     const auto hat = [&](char c) { return k.find(c) != std::string::npos; };
     if (behalten) {
@@ -771,7 +771,7 @@ void TForm3::MwstSetzen(bool behalten) {
             else
                 RadioButton7 = !StandardNetto();
         }
-        CheckBox3 = hat('R') || Daten.Rappenrundung;
+        RappenRundungKaestchen = hat('R') || Daten.Rappenrundung;
     } else {
         Mwstart = StandardMwst();
         // The amount typed is what the cashier took: a gross (or net) amount the user
@@ -781,102 +781,102 @@ void TForm3::MwstSetzen(bool behalten) {
     }
 }
 
-void TForm3::BetragsartWaehlen(bool brutto) {
+void tBuchungssatzDialog::BetragsartWaehlen(bool brutto) {
     RadioButton7 = brutto;
     BetragsartGewaehlt = true;
     WertAktualisieren();
 }
 
-void TForm3::WertAktualisieren() {
+void tBuchungssatzDialog::WertAktualisieren() {
     if (TabBearbeitung) return;
     constexpr tFarbe blau = 0x00FF0000, rot = 0x000000FF;
     BetragGueltig = true;
-    if (Edit4.empty()) {
+    if (BetragFeld.empty()) {
         // The captions name what the amount will be and what shows beside it: a new
         // booking with "Bruttobetrag" chosen read "Nettobetrag" over the amount field.
         if (Mwstart == tU::Null) {
-            Label7 = "Betrag";
-            Label8.clear();
-            Label9.clear();
+            BetragBeschriftung = "Betrag";
+            BetragAnzeige.clear();
+            MwstAnzeige.clear();
         } else {
-            Label7 = RadioButton7 ? "Bruttobetrag" : "Nettobetrag";
-            Label8 = RadioButton7 ? "Nettobetrag" : "Bruttobetrag";
-            Label9 = "Mwst";
+            BetragBeschriftung = RadioButton7 ? "Bruttobetrag" : "Nettobetrag";
+            BetragAnzeige = RadioButton7 ? "Nettobetrag" : "Bruttobetrag";
+            MwstAnzeige = "Mwst";
         }
-        Label8Farbe = blau;
-        Label10 = "andere Währung"_cp;
+        BetragAnzeigeFarbe = blau;
+        WaehrungAnzeige = "andere Währung"_cp;
     } else {
-        BetragsfeldAuswerten(Edit4);
+        BetragsfeldAuswerten(BetragFeld);
         Betragswert = std::fabs(BetragsfeldWert);
         // The field's colour says what the transfer will find: a whole amount such as
         // 119 is one, as the figures shown beside it are.
         BetragGueltig = !BetragsfeldFehler;
         if (BetragsfeldFehler) {
-            Label8 = "Betrag nicht OK";
-            Label8Farbe = rot;
-            Label9.clear();
-            Label10.clear();
+            BetragAnzeige = "Betrag nicht OK";
+            BetragAnzeigeFarbe = rot;
+            MwstAnzeige.clear();
+            WaehrungAnzeige.clear();
         } else {
             const double v = Betragswert;
             UeberweisungsBetrag = Formatiert(v);
             if (Mwstart == tU::Null) {
-                Label7 = "Betrag";
-                Label8.clear();
-                Label9.clear();
+                BetragBeschriftung = "Betrag";
+                BetragAnzeige.clear();
+                MwstAnzeige.clear();
             } else {
                 double f = 1.0;
                 KerndatenLesen([&] { f = MwstFaktor(Datumscode, Mwstart); });
-                Label8Farbe = blau;
+                BetragAnzeigeFarbe = blau;
                 if (RadioButton7) {
-                    const double netto = NettoAusBrutto(CheckBox3, v, f);
-                    Label7 = "Bruttobetrag";
-                    Label8 = "Netto " + Formatiert(netto);
-                    Label9 = "zzgl. " + Satztext(f) + "% Mwst " + Formatiert(v - netto);
+                    const double netto = NettoAusBrutto(RappenRundungKaestchen, v, f);
+                    BetragBeschriftung = "Bruttobetrag";
+                    BetragAnzeige = "Netto " + Formatiert(netto);
+                    MwstAnzeige = "zzgl. " + Satztext(f) + "% Mwst " + Formatiert(v - netto);
                 } else {
-                    const double brutto = BruttoAusNetto(CheckBox3, v, f);
-                    Label7 = "Nettobetrag";
-                    Label8 = "Brutto " + Formatiert(brutto);
-                    Label9 = "inkl. " + Satztext(f) + "% Mwst " + Formatiert(brutto - v);
+                    const double brutto = BruttoAusNetto(RappenRundungKaestchen, v, f);
+                    BetragBeschriftung = "Nettobetrag";
+                    BetragAnzeige = "Brutto " + Formatiert(brutto);
+                    MwstAnzeige = "inkl. " + Satztext(f) + "% Mwst " + Formatiert(brutto - v);
                     UeberweisungsBetrag = Formatiert(brutto);
                 }
             }
             // Mark and schilling ended with 2001: a later booking has no DM/öS amount to
             // show. The Swiss franc goes on, at the firm's rate.
             const bool altwaehrung = Daten.Hochkomma || Buchungsjahr <= 2001;
-            if (!CheckBox1)
-                Label10 = Formatiert(v / Daten.EuroUmrechnung) + " EUR";
+            if (!InEuroKaestchen)
+                WaehrungAnzeige = Formatiert(v / Daten.EuroUmrechnung) + " EUR";
             else if (altwaehrung)
-                Label10 = Formatiert(v * Daten.EuroUmrechnung) + (Daten.Hochkomma ? std::string(" ChF") : std::string(" DM/öS"_cp));
+                WaehrungAnzeige = Formatiert(v * Daten.EuroUmrechnung) + (Daten.Hochkomma ? std::string(" ChF") : std::string(" DM/öS"_cp));
             else
-                Label10.clear();
-            if (EnthaeltRechenzeichen(Edit4)) Label10 = "Ergebnis: " + Formatiert(v) + "  = " + Label10;
+                WaehrungAnzeige.clear();
+            if (EnthaeltRechenzeichen(BetragFeld)) WaehrungAnzeige = "Ergebnis: " + Formatiert(v) + "  = " + WaehrungAnzeige;
         }
     }
     if (Profimodus)
-        Edit4Schriftfarbe = Edit4.empty() ? 0 : (Edit4.front() == '-' ? 0x00000080 : 0x00006400);
+        BetragFeldSchriftfarbe = BetragFeld.empty() ? 0 : (BetragFeld.front() == '-' ? 0x00000080 : 0x00006400);
     GegSollAktivieren(Sollkonto);
     GegHabenAktivieren(Habenkonto);
-    SetzeAfaModus(AfaModusBedingung(Sollkonto, Habenkonto) && Edit5 != "0");
-    Button6Aktiv = UeberweisungPruefen(*this);
+    SetzeAfaModus(AfaModusBedingung(Sollkonto, Habenkonto) && MengeSollFeld != "0");
+    UeberweisungKnopfAktiv = UeberweisungPruefen(*this);
     Kontengruppe = "Buchungssatz " + Kurz(Sollkonto) + ":" + Kurz(Habenkonto);
 }
 
-void TForm3::Edit1Change() {
+void tBuchungssatzDialog::BelegnummerFeldChange() {
     // A blank would end the voucher number in the booking line and leave the rest of it
     // in front of the date, where the line no longer reads as a booking.
-    const std::string meldung = BelegnummerBereinigen(Edit1);
+    const std::string meldung = BelegnummerBereinigen(BelegnummerFeld);
     if (!meldung.empty() && FehlerZeigen) FehlerZeigen(meldung);
     TitelzeileAktualisieren();
 }
 
-void TForm3::Edit2Change() {
+void tBuchungssatzDialog::DatumFeldChange() {
     // The window writes a completed text back and colours the field by Datumscode.
-    DatumstextPruefen(Edit2, Datumscode, Buchungsjahr);
+    DatumstextPruefen(DatumFeld, Datumscode, Buchungsjahr);
     // The VAT rate shown is the one of the date's period.
     WertAktualisieren();
 }
 
-void TForm3::Edit4Change() {
+void tBuchungssatzDialog::BetragFeldChange() {
     WertAktualisieren();
     // The direction follows the sign as typed: read the expert fields again.
     if (Profimodus) {
@@ -885,33 +885,33 @@ void TForm3::Edit4Change() {
     }
 }
 
-void TForm3::GegSollAktivieren(std::int32_t konto) {
+void tBuchungssatzDialog::GegSollAktivieren(std::int32_t konto) {
     GegSollAktiv = false;
-    Label15.clear();
+    SollRichtungAnzeige.clear();
     KerndatenLesen([&] {
         GegSollAktiv = In(konto, Menge::LISTENKONTEN);
         if (!GegSollAktiv) return;
         if (In(konto, Menge::SOLLTEAKTIVKONTEN))
-            Label15 = "hineinbuchen";
+            SollRichtungAnzeige = "hineinbuchen";
         else if (In(konto, Menge::SOLLTEPASSIVKONTEN))
-            Label15 = "herausbuchen";
+            SollRichtungAnzeige = "herausbuchen";
     });
 }
 
-void TForm3::GegHabenAktivieren(std::int32_t konto) {
+void tBuchungssatzDialog::GegHabenAktivieren(std::int32_t konto) {
     GegHabenAktiv = false;
-    Label16.clear();
+    HabenRichtungAnzeige.clear();
     KerndatenLesen([&] {
         GegHabenAktiv = In(konto, Menge::LISTENKONTEN);
         if (!GegHabenAktiv) return;
         if (In(konto, Menge::SOLLTEPASSIVKONTEN))
-            Label16 = "hineinbuchen";
+            HabenRichtungAnzeige = "hineinbuchen";
         else if (In(konto, Menge::SOLLTEAKTIVKONTEN))
-            Label16 = "herausbuchen";
+            HabenRichtungAnzeige = "herausbuchen";
     });
 }
 
-bool TForm3::AfaModusBedingung(std::int32_t soll, std::int32_t haben) const {
+bool tBuchungssatzDialog::AfaModusBedingung(std::int32_t soll, std::int32_t haben) const {
     bool b = false;
     KerndatenLesen([&] { b = In(soll, Menge::AFALISTENKONTEN) && In(haben, Menge::BESTANDSKONTEN); });
     return b;
@@ -919,11 +919,11 @@ bool TForm3::AfaModusBedingung(std::int32_t soll, std::int32_t haben) const {
 
 // ---------------------------------------------------------------- expert mode
 
-void TForm3::ProfiWechseln() {
+void tBuchungssatzDialog::ProfiWechseln() {
     if (ProfiGuard_) return;
     ProfiGuard_ = true;
-    ProfiAktivieren(CheckBox2);
-    if (CheckBox2) {
+    ProfiAktivieren(BestandskontoKaestchen);
+    if (BestandskontoKaestchen) {
         ProfifelderLaden();
     } else {
         ComboboxenLaden(true, true, true, "");
@@ -934,12 +934,12 @@ void TForm3::ProfiWechseln() {
     ProfiGuard_ = false;
 }
 
-void TForm3::ProfiAktivieren(bool an) {
+void tBuchungssatzDialog::ProfiAktivieren(bool an) {
     Profimodus = an;
     if (ProfiAnzeigeSetzen) ProfiAnzeigeSetzen();
 }
 
-void TForm3::ProfifelderLaden() {
+void tBuchungssatzDialog::ProfifelderLaden() {
     Lampe = tLampe::Keine;
     ComboboxenLaden(true, true, false, "");
     bool bestand = false;
@@ -980,7 +980,7 @@ void TForm3::ProfifelderLaden() {
         if (beide) {
             if (HinweisZeigen)
                 HinweisZeigen(std::string("Erfolgskonto an Erfolgskonto lässt sich nicht über Bestandskto/Gegenkto eingeben."_cp));
-            CheckBox2 = false;
+            BestandskontoKaestchen = false;
             ProfiAktivieren(false);
             ComboboxenLaden(true, true, true, "");
             return;
@@ -997,7 +997,7 @@ void TForm3::ProfifelderLaden() {
     KerndatenLesen([&] { SpeedButton1Aktiv = In(Sollkonto, Menge::BESTANDSKONTEN) && In(Habenkonto, Menge::BESTANDSKONTEN); });
 }
 
-void TForm3::ComboboxLaden(std::int32_t konto) {
+void tBuchungssatzDialog::ComboboxLaden(std::int32_t konto) {
     bool passt = false;
     const auto& nb = dngemeinsam.NeueNotebookdaten;
     KerndatenLesen([&] {
@@ -1006,32 +1006,32 @@ void TForm3::ComboboxLaden(std::int32_t konto) {
         passt = In(konto, Menge::BESTANDSKONTEN) && (!nurBebucht || In(konto, Menge::BEBUCHTEKONTEN));
     });
     if (passt && (nb.Buchungsdialog_AnzahlKonten == 0 ||
-                  static_cast<std::int32_t>(ComboBox1.Konten.size()) <= nb.Buchungsdialog_AnzahlKonten))
+                  static_cast<std::int32_t>(SollkontoWahl.Konten.size()) <= nb.Buchungsdialog_AnzahlKonten))
         Combobox1Auswahl(konto);
 }
 
-void TForm3::GegenkontoLaden(std::int32_t konto) {
+void tBuchungssatzDialog::GegenkontoLaden(std::int32_t konto) {
     const std::uint8_t b = KontoBuchstabe(konto);
     if (b != 0) {
-        Edit6 = std::string(1, static_cast<char>(b));
-        Label22 = KontoNummer(konto) + " " + KontoErklaerung(konto);
+        GegenkontoFeld = std::string(1, static_cast<char>(b));
+        GegenkontoAnzeige = KontoNummer(konto) + " " + KontoErklaerung(konto);
     } else {
-        Edit6 = KontoNummer(konto);
-        Label22 = KontoErklaerung(konto);
+        GegenkontoFeld = KontoNummer(konto);
+        GegenkontoAnzeige = KontoErklaerung(konto);
     }
 }
 
-void TForm3::LeseProfiKonten() {
+void tBuchungssatzDialog::LeseProfiKonten() {
     if (ProfiGuard_ && !Profimodus) return;
     if (TabBearbeitung || !Profimodus) return;
-    const std::int32_t b = ComboBox1.GewaehltesKonto();
+    const std::int32_t b = SollkontoWahl.GewaehltesKonto();
     if (b != 0) LetztesBestandskonto = b;
-    if (!Edit6.empty() && Edit6.back() == ' ') Edit6.pop_back();
+    if (!GegenkontoFeld.empty() && GegenkontoFeld.back() == ' ') GegenkontoFeld.pop_back();
     std::int32_t g = 0;
-    KerndatenLesen([&] { g = KontoFinden(Edit6); });
-    Label22 = g == 0 ? "" : (KontoNummer(g).empty() ? KontoErklaerung(g) : KontoNummer(g) + " " + KontoErklaerung(g));
-    const bool negativ = !Edit4.empty() && Edit4.front() == '-';
-    const bool leer = Edit4.empty();
+    KerndatenLesen([&] { g = KontoFinden(GegenkontoFeld); });
+    GegenkontoAnzeige = g == 0 ? "" : (KontoNummer(g).empty() ? KontoErklaerung(g) : KontoNummer(g) + " " + KontoErklaerung(g));
+    const bool negativ = !BetragFeld.empty() && BetragFeld.front() == '-';
+    const bool leer = BetragFeld.empty();
     const bool flip = (ErwarteteKontoseite(b) == 'H') != negativ;
     KerndatenLesen([&] {
         const bool bB = In(b, Menge::BESTANDSKONTEN);
@@ -1059,30 +1059,30 @@ void TForm3::LeseProfiKonten() {
     Kontengruppe = "Buchungssatz " + Kurz(Sollkonto) + ":" + Kurz(Habenkonto);
 }
 
-void TForm3::Edit6Change() {
+void tBuchungssatzDialog::GegenkontoFeldChange() {
     if (TabBearbeitung || ProfiGuard_) return;
     LeseProfiKonten();
     WertAktualisieren();
 }
 
-void TForm3::Minuszeichen(bool negativ) {
-    if (Edit4.empty()) return;
-    if (negativ && Edit4.front() != '-')
-        Edit4.insert(0, 1, '-');
-    else if (!negativ && Edit4.front() == '-')
-        Edit4.erase(0, 1);
+void tBuchungssatzDialog::Minuszeichen(bool negativ) {
+    if (BetragFeld.empty()) return;
+    if (negativ && BetragFeld.front() != '-')
+        BetragFeld.insert(0, 1, '-');
+    else if (!negativ && BetragFeld.front() == '-')
+        BetragFeld.erase(0, 1);
 }
 
-void TForm3::Tauschen() {
+void tBuchungssatzDialog::Tauschen() {
     if (TabBearbeitung || !Profimodus) return;
     std::int32_t g = 0;
-    KerndatenLesen([&] { g = KontoFinden(Edit6); });
-    const std::int32_t alt = ComboBox1.GewaehltesKonto();
+    KerndatenLesen([&] { g = KontoFinden(GegenkontoFeld); });
+    const std::int32_t alt = SollkontoWahl.GewaehltesKonto();
     ProfiGuard_ = true;
     if (g != 0)
         Combobox1Auswahl(g);
     else
-        ComboBox1.Auswahl = -1;
+        SollkontoWahl.Auswahl = -1;
     if (alt != 0) GegenkontoLaden(alt);
     Minuszeichen((Habenkonto == g) != (ErwarteteKontoseite(g) == 'H'));
     ProfiGuard_ = false;

@@ -64,7 +64,7 @@ struct tKontoliste {
 inline bool ProfimodusMerken = false;
 inline std::int32_t LetztesBestandskonto = 0;
 
-class TForm3 {
+class tBuchungssatzDialog {
   public:
     // --- state ---
     std::int32_t Sollkonto = 0;
@@ -89,44 +89,44 @@ class TForm3 {
     bool Laedt = false;
 
     // --- control contents (named after the dialog's controls) ---
-    std::string Edit1;  // voucher number
-    std::string Edit2;  // date
-    std::string Edit3;  // booking text
-    std::string Edit4;  // amount
-    std::string Edit5;  // debit quantity
-    std::string Edit6;  // counter account (expert mode)
-    std::string Edit7;  // credit quantity
-    std::string Edit8;  // depreciation period
-    std::string ComboBox3;  // debit item
-    std::string ComboBox4;  // credit item
-    tKontoliste ComboBox1;  // debit account / balance account
-    tKontoliste ComboBox2;  // credit account
-    tKontoliste ListBox0;   // pop-up list of account numbers
-    bool ListBox0Sichtbar = false;
-    tKontoliste* ListBox0Ziel = nullptr;  // the list the pop-up belongs to
-    bool CheckBox1 = false;  // "in Euro"
-    bool CheckBox2 = false;  // "Bestands-" (expert mode)
-    bool CheckBox3 = false;  // "5 Rappen Rund."
+    std::string BelegnummerFeld;  // voucher number
+    std::string DatumFeld;  // date
+    std::string BuchungstextFeld;  // booking text
+    std::string BetragFeld;  // amount
+    std::string MengeSollFeld;  // debit quantity
+    std::string GegenkontoFeld;  // counter account (expert mode)
+    std::string MengeHabenFeld;  // credit quantity
+    std::string AfaZeitraumFeld;  // depreciation period
+    std::string GegenstandSollWahl;  // debit item
+    std::string GegenstandHabenWahl;  // credit item
+    tKontoliste SollkontoWahl;  // debit account / balance account
+    tKontoliste HabenkontoWahl;  // credit account
+    tKontoliste VorschlagsListe;   // pop-up list of account numbers
+    bool VorschlagsListeSichtbar = false;
+    tKontoliste* VorschlagsListeZiel = nullptr;  // the list the pop-up belongs to
+    bool InEuroKaestchen = false;  // "in Euro"
+    bool BestandskontoKaestchen = false;  // "Bestands-" (expert mode)
+    bool RappenRundungKaestchen = false;  // "5 Rappen Rund."
     tU Mwstart = tU::Voll;   // RadioButton4/5/6/10
     bool RadioButton7 = true;  // "Bruttobetrag" (else RadioButton8 "Nettobetrag")
     // The user chose gross or net in this dialog: a change of accounts keeps the choice.
     bool BetragsartGewaehlt = false;
     // The amount field holds an amount the dialog can read (an empty one counts too).
     bool BetragGueltig = true;
-    std::string Label7 = "Betrag", Label8, Label9, Label10;
-    tFarbe Label8Farbe = 0;
-    std::string Label15, Label16, Label22;
+    std::string BetragBeschriftung = "Betrag", BetragAnzeige, MwstAnzeige, WaehrungAnzeige;
+    tFarbe BetragAnzeigeFarbe = 0;
+    std::string SollRichtungAnzeige, HabenRichtungAnzeige, GegenkontoAnzeige;
     std::string Kontengruppe = "Konten Soll:Haben";
     // The window title; the form's own caption until a booking line is loaded (as while
     // the tab order is edited).
     std::string Titel = "Buchungssatz";
     tLampe Lampe = tLampe::Keine;
     bool SpeedButton1Aktiv = false;
-    tFarbe Edit4Schriftfarbe = 0;
+    tFarbe BetragFeldSchriftfarbe = 0;
     // Item sides: enabled, and the side's caption.
     bool GegSollAktiv = false, GegHabenAktiv = false;
     // The transfer-form button is enabled (an invoice or a giro payment).
-    bool Button6Aktiv = false;
+    bool UeberweisungKnopfAktiv = false;
     // The gross amount handed to the transfer form.
     std::string UeberweisungsBetrag;
     // The transfer buttons are enabled (the editor is not read-only).
@@ -135,12 +135,12 @@ class TForm3 {
     bool ListenGeaendert = false;
 
     // --- positions ---
-    std::string Label5;   // position permissions of the pair
-    tFarbe Label5Farbe = 0;
-    std::string Label21;  // the check of the first position word in the text
-    tFarbe Label21Farbe = 0;
-    // ListBox0 offers position names (not account numbers); the name goes in after the
-    // marker at this 0-based place of Edit3.
+    std::string PositionsrechteAnzeige;   // position permissions of the pair
+    tFarbe PositionsrechteAnzeigeFarbe = 0;
+    std::string PositionswortAnzeige;  // the check of the first position word in the text
+    tFarbe PositionswortAnzeigeFarbe = 0;
+    // VorschlagsListe offers position names (not account numbers); the name goes in after the
+    // marker at this 0-based place of BuchungstextFeld.
     bool PositionsModus = false;
     std::size_t PositionsStelle = 0;
 
@@ -173,11 +173,11 @@ class TForm3 {
                const tSpalten& spalten);
     void Uebertragen(bool& ok);
     void TitelzeileAktualisieren();
-    void Button1OnClick();
-    void Button4OnClick();
-    void Button5OnClick();
-    void Button2OnClick();
-    void Form3OnClose();
+    void UebertragenKnopfOnClick();
+    void NaechsterKnopfOnClick();
+    void AehnlicherKnopfOnClick();
+    void VerwerfenKnopfOnClick();
+    void BuchungssatzDialogOnClose();
 
     // --- accounts, amounts, expert mode ---
     void RadiobuttonsAktualisieren();
@@ -190,9 +190,9 @@ class TForm3 {
     std::int32_t KontoAusText(const tKontoliste& liste, std::string text) const;
     bool ComboBoxAutoANE(tKontoliste& liste, tKontoliste& andere);
     void ComboBoxChange(tKontoliste& liste);
-    void ComboBoxTippen(tKontoliste& liste);   // change of ComboBox1/2
-    void ComboBoxWaehlen(tKontoliste& liste, std::int32_t eintrag);  // select of ComboBox1/2
-    void ListBox0Waehlen(std::int32_t eintrag);
+    void ComboBoxTippen(tKontoliste& liste);   // change of SollkontoWahl/HabenkontoWahl
+    void ComboBoxWaehlen(tKontoliste& liste, std::int32_t eintrag);  // select of SollkontoWahl/HabenkontoWahl
+    void VorschlagsListeWaehlen(std::int32_t eintrag);
     void MwstSetzen(bool behalten);
     // A click on "Bruttobetrag" (true) or "Nettobetrag" (false).
     void BetragsartWaehlen(bool brutto);
@@ -206,10 +206,10 @@ class TForm3 {
     void GegHabenAktivieren(std::int32_t konto);
     bool AfaModusBedingung(std::int32_t soll, std::int32_t haben) const;
     void SetzeAfaModus(bool an) { Afamodus = an; }
-    void Edit1Change();  // voucher number typed: blanks taken out with a message, title
-    void Edit2Change();  // date typed: checked, TTMM completed, its colour from the result
-    void Edit4Change();
-    void Edit6Change();
+    void BelegnummerFeldChange();  // voucher number typed: blanks taken out with a message, title
+    void DatumFeldChange();  // date typed: checked, TTMM completed, its colour from the result
+    void BetragFeldChange();
+    void GegenkontoFeldChange();
     void ProfiWechseln();
     void ProfiAktivieren(bool an);
     void ProfifelderLaden();
@@ -221,14 +221,14 @@ class TForm3 {
     bool BuchungstextKorr() const;
     // The account chooser's pattern of the debit or credit list for the kind.
     std::string KontenwahlMuster(bool soll) const;
-    // The account Edit6 names; 0 for none.
+    // The account GegenkontoFeld names; 0 for none.
     std::int32_t Gegenkonto() const;
 
     // --- positions ---
     void PositionserlaubnisSetzen();
-    void Edit3Change();  // booking text changed: permissions, the position pop-up
+    void BuchungstextFeldChange();  // booking text changed: permissions, the position pop-up
     void PositionVonPositionsdialog(std::string& ergebnis, const std::string& aktuell);
-    void Button12OnClick();  // "Positionsbez."
+    void PositionKnopfOnClick();  // "Positionsbez."
 
     // --- tab order ---
     void TabReihenfolge_Vorbereiten(bool profiZeile);
@@ -236,10 +236,10 @@ class TForm3 {
     void TabReihenfolge_Beenden();
     // A key code that reached the window itself: Tab beeps, every code goes on to the
     // main window's function keys; true when one of them took it.
-    bool Form3OnScan(std::int32_t code);
+    bool BuchungssatzDialogOnScan(std::int32_t code);
 
   private:
-    bool PositionEinfuegen_ = false;  // the dialog itself puts a name into Edit3
+    bool PositionEinfuegen_ = false;  // the dialog itself puts a name into BuchungstextFeld
     // The list whose text the dialog replaced by the entry the typed characters chose,
     // and those characters.
     struct {

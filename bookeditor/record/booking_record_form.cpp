@@ -66,7 +66,7 @@ tFarbe LampenFarbe(bool an) { return an ? clRed : clSilver; }
 
 }  // namespace
 
-tBuchungssatzFormular::tBuchungssatzFormular(tKomponente* besitzer, TForm3& dialog)
+tBuchungssatzFormular::tBuchungssatzFormular(tKomponente* besitzer, tBuchungssatzDialog& dialog)
     : tVuvurForm(besitzer), Dialog(dialog) {}
 
 void tBuchungssatzFormular::SetupComponent() {
@@ -77,14 +77,14 @@ void tBuchungssatzFormular::SetupComponent() {
     Hilfekontext = HilfeBuchungssatz;
     const auto name = [](tSteuerelement* c, const char* n) { c->Name = n; };
 
-    Label1 = LabelErzeugen(this, 8, VonOben(*this, 8, 16), 90, 16, "&Belegnummer");
-    Edit1 = EditErzeugen(this, 8, VonOben(*this, 26, 21), 90, 21, "", "");
-    Label2 = LabelErzeugen(this, 106, VonOben(*this, 8, 16), 80, 16, "&Datum");
-    Edit2 = EditErzeugen(this, 106, VonOben(*this, 26, 21), 80, 21, "", "TT.MM.JJ oder TTMM");
-    Label3 = LabelErzeugen(this, 194, VonOben(*this, 8, 16), 358, 16, "Buchungs&text incl. Positionsbezeichner");
-    Edit3 = EditErzeugen(this, 194, VonOben(*this, 26, 21), 358, 21, "", "");
-    name(Label1, "Label1"), name(Edit1, "Edit1"), name(Label2, "Label2"), name(Edit2, "Edit2");
-    name(Label3, "Label3"), name(Edit3, "Edit3");
+    BelegnummerBeschriftung = LabelErzeugen(this, 8, VonOben(*this, 8, 16), 90, 16, "&Belegnummer");
+    BelegnummerFeld = EditErzeugen(this, 8, VonOben(*this, 26, 21), 90, 21, "", "");
+    DatumBeschriftung = LabelErzeugen(this, 106, VonOben(*this, 8, 16), 80, 16, "&Datum");
+    DatumFeld = EditErzeugen(this, 106, VonOben(*this, 26, 21), 80, 21, "", "TT.MM.JJ oder TTMM");
+    BuchungstextBeschriftung = LabelErzeugen(this, 194, VonOben(*this, 8, 16), 358, 16, "Buchungs&text incl. Positionsbezeichner");
+    BuchungstextFeld = EditErzeugen(this, 194, VonOben(*this, 26, 21), 358, 21, "", "");
+    name(BelegnummerBeschriftung, "BelegnummerBeschriftung"), name(BelegnummerFeld, "BelegnummerFeld"), name(DatumBeschriftung, "DatumBeschriftung"), name(DatumFeld, "DatumFeld");
+    name(BuchungstextBeschriftung, "BuchungstextBeschriftung"), name(BuchungstextFeld, "BuchungstextFeld");
 
     GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 56, 118), 180, 118, "Buchungsfall");
     RadioButton1 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 2, 17), 160, 17, "&Aufwand", "");
@@ -107,24 +107,24 @@ void tBuchungssatzFormular::SetupComponent() {
     GroupBox4 = GroupBoxErzeugen(this, 354, VonOben(*this, 56, 118), 198, 118, "Betragsart");
     RadioButton7 = RadioButtonErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 2, 17), 178, 17, "Br&uttobetrag", "");
     RadioButton8 = RadioButtonErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 20, 17), 178, 17, "Nettobetra&g", "");
-    CheckBox1 = CheckBoxErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 44, 17), 178, 17, "&in Euro", "");
-    CheckBox3 = CheckBoxErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 62, 17), 178, 17, "5 Ra&ppen Rund.", "");
+    InEuroKaestchen = CheckBoxErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 44, 17), 178, 17, "&in Euro", "");
+    RappenRundungKaestchen = CheckBoxErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 62, 17), 178, 17, "5 Ra&ppen Rund.", "");
     name(GroupBox4, "GroupBox4"), name(RadioButton7, "RadioButton7"), name(RadioButton8, "RadioButton8");
-    name(CheckBox1, "CheckBox1"), name(CheckBox3, "CheckBox3");
+    name(InEuroKaestchen, "InEuroKaestchen"), name(RappenRundungKaestchen, "RappenRundungKaestchen");
 
     GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 182, 84), 544, 84, "Konten Soll:Haben");
-    Button7 = ButtonErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 2, 23), 68, 23, "Soll", "Konto aus der Liste w\xC3\xA4hlen");
-    ComboBox1 = ComboBoxErzeugen(GroupBox2, 80, VonOben(*GroupBox2, 3, 21), 184, 21, tComboBoxStil::csDropDown);
-    Label6 = LabelErzeugen(GroupBox2, 270, VonOben(*GroupBox2, 5, 16), 20, 16, "an");
+    SollKnopf = ButtonErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 2, 23), 68, 23, "Soll", "Konto aus der Liste w\xC3\xA4hlen");
+    SollkontoWahl = ComboBoxErzeugen(GroupBox2, 80, VonOben(*GroupBox2, 3, 21), 184, 21, tComboBoxStil::csDropDown);
+    AnBeschriftung = LabelErzeugen(GroupBox2, 270, VonOben(*GroupBox2, 5, 16), 20, 16, "an");
     SpeedButton1 = ButtonErzeugen(GroupBox2, 268, VonOben(*GroupBox2, 2, 23), 24, 23, "<>",
                                   "Bestandskonto und Gegenkonto tauschen");
-    Button8 = ButtonErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 2, 23), 62, 23, "&Haben", "Konto aus der Liste w\xC3\xA4hlen");
-    Button9 = ButtonErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 2, 23), 62, 23, "Gg.kto", "Gegenkonto w\xC3\xA4hlen");
-    ComboBox2 = ComboBoxErzeugen(GroupBox2, 362, VonOben(*GroupBox2, 3, 21), 170, 21, tComboBoxStil::csDropDown);
-    Edit6 = EditErzeugen(GroupBox2, 362, VonOben(*GroupBox2, 3, 21), 170, 21, "", "Gegenkonto");
-    CheckBox2 = CheckBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 34, 17), 84, 17, "Bestands-", "");
-    Label23 = LabelErzeugen(GroupBox2, 96, VonOben(*GroupBox2, 34, 16), 90, 16, "und Gegenkto");
-    Label22 = LabelErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 34, 16), 236, 16, "");
+    HabenKnopf = ButtonErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 2, 23), 62, 23, "&Haben", "Konto aus der Liste w\xC3\xA4hlen");
+    GegenkontoKnopf = ButtonErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 2, 23), 62, 23, "Gg.kto", "Gegenkonto w\xC3\xA4hlen");
+    HabenkontoWahl = ComboBoxErzeugen(GroupBox2, 362, VonOben(*GroupBox2, 3, 21), 170, 21, tComboBoxStil::csDropDown);
+    GegenkontoFeld = EditErzeugen(GroupBox2, 362, VonOben(*GroupBox2, 3, 21), 170, 21, "", "Gegenkonto");
+    BestandskontoKaestchen = CheckBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 34, 17), 84, 17, "Bestands-", "");
+    GegenkontoBeschriftung = LabelErzeugen(GroupBox2, 96, VonOben(*GroupBox2, 34, 16), 90, 16, "und Gegenkto");
+    GegenkontoAnzeige = LabelErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 34, 16), 236, 16, "");
     for (std::size_t i = 0; i < Lampen.size(); ++i) {
         tShape* l = Erzeugen<tShape>(GroupBox2);
         l->ElternSetzen(GroupBox2);
@@ -132,81 +132,81 @@ void tBuchungssatzFormular::SetupComponent() {
         l->Name = i == 4 ? "LedS0" : "Led" + std::to_string(i + 1);
         Lampen[i] = l;
     }
-    name(GroupBox2, "GroupBox2"), name(Button7, "Button7"), name(ComboBox1, "ComboBox1"), name(Label6, "Label6");
-    name(SpeedButton1, "SpeedButton1"), name(Button8, "Button8"), name(Button9, "Button9");
-    name(ComboBox2, "ComboBox2"), name(Edit6, "Edit6"), name(CheckBox2, "CheckBox2"), name(Label23, "Label23");
-    name(Label22, "Label22");
-    ComboBox1->BeschriftungSetzen("");
-    ComboBox1->HinweisSetzen("Sollkonto", false);
-    ComboBox2->HinweisSetzen("Habenkonto", false);
+    name(GroupBox2, "GroupBox2"), name(SollKnopf, "SollKnopf"), name(SollkontoWahl, "SollkontoWahl"), name(AnBeschriftung, "AnBeschriftung");
+    name(SpeedButton1, "SpeedButton1"), name(HabenKnopf, "HabenKnopf"), name(GegenkontoKnopf, "GegenkontoKnopf");
+    name(HabenkontoWahl, "HabenkontoWahl"), name(GegenkontoFeld, "GegenkontoFeld"), name(BestandskontoKaestchen, "BestandskontoKaestchen"), name(GegenkontoBeschriftung, "GegenkontoBeschriftung");
+    name(GegenkontoAnzeige, "GegenkontoAnzeige");
+    SollkontoWahl->BeschriftungSetzen("");
+    SollkontoWahl->HinweisSetzen("Sollkonto", false);
+    HabenkontoWahl->HinweisSetzen("Habenkonto", false);
 
     GroupBox5 = GroupBoxErzeugen(this, 8, VonOben(*this, 274, 66), 544, 66, "Gegenstandsbezeichner");
-    Label15 = LabelErzeugen(GroupBox5, 8, VonOben(*GroupBox5, 2, 16), 200, 16, "");
-    Edit5 = EditErzeugen(GroupBox5, 8, VonOben(*GroupBox5, 20, 21), 44, 21, "", "Menge Soll");
-    ComboBox3 = ComboBoxErzeugen(GroupBox5, 56, VonOben(*GroupBox5, 20, 21), 208, 21, tComboBoxStil::csDropDown);
-    Label16 = LabelErzeugen(GroupBox5, 276, VonOben(*GroupBox5, 2, 16), 200, 16, "");
-    Edit7 = EditErzeugen(GroupBox5, 276, VonOben(*GroupBox5, 20, 21), 44, 21, "", "Menge Haben");
-    ComboBox4 = ComboBoxErzeugen(GroupBox5, 324, VonOben(*GroupBox5, 20, 21), 208, 21, tComboBoxStil::csDropDown);
-    name(GroupBox5, "GroupBox5"), name(Label15, "Label15"), name(Edit5, "Edit5"), name(ComboBox3, "ComboBox3");
-    name(Label16, "Label16"), name(Edit7, "Edit7"), name(ComboBox4, "ComboBox4");
+    SollRichtungAnzeige = LabelErzeugen(GroupBox5, 8, VonOben(*GroupBox5, 2, 16), 200, 16, "");
+    MengeSollFeld = EditErzeugen(GroupBox5, 8, VonOben(*GroupBox5, 20, 21), 44, 21, "", "Menge Soll");
+    GegenstandSollWahl = ComboBoxErzeugen(GroupBox5, 56, VonOben(*GroupBox5, 20, 21), 208, 21, tComboBoxStil::csDropDown);
+    HabenRichtungAnzeige = LabelErzeugen(GroupBox5, 276, VonOben(*GroupBox5, 2, 16), 200, 16, "");
+    MengeHabenFeld = EditErzeugen(GroupBox5, 276, VonOben(*GroupBox5, 20, 21), 44, 21, "", "Menge Haben");
+    GegenstandHabenWahl = ComboBoxErzeugen(GroupBox5, 324, VonOben(*GroupBox5, 20, 21), 208, 21, tComboBoxStil::csDropDown);
+    name(GroupBox5, "GroupBox5"), name(SollRichtungAnzeige, "SollRichtungAnzeige"), name(MengeSollFeld, "MengeSollFeld"), name(GegenstandSollWahl, "GegenstandSollWahl");
+    name(HabenRichtungAnzeige, "HabenRichtungAnzeige"), name(MengeHabenFeld, "MengeHabenFeld"), name(GegenstandHabenWahl, "GegenstandHabenWahl");
 
-    Label7 = LabelErzeugen(this, 8, VonOben(*this, 348, 16), 120, 16, "Betrag");
-    Edit4 = EditErzeugen(this, 8, VonOben(*this, 366, 21), 120, 21, "", "Betrag oder Rechenformel");
-    Label8 = LabelErzeugen(this, 136, VonOben(*this, 368, 16), 150, 16, "");
-    Label9 = LabelErzeugen(this, 290, VonOben(*this, 368, 16), 170, 16, "");
-    Label10 = LabelErzeugen(this, 8, VonOben(*this, 392, 16), 452, 16, "");
-    Edit8 = EditErzeugen(this, 466, VonOben(*this, 348, 21), 44, 21, "", "Afa-Zeitraum");
-    Button10 = ButtonErzeugen(this, 514, VonOben(*this, 348, 23), 38, 23, "Afa", "Afa-Zeitraum w\xC3\xA4hlen");
-    name(Label7, "Label7"), name(Edit4, "Edit4"), name(Label8, "Label8"), name(Label9, "Label9");
-    name(Label10, "Label10"), name(Edit8, "Edit8"), name(Button10, "Button10");
+    BetragBeschriftung = LabelErzeugen(this, 8, VonOben(*this, 348, 16), 120, 16, "Betrag");
+    BetragFeld = EditErzeugen(this, 8, VonOben(*this, 366, 21), 120, 21, "", "Betrag oder Rechenformel");
+    BetragAnzeige = LabelErzeugen(this, 136, VonOben(*this, 368, 16), 150, 16, "");
+    MwstAnzeige = LabelErzeugen(this, 290, VonOben(*this, 368, 16), 170, 16, "");
+    WaehrungAnzeige = LabelErzeugen(this, 8, VonOben(*this, 392, 16), 452, 16, "");
+    AfaZeitraumFeld = EditErzeugen(this, 466, VonOben(*this, 348, 21), 44, 21, "", "Afa-Zeitraum");
+    AfaKnopf = ButtonErzeugen(this, 514, VonOben(*this, 348, 23), 38, 23, "Afa", "Afa-Zeitraum w\xC3\xA4hlen");
+    name(BetragBeschriftung, "BetragBeschriftung"), name(BetragFeld, "BetragFeld"), name(BetragAnzeige, "BetragAnzeige"), name(MwstAnzeige, "MwstAnzeige");
+    name(WaehrungAnzeige, "WaehrungAnzeige"), name(AfaZeitraumFeld, "AfaZeitraumFeld"), name(AfaKnopf, "AfaKnopf");
 
-    Label5 = LabelErzeugen(this, 8, VonOben(*this, 414, 16), 544, 16, "");
-    Label21 = LabelErzeugen(this, 8, VonOben(*this, 435, 16), 250, 16, "");
-    Button12 = ButtonErzeugen(this, 262, VonOben(*this, 431, 23), 96, 23, "Positionsbe&z.",
+    PositionsrechteAnzeige = LabelErzeugen(this, 8, VonOben(*this, 414, 16), 544, 16, "");
+    PositionswortAnzeige = LabelErzeugen(this, 8, VonOben(*this, 435, 16), 250, 16, "");
+    PositionKnopf = ButtonErzeugen(this, 262, VonOben(*this, 431, 23), 96, 23, "Positionsbe&z.",
                               "Positionsbezeichner aus der Positionsübersicht wählen");
-    Button6 = ButtonErzeugen(this, 364, VonOben(*this, 431, 23), 188, 23,
+    UeberweisungKnopf = ButtonErzeugen(this, 364, VonOben(*this, 431, 23), 188, 23,
                              TextZuUtf8("Überweisungsfor&mular ausdrucken"_cp), "");
-    name(Label5, "Label5"), name(Label21, "Label21"), name(Button12, "Button12"), name(Button6, "Button6");
+    name(PositionsrechteAnzeige, "PositionsrechteAnzeige"), name(PositionswortAnzeige, "PositionswortAnzeige"), name(PositionKnopf, "PositionKnopf"), name(UeberweisungKnopf, "UeberweisungKnopf");
 
-    Button1 = ButtonErzeugen(this, 8, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("&übertragen"_cp), "");
-    Button4 = ButtonErzeugen(this, 110, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("+nächster"_cp),
+    UebertragenKnopf = ButtonErzeugen(this, 8, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("&übertragen"_cp), "");
+    NaechsterKnopf = ButtonErzeugen(this, 110, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("+nächster"_cp),
                              "Der Buchungssatz wird in den Editor übertragen, darunter eine neue Zeile eingefügt "
                              "und erneut der Buchungsdialog gestartet");
-    Button5 = ButtonErzeugen(this, 212, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("+&ähnlicher"_cp), "");
-    Button2 = ButtonErzeugen(this, 314, VonOben(*this, 462, 25), 96, 25, "ver&werfen", "");
-    Button3 = ButtonErzeugen(this, 456, VonOben(*this, 462, 25), 96, 25, "Hil&fe", "");
-    Button4->StandardSetzen(true);
-    Button2->AbbrechenSetzen(true);
-    name(Button1, "Button1"), name(Button4, "Button4"), name(Button5, "Button5"), name(Button2, "Button2");
-    name(Button3, "Button3");
+    AehnlicherKnopf = ButtonErzeugen(this, 212, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("+&ähnlicher"_cp), "");
+    VerwerfenKnopf = ButtonErzeugen(this, 314, VonOben(*this, 462, 25), 96, 25, "ver&werfen", "");
+    HilfeKnopf = ButtonErzeugen(this, 456, VonOben(*this, 462, 25), 96, 25, "Hil&fe", "");
+    NaechsterKnopf->StandardSetzen(true);
+    VerwerfenKnopf->AbbrechenSetzen(true);
+    name(UebertragenKnopf, "UebertragenKnopf"), name(NaechsterKnopf, "NaechsterKnopf"), name(AehnlicherKnopf, "AehnlicherKnopf"), name(VerwerfenKnopf, "VerwerfenKnopf");
+    name(HilfeKnopf, "HilfeKnopf");
 
-    ListBox0 = ListBoxErzeugen(this, 0, 0, 190, 80, "");
-    ListBox0->Name = "ListBox0";
-    ListBox0->Hide();
+    VorschlagsListe = ListBoxErzeugen(this, 0, 0, 190, 80, "");
+    VorschlagsListe->Name = "VorschlagsListe";
+    VorschlagsListe->Hide();
 
     // Events: the control's value into the presenter, then its action.
-    const auto edit = [this](tEdit* e, std::string TForm3::*feld, void (TForm3::*aktion)()) {
+    const auto edit = [this](tEdit* e, std::string tBuchungssatzDialog::*feld, void (tBuchungssatzDialog::*aktion)()) {
         e->OnChange = [this, e, feld, aktion](tEdit&) {
-            TForm3* d = &Dialog;
+            tBuchungssatzDialog* d = &Dialog;
             Ereignis([d, e, feld, aktion] {
                 d->*feld = TextLesen(*e);
                 if (aktion) (d->*aktion)();
             });
         };
     };
-    edit(Edit1, &TForm3::Edit1, &TForm3::Edit1Change);
-    edit(Edit2, &TForm3::Edit2, &TForm3::Edit2Change);
-    edit(Edit3, &TForm3::Edit3, &TForm3::Edit3Change);
-    edit(Edit4, &TForm3::Edit4, &TForm3::Edit4Change);
-    edit(Edit5, &TForm3::Edit5, nullptr);
-    edit(Edit6, &TForm3::Edit6, &TForm3::Edit6Change);
-    edit(Edit7, &TForm3::Edit7, nullptr);
-    edit(Edit8, &TForm3::Edit8, nullptr);
-    ComboBox3->OnTextChange = [this](tComboBox& c) { Ereignis([&, this] { Dialog.ComboBox3 = TextLesen(c); }); };
-    ComboBox4->OnTextChange = [this](tComboBox& c) { Ereignis([&, this] { Dialog.ComboBox4 = TextLesen(c); }); };
-    const auto konten = [this](tComboBox* c, tKontoliste TForm3::*liste) {
+    edit(BelegnummerFeld, &tBuchungssatzDialog::BelegnummerFeld, &tBuchungssatzDialog::BelegnummerFeldChange);
+    edit(DatumFeld, &tBuchungssatzDialog::DatumFeld, &tBuchungssatzDialog::DatumFeldChange);
+    edit(BuchungstextFeld, &tBuchungssatzDialog::BuchungstextFeld, &tBuchungssatzDialog::BuchungstextFeldChange);
+    edit(BetragFeld, &tBuchungssatzDialog::BetragFeld, &tBuchungssatzDialog::BetragFeldChange);
+    edit(MengeSollFeld, &tBuchungssatzDialog::MengeSollFeld, nullptr);
+    edit(GegenkontoFeld, &tBuchungssatzDialog::GegenkontoFeld, &tBuchungssatzDialog::GegenkontoFeldChange);
+    edit(MengeHabenFeld, &tBuchungssatzDialog::MengeHabenFeld, nullptr);
+    edit(AfaZeitraumFeld, &tBuchungssatzDialog::AfaZeitraumFeld, nullptr);
+    GegenstandSollWahl->OnTextChange = [this](tComboBox& c) { Ereignis([&, this] { Dialog.GegenstandSollWahl = TextLesen(c); }); };
+    GegenstandHabenWahl->OnTextChange = [this](tComboBox& c) { Ereignis([&, this] { Dialog.GegenstandHabenWahl = TextLesen(c); }); };
+    const auto konten = [this](tComboBox* c, tKontoliste tBuchungssatzDialog::*liste) {
         c->OnTextChange = [this, liste](tComboBox& box) {
-            TForm3* d = &Dialog;
+            tBuchungssatzDialog* d = &Dialog;
             const std::string text = TextLesen(box);
             Ereignis([d, liste, text] {
                 (d->*liste).Text = text;
@@ -214,17 +214,17 @@ void tBuchungssatzFormular::SetupComponent() {
             });
         };
         c->OnChange = [this, liste](tListenelement& box) {
-            TForm3* d = &Dialog;
+            tBuchungssatzDialog* d = &Dialog;
             const std::int32_t eintrag = box.ItemIndex;
             Ereignis([d, liste, eintrag] { d->ComboBoxWaehlen(d->*liste, eintrag); });
         };
     };
-    konten(ComboBox1, &TForm3::ComboBox1);
-    konten(ComboBox2, &TForm3::ComboBox2);
-    ListBox0->OnChange = [this](tListenelement& l) { Ereignis([&, this] { Dialog.ListBox0Waehlen(l.ItemIndex); }); };
+    konten(SollkontoWahl, &tBuchungssatzDialog::SollkontoWahl);
+    konten(HabenkontoWahl, &tBuchungssatzDialog::HabenkontoWahl);
+    VorschlagsListe->OnChange = [this](tListenelement& l) { Ereignis([&, this] { Dialog.VorschlagsListeWaehlen(l.ItemIndex); }); };
     const auto fall = [this](tRadioButton* r, std::uint8_t f) {
         r->OnClick = [this, f](tSteuerelement&) {
-            TForm3* d = &Dialog;
+            tBuchungssatzDialog* d = &Dialog;
             Ereignis([d, f] { d->BuchungsfallWaehlen(f); });
         };
     };
@@ -235,7 +235,7 @@ void tBuchungssatzFormular::SetupComponent() {
     fall(RadioButton9, Buchungsfaelle::Korrektur);
     const auto mwst = [this](tRadioButton* r, tU art) {
         r->OnClick = [this, art](tSteuerelement&) {
-            TForm3* d = &Dialog;
+            tBuchungssatzDialog* d = &Dialog;
             Ereignis([d, art] {
                 d->Mwstart = art;
                 d->WertAktualisieren();
@@ -248,27 +248,27 @@ void tBuchungssatzFormular::SetupComponent() {
     mwst(RadioButton10, tU::Sonderm);
     RadioButton7->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.BetragsartWaehlen(true); }); };
     RadioButton8->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.BetragsartWaehlen(false); }); };
-    CheckBox1->OnClick = [this](tSteuerelement&) {
+    InEuroKaestchen->OnClick = [this](tSteuerelement&) {
         Ereignis([&, this] {
-            Dialog.CheckBox1 = CheckBox1->Markiert();
+            Dialog.InEuroKaestchen = InEuroKaestchen->Markiert();
             Dialog.WertAktualisieren();
         });
     };
-    CheckBox3->OnClick = [this](tSteuerelement&) {
+    RappenRundungKaestchen->OnClick = [this](tSteuerelement&) {
         Ereignis([&, this] {
-            Dialog.CheckBox3 = CheckBox3->Markiert();
+            Dialog.RappenRundungKaestchen = RappenRundungKaestchen->Markiert();
             Dialog.WertAktualisieren();
         });
     };
-    CheckBox2->OnClick = [this](tSteuerelement&) {
+    BestandskontoKaestchen->OnClick = [this](tSteuerelement&) {
         Ereignis([&, this] {
-            Dialog.CheckBox2 = CheckBox2->Markiert();
+            Dialog.BestandskontoKaestchen = BestandskontoKaestchen->Markiert();
             Dialog.ProfiWechseln();
         });
     };
-    Label23->OnClick = [this](tSteuerelement&) {
+    GegenkontoBeschriftung->OnClick = [this](tSteuerelement&) {
         Ereignis([&, this] {
-            Dialog.CheckBox2 = !Dialog.CheckBox2;
+            Dialog.BestandskontoKaestchen = !Dialog.BestandskontoKaestchen;
             Dialog.ProfiWechseln();
         });
     };
@@ -282,49 +282,49 @@ void tBuchungssatzFormular::SetupComponent() {
             else
                 muster = Dialog.KontenwahlMuster(soll);
             bool ok = false;
-            const std::int32_t start = soll ? (profi ? Dialog.ComboBox1.GewaehltesKonto() : Dialog.Sollkonto)
+            const std::int32_t start = soll ? (profi ? Dialog.SollkontoWahl.GewaehltesKonto() : Dialog.Sollkonto)
                                             : Dialog.Habenkonto;
             const std::int32_t konto = KontoAuswaehlen(this, muster, start, ok);
             if (!ok) return;
             if (soll) {
                 Dialog.Combobox1Auswahl(konto);
-                Dialog.ComboBoxWaehlen(Dialog.ComboBox1, Dialog.ComboBox1.Auswahl);
+                Dialog.ComboBoxWaehlen(Dialog.SollkontoWahl, Dialog.SollkontoWahl.Auswahl);
             } else {
                 Dialog.Combobox2Auswahl(konto);
-                Dialog.ComboBoxWaehlen(Dialog.ComboBox2, Dialog.ComboBox2.Auswahl);
+                Dialog.ComboBoxWaehlen(Dialog.HabenkontoWahl, Dialog.HabenkontoWahl.Auswahl);
             }
         });
     };
-    Button7->OnClick = [waehlen](tSteuerelement&) { waehlen(true); };
-    Button8->OnClick = [waehlen](tSteuerelement&) { waehlen(false); };
-    Button9->OnClick = [this](tSteuerelement&) {
+    SollKnopf->OnClick = [waehlen](tSteuerelement&) { waehlen(true); };
+    HabenKnopf->OnClick = [waehlen](tSteuerelement&) { waehlen(false); };
+    GegenkontoKnopf->OnClick = [this](tSteuerelement&) {
         Ereignis([&, this] {
             bool ok = false;
             const std::int32_t konto = KontoAuswaehlen(this, "KONTEN", Dialog.Gegenkonto(), ok);
             if (!ok) return;
             Dialog.GegenkontoLaden(konto);
-            Dialog.Edit6Change();
+            Dialog.GegenkontoFeldChange();
         });
     };
-    Button1->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Button1OnClick(); }); };
-    Button4->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Button4OnClick(); }); };
-    Button5->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Button5OnClick(); }); };
-    Button2->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Button2OnClick(); }); };
-    Button3->OnClick = [](tSteuerelement&) {
+    UebertragenKnopf->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.UebertragenKnopfOnClick(); }); };
+    NaechsterKnopf->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.NaechsterKnopfOnClick(); }); };
+    AehnlicherKnopf->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.AehnlicherKnopfOnClick(); }); };
+    VerwerfenKnopf->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.VerwerfenKnopfOnClick(); }); };
+    HilfeKnopf->OnClick = [](tSteuerelement&) {
         if (EditorVerbindungen.Hilfethema) EditorVerbindungen.Hilfethema(HilfeBuchungssatz);
     };
-    Button12->OnClick = [this](tSteuerelement&) {
-        Ereignis([&, this] { Dialog.Button12OnClick(); });
+    PositionKnopf->OnClick = [this](tSteuerelement&) {
+        Ereignis([&, this] { Dialog.PositionKnopfOnClick(); });
         // The positions viewer was in front: the dialog comes back with the focus.
         NachVorneHolen();
-        SteuerelementFokussieren(*Edit3);
+        SteuerelementFokussieren(*BuchungstextFeld);
     };
-    Button6->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { UeberweisungVorbereiten(Dialog); }); };
-    Button10->OnClick = [this](tSteuerelement&) {
+    UeberweisungKnopf->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { UeberweisungVorbereiten(Dialog); }); };
+    AfaKnopf->OnClick = [this](tSteuerelement&) {
         // The table writes method letter and years into the field; the booking takes
         // them from the dialog's own copy of the field.
-        AfaZeitraumAuswaehlen(*Edit8);
-        Ereignis([this] { Dialog.Edit8 = TextLesen(*Edit8); });
+        AfaZeitraumAuswaehlen(*AfaZeitraumFeld);
+        Ereignis([this] { Dialog.AfaZeitraumFeld = TextLesen(*AfaZeitraumFeld); });
         NachVorneHolen();
     };
 
@@ -348,20 +348,20 @@ void tBuchungssatzFormular::SetupComponent() {
 
 tSteuerelement* tBuchungssatzFormular::Nummernelement(std::uint8_t nummer) const {
     switch (nummer) {
-        case 1: return Edit1;
-        case 2: return Edit2;
-        case 3: return Edit3;
-        case 4: return Edit4;
-        case 5: return Edit5;
-        case 6: return Edit6;
-        case 7: return Edit7;
-        case 11: return ComboBox1;
-        case 12: return ComboBox2;
-        case 13: return ComboBox3;
-        case 14: return ComboBox4;
-        case 15: return CheckBox1;
-        case 16: return CheckBox2;
-        case 17: return CheckBox3;
+        case 1: return BelegnummerFeld;
+        case 2: return DatumFeld;
+        case 3: return BuchungstextFeld;
+        case 4: return BetragFeld;
+        case 5: return MengeSollFeld;
+        case 6: return GegenkontoFeld;
+        case 7: return MengeHabenFeld;
+        case 11: return SollkontoWahl;
+        case 12: return HabenkontoWahl;
+        case 13: return GegenstandSollWahl;
+        case 14: return GegenstandHabenWahl;
+        case 15: return InEuroKaestchen;
+        case 16: return BestandskontoKaestchen;
+        case 17: return RappenRundungKaestchen;
         case 21: return RadioButton1;
         case 22: return RadioButton2;
         case 23: return RadioButton3;
@@ -387,10 +387,10 @@ void tBuchungssatzFormular::TabReihenfolgeSetzen() {
     for (std::uint8_t n : TabReihenfolgeBilden(zeile)) {
         tSteuerelement* c = nullptr;
         switch (n) {
-            case TabKnopfUebertragen: c = Button1; break;
-            case TabKnopfNaechster: c = Button4; break;
-            case TabKnopfAehnlicher: c = Button5; break;
-            case TabKnopfVerwerfen: c = Button2; break;
+            case TabKnopfUebertragen: c = UebertragenKnopf; break;
+            case TabKnopfNaechster: c = NaechsterKnopf; break;
+            case TabKnopfAehnlicher: c = AehnlicherKnopf; break;
+            case TabKnopfVerwerfen: c = VerwerfenKnopf; break;
             default:
                 c = Nummernelement(n);
                 if (c) LogdateiSchreiben("Reihung " + c->Name + " " + std::to_string(n) + " " +
@@ -404,8 +404,8 @@ void tBuchungssatzFormular::TabReihenfolgeSetzen() {
     if (folge != Tabfolge) Tabfolge = std::move(folge);
 }
 
-void tBuchungssatzFormular::Form3OnSetupShow() {
-    TForm3& d = Dialog;
+void tBuchungssatzFormular::BuchungssatzDialogOnSetupShow() {
+    tBuchungssatzDialog& d = Dialog;
     if (!d.ErsteAnzeige) return;
     d.ErsteAnzeige = false;
     d.Laedt = false;
@@ -434,8 +434,8 @@ void tBuchungssatzFormular::Form3OnSetupShow() {
                                               sonder ? RadioButton6 : RadioButton10};
     for (std::size_t i = 0; i < stapel.size(); ++i)
         stapel[i]->GrenzenSetzen(stapel[i]->Links(), plaetze[i], stapel[i]->Breite(), stapel[i]->Hoehe());
-    Button8->HinweisSetzen(Button7->Hinweis(), Button7->HinweisZeigen());
-    Button9->HinweisSetzen(Button7->Hinweis(), Button7->HinweisZeigen());
+    HabenKnopf->HinweisSetzen(SollKnopf->Hinweis(), SollKnopf->HinweisZeigen());
+    GegenkontoKnopf->HinweisSetzen(SollKnopf->Hinweis(), SollKnopf->HinweisZeigen());
     Hilfekontext = HilfeBuchungssatz;
     if (d.Profimodus && !d.TabBearbeitung) d.ProfifelderLaden();
     Anzeigen();
@@ -444,7 +444,7 @@ void tBuchungssatzFormular::Form3OnSetupShow() {
 void tBuchungssatzFormular::TasteGedrueckt(tTastencode& code, std::int32_t) {
     // A key the function keys took is done. Escape they leave to the dialog keys, which
     // click "verwerfen".
-    if (Dialog.Form3OnScan(code)) code = 0;
+    if (Dialog.BuchungssatzDialogOnScan(code)) code = 0;
 }
 
 void tBuchungssatzFormular::Ereignis(const std::function<void()>& aktion) {
@@ -459,7 +459,7 @@ bool tBuchungssatzFormular::SchliessenErlaubt() {
         FormPosSichern(this, dngemeinsam.NeueNotebookdaten.Formpos[BuchungssatzFormpos]);
         // The close box closes without a transfer; the buttons have set the outcome.
         if (!DurchKnopf) Dialog.ZeileUebernehmen = Dialog.Naechster = Dialog.Aehnlicher = false;
-        Dialog.Form3OnClose();
+        Dialog.BuchungssatzDialogOnClose();
     }
     DurchKnopf = false;
     return true;
@@ -467,27 +467,27 @@ bool tBuchungssatzFormular::SchliessenErlaubt() {
 
 void tBuchungssatzFormular::Anzeigen() {
     Zeigt_ = true;
-    TForm3& d = Dialog;
+    tBuchungssatzDialog& d = Dialog;
     BeschriftungSetzen(U(d.Titel));
-    TextSetzen(*Edit1, d.Edit1);
-    TextSetzen(*Edit2, d.Edit2);
-    TextSetzen(*Edit3, d.Edit3);
-    TextSetzen(*Edit4, d.Edit4);
-    TextSetzen(*Edit5, d.Edit5);
-    TextSetzen(*Edit6, d.Edit6);
-    TextSetzen(*Edit7, d.Edit7);
-    TextSetzen(*Edit8, d.Edit8);
-    TextSetzen(*ComboBox3, d.ComboBox3);
-    TextSetzen(*ComboBox4, d.ComboBox4);
-    ListeSetzen(*ComboBox1, d.ComboBox1);
-    ListeSetzen(*ComboBox2, d.ComboBox2);
-    Edit2->FarbeSetzen(FeldartFarbe(d.Edit2.empty() ? tFeldart::Leer
+    TextSetzen(*BelegnummerFeld, d.BelegnummerFeld);
+    TextSetzen(*DatumFeld, d.DatumFeld);
+    TextSetzen(*BuchungstextFeld, d.BuchungstextFeld);
+    TextSetzen(*BetragFeld, d.BetragFeld);
+    TextSetzen(*MengeSollFeld, d.MengeSollFeld);
+    TextSetzen(*GegenkontoFeld, d.GegenkontoFeld);
+    TextSetzen(*MengeHabenFeld, d.MengeHabenFeld);
+    TextSetzen(*AfaZeitraumFeld, d.AfaZeitraumFeld);
+    TextSetzen(*GegenstandSollWahl, d.GegenstandSollWahl);
+    TextSetzen(*GegenstandHabenWahl, d.GegenstandHabenWahl);
+    ListeSetzen(*SollkontoWahl, d.SollkontoWahl);
+    ListeSetzen(*HabenkontoWahl, d.HabenkontoWahl);
+    DatumFeld->FarbeSetzen(FeldartFarbe(d.DatumFeld.empty() ? tFeldart::Leer
                                                     : (d.Datumscode != 0 ? tFeldart::Gueltig : tFeldart::Ungueltig)));
     // Valid is what the amount display reads (a whole amount, a formula; in expert mode a
     // leading minus, which gives the direction).
-    Edit4->FarbeSetzen(FeldartFarbe(d.Edit4.empty() ? tFeldart::Leer
+    BetragFeld->FarbeSetzen(FeldartFarbe(d.BetragFeld.empty() ? tFeldart::Leer
                                                     : (d.BetragGueltig ? tFeldart::Gueltig : tFeldart::Ungueltig)));
-    if (d.Profimodus) SchriftfarbeSetzen(*Edit4, d.Edit4Schriftfarbe);
+    if (d.Profimodus) SchriftfarbeSetzen(*BetragFeld, d.BetragFeldSchriftfarbe);
     RadioButton1->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Aufwand);
     RadioButton2->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Ertrag);
     RadioButton3->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Neutral);
@@ -504,18 +504,18 @@ void tBuchungssatzFormular::Anzeigen() {
         knopf->AktiviertSetzen(d.TabBearbeitung || d.MwstWaehlbar(art));
     RadioButton7->MarkiertSetzen(d.RadioButton7);
     RadioButton8->MarkiertSetzen(!d.RadioButton7);
-    CheckBox1->MarkiertSetzen(d.CheckBox1);
-    CheckBox2->MarkiertSetzen(d.CheckBox2);
-    CheckBox3->MarkiertSetzen(d.CheckBox3);
-    CheckBox3->SichtbarSetzen(Daten.Hochkomma);
-    TextSetzen(*Label7, d.Label7);
-    TextSetzen(*Label8, d.Label8);
-    SchriftfarbeSetzen(*Label8, d.Label8Farbe);
-    TextSetzen(*Label9, d.Label9);
-    TextSetzen(*Label10, d.Label10);
-    TextSetzen(*Label15, d.Label15);
-    TextSetzen(*Label16, d.Label16);
-    TextSetzen(*Label22, d.Label22);
+    InEuroKaestchen->MarkiertSetzen(d.InEuroKaestchen);
+    BestandskontoKaestchen->MarkiertSetzen(d.BestandskontoKaestchen);
+    RappenRundungKaestchen->MarkiertSetzen(d.RappenRundungKaestchen);
+    RappenRundungKaestchen->SichtbarSetzen(Daten.Hochkomma);
+    TextSetzen(*BetragBeschriftung, d.BetragBeschriftung);
+    TextSetzen(*BetragAnzeige, d.BetragAnzeige);
+    SchriftfarbeSetzen(*BetragAnzeige, d.BetragAnzeigeFarbe);
+    TextSetzen(*MwstAnzeige, d.MwstAnzeige);
+    TextSetzen(*WaehrungAnzeige, d.WaehrungAnzeige);
+    TextSetzen(*SollRichtungAnzeige, d.SollRichtungAnzeige);
+    TextSetzen(*HabenRichtungAnzeige, d.HabenRichtungAnzeige);
+    TextSetzen(*GegenkontoAnzeige, d.GegenkontoAnzeige);
     GroupBox2->BeschriftungSetzen(U(d.Kontengruppe));
     // Item sides of accounts that keep no item list are greyed.
     const auto seite = [](tEdit& menge, tComboBox& gegenstand, bool aktiv) {
@@ -524,45 +524,45 @@ void tBuchungssatzFormular::Anzeigen() {
         menge.FarbeSetzen(aktiv ? clWindow : 0x00D3D3D3);
         gegenstand.FarbeSetzen(aktiv ? clWindow : 0x00D3D3D3);
     };
-    seite(*Edit5, *ComboBox3, d.GegSollAktiv);
-    seite(*Edit7, *ComboBox4, d.GegHabenAktiv);
-    Edit8->SichtbarSetzen(d.Afamodus);
-    Button10->SichtbarSetzen(d.Afamodus);
+    seite(*MengeSollFeld, *GegenstandSollWahl, d.GegSollAktiv);
+    seite(*MengeHabenFeld, *GegenstandHabenWahl, d.GegHabenAktiv);
+    AfaZeitraumFeld->SichtbarSetzen(d.Afamodus);
+    AfaKnopf->SichtbarSetzen(d.Afamodus);
     // Expert mode: balance account, counter account and lamps instead of the kind.
     const bool p = d.Profimodus;
     GroupBox1->AktiviertSetzen(!p);
     for (tRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButtonS0, RadioButton9})
         r->SichtbarSetzen(!p);
-    Label6->SichtbarSetzen(!p);
-    Button8->SichtbarSetzen(!p);
-    ComboBox2->SichtbarSetzen(!p);
-    Button9->SichtbarSetzen(p);
-    Edit6->SichtbarSetzen(p);
-    Label22->SichtbarSetzen(p);
+    AnBeschriftung->SichtbarSetzen(!p);
+    HabenKnopf->SichtbarSetzen(!p);
+    HabenkontoWahl->SichtbarSetzen(!p);
+    GegenkontoKnopf->SichtbarSetzen(p);
+    GegenkontoFeld->SichtbarSetzen(p);
+    GegenkontoAnzeige->SichtbarSetzen(p);
     SpeedButton1->SichtbarSetzen(p);
     SpeedButton1->AktiviertSetzen(d.SpeedButton1Aktiv);
-    Button7->BeschriftungSetzen(p ? "Bst.kto" : "Soll");
+    SollKnopf->BeschriftungSetzen(p ? "Bst.kto" : "Soll");
     const tLampe lampen[] = {tLampe::Aufwand, tLampe::Ertrag, tLampe::Neutral, tLampe::Korrektur, tLampe::Sonder};
     for (std::size_t i = 0; i < Lampen.size(); ++i) {
         Lampen[i]->SichtbarSetzen(p);
         Lampen[i]->PinselfarbeSetzen(LampenFarbe(d.Lampe == lampen[i]));
     }
-    for (tButton* b : {Button1, Button4, Button5}) b->AktiviertSetzen(d.UebertragenErlaubt);
-    TextSetzen(*Label5, d.Label5);
-    SchriftfarbeSetzen(*Label5, d.Label5Farbe);
-    TextSetzen(*Label21, d.Label21);
-    SchriftfarbeSetzen(*Label21, d.Label21Farbe);
-    Button6->AktiviertSetzen(d.Button6Aktiv);
+    for (tButton* b : {UebertragenKnopf, NaechsterKnopf, AehnlicherKnopf}) b->AktiviertSetzen(d.UebertragenErlaubt);
+    TextSetzen(*PositionsrechteAnzeige, d.PositionsrechteAnzeige);
+    SchriftfarbeSetzen(*PositionsrechteAnzeige, d.PositionsrechteAnzeigeFarbe);
+    TextSetzen(*PositionswortAnzeige, d.PositionswortAnzeige);
+    SchriftfarbeSetzen(*PositionswortAnzeige, d.PositionswortAnzeigeFarbe);
+    UeberweisungKnopf->AktiviertSetzen(d.UeberweisungKnopfAktiv);
     // Tab-order editing: only "OK" closes; each numbered control shows its number.
     const bool tab = d.TabBearbeitung;
-    Label5->SichtbarSetzen(!tab);
-    for (tButton* b : {Button1, Button2, Button3, Button5}) b->SichtbarSetzen(!tab);
+    PositionsrechteAnzeige->SichtbarSetzen(!tab);
+    for (tButton* b : {UebertragenKnopf, VerwerfenKnopf, HilfeKnopf, AehnlicherKnopf}) b->SichtbarSetzen(!tab);
     if (tab) {
-        Button4->BeschriftungSetzen("OK");
-        Button4->HinweisSetzen("Drücken Sie OK, wenn Sie alle gewünschten Felder angeklickt haben.", true);
+        NaechsterKnopf->BeschriftungSetzen("OK");
+        NaechsterKnopf->HinweisSetzen("Drücken Sie OK, wenn Sie alle gewünschten Felder angeklickt haben.", true);
     } else {
-        Button4->BeschriftungSetzen(TextZuUtf8("+nächster"_cp));
-        Button4->HinweisSetzen("Der Buchungssatz wird in den Editor übertragen, darunter eine neue Zeile eingefügt "
+        NaechsterKnopf->BeschriftungSetzen(TextZuUtf8("+nächster"_cp));
+        NaechsterKnopf->HinweisSetzen("Der Buchungssatz wird in den Editor übertragen, darunter eine neue Zeile eingefügt "
                                "und erneut der Buchungsdialog gestartet",
                                true);
     }
@@ -580,32 +580,32 @@ void tBuchungssatzFormular::Anzeigen() {
         TabReihenfolgeSetzen();
     // The number pop-up under the list it belongs to.
     std::vector<std::string> popup;
-    for (const std::string& t : d.ListBox0.Texte) popup.push_back(U(t));
-    if (ListBox0->Eintraege != popup) {
-        ListBox0->Eintraege = std::move(popup);
-        ListBox0->ItemIndex = -1;
-        ListBox0->Geaendert();
+    for (const std::string& t : d.VorschlagsListe.Texte) popup.push_back(U(t));
+    if (VorschlagsListe->Eintraege != popup) {
+        VorschlagsListe->Eintraege = std::move(popup);
+        VorschlagsListe->ItemIndex = -1;
+        VorschlagsListe->Geaendert();
     }
-    if (d.ListBox0Sichtbar && d.PositionsModus) {
+    if (d.VorschlagsListeSichtbar && d.PositionsModus) {
         // Position names under the right third of the text field, down to 30 pixels
         // above the window's bottom.
-        const std::int32_t links = Edit3->Links() + Edit3->Breite() * 2 / 3;
-        const std::int32_t oben = Edit3->Oben() + Edit3->Hoehe();
-        ListBox0->GrenzenSetzen(links, oben, Edit3->Links() + Edit3->Breite() - links,
+        const std::int32_t links = BuchungstextFeld->Links() + BuchungstextFeld->Breite() * 2 / 3;
+        const std::int32_t oben = BuchungstextFeld->Oben() + BuchungstextFeld->Hoehe();
+        VorschlagsListe->GrenzenSetzen(links, oben, BuchungstextFeld->Links() + BuchungstextFeld->Breite() - links,
                                 std::max(24, ClientHoehe() - 30 - oben));
-        ListBox0->ZOrderSetzen(TZOrder::zoTop);
-    } else if (d.ListBox0Sichtbar) {
-        tComboBox* unter = d.ListBox0Ziel == &d.ComboBox2 ? ComboBox2 : ComboBox1;
+        VorschlagsListe->ZOrderSetzen(TZOrder::zoTop);
+    } else if (d.VorschlagsListeSichtbar) {
+        tComboBox* unter = d.VorschlagsListeZiel == &d.HabenkontoWahl ? HabenkontoWahl : SollkontoWahl;
         const std::int32_t oben = GroupBox2->Oben() + unter->Oben() + unter->Hoehe() + 20;
         // A line of the list is 16 design pixels, scaled as the fit scaled the form.
         const double zeile = 16.0 * Formskala(*this).Y;
         const std::int32_t hoehe = std::min<std::int32_t>(
-            static_cast<std::int32_t>(std::lround(static_cast<double>(ListBox0->Eintraege.size()) * zeile)) + 8,
+            static_cast<std::int32_t>(std::lround(static_cast<double>(VorschlagsListe->Eintraege.size()) * zeile)) + 8,
             std::max(24, ClientHoehe() - oben - 10));
-        ListBox0->GrenzenSetzen(GroupBox2->Links() + unter->Links(), oben, unter->Breite(), hoehe);
-        ListBox0->ZOrderSetzen(TZOrder::zoTop);
+        VorschlagsListe->GrenzenSetzen(GroupBox2->Links() + unter->Links(), oben, unter->Breite(), hoehe);
+        VorschlagsListe->ZOrderSetzen(TZOrder::zoTop);
     }
-    ListBox0->SichtbarSetzen(d.ListBox0Sichtbar);
+    VorschlagsListe->SichtbarSetzen(d.VorschlagsListeSichtbar);
     Zeigt_ = false;
 }
 
@@ -616,7 +616,7 @@ namespace {
 // The window, made on first use, with the presenter's hooks to the outside world.
 tBuchungssatzFormular* FensterBereitstellen(tKomponente* besitzer) {
     tBuchungssatzFormular*& f = Fenster();
-    TForm3& d = Buchungsdialog();
+    tBuchungssatzDialog& d = Buchungsdialog();
     if (!f) {
         f = Erzeugen<tBuchungssatzFormular>(besitzer, d);
         f->OnDestroy = [](tFormular&) { Fenster() = nullptr; };
@@ -647,7 +647,7 @@ tBuchungssatzFormular* FensterBereitstellen(tKomponente* besitzer) {
 tSteuerelement* tBuchungssatzFormular::Startfeld() const {
     // The field with tab position 1 takes the focus; the last of them in this order wins.
     const auto& zeile = Dialog.TabZeileAktuell();
-    tSteuerelement* fokus = Edit1;
+    tSteuerelement* fokus = BelegnummerFeld;
     for (std::uint8_t n : {1, 2, 3, 4, 11})
         if (zeile[n] == 1) fokus = Nummernelement(n);
     return fokus;
@@ -657,7 +657,7 @@ void BuchungssatzFormularZeigen(tKomponente* besitzer) {
     tBuchungssatzFormular* f = FensterBereitstellen(besitzer);
     const bool erste = Buchungsdialog().ErsteAnzeige;
     if (erste)
-        f->Form3OnSetupShow();
+        f->BuchungssatzDialogOnSetupShow();
     else
         f->Anzeigen();
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
@@ -673,9 +673,9 @@ void TabReihenfolgeBearbeiten(tKomponente* besitzer, bool profiZeile) {
         return;
     }
     tBuchungssatzFormular* f = FensterBereitstellen(besitzer);
-    TForm3& d = Buchungsdialog();
+    tBuchungssatzDialog& d = Buchungsdialog();
     d.TabReihenfolge_Vorbereiten(profiZeile);
-    f->Form3OnSetupShow();
+    f->BuchungssatzDialogOnSetupShow();
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
     f->ZeigenModal();
     // The window may have gone with the program meanwhile.
@@ -706,7 +706,7 @@ void BuchungssatzFormularAbbinden() {
         Fenster() = nullptr;
         f->OnDestroy = nullptr;
     }
-    Buchungsdialog() = TForm3{};
+    Buchungsdialog() = tBuchungssatzDialog{};
 }
 
 }  // namespace km

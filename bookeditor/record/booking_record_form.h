@@ -1,5 +1,5 @@
 // The booking-record dialog's window ("Buchungssatz"): the controls with the dialog's
-// names, mirrored from and into the presenter TForm3 (booking_record.h), which holds
+// names, mirrored from and into the presenter tBuchungssatzDialog (booking_record.h), which holds
 // every rule. One window, made on first use and kept; not modal.
 #pragma once
 
@@ -14,12 +14,12 @@ namespace km {
 
 class tBuchungssatzFormular : public tVuvurForm {
   public:
-    tBuchungssatzFormular(tKomponente* besitzer, TForm3& dialog);
+    tBuchungssatzFormular(tKomponente* besitzer, tBuchungssatzDialog& dialog);
 
-    TForm3& Dialog;
+    tBuchungssatzDialog& Dialog;
 
-    tLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
-    tEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
+    tLabel *BelegnummerBeschriftung = nullptr, *DatumBeschriftung = nullptr, *BuchungstextBeschriftung = nullptr;
+    tEdit *BelegnummerFeld = nullptr, *DatumFeld = nullptr, *BuchungstextFeld = nullptr, *BetragFeld = nullptr;
     tGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
               *GroupBox5 = nullptr;
     tRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr,
@@ -27,20 +27,20 @@ class tBuchungssatzFormular : public tVuvurForm {
     tRadioButton *RadioButton4 = nullptr, *RadioButton5 = nullptr, *RadioButton6 = nullptr,
                  *RadioButton10 = nullptr;
     tRadioButton *RadioButton7 = nullptr, *RadioButton8 = nullptr;
-    tCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr;
-    tButton *Button7 = nullptr, *Button8 = nullptr, *Button9 = nullptr, *SpeedButton1 = nullptr;
-    tComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr, *ComboBox4 = nullptr;
-    tLabel *Label6 = nullptr, *Label22 = nullptr, *Label23 = nullptr;
-    tEdit *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr;
-    tLabel *Label15 = nullptr, *Label16 = nullptr;
-    tLabel *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr;
-    tButton* Button10 = nullptr;  // "Afa"
-    tButton *Button1 = nullptr, *Button4 = nullptr, *Button5 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
+    tCheckBox *InEuroKaestchen = nullptr, *BestandskontoKaestchen = nullptr, *RappenRundungKaestchen = nullptr;
+    tButton *SollKnopf = nullptr, *HabenKnopf = nullptr, *GegenkontoKnopf = nullptr, *SpeedButton1 = nullptr;
+    tComboBox *SollkontoWahl = nullptr, *HabenkontoWahl = nullptr, *GegenstandSollWahl = nullptr, *GegenstandHabenWahl = nullptr;
+    tLabel *AnBeschriftung = nullptr, *GegenkontoAnzeige = nullptr, *GegenkontoBeschriftung = nullptr;
+    tEdit *MengeSollFeld = nullptr, *GegenkontoFeld = nullptr, *MengeHabenFeld = nullptr, *AfaZeitraumFeld = nullptr;
+    tLabel *SollRichtungAnzeige = nullptr, *HabenRichtungAnzeige = nullptr;
+    tLabel *BetragBeschriftung = nullptr, *BetragAnzeige = nullptr, *MwstAnzeige = nullptr, *WaehrungAnzeige = nullptr;
+    tButton* AfaKnopf = nullptr;  // "Afa"
+    tButton *UebertragenKnopf = nullptr, *NaechsterKnopf = nullptr, *AehnlicherKnopf = nullptr, *VerwerfenKnopf = nullptr, *HilfeKnopf = nullptr;
     std::array<tShape*, 5> Lampen{};  // Led1 .. Led4, LedS0
-    tListBox* ListBox0 = nullptr;
-    tLabel *Label5 = nullptr, *Label21 = nullptr;  // position permissions and check
-    tButton* Button12 = nullptr;                   // "Positionsbez."
-    tButton* Button6 = nullptr;                    // "Überweisungsformular ausdrucken"
+    tListBox* VorschlagsListe = nullptr;
+    tLabel *PositionsrechteAnzeige = nullptr, *PositionswortAnzeige = nullptr;  // position permissions and check
+    tButton* PositionKnopf = nullptr;                   // "Positionsbez."
+    tButton* UeberweisungKnopf = nullptr;                    // "Überweisungsformular ausdrucken"
 
     // The window is being closed by one of the dialog's buttons.
     bool DurchKnopf = false;
@@ -55,7 +55,7 @@ class tBuchungssatzFormular : public tVuvurForm {
     // Applies the tab order of the current mode's row of the settings.
     void TabReihenfolgeSetzen();
     // First showing after creation or a close: placement, lamps, focus, VAT buttons.
-    void Form3OnSetupShow();
+    void BuchungssatzDialogOnSetupShow();
 
     void SetupComponent() override;
     bool SchliessenErlaubt() override;

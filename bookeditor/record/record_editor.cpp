@@ -37,8 +37,8 @@ void BuchstabenUndBetrag(std::string_view rest, tBuchungszeilenfelder& f) {
     f.Betrag = OhneRandblanks(std::string_view(r).substr(blank));
 }
 
-std::unique_ptr<TForm3>& Dialoginstanz() {
-    static std::unique_ptr<TForm3> dialog;
+std::unique_ptr<tBuchungssatzDialog>& Dialoginstanz() {
+    static std::unique_ptr<tBuchungssatzDialog> dialog;
     return dialog;
 }
 
@@ -132,9 +132,9 @@ tBuchungszeilenfelder BuchungszeileZerlegen(const std::string& zeile) {
     return f;
 }
 
-TForm3& Buchungsdialog() {
+tBuchungssatzDialog& Buchungsdialog() {
     auto& d = Dialoginstanz();
-    if (!d) d = std::make_unique<TForm3>();
+    if (!d) d = std::make_unique<tBuchungssatzDialog>();
     return *d;
 }
 
@@ -184,7 +184,7 @@ void BuchungssatzDialogOeffnen(tKalmorenEditor& editor, std::int32_t zeile, std:
             s.Layoutzeile = oben;
         }
     }
-    TForm3& dialog = Buchungsdialog();
+    tBuchungssatzDialog& dialog = Buchungsdialog();
     tSpalten spalten{};
     dialog.SpaltenFehlen = !LayoutspaltenErmitteln(s.Layoutzeile, spalten);
     const tBuchungszeilenfelder f = BuchungszeileZerlegen(text);
@@ -210,7 +210,7 @@ void BuchungssatzUebernehmen() {
     tBuchungsdialogsitzung& s = Buchungsdialogsitzung;
     tKalmorenEditor* editor = s.Editor;
     if (!editor) return;
-    TForm3& d = Buchungsdialog();
+    tBuchungssatzDialog& d = Buchungsdialog();
     if (s.NurLesenDurchDialog) {
         editor->NurLesenSetzen(false);
         s.NurLesenDurchDialog = false;
@@ -243,12 +243,12 @@ void BuchungssatzUebernehmen() {
     editor->GeheZuOhneBlock({neu, 1});
     // The dialog has advanced the voucher number when it closed: it is taken as it is.
     // Without a tab place for the number none is handed over, and the dialog keeps its own.
-    const std::string beleg = dngemeinsam.NeueNotebookdaten.TabReihenfolge[0][1] == 0 ? std::string() : d.Edit1;
+    const std::string beleg = dngemeinsam.NeueNotebookdaten.TabReihenfolge[0][1] == 0 ? std::string() : d.BelegnummerFeld;
     tSpalten spalten = d.Spalten;
-    const std::string datum = d.Edit2;
+    const std::string datum = d.DatumFeld;
     if (d.Aehnlicher) {
-        std::string text = d.Edit3;
-        d.Laden(beleg, datum, text, d.Sollkonto, d.Habenkonto, d.Kennbuchstaben, d.Edit4, spalten);
+        std::string text = d.BuchungstextFeld;
+        d.Laden(beleg, datum, text, d.Sollkonto, d.Habenkonto, d.Kennbuchstaben, d.BetragFeld, spalten);
     } else {
         d.Laden(beleg, datum, "", 0, 0, "", "", spalten);
     }

@@ -46,7 +46,7 @@ struct tBuchungsdialogsitzung {
 inline tBuchungsdialogsitzung Buchungsdialogsitzung;
 
 // The one dialog presenter, made on first use.
-TForm3& Buchungsdialog();
+tBuchungssatzDialog& Buchungsdialog();
 // Shows the dialog window in its normal state with the focus (the form connects it).
 inline std::function<void()> BuchungsdialogfensterZeigen;
 // Main-window command codes of the dialog.

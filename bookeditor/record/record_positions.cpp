@@ -32,15 +32,15 @@ bool Hat(const Longset& menge, std::int32_t konto) { return konto != 0 && Longse
 
 }  // namespace
 
-const std::array<std::uint8_t, 51>& TForm3::TabZeileAktuell() const {
+const std::array<std::uint8_t, 51>& tBuchungssatzDialog::TabZeileAktuell() const {
     return dngemeinsam.NeueNotebookdaten.TabReihenfolge[Profimodus ? 1 : 0];
 }
 
-void TForm3::PositionserlaubnisSetzen() {
-    const std::string& text = Edit3;
-    Label5.clear();
-    Label21.clear();
-    Label5Farbe = clNavy;
+void tBuchungssatzDialog::PositionserlaubnisSetzen() {
+    const std::string& text = BuchungstextFeld;
+    PositionsrechteAnzeige.clear();
+    PositionswortAnzeige.clear();
+    PositionsrechteAnzeigeFarbe = clNavy;
     std::int32_t fehler = 7;
     KerndatenLesen([&] {
         bool problem = false;
@@ -51,42 +51,42 @@ void TForm3::PositionserlaubnisSetzen() {
                 const bool enthalten = text.find(Positionszeichen[i]) != std::string::npos;
                 if (Positionen.VerpflichtendBei[i].Anzahl() > 0 &&
                     (Hat(Positionen.VerpflichtendBei[i], Sollkonto) || Hat(Positionen.VerpflichtendBei[i], Habenkonto))) {
-                    Label5 += Zeichen(m) + " verpflichtend, ";
+                    PositionsrechteAnzeige += Zeichen(m) + " verpflichtend, ";
                     problem = problem || !enthalten;
                 } else if (Hat(Positionen.ZulaessigBei[i], Sollkonto) || Hat(Positionen.ZulaessigBei[i], Habenkonto) ||
                            Hat(Positionen.AutoafaBei[i], Sollkonto)) {
-                    Label5 += Zeichen(m) + " erlaubt, ";
+                    PositionsrechteAnzeige += Zeichen(m) + " erlaubt, ";
                 } else {
-                    Label5 += Zeichen(m) + " nicht erlaubt, ";
+                    PositionsrechteAnzeige += Zeichen(m) + " nicht erlaubt, ";
                     problem = problem || enthalten;
                 }
             }
-            if (!Label5.empty() && Label5.find("nicht") == std::string::npos) {
+            if (!PositionsrechteAnzeige.empty() && PositionsrechteAnzeige.find("nicht") == std::string::npos) {
                 const auto hatZeichen = [&](int m) {
                     return text.find(Positionszeichen[static_cast<std::size_t>(m)]) != std::string::npos;
                 };
                 for (int i = 1; i <= Positionsartanzahl; ++i)
-                    for (int j = 1; j <= Positionsartanzahl && Label5.size() <= 220; ++j) {
+                    for (int j = 1; j <= Positionsartanzahl && PositionsrechteAnzeige.size() <= 220; ++j) {
                         if (i == j) continue;
                         const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
                         const bool ij = Positionen.ErlaubtKein[a][b], ji = Positionen.ErlaubtKein[b][a];
                         if (ij && ji) {
                             if (i < j) {
-                                Label5 += "entweder " + Zeichen(i) + " oder " + Zeichen(j) + ", ";
+                                PositionsrechteAnzeige += "entweder " + Zeichen(i) + " oder " + Zeichen(j) + ", ";
                                 problem = problem || (hatZeichen(i) && hatZeichen(j));
                             }
                         } else if (ij) {
-                            Label5 += Zeichen(i) + " erlaubt kein " + Zeichen(j) + ", ";
+                            PositionsrechteAnzeige += Zeichen(i) + " erlaubt kein " + Zeichen(j) + ", ";
                             problem = problem || (hatZeichen(i) && hatZeichen(j));
                         }
                         if (Positionen.Verlangt[a][b]) {
-                            Label5 += Zeichen(i) + " verpflichtet " + Zeichen(j) + ", ";
+                            PositionsrechteAnzeige += Zeichen(i) + " verpflichtet " + Zeichen(j) + ", ";
                             problem = problem || (hatZeichen(i) && !hatZeichen(j));
                         }
                     }
             }
-            if (Label5.size() >= 2 && Label5.ends_with(", ")) Label5.resize(Label5.size() - 2);
-            Label5Farbe = problem ? clRed : clNavy;
+            if (PositionsrechteAnzeige.size() >= 2 && PositionsrechteAnzeige.ends_with(", ")) PositionsrechteAnzeige.resize(PositionsrechteAnzeige.size() - 2);
+            PositionsrechteAnzeigeFarbe = problem ? clRed : clNavy;
         }
 
         // The first designator of the text, in marker order.
@@ -108,19 +108,19 @@ void TForm3::PositionserlaubnisSetzen() {
             fehler = static_cast<std::int32_t>(f);
             switch (f) {
                 case tPositionsfehler::pf_OK:
-                    Label21 = "Position OK" + PositionseinheitAnzeigetext(pos, true);
+                    PositionswortAnzeige = "Position OK" + PositionseinheitAnzeigetext(pos, true);
                     break;
-                case tPositionsfehler::pf_bezFehler: Label21 = "falscher Pos.bezeichner"; break;
-                case tPositionsfehler::pf_stzFehler: Label21 = "Fehler in Pos.stückzahl"_cp; break;
+                case tPositionsfehler::pf_bezFehler: PositionswortAnzeige = "falscher Pos.bezeichner"; break;
+                case tPositionsfehler::pf_stzFehler: PositionswortAnzeige = "Fehler in Pos.stückzahl"_cp; break;
                 case tPositionsfehler::pf_stzFehlt:
-                    Label21 = std::string("Pos.stückzahl fehlt"_cp) + PositionseinheitAnzeigetext(pos, true);
+                    PositionswortAnzeige = std::string("Pos.stückzahl fehlt"_cp) + PositionseinheitAnzeigetext(pos, true);
                     break;
-                case tPositionsfehler::pf_stzNichtErlaubt: Label21 = "Pos.stückzahl unzulässig"_cp; break;
-                case tPositionsfehler::pf_pbtFalsch: Label21 = "Unbekannter Positionsbuchungs-Typ (PBT)"; break;
-                case tPositionsfehler::pf_pbtFehlt: Label21 = "Positionsbuchungs-Typ (PBT) fehlt"; break;
-                default: Label21.clear(); break;
+                case tPositionsfehler::pf_stzNichtErlaubt: PositionswortAnzeige = "Pos.stückzahl unzulässig"_cp; break;
+                case tPositionsfehler::pf_pbtFalsch: PositionswortAnzeige = "Unbekannter Positionsbuchungs-Typ (PBT)"; break;
+                case tPositionsfehler::pf_pbtFehlt: PositionswortAnzeige = "Positionsbuchungs-Typ (PBT) fehlt"; break;
+                default: PositionswortAnzeige.clear(); break;
             }
-            Label21Farbe = f == tPositionsfehler::pf_OK ? clGreen : clRed;
+            PositionswortAnzeigeFarbe = f == tPositionsfehler::pf_OK ? clGreen : clRed;
             break;
         }
     });
@@ -130,11 +130,11 @@ void TForm3::PositionserlaubnisSetzen() {
     }
 }
 
-void TForm3::Edit3Change() {
+void tBuchungssatzDialog::BuchungstextFeldChange() {
     if (TabBearbeitung) return;
     PositionserlaubnisSetzen();
     if (PositionEinfuegen_) return;
-    const std::string text = Edit3 + " ";
+    const std::string text = BuchungstextFeld + " ";
     bool gefunden = false;
     KerndatenLesen([&] {
         for (int m = 1; m <= Positionsartanzahl && !gefunden; ++m) {
@@ -148,58 +148,58 @@ void TForm3::Edit3Change() {
                                   Hat(Positionen.ZulaessigBei[i], Habenkonto);
             if (!relevant) continue;
             gefunden = true;
-            ListBox0.Leeren();
-            ListBox0.Texte = std::move(namen);
-            ListBox0Ziel = nullptr;
+            VorschlagsListe.Leeren();
+            VorschlagsListe.Texte = std::move(namen);
+            VorschlagsListeZiel = nullptr;
             PositionsModus = true;
             PositionsStelle = p;
-            ListBox0Sichtbar = true;
+            VorschlagsListeSichtbar = true;
         }
     });
-    if (!gefunden && PositionsModus && ListBox0Sichtbar) {
-        ListBox0Sichtbar = false;
+    if (!gefunden && PositionsModus && VorschlagsListeSichtbar) {
+        VorschlagsListeSichtbar = false;
         PositionsModus = false;
     }
 }
 
-void TForm3::PositionVonPositionsdialog(std::string& ergebnis, const std::string& aktuell) {
+void tBuchungssatzDialog::PositionVonPositionsdialog(std::string& ergebnis, const std::string& aktuell) {
     const std::string gewaehlt = PositionswahlFragen ? PositionswahlFragen(aktuell) : std::string();
     ergebnis = gewaehlt.empty() ? aktuell : gewaehlt;
 }
 
-void TForm3::Button12OnClick() {
+void tBuchungssatzDialog::PositionKnopfOnClick() {
     if (TabBearbeitung) return;
     std::size_t anfang = std::string::npos;
     for (int m = 1; m <= Positionsartanzahl && anfang == std::string::npos; ++m)
-        anfang = Edit3.find(Positionszeichen[static_cast<std::size_t>(m)]);
+        anfang = BuchungstextFeld.find(Positionszeichen[static_cast<std::size_t>(m)]);
     std::string aktuell;
     std::size_t ende = anfang;
     if (anfang != std::string::npos) {
-        ende = Edit3.find(' ', anfang);
-        if (ende == std::string::npos) ende = Edit3.size();
-        aktuell = Edit3.substr(anfang, ende - anfang);
+        ende = BuchungstextFeld.find(' ', anfang);
+        if (ende == std::string::npos) ende = BuchungstextFeld.size();
+        aktuell = BuchungstextFeld.substr(anfang, ende - anfang);
     }
     std::string ergebnis;
     PositionVonPositionsdialog(ergebnis, aktuell);
     if (anfang == std::string::npos) {
         if (ergebnis.empty()) return;
-        if (!Edit3.empty() && Edit3.back() != ' ') Edit3 += ' ';
-        Edit3 += ergebnis;
+        if (!BuchungstextFeld.empty() && BuchungstextFeld.back() != ' ') BuchungstextFeld += ' ';
+        BuchungstextFeld += ergebnis;
     } else {
-        Edit3.replace(anfang, ende - anfang, ergebnis);
+        BuchungstextFeld.replace(anfang, ende - anfang, ergebnis);
     }
-    Edit3Change();
+    BuchungstextFeldChange();
 }
 
 // ---------------------------------------------------------------- tab order
 
-void TForm3::TabReihenfolge_Vorbereiten(bool profiZeile) {
+void tBuchungssatzDialog::TabReihenfolge_Vorbereiten(bool profiZeile) {
     if (HinweisZeigen)
         HinweisZeigen(std::string(
             "Klicken Sie jeweils einmal in der gewünschten Reihenfolge in die weißen Felder, Checkboxen, "
             "Radioknöpfe und drücken am Ende OK. Es müssen nicht alle Felder per Tab angesprungen werden können."_cp));
     if (profiZeile && !Profimodus) {
-        CheckBox2 = true;
+        BestandskontoKaestchen = true;
         ProfiWechseln();
     }
     TabBearbeitung = true;
@@ -207,50 +207,50 @@ void TForm3::TabReihenfolge_Vorbereiten(bool profiZeile) {
     TabZeile->fill(0);
     TabNummern.fill(0);
     TabZaehler = 0;
-    ListBox0Sichtbar = false;
-    Edit1.clear();
-    Edit2.clear();
-    Edit3.clear();
-    Edit4.clear();
-    Edit6.clear();
-    ComboBox1.Text.clear();
-    ComboBox1.Auswahl = -1;
-    ComboBox2.Text.clear();
-    ComboBox2.Auswahl = -1;
-    Edit5.clear();
-    Edit7.clear();
-    ComboBox3.clear();
-    ComboBox4.clear();
-    Label15.clear();
-    Label16.clear();
+    VorschlagsListeSichtbar = false;
+    BelegnummerFeld.clear();
+    DatumFeld.clear();
+    BuchungstextFeld.clear();
+    BetragFeld.clear();
+    GegenkontoFeld.clear();
+    SollkontoWahl.Text.clear();
+    SollkontoWahl.Auswahl = -1;
+    HabenkontoWahl.Text.clear();
+    HabenkontoWahl.Auswahl = -1;
+    MengeSollFeld.clear();
+    MengeHabenFeld.clear();
+    GegenstandSollWahl.clear();
+    GegenstandHabenWahl.clear();
+    SollRichtungAnzeige.clear();
+    HabenRichtungAnzeige.clear();
     // Every item side takes a click: the fields are plain white meanwhile.
     GegSollAktiv = GegHabenAktiv = true;
 }
 
-void TForm3::TabmodusBearbeiten(std::uint8_t nummer) {
+void tBuchungssatzDialog::TabmodusBearbeiten(std::uint8_t nummer) {
     if (!TabBearbeitung || !TabZeile || nummer < 1 || nummer > 50) return;
     ++TabZaehler;
     (*TabZeile)[nummer] = TabZaehler;
     TabNummern[nummer] = TabZaehler;
 }
 
-void TForm3::TabReihenfolge_Beenden() {
+void tBuchungssatzDialog::TabReihenfolge_Beenden() {
     TabBearbeitung = false;
     TabZeile = nullptr;
     TabNummern.fill(0);
     TabZaehler = 0;
     if (Profimodus) {
-        CheckBox2 = false;
+        BestandskontoKaestchen = false;
         ProfiWechseln();
     }
-    CheckBox2 = false;
-    Edit5.clear();
-    Edit7.clear();
-    ComboBox3.clear();
-    ComboBox4.clear();
+    BestandskontoKaestchen = false;
+    MengeSollFeld.clear();
+    MengeHabenFeld.clear();
+    GegenstandSollWahl.clear();
+    GegenstandHabenWahl.clear();
 }
 
-bool TForm3::Form3OnScan(std::int32_t code) {
+bool tBuchungssatzDialog::BuchungssatzDialogOnScan(std::int32_t code) {
     if (code == 9) Piepton(2000, 100);
     return FunktionstasteAuswerten(code);
 }

@@ -28,7 +28,7 @@ tZweckzeilen UeberweisungszweckTeilen(std::string_view zweck) {
     return z;
 }
 
-bool UeberweisungPruefen(const TForm3& d) {
+bool UeberweisungPruefen(const tBuchungssatzDialog& d) {
     UeberweisungRechnung = UeberweisungGiro = false;
     if (d.Habenkonto == 0) return false;
     KerndatenLesen([&] {
@@ -41,19 +41,19 @@ bool UeberweisungPruefen(const TForm3& d) {
     return UeberweisungRechnung || UeberweisungGiro;
 }
 
-bool UeberweisungVorbereiten(TForm3& d) {
+bool UeberweisungVorbereiten(tBuchungssatzDialog& d) {
     // What the user just typed in the bank page of an open settings book counts.
     if (EditorVerbindungen.EinstellungsbuchUebernehmen) EditorVerbindungen.EinstellungsbuchUebernehmen();
     d.WertAktualisieren();
     UeberweisungPruefen(d);
     UeberweisungBetrag = d.UeberweisungsBetrag.substr(0, 15);
-    std::string zweck = d.Edit3;
-    if (UeberweisungRechnung && !d.ComboBox3.empty()) zweck = d.ComboBox3 + " " + zweck;
+    std::string zweck = d.BuchungstextFeld;
+    if (UeberweisungRechnung && !d.GegenstandSollWahl.empty()) zweck = d.GegenstandSollWahl + " " + zweck;
     const tZweckzeilen z = UeberweisungszweckTeilen(zweck);
     UeberweisungZweck1 = z.Zeile1;
     UeberweisungZweck2 = z.Zeile2;
     UeberweisungZweckZuLang = !z.Passt;
-    UeberweisungInEuro = d.Label10.find("EUR") == std::string::npos;
+    UeberweisungInEuro = d.WaehrungAnzeige.find("EUR") == std::string::npos;
     UeberweisungGiroeintrag = -1;
     const auto& giro = dngemeinsam.NeueNotebookdaten.Girodaten;
     KerndatenLesen([&] {

@@ -38,10 +38,10 @@ struct tZweckzeilen {
 tZweckzeilen UeberweisungszweckTeilen(std::string_view zweck);
 
 // Invoice and giro flags of the dialog's pair; true when the transfer button is enabled.
-bool UeberweisungPruefen(const TForm3& dialog);
+bool UeberweisungPruefen(const tBuchungssatzDialog& dialog);
 // The transfer button: fills the hand-over; false (after the message) when no giro
 // entry of the settings fits.
-bool UeberweisungVorbereiten(TForm3& dialog);
+bool UeberweisungVorbereiten(tBuchungssatzDialog& dialog);
 
 // ---- Tab order ----
 // The numbered controls (1 to 7, 11 to 17, 21 to 31).

@@ -33,13 +33,13 @@ void AnZielfenster(std::int64_t code) {
 
 tFarbe SuchwortFehltFarbe() { return FarbenMischen(FarbenMischen(0x0000FF, 0xFFFFFF), 0xFFFFFF); }
 
-TForm11::TForm11(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+tSuchwortbox::tSuchwortbox(tKomponente* besitzer) : tVuvurForm(besitzer) {}
 
-TForm11::~TForm11() {
-    if (Form11 == this) Form11 = nullptr;
+tSuchwortbox::~tSuchwortbox() {
+    if (Suchwortbox == this) Suchwortbox = nullptr;
 }
 
-void TForm11::SetupComponent() {
+void tSuchwortbox::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form11";
     GrenzenSetzen(300, 120, 330, 74);
@@ -60,21 +60,21 @@ void TForm11::SetupComponent() {
     km::GrenzenSetzen(*SpeedButton2, 45, 38, 36, 27);
     km::HinweisSetzen(*SpeedButton2, "n\xE4" "chstes Vorkommen");
     SpeedButton2->OnClick = [](tSteuerelement&) { AnZielfenster(SuchwortVorCode); };
-    Button1 = ButtonErzeugen(this, 0, 0, 100, 27, "&Beenden", "");
-    Button1->Name = "Button1";
-    km::GrenzenSetzen(*Button1, 115, 38, 100, 27);
-    Button1->OnClick = [this](tSteuerelement&) { Schliessen(); };
-    Button2 = ButtonErzeugen(this, 0, 0, 100, 27, "&Hilfe", "");
-    Button2->Name = "Button2";
-    km::GrenzenSetzen(*Button2, 225, 38, 100, 27);
-    Button2->OnClick = [](tSteuerelement&) {
+    BeendenKnopf = ButtonErzeugen(this, 0, 0, 100, 27, "&Beenden", "");
+    BeendenKnopf->Name = "BeendenKnopf";
+    km::GrenzenSetzen(*BeendenKnopf, 115, 38, 100, 27);
+    BeendenKnopf->OnClick = [this](tSteuerelement&) { Schliessen(); };
+    HilfeKnopf = ButtonErzeugen(this, 0, 0, 100, 27, "&Hilfe", "");
+    HilfeKnopf->Name = "HilfeKnopf";
+    km::GrenzenSetzen(*HilfeKnopf, 225, 38, 100, 27);
+    HilfeKnopf->OnClick = [](tSteuerelement&) {
         if (EditorVerbindungen.Hilfethema) EditorVerbindungen.Hilfethema(SuchwortHilfethema);
     };
     MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
     ErsteAnzeige = true;
 }
 
-void TForm11::ZeigenBehandeln() {
+void tSuchwortbox::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     if (!ErsteAnzeige) return;
     ErsteAnzeige = false;
@@ -86,23 +86,23 @@ void TForm11::ZeigenBehandeln() {
     ObenBleibenSetzen(true);
 }
 
-void TForm11::GroesseGeaendert() {
+void tSuchwortbox::GroesseGeaendert() {
     if (LocateEdit0) LocateEdit0->BreiteSetzen(std::max(40, ClientBreite() - 10));
 }
 
-void TForm11::LocateEdit0Change() {
+void tSuchwortbox::LocateEdit0Change() {
     // Typed in the display's encoding, compared in the editors' internal code.
     Suchwort = TextAusUtf8(LocateEdit0->Beschriftung());
     if (Suchwort.size() > SuchwortLaenge) Suchwort.resize(SuchwortLaenge);
     AnAlleEditoren(SuchwortNeuCode);
 }
 
-void TForm11::BearbeiteLocatestringMessage(std::int64_t code, std::int64_t argument) {
+void tSuchwortbox::BearbeiteLocatestringMessage(std::int64_t code, std::int64_t argument) {
     if (code != 1) return;
     LocateEdit0->FarbeSetzen(argument == 1 ? tFarbe{0xFFFFFF} : SuchwortFehltFarbe());
 }
 
-void TForm11::BeiNachricht(tNachricht& nachricht) {
+void tSuchwortbox::BeiNachricht(tNachricht& nachricht) {
     if (nachricht.Nummer == LocatestringMessage) {
         BearbeiteLocatestringMessage(nachricht.WParam, nachricht.LParam);
         return;
@@ -110,7 +110,7 @@ void TForm11::BeiNachricht(tNachricht& nachricht) {
     tVuvurForm::BeiNachricht(nachricht);
 }
 
-bool TForm11::SchliessenErlaubt() {
+bool tSuchwortbox::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     SuchwortmarkierungAktiv = false;
     AnAlleEditoren(SuchwortNeuCode);
@@ -124,13 +124,13 @@ bool TForm11::SchliessenErlaubt() {
 
 void SuchwortboxZeigen(tKalmorenEditor& editor) {
     // Owned by the main window when there is one, so it goes with the program.
-    if (!Form11) Form11 = Erzeugen<TForm11>(static_cast<tKomponente*>(Anwendung.Hauptformular));
+    if (!Suchwortbox) Suchwortbox = Erzeugen<tSuchwortbox>(static_cast<tKomponente*>(Anwendung.Hauptformular));
     editor.SuchwortmarkierungAn = true;
     if (editor.Wirtsfenster) SuchwortZielfenster = editor.Wirtsfenster->Handle();
-    if (Form11->Fensterzustand() == tFensterzustand::wsMinimized) Form11->FensterzustandSetzen(tFensterzustand::wsNormal);
-    Form11->Show();
-    Form11->NachVorneHolen();
-    SteuerelementFokussieren(*Form11->LocateEdit0);
+    if (Suchwortbox->Fensterzustand() == tFensterzustand::wsMinimized) Suchwortbox->FensterzustandSetzen(tFensterzustand::wsNormal);
+    Suchwortbox->Show();
+    Suchwortbox->NachVorneHolen();
+    SteuerelementFokussieren(*Suchwortbox->LocateEdit0);
 }
 
 void tKalmorenEditor::BefehlOF() { SuchwortboxZeigen(*this); }
@@ -144,8 +144,8 @@ void SuchwortNachrichtBearbeiten(tKalmorenEditor& editor, std::int64_t code, std
         case SuchwortNeuCode: {
             const std::string text = SuchwortmarkierungAktiv ? Suchwort : std::string();
             const bool treffer = editor.SuchwoerterSetzen(TextZuUtf8(text));
-            if (editor.SuchwortmarkierungAn && Form11 && Form11->HatHandle())
-                NachrichtPosten(Form11->Handle(), LocatestringMessage, 1, text.empty() || treffer ? 1 : 2);
+            if (editor.SuchwortmarkierungAn && Suchwortbox && Suchwortbox->HatHandle())
+                NachrichtPosten(Suchwortbox->Handle(), LocatestringMessage, 1, text.empty() || treffer ? 1 : 2);
             if (argument == 1) break;
             // Editors the relay did not reach take the word as well.
             for (const tDateilisteEintrag& e : Editorliste.Dateiliste) {

@@ -1,4 +1,4 @@
-// The search-word box TForm11: the user types a word (several separated by ';') and
+// The search-word box tSuchwortbox: the user types a word (several separated by ';') and
 // every bookkeeping editor highlights it while the box is open; "<" and ">" move the
 // cursor of the editor last used to the previous or next hit. The box searches nothing
 // itself: it publishes the word and its state and asks the editors through message
@@ -30,16 +30,16 @@ inline bool SuchwortmarkierungAktiv = false;
 // The window of the bookkeeping editor that last had the focus; 0 before any.
 inline tHandle SuchwortZielfenster = 0;
 
-class TForm11 : public tVuvurForm {
+class tSuchwortbox : public tVuvurForm {
   public:
-    explicit TForm11(tKomponente* besitzer);
-    ~TForm11() override;
+    explicit tSuchwortbox(tKomponente* besitzer);
+    ~tSuchwortbox() override;
 
     tEdit* LocateEdit0 = nullptr;
-    tButton* Button1 = nullptr;       // "Beenden"
+    tButton* BeendenKnopf = nullptr;       // "Beenden"
     tButton* SpeedButton1 = nullptr;  // "<"
     tButton* SpeedButton2 = nullptr;  // ">"
-    tButton* Button2 = nullptr;       // "Hilfe"
+    tButton* HilfeKnopf = nullptr;       // "Hilfe"
     bool ErsteAnzeige = true;
 
     // 1031: code 1 with argument 1 (found) gives the line a white background, any other
@@ -55,7 +55,7 @@ class TForm11 : public tVuvurForm {
 };
 
 // The box; made by the first editor that asks for it.
-inline TForm11* Form11 = nullptr;
+inline tSuchwortbox* Suchwortbox = nullptr;
 
 // The light red of a word that does not occur.
 tFarbe SuchwortFehltFarbe();

@@ -155,7 +155,7 @@ void EmpfaengerEinfuegen(std::vector<tEmpfaenger>& liste, const tEmpfaenger& e) 
     liste.push_back(e);
 }
 
-void TForm9::Form9OnSetupShow() {
+void tUeberweisungsdialog::UeberweisungsdialogOnSetupShow() {
     if (!ErsteAnzeige) return;
     ErsteAnzeige = false;
     Eingang = UeberweisungRechnung && !UeberweisungGiro;
@@ -168,8 +168,8 @@ void TForm9::Form9OnSetupShow() {
     RandSetzen();
     GroupBox1Sichtbar = !Eingang;
     GroupBox2Sichtbar = Eingang;
-    Edit4.Text = UeberweisungZweck1;
-    Edit5.Text = UeberweisungZweck2;
+    ReferenzFeld.Text = UeberweisungZweck1;
+    VerwendungszweckFeld.Text = UeberweisungZweck2;
     NachDruck.clear();
     if (Eingang) {
         KontenFuellen();
@@ -181,48 +181,48 @@ void TForm9::Form9OnSetupShow() {
     // A booking text longer than the two purpose lines was cut: the line that lost text
     // shows it, so the order is not printed with a shortened purpose unseen.
     if (UeberweisungZweckZuLang) {
-        (Edit5.Text.empty() ? Edit4 : Edit5).Gueltig = false;
-        if (Label11.empty())
-            Label11 = std::string("Verwendungszweck: Der Buchungstext ist länger als die zwei Zeilen und wurde "
+        (VerwendungszweckFeld.Text.empty() ? ReferenzFeld : VerwendungszweckFeld).Gueltig = false;
+        if (HinweisAnzeige.empty())
+            HinweisAnzeige = std::string("Verwendungszweck: Der Buchungstext ist länger als die zwei Zeilen und wurde "
                                   "gekürzt."_cp);
     }
 }
 
-void TForm9::KontenFuellen() {
-    ComboBox2Eintraege.clear();
-    ComboBox2Girodaten.clear();
+void tUeberweisungsdialog::KontenFuellen() {
+    FirmenkontoWahlEintraege.clear();
+    FirmenkontoWahlGirodaten.clear();
     KerndatenLesen([this] {
         for (std::int32_t i = 0; i < GirokontenAnzahl; ++i) {
             const std::int32_t konto = Girokontenindex[static_cast<std::size_t>(i)];
             if (konto == 0) continue;
-            ComboBox2Eintraege.push_back(KontoErklaerung(konto));
-            ComboBox2Girodaten.push_back(i);
+            FirmenkontoWahlEintraege.push_back(KontoErklaerung(konto));
+            FirmenkontoWahlGirodaten.push_back(i);
         }
     });
-    while (ComboBox2Eintraege.size() < static_cast<std::size_t>(GirokontenAnzahl)) {
-        const auto slot = static_cast<std::int32_t>(ComboBox2Eintraege.size());
+    while (FirmenkontoWahlEintraege.size() < static_cast<std::size_t>(GirokontenAnzahl)) {
+        const auto slot = static_cast<std::int32_t>(FirmenkontoWahlEintraege.size());
         const tGirodaten& g = *Girodaten(slot);
-        ComboBox2Eintraege.push_back(g.Bankname.empty() ? std::string("leer")
+        FirmenkontoWahlEintraege.push_back(g.Bankname.empty() ? std::string("leer")
                                                         : "Privatkonto " + IbanGruppiert(g.Kontonummer) + " bei " +
                                                               g.Bankname);
-        ComboBox2Girodaten.push_back(slot);
+        FirmenkontoWahlGirodaten.push_back(slot);
     }
-    if (ComboBox2Index < 0 || ComboBox2Index >= static_cast<std::int32_t>(ComboBox2Eintraege.size()))
-        ComboBox2Index = 0;
-    ComboBox2.Text = ComboBox2Eintraege[static_cast<std::size_t>(ComboBox2Index)];
+    if (FirmenkontoWahlIndex < 0 || FirmenkontoWahlIndex >= static_cast<std::int32_t>(FirmenkontoWahlEintraege.size()))
+        FirmenkontoWahlIndex = 0;
+    FirmenkontoWahl.Text = FirmenkontoWahlEintraege[static_cast<std::size_t>(FirmenkontoWahlIndex)];
 }
 
-void TForm9::RandSetzen() {
+void tUeberweisungsdialog::RandSetzen() {
     const tRandkorrektur k = AusgabekorrekturLesen();
-    Edit9 = std::to_string(k.Links);
-    Edit8 = std::to_string(k.Oben);
+    LinkerRandFeld = std::to_string(k.Links);
+    ObererRandFeld = std::to_string(k.Oben);
 }
 
-void TForm9::RandLaden() {
-    AusgabekorrekturSchreiben({GanzzahlOderNull(Edit9), GanzzahlOderNull(Edit8)});
+void tUeberweisungsdialog::RandLaden() {
+    AusgabekorrekturSchreiben({GanzzahlOderNull(LinkerRandFeld), GanzzahlOderNull(ObererRandFeld)});
 }
 
-void TForm9::TitelzeileAktualisieren() {
+void tUeberweisungsdialog::TitelzeileAktualisieren() {
     // A PDF file chosen in the printer set-up is where the form goes, as a printer is.
     const std::string name = GewaehlterDruckername();
     // Without one the caption names the window; "Drucken Starten" says what is missing.
@@ -230,90 +230,90 @@ void TForm9::TitelzeileAktualisieren() {
                           : std::string("Überweisung drucken"_cp);
 }
 
-void TForm9::FeldAendern(std::string_view name, std::string text) {
-    if (name == "ComboBox1") {
-        ComboBox1.Text = std::move(text);
+void tUeberweisungsdialog::FeldAendern(std::string_view name, std::string text) {
+    if (name == "EmpfaengerWahl") {
+        EmpfaengerWahl.Text = std::move(text);
         EmpfaengerWaehlen();
-    } else if (name == "Edit1")
-        Edit1.Text = std::move(text);
-    else if (name == "Edit2")
-        Edit2.Text = BankkennungNormalisieren(text);
-    else if (name == "Edit3")
-        Edit3.Text = IbanGruppiert(text);
-    else if (name == "Edit4")
-        Edit4.Text = std::move(text);
-    else if (name == "Edit5")
-        Edit5.Text = std::move(text);
-    else if (name == "Edit6")
-        Edit6.Text = std::move(text);
-    else if (name == "ComboBox2")
-        ComboBox2.Text = std::move(text);
+    } else if (name == "BankOrtFeld")
+        BankOrtFeld.Text = std::move(text);
+    else if (name == "BicFeld")
+        BicFeld.Text = BankkennungNormalisieren(text);
+    else if (name == "IbanFeld")
+        IbanFeld.Text = IbanGruppiert(text);
+    else if (name == "ReferenzFeld")
+        ReferenzFeld.Text = std::move(text);
+    else if (name == "VerwendungszweckFeld")
+        VerwendungszweckFeld.Text = std::move(text);
+    else if (name == "KundennameFeld")
+        KundennameFeld.Text = std::move(text);
+    else if (name == "FirmenkontoWahl")
+        FirmenkontoWahl.Text = std::move(text);
     FelderPruefen();
 }
 
-void TForm9::ComboBox2Waehlen(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(ComboBox2Eintraege.size())) return;
-    ComboBox2Index = index;
-    ComboBox2.Text = ComboBox2Eintraege[static_cast<std::size_t>(index)];
+void tUeberweisungsdialog::FirmenkontoWahlWaehlen(std::int32_t index) {
+    if (index < 0 || index >= static_cast<std::int32_t>(FirmenkontoWahlEintraege.size())) return;
+    FirmenkontoWahlIndex = index;
+    FirmenkontoWahl.Text = FirmenkontoWahlEintraege[static_cast<std::size_t>(index)];
     FelderPruefen();
 }
 
-void TForm9::EmpfaengerWieInDerDatei() {
+void tUeberweisungsdialog::EmpfaengerWieInDerDatei() {
     // The recipient still shown from the last showing: as the file now has him, which
     // the user may have corrected by hand since (a supplier's new bank account).
-    if (!ComboBox1.Text.empty()) EmpfaengerWaehlen();
+    if (!EmpfaengerWahl.Text.empty()) EmpfaengerWaehlen();
 }
 
-void TForm9::EmpfaengerWaehlen() {
+void tUeberweisungsdialog::EmpfaengerWaehlen() {
     for (const auto& e : Empfaenger)
-        if (e.Name == ComboBox1.Text) {
-            Edit3.Text = IbanGruppiert(e.Iban);
-            Edit2.Text = e.Bic;
-            Edit1.Text = e.Bank;
+        if (e.Name == EmpfaengerWahl.Text) {
+            IbanFeld.Text = IbanGruppiert(e.Iban);
+            BicFeld.Text = e.Bic;
+            BankOrtFeld.Text = e.Bank;
             return;
         }
 }
 
-void TForm9::FelderPruefen() {
-    const tBankkennungPruefung iban = IbanPruefen(Edit3.Text);
-    const tBankkennungPruefung bic = BicPruefen(Edit2.Text);
-    Edit3.Gueltig = iban.Leer || iban.Gueltig;
-    Edit2.Gueltig = bic.Leer || bic.Gueltig;
-    for (tUeberweisungsfeld* f : {&Edit1, &Edit4, &Edit5, &Edit6, &ComboBox1, &ComboBox2})
+void tUeberweisungsdialog::FelderPruefen() {
+    const tBankkennungPruefung iban = IbanPruefen(IbanFeld.Text);
+    const tBankkennungPruefung bic = BicPruefen(BicFeld.Text);
+    IbanFeld.Gueltig = iban.Leer || iban.Gueltig;
+    BicFeld.Gueltig = bic.Leer || bic.Gueltig;
+    for (tUeberweisungsfeld* f : {&BankOrtFeld, &ReferenzFeld, &VerwendungszweckFeld, &KundennameFeld, &EmpfaengerWahl, &FirmenkontoWahl})
         f->Gueltig = f->Text.size() <= FeldMax;
     // The first field of the shown ones that is wrong, named as its label names it.
     const auto zulang = [](const tUeberweisungsfeld& f) {
         return std::string(": Auf dem Formular haben 27 Zeichen Platz, eingegeben sind "_cp) +
                std::to_string(f.Text.size()) + ".";
     };
-    Label11.clear();
+    HinweisAnzeige.clear();
     if (!Eingang) {
-        if (!ComboBox1.Gueltig) Label11 = std::string("Name des Empfängers"_cp) + zulang(ComboBox1);
-        else if (!Edit3.Gueltig) Label11 = "IBAN: " + iban.Fehler;
-        else if (!Edit2.Gueltig) Label11 = "BIC: " + bic.Fehler;
-        else if (!Edit1.Gueltig) Label11 = "Bank Ort" + zulang(Edit1);
+        if (!EmpfaengerWahl.Gueltig) HinweisAnzeige = std::string("Name des Empfängers"_cp) + zulang(EmpfaengerWahl);
+        else if (!IbanFeld.Gueltig) HinweisAnzeige = "IBAN: " + iban.Fehler;
+        else if (!BicFeld.Gueltig) HinweisAnzeige = "BIC: " + bic.Fehler;
+        else if (!BankOrtFeld.Gueltig) HinweisAnzeige = "Bank Ort" + zulang(BankOrtFeld);
     } else {
-        if (!ComboBox2.Gueltig) Label11 = "Konto der Firma" + zulang(ComboBox2);
-        else if (!Edit6.Gueltig) Label11 = "Name des Kunden" + zulang(Edit6);
+        if (!FirmenkontoWahl.Gueltig) HinweisAnzeige = "Konto der Firma" + zulang(FirmenkontoWahl);
+        else if (!KundennameFeld.Gueltig) HinweisAnzeige = "Name des Kunden" + zulang(KundennameFeld);
     }
-    if (!Label11.empty()) return;
-    if (!Edit4.Gueltig) Label11 = "Kunden-Referenznummer" + zulang(Edit4);
-    else if (!Edit5.Gueltig) Label11 = "noch Verwendungszweck" + zulang(Edit5);
+    if (!HinweisAnzeige.empty()) return;
+    if (!ReferenzFeld.Gueltig) HinweisAnzeige = "Kunden-Referenznummer" + zulang(ReferenzFeld);
+    else if (!VerwendungszweckFeld.Gueltig) HinweisAnzeige = "noch Verwendungszweck" + zulang(VerwendungszweckFeld);
 }
 
-bool TForm9::BankkennungenPruefen() {
+bool tUeberweisungsdialog::BankkennungenPruefen() {
     const auto falsch = [this](const std::string& was, const tBankkennungPruefung& p) {
         if (p.Leer || p.Gueltig) return false;
         if (Meldung) Meldung(was + std::string(" ist ungültig: "_cp) + p.Fehler, 1);
         return true;
     };
     if (!Eingang) {
-        if (falsch(std::string("Die IBAN des Empfängers"_cp), IbanPruefen(Edit3.Text))) return false;
-        if (falsch(std::string("Die BIC des Empfängers"_cp), BicPruefen(Edit2.Text))) return false;
+        if (falsch(std::string("Die IBAN des Empfängers"_cp), IbanPruefen(IbanFeld.Text))) return false;
+        if (falsch(std::string("Die BIC des Empfängers"_cp), BicPruefen(BicFeld.Text))) return false;
     }
-    const std::int32_t slot = Eingang ? (ComboBox2Index >= 0 &&
-                                                 ComboBox2Index < static_cast<std::int32_t>(ComboBox2Girodaten.size())
-                                             ? ComboBox2Girodaten[static_cast<std::size_t>(ComboBox2Index)]
+    const std::int32_t slot = Eingang ? (FirmenkontoWahlIndex >= 0 &&
+                                                 FirmenkontoWahlIndex < static_cast<std::int32_t>(FirmenkontoWahlGirodaten.size())
+                                             ? FirmenkontoWahlGirodaten[static_cast<std::size_t>(FirmenkontoWahlIndex)]
                                              : -1)
                                       : UeberweisungGiroeintrag;
     if (const tGirodaten* g = Girodaten(slot)) {
@@ -326,22 +326,22 @@ bool TForm9::BankkennungenPruefen() {
     return true;
 }
 
-void TForm9::EmpfaengerLesen() {
+void tUeberweisungsdialog::EmpfaengerLesen() {
     Empfaenger = EinkaufDateiLesen();
-    ComboBox1Eintraege.clear();
-    for (const auto& e : Empfaenger) ComboBox1Eintraege.push_back(e.Name);
+    EmpfaengerWahlEintraege.clear();
+    for (const auto& e : Empfaenger) EmpfaengerWahlEintraege.push_back(e.Name);
 }
 
-void TForm9::EmpfaengerMerken(const tEmpfaenger& neu) {
+void tUeberweisungsdialog::EmpfaengerMerken(const tEmpfaenger& neu) {
     const tEmpfaenger e{Kurz(neu.Name, EmpfaengerTextMax), Kurz(neu.Iban, EmpfaengerTextMax),
                         Kurz(neu.Bic, EmpfaengerTextMax), Kurz(neu.Bank, EmpfaengerTextMax), {}};
-    if (std::find(ComboBox1Eintraege.begin(), ComboBox1Eintraege.end(), e.Name) == ComboBox1Eintraege.end())
-        ComboBox1Eintraege.push_back(e.Name);
+    if (std::find(EmpfaengerWahlEintraege.begin(), EmpfaengerWahlEintraege.end(), e.Name) == EmpfaengerWahlEintraege.end())
+        EmpfaengerWahlEintraege.push_back(e.Name);
     EmpfaengerEinfuegen(Empfaenger, e);
     EmpfaengerEinfuegen(Geaendert, e);
 }
 
-bool TForm9::EmpfaengerSchreiben() {
+bool tUeberweisungsdialog::EmpfaengerSchreiben() {
     // Nothing printed to a recipient: the file stays as it is, whatever it holds now.
     if (Geaendert.empty()) return true;
     // The file as it is now, which the user may have edited while the form was open or
@@ -365,37 +365,37 @@ bool TForm9::EmpfaengerSchreiben() {
     return true;
 }
 
-void TForm9::DruckenStartenClick() {
+void tUeberweisungsdialog::DruckenStartenClick() {
     if (!DruckerVorhanden() && Meldung) Meldung(std::string("Es ist kein gültiger Drucker ausgewählt"_cp), 1);
     // A bank refuses a transfer with a wrong IBAN or BIC: the form stays open to mend it.
     if (!BankkennungenPruefen()) return;
     RandLaden();
     tUeberweisungsdaten& u = Ueberweisung;
     u.Betrag = UeberweisungBetrag.substr(0, 15);
-    u.Zweck1 = Edit4.Text;
-    u.Zweck2 = Edit5.Text;
+    u.Zweck1 = ReferenzFeld.Text;
+    u.Zweck2 = VerwendungszweckFeld.Text;
     if (!Eingang) {
         const tGirodaten* g = Girodaten(UeberweisungGiroeintrag);
-        u.EmpfaengerName = ComboBox1.Text;
-        u.EmpfaengerBank = Edit1.Text;
-        u.EmpfaengerIban = BankkennungNormalisieren(Edit3.Text);
-        u.EmpfaengerBic = BankkennungNormalisieren(Edit2.Text);
+        u.EmpfaengerName = EmpfaengerWahl.Text;
+        u.EmpfaengerBank = BankOrtFeld.Text;
+        u.EmpfaengerIban = BankkennungNormalisieren(IbanFeld.Text);
+        u.EmpfaengerBic = BankkennungNormalisieren(BicFeld.Text);
         u.ZahlerBank = g ? g->Bankname : std::string();
         u.ZahlerIban = g ? BankkennungNormalisieren(g->Kontonummer) : std::string();
         u.ZahlerBic = g ? BankkennungNormalisieren(g->Bic) : std::string();
         u.ZahlerName = InhaberOderFirma(g);
         // Remembered once the print has happened (EmpfaengerNachDruckSchreiben).
-        NachDruck = {{ComboBox1.Text, u.EmpfaengerIban, u.EmpfaengerBic, Edit1.Text, {}}};
+        NachDruck = {{EmpfaengerWahl.Text, u.EmpfaengerIban, u.EmpfaengerBic, BankOrtFeld.Text, {}}};
     } else {
-        const std::int32_t slot = ComboBox2Index >= 0 && ComboBox2Index < static_cast<std::int32_t>(ComboBox2Girodaten.size())
-                                      ? ComboBox2Girodaten[static_cast<std::size_t>(ComboBox2Index)]
+        const std::int32_t slot = FirmenkontoWahlIndex >= 0 && FirmenkontoWahlIndex < static_cast<std::int32_t>(FirmenkontoWahlGirodaten.size())
+                                      ? FirmenkontoWahlGirodaten[static_cast<std::size_t>(FirmenkontoWahlIndex)]
                                       : -1;
         const tGirodaten* g = Girodaten(slot);
         u.EmpfaengerIban = g ? BankkennungNormalisieren(g->Kontonummer) : std::string();
         u.EmpfaengerBic = g ? BankkennungNormalisieren(g->Bic) : std::string();
         u.EmpfaengerBank = g ? g->Bankname : std::string();
         u.EmpfaengerName = InhaberOderFirma(g);
-        u.ZahlerName = Edit6.Text;
+        u.ZahlerName = KundennameFeld.Text;
         // The customer fills in his own bank; an earlier payment's data must not
         // appear on his form.
         u.ZahlerBank.clear();
@@ -406,30 +406,30 @@ void TForm9::DruckenStartenClick() {
     if (Schliessen) Schliessen();
 }
 
-void TForm9::EmpfaengerNachDruckSchreiben() {
+void tUeberweisungsdialog::EmpfaengerNachDruckSchreiben() {
     const std::vector<tEmpfaenger> gedruckt = std::exchange(NachDruck, {});
     if (gedruckt.empty()) return;
     for (const auto& e : gedruckt) EmpfaengerMerken(e);
     EmpfaengerSchreiben();
 }
 
-void TForm9::DruckerClick() {
+void tUeberweisungsdialog::DruckerClick() {
     RandLaden();
     if (Druckereinrichtung) Druckereinrichtung();
     TitelzeileAktualisieren();
     RandSetzen();
 }
 
-void TForm9::AbbrechenClick() {
+void tUeberweisungsdialog::AbbrechenClick() {
     RandLaden();
     if (Schliessen) Schliessen();
 }
 
-void TForm9::HilfeClick() {
+void tUeberweisungsdialog::HilfeClick() {
     if (Hilfe) Hilfe(HilfeUeberweisung);
 }
 
-void TForm9::Form9OnClose() {
+void tUeberweisungsdialog::UeberweisungsdialogOnClose() {
     EmpfaengerSchreiben();
     // Corrections typed here are the printer's for good, as the print dialog's settings
     // are once it closes.

@@ -1,6 +1,6 @@
 // The bank-transfer form ("Überweisung drucken"): completes the transfer the
 // booking-record dialog handed over, remembers recipients in EINKAUF.TXT, keeps a
-// position correction per printer and hands the printing to job 105. TForm9 holds the
+// position correction per printer and hands the printing to job 105. tUeberweisungsdialog holds the
 // window's state and rules with the controls' names; the window (transfer_window.h)
 // only mirrors it.
 #pragma once
@@ -54,7 +54,7 @@ struct tUeberweisungsfeld {
     tFarbe Farbe() const { return Gueltig ? clWindow : UngueltigFarbe; }
 };
 
-class TForm9 {
+class tUeberweisungsdialog {
   public:
     // Incoming payment (a customer pays the firm) or outgoing (the firm pays); taken
     // from the booking-record dialog's hand-over when the window is shown.
@@ -71,24 +71,24 @@ class TForm9 {
     std::string Titel;
     bool GroupBox1Sichtbar = true;   // "Empfänger"
     bool GroupBox2Sichtbar = false;  // "Überweisung auf Konto"
-    tUeberweisungsfeld ComboBox1;    // recipient
-    std::vector<std::string> ComboBox1Eintraege;
-    tUeberweisungsfeld Edit1;  // "Bank Ort"
-    tUeberweisungsfeld Edit2;  // "BIC"
-    tUeberweisungsfeld Edit3;  // "IBAN", shown in groups of four
-    tUeberweisungsfeld Edit4;  // "Kunden-Referenznummer"
-    tUeberweisungsfeld Edit5;  // "noch Verwendungszweck"
-    tUeberweisungsfeld Edit6;  // "Name des Kunden"
-    std::string Edit8;         // "Oberer Rand mm"
-    std::string Edit9;         // "Linker Rand"
+    tUeberweisungsfeld EmpfaengerWahl;    // recipient
+    std::vector<std::string> EmpfaengerWahlEintraege;
+    tUeberweisungsfeld BankOrtFeld;  // "Bank Ort"
+    tUeberweisungsfeld BicFeld;  // "BIC"
+    tUeberweisungsfeld IbanFeld;  // "IBAN", shown in groups of four
+    tUeberweisungsfeld ReferenzFeld;  // "Kunden-Referenznummer"
+    tUeberweisungsfeld VerwendungszweckFeld;  // "noch Verwendungszweck"
+    tUeberweisungsfeld KundennameFeld;  // "Name des Kunden"
+    std::string ObererRandFeld;         // "Oberer Rand mm"
+    std::string LinkerRandFeld;         // "Linker Rand"
     // What is wrong with the first field the form would not print as typed, naming the
     // field; empty when every field is right.
-    std::string Label11;
+    std::string HinweisAnzeige;
     // The firm's accounts offered for an incoming payment, and the bank entry of each.
-    tUeberweisungsfeld ComboBox2;
-    std::vector<std::string> ComboBox2Eintraege;
-    std::vector<std::int32_t> ComboBox2Girodaten;
-    std::int32_t ComboBox2Index = -1;
+    tUeberweisungsfeld FirmenkontoWahl;
+    std::vector<std::string> FirmenkontoWahlEintraege;
+    std::vector<std::int32_t> FirmenkontoWahlGirodaten;
+    std::int32_t FirmenkontoWahlIndex = -1;
 
     // Window hooks: a message (kind 1 error, 2 hint), the platform's printer set-up,
     // posting a bus code, closing the window, the help topic.
@@ -98,15 +98,15 @@ class TForm9 {
     std::function<void()> Schliessen;
     std::function<void(std::int32_t)> Hilfe;
 
-    void Form9OnSetupShow();
+    void UeberweisungsdialogOnSetupShow();
     void RandSetzen();
     void RandLaden();
     void TitelzeileAktualisieren();
 
-    // A change of a field's text (the field's name: "ComboBox1", "Edit1" ... "Edit6",
-    // "ComboBox2"). The IBAN is shown in groups of four, the BIC in capitals.
+    // A change of a field's text (the field's name: "EmpfaengerWahl", "BankOrtFeld" ... "KundennameFeld",
+    // "FirmenkontoWahl"). The IBAN is shown in groups of four, the BIC in capitals.
     void FeldAendern(std::string_view name, std::string text);
-    void ComboBox2Waehlen(std::int32_t index);
+    void FirmenkontoWahlWaehlen(std::int32_t index);
     void FelderPruefen();
 
     void DruckenStartenClick();
@@ -115,7 +115,7 @@ class TForm9 {
     void HilfeClick();
     // Every close, whichever way: the recipients printed to reach EINKAUF.TXT, and
     // changed corrections the settings file.
-    void Form9OnClose();
+    void UeberweisungsdialogOnClose();
 
     // The recipient list read anew from EINKAUF.TXT.
     void EmpfaengerLesen();
@@ -135,6 +135,6 @@ class TForm9 {
     bool BankkennungenPruefen();
 };
 
-inline TForm9 Form9;
+inline tUeberweisungsdialog Ueberweisungsdialog;
 
 }  // namespace km

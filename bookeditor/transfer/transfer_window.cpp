@@ -48,7 +48,7 @@ void EintraegeSetzen(tComboBox& c, const std::vector<std::string>& intern, std::
 
 }  // namespace
 
-tUeberweisungsformular::tUeberweisungsformular(tKomponente* besitzer, TForm9& form)
+tUeberweisungsformular::tUeberweisungsformular(tKomponente* besitzer, tUeberweisungsdialog& form)
     : tVuvurForm(besitzer), Form(form) {}
 
 void tUeberweisungsformular::SetupComponent() {
@@ -63,84 +63,84 @@ void tUeberweisungsformular::SetupComponent() {
     // The recipient (outgoing payment) and the firm's account (incoming payment) share
     // the place; one of the two groups is shown.
     GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 170), 452, 170, "Empf\xC3\xA4nger");
-    Label1 = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 2, 16), 240, 16, "&Name des Empf\xC3\xA4ngers");
-    ComboBox1 = ComboBoxErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 20, 21), 432, 21, tComboBoxStil::csDropDown);
-    Label3 = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 48, 16), 290, 16, "&IBAN");
-    Edit3 = EditErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 66, 21), 300, 21, "",
+    EmpfaengerBeschriftung = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 2, 16), 240, 16, "&Name des Empf\xC3\xA4ngers");
+    EmpfaengerWahl = ComboBoxErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 20, 21), 432, 21, tComboBoxStil::csDropDown);
+    IbanBeschriftung = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 48, 16), 290, 16, "&IBAN");
+    IbanFeld = EditErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 66, 21), 300, 21, "",
                          "Internationale Kontonummer, z.\xC2\xA0" "B. DE89 3704 0044 0532 0130 00");
-    Label2 = LabelErzeugen(GroupBox1, 316, VonOben(*GroupBox1, 48, 16), 124, 16, "BI&C");
-    Edit2 = EditErzeugen(GroupBox1, 316, VonOben(*GroupBox1, 66, 21), 124, 21, "",
+    BicBeschriftung = LabelErzeugen(GroupBox1, 316, VonOben(*GroupBox1, 48, 16), 124, 16, "BI&C");
+    BicFeld = EditErzeugen(GroupBox1, 316, VonOben(*GroupBox1, 66, 21), 124, 21, "",
                          "8 oder 11 Zeichen; innerhalb des SEPA-Raums nicht n\xC3\xB6tig");
-    Label4 = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 94, 16), 240, 16, "&Bank Ort");
-    Edit1 = EditErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 112, 21), 432, 21, "", "");
-    name(GroupBox1, "GroupBox1"), name(Label1, "Label1"), name(ComboBox1, "ComboBox1"), name(Label3, "Label3");
-    name(Edit3, "Edit3"), name(Label2, "Label2"), name(Edit2, "Edit2"), name(Label4, "Label4"), name(Edit1, "Edit1");
+    BankOrtBeschriftung = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 94, 16), 240, 16, "&Bank Ort");
+    BankOrtFeld = EditErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 112, 21), 432, 21, "", "");
+    name(GroupBox1, "GroupBox1"), name(EmpfaengerBeschriftung, "EmpfaengerBeschriftung"), name(EmpfaengerWahl, "EmpfaengerWahl"), name(IbanBeschriftung, "IbanBeschriftung");
+    name(IbanFeld, "IbanFeld"), name(BicBeschriftung, "BicBeschriftung"), name(BicFeld, "BicFeld"), name(BankOrtBeschriftung, "BankOrtBeschriftung"), name(BankOrtFeld, "BankOrtFeld");
 
     GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 170), 452, 170, "\xC3\x9C" "berweisung auf Konto");
-    Label5 = LabelErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 2, 16), 240, 16, "&Konto der Firma");
-    ComboBox2 = ComboBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 20, 21), 432, 21, tComboBoxStil::csDropDownList);
-    Label6 = LabelErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 48, 16), 240, 16, "&Name des Kunden");
-    Edit6 = EditErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 66, 21), 432, 21, "", "");
-    name(GroupBox2, "GroupBox2"), name(Label5, "Label5"), name(ComboBox2, "ComboBox2"), name(Label6, "Label6");
-    name(Edit6, "Edit6");
+    FirmenkontoBeschriftung = LabelErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 2, 16), 240, 16, "&Konto der Firma");
+    FirmenkontoWahl = ComboBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 20, 21), 432, 21, tComboBoxStil::csDropDownList);
+    KundennameBeschriftung = LabelErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 48, 16), 240, 16, "&Name des Kunden");
+    KundennameFeld = EditErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 66, 21), 432, 21, "", "");
+    name(GroupBox2, "GroupBox2"), name(FirmenkontoBeschriftung, "FirmenkontoBeschriftung"), name(FirmenkontoWahl, "FirmenkontoWahl"), name(KundennameBeschriftung, "KundennameBeschriftung");
+    name(KundennameFeld, "KundennameFeld");
 
     GroupBox3 = GroupBoxErzeugen(this, 8, VonOben(*this, 186, 106), 452, 106, "Verwendungszweck");
-    Label7 = LabelErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 2, 16), 300, 16, "Kunden-&Referenznummer");
-    Edit4 = EditErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 20, 21), 432, 21, "", "");
-    Label8 = LabelErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 46, 16), 300, 16, "noch &Verwendungszweck");
-    Edit5 = EditErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 64, 21), 432, 21, "", "");
-    name(GroupBox3, "GroupBox3"), name(Label7, "Label7"), name(Edit4, "Edit4"), name(Label8, "Label8");
-    name(Edit5, "Edit5");
+    ReferenzBeschriftung = LabelErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 2, 16), 300, 16, "Kunden-&Referenznummer");
+    ReferenzFeld = EditErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 20, 21), 432, 21, "", "");
+    VerwendungszweckBeschriftung = LabelErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 46, 16), 300, 16, "noch &Verwendungszweck");
+    VerwendungszweckFeld = EditErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 64, 21), 432, 21, "", "");
+    name(GroupBox3, "GroupBox3"), name(ReferenzBeschriftung, "ReferenzBeschriftung"), name(ReferenzFeld, "ReferenzFeld"), name(VerwendungszweckBeschriftung, "VerwendungszweckBeschriftung");
+    name(VerwendungszweckFeld, "VerwendungszweckFeld");
 
     GroupBox4 = GroupBoxErzeugen(this, 8, VonOben(*this, 300, 56), 452, 56, "Korrektur f\xC3\xBCr diesen Drucker");
-    Label9 = LabelErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 6, 16), 120, 16, "Linker R&and");
-    Edit9 = EditErzeugen(GroupBox4, 132, VonOben(*GroupBox4, 4, 21), 60, 21, "", "Millimeter, auch negativ");
-    Label10 = LabelErzeugen(GroupBox4, 210, VonOben(*GroupBox4, 6, 16), 140, 16, "&Oberer Rand mm");
-    Edit8 = EditErzeugen(GroupBox4, 354, VonOben(*GroupBox4, 4, 21), 60, 21, "", "Millimeter, auch negativ");
-    name(GroupBox4, "GroupBox4"), name(Label9, "Label9"), name(Edit9, "Edit9"), name(Label10, "Label10");
-    name(Edit8, "Edit8");
+    LinkerRandBeschriftung = LabelErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 6, 16), 120, 16, "Linker R&and");
+    LinkerRandFeld = EditErzeugen(GroupBox4, 132, VonOben(*GroupBox4, 4, 21), 60, 21, "", "Millimeter, auch negativ");
+    ObererRandBeschriftung = LabelErzeugen(GroupBox4, 210, VonOben(*GroupBox4, 6, 16), 140, 16, "&Oberer Rand mm");
+    ObererRandFeld = EditErzeugen(GroupBox4, 354, VonOben(*GroupBox4, 4, 21), 60, 21, "", "Millimeter, auch negativ");
+    name(GroupBox4, "GroupBox4"), name(LinkerRandBeschriftung, "LinkerRandBeschriftung"), name(LinkerRandFeld, "LinkerRandFeld"), name(ObererRandBeschriftung, "ObererRandBeschriftung");
+    name(ObererRandFeld, "ObererRandFeld");
 
     // What is wrong with a field, in the field's words: the colour alone says nothing
     // to a screen reader and not what to mend.
-    Label11 = LabelErzeugen(this, 8, VonOben(*this, 362, 34), 452, 34, "");
-    Label11->WordWrap = true;
-    Label11->ShowAccelChar = false;
-    SchriftfarbeSetzen(*Label11, FarbeAusAnteilen(160, 0, 0));
-    name(Label11, "Label11");
+    HinweisAnzeige = LabelErzeugen(this, 8, VonOben(*this, 362, 34), 452, 34, "");
+    HinweisAnzeige->WordWrap = true;
+    HinweisAnzeige->ShowAccelChar = false;
+    SchriftfarbeSetzen(*HinweisAnzeige, FarbeAusAnteilen(160, 0, 0));
+    name(HinweisAnzeige, "HinweisAnzeige");
 
-    Button1 = ButtonErzeugen(this, 8, VonOben(*this, 410, 27), 140, 27, "&Drucken Starten", "");
-    Button2 = ButtonErzeugen(this, 156, VonOben(*this, 410, 27), 96, 27, "Dr&ucker", "Drucker ausw\xC3\xA4hlen");
-    Button3 = ButtonErzeugen(this, 260, VonOben(*this, 410, 27), 96, 27, "Abbrechen", "");
-    Button4 = ButtonErzeugen(this, 364, VonOben(*this, 410, 27), 96, 27, "&Hilfe", "");
-    name(Button1, "Button1"), name(Button2, "Button2"), name(Button3, "Button3"), name(Button4, "Button4");
+    DruckenKnopf = ButtonErzeugen(this, 8, VonOben(*this, 410, 27), 140, 27, "&Drucken Starten", "");
+    DruckerKnopf = ButtonErzeugen(this, 156, VonOben(*this, 410, 27), 96, 27, "Dr&ucker", "Drucker ausw\xC3\xA4hlen");
+    AbbrechenKnopf = ButtonErzeugen(this, 260, VonOben(*this, 410, 27), 96, 27, "Abbrechen", "");
+    HilfeKnopf = ButtonErzeugen(this, 364, VonOben(*this, 410, 27), 96, 27, "&Hilfe", "");
+    name(DruckenKnopf, "DruckenKnopf"), name(DruckerKnopf, "DruckerKnopf"), name(AbbrechenKnopf, "AbbrechenKnopf"), name(HilfeKnopf, "HilfeKnopf");
     // Escape closes without printing; Return gets no button, as it would start a print.
-    Button3->AbbrechenSetzen(true);
+    AbbrechenKnopf->AbbrechenSetzen(true);
 
     const auto feld = [this](tEdit* e, const char* n) {
         e->OnChange = [this, e, n](tEdit&) { Ereignis([this, e, n] { Form.FeldAendern(n, TextLesen(*e)); }); };
     };
-    feld(Edit1, "Edit1"), feld(Edit2, "Edit2"), feld(Edit3, "Edit3"), feld(Edit4, "Edit4"), feld(Edit5, "Edit5");
-    feld(Edit6, "Edit6");
-    ComboBox1->OnTextChange = [this](tComboBox& c) {
-        Ereignis([this, &c] { Form.FeldAendern("ComboBox1", TextLesen(c)); });
+    feld(BankOrtFeld, "BankOrtFeld"), feld(BicFeld, "BicFeld"), feld(IbanFeld, "IbanFeld"), feld(ReferenzFeld, "ReferenzFeld"), feld(VerwendungszweckFeld, "VerwendungszweckFeld");
+    feld(KundennameFeld, "KundennameFeld");
+    EmpfaengerWahl->OnTextChange = [this](tComboBox& c) {
+        Ereignis([this, &c] { Form.FeldAendern("EmpfaengerWahl", TextLesen(c)); });
     };
-    ComboBox1->OnChange = [this](tListenelement& l) {
+    EmpfaengerWahl->OnChange = [this](tListenelement& l) {
         const std::int32_t i = l.ItemIndex;
         Ereignis([this, i] {
-            if (i >= 0 && static_cast<std::size_t>(i) < Form.ComboBox1Eintraege.size())
-                Form.FeldAendern("ComboBox1", Form.ComboBox1Eintraege[static_cast<std::size_t>(i)]);
+            if (i >= 0 && static_cast<std::size_t>(i) < Form.EmpfaengerWahlEintraege.size())
+                Form.FeldAendern("EmpfaengerWahl", Form.EmpfaengerWahlEintraege[static_cast<std::size_t>(i)]);
         });
     };
-    ComboBox2->OnChange = [this](tListenelement& l) {
+    FirmenkontoWahl->OnChange = [this](tListenelement& l) {
         const std::int32_t i = l.ItemIndex;
-        Ereignis([this, i] { Form.ComboBox2Waehlen(i); });
+        Ereignis([this, i] { Form.FirmenkontoWahlWaehlen(i); });
     };
-    Edit9->OnChange = [this](tEdit& e) { Ereignis([this, &e] { Form.Edit9 = TextLesen(e); }); };
-    Edit8->OnChange = [this](tEdit& e) { Ereignis([this, &e] { Form.Edit8 = TextLesen(e); }); };
-    Button1->OnClick = [this](tSteuerelement&) { Ereignis([this] { Form.DruckenStartenClick(); }); };
-    Button2->OnClick = [this](tSteuerelement&) { Ereignis([this] { Form.DruckerClick(); }); };
-    Button3->OnClick = [this](tSteuerelement&) { Ereignis([this] { Form.AbbrechenClick(); }); };
-    Button4->OnClick = [this](tSteuerelement&) { Form.HilfeClick(); };
+    LinkerRandFeld->OnChange = [this](tEdit& e) { Ereignis([this, &e] { Form.LinkerRandFeld = TextLesen(e); }); };
+    ObererRandFeld->OnChange = [this](tEdit& e) { Ereignis([this, &e] { Form.ObererRandFeld = TextLesen(e); }); };
+    DruckenKnopf->OnClick = [this](tSteuerelement&) { Ereignis([this] { Form.DruckenStartenClick(); }); };
+    DruckerKnopf->OnClick = [this](tSteuerelement&) { Ereignis([this] { Form.DruckerClick(); }); };
+    AbbrechenKnopf->OnClick = [this](tSteuerelement&) { Ereignis([this] { Form.AbbrechenClick(); }); };
+    HilfeKnopf->OnClick = [this](tSteuerelement&) { Form.HilfeClick(); };
 }
 
 void tUeberweisungsformular::SetupShow() {
@@ -155,7 +155,7 @@ void tUeberweisungsformular::Ereignis(const std::function<void()>& aktion) {
 
 bool tUeberweisungsformular::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
-    Form.Form9OnClose();
+    Form.UeberweisungsdialogOnClose();
     return true;
 }
 
@@ -170,23 +170,23 @@ void tUeberweisungsformular::TasteGedrueckt(tTastencode& code, std::int32_t wied
 
 void tUeberweisungsformular::Anzeigen() {
     zeigt_ = true;
-    const TForm9& f = Form;
+    const tUeberweisungsdialog& f = Form;
     BeschriftungSetzen(TextZuUtf8(f.Titel));
     GroupBox1->SichtbarSetzen(f.GroupBox1Sichtbar);
     GroupBox2->SichtbarSetzen(f.GroupBox2Sichtbar);
-    EintraegeSetzen(*ComboBox1, f.ComboBox1Eintraege, -1);
-    FeldSetzen(*ComboBox1, f.ComboBox1);
-    FeldSetzen(*Edit1, f.Edit1);
-    FeldSetzen(*Edit2, f.Edit2);
-    FeldSetzen(*Edit3, f.Edit3);
-    FeldSetzen(*Edit4, f.Edit4);
-    FeldSetzen(*Edit5, f.Edit5);
-    FeldSetzen(*Edit6, f.Edit6);
-    EintraegeSetzen(*ComboBox2, f.ComboBox2Eintraege, f.ComboBox2Index);
-    if (ComboBox2->Farbe() != f.ComboBox2.Farbe()) ComboBox2->FarbeSetzen(f.ComboBox2.Farbe());
-    TextSetzen(*Edit9, f.Edit9);
-    TextSetzen(*Edit8, f.Edit8);
-    TextSetzen(*Label11, f.Label11);
+    EintraegeSetzen(*EmpfaengerWahl, f.EmpfaengerWahlEintraege, -1);
+    FeldSetzen(*EmpfaengerWahl, f.EmpfaengerWahl);
+    FeldSetzen(*BankOrtFeld, f.BankOrtFeld);
+    FeldSetzen(*BicFeld, f.BicFeld);
+    FeldSetzen(*IbanFeld, f.IbanFeld);
+    FeldSetzen(*ReferenzFeld, f.ReferenzFeld);
+    FeldSetzen(*VerwendungszweckFeld, f.VerwendungszweckFeld);
+    FeldSetzen(*KundennameFeld, f.KundennameFeld);
+    EintraegeSetzen(*FirmenkontoWahl, f.FirmenkontoWahlEintraege, f.FirmenkontoWahlIndex);
+    if (FirmenkontoWahl->Farbe() != f.FirmenkontoWahl.Farbe()) FirmenkontoWahl->FarbeSetzen(f.FirmenkontoWahl.Farbe());
+    TextSetzen(*LinkerRandFeld, f.LinkerRandFeld);
+    TextSetzen(*ObererRandFeld, f.ObererRandFeld);
+    TextSetzen(*HinweisAnzeige, f.HinweisAnzeige);
     zeigt_ = false;
 }
 
@@ -198,23 +198,23 @@ void UeberweisungsformularZeigenModal(tKomponente* besitzer) {
         // The booking-record dialog asks for the form: owned by the main window, the
         // form would bring the main window up over the dialog it was opened from.
         tKomponente* eigner = BuchungssatzFormular();
-        f = Erzeugen<tUeberweisungsformular>(eigner ? eigner : besitzer, Form9);
+        f = Erzeugen<tUeberweisungsformular>(eigner ? eigner : besitzer, Ueberweisungsdialog);
         f->OnDestroy = [](tFormular&) { Fenster() = nullptr; };
     }
-    Form9.Meldung = [](const std::string& m, std::int32_t art) { MeldungZeigen(Fenster(), m, art); };
-    Form9.Posten = [](std::int32_t code) { return HauptfensterBefehlPosten(code); };
-    Form9.Schliessen = [] {
+    Ueberweisungsdialog.Meldung = [](const std::string& m, std::int32_t art) { MeldungZeigen(Fenster(), m, art); };
+    Ueberweisungsdialog.Posten = [](std::int32_t code) { return HauptfensterBefehlPosten(code); };
+    Ueberweisungsdialog.Schliessen = [] {
         if (Fenster()) Fenster()->Schliessen();
     };
-    Form9.Hilfe = [](std::int32_t thema) {
+    Ueberweisungsdialog.Hilfe = [](std::int32_t thema) {
         if (EditorVerbindungen.Hilfethema) EditorVerbindungen.Hilfethema(thema);
     };
     // "Drucker": the system's printer choice; the caption then names the printer chosen.
-    Form9.Druckereinrichtung = [] { DruckereinrichtungZeigen(); };
-    Form9.Form9OnSetupShow();
+    Ueberweisungsdialog.Druckereinrichtung = [] { DruckereinrichtungZeigen(); };
+    Ueberweisungsdialog.UeberweisungsdialogOnSetupShow();
     f->Anzeigen();
-    SteuerelementFokussieren(Form9.Eingang ? static_cast<tSteuerelement&>(*f->Edit6)
-                                           : static_cast<tSteuerelement&>(*f->ComboBox1));
+    SteuerelementFokussieren(Ueberweisungsdialog.Eingang ? static_cast<tSteuerelement&>(*f->KundennameFeld)
+                                           : static_cast<tSteuerelement&>(*f->EmpfaengerWahl));
     f->ZeigenModal();
 }
 
@@ -224,11 +224,11 @@ void UeberweisungsformularAnbinden(tKomponente* besitzer) {
 
 void UeberweisungsformularAbbinden() {
     UeberweisungsformularZeigen = nullptr;
-    Form9.Meldung = nullptr;
-    Form9.Posten = nullptr;
-    Form9.Schliessen = nullptr;
-    Form9.Hilfe = nullptr;
-    Form9.Druckereinrichtung = nullptr;
+    Ueberweisungsdialog.Meldung = nullptr;
+    Ueberweisungsdialog.Posten = nullptr;
+    Ueberweisungsdialog.Schliessen = nullptr;
+    Ueberweisungsdialog.Hilfe = nullptr;
+    Ueberweisungsdialog.Druckereinrichtung = nullptr;
     if (tUeberweisungsformular* f = Fenster()) {
         Fenster() = nullptr;
         f->OnDestroy = nullptr;

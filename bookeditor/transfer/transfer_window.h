@@ -1,5 +1,5 @@
 // The bank-transfer form's window ("Form9"): the controls with the form's names,
-// mirrored from and into the presenter TForm9 (transfer_form.h). Made on first use,
+// mirrored from and into the presenter tUeberweisungsdialog (transfer_form.h). Made on first use,
 // kept, and shown modally over the booking-record dialog.
 #pragma once
 
@@ -10,23 +10,23 @@ namespace km {
 
 class tUeberweisungsformular : public tVuvurForm {
   public:
-    tUeberweisungsformular(tKomponente* besitzer, TForm9& form);
+    tUeberweisungsformular(tKomponente* besitzer, tUeberweisungsdialog& form);
 
-    TForm9& Form;
+    tUeberweisungsdialog& Form;
 
     tGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr;
-    tLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
-    tComboBox* ComboBox1 = nullptr;
-    tEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
-    tLabel *Label5 = nullptr, *Label6 = nullptr;
-    tComboBox* ComboBox2 = nullptr;
-    tEdit* Edit6 = nullptr;
-    tLabel *Label7 = nullptr, *Label8 = nullptr;
-    tEdit *Edit4 = nullptr, *Edit5 = nullptr;
-    tLabel *Label9 = nullptr, *Label10 = nullptr;
-    tEdit *Edit9 = nullptr, *Edit8 = nullptr;
-    tLabel* Label11 = nullptr;  // what is wrong with a field
-    tButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
+    tLabel *EmpfaengerBeschriftung = nullptr, *BicBeschriftung = nullptr, *IbanBeschriftung = nullptr, *BankOrtBeschriftung = nullptr;
+    tComboBox* EmpfaengerWahl = nullptr;
+    tEdit *BankOrtFeld = nullptr, *BicFeld = nullptr, *IbanFeld = nullptr;
+    tLabel *FirmenkontoBeschriftung = nullptr, *KundennameBeschriftung = nullptr;
+    tComboBox* FirmenkontoWahl = nullptr;
+    tEdit* KundennameFeld = nullptr;
+    tLabel *ReferenzBeschriftung = nullptr, *VerwendungszweckBeschriftung = nullptr;
+    tEdit *ReferenzFeld = nullptr, *VerwendungszweckFeld = nullptr;
+    tLabel *LinkerRandBeschriftung = nullptr, *ObererRandBeschriftung = nullptr;
+    tEdit *LinkerRandFeld = nullptr, *ObererRandFeld = nullptr;
+    tLabel* HinweisAnzeige = nullptr;  // what is wrong with a field
+    tButton *DruckenKnopf = nullptr, *DruckerKnopf = nullptr, *AbbrechenKnopf = nullptr, *HilfeKnopf = nullptr;
 
     // The presenter's state into the controls.
     void Anzeigen();

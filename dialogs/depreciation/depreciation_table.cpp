@@ -93,9 +93,9 @@ std::string AfaZeitraumText(std::int32_t jahre) {
     return "Zeitraum " + std::to_string(jahre) + " Jahre, " + satz + "% lin. Afa pro Jahr";
 }
 
-TForm7::TForm7(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+tAfaTabelle::tAfaTabelle(tKomponente* besitzer) : tVuvurForm(besitzer) {}
 
-void TForm7::SetupComponent() {
+void tAfaTabelle::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form7";
     GrenzenSetzen(Links(), Oben(), 430, 420);
@@ -104,29 +104,29 @@ void TForm7::SetupComponent() {
 
     GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 100), 414, 100, "Afa-Methode");
     GroupBox2->Name = "GroupBox2";
-    ListBox1 = ListBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 4, 70), 296, 70, "");
-    ListBox1->Name = "ListBox1";
-    ListBox1->BeschriftungSetzen("Afa-Methode");
-    Button3 = ButtonErzeugen(GroupBox2, 314, VonOben(*GroupBox2, 4, 25), 80, 25, "H&ilfe", "");
-    Button3->Name = "Button3";
+    MethodenListe = ListBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 4, 70), 296, 70, "");
+    MethodenListe->Name = "MethodenListe";
+    MethodenListe->BeschriftungSetzen("Afa-Methode");
+    MethodeHilfeKnopf = ButtonErzeugen(GroupBox2, 314, VonOben(*GroupBox2, 4, 25), 80, 25, "H&ilfe", "");
+    MethodeHilfeKnopf->Name = "MethodeHilfeKnopf";
 
     GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 116, 256), 414, 256, "Afa-Zeitraum in Jahren");
     GroupBox1->Name = "GroupBox1";
     RadioGroup1 = RadioGroupErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 4, 50), 296, 50, TextZuUtf8("&Gültigkeit"_cp));
     RadioGroup1->Name = "RadioGroup1";
-    Label1 = LabelErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 4, 16), 60, 16, "&Jahre:");
-    Label1->Name = "Label1";
-    Edit1 = EditErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 22, 21), 80, 21, "", "");
-    Edit1->Name = "Edit1";
-    Button2 = ButtonErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 50, 25), 80, 25, "&Hilfe", "");
-    Button2->Name = "Button2";
+    JahreBeschriftung = LabelErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 4, 16), 60, 16, "&Jahre:");
+    JahreBeschriftung->Name = "JahreBeschriftung";
+    JahreFeld = EditErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 22, 21), 80, 21, "", "");
+    JahreFeld->Name = "JahreFeld";
+    JahreHilfeKnopf = ButtonErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 50, 25), 80, 25, "&Hilfe", "");
+    JahreHilfeKnopf->Name = "JahreHilfeKnopf";
     TreeView1 = TreeViewErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 84, 150), 386, 150, "");
     TreeView1->Name = "TreeView1";
     TreeView1->BeschriftungSetzen("Nutzungsdauern");
 
-    Button1 = BitBtnErzeugen(this, 342, VonOben(*this, 382, 28), 80, 28, tKnopfart::bkCustom, "&OK", "");
-    Button1->Name = "Button1";
-    Button1->StandardSetzen(true);
+    OkKnopf = BitBtnErzeugen(this, 342, VonOben(*this, 382, 28), 80, 28, tKnopfart::bkCustom, "&OK", "");
+    OkKnopf->Name = "OkKnopf";
+    OkKnopf->StandardSetzen(true);
 
     RadioGroup1->OnChange = [this](tListenelement&) {
         if (!Fuellt) Aktualisieren();
@@ -139,20 +139,20 @@ void TForm7::SetupComponent() {
         AfaAnzeigen();
         Auswaehlen();
     };
-    ListBox1->OnDblClick = [this](tListenelement&) {
+    MethodenListe->OnDblClick = [this](tListenelement&) {
         if (Auswahlmodus) Schliessen();
     };
-    Button1->OnClick = [this](tSteuerelement&) {
+    OkKnopf->OnClick = [this](tSteuerelement&) {
         if (Auswahlmodus)
             Auswaehlen();
         else
             Schliessen();
     };
-    Button2->OnClick = [](tSteuerelement&) { HilfeAufrufen(HilfeTabelle); };
-    Button3->OnClick = [](tSteuerelement&) { HilfeAufrufen(HilfeMethoden); };
+    JahreHilfeKnopf->OnClick = [](tSteuerelement&) { HilfeAufrufen(HilfeTabelle); };
+    MethodeHilfeKnopf->OnClick = [](tSteuerelement&) { HilfeAufrufen(HilfeMethoden); };
 }
 
-void TForm7::ZeigenBehandeln() {
+void tAfaTabelle::ZeigenBehandeln() {
     if (NeuLaden) {
         NeuLaden = false;
         ErstesZeigen();
@@ -164,14 +164,14 @@ void TForm7::ZeigenBehandeln() {
         randUnten_ = ClientHoehe() - GroupBox1->Oben() - GroupBox1->Hoehe();
         baumRechts_ = GroupBox1->ClientBreite() - TreeView1->Links() - TreeView1->Breite();
         baumUnten_ = GroupBox1->ClientHoehe() - TreeView1->Oben() - TreeView1->Hoehe();
-        listeRechts_ = GroupBox2->ClientBreite() - ListBox1->Links() - ListBox1->Breite();
-        knopfAbstand_ = Button3->Links() - ListBox1->Links() - ListBox1->Breite();
-        knopfRechts_ = ClientBreite() - Button1->Links() - Button1->Breite();
-        knopfUnten_ = ClientHoehe() - Button1->Oben() - Button1->Hoehe();
+        listeRechts_ = GroupBox2->ClientBreite() - MethodenListe->Links() - MethodenListe->Breite();
+        knopfAbstand_ = MethodeHilfeKnopf->Links() - MethodenListe->Links() - MethodenListe->Breite();
+        knopfRechts_ = ClientBreite() - OkKnopf->Links() - OkKnopf->Breite();
+        knopfUnten_ = ClientHoehe() - OkKnopf->Oben() - OkKnopf->Hoehe();
     }
 }
 
-void TForm7::GroesseGeaendert() {
+void tAfaTabelle::GroesseGeaendert() {
     tVuvurForm::GroesseGeaendert();
     if (randRechts_ < 0 || !GroupBox1) return;
     const std::int32_t breite = std::max(0, ClientBreite() - GroupBox1->Links() - randRechts_);
@@ -181,13 +181,13 @@ void TForm7::GroesseGeaendert() {
     TreeView1->GrenzenSetzen(TreeView1->Links(), TreeView1->Oben(),
                              std::max(0, GroupBox1->ClientBreite() - TreeView1->Links() - baumRechts_),
                              std::max(0, GroupBox1->ClientHoehe() - TreeView1->Oben() - baumUnten_));
-    ListBox1->BreiteSetzen(std::max(0, GroupBox2->ClientBreite() - ListBox1->Links() - listeRechts_));
-    Button3->LinksSetzen(ListBox1->Links() + ListBox1->Breite() + knopfAbstand_);
-    Button1->GrenzenSetzen(ClientBreite() - knopfRechts_ - Button1->Breite(),
-                           ClientHoehe() - knopfUnten_ - Button1->Hoehe(), Button1->Breite(), Button1->Hoehe());
+    MethodenListe->BreiteSetzen(std::max(0, GroupBox2->ClientBreite() - MethodenListe->Links() - listeRechts_));
+    MethodeHilfeKnopf->LinksSetzen(MethodenListe->Links() + MethodenListe->Breite() + knopfAbstand_);
+    OkKnopf->GrenzenSetzen(ClientBreite() - knopfRechts_ - OkKnopf->Breite(),
+                           ClientHoehe() - knopfUnten_ - OkKnopf->Hoehe(), OkKnopf->Breite(), OkKnopf->Hoehe());
 }
 
-void TForm7::ErstesZeigen() {
+void tAfaTabelle::ErstesZeigen() {
     Fuellt = true;
     RadioGroup1->Eintraege.clear();
     RadioGroup1->ItemIndex = -1;
@@ -210,28 +210,28 @@ void TForm7::ErstesZeigen() {
     };
     // While a job holds the methods (a run may define them anew) none are offered.
     KerndatenLesen(lesen);
-    ListBox1->Eintraege.clear();
-    ListBox1->ItemIndex = -1;
+    MethodenListe->Eintraege.clear();
+    MethodenListe->ItemIndex = -1;
     for (const std::string& m : methoden) {
         if (Methodenbuchstabe != 0 && !m.empty() && m[0] == Gross(Methodenbuchstabe))
-            ListBox1->ItemIndex = static_cast<std::int32_t>(ListBox1->Eintraege.size());
-        ListBox1->Eintraege.push_back(TextZuUtf8(m));
+            MethodenListe->ItemIndex = static_cast<std::int32_t>(MethodenListe->Eintraege.size());
+        MethodenListe->Eintraege.push_back(TextZuUtf8(m));
     }
     MethodenVorhanden = !methoden.empty();
     if (!MethodenVorhanden) {
         for (std::string_view z : {"Um Afa-Methoden verwenden zu können, muss AFA.SKT oder"_cp,
                                    "eine Skriptdatei mit ***AFATYP Befehlen eingelesen sein."_cp,
                                    "siehe Doku Gegenstandsbezeichner - Erzeugung von"_cp, "Afa-Buchungssätzen"_cp})
-            ListBox1->Eintraege.push_back(TextZuUtf8(z));
+            MethodenListe->Eintraege.push_back(TextZuUtf8(z));
         Methodenbuchstabe = 0;
     }
-    ListBox1->Geaendert();
-    if (GewaehlteJahre > 0) Edit1->BeschriftungSetzen(std::to_string(GewaehlteJahre));
+    MethodenListe->Geaendert();
+    if (GewaehlteJahre > 0) JahreFeld->BeschriftungSetzen(std::to_string(GewaehlteJahre));
     UnterHauptfensterVerschieben(*this);
     Fuellt = false;
 }
 
-void TForm7::Aktualisieren() {
+void tAfaTabelle::Aktualisieren() {
     const bool vorher = Fuellt;
     Fuellt = true;
     TreeView1->AktualisierungAnhalten();
@@ -241,7 +241,7 @@ void TForm7::Aktualisieren() {
     Fuellt = vorher;
 }
 
-void TForm7::SearchPathWild(const std::string& verzeichnis, const std::string& maske, std::int32_t tabelle) {
+void tAfaTabelle::SearchPathWild(const std::string& verzeichnis, const std::string& maske, std::int32_t tabelle) {
     // Taken in the order of their names, so that the titles and the tables they stand
     // for line up whatever order the directory lists them in.
     std::vector<std::string> namen;
@@ -272,7 +272,7 @@ void TForm7::SearchPathWild(const std::string& verzeichnis, const std::string& m
     }
 }
 
-void TForm7::OutlineAktualisieren(std::int32_t tabelle) {
+void tAfaTabelle::OutlineAktualisieren(std::int32_t tabelle) {
     const bool titelmodus = tabelle < 0;
     TreeView1->Leeren();
     LogdateiSchreiben(std::string("OutlineAktualisieren Datei öffnen "_cp) + Tabellendatei);
@@ -331,18 +331,18 @@ void TForm7::OutlineAktualisieren(std::int32_t tabelle) {
     if (!titelmodus) BeschriftungSetzen(Tabellenbeschriftung());
 }
 
-void TForm7::AfaAnzeigen() {
+void tAfaTabelle::AfaAnzeigen() {
     const std::int32_t p = TreeView1->Auswahl();
     const std::int32_t jahre = p > 0 ? static_cast<std::int32_t>(TreeView1->Knoten(p).Daten) : 0;
     BeschriftungSetzen(TextZuUtf8(AfaZeitraumText(jahre)));
     if (jahre > 0) {
         GewaehlteJahre = jahre;
-        Edit1->BeschriftungSetzen(std::to_string(jahre));
+        JahreFeld->BeschriftungSetzen(std::to_string(jahre));
     }
 }
 
-void TForm7::Auswaehlen() {
-    const std::string& t = Edit1->Beschriftung();
+void tAfaTabelle::Auswaehlen() {
+    const std::string& t = JahreFeld->Beschriftung();
     std::int32_t jahre = 0;
     const std::size_t a = t.find_first_not_of(' ');
     if (a != std::string::npos) {
@@ -353,17 +353,17 @@ void TForm7::Auswaehlen() {
     Schliessen();
 }
 
-void TForm7::Schliessbehandlung() {
-    if (MethodenVorhanden && ListBox1->ItemIndex >= 0 &&
-        static_cast<std::size_t>(ListBox1->ItemIndex) < ListBox1->Eintraege.size() &&
-        !ListBox1->Eintraege[static_cast<std::size_t>(ListBox1->ItemIndex)].empty())
-        Methodenbuchstabe = ListBox1->Eintraege[static_cast<std::size_t>(ListBox1->ItemIndex)][0];
+void tAfaTabelle::Schliessbehandlung() {
+    if (MethodenVorhanden && MethodenListe->ItemIndex >= 0 &&
+        static_cast<std::size_t>(MethodenListe->ItemIndex) < MethodenListe->Eintraege.size() &&
+        !MethodenListe->Eintraege[static_cast<std::size_t>(MethodenListe->ItemIndex)].empty())
+        Methodenbuchstabe = MethodenListe->Eintraege[static_cast<std::size_t>(MethodenListe->ItemIndex)][0];
     else
         Methodenbuchstabe = 0;
     NeuLaden = true;
 }
 
-bool TForm7::SchliessenErlaubt() {
+bool tAfaTabelle::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     Schliessbehandlung();
     // The information window is made for one showing.
@@ -371,7 +371,7 @@ bool TForm7::SchliessenErlaubt() {
     return true;
 }
 
-void TForm7::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+void tAfaTabelle::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     // Escape closes the window as its close box does, in both of its uses: as a modal
     // chooser it could otherwise be left only by a choice or with the mouse.
     if (code == VK_ESCAPE) {
@@ -382,17 +382,17 @@ void TForm7::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     tVuvurForm::TasteGedrueckt(code, wiederholung);
 }
 
-TForm7* AfaInfoAnzeigen() {
-    auto* f = Erzeugen<TForm7>(Hauptformular);
+tAfaTabelle* AfaInfoAnzeigen() {
+    auto* f = Erzeugen<tAfaTabelle>(Hauptformular);
     f->NachSchliessenFreigeben = true;
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
-    f->Button1->BeschriftungSetzen("&OK");
+    f->OkKnopf->BeschriftungSetzen("&OK");
     f->Show();
     return f;
 }
 
 void AfaZeitraumAuswaehlen(tSteuerelement& feld) {
-    std::unique_ptr<TForm7> f(Erzeugen<TForm7>(Hauptformular));
+    std::unique_ptr<tAfaTabelle> f(Erzeugen<tAfaTabelle>(Hauptformular));
     std::string t = TextAusUtf8(feld.Beschriftung());
     if (!t.empty() && Gross(t[0]) >= 'A' && Gross(t[0]) <= 'Z') {
         f->Methodenbuchstabe = t[0];
@@ -407,13 +407,13 @@ void AfaZeitraumAuswaehlen(tSteuerelement& feld) {
     f->GewaehlteJahre = jahre;
     f->Auswahlmodus = true;
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
-    f->Button1->BeschriftungSetzen(TextZuUtf8("&Auswählen"_cp));
+    f->OkKnopf->BeschriftungSetzen(TextZuUtf8("&Auswählen"_cp));
     f->ZeigenModal();
     f->Schliessbehandlung();
     std::string ergebnis = f->GewaehlteJahre > 0 ? std::to_string(f->GewaehlteJahre) : std::string();
     if (f->Methodenbuchstabe != 0) ergebnis.insert(0, 1, f->Methodenbuchstabe);
     feld.BeschriftungSetzen(TextZuUtf8(ergebnis));
-    f->Button1->BeschriftungSetzen("&OK");
+    f->OkKnopf->BeschriftungSetzen("&OK");
 }
 
 }  // namespace km

@@ -40,20 +40,20 @@ std::string AfaZeitraumText(std::int32_t jahre);
 // Without it the layer's help is asked.
 inline std::function<void(std::int32_t thema)> AfaHilfeZeigen;
 
-class TForm7 : public tVuvurForm {
+class tAfaTabelle : public tVuvurForm {
   public:
-    explicit TForm7(tKomponente* besitzer);
+    explicit tAfaTabelle(tKomponente* besitzer);
 
-    tBitBtn* Button1 = nullptr;  // "OK", in the chooser "Auswählen"
+    tBitBtn* OkKnopf = nullptr;  // "OK", in the chooser "Auswählen"
     tGroupBox* GroupBox1 = nullptr;
     tRadioGroup* RadioGroup1 = nullptr;  // "Gültigkeit": one entry per table file
     tTreeView* TreeView1 = nullptr;
-    tLabel* Label1 = nullptr;
-    tEdit* Edit1 = nullptr;  // "Jahre"
-    tButton* Button2 = nullptr;
+    tLabel* JahreBeschriftung = nullptr;
+    tEdit* JahreFeld = nullptr;  // "Jahre"
+    tButton* JahreHilfeKnopf = nullptr;
     tGroupBox* GroupBox2 = nullptr;
-    tListBox* ListBox1 = nullptr;  // the depreciation methods
-    tButton* Button3 = nullptr;
+    tListBox* MethodenListe = nullptr;  // the depreciation methods
+    tButton* MethodeHilfeKnopf = nullptr;
 
     std::int32_t Dateizaehler = -1;  // number of the last table file found, from 0
     std::string Tabellendatei;       // the current table file (internal text)
@@ -91,7 +91,7 @@ class TForm7 : public tVuvurForm {
 };
 
 // The information window: a new window shown non-modally; "OK" closes it.
-TForm7* AfaInfoAnzeigen();
+tAfaTabelle* AfaInfoAnzeigen();
 // The modal chooser for a field whose text holds an optional method letter and a
 // number of years ("L10"); the choice is written back into the field.
 void AfaZeitraumAuswaehlen(tSteuerelement& feld);

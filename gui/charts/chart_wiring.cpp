@@ -49,7 +49,7 @@ void AbbildungenAnschliessen(tHauptfenster& fenster) {
     Menuetakt = new tVuvurTimer(&fenster);
     Menuetakt->Name = "Abbildungstakt";
     Menuetakt->IntervallSetzen(500);
-    Menuetakt->OnTimer = [&fenster](tVuvurTimer&) { AbbildungsmenueTakt(fenster.Menuepunkt("MenuItem34")); };
+    Menuetakt->OnTimer = [&fenster](tVuvurTimer&) { AbbildungsmenueTakt(fenster.Menuepunkt("AbbildungenPunkt")); };
     Abbildungsstand.MenueAuffrischen = 1;
 }
 

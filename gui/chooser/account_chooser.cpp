@@ -102,9 +102,9 @@ std::vector<std::string> Summentabelle(const std::array<double, 6>& w, std::int3
     return z;
 }
 
-TForm5::TForm5(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+tKontenauswahl::tKontenauswahl(tKomponente* besitzer) : tVuvurForm(besitzer) {}
 
-void TForm5::SetupComponent() {
+void tKontenauswahl::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form5";
     GrenzenSetzen(Links(), Oben(), 680, 470);
@@ -130,77 +130,77 @@ void TForm5::SetupComponent() {
     Outline1 = TreeViewErzeugen(Toolbar1, 3, 0, 284, 200, "");
     Outline1->Name = "Outline1";
     Outline1->BeschriftungSetzen("Kontenmengen");
-    Memo1 = MemoErzeugen(Toolbar1, 3, 0, 284, 110, "");
-    Memo1->Name = "Memo1";
-    Memo1->BeschriftungSetzen("Summen");
-    Memo1->Hide();
-    Memo2 = MemoErzeugen(Toolbar1, 3, 0, 284, 70, "");
-    Memo2->Name = "Memo2";
-    Memo2->BeschriftungSetzen(TextZuUtf8("Erklärung"_cp));
-    Label1 = LabelErzeugen(Toolbar1, 3, 0, 140, 20, "Konto-&Schnelleingabe");
-    Label1->Name = "Label1";
-    Edit1 = EditErzeugen(Toolbar1, 3, 0, 140, 24, "", "");
-    Edit1->Name = "Edit1";
-    Edit1->BeschriftungSetzen("");
-    km::HinweisSetzen(*Edit1, "Wenn Sie die Konto-Nummer bzw. den\rKonto-Buchstaben auswendig wissen,\r"
+    SummenMemo = MemoErzeugen(Toolbar1, 3, 0, 284, 110, "");
+    SummenMemo->Name = "SummenMemo";
+    SummenMemo->BeschriftungSetzen("Summen");
+    SummenMemo->Hide();
+    ErklaerungMemo = MemoErzeugen(Toolbar1, 3, 0, 284, 70, "");
+    ErklaerungMemo->Name = "ErklaerungMemo";
+    ErklaerungMemo->BeschriftungSetzen(TextZuUtf8("Erklärung"_cp));
+    SchnelleingabeBeschriftung = LabelErzeugen(Toolbar1, 3, 0, 140, 20, "Konto-&Schnelleingabe");
+    SchnelleingabeBeschriftung->Name = "SchnelleingabeBeschriftung";
+    SchnelleingabeFeld = EditErzeugen(Toolbar1, 3, 0, 140, 24, "", "");
+    SchnelleingabeFeld->Name = "SchnelleingabeFeld";
+    SchnelleingabeFeld->BeschriftungSetzen("");
+    km::HinweisSetzen(*SchnelleingabeFeld, "Wenn Sie die Konto-Nummer bzw. den\rKonto-Buchstaben auswendig wissen,\r"
                               "können Sie ihn hier direkt eintippen.\rEin anschließendes Leerzeichen führt\r"
                               "die entsprechende Aktion aus"_cp);
-    CheckBox2 = CheckBoxErzeugen(Toolbar1, 150, 0, 137, 24, "S&ummenkonto", "");
-    CheckBox2->Name = "CheckBox2";
-    Button2 = BitBtnErzeugen(Toolbar1, 3, 0, 90, 28, tKnopfart::bkCustom, "&OK", "");
-    Button2->Name = "Button2";
-    Button1 = BitBtnErzeugen(Toolbar1, 99, 0, 90, 28, tKnopfart::bkCustom, "&Hilfe", "");
-    Button1->Name = "Button1";
-    Button4 = BitBtnErzeugen(Toolbar1, 195, 0, 92, 28, tKnopfart::bkCustom, TextZuUtf8("Ü&bersicht"_cp), "");
-    Button4->Name = "Button4";
+    SummenkontoKaestchen = CheckBoxErzeugen(Toolbar1, 150, 0, 137, 24, "S&ummenkonto", "");
+    SummenkontoKaestchen->Name = "SummenkontoKaestchen";
+    OkKnopf = BitBtnErzeugen(Toolbar1, 3, 0, 90, 28, tKnopfart::bkCustom, "&OK", "");
+    OkKnopf->Name = "OkKnopf";
+    HilfeKnopf = BitBtnErzeugen(Toolbar1, 99, 0, 90, 28, tKnopfart::bkCustom, "&Hilfe", "");
+    HilfeKnopf->Name = "HilfeKnopf";
+    UebersichtKnopf = BitBtnErzeugen(Toolbar1, 195, 0, 92, 28, tKnopfart::bkCustom, TextZuUtf8("Ü&bersicht"_cp), "");
+    UebersichtKnopf->Name = "UebersichtKnopf";
 
-    ListBox1 = ListBoxErzeugen(Toolbar2, 0, 0, 383, 300, "");
-    ListBox1->Name = "ListBox1";
-    ListBox1->BeschriftungSetzen("Konten");
-    CheckBox1 = CheckBoxErzeugen(Toolbar2, 0, 0, 383, 24, "&nur bebuchte Konten anzeigen", "");
-    CheckBox1->Name = "CheckBox1";
+    KontenListe = ListBoxErzeugen(Toolbar2, 0, 0, 383, 300, "");
+    KontenListe->Name = "KontenListe";
+    KontenListe->BeschriftungSetzen("Konten");
+    NurBebuchteKaestchen = CheckBoxErzeugen(Toolbar2, 0, 0, 383, 24, "&nur bebuchte Konten anzeigen", "");
+    NurBebuchteKaestchen->Name = "NurBebuchteKaestchen";
     BitBtn1 = BitBtnErzeugen(Toolbar2, 0, 0, 120, 28, tKnopfart::bkCustom, "Konten&darst.", "");
     BitBtn1->Name = "BitBtn1";
     BitBtn2 = BitBtnErzeugen(Toolbar2, 126, 0, 120, 28, tKnopfart::bkCustom, "Konten&plan", "");
     BitBtn2->Name = "BitBtn2";
-    Button3 = BitBtnErzeugen(Toolbar2, 0, 0, 120, 28, tKnopfart::bkCustom, TextZuUtf8("&Auswählen"_cp), "");
-    Button3->Name = "Button3";
-    Button3->Hide();
+    AuswaehlenKnopf = BitBtnErzeugen(Toolbar2, 0, 0, 120, 28, tKnopfart::bkCustom, TextZuUtf8("&Auswählen"_cp), "");
+    AuswaehlenKnopf->Name = "AuswaehlenKnopf";
+    AuswaehlenKnopf->Hide();
     BitBtn3 = BitBtnErzeugen(Toolbar2, 252, 0, 120, 28, tKnopfart::bkCustom, "&E-Bilanz", "");
     BitBtn3->Name = "BitBtn3";
-    Label2 = LabelErzeugen(Toolbar2, 0, 0, 40, 20, "&Filter");
-    Label2->Name = "Label2";
-    Edit2 = EditErzeugen(Toolbar2, 46, 0, 200, 24, "", "");
-    Edit2->Name = "Edit2";
-    Edit2->BeschriftungSetzen("");
-    ListBox2 = ListBoxErzeugen(Toolbar2, 0, 0, 100, 60, "");
-    ListBox2->Name = "ListBox2";
-    ListBox2->Hide();
-    Label3 = LabelErzeugen(Toolbar2, 0, 0, 160, 20, "noch nicht zugeordnet:");
-    Label3->Name = "Label3";
-    Label3->Hide();
+    FilterBeschriftung = LabelErzeugen(Toolbar2, 0, 0, 40, 20, "&Filter");
+    FilterBeschriftung->Name = "FilterBeschriftung";
+    FilterFeld = EditErzeugen(Toolbar2, 46, 0, 200, 24, "", "");
+    FilterFeld->Name = "FilterFeld";
+    FilterFeld->BeschriftungSetzen("");
+    NichtZugeordnetListe = ListBoxErzeugen(Toolbar2, 0, 0, 100, 60, "");
+    NichtZugeordnetListe->Name = "NichtZugeordnetListe";
+    NichtZugeordnetListe->Hide();
+    NichtZugeordnetBeschriftung = LabelErzeugen(Toolbar2, 0, 0, 160, 20, "noch nicht zugeordnet:");
+    NichtZugeordnetBeschriftung->Name = "NichtZugeordnetBeschriftung";
+    NichtZugeordnetBeschriftung->Hide();
 
     Outline1->OnChange = [this](tTreeView&) { Outline1OnMouseClick(); };
-    ListBox1->OnChange = [this](tListenelement&) { ListBox1OnItemFocus(); };
-    ListBox1->OnDblClick = [this](tListenelement&) { ListBox1DblClick(); };
-    Edit1->OnChange = [this](tEdit&) { Edit1OnChange(); };
-    Edit2->OnChange = [this](tEdit&) { Edit2OnChange(); };
-    CheckBox1->OnClick = [this](tSteuerelement&) { KontenlisteFuellen(); };
-    CheckBox2->OnClick = [this](tSteuerelement&) {
-        Memo1->SichtbarSetzen(CheckBox2->Markiert());
+    KontenListe->OnChange = [this](tListenelement&) { KontenListeOnItemFocus(); };
+    KontenListe->OnDblClick = [this](tListenelement&) { KontenListeDblClick(); };
+    SchnelleingabeFeld->OnChange = [this](tEdit&) { SchnelleingabeFeldOnChange(); };
+    FilterFeld->OnChange = [this](tEdit&) { FilterFeldOnChange(); };
+    NurBebuchteKaestchen->OnClick = [this](tSteuerelement&) { KontenlisteFuellen(); };
+    SummenkontoKaestchen->OnClick = [this](tSteuerelement&) {
+        SummenMemo->SichtbarSetzen(SummenkontoKaestchen->Markiert());
         Layout();
-        if (CheckBox2->Markiert()) SummenkontoAnzeigen();
+        if (SummenkontoKaestchen->Markiert()) SummenkontoAnzeigen();
     };
-    Button1->OnClick = [this](tSteuerelement&) {
+    HilfeKnopf->OnClick = [this](tSteuerelement&) {
         const std::int32_t thema = Modus ? HilfeTaxonomie : HilfeKontenwahl;
         if (Kontenwahldienste.HilfeZeigen) Kontenwahldienste.HilfeZeigen(thema); else HilfeZeigen(thema, "");
     };
-    Button4->OnClick = [](tSteuerelement&) {
+    UebersichtKnopf->OnClick = [](tSteuerelement&) {
         if (Kontenwahldienste.HilfeZeigen) Kontenwahldienste.HilfeZeigen(HilfeUebersicht);
         else HilfeZeigen(HilfeUebersicht, "");
     };
-    Button2->OnClick = [this](tSteuerelement&) { Schliessen(); };
-    Button3->OnClick = [this](tSteuerelement&) { Button3OnClick(); };
+    OkKnopf->OnClick = [this](tSteuerelement&) { Schliessen(); };
+    AuswaehlenKnopf->OnClick = [this](tSteuerelement&) { AuswaehlenKnopfOnClick(); };
     BitBtn1->OnClick = [this](tSteuerelement&) { BitBtn1OnClick(); };
     BitBtn2->OnClick = [this](tSteuerelement&) { BitBtn2OnClick(); };
     BitBtn3->OnClick = [this](tSteuerelement&) {
@@ -217,23 +217,23 @@ void TForm5::SetupComponent() {
     Layout();
 }
 
-void TForm5::Layout() {
+void tKontenauswahl::Layout() {
     if (!Toolbar1 || !Toolbar2) return;
     const std::int32_t lb = Toolbar1->ClientBreite() - 6;
     const std::int32_t lh = Toolbar1->ClientHoehe();
     std::int32_t y = lh - 3 - 28;
-    for (tSteuerelement* k : {static_cast<tSteuerelement*>(Button2), static_cast<tSteuerelement*>(Button1),
-                              static_cast<tSteuerelement*>(Button4)})
+    for (tSteuerelement* k : {static_cast<tSteuerelement*>(OkKnopf), static_cast<tSteuerelement*>(HilfeKnopf),
+                              static_cast<tSteuerelement*>(UebersichtKnopf)})
         k->ObenSetzen(y);
     y -= 30;
-    Label1->GrenzenSetzen(3, y - 20, std::max(140, Wunschgroesse(*Label1).X), std::max(20, Wunschgroesse(*Label1).Y));
-    Edit1->GrenzenSetzen(3, y, std::max(40, lb / 2), 24);
-    CheckBox2->GrenzenSetzen(std::max(40, lb / 2) + 9, y, std::max(40, lb - lb / 2 - 6), 24);
+    SchnelleingabeBeschriftung->GrenzenSetzen(3, y - 20, std::max(140, Wunschgroesse(*SchnelleingabeBeschriftung).X), std::max(20, Wunschgroesse(*SchnelleingabeBeschriftung).Y));
+    SchnelleingabeFeld->GrenzenSetzen(3, y, std::max(40, lb / 2), 24);
+    SummenkontoKaestchen->GrenzenSetzen(std::max(40, lb / 2) + 9, y, std::max(40, lb - lb / 2 - 6), 24);
     y -= 26;
-    Memo2->GrenzenSetzen(3, y - 70, lb, 70);
+    ErklaerungMemo->GrenzenSetzen(3, y - 70, lb, 70);
     y -= 73;
-    if (Memo1->Sichtbar()) {
-        Memo1->GrenzenSetzen(3, y - 110, lb, 110);
+    if (SummenMemo->Sichtbar()) {
+        SummenMemo->GrenzenSetzen(3, y - 110, lb, 110);
         y -= 113;
     }
     Outline1->GrenzenSetzen(3, 3, lb, std::max(20, y - 3));
@@ -241,36 +241,36 @@ void TForm5::Layout() {
     const std::int32_t rb = std::max(60, Toolbar2->ClientBreite() - 3);
     const std::int32_t rh = Toolbar2->ClientHoehe();
     std::int32_t r = rh - 3 - 24;
-    Label2->GrenzenSetzen(0, r + 2, std::max(46, Wunschgroesse(*Label2).X), std::max(20, Wunschgroesse(*Label2).Y));
-    Edit2->GrenzenSetzen(50, r, std::max(40, rb - 50), 24);
+    FilterBeschriftung->GrenzenSetzen(0, r + 2, std::max(46, Wunschgroesse(*FilterBeschriftung).X), std::max(20, Wunschgroesse(*FilterBeschriftung).Y));
+    FilterFeld->GrenzenSetzen(50, r, std::max(40, rb - 50), 24);
     r -= 32;
     BitBtn1->ObenSetzen(r);
     BitBtn2->ObenSetzen(r);
-    Button3->ObenSetzen(r);
+    AuswaehlenKnopf->ObenSetzen(r);
     BitBtn3->ObenSetzen(r);
     r -= 26;
-    CheckBox1->GrenzenSetzen(0, r, rb, 24);
-    ListBox1->GrenzenSetzen(0, 3, rb, std::max(20, r - 6));
+    NurBebuchteKaestchen->GrenzenSetzen(0, r, rb, 24);
+    KontenListe->GrenzenSetzen(0, 3, rb, std::max(20, r - 6));
 }
 
-void TForm5::GroesseGeaendert() {
+void tKontenauswahl::GroesseGeaendert() {
     tVuvurForm::GroesseGeaendert();
     Layout();
 }
 
-void TForm5::DatenHolen() {
+void tKontenauswahl::DatenHolen() {
     std::shared_ptr<const tKontenwahlDaten> d;
     if (!KerndatenLesen([&] { d = KontenwahlDatenAufnehmen(); }) && Kontenwahldienste.Schnappschuss)
         d = Kontenwahldienste.Schnappschuss();
     Daten = d ? d : std::make_shared<tKontenwahlDaten>();
 }
 
-void TForm5::Protokollieren() {
+void tKontenauswahl::Protokollieren() {
     for (const std::string& z : Baum.Protokoll) LogdateiSchreiben(z);
     Baum.Protokoll.clear();
 }
 
-void TForm5::BaumFuellen() {
+void tKontenauswahl::BaumFuellen() {
     Outline1->AktualisierungAnhalten();
     Outline1->Leeren();
     for (const tWahlknoten& k : Baum.Knoten) Outline1->KnotenHinzufuegen(k.Eltern, TextZuUtf8(k.Text), k.Wert);
@@ -281,7 +281,7 @@ void TForm5::BaumFuellen() {
     Outline1->AktualisierungFortsetzen();
 }
 
-void TForm5::KontenmengenbaumAufbauen() {
+void tKontenauswahl::KontenmengenbaumAufbauen() {
     DatenHolen();
     Baum.KontenmengenbaumAufbauen(*Daten);
     KerndatenLesen([] { HeapmengenFreigeben(tGruppentyp::gTaxonomie); });
@@ -289,32 +289,32 @@ void TForm5::KontenmengenbaumAufbauen() {
     BaumFuellen();
 }
 
-void TForm5::HaldenmengenAuflisten(tGruppentyp art, bool erstesAlsKind) {
+void tKontenauswahl::HaldenmengenAuflisten(tGruppentyp art, bool erstesAlsKind) {
     Baum.HaldenmengenAuflisten(*Daten, art, erstesAlsKind);
     Protokollieren();
 }
 
-void TForm5::SelbstDefinierteHaldenmengenLoeschen() {
+void tKontenauswahl::SelbstDefinierteHaldenmengenLoeschen() {
     Baum.SelbstDefinierteHaldenmengenLoeschen();
     KerndatenLesen([] { HeapmengenFreigeben(tGruppentyp::gTaxonomie); });
     Protokollieren();
 }
 
-void TForm5::KontenlisteFuellen() {
+void tKontenauswahl::KontenlisteFuellen() {
     if (Modus || !Daten) return;
     const std::int32_t knoten = Outline1->Auswahl();
     if (knoten < 1) return;
     if (AufBaumklickWarten && Daten->Kontenanzahl > SofortFuellenBis) {
         // Rows of an earlier showing would name accounts of other data.
-        ListBox1->Eintraege.clear();
-        ListBox1->ItemIndex = -1;
-        ListBox1->Geaendert();
+        KontenListe->Eintraege.clear();
+        KontenListe->ItemIndex = -1;
+        KontenListe->Geaendert();
         Zeilenkonten.clear();
         return;
     }
     const tKontenwahlDaten& d = *Daten;
-    CheckBox1->AktiviertSetzen(d.BuchungenGeladen);
-    Memo2->Zeilen.clear();
+    NurBebuchteKaestchen->AktiviertSetzen(d.BuchungenGeladen);
+    ErklaerungMemo->Zeilen.clear();
     const auto v = static_cast<std::int32_t>(Outline1->Knoten(knoten).Daten);
     std::vector<bool> menge;
     std::string ueberschrift("Konto auswählen"_cp);
@@ -338,9 +338,9 @@ void TForm5::KontenlisteFuellen() {
         const auto i = static_cast<std::size_t>(v / 256 - 1000);
         const std::int32_t n = v % 256;
         if (i >= d.Benutzermengen.size()) {
-            ListBox1->Eintraege.clear();
-            ListBox1->ItemIndex = -1;
-            ListBox1->Geaendert();
+            KontenListe->Eintraege.clear();
+            KontenListe->ItemIndex = -1;
+            KontenListe->Geaendert();
             Zeilenkonten.clear();
             return;
         }
@@ -358,12 +358,12 @@ void TForm5::KontenlisteFuellen() {
                                       : "Konto aus " + h.Name + std::string(" auswählen"_cp) + summe();
         ueberschrift += " (def. in " + Ursprung(h.Art) + ")";
     }
-    Aufteilen(*Memo2, erklaerung);
+    Aufteilen(*ErklaerungMemo, erklaerung);
     BeschriftungSetzen(TextZuUtf8(ueberschrift));
-    ListBox1->Eintraege.clear();
-    ListBox1->ItemIndex = -1;
+    KontenListe->Eintraege.clear();
+    KontenListe->ItemIndex = -1;
     Zeilenkonten.clear();
-    const bool nurBebuchte = CheckBox1->Markiert() && d.BuchungenGeladen;
+    const bool nurBebuchte = NurBebuchteKaestchen->Markiert() && d.BuchungenGeladen;
     for (const std::int32_t k : d.Sortierfolge) {
         if (k < 1 || static_cast<std::size_t>(k) >= menge.size() || !menge[static_cast<std::size_t>(k)]) continue;
         if (nurBebuchte && !d.InMenge(k, Menge::BEBUCHTEKONTEN)) continue;
@@ -372,25 +372,25 @@ void TForm5::KontenlisteFuellen() {
         if (d.Buchstaben[i] != 0) zeile += std::string(1, static_cast<char>(d.Buchstaben[i])) + "  ";
         zeile += d.Erklaerungen[i];
         if (!Filter.empty() && InGrossbuchstabenMitUmlauten(zeile).find(Filter) == std::string::npos) continue;
-        ListBox1->Eintraege.push_back(TextZuUtf8(zeile));
+        KontenListe->Eintraege.push_back(TextZuUtf8(zeile));
         Zeilenkonten.push_back(k);
     }
-    ListBox1->Geaendert();
+    KontenListe->Geaendert();
 }
 
-void TForm5::KontoUeberschriftSetzen() {
+void tKontenauswahl::KontoUeberschriftSetzen() {
     // Before any account is chosen the caption names the listed set (the refresh after a
     // run comes here too), not "Konto  aufrufen".
     if (!Daten || AktuellesKonto < 1) return;
     BeschriftungSetzen(TextZuUtf8(KontoUeberschrift(*Daten, AktuellesKonto)));
 }
 
-void TForm5::SummenkontoAnzeigen() {
-    if (!CheckBox2->Markiert() || Outline1->Auswahl() < 1) return;
-    Memo1->Zeilen.clear();
+void tKontenauswahl::SummenkontoAnzeigen() {
+    if (!SummenkontoKaestchen->Markiert() || Outline1->Auswahl() < 1) return;
+    SummenMemo->Zeilen.clear();
     if (!Daten || !Daten->SaldenVorhanden) {
-        Memo1->Zeilen = {"Bitte zuerst", "Verarbeiten starten"};
-        Memo1->Geaendert();
+        SummenMemo->Zeilen = {"Bitte zuerst", "Verarbeiten starten"};
+        SummenMemo->Geaendert();
         return;
     }
     const std::string name = TextAusUtf8(Outline1->Knoten(Outline1->Auswahl()).Text);
@@ -405,29 +405,29 @@ void TForm5::SummenkontoAnzeigen() {
         }
     });
     if (gelesen)
-        for (const std::string& z : Summentabelle(werte, km::Daten.DMStellen)) Memo1->Zeilen.push_back(TextZuUtf8(z));
-    Memo1->Geaendert();
+        for (const std::string& z : Summentabelle(werte, km::Daten.DMStellen)) SummenMemo->Zeilen.push_back(TextZuUtf8(z));
+    SummenMemo->Geaendert();
 }
 
-std::int32_t TForm5::ZeilenKonto() const {
-    const std::int32_t i = ListBox1->ItemIndex;
+std::int32_t tKontenauswahl::ZeilenKonto() const {
+    const std::int32_t i = KontenListe->ItemIndex;
     if (i < 0 || static_cast<std::size_t>(i) >= Zeilenkonten.size()) return 0;
     return Zeilenkonten[static_cast<std::size_t>(i)];
 }
 
-bool TForm5::ZeileNoetig() {
+bool tKontenauswahl::ZeileNoetig() {
     if (ZeilenKonto() > 0) return true;
     MeldungZeigen(this, KeinKontoGewaehlt, 1);
     return false;
 }
 
-void TForm5::Waehlen(std::int32_t konto) {
+void tKontenauswahl::Waehlen(std::int32_t konto) {
     Kontenwahl.KontenwahlErgebnis = konto;
     if (IstModal()) ModalResultSetzen(mrOk);
     Schliessen();
 }
 
-void TForm5::Form5OnSetupShow() {
+void tKontenauswahl::KontenauswahlOnSetupShow() {
     if (!NeuAufbauen) return;
     NeuAufbauen = false;
     AufBaumklickWarten = true;
@@ -435,11 +435,11 @@ void TForm5::Form5OnSetupShow() {
     FormPosSetzen(this, true, KontenwahlPlatz);
     KontenmengenbaumAufbauen();
     const bool waehlen = !Wahlmuster.empty();
-    Button2->SichtbarSetzen(!waehlen);
+    OkKnopf->SichtbarSetzen(!waehlen);
     BitBtn1->SichtbarSetzen(!waehlen);
     BitBtn2->SichtbarSetzen(!waehlen);
-    Button3->SichtbarSetzen(waehlen);
-    km::HinweisSetzen(*ListBox1, waehlen ? "Per Doppelklick wählen Sie ein Konto aus und gelangen wieder zurück in "
+    AuswaehlenKnopf->SichtbarSetzen(waehlen);
+    km::HinweisSetzen(*KontenListe, waehlen ? "Per Doppelklick wählen Sie ein Konto aus und gelangen wieder zurück in "
                                            "den Buchungsdialog"_cp
                                          : "Per Doppelklick gelangt man zum entsprechenden Konto!"_cp);
     bool gefunden = false;
@@ -464,13 +464,13 @@ void TForm5::Form5OnSetupShow() {
     }
 }
 
-void TForm5::ZeigenBehandeln() {
+void tKontenauswahl::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
-    Form5OnSetupShow();
+    KontenauswahlOnSetupShow();
     Layout();
 }
 
-bool TForm5::SchliessenErlaubt() {
+bool tKontenauswahl::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     FormPosSichern(this, KontenwahlPlatz);
     NeuAufbauen = true;
@@ -478,13 +478,13 @@ bool TForm5::SchliessenErlaubt() {
     return true;
 }
 
-void TForm5::Outline1OnMouseClick() {
+void tKontenauswahl::Outline1OnMouseClick() {
     AufBaumklickWarten = false;
     KontenlisteFuellen();
     if (!Modus) SummenkontoAnzeigen();
 }
 
-void TForm5::ListBox1OnItemFocus() {
+void tKontenauswahl::KontenListeOnItemFocus() {
     if (Modus) return;
     const std::int32_t k = ZeilenKonto();
     if (k < 1) return;
@@ -492,7 +492,7 @@ void TForm5::ListBox1OnItemFocus() {
     KontoUeberschriftSetzen();
 }
 
-void TForm5::ListBox1DblClick() {
+void tKontenauswahl::KontenListeDblClick() {
     const std::int32_t k = ZeilenKonto();
     if (k < 1) return;
     AktuellesKonto = k;
@@ -504,13 +504,13 @@ void TForm5::ListBox1DblClick() {
     if (Kontenwahldienste.KontoZeigen) Kontenwahldienste.KontoZeigen(k);
 }
 
-void TForm5::BitBtn1OnClick() {
+void tKontenauswahl::BitBtn1OnClick() {
     if (!ZeileNoetig()) return;
     AktuellesKonto = ZeilenKonto();
     if (Kontenwahldienste.KontoZeigen) Kontenwahldienste.KontoZeigen(AktuellesKonto);
 }
 
-void TForm5::BitBtn2OnClick() {
+void tKontenauswahl::BitBtn2OnClick() {
     if (!ZeileNoetig()) return;
     const auto i = static_cast<std::size_t>(ZeilenKonto());
     if (Kontenwahldienste.KontenplanOeffnen && i < Daten->Kontenplandateien.size() &&
@@ -518,16 +518,16 @@ void TForm5::BitBtn2OnClick() {
         Kontenwahldienste.KontenplanOeffnen(Daten->Kontenplandateien[i], Daten->Kontenplanzeilen[i]);
 }
 
-void TForm5::Button3OnClick() {
+void tKontenauswahl::AuswaehlenKnopfOnClick() {
     if (!ZeileNoetig()) return;
     Waehlen(ZeilenKonto());
 }
 
-void TForm5::Edit1OnChange() {
+void tKontenauswahl::SchnelleingabeFeldOnChange() {
     if (SchnelleingabeSperre || Modus) return;
-    std::string text = TextAusUtf8(Edit1->Beschriftung());
+    std::string text = TextAusUtf8(SchnelleingabeFeld->Beschriftung());
     if (text.empty()) {
-        Edit1->FarbeSetzen(clWindow);
+        SchnelleingabeFeld->FarbeSetzen(clWindow);
         return;
     }
     bool aktion = false;
@@ -535,7 +535,7 @@ void TForm5::Edit1OnChange() {
         text.pop_back();
         aktion = true;
         SchnelleingabeSperre = true;
-        Edit1->BeschriftungSetzen(TextZuUtf8(text));
+        SchnelleingabeFeld->BeschriftungSetzen(TextZuUtf8(text));
         SchnelleingabeSperre = false;
     }
     std::int32_t konto = 0;
@@ -554,7 +554,7 @@ void TForm5::Edit1OnChange() {
                     break;
                 }
     }
-    Edit1->FarbeSetzen(konto > 0 ? FarbeGefunden : FarbeUnbekannt);
+    SchnelleingabeFeld->FarbeSetzen(konto > 0 ? FarbeGefunden : FarbeUnbekannt);
     if (konto < 1) return;
     std::int32_t bester = 0;
     for (std::int32_t p = 1; p <= static_cast<std::int32_t>(Baum.Knoten.size()); ++p) {
@@ -579,19 +579,19 @@ void TForm5::Edit1OnChange() {
     if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(Botschaft::KontenwahlIndexWaehlen);
 }
 
-void TForm5::Edit2OnChange() {
-    Filter = InGrossbuchstabenMitUmlauten(TextAusUtf8(Edit2->Beschriftung()));
+void tKontenauswahl::FilterFeldOnChange() {
+    Filter = InGrossbuchstabenMitUmlauten(TextAusUtf8(FilterFeld->Beschriftung()));
     KontenlisteFuellen();
 }
 
-void TForm5::ZeileWaehlen() {
-    if (ZuWaehlendeZeile < 0 || ZuWaehlendeZeile >= static_cast<std::int32_t>(ListBox1->Eintraege.size())) return;
-    ListBox1->ItemIndex = ZuWaehlendeZeile;
-    ListBox1->Geaendert();
-    ListBox1OnItemFocus();
+void tKontenauswahl::ZeileWaehlen() {
+    if (ZuWaehlendeZeile < 0 || ZuWaehlendeZeile >= static_cast<std::int32_t>(KontenListe->Eintraege.size())) return;
+    KontenListe->ItemIndex = ZuWaehlendeZeile;
+    KontenListe->Geaendert();
+    KontenListeOnItemFocus();
 }
 
-void TForm5::NachLaufAktualisieren() {
+void tKontenauswahl::NachLaufAktualisieren() {
     if (!Sichtbar()) return;
     DatenHolen();
     const std::int32_t auswahl = Outline1->Auswahl();
@@ -606,7 +606,7 @@ void TForm5::NachLaufAktualisieren() {
     }
 }
 
-void TForm5::Aktualisieren(bool kontenplanGeaendert) {
+void tKontenauswahl::Aktualisieren(bool kontenplanGeaendert) {
     if (!Sichtbar()) return;
     if (kontenplanGeaendert) {
         const std::int32_t auswahl = Outline1->Auswahl();
@@ -618,7 +618,7 @@ void TForm5::Aktualisieren(bool kontenplanGeaendert) {
     KontenlisteFuellen();
 }
 
-void TForm5::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+void tKontenauswahl::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     if (FunktionstasteAuswerten(code)) {
         code = 0;
         return;
@@ -626,7 +626,7 @@ void TForm5::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     tVuvurForm::TasteGedrueckt(code, wiederholung);
 }
 
-void TForm5::BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
+void tKontenauswahl::BeiMausBewegung(tUmschaltzustand umschalt, std::int32_t x, std::int32_t y) {
     Umschalttasten = umschalt;
     tVuvurForm::BeiMausBewegung(umschalt, x, y);
 }

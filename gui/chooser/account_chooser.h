@@ -50,32 +50,32 @@ inline constexpr std::int32_t SofortFuellenBis = 2000;
 
 inline constexpr std::string_view KeinKontoGewaehlt = "W\xE4hlen Sie bitte zuerst ein Konto aus!";
 
-class TForm5 : public tVuvurForm {
+class tKontenauswahl : public tVuvurForm {
   public:
-    explicit TForm5(tKomponente* besitzer);
+    explicit tKontenauswahl(tKomponente* besitzer);
 
     tPanel* Toolbar1 = nullptr;  // left panel
     tTreeView* Outline1 = nullptr;
-    tMemo* Memo1 = nullptr;  // sums, hidden until "Summenkonto" is checked
-    tMemo* Memo2 = nullptr;  // explanation of the selected set
-    tLabel* Label1 = nullptr;
-    tEdit* Edit1 = nullptr;  // quick entry
-    tCheckBox* CheckBox2 = nullptr;  // "Summenkonto"
-    tBitBtn* Button2 = nullptr;      // "OK"
-    tBitBtn* Button1 = nullptr;      // "Hilfe"
-    tBitBtn* Button4 = nullptr;      // "Übersicht"
+    tMemo* SummenMemo = nullptr;  // sums, hidden until "Summenkonto" is checked
+    tMemo* ErklaerungMemo = nullptr;  // explanation of the selected set
+    tLabel* SchnelleingabeBeschriftung = nullptr;
+    tEdit* SchnelleingabeFeld = nullptr;  // quick entry
+    tCheckBox* SummenkontoKaestchen = nullptr;  // "Summenkonto"
+    tBitBtn* OkKnopf = nullptr;      // "OK"
+    tBitBtn* HilfeKnopf = nullptr;      // "Hilfe"
+    tBitBtn* UebersichtKnopf = nullptr;      // "Übersicht"
     tSplitter* Sizeborder1 = nullptr;
     tPanel* Toolbar2 = nullptr;  // right panel
-    tListBox* ListBox1 = nullptr;
-    tCheckBox* CheckBox1 = nullptr;  // "nur bebuchte Konten anzeigen"
+    tListBox* KontenListe = nullptr;
+    tCheckBox* NurBebuchteKaestchen = nullptr;  // "nur bebuchte Konten anzeigen"
     tBitBtn* BitBtn1 = nullptr;      // "Kontendarst."
     tBitBtn* BitBtn2 = nullptr;      // "Kontenplan"
-    tBitBtn* Button3 = nullptr;      // "Auswählen"
+    tBitBtn* AuswaehlenKnopf = nullptr;      // "Auswählen"
     tBitBtn* BitBtn3 = nullptr;      // "E-Bilanz"
-    tLabel* Label2 = nullptr;        // "Filter"
-    tEdit* Edit2 = nullptr;
-    tListBox* ListBox2 = nullptr;  // taxonomy view only
-    tLabel* Label3 = nullptr;      // taxonomy view only
+    tLabel* FilterBeschriftung = nullptr;        // "Filter"
+    tEdit* FilterFeld = nullptr;
+    tListBox* NichtZugeordnetListe = nullptr;  // taxonomy view only
+    tLabel* NichtZugeordnetBeschriftung = nullptr;      // taxonomy view only
 
     bool Modus = false;  // false: account chooser
     bool NeuAufbauen = true;
@@ -106,13 +106,13 @@ class TForm5 : public tVuvurForm {
     void Aktualisieren(bool kontenplanGeaendert);
 
     // Handlers.
-    void Form5OnSetupShow();
+    void KontenauswahlOnSetupShow();
     void Outline1OnMouseClick();
-    void ListBox1DblClick();
-    void ListBox1OnItemFocus();
-    void Edit1OnChange();
-    void Edit2OnChange();
-    void Button3OnClick();
+    void KontenListeDblClick();
+    void KontenListeOnItemFocus();
+    void SchnelleingabeFeldOnChange();
+    void FilterFeldOnChange();
+    void AuswaehlenKnopfOnClick();
     void BitBtn1OnClick();
     void BitBtn2OnClick();
     void Layout();

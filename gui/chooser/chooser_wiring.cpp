@@ -12,8 +12,8 @@ namespace km {
 
 namespace {
 
-TForm5* Fenster(tHauptfenster& f) {
-    if (!f.Kontenwahlfenster) f.Kontenwahlfenster = Erzeugen<TForm5>(&f);
+tKontenauswahl* Fenster(tHauptfenster& f) {
+    if (!f.Kontenwahlfenster) f.Kontenwahlfenster = Erzeugen<tKontenauswahl>(&f);
     return f.Kontenwahlfenster;
 }
 
@@ -48,7 +48,7 @@ void tHauptfenster::KontenwahlAnbinden(bool an) {
 }
 
 void tHauptfenster::KontosuchenDialog() {
-    TForm5* f = Fenster(*this);
+    tKontenauswahl* f = Fenster(*this);
     f->Wahlmuster.clear();
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
     f->Show();
@@ -56,7 +56,7 @@ void tHauptfenster::KontosuchenDialog() {
 }
 
 void tHauptfenster::Kontenwahl() {
-    TForm5* f = Fenster(*this);
+    tKontenauswahl* f = Fenster(*this);
     if (f->Sichtbar()) f->Schliessen();
     f->Wahlmuster = km::Kontenwahl.KontenwahlMuster.substr(0, 255);
     f->WahlStartkonto = km::Kontenwahl.KontenwahlStartkonto;

@@ -33,8 +33,8 @@ namespace km {
 
 namespace {
 
-std::vector<TForm19*>& Liste() {
-    static std::vector<TForm19*> liste;
+std::vector<tDialogeditor*>& Liste() {
+    static std::vector<tDialogeditor*> liste;
     return liste;
 }
 
@@ -177,11 +177,11 @@ void MemoSetzen(tMemo& m, const std::string& text) {
 
 }  // namespace
 
-std::vector<TForm19*> Dialogeditoren() { return Liste(); }
+std::vector<tDialogeditor*> Dialogeditoren() { return Liste(); }
 
-TForm19::TForm19(tKomponente* besitzer) : tVuvurForm(besitzer) { Liste().push_back(this); }
+tDialogeditor::tDialogeditor(tKomponente* besitzer) : tVuvurForm(besitzer) { Liste().push_back(this); }
 
-TForm19::~TForm19() {
+tDialogeditor::~tDialogeditor() {
     auto& l = Liste();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
     if (Flaeche) {
@@ -194,7 +194,7 @@ TForm19::~TForm19() {
 // ---------------------------------------------------------------------------
 // Creation
 
-void TForm19::SetupComponent() {
+void tDialogeditor::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form19";
     GrenzenSetzen(Links(), Oben(), 600, 350);
@@ -206,18 +206,18 @@ void TForm19::SetupComponent() {
     BeschriftungSetzen("Buchungsdialogeditor");
     KeyPreview = true;
 
-    Label4 = LabelErzeugen(this, 0, 0, 150, 17, "");
-    Label4->Name = "Label4";
-    Label4->BeschriftungSetzen("&Titel des Dialogfensters:");
-    Label4->GrenzenSetzen(8, 10, 150, 17);
-    Edit3 = EditErzeugen(this, 0, 0, 200, 23, "Titel", "");
-    Edit3->Name = "Edit3";
-    Edit3->GrenzenSetzen(164, 7, 200, 23);
-    tSchrift fett = Edit3->Schrift();
+    TitelBeschriftung = LabelErzeugen(this, 0, 0, 150, 17, "");
+    TitelBeschriftung->Name = "TitelBeschriftung";
+    TitelBeschriftung->BeschriftungSetzen("&Titel des Dialogfensters:");
+    TitelBeschriftung->GrenzenSetzen(8, 10, 150, 17);
+    TitelFeld = EditErzeugen(this, 0, 0, 200, 23, "Titel", "");
+    TitelFeld->Name = "TitelFeld";
+    TitelFeld->GrenzenSetzen(164, 7, 200, 23);
+    tSchrift fett = TitelFeld->Schrift();
     fett.Fett = true;
-    Edit3->SchriftSetzen(fett);
-    Edit3->BeschriftungSetzen("Titel");
-    Edit3->OnChange = [this](tEdit&) { Edit3Change(); };
+    TitelFeld->SchriftSetzen(fett);
+    TitelFeld->BeschriftungSetzen("Titel");
+    TitelFeld->OnChange = [this](tEdit&) { TitelFeldChange(); };
 
     RadioGroup1 = RadioGroupErzeugen(this, 0, 0, 200, 40, "Modus");
     RadioGroup1->Name = "RadioGroup1";
@@ -232,64 +232,64 @@ void TForm19::SetupComponent() {
 
     PanelAufbauen();
 
-    Memo1 = Erzeugen<tKlickMemo>(this);
-    Memo1->ElternSetzen(this);
-    Memo1->SichtbarSetzen(true);
-    Memo1->Name = "Memo1";
-    Memo1->GrenzenSetzen(8, 222, 380, 120);
-    Memo1->FarbeSetzen(HilfetextFarbe);
-    Memo1->Elternfarbe = false;
-    Memo1->BeschriftungSetzen("");
-    Memo1->OnKlick = [this] { Memo1Click(); };
-    ListBox1 = ListBoxErzeugen(this, 0, 0, 196, 120, "");
-    ListBox1->Name = "ListBox1";
-    ListBox1->GrenzenSetzen(396, 222, 196, 120);
-    ListBox1->TabStop = true;
-    ListBox1->BeschriftungSetzen("Elemente");
-    ListBox1->OnChange = [this](tListenelement&) { ListBox1Click(); };
+    HilfeMemo = Erzeugen<tKlickMemo>(this);
+    HilfeMemo->ElternSetzen(this);
+    HilfeMemo->SichtbarSetzen(true);
+    HilfeMemo->Name = "HilfeMemo";
+    HilfeMemo->GrenzenSetzen(8, 222, 380, 120);
+    HilfeMemo->FarbeSetzen(HilfetextFarbe);
+    HilfeMemo->Elternfarbe = false;
+    HilfeMemo->BeschriftungSetzen("");
+    HilfeMemo->OnKlick = [this] { HilfeMemoClick(); };
+    ElementListe = ListBoxErzeugen(this, 0, 0, 196, 120, "");
+    ElementListe->Name = "ElementListe";
+    ElementListe->GrenzenSetzen(396, 222, 196, 120);
+    ElementListe->TabStop = true;
+    ElementListe->BeschriftungSetzen("Elemente");
+    ElementListe->OnChange = [this](tListenelement&) { ElementListeClick(); };
 
     Timer1 = new tVuvurTimer(this);
     Timer1->Name = "Timer1";
     Timer1->IntervallSetzen(250);
     Timer1->AktivSetzen(false);
     Timer1->OnTimer = [this](tVuvurTimer&) { Timer1Timer(); };
-    OnWindowStateChange = [this](tFormular&) { Form19OnWindowStateChange(); };
+    OnWindowStateChange = [this](tFormular&) { DialogeditorOnWindowStateChange(); };
 
     MenueAufbauen();
     ErstesZeigen = true;
 }
 
-void TForm19::PanelAufbauen() {
+void tDialogeditor::PanelAufbauen() {
     GroupBox1 = GroupBoxErzeugen(this, 0, 0, 584, 166, "Eigenschaften des Elements");
     GroupBox1->Name = "GroupBox1";
     GroupBox1->GrenzenSetzen(8, 48, 584, 166);
     tGroupBox* g = GroupBox1;
 
-    Label3 = LabelErzeugen(g, 0, 0, 40, 17, "");
-    Label3->Name = "Label3";
-    Label3->BeschriftungSetzen("&Name:");
-    Label3->GrenzenSetzen(6, 6, 40, 17);
-    Edit2 = Erzeugen<tKlickEdit>(g);
-    Edit2->ElternSetzen(g);
-    Edit2->SichtbarSetzen(true);
-    Edit2->AutoSize = true;
-    Edit2->Name = "Edit2";
-    Edit2->GrenzenSetzen(50, 3, 150, 23);
-    Edit2->OnChange = [this](tEdit&) { Edit2Change(); };
-    Edit2->OnDoppelklick = [this] { Edit2DblClick(); };
-    CheckBox1 = CheckBoxErzeugen(g, 0, 0, 90, 19, "&Pflichtfeld", "");
-    CheckBox1->Name = "CheckBox1";
-    CheckBox1->GrenzenSetzen(208, 5, 90, 19);
-    CheckBox1->OnClick = [this](tSteuerelement&) { CheckBox1Click(); };
+    NameBeschriftung = LabelErzeugen(g, 0, 0, 40, 17, "");
+    NameBeschriftung->Name = "NameBeschriftung";
+    NameBeschriftung->BeschriftungSetzen("&Name:");
+    NameBeschriftung->GrenzenSetzen(6, 6, 40, 17);
+    NameFeld = Erzeugen<tKlickEdit>(g);
+    NameFeld->ElternSetzen(g);
+    NameFeld->SichtbarSetzen(true);
+    NameFeld->AutoSize = true;
+    NameFeld->Name = "NameFeld";
+    NameFeld->GrenzenSetzen(50, 3, 150, 23);
+    NameFeld->OnChange = [this](tEdit&) { NameFeldChange(); };
+    NameFeld->OnDoppelklick = [this] { NameFeldDblClick(); };
+    PflichtfeldKaestchen = CheckBoxErzeugen(g, 0, 0, 90, 19, "&Pflichtfeld", "");
+    PflichtfeldKaestchen->Name = "PflichtfeldKaestchen";
+    PflichtfeldKaestchen->GrenzenSetzen(208, 5, 90, 19);
+    PflichtfeldKaestchen->OnClick = [this](tSteuerelement&) { PflichtfeldKaestchenClick(); };
     // The B belongs to the menu "Bearbeiten".
-    CheckBox2 = CheckBoxErzeugen(g, 0, 0, 80, 19, "si&chtbar", "");
-    CheckBox2->Name = "CheckBox2";
-    CheckBox2->GrenzenSetzen(302, 5, 80, 19);
-    CheckBox2->OnClick = [this](tSteuerelement&) { CheckBox2Click(); };
-    Button1 = ButtonErzeugen(g, 0, 0, 64, 25, "Sch&rift", "");
-    Button1->Name = "Button1";
-    Button1->GrenzenSetzen(386, 2, 64, 25);
-    Button1->OnClick = [this](tSteuerelement&) { Button1Click(); };
+    SichtbarKaestchen = CheckBoxErzeugen(g, 0, 0, 80, 19, "si&chtbar", "");
+    SichtbarKaestchen->Name = "SichtbarKaestchen";
+    SichtbarKaestchen->GrenzenSetzen(302, 5, 80, 19);
+    SichtbarKaestchen->OnClick = [this](tSteuerelement&) { SichtbarKaestchenClick(); };
+    SchriftKnopf = ButtonErzeugen(g, 0, 0, 64, 25, "Sch&rift", "");
+    SchriftKnopf->Name = "SchriftKnopf";
+    SchriftKnopf->GrenzenSetzen(386, 2, 64, 25);
+    SchriftKnopf->OnClick = [this](tSteuerelement&) { SchriftKnopfClick(); };
     const std::string aufAbHinweis = std::string("vergrößert bzw. verkleinert\ndie Schrift der selektierten\nDialogelemente"_cp);
     UpDown1Auf = ButtonErzeugen(g, 0, 0, 22, 12, "+", "");
     UpDown1Auf->Name = "UpDown1Auf";
@@ -301,10 +301,10 @@ void TForm19::PanelAufbauen() {
     UpDown1Ab->GrenzenSetzen(454, 15, 22, 12);
     km::HinweisSetzen(*UpDown1Ab, aufAbHinweis);
     UpDown1Ab->OnClick = [this](tSteuerelement&) { UpDown1Click(false); };
-    Label1 = LabelErzeugen(g, 0, 0, 96, 17, "");
-    Label1->Name = "Label1";
-    Label1->GrenzenSetzen(480, 6, 96, 17);
-    Label1->BeschriftungSetzen("");
+    SchriftAnzeige = LabelErzeugen(g, 0, 0, 96, 17, "");
+    SchriftAnzeige->Name = "SchriftAnzeige";
+    SchriftAnzeige->GrenzenSetzen(480, 6, 96, 17);
+    SchriftAnzeige->BeschriftungSetzen("");
 
     ColorGrid1 = Erzeugen<tColorGrid>(g);
     ColorGrid1->Name = "ColorGrid1";
@@ -317,16 +317,16 @@ void TForm19::PanelAufbauen() {
     km::HinweisSetzen(*ColorGrid1, "Maustaste =\nVordergrundfarbe; \nGroßschr+Maustaste = Hintergrundfarbe"_cp);
     ColorGrid1->OnFarbeGewaehlt = [this](tColorGrid&, tFarbe f, tUmschaltzustand u) { ColorGrid1Change(f, u); };
     const std::int32_t x0 = 6 + gg.X + 8;
-    Button7 = ButtonErzeugen(g, 0, 0, 34, 25, "&VG", "");
-    Button7->Name = "Button7";
-    Button7->GrenzenSetzen(x0, 38, 34, 25);
-    km::HinweisSetzen(*Button7, "Dialog für individuelle\nVordergrundfarbe"_cp);
-    Button7->OnClick = [this](tSteuerelement&) { Button7Click(); };
-    Button8 = ButtonErzeugen(g, 0, 0, 34, 25, "H&G", "");
-    Button8->Name = "Button8";
-    Button8->GrenzenSetzen(x0 + 38, 38, 34, 25);
-    km::HinweisSetzen(*Button8, "Dialog für individuelle\nHintergrundfarbe"_cp);
-    Button8->OnClick = [this](tSteuerelement&) { Button8Click(); };
+    VordergrundKnopf = ButtonErzeugen(g, 0, 0, 34, 25, "&VG", "");
+    VordergrundKnopf->Name = "VordergrundKnopf";
+    VordergrundKnopf->GrenzenSetzen(x0, 38, 34, 25);
+    km::HinweisSetzen(*VordergrundKnopf, "Dialog für individuelle\nVordergrundfarbe"_cp);
+    VordergrundKnopf->OnClick = [this](tSteuerelement&) { VordergrundKnopfClick(); };
+    HintergrundKnopf = ButtonErzeugen(g, 0, 0, 34, 25, "H&G", "");
+    HintergrundKnopf->Name = "HintergrundKnopf";
+    HintergrundKnopf->GrenzenSetzen(x0 + 38, 38, 34, 25);
+    km::HinweisSetzen(*HintergrundKnopf, "Dialog für individuelle\nHintergrundfarbe"_cp);
+    HintergrundKnopf->OnClick = [this](tSteuerelement&) { HintergrundKnopfClick(); };
     // Each number field has its label above it, which names it for a screen reader.
     const auto zahlfeld = [&](const char* name, std::int32_t x, std::string_view beschriftung, std::string_view hinweis,
                               std::int32_t wert) {
@@ -343,30 +343,30 @@ void TForm19::PanelAufbauen() {
         return e;
     };
     const std::int32_t x1 = x0 + 84;
-    Edit4 = zahlfeld("Edit4", x1, "Höhe"_cp, "Höhe"_cp, 10);
-    Edit5 = zahlfeld("Edit5", x1 + 56, "Breite", "Breite", 10);
-    Edit6 = zahlfeld("Edit6", x1 + 112, "&Links", "Abstand zum linken Rand", 0);
-    Edit7 = zahlfeld("Edit7", x1 + 168, "&Unten", "Abstand zum unteren Rand", 0);
+    HoeheFeld = zahlfeld("HoeheFeld", x1, "Höhe"_cp, "Höhe"_cp, 10);
+    BreiteFeld = zahlfeld("BreiteFeld", x1 + 56, "Breite", "Breite", 10);
+    LinksFeld = zahlfeld("LinksFeld", x1 + 112, "&Links", "Abstand zum linken Rand", 0);
+    UntenFeld = zahlfeld("UntenFeld", x1 + 168, "&Unten", "Abstand zum unteren Rand", 0);
 
-    Label2 = LabelErzeugen(g, 0, 0, 560, 17, "");
-    Label2->Name = "Label2";
-    Label2->AutoSize = false;
-    Label2->BeschriftungSetzen("Te&xt:");
-    Label2->GrenzenSetzen(6, 86, 566, 17);
-    Edit1 = Erzeugen<tKlickEdit>(g);
-    Edit1->ElternSetzen(g);
-    Edit1->SichtbarSetzen(true);
-    Edit1->AutoSize = true;
-    Edit1->Name = "Edit1";
-    Edit1->GrenzenSetzen(6, 106, 566, 23);
-    tSchrift fett = Edit1->Schrift();
+    DefinitionBeschriftung = LabelErzeugen(g, 0, 0, 560, 17, "");
+    DefinitionBeschriftung->Name = "DefinitionBeschriftung";
+    DefinitionBeschriftung->AutoSize = false;
+    DefinitionBeschriftung->BeschriftungSetzen("Te&xt:");
+    DefinitionBeschriftung->GrenzenSetzen(6, 86, 566, 17);
+    DefinitionFeld = Erzeugen<tKlickEdit>(g);
+    DefinitionFeld->ElternSetzen(g);
+    DefinitionFeld->SichtbarSetzen(true);
+    DefinitionFeld->AutoSize = true;
+    DefinitionFeld->Name = "DefinitionFeld";
+    DefinitionFeld->GrenzenSetzen(6, 106, 566, 23);
+    tSchrift fett = DefinitionFeld->Schrift();
     fett.Fett = true;
-    Edit1->SchriftSetzen(fett);
-    Edit1->OnChange = [this](tEdit&) { Edit1Change(); };
-    Edit1->OnDoppelklick = [this] { Edit1DblClick(); };
+    DefinitionFeld->SchriftSetzen(fett);
+    DefinitionFeld->OnChange = [this](tEdit&) { DefinitionFeldChange(); };
+    DefinitionFeld->OnDoppelklick = [this] { DefinitionFeldDblClick(); };
 }
 
-void TForm19::MenueAufbauen() {
+void tDialogeditor::MenueAufbauen() {
     Hauptmenue = new tMenuepunkt(this);
     Hauptmenue->Name = "MainMenu1";
     const auto punkt = [](tMenuepunkt* ober, std::string_view text, std::function<void()> tun = nullptr) {
@@ -449,19 +449,19 @@ void TForm19::MenueAufbauen() {
     MenueSetzen(Hauptmenue);
 }
 
-void TForm19::ZeigenBehandeln() {
+void tDialogeditor::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     if (!ErstesZeigen) return;
     // The size the window was fitted to is its smallest; the margins keep their width.
     Mindestmass = {ClientBreite(), ClientHoehe()};
     RandGroupBox1 = ClientBreite() - GroupBox1->Breite();
-    RandEdit1 = GroupBox1->ClientBreite() - Edit1->Breite();
-    RandEdit3 = ClientBreite() - Edit3->Breite();
+    RandDefinitionFeld = GroupBox1->ClientBreite() - DefinitionFeld->Breite();
+    RandTitelFeld = ClientBreite() - TitelFeld->Breite();
     RandRadioGroup1 = ClientBreite() - RadioGroup1->Breite() - RadioGroup1->Links();
-    Form19OnSetupShow();
+    DialogeditorOnSetupShow();
 }
 
-void TForm19::Form19OnSetupShow() {
+void tDialogeditor::DialogeditorOnSetupShow() {
     if (!ErstesZeigen) return;
     ErstesZeigen = false;
     Schliessend = false;
@@ -483,8 +483,8 @@ void TForm19::Form19OnSetupShow() {
         Flaeche->GrenzenSetzen(std::max(0, schirm.X - Flaeche->Breite()), Flaeche->Oben(), Flaeche->Breite(),
                                Flaeche->Hoehe());
 
-    Edit2->FarbeSetzen(NamenfeldGrau);
-    Edit2->Elternfarbe = false;
+    NameFeld->FarbeSetzen(NamenfeldGrau);
+    NameFeld->Elternfarbe = false;
     Hilfekontext = DialogeditorHilfethema;
     IterIndex = -1;
     PanelAktualisierung = false;
@@ -507,7 +507,7 @@ void TForm19::Form19OnSetupShow() {
         // The options are shared: every open dialog editor loses its grid.
         Entwurfsoptionen.GitterSichtbar = false;
         Entwurfsoptionen.AmGitterAusrichten = false;
-        for (TForm19* f : Liste())
+        for (tDialogeditor* f : Liste())
             if (f != this && f->Flaeche) {
                 f->MenuGitterSichtbar->Markiert = false;
                 f->MenuGitterAktiv->Markiert = false;
@@ -529,14 +529,14 @@ void TForm19::Form19OnSetupShow() {
     SchnappschussAnhaengen(*Elementfenster);
     TimerEinschalten(*Timer1);
     ColorGrid1->Ungueltig();
-    km::HinweisSetzen(*Edit2,
+    km::HinweisSetzen(*NameFeld,
                       "Der Name des Dialogelements kann, braucht aber in der Regel nicht verändert werden. "
                       "Doppelklick kopiert Elementvariable in spitzen Klammern in Schabloneneditor wenn offen "
                       "oder Zwischenablage."_cp);
     if (Dialogeditordienste.FensterGeschlossen) Dialogeditordienste.FensterGeschlossen();
 }
 
-void TForm19::FlaecheAnbinden() {
+void tDialogeditor::FlaecheAnbinden() {
     tEntwurfssteuerung& s = Flaeche->Steuerung;
     tElementfenster& ef = *Elementfenster;
     ElementfensterAnbinden(ef, *Flaeche);
@@ -570,18 +570,18 @@ void TForm19::FlaecheAnbinden() {
         if (Elementfenster && !Elementfenster->GeaendertHalten) Elementfenster->Geaendert = v;
     };
     s.AuswahlGeaendert = [this] {
-        if (!Flaeche || !ListBox1) return;
+        if (!Flaeche || !ElementListe) return;
         // The list shows the current element of a single selection.
         if (Flaeche->Auswahlanzahl() == 1) {
             const auto i = Flaeche->MarkiertesElement(0);
             const std::string name = TextZuUtf8(Flaeche->Dokument.Elemente[*i].Eig.Name);
-            const auto& e = ListBox1->Eintraege;
+            const auto& e = ElementListe->Eintraege;
             const auto p = std::find(e.begin(), e.end(), name);
-            ListBox1->ItemIndex = p == e.end() ? -1 : static_cast<std::int32_t>(p - e.begin());
+            ElementListe->ItemIndex = p == e.end() ? -1 : static_cast<std::int32_t>(p - e.begin());
         } else {
-            ListBox1->ItemIndex = -1;
+            ElementListe->ItemIndex = -1;
         }
-        ListBox1->Geaendert();
+        ElementListe->Geaendert();
     };
     // After an undo step or a paste the elements may stand at other places of the list
     // and another selection holds: the current element becomes the one selected element
@@ -641,14 +641,14 @@ void TForm19::FlaecheAnbinden() {
     s.TitelGeaendert = [this] {
         if (!Flaeche) return;
         PanelAktualisierung = true;
-        Edit3->BeschriftungSetzen(TextZuUtf8(Flaeche->Dokument.Titel));
+        TitelFeld->BeschriftungSetzen(TextZuUtf8(Flaeche->Dokument.Titel));
         PanelAktualisierung = false;
         FlaechentitelAktualisieren();
         if (Fenstereintrag) DateinameSetzen(Dateiname);
     };
 }
 
-void TForm19::Verdrahten(bool editieren) {
+void tDialogeditor::Verdrahten(bool editieren) {
     if (!Flaeche) return;
     // The elements' run-time handlers (showing definitions or computed values) and
     // the surface's design mode switch together.
@@ -657,18 +657,18 @@ void TForm19::Verdrahten(bool editieren) {
     ElementlisteAktualisieren();
 }
 
-void TForm19::ElementlisteAktualisieren() {
-    if (!Flaeche || !ListBox1) return;
+void tDialogeditor::ElementlisteAktualisieren() {
+    if (!Flaeche || !ElementListe) return;
     std::vector<std::string> namen;
     for (const auto& e : Flaeche->Dokument.Elemente) namen.push_back(TextZuUtf8(e.Eig.Name));
-    if (namen != ListBox1->Eintraege) {
-        ListBox1->Eintraege = std::move(namen);
-        ListBox1->ItemIndex = -1;
-        ListBox1->Geaendert();
+    if (namen != ElementListe->Eintraege) {
+        ElementListe->Eintraege = std::move(namen);
+        ElementListe->ItemIndex = -1;
+        ElementListe->Geaendert();
     }
 }
 
-void TForm19::FlaecheFokussieren() {
+void tDialogeditor::FlaecheFokussieren() {
     if (!Flaeche || !Editiermodus || Schliessend || !Flaeche->Sichtbar()) return;
     Flaeche->NachVorneHolen();
     Flaeche->FokusSetzen();
@@ -677,7 +677,7 @@ void TForm19::FlaecheFokussieren() {
 // ---------------------------------------------------------------------------
 // Captions and files
 
-void TForm19::DateinameSetzen(const std::string& name) {
+void tDialogeditor::DateinameSetzen(const std::string& name) {
     Dateiname = name;
     const std::string s = NurDateiname(name);
     BeschriftungSetzen(TextZuUtf8(std::string(Formular ? "Formular" : "Buchungs") + "dialogeditor " + s));
@@ -687,9 +687,9 @@ void TForm19::DateinameSetzen(const std::string& name) {
     }
 }
 
-std::string TForm19::Schablonendatei() const { return EndungErsetzen(Dateiname, "TXT"); }
+std::string tDialogeditor::Schablonendatei() const { return EndungErsetzen(Dateiname, "TXT"); }
 
-std::string TForm19::DialogverzeichnisVorbereiten() {
+std::string tDialogeditor::DialogverzeichnisVorbereiten() {
     tDialogdokument d;
     d.Art = Formular ? 1 : 0;
     const std::string ordner = DialogverzeichnisName(d);
@@ -703,7 +703,7 @@ std::string TForm19::DialogverzeichnisVorbereiten() {
     return PfadIstAbsolut(ort) ? ort : FirmenverzeichnisErmitteln() + "/" + ort;
 }
 
-std::string TForm19::DialogverzeichnisZumOeffnen(const std::string& endung) {
+std::string tDialogeditor::DialogverzeichnisZumOeffnen(const std::string& endung) {
     const std::string ort = DialogverzeichnisVorbereiten();
     tDialogdokument d;
     d.Art = Formular ? 1 : 0;
@@ -720,7 +720,7 @@ std::string TForm19::DialogverzeichnisZumOeffnen(const std::string& endung) {
     return VerzeichnisVorhanden(DateinameZuUtf8(geliefert)) ? geliefert : ort;
 }
 
-void TForm19::DateinameLaden() {
+void tDialogeditor::DateinameLaden() {
     if (!Flaeche) return;
     Elementfenster->Neuaufbau = true;
     Flaeche->EntwurfLaden(Dateiname);
@@ -734,7 +734,7 @@ void TForm19::DateinameLaden() {
     RadioGroup1->ItemIndex = 0;
     RadioGroup1->Geaendert();
     PanelAktualisierung = true;
-    Edit3->BeschriftungSetzen(TextZuUtf8(Flaeche->Dokument.Titel));
+    TitelFeld->BeschriftungSetzen(TextZuUtf8(Flaeche->Dokument.Titel));
     PanelAktualisierung = false;
     FlaechentitelAktualisieren();
     DateinameSetzen(Dateiname);
@@ -743,7 +743,7 @@ void TForm19::DateinameLaden() {
     VeraendertSetzen(false);
 }
 
-bool TForm19::DialogSchreiben(const std::string& name) {
+bool tDialogeditor::DialogSchreiben(const std::string& name) {
     Flaeche->FensterlageUebernehmen();
     if (!DialogdateiSchreiben(Flaeche->Dokument, name)) return false;
     StempelMerken(name);
@@ -752,11 +752,11 @@ bool TForm19::DialogSchreiben(const std::string& name) {
     return true;
 }
 
-void TForm19::StempelMerken(const std::string& name) {
+void tDialogeditor::StempelMerken(const std::string& name) {
     stempel_ = DateistempelLesen(DialogdateinameAufloesen(Flaeche->Dokument, name, false));
 }
 
-bool TForm19::UeberschreibenErlaubt() {
+bool tDialogeditor::UeberschreibenErlaubt() {
     if (!stempel_.Vorhanden) return true;
     const std::string datei = DialogdateinameAufloesen(Flaeche->Dokument, Dateiname, false);
     const tDateistempel jetzt = DateistempelLesen(datei);
@@ -768,41 +768,41 @@ bool TForm19::UeberschreibenErlaubt() {
                                               "einem anderen Namen."_cp));
 }
 
-void TForm19::FenstereintragBenennen(const std::string& name) {
+void tDialogeditor::FenstereintragBenennen(const std::string& name) {
     // The main window's entry reopens its file by its component name once this window
     // has closed: it names the file the dialog was last read from or written to.
     if (Fenstereintrag) Fenstereintrag->Name = MenuenameBilden(name);
 }
 
-void TForm19::VeraendertSetzen(bool v) {
+void tDialogeditor::VeraendertSetzen(bool v) {
     if (!Flaeche) return;
     Flaeche->Steuerung.VeraendertSetzen(v);
     SchnappschussMerken(*Elementfenster, v);
 }
 
-void TForm19::AenderungVormerken() {
+void tDialogeditor::AenderungVormerken() {
     if (!Flaeche) return;
     AusstehendenSchnappschussMerken(*Elementfenster);
     Elementfenster->SchnappschussAusstehend = true;
     Flaeche->Steuerung.VeraendertSetzen(true);
 }
 
-bool TForm19::DialogVeraendert() const { return Flaeche && Flaeche->Steuerung.Veraendert; }
+bool tDialogeditor::DialogVeraendert() const { return Flaeche && Flaeche->Steuerung.Veraendert; }
 
-void TForm19::Neu() {
+void tDialogeditor::Neu() {
     if (!Flaeche || !CloseOK()) return;
     DialogLoeschen();
     DateinameSetzen(std::string(NeuerDialogName));
     Flaeche->Dokument.Titel = "Titel";
     PanelAktualisierung = true;
-    Edit3->BeschriftungSetzen("Titel");
+    TitelFeld->BeschriftungSetzen("Titel");
     PanelAktualisierung = false;
     FlaechentitelAktualisieren();
     SchnappschussAnhaengen(*Elementfenster);
     VeraendertSetzen(false);
 }
 
-void TForm19::Oeffnen() {
+void tDialogeditor::Oeffnen() {
     if (!Flaeche || !CloseOK()) return;
     std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(this));
     d->DefaultExt = "DLG";
@@ -818,7 +818,7 @@ void TForm19::Oeffnen() {
     DateinameLaden();
 }
 
-void TForm19::Speichern() {
+void tDialogeditor::Speichern() {
     if (!Flaeche) return;
     Editieren();
     if (NurDateiname(Dateiname) != NeuerDialogName) {
@@ -829,7 +829,7 @@ void TForm19::Speichern() {
     }
 }
 
-void TForm19::SpeichernUnter() {
+void tDialogeditor::SpeichernUnter() {
     if (!Flaeche) return;
     std::unique_ptr<tSibSaveDialog> d(DateiSpeichernDialogErzeugen(this));
     d->DefaultExt = "DLG";
@@ -877,7 +877,7 @@ void TForm19::SpeichernUnter() {
     DialogSchreiben(neu);
 }
 
-bool TForm19::CloseOK() {
+bool tDialogeditor::CloseOK() {
     Editieren();
     if (!DialogVeraendert()) return true;
     const std::int32_t r =
@@ -892,7 +892,7 @@ bool TForm19::CloseOK() {
     return UeberschreibenErlaubt() && DialogSchreiben(Dateiname);
 }
 
-bool TForm19::SchliessenErlaubt() {
+bool tDialogeditor::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     if (!Flaeche) return true;
     if (!CloseOK()) return false;
@@ -920,7 +920,7 @@ bool TForm19::SchliessenErlaubt() {
     return true;
 }
 
-void TForm19::DialogLoeschen() {
+void tDialogeditor::DialogLoeschen() {
     if (!Flaeche) return;
     auto& dienste = Dialogeditordienste;
     const std::string t = Schablonendatei();
@@ -942,19 +942,19 @@ void TForm19::DialogLoeschen() {
     Verdrahten(Editiermodus);
 }
 
-void TForm19::ComponentEditLoeschen() {
+void tDialogeditor::ComponentEditLoeschen() {
     const bool vorher = PanelAktualisierung;
     PanelAktualisierung = PositionAktualisierung = true;
-    Edit1->BeschriftungSetzen("");
-    Edit2->BeschriftungSetzen("");
+    DefinitionFeld->BeschriftungSetzen("");
+    NameFeld->BeschriftungSetzen("");
     UpDown2.PositionSetzen(10);
     UpDown3.PositionSetzen(10);
     UpDown4.PositionSetzen(0);
     UpDown5.PositionSetzen(0);
-    Edit4->BeschriftungSetzen("10");
-    Edit5->BeschriftungSetzen("10");
-    Edit6->BeschriftungSetzen("0");
-    Edit7->BeschriftungSetzen("0");
+    HoeheFeld->BeschriftungSetzen("10");
+    BreiteFeld->BeschriftungSetzen("10");
+    LinksFeld->BeschriftungSetzen("0");
+    UntenFeld->BeschriftungSetzen("0");
     PanelAktualisierung = vorher;
     PositionAktualisierung = false;
 }
@@ -962,13 +962,13 @@ void TForm19::ComponentEditLoeschen() {
 // ---------------------------------------------------------------------------
 // Mode, element menu
 
-void TForm19::SteuerformEditierenTesten(bool editieren) {
+void tDialogeditor::SteuerformEditierenTesten(bool editieren) {
     Entwurfsoptionen.GitterSichtbar = editieren && MenuGitterSichtbar->Markiert;
     if (Flaeche) Flaeche->Ungueltig();
     GroupBox1->AktiviertSetzen(editieren);
 }
 
-void TForm19::Editieren() {
+void tDialogeditor::Editieren() {
     if (!Flaeche || Editiermodus) return;
     RadioGroup1->ItemIndex = 0;
     RadioGroup1->Geaendert();
@@ -977,7 +977,7 @@ void TForm19::Editieren() {
     Editiermodus = true;
 }
 
-void TForm19::Testen() {
+void tDialogeditor::Testen() {
     if (!Flaeche || !Editiermodus) return;
     RadioGroup1->ItemIndex = 1;
     RadioGroup1->Geaendert();
@@ -986,7 +986,7 @@ void TForm19::Testen() {
     Editiermodus = false;
 }
 
-tMenuepunkt* TForm19::MenuEintrag(tMenuepunkt& oberpunkt, tMenuepunkt** platz, std::string_view beschriftung) {
+tMenuepunkt* tDialogeditor::MenuEintrag(tMenuepunkt& oberpunkt, tMenuepunkt** platz, std::string_view beschriftung) {
     auto* p = new tMenuepunkt(&oberpunkt);
     oberpunkt.Hinzufuegen(p);
     if (platz) *platz = p;
@@ -995,7 +995,7 @@ tMenuepunkt* TForm19::MenuEintrag(tMenuepunkt& oberpunkt, tMenuepunkt** platz, s
     return p;
 }
 
-void TForm19::ElementmenuErzeugen() {
+void tDialogeditor::ElementmenuErzeugen() {
     if (!MenuElement->Unterpunkte().empty()) return;
     Elementmenue.fill(nullptr);
     const std::function<void(tMenuepunkt&, const std::vector<tMenueVorlage>&)> bauen =
@@ -1014,7 +1014,7 @@ void TForm19::ElementmenuErzeugen() {
     MenuElement->Geaendert();
 }
 
-void TForm19::MenuEvent(tMenuepunkt& sender) {
+void tDialogeditor::MenuEvent(tMenuepunkt& sender) {
     if (!Flaeche) return;
     std::int32_t t = 0;
     for (std::size_t i = 1; i < Elementmenue.size(); ++i)
@@ -1036,24 +1036,24 @@ void TForm19::MenuEvent(tMenuepunkt& sender) {
     } else {
         ElementartWaehlen(typ);
     }
-    MemoSetzen(*Memo1, TextAusUtf8(DialogelementHilfetext(std::string(ElementtypSchluessel(typ)))) +
+    MemoSetzen(*HilfeMemo, TextAusUtf8(DialogelementHilfetext(std::string(ElementtypSchluessel(typ)))) +
                            "\n\nZum Aufheben der Auswahl bitte einmal in dieses Textfeld klicken");
     Flaeche->NachVorneHolen();
 }
 
-void TForm19::ElementartWaehlen(kmpTyp typ) {
+void tDialogeditor::ElementartWaehlen(kmpTyp typ) {
     ElementklasseWaehlen(typ);
     Editieren();
 }
 
-void TForm19::Memo1Click() {
+void tDialogeditor::HilfeMemoClick() {
     ElementartWaehlen(kmpTyp::kmp_no);
     Platzierhinweis();
 }
 
-void TForm19::Platzierhinweis() { MemoSetzen(*Memo1, Platzieranleitung()); }
+void tDialogeditor::Platzierhinweis() { MemoSetzen(*HilfeMemo, Platzieranleitung()); }
 
-void TForm19::FlaechentitelAktualisieren() {
+void tDialogeditor::FlaechentitelAktualisieren() {
     if (!Flaeche) return;
     const std::string t = Dialogeditordienste.Flaechentitel ? Dialogeditordienste.Flaechentitel(*Flaeche)
                                                              : Flaeche->Dokument.Titel;
@@ -1063,7 +1063,7 @@ void TForm19::FlaechentitelAktualisieren() {
 // ---------------------------------------------------------------------------
 // Views and tests
 
-void TForm19::SchablonendateiZeigen() {
+void tDialogeditor::SchablonendateiZeigen() {
     Editieren();
     if (!Flaeche) return;
     auto& dienste = Dialogeditordienste;
@@ -1073,7 +1073,7 @@ void TForm19::SchablonendateiZeigen() {
         dienste.SchablonenflaecheSetzen(t, Flaeche);
 }
 
-void TForm19::Testausgabe() {
+void tDialogeditor::Testausgabe() {
     Testen();
     if (!Flaeche) return;
     const std::string ausgabe(TestbuchungName);
@@ -1089,7 +1089,7 @@ void TForm19::Testausgabe() {
     }
 }
 
-void TForm19::Hintergrundbild() {
+void tDialogeditor::Hintergrundbild() {
     if (!Flaeche) return;
     std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(this));
     d->DefaultExt = "PNG";
@@ -1112,14 +1112,14 @@ void TForm19::Hintergrundbild() {
     }
 }
 
-void TForm19::NachBildwechsel() {
+void tDialogeditor::NachBildwechsel() {
     // The elements that stayed on screen have new stored places, which the panel shows.
     Flaeche->NachAnordnenAktualisieren();
     Flaeche->Ungueltig();
     ResMessagePos();
 }
 
-void TForm19::Testdruck() {
+void tDialogeditor::Testdruck() {
     if (!Flaeche || !Dialogeditordienste.FormularDrucken) return;
     // The print names its PDF after the dialog file being edited.
     const std::string vorher = Flaeche->Dokument.Dateiname;
@@ -1128,10 +1128,10 @@ void TForm19::Testdruck() {
     Dialogeditordienste.FormularDrucken(*Flaeche);
     Flaeche->Dokument.Dateiname = vorher;
     // Where the page went is said where the editor shows its hints.
-    if (const std::string meldung = GeschriebeneDateiMeldung(); !meldung.empty()) MemoSetzen(*Memo1, meldung + ".");
+    if (const std::string meldung = GeschriebeneDateiMeldung(); !meldung.empty()) MemoSetzen(*HilfeMemo, meldung + ".");
 }
 
-void TForm19::AnalyseeditorStarten() {
+void tDialogeditor::AnalyseeditorStarten() {
     auto& dienste = Dialogeditordienste;
     const std::string name(DialoganalyseName);
     if (dienste.EditorOffen && dienste.EditorOffen(name)) {
@@ -1141,7 +1141,7 @@ void TForm19::AnalyseeditorStarten() {
     }
 }
 
-void TForm19::TextdateiOeffnen() {
+void tDialogeditor::TextdateiOeffnen() {
     if (!Flaeche) return;
     DialogverzeichnisVorbereiten();
     std::unique_ptr<tSibOpenDialog> d(DateiOeffnenDialogErzeugen(this));
@@ -1158,14 +1158,14 @@ void TForm19::TextdateiOeffnen() {
     if (Dialogeditordienste.DateiOeffnen) Dialogeditordienste.DateiOeffnen(name, 0, EdtypErmitteln(name));
 }
 
-void TForm19::GitterSichtbarKlick() {
+void tDialogeditor::GitterSichtbarKlick() {
     Entwurfsoptionen.GitterSichtbar = !Entwurfsoptionen.GitterSichtbar;
     MenuGitterSichtbar->Markiert = Entwurfsoptionen.GitterSichtbar;
     MenuGitterSichtbar->Geaendert();
     if (Flaeche) Flaeche->Ungueltig();
 }
 
-bool TForm19::IstBearbeitungstaste(tTastencode code) {
+bool tDialogeditor::IstBearbeitungstaste(tTastencode code) {
     switch (code) {
         case 46: case 557: case 558: case 1069: case 1070: case 2056: case 3080:
         case TastencodeCtrl + 'Z': case TastencodeCtrl + 'X': case TastencodeCtrl + 'C': case TastencodeCtrl + 'V':
@@ -1175,13 +1175,13 @@ bool TForm19::IstBearbeitungstaste(tTastencode code) {
     }
 }
 
-void TForm19::Bearbeiten(tTastencode code) {
+void tDialogeditor::Bearbeiten(tTastencode code) {
     if (!Flaeche) return;
     Editieren();
     Flaeche->TasteGedrueckt(code, 1);
 }
 
-void TForm19::GitterAktivKlick() {
+void tDialogeditor::GitterAktivKlick() {
     Entwurfsoptionen.AmGitterAusrichten = !Entwurfsoptionen.AmGitterAusrichten;
     MenuGitterAktiv->Markiert = Entwurfsoptionen.AmGitterAusrichten;
     MenuGitterAktiv->Geaendert();
@@ -1190,7 +1190,7 @@ void TForm19::GitterAktivKlick() {
 // ---------------------------------------------------------------------------
 // Window handling
 
-void TForm19::GroesseGeaendert() {
+void tDialogeditor::GroesseGeaendert() {
     tVuvurForm::GroesseGeaendert();
     if (ErstesZeigen || !GroupBox1) return;
     if (ClientBreite() < Mindestmass.X || ClientHoehe() < Mindestmass.Y) {
@@ -1198,12 +1198,12 @@ void TForm19::GroesseGeaendert() {
         return;
     }
     GroupBox1->BreiteSetzen(ClientBreite() - RandGroupBox1);
-    Edit1->BreiteSetzen(GroupBox1->ClientBreite() - RandEdit1);
-    Edit3->BreiteSetzen(ClientBreite() - RandEdit3);
+    DefinitionFeld->BreiteSetzen(GroupBox1->ClientBreite() - RandDefinitionFeld);
+    TitelFeld->BreiteSetzen(ClientBreite() - RandTitelFeld);
     RadioGroup1->LinksSetzen(ClientBreite() - RadioGroup1->Breite() - RandRadioGroup1);
 }
 
-void TForm19::Form19OnWindowStateChange() {
+void tDialogeditor::DialogeditorOnWindowStateChange() {
     if (!Flaeche) return;
     const bool minimiert = Fensterzustand() == tFensterzustand::wsMinimized;
     Verdrahten(false);
@@ -1211,7 +1211,7 @@ void TForm19::Form19OnWindowStateChange() {
     Verdrahten(Editiermodus);
 }
 
-void TForm19::Timer1Timer() {
+void tDialogeditor::Timer1Timer() {
     if (!Flaeche) return;
     const bool fenster = SteuerelementHatFokus(*this);
     const bool flaeche = SteuerelementHatFokus(*Flaeche);
@@ -1225,7 +1225,7 @@ void TForm19::Timer1Timer() {
     FlaecheHatteFokus = flaeche;
 }
 
-void TForm19::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
+void tDialogeditor::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
     tTastencode code = 0;
     if (TastencodeBilden(taste, umschalt, code)) {
         const bool genommen = Dialogeditordienste.Funktionstaste ? Dialogeditordienste.Funktionstaste(code)
@@ -1239,8 +1239,8 @@ void TForm19::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
         }
         // The editing keys act on the surface, as its menu commands do, unless a text
         // field of this window has the keyboard: there they edit the text.
-        bool textfeld = Memo1 && Memo1->HatFokusSelbst();
-        for (const tEdit* e : std::initializer_list<const tEdit*>{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
+        bool textfeld = HilfeMemo && HilfeMemo->HatFokusSelbst();
+        for (const tEdit* e : std::initializer_list<const tEdit*>{DefinitionFeld, NameFeld, TitelFeld, HoeheFeld, BreiteFeld, LinksFeld, UntenFeld})
             textfeld = textfeld || (e && e->HatFokusSelbst());
         if (IstBearbeitungstaste(code) && !textfeld) {
             Bearbeiten(code);
@@ -1250,7 +1250,7 @@ void TForm19::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
     tVuvurForm::BeiTasteNieder(taste, umschalt);
 }
 
-void TForm19::BeiNachricht(tNachricht& nachricht) {
+void tDialogeditor::BeiNachricht(tNachricht& nachricht) {
     if (nachricht.Nummer == NachrichtAktuellesElement) ResMessageText();
     else if (nachricht.Nummer == NachrichtPositionZeigen && nachricht.WParam == 0) ResMessagePos();
     else tVuvurForm::BeiNachricht(nachricht);
@@ -1258,8 +1258,8 @@ void TForm19::BeiNachricht(tNachricht& nachricht) {
 
 // ---------------------------------------------------------------------------
 
-TForm19* DialogeditorErzeugen(tKomponente* besitzer, bool formular, tMenuepunkt* eintrag, const std::string& datei) {
-    auto* f = Erzeugen<TForm19>(besitzer);
+tDialogeditor* DialogeditorErzeugen(tKomponente* besitzer, bool formular, tMenuepunkt* eintrag, const std::string& datei) {
+    auto* f = Erzeugen<tDialogeditor>(besitzer);
     f->Formular = formular;
     f->Fenstereintrag = eintrag;
     f->Show();
@@ -1271,7 +1271,7 @@ TForm19* DialogeditorErzeugen(tKomponente* besitzer, bool formular, tMenuepunkt*
 }
 
 bool DialogeditorenSchliessen() {
-    for (TForm19* f : Dialogeditoren()) {
+    for (tDialogeditor* f : Dialogeditoren()) {
         if (!f->Sichtbar()) continue;
         f->Schliessen();
         // Without a message loop the window may be gone already: look it up again.

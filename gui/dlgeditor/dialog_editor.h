@@ -93,37 +93,37 @@ class tKlickMemo : public tMemo {
     }
 };
 
-class TForm19 : public tVuvurForm {
+class tDialogeditor : public tVuvurForm {
   public:
-    explicit TForm19(tKomponente* besitzer);
-    ~TForm19() override;
+    explicit tDialogeditor(tKomponente* besitzer);
+    ~tDialogeditor() override;
 
     // ---- Controls ----
-    tLabel* Label4 = nullptr;
-    tEdit* Edit3 = nullptr;  // the dialog title
+    tLabel* TitelBeschriftung = nullptr;
+    tEdit* TitelFeld = nullptr;  // the dialog title
     tRadioGroup* RadioGroup1 = nullptr;
     tGroupBox* GroupBox1 = nullptr;
-    tLabel* Label3 = nullptr;
-    tKlickEdit* Edit2 = nullptr;  // the element name
-    tCheckBox* CheckBox1 = nullptr;  // "Pflichtfeld"
-    tCheckBox* CheckBox2 = nullptr;  // "sichtbar"
+    tLabel* NameBeschriftung = nullptr;
+    tKlickEdit* NameFeld = nullptr;  // the element name
+    tCheckBox* PflichtfeldKaestchen = nullptr;  // "Pflichtfeld"
+    tCheckBox* SichtbarKaestchen = nullptr;  // "sichtbar"
     tButton* UpDown1Auf = nullptr;   // font one point larger
     tButton* UpDown1Ab = nullptr;    // one point smaller
     tAufAb UpDown1{3, 36, 10};
-    tButton* Button1 = nullptr;  // "Schrift"
-    tLabel* Label1 = nullptr;    // font name and size
+    tButton* SchriftKnopf = nullptr;  // "Schrift"
+    tLabel* SchriftAnzeige = nullptr;    // font name and size
     tColorGrid* ColorGrid1 = nullptr;
-    tButton* Button7 = nullptr;  // "VG"
-    tButton* Button8 = nullptr;  // "HG"
-    tEdit* Edit4 = nullptr;      // height
-    tEdit* Edit5 = nullptr;      // width
-    tEdit* Edit6 = nullptr;      // left
-    tEdit* Edit7 = nullptr;      // distance to the bottom
+    tButton* VordergrundKnopf = nullptr;  // "VG"
+    tButton* HintergrundKnopf = nullptr;  // "HG"
+    tEdit* HoeheFeld = nullptr;      // height
+    tEdit* BreiteFeld = nullptr;      // width
+    tEdit* LinksFeld = nullptr;      // left
+    tEdit* UntenFeld = nullptr;      // distance to the bottom
     tAufAb UpDown2{10, 9999, 10}, UpDown3{10, 9999, 10}, UpDown4{0, 9999, 0}, UpDown5{0, 9999, 0};
-    tLabel* Label2 = nullptr;
-    tKlickEdit* Edit1 = nullptr;  // the definition
-    tKlickMemo* Memo1 = nullptr;
-    tListBox* ListBox1 = nullptr;
+    tLabel* DefinitionBeschriftung = nullptr;
+    tKlickEdit* DefinitionFeld = nullptr;  // the definition
+    tKlickMemo* HilfeMemo = nullptr;
+    tListBox* ElementListe = nullptr;
     tVuvurTimer* Timer1 = nullptr;
 
     // ---- Menus ----
@@ -157,7 +157,7 @@ class TForm19 : public tVuvurForm {
     std::int32_t IterIndex = -1;
     bool FensterHatteFokus = true, FlaecheHatteFokus = true;
     tPunkt Mindestmass{600, 350};
-    std::int32_t RandGroupBox1 = 0, RandEdit1 = 0, RandEdit3 = 0, RandRadioGroup1 = 0;
+    std::int32_t RandGroupBox1 = 0, RandDefinitionFeld = 0, RandTitelFeld = 0, RandRadioGroup1 = 0;
 
     // ---- Window ----
     void SetupComponent() override;
@@ -166,8 +166,8 @@ class TForm19 : public tVuvurForm {
     void GroesseGeaendert() override;
     void BeiNachricht(tNachricht& nachricht) override;
     void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override;
-    void Form19OnSetupShow();
-    void Form19OnWindowStateChange();
+    void DialogeditorOnSetupShow();
+    void DialogeditorOnWindowStateChange();
     void Timer1Timer();
 
     // ---- Files ----
@@ -199,7 +199,7 @@ class TForm19 : public tVuvurForm {
     tMenuepunkt* MenuEintrag(tMenuepunkt& oberpunkt, tMenuepunkt** platz, std::string_view beschriftung);
     void MenuEvent(tMenuepunkt& sender);
     void ElementartWaehlen(kmpTyp typ);
-    void Memo1Click();
+    void HilfeMemoClick();
     void Platzierhinweis();
     void FlaechentitelAktualisieren();
 
@@ -226,20 +226,20 @@ class TForm19 : public tVuvurForm {
     void ResMessagePos();
     bool NaechstesMarkiertesElement();
     void Listbox1Aktualisieren(const std::string& neu, const std::string& alt);
-    void Edit1Change();
-    void Edit2Change();
-    void Edit3Change();
-    void CheckBox1Click();
-    void CheckBox2Click();
+    void DefinitionFeldChange();
+    void NameFeldChange();
+    void TitelFeldChange();
+    void PflichtfeldKaestchenClick();
+    void SichtbarKaestchenClick();
     void ColorGrid1Change(tFarbe farbe, tUmschaltzustand umschalt);
-    void Button1Click();
-    void Button7Click();
-    void Button8Click();
+    void SchriftKnopfClick();
+    void VordergrundKnopfClick();
+    void HintergrundKnopfClick();
     void UpDown1Click(bool auf);
     void PositionsfeldChange(tEdit& feld);
-    void Edit1DblClick();
-    void Edit2DblClick();
-    void ListBox1Click();
+    void DefinitionFeldDblClick();
+    void NameFeldDblClick();
+    void ElementListeClick();
 
   private:
     void PanelAufbauen();
@@ -266,10 +266,10 @@ class TForm19 : public tVuvurForm {
 };
 
 // Every dialog editor that exists, in the order they were made.
-std::vector<TForm19*> Dialogeditoren();
+std::vector<tDialogeditor*> Dialogeditoren();
 // Creates and shows a dialog editor of the kind for the main window's menu entry and
 // loads the file when a name is given.
-TForm19* DialogeditorErzeugen(tKomponente* besitzer, bool formular, tMenuepunkt* eintrag, const std::string& datei);
+tDialogeditor* DialogeditorErzeugen(tKomponente* besitzer, bool formular, tMenuepunkt* eintrag, const std::string& datei);
 // At the main window's close: closes every dialog editor; false when one stayed open.
 bool DialogeditorenSchliessen();
 

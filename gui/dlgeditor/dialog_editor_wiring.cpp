@@ -79,7 +79,7 @@ void DialogeditorAnbinden(tHauptfenster& hauptfenster) {
     d.Diagnoseton = [](std::int32_t code) { PieptonMitCode(1000, 50, code); };
     d.FensterGeschlossen = [] { Fenstergeschlossen = true; };
     h->Haken.DialogeditorZeigen = [h](tMenuepunkt& punkt, std::uint8_t art, const std::string& datei) {
-        for (TForm19* f : Dialogeditoren())
+        for (tDialogeditor* f : Dialogeditoren())
             if (f->Fenstereintrag == &punkt && f->Flaeche) {
                 f->FensterzustandSetzen(tFensterzustand::wsNormal);
                 f->NachVorneHolen();

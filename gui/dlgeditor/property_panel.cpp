@@ -22,7 +22,7 @@ namespace km {
 
 namespace {
 
-std::string Label2Text(const tDialogelement& e) {
+std::string DefinitionBeschriftungText(const tDialogelement& e) {
     const kmpTyp t = e.Eig.Typ;
     const tDialogelementart art = ElementartVon(t);
     if (t == kmpTyp::kmpButtonSkript || t == kmpTyp::kmpButtonSkriptWeiter) return "Buttontext'Dialogname.skt";
@@ -51,7 +51,7 @@ std::optional<std::int32_t> Ganzzahl(const std::string& text) {
 }  // namespace
 
 
-bool TForm19::NaechstesMarkiertesElement() {
+bool tDialogeditor::NaechstesMarkiertesElement() {
     if (Schliessend || !Flaeche || !Flaeche->Editiermodus()) return false;
     IterElement.reset();
     if (IterIndex == -1 && Flaeche->Auswahlanzahl() == 0)
@@ -71,90 +71,90 @@ bool TForm19::NaechstesMarkiertesElement() {
     return false;
 }
 
-void TForm19::ResMessageText() {
+void tDialogeditor::ResMessageText() {
     if (!Flaeche) return;
     PanelAktualisierung = true;
     const auto aktuell = Flaeche->AktuellesElement();
     if (!aktuell || *aktuell >= Flaeche->Dokument.Elemente.size() || Flaeche->Auswahlanzahl() != 1) {
-        Edit1->BeschriftungSetzen("");
-        Edit2->BeschriftungSetzen("");
-        Label1->BeschriftungSetzen("");
+        DefinitionFeld->BeschriftungSetzen("");
+        NameFeld->BeschriftungSetzen("");
+        SchriftAnzeige->BeschriftungSetzen("");
         GroupBox1->BeschriftungSetzen("Eigenschaften");
         GroupBox1->AktiviertSetzen(Flaeche->Auswahlanzahl() > 0);
-        Label2->BeschriftungSetzen("Text");
+        DefinitionBeschriftung->BeschriftungSetzen("Text");
         // Several elements keep showing the place of the one last worked on, which the
         // fields then set for all; with none selected there is no place to show.
         if (Flaeche->Auswahlanzahl() == 0) {
             PositionAktualisierung = true;
-            for (tEdit* feld : {Edit4, Edit5, Edit6, Edit7}) feld->BeschriftungSetzen("");
+            for (tEdit* feld : {HoeheFeld, BreiteFeld, LinksFeld, UntenFeld}) feld->BeschriftungSetzen("");
             PositionAktualisierung = false;
         }
     } else {
         const tDialogelement& e = Flaeche->Dokument.Elemente[*aktuell];
-        Button7->FarbeSetzen(e.Schriftfarbe);
-        Button8->FarbeSetzen(e.Farbe);
-        Button7->Elternfarbe = Button8->Elternfarbe = false;
-        Edit1->BeschriftungSetzen(TextZuUtf8(e.Eig.Definition));
-        Edit2->BeschriftungSetzen(TextZuUtf8(e.Eig.Name));
-        CheckBox1->MarkiertSetzen(e.Eig.Pflicht);
-        CheckBox2->MarkiertSetzen(e.Eig.Sichtbar);
+        VordergrundKnopf->FarbeSetzen(e.Schriftfarbe);
+        HintergrundKnopf->FarbeSetzen(e.Farbe);
+        VordergrundKnopf->Elternfarbe = HintergrundKnopf->Elternfarbe = false;
+        DefinitionFeld->BeschriftungSetzen(TextZuUtf8(e.Eig.Definition));
+        NameFeld->BeschriftungSetzen(TextZuUtf8(e.Eig.Name));
+        PflichtfeldKaestchen->MarkiertSetzen(e.Eig.Pflicht);
+        SichtbarKaestchen->MarkiertSetzen(e.Eig.Sichtbar);
         const tSteuerelement* c = Flaeche->ElementControl(*aktuell);
         const std::string schriftname =
             !e.Schriftname.empty() ? e.Schriftname : (c ? TextAusUtf8(c->Schrift().Name) : std::string());
         const std::int32_t groesse = e.Schriftgroesse > 0 ? e.Schriftgroesse : (c ? c->Schrift().Groesse : 10);
-        Label1->BeschriftungSetzen(TextZuUtf8(schriftname + " " + std::to_string(groesse)));
+        SchriftAnzeige->BeschriftungSetzen(TextZuUtf8(schriftname + " " + std::to_string(groesse)));
         UpDown1.PositionSetzen(groesse);
         Flaeche->StandardSchriftname = schriftname;
         Flaeche->StandardSchriftgroesse = groesse;
         const std::string schluessel(ElementtypSchluessel(e.Eig.Typ));
         GroupBox1->BeschriftungSetzen(TextZuUtf8("Eigenschaften (" + schluessel + ")"));
         GroupBox1->AktiviertSetzen(true);
-        Label2->BeschriftungSetzen(TextZuUtf8(Label2Text(e)));
+        DefinitionBeschriftung->BeschriftungSetzen(TextZuUtf8(DefinitionBeschriftungText(e)));
         // The help text comes as UTF-8 already.
         const std::string hilfe = DialogelementHilfetext(schluessel);
-        Memo1->Zeilen = {hilfe};
-        Memo1->BeschriftungSetzen(hilfe);
-        Memo1->Geaendert();
+        HilfeMemo->Zeilen = {hilfe};
+        HilfeMemo->BeschriftungSetzen(hilfe);
+        HilfeMemo->Geaendert();
         ResMessagePos();
     }
     PanelAktualisierung = false;
 }
 
-void TForm19::ResMessagePos() {
+void tDialogeditor::ResMessagePos() {
     if (!Flaeche) return;
     std::optional<std::size_t> e = Flaeche->AktuellesElement();
     if (!e) e = Flaeche->Steuerung.LetztesElement;
     if (!e || *e >= Flaeche->Dokument.Elemente.size()) return;
     const tKMproperties& p = Flaeche->Dokument.Elemente[*e].Eig;
     PositionAktualisierung = true;
-    Edit6->BeschriftungSetzen(std::to_string(p.Links));
+    LinksFeld->BeschriftungSetzen(std::to_string(p.Links));
     UpDown4.PositionSetzen(p.Links);
-    Edit4->BeschriftungSetzen(std::to_string(p.Hoehe));
+    HoeheFeld->BeschriftungSetzen(std::to_string(p.Hoehe));
     UpDown2.PositionSetzen(p.Hoehe);
-    Edit5->BeschriftungSetzen(std::to_string(p.Breite));
+    BreiteFeld->BeschriftungSetzen(std::to_string(p.Breite));
     UpDown3.PositionSetzen(p.Breite);
-    Edit7->BeschriftungSetzen(std::to_string(p.Unten));
+    UntenFeld->BeschriftungSetzen(std::to_string(p.Unten));
     UpDown5.PositionSetzen(p.Unten);
     PositionAktualisierung = false;
 }
 
-void TForm19::Listbox1Aktualisieren(const std::string& neu, const std::string& alt) {
+void tDialogeditor::Listbox1Aktualisieren(const std::string& neu, const std::string& alt) {
     const std::string a = TextZuUtf8(alt);
-    for (auto& eintrag : ListBox1->Eintraege)
+    for (auto& eintrag : ElementListe->Eintraege)
         if (eintrag == a) {
             eintrag = TextZuUtf8(neu);
-            ListBox1->Geaendert();
+            ElementListe->Geaendert();
             return;
         }
 }
 
-void TForm19::Zusammenstoss(tEdit& feld) {
+void tDialogeditor::Zusammenstoss(tEdit& feld) {
     feld.FarbeSetzen(NamenfeldRot);
     feld.Elternfarbe = false;
     Piepton(100, 100);
 }
 
-bool TForm19::TextErlaubt(tEdit& feld, std::string& text) {
+bool tDialogeditor::TextErlaubt(tEdit& feld, std::string& text) {
     // The file separates its fields with ';': such a text could not be read back. The
     // character is taken out again, and the user is told why; the rest of the text
     // counts as typed (it was silently cut at the ';').
@@ -166,17 +166,17 @@ bool TForm19::TextErlaubt(tEdit& feld, std::string& text) {
         PanelAktualisierung = vorher;
         MeldungsfensterZeigen(SemikolonHinweis(), mtInformation, mbOK);
     }
-    if (&feld != Edit2) {
+    if (&feld != NameFeld) {
         feld.FarbeSetzen(clDefault);
         feld.Elternfarbe = true;
     }
     return true;
 }
 
-void TForm19::Edit3Change() {
+void tDialogeditor::TitelFeldChange() {
     if (!Flaeche || PanelAktualisierung || Schliessend) return;
-    std::string titel = TextAusUtf8(Edit3->Beschriftung());
-    TextErlaubt(*Edit3, titel);
+    std::string titel = TextAusUtf8(TitelFeld->Beschriftung());
+    TextErlaubt(*TitelFeld, titel);
     if (titel.size() > 255) titel.resize(255);
     AenderungVormerken();
     Flaeche->Dokument.Titel = titel;
@@ -184,10 +184,10 @@ void TForm19::Edit3Change() {
     if (Fenstereintrag) DateinameSetzen(Dateiname);
 }
 
-void TForm19::Edit1Change() {
+void tDialogeditor::DefinitionFeldChange() {
     if (!Flaeche || PanelAktualisierung || Schliessend) return;
-    std::string text = TextAusUtf8(Edit1->Beschriftung());
-    TextErlaubt(*Edit1, text);
+    std::string text = TextAusUtf8(DefinitionFeld->Beschriftung());
+    TextErlaubt(*DefinitionFeld, text);
     // Every selected element's line must still fit before any changes.
     for (std::size_t i = 0; i < Flaeche->Auswahlanzahl(); ++i) {
         const auto e = Flaeche->MarkiertesElement(i);
@@ -197,7 +197,7 @@ void TForm19::Edit1Change() {
         std::string fehler;
         ElementzeileSchreiben(Flaeche->Dokument, probe, &fehler);
         if (!fehler.empty()) {
-            Zusammenstoss(*Edit1);
+            Zusammenstoss(*DefinitionFeld);
             return;
         }
     }
@@ -209,23 +209,23 @@ void TForm19::Edit1Change() {
     Flaeche->AnzeigeAktualisieren();
 }
 
-void TForm19::Edit2Change() {
+void tDialogeditor::NameFeldChange() {
     if (!Flaeche || PanelAktualisierung || Schliessend) return;
     AenderungVormerken();
-    Edit2->FarbeSetzen(NamenfeldGrau);
+    NameFeld->FarbeSetzen(NamenfeldGrau);
     const auto aktuell = Flaeche->AktuellesElement();
     if (!aktuell || *aktuell >= Flaeche->Dokument.Elemente.size()) return;
     tDialogelement& e = Flaeche->Dokument.Elemente[*aktuell];
     const std::string alt = e.Eig.Name;
-    std::string neu = TextAusUtf8(Edit2->Beschriftung());
-    TextErlaubt(*Edit2, neu);
+    std::string neu = TextAusUtf8(NameFeld->Beschriftung());
+    TextErlaubt(*NameFeld, neu);
     // While the new name is tested the element's own name does not count, so a change
     // of case alone is allowed; an empty name is never free.
     e.Eig.Name.clear();
     const bool frei = ElementnameFrei(Flaeche->Dokument, neu);
     if (!frei) {
         e.Eig.Name = alt;
-        Zusammenstoss(*Edit2);
+        Zusammenstoss(*NameFeld);
         return;
     }
     e.Eig.Name = neu;
@@ -237,19 +237,19 @@ void TForm19::Edit2Change() {
     }
 }
 
-void TForm19::CheckBox1Click() {
+void tDialogeditor::PflichtfeldKaestchenClick() {
     if (!Flaeche || PanelAktualisierung || Schliessend) return;
     AenderungVormerken();
-    while (NaechstesMarkiertesElement()) Flaeche->Dokument.Elemente[*IterElement].Eig.Pflicht = CheckBox1->Markiert();
+    while (NaechstesMarkiertesElement()) Flaeche->Dokument.Elemente[*IterElement].Eig.Pflicht = PflichtfeldKaestchen->Markiert();
 }
 
-void TForm19::CheckBox2Click() {
+void tDialogeditor::SichtbarKaestchenClick() {
     if (!Flaeche || PanelAktualisierung || Schliessend) return;
     AenderungVormerken();
-    while (NaechstesMarkiertesElement()) Flaeche->Dokument.Elemente[*IterElement].Eig.Sichtbar = CheckBox2->Markiert();
+    while (NaechstesMarkiertesElement()) Flaeche->Dokument.Elemente[*IterElement].Eig.Sichtbar = SichtbarKaestchen->Markiert();
 }
 
-void TForm19::ColorGrid1Change(tFarbe farbe, tUmschaltzustand umschalt) {
+void tDialogeditor::ColorGrid1Change(tFarbe farbe, tUmschaltzustand umschalt) {
     if (!Flaeche) return;
     const bool hintergrund = (umschalt & ssShift) != 0;
     while (NaechstesMarkiertesElement()) {
@@ -262,7 +262,7 @@ void TForm19::ColorGrid1Change(tFarbe farbe, tUmschaltzustand umschalt) {
     Flaeche->AnzeigeAktualisieren();
 }
 
-void TForm19::FarbknopfKlick(bool hintergrund) {
+void tDialogeditor::FarbknopfKlick(bool hintergrund) {
     if (!Flaeche || Flaeche->Auswahlanzahl() == 0) return;
     const auto erstes = Flaeche->MarkiertesElement(0);
     if (!erstes) return;
@@ -277,13 +277,13 @@ void TForm19::FarbknopfKlick(bool hintergrund) {
         if (hintergrund) e.Farbe = d.Color;
         else e.Schriftfarbe = d.Color;
     }
-    (hintergrund ? Button8 : Button7)->FarbeSetzen(d.Color);
+    (hintergrund ? HintergrundKnopf : VordergrundKnopf)->FarbeSetzen(d.Color);
     VeraendertSetzen(true);
     Flaeche->AnzeigeAktualisieren();
 }
 
-void TForm19::Button7Click() { FarbknopfKlick(false); }
-void TForm19::Button8Click() { FarbknopfKlick(true); }
+void tDialogeditor::VordergrundKnopfClick() { FarbknopfKlick(false); }
+void tDialogeditor::HintergrundKnopfClick() { FarbknopfKlick(true); }
 
 namespace {
 
@@ -301,7 +301,7 @@ void SchriftAnwenden(TFormEditor& f, std::size_t i, const std::string& name, std
 
 }  // namespace
 
-void TForm19::Button1Click() {
+void tDialogeditor::SchriftKnopfClick() {
     if (!Flaeche || !Fensterschicht) return;
     tSchrift s;
     if (const auto erstes = Flaeche->MarkiertesElement(0)) {
@@ -317,37 +317,37 @@ void TForm19::Button1Click() {
     for (std::size_t i = 0; i < Flaeche->Auswahlanzahl(); ++i)
         if (const auto e = Flaeche->MarkiertesElement(i)) SchriftAnwenden(*Flaeche, *e, name, s.Groesse);
     Flaeche->Ungueltig();
-    Label1->BeschriftungSetzen(TextZuUtf8(name + " " + std::to_string(s.Groesse)));
+    SchriftAnzeige->BeschriftungSetzen(TextZuUtf8(name + " " + std::to_string(s.Groesse)));
     UpDown1.PositionSetzen(s.Groesse);
     VeraendertSetzen(true);
     Flaeche->Anheben();
     Anheben();
 }
 
-void TForm19::UpDown1Click(bool auf) {
+void tDialogeditor::UpDown1Click(bool auf) {
     if (!Flaeche || Flaeche->Auswahlanzahl() == 0 || Flaeche->StandardSchriftname.empty()) return;
     const std::int32_t groesse = std::clamp(Flaeche->StandardSchriftgroesse + (auf ? 1 : -1), UpDown1.Min, UpDown1.Max);
     Flaeche->StandardSchriftgroesse = groesse;
     UpDown1.PositionSetzen(groesse);
-    Label1->BeschriftungSetzen(TextZuUtf8(Flaeche->StandardSchriftname + " " + std::to_string(groesse)));
+    SchriftAnzeige->BeschriftungSetzen(TextZuUtf8(Flaeche->StandardSchriftname + " " + std::to_string(groesse)));
     AenderungVormerken();
     while (NaechstesMarkiertesElement()) SchriftAnwenden(*Flaeche, *IterElement, Flaeche->StandardSchriftname, groesse);
     Flaeche->Ungueltig();
 }
 
-void TForm19::PositionsfeldChange(tEdit& feld) {
+void tDialogeditor::PositionsfeldChange(tEdit& feld) {
     if (!Flaeche || PositionAktualisierung || Schliessend) return;
     const auto wert = Ganzzahl(feld.Beschriftung());
     if (!wert) return;
-    tAufAb& aufab = &feld == Edit4 ? UpDown2 : &feld == Edit5 ? UpDown3 : &feld == Edit6 ? UpDown4 : UpDown5;
+    tAufAb& aufab = &feld == HoeheFeld ? UpDown2 : &feld == BreiteFeld ? UpDown3 : &feld == LinksFeld ? UpDown4 : UpDown5;
     aufab.PositionSetzen(*wert);
     if (Flaeche->Auswahlanzahl() == 0) return;
     AenderungVormerken();
     while (NaechstesMarkiertesElement()) {
         tKMproperties& p = Flaeche->Dokument.Elemente[*IterElement].Eig;
-        if (&feld == Edit4) p.Hoehe = *wert;
-        else if (&feld == Edit5) p.Breite = *wert;
-        else if (&feld == Edit6) p.Links = *wert;
+        if (&feld == HoeheFeld) p.Hoehe = *wert;
+        else if (&feld == BreiteFeld) p.Breite = *wert;
+        else if (&feld == LinksFeld) p.Links = *wert;
         else p.Unten = *wert;
     }
     VeraendertSetzen(true);
@@ -356,8 +356,8 @@ void TForm19::PositionsfeldChange(tEdit& feld) {
     Flaeche->Ungueltig();
 }
 
-void TForm19::Edit2DblClick() {
-    const std::string text = "<" + TextAusUtf8(Edit2->Beschriftung()) + ">";
+void tDialogeditor::NameFeldDblClick() {
+    const std::string text = "<" + TextAusUtf8(NameFeld->Beschriftung()) + ">";
     auto& dienste = Dialogeditordienste;
     const std::string t = Schablonendatei();
     if (!Formular && dienste.EditorOffen && dienste.EditorOffen(t) && dienste.Eintippen) dienste.Eintippen(t, text);
@@ -371,9 +371,9 @@ void TForm19::Edit2DblClick() {
     }
 }
 
-void TForm19::Edit1DblClick() {
+void tDialogeditor::DefinitionFeldDblClick() {
     if (!Flaeche) return;
-    std::string text = TextAusUtf8(Edit1->Beschriftung());
+    std::string text = TextAusUtf8(DefinitionFeld->Beschriftung());
     if (text.size() < 4) return;
     // The endings count in any case: a script button appends ".skt".
     const std::string ende = InGrossbuchstabenMitUmlauten(text.substr(text.size() - 4));
@@ -393,9 +393,9 @@ void TForm19::Edit1DblClick() {
     if (Dialogeditordienste.DateiOeffnen) Dialogeditordienste.DateiOeffnen(datei, 0, EdtypErmitteln(datei));
 }
 
-void TForm19::ListBox1Click() {
-    if (!Flaeche || ListBox1->ItemIndex < 0) return;
-    const std::string name = TextAusUtf8(ListBox1->Eintraege[static_cast<std::size_t>(ListBox1->ItemIndex)]);
+void tDialogeditor::ElementListeClick() {
+    if (!Flaeche || ElementListe->ItemIndex < 0) return;
+    const std::string name = TextAusUtf8(ElementListe->Eintraege[static_cast<std::size_t>(ElementListe->ItemIndex)]);
     for (std::size_t i = 0; i < Flaeche->Dokument.Elemente.size(); ++i)
         if (Flaeche->Dokument.Elemente[i].Eig.Name == name) {
             Flaeche->MarkierungAufheben();

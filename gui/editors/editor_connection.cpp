@@ -32,7 +32,7 @@ void EditorenAnbinden(tHauptfenster& fenster) {
     h.TaxonomiedateiMerken = [&fenster](const std::string& name) { fenster.TaxonomieEditordatei = name; };
     // An editor window came or went: a shown window list lists the windows anew.
     h.FensterlisteErneuern = [] {
-        if (Form12Fensterliste && Form12Fensterliste->Sichtbar()) Form12Fensterliste->FensterlisteAktualisieren();
+        if (Fensterlistenfenster && Fensterlistenfenster->Sichtbar()) Fensterlistenfenster->FensterlisteAktualisieren();
     };
     EditorlistenHauptfenster = h;
     // What the editors ask of the list.

@@ -71,18 +71,18 @@ std::vector<tSperrzeile> SperrzeilenBilden() {
     return zeilen;
 }
 
-TForm8::TForm8(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+tSperrfenster::tSperrfenster(tKomponente* besitzer) : tVuvurForm(besitzer) {}
 
-TForm8::~TForm8() {
-    if (Form8 == this) Form8 = nullptr;
+tSperrfenster::~tSperrfenster() {
+    if (Sperrfenster == this) Sperrfenster = nullptr;
 }
 
-void TForm8::SetupComponent() {
+void tSperrfenster::SetupComponent() {
     tVuvurForm::SetupComponent();
-    Form8OnCreate();
+    SperrfensterOnCreate();
 }
 
-void TForm8::Form8OnCreate() {
+void tSperrfenster::SperrfensterOnCreate() {
     Name = "Form8";
     GrenzenSetzen(150, 120, 560, 300);
     RahmenstilSetzen(tRahmenstil::bsSizeable);
@@ -90,39 +90,39 @@ void TForm8::Form8OnCreate() {
     CheckListBox1 = CheckListBoxErzeugen(this, 5, 5, 300, 290, "");
     CheckListBox1->Name = "CheckListBox1";
     CheckListBox1->OnStateChanged = [this](tCheckListBox&, std::int32_t i) { CheckListBox1OnStateChanged(i); };
-    Label1 = LabelErzeugen(this, 315, 115, 240, 180, "");
-    Label1->Name = "Label1";
-    Label1->WordWrap = true;
-    Label1->ShowAccelChar = false;
-    Label1->AutoSize = false;
-    Label1->BeschriftungSetzen(TextZuUtf8(SperrfensterText));
-    Button1 = ButtonErzeugen(this, 315, 50, 100, 27, "OK", "");
-    Button1->Name = "Button1";
-    Button1->StandardSetzen(true);
+    ErklaerungAnzeige = LabelErzeugen(this, 315, 115, 240, 180, "");
+    ErklaerungAnzeige->Name = "ErklaerungAnzeige";
+    ErklaerungAnzeige->WordWrap = true;
+    ErklaerungAnzeige->ShowAccelChar = false;
+    ErklaerungAnzeige->AutoSize = false;
+    ErklaerungAnzeige->BeschriftungSetzen(TextZuUtf8(SperrfensterText));
+    OkKnopf = ButtonErzeugen(this, 315, 50, 100, 27, "OK", "");
+    OkKnopf->Name = "OkKnopf";
+    OkKnopf->StandardSetzen(true);
     // "OK" is the window's only way out, and it locks nothing: Escape takes it too
-    Button1->AbbrechenSetzen(true);
-    Button1->OnClick = [this](tSteuerelement&) { Button1OnClick(); };
-    Button2 = ButtonErzeugen(this, 315, 15, 100, 27, "&Hilfe", "");
-    Button2->Name = "Button2";
-    Button2->OnClick = [this](tSteuerelement&) { Button2OnClick(); };
+    OkKnopf->AbbrechenSetzen(true);
+    OkKnopf->OnClick = [this](tSteuerelement&) { OkKnopfOnClick(); };
+    HilfeKnopf = ButtonErzeugen(this, 315, 15, 100, 27, "&Hilfe", "");
+    HilfeKnopf->Name = "HilfeKnopf";
+    HilfeKnopf->OnClick = [this](tSteuerelement&) { HilfeKnopfOnClick(); };
     ZeigenAusstehend = true;
 }
 
-void TForm8::ZeigenBehandeln() {
+void tSperrfenster::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     // The margins are those of the fitted form, taken at its first showing.
     if (ListeRand == 0) {
         const auto rand = [this](const tSteuerelement& c) { return ClientBreite() - c.Links() - c.Breite(); };
         ListeRand = ClientBreite() - CheckListBox1->Breite();
-        Button1Rand = rand(*Button1);
-        Button2Rand = rand(*Button2);
-        Label1Rand = rand(*Label1);
+        OkKnopfRand = rand(*OkKnopf);
+        HilfeKnopfRand = rand(*HilfeKnopf);
+        ErklaerungAnzeigeRand = rand(*ErklaerungAnzeige);
     }
-    Form8OnSetupShow();
-    Form8OnResize();
+    SperrfensterOnSetupShow();
+    SperrfensterOnResize();
 }
 
-void TForm8::Form8OnSetupShow() {
+void tSperrfenster::SperrfensterOnSetupShow() {
     if (!ZeigenAusstehend) return;
     ZeigenAusstehend = false;
     const std::int32_t jahr = JahrBasiscodeAusJahrname(dngemeinsam.NeueNotebookdaten.AktJahr) / 500 + 1900;
@@ -132,40 +132,40 @@ void TForm8::Form8OnSetupShow() {
     for (const tSperrzeile& z : Zeilen)
         CheckListBox1->EintragHinzufuegen(TextZuUtf8(z.Text), SchreibschutzPruefen(z.Dateiname));
     Hilfekontext = SperrfensterHilfethema;
-    Button1->FokusSetzen();
+    OkKnopf->FokusSetzen();
     UnterHauptfensterVerschieben(*this);
     Fenstergeschlossen = true;
 }
 
-void TForm8::Form8OnResize() {
+void tSperrfenster::SperrfensterOnResize() {
     if (!CheckListBox1 || ListeRand == 0) return;
     CheckListBox1->GrenzenSetzen(5, 5, std::max(0, ClientBreite() - ListeRand), std::max(0, ClientHoehe() - 10));
-    Button1->LinksSetzen(ClientBreite() - Button1Rand - Button1->Breite());
-    Button2->LinksSetzen(ClientBreite() - Button2Rand - Button2->Breite());
-    Label1->LinksSetzen(ClientBreite() - Label1Rand - Label1->Breite());
+    OkKnopf->LinksSetzen(ClientBreite() - OkKnopfRand - OkKnopf->Breite());
+    HilfeKnopf->LinksSetzen(ClientBreite() - HilfeKnopfRand - HilfeKnopf->Breite());
+    ErklaerungAnzeige->LinksSetzen(ClientBreite() - ErklaerungAnzeigeRand - ErklaerungAnzeige->Breite());
 }
 
-bool TForm8::SchliessenErlaubt() {
+bool tSperrfenster::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
-    Form8OnClose();
+    SperrfensterOnClose();
     return true;
 }
 
-void TForm8::Form8OnClose() {
+void tSperrfenster::SperrfensterOnClose() {
     ZeigenAusstehend = true;
     Fenstergeschlossen = true;
 }
 
-void TForm8::Button1OnClick() {
+void tSperrfenster::OkKnopfOnClick() {
     ModalResultSetzen(mrOk);
     Schliessen();
 }
 
-void TForm8::Button2OnClick() {
+void tSperrfenster::HilfeKnopfOnClick() {
     if (auto* haupt = dynamic_cast<tHauptfenster*>(Anwendung.Hauptformular)) haupt->HilfethemaZeigen(SperrfensterHilfethema);
 }
 
-void TForm8::CheckListBox1OnStateChanged(std::int32_t index) {
+void tSperrfenster::CheckListBox1OnStateChanged(std::int32_t index) {
     if (ImPruefen || index < 0 || static_cast<std::size_t>(index) >= Zeilen.size()) return;
     ImPruefen = true;
     // The mark changes only when the lock is in place.
@@ -190,11 +190,11 @@ void SperrdialogAufrufen() {
         MeldungZeigen(haupt, VerarbeitungLaeuftText, 2);
         return;
     }
-    if (!Form8) Form8 = Erzeugen<TForm8>(static_cast<tKomponente*>(Anwendung.Hauptformular));
-    Form8->FensterzustandSetzen(tFensterzustand::wsNormal);
+    if (!Sperrfenster) Sperrfenster = Erzeugen<tSperrfenster>(static_cast<tKomponente*>(Anwendung.Hauptformular));
+    Sperrfenster->FensterzustandSetzen(tFensterzustand::wsNormal);
     // Every showing lists the files anew, however the last one ended.
-    Form8->ZeigenAusstehend = true;
-    Form8->ZeigenModal();
+    Sperrfenster->ZeigenAusstehend = true;
+    Sperrfenster->ZeigenModal();
 }
 
 void SperrenChecken() {

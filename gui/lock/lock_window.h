@@ -1,4 +1,4 @@
-// The booking-file lock: the window TForm8 lists the booking files of the current year,
+// The booking-file lock: the window tSperrfenster lists the booking files of the current year,
 // checked when the file is locked, and lets the user lock more of them. The lock is the
 // file's write permission taken away (for everyone); the program never gives it back,
 // though the file's owner can outside the program.
@@ -37,38 +37,38 @@ struct tSperrzeile {
 // run has listed any, for the current program's booking files without depths.
 std::vector<tSperrzeile> SperrzeilenBilden();
 
-class TForm8 : public tVuvurForm {
+class tSperrfenster : public tVuvurForm {
   public:
-    explicit TForm8(tKomponente* besitzer);
-    ~TForm8() override;
+    explicit tSperrfenster(tKomponente* besitzer);
+    ~tSperrfenster() override;
 
     tCheckListBox* CheckListBox1 = nullptr;
-    tButton* Button1 = nullptr;  // "OK"
-    tButton* Button2 = nullptr;  // "Hilfe"
-    tLabel* Label1 = nullptr;
+    tButton* OkKnopf = nullptr;  // "OK"
+    tButton* HilfeKnopf = nullptr;  // "Hilfe"
+    tLabel* ErklaerungAnzeige = nullptr;
 
     bool ZeigenAusstehend = true;
     bool ImPruefen = false;  // guard of the check handler
     std::vector<tSperrzeile> Zeilen;
     // Distances of the controls' right edges from the client's right edge, from creation.
-    std::int32_t ListeRand = 0, Button1Rand = 0, Button2Rand = 0, Label1Rand = 0;
+    std::int32_t ListeRand = 0, OkKnopfRand = 0, HilfeKnopfRand = 0, ErklaerungAnzeigeRand = 0;
 
-    void Form8OnCreate();
-    void Form8OnSetupShow();
-    void Form8OnResize();
-    void Form8OnClose();
-    void Button1OnClick();
-    void Button2OnClick();
+    void SperrfensterOnCreate();
+    void SperrfensterOnSetupShow();
+    void SperrfensterOnResize();
+    void SperrfensterOnClose();
+    void OkKnopfOnClick();
+    void HilfeKnopfOnClick();
     void CheckListBox1OnStateChanged(std::int32_t index);
 
     void SetupComponent() override;
     void ZeigenBehandeln() override;
     bool SchliessenErlaubt() override;
-    void GroesseGeaendert() override { Form8OnResize(); }
+    void GroesseGeaendert() override { SperrfensterOnResize(); }
 };
 
 // The window while it exists (made on first use, owned by the main window).
-inline TForm8* Form8 = nullptr;
+inline tSperrfenster* Sperrfenster = nullptr;
 
 // The two lock question flags are the run's VAT-posting check results: set when a run
 // found unposted VAT balances (open) and when one found them posted (closed); both set

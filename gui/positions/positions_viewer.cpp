@@ -45,13 +45,13 @@ std::optional<tPositionsabbild> LiveDatenLesen() {
 
 }  // namespace
 
-TForm16::TForm16(tKomponente* besitzer) : tVuvurForm(besitzer) {}
+tPositionsansicht::tPositionsansicht(tKomponente* besitzer) : tVuvurForm(besitzer) {}
 
-TForm16::~TForm16() {
-    if (Form16 == this) Form16 = nullptr;
+tPositionsansicht::~tPositionsansicht() {
+    if (Positionsansicht == this) Positionsansicht = nullptr;
 }
 
-void TForm16::SetupComponent() {
+void tPositionsansicht::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form16";
     GrenzenSetzen(Links(), Oben(), 680, 440);
@@ -64,16 +64,16 @@ void TForm16::SetupComponent() {
     Outline1->Name = "Outline1";
     Outline1->TabStop = true;
     Outline1->BeschriftungSetzen("Positionen");
-    Label4 = LabelErzeugen(this, 0, 0, 80, 40, "");
-    Label4->Name = "Label4";
-    Label4->WordWrap = true;
-    Label4->AutoSize = false;
-    Label4->BeschriftungSetzen("&Schnell- eingabe");
-    Edit1 = EditErzeugen(this, 0, 0, 200, 24, "", "");
-    Edit1->Name = "Edit1";
-    Edit1->TabStop = true;
-    Edit1->BeschriftungSetzen("");
-    Edit1->HinweisSetzen(TextZuUtf8("alternativ zum Anklicken in der\nBaumstruktur können Sie hier Sie\n"
+    SchnelleingabeBeschriftung = LabelErzeugen(this, 0, 0, 80, 40, "");
+    SchnelleingabeBeschriftung->Name = "SchnelleingabeBeschriftung";
+    SchnelleingabeBeschriftung->WordWrap = true;
+    SchnelleingabeBeschriftung->AutoSize = false;
+    SchnelleingabeBeschriftung->BeschriftungSetzen("&Schnell- eingabe");
+    SchnelleingabeFeld = EditErzeugen(this, 0, 0, 200, 24, "", "");
+    SchnelleingabeFeld->Name = "SchnelleingabeFeld";
+    SchnelleingabeFeld->TabStop = true;
+    SchnelleingabeFeld->BeschriftungSetzen("");
+    SchnelleingabeFeld->HinweisSetzen(TextZuUtf8("alternativ zum Anklicken in der\nBaumstruktur können Sie hier Sie\n"
                                     "einen Positionsbezeichner direkt\neintippen"_cp),
                          true);
     const auto knopf = [this](const char* name, std::string_view text) {
@@ -81,51 +81,51 @@ void TForm16::SetupComponent() {
         b->Name = name;
         return b;
     };
-    Button4 = knopf("Button4", TextZuUtf8("&Auswählen"_cp));
-    Button1 = knopf("Button1", "OK");
+    AuswaehlenKnopf = knopf("AuswaehlenKnopf", TextZuUtf8("&Auswählen"_cp));
+    OkKnopf = knopf("OkKnopf", "OK");
     BitBtn1 = BitBtnErzeugen(this, 0, 0, 150, Knopfhoehe, tKnopfart::bkCustom, "&Positionsdatei", "");
     BitBtn1->Name = "BitBtn1";
-    Button3 = knopf("Button3", ">&Clip");
-    Button3->HinweisSetzen("kopiert alle Daten zur\ngewählten Position in die\nZwischenablage", true);
-    Button2 = knopf("Button2", "&Hilfe");
+    ClipKnopf = knopf("ClipKnopf", ">&Clip");
+    ClipKnopf->HinweisSetzen("kopiert alle Daten zur\ngewählten Position in die\nZwischenablage", true);
+    HilfeKnopf = knopf("HilfeKnopf", "&Hilfe");
 
-    Label1 = LabelErzeugen(this, 0, 0, RechteSpalte, 20, "");
-    Label1->Name = "Label1";
-    Label1->AutoSize = false;
-    tSchrift fett = Label1->Schrift();
+    NameAnzeige = LabelErzeugen(this, 0, 0, RechteSpalte, 20, "");
+    NameAnzeige->Name = "NameAnzeige";
+    NameAnzeige->AutoSize = false;
+    tSchrift fett = NameAnzeige->Schrift();
     fett.Fett = true;
-    Label1->SchriftSetzen(fett);
-    Label1->ShowAccelChar = false;
-    Label2 = LabelErzeugen(this, 0, 0, RechteSpalte, 20, "");
-    Label2->Name = "Label2";
-    Label2->AutoSize = false;
-    Label2->ShowAccelChar = false;
-    Label3 = LabelErzeugen(this, 0, 0, RechteSpalte, 20, "");
-    Label3->Name = "Label3";
-    Label3->AutoSize = false;
-    Label3->ShowAccelChar = false;
-    Label3->FarbeSetzen(clMaroon);
-    tSchrift kastanie = Label3->Schrift();
+    NameAnzeige->SchriftSetzen(fett);
+    NameAnzeige->ShowAccelChar = false;
+    ErklaerungAnzeige = LabelErzeugen(this, 0, 0, RechteSpalte, 20, "");
+    ErklaerungAnzeige->Name = "ErklaerungAnzeige";
+    ErklaerungAnzeige->AutoSize = false;
+    ErklaerungAnzeige->ShowAccelChar = false;
+    ZeitraumAnzeige = LabelErzeugen(this, 0, 0, RechteSpalte, 20, "");
+    ZeitraumAnzeige->Name = "ZeitraumAnzeige";
+    ZeitraumAnzeige->AutoSize = false;
+    ZeitraumAnzeige->ShowAccelChar = false;
+    ZeitraumAnzeige->FarbeSetzen(clMaroon);
+    tSchrift kastanie = ZeitraumAnzeige->Schrift();
     kastanie.Farbe = clMaroon;
-    Label3->SchriftSetzen(kastanie);
-    Memo1 = MemoErzeugen(this, 0, 0, RechteSpalte, 200, "");
-    Memo1->Name = "Memo1";
-    Memo1->BeschriftungSetzen("Summen");
-    tSchrift fest = Memo1->Schrift();
+    ZeitraumAnzeige->SchriftSetzen(kastanie);
+    SummenMemo = MemoErzeugen(this, 0, 0, RechteSpalte, 200, "");
+    SummenMemo->Name = "SummenMemo";
+    SummenMemo->BeschriftungSetzen("Summen");
+    tSchrift fest = SummenMemo->Schrift();
     fest.Name = "Monospace";
     fest.FesteBreite = true;
-    Memo1->SchriftSetzen(fest);
+    SummenMemo->SchriftSetzen(fest);
     GroesseGeaendert();
 
     Outline1->OnChange = [this](tTreeView&) { PositionAktualisieren(); };
     Outline1->OnDblClick = [this](tTreeView&) { Outline1OnDblClick(); };
-    Edit1->OnChange = [this](tEdit& e) { PositionAnzeigen(TextAusUtf8(e.Beschriftung())); };
-    Button1->OnClick = [this](tSteuerelement&) { Schliessen(); };
-    Button2->OnClick = [this](tSteuerelement&) {
+    SchnelleingabeFeld->OnChange = [this](tEdit& e) { PositionAnzeigen(TextAusUtf8(e.Beschriftung())); };
+    OkKnopf->OnClick = [this](tSteuerelement&) { Schliessen(); };
+    HilfeKnopf->OnClick = [this](tSteuerelement&) {
         if (Dienste.Hilfe) Dienste.Hilfe(PositionsfensterHilfethema);
     };
-    Button3->OnClick = [this](tSteuerelement&) { Button3OnClick(); };
-    Button4->OnClick = [this](tSteuerelement&) { Button4OnClick(); };
+    ClipKnopf->OnClick = [this](tSteuerelement&) { ClipKnopfOnClick(); };
+    AuswaehlenKnopf->OnClick = [this](tSteuerelement&) { AuswaehlenKnopfOnClick(); };
     BitBtn1->OnClick = [this](tSteuerelement&) { BitBtn1OnClick(); };
     OnKeyDown = [](tFormular&, std::uint16_t& taste, tUmschaltzustand umschalt) {
         tTastencode code{};
@@ -133,9 +133,9 @@ void TForm16::SetupComponent() {
     };
 }
 
-void TForm16::GroesseGeaendert() {
+void tPositionsansicht::GroesseGeaendert() {
     tVuvurForm::GroesseGeaendert();
-    if (!Memo1) return;
+    if (!SummenMemo) return;
     // The measures are design pixels. Once the form is fitted to its font they are
     // scaled as the fit scaled the rest; unscaled, a later resize would put back
     // buttons and fields too small for their text in a larger font.
@@ -149,26 +149,26 @@ void TForm16::GroesseGeaendert() {
     const std::int32_t unten = std::max(randY, h - y(Knopfzeile));
     Outline1->GrenzenSetzen(randX, randY, std::max(x(40), links0 - 2 * randX),
                             std::max(y(40), unten - randY));
-    Label1->GrenzenSetzen(links0, randY, spalte, y(20));
-    Label2->GrenzenSetzen(links0, randY + y(22), spalte, y(20));
-    Label3->GrenzenSetzen(links0, randY + y(44), spalte, y(20));
+    NameAnzeige->GrenzenSetzen(links0, randY, spalte, y(20));
+    ErklaerungAnzeige->GrenzenSetzen(links0, randY + y(22), spalte, y(20));
+    ZeitraumAnzeige->GrenzenSetzen(links0, randY + y(44), spalte, y(20));
     const std::int32_t schnell = unten - y(44);
-    Memo1->GrenzenSetzen(links0, randY + y(70), spalte, std::max(y(40), schnell - randY - (randY + y(70))));
-    Label4->GrenzenSetzen(links0, schnell, x(80), y(40));
-    Edit1->GrenzenSetzen(links0 + x(86), schnell + y(8), spalte - x(86), y(24));
+    SummenMemo->GrenzenSetzen(links0, randY + y(70), spalte, std::max(y(40), schnell - randY - (randY + y(70))));
+    SchnelleingabeBeschriftung->GrenzenSetzen(links0, schnell, x(80), y(40));
+    SchnelleingabeFeld->GrenzenSetzen(links0 + x(86), schnell + y(8), spalte - x(86), y(24));
     std::int32_t links = randX;
-    for (auto [knopf, breite] : {std::pair<tButton*, std::int32_t>{Button4, 100}, {Button1, 80}, {BitBtn1, 150},
-                                 {Button3, 80}, {Button2, 80}}) {
+    for (auto [knopf, breite] : {std::pair<tButton*, std::int32_t>{AuswaehlenKnopf, 100}, {OkKnopf, 80}, {BitBtn1, 150},
+                                 {ClipKnopf, 80}, {HilfeKnopf, 80}}) {
         knopf->GrenzenSetzen(links, unten + randY, x(breite), y(Knopfhoehe));
         if (knopf->Sichtbar()) links += x(breite) + randX;
     }
 }
 
-void TForm16::ZeigenBehandeln() {
+void tPositionsansicht::ZeigenBehandeln() {
     if (NeuAufbauen) {
         NeuAufbauen = false;
-        Button4->SichtbarSetzen(Auswahlmodus);
-        Button1->SichtbarSetzen(!Auswahlmodus);
+        AuswaehlenKnopf->SichtbarSetzen(Auswahlmodus);
+        OkKnopf->SichtbarSetzen(!Auswahlmodus);
         BitBtn1->SichtbarSetzen(!Auswahlmodus);
         // The saved placement is the size the user saw, fitted to the font already; fitted
         // after it is restored, the window would grow by the font's scale at every start.
@@ -183,7 +183,7 @@ void TForm16::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
 }
 
-bool TForm16::SchliessenErlaubt() {
+bool tPositionsansicht::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     FormPosSichern(this, dngemeinsam.NeueNotebookdaten.Formpos[PositionsfensterFormpos]);
     NeuAufbauen = true;
@@ -191,7 +191,7 @@ bool TForm16::SchliessenErlaubt() {
     return true;
 }
 
-void TForm16::OutlineAktualisieren() {
+void tPositionsansicht::OutlineAktualisieren() {
     std::optional<tPositionsabbild> daten = Dienste.Daten ? Dienste.Daten() : LiveDatenLesen();
     // While a job holds the positions the tree keeps showing the last sums read.
     if (daten) abbild_ = std::move(*daten);
@@ -218,7 +218,7 @@ void TForm16::OutlineAktualisieren() {
     }
 }
 
-void TForm16::OutlineLoeschen() {
+void tPositionsansicht::OutlineLoeschen() {
     const tPositionsangabe* p = GewaehltePosition();
     GemerktePosition = p ? p->Name : std::string();
     Outline1->Leeren();
@@ -226,14 +226,14 @@ void TForm16::OutlineLoeschen() {
     PositionAktualisieren();
 }
 
-const tPositionsangabe* TForm16::GewaehltePosition() const {
+const tPositionsangabe* tPositionsansicht::GewaehltePosition() const {
     const std::int32_t a = Outline1->Auswahl();
     if (!Outline1->PositionGueltig(a)) return nullptr;
     const auto i = static_cast<std::size_t>(Outline1->Knoten(a).Daten);
     return i >= 1 && i <= knoten_.size() ? knoten_[i - 1].Position : nullptr;
 }
 
-bool TForm16::PositionAnzeigen(const std::string& text) {
+bool tPositionsansicht::PositionAnzeigen(const std::string& text) {
     const std::int32_t n = PositionImBaumSuchen(knoten_, text);
     if (n == 0) return false;
     Outline1->AuswahlSetzen(n);
@@ -241,16 +241,16 @@ bool TForm16::PositionAnzeigen(const std::string& text) {
     return true;
 }
 
-void TForm16::Leer() {
-    Memo1->Hide();
-    Label1->Hide();
-    Label2->Hide();
-    Label3->Hide();
+void tPositionsansicht::Leer() {
+    SummenMemo->Hide();
+    NameAnzeige->Hide();
+    ErklaerungAnzeige->Hide();
+    ZeitraumAnzeige->Hide();
 }
 
-void TForm16::PositionAktualisieren() {
+void tPositionsansicht::PositionAktualisieren() {
     const std::int32_t a = Outline1->Auswahl();
-    Button4->AktiviertSetzen(GewaehltePosition() != nullptr);
+    AuswaehlenKnopf->AktiviertSetzen(GewaehltePosition() != nullptr);
     if (!Outline1->PositionGueltig(a)) {
         Leer();
         return;
@@ -259,52 +259,52 @@ void TForm16::PositionAktualisieren() {
     bool mitMenge = false;
     const tPositionswerte werte = KnotenWerte(knoten_, index, mitMenge);
     if (const tPositionsangabe* p = GewaehltePosition()) {
-        Label1->BeschriftungSetzen(TextZuUtf8(p->Name));
-        Label1->Show();
-        Label2->BeschriftungSetzen(TextZuUtf8(p->Text.value_or("")));
-        Label2->SichtbarSetzen(p->Text.has_value());
-        Label3->BeschriftungSetzen(TextZuUtf8(p->Zeitraum));
-        Label3->Show();
+        NameAnzeige->BeschriftungSetzen(TextZuUtf8(p->Name));
+        NameAnzeige->Show();
+        ErklaerungAnzeige->BeschriftungSetzen(TextZuUtf8(p->Text.value_or("")));
+        ErklaerungAnzeige->SichtbarSetzen(p->Text.has_value());
+        ZeitraumAnzeige->BeschriftungSetzen(TextZuUtf8(p->Zeitraum));
+        ZeitraumAnzeige->Show();
     } else {
-        Label1->Hide();
-        Label2->Hide();
-        Label3->Hide();
+        NameAnzeige->Hide();
+        ErklaerungAnzeige->Hide();
+        ZeitraumAnzeige->Hide();
     }
-    Memo1->Zeilen.clear();
-    for (const std::string& z : Summentabelle(werte, mitMenge, km::Daten.DMStellen)) Memo1->Zeilen.push_back(TextZuUtf8(z));
-    Memo1->Geaendert();
-    Memo1->Show();
+    SummenMemo->Zeilen.clear();
+    for (const std::string& z : Summentabelle(werte, mitMenge, km::Daten.DMStellen)) SummenMemo->Zeilen.push_back(TextZuUtf8(z));
+    SummenMemo->Geaendert();
+    SummenMemo->Show();
 }
 
-void TForm16::Waehlen(const tPositionsangabe& p) {
+void tPositionsansicht::Waehlen(const tPositionsangabe& p) {
     PositionswahlErgebnis = p.Name.substr(0, Textlaenge);
     Schliessen();
 }
 
-void TForm16::Button4OnClick() {
+void tPositionsansicht::AuswaehlenKnopfOnClick() {
     if (const tPositionsangabe* p = GewaehltePosition()) Waehlen(*p);
 }
 
-void TForm16::Outline1OnDblClick() {
+void tPositionsansicht::Outline1OnDblClick() {
     if (!Auswahlmodus) return;
     if (const tPositionsangabe* p = GewaehltePosition()) Waehlen(*p);
 }
 
-std::string TForm16::Zwischenablagetext() const {
-    std::string kopf = Label1->Beschriftung() + ": " + Label2->Beschriftung() + "\r\n" + Label3->Beschriftung();
+std::string tPositionsansicht::Zwischenablagetext() const {
+    std::string kopf = NameAnzeige->Beschriftung() + ": " + ErklaerungAnzeige->Beschriftung() + "\r\n" + ZeitraumAnzeige->Beschriftung();
     std::string memo;
-    for (std::size_t i = 0; i < Memo1->Zeilen.size(); ++i) memo += (i ? "\r\n" : "") + Memo1->Zeilen[i];
+    for (std::size_t i = 0; i < SummenMemo->Zeilen.size(); ++i) memo += (i ? "\r\n" : "") + SummenMemo->Zeilen[i];
     std::string text = TextAusUtf8(Utf8Anfang(kopf, Textlaenge)) + "\r\n\r\n" + TextAusUtf8(Utf8Anfang(memo, Textlaenge));
     if (text.size() > 1000) text.resize(1000);
     return text;
 }
 
-void TForm16::Button3OnClick() {
+void tPositionsansicht::ClipKnopfOnClick() {
     std::string text = Zwischenablagetext();
     ZwischenablageTextSetzen(text);
 }
 
-void TForm16::BitBtn1OnClick() {
+void tPositionsansicht::BitBtn1OnClick() {
     if (!Outline1->PositionGueltig(Outline1->Auswahl())) {
         MeldungAnzeigen(this, "Wählen Sie bitte zuerst eine Position aus!"_cp, 1);
         return;
@@ -323,10 +323,10 @@ void TForm16::BitBtn1OnClick() {
     if (Dienste.DateiOeffnen) Dienste.DateiOeffnen(p->Datei, p->Zeilennummer);
 }
 
-TForm16* PositionsfensterErzeugen(tKomponente* besitzer, const tPositionsfensterDienste& dienste) {
-    if (!Form16) Form16 = Erzeugen<TForm16>(besitzer);
-    Form16->Dienste = dienste;
-    return Form16;
+tPositionsansicht* PositionsfensterErzeugen(tKomponente* besitzer, const tPositionsfensterDienste& dienste) {
+    if (!Positionsansicht) Positionsansicht = Erzeugen<tPositionsansicht>(besitzer);
+    Positionsansicht->Dienste = dienste;
+    return Positionsansicht;
 }
 
 void PositionsfensterZeigen(tKomponente* besitzer, const tPositionsfensterDienste& dienste, bool keinePositionen) {
@@ -336,7 +336,7 @@ void PositionsfensterZeigen(tKomponente* besitzer, const tPositionsfensterDienst
                               "Kostenträger). Wollen Sie mehr darüber erfahren?"_cp) &&
         dienste.Hilfe)
         dienste.Hilfe(244);
-    TForm16* f = PositionsfensterErzeugen(besitzer, dienste);
+    tPositionsansicht* f = PositionsfensterErzeugen(besitzer, dienste);
     f->Auswahlmodus = false;
     f->ErsteFuellungWaehlt = false;
     f->FensterzustandSetzen(tFensterzustand::wsNormal);
@@ -345,8 +345,8 @@ void PositionsfensterZeigen(tKomponente* besitzer, const tPositionsfensterDienst
 }
 
 void PositionsfensterWaehlen(tKomponente* besitzer, const tPositionsfensterDienste& dienste) {
-    const bool neu = Form16 == nullptr;
-    TForm16* f = PositionsfensterErzeugen(besitzer, dienste);
+    const bool neu = Positionsansicht == nullptr;
+    tPositionsansicht* f = PositionsfensterErzeugen(besitzer, dienste);
     // The window shown for looking closes first: it comes back modal.
     if (!neu && f->Sichtbar()) {
         f->Schliessen();
@@ -362,20 +362,20 @@ void PositionsfensterWaehlen(tKomponente* besitzer, const tPositionsfensterDiens
 }
 
 void PositionsfensterLeeren() {
-    if (Form16) Form16->OutlineLoeschen();
+    if (Positionsansicht) Positionsansicht->OutlineLoeschen();
 }
 
 void PositionsfensterAktualisieren() {
-    if (!Form16) return;
-    if (Form16->Dienste.Protokoll) Form16->Dienste.Protokoll("Positionsdialog aktualisieren");
-    Form16->OutlineAktualisieren();
-    Form16->PositionAktualisieren();
+    if (!Positionsansicht) return;
+    if (Positionsansicht->Dienste.Protokoll) Positionsansicht->Dienste.Protokoll("Positionsdialog aktualisieren");
+    Positionsansicht->OutlineAktualisieren();
+    Positionsansicht->PositionAktualisieren();
 }
 
 void PositionsfensterSchliessen() {
-    if (!Form16 || !Form16->Sichtbar()) return;
-    Form16->OutlineLoeschen();
-    Form16->Schliessen();
+    if (!Positionsansicht || !Positionsansicht->Sichtbar()) return;
+    Positionsansicht->OutlineLoeschen();
+    Positionsansicht->Schliessen();
 }
 
 }  // namespace km

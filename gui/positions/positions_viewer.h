@@ -38,22 +38,22 @@ struct tPositionsfensterDienste {
     std::function<std::optional<tPositionsabbild>()> Daten;
 };
 
-class TForm16 : public tVuvurForm {
+class tPositionsansicht : public tVuvurForm {
   public:
-    explicit TForm16(tKomponente* besitzer);
-    ~TForm16() override;
+    explicit tPositionsansicht(tKomponente* besitzer);
+    ~tPositionsansicht() override;
 
     tTreeView* Outline1 = nullptr;
-    tLabel* Label1 = nullptr;  // the position's name (bold)
-    tLabel* Label2 = nullptr;  // its explanation
-    tLabel* Label3 = nullptr;  // its period (maroon)
-    tMemo* Memo1 = nullptr;    // the sums
-    tLabel* Label4 = nullptr;  // "Schnell- eingabe"
-    tEdit* Edit1 = nullptr;    // quick entry
-    tButton* Button1 = nullptr;  // "OK"
-    tButton* Button2 = nullptr;  // "Hilfe"
-    tButton* Button3 = nullptr;  // ">Clip"
-    tButton* Button4 = nullptr;  // "Auswählen"
+    tLabel* NameAnzeige = nullptr;  // the position's name (bold)
+    tLabel* ErklaerungAnzeige = nullptr;  // its explanation
+    tLabel* ZeitraumAnzeige = nullptr;  // its period (maroon)
+    tMemo* SummenMemo = nullptr;    // the sums
+    tLabel* SchnelleingabeBeschriftung = nullptr;  // "Schnell- eingabe"
+    tEdit* SchnelleingabeFeld = nullptr;    // quick entry
+    tButton* OkKnopf = nullptr;  // "OK"
+    tButton* HilfeKnopf = nullptr;  // "Hilfe"
+    tButton* ClipKnopf = nullptr;  // ">Clip"
+    tButton* AuswaehlenKnopf = nullptr;  // "Auswählen"
     tBitBtn* BitBtn1 = nullptr;  // "Positionsdatei"
 
     tPositionsfensterDienste Dienste;
@@ -77,8 +77,8 @@ class TForm16 : public tVuvurForm {
     // The clipboard text of the selected node (internal text).
     std::string Zwischenablagetext() const;
 
-    void Button4OnClick();
-    void Button3OnClick();
+    void AuswaehlenKnopfOnClick();
+    void ClipKnopfOnClick();
     void BitBtn1OnClick();
     void Outline1OnDblClick();
 
@@ -98,10 +98,10 @@ class TForm16 : public tVuvurForm {
 };
 
 // The one viewer; null while it does not exist.
-inline TForm16* Form16 = nullptr;
+inline tPositionsansicht* Positionsansicht = nullptr;
 
 // Makes the viewer when it does not exist, owned by `besitzer`.
-TForm16* PositionsfensterErzeugen(tKomponente* besitzer, const tPositionsfensterDienste& dienste);
+tPositionsansicht* PositionsfensterErzeugen(tKomponente* besitzer, const tPositionsfensterDienste& dienste);
 
 // The bus side. Code 20: the viewer for looking (asks first when no position is
 // declared: `keinePositionen`); code 26: the modal chooser with PositionswahlText;

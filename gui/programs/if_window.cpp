@@ -15,7 +15,7 @@ namespace km {
 namespace {
 
 // The window-list instance is the one window this leaves out.
-bool Listenfaehig(const tFormular* f, const TForm12* selbst) {
+bool Listenfaehig(const tFormular* f, const tBedingungsfenster* selbst) {
     return f != selbst && f->HatHandle() && f->Sichtbar();
 }
 
@@ -32,54 +32,54 @@ bool IstGanzesWort(const std::string& text, const std::string& wort) {
 
 }  // namespace
 
-TForm12::TForm12(tKomponente* besitzer, bool fensterliste) : tVuvurForm(besitzer), Fensterlistenmodus(fensterliste) {}
+tBedingungsfenster::tBedingungsfenster(tKomponente* besitzer, bool fensterliste) : tVuvurForm(besitzer), Fensterlistenmodus(fensterliste) {}
 
-void TForm12::SetupComponent() {
+void tBedingungsfenster::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form12";
     GrenzenSetzen(200, 150, 300, 320);
     BeschriftungSetzen(TextZuUtf8("If-Bedingungen in Skripten"));
     KeyPreview = true;
-    Label1 = LabelErzeugen(this, 3, 300, 200, 16, TextZuUtf8(Fensterlistenmodus ? "&Fenster:" : "&Bedingungen:"));
-    Label1->Name = "Label1";
+    ListeBeschriftung = LabelErzeugen(this, 3, 300, 200, 16, TextZuUtf8(Fensterlistenmodus ? "&Fenster:" : "&Bedingungen:"));
+    ListeBeschriftung->Name = "ListeBeschriftung";
     CheckListBox1 = CheckListBoxErzeugen(this, 3, 35, 294, 262, "");
     CheckListBox1->Name = "CheckListBox1";
     CheckListBox1->OnStateChanged = [this](tCheckListBox&, std::int32_t i) { CheckListBox1OnStateChanged(i); };
-    ListBox1 = ListBoxErzeugen(this, 3, 35, 294, 262, "");
-    ListBox1->Name = "ListBox1";
-    ListBox1->OnChange = [this](tListenelement&) { ListBox1OnClick(); };
+    FensterListe = ListBoxErzeugen(this, 3, 35, 294, 262, "");
+    FensterListe->Name = "FensterListe";
+    FensterListe->OnChange = [this](tListenelement&) { FensterListeOnClick(); };
     // Only the list of the window's mode is shown.
-    (Fensterlistenmodus ? CheckListBox1 : static_cast<tListBox*>(ListBox1))->Hide();
-    if (Fensterlistenmodus) ListBox1->Show(); else CheckListBox1->Show();
-    Button1 = ButtonErzeugen(this, 3, 5, 80, 25, "OK", "");
-    Button1->Name = "Button1";
-    Button1->StandardSetzen(true);
+    (Fensterlistenmodus ? CheckListBox1 : static_cast<tListBox*>(FensterListe))->Hide();
+    if (Fensterlistenmodus) FensterListe->Show(); else CheckListBox1->Show();
+    OkKnopf = ButtonErzeugen(this, 3, 5, 80, 25, "OK", "");
+    OkKnopf->Name = "OkKnopf";
+    OkKnopf->StandardSetzen(true);
     // "OK" is the window's only way out: Escape takes it too, so that the window list
     // that Escape opens from the main window closes with a second Escape.
-    Button1->AbbrechenSetzen(true);
-    Button1->OnClick = [this](tSteuerelement&) { Button1OnClick(); };
-    Button2 = ButtonErzeugen(this, 90, 5, 80, 25, "&Hilfe", "");
-    Button2->Name = "Button2";
-    Button2->OnClick = [this](tSteuerelement&) { Button2OnClick(); };
+    OkKnopf->AbbrechenSetzen(true);
+    OkKnopf->OnClick = [this](tSteuerelement&) { OkKnopfOnClick(); };
+    HilfeKnopf = ButtonErzeugen(this, 90, 5, 80, 25, "&Hilfe", "");
+    HilfeKnopf->Name = "HilfeKnopf";
+    HilfeKnopf->OnClick = [this](tSteuerelement&) { HilfeKnopfOnClick(); };
 }
 
-void TForm12::ZeigenBehandeln() {
-    Form12OnSetupShow();
+void tBedingungsfenster::ZeigenBehandeln() {
+    BedingungsfensterOnSetupShow();
     tVuvurForm::ZeigenBehandeln();
-    Form12OnResize();
+    BedingungsfensterOnResize();
 }
 
-void TForm12::Form12OnSetupShow() {
+void tBedingungsfenster::BedingungsfensterOnSetupShow() {
     if (!NeuLaden) return;
     NeuLaden = false;
     if (Fensterlistenmodus) {
         BeschriftungSetzen("Fensterliste");
         CheckListBox1->Hide();
-        ListBox1->Show();
+        FensterListe->Show();
         FensterlisteAktualisieren();
         return;
     }
-    ListBox1->Hide();
+    FensterListe->Hide();
     CheckListBox1->Show();
     Skriptbedingungen.IfFensterOffen = true;
     LetzterIndex = -1;
@@ -92,12 +92,12 @@ void TForm12::Form12OnSetupShow() {
     Fenstergeschlossen = true;
 }
 
-bool TForm12::SchliessenErlaubt() {
+bool tBedingungsfenster::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
-    return Form12OnClose();
+    return BedingungsfensterOnClose();
 }
 
-bool TForm12::Form12OnClose() {
+bool tBedingungsfenster::BedingungsfensterOnClose() {
     if (!Fensterlistenmodus) {
         FormPosSichern(this, dngemeinsam.NeueNotebookdaten.Formpos[IfFensterFormpos]);
         Melden(126);
@@ -108,26 +108,26 @@ bool TForm12::Form12OnClose() {
     return true;
 }
 
-void TForm12::Form12OnResize() {
+void tBedingungsfenster::BedingungsfensterOnResize() {
     if (!CheckListBox1) return;
     // The lists end 35 pixels above the bottom (more when the font makes the buttons
     // taller) and begin below their label; the buttons stand in the strip below them.
-    const std::int32_t leiste = std::max(35, Button1->Hoehe() + 10);
-    const std::int32_t oben = Label1->Oben() + Label1->Hoehe() + 2;
+    const std::int32_t leiste = std::max(35, OkKnopf->Hoehe() + 10);
+    const std::int32_t oben = ListeBeschriftung->Oben() + ListeBeschriftung->Hoehe() + 2;
     const std::int32_t b = std::max(0, ClientBreite() - 6);
     const std::int32_t h = std::max(0, ClientHoehe() - leiste - oben);
     LageVonUntenSetzen(*CheckListBox1, 3, leiste, b, h);
-    LageVonUntenSetzen(*ListBox1, 3, leiste, b, h);
-    Button1->ObenSetzen(ClientHoehe() - leiste + (leiste - Button1->Hoehe()) / 2);
-    Button2->ObenSetzen(Button1->Oben());
+    LageVonUntenSetzen(*FensterListe, 3, leiste, b, h);
+    OkKnopf->ObenSetzen(ClientHoehe() - leiste + (leiste - OkKnopf->Hoehe()) / 2);
+    HilfeKnopf->ObenSetzen(OkKnopf->Oben());
 }
 
-void TForm12::Button1OnClick() {
+void tBedingungsfenster::OkKnopfOnClick() {
     if (Fensterlistenmodus) ShowSelectedForm();
     Schliessen();
 }
 
-void TForm12::Button2OnClick() {
+void tBedingungsfenster::HilfeKnopfOnClick() {
     if (Fensterlistenmodus) {
         MeldungZeigen(this, FensterlisteHilfetext, 2);
         return;
@@ -135,17 +135,17 @@ void TForm12::Button2OnClick() {
     if (Hilfe) Hilfe(IfFensterHilfethema);
 }
 
-void TForm12::CheckListBox1OnStateChanged(std::int32_t index) {
+void tBedingungsfenster::CheckListBox1OnStateChanged(std::int32_t index) {
     LetzterIndex = index;
     SMAifbedlisteLaden();
     Melden(126);
 }
 
-void TForm12::ListBox1OnClick() {
+void tBedingungsfenster::FensterListeOnClick() {
     if (Fensterlistenmodus) ShowSelectedForm();
 }
 
-void TForm12::SMAifbedlisteLaden() {
+void tBedingungsfenster::SMAifbedlisteLaden() {
     Skriptbedingungen.Woerter.fill(std::string());
     std::size_t n = 0;
     const std::int32_t bis = std::min<std::int32_t>(CheckListBox1->Anzahl(), BedingungsvariablenPlaetze);
@@ -154,37 +154,37 @@ void TForm12::SMAifbedlisteLaden() {
             Skriptbedingungen.Woerter[n++] = TextAusUtf8(CheckListBox1->Eintraege[static_cast<std::size_t>(i)]).substr(0, 255);
 }
 
-void TForm12::FensterlisteAktualisieren() {
+void tBedingungsfenster::FensterlisteAktualisieren() {
     if (!Fensterlistenmodus) return;
-    ListBox1->Eintraege.clear();
-    ListBox1->ItemIndex = -1;
+    FensterListe->Eintraege.clear();
+    FensterListe->ItemIndex = -1;
     Fensterliste.clear();
     for (tFormular* f : Bildschirmformulare()) {
         if (!Listenfaehig(f, this)) continue;
-        ListBox1->Eintraege.push_back(f->Beschriftung());
+        FensterListe->Eintraege.push_back(f->Beschriftung());
         Fensterliste.push_back(f);
     }
-    ListBox1->Geaendert();
+    FensterListe->Geaendert();
 }
 
-bool TForm12::FensterlisteVeraltet() const {
+bool tBedingungsfenster::FensterlisteVeraltet() const {
     if (!Fensterlistenmodus) return false;
     std::size_t n = 0;
     for (tFormular* f : Bildschirmformulare()) {
         if (!Listenfaehig(f, this)) continue;
-        if (n >= Fensterliste.size() || Fensterliste[n] != f || n >= ListBox1->Eintraege.size() ||
-            ListBox1->Eintraege[n] != f->Beschriftung())
+        if (n >= Fensterliste.size() || Fensterliste[n] != f || n >= FensterListe->Eintraege.size() ||
+            FensterListe->Eintraege[n] != f->Beschriftung())
             return true;
         ++n;
     }
     return n != Fensterliste.size();
 }
 
-void TForm12::ShowSelectedForm() {
-    const std::int32_t i = ListBox1->ItemIndex;
+void tBedingungsfenster::ShowSelectedForm() {
+    const std::int32_t i = FensterListe->ItemIndex;
     if (i < 0 || static_cast<std::size_t>(i) >= Fensterliste.size()) return;
-    ListBox1->ItemIndex = -1;
-    ListBox1->Geaendert();
+    FensterListe->ItemIndex = -1;
+    FensterListe->Geaendert();
     tFormular* f = Fensterliste[static_cast<std::size_t>(i)];
     // A window closed since the list was filled is passed over.
     const std::vector<tFormular*> alle = Bildschirmformulare();
@@ -193,7 +193,7 @@ void TForm12::ShowSelectedForm() {
     f->NachVorneHolen();
 }
 
-void IfbedingungslisteFuellen(TForm12& fenster, const std::string& feldtext) {
+void IfbedingungslisteFuellen(tBedingungsfenster& fenster, const std::string& feldtext) {
     tCheckListBox& liste = *fenster.CheckListBox1;
     liste.Leeren();
     std::vector<std::string> woerter;

@@ -1,4 +1,4 @@
-// The window TForm12 in its two uses: the if-conditions window, whose check list holds
+// The window tBedingungsfenster in its two uses: the if-conditions window, whose check list holds
 // the condition words met in the scripts and lets the user choose the ones to define,
 // and the window list, which lists every visible window of the program and brings the
 // one clicked to the front.
@@ -43,16 +43,16 @@ inline constexpr const char* IfFensterHinweis =
     "Bedingungen ausw\xE4hlen";
 inline constexpr const char* FensterlisteHilfetext = "Einfachklick auf Zeile wechselt zu gew\xFCnschtem KALMOREN-Fenster";
 
-class TForm12 : public tVuvurForm {
+class tBedingungsfenster : public tVuvurForm {
   public:
     // fensterliste: the window-list instance.
-    TForm12(tKomponente* besitzer, bool fensterliste);
+    tBedingungsfenster(tKomponente* besitzer, bool fensterliste);
 
-    tLabel* Label1 = nullptr;      // names the list for the keyboard and screen readers
+    tLabel* ListeBeschriftung = nullptr;      // names the list for the keyboard and screen readers
     tCheckListBox* CheckListBox1 = nullptr;
-    tListBox* ListBox1 = nullptr;  // the window list's lines
-    tButton* Button1 = nullptr;    // "OK"
-    tButton* Button2 = nullptr;    // "Hilfe"
+    tListBox* FensterListe = nullptr;  // the window list's lines
+    tButton* OkKnopf = nullptr;    // "OK"
+    tButton* HilfeKnopf = nullptr;    // "Hilfe"
 
     const bool Fensterlistenmodus;
     bool NeuLaden = true;
@@ -74,18 +74,18 @@ class TForm12 : public tVuvurForm {
     // Brings the windows of the selected lines to the front.
     void ShowSelectedForm();
 
-    void Form12OnSetupShow();
-    bool Form12OnClose();
-    void Form12OnResize();
-    void Button1OnClick();
-    void Button2OnClick();
+    void BedingungsfensterOnSetupShow();
+    bool BedingungsfensterOnClose();
+    void BedingungsfensterOnResize();
+    void OkKnopfOnClick();
+    void HilfeKnopfOnClick();
     void CheckListBox1OnStateChanged(std::int32_t index);
-    void ListBox1OnClick();
+    void FensterListeOnClick();
 
     void SetupComponent() override;
     void ZeigenBehandeln() override;
     bool SchliessenErlaubt() override;
-    void GroesseGeaendert() override { Form12OnResize(); }
+    void GroesseGeaendert() override { BedingungsfensterOnResize(); }
 
   private:
     void Melden(std::int64_t code) {
@@ -98,6 +98,6 @@ class TForm12 : public tVuvurForm {
 // (compared in capitals) or is defined; disabled when it begins with '('. Then the
 // checked words become the script-file conditions; with an empty buffer the list shows
 // the hint instead. Reads the buffer the runs fill: call it when no job runs.
-void IfbedingungslisteFuellen(TForm12& fenster, const std::string& feldtext);
+void IfbedingungslisteFuellen(tBedingungsfenster& fenster, const std::string& feldtext);
 
 }  // namespace km

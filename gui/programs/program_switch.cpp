@@ -11,8 +11,8 @@ namespace km {
 
 namespace {
 
-TForm12* NeuesForm12(tHauptfenster& hauptfenster, bool fensterliste, TForm12*& zeiger) {
-    auto* f = Erzeugen<TForm12>(&hauptfenster, fensterliste);
+tBedingungsfenster* NeuesBedingungsfenster(tHauptfenster& hauptfenster, bool fensterliste, tBedingungsfenster*& zeiger) {
+    auto* f = Erzeugen<tBedingungsfenster>(&hauptfenster, fensterliste);
     f->Befehl = [&hauptfenster](std::int64_t code) { hauptfenster.Posten(code, 0); };
     f->Hilfe = [&hauptfenster](std::int32_t thema) { hauptfenster.HilfethemaZeigen(thema); };
     f->OnDestroy = [&zeiger](tFormular&) { zeiger = nullptr; };
@@ -22,17 +22,17 @@ TForm12* NeuesForm12(tHauptfenster& hauptfenster, bool fensterliste, TForm12*& z
 
 }  // namespace
 
-TForm12& IfbedingungsfensterHolen(tHauptfenster& hauptfenster) {
-    if (!Form12) NeuesForm12(hauptfenster, false, Form12);
-    return *Form12;
+tBedingungsfenster& IfbedingungsfensterHolen(tHauptfenster& hauptfenster) {
+    if (!Bedingungsfenster) NeuesBedingungsfenster(hauptfenster, false, Bedingungsfenster);
+    return *Bedingungsfenster;
 }
 
 void tHauptfenster::IfbedAuslesenNachholen() {
-    const std::string text = TextAusUtf8(Edit2->Beschriftung());
+    const std::string text = TextAusUtf8(WennFeld->Beschriftung());
     IfbedingungenSetzen(text);
     if (Programmdienste.EditorenZeilenzustandErneuern) Programmdienste.EditorenZeilenzustandErneuern();
-    Edit2Gelesen = text;
-    Edit2Bearbeitet = false;
+    WennFeldGelesen = text;
+    WennFeldBearbeitet = false;
 }
 
 void tHauptfenster::ProgrammSichern(std::uint8_t programm) {
@@ -57,7 +57,7 @@ void tHauptfenster::ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bo
         return;
     }
     if (alt != 0) ProgrammSichern(alt);
-    if (neu > 3 && !ComboBox2->Sichtbar()) WeitereProgrammeAktualisieren();
+    if (neu > 3 && !ProgrammWahl->Sichtbar()) WeitereProgrammeAktualisieren();
     if (laden) {
         tWoerterListeIf woerter{};
         BedingungstextZerlegen(woerter, Notebookdaten2.Programm[neu].Ifbedingungen);
@@ -65,7 +65,7 @@ void tHauptfenster::ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bo
             if (w.empty()) break;
             BedingungsvariableSetzen(w, true, false);
         }
-        Edit2->BeschriftungSetzen(TextZuUtf8(WoerterVerbinden(woerter)));
+        WennFeld->BeschriftungSetzen(TextZuUtf8(WoerterVerbinden(woerter)));
     }
     Einstellungsstand.AktuellesProgramm = neu;
     if (Frontend) Frontend->AneZiffer = std::to_string(neu);
@@ -75,9 +75,9 @@ void tHauptfenster::ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bo
         RadioButton1->MarkiertSetzen(neu == 1);
         RadioButton2->MarkiertSetzen(neu == 2);
         RadioButton3->MarkiertSetzen(neu == 3);
-        if (neu > 3 && ComboBox2->Eintraege.size() >= neu) {
-            ComboBox2->ItemIndex = neu - 1;
-            ComboBox2->Geaendert();
+        if (neu > 3 && ProgrammWahl->Eintraege.size() >= neu) {
+            ProgrammWahl->ItemIndex = neu - 1;
+            ProgrammWahl->Geaendert();
         }
     } else {
         LogdateiSchreiben("ProgrammAktualisieren VerarbeitenStarten 2");
@@ -87,16 +87,16 @@ void tHauptfenster::ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bo
 }
 
 void tHauptfenster::FensterlisteZeigen() {
-    if (!Form12Fensterliste) NeuesForm12(*this, true, Form12Fensterliste);
-    Form12Fensterliste->Show();
-    Form12Fensterliste->NachVorneHolen();
+    if (!Fensterlistenfenster) NeuesBedingungsfenster(*this, true, Fensterlistenfenster);
+    Fensterlistenfenster->Show();
+    Fensterlistenfenster->NachVorneHolen();
 }
 
 void tHauptfenster::ProgrammeImTakt() {
     // A window shown or closed in the last tick: the window list follows one tick later.
     if (FensterlisteNeu) {
         FensterlisteNeu = false;
-        if (Form12Fensterliste) Form12Fensterliste->FensterlisteAktualisieren();
+        if (Fensterlistenfenster) Fensterlistenfenster->FensterlisteAktualisieren();
     }
     if (Fenstergeschlossen) {
         FensterlisteNeu = true;
@@ -105,10 +105,10 @@ void tHauptfenster::ProgrammeImTakt() {
     // Not every window says that it closed (chart windows closed by "Abbildungen
     // schließen", windows freed with their owner): the list shown compares itself with
     // the open windows.
-    if (Form12Fensterliste && Form12Fensterliste->Sichtbar() && Form12Fensterliste->FensterlisteVeraltet())
-        Form12Fensterliste->FensterlisteAktualisieren();
+    if (Fensterlistenfenster && Fensterlistenfenster->Sichtbar() && Fensterlistenfenster->FensterlisteVeraltet())
+        Fensterlistenfenster->FensterlisteAktualisieren();
     // A running job reads the condition set; its next run applies the field anyway.
-    if (Edit2Bearbeitet && !Edit2->HatFokusSelbst() && !JobLaeuft()) IfbedAuslesenNachholen();
+    if (WennFeldBearbeitet && !WennFeld->HatFokusSelbst() && !JobLaeuft()) IfbedAuslesenNachholen();
 }
 
 }  // namespace km

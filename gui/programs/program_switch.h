@@ -25,15 +25,15 @@ struct tProgrammdienste {
 };
 inline tProgrammdienste Programmdienste;
 
-// The two instances of TForm12: the if-conditions window (made when needed, again
+// The two instances of tBedingungsfenster: the if-conditions window (made when needed, again
 // after it was closed and freed) and the window list (made once); both owned by the
 // main window, null while they do not exist.
-inline TForm12* Form12 = nullptr;
-inline TForm12* Form12Fensterliste = nullptr;
+inline tBedingungsfenster* Bedingungsfenster = nullptr;
+inline tBedingungsfenster* Fensterlistenfenster = nullptr;
 
 // The if-conditions window, made when it does not exist; its commands go to the main
 // window's bus and its help to the main window's help.
 class tHauptfenster;
-TForm12& IfbedingungsfensterHolen(tHauptfenster& hauptfenster);
+tBedingungsfenster& IfbedingungsfensterHolen(tHauptfenster& hauptfenster);
 
 }  // namespace km

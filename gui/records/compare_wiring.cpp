@@ -100,7 +100,7 @@ std::size_t WartendeVergleiche() {
 }
 
 void VergleichsdialogZeigen(tHauptfenster& fenster) {
-    if (!Form17) {
+    if (!Vergleichsfenster) {
         tVergleichsdienste d;
         d.AktJahr = [&fenster] { return fenster.Jahre.AktJahrText; };
         d.Arbeitsverzeichnis = [] {
@@ -108,7 +108,7 @@ void VergleichsdialogZeigen(tHauptfenster& fenster) {
             return TextAusUtf8(std::filesystem::current_path(f).string());
         };
         d.Vergleichsprogramm = [] { return dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm; };
-        d.Meldung = [](const std::string& t, std::int32_t art) { MeldungZeigen(Form17, t, art); };
+        d.Meldung = [](const std::string& t, std::int32_t art) { MeldungZeigen(Vergleichsfenster, t, art); };
         d.Hilfe = [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); };
         d.Piepton = [] { Piepton(100, 50); };
         d.Oeffnen = [&fenster](const std::string& name) {
@@ -120,11 +120,11 @@ void VergleichsdialogZeigen(tHauptfenster& fenster) {
         // The wait happens beside the GUI thread; the end is handed back to it.
         d.Starten = &VergleichStarten;
         d.Geschlossen = [&fenster] { fenster.FensterlisteNeu = true; };
-        Form17 = Erzeugen<TForm17>(static_cast<tKomponente*>(&fenster), std::move(d));
+        Vergleichsfenster = Erzeugen<tProtokollvergleich>(static_cast<tKomponente*>(&fenster), std::move(d));
     }
-    Form17->JahrPruefen();
-    Form17->Show();
-    Form17->NachVorneHolen();
+    Vergleichsfenster->JahrPruefen();
+    Vergleichsfenster->Show();
+    Vergleichsfenster->NachVorneHolen();
 }
 
 void VergleichsdialogAnbinden(tHauptfenster& fenster) {

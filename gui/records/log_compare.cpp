@@ -78,76 +78,76 @@ std::string DateivergleichText(tDateivergleich v) {
 }
 
 // ---------------------------------------------------------------------------
-// TForm17
+// tProtokollvergleich
 
-TForm17::TForm17(tKomponente* besitzer, tVergleichsdienste dienste)
-    : tVuvurForm(besitzer), dienste_(std::move(dienste)), selbst_(std::make_shared<TForm17*>(this)) {}
+tProtokollvergleich::tProtokollvergleich(tKomponente* besitzer, tVergleichsdienste dienste)
+    : tVuvurForm(besitzer), dienste_(std::move(dienste)), selbst_(std::make_shared<tProtokollvergleich*>(this)) {}
 
-TForm17::~TForm17() {
+tProtokollvergleich::~tProtokollvergleich() {
     *selbst_ = nullptr;
-    if (Form17 == this) Form17 = nullptr;
+    if (Vergleichsfenster == this) Vergleichsfenster = nullptr;
 }
 
-void TForm17::SetupComponent() {
+void tProtokollvergleich::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form17";
     GrenzenSetzen(120, 100, 640, 480);
     RahmenstilSetzen(tRahmenstil::bsSizeable);
     BeschriftungSetzen("Protokollierungen vergleichen");
-    Label1 = LabelErzeugen(this, 0, 0, 300, 18, TextZuUtf8("&\xE4ltere Protokollierung"));
-    Label1->Name = "Label1";
-    km::GrenzenSetzen(*Label1, 8, 8, 300, 18);
-    ListBox1 = ListBoxErzeugen(this, 0, 0, 300, 100, "");
-    ListBox1->Name = "ListBox1";
-    km::GrenzenSetzen(*ListBox1, 8, 30, 300, 100);
-    ListBox1->OnChange = [this](tListenelement&) { AltenOrdnerGewaehlt(); };
-    Label2 = LabelErzeugen(this, 0, 0, 300, 18, "&neuere Protokollierung");
-    Label2->Name = "Label2";
-    km::GrenzenSetzen(*Label2, 332, 8, 300, 18);
-    ListBox2 = ListBoxErzeugen(this, 0, 0, 300, 100, "");
-    ListBox2->Name = "ListBox2";
-    km::GrenzenSetzen(*ListBox2, 332, 30, 300, 100);
-    ListBox2->OnChange = [this](tListenelement&) { NeuenOrdnerGewaehlt(); };
+    AeltereBeschriftung = LabelErzeugen(this, 0, 0, 300, 18, TextZuUtf8("&\xE4ltere Protokollierung"));
+    AeltereBeschriftung->Name = "AeltereBeschriftung";
+    km::GrenzenSetzen(*AeltereBeschriftung, 8, 8, 300, 18);
+    AeltereListe = ListBoxErzeugen(this, 0, 0, 300, 100, "");
+    AeltereListe->Name = "AeltereListe";
+    km::GrenzenSetzen(*AeltereListe, 8, 30, 300, 100);
+    AeltereListe->OnChange = [this](tListenelement&) { AltenOrdnerGewaehlt(); };
+    NeuereBeschriftung = LabelErzeugen(this, 0, 0, 300, 18, "&neuere Protokollierung");
+    NeuereBeschriftung->Name = "NeuereBeschriftung";
+    km::GrenzenSetzen(*NeuereBeschriftung, 332, 8, 300, 18);
+    NeuereListe = ListBoxErzeugen(this, 0, 0, 300, 100, "");
+    NeuereListe->Name = "NeuereListe";
+    km::GrenzenSetzen(*NeuereListe, 332, 30, 300, 100);
+    NeuereListe->OnChange = [this](tListenelement&) { NeuenOrdnerGewaehlt(); };
     ListView1 = ListViewErzeugen(this, 0, 0, 624, 280);
     ListView1->Name = "ListView1";
     km::GrenzenSetzen(*ListView1, 8, 140, 624, 290);
     ListView1->OnChange = [this](tTreeView&) { ZeileGewaehlt(); };
     ListView1->OnDblClick = [this](tTreeView&) { ZweiDateienVergleichen(); };
-    Button4 = ButtonErzeugen(this, 0, 0, 90, 27, "&Editor", "");
-    Button4->Name = "Button4";
-    km::GrenzenSetzen(*Button4, 8, 440, 90, 27);
-    Button4->OnClick = [this](tSteuerelement&) { EditorAlt(); };
-    Button3 = ButtonErzeugen(this, 0, 0, 170, 27, "&2 Dateien vergleichen", "");
-    Button3->Name = "Button3";
-    km::GrenzenSetzen(*Button3, 106, 440, 170, 27);
-    Button3->OnClick = [this](tSteuerelement&) { ZweiDateienVergleichen(); };
-    Button5 = ButtonErzeugen(this, 0, 0, 90, 27, "E&ditor", "");
-    Button5->Name = "Button5";
-    km::GrenzenSetzen(*Button5, 284, 440, 90, 27);
-    Button5->OnClick = [this](tSteuerelement&) { EditorNeu(); };
-    Button2 = ButtonErzeugen(this, 0, 0, 90, 27, "&Hilfe", "");
-    Button2->Name = "Button2";
-    km::GrenzenSetzen(*Button2, 444, 440, 90, 27);
-    Button2->OnClick = [this](tSteuerelement&) {
+    AelterEditorKnopf = ButtonErzeugen(this, 0, 0, 90, 27, "&Editor", "");
+    AelterEditorKnopf->Name = "AelterEditorKnopf";
+    km::GrenzenSetzen(*AelterEditorKnopf, 8, 440, 90, 27);
+    AelterEditorKnopf->OnClick = [this](tSteuerelement&) { EditorAlt(); };
+    VergleichenKnopf = ButtonErzeugen(this, 0, 0, 170, 27, "&2 Dateien vergleichen", "");
+    VergleichenKnopf->Name = "VergleichenKnopf";
+    km::GrenzenSetzen(*VergleichenKnopf, 106, 440, 170, 27);
+    VergleichenKnopf->OnClick = [this](tSteuerelement&) { ZweiDateienVergleichen(); };
+    NeuerEditorKnopf = ButtonErzeugen(this, 0, 0, 90, 27, "E&ditor", "");
+    NeuerEditorKnopf->Name = "NeuerEditorKnopf";
+    km::GrenzenSetzen(*NeuerEditorKnopf, 284, 440, 90, 27);
+    NeuerEditorKnopf->OnClick = [this](tSteuerelement&) { EditorNeu(); };
+    HilfeKnopf = ButtonErzeugen(this, 0, 0, 90, 27, "&Hilfe", "");
+    HilfeKnopf->Name = "HilfeKnopf";
+    km::GrenzenSetzen(*HilfeKnopf, 444, 440, 90, 27);
+    HilfeKnopf->OnClick = [this](tSteuerelement&) {
         if (dienste_.Hilfe) dienste_.Hilfe(VergleichsdialogHilfethema);
     };
-    Button1 = ButtonErzeugen(this, 0, 0, 90, 27, TextZuUtf8("&Schlie\xDF" "en"), "");
-    Button1->Name = "Button1";
-    km::GrenzenSetzen(*Button1, 542, 440, 90, 27);
-    Button1->OnClick = [this](tSteuerelement&) { Schliessen(); };
-    km::HinweisSetzen(*Button4, "die \xE4ltere Datei der gew\xE4hlten Zeile im Editor");
-    km::HinweisSetzen(*Button5, "die neuere Datei der gew\xE4hlten Zeile im Editor");
+    SchliessenKnopf = ButtonErzeugen(this, 0, 0, 90, 27, TextZuUtf8("&Schlie\xDF" "en"), "");
+    SchliessenKnopf->Name = "SchliessenKnopf";
+    km::GrenzenSetzen(*SchliessenKnopf, 542, 440, 90, 27);
+    SchliessenKnopf->OnClick = [this](tSteuerelement&) { Schliessen(); };
+    km::HinweisSetzen(*AelterEditorKnopf, "die \xE4ltere Datei der gew\xE4hlten Zeile im Editor");
+    km::HinweisSetzen(*NeuerEditorKnopf, "die neuere Datei der gew\xE4hlten Zeile im Editor");
     MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
     Neuladen = true;
 }
 
-std::string TForm17::Protokverzeichnis() const {
+std::string tProtokollvergleich::Protokverzeichnis() const {
     // The year the folders were read from: the rows keep naming their files when the
     // main window moves on to another year while this window is open.
     return Jahr + "/Protok";
 }
 
-void TForm17::JahrPruefen() {
+void tProtokollvergleich::JahrPruefen() {
     if (Neuladen || !dienste_.AktJahr || dienste_.AktJahr() == Jahr) return;
     // Asked for again in another year: that year's folders, not the old year's, whose
     // files are not found below the new year.
@@ -155,32 +155,32 @@ void TForm17::JahrPruefen() {
     if (Sichtbar()) Vorbereiten();
 }
 
-void TForm17::ZeigenBehandeln() {
+void tProtokollvergleich::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     if (knopfUnten_ < 0) {
-        knopfUnten_ = ClientHoehe() - Button1->Oben();
+        knopfUnten_ = ClientHoehe() - SchliessenKnopf->Oben();
         listeRechts_ = ClientBreite() - ListView1->Links() - ListView1->Breite();
-        listeAbstand_ = Button1->Oben() - ListView1->Oben() - ListView1->Hoehe();
+        listeAbstand_ = SchliessenKnopf->Oben() - ListView1->Oben() - ListView1->Hoehe();
     }
     if (Neuladen) Vorbereiten();
 }
 
-void TForm17::Vorbereiten() {
+void tProtokollvergleich::Vorbereiten() {
     Neuladen = false;
     Offen = true;
     Jahr = dienste_.AktJahr ? dienste_.AktJahr() : std::string();
     Verzeichnisse = ProtokollverzeichnisseLesen(Protokverzeichnis());
     AlterOrdner.clear();
     NeuerOrdner.clear();
-    ListBox1->Eintraege.clear();
-    ListBox2->Eintraege.clear();
+    AeltereListe->Eintraege.clear();
+    NeuereListe->Eintraege.clear();
     for (const std::string& n : VerzeichnislisteEintragen(Verzeichnisse, nullptr)) {
-        ListBox1->Eintraege.push_back(TextZuUtf8(n));
-        ListBox2->Eintraege.push_back(TextZuUtf8(n));
+        AeltereListe->Eintraege.push_back(TextZuUtf8(n));
+        NeuereListe->Eintraege.push_back(TextZuUtf8(n));
     }
-    ListBox1->ItemIndex = ListBox2->ItemIndex = -1;
-    ListBox1->Geaendert();
-    ListBox2->Geaendert();
+    AeltereListe->ItemIndex = NeuereListe->ItemIndex = -1;
+    AeltereListe->Geaendert();
+    NeuereListe->Geaendert();
     if (ListView1->Spalten().empty()) {
         ListView1->SpalteHinzufuegen(TextZuUtf8("\xE4ltere Dateien"), 100);
         ListView1->SpalteHinzufuegen("verglichen mit", 90);
@@ -193,29 +193,29 @@ void TForm17::Vorbereiten() {
     if (Verzeichnisse.empty() && dienste_.Meldung) dienste_.Meldung(KeineProtokollverzeichnisseText, 2);
 }
 
-void TForm17::AltenOrdnerGewaehlt() {
-    const std::int32_t i = ListBox1->ItemIndex;
-    if (i < 0 || static_cast<std::size_t>(i) >= ListBox1->Eintraege.size()) return;
-    AlterOrdner = TextAusUtf8(ListBox1->Eintraege[static_cast<std::size_t>(i)]);
+void tProtokollvergleich::AltenOrdnerGewaehlt() {
+    const std::int32_t i = AeltereListe->ItemIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= AeltereListe->Eintraege.size()) return;
+    AlterOrdner = TextAusUtf8(AeltereListe->Eintraege[static_cast<std::size_t>(i)]);
     // The newer list offers only the folders after the older one.
-    ListBox2->Eintraege.clear();
+    NeuereListe->Eintraege.clear();
     for (const std::string& n : VerzeichnislisteEintragen(Verzeichnisse, &AlterOrdner))
-        ListBox2->Eintraege.push_back(TextZuUtf8(n));
-    ListBox2->ItemIndex = -1;
-    ListBox2->Geaendert();
+        NeuereListe->Eintraege.push_back(TextZuUtf8(n));
+    NeuereListe->ItemIndex = -1;
+    NeuereListe->Geaendert();
     NeuerOrdner.clear();
     ListView1->ZeilenLeeren();
     KnoepfeSetzen();
 }
 
-void TForm17::NeuenOrdnerGewaehlt() {
-    const std::int32_t i = ListBox2->ItemIndex;
-    if (i < 0 || static_cast<std::size_t>(i) >= ListBox2->Eintraege.size()) return;
-    NeuerOrdner = TextAusUtf8(ListBox2->Eintraege[static_cast<std::size_t>(i)]);
+void tProtokollvergleich::NeuenOrdnerGewaehlt() {
+    const std::int32_t i = NeuereListe->ItemIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= NeuereListe->Eintraege.size()) return;
+    NeuerOrdner = TextAusUtf8(NeuereListe->Eintraege[static_cast<std::size_t>(i)]);
     if (!AlterOrdner.empty()) DateivergleichAktualisieren();
 }
 
-void TForm17::DateivergleichAktualisieren() {
+void tProtokollvergleich::DateivergleichAktualisieren() {
     AlteDateien = DateilisteLesen(Protokverzeichnis() + "/" + AlterOrdner);
     NeueDateien = DateilisteLesen(Protokverzeichnis() + "/" + NeuerOrdner);
     ListView1->ZeilenLeeren();
@@ -236,7 +236,7 @@ void TForm17::DateivergleichAktualisieren() {
     KnoepfeSetzen();
 }
 
-void TForm17::DateienVergleichen() {
+void tProtokollvergleich::DateienVergleichen() {
     for (std::int32_t z = 1; z <= ListView1->Anzahl(); ++z) {
         const std::string alt = _AltName(z), neu = _NeuName(z);
         const tDateivergleich v = DateivergleichErmitteln(FirmendateiLesename(alt), FirmendateiLesename(neu));
@@ -248,47 +248,47 @@ void TForm17::DateienVergleichen() {
     }
 }
 
-void TForm17::AddItem(const std::string& alt, const std::string& status, const std::string& neu) {
+void tProtokollvergleich::AddItem(const std::string& alt, const std::string& status, const std::string& neu) {
     ListView1->ZeileHinzufuegen({TextZuUtf8(alt), TextZuUtf8(status), TextZuUtf8(neu)});
 }
 
-void TForm17::ChangeItem(std::int32_t zeile, const std::string& alt, const std::string& status,
+void tProtokollvergleich::ChangeItem(std::int32_t zeile, const std::string& alt, const std::string& status,
                          const std::string& neu) {
     ListView1->ZeileAendern(zeile, {TextZuUtf8(alt), TextZuUtf8(status), TextZuUtf8(neu)});
 }
 
-std::string TForm17::_AltName(std::int32_t zeile) const {
+std::string tProtokollvergleich::_AltName(std::int32_t zeile) const {
     const auto& z = ListView1->Zellen(zeile);
     return Protokverzeichnis() + "/" + AlterOrdner + "/" + (z.empty() ? std::string() : TextAusUtf8(z[0]));
 }
 
-std::string TForm17::_NeuName(std::int32_t zeile) const {
+std::string tProtokollvergleich::_NeuName(std::int32_t zeile) const {
     const auto& z = ListView1->Zellen(zeile);
     return Protokverzeichnis() + "/" + NeuerOrdner + "/" + (z.size() < 3 ? std::string() : TextAusUtf8(z[2]));
 }
 
-void TForm17::KnoepfeSetzen() {
+void tProtokollvergleich::KnoepfeSetzen() {
     // A side shown as "-" has no file: its editor and the comparison stay off.
     const std::int32_t z = ListView1->Auswahl();
     const auto& zellen = ListView1->Zellen(z);
     const bool alt = z > 0 && !zellen.empty() && zellen[0] != "-";
     const bool neu = z > 0 && zellen.size() >= 3 && zellen[2] != "-";
-    Button4->AktiviertSetzen(alt && !VergleichLaeuft);
-    Button5->AktiviertSetzen(neu && !VergleichLaeuft);
-    Button3->AktiviertSetzen(alt && neu && !VergleichLaeuft);
+    AelterEditorKnopf->AktiviertSetzen(alt && !VergleichLaeuft);
+    NeuerEditorKnopf->AktiviertSetzen(neu && !VergleichLaeuft);
+    VergleichenKnopf->AktiviertSetzen(alt && neu && !VergleichLaeuft);
 }
 
-void TForm17::ZeileGewaehlt() { KnoepfeSetzen(); }
+void tProtokollvergleich::ZeileGewaehlt() { KnoepfeSetzen(); }
 
-void TForm17::EditorAlt() {
-    if (Button4->Aktiviert() && dienste_.Oeffnen) dienste_.Oeffnen(_AltName(ListView1->Auswahl()));
+void tProtokollvergleich::EditorAlt() {
+    if (AelterEditorKnopf->Aktiviert() && dienste_.Oeffnen) dienste_.Oeffnen(_AltName(ListView1->Auswahl()));
 }
 
-void TForm17::EditorNeu() {
-    if (Button5->Aktiviert() && dienste_.Oeffnen) dienste_.Oeffnen(_NeuName(ListView1->Auswahl()));
+void tProtokollvergleich::EditorNeu() {
+    if (NeuerEditorKnopf->Aktiviert() && dienste_.Oeffnen) dienste_.Oeffnen(_NeuName(ListView1->Auswahl()));
 }
 
-void TForm17::ZweiDateienVergleichen() {
+void tProtokollvergleich::ZweiDateienVergleichen() {
     const std::string programm = dienste_.Vergleichsprogramm ? dienste_.Vergleichsprogramm() : std::string();
     std::error_code f;
     if (programm.empty() || !fs::is_regular_file(DateinameWieAufPlatteUtf8(programm), f)) {
@@ -299,7 +299,7 @@ void TForm17::ZweiDateienVergleichen() {
                              1);
         return;
     }
-    if (!Button3->Aktiviert() || !dienste_.Starten) return;
+    if (!VergleichenKnopf->Aktiviert() || !dienste_.Starten) return;
     const std::int32_t z = ListView1->Auswahl();
     const std::string basis = dienste_.Arbeitsverzeichnis ? dienste_.Arbeitsverzeichnis() : std::string(".");
     const auto voll = [&basis](const std::string& name) {
@@ -312,9 +312,9 @@ void TForm17::ZweiDateienVergleichen() {
     VergleichLaeuft = true;
     AktiviertSetzen(false);
     KnoepfeSetzen();
-    std::shared_ptr<TForm17*> selbst = selbst_;
+    std::shared_ptr<tProtokollvergleich*> selbst = selbst_;
     dienste_.Starten(argumente, [selbst](bool) {
-        TForm17* f = *selbst;
+        tProtokollvergleich* f = *selbst;
         if (!f) return;
         f->VergleichLaeuft = false;
         f->AktiviertSetzen(true);
@@ -322,7 +322,7 @@ void TForm17::ZweiDateienVergleichen() {
     });
 }
 
-void TForm17::ColumnBreiten() {
+void tProtokollvergleich::ColumnBreiten() {
     if (ListView1->Spalten().size() < 2) return;
     // The middle column's 90 design pixels, scaled as the fit scaled the form, and never
     // narrower than its title.
@@ -336,20 +336,20 @@ void TForm17::ColumnBreiten() {
     ListView1->SpaltenbreiteSetzen(2, w);
 }
 
-void TForm17::GroesseGeaendert() {
+void tProtokollvergleich::GroesseGeaendert() {
     if (!ListView1 || knopfUnten_ < 0) return;
     // The rows take what the window gains; the buttons stay at the lower edge. The
     // margins are those of the fitted form: in design pixels a larger font would push
     // the buttons and the list's edge out of the window.
     const std::int32_t knopfOben = ClientHoehe() - knopfUnten_;
-    for (tButton* b : {Button1, Button2, Button3, Button4, Button5}) b->ObenSetzen(knopfOben);
+    for (tButton* b : {SchliessenKnopf, HilfeKnopf, VergleichenKnopf, AelterEditorKnopf, NeuerEditorKnopf}) b->ObenSetzen(knopfOben);
     ListView1->GrenzenSetzen(ListView1->Links(), ListView1->Oben(),
                              std::max(100, ClientBreite() - listeRechts_ - ListView1->Links()),
                              std::max(60, knopfOben - listeAbstand_ - ListView1->Oben()));
     ColumnBreiten();
 }
 
-bool TForm17::SchliessenErlaubt() {
+bool tProtokollvergleich::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     Offen = false;
     Neuladen = true;

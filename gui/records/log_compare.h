@@ -1,7 +1,7 @@
 // Comparison of logged file versions: the logging folders of the current year under
 // "<year>/Protok", the files of an older and a newer folder side by side with the
 // result of a line-by-line comparison, either version in the editor and a pair handed
-// to the user's own comparison program (TForm17).
+// to the user's own comparison program (tProtokollvergleich).
 #pragma once
 
 #include <cstdint>
@@ -63,21 +63,21 @@ struct tVergleichsdienste {
     std::function<void()> Geschlossen;
 };
 
-class TForm17 : public tVuvurForm {
+class tProtokollvergleich : public tVuvurForm {
   public:
-    TForm17(tKomponente* besitzer, tVergleichsdienste dienste);
-    ~TForm17() override;
+    tProtokollvergleich(tKomponente* besitzer, tVergleichsdienste dienste);
+    ~tProtokollvergleich() override;
 
-    tLabel* Label1 = nullptr;
-    tListBox* ListBox1 = nullptr;  // older folders
-    tLabel* Label2 = nullptr;
-    tListBox* ListBox2 = nullptr;  // newer folders
+    tLabel* AeltereBeschriftung = nullptr;
+    tListBox* AeltereListe = nullptr;  // older folders
+    tLabel* NeuereBeschriftung = nullptr;
+    tListBox* NeuereListe = nullptr;  // newer folders
     tListView* ListView1 = nullptr;
-    tButton* Button4 = nullptr;  // "Editor", older file
-    tButton* Button3 = nullptr;  // "2 Dateien vergleichen"
-    tButton* Button5 = nullptr;  // "Editor", newer file
-    tButton* Button2 = nullptr;  // "Hilfe"
-    tButton* Button1 = nullptr;  // "Schließen"
+    tButton* AelterEditorKnopf = nullptr;  // "Editor", older file
+    tButton* VergleichenKnopf = nullptr;  // "2 Dateien vergleichen"
+    tButton* NeuerEditorKnopf = nullptr;  // "Editor", newer file
+    tButton* HilfeKnopf = nullptr;  // "Hilfe"
+    tButton* SchliessenKnopf = nullptr;  // "Schließen"
 
     bool Neuladen = true;
     bool Offen = false;
@@ -116,11 +116,11 @@ class TForm17 : public tVuvurForm {
     void KnoepfeSetzen();
     tVergleichsdienste dienste_;
     // Cleared when the window goes, so a comparison program that ends later finds it gone.
-    std::shared_ptr<TForm17*> selbst_;
+    std::shared_ptr<tProtokollvergleich*> selbst_;
     // The fitted form's distances, noted at the first showing, that a resize keeps.
     std::int32_t knopfUnten_ = -1, listeRechts_ = 0, listeAbstand_ = 0;
 };
 
-inline TForm17* Form17 = nullptr;
+inline tProtokollvergleich* Vergleichsfenster = nullptr;
 
 }  // namespace km

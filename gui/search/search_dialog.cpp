@@ -19,52 +19,52 @@ constexpr std::int32_t MaxSuchjahre = 100;
 
 void SucheBeendet() { SucheLaeuft = false; }
 
-TForm4::TForm4(tKomponente* besitzer, tSuchdialogDienste dienste)
+tSuchdialog::tSuchdialog(tKomponente* besitzer, tSuchdialogDienste dienste)
     : tVuvurForm(besitzer), dienste_(std::move(dienste)) {}
 
-TForm4::~TForm4() {
-    if (Form4 == this) Form4 = nullptr;
+tSuchdialog::~tSuchdialog() {
+    if (Suchfenster == this) Suchfenster = nullptr;
 }
 
-void TForm4::SetupComponent() {
+void tSuchdialog::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form4";
     GrenzenSetzen(220, 160, 500, 330);
     RahmenstilSetzen(tRahmenstil::bsSizeable);
     BeschriftungSetzen("Buchungssatz suchen");
-    Label1 = LabelErzeugen(this, 0, 0, 140, 18, "durchsuche &Jahre");
-    Label1->Name = "Label1";
-    km::GrenzenSetzen(*Label1, 8, 8, 140, 18);
-    ListBox1 = CheckListBoxErzeugen(this, 0, 0, 140, 210, "");
-    ListBox1->Name = "ListBox1";
-    km::GrenzenSetzen(*ListBox1, 8, 32, 140, 206);
-    Button4 = ButtonErzeugen(this, 0, 0, 54, 27, "&alle", "");
-    Button4->Name = "Button4";
-    km::GrenzenSetzen(*Button4, 8, 246, 54, 27);
-    Button4->OnClick = [this](tSteuerelement&) { Button4OnClick(); };
-    Button5 = ButtonErzeugen(this, 0, 0, 82, 27, "&nur 20xx", "");
-    Button5->Name = "Button5";
-    km::GrenzenSetzen(*Button5, 66, 246, 82, 27);
-    Button5->OnClick = [this](tSteuerelement&) { Button5OnClick(); };
-    CheckBox1 = CheckBoxErzeugen(this, 0, 0, 330, 22, TextZuUtf8("nur ge\xF6" "ffnete &Dateien durchsuchen"), "");
-    CheckBox1->Name = "CheckBox1";
-    km::GrenzenSetzen(*CheckBox1, 160, 8, 330, 22);
-    CheckBox2 = CheckBoxErzeugen(this, 0, 0, 330, 22,
+    JahreBeschriftung = LabelErzeugen(this, 0, 0, 140, 18, "durchsuche &Jahre");
+    JahreBeschriftung->Name = "JahreBeschriftung";
+    km::GrenzenSetzen(*JahreBeschriftung, 8, 8, 140, 18);
+    JahreListe = CheckListBoxErzeugen(this, 0, 0, 140, 210, "");
+    JahreListe->Name = "JahreListe";
+    km::GrenzenSetzen(*JahreListe, 8, 32, 140, 206);
+    AlleJahreKnopf = ButtonErzeugen(this, 0, 0, 54, 27, "&alle", "");
+    AlleJahreKnopf->Name = "AlleJahreKnopf";
+    km::GrenzenSetzen(*AlleJahreKnopf, 8, 246, 54, 27);
+    AlleJahreKnopf->OnClick = [this](tSteuerelement&) { AlleJahreKnopfOnClick(); };
+    NeueJahreKnopf = ButtonErzeugen(this, 0, 0, 82, 27, "&nur 20xx", "");
+    NeueJahreKnopf->Name = "NeueJahreKnopf";
+    km::GrenzenSetzen(*NeueJahreKnopf, 66, 246, 82, 27);
+    NeueJahreKnopf->OnClick = [this](tSteuerelement&) { NeueJahreKnopfOnClick(); };
+    NurGeoeffneteKaestchen = CheckBoxErzeugen(this, 0, 0, 330, 22, TextZuUtf8("nur ge\xF6" "ffnete &Dateien durchsuchen"), "");
+    NurGeoeffneteKaestchen->Name = "NurGeoeffneteKaestchen";
+    km::GrenzenSetzen(*NurGeoeffneteKaestchen, 160, 8, 330, 22);
+    GrossKleinKaestchen = CheckBoxErzeugen(this, 0, 0, 330, 22,
                                  TextZuUtf8("zwischen Gro\xDF- und &Kleinschreibung unterscheiden"), "");
-    CheckBox2->Name = "CheckBox2";
-    km::GrenzenSetzen(*CheckBox2, 160, 34, 330, 22);
-    Label2 = LabelErzeugen(this, 0, 0, 200, 18, "&erster Suchbegriff");
-    Label2->Name = "Label2";
-    km::GrenzenSetzen(*Label2, 160, 68, 200, 18);
-    Edit1 = EditErzeugen(this, 0, 0, 330, 24, "", "");
-    Edit1->Name = "Edit1";
-    km::GrenzenSetzen(*Edit1, 160, 88, 330, 24);
-    Label3 = LabelErzeugen(this, 0, 0, 200, 18, "z&weiter Suchbegriff");
-    Label3->Name = "Label3";
-    km::GrenzenSetzen(*Label3, 160, 120, 200, 18);
-    Edit2 = EditErzeugen(this, 0, 0, 330, 24, "", "");
-    Edit2->Name = "Edit2";
-    km::GrenzenSetzen(*Edit2, 160, 140, 330, 24);
+    GrossKleinKaestchen->Name = "GrossKleinKaestchen";
+    km::GrenzenSetzen(*GrossKleinKaestchen, 160, 34, 330, 22);
+    ErsterBegriffBeschriftung = LabelErzeugen(this, 0, 0, 200, 18, "&erster Suchbegriff");
+    ErsterBegriffBeschriftung->Name = "ErsterBegriffBeschriftung";
+    km::GrenzenSetzen(*ErsterBegriffBeschriftung, 160, 68, 200, 18);
+    ErsterBegriffFeld = EditErzeugen(this, 0, 0, 330, 24, "", "");
+    ErsterBegriffFeld->Name = "ErsterBegriffFeld";
+    km::GrenzenSetzen(*ErsterBegriffFeld, 160, 88, 330, 24);
+    ZweiterBegriffBeschriftung = LabelErzeugen(this, 0, 0, 200, 18, "z&weiter Suchbegriff");
+    ZweiterBegriffBeschriftung->Name = "ZweiterBegriffBeschriftung";
+    km::GrenzenSetzen(*ZweiterBegriffBeschriftung, 160, 120, 200, 18);
+    ZweiterBegriffFeld = EditErzeugen(this, 0, 0, 330, 24, "", "");
+    ZweiterBegriffFeld->Name = "ZweiterBegriffFeld";
+    km::GrenzenSetzen(*ZweiterBegriffFeld, 160, 140, 330, 24);
     RadioButton1 = RadioButtonErzeugen(this, 0, 0, 120, 22, "&und zugleich", "");
     RadioButton1->Name = "RadioButton1";
     km::GrenzenSetzen(*RadioButton1, 160, 176, 120, 22);
@@ -75,96 +75,96 @@ void TForm4::SetupComponent() {
     RadioButton3 = RadioButtonErzeugen(this, 0, 0, 118, 22, "a&ber nicht", "");
     RadioButton3->Name = "RadioButton3";
     km::GrenzenSetzen(*RadioButton3, 368, 176, 118, 22);
-    Button1 = ButtonErzeugen(this, 0, 0, 100, 27, "&Suchen", "");
-    Button1->Name = "Button1";
-    km::GrenzenSetzen(*Button1, 160, 246, 100, 27);
-    Button1->StandardSetzen(true);
-    Button1->OnClick = [this](tSteuerelement&) { Button1OnClick(); };
-    Button2 = ButtonErzeugen(this, 0, 0, 100, 27, TextZuUtf8("S&chlie\xDF" "en"), "");
-    Button2->Name = "Button2";
-    km::GrenzenSetzen(*Button2, 270, 246, 100, 27);
-    Button2->OnClick = [this](tSteuerelement&) { Button2OnClick(); };
-    Button3 = ButtonErzeugen(this, 0, 0, 100, 27, "&Hilfe", "");
-    Button3->Name = "Button3";
-    km::GrenzenSetzen(*Button3, 380, 246, 100, 27);
-    Button3->OnClick = [this](tSteuerelement&) { Button3OnClick(); };
-    listeOben_ = ListBox1->Oben();
-    listeUnten_ = ClientHoehe() - ListBox1->Oben() - ListBox1->Hoehe();
+    SuchenKnopf = ButtonErzeugen(this, 0, 0, 100, 27, "&Suchen", "");
+    SuchenKnopf->Name = "SuchenKnopf";
+    km::GrenzenSetzen(*SuchenKnopf, 160, 246, 100, 27);
+    SuchenKnopf->StandardSetzen(true);
+    SuchenKnopf->OnClick = [this](tSteuerelement&) { SuchenKnopfOnClick(); };
+    SchliessenKnopf = ButtonErzeugen(this, 0, 0, 100, 27, TextZuUtf8("S&chlie\xDF" "en"), "");
+    SchliessenKnopf->Name = "SchliessenKnopf";
+    km::GrenzenSetzen(*SchliessenKnopf, 270, 246, 100, 27);
+    SchliessenKnopf->OnClick = [this](tSteuerelement&) { SchliessenKnopfOnClick(); };
+    HilfeKnopf = ButtonErzeugen(this, 0, 0, 100, 27, "&Hilfe", "");
+    HilfeKnopf->Name = "HilfeKnopf";
+    km::GrenzenSetzen(*HilfeKnopf, 380, 246, 100, 27);
+    HilfeKnopf->OnClick = [this](tSteuerelement&) { HilfeKnopfOnClick(); };
+    listeOben_ = JahreListe->Oben();
+    listeUnten_ = ClientHoehe() - JahreListe->Oben() - JahreListe->Hoehe();
     MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
     ErsteAnzeige = true;
 }
 
-void TForm4::ModusSetzen(bool skripte) {
+void tSuchdialog::ModusSetzen(bool skripte) {
     Skriptmodus = skripte;
     BeschriftungSetzen(skripte ? "Skripte durchsuchen" : "Buchungssatz suchen");
-    for (tSteuerelement* s : {static_cast<tSteuerelement*>(Label1), static_cast<tSteuerelement*>(ListBox1),
-                              static_cast<tSteuerelement*>(Button4), static_cast<tSteuerelement*>(Button5)})
+    for (tSteuerelement* s : {static_cast<tSteuerelement*>(JahreBeschriftung), static_cast<tSteuerelement*>(JahreListe),
+                              static_cast<tSteuerelement*>(AlleJahreKnopf), static_cast<tSteuerelement*>(NeueJahreKnopf)})
         s->SichtbarSetzen(!skripte);
     Hilfekontext = skripte ? SkriptsucheHilfethema : BuchungssucheHilfethema;
 }
 
-void TForm4::ZeigenBehandeln() {
+void tSuchdialog::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
-    Form4OnShow();
+    SuchfensterOnShow();
 }
 
-void TForm4::Form4OnShow() {
+void tSuchdialog::SuchfensterOnShow() {
     if (ErsteAnzeige) {
         ErsteAnzeige = false;
-        ListBox1->Leeren();
+        JahreListe->Leeren();
         if (dienste_.PlatzSetzen) dienste_.PlatzSetzen(*this);
         Hilfekontext = Skriptmodus ? SkriptsucheHilfethema : BuchungssucheHilfethema;
         AnzeigeJahr = dienste_.AktJahr ? dienste_.AktJahr() : 0;
-        Button5->BeschriftungSetzen("&nur " + std::to_string(AnzeigeJahr));
+        NeueJahreKnopf->BeschriftungSetzen("&nur " + std::to_string(AnzeigeJahr));
         const std::int32_t erstes = dienste_.ErstesJahr ? dienste_.ErstesJahr() : 0;
         const std::int32_t letztes = dienste_.LetztesJahr ? dienste_.LetztesJahr() : -1;
         // A longer range than the years can have keeps its latest years.
         ErstesGelistetesJahr = std::max(erstes, letztes - MaxSuchjahre + 1);
         for (std::int32_t j = ErstesGelistetesJahr; j <= letztes; ++j)
-            ListBox1->EintragHinzufuegen(std::to_string(j), dienste_.JahrMarkiert && dienste_.JahrMarkiert(j));
+            JahreListe->EintragHinzufuegen(std::to_string(j), dienste_.JahrMarkiert && dienste_.JahrMarkiert(j));
         // With more than five years the latest ones come into view.
-        ListBox1->ItemIndex = ListBox1->Anzahl() > 5 ? ListBox1->Anzahl() - 1 : (ListBox1->Anzahl() > 0 ? 0 : -1);
-        ListBox1->Geaendert();
+        JahreListe->ItemIndex = JahreListe->Anzahl() > 5 ? JahreListe->Anzahl() - 1 : (JahreListe->Anzahl() > 0 ? 0 : -1);
+        JahreListe->Geaendert();
     }
     if (dienste_.UnterHauptfenster) dienste_.UnterHauptfenster(*this);
-    SteuerelementFokussieren(*Edit1);
+    SteuerelementFokussieren(*ErsterBegriffFeld);
 }
 
-void TForm4::GroesseGeaendert() { Form4OnResize(); }
+void tSuchdialog::GroesseGeaendert() { SuchfensterOnResize(); }
 
-void TForm4::Form4OnResize() {
-    if (!ListBox1 || listeUnten_ == 0) return;
+void tSuchdialog::SuchfensterOnResize() {
+    if (!JahreListe || listeUnten_ == 0) return;
     // The list keeps its design top and grows with the window; its buttons stay below it.
     const std::int32_t hoehe = std::max(60, ClientHoehe() - listeUnten_ - listeOben_);
-    ListBox1->GrenzenSetzen(ListBox1->Links(), listeOben_, ListBox1->Breite(), hoehe);
+    JahreListe->GrenzenSetzen(JahreListe->Links(), listeOben_, JahreListe->Breite(), hoehe);
     const std::int32_t knopfOben = listeOben_ + hoehe + 8;
-    Button4->ObenSetzen(knopfOben);
-    Button5->ObenSetzen(knopfOben);
-    for (tButton* b : {Button1, Button2, Button3}) b->ObenSetzen(knopfOben);
+    AlleJahreKnopf->ObenSetzen(knopfOben);
+    NeueJahreKnopf->ObenSetzen(knopfOben);
+    for (tButton* b : {SuchenKnopf, SchliessenKnopf, HilfeKnopf}) b->ObenSetzen(knopfOben);
 }
 
-std::vector<std::int32_t> TForm4::GewaehlteJahre() const {
+std::vector<std::int32_t> tSuchdialog::GewaehlteJahre() const {
     std::vector<std::int32_t> jahre;
     for (std::size_t k = 0; k < JahrGewaehlt.size(); ++k)
         if (JahrGewaehlt[k]) jahre.push_back(ErstesGelistetesJahr + static_cast<std::int32_t>(k));
     return jahre;
 }
 
-void TForm4::SucheStarten() {
-    NurGeoeffnete = CheckBox1->Markiert();
-    GrossKleinBeachten = CheckBox2->Markiert();
+void tSuchdialog::SucheStarten() {
+    NurGeoeffnete = NurGeoeffneteKaestchen->Markiert();
+    GrossKleinBeachten = GrossKleinKaestchen->Markiert();
     Verknuepfung = RadioButton1->Markiert() ? 1 : RadioButton2->Markiert() ? 2 : 3;
-    Suchbegriff1 = TextAusUtf8(Edit1->Beschriftung());
-    Suchbegriff2 = TextAusUtf8(Edit2->Beschriftung());
+    Suchbegriff1 = TextAusUtf8(ErsterBegriffFeld->Beschriftung());
+    Suchbegriff2 = TextAusUtf8(ZweiterBegriffFeld->Beschriftung());
     if (!GrossKleinBeachten) {
         Suchbegriff1 = InGrossbuchstabenMitUmlauten(Suchbegriff1);
         Suchbegriff2 = InGrossbuchstabenMitUmlauten(Suchbegriff2);
     }
-    JahrGewaehlt.assign(static_cast<std::size_t>(ListBox1->Anzahl()), false);
+    JahrGewaehlt.assign(static_cast<std::size_t>(JahreListe->Anzahl()), false);
     bool einJahr = false;
-    for (std::int32_t k = 0; k < ListBox1->Anzahl(); ++k) {
-        JahrGewaehlt[static_cast<std::size_t>(k)] = ListBox1->Markiert(k);
-        einJahr = einJahr || ListBox1->Markiert(k);
+    for (std::int32_t k = 0; k < JahreListe->Anzahl(); ++k) {
+        JahrGewaehlt[static_cast<std::size_t>(k)] = JahreListe->Markiert(k);
+        einJahr = einJahr || JahreListe->Markiert(k);
     }
     if (Suchbegriff1.empty() || (!Skriptmodus && !einJahr)) {
         if (dienste_.Meldung) dienste_.Meldung(SuchbegriffFehltText, 1);
@@ -173,7 +173,7 @@ void TForm4::SucheStarten() {
     if (dienste_.Posten) dienste_.Posten(Botschaft::Suchen, Skriptmodus ? 1 : 0);
 }
 
-void TForm4::Button1OnClick() {
+void tSuchdialog::SuchenKnopfOnClick() {
     if (SucheLaeuft) {
         if (dienste_.Meldung) dienste_.Meldung(SucheLaeuftText, 2);
         return;
@@ -181,7 +181,7 @@ void TForm4::Button1OnClick() {
     SucheStarten();
 }
 
-void TForm4::Button2OnClick() {
+void tSuchdialog::SchliessenKnopfOnClick() {
     if (SucheLaeuft) {
         if (dienste_.Meldung) dienste_.Meldung(SucheLaeuftText, 2);
         return;
@@ -190,53 +190,53 @@ void TForm4::Button2OnClick() {
     Schliessen();
 }
 
-void TForm4::Button3OnClick() {
+void tSuchdialog::HilfeKnopfOnClick() {
     if (dienste_.Hilfe) dienste_.Hilfe(Skriptmodus ? SkriptsucheHilfethema : BuchungssucheHilfethema);
 }
 
-void TForm4::Button4OnClick() {
-    for (std::int32_t k = 0; k < ListBox1->Anzahl(); ++k) ListBox1->MarkiertSetzen(k, true);
-    ListBox1->Geaendert();
+void tSuchdialog::AlleJahreKnopfOnClick() {
+    for (std::int32_t k = 0; k < JahreListe->Anzahl(); ++k) JahreListe->MarkiertSetzen(k, true);
+    JahreListe->Geaendert();
 }
 
-void TForm4::Button5OnClick() {
-    for (std::int32_t k = 0; k < ListBox1->Anzahl(); ++k)
-        ListBox1->MarkiertSetzen(k, ErstesGelistetesJahr + k == AnzeigeJahr);
-    ListBox1->Geaendert();
+void tSuchdialog::NeueJahreKnopfOnClick() {
+    for (std::int32_t k = 0; k < JahreListe->Anzahl(); ++k)
+        JahreListe->MarkiertSetzen(k, ErstesGelistetesJahr + k == AnzeigeJahr);
+    JahreListe->Geaendert();
 }
 
-bool TForm4::SchliessenErlaubt() {
+bool tSuchdialog::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
-    return Form4OnClose();
+    return SuchfensterOnClose();
 }
 
-bool TForm4::Form4OnClose() {
+bool tSuchdialog::SuchfensterOnClose() {
     if (dienste_.PlatzSichern) dienste_.PlatzSichern(*this);
     ErsteAnzeige = true;
     if (dienste_.Geschlossen) dienste_.Geschlossen();
     return true;
 }
 
-void TForm4::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
+void tSuchdialog::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
     // Return is the default button "Suchen", unless another button has the focus.
-    const bool knopf = AktivesElement && AktivesElement != Button1 && dynamic_cast<tButton*>(AktivesElement);
+    const bool knopf = AktivesElement && AktivesElement != SuchenKnopf && dynamic_cast<tButton*>(AktivesElement);
     if (taste == VK_RETURN && umschalt == 0 && !knopf) {
-        Button1OnClick();
+        SuchenKnopfOnClick();
         return;
     }
-    if (Form4OnKeyDown(taste, umschalt)) return;
+    if (SuchfensterOnKeyDown(taste, umschalt)) return;
     tVuvurForm::BeiTasteNieder(taste, umschalt);
 }
 
-bool TForm4::Form4OnKeyDown(std::uint16_t taste, tUmschaltzustand umschalt) {
+bool tSuchdialog::SuchfensterOnKeyDown(std::uint16_t taste, tUmschaltzustand umschalt) {
     tTastencode code{};
     if (!TastencodeBilden(taste, umschalt, code)) return false;
-    return Form4OnScan(code);
+    return SuchfensterOnScan(code);
 }
 
-bool TForm4::Form4OnScan(tTastencode code) { return dienste_.Funktionstaste && dienste_.Funktionstaste(code); }
+bool tSuchdialog::SuchfensterOnScan(tTastencode code) { return dienste_.Funktionstaste && dienste_.Funktionstaste(code); }
 
-tSuchauftrag SuchauftragAusDialog(const TForm4& dialog) {
+tSuchauftrag SuchauftragAusDialog(const tSuchdialog& dialog) {
     tSuchauftrag a;
     a.Begriff1 = dialog.Suchbegriff1;
     a.Begriff2 = dialog.Suchbegriff2;

@@ -1,4 +1,4 @@
-// The search dialog TForm4: one or two terms, how they combine, whether case matters,
+// The search dialog tSuchdialog: one or two terms, how they combine, whether case matters,
 // whether only files open in editors are searched and, for booking files, which booking
 // years. It stores these options in its fields and posts code 3; the search job of the
 // processing thread takes them from there. One window serves both modes: booking lines
@@ -53,27 +53,27 @@ struct tSuchdialogDienste {
     std::function<bool(tTastencode)> Funktionstaste;
 };
 
-class TForm4 : public tVuvurForm {
+class tSuchdialog : public tVuvurForm {
   public:
-    TForm4(tKomponente* besitzer, tSuchdialogDienste dienste);
-    ~TForm4() override;
+    tSuchdialog(tKomponente* besitzer, tSuchdialogDienste dienste);
+    ~tSuchdialog() override;
 
-    tLabel* Label1 = nullptr;
-    tCheckListBox* ListBox1 = nullptr;  // the years; a mark selects one
-    tButton* Button4 = nullptr;         // "alle"
-    tButton* Button5 = nullptr;         // "nur " + current year
-    tCheckBox* CheckBox1 = nullptr;
-    tCheckBox* CheckBox2 = nullptr;
-    tLabel* Label2 = nullptr;
-    tEdit* Edit1 = nullptr;
-    tLabel* Label3 = nullptr;
-    tEdit* Edit2 = nullptr;
+    tLabel* JahreBeschriftung = nullptr;
+    tCheckListBox* JahreListe = nullptr;  // the years; a mark selects one
+    tButton* AlleJahreKnopf = nullptr;         // "alle"
+    tButton* NeueJahreKnopf = nullptr;         // "nur " + current year
+    tCheckBox* NurGeoeffneteKaestchen = nullptr;
+    tCheckBox* GrossKleinKaestchen = nullptr;
+    tLabel* ErsterBegriffBeschriftung = nullptr;
+    tEdit* ErsterBegriffFeld = nullptr;
+    tLabel* ZweiterBegriffBeschriftung = nullptr;
+    tEdit* ZweiterBegriffFeld = nullptr;
     tRadioButton* RadioButton1 = nullptr;
     tRadioButton* RadioButton2 = nullptr;
     tRadioButton* RadioButton3 = nullptr;
-    tButton* Button1 = nullptr;  // "Suchen"
-    tButton* Button2 = nullptr;  // "Schließen"
-    tButton* Button3 = nullptr;  // "Hilfe"
+    tButton* SuchenKnopf = nullptr;  // "Suchen"
+    tButton* SchliessenKnopf = nullptr;  // "Schließen"
+    tButton* HilfeKnopf = nullptr;  // "Hilfe"
 
     // The options of the last started search.
     bool NurGeoeffnete = false;
@@ -94,16 +94,16 @@ class TForm4 : public tVuvurForm {
     // The chosen years (four digits), in list order.
     std::vector<std::int32_t> GewaehlteJahre() const;
 
-    void Button1OnClick();
-    void Button2OnClick();
-    void Button3OnClick();
-    void Button4OnClick();
-    void Button5OnClick();
-    void Form4OnShow();
-    void Form4OnResize();
-    bool Form4OnClose();
-    bool Form4OnKeyDown(std::uint16_t taste, tUmschaltzustand umschalt);
-    bool Form4OnScan(tTastencode code);
+    void SuchenKnopfOnClick();
+    void SchliessenKnopfOnClick();
+    void HilfeKnopfOnClick();
+    void AlleJahreKnopfOnClick();
+    void NeueJahreKnopfOnClick();
+    void SuchfensterOnShow();
+    void SuchfensterOnResize();
+    bool SuchfensterOnClose();
+    bool SuchfensterOnKeyDown(std::uint16_t taste, tUmschaltzustand umschalt);
+    bool SuchfensterOnScan(tTastencode code);
 
     void SetupComponent() override;
     void ZeigenBehandeln() override;
@@ -118,9 +118,9 @@ class TForm4 : public tVuvurForm {
 };
 
 // The program's search dialog: made on first use, owned by the main window.
-inline TForm4* Form4 = nullptr;
+inline tSuchdialog* Suchfenster = nullptr;
 
 // The options a search job takes from the dialog; the years as their directory names.
-tSuchauftrag SuchauftragAusDialog(const TForm4& dialog);
+tSuchauftrag SuchauftragAusDialog(const tSuchdialog& dialog);
 
 }  // namespace km

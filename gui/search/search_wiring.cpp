@@ -11,7 +11,7 @@
 namespace km {
 
 void SuchdialogZeigen(tHauptfenster& fenster, bool skripte) {
-    if (!Form4) {
+    if (!Suchfenster) {
         tSuchdialogDienste d;
         d.ErstesJahr = [&fenster] { return fenster.Jahre.ErstesJahr; };
         d.LetztesJahr = [&fenster] { return fenster.Jahre.LetztesJahr; };
@@ -21,10 +21,10 @@ void SuchdialogZeigen(tHauptfenster& fenster, bool skripte) {
                 if (p.Jahr == jahr) return p.Markiert;
             return false;
         };
-        d.Meldung = [](const std::string& t, std::int32_t art) { MeldungZeigen(Form4, t, art); };
+        d.Meldung = [](const std::string& t, std::int32_t art) { MeldungZeigen(Suchfenster, t, art); };
         // The job takes the options as they are when the code arrives.
         d.Posten = [&fenster](std::int64_t code, std::int64_t argument) {
-            if (Form4) fenster.Suchauftrag = SuchauftragAusDialog(*Form4);
+            if (Suchfenster) fenster.Suchauftrag = SuchauftragAusDialog(*Suchfenster);
             fenster.Posten(code, argument);
         };
         d.Hilfe = [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); };
@@ -37,12 +37,12 @@ void SuchdialogZeigen(tHauptfenster& fenster, bool skripte) {
         d.UnterHauptfenster = [](tFormular& f) { UnterHauptfensterVerschieben(f); };
         d.Geschlossen = [&fenster] { fenster.FensterlisteNeu = true; };
         d.Funktionstaste = [](tTastencode code) { return FunktionstasteAuswerten(code); };
-        Form4 = Erzeugen<TForm4>(static_cast<tKomponente*>(&fenster), std::move(d));
+        Suchfenster = Erzeugen<tSuchdialog>(static_cast<tKomponente*>(&fenster), std::move(d));
         fenster.FensterlisteNeu = true;
     }
-    Form4->ModusSetzen(skripte);
-    Form4->Show();
-    Form4->NachVorneHolen();
+    Suchfenster->ModusSetzen(skripte);
+    Suchfenster->Show();
+    Suchfenster->NachVorneHolen();
 }
 
 // 7 (F3 and the menu): booking lines of the chosen years.

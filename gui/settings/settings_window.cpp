@@ -38,14 +38,14 @@ T* Setzen(T* c, std::int32_t x, std::int32_t y, std::int32_t b, std::int32_t h) 
 
 }  // namespace
 
-TForm2::TForm2(tKomponente* besitzer, tEinstellungsbuchDienste dienste, std::function<void(std::int32_t)> hilfe)
+tEinstellungsfenster::tEinstellungsfenster(tKomponente* besitzer, tEinstellungsbuchDienste dienste, std::function<void(std::int32_t)> hilfe)
     : tVuvurForm(besitzer), Buch(std::move(dienste)), hilfe_(std::move(hilfe)) {}
 
-TForm2::~TForm2() {
-    if (Form2 == this) Form2 = nullptr;
+tEinstellungsfenster::~tEinstellungsfenster() {
+    if (Einstellungsfenster == this) Einstellungsfenster = nullptr;
 }
 
-tEdit* TForm2::Text(tGroupBox* seite, std::int32_t x, std::int32_t y, std::int32_t lb, std::int32_t fb,
+tEdit* tEinstellungsfenster::Text(tGroupBox* seite, std::int32_t x, std::int32_t y, std::int32_t lb, std::int32_t fb,
                     std::string_view beschriftung, std::string* wert) {
     Setzen(LabelErzeugen(seite, 0, 0, lb, 18, U(beschriftung)), x, y + 3, lb, 18);
     auto* e = Setzen(EditErzeugen(seite, 0, 0, fb, 22, "", ""), x + lb + 8, y, fb, 22);
@@ -53,14 +53,14 @@ tEdit* TForm2::Text(tGroupBox* seite, std::int32_t x, std::int32_t y, std::int32
     return e;
 }
 
-tCheckBox* TForm2::Haken(tGroupBox* seite, std::int32_t x, std::int32_t y, std::int32_t b,
+tCheckBox* tEinstellungsfenster::Haken(tGroupBox* seite, std::int32_t x, std::int32_t y, std::int32_t b,
                          std::string_view beschriftung, bool* wert) {
     auto* c = Setzen(CheckBoxErzeugen(seite, 0, 0, b, 20, U(beschriftung), ""), x, y, b, 20);
     if (wert) haken_.push_back({c, wert});
     return c;
 }
 
-tComboBox* TForm2::Wahl(tGroupBox* seite, std::int32_t x, std::int32_t y, std::int32_t lb, std::int32_t fb,
+tComboBox* tEinstellungsfenster::Wahl(tGroupBox* seite, std::int32_t x, std::int32_t y, std::int32_t lb, std::int32_t fb,
                         std::string_view beschriftung, std::vector<std::string> eintraege, std::int32_t* wert) {
     Setzen(LabelErzeugen(seite, 0, 0, lb, 18, U(beschriftung)), x, y + 3, lb, 18);
     auto* c = Setzen(ComboBoxErzeugen(seite, 0, 0, fb, 24, tComboBoxStil::csDropDownList), x + lb + 8, y, fb, 24);
@@ -69,7 +69,7 @@ tComboBox* TForm2::Wahl(tGroupBox* seite, std::int32_t x, std::int32_t y, std::i
     return c;
 }
 
-void TForm2::SetupComponent() {
+void tEinstellungsfenster::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form2";
     GrenzenSetzen(80, 60, 830, 580);
@@ -102,7 +102,7 @@ void TForm2::SetupComponent() {
     SeiteSetzen(0);
 }
 
-void TForm2::SeitenAnlegen() {
+void tEinstellungsfenster::SeitenAnlegen() {
     tEinstellungsfelder& f = Buch.Felder;
     for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
         auto* g = Setzen(GroupBoxErzeugen(this, 0, 0, 646, 500, U(EinstellungsbuchUeberschrift[s])), 166, 8, 646, 500);
@@ -129,10 +129,10 @@ void TForm2::SeitenAnlegen() {
     };
     Setzen(LabelErzeugen(g, 0, 0, 100, 18, "=   1 Euro"), 478, 67, 100, 18);
     LabelAmtlich = Setzen(LabelErzeugen(g, 0, 0, 270, 18, "Amtl. Umrechenkurs DM in Euro: 1.95583"), 360, 94, 270, 18);
-    ComboBox1 = Wahl(g, 360, 124, 140, 120, "Umstellungs&zeitpunkt", UmstellungsListe(), &f.Umstellung);
-    ComboBox2 = Wahl(g, 360, 160, 140, 120, "Standardwerte aktivieren f\xFCr",
+    UmstellungWahl = Wahl(g, 360, 124, 140, 120, "Umstellungs&zeitpunkt", UmstellungsListe(), &f.Umstellung);
+    StandardwerteWahl = Wahl(g, 360, 160, 140, 120, "Standardwerte aktivieren f\xFCr",
                      {"Deutschland", "\xD6sterreich", "Schweiz", "Luxemburg", "Niederlande"}, nullptr);
-    ComboBox2->OnChange = [this](tListenelement& l) {
+    StandardwerteWahl->OnChange = [this](tListenelement& l) {
         if (zeigtGerade_) return;
         // The page shows the country's values; what was typed on the other pages stays.
         FelderLesen();
@@ -372,7 +372,7 @@ tFarbe DateifeldFarbe(const std::string& utf8) {
                                                     : FarbeAusAnteilen(160, 160, 255);
 }
 
-void TForm2::Dateifeld(tEdit* feld, tGroupBox* seite, std::int32_t x, std::int32_t y, std::string_view maske) {
+void tEinstellungsfenster::Dateifeld(tEdit* feld, tGroupBox* seite, std::int32_t x, std::int32_t y, std::string_view maske) {
     dateifelder_.push_back(feld);
     feld->OnChange = [](tEdit& e) { e.FarbeSetzen(DateifeldFarbe(e.Beschriftung())); };
     auto* knopf = Setzen(ButtonErzeugen(seite, 0, 0, 40, 22, "...", ""), x, y, 40, 22);
@@ -393,7 +393,7 @@ void TForm2::Dateifeld(tEdit* feld, tGroupBox* seite, std::int32_t x, std::int32
     };
 }
 
-void TForm2::SeiteSetzen(std::int32_t seite) {
+void tEinstellungsfenster::SeiteSetzen(std::int32_t seite) {
     if (seite < 0 || seite >= EinstellungsbuchSeiten) return;
     Buch.Seite = seite;
     for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s)
@@ -406,7 +406,7 @@ void TForm2::SeiteSetzen(std::int32_t seite) {
     if (seite == 7 && Buch.Felder.Girokonto < 0) Buch.GirokontoGewaehlt(0);
 }
 
-void TForm2::ZeitraumlisteZeigen() {
+void tEinstellungsfenster::ZeitraumlisteZeigen() {
     const bool vorher = zeigtGerade_;
     zeigtGerade_ = true;
     const std::int32_t gewaehlt = StringGrid2->ItemIndex;
@@ -421,7 +421,7 @@ void TForm2::ZeitraumlisteZeigen() {
     zeigtGerade_ = vorher;
 }
 
-void TForm2::FelderZeigen() {
+void tEinstellungsfenster::FelderZeigen() {
     zeigtGerade_ = true;
     tEinstellungsfelder& f = Buch.Felder;
     const tProgrammseitenfelder& p = Buch.Programmseite.Felder;
@@ -440,8 +440,8 @@ void TForm2::FelderZeigen() {
         w.Feld->Geaendert();
     }
     EditKurs->BeschriftungSetzen(f.Umrechnungskurs);
-    ComboBox2->ItemIndex = f.Land;
-    ComboBox2->Geaendert();
+    StandardwerteWahl->ItemIndex = f.Land;
+    StandardwerteWahl->Geaendert();
     TrackBar1->PositionSetzen(f.Prioritaet);
     ComboProtokoll->ItemIndex = f.Protokollfunktion;
     ComboProtokoll->Geaendert();
@@ -471,7 +471,7 @@ void TForm2::FelderZeigen() {
     zeigtGerade_ = false;
 }
 
-void TForm2::GiroAnzeigen() {
+void tEinstellungsfenster::GiroAnzeigen() {
     const tEinstellungsfelder& f = Buch.Felder;
     const tFarbe ungueltig = FarbeAusAnteilen(255, 160, 160);
     EditIban->FarbeSetzen(f.IbanGueltig ? clWindow : ungueltig);
@@ -479,7 +479,7 @@ void TForm2::GiroAnzeigen() {
     LabelGiroHinweis->BeschriftungSetzen(f.GiroHinweis);
 }
 
-void TForm2::FelderLesen() {
+void tEinstellungsfenster::FelderLesen() {
     tEinstellungsfelder& f = Buch.Felder;
     for (const tText& t : texte_) *t.Wert = t.Feld->Beschriftung();
     for (const tHaken& h : haken_) *h.Wert = h.Feld->Markiert();
@@ -503,13 +503,13 @@ void TForm2::FelderLesen() {
     p.Buchungsdateien = AusUtf8(MemoBuchungsdateien->Zeilen);
 }
 
-void TForm2::EinstellungenUebernehmen() {
+void tEinstellungsfenster::EinstellungenUebernehmen() {
     if (!Buch.Gezeigt) return;
     FelderLesen();
     Buch.EinstellungenUebernehmen();
 }
 
-void TForm2::ZeigenBehandeln() {
+void tEinstellungsfenster::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     if (!Buch.NeuLaden) return;
     const bool gesichert = FormPosSetzen(this, true, dngemeinsam.NeueNotebookdaten.Formpos[2]);
@@ -524,7 +524,7 @@ void TForm2::ZeigenBehandeln() {
     if (!gesichert) AufDemSchirmHalten();
 }
 
-bool TForm2::SchliessenErlaubt() {
+bool tEinstellungsfenster::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     if (Buch.Gezeigt) {
         FormPosSichern(this, dngemeinsam.NeueNotebookdaten.Formpos[2]);
@@ -535,7 +535,7 @@ bool TForm2::SchliessenErlaubt() {
     return true;
 }
 
-void TForm2::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
+void tEinstellungsfenster::TasteGedrueckt(tTastencode& code, std::int32_t wiederholung) {
     // Escape is the book's "Abbrechen" (the dialog keys click it), not the window list
     // that the key opens elsewhere.
     if (code == VK_ESCAPE) return;

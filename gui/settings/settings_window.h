@@ -1,4 +1,4 @@
-// The settings book's window TForm2: a list of its eleven pages beside the page shown,
+// The settings book's window tEinstellungsfenster: a list of its eleven pages beside the page shown,
 // the fields of each page bound to the book's logic, "OK" and "Abbrechen" below.
 #pragma once
 
@@ -14,10 +14,10 @@
 
 namespace km {
 
-class TForm2 : public tVuvurForm {
+class tEinstellungsfenster : public tVuvurForm {
   public:
-    TForm2(tKomponente* besitzer, tEinstellungsbuchDienste dienste, std::function<void(std::int32_t)> hilfe);
-    ~TForm2() override;
+    tEinstellungsfenster(tKomponente* besitzer, tEinstellungsbuchDienste dienste, std::function<void(std::int32_t)> hilfe);
+    ~tEinstellungsfenster() override;
 
     tEinstellungsbuch Buch;
     tListBox* PageControl1 = nullptr;
@@ -26,8 +26,8 @@ class TForm2 : public tVuvurForm {
     tButton* BitBtn2 = nullptr;  // "Abbrechen"
     // Fields that are more than a text, a box or a list choice.
     std::array<std::array<tEdit*, 4>, MwstZeitraeume> StringGrid1{};
-    tComboBox* ComboBox1 = nullptr;  // change-over
-    tComboBox* ComboBox2 = nullptr;  // country defaults
+    tComboBox* UmstellungWahl = nullptr;  // change-over
+    tComboBox* StandardwerteWahl = nullptr;  // country defaults
     tEdit* EditKurs = nullptr;
     tLabel* LabelAmtlich = nullptr;
     tScrollBar* TrackBar1 = nullptr;
@@ -99,6 +99,6 @@ class TForm2 : public tVuvurForm {
 tFarbe DateifeldFarbe(const std::string& utf8);
 
 // The book while it exists (made on first request, owned by the main window).
-inline TForm2* Form2 = nullptr;
+inline tEinstellungsfenster* Einstellungsfenster = nullptr;
 
 }  // namespace km

@@ -37,10 +37,10 @@ void EinstellungsbuchZeigenIn(tHauptfenster& fenster, std::int32_t seite) {
     if (Bildschirm)
         Bildschirm->ZeileZeigen(
             "Zeige Einstellungen " + NutzerdatenpfadBilden(Einstellungsstand.Einstellungsdateiname, false), false);
-    if (!Form2) {
+    if (!Einstellungsfenster) {
         tEinstellungsbuchDienste d;
-        d.Meldung = [](const std::string& t, std::int32_t art) { MeldungZeigen(Form2, t, art); };
-        d.Frage = [](const std::string& t) { return JaNeinFragen(Form2, t); };
+        d.Meldung = [](const std::string& t, std::int32_t art) { MeldungZeigen(Einstellungsfenster, t, art); };
+        d.Frage = [](const std::string& t) { return JaNeinFragen(Einstellungsfenster, t); };
         d.Fehlerzeile = [](const std::string& t) {
             if (Bildschirm) Bildschirm->ZeileZeigen(t, true);
         };
@@ -51,25 +51,25 @@ void EinstellungsbuchZeigenIn(tHauptfenster& fenster, std::int32_t seite) {
         };
         d.Girokonten = [&fenster] { return GirokontenAusSchnappschuss(fenster); };
         d.NameGeaendert = [&fenster] { fenster.CaptionSetzen(); };
-        Form2 = Erzeugen<TForm2>(static_cast<tKomponente*>(&fenster), std::move(d),
+        Einstellungsfenster = Erzeugen<tEinstellungsfenster>(static_cast<tKomponente*>(&fenster), std::move(d),
                                  [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); });
         // "Edit" opens the page's template as a booking-record file of the page's program.
-        Form2->Buch.Programmseite.VorlageOeffnen = [&fenster](const std::string& datei, std::uint8_t typ,
+        Einstellungsfenster->Buch.Programmseite.VorlageOeffnen = [&fenster](const std::string& datei, std::uint8_t typ,
                                                               std::int32_t programm) {
             if (fenster.Haken.AktiviereDatei) fenster.Haken.AktiviereDatei(datei, 0, typ, programm, false);
         };
     }
-    if (!Form2->Buch.Gezeigt) {
-        Form2->FensterzustandSetzen(tFensterzustand::wsNormal);
-        Form2->Buch.Seite = seite;
-        Form2->Show();
+    if (!Einstellungsfenster->Buch.Gezeigt) {
+        Einstellungsfenster->FensterzustandSetzen(tFensterzustand::wsNormal);
+        Einstellungsfenster->Buch.Seite = seite;
+        Einstellungsfenster->Show();
     }
-    Form2->SeiteSetzen(seite);
-    Form2->NachVorneHolen();
+    Einstellungsfenster->SeiteSetzen(seite);
+    Einstellungsfenster->NachVorneHolen();
 }
 
 void EinstellungsbuchUebernehmen() {
-    if (Form2) Form2->EinstellungenUebernehmen();
+    if (Einstellungsfenster) Einstellungsfenster->EinstellungenUebernehmen();
 }
 
 void EinstellungsbuchAnbinden(tHauptfenster& fenster) {
@@ -77,15 +77,15 @@ void EinstellungsbuchAnbinden(tHauptfenster& fenster) {
     // the question), and the chart chooser; whatever else was connected runs after them.
     auto vorher = fenster.Schliessdienste.DialogeSchliessen;
     fenster.Schliessdienste.DialogeSchliessen = [vorher] {
-        if (Form2 && Form2->Buch.Gezeigt) Form2->Schliessen();
-        if (Form14 && Form14->Sichtbar()) Form14->Schliessen();
+        if (Einstellungsfenster && Einstellungsfenster->Buch.Gezeigt) Einstellungsfenster->Schliessen();
+        if (KontenplanwahlFenster && KontenplanwahlFenster->Sichtbar()) KontenplanwahlFenster->Schliessen();
         if (vorher) vorher();
     };
     Programmdienste.EinstellungsbuchProgrammWechseln = [](std::int32_t programm) {
-        if (!Form2 || !Form2->Buch.Gezeigt) return;
-        Form2->FelderLesen();
-        Form2->Buch.Programmseite.ProgrammWechseln(programm);
-        Form2->FelderZeigen();
+        if (!Einstellungsfenster || !Einstellungsfenster->Buch.Gezeigt) return;
+        Einstellungsfenster->FelderLesen();
+        Einstellungsfenster->Buch.Programmseite.ProgrammWechseln(programm);
+        Einstellungsfenster->FelderZeigen();
     };
 }
 

@@ -82,16 +82,16 @@ std::vector<std::string> KontenplanVorschau(const std::string& pfad) {
 }
 
 // ---------------------------------------------------------------------------
-// TForm14
+// tKontenplanwahl
 
-TForm14::TForm14(tKomponente* besitzer, tKontenplanwahlDienste dienste)
+tKontenplanwahl::tKontenplanwahl(tKomponente* besitzer, tKontenplanwahlDienste dienste)
     : tVuvurForm(besitzer), dienste_(std::move(dienste)) {}
 
-TForm14::~TForm14() {
-    if (Form14 == this) Form14 = nullptr;
+tKontenplanwahl::~tKontenplanwahl() {
+    if (KontenplanwahlFenster == this) KontenplanwahlFenster = nullptr;
 }
 
-void TForm14::SetupComponent() {
+void tKontenplanwahl::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form14";
     GrenzenSetzen(150, 100, 615, 485);
@@ -101,95 +101,95 @@ void TForm14::SetupComponent() {
     MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
     auto* l1 = LabelErzeugen(this, 0, 0, 250, 18, TextZuUtf8("&Kontenpl\xE4ne:"));
     km::GrenzenSetzen(*l1, 8, 8, 250, 18);
-    ListBox1 = ListBoxErzeugen(this, 0, 0, 250, 360, "");
-    ListBox1->Name = "ListBox1";
-    km::GrenzenSetzen(*ListBox1, 8, 28, 250, 360);
-    ListBox1->OnChange = [this](tListenelement&) { ListBox1OnClick(); };
+    KontenplanListe = ListBoxErzeugen(this, 0, 0, 250, 360, "");
+    KontenplanListe->Name = "KontenplanListe";
+    km::GrenzenSetzen(*KontenplanListe, 8, 28, 250, 360);
+    KontenplanListe->OnChange = [this](tListenelement&) { KontenplanListeOnClick(); };
     auto* l2 = LabelErzeugen(this, 0, 0, 330, 18, "&Vorschau:");
     km::GrenzenSetzen(*l2, 268, 8, 330, 18);
-    Memo1 = MemoErzeugen(this, 0, 0, 330, 360, "");
-    Memo1->Name = "Memo1";
-    km::GrenzenSetzen(*Memo1, 268, 28, 330, 360);
-    Button1 = ButtonErzeugen(this, 0, 0, 110, 27, TextZuUtf8("&Ausw\xE4hlen"), "");
-    Button1->Name = "Button1";
-    km::GrenzenSetzen(*Button1, 8, 400, 110, 27);
-    Button1->StandardSetzen(true);
-    Button1->OnClick = [this](tSteuerelement&) { AuswaehlenClick(); };
+    BeschreibungMemo = MemoErzeugen(this, 0, 0, 330, 360, "");
+    BeschreibungMemo->Name = "BeschreibungMemo";
+    km::GrenzenSetzen(*BeschreibungMemo, 268, 28, 330, 360);
+    AuswaehlenKnopf = ButtonErzeugen(this, 0, 0, 110, 27, TextZuUtf8("&Ausw\xE4hlen"), "");
+    AuswaehlenKnopf->Name = "AuswaehlenKnopf";
+    km::GrenzenSetzen(*AuswaehlenKnopf, 8, 400, 110, 27);
+    AuswaehlenKnopf->StandardSetzen(true);
+    AuswaehlenKnopf->OnClick = [this](tSteuerelement&) { AuswaehlenClick(); };
     BitBtn1 = BitBtnErzeugen(this, 0, 0, 150, 27, tKnopfart::bkCustom, "im &Editor ansehen", "");
     BitBtn1->Name = "BitBtn1";
     km::GrenzenSetzen(*BitBtn1, 126, 400, 150, 27);
     BitBtn1->OnClick = [this](tSteuerelement&) { ImEditorAnsehenClick(); };
-    Button2 = ButtonErzeugen(this, 0, 0, 110, 27, "Abbrechen", "");
-    Button2->Name = "Button2";
-    Button2->AbbrechenSetzen(true);
-    km::GrenzenSetzen(*Button2, 370, 400, 110, 27);
-    Button2->OnClick = [this](tSteuerelement&) { AbbrechenClick(); };
-    Button3 = ButtonErzeugen(this, 0, 0, 110, 27, "&Hilfe", "");
-    Button3->Name = "Button3";
-    km::GrenzenSetzen(*Button3, 488, 400, 110, 27);
-    Button3->OnClick = [this](tSteuerelement&) {
+    AbbrechenKnopf = ButtonErzeugen(this, 0, 0, 110, 27, "Abbrechen", "");
+    AbbrechenKnopf->Name = "AbbrechenKnopf";
+    AbbrechenKnopf->AbbrechenSetzen(true);
+    km::GrenzenSetzen(*AbbrechenKnopf, 370, 400, 110, 27);
+    AbbrechenKnopf->OnClick = [this](tSteuerelement&) { AbbrechenClick(); };
+    HilfeKnopf = ButtonErzeugen(this, 0, 0, 110, 27, "&Hilfe", "");
+    HilfeKnopf->Name = "HilfeKnopf";
+    km::GrenzenSetzen(*HilfeKnopf, 488, 400, 110, 27);
+    HilfeKnopf->OnClick = [this](tSteuerelement&) {
         if (dienste_.Hilfe) dienste_.Hilfe(KontenplanwahlHilfethema);
     };
     ZeigenAusstehend = true;
 }
 
-std::string TForm14::Beispielverzeichnis() const {
+std::string tKontenplanwahl::Beispielverzeichnis() const {
     return dienste_.Programmverzeichnis + "Weitere_Kontenplaene";
 }
 
-std::string TForm14::GewaehlterKontenplan() const {
-    const std::int32_t i = ListBox1->ItemIndex;
+std::string tKontenplanwahl::GewaehlterKontenplan() const {
+    const std::int32_t i = KontenplanListe->ItemIndex;
     if (i < 0 || static_cast<std::size_t>(i) >= Eintraege.size()) return {};
     return Beispielverzeichnis() + "/" + Eintraege[static_cast<std::size_t>(i)];
 }
 
-void TForm14::ZeigenBehandeln() {
+void tKontenplanwahl::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     if (MemoRandRechts == 0) {
-        MemoRandRechts = ClientBreite() - Memo1->Links() - Memo1->Breite();
-        MemoRandUnten = ClientHoehe() - Memo1->Oben() - Memo1->Hoehe();
-        KnopfRandUnten = ClientHoehe() - Button1->Oben();
+        MemoRandRechts = ClientBreite() - BeschreibungMemo->Links() - BeschreibungMemo->Breite();
+        MemoRandUnten = ClientHoehe() - BeschreibungMemo->Oben() - BeschreibungMemo->Hoehe();
+        KnopfRandUnten = ClientHoehe() - AuswaehlenKnopf->Oben();
     }
-    Form14OnSetupShow();
+    KontenplanwahlFensterOnSetupShow();
 }
 
-void TForm14::Form14OnSetupShow() {
+void tKontenplanwahl::KontenplanwahlFensterOnSetupShow() {
     if (!ZeigenAusstehend) return;
     ZeigenAusstehend = false;
     Hilfekontext = KontenplanwahlHilfethema;
     const tKontenplanfund fund = KontenplanVerzeichnisDurchsuchen(Beispielverzeichnis());
     Eintraege = fund.Eintraege;
-    ListBox1->Eintraege.clear();
-    for (const std::string& e : Eintraege) ListBox1->Eintraege.push_back(TextZuUtf8(e));
-    ListBox1->ItemIndex = -1;
-    ListBox1->Geaendert();
-    Memo1->Zeilen.clear();
-    if (!fund.Erklaerung.empty()) Memo1->Zeilen.push_back(TextZuUtf8(fund.Erklaerung));
-    Memo1->Geaendert();
+    KontenplanListe->Eintraege.clear();
+    for (const std::string& e : Eintraege) KontenplanListe->Eintraege.push_back(TextZuUtf8(e));
+    KontenplanListe->ItemIndex = -1;
+    KontenplanListe->Geaendert();
+    BeschreibungMemo->Zeilen.clear();
+    if (!fund.Erklaerung.empty()) BeschreibungMemo->Zeilen.push_back(TextZuUtf8(fund.Erklaerung));
+    BeschreibungMemo->Geaendert();
 }
 
-void TForm14::GroesseGeaendert() {
-    if (!Memo1 || MemoRandRechts == 0) return;
+void tKontenplanwahl::GroesseGeaendert() {
+    if (!BeschreibungMemo || MemoRandRechts == 0) return;
     // The buttons keep their distance from the lower edge; list and preview end above
     // them, and the preview keeps its distance from the right edge.
     const std::int32_t knopfOben = ClientHoehe() - KnopfRandUnten;
-    for (tSteuerelement* k : {static_cast<tSteuerelement*>(Button1), static_cast<tSteuerelement*>(BitBtn1),
-                              static_cast<tSteuerelement*>(Button2), static_cast<tSteuerelement*>(Button3)})
+    for (tSteuerelement* k : {static_cast<tSteuerelement*>(AuswaehlenKnopf), static_cast<tSteuerelement*>(BitBtn1),
+                              static_cast<tSteuerelement*>(AbbrechenKnopf), static_cast<tSteuerelement*>(HilfeKnopf)})
         k->GrenzenSetzen(k->Links(), knopfOben, k->Breite(), k->Hoehe());
     const std::int32_t unten = knopfOben - 12;
-    ListBox1->GrenzenSetzen(ListBox1->Links(), ListBox1->Oben(), ListBox1->Breite(),
-                            std::max(40, unten - ListBox1->Oben()));
-    Memo1->GrenzenSetzen(Memo1->Links(), Memo1->Oben(), std::max(40, ClientBreite() - MemoRandRechts - Memo1->Links()),
-                         std::max(40, unten - Memo1->Oben()));
+    KontenplanListe->GrenzenSetzen(KontenplanListe->Links(), KontenplanListe->Oben(), KontenplanListe->Breite(),
+                            std::max(40, unten - KontenplanListe->Oben()));
+    BeschreibungMemo->GrenzenSetzen(BeschreibungMemo->Links(), BeschreibungMemo->Oben(), std::max(40, ClientBreite() - MemoRandRechts - BeschreibungMemo->Links()),
+                         std::max(40, unten - BeschreibungMemo->Oben()));
 }
 
-void TForm14::Memoladen(const std::string& eintrag) {
-    Memo1->Zeilen = KontenplanVorschau(Beispielverzeichnis() + "/" + eintrag);
-    Memo1->Geaendert();
+void tKontenplanwahl::Memoladen(const std::string& eintrag) {
+    BeschreibungMemo->Zeilen = KontenplanVorschau(Beispielverzeichnis() + "/" + eintrag);
+    BeschreibungMemo->Geaendert();
 }
 
-void TForm14::ListBox1OnClick() {
-    const std::int32_t i = ListBox1->ItemIndex;
+void tKontenplanwahl::KontenplanListeOnClick() {
+    const std::int32_t i = KontenplanListe->ItemIndex;
     if (i >= 0 && static_cast<std::size_t>(i) < Eintraege.size()) Memoladen(Eintraege[static_cast<std::size_t>(i)]);
 }
 
@@ -261,7 +261,7 @@ std::vector<std::string> KontenplanDateienUebernehmen(
     return fehler;
 }
 
-void TForm14::AuswaehlenClick() {
+void tKontenplanwahl::AuswaehlenClick() {
     const std::string pfad = GewaehlterKontenplan();
     if (pfad.empty()) {
         if (dienste_.Meldung) dienste_.Meldung(KontenplanZuerstWaehlenText, 1);
@@ -290,7 +290,7 @@ void TForm14::AuswaehlenClick() {
         dienste_.KontenplanOeffnen(dienste_.Jahreskontenplan ? dienste_.Jahreskontenplan() : "Kontplan.txt");
 }
 
-void TForm14::ImEditorAnsehenClick() {
+void tKontenplanwahl::ImEditorAnsehenClick() {
     const std::string pfad = GewaehlterKontenplan();
     if (pfad.empty()) {
         if (dienste_.Meldung) dienste_.Meldung(KontenplanZuerstWaehlenText, 1);
@@ -299,16 +299,16 @@ void TForm14::ImEditorAnsehenClick() {
     if (dienste_.KontenplanOeffnen) dienste_.KontenplanOeffnen(pfad);
 }
 
-void TForm14::AbbrechenClick() { Schliessen(); }
+void tKontenplanwahl::AbbrechenClick() { Schliessen(); }
 
-bool TForm14::SchliessenErlaubt() {
+bool tKontenplanwahl::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     ZeigenAusstehend = true;
     return true;
 }
 
 // ---------------------------------------------------------------------------
-// TForm13
+// tInfofenster
 
 void tKamorBild::Neuzeichnen(const tRechteck&) {
     tCanvas* c = Canvas();
@@ -333,10 +333,10 @@ void tKamorBild::Neuzeichnen(const tRechteck&) {
     c->TextAusgeben(r.Left + (b - c->TextBreite(text)) / 2, r.Top + (h - c->TextHoehe(text)) / 2, text);
 }
 
-TForm13::TForm13(tKomponente* besitzer, std::function<void(std::int32_t)> hilfe, std::function<void()> gezeigt)
+tInfofenster::tInfofenster(tKomponente* besitzer, std::function<void(std::int32_t)> hilfe, std::function<void()> gezeigt)
     : tVuvurForm(besitzer), hilfe_(std::move(hilfe)), gezeigt_(std::move(gezeigt)) {}
 
-void TForm13::SetupComponent() {
+void tInfofenster::SetupComponent() {
     tVuvurForm::SetupComponent();
     Name = "Form13";
     GrenzenSetzen(200, 150, 502, 377);
@@ -348,28 +348,28 @@ void TForm13::SetupComponent() {
     Image1->ElternSetzen(this);
     km::GrenzenSetzen(*Image1, 0, 0, 500, 243);
     Image1->Show();
-    Label1 = LabelErzeugen(this, 0, 0, 477, 81, "");
-    Label1->Name = "Label1";
-    Label1->WordWrap = true;
-    Label1->AutoSize = false;
-    km::GrenzenSetzen(*Label1, 12, 248, 477, 81);
-    Button1 = ButtonErzeugen(this, 0, 0, 90, 27, "OK", "");
-    Button1->Name = "Button1";
+    InfoAnzeige = LabelErzeugen(this, 0, 0, 477, 81, "");
+    InfoAnzeige->Name = "InfoAnzeige";
+    InfoAnzeige->WordWrap = true;
+    InfoAnzeige->AutoSize = false;
+    km::GrenzenSetzen(*InfoAnzeige, 12, 248, 477, 81);
+    OkKnopf = ButtonErzeugen(this, 0, 0, 90, 27, "OK", "");
+    OkKnopf->Name = "OkKnopf";
     // The box's only closing button: Escape closes it as well.
-    Button1->StandardSetzen(true);
-    Button1->AbbrechenSetzen(true);
-    km::GrenzenSetzen(*Button1, 300, 338, 90, 27);
-    Button1->OnClick = [this](tSteuerelement&) { Schliessen(); };
-    Button2 = ButtonErzeugen(this, 0, 0, 90, 27, "&Hilfe", "");
-    Button2->Name = "Button2";
-    km::GrenzenSetzen(*Button2, 400, 338, 90, 27);
-    Button2->OnClick = [this](tSteuerelement&) {
+    OkKnopf->StandardSetzen(true);
+    OkKnopf->AbbrechenSetzen(true);
+    km::GrenzenSetzen(*OkKnopf, 300, 338, 90, 27);
+    OkKnopf->OnClick = [this](tSteuerelement&) { Schliessen(); };
+    HilfeKnopf = ButtonErzeugen(this, 0, 0, 90, 27, "&Hilfe", "");
+    HilfeKnopf->Name = "HilfeKnopf";
+    km::GrenzenSetzen(*HilfeKnopf, 400, 338, 90, 27);
+    HilfeKnopf->OnClick = [this](tSteuerelement&) {
         if (hilfe_) hilfe_(ProduktinfoHilfethema);
     };
     ZeigenAusstehend = true;
 }
 
-void TForm13::ZeigenBehandeln() {
+void tInfofenster::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     if (!ZeigenAusstehend) return;
     ZeigenAusstehend = false;
@@ -377,7 +377,7 @@ void TForm13::ZeigenBehandeln() {
     if (gezeigt_) gezeigt_();
 }
 
-bool TForm13::SchliessenErlaubt() {
+bool tInfofenster::SchliessenErlaubt() {
     if (!tVuvurForm::SchliessenErlaubt()) return false;
     ZeigenAusstehend = true;
     return true;

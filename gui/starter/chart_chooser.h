@@ -1,5 +1,5 @@
-// The chooser of the sample charts of accounts that come with the program (TForm14) and
-// the information box about the program (TForm13).
+// The chooser of the sample charts of accounts that come with the program (tKontenplanwahl) and
+// the information box about the program (tInfofenster).
 #pragma once
 
 #include <cstdint>
@@ -92,16 +92,16 @@ struct tKontenplanwahlDienste {
     std::function<void(std::int32_t)> Hilfe;
 };
 
-class TForm14 : public tVuvurForm {
+class tKontenplanwahl : public tVuvurForm {
   public:
-    TForm14(tKomponente* besitzer, tKontenplanwahlDienste dienste);
-    ~TForm14() override;
+    tKontenplanwahl(tKomponente* besitzer, tKontenplanwahlDienste dienste);
+    ~tKontenplanwahl() override;
 
-    tListBox* ListBox1 = nullptr;
-    tMemo* Memo1 = nullptr;
-    tButton* Button1 = nullptr;  // "Auswählen"
-    tButton* Button2 = nullptr;  // "Abbrechen"
-    tButton* Button3 = nullptr;  // "Hilfe"
+    tListBox* KontenplanListe = nullptr;
+    tMemo* BeschreibungMemo = nullptr;
+    tButton* AuswaehlenKnopf = nullptr;  // "Auswählen"
+    tButton* AbbrechenKnopf = nullptr;  // "Abbrechen"
+    tButton* HilfeKnopf = nullptr;  // "Hilfe"
     tBitBtn* BitBtn1 = nullptr;  // "im Editor ansehen"
 
     bool ZeigenAusstehend = true;
@@ -112,8 +112,8 @@ class TForm14 : public tVuvurForm {
     // The full path of the selected entry; empty without a selection.
     std::string GewaehlterKontenplan() const;
     void Memoladen(const std::string& eintrag);
-    void Form14OnSetupShow();
-    void ListBox1OnClick();
+    void KontenplanwahlFensterOnSetupShow();
+    void KontenplanListeOnClick();
     void AuswaehlenClick();
     void ImEditorAnsehenClick();
     void AbbrechenClick();
@@ -134,14 +134,14 @@ class tKamorBild : public tPanel {
     void Neuzeichnen(const tRechteck& bereich) override;
 };
 
-class TForm13 : public tVuvurForm {
+class tInfofenster : public tVuvurForm {
   public:
-    TForm13(tKomponente* besitzer, std::function<void(std::int32_t)> hilfe, std::function<void()> gezeigt);
+    tInfofenster(tKomponente* besitzer, std::function<void(std::int32_t)> hilfe, std::function<void()> gezeigt);
 
     tKamorBild* Image1 = nullptr;
-    tLabel* Label1 = nullptr;
-    tButton* Button1 = nullptr;  // "OK"
-    tButton* Button2 = nullptr;  // "Hilfe"
+    tLabel* InfoAnzeige = nullptr;
+    tButton* OkKnopf = nullptr;  // "OK"
+    tButton* HilfeKnopf = nullptr;  // "Hilfe"
     bool ZeigenAusstehend = true;
 
     void SetupComponent() override;

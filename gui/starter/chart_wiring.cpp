@@ -21,7 +21,7 @@ std::string ProduktinfoText() {
 }
 
 void KontenplanwahlZeigen(tHauptfenster& fenster) {
-    if (!Form14) {
+    if (!KontenplanwahlFenster) {
         tKontenplanwahlDienste d;
         d.Programmverzeichnis = fenster.Programmverzeichnis;
         d.JobLaeuft = [&fenster] { return fenster.JobLaeuft(); };
@@ -51,18 +51,18 @@ void KontenplanwahlZeigen(tHauptfenster& fenster) {
             return FirmendateiVorhanden(name) ? FirmendateiLesename(name) : std::string();
         };
         d.Hilfe = [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); };
-        Form14 = Erzeugen<TForm14>(static_cast<tKomponente*>(&fenster), std::move(d));
+        KontenplanwahlFenster = Erzeugen<tKontenplanwahl>(static_cast<tKomponente*>(&fenster), std::move(d));
     }
-    Form14->Show();
-    Form14->NachVorneHolen();
+    KontenplanwahlFenster->Show();
+    KontenplanwahlFenster->NachVorneHolen();
 }
 
 void ProduktinfoZeigen(tHauptfenster& fenster) {
-    auto* box = Erzeugen<TForm13>(static_cast<tKomponente*>(&fenster),
+    auto* box = Erzeugen<tInfofenster>(static_cast<tKomponente*>(&fenster),
                                   [&fenster](std::int32_t thema) { fenster.HilfethemaZeigen(thema); },
                                   [] { LogdateiSchreiben("Produktinfo gezeigt"); });
     box->BeschriftungSetzen("Produktinfo");
-    box->Label1->BeschriftungSetzen(TextZuUtf8(ProduktinfoText()));
+    box->InfoAnzeige->BeschriftungSetzen(TextZuUtf8(ProduktinfoText()));
     box->ZeigenModal();
     delete box;
 }

@@ -6,11 +6,11 @@
 namespace km {
 
 class tHauptfenster;
-class TForm13;
-class TForm14;
+class tInfofenster;
+class tKontenplanwahl;
 
 // The chooser while it exists (made on first request, owned by the main window).
-inline TForm14* Form14 = nullptr;
+inline tKontenplanwahl* KontenplanwahlFenster = nullptr;
 
 // Makes the chooser when needed and shows it.
 void KontenplanwahlZeigen(tHauptfenster& fenster);

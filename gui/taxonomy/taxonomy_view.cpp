@@ -78,66 +78,66 @@ class tKommentarmemo : public tMemo {
 
 }  // namespace
 
-TForm5Taxonomie::TForm5Taxonomie(tKomponente* besitzer, std::shared_ptr<const tKontenwahlDaten> daten,
+tTaxonomieauswahl::tTaxonomieauswahl(tKomponente* besitzer, std::shared_ptr<const tKontenwahlDaten> daten,
                                  tTaxonomieLauf lauf)
-    : TForm5(besitzer), startdaten_(std::move(daten)), startlauf_(std::move(lauf)) {}
+    : tKontenauswahl(besitzer), startdaten_(std::move(daten)), startlauf_(std::move(lauf)) {}
 
-void TForm5Taxonomie::SetupComponent() {
-    TForm5::SetupComponent();
+void tTaxonomieauswahl::SetupComponent() {
+    tKontenauswahl::SetupComponent();
     Modus = true;
     Hilfekontext = HilfeTaxonomie;
     // The lists take several accounts at a time: check lists in place of the plain ones.
-    delete ListBox1;
-    delete ListBox2;
+    delete KontenListe;
+    delete NichtZugeordnetListe;
     Liste1 = CheckListBoxErzeugen(Toolbar2, 0, 0, 383, 100, "");
-    Liste1->Name = "ListBox1";
+    Liste1->Name = "KontenListe";
     Liste1->BeschriftungSetzen("zugeordnet");
     Liste2 = CheckListBoxErzeugen(Toolbar2, 0, 0, 383, 200, "");
-    Liste2->Name = "ListBox2";
+    Liste2->Name = "NichtZugeordnetListe";
     Liste2->BeschriftungSetzen("noch nicht zugeordnet");
-    ListBox1 = Liste1;
-    ListBox2 = Liste2;
+    KontenListe = Liste1;
+    NichtZugeordnetListe = Liste2;
     auto* kommentar = Erzeugen<tKommentarmemo>(Toolbar1);
     // Tabbing into the memo is the keyboard's click: without it, what the user typed
     // there would count as no comment and be dropped with the next item.
     kommentar->BeiFokus = [this] { KommentarBeginnen(); };
     kommentar->ElternSetzen(Toolbar1);
     kommentar->SichtbarSetzen(true);
-    Memo3 = kommentar;
-    km::GrenzenSetzen(*Memo3, 3, 0, 284, KommentarHoeheLeer);
-    Memo3->Name = "Memo3";
-    Memo3->BeschriftungSetzen("Kommentar");
+    KommentarMemo = kommentar;
+    km::GrenzenSetzen(*KommentarMemo, 3, 0, 284, KommentarHoeheLeer);
+    KommentarMemo->Name = "KommentarMemo";
+    KommentarMemo->BeschriftungSetzen("Kommentar");
 
     Outline1->OnChange = [this](tTreeView&) { TaxonomieListenFuellen(); };
     Outline1->OnDblClick = nullptr;
-    Edit1->OnChange = [this](tEdit&) {
-        if (!SchnelleingabeSperre) EBilanzSuchenVon(0, TextAusUtf8(Edit1->Beschriftung()));
+    SchnelleingabeFeld->OnChange = [this](tEdit&) {
+        if (!SchnelleingabeSperre) EBilanzSuchenVon(0, TextAusUtf8(SchnelleingabeFeld->Beschriftung()));
     };
-    Edit2->OnChange = [this](tEdit&) {
-        M.Filter = InGrossbuchstabenMitUmlauten(TextAusUtf8(Edit2->Beschriftung()));
+    FilterFeld->OnChange = [this](tEdit&) {
+        M.Filter = InGrossbuchstabenMitUmlauten(TextAusUtf8(FilterFeld->Beschriftung()));
         TaxonomieListenFuellen();
     };
-    CheckBox1->OnClick = [this](tSteuerelement&) {
-        M.NurBebuchte = CheckBox1->Markiert();
+    NurBebuchteKaestchen->OnClick = [this](tSteuerelement&) {
+        M.NurBebuchte = NurBebuchteKaestchen->Markiert();
         TaxonomieListenFuellen();
     };
     // Double clicks on the two lists do nothing here.
     Liste1->OnDblClick = nullptr;
     Liste2->OnDblClick = nullptr;
-    Button3->OnClick = [this](tSteuerelement&) { Zuordnen(); };
-    Button4->OnClick = [this](tSteuerelement&) { Weitersuchen(); };
+    AuswaehlenKnopf->OnClick = [this](tSteuerelement&) { Zuordnen(); };
+    UebersichtKnopf->OnClick = [this](tSteuerelement&) { Weitersuchen(); };
     BitBtn3->OnClick = [](tSteuerelement&) {
         if (Taxonomiedienste.Posten) Taxonomiedienste.Posten(Botschaft::KontosuchenDialog);
     };
-    Button1->OnClick = [](tSteuerelement&) {
+    HilfeKnopf->OnClick = [](tSteuerelement&) {
         if (Taxonomiedienste.HilfeZeigen) Taxonomiedienste.HilfeZeigen(HilfeTaxonomie);
         else HilfeZeigen(HilfeTaxonomie, "");
     };
-    Memo3->OnClick = [this](tSteuerelement&) { KommentarBeginnen(); };
-    Memo3->OnChange = [this](tMemo&) {
+    KommentarMemo->OnClick = [this](tSteuerelement&) { KommentarBeginnen(); };
+    KommentarMemo->OnChange = [this](tMemo&) {
         if (KommentarGeladen) KommentarGeaendert = true;
     };
-    Memo3->OnDblClick = [this](tMemo&) {
+    KommentarMemo->OnDblClick = [this](tMemo&) {
         if (M.Aktuell < 1) return;
         FussnoteSichern();
         if (Taxonomiedienste.KommentarOeffnen) Taxonomiedienste.KommentarOeffnen(FussnotenDateiname());
@@ -146,13 +146,13 @@ void TForm5Taxonomie::SetupComponent() {
     TaxonomieLayout();
 }
 
-void TForm5Taxonomie::GroesseGeaendert() {
+void tTaxonomieauswahl::GroesseGeaendert() {
     tVuvurForm::GroesseGeaendert();
     TaxonomieLayout();
 }
 
-void TForm5Taxonomie::TaxonomieLayout() {
-    if (!Toolbar1 || !Toolbar2 || !Memo3 || layoutLaeuft_) return;
+void tTaxonomieauswahl::TaxonomieLayout() {
+    if (!Toolbar1 || !Toolbar2 || !KommentarMemo || layoutLaeuft_) return;
     layoutLaeuft_ = true;
     const auto wunsch = [](tSteuerelement& k, std::int32_t b, std::int32_t h) {
         const tPunkt w = Wunschgroesse(k);
@@ -160,15 +160,15 @@ void TForm5Taxonomie::TaxonomieLayout() {
     };
     // The left panel holds its three buttons side by side, the right one the label
     // between the lists in one line; the window's minimum follows from both.
-    const tPunkt ok = wunsch(*Button2, 90, 28), hilfe = wunsch(*Button1, 90, 28), weiter = wunsch(*Button4, 92, 28);
+    const tPunkt ok = wunsch(*OkKnopf, 90, 28), hilfe = wunsch(*HilfeKnopf, 90, 28), weiter = wunsch(*UebersichtKnopf, 92, 28);
     const std::int32_t links = std::max(340, 3 + ok.X + 6 + hilfe.X + 6 + weiter.X + 3);
-    const tPunkt zuordnen = wunsch(*Button3, 120, 28), konto = wunsch(*BitBtn3, 120, 28);
-    const tPunkt lab3 = wunsch(*Label3, 160, 20);
+    const tPunkt zuordnen = wunsch(*AuswaehlenKnopf, 120, 28), konto = wunsch(*BitBtn3, 120, 28);
+    const tPunkt lab3 = wunsch(*NichtZugeordnetBeschriftung, 160, 20);
     const std::int32_t rechts = std::max({420, lab3.X + 3, zuordnen.X + 6 + konto.X + 3});
     const std::int32_t bh = std::max({ok.Y, hilfe.Y, weiter.Y, zuordnen.Y, konto.Y});
-    const tPunkt ed = wunsch(*Edit1, 40, 24), la1 = wunsch(*Label1, 140, 20), cb = wunsch(*CheckBox1, 200, 24);
-    const tPunkt la2 = wunsch(*Label2, 46, 20);
-    const std::int32_t kommentar = Memo3->Sichtbar() ? (KommentarGeladen ? KommentarHoeheGeladen : KommentarHoeheLeer) : 0;
+    const tPunkt ed = wunsch(*SchnelleingabeFeld, 40, 24), la1 = wunsch(*SchnelleingabeBeschriftung, 140, 20), cb = wunsch(*NurBebuchteKaestchen, 200, 24);
+    const tPunkt la2 = wunsch(*FilterBeschriftung, 46, 20);
+    const std::int32_t kommentar = KommentarMemo->Sichtbar() ? (KommentarGeladen ? KommentarHoeheGeladen : KommentarHoeheLeer) : 0;
     const tPunkt mindest{links + 4 + rechts, std::max(480, bh + ed.Y + la1.Y + 70 + kommentar + 120)};
     if (Mindestgroesse().X != mindest.X || Mindestgroesse().Y != mindest.Y) MindestgroesseSetzen(mindest);
     if (Toolbar1->Breite() < links) Toolbar1->BreiteSetzen(links);
@@ -176,18 +176,18 @@ void TForm5Taxonomie::TaxonomieLayout() {
     const std::int32_t lb = Toolbar1->ClientBreite() - 6;
     const std::int32_t lh = Toolbar1->ClientHoehe();
     std::int32_t y = lh - 3 - bh;
-    Button2->GrenzenSetzen(3, y, ok.X, bh);
-    Button1->GrenzenSetzen(3 + ok.X + 6, y, hilfe.X, bh);
-    Button4->GrenzenSetzen(3 + ok.X + 6 + hilfe.X + 6, y, weiter.X, bh);
+    OkKnopf->GrenzenSetzen(3, y, ok.X, bh);
+    HilfeKnopf->GrenzenSetzen(3 + ok.X + 6, y, hilfe.X, bh);
+    UebersichtKnopf->GrenzenSetzen(3 + ok.X + 6 + hilfe.X + 6, y, weiter.X, bh);
     y -= 2 + ed.Y;
     // The search field is as wide as the tree, its label above it.
-    Edit1->GrenzenSetzen(3, y, lb, ed.Y);
-    Label1->GrenzenSetzen(3, y - la1.Y, std::min(lb, la1.X), la1.Y);
+    SchnelleingabeFeld->GrenzenSetzen(3, y, lb, ed.Y);
+    SchnelleingabeBeschriftung->GrenzenSetzen(3, y - la1.Y, std::min(lb, la1.X), la1.Y);
     y -= la1.Y + 2;
-    Memo2->GrenzenSetzen(3, y - 70, lb, 70);
+    ErklaerungMemo->GrenzenSetzen(3, y - 70, lb, 70);
     y -= 70;
     if (kommentar > 0) {
-        Memo3->GrenzenSetzen(3, y - kommentar, lb, kommentar);
+        KommentarMemo->GrenzenSetzen(3, y - kommentar, lb, kommentar);
         y -= kommentar;
     }
     Outline1->GrenzenSetzen(3, 3, lb, std::max(20, y - 6));
@@ -195,29 +195,29 @@ void TForm5Taxonomie::TaxonomieLayout() {
     const std::int32_t rb = std::max(60, Toolbar2->ClientBreite() - 3);
     const std::int32_t rh = Toolbar2->ClientHoehe();
     std::int32_t r = rh - 3 - ed.Y;
-    Label2->GrenzenSetzen(0, r + (ed.Y - la2.Y) / 2, la2.X, la2.Y);
-    Edit2->GrenzenSetzen(la2.X + 4, r, std::max(40, rb - la2.X - 4), ed.Y);
+    FilterBeschriftung->GrenzenSetzen(0, r + (ed.Y - la2.Y) / 2, la2.X, la2.Y);
+    FilterFeld->GrenzenSetzen(la2.X + 4, r, std::max(40, rb - la2.X - 4), ed.Y);
     r -= 4 + bh;
-    Button3->GrenzenSetzen(0, r, zuordnen.X, bh);
+    AuswaehlenKnopf->GrenzenSetzen(0, r, zuordnen.X, bh);
     BitBtn3->GrenzenSetzen(zuordnen.X + 6, r, konto.X, bh);
     r -= 2 + cb.Y;
-    CheckBox1->GrenzenSetzen(0, r, rb, cb.Y);
+    NurBebuchteKaestchen->GrenzenSetzen(0, r, rb, cb.Y);
     // The list area: the upper list a third, the label, the lower list the rest.
     const std::int32_t flaeche = std::max(60, r - 6);
     const std::int32_t oben = flaeche / 3;
     Liste1->GrenzenSetzen(0, 3, rb, oben);
-    Label3->GrenzenSetzen(0, 3 + oben, rb, lab3.Y);
+    NichtZugeordnetBeschriftung->GrenzenSetzen(0, 3 + oben, rb, lab3.Y);
     Liste2->GrenzenSetzen(0, 3 + oben + lab3.Y, rb, std::max(20, flaeche - oben - lab3.Y));
     layoutLaeuft_ = false;
 }
 
-void TForm5Taxonomie::ZeigenBehandeln() {
+void tTaxonomieauswahl::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     if (NeuAufbauen) Aufbauen();
     TaxonomieLayout();
 }
 
-void TForm5Taxonomie::Aufbauen() {
+void tTaxonomieauswahl::Aufbauen() {
     NeuAufbauen = false;
     WarGezeigt = true;
     M.T.Geaendert = false;
@@ -226,22 +226,22 @@ void TForm5Taxonomie::Aufbauen() {
     km::HinweisSetzen(*BitBtn3, "ruft den normalen Konten-Dialog auf");
     BitBtn1->Hide();
     BitBtn2->Hide();
-    Button2->Show();
-    Button4->BeschriftungSetzen("&weitersuchen");
-    Button3->Show();
-    Button3->BeschriftungSetzen("&zuordnen");
-    Label3->BeschriftungSetzen("(oben:) zugeordnet   (unten:) noch nicht zugeordnet");
-    Label3->Show();
+    OkKnopf->Show();
+    UebersichtKnopf->BeschriftungSetzen("&weitersuchen");
+    AuswaehlenKnopf->Show();
+    AuswaehlenKnopf->BeschriftungSetzen("&zuordnen");
+    NichtZugeordnetBeschriftung->BeschriftungSetzen("(oben:) zugeordnet   (unten:) noch nicht zugeordnet");
+    NichtZugeordnetBeschriftung->Show();
     Liste2->Show();
-    CheckBox2->Hide();
-    Memo1->Hide();
-    km::HinweisSetzen(*Memo3, "Hier können Sie für einzelne Taxonomie-Kontenmengen Kommentare schreiben, entweder "
+    SummenkontoKaestchen->Hide();
+    SummenMemo->Hide();
+    km::HinweisSetzen(*KommentarMemo, "Hier können Sie für einzelne Taxonomie-Kontenmengen Kommentare schreiben, entweder "
                               "direkt oder über den Editor per Doppelklick. Das Endergebnis ist im HTML-Format. Siehe "
                               "Skript-Befehl \"Konvertiere\""_cp);
-    km::HinweisSetzen(*Memo2, "Es wird folgendes dargestellt: Interner Taxonomie-Code (entspricht selbst definierter "
+    km::HinweisSetzen(*ErklaerungMemo, "Es wird folgendes dargestellt: Interner Taxonomie-Code (entspricht selbst definierter "
                               "KALMOREN-Kontenmenge), offizielle Erläuterung und Dokumentation, ggfs. offizielle "
                               "Quellenanangen"_cp);
-    km::HinweisSetzen(*Edit1, "Zum Suchen von Taxonomie-Kontenmengen kann eingegeben werden: (1) Taxonomie-Code (2) "
+    km::HinweisSetzen(*SchnelleingabeFeld, "Zum Suchen von Taxonomie-Kontenmengen kann eingegeben werden: (1) Taxonomie-Code (2) "
                               "Bezeichner aus der Baumstruktur (3) Teile des Bezeichners mit * getrennt (4) "
                               "enthaltenes Konto als Kontonummer (5) Kontobuchst. mit \":\" davor."_cp);
     km::HinweisSetzen(*Liste1, "Es werden die den jeweiligen Taxonomie-Kontenmengen zugeordneten Konten aufgelistet. "
@@ -270,30 +270,30 @@ void TForm5Taxonomie::Aufbauen() {
         if (Taxonomiedienste.Fehlerzeile) Taxonomiedienste.Fehlerzeile(z);
     M.T.Meldungen.clear();
     if (!M.T.Titel.empty()) BeschriftungSetzen(TextZuUtf8("E-Bilanz Taxonomie-Dialog (" + M.T.Titel + ")"));
-    CheckBox1->AktiviertSetzen(M.T.Daten->BuchungenGeladen);
+    NurBebuchteKaestchen->AktiviertSetzen(M.T.Daten->BuchungenGeladen);
     BaumFuellen();
     KommentarGeladen = false;
     KommentarGeaendert = false;
-    Memo3->Zeilen.clear();
-    Memo3->Geaendert();
-    Memo3->Hide();
+    KommentarMemo->Zeilen.clear();
+    KommentarMemo->Geaendert();
+    KommentarMemo->Hide();
     kommentarSichtbar_ = false;
-    Memo2->Zeilen.clear();
-    Memo2->Geaendert();
+    ErklaerungMemo->Zeilen.clear();
+    ErklaerungMemo->Geaendert();
     Liste1->Leeren();
     Liste1->Geaendert();
     Liste2->Leeren();
     Liste2->Geaendert();
 }
 
-void TForm5Taxonomie::BaumFuellen() {
+void tTaxonomieauswahl::BaumFuellen() {
     Outline1->AktualisierungAnhalten();
     Outline1->Leeren();
     for (const tTaxknoten& k : M.T.Knoten) Outline1->KnotenHinzufuegen(k.Eltern, TextZuUtf8(k.Text), 0);
     Outline1->AktualisierungFortsetzen();
 }
 
-void TForm5Taxonomie::KnotentexteAbgleichen() {
+void tTaxonomieauswahl::KnotentexteAbgleichen() {
     // The counts changed on the path from the selected node up: the tree is rebuilt
     // with the selection kept, which keeps the control in one simple model.
     const std::int32_t auswahl = Outline1->Auswahl();
@@ -310,13 +310,13 @@ void TForm5Taxonomie::KnotentexteAbgleichen() {
     Outline1->OnChange = handler;
 }
 
-std::string TForm5Taxonomie::FussnotenDateiname() const {
+std::string tTaxonomieauswahl::FussnotenDateiname() const {
     if (M.Aktuell < 1 || M.Aktuell > M.T.Anzahl()) return {};
     const std::string v = Taxonomiedienste.Ausgabeverzeichnis ? Taxonomiedienste.Ausgabeverzeichnis() : std::string(".");
     return km::FussnotenDateiname(v, M.T.Item(M.Aktuell));
 }
 
-void TForm5Taxonomie::TaxonomieListenFuellen() {
+void tTaxonomieauswahl::TaxonomieListenFuellen() {
     const std::int32_t knoten = Outline1->Auswahl();
     if (knoten < 1 || knoten > M.T.Anzahl()) return;
     FussnoteSichern();
@@ -326,13 +326,13 @@ void TForm5Taxonomie::TaxonomieListenFuellen() {
         if (!z.empty() && z.back() == '\n') z.pop_back();
         zeilen.push_back(TextZuUtf8(z));
     }
-    Memo2->Zeilen = std::move(zeilen);
-    Memo2->Geaendert();
+    ErklaerungMemo->Zeilen = std::move(zeilen);
+    ErklaerungMemo->Geaendert();
     KommentarZeigen();
     const bool sichtbar = M.T.Item(knoten).Gesamt > 0;
     if (sichtbar != kommentarSichtbar_) {
         kommentarSichtbar_ = sichtbar;
-        Memo3->SichtbarSetzen(sichtbar);
+        KommentarMemo->SichtbarSetzen(sichtbar);
         TaxonomieLayout();
     }
     UntenKonten = M.UntereListe();
@@ -342,40 +342,40 @@ void TForm5Taxonomie::TaxonomieListenFuellen() {
     BeschriftungSetzen(TextZuUtf8(M.Ueberschrift()));
 }
 
-void TForm5Taxonomie::KommentarZeigen() {
+void tTaxonomieauswahl::KommentarZeigen() {
     const std::string datei = FussnotenDateiname();
     std::string text;
     if (!datei.empty() && FussnoteLesen(datei, text)) {
         FussnoteLaden();
         return;
     }
-    MemoSetzen(*Memo3, std::string(KeinAnhang));
+    MemoSetzen(*KommentarMemo, std::string(KeinAnhang));
     KommentarGeladen = false;
     KommentarGeaendert = false;
     TaxonomieLayout();
 }
 
-void TForm5Taxonomie::KommentarBeginnen() {
+void tTaxonomieauswahl::KommentarBeginnen() {
     if (KommentarGeladen || M.Aktuell < 1) return;
-    Memo3->Zeilen.clear();
-    Memo3->Geaendert();
+    KommentarMemo->Zeilen.clear();
+    KommentarMemo->Geaendert();
     KommentarGeaendert = false;
     KommentarGeladen = true;
     TaxonomieLayout();
 }
 
-void TForm5Taxonomie::FussnoteLaden() {
+void tTaxonomieauswahl::FussnoteLaden() {
     std::string text;
     if (!FussnoteLesen(FussnotenDateiname(), text) || text.empty()) return;
-    MemoSetzen(*Memo3, text);
+    MemoSetzen(*KommentarMemo, text);
     KommentarGeladen = true;
     KommentarGeaendert = false;
     TaxonomieLayout();
 }
 
-bool TForm5Taxonomie::FussnoteSpeichern() {
+bool tTaxonomieauswahl::FussnoteSpeichern() {
     const std::string datei = FussnotenDateiname();
-    const tFussnotenErgebnis e = km::FussnoteSchreiben(datei, Kommentartext(*Memo3));
+    const tFussnotenErgebnis e = km::FussnoteSchreiben(datei, Kommentartext(*KommentarMemo));
     if (e == tFussnotenErgebnis::Leer) {
         Piepton(100, 100);
         return true;
@@ -388,17 +388,17 @@ bool TForm5Taxonomie::FussnoteSpeichern() {
     return true;
 }
 
-void TForm5Taxonomie::FussnoteSichern() {
+void tTaxonomieauswahl::FussnoteSichern() {
     if (M.Aktuell >= 1 && KommentarGeaendert && KommentarGeladen) FussnoteSpeichern();
 }
 
-void TForm5Taxonomie::FussnoteNeuLaden(const std::string& gespeicherteDatei) {
+void tTaxonomieauswahl::FussnoteNeuLaden(const std::string& gespeicherteDatei) {
     // The editor saved the comment file, in a shared program directory the user's copy.
     if (M.Aktuell < 1 || FirmendateiRelativ(gespeicherteDatei) != FirmendateiRelativ(FussnotenDateiname())) return;
     FussnoteLaden();
 }
 
-void TForm5Taxonomie::Zuordnen() {
+void tTaxonomieauswahl::Zuordnen() {
     if (M.Aktuell < 1) return;
     std::vector<std::int32_t> oben = Angehakt(*Liste1, ObenKonten);
     std::vector<std::int32_t> unten = Angehakt(*Liste2, UntenKonten);
@@ -444,12 +444,12 @@ void TForm5Taxonomie::Zuordnen() {
     const bool sichtbar = M.T.Item(M.Aktuell).Gesamt > 0;
     if (sichtbar != kommentarSichtbar_) {
         kommentarSichtbar_ = sichtbar;
-        Memo3->SichtbarSetzen(sichtbar);
+        KommentarMemo->SichtbarSetzen(sichtbar);
         TaxonomieLayout();
     }
 }
 
-void TForm5Taxonomie::EBilanzSuchenVon(std::int32_t start, const std::string& text) {
+void tTaxonomieauswahl::EBilanzSuchenVon(std::int32_t start, const std::string& text) {
     const tTaxSuche s = M.EBilanzSuchenVon(start, text);
     const std::string verzeichnis = Taxonomiedienste.Listenverzeichnis ? Taxonomiedienste.Listenverzeichnis() : "";
     switch (s.Befehl) {
@@ -468,16 +468,16 @@ void TForm5Taxonomie::EBilanzSuchenVon(std::int32_t start, const std::string& te
     M.T.Meldungen.clear();
 }
 
-void TForm5Taxonomie::Weitersuchen() {
+void tTaxonomieauswahl::Weitersuchen() {
     const std::int32_t knoten = Outline1->Auswahl();
     if (knoten < 1) {
         Piepton(100, 300);
         return;
     }
-    EBilanzSuchenVon(knoten, TextAusUtf8(Edit1->Beschriftung()));
+    EBilanzSuchenVon(knoten, TextAusUtf8(SchnelleingabeFeld->Beschriftung()));
 }
 
-bool TForm5Taxonomie::SchliessenErlaubt() {
+bool tTaxonomieauswahl::SchliessenErlaubt() {
     if (WarGezeigt) {
         FussnoteSichern();
         if (M.T.Geaendert || M.T.ZuordnungenGeladen) {
@@ -515,7 +515,7 @@ bool TForm5Taxonomie::SchliessenErlaubt() {
             }
         }
     }
-    if (!TForm5::SchliessenErlaubt()) return false;
+    if (!tKontenauswahl::SchliessenErlaubt()) return false;
     M.T.Posten.clear();
     M.T.Knoten.clear();
     M.Aktuell = 0;

@@ -49,14 +49,14 @@ inline bool TaxtextSchalter = false;
 inline constexpr std::int32_t KommentarHoeheGeladen = 100;
 inline constexpr std::int32_t KommentarHoeheLeer = 40;
 
-class TForm5Taxonomie : public TForm5 {
+class tTaxonomieauswahl : public tKontenauswahl {
   public:
     // The chart copy and the run's names the taxonomy is built from.
-    TForm5Taxonomie(tKomponente* besitzer, std::shared_ptr<const tKontenwahlDaten> daten, tTaxonomieLauf lauf);
+    tTaxonomieauswahl(tKomponente* besitzer, std::shared_ptr<const tKontenwahlDaten> daten, tTaxonomieLauf lauf);
 
-    tCheckListBox* Liste1 = nullptr;  // upper list (ListBox1): assigned
-    tCheckListBox* Liste2 = nullptr;  // lower list (ListBox2): not yet assigned
-    tMemo* Memo3 = nullptr;           // the item's comment
+    tCheckListBox* Liste1 = nullptr;  // upper list (KontenListe): assigned
+    tCheckListBox* Liste2 = nullptr;  // lower list (NichtZugeordnetListe): not yet assigned
+    tMemo* KommentarMemo = nullptr;           // the item's comment
 
     tTaxonomiemodell M;
     bool KommentarGeladen = false;

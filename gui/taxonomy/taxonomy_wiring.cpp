@@ -107,7 +107,7 @@ void tHauptfenster::TaxonomieDialogOeffnen() {
                 if (s) u->Daten = KontenwahlDatenAusSchnappschuss(*s);
             }
         }
-        Taxonomiefenster = Erzeugen<TForm5Taxonomie>(this, u->Daten, u->Lauf);
+        Taxonomiefenster = Erzeugen<tTaxonomieauswahl>(this, u->Daten, u->Lauf);
     }
     TaxonomieDaten.reset();
     Taxonomiefenster->FensterzustandSetzen(tFensterzustand::wsNormal);

@@ -21,7 +21,7 @@ void UeberweisungsdruckAusfuehren(const std::function<bool(const std::function<v
     bool gedruckt = false;
     if (!synchron([&gedruckt] {
             gedruckt = UeberweisungDrucken();
-            if (gedruckt) Form9.EmpfaengerNachDruckSchreiben();
+            if (gedruckt) Ueberweisungsdialog.EmpfaengerNachDruckSchreiben();
         }))
         return;
     if (!gedruckt) frontend.ZeileZeigen(std::string("Die Überweisung konnte nicht gedruckt werden"_cp), true);

@@ -37,8 +37,8 @@ class tAufzeichnendesFenster : public tHauptfensterAktionen {
     void SkriptAufruf(std::int32_t a) override { Merken("SkriptAufruf:" + std::to_string(a)); }
     void RtfInZwischenablage() override { Merken("Rtf"); }
     void CaptionSetzen() override { Merken("CaptionSetzen"); }
-    void Form1Normal() override { Merken("Form1Normal"); }
-    void Form1ObenKlein() override { Merken("Form1ObenKlein"); }
+    void HauptfensterNormal() override { Merken("HauptfensterNormal"); }
+    void HauptfensterObenKlein() override { Merken("HauptfensterObenKlein"); }
     void KontoAufrufenAktualisieren_Hauptthread() override { Merken("KontoAufrufen"); }
     void FormularskriptAusfuehren(std::int32_t p) override { Merken("Formularskript:" + std::to_string(p)); }
     void ExternerNameLeeren() override { Merken("ExtLeeren"); }
@@ -70,7 +70,7 @@ TEST(Befehlsbus, JederCodeErreichtSeineAktionMitArgument) {
         {33, 0, "spaeter:33"},         {34, 2, "Lampe:2"},            {35, 0, "spaeter:35"},
         {36, 0, "spaeter:36"},         {37, 1, "SkriptAufruf:1"},     {38, 0, "Rtf"},
         {39, 0, "spaeter:39"},         {40, 0, "spaeter:40"},         {41, 0, "CaptionSetzen"},
-        {42, 0, "Form1Normal"},        {43, 0, "Form1ObenKlein"},     {101, 0, "spaeter:101"},
+        {42, 0, "HauptfensterNormal"},        {43, 0, "HauptfensterObenKlein"},     {101, 0, "spaeter:101"},
         {126, 0, "spaeter:126"},       {131, 0, "spaeter:131"},       {140, 0, "spaeter:140"},
         {151, 0, "KontoAufrufen"},     {152, 3, "Formularskript:3"},  {153, 0, "spaeter:153"},
         {154, 0, "spaeter:154"},       {155, 0, "spaeter:155"},       {801, 0, "ExtLeeren"},

@@ -44,7 +44,7 @@ TEST_F(Kerndaten, LesenNurOhneJobOderWennDerJobWartet) {
     // Inside the job's synchronised call the tables are consistent and free.
     bool imSynchronaufruf = false;
     ASSERT_TRUE(Abwarten([&] {
-        if (LetzteZeile(Fenster->Memo1()).starts_with("Zwischenstand"))
+        if (LetzteZeile(Fenster->Protokollmemo()).starts_with("Zwischenstand"))
             imSynchronaufruf = true;
         return Fenster->Lampe->Farbe == static_cast<tFarbe>(0x00FFFF);
     }));

@@ -90,7 +90,7 @@ TEST_F(Skriptdialoge, LaufFuelltZeigtModalUndLiestDieEingabe) {
     EXPECT_EQ(schritt, 2);
     EXPECT_EQ(gelesen, "Bestand: 80,00");
     // Code 30 gave the form its entry in the forms menu, once.
-    const tMenuepunkt* formulare = Fenster->Menuepunkt("MenuItem62");
+    const tMenuepunkt* formulare = Fenster->Menuepunkt("FormulareMenue");
     ASSERT_NE(formulare, nullptr);
     std::int32_t eintraege = 0;
     for (const tMenuepunkt* p : formulare->Unterpunkte()) eintraege += p->Name.rfind("Formular_", 0) == 0;
@@ -116,7 +116,7 @@ TEST_F(Skriptdialoge, FormularAusDemMenueGeschlossenSetztDenLaufFort) {
         return schritt == 1 && f && f->Sichtbar() && Fenster->Lampe->Farbe == Gelb;
     }));
     tMenuepunkt* eintrag = nullptr;
-    for (tMenuepunkt* p : Fenster->Menuepunkt("MenuItem62")->Unterpunkte())
+    for (tMenuepunkt* p : Fenster->Menuepunkt("FormulareMenue")->Unterpunkte())
         if (p->Name.rfind("Formular_", 0) == 0) eintrag = p;
     ASSERT_NE(eintrag, nullptr);
     eintrag->Klick();
@@ -197,7 +197,7 @@ TEST_F(Kassenbericht, FormularEingabeErreichtDieAusgabeDesSkripts) {
     ASSERT_TRUE(Abwarten([&] {
         const KMForm* f = DialogImPlatz(1, 1);
         return f && f->Sichtbar();
-    })) << Zeilen(Fenster->Memo1()) << Zeilen(Fenster->Memo2());
+    })) << Zeilen(Fenster->Protokollmemo()) << Zeilen(Fenster->Fehlermemo());
     KMForm& f = *DialogImPlatz(1, 1);
     EXPECT_EQ(f.Dokument.Elemente[0].Beschriftung, "Muster und Partner");
     auto* gezaehlt = dynamic_cast<tEdit*>(f.ElementControl(4));
@@ -221,7 +221,7 @@ TEST_F(Kassenbericht, FormularEingabeErreichtDieAusgabeDesSkripts) {
     ASSERT_TRUE(Abwarten([&] { return !Suchen(Firma, "KASSENBELEG.TXT").empty() && !Fenster->JobLaeuft(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_NE(Suchen(Firma, "KASSENBELEG.TXT").find("vom 31.12.25: 99,00"), std::string::npos)
-        << Zeilen(Fenster->Memo2());
+        << Zeilen(Fenster->Fehlermemo());
 }
 
 // The sample's booking dialog from a booking file: chosen in the editor's menu it opens

@@ -34,7 +34,7 @@ TEST_F(EditorenImHauptfenster, DerLaufLiestDenGesichertenTextOderStartetNicht) {
     bool gelaufen = false;
     Job(4, [&] { return gelaufen = true; });
     EXPECT_FALSE(gelaufen);
-    const std::string rot = Zeilen(Fenster->Memo2()) + Zeilen(Fenster->Memo1());
+    const std::string rot = Zeilen(Fenster->Fehlermemo()) + Zeilen(Fenster->Protokollmemo());
     EXPECT_NE(rot.find("unter/BUCH.TXT konnte nicht gespeichert werden"), std::string::npos) << rot;
     EXPECT_TRUE(k.GeaendertLesen());
     // With the directory back the text is saved first and the run reads it.
@@ -140,8 +140,8 @@ TEST_F(EditorenImHauptfenster, MenuebefehleDesEditorsErreichenDasProgramm) {
     EXPECT_EQ(fs::path(DateinameZuUtf8(Editorliste.AktuellerEditor->Dateiname())), Programm / "ZusKont.txt");
 
     klick(plan, "Verhalten");
-    ASSERT_NE(Form2, nullptr);
-    EXPECT_TRUE(Form2->Sichtbar());
+    ASSERT_NE(Einstellungsfenster, nullptr);
+    EXPECT_TRUE(Einstellungsfenster->Sichtbar());
 
     klick(plan, "Editor allgemein");
     klick(plan, "Inhalt");
@@ -198,14 +198,14 @@ TEST_F(EditorenImHauptfenster, SchreibrechtAbgebenNachDerMehrplatzeinstellung) {
     EXPECT_EQ(PunktMitBeschriftung(k.Hauptmenue, "Schreibrecht"), nullptr);
 
     Fenster->EinstellungsbuchZeigen(5);
-    ASSERT_NE(Form2, nullptr);
+    ASSERT_NE(Einstellungsfenster, nullptr);
     tCheckBox* mehrplatz = nullptr;
-    for (tSteuerelement* e : Form2->TabSheet[5]->Kinder())
+    for (tSteuerelement* e : Einstellungsfenster->TabSheet[5]->Kinder())
         if (auto* c = dynamic_cast<tCheckBox*>(e); c && c->Beschriftung().find("nur lesen") != std::string::npos)
             mehrplatz = c;
     ASSERT_NE(mehrplatz, nullptr);
     mehrplatz->BeiKlick();
-    Form2->BitBtn1->BeiKlick();
+    Einstellungsfenster->BitBtn1->BeiKlick();
     ASSERT_TRUE(Abwarten([&] { return PunktMitBeschriftung(k.Hauptmenue, "Schreibrecht") != nullptr; }, 2000));
 
     ASSERT_TRUE(HauptfensterAktiviereDatei("25/LISTE.TXT", 0, 14, 1));
@@ -326,7 +326,7 @@ TEST_F(EditorenImHauptfenster, SchliessfrageDesProgrammsGiltFuerAlleTexte) {
         }
         Schicht->Meldungen.clear();
         Schicht->Meldungsantworten = {antwort};
-        const bool geschlossen = Fenster->Form1OnCloseQuery();
+        const bool geschlossen = Fenster->HauptfensterOnCloseQuery();
         ASSERT_EQ(Schicht->Meldungen.size(), 1u);
         EXPECT_EQ(Schicht->Meldungen[0].Text, TextZuUtf8(TextdateienGeaendertFrage));
         EXPECT_EQ(geschlossen, antwort != mrCancel);
@@ -342,7 +342,7 @@ TEST_F(EditorenImHauptfenster, SchliessfrageDesProgrammsGiltFuerAlleTexte) {
             ASSERT_EQ(Editorliste.Dateiliste.size(), 2u);
             for (const tDateilisteEintrag& e : Editorliste.Dateiliste) EXPECT_TRUE(e.Editor->Geaendert());
             Schicht->Meldungsantworten = {mrNo};
-            ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+            ASSERT_TRUE(Fenster->HauptfensterOnCloseQuery());
         }
         EXPECT_TRUE(Editorliste.Dateiliste.empty());
         KamorBeenden(Fenster);

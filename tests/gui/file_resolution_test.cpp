@@ -132,23 +132,23 @@ class Dateiaufloesung : public KamorFixture {
             buch->GeheZuOhneBlock({zeile, 1});
             buch->Doppelklick(tMaustaste::mbLeft, 0, 0, 0);
         } else if (w.Name == Eingabemenue.Name) {
-            Fenster->Menuepunkt("MenuItem47")->Klick();
+            Fenster->Menuepunkt("PositionsdateiPunkt")->Klick();
         } else if (w.Name == Fehlerliste.Name) {
             const auto& liste = Fenster->Fehlerliste();
             std::int32_t i = static_cast<std::int32_t>(liste.size()) - 1;
             while (i > 0 && liste[static_cast<std::size_t>(i)].Datei != "BILANZ.SKT") --i;
-            Fenster->ListBox1().AuswahlVomBenutzer(i);
-            Fenster->ListBox1().BeiDoppelklick();
+            Fenster->Fundliste().AuswahlVomBenutzer(i);
+            Fenster->Fundliste().BeiDoppelklick();
         } else if (w.Name == Oeffnendialog.Name) {
             // The dialog starts in the firm directory, where the user picks the file. One
             // that is not there: "Nein" to making it, the window shows it empty.
             Schicht->Dateidialogantworten.push_back((Firma / w.Datei).string());
             if (lage == tLage::Keine) Schicht->Meldungsantworten = {mrNo};
-            Fenster->Menuepunkt("MenuItem14")->Klick();
+            Fenster->Menuepunkt("SonstigeOeffnenPunkt")->Klick();
         } else {
             // Missing everywhere: the question, and "Ja" makes the starter file.
             if (lage == tLage::Keine) Schicht->Meldungsantworten = {mrYes, mrOk};
-            Fenster->Menuepunkt("MenuItem5")->Klick();
+            Fenster->Menuepunkt("BestandskontenPunkt")->Klick();
         }
     }
 

@@ -44,7 +44,7 @@ TEST_F(Frontend, ZweiFehlerzeilenStehenAufEinerZeileUndFaerbenDieLampeRot) {
         okNachLauf = Bildschirm->VerarbeitungOk;
         return false;
     });
-    EXPECT_EQ(Zeilen(Fenster->Memo2()), "a - b - |");
+    EXPECT_EQ(Zeilen(Fenster->Fehlermemo()), "a - b - |");
     EXPECT_FALSE(okNachLauf);
     EXPECT_EQ(Fenster->Lampe->Farbe, Rot);
     EXPECT_FALSE(Fenster->Lampe->An);
@@ -59,7 +59,7 @@ TEST_F(Frontend, OhneFehlerBleibtDieLampeGruenUndGehtAmEndeAus) {
         return false;
     };
     Fenster->Senden(Botschaft::Verarbeiten, 0);
-    ASSERT_TRUE(Abwarten([&] { return Zeilen(Fenster->Memo1()) == "ok - |"; }));
+    ASSERT_TRUE(Abwarten([&] { return Zeilen(Fenster->Protokollmemo()) == "ok - |"; }));
     EXPECT_TRUE(Fenster->Lampe->An);
     EXPECT_EQ(Fenster->Lampe->Farbe, Gruen);
     weiter = true;
@@ -70,12 +70,12 @@ TEST_F(Frontend, OhneFehlerBleibtDieLampeGruenUndGehtAmEndeAus) {
 
 TEST_F(Frontend, ZeilenendeImTextLaesstEineLeereLetzteZeile) {
     Starten();
-    Fenster->Memo1().Leeren();
+    Fenster->Protokollmemo().Leeren();
     Bildschirm->TextZeigen("w", false);
     Bildschirm->TextZeigen("x\n", false);
-    EXPECT_EQ(Zeilen(Fenster->Memo1()), "wx||");
+    EXPECT_EQ(Zeilen(Fenster->Protokollmemo()), "wx||");
     Bildschirm->TextZeigen("y", false);
-    EXPECT_EQ(Zeilen(Fenster->Memo1()), "wx|y|");
+    EXPECT_EQ(Zeilen(Fenster->Protokollmemo()), "wx|y|");
 }
 
 TEST_F(Frontend, FehlerzeileAusserhalbEinesJobsLaesstLampeUndOkFlag) {
@@ -86,7 +86,7 @@ TEST_F(Frontend, FehlerzeileAusserhalbEinesJobsLaesstLampeUndOkFlag) {
     Schicht->NachrichtenVerarbeiten();
     EXPECT_EQ(Fenster->Lampe->Farbe, Gruen);
     EXPECT_TRUE(Bildschirm->VerarbeitungOk);
-    EXPECT_EQ(LetzteZeile(Fenster->Memo2()), "f - ");
+    EXPECT_EQ(LetzteZeile(Fenster->Fehlermemo()), "f - ");
 }
 
 TEST_F(Frontend, UnterbrechenHaeltDenLaufBeimNaechstenAbfragen) {
@@ -102,9 +102,9 @@ TEST_F(Frontend, UnterbrechenHaeltDenLaufBeimNaechstenAbfragen) {
     };
     Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return runden > 2; }));
-    MenuepunktSuchen(Fenster->MainMenu1, "MenuItem9")->Klick();
+    MenuepunktSuchen(Fenster->MainMenu1, "UnterbrechenPunkt")->Klick();
     ASSERT_TRUE(JobEndeAbwarten());
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Benutzerabbruch - danach - "), std::string::npos);
+    EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find("Benutzerabbruch - danach - "), std::string::npos);
     // The end of the job clears the cancel for the next one, which runs on a fresh thread.
     EXPECT_FALSE(AbbruchGewuenscht);
     bool zweiterLauf = false;
@@ -144,7 +144,7 @@ TEST_F(Frontend, F9WirktAuchAufDemLogUndDenLeisten) {
         return false;
     };
     int erwartet = 0;
-    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{Fenster->Memo1_, Fenster->Memo2_, Fenster->ToolBar1,
+    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{Fenster->Protokollmemo_, Fenster->Fehlermemo_, Fenster->ToolBar1,
                                                                    Fenster->ToolBar2, Fenster}) {
         c->BeiTasteNieder(VK_F1 + 8, 0);
         ++erwartet;
@@ -153,7 +153,7 @@ TEST_F(Frontend, F9WirktAuchAufDemLogUndDenLeisten) {
         EXPECT_EQ(laeufe, erwartet) << c->Name;
     }
     // A double click on the log starts the run as well.
-    Fenster->Memo1OnDblClick();
+    Fenster->ProtokollmemoOnDblClick();
     ASSERT_TRUE(Abwarten([&] { return laeufe == 6; }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(laeufe, 6);
@@ -174,13 +174,13 @@ TEST_F(Frontend, Code34Mit3Und152OhneFormularAendernNichts) {
 
 TEST_F(Frontend, SucheOhneSuchtextTutNichts) {
     Starten();
-    Fenster->Memo1().Leeren();
-    Fenster->Memo1().Anhaengen("bleibt");
+    Fenster->Protokollmemo().Leeren();
+    Fenster->Protokollmemo().Anhaengen("bleibt");
     Fenster->Senden(Botschaft::Suchen, 0);
     Fenster->Senden(Botschaft::Suchen, 1);
     EXPECT_FALSE(Fenster->JobLaeuft());
     EXPECT_EQ(Fenster->Thread, nullptr);
-    EXPECT_EQ(Zeilen(Fenster->Memo1()), "bleibt|");
+    EXPECT_EQ(Zeilen(Fenster->Protokollmemo()), "bleibt|");
 }
 
 struct tModusfall {
@@ -244,7 +244,7 @@ TEST_F(Frontend, AlleBedingungsvariablenVonAnfangAn) {
 
 TEST_F(Frontend, FalscherZeitraumStartetKeinenDatumslauf) {
     Starten();
-    Fenster->ComboBox1->FarbeSetzen(ZeitraumFehlerfarbe);
+    Fenster->ZeitraumWahl->FarbeSetzen(ZeitraumFehlerfarbe);
     bool gelaufen = false;
     LaufFunktion = [&] { return gelaufen = true; };
     Fenster->Senden(Botschaft::Verarbeiten, 0);
@@ -252,7 +252,7 @@ TEST_F(Frontend, FalscherZeitraumStartetKeinenDatumslauf) {
     EXPECT_FALSE(gelaufen);
     EXPECT_FALSE(Fenster->JobLaeuft());
     EXPECT_FALSE(Fenster->Lampe->An);
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Datumsbegrenzer-Editierfeld"), std::string::npos);
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find("Datumsbegrenzer-Editierfeld"), std::string::npos);
     // The start-up kind of run is no date-limited run: it starts.
     Job(2, [&] { return gelaufen = true; });
     EXPECT_TRUE(gelaufen);
@@ -305,7 +305,7 @@ TEST_F(Frontend, SchliessenWaehrendEinesWartendenJobs) {
     ASSERT_TRUE(Abwarten([&] { return wartet && Fenster->Lampe->Farbe == Gelb; }));
     // "Nein": the close waits until the job has ended, then goes on.
     Schicht->Meldungsantworten.push_back(mrNo);
-    EXPECT_TRUE(Fenster->Form1OnCloseQuery());
+    EXPECT_TRUE(Fenster->HauptfensterOnCloseQuery());
     EXPECT_EQ(Fenster->Thread, nullptr);
     ASSERT_EQ(Schicht->Meldungen.size(), 1u);
     EXPECT_NE(Schicht->Meldungen[0].Text.find("sofort abgebrochen"), std::string::npos);
@@ -354,7 +354,7 @@ TEST_F(Frontend, SchliessschritteUndSpeicherfrage) {
         d.SperrenChecken = [&] { schritt("Sperren"); };
         Schicht->Meldungen.clear();
         if (f.Antwort != 0) Schicht->Meldungsantworten.push_back(f.Antwort);
-        EXPECT_EQ(Fenster->Form1OnCloseQuery(), f.Geschlossen) << f.Antwort;
+        EXPECT_EQ(Fenster->HauptfensterOnCloseQuery(), f.Geschlossen) << f.Antwort;
         EXPECT_EQ(schritte, f.Schritte) << f.Antwort;
         ASSERT_EQ(Schicht->Meldungen.size(), f.Antwort != 0 ? 1u : 0u);
         if (f.Antwort != 0) {
@@ -385,7 +385,7 @@ TEST_F(Frontend, SchliessenMitNeinWartetUndErreichtDieSpeicherfrage) {
     };
     Schicht->Meldungsantworten.push_back(mrNo);
     Schicht->Meldungsantworten.push_back(mrCancel);
-    EXPECT_FALSE(Fenster->Form1OnCloseQuery());
+    EXPECT_FALSE(Fenster->HauptfensterOnCloseQuery());
     EXPECT_TRUE(threadBeendet);
     ASSERT_EQ(Schicht->Meldungen.size(), 2u);
     EXPECT_NE(Schicht->Meldungen[0].Text.find("sofort abgebrochen"), std::string::npos);
@@ -406,7 +406,7 @@ TEST_F(Frontend, SchliessenMitJaEndetSofortMitStatusNull) {
     Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return laeuft.load(); }));
     Schicht->Meldungsantworten.push_back(mrYes);
-    EXPECT_FALSE(Fenster->Form1OnCloseQuery());
+    EXPECT_FALSE(Fenster->HauptfensterOnCloseQuery());
     EXPECT_EQ(Endstatus, 0);
 }
 
@@ -473,7 +473,7 @@ TEST_F(Frontend, ZeilenkarteDesKonverters) {
     senke.ZeilennummerUmrechnen((Wurzel / "aus" / "fehlt.dft").string(), 4);
     EXPECT_EQ(senke.SkriptdateiGemappt, "(unbekannte SKT-Datei)");
     EXPECT_EQ(senke.SkriptzeileGemappt, 0);
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Datei fehlt.dfz nicht gefunden."), std::string::npos);
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find("Datei fehlt.dfz nicht gefunden."), std::string::npos);
 }
 
 TEST_F(Frontend, KonverterMeldungMitStelleNurWaehrendEinesKonverterjobs) {
@@ -482,9 +482,9 @@ TEST_F(Frontend, KonverterMeldungMitStelleNurWaehrendEinesKonverterjobs) {
     EXPECT_EQ(senke.Versionstext().rfind("KALMOREN 4.53/", 0), 0u);
     Bildschirm->TextZeigen("", false);
     senke.MeldungZeile("Hallo", false);
-    EXPECT_EQ(LetzteZeile(Fenster->Memo1()), "(Konverter) Hallo - ");
+    EXPECT_EQ(LetzteZeile(Fenster->Protokollmemo()), "(Konverter) Hallo - ");
     senke.MeldungMitStelle("Fehler", "error", 2);
-    EXPECT_TRUE(Fenster->ListBox1().Eintraege.empty());
+    EXPECT_TRUE(Fenster->Fundliste().Eintraege.empty());
 }
 
 }  // namespace

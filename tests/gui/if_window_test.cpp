@@ -27,7 +27,7 @@ TEST_F(IfFenster, ListeAusDemPufferUndGewaehlteBedingungen) {
     puffer.fill(std::string());
     for (const char* w : {"QUARTAL", "(LINUX)", "BILANZ", "VORJAHR"}) BedingungsvariableEintragen(w, puffer);
     BedingungsvariableSetzen("VORJAHR", true, false);
-    TForm12& f = IfbedingungsfensterHolen(*Fenster);
+    tBedingungsfenster& f = IfbedingungsfensterHolen(*Fenster);
     std::vector<std::int64_t> befehle;
     f.Befehl = [&](std::int64_t c) { befehle.push_back(c); };
     IfbedingungslisteFuellen(f, "bilanz;x");
@@ -45,7 +45,7 @@ TEST_F(IfFenster, ListeAusDemPufferUndGewaehlteBedingungen) {
     f.Show();
     EXPECT_EQ(f.Beschriftung(), "If-Bedingungen in Skriptdateien");
     EXPECT_TRUE(Skriptbedingungen.IfFensterOffen);
-    EXPECT_FALSE(f.ListBox1->Sichtbar());
+    EXPECT_FALSE(f.FensterListe->Sichtbar());
     EXPECT_EQ(befehle, (std::vector<std::int64_t>{126}));
 
     // The user checks QUARTAL (space bar on its line) and unchecks VORJAHR.
@@ -63,7 +63,7 @@ TEST_F(IfFenster, ListeAusDemPufferUndGewaehlteBedingungen) {
     // Closing stores the placement and asks once more for the field.
     const std::int32_t breite = f.Mindestgroesse().X + 20;
     f.GrenzenSetzen(100, 100, breite, f.Mindestgroesse().Y + 20);
-    f.Button1->BeiKlick();
+    f.OkKnopf->BeiKlick();
     EXPECT_FALSE(f.Sichtbar());
     EXPECT_FALSE(Skriptbedingungen.IfFensterOffen);
     EXPECT_TRUE(f.NeuLaden);
@@ -87,12 +87,12 @@ TEST_F(IfFenster, MarkierungenGelangenInsFeldUndInDieDefiniertenWoerter) {
     auto& puffer = *Bedingungen.AlleBedingungsvariablen;
     puffer.fill(std::string());
     for (const char* w : {"BILANZ", "QUARTAL", "UNTERSCHRIFT"}) BedingungsvariableEintragen(w, puffer);
-    Fenster->Edit2->TextVomBenutzer("bilanz");
+    Fenster->WennFeld->TextVomBenutzer("bilanz");
     Fenster->IfbedAuslesenNachholen();
     Fenster->IfbedingungsfensterStarten();
     Schicht->NachrichtenVerarbeiten();
-    ASSERT_NE(Form12, nullptr);
-    tCheckListBox& l = *Form12->CheckListBox1;
+    ASSERT_NE(Bedingungsfenster, nullptr);
+    tCheckListBox& l = *Bedingungsfenster->CheckListBox1;
     const auto zeile = [&](const std::string& w) {
         const auto i = std::find(l.Eintraege.begin(), l.Eintraege.end(), w);
         return i == l.Eintraege.end() ? -1 : static_cast<std::int32_t>(i - l.Eintraege.begin());
@@ -100,22 +100,22 @@ TEST_F(IfFenster, MarkierungenGelangenInsFeldUndInDieDefiniertenWoerter) {
     ASSERT_GE(zeile("BILANZ"), 0);
     ASSERT_GE(zeile("UNTERSCHRIFT"), 0);
     EXPECT_TRUE(l.Markiert(zeile("BILANZ")));
-    EXPECT_EQ(InGrossbuchstaben(Fenster->Edit2->Beschriftung()), "BILANZ");
+    EXPECT_EQ(InGrossbuchstaben(Fenster->WennFeld->Beschriftung()), "BILANZ");
 
     l.MarkierungVomBenutzer(zeile("UNTERSCHRIFT"), true);
     Schicht->NachrichtenVerarbeiten();
-    EXPECT_EQ(InGrossbuchstaben(Fenster->Edit2->Beschriftung()), "BILANZ UNTERSCHRIFT");
+    EXPECT_EQ(InGrossbuchstaben(Fenster->WennFeld->Beschriftung()), "BILANZ UNTERSCHRIFT");
     EXPECT_TRUE(BedingungsvariableDefiniert("UNTERSCHRIFT"));
 
     l.MarkierungVomBenutzer(zeile("BILANZ"), false);
     Schicht->NachrichtenVerarbeiten();
-    EXPECT_EQ(Fenster->Edit2->Beschriftung(), "UNTERSCHRIFT");
+    EXPECT_EQ(Fenster->WennFeld->Beschriftung(), "UNTERSCHRIFT");
     EXPECT_FALSE(BedingungsvariableDefiniert("BILANZ"));
 
-    Form12->Button1->BeiKlick();
+    Bedingungsfenster->OkKnopf->BeiKlick();
     Schicht->NachrichtenVerarbeiten();
-    EXPECT_FALSE(Form12->Sichtbar());
-    EXPECT_EQ(Fenster->Edit2->Beschriftung(), "UNTERSCHRIFT");
+    EXPECT_FALSE(Bedingungsfenster->Sichtbar());
+    EXPECT_EQ(Fenster->WennFeld->Beschriftung(), "UNTERSCHRIFT");
     // A run reads the field again: the choice holds.
     Fenster->IfbedAuslesenNachholen();
     EXPECT_TRUE(BedingungsvariableDefiniert("UNTERSCHRIFT"));
@@ -131,36 +131,36 @@ TEST_F(IfFenster, FensterlisteBringtDasGeklickteFensterNachVorne) {
     versteckt->BeschriftungSetzen("versteckt");
     versteckt->HandleSicherstellen();
     Fenster->Senden(Botschaft::FensterlisteZeigen, 0);
-    ASSERT_NE(Form12Fensterliste, nullptr);
-    TForm12& liste = *Form12Fensterliste;
+    ASSERT_NE(Fensterlistenfenster, nullptr);
+    tBedingungsfenster& liste = *Fensterlistenfenster;
     EXPECT_TRUE(liste.Sichtbar());
     EXPECT_EQ(liste.Beschriftung(), "Fensterliste");
     EXPECT_FALSE(liste.CheckListBox1->Sichtbar());
-    ASSERT_EQ(liste.ListBox1->Eintraege.size(), 2u);
-    EXPECT_EQ(liste.ListBox1->Eintraege[0], Fenster->Beschriftung());
-    EXPECT_EQ(liste.ListBox1->Eintraege[1], "Editor A");
+    ASSERT_EQ(liste.FensterListe->Eintraege.size(), 2u);
+    EXPECT_EQ(liste.FensterListe->Eintraege[0], Fenster->Beschriftung());
+    EXPECT_EQ(liste.FensterListe->Eintraege[1], "Editor A");
 
     const std::int32_t vorher = Schicht->NativVon(*a)->NachVorneZahl;
-    liste.ListBox1->AuswahlVomBenutzer(1);
+    liste.FensterListe->AuswahlVomBenutzer(1);
     EXPECT_GT(Schicht->NativVon(*a)->NachVorneZahl, vorher);
-    EXPECT_EQ(liste.ListBox1->ItemIndex, -1);
+    EXPECT_EQ(liste.FensterListe->ItemIndex, -1);
 
     // A window that closed is gone from the list one timer tick after the next.
     versteckt->Show();
     a.reset();
     Fenstergeschlossen = true;
     Fenster->ProgrammeImTakt();
-    EXPECT_EQ(liste.ListBox1->Eintraege.size(), 2u);
+    EXPECT_EQ(liste.FensterListe->Eintraege.size(), 2u);
     Fenster->ProgrammeImTakt();
-    EXPECT_EQ(liste.ListBox1->Eintraege, (std::vector<std::string>{Fenster->Beschriftung(), "versteckt"}));
+    EXPECT_EQ(liste.FensterListe->Eintraege, (std::vector<std::string>{Fenster->Beschriftung(), "versteckt"}));
 
     // A line whose window has gone meanwhile does nothing.
     liste.Fensterliste.push_back(nullptr);
-    liste.ListBox1->Eintraege.push_back("weg");
-    liste.ListBox1->AuswahlVomBenutzer(2);
+    liste.FensterListe->Eintraege.push_back("weg");
+    liste.FensterListe->AuswahlVomBenutzer(2);
 
     // "Hilfe" tells how the list works.
-    liste.Button2->BeiKlick();
+    liste.HilfeKnopf->BeiKlick();
     ASSERT_FALSE(Schicht->Meldungen.empty());
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen.back().Text), FensterlisteHilfetext);
 }
@@ -171,18 +171,18 @@ TEST_F(IfFenster, EscapeSchliesstBeideFormen) {
     Starten();
     Fenster->IfbedingungsfensterStarten();
     Schicht->NachrichtenVerarbeiten();
-    ASSERT_NE(Form12, nullptr);
-    ASSERT_TRUE(Form12->Sichtbar());
-    Form12->BeiTasteNieder(VK_ESCAPE, 0);
+    ASSERT_NE(Bedingungsfenster, nullptr);
+    ASSERT_TRUE(Bedingungsfenster->Sichtbar());
+    Bedingungsfenster->BeiTasteNieder(VK_ESCAPE, 0);
     Schicht->NachrichtenVerarbeiten();
-    EXPECT_FALSE(Form12->Sichtbar());
+    EXPECT_FALSE(Bedingungsfenster->Sichtbar());
     EXPECT_FALSE(Skriptbedingungen.IfFensterOffen);
 
     Fenster->Senden(Botschaft::FensterlisteZeigen, 0);
-    ASSERT_NE(Form12Fensterliste, nullptr);
-    ASSERT_TRUE(Form12Fensterliste->Sichtbar());
-    Form12Fensterliste->BeiTasteNieder(VK_ESCAPE, 0);
-    EXPECT_FALSE(Form12Fensterliste->Sichtbar());
+    ASSERT_NE(Fensterlistenfenster, nullptr);
+    ASSERT_TRUE(Fensterlistenfenster->Sichtbar());
+    Fensterlistenfenster->BeiTasteNieder(VK_ESCAPE, 0);
+    EXPECT_FALSE(Fensterlistenfenster->Sichtbar());
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ TEST_F(IfFenster, EscapeSchliesstBeideFormen) {
 namespace km {
 namespace {
 
-// Both forms of TForm12 and the lock window fit their texts at scale factors 1 and 2.
+// Both forms of tBedingungsfenster and the lock window fit their texts at scale factors 1 and 2.
 // The placement saved on closing is the size the user saw, already fitted to the font:
 // the window of a later session shows it at that size, not scaled by the fit again.
 TEST_F(IfFenster, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
@@ -202,14 +202,14 @@ TEST_F(IfFenster, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
     Schicht->Skalierung = 2;
     // a screen that holds the window at that scale, so that its placement is restored
     Schicht->Bildschirm = {8000, 6000};
-    std::unique_ptr<TForm12> f(Erzeugen<TForm12>(nullptr, false));
+    std::unique_ptr<tBedingungsfenster> f(Erzeugen<tBedingungsfenster>(nullptr, false));
     f->Befehl = [](std::int64_t) {};
     f->Show();
     f->GrenzenSetzen(40, 60, f->Breite() + 30, f->Hoehe() + 20);
     const std::int32_t breite = f->Breite(), hoehe = f->Hoehe();
     f->Schliessen();
     f.reset();
-    std::unique_ptr<TForm12> neu(Erzeugen<TForm12>(nullptr, false));
+    std::unique_ptr<tBedingungsfenster> neu(Erzeugen<tBedingungsfenster>(nullptr, false));
     neu->Befehl = [](std::int64_t) {};
     neu->Show();
     EXPECT_EQ(neu->Links(), 40);
@@ -223,11 +223,11 @@ TEST_F(IfFenster, LayoutAufDerAttrappe) {
     for (std::int32_t skala : {1, 2}) {
         Schicht->Skalierung = skala;
         for (bool fensterliste : {false, true}) {
-            std::unique_ptr<TForm12> f(Erzeugen<TForm12>(nullptr, fensterliste));
+            std::unique_ptr<tBedingungsfenster> f(Erzeugen<tBedingungsfenster>(nullptr, fensterliste));
             f->Show();
             EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << skala << fensterliste;
         }
-        std::unique_ptr<TForm8> sperre(Erzeugen<TForm8>(nullptr));
+        std::unique_ptr<tSperrfenster> sperre(Erzeugen<tSperrfenster>(nullptr));
         sperre->Show();
         EXPECT_EQ(test::LayoutPruefen(*sperre), std::vector<std::string>{}) << skala;
     }

@@ -39,7 +39,7 @@ class KamorFixture : public ::testing::Test {
   protected:
     fs::path Vorher, Wurzel, Firma, Programm;
     std::unique_ptr<tFensterschichtAttrappe> Schicht;
-    tForm1* Fenster = nullptr;
+    tKamorHauptfenster* Fenster = nullptr;
     int Endstatus = -1;
 
     void SetUp() override {

@@ -22,12 +22,12 @@ TEST_F(Frontend, FunktionstastenNurF9UndStrgAltF9) {
     }
     EXPECT_FALSE(gelaufen);
     const bool vorher = KomplettdateiAktiv;
-    Fenster->Memo2().Leeren();
+    Fenster->Fehlermemo().Leeren();
     Fenster->BeiTasteNieder(VK_F1 + 8, ssCtrl | ssAlt);
     EXPECT_NE(Fenster->Beschriftung().find("(KOMPLETTDATEI)"), std::string::npos);
     Fenster->BeiTasteNieder(VK_F1 + 8, ssCtrl | ssAlt);
     EXPECT_EQ(KomplettdateiAktiv, vorher);
-    EXPECT_EQ(Zeilen(Fenster->Memo2()), "Komplettdatei eingeschaltet - Komplettdatei ausgeschaltet - |");
+    EXPECT_EQ(Zeilen(Fenster->Fehlermemo()), "Komplettdatei eingeschaltet - Komplettdatei ausgeschaltet - |");
     EXPECT_EQ(Fenster->Beschriftung().find("(KOMPLETTDATEI)"), std::string::npos);
 }
 

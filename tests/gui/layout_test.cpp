@@ -90,11 +90,11 @@ TEST_F(ErsteAnzeige, PlatzierungBeimStartUndBeimSchliessen) {
     Fenster->GrenzenSetzen(60, 70, 820, 520);
     Fenster->ToolBar1->HoeheSetzen(170);
     Fenster->ToolBar2->HoeheSetzen(90);
-    Fenster->CheckBox3->MarkiertSetzen(true);
-    Fenster->CheckBox4->MarkiertSetzen(false);
+    Fenster->KonverterKaestchen->MarkiertSetzen(true);
+    Fenster->ImmerObenKaestchen->MarkiertSetzen(false);
     Notebookdaten2.Programmnummer = 7;
     dngemeinsam.NeueNotebookdaten.AlteVersionsnummer = 4000;
-    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    ASSERT_TRUE(Fenster->HauptfensterOnCloseQuery());
     const tNeueNotebookdaten& n = dngemeinsam.NeueNotebookdaten;
     EXPECT_EQ(n.Formpos[HauptfensterFormpos], (tFormPos{60, 768 - 520 - 70, 820, 520, true}));
     EXPECT_EQ(n.Toolbar1Height, 170);
@@ -113,7 +113,7 @@ TEST_F(ErsteAnzeige, MaximiertBleibtDieLetzteNormalePlatzierung) {
     dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos] = vorher;
     Fenster->FensterzustandSetzen(tFensterzustand::wsMaximized);
     Fenster->ToolBar1->HoeheSetzen(170);
-    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    ASSERT_TRUE(Fenster->HauptfensterOnCloseQuery());
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos], vorher);
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Toolbar1Height, 150);
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Toolbar2Height, 60);

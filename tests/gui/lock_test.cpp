@@ -28,8 +28,8 @@ class Sperre : public KamorFixture {
         KamorFixture::TearDown();
     }
     // Shows the window modally; the script acts while it is shown.
-    void Zeigen(std::function<void(TForm8&)> skript) {
-        Schicht->Modalskripte.push_back([skript](tFormular& f) { skript(static_cast<TForm8&>(f)); });
+    void Zeigen(std::function<void(tSperrfenster&)> skript) {
+        Schicht->Modalskripte.push_back([skript](tFormular& f) { skript(static_cast<tSperrfenster&>(f)); });
         SperrdialogAufrufen();
     }
 };
@@ -44,7 +44,7 @@ TEST_F(Sperre, ZeilenMitEinrueckungUndMarkenAusDemSchreibschutz) {
     std::vector<std::string> zeilen;
     std::vector<bool> marken;
     std::string titel;
-    Zeigen([&](TForm8& f) {
+    Zeigen([&](tSperrfenster& f) {
         titel = f.Beschriftung();
         zeilen = f.CheckListBox1->Eintraege;
         for (std::int32_t i = 0; i < f.CheckListBox1->Anzahl(); ++i) marken.push_back(f.CheckListBox1->Markiert(i));
@@ -57,7 +57,7 @@ TEST_F(Sperre, ZeilenMitEinrueckungUndMarkenAusDemSchreibschutz) {
     Eingabe.GeleseneBuchungsdateien.clear();
     zeilen.clear();
     marken.clear();
-    Zeigen([&](TForm8& f) {
+    Zeigen([&](tSperrfenster& f) {
         zeilen = f.CheckListBox1->Eintraege;
         for (std::int32_t i = 0; i < f.CheckListBox1->Anzahl(); ++i) marken.push_back(f.CheckListBox1->Markiert(i));
     });
@@ -74,7 +74,7 @@ TEST_F(Sperre, SperrenNurNachJaUndNieEntsperren) {
     Eingabe.GeleseneBuchungsdateien = {{1, "BUCH.TXT"}, {2, "TEIL.TXT"}, {1, "FEHLT.TXT"}};
     Schicht->Meldungsantworten = {mrNo, mrYes, mrOk, mrYes, mrYes, mrOk};
     std::vector<bool> marken;
-    Zeigen([&](TForm8& f) {
+    Zeigen([&](tSperrfenster& f) {
         tCheckListBox& l = *f.CheckListBox1;
         l.MarkierungVomBenutzer(0, true);  // "Nein"
         EXPECT_FALSE(l.Markiert(0));
@@ -87,7 +87,7 @@ TEST_F(Sperre, SperrenNurNachJaUndNieEntsperren) {
         l.BeiTasteNieder(VK_SPACE, 0);  // the included file, "Ja"
         l.MarkierungVomBenutzer(2, true);  // missing file, "Ja": the lock fails
         for (std::int32_t i = 0; i < l.Anzahl(); ++i) marken.push_back(l.Markiert(i));
-        f.Button1->BeiKlick();
+        f.OkKnopf->BeiKlick();
     });
     EXPECT_EQ(marken, (std::vector<bool>{true, true, false}));
     EXPECT_TRUE(SchreibschutzPruefen("25/BUCH.TXT"));
@@ -109,8 +109,8 @@ TEST_F(Sperre, EscapeSchliesstWieOk) {
     DateiSchreiben(Firma / "25" / "BUCH.TXT", "x\r\n");
     Eingabe.GeleseneBuchungsdateien = {{1, "BUCH.TXT"}};
     std::int32_t ergebnis = mrNone;
-    TForm8* fenster = nullptr;
-    Zeigen([&](TForm8& f) {
+    tSperrfenster* fenster = nullptr;
+    Zeigen([&](tSperrfenster& f) {
         fenster = &f;
         f.BeiTasteNieder(VK_ESCAPE, 0);
         ergebnis = f.ModalResult();
@@ -135,7 +135,7 @@ TEST_F(Sperre, NachEinemJahreswechselDieDateienDesNeuenJahres) {
         return true;
     });
     tMenuepunkt* jahr2026 = nullptr;
-    for (tMenuepunkt* u : Fenster->Menuepunkt("MenuItem11")->Unterpunkte())
+    for (tMenuepunkt* u : Fenster->Menuepunkt("JahrMenue")->Unterpunkte())
         if (u->Beschriftung == "2026") jahr2026 = u;
     ASSERT_NE(jahr2026, nullptr);
     LaufFunktion = [] { return false; };
@@ -145,7 +145,7 @@ TEST_F(Sperre, NachEinemJahreswechselDieDateienDesNeuenJahres) {
     ASSERT_EQ(Fenster->Jahre.AktJahr, 2026);
     std::string titel;
     std::vector<std::string> zeilen;
-    Zeigen([&](TForm8& f) {
+    Zeigen([&](tSperrfenster& f) {
         titel = f.Beschriftung();
         zeilen = f.CheckListBox1->Eintraege;
     });
@@ -173,7 +173,7 @@ TEST_F(Sperre, FensterNachAbgeschlossenerPeriodeBeimJahreswechselOderSchluss) {
     Wertbefehle.MwstUnausgeglichen = Wertbefehle.MwstAusgeglichen = true;
     bool gezeigt = false;
     Schicht->Modalskripte.push_back([&](tFormular&) { gezeigt = true; });
-    EXPECT_TRUE(Fenster->Form1OnCloseQuery());
+    EXPECT_TRUE(Fenster->HauptfensterOnCloseQuery());
     EXPECT_TRUE(gezeigt);
 }
 

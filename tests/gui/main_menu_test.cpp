@@ -39,37 +39,37 @@ class Hauptmenue : public KamorFixture {
 
 TEST_F(Hauptmenue, BubblehilfeSchaltetDieHinweiseAllerFenster) {
     Starten();
-    Fenster->CheckBox1->MarkiertSetzen(false);
-    Fenster->CheckBox1->OnClick(*Fenster->CheckBox1);
+    Fenster->BubblehilfeKaestchen->MarkiertSetzen(false);
+    Fenster->BubblehilfeKaestchen->OnClick(*Fenster->BubblehilfeKaestchen);
     EXPECT_FALSE(dngemeinsam.NeueNotebookdaten.Hints);
     EXPECT_FALSE(Anwendung.HinweiseAn);
     // Bus code 9 switches back.
     Fenster->HinweiseUmschalten();
     EXPECT_TRUE(Anwendung.HinweiseAn);
-    EXPECT_TRUE(Fenster->CheckBox1->Markiert());
+    EXPECT_TRUE(Fenster->BubblehilfeKaestchen->Markiert());
 }
 
 TEST_F(Hauptmenue, EingabeUndSkripteDesProgrammsEins) {
     DateiSchreiben(Firma / "25" / "BUCH.TXT", "");
     DateiSchreiben(Firma / "A.SKT", "");
     Starten();
-    const std::vector<std::string> eingabe = Unterpunkte("MenuItem1");
+    const std::vector<std::string> eingabe = Unterpunkte("EingabeMenue");
     ASSERT_GE(eingabe.size(), 2u);
     EXPECT_EQ(eingabe[eingabe.size() - 2], "25/BUCH.TXT");
     EXPECT_EQ(eingabe.back(), "25/ZWEI.TXT");
-    EXPECT_TRUE(Unterpunkt("MenuItem1", "25/BUCH.TXT")->Markiert);
-    EXPECT_FALSE(Unterpunkt("MenuItem1", "25/ZWEI.TXT")->Markiert);
-    EXPECT_EQ(Unterpunkte("MenuItem31"),
+    EXPECT_TRUE(Unterpunkt("EingabeMenue", "25/BUCH.TXT")->Markiert);
+    EXPECT_FALSE(Unterpunkt("EingabeMenue", "25/ZWEI.TXT")->Markiert);
+    EXPECT_EQ(Unterpunkte("SkripteMenue"),
               (std::vector<std::string>{"Skripte durchsuchen", "-", "A.SKT", "B.SKT", "Start.skt"}));
-    EXPECT_TRUE(Unterpunkt("MenuItem31", "A.SKT")->Markiert);
-    EXPECT_FALSE(Unterpunkt("MenuItem31", "Start.skt")->Markiert);
+    EXPECT_TRUE(Unterpunkt("SkripteMenue", "A.SKT")->Markiert);
+    EXPECT_FALSE(Unterpunkt("SkripteMenue", "Start.skt")->Markiert);
     // A click opens the file through the editor request.
     Fenster->GeoeffneteDateien.clear();
-    Unterpunkt("MenuItem1", "25/ZWEI.TXT")->Klick();
+    Unterpunkt("EingabeMenue", "25/ZWEI.TXT")->Klick();
     EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"25/ZWEI.TXT"});
     // The static tree: the menu bar and a command of each menu.
     EXPECT_EQ(Unterpunkte("MainMenu1"), (std::vector<std::string>{"&Eingabe", "&Verarbeiten", "&Ausgabe", "&Jahr", "&Hilfe"}));
-    EXPECT_EQ(Fenster->Menuepunkt("MenuItem14")->Beschriftung, "Sonstige &\xC3\xB6" "ffnen");
+    EXPECT_EQ(Fenster->Menuepunkt("SonstigeOeffnenPunkt")->Beschriftung, "Sonstige &\xC3\xB6" "ffnen");
 }
 
 // A script listed by its bare name is opened where the run reads it: the year's before
@@ -80,13 +80,13 @@ TEST_F(Hauptmenue, SkripteOeffnenDieDateiDieDerLaufLiest) {
     DateiSchreiben(Firma / "A.SKT", "");
     DateiSchreiben(Firma / "25" / "B.SKT", "");
     Starten();
-    for (const char* s : {"A.SKT", "B.SKT"}) EXPECT_TRUE(Unterpunkt("MenuItem31", s)->Markiert) << s;
-    EXPECT_FALSE(Unterpunkt("MenuItem31", "Start.skt")->Markiert);
+    for (const char* s : {"A.SKT", "B.SKT"}) EXPECT_TRUE(Unterpunkt("SkripteMenue", s)->Markiert) << s;
+    EXPECT_FALSE(Unterpunkt("SkripteMenue", "Start.skt")->Markiert);
     const std::vector<std::pair<std::string, std::string>> faelle = {
         {"A.SKT", "25/a.skt"}, {"B.SKT", "25/B.SKT"}, {"Start.skt", "Start.skt"}};
     for (const auto& [punkt, datei] : faelle) {
         Fenster->GeoeffneteDateien.clear();
-        Unterpunkt("MenuItem31", punkt)->Klick();
+        Unterpunkt("SkripteMenue", punkt)->Klick();
         EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{datei}) << punkt;
     }
 }
@@ -97,12 +97,12 @@ TEST_F(Hauptmenue, FehlendeAnfangspositionenOeffnenSichAufJa) {
     Starten();
     Fenster->GeoeffneteDateien.clear();
     Schicht->Meldungsantworten = {mrNo};
-    Fenster->Menuepunkt("MenuItem50")->Klick();
+    Fenster->Menuepunkt("PositionenAnfangPunkt")->Klick();
     ASSERT_EQ(Schicht->Meldungen.size(), 1u);
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[0].Text).rfind("Die Datei 25/ABPOS.TXT ist noch nicht vorhanden.", 0), 0u);
     EXPECT_TRUE(Fenster->GeoeffneteDateien.empty());
     Schicht->Meldungsantworten = {mrYes};
-    Fenster->Menuepunkt("MenuItem50")->Klick();
+    Fenster->Menuepunkt("PositionenAnfangPunkt")->Klick();
     ASSERT_GE(Schicht->Meldungen.size(), 2u);
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[1].Text).rfind("Die Datei 25/ABPOS.TXT ist noch nicht vorhanden.", 0), 0u);
     EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"25/ABPOS.TXT"});
@@ -120,25 +120,25 @@ TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {
     };
     Fenster->GeoeffneteDateien.clear();
     Schicht->Meldungsantworten = {mrNo};
-    Fenster->Menuepunkt("MenuItem35")->Klick();
+    Fenster->Menuepunkt("BudgetlimitePunkt")->Klick();
     ASSERT_EQ(Schicht->Meldungen.size(), 1u);
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[0].Text).rfind("Die Datei BUDGET.TXT ist noch nicht vorhanden. Budgets", 0), 0u);
     EXPECT_NE(TextAusUtf8(Schicht->Meldungen[0].Text).find("BUDGET.TXT jetzt neu anlegen?"), std::string::npos);
     EXPECT_TRUE(angelegt.empty());
     EXPECT_TRUE(Fenster->GeoeffneteDateien.empty());
     Schicht->Meldungsantworten = {mrYes};
-    Fenster->Menuepunkt("MenuItem5")->Klick();
+    Fenster->Menuepunkt("BestandskontenPunkt")->Klick();
     EXPECT_EQ(angelegt, std::vector<std::string>{"25/AB.TXT"});
     EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"25/AB.TXT"});
     // Present now: opened without a question.
-    Fenster->Menuepunkt("MenuItem5")->Klick();
+    Fenster->Menuepunkt("BestandskontenPunkt")->Klick();
     EXPECT_EQ(Schicht->Meldungen.size(), 2u);
     EXPECT_EQ(Fenster->GeoeffneteDateien.size(), 2u);
     // The chart the start-up loaded marks no account for item lists: the notice and its
     // help topic instead.
     Schicht->Meldungsantworten = {mrOk, mrOk};
     const std::size_t vorher = Schicht->Meldungen.size();
-    Fenster->Menuepunkt("MenuItem58")->Klick();
+    Fenster->Menuepunkt("GegenstandsdateiPunkt")->Klick();
     // The notice comes first; the help topic it opens may add its own box after it.
     ASSERT_GT(Schicht->Meldungen.size(), vorher);
     EXPECT_NE(TextAusUtf8(Schicht->Meldungen[vorher].Text).find("\"(Liste)\" markiert"), std::string::npos);
@@ -146,7 +146,7 @@ TEST_F(Hauptmenue, FehlendeEingabedateiMitAnlegefrage) {
     EXPECT_EQ(Fenster->Hilfethemen.back(), 226);
     // No booking history yet for the year: the message, nothing opened.
     Schicht->Meldungsantworten = {mrOk};
-    Fenster->Menuepunkt("MenuItem57")->Klick();
+    Fenster->Menuepunkt("BuchungshistoriePunkt")->Klick();
     EXPECT_NE(TextAusUtf8(Schicht->Meldungen.back().Text).find("Buchungshistoren-Datei verf\xFCgbar"), std::string::npos);
     EXPECT_EQ(Fenster->GeoeffneteDateien.size(), 2u);
 }
@@ -173,7 +173,7 @@ TEST_F(Hauptmenue, KontenplanOeffnetDenPlanDenDerLaufLiest) {
             fs::remove(Firma / n);
         for (const std::string& n : f.dateien) DateiSchreiben(Firma / n, "***Aufwandskonten\r\n");
         Fenster->GeoeffneteDateien.clear();
-        Fenster->Menuepunkt("MenuItem4")->Klick();
+        Fenster->Menuepunkt("KontenplanPunkt")->Klick();
         EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{f.geoeffnet});
     }
 }
@@ -209,7 +209,7 @@ TEST_F(Hauptmenue, GegenstandsdateiOeffnetDieDerLaufLiest) {
         Fenster->GeoeffneteDateien.clear();
         Schicht->Meldungen.clear();
         Schicht->Meldungsantworten = {mrYes};
-        Fenster->Menuepunkt("MenuItem58")->Klick();
+        Fenster->Menuepunkt("GegenstandsdateiPunkt")->Klick();
         EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{f.geoeffnet});
         EXPECT_EQ(Schicht->Meldungen.size(), f.frage ? 1u : 0u);
     }
@@ -242,7 +242,7 @@ TEST_F(Hauptmenue, GegenstandshinweisNachDemGeladenenKontenplan) {
             Schicht->Meldungen.clear();
             Fenster->Hilfethemen.clear();
             Schicht->Meldungsantworten = {mrNo, mrOk, mrOk};
-            Fenster->Menuepunkt("MenuItem6")->Klick();
+            Fenster->Menuepunkt("GegenstaendePunkt")->Klick();
             const std::string text = Schicht->Meldungen.empty() ? std::string() : TextAusUtf8(Schicht->Meldungen[0].Text);
             if (liste) {
                 EXPECT_NE(text.find("ABLISTE.TXT (Anfangsbestandsliste"), std::string::npos) << text;
@@ -265,7 +265,7 @@ TEST_F(Hauptmenue, AusgabenEinesLaufsUndKlickMitRozedar) {
         Fenster->AusgabedateiMerken(name, text);
         Fenster->AusgabedateiInMenue();
     }
-    tMenuepunkt* ausg = Unterpunkt("MenuItem3", "AUSG25  >>>");
+    tMenuepunkt* ausg = Unterpunkt("AusgabeMenue", "AUSG25  >>>");
     ASSERT_NE(ausg, nullptr);
     ASSERT_EQ(ausg->Unterpunkte().size(), 2u);
     EXPECT_EQ(ausg->Unterpunkte()[1]->Beschriftung, "GUV.TXT");
@@ -278,23 +278,23 @@ TEST_F(Hauptmenue, AusgabenEinesLaufsUndKlickMitRozedar) {
     Fenster->AusgabedateiMerken("Rozedar: EXPORT.CSV", "");
     Fenster->AusgabedateiInMenue();
     Fenster->GeoeffneteDateien.clear();
-    Unterpunkt("MenuItem3", "Rozedar: EXPORT.CSV")->Klick();
+    Unterpunkt("AusgabeMenue", "Rozedar: EXPORT.CSV")->Klick();
     EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"/daten/roz/EXPORT.CSV"});
     // The next run clears the output menu only with the setting on.
     dngemeinsam.NeueNotebookdaten.AlteUnterpunkteLoeschen = true;
     Fenster->VorLauf();
-    EXPECT_EQ(Unterpunkt("MenuItem3", "AUSG25  >>>"), nullptr);
+    EXPECT_EQ(Unterpunkt("AusgabeMenue", "AUSG25  >>>"), nullptr);
 }
 
 TEST_F(Hauptmenue, JahreUndEBnachAB) {
     Starten();
     Fenster->JahrmenueSetzen({{2024, "2024", "Jahr_2024", false}, {2025, "2025", "Jahr_2025", true}});
-    EXPECT_EQ(Unterpunkte("MenuItem11"),
+    EXPECT_EQ(Unterpunkte("JahrMenue"),
               (std::vector<std::string>{"&Neues Jahr anlegen", "EB nach AB &kopieren", "-", "2024", "2025"}));
-    EXPECT_TRUE(Unterpunkt("MenuItem11", "2025")->Markiert);
+    EXPECT_TRUE(Unterpunkt("JahrMenue", "2025")->Markiert);
     // In the last year there is nothing to copy into.
     Schicht->Meldungsantworten.push_back(mrOk);
-    Fenster->Menuepunkt("MenuItem21")->Klick();
+    Fenster->Menuepunkt("EBnachABPunkt")->Klick();
     ASSERT_EQ(Schicht->Meldungen.size(), 1u);
     EXPECT_EQ(Schicht->Meldungen[0].Text,
               "Es ist gar kein Buchungsjahr 2026 eingerichtet! Alter Endbestand konnte nicht kopiert werden.");
@@ -303,7 +303,7 @@ TEST_F(Hauptmenue, JahreUndEBnachAB) {
     Fenster->Haken.AktJahrSetzen = [&](std::int32_t j, bool) { jahre.push_back(j); };
     LaufFunktion = [] { return false; };
     const std::int64_t vorher = Fenster->BeendeteJobs;
-    Unterpunkt("MenuItem11", "2024")->Klick();
+    Unterpunkt("JahrMenue", "2024")->Klick();
     EXPECT_EQ(jahre, std::vector<std::int32_t>{2024});
     ASSERT_TRUE(NaechstesJobEndeAbwarten(vorher));
 }
@@ -327,20 +327,20 @@ TEST_F(Hauptmenue, ZeitraumfeldFarbenTeilUndF9) {
     Starten();
     dngemeinsam.NeueNotebookdaten.ZeitraumArray[0].Name = "Q1";
     Fenster->ZeitraumcomboLaden();
-    ASSERT_EQ(Fenster->ComboBox1->Eintraege.size(), 2u);
-    EXPECT_EQ(Fenster->ComboBox1->Eintraege[0].size(), 8u);
-    EXPECT_EQ(Fenster->ComboBox1->Eintraege[1], "Q1");
-    Fenster->ComboBox1->AuswahlVomBenutzer(1);
-    EXPECT_EQ(Fenster->Edit2->Beschriftung(), "Teil");
+    ASSERT_EQ(Fenster->ZeitraumWahl->Eintraege.size(), 2u);
+    EXPECT_EQ(Fenster->ZeitraumWahl->Eintraege[0].size(), 8u);
+    EXPECT_EQ(Fenster->ZeitraumWahl->Eintraege[1], "Q1");
+    Fenster->ZeitraumWahl->AuswahlVomBenutzer(1);
+    EXPECT_EQ(Fenster->WennFeld->Beschriftung(), "Teil");
     EXPECT_EQ(Einstellungsstand.EingabefeldZeitraumSt, "Q1");
-    Fenster->ComboBox1->BeschriftungSetzen("31.12.24");
-    Fenster->ComboBox1->OnTextChange(*Fenster->ComboBox1);
-    EXPECT_EQ(Fenster->Edit2->Beschriftung(), "");
-    EXPECT_EQ(Fenster->ComboBox1->Farbe(), ZeitraumGruen);
+    Fenster->ZeitraumWahl->BeschriftungSetzen("31.12.24");
+    Fenster->ZeitraumWahl->OnTextChange(*Fenster->ZeitraumWahl);
+    EXPECT_EQ(Fenster->WennFeld->Beschriftung(), "");
+    EXPECT_EQ(Fenster->ZeitraumWahl->Farbe(), ZeitraumGruen);
     // An undefined name: light red, and F9 is refused with the period message.
-    Fenster->ComboBox1->BeschriftungSetzen("UNBEKANNT");
-    Fenster->ComboBox1->OnTextChange(*Fenster->ComboBox1);
-    EXPECT_EQ(Fenster->ComboBox1->Farbe(), ZeitraumFehlerfarbe);
+    Fenster->ZeitraumWahl->BeschriftungSetzen("UNBEKANNT");
+    Fenster->ZeitraumWahl->OnTextChange(*Fenster->ZeitraumWahl);
+    EXPECT_EQ(Fenster->ZeitraumWahl->Farbe(), ZeitraumFehlerfarbe);
     bool gelaufen = false;
     LaufFunktion = [&] {
         gelaufen = true;
@@ -350,7 +350,7 @@ TEST_F(Hauptmenue, ZeitraumfeldFarbenTeilUndF9) {
     Schicht->NachrichtenVerarbeiten();
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_FALSE(gelaufen);
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Rot=falsche Eingabe"), std::string::npos);
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find("Rot=falsche Eingabe"), std::string::npos);
 }
 
 // Alt and a letter reach one item of a menu: no two items of one menu (the menu bar
@@ -380,7 +380,7 @@ TEST_F(Hauptmenue, ZugriffsbuchstabenJeMenueVerschieden) {
 TEST_F(Hauptmenue, KomplettdateiUeberDasMenueMitHaken) {
     Starten();
     KomplettdateiAktiv = false;
-    tMenuepunkt* punkt = Unterpunkt("MenuItem2", "&Komplettdatei (Strg+Alt+F9)");
+    tMenuepunkt* punkt = Unterpunkt("VerarbeitenMenue", "&Komplettdatei (Strg+Alt+F9)");
     ASSERT_NE(punkt, nullptr);
     EXPECT_FALSE(punkt->Markiert);
     punkt->Klick();
@@ -388,27 +388,27 @@ TEST_F(Hauptmenue, KomplettdateiUeberDasMenueMitHaken) {
     EXPECT_TRUE(KomplettdateiAktiv.load());
     EXPECT_TRUE(punkt->Markiert);
     EXPECT_TRUE(Fenster->Beschriftung().ends_with(" (KOMPLETTDATEI)")) << Fenster->Beschriftung();
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Komplettdatei eingeschaltet"), std::string::npos);
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find("Komplettdatei eingeschaltet"), std::string::npos);
     // The key where it arrives: off again, and the check mark with it.
     Fenster->BeiTasteNieder(VK_F1 + 8, ssCtrl | ssAlt);
     Schicht->NachrichtenVerarbeiten();
     EXPECT_FALSE(KomplettdateiAktiv.load());
     EXPECT_FALSE(punkt->Markiert);
     EXPECT_FALSE(Fenster->Beschriftung().ends_with(" (KOMPLETTDATEI)")) << Fenster->Beschriftung();
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Komplettdatei ausgeschaltet"), std::string::npos);
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find("Komplettdatei ausgeschaltet"), std::string::npos);
 }
 
 TEST_F(Hauptmenue, ZiffertastenWaehlenDasProgramm) {
     Starten();
     std::vector<std::int32_t> programme;
     Fenster->Haken.ProgrammAktualisieren = [&](std::int32_t n) { programme.push_back(n); };
-    Fenster->AktivesElement = Fenster->Memo1_;
+    Fenster->AktivesElement = Fenster->Protokollmemo_;
     Fenster->BeiTasteNieder('2', 0);
     EXPECT_TRUE(Fenster->RadioButton2->Markiert());
     Fenster->BeiTasteNieder('7', 0);
     Fenster->BeiTasteNieder('0', 0);
     // Typed into the if-condition field a digit is text.
-    Fenster->AktivesElement = Fenster->Edit2;
+    Fenster->AktivesElement = Fenster->WennFeld;
     Fenster->BeiTasteNieder('5', 0);
     EXPECT_EQ(programme, (std::vector<std::int32_t>{2, 7}));
 }
@@ -421,39 +421,39 @@ TEST_F(Hauptmenue, ProgrammwahlFuerMehrAlsDreiProgramme) {
     // hidden, and refills a chooser that is shown.
     Fenster->Senden(Botschaft::ProgrammwahlErneuern, 0);
     EXPECT_TRUE(Fenster->RadioButton1->Sichtbar());
-    EXPECT_FALSE(Fenster->ComboBox2->Sichtbar());
+    EXPECT_FALSE(Fenster->ProgrammWahl->Sichtbar());
     std::vector<std::int32_t> programme;
     Fenster->Haken.ProgrammAktualisieren = [&](std::int32_t n) { programme.push_back(n); };
-    Fenster->Button2->BeiKlick();
+    Fenster->ProgrammlisteKnopf->BeiKlick();
     EXPECT_FALSE(Fenster->RadioButton1->Sichtbar());
-    EXPECT_FALSE(Fenster->Button2->Sichtbar());
-    ASSERT_TRUE(Fenster->ComboBox2->Sichtbar());
-    ASSERT_EQ(Fenster->ComboBox2->Eintraege.size(), 20u);
-    EXPECT_EQ(Fenster->ComboBox2->Eintraege[4], "Kasse");
-    EXPECT_EQ(Fenster->ComboBox2->ItemIndex, 0);
+    EXPECT_FALSE(Fenster->ProgrammlisteKnopf->Sichtbar());
+    ASSERT_TRUE(Fenster->ProgrammWahl->Sichtbar());
+    ASSERT_EQ(Fenster->ProgrammWahl->Eintraege.size(), 20u);
+    EXPECT_EQ(Fenster->ProgrammWahl->Eintraege[4], "Kasse");
+    EXPECT_EQ(Fenster->ProgrammWahl->ItemIndex, 0);
     Notebookdaten2.Programm[5].Name = "Barkasse";
     Fenster->Senden(Botschaft::ProgrammwahlErneuern, 0);
-    EXPECT_EQ(Fenster->ComboBox2->Eintraege[4], "Barkasse");
-    EXPECT_TRUE(Fenster->ComboBox2->Sichtbar());
+    EXPECT_EQ(Fenster->ProgrammWahl->Eintraege[4], "Barkasse");
+    EXPECT_TRUE(Fenster->ProgrammWahl->Sichtbar());
     EXPECT_TRUE(programme.empty());
     // Opened, the chooser reaches to the period field's right edge; the timer gives the
     // normal width back once the user has left it.
-    const std::int32_t normal = Fenster->ComboBox2->Breite();
-    const std::int32_t rechts = Fenster->ComboBox1->Links() + Fenster->ComboBox1->Breite();
-    ASSERT_GT(rechts, Fenster->ComboBox2->Links() + normal);
-    Fenster->AktivesElement = Fenster->ComboBox2;
-    Fenster->ComboBox2->AufklappenVomBenutzer();
-    EXPECT_EQ(Fenster->ComboBox2->Links() + Fenster->ComboBox2->Breite(), rechts);
+    const std::int32_t normal = Fenster->ProgrammWahl->Breite();
+    const std::int32_t rechts = Fenster->ZeitraumWahl->Links() + Fenster->ZeitraumWahl->Breite();
+    ASSERT_GT(rechts, Fenster->ProgrammWahl->Links() + normal);
+    Fenster->AktivesElement = Fenster->ProgrammWahl;
+    Fenster->ProgrammWahl->AufklappenVomBenutzer();
+    EXPECT_EQ(Fenster->ProgrammWahl->Links() + Fenster->ProgrammWahl->Breite(), rechts);
     Fenster->Timer1OnTimer();
-    EXPECT_EQ(Fenster->ComboBox2->Links() + Fenster->ComboBox2->Breite(), rechts);
-    Fenster->AktivesElement = Fenster->Memo1_;
+    EXPECT_EQ(Fenster->ProgrammWahl->Links() + Fenster->ProgrammWahl->Breite(), rechts);
+    Fenster->AktivesElement = Fenster->Protokollmemo_;
     Fenster->Timer1OnTimer();
-    EXPECT_EQ(Fenster->ComboBox2->Breite(), normal);
+    EXPECT_EQ(Fenster->ProgrammWahl->Breite(), normal);
     // A choice restores it at once.
-    Fenster->ComboBox2->AufklappenVomBenutzer();
-    Fenster->ComboBox2->AuswahlVomBenutzer(4);
+    Fenster->ProgrammWahl->AufklappenVomBenutzer();
+    Fenster->ProgrammWahl->AuswahlVomBenutzer(4);
     EXPECT_EQ(programme, std::vector<std::int32_t>{5});
-    EXPECT_EQ(Fenster->ComboBox2->Breite(), normal);
+    EXPECT_EQ(Fenster->ProgrammWahl->Breite(), normal);
     EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
 }
 
@@ -466,14 +466,14 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     Notebookdaten2.ImmerOben = false;
     Fenster->Senden(Botschaft::HauptfensterObenKlein, 0);
     EXPECT_FALSE(Fenster->Kompaktmodus());
-    Fenster->CheckBox4->MarkiertSetzen(true);
-    Fenster->CheckBox4->OnClick(*Fenster->CheckBox4);
+    Fenster->ImmerObenKaestchen->MarkiertSetzen(true);
+    Fenster->ImmerObenKaestchen->OnClick(*Fenster->ImmerObenKaestchen);
     EXPECT_TRUE(Fenster->Kompaktmodus());
     EXPECT_EQ(Fenster->Hoehe(), Fenster->GroupBox1->Hoehe());
     EXPECT_TRUE(Fenster->ObenBleiben());
     EXPECT_EQ(Fenster->Rahmenstil(), tRahmenstil::bsSingle);
     EXPECT_FALSE(Fenster->ToolBar2->Sichtbar());
-    EXPECT_FALSE(Fenster->Memo1_->Sichtbar());
+    EXPECT_FALSE(Fenster->Protokollmemo_->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
     // An error line posts code 42: the window returns to its former height.
     Fenster->Frontend->ZeileZeigen("Fehler", true);
@@ -482,14 +482,14 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     EXPECT_EQ(Fenster->Hoehe(), 500);
     EXPECT_EQ(Fenster->ToolBar1->Hoehe(), oben);
     EXPECT_TRUE(Fenster->ToolBar2->Sichtbar());
-    EXPECT_TRUE(Fenster->Memo1_->Sichtbar());
+    EXPECT_TRUE(Fenster->Protokollmemo_->Sichtbar());
     EXPECT_FALSE(Fenster->ObenBleiben());
     EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
     // With "immer oben" on, an editor's request makes it compact again; the close
     // keeps the normal placement.
     Fenster->Senden(Botschaft::HauptfensterObenKlein, 0);
     EXPECT_TRUE(Fenster->Kompaktmodus());
-    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    ASSERT_TRUE(Fenster->HauptfensterOnCloseQuery());
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos].Height, 500);
     EXPECT_TRUE(Notebookdaten2.ImmerOben);
 }
@@ -498,12 +498,12 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
 // the buffer and of the script files, without "(" words and each once.
 TEST_F(Hauptmenue, IfbedingungenAuslesen) {
     Starten();
-    Fenster->Edit2->BeschriftungSetzen("MWST;quartal");
+    Fenster->WennFeld->BeschriftungSetzen("MWST;quartal");
     (*Bedingungen.AlleBedingungsvariablen)[0] = "MWST";
     (*Bedingungen.AlleBedingungsvariablen)[1] = "ANDERE";
     Fenster->Haken.SkriptdateiBedingungen = [] { return std::vector<std::string>{"QUARTAL", "(INTERN)", "MWST"}; };
     Fenster->Senden(Botschaft::IfbedingungenZeigen, 0);
-    EXPECT_EQ(InGrossbuchstaben(Fenster->Edit2->Beschriftung()), "MWST QUARTAL");
+    EXPECT_EQ(InGrossbuchstaben(Fenster->WennFeld->Beschriftung()), "MWST QUARTAL");
     EXPECT_TRUE(BedingungsvariableDefiniert("quartal"));
 }
 
@@ -511,7 +511,7 @@ TEST_F(Hauptmenue, DoppelklickAufDieLeisteSchreibtDiagnose) {
     Starten();
     const std::int32_t oben = Fenster->ToolBar1->Hoehe();
     Fenster->GroupBox1->BeiDoppelklick();
-    const std::string fehler = Zeilen(Fenster->Memo2());
+    const std::string fehler = Zeilen(Fenster->Fehlermemo());
     EXPECT_NE(fehler.find("ProgramDir: "), std::string::npos);
     EXPECT_NE(fehler.find("KMU_Name: "), std::string::npos);
     EXPECT_EQ(Fenster->ToolBar1->Hoehe(), oben + 10);

@@ -49,12 +49,12 @@ class EigeneFirma : public KamorFixture {
     // The sample year 2025 run, so that 2026 has its opening balances, and 2026 current.
     void Jahr2026Anmelden() {
         F9();
-        ASSERT_TRUE(fs::exists(Firma / "26" / "AB.TXT")) << Zeilen(Fenster->Memo2());
+        ASSERT_TRUE(fs::exists(Firma / "26" / "AB.TXT")) << Zeilen(Fenster->Fehlermemo());
         Klick("Jahr_2026");
         ASSERT_TRUE(JobEndeAbwarten());
         ASSERT_EQ(Fenster->Jahre.AktJahr, 2026);
     }
-    std::string Rot() { return Zeilen(Fenster->Memo2()); }
+    std::string Rot() { return Zeilen(Fenster->Fehlermemo()); }
     // The red lines hold no error, warning or failure (the sample's own notes on open VAT
     // balances may stand there).
     void OhneFehler() {
@@ -63,7 +63,7 @@ class EigeneFirma : public KamorFixture {
                                  "nicht geschrieben", "EB.TXT"})
             EXPECT_EQ(rot.find(wort), std::string::npos) << wort << "\n" << rot << Schwarz();
     }
-    std::string Schwarz() { return Zeilen(Fenster->Memo1()); }
+    std::string Schwarz() { return Zeilen(Fenster->Protokollmemo()); }
 };
 
 // "Neues Jahr anlegen" after the last year: the new year gets the chart, the scripts and
@@ -75,7 +75,7 @@ TEST_F(EigeneFirma, NeuesJahrLaeuftSofort) {
     Starten(Echt);
     Jahr2026Anmelden();
     Schicht->Meldungsantworten = {mrYes};
-    Klick("MenuItem12");
+    Klick("NeuesJahrPunkt");
     ASSERT_TRUE(JobEndeAbwarten());
     ASSERT_TRUE(Abwarten([this] { return Fenster->Jahre.AktJahr == 2027 && !Fenster->JobLaeuft() && !Fenster->Thread; }));
     OhneFehler();
@@ -103,7 +103,7 @@ TEST_F(EigeneFirma, NeinLaesstDasJahrWieVorher) {
     Starten(Echt);
     ASSERT_EQ(Fenster->Jahre.AktJahr, 2025);
     Schicht->Meldungsantworten = {mrNo};
-    Klick("MenuItem12");
+    Klick("NeuesJahrPunkt");
     EXPECT_FALSE(fs::exists(Firma / "27"));
     EXPECT_EQ(Fenster->Jahre.AktJahr, 2025);
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.AktJahr, "25");
@@ -121,18 +121,18 @@ TEST_F(EigeneFirma, NeinLaesstDasJahrWieVorher) {
 // kopieren" says so in a box and copies nothing; it did nothing a user could see.
 TEST_F(EigeneFirma, EBnachABImKomplettdateiModusSagtWarumNicht) {
     Starten(Echt);
-    Klick("MenuItem65");
+    Klick("KomplettdateiPunkt");
     ASSERT_TRUE(KomplettdateiAktiv);
     F9();
     ASSERT_FALSE(fs::exists(Firma / "25" / "Ausgabe" / "EB.TXT"));
     Schicht->Meldungen.clear();
     Schicht->Meldungsantworten = {mrOk};
-    Klick("MenuItem21");
+    Klick("EBnachABPunkt");
     ASSERT_TRUE(Abwarten([this] { return !Fenster->JobLaeuft() && !Fenster->Thread && !Schicht->Meldungen.empty(); }));
     EXPECT_NE(TextAusUtf8(Schicht->Meldungen.back().Text).find("Im Komplettdatei-Modus"), std::string::npos)
         << Schicht->Meldungen.back().Text;
     EXPECT_FALSE(fs::exists(Firma / "26" / "AB.TXT"));
-    Klick("MenuItem65");
+    Klick("KomplettdateiPunkt");
 }
 
 // A firm that keeps no item lists yet runs without ABLISTE; a booking file that is not
@@ -159,7 +159,7 @@ TEST_F(EigeneFirma, UmsatzsteuerDesGewaehltenMonats) {
     ::setenv("HOME", (Wurzel / "heim").c_str(), 1);
     Starten(Echt);
     Jahr2026Anmelden();
-    Fenster->ComboBox1->TextVomBenutzer("Januar");
+    Fenster->ZeitraumWahl->TextVomBenutzer("Januar");
     F9();
     const std::string ust = DateiLesen(Firma / "26" / "Ausgabe" / "USTMONAT" / "UST-01.TXT");
     EXPECT_NE(ust.find("Umsatzsteuer-Voranmeldung 01/2026 (01.01.26 bis 31.01.26)"), std::string::npos)
@@ -203,18 +203,18 @@ TEST_F(EigeneFirma, UmbenennungBleibtUndStehtImTitel) {
     Starten(Echt);
     Fenster->EinstellungsbuchZeigen(1);
     tEdit* firma = nullptr;
-    for (tSteuerelement* k : Form2->TabSheet[1]->Kinder())
+    for (tSteuerelement* k : Einstellungsfenster->TabSheet[1]->Kinder())
         if (auto* e = dynamic_cast<tEdit*>(k); e && e->Beschriftung() == "Muster und Partner") firma = e;
     ASSERT_NE(firma, nullptr);
     firma->TextVomBenutzer(TextZuUtf8("B\xE4" "ckerei Sonnenschein GmbH"));
     EXPECT_NE(Fenster->Beschriftung().find(TextZuUtf8("B\xE4" "ckerei Sonnenschein GmbH")), std::string::npos)
         << Fenster->Beschriftung();
-    Form2->BitBtn1->BeiKlick();
+    Einstellungsfenster->BitBtn1->BeiKlick();
     Klick("Jahr_2026");
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_NE(Fenster->Beschriftung().find(TextZuUtf8("B\xE4" "ckerei Sonnenschein GmbH")), std::string::npos)
         << Fenster->Beschriftung();
-    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    ASSERT_TRUE(Fenster->HauptfensterOnCloseQuery());
     EXPECT_NE(DateiLesen(Firma / "STANDARD.KMU").find("Firma=B\xE4" "ckerei Sonnenschein GmbH"), std::string::npos);
 }
 
@@ -267,13 +267,13 @@ TEST_P(AngeboteneKontenplaene, VomKontenplanBisInsNeueJahr) {
     // The chooser as the set-up of a new firm opens it; the chart saved in its editor.
     Fenster->Senden(Botschaft::KontenplanWaehlen, 0);
     Schicht->NachrichtenVerarbeiten();
-    ASSERT_NE(Form14, nullptr);
-    const auto& eintraege = Form14->Eintraege;
+    ASSERT_NE(KontenplanwahlFenster, nullptr);
+    const auto& eintraege = KontenplanwahlFenster->Eintraege;
     const auto it = std::find(eintraege.begin(), eintraege.end(), std::string(a.eintrag));
     ASSERT_NE(it, eintraege.end());
-    Form14->ListBox1->AuswahlVomBenutzer(static_cast<std::int32_t>(it - eintraege.begin()));
+    KontenplanwahlFenster->KontenplanListe->AuswahlVomBenutzer(static_cast<std::int32_t>(it - eintraege.begin()));
     Schicht->Meldungsantworten = {mrYes};
-    Form14->Button1->BeiKlick();
+    KontenplanwahlFenster->AuswaehlenKnopf->BeiKlick();
     ASSERT_NE(Editorliste.AktuellerEditor, nullptr);
     auto* editor = dynamic_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor);
     ASSERT_NE(editor, nullptr);
@@ -282,7 +282,7 @@ TEST_P(AngeboteneKontenplaene, VomKontenplanBisInsNeueJahr) {
     EXPECT_EQ(DateiLesen(Firma / "26" / "KONTPLAN"), DateiLesen(vorlage));
     for (const char* n : {"BUDGET.TXT", "Position.txt", "ABPOS.TXT", "GEGLISTE.TXT", "BILANZ.SKT", "UST-MONAT.SKT"})
         EXPECT_EQ(DateiLesen(Firma / "26" / n), DateiLesen(vorlage.parent_path() / n)) << n;
-    Form14->Button2->BeiKlick();
+    KontenplanwahlFenster->AbbrechenKnopf->BeiKlick();
     // the saved chart is loaded anew before the user's first run
     ASSERT_TRUE(JobEndeAbwarten());
 
@@ -313,7 +313,7 @@ TEST_P(AngeboteneKontenplaene, VomKontenplanBisInsNeueJahr) {
     OhneFehler();
     EXPECT_TRUE(Fenster->Frontend->VerarbeitungOk);
     // The month chosen beside F9 is the month of the VAT return, here the first one.
-    Fenster->ComboBox1->TextVomBenutzer("Januar");
+    Fenster->ZeitraumWahl->TextVomBenutzer("Januar");
     F9();
     OhneFehler();
     const std::string ust = DateiLesen(Firma / "26" / "Ausgabe" / "USTMONAT" / "UST-01.TXT");
@@ -338,10 +338,10 @@ TEST_P(AngeboteneKontenplaene, VomKontenplanBisInsNeueJahr) {
     EXPECT_NE(Schwarz().find("Ust.-Voranmeldung bis 31.01."), std::string::npos) << Schwarz();
     Fenster->ProgrammAktualisieren(4, 1, true);
     ASSERT_TRUE(JobEndeAbwarten());
-    Fenster->ComboBox1->TextVomBenutzer("");
+    Fenster->ZeitraumWahl->TextVomBenutzer("");
 
     Schicht->Meldungsantworten = {mrYes};
-    Klick("MenuItem12");
+    Klick("NeuesJahrPunkt");
     ASSERT_TRUE(JobEndeAbwarten());
     ASSERT_TRUE(Abwarten([this] { return Fenster->Jahre.AktJahr == 2027 && !Fenster->JobLaeuft() && !Fenster->Thread; }));
     OhneFehler();

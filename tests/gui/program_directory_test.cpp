@@ -73,7 +73,7 @@ TEST_F(Programmverzeichnis, EingabemenueUndStarterdateienMitDenDateienDesNutzers
     Fenster->GeoeffneteDateien.clear();
     // Missing everywhere: the question, and "Ja" writes the starter file for the user.
     Schicht->Meldungsantworten = {mrYes, mrOk};
-    Fenster->Menuepunkt("MenuItem5")->Klick();
+    Fenster->Menuepunkt("BestandskontenPunkt")->Klick();
     ASSERT_GE(Schicht->Meldungen.size(), 1u);
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen[0].Text).rfind("Die Datei 25/AB.TXT ist noch nicht vorhanden.", 0), 0u);
     ASSERT_TRUE(fs::exists(Nutzer / "25" / "AB.TXT")) << Meldungstexte(*Schicht);
@@ -82,13 +82,13 @@ TEST_F(Programmverzeichnis, EingabemenueUndStarterdateienMitDenDateienDesNutzers
     EXPECT_EQ(Editor().DateinameLesen(), TextAusUtf8((Nutzer / "25" / "AB.TXT").string()));
     // There now: opened without a question, as after a carry-forward.
     Schicht->Meldungen.clear();
-    Fenster->Menuepunkt("MenuItem5")->Klick();
+    Fenster->Menuepunkt("BestandskontenPunkt")->Klick();
     EXPECT_EQ(Meldungstexte(*Schicht), "");
 
-    Fenster->Menuepunkt("MenuItem35")->Klick();
-    Fenster->Menuepunkt("MenuItem47")->Klick();
+    Fenster->Menuepunkt("BudgetlimitePunkt")->Klick();
+    Fenster->Menuepunkt("PositionsdateiPunkt")->Klick();
     DateiSchreiben(Nutzer / "25" / BuchhistDateiname(), "1 01.01.25 Probe\r\n");
-    Fenster->Menuepunkt("MenuItem57")->Klick();
+    Fenster->Menuepunkt("BuchungshistoriePunkt")->Klick();
     EXPECT_EQ(Meldungstexte(*Schicht), "");
     EXPECT_EQ(Fenster->GeoeffneteDateien,
               (std::vector<std::string>{"25/AB.TXT", "25/AB.TXT", "25/BUDGET.TXT", "25/Position.txt",
@@ -103,7 +103,7 @@ TEST_F(Programmverzeichnis, NeuesJahrImNutzerverzeichnis) {
     Merken();
     ImProgrammverzeichnisStarten(Nutzer);
     Schicht->Meldungsantworten = {mrYes};
-    Fenster->Menuepunkt("MenuItem12")->Klick();
+    Fenster->Menuepunkt("NeuesJahrPunkt")->Klick();
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_TRUE(fs::is_directory(Nutzer / "27"));
     EXPECT_EQ(Fenster->Jahre.LetztesJahr, 2027);
@@ -154,14 +154,14 @@ TEST_F(Programmverzeichnis, VergleichMitDenProtokollenDesNutzers) {
     fs::last_write_time(protok / "2025-03-01", fs::last_write_time(protok / "2025-03-02") - std::chrono::hours(24));
     Merken();
     ImProgrammverzeichnisStarten(Nutzer);
-    Fenster->Menuepunkt("MenuItem52")->Klick();
-    ASSERT_NE(Form17, nullptr);
+    Fenster->Menuepunkt("VergleichenPunkt")->Klick();
+    ASSERT_NE(Vergleichsfenster, nullptr);
     EXPECT_EQ(Meldungstexte(*Schicht), "");
-    EXPECT_EQ(Form17->ListBox1->Eintraege, (std::vector<std::string>{"2025-03-01", "2025-03-02"}));
-    Form17->ListBox1->AuswahlVomBenutzer(0);
-    Form17->ListBox2->AuswahlVomBenutzer(0);
-    ASSERT_EQ(Form17->ListView1->Anzahl(), 1);
-    EXPECT_EQ(Form17->ListView1->Zellen(1), (std::vector<std::string>{"BUCH.TXT", TextZuUtf8("erg\xE4nzt"), "BUCH.TXT"}));
+    EXPECT_EQ(Vergleichsfenster->AeltereListe->Eintraege, (std::vector<std::string>{"2025-03-01", "2025-03-02"}));
+    Vergleichsfenster->AeltereListe->AuswahlVomBenutzer(0);
+    Vergleichsfenster->NeuereListe->AuswahlVomBenutzer(0);
+    ASSERT_EQ(Vergleichsfenster->ListView1->Anzahl(), 1);
+    EXPECT_EQ(Vergleichsfenster->ListView1->Zellen(1), (std::vector<std::string>{"BUCH.TXT", TextZuUtf8("erg\xE4nzt"), "BUCH.TXT"}));
     EXPECT_EQ(Veraenderungen(), "");
 }
 
@@ -170,9 +170,9 @@ TEST_F(Programmverzeichnis, VergleichMitDenProtokollenDesNutzers) {
 TEST_F(Programmverzeichnis, DialoganalyseUndTestbuchungBeimNutzer) {
     Merken();
     ImProgrammverzeichnisStarten(Nutzer);
-    Fenster->Menuepunkt("MenuItem60")->Klick();
+    Fenster->Menuepunkt("BuchungsdialogEditierenPunkt")->Klick();
     ASSERT_EQ(Dialogeditoren().size(), 1u);
-    TForm19& d = *Dialogeditoren()[0];
+    tDialogeditor& d = *Dialogeditoren()[0];
     Schicht->Dateidialogantworten.push_back((Firma / "Buchungsdialoge" / "Barverkauf.DLG").string());
     d.Oeffnen();
     ASSERT_GT(d.Flaeche->Dokument.Elemente.size(), 1u);
@@ -194,9 +194,9 @@ TEST_F(Programmverzeichnis, DialoganalyseUndTestbuchungBeimNutzer) {
 TEST_F(Programmverzeichnis, DialogOeffnenZeigtDieMitgeliefertenDialoge) {
     Merken();
     ImProgrammverzeichnisStarten(Nutzer);
-    Fenster->Menuepunkt("MenuItem60")->Klick();
+    Fenster->Menuepunkt("BuchungsdialogEditierenPunkt")->Klick();
     ASSERT_EQ(Dialogeditoren().size(), 1u);
-    TForm19& d = *Dialogeditoren()[0];
+    tDialogeditor& d = *Dialogeditoren()[0];
     d.Oeffnen();
     ASSERT_FALSE(Schicht->Dateidialoge.empty());
     EXPECT_EQ(Schicht->Dateidialoge.back().Startverzeichnis, (Firma / "Buchungsdialoge").string());
@@ -230,11 +230,11 @@ TEST_F(Programmverzeichnis, TaxonomieUndKommentarBeimNutzer) {
     Fenster->Posten(Botschaft::TaxonomieDialogStarten, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Taxonomiefenster && Fenster->Taxonomiefenster->Sichtbar(); }));
     ASSERT_TRUE(JobEndeAbwarten());
-    TForm5Taxonomie& v = *Fenster->Taxonomiefenster;
+    tTaxonomieauswahl& v = *Fenster->Taxonomiefenster;
     ASSERT_EQ(v.M.T.Anzahl(), 4);
     v.Outline1->AuswahlVomBenutzer(4);
-    v.Memo3->BeiKlick();
-    v.Memo3->TextVomBenutzer("<p>Anlagen</p>");
+    v.KommentarMemo->BeiKlick();
+    v.KommentarMemo->TextVomBenutzer("<p>Anlagen</p>");
     v.Outline1->AuswahlVomBenutzer(3);  // leaving the item saves its comment
     std::string kommentar;
     for (const auto& e : fs::recursive_directory_iterator(Nutzer))
@@ -263,10 +263,10 @@ TEST_F(Programmverzeichnis, SperreGiltDerKopieDesNutzers) {
     Eingabe.GeleseneBuchungsdateien = {{1, "BUCH.TXT"}};
     Schicht->Meldungsantworten = {mrYes};
     Schicht->Modalskripte.push_back([](tFormular& f) {
-        auto& sperre = static_cast<TForm8&>(f);
+        auto& sperre = static_cast<tSperrfenster&>(f);
         sperre.CheckListBox1->MarkierungVomBenutzer(0, true);
         EXPECT_TRUE(sperre.CheckListBox1->Markiert(0));
-        sperre.Button1->BeiKlick();
+        sperre.OkKnopf->BeiKlick();
     });
     SperrdialogAufrufen();
     ASSERT_TRUE(fs::exists(Nutzer / "25" / "BUCH.TXT")) << Meldungstexte(*Schicht);
@@ -309,17 +309,17 @@ class Rundgang : public Programmverzeichnis {
         Fenster->Menuepunkt("Jahr_2026")->Klick();
         if (!JobEndeAbwarten()) bericht += "Jahreswechsel haengt\n";
         Schicht->Meldungsantworten = {mrYes, mrOk};
-        Fenster->Menuepunkt("MenuItem5")->Klick();
+        Fenster->Menuepunkt("BestandskontenPunkt")->Klick();
         pruefen(fs::exists(Nutzer / "26" / "AB.TXT"), "26/AB.TXT nicht beim Nutzer angelegt");
 
         Schicht->Meldungsantworten = {mrYes};
-        Fenster->Menuepunkt("MenuItem12")->Klick();
+        Fenster->Menuepunkt("NeuesJahrPunkt")->Klick();
         if (!JobEndeAbwarten()) bericht += "Neues Jahr haengt\n";
         pruefen(fs::is_directory(Nutzer / "27"), "27 nicht beim Nutzer angelegt");
 
-        Fenster->Menuepunkt("MenuItem60")->Klick();
+        Fenster->Menuepunkt("BuchungsdialogEditierenPunkt")->Klick();
         if (Dialogeditoren().size() != 1) return bericht + "kein Dialogeditor";
-        TForm19& d = *Dialogeditoren()[0];
+        tDialogeditor& d = *Dialogeditoren()[0];
         Schicht->Dateidialogantworten.push_back((Firma / "Buchungsdialoge" / "Barverkauf.DLG").string());
         d.Oeffnen();
         d.RadioGroup1->AuswahlVomBenutzer(1);
@@ -327,7 +327,7 @@ class Rundgang : public Programmverzeichnis {
         d.Schliessen();
 
         Schicht->Meldungsantworten = {mrYes};
-        pruefen(Fenster->Form1OnCloseQuery(), "kamor schliesst nicht");
+        pruefen(Fenster->HauptfensterOnCloseQuery(), "kamor schliesst nicht");
         KamorBeenden(Fenster);
         Fenster = nullptr;
         pruefen(fs::exists(Nutzer / "STANDARD.KMU"), "Einstellungen nicht beim Nutzer gespeichert");
@@ -384,13 +384,13 @@ TEST_F(Programmverzeichnis, NichtGeschriebeneDialoganalyseWirdGemeldet) {
         NutzerverzeichnisVorgeben(Firma, Nutzer);
         ImProgrammverzeichnisStarten();
         if (!Fenster) return "kamor startet nicht";
-        Fenster->Menuepunkt("MenuItem60")->Klick();
+        Fenster->Menuepunkt("BuchungsdialogEditierenPunkt")->Klick();
         if (Dialogeditoren().size() != 1) return "kein Dialogeditor";
-        TForm19& d = *Dialogeditoren()[0];
+        tDialogeditor& d = *Dialogeditoren()[0];
         Schicht->Dateidialogantworten.push_back((Firma / "Buchungsdialoge" / "Barverkauf.DLG").string());
         d.Oeffnen();
         d.RadioGroup1->AuswahlVomBenutzer(1);
-        const std::string fehler = Zeilen(Fenster->Memo2());
+        const std::string fehler = Zeilen(Fenster->Fehlermemo());
         const std::string erwartet =
             "Datei " + TextAusUtf8((Nutzer / "DialogAnalyse.txt").string()) + " konnte nicht geschrieben werden.";
         return fehler.find(erwartet) == std::string::npos ? "nicht gemeldet: " + fehler : std::string();

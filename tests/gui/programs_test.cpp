@@ -27,7 +27,7 @@ TEST_F(Programme, WechselVonZweiNachDreiTauschtDieBedingungswoerter) {
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_TRUE(BedingungsvariableDefiniert("A"));
     EXPECT_TRUE(BedingungsvariableDefiniert("B"));
-    EXPECT_EQ(Fenster->Edit2->Beschriftung(), "A B");
+    EXPECT_EQ(Fenster->WennFeld->Beschriftung(), "A B");
 
     Fenster->ProgrammAktualisieren(2, 3, true);
     // The switch posts the start-up run of the new program.
@@ -36,7 +36,7 @@ TEST_F(Programme, WechselVonZweiNachDreiTauschtDieBedingungswoerter) {
     EXPECT_FALSE(BedingungsvariableDefiniert("A"));
     EXPECT_FALSE(BedingungsvariableDefiniert("B"));
     EXPECT_TRUE(BedingungsvariableDefiniert("C"));
-    EXPECT_EQ(Fenster->Edit2->Beschriftung(), "C");
+    EXPECT_EQ(Fenster->WennFeld->Beschriftung(), "C");
     EXPECT_EQ(Einstellungsstand.AktuellesProgramm, 3);
     EXPECT_EQ(Fenster->Frontend->AneZiffer, "3");
 }
@@ -56,7 +56,7 @@ TEST_F(Programme, DieWoerterErreichenDenLauf) {
     Job(4, lauf);
     EXPECT_EQ(imLauf, "QUARTAL+ VORSCHAU+ EIGENES- ");
     imLauf.clear();
-    Fenster->Edit2->TextVomBenutzer("QUARTAL EIGENES");
+    Fenster->WennFeld->TextVomBenutzer("QUARTAL EIGENES");
     Job(4, lauf);
     EXPECT_EQ(imLauf, "QUARTAL+ VORSCHAU- EIGENES+ ");
 }
@@ -79,10 +79,10 @@ TEST_F(Programme, NummernAusserhalbUndSperreWaehlenNichts) {
     EXPECT_TRUE(Fenster->RadioButton2->Markiert());
     EXPECT_FALSE(Fenster->RadioButton1->Markiert());
     EXPECT_EQ(Schicht->WartendeNachrichten(), 0u);
-    for (int i = 1; i <= 20; ++i) Fenster->ComboBox2->Eintraege.push_back("P" + std::to_string(i));
-    Fenster->ComboBox2->Show();
+    for (int i = 1; i <= 20; ++i) Fenster->ProgrammWahl->Eintraege.push_back("P" + std::to_string(i));
+    Fenster->ProgrammWahl->Show();
     Fenster->ProgrammAktualisieren(0, 7, false);
-    EXPECT_EQ(Fenster->ComboBox2->ItemIndex, 6);
+    EXPECT_EQ(Fenster->ProgrammWahl->ItemIndex, 6);
     EXPECT_FALSE(Fenster->RadioButton2->Markiert());
 }
 
@@ -249,17 +249,17 @@ TEST_F(Programme, BearbeitetesFeldImTakt) {
         return true;
     };
     Fenster->Senden(Botschaft::Verarbeiten, 0);
-    Fenster->Edit2->TextVomBenutzer("HANDWORT");
-    Fenster->Edit2Bearbeitet = true;
+    Fenster->WennFeld->TextVomBenutzer("HANDWORT");
+    Fenster->WennFeldBearbeitet = true;
     Fenster->ProgrammeImTakt();
     EXPECT_FALSE(BedingungsvariableDefiniert("HANDWORT"));
     weiter = true;
     ASSERT_TRUE(JobEndeAbwarten());
-    Fenster->Edit2Bearbeitet = true;
+    Fenster->WennFeldBearbeitet = true;
     Fenster->ProgrammeImTakt();
     EXPECT_TRUE(BedingungsvariableDefiniert("HANDWORT"));
-    EXPECT_FALSE(Fenster->Edit2Bearbeitet);
-    EXPECT_EQ(Fenster->Edit2Gelesen, "HANDWORT");
+    EXPECT_FALSE(Fenster->WennFeldBearbeitet);
+    EXPECT_EQ(Fenster->WennFeldGelesen, "HANDWORT");
 }
 
 }  // namespace

@@ -46,9 +46,9 @@ TEST_F(Thread, KonverterjobsInReihenfolgeUndEinFehlschlagUeberspringtDenRestDesE
         return true;
     });
     EXPECT_EQ(aufrufe, (std::vector<std::string>{"a.dft:html", "b.dft:html", "b.dft:rtftext"}));
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Konvertierung von 25/Ausgabe/a.dft fehlgeschlagen"), std::string::npos)
-        << Zeilen(Fenster->Memo2());
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Kopiere RTF-Datei in Zwischenablage"), std::string::npos);
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find("Konvertierung von 25/Ausgabe/a.dft fehlgeschlagen"), std::string::npos)
+        << Zeilen(Fenster->Fehlermemo());
+    EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find("Kopiere RTF-Datei in Zwischenablage"), std::string::npos);
     // Code 38 copies the RTF file named after the source.
     EXPECT_EQ(Fenster->RtfDatei, "25/Ausgabe/b.rtf");
 }
@@ -99,7 +99,7 @@ TEST_F(Thread, EinAuftragDerEineAusnahmeWirftEndetMitFehlerzeileUndDasProgrammLa
     DateiSchreiben(bericht, "voriger Lauf\r\n");
     for (const tFall& f : faelle) {
         SCOPED_TRACE(f.name);
-        Fenster->Memo2().Leeren();
+        Fenster->Fehlermemo().Leeren();
         KonverterFunktion = [](const std::string&, const std::string&, const std::string&) -> bool {
             throw std::bad_alloc();
         };
@@ -115,7 +115,7 @@ TEST_F(Thread, EinAuftragDerEineAusnahmeWirftEndetMitFehlerzeileUndDasProgrammLa
             ZeileSchreiben("halb geschrieben");
             throw std::runtime_error("Bericht kaputt");
         });
-        EXPECT_NE(Zeilen(Fenster->Memo2()).find(f.zeile), std::string::npos) << Zeilen(Fenster->Memo2());
+        EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find(f.zeile), std::string::npos) << Zeilen(Fenster->Fehlermemo());
         EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x0000FF));
         EXPECT_FALSE(Ausgabe.AusgabedateiOffen);
         EXPECT_EQ(DateiLesen(bericht), "voriger Lauf\r\n");
@@ -124,12 +124,12 @@ TEST_F(Thread, EinAuftragDerEineAusnahmeWirftEndetMitFehlerzeileUndDasProgrammLa
     }
     // the next job runs and ends as usual
     KonverterFunktion = [](const std::string&, const std::string&, const std::string&) { return true; };
-    Fenster->Memo2().Leeren();
+    Fenster->Fehlermemo().Leeren();
     Job(4, [] {
         Konverter.Konverterliste.clear();
         return true;
     });
-    EXPECT_EQ(Zeilen(Fenster->Memo2()), "");
+    EXPECT_EQ(Zeilen(Fenster->Fehlermemo()), "");
 }
 
 // A step the job hands to the GUI thread that throws there: the exception goes back to
@@ -141,17 +141,17 @@ TEST_F(Thread, EineAusnahmeImSynchronenAufrufEndetDenAuftragMitFehlerzeile) {
         Fenster->Synchron([] { throw std::runtime_error("Fenster kaputt"); });
         return true;
     });
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Interner Fehler: Fenster kaputt. Abbruch."), std::string::npos)
-        << Zeilen(Fenster->Memo2());
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find("Interner Fehler: Fenster kaputt. Abbruch."), std::string::npos)
+        << Zeilen(Fenster->Fehlermemo());
     EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x0000FF));
-    Fenster->Memo2().Leeren();
+    Fenster->Fehlermemo().Leeren();
     bool lief = false;  // GUI thread
     Job(4, [this, &lief] {
         Konverter.Konverterliste.clear();
         return Fenster->Synchron([&lief] { lief = true; });
     });
     EXPECT_TRUE(lief);
-    EXPECT_EQ(Zeilen(Fenster->Memo2()), "");
+    EXPECT_EQ(Zeilen(Fenster->Fehlermemo()), "");
 }
 
 // A job step after a real run that throws (the converter out of memory) leaves the
@@ -168,9 +168,9 @@ TEST_F(Thread, EineAusnahmeNachDemLaufLaesstDasGeladeneJournal) {
         EinKonverterjob();
         return ok;
     });
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find(std::string("Nicht genug Arbeitsspeicher. Abbruch."_cp)),
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find(std::string("Nicht genug Arbeitsspeicher. Abbruch."_cp)),
               std::string::npos)
-        << Zeilen(Fenster->Memo2());
+        << Zeilen(Fenster->Fehlermemo());
     EXPECT_TRUE(AneListenGeladen());
 }
 
@@ -228,20 +228,20 @@ TEST_F(Thread, KtoposNichtSchreibbarGibtDieFehlerzeile) {
         Ausgabe.AusgabepfadAktuell = "fehlt/nirgends";
         return true;
     });
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Fehler beim Schreiben von 25/fehlt/nirgends/KTOPOS1.TXT"),
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find("Fehler beim Schreiben von 25/fehlt/nirgends/KTOPOS1.TXT"),
               std::string::npos)
-        << Zeilen(Fenster->Memo2());
+        << Zeilen(Fenster->Fehlermemo());
 }
 
 TEST_F(Thread, DruckjobFormularAusserhalbDerPlaetze) {
     Starten();
     Job(106, [] { return false; });
-    EXPECT_EQ(Zeilen(Fenster->Memo1()), "Ausdrucken l\xE4uft - Ausdrucken beendet - |");
-    EXPECT_EQ(Zeilen(Fenster->Memo2()), "Formulardialog Fehler 2 - |");
-    Fenster->Memo2().Leeren();
+    EXPECT_EQ(Zeilen(Fenster->Protokollmemo()), "Ausdrucken l\xE4uft - Ausdrucken beendet - |");
+    EXPECT_EQ(Zeilen(Fenster->Fehlermemo()), "Formulardialog Fehler 2 - |");
+    Fenster->Fehlermemo().Leeren();
     Fenster->Senden(Botschaft::FormularDrucken, 5);
     ASSERT_TRUE(JobEndeAbwarten());
-    EXPECT_EQ(Zeilen(Fenster->Memo2()), "Formulardialog Fehler 1 - |");
+    EXPECT_EQ(Zeilen(Fenster->Fehlermemo()), "Formulardialog Fehler 1 - |");
 }
 
 // "drucken starten" while a job runs: the job's log stays, a line says that the print
@@ -262,9 +262,9 @@ TEST_F(Thread, DruckenWaehrendEinesJobsFolgtNachDemJob) {
     ASSERT_NE(DruckDial, nullptr);
     std::atomic<int> schritt{0};
     JobHalten(schritt, [] { Bildschirm->ZeileZeigen("Lauf", false); });
-    DruckDial->Button2->BeiKlick();
+    DruckDial->DruckenKnopf->BeiKlick();
     Schicht->NachrichtenVerarbeiten();
-    const std::string waehrend = Zeilen(Fenster->Memo1());
+    const std::string waehrend = Zeilen(Fenster->Protokollmemo());
     const std::int32_t begonnen = drucker.Begonnen;
     schritt = 2;
     EXPECT_EQ(begonnen, 0);
@@ -278,7 +278,7 @@ TEST_F(Thread, DruckenWaehrendEinesJobsFolgtNachDemJob) {
     for (const tTextlauf& t : drucker.Blaetter[0].Textlaeufe) gedruckt = gedruckt || t.Text == "Zweite Zeile";
     EXPECT_TRUE(gedruckt);
     // The run's log stays, and the print that followed it says that it ran and ended.
-    const std::string danach = Zeilen(Fenster->Memo1());
+    const std::string danach = Zeilen(Fenster->Protokollmemo());
     const std::size_t lauf = danach.find("Lauf - ");
     const std::size_t laeuft = danach.find("Ausdrucken l\xE4uft - ");
     const std::size_t beendet = danach.find("Ausdrucken beendet - ");
@@ -312,7 +312,7 @@ class Suche : public KamorFixture {
         EXPECT_TRUE(JobEndeAbwarten());
         std::vector<std::string> r;
         for (const auto& e : Fenster->Fehlerliste()) r.push_back(e.Datei + ":" + std::to_string(e.Zeile));
-        EXPECT_EQ(Fenster->ListBox1().Eintraege.size(), r.size());
+        EXPECT_EQ(Fenster->Fundliste().Eintraege.size(), r.size());
         return r;
     }
 };
@@ -348,10 +348,10 @@ TEST_F(Suche, BegriffeVerknuepfungUndGrossschreibung) {
         if (f.Erwartet.empty()) continue;
         EXPECT_EQ(Fenster->Fehlerliste().front().Dateiart, 2);
         if (!f.ErsteZeile.empty()) {
-            EXPECT_EQ(Fenster->ListBox1().Eintraege.front(), f.ErsteZeile);
+            EXPECT_EQ(Fenster->Fundliste().Eintraege.front(), f.ErsteZeile);
         }
     }
-    EXPECT_EQ(Zeilen(Fenster->Memo1()).rfind("Buchungssatz suchen: ", 0), 0u);
+    EXPECT_EQ(Zeilen(Fenster->Protokollmemo()).rfind("Buchungssatz suchen: ", 0), 0u);
 }
 
 TEST_F(Suche, Skriptsuche) {
@@ -362,7 +362,7 @@ TEST_F(Suche, Skriptsuche) {
     ASSERT_EQ(s.size(), 1u);
     EXPECT_TRUE(s[0].ends_with("A.SKT:1")) << s[0];
     EXPECT_EQ(Fenster->Fehlerliste().front().Dateiart, 6);
-    EXPECT_EQ(Zeilen(Fenster->Memo1()).rfind("Skriptdateien durchsuchen: ", 0), 0u);
+    EXPECT_EQ(Zeilen(Fenster->Protokollmemo()).rfind("Skriptdateien durchsuchen: ", 0), 0u);
 }
 
 TEST_F(Suche, NichtGefundenInRot) {
@@ -371,7 +371,7 @@ TEST_F(Suche, NichtGefundenInRot) {
     a.Begriff1 = "Zirkus";
     a.Jahre = {"24", "25"};
     EXPECT_TRUE(Treffer(a).empty());
-    EXPECT_EQ(Zeilen(Fenster->Memo2()), "Suchbegriff nicht gefunden|");
+    EXPECT_EQ(Zeilen(Fenster->Fehlermemo()), "Suchbegriff nicht gefunden|");
 }
 
 TEST_F(Suche, AbbruchInnerhalbVon50ZeilenUndKeineWeitereDatei) {
@@ -388,15 +388,15 @@ TEST_F(Suche, AbbruchInnerhalbVon50ZeilenUndKeineWeitereDatei) {
     // call that only a message delivered here lets end, and one delivery runs only the
     // calls that waited when it came: the job stands at its fourth hit at most when the
     // hits are looked at after each message, however fast it runs.
-    ASSERT_TRUE(Abwarten([&] { return Fenster->ListBox1().Eintraege.size() >= 3; }, 20000, true));
-    EXPECT_EQ(Fenster->ListBox1().Eintraege.size(), 3u);
+    ASSERT_TRUE(Abwarten([&] { return Fenster->Fundliste().Eintraege.size() >= 3; }, 20000, true));
+    EXPECT_EQ(Fenster->Fundliste().Eintraege.size(), 3u);
     AbbruchGewuenscht = true;
     ASSERT_TRUE(JobEndeAbwarten());
     const auto& f = Fenster->Fehlerliste();
     ASSERT_FALSE(f.empty());
     EXPECT_LE(f.back().Zeile, 51);
     for (const auto& e : f) EXPECT_EQ(e.Datei, "24/BUCH.TXT");
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Benutzerabbruch"), std::string::npos);
+    EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find("Benutzerabbruch"), std::string::npos);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(Zeitgeber, NeueSkriptversionenNachEinemUpdate) {
     EXPECT_EQ(Dateizeit((Firma / "A.SKT").string()), t1);
     EXPECT_EQ(DateiLesen(Firma / "B.SKT"), "eigen\r\n");
     EXPECT_EQ(DateiLesen(Firma / "C.SKT"), "c\r\n");
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find("A.SKT==>A.SKT - "), std::string::npos) << Zeilen(Fenster->Memo1());
+    EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find("A.SKT==>A.SKT - "), std::string::npos) << Zeilen(Fenster->Protokollmemo());
 }
 
 // The recovery after a crash: the editor list in the auto-backup directory names the
@@ -257,7 +257,7 @@ TEST_F(Zeitgeber, WiederhergestellterTextBleibtBeimWeiterarbeiten) {
     tListenEditor* wiederhergestellt = Editorliste.Dateiliste[0].Editor;
     const std::string gezeigt = wiederhergestellt->Dateiname();
     // The log names the file that holds the recovered text.
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find(gezeigt), std::string::npos) << Zeilen(Fenster->Memo1());
+    EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find(gezeigt), std::string::npos) << Zeilen(Fenster->Protokollmemo());
 
     // The user opens the file itself and types into it; its backups follow.
     ASSERT_TRUE(HauptfensterAktiviereDatei("25/01.TXT", 1, 2, 1));

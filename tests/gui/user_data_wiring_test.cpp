@@ -136,9 +136,9 @@ TEST_F(Nutzerdaten, GeaenderteBuchungsdateiLiegtImNutzerverzeichnis) {
 
     Schicht->Meldungsantworten = {mrYes};
     Schicht->Modalskripte.push_back([](tFormular& f) {
-        auto& sperre = static_cast<TForm8&>(f);
+        auto& sperre = static_cast<tSperrfenster&>(f);
         sperre.CheckListBox1->MarkierungVomBenutzer(0, true);
-        sperre.Button1->BeiKlick();
+        sperre.OkKnopf->BeiKlick();
     });
     SperrdialogAufrufen();
     Eingabe.GeleseneBuchungsdateien.clear();
@@ -174,7 +174,7 @@ TEST_F(Nutzerdaten, UnlesbareEinstellungsdatei) {
             ASSERT_TRUE(JobEndeAbwarten());
             // The close does not write over the file and says why.
             Schicht->Meldungsantworten.clear();
-            EXPECT_TRUE(Fenster->Form1OnCloseQuery());
+            EXPECT_TRUE(Fenster->HauptfensterOnCloseQuery());
             EXPECT_NE(MeldungenText(*Schicht).find("Die Einstellungen wurden nicht gespeichert: die Datei "
                                                    "STANDARD.KMU konnte beim Start nicht gelesen werden"),
                       std::string::npos)

@@ -32,7 +32,7 @@ namespace {
 class BuchungssatzQt : public ::testing::Test {
   protected:
     std::unique_ptr<tQtFensterschicht> Schicht;
-    TForm3 Dialog;
+    tBuchungssatzDialog Dialog;
     tBuchungssatzFormular* Formular = nullptr;
 
     void SetUp() override {
@@ -66,7 +66,7 @@ TEST_F(BuchungssatzQt, LayoutInBothModes) {
     Dialog.ProfiAktivieren(true);
     f->Anzeigen();
     QApplication::processEvents();
-    EXPECT_TRUE(f->Edit6->Sichtbar());
+    EXPECT_TRUE(f->GegenkontoFeld->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
 }
 
@@ -83,7 +83,7 @@ TEST_F(BuchungssatzQt, ZweiteAnzeigeBehaeltDieEingepasstenPlaetze) {
         for (int anzeige = 1; anzeige <= 3; ++anzeige) {
             SCOPED_TRACE(anzeige);
             Dialog.ErsteAnzeige = true;
-            f->Form3OnSetupShow();
+            f->BuchungssatzDialogOnSetupShow();
             f->Show();
             QApplication::processEvents();
             EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
@@ -109,7 +109,7 @@ TEST_F(BuchungssatzQt, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
     const auto plaetze = [](const tBuchungssatzFormular& f) {
         std::vector<std::int32_t> v;
         const std::vector<const tSteuerelement*> elemente{f.GroupBox1, f.RadioButton1, f.GroupBox2,
-                                                         f.ComboBox2, f.Button6,      f.Button2};
+                                                         f.HabenkontoWahl, f.UeberweisungKnopf,      f.VerwerfenKnopf};
         for (const tSteuerelement* c : elemente)
             v.insert(v.end(), {c->Links(), c->Oben(), c->Breite(), c->Hoehe()});
         return v;
@@ -130,7 +130,7 @@ TEST_F(BuchungssatzQt, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
     schliessen(f);
 
     f = Oeffnen();
-    f->Form3OnSetupShow();
+    f->BuchungssatzDialogOnSetupShow();
     f->Show();
     QApplication::processEvents();
     EXPECT_EQ(plaetze(*f), eingepasst);
@@ -141,7 +141,7 @@ TEST_F(BuchungssatzQt, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
     ASSERT_GT(dngemeinsam.NeueNotebookdaten.Formpos[3].Bottom, 0);
 
     f = Oeffnen();
-    f->Form3OnSetupShow();
+    f->BuchungssatzDialogOnSetupShow();
     f->Show();
     QApplication::processEvents();
     // Restored unscaled; where the grown window is wider than the test's screen it is
@@ -162,15 +162,15 @@ TEST_F(BuchungssatzQt, TabFollowsTheStoredOrderAndClicksNumberEdits) {
     zeile[27] = 2;
     zeile[11] = 3;
     tBuchungssatzFormular* f = Oeffnen();
-    f->Form3OnSetupShow();
+    f->BuchungssatzDialogOnSetupShow();
     f->Show();
     QWidget* fenster = QtWidgetVon(*f);
     fenster->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
-    QtWidgetVon(*f->Edit3)->setFocus();
+    QtWidgetVon(*f->BuchungstextFeld)->setFocus();
     QApplication::processEvents();
-    const std::vector<tSteuerelement*> folge = {f->RadioButton7, f->ComboBox1, f->Button1, f->Button4,
-                                                f->Button5,      f->Button2,   f->Edit3};
+    const std::vector<tSteuerelement*> folge = {f->RadioButton7, f->SollkontoWahl, f->UebertragenKnopf, f->NaechsterKnopf,
+                                                f->AehnlicherKnopf,      f->VerwerfenKnopf,   f->BuchungstextFeld};
     for (tSteuerelement* erwartet : folge) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
@@ -180,21 +180,21 @@ TEST_F(BuchungssatzQt, TabFollowsTheStoredOrderAndClicksNumberEdits) {
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), QtWidgetVon(*f->Button2));
+    EXPECT_EQ(QApplication::focusWidget(), QtWidgetVon(*f->VerwerfenKnopf));
 
     Dialog.HinweisZeigen = [](const std::string&) {};
     Dialog.TabReihenfolge_Vorbereiten(false);
     f->Anzeigen();
     QApplication::processEvents();
-    QTest::mouseClick(QtWidgetVon(*f->Edit4), Qt::LeftButton);
-    auto* liste = qobject_cast<QComboBox*>(QtWidgetVon(*f->ComboBox1));
+    QTest::mouseClick(QtWidgetVon(*f->BetragFeld), Qt::LeftButton);
+    auto* liste = qobject_cast<QComboBox*>(QtWidgetVon(*f->SollkontoWahl));
     ASSERT_NE(liste, nullptr);
     ASSERT_NE(liste->lineEdit(), nullptr);
     QTest::mouseClick(liste->lineEdit(), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(zeile[4], 1);
     EXPECT_EQ(zeile[11], 2);
-    EXPECT_EQ(f->Edit4->Beschriftung(), "1");
+    EXPECT_EQ(f->BetragFeld->Beschriftung(), "1");
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
     Dialog.TabReihenfolge_Beenden();
 }
@@ -206,14 +206,14 @@ TEST_F(BuchungssatzQt, TabZeigtDenFokusAufDenKnoepfen) {
     auto& zeile = dngemeinsam.NeueNotebookdaten.TabReihenfolge[0];
     zeile[4] = 1;
     tBuchungssatzFormular* f = Oeffnen();
-    f->Form3OnSetupShow();
+    f->BuchungssatzDialogOnSetupShow();
     f->Show();
     QWidget* fenster = QtWidgetVon(*f);
     fenster->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
-    QTest::mouseClick(QtWidgetVon(*f->Edit4), Qt::LeftButton);
+    QTest::mouseClick(QtWidgetVon(*f->BetragFeld), Qt::LeftButton);
     QApplication::processEvents();
-    for (tButton* knopf : {f->Button1, f->Button4, f->Button5, f->Button2}) {
+    for (tButton* knopf : {f->UebertragenKnopf, f->NaechsterKnopf, f->AehnlicherKnopf, f->VerwerfenKnopf}) {
         SCOPED_TRACE(knopf->Name);
         QWidget* w = QtWidgetVon(*knopf);
         const QImage ohne = w->grab().toImage();

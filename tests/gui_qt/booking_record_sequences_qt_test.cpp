@@ -187,9 +187,9 @@ class BuchungssatzFolgenQt : public KamorQtTest {
                 Gewaehlt({f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButtonS0, f.RadioButton9}),
                 Gewaehlt({f.RadioButton4, f.RadioButton5, f.RadioButton6, f.RadioButton10}),
                 Gewaehlt({f.RadioButton7, f.RadioButton8}),
-                text(f.Label7),
-                text(f.Label8),
-                text(f.Label9)};
+                text(f.BetragBeschriftung),
+                text(f.BetragAnzeige),
+                text(f.MwstAnzeige)};
     }
 
     // Runs the built kalmoren on a copy of the sample year that books only the line,
@@ -261,9 +261,9 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         {"Konto getippt",
          "K03-1 14.03.25 Barverkauf Ladengeschäft #LADEN 1000:8400 b 485,70",
          [](F& f) {
-             Tippen(f.Edit4, "100+19");
+             Tippen(f.BetragFeld, "100+19");
              Klicken(f.RadioButton8);
-             Tippen(f.ComboBox2, "8300 ");
+             Tippen(f.HabenkontoWahl, "8300 ");
          },
          {"Buchungssatz K:8300", "Ertrag", "halb", "Nettobetrag", "Nettobetrag", "Brutto 127,33", "inkl. 7% Mwst 8,33"},
          "K03-1 14.03.25 Barverkauf Ladengeschäft #LADEN K:8300 119,00",
@@ -274,11 +274,11 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         {"Konto getippt, dann mit der Maus",
          "K03-1 17.03.25 Barverkauf Ladengeschäft #LADEN 1000:8400 b 485,70",
          [](F& f) {
-             Tippen(f.Edit4, "100+19");
+             Tippen(f.BetragFeld, "100+19");
              Klicken(f.RadioButton8);
-             Tippen(f.ComboBox2, "8300 ");
-             Tippen(f.Edit4, "119,00");
-             Waehlen(f.ComboBox2, "8300 ");
+             Tippen(f.HabenkontoWahl, "8300 ");
+             Tippen(f.BetragFeld, "119,00");
+             Waehlen(f.HabenkontoWahl, "8300 ");
          },
          {"Buchungssatz K:8300", "Ertrag", "halb", "Nettobetrag", "Nettobetrag", "Brutto 127,33", "inkl. 7% Mwst 8,33"},
          "K03-1 17.03.25 Barverkauf Ladengeschäft #LADEN K:8300 119,00",
@@ -290,7 +290,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
          "K03-9 16.03.25 Barverkauf Ladengeschäft K:8300 b 119,00",
          [](F& f) {
              Klicken(f.RadioButton8);
-             Waehlen(f.ComboBox2, "E 8400");
+             Waehlen(f.HabenkontoWahl, "E 8400");
          },
          {"Buchungssatz K:E", "Ertrag", "voll", "Nettobetrag", "Nettobetrag", "Brutto 141,61", "inkl. 19% Mwst 22,61"},
          "K03-9 16.03.25 Barverkauf Ladengeschäft K:E 119,00",
@@ -299,7 +299,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         // An account letter typed: 8400 with its defaults. 100,00 net at 19 %.
         {"Kontobuchstabe getippt",
          "K03-16 25.03.25 Barverkauf Ladengeschäft K:8300 100,00",
-         [](F& f) { Tippen(f.ComboBox2, "E "); },
+         [](F& f) { Tippen(f.HabenkontoWahl, "E "); },
          {"Buchungssatz K:E", "Ertrag", "voll", "Nettobetrag", "Nettobetrag", "Brutto 119,00", "inkl. 19% Mwst 19,00"},
          "K03-16 25.03.25 Barverkauf Ladengeschäft K:E 100,00",
          "25.03.25",
@@ -309,7 +309,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         {"Formel und Bruttobetrag",
          "K03-10 18.03.25 Barverkauf Ladengeschäft K:E 100,00",
          [](F& f) {
-             Tippen(f.Edit4, "50*2,38");
+             Tippen(f.BetragFeld, "50*2,38");
              Klicken(f.RadioButton7);
          },
          {"Buchungssatz K:E", "Ertrag", "voll", "Bruttobetrag", "Bruttobetrag", "Netto 100,00", "zzgl. 19% Mwst 19,00"},
@@ -369,12 +369,12 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         {"Neue Buchung mit getippten Konten",
          "",
          [](F& f) {
-             Tippen(f.Edit1, "K03-13");
-             Tippen(f.Edit2, "2103");
-             Tippen(f.Edit3, "Papier bar");
-             Tippen(f.ComboBox1, "4930 ");
-             Tippen(f.ComboBox2, "K ");
-             Tippen(f.Edit4, "119,00");
+             Tippen(f.BelegnummerFeld, "K03-13");
+             Tippen(f.DatumFeld, "2103");
+             Tippen(f.BuchungstextFeld, "Papier bar");
+             Tippen(f.SollkontoWahl, "4930 ");
+             Tippen(f.HabenkontoWahl, "K ");
+             Tippen(f.BetragFeld, "119,00");
          },
          {"Buchungssatz 4930:K", "Aufwand", "voll", "Bruttobetrag", "Bruttobetrag", "Netto 100,00", "zzgl. 19% Mwst 19,00"},
          "K03-13 21.03.25 Papier bar 4930:K 119,00",
@@ -385,13 +385,13 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         {"Neue Buchung, Ertrag, Konten mit der Maus",
          "",
          [](F& f) {
-             Tippen(f.Edit1, "BA03-9");
-             Tippen(f.Edit2, "2203");
-             Tippen(f.Edit3, "Verkauf Bank");
+             Tippen(f.BelegnummerFeld, "BA03-9");
+             Tippen(f.DatumFeld, "2203");
+             Tippen(f.BuchungstextFeld, "Verkauf Bank");
              Klicken(f.RadioButton2);
-             Waehlen(f.ComboBox1, "B 1200");
-             Waehlen(f.ComboBox2, "8300 ");
-             Tippen(f.Edit4, "107,00");
+             Waehlen(f.SollkontoWahl, "B 1200");
+             Waehlen(f.HabenkontoWahl, "8300 ");
+             Tippen(f.BetragFeld, "107,00");
              Klicken(f.RadioButton7);
          },
          {"Buchungssatz B:8300", "Ertrag", "halb", "Bruttobetrag", "Bruttobetrag", "Netto 100,00", "zzgl. 7% Mwst 7,00"},
@@ -409,7 +409,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         folge.Schritte(*f);
         EXPECT_EQ(Gezeigt(*f), folge.Gezeigt);
         // Complete: no question, the dialog closes and the line is written.
-        Klicken(f->Button1);
+        Klicken(f->UebertragenKnopf);
         ASSERT_TRUE(Warten([] { return Buchungsdialogsitzung.Editor == nullptr; }, 10));
         EXPECT_EQ(Antworten.Texte, std::vector<std::string>{});
         const std::string geschrieben = Editor->ZeilentextLesen(zeile);
@@ -437,25 +437,25 @@ TEST_F(BuchungssatzFolgenQt, NaechsterNimmtGetippteKontenInJedemDialog) {
         SCOPED_TRACE(runde);
         const std::int32_t zeile = erste + runde - 1;
         const std::int32_t zeilen = Editor->ZeilenanzahlLesen();
-        Klicken(f->Button4);
+        Klicken(f->NaechsterKnopf);
         // The line is written, an empty line inserted below it, and the dialog opens
         // again on that one with the next voucher number.
         ASSERT_TRUE(Warten([&] {
             return Editor->ZeilenanzahlLesen() == zeilen + 1 && BuchungssatzFormular()->Sichtbar() &&
-                   !Buchungsdialog().ErsteAnzeige && Buchungsdialog().Edit3.empty();
+                   !Buchungsdialog().ErsteAnzeige && Buchungsdialog().BuchungstextFeld.empty();
         }, 10)) << (Antworten.Texte.empty() ? "" : Antworten.Texte.back());
         EXPECT_EQ(Editor->ZeilentextLesen(zeile + 1), "");
         QWidget* fenster = QtWidgetVon(*f);
         fenster->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
-        EXPECT_EQ(OhneKuerzel(qobject_cast<QLineEdit*>(W(f->Edit1))->text()), "K03-" + std::to_string(20 + runde));
-        Tippen(f->Edit3, "Papier bar");
-        Tippen(f->ComboBox1, "4930 ");
-        Tippen(f->ComboBox2, "K ");
-        Tippen(f->Edit4, "119,00");
+        EXPECT_EQ(OhneKuerzel(qobject_cast<QLineEdit*>(W(f->BelegnummerFeld))->text()), "K03-" + std::to_string(20 + runde));
+        Tippen(f->BuchungstextFeld, "Papier bar");
+        Tippen(f->SollkontoWahl, "4930 ");
+        Tippen(f->HabenkontoWahl, "K ");
+        Tippen(f->BetragFeld, "119,00");
         EXPECT_EQ(Gezeigt(*f).Konten, "Buchungssatz 4930:K");
         if (runde < 3) continue;
-        Klicken(f->Button1);
+        Klicken(f->UebertragenKnopf);
         ASSERT_TRUE(Warten([] { return Buchungsdialogsitzung.Editor == nullptr; }, 10));
     }
     EXPECT_EQ(Antworten.Texte, std::vector<std::string>{});
@@ -472,14 +472,14 @@ TEST_F(BuchungssatzFolgenQt, BruttobetragBleibtBeiKontowechsel) {
     tBuchungssatzFormular* f = Oeffnen(zeile);
     ASSERT_NE(f, nullptr);
     Klicken(f->RadioButton7);
-    Waehlen(f->ComboBox2, "8300 ");
+    Waehlen(f->HabenkontoWahl, "8300 ");
     EXPECT_EQ(Gezeigt(*f), (tGezeigt{"Buchungssatz K:8300", "Ertrag", "halb", "Bruttobetrag", "Bruttobetrag",
                                      "Netto 111,21", "zzgl. 7% Mwst 7,79"}));
     // Typed, too.
-    Tippen(f->ComboBox2, "E ");
+    Tippen(f->HabenkontoWahl, "E ");
     EXPECT_EQ(Gezeigt(*f), (tGezeigt{"Buchungssatz K:E", "Ertrag", "voll", "Bruttobetrag", "Bruttobetrag",
                                      "Netto 100,00", "zzgl. 19% Mwst 19,00"}));
-    Klicken(f->Button1);
+    Klicken(f->UebertragenKnopf);
     ASSERT_TRUE(Warten([] { return Buchungsdialogsitzung.Editor == nullptr; }, 10));
     EXPECT_EQ(Woerter(TextZuUtf8(Editor->ZeilentextLesen(zeile))), "K03-22 28.03.25 Barverkauf K:E b 119,00");
 }
@@ -490,17 +490,17 @@ TEST_F(BuchungssatzFolgenQt, GanzerBetragIstGueltig) {
     const std::int32_t zeile = Editor->ZeileAnhaengen(TextAusUtf8("K03-23 28.03.25 Papier bar 4930:K 119,00"));
     tBuchungssatzFormular* f = Oeffnen(zeile);
     ASSERT_NE(f, nullptr);
-    auto* betrag = qobject_cast<QLineEdit*>(W(f->Edit4));
+    auto* betrag = qobject_cast<QLineEdit*>(W(f->BetragFeld));
     const auto farbe = [&] { return betrag->palette().color(QPalette::Base); };
     const QColor gruen(0xD3, 0xFF, 0xD3), rot(0xFF, 0xD7, 0xCC);
-    Tippen(f->Edit4, "119");
+    Tippen(f->BetragFeld, "119");
     EXPECT_EQ(farbe(), gruen);
-    Tippen(f->Edit4, "11x");
+    Tippen(f->BetragFeld, "11x");
     EXPECT_EQ(farbe(), rot);
-    Tippen(f->Edit4, "119");
+    Tippen(f->BetragFeld, "119");
     EXPECT_EQ(farbe(), gruen);
     EXPECT_EQ(Gezeigt(*f).Ergebnis, "Netto 100,00");
-    Tippen(f->Edit4, "119,00");
+    Tippen(f->BetragFeld, "119,00");
     EXPECT_EQ(farbe(), gruen);
 }
 
@@ -511,7 +511,7 @@ TEST_F(BuchungssatzFolgenQt, HabentextOhneKontoZeigtKeineMwstDesAltenPaars) {
     tBuchungssatzFormular* f = Oeffnen(zeile);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(Gezeigt(*f).Mwst, "voll");
-    Tippen(f->ComboBox2, "zz");
+    Tippen(f->HabenkontoWahl, "zz");
     const tGezeigt g = Gezeigt(*f);
     EXPECT_EQ(g.Mwst, "ohne");
     EXPECT_EQ(g.Betragsart, "Betrag");
@@ -521,7 +521,7 @@ TEST_F(BuchungssatzFolgenQt, HabentextOhneKontoZeigtKeineMwstDesAltenPaars) {
             EXPECT_TRUE(q->isEnabled()) << OhneKuerzel(q->text());
         }
     // The account typed right: its pair's VAT again. 119,00 net at 19 %: 22,61 VAT.
-    Tippen(f->ComboBox2, "E ");
+    Tippen(f->HabenkontoWahl, "E ");
     EXPECT_EQ(Gezeigt(*f), (tGezeigt{"Buchungssatz K:E", "Ertrag", "voll", "Nettobetrag", "Nettobetrag",
                                      "Brutto 141,61", "inkl. 19% Mwst 22,61"}));
 }

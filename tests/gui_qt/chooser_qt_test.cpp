@@ -49,11 +49,11 @@ class KontenwahlQt : public test::Beispielfirma {
         return nullptr;
     }
     std::unique_ptr<tQtFensterschicht> schicht;
-    std::unique_ptr<TForm5> fenster;
+    std::unique_ptr<tKontenauswahl> fenster;
 };
 
 TEST_F(KontenwahlQt, BaumAusDemBeispielkontenplan) {
-    fenster.reset(Erzeugen<TForm5>(nullptr));
+    fenster.reset(Erzeugen<tKontenauswahl>(nullptr));
     fenster->Show();
     QApplication::processEvents();
     QTreeWidget* baum = Baum();
@@ -65,7 +65,7 @@ TEST_F(KontenwahlQt, BaumAusDemBeispielkontenplan) {
                                      "In Skripten (ohne E-Bil.)"}));
     // KONTEN is expanded and selected; its list holds every account of the chart.
     EXPECT_TRUE(baum->topLevelItem(0)->isExpanded());
-    EXPECT_EQ(fenster->ListBox1->Eintraege.size(), static_cast<std::size_t>(Konten.Kontenanzahl));
+    EXPECT_EQ(fenster->KontenListe->Eintraege.size(), static_cast<std::size_t>(Konten.Kontenanzahl));
     EXPECT_EQ(test::LayoutPruefen(*fenster), std::vector<std::string>{});
 
     // A click on "Aufwandskonten" lists the expense accounts.
@@ -73,9 +73,9 @@ TEST_F(KontenwahlQt, BaumAusDemBeispielkontenplan) {
     ASSERT_FALSE(treffer.isEmpty());
     baum->setCurrentItem(treffer.first());
     QApplication::processEvents();
-    ASSERT_FALSE(fenster->ListBox1->Eintraege.empty());
+    ASSERT_FALSE(fenster->KontenListe->Eintraege.empty());
     std::string zeilen;
-    for (const auto& z : fenster->ListBox1->Eintraege) zeilen += TextAusUtf8(z) + "|";
+    for (const auto& z : fenster->KontenListe->Eintraege) zeilen += TextAusUtf8(z) + "|";
     EXPECT_NE(zeilen.find("3400  W  Wareneingang 19 % Vorsteuer|"), std::string::npos) << zeilen;
 }
 
@@ -92,11 +92,11 @@ TEST_F(KontenwahlQt, WaehrendEinesJobsDerSchnappschuss) {
     while (schritt == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     KerndatenZugriff = [&](const std::function<void()>& leser) { return kerndaten.LesenVersuchen(leser); };
     Kontenwahldienste.Schnappschuss = [&] { return KontenwahlDatenAusSchnappschuss(*kerndaten.Schnappschuss()); };
-    fenster.reset(Erzeugen<TForm5>(nullptr));
+    fenster.reset(Erzeugen<tKontenauswahl>(nullptr));
     fenster->Show();
     QApplication::processEvents();
     const bool ausSchnappschuss = fenster->Daten->AusSchnappschuss;
-    const std::size_t zeilen = fenster->ListBox1->Eintraege.size();
+    const std::size_t zeilen = fenster->KontenListe->Eintraege.size();
     schritt = 2;
     job.join();
     EXPECT_TRUE(ausSchnappschuss);

@@ -51,7 +51,7 @@ class AfaTabelleQt : public ::testing::Test {
 };
 
 TEST_F(AfaTabelleQt, TabelleAusDenProgrammdaten) {
-    TForm7* f = AfaInfoAnzeigen();
+    tAfaTabelle* f = AfaInfoAnzeigen();
     QApplication::processEvents();
     ASSERT_EQ(f->RadioGroup1->Eintraege.size(), 1u);
     EXPECT_EQ(f->RadioGroup1->Eintraege[0], "Allgemeine Anlagegüter (Auszug)");
@@ -66,7 +66,7 @@ TEST_F(AfaTabelleQt, TabelleAusDenProgrammdaten) {
     ASSERT_NE(moebel, nullptr);
     baum->setCurrentItem(moebel);
     EXPECT_EQ(f->Beschriftung(), "Zeitraum 13 Jahre, 8% lin. Afa pro Jahr");
-    EXPECT_EQ(f->Edit1->Beschriftung(), "13");
+    EXPECT_EQ(f->JahreFeld->Beschriftung(), "13");
     // Keys move the selection and expand.
     f->TreeView1->AllesAufklappen(true);
     baum->setFocus();
@@ -79,7 +79,7 @@ TEST_F(AfaTabelleQt, TabelleAusDenProgrammdaten) {
     QTest::keyClick(baum, Qt::Key_Right);
     QTest::keyClick(baum, Qt::Key_Down);
     EXPECT_EQ(f->Beschriftung(), "Zeitraum 1 Jahre, 100% lin. Afa pro Jahr");
-    f->Button1->BeiKlick();
+    f->OkKnopf->BeiKlick();
     QApplication::processEvents();
 }
 

@@ -93,7 +93,7 @@ class DialogeditorTastenQt : public test::FirmaTest {
   protected:
     std::unique_ptr<tQtFensterschicht> schicht;
     tModalbeantworter Antworten;
-    TForm19* f = nullptr;
+    tDialogeditor* f = nullptr;
 
     void SetUp() override {
         FirmaTest::SetUp();
@@ -106,7 +106,7 @@ class DialogeditorTastenQt : public test::FirmaTest {
         schicht = std::make_unique<tQtFensterschicht>();
     }
     void TearDown() override {
-        for (TForm19* e : Dialogeditoren()) delete e;
+        for (tDialogeditor* e : Dialogeditoren()) delete e;
         QApplication::processEvents();
         schicht.reset();
         EntwurfsoptionenInitialisieren();
@@ -115,7 +115,7 @@ class DialogeditorTastenQt : public test::FirmaTest {
         FirmaTest::TearDown();
     }
     void Neu(bool formular) {
-        f = Erzeugen<TForm19>(nullptr);
+        f = Erzeugen<tDialogeditor>(nullptr);
         f->Formular = formular;
         f->Show();
         QApplication::processEvents();
@@ -156,7 +156,7 @@ class DialogeditorTastenQt : public test::FirmaTest {
     }
     QStringList Namenliste() const {
         QStringList namen;
-        auto* l = qobject_cast<QListWidget*>(QtWidgetVon(*f->ListBox1));
+        auto* l = qobject_cast<QListWidget*>(QtWidgetVon(*f->ElementListe));
         for (int i = 0; l && i < l->count(); ++i) namen << l->item(i)->text();
         return namen;
     }
@@ -199,7 +199,7 @@ TEST_F(DialogeditorTastenQt, TastenNachSpeichernUndFragenWirkenAufDenEntwurf) {
     const fs::path datei = fs::current_path() / "Tasten.DLG";
     f->DateinameSetzen(datei.string());
     Platzieren(kmpTyp::kmpEingabefeld, {120, 80});
-    ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->Edit3));
+    ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->TitelFeld));
     f->MenuSpeichern->Klick();
     QApplication::processEvents();
     ASSERT_TRUE(fs::exists(datei));
@@ -207,7 +207,7 @@ TEST_F(DialogeditorTastenQt, TastenNachSpeichernUndFragenWirkenAufDenEntwurf) {
     ASSERT_TRUE(test::Abwarten([&] { return KeyboardAufDerFlaeche(); }, 5));
     Taste(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f->Flaeche->Dokument.Elemente.size(), 0u);
-    EXPECT_EQ(f->Edit3->Beschriftung(), "Titel");
+    EXPECT_EQ(f->TitelFeld->Beschriftung(), "Titel");
     Taste(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(f->Flaeche->Dokument.Elemente.size(), 1u);
     Taste(Qt::Key_Z, Qt::ControlModifier);
@@ -230,7 +230,7 @@ TEST_F(DialogeditorTastenQt, TastenNachSpeichernUndFragenWirkenAufDenEntwurf) {
     ASSERT_EQ(f->Flaeche->Dokument.Elemente.size(), 2u);
     Antworten.Texte.clear();
     Antworten.Antwort = "Ja";
-    ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->Edit1));
+    ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->DefinitionFeld));
     Taste(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(Antworten.Texte.size(), 1u);
     EXPECT_NE(Antworten.Texte[0].find("überschrieben"), std::string::npos) << Antworten.Texte[0];
@@ -246,8 +246,8 @@ TEST_F(DialogeditorTastenQt, TastenNachSpeichernUndFragenWirkenAufDenEntwurf) {
 TEST_F(DialogeditorTastenQt, SemikolonImTextWirdMitMeldungAbgewiesen) {
     Neu(false);
     const std::size_t a = Platzieren(kmpTyp::kmpFixerText, {120, 80});
-    ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->Edit1));
-    auto* feld = qobject_cast<QLineEdit*>(QtWidgetVon(*f->Edit1));
+    ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->DefinitionFeld));
+    auto* feld = qobject_cast<QLineEdit*>(QtWidgetVon(*f->DefinitionFeld));
     QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
     Antworten.Texte.clear();
     QTest::keyClicks(feld, "Preis; netto");
@@ -294,10 +294,10 @@ TEST_F(DialogeditorTastenQt, DoppelklickAufDenTextOeffnetSkriptOderListe) {
         {"a|Farben.LST", ""},
         {"Hallo", ""},
     };
-    auto* feld = qobject_cast<QLineEdit*>(QtWidgetVon(*f->Edit1));
+    auto* feld = qobject_cast<QLineEdit*>(QtWidgetVon(*f->DefinitionFeld));
     ASSERT_NE(feld, nullptr);
     for (const auto& fall : faelle) {
-        ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->Edit1));
+        ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->DefinitionFeld));
         QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(feld, QString::fromLatin1(fall.text));
         QApplication::processEvents();
@@ -324,10 +324,10 @@ TEST_F(DialogeditorTastenQt, DoppelklickAufDenNamenTipptIhnInDieSchablone) {
     };
     Neu(false);
     const std::size_t a = Platzieren(kmpTyp::kmpEingabefeld, {120, 80});
-    auto* feld = qobject_cast<QLineEdit*>(QtWidgetVon(*f->Edit2));
+    auto* feld = qobject_cast<QLineEdit*>(QtWidgetVon(*f->NameFeld));
     ASSERT_NE(feld, nullptr);
     ASSERT_FALSE(feld->text().isEmpty());
-    ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->Edit2));
+    ASSERT_NO_FATAL_FAILURE(InsFeldKlicken(f->NameFeld));
     QTest::mouseDClick(feld, Qt::LeftButton, {}, QPoint(feld->width() / 2, feld->height() / 2));
     QApplication::processEvents();
     ASSERT_EQ(getippt.size(), 1u);

@@ -36,14 +36,14 @@ class DialogeditorQt : public test::FirmaTest {
         schicht = std::make_unique<tQtFensterschicht>();
     }
     void TearDown() override {
-        for (TForm19* e : Dialogeditoren()) delete e;
+        for (tDialogeditor* e : Dialogeditoren()) delete e;
         QApplication::processEvents();
         schicht.reset();
         EntwurfsoptionenInitialisieren();
         FirmaTest::TearDown();
     }
-    TForm19* Neu(bool formular) {
-        auto* e = Erzeugen<TForm19>(nullptr);
+    tDialogeditor* Neu(bool formular) {
+        auto* e = Erzeugen<tDialogeditor>(nullptr);
         e->Formular = formular;
         e->Show();
         QApplication::processEvents();
@@ -54,7 +54,7 @@ class DialogeditorQt : public test::FirmaTest {
 
 TEST_F(DialogeditorQt, FensterUndPanelBestehenDieLayoutpruefung) {
     for (const bool formular : {false, true}) {
-        TForm19* f = Neu(formular);
+        tDialogeditor* f = Neu(formular);
         ASSERT_NE(f->Flaeche, nullptr);
         EXPECT_TRUE(f->Flaeche->Sichtbar());
         EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << formular;
@@ -72,26 +72,26 @@ TEST_F(DialogeditorQt, FensterUndPanelBestehenDieLayoutpruefung) {
 }
 
 TEST_F(DialogeditorQt, SpeichernUndWiederOeffnenGebenDieselbenBytes) {
-    TForm19* f = Neu(false);
+    tDialogeditor* f = Neu(false);
     TFormEditor& s = *f->Flaeche;
     const auto a = s.NeuesElementAnlegen(kmpTyp::kmpEingabefeld, 20, 200, 80, 23);
     const auto b = s.NeuesElementAnlegen(kmpTyp::kmpFixerText, 20, 150, 120, 17);
     const auto c = s.NeuesElementAnlegen(kmpTyp::kmpButtonUeb, 20, 20, 70, 25);
     s.Dokument.Elemente[b].Eig.Definition = "Betrag <" + s.Dokument.Elemente[a].Eig.Name + ">";
     s.Dokument.Elemente[c].Farbe = clYellow;
-    f->Edit3->TextVomBenutzer("Barverkauf");
+    f->TitelFeld->TextVomBenutzer("Barverkauf");
     QApplication::processEvents();
     const auto verzeichnis = std::filesystem::current_path();
     f->DateinameSetzen((verzeichnis / "Bar.DLG").string());
     f->Speichern();
     EXPECT_FALSE(f->DialogVeraendert());
 
-    TForm19* g = Neu(false);
+    tDialogeditor* g = Neu(false);
     g->DateinameSetzen((verzeichnis / "Bar.DLG").string());
     g->DateinameLaden();
     QApplication::processEvents();
     EXPECT_EQ(g->Flaeche->Dokument.Titel, "Barverkauf");
-    EXPECT_EQ(g->Edit3->Beschriftung(), "Barverkauf");
+    EXPECT_EQ(g->TitelFeld->Beschriftung(), "Barverkauf");
     ASSERT_EQ(g->Flaeche->Dokument.Elemente.size(), 3u);
     g->DateinameSetzen((verzeichnis / "Bar2.DLG").string());
     g->Speichern();
@@ -125,7 +125,7 @@ TEST_F(DialogeditorQt, UnveraendertGespeichertBleibtJedesByte) {
             for (const char* bild : {"Quittung.png", "Zahlungserinnerung.png"})
                 std::filesystem::copy_file(muster / "Formulare" / bild, verzeichnis / "Formulare" / bild,
                                            std::filesystem::copy_options::overwrite_existing);
-        TForm19* f = Neu(fall.formular);
+        tDialogeditor* f = Neu(fall.formular);
         f->DateinameSetzen((verzeichnis / fall.datei).string());
         f->DateinameLaden();
         QApplication::processEvents();
@@ -141,7 +141,7 @@ TEST_F(DialogeditorQt, UnveraendertGespeichertBleibtJedesByte) {
 // The user minimises the dialog editor's window and restores it: the window system's
 // report reaches the editor, which takes the surface with it both ways.
 TEST_F(DialogeditorQt, MinimierenDurchDenBenutzerNimmtDieFlaecheMit) {
-    TForm19* f = Neu(false);
+    tDialogeditor* f = Neu(false);
     ASSERT_NE(f->Flaeche, nullptr);
     QWidget* fenster = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -160,7 +160,7 @@ TEST_F(DialogeditorQt, MinimierenDurchDenBenutzerNimmtDieFlaecheMit) {
 // The user switches the grid off, and later switches to testing: the dots that were
 // on the surface go, on a booking dialog without a background picture as well.
 TEST_F(DialogeditorQt, AusgeschaltetesGitterVerschwindetVonDerFlaeche) {
-    TForm19* f = Neu(false);
+    tDialogeditor* f = Neu(false);
     TFormEditor& s = *f->Flaeche;
     QWidget* innen = QtInnenflaecheVon(s);
     ASSERT_NE(innen, nullptr);

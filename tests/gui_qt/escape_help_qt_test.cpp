@@ -292,7 +292,7 @@ TEST_F(EscapeUndHilfeQt, EscapeSchliesstJedenDialogOhneZuSchreiben) {
         {"Afa-Zeiträume", menue(haupt, "Afa-Zeiträume"), {}, {}},
         {"Produktinfo", menue(haupt, "Produktinfo"), {}, {}},
         {"If-Bedingungen",
-         [this] { QTest::mouseClick(QtWidgetVon(*Fenster->Button1), Qt::LeftButton); }, {}, {}},
+         [this] { QTest::mouseClick(QtWidgetVon(*Fenster->WennKnopf), Qt::LeftButton); }, {}, {}},
         {"Suchen im Editor (Strg+F)", taste(editor, Qt::Key_F, Qt::ControlModifier), {}, {}},
         {"Austauschen im Editor (Strg+R)", taste(editor, Qt::Key_R, Qt::ControlModifier), {}, {}},
         // a printer, as the machines of users have one: without, a notice comes instead
@@ -301,7 +301,7 @@ TEST_F(EscapeUndHilfeQt, EscapeSchliesstJedenDialogOhneZuSchreiben) {
         {"Suchwortmarkierung", menue(editor, "Suchwortmarkierung"), {}, {}},
         {"Buchungssatzdialog", [this, &buchung] { buchung = BuchungssatzdialogOeffnen(3); }, {}, {}},
         {"Überweisung aus dem Buchungssatzdialog",
-         [&buchung] { QTest::mouseClick(QtWidgetVon(*buchung->Button6), Qt::LeftButton); },
+         [&buchung] { QTest::mouseClick(QtWidgetVon(*buchung->UeberweisungKnopf), Qt::LeftButton); },
          [this, &buchung] { buchung = BuchungssatzdialogOeffnen(3); },
          [&buchung] { Taste(QtWidgetVon(*buchung), Qt::Key_Escape); }},
         {"Buchungsdialog Barverkauf", menue(editor, "Barverkauf"), {}, {}},
@@ -350,14 +350,14 @@ TEST_F(EscapeUndHilfeQt, EscapeSchliesstJedenDialogOhneZuSchreiben) {
 // the list at the next tick, whoever closed it.
 TEST_F(EscapeUndHilfeQt, FensterlisteZeigtNurOffeneFenster) {
     Taste(Hauptfenster(), Qt::Key_F5);
-    ASSERT_TRUE(Abwarten([] { return Form16 && Form16->Sichtbar(); }, 10));
+    ASSERT_TRUE(Abwarten([] { return Positionsansicht && Positionsansicht->Sichtbar(); }, 10));
     Taste(Hauptfenster(), Qt::Key_Escape);
-    ASSERT_TRUE(Abwarten([] { return Form12Fensterliste && Form12Fensterliste->Sichtbar(); }, 10));
-    const auto eintraege = [] { return Form12Fensterliste->ListBox1->Eintraege; };
-    const std::string titel = Form16->Beschriftung();
+    ASSERT_TRUE(Abwarten([] { return Fensterlistenfenster && Fensterlistenfenster->Sichtbar(); }, 10));
+    const auto eintraege = [] { return Fensterlistenfenster->FensterListe->Eintraege; };
+    const std::string titel = Positionsansicht->Beschriftung();
     ASSERT_NE(std::find(eintraege().begin(), eintraege().end(), titel), eintraege().end());
     // Closed without telling the list, as "Abbildungen schließen" closes chart windows.
-    Form16->Hide();
+    Positionsansicht->Hide();
     EXPECT_TRUE(Abwarten(
         [&] {
             const auto e = eintraege();
@@ -437,7 +437,7 @@ TEST_F(EscapeUndHilfeQt, HilfeAusDerModalenUeberweisung) {
             case 2:
                 if (Hilfefenster()) return;
                 ++schritt;
-                QTest::mouseClick(QtWidgetVon(*u->Button4), Qt::LeftButton);
+                QTest::mouseClick(QtWidgetVon(*u->HilfeKnopf), Qt::LeftButton);
                 return;
             case 3: {
                 QWidget* h = Hilfefenster();
@@ -457,7 +457,7 @@ TEST_F(EscapeUndHilfeQt, HilfeAusDerModalenUeberweisung) {
         }
     });
     zeitgeber.start();
-    QTest::mouseClick(QtWidgetVon(*f->Button6), Qt::LeftButton);
+    QTest::mouseClick(QtWidgetVon(*f->UeberweisungKnopf), Qt::LeftButton);
     ASSERT_TRUE(Abwarten([&] { return e.Fertig; }, 30)) << schritt;
     EXPECT_EQ(e.SeiteF1, "97.html");
     EXPECT_TRUE(e.Nutzbar);

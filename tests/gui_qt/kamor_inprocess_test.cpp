@@ -112,9 +112,9 @@ class KamorInProzess : public KamorQtTest {
 
     void F9() { Fenster->BeiTasteNieder(VK_F1 + 8, 0); }
 
-    std::string Memo1Text() const {
+    std::string ProtokollmemoText() const {
         std::string t;
-        for (std::int32_t i = 0; i < Fenster->Memo1().Zeilenzahl(); ++i) t += Fenster->Memo1().ZeilenText(i) + "\n";
+        for (std::int32_t i = 0; i < Fenster->Protokollmemo().Zeilenzahl(); ++i) t += Fenster->Protokollmemo().ZeilenText(i) + "\n";
         return t;
     }
 
@@ -168,10 +168,10 @@ TEST_F(KamorInProzess, F9VerarbeitetDasJahrWieKalmoren) {
     EXPECT_TRUE(Fenster->Lampe->An);
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_FALSE(Fenster->Lampe->An);
-    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo1Text();
-    EXPECT_NE(Memo1Text().find("schreibe KONTEN.TXT"), std::string::npos) << Memo1Text();
-    EXPECT_TRUE(Fenster->ListBox1().Eintraege.empty())
-        << Fenster->ListBox1().Eintraege[0] << (Fenster->Memo2().Zeilenzahl() == 0 ? "" : Fenster->Memo2().ZeilenText(0));
+    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << ProtokollmemoText();
+    EXPECT_NE(ProtokollmemoText().find("schreibe KONTEN.TXT"), std::string::npos) << ProtokollmemoText();
+    EXPECT_TRUE(Fenster->Fundliste().Eintraege.empty())
+        << Fenster->Fundliste().Eintraege[0] << (Fenster->Fehlermemo().Zeilenzahl() == 0 ? "" : Fenster->Fehlermemo().ZeilenText(0));
     const auto gui = Berichte(Jahr / "Ausgabe");
     ASSERT_FALSE(gui.empty());
 
@@ -244,8 +244,8 @@ TEST_F(KamorInProzess, BuchungsfehlerZeigtDieZeileUndLaesstDasJournal) {
     F9();
     ASSERT_TRUE(Warten([this] { return Fenster->JobLaeuft(); }, 10));
     ASSERT_TRUE(JobEndeAbwarten());
-    ASSERT_FALSE(Fenster->ListBox1().Eintraege.empty()) << Memo1Text();
-    const std::string erste = Fenster->ListBox1().Eintraege[0];
+    ASSERT_FALSE(Fenster->Fundliste().Eintraege.empty()) << ProtokollmemoText();
+    const std::string erste = Fenster->Fundliste().Eintraege[0];
     EXPECT_NE(erste.find("01.TXT 5: Soll-Bezeichnung gibt es nicht"), std::string::npos) << erste;
     EXPECT_EQ(erste.rfind("Fehler ", 0), 0u) << erste;
     ASSERT_FALSE(Fenster->Fehlerliste().empty());
@@ -261,7 +261,7 @@ TEST_F(KamorInProzess, BuchungsfehlerZeigtDieZeileUndLaesstDasJournal) {
     EXPECT_EQ(journalNachher, journalVorher);
     // A double click on the line, as the mouse gives it to the list, asks for its file at
     // its line.
-    auto* liste = qobject_cast<QListWidget*>(QtWidgetVon(Fenster->ListBox1()));
+    auto* liste = qobject_cast<QListWidget*>(QtWidgetVon(Fenster->Fundliste()));
     ASSERT_NE(liste, nullptr);
     ASSERT_GT(liste->count(), 0);
     const QRect zeile = liste->visualItemRect(liste->item(0));
@@ -272,12 +272,12 @@ TEST_F(KamorInProzess, BuchungsfehlerZeigtDieZeileUndLaesstDasJournal) {
     ASSERT_NE(EditorZuDateiSuchen(TextAusUtf8((Jahr / "01.TXT").string())), nullptr);
     EXPECT_EQ(EditorZuDateiSuchen(TextAusUtf8((Jahr / "01.TXT").string()))->Cursorzeile(), 5);
     // The click before the double click chose the line: the hint shows it.
-    EXPECT_EQ(Fenster->ListBox1().Hinweis().rfind("(Rechtsklick=Zw.abl.) Fehler ", 0), 0u);
+    EXPECT_EQ(Fenster->Fundliste().Hinweis().rfind("(Rechtsklick=Zw.abl.) Fehler ", 0), 0u);
     // Choosing it in the list does the same, and the hint shows the line.
     Fenster->GeoeffneteDateien.clear();
-    Fenster->ListBox1().AuswahlVomBenutzer(0);
+    Fenster->Fundliste().AuswahlVomBenutzer(0);
     ASSERT_EQ(Fenster->GeoeffneteDateien.size(), 1u);
-    EXPECT_EQ(Fenster->ListBox1().Hinweis().rfind("(Rechtsklick=Zw.abl.) Fehler ", 0), 0u);
+    EXPECT_EQ(Fenster->Fundliste().Hinweis().rfind("(Rechtsklick=Zw.abl.) Fehler ", 0), 0u);
 }
 
 TEST_F(KamorInProzess, WaehrendEinesLangsamenLaufsBleibtDasFensterBedienbar) {
@@ -304,7 +304,7 @@ TEST_F(KamorInProzess, WaehrendEinesLangsamenLaufsBleibtDasFensterBedienbar) {
     EXPECT_TRUE(Warten([&] { return beantworter.Anzahl >= 1; }, 10));
     weiter = true;
     ASSERT_TRUE(JobEndeAbwarten());
-    EXPECT_NE(Memo1Text().find("langsamer Lauf - "), std::string::npos);
+    EXPECT_NE(ProtokollmemoText().find("langsamer Lauf - "), std::string::npos);
 }
 
 TEST_F(KamorInProzess, SchliessenWaehrendDesLaufsMitNeinWartetAufDenThread) {
@@ -323,7 +323,7 @@ TEST_F(KamorInProzess, SchliessenWaehrendDesLaufsMitNeinWartetAufDenThread) {
     ASSERT_TRUE(Warten([&] { return gestartet.load(); }, 10));
     // "Nein" is the default button of the question; the answerer presses it.
     tMeldungsbeantworter beantworter;
-    const bool darf = Fenster->Form1OnCloseQuery();
+    const bool darf = Fenster->HauptfensterOnCloseQuery();
     EXPECT_TRUE(darf);
     EXPECT_TRUE(nachDemAbbruch);
     EXPECT_EQ(Endstatus, -1);
@@ -431,7 +431,7 @@ TEST_F(KamorInProzess, BelegtesJahrEndetMitMeldungUndRoterLampe) {
         10));
     const auto rot = [this] {
         std::string t;
-        for (std::int32_t i = 0; i < Fenster->Memo2().Zeilenzahl(); ++i) t += Fenster->Memo2().ZeilenText(i);
+        for (std::int32_t i = 0; i < Fenster->Fehlermemo().Zeilenzahl(); ++i) t += Fenster->Fehlermemo().ZeilenText(i);
         return t;
     };
     const std::string meldung = "wird gerade von einem anderen Lauf verarbeitet";
@@ -481,11 +481,11 @@ TEST_F(KamorInProzess, F9SichertDenGeaendertenBuchungseditorUndDerFehlerFuehrtZu
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_FALSE(k.GeaendertLesen());
     EXPECT_NE(Lesen(Jahr / "01.TXT").find("Fehlbuchung 9999:1200"), std::string::npos);
-    ASSERT_FALSE(Fenster->Fehlerliste().empty()) << Memo1Text();
+    ASSERT_FALSE(Fenster->Fehlerliste().empty()) << ProtokollmemoText();
     EXPECT_EQ(Fenster->Fehlerliste()[0].Zeile, 5);
     k.GeheZu({1, 1});
-    Fenster->ListBox1().ItemIndex = 0;
-    Fenster->ListBox1().BeiDoppelklick();
+    Fenster->Fundliste().ItemIndex = 0;
+    Fenster->Fundliste().BeiDoppelklick();
     EXPECT_EQ(Editorliste.Dateiliste.size(), 1u);
     EXPECT_EQ(static_cast<tListeneintragEditor*>(Editorliste.AktuellerEditor), k.Eintrag.get());
     EXPECT_EQ(k.CursorLesen().Zeile, 5);
@@ -563,7 +563,7 @@ TEST_F(KamorInProzess, EingeschlosseneMonatsdateiWirdMitDerLeertasteGesperrt) {
             }
             if (zeile < 0) {
                 schritt = 9;
-                Form8->Button1->BeiKlick();
+                Sperrfenster->OkKnopf->BeiKlick();
                 return;
             }
             liste->setCurrentRow(zeile);
@@ -573,7 +573,7 @@ TEST_F(KamorInProzess, EingeschlosseneMonatsdateiWirdMitDerLeertasteGesperrt) {
             QTimer::singleShot(3000, modal, [&schritt] {
                 if (schritt == 1) {
                     schritt = 9;  // the key did nothing
-                    Form8->Button1->BeiKlick();
+                    Sperrfenster->OkKnopf->BeiKlick();
                 }
             });
         } else if (schritt == 1 && modal != sperrfenster) {
@@ -585,7 +585,7 @@ TEST_F(KamorInProzess, EingeschlosseneMonatsdateiWirdMitDerLeertasteGesperrt) {
             auto* liste = modal->findChild<QListWidget*>();
             for (int i = 0; liste && i < liste->count(); ++i)
                 if (liste->item(i)->text().endsWith("01.TXT")) markiert = liste->item(i)->checkState() == Qt::Checked;
-            Form8->Button1->BeiKlick();
+            Sperrfenster->OkKnopf->BeiKlick();
         }
     });
     zeitgeber.start();

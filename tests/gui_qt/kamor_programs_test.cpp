@@ -71,7 +71,7 @@ class KamorProgramme : public ::testing::Test {
   protected:
     fs::path Wurzel, Vorher;
     tQtFensterschicht* Schicht = nullptr;
-    tForm1* Fenster = nullptr;
+    tKamorHauptfenster* Fenster = nullptr;
     int Endstatus = -1;
 
     void SetUp() override {
@@ -147,7 +147,7 @@ TEST_F(KamorProgramme, ProgrammEinsVerarbeitetDasJahrProgrammZweiNurDieUstVoranm
     ASSERT_EQ(Einstellungsstand.AktuellesProgramm, 1);
 
     F9UndWarten();
-    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo(Fenster->Memo2());
+    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo(Fenster->Fehlermemo());
     const auto jahr = Berichte(firma / "25");
     std::string ust03;
     for (const auto& [name, inhalt] : jahr)
@@ -158,7 +158,7 @@ TEST_F(KamorProgramme, ProgrammEinsVerarbeitetDasJahrProgrammZweiNurDieUstVoranm
 
     Einstellungsstand.AktuellesProgramm = 2;
     F9UndWarten();
-    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo(Fenster->Memo2());
+    EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo(Fenster->Fehlermemo());
     // Only the VAT return was written again, with the same figures.
     const auto danach = Verzeichnisstand(firma / "25");
     std::set<std::string> neu;
@@ -166,9 +166,9 @@ TEST_F(KamorProgramme, ProgrammEinsVerarbeitetDasJahrProgrammZweiNurDieUstVoranm
         if (!stand.count(name) || stand.at(name) != danach.at(name)) neu.insert(name);
     // UST-MONAT.SKT writes the return and its own scratch file beside it.
     const std::set<std::string> ustMonat{ust03, (fs::path(ust03).parent_path() / "LEER.TXT").string()};
-    EXPECT_EQ(neu, ustMonat) << Memo(Fenster->Memo1());
+    EXPECT_EQ(neu, ustMonat) << Memo(Fenster->Protokollmemo());
     EXPECT_EQ(Lesen(firma / "25" / ust03), jahr.at(ust03));
-    EXPECT_EQ(Memo(Fenster->Memo1()).find("schreibe KONTEN.TXT"), std::string::npos);
+    EXPECT_EQ(Memo(Fenster->Protokollmemo()).find("schreibe KONTEN.TXT"), std::string::npos);
 }
 
 // Answers the user-data question: the notice is closed, the directory chooser gets the
@@ -223,8 +223,8 @@ TEST_F(KamorProgramme, ImProgrammverzeichnisSchreibtDerLaufInsNutzerdatenverzeic
         Starten(programm, programm);
         ASSERT_TRUE(ImProgrammverzeichnis());
         F9UndWarten();
-        EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo(Fenster->Memo2());
-        EXPECT_TRUE(Fenster->ListBox1().Eintraege.empty()) << Memo(Fenster->Memo2());
+        EXPECT_EQ(Fenster->Lampe->Farbe, static_cast<tFarbe>(0x008000)) << Memo(Fenster->Fehlermemo());
+        EXPECT_TRUE(Fenster->Fundliste().Eintraege.empty()) << Memo(Fenster->Fehlermemo());
         Beenden();
         // Asked once, at the start-up's first write, when kalmoren.ini named nothing.
         EXPECT_EQ(beantworter.Verzeichnisdialoge, gewaehlt ? 0 : 1);

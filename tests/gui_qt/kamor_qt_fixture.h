@@ -19,7 +19,7 @@ class KamorQtTest : public ::testing::Test {
   protected:
     std::filesystem::path Wurzel, Firma, Vorher;
     tQtFensterschicht* Schicht = nullptr;
-    tForm1* Fenster = nullptr;
+    tKamorHauptfenster* Fenster = nullptr;
 
     // A new temporary directory `Wurzel` (its name begins with `vorsilbe`), the renamed
     // copy of the sample firm in it as `Firma`, and the Qt window layer. An immediate end

@@ -166,9 +166,9 @@ TEST_F(HauptmenueQt, KompaktmodusUndZurueckBeiFehlerzeile) {
     Fenster->GrenzenSetzen(40, 40, 760, 520);
     QCoreApplication::processEvents();
     EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
-    Fenster->CheckBox4->BeiKlick();
+    Fenster->ImmerObenKaestchen->BeiKlick();
 
-    ASSERT_TRUE(Fenster->CheckBox4->Markiert());
+    ASSERT_TRUE(Fenster->ImmerObenKaestchen->Markiert());
     QCoreApplication::processEvents();
     EXPECT_TRUE(Fenster->Kompaktmodus());
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);

@@ -62,7 +62,7 @@ class PlatzierungQt : public test::Beispielfirma {
         InDieFirmaWechseln();
     }
     void TearDown() override {
-        for (TForm19* e : Dialogeditoren()) delete e;
+        for (tDialogeditor* e : Dialogeditoren()) delete e;
         AlleDialogeFreigeben();
         Dialogregister = tDialogregister{};
         QApplication::processEvents();
@@ -118,7 +118,7 @@ TEST_F(PlatzierungQt, EntwurfsflaecheAufDemSchirmUndDieDateiBehaeltIhreWerte) {
     const fs::path datei = fs::current_path() / "Buchungsdialoge" / "Buero.DLG";
     test::DateiErsetzen(datei, BueroDialog);
     const std::string vorher = Lesen(datei);
-    auto* e = Erzeugen<TForm19>(nullptr);
+    auto* e = Erzeugen<tDialogeditor>(nullptr);
     e->Formular = false;
     e->Show();
     QApplication::processEvents();

@@ -93,12 +93,12 @@ TEST_F(KamorPlatzierung, EditorenUndIhreFensterLiegenAufDemSchirmUndBehaltenIhre
     editorwidget->setFocus();
     QApplication::processEvents();
     QTest::keyClick(editorwidget, Qt::Key_F5);
-    ASSERT_TRUE(test::Abwarten([] { return Form16 && Form16->Sichtbar(); }, 10));
+    ASSERT_TRUE(test::Abwarten([] { return Positionsansicht && Positionsansicht->Sichtbar(); }, 10));
     QApplication::processEvents();
-    AufDemSchirmPruefen(*Form16, "Positionen");
-    UeberPruefen(*Form16, editorfenster, "Positionen");
-    BeschriftungenPruefen(*Form16, "Positionen");
-    Form16->Schliessen();
+    AufDemSchirmPruefen(*Positionsansicht, "Positionen");
+    UeberPruefen(*Positionsansicht, editorfenster, "Positionen");
+    BeschriftungenPruefen(*Positionsansicht, "Positionen");
+    Positionsansicht->Schliessen();
     QApplication::processEvents();
 
     editorwidget->activateWindow();
@@ -179,7 +179,7 @@ TEST_F(KamorPlatzierung, HilfeUndUeberweisungLiegenAufDemSchirm) {
             UeberPruefen(*u, *buchung, "Überweisung");
             BeschriftungenPruefen(*u, "Überweisung");
             // its help, asked for in the modal form
-            QTest::mouseClick(QtWidgetVon(*u->Button4), Qt::LeftButton);
+            QTest::mouseClick(QtWidgetVon(*u->HilfeKnopf), Qt::LeftButton);
             return;
         }
         QWidget* h = hilfefenster();
@@ -191,7 +191,7 @@ TEST_F(KamorPlatzierung, HilfeUndUeberweisungLiegenAufDemSchirm) {
         QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_Escape);
     });
     zeitgeber.start();
-    QTest::mouseClick(QtWidgetVon(*buchung->Button6), Qt::LeftButton);
+    QTest::mouseClick(QtWidgetVon(*buchung->UeberweisungKnopf), Qt::LeftButton);
     ASSERT_TRUE(test::Abwarten([&] { return geprueft; }, 30)) << schritt;
     EXPECT_TRUE(test::Abwarten([] { return !Ueberweisungsformular() || !Ueberweisungsformular()->Sichtbar(); }, 10));
     QTest::keyClick(QtWidgetVon(*buchung), Qt::Key_Escape);

@@ -26,7 +26,7 @@ class PositionenQt : public test::Beispielfirma {
         schicht = std::make_unique<tQtFensterschicht>();
     }
     void TearDown() override {
-        delete Form16;
+        delete Positionsansicht;
         QApplication::processEvents();
         schicht.reset();
         SpracheSetzen(tLanguage::tLngDefault);
@@ -47,7 +47,7 @@ TEST_F(PositionenQt, BaumDerBeispielfirma) {
         if (code == 24) PositionsfensterAktualisieren();
     };
     PositionsfensterZeigen(nullptr, d, false);
-    ASSERT_NE(Form16, nullptr);
+    ASSERT_NE(Positionsansicht, nullptr);
     QApplication::processEvents();
     QTreeWidget* baum = Baum();
     ASSERT_NE(baum, nullptr);
@@ -61,12 +61,12 @@ TEST_F(PositionenQt, BaumDerBeispielfirma) {
     ASSERT_EQ(treffer.size(), 1);
     baum->setCurrentItem(treffer.first());
     QApplication::processEvents();
-    EXPECT_EQ(Form16->Label1->Beschriftung(), "$FUHRPARK");
-    EXPECT_EQ(Form16->Label2->Beschriftung(), "Lieferwagen L-HK 2025");
-    EXPECT_EQ(Form16->Label3->Beschriftung(), "Zeitraum: von 01.01.25 bis 31.12.25");
-    ASSERT_GE(Form16->Memo1->Zeilen.size(), 12u);
-    EXPECT_EQ(Form16->Memo1->Zeilen[8].substr(0, 5), "STAB ");
-    EXPECT_EQ(test::LayoutPruefen(*Form16), std::vector<std::string>{});
+    EXPECT_EQ(Positionsansicht->NameAnzeige->Beschriftung(), "$FUHRPARK");
+    EXPECT_EQ(Positionsansicht->ErklaerungAnzeige->Beschriftung(), "Lieferwagen L-HK 2025");
+    EXPECT_EQ(Positionsansicht->ZeitraumAnzeige->Beschriftung(), "Zeitraum: von 01.01.25 bis 31.12.25");
+    ASSERT_GE(Positionsansicht->SummenMemo->Zeilen.size(), 12u);
+    EXPECT_EQ(Positionsansicht->SummenMemo->Zeilen[8].substr(0, 5), "STAB ");
+    EXPECT_EQ(test::LayoutPruefen(*Positionsansicht), std::vector<std::string>{});
 }
 
 }  // namespace

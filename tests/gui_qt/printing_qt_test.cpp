@@ -148,15 +148,15 @@ class KamorDruck : public KamorQtTest {
         KamorQtTest::TearDown();
     }
 
-    std::string Memo2Text() const {
+    std::string FehlermemoText() const {
         std::string t;
-        for (std::int32_t i = 0; i < Fenster->Memo2().Zeilenzahl(); ++i) t += Fenster->Memo2().ZeilenText(i) + "\n";
+        for (std::int32_t i = 0; i < Fenster->Fehlermemo().Zeilenzahl(); ++i) t += Fenster->Fehlermemo().ZeilenText(i) + "\n";
         return t;
     }
 
-    std::string Memo1Text() const {
+    std::string ProtokollmemoText() const {
         std::string t;
-        for (std::int32_t i = 0; i < Fenster->Memo1().Zeilenzahl(); ++i) t += Fenster->Memo1().ZeilenText(i) + "\n";
+        for (std::int32_t i = 0; i < Fenster->Protokollmemo().Zeilenzahl(); ++i) t += Fenster->Protokollmemo().ZeilenText(i) + "\n";
         return t;
     }
 
@@ -183,12 +183,12 @@ TEST_F(KamorDruck, DreiSeitenMitKopfUndFusszeileUeberDenDruckdialog) {
     EditorVerbindungen.Druckdialog(*editor);
     ASSERT_NE(DruckDial, nullptr);
     ASSERT_TRUE(Warten([] { return DruckDial->Sichtbar(); }, 10));
-    DruckDial->Edit8->TextVomBenutzer("Kopfzeile der Probe");
-    DruckDial->Edit9->TextVomBenutzer("Fusszeile der Probe");
-    DruckDial->Button2->BeiKlick();
+    DruckDial->KopfzeileFeld->TextVomBenutzer("Kopfzeile der Probe");
+    DruckDial->FusszeileFeld->TextVomBenutzer("Fusszeile der Probe");
+    DruckDial->DruckenKnopf->BeiKlick();
     EXPECT_FALSE(DruckDial->Sichtbar());
-    ASSERT_TRUE(Warten([&] { return fs::exists(Drucker.Ausgabedatei); }, 20)) << Memo1Text();
-    EXPECT_NE(Memo1Text().find("Ausdrucken beendet"), std::string::npos) << Memo1Text();
+    ASSERT_TRUE(Warten([&] { return fs::exists(Drucker.Ausgabedatei); }, 20)) << ProtokollmemoText();
+    EXPECT_NE(ProtokollmemoText().find("Ausdrucken beendet"), std::string::npos) << ProtokollmemoText();
 
     const auto seiten = Seitenbilder(Drucker.Ausgabedatei, Wurzel / "editorbilder");
     ASSERT_EQ(seiten.size(), 3u);
@@ -210,15 +210,15 @@ TEST_F(KamorDruck, GeschlossenerEditorVorCodeFuenfDrucktNichts) {
     ASSERT_NE(editor, nullptr);
     Drucker.Ausgabedatei = (Wurzel / "nichts.pdf").string();
     EditorVerbindungen.Druckdialog(*editor);
-    DruckDial->Button2->BeiKlick();
+    DruckDial->DruckenKnopf->BeiKlick();
     // The editor's window goes before the main window takes code 5 from the queue.
     const std::string pfad = (Jahr / "KURZ.TXT").string();
     editor->Wirtsfenster->Schliessen();
     editor->Wirtsfenster->AufgeschobenesAusfuehren();
     EXPECT_EQ(EditorZuDateiSuchen(pfad), nullptr);
     EXPECT_EQ(DruckDial->Editor(), nullptr);
-    ASSERT_TRUE(Warten([this] { return Memo1Text().find("Ausdrucken beendet") != std::string::npos; }, 10));
-    EXPECT_NE(Memo1Text().find("Editorfenster ist nicht mehr ge"), std::string::npos) << Memo1Text();
+    ASSERT_TRUE(Warten([this] { return ProtokollmemoText().find("Ausdrucken beendet") != std::string::npos; }, 10));
+    EXPECT_NE(ProtokollmemoText().find("Editorfenster ist nicht mehr ge"), std::string::npos) << ProtokollmemoText();
     EXPECT_FALSE(fs::exists(Drucker.Ausgabedatei));
 }
 
@@ -227,10 +227,10 @@ TEST_F(KamorDruck, GeschlossenerEditorVorCodeFuenfDrucktNichts) {
 TEST_F(KamorDruck, MusterskriptDrucktSeinFormular) {
     Drucker.Ausgabedatei = (Wurzel / "erinnerung.pdf").string();
     Fenster->EinSkriptAusfuehren("Formulare/ZAHLUNGSERINNERUNG.SKT");
-    ASSERT_TRUE(Warten([this] { return fs::exists(Drucker.Ausgabedatei); }, 20)) << Memo1Text() << Memo2Text();
+    ASSERT_TRUE(Warten([this] { return fs::exists(Drucker.Ausgabedatei); }, 20)) << ProtokollmemoText() << FehlermemoText();
     ASSERT_TRUE(JobEndeAbwarten());
-    EXPECT_EQ((Memo1Text() + Memo2Text()).find("nicht gefunden"), std::string::npos) << Memo1Text() << Memo2Text();
-    EXPECT_NE(Memo1Text().find("Gedruckt in die Datei " + Drucker.Ausgabedatei), std::string::npos) << Memo1Text();
+    EXPECT_EQ((ProtokollmemoText() + FehlermemoText()).find("nicht gefunden"), std::string::npos) << ProtokollmemoText() << FehlermemoText();
+    EXPECT_NE(ProtokollmemoText().find("Gedruckt in die Datei " + Drucker.Ausgabedatei), std::string::npos) << ProtokollmemoText();
     // The script gave the form the firm's own name for "[FIRMA]", also in the line for
     // returns above the address (45 to 62.7 mm: 127.6 to 177.7 pt).
     const test::tPdfText pdf = test::PdfTextLesen(Drucker.Ausgabedatei);
@@ -255,16 +255,16 @@ TEST_F(KamorDruck, ZahlungserinnerungUeberJob106) {
     // The form's print button asks for job 106 with its slot.
     BearbeiteUserMessage(*Fenster, Botschaft::FormularDrucken, 3);
     ASSERT_TRUE(JobEndeAbwarten());
-    EXPECT_EQ((Memo1Text() + Memo2Text()).find("Fehler"), std::string::npos) << Memo2Text();
-    ASSERT_TRUE(fs::exists(Drucker.Ausgabedatei)) << Memo1Text();
+    EXPECT_EQ((ProtokollmemoText() + FehlermemoText()).find("Fehler"), std::string::npos) << FehlermemoText();
+    ASSERT_TRUE(fs::exists(Drucker.Ausgabedatei)) << ProtokollmemoText();
     // Printed, the caption names where it went again.
     EXPECT_EQ(form->Beschriftung(), "Zahlungserinnerung - drucken mit " + Drucker.Ausgabedatei);
 
     // A slot without a form says so.
     BearbeiteUserMessage(*Fenster, Botschaft::FormularDrucken, 4);
-    ASSERT_TRUE(Warten([this] { return Memo1Text().find("Ausdrucken beendet") != std::string::npos; }, 10));
+    ASSERT_TRUE(Warten([this] { return ProtokollmemoText().find("Ausdrucken beendet") != std::string::npos; }, 10));
     ASSERT_TRUE(JobEndeAbwarten());
-    EXPECT_NE((Memo1Text() + Memo2Text()).find("Formulardialog Fehler 1"), std::string::npos) << Memo2Text();
+    EXPECT_NE((ProtokollmemoText() + FehlermemoText()).find("Formulardialog Fehler 1"), std::string::npos) << FehlermemoText();
 
     // A letter on A4 (DIN 5008 form B), read back with its positions in points
     // (1 mm = 2.8346 pt). The page is the whole sheet (a PDF has no unprintable edge).

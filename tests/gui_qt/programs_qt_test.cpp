@@ -70,16 +70,16 @@ void Klicken(QWidget* w, QPoint p) {
     QApplication::sendEvent(w, &los);
 }
 
-// The visible list of the window (TForm12 holds two, one of them hidden).
+// The visible list of the window (tBedingungsfenster holds two, one of them hidden).
 QListWidget* SichtbareListe(QWidget* fenster) {
     for (QListWidget* l : fenster->findChildren<QListWidget*>())
         if (l->isVisible()) return l;
     return nullptr;
 }
 
-TEST_F(ProgrammfensterQt, LayoutBeiderFormenVonForm12) {
+TEST_F(ProgrammfensterQt, LayoutBeiderFormenVomBedingungsfenster) {
     for (bool fensterliste : {false, true}) {
-        std::unique_ptr<TForm12> f(Erzeugen<TForm12>(nullptr, fensterliste));
+        std::unique_ptr<tBedingungsfenster> f(Erzeugen<tBedingungsfenster>(nullptr, fensterliste));
         f->CheckListBox1->EintragHinzufuegen("QUARTAL", true);
         f->Show();
         EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << fensterliste;
@@ -96,7 +96,7 @@ TEST_F(ProgrammfensterQt, KlickInDerFensterlisteHoltDasFensterNachVorne) {
     b->GrenzenSetzen(300, 10, 200, 100);
     b->BeschriftungSetzen("Editor B");
     b->Show();
-    std::unique_ptr<TForm12> liste(Erzeugen<TForm12>(nullptr, true));
+    std::unique_ptr<tBedingungsfenster> liste(Erzeugen<tBedingungsfenster>(nullptr, true));
     liste->Show();
     QWidget* fenster = Fenster("Fensterliste");
     ASSERT_NE(fenster, nullptr);
@@ -109,7 +109,7 @@ TEST_F(ProgrammfensterQt, KlickInDerFensterlisteHoltDasFensterNachVorne) {
     Warten([] { return false; }, 1);
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(QGuiApplication::focusWindow(), fenster->windowHandle());
-    EXPECT_EQ(liste->ListBox1->ItemIndex, -1);
+    EXPECT_EQ(liste->FensterListe->ItemIndex, -1);
     QListWidgetItem* zeile = box->findItems("Editor B", Qt::MatchExactly).value(0);
     ASSERT_NE(zeile, nullptr);
     Klicken(box->viewport(), box->visualItemRect(zeile).center());
@@ -144,7 +144,7 @@ TEST_F(ProgrammfensterQt, SperrfensterSperrtNachJaUndPasst) {
         if (schritt == 0 && modal->windowTitle() == "Gesperrte Buchungsdateien 2025") {
             schritt = 1;
             sperrfenster = modal;
-            befunde = test::LayoutPruefen(*Form8);
+            befunde = test::LayoutPruefen(*Sperrfenster);
             QListWidget* box = SichtbareListe(modal);
             if (!box) return;
             // The user's click on the line's box (the model's change, as the view makes
@@ -156,8 +156,8 @@ TEST_F(ProgrammfensterQt, SperrfensterSperrtNachJaUndPasst) {
                 if (auto* knopf = qobject_cast<QAbstractButton*>(k); knopf && knopf->text().contains("Ja")) knopf->click();
         } else if (schritt == 2 && modal == sperrfenster) {
             schritt = 3;
-            gesperrt = Form8->CheckListBox1->Markiert(1);
-            Form8->Button1->BeiKlick();
+            gesperrt = Sperrfenster->CheckListBox1->Markiert(1);
+            Sperrfenster->OkKnopf->BeiKlick();
         }
     });
     zeitgeber.start();
@@ -168,7 +168,7 @@ TEST_F(ProgrammfensterQt, SperrfensterSperrtNachJaUndPasst) {
     EXPECT_TRUE(gesperrt);
     EXPECT_TRUE(SchreibschutzPruefen("25/BUCH02.TXT"));
     EXPECT_FALSE(SchreibschutzPruefen("25/BUCH01.TXT"));
-    delete Form8;
+    delete Sperrfenster;
     fs::current_path(vorher);
     std::error_code f;
     fs::permissions(wurzel / "25" / "BUCH02.TXT", fs::perms::owner_write, fs::perm_options::add, f);
@@ -192,7 +192,7 @@ TEST(ProgrammeImLauf, F9MitDemBedingungswortDesProgramms) {
     fs::current_path(firma);
     tKamorStart start;
     start.Programmpfad = std::string(KM_KAMOR_VERZEICHNIS) + "/kamor";
-    tForm1* fenster = KamorStarten(start);
+    tKamorHauptfenster* fenster = KamorStarten(start);
     ASSERT_NE(fenster, nullptr);
     // A real run of the sample firm: on a loaded machine under the sanitizers it takes
     // far longer than a window takes to react.
@@ -232,7 +232,7 @@ TEST(ProgrammeImLauf, F9MitDemBedingungswortDesProgramms) {
     ASSERT_TRUE(f9());
     EXPECT_EQ(ergebnis(), "mit Quartal");
     // The word taken out of the field: the next run selects the other branch.
-    fenster->Edit2->TextVomBenutzer("");
+    fenster->WennFeld->TextVomBenutzer("");
     ASSERT_TRUE(f9());
     EXPECT_EQ(ergebnis(), "ohne Quartal");
 

@@ -41,7 +41,7 @@ TEST_F(SucheQt, SuchdialogPasstInBeidenArten) {
     d.ErstesJahr = [] { return 2015; };
     d.LetztesJahr = [] { return 2025; };
     d.AktJahr = [] { return 2025; };
-    std::unique_ptr<TForm4> f(Erzeugen<TForm4>(nullptr, std::move(d)));
+    std::unique_ptr<tSuchdialog> f(Erzeugen<tSuchdialog>(nullptr, std::move(d)));
     for (bool skripte : {false, true}) {
         f->ModusSetzen(skripte);
         f->Show();
@@ -52,7 +52,7 @@ TEST_F(SucheQt, SuchdialogPasstInBeidenArten) {
 }
 
 TEST_F(SucheQt, SuchwortboxPasst) {
-    std::unique_ptr<TForm11> f(Erzeugen<TForm11>(nullptr));
+    std::unique_ptr<tSuchwortbox> f(Erzeugen<tSuchwortbox>(nullptr));
     f->Show();
     QApplication::processEvents();
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
@@ -62,7 +62,7 @@ TEST_F(SucheQt, SuchwortboxPasst) {
 
 TEST_F(SucheQt, VergleichsfensterPasstMitZeilen) {
     tVergleichsdienste d;
-    std::unique_ptr<TForm17> f(Erzeugen<TForm17>(nullptr, std::move(d)));
+    std::unique_ptr<tProtokollvergleich> f(Erzeugen<tProtokollvergleich>(nullptr, std::move(d)));
     f->Show();
     f->AddItem("BUCHUNGEN_JANUAR.TXT", "inhaltl. id.", "BUCHUNGEN_JANUAR.TXT");
     f->AddItem("-", "", "NEU.TXT");

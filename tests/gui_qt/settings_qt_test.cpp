@@ -39,14 +39,14 @@ class EinstellungenQt : public ::testing::Test {
     std::unique_ptr<tQtFensterschicht> schicht;
 
     // The settings book with no changes to ask about.
-    static std::unique_ptr<TForm2> Buch() {
+    static std::unique_ptr<tEinstellungsfenster> Buch() {
         tEinstellungsbuchDienste d;
         d.Geaendert = [] { return false; };
         d.NBZuruecklesen = [] {};
-        return std::unique_ptr<TForm2>(Erzeugen<TForm2>(nullptr, std::move(d), nullptr));
+        return std::unique_ptr<tEinstellungsfenster>(Erzeugen<tEinstellungsfenster>(nullptr, std::move(d), nullptr));
     }
     // Shown and active, so that keys reach it.
-    static void AktivZeigen(TForm2& f) {
+    static void AktivZeigen(tEinstellungsfenster& f) {
         f.Show();
         QWidget* fenster = QtWidgetVon(f)->window();
         fenster->activateWindow();
@@ -55,7 +55,7 @@ class EinstellungenQt : public ::testing::Test {
 };
 
 TEST_F(EinstellungenQt, JedeSeiteDesEinstellungsbuchsPasst) {
-    std::unique_ptr<TForm2> f = Buch();
+    std::unique_ptr<tEinstellungsfenster> f = Buch();
     f->Show();
     for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
         f->SeiteSetzen(s);
@@ -79,7 +79,7 @@ TEST_F(EinstellungenQt, JedeSeiteDesEinstellungsbuchsPasst) {
 // back, and "deaktiviert" greys them again.
 TEST_F(EinstellungenQt, ProtokollseiteGrauSolangeDasProtokollierenAusIst) {
     Daten.Protokollfunktion = 0;
-    std::unique_ptr<TForm2> f = Buch();
+    std::unique_ptr<tEinstellungsfenster> f = Buch();
     f->Show();
     f->SeiteSetzen(6);
     auto* liste = qobject_cast<QListWidget*>(QtWidgetVon(*f->CheckListBox1));
@@ -119,7 +119,7 @@ TEST_F(EinstellungenQt, ProtokollseiteGrauSolangeDasProtokollierenAusIst) {
 // page's "Hilfe" button, then to "OK" and "Abbrechen"; Shift+Tab from "OK" comes back to
 // "Hilfe". The focus never rests on a control of a hidden page.
 TEST_F(EinstellungenQt, TabFuehrtVonDerSeitenlisteDurchDieSeiteZuHilfeUndOK) {
-    std::unique_ptr<TForm2> f = Buch();
+    std::unique_ptr<tEinstellungsfenster> f = Buch();
     AktivZeigen(*f);
     if (HasFatalFailure()) return;
     QWidget* seitenliste = QtWidgetVon(*f->PageControl1);
@@ -161,7 +161,7 @@ TEST_F(EinstellungenQt, TabFuehrtVonDerSeitenlisteDurchDieSeiteZuHilfeUndOK) {
 // The priority slider on "Computer" is the page's first field: Tab reaches it and the
 // arrow keys set it. It was a scroll bar that took no focus, so only the mouse could.
 TEST_F(EinstellungenQt, PrioritaetsreglerMitDerTastatur) {
-    std::unique_ptr<TForm2> f = Buch();
+    std::unique_ptr<tEinstellungsfenster> f = Buch();
     AktivZeigen(*f);
     if (HasFatalFailure()) return;
     f->SeiteSetzen(3);
@@ -181,12 +181,12 @@ TEST_F(EinstellungenQt, PrioritaetsreglerMitDerTastatur) {
 }
 
 TEST_F(EinstellungenQt, KontenplanwahlUndProduktinfoPassen) {
-    std::unique_ptr<TForm14> wahl(Erzeugen<TForm14>(nullptr, tKontenplanwahlDienste{}));
+    std::unique_ptr<tKontenplanwahl> wahl(Erzeugen<tKontenplanwahl>(nullptr, tKontenplanwahlDienste{}));
     wahl->Show();
     EXPECT_EQ(test::LayoutPruefen(*wahl), std::vector<std::string>{});
     wahl->Hide();
-    std::unique_ptr<TForm13> info(Erzeugen<TForm13>(nullptr, nullptr, nullptr));
-    info->Label1->BeschriftungSetzen("KALMOREN - Kaufm\xC3\xA4nnische Buchf\xC3\xBChrung, Version 4.53");
+    std::unique_ptr<tInfofenster> info(Erzeugen<tInfofenster>(nullptr, nullptr, nullptr));
+    info->InfoAnzeige->BeschriftungSetzen("KALMOREN - Kaufm\xC3\xA4nnische Buchf\xC3\xBChrung, Version 4.53");
     info->Show();
     EXPECT_EQ(test::LayoutPruefen(*info), std::vector<std::string>{});
     info->Hide();

@@ -50,11 +50,11 @@ class TaxonomieQt : public test::Beispielfirma {
         return nullptr;
     }
     std::unique_ptr<tQtFensterschicht> schicht;
-    std::unique_ptr<TForm5Taxonomie> fenster;
+    std::unique_ptr<tTaxonomieauswahl> fenster;
 };
 
 TEST_F(TaxonomieQt, BaumAusDerMitgeliefertenTabelle) {
-    fenster.reset(Erzeugen<TForm5Taxonomie>(nullptr, KontenwahlDatenAufnehmen(), tTaxonomieLauf{}));
+    fenster.reset(Erzeugen<tTaxonomieauswahl>(nullptr, KontenwahlDatenAufnehmen(), tTaxonomieLauf{}));
     fenster->Show();
     QApplication::processEvents();
     QTreeWidget* baum = Sichtbares<QTreeWidget>();
@@ -76,10 +76,10 @@ TEST_F(TaxonomieQt, BaumAusDerMitgeliefertenTabelle) {
 
     // Assigned, the comment memo shows; typing in it reaches the layer.
     fenster->Liste2->MarkierungVomBenutzer(0, true);
-    fenster->Button3->BeiKlick();
+    fenster->AuswaehlenKnopf->BeiKlick();
     QApplication::processEvents();
-    ASSERT_TRUE(fenster->Memo3->Sichtbar());
-    fenster->Memo3->BeiKlick();
+    ASSERT_TRUE(fenster->KommentarMemo->Sichtbar());
+    fenster->KommentarMemo->BeiKlick();
     QApplication::processEvents();
     QPlainTextEdit* memo = nullptr;
     for (QWidget* w : QApplication::allWidgets())
@@ -87,7 +87,7 @@ TEST_F(TaxonomieQt, BaumAusDerMitgeliefertenTabelle) {
             memo = m;
     ASSERT_NE(memo, nullptr);
     memo->insertPlainText("<p>Bank</p>");
-    EXPECT_EQ(fenster->Memo3->Zeilen, std::vector<std::string>{"<p>Bank</p>"});
+    EXPECT_EQ(fenster->KommentarMemo->Zeilen, std::vector<std::string>{"<p>Bank</p>"});
     EXPECT_TRUE(fenster->KommentarGeaendert);
     EXPECT_EQ(test::LayoutPruefen(*fenster), std::vector<std::string>{});
 }

@@ -52,7 +52,7 @@ class UeberweisungQt : public ::testing::Test {
         Pfad = muster;
         fs::current_path(Pfad);
         Schicht = std::make_unique<tQtFensterschicht>();
-        Form9 = TForm9{};
+        Ueberweisungsdialog = tUeberweisungsdialog{};
     }
     void TearDown() override {
         Schicht.reset();
@@ -70,31 +70,31 @@ class UeberweisungQt : public ::testing::Test {
 TEST_F(UeberweisungQt, LayoutForOutgoingAndIncomingPayments) {
     UeberweisungGiro = true;
     UeberweisungRechnung = false;
-    Form9.Form9OnSetupShow();
-    auto* f = Erzeugen<tUeberweisungsformular>(nullptr, Form9);
+    Ueberweisungsdialog.UeberweisungsdialogOnSetupShow();
+    auto* f = Erzeugen<tUeberweisungsformular>(nullptr, Ueberweisungsdialog);
     f->Anzeigen();
     f->Show();
     QApplication::processEvents();
     EXPECT_TRUE(f->GroupBox1->Sichtbar());
     EXPECT_FALSE(f->GroupBox2->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
-    Form9.ErsteAnzeige = true;
+    Ueberweisungsdialog.ErsteAnzeige = true;
     UeberweisungGiro = false;
     UeberweisungRechnung = true;
-    Form9.Form9OnSetupShow();
+    Ueberweisungsdialog.UeberweisungsdialogOnSetupShow();
     f->Anzeigen();
     QApplication::processEvents();
     EXPECT_TRUE(f->GroupBox2->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
     // A typed IBAN shows in groups of four, and a long name turns blue and says why.
     // As the toolkit reports a user's typing.
-    f->Edit3->TextVomBenutzer("de8937040044");
-    f->Edit6->TextVomBenutzer(std::string(28, 'k'));
+    f->IbanFeld->TextVomBenutzer("de8937040044");
+    f->KundennameFeld->TextVomBenutzer(std::string(28, 'k'));
     QApplication::processEvents();
-    EXPECT_EQ(Form9.Edit3.Text, "DE89 3704 0044");
-    EXPECT_EQ(f->Edit3->Beschriftung(), "DE89 3704 0044");
-    EXPECT_EQ(f->Edit6->Farbe(), UngueltigFarbe);
-    EXPECT_EQ(f->Label11->Beschriftung().rfind("Name des Kunden: Auf dem Formular", 0), 0u);
+    EXPECT_EQ(Ueberweisungsdialog.IbanFeld.Text, "DE89 3704 0044");
+    EXPECT_EQ(f->IbanFeld->Beschriftung(), "DE89 3704 0044");
+    EXPECT_EQ(f->KundennameFeld->Farbe(), UngueltigFarbe);
+    EXPECT_EQ(f->HinweisAnzeige->Beschriftung().rfind("Name des Kunden: Auf dem Formular", 0), 0u);
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
     f->Hide();
     f->Freigeben();

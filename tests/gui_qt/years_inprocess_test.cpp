@@ -55,7 +55,7 @@ class Jahreswechsel : public KamorQtTest {
                     sammeln(u);
                 }
         };
-        sammeln(Fenster->Menuepunkt("MenuItem1"));
+        sammeln(Fenster->Menuepunkt("EingabeMenue"));
         return r;
     }
     static bool Jahresdateien(const std::vector<std::string>& menue, const std::string& jahr) {
@@ -100,14 +100,14 @@ TEST_F(Jahreswechsel, FullRunCarriesTheClosingBalancesIntoTheNextYear) {
         "     1890         10.000,00 H\r\n"
         // the VAT accounts 1576, 1771, 1776 and 1780 close as one line
         "     1790         11.672,68 H\r\n";
-    EXPECT_EQ(DateiInhalt(Firma / "26" / "AB.TXT"), erwartet) << Memo(Fenster->Memo1()) << Memo(Fenster->Memo2());
+    EXPECT_EQ(DateiInhalt(Firma / "26" / "AB.TXT"), erwartet) << Memo(Fenster->Protokollmemo()) << Memo(Fenster->Fehlermemo());
     // The item list, with the items' explanations from the catalogue.
     const std::string liste = DateiInhalt(Firma / "26" / "ABLISTE.TXT");
     EXPECT_NE(liste.find("15.03.22    1,000 S      15.833,33 S   VW-Caddy      @L6      30.000,00  //VW Caddy"),
               std::string::npos)
         << liste;
     EXPECT_NE(liste.find("16.06.25    1,000 S      30.000,00 S   Lieferwagen"), std::string::npos) << liste;
-    EXPECT_NE(Memo(Fenster->Memo1()).find("26/AB.TXT aktualisiert"), std::string::npos) << Memo(Fenster->Memo1());
+    EXPECT_NE(Memo(Fenster->Protokollmemo()).find("26/AB.TXT aktualisiert"), std::string::npos) << Memo(Fenster->Protokollmemo());
     EXPECT_FALSE(fs::exists(Firma / "26" / "AB-ALT.TXT"));
     // 2025 stays current.
     EXPECT_EQ(Fenster->Jahre.AktJahr, 2025);
@@ -117,9 +117,9 @@ TEST_F(Jahreswechsel, FullRunCarriesTheClosingBalancesIntoTheNextYear) {
     std::ofstream(Firma / "26" / "AB.TXT", std::ios::binary | std::ios::trunc) << vonHand;
     F9();
     EXPECT_EQ(DateiInhalt(Firma / "26" / "AB.TXT"), vonHand);
-    EXPECT_NE(Memo(Fenster->Memo2()).find("Datei 26/AB.TXT wurde von Hand ge\xE4ndert und bleibt erhalten"),
+    EXPECT_NE(Memo(Fenster->Fehlermemo()).find("Datei 26/AB.TXT wurde von Hand ge\xE4ndert und bleibt erhalten"),
               std::string::npos)
-        << Memo(Fenster->Memo2());
+        << Memo(Fenster->Fehlermemo());
     EXPECT_FALSE(fs::exists(Firma / "26" / "AB-ALT.TXT"));
 }
 
@@ -129,7 +129,7 @@ TEST_F(Jahreswechsel, FullRunCarriesTheClosingBalancesIntoTheNextYear) {
 // out by hand there.
 TEST_F(Jahreswechsel, TheSampleYear2026RunsCleanAfterTheCarryForward) {
     F9();
-    ASSERT_TRUE(fs::exists(Firma / "26" / "AB.TXT")) << Memo(Fenster->Memo2());
+    ASSERT_TRUE(fs::exists(Firma / "26" / "AB.TXT")) << Memo(Fenster->Fehlermemo());
     ASSERT_TRUE(Jahresdateien(Eingabemenue(), "25"));
     tMenuepunkt* jahr = Fenster->Menuepunkt("Jahr_2026");
     ASSERT_NE(jahr, nullptr);
@@ -142,15 +142,15 @@ TEST_F(Jahreswechsel, TheSampleYear2026RunsCleanAfterTheCarryForward) {
     EXPECT_FALSE(Jahresdateien(eingabe, "25")) << ::testing::PrintToString(eingabe);
     // the switch starts a run of its own, which loads 2026's chart and checks its scripts
     ASSERT_TRUE(Abwarten([this] {
-        const std::string m = Memo(Fenster->Memo1());
+        const std::string m = Memo(Fenster->Protokollmemo());
         const std::size_t jahr26 = m.find("lese 26/Position.txt");
         return jahr26 != std::string::npos && m.find("lese VORTRAG.SKT", jahr26) != std::string::npos &&
                !Fenster->JobLaeuft() && !Fenster->Thread;
-    }, 60)) << Memo(Fenster->Memo1()) << Memo(Fenster->Memo2());
+    }, 60)) << Memo(Fenster->Protokollmemo()) << Memo(Fenster->Fehlermemo());
     F9();
-    const std::string rot = Memo(Fenster->Memo2());
+    const std::string rot = Memo(Fenster->Fehlermemo());
     for (const char* wort : {"Fehler", "Warnung", "Vorsicht", "nicht gefunden", "Abbruch", "nicht geschrieben"})
-        EXPECT_EQ(rot.find(wort), std::string::npos) << wort << "\n" << rot << Memo(Fenster->Memo1());
+        EXPECT_EQ(rot.find(wort), std::string::npos) << wort << "\n" << rot << Memo(Fenster->Protokollmemo());
     const std::string bilanz = DateiInhalt(Firma / "26" / "Ausgabe" / "BILANZ.TXT");
     EXPECT_NE(bilanz.find("Summe Aktiva                                                            150.129,14"),
               std::string::npos)

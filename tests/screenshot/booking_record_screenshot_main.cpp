@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
     const std::string zeile = km::TextAusUtf8(
         "BA03-1 02.03.25 Miete Lager und Büro 03/2025 $VERWALTUNG 4210:1200 2.380,00");
     const km::tBuchungszeilenfelder z = km::BuchungszeileZerlegen(zeile);
-    km::TForm3& d = km::Buchungsdialog();
+    km::tBuchungssatzDialog& d = km::Buchungsdialog();
     d.Buchungsjahr = 2025;
     d.Laden(z.Beleg, z.Datum, z.Text, z.Soll, z.Haben, z.Kennbuchstaben, z.Betrag, km::tSpalten{1, 8, 17, 62, 75});
     km::BuchungssatzFormularZeigen(nullptr);
     km::tBuchungssatzFormular* f = km::BuchungssatzFormular();
     if (!f) return 1;
-    if (argc > 3 && std::strcmp(argv[3], "profi") == 0) f->CheckBox2->BeiKlick();
-    d.Edit3Change();
+    if (argc > 3 && std::strcmp(argv[3], "profi") == 0) f->BestandskontoKaestchen->BeiKlick();
+    d.BuchungstextFeldChange();
     f->Anzeigen();
     for (int i = 0; i < 40; ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     }
     // The dialogs lie in the firm directory, where kamor works.
     std::filesystem::current_path("..");
-    auto* f = km::Erzeugen<km::TForm19>(nullptr);
+    auto* f = km::Erzeugen<km::tDialogeditor>(nullptr);
     f->GrenzenSetzen(10, 10, f->Breite(), f->Hoehe());
     f->Show();
     f->DateinameSetzen("Barverkauf.DLG");

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(argv[1]);
     km::tKamorStart s;
     s.Programmpfad = argv[2];
-    km::tForm1* fenster = km::KamorStarten(s);
+    km::tKamorHauptfenster* fenster = km::KamorStarten(s);
     if (!fenster || !Warten([&] { return !fenster->JobLaeuft() && !fenster->Thread; }, 60000)) return 1;
     fenster->GrenzenSetzen(10, 600, 1000, 160);
     if (!km::HauptfensterAktiviereDatei("25/01.TXT", 0, km::EditortypBuchungen, 1)) return 1;

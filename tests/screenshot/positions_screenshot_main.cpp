@@ -51,19 +51,19 @@ int main(int argc, char** argv) {
         if (code == 24) km::PositionsfensterAktualisieren();
     };
     km::PositionsfensterZeigen(nullptr, dienste, false);
-    km::Form16->GrenzenSetzen(100, 80, 760, 480);
-    km::Form16->Outline1->AllesAufklappen(true);
-    km::Form16->PositionAnzeigen("FUHRPARK");
+    km::Positionsansicht->GrenzenSetzen(100, 80, 760, 480);
+    km::Positionsansicht->Outline1->AllesAufklappen(true);
+    km::Positionsansicht->PositionAnzeigen("FUHRPARK");
     bool gespeichert = false;
     QTimer::singleShot(800, [&] {
         const QPixmap bild = QGuiApplication::primaryScreen()->grabWindow(0);
         gespeichert = bild.save(QString::fromLocal8Bit(argv[1]), "PNG");
-        std::printf("%s: %d x %d, Fenster %d x %d\n", argv[1], bild.width(), bild.height(), km::Form16->Breite(),
-                    km::Form16->Hoehe());
+        std::printf("%s: %d x %d, Fenster %d x %d\n", argv[1], bild.width(), bild.height(), km::Positionsansicht->Breite(),
+                    km::Positionsansicht->Hoehe());
         QApplication::quit();
     });
     QApplication::exec();
-    delete km::Form16;
+    delete km::Positionsansicht;
     jahr.Aufraeumen();
     return gespeichert ? 0 : 1;
 }

@@ -74,10 +74,10 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<km::TDruckDial> dialog(km::Erzeugen<km::TDruckDial>(nullptr));
     dialog->Show();
-    dialog->CheckBox1->BeiKlick();
-    dialog->Edit10->TextVomBenutzer("2");
-    dialog->Edit11->TextVomBenutzer("3");
-    dialog->Edit8->FokusSetzen();
+    dialog->SeitenauswahlKaestchen->BeiKlick();
+    dialog->VonSeiteFeld->TextVomBenutzer("2");
+    dialog->BisSeiteFeld->TextVomBenutzer("3");
+    dialog->KopfzeileFeld->FokusSetzen();
     Warten();
     const QPixmap bild = km::QtWidgetVon(*dialog)->grab();
     const std::string datei = (ziel / "Druckdialog.png").string();

@@ -52,13 +52,13 @@ int main(int argc, char** argv) {
     km::UeberweisungBetrag = "1.234,56";
     km::UeberweisungZweck1 = "Rechnung 4711";
     km::UeberweisungZweck2 = "vom 05.03.2024";
-    km::Form9.Form9OnSetupShow();
-    std::unique_ptr<km::tUeberweisungsformular> f(km::Erzeugen<km::tUeberweisungsformular>(nullptr, km::Form9));
+    km::Ueberweisungsdialog.UeberweisungsdialogOnSetupShow();
+    std::unique_ptr<km::tUeberweisungsformular> f(km::Erzeugen<km::tUeberweisungsformular>(nullptr, km::Ueberweisungsdialog));
     f->Anzeigen();
     f->Show();
     // The user chooses the remembered recipient and types a purpose too long for a box.
-    f->ComboBox1->AuswahlVomBenutzer(0);
-    f->Edit5->TextVomBenutzer("vom 05.03.2024, Lieferschein 0815");
+    f->EmpfaengerWahl->AuswahlVomBenutzer(0);
+    f->VerwendungszweckFeld->TextVomBenutzer("vom 05.03.2024, Lieferschein 0815");
     for (int i = 0; i < 40; ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(20);

@@ -47,7 +47,7 @@ class Euer : public test::FirmaTest {
                                                "E 8400 Erlöse (v)\r\n"
                                                "8300 Erlöse ermäßigt (h)\r\n"_cp));
         ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
-        fenster.reset(Erzeugen<TForm18>(nullptr));
+        fenster.reset(Erzeugen<tEuerKonten>(nullptr));
     }
     void TearDown() override {
         fenster.reset();
@@ -57,16 +57,16 @@ class Euer : public test::FirmaTest {
     }
     // The caller's steps: VAT choice from the line's letter, Laden, the window shown
     // modally with the user's actions, the result.
-    std::string Waehlen(const char* konto, std::int32_t mwst, const std::function<void(TForm18&)>& benutzer) {
+    std::string Waehlen(const char* konto, std::int32_t mwst, const std::function<void(tEuerKonten&)>& benutzer) {
         fenster->MwstWahl = mwst;
         const std::int32_t k = KontoFinden(konto);
         fenster->Laden(KontoInMenge(k, Menge::ERTRAGSKONTEN), k);
-        attrappe->Modalskripte.push_back([&benutzer](tFormular& f) { benutzer(static_cast<TForm18&>(f)); });
+        attrappe->Modalskripte.push_back([&benutzer](tFormular& f) { benutzer(static_cast<tEuerKonten&>(f)); });
         fenster->ZeigenModal();
         return fenster->Ergebnis;
     }
     std::unique_ptr<tFensterschichtAttrappe> attrappe;
-    std::unique_ptr<TForm18> fenster;
+    std::unique_ptr<tEuerKonten> fenster;
 };
 
 TEST_F(Euer, MwstBuchstabeNurWennDieWahlAbweicht) {
@@ -83,12 +83,12 @@ TEST_F(Euer, MwstBuchstabeNurWennDieWahlAbweicht) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.konto);
-        const std::string ergebnis = Waehlen(f.konto, EuerMwstKeine, [&f](TForm18& w) {
+        const std::string ergebnis = Waehlen(f.konto, EuerMwstKeine, [&f](tEuerKonten& w) {
             // The account's row is selected; the user's choice of treatment follows.
-            ASSERT_GE(w.ListBox1->ItemIndex, 0);
-            w.ListBox1->AuswahlVomBenutzer(w.ListBox1->ItemIndex);
+            ASSERT_GE(w.KontenListe->ItemIndex, 0);
+            w.KontenListe->AuswahlVomBenutzer(w.KontenListe->ItemIndex);
             w.RadioGroup2->AuswahlVomBenutzer(f.wahl);
-            w.Button1->BeiKlick();
+            w.UebertragenKnopf->BeiKlick();
         });
         EXPECT_EQ(ergebnis, f.ergebnis);
     }
@@ -98,8 +98,8 @@ TEST_F(Euer, MwstBuchstabeNurWennDieWahlAbweicht) {
 TEST_F(Euer, ListenUndVorbelegung) {
     fenster->MwstWahl = 1;
     fenster->Laden(false, KontoFinden("4400"));
-    EXPECT_EQ(fenster->ListBox1->Eintraege, (std::vector<std::string>{"W  Wareneinkauf", "4900  Porto"}));
-    EXPECT_EQ(fenster->ListBox1->ItemIndex, 0);
+    EXPECT_EQ(fenster->KontenListe->Eintraege, (std::vector<std::string>{"W  Wareneinkauf", "4900  Porto"}));
+    EXPECT_EQ(fenster->KontenListe->ItemIndex, 0);
     EXPECT_EQ(fenster->RadioGroup2->ItemIndex, 1);  // the line's letter, not the default
     EXPECT_TRUE(fenster->RadioGroup2->Aktiviert());
     EXPECT_EQ(fenster->RadioGroup1->ItemIndex, 1);
@@ -108,33 +108,33 @@ TEST_F(Euer, ListenUndVorbelegung) {
     // selected, which then presets the row's default.
     fenster->MwstWahl = 3;
     fenster->RadioGroup1->AuswahlVomBenutzer(0);
-    EXPECT_EQ(fenster->ListBox1->Eintraege,
+    EXPECT_EQ(fenster->KontenListe->Eintraege,
               (std::vector<std::string>{"E  Erlöse", TextZuUtf8("8300  Erlöse ermäßigt"_cp)}));
-    EXPECT_EQ(fenster->ListBox1->ItemIndex, -1);
+    EXPECT_EQ(fenster->KontenListe->ItemIndex, -1);
     EXPECT_EQ(fenster->MwstWahl, 3);
-    fenster->ListBox1->AuswahlVomBenutzer(1);
+    fenster->KontenListe->AuswahlVomBenutzer(1);
     EXPECT_EQ(fenster->RadioGroup2->ItemIndex, 1);  // a chosen treatment is not replaced...
     EXPECT_EQ(fenster->MwstWahl, EuerMwstKeine);
-    fenster->ListBox1->AuswahlVomBenutzer(0);
+    fenster->KontenListe->AuswahlVomBenutzer(0);
     EXPECT_EQ(fenster->RadioGroup2->ItemIndex, 2);  // ...the next selection presets the default
 
     // Numbers first: the number in place of the letter.
     Konten.VorrangNummer = true;
     fenster->Laden(false, 0);
-    EXPECT_EQ(fenster->ListBox1->Eintraege[0], "4400  Wareneinkauf");
+    EXPECT_EQ(fenster->KontenListe->Eintraege[0], "4400  Wareneinkauf");
     Konten.VorrangNummer = false;
 }
 
 TEST_F(Euer, KontoWederEinnahmeNochAusgabe) {
-    const std::string ergebnis = Waehlen("0400", 2, [](TForm18& w) {
+    const std::string ergebnis = Waehlen("0400", 2, [](tEuerKonten& w) {
         EXPECT_EQ(w.RadioGroup1->ItemIndex, 1);
-        EXPECT_EQ(w.ListBox1->Eintraege.size(), 2u);
-        EXPECT_EQ(w.ListBox1->ItemIndex, -1);
-        w.Button1->BeiKlick();  // nothing selected: nothing taken over
+        EXPECT_EQ(w.KontenListe->Eintraege.size(), 2u);
+        EXPECT_EQ(w.KontenListe->ItemIndex, -1);
+        w.UebertragenKnopf->BeiKlick();  // nothing selected: nothing taken over
     });
     EXPECT_EQ(ergebnis, "");
     // "Abbrechen" empties the result.
-    EXPECT_EQ(Waehlen("4400", 2, [](TForm18& w) { w.Button2->BeiKlick(); }), "");
+    EXPECT_EQ(Waehlen("4400", 2, [](tEuerKonten& w) { w.AbbrechenKnopf->BeiKlick(); }), "");
 }
 
 // Escape is "Abbrechen" in this modal window: it ends it with an empty result, and
@@ -143,8 +143,8 @@ TEST_F(Euer, EscapeBrichtAb) {
     const std::size_t vorher = attrappe->WartendeNachrichten();
     std::int32_t ergebnis = mrNone;
     fenster->Ergebnis = "W";
-    const std::string gewaehlt = Waehlen("4400", 2, [&](TForm18& w) {
-        ASSERT_GE(w.ListBox1->ItemIndex, 0);
+    const std::string gewaehlt = Waehlen("4400", 2, [&](tEuerKonten& w) {
+        ASSERT_GE(w.KontenListe->ItemIndex, 0);
         w.BeiTasteNieder(VK_ESCAPE, 0);
         ergebnis = w.ModalResult();
     });
@@ -156,14 +156,14 @@ TEST_F(Euer, EscapeBrichtAb) {
 TEST_F(Euer, WaehrendEinJobDasKontenverzeichnisHaeltBleibtDieListeLeer) {
     KerndatenZugriff = [](const std::function<void()>&) { return false; };
     fenster->Laden(false, KontoFinden("4400"));
-    EXPECT_TRUE(fenster->ListBox1->Eintraege.empty());
+    EXPECT_TRUE(fenster->KontenListe->Eintraege.empty());
     EXPECT_FALSE(fenster->RadioGroup2->Aktiviert());
 }
 
 TEST_F(Euer, Layout) {
     fenster->Laden(true, 0);
     for (std::int32_t skala : {1, 2}) {
-        std::unique_ptr<TForm18> f(Erzeugen<TForm18>(nullptr));
+        std::unique_ptr<tEuerKonten> f(Erzeugen<tEuerKonten>(nullptr));
         attrappe->Skalierung = skala;
         f->Laden(true, 0);
         f->Show();

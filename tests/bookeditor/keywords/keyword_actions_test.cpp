@@ -188,9 +188,9 @@ TEST_F(Schluesselwoerter, ImportdateiUndAusgabedateiDesSkripts) {
 TEST_F(Schluesselwoerter, KontoMitZweiBlanksWirdVorgewaehlt) {
     tKalmorenEditor& buch = Oeffnen("BUCH.TXT", {"***KONTO  4400", "05.03.24 Papier 10,00"}, EditortypBuchungen);
     std::string vorgewaehlt;
-    EuerFensterModalZeigen = [&](TForm18& w) {
-        if (w.ListBox1->ItemIndex >= 0) vorgewaehlt = w.ListBox1->Eintraege[static_cast<std::size_t>(w.ListBox1->ItemIndex)];
-        w.Button2->BeiKlick();
+    EuerFensterModalZeigen = [&](tEuerKonten& w) {
+        if (w.KontenListe->ItemIndex >= 0) vorgewaehlt = w.KontenListe->Eintraege[static_cast<std::size_t>(w.KontenListe->ItemIndex)];
+        w.AbbrechenKnopf->BeiKlick();
     };
     Doppelklick(buch, 1);
     EXPECT_EQ(vorgewaehlt, "4400  Wareneinkauf");

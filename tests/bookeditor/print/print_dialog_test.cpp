@@ -125,7 +125,7 @@ class Druckdialog : public test::FirmaTest {
         tKalmorenEditor* e = EditorOeffnen(zeilen);
         DruckdialogOeffnen(*e, nullptr);
         Dialog.reset(DruckDial);
-        Dialog->Button4->BeiKlick();
+        Dialog->SeitenzahlKnopf->BeiKlick();
         return e;
     }
 };
@@ -133,13 +133,13 @@ class Druckdialog : public test::FirmaTest {
 TEST_F(Druckdialog, OhneAbschnittZeigtDieVorgaben) {
     Einstellungsdatei("[N]\r\nAktJahr=24\r\n");
     TDruckDial& d = Zeigen();
-    EXPECT_EQ(d.Edit1->Beschriftung(), "20");
-    EXPECT_EQ(d.Edit2->Beschriftung(), "20");
-    EXPECT_EQ(d.Edit3->Beschriftung(), "20");
-    EXPECT_EQ(d.Edit4->Beschriftung(), "0");
-    EXPECT_EQ(d.Edit5->Beschriftung(), "1");
-    EXPECT_EQ(d.Edit12->Beschriftung(), "10");
-    EXPECT_TRUE(d.CheckBox2->Markiert());
+    EXPECT_EQ(d.ObererRandFeld->Beschriftung(), "20");
+    EXPECT_EQ(d.UntererRandFeld->Beschriftung(), "20");
+    EXPECT_EQ(d.LinkerRandFeld->Beschriftung(), "20");
+    EXPECT_EQ(d.RechterRandFeld->Beschriftung(), "0");
+    EXPECT_EQ(d.KopienFeld->Beschriftung(), "1");
+    EXPECT_EQ(d.SchriftgroesseFeld->Beschriftung(), "10");
+    EXPECT_TRUE(d.FesteTeilungKaestchen->Markiert());
     EXPECT_EQ(d.Beschriftung(), "Drucken mit Attrappe");
     EXPECT_EQ(d.Hilfekontext, DruckdialogHilfethema);
 }
@@ -147,17 +147,17 @@ TEST_F(Druckdialog, OhneAbschnittZeigtDieVorgaben) {
 TEST_F(Druckdialog, KopienBeginnenBeiJedemZeigenMitEins) {
     Einstellungsdatei("[Pr]\r\nKopien=3\r\nObererRand=15\r\nLinkerRand=12\r\nRechterRand=7\r\n");
     TDruckDial& d = Zeigen();
-    EXPECT_EQ(d.Edit5->Beschriftung(), "1");
+    EXPECT_EQ(d.KopienFeld->Beschriftung(), "1");
     // The stored margins are shown as they are, the right one included.
-    EXPECT_EQ(d.Edit1->Beschriftung(), "15");
-    EXPECT_EQ(d.Edit3->Beschriftung(), "12");
-    EXPECT_EQ(d.Edit4->Beschriftung(), "7");
-    d.Edit5->TextVomBenutzer("3");
-    d.Button3->BeiKlick();  // "verlassen" stores the settings
+    EXPECT_EQ(d.ObererRandFeld->Beschriftung(), "15");
+    EXPECT_EQ(d.LinkerRandFeld->Beschriftung(), "12");
+    EXPECT_EQ(d.RechterRandFeld->Beschriftung(), "7");
+    d.KopienFeld->TextVomBenutzer("3");
+    d.VerlassenKnopf->BeiKlick();  // "verlassen" stores the settings
     EXPECT_EQ(Druck.Druckeinstellungen.Kopien, 3);
     EXPECT_FALSE(d.Sichtbar());
     Zeigen();
-    EXPECT_EQ(d.Edit5->Beschriftung(), "1");
+    EXPECT_EQ(d.KopienFeld->Beschriftung(), "1");
     // The file holds what was stored, and reading it again gives the same record.
     EXPECT_NE(DateiLesen(ImJahr("standard.kmu")).find("Kopien=3"), std::string::npos);
 }
@@ -178,10 +178,10 @@ TEST_F(Druckdialog, GroessereSchriftHebtDieZeilenschaltung) {
                           "\r\nDruckSchriftgroesse.0=12\r\n");
         Dialog.reset();
         TDruckDial& d = Zeigen();
-        ASSERT_EQ(d.Edit12->Beschriftung(), "12");
-        d.Edit12->TextVomBenutzer(f.neueGroesse);
+        ASSERT_EQ(d.SchriftgroesseFeld->Beschriftung(), "12");
+        d.SchriftgroesseFeld->TextVomBenutzer(f.neueGroesse);
         EXPECT_EQ(d.UpDown6.Position, f.erwartet) << f.schaltung << " " << f.neueGroesse;
-        EXPECT_EQ(d.Edit6->Beschriftung(), std::to_string(f.erwartet));
+        EXPECT_EQ(d.ZeilenschaltungFeld->Beschriftung(), std::to_string(f.erwartet));
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(Druckdialog, ZahlfelderNehmenAchtBitUndDenBereichDesAufAb) {
     } faelle[] = {{"35", 35}, {"x1", 35}, {"", 35}, {"300", 70}, {"99999999999", 70}, {"-4", 0}};
     TDruckDial& d = Zeigen();
     for (const Fall& f : faelle) {
-        d.Edit1->TextVomBenutzer(f.text);
+        d.ObererRandFeld->TextVomBenutzer(f.text);
         EXPECT_EQ(d.UpDown1.Position, f.erwartet) << f.text;
     }
 }
@@ -201,25 +201,25 @@ TEST_F(Druckdialog, SchriftlisteUndFehlendeSchrift) {
     Einstellungsdatei("[Pr]\r\nObererRand=20\r\nDruckSchriftname.0=Verschwunden\r\nDruckSchriftname.1=Liberation Mono\r\n");
     TDruckDial& d = Zeigen();
     const std::vector<std::string> fest{"DejaVu Sans", "Courier New", "Liberation Mono"};
-    EXPECT_EQ(d.ComboBox2->Eintraege, fest);
-    EXPECT_EQ(d.ComboBox2->Beschriftung(), "Courier New");
+    EXPECT_EQ(d.SchriftartWahl->Eintraege, fest);
+    EXPECT_EQ(d.SchriftartWahl->Beschriftung(), "Courier New");
     // The header's font is found as stored.
-    d.ComboBox1->AuswahlVomBenutzer(1);
-    EXPECT_EQ(d.ComboBox2->Beschriftung(), "Liberation Mono");
+    d.SchriftFuerWahl->AuswahlVomBenutzer(1);
+    EXPECT_EQ(d.SchriftartWahl->Beschriftung(), "Liberation Mono");
     // "nur feste Teilung" off and on again: every admissible font once.
-    d.CheckBox2->BeiKlick();
-    EXPECT_EQ(d.ComboBox2->Eintraege,
+    d.FesteTeilungKaestchen->BeiKlick();
+    EXPECT_EQ(d.SchriftartWahl->Eintraege,
               (std::vector<std::string>{"DejaVu Sans", "Courier New", "@Gothic", "ESRI Symbols", "Liberation Mono"}));
-    d.CheckBox2->BeiKlick();
-    EXPECT_EQ(d.ComboBox2->Eintraege, fest);
-    EXPECT_EQ(d.ComboBox2->Beschriftung(), "Liberation Mono");
+    d.FesteTeilungKaestchen->BeiKlick();
+    EXPECT_EQ(d.SchriftartWahl->Eintraege, fest);
+    EXPECT_EQ(d.SchriftartWahl->Beschriftung(), "Liberation Mono");
 }
 
 TEST_F(Druckdialog, OhneCourierNewDieErsteSchrift) {
     Attrappe.Schriften = {"Noto Mono", "DejaVu Sans Mono"};
     Einstellungsdatei("[Pr]\r\nObererRand=20\r\nDruckSchriftname.0=Verschwunden\r\n");
     TDruckDial& d = Zeigen();
-    EXPECT_EQ(d.ComboBox2->Beschriftung(), "Noto Mono");
+    EXPECT_EQ(d.SchriftartWahl->Beschriftung(), "Noto Mono");
     // Printing stores the font shown for the text part.
     EXPECT_TRUE(d.FelderLesen());
     EXPECT_EQ(Druck.Druckeinstellungen.Schriftnamen[0], "Noto Mono");
@@ -231,41 +231,41 @@ TEST_F(Druckdialog, FesteTeilungBietetNurSchriftenGleicherBreiteUndNimmtDieDesSy
     Attrappe.Proportionalschriften = {"C059", "DejaVu Sans"};
     Attrappe.Systemfestschrift = "Noto Sans Mono";
     TDruckDial& d = Zeigen();
-    EXPECT_TRUE(d.CheckBox2->Markiert());
-    EXPECT_EQ(d.ComboBox2->Eintraege, (std::vector<std::string>{"DejaVu Sans Mono", "Nimbus Mono PS", "Noto Sans Mono"}));
-    EXPECT_EQ(d.ComboBox2->Beschriftung(), "Noto Sans Mono");
+    EXPECT_TRUE(d.FesteTeilungKaestchen->Markiert());
+    EXPECT_EQ(d.SchriftartWahl->Eintraege, (std::vector<std::string>{"DejaVu Sans Mono", "Nimbus Mono PS", "Noto Sans Mono"}));
+    EXPECT_EQ(d.SchriftartWahl->Beschriftung(), "Noto Sans Mono");
     ASSERT_TRUE(d.FelderLesen());
     EXPECT_EQ(Druck.Druckeinstellungen.Schriftnamen[0], "Noto Sans Mono");
     // Without the check every upright face is offered again.
-    d.CheckBox2->BeiKlick();
-    EXPECT_EQ(d.ComboBox2->Eintraege, Attrappe.Schriften);
+    d.FesteTeilungKaestchen->BeiKlick();
+    EXPECT_EQ(d.SchriftartWahl->Eintraege, Attrappe.Schriften);
 }
 
 TEST_F(Druckdialog, OhneSystemschriftDieErsteFesteSchrift) {
     Attrappe.Schriften = {"C059", "DejaVu Sans Mono", "Nimbus Mono PS"};
     Attrappe.Proportionalschriften = {"C059"};
     TDruckDial& d = Zeigen();
-    EXPECT_EQ(d.ComboBox2->Beschriftung(), "DejaVu Sans Mono");
+    EXPECT_EQ(d.SchriftartWahl->Beschriftung(), "DejaVu Sans Mono");
 }
 
 TEST_F(Druckdialog, Seitenbereich) {
     TDruckDial& d = Zeigen();
-    d.Edit10->TextVomBenutzer("x");
-    d.Edit11->TextVomBenutzer("3");
+    d.VonSeiteFeld->TextVomBenutzer("x");
+    d.BisSeiteFeld->TextVomBenutzer("3");
     // Unchecked: all pages whatever the fields hold.
     EXPECT_TRUE(d.FelderLesen());
     EXPECT_EQ(Druck.VonSeite, 1);
     EXPECT_EQ(Druck.BisSeite, std::numeric_limits<std::int32_t>::max());
-    d.CheckBox1->BeiKlick();
+    d.SeitenauswahlKaestchen->BeiKlick();
     EXPECT_FALSE(d.FelderLesen());
     EXPECT_EQ(Meldungstexte(), std::vector<std::string>{"In den Feldern Seite von bis müssen Zahlen stehen!"});
-    d.Edit10->TextVomBenutzer("2");
+    d.VonSeiteFeld->TextVomBenutzer("2");
     EXPECT_TRUE(d.FelderLesen());
     EXPECT_EQ(Druck.VonSeite, 2);
     EXPECT_EQ(Druck.BisSeite, 3);
     // "drucken starten" with a wrong field keeps the dialog open and posts nothing.
-    d.Edit11->TextVomBenutzer("");
-    d.Button2->BeiKlick();
+    d.BisSeiteFeld->TextVomBenutzer("");
+    d.DruckenKnopf->BeiKlick();
     EXPECT_TRUE(d.Sichtbar());
     Attrappe.NachrichtenVerarbeiten();
     EXPECT_TRUE(Haupt->Codes.empty());
@@ -275,10 +275,10 @@ TEST_F(Druckdialog, OhneDruckerWirdEinePdfDateiAngeboten) {
     Drucker_->Namen.clear();
     TDruckDial& d = Zeigen();
     EXPECT_EQ(d.Beschriftung(), "Es ist kein gültiger Drucker ausgewählt");
-    d.Edit1->TextVomBenutzer("33");
+    d.ObererRandFeld->TextVomBenutzer("33");
     // "Nein" to the PDF file: nothing to print to, the dialog stays open.
     Attrappe.Meldungsantworten = {mrNo};
-    d.Button2->BeiKlick();
+    d.DruckenKnopf->BeiKlick();
     const std::string frage = "Auf Ihrem Computer wurden gar keine Drucker installiert! Soll in eine PDF-Datei gedruckt werden?";
     EXPECT_EQ(Meldungstexte(), std::vector<std::string>{frage});
     EXPECT_EQ(Attrappe.Meldungen.back().Art, tMeldungsart::mtConfirmation);
@@ -291,7 +291,7 @@ TEST_F(Druckdialog, OhneDruckerWirdEinePdfDateiAngeboten) {
 
     // "Ja", and the save dialog cancelled: still open.
     Attrappe.Meldungsantworten = {mrYes};
-    d.Button2->BeiKlick();
+    d.DruckenKnopf->BeiKlick();
     ASSERT_EQ(Attrappe.Dateidialoge.size(), 1u);
     EXPECT_TRUE(Attrappe.Dateidialoge[0].Speichern);
     EXPECT_TRUE(d.Sichtbar());
@@ -299,7 +299,7 @@ TEST_F(Druckdialog, OhneDruckerWirdEinePdfDateiAngeboten) {
     // "Ja" and a file named without its ending: printed into it.
     Attrappe.Meldungsantworten = {mrYes};
     Attrappe.Dateidialogantworten = {std::string("/tmp/konto")};
-    d.Button2->BeiKlick();
+    d.DruckenKnopf->BeiKlick();
     EXPECT_EQ(Drucker.Ausgabedatei, "/tmp/konto.pdf");
     EXPECT_FALSE(d.Sichtbar());
     Attrappe.NachrichtenVerarbeiten();
@@ -311,8 +311,8 @@ TEST_F(Druckdialog, OhneDruckerWirdEinePdfDateiAngeboten) {
 TEST_F(Druckdialog, VerlassenOhneDruckerSchliesst) {
     Drucker_->Namen.clear();
     TDruckDial& d = Zeigen();
-    d.Edit1->TextVomBenutzer("27");
-    d.Button3->BeiKlick();
+    d.ObererRandFeld->TextVomBenutzer("27");
+    d.VerlassenKnopf->BeiKlick();
     EXPECT_FALSE(d.Sichtbar());
     EXPECT_TRUE(Meldungstexte().empty());
     EXPECT_EQ(Druck.Druckeinstellungen.ObererRand, 27);
@@ -323,8 +323,8 @@ TEST_F(Druckdialog, DruckenStartenPostetCodeFuenfUndDruecktDenEditor) {
     DruckdialogOeffnen(*e, nullptr);
     Dialog.reset(DruckDial);
     EXPECT_TRUE(e->DruckdialogAktiv);
-    Dialog->CheckBox4->BeiKlick();
-    Dialog->Button2->BeiKlick();
+    Dialog->NurBlockKaestchen->BeiKlick();
+    Dialog->DruckenKnopf->BeiKlick();
     EXPECT_FALSE(Dialog->Sichtbar());
     EXPECT_FALSE(e->DruckdialogAktiv);
     Attrappe.NachrichtenVerarbeiten();
@@ -344,7 +344,7 @@ TEST_F(Druckdialog, GeschlossenerEditorDruecktNichts) {
     tKalmorenEditor* e = EditorOeffnen({"Text"});
     DruckdialogOeffnen(*e, nullptr);
     Dialog.reset(DruckDial);
-    Dialog->Button2->BeiKlick();
+    Dialog->DruckenKnopf->BeiKlick();
     // The editor's window goes before the main window handles code 5.
     delete e->Wirtsfenster;
     EXPECT_EQ(Dialog->Editor(), nullptr);
@@ -360,9 +360,9 @@ TEST_F(Druckdialog, GeschlossenerEditorDruecktNichts) {
 
 TEST_F(Druckdialog, Seitenzahl) {
     tKalmorenEditor* e = MitSeitenansicht();
-    EXPECT_EQ(Dialog->Label9->Beschriftung(), std::to_string(Druck.DruckSeite - 1) + " Seiten und " +
+    EXPECT_EQ(Dialog->SeitenzahlAnzeige->Beschriftung(), std::to_string(Druck.DruckSeite - 1) + " Seiten und " +
                                                   std::to_string(Druck.DruckZeile) + " Zeilen");
-    EXPECT_EQ(Druck.DruckSeite, 3) << Dialog->Label9->Beschriftung();
+    EXPECT_EQ(Druck.DruckSeite, 3) << Dialog->SeitenzahlAnzeige->Beschriftung();
     EXPECT_TRUE(Meldungstexte().empty());
     EXPECT_TRUE(e->Seitenansicht);
     Dialog->Schliessen();

@@ -31,26 +31,26 @@ TEST_F(BuchungssatzTest, KindFollowsTheAccounts) {
 TEST_F(BuchungssatzTest, NeutralToErtragReloadsOnlyTheCreditList) {
     Laden("R-1", "Einzahlung", Kto::Kasse, Kto::Bank, "", "1,00");
     ASSERT_EQ(f.Buchungsfall, Buchungsfaelle::Neutral);
-    f.ComboBox1.Texte.push_back("bleibt");
+    f.SollkontoWahl.Texte.push_back("bleibt");
     f.BuchungsfallWaehlen(Buchungsfaelle::Ertrag);
-    EXPECT_EQ(f.ComboBox1.Texte.back(), "bleibt");
-    EXPECT_EQ(f.ComboBox2.Konten, std::vector<std::int32_t>{Kto::Erloese});
+    EXPECT_EQ(f.SollkontoWahl.Texte.back(), "bleibt");
+    EXPECT_EQ(f.HabenkontoWahl.Konten, std::vector<std::int32_t>{Kto::Erloese});
     EXPECT_EQ(f.Habenkonto, 0);  // the bank is no revenue account
     EXPECT_EQ(f.Sollkonto, Kto::Kasse);
     // Aufwand always reloads the debit list.
     f.BuchungsfallWaehlen(Buchungsfaelle::Aufwand);
-    EXPECT_EQ(f.ComboBox1.Konten, (std::vector<std::int32_t>{Kto::Waren, Kto::A120, Kto::A121, Kto::A1250}));
+    EXPECT_EQ(f.SollkontoWahl.Konten, (std::vector<std::int32_t>{Kto::Waren, Kto::A120, Kto::A121, Kto::A1250}));
 }
 
 TEST_F(BuchungssatzTest, CorrectionPrefixAddedOnceAndRemovedAgain) {
     Laden("R-1", "Kauf", Kto::Waren, Kto::Bank, "", "1,00");
     f.BuchungsfallWaehlen(Buchungsfaelle::Korrektur);
-    EXPECT_EQ(f.Edit3, "Korr. Kauf");
+    EXPECT_EQ(f.BuchungstextFeld, "Korr. Kauf");
     f.BuchungsfallWaehlen(Buchungsfaelle::Korrektur);
-    EXPECT_EQ(f.Edit3, "Korr. Kauf");
+    EXPECT_EQ(f.BuchungstextFeld, "Korr. Kauf");
     EXPECT_EQ(f.Titel, "Buchungssatz KORREKTURBUCHUNG");
     f.BuchungsfallWaehlen(Buchungsfaelle::Aufwand);
-    EXPECT_EQ(f.Edit3, "Kauf");
+    EXPECT_EQ(f.BuchungstextFeld, "Kauf");
 }
 
 TEST_F(BuchungssatzTest, SpecialKindWithoutSpecialAccountsIsRefused) {
@@ -65,98 +65,98 @@ TEST_F(BuchungssatzTest, ListLimitShowsOneMore) {
     dngemeinsam.NeueNotebookdaten.Buchungsdialog_AnzahlKonten = 5;
     Laden("R-1", "Storno", Kto::Waren, Kto::Bank, "", "1,00");
     ASSERT_EQ(f.Buchungsfall, Buchungsfaelle::Korrektur);
-    EXPECT_EQ(f.ComboBox2.Konten.size(), 6u);
+    EXPECT_EQ(f.HabenkontoWahl.Konten.size(), 6u);
     dngemeinsam.NeueNotebookdaten.Buchungsdialog_AnzahlKonten = 0;
     // The kind chosen already changes nothing; another kind and back fill the lists anew.
     f.BuchungsfallWaehlen(Buchungsfaelle::Korrektur);
-    EXPECT_EQ(f.ComboBox2.Konten.size(), 6u);
+    EXPECT_EQ(f.HabenkontoWahl.Konten.size(), 6u);
     f.BuchungsfallWaehlen(Buchungsfaelle::Neutral);
     f.BuchungsfallWaehlen(Buchungsfaelle::Korrektur);
-    EXPECT_EQ(f.ComboBox2.Konten.size(), 10u);
+    EXPECT_EQ(f.HabenkontoWahl.Konten.size(), 10u);
 }
 
 TEST_F(BuchungssatzTest, TypedNumberPrefixPopsUpTheMatchingAccounts) {
     Laden("R-1", "Kauf", Kto::Waren, Kto::Bank, "", "1,00");
-    f.ComboBox1.Text = "12";
-    f.ComboBoxTippen(f.ComboBox1);
-    EXPECT_TRUE(f.ListBox0Sichtbar);
-    EXPECT_EQ(f.ListBox0.Konten, (std::vector<std::int32_t>{Kto::A120, Kto::A121, Kto::A1250}));
+    f.SollkontoWahl.Text = "12";
+    f.ComboBoxTippen(f.SollkontoWahl);
+    EXPECT_TRUE(f.VorschlagsListeSichtbar);
+    EXPECT_EQ(f.VorschlagsListe.Konten, (std::vector<std::int32_t>{Kto::A120, Kto::A121, Kto::A1250}));
     EXPECT_EQ(f.Sollkonto, 0);
     // "121 " names the account and selects it.
-    f.ComboBox1.Text = "121 ";
-    f.ComboBoxTippen(f.ComboBox1);
-    EXPECT_FALSE(f.ListBox0Sichtbar);
+    f.SollkontoWahl.Text = "121 ";
+    f.ComboBoxTippen(f.SollkontoWahl);
+    EXPECT_FALSE(f.VorschlagsListeSichtbar);
     EXPECT_EQ(f.Sollkonto, Kto::A121);
-    EXPECT_EQ(f.ComboBox1.GewaehltesKonto(), Kto::A121);
+    EXPECT_EQ(f.SollkontoWahl.GewaehltesKonto(), Kto::A121);
     // Choosing from the pop-up writes the number and takes the account.
-    f.ComboBox1.Text = "12";
-    f.ComboBoxTippen(f.ComboBox1);
-    f.ListBox0Waehlen(2);
+    f.SollkontoWahl.Text = "12";
+    f.ComboBoxTippen(f.SollkontoWahl);
+    f.VorschlagsListeWaehlen(2);
     EXPECT_EQ(f.Sollkonto, Kto::A1250);
     // "99" names nothing and nothing pops up.
-    f.ComboBox1.Text = "99";
-    f.ComboBoxTippen(f.ComboBox1);
-    EXPECT_FALSE(f.ListBox0Sichtbar);
+    f.SollkontoWahl.Text = "99";
+    f.ComboBoxTippen(f.SollkontoWahl);
+    EXPECT_FALSE(f.VorschlagsListeSichtbar);
     // Typed on to a whole number while the other side holds an account: both are taken,
     // and the pop-up of the prefix typed before goes.
-    f.ComboBox1.Text = "12";
-    f.ComboBoxTippen(f.ComboBox1);
-    ASSERT_TRUE(f.ListBox0Sichtbar);
-    f.ComboBox1.Text = "1250";
-    f.ComboBoxTippen(f.ComboBox1);
+    f.SollkontoWahl.Text = "12";
+    f.ComboBoxTippen(f.SollkontoWahl);
+    ASSERT_TRUE(f.VorschlagsListeSichtbar);
+    f.SollkontoWahl.Text = "1250";
+    f.ComboBoxTippen(f.SollkontoWahl);
     EXPECT_EQ(f.Sollkonto, Kto::A1250);
     EXPECT_EQ(f.Habenkonto, Kto::Bank);
-    EXPECT_FALSE(f.ListBox0Sichtbar);
+    EXPECT_FALSE(f.VorschlagsListeSichtbar);
 }
 
 TEST_F(BuchungssatzTest, AmountDisplay) {
     Laden("R-1", "Kauf", Kto::Waren, Kto::Bank, "n", "100,00");
     EXPECT_FALSE(f.RadioButton7);
-    EXPECT_EQ(f.Label7, "Nettobetrag");
-    EXPECT_EQ(f.Label8, "Brutto 119,00");
-    EXPECT_EQ(f.Label9, "inkl. 19% Mwst 19,00");
+    EXPECT_EQ(f.BetragBeschriftung, "Nettobetrag");
+    EXPECT_EQ(f.BetragAnzeige, "Brutto 119,00");
+    EXPECT_EQ(f.MwstAnzeige, "inkl. 19% Mwst 19,00");
     EXPECT_EQ(f.UeberweisungsBetrag, "119,00");
     f.RadioButton7 = true;
     Betrag("119,00");
-    EXPECT_EQ(f.Label8, "Netto 100,00");
-    EXPECT_EQ(f.Label9, "zzgl. 19% Mwst 19,00");
+    EXPECT_EQ(f.BetragAnzeige, "Netto 100,00");
+    EXPECT_EQ(f.MwstAnzeige, "zzgl. 19% Mwst 19,00");
     f.Mwstart = tU::Halb;
     Betrag("107,00");
-    EXPECT_EQ(f.Label9, "zzgl. 7% Mwst 7,00");
+    EXPECT_EQ(f.MwstAnzeige, "zzgl. 7% Mwst 7,00");
     f.Mwstart = tU::Sonderm;
     Betrag("105,50");
-    EXPECT_EQ(f.Label9, "zzgl. 5,5% Mwst 5,50");
+    EXPECT_EQ(f.MwstAnzeige, "zzgl. 5,5% Mwst 5,50");
     Betrag("100+19");
-    EXPECT_EQ(f.Label10.rfind("Ergebnis: 119,00  = ", 0), 0u) << f.Label10;
+    EXPECT_EQ(f.WaehrungAnzeige.rfind("Ergebnis: 119,00  = ", 0), 0u) << f.WaehrungAnzeige;
     Betrag("12x");
-    EXPECT_EQ(f.Label8, "Betrag nicht OK");
-    EXPECT_TRUE(f.Label9.empty());
+    EXPECT_EQ(f.BetragAnzeige, "Betrag nicht OK");
+    EXPECT_TRUE(f.MwstAnzeige.empty());
     Betrag("");
-    EXPECT_EQ(f.Label8, "Nettobetrag");
-    EXPECT_EQ(f.Label10, "andere Währung"_cp);
+    EXPECT_EQ(f.BetragAnzeige, "Nettobetrag");
+    EXPECT_EQ(f.WaehrungAnzeige, "andere Währung"_cp);
 }
 
 // An amount in Euro shows its DM/öS value only in the years that still had them; the
 // booking year 2024 has none.
 TEST_F(BuchungssatzTest, DmZeileNurBisZweitausendeins) {
     Laden("R-1", "Kauf", Kto::Inventar, Kto::Lieferanten, "", "1,00");
-    f.CheckBox1 = true;
+    f.InEuroKaestchen = true;
     Betrag("100,00");
-    EXPECT_EQ(f.Label10, "");
+    EXPECT_EQ(f.WaehrungAnzeige, "");
     f.Buchungsjahr = 2001;
     Betrag("100,00");
-    EXPECT_EQ(f.Label10, "195,58 DM/öS"_cp);
+    EXPECT_EQ(f.WaehrungAnzeige, "195,58 DM/öS"_cp);
 }
 
 TEST_F(BuchungssatzTest, ItemSidesAndTheirCaptions) {
     Laden("R-1", "Kauf", Kto::Inventar, Kto::Lieferanten, "", "1,00");
     EXPECT_TRUE(f.GegSollAktiv);
     EXPECT_FALSE(f.GegHabenAktiv);
-    EXPECT_EQ(f.Label15, "hineinbuchen");
+    EXPECT_EQ(f.SollRichtungAnzeige, "hineinbuchen");
     Laden("R-1", "Verkauf", Kto::Kasse, Kto::Inventar, "", "1,00");
     EXPECT_FALSE(f.GegSollAktiv);
     EXPECT_TRUE(f.GegHabenAktiv);
-    EXPECT_EQ(f.Label16, "herausbuchen");
+    EXPECT_EQ(f.HabenRichtungAnzeige, "herausbuchen");
 }
 
 class ProfiTest : public BuchungssatzTest {
@@ -164,11 +164,11 @@ class ProfiTest : public BuchungssatzTest {
     // Expert mode on bank with the expense account typed as counter account.
     void BankGegenWaren(const std::string& betrag) {
         Laden("R-1", "Kauf", Kto::Kasse, Kto::Bank, "", betrag);
-        f.CheckBox2 = true;
+        f.BestandskontoKaestchen = true;
         f.ProfiWechseln();
-        f.ComboBoxWaehlen(f.ComboBox1, f.ComboBox1.Eintrag(Kto::Bank));
-        f.Edit6 = "4400";
-        f.Edit6Change();
+        f.ComboBoxWaehlen(f.SollkontoWahl, f.SollkontoWahl.Eintrag(Kto::Bank));
+        f.GegenkontoFeld = "4400";
+        f.GegenkontoFeldChange();
     }
 };
 
@@ -188,7 +188,7 @@ TEST_F(ProfiTest, TheSignGivesTheDirection) {
         EXPECT_EQ(f.Sollkonto, c.soll) << c.betrag;
         EXPECT_EQ(f.Habenkonto, c.haben) << c.betrag;
         EXPECT_EQ(f.Lampe, c.lampe) << c.betrag;
-        f.Button2OnClick();
+        f.VerwerfenKnopfOnClick();
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(ProfiTest, AmountTypedAfterwardsComposesThePairOfItsSign) {
     EXPECT_EQ(f.Lampe, tLampe::Aufwand);
     Betrag("50,00");
     EXPECT_EQ(f.Lampe, tLampe::Korrektur);
-    f.Button1OnClick();
+    f.UebertragenKnopfOnClick();
     EXPECT_EQ(f.Buchungszeile.substr(55, 9), "1200:4400");
     // The dialog opens in expert mode again.
     EXPECT_TRUE(ProfimodusMerken);
@@ -205,18 +205,18 @@ TEST_F(ProfiTest, AmountTypedAfterwardsComposesThePairOfItsSign) {
 
 TEST_F(ProfiTest, LoadingAnExpensePairShowsBalanceAndCounterAccount) {
     Laden("R-1", "Kauf", Kto::Waren, Kto::Bank, "", "50,00");
-    f.CheckBox2 = true;
+    f.BestandskontoKaestchen = true;
     f.ProfiWechseln();
     EXPECT_EQ(f.Lampe, tLampe::Aufwand);
-    EXPECT_EQ(f.ComboBox1.GewaehltesKonto(), Kto::Bank);
-    EXPECT_EQ(f.Edit6, "4400");
+    EXPECT_EQ(f.SollkontoWahl.GewaehltesKonto(), Kto::Bank);
+    EXPECT_EQ(f.GegenkontoFeld, "4400");
     // The bank stands on the credit side, where it is not expected: a minus sign.
-    EXPECT_EQ(f.Edit4, "-50,00");
+    EXPECT_EQ(f.BetragFeld, "-50,00");
     // Switched off, the debit list shows the line's debit account again.
-    f.CheckBox2 = false;
+    f.BestandskontoKaestchen = false;
     f.ProfiWechseln();
-    EXPECT_EQ(f.Edit4, "50,00");
-    EXPECT_EQ(f.ComboBox1.GewaehltesKonto(), Kto::Waren);
+    EXPECT_EQ(f.BetragFeld, "50,00");
+    EXPECT_EQ(f.SollkontoWahl.GewaehltesKonto(), Kto::Waren);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(BetragsfeldAuswerten, AmountsAndFormulas) {
 
 TEST_F(BuchungssatzTest, AccountFieldStandsWithItsColonAtTheColonColumn) {
     Laden("R-17", "Einzahlung", Kto::Kasse, Kto::Bank, "", "100,00");
-    f.Button1OnClick();
+    f.UebertragenKnopfOnClick();
     EXPECT_TRUE(fehler.empty());
     EXPECT_TRUE(fragen.empty());
     const std::string erwartet = "R-17 05.03.24  Einzahlung" + std::string(33, ' ') + "K:1200" +
@@ -59,7 +59,7 @@ TEST_F(BuchungssatzTest, AccountFieldStandsWithItsColonAtTheColonColumn) {
 TEST_F(BuchungssatzTest, TextPastTheColonColumnPushesThePairThreeBlanksOn) {
     const std::string lang(50, 't');
     Laden("R-1", lang, Kto::Kasse, Kto::Bank, "", "5,00");
-    f.Button1OnClick();
+    f.UebertragenKnopfOnClick();
     EXPECT_EQ(f.Buchungszeile, "R-1  05.03.24  " + lang + "   K:1200   5,00");
 }
 
@@ -80,12 +80,12 @@ TEST_F(BuchungssatzTest, ItemDesignators) {
     };
     for (const auto& c : faelle) {
         Laden("R-1", "Kauf", c.soll, c.haben, "", "10,00");
-        f.Edit5 = c.mengeSoll;
-        f.ComboBox3 = c.gegenstandSoll;
-        f.Edit7 = c.mengeHaben;
-        f.ComboBox4 = c.gegenstandHaben;
-        f.Edit8 = c.afa;
-        f.Button1OnClick();
+        f.MengeSollFeld = c.mengeSoll;
+        f.GegenstandSollWahl = c.gegenstandSoll;
+        f.MengeHabenFeld = c.mengeHaben;
+        f.GegenstandHabenWahl = c.gegenstandHaben;
+        f.AfaZeitraumFeld = c.afa;
+        f.UebertragenKnopfOnClick();
         EXPECT_TRUE(fehler.empty()) << c.erwartet;
         EXPECT_EQ(f.Buchungszeile.substr(15, c.erwartet.size()), c.erwartet);
         fehler.clear();
@@ -104,20 +104,20 @@ TEST_F(BuchungssatzTest, LoadedItemsComeBackUnchanged) {
     };
     for (const auto& c : faelle) {
         Laden("R-1", c.text, c.soll, c.haben, "", "10,00");
-        f.Button1OnClick();
+        f.UebertragenKnopfOnClick();
         EXPECT_EQ(f.Buchungszeile.substr(15, c.text.size()), c.text);
     }
     Laden("R-1", "[2 Stuhl] Kauf", Kto::Inventar, Kto::Kasse, "", "10,00");
-    EXPECT_EQ(f.Edit5, "2");
-    EXPECT_EQ(f.ComboBox3, "Stuhl");
-    EXPECT_EQ(f.Edit3, "Kauf");
+    EXPECT_EQ(f.MengeSollFeld, "2");
+    EXPECT_EQ(f.GegenstandSollWahl, "Stuhl");
+    EXPECT_EQ(f.BuchungstextFeld, "Kauf");
 }
 
 TEST_F(BuchungssatzTest, IncompleteItemIsRefused) {
     Laden("R-1", "Kauf", Kto::Inventar, Kto::Kasse, "", "10,00");
-    f.ComboBox3 = "Stuhl";
-    f.Edit5.clear();
-    f.Button1OnClick();
+    f.GegenstandSollWahl = "Stuhl";
+    f.MengeSollFeld.clear();
+    f.UebertragenKnopfOnClick();
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0], "Gegenstandsbezeichner ist nicht vollständig ausgefüllt!"_cp);
     EXPECT_EQ(fragen.size(), 1u);
@@ -126,7 +126,7 @@ TEST_F(BuchungssatzTest, IncompleteItemIsRefused) {
 TEST_F(BuchungssatzTest, ModeLettersOnlyWhereTheyDifferFromThePair) {
     // Goods on bank: full VAT and gross entry are the pair's defaults.
     Laden("R-1", "Waren", Kto::Waren, Kto::Bank, "", "119,00");
-    f.Button1OnClick();
+    f.UebertragenKnopfOnClick();
     EXPECT_EQ(f.Buchungszeile.substr(55), "4400:1200     119,00");
     struct Fall {
         tU art;
@@ -143,8 +143,8 @@ TEST_F(BuchungssatzTest, ModeLettersOnlyWhereTheyDifferFromThePair) {
         Laden("R-1", "Waren", Kto::Waren, Kto::Bank, "", "119,00");
         f.Mwstart = c.art;
         f.RadioButton7 = c.brutto;
-        f.CheckBox3 = c.rappen;
-        f.Button1OnClick();
+        f.RappenRundungKaestchen = c.rappen;
+        f.UebertragenKnopfOnClick();
         // The ':' stays at column 60 whatever letters follow.
         EXPECT_EQ(f.Buchungszeile.substr(55, c.paar.size()), c.paar);
     }
@@ -155,13 +155,13 @@ TEST_F(BuchungssatzTest, NetPairReadByItsDefaultAndGrossEntryWritesB) {
     // A loaded net pair without a letter is net and transfers unchanged.
     Laden("R-1", "Waren", Kto::Waren, Kto::Bank, "", "100,00");
     EXPECT_FALSE(f.RadioButton7);
-    f.Button1OnClick();
+    f.UebertragenKnopfOnClick();
     EXPECT_EQ(f.Buchungszeile.substr(55, 10), "4400:1200 ");
     EXPECT_EQ(f.Buchungszeile.find(" b"), std::string::npos);
     // Gross entry on it writes 'b', and a loaded 'b' is gross again.
     Laden("R-1", "Waren", Kto::Waren, Kto::Bank, "", "100,00");
     f.RadioButton7 = true;
-    f.Button1OnClick();
+    f.UebertragenKnopfOnClick();
     EXPECT_EQ(f.Buchungszeile.substr(55, 11), "4400:1200 b");
     Laden("R-1", "Waren", Kto::Waren, Kto::Bank, "b", "100,00");
     EXPECT_TRUE(f.RadioButton7);
@@ -172,29 +172,29 @@ TEST_F(BuchungssatzTest, AmountsInTheOldCurrencyAreConverted) {
     Daten.EuroUmrechnung = 1.95583;
     Zeitraeume.Buchungsjahr = f.Buchungsjahr = 2004;
     f.Laden("R-1", "05.03.04", "Kauf", Kto::Kasse, Kto::Bank, "", "195,58", Spalten);
-    EXPECT_TRUE(f.CheckBox1);
-    f.CheckBox1 = false;
-    f.Button1OnClick();
+    EXPECT_TRUE(f.InEuroKaestchen);
+    f.InEuroKaestchen = false;
+    f.UebertragenKnopfOnClick();
     EXPECT_EQ(f.Buchungszeile.substr(69), "100,00");
     // Before the change-over a euro amount becomes the old currency.
     Zeitraeume.Buchungsjahr = f.Buchungsjahr = 2000;
     f.Laden("R-1", "05.03.00", "Kauf", Kto::Kasse, Kto::Bank, "", "100,00", Spalten);
-    EXPECT_FALSE(f.CheckBox1);
-    f.CheckBox1 = true;
-    f.Button1OnClick();
+    EXPECT_FALSE(f.InEuroKaestchen);
+    f.InEuroKaestchen = true;
+    f.UebertragenKnopfOnClick();
     EXPECT_EQ(f.Buchungszeile.substr(69), "195,58");
 }
 
 TEST_F(BuchungssatzTest, ButtonsSetTheOutcome) {
     struct Fall {
-        void (TForm3::*knopf)();
+        void (tBuchungssatzDialog::*knopf)();
         bool uebernehmen, naechster, aehnlicher;
         std::string beleg, menge;
     } faelle[] = {
-        {&TForm3::Button1OnClick, true, false, false, "", ""},
-        {&TForm3::Button4OnClick, false, true, false, "R-18", ""},
-        {&TForm3::Button5OnClick, false, true, true, "R-18", "2"},
-        {&TForm3::Button2OnClick, false, false, false, "", ""},
+        {&tBuchungssatzDialog::UebertragenKnopfOnClick, true, false, false, "", ""},
+        {&tBuchungssatzDialog::NaechsterKnopfOnClick, false, true, false, "R-18", ""},
+        {&tBuchungssatzDialog::AehnlicherKnopfOnClick, false, true, true, "R-18", "2"},
+        {&tBuchungssatzDialog::VerwerfenKnopfOnClick, false, false, false, "", ""},
     };
     for (const auto& c : faelle) {
         Laden("R-17", "[2 Stuhl] Kauf", Kto::Inventar, Kto::Kasse, "", "10,00");
@@ -203,8 +203,8 @@ TEST_F(BuchungssatzTest, ButtonsSetTheOutcome) {
         EXPECT_EQ(f.Naechster, c.naechster);
         EXPECT_EQ(f.Aehnlicher, c.aehnlicher);
         // The voucher number advances once, in the dialog.
-        EXPECT_EQ(f.Edit1, c.beleg);
-        EXPECT_EQ(f.Edit5, c.menge);
+        EXPECT_EQ(f.BelegnummerFeld, c.beleg);
+        EXPECT_EQ(f.MengeSollFeld, c.menge);
         EXPECT_TRUE(f.ErsteAnzeige);
     }
     EXPECT_EQ(uebergeben, 4);
@@ -226,9 +226,9 @@ TEST_F(BuchungssatzTest, FaultyFieldsAskWhetherToGoBack) {
             fragen.clear();
             geschlossen = 0;
             frageAntwort = zurueck;
-            f.Edit1.clear();
+            f.BelegnummerFeld.clear();
             f.Laden(c.beleg, c.datum, c.text, Kto::Kasse, Kto::Bank, "", "10,00", Spalten);
-            f.Button1OnClick();
+            f.UebertragenKnopfOnClick();
             if (c.meldung.empty())
                 EXPECT_TRUE(fehler.empty());
             else
@@ -244,7 +244,7 @@ TEST_F(BuchungssatzTest, FaultyFieldsAskWhetherToGoBack) {
 TEST_F(BuchungssatzTest, MissingColumnLayoutUsesItsOwn) {
     f.SpaltenFehlen = true;
     Laden("R-1", "Kauf", Kto::Kasse, Kto::Bank, "", "10,00");
-    f.Button1OnClick();
+    f.UebertragenKnopfOnClick();
     // Voucher at 1, date at 6, text at 16, ':' at 16 + 40 + 3 = 59, end at 59 + 10 + 6.
     EXPECT_EQ(f.Buchungszeile.find("05.03.24"), 5u);
     EXPECT_EQ(f.Buchungszeile.find("Kauf"), 15u);

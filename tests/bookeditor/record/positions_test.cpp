@@ -43,8 +43,8 @@ class Buchungspositionen : public BuchungssatzTest {
     }
     // The user types the booking text.
     void Text(const std::string& t) {
-        f.Edit3 = t;
-        f.Edit3Change();
+        f.BuchungstextFeld = t;
+        f.BuchungstextFeldChange();
     }
 };
 
@@ -68,13 +68,13 @@ TEST_F(Buchungspositionen, PermissionTextsAndColours) {
     for (const auto& c : faelle) {
         Laden("R-1", c.text, c.soll, c.haben, "", "1,00");
         f.PositionserlaubnisSetzen();
-        EXPECT_EQ(f.Label5, c.label5) << c.text;
-        EXPECT_EQ(f.Label5Farbe, c.farbe) << c.text;
+        EXPECT_EQ(f.PositionsrechteAnzeige, c.label5) << c.text;
+        EXPECT_EQ(f.PositionsrechteAnzeigeFarbe, c.farbe) << c.text;
     }
     // An account missing: no permissions at all.
     Laden("R-1", "Kauf", Kto::Waren, 0, "", "1,00");
     f.PositionserlaubnisSetzen();
-    EXPECT_EQ(f.Label5, "");
+    EXPECT_EQ(f.PositionsrechteAnzeige, "");
 }
 
 TEST_F(Buchungspositionen, CheckOfTheFirstDesignator) {
@@ -97,46 +97,46 @@ TEST_F(Buchungspositionen, CheckOfTheFirstDesignator) {
     for (const auto& c : faelle) {
         Laden("R-1", "", c.soll, c.haben, "", "1,00");
         Text(c.text);
-        EXPECT_EQ(f.Label21, c.label21) << c.text;
-        EXPECT_EQ(f.Label21Farbe, c.farbe) << c.text;
+        EXPECT_EQ(f.PositionswortAnzeige, c.label21) << c.text;
+        EXPECT_EQ(f.PositionswortAnzeigeFarbe, c.farbe) << c.text;
     }
     protokoll.clear();
     Text("Kauf");
-    EXPECT_EQ(f.Label21, "");
+    EXPECT_EQ(f.PositionswortAnzeige, "");
     EXPECT_EQ(protokoll, (std::vector<std::string>{"Buchungstext:Kauf", "Posfehler:7"}));
 }
 
 TEST_F(Buchungspositionen, PopupOffersTheDeclaredNamesAndInsertsTheChosenOne) {
     Laden("R-1", "", Kto::Waren, Kto::Bank, "", "1,00");
     Text("Kauf $");
-    ASSERT_TRUE(f.ListBox0Sichtbar);
+    ASSERT_TRUE(f.VorschlagsListeSichtbar);
     ASSERT_TRUE(f.PositionsModus);
-    EXPECT_EQ(f.ListBox0.Texte, (std::vector<std::string>{"$BUERO", "$LAGER", "$WERK"}));
-    f.ListBox0Waehlen(1);
-    EXPECT_EQ(f.Edit3, "Kauf $LAGER");
-    EXPECT_FALSE(f.ListBox0Sichtbar);
+    EXPECT_EQ(f.VorschlagsListe.Texte, (std::vector<std::string>{"$BUERO", "$LAGER", "$WERK"}));
+    f.VorschlagsListeWaehlen(1);
+    EXPECT_EQ(f.BuchungstextFeld, "Kauf $LAGER");
+    EXPECT_FALSE(f.VorschlagsListeSichtbar);
     EXPECT_FALSE(f.PositionsModus);
-    EXPECT_EQ(f.Label21, "Position OK (Einheit: Stück)"_cp);
+    EXPECT_EQ(f.PositionswortAnzeige, "Position OK (Einheit: Stück)"_cp);
     // Typing on hides the list again when no marker stands alone.
     Text("Kauf $ x");
-    ASSERT_TRUE(f.ListBox0Sichtbar);
+    ASSERT_TRUE(f.VorschlagsListeSichtbar);
     Text("Kauf $L x");
-    EXPECT_FALSE(f.ListBox0Sichtbar);
+    EXPECT_FALSE(f.VorschlagsListeSichtbar);
 }
 
 TEST_F(Buchungspositionen, NoPopupWithoutDeclaredPositionsOrPermission) {
     // µ is named in the file but has no position of its own.
     Laden("R-1", "", Kto::Waren, Kto::Bank, "", "1,00");
     Text(std::string("Kauf µ"_cp));
-    EXPECT_FALSE(f.ListBox0Sichtbar);
+    EXPECT_FALSE(f.VorschlagsListeSichtbar);
     // $ is not allowed on this pair.
     Laden("R-1", "", Kto::Bank, Kto::Erloese, "", "1,00");
     Text("Verkauf $");
-    EXPECT_FALSE(f.ListBox0Sichtbar);
+    EXPECT_FALSE(f.VorschlagsListeSichtbar);
     // Without a credit account every marker with positions is offered.
     Laden("R-1", "", Kto::Bank, 0, "", "1,00");
     Text("Verkauf $");
-    EXPECT_TRUE(f.ListBox0Sichtbar);
+    EXPECT_TRUE(f.VorschlagsListeSichtbar);
 }
 
 TEST_F(Buchungspositionen, PositionsViewerReplacesOrAppendsTheDesignator) {
@@ -148,16 +148,16 @@ TEST_F(Buchungspositionen, PositionsViewerReplacesOrAppendsTheDesignator) {
     };
     Laden("R-1", "", Kto::Waren, Kto::Bank, "", "1,00");
     Text("Kauf $LAGER heute");
-    f.Button12OnClick();
-    EXPECT_EQ(f.Edit3, "Kauf $BUERO heute");
+    f.PositionKnopfOnClick();
+    EXPECT_EQ(f.BuchungstextFeld, "Kauf $BUERO heute");
     Text("Kauf");
-    f.Button12OnClick();
-    EXPECT_EQ(f.Edit3, "Kauf $BUERO");
+    f.PositionKnopfOnClick();
+    EXPECT_EQ(f.BuchungstextFeld, "Kauf $BUERO");
     // Nothing chosen keeps the designator.
     antwort.clear();
     Text("Kauf $WERK");
-    f.Button12OnClick();
-    EXPECT_EQ(f.Edit3, "Kauf $WERK");
+    f.PositionKnopfOnClick();
+    EXPECT_EQ(f.BuchungstextFeld, "Kauf $WERK");
     EXPECT_EQ(gefragt, (std::vector<std::string>{"$LAGER", "", "$WERK"}));
 }
 
@@ -170,9 +170,9 @@ TEST_F(BuchungssatzTest, TabOrderEditingNumbersTheClickedControls) {
     ASSERT_EQ(hinweise.size(), 1u);
     EXPECT_EQ(hinweise[0].rfind("Klicken Sie jeweils einmal", 0), 0u);
     EXPECT_TRUE(f.TabBearbeitung);
-    EXPECT_EQ(f.Edit1, "");
-    EXPECT_EQ(f.Edit3, "");
-    EXPECT_EQ(f.Edit4, "");
+    EXPECT_EQ(f.BelegnummerFeld, "");
+    EXPECT_EQ(f.BuchungstextFeld, "");
+    EXPECT_EQ(f.BetragFeld, "");
     EXPECT_EQ(zeilen[0][1], 0);
     // The same control twice keeps the later number; the handlers do nothing meanwhile.
     for (std::uint8_t n : {3, 21, 11, 3}) f.TabmodusBearbeiten(n);
@@ -183,7 +183,7 @@ TEST_F(BuchungssatzTest, TabOrderEditingNumbersTheClickedControls) {
     EXPECT_EQ(zeilen[0][11], 3);
     EXPECT_EQ(f.TabNummern[3], 4);
     // "OK" closes without a transfer.
-    f.Button4OnClick();
+    f.NaechsterKnopfOnClick();
     EXPECT_EQ(uebergeben, 0);
     f.TabReihenfolge_Beenden();
     EXPECT_FALSE(f.TabBearbeitung);
@@ -197,7 +197,7 @@ TEST_F(BuchungssatzTest, TabOrderEditingNumbersTheClickedControls) {
     EXPECT_EQ(zeilen[1][6], 1);
     f.TabReihenfolge_Beenden();
     EXPECT_FALSE(f.Profimodus);
-    EXPECT_FALSE(f.CheckBox2);
+    EXPECT_FALSE(f.BestandskontoKaestchen);
     EXPECT_EQ(zeilen[0][3], 4);
 }
 
@@ -210,9 +210,9 @@ TEST_F(BuchungssatzTest, TabReachingTheWindowBeeps) {
     Piepaufnahme p;
     tPiepser* vorher = Piepser;
     Piepser = &p;
-    f.Form3OnScan('A');
+    f.BuchungssatzDialogOnScan('A');
     EXPECT_TRUE(p.Toene.empty());
-    f.Form3OnScan(9);
+    f.BuchungssatzDialogOnScan(9);
     Piepser = vorher;
     EXPECT_EQ(p.Toene, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2000, 100}}));
 }

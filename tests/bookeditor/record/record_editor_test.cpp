@@ -100,9 +100,9 @@ class Buchungssatzeditor : public test::FirmaTest {
         Daten3.MwstZeitraum[0].Beginn = TTMMJJZuDatum("01.01.00");
         Daten3.MwstZeitraum[0].Faktoren = {1.0, 1.07, 1.19, 1.055};
         Buchungsdialogsitzung = {};
-        TForm3& d = Buchungsdialog();
-        d = TForm3{};
-        d.FensterSchliessen = [&d] { d.Form3OnClose(); };
+        tBuchungssatzDialog& d = Buchungsdialog();
+        d = tBuchungssatzDialog{};
+        d.FensterSchliessen = [&d] { d.BuchungssatzDialogOnClose(); };
         d.Uebergeben = [] { HauptfensterBefehlPosten(BuchungssatzUebernehmenCode); };
         d.Nachfragen = [](const std::string&) { return false; };
         d.FehlerZeigen = [this](const std::string& m) { Meldungen.push_back(m); };
@@ -114,7 +114,7 @@ class Buchungssatzeditor : public test::FirmaTest {
         Fenster.clear();
         Haupt.reset();
         Buchungsdialogsitzung = {};
-        Buchungsdialog() = TForm3{};
+        Buchungsdialog() = tBuchungssatzDialog{};
         EditorVerbindungen = {};
         Bildschirm = &Schirm;
         EinstellungenInitialisieren();
@@ -217,12 +217,12 @@ TEST_F(Buchungssatzeditor, LinesSplitIntoTheDialogsFields) {
 TEST_F(Buchungssatzeditor, DoubleClickOpensTheDialogAndTheTransferRewritesTheLine) {
     tKalmorenEditor& e = Editor({Zeile1 + "   // Beleg fehlt", "R-2  06.03.24  Miete"});
     Doppelklick(e, 1);
-    TForm3& d = Buchungsdialog();
+    tBuchungssatzDialog& d = Buchungsdialog();
     ASSERT_TRUE(BuchungsdialogOffenFuer(e));
     EXPECT_TRUE(e.NurLesenLesen());
-    EXPECT_EQ(d.Edit1, "R-1");
-    EXPECT_EQ(d.Edit3, "Einkauf");
-    EXPECT_EQ(d.Edit4, "119,00");
+    EXPECT_EQ(d.BelegnummerFeld, "R-1");
+    EXPECT_EQ(d.BuchungstextFeld, "Einkauf");
+    EXPECT_EQ(d.BetragFeld, "119,00");
     EXPECT_EQ(d.Titel, "Bestehenden Buchungssatz ändern"_cp);
     // Closing the editor is refused while the dialog is open.
     EXPECT_FALSE(e.DarfSchliessen());
@@ -231,8 +231,8 @@ TEST_F(Buchungssatzeditor, DoubleClickOpensTheDialogAndTheTransferRewritesTheLin
     Doppelklick(e, 2);
     EXPECT_EQ(Meldung(), "Bitte schließen Sie zuerst den aktuell geöffneten Buchungsdialog"_cp);
 
-    d.Edit3 = "Einkauf Papier";
-    d.Button1OnClick();
+    d.BuchungstextFeld = "Einkauf Papier";
+    d.UebertragenKnopfOnClick();
     CodesAusfuehren();
     EXPECT_FALSE(BuchungsdialogOffenFuer(e));
     EXPECT_FALSE(e.NurLesenLesen());
@@ -246,11 +246,11 @@ TEST_F(Buchungssatzeditor, DoubleClickOpensTheDialogAndTheTransferRewritesTheLin
 TEST_F(Buchungssatzeditor, ACommentLineKeepsItsCommentAfterTheBooking) {
     tKalmorenEditor& e = Editor({"// Kasse M\xE4rz", "R-2  06.03.24  Miete"});
     BuchungssatzDialogOeffnen(e, 1, 1);
-    TForm3& d = Buchungsdialog();
+    tBuchungssatzDialog& d = Buchungsdialog();
     ASSERT_TRUE(BuchungsdialogOffenFuer(e));
     EXPECT_EQ(d.Titel, "Neuer Buchungssatz");
     d.Laden("K-1", "01.03.24", "Porto", KontoFinden("4400"), KontoFinden("K"), "", "5,00", d.Spalten);
-    d.Button1OnClick();
+    d.UebertragenKnopfOnClick();
     CodesAusfuehren();
     const std::string zeile = e.ZeilentextLesen(1);
     EXPECT_EQ(zeile.substr(0, 9), "K-1  01.0") << zeile;
@@ -262,9 +262,9 @@ TEST_F(Buchungssatzeditor, NextBookingInsertsTheLineAndReopensWithTheNextNumber)
     tKalmorenEditor& e = Editor({Zeile1});
     dngemeinsam.NeueNotebookdaten.TabReihenfolge[0][1] = 1;
     Doppelklick(e, 1);
-    TForm3& d = Buchungsdialog();
-    d.Edit1 = "R-17";
-    d.Button4OnClick();
+    tBuchungssatzDialog& d = Buchungsdialog();
+    d.BelegnummerFeld = "R-17";
+    d.NaechsterKnopfOnClick();
     CodesAusfuehren();
     EXPECT_EQ(e.ZeilentextLesen(1).substr(0, 5), "R-17 ");
     ASSERT_EQ(e.ZeilenanzahlLesen(), 2);
@@ -272,17 +272,17 @@ TEST_F(Buchungssatzeditor, NextBookingInsertsTheLineAndReopensWithTheNextNumber)
     // Open again on the new line with the number advanced once.
     EXPECT_TRUE(BuchungsdialogOffenFuer(e));
     EXPECT_EQ(Buchungsdialogsitzung.Zeile, 2);
-    EXPECT_EQ(d.Edit1, "R-18");
-    EXPECT_EQ(d.Edit2, "05.03.24");
-    EXPECT_TRUE(d.Edit3.empty());
+    EXPECT_EQ(d.BelegnummerFeld, "R-18");
+    EXPECT_EQ(d.DatumFeld, "05.03.24");
+    EXPECT_TRUE(d.BuchungstextFeld.empty());
     EXPECT_EQ(d.Titel, "Neuer Buchungssatz");
     // The new line takes the columns of the line above.
-    d.Edit3 = "Porto";
-    d.ComboBoxWaehlen(d.ComboBox1, d.ComboBox1.Eintrag(KontoFinden("4400")));
-    d.ComboBoxWaehlen(d.ComboBox2, d.ComboBox2.Eintrag(KontoFinden("K")));
-    d.Edit4 = "5,00";
-    d.Edit4Change();
-    d.Button1OnClick();
+    d.BuchungstextFeld = "Porto";
+    d.ComboBoxWaehlen(d.SollkontoWahl, d.SollkontoWahl.Eintrag(KontoFinden("4400")));
+    d.ComboBoxWaehlen(d.HabenkontoWahl, d.HabenkontoWahl.Eintrag(KontoFinden("K")));
+    d.BetragFeld = "5,00";
+    d.BetragFeldChange();
+    d.UebertragenKnopfOnClick();
     CodesAusfuehren();
     EXPECT_EQ(e.ZeilentextLesen(2),
               "R-18 05.03.24  Porto" + std::string(35, ' ') + "4400:K" + std::string(10, ' ') + "5,00");
@@ -298,7 +298,7 @@ TEST_F(Buchungssatzeditor, DialogLineBeyondTheEndGetsAnEmptyLine) {
     // The empty line takes its layout from the line above.
     EXPECT_EQ(Buchungsdialog().Spalten, (tSpalten{1, 6, 16, 60, 75}));
     EXPECT_FALSE(Buchungsdialog().SpaltenFehlen);
-    Buchungsdialog().Button2OnClick();
+    Buchungsdialog().VerwerfenKnopfOnClick();
     CodesAusfuehren();
     EXPECT_EQ(e.ZeilentextLesen(2), "");
 }
@@ -319,10 +319,10 @@ TEST_F(Buchungssatzeditor, ReloadWaitsUntilTheDialogHasClosed) {
     DateiSchreiben("25/buchungen.txt", "R-0  01.03.24  Neu\r\n" + Zeile1 + "\r\n" + Zeile2);
     EXPECT_FALSE(e.DateiNeuLaden());
     EXPECT_EQ(e.ZeilentextLesen(2), Zeile2);
-    TForm3& d = Buchungsdialog();
-    d.Edit4 = "800,00";
-    d.Edit4Change();
-    d.Button1OnClick();
+    tBuchungssatzDialog& d = Buchungsdialog();
+    d.BetragFeld = "800,00";
+    d.BetragFeldChange();
+    d.UebertragenKnopfOnClick();
     CodesAusfuehren();
     // The transfer lands in the line the dialog was opened on.
     EXPECT_EQ(e.ZeilentextLesen(2), Zeile2.substr(0, 69) + "800,00");
@@ -341,18 +341,18 @@ TEST_F(Buchungssatzeditor, TheWindowEditsTheLineFieldByField) {
     ASSERT_NE(Formular, nullptr);
     EXPECT_TRUE(Formular->Sichtbar());
     EXPECT_EQ(Formular->Beschriftung(), TextZuUtf8("Bestehenden Buchungssatz ändern"_cp));
-    EXPECT_EQ(Formular->Edit3->Beschriftung(), "Einkauf");
+    EXPECT_EQ(Formular->BuchungstextFeld->Beschriftung(), "Einkauf");
     EXPECT_TRUE(Formular->RadioButton1->Markiert());
     EXPECT_TRUE(Formular->RadioButton4->Markiert());
-    EXPECT_EQ(Formular->Label9->Beschriftung(), "zzgl. 19% Mwst 19,00");
-    EXPECT_FALSE(Formular->Edit6->Sichtbar());
+    EXPECT_EQ(Formular->MwstAnzeige->Beschriftung(), "zzgl. 19% Mwst 19,00");
+    EXPECT_FALSE(Formular->GegenkontoFeld->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
 
     // The user types a text and an amount, then transfers.
-    Formular->Edit3->TextVomBenutzer("Einkauf Papier");
-    Formular->Edit4->TextVomBenutzer("238,00");
-    EXPECT_EQ(Formular->Label8->Beschriftung(), "Netto 200,00");
-    Formular->Button1->BeiKlick();
+    Formular->BuchungstextFeld->TextVomBenutzer("Einkauf Papier");
+    Formular->BetragFeld->TextVomBenutzer("238,00");
+    EXPECT_EQ(Formular->BetragAnzeige->Beschriftung(), "Netto 200,00");
+    Formular->UebertragenKnopf->BeiKlick();
     CodesAusfuehren();
     EXPECT_FALSE(Formular->Sichtbar());
     EXPECT_EQ(e.ZeilentextLesen(1), "R-1  05.03.24  Einkauf Papier" + std::string(26, ' ') + "4400:K" +
@@ -368,14 +368,14 @@ TEST_F(Buchungssatzeditor, ANewBookingShowsItsOwnCaptions) {
     Doppelklick(e, 1);
     Formular = BuchungssatzFormular();
     ASSERT_NE(Formular, nullptr);
-    ASSERT_EQ(Formular->Label8->Beschriftung(), "Netto 100,00");
-    Formular->Button2->BeiKlick();
+    ASSERT_EQ(Formular->BetragAnzeige->Beschriftung(), "Netto 100,00");
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
     Doppelklick(e, 2);
     ASSERT_TRUE(Formular->Sichtbar());
     const auto beschriftungen = [this] {
-        return std::vector<std::string>{Formular->Label7->Beschriftung(), Formular->Label8->Beschriftung(),
-                                        Formular->Label9->Beschriftung()};
+        return std::vector<std::string>{Formular->BetragBeschriftung->Beschriftung(), Formular->BetragAnzeige->Beschriftung(),
+                                        Formular->MwstAnzeige->Beschriftung()};
     };
     // No accounts yet: no VAT.
     EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Betrag", "", ""}));
@@ -384,15 +384,15 @@ TEST_F(Buchungssatzeditor, ANewBookingShowsItsOwnCaptions) {
             if (liste.Eintraege[i].starts_with(anfang)) return liste.AuswahlVomBenutzer(static_cast<std::int32_t>(i));
         ADD_FAILURE() << anfang;
     };
-    waehlen(*Formular->ComboBox1, "4400");
-    waehlen(*Formular->ComboBox2, "K 1000");
+    waehlen(*Formular->SollkontoWahl, "4400");
+    waehlen(*Formular->HabenkontoWahl, "K 1000");
     EXPECT_TRUE(Formular->RadioButton7->Markiert());
     EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Bruttobetrag", "Nettobetrag", "Mwst"}));
     Formular->RadioButton8->BeiKlick();
     EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Nettobetrag", "Bruttobetrag", "Mwst"}));
     Formular->RadioButton6->BeiKlick();
     EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Betrag", "", ""}));
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
 }
 
@@ -409,16 +409,16 @@ TEST_F(Buchungssatzeditor, AnIncompleteDialogNamesWhatIsMissing) {
         std::string fehlt;
     };
     const Fall faelle[] = {
-        {[this] { Formular->ComboBox2->TextVomBenutzer("zz"); }, " (es fehlt: Habenkonto)"},
-        {[this] { Formular->Edit4->TextVomBenutzer(""); }, " (es fehlen: Habenkonto, Betrag)"},
-        {[this] { Formular->ComboBox2->TextVomBenutzer("K "); }, " (es fehlt: Betrag)"},
-        {[this] { Formular->Edit4->TextVomBenutzer("12,x"); }, std::string(" (es fehlt: gültiger Betrag)"_cp)},
+        {[this] { Formular->HabenkontoWahl->TextVomBenutzer("zz"); }, " (es fehlt: Habenkonto)"},
+        {[this] { Formular->BetragFeld->TextVomBenutzer(""); }, " (es fehlen: Habenkonto, Betrag)"},
+        {[this] { Formular->HabenkontoWahl->TextVomBenutzer("K "); }, " (es fehlt: Betrag)"},
+        {[this] { Formular->BetragFeld->TextVomBenutzer("12,x"); }, std::string(" (es fehlt: gültiger Betrag)"_cp)},
     };
     for (const Fall& f : faelle) {
         f.eingabe();
         SCOPED_TRACE(f.fehlt);
         Attrappe.Meldungsantworten.push_back(mrYes);  // back to the dialog
-        Formular->Button1->BeiKlick();
+        Formular->UebertragenKnopf->BeiKlick();
         CodesAusfuehren();
         EXPECT_TRUE(Formular->Sichtbar());
         EXPECT_EQ(Meldung(), std::string("Buchungsdialog war nicht vollständig ausgefüllt"_cp) + f.fehlt +
@@ -426,7 +426,7 @@ TEST_F(Buchungssatzeditor, AnIncompleteDialogNamesWhatIsMissing) {
                                              "zurückkehren?"_cp));
     }
     EXPECT_EQ(e.ZeilentextLesen(1), Zeile1);
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
 }
 
@@ -452,7 +452,7 @@ TEST_F(Buchungssatzeditor, TheTransferFormOpensOverTheBookingRecordDialog) {
     ASSERT_NE(Ueberweisungsformular(), nullptr);
     EXPECT_EQ(fuehrung, Formular);
     UeberweisungsformularAbbinden();
-    Form9 = TForm9{};
+    Ueberweisungsdialog = tUeberweisungsdialog{};
 }
 
 // "Afa" opens the depreciation-period table on the period field: the table starts from
@@ -478,23 +478,23 @@ TEST_F(Buchungssatzeditor, TheAfaButtonChoosesMethodAndYears) {
     ASSERT_NE(Formular, nullptr);
     Buchungsdialog().SetzeAfaModus(true);
     Formular->Anzeigen();
-    ASSERT_TRUE(Formular->Button10->Sichtbar());
-    Formular->Edit8->TextVomBenutzer("D8");
+    ASSERT_TRUE(Formular->AfaKnopf->Sichtbar());
+    Formular->AfaZeitraumFeld->TextVomBenutzer("D8");
 
     bool gezeigt = false;
     Attrappe.Modalskripte.push_back([&gezeigt](tFormular& fenster) {
-        auto* tabelle = dynamic_cast<TForm7*>(&fenster);
+        auto* tabelle = dynamic_cast<tAfaTabelle*>(&fenster);
         ASSERT_NE(tabelle, nullptr);
         gezeigt = true;
-        EXPECT_EQ(tabelle->Edit1->Beschriftung(), "8");
-        EXPECT_EQ(tabelle->ListBox1->ItemIndex, 0);
-        tabelle->Edit1->TextVomBenutzer("10");
-        tabelle->Button1->BeiKlick();
+        EXPECT_EQ(tabelle->JahreFeld->Beschriftung(), "8");
+        EXPECT_EQ(tabelle->MethodenListe->ItemIndex, 0);
+        tabelle->JahreFeld->TextVomBenutzer("10");
+        tabelle->OkKnopf->BeiKlick();
     });
-    Formular->Button10->BeiKlick();
+    Formular->AfaKnopf->BeiKlick();
     EXPECT_TRUE(gezeigt);
-    EXPECT_EQ(Formular->Edit8->Beschriftung(), "D10");
-    EXPECT_EQ(Buchungsdialog().Edit8, "D10");
+    EXPECT_EQ(Formular->AfaZeitraumFeld->Beschriftung(), "D10");
+    EXPECT_EQ(Buchungsdialog().AfaZeitraumFeld, "D10");
 }
 
 // A date typed into the window is checked as it is typed: TTMM is completed with the
@@ -514,14 +514,14 @@ TEST_F(Buchungssatzeditor, TheDateFieldChecksWhatIsTyped) {
                           Fall{"3113", "31.13.24", tFeldart::Ungueltig}, Fall{"31.1", "31.1", tFeldart::Ungueltig},
                           Fall{"", "", tFeldart::Leer}}) {
         SCOPED_TRACE(f.getippt);
-        Formular->Edit2->TextVomBenutzer(f.getippt);
-        EXPECT_EQ(Formular->Edit2->Beschriftung(), f.gezeigt);
-        EXPECT_EQ(Formular->Edit2->Farbe(), FeldartFarbe(f.art));
+        Formular->DatumFeld->TextVomBenutzer(f.getippt);
+        EXPECT_EQ(Formular->DatumFeld->Beschriftung(), f.gezeigt);
+        EXPECT_EQ(Formular->DatumFeld->Farbe(), FeldartFarbe(f.art));
         EXPECT_EQ(Buchungsdialog().Datumscode != 0, f.art == tFeldart::Gueltig);
     }
     // The completed date is the one the line gets.
-    Formular->Edit2->TextVomBenutzer("0604");
-    Formular->Button1->BeiKlick();
+    Formular->DatumFeld->TextVomBenutzer("0604");
+    Formular->UebertragenKnopf->BeiKlick();
     CodesAusfuehren();
     EXPECT_EQ(e.ZeilentextLesen(1).substr(0, 14), "R-1  06.04.24 ");
 }
@@ -534,13 +534,13 @@ TEST_F(Buchungssatzeditor, TheVoucherNumberFieldRefusesBlanks) {
     Doppelklick(e, 1);
     Formular = BuchungssatzFormular();
     ASSERT_NE(Formular, nullptr);
-    Formular->Edit1->TextVomBenutzer("R-7");
+    Formular->BelegnummerFeld->TextVomBenutzer("R-7");
     EXPECT_TRUE(Attrappe.Meldungen.empty());
-    Formular->Edit1->TextVomBenutzer("R 1 2");
+    Formular->BelegnummerFeld->TextVomBenutzer("R 1 2");
     ASSERT_EQ(Attrappe.Meldungen.size(), 1u);
     EXPECT_EQ(Meldung(), "Belegnummern dürfen Zahlen, Buchstaben, aber KEINE Leerzeichen enthalten!"_cp);
-    EXPECT_EQ(Formular->Edit1->Beschriftung(), "R12");
-    Formular->Button1->BeiKlick();
+    EXPECT_EQ(Formular->BelegnummerFeld->Beschriftung(), "R12");
+    Formular->UebertragenKnopf->BeiKlick();
     CodesAusfuehren();
     EXPECT_EQ(e.ZeilentextLesen(1).substr(0, 14), "R12  05.03.24 ");
 }
@@ -554,20 +554,20 @@ TEST_F(Buchungssatzeditor, TheNumberPopupFitsItsEntries) {
     Formular = BuchungssatzFormular();
     ASSERT_NE(Formular, nullptr);
     // Typed as the backend reports it: the caption, then the text change.
-    Formular->ComboBox1->BeschriftungSetzen("44");
-    Formular->ComboBox1->OnTextChange(*Formular->ComboBox1);
-    ASSERT_TRUE(Formular->ListBox0->Sichtbar());
-    const auto eintraege = static_cast<std::int32_t>(Formular->ListBox0->Eintraege.size());
+    Formular->SollkontoWahl->BeschriftungSetzen("44");
+    Formular->SollkontoWahl->OnTextChange(*Formular->SollkontoWahl);
+    ASSERT_TRUE(Formular->VorschlagsListe->Sichtbar());
+    const auto eintraege = static_cast<std::int32_t>(Formular->VorschlagsListe->Eintraege.size());
     ASSERT_GE(eintraege, 1);
-    const std::int32_t hoehe = Formular->ListBox0->Hoehe();
+    const std::int32_t hoehe = Formular->VorschlagsListe->Hoehe();
     // 16 design pixels a line, in the form's fitted scale.
-    const double zeile = 16.0 * SchriftSkala(Formular->ListBox0->Schrift()).Y;
+    const double zeile = 16.0 * SchriftSkala(Formular->VorschlagsListe->Schrift()).Y;
     EXPECT_EQ(hoehe, static_cast<std::int32_t>(std::lround(eintraege * zeile)) + 8);
     // Shown again with the same entries, as after any typing elsewhere.
-    Formular->Edit3->TextVomBenutzer("Einkauf Papier");
-    Formular->Edit3->TextVomBenutzer("Einkauf Karton");
-    EXPECT_TRUE(Formular->ListBox0->Sichtbar());
-    EXPECT_EQ(Formular->ListBox0->Hoehe(), hoehe);
+    Formular->BuchungstextFeld->TextVomBenutzer("Einkauf Papier");
+    Formular->BuchungstextFeld->TextVomBenutzer("Einkauf Karton");
+    EXPECT_TRUE(Formular->VorschlagsListe->Sichtbar());
+    EXPECT_EQ(Formular->VorschlagsListe->Hoehe(), hoehe);
 }
 
 TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
@@ -576,20 +576,20 @@ TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
     Doppelklick(e, 1);
     Formular = BuchungssatzFormular();
     ASSERT_NE(Formular, nullptr);
-    Formular->CheckBox2->BeiKlick();
+    Formular->BestandskontoKaestchen->BeiKlick();
     EXPECT_TRUE(Formular->Dialog.Profimodus);
-    EXPECT_TRUE(Formular->Edit6->Sichtbar());
-    EXPECT_FALSE(Formular->ComboBox2->Sichtbar());
-    EXPECT_EQ(Formular->Edit6->Beschriftung(), "4400");
-    EXPECT_EQ(Formular->Edit4->Beschriftung(), "-119,00");
+    EXPECT_TRUE(Formular->GegenkontoFeld->Sichtbar());
+    EXPECT_FALSE(Formular->HabenkontoWahl->Sichtbar());
+    EXPECT_EQ(Formular->GegenkontoFeld->Beschriftung(), "4400");
+    EXPECT_EQ(Formular->BetragFeld->Beschriftung(), "-119,00");
     // The minus is the direction, not a fault of the amount.
-    EXPECT_EQ(Formular->Edit4->Farbe(), FeldartFarbe(tFeldart::Gueltig));
-    EXPECT_EQ(Formular->Button7->Beschriftung(), "Bst.kto");
+    EXPECT_EQ(Formular->BetragFeld->Farbe(), FeldartFarbe(tFeldart::Gueltig));
+    EXPECT_EQ(Formular->SollKnopf->Beschriftung(), "Bst.kto");
     EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
     // A positive amount books the other way round.
-    Formular->Edit4->TextVomBenutzer("119,00");
+    Formular->BetragFeld->TextVomBenutzer("119,00");
     EXPECT_EQ(Formular->GroupBox2->Beschriftung(), "Buchungssatz K:4400");
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
     EXPECT_EQ(e.ZeilentextLesen(1), Zeile1);
     ProfimodusMerken = false;
@@ -620,9 +620,9 @@ TEST_F(Buchungssatzeditor, StandardMenuEntryOpensTheDialogOnTheEmptyLine) {
     EXPECT_TRUE(Formular->Sichtbar());
     EXPECT_EQ(Buchungsdialogsitzung.Zeile, 2);
     EXPECT_EQ(Formular->Beschriftung(), "Neuer Buchungssatz");
-    EXPECT_EQ(Formular->Edit3->Beschriftung(), "");
+    EXPECT_EQ(Formular->BuchungstextFeld->Beschriftung(), "");
     EXPECT_TRUE(e.NurLesenLesen());
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
     EXPECT_FALSE(e.NurLesenLesen());
 }
@@ -666,7 +666,7 @@ TEST_F(Buchungssatzeditor, TheEditorKeepsItsColourWhileTheDialogIsOpen) {
     EXPECT_TRUE(e.NurLesenLesen());
     EXPECT_EQ(e.ZeilentextLesen(2), "");
     EXPECT_EQ(Hintergrund(e), e.Normalfarbe);
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
     EXPECT_FALSE(e.NurLesenLesen());
     EXPECT_EQ(Hintergrund(e), e.Normalfarbe);
@@ -684,7 +684,7 @@ TEST_F(Buchungssatzeditor, TheEditorKeepsItsColourWhileTheDialogIsOpen) {
     g->GeheZuOhneBlock({1, 1});
     standardKlicken(*g);
     EXPECT_EQ(Hintergrund(*g), g->Schreibschutzfarbe);
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
     EXPECT_TRUE(g->NurLesenLesen());
     EXPECT_EQ(Hintergrund(*g), g->Schreibschutzfarbe);
@@ -707,7 +707,7 @@ TEST_F(Buchungssatzeditor, TabAtTheWindowItselfBeeps) {
     Formular->BeiTasteNieder(VK_TAB, 0);
     Piepser = vorher;
     EXPECT_EQ(aufnahme.Frequenzen, std::vector<std::int32_t>{2000});
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
 }
 
@@ -723,25 +723,25 @@ TEST_F(Buchungssatzeditor, TabFollowsTheStoredOrderAcrossGroupBoxes) {
     Formular = BuchungssatzFormular();
     ASSERT_NE(Formular, nullptr);
     // The field with position 1 has the focus on the first showing.
-    EXPECT_TRUE(Formular->Edit3->HatFokusSelbst());
-    const std::vector<tSteuerelement*> folge = {Formular->Edit3,   Formular->RadioButton7, Formular->ComboBox1,
-                                                Formular->Button1, Formular->Button4,      Formular->Button5,
-                                                Formular->Button2};
+    EXPECT_TRUE(Formular->BuchungstextFeld->HatFokusSelbst());
+    const std::vector<tSteuerelement*> folge = {Formular->BuchungstextFeld,   Formular->RadioButton7, Formular->SollkontoWahl,
+                                                Formular->UebertragenKnopf, Formular->NaechsterKnopf,      Formular->AehnlicherKnopf,
+                                                Formular->VerwerfenKnopf};
     EXPECT_EQ(Formular->Tabfolge, folge);
-    EXPECT_FALSE(Formular->Edit1->TabStop);
+    EXPECT_FALSE(Formular->BelegnummerFeld->TabStop);
     for (std::size_t i = 1; i <= folge.size(); ++i) {
         ASSERT_TRUE(Formular->TabSchritt(true));
         EXPECT_TRUE(folge[i % folge.size()]->HatFokusSelbst()) << i;
     }
     ASSERT_TRUE(Formular->TabSchritt(false));
-    EXPECT_TRUE(Formular->Button2->HatFokusSelbst());
+    EXPECT_TRUE(Formular->VerwerfenKnopf->HatFokusSelbst());
     // A disabled control is passed by.
-    Formular->Edit3->BeiFokusErhalt();
+    Formular->BuchungstextFeld->BeiFokusErhalt();
     Formular->RadioButton7->AktiviertSetzen(false);
-    Formular->Edit3->FokusSetzen();
+    Formular->BuchungstextFeld->FokusSetzen();
     Formular->TabSchritt(true);
-    EXPECT_TRUE(Formular->ComboBox1->HatFokusSelbst());
-    Formular->Button2->BeiKlick();
+    EXPECT_TRUE(Formular->SollkontoWahl->HatFokusSelbst());
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
 }
 
@@ -752,9 +752,9 @@ TEST_F(Buchungssatzeditor, AnEmptyRowReachesOnlyTheFourButtons) {
     Formular = BuchungssatzFormular();
     ASSERT_NE(Formular, nullptr);
     EXPECT_EQ(Formular->Tabfolge,
-              (std::vector<tSteuerelement*>{Formular->Button1, Formular->Button4, Formular->Button5, Formular->Button2}));
-    EXPECT_TRUE(Formular->Edit1->HatFokusSelbst());
-    Formular->Button2->BeiKlick();
+              (std::vector<tSteuerelement*>{Formular->UebertragenKnopf, Formular->NaechsterKnopf, Formular->AehnlicherKnopf, Formular->VerwerfenKnopf}));
+    EXPECT_TRUE(Formular->BelegnummerFeld->HatFokusSelbst());
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
 }
 
@@ -768,24 +768,24 @@ TEST_F(Buchungssatzeditor, TabOrderEditedInTheWindow) {
         EXPECT_TRUE(f.Dialog.TabBearbeitung);
         // No booking line was loaded: the window keeps the form's own caption.
         EXPECT_EQ(f.Beschriftung(), "Buchungssatz");
-        EXPECT_EQ(f.Button4->Beschriftung(), "OK");
-        EXPECT_FALSE(f.Button1->Sichtbar());
-        EXPECT_FALSE(f.Button2->Sichtbar());
-        EXPECT_FALSE(f.Button3->Sichtbar());
-        EXPECT_FALSE(f.Button5->Sichtbar());
-        EXPECT_FALSE(f.Label5->Sichtbar());
+        EXPECT_EQ(f.NaechsterKnopf->Beschriftung(), "OK");
+        EXPECT_FALSE(f.UebertragenKnopf->Sichtbar());
+        EXPECT_FALSE(f.VerwerfenKnopf->Sichtbar());
+        EXPECT_FALSE(f.HilfeKnopf->Sichtbar());
+        EXPECT_FALSE(f.AehnlicherKnopf->Sichtbar());
+        EXPECT_FALSE(f.PositionsrechteAnzeige->Sichtbar());
         // Clicks number the controls; the same one twice keeps the later number.
         f.RadioButton7->BeiKlick();
-        f.CheckBox1->BeiKlick();
+        f.InEuroKaestchen->BeiKlick();
         f.RadioButton7->BeiKlick();
-        f.Edit4->BeiKlick();
+        f.BetragFeld->BeiKlick();
         EXPECT_EQ(f.RadioButton7->Beschriftung(), "3 Br&uttobetrag");
-        EXPECT_EQ(f.CheckBox1->Beschriftung(), "2 &in Euro");
-        EXPECT_EQ(f.Edit4->Beschriftung(), "4");
+        EXPECT_EQ(f.InEuroKaestchen->Beschriftung(), "2 &in Euro");
+        EXPECT_EQ(f.BetragFeld->Beschriftung(), "4");
         // Nothing was computed or chosen by the clicks.
-        EXPECT_FALSE(f.CheckBox1->Markiert());
+        EXPECT_FALSE(f.InEuroKaestchen->Markiert());
         EXPECT_EQ(test::LayoutPruefen(f), std::vector<std::string>{});
-        f.Button4->BeiKlick();
+        f.NaechsterKnopf->BeiKlick();
         geprueft = true;
     });
     Attrappe.Meldungsantworten.push_back(mrOk);
@@ -801,19 +801,19 @@ TEST_F(Buchungssatzeditor, TabOrderEditedInTheWindow) {
     EXPECT_EQ(zeile[15], 2);
     EXPECT_EQ(zeile[4], 4);
     EXPECT_EQ(Formular->RadioButton7->Beschriftung(), "Br&uttobetrag");
-    EXPECT_EQ(Formular->Button4->Beschriftung(), TextZuUtf8("+nächster"_cp));
-    EXPECT_TRUE(Formular->Button1->Sichtbar());
+    EXPECT_EQ(Formular->NaechsterKnopf->Beschriftung(), TextZuUtf8("+nächster"_cp));
+    EXPECT_TRUE(Formular->UebertragenKnopf->Sichtbar());
     // The next opening follows the new order and nothing went to the editor.
     EXPECT_TRUE(Haupt->Codes.empty());
     tKalmorenEditor& e = Editor({Zeile1});
     Doppelklick(e, 1);
     ASSERT_EQ(Formular->Tabfolge.size(), 7u);
-    EXPECT_EQ(Formular->Tabfolge[0], Formular->CheckBox1);
+    EXPECT_EQ(Formular->Tabfolge[0], Formular->InEuroKaestchen);
     EXPECT_EQ(Formular->Tabfolge[1], Formular->RadioButton7);
-    EXPECT_EQ(Formular->Tabfolge[2], Formular->Edit4);
+    EXPECT_EQ(Formular->Tabfolge[2], Formular->BetragFeld);
     // No field has position 1 any more: the voucher number takes the focus.
-    EXPECT_TRUE(Formular->Edit1->HatFokusSelbst());
-    Formular->Button2->BeiKlick();
+    EXPECT_TRUE(Formular->BelegnummerFeld->HatFokusSelbst());
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
 }
 
@@ -822,10 +822,10 @@ TEST_F(Buchungssatzeditor, ExpertRowEditingLaysOutAndEndsInNormalMode) {
     Attrappe.Modalskripte.push_back([&](tFormular& fenster) {
         auto& f = static_cast<tBuchungssatzFormular&>(fenster);
         EXPECT_TRUE(f.Dialog.Profimodus);
-        EXPECT_TRUE(f.Edit6->Sichtbar());
-        f.Edit6->BeiKlick();
+        EXPECT_TRUE(f.GegenkontoFeld->Sichtbar());
+        f.GegenkontoFeld->BeiKlick();
         EXPECT_EQ(test::LayoutPruefen(f), std::vector<std::string>{});
-        f.Button4->BeiKlick();
+        f.NaechsterKnopf->BeiKlick();
     });
     Attrappe.Meldungsantworten.push_back(mrOk);
     TabReihenfolgeBearbeiten(nullptr, true);
@@ -833,7 +833,7 @@ TEST_F(Buchungssatzeditor, ExpertRowEditingLaysOutAndEndsInNormalMode) {
     ASSERT_NE(Formular, nullptr);
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.TabReihenfolge[1][6], 1);
     EXPECT_FALSE(Formular->Dialog.Profimodus);
-    EXPECT_FALSE(Formular->Edit6->Sichtbar());
+    EXPECT_FALSE(Formular->GegenkontoFeld->Sichtbar());
 }
 
 TEST_F(Buchungssatzeditor, PlacementIsKeptAcrossOpenings) {
@@ -843,7 +843,7 @@ TEST_F(Buchungssatzeditor, PlacementIsKeptAcrossOpenings) {
     Formular = BuchungssatzFormular();
     ASSERT_NE(Formular, nullptr);
     Formular->GrenzenSetzen(120, 90, Formular->Breite(), Formular->Hoehe());
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
     const tFormPos gespeichert = dngemeinsam.NeueNotebookdaten.Formpos[3];
     EXPECT_EQ(gespeichert.Left, 120);
@@ -851,7 +851,7 @@ TEST_F(Buchungssatzeditor, PlacementIsKeptAcrossOpenings) {
     Doppelklick(e, 1);
     EXPECT_EQ(Formular->Links(), 120);
     EXPECT_EQ(Formular->Oben(), 90);
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
 }
 
@@ -886,7 +886,7 @@ TEST_F(Buchungssatzeditor, WithoutASavedPlacementTheDialogOpensOverItsEditor) {
             EXPECT_EQ(Formular->Links(), f.editor.Left + (f.editor.Breite() - Formular->Breite()) / 2);
             EXPECT_EQ(Formular->Oben(), f.editor.Top + (f.editor.Hoehe() - Formular->Hoehe()) / 2);
         }
-        Formular->Button2->BeiKlick();
+        Formular->VerwerfenKnopf->BeiKlick();
         CodesAusfuehren();
         ASSERT_FALSE(Formular->Sichtbar());
     }
@@ -898,7 +898,7 @@ TEST_F(Buchungssatzeditor, WithoutASavedPlacementTheDialogOpensOverItsEditor) {
     Doppelklick(e, 1);
     EXPECT_EQ(Formular->Links(), gespeichert.Left);
     EXPECT_EQ(Formular->Oben() + Formular->Hoehe(), Attrappe.Bildschirm.Y - gespeichert.Bottom);
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
 }
 
@@ -920,8 +920,8 @@ TEST_F(Buchungssatzeditor, ASavedPlacementIsNotScaledAgainInTheNextSession) {
     const auto platz = [](const tSteuerelement& c) {
         return std::vector<std::int32_t>{c.Links(), c.Oben(), c.Breite(), c.Hoehe()};
     };
-    const auto knopf = platz(*Formular->Button2), mwst = platz(*Formular->RadioButton6);
-    Formular->Button2->BeiKlick();
+    const auto knopf = platz(*Formular->VerwerfenKnopf), mwst = platz(*Formular->RadioButton6);
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
     // The program ends and starts again: a new window of the kept settings.
     BuchungssatzFormularAbbinden();
@@ -935,10 +935,10 @@ TEST_F(Buchungssatzeditor, ASavedPlacementIsNotScaledAgainInTheNextSession) {
     EXPECT_EQ(Formular->Links(), 40);
     EXPECT_EQ(Formular->Breite(), breite);
     EXPECT_EQ(Formular->Hoehe(), hoehe);
-    EXPECT_EQ(platz(*Formular->Button2), knopf);
+    EXPECT_EQ(platz(*Formular->VerwerfenKnopf), knopf);
     EXPECT_EQ(platz(*Formular->RadioButton6), mwst);
     EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
-    Formular->Button2->BeiKlick();
+    Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
 }
 
@@ -978,7 +978,7 @@ class Vereinfacht : public Buchungssatzeditor {
 TEST_F(Buchungssatzeditor, SimplifiedAccountLineWithoutCounterAccountGivesTheMessage) {
     tKalmorenEditor& e = Editor({"***KONTO 4400", "05.03.24 Papier 10,00"});
     bool gezeigt = false;
-    EuerFensterModalZeigen = [&gezeigt](TForm18&) { gezeigt = true; };
+    EuerFensterModalZeigen = [&gezeigt](tEuerKonten&) { gezeigt = true; };
     Doppelklick(e, 1);
     EuerFensterModalZeigen = nullptr;
     EXPECT_FALSE(gezeigt);
@@ -988,14 +988,14 @@ TEST_F(Buchungssatzeditor, SimplifiedAccountLineWithoutCounterAccountGivesTheMes
 
 TEST_F(Vereinfacht, DoubleClickOnTheAccountLineChoosesInTheEuerWindow) {
     tKalmorenEditor& e = Editor({"***KONTO 4400 h", "05.03.24 Papier 10,00"});
-    EuerFensterModalZeigen = [](TForm18& w) {
+    EuerFensterModalZeigen = [](tEuerKonten& w) {
         // The line's account and letter are preselected: the expense list, "halb".
         EXPECT_EQ(w.RadioGroup1->ItemIndex, 1);
-        ASSERT_GE(w.ListBox1->ItemIndex, 0);
-        EXPECT_EQ(w.ListBox1->Eintraege[static_cast<std::size_t>(w.ListBox1->ItemIndex)], "4400  Wareneinkauf");
+        ASSERT_GE(w.KontenListe->ItemIndex, 0);
+        EXPECT_EQ(w.KontenListe->Eintraege[static_cast<std::size_t>(w.KontenListe->ItemIndex)], "4400  Wareneinkauf");
         EXPECT_EQ(w.RadioGroup2->ItemIndex, 1);
         w.RadioGroup2->AuswahlVomBenutzer(2);
-        w.Button1->BeiKlick();
+        w.UebertragenKnopf->BeiKlick();
     };
     Doppelklick(e, 1);
     // Full VAT is the account's default: no letter; the comment names the default.
@@ -1010,15 +1010,15 @@ TEST_F(Vereinfacht, DoubleClickOnTheAccountLineChoosesInTheEuerWindow) {
 
 TEST_F(Vereinfacht, EmptyLineOfTheBlockChoosesAndCancelChangesNothing) {
     tKalmorenEditor& e = Editor({"***KONTO 4400", "", "05.03.24 Papier 10,00"});
-    EuerFensterModalZeigen = [](TForm18& w) { w.Button2->BeiKlick(); };
+    EuerFensterModalZeigen = [](tEuerKonten& w) { w.AbbrechenKnopf->BeiKlick(); };
     Doppelklick(e, 2);
     EXPECT_EQ(e.ZeilentextLesen(2), "");
-    EuerFensterModalZeigen = [](TForm18& w) {
+    EuerFensterModalZeigen = [](tEuerKonten& w) {
         // An income account with half VAT: the letter, and the pair's note.
         w.RadioGroup1->AuswahlVomBenutzer(0);
-        w.ListBox1->AuswahlVomBenutzer(0);
+        w.KontenListe->AuswahlVomBenutzer(0);
         w.RadioGroup2->AuswahlVomBenutzer(1);
-        w.Button1->BeiKlick();
+        w.UebertragenKnopf->BeiKlick();
     };
     Doppelklick(e, 2);
     // The cash account is the debit of an income pair: VAT may be split off on the credit only.

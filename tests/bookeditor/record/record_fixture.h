@@ -34,7 +34,7 @@ inline constexpr std::int32_t Anzahl = 10;
 
 class BuchungssatzTest : public FirmaTest {
   protected:
-    TForm3 f;
+    tBuchungssatzDialog f;
     std::vector<std::string> fehler, hinweise, fragen;
     bool frageAntwort = false;  // No: close without transfer
     int geschlossen = 0, uebergeben = 0;
@@ -89,7 +89,7 @@ class BuchungssatzTest : public FirmaTest {
         };
         f.FensterSchliessen = [this] {
             ++geschlossen;
-            f.Form3OnClose();
+            f.BuchungssatzDialogOnClose();
         };
         f.Uebergeben = [this] { ++uebergeben; };
     }
@@ -109,8 +109,8 @@ class BuchungssatzTest : public FirmaTest {
     }
     // Types an amount as the user would.
     void Betrag(const std::string& text) {
-        f.Edit4 = text;
-        f.Edit4Change();
+        f.BetragFeld = text;
+        f.BetragFeldChange();
     }
 };
 

@@ -36,7 +36,7 @@ TEST(Ueberweisungszweck, SplitIntoTheTwoLines) {
 TEST_F(BuchungssatzTest, TransferButtonAndGiroEntry) {
     Konten.Erklaerungen[Kto::Bank] = "Girokonto";
     Laden("R-1", std::string("Miete März"_cp), Kto::Waren, Kto::Bank, "", "119,00");
-    EXPECT_TRUE(f.Button6Aktiv);
+    EXPECT_TRUE(f.UeberweisungKnopfAktiv);
     EXPECT_TRUE(UeberweisungGiro);
     EXPECT_FALSE(UeberweisungRechnung);
     // No giro entry in the settings: the message, no form.
@@ -60,7 +60,7 @@ TEST_F(BuchungssatzTest, TransferButtonAndGiroEntry) {
     EXPECT_EQ(UeberweisungZweck2, "");
     // Cash is no giro account: the button stays off.
     Laden("R-1", "Kauf", Kto::Waren, Kto::Kasse, "", "1,00");
-    EXPECT_FALSE(f.Button6Aktiv);
+    EXPECT_FALSE(f.UeberweisungKnopfAktiv);
     UeberweisungsformularZeigen = nullptr;
 }
 

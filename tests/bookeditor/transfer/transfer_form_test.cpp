@@ -33,7 +33,7 @@ class UeberweisungsformTest : public NutzerdatenTest {
         DruckerInitialisieren();
         Drucker.Druckernamen = {"Laser"};
         Drucker.DruckerIndex = 0;
-        f = TForm9{};
+        f = tUeberweisungsdialog{};
         f.Meldung = [this](const std::string& m, std::int32_t) { meldungen.push_back(m); };
         f.Posten = [this](std::int32_t code) {
             gepostet.push_back(code);
@@ -43,7 +43,7 @@ class UeberweisungsformTest : public NutzerdatenTest {
         };
         f.Schliessen = [this] {
             ++geschlossen;
-            f.Form9OnClose();
+            f.UeberweisungsdialogOnClose();
         };
         auto& g = dngemeinsam.NeueNotebookdaten.Girodaten;
         g[0] = {"B", KunzIban, "Kreissparkasse", "", 0, ""};
@@ -67,14 +67,14 @@ class UeberweisungsformTest : public NutzerdatenTest {
         return std::string(std::istreambuf_iterator<char>(ein), {});
     }
     void Ausgang(const std::string& name, const std::string& iban, const std::string& bic, const std::string& bank) {
-        f.Form9OnSetupShow();
-        f.FeldAendern("ComboBox1", name);
-        f.FeldAendern("Edit3", iban);
-        f.FeldAendern("Edit2", bic);
-        f.FeldAendern("Edit1", bank);
+        f.UeberweisungsdialogOnSetupShow();
+        f.FeldAendern("EmpfaengerWahl", name);
+        f.FeldAendern("IbanFeld", iban);
+        f.FeldAendern("BicFeld", bic);
+        f.FeldAendern("BankOrtFeld", bank);
         f.DruckenStartenClick();
     }
-    TForm9 f;
+    tUeberweisungsdialog f;
     std::vector<std::string> meldungen;
     std::vector<std::int32_t> gepostet;
     int geschlossen = 0;
@@ -82,44 +82,44 @@ class UeberweisungsformTest : public NutzerdatenTest {
 };
 
 TEST_F(UeberweisungsformTest, IbanShowsInGroupsAndWrongFieldsSayWhatIsWrong) {
-    f.Form9OnSetupShow();
-    f.FeldAendern("Edit3", "de89 37040044 0532013000");
-    EXPECT_EQ(f.Edit3.Text, "DE89 3704 0044 0532 0130 00");
-    EXPECT_TRUE(f.Edit3.Gueltig);
-    EXPECT_EQ(f.Label11, "");
+    f.UeberweisungsdialogOnSetupShow();
+    f.FeldAendern("IbanFeld", "de89 37040044 0532013000");
+    EXPECT_EQ(f.IbanFeld.Text, "DE89 3704 0044 0532 0130 00");
+    EXPECT_TRUE(f.IbanFeld.Gueltig);
+    EXPECT_EQ(f.HinweisAnzeige, "");
     struct Fall {
         const char* feld;
         std::string text;
         bool gueltig;
         std::string hinweis;  // the start of what the form says
     } faelle[] = {
-        {"Edit3", "DE89 3704 0044 0532 0130 01", false, "IBAN: Die Prüfziffern 89 passen nicht"},
-        {"Edit3", "DE89 3704 0044 0532 0130 0", false, "IBAN: Eine IBAN aus DE hat 22 Zeichen, diese hat 21."},
-        {"Edit3", "1234567", false, "IBAN: Die IBAN beginnt mit dem Länderkennzeichen"},
-        {"Edit3", "", true, ""},
-        {"Edit2", "cobadeffxxx", true, ""},
-        {"Edit2", "COBADEFF1", false, "BIC: Eine BIC hat 8 oder 11 Zeichen, diese hat 9."},
-        {"Edit2", "", true, ""},
-        {"Edit1", std::string(28, 'b'), false, "Bank Ort: Auf dem Formular haben 27 Zeichen Platz"},
-        {"Edit1", "", true, ""},
-        {"Edit4", std::string(27, 'r'), true, ""},
-        {"ComboBox1", std::string(28, 'n'), false, "Name des Empfängers: Auf dem Formular haben 27"},
+        {"IbanFeld", "DE89 3704 0044 0532 0130 01", false, "IBAN: Die Prüfziffern 89 passen nicht"},
+        {"IbanFeld", "DE89 3704 0044 0532 0130 0", false, "IBAN: Eine IBAN aus DE hat 22 Zeichen, diese hat 21."},
+        {"IbanFeld", "1234567", false, "IBAN: Die IBAN beginnt mit dem Länderkennzeichen"},
+        {"IbanFeld", "", true, ""},
+        {"BicFeld", "cobadeffxxx", true, ""},
+        {"BicFeld", "COBADEFF1", false, "BIC: Eine BIC hat 8 oder 11 Zeichen, diese hat 9."},
+        {"BicFeld", "", true, ""},
+        {"BankOrtFeld", std::string(28, 'b'), false, "Bank Ort: Auf dem Formular haben 27 Zeichen Platz"},
+        {"BankOrtFeld", "", true, ""},
+        {"ReferenzFeld", std::string(27, 'r'), true, ""},
+        {"EmpfaengerWahl", std::string(28, 'n'), false, "Name des Empfängers: Auf dem Formular haben 27"},
     };
     for (const auto& c : faelle) {
         f.FeldAendern(c.feld, c.text);
-        const tUeberweisungsfeld& feld = std::string(c.feld) == "Edit3"   ? f.Edit3
-                                         : std::string(c.feld) == "Edit2" ? f.Edit2
-                                         : std::string(c.feld) == "Edit1" ? f.Edit1
-                                         : std::string(c.feld) == "Edit4" ? f.Edit4
-                                                                          : f.ComboBox1;
+        const tUeberweisungsfeld& feld = std::string(c.feld) == "IbanFeld"   ? f.IbanFeld
+                                         : std::string(c.feld) == "BicFeld" ? f.BicFeld
+                                         : std::string(c.feld) == "BankOrtFeld" ? f.BankOrtFeld
+                                         : std::string(c.feld) == "ReferenzFeld" ? f.ReferenzFeld
+                                                                          : f.EmpfaengerWahl;
         EXPECT_EQ(feld.Gueltig, c.gueltig) << c.feld << " " << c.text;
         EXPECT_EQ(feld.Farbe(), c.gueltig ? clWindow : UngueltigFarbe) << c.feld;
-        EXPECT_EQ(f.Label11.substr(0, TextAusUtf8(c.hinweis).size()), TextAusUtf8(c.hinweis)) << c.feld << " " << c.text;
+        EXPECT_EQ(f.HinweisAnzeige.substr(0, TextAusUtf8(c.hinweis).size()), TextAusUtf8(c.hinweis)) << c.feld << " " << c.text;
         if (c.hinweis.empty()) {
-            EXPECT_EQ(f.Label11, "") << c.feld;
+            EXPECT_EQ(f.HinweisAnzeige, "") << c.feld;
         }
     }
-    EXPECT_EQ(f.Edit2.Text, "");
+    EXPECT_EQ(f.BicFeld.Text, "");
     // A long name is coloured but printed, as a bank reads what fits.
     f.DruckenStartenClick();
     EXPECT_EQ(gepostet, (std::vector<std::int32_t>{UeberweisungDruckCode}));
@@ -141,11 +141,11 @@ TEST_F(UeberweisungsformTest, ACutPurposeIsMarkedOnTheLineThatLostText) {
         UeberweisungZweck1 = z.Zeile1;
         UeberweisungZweck2 = z.Zeile2;
         UeberweisungZweckZuLang = !z.Passt;
-        f = TForm9{};
-        f.Form9OnSetupShow();
-        EXPECT_EQ(f.Edit4.Gueltig, c.zeile1Gueltig) << c.zweck;
-        EXPECT_EQ(f.Edit5.Gueltig, c.zeile2Gueltig) << c.zweck;
-        EXPECT_EQ(f.Label11.empty(), c.zeile1Gueltig && c.zeile2Gueltig) << c.zweck;
+        f = tUeberweisungsdialog{};
+        f.UeberweisungsdialogOnSetupShow();
+        EXPECT_EQ(f.ReferenzFeld.Gueltig, c.zeile1Gueltig) << c.zweck;
+        EXPECT_EQ(f.VerwendungszweckFeld.Gueltig, c.zeile2Gueltig) << c.zweck;
+        EXPECT_EQ(f.HinweisAnzeige.empty(), c.zeile1Gueltig && c.zeile2Gueltig) << c.zweck;
     }
     UeberweisungZweckZuLang = false;
 }
@@ -167,14 +167,14 @@ TEST_F(UeberweisungsformTest, OutgoingFillsTheRecordAndRemembersOneNodePerRecipi
                                                "\r\nPapier Meier;" + MeierIban + ";;Volksbank\r\n"
                                                "Druckerei Kunz;" + KunzIban + ";;Postbank\r\n");
     // Choosing a remembered name fills its data, the IBAN in groups.
-    f.Form9OnSetupShow();
-    EXPECT_EQ(f.ComboBox1Eintraege, (std::vector<std::string>{"Papier Meier", "Druckerei Kunz"}));
-    f.FeldAendern("ComboBox1", "Druckerei Kunz");
-    EXPECT_EQ(f.Edit3.Text, "DE98 6305 0000 0001 2345 67");
-    EXPECT_EQ(f.Edit2.Text, "");
-    EXPECT_EQ(f.Edit1.Text, "Postbank");
-    f.FeldAendern("ComboBox1", "Druckerei");  // no exact match: nothing changes
-    EXPECT_EQ(f.Edit1.Text, "Postbank");
+    f.UeberweisungsdialogOnSetupShow();
+    EXPECT_EQ(f.EmpfaengerWahlEintraege, (std::vector<std::string>{"Papier Meier", "Druckerei Kunz"}));
+    f.FeldAendern("EmpfaengerWahl", "Druckerei Kunz");
+    EXPECT_EQ(f.IbanFeld.Text, "DE98 6305 0000 0001 2345 67");
+    EXPECT_EQ(f.BicFeld.Text, "");
+    EXPECT_EQ(f.BankOrtFeld.Text, "Postbank");
+    f.FeldAendern("EmpfaengerWahl", "Druckerei");  // no exact match: nothing changes
+    EXPECT_EQ(f.BankOrtFeld.Text, "Postbank");
 }
 
 TEST_F(UeberweisungsformTest, AWrongIbanOrBicIsNotPrintedAndTheMessageSaysWhichAndWhy) {
@@ -198,10 +198,10 @@ TEST_F(UeberweisungsformTest, AWrongIbanOrBicIsNotPrintedAndTheMessageSaysWhichA
         gepostet.clear();
         geschlossen = 0;
         f.ErsteAnzeige = true;
-        f.Form9OnSetupShow();
-        f.FeldAendern("ComboBox1", "Papier Meier");
-        f.FeldAendern("Edit3", c.empfaengerIban);
-        f.FeldAendern("Edit2", c.empfaengerBic);
+        f.UeberweisungsdialogOnSetupShow();
+        f.FeldAendern("EmpfaengerWahl", "Papier Meier");
+        f.FeldAendern("IbanFeld", c.empfaengerIban);
+        f.FeldAendern("BicFeld", c.empfaengerBic);
         f.DruckenStartenClick();
         if (c.meldung.empty()) {
             EXPECT_TRUE(meldungen.empty()) << c.was;
@@ -253,12 +253,12 @@ TEST_F(UeberweisungsformTest, ASemicolonInARecipientReadsBackExactly) {
     const std::string name = "M\xFCller; Schmidt GbR";
     const std::string bank = "\"Volksbank\"; Kiel";
     Ausgang(name, MeierIban, "COBADEFFXXX", bank);
-    f.Form9OnSetupShow();
-    ASSERT_EQ(f.ComboBox1Eintraege, (std::vector<std::string>{name}));
-    f.FeldAendern("ComboBox1", name);
-    EXPECT_EQ(f.Edit3.Text, "DE89 3704 0044 0532 0130 00");
-    EXPECT_EQ(f.Edit2.Text, "COBADEFFXXX");
-    EXPECT_EQ(f.Edit1.Text, bank);
+    f.UeberweisungsdialogOnSetupShow();
+    ASSERT_EQ(f.EmpfaengerWahlEintraege, (std::vector<std::string>{name}));
+    f.FeldAendern("EmpfaengerWahl", name);
+    EXPECT_EQ(f.IbanFeld.Text, "DE89 3704 0044 0532 0130 00");
+    EXPECT_EQ(f.BicFeld.Text, "COBADEFFXXX");
+    EXPECT_EQ(f.BankOrtFeld.Text, bank);
 }
 
 // Recipients typed into EINKAUF.TXT by hand stay: the file is read again before each
@@ -272,26 +272,26 @@ TEST_F(UeberweisungsformTest, LinesWrittenByHandSurviveEveryLaterClose) {
     // An incoming payment's form, cancelled, and an outgoing one, cancelled: nothing written.
     UeberweisungGiro = false;
     UeberweisungRechnung = true;
-    f.Form9OnSetupShow();
+    f.UeberweisungsdialogOnSetupShow();
     f.AbbrechenClick();
     UeberweisungGiro = true;
     UeberweisungRechnung = false;
-    f.Form9OnSetupShow();
+    f.UeberweisungsdialogOnSetupShow();
     f.AbbrechenClick();
     EXPECT_EQ(Lesen(Jahr / "EINKAUF.TXT"), vonHand);
     // A form open while the file changes: printing to another recipient keeps the change.
-    f.Form9OnSetupShow();
+    f.UeberweisungsdialogOnSetupShow();
     std::string nochmal = vonHand + "Drei;;;\r\n";
     { std::ofstream(Jahr / "EINKAUF.TXT", std::ios::binary) << nochmal; }
-    f.FeldAendern("ComboBox1", "Druckerei Kunz");
-    f.FeldAendern("Edit3", MeierIban);
-    f.FeldAendern("Edit1", "");
+    f.FeldAendern("EmpfaengerWahl", "Druckerei Kunz");
+    f.FeldAendern("IbanFeld", MeierIban);
+    f.FeldAendern("BankOrtFeld", "");
     f.DruckenStartenClick();
     EXPECT_EQ(Lesen(Jahr / "EINKAUF.TXT"), nochmal + "Druckerei Kunz;" + MeierIban + ";;\r\n");
     // The old line offers the IBAN its account number and bank code give.
-    f.Form9OnSetupShow();
-    f.FeldAendern("ComboBox1", "Neu von Hand");
-    EXPECT_EQ(f.Edit3.Text, "DE98 6305 0000 0001 2345 67");
+    f.UeberweisungsdialogOnSetupShow();
+    f.FeldAendern("EmpfaengerWahl", "Neu von Hand");
+    EXPECT_EQ(f.IbanFeld.Text, "DE98 6305 0000 0001 2345 67");
     f.AbbrechenClick();
 }
 
@@ -302,15 +302,15 @@ TEST_F(UeberweisungsformTest, IncomingOffersTheFirmsAccountsAndLeavesNoEarlierPa
     dngemeinsam.NeueNotebookdaten.Girodaten[1].Bic = "COBADEFFXXX";
     UeberweisungGiro = false;
     UeberweisungRechnung = true;
-    f.Form9OnSetupShow();
+    f.UeberweisungsdialogOnSetupShow();
     // No entry stands for a chart account: the six entries by number.
-    ASSERT_EQ(f.ComboBox2Eintraege.size(), 6u);
-    EXPECT_EQ(f.ComboBox2Eintraege[0], "Privatkonto DE98 6305 0000 0001 2345 67 bei Kreissparkasse");
-    EXPECT_EQ(f.ComboBox2Eintraege[1], "Privatkonto DE89 3704 0044 0532 0130 00 bei Postbank");
-    EXPECT_EQ(f.ComboBox2Eintraege[2], "leer");
-    EXPECT_EQ(f.ComboBox2Index, 0);
-    f.ComboBox2Waehlen(1);
-    f.FeldAendern("Edit6", "Kunde Schmidt");
+    ASSERT_EQ(f.FirmenkontoWahlEintraege.size(), 6u);
+    EXPECT_EQ(f.FirmenkontoWahlEintraege[0], "Privatkonto DE98 6305 0000 0001 2345 67 bei Kreissparkasse");
+    EXPECT_EQ(f.FirmenkontoWahlEintraege[1], "Privatkonto DE89 3704 0044 0532 0130 00 bei Postbank");
+    EXPECT_EQ(f.FirmenkontoWahlEintraege[2], "leer");
+    EXPECT_EQ(f.FirmenkontoWahlIndex, 0);
+    f.FirmenkontoWahlWaehlen(1);
+    f.FeldAendern("KundennameFeld", "Kunde Schmidt");
     f.DruckenStartenClick();
     EXPECT_EQ(Ueberweisung.EmpfaengerIban, MeierIban);
     EXPECT_EQ(Ueberweisung.EmpfaengerBic, "COBADEFFXXX");
@@ -329,35 +329,35 @@ TEST_F(UeberweisungsformTest, InTheProgramDirectoryTheListIsReadFromWhereItWasWr
     Ausgang("Papier Meier", MeierIban, "", "Sparkasse");
     EXPECT_FALSE(std::filesystem::exists(Firma / "EINKAUF.TXT"));
     ASSERT_TRUE(std::filesystem::exists(nutzer / "EINKAUF.TXT"));
-    TForm9 neu;  // the next start of the program
-    neu.Form9OnSetupShow();
-    EXPECT_EQ(neu.ComboBox1Eintraege, (std::vector<std::string>{"Papier Meier"}));
-    neu.Form9OnClose();
+    tUeberweisungsdialog neu;  // the next start of the program
+    neu.UeberweisungsdialogOnSetupShow();
+    EXPECT_EQ(neu.EmpfaengerWahlEintraege, (std::vector<std::string>{"Papier Meier"}));
+    neu.UeberweisungsdialogOnClose();
     EXPECT_NE(Lesen(nutzer / "EINKAUF.TXT").find(std::string("Papier Meier;") + MeierIban), std::string::npos);
 }
 
 TEST_F(UeberweisungsformTest, CorrectionsFollowThePrinterAndNonNumbersCountAsZero) {
     DruckerkorrekturSchreiben(0, {-3, 12});
-    f.Form9OnSetupShow();
-    EXPECT_EQ(f.Edit9, "-3");
-    EXPECT_EQ(f.Edit8, "12");
+    f.UeberweisungsdialogOnSetupShow();
+    EXPECT_EQ(f.LinkerRandFeld, "-3");
+    EXPECT_EQ(f.ObererRandFeld, "12");
     EXPECT_EQ(f.Titel, std::string("Überweisung drucken mit Laser"_cp));
-    f.Edit9 = "abc";
-    f.Edit8 = " 5 ";
+    f.LinkerRandFeld = "abc";
+    f.ObererRandFeld = " 5 ";
     f.RandLaden();
     EXPECT_EQ(DruckerkorrekturLesen(0).Links, 0);
     EXPECT_EQ(DruckerkorrekturLesen(0).Oben, 5);
-    f.Edit9 = "99999999999";
+    f.LinkerRandFeld = "99999999999";
     f.RandLaden();
     EXPECT_EQ(DruckerkorrekturLesen(0).Links, 0);
     // The printer set-up chooses another printer: the edits show its correction.
     Drucker.Druckernamen = {"Laser", "Tinte"};
     DruckerkorrekturSchreiben(1, {4, 4});
     f.Druckereinrichtung = [] { Drucker.DruckerIndex = 1; };
-    f.Edit9 = "1";
+    f.LinkerRandFeld = "1";
     f.DruckerClick();
     EXPECT_EQ(DruckerkorrekturLesen(0).Links, 1);
-    EXPECT_EQ(f.Edit9, "4");
+    EXPECT_EQ(f.LinkerRandFeld, "4");
     EXPECT_EQ(f.Titel, std::string("Überweisung drucken mit Tinte"_cp));
     Drucker.DruckerIndex = -1;
     f.TitelzeileAktualisieren();
@@ -375,7 +375,7 @@ TEST_F(UeberweisungsformTest, AFileChosenInThePrinterSetUpIsNamedInTheCaption) {
     schicht.EinrichtungWaehltDatei = "/tmp/ueberweisung.pdf";
     DruckerlisteAktualisieren();
     f.Druckereinrichtung = [] { DruckereinrichtungZeigen(); };
-    f.Form9OnSetupShow();
+    f.UeberweisungsdialogOnSetupShow();
     EXPECT_EQ(f.Titel, std::string("Überweisung drucken"_cp));
     f.DruckerClick();
     EXPECT_EQ(schicht.Einrichtungen, 1);

@@ -89,7 +89,7 @@ TEST_F(AfaTabelle, TitelJeDateiUndDieLetzteTabelleGezeigt) {
     Tabelle("afainfo2.txt", "!Alte Tabelle\r\n!Zweiter Titel zählt nicht\r\nPkw 5\r\n"_cp.data());
     Tabelle("AFAINFO9.TXT", "Ohne Titel 4\r\n");
     Tabelle("ANDERES.TXT", "!Keine Tabelle\r\n");
-    std::unique_ptr<TForm7> f(Erzeugen<TForm7>(nullptr));
+    std::unique_ptr<tAfaTabelle> f(Erzeugen<tAfaTabelle>(nullptr));
     f->Show();
     // One entry per table file, in the order of the names; a file without a title by
     // its name, so that entries and files line up.
@@ -117,26 +117,26 @@ TEST_F(AfaTabelle, TitelJeDateiUndDieLetzteTabelleGezeigt) {
 
 TEST_F(AfaTabelle, AuswahlZeigtDenZeitraum) {
     Tabelle("AFAINFO.TXT", "!T\r\nFahrzeuge\r\n  Pkw 6\r\n  Lagerhalle 33\r\n");
-    std::unique_ptr<TForm7> f(Erzeugen<TForm7>(nullptr));
+    std::unique_ptr<tAfaTabelle> f(Erzeugen<tAfaTabelle>(nullptr));
     f->Show();
     f->TreeView1->AuswahlVomBenutzer(2);
     EXPECT_EQ(f->Beschriftung(), "Zeitraum 6 Jahre, 17% lin. Afa pro Jahr");
-    EXPECT_EQ(f->Edit1->Beschriftung(), "6");
+    EXPECT_EQ(f->JahreFeld->Beschriftung(), "6");
     EXPECT_EQ(f->GewaehlteJahre, 6);
     f->TreeView1->AuswahlVomBenutzer(3);
     EXPECT_EQ(f->Beschriftung(), "Zeitraum 33 Jahre, 3,3% lin. Afa pro Jahr");
     f->TreeView1->AuswahlVomBenutzer(1);  // a heading
     EXPECT_EQ(f->Beschriftung(), "Abschreibungszeiträume");
-    EXPECT_EQ(f->Edit1->Beschriftung(), "33");
+    EXPECT_EQ(f->JahreFeld->Beschriftung(), "33");
     // Not in the chooser: a double click chooses nothing and the window stays.
     f->TreeView1->BeiDoppelklick();
-    f->ListBox1->BeiDoppelklick();
+    f->MethodenListe->BeiDoppelklick();
     EXPECT_TRUE(f->Sichtbar());
 }
 
 TEST_F(AfaTabelle, KeineTabelleImProgrammverzeichnis) {
     Tabelle("Kontplan.txt", "***\r\n");
-    std::unique_ptr<TForm7> f(Erzeugen<TForm7>(nullptr));
+    std::unique_ptr<tAfaTabelle> f(Erzeugen<tAfaTabelle>(nullptr));
     f->Show();
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
     EXPECT_EQ(attrappe->Meldungen[0].Text, "Im KALMOREN-Programmverzeichnis wurden keine Dateien AFA*.TXT gefunden.");
@@ -153,7 +153,7 @@ TEST_F(AfaTabelle, EbenenJenseitsDerTabelleUndEingerueckterAnfang) {
     inhalt += std::string(24, ' ') + "Dreizehn\r\n";  // level 13 after that
     inhalt += std::string(18, ' ') + "Zehn 7\r\n";
     Tabelle("AFAINFO.TXT", inhalt);
-    std::unique_ptr<TForm7> f(Erzeugen<TForm7>(nullptr));
+    std::unique_ptr<tAfaTabelle> f(Erzeugen<tAfaTabelle>(nullptr));
     f->Show();
     EXPECT_TRUE(attrappe->Meldungen.empty());
     const tTreeView& b = *f->TreeView1;
@@ -177,7 +177,7 @@ TEST_F(AfaTabelle, EbenenJenseitsDerTabelleUndEingerueckterAnfang) {
 
 TEST_F(AfaTabelle, SprungInDerHierarchie) {
     Tabelle("AFAINFO.TXT", "!T\r\nA\r\n  B 2\r\n      D 4\r\n  C 3\r\n");
-    std::unique_ptr<TForm7> f(Erzeugen<TForm7>(nullptr));
+    std::unique_ptr<tAfaTabelle> f(Erzeugen<tAfaTabelle>(nullptr));
     f->BeschriftungSetzen("vorher");
     f->Show();
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
@@ -195,22 +195,22 @@ TEST_F(AfaTabelle, AuswahlfensterMitMethodeUndJahren) {
     tEdit* feld = EditErzeugen(besitzer.get(), 0, 0, 80, 20, "D8", "");
 
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
-        auto& f = static_cast<TForm7&>(fenster);
-        EXPECT_EQ(f.Button1->Beschriftung(), "&Auswählen");
-        ASSERT_EQ(f.ListBox1->Eintraege.size(), 2u);
-        ASSERT_EQ(f.ListBox1->ItemIndex, 0);
-        EXPECT_EQ(f.ListBox1->Eintraege[0].substr(0, 1), "D");
-        EXPECT_EQ(f.Edit1->Beschriftung(), "8");
-        f.Edit1->TextVomBenutzer("10");
-        f.Button1->BeiKlick();
+        auto& f = static_cast<tAfaTabelle&>(fenster);
+        EXPECT_EQ(f.OkKnopf->Beschriftung(), "&Auswählen");
+        ASSERT_EQ(f.MethodenListe->Eintraege.size(), 2u);
+        ASSERT_EQ(f.MethodenListe->ItemIndex, 0);
+        EXPECT_EQ(f.MethodenListe->Eintraege[0].substr(0, 1), "D");
+        EXPECT_EQ(f.JahreFeld->Beschriftung(), "8");
+        f.JahreFeld->TextVomBenutzer("10");
+        f.OkKnopf->BeiKlick();
     });
     AfaZeitraumAuswaehlen(*feld);
     EXPECT_EQ(feld->Beschriftung(), "D10");
 
     // A double click on an entry chooses it; the method is the selected line's.
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
-        auto& f = static_cast<TForm7&>(fenster);
-        f.ListBox1->AuswahlVomBenutzer(1);
+        auto& f = static_cast<tAfaTabelle&>(fenster);
+        f.MethodenListe->AuswahlVomBenutzer(1);
         f.TreeView1->AuswahlVomBenutzer(3);
         f.TreeView1->BeiDoppelklick();
         EXPECT_FALSE(f.IstModal() && f.ModalResult() == mrNone);
@@ -220,10 +220,10 @@ TEST_F(AfaTabelle, AuswahlfensterMitMethodeUndJahren) {
 
     // A double click on a method closes the chooser with that method.
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
-        auto& f = static_cast<TForm7&>(fenster);
-        EXPECT_EQ(f.Edit1->Beschriftung(), "13");
-        f.ListBox1->AuswahlVomBenutzer(0);
-        f.ListBox1->BeiDoppelklick();
+        auto& f = static_cast<tAfaTabelle&>(fenster);
+        EXPECT_EQ(f.JahreFeld->Beschriftung(), "13");
+        f.MethodenListe->AuswahlVomBenutzer(0);
+        f.MethodenListe->BeiDoppelklick();
     });
     AfaZeitraumAuswaehlen(*feld);
     EXPECT_EQ(feld->Beschriftung(), "D13");
@@ -232,11 +232,11 @@ TEST_F(AfaTabelle, AuswahlfensterMitMethodeUndJahren) {
     Gegenstandsdaten.Afatypen = {};
     feld->BeschriftungSetzen("x");
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
-        auto& f = static_cast<TForm7&>(fenster);
-        EXPECT_EQ(f.ListBox1->Eintraege.size(), 4u);
+        auto& f = static_cast<tAfaTabelle&>(fenster);
+        EXPECT_EQ(f.MethodenListe->Eintraege.size(), 4u);
         EXPECT_FALSE(f.MethodenVorhanden);
-        f.Edit1->TextVomBenutzer("5");
-        f.Button1->BeiKlick();
+        f.JahreFeld->TextVomBenutzer("5");
+        f.OkKnopf->BeiKlick();
     });
     AfaZeitraumAuswaehlen(*feld);
     EXPECT_EQ(feld->Beschriftung(), "5");
@@ -252,8 +252,8 @@ TEST_F(AfaTabelle, EscapeSchliesstWieDasSchliessfeld) {
     tEdit* feld = EditErzeugen(besitzer.get(), 0, 0, 80, 20, "D8", "");
     std::int32_t ergebnis = mrNone;
     attrappe->Modalskripte.push_back([&ergebnis](tFormular& fenster) {
-        auto& f = static_cast<TForm7&>(fenster);
-        f.Edit1->TextVomBenutzer("10");
+        auto& f = static_cast<tAfaTabelle&>(fenster);
+        f.JahreFeld->TextVomBenutzer("10");
         f.BeiTasteNieder(VK_ESCAPE, 0);
         ergebnis = f.ModalResult();
     });
@@ -261,7 +261,7 @@ TEST_F(AfaTabelle, EscapeSchliesstWieDasSchliessfeld) {
     EXPECT_EQ(ergebnis, mrCancel);
     EXPECT_EQ(feld->Beschriftung(), "D8");
 
-    TForm7* info = AfaInfoAnzeigen();
+    tAfaTabelle* info = AfaInfoAnzeigen();
     ASSERT_TRUE(info->Sichtbar());
     info->BeiTasteNieder(VK_ESCAPE, 0);
     EXPECT_FALSE(info->Sichtbar());
@@ -272,11 +272,11 @@ TEST_F(AfaTabelle, InformationsfensterUndLayout) {
     Tabelle("AFAINFO.TXT", "!Allgemeine Anlagegüter\r\nFahrzeuge\r\n  Pkw 6\r\n"_cp.data());
     for (std::int32_t skala : {1, 2}) {
         attrappe->Skalierung = skala;
-        TForm7* f = AfaInfoAnzeigen();
+        tAfaTabelle* f = AfaInfoAnzeigen();
         EXPECT_TRUE(f->Sichtbar());
-        EXPECT_EQ(f->Button1->Beschriftung(), "&OK");
+        EXPECT_EQ(f->OkKnopf->Beschriftung(), "&OK");
         EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << "Skalierung " << skala;
-        f->Button1->BeiKlick();
+        f->OkKnopf->BeiKlick();
         EXPECT_FALSE(f->Sichtbar());
         attrappe->NachrichtenVerarbeiten();  // the window frees itself
     }

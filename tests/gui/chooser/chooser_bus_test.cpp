@@ -33,12 +33,12 @@ TEST_F(KontenwahlImProgramm, Code15ZeigtModalUndLiefertDieWahl) {
     bool modal = false;
     std::string knoten;
     Schicht->Modalskripte.push_back([&](tFormular& f) {
-        auto* t = dynamic_cast<TForm5*>(&f);
+        auto* t = dynamic_cast<tKontenauswahl*>(&f);
         ASSERT_NE(t, nullptr);
         modal = t->IstModal();
         knoten = TextAusUtf8(t->Outline1->Knoten(t->Outline1->Auswahl()).Text);
-        t->ListBox1->AuswahlVomBenutzer(1);
-        t->ListBox1->BeiDoppelklick();
+        t->KontenListe->AuswahlVomBenutzer(1);
+        t->KontenListe->BeiDoppelklick();
     });
     Fenster->Senden(Botschaft::Kontenwahl, 0);
     EXPECT_TRUE(modal);
@@ -51,8 +51,8 @@ TEST_F(KontenwahlImProgramm, Code15ZeigtModalUndLiefertDieWahl) {
     Fenster->Posten(Botschaft::KontosuchenDialog, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Kontenwahlfenster->Sichtbar(); }));
     EXPECT_FALSE(Fenster->Kontenwahlfenster->IstModal());
-    EXPECT_TRUE(Fenster->Kontenwahlfenster->Button2->Sichtbar());
-    EXPECT_FALSE(Fenster->Kontenwahlfenster->Button3->Sichtbar());
+    EXPECT_TRUE(Fenster->Kontenwahlfenster->OkKnopf->Sichtbar());
+    EXPECT_FALSE(Fenster->Kontenwahlfenster->AuswaehlenKnopf->Sichtbar());
 }
 
 TEST_F(KontenwahlImProgramm, WaehrendEinesLangsamenJobsDerSchnappschuss) {
@@ -61,17 +61,17 @@ TEST_F(KontenwahlImProgramm, WaehrendEinesLangsamenJobsDerSchnappschuss) {
     JobHalten(schritt);
     Fenster->Posten(Botschaft::KontosuchenDialog, 0);
     ASSERT_TRUE(Abwarten([&] { return Fenster->Kontenwahlfenster && Fenster->Kontenwahlfenster->Sichtbar(); }));
-    TForm5& f = *Fenster->Kontenwahlfenster;
+    tKontenauswahl& f = *Fenster->Kontenwahlfenster;
     EXPECT_TRUE(f.Daten->AusSchnappschuss);
     f.Outline1->AuswahlVomBenutzer(f.Baum.KnotenSuchen("Aufwandskonten"));
-    ASSERT_EQ(f.ListBox1->Eintraege.size(), 2u);
-    EXPECT_EQ(TextAusUtf8(f.ListBox1->Eintraege[1]), "4900  Porto");
+    ASSERT_EQ(f.KontenListe->Eintraege.size(), 2u);
+    EXPECT_EQ(TextAusUtf8(f.KontenListe->Eintraege[1]), "4900  Porto");
     schritt = 2;
     ASSERT_TRUE(JobEndeAbwarten());
     // The refresh at the end of the run reads the live tables again and keeps the tree.
     EXPECT_FALSE(f.Daten->AusSchnappschuss);
     EXPECT_EQ(TextAusUtf8(f.Outline1->Knoten(f.Outline1->Auswahl()).Text), "Aufwandskonten");
-    EXPECT_EQ(f.ListBox1->Eintraege.size(), 2u);
+    EXPECT_EQ(f.KontenListe->Eintraege.size(), 2u);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ class Kontenwahlfenster : public test::FirmaTest {
         ASSERT_TRUE(KontenLaden()) << Schirm.AlsText();
         Kontenwahldienste.KontoZeigen = [this](std::int32_t k) { gezeigt.push_back(k); };
         Kontenwahldienste.Posten = [this](std::int32_t c) { gepostet.push_back(c); };
-        fenster.reset(Erzeugen<TForm5>(nullptr));
+        fenster.reset(Erzeugen<tKontenauswahl>(nullptr));
     }
     void TearDown() override {
         fenster.reset();
@@ -121,15 +121,15 @@ class Kontenwahlfenster : public test::FirmaTest {
     }
     std::string Zeilen() const {
         std::string t;
-        for (const auto& z : fenster->ListBox1->Eintraege) t += TextAusUtf8(z) + "|";
+        for (const auto& z : fenster->KontenListe->Eintraege) t += TextAusUtf8(z) + "|";
         return t;
     }
     std::string Knotentext() const {
         return TextAusUtf8(fenster->Outline1->Knoten(fenster->Outline1->Auswahl()).Text);
     }
-    void Tippen(const char* text) { fenster->Edit1->TextVomBenutzer(text); }
+    void Tippen(const char* text) { fenster->SchnelleingabeFeld->TextVomBenutzer(text); }
     std::unique_ptr<tFensterschichtAttrappe> attrappe;
-    std::unique_ptr<TForm5> fenster;
+    std::unique_ptr<tKontenauswahl> fenster;
     std::vector<std::int32_t> gezeigt, gepostet;
 };
 
@@ -138,9 +138,9 @@ TEST_F(Kontenwahlfenster, ZweitausendKontenSofortEinsMehrNachDemBaumklick) {
     for (std::int32_t n : {2000, 2001}) {
         Kontenwahldienste.Schnappschuss = [n] { return Aufwandskonten(n); };
         fenster->Show();
-        EXPECT_EQ(fenster->ListBox1->Eintraege.size(), n == 2000 ? 2000u : 0u) << n;
+        EXPECT_EQ(fenster->KontenListe->Eintraege.size(), n == 2000 ? 2000u : 0u) << n;
         fenster->Outline1->AuswahlVomBenutzer(1);
-        EXPECT_EQ(fenster->ListBox1->Eintraege.size(), static_cast<std::size_t>(n)) << n;
+        EXPECT_EQ(fenster->KontenListe->Eintraege.size(), static_cast<std::size_t>(n)) << n;
         fenster->Schliessen();
         attrappe->NachrichtenVerarbeiten();
     }
@@ -153,11 +153,11 @@ TEST_F(Kontenwahlfenster, SchnelleingabeImNachschlagen) {
     EXPECT_TRUE(gezeigt.empty());
     ASSERT_EQ(gepostet.size(), 1u);
     fenster->ZeileWaehlen();
-    EXPECT_EQ(TextAusUtf8(fenster->ListBox1->Eintraege[static_cast<std::size_t>(fenster->ListBox1->ItemIndex)]),
+    EXPECT_EQ(TextAusUtf8(fenster->KontenListe->Eintraege[static_cast<std::size_t>(fenster->KontenListe->ItemIndex)]),
               "1200  Bank");
-    EXPECT_EQ(fenster->Edit1->Farbe(), static_cast<tFarbe>(0xA0FFA0));
+    EXPECT_EQ(fenster->SchnelleingabeFeld->Farbe(), static_cast<tFarbe>(0xA0FFA0));
     Tippen("1200 ");
-    EXPECT_EQ(TextAusUtf8(fenster->Edit1->Beschriftung()), "1200");
+    EXPECT_EQ(TextAusUtf8(fenster->SchnelleingabeFeld->Beschriftung()), "1200");
     ASSERT_EQ(gezeigt.size(), 1u);
     EXPECT_EQ(gezeigt[0], KontoFinden("1200"));
     EXPECT_TRUE(fenster->Sichtbar());
@@ -166,24 +166,24 @@ TEST_F(Kontenwahlfenster, SchnelleingabeImNachschlagen) {
     ASSERT_EQ(gezeigt.size(), 2u);
     EXPECT_EQ(gezeigt[1], KontoFinden("W"));
     Tippen("77");
-    EXPECT_EQ(fenster->Edit1->Farbe(), static_cast<tFarbe>(0xFFA0A0));
+    EXPECT_EQ(fenster->SchnelleingabeFeld->Farbe(), static_cast<tFarbe>(0xFFA0A0));
     EXPECT_EQ(gezeigt.size(), 2u);
 }
 
 TEST_F(Kontenwahlfenster, WahlNachMusterSchnelleingabeUndDoppelklick) {
     struct Fall {
         const char* name;
-        std::function<void(TForm5&)> benutzer;
+        std::function<void(tKontenauswahl&)> benutzer;
         const char* ergebnis;
     };
-    const auto doppelklick = [](TForm5& f) {
-        f.ListBox1->AuswahlVomBenutzer(1);
-        f.ListBox1->BeiDoppelklick();
+    const auto doppelklick = [](tKontenauswahl& f) {
+        f.KontenListe->AuswahlVomBenutzer(1);
+        f.KontenListe->BeiDoppelklick();
     };
     const Fall faelle[] = {
-        {"Schnelleingabe mit Blank", [](TForm5& f) { f.Edit1->TextVomBenutzer("1200 "); }, "1200"},
+        {"Schnelleingabe mit Blank", [](tKontenauswahl& f) { f.SchnelleingabeFeld->TextVomBenutzer("1200 "); }, "1200"},
         {"Doppelklick", doppelklick, "4900"},
-        {"Auswählen", [](TForm5& f) { f.ListBox1->AuswahlVomBenutzer(0); f.Button3->BeiKlick(); }, "4400"},
+        {"Auswählen", [](tKontenauswahl& f) { f.KontenListe->AuswahlVomBenutzer(0); f.AuswaehlenKnopf->BeiKlick(); }, "4400"},
     };
     for (const Fall& fall : faelle) {
         Kontenwahl.KontenwahlMuster = "AUFWANDSKONTEN";
@@ -193,10 +193,10 @@ TEST_F(Kontenwahlfenster, WahlNachMusterSchnelleingabeUndDoppelklick) {
         fenster->WahlStartkonto = Kontenwahl.KontenwahlStartkonto;
         std::string knoten, zeilen;
         attrappe->Modalskripte.push_back([&](tFormular& f) {
-            auto& t = static_cast<TForm5&>(f);
+            auto& t = static_cast<tKontenauswahl&>(f);
             knoten = Knotentext();
             zeilen = Zeilen();
-            EXPECT_TRUE(t.Button3->Sichtbar());
+            EXPECT_TRUE(t.AuswaehlenKnopf->Sichtbar());
             EXPECT_FALSE(t.BitBtn1->Sichtbar());
             fall.benutzer(t);
         });
@@ -214,11 +214,11 @@ TEST_F(Kontenwahlfenster, WahlNachMusterSchnelleingabeUndDoppelklick) {
 TEST_F(Kontenwahlfenster, SchnelleingabeOhneBlankWaehltNurAus) {
     fenster->Wahlmuster = "AUFWANDSKONTEN";
     attrappe->Modalskripte.push_back([&](tFormular& f) {
-        auto& t = static_cast<TForm5&>(f);
-        t.Edit1->TextVomBenutzer("1200");
+        auto& t = static_cast<tKontenauswahl&>(f);
+        t.SchnelleingabeFeld->TextVomBenutzer("1200");
         EXPECT_TRUE(t.Sichtbar());
         EXPECT_EQ(Knotentext(), "Umlaufoderverbindkonten");
-        t.Button2->BeiKlick();
+        t.OkKnopf->BeiKlick();
         t.Schliessen();
     });
     fenster->ZeigenModal();
@@ -232,11 +232,11 @@ TEST_F(Kontenwahlfenster, OhneZeileMeldungFilterUndUeberschrift) {
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
     fenster->Outline1->AuswahlVomBenutzer(fenster->Baum.KnotenSuchen("Konten"));
     EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "Konto aus KONTEN auswählen; Summe EB 0,00"_cp);
-    fenster->Edit2->TextVomBenutzer("kas");
+    fenster->FilterFeld->TextVomBenutzer("kas");
     EXPECT_EQ(Zeilen(), "1000  K  Kasse|");
-    fenster->Edit2->TextVomBenutzer("zzz");
+    fenster->FilterFeld->TextVomBenutzer("zzz");
     EXPECT_EQ(Zeilen(), "");
-    fenster->Edit2->TextVomBenutzer("");
+    fenster->FilterFeld->TextVomBenutzer("");
     struct Fall {
         const char* konto;
         const char* ueberschrift;
@@ -248,7 +248,7 @@ TEST_F(Kontenwahlfenster, OhneZeileMeldungFilterUndUeberschrift) {
         const auto& z = fenster->Zeilenkonten;
         const auto it = std::find(z.begin(), z.end(), KontoFinden(f.konto));
         ASSERT_NE(it, z.end()) << f.konto;
-        fenster->ListBox1->AuswahlVomBenutzer(static_cast<std::int32_t>(it - z.begin()));
+        fenster->KontenListe->AuswahlVomBenutzer(static_cast<std::int32_t>(it - z.begin()));
         EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), f.ueberschrift);
     }
     // A heading lists nothing.
@@ -271,7 +271,7 @@ TEST_F(Kontenwahlfenster, AktualisierungNachDemLaufBehaeltDenBaum) {
     const auto& z = fenster->Zeilenkonten;
     const auto it = std::find(z.begin(), z.end(), KontoFinden("4900"));
     ASSERT_NE(it, z.end());
-    fenster->ListBox1->AuswahlVomBenutzer(static_cast<std::int32_t>(it - z.begin()));
+    fenster->KontenListe->AuswahlVomBenutzer(static_cast<std::int32_t>(it - z.begin()));
     fenster->NachLaufAktualisieren();
     EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "Konto 4900 (o) aufrufen; EB 0,00");
 }

@@ -40,9 +40,9 @@ class DialogeditorBisZurBuchung : public KamorFixture {
 
 TEST_F(DialogeditorBisZurBuchung, NeuerDialogWirdGespeichertUndBucht) {
     EchtStarten();
-    Fenster->Menuepunkt("MenuItem60")->Klick();
+    Fenster->Menuepunkt("BuchungsdialogEditierenPunkt")->Klick();
     ASSERT_EQ(Dialogeditoren().size(), 1u);
-    TForm19& d = *Dialogeditoren()[0];
+    tDialogeditor& d = *Dialogeditoren()[0];
     TFormEditor& s = *d.Flaeche;
     const auto anlegen = [&](kmpTyp typ, std::int32_t unten, const std::string& name) {
         const std::size_t i = s.NeuesElementAnlegen(typ, 10, unten, 120, 24);
@@ -52,14 +52,14 @@ TEST_F(DialogeditorBisZurBuchung, NeuerDialogWirdGespeichertUndBucht) {
         s.AktuellesElementSetzen(i);
         s.AktuellesElementSetzen(i);
         d.ResMessageText();
-        d.Edit2->TextVomBenutzer(name);
+        d.NameFeld->TextVomBenutzer(name);
         return i;
     };
     const std::size_t betrag = anlegen(kmpTyp::kmpBetrag, 120, "Betrag");
     const std::size_t text = anlegen(kmpTyp::kmpEingabefeld, 80, "Text");
-    d.Edit1->TextVomBenutzer("Kasse");
+    d.DefinitionFeld->TextVomBenutzer("Kasse");
     anlegen(kmpTyp::kmpButtonUeb, 20, "Ok");
-    d.Edit3->TextVomBenutzer("Kasse");
+    d.TitelFeld->TextVomBenutzer("Kasse");
     ASSERT_EQ(s.Dokument.Elemente[text].Eig.Definition, "Kasse");
     DateiSchreiben(Firma / "Buchungsdialoge" / "Kasse.TXT",
                    "***NULLZEILEN NICHT\r\nK9 14.01.25 <Text> 1000:8400 <Betrag>\r\n");
@@ -112,7 +112,7 @@ TEST_F(DialogeditorBisZurBuchung, NeuerDialogWirdGespeichertUndBucht) {
 TEST_F(DialogeditorBisZurBuchung, EintragOeffnetNachDemSchliessenDieGespeicherteDatei) {
     EchtStarten();
     const fs::path ordner = Firma / "Buchungsdialoge";
-    const auto schliessenUndWiederOeffnen = [&](TForm19& d) {
+    const auto schliessenUndWiederOeffnen = [&](tDialogeditor& d) {
         tMenuepunkt* eintrag = d.Fenstereintrag;
         d.Schliessen();
         Schicht->NachrichtenVerarbeiten();
@@ -122,9 +122,9 @@ TEST_F(DialogeditorBisZurBuchung, EintragOeffnetNachDemSchliessenDieGespeicherte
         return Dialogeditoren().empty() ? nullptr : Dialogeditoren()[0];
     };
 
-    Fenster->Menuepunkt("MenuItem60")->Klick();
+    Fenster->Menuepunkt("BuchungsdialogEditierenPunkt")->Klick();
     ASSERT_EQ(Dialogeditoren().size(), 1u);
-    TForm19* d = Dialogeditoren()[0];
+    tDialogeditor* d = Dialogeditoren()[0];
     d->Flaeche->NeuesElementAnlegen(kmpTyp::kmpEingabefeld, 10, 40, 120, 24);
     d->VeraendertSetzen(true);
     Schicht->Meldungsantworten.push_back(mrYes);
@@ -161,12 +161,12 @@ TEST_F(DialogeditorBisZurBuchung, FormularMitHintergrundUndBildelement) {
     KomponentenformatRegistrieren();
     EchtStarten();
     const fs::path ordner = Firma / "Formulare";
-    Fenster->Menuepunkt("MenuItem61")->Klick();
+    Fenster->Menuepunkt("FormulardialogEditierenPunkt")->Klick();
     ASSERT_EQ(Dialogeditoren().size(), 1u);
-    TForm19& d = *Dialogeditoren()[0];
+    tDialogeditor& d = *Dialogeditoren()[0];
     ASSERT_TRUE(d.Formular);
     TFormEditor& s = *d.Flaeche;
-    const auto befehl = [&](TForm19& f, std::string_view anfang) {
+    const auto befehl = [&](tDialogeditor& f, std::string_view anfang) {
         for (const auto& [p, code] : f.Bearbeitungsbefehle)
             if (p->Beschriftung.rfind(anfang, 0) == 0) return p->Klick();
         ADD_FAILURE() << anfang;
@@ -252,9 +252,9 @@ TEST_F(DialogeditorBisZurBuchung, FormularMitHintergrundUndBildelement) {
     EXPECT_NE(bilder.find("Formulare/Zahlungserinnerung.png"), std::string::npos) << bilder;
 
     // Reopened in a second editor and saved without a change: the same bytes.
-    Fenster->Menuepunkt("MenuItem61")->Klick();
+    Fenster->Menuepunkt("FormulardialogEditierenPunkt")->Klick();
     ASSERT_EQ(Dialogeditoren().size(), 2u);
-    TForm19& e = *Dialogeditoren()[1];
+    tDialogeditor& e = *Dialogeditoren()[1];
     Schicht->Dateidialogantworten.push_back((ordner / "Neu.DLG").string());
     e.MenuOeffnen->Klick();
     ASSERT_EQ(e.Flaeche->Dokument.Elemente.size(), 4u);

@@ -52,15 +52,15 @@ class Dialogeditor : public test::FirmaTest {
         f = Neu(false);
     }
     void TearDown() override {
-        for (TForm19* e : Dialogeditoren()) delete e;
+        for (tDialogeditor* e : Dialogeditoren()) delete e;
         Dialogeditordienste = {};
         entwurf.reset();
         attrappe.reset();
         EntwurfsoptionenInitialisieren();
         FirmaTest::TearDown();
     }
-    TForm19* Neu(bool formular) {
-        auto* e = Erzeugen<TForm19>(nullptr);
+    tDialogeditor* Neu(bool formular) {
+        auto* e = Erzeugen<tDialogeditor>(nullptr);
         e->Formular = formular;
         e->Show();
         return e;
@@ -91,7 +91,7 @@ class Dialogeditor : public test::FirmaTest {
 
     std::unique_ptr<tFensterschichtAttrappe> attrappe;
     std::unique_ptr<tEntwurfsschichtAttrappe> entwurf;
-    TForm19* f = nullptr;
+    tDialogeditor* f = nullptr;
     std::vector<std::pair<std::string, std::uint8_t>> geoeffnet;
     std::vector<std::string> offen;
     std::vector<std::pair<std::string, std::string>> umbenannt, getippt;
@@ -108,29 +108,29 @@ TEST_F(Dialogeditor, UmbenennenFolgtVerweisenUndListeUndWeistZusammenstossAb) {
     E(b).Eig.Definition = "Summe <Betrag> und <Betrag.2>";
     f->Editieren();
     f->Flaeche->EditiermodusSetzen(true);
-    f->ListBox1->Eintraege = {"Betrag", "Hinweis"};
+    f->ElementListe->Eintraege = {"Betrag", "Hinweis"};
     Waehlen({a});
-    EXPECT_EQ(f->Edit2->Beschriftung(), "Betrag");
+    EXPECT_EQ(f->NameFeld->Beschriftung(), "Betrag");
 
-    Tippen(*f->Edit2, "Netto");
+    Tippen(*f->NameFeld, "Netto");
     EXPECT_EQ(E(a).Eig.Name, "Netto");
     EXPECT_EQ(E(b).Eig.Definition, "Summe <Netto> und <Netto.2>");
-    EXPECT_EQ(f->ListBox1->Eintraege[0], "Netto");
+    EXPECT_EQ(f->ElementListe->Eintraege[0], "Netto");
     EXPECT_TRUE(f->DialogVeraendert());
 
     // Another element's name, in other case: refused, red, beep.
-    Tippen(*f->Edit2, "HINWEIS");
+    Tippen(*f->NameFeld, "HINWEIS");
     EXPECT_EQ(E(a).Eig.Name, "Netto");
-    EXPECT_EQ(f->Edit2->Farbe(), NamenfeldRot);
+    EXPECT_EQ(f->NameFeld->Farbe(), NamenfeldRot);
     ASSERT_FALSE(attrappe->Pieptoene.empty());
     EXPECT_EQ(attrappe->Pieptoene.back(), std::make_pair(100, 100));
     // An empty name is refused as well.
-    Tippen(*f->Edit2, "");
+    Tippen(*f->NameFeld, "");
     EXPECT_EQ(E(a).Eig.Name, "Netto");
     // Its own name in other case is accepted, and the grey comes back.
-    Tippen(*f->Edit2, "NETTO");
+    Tippen(*f->NameFeld, "NETTO");
     EXPECT_EQ(E(a).Eig.Name, "NETTO");
-    EXPECT_EQ(f->Edit2->Farbe(), NamenfeldGrau);
+    EXPECT_EQ(f->NameFeld->Farbe(), NamenfeldGrau);
 }
 
 TEST_F(Dialogeditor, ZweiGewaehlteZeigenEigenschaftenUndNehmenDieDefinitionBeide) {
@@ -138,13 +138,13 @@ TEST_F(Dialogeditor, ZweiGewaehlteZeigenEigenschaftenUndNehmenDieDefinitionBeide
     const auto b = Element(kmpTyp::kmpFixerText, 10, 50);
     Waehlen({a});
     EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften (FIXTEXT)");
-    EXPECT_EQ(f->Label2->Beschriftung(), "Text oder Bildschirmtext'Variablenwert");
+    EXPECT_EQ(f->DefinitionBeschriftung->Beschriftung(), "Text oder Bildschirmtext'Variablenwert");
     Waehlen({a, b});
     EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften");
     EXPECT_TRUE(f->GroupBox1->Aktiviert());
-    EXPECT_EQ(f->Edit1->Beschriftung(), "");
-    EXPECT_EQ(f->Edit2->Beschriftung(), "");
-    Tippen(*f->Edit1, "Gesamt");
+    EXPECT_EQ(f->DefinitionFeld->Beschriftung(), "");
+    EXPECT_EQ(f->NameFeld->Beschriftung(), "");
+    Tippen(*f->DefinitionFeld, "Gesamt");
     EXPECT_EQ(E(a).Eig.Definition, "Gesamt");
     EXPECT_EQ(E(b).Eig.Definition, "Gesamt");
     EXPECT_TRUE(f->DialogVeraendert());
@@ -156,19 +156,19 @@ TEST_F(Dialogeditor, SemikolonUndZuLangeZeileWerdenAmPanelAbgewiesen) {
     const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
     Waehlen({a});
     attrappe->Meldungen.clear();
-    Tippen(*f->Edit1, "a;b");
+    Tippen(*f->DefinitionFeld, "a;b");
     EXPECT_EQ(E(a).Eig.Definition, "ab");
-    EXPECT_EQ(f->Edit1->Beschriftung(), "ab");
+    EXPECT_EQ(f->DefinitionFeld->Beschriftung(), "ab");
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
     EXPECT_NE(attrappe->Meldungen[0].Text.find("Semikolon"), std::string::npos) << attrappe->Meldungen[0].Text;
-    Tippen(*f->Edit1, std::string(300, 'x'));
+    Tippen(*f->DefinitionFeld, std::string(300, 'x'));
     EXPECT_EQ(E(a).Eig.Definition, "ab");
-    EXPECT_EQ(f->Edit1->Farbe(), NamenfeldRot);
-    Tippen(*f->Edit1, "gut");
+    EXPECT_EQ(f->DefinitionFeld->Farbe(), NamenfeldRot);
+    Tippen(*f->DefinitionFeld, "gut");
     EXPECT_EQ(E(a).Eig.Definition, "gut");
-    Tippen(*f->Edit3, "x;y");
+    Tippen(*f->TitelFeld, "x;y");
     EXPECT_EQ(f->Flaeche->Dokument.Titel, "xy");
-    Tippen(*f->Edit2, "Na;me");
+    Tippen(*f->NameFeld, "Na;me");
     EXPECT_EQ(E(a).Eig.Name, "Name");
     EXPECT_EQ(attrappe->Meldungen.size(), 3u);
 }
@@ -178,20 +178,20 @@ TEST_F(Dialogeditor, PositionAnzeigenVerschiebtNichtsUndPositionsfelderMarkieren
     f->VeraendertSetzen(false);
     Waehlen({a});
     f->ResMessagePos();
-    EXPECT_EQ(f->Edit6->Beschriftung(), "30");
-    EXPECT_EQ(f->Edit7->Beschriftung(), "40");
+    EXPECT_EQ(f->LinksFeld->Beschriftung(), "30");
+    EXPECT_EQ(f->UntenFeld->Beschriftung(), "40");
     EXPECT_EQ(E(a).Eig.Links, 30);
     EXPECT_EQ(E(a).Eig.Unten, 40);
     EXPECT_FALSE(f->DialogVeraendert());
 
-    f->Edit6->TextVomBenutzer("abc");
+    f->LinksFeld->TextVomBenutzer("abc");
     EXPECT_EQ(E(a).Eig.Links, 30);
     EXPECT_FALSE(f->DialogVeraendert());
-    f->Edit6->TextVomBenutzer("55");
+    f->LinksFeld->TextVomBenutzer("55");
     EXPECT_EQ(E(a).Eig.Links, 55);
     EXPECT_EQ(f->UpDown4.Position, 55);
     EXPECT_TRUE(f->DialogVeraendert());
-    f->Edit4->TextVomBenutzer("31");
+    f->HoeheFeld->TextVomBenutzer("31");
     EXPECT_EQ(E(a).Eig.Hoehe, 31);
     // The change can be undone.
     f->Flaeche->Steuerung.Rueckgaengig();
@@ -214,7 +214,7 @@ TEST_F(Dialogeditor, PaletteSetztMitShiftDenHintergrund) {
     // The colour dialog of "HG" likewise marks the dialog changed.
     f->VeraendertSetzen(false);
     attrappe->Farbdialogantworten.push_back(clGreen);
-    f->Button8Click();
+    f->HintergrundKnopfClick();
     EXPECT_EQ(E(b).Farbe, clGreen);
     EXPECT_TRUE(f->DialogVeraendert());
 }
@@ -223,13 +223,13 @@ TEST_F(Dialogeditor, HakenSetzenPflichtUndSichtbar) {
     const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
     const auto b = Element(kmpTyp::kmpEingabefeld, 10, 50);
     Waehlen({a, b});
-    f->CheckBox1->BeiKlick();
-    EXPECT_EQ(E(a).Eig.Pflicht, f->CheckBox1->Markiert());
-    EXPECT_EQ(E(b).Eig.Pflicht, f->CheckBox1->Markiert());
-    const bool sichtbar = f->CheckBox2->Markiert();
-    f->CheckBox2->BeiKlick();
-    EXPECT_NE(f->CheckBox2->Markiert(), sichtbar);
-    EXPECT_EQ(E(a).Eig.Sichtbar, f->CheckBox2->Markiert());
+    f->PflichtfeldKaestchen->BeiKlick();
+    EXPECT_EQ(E(a).Eig.Pflicht, f->PflichtfeldKaestchen->Markiert());
+    EXPECT_EQ(E(b).Eig.Pflicht, f->PflichtfeldKaestchen->Markiert());
+    const bool sichtbar = f->SichtbarKaestchen->Markiert();
+    f->SichtbarKaestchen->BeiKlick();
+    EXPECT_NE(f->SichtbarKaestchen->Markiert(), sichtbar);
+    EXPECT_EQ(E(a).Eig.Sichtbar, f->SichtbarKaestchen->Markiert());
     EXPECT_TRUE(f->DialogVeraendert());
 }
 
@@ -241,7 +241,7 @@ TEST_F(Dialogeditor, TippenAufDerFlaecheAendertDieDefinition) {
     f->Flaeche->Steuerung.ZeichenEingeben('e');
     EXPECT_EQ(E(a).Eig.Definition, "Summe");
     f->ResMessageText();
-    EXPECT_EQ(f->Edit1->Beschriftung(), "Summe");
+    EXPECT_EQ(f->DefinitionFeld->Beschriftung(), "Summe");
 }
 
 // With nothing selected, typing and Backspace on the surface change the dialog's title:
@@ -252,13 +252,13 @@ TEST_F(Dialogeditor, TippenOhneAuswahlZeigtDenTitelImTitelfeld) {
     TFormEditor& s = *f->Flaeche;
     s.BeiUtf8Zeichen("X");
     EXPECT_EQ(s.Dokument.Titel, "TitelX");
-    EXPECT_EQ(f->Edit3->Beschriftung(), "TitelX");
+    EXPECT_EQ(f->TitelFeld->Beschriftung(), "TitelX");
     EXPECT_EQ(s.Beschriftung(), "TitelX");
     EXPECT_EQ(eintrag.Beschriftung, "TitelX - NeuerDialog.dlg");
     s.BeiTasteNieder(8, 0);
     s.BeiTasteNieder(8, 0);
     EXPECT_EQ(s.Dokument.Titel, "Tite");
-    EXPECT_EQ(f->Edit3->Beschriftung(), "Tite");
+    EXPECT_EQ(f->TitelFeld->Beschriftung(), "Tite");
     EXPECT_TRUE(f->DialogVeraendert());
     f->Fenstereintrag = nullptr;
 }
@@ -267,11 +267,11 @@ TEST_F(Dialogeditor, DoppelklickAufDenNamenTipptInDieSchabloneOderKopiert) {
     const auto a = Element(kmpTyp::kmpEingabefeld, 10, 10);
     E(a).Eig.Name = "Konto";
     Waehlen({a});
-    f->Edit2DblClick();
+    f->NameFeldDblClick();
     EXPECT_TRUE(getippt.empty());
     EXPECT_EQ(attrappe->Zwischenablage["text/plain"], "<Konto>");
     offen.push_back(f->Schablonendatei());
-    f->Edit2DblClick();
+    f->NameFeldDblClick();
     ASSERT_EQ(getippt.size(), 1u);
     EXPECT_EQ(getippt[0].second, "<Konto>");
 }
@@ -410,7 +410,7 @@ TEST_F(Dialogeditor, SpeichernUndLadenGebenDieselbenBytes) {
     const std::string zweite = (std::filesystem::current_path() / "Zwei.DLG").string();
     attrappe->Dateidialogantworten.push_back(erste);
     f->SpeichernUnter();
-    TForm19* g = Neu(false);
+    tDialogeditor* g = Neu(false);
     g->DateinameSetzen(erste);
     g->DateinameLaden();
     EXPECT_EQ(g->Flaeche->Dokument.Elemente.size(), 2u);
@@ -434,7 +434,7 @@ TEST_F(Dialogeditor, SpeichernNimmtLageUndGroesseDerFlaecheMit) {
     EXPECT_EQ(E(a).Eig.Unten, 90);
     // The panel shows the new bottom distance.
     attrappe->NachrichtenVerarbeiten();
-    EXPECT_EQ(f->Edit7->Beschriftung(), "90");
+    EXPECT_EQ(f->UntenFeld->Beschriftung(), "90");
     const std::string datei = (std::filesystem::current_path() / "Lage.DLG").string();
     attrappe->Dateidialogantworten.push_back(datei);
     f->SpeichernUnter();
@@ -443,7 +443,7 @@ TEST_F(Dialogeditor, SpeichernNimmtLageUndGroesseDerFlaecheMit) {
                              std::to_string(s.Breite()) + ";" + std::to_string(s.Hoehe()) + ";";
     EXPECT_NE(Lesen(datei).find(kopf), std::string::npos) << Lesen(datei);
 
-    TForm19* g = Neu(false);
+    tDialogeditor* g = Neu(false);
     g->DateinameSetzen(datei);
     g->DateinameLaden();
     ASSERT_EQ(g->Flaeche->Dokument.Elemente.size(), 1u);
@@ -462,16 +462,16 @@ TEST_F(Dialogeditor, ElementhilfeMitUmlauten) {
     ASSERT_EQ(DialogelementHilfetext("HAKEN").rfind(erwartet, 0), 0u) << DialogelementHilfetext("HAKEN");
     const auto a = Element(kmpTyp::kmpHaken, 10, 10);
     Waehlen({a});
-    EXPECT_EQ(f->Memo1->Beschriftung().rfind(erwartet, 0), 0u) << f->Memo1->Beschriftung();
+    EXPECT_EQ(f->HilfeMemo->Beschriftung().rfind(erwartet, 0), 0u) << f->HilfeMemo->Beschriftung();
     ASSERT_NE(f->Elementmenue[static_cast<std::size_t>(kmpTyp::kmpHaken)], nullptr);
     f->Elementmenue[static_cast<std::size_t>(kmpTyp::kmpHaken)]->Klick();
-    EXPECT_EQ(f->Memo1->Beschriftung().rfind(erwartet, 0), 0u) << f->Memo1->Beschriftung();
+    EXPECT_EQ(f->HilfeMemo->Beschriftung().rfind(erwartet, 0), 0u) << f->HilfeMemo->Beschriftung();
     HilfetexteInitialisieren();
 }
 
 TEST_F(Dialogeditor, FormulareditorSchaltetDasGitterUeberallAus) {
     EXPECT_TRUE(f->MenuGitterSichtbar->Markiert);
-    TForm19* g = Neu(true);
+    tDialogeditor* g = Neu(true);
     EXPECT_FALSE(Entwurfsoptionen.GitterSichtbar);
     EXPECT_FALSE(Entwurfsoptionen.AmGitterAusrichten);
     EXPECT_FALSE(f->MenuGitterSichtbar->Markiert);
@@ -496,8 +496,8 @@ void Blaetter(const tMenuepunkt& punkt, const std::string& pfad,
 // clicked onto the surface, places one element of a kind no other entry places; a
 // booking dialog gets its end buttons and no print buttons, a form the reverse.
 TEST_F(Dialogeditor, JederEintragDesElementmenuesPlatziertSeineEigeneArt) {
-    TForm19* formular = Neu(true);
-    for (TForm19* e : {f, formular}) {
+    tDialogeditor* formular = Neu(true);
+    for (tDialogeditor* e : {f, formular}) {
         SCOPED_TRACE(e->Formular ? "Formular" : "Buchungsdialog");
         std::vector<std::pair<std::string, tMenuepunkt*>> eintraege;
         Blaetter(*e->MenuElement, "", eintraege);
@@ -529,11 +529,11 @@ TEST_F(Dialogeditor, JederEintragDesElementmenuesPlatziertSeineEigeneArt) {
     }
 }
 
-TEST_F(Dialogeditor, Memo1KlickHebtDieElementwahlAuf) {
+TEST_F(Dialogeditor, HilfeMemoKlickHebtDieElementwahlAuf) {
     f->Elementmenue[1]->Klick();
     EXPECT_EQ(Entwurfsoptionen.ElementtypNeu, kmpTyp::kmpEingabefeld);
-    ASSERT_FALSE(f->Memo1->Zeilen.empty());
-    f->Memo1->BeiMausNieder(tMaustaste::mbLeft, 0, 3, 3);
+    ASSERT_FALSE(f->HilfeMemo->Zeilen.empty());
+    f->HilfeMemo->BeiMausNieder(tMaustaste::mbLeft, 0, 3, 3);
     EXPECT_EQ(Entwurfsoptionen.ElementtypNeu, kmpTyp::kmp_no);
     EXPECT_FALSE(Entwurfsoptionen.ElementklasseNeu.has_value());
     // A click on the surface now places nothing.
@@ -573,7 +573,7 @@ TEST_F(Dialogeditor, NachrichtenDerFlaecheFuellenDasPanel) {
     entwurf->Klicken(c, 4, 4);
     attrappe->NachrichtenVerarbeiten();
     EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften (EINGABE)");
-    EXPECT_EQ(f->Edit6->Beschriftung(), "20");
+    EXPECT_EQ(f->LinksFeld->Beschriftung(), "20");
 }
 
 }  // namespace
@@ -587,7 +587,7 @@ TEST_F(Dialogeditor, FokusAufDerFlaecheHebtBeideFensterOhneSchleife) {
     auto* flaeche = attrappe->NativVon(*f->Flaeche);
     ASSERT_NE(fenster, nullptr);
     ASSERT_NE(flaeche, nullptr);
-    f->Edit3->FokusSetzen();
+    f->TitelFeld->FokusSetzen();
     attrappe->ZeitVergehen(300);
     const std::int32_t vorher = fenster->AnhebenZahl + flaeche->AnhebenZahl;
     f->Flaeche->FokusSetzen();
@@ -606,7 +606,7 @@ TEST_F(Dialogeditor, NeueFlaecheLiegtAufDemSchirm) {
     // The editor is shown at its fitted width; where it stands decides whether the surface
     // fits beside it.
     for (const std::int32_t links : {10, 300, 2000}) {
-        auto* e = Erzeugen<TForm19>(nullptr);
+        auto* e = Erzeugen<tDialogeditor>(nullptr);
         e->GrenzenSetzen(links, 200, e->Breite(), e->Hoehe());
         e->Show();
         ASSERT_NE(e->Flaeche, nullptr);
@@ -638,8 +638,8 @@ TEST_F(Dialogeditor, RueckgaengigUndWiederherstellenMitDiagnoseton) {
     Dialogeditordienste.Diagnoseton = [&](std::int32_t c) { toene.push_back(c); };
     const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
     Waehlen({a});
-    Tippen(*f->Edit1, "eins");
-    Tippen(*f->Edit1, "zwei");
+    Tippen(*f->DefinitionFeld, "eins");
+    Tippen(*f->DefinitionFeld, "zwei");
     f->Flaeche->Steuerung.Rueckgaengig();
     ASSERT_EQ(f->Flaeche->Dokument.Elemente.size(), 1u);
     EXPECT_EQ(E(0).Eig.Definition, "eins");
@@ -732,12 +732,12 @@ TEST_F(Dialogeditor, EinfuegenUndRueckgaengigZeigenDieAuswahlImPanel) {
     Waehlen({x});
     s.Steuerung.TasteAuswerten(46);
     Waehlen({1});
-    ASSERT_EQ(f->Edit2->Beschriftung(), "Zweites");
+    ASSERT_EQ(f->NameFeld->Beschriftung(), "Zweites");
     s.Steuerung.TasteAuswerten(2056);
     ASSERT_EQ(namen(), (std::vector<std::string>{"Weg", "Erstes", "Zweites"}));
     EXPECT_EQ(s.Auswahlanzahl(), 0u);
-    EXPECT_EQ(f->Edit2->Beschriftung(), "");
-    Tippen(*f->Edit2, "Neu");
+    EXPECT_EQ(f->NameFeld->Beschriftung(), "");
+    Tippen(*f->NameFeld, "Neu");
     EXPECT_EQ(namen(), (std::vector<std::string>{"Weg", "Erstes", "Zweites"}));
 
     // A pasted copy of "Erstes" is selected and shown, and takes the typed name.
@@ -745,8 +745,8 @@ TEST_F(Dialogeditor, EinfuegenUndRueckgaengigZeigenDieAuswahlImPanel) {
     s.Steuerung.TasteAuswerten(557);
     s.Steuerung.TasteAuswerten(1069);
     ASSERT_EQ(s.Dokument.Elemente.size(), 4u);
-    EXPECT_EQ(f->Edit2->Beschriftung(), E(3).Eig.Name);
-    Tippen(*f->Edit2, "Kopie");
+    EXPECT_EQ(f->NameFeld->Beschriftung(), E(3).Eig.Name);
+    Tippen(*f->NameFeld, "Kopie");
     EXPECT_EQ(namen(), (std::vector<std::string>{"Weg", "Erstes", "Zweites", "Kopie"}));
 }
 
@@ -776,22 +776,22 @@ TEST_F(Dialogeditor, TabweiterschaltungZeigtDasNeueElementImPanel) {
     E(b).Eig.Name = "Zweites";
     f->Flaeche->EditiermodusSetzen(true);
     Waehlen({a});
-    EXPECT_EQ(f->Edit2->Beschriftung(), "Erstes");
+    EXPECT_EQ(f->NameFeld->Beschriftung(), "Erstes");
 
     f->Flaeche->Steuerung.TasteAuswerten(9);
     attrappe->NachrichtenVerarbeiten();
     ASSERT_EQ(f->Flaeche->MarkiertesElement(0), std::optional<std::size_t>(b));
-    EXPECT_EQ(f->Edit2->Beschriftung(), "Zweites");
+    EXPECT_EQ(f->NameFeld->Beschriftung(), "Zweites");
     EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften (FIXTEXT)");
-    Tippen(*f->Edit2, "Neu");
+    Tippen(*f->NameFeld, "Neu");
     EXPECT_EQ(E(a).Eig.Name, "Erstes");
     EXPECT_EQ(E(b).Eig.Name, "Neu");
 
     f->Flaeche->Steuerung.TasteAuswerten(1033);  // Shift+Tab
     attrappe->NachrichtenVerarbeiten();
-    EXPECT_EQ(f->Edit2->Beschriftung(), "Erstes");
-    EXPECT_EQ(f->Edit6->Beschriftung(), "10");
-    EXPECT_EQ(f->Edit7->Beschriftung(), "100");
+    EXPECT_EQ(f->NameFeld->Beschriftung(), "Erstes");
+    EXPECT_EQ(f->LinksFeld->Beschriftung(), "10");
+    EXPECT_EQ(f->UntenFeld->Beschriftung(), "100");
 }
 
 }  // namespace
@@ -838,7 +838,7 @@ TEST_F(Dialogeditor, TestwertMitSemikolonLaesstDenDialogSpeicherbar) {
     EXPECT_EQ(f->Flaeche->ElementControl(b)->Beschriftung(), "M\xC3\xBCller");
     f->RadioGroup1->AuswahlVomBenutzer(0);
 
-    f->Edit3->TextVomBenutzer("Neu");
+    f->TitelFeld->TextVomBenutzer("Neu");
     attrappe->Meldungsantworten.push_back(mrYes);
     EXPECT_TRUE(f->CloseOK());
     EXPECT_NE(Lesen(datei).find(";Neu\r\n"), std::string::npos);
@@ -925,7 +925,7 @@ TEST_F(Dialogeditor, BearbeitenMenueUndStandardtasten) {
     menue("&Kopieren").Klick();
     s.BeiTasteNieder('V', ssCtrl);
     ASSERT_EQ(s.Dokument.Elemente.size(), 3u);
-    f->ListBox1->FokusSetzen();
+    f->ElementListe->FokusSetzen();
     f->BeiTasteNieder('Z', ssCtrl);
     EXPECT_EQ(s.Dokument.Elemente.size(), 2u);
     // Ctrl+C on the surface, paste from the menu; Ctrl+X cuts; "Löschen" deletes.
@@ -942,12 +942,12 @@ TEST_F(Dialogeditor, BearbeitenMenueUndStandardtasten) {
     EXPECT_EQ(E(0).Eig.Typ, kmpTyp::kmpFixerText);
 
     // In a text field of the window Ctrl+Z belongs to the field: the surface keeps its state.
-    f->Edit3->FokusSetzen();
+    f->TitelFeld->FokusSetzen();
     f->BeiTasteNieder('Z', ssCtrl);
     EXPECT_EQ(s.Dokument.Elemente.size(), 1u);
     // Alt+Left from the window aligns as the surface's key does.
     Waehlen({0});
-    f->ListBox1->FokusSetzen();
+    f->ElementListe->FokusSetzen();
     f->BeiTasteNieder(37, ssAlt);
     EXPECT_EQ(E(0).Eig.Links, 0);
 }
@@ -990,7 +990,7 @@ TEST_F(Dialogeditor, JedesMenueHatEindeutigeZugriffstasten) {
         }
     };
     for (const bool formular : {false, true}) {
-        TForm19* e = formular ? Neu(true) : f;
+        tDialogeditor* e = formular ? Neu(true) : f;
         ASSERT_NE(e->Hauptmenue, nullptr);
         pruefen(*e->Hauptmenue, formular ? "Formular" : "Buchungsdialog");
     }
@@ -1000,23 +1000,23 @@ TEST_F(Dialogeditor, JedesMenueHatEindeutigeZugriffstasten) {
 // The four place fields are named by their labels, and with nothing selected they show
 // no place of an element that is no longer the one worked on.
 TEST_F(Dialogeditor, PositionsfelderHabenBeschriftungenUndLeerenSichOhneAuswahl) {
-    EXPECT_EQ(ZugangsName(*f->Edit4), "H\xC3\xB6he");
-    EXPECT_EQ(ZugangsName(*f->Edit5), "Breite");
-    EXPECT_EQ(ZugangsName(*f->Edit6), "Links");
-    EXPECT_EQ(ZugangsName(*f->Edit7), "Unten");
+    EXPECT_EQ(ZugangsName(*f->HoeheFeld), "H\xC3\xB6he");
+    EXPECT_EQ(ZugangsName(*f->BreiteFeld), "Breite");
+    EXPECT_EQ(ZugangsName(*f->LinksFeld), "Links");
+    EXPECT_EQ(ZugangsName(*f->UntenFeld), "Unten");
     const auto a = Element(kmpTyp::kmpEingabefeld, 30, 40);
     f->Flaeche->EditiermodusSetzen(true);
     entwurf->Klicken(*f->Flaeche->ElementControl(a), 4, 4);
     attrappe->NachrichtenVerarbeiten();
-    EXPECT_EQ(f->Edit6->Beschriftung(), "30");
-    EXPECT_EQ(f->Edit7->Beschriftung(), "40");
+    EXPECT_EQ(f->LinksFeld->Beschriftung(), "30");
+    EXPECT_EQ(f->UntenFeld->Beschriftung(), "40");
     // A click on the bare surface selects nothing.
     TFormEditor& s = *f->Flaeche;
     s.BeiMausNieder(tMaustaste::mbLeft, 0, 300, 20);
     s.BeiMausHoch(tMaustaste::mbLeft, 0, 300, 20);
     attrappe->NachrichtenVerarbeiten();
     ASSERT_EQ(s.Auswahlanzahl(), 0u);
-    for (const tEdit* feld : {f->Edit4, f->Edit5, f->Edit6, f->Edit7}) EXPECT_EQ(feld->Beschriftung(), "");
+    for (const tEdit* feld : {f->HoeheFeld, f->BreiteFeld, f->LinksFeld, f->UntenFeld}) EXPECT_EQ(feld->Beschriftung(), "");
     EXPECT_FALSE(f->GroupBox1->Aktiviert());
 }
 

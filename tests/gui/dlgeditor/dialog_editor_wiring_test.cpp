@@ -14,7 +14,7 @@ class DialogeditorImProgramm : public KamorFixture {};
 
 TEST_F(DialogeditorImProgramm, MenueUndCode33OeffnenUndDasSchliessenFragt) {
     Starten();
-    tMenuepunkt* neu = Fenster->Menuepunkt("MenuItem60");
+    tMenuepunkt* neu = Fenster->Menuepunkt("BuchungsdialogEditierenPunkt");
     ASSERT_NE(neu, nullptr);
     Fenstergeschlossen = false;
     Fenster->FensterlisteNeu = false;
@@ -24,7 +24,7 @@ TEST_F(DialogeditorImProgramm, MenueUndCode33OeffnenUndDasSchliessenFragt) {
     EXPECT_TRUE(Fenstergeschlossen);
     Fenster->ProgrammeImTakt();
     EXPECT_TRUE(Fenster->FensterlisteNeu);
-    TForm19* f = Dialogeditoren()[0];
+    tDialogeditor* f = Dialogeditoren()[0];
     EXPECT_FALSE(f->Formular);
     ASSERT_NE(f->Fenstereintrag, nullptr);
     EXPECT_EQ(f->Fenstereintrag->Beschriftung, "Titel - NeuerDialog.dlg");
@@ -37,7 +37,7 @@ TEST_F(DialogeditorImProgramm, MenueUndCode33OeffnenUndDasSchliessenFragt) {
     Fenster->FormulardialogDatei = "Formulare/Kasse.DLG";
     Fenster->FormulardialogEditor();
     ASSERT_EQ(Dialogeditoren().size(), 2u);
-    TForm19* g = Dialogeditoren()[1];
+    tDialogeditor* g = Dialogeditoren()[1];
     EXPECT_TRUE(g->Formular);
     ASSERT_NE(g->Flaeche, nullptr);
     EXPECT_EQ(g->Flaeche->Dokument.Titel, "Kassenbericht");

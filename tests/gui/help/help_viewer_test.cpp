@@ -260,7 +260,7 @@ TEST_F(HilfeImHauptfenster, EigenesHilfefensterFuerF1UndInhalt) {
     // The window system's active window is the main window, where the key is pressed.
     Schicht->AktivesFensterVorgabe = Fenster;
     Fenster->BeiTasteNieder(VK_F1, 0);
-    Fenster->Menuepunkt("MenuItem17")->Klick();
+    Fenster->Menuepunkt("HilfeInhaltPunkt")->Klick();
     const std::vector<std::string> erwartet{(Programm / "kamor-html" / "48.html").string(),
                                             (Programm / "kamor-html" / "1.html").string()};
     EXPECT_EQ(Schicht->Hilfeseiten, erwartet);

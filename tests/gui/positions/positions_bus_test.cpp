@@ -19,7 +19,7 @@ using PositionenImProgramm = KamorFixture;
 
 TEST_F(PositionenImProgramm, BefehleZwanzigUndSechsundzwanzig) {
     Starten();
-    ASSERT_EQ(Form16, nullptr);
+    ASSERT_EQ(Positionsansicht, nullptr);
     Schicht->Meldungen.clear();
     Schicht->Meldungsantworten = {mrYes};
     Fenster->Posten(Botschaft::PositionsDialog, 0);
@@ -29,21 +29,21 @@ TEST_F(PositionenImProgramm, BefehleZwanzigUndSechsundzwanzig) {
     EXPECT_EQ(Schicht->Meldungen[0].Text.substr(0, 40), "Es wurden keine Positionen verwendet ode");
     ASSERT_FALSE(Fenster->Hilfethemen.empty());
     EXPECT_EQ(Fenster->Hilfethemen.back(), 244);
-    ASSERT_NE(Form16, nullptr);
-    EXPECT_TRUE(Form16->Sichtbar());
-    EXPECT_EQ(Form16->Outline1->Anzahl(), 0);
+    ASSERT_NE(Positionsansicht, nullptr);
+    EXPECT_TRUE(Positionsansicht->Sichtbar());
+    EXPECT_EQ(Positionsansicht->Outline1->Anzahl(), 0);
 
     // A full run empties the tree first and fills it again once its data are loaded.
     Job(4, [] { return true; });
     Schicht->NachrichtenVerarbeiten();
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Positionsdialog aktualisieren"), std::string::npos) << Zeilen(Fenster->Memo1());
+    EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find("Positionsdialog aktualisieren"), std::string::npos) << Zeilen(Fenster->Protokollmemo());
 
     // The booking dialog's chooser: closed without a choice, the result is empty.
     PositionswahlText = "$X";
     PositionswahlErgebnis = "alt";
     Schicht->Modalskripte.push_back([](tFormular& f) {
-        EXPECT_EQ(&f, Form16);
-        EXPECT_TRUE(static_cast<TForm16&>(f).Button4->Sichtbar());
+        EXPECT_EQ(&f, Positionsansicht);
+        EXPECT_TRUE(static_cast<tPositionsansicht&>(f).AuswaehlenKnopf->Sichtbar());
         f.Schliessen();
     });
     Fenster->Senden(Botschaft::Positionswahl, 0);
@@ -76,8 +76,8 @@ class PositionenDerBeispielfirmaImProgramm : public KamorFixture {
         MusterfirmaKopieren();
     }
     // The debit and credit column of the memo's row that begins with `kopf`.
-    static std::pair<std::string, std::string> Spalten(const TForm16& f, const std::string& kopf) {
-        for (const std::string& z : f.Memo1->Zeilen) {
+    static std::pair<std::string, std::string> Spalten(const tPositionsansicht& f, const std::string& kopf) {
+        for (const std::string& z : f.SummenMemo->Zeilen) {
             if (z.compare(0, kopf.size(), kopf) != 0) continue;
             const auto strich = z.find('|');
             if (strich == std::string::npos) break;
@@ -99,22 +99,22 @@ TEST_F(PositionenDerBeispielfirmaImProgramm, AnfangsbestandAusAbposNachDemLauf) 
     Starten([] { return Verarbeiten(); });
     Fenster->BeiTasteNieder(VK_F1 + 8, 0);
     ASSERT_TRUE(JobEndeAbwarten());
-    Fenster->Menuepunkt("MenuItem51")->Klick();
+    Fenster->Menuepunkt("PositionenAnzeigenPunkt")->Klick();
     Schicht->NachrichtenVerarbeiten();
-    ASSERT_NE(Form16, nullptr);
-    TForm16& f = *Form16;
+    ASSERT_NE(Positionsansicht, nullptr);
+    tPositionsansicht& f = *Positionsansicht;
     ASSERT_TRUE(f.Sichtbar());
     ASSERT_GT(f.Outline1->Anzahl(), 0);
 
-    f.Edit1->TextVomBenutzer("#GASTRO");
-    ASSERT_EQ(f.Label1->Beschriftung(), "#GASTRO");
+    f.SchnelleingabeFeld->TextVomBenutzer("#GASTRO");
+    ASSERT_EQ(f.NameAnzeige->Beschriftung(), "#GASTRO");
     EXPECT_EQ(Spalten(f, "AB   "), std::make_pair(std::string("0,00"), std::string("1.250,00")));
     EXPECT_EQ(Spalten(f, "ZUG  "), std::make_pair(std::string("0,00"), std::string("20.599,20")));
     EXPECT_EQ(Spalten(f, "EB   "), std::make_pair(std::string("0,00"), std::string("21.849,20")));
 
     // The heading of the cost objects sums its positions: #GASTRO's is their only opening balance.
-    f.Edit1->TextVomBenutzer("Kostentr");
-    ASSERT_FALSE(f.Label1->Sichtbar());
+    f.SchnelleingabeFeld->TextVomBenutzer("Kostentr");
+    ASSERT_FALSE(f.NameAnzeige->Sichtbar());
     EXPECT_EQ(Spalten(f, "AB   "), std::make_pair(std::string("0,00"), std::string("1.250,00")));
     EXPECT_EQ(Spalten(f, "EB   "), std::make_pair(std::string("0,00"), std::string("59.607,50")));
 }

@@ -71,14 +71,14 @@ class Positionsfenster : public test::FirmaTest {
         PositionswahlErgebnis.clear();
     }
     void TearDown() override {
-        delete Form16;
+        delete Positionsansicht;
         besitzer.reset();
         attrappe.reset();
         EinstellungenInitialisieren();
         FirmaTest::TearDown();
     }
     // The node of that text (from 1), 0 when none.
-    static std::int32_t Knoten(const TForm16& f, std::string_view text) {
+    static std::int32_t Knoten(const tPositionsansicht& f, std::string_view text) {
         for (std::int32_t i = 1; i <= f.Outline1->Anzahl(); ++i)
             if (f.Outline1->Knoten(i).Text == text) return i;
         return 0;
@@ -97,8 +97,8 @@ class Positionsfenster : public test::FirmaTest {
 
 TEST_F(Positionsfenster, ZeigenFuelltDenBaumUndZeigtDieSummen) {
     PositionsfensterZeigen(besitzer.get(), dienste, false);
-    ASSERT_NE(Form16, nullptr);
-    TForm16& f = *Form16;
+    ASSERT_NE(Positionsansicht, nullptr);
+    tPositionsansicht& f = *Positionsansicht;
     EXPECT_TRUE(f.Sichtbar());
     EXPECT_EQ(befehle, (std::vector<std::int64_t>{24}));
     EXPECT_EQ(protokoll, (std::vector<std::string>{"Positionsdialog aktualisieren"}));
@@ -110,29 +110,29 @@ TEST_F(Positionsfenster, ZeigenFuelltDenBaumUndZeigtDieSummen) {
     EXPECT_EQ(f.Outline1->Knoten(4).Eltern, 3);
     EXPECT_EQ(f.Outline1->Knoten(6).Text, "Kostenträger #");
     // Looking, not choosing: "OK" and "Positionsdatei", no "Auswählen"; nothing selected.
-    EXPECT_TRUE(f.Button1->Sichtbar());
+    EXPECT_TRUE(f.OkKnopf->Sichtbar());
     EXPECT_TRUE(f.BitBtn1->Sichtbar());
-    EXPECT_FALSE(f.Button4->Sichtbar());
-    EXPECT_FALSE(f.Memo1->Sichtbar());
-    EXPECT_FALSE(f.Label1->Sichtbar());
+    EXPECT_FALSE(f.AuswaehlenKnopf->Sichtbar());
+    EXPECT_FALSE(f.SummenMemo->Sichtbar());
+    EXPECT_FALSE(f.NameAnzeige->Sichtbar());
 
     // A position: name, explanation, period and its sums.
     f.Outline1->AuswahlVomBenutzer(2);
-    EXPECT_EQ(f.Label1->Beschriftung(), "$LAGER");
-    EXPECT_EQ(f.Label2->Beschriftung(), "Lager Nord");
-    EXPECT_TRUE(f.Label2->Sichtbar());
-    EXPECT_EQ(f.Label3->Beschriftung(), "ohne Zeitraum-Beschränkung");
-    ASSERT_TRUE(f.Memo1->Sichtbar());
-    ASSERT_GE(f.Memo1->Zeilen.size(), 6u);
-    EXPECT_EQ(f.Memo1->Zeilen[3], "ZUG       10,00 |      0,00");
+    EXPECT_EQ(f.NameAnzeige->Beschriftung(), "$LAGER");
+    EXPECT_EQ(f.ErklaerungAnzeige->Beschriftung(), "Lager Nord");
+    EXPECT_TRUE(f.ErklaerungAnzeige->Sichtbar());
+    EXPECT_EQ(f.ZeitraumAnzeige->Beschriftung(), "ohne Zeitraum-Beschränkung");
+    ASSERT_TRUE(f.SummenMemo->Sichtbar());
+    ASSERT_GE(f.SummenMemo->Zeilen.size(), 6u);
+    EXPECT_EQ(f.SummenMemo->Zeilen[3], "ZUG       10,00 |      0,00");
     // A group: no labels, the sums of its positions.
     f.Outline1->AuswahlVomBenutzer(3);
-    EXPECT_FALSE(f.Label1->Sichtbar());
-    EXPECT_FALSE(f.Label3->Sichtbar());
-    EXPECT_EQ(f.Memo1->Zeilen[3], "ZUG       50,00 |      0,00");
+    EXPECT_FALSE(f.NameAnzeige->Sichtbar());
+    EXPECT_FALSE(f.ZeitraumAnzeige->Sichtbar());
+    EXPECT_EQ(f.SummenMemo->Zeilen[3], "ZUG       50,00 |      0,00");
     // A position without explanation hides that label.
     f.Outline1->AuswahlVomBenutzer(4);
-    EXPECT_FALSE(f.Label2->Sichtbar());
+    EXPECT_FALSE(f.ErklaerungAnzeige->Sichtbar());
     EXPECT_EQ(test::LayoutBefunde(f), std::vector<std::string>{});
 }
 
@@ -142,9 +142,9 @@ TEST_F(Positionsfenster, KeinePositionenFragtNachDerHilfe) {
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
     EXPECT_NE(attrappe->Meldungen[0].Text.find("Kostenrechnung (Kostenstellen und Kostenträger)"), std::string::npos);
     EXPECT_EQ(hilfe, (std::vector<std::int32_t>{244}));
-    EXPECT_TRUE(Form16 && Form16->Sichtbar());
+    EXPECT_TRUE(Positionsansicht && Positionsansicht->Sichtbar());
     // "Hilfe" opens the viewer's own topic.
-    Form16->Button2->BeiKlick();
+    Positionsansicht->HilfeKnopf->BeiKlick();
     EXPECT_EQ(hilfe, (std::vector<std::int32_t>{244, 89}));
 }
 
@@ -152,19 +152,19 @@ TEST_F(Positionsfenster, WaehlenMitAuswaehlenUndDoppelklick) {
     PositionswahlText = "$verkauf.sued";
     PositionswahlErgebnis = "alt";
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
-        auto& f = static_cast<TForm16&>(fenster);
+        auto& f = static_cast<tPositionsansicht&>(fenster);
         // The designator of the booking field is selected after the first fill.
         ASSERT_EQ(f.Outline1->Auswahl(), 5);
-        EXPECT_TRUE(f.Button4->Sichtbar());
-        EXPECT_TRUE(f.Button4->Aktiviert());
-        EXPECT_FALSE(f.Button1->Sichtbar());
+        EXPECT_TRUE(f.AuswaehlenKnopf->Sichtbar());
+        EXPECT_TRUE(f.AuswaehlenKnopf->Aktiviert());
+        EXPECT_FALSE(f.OkKnopf->Sichtbar());
         EXPECT_FALSE(f.BitBtn1->Sichtbar());
         // A group cannot be chosen: "Auswählen" is disabled and the double click does nothing.
         f.Outline1->AuswahlVomBenutzer(3);
-        EXPECT_FALSE(f.Button4->Aktiviert());
+        EXPECT_FALSE(f.AuswaehlenKnopf->Aktiviert());
         f.Outline1->BeiDoppelklick();
         EXPECT_TRUE(f.IstModal() && f.ModalResult() == mrNone);
-        f.Button4->BeiKlick();
+        f.AuswaehlenKnopf->BeiKlick();
         EXPECT_TRUE(f.IstModal() && f.ModalResult() == mrNone);
         // After the first fill the double click still chooses.
         f.Outline1->AuswahlVomBenutzer(2);
@@ -172,20 +172,20 @@ TEST_F(Positionsfenster, WaehlenMitAuswaehlenUndDoppelklick) {
     });
     PositionsfensterWaehlen(besitzer.get(), dienste);
     EXPECT_EQ(PositionswahlErgebnis, "$LAGER");
-    EXPECT_FALSE(Form16->Sichtbar());
+    EXPECT_FALSE(Positionsansicht->Sichtbar());
 
     // "Auswählen" with a position selected.
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
-        auto& f = static_cast<TForm16&>(fenster);
+        auto& f = static_cast<tPositionsansicht&>(fenster);
         f.Outline1->AuswahlVomBenutzer(7);
-        f.Button4->BeiKlick();
+        f.AuswaehlenKnopf->BeiKlick();
     });
     PositionsfensterWaehlen(besitzer.get(), dienste);
     EXPECT_EQ(PositionswahlErgebnis, "#GASTRO");
 
     // Closing without choosing leaves the result empty, whatever was chosen before.
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
-        auto& f = static_cast<TForm16&>(fenster);
+        auto& f = static_cast<tPositionsansicht&>(fenster);
         f.Outline1->AuswahlVomBenutzer(2);
         f.Schliessen();
     });
@@ -194,24 +194,24 @@ TEST_F(Positionsfenster, WaehlenMitAuswaehlenUndDoppelklick) {
 
     // Opened for looking afterwards, the double click only selects.
     PositionsfensterZeigen(besitzer.get(), dienste, false);
-    EXPECT_TRUE(Form16->Button1->Sichtbar());
-    Form16->Outline1->AuswahlVomBenutzer(2);
-    Form16->Outline1->BeiDoppelklick();
-    EXPECT_TRUE(Form16->Sichtbar());
+    EXPECT_TRUE(Positionsansicht->OkKnopf->Sichtbar());
+    Positionsansicht->Outline1->AuswahlVomBenutzer(2);
+    Positionsansicht->Outline1->BeiDoppelklick();
+    EXPECT_TRUE(Positionsansicht->Sichtbar());
     EXPECT_EQ(PositionswahlErgebnis, "");
 }
 
 TEST_F(Positionsfenster, ChooserWhileTheViewerIsShownComesBackModal) {
     PositionsfensterZeigen(besitzer.get(), dienste, false);
-    TForm16* vorher = Form16;
+    tPositionsansicht* vorher = Positionsansicht;
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
-        auto& f = static_cast<TForm16&>(fenster);
-        EXPECT_TRUE(f.Button4->Sichtbar());
+        auto& f = static_cast<tPositionsansicht&>(fenster);
+        EXPECT_TRUE(f.AuswaehlenKnopf->Sichtbar());
         f.Outline1->AuswahlVomBenutzer(4);
-        f.Button4->BeiKlick();
+        f.AuswaehlenKnopf->BeiKlick();
     });
     PositionsfensterWaehlen(besitzer.get(), dienste);
-    EXPECT_EQ(Form16, vorher);  // the one window
+    EXPECT_EQ(Positionsansicht, vorher);  // the one window
     EXPECT_EQ(PositionswahlErgebnis, "$VERKAUF.NORD");
 }
 
@@ -223,24 +223,24 @@ TEST_F(Positionsfenster, LaufLeertUndFuelltDenBaumMitDerAuswahl) {
     EXPECT_TRUE(protokoll.empty());
 
     PositionsfensterZeigen(besitzer.get(), dienste, false);
-    TForm16& f = *Form16;
+    tPositionsansicht& f = *Positionsansicht;
     f.Outline1->AuswahlVomBenutzer(4);
     PositionsfensterLeeren();  // code 23, before a full run
     EXPECT_EQ(f.Outline1->Anzahl(), 0);
-    EXPECT_FALSE(f.Memo1->Sichtbar());
+    EXPECT_FALSE(f.SummenMemo->Sichtbar());
     EXPECT_EQ(f.GemerktePosition, "$VERKAUF.NORD");
     daten[0].Positionen[1].Werte.SollZug = 77;
     PositionsfensterAktualisieren();  // code 24, after the run loaded its data
     ASSERT_EQ(f.Outline1->Auswahl(), 4);
     EXPECT_TRUE(f.Outline1->Knoten(3).Aufgeklappt);
-    EXPECT_EQ(f.Memo1->Zeilen[3], "ZUG       77,00 |      0,00");
+    EXPECT_EQ(f.SummenMemo->Zeilen[3], "ZUG       77,00 |      0,00");
 
     // While a job holds the positions, the tree keeps the last sums read.
     jobHaeltDaten = true;
     daten[0].Positionen[1].Werte.SollZug = 1;
     PositionsfensterAktualisieren();
     ASSERT_EQ(f.Outline1->Anzahl(), 7);
-    EXPECT_EQ(f.Memo1->Zeilen[3], "ZUG       77,00 |      0,00");
+    EXPECT_EQ(f.SummenMemo->Zeilen[3], "ZUG       77,00 |      0,00");
 
     // A change of year clears and closes it.
     PositionsfensterSchliessen();
@@ -250,19 +250,19 @@ TEST_F(Positionsfenster, LaufLeertUndFuelltDenBaumMitDerAuswahl) {
 
 TEST_F(Positionsfenster, SchnelleingabeWaehltDenErstenTreffer) {
     PositionsfensterZeigen(besitzer.get(), dienste, false);
-    TForm16& f = *Form16;
-    f.Edit1->TextVomBenutzer("sued");
+    tPositionsansicht& f = *Positionsansicht;
+    f.SchnelleingabeFeld->TextVomBenutzer("sued");
     EXPECT_EQ(f.Outline1->Auswahl(), 5);
-    EXPECT_EQ(f.Label1->Beschriftung(), "$VERKAUF.SUED");
-    f.Edit1->TextVomBenutzer("suedwest");  // no match: the selection stays
+    EXPECT_EQ(f.NameAnzeige->Beschriftung(), "$VERKAUF.SUED");
+    f.SchnelleingabeFeld->TextVomBenutzer("suedwest");  // no match: the selection stays
     EXPECT_EQ(f.Outline1->Auswahl(), 5);
-    f.Edit1->TextVomBenutzer("");
+    f.SchnelleingabeFeld->TextVomBenutzer("");
     EXPECT_EQ(f.Outline1->Auswahl(), 5);
 }
 
 TEST_F(Positionsfenster, PositionsdateiUndIhreMeldungen) {
     PositionsfensterZeigen(besitzer.get(), dienste, false);
-    TForm16& f = *Form16;
+    tPositionsansicht& f = *Positionsansicht;
     struct Fall {
         std::int32_t knoten;
         std::string meldung;  // empty: the file opens
@@ -290,10 +290,10 @@ TEST_F(Positionsfenster, PositionsdateiUndIhreMeldungen) {
 TEST_F(Positionsfenster, ZwischenablageMitKopfUndSummen) {
     daten[0].Positionen[0].MitMenge = true;  // twelve rows of sums: more than 255 bytes
     PositionsfensterZeigen(besitzer.get(), dienste, false);
-    TForm16& f = *Form16;
+    tPositionsansicht& f = *Positionsansicht;
     f.Outline1->AuswahlVomBenutzer(2);
-    ASSERT_EQ(f.Memo1->Zeilen.size(), 12u);
-    f.Button3->BeiKlick();
+    ASSERT_EQ(f.SummenMemo->Zeilen.size(), 12u);
+    f.ClipKnopf->BeiKlick();
     ASSERT_EQ(attrappe->Zwischenablage.size(), 1u);
     const std::string text = attrappe->Zwischenablage.begin()->second;  // UTF-8 on the clipboard
     const std::string kopf = "$LAGER: Lager Nord\r\nohne Zeitraum-Beschränkung\r\n\r\n";
@@ -344,12 +344,12 @@ TEST_F(Positionsfenster, LayoutNachDemEinpassenInBeidenSkalen) {
         attrappe->Skalierung = skala;
         for (int anzeige = 1; anzeige <= 2; ++anzeige) {
             PositionsfensterZeigen(besitzer.get(), dienste, false);
-            ASSERT_NE(Form16, nullptr);
-            EXPECT_EQ(test::LayoutPruefen(*Form16), std::vector<std::string>{}) << skala << " " << anzeige;
-            Form16->Schliessen();
+            ASSERT_NE(Positionsansicht, nullptr);
+            EXPECT_EQ(test::LayoutPruefen(*Positionsansicht), std::vector<std::string>{}) << skala << " " << anzeige;
+            Positionsansicht->Schliessen();
         }
-        delete Form16;
-        Form16 = nullptr;
+        delete Positionsansicht;
+        Positionsansicht = nullptr;
     }
 }
 
@@ -360,13 +360,13 @@ TEST_F(Positionsfenster, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
     // A screen that holds the window at that scale, so that its placement is restored.
     attrappe->Bildschirm = {8000, 6000};
     PositionsfensterZeigen(besitzer.get(), dienste, false);
-    ASSERT_NE(Form16, nullptr);
-    ASSERT_NE(Formskala(*Form16).X, 1.0);
-    Form16->GrenzenSetzen(40, 60, Form16->Breite() + 30, Form16->Hoehe() + 20);
-    const std::int32_t breite = Form16->Breite(), hoehe = Form16->Hoehe();
-    Form16->Schliessen();
-    delete Form16;
-    Form16 = nullptr;
+    ASSERT_NE(Positionsansicht, nullptr);
+    ASSERT_NE(Formskala(*Positionsansicht).X, 1.0);
+    Positionsansicht->GrenzenSetzen(40, 60, Positionsansicht->Breite() + 30, Positionsansicht->Hoehe() + 20);
+    const std::int32_t breite = Positionsansicht->Breite(), hoehe = Positionsansicht->Hoehe();
+    Positionsansicht->Schliessen();
+    delete Positionsansicht;
+    Positionsansicht = nullptr;
     for (const bool waehlen : {false, true}) {
         SCOPED_TRACE(waehlen);
         if (waehlen) {
@@ -375,13 +375,13 @@ TEST_F(Positionsfenster, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
         } else {
             PositionsfensterZeigen(besitzer.get(), dienste, false);
         }
-        ASSERT_NE(Form16, nullptr);
-        EXPECT_EQ(Form16->Links(), 40);
-        EXPECT_EQ(Form16->Breite(), breite);
-        EXPECT_EQ(Form16->Hoehe(), hoehe);
-        Form16->Schliessen();
-        delete Form16;
-        Form16 = nullptr;
+        ASSERT_NE(Positionsansicht, nullptr);
+        EXPECT_EQ(Positionsansicht->Links(), 40);
+        EXPECT_EQ(Positionsansicht->Breite(), breite);
+        EXPECT_EQ(Positionsansicht->Hoehe(), hoehe);
+        Positionsansicht->Schliessen();
+        delete Positionsansicht;
+        Positionsansicht = nullptr;
     }
 }
 

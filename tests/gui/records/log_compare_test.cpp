@@ -30,7 +30,7 @@ class Protokollvergleich : public ::testing::Test {
     std::function<void(bool)> Fertig;
     std::string Programm;
     std::int32_t Toene = 0;
-    TForm17* Fenster = nullptr;
+    tProtokollvergleich* Fenster = nullptr;
 
     void SetUp() override {
         Vorher = fs::current_path();
@@ -64,7 +64,7 @@ class Protokollvergleich : public ::testing::Test {
             Gestartet.push_back(a);
             Fertig = std::move(f);
         };
-        Fenster = Erzeugen<TForm17>(static_cast<tKomponente*>(nullptr), std::move(d));
+        Fenster = Erzeugen<tProtokollvergleich>(static_cast<tKomponente*>(nullptr), std::move(d));
         Fenster->Show();
     }
     std::vector<std::string> Zeile(std::int32_t z) const { return Fenster->ListView1->Zellen(z); }
@@ -95,8 +95,8 @@ TEST_F(Protokollvergleich, OrdnerNachZeitOhnePunktordnerUndDateienNachGrossbuchs
 TEST_F(Protokollvergleich, OhneProtokollierungDieMeldung) {
     Zeigen();
     EXPECT_EQ(Meldungen, (std::vector<std::pair<std::string, std::int32_t>>{{KeineProtokollverzeichnisseText, 2}}));
-    EXPECT_TRUE(Fenster->ListBox1->Eintraege.empty());
-    EXPECT_TRUE(Fenster->ListBox2->Eintraege.empty());
+    EXPECT_TRUE(Fenster->AeltereListe->Eintraege.empty());
+    EXPECT_TRUE(Fenster->NeuereListe->Eintraege.empty());
     EXPECT_EQ(Fenster->ListView1->Anzahl(), 0);
 }
 
@@ -115,13 +115,13 @@ TEST_F(Protokollvergleich, ZeilenMitErgebnissenUndKnoepfeJeSeite) {
     DateiSchreiben(Protok() / "neu" / "NEU.TXT", "x\r\n");
     Zeigen();
     EXPECT_TRUE(Meldungen.empty());
-    ASSERT_EQ(Fenster->ListBox1->Eintraege, (std::vector<std::string>{"alt", "neu"}));
+    ASSERT_EQ(Fenster->AeltereListe->Eintraege, (std::vector<std::string>{"alt", "neu"}));
     // The newest folder as the older one leaves nothing to compare it with.
-    Waehlen(Fenster->ListBox1, 1);
-    EXPECT_TRUE(Fenster->ListBox2->Eintraege.empty());
-    Waehlen(Fenster->ListBox1, 0);
-    ASSERT_EQ(Fenster->ListBox2->Eintraege, std::vector<std::string>{"neu"});
-    Waehlen(Fenster->ListBox2, 0);
+    Waehlen(Fenster->AeltereListe, 1);
+    EXPECT_TRUE(Fenster->NeuereListe->Eintraege.empty());
+    Waehlen(Fenster->AeltereListe, 0);
+    ASSERT_EQ(Fenster->NeuereListe->Eintraege, std::vector<std::string>{"neu"});
+    Waehlen(Fenster->NeuereListe, 0);
     ASSERT_EQ(Fenster->ListView1->Anzahl(), 6);
     const std::vector<std::vector<std::string>> erwartet = {
         {"A.TXT", "identisch", "A.TXT"},  {"B.TXT", "ergänzt", "B.TXT"}, {"C.TXT", "inhaltl. id.", "C.TXT"},
@@ -129,20 +129,20 @@ TEST_F(Protokollvergleich, ZeilenMitErgebnissenUndKnoepfeJeSeite) {
     for (std::int32_t z = 1; z <= 6; ++z) EXPECT_EQ(Zeile(z), erwartet[static_cast<std::size_t>(z - 1)]) << z;
     EXPECT_EQ(Toene, 2);
     // Before a row is chosen, and for the side a row lacks, the buttons are off.
-    EXPECT_FALSE(Fenster->Button3->Aktiviert());
+    EXPECT_FALSE(Fenster->VergleichenKnopf->Aktiviert());
     struct tFall {
         std::int32_t Zeile;
         bool Alt, Neu;
     };
     for (const tFall f : {tFall{4, true, true}, tFall{5, true, false}, tFall{6, false, true}}) {
         Fenster->ListView1->AuswahlVomBenutzer(f.Zeile);
-        EXPECT_EQ(Fenster->Button4->Aktiviert(), f.Alt) << f.Zeile;
-        EXPECT_EQ(Fenster->Button5->Aktiviert(), f.Neu) << f.Zeile;
-        EXPECT_EQ(Fenster->Button3->Aktiviert(), f.Alt && f.Neu) << f.Zeile;
+        EXPECT_EQ(Fenster->AelterEditorKnopf->Aktiviert(), f.Alt) << f.Zeile;
+        EXPECT_EQ(Fenster->NeuerEditorKnopf->Aktiviert(), f.Neu) << f.Zeile;
+        EXPECT_EQ(Fenster->VergleichenKnopf->Aktiviert(), f.Alt && f.Neu) << f.Zeile;
     }
     Fenster->ListView1->AuswahlVomBenutzer(4);
-    Fenster->Button4->BeiKlick();
-    Fenster->Button5->BeiKlick();
+    Fenster->AelterEditorKnopf->BeiKlick();
+    Fenster->NeuerEditorKnopf->BeiKlick();
     EXPECT_EQ(Geoeffnet, (std::vector<std::string>{"25/Protok/alt/d.txt", "25/Protok/neu/D.TXT"}));
 }
 
@@ -153,10 +153,10 @@ TEST_F(Protokollvergleich, VergleichsprogrammFehltOderLaeuftMitZweiVollenPfaden)
     DateiSchreiben(Protok() / "neu 2" / "A.TXT", "zwei\r\n");
     Programm = TextAusUtf8((Wurzel / "vergleich").string());
     Zeigen();
-    Waehlen(Fenster->ListBox1, 0);
-    Waehlen(Fenster->ListBox2, 0);
+    Waehlen(Fenster->AeltereListe, 0);
+    Waehlen(Fenster->NeuereListe, 0);
     Fenster->ListView1->AuswahlVomBenutzer(1);
-    Fenster->Button3->BeiKlick();
+    Fenster->VergleichenKnopf->BeiKlick();
     ASSERT_EQ(Meldungen.size(), 1u);
     EXPECT_EQ(Meldungen[0].first, "Dateivergleichsprogramm " + Programm +
                                       " nicht gefunden. Bitte tragen Sie im Einstellungen-Buch unter Indexzunge "
@@ -172,7 +172,7 @@ TEST_F(Protokollvergleich, VergleichsprogrammFehltOderLaeuftMitZweiVollenPfaden)
     EXPECT_FALSE(Fenster->Aktiviert());
     Fertig(true);
     EXPECT_TRUE(Fenster->Aktiviert());
-    EXPECT_TRUE(Fenster->Button3->Aktiviert());
+    EXPECT_TRUE(Fenster->VergleichenKnopf->Aktiviert());
 }
 
 // The menu's window in the running program starts a real program with both paths.
@@ -191,12 +191,12 @@ TEST_F(ProtokollvergleichImProgramm, MenueStartetProgrammMitZweiArgumenten) {
     dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm = TextAusUtf8(skript.string());
     ASSERT_TRUE(Fenster->Haken.Vergleichsdialog);
     Fenster->Haken.Vergleichsdialog();
-    ASSERT_NE(Form17, nullptr);
-    Form17->ListBox1->AuswahlVomBenutzer(0);
-    Form17->ListBox2->AuswahlVomBenutzer(0);
-    Form17->ListView1->AuswahlVomBenutzer(1);
-    Form17->Button3->BeiKlick();
-    ASSERT_TRUE(Abwarten([] { return Form17->Aktiviert(); }, 10000));
+    ASSERT_NE(Vergleichsfenster, nullptr);
+    Vergleichsfenster->AeltereListe->AuswahlVomBenutzer(0);
+    Vergleichsfenster->NeuereListe->AuswahlVomBenutzer(0);
+    Vergleichsfenster->ListView1->AuswahlVomBenutzer(1);
+    Vergleichsfenster->VergleichenKnopf->BeiKlick();
+    ASSERT_TRUE(Abwarten([] { return Vergleichsfenster->Aktiviert(); }, 10000));
     const std::string firma = fs::current_path().string();
     EXPECT_EQ(DateiLesen(Wurzel / "args"),
               firma + "/25/Protok/a/BUCH.TXT\n" + firma + "/25/Protok/b c/BUCH.TXT\n");
@@ -226,13 +226,13 @@ TEST_F(ProtokollvergleichImProgramm, BeimSchliessenEndetDasWartenAufDasVergleich
     const std::size_t vorher = threads();
     dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm = TextAusUtf8(skript.string());
     Fenster->Haken.Vergleichsdialog();
-    ASSERT_NE(Form17, nullptr);
-    Form17->ListBox1->AuswahlVomBenutzer(0);
-    Form17->ListBox2->AuswahlVomBenutzer(0);
-    Form17->ListView1->AuswahlVomBenutzer(1);
-    Form17->Button3->BeiKlick();
+    ASSERT_NE(Vergleichsfenster, nullptr);
+    Vergleichsfenster->AeltereListe->AuswahlVomBenutzer(0);
+    Vergleichsfenster->NeuereListe->AuswahlVomBenutzer(0);
+    Vergleichsfenster->ListView1->AuswahlVomBenutzer(1);
+    Vergleichsfenster->VergleichenKnopf->BeiKlick();
     ASSERT_TRUE(Abwarten([&] { return fs::exists(pid); }, 10000));
-    EXPECT_FALSE(Form17->Aktiviert());
+    EXPECT_FALSE(Vergleichsfenster->Aktiviert());
     EXPECT_EQ(WartendeVergleiche(), 1u);
     KamorBeenden(Fenster);
     Fenster = nullptr;
@@ -264,25 +264,25 @@ TEST_F(ProtokollvergleichImProgramm, NachJahreswechselDieOrdnerDesNeuenJahres) {
     fs::create_directories(Firma / "26");
     Starten();
     Fenster->Haken.Vergleichsdialog();
-    ASSERT_NE(Form17, nullptr);
-    ASSERT_EQ(Form17->ListBox1->Eintraege, (std::vector<std::string>{"a", "b"}));
+    ASSERT_NE(Vergleichsfenster, nullptr);
+    ASSERT_EQ(Vergleichsfenster->AeltereListe->Eintraege, (std::vector<std::string>{"a", "b"}));
     tMenuepunkt* jahr26 = Fenster->Menuepunkt("Jahr_2026");
     ASSERT_NE(jahr26, nullptr);
     jahr26->Klick();
     ASSERT_TRUE(JobEndeAbwarten());
     ASSERT_EQ(Fenster->Jahre.AktJahrText, "26");
     // Still open: a row of the lists shown names the year they came from.
-    Form17->ListBox1->AuswahlVomBenutzer(0);
-    Form17->ListBox2->AuswahlVomBenutzer(0);
-    ASSERT_EQ(Form17->ListView1->Anzahl(), 1);
-    EXPECT_EQ(Form17->ListView1->Zellen(1), (std::vector<std::string>{"BUCH.TXT", "untersch.", "BUCH.TXT"}));
-    EXPECT_EQ(Form17->_AltName(1), "25/Protok/a/BUCH.TXT");
+    Vergleichsfenster->AeltereListe->AuswahlVomBenutzer(0);
+    Vergleichsfenster->NeuereListe->AuswahlVomBenutzer(0);
+    ASSERT_EQ(Vergleichsfenster->ListView1->Anzahl(), 1);
+    EXPECT_EQ(Vergleichsfenster->ListView1->Zellen(1), (std::vector<std::string>{"BUCH.TXT", "untersch.", "BUCH.TXT"}));
+    EXPECT_EQ(Vergleichsfenster->_AltName(1), "25/Protok/a/BUCH.TXT");
     const std::size_t meldungen = Schicht->Meldungen.size();
     Schicht->Meldungsantworten = {mrOk};
     Fenster->Haken.Vergleichsdialog();
-    EXPECT_TRUE(Form17->ListBox1->Eintraege.empty());
-    EXPECT_TRUE(Form17->ListBox2->Eintraege.empty());
-    EXPECT_EQ(Form17->ListView1->Anzahl(), 0);
+    EXPECT_TRUE(Vergleichsfenster->AeltereListe->Eintraege.empty());
+    EXPECT_TRUE(Vergleichsfenster->NeuereListe->Eintraege.empty());
+    EXPECT_EQ(Vergleichsfenster->ListView1->Anzahl(), 0);
     ASSERT_EQ(Schicht->Meldungen.size(), meldungen + 1);
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen.back().Text), KeineProtokollverzeichnisseText);
 }

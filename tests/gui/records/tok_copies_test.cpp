@@ -136,7 +136,7 @@ TEST_F(TokNachLauf, NurEinFehlerfreierLaufKopiert) {
     EXPECT_FALSE(fs::exists(Firma / "25" / "BUCH.TOK"));
     Job(4, Lauf(true));
     EXPECT_EQ(DateiLesen(Firma / "25" / "BUCH.TOK"), "01.01.25 Miete 4210:1200 100,00\r\n");
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Erzeuge BUCH.TOK"), std::string::npos) << Zeilen(Fenster->Memo1());
+    EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find("Erzeuge BUCH.TOK"), std::string::npos) << Zeilen(Fenster->Protokollmemo());
     // Switched off, nothing is copied.
     fs::permissions(Firma / "25" / "BUCH.TOK", fs::perms::owner_write, fs::perm_options::add);
     fs::remove(Firma / "25" / "BUCH.TOK");

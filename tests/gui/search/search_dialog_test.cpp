@@ -22,7 +22,7 @@ class Suchdialog : public ::testing::Test {
     std::vector<std::pair<std::string, std::int32_t>> Meldungen;
     std::vector<std::pair<std::int64_t, std::int64_t>> Gepostet;
     std::vector<std::int32_t> Hilfe;
-    TForm4* Dialog = nullptr;
+    tSuchdialog* Dialog = nullptr;
 
     void SetUp() override {
         Schicht = std::make_unique<tFensterschichtAttrappe>();
@@ -35,7 +35,7 @@ class Suchdialog : public ::testing::Test {
         d.Meldung = [this](const std::string& t, std::int32_t a) { Meldungen.emplace_back(t, a); };
         d.Posten = [this](std::int64_t c, std::int64_t a) { Gepostet.emplace_back(c, a); };
         d.Hilfe = [this](std::int32_t t) { Hilfe.push_back(t); };
-        Dialog = Erzeugen<TForm4>(static_cast<tKomponente*>(nullptr), std::move(d));
+        Dialog = Erzeugen<tSuchdialog>(static_cast<tKomponente*>(nullptr), std::move(d));
     }
     void TearDown() override {
         delete Dialog;
@@ -51,20 +51,20 @@ class Suchdialog : public ::testing::Test {
 TEST_F(Suchdialog, JahreslisteAlleUndNurAktuellesJahr) {
     Zeigen(false);
     EXPECT_EQ(Dialog->Beschriftung(), "Buchungssatz suchen");
-    EXPECT_EQ(Dialog->ListBox1->Eintraege, (std::vector<std::string>{"2022", "2023", "2024", "2025"}));
-    EXPECT_EQ(Dialog->Button5->Beschriftung(), "&nur 2024");
+    EXPECT_EQ(Dialog->JahreListe->Eintraege, (std::vector<std::string>{"2022", "2023", "2024", "2025"}));
+    EXPECT_EQ(Dialog->NeueJahreKnopf->Beschriftung(), "&nur 2024");
     // The year the main window marks is chosen at the first showing.
-    for (std::int32_t k = 0; k < 4; ++k) EXPECT_EQ(Dialog->ListBox1->Markiert(k), k == 2) << k;
-    Dialog->Button4->BeiKlick();
-    for (std::int32_t k = 0; k < 4; ++k) EXPECT_TRUE(Dialog->ListBox1->Markiert(k)) << k;
-    Dialog->Button5->BeiKlick();
-    for (std::int32_t k = 0; k < 4; ++k) EXPECT_EQ(Dialog->ListBox1->Markiert(k), k == 2) << k;
-    Dialog->ListBox1->MarkierungVomBenutzer(3, true);
-    Dialog->Edit1->TextVomBenutzer("x");
-    Dialog->Button1->BeiKlick();
+    for (std::int32_t k = 0; k < 4; ++k) EXPECT_EQ(Dialog->JahreListe->Markiert(k), k == 2) << k;
+    Dialog->AlleJahreKnopf->BeiKlick();
+    for (std::int32_t k = 0; k < 4; ++k) EXPECT_TRUE(Dialog->JahreListe->Markiert(k)) << k;
+    Dialog->NeueJahreKnopf->BeiKlick();
+    for (std::int32_t k = 0; k < 4; ++k) EXPECT_EQ(Dialog->JahreListe->Markiert(k), k == 2) << k;
+    Dialog->JahreListe->MarkierungVomBenutzer(3, true);
+    Dialog->ErsterBegriffFeld->TextVomBenutzer("x");
+    Dialog->SuchenKnopf->BeiKlick();
     EXPECT_EQ(Dialog->JahrGewaehlt, (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(SuchauftragAusDialog(*Dialog).Jahre, (std::vector<std::string>{"24", "25"}));
-    Dialog->Button3->BeiKlick();
+    Dialog->HilfeKnopf->BeiKlick();
     EXPECT_EQ(Hilfe, std::vector<std::int32_t>{BuchungssucheHilfethema});
 }
 
@@ -84,12 +84,12 @@ TEST_F(Suchdialog, BegriffeUndVerknuepfungWerdenGespeichert) {
     Zeigen(false);
     for (const tFall& f : faelle) {
         Gepostet.clear();
-        Dialog->Edit1->TextVomBenutzer(f.Eins);
-        Dialog->Edit2->TextVomBenutzer(f.Zwei);
+        Dialog->ErsterBegriffFeld->TextVomBenutzer(f.Eins);
+        Dialog->ZweiterBegriffFeld->TextVomBenutzer(f.Zwei);
         tRadioButton* knopf[] = {Dialog->RadioButton1, Dialog->RadioButton2, Dialog->RadioButton3};
         for (std::int32_t i = 0; i < 3; ++i) knopf[i]->MarkiertSetzen(i + 1 == f.Knopf);
-        Dialog->CheckBox2->MarkiertSetzen(f.GrossKlein);
-        Dialog->Button1->BeiKlick();
+        Dialog->GrossKleinKaestchen->MarkiertSetzen(f.GrossKlein);
+        Dialog->SuchenKnopf->BeiKlick();
         EXPECT_EQ(Dialog->Suchbegriff1, f.Erwartet1) << f.Eins;
         EXPECT_EQ(Dialog->Suchbegriff2, f.Erwartet2) << f.Zwei;
         EXPECT_EQ(Dialog->Verknuepfung, f.Verknuepfung);
@@ -105,10 +105,10 @@ TEST_F(Suchdialog, BegriffeUndVerknuepfungWerdenGespeichert) {
 
 TEST_F(Suchdialog, OhneBegriffOderJahrWirdNichtsGepostet) {
     Zeigen(false);
-    Dialog->Button1->BeiKlick();  // no term
-    Dialog->Edit1->TextVomBenutzer("Miete");
-    for (std::int32_t k = 0; k < Dialog->ListBox1->Anzahl(); ++k) Dialog->ListBox1->MarkiertSetzen(k, false);
-    Dialog->Button1->BeiKlick();  // no year
+    Dialog->SuchenKnopf->BeiKlick();  // no term
+    Dialog->ErsterBegriffFeld->TextVomBenutzer("Miete");
+    for (std::int32_t k = 0; k < Dialog->JahreListe->Anzahl(); ++k) Dialog->JahreListe->MarkiertSetzen(k, false);
+    Dialog->SuchenKnopf->BeiKlick();  // no year
     EXPECT_TRUE(Gepostet.empty());
     ASSERT_EQ(Meldungen.size(), 2u);
     EXPECT_EQ(Meldungen[0], std::make_pair(std::string(SuchbegriffFehltText), 1));
@@ -117,28 +117,28 @@ TEST_F(Suchdialog, OhneBegriffOderJahrWirdNichtsGepostet) {
     Dialog->Schliessen();
     Zeigen(true);
     EXPECT_EQ(Dialog->Beschriftung(), "Skripte durchsuchen");
-    EXPECT_FALSE(Dialog->ListBox1->Sichtbar());
-    EXPECT_FALSE(Dialog->Button4->Sichtbar());
-    Dialog->Edit1->TextVomBenutzer("Miete");
-    Dialog->Button1->BeiKlick();
+    EXPECT_FALSE(Dialog->JahreListe->Sichtbar());
+    EXPECT_FALSE(Dialog->AlleJahreKnopf->Sichtbar());
+    Dialog->ErsterBegriffFeld->TextVomBenutzer("Miete");
+    Dialog->SuchenKnopf->BeiKlick();
     EXPECT_TRUE(Meldungen.empty());
     EXPECT_EQ(Gepostet, (std::vector<std::pair<std::int64_t, std::int64_t>>{{Botschaft::Suchen, 1}}));
     EXPECT_TRUE(SuchauftragAusDialog(*Dialog).Jahre.empty());
-    Dialog->Button3->BeiKlick();
+    Dialog->HilfeKnopf->BeiKlick();
     EXPECT_EQ(Hilfe, std::vector<std::int32_t>{SkriptsucheHilfethema});
 }
 
 TEST_F(Suchdialog, WaehrendEinerSucheMeldenSuchenUndSchliessen) {
     Zeigen(false);
-    Dialog->Edit1->TextVomBenutzer("Miete");
+    Dialog->ErsterBegriffFeld->TextVomBenutzer("Miete");
     SucheLaeuft = true;
-    Dialog->Button1->BeiKlick();
-    Dialog->Button2->BeiKlick();
+    Dialog->SuchenKnopf->BeiKlick();
+    Dialog->SchliessenKnopf->BeiKlick();
     EXPECT_TRUE(Gepostet.empty());
     EXPECT_EQ(Meldungen, (std::vector<std::pair<std::string, std::int32_t>>{{SucheLaeuftText, 2}, {SucheLaeuftText, 2}}));
     EXPECT_TRUE(Dialog->Sichtbar());
     SucheBeendet();
-    Dialog->Button2->BeiKlick();
+    Dialog->SchliessenKnopf->BeiKlick();
     EXPECT_EQ(Gepostet.size(), 1u);
     EXPECT_FALSE(Dialog->Sichtbar());
     EXPECT_TRUE(Dialog->ErsteAnzeige);
@@ -160,12 +160,12 @@ class SuchdialogImProgramm : public KamorFixture {
         SucheLaeuft = false;
         KamorFixture::TearDown();
     }
-    std::vector<std::string> Suchen(const std::string& eins, const std::string& zwei, tRadioButton* TForm4::*knopf) {
-        Form4->Edit1->TextVomBenutzer(eins);
-        Form4->Edit2->TextVomBenutzer(zwei);
-        for (tRadioButton* k : {Form4->RadioButton1, Form4->RadioButton2, Form4->RadioButton3})
-            k->MarkiertSetzen(k == Form4->*knopf);
-        Form4->Button1->BeiKlick();
+    std::vector<std::string> Suchen(const std::string& eins, const std::string& zwei, tRadioButton* tSuchdialog::*knopf) {
+        Suchfenster->ErsterBegriffFeld->TextVomBenutzer(eins);
+        Suchfenster->ZweiterBegriffFeld->TextVomBenutzer(zwei);
+        for (tRadioButton* k : {Suchfenster->RadioButton1, Suchfenster->RadioButton2, Suchfenster->RadioButton3})
+            k->MarkiertSetzen(k == Suchfenster->*knopf);
+        Suchfenster->SuchenKnopf->BeiKlick();
         EXPECT_TRUE(JobEndeAbwarten());
         std::vector<std::string> r;
         for (const auto& e : Fenster->Fehlerliste()) r.push_back(e.Datei + ":" + std::to_string(e.Zeile));
@@ -176,29 +176,29 @@ class SuchdialogImProgramm : public KamorFixture {
 TEST_F(SuchdialogImProgramm, TrefferFuellenDieListeUndDoppelklickOeffnet) {
     Starten();
     Fenster->Senden(Botschaft::BuchungssatzSuchenDialog, 0);
-    ASSERT_NE(Form4, nullptr);
-    EXPECT_TRUE(Form4->Sichtbar());
-    ASSERT_EQ(Form4->ListBox1->Eintraege, (std::vector<std::string>{"2024", "2025"}));
-    Form4->Button4->BeiKlick();
-    EXPECT_EQ(Suchen("müller", "", &TForm4::RadioButton1), (std::vector<std::string>{"24/BUCH.TXT:1", "25/BUCH.TXT:1"}));
-    EXPECT_EQ(Fenster->ListBox1().Eintraege.size(), 2u);
+    ASSERT_NE(Suchfenster, nullptr);
+    EXPECT_TRUE(Suchfenster->Sichtbar());
+    ASSERT_EQ(Suchfenster->JahreListe->Eintraege, (std::vector<std::string>{"2024", "2025"}));
+    Suchfenster->AlleJahreKnopf->BeiKlick();
+    EXPECT_EQ(Suchen("müller", "", &tSuchdialog::RadioButton1), (std::vector<std::string>{"24/BUCH.TXT:1", "25/BUCH.TXT:1"}));
+    EXPECT_EQ(Fenster->Fundliste().Eintraege.size(), 2u);
     EXPECT_FALSE(SucheLaeuft);
-    EXPECT_EQ(Suchen("Zahlung", "Bau", &TForm4::RadioButton1), (std::vector<std::string>{"25/BUCH.TXT:1"}));
-    EXPECT_EQ(Suchen("Meier", "Bau", &TForm4::RadioButton2),
+    EXPECT_EQ(Suchen("Zahlung", "Bau", &tSuchdialog::RadioButton1), (std::vector<std::string>{"25/BUCH.TXT:1"}));
+    EXPECT_EQ(Suchen("Meier", "Bau", &tSuchdialog::RadioButton2),
               (std::vector<std::string>{"25/BUCH.TXT:1", "25/BUCH.TXT:2", "25/BUCH.TXT:3"}));
-    EXPECT_EQ(Suchen("Zahlung", "Bau", &TForm4::RadioButton3), (std::vector<std::string>{"25/BUCH.TXT:2"}));
+    EXPECT_EQ(Suchen("Zahlung", "Bau", &tSuchdialog::RadioButton3), (std::vector<std::string>{"25/BUCH.TXT:2"}));
     // An empty second term leaves the combination without effect.
-    for (auto knopf : {&TForm4::RadioButton1, &TForm4::RadioButton2, &TForm4::RadioButton3})
+    for (auto knopf : {&tSuchdialog::RadioButton1, &tSuchdialog::RadioButton2, &tSuchdialog::RadioButton3})
         EXPECT_EQ(Suchen("Zahlung", "", knopf), (std::vector<std::string>{"25/BUCH.TXT:1", "25/BUCH.TXT:2"}));
-    auto& liste = dynamic_cast<tFehlerListBox&>(Fenster->ListBox1());
+    auto& liste = dynamic_cast<tFehlerListBox&>(Fenster->Fundliste());
     liste.ItemIndex = 1;
     liste.BeiDoppelklick();
     ASSERT_FALSE(Fenster->GeoeffneteDateien.empty());
     EXPECT_EQ(Fenster->GeoeffneteDateien.back(), "25/BUCH.TXT:2");
     // Code 39 shows the same window for the scripts.
     Fenster->Senden(Botschaft::SkriptSuchenDialog, 0);
-    EXPECT_EQ(Form4->Beschriftung(), "Skripte durchsuchen");
-    EXPECT_FALSE(Form4->ListBox1->Sichtbar());
+    EXPECT_EQ(Suchfenster->Beschriftung(), "Skripte durchsuchen");
+    EXPECT_FALSE(Suchfenster->JahreListe->Sichtbar());
 }
 
 // A booking search over the last year leaves the year as it was: the account jump
@@ -212,11 +212,11 @@ TEST_F(SuchdialogImProgramm, NachDerSucheGiltWiederDasAktuelleJahr) {
     const std::string verzeichnis = AusgabeverzeichnisErmitteln();
     ASSERT_EQ(verzeichnis, "25");
     Fenster->Senden(Botschaft::BuchungssatzSuchenDialog, 0);
-    ASSERT_NE(Form4, nullptr);
-    Form4->Button5->BeiKlick();
-    Form4->ListBox1->MarkierungVomBenutzer(1, false);
-    Form4->ListBox1->MarkierungVomBenutzer(0, true);
-    ASSERT_EQ(Suchen("müller", "", &TForm4::RadioButton1), std::vector<std::string>{"24/BUCH.TXT:1"});
+    ASSERT_NE(Suchfenster, nullptr);
+    Suchfenster->NeueJahreKnopf->BeiKlick();
+    Suchfenster->JahreListe->MarkierungVomBenutzer(1, false);
+    Suchfenster->JahreListe->MarkierungVomBenutzer(0, true);
+    ASSERT_EQ(Suchen("müller", "", &tSuchdialog::RadioButton1), std::vector<std::string>{"24/BUCH.TXT:1"});
     EXPECT_EQ(AusgabeverzeichnisErmitteln(), verzeichnis);
     Editorliste.EingabedateienGeaendert = false;
     KontoInAusgabedateiZeigen(1);
@@ -233,17 +233,17 @@ TEST_F(SuchdialogImProgramm, TrefferInEingeschlossenerDateiFuehrtInDieseDatei) {
     DateiSchreiben(Firma / "25" / "TEIL.TXT", "// Teil\r\n03.01.25 Gasthof Krone 1200:1400 30,00\r\n");
     Starten();
     Fenster->Senden(Botschaft::BuchungssatzSuchenDialog, 0);
-    ASSERT_NE(Form4, nullptr);
-    Form4->Button5->BeiKlick();
-    const std::vector<std::string> treffer = Suchen("Krone", "", &TForm4::RadioButton1);
+    ASSERT_NE(Suchfenster, nullptr);
+    Suchfenster->NeueJahreKnopf->BeiKlick();
+    const std::vector<std::string> treffer = Suchen("Krone", "", &tSuchdialog::RadioButton1);
     ASSERT_EQ(treffer.size(), 1u);
     EXPECT_TRUE(treffer[0].ends_with("25/TEIL.TXT:2")) << treffer[0];
     // Lines of the including file after the include keep its name and numbers.
-    const std::vector<std::string> kasse = Suchen("Kasse", "", &TForm4::RadioButton1);
+    const std::vector<std::string> kasse = Suchen("Kasse", "", &tSuchdialog::RadioButton1);
     ASSERT_EQ(kasse.size(), 1u);
     EXPECT_TRUE(kasse[0].ends_with("25/BUCH.TXT:3")) << kasse[0];
-    auto& liste = dynamic_cast<tFehlerListBox&>(Fenster->ListBox1());
-    Suchen("Krone", "", &TForm4::RadioButton1);
+    auto& liste = dynamic_cast<tFehlerListBox&>(Fenster->Fundliste());
+    Suchen("Krone", "", &tSuchdialog::RadioButton1);
     liste.ItemIndex = 0;
     liste.BeiDoppelklick();
     ASSERT_FALSE(Fenster->GeoeffneteDateien.empty());

@@ -16,7 +16,7 @@ namespace {
 class SuchwortImProgramm : public KamorFixture {
   protected:
     void TearDown() override {
-        delete Form11;
+        delete Suchwortbox;
         Suchwort.clear();
         SuchwortmarkierungAktiv = false;
         SuchwortZielfenster = 0;
@@ -42,48 +42,48 @@ TEST_F(SuchwortImProgramm, MuellerInZweiEditorenMarkiertUndBeimSchliessenEntfern
     tGelisteterEditor& eins = Oeffnen("25/BUCH.TXT");
     tGelisteterEditor& zwei = Oeffnen("25/ZWEI.TXT");
     eins.BefehlOF();
-    ASSERT_NE(Form11, nullptr);
-    EXPECT_TRUE(Form11->Sichtbar());
-    EXPECT_TRUE(Form11->ObenBleiben());
+    ASSERT_NE(Suchwortbox, nullptr);
+    EXPECT_TRUE(Suchwortbox->Sichtbar());
+    EXPECT_TRUE(Suchwortbox->ObenBleiben());
     EXPECT_TRUE(SuchwortmarkierungAktiv);
-    Form11->LocateEdit0->TextVomBenutzer("Müller");
+    Suchwortbox->LocateEdit0->TextVomBenutzer("Müller");
     Verarbeiten();
     EXPECT_EQ(Suchwort, "M\xFCller");
     for (tGelisteterEditor* k : {&eins, &zwei}) {
         EXPECT_EQ(Wort(*k), "M\xFCller");
         EXPECT_TRUE(SuchwortImText(*k, k->Dokumentfelder().Suchwortzustand.Suchwoerter));
     }
-    EXPECT_EQ(Form11->LocateEdit0->Farbe(), tFarbe{0xFFFFFF});
+    EXPECT_EQ(Suchwortbox->LocateEdit0->Farbe(), tFarbe{0xFFFFFF});
     // ">" and "<" step through the hits of the editor the box was opened from.
     eins.GeheZu({1, 1});
-    Form11->SpeedButton2->BeiKlick();
+    Suchwortbox->SpeedButton2->BeiKlick();
     Verarbeiten();
     EXPECT_EQ(eins.CursorLesen().Zeile, 1);
-    Form11->SpeedButton2->BeiKlick();
+    Suchwortbox->SpeedButton2->BeiKlick();
     Verarbeiten();
     EXPECT_EQ(eins.CursorLesen().Zeile, 3);
-    Form11->SpeedButton1->BeiKlick();
+    Suchwortbox->SpeedButton1->BeiKlick();
     Verarbeiten();
     EXPECT_EQ(eins.CursorLesen().Zeile, 1);
     // A word that does not occur turns the line light red; an empty one counts as found.
-    Form11->LocateEdit0->TextVomBenutzer("Zirkus");
+    Suchwortbox->LocateEdit0->TextVomBenutzer("Zirkus");
     Verarbeiten();
-    EXPECT_EQ(Form11->LocateEdit0->Farbe(), SuchwortFehltFarbe());
-    Form11->LocateEdit0->TextVomBenutzer("");
+    EXPECT_EQ(Suchwortbox->LocateEdit0->Farbe(), SuchwortFehltFarbe());
+    Suchwortbox->LocateEdit0->TextVomBenutzer("");
     Verarbeiten();
-    EXPECT_EQ(Form11->LocateEdit0->Farbe(), tFarbe{0xFFFFFF});
-    Form11->LocateEdit0->TextVomBenutzer("müller");
+    EXPECT_EQ(Suchwortbox->LocateEdit0->Farbe(), tFarbe{0xFFFFFF});
+    Suchwortbox->LocateEdit0->TextVomBenutzer("müller");
     Verarbeiten();
     EXPECT_TRUE(SuchwortImText(zwei, zwei.Dokumentfelder().Suchwortzustand.Suchwoerter));
-    Form11->Button1->BeiKlick();
+    Suchwortbox->BeendenKnopf->BeiKlick();
     Verarbeiten();
-    EXPECT_FALSE(Form11->Sichtbar());
+    EXPECT_FALSE(Suchwortbox->Sichtbar());
     EXPECT_FALSE(SuchwortmarkierungAktiv);
     for (tGelisteterEditor* k : {&eins, &zwei}) EXPECT_EQ(Wort(*k), "");
     // The word stays for the next showing.
     EXPECT_EQ(Suchwort, "m\xFCller");
     zwei.BefehlOF();
-    EXPECT_EQ(Form11->LocateEdit0->Beschriftung(), "müller");
+    EXPECT_EQ(Suchwortbox->LocateEdit0->Beschriftung(), "müller");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ using EinstellungsbuchFenster = KamorFixture;
 // The field after the label that begins with the text, on a page.
 tEdit* FeldNach(std::int32_t seite, std::string_view beschriftung) {
     bool danach = false;
-    for (tSteuerelement* k : Form2->TabSheet[static_cast<std::size_t>(seite)]->Kinder()) {
+    for (tSteuerelement* k : Einstellungsfenster->TabSheet[static_cast<std::size_t>(seite)]->Kinder()) {
         if (auto* l = dynamic_cast<tLabel*>(k)) danach = l->Beschriftung().starts_with(beschriftung);
         if (auto* e = dynamic_cast<tEdit*>(k); e && danach) return e;
     }
@@ -34,7 +34,7 @@ tEdit* FeldNach(std::int32_t seite, std::string_view beschriftung) {
 
 template <typename T>
 T* Element(std::int32_t seite, std::string_view teil) {
-    for (tSteuerelement* k : Form2->TabSheet[static_cast<std::size_t>(seite)]->Kinder())
+    for (tSteuerelement* k : Einstellungsfenster->TabSheet[static_cast<std::size_t>(seite)]->Kinder())
         if (auto* t = dynamic_cast<T*>(k); t && t->Beschriftung().find(teil) != std::string::npos) return t;
     return nullptr;
 }
@@ -57,20 +57,20 @@ std::string AlleEinstellungen(const fs::path& datei) {
 TEST_F(EinstellungsbuchFenster, SeiteFelderOkUndAbbrechen) {
     Starten();
     Fenster->EinstellungsbuchZeigen(4);
-    ASSERT_NE(Form2, nullptr);
-    EXPECT_TRUE(Form2->Sichtbar());
-    EXPECT_EQ(Form2->Seite(), 4);
-    EXPECT_TRUE(Form2->TabSheet[4]->Sichtbar());
-    EXPECT_FALSE(Form2->TabSheet[0]->Sichtbar());
-    EXPECT_EQ(Form2->Hilfekontext, 60);
-    EXPECT_EQ(Form2->StringGrid1[0][0]->Beschriftung(), "01.01.07");
-    EXPECT_EQ(Form2->StringGrid1[0][2]->Beschriftung(), "19,0");
+    ASSERT_NE(Einstellungsfenster, nullptr);
+    EXPECT_TRUE(Einstellungsfenster->Sichtbar());
+    EXPECT_EQ(Einstellungsfenster->Seite(), 4);
+    EXPECT_TRUE(Einstellungsfenster->TabSheet[4]->Sichtbar());
+    EXPECT_FALSE(Einstellungsfenster->TabSheet[0]->Sichtbar());
+    EXPECT_EQ(Einstellungsfenster->Hilfekontext, 60);
+    EXPECT_EQ(Einstellungsfenster->StringGrid1[0][0]->Beschriftung(), "01.01.07");
+    EXPECT_EQ(Einstellungsfenster->StringGrid1[0][2]->Beschriftung(), "19,0");
 
     // Typed into the grid and the firm name, taken over by "OK": "D3" is written.
-    Form2->StringGrid1[1][0]->TextVomBenutzer("01.07.26");
-    Form2->StringGrid1[1][2]->TextVomBenutzer("21");
-    Form2->BitBtn1->BeiKlick();
-    EXPECT_FALSE(Form2->Sichtbar());
+    Einstellungsfenster->StringGrid1[1][0]->TextVomBenutzer("01.07.26");
+    Einstellungsfenster->StringGrid1[1][2]->TextVomBenutzer("21");
+    Einstellungsfenster->BitBtn1->BeiKlick();
+    EXPECT_FALSE(Einstellungsfenster->Sichtbar());
     EXPECT_NEAR(Daten3.MwstZeitraum[1].Faktoren[2], 1.21, 1e-12);
     EXPECT_NE(DateiLesen(Firma / "STANDARD.KMU").find("Mwst_1=01.07.26"), std::string::npos)
         << DateiLesen(Firma / "STANDARD.KMU");
@@ -80,14 +80,14 @@ TEST_F(EinstellungsbuchFenster, SeiteFelderOkUndAbbrechen) {
     const std::string firma = Daten.Firma;
     const std::string vorher = DateiLesen(Firma / "STANDARD.KMU");
     Fenster->EinstellungsbuchZeigen(1);
-    EXPECT_EQ(Form2->Seite(), 1);
+    EXPECT_EQ(Einstellungsfenster->Seite(), 1);
     tEdit* feld = nullptr;
-    for (tKomponente* k : Form2->TabSheet[1]->Kinder())
+    for (tKomponente* k : Einstellungsfenster->TabSheet[1]->Kinder())
         if (auto* e = dynamic_cast<tEdit*>(k); e && e->Beschriftung() == TextZuUtf8(firma)) feld = e;
     ASSERT_NE(feld, nullptr);
     feld->TextVomBenutzer("Andere GmbH");
     EXPECT_EQ(Daten.Firma, "Andere GmbH");
-    Form2->BitBtn2->BeiKlick();
+    Einstellungsfenster->BitBtn2->BeiKlick();
     EXPECT_EQ(Daten.Firma, firma);
     EXPECT_EQ(DateiLesen(Firma / "STANDARD.KMU"), vorher);
     EXPECT_TRUE(Schicht->Meldungen.empty());
@@ -100,15 +100,15 @@ TEST_F(EinstellungsbuchFenster, EscapeSchliesstWieAbbrechen) {
     const std::string firma = Daten.Firma;
     const std::string vorher = DateiLesen(Firma / "STANDARD.KMU");
     Fenster->EinstellungsbuchZeigen(1);
-    ASSERT_TRUE(Form2->Sichtbar());
+    ASSERT_TRUE(Einstellungsfenster->Sichtbar());
     tEdit* feld = nullptr;
-    for (tKomponente* k : Form2->TabSheet[1]->Kinder())
+    for (tKomponente* k : Einstellungsfenster->TabSheet[1]->Kinder())
         if (auto* e = dynamic_cast<tEdit*>(k); e && e->Beschriftung() == TextZuUtf8(firma)) feld = e;
     ASSERT_NE(feld, nullptr);
     feld->TextVomBenutzer("Andere GmbH");
-    Form2->BeiTasteNieder(VK_ESCAPE, 0);
+    Einstellungsfenster->BeiTasteNieder(VK_ESCAPE, 0);
     Schicht->NachrichtenVerarbeiten();
-    EXPECT_FALSE(Form2->Sichtbar());
+    EXPECT_FALSE(Einstellungsfenster->Sichtbar());
     EXPECT_EQ(Daten.Firma, firma);
     EXPECT_EQ(DateiLesen(Firma / "STANDARD.KMU"), vorher);
 }
@@ -121,20 +121,20 @@ TEST_F(EinstellungsbuchFenster, OhneGesichertenPlatzAufDemSchirm) {
     Starten();
     Schicht->Bildschirm = {1280, 740};
     Fenster->EinstellungsbuchZeigen(1);
-    ASSERT_TRUE(Form2->Sichtbar());
-    ASSERT_LE(Form2->Hoehe(), 740);
-    ASSERT_GT(60 + Form2->Hoehe(), 740);  // at its designed place it would run past the edge
-    EXPECT_EQ(Form2->Links(), 80);
-    EXPECT_EQ(Form2->Oben(), 740 - Form2->Hoehe());
-    Form2->BitBtn2->BeiKlick();
-    ASSERT_FALSE(Form2->Sichtbar());
+    ASSERT_TRUE(Einstellungsfenster->Sichtbar());
+    ASSERT_LE(Einstellungsfenster->Hoehe(), 740);
+    ASSERT_GT(60 + Einstellungsfenster->Hoehe(), 740);  // at its designed place it would run past the edge
+    EXPECT_EQ(Einstellungsfenster->Links(), 80);
+    EXPECT_EQ(Einstellungsfenster->Oben(), 740 - Einstellungsfenster->Hoehe());
+    Einstellungsfenster->BitBtn2->BeiKlick();
+    ASSERT_FALSE(Einstellungsfenster->Sichtbar());
 
     dngemeinsam.NeueNotebookdaten.Formpos[2] = tFormPos{120, 10, 830, 700, false};
     Fenster->EinstellungsbuchZeigen(1);
-    EXPECT_EQ(Form2->Links(), 120);
+    EXPECT_EQ(Einstellungsfenster->Links(), 120);
     // Its place comes back as saved, moved up only as far as the book's least height
     // needs to stay on the screen.
-    EXPECT_EQ(Form2->Oben(), std::min(740 - 10 - 700, 740 - Form2->Hoehe())) << Form2->Hoehe();
+    EXPECT_EQ(Einstellungsfenster->Oben(), std::min(740 - 10 - 700, 740 - Einstellungsfenster->Hoehe())) << Einstellungsfenster->Hoehe();
 }
 
 // The page "Programm" offers its buttons: each changes the page's program, and "OK"
@@ -143,7 +143,7 @@ TEST_F(EinstellungsbuchFenster, ProgrammseiteKnoepfe) {
     Starten();
     Fenster->EinstellungsbuchZeigen(2);
     auto knopf = [](const std::string& text) -> tButton* {
-        for (tSteuerelement* k : Form2->TabSheet[2]->Kinder())
+        for (tSteuerelement* k : Einstellungsfenster->TabSheet[2]->Kinder())
             if (auto* b = dynamic_cast<tButton*>(k)) {
                 std::string t = b->Beschriftung();
                 std::erase(t, '&');
@@ -152,7 +152,7 @@ TEST_F(EinstellungsbuchFenster, ProgrammseiteKnoepfe) {
         return nullptr;
     };
     auto haken = [](const std::string& text) -> tCheckBox* {
-        for (tSteuerelement* k : Form2->TabSheet[2]->Kinder())
+        for (tSteuerelement* k : Einstellungsfenster->TabSheet[2]->Kinder())
             if (auto* c = dynamic_cast<tCheckBox*>(k); c && c->Beschriftung() == TextZuUtf8(text)) return c;
         return nullptr;
     };
@@ -165,21 +165,21 @@ TEST_F(EinstellungsbuchFenster, ProgrammseiteKnoepfe) {
     ASSERT_NE(haken("Buchungsdatum au\xDF" "erhalb des Buchungsjahres zulassen"), nullptr);
 
     knopf("Standardwerte")->BeiKlick();
-    EXPECT_EQ(Form2->MemoSkripte->Zeilen, (std::vector<std::string>{"AUSGABE.SKT", ""}));
-    EXPECT_EQ(Form2->MemoBuchungsdateien->Zeilen, (std::vector<std::string>{"BUCH.TXT", ""}));
+    EXPECT_EQ(Einstellungsfenster->MemoSkripte->Zeilen, (std::vector<std::string>{"AUSGABE.SKT", ""}));
+    EXPECT_EQ(Einstellungsfenster->MemoBuchungsdateien->Zeilen, (std::vector<std::string>{"BUCH.TXT", ""}));
     EXPECT_TRUE(meckern->Markiert());
     EXPECT_TRUE(eb->Markiert());
 
     knopf("BUCH_I - IV")->BeiKlick();
-    EXPECT_EQ(Form2->MemoBuchungsdateien->Zeilen,
+    EXPECT_EQ(Einstellungsfenster->MemoBuchungsdateien->Zeilen,
               (std::vector<std::string>{"BUCH_I.TXT", "BUCH_II.TXT", "BUCH_III.TXT", "BUCH_IV.TXT", ""}));
     EXPECT_FALSE(meckern->Markiert());
     // The scripts' "weitere" comes first: a script of the firm directory by its name alone.
     Schicht->Dateidialogantworten.push_back((Firma / "EXTRA.SKT").string());
     knopf("weitere")->BeiKlick();
-    EXPECT_EQ(Form2->MemoSkripte->Zeilen, (std::vector<std::string>{"AUSGABE.SKT", "EXTRA.SKT", ""}));
+    EXPECT_EQ(Einstellungsfenster->MemoSkripte->Zeilen, (std::vector<std::string>{"AUSGABE.SKT", "EXTRA.SKT", ""}));
 
-    Form2->BitBtn1->BeiKlick();
+    Einstellungsfenster->BitBtn1->BeiKlick();
     const tProgrammdaten& p = Notebookdaten2.Programm[1];
     EXPECT_EQ(p.Schemadatei, (std::vector<std::string>{"AUSGABE.SKT", "EXTRA.SKT"}));
     EXPECT_EQ(p.Buchungsdatei, (std::vector<std::string>{"BUCH_I.TXT", "BUCH_II.TXT", "BUCH_III.TXT", "BUCH_IV.TXT"}));
@@ -194,12 +194,12 @@ TEST_F(EinstellungsbuchFenster, NeueFirmaZeigtNamenUndKontenplanwahl) {
     Fenster->FirmendatenAnlegen();
     Schicht->NachrichtenVerarbeiten();
     EXPECT_TRUE(Daten2.BelegnummerVerpflichtend);
-    ASSERT_NE(Form2, nullptr);
-    EXPECT_TRUE(Form2->Sichtbar());
-    EXPECT_EQ(Form2->Seite(), 1);
-    ASSERT_NE(Form14, nullptr);
-    EXPECT_TRUE(Form14->Sichtbar());
-    EXPECT_EQ(Form14->ListBox1->Eintraege, std::vector<std::string>{"Vereine/KONTPLAN.TXT"});
+    ASSERT_NE(Einstellungsfenster, nullptr);
+    EXPECT_TRUE(Einstellungsfenster->Sichtbar());
+    EXPECT_EQ(Einstellungsfenster->Seite(), 1);
+    ASSERT_NE(KontenplanwahlFenster, nullptr);
+    EXPECT_TRUE(KontenplanwahlFenster->Sichtbar());
+    EXPECT_EQ(KontenplanwahlFenster->KontenplanListe->Eintraege, std::vector<std::string>{"Vereine/KONTPLAN.TXT"});
     ASSERT_FALSE(Fenster->Hilfethemen.empty());
     EXPECT_EQ(Fenster->Hilfethemen.back(), 43);
 }
@@ -208,16 +208,16 @@ TEST_F(EinstellungsbuchFenster, ProgrammendeSchliesstDasBuchMitFrage) {
     Starten();
     Fenster->EinstellungsbuchZeigen(5);
     tCheckBox* tok = nullptr;
-    for (tSteuerelement* k : Form2->TabSheet[5]->Kinder())
+    for (tSteuerelement* k : Einstellungsfenster->TabSheet[5]->Kinder())
         if (auto* c = dynamic_cast<tCheckBox*>(k); c && c->Beschriftung().find("TOK") != std::string::npos) tok = c;
     ASSERT_NE(tok, nullptr);
     tok->MarkiertSetzen(true);
     Schicht->Meldungsantworten.push_back(mrYes);
-    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    ASSERT_TRUE(Fenster->HauptfensterOnCloseQuery());
     ASSERT_FALSE(Schicht->Meldungen.empty());
     EXPECT_EQ(Schicht->Meldungen[0].Text, TextZuUtf8(EinstellungenUebernehmenFrage));
     EXPECT_NE(DateiLesen(Firma / "STANDARD.KMU").find("NachTOKkopieren=true"), std::string::npos);
-    EXPECT_FALSE(Form2->Buch.Gezeigt);
+    EXPECT_FALSE(Einstellungsfenster->Buch.Gezeigt);
 }
 
 TEST_F(EinstellungsbuchFenster, DateifelderWaehlenUndFaerben) {
@@ -229,7 +229,7 @@ TEST_F(EinstellungsbuchFenster, DateifelderWaehlenUndFaerben) {
 
     Fenster->EinstellungsbuchZeigen(6);
     tButton* knopf = nullptr;
-    for (tSteuerelement* k : Form2->TabSheet[6]->Kinder())
+    for (tSteuerelement* k : Einstellungsfenster->TabSheet[6]->Kinder())
         if (auto* b = dynamic_cast<tButton*>(k); b && b->Beschriftung() == "...") knopf = b;
     ASSERT_NE(knopf, nullptr);
     Schicht->Dateidialogantworten.push_back((Firma / "vergleich").string());
@@ -237,7 +237,7 @@ TEST_F(EinstellungsbuchFenster, DateifelderWaehlenUndFaerben) {
     ASSERT_EQ(Schicht->Dateidialoge.size(), 1u);
     // Programs without an extension are offered, and both spellings of the mask.
     EXPECT_EQ(Schicht->Dateidialoge[0].Filter, "Datei|*.EXE;*.exe|Programme|*");
-    Form2->BitBtn1->BeiKlick();
+    Einstellungsfenster->BitBtn1->BeiKlick();
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm, TextAusUtf8((Firma / "vergleich").string()));
 }
 
@@ -252,7 +252,7 @@ TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     Starten();
     // Shown and closed once, so that its own placement is stored before the comparison.
     Fenster->EinstellungsbuchZeigen(0);
-    Form2->BitBtn1->BeiKlick();
+    Einstellungsfenster->BitBtn1->BeiKlick();
     const std::string vorher = AlleEinstellungen(Wurzel / "vorher.ini");
     ASSERT_EQ(Daten.DMStellen, 10);
 
@@ -260,31 +260,31 @@ TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     ASSERT_NE(FeldNach(4, "Anzahl Stellen f"), nullptr);
     FeldNach(4, "Anzahl Stellen f")->TextVomBenutzer("13");
     Element<tCheckBox>(4, "Schweizer Schreibweise")->BeiKlick();
-    Form2->SeiteSetzen(8);
+    Einstellungsfenster->SeiteSetzen(8);
     Element<tButton>(8, "Monats")->BeiKlick();
-    Form2->SeiteSetzen(1);
+    Einstellungsfenster->SeiteSetzen(1);
     FeldNach(1, "&Firma")->TextVomBenutzer("Andere GmbH");
     FeldNach(1, "&Beraternummer")->TextVomBenutzer("4711");
-    Form2->SeiteSetzen(3);
+    Einstellungsfenster->SeiteSetzen(3);
     Element<tCheckBox>(3, "Bevorzugung von Konto-Nummern")->BeiKlick();
-    Form2->SeiteSetzen(5);
+    Einstellungsfenster->SeiteSetzen(5);
     Element<tCheckBox>(5, "TOK")->BeiKlick();
-    Form2->SeiteSetzen(9);
+    Einstellungsfenster->SeiteSetzen(9);
     FeldNach(9, "Anzahl Arbeitnehmer")->TextVomBenutzer("12");
-    Form2->SeiteSetzen(10);
-    Form2->CheckListBox2->MarkierungVomBenutzer(0, !Form2->CheckListBox2->Markiert(0));
-    Form2->SeiteSetzen(2);
+    Einstellungsfenster->SeiteSetzen(10);
+    Einstellungsfenster->CheckListBox2->MarkierungVomBenutzer(0, !Einstellungsfenster->CheckListBox2->Markiert(0));
+    Einstellungsfenster->SeiteSetzen(2);
     Element<tCheckBox>(2, "Meckern")->BeiKlick();
     // The bank page: the second account gets a bank, an IBAN and a BIC.
-    Form2->SeiteSetzen(7);
-    Form2->ListBoxGiro->AuswahlVomBenutzer(1);
+    Einstellungsfenster->SeiteSetzen(7);
+    Einstellungsfenster->ListBoxGiro->AuswahlVomBenutzer(1);
     FeldNach(7, "Name und Sitz")->TextVomBenutzer("Neue Bank");
-    Form2->EditIban->TextVomBenutzer("DE02 1203 0000 0000 2020 51");
-    Form2->EditBic->TextVomBenutzer("BYLADEMM");
+    Einstellungsfenster->EditIban->TextVomBenutzer("DE02 1203 0000 0000 2020 51");
+    Einstellungsfenster->EditBic->TextVomBenutzer("BYLADEMM");
 
     bool gelaufen = false;
     LaufFunktion = [&gelaufen] { return gelaufen = true; };
-    Form2->BeiTasteNieder(VK_F1 + 8, 0);
+    Einstellungsfenster->BeiTasteNieder(VK_F1 + 8, 0);
     ASSERT_TRUE(JobEndeAbwarten());
     ASSERT_TRUE(gelaufen);
     EXPECT_EQ(Daten.DMStellen, 13);
@@ -295,8 +295,8 @@ TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Girodaten[1].Kontonummer, "DE02120300000000202051");
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Girodaten[1].Bic, "BYLADEMM");
 
-    Form2->BitBtn2->BeiKlick();
-    EXPECT_FALSE(Form2->Sichtbar());
+    Einstellungsfenster->BitBtn2->BeiKlick();
+    EXPECT_FALSE(Einstellungsfenster->Sichtbar());
     EXPECT_EQ(Daten.DMStellen, 10);
     EXPECT_FALSE(Daten.Hochkomma);
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Girodaten[1].Kontonummer, "");
@@ -304,10 +304,10 @@ TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     EXPECT_EQ(AlleEinstellungen(Wurzel / "nachher.ini"), vorher);
     // The main window's period field shows the periods put back.
     Schicht->NachrichtenVerarbeiten();
-    for (const std::string& e : Fenster->ComboBox1->Eintraege) EXPECT_NE(e, "Jan");
+    for (const std::string& e : Fenster->ZeitraumWahl->Eintraege) EXPECT_NE(e, "Jan");
 
     Schicht->Meldungen.clear();
-    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    ASSERT_TRUE(Fenster->HauptfensterOnCloseQuery());
     EXPECT_TRUE(Schicht->Meldungen.empty());
     const std::string datei = DateiLesen(Firma / "STANDARD.KMU");
     for (const char* wert : {"DMStellen=13", "Hochkomma=true", "=Jan", "4711", "NachTOKkopieren=true",
@@ -333,8 +333,8 @@ TEST_F(EinstellungsbuchFenster, VonHandGeaenderteEinstellungsdateiBleibtBeimBeen
     // A change of the program's own that the end writes.
     Fenster->EinstellungsbuchZeigen(5);
     Element<tCheckBox>(5, "TOK")->BeiKlick();
-    Form2->BitBtn1->BeiKlick();
-    ASSERT_TRUE(Fenster->Form1OnCloseQuery());
+    Einstellungsfenster->BitBtn1->BeiKlick();
+    ASSERT_TRUE(Fenster->HauptfensterOnCloseQuery());
     const std::string datei = DateiLesen(Firma / "STANDARD.KMU");
     for (const char* wert : {"Steuerberater=Neue Kanzlei", "Schemadatei_1=C.SKT", "[Eigenes]", "Notiz=von Hand",
                              "NachTOKkopieren=true"})

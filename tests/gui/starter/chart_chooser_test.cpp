@@ -42,7 +42,7 @@ class Kontenplanwahl : public ::testing::Test {
     fs::path Beispiele() const { return Wurzel / "Weitere_Kontenplaene"; }
     std::string Intern(const fs::path& p) const { return TextAusUtf8(p.string()); }
 
-    TForm14* Fenster() {
+    tKontenplanwahl* Fenster() {
         tKontenplanwahlDienste d;
         d.Programmverzeichnis = Intern(Wurzel) + "/";
         d.Meldung = [this](const std::string& t, std::int32_t a) { Meldungen.emplace_back(t, a); };
@@ -52,7 +52,7 @@ class Kontenplanwahl : public ::testing::Test {
         };
         d.KontenplanOeffnen = [this](const std::string& n) { Geoeffnet.push_back(n); };
         d.KontenplanVorlageSetzen = [this](const std::string& p) { Vorlage = p; };
-        auto* f = Erzeugen<TForm14>(static_cast<tKomponente*>(nullptr), std::move(d));
+        auto* f = Erzeugen<tKontenplanwahl>(static_cast<tKomponente*>(nullptr), std::move(d));
         f->Show();
         return f;
     }
@@ -108,8 +108,8 @@ TEST_F(Kontenplanwahl, VorschauSchneidetNach101Zeilen) {
 
 TEST_F(Kontenplanwahl, AuswaehlenFragtSetztVorlageUndOeffnetDenKontenplan) {
     DateiSchreiben(Beispiele() / "Vereine" / "KONTPLAN.TXT", "Verein\r\n");
-    TForm14* f = Fenster();
-    ASSERT_EQ(f->ListBox1->Eintraege, std::vector<std::string>{"Vereine/KONTPLAN.TXT"});
+    tKontenplanwahl* f = Fenster();
+    ASSERT_EQ(f->KontenplanListe->Eintraege, std::vector<std::string>{"Vereine/KONTPLAN.TXT"});
 
     // Nothing chosen yet.
     f->AuswaehlenClick();
@@ -118,8 +118,8 @@ TEST_F(Kontenplanwahl, AuswaehlenFragtSetztVorlageUndOeffnetDenKontenplan) {
     EXPECT_EQ(Meldungen[1], std::make_pair(std::string(KontenplanZuerstWaehlenText), 1));
     EXPECT_TRUE(Fragen.empty());
 
-    f->ListBox1->AuswahlVomBenutzer(0);
-    EXPECT_EQ(f->Memo1->Zeilen, std::vector<std::string>{"Verein"});
+    f->KontenplanListe->AuswahlVomBenutzer(0);
+    EXPECT_EQ(f->BeschreibungMemo->Zeilen, std::vector<std::string>{"Verein"});
 
     Antwort = false;
     f->AuswaehlenClick();
@@ -139,7 +139,7 @@ TEST_F(Kontenplanwahl, AuswaehlenFragtSetztVorlageUndOeffnetDenKontenplan) {
     DateiSchreiben(Beispiele() / "b_kontplan_txt", "x\r\n");
     f->Schliessen();
     f->Show();
-    EXPECT_EQ(f->ListBox1->Eintraege.size(), 2u);
+    EXPECT_EQ(f->KontenplanListe->Eintraege.size(), 2u);
     delete f;
 }
 
@@ -179,9 +179,9 @@ TEST_F(Kontenplanwahl, AuswaehlenBringtDieDateienDesKontenplansInsJahr) {
     d.Lesename = [&](const std::string& n) {
         return fs::exists(firma / n) ? Intern(firma / n) : std::string();
     };
-    auto* f = Erzeugen<TForm14>(static_cast<tKomponente*>(nullptr), std::move(d));
+    auto* f = Erzeugen<tKontenplanwahl>(static_cast<tKomponente*>(nullptr), std::move(d));
     f->Show();
-    f->ListBox1->AuswahlVomBenutzer(0);
+    f->KontenplanListe->AuswahlVomBenutzer(0);
 
     Antwort = false;
     f->AuswaehlenClick();
@@ -222,12 +222,12 @@ TEST_F(KontenplanwahlImProgramm, Code140ZeigtDieWahlUndDieVorlageGehtAnDenEditor
     Starten();
     Fenster->Senden(Botschaft::KontenplanWaehlen, 0);
     Schicht->NachrichtenVerarbeiten();
-    ASSERT_NE(Form14, nullptr);
-    EXPECT_TRUE(Form14->Sichtbar());
-    ASSERT_EQ(Form14->ListBox1->Eintraege.size(), 1u);
-    Form14->ListBox1->AuswahlVomBenutzer(0);
+    ASSERT_NE(KontenplanwahlFenster, nullptr);
+    EXPECT_TRUE(KontenplanwahlFenster->Sichtbar());
+    ASSERT_EQ(KontenplanwahlFenster->KontenplanListe->Eintraege.size(), 1u);
+    KontenplanwahlFenster->KontenplanListe->AuswahlVomBenutzer(0);
     Schicht->Meldungsantworten.push_back(mrYes);
-    Form14->AuswaehlenClick();
+    KontenplanwahlFenster->AuswaehlenClick();
     // The chart editor opened and took the sample over (the template is used once).
     ASSERT_NE(Editorliste.AktuellerEditor, nullptr);
     EXPECT_EQ(NurDateiname(Editorliste.AktuellerEditor->Dateiname()), "Kontplan.txt");
@@ -242,11 +242,11 @@ TEST_F(KontenplanwahlImProgramm, AuswaehlenUebernimmtInDenPlanDesLaufs) {
     Starten();
     Fenster->Senden(Botschaft::KontenplanWaehlen, 0);
     Schicht->NachrichtenVerarbeiten();
-    ASSERT_NE(Form14, nullptr);
-    ASSERT_EQ(Form14->ListBox1->Eintraege.size(), 1u);
-    Form14->ListBox1->AuswahlVomBenutzer(0);
+    ASSERT_NE(KontenplanwahlFenster, nullptr);
+    ASSERT_EQ(KontenplanwahlFenster->KontenplanListe->Eintraege.size(), 1u);
+    KontenplanwahlFenster->KontenplanListe->AuswahlVomBenutzer(0);
     Schicht->Meldungsantworten.push_back(mrYes);
-    Form14->AuswaehlenClick();
+    KontenplanwahlFenster->AuswaehlenClick();
     ASSERT_NE(Editorliste.AktuellerEditor, nullptr);
     EXPECT_EQ(fs::path(Editorliste.AktuellerEditor->Dateiname()), Firma / "25" / "KONTPLAN");
     // The sample replaces the chart's text; nothing of the old chart stays behind it.

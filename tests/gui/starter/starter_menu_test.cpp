@@ -16,7 +16,7 @@ TEST_F(StarterdateienImHauptfenster, JaSchreibtDieVorlageUndEinLaufVerweigert) {
     // A run going on: the question is answered "Ja", the writer refuses.
     Fenster->JobLaeuftFlag = true;
     Schicht->Meldungsantworten = {mrYes, mrOk};
-    Fenster->Menuepunkt("MenuItem35")->Klick();
+    Fenster->Menuepunkt("BudgetlimitePunkt")->Klick();
     Fenster->JobLaeuftFlag = false;
     EXPECT_FALSE(fs::exists(Firma / "BUDGET.TXT"));
     ASSERT_EQ(Schicht->Meldungen.size(), 2u);
@@ -24,7 +24,7 @@ TEST_F(StarterdateienImHauptfenster, JaSchreibtDieVorlageUndEinLaufVerweigert) {
     EXPECT_EQ(Schicht->Meldungen[1].Art, tMeldungsart::mtInformation);
 
     Schicht->Meldungsantworten = {mrYes};
-    Fenster->Menuepunkt("MenuItem35")->Klick();
+    Fenster->Menuepunkt("BudgetlimitePunkt")->Klick();
     const std::string text = DateiLesen(Firma / "BUDGET.TXT");
     EXPECT_EQ(text.rfind(TextAusUtf8("Budget-Limite der Aufwandskonten, abrufbar über [BUDGET] in Skripten\r\n"), 0), 0u)
         << text;
@@ -32,7 +32,7 @@ TEST_F(StarterdateienImHauptfenster, JaSchreibtDieVorlageUndEinLaufVerweigert) {
     // AB.TXT: written, then the note about the sample values.
     Schicht->Meldungen.clear();
     Schicht->Meldungsantworten = {mrYes, mrOk};
-    Fenster->Menuepunkt("MenuItem5")->Klick();
+    Fenster->Menuepunkt("BestandskontenPunkt")->Klick();
     EXPECT_TRUE(fs::exists(Firma / "25" / "AB.TXT"));
     ASSERT_EQ(Schicht->Meldungen.size(), 2u);
     EXPECT_NE(TextAusUtf8(Schicht->Meldungen[1].Text).find("stehen auf 0,00"), std::string::npos);

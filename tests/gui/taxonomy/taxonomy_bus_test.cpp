@@ -59,7 +59,7 @@ TEST_F(TaxonomieImProgramm, NachDemLaufDesSkriptsMitDessenMengen) {
     ASSERT_TRUE(Abwarten([&] { return Fenster->Taxonomiefenster && Fenster->Taxonomiefenster->Sichtbar(); }));
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_EQ(Fenster->TaxonomieSkriptname, "Taxonomie.skt");
-    TForm5Taxonomie& v = *Fenster->Taxonomiefenster;
+    tTaxonomieauswahl& v = *Fenster->Taxonomiefenster;
     ASSERT_EQ(v.M.T.Anzahl(), 4);
     EXPECT_EQ(v.M.T.Item(4).Eigene, 1);
     EXPECT_TRUE(v.M.T.ZuordnungenGeladen);
@@ -115,9 +115,9 @@ class TaxonomieMitgeliefert : public KamorFixture {
             Abwarten([&] { return Fenster->Taxonomiefenster && Fenster->Taxonomiefenster->Sichtbar(); });
         std::string meldungen;
         for (const auto& m : Schicht->Meldungen) meldungen += m.Text + "\n";
-        ASSERT_TRUE(offen) << meldungen << Zeilen(Fenster->Memo2());
+        ASSERT_TRUE(offen) << meldungen << Zeilen(Fenster->Fehlermemo());
         ASSERT_TRUE(JobEndeAbwarten());
-        TForm5Taxonomie& v = *Fenster->Taxonomiefenster;
+        tTaxonomieauswahl& v = *Fenster->Taxonomiefenster;
         ASSERT_GT(v.M.T.Anzahl(), 40);
         for (const bool nurBebuchte : {true, false}) {
             SCOPED_TRACE(nurBebuchte);

@@ -57,7 +57,7 @@ class Taxonomieansicht : public test::FirmaTest {
     void Oeffnen(bool mitZuordnungen) {
         auto d = taxtest::Kontenplan();
         if (!mitZuordnungen) d->Benutzermengen.clear();
-        fenster.reset(Erzeugen<TForm5Taxonomie>(nullptr, d, tTaxonomieLauf{}));
+        fenster.reset(Erzeugen<tTaxonomieauswahl>(nullptr, d, tTaxonomieLauf{}));
         fenster->Show();
     }
     void Waehlen(std::int32_t knoten) { fenster->Outline1->AuswahlVomBenutzer(knoten); }
@@ -72,7 +72,7 @@ class Taxonomieansicht : public test::FirmaTest {
         return r;
     }
     std::unique_ptr<tFensterschichtAttrappe> attrappe;
-    std::unique_ptr<TForm5Taxonomie> fenster;
+    std::unique_ptr<tTaxonomieauswahl> fenster;
     bool job = false;
     int geschlossen = 0;
     fs::path skript;
@@ -105,18 +105,18 @@ TEST_F(Taxonomieansicht, ZuordnenUndSpeichernBehaeltDasAlteSkript) {
     EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
     EXPECT_TRUE(Zeilen(*fenster->Liste1).empty());
     // Nothing checked: a message. The bank checked below: it moves up.
-    fenster->Button3->BeiKlick();
+    fenster->AuswaehlenKnopf->BeiKlick();
     fenster->Liste2->MarkierungVomBenutzer(1, true);
-    fenster->Button3->BeiKlick();
+    fenster->AuswaehlenKnopf->BeiKlick();
     EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"1200  Bank"}));
     EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"K 1000  Kasse"}));
     // Both lists checked: a message, nothing moves.
     fenster->Liste1->MarkierungVomBenutzer(0, true);
     fenster->Liste2->MarkierungVomBenutzer(0, true);
-    fenster->Button3->BeiKlick();
+    fenster->AuswaehlenKnopf->BeiKlick();
     EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"1200  Bank"}));
     fenster->Liste1->MarkierungVomBenutzer(0, false);
-    fenster->Button3->BeiKlick();
+    fenster->AuswaehlenKnopf->BeiKlick();
     EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
     EXPECT_TRUE(Zeilen(*fenster->Liste2).empty());
     EXPECT_EQ(TextAusUtf8(fenster->Outline1->Knoten(6).Text), "(2) Kasse und Bank");
@@ -125,7 +125,7 @@ TEST_F(Taxonomieansicht, ZuordnenUndSpeichernBehaeltDasAlteSkript) {
     EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "E-Bilanz Taxonomie-Dialog - Saldo Taxonomie-Kontenmenge: 100,00 S");
     // One back again.
     fenster->Liste1->MarkierungVomBenutzer(1, true);
-    fenster->Button3->BeiKlick();
+    fenster->AuswaehlenKnopf->BeiKlick();
     EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse"}));
     ASSERT_EQ(Meldungstexte().size(), 2u);
     EXPECT_EQ(Meldungstexte()[0].rfind("Bitte in der unteren oder in der oberen Liste", 0), 0u);
@@ -163,7 +163,7 @@ TEST_F(Taxonomieansicht, HandgeschriebenesSkriptUeberstehtJedesSpeichern) {
         Oeffnen(false);
         Waehlen(6);
         fenster->Liste2->MarkierungVomBenutzer(0, true);
-        fenster->Button3->BeiKlick();
+        fenster->AuswaehlenKnopf->BeiKlick();
         attrappe->Meldungen.clear();
         attrappe->Meldungsantworten = std::move(antworten);
         fenster->Schliessen();
@@ -189,7 +189,7 @@ TEST_F(Taxonomieansicht, HandgeschriebenesSkriptUeberstehtJedesSpeichern) {
         Oeffnen(false);
         Waehlen(6);
         for (std::int32_t z : zeilen) fenster->Liste2->MarkierungVomBenutzer(z, true);
-        fenster->Button3->BeiKlick();
+        fenster->AuswaehlenKnopf->BeiKlick();
         attrappe->Meldungen.clear();
         attrappe->Meldungsantworten = {mrYes};
         fenster->Schliessen();
@@ -211,7 +211,7 @@ TEST_F(Taxonomieansicht, MarkierteZeileOhneHakenWirdZugeordnet) {
     Oeffnen(false);
     Waehlen(6);
     fenster->Liste2->AuswahlVomBenutzer(1);
-    fenster->Button3->BeiKlick();
+    fenster->AuswaehlenKnopf->BeiKlick();
     EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"1200  Bank"}));
     EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"K 1000  Kasse"}));
     EXPECT_TRUE(Meldungstexte().empty());
@@ -219,18 +219,18 @@ TEST_F(Taxonomieansicht, MarkierteZeileOhneHakenWirdZugeordnet) {
     // The bank marked above, the cash box checked below: the check mark decides.
     fenster->Liste1->AuswahlVomBenutzer(0);
     fenster->Liste2->MarkierungVomBenutzer(0, true);
-    fenster->Button3->BeiKlick();
+    fenster->AuswaehlenKnopf->BeiKlick();
     EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
     EXPECT_TRUE(Zeilen(*fenster->Liste2).empty());
     EXPECT_TRUE(Meldungstexte().empty());
 
     // The bank back down by its marked line; then a marked line in each list.
     fenster->Liste1->AuswahlVomBenutzer(1);
-    fenster->Button3->BeiKlick();
+    fenster->AuswaehlenKnopf->BeiKlick();
     EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"1200  Bank"}));
     fenster->Liste1->AuswahlVomBenutzer(0);
     fenster->Liste2->AuswahlVomBenutzer(0);
-    fenster->Button3->BeiKlick();
+    fenster->AuswaehlenKnopf->BeiKlick();
     EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse"}));
     EXPECT_EQ(Meldungstexte(),
               std::vector<std::string>{"Bitte nur entweder in der unteren oder in der oberen Liste Konten ausw\xE4hlen!"});
@@ -270,22 +270,22 @@ TEST_F(Taxonomieansicht, SpeichernWaehrendEinesJobsWirdAbgelehnt) {
 TEST_F(Taxonomieansicht, KommentarSchreibenLeerenUndNeuLaden) {
     Oeffnen(true);
     Waehlen(4);
-    EXPECT_TRUE(fenster->Memo3->Sichtbar());
-    EXPECT_EQ(TextAusUtf8(fenster->Memo3->Zeilen.at(0)), "bislang kein Anhang (Fu\xDFnote) definiert");
+    EXPECT_TRUE(fenster->KommentarMemo->Sichtbar());
+    EXPECT_EQ(TextAusUtf8(fenster->KommentarMemo->Zeilen.at(0)), "bislang kein Anhang (Fu\xDFnote) definiert");
     EXPECT_FALSE(fenster->KommentarGeladen);
-    const std::int32_t klein = fenster->Memo3->Hoehe();
-    fenster->Memo3->BeiKlick();
+    const std::int32_t klein = fenster->KommentarMemo->Hoehe();
+    fenster->KommentarMemo->BeiKlick();
     EXPECT_TRUE(fenster->KommentarGeladen);
-    EXPECT_GT(fenster->Memo3->Hoehe(), klein);
-    fenster->Memo3->TextVomBenutzer("<p>Maschinen</p>\n<p>zweite</p>");
+    EXPECT_GT(fenster->KommentarMemo->Hoehe(), klein);
+    fenster->KommentarMemo->TextVomBenutzer("<p>Maschinen</p>\n<p>zweite</p>");
     Waehlen(6);  // leaving the item saves its comment
     const fs::path datei = Firma / "Ausgabe" / "footnotes-txt" / "bs.ass.fixAss.tan.txt";
     EXPECT_EQ(Lesen(datei), "<p>Maschinen</p>\r\n<p>zweite</p>");
     Waehlen(4);
     EXPECT_TRUE(fenster->KommentarGeladen);
-    EXPECT_EQ(fenster->Memo3->Zeilen, (std::vector<std::string>{"<p>Maschinen</p>", "<p>zweite</p>"}));
+    EXPECT_EQ(fenster->KommentarMemo->Zeilen, (std::vector<std::string>{"<p>Maschinen</p>", "<p>zweite</p>"}));
     // Emptied: a beep, and the file stays.
-    fenster->Memo3->TextVomBenutzer("");
+    fenster->KommentarMemo->TextVomBenutzer("");
     attrappe->Pieptoene.clear();
     Waehlen(6);
     EXPECT_EQ(attrappe->Pieptoene, (std::vector<std::pair<std::int32_t, std::int32_t>>{{100, 100}}));
@@ -294,10 +294,10 @@ TEST_F(Taxonomieansicht, KommentarSchreibenLeerenUndNeuLaden) {
     Waehlen(4);
     std::ofstream(datei, std::ios::binary) << "neu";
     fenster->FussnoteNeuLaden((Firma / "Ausgabe" / "footnotes-txt" / "andere.txt").string());
-    EXPECT_EQ(fenster->Memo3->Zeilen.at(0), "<p>Maschinen</p>");
+    EXPECT_EQ(fenster->KommentarMemo->Zeilen.at(0), "<p>Maschinen</p>");
     fenster->FussnoteNeuLaden(datei.string());
-    EXPECT_EQ(fenster->Memo3->Zeilen, std::vector<std::string>{"neu"});
-    fenster->Memo3->BeiDoppelklick();
+    EXPECT_EQ(fenster->KommentarMemo->Zeilen, std::vector<std::string>{"neu"});
+    fenster->KommentarMemo->BeiDoppelklick();
     EXPECT_EQ(geoeffnet, std::vector<std::string>{datei.string()});
 }
 
@@ -306,32 +306,32 @@ TEST_F(Taxonomieansicht, KommentarSchreibenLeerenUndNeuLaden) {
 TEST_F(Taxonomieansicht, KommentarPerTastaturWirdGespeichert) {
     Oeffnen(true);
     Waehlen(4);
-    ASSERT_TRUE(fenster->Memo3->Sichtbar());
-    fenster->Memo3->FokusSetzen();
+    ASSERT_TRUE(fenster->KommentarMemo->Sichtbar());
+    fenster->KommentarMemo->FokusSetzen();
     EXPECT_TRUE(fenster->KommentarGeladen);
-    EXPECT_TRUE(fenster->Memo3->Zeilen.empty());
-    fenster->Memo3->TextVomBenutzer("<p>Anlagen</p>");
+    EXPECT_TRUE(fenster->KommentarMemo->Zeilen.empty());
+    fenster->KommentarMemo->TextVomBenutzer("<p>Anlagen</p>");
     Waehlen(6);
     const fs::path datei = Firma / "Ausgabe" / "footnotes-txt" / "bs.ass.fixAss.tan.txt";
     EXPECT_EQ(Lesen(datei), "<p>Anlagen</p>");
     fenster->Outline1->FokusSetzen();
     Waehlen(4);
-    fenster->Memo3->FokusSetzen();
-    EXPECT_EQ(fenster->Memo3->Zeilen, std::vector<std::string>{"<p>Anlagen</p>"});
+    fenster->KommentarMemo->FokusSetzen();
+    EXPECT_EQ(fenster->KommentarMemo->Zeilen, std::vector<std::string>{"<p>Anlagen</p>"});
 }
 
 TEST_F(Taxonomieansicht, SuchfeldUndWeitersuchen) {
     Oeffnen(true);
-    fenster->Button4->BeiKlick();
+    fenster->UebersichtKnopf->BeiKlick();
     EXPECT_EQ(attrappe->Pieptoene, (std::vector<std::pair<std::int32_t, std::int32_t>>{{100, 300}}));
-    fenster->Edit1->TextVomBenutzer("1200");
+    fenster->SchnelleingabeFeld->TextVomBenutzer("1200");
     EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
     EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
-    fenster->Button4->BeiKlick();
+    fenster->UebersichtKnopf->BeiKlick();
     EXPECT_EQ(fenster->Outline1->Auswahl(), 9);
-    fenster->Edit1->TextVomBenutzer("bank*KASSE");
+    fenster->SchnelleingabeFeld->TextVomBenutzer("bank*KASSE");
     EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
-    fenster->Edit1->TextVomBenutzer("!TaxVergleich");
+    fenster->SchnelleingabeFeld->TextVomBenutzer("!TaxVergleich");
     EXPECT_TRUE(fs::exists(Firma / "TAXVERGLEICH.TXT"));
     EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
 }
@@ -340,8 +340,8 @@ TEST_F(Taxonomieansicht, LayoutMitUndOhneKommentar) {
     Oeffnen(true);
     EXPECT_EQ(test::LayoutPruefen(*fenster), std::vector<std::string>{});
     Waehlen(6);
-    fenster->Memo3->BeiKlick();
-    ASSERT_TRUE(fenster->Memo3->Sichtbar());
+    fenster->KommentarMemo->BeiKlick();
+    ASSERT_TRUE(fenster->KommentarMemo->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*fenster), std::vector<std::string>{});
     attrappe->Skalierung = 2;
     fenster->TaxonomieLayout();  // the new metrics, as a change of scale lays out again

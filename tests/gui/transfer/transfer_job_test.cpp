@@ -36,16 +36,16 @@ TEST_F(Ueberweisungsjob, Code105PrintsTheTransferRecordOnOnePage) {
     EXPECT_NE(std::find(texte.begin(), texte.end(), "Papier Meier"), texte.end());  // the receipt
     EXPECT_NE(std::find(texte.begin(), texte.end(), " 12,00"), texte.end());
     // The log says where the page went, and that the print ended.
-    EXPECT_EQ(Zeilen(Fenster->Memo1()), "Ausdrucken l\xE4uft - Gedruckt auf Attrappe - Ausdrucken beendet - |");
-    EXPECT_EQ(Zeilen(Fenster->Memo2()), "");
+    EXPECT_EQ(Zeilen(Fenster->Protokollmemo()), "Ausdrucken l\xE4uft - Gedruckt auf Attrappe - Ausdrucken beendet - |");
+    EXPECT_EQ(Zeilen(Fenster->Fehlermemo()), "");
 
     // Without any printer nothing starts, and the log says so in red.
     drucker.Namen.clear();
     DruckerlisteAktualisieren();
     Job(105, [] { return false; });
     EXPECT_EQ(drucker.Begonnen, 1);
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find("berweisung konnte nicht gedruckt werden"), std::string::npos)
-        << Zeilen(Fenster->Memo2());
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find("berweisung konnte nicht gedruckt werden"), std::string::npos)
+        << Zeilen(Fenster->Fehlermemo());
     Ueberweisung = {};
 }
 
@@ -92,10 +92,10 @@ TEST_F(Ueberweisungsformular, HandEditsOfTheRecipientsSurviveTheNextForm) {
     tDruckschichtAttrappe drucker;
     dngemeinsam.NeueNotebookdaten.Girodaten[0] = {"B", KunzIban, "Kreissparkasse", "", 0, ""};
     Zeigen(false, [](tUeberweisungsformular& f) {
-        Tippen(*f.ComboBox1, "Papier Meier");
-        Tippen(*f.Edit3, MeierIban);
-        Tippen(*f.Edit1, "Sparkasse");
-        f.Button1->BeiKlick();  // "Drucken Starten"
+        Tippen(*f.EmpfaengerWahl, "Papier Meier");
+        Tippen(*f.IbanFeld, MeierIban);
+        Tippen(*f.BankOrtFeld, "Sparkasse");
+        f.DruckenKnopf->BeiKlick();  // "Drucken Starten"
     });
     DruckAbwarten();
     const fs::path einkauf = Firma / "EINKAUF.TXT";
@@ -106,15 +106,15 @@ TEST_F(Ueberweisungsformular, HandEditsOfTheRecipientsSurviveTheNextForm) {
         "EINKAUF.TXT: KAMOR speichert hier Name;IBAN;BIC;Bank schon getaetigter Ueberweisungen\r\n"
         "Papier Meier;DE98630500000001234567;;Sparkasse\r\nNeu von Hand;;;\r\n";
     DateiSchreiben(einkauf, vonHand);
-    Zeigen(true, [](tUeberweisungsformular& f) { f.Button3->BeiKlick(); });  // "Abbrechen"
+    Zeigen(true, [](tUeberweisungsformular& f) { f.AbbrechenKnopf->BeiKlick(); });  // "Abbrechen"
     EXPECT_EQ(DateiLesen(einkauf), vonHand);
     // The next outgoing form offers them, and printing to another keeps them.
     Zeigen(false, [](tUeberweisungsformular& f) {
-        EXPECT_EQ(f.ComboBox1->Eintraege, (std::vector<std::string>{"Papier Meier", "Neu von Hand"}));
-        f.ComboBox1->AuswahlVomBenutzer(0);
-        EXPECT_EQ(f.Edit3->Beschriftung(), "DE98 6305 0000 0001 2345 67");
-        Tippen(*f.ComboBox1, "Druckerei Kunz");
-        f.Button1->BeiKlick();
+        EXPECT_EQ(f.EmpfaengerWahl->Eintraege, (std::vector<std::string>{"Papier Meier", "Neu von Hand"}));
+        f.EmpfaengerWahl->AuswahlVomBenutzer(0);
+        EXPECT_EQ(f.IbanFeld->Beschriftung(), "DE98 6305 0000 0001 2345 67");
+        Tippen(*f.EmpfaengerWahl, "Druckerei Kunz");
+        f.DruckenKnopf->BeiKlick();
     });
     DruckAbwarten();
     EXPECT_EQ(DateiLesen(einkauf), vonHand + "Druckerei Kunz;DE98630500000001234567;;Sparkasse\r\n");
@@ -132,10 +132,10 @@ TEST_F(Ueberweisungsformular, TheRecipientAsTheFileNowSaysAndOnlyAfterAPrint) {
         "EINKAUF.TXT: KAMOR speichert hier Name;IBAN;BIC;Bank schon getaetigter Ueberweisungen\r\n";
     const fs::path einkauf = Firma / "EINKAUF.TXT";
     Zeigen(false, [](tUeberweisungsformular& f) {
-        Tippen(*f.ComboBox1, "Papier Meier");
-        Tippen(*f.Edit3, MeierIban);
-        Tippen(*f.Edit1, "Sparkasse");
-        f.Button1->BeiKlick();
+        Tippen(*f.EmpfaengerWahl, "Papier Meier");
+        Tippen(*f.IbanFeld, MeierIban);
+        Tippen(*f.BankOrtFeld, "Sparkasse");
+        f.DruckenKnopf->BeiKlick();
     });
     DruckAbwarten();
     ASSERT_EQ(DateiLesen(einkauf), kopf + "Papier Meier;" + MeierIban + ";;Sparkasse\r\n");
@@ -144,10 +144,10 @@ TEST_F(Ueberweisungsformular, TheRecipientAsTheFileNowSaysAndOnlyAfterAPrint) {
     DateiSchreiben(einkauf, kopf + "Papier Meier;" + neu + ";;Sparkasse Neu\r\n");
 
     Zeigen(false, [](tUeberweisungsformular& f) {
-        EXPECT_EQ(f.ComboBox1->Beschriftung(), "Papier Meier");
-        EXPECT_EQ(f.Edit3->Beschriftung(), "DE02 1203 0000 0000 2020 51");
-        EXPECT_EQ(f.Edit1->Beschriftung(), "Sparkasse Neu");
-        f.Button1->BeiKlick();
+        EXPECT_EQ(f.EmpfaengerWahl->Beschriftung(), "Papier Meier");
+        EXPECT_EQ(f.IbanFeld->Beschriftung(), "DE02 1203 0000 0000 2020 51");
+        EXPECT_EQ(f.BankOrtFeld->Beschriftung(), "Sparkasse Neu");
+        f.DruckenKnopf->BeiKlick();
     });
     DruckAbwarten();
     ASSERT_EQ(drucker.Blaetter.size(), 1u);
@@ -165,10 +165,10 @@ TEST_F(Ueberweisungsformular, TheRecipientAsTheFileNowSaysAndOnlyAfterAPrint) {
     DateiSchreiben(pdf, "alt");
     drucker.EinrichtungWaehltDatei = pdf.string();
     Zeigen(false, [](tUeberweisungsformular& f) {
-        f.Button2->BeiKlick();  // "Drucker"
-        Tippen(*f.ComboBox1, "Neu GmbH");
-        Tippen(*f.Edit3, MeierIban);
-        f.Button1->BeiKlick();
+        f.DruckerKnopf->BeiKlick();  // "Drucker"
+        Tippen(*f.EmpfaengerWahl, "Neu GmbH");
+        Tippen(*f.IbanFeld, MeierIban);
+        f.DruckenKnopf->BeiKlick();
     });
     Schicht->Meldungsantworten = {mrCancel};
     const std::int32_t begonnen = drucker.Begonnen;
@@ -178,8 +178,8 @@ TEST_F(Ueberweisungsformular, TheRecipientAsTheFileNowSaysAndOnlyAfterAPrint) {
     EXPECT_EQ(DateiLesen(einkauf), korrigiert);
     // Not remembered in the form either: the next form does not offer it.
     Zeigen(false, [](tUeberweisungsformular& f) {
-        EXPECT_EQ(f.ComboBox1->Eintraege, (std::vector<std::string>{"Papier Meier"}));
-        f.Button3->BeiKlick();
+        EXPECT_EQ(f.EmpfaengerWahl->Eintraege, (std::vector<std::string>{"Papier Meier"}));
+        f.AbbrechenKnopf->BeiKlick();
     });
     EXPECT_EQ(DateiLesen(einkauf), korrigiert);
     Drucker.Ausgabedatei.clear();
@@ -196,17 +196,17 @@ TEST_F(Ueberweisungsformular, CorrectionsForAPdfOutputAreKept) {
     drucker.EinrichtungWaehltDatei = (Wurzel / "ueberweisung.pdf").string();
     Zeigen(false, [](tUeberweisungsformular& f) {
         EXPECT_EQ(f.Beschriftung(), TextZuUtf8(std::string("Überweisung drucken"_cp)));
-        f.Button2->BeiKlick();  // "Drucker": the PDF file
-        Tippen(*f.Edit9, "-3");
-        Tippen(*f.Edit8, "5");
-        f.Button3->BeiKlick();
+        f.DruckerKnopf->BeiKlick();  // "Drucker": the PDF file
+        Tippen(*f.LinkerRandFeld, "-3");
+        Tippen(*f.ObererRandFeld, "5");
+        f.AbbrechenKnopf->BeiKlick();
     });
     Zeigen(false, [](tUeberweisungsformular& f) {
-        EXPECT_EQ(f.Edit9->Beschriftung(), "-3");
-        EXPECT_EQ(f.Edit8->Beschriftung(), "5");
-        f.Button3->BeiKlick();
+        EXPECT_EQ(f.LinkerRandFeld->Beschriftung(), "-3");
+        EXPECT_EQ(f.ObererRandFeld->Beschriftung(), "5");
+        f.AbbrechenKnopf->BeiKlick();
     });
-    EXPECT_TRUE(Fenster->Form1OnCloseQuery());
+    EXPECT_TRUE(Fenster->HauptfensterOnCloseQuery());
     const std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
     EXPECT_NE(kmu.find("Druckerdaten.Datei.LinkerRand=-3"), std::string::npos) << kmu;
     EXPECT_NE(kmu.find("Druckerdaten.Datei.ObererRand=5"), std::string::npos) << kmu;
@@ -222,12 +222,12 @@ TEST_F(Ueberweisungsformular, PrinterCorrectionsOutliveTheProgram) {
     tDruckschichtAttrappe drucker;
     drucker.Namen = {"Laser", "Tinte"};
     Zeigen(false, [](tUeberweisungsformular& f) {
-        EXPECT_EQ(f.Edit9->Beschriftung(), "0");  // the first printer has none
-        Tippen(*f.Edit9, "-3");
-        Tippen(*f.Edit8, "4");
-        f.Button3->BeiKlick();
+        EXPECT_EQ(f.LinkerRandFeld->Beschriftung(), "0");  // the first printer has none
+        Tippen(*f.LinkerRandFeld, "-3");
+        Tippen(*f.ObererRandFeld, "4");
+        f.AbbrechenKnopf->BeiKlick();
     });
-    EXPECT_TRUE(Fenster->Form1OnCloseQuery());
+    EXPECT_TRUE(Fenster->HauptfensterOnCloseQuery());
     const std::string kmu = DateiLesen(Firma / "STANDARD.KMU");
     EXPECT_NE(kmu.find("Druckerdaten.0.LinkerRand=-3"), std::string::npos) << kmu;
     EXPECT_NE(kmu.find("Druckerdaten.0.ObererRand=4"), std::string::npos) << kmu;
@@ -239,9 +239,9 @@ TEST_F(Ueberweisungsformular, PrinterCorrectionsOutliveTheProgram) {
     DruckerInitialisieren();
     Starten();
     Zeigen(false, [](tUeberweisungsformular& f) {
-        EXPECT_EQ(f.Edit9->Beschriftung(), "-3");
-        EXPECT_EQ(f.Edit8->Beschriftung(), "4");
-        f.Button3->BeiKlick();
+        EXPECT_EQ(f.LinkerRandFeld->Beschriftung(), "-3");
+        EXPECT_EQ(f.ObererRandFeld->Beschriftung(), "4");
+        f.AbbrechenKnopf->BeiKlick();
     });
 }
 

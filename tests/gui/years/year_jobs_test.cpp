@@ -41,16 +41,16 @@ TEST_F(Jahresjobs, FullRunCarriesForwardAndKeepsAHandEdit) {
     EXPECT_EQ(Fenster->Jahre.AktJahr, 2025);
     Job(4, Lauf("10,00"));
     EXPECT_EQ(DateiLesen(Firma / "26" / "AB.TXT"), AB("10,00"));
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find("26/AB.TXT aktualisiert"), std::string::npos) << Zeilen(Fenster->Memo1());
-    EXPECT_EQ(Fenster->Memo2().Zeilenzahl(), 0) << Zeilen(Fenster->Memo2());
+    EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find("26/AB.TXT aktualisiert"), std::string::npos) << Zeilen(Fenster->Protokollmemo());
+    EXPECT_EQ(Fenster->Fehlermemo().Zeilenzahl(), 0) << Zeilen(Fenster->Fehlermemo());
 
     // A hand edit of next year's opening balances survives the next run.
     const std::string vonHand = AB("10,00") + "// nachgebucht\r\n";
     DateiSchreiben(Firma / "26" / "AB.TXT", vonHand);
     Job(4, Lauf("20,00"));
     EXPECT_EQ(DateiLesen(Firma / "26" / "AB.TXT"), vonHand);
-    EXPECT_NE(Zeilen(Fenster->Memo2()).find("Datei 26/AB.TXT wurde von Hand ge\xE4ndert"), std::string::npos)
-        << Zeilen(Fenster->Memo2());
+    EXPECT_NE(Zeilen(Fenster->Fehlermemo()).find("Datei 26/AB.TXT wurde von Hand ge\xE4ndert"), std::string::npos)
+        << Zeilen(Fenster->Fehlermemo());
 
     // "EB nach AB kopieren" asks and, after "Ja", replaces it and keeps the edit.
     Schicht->Meldungsantworten = {mrYes};
@@ -82,9 +82,9 @@ TEST_F(Jahresjobs, AHandVersionKeptByTheCommandOutlivesTheNextRuns) {
     Schicht->Meldungsantworten = {mrYes};
     Job(6, nullptr);
     ASSERT_EQ(DateiLesen(Firma / "26" / "AB-ALT.TXT"), vonHand);
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Die von Hand ge\xE4nderte Fassung von 26/AB.TXT steht in 26/AB-ALT.TXT"),
+    EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find("Die von Hand ge\xE4nderte Fassung von 26/AB.TXT steht in 26/AB-ALT.TXT"),
               std::string::npos)
-        << Zeilen(Fenster->Memo1());
+        << Zeilen(Fenster->Protokollmemo());
 
     for (const char* bestand : {"30,00", "40,00"}) {
         Job(4, lauf(bestand));
@@ -94,9 +94,9 @@ TEST_F(Jahresjobs, AHandVersionKeptByTheCommandOutlivesTheNextRuns) {
     // The carry-forward's own copies replace only each other.
     EXPECT_EQ(DateiLesen(Firma / "26" / "AB-ALT2.TXT"), AB("30,00"));
     EXPECT_FALSE(fs::exists(Firma / "26" / "AB-ALT3.TXT"));
-    EXPECT_NE(Zeilen(Fenster->Memo1()).find("Die bisherige Fassung von 26/AB.TXT steht in 26/AB-ALT2.TXT"),
+    EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find("Die bisherige Fassung von 26/AB.TXT steht in 26/AB-ALT2.TXT"),
               std::string::npos)
-        << Zeilen(Fenster->Memo1());
+        << Zeilen(Fenster->Protokollmemo());
 }
 
 // A year chosen in the "Jahr" menu while a job runs is refused before anything
@@ -146,7 +146,7 @@ TEST_F(Jahresjobs, OffenerBuchungsdialogHaeltJahrwechselUndSchliessenAuf) {
         const char* name;
         const char* text;
     };
-    for (const Fall& f : {Fall{"Jahr_2026", "ein neues Jahr anmelden"}, Fall{"MenuItem12", "ein neues Jahr anlegen"}}) {
+    for (const Fall& f : {Fall{"Jahr_2026", "ein neues Jahr anmelden"}, Fall{"NeuesJahrPunkt", "ein neues Jahr anlegen"}}) {
         SCOPED_TRACE(f.name);
         Schicht->Meldungen.clear();
         Schicht->Meldungsantworten = {mrOk};
@@ -177,7 +177,7 @@ TEST_F(Jahresjobs, NoCarryForwardFromTheLastYearOrForAPeriod) {
     fs::current_path(Vorher);
     fs::create_directories(Firma / "26");
     Starten();
-    Fenster->ComboBox1->BeschriftungSetzen("Q1");
+    Fenster->ZeitraumWahl->BeschriftungSetzen("Q1");
     Job(4, Lauf("10,00"));
     EXPECT_FALSE(fs::exists(Firma / "26" / "AB.TXT"));
 }
