@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "accounts/journal/journal_format.h"
 #include "accounts/journal/journal_order.h"
 #include "accounts/journal/journal_store_internal.h"
 #include "accounts/year/periods.h"

@@ -1,4 +1,4 @@
-#include "accounts/journal/journal_store.h"
+#include "accounts/journal/journal_commit.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/journal/journal_store.h"
 #include "accounts/journal/journal_store_internal.h"
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"

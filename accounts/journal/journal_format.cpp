@@ -1,4 +1,4 @@
-#include "accounts/journal/journal_store.h"
+#include "accounts/journal/journal_format.h"
 
 #include <algorithm>
 #include <charconv>

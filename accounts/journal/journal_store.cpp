@@ -15,6 +15,7 @@
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/journal/history_reader.h"
 #include "accounts/journal/journal.h"
+#include "accounts/journal/journal_format.h"
 #include "accounts/journal/journal_lines.h"
 #include "accounts/journal/journal_order.h"
 #include "accounts/journal/journal_store_internal.h"

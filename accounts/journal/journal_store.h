@@ -19,6 +19,7 @@
 
 #include "accounts/chart/account_tables.h"
 #include "accounts/journal/duplicate_index.h"
+#include "accounts/journal/journal_commit.h"
 #include "accounts/journal/year_lock.h"
 #include "base/files/atomic_file.h"
 #include "base/logic/block_ahead.h"
@@ -126,43 +127,11 @@ struct tJournaldateien {
 
 inline tJournaldateien Journaldateien;
 
-// The journal's class files and the history change as one: each is written and synced
-// under a temporary name, then a commit record naming all of them is written and
-// synced, and only then are they renamed into place; the record goes last. A run that
-// finds a record finishes its renames before it reads the journal, and removes the
-// temporary files an interrupted run left. A kill at any moment thus leaves the old or
-// the new state of every file, and the history records each change exactly once.
-struct tJournalcommit {
-    // Called after every step of the commit with the step's name; a test stops the
-    // process there ("AUFWAND.ANE geschrieben", "BUCHHIST.TXT geschrieben",
-    // "Commitsatz geschrieben", "AUFWAND.ANE eingesetzt", ..., "Commitsatz entfernt").
-    std::function<void(const std::string& schritt)> Pruefpunkt;
-};
-
-inline tJournalcommit Journalcommit;
-
-// Name of the commit record, in the booking-year directory beside the history.
-std::string JournalcommitDateiname();
-// The booking-year directory as the file system spells it ("" for the current one):
-// where the history, the commit record and the run's lock file lie.
-std::string JahresverzeichnisUtf8();
-// Takes the year's lock (tJahressperre) for the year directory and, where the journal
-// lies elsewhere, for the journal's directory; a refusal is reported as an error.
-bool JournalSperren(tJahressperre& sperre);
-// Finishes a commit that an interrupted run left and removes the temporary files of
-// the journal and history; reports what it did. False when a commit could not be
-// finished: the journal must not be read then.
-bool JournalcommitAbschliessen();
-
 void JournalspeicherInitialisieren();
 
 // Amounts are stored, written and compared in whole cents.
 std::int64_t BetragInCent(double betrag);
 double AufCentRunden(double betrag);
-
-// The longest booking text a journal line can carry and stay readable (at most 254
-// characters a line); longer texts are cut when they enter the store.
-std::size_t MaxBuchungstextlaenge();
 
 // Puts the text (a journal line's text, shorter than 255 characters) and the VAT
 // letters (at most 4) of a record into the store's text arena.
@@ -175,19 +144,6 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
 
 // The class has a journal file (Sonder only while SONDERKONTEN is not empty).
 bool KlasseHatJournaldatei(Buchungsarten k);
-
-// Width of the amount column of journal and history lines: DMStellen, at most 100.
-std::size_t JournalBetragsbreite();
-// Amount in the one fixed form of journal and history: decimal comma, thousands
-// dots, two decimals, right-aligned in the width JournalBetragsbreite.
-std::string JournalbetragFormatieren(double betrag);
-// One journal line of a stored booking.
-std::string JournalzeileBilden(const DirGlied1& b);
-// One history line; neu: "+! ", else "-! ".
-std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu);
-// The same lines appended to `ziel`, which keeps its capacity from line to line.
-void JournalzeileAnhaengen(std::string& ziel, const DirGlied1& b);
-void HistorienzeileAnhaengen(std::string& ziel, const DirGlied1& b, Buchungsarten k, bool neu);
 
 std::string BuchhistDateiname();
 
