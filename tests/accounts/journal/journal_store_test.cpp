@@ -29,6 +29,7 @@
 #include "accounts/chart/chart_loader.h"
 #include "accounts/items/items.h"
 #include "accounts/journal/journal.h"
+#include "accounts/journal/journal_format.h"
 #include "accounts/year/periods.h"
 #include "accounts/positions/positions.h"
 #include "base/text/cp1252_literal.h"

@@ -1,0 +1,337 @@
+#include "accounts/journal/duplicate_index.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "accounts/journal/journal_store.h"
+#include "accounts/journal/journal_store_internal.h"
+
+namespace km {
+
+std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
+    constexpr std::uint64_t faktor = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = static_cast<std::uint32_t>(s.Datum);
+    h = (h * faktor) ^ static_cast<std::uint32_t>(s.Soll);
+    h = (h * faktor) ^ static_cast<std::uint32_t>(s.Haben);
+    h = (h * faktor) ^ static_cast<std::uint64_t>(s.Cent);
+    // text and letters eight bytes at a time; the length keeps "ab" + "" apart from "a" + "b"
+    const auto bytes = [&h](std::string_view t) {
+        h = (h * faktor) ^ t.size();
+        std::size_t i = 0;
+        for (; i + 8 <= t.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, t.data() + i, sizeof w);
+            h = (h ^ w) * faktor;
+            h ^= h >> 32;
+        }
+        std::uint64_t w = 0;
+        for (std::size_t j = 0; i + j < t.size(); ++j) w |= std::uint64_t{static_cast<unsigned char>(t[i + j])} << (8 * j);
+        h = (h ^ w) * faktor;
+        h ^= h >> 32;
+    };
+    bytes(s.Text);
+    bytes(s.Buchstaben);
+    // the table takes the low bits: every input bit must reach them
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h);
+}
+
+std::uint32_t tBuchungsindex::Platz(const tTabelle& t, const tBuchungsschluessel& s, std::uint32_t h,
+                                    const tBlockliste<DirGlied1>& liste) const {
+    // at most seven eighths of the slots are taken, so the probe meets an empty one
+    const std::uint8_t marke = t.MarkeVon(h);
+    std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
+    for (;;) {
+        const std::uint8_t m = t.Marke(i);
+        if (m == 0) return i;
+        if (m == marke) {
+            const std::int64_t e = t.Eintrag(i);
+            if (e < 0) {
+                // A slot that stands for a key of the overflow table: the key's own when
+                // the overflow table holds the key. Two such keys of one day with the
+                // same mark may swap their slots that way; either slot only stands for
+                // its key, whose record the overflow table gives.
+                if (UeberlaufFinden(s, h, liste) >= 0) return i;
+            } else if (static_cast<std::uint64_t>(e) < liste.size() && Gleich(liste[static_cast<std::size_t>(e)], s)) {
+                return i;
+            }
+        }
+        if (++i == t.Groesse) i = 0;
+    }
+}
+
+bool tBuchungsindex::Gleich(const DirGlied1& b, const tBuchungsschluessel& s) const {
+    ++vergleiche_;
+    // the numbers first: the text is read only for a key equal in them
+    return b.Datum == s.Datum && b.Soll == s.Soll && b.Haben == s.Haben && b.Cent == s.Cent &&
+           SchluesselVon(b) == s;
+}
+
+std::int64_t tBuchungsindex::UeberlaufFinden(const tBuchungsschluessel& s, std::uint32_t h,
+                                             const tBlockliste<DirGlied1>& liste) const {
+    if (ueberlauf_.Groesse == 0) return -1;
+    const std::uint32_t i = Platz(ueberlauf_, s, h, liste);
+    return ueberlauf_.Marke(i) == 0 ? -1 : ueberlauf_.Eintrag(i);
+}
+
+void tBuchungsindex::UeberlaufSetzen(const tBuchungsschluessel& s, std::uint32_t h, std::int32_t index,
+                                     const tBlockliste<DirGlied1>& liste) {
+    tTabelle& t = ueberlauf_;
+    if (t.Groesse == 0)
+        Anlegen(t, GroesseAnfang);
+    else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 8 > static_cast<std::uint64_t>(t.Groesse) * 7)
+        Wachsen(t, liste);
+    const std::uint32_t i = Platz(t, s, h, liste);
+    if (t.Marke(i) == 0) {
+        t.MarkeSetzen(i, t.MarkeVon(h));
+        ++t.Anzahl;
+    }
+    static_cast<std::uint32_t*>(t.Plaetze)[i] = static_cast<std::uint32_t>(index);
+}
+
+void tBuchungsindex::SlotSetzen(tTabelle& t, std::uint32_t platz, bool neu, const tBuchungsschluessel& s,
+                                std::uint32_t h, std::int32_t index, const tBlockliste<DirGlied1>& liste) {
+    if (t.Breit) {
+        static_cast<std::uint32_t*>(t.Plaetze)[platz] = static_cast<std::uint32_t>(index);
+        return;
+    }
+    tPlatz& p = static_cast<tPlatz*>(t.Plaetze)[platz];
+    // a key once in the overflow table stays there
+    if (!neu && p == Ueberlauf) {
+        UeberlaufSetzen(s, h, index, liste);
+        return;
+    }
+    const std::int64_t abstand = std::int64_t{index} - t.Basis;
+    if (abstand >= 0 && abstand < Ueberlauf) {
+        p = static_cast<tPlatz>(abstand);
+        return;
+    }
+    p = Ueberlauf;
+    UeberlaufSetzen(s, h, index, liste);
+}
+
+std::size_t tBuchungsindex::Tabellenbytes(const tTabelle& t) {
+    // the marks behind the slots, padded so that the next table's slots begin aligned
+    constexpr std::size_t ausrichtung = sizeof(std::uint32_t);
+    return (t.Platzbytes() + t.Markenbytes() + ausrichtung - 1) / ausrichtung * ausrichtung;
+}
+
+void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse, bool breit) {
+    t.Breit = breit || &t == &rest_ || &t == &ueberlauf_;
+    t.Groesse = groesse;
+    const std::size_t bytes = Tabellenbytes(t);
+    if (bytes > restBytes_) {
+        const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
+        bloecke_.reserve(bloecke_.size() + 1);
+        char* neu = static_cast<char*>(voraus_.Holen(block));
+        bloecke_.emplace_back(neu, tBlockFreigabe{block});
+        frei_ = neu;
+        restBytes_ = block;
+    }
+    // tables begin at multiples of 4 bytes, so every slot is aligned
+    t.Plaetze = frei_;
+    frei_ += bytes;
+    restBytes_ -= bytes;
+    // the next block is got in the last quarter of a later one: an index that stops
+    // growing seldom holds it unused at the run's peak
+    if (bloecke_.size() > 1 && restBytes_ < WeitererBlock / 4) voraus_.Anstossen(WeitererBlock);
+    // a slot is written with its mark, so only the marks start empty
+    std::memset(t.Marken(), 0, t.Markenbytes());
+    t.Anzahl = 0;
+}
+
+void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
+    const tTabelle alt = t;
+    // A day of more keys than a slot of 2 bytes can reach records (a payroll or a cash
+    // register's export, all on one date) gets slots that hold the record itself: with
+    // slots of 2 bytes most of its keys went to the overflow table, every look-up of
+    // the day searched both tables, and the two tables with those left behind as they
+    // grew took more memory than the wide slots.
+    Anlegen(t, alt.Groesse * 2, alt.Breit || std::uint64_t{alt.Groesse} * 2 > Ueberlauf);
+    t.Anzahl = alt.Anzahl;
+    t.Basis = alt.Basis;
+    const auto hinein = [&](std::uint32_t h, std::int64_t e) {
+        std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
+        while (t.Marke(i) != 0)
+            if (++i == t.Groesse) i = 0;
+        if (t.Breit)
+            static_cast<std::uint32_t*>(t.Plaetze)[i] = static_cast<std::uint32_t>(e);
+        else
+            static_cast<tPlatz*>(t.Plaetze)[i] = e < 0 ? Ueberlauf : static_cast<tPlatz>(e - t.Basis);
+        t.MarkeSetzen(i, t.MarkeVon(h));
+    };
+    // The slots lie in the order of their hashes, so the records they name lie anywhere
+    // in the list, and so do their texts: a large day waited for memory at nearly every
+    // key it moved. The record of a slot some way ahead and the text of one nearer are
+    // asked for ahead, so that the reads of several keys overlap.
+    constexpr std::uint32_t satzVoraus = 16, textVoraus = 8;
+    const auto voraus = [&](std::uint32_t j) -> const DirGlied1* {
+        if (j >= alt.Groesse || alt.Marke(j) == 0) return nullptr;
+        const std::int64_t e = alt.Eintrag(j);
+        return e < 0 ? nullptr : &liste[static_cast<std::size_t>(e)];
+    };
+    bool stellvertreter = false;
+    for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
+        if (const DirGlied1* b = voraus(j + satzVoraus)) __builtin_prefetch(b);
+        if (const DirGlied1* b = voraus(j + textVoraus); b && b->Textlaenge > 0)
+            __builtin_prefetch(Buchungsspeicher.Texte.Zeiger(b->Textstelle()));
+        if (alt.Marke(j) == 0) continue;
+        const std::int64_t e = alt.Eintrag(j);
+        if (e < 0) {
+            stellvertreter = true;
+            continue;
+        }
+        const std::uint32_t h = BuchungsschluesselHash(SchluesselVon(liste[static_cast<std::size_t>(e)]));
+        hinein(h, e);
+    }
+    if (stellvertreter) {
+        // the slots that stand for keys of the overflow table: one for each of its keys
+        // of this day, found through their records; wide slots take the record itself
+        // (its entry in the overflow table is no longer asked for)
+        for (std::uint32_t j = 0; j < ueberlauf_.Groesse; ++j) {
+            if (ueberlauf_.Marke(j) == 0) continue;
+            const std::int64_t e = ueberlauf_.Eintrag(j);
+            const tBuchungsschluessel s = SchluesselVon(liste[static_cast<std::size_t>(e)]);
+            if (&TabelleVon(s.Datum) != &t) continue;
+            const std::uint32_t h = BuchungsschluesselHash(s);
+            hinein(h, t.Breit ? e : -1);
+        }
+    }
+    TabelleFreigeben(alt);
+}
+
+void tBuchungsindex::TabelleFreigeben(const tTabelle& t) {
+    // A table of a block of its own (one as large as a block or larger) goes back at
+    // once: the tables a day left behind as it grew doubled the memory of a large day.
+    // Smaller ones share their block with others and stay until Leeren.
+    const std::size_t bytes = Tabellenbytes(t);
+    if (bytes < WeitererBlock) return;
+    for (auto b = bloecke_.begin(); b != bloecke_.end(); ++b) {
+        if (b->get() == t.Plaetze && b->get_deleter().Groesse == bytes) {
+            bloecke_.erase(b);
+            return;
+        }
+    }
+}
+
+const tBuchungsindex::tTabelle* tBuchungsindex::TabelleVon(tDatumscode d) const {
+    const std::int64_t tag = static_cast<std::int64_t>(d) - basis_;
+    if (tage_ && tag >= 0 && tag < 2 * Fensterhaelfte) return &tage_[static_cast<std::size_t>(tag)];
+    return &rest_;
+}
+
+tBuchungsindex::tTabelle& tBuchungsindex::TabelleVon(tDatumscode d) {
+    // the window is laid around the first valid date (0 is the code of none)
+    if (!tage_ && d > 0) {
+        // an aggregate of zeros is an empty table
+        tage_.reset(static_cast<tTabelle*>(std::calloc(2 * Fensterhaelfte, sizeof(tTabelle))));
+        if (!tage_) throw std::bad_alloc();
+        basis_ = static_cast<std::int64_t>(d) - Fensterhaelfte;
+    }
+    return *const_cast<tTabelle*>(std::as_const(*this).TabelleVon(d));
+}
+
+std::int32_t tBuchungsindex::Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste,
+                                    tFundstelle& f) const {
+    f = {};
+    const tTabelle* t = TabelleVon(s.Datum);
+    if (t->Groesse == 0) return -1;
+    f.Tabelle = t;
+    f.Hash = BuchungsschluesselHash(s);
+    f.Platz = Platz(*t, s, f.Hash, liste);
+    if (t->Marke(f.Platz) == 0) return -1;
+    const std::int64_t e = t->Eintrag(f.Platz);
+    return static_cast<std::int32_t>(e >= 0 ? e : UeberlaufFinden(s, f.Hash, liste));
+}
+
+void tBuchungsindex::Einfuegen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
+                               tBlockliste<DirGlied1>& liste) {
+    tTabelle& t = TabelleVon(s.Datum);
+    const std::uint32_t h = f.Tabelle ? f.Hash : BuchungsschluesselHash(s);
+    std::uint32_t platz = 0;
+    if (t.Groesse == 0) {
+        // a day has about as many bookings as the day begun before it: its table
+        // starts four fifths full at that count instead of growing to it
+        std::uint32_t groesse = GroesseAnfang;
+        if (letzte_)
+            groesse = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(
+                                                    std::min<std::size_t>(letzte_->Anzahl, GroesseHoechstens) * 5 / 4 + 1),
+                                                GroesseAnfang, GroesseHoechstens);
+        Anlegen(t, groesse);
+        t.Basis = static_cast<std::uint32_t>(index);
+        letzte_ = &t;
+        platz = Platz(t, s, h, liste);
+    } else if (f.Tabelle == &t && t.Marke(f.Platz) != 0) {
+        platz = f.Platz;
+    } else if (static_cast<std::uint64_t>(t.Anzahl + 1) * 8 > static_cast<std::uint64_t>(t.Groesse) * 7) {
+        Wachsen(t, liste);
+        platz = Platz(t, s, h, liste);
+    } else {
+        platz = f.Tabelle == &t ? f.Platz : Platz(t, s, h, liste);
+    }
+    if (t.Marke(platz) == 0) {
+        t.MarkeSetzen(platz, t.MarkeVon(h));
+        ++t.Anzahl;
+        ++anzahl_;
+        SlotSetzen(t, platz, true, s, h, index, liste);
+        return;
+    }
+    // the slot keeps its record; the new one follows the key's last
+    const std::int64_t e = t.Eintrag(platz);
+    const auto erster = static_cast<std::int32_t>(e >= 0 ? e : UeberlaufFinden(s, h, liste));
+    std::int32_t letzter = enden_.Lesen(erster);
+    if (letzter < 0) letzter = erster;
+    for (std::int32_t n = nachfolger_.Lesen(letzter); n >= 0; n = nachfolger_.Lesen(letzter)) letzter = n;
+    nachfolger_.Setzen(letzter, index);
+    enden_.Setzen(erster, index);
+}
+
+void tBuchungsindex::Weitersetzen(const tBuchungsschluessel& s, const tFundstelle& f, std::int32_t index,
+                                  const tBlockliste<DirGlied1>& liste) {
+    tTabelle& t = TabelleVon(s.Datum);
+    const bool gefunden = f.Tabelle == &t && t.Marke(f.Platz) != 0;
+    const std::uint32_t h = gefunden ? f.Hash : BuchungsschluesselHash(s);
+    const std::uint32_t platz = gefunden ? f.Platz : Platz(t, s, h, liste);
+    if (t.Groesse == 0 || t.Marke(platz) == 0) return;  // not a key of the index
+    SlotSetzen(t, platz, false, s, h, index, liste);
+}
+
+void tBuchungsindex::Leeren() {
+    tage_.reset();
+    rest_ = tTabelle{};
+    ueberlauf_ = tTabelle{};
+    basis_ = 0;
+    letzte_ = nullptr;
+    anzahl_ = 0;
+    voraus_.Verwerfen(false);
+    bloecke_.clear();
+    bloecke_.shrink_to_fit();
+    frei_ = nullptr;
+    restBytes_ = 0;
+    nachfolger_.Leeren();
+    enden_.Leeren();
+}
+
+void tBuchungsindex::tVerweise::Setzen(std::int32_t index, std::int32_t wert) {
+    if ((anzahl_ + 1) * 2 > glieder_.size()) {
+        std::vector<tGlied> alt = std::move(glieder_);
+        const std::size_t groesse = std::max<std::size_t>(64, alt.size() * 2);
+        glieder_.assign(groesse, tGlied{});
+        verschiebung_ = 64 - std::countr_zero(groesse);
+        anzahl_ = 0;
+        for (const tGlied& g : alt)
+            if (g.Index >= 0) Setzen(g.Index, g.Wert);
+    }
+    std::size_t i = Platz(index);
+    while (glieder_[i].Index >= 0 && glieder_[i].Index != index) i = (i + 1) & (glieder_.size() - 1);
+    if (glieder_[i].Index < 0) ++anzahl_;
+    glieder_[i] = {index, wert};
+}
+
+}  // namespace km

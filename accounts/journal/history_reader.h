@@ -1,0 +1,40 @@
+// The highest running numbers the booking history has given out, read beside the
+// processing thread while the previous journal and the booking files are read.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace km {
+
+using tHoechsteNummern = std::array<std::int32_t, 4>;
+
+// The history's running numbers, read on a thread of their own while the previous
+// journal and the booking files are read: on the processing thread they came after
+// both, where new bookings need numbers, and took some twenty to forty milliseconds of
+// a rerun of a year of a million bookings. Where no thread can be made, they are read
+// when needed.
+// The history does not change before the new one is written: the run holds the year's
+// lock, and the journal's commit is finished before.
+class tHistorienleser {
+  public:
+    tHistorienleser();
+    tHistorienleser(const tHistorienleser&) = delete;
+    tHistorienleser& operator=(const tHistorienleser&) = delete;
+    ~tHistorienleser();
+    // Raises the store's highest running numbers to those of the history.
+    void Uebernehmen();
+
+  private:
+    std::string name_;
+    std::string puffer_;
+    std::atomic<bool> aufhoeren_{false};
+    bool gelesen_ = false;
+    tHoechsteNummern ergebnis_{};
+    std::thread faden_;
+};
+
+}  // namespace km

@@ -1,0 +1,293 @@
+#include "accounts/journal/journal_store.h"
+
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "accounts/journal/journal_format.h"
+#include "accounts/journal/journal_order.h"
+#include "accounts/journal/journal_store_internal.h"
+#include "accounts/year/periods.h"
+#include "base/files/input_files.h"
+#include "base/frontend.h"
+#include "base/logic/thread_policy.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/cp1252_literal.h"
+#include "base/text/text_basics.h"
+
+namespace km {
+
+namespace {
+
+// Copies the existing history in front of what this run adds.
+bool HistorieKopieren(tAtomareDatei& datei, const std::string& utf8Quelle) {
+    std::FILE* ein = std::fopen(utf8Quelle.c_str(), "rbe");
+    if (!ein) return false;
+    char puffer[65536];
+    std::size_t n;
+    while ((n = std::fread(puffer, 1, sizeof puffer, ein)) > 0) datei.Schreiben(std::string_view(puffer, n));
+    const bool ok = !std::ferror(ein);
+    std::fclose(ein);
+    return ok;
+}
+
+}  // namespace
+
+tHistorienangaben HistorienangabenHolen() {
+    return {HistorieZielname(), JetztLesen()};
+}
+
+namespace {
+
+// Opens the history, writes header and separator in front of the lines of this run.
+bool HistorieOeffnen(tAtomareDatei& datei, const tHistorienangaben& angaben, tMeldungen& melden) {
+    const std::string& ziel = angaben.Ziel;
+    const std::string utf8 = DateinameWieAufPlatteUtf8(ziel);
+    const tZeitpunkt& jetzt = angaben.Jetzt;
+    struct stat st {};
+    const bool vorhanden = ::stat(utf8.c_str(), &st) == 0;
+    bool heute = false;
+    if (vorhanden) {
+        std::tm tm{};
+        std::time_t t = st.st_mtime;
+        if (::localtime_r(&t, &tm)) {
+            heute = tm.tm_year + 1900 == jetzt.Jahr && tm.tm_mon + 1 == jetzt.Monat && tm.tm_mday == jetzt.Tag;
+        }
+    }
+    if (!ErsatzdateiOeffnen(datei, ziel) || (vorhanden && !HistorieKopieren(datei, utf8))) {
+        datei.Verwerfen();
+        melden("Ausgabedatei " + ziel + " kann nicht angelegt werden. Abbruch.", true);
+        return false;
+    }
+    if (!vorhanden) {
+        JournalzeileSchreiben(datei, "Datei " + BuchhistDateiname() +
+                                         std::string(": Historie der Buchungssätze des Jahres "_cp) +
+                                         Zeitraeume.BuchungsjahrText + ", Programm " +
+                                         (Bildschirm ? Bildschirm->AneZiffer : std::string()));
+        JournalzeileSchreiben(datei, "+! bedeutet ein neu eingegebener Buchungssatz");
+        JournalzeileSchreiben(datei, std::string("-! bedeutet ein gelöschter Buchungsatz"_cp));
+    }
+    const std::string uhrzeit = Zweistellig(jetzt.Stunde) + ":" + Zweistellig(jetzt.Minute);
+    if (!vorhanden || !heute) {
+        JournalzeileSchreiben(datei, "===== " + Zweistellig(jetzt.Tag) + "." + Zweistellig(jetzt.Monat) + "." +
+                                         std::to_string(jetzt.Jahr) + " == " + uhrzeit + " " +
+                                         std::string(64, '='));
+    } else {
+        JournalzeileSchreiben(datei, "----- " + uhrzeit + " " + std::string(78, '-'));
+    }
+    return true;
+}
+
+using tHistorienkoepfe = std::array<tReihenfolge::const_iterator, 4>;
+
+// Goes `anzahl` steps through the four class orders merged into one, from `pos` on (the
+// smallest date among the heads; equal dates in class order), and hands `f` each
+// booking and its class; `pos` is left after the last one. Fewer steps at the end.
+template <class F>
+std::size_t HistorieMischen(tHistorienkoepfe& pos, const std::array<tReihenfolge, 4>& folgen, std::size_t anzahl,
+                            F&& f) {
+    std::size_t schritte = 0;
+    for (; schritte < anzahl; ++schritte) {
+        int beste = -1;
+        tDatumscode datum = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (pos[k] == folgen[k].end()) continue;
+            const tDatumscode d = Buchungsspeicher.Klassenlisten[k][*pos[k]].Datum;
+            if (beste < 0 || d < datum) {
+                beste = k;
+                datum = d;
+            }
+        }
+        if (beste < 0) break;
+        f(Buchungsspeicher.Klassenlisten[beste][*pos[beste]], beste);
+        ++pos[beste];
+    }
+    return schritte;
+}
+
+// The history lines of `anzahl` merged places from `pos` on, as the file takes them,
+// appended to `ziel`; a confirmed booking has none. As HistorieMischen, the places gone
+// through, and `pos` after them.
+std::size_t HistorienblockSetzen(tHistorienkoepfe& pos, const std::array<tReihenfolge, 4>& folgen,
+                                 std::size_t anzahl, std::string& ziel) {
+    return HistorieMischen(pos, folgen, anzahl, [&ziel](const DirGlied1& b, int k) {
+        if (b.Zustand == ZustandBestaetigt) return;
+        const std::size_t anfang = ziel.size();
+        HistorienzeileAnhaengen(ziel, b, AlleKlassen[k], b.Zustand == ZustandNeu);
+        if (Daten2.WinTrotzdemIBM)
+            for (std::size_t i = anfang; i < ziel.size(); ++i)
+                ziel[i] = static_cast<char>(Eingabe.AusgabeTabelle[static_cast<unsigned char>(ziel[i])]);
+        ziel += "\r\n";
+    });
+}
+
+// The history of a first run holds every booking of the year, and its lines, set on
+// one thread, were the last of the files to be done while the four journal files were
+// each written on a thread of their own: helpers set blocks of merged places side by
+// side, and the history's own thread writes them in their order. A block's place in
+// the merge is found by going through it without setting a line, which costs little
+// beside the lines; the blocks waiting to be written are few, so the memory stays
+// that of a buffer or two.
+class tHistoriensetzer {
+  public:
+    // Places merged in one block: some 80 kilobytes of lines.
+    static constexpr std::size_t Blockplaetze = 1024;
+
+    tHistoriensetzer(const std::array<tReihenfolge, 4>& folgen, unsigned helfer)
+        : folgen_(folgen), plaetze_(std::size_t{helfer} + 2) {
+        for (int k = 0; k < 4; ++k) gang_[k] = folgen[k].begin();
+        helfer_.reserve(helfer);
+        try {
+            for (unsigned i = 0; i < helfer; ++i) helfer_.emplace_back([this] { Helfen(); });
+        } catch (const std::system_error&) {
+            // as many helpers as the system gave; with none the blocks are set here
+        }
+    }
+    ~tHistoriensetzer() {
+        {
+            std::lock_guard<std::mutex> sperre(m_);
+            halt_ = true;
+        }
+        auftrag_.notify_all();
+        for (std::thread& t : helfer_) t.join();
+    }
+    tHistoriensetzer(const tHistoriensetzer&) = delete;
+    tHistoriensetzer& operator=(const tHistoriensetzer&) = delete;
+
+    // The next block's lines in order into `ziel` (emptied first); false after the last.
+    bool Naechster(std::string& ziel) {
+        ziel.clear();
+        if (helfer_.empty()) return HistorienblockSetzen(gang_, folgen_, Blockplaetze, ziel) > 0;
+        // every free place gets the next block; a free place is this thread's alone
+        while (!durch_ && vergeben_ - geschrieben_ < plaetze_.size()) {
+            tPlatz& p = plaetze_[vergeben_ % plaetze_.size()];
+            p.Anfang = gang_;
+            p.Anzahl = HistorieMischen(gang_, folgen_, Blockplaetze, [](const DirGlied1&, int) {});
+            if (p.Anzahl == 0) {
+                durch_ = true;
+                break;
+            }
+            {
+                std::lock_guard<std::mutex> sperre(m_);
+                p.Zustand = tPlatz::tZustand::Offen;
+                ++vergeben_;
+            }
+            auftrag_.notify_one();
+        }
+        if (geschrieben_ == vergeben_) return false;
+        tPlatz& p = plaetze_[geschrieben_ % plaetze_.size()];
+        std::unique_lock<std::mutex> sperre(m_);
+        fertig_.wait(sperre, [&p] { return p.Zustand == tPlatz::tZustand::Fertig; });
+        if (p.Fehler) std::rethrow_exception(p.Fehler);
+        ziel.swap(p.Text);
+        p.Zustand = tPlatz::tZustand::Frei;
+        ++geschrieben_;
+        return true;
+    }
+
+  private:
+    struct tPlatz {
+        enum class tZustand : std::uint8_t { Frei, Offen, InArbeit, Fertig };
+        tZustand Zustand = tZustand::Frei;
+        tHistorienkoepfe Anfang;
+        std::size_t Anzahl = 0;
+        std::string Text;
+        std::exception_ptr Fehler;
+    };
+
+    void Helfen() {
+        const tFadenzaehlung zaehlung(tFadenart::Historienhelfer);
+        std::string text;
+        for (;;) {
+            tPlatz* p = nullptr;
+            {
+                std::unique_lock<std::mutex> sperre(m_);
+                // the earliest block waiting: the writer waits for it first
+                auftrag_.wait(sperre, [&] {
+                    if (halt_) return true;
+                    for (std::size_t n = geschrieben_; n < vergeben_; ++n)
+                        if (plaetze_[n % plaetze_.size()].Zustand == tPlatz::tZustand::Offen) {
+                            p = &plaetze_[n % plaetze_.size()];
+                            return true;
+                        }
+                    return false;
+                });
+                if (halt_) return;
+                p->Zustand = tPlatz::tZustand::InArbeit;
+                text.swap(p->Text);
+            }
+            text.clear();
+            std::exception_ptr fehler;
+            try {
+                tHistorienkoepfe pos = p->Anfang;
+                HistorienblockSetzen(pos, folgen_, p->Anzahl, text);
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> sperre(m_);
+                p->Text.swap(text);
+                p->Fehler = fehler;
+                p->Zustand = tPlatz::tZustand::Fertig;
+            }
+            fertig_.notify_one();
+        }
+    }
+
+    const std::array<tReihenfolge, 4>& folgen_;
+    tHistorienkoepfe gang_;  // where the next block begins (the writer's thread only)
+    std::vector<tPlatz> plaetze_;
+    std::vector<std::thread> helfer_;
+    std::mutex m_;
+    std::condition_variable auftrag_, fertig_;
+    std::size_t vergeben_ = 0, geschrieben_ = 0;
+    bool durch_ = false;
+    bool halt_ = false;
+};
+
+// Helpers that set the history's blocks: half the processors (the four journal files
+// are written beside them), none with one or two.
+unsigned Historienhelfer() {
+    return Historienhelferzahl();
+}
+
+}  // namespace
+
+bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet, const std::array<tReihenfolge, 4>& folgen,
+                     const tHistorienangaben& angaben, tMeldungen& melden) {
+    geoeffnet = false;
+    std::size_t plaetze = 0;
+    for (const tReihenfolge& f : folgen) plaetze += f.size();
+    tHistoriensetzer setzer(folgen, plaetze > tHistoriensetzer::Blockplaetze ? Historienhelfer() : 0);
+    std::string block;
+    while (setzer.Naechster(block)) {
+        if (block.empty()) continue;
+        if (!geoeffnet) {
+            if (!HistorieOeffnen(datei, angaben, melden)) return false;
+            geoeffnet = true;
+        }
+        datei.Schreiben(block);
+    }
+    return true;
+}
+
+bool HistorieSchreiben() {
+    tAtomareDatei datei;
+    bool geoeffnet = false;
+    tMeldungen melden;
+    if (!HistorieInDatei(datei, geoeffnet, AlleReihenfolgen(), HistorienangabenHolen(), melden)) return false;
+    if (!geoeffnet) return true;
+    if (!datei.Fertigstellen()) {
+        ZeileMelden("Ausgabedatei " + HistorieZielname() + " konnte nicht geschrieben werden", true);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace km

@@ -1,0 +1,200 @@
+#include "accounts/journal/journal_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "accounts/journal/journal_lines.h"
+#include "base/settings/firm_settings.h"
+#include "base/text/amounts.h"
+#include "base/text/date_codes.h"
+
+namespace km {
+
+std::size_t JournalBetragsbreite() {
+    // a wider column (the setting is a byte) would push the line past what the
+    // reader accepts, and the next run would fail on its own journal
+    constexpr std::size_t grenze = 100;
+    return std::min<std::size_t>(Daten.DMStellen, grenze);
+}
+
+std::size_t MaxBuchungstextlaenge() {
+    // date and blank 9, "(" + up to 10 digits + ") " 13, blank + debit:credit + blank +
+    // letters 25, a blank before the amount, the amount as wide as the largest cent
+    // count prints ("-92.233.720.368.547.758,07")
+    const int betragsbreite = std::max<int>(JournalBetragsbreite(), 26);
+    const int rest = static_cast<int>(MaxZeilenlaenge) - 9 - 13 - 25 - 1 - betragsbreite;
+    return static_cast<std::size_t>(std::max(rest, 0));
+}
+
+namespace {
+
+// The amount as JournalbetragFormatieren prints it, without the padding; no text is
+// allocated.
+std::string_view JournalbetragZiffern(std::int64_t cent, char (&puffer)[48]) {
+    return {puffer, FestkommaSchreiben(puffer, cent, 2, ',', '.')};
+}
+
+// A journal or history line built in a buffer of its own and appended to its text in
+// one go: a million lines of a dozen small appends each, every one checking the
+// text's room, cost the writer of the history more than half of its time.
+class tZeilenbau {
+  public:
+    // `laenge`: at most this many characters go into the line
+    explicit tZeilenbau(std::size_t laenge) {
+        if (laenge > sizeof eigen_) {
+            gross_ = std::make_unique_for_overwrite<char[]>(laenge);
+            anfang_ = gross_.get();
+        }
+        p_ = anfang_;
+    }
+    tZeilenbau(const tZeilenbau&) = delete;
+    tZeilenbau& operator=(const tZeilenbau&) = delete;
+
+    void Text(std::string_view t) {
+        if (t.empty()) return;  // an empty view may have no address
+        std::memcpy(p_, t.data(), t.size());
+        p_ += t.size();
+    }
+    void Zeichen(char c) { *p_++ = c; }
+    void Leerzeichen(std::size_t n) {
+        std::memset(p_, ' ', n);
+        p_ += n;
+    }
+    // Fills the line from `ab` (a length of it) with blanks up to `laenge` characters.
+    void Auffuellen(std::size_t ab, std::size_t laenge) {
+        if (Laenge() - ab < laenge) Leerzeichen(laenge - (Laenge() - ab));
+    }
+    void Zahl(std::int32_t zahl, std::size_t mindestbreite) {
+        char puffer[16];
+        const auto [ende, ec] = std::to_chars(puffer, puffer + sizeof puffer, zahl);
+        const auto laenge = static_cast<std::size_t>(ende - puffer);
+        if (laenge < mindestbreite) Leerzeichen(mindestbreite - laenge);
+        Text({puffer, laenge});
+    }
+    void Datum(tDatumscode datum) {
+        // The date text of the line built last: the lines go out in date order, so
+        // most lines take it from here instead of building it anew. One for each
+        // thread, since the journal files and the history are formatted side by side.
+        thread_local std::int64_t zeilendatum = std::numeric_limits<std::int64_t>::min();  // none yet
+        thread_local std::string zeilendatumstext;
+        if (zeilendatum != datum) {
+            zeilendatumstext = DatumZuTTMMJJ(datum);
+            zeilendatum = datum;
+        }
+        Text(zeilendatumstext);
+    }
+    std::size_t Laenge() const { return static_cast<std::size_t>(p_ - anfang_); }
+    char Letztes() const { return p_[-1]; }
+    void AnhaengenAn(std::string& s) const { s.append(anfang_, Laenge()); }
+
+  private:
+    char eigen_[512];
+    std::unique_ptr<char[]> gross_;
+    char* anfang_ = eigen_;
+    char* p_;
+};
+
+// The account as a line shows it: its number, or its letter where it has one and the
+// firm does not put numbers first; nothing for no account.
+std::string_view KontoText(std::int32_t konto, char& buchstabe) {
+    if (!KontoindexGueltig(konto)) return {};
+    const std::uint8_t b = Konten.Buchstaben[konto];
+    if (b == 0 || (Konten.VorrangNummer && !Konten.Nummern[konto].empty())) return Konten.Nummern[konto];
+    buchstabe = static_cast<char>(b);
+    return {&buchstabe, 1};
+}
+
+// What a line holds at most besides the booking's text, its accounts, its letters and
+// its amount column: date, number, brackets, blanks and the padding up to the
+// accounts' column.
+constexpr std::size_t ZeilenrahmenLaenge = 160;
+
+}  // namespace
+
+std::string JournalbetragFormatieren(double betrag) {
+    char puffer[48];
+    const std::string_view ziffern = JournalbetragZiffern(BetragInCent(betrag), puffer);
+    const std::size_t breite = JournalBetragsbreite();
+    std::string s;
+    if (ziffern.size() < breite) s.append(breite - ziffern.size(), ' ');
+    s += ziffern;
+    return s;
+}
+
+void JournalzeileAnhaengen(std::string& s, const DirGlied1& b) {
+    char sollBuchstabe, habenBuchstabe;
+    const std::string_view soll = KontoText(b.Soll, sollBuchstabe), haben = KontoText(b.Haben, habenBuchstabe);
+    const std::string_view text = b.Text(), buchstaben = b.Kennbuchstaben();
+    char puffer[48];
+    const std::string_view ziffern = JournalbetragZiffern(b.Cent, puffer);
+    const std::size_t breite = JournalBetragsbreite();
+    tZeilenbau z(ZeilenrahmenLaenge + text.size() + soll.size() + haben.size() + buchstaben.size() + 8 +
+                 std::max(breite, ziffern.size()));
+    z.Datum(b.Datum);
+    z.Text(" (");
+    z.Zahl(b.Laufnummer, 2);
+    z.Text(") ");
+    z.Text(text);
+    if (soll.size() < 80) z.Auffuellen(0, 80 - soll.size());
+    z.Zeichen(' ');
+    z.Text(soll);
+    z.Zeichen(':');
+    const std::size_t rest = z.Laenge();
+    z.Text(haben);
+    z.Zeichen(' ');
+    z.Text(buchstaben);
+    z.Auffuellen(rest, 8);
+    const bool aufgefuellt = ziffern.size() < breite;
+    // an amount wider than its column must not run into the VAT letters
+    if (z.Letztes() != ' ' && !aufgefuellt) z.Zeichen(' ');
+    if (aufgefuellt) z.Leerzeichen(breite - ziffern.size());
+    z.Text(ziffern);
+    z.AnhaengenAn(s);
+}
+
+std::string JournalzeileBilden(const DirGlied1& b) {
+    std::string s;
+    JournalzeileAnhaengen(s, b);
+    return s;
+}
+
+void HistorienzeileAnhaengen(std::string& s, const DirGlied1& b, Buchungsarten k, bool neu) {
+    char sollBuchstabe, habenBuchstabe;
+    const std::string_view soll = KontoText(b.Soll, sollBuchstabe), haben = KontoText(b.Haben, habenBuchstabe);
+    const std::string_view text = b.Text(), buchstaben = b.Kennbuchstaben();
+    char puffer[48];
+    const std::string_view ziffern = JournalbetragZiffern(b.Cent, puffer);
+    const std::size_t breite = JournalBetragsbreite();
+    tZeilenbau z(ZeilenrahmenLaenge + text.size() + soll.size() + haben.size() + buchstaben.size() + 3 +
+                 std::max(breite, ziffern.size()));
+    z.Text(neu ? "+! " : "-! ");
+    z.Datum(b.Datum);
+    z.Text(" (");
+    z.Zeichen(Klassenbuchstabe(k));
+    z.Zahl(b.Laufnummer, 0);
+    z.Text(") ");
+    z.Text(text);
+    if (soll.size() < 70) z.Auffuellen(0, 70 - soll.size());
+    z.Zeichen(' ');
+    z.Text(soll);
+    z.Zeichen(':');
+    z.Text(haben);
+    z.Zeichen(' ');
+    const std::size_t anfang = z.Laenge();
+    z.Text(buchstaben);
+    z.Auffuellen(anfang, 3);
+    if (ziffern.size() < breite) z.Leerzeichen(breite - ziffern.size());
+    z.Text(ziffern);
+    z.AnhaengenAn(s);
+}
+
+std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu) {
+    std::string s;
+    HistorienzeileAnhaengen(s, b, k, neu);
+    return s;
+}
+
+}  // namespace km
