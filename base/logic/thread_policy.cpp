@@ -70,6 +70,7 @@ unsigned Ermitteln() {
 
 std::array<std::atomic<int>, static_cast<std::size_t>(tFadenart::Anzahl)> Laufend{};
 std::array<std::atomic<int>, static_cast<std::size_t>(tFadenart::Anzahl)> Hoechststand{};
+std::array<std::atomic<int>, static_cast<std::size_t>(tFadenart::Anzahl)> Gestartet{};
 
 }  // namespace
 
@@ -193,6 +194,7 @@ bool KurzBeobachten() {
 
 tFadenzaehlung::tFadenzaehlung(tFadenart art) : art_(art) {
     const auto i = static_cast<std::size_t>(art);
+    Gestartet[i].fetch_add(1);
     const int jetzt = Laufend[i].fetch_add(1) + 1;
     int bisher = Hoechststand[i].load();
     while (jetzt > bisher && !Hoechststand[i].compare_exchange_weak(bisher, jetzt)) {
@@ -207,8 +209,15 @@ int FadenHoechststand(tFadenart art) {
     return Hoechststand[static_cast<std::size_t>(art)].load();
 }
 
+int FadenGestartet(tFadenart art) {
+    return Gestartet[static_cast<std::size_t>(art)].load();
+}
+
 void FadenHoechststaendeZuruecksetzen() {
-    for (std::size_t i = 0; i < Hoechststand.size(); ++i) Hoechststand[i].store(Laufend[i].load());
+    for (std::size_t i = 0; i < Hoechststand.size(); ++i) {
+        Hoechststand[i].store(Laufend[i].load());
+        Gestartet[i].store(0);
+    }
 }
 
 }  // namespace km

@@ -78,6 +78,9 @@ class tFadenzaehlung {
 };
 // The most threads of the kind alive at once since the last reset.
 int FadenHoechststand(tFadenart art);
+// The threads of the kind begun since the last reset, alive at once or one after the
+// other: on a loaded machine one worker may end before the next one is scheduled.
+int FadenGestartet(tFadenart art);
 void FadenHoechststaendeZuruecksetzen();
 
 }  // namespace km

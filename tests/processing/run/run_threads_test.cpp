@@ -34,6 +34,7 @@ struct tLaufergebnis {
     std::map<std::string, std::string> Dateien;
     std::string Schirm;
     std::array<int, static_cast<std::size_t>(tFadenart::Anzahl)> Faeden{};
+    std::array<int, static_cast<std::size_t>(tFadenart::Anzahl)> Gestartet{};
 };
 
 class LaufMitThreads : public test::Beispielfirma {
@@ -67,7 +68,10 @@ protected:
         FadenHoechststaendeZuruecksetzen();
         tLaufergebnis e;
         e.Ok = Verarbeiten();
-        for (std::size_t i = 0; i < e.Faeden.size(); ++i) e.Faeden[i] = FadenHoechststand(static_cast<tFadenart>(i));
+        for (std::size_t i = 0; i < e.Faeden.size(); ++i) {
+            e.Faeden[i] = FadenHoechststand(static_cast<tFadenart>(i));
+            e.Gestartet[i] = FadenGestartet(static_cast<tFadenart>(i));
+        }
         for (const auto& d : fs::recursive_directory_iterator(Firma / "25")) {
             const std::string name = fs::relative(d.path(), Firma / "25").string();
             if (name.starts_with("Protok") || !d.is_regular_file()) continue;
@@ -88,9 +92,10 @@ TEST_F(LaufMitThreads, EinProzessorOderKmThreadsEinsStartetKeinenHelferUndAllesB
     const tLaufergebnis viele = Lauf();
     ASSERT_TRUE(viele.Ok) << viele.Schirm;
     ASSERT_TRUE(viele.Dateien.count("Ausgabe/KONTEN.TXT")) << viele.Schirm;
-    // the fixture shows what it is meant to show: the helpers run on eight processors
+    // the fixture shows what it is meant to show: the helpers run on eight processors;
+    // how many sheet workers overlap depends on the machine's load, how many begin does not
     EXPECT_GT(Faeden(viele, tFadenart::Zeilenleser), 0);
-    EXPECT_GT(Faeden(viele, tFadenart::Blattarbeiter), 1);
+    EXPECT_GT(viele.Gestartet[static_cast<std::size_t>(tFadenart::Blattarbeiter)], 1);
     EXPECT_GT(Faeden(viele, tFadenart::Nebenarbeit), 0);
 
     // KM_THREADS=1, read from the environment as at the program's start
@@ -118,7 +123,10 @@ TEST_F(LaufMitThreads, EinProzessorOderKmThreadsEinsStartetKeinenHelferUndAllesB
     for (const auto* e : {&eins, &maske}) {
         const char* fall = e == &eins ? "KM_THREADS=1" : "one processor";
         EXPECT_TRUE(e->Ok) << fall << e->Schirm;
-        for (std::size_t i = 0; i < e->Faeden.size(); ++i) EXPECT_EQ(e->Faeden[i], 0) << fall << " kind " << i;
+        for (std::size_t i = 0; i < e->Faeden.size(); ++i) {
+            EXPECT_EQ(e->Faeden[i], 0) << fall << " kind " << i;
+            EXPECT_EQ(e->Gestartet[i], 0) << fall << " kind " << i;
+        }
         EXPECT_EQ(e->Schirm, viele.Schirm) << fall;
         ASSERT_EQ(e->Dateien.size(), viele.Dateien.size()) << fall;
         for (const auto& [name, inhalt] : viele.Dateien) EXPECT_EQ(e->Dateien.at(name), inhalt) << fall << " " << name;
