@@ -49,16 +49,7 @@ class tQtNativ : public tNativ {
                 flaeche_ = new tQtFlaeche(&element, eltern);
                 widget_ = flaeche_;
                 break;
-            case tElementart::Formular: {
-                auto* fenster = new tQtFenster(static_cast<tFormular*>(&element), eltern);
-                fenster_ = fenster;
-                flaeche_ = fenster->Innen;
-                widget_ = fenster;
-                // Files dropped anywhere on the window reach the form (the controls on it
-                // take no drops, so the drop travels up to the client area).
-                flaeche_->setAcceptDrops(static_cast<tFormular&>(element).DateienAnnehmen);
-                break;
-            }
+            case tElementart::Formular: FensterAnlegen(element, eltern); break;
             case tElementart::Label: widget_ = new QLabel(eltern); break;
             case tElementart::Button:
             case tElementart::BitBtn: {
@@ -67,99 +58,11 @@ class tQtNativ : public tNativ {
                 widget_ = b;
                 break;
             }
-            case tElementart::Edit: {
-                auto* e = new QLineEdit(eltern);
-                e->installEventFilter(new tKlickfilter(element, e));
-                e->installEventFilter(new tTextanfangFilter(e));
-                QObject::connect(e, &QLineEdit::textEdited, [this](const QString& t) {
-                    static_cast<tEdit&>(element_).TextVomBenutzer(S(t));
-                });
-                widget_ = e;
-                break;
-            }
-            case tElementart::Memo: {
-                auto* m = new tQtMemo(eltern);
-                // Tab moves on to the next control instead of typing a tab character:
-                // no memo of the program wants tabs, and one that took them would trap
-                // the keyboard user.
-                m->setTabChangesFocus(true);
-                QObject::connect(m, &QPlainTextEdit::textChanged, [this, m] {
-                    if (!stumm_) static_cast<tMemo&>(element_).TextVomBenutzer(S(m->toPlainText()));
-                });
-                m->Klick = [this] { if (!stumm_) element_.BeiKlick(); };
-                m->Doppelklick = [this] { if (!stumm_) element_.BeiDoppelklick(); };
-                m->Fokus = [this] { if (!stumm_) element_.BeiFokusErhalt(); };
-                widget_ = m;
-                break;
-            }
-            case tElementart::ListBox: {
-                const bool checkliste = dynamic_cast<tCheckListBox*>(&element) != nullptr;
-                // a check list keeps Qt's first current line: the space bar then ticks it
-                tQtListe* liste = checkliste ? nullptr : new tQtListe(eltern);
-                if (liste) liste->Element = &static_cast<tListBox&>(element);
-                QListWidget* l = liste ? liste : new QListWidget(eltern);
-                QObject::connect(l, &QListWidget::currentRowChanged, [this, liste](int zeile) {
-                    if (stumm_ || (liste && liste->Fokuswechsel)) return;
-                    static_cast<tListenelement&>(element_).AuswahlVomBenutzer(zeile);
-                });
-                QObject::connect(l, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
-                    if (!stumm_) element_.BeiDoppelklick();
-                });
-                // A check list: the mouse and the space bar change a line's mark natively.
-                if (checkliste)
-                    QObject::connect(l, &QListWidget::itemChanged, [this, l](QListWidgetItem* eintrag) {
-                        if (stumm_) return;
-                        static_cast<tCheckListBox&>(element_).MarkierungVomBenutzer(
-                            l->row(eintrag), eintrag->checkState() == Qt::Checked);
-                    });
-                widget_ = l;
-                break;
-            }
-            case tElementart::ComboBox: {
-                auto* c = new tQtKombifeld(eltern);
-                c->installEventFilter(new tKlickfilter(element, c));
-                c->installEventFilter(new tTextanfangFilter(c));
-                c->Aufklappen = [this] {
-                    if (!stumm_) static_cast<tComboBox&>(element_).AufklappenVomBenutzer();
-                };
-                // The user's choice: a new entry, and also the entry chosen already (the
-                // box may show a typed text meanwhile). Qt reports a change of the index
-                // first and then the choice; one choice is reported once.
-                QObject::connect(c, &QComboBox::currentIndexChanged, [this](int i) {
-                    if (stumm_) return;
-                    gemeldeteWahl_ = i;
-                    QTimer::singleShot(0, widget_.data(), [this] { gemeldeteWahl_ = -2; });
-                    static_cast<tListenelement&>(element_).AuswahlVomBenutzer(i);
-                });
-                QObject::connect(c, &QComboBox::activated, [this](int i) {
-                    const bool gemeldet = gemeldeteWahl_ == i;
-                    gemeldeteWahl_ = -2;
-                    if (!stumm_ && !gemeldet) static_cast<tListenelement&>(element_).AuswahlVomBenutzer(i);
-                });
-                // The box's text is the control's caption, whoever set it; the program
-                // may have replaced what was reported, so the box is read again.
-                QObject::connect(c, &QComboBox::editTextChanged, [this, c](const QString&) {
-                    if (stumm_) return;
-                    stumm_ = true;
-                    element_.BeschriftungSetzen(S(c->currentText()));
-                    stumm_ = false;
-                });
-                widget_ = c;
-                break;
-            }
-            case tElementart::ScrollBar: {
-                auto* s = new tQtRollbalken(eltern);
-                // Qt's scroll bars take no focus; one that is a tab stop is set by keys.
-                s->setFocusPolicy(element_.TabStop ? Qt::StrongFocus : Qt::NoFocus);
-                QObject::connect(s, &QScrollBar::actionTriggered, [this, s](int aktion) { Rollen(s, aktion); });
-                QObject::connect(s, &QScrollBar::sliderReleased, [this, s] {
-                    auto& bar = static_cast<tScrollBar&>(element_);
-                    bar.BeiScroll(scPosition, s->sliderPosition());
-                    bar.BeiScroll(scEndScroll, bar.Position());
-                });
-                widget_ = s;
-                break;
-            }
+            case tElementart::Edit: EingabefeldAnlegen(element, eltern); break;
+            case tElementart::Memo: MemoAnlegen(eltern); break;
+            case tElementart::ListBox: ListeAnlegen(element, eltern); break;
+            case tElementart::ComboBox: KombifeldAnlegen(element, eltern); break;
+            case tElementart::ScrollBar: RollbalkenAnlegen(eltern); break;
             case tElementart::CheckBox: {
                 auto* c = new QCheckBox(eltern);
                 QObject::connect(c, &QCheckBox::clicked, [this] { element_.BeiKlick(); });
@@ -356,6 +259,109 @@ class tQtNativ : public tNativ {
         tSteuerelement* e = element_.Eltern();
         if (!e || !e->Nativ()) return nullptr;
         return static_cast<tQtNativ*>(e->Nativ())->Innenflaeche();
+    }
+
+    void FensterAnlegen(tSteuerelement& element, QWidget* eltern) {
+        auto* fenster = new tQtFenster(static_cast<tFormular*>(&element), eltern);
+        fenster_ = fenster;
+        flaeche_ = fenster->Innen;
+        widget_ = fenster;
+        // Files dropped anywhere on the window reach the form (the controls on it
+        // take no drops, so the drop travels up to the client area).
+        flaeche_->setAcceptDrops(static_cast<tFormular&>(element).DateienAnnehmen);
+    }
+
+    void EingabefeldAnlegen(tSteuerelement& element, QWidget* eltern) {
+        auto* e = new QLineEdit(eltern);
+        e->installEventFilter(new tKlickfilter(element, e));
+        e->installEventFilter(new tTextanfangFilter(e));
+        QObject::connect(e, &QLineEdit::textEdited, [this](const QString& t) {
+            static_cast<tEdit&>(element_).TextVomBenutzer(S(t));
+        });
+        widget_ = e;
+    }
+
+    void MemoAnlegen(QWidget* eltern) {
+        auto* m = new tQtMemo(eltern);
+        // Tab moves on to the next control instead of typing a tab character:
+        // no memo of the program wants tabs, and one that took them would trap
+        // the keyboard user.
+        m->setTabChangesFocus(true);
+        QObject::connect(m, &QPlainTextEdit::textChanged, [this, m] {
+            if (!stumm_) static_cast<tMemo&>(element_).TextVomBenutzer(S(m->toPlainText()));
+        });
+        m->Klick = [this] { if (!stumm_) element_.BeiKlick(); };
+        m->Doppelklick = [this] { if (!stumm_) element_.BeiDoppelklick(); };
+        m->Fokus = [this] { if (!stumm_) element_.BeiFokusErhalt(); };
+        widget_ = m;
+    }
+
+    void ListeAnlegen(tSteuerelement& element, QWidget* eltern) {
+        const bool checkliste = dynamic_cast<tCheckListBox*>(&element) != nullptr;
+        // a check list keeps Qt's first current line: the space bar then ticks it
+        tQtListe* liste = checkliste ? nullptr : new tQtListe(eltern);
+        if (liste) liste->Element = &static_cast<tListBox&>(element);
+        QListWidget* l = liste ? liste : new QListWidget(eltern);
+        QObject::connect(l, &QListWidget::currentRowChanged, [this, liste](int zeile) {
+            if (stumm_ || (liste && liste->Fokuswechsel)) return;
+            static_cast<tListenelement&>(element_).AuswahlVomBenutzer(zeile);
+        });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
+            if (!stumm_) element_.BeiDoppelklick();
+        });
+        // A check list: the mouse and the space bar change a line's mark natively.
+        if (checkliste)
+            QObject::connect(l, &QListWidget::itemChanged, [this, l](QListWidgetItem* eintrag) {
+                if (stumm_) return;
+                static_cast<tCheckListBox&>(element_).MarkierungVomBenutzer(
+                    l->row(eintrag), eintrag->checkState() == Qt::Checked);
+            });
+        widget_ = l;
+    }
+
+    void KombifeldAnlegen(tSteuerelement& element, QWidget* eltern) {
+        auto* c = new tQtKombifeld(eltern);
+        c->installEventFilter(new tKlickfilter(element, c));
+        c->installEventFilter(new tTextanfangFilter(c));
+        c->Aufklappen = [this] {
+            if (!stumm_) static_cast<tComboBox&>(element_).AufklappenVomBenutzer();
+        };
+        // The user's choice: a new entry, and also the entry chosen already (the
+        // box may show a typed text meanwhile). Qt reports a change of the index
+        // first and then the choice; one choice is reported once.
+        QObject::connect(c, &QComboBox::currentIndexChanged, [this](int i) {
+            if (stumm_) return;
+            gemeldeteWahl_ = i;
+            QTimer::singleShot(0, widget_.data(), [this] { gemeldeteWahl_ = -2; });
+            static_cast<tListenelement&>(element_).AuswahlVomBenutzer(i);
+        });
+        QObject::connect(c, &QComboBox::activated, [this](int i) {
+            const bool gemeldet = gemeldeteWahl_ == i;
+            gemeldeteWahl_ = -2;
+            if (!stumm_ && !gemeldet) static_cast<tListenelement&>(element_).AuswahlVomBenutzer(i);
+        });
+        // The box's text is the control's caption, whoever set it; the program
+        // may have replaced what was reported, so the box is read again.
+        QObject::connect(c, &QComboBox::editTextChanged, [this, c](const QString&) {
+            if (stumm_) return;
+            stumm_ = true;
+            element_.BeschriftungSetzen(S(c->currentText()));
+            stumm_ = false;
+        });
+        widget_ = c;
+    }
+
+    void RollbalkenAnlegen(QWidget* eltern) {
+        auto* s = new tQtRollbalken(eltern);
+        // Qt's scroll bars take no focus; one that is a tab stop is set by keys.
+        s->setFocusPolicy(element_.TabStop ? Qt::StrongFocus : Qt::NoFocus);
+        QObject::connect(s, &QScrollBar::actionTriggered, [this, s](int aktion) { Rollen(s, aktion); });
+        QObject::connect(s, &QScrollBar::sliderReleased, [this, s] {
+            auto& bar = static_cast<tScrollBar&>(element_);
+            bar.BeiScroll(scPosition, s->sliderPosition());
+            bar.BeiScroll(scEndScroll, bar.Position());
+        });
+        widget_ = s;
     }
 
     Qt::WindowFlags Fensterart() const {
