@@ -83,6 +83,13 @@ std::string Hinweiszeilen(std::initializer_list<const char*> zeilen) {
     return r;
 }
 
+// A control of the designed window placed and shown under its name.
+void Platzieren(tSteuerelement* c, const char* name, int x, int y, int b, int h) {
+    c->Name = name;
+    c->GrenzenSetzen(x, y, b, h);
+    c->Show();
+}
+
 }  // namespace
 
 tKamorHauptfenster::tKamorHauptfenster(tKomponente* besitzer, std::vector<std::string> argumente)
@@ -127,21 +134,32 @@ void tKamorHauptfenster::ControlsAnlegen() {
     ToolBar1->AusrichtungSetzen(tAusrichtung::alTop);
     ToolBar1->HoeheSetzen(200);
     ToolBar1->Show();
+    LeisteAnlegen();
+    ProtokollmemoAnlegen();
+    FundlisteAnlegen();
+    FehlermemoAnlegen();
+    Timer1 = new tVuvurTimer(this);
+    Timer1->Name = "Timer1";
+    Timer1->AktivSetzen(false);
+    Timer1->IntervallSetzen(500);
+    Timer1->OnTimer = [this](tVuvurTimer&) { Timer1OnTimer(); };
+    MenueAnlegen();
+    ControlsVerbinden();
+}
+
+// The strip above the progress memo: the lamp, the program chooser, the search
+// buttons, the switches and the if field.
+void tKamorHauptfenster::LeisteAnlegen() {
     GroupBox1 = Erzeugen<tLeiste>(ToolBar1);
     GroupBox1->Name = "GroupBox1";
     GroupBox1->ElternSetzen(ToolBar1);
     GroupBox1->AusrichtungSetzen(tAusrichtung::alTop);
     GroupBox1->HoeheSetzen(62);
     GroupBox1->Show();
-    auto platz = [](tSteuerelement* c, const char* name, int x, int y, int b, int h) {
-        c->Name = name;
-        c->GrenzenSetzen(x, y, b, h);
-        c->Show();
-    };
     Led1 = Erzeugen<tShape>(GroupBox1);
     Led1->ElternSetzen(GroupBox1);
     Led1->PinselfarbeSetzen(clGreen);
-    platz(Led1, "Led1", 6, 8, 15, 15);
+    Platzieren(Led1, "Led1", 6, 8, 15, 15);
     km::HinweisSetzen(*Led1, Hinweiszeilen({"Leuchtfarbe = Verarbeitung", "l\xE4uft. Gr\xFCn = bislang keine",
                                         "Fehler. Rot = Fehler sind", "vorhanden"}));
     const std::string programmhinweis =
@@ -154,17 +172,17 @@ void tKamorHauptfenster::ControlsAnlegen() {
     for (int i = 0; i < 3; ++i) {
         *knoepfe[i] = Erzeugen<tRadioButton>(GroupBox1);
         (*knoepfe[i])->ElternSetzen(GroupBox1);
-        platz(*knoepfe[i], knopfnamen[i], 28 + 36 * i, 6, 20, 20);
+        Platzieren(*knoepfe[i], knopfnamen[i], 28 + 36 * i, 6, 20, 20);
         km::HinweisSetzen(**knoepfe[i], programmhinweis);
         *marken[i] = Erzeugen<tLabel>(GroupBox1);
         (*marken[i])->ElternSetzen(GroupBox1);
         (*marken[i])->BeschriftungSetzen(std::to_string(i + 1));
-        platz(*marken[i], markennamen[i], 48 + 36 * i, 8, 12, 18);
+        Platzieren(*marken[i], markennamen[i], 48 + 36 * i, 8, 12, 18);
     }
     ProgrammlisteKnopf = Erzeugen<tButton>(GroupBox1);
     ProgrammlisteKnopf->ElternSetzen(GroupBox1);
     ProgrammlisteKnopf->BeschriftungSetzen("+");
-    platz(ProgrammlisteKnopf, "ProgrammlisteKnopf", 136, 5, 24, 24);
+    Platzieren(ProgrammlisteKnopf, "ProgrammlisteKnopf", 136, 5, 24, 24);
     ProgrammWahl = Erzeugen<tComboBox>(GroupBox1);
     ProgrammWahl->ElternSetzen(GroupBox1);
     ProgrammWahl->Name = "ProgrammWahl";
@@ -172,20 +190,20 @@ void tKamorHauptfenster::ControlsAnlegen() {
     ZeitraumBeschriftung = Erzeugen<tLabel>(GroupBox1);
     ZeitraumBeschriftung->ElternSetzen(GroupBox1);
     ZeitraumBeschriftung->BeschriftungSetzen("bis/ ZR");
-    platz(ZeitraumBeschriftung, "ZeitraumBeschriftung", 166, 9, 52, 18);
+    Platzieren(ZeitraumBeschriftung, "ZeitraumBeschriftung", 166, 9, 52, 18);
     ZeitraumWahl = Erzeugen<tComboBox>(GroupBox1);
     ZeitraumWahl->ElternSetzen(GroupBox1);
-    platz(ZeitraumWahl, "ZeitraumWahl", 220, 5, 110, 24);
+    Platzieren(ZeitraumWahl, "ZeitraumWahl", 220, 5, 110, 24);
     BitBtn1 = Erzeugen<tBitBtn>(GroupBox1);
     BitBtn1->ElternSetzen(GroupBox1);
     BitBtn1->BeschriftungSetzen("Buchung");
-    platz(BitBtn1, "BitBtn1", 336, 5, 84, 24);
+    Platzieren(BitBtn1, "BitBtn1", 336, 5, 84, 24);
     km::HinweisSetzen(*BitBtn1, Hinweiszeilen({"Dialogfenster Buchungssatz", "suchen (oder F3 dr\xFC" "cken)"}));
     BitBtn1->OnClick = [this](tSteuerelement&) { Posten(Botschaft::BuchungssatzSuchenDialog, 0); };
     BitBtn2 = Erzeugen<tBitBtn>(GroupBox1);
     BitBtn2->ElternSetzen(GroupBox1);
     BitBtn2->BeschriftungSetzen("Konto");
-    platz(BitBtn2, "BitBtn2", 424, 5, 70, 24);
+    Platzieren(BitBtn2, "BitBtn2", 424, 5, 70, 24);
     km::HinweisSetzen(*BitBtn2, Hinweiszeilen({"Dialogfenster Konto aufrufen", "(oder F4 dr\xFC" "cken)"}));
     BitBtn2->OnClick = [this](tSteuerelement&) { Posten(Botschaft::KontosuchenDialog, 0); };
     BitBtn3 = Erzeugen<tBitBtn>(GroupBox1);
@@ -202,17 +220,20 @@ void tKamorHauptfenster::ControlsAnlegen() {
         *kaesten[i] = Erzeugen<tCheckBox>(GroupBox1);
         (*kaesten[i])->ElternSetzen(GroupBox1);
         (*kaesten[i])->BeschriftungSetzen(kastentexte[i]);
-        platz(*kaesten[i], kastennamen[i], x, 34, kastenbreiten[i], 22);
+        Platzieren(*kaesten[i], kastennamen[i], x, 34, kastenbreiten[i], 22);
         x += kastenbreiten[i] + 4;
     }
     km::HinweisSetzen(*BubblehilfeKaestchen, Hinweiszeilen({"gelbe rechteckige", "Hinweisfenster anzeigen (oder", "F7 dr\xFC" "cken)"}));
     WennKnopf = Erzeugen<tButton>(GroupBox1);
     WennKnopf->ElternSetzen(GroupBox1);
     WennKnopf->BeschriftungSetzen("if");
-    platz(WennKnopf, "WennKnopf", x, 33, 30, 24);
+    Platzieren(WennKnopf, "WennKnopf", x, 33, 30, 24);
     WennFeld = Erzeugen<tEdit>(GroupBox1);
     WennFeld->ElternSetzen(GroupBox1);
-    platz(WennFeld, "WennFeld", x + 34, 33, 120, 24);
+    Platzieren(WennFeld, "WennFeld", x + 34, 33, 120, 24);
+}
+
+void tKamorHauptfenster::ProtokollmemoAnlegen() {
     Protokollmemo_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(ToolBar1);
     Protokollmemo_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
     Protokollmemo_->ElternSetzen(ToolBar1);
@@ -220,21 +241,24 @@ void tKamorHauptfenster::ControlsAnlegen() {
     Protokollmemo_->FarbeSetzen(15724527);
     Protokollmemo_->Textfarbe = clBlue;
     Protokollmemo_->OnDoppelklick = [this](tProtokollmemo&) { ProtokollmemoOnDblClick(); };
-    platz(Protokollmemo_, "Protokollmemo", 0, 0, 100, 100);
+    Platzieren(Protokollmemo_, "Protokollmemo", 0, 0, 100, 100);
     km::HinweisSetzen(*Protokollmemo_, Hinweiszeilen({"Hier wird der Fortschritt bei der", "Verarbeitung der Daten angezeigt.",
                                           "Ein Doppelklick oder F9 startet", "die Verarbeitung."}));
+}
+
+void tKamorHauptfenster::FundlisteAnlegen() {
     ToolBar2 = Erzeugen<tMitFunktionstasten<tPanel>>(this);
     ToolBar2->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
     ToolBar2->ElternSetzen(this);
     ToolBar2->AusrichtungSetzen(tAusrichtung::alBottom);
-    platz(ToolBar2, "ToolBar2", 0, 0, 640, 100);
+    Platzieren(ToolBar2, "ToolBar2", 0, 0, 640, 100);
     Fundliste_ = Erzeugen<tFehlerListBox>(ToolBar2);
     Fundliste_->OnDoppelklick = [this] { FundlisteAuswaehlen(); };
     // A digit chooses the program with the focus here too.
     Fundliste_->ZeichenAnsFenster = true;
     Fundliste_->ElternSetzen(ToolBar2);
     Fundliste_->AusrichtungSetzen(tAusrichtung::alClient);
-    platz(Fundliste_, "Fundliste", 0, 0, 100, 100);
+    Platzieren(Fundliste_, "Fundliste", 0, 0, 100, 100);
     km::HinweisSetzen(*Fundliste_, Hinweiszeilen({"Hier erscheinen Fehler oder", "Suchergebnisse, die sich auf eine Zeile",
                                              "der Eingabedaten beziehen. Per", "Doppelklick gelangen Sie zur",
                                              "entsprechendenTextstelle. Rechte", "Maustaste = in Zw.abl. kopieren"}));
@@ -243,6 +267,9 @@ void tKamorHauptfenster::ControlsAnlegen() {
         l.HinweisSetzen("(Rechtsklick=Zw.abl.) " + l.Eintraege[static_cast<std::size_t>(l.ItemIndex)], true);
         FundlisteAuswaehlen();
     };
+}
+
+void tKamorHauptfenster::FehlermemoAnlegen() {
     // The splitters between the panels and the error memo, at least 13 pixels each side.
     SizeBorder1 = SplitterErzeugen(this, tAusrichtung::alTop, 5, 13);
     SizeBorder1->Name = "SizeBorder1";
@@ -254,16 +281,9 @@ void tKamorHauptfenster::ControlsAnlegen() {
     Fehlermemo_->AusrichtungSetzen(tAusrichtung::alClient);
     Fehlermemo_->FarbeSetzen(15724527);
     Fehlermemo_->Textfarbe = 200;
-    platz(Fehlermemo_, "Fehlermemo", 0, 0, 100, 100);
+    Platzieren(Fehlermemo_, "Fehlermemo", 0, 0, 100, 100);
     km::HinweisSetzen(*Fehlermemo_, Hinweiszeilen({"Wenn allgemeine Fehler beim", "Verarbeiten auftreten,",
                                           "erscheinen diese hier"}));
-    Timer1 = new tVuvurTimer(this);
-    Timer1->Name = "Timer1";
-    Timer1->AktivSetzen(false);
-    Timer1->IntervallSetzen(500);
-    Timer1->OnTimer = [this](tVuvurTimer&) { Timer1OnTimer(); };
-    MenueAnlegen();
-    ControlsVerbinden();
 }
 
 void tKamorHauptfenster::MenueAnlegen() {

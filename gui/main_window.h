@@ -276,6 +276,10 @@ class tKamorHauptfenster : public tHauptfenster {
     // --- end of menus, period field, program chooser, compact mode
 
     void ControlsAnlegen();
+    void LeisteAnlegen();
+    void ProtokollmemoAnlegen();
+    void FundlisteAnlegen();
+    void FehlermemoAnlegen();
     void MenueAnlegen();
 
     std::vector<std::string> argumente_;

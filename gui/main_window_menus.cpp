@@ -8,6 +8,7 @@
 #include "dialogs/command_codes.h"
 #include "dialogs/user_data.h"
 #include "accounts/journal/journal_store.h"
+#include "accounts/journal/journal_files.h"
 #include "accounts/positions/positions.h"
 #include "accounts/year/periods.h"
 #include "base/files/program_log.h"

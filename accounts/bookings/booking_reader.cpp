@@ -13,6 +13,7 @@
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/foreign_formats.h"
 #include "accounts/journal/journal_store.h"
+#include "accounts/journal/journal_files.h"
 #include "accounts/year/periods.h"
 #include "accounts/positions/positions.h"
 #include "base/text/amounts.h"

@@ -1,3 +1,5 @@
+#include "accounts/journal/journal_files.h"
+
 #include "accounts/journal/journal_store.h"
 
 #include <filesystem>

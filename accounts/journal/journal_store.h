@@ -101,13 +101,6 @@ inline std::string_view DirGlied1::Kennbuchstaben() const {
     return {Buchungsspeicher.Texte.Zeiger(Textstelle()) + Textlaenge, Buchstabenlaenge};
 }
 
-// Journal files, history and rewritten booking files: one line with CR LF, in the
-// code page the readers expect.
-void JournalzeileSchreiben(tAtomareDatei& datei, const std::string& text);
-// Opens the replacement of a file named in the internal code page, creating its
-// directory; the name is converted as the input files convert it.
-bool ErsatzdateiOeffnen(tAtomareDatei& datei, const std::string& name);
-
 // Run globals of the booking files.
 struct tJournaldateien {
     // Booking-record files of the run, in order; filled by the program before the run.
@@ -144,8 +137,6 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
 
 // The class has a journal file (Sonder only while SONDERKONTEN is not empty).
 bool KlasseHatJournaldatei(Buchungsarten k);
-
-std::string BuchhistDateiname();
 
 // Reads the previous journal (variant 0) into the store.
 bool AlteAneEinlesen();

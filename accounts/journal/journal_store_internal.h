@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "accounts/journal/journal_order.h"
+#include "accounts/journal/journal_files.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/year/periods.h"
 #include "base/files/atomic_file.h"

@@ -16,6 +16,7 @@
 
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/journal/journal.h"
+#include "accounts/journal/journal_files.h"
 #include "accounts/journal/journal_format.h"
 #include "accounts/journal/journal_order.h"
 #include "base/files/input_files.h"

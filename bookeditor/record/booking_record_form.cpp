@@ -64,6 +64,9 @@ void ListeSetzen(tComboBox& c, const tKontoliste& l) {
 
 tFarbe LampenFarbe(bool an) { return an ? clRed : clSilver; }
 
+// The name a control is found by (tab order, settings, tests).
+void Benennen(tSteuerelement* c, const char* n) { c->Name = n; }
+
 }  // namespace
 
 tBuchungssatzFormular::tBuchungssatzFormular(tKomponente* besitzer, tBuchungssatzDialog& dialog)
@@ -75,17 +78,40 @@ void tBuchungssatzFormular::SetupComponent() {
     GrenzenSetzen(Links(), Oben(), 560, 512);
     BeschriftungSetzen("Buchungssatz");
     Hilfekontext = HilfeBuchungssatz;
-    const auto name = [](tSteuerelement* c, const char* n) { c->Name = n; };
 
+    KopfzeileAnlegen();
+    BuchungsfallGruppeAnlegen();
+    MwstGruppeAnlegen();
+    BetragsartGruppeAnlegen();
+    KontenGruppeAnlegen();
+    GegenstandGruppeAnlegen();
+    BetragszeileAnlegen();
+    PositionszeileAnlegen();
+    KnopfzeileAnlegen();
+
+    VorschlagsListe = ListBoxErzeugen(this, 0, 0, 190, 80, "");
+    VorschlagsListe->Name = "VorschlagsListe";
+    VorschlagsListe->Hide();
+
+    // Events: the control's value into the presenter, then its action.
+    FelderVerbinden();
+    WahlenVerbinden();
+    KnoepfeVerbinden();
+    TabBearbeitungVerbinden();
+}
+
+void tBuchungssatzFormular::KopfzeileAnlegen() {
     BelegnummerBeschriftung = LabelErzeugen(this, 8, VonOben(*this, 8, 16), 90, 16, "&Belegnummer");
     BelegnummerFeld = EditErzeugen(this, 8, VonOben(*this, 26, 21), 90, 21, "", "");
     DatumBeschriftung = LabelErzeugen(this, 106, VonOben(*this, 8, 16), 80, 16, "&Datum");
     DatumFeld = EditErzeugen(this, 106, VonOben(*this, 26, 21), 80, 21, "", "TT.MM.JJ oder TTMM");
     BuchungstextBeschriftung = LabelErzeugen(this, 194, VonOben(*this, 8, 16), 358, 16, "Buchungs&text incl. Positionsbezeichner");
     BuchungstextFeld = EditErzeugen(this, 194, VonOben(*this, 26, 21), 358, 21, "", "");
-    name(BelegnummerBeschriftung, "BelegnummerBeschriftung"), name(BelegnummerFeld, "BelegnummerFeld"), name(DatumBeschriftung, "DatumBeschriftung"), name(DatumFeld, "DatumFeld");
-    name(BuchungstextBeschriftung, "BuchungstextBeschriftung"), name(BuchungstextFeld, "BuchungstextFeld");
+    Benennen(BelegnummerBeschriftung, "BelegnummerBeschriftung"), Benennen(BelegnummerFeld, "BelegnummerFeld"), Benennen(DatumBeschriftung, "DatumBeschriftung"), Benennen(DatumFeld, "DatumFeld");
+    Benennen(BuchungstextBeschriftung, "BuchungstextBeschriftung"), Benennen(BuchungstextFeld, "BuchungstextFeld");
+}
 
+void tBuchungssatzFormular::BuchungsfallGruppeAnlegen() {
     GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 56, 118), 180, 118, "Buchungsfall");
     RadioButton1 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 2, 17), 160, 17, "&Aufwand", "");
     RadioButton2 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 20, 17), 160, 17, "&Ertrag", "");
@@ -93,25 +119,31 @@ void tBuchungssatzFormular::SetupComponent() {
     RadioButtonS0 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 56, 17), 160, 17, "Sonde&r", "");
     RadioButton9 =
         RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 74, 17), 160, 17, "&Korrekturbuchung", "");
-    name(GroupBox1, "GroupBox1"), name(RadioButton1, "RadioButton1"), name(RadioButton2, "RadioButton2");
-    name(RadioButton3, "RadioButton3"), name(RadioButtonS0, "RadioButtonS0"), name(RadioButton9, "RadioButton9");
+    Benennen(GroupBox1, "GroupBox1"), Benennen(RadioButton1, "RadioButton1"), Benennen(RadioButton2, "RadioButton2");
+    Benennen(RadioButton3, "RadioButton3"), Benennen(RadioButtonS0, "RadioButtonS0"), Benennen(RadioButton9, "RadioButton9");
+}
 
+void tBuchungssatzFormular::MwstGruppeAnlegen() {
     GroupBox3 = GroupBoxErzeugen(this, 196, VonOben(*this, 56, 118), 150, 118, "Mwst");
     RadioButton4 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 2, 17), 130, 17, "&voll", "");
     RadioButton5 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 20, 17), 130, 17, "ha&lb", "");
     RadioButton6 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 38, 17), 130, 17, "&ohne", "");
     RadioButton10 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 56, 17), 130, 17, "&sonder", "");
-    name(GroupBox3, "GroupBox3"), name(RadioButton4, "RadioButton4"), name(RadioButton5, "RadioButton5");
-    name(RadioButton6, "RadioButton6"), name(RadioButton10, "RadioButton10");
+    Benennen(GroupBox3, "GroupBox3"), Benennen(RadioButton4, "RadioButton4"), Benennen(RadioButton5, "RadioButton5");
+    Benennen(RadioButton6, "RadioButton6"), Benennen(RadioButton10, "RadioButton10");
+}
 
+void tBuchungssatzFormular::BetragsartGruppeAnlegen() {
     GroupBox4 = GroupBoxErzeugen(this, 354, VonOben(*this, 56, 118), 198, 118, "Betragsart");
     RadioButton7 = RadioButtonErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 2, 17), 178, 17, "Br&uttobetrag", "");
     RadioButton8 = RadioButtonErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 20, 17), 178, 17, "Nettobetra&g", "");
     InEuroKaestchen = CheckBoxErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 44, 17), 178, 17, "&in Euro", "");
     RappenRundungKaestchen = CheckBoxErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 62, 17), 178, 17, "5 Ra&ppen Rund.", "");
-    name(GroupBox4, "GroupBox4"), name(RadioButton7, "RadioButton7"), name(RadioButton8, "RadioButton8");
-    name(InEuroKaestchen, "InEuroKaestchen"), name(RappenRundungKaestchen, "RappenRundungKaestchen");
+    Benennen(GroupBox4, "GroupBox4"), Benennen(RadioButton7, "RadioButton7"), Benennen(RadioButton8, "RadioButton8");
+    Benennen(InEuroKaestchen, "InEuroKaestchen"), Benennen(RappenRundungKaestchen, "RappenRundungKaestchen");
+}
 
+void tBuchungssatzFormular::KontenGruppeAnlegen() {
     GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 182, 84), 544, 84, "Konten Soll:Haben");
     SollKnopf = ButtonErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 2, 23), 68, 23, "Soll", "Konto aus der Liste w\xC3\xA4hlen");
     SollkontoWahl = ComboBoxErzeugen(GroupBox2, 80, VonOben(*GroupBox2, 3, 21), 184, 21, tComboBoxStil::csDropDown);
@@ -132,14 +164,16 @@ void tBuchungssatzFormular::SetupComponent() {
         l->Name = i == 4 ? "LedS0" : "Led" + std::to_string(i + 1);
         Lampen[i] = l;
     }
-    name(GroupBox2, "GroupBox2"), name(SollKnopf, "SollKnopf"), name(SollkontoWahl, "SollkontoWahl"), name(AnBeschriftung, "AnBeschriftung");
-    name(SpeedButton1, "SpeedButton1"), name(HabenKnopf, "HabenKnopf"), name(GegenkontoKnopf, "GegenkontoKnopf");
-    name(HabenkontoWahl, "HabenkontoWahl"), name(GegenkontoFeld, "GegenkontoFeld"), name(BestandskontoKaestchen, "BestandskontoKaestchen"), name(GegenkontoBeschriftung, "GegenkontoBeschriftung");
-    name(GegenkontoAnzeige, "GegenkontoAnzeige");
+    Benennen(GroupBox2, "GroupBox2"), Benennen(SollKnopf, "SollKnopf"), Benennen(SollkontoWahl, "SollkontoWahl"), Benennen(AnBeschriftung, "AnBeschriftung");
+    Benennen(SpeedButton1, "SpeedButton1"), Benennen(HabenKnopf, "HabenKnopf"), Benennen(GegenkontoKnopf, "GegenkontoKnopf");
+    Benennen(HabenkontoWahl, "HabenkontoWahl"), Benennen(GegenkontoFeld, "GegenkontoFeld"), Benennen(BestandskontoKaestchen, "BestandskontoKaestchen"), Benennen(GegenkontoBeschriftung, "GegenkontoBeschriftung");
+    Benennen(GegenkontoAnzeige, "GegenkontoAnzeige");
     SollkontoWahl->BeschriftungSetzen("");
     SollkontoWahl->HinweisSetzen("Sollkonto", false);
     HabenkontoWahl->HinweisSetzen("Habenkonto", false);
+}
 
+void tBuchungssatzFormular::GegenstandGruppeAnlegen() {
     GroupBox5 = GroupBoxErzeugen(this, 8, VonOben(*this, 274, 66), 544, 66, "Gegenstandsbezeichner");
     SollRichtungAnzeige = LabelErzeugen(GroupBox5, 8, VonOben(*GroupBox5, 2, 16), 200, 16, "");
     MengeSollFeld = EditErzeugen(GroupBox5, 8, VonOben(*GroupBox5, 20, 21), 44, 21, "", "Menge Soll");
@@ -147,9 +181,11 @@ void tBuchungssatzFormular::SetupComponent() {
     HabenRichtungAnzeige = LabelErzeugen(GroupBox5, 276, VonOben(*GroupBox5, 2, 16), 200, 16, "");
     MengeHabenFeld = EditErzeugen(GroupBox5, 276, VonOben(*GroupBox5, 20, 21), 44, 21, "", "Menge Haben");
     GegenstandHabenWahl = ComboBoxErzeugen(GroupBox5, 324, VonOben(*GroupBox5, 20, 21), 208, 21, tComboBoxStil::csDropDown);
-    name(GroupBox5, "GroupBox5"), name(SollRichtungAnzeige, "SollRichtungAnzeige"), name(MengeSollFeld, "MengeSollFeld"), name(GegenstandSollWahl, "GegenstandSollWahl");
-    name(HabenRichtungAnzeige, "HabenRichtungAnzeige"), name(MengeHabenFeld, "MengeHabenFeld"), name(GegenstandHabenWahl, "GegenstandHabenWahl");
+    Benennen(GroupBox5, "GroupBox5"), Benennen(SollRichtungAnzeige, "SollRichtungAnzeige"), Benennen(MengeSollFeld, "MengeSollFeld"), Benennen(GegenstandSollWahl, "GegenstandSollWahl");
+    Benennen(HabenRichtungAnzeige, "HabenRichtungAnzeige"), Benennen(MengeHabenFeld, "MengeHabenFeld"), Benennen(GegenstandHabenWahl, "GegenstandHabenWahl");
+}
 
+void tBuchungssatzFormular::BetragszeileAnlegen() {
     BetragBeschriftung = LabelErzeugen(this, 8, VonOben(*this, 348, 16), 120, 16, "Betrag");
     BetragFeld = EditErzeugen(this, 8, VonOben(*this, 366, 21), 120, 21, "", "Betrag oder Rechenformel");
     BetragAnzeige = LabelErzeugen(this, 136, VonOben(*this, 368, 16), 150, 16, "");
@@ -157,17 +193,21 @@ void tBuchungssatzFormular::SetupComponent() {
     WaehrungAnzeige = LabelErzeugen(this, 8, VonOben(*this, 392, 16), 452, 16, "");
     AfaZeitraumFeld = EditErzeugen(this, 466, VonOben(*this, 348, 21), 44, 21, "", "Afa-Zeitraum");
     AfaKnopf = ButtonErzeugen(this, 514, VonOben(*this, 348, 23), 38, 23, "Afa", "Afa-Zeitraum w\xC3\xA4hlen");
-    name(BetragBeschriftung, "BetragBeschriftung"), name(BetragFeld, "BetragFeld"), name(BetragAnzeige, "BetragAnzeige"), name(MwstAnzeige, "MwstAnzeige");
-    name(WaehrungAnzeige, "WaehrungAnzeige"), name(AfaZeitraumFeld, "AfaZeitraumFeld"), name(AfaKnopf, "AfaKnopf");
+    Benennen(BetragBeschriftung, "BetragBeschriftung"), Benennen(BetragFeld, "BetragFeld"), Benennen(BetragAnzeige, "BetragAnzeige"), Benennen(MwstAnzeige, "MwstAnzeige");
+    Benennen(WaehrungAnzeige, "WaehrungAnzeige"), Benennen(AfaZeitraumFeld, "AfaZeitraumFeld"), Benennen(AfaKnopf, "AfaKnopf");
+}
 
+void tBuchungssatzFormular::PositionszeileAnlegen() {
     PositionsrechteAnzeige = LabelErzeugen(this, 8, VonOben(*this, 414, 16), 544, 16, "");
     PositionswortAnzeige = LabelErzeugen(this, 8, VonOben(*this, 435, 16), 250, 16, "");
     PositionKnopf = ButtonErzeugen(this, 262, VonOben(*this, 431, 23), 96, 23, "Positionsbe&z.",
                               "Positionsbezeichner aus der Positionsübersicht wählen");
     UeberweisungKnopf = ButtonErzeugen(this, 364, VonOben(*this, 431, 23), 188, 23,
                              TextZuUtf8("Überweisungsfor&mular ausdrucken"_cp), "");
-    name(PositionsrechteAnzeige, "PositionsrechteAnzeige"), name(PositionswortAnzeige, "PositionswortAnzeige"), name(PositionKnopf, "PositionKnopf"), name(UeberweisungKnopf, "UeberweisungKnopf");
+    Benennen(PositionsrechteAnzeige, "PositionsrechteAnzeige"), Benennen(PositionswortAnzeige, "PositionswortAnzeige"), Benennen(PositionKnopf, "PositionKnopf"), Benennen(UeberweisungKnopf, "UeberweisungKnopf");
+}
 
+void tBuchungssatzFormular::KnopfzeileAnlegen() {
     UebertragenKnopf = ButtonErzeugen(this, 8, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("&übertragen"_cp), "");
     NaechsterKnopf = ButtonErzeugen(this, 110, VonOben(*this, 462, 25), 96, 25, TextZuUtf8("+nächster"_cp),
                              "Der Buchungssatz wird in den Editor übertragen, darunter eine neue Zeile eingefügt "
@@ -177,14 +217,11 @@ void tBuchungssatzFormular::SetupComponent() {
     HilfeKnopf = ButtonErzeugen(this, 456, VonOben(*this, 462, 25), 96, 25, "Hil&fe", "");
     NaechsterKnopf->StandardSetzen(true);
     VerwerfenKnopf->AbbrechenSetzen(true);
-    name(UebertragenKnopf, "UebertragenKnopf"), name(NaechsterKnopf, "NaechsterKnopf"), name(AehnlicherKnopf, "AehnlicherKnopf"), name(VerwerfenKnopf, "VerwerfenKnopf");
-    name(HilfeKnopf, "HilfeKnopf");
+    Benennen(UebertragenKnopf, "UebertragenKnopf"), Benennen(NaechsterKnopf, "NaechsterKnopf"), Benennen(AehnlicherKnopf, "AehnlicherKnopf"), Benennen(VerwerfenKnopf, "VerwerfenKnopf");
+    Benennen(HilfeKnopf, "HilfeKnopf");
+}
 
-    VorschlagsListe = ListBoxErzeugen(this, 0, 0, 190, 80, "");
-    VorschlagsListe->Name = "VorschlagsListe";
-    VorschlagsListe->Hide();
-
-    // Events: the control's value into the presenter, then its action.
+void tBuchungssatzFormular::FelderVerbinden() {
     const auto edit = [this](tEdit* e, std::string tBuchungssatzDialog::*feld, void (tBuchungssatzDialog::*aktion)()) {
         e->OnChange = [this, e, feld, aktion](tEdit&) {
             tBuchungssatzDialog* d = &Dialog;
@@ -222,6 +259,9 @@ void tBuchungssatzFormular::SetupComponent() {
     konten(SollkontoWahl, &tBuchungssatzDialog::SollkontoWahl);
     konten(HabenkontoWahl, &tBuchungssatzDialog::HabenkontoWahl);
     VorschlagsListe->OnChange = [this](tListenelement& l) { Ereignis([&, this] { Dialog.VorschlagsListeWaehlen(l.ItemIndex); }); };
+}
+
+void tBuchungssatzFormular::WahlenVerbinden() {
     const auto fall = [this](tRadioButton* r, std::uint8_t f) {
         r->OnClick = [this, f](tSteuerelement&) {
             tBuchungssatzDialog* d = &Dialog;
@@ -272,6 +312,9 @@ void tBuchungssatzFormular::SetupComponent() {
             Dialog.ProfiWechseln();
         });
     };
+}
+
+void tBuchungssatzFormular::KnoepfeVerbinden() {
     SpeedButton1->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Tauschen(); }); };
     const auto waehlen = [this](bool soll) {
         Ereignis([this, soll] {
@@ -327,9 +370,11 @@ void tBuchungssatzFormular::SetupComponent() {
         Ereignis([this] { Dialog.AfaZeitraumFeld = TextLesen(*AfaZeitraumFeld); });
         NachVorneHolen();
     };
+}
 
-    // During tab-order editing a click on a numbered control gives it the next position
-    // and does nothing else.
+// During tab-order editing a click on a numbered control gives it the next position
+// and does nothing else.
+void tBuchungssatzFormular::TabBearbeitungVerbinden() {
     for (std::uint8_t n : TabSteuerelemente()) {
         tSteuerelement* c = Nummernelement(n);
         if (!c) continue;

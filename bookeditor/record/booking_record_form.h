@@ -72,6 +72,21 @@ class tBuchungssatzFormular : public tVuvurForm {
     // An event of a control: the control's value into the presenter, the action, and
     // everything shown again.
     void Ereignis(const std::function<void()>& aktion);
+    // The window's controls, group by group in the order Tab takes them.
+    void KopfzeileAnlegen();
+    void BuchungsfallGruppeAnlegen();
+    void MwstGruppeAnlegen();
+    void BetragsartGruppeAnlegen();
+    void KontenGruppeAnlegen();
+    void GegenstandGruppeAnlegen();
+    void BetragszeileAnlegen();
+    void PositionszeileAnlegen();
+    void KnopfzeileAnlegen();
+    // Their events.
+    void FelderVerbinden();
+    void WahlenVerbinden();
+    void KnoepfeVerbinden();
+    void TabBearbeitungVerbinden();
 };
 
 // Makes the window on first use (owned by `besitzer`), connects the presenter's window

@@ -103,13 +103,45 @@ void tEinstellungsfenster::SetupComponent() {
 }
 
 void tEinstellungsfenster::SeitenAnlegen() {
-    tEinstellungsfelder& f = Buch.Felder;
     for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
         auto* g = Setzen(GroupBoxErzeugen(this, 0, 0, 646, 500, U(EinstellungsbuchUeberschrift[s])), 166, 8, 646, 500);
         g->Name = "TabSheet" + std::to_string(s + 1);
         TabSheet[static_cast<std::size_t>(s)] = g;
     }
-    // Mwst/Euro.
+    MwstSeiteAnlegen();
+    NamenSeiteAnlegen();
+    ProgrammSeiteAnlegen();
+    ComputerSeiteAnlegen();
+    FormateSeiteAnlegen();
+    MehrplatzSeiteAnlegen();
+    ProtokollSeiteAnlegen();
+    GiroSeiteAnlegen();
+    ZeitraumSeiteAnlegen();
+    RozedarSeiteAnlegen();
+    EditorverhaltenSeiteAnlegen();
+
+    // Each page's "Hilfe" comes after its fields: Tab takes the order in which the
+    // controls were made, and from the list of pages it must reach the page's first
+    // field, not its help.
+    for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
+        auto* hilfe = Setzen(ButtonErzeugen(TabSheet[static_cast<std::size_t>(s)], 0, 0, 110, 27, "&Hilfe", ""), 526,
+                             464, 110, 27);
+        hilfe->Name = "Hilfe" + std::to_string(s + 1);
+        hilfe->OnClick = [this, s](tSteuerelement&) {
+            if (hilfe_) hilfe_(EinstellungsbuchHilfethemen[static_cast<std::size_t>(s)]);
+        };
+    }
+}
+
+// A field whose every change reaches the book at once.
+void tEinstellungsfenster::SofortMelden(tEdit* e, void (tEinstellungsbuch::*m)(const std::string&)) {
+    e->OnChange = [this, m](tEdit& x) {
+        if (!zeigtGerade_) (Buch.*m)(x.Beschriftung());
+    };
+}
+
+void tEinstellungsfenster::MwstSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
     tGroupBox* g = TabSheet[0];
     const char* kopf[4] = {"ab Tag", "\"halb\" %", "voll %", "sonder %"};
     const std::int32_t spalteX[4] = {8, 108, 188, 268}, spalteB[4] = {92, 72, 72, 72};
@@ -142,24 +174,23 @@ void tEinstellungsfenster::SeitenAnlegen() {
     Haken(g, 8, 300, 620, "standardm\xE4ssig auf 5 Rappen runden (Schweiz)", &f.Rappenrundung);
     Haken(g, 8, 324, 620, "bei Abweichung relative/absolute Mwst-Behandlung Warnung ausgeben", &f.MwstAltAlgoTest);
     Haken(g, 8, 348, 620, "absolute Standard-Mwst.-Behandlung (\xFC" "blich bis KALMOREN 3.04)", &f.MwstAbsolut);
+}
 
-    // Namen.
-    g = TabSheet[1];
-    auto sofort = [this](tEdit* e, void (tEinstellungsbuch::*m)(const std::string&)) {
-        e->OnChange = [this, m](tEdit& x) {
-            if (!zeigtGerade_) (Buch.*m)(x.Beschriftung());
-        };
-    };
-    sofort(Text(g, 8, 30, 170, 400, "&Firma", &f.Firma), &tEinstellungsbuch::FirmaGeaendert);
-    sofort(Text(g, 8, 60, 170, 400, "S&teuerberater", &f.Steuerberater), &tEinstellungsbuch::SteuerberaterGeaendert);
-    sofort(Text(g, 8, 90, 170, 250, "Steuer&nummer", &f.SteuerNr), &tEinstellungsbuch::SteuerNrGeaendert);
+void tEinstellungsfenster::NamenSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
+    tGroupBox* g = TabSheet[1];
+    SofortMelden(Text(g, 8, 30, 170, 400, "&Firma", &f.Firma), &tEinstellungsbuch::FirmaGeaendert);
+    SofortMelden(Text(g, 8, 60, 170, 400, "S&teuerberater", &f.Steuerberater), &tEinstellungsbuch::SteuerberaterGeaendert);
+    SofortMelden(Text(g, 8, 90, 170, 250, "Steuer&nummer", &f.SteuerNr), &tEinstellungsbuch::SteuerNrGeaendert);
     Setzen(LabelErzeugen(g, 0, 0, 400, 18, "Zusatzinfo f\xC3\xBCr Datev-Export"), 8, 130, 400, 18);
     Text(g, 8, 154, 170, 200, "&Beraternummer", &f.DatevBerater);
     Text(g, 8, 184, 170, 200, "&Mandantennummer", &f.DatevMandant);
     Text(g, 8, 224, 170, 200, "Benutzer&kennung", &f.Benutzerkennung);
+}
 
-    // Programm.
-    g = TabSheet[2];
+void tEinstellungsfenster::ProgrammSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
+    tGroupBox* g = TabSheet[2];
     std::vector<std::string> programme;
     for (std::int32_t p = 1; p <= ProgrammAnzahl; ++p) programme.push_back(std::to_string(p));
     ComboProgramm = Wahl(g, 8, 30, 100, 80, "P&rogramm", programme, nullptr);
@@ -200,9 +231,11 @@ void tEinstellungsfenster::SeitenAnlegen() {
     Haken(g, 8, 412, 500, "Buchungsdatum au\xDF" "erhalb des Buchungsjahres zulassen", &f.JedesDatumZulassen);
     Text(g, 8, 440, 100, 300, "&If-Bed", &f.Ifbedingungen);
     programmknopf(526, 430, 110, "S&tandardwerte", &tProgrammseite::StandardwerteClick);
+}
 
-    // Computer.
-    g = TabSheet[3];
+void tEinstellungsfenster::ComputerSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
+    tGroupBox* g = TabSheet[3];
     Setzen(LabelErzeugen(g, 0, 0, 300, 18, "Priorit\xC3\xA4t bei Verarbeitung"), 8, 28, 300, 18);
     Setzen(LabelErzeugen(g, 0, 0, 60, 18, "niedrig"), 8, 52, 60, 18);
     TrackBar1 = Setzen(ScrollBarErzeugen(g, 0, 0, 160, 20, tScrollBarKind::sbHorizontal), 72, 50, 160, 20);
@@ -227,9 +260,11 @@ void tEinstellungsfenster::SeitenAnlegen() {
     Text(g, 8, 256, 300, 100, "Anzeige Anzahl Konten in Dropdownmen\xFCs", &f.AnzahlKonten);
     Text(g, 8, 286, 300, 60, "max. L\xE4nge der Konto-Texte", &f.KTextlen);
     Dateifeld(Text(g, 8, 316, 120, 400, "&Zeri-Binary", &f.ZeriBinary), g, 544, 316, "PE.EXE");
+}
 
-    // Formate.
-    g = TabSheet[4];
+void tEinstellungsfenster::FormateSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
+    tGroupBox* g = TabSheet[4];
     Text(g, 8, 30, 420, 60, "Anzahl Zeichen f\xFCr Buchungstexte in Kontendarstellungen", &f.PlatzBuchungstexte);
     Text(g, 8, 60, 420, 60, "Anzahl Stellen f\xFCr Geldbetr\xE4ge", &f.DMStellen);
     Haken(g, 8, 90, 620, "Schweizer Schreibweise f\xFCr Geldbetr\xE4ge 1'000.00 statt 1.000,00", &f.Hochkomma);
@@ -241,17 +276,21 @@ void tEinstellungsfenster::SeitenAnlegen() {
     Haken(g, 8, 244, 620, "IBM Zeichensatz", &f.WinTrotzdemIBM);
     Setzen(LabelErzeugen(g, 0, 0, 400, 18, "Anfangs&text bei jeder Kontodarstellung"), 8, 272, 400, 18);
     MemoAnfangstext = Setzen(MemoErzeugen(g, 0, 0, 620, 150, ""), 8, 292, 620, 150);
+}
 
-    // Mehrplatz.
-    g = TabSheet[5];
+void tEinstellungsfenster::MehrplatzSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
+    tGroupBox* g = TabSheet[5];
     Haken(g, 8, 30, 620, "Datei in Editor auf \"nur lesen\" stellen wenn schon ge\xF6" "ffnet", &f.EditorWorkgroups);
     Text(g, 8, 60, 300, 60, "Anzahl Leseversuche f\xFCr Eingabedateien", &f.Leseversuche);
     Haken(g, 8, 94, 620, "Fehlerfreie Buchungsdateien kopieren als TOK-Datei", &f.NachTOKkopieren);
     Haken(g, 8, 118, 620, "Autom. Aktualisieren wenn Datei auf Platte ver\xE4ndert", &f.EditorAutoAktualisieren);
     Wahl(g, 8, 146, 300, 120, "Pr\xFC" "fh\xE4ufigkeit", {"selten", "normal", "h\xE4ufig"}, &f.AutoFrequenz);
+}
 
-    // Protok.
-    g = TabSheet[6];
+void tEinstellungsfenster::ProtokollSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
+    tGroupBox* g = TabSheet[6];
     ComboProtokoll = Wahl(g, 8, 30, 120, 180, "H\xE4ufigkeit",
                           {"deaktiviert", "t\xE4glich", "w\xF6" "chentlich", "monatlich", "viertelj\xE4hrlich", "j\xE4hrlich"},
                           nullptr);
@@ -273,9 +312,11 @@ void tEinstellungsfenster::SeitenAnlegen() {
     // button beyond its 40 pixels, and it must keep inside the page's frame.
     Dateifeld(Text(g, 8, 290, 200, 320, "Dateivergleichs- programm", &f.Vergleichsprogramm), g, 544, 290, "*.EXE");
     Haken(g, 8, 320, 620, "via Zeri", &f.VergleichViaZeri);
+}
 
-    // Giro.
-    g = TabSheet[7];
+void tEinstellungsfenster::GiroSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
+    tGroupBox* g = TabSheet[7];
     Setzen(LabelErzeugen(g, 0, 0, 250, 18, "&Konten"), 8, 28, 250, 18);
     ListBoxGiro = Setzen(ListBoxErzeugen(g, 0, 0, 250, 150, ""), 8, 48, 250, 150);
     ListBoxGiro->OnChange = [this](tListenelement& l) {
@@ -284,7 +325,7 @@ void tEinstellungsfenster::SeitenAnlegen() {
         Buch.GirokontoGewaehlt(l.ItemIndex);
         FelderZeigen();
     };
-    sofort(Text(g, 8, 214, 200, 400, "Name und Sitz unserer Bank", &f.Bankname), &tEinstellungsbuch::BanknameGeaendert);
+    SofortMelden(Text(g, 8, 214, 200, 400, "Name und Sitz unserer Bank", &f.Bankname), &tEinstellungsbuch::BanknameGeaendert);
     // IBAN and BIC show at once whether they can be stored, and why not.
     const auto bankkennung = [this](tEdit* e, void (tEinstellungsbuch::*m)(const std::string&)) {
         e->OnChange = [this, m](tEdit& x) {
@@ -297,14 +338,16 @@ void tEinstellungsfenster::SeitenAnlegen() {
     bankkennung(EditIban, &tEinstellungsbuch::IbanGeaendert);
     EditBic = Text(g, 8, 274, 200, 160, "BI&C unserer Bank", &f.Bic);
     bankkennung(EditBic, &tEinstellungsbuch::BicGeaendert);
-    sofort(Text(g, 8, 304, 200, 400, "Konto&inhaber", &f.Kontoinhaber), &tEinstellungsbuch::KontoinhaberGeaendert);
+    SofortMelden(Text(g, 8, 304, 200, 400, "Konto&inhaber", &f.Kontoinhaber), &tEinstellungsbuch::KontoinhaberGeaendert);
     LabelGiroHinweis = Setzen(LabelErzeugen(g, 0, 0, 620, 36, ""), 8, 334, 620, 36);
     LabelGiroHinweis->WordWrap = true;
     LabelGiroHinweis->ShowAccelChar = false;
     SchriftfarbeSetzen(*LabelGiroHinweis, FarbeAusAnteilen(160, 0, 0));
+}
 
-    // Zeitraum.
-    g = TabSheet[8];
+void tEinstellungsfenster::ZeitraumSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
+    tGroupBox* g = TabSheet[8];
     Setzen(LabelErzeugen(g, 0, 0, 400, 18, "&Zeitr\xC3\xA4ume"), 8, 28, 400, 18);
     StringGrid2 = Setzen(ListBoxErzeugen(g, 0, 0, 400, 320, ""), 8, 48, 400, 320);
     StringGrid2->Name = "StringGrid2";
@@ -335,9 +378,11 @@ void tEinstellungsfenster::SeitenAnlegen() {
          {"w\xF6" "chentlich", "zweiw\xF6" "chentlich", "monatlich", "zweimonatlich", "viertelj\xE4hrlich",
           "halbj\xE4hrlich", "j\xE4hrlich"},
          &f.Sitzungsperiode);
+}
 
-    // Rozedar.
-    g = TabSheet[9];
+void tEinstellungsfenster::RozedarSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
+    tGroupBox* g = TabSheet[9];
     Text(g, 8, 30, 240, 80, "4-stellige Finanzamts-Nr.", &f.FinanzamtNr);
     Wahl(g, 8, 64, 240, 150, "Umsatzsteuer- Voranmeldung", {"monatlich", "viertelj\xE4hrlich", "j\xE4hrlich"}, &f.UstZeitraum);
     Haken(g, 8, 94, 400, "auch vor Stichtag erzeugen", &f.UstAuchVorStichtag);
@@ -345,25 +390,15 @@ void tEinstellungsfenster::SeitenAnlegen() {
     Haken(g, 8, 154, 400, "auch vor Stichtag erzeugen ", &f.LstAuchVorStichtag);
     Text(g, 8, 184, 240, 360, "Rozedar Datenverzeichnis (\"Ausgangskorb\")", &f.RozedarPfad);
     Text(g, 8, 214, 240, 80, "Anzahl Arbeitnehmer", &f.AnzahlArbeitnehmer);
+}
 
-    // Ed-Verhalten.
-    g = TabSheet[10];
+void tEinstellungsfenster::EditorverhaltenSeiteAnlegen() {
+    tEinstellungsfelder& f = Buch.Felder;
+    tGroupBox* g = TabSheet[10];
     CheckListBox2 = Setzen(CheckListBoxErzeugen(g, 0, 0, 620, 380, ""), 8, 28, 620, 380);
     CheckListBox2->Name = "CheckListBox2";
     for (std::int32_t n = 0; n < VerhaltenAnzahl; ++n) CheckListBox2->EintragHinzufuegen(U(Verhaltenstext(n)));
     Text(g, 8, 420, 200, 300, "Autobackup- Verzeichnis", &f.AutoBackupVerzeichnis);
-
-    // Each page's "Hilfe" comes after its fields: Tab takes the order in which the
-    // controls were made, and from the list of pages it must reach the page's first
-    // field, not its help.
-    for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
-        auto* hilfe = Setzen(ButtonErzeugen(TabSheet[static_cast<std::size_t>(s)], 0, 0, 110, 27, "&Hilfe", ""), 526,
-                             464, 110, 27);
-        hilfe->Name = "Hilfe" + std::to_string(s + 1);
-        hilfe->OnClick = [this, s](tSteuerelement&) {
-            if (hilfe_) hilfe_(EinstellungsbuchHilfethemen[static_cast<std::size_t>(s)]);
-        };
-    }
 }
 
 tFarbe DateifeldFarbe(const std::string& utf8) {

@@ -89,6 +89,19 @@ class tEinstellungsfenster : public tVuvurForm {
     tComboBox* Wahl(tGroupBox* seite, std::int32_t x, std::int32_t y, std::int32_t lb, std::int32_t fb,
                     std::string_view beschriftung, std::vector<std::string> eintraege, std::int32_t* wert);
     void SeitenAnlegen();
+    // One page each, in the order of the pages.
+    void MwstSeiteAnlegen();
+    void NamenSeiteAnlegen();
+    void ProgrammSeiteAnlegen();
+    void ComputerSeiteAnlegen();
+    void FormateSeiteAnlegen();
+    void MehrplatzSeiteAnlegen();
+    void ProtokollSeiteAnlegen();
+    void GiroSeiteAnlegen();
+    void ZeitraumSeiteAnlegen();
+    void RozedarSeiteAnlegen();
+    void EditorverhaltenSeiteAnlegen();
+    void SofortMelden(tEdit* e, void (tEinstellungsbuch::*m)(const std::string&));
     // A file name field with its chooser button; its colour tells whether the file exists.
     void Dateifeld(tEdit* feld, tGroupBox* seite, std::int32_t x, std::int32_t y, std::string_view maske);
     std::vector<tEdit*> dateifelder_;

@@ -15,6 +15,7 @@
 #include "accounts/chart/account_tables.h"
 #include "accounts/chart/chart_loader.h"
 #include "accounts/journal/journal_store.h"
+#include "accounts/journal/journal_files.h"
 #include "base/logic/longset.h"
 #include "base/files/input_files.h"
 #include "base/text/code_pages.h"
