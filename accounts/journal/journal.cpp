@@ -142,8 +142,9 @@ bool KurzAblegbar(tDatumscode datum, std::string_view text, std::uint32_t& numme
     constexpr std::uint32_t zahlgrenze = (std::uint32_t{1} << 30) - 1;
     if (text.size() > tBuchungstext::Puffergroesse) return false;
     // The start exactly as Zeilenkopf writes it, read in place: building it to compare
-    // was a quarter of the loading thread's work on a journal line. The date text holds
-    // neither " (" nor ") ", so these are the first of each in the text.
+    // was about a fifth of the loading thread's work on a journal line (bench/NOTES.md).
+    // The date text holds neither " (" nor ") ", so these are the first of each in the
+    // text.
     const std::string_view datumstext = Kopfdatum(datum);
     const std::size_t d = datumstext.size();
     const auto ziffer = [&text](std::size_t i) { return i < text.size() && IstZiffer(text[i]); };

@@ -40,8 +40,9 @@ bool KennungAus(const struct stat& st, tDateikennung& kennung) {
 // The end of the run of ordinary bytes from `p`: the next CR, LF or tab, or `ende`.
 const char* LaufEnde(const char* p, const char* ende) {
 #if defined(__SSE2__)
-    // sixteen bytes a step: a journal line of a hundred characters and more took the
-    // reading thread longer than the threads that work its lines out
+    // sixteen bytes a step: a journal line is over a hundred characters, and the one
+    // reading thread splits every line of a file before any piece is worked out; this
+    // halved its work (bench/NOTES.md)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t');
     while (ende - p >= 16) {
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
