@@ -104,7 +104,8 @@ namespace {
 // (room for 32 characters), its length returned. The same for keeping a text short and
 // for putting it together again, so that a text is only kept short when it comes back
 // byte for byte.
-std::size_t Zeilenkopf(char* ziel, tDatumscode datum, std::uint32_t nummer) {
+// The date text of a line's start, at most 16 characters of it.
+std::string_view Kopfdatum(tDatumscode datum) {
     // The lines of a list go by in date order: most take the date text built last. One
     // for each thread, since sheets are formatted on several.
     thread_local tDatumscode kopfdatum = 0;
@@ -113,8 +114,13 @@ std::size_t Zeilenkopf(char* ziel, tDatumscode datum, std::uint32_t nummer) {
         kopfdatumstext = DatumZuTTMMJJ(datum);
         kopfdatum = datum;
     }
-    const std::size_t d = std::min<std::size_t>(kopfdatumstext.size(), 16);
-    std::memcpy(ziel, kopfdatumstext.data(), d);
+    return std::string_view(kopfdatumstext).substr(0, 16);
+}
+
+std::size_t Zeilenkopf(char* ziel, tDatumscode datum, std::uint32_t nummer) {
+    const std::string_view datumstext = Kopfdatum(datum);
+    const std::size_t d = datumstext.size();
+    std::memcpy(ziel, datumstext.data(), d);
     char* z = ziel + d;
     *z++ = ' ';
     *z++ = '(';
@@ -134,21 +140,33 @@ namespace {
 // the number: then its number and where the text after the number's ") " starts.
 bool KurzAblegbar(tDatumscode datum, std::string_view text, std::uint32_t& nummer, std::size_t& rest) {
     constexpr std::uint32_t zahlgrenze = (std::uint32_t{1} << 30) - 1;
-    // the running number is what stands between the brackets after the date
-    const std::size_t klammer = text.find(" (");
-    const std::size_t zu = text.find(") ");
-    if (klammer == std::string_view::npos || zu == std::string_view::npos || zu <= klammer + 2 ||
-        text.size() > tBuchungstext::Puffergroesse)
+    if (text.size() > tBuchungstext::Puffergroesse) return false;
+    // The start exactly as Zeilenkopf writes it, read in place: building it to compare
+    // was about a fifth of the loading thread's work on a journal line (bench/NOTES.md).
+    // The date text holds neither " (" nor ") ", so these are the first of each in the
+    // text.
+    const std::string_view datumstext = Kopfdatum(datum);
+    const std::size_t d = datumstext.size();
+    const auto ziffer = [&text](std::size_t i) { return i < text.size() && IstZiffer(text[i]); };
+    if (text.size() < d + 2 || text.compare(0, d, datumstext) != 0 || text[d] != ' ' || text[d + 1] != '(')
         return false;
-    std::size_t z = klammer + 2;
-    if (text[z] == ' ') ++z;
-    nummer = 0;
-    const auto [ende, fehler] = std::from_chars(text.data() + z, text.data() + zu, nummer);
-    if (fehler != std::errc() || ende != text.data() + zu || nummer >= zahlgrenze) return false;
-    char kopf[32];
-    const std::size_t n = Zeilenkopf(kopf, datum, nummer);
-    if (n != zu + 2 || std::memcmp(kopf, text.data(), n) != 0) return false;
-    rest = zu + 2;
+    std::size_t z = d + 2;
+    if (z < text.size() && text[z] == ' ') {
+        // one digit, a blank before it
+        if (!ziffer(z + 1)) return false;
+        nummer = static_cast<std::uint32_t>(text[z + 1] - '0');
+        z += 2;
+    } else {
+        // two digits or more, without a leading zero
+        std::size_t e = z;
+        std::uint64_t n = 0;
+        while (ziffer(e) && e - z < 11) n = n * 10 + static_cast<std::uint64_t>(text[e++] - '0');
+        if (e - z < 2 || text[z] == '0' || n >= zahlgrenze) return false;
+        nummer = static_cast<std::uint32_t>(n);
+        z = e;
+    }
+    if (z + 1 >= text.size() || text[z] != ')' || text[z + 1] != ' ') return false;
+    rest = z + 2;
     return true;
 }
 

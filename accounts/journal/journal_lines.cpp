@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,6 +26,21 @@ tDatumscode DatumLesen(std::string_view z) {
     std::int32_t jj = zwei(6);
     if (jj < 80) jj += 100;
     return jj * 500 + zwei(3) * 32 + zwei(0);
+}
+
+// `ende` moved back over the blanks before it, not below `grenze`. The journal writer
+// pads a booking text with blanks up to the column of the pair, mostly some fifty of
+// them: they are passed eight at a time.
+std::size_t LeerzeichenZurueck(std::string_view z, std::size_t ende, std::size_t grenze = 0) {
+    constexpr std::uint64_t achtLeerzeichen = 0x2020202020202020ull;
+    while (ende >= grenze + 8) {
+        std::uint64_t w;
+        std::memcpy(&w, z.data() + ende - 8, sizeof w);
+        if (w != achtLeerzeichen) break;
+        ende -= 8;
+    }
+    while (ende > grenze && z[ende - 1] == ' ') --ende;
+    return ende;
 }
 
 }  // namespace
@@ -79,7 +95,7 @@ std::string_view AltzeilenText(std::string_view zeile, std::int32_t paarposition
     const std::size_t anfang = zu + 2;
     std::size_t bis = paarposition >= 1 ? static_cast<std::size_t>(paarposition - 1) : 0;
     if (bis > zeile.size()) bis = zeile.size();
-    while (bis > anfang && zeile[bis - 1] == ' ') --bis;
+    if (bis > anfang) bis = LeerzeichenZurueck(zeile, bis, anfang);
     return anfang < bis ? zeile.substr(anfang, bis - anfang) : std::string_view();
 }
 
@@ -91,12 +107,14 @@ namespace {
 bool LadezeileAuswerten(std::string_view z, tJournalzeile& e, const tPaarsicht& sicht, tPaarvorrat* paare) {
     if (!DatumBewerten(z).Gueltig()) return false;
     e.Datum = DatumLesen(z);
-    const std::size_t doppel = z.rfind(':');
-    if (doppel == std::string_view::npos) return false;
+    // the last ':' (a line of the input stack is never empty here: it has a date)
+    const void* d = ::memrchr(z.data(), ':', z.size());
+    if (!d) return false;
+    const auto doppel = static_cast<std::size_t>(static_cast<const char*>(d) - z.data());
     // end of the booking text: back to the blank before the debit account, then over blanks
     std::size_t ende = doppel;
     while (ende > 0 && z[ende - 1] != ' ') --ende;
-    while (ende > 0 && z[ende - 1] == ' ') --ende;
+    ende = LeerzeichenZurueck(z, ende);
     e.Textende = static_cast<std::uint16_t>(ende);
     const std::size_t blank = z.rfind(' ');
     const std::string_view betragsteil =

@@ -6,6 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -34,6 +39,20 @@ bool KennungAus(const struct stat& st, tDateikennung& kennung) {
 
 // The end of the run of ordinary bytes from `p`: the next CR, LF or tab, or `ende`.
 const char* LaufEnde(const char* p, const char* ende) {
+#if defined(__SSE2__)
+    // sixteen bytes a step: a journal line is over a hundred characters, and the one
+    // reading thread splits every line of a file before any piece is worked out; this
+    // halved its work (bench/NOTES.md)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t');
+    while (ende - p >= 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i treffer =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf)), _mm_cmpeq_epi8(w, tab));
+        if (const int maske = _mm_movemask_epi8(treffer); maske != 0)
+            return p + std::countr_zero(static_cast<unsigned>(maske));
+        p += 16;
+    }
+#endif
     while (ende - p >= 8) {
         std::uint64_t w;
         std::memcpy(&w, p, sizeof w);

@@ -403,6 +403,54 @@ TEST(Buchungstext, NurWasZeichengenauZurueckkommtWirdGekuerzt) {
         }
 }
 
+// Only a start written exactly as the journal writes it (the date, " (", the number at
+// least two wide with a blank before one digit, ") ") is kept short; every other start
+// is kept whole and comes back byte for byte all the same.
+TEST(Buchungstext, NurDieSchreibweiseDesJournalsWirdGekuerzt) {
+    const tDatumscode datum = TTMMJJZuDatum("05.01.24");
+    struct Fall {
+        std::string Text;
+        bool Kurz;
+    };
+    const std::vector<Fall> faelle = {
+        {"05.01.24 ( 0) null", true},
+        {"05.01.24 ( 7) sieben", true},
+        {"05.01.24 (10) zehn", true},
+        {"05.01.24 (1073741822) die groesste Nummer", true},
+        {"05.01.24 ( 7) ", true},
+        {"05.01.24 (1073741823) zu gross", false},
+        {"05.01.24 (12345678901) elf Stellen", false},
+        {"05.01.24 (7) ohne Blank davor", false},
+        {"05.01.24 (07) mit Null davor", false},
+        {"05.01.24 (00) zwei Nullen", false},
+        {"05.01.24 ( 12) Blank vor zwei Stellen", false},
+        {"05.01.24 (  7) zwei Blanks", false},
+        {"05.01.24  ( 7) zwei Blanks nach dem Datum", false},
+        {"05.01.24 ( 7)ohne Blank danach", false},
+        {"05.01.24 ( 7)", false},
+        {"05.01.24 ( x) keine Ziffer", false},
+        {"05.01.24 (1x) ", false},
+        {"05.01.24 () leer", false},
+        {"05.01.24 (-5) Minus", false},
+        {"05.01.24 (", false},
+        {"05.01.2", false},
+        {"05.02.24 ( 7) anderes Datum", false},
+    };
+    tTextarena texte;
+    std::vector<DirGlied> saetze(faelle.size());
+    for (std::size_t i = 0; i < faelle.size(); ++i) {
+        saetze[i].Datum = datum;
+        saetze[i].TextAblegen(texte, faelle[i].Text);
+        // a text kept whole starts with a byte 0 in the arena; one kept short with its number
+        const char erstes = *static_cast<const char*>(saetze[i].Textablage());
+        EXPECT_EQ(erstes != 0, faelle[i].Kurz) << faelle[i].Text;
+    }
+    for (std::size_t i = 0; i < faelle.size(); ++i) {
+        const tBuchungstext t = saetze[i].Text();
+        EXPECT_EQ(t.Sicht(), faelle[i].Text) << i;
+    }
+}
+
 // The texts of a journal block's records lie at the ends of the records' pieces; a
 // text that cannot lie there (256 bytes and more, or of a record appended before the
 // last one) goes to the block's arena. Every kind of text comes back byte for byte from
