@@ -275,7 +275,9 @@ class tWerkschlange {
             }
             {
                 std::lock_guard<std::mutex> l(sperre_);
-                p->Fehler = fehler;
+                // moved, not copied: the exception is then let go of on the consumer's
+                // thread alone, whose last use of it this thread cannot order itself after
+                p->Fehler = std::move(fehler);
                 p->Zustand = tZustand::Fertig;
                 stand_.Geaendert();
             }
