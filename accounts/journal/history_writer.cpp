@@ -2,13 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <condition_variable>
 #include <cstdio>
 #include <ctime>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "accounts/journal/journal_format.h"
 #include "accounts/journal/journal_order.h"
@@ -17,6 +12,7 @@
 #include "base/files/input_files.h"
 #include "base/frontend.h"
 #include "base/logic/thread_policy.h"
+#include "base/logic/work_queue.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/text_basics.h"
@@ -140,22 +136,17 @@ class tHistoriensetzer {
     static constexpr std::size_t Blockplaetze = 1024;
 
     tHistoriensetzer(const std::array<tReihenfolge, 4>& folgen, unsigned helfer)
-        : folgen_(folgen), plaetze_(std::size_t{helfer} + 2) {
+        : folgen_(folgen), bloecke_(std::size_t{helfer} + 2) {
         for (int k = 0; k < 4; ++k) gang_[k] = folgen[k].begin();
-        helfer_.reserve(helfer);
-        try {
-            for (unsigned i = 0; i < helfer; ++i) helfer_.emplace_back([this] { Helfen(); });
-        } catch (const std::system_error&) {
-            // as many helpers as the system gave; with none the blocks are set here
-        }
-    }
-    ~tHistoriensetzer() {
-        {
-            std::lock_guard<std::mutex> sperre(m_);
-            halt_ = true;
-        }
-        auftrag_.notify_all();
-        for (std::thread& t : helfer_) t.join();
+        if (helfer > 0)
+            bloecke_.Starten(
+                helfer,
+                [this](tBlock& b) {
+                    b.Text.clear();
+                    tHistorienkoepfe pos = b.Anfang;
+                    HistorienblockSetzen(pos, folgen_, b.Anzahl, b.Text);
+                },
+                tFadenart::Historienhelfer);
     }
     tHistoriensetzer(const tHistoriensetzer&) = delete;
     tHistoriensetzer& operator=(const tHistoriensetzer&) = delete;
@@ -163,92 +154,41 @@ class tHistoriensetzer {
     // The next block's lines in order into `ziel` (emptied first); false after the last.
     bool Naechster(std::string& ziel) {
         ziel.clear();
-        if (helfer_.empty()) return HistorienblockSetzen(gang_, folgen_, Blockplaetze, ziel) > 0;
-        // every free place gets the next block; a free place is this thread's alone
-        while (!durch_ && vergeben_ - geschrieben_ < plaetze_.size()) {
-            tPlatz& p = plaetze_[vergeben_ % plaetze_.size()];
-            p.Anfang = gang_;
-            p.Anzahl = HistorieMischen(gang_, folgen_, Blockplaetze, [](const DirGlied1&, int) {});
-            if (p.Anzahl == 0) {
+        // with no helper (none wanted, or none to be had) the blocks are set here, in
+        // one pass through the merge
+        if (bloecke_.Helferzahl() == 0) return HistorienblockSetzen(gang_, folgen_, Blockplaetze, ziel) > 0;
+        // every free place gets the next block
+        while (!durch_) {
+            tBlock* b = bloecke_.PlatzWennFrei();
+            if (!b) break;
+            b->Anfang = gang_;
+            b->Anzahl = HistorieMischen(gang_, folgen_, Blockplaetze, [](const DirGlied1&, int) {});
+            if (b->Anzahl == 0) {
                 durch_ = true;
+                bloecke_.Schliessen();
                 break;
             }
-            {
-                std::lock_guard<std::mutex> sperre(m_);
-                p.Zustand = tPlatz::tZustand::Offen;
-                ++vergeben_;
-            }
-            auftrag_.notify_one();
+            bloecke_.Einstellen();
         }
-        if (geschrieben_ == vergeben_) return false;
-        tPlatz& p = plaetze_[geschrieben_ % plaetze_.size()];
-        std::unique_lock<std::mutex> sperre(m_);
-        fertig_.wait(sperre, [&p] { return p.Zustand == tPlatz::tZustand::Fertig; });
-        if (p.Fehler) std::rethrow_exception(p.Fehler);
-        ziel.swap(p.Text);
-        p.Zustand = tPlatz::tZustand::Frei;
-        ++geschrieben_;
+        tBlock* b = bloecke_.Naechstes();
+        if (!b) return false;
+        ziel.swap(b->Text);
+        bloecke_.Freigeben();
         return true;
     }
 
   private:
-    struct tPlatz {
-        enum class tZustand : std::uint8_t { Frei, Offen, InArbeit, Fertig };
-        tZustand Zustand = tZustand::Frei;
+    struct tBlock {
         tHistorienkoepfe Anfang;
         std::size_t Anzahl = 0;
         std::string Text;
-        std::exception_ptr Fehler;
     };
-
-    void Helfen() {
-        const tFadenzaehlung zaehlung(tFadenart::Historienhelfer);
-        std::string text;
-        for (;;) {
-            tPlatz* p = nullptr;
-            {
-                std::unique_lock<std::mutex> sperre(m_);
-                // the earliest block waiting: the writer waits for it first
-                auftrag_.wait(sperre, [&] {
-                    if (halt_) return true;
-                    for (std::size_t n = geschrieben_; n < vergeben_; ++n)
-                        if (plaetze_[n % plaetze_.size()].Zustand == tPlatz::tZustand::Offen) {
-                            p = &plaetze_[n % plaetze_.size()];
-                            return true;
-                        }
-                    return false;
-                });
-                if (halt_) return;
-                p->Zustand = tPlatz::tZustand::InArbeit;
-                text.swap(p->Text);
-            }
-            text.clear();
-            std::exception_ptr fehler;
-            try {
-                tHistorienkoepfe pos = p->Anfang;
-                HistorienblockSetzen(pos, folgen_, p->Anzahl, text);
-            } catch (...) {
-                fehler = std::current_exception();
-            }
-            {
-                std::lock_guard<std::mutex> sperre(m_);
-                p->Text.swap(text);
-                p->Fehler = fehler;
-                p->Zustand = tPlatz::tZustand::Fertig;
-            }
-            fertig_.notify_one();
-        }
-    }
 
     const std::array<tReihenfolge, 4>& folgen_;
     tHistorienkoepfe gang_;  // where the next block begins (the writer's thread only)
-    std::vector<tPlatz> plaetze_;
-    std::vector<std::thread> helfer_;
-    std::mutex m_;
-    std::condition_variable auftrag_, fertig_;
-    std::size_t vergeben_ = 0, geschrieben_ = 0;
+    // declared last: its helpers, which read the members above, end first
     bool durch_ = false;
-    bool halt_ = false;
+    tWerkschlange<tBlock> bloecke_;
 };
 
 // Helpers that set the history's blocks: half the processors (the four journal files

@@ -17,13 +17,11 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -32,7 +30,7 @@
 #include <vector>
 
 #include "base/logic/thread_policy.h"
-#include "base/logic/short_wait.h"
+#include "base/logic/work_queue.h"
 
 namespace km {
 
@@ -134,7 +132,7 @@ class tZeilenfaden {
         Anhalten();
         if (auswerter < 0) return false;
         // a piece made for the other way would keep the buffers it does not need
-        if (textWieGelesen != textWieGelesen_) frei_.clear();
+        if (textWieGelesen != textWieGelesen_) schlange_.Leeren();
         textWieGelesen_ = textWieGelesen;
         name_ = std::move(utf8Name);
         kennung_ = kennung;
@@ -144,44 +142,38 @@ class tZeilenfaden {
         ab_ = ab;
         stelle_ = stelle;
         endenLassen_ = endenLassen;
-        aufhoeren_ = false;
-        gelesen_ = false;
-        uebergabe_ = 0;
-        uebergabeStelle_ = 0;
+        uebergabe_.store(0, std::memory_order_relaxed);
+        uebergabeStelle_.store(0, std::memory_order_relaxed);
         halt_ = 0;
         haltStelle_ = 0;
         // every piece that can be under way, made here: the threads then only fill them,
-        // and a reader started again for the next file takes them over
+        // and a reader started again for the next file takes them over. The reader
+        // holds at most LeserHoechstensVoraus pieces ahead besides one for each thread
+        // that works lines out, the one it fills and the one the processing thread holds.
         const std::size_t stuecke = LeserHoechstensVoraus + static_cast<std::size_t>(std::max(auswerter, 0)) + 2;
-        while (frei_.size() < stuecke) {
-            auto p = std::make_unique<tPosten>();
+        schlange_.Neu(stuecke);
+        schlange_.JedenPlatz([textWieGelesen, auswerter](tPosten& p) {
             // the text of a piece worked out holds what the function appends for each line
             if (textWieGelesen) {
-                p->Stueck.Text.reserve(LeserStueckText + 256);
+                p.Stueck.Text.reserve(LeserStueckText + 256);
                 if (auswerter > 0) {
-                    p->RohEnden.reserve(LeserStueckZeilen);
-                    p->RohStellen.reserve(LeserStueckZeilen);
+                    p.RohEnden.reserve(LeserStueckZeilen);
+                    p.RohStellen.reserve(LeserStueckZeilen);
                 }
             } else if (auswerter > 0) {
-                p->RohText.reserve(LeserStueckText + 256);
-                p->RohEnden.reserve(LeserStueckZeilen);
-                p->RohStellen.reserve(LeserStueckZeilen);
-                p->Stueck.Text.reserve(2 * LeserStueckText + 1024);
+                p.RohText.reserve(LeserStueckText + 256);
+                p.RohEnden.reserve(LeserStueckZeilen);
+                p.RohStellen.reserve(LeserStueckZeilen);
+                p.Stueck.Text.reserve(2 * LeserStueckText + 1024);
             } else {
-                p->Stueck.Text.reserve(LeserStueckText + 1024);
+                p.Stueck.Text.reserve(LeserStueckText + 1024);
             }
-            p->Stueck.Zeilen.reserve(LeserStueckZeilen);
-            frei_.push_back(std::move(p));
-        }
-        // the threads that work lines out first: the reading thread finds them all there
-        for (int i = 0; i < auswerter; ++i) {
-            try {
-                auswerter_.emplace_back(&tZeilenfaden::AuswerterLaufen, this);
-            } catch (const std::system_error&) {
-                break;  // with fewer, or with none: then the reading thread works its lines out
-            }
-        }
-        mitAuswertern_ = !auswerter_.empty();
+            p.Stueck.Zeilen.reserve(LeserStueckZeilen);
+        });
+        // the threads that work lines out first: the reading thread knows before its
+        // first piece whether it works the lines out itself
+        mitAuswertern_ = schlange_.Starten(static_cast<std::size_t>(std::max(auswerter, 0)),
+                                           [this](tPosten& p) { Auswerten(p); }, tFadenart::Zeilenleser) > 0;
         try {
             faden_ = std::thread(&tZeilenfaden::Lesen, this);
         } catch (const std::system_error&) {
@@ -199,69 +191,48 @@ class tZeilenfaden {
     // The next piece of lines in file order; nullptr when all are delivered. The piece
     // stays valid until the next call.
     const tStueck* Naechstes() {
-        std::unique_lock<std::mutex> l(sperre_);
-        if (ausgegeben_) frei_.push_back(std::move(ausgegeben_));
-        if (halt_ != 0) return nullptr;
-        KurzWarten(l, fertigSignal_, stand_, [this] { return VorneBereit(); });
-        if (posten_.empty()) return nullptr;
-        ausgegeben_ = std::move(posten_.front());
-        posten_.pop_front();
-        halt_ = ausgegeben_->Halt;
-        haltStelle_ = ausgegeben_->HaltStelle;
-        platzSignal_.notify_one();
-        return &ausgegeben_->Stueck;
+        if (halt_ != 0) {
+            schlange_.Freigeben();
+            return nullptr;
+        }
+        tPosten* p = schlange_.Naechstes();
+        if (!p) return nullptr;
+        halt_ = p->Halt;
+        haltStelle_ = p->HaltStelle;
+        return &p->Stueck;
     }
     // Waits until the piece after the one held is read or the reader has ended: true
     // when one follows. Whether it is worked out yet does not matter: asked at the end of
     // every piece, waiting for that held the processing thread up each time.
     bool WeiteresStueck() const {
-        std::unique_lock<std::mutex> l(sperre_);
         if (halt_ != 0) return false;
-        KurzWarten(l, fertigSignal_, stand_, [this] { return aufhoeren_ || !posten_.empty() || gelesen_; });
-        return !posten_.empty();
+        return schlange_.WeiteresEingestellt();
     }
     // After the last piece: 0 when the reader delivered every line of the file, else
     // the number of the first line it left to the processing thread.
     std::int32_t Uebergabezeile() const {
-        std::lock_guard<std::mutex> l(sperre_);
-        return halt_ != 0 ? halt_ : uebergabe_;
+        return halt_ != 0 ? halt_ : uebergabe_.load(std::memory_order_acquire);
     }
     // After the last piece: whether the function refused the line Uebergabezeile names.
-    bool Abgelehnt() const {
-        std::lock_guard<std::mutex> l(sperre_);
-        return halt_ != 0;
-    }
+    bool Abgelehnt() const { return halt_ != 0; }
     // After the last piece of a reader started at a byte: where the line Uebergabezeile
     // names begins, or, when every line was delivered, the end of the file.
     std::uint64_t Uebergabestelle() const {
-        std::lock_guard<std::mutex> l(sperre_);
-        return halt_ != 0 ? haltStelle_ : uebergabeStelle_;
+        return halt_ != 0 ? haltStelle_ : uebergabeStelle_.load(std::memory_order_acquire);
     }
 
     // Stops the reader and waits for its threads; the pieces are kept for the next file.
     void Anhalten() {
-        {
-            std::lock_guard<std::mutex> l(sperre_);
-            aufhoeren_ = true;
-            stand_.Geaendert();
-        }
-        platzSignal_.notify_all();
-        arbeitSignal_.notify_all();
-        fertigSignal_.notify_all();
+        schlange_.Abbrechen();
         if (faden_.joinable()) faden_.join();
-        for (std::thread& t : auswerter_)
-            if (t.joinable()) t.join();
-        auswerter_.clear();
-        for (auto& p : posten_) frei_.push_back(std::move(p));
-        posten_.clear();
-        if (ausgegeben_) frei_.push_back(std::move(ausgegeben_));
+        schlange_.Anhalten();
     }
 
     // Stops the reader and waits for its threads; the pieces and the function are
     // given back, as they are not needed any more once the file is read.
     void Beenden() {
         Anhalten();
-        frei_.clear();
+        schlange_.Leeren();
         auswertung_ = nullptr;
     }
 
@@ -273,18 +244,10 @@ class tZeilenfaden {
         std::vector<std::uint64_t> RohStellen;  // where each line begins in the file
         std::int32_t ErsteZeile = 0;
         std::uint64_t ErsteStelle = 0;  // where the first line begins in the file
-        bool Begonnen = false;  // a thread works the lines out
-        bool Fertig = false;    // they are worked out
         std::int32_t Halt = 0;  // the line the work refused; it and later lines are not in the piece
         std::uint64_t HaltStelle = 0;  // where that line begins in the file
         tStueck Stueck;
     };
-
-    // Under the lock: the processing thread can go on (the first piece is worked out,
-    // or there is none and will be none).
-    bool VorneBereit() const {
-        return aufhoeren_ || (!posten_.empty() && posten_.front()->Fertig) || (gelesen_ && posten_.empty());
-    }
 
     // Works out the lines of `p` into its piece; stops at the first line refused.
     void Auswerten(tPosten& p) {
@@ -321,38 +284,6 @@ class tZeilenfaden {
         }
     }
 
-    // A thread that works out pieces, the oldest waiting first.
-    void AuswerterLaufen() {
-        const tFadenzaehlung zaehlung(tFadenart::Zeilenleser);
-        for (;;) {
-            tPosten* p = nullptr;
-            {
-                std::unique_lock<std::mutex> l(sperre_);
-                arbeitSignal_.wait(l, [&] {
-                    if (aufhoeren_) return true;
-                    for (const auto& q : posten_)
-                        if (!q->Begonnen) return true;
-                    return gelesen_;
-                });
-                if (aufhoeren_) return;
-                for (const auto& q : posten_)
-                    if (!q->Begonnen) {
-                        p = q.get();
-                        break;
-                    }
-                if (!p) return;  // the file is read and every piece taken
-                p->Begonnen = true;
-            }
-            Auswerten(*p);
-            {
-                std::lock_guard<std::mutex> l(sperre_);
-                p->Fertig = true;
-                stand_.Geaendert();
-            }
-            fertigSignal_.notify_one();
-        }
-    }
-
     void Lesen() {
         const tFadenzaehlung zaehlung(tFadenart::Zeilenleser);
         std::uint64_t stelle = 0;
@@ -363,13 +294,19 @@ class tZeilenfaden {
             // out of memory before a line was split: the file is read the ordinary way
             uebergabe = abgegeben_ + 1;
         }
-        std::lock_guard<std::mutex> l(sperre_);
-        gelesen_ = true;
-        stand_.Geaendert();
-        uebergabe_ = uebergabe;
-        uebergabeStelle_ = stelle;
-        fertigSignal_.notify_one();
-        arbeitSignal_.notify_all();
+        uebergabe_.store(uebergabe, std::memory_order_release);
+        uebergabeStelle_.store(stelle, std::memory_order_release);
+        schlange_.Schliessen();
+    }
+
+    static void PostenLeeren(tPosten& p) {
+        p.RohText.clear();
+        p.RohEnden.clear();
+        p.RohStellen.clear();
+        p.Stueck.Text.clear();
+        p.Stueck.Zeilen.clear();
+        p.Halt = 0;
+        p.HaltStelle = 0;
     }
 
     // Runs on the reading thread: reads the file, hands over full pieces; the number
@@ -388,27 +325,27 @@ class tZeilenfaden {
         } schliessen{fd};
         if (abStelle && ::lseek(fd, static_cast<off_t>(stelle_), SEEK_SET) != stelle_) return ab_;
         const bool selbst = !mitAuswertern_;  // the reading thread works the lines out
-        std::unique_ptr<tPosten> p;
+        tPosten* p = schlange_.Platz();
+        if (!p) return -1;
+        PostenLeeren(*p);
         std::uint64_t aktuell = stelle;  // where the line being split begins
         try {
-            p = FreierPosten();
             bool ende = false;  // aborted by the processing thread, or a line refused
             // Hands the piece over (a piece that ends in a refused line also without
-            // lines: the processing thread learns that line from it); false when reading
-            // stops. The next piece is got first: what fails to be got leaves the lines
-            // not handed over with this one.
+            // lines: the processing thread learns that line from it) and takes the next
+            // place to fill; false when reading stops.
             const auto weitergeben = [&]() -> bool {
                 const std::size_t zeilen = selbst ? p->Stueck.Zeilen.size() : p->RohEnden.size();
                 if (zeilen == 0 && p->Halt == 0) return true;
                 const bool halt = p->Halt != 0;
-                std::unique_ptr<tPosten> naechster = halt ? nullptr : FreierPosten();
                 p->ErsteZeile = abgegeben_ + 1;
                 const std::int32_t letzte = abgegeben_ + static_cast<std::int32_t>(zeilen);
-                if (selbst) p->Begonnen = p->Fertig = true;
-                if (!Abgeben(p)) return false;
+                if (!schlange_.Einstellen(selbst)) return false;
                 abgegeben_ = letzte;
                 if (halt) return false;
-                p = std::move(naechster);
+                p = schlange_.Platz();
+                if (!p) return false;
+                PostenLeeren(*p);
                 return true;
             };
             const tZerlegung z = ZeilenZerlegen(
@@ -463,43 +400,6 @@ class tZeilenfaden {
         }
     }
 
-    bool Abgeben(std::unique_ptr<tPosten>& p) {
-        std::unique_lock<std::mutex> l(sperre_);
-        platzSignal_.wait(l, [this] {
-            return posten_.size() < LeserHoechstensVoraus + auswerter_.size() || aufhoeren_;
-        });
-        if (aufhoeren_) return false;
-        const bool fertig = p->Fertig;
-        posten_.push_back(std::move(p));
-        stand_.Geaendert();
-        if (fertig)
-            fertigSignal_.notify_one();
-        else
-            arbeitSignal_.notify_one();
-        return true;
-    }
-
-    std::unique_ptr<tPosten> FreierPosten() {
-        std::unique_ptr<tPosten> p;
-        {
-            std::lock_guard<std::mutex> l(sperre_);
-            if (!frei_.empty()) {
-                p = std::move(frei_.back());
-                frei_.pop_back();
-            }
-        }
-        if (!p) p = std::make_unique<tPosten>();
-        p->RohText.clear();
-        p->RohEnden.clear();
-        p->RohStellen.clear();
-        p->Stueck.Text.clear();
-        p->Stueck.Zeilen.clear();
-        p->Begonnen = p->Fertig = false;
-        p->Halt = 0;
-        p->HaltStelle = 0;
-        return p;
-    }
-
     std::string name_;
     tDateikennung kennung_;
     bool ohneUmsetzung_ = false;
@@ -510,28 +410,18 @@ class tZeilenfaden {
     bool endenLassen_ = false;
     bool textWieGelesen_ = false;
 
-    mutable std::mutex sperre_;
-    // the processing thread waits for the first piece to be worked out, the threads
-    // that work lines out for a piece, the reading thread for room for one more
-    mutable std::condition_variable fertigSignal_;
-    // what the processing thread waits for changed (VorneBereit): it watches this
-    // before it sleeps
-    tWartestand stand_;
-    std::condition_variable arbeitSignal_;
-    std::condition_variable platzSignal_;
-    std::deque<std::unique_ptr<tPosten>> posten_;  // in file order
-    std::vector<std::unique_ptr<tPosten>> frei_;
-    std::unique_ptr<tPosten> ausgegeben_;  // the piece the processing thread holds
-    bool aufhoeren_ = false;
-    bool gelesen_ = false;        // the reading thread has ended
+    // the pieces in file order, from the reading thread through the threads that work
+    // lines out to the processing thread
+    mutable tWerkschlange<tPosten> schlange_{1};
     bool mitAuswertern_ = false;  // threads of their own work the lines out (set before the reading thread starts)
-    std::int32_t uebergabe_ = 0;
-    std::uint64_t uebergabeStelle_ = 0;
-    std::int32_t halt_ = 0;       // the line refused in the last piece delivered
+    // set by the reading thread before it closes the queue
+    std::atomic<std::int32_t> uebergabe_{0};
+    std::atomic<std::uint64_t> uebergabeStelle_{0};
+    // the processing thread's: the line refused in the last piece delivered
+    std::int32_t halt_ = 0;
     std::uint64_t haltStelle_ = 0;
     std::int32_t abgegeben_ = 0;  // the reading thread's own: lines up to abgegeben_ are handed over
     std::thread faden_;
-    std::vector<std::thread> auswerter_;
 };
 
 }  // namespace km

@@ -55,6 +55,12 @@ tKontoblattvorlauf* LaufenderVorlauf = nullptr;
 
 }  // namespace
 
+// Not the common work queue of the readers and the history (base/logic/work_queue.h):
+// a sheet is done for the processing thread only once its bytes are placed in the file,
+// which the worker of a sheet before it may do; the workers hand batches of lines on
+// to each other and hold back under bounds of memory and entries; and all of it is
+// decided under the one lock that places the bytes. A queue in front of that would
+// add a lock and a hand-over to every sheet without taking one of these away.
 class tKontoblattvorlauf {
   public:
     tKontoblattvorlauf(const std::vector<std::int32_t>& konten, bool tkonto, bool umrechnen, unsigned threads)
