@@ -127,22 +127,22 @@ void tKamorHauptfenster::ControlsAnlegen() {
     GrenzenSetzen(40, 40, 640, 480);
     km::HinweisSetzen(*this, Hinweiszeilen({"Sie k\xF6nnen dieses Fenster in der", "Gr\xF6\xDF" "e ver\xE4ndern. Die Gr\xF6\xDF" "e der",
                                         "Teilfenster lassen sich ebenso ver\xE4ndern."}));
-    ToolBar1 = Erzeugen<tMitFunktionstasten<tPanel>>(this);
-    ToolBar1->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
-    ToolBar1->Name = "ToolBar1";
-    ToolBar1->ElternSetzen(this);
-    ToolBar1->AusrichtungSetzen(tAusrichtung::alTop);
-    ToolBar1->HoeheSetzen(200);
-    ToolBar1->Show();
+    ObereLeiste = Erzeugen<tMitFunktionstasten<tPanel>>(this);
+    ObereLeiste->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
+    ObereLeiste->Name = "ObereLeiste";
+    ObereLeiste->ElternSetzen(this);
+    ObereLeiste->AusrichtungSetzen(tAusrichtung::alTop);
+    ObereLeiste->HoeheSetzen(200);
+    ObereLeiste->Show();
     LeisteAnlegen();
     ProtokollmemoAnlegen();
     FundlisteAnlegen();
     FehlermemoAnlegen();
-    Timer1 = new tVuvurTimer(this);
-    Timer1->Name = "Timer1";
-    Timer1->AktivSetzen(false);
-    Timer1->IntervallSetzen(500);
-    Timer1->OnTimer = [this](tVuvurTimer&) { Timer1OnTimer(); };
+    Taktzeitgeber = new tVuvurTimer(this);
+    Taktzeitgeber->Name = "Taktzeitgeber";
+    Taktzeitgeber->AktivSetzen(false);
+    Taktzeitgeber->IntervallSetzen(500);
+    Taktzeitgeber->OnTimer = [this](tVuvurTimer&) { TaktzeitgeberOnTimer(); };
     MenueAnlegen();
     ControlsVerbinden();
 }
@@ -150,93 +150,93 @@ void tKamorHauptfenster::ControlsAnlegen() {
 // The strip above the progress memo: the lamp, the program chooser, the search
 // buttons, the switches and the if field.
 void tKamorHauptfenster::LeisteAnlegen() {
-    GroupBox1 = Erzeugen<tLeiste>(ToolBar1);
-    GroupBox1->Name = "GroupBox1";
-    GroupBox1->ElternSetzen(ToolBar1);
-    GroupBox1->AusrichtungSetzen(tAusrichtung::alTop);
-    GroupBox1->HoeheSetzen(62);
-    GroupBox1->Show();
-    Led1 = Erzeugen<tShape>(GroupBox1);
-    Led1->ElternSetzen(GroupBox1);
-    Led1->PinselfarbeSetzen(clGreen);
-    Platzieren(Led1, "Led1", 6, 8, 15, 15);
-    km::HinweisSetzen(*Led1, Hinweiszeilen({"Leuchtfarbe = Verarbeitung", "l\xE4uft. Gr\xFCn = bislang keine",
+    BedienGruppe = Erzeugen<tLeiste>(ObereLeiste);
+    BedienGruppe->Name = "BedienGruppe";
+    BedienGruppe->ElternSetzen(ObereLeiste);
+    BedienGruppe->AusrichtungSetzen(tAusrichtung::alTop);
+    BedienGruppe->HoeheSetzen(62);
+    BedienGruppe->Show();
+    StatusLampe = Erzeugen<tShape>(BedienGruppe);
+    StatusLampe->ElternSetzen(BedienGruppe);
+    StatusLampe->PinselfarbeSetzen(clGreen);
+    Platzieren(StatusLampe, "StatusLampe", 6, 8, 15, 15);
+    km::HinweisSetzen(*StatusLampe, Hinweiszeilen({"Leuchtfarbe = Verarbeitung", "l\xE4uft. Gr\xFCn = bislang keine",
                                         "Fehler. Rot = Fehler sind", "vorhanden"}));
     const std::string programmhinweis =
         Hinweiszeilen({"Mit Verarbeiten - Einstellungen -", "Programme k\xF6nnen Sie 3", "verschiedene",
                        "Verarbeitungsprogramme definieren."});
-    tRadioButton** knoepfe[] = {&RadioButton1, &RadioButton2, &RadioButton3};
+    tRadioButton** knoepfe[] = {&ErstesProgrammOption, &ZweitesProgrammOption, &DrittesProgrammOption};
     tLabel** marken[] = {&ErstesProgrammBeschriftung, &ZweitesProgrammBeschriftung, &DrittesProgrammBeschriftung};
-    const char* knopfnamen[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
+    const char* knopfnamen[] = {"ErstesProgrammOption", "ZweitesProgrammOption", "DrittesProgrammOption"};
     const char* markennamen[] = {"ErstesProgrammBeschriftung", "ZweitesProgrammBeschriftung", "DrittesProgrammBeschriftung"};
     for (int i = 0; i < 3; ++i) {
-        *knoepfe[i] = Erzeugen<tRadioButton>(GroupBox1);
-        (*knoepfe[i])->ElternSetzen(GroupBox1);
+        *knoepfe[i] = Erzeugen<tRadioButton>(BedienGruppe);
+        (*knoepfe[i])->ElternSetzen(BedienGruppe);
         Platzieren(*knoepfe[i], knopfnamen[i], 28 + 36 * i, 6, 20, 20);
         km::HinweisSetzen(**knoepfe[i], programmhinweis);
-        *marken[i] = Erzeugen<tLabel>(GroupBox1);
-        (*marken[i])->ElternSetzen(GroupBox1);
+        *marken[i] = Erzeugen<tLabel>(BedienGruppe);
+        (*marken[i])->ElternSetzen(BedienGruppe);
         (*marken[i])->BeschriftungSetzen(std::to_string(i + 1));
         Platzieren(*marken[i], markennamen[i], 48 + 36 * i, 8, 12, 18);
     }
-    ProgrammlisteKnopf = Erzeugen<tButton>(GroupBox1);
-    ProgrammlisteKnopf->ElternSetzen(GroupBox1);
+    ProgrammlisteKnopf = Erzeugen<tButton>(BedienGruppe);
+    ProgrammlisteKnopf->ElternSetzen(BedienGruppe);
     ProgrammlisteKnopf->BeschriftungSetzen("+");
     Platzieren(ProgrammlisteKnopf, "ProgrammlisteKnopf", 136, 5, 24, 24);
-    ProgrammWahl = Erzeugen<tComboBox>(GroupBox1);
-    ProgrammWahl->ElternSetzen(GroupBox1);
+    ProgrammWahl = Erzeugen<tComboBox>(BedienGruppe);
+    ProgrammWahl->ElternSetzen(BedienGruppe);
     ProgrammWahl->Name = "ProgrammWahl";
     ProgrammWahl->GrenzenSetzen(136, 5, 120, 24);
-    ZeitraumBeschriftung = Erzeugen<tLabel>(GroupBox1);
-    ZeitraumBeschriftung->ElternSetzen(GroupBox1);
+    ZeitraumBeschriftung = Erzeugen<tLabel>(BedienGruppe);
+    ZeitraumBeschriftung->ElternSetzen(BedienGruppe);
     ZeitraumBeschriftung->BeschriftungSetzen("bis/ ZR");
     Platzieren(ZeitraumBeschriftung, "ZeitraumBeschriftung", 166, 9, 52, 18);
-    ZeitraumWahl = Erzeugen<tComboBox>(GroupBox1);
-    ZeitraumWahl->ElternSetzen(GroupBox1);
+    ZeitraumWahl = Erzeugen<tComboBox>(BedienGruppe);
+    ZeitraumWahl->ElternSetzen(BedienGruppe);
     Platzieren(ZeitraumWahl, "ZeitraumWahl", 220, 5, 110, 24);
-    BitBtn1 = Erzeugen<tBitBtn>(GroupBox1);
-    BitBtn1->ElternSetzen(GroupBox1);
-    BitBtn1->BeschriftungSetzen("Buchung");
-    Platzieren(BitBtn1, "BitBtn1", 336, 5, 84, 24);
-    km::HinweisSetzen(*BitBtn1, Hinweiszeilen({"Dialogfenster Buchungssatz", "suchen (oder F3 dr\xFC" "cken)"}));
-    BitBtn1->OnClick = [this](tSteuerelement&) { Posten(Botschaft::BuchungssatzSuchenDialog, 0); };
-    BitBtn2 = Erzeugen<tBitBtn>(GroupBox1);
-    BitBtn2->ElternSetzen(GroupBox1);
-    BitBtn2->BeschriftungSetzen("Konto");
-    Platzieren(BitBtn2, "BitBtn2", 424, 5, 70, 24);
-    km::HinweisSetzen(*BitBtn2, Hinweiszeilen({"Dialogfenster Konto aufrufen", "(oder F4 dr\xFC" "cken)"}));
-    BitBtn2->OnClick = [this](tSteuerelement&) { Posten(Botschaft::KontosuchenDialog, 0); };
-    BitBtn3 = Erzeugen<tBitBtn>(GroupBox1);
-    BitBtn3->ElternSetzen(GroupBox1);
-    BitBtn3->Name = "BitBtn3";
-    BitBtn3->BeschriftungSetzen("Position");
-    BitBtn3->GrenzenSetzen(498, 5, 80, 24);
+    BuchungKnopf = Erzeugen<tBitBtn>(BedienGruppe);
+    BuchungKnopf->ElternSetzen(BedienGruppe);
+    BuchungKnopf->BeschriftungSetzen("Buchung");
+    Platzieren(BuchungKnopf, "BuchungKnopf", 336, 5, 84, 24);
+    km::HinweisSetzen(*BuchungKnopf, Hinweiszeilen({"Dialogfenster Buchungssatz", "suchen (oder F3 dr\xFC" "cken)"}));
+    BuchungKnopf->OnClick = [this](tSteuerelement&) { Posten(Botschaft::BuchungssatzSuchenDialog, 0); };
+    KontoKnopf = Erzeugen<tBitBtn>(BedienGruppe);
+    KontoKnopf->ElternSetzen(BedienGruppe);
+    KontoKnopf->BeschriftungSetzen("Konto");
+    Platzieren(KontoKnopf, "KontoKnopf", 424, 5, 70, 24);
+    km::HinweisSetzen(*KontoKnopf, Hinweiszeilen({"Dialogfenster Konto aufrufen", "(oder F4 dr\xFC" "cken)"}));
+    KontoKnopf->OnClick = [this](tSteuerelement&) { Posten(Botschaft::KontosuchenDialog, 0); };
+    PositionKnopf = Erzeugen<tBitBtn>(BedienGruppe);
+    PositionKnopf->ElternSetzen(BedienGruppe);
+    PositionKnopf->Name = "PositionKnopf";
+    PositionKnopf->BeschriftungSetzen("Position");
+    PositionKnopf->GrenzenSetzen(498, 5, 80, 24);
     const char* kastennamen[] = {"BubblehilfeKaestchen", "GrafikenKaestchen", "KonverterKaestchen", "ImmerObenKaestchen"};
     const char* kastentexte[] = {"Bubblehilfe", "Grafiken", "Konverter", "immer oben"};
     tCheckBox** kaesten[] = {&BubblehilfeKaestchen, &GrafikenKaestchen, &KonverterKaestchen, &ImmerObenKaestchen};
     const int kastenbreiten[] = {100, 84, 90, 100};
     int x = 6;
     for (int i = 0; i < 4; ++i) {
-        *kaesten[i] = Erzeugen<tCheckBox>(GroupBox1);
-        (*kaesten[i])->ElternSetzen(GroupBox1);
+        *kaesten[i] = Erzeugen<tCheckBox>(BedienGruppe);
+        (*kaesten[i])->ElternSetzen(BedienGruppe);
         (*kaesten[i])->BeschriftungSetzen(kastentexte[i]);
         Platzieren(*kaesten[i], kastennamen[i], x, 34, kastenbreiten[i], 22);
         x += kastenbreiten[i] + 4;
     }
     km::HinweisSetzen(*BubblehilfeKaestchen, Hinweiszeilen({"gelbe rechteckige", "Hinweisfenster anzeigen (oder", "F7 dr\xFC" "cken)"}));
-    WennKnopf = Erzeugen<tButton>(GroupBox1);
-    WennKnopf->ElternSetzen(GroupBox1);
+    WennKnopf = Erzeugen<tButton>(BedienGruppe);
+    WennKnopf->ElternSetzen(BedienGruppe);
     WennKnopf->BeschriftungSetzen("if");
     Platzieren(WennKnopf, "WennKnopf", x, 33, 30, 24);
-    WennFeld = Erzeugen<tEdit>(GroupBox1);
-    WennFeld->ElternSetzen(GroupBox1);
+    WennFeld = Erzeugen<tEdit>(BedienGruppe);
+    WennFeld->ElternSetzen(BedienGruppe);
     Platzieren(WennFeld, "WennFeld", x + 34, 33, 120, 24);
 }
 
 void tKamorHauptfenster::ProtokollmemoAnlegen() {
-    Protokollmemo_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(ToolBar1);
+    Protokollmemo_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(ObereLeiste);
     Protokollmemo_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
-    Protokollmemo_->ElternSetzen(ToolBar1);
+    Protokollmemo_->ElternSetzen(ObereLeiste);
     Protokollmemo_->AusrichtungSetzen(tAusrichtung::alClient);
     Protokollmemo_->FarbeSetzen(15724527);
     Protokollmemo_->Textfarbe = clBlue;
@@ -247,16 +247,16 @@ void tKamorHauptfenster::ProtokollmemoAnlegen() {
 }
 
 void tKamorHauptfenster::FundlisteAnlegen() {
-    ToolBar2 = Erzeugen<tMitFunktionstasten<tPanel>>(this);
-    ToolBar2->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
-    ToolBar2->ElternSetzen(this);
-    ToolBar2->AusrichtungSetzen(tAusrichtung::alBottom);
-    Platzieren(ToolBar2, "ToolBar2", 0, 0, 640, 100);
-    Fundliste_ = Erzeugen<tFehlerListBox>(ToolBar2);
+    UntereLeiste = Erzeugen<tMitFunktionstasten<tPanel>>(this);
+    UntereLeiste->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
+    UntereLeiste->ElternSetzen(this);
+    UntereLeiste->AusrichtungSetzen(tAusrichtung::alBottom);
+    Platzieren(UntereLeiste, "UntereLeiste", 0, 0, 640, 100);
+    Fundliste_ = Erzeugen<tFehlerListBox>(UntereLeiste);
     Fundliste_->OnDoppelklick = [this] { FundlisteAuswaehlen(); };
     // A digit chooses the program with the focus here too.
     Fundliste_->ZeichenAnsFenster = true;
-    Fundliste_->ElternSetzen(ToolBar2);
+    Fundliste_->ElternSetzen(UntereLeiste);
     Fundliste_->AusrichtungSetzen(tAusrichtung::alClient);
     Platzieren(Fundliste_, "Fundliste", 0, 0, 100, 100);
     km::HinweisSetzen(*Fundliste_, Hinweiszeilen({"Hier erscheinen Fehler oder", "Suchergebnisse, die sich auf eine Zeile",
@@ -271,10 +271,10 @@ void tKamorHauptfenster::FundlisteAnlegen() {
 
 void tKamorHauptfenster::FehlermemoAnlegen() {
     // The splitters between the panels and the error memo, at least 13 pixels each side.
-    SizeBorder1 = SplitterErzeugen(this, tAusrichtung::alTop, 5, 13);
-    SizeBorder1->Name = "SizeBorder1";
-    SizeBorder2 = SplitterErzeugen(this, tAusrichtung::alBottom, 5, 13);
-    SizeBorder2->Name = "SizeBorder2";
+    ObererTrennRand = SplitterErzeugen(this, tAusrichtung::alTop, 5, 13);
+    ObererTrennRand->Name = "ObererTrennRand";
+    UntererTrennRand = SplitterErzeugen(this, tAusrichtung::alBottom, 5, 13);
+    UntererTrennRand->Name = "UntererTrennRand";
     Fehlermemo_ = Erzeugen<tMitFunktionstasten<tProtokollmemo>>(this);
     Fehlermemo_->Funktionstaste = [this](std::uint16_t t, tUmschaltzustand u) { return HauptfensterTaste(t, u); };
     Fehlermemo_->ElternSetzen(this);
@@ -287,17 +287,17 @@ void tKamorHauptfenster::FehlermemoAnlegen() {
 }
 
 void tKamorHauptfenster::MenueAnlegen() {
-    MainMenu1 = new tMenuepunkt(this);
-    MainMenu1->Name = "MainMenu1";
+    Hauptmenue = new tMenuepunkt(this);
+    Hauptmenue->Name = "Hauptmenue";
     for (const tStatischerPunkt& z : StatischeMenues()) {
-        tMenuepunkt* ober = z.Oberpunkt.empty() ? MainMenu1 : Menuepunkt(z.Oberpunkt);
+        tMenuepunkt* ober = z.Oberpunkt.empty() ? Hauptmenue : Menuepunkt(z.Oberpunkt);
         auto* p = new tMenuepunkt(ober);
         p->Name = std::string(z.Name);
         p->Beschriftung = TextZuUtf8(std::string(z.Beschriftung));
         ober->Hinzufuegen(p);
     }
     StatischesMenueVerbinden();
-    MenueSetzen(MainMenu1);
+    MenueSetzen(Hauptmenue);
 }
 
 void tKamorHauptfenster::HauptfensterOnCreate() {
@@ -323,7 +323,7 @@ void tKamorHauptfenster::HauptfensterOnCreate() {
     KonverterLauf.KonverterBildschirm = Konvertersenke.get();
     LogdateiSchreiben("b.AneZiffer " + Frontend->AneZiffer);
     ProgrammwahlSperre = true;
-    RadioButton1->MarkiertSetzen(true);
+    ErstesProgrammOption->MarkiertSetzen(true);
     ProgrammwahlSperre = false;
     Einstellungsstand.AktuellesProgramm = 1;
     NutzerdatenAnschliessen(*this);
@@ -346,8 +346,8 @@ void tKamorHauptfenster::HauptfensterOnCreate() {
     FensterhilfenAnbinden();
     if (!schliesst_) JahreszahlenHolen();
     TimerZaehler = 0;
-    Timer1->AktivSetzen(true);
-    Lampe = std::make_unique<tUniLED>(Led1);
+    Taktzeitgeber->AktivSetzen(true);
+    Lampe = std::make_unique<tUniLED>(StatusLampe);
     LogdateiSchreiben("Form1.OnCreate Ende");
 }
 
@@ -411,7 +411,7 @@ void tKamorHauptfenster::SonstigeParamdateiOeffnen(const std::string& name, bool
     ParameterdateiGeoeffnet = true;
 }
 
-void tKamorHauptfenster::Timer1OnTimer() {
+void tKamorHauptfenster::TaktzeitgeberOnTimer() {
     ++TimerZaehler;
     ProgrammeImTakt();
     ProgrammwahlBreiteZuruecksetzen();
@@ -1063,23 +1063,23 @@ void IfFeldEinpassen(tSteuerelement& leiste, tSteuerelement& feld) {
 
 void tKamorHauptfenster::GroesseGeaendert() {
     ResizeItems();
-    if (GroupBox1 && WennFeld && !layoutSperre_) IfFeldEinpassen(*GroupBox1, *WennFeld);
+    if (BedienGruppe && WennFeld && !layoutSperre_) IfFeldEinpassen(*BedienGruppe, *WennFeld);
 }
 
 void tKamorHauptfenster::ResizeItems() {
-    if (layoutSperre_ || !ToolBar1 || !ToolBar2->Sichtbar() || ClientHoehe() <= 0) return;
+    if (layoutSperre_ || !ObereLeiste || !UntereLeiste->Sichtbar() || ClientHoehe() <= 0) return;
     layoutSperre_ = true;
     const std::int32_t h = ClientHoehe();
-    const std::int32_t leiste = GroupBox1->Hoehe();
+    const std::int32_t leiste = BedienGruppe->Hoehe();
     const tPanelmasse neu = PanelmasseBerechnen(h, letzteHoehe_, {letzteOben_, letzteUnten_},
-                                                {ToolBar1->Hoehe(), ToolBar2->Hoehe()}, leiste);
-    ToolBar1->HoeheSetzen(neu.Oben);
-    ToolBar2->HoeheSetzen(neu.Unten);
+                                                {ObereLeiste->Hoehe(), UntereLeiste->Hoehe()}, leiste);
+    ObereLeiste->HoeheSetzen(neu.Oben);
+    UntereLeiste->HoeheSetzen(neu.Unten);
     letzteHoehe_ = h;
     letzteOben_ = neu.Oben;
     letzteUnten_ = neu.Unten;
     layoutSperre_ = false;
-    IfFeldEinpassen(*GroupBox1, *WennFeld);
+    IfFeldEinpassen(*BedienGruppe, *WennFeld);
 }
 
 void tKamorHauptfenster::LeisteEinpassen() {
@@ -1087,10 +1087,10 @@ void tKamorHauptfenster::LeisteEinpassen() {
     // are laid out here by what the shown font and style need, the design sizes being
     // the least each control gets.
     constexpr std::int32_t abstand = 4;
-    const tRechteck innen = Innenbereich(*GroupBox1);
+    const tRechteck innen = Innenbereich(*BedienGruppe);
     const std::int32_t links = innen.Left, oben = innen.Top;
-    const std::int32_t rechts = std::max(0, GroupBox1->Breite() - innen.Right);
-    const std::int32_t unten = std::max(0, GroupBox1->Hoehe() - innen.Bottom);
+    const std::int32_t rechts = std::max(0, BedienGruppe->Breite() - innen.Right);
+    const std::int32_t unten = std::max(0, BedienGruppe->Hoehe() - innen.Bottom);
     auto groesse = [](tSteuerelement* c) {
         const tPunkt w = Wunschgroesse(*c);
         return tPunkt{std::max(c->Breite(), w.X), std::max(c->Hoehe(), w.Y)};
@@ -1111,9 +1111,9 @@ void tKamorHauptfenster::LeisteEinpassen() {
         return hoehe;
     };
     // The positions button joins the first row once positions exist.
-    std::vector<tSteuerelement*> erste{Led1,   RadioButton1, ErstesProgrammBeschriftung,    RadioButton2, ZweitesProgrammBeschriftung, RadioButton3,
-                                       DrittesProgrammBeschriftung, ProgrammlisteKnopf,      ZeitraumBeschriftung,    ZeitraumWahl,    BitBtn1, BitBtn2};
-    if (BitBtn3->Sichtbar()) erste.push_back(BitBtn3);
+    std::vector<tSteuerelement*> erste{StatusLampe,   ErstesProgrammOption, ErstesProgrammBeschriftung,    ZweitesProgrammOption, ZweitesProgrammBeschriftung, DrittesProgrammOption,
+                                       DrittesProgrammBeschriftung, ProgrammlisteKnopf,      ZeitraumBeschriftung,    ZeitraumWahl,    BuchungKnopf, KontoKnopf};
+    if (PositionKnopf->Sichtbar()) erste.push_back(PositionKnopf);
     std::int32_t hoehe1 = 0;
     for (tSteuerelement* c : erste) hoehe1 = std::max(hoehe1, groesse(c).Y);
     {
@@ -1127,22 +1127,22 @@ void tKamorHauptfenster::LeisteEinpassen() {
         breiteste = std::max(breiteste, x - abstand);
     }
     const std::int32_t hoehe2 = reihe({BubblehilfeKaestchen, GrafikenKaestchen, KonverterKaestchen, ImmerObenKaestchen, WennKnopf, WennFeld}, oben + hoehe1 + abstand);
-    GroupBox1->HoeheSetzen(oben + hoehe1 + abstand + hoehe2 + unten);
+    BedienGruppe->HoeheSetzen(oben + hoehe1 + abstand + hoehe2 + unten);
     // The smallest window shows the whole strip and leaves each of the three panes room
     // for a line beside the splitters.
-    const std::int32_t rand = std::max(0, ClientBreite() - GroupBox1->Breite());
+    const std::int32_t rand = std::max(0, ClientBreite() - BedienGruppe->Breite());
     const std::int32_t zeile = std::max<std::int32_t>(Wunschgroesse(*Protokollmemo_).Y, 2 * EntwurfZeilenhoehe);
-    MindestgroesseSetzen({breiteste + rechts + rand, GroupBox1->Hoehe() + 3 * zeile + 2 * SizeBorder1->Hoehe()});
+    MindestgroesseSetzen({breiteste + rechts + rand, BedienGruppe->Hoehe() + 3 * zeile + 2 * ObererTrennRand->Hoehe()});
 }
 
 void tKamorHauptfenster::PanelhoehenSetzen() {
     const std::int32_t h = ClientHoehe();
     const std::int32_t t1 = NB().Toolbar1Height, t2 = NB().Toolbar2Height;
-    ToolBar1->HoeheSetzen(t1 >= 1 && t1 <= h ? t1 : h / 3);
-    ToolBar2->HoeheSetzen(t2 >= 1 && t2 <= h ? t2 : h / 6);
+    ObereLeiste->HoeheSetzen(t1 >= 1 && t1 <= h ? t1 : h / 3);
+    UntereLeiste->HoeheSetzen(t2 >= 1 && t2 <= h ? t2 : h / 6);
     letzteHoehe_ = h;
-    letzteOben_ = ToolBar1->Hoehe();
-    letzteUnten_ = ToolBar2->Hoehe();
+    letzteOben_ = ObereLeiste->Hoehe();
+    letzteUnten_ = UntereLeiste->Hoehe();
 }
 
 void tKamorHauptfenster::BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) {
@@ -1213,8 +1213,8 @@ bool tKamorHauptfenster::HauptfensterOnCloseQuery() {
     // A maximised or minimised window keeps the panel heights and placement of its last
     // normal state.
     if (Fensterzustand() == tFensterzustand::wsNormal) {
-        NB().Toolbar1Height = ToolBar1->Hoehe();
-        NB().Toolbar2Height = ToolBar2->Hoehe();
+        NB().Toolbar1Height = ObereLeiste->Hoehe();
+        NB().Toolbar2Height = UntereLeiste->Hoehe();
     }
     FormPosSichern(this, NB().Formpos[HauptfensterFormpos]);
     if (d.AbbildungenSchliessen) d.AbbildungenSchliessen();
@@ -1230,7 +1230,7 @@ bool tKamorHauptfenster::HauptfensterOnCloseQuery() {
     if (d.SperrenChecken) d.SperrenChecken();
     LogdateiSchreiben("Form1.CloseQuery Ende");
     schliesst_ = true;
-    if (Timer1) Timer1->AktivSetzen(false);
+    if (Taktzeitgeber) Taktzeitgeber->AktivSetzen(false);
     ProgrammSchliessenMelden();
     ThreadVergessen();
     SetupShowAusstehend = true;

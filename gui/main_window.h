@@ -71,18 +71,18 @@ class tKamorHauptfenster : public tHauptfenster {
     ~tKamorHauptfenster() override;
 
     // Controls (names as the users' documentation knows them).
-    tMitFunktionstasten<tPanel>* ToolBar1 = nullptr;
-    tLeiste* GroupBox1 = nullptr;
-    tShape* Led1 = nullptr;
+    tMitFunktionstasten<tPanel>* ObereLeiste = nullptr;
+    tLeiste* BedienGruppe = nullptr;
+    tShape* StatusLampe = nullptr;
     tLabel* ErstesProgrammBeschriftung = nullptr;
     tLabel* ZweitesProgrammBeschriftung = nullptr;
     tLabel* DrittesProgrammBeschriftung = nullptr;
     tButton* ProgrammlisteKnopf = nullptr;
     tLabel* ZeitraumBeschriftung = nullptr;
     tComboBox* ZeitraumWahl = nullptr;
-    tBitBtn* BitBtn1 = nullptr;
-    tBitBtn* BitBtn2 = nullptr;
-    tBitBtn* BitBtn3 = nullptr;
+    tBitBtn* BuchungKnopf = nullptr;
+    tBitBtn* KontoKnopf = nullptr;
+    tBitBtn* PositionKnopf = nullptr;
     tCheckBox* BubblehilfeKaestchen = nullptr;
     tCheckBox* GrafikenKaestchen = nullptr;
     tCheckBox* KonverterKaestchen = nullptr;
@@ -90,12 +90,12 @@ class tKamorHauptfenster : public tHauptfenster {
     tButton* WennKnopf = nullptr;
     tMitFunktionstasten<tProtokollmemo>* Protokollmemo_ = nullptr;
     tMitFunktionstasten<tProtokollmemo>* Fehlermemo_ = nullptr;
-    tMitFunktionstasten<tPanel>* ToolBar2 = nullptr;
-    tSplitter* SizeBorder1 = nullptr;
-    tSplitter* SizeBorder2 = nullptr;
+    tMitFunktionstasten<tPanel>* UntereLeiste = nullptr;
+    tSplitter* ObererTrennRand = nullptr;
+    tSplitter* UntererTrennRand = nullptr;
     tFehlerListBox* Fundliste_ = nullptr;
-    tVuvurTimer* Timer1 = nullptr;
-    tMenuepunkt* MainMenu1 = nullptr;
+    tVuvurTimer* Taktzeitgeber = nullptr;
+    tMenuepunkt* Hauptmenue = nullptr;
     std::unique_ptr<tUniLED> Lampe;
 
     // Start-up state.
@@ -136,7 +136,7 @@ class tKamorHauptfenster : public tHauptfenster {
     // Program sequences.
     void HauptfensterOnCreate();
     void HauptfensterOnSetupShow();
-    void Timer1OnTimer();
+    void TaktzeitgeberOnTimer();
     bool HauptfensterOnCloseQuery();
     void ParamSonstigeOeffnen(bool oeffnen);
     void SonstigeParamdateiOeffnen(const std::string& name, bool oeffnen);
@@ -270,7 +270,7 @@ class tKamorHauptfenster : public tHauptfenster {
     std::string eingabemenueJahr_;  // the year whose booking files the input menu lists
     tKompaktfenster kompakt_;
     std::int32_t obenVorKompakt_ = 0;
-    std::int32_t comboBox2Normalbreite_ = 0;
+    std::int32_t programmWahlNormalbreite_ = 0;
     bool programmwahlStumm_ = false;
     bool zeitraumStumm_ = false;
     // --- end of menus, period field, program chooser, compact mode

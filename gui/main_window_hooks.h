@@ -134,9 +134,9 @@ class tHauptfenster : public tVuvurForm, public tHauptfensterAktionen, public tT
     virtual bool DateiOeffnen(const std::string& name, std::int32_t zeile, std::uint8_t art, bool option) = 0;
 
     // ---- Processing programs and the if-condition field (gui/programs/program_switch.cpp)
-    tRadioButton* RadioButton1 = nullptr;
-    tRadioButton* RadioButton2 = nullptr;
-    tRadioButton* RadioButton3 = nullptr;
+    tRadioButton* ErstesProgrammOption = nullptr;
+    tRadioButton* ZweitesProgrammOption = nullptr;
+    tRadioButton* DrittesProgrammOption = nullptr;
     tComboBox* ProgrammWahl = nullptr;  // programs 4 to 20
     tEdit* WennFeld = nullptr;          // the if-condition field
     // The program chooser filled with the programs' names.

@@ -78,7 +78,7 @@ std::string KontenplanZumBearbeiten(const std::string& jahr) {
     return EingabedateiZumBearbeiten(jahr, {"KONTPLAN", "Kontplan.txt"}, "Kontplan.txt");
 }
 
-tMenuepunkt* tKamorHauptfenster::Menuepunkt(std::string_view name) const { return Suchen(MainMenu1, name); }
+tMenuepunkt* tKamorHauptfenster::Menuepunkt(std::string_view name) const { return Suchen(Hauptmenue, name); }
 
 // ---------------------------------------------------------------------------
 // Static menu tree
@@ -509,15 +509,15 @@ void tKamorHauptfenster::FormulardialogEditor() { AktiviereFormulardialogEditor(
 void tKamorHauptfenster::ControlsVerbinden() {
     km::HinweisSetzen(*ProgrammlisteKnopf, Zeilen({"wenn Sie mehr als 3", "Verarbeitungsprogramme definiert",
                                         "haben, drücken Sie hier, um das"_cp, "4., 5. usw. Programm auszuwählen"}));
-    km::HinweisSetzen(*BitBtn3, Zeilen({"Dialogfenster Positionen", "anzeigen (oder F5 drücken)"_cp}));
+    km::HinweisSetzen(*PositionKnopf, Zeilen({"Dialogfenster Positionen", "anzeigen (oder F5 drücken)"_cp}));
     km::HinweisSetzen(*WennKnopf, Zeilen({"If-Bedingungen können in Schema-Dateien"_cp,
                                         "sowie in Buchungssatz-Dateien stehen. Mit",
                                         "diesem Button erhalten Sie ein kleines",
                                         "Menü, mit dem Sie If-Bedingungen in"_cp,
                                         "Schema-Dateien ein- und ausschalten", "können."_cp}));
-    BitBtn3->OnClick = [this](tSteuerelement&) { Posten(Botschaft::PositionsDialog, 0); };
+    PositionKnopf->OnClick = [this](tSteuerelement&) { Posten(Botschaft::PositionsDialog, 0); };
     ProgrammWahl->Stil = tComboBoxStil::csDropDownList;
-    tRadioButton* knoepfe[] = {RadioButton1, RadioButton2, RadioButton3};
+    tRadioButton* knoepfe[] = {ErstesProgrammOption, ZweitesProgrammOption, DrittesProgrammOption};
     for (std::int32_t i = 0; i < 3; ++i)
         knoepfe[i]->OnClick = [this, i](tSteuerelement&) {
             if (StartLaeuft || programmwahlStumm_) return;
@@ -535,7 +535,7 @@ void tKamorHauptfenster::ControlsVerbinden() {
     };
     ProgrammWahl->OnChange = [this](tListenelement& l) {
         if (programmwahlStumm_ || l.ItemIndex < 0) return;
-        ProgrammWahl->BreiteSetzen(comboBox2Normalbreite_);
+        ProgrammWahl->BreiteSetzen(programmWahlNormalbreite_);
         if (Haken.ProgrammAktualisieren) Haken.ProgrammAktualisieren(l.ItemIndex + 1);
         else LogdateiSchreiben("ProgrammAktualisieren " + std::to_string(l.ItemIndex + 1));
     };
@@ -563,7 +563,7 @@ void tKamorHauptfenster::ControlsVerbinden() {
         if (ImmerObenKaestchen->Markiert()) HauptfensterObenKlein();
         else HauptfensterNormal();
     };
-    GroupBox1->OnDoppelklick = [this] { Leistendiagnose(); };
+    BedienGruppe->OnDoppelklick = [this] { Leistendiagnose(); };
 }
 
 void tKamorHauptfenster::ZeitraumcomboLaden() {
@@ -600,7 +600,7 @@ void tKamorHauptfenster::ProgrammwahlErneuern() {
 
 void tKamorHauptfenster::WeitereProgrammeAktualisieren() {
     programmwahlStumm_ = true;
-    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{RadioButton1, RadioButton2, RadioButton3, ErstesProgrammBeschriftung,
+    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{ErstesProgrammOption, ZweitesProgrammOption, DrittesProgrammOption, ErstesProgrammBeschriftung,
                                                                      ZweitesProgrammBeschriftung, DrittesProgrammBeschriftung, ProgrammlisteKnopf})
         c->Hide();
     ProgrammWahl->Eintraege.clear();
@@ -610,22 +610,22 @@ void tKamorHauptfenster::WeitereProgrammeAktualisieren() {
     ProgrammWahl->ItemIndex = aktuell >= 1 && aktuell <= ProgrammAnzahl ? aktuell - 1 : -1;
     ProgrammWahl->Geaendert();
     // The chooser takes the place of the radio buttons up to the period label.
-    const std::int32_t breite = std::max(ProgrammWahl->Breite(), ZeitraumBeschriftung->Links() - 4 - RadioButton1->Links());
-    ProgrammWahl->GrenzenSetzen(RadioButton1->Links(), ProgrammWahl->Oben(), breite, ProgrammWahl->Hoehe());
+    const std::int32_t breite = std::max(ProgrammWahl->Breite(), ZeitraumBeschriftung->Links() - 4 - ErstesProgrammOption->Links());
+    ProgrammWahl->GrenzenSetzen(ErstesProgrammOption->Links(), ProgrammWahl->Oben(), breite, ProgrammWahl->Hoehe());
     ProgrammWahl->Show();
-    comboBox2Normalbreite_ = ProgrammWahl->Breite();
+    programmWahlNormalbreite_ = ProgrammWahl->Breite();
     programmwahlStumm_ = false;
 }
 
 void tKamorHauptfenster::PositionsBitButtonAktualisieren() {
     // Code 804 arrives after a job: no job runs, the positions table is the GUI's to read.
-    if (BitBtn3->Sichtbar() || JobLaeuftFlag) return;
+    if (PositionKnopf->Sichtbar() || JobLaeuftFlag) return;
     std::int32_t anzahl = 0;
     for (std::int32_t n : Positionen.Positionsanzahl) anzahl += n;
     if (anzahl <= 0) return;
     // The strip's rows are laid out anew with the button beside "Konto"; the window's
     // smallest size grows with it.
-    BitBtn3->Show();
+    PositionKnopf->Show();
     LeisteEinpassen();
     if (ClientBreite() < Mindestgroesse().X) BreiteSetzen(Mindestgroesse().X);
     GroesseGeaendert();
@@ -715,7 +715,7 @@ void tKamorHauptfenster::Leistendiagnose() {
     if (!JobLaeuftFlag)
         Frontend->ZeileZeigen("Kontenplandateien: " + std::to_string(Konten.KontenplanDateien.size()), true);
     Frontend->ZeileZeigen("KMU_Name: " + Einstellungsstand.Einstellungsdateiname, true);
-    if (ToolBar2->Sichtbar()) ToolBar1->HoeheSetzen(ToolBar1->Hoehe() + 10);
+    if (UntereLeiste->Sichtbar()) ObereLeiste->HoeheSetzen(ObereLeiste->Hoehe() + 10);
 }
 
 bool tKamorHauptfenster::Ziffertaste(std::uint16_t taste, tUmschaltzustand umschalt) {
@@ -729,7 +729,7 @@ bool tKamorHauptfenster::Ziffertaste(std::uint16_t taste, tUmschaltzustand umsch
     if (d == 0) return true;
     if (d <= 3) {
         programmwahlStumm_ = true;
-        tRadioButton* knoepfe[] = {RadioButton1, RadioButton2, RadioButton3};
+        tRadioButton* knoepfe[] = {ErstesProgrammOption, ZweitesProgrammOption, DrittesProgrammOption};
         knoepfe[d - 1]->MarkiertSetzen(true);
         programmwahlStumm_ = false;
     }
@@ -742,39 +742,39 @@ bool tKamorHauptfenster::Ziffertaste(std::uint16_t taste, tUmschaltzustand umsch
 // Compact mode
 
 void tKamorHauptfenster::ProgrammwahlBreiteZuruecksetzen() {
-    if (!ProgrammWahl || !ProgrammWahl->Sichtbar() || comboBox2Normalbreite_ <= 0) return;
-    if (AktivesElement == ProgrammWahl || ProgrammWahl->Breite() == comboBox2Normalbreite_) return;
-    ProgrammWahl->BreiteSetzen(comboBox2Normalbreite_);
+    if (!ProgrammWahl || !ProgrammWahl->Sichtbar() || programmWahlNormalbreite_ <= 0) return;
+    if (AktivesElement == ProgrammWahl || ProgrammWahl->Breite() == programmWahlNormalbreite_) return;
+    ProgrammWahl->BreiteSetzen(programmWahlNormalbreite_);
 }
 
 void tKamorHauptfenster::HauptfensterObenKlein() {
     // An editor asks for the compact mode (code 43) only while "immer oben" is on.
-    if (kompakt_.Aktiv || !ToolBar1 || !Notebookdaten2.ImmerOben) return;
+    if (kompakt_.Aktiv || !ObereLeiste || !Notebookdaten2.ImmerOben) return;
     layoutSperre_ = true;
-    obenVorKompakt_ = ToolBar1->Hoehe();
+    obenVorKompakt_ = ObereLeiste->Hoehe();
     for (tSteuerelement* c :
-         std::initializer_list<tSteuerelement*>{Protokollmemo_, SizeBorder1, SizeBorder2, ToolBar2, Fehlermemo_})
+         std::initializer_list<tSteuerelement*>{Protokollmemo_, ObererTrennRand, UntererTrennRand, UntereLeiste, Fehlermemo_})
         c->Hide();
-    ToolBar1->HoeheSetzen(GroupBox1->Hoehe());
-    KompaktSetzen(*this, kompakt_, GroupBox1->Hoehe());
+    ObereLeiste->HoeheSetzen(BedienGruppe->Hoehe());
+    KompaktSetzen(*this, kompakt_, BedienGruppe->Hoehe());
     HauptformularKompakt = true;
     layoutSperre_ = false;
 }
 
 void tKamorHauptfenster::HauptfensterNormal() {
-    if (!kompakt_.Aktiv || !ToolBar1) return;
+    if (!kompakt_.Aktiv || !ObereLeiste) return;
     layoutSperre_ = true;
     NormalSetzen(*this, kompakt_);
     HauptformularKompakt = false;
-    ToolBar1->HoeheSetzen(obenVorKompakt_);
-    ToolBar2->Show();
-    SizeBorder2->Show();
-    SizeBorder1->Show();
+    ObereLeiste->HoeheSetzen(obenVorKompakt_);
+    UntereLeiste->Show();
+    UntererTrennRand->Show();
+    ObererTrennRand->Show();
     Fehlermemo_->Show();
     Protokollmemo_->Show();
     letzteHoehe_ = ClientHoehe();
-    letzteOben_ = ToolBar1->Hoehe();
-    letzteUnten_ = ToolBar2->Hoehe();
+    letzteOben_ = ObereLeiste->Hoehe();
+    letzteUnten_ = UntereLeiste->Hoehe();
     layoutSperre_ = false;
 }
 

@@ -44,13 +44,13 @@ void tEuerKonten::SetupComponent() {
     BeschriftungSetzen(TextZuUtf8("Einnahmen- und Ausgabenkonten für EÜR"_cp));
     Hilfekontext = HilfeEuer;
 
-    RadioGroup1 = RadioGroupErzeugen(this, 8, VonOben(*this, 8, 100), 200, 100, "&Konten");
-    RadioGroup1->Name = "RadioGroup1";
-    km::HinweisSetzen(*RadioGroup1, "Einnahmen: die Konten der Kontenmenge ERTRAGSKONTEN\r"
+    KontenartAuswahl = RadioGroupErzeugen(this, 8, VonOben(*this, 8, 100), 200, 100, "&Konten");
+    KontenartAuswahl->Name = "KontenartAuswahl";
+    km::HinweisSetzen(*KontenartAuswahl, "Einnahmen: die Konten der Kontenmenge ERTRAGSKONTEN\r"
                                 "Ausgaben: die Konten der Kontenmenge AUFWANDSKONTEN\r"
                                 "(wie im Kontenplan festgelegt)");
-    RadioGroup2 = RadioGroupErzeugen(this, 216, VonOben(*this, 8, 100), 236, 100, "&Mehrwertsteuer");
-    RadioGroup2->Name = "RadioGroup2";
+    MwstAuswahl = RadioGroupErzeugen(this, 216, VonOben(*this, 8, 100), 236, 100, "&Mehrwertsteuer");
+    MwstAuswahl->Name = "MwstAuswahl";
     KontenListe = ListBoxErzeugen(this, 8, VonOben(*this, 116, 196), 444, 196, "");
     KontenListe->Name = "KontenListe";
     KontenListe->BeschriftungSetzen("Konten");
@@ -63,7 +63,7 @@ void tEuerKonten::SetupComponent() {
     HilfeKnopf = BitBtnErzeugen(this, 342, VonOben(*this, 322, 28), 110, 28, tKnopfart::bkCustom, "&Hilfe", "");
     HilfeKnopf->Name = "HilfeKnopf";
 
-    RadioGroup1->OnChange = [this](tListenelement& g) {
+    KontenartAuswahl->OnChange = [this](tListenelement& g) {
         if (!Laedt) Laden(g.ItemIndex == 0, 0);
     };
     KontenListe->OnChange = [this](tListenelement&) { AuswahlGeaendert(); };
@@ -84,10 +84,10 @@ void tEuerKonten::SetupComponent() {
 
 void tEuerKonten::Laden(bool einnahmen, std::int32_t konto) {
     Laedt = true;
-    RadioGroup1->Eintraege = {"Einnahmen", "Ausgaben"};
-    RadioGroup1->ItemIndex = einnahmen ? 0 : 1;
-    RadioGroup1->Geaendert();
-    RadioGroup2->Eintraege = {"ohne", "halb", "voll", "sonder"};
+    KontenartAuswahl->Eintraege = {"Einnahmen", "Ausgaben"};
+    KontenartAuswahl->ItemIndex = einnahmen ? 0 : 1;
+    KontenartAuswahl->Geaendert();
+    MwstAuswahl->Eintraege = {"ohne", "halb", "voll", "sonder"};
     KontenListe->Eintraege.clear();
     KontenListe->ItemIndex = -1;
     bool mwst = false;
@@ -98,13 +98,13 @@ void tEuerKonten::Laden(bool einnahmen, std::int32_t konto) {
             if (!KontoInMenge(i, menge)) continue;
             if (i == konto) {
                 KontenListe->ItemIndex = static_cast<std::int32_t>(KontenListe->Eintraege.size());
-                if (MwstWahl != EuerMwstKeine) RadioGroup2->ItemIndex = MwstWahl;
+                if (MwstWahl != EuerMwstKeine) MwstAuswahl->ItemIndex = MwstWahl;
             }
             KontenListe->Eintraege.push_back(TextZuUtf8(KontoKurzzeichen(i) + "  " + KontoErklaerung(i)));
         }
     });
-    RadioGroup2->AktiviertSetzen(mwst);
-    RadioGroup2->Geaendert();
+    MwstAuswahl->AktiviertSetzen(mwst);
+    MwstAuswahl->Geaendert();
     KontenListe->Geaendert();
     Laedt = false;
 }
@@ -117,9 +117,9 @@ void tEuerKonten::AuswahlGeaendert() {
     if (MwstWahl == EuerMwstKeine && p != std::string::npos) {
         KerndatenLesen([&] {
             const std::int32_t konto = KontoFinden(std::string_view(zeile).substr(0, p));
-            if (konto > 0) RadioGroup2->ItemIndex = EuerStandardMwst(konto);
+            if (konto > 0) MwstAuswahl->ItemIndex = EuerStandardMwst(konto);
         });
-        RadioGroup2->Geaendert();
+        MwstAuswahl->Geaendert();
     }
     MwstWahl = EuerMwstKeine;
 }
@@ -129,7 +129,7 @@ void tEuerKonten::Uebertragen() {
     Ergebniserklaerung.clear();
     const std::int32_t i = KontenListe->ItemIndex;
     if (i >= 0 && static_cast<std::size_t>(i) < KontenListe->Eintraege.size()) {
-        MwstWahl = RadioGroup2->ItemIndex;
+        MwstWahl = MwstAuswahl->ItemIndex;
         const std::string zeile = TextAusUtf8(KontenListe->Eintraege[static_cast<std::size_t>(i)]);
         const std::size_t p = zeile.find("  ");
         if (p != std::string::npos) {

@@ -29,9 +29,9 @@ class tEuerKonten : public tVuvurForm {
   public:
     explicit tEuerKonten(tKomponente* besitzer);
 
-    tRadioGroup* RadioGroup1 = nullptr;  // "Konten": Einnahmen, Ausgaben
+    tRadioGroup* KontenartAuswahl = nullptr;  // "Konten": Einnahmen, Ausgaben
     tListBox* KontenListe = nullptr;
-    tRadioGroup* RadioGroup2 = nullptr;  // "Mehrwertsteuer": ohne, halb, voll, sonder
+    tRadioGroup* MwstAuswahl = nullptr;  // "Mehrwertsteuer": ohne, halb, voll, sonder
     tBitBtn* UebertragenKnopf = nullptr;          // "Übertragen"
     tBitBtn* AbbrechenKnopf = nullptr;          // "Abbrechen"
     tBitBtn* HilfeKnopf = nullptr;          // "Hilfe"

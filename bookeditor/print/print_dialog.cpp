@@ -178,13 +178,13 @@ void TDruckDial::SetupComponent() {
         feld->Name = name;
         feld->OnChange = [this, &aufab](tEdit& e) { ZahlfeldGeaendert(e, aufab); };
     };
-    zahlfeld(ObererRandFeld, "ObererRandFeld", "&Oberer Rand (mm)", 0, UpDown1);
-    zahlfeld(UntererRandFeld, "UntererRandFeld", "&Unterer Rand (mm)", 1, UpDown2);
-    zahlfeld(LinkerRandFeld, "LinkerRandFeld", "&Linker Rand (mm)", 2, UpDown3);
-    zahlfeld(RechterRandFeld, "RechterRandFeld", "&Rechter Rand (mm)", 3, UpDown4);
-    zahlfeld(KopienFeld, "KopienFeld", "&Kopien", 4, UpDown5);
-    zahlfeld(ZeilenschaltungFeld, "ZeilenschaltungFeld", "&Zeilenschaltung (Achtel)", 5, UpDown6);
-    zahlfeld(ZusammenhangFeld, "ZusammenhangFeld", "Zusammenhä&ngende Zeilen", 6, UpDown7);
+    zahlfeld(ObererRandFeld, "ObererRandFeld", "&Oberer Rand (mm)", 0, ObererRandZaehler);
+    zahlfeld(UntererRandFeld, "UntererRandFeld", "&Unterer Rand (mm)", 1, UntererRandZaehler);
+    zahlfeld(LinkerRandFeld, "LinkerRandFeld", "&Linker Rand (mm)", 2, LinkerRandZaehler);
+    zahlfeld(RechterRandFeld, "RechterRandFeld", "&Rechter Rand (mm)", 3, RechterRandZaehler);
+    zahlfeld(KopienFeld, "KopienFeld", "&Kopien", 4, KopienZaehler);
+    zahlfeld(ZeilenschaltungFeld, "ZeilenschaltungFeld", "&Zeilenschaltung (Achtel)", 5, ZeilenschaltungZaehler);
+    zahlfeld(ZusammenhangFeld, "ZusammenhangFeld", "Zusammenhä&ngende Zeilen", 6, ZusammenhangZaehler);
     ZeilenschaltungFeld->HinweisSetzen("8 = einzeilig, 12 = anderthalbzeilig", true);
     ZusammenhangFeld->HinweisSetzen("So viele Zeilen werden am Seitenende nicht getrennt", true);
 
@@ -313,15 +313,15 @@ void TDruckDial::SchriftgroesseFeldOnChange() {
     if (fuellt_) return;
     std::int32_t wert = 0;
     if (!Achtbitzahl(SchriftgroesseFeld->Beschriftung(), wert)) return;
-    const std::int32_t vorher = UpDown8.Position;
-    UpDown8.PositionSetzen(wert);
-    if (UpDown8.Position == vorher) return;
+    const std::int32_t vorher = SchriftgroesseZaehler.Position;
+    SchriftgroesseZaehler.PositionSetzen(wert);
+    if (SchriftgroesseZaehler.Position == vorher) return;
     // A larger face needs more room between lines: the pitch follows the size shown
     // before the change.
     const auto mindestens = static_cast<std::int32_t>(std::lround(0.67 * vorher));
-    if (UpDown6.Position < mindestens) {
-        UpDown6.PositionSetzen(mindestens);
-        ZahlfeldZeigen(*ZeilenschaltungFeld, UpDown6);
+    if (ZeilenschaltungZaehler.Position < mindestens) {
+        ZeilenschaltungZaehler.PositionSetzen(mindestens);
+        ZahlfeldZeigen(*ZeilenschaltungFeld, ZeilenschaltungZaehler);
     }
 }
 
@@ -337,8 +337,8 @@ void TDruckDial::FelderLaden() {
         e.LinkerRand = Randvorgabe;
     }
     GezeigteEinstellungen = e;
-    const std::pair<tEdit*, tAufAb*> felder[] = {{ObererRandFeld, &UpDown1}, {UntererRandFeld, &UpDown2}, {LinkerRandFeld, &UpDown3},
-                                                 {RechterRandFeld, &UpDown4}, {ZeilenschaltungFeld, &UpDown6}, {ZusammenhangFeld, &UpDown7}};
+    const std::pair<tEdit*, tAufAb*> felder[] = {{ObererRandFeld, &ObererRandZaehler}, {UntererRandFeld, &UntererRandZaehler}, {LinkerRandFeld, &LinkerRandZaehler},
+                                                 {RechterRandFeld, &RechterRandZaehler}, {ZeilenschaltungFeld, &ZeilenschaltungZaehler}, {ZusammenhangFeld, &ZusammenhangZaehler}};
     const std::int32_t werte[] = {e.ObererRand, e.UntererRand, e.LinkerRand,
                                   e.RechterRand, e.Zeilenschaltung, e.ZusammenhaengendeZeilen};
     for (std::size_t i = 0; i < std::size(felder); ++i) {
@@ -346,8 +346,8 @@ void TDruckDial::FelderLaden() {
         ZahlfeldZeigen(*felder[i].first, *felder[i].second);
     }
     // The number of copies is asked for anew at every showing.
-    UpDown5.PositionSetzen(1);
-    ZahlfeldZeigen(*KopienFeld, UpDown5);
+    KopienZaehler.PositionSetzen(1);
+    ZahlfeldZeigen(*KopienFeld, KopienZaehler);
     fuellt_ = true;
     KopfzeileFeld->BeschriftungSetzen(TextZuUtf8(e.Kopfzeile));
     FusszeileFeld->BeschriftungSetzen(TextZuUtf8(e.Fusszeile));
@@ -366,9 +366,9 @@ void TDruckDial::RadiobuttonSetzen() {
     const auto teil = static_cast<std::size_t>(std::clamp(SchriftFuerWahl->ItemIndex, 0, 2));
     const tPrSettings& e = Druck.Druckeinstellungen;
     const std::int32_t groesse = e.Schriftgroessen[teil];
-    UpDown8.PositionSetzen(groesse >= 3 && groesse <= 18 ? groesse : SchriftgroesseVorgabe);
+    SchriftgroesseZaehler.PositionSetzen(groesse >= 3 && groesse <= 18 ? groesse : SchriftgroesseVorgabe);
     fuellt_ = true;
-    SchriftgroesseFeld->BeschriftungSetzen(std::to_string(UpDown8.Position));
+    SchriftgroesseFeld->BeschriftungSetzen(std::to_string(SchriftgroesseZaehler.Position));
     const std::string gespeichert = TextZuUtf8(e.Schriftnamen[teil]);
     std::int32_t wahl = -1;
     const auto& liste = SchriftartWahl->Eintraege;
@@ -396,7 +396,7 @@ void TDruckDial::RadiobuttonLesen(std::int32_t teil) {
         e.Schriftgroessen[i] = SchriftgroesseVorgabe;
         return;
     }
-    e.Schriftgroessen[i] = UpDown8.Position;
+    e.Schriftgroessen[i] = SchriftgroesseZaehler.Position;
     const std::int32_t wahl = SchriftartWahl->ItemIndex;
     if (wahl >= 0 && static_cast<std::size_t>(wahl) < SchriftartWahl->Eintraege.size())
         e.Schriftnamen[i] = TextAusUtf8(SchriftartWahl->Eintraege[static_cast<std::size_t>(wahl)]);
@@ -467,13 +467,13 @@ bool TDruckDial::FelderLesen(bool zumDrucken) {
     if (zumDrucken && Drucker.Druckernamen.empty() && Drucker.Ausgabedatei.empty() && !PdfAnbieten())
         ergebnis = false;
     tPrSettings& e = Druck.Druckeinstellungen;
-    e.ObererRand = UpDown1.Position;
-    e.UntererRand = UpDown2.Position;
-    e.LinkerRand = UpDown3.Position;
-    e.RechterRand = UpDown4.Position;
-    e.Kopien = UpDown5.Position;
-    e.Zeilenschaltung = UpDown6.Position;
-    e.ZusammenhaengendeZeilen = UpDown7.Position;
+    e.ObererRand = ObererRandZaehler.Position;
+    e.UntererRand = UntererRandZaehler.Position;
+    e.LinkerRand = LinkerRandZaehler.Position;
+    e.RechterRand = RechterRandZaehler.Position;
+    e.Kopien = KopienZaehler.Position;
+    e.Zeilenschaltung = ZeilenschaltungZaehler.Position;
+    e.ZusammenhaengendeZeilen = ZusammenhangZaehler.Position;
     e.Kopfzeile = TextAusUtf8(KopfzeileFeld->Beschriftung()).substr(0, 255);
     e.Fusszeile = TextAusUtf8(FusszeileFeld->Beschriftung()).substr(0, 255);
     e.Farbig = FarbigKaestchen->Markiert();

@@ -47,7 +47,7 @@ class TDruckDial : public tVuvurForm {
     ~TDruckDial() override;
 
     // Number fields and their up-downs: 1-4 margins, 5 copies, 6 line pitch, 7 lines
-    // kept together; 12 with UpDown8 the font size.
+    // kept together; 12 with SchriftgroesseZaehler the font size.
     tEdit* ObererRandFeld = nullptr;
     tEdit* UntererRandFeld = nullptr;
     tEdit* LinkerRandFeld = nullptr;
@@ -60,8 +60,8 @@ class TDruckDial : public tVuvurForm {
     tEdit* VonSeiteFeld = nullptr;  // "von"
     tEdit* BisSeiteFeld = nullptr;  // "bis"
     tEdit* SchriftgroesseFeld = nullptr;  // font size
-    tAufAb UpDown1{0, 70, 0}, UpDown2{0, 70, 0}, UpDown3{0, 70, 0}, UpDown4{0, 70, 0};
-    tAufAb UpDown5{1, 10, 1}, UpDown6{3, 16, 8}, UpDown7{1, 20, 5}, UpDown8{3, 18, 10};
+    tAufAb ObererRandZaehler{0, 70, 0}, UntererRandZaehler{0, 70, 0}, LinkerRandZaehler{0, 70, 0}, RechterRandZaehler{0, 70, 0};
+    tAufAb KopienZaehler{1, 10, 1}, ZeilenschaltungZaehler{3, 16, 8}, ZusammenhangZaehler{1, 20, 5}, SchriftgroesseZaehler{3, 18, 10};
     tComboBox* SchriftFuerWahl = nullptr;  // text part: "Text", "Kopfzeile", "Fußzeile"
     tComboBox* SchriftartWahl = nullptr;  // font
     tCheckBox* SeitenauswahlKaestchen = nullptr;  // "Seitenauswahl"

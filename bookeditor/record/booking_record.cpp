@@ -289,9 +289,9 @@ void tBuchungssatzDialog::Uebertragen(bool& ok) {
             Kennbuchstaben += 's';
         bool netto = false;
         KerndatenLesen([&] { netto = StandardNettoKonto(Sollkonto, Habenkonto); });
-        if (RadioButton7 && netto)
+        if (BruttoOption && netto)
             Kennbuchstaben += 'b';
-        else if (!RadioButton7 && !netto)
+        else if (!BruttoOption && !netto)
             Kennbuchstaben += 'n';
         if (RappenRundungKaestchen) Kennbuchstaben += 'r';
 
@@ -529,7 +529,7 @@ void tBuchungssatzDialog::ComboboxenLaden(bool behalten, bool sollListe, bool ha
         Listenfuellen(SollkontoWahl, SollMenge(), Sollkonto, "");
         if (SollkontoWahl.Auswahl < 0) {
             if (behalten)
-                Combobox1Auswahl(Sollkonto);
+                SollkontoWaehlen(Sollkonto);
             else
                 Sollkonto = 0;
         }
@@ -539,7 +539,7 @@ void tBuchungssatzDialog::ComboboxenLaden(bool behalten, bool sollListe, bool ha
         Listenfuellen(HabenkontoWahl, HabenMenge(), Habenkonto, "");
         if (HabenkontoWahl.Auswahl < 0) {
             if (behalten)
-                Combobox2Auswahl(Habenkonto);
+                HabenkontoWaehlen(Habenkonto);
             else
                 Habenkonto = 0;
         }
@@ -567,12 +567,12 @@ void Auswaehlen(tKontoliste& liste, std::int32_t konto) {
 }
 }  // namespace
 
-void tBuchungssatzDialog::Combobox1Auswahl(std::int32_t konto) {
+void tBuchungssatzDialog::SollkontoWaehlen(std::int32_t konto) {
     Auswaehlen(SollkontoWahl, konto);
     ListenGeaendert = true;
 }
 
-void tBuchungssatzDialog::Combobox2Auswahl(std::int32_t konto) {
+void tBuchungssatzDialog::HabenkontoWaehlen(std::int32_t konto) {
     Auswaehlen(HabenkontoWahl, konto);
     ListenGeaendert = true;
 }
@@ -607,8 +607,8 @@ bool tBuchungssatzDialog::ComboBoxAutoANE(tKontoliste& liste, tKontoliste& ander
     PositionsModus = false;
     RadiobuttonsAktualisieren();
     ComboboxenLaden(true, true, true, "");
-    Combobox1Auswahl(Sollkonto);
-    Combobox2Auswahl(Habenkonto);
+    SollkontoWaehlen(Sollkonto);
+    HabenkontoWaehlen(Habenkonto);
     // A new pair, as chosen: its VAT and amount kind, and the amounts shown for them.
     // The letters the line was loaded with belong to the pair it had.
     MwstSetzen(false);
@@ -765,11 +765,11 @@ void tBuchungssatzDialog::MwstSetzen(bool behalten) {
         // choice in this dialog goes before the letters the line was loaded with.
         if (!BetragsartGewaehlt) {
             if (hat('B'))
-                RadioButton7 = true;
+                BruttoOption = true;
             else if (hat('N'))
-                RadioButton7 = false;
+                BruttoOption = false;
             else
-                RadioButton7 = !StandardNetto();
+                BruttoOption = !StandardNetto();
         }
         RappenRundungKaestchen = hat('R') || Daten.Rappenrundung;
     } else {
@@ -777,12 +777,12 @@ void tBuchungssatzDialog::MwstSetzen(bool behalten) {
         // The amount typed is what the cashier took: a gross (or net) amount the user
         // said it is stays so when another account is chosen. Switched back to the
         // pair's default without a word, a gross amount was booked as net.
-        if (!BetragsartGewaehlt) RadioButton7 = !StandardNetto();
+        if (!BetragsartGewaehlt) BruttoOption = !StandardNetto();
     }
 }
 
 void tBuchungssatzDialog::BetragsartWaehlen(bool brutto) {
-    RadioButton7 = brutto;
+    BruttoOption = brutto;
     BetragsartGewaehlt = true;
     WertAktualisieren();
 }
@@ -799,8 +799,8 @@ void tBuchungssatzDialog::WertAktualisieren() {
             BetragAnzeige.clear();
             MwstAnzeige.clear();
         } else {
-            BetragBeschriftung = RadioButton7 ? "Bruttobetrag" : "Nettobetrag";
-            BetragAnzeige = RadioButton7 ? "Nettobetrag" : "Bruttobetrag";
+            BetragBeschriftung = BruttoOption ? "Bruttobetrag" : "Nettobetrag";
+            BetragAnzeige = BruttoOption ? "Nettobetrag" : "Bruttobetrag";
             MwstAnzeige = "Mwst";
         }
         BetragAnzeigeFarbe = blau;
@@ -827,7 +827,7 @@ void tBuchungssatzDialog::WertAktualisieren() {
                 double f = 1.0;
                 KerndatenLesen([&] { f = MwstFaktor(Datumscode, Mwstart); });
                 BetragAnzeigeFarbe = blau;
-                if (RadioButton7) {
+                if (BruttoOption) {
                     const double netto = NettoAusBrutto(RappenRundungKaestchen, v, f);
                     BetragBeschriftung = "Bruttobetrag";
                     BetragAnzeige = "Netto " + Formatiert(netto);
@@ -928,7 +928,7 @@ void tBuchungssatzDialog::ProfiWechseln() {
     } else {
         ComboboxenLaden(true, true, true, "");
         // The debit list shows the account the line will carry.
-        Combobox1Auswahl(Sollkonto);
+        SollkontoWaehlen(Sollkonto);
         Minuszeichen(false);
     }
     ProfiGuard_ = false;
@@ -994,7 +994,7 @@ void tBuchungssatzDialog::ProfifelderLaden() {
     const char erwartet = ErwarteteKontoseite(b);
     Minuszeichen((habenSeite && erwartet != 'H') || (!habenSeite && erwartet == 'H'));
     GegenkontoLaden(g);
-    KerndatenLesen([&] { SpeedButton1Aktiv = In(Sollkonto, Menge::BESTANDSKONTEN) && In(Habenkonto, Menge::BESTANDSKONTEN); });
+    KerndatenLesen([&] { TauschenKnopfAktiv = In(Sollkonto, Menge::BESTANDSKONTEN) && In(Habenkonto, Menge::BESTANDSKONTEN); });
 }
 
 void tBuchungssatzDialog::ComboboxLaden(std::int32_t konto) {
@@ -1007,7 +1007,7 @@ void tBuchungssatzDialog::ComboboxLaden(std::int32_t konto) {
     });
     if (passt && (nb.Buchungsdialog_AnzahlKonten == 0 ||
                   static_cast<std::int32_t>(SollkontoWahl.Konten.size()) <= nb.Buchungsdialog_AnzahlKonten))
-        Combobox1Auswahl(konto);
+        SollkontoWaehlen(konto);
 }
 
 void tBuchungssatzDialog::GegenkontoLaden(std::int32_t konto) {
@@ -1047,7 +1047,7 @@ void tBuchungssatzDialog::LeseProfiKonten() {
             Lampe = tLampe::Korrektur;
         else
             Lampe = tLampe::Keine;
-        SpeedButton1Aktiv = bB && In(g, Menge::BESTANDSKONTEN);
+        TauschenKnopfAktiv = bB && In(g, Menge::BESTANDSKONTEN);
     });
     if (flip || (leer && Lampe == tLampe::Aufwand)) {
         Sollkonto = g;
@@ -1080,7 +1080,7 @@ void tBuchungssatzDialog::Tauschen() {
     const std::int32_t alt = SollkontoWahl.GewaehltesKonto();
     ProfiGuard_ = true;
     if (g != 0)
-        Combobox1Auswahl(g);
+        SollkontoWaehlen(g);
     else
         SollkontoWahl.Auswahl = -1;
     if (alt != 0) GegenkontoLaden(alt);

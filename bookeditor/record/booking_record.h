@@ -107,8 +107,8 @@ class tBuchungssatzDialog {
     bool InEuroKaestchen = false;  // "in Euro"
     bool BestandskontoKaestchen = false;  // "Bestands-" (expert mode)
     bool RappenRundungKaestchen = false;  // "5 Rappen Rund."
-    tU Mwstart = tU::Voll;   // RadioButton4/5/6/10
-    bool RadioButton7 = true;  // "Bruttobetrag" (else RadioButton8 "Nettobetrag")
+    tU Mwstart = tU::Voll;   // MwstVollOption/MwstHalbOption/MwstOhneOption/MwstSonderOption
+    bool BruttoOption = true;  // "Bruttobetrag" (else NettoOption "Nettobetrag")
     // The user chose gross or net in this dialog: a change of accounts keeps the choice.
     bool BetragsartGewaehlt = false;
     // The amount field holds an amount the dialog can read (an empty one counts too).
@@ -121,7 +121,7 @@ class tBuchungssatzDialog {
     // the tab order is edited).
     std::string Titel = "Buchungssatz";
     tLampe Lampe = tLampe::Keine;
-    bool SpeedButton1Aktiv = false;
+    bool TauschenKnopfAktiv = false;
     tFarbe BetragFeldSchriftfarbe = 0;
     // Item sides: enabled, and the side's caption.
     bool GegSollAktiv = false, GegHabenAktiv = false;
@@ -183,8 +183,8 @@ class tBuchungssatzDialog {
     void RadiobuttonsAktualisieren();
     void BuchungsfallWaehlen(std::uint8_t fall);  // a click on a kind radio button
     void ComboboxenLaden(bool behalten, bool sollListe, bool habenListe, const std::string& praefix);
-    void Combobox1Auswahl(std::int32_t konto);
-    void Combobox2Auswahl(std::int32_t konto);
+    void SollkontoWaehlen(std::int32_t konto);
+    void HabenkontoWaehlen(std::int32_t konto);
     // The account a list's text names: an entry's text, a letter or a number (a trailing
     // blank ignored); 0 for none.
     std::int32_t KontoAusText(const tKontoliste& liste, std::string text) const;
@@ -217,7 +217,7 @@ class tBuchungssatzDialog {
     void GegenkontoLaden(std::int32_t konto);
     void ComboboxLaden(std::int32_t konto);
     void Minuszeichen(bool negativ);
-    void Tauschen();  // SpeedButton1
+    void Tauschen();  // TauschenKnopf
     bool BuchungstextKorr() const;
     // The account chooser's pattern of the debit or credit list for the kind.
     std::string KontenwahlMuster(bool soll) const;

@@ -112,60 +112,60 @@ void tBuchungssatzFormular::KopfzeileAnlegen() {
 }
 
 void tBuchungssatzFormular::BuchungsfallGruppeAnlegen() {
-    GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 56, 118), 180, 118, "Buchungsfall");
-    RadioButton1 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 2, 17), 160, 17, "&Aufwand", "");
-    RadioButton2 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 20, 17), 160, 17, "&Ertrag", "");
-    RadioButton3 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 38, 17), 160, 17, "&Neutral", "");
-    RadioButtonS0 = RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 56, 17), 160, 17, "Sonde&r", "");
-    RadioButton9 =
-        RadioButtonErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 74, 17), 160, 17, "&Korrekturbuchung", "");
-    Benennen(GroupBox1, "GroupBox1"), Benennen(RadioButton1, "RadioButton1"), Benennen(RadioButton2, "RadioButton2");
-    Benennen(RadioButton3, "RadioButton3"), Benennen(RadioButtonS0, "RadioButtonS0"), Benennen(RadioButton9, "RadioButton9");
+    BuchungsfallGruppe = GroupBoxErzeugen(this, 8, VonOben(*this, 56, 118), 180, 118, "Buchungsfall");
+    AufwandOption = RadioButtonErzeugen(BuchungsfallGruppe, 8, VonOben(*BuchungsfallGruppe, 2, 17), 160, 17, "&Aufwand", "");
+    ErtragOption = RadioButtonErzeugen(BuchungsfallGruppe, 8, VonOben(*BuchungsfallGruppe, 20, 17), 160, 17, "&Ertrag", "");
+    NeutralOption = RadioButtonErzeugen(BuchungsfallGruppe, 8, VonOben(*BuchungsfallGruppe, 38, 17), 160, 17, "&Neutral", "");
+    SonderOption = RadioButtonErzeugen(BuchungsfallGruppe, 8, VonOben(*BuchungsfallGruppe, 56, 17), 160, 17, "Sonde&r", "");
+    KorrekturOption =
+        RadioButtonErzeugen(BuchungsfallGruppe, 8, VonOben(*BuchungsfallGruppe, 74, 17), 160, 17, "&Korrekturbuchung", "");
+    Benennen(BuchungsfallGruppe, "BuchungsfallGruppe"), Benennen(AufwandOption, "AufwandOption"), Benennen(ErtragOption, "ErtragOption");
+    Benennen(NeutralOption, "NeutralOption"), Benennen(SonderOption, "SonderOption"), Benennen(KorrekturOption, "KorrekturOption");
 }
 
 void tBuchungssatzFormular::MwstGruppeAnlegen() {
-    GroupBox3 = GroupBoxErzeugen(this, 196, VonOben(*this, 56, 118), 150, 118, "Mwst");
-    RadioButton4 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 2, 17), 130, 17, "&voll", "");
-    RadioButton5 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 20, 17), 130, 17, "ha&lb", "");
-    RadioButton6 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 38, 17), 130, 17, "&ohne", "");
-    RadioButton10 = RadioButtonErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 56, 17), 130, 17, "&sonder", "");
-    Benennen(GroupBox3, "GroupBox3"), Benennen(RadioButton4, "RadioButton4"), Benennen(RadioButton5, "RadioButton5");
-    Benennen(RadioButton6, "RadioButton6"), Benennen(RadioButton10, "RadioButton10");
+    MwstGruppe = GroupBoxErzeugen(this, 196, VonOben(*this, 56, 118), 150, 118, "Mwst");
+    MwstVollOption = RadioButtonErzeugen(MwstGruppe, 8, VonOben(*MwstGruppe, 2, 17), 130, 17, "&voll", "");
+    MwstHalbOption = RadioButtonErzeugen(MwstGruppe, 8, VonOben(*MwstGruppe, 20, 17), 130, 17, "ha&lb", "");
+    MwstOhneOption = RadioButtonErzeugen(MwstGruppe, 8, VonOben(*MwstGruppe, 38, 17), 130, 17, "&ohne", "");
+    MwstSonderOption = RadioButtonErzeugen(MwstGruppe, 8, VonOben(*MwstGruppe, 56, 17), 130, 17, "&sonder", "");
+    Benennen(MwstGruppe, "MwstGruppe"), Benennen(MwstVollOption, "MwstVollOption"), Benennen(MwstHalbOption, "MwstHalbOption");
+    Benennen(MwstOhneOption, "MwstOhneOption"), Benennen(MwstSonderOption, "MwstSonderOption");
 }
 
 void tBuchungssatzFormular::BetragsartGruppeAnlegen() {
-    GroupBox4 = GroupBoxErzeugen(this, 354, VonOben(*this, 56, 118), 198, 118, "Betragsart");
-    RadioButton7 = RadioButtonErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 2, 17), 178, 17, "Br&uttobetrag", "");
-    RadioButton8 = RadioButtonErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 20, 17), 178, 17, "Nettobetra&g", "");
-    InEuroKaestchen = CheckBoxErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 44, 17), 178, 17, "&in Euro", "");
-    RappenRundungKaestchen = CheckBoxErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 62, 17), 178, 17, "5 Ra&ppen Rund.", "");
-    Benennen(GroupBox4, "GroupBox4"), Benennen(RadioButton7, "RadioButton7"), Benennen(RadioButton8, "RadioButton8");
+    BetragsartGruppe = GroupBoxErzeugen(this, 354, VonOben(*this, 56, 118), 198, 118, "Betragsart");
+    BruttoOption = RadioButtonErzeugen(BetragsartGruppe, 8, VonOben(*BetragsartGruppe, 2, 17), 178, 17, "Br&uttobetrag", "");
+    NettoOption = RadioButtonErzeugen(BetragsartGruppe, 8, VonOben(*BetragsartGruppe, 20, 17), 178, 17, "Nettobetra&g", "");
+    InEuroKaestchen = CheckBoxErzeugen(BetragsartGruppe, 8, VonOben(*BetragsartGruppe, 44, 17), 178, 17, "&in Euro", "");
+    RappenRundungKaestchen = CheckBoxErzeugen(BetragsartGruppe, 8, VonOben(*BetragsartGruppe, 62, 17), 178, 17, "5 Ra&ppen Rund.", "");
+    Benennen(BetragsartGruppe, "BetragsartGruppe"), Benennen(BruttoOption, "BruttoOption"), Benennen(NettoOption, "NettoOption");
     Benennen(InEuroKaestchen, "InEuroKaestchen"), Benennen(RappenRundungKaestchen, "RappenRundungKaestchen");
 }
 
 void tBuchungssatzFormular::KontenGruppeAnlegen() {
-    GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 182, 84), 544, 84, "Konten Soll:Haben");
-    SollKnopf = ButtonErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 2, 23), 68, 23, "Soll", "Konto aus der Liste w\xC3\xA4hlen");
-    SollkontoWahl = ComboBoxErzeugen(GroupBox2, 80, VonOben(*GroupBox2, 3, 21), 184, 21, tComboBoxStil::csDropDown);
-    AnBeschriftung = LabelErzeugen(GroupBox2, 270, VonOben(*GroupBox2, 5, 16), 20, 16, "an");
-    SpeedButton1 = ButtonErzeugen(GroupBox2, 268, VonOben(*GroupBox2, 2, 23), 24, 23, "<>",
+    KontenGruppe = GroupBoxErzeugen(this, 8, VonOben(*this, 182, 84), 544, 84, "Konten Soll:Haben");
+    SollKnopf = ButtonErzeugen(KontenGruppe, 8, VonOben(*KontenGruppe, 2, 23), 68, 23, "Soll", "Konto aus der Liste w\xC3\xA4hlen");
+    SollkontoWahl = ComboBoxErzeugen(KontenGruppe, 80, VonOben(*KontenGruppe, 3, 21), 184, 21, tComboBoxStil::csDropDown);
+    AnBeschriftung = LabelErzeugen(KontenGruppe, 270, VonOben(*KontenGruppe, 5, 16), 20, 16, "an");
+    TauschenKnopf = ButtonErzeugen(KontenGruppe, 268, VonOben(*KontenGruppe, 2, 23), 24, 23, "<>",
                                   "Bestandskonto und Gegenkonto tauschen");
-    HabenKnopf = ButtonErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 2, 23), 62, 23, "&Haben", "Konto aus der Liste w\xC3\xA4hlen");
-    GegenkontoKnopf = ButtonErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 2, 23), 62, 23, "Gg.kto", "Gegenkonto w\xC3\xA4hlen");
-    HabenkontoWahl = ComboBoxErzeugen(GroupBox2, 362, VonOben(*GroupBox2, 3, 21), 170, 21, tComboBoxStil::csDropDown);
-    GegenkontoFeld = EditErzeugen(GroupBox2, 362, VonOben(*GroupBox2, 3, 21), 170, 21, "", "Gegenkonto");
-    BestandskontoKaestchen = CheckBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 34, 17), 84, 17, "Bestands-", "");
-    GegenkontoBeschriftung = LabelErzeugen(GroupBox2, 96, VonOben(*GroupBox2, 34, 16), 90, 16, "und Gegenkto");
-    GegenkontoAnzeige = LabelErzeugen(GroupBox2, 296, VonOben(*GroupBox2, 34, 16), 236, 16, "");
+    HabenKnopf = ButtonErzeugen(KontenGruppe, 296, VonOben(*KontenGruppe, 2, 23), 62, 23, "&Haben", "Konto aus der Liste w\xC3\xA4hlen");
+    GegenkontoKnopf = ButtonErzeugen(KontenGruppe, 296, VonOben(*KontenGruppe, 2, 23), 62, 23, "Gg.kto", "Gegenkonto w\xC3\xA4hlen");
+    HabenkontoWahl = ComboBoxErzeugen(KontenGruppe, 362, VonOben(*KontenGruppe, 3, 21), 170, 21, tComboBoxStil::csDropDown);
+    GegenkontoFeld = EditErzeugen(KontenGruppe, 362, VonOben(*KontenGruppe, 3, 21), 170, 21, "", "Gegenkonto");
+    BestandskontoKaestchen = CheckBoxErzeugen(KontenGruppe, 8, VonOben(*KontenGruppe, 34, 17), 84, 17, "Bestands-", "");
+    GegenkontoBeschriftung = LabelErzeugen(KontenGruppe, 96, VonOben(*KontenGruppe, 34, 16), 90, 16, "und Gegenkto");
+    GegenkontoAnzeige = LabelErzeugen(KontenGruppe, 296, VonOben(*KontenGruppe, 34, 16), 236, 16, "");
     for (std::size_t i = 0; i < Lampen.size(); ++i) {
-        tShape* l = Erzeugen<tShape>(GroupBox2);
-        l->ElternSetzen(GroupBox2);
-        l->GrenzenSetzen(196 + static_cast<std::int32_t>(i) * 18, GroupBox2->ClientHoehe() - 34 - 12, 12, 12);
-        l->Name = i == 4 ? "LedS0" : "Led" + std::to_string(i + 1);
+        tShape* l = Erzeugen<tShape>(KontenGruppe);
+        l->ElternSetzen(KontenGruppe);
+        l->GrenzenSetzen(196 + static_cast<std::int32_t>(i) * 18, KontenGruppe->ClientHoehe() - 34 - 12, 12, 12);
+        l->Name = std::array{"AufwandLampe", "ErtragLampe", "NeutralLampe", "KorrekturLampe", "SonderLampe"}[i];
         Lampen[i] = l;
     }
-    Benennen(GroupBox2, "GroupBox2"), Benennen(SollKnopf, "SollKnopf"), Benennen(SollkontoWahl, "SollkontoWahl"), Benennen(AnBeschriftung, "AnBeschriftung");
-    Benennen(SpeedButton1, "SpeedButton1"), Benennen(HabenKnopf, "HabenKnopf"), Benennen(GegenkontoKnopf, "GegenkontoKnopf");
+    Benennen(KontenGruppe, "KontenGruppe"), Benennen(SollKnopf, "SollKnopf"), Benennen(SollkontoWahl, "SollkontoWahl"), Benennen(AnBeschriftung, "AnBeschriftung");
+    Benennen(TauschenKnopf, "TauschenKnopf"), Benennen(HabenKnopf, "HabenKnopf"), Benennen(GegenkontoKnopf, "GegenkontoKnopf");
     Benennen(HabenkontoWahl, "HabenkontoWahl"), Benennen(GegenkontoFeld, "GegenkontoFeld"), Benennen(BestandskontoKaestchen, "BestandskontoKaestchen"), Benennen(GegenkontoBeschriftung, "GegenkontoBeschriftung");
     Benennen(GegenkontoAnzeige, "GegenkontoAnzeige");
     SollkontoWahl->BeschriftungSetzen("");
@@ -174,14 +174,14 @@ void tBuchungssatzFormular::KontenGruppeAnlegen() {
 }
 
 void tBuchungssatzFormular::GegenstandGruppeAnlegen() {
-    GroupBox5 = GroupBoxErzeugen(this, 8, VonOben(*this, 274, 66), 544, 66, "Gegenstandsbezeichner");
-    SollRichtungAnzeige = LabelErzeugen(GroupBox5, 8, VonOben(*GroupBox5, 2, 16), 200, 16, "");
-    MengeSollFeld = EditErzeugen(GroupBox5, 8, VonOben(*GroupBox5, 20, 21), 44, 21, "", "Menge Soll");
-    GegenstandSollWahl = ComboBoxErzeugen(GroupBox5, 56, VonOben(*GroupBox5, 20, 21), 208, 21, tComboBoxStil::csDropDown);
-    HabenRichtungAnzeige = LabelErzeugen(GroupBox5, 276, VonOben(*GroupBox5, 2, 16), 200, 16, "");
-    MengeHabenFeld = EditErzeugen(GroupBox5, 276, VonOben(*GroupBox5, 20, 21), 44, 21, "", "Menge Haben");
-    GegenstandHabenWahl = ComboBoxErzeugen(GroupBox5, 324, VonOben(*GroupBox5, 20, 21), 208, 21, tComboBoxStil::csDropDown);
-    Benennen(GroupBox5, "GroupBox5"), Benennen(SollRichtungAnzeige, "SollRichtungAnzeige"), Benennen(MengeSollFeld, "MengeSollFeld"), Benennen(GegenstandSollWahl, "GegenstandSollWahl");
+    GegenstandGruppe = GroupBoxErzeugen(this, 8, VonOben(*this, 274, 66), 544, 66, "Gegenstandsbezeichner");
+    SollRichtungAnzeige = LabelErzeugen(GegenstandGruppe, 8, VonOben(*GegenstandGruppe, 2, 16), 200, 16, "");
+    MengeSollFeld = EditErzeugen(GegenstandGruppe, 8, VonOben(*GegenstandGruppe, 20, 21), 44, 21, "", "Menge Soll");
+    GegenstandSollWahl = ComboBoxErzeugen(GegenstandGruppe, 56, VonOben(*GegenstandGruppe, 20, 21), 208, 21, tComboBoxStil::csDropDown);
+    HabenRichtungAnzeige = LabelErzeugen(GegenstandGruppe, 276, VonOben(*GegenstandGruppe, 2, 16), 200, 16, "");
+    MengeHabenFeld = EditErzeugen(GegenstandGruppe, 276, VonOben(*GegenstandGruppe, 20, 21), 44, 21, "", "Menge Haben");
+    GegenstandHabenWahl = ComboBoxErzeugen(GegenstandGruppe, 324, VonOben(*GegenstandGruppe, 20, 21), 208, 21, tComboBoxStil::csDropDown);
+    Benennen(GegenstandGruppe, "GegenstandGruppe"), Benennen(SollRichtungAnzeige, "SollRichtungAnzeige"), Benennen(MengeSollFeld, "MengeSollFeld"), Benennen(GegenstandSollWahl, "GegenstandSollWahl");
     Benennen(HabenRichtungAnzeige, "HabenRichtungAnzeige"), Benennen(MengeHabenFeld, "MengeHabenFeld"), Benennen(GegenstandHabenWahl, "GegenstandHabenWahl");
 }
 
@@ -268,11 +268,11 @@ void tBuchungssatzFormular::WahlenVerbinden() {
             Ereignis([d, f] { d->BuchungsfallWaehlen(f); });
         };
     };
-    fall(RadioButton1, Buchungsfaelle::Aufwand);
-    fall(RadioButton2, Buchungsfaelle::Ertrag);
-    fall(RadioButton3, Buchungsfaelle::Neutral);
-    fall(RadioButtonS0, Buchungsfaelle::Sonder);
-    fall(RadioButton9, Buchungsfaelle::Korrektur);
+    fall(AufwandOption, Buchungsfaelle::Aufwand);
+    fall(ErtragOption, Buchungsfaelle::Ertrag);
+    fall(NeutralOption, Buchungsfaelle::Neutral);
+    fall(SonderOption, Buchungsfaelle::Sonder);
+    fall(KorrekturOption, Buchungsfaelle::Korrektur);
     const auto mwst = [this](tRadioButton* r, tU art) {
         r->OnClick = [this, art](tSteuerelement&) {
             tBuchungssatzDialog* d = &Dialog;
@@ -282,12 +282,12 @@ void tBuchungssatzFormular::WahlenVerbinden() {
             });
         };
     };
-    mwst(RadioButton4, tU::Voll);
-    mwst(RadioButton5, tU::Halb);
-    mwst(RadioButton6, tU::Null);
-    mwst(RadioButton10, tU::Sonderm);
-    RadioButton7->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.BetragsartWaehlen(true); }); };
-    RadioButton8->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.BetragsartWaehlen(false); }); };
+    mwst(MwstVollOption, tU::Voll);
+    mwst(MwstHalbOption, tU::Halb);
+    mwst(MwstOhneOption, tU::Null);
+    mwst(MwstSonderOption, tU::Sonderm);
+    BruttoOption->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.BetragsartWaehlen(true); }); };
+    NettoOption->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.BetragsartWaehlen(false); }); };
     InEuroKaestchen->OnClick = [this](tSteuerelement&) {
         Ereignis([&, this] {
             Dialog.InEuroKaestchen = InEuroKaestchen->Markiert();
@@ -315,7 +315,7 @@ void tBuchungssatzFormular::WahlenVerbinden() {
 }
 
 void tBuchungssatzFormular::KnoepfeVerbinden() {
-    SpeedButton1->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Tauschen(); }); };
+    TauschenKnopf->OnClick = [this](tSteuerelement&) { Ereignis([&, this] { Dialog.Tauschen(); }); };
     const auto waehlen = [this](bool soll) {
         Ereignis([this, soll] {
             const bool profi = Dialog.Profimodus;
@@ -330,10 +330,10 @@ void tBuchungssatzFormular::KnoepfeVerbinden() {
             const std::int32_t konto = KontoAuswaehlen(this, muster, start, ok);
             if (!ok) return;
             if (soll) {
-                Dialog.Combobox1Auswahl(konto);
+                Dialog.SollkontoWaehlen(konto);
                 Dialog.ComboBoxWaehlen(Dialog.SollkontoWahl, Dialog.SollkontoWahl.Auswahl);
             } else {
-                Dialog.Combobox2Auswahl(konto);
+                Dialog.HabenkontoWaehlen(konto);
                 Dialog.ComboBoxWaehlen(Dialog.HabenkontoWahl, Dialog.HabenkontoWahl.Auswahl);
             }
         });
@@ -407,17 +407,17 @@ tSteuerelement* tBuchungssatzFormular::Nummernelement(std::uint8_t nummer) const
         case 15: return InEuroKaestchen;
         case 16: return BestandskontoKaestchen;
         case 17: return RappenRundungKaestchen;
-        case 21: return RadioButton1;
-        case 22: return RadioButton2;
-        case 23: return RadioButton3;
-        case 24: return RadioButton4;
-        case 25: return RadioButton5;
-        case 26: return RadioButton6;
-        case 27: return RadioButton7;
-        case 28: return RadioButton8;
-        case 29: return RadioButton9;
-        case 30: return RadioButton10;
-        case 31: return RadioButtonS0;
+        case 21: return AufwandOption;
+        case 22: return ErtragOption;
+        case 23: return NeutralOption;
+        case 24: return MwstVollOption;
+        case 25: return MwstHalbOption;
+        case 26: return MwstOhneOption;
+        case 27: return BruttoOption;
+        case 28: return NettoOption;
+        case 29: return KorrekturOption;
+        case 30: return MwstSonderOption;
+        case 31: return SonderOption;
         default: return nullptr;
     }
 }
@@ -471,12 +471,12 @@ void tBuchungssatzFormular::BuchungssatzDialogOnSetupShow() {
     // pixels would put the buttons over the group's title and closer together than
     // their text needs.
     const bool sonder = SondermwstsatzVorhanden();
-    RadioButton10->SichtbarSetzen(sonder);
-    std::array<std::int32_t, 4> plaetze{RadioButton4->Oben(), RadioButton5->Oben(), RadioButton6->Oben(),
-                                        RadioButton10->Oben()};
+    MwstSonderOption->SichtbarSetzen(sonder);
+    std::array<std::int32_t, 4> plaetze{MwstVollOption->Oben(), MwstHalbOption->Oben(), MwstOhneOption->Oben(),
+                                        MwstSonderOption->Oben()};
     std::sort(plaetze.begin(), plaetze.end());
-    const std::array<tRadioButton*, 4> stapel{RadioButton4, RadioButton5, sonder ? RadioButton10 : RadioButton6,
-                                              sonder ? RadioButton6 : RadioButton10};
+    const std::array<tRadioButton*, 4> stapel{MwstVollOption, MwstHalbOption, sonder ? MwstSonderOption : MwstOhneOption,
+                                              sonder ? MwstOhneOption : MwstSonderOption};
     for (std::size_t i = 0; i < stapel.size(); ++i)
         stapel[i]->GrenzenSetzen(stapel[i]->Links(), plaetze[i], stapel[i]->Breite(), stapel[i]->Hoehe());
     HabenKnopf->HinweisSetzen(SollKnopf->Hinweis(), SollKnopf->HinweisZeigen());
@@ -533,22 +533,22 @@ void tBuchungssatzFormular::Anzeigen() {
     BetragFeld->FarbeSetzen(FeldartFarbe(d.BetragFeld.empty() ? tFeldart::Leer
                                                     : (d.BetragGueltig ? tFeldart::Gueltig : tFeldart::Ungueltig)));
     if (d.Profimodus) SchriftfarbeSetzen(*BetragFeld, d.BetragFeldSchriftfarbe);
-    RadioButton1->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Aufwand);
-    RadioButton2->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Ertrag);
-    RadioButton3->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Neutral);
-    RadioButtonS0->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Sonder);
-    RadioButton9->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Korrektur);
-    RadioButton4->MarkiertSetzen(d.Mwstart == tU::Voll);
-    RadioButton5->MarkiertSetzen(d.Mwstart == tU::Halb);
-    RadioButton6->MarkiertSetzen(d.Mwstart == tU::Null);
-    RadioButton10->MarkiertSetzen(d.Mwstart == tU::Sonderm);
+    AufwandOption->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Aufwand);
+    ErtragOption->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Ertrag);
+    NeutralOption->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Neutral);
+    SonderOption->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Sonder);
+    KorrekturOption->MarkiertSetzen(d.Buchungsfall == Buchungsfaelle::Korrektur);
+    MwstVollOption->MarkiertSetzen(d.Mwstart == tU::Voll);
+    MwstHalbOption->MarkiertSetzen(d.Mwstart == tU::Halb);
+    MwstOhneOption->MarkiertSetzen(d.Mwstart == tU::Null);
+    MwstSonderOption->MarkiertSetzen(d.Mwstart == tU::Sonderm);
     // Only the VAT kinds the run books as shown can be chosen (all while the tab order is
     // edited, where a click numbers the option).
-    for (const auto& [knopf, art] : {std::pair{RadioButton4, tU::Voll}, std::pair{RadioButton5, tU::Halb},
-                                     std::pair{RadioButton6, tU::Null}, std::pair{RadioButton10, tU::Sonderm}})
+    for (const auto& [knopf, art] : {std::pair{MwstVollOption, tU::Voll}, std::pair{MwstHalbOption, tU::Halb},
+                                     std::pair{MwstOhneOption, tU::Null}, std::pair{MwstSonderOption, tU::Sonderm}})
         knopf->AktiviertSetzen(d.TabBearbeitung || d.MwstWaehlbar(art));
-    RadioButton7->MarkiertSetzen(d.RadioButton7);
-    RadioButton8->MarkiertSetzen(!d.RadioButton7);
+    BruttoOption->MarkiertSetzen(d.BruttoOption);
+    NettoOption->MarkiertSetzen(!d.BruttoOption);
     InEuroKaestchen->MarkiertSetzen(d.InEuroKaestchen);
     BestandskontoKaestchen->MarkiertSetzen(d.BestandskontoKaestchen);
     RappenRundungKaestchen->MarkiertSetzen(d.RappenRundungKaestchen);
@@ -561,7 +561,7 @@ void tBuchungssatzFormular::Anzeigen() {
     TextSetzen(*SollRichtungAnzeige, d.SollRichtungAnzeige);
     TextSetzen(*HabenRichtungAnzeige, d.HabenRichtungAnzeige);
     TextSetzen(*GegenkontoAnzeige, d.GegenkontoAnzeige);
-    GroupBox2->BeschriftungSetzen(U(d.Kontengruppe));
+    KontenGruppe->BeschriftungSetzen(U(d.Kontengruppe));
     // Item sides of accounts that keep no item list are greyed.
     const auto seite = [](tEdit& menge, tComboBox& gegenstand, bool aktiv) {
         menge.AktiviertSetzen(aktiv);
@@ -575,8 +575,8 @@ void tBuchungssatzFormular::Anzeigen() {
     AfaKnopf->SichtbarSetzen(d.Afamodus);
     // Expert mode: balance account, counter account and lamps instead of the kind.
     const bool p = d.Profimodus;
-    GroupBox1->AktiviertSetzen(!p);
-    for (tRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButtonS0, RadioButton9})
+    BuchungsfallGruppe->AktiviertSetzen(!p);
+    for (tRadioButton* r : {AufwandOption, ErtragOption, NeutralOption, SonderOption, KorrekturOption})
         r->SichtbarSetzen(!p);
     AnBeschriftung->SichtbarSetzen(!p);
     HabenKnopf->SichtbarSetzen(!p);
@@ -584,8 +584,8 @@ void tBuchungssatzFormular::Anzeigen() {
     GegenkontoKnopf->SichtbarSetzen(p);
     GegenkontoFeld->SichtbarSetzen(p);
     GegenkontoAnzeige->SichtbarSetzen(p);
-    SpeedButton1->SichtbarSetzen(p);
-    SpeedButton1->AktiviertSetzen(d.SpeedButton1Aktiv);
+    TauschenKnopf->SichtbarSetzen(p);
+    TauschenKnopf->AktiviertSetzen(d.TauschenKnopfAktiv);
     SollKnopf->BeschriftungSetzen(p ? "Bst.kto" : "Soll");
     const tLampe lampen[] = {tLampe::Aufwand, tLampe::Ertrag, tLampe::Neutral, tLampe::Korrektur, tLampe::Sonder};
     for (std::size_t i = 0; i < Lampen.size(); ++i) {
@@ -641,13 +641,13 @@ void tBuchungssatzFormular::Anzeigen() {
         VorschlagsListe->ZOrderSetzen(TZOrder::zoTop);
     } else if (d.VorschlagsListeSichtbar) {
         tComboBox* unter = d.VorschlagsListeZiel == &d.HabenkontoWahl ? HabenkontoWahl : SollkontoWahl;
-        const std::int32_t oben = GroupBox2->Oben() + unter->Oben() + unter->Hoehe() + 20;
+        const std::int32_t oben = KontenGruppe->Oben() + unter->Oben() + unter->Hoehe() + 20;
         // A line of the list is 16 design pixels, scaled as the fit scaled the form.
         const double zeile = 16.0 * Formskala(*this).Y;
         const std::int32_t hoehe = std::min<std::int32_t>(
             static_cast<std::int32_t>(std::lround(static_cast<double>(VorschlagsListe->Eintraege.size()) * zeile)) + 8,
             std::max(24, ClientHoehe() - oben - 10));
-        VorschlagsListe->GrenzenSetzen(GroupBox2->Links() + unter->Links(), oben, unter->Breite(), hoehe);
+        VorschlagsListe->GrenzenSetzen(KontenGruppe->Links() + unter->Links(), oben, unter->Breite(), hoehe);
         VorschlagsListe->ZOrderSetzen(TZOrder::zoTop);
     }
     VorschlagsListe->SichtbarSetzen(d.VorschlagsListeSichtbar);

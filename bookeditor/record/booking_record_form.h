@@ -20,15 +20,15 @@ class tBuchungssatzFormular : public tVuvurForm {
 
     tLabel *BelegnummerBeschriftung = nullptr, *DatumBeschriftung = nullptr, *BuchungstextBeschriftung = nullptr;
     tEdit *BelegnummerFeld = nullptr, *DatumFeld = nullptr, *BuchungstextFeld = nullptr, *BetragFeld = nullptr;
-    tGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
-              *GroupBox5 = nullptr;
-    tRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr,
-                 *RadioButtonS0 = nullptr, *RadioButton9 = nullptr;
-    tRadioButton *RadioButton4 = nullptr, *RadioButton5 = nullptr, *RadioButton6 = nullptr,
-                 *RadioButton10 = nullptr;
-    tRadioButton *RadioButton7 = nullptr, *RadioButton8 = nullptr;
+    tGroupBox *BuchungsfallGruppe = nullptr, *KontenGruppe = nullptr, *MwstGruppe = nullptr, *BetragsartGruppe = nullptr,
+              *GegenstandGruppe = nullptr;
+    tRadioButton *AufwandOption = nullptr, *ErtragOption = nullptr, *NeutralOption = nullptr,
+                 *SonderOption = nullptr, *KorrekturOption = nullptr;
+    tRadioButton *MwstVollOption = nullptr, *MwstHalbOption = nullptr, *MwstOhneOption = nullptr,
+                 *MwstSonderOption = nullptr;
+    tRadioButton *BruttoOption = nullptr, *NettoOption = nullptr;
     tCheckBox *InEuroKaestchen = nullptr, *BestandskontoKaestchen = nullptr, *RappenRundungKaestchen = nullptr;
-    tButton *SollKnopf = nullptr, *HabenKnopf = nullptr, *GegenkontoKnopf = nullptr, *SpeedButton1 = nullptr;
+    tButton *SollKnopf = nullptr, *HabenKnopf = nullptr, *GegenkontoKnopf = nullptr, *TauschenKnopf = nullptr;
     tComboBox *SollkontoWahl = nullptr, *HabenkontoWahl = nullptr, *GegenstandSollWahl = nullptr, *GegenstandHabenWahl = nullptr;
     tLabel *AnBeschriftung = nullptr, *GegenkontoAnzeige = nullptr, *GegenkontoBeschriftung = nullptr;
     tEdit *MengeSollFeld = nullptr, *GegenkontoFeld = nullptr, *MengeHabenFeld = nullptr, *AfaZeitraumFeld = nullptr;
@@ -36,7 +36,7 @@ class tBuchungssatzFormular : public tVuvurForm {
     tLabel *BetragBeschriftung = nullptr, *BetragAnzeige = nullptr, *MwstAnzeige = nullptr, *WaehrungAnzeige = nullptr;
     tButton* AfaKnopf = nullptr;  // "Afa"
     tButton *UebertragenKnopf = nullptr, *NaechsterKnopf = nullptr, *AehnlicherKnopf = nullptr, *VerwerfenKnopf = nullptr, *HilfeKnopf = nullptr;
-    std::array<tShape*, 5> Lampen{};  // Led1 .. Led4, LedS0
+    std::array<tShape*, 5> Lampen{};  // Aufwand, Ertrag, Neutral, Korrektur, Sonder
     tListBox* VorschlagsListe = nullptr;
     tLabel *PositionsrechteAnzeige = nullptr, *PositionswortAnzeige = nullptr;  // position permissions and check
     tButton* PositionKnopf = nullptr;                   // "Positionsbez."

@@ -45,21 +45,21 @@ void tSuchwortbox::SetupComponent() {
     GrenzenSetzen(300, 120, 330, 74);
     RahmenstilSetzen(tRahmenstil::bsToolWindow);
     BeschriftungSetzen("Suchwortmarkierung");
-    LocateEdit0 = EditErzeugen(this, 0, 0, 320, 24, "", "");
-    LocateEdit0->Name = "LocateEdit0";
-    km::GrenzenSetzen(*LocateEdit0, 5, 6, 320, 24);
-    LocateEdit0->OnChange = [this](tEdit&) { LocateEdit0Change(); };
-    km::HinweisSetzen(*LocateEdit0, "Suchw\xF6rter, mehrere durch ; getrennt");
-    SpeedButton1 = ButtonErzeugen(this, 0, 0, 36, 27, "&<", "");
-    SpeedButton1->Name = "SpeedButton1";
-    km::GrenzenSetzen(*SpeedButton1, 5, 38, 36, 27);
-    km::HinweisSetzen(*SpeedButton1, "voriges Vorkommen");
-    SpeedButton1->OnClick = [](tSteuerelement&) { AnZielfenster(SuchwortZurueckCode); };
-    SpeedButton2 = ButtonErzeugen(this, 0, 0, 36, 27, "&>", "");
-    SpeedButton2->Name = "SpeedButton2";
-    km::GrenzenSetzen(*SpeedButton2, 45, 38, 36, 27);
-    km::HinweisSetzen(*SpeedButton2, "n\xE4" "chstes Vorkommen");
-    SpeedButton2->OnClick = [](tSteuerelement&) { AnZielfenster(SuchwortVorCode); };
+    SuchwortFeld = EditErzeugen(this, 0, 0, 320, 24, "", "");
+    SuchwortFeld->Name = "SuchwortFeld";
+    km::GrenzenSetzen(*SuchwortFeld, 5, 6, 320, 24);
+    SuchwortFeld->OnChange = [this](tEdit&) { SuchwortFeldChange(); };
+    km::HinweisSetzen(*SuchwortFeld, "Suchw\xF6rter, mehrere durch ; getrennt");
+    VorigesKnopf = ButtonErzeugen(this, 0, 0, 36, 27, "&<", "");
+    VorigesKnopf->Name = "VorigesKnopf";
+    km::GrenzenSetzen(*VorigesKnopf, 5, 38, 36, 27);
+    km::HinweisSetzen(*VorigesKnopf, "voriges Vorkommen");
+    VorigesKnopf->OnClick = [](tSteuerelement&) { AnZielfenster(SuchwortZurueckCode); };
+    NaechstesKnopf = ButtonErzeugen(this, 0, 0, 36, 27, "&>", "");
+    NaechstesKnopf->Name = "NaechstesKnopf";
+    km::GrenzenSetzen(*NaechstesKnopf, 45, 38, 36, 27);
+    km::HinweisSetzen(*NaechstesKnopf, "n\xE4" "chstes Vorkommen");
+    NaechstesKnopf->OnClick = [](tSteuerelement&) { AnZielfenster(SuchwortVorCode); };
     BeendenKnopf = ButtonErzeugen(this, 0, 0, 100, 27, "&Beenden", "");
     BeendenKnopf->Name = "BeendenKnopf";
     km::GrenzenSetzen(*BeendenKnopf, 115, 38, 100, 27);
@@ -81,25 +81,25 @@ void tSuchwortbox::ZeigenBehandeln() {
     SuchwortmarkierungAktiv = true;
     Hilfekontext = SuchwortHilfethema;
     // The word of the last showing is offered again.
-    LocateEdit0->BeschriftungSetzen(TextZuUtf8(Suchwort));
+    SuchwortFeld->BeschriftungSetzen(TextZuUtf8(Suchwort));
     AnAlleEditoren(SuchwortNeuCode);
     ObenBleibenSetzen(true);
 }
 
 void tSuchwortbox::GroesseGeaendert() {
-    if (LocateEdit0) LocateEdit0->BreiteSetzen(std::max(40, ClientBreite() - 10));
+    if (SuchwortFeld) SuchwortFeld->BreiteSetzen(std::max(40, ClientBreite() - 10));
 }
 
-void tSuchwortbox::LocateEdit0Change() {
+void tSuchwortbox::SuchwortFeldChange() {
     // Typed in the display's encoding, compared in the editors' internal code.
-    Suchwort = TextAusUtf8(LocateEdit0->Beschriftung());
+    Suchwort = TextAusUtf8(SuchwortFeld->Beschriftung());
     if (Suchwort.size() > SuchwortLaenge) Suchwort.resize(SuchwortLaenge);
     AnAlleEditoren(SuchwortNeuCode);
 }
 
 void tSuchwortbox::BearbeiteLocatestringMessage(std::int64_t code, std::int64_t argument) {
     if (code != 1) return;
-    LocateEdit0->FarbeSetzen(argument == 1 ? tFarbe{0xFFFFFF} : SuchwortFehltFarbe());
+    SuchwortFeld->FarbeSetzen(argument == 1 ? tFarbe{0xFFFFFF} : SuchwortFehltFarbe());
 }
 
 void tSuchwortbox::BeiNachricht(tNachricht& nachricht) {
@@ -130,7 +130,7 @@ void SuchwortboxZeigen(tKalmorenEditor& editor) {
     if (Suchwortbox->Fensterzustand() == tFensterzustand::wsMinimized) Suchwortbox->FensterzustandSetzen(tFensterzustand::wsNormal);
     Suchwortbox->Show();
     Suchwortbox->NachVorneHolen();
-    SteuerelementFokussieren(*Suchwortbox->LocateEdit0);
+    SteuerelementFokussieren(*Suchwortbox->SuchwortFeld);
 }
 
 void tKalmorenEditor::BefehlOF() { SuchwortboxZeigen(*this); }

@@ -35,17 +35,17 @@ class tSuchwortbox : public tVuvurForm {
     explicit tSuchwortbox(tKomponente* besitzer);
     ~tSuchwortbox() override;
 
-    tEdit* LocateEdit0 = nullptr;
+    tEdit* SuchwortFeld = nullptr;
     tButton* BeendenKnopf = nullptr;       // "Beenden"
-    tButton* SpeedButton1 = nullptr;  // "<"
-    tButton* SpeedButton2 = nullptr;  // ">"
+    tButton* VorigesKnopf = nullptr;  // "<"
+    tButton* NaechstesKnopf = nullptr;  // ">"
     tButton* HilfeKnopf = nullptr;       // "Hilfe"
     bool ErsteAnzeige = true;
 
     // 1031: code 1 with argument 1 (found) gives the line a white background, any other
     // argument a light red one.
     void BearbeiteLocatestringMessage(std::int64_t code, std::int64_t argument);
-    void LocateEdit0Change();
+    void SuchwortFeldChange();
 
     void SetupComponent() override;
     void ZeigenBehandeln() override;

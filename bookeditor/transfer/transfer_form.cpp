@@ -166,8 +166,8 @@ void tUeberweisungsdialog::UeberweisungsdialogOnSetupShow() {
     DruckerkorrekturenLesen();
     TitelzeileAktualisieren();
     RandSetzen();
-    GroupBox1Sichtbar = !Eingang;
-    GroupBox2Sichtbar = Eingang;
+    EmpfaengerGruppeSichtbar = !Eingang;
+    AufKontoGruppeSichtbar = Eingang;
     ReferenzFeld.Text = UeberweisungZweck1;
     VerwendungszweckFeld.Text = UeberweisungZweck2;
     NachDruck.clear();

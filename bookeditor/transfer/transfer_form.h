@@ -69,8 +69,8 @@ class tUeberweisungsdialog {
     std::vector<tEmpfaenger> NachDruck;
 
     std::string Titel;
-    bool GroupBox1Sichtbar = true;   // "Empfänger"
-    bool GroupBox2Sichtbar = false;  // "Überweisung auf Konto"
+    bool EmpfaengerGruppeSichtbar = true;   // "Empfänger"
+    bool AufKontoGruppeSichtbar = false;  // "Überweisung auf Konto"
     tUeberweisungsfeld EmpfaengerWahl;    // recipient
     std::vector<std::string> EmpfaengerWahlEintraege;
     tUeberweisungsfeld BankOrtFeld;  // "Bank Ort"

@@ -62,42 +62,42 @@ void tUeberweisungsformular::SetupComponent() {
 
     // The recipient (outgoing payment) and the firm's account (incoming payment) share
     // the place; one of the two groups is shown.
-    GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 170), 452, 170, "Empf\xC3\xA4nger");
-    EmpfaengerBeschriftung = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 2, 16), 240, 16, "&Name des Empf\xC3\xA4ngers");
-    EmpfaengerWahl = ComboBoxErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 20, 21), 432, 21, tComboBoxStil::csDropDown);
-    IbanBeschriftung = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 48, 16), 290, 16, "&IBAN");
-    IbanFeld = EditErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 66, 21), 300, 21, "",
+    EmpfaengerGruppe = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 170), 452, 170, "Empf\xC3\xA4nger");
+    EmpfaengerBeschriftung = LabelErzeugen(EmpfaengerGruppe, 8, VonOben(*EmpfaengerGruppe, 2, 16), 240, 16, "&Name des Empf\xC3\xA4ngers");
+    EmpfaengerWahl = ComboBoxErzeugen(EmpfaengerGruppe, 8, VonOben(*EmpfaengerGruppe, 20, 21), 432, 21, tComboBoxStil::csDropDown);
+    IbanBeschriftung = LabelErzeugen(EmpfaengerGruppe, 8, VonOben(*EmpfaengerGruppe, 48, 16), 290, 16, "&IBAN");
+    IbanFeld = EditErzeugen(EmpfaengerGruppe, 8, VonOben(*EmpfaengerGruppe, 66, 21), 300, 21, "",
                          "Internationale Kontonummer, z.\xC2\xA0" "B. DE89 3704 0044 0532 0130 00");
-    BicBeschriftung = LabelErzeugen(GroupBox1, 316, VonOben(*GroupBox1, 48, 16), 124, 16, "BI&C");
-    BicFeld = EditErzeugen(GroupBox1, 316, VonOben(*GroupBox1, 66, 21), 124, 21, "",
+    BicBeschriftung = LabelErzeugen(EmpfaengerGruppe, 316, VonOben(*EmpfaengerGruppe, 48, 16), 124, 16, "BI&C");
+    BicFeld = EditErzeugen(EmpfaengerGruppe, 316, VonOben(*EmpfaengerGruppe, 66, 21), 124, 21, "",
                          "8 oder 11 Zeichen; innerhalb des SEPA-Raums nicht n\xC3\xB6tig");
-    BankOrtBeschriftung = LabelErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 94, 16), 240, 16, "&Bank Ort");
-    BankOrtFeld = EditErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 112, 21), 432, 21, "", "");
-    name(GroupBox1, "GroupBox1"), name(EmpfaengerBeschriftung, "EmpfaengerBeschriftung"), name(EmpfaengerWahl, "EmpfaengerWahl"), name(IbanBeschriftung, "IbanBeschriftung");
+    BankOrtBeschriftung = LabelErzeugen(EmpfaengerGruppe, 8, VonOben(*EmpfaengerGruppe, 94, 16), 240, 16, "&Bank Ort");
+    BankOrtFeld = EditErzeugen(EmpfaengerGruppe, 8, VonOben(*EmpfaengerGruppe, 112, 21), 432, 21, "", "");
+    name(EmpfaengerGruppe, "EmpfaengerGruppe"), name(EmpfaengerBeschriftung, "EmpfaengerBeschriftung"), name(EmpfaengerWahl, "EmpfaengerWahl"), name(IbanBeschriftung, "IbanBeschriftung");
     name(IbanFeld, "IbanFeld"), name(BicBeschriftung, "BicBeschriftung"), name(BicFeld, "BicFeld"), name(BankOrtBeschriftung, "BankOrtBeschriftung"), name(BankOrtFeld, "BankOrtFeld");
 
-    GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 170), 452, 170, "\xC3\x9C" "berweisung auf Konto");
-    FirmenkontoBeschriftung = LabelErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 2, 16), 240, 16, "&Konto der Firma");
-    FirmenkontoWahl = ComboBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 20, 21), 432, 21, tComboBoxStil::csDropDownList);
-    KundennameBeschriftung = LabelErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 48, 16), 240, 16, "&Name des Kunden");
-    KundennameFeld = EditErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 66, 21), 432, 21, "", "");
-    name(GroupBox2, "GroupBox2"), name(FirmenkontoBeschriftung, "FirmenkontoBeschriftung"), name(FirmenkontoWahl, "FirmenkontoWahl"), name(KundennameBeschriftung, "KundennameBeschriftung");
+    AufKontoGruppe = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 170), 452, 170, "\xC3\x9C" "berweisung auf Konto");
+    FirmenkontoBeschriftung = LabelErzeugen(AufKontoGruppe, 8, VonOben(*AufKontoGruppe, 2, 16), 240, 16, "&Konto der Firma");
+    FirmenkontoWahl = ComboBoxErzeugen(AufKontoGruppe, 8, VonOben(*AufKontoGruppe, 20, 21), 432, 21, tComboBoxStil::csDropDownList);
+    KundennameBeschriftung = LabelErzeugen(AufKontoGruppe, 8, VonOben(*AufKontoGruppe, 48, 16), 240, 16, "&Name des Kunden");
+    KundennameFeld = EditErzeugen(AufKontoGruppe, 8, VonOben(*AufKontoGruppe, 66, 21), 432, 21, "", "");
+    name(AufKontoGruppe, "AufKontoGruppe"), name(FirmenkontoBeschriftung, "FirmenkontoBeschriftung"), name(FirmenkontoWahl, "FirmenkontoWahl"), name(KundennameBeschriftung, "KundennameBeschriftung");
     name(KundennameFeld, "KundennameFeld");
 
-    GroupBox3 = GroupBoxErzeugen(this, 8, VonOben(*this, 186, 106), 452, 106, "Verwendungszweck");
-    ReferenzBeschriftung = LabelErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 2, 16), 300, 16, "Kunden-&Referenznummer");
-    ReferenzFeld = EditErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 20, 21), 432, 21, "", "");
-    VerwendungszweckBeschriftung = LabelErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 46, 16), 300, 16, "noch &Verwendungszweck");
-    VerwendungszweckFeld = EditErzeugen(GroupBox3, 8, VonOben(*GroupBox3, 64, 21), 432, 21, "", "");
-    name(GroupBox3, "GroupBox3"), name(ReferenzBeschriftung, "ReferenzBeschriftung"), name(ReferenzFeld, "ReferenzFeld"), name(VerwendungszweckBeschriftung, "VerwendungszweckBeschriftung");
+    VerwendungszweckGruppe = GroupBoxErzeugen(this, 8, VonOben(*this, 186, 106), 452, 106, "Verwendungszweck");
+    ReferenzBeschriftung = LabelErzeugen(VerwendungszweckGruppe, 8, VonOben(*VerwendungszweckGruppe, 2, 16), 300, 16, "Kunden-&Referenznummer");
+    ReferenzFeld = EditErzeugen(VerwendungszweckGruppe, 8, VonOben(*VerwendungszweckGruppe, 20, 21), 432, 21, "", "");
+    VerwendungszweckBeschriftung = LabelErzeugen(VerwendungszweckGruppe, 8, VonOben(*VerwendungszweckGruppe, 46, 16), 300, 16, "noch &Verwendungszweck");
+    VerwendungszweckFeld = EditErzeugen(VerwendungszweckGruppe, 8, VonOben(*VerwendungszweckGruppe, 64, 21), 432, 21, "", "");
+    name(VerwendungszweckGruppe, "VerwendungszweckGruppe"), name(ReferenzBeschriftung, "ReferenzBeschriftung"), name(ReferenzFeld, "ReferenzFeld"), name(VerwendungszweckBeschriftung, "VerwendungszweckBeschriftung");
     name(VerwendungszweckFeld, "VerwendungszweckFeld");
 
-    GroupBox4 = GroupBoxErzeugen(this, 8, VonOben(*this, 300, 56), 452, 56, "Korrektur f\xC3\xBCr diesen Drucker");
-    LinkerRandBeschriftung = LabelErzeugen(GroupBox4, 8, VonOben(*GroupBox4, 6, 16), 120, 16, "Linker R&and");
-    LinkerRandFeld = EditErzeugen(GroupBox4, 132, VonOben(*GroupBox4, 4, 21), 60, 21, "", "Millimeter, auch negativ");
-    ObererRandBeschriftung = LabelErzeugen(GroupBox4, 210, VonOben(*GroupBox4, 6, 16), 140, 16, "&Oberer Rand mm");
-    ObererRandFeld = EditErzeugen(GroupBox4, 354, VonOben(*GroupBox4, 4, 21), 60, 21, "", "Millimeter, auch negativ");
-    name(GroupBox4, "GroupBox4"), name(LinkerRandBeschriftung, "LinkerRandBeschriftung"), name(LinkerRandFeld, "LinkerRandFeld"), name(ObererRandBeschriftung, "ObererRandBeschriftung");
+    DruckerkorrekturGruppe = GroupBoxErzeugen(this, 8, VonOben(*this, 300, 56), 452, 56, "Korrektur f\xC3\xBCr diesen Drucker");
+    LinkerRandBeschriftung = LabelErzeugen(DruckerkorrekturGruppe, 8, VonOben(*DruckerkorrekturGruppe, 6, 16), 120, 16, "Linker R&and");
+    LinkerRandFeld = EditErzeugen(DruckerkorrekturGruppe, 132, VonOben(*DruckerkorrekturGruppe, 4, 21), 60, 21, "", "Millimeter, auch negativ");
+    ObererRandBeschriftung = LabelErzeugen(DruckerkorrekturGruppe, 210, VonOben(*DruckerkorrekturGruppe, 6, 16), 140, 16, "&Oberer Rand mm");
+    ObererRandFeld = EditErzeugen(DruckerkorrekturGruppe, 354, VonOben(*DruckerkorrekturGruppe, 4, 21), 60, 21, "", "Millimeter, auch negativ");
+    name(DruckerkorrekturGruppe, "DruckerkorrekturGruppe"), name(LinkerRandBeschriftung, "LinkerRandBeschriftung"), name(LinkerRandFeld, "LinkerRandFeld"), name(ObererRandBeschriftung, "ObererRandBeschriftung");
     name(ObererRandFeld, "ObererRandFeld");
 
     // What is wrong with a field, in the field's words: the colour alone says nothing
@@ -172,8 +172,8 @@ void tUeberweisungsformular::Anzeigen() {
     zeigt_ = true;
     const tUeberweisungsdialog& f = Form;
     BeschriftungSetzen(TextZuUtf8(f.Titel));
-    GroupBox1->SichtbarSetzen(f.GroupBox1Sichtbar);
-    GroupBox2->SichtbarSetzen(f.GroupBox2Sichtbar);
+    EmpfaengerGruppe->SichtbarSetzen(f.EmpfaengerGruppeSichtbar);
+    AufKontoGruppe->SichtbarSetzen(f.AufKontoGruppeSichtbar);
     EintraegeSetzen(*EmpfaengerWahl, f.EmpfaengerWahlEintraege, -1);
     FeldSetzen(*EmpfaengerWahl, f.EmpfaengerWahl);
     FeldSetzen(*BankOrtFeld, f.BankOrtFeld);

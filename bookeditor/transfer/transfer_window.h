@@ -14,7 +14,7 @@ class tUeberweisungsformular : public tVuvurForm {
 
     tUeberweisungsdialog& Form;
 
-    tGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr;
+    tGroupBox *EmpfaengerGruppe = nullptr, *AufKontoGruppe = nullptr, *VerwendungszweckGruppe = nullptr, *DruckerkorrekturGruppe = nullptr;
     tLabel *EmpfaengerBeschriftung = nullptr, *BicBeschriftung = nullptr, *IbanBeschriftung = nullptr, *BankOrtBeschriftung = nullptr;
     tComboBox* EmpfaengerWahl = nullptr;
     tEdit *BankOrtFeld = nullptr, *BicFeld = nullptr, *IbanFeld = nullptr;

@@ -102,39 +102,39 @@ void tAfaTabelle::SetupComponent() {
     BeschriftungSetzen(Tabellenbeschriftung());
     Hilfekontext = HilfeTabelle;
 
-    GroupBox2 = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 100), 414, 100, "Afa-Methode");
-    GroupBox2->Name = "GroupBox2";
-    MethodenListe = ListBoxErzeugen(GroupBox2, 8, VonOben(*GroupBox2, 4, 70), 296, 70, "");
+    MethodeGruppe = GroupBoxErzeugen(this, 8, VonOben(*this, 8, 100), 414, 100, "Afa-Methode");
+    MethodeGruppe->Name = "MethodeGruppe";
+    MethodenListe = ListBoxErzeugen(MethodeGruppe, 8, VonOben(*MethodeGruppe, 4, 70), 296, 70, "");
     MethodenListe->Name = "MethodenListe";
     MethodenListe->BeschriftungSetzen("Afa-Methode");
-    MethodeHilfeKnopf = ButtonErzeugen(GroupBox2, 314, VonOben(*GroupBox2, 4, 25), 80, 25, "H&ilfe", "");
+    MethodeHilfeKnopf = ButtonErzeugen(MethodeGruppe, 314, VonOben(*MethodeGruppe, 4, 25), 80, 25, "H&ilfe", "");
     MethodeHilfeKnopf->Name = "MethodeHilfeKnopf";
 
-    GroupBox1 = GroupBoxErzeugen(this, 8, VonOben(*this, 116, 256), 414, 256, "Afa-Zeitraum in Jahren");
-    GroupBox1->Name = "GroupBox1";
-    RadioGroup1 = RadioGroupErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 4, 50), 296, 50, TextZuUtf8("&Gültigkeit"_cp));
-    RadioGroup1->Name = "RadioGroup1";
-    JahreBeschriftung = LabelErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 4, 16), 60, 16, "&Jahre:");
+    ZeitraumGruppe = GroupBoxErzeugen(this, 8, VonOben(*this, 116, 256), 414, 256, "Afa-Zeitraum in Jahren");
+    ZeitraumGruppe->Name = "ZeitraumGruppe";
+    GueltigkeitAuswahl = RadioGroupErzeugen(ZeitraumGruppe, 8, VonOben(*ZeitraumGruppe, 4, 50), 296, 50, TextZuUtf8("&Gültigkeit"_cp));
+    GueltigkeitAuswahl->Name = "GueltigkeitAuswahl";
+    JahreBeschriftung = LabelErzeugen(ZeitraumGruppe, 314, VonOben(*ZeitraumGruppe, 4, 16), 60, 16, "&Jahre:");
     JahreBeschriftung->Name = "JahreBeschriftung";
-    JahreFeld = EditErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 22, 21), 80, 21, "", "");
+    JahreFeld = EditErzeugen(ZeitraumGruppe, 314, VonOben(*ZeitraumGruppe, 22, 21), 80, 21, "", "");
     JahreFeld->Name = "JahreFeld";
-    JahreHilfeKnopf = ButtonErzeugen(GroupBox1, 314, VonOben(*GroupBox1, 50, 25), 80, 25, "&Hilfe", "");
+    JahreHilfeKnopf = ButtonErzeugen(ZeitraumGruppe, 314, VonOben(*ZeitraumGruppe, 50, 25), 80, 25, "&Hilfe", "");
     JahreHilfeKnopf->Name = "JahreHilfeKnopf";
-    TreeView1 = TreeViewErzeugen(GroupBox1, 8, VonOben(*GroupBox1, 84, 150), 386, 150, "");
-    TreeView1->Name = "TreeView1";
-    TreeView1->BeschriftungSetzen("Nutzungsdauern");
+    NutzungsdauernBaum = TreeViewErzeugen(ZeitraumGruppe, 8, VonOben(*ZeitraumGruppe, 84, 150), 386, 150, "");
+    NutzungsdauernBaum->Name = "NutzungsdauernBaum";
+    NutzungsdauernBaum->BeschriftungSetzen("Nutzungsdauern");
 
     OkKnopf = BitBtnErzeugen(this, 342, VonOben(*this, 382, 28), 80, 28, tKnopfart::bkCustom, "&OK", "");
     OkKnopf->Name = "OkKnopf";
     OkKnopf->StandardSetzen(true);
 
-    RadioGroup1->OnChange = [this](tListenelement&) {
+    GueltigkeitAuswahl->OnChange = [this](tListenelement&) {
         if (!Fuellt) Aktualisieren();
     };
-    TreeView1->OnChange = [this](tTreeView&) {
+    NutzungsdauernBaum->OnChange = [this](tTreeView&) {
         if (!Fuellt) AfaAnzeigen();
     };
-    TreeView1->OnDblClick = [this](tTreeView&) {
+    NutzungsdauernBaum->OnDblClick = [this](tTreeView&) {
         if (Fuellt || !Auswahlmodus) return;
         AfaAnzeigen();
         Auswaehlen();
@@ -160,11 +160,11 @@ void tAfaTabelle::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     if (randRechts_ < 0) {
         // The margins the resize keeps, as the fitted window has them.
-        randRechts_ = ClientBreite() - GroupBox1->Links() - GroupBox1->Breite();
-        randUnten_ = ClientHoehe() - GroupBox1->Oben() - GroupBox1->Hoehe();
-        baumRechts_ = GroupBox1->ClientBreite() - TreeView1->Links() - TreeView1->Breite();
-        baumUnten_ = GroupBox1->ClientHoehe() - TreeView1->Oben() - TreeView1->Hoehe();
-        listeRechts_ = GroupBox2->ClientBreite() - MethodenListe->Links() - MethodenListe->Breite();
+        randRechts_ = ClientBreite() - ZeitraumGruppe->Links() - ZeitraumGruppe->Breite();
+        randUnten_ = ClientHoehe() - ZeitraumGruppe->Oben() - ZeitraumGruppe->Hoehe();
+        baumRechts_ = ZeitraumGruppe->ClientBreite() - NutzungsdauernBaum->Links() - NutzungsdauernBaum->Breite();
+        baumUnten_ = ZeitraumGruppe->ClientHoehe() - NutzungsdauernBaum->Oben() - NutzungsdauernBaum->Hoehe();
+        listeRechts_ = MethodeGruppe->ClientBreite() - MethodenListe->Links() - MethodenListe->Breite();
         knopfAbstand_ = MethodeHilfeKnopf->Links() - MethodenListe->Links() - MethodenListe->Breite();
         knopfRechts_ = ClientBreite() - OkKnopf->Links() - OkKnopf->Breite();
         knopfUnten_ = ClientHoehe() - OkKnopf->Oben() - OkKnopf->Hoehe();
@@ -173,15 +173,15 @@ void tAfaTabelle::ZeigenBehandeln() {
 
 void tAfaTabelle::GroesseGeaendert() {
     tVuvurForm::GroesseGeaendert();
-    if (randRechts_ < 0 || !GroupBox1) return;
-    const std::int32_t breite = std::max(0, ClientBreite() - GroupBox1->Links() - randRechts_);
-    GroupBox1->BreiteSetzen(breite);
-    GroupBox2->BreiteSetzen(breite);
-    GroupBox1->HoeheSetzen(std::max(0, ClientHoehe() - GroupBox1->Oben() - randUnten_));
-    TreeView1->GrenzenSetzen(TreeView1->Links(), TreeView1->Oben(),
-                             std::max(0, GroupBox1->ClientBreite() - TreeView1->Links() - baumRechts_),
-                             std::max(0, GroupBox1->ClientHoehe() - TreeView1->Oben() - baumUnten_));
-    MethodenListe->BreiteSetzen(std::max(0, GroupBox2->ClientBreite() - MethodenListe->Links() - listeRechts_));
+    if (randRechts_ < 0 || !ZeitraumGruppe) return;
+    const std::int32_t breite = std::max(0, ClientBreite() - ZeitraumGruppe->Links() - randRechts_);
+    ZeitraumGruppe->BreiteSetzen(breite);
+    MethodeGruppe->BreiteSetzen(breite);
+    ZeitraumGruppe->HoeheSetzen(std::max(0, ClientHoehe() - ZeitraumGruppe->Oben() - randUnten_));
+    NutzungsdauernBaum->GrenzenSetzen(NutzungsdauernBaum->Links(), NutzungsdauernBaum->Oben(),
+                             std::max(0, ZeitraumGruppe->ClientBreite() - NutzungsdauernBaum->Links() - baumRechts_),
+                             std::max(0, ZeitraumGruppe->ClientHoehe() - NutzungsdauernBaum->Oben() - baumUnten_));
+    MethodenListe->BreiteSetzen(std::max(0, MethodeGruppe->ClientBreite() - MethodenListe->Links() - listeRechts_));
     MethodeHilfeKnopf->LinksSetzen(MethodenListe->Links() + MethodenListe->Breite() + knopfAbstand_);
     OkKnopf->GrenzenSetzen(ClientBreite() - knopfRechts_ - OkKnopf->Breite(),
                            ClientHoehe() - knopfUnten_ - OkKnopf->Hoehe(), OkKnopf->Breite(), OkKnopf->Hoehe());
@@ -189,16 +189,16 @@ void tAfaTabelle::GroesseGeaendert() {
 
 void tAfaTabelle::ErstesZeigen() {
     Fuellt = true;
-    RadioGroup1->Eintraege.clear();
-    RadioGroup1->ItemIndex = -1;
+    GueltigkeitAuswahl->Eintraege.clear();
+    GueltigkeitAuswahl->ItemIndex = -1;
     Dateizaehler = -1;
     Hilfekontext = HilfeTabelle;
-    TreeView1->AktualisierungAnhalten();
+    NutzungsdauernBaum->AktualisierungAnhalten();
     SearchPathWild(Programmverzeichnis(), "AFAINFO*.TXT", -1);
-    TreeView1->AktualisierungFortsetzen();
-    RadioGroup1->ItemIndex = static_cast<std::int32_t>(RadioGroup1->Eintraege.size()) - 1;
-    RadioGroup1->Geaendert();
-    if (RadioGroup1->ItemIndex >= 0) Aktualisieren();
+    NutzungsdauernBaum->AktualisierungFortsetzen();
+    GueltigkeitAuswahl->ItemIndex = static_cast<std::int32_t>(GueltigkeitAuswahl->Eintraege.size()) - 1;
+    GueltigkeitAuswahl->Geaendert();
+    if (GueltigkeitAuswahl->ItemIndex >= 0) Aktualisieren();
 
     std::vector<std::string> methoden;
     auto lesen = [&methoden] {
@@ -234,10 +234,10 @@ void tAfaTabelle::ErstesZeigen() {
 void tAfaTabelle::Aktualisieren() {
     const bool vorher = Fuellt;
     Fuellt = true;
-    TreeView1->AktualisierungAnhalten();
+    NutzungsdauernBaum->AktualisierungAnhalten();
     Dateizaehler = -1;
-    SearchPathWild(Programmverzeichnis(), "AFAINFO*.TXT", std::max(0, RadioGroup1->ItemIndex));
-    TreeView1->AktualisierungFortsetzen();
+    SearchPathWild(Programmverzeichnis(), "AFAINFO*.TXT", std::max(0, GueltigkeitAuswahl->ItemIndex));
+    NutzungsdauernBaum->AktualisierungFortsetzen();
     Fuellt = vorher;
 }
 
@@ -274,7 +274,7 @@ void tAfaTabelle::SearchPathWild(const std::string& verzeichnis, const std::stri
 
 void tAfaTabelle::OutlineAktualisieren(std::int32_t tabelle) {
     const bool titelmodus = tabelle < 0;
-    TreeView1->Leeren();
+    NutzungsdauernBaum->Leeren();
     LogdateiSchreiben(std::string("OutlineAktualisieren Datei öffnen "_cp) + Tabellendatei);
     std::ifstream datei(DateinameZuUtf8(Tabellendatei), std::ios::binary);
     if (!datei) {
@@ -294,8 +294,8 @@ void tAfaTabelle::OutlineAktualisieren(std::int32_t tabelle) {
         if (zeile.empty() || zeile[0] == '*') continue;
         if (zeile[0] == '!') {
             if (!titelmodus) continue;
-            RadioGroup1->Eintraege.push_back(TextZuUtf8(zeile.substr(1, 199)));
-            RadioGroup1->Geaendert();
+            GueltigkeitAuswahl->Eintraege.push_back(TextZuUtf8(zeile.substr(1, 199)));
+            GueltigkeitAuswahl->Geaendert();
             titel = true;
             break;
         }
@@ -312,28 +312,28 @@ void tAfaTabelle::OutlineAktualisieren(std::int32_t tabelle) {
         for (std::int32_t i = ebene + 1; i <= AfaEbenen; ++i) ebenen[static_cast<std::size_t>(i)] = 0;
         std::int32_t eltern = 0;
         if (const std::int32_t gleich = ebenen[static_cast<std::size_t>(ebene)]; gleich > 0) {
-            eltern = TreeView1->Knoten(gleich).Eltern;
+            eltern = NutzungsdauernBaum->Knoten(gleich).Eltern;
         } else if (ebene > 1 && ebenen[static_cast<std::size_t>(ebene - 1)] > 0) {
             eltern = ebenen[static_cast<std::size_t>(ebene - 1)];
         }
         // Otherwise nothing stands above it (the table's first entries were indented):
         // it attaches at the top.
-        const std::int32_t knoten = TreeView1->KnotenHinzufuegen(eltern, TextZuUtf8(e.Text), e.Jahre);
+        const std::int32_t knoten = NutzungsdauernBaum->KnotenHinzufuegen(eltern, TextZuUtf8(e.Text), e.Jahre);
         ebenen[static_cast<std::size_t>(ebene)] = knoten;
         vorige = ebene;
     }
     // A table without a title still gets its entry, so that the entries and the
     // table files keep lining up.
     if (titelmodus && !titel) {
-        RadioGroup1->Eintraege.push_back(TextZuUtf8(Tabellendatei.substr(Tabellendatei.rfind('/') + 1)));
-        RadioGroup1->Geaendert();
+        GueltigkeitAuswahl->Eintraege.push_back(TextZuUtf8(Tabellendatei.substr(Tabellendatei.rfind('/') + 1)));
+        GueltigkeitAuswahl->Geaendert();
     }
     if (!titelmodus) BeschriftungSetzen(Tabellenbeschriftung());
 }
 
 void tAfaTabelle::AfaAnzeigen() {
-    const std::int32_t p = TreeView1->Auswahl();
-    const std::int32_t jahre = p > 0 ? static_cast<std::int32_t>(TreeView1->Knoten(p).Daten) : 0;
+    const std::int32_t p = NutzungsdauernBaum->Auswahl();
+    const std::int32_t jahre = p > 0 ? static_cast<std::int32_t>(NutzungsdauernBaum->Knoten(p).Daten) : 0;
     BeschriftungSetzen(TextZuUtf8(AfaZeitraumText(jahre)));
     if (jahre > 0) {
         GewaehlteJahre = jahre;

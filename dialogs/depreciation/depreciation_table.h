@@ -45,13 +45,13 @@ class tAfaTabelle : public tVuvurForm {
     explicit tAfaTabelle(tKomponente* besitzer);
 
     tBitBtn* OkKnopf = nullptr;  // "OK", in the chooser "Auswählen"
-    tGroupBox* GroupBox1 = nullptr;
-    tRadioGroup* RadioGroup1 = nullptr;  // "Gültigkeit": one entry per table file
-    tTreeView* TreeView1 = nullptr;
+    tGroupBox* ZeitraumGruppe = nullptr;
+    tRadioGroup* GueltigkeitAuswahl = nullptr;  // "Gültigkeit": one entry per table file
+    tTreeView* NutzungsdauernBaum = nullptr;
     tLabel* JahreBeschriftung = nullptr;
     tEdit* JahreFeld = nullptr;  // "Jahre"
     tButton* JahreHilfeKnopf = nullptr;
-    tGroupBox* GroupBox2 = nullptr;
+    tGroupBox* MethodeGruppe = nullptr;
     tListBox* MethodenListe = nullptr;  // the depreciation methods
     tButton* MethodeHilfeKnopf = nullptr;
 

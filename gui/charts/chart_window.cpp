@@ -176,12 +176,12 @@ void TAbbild::SetupComponent() {
     Eingepasst = true;
     Hilfekontext = 216;  // F1: the page on charts
     MindestgroesseSetzen({320, 220});
-    Chart1 = new tAbbZeichnung(this);
-    Chart1->Name = "Chart1";
-    Chart1->ElternSetzen(this);
-    Chart1->AusrichtungSetzen(tAusrichtung::alClient);
-    Chart1->HinweisSetzen(TextZuUtf8("Abbildung"), false);
-    Chart1->Show();
+    DiagrammBild = new tAbbZeichnung(this);
+    DiagrammBild->Name = "DiagrammBild";
+    DiagrammBild->ElternSetzen(this);
+    DiagrammBild->AusrichtungSetzen(tAusrichtung::alClient);
+    DiagrammBild->HinweisSetzen(TextZuUtf8("Abbildung"), false);
+    DiagrammBild->Show();
 }
 
 void TAbbild::ZeigenBehandeln() {
@@ -206,8 +206,8 @@ void TAbbild::BeiNativemFensterzustand(tFensterzustand z) {
 }
 
 void TAbbild::DiagrammSetzen(std::shared_ptr<const tDiagramm> d) {
-    Chart1->Diagramm = std::move(d);
-    Chart1->Ungueltig();
+    DiagrammBild->Diagramm = std::move(d);
+    DiagrammBild->Ungueltig();
 }
 
 void TAbbild::PlatzierungSichern() {

@@ -33,7 +33,7 @@ class TAbbild : public tVuvurForm {
     ~TAbbild() override;
 
     bool Torte = false;
-    tAbbZeichnung* Chart1 = nullptr;
+    tAbbZeichnung* DiagrammBild = nullptr;
     std::int32_t Fensterindex = -1;  // 0..19; -1 from the 21st window on
     std::int32_t Programm = 1;       // processing program current at creation
 

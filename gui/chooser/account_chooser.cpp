@@ -118,69 +118,69 @@ void tKontenauswahl::SetupComponent() {
     Eingepasst = true;
     MindestgroesseSetzen({680, 420});
 
-    Toolbar1 = PanelErzeugen(this, 0, 0, 290, 470);
-    Toolbar1->Name = "Toolbar1";
-    Toolbar1->AusrichtungSetzen(tAusrichtung::alLeft);
-    Sizeborder1 = SplitterErzeugen(this, tAusrichtung::alLeft, 4, 150);
-    Sizeborder1->Name = "Sizeborder1";
-    Toolbar2 = PanelErzeugen(this, 294, 0, 386, 470);
-    Toolbar2->Name = "Toolbar2";
-    Toolbar2->AusrichtungSetzen(tAusrichtung::alClient);
+    LinkeLeiste = PanelErzeugen(this, 0, 0, 290, 470);
+    LinkeLeiste->Name = "LinkeLeiste";
+    LinkeLeiste->AusrichtungSetzen(tAusrichtung::alLeft);
+    MittlererTrennRand = SplitterErzeugen(this, tAusrichtung::alLeft, 4, 150);
+    MittlererTrennRand->Name = "MittlererTrennRand";
+    RechteLeiste = PanelErzeugen(this, 294, 0, 386, 470);
+    RechteLeiste->Name = "RechteLeiste";
+    RechteLeiste->AusrichtungSetzen(tAusrichtung::alClient);
 
-    Outline1 = TreeViewErzeugen(Toolbar1, 3, 0, 284, 200, "");
-    Outline1->Name = "Outline1";
-    Outline1->BeschriftungSetzen("Kontenmengen");
-    SummenMemo = MemoErzeugen(Toolbar1, 3, 0, 284, 110, "");
+    KontenmengenBaum = TreeViewErzeugen(LinkeLeiste, 3, 0, 284, 200, "");
+    KontenmengenBaum->Name = "KontenmengenBaum";
+    KontenmengenBaum->BeschriftungSetzen("Kontenmengen");
+    SummenMemo = MemoErzeugen(LinkeLeiste, 3, 0, 284, 110, "");
     SummenMemo->Name = "SummenMemo";
     SummenMemo->BeschriftungSetzen("Summen");
     SummenMemo->Hide();
-    ErklaerungMemo = MemoErzeugen(Toolbar1, 3, 0, 284, 70, "");
+    ErklaerungMemo = MemoErzeugen(LinkeLeiste, 3, 0, 284, 70, "");
     ErklaerungMemo->Name = "ErklaerungMemo";
     ErklaerungMemo->BeschriftungSetzen(TextZuUtf8("Erklärung"_cp));
-    SchnelleingabeBeschriftung = LabelErzeugen(Toolbar1, 3, 0, 140, 20, "Konto-&Schnelleingabe");
+    SchnelleingabeBeschriftung = LabelErzeugen(LinkeLeiste, 3, 0, 140, 20, "Konto-&Schnelleingabe");
     SchnelleingabeBeschriftung->Name = "SchnelleingabeBeschriftung";
-    SchnelleingabeFeld = EditErzeugen(Toolbar1, 3, 0, 140, 24, "", "");
+    SchnelleingabeFeld = EditErzeugen(LinkeLeiste, 3, 0, 140, 24, "", "");
     SchnelleingabeFeld->Name = "SchnelleingabeFeld";
     SchnelleingabeFeld->BeschriftungSetzen("");
     km::HinweisSetzen(*SchnelleingabeFeld, "Wenn Sie die Konto-Nummer bzw. den\rKonto-Buchstaben auswendig wissen,\r"
                               "können Sie ihn hier direkt eintippen.\rEin anschließendes Leerzeichen führt\r"
                               "die entsprechende Aktion aus"_cp);
-    SummenkontoKaestchen = CheckBoxErzeugen(Toolbar1, 150, 0, 137, 24, "S&ummenkonto", "");
+    SummenkontoKaestchen = CheckBoxErzeugen(LinkeLeiste, 150, 0, 137, 24, "S&ummenkonto", "");
     SummenkontoKaestchen->Name = "SummenkontoKaestchen";
-    OkKnopf = BitBtnErzeugen(Toolbar1, 3, 0, 90, 28, tKnopfart::bkCustom, "&OK", "");
+    OkKnopf = BitBtnErzeugen(LinkeLeiste, 3, 0, 90, 28, tKnopfart::bkCustom, "&OK", "");
     OkKnopf->Name = "OkKnopf";
-    HilfeKnopf = BitBtnErzeugen(Toolbar1, 99, 0, 90, 28, tKnopfart::bkCustom, "&Hilfe", "");
+    HilfeKnopf = BitBtnErzeugen(LinkeLeiste, 99, 0, 90, 28, tKnopfart::bkCustom, "&Hilfe", "");
     HilfeKnopf->Name = "HilfeKnopf";
-    UebersichtKnopf = BitBtnErzeugen(Toolbar1, 195, 0, 92, 28, tKnopfart::bkCustom, TextZuUtf8("Ü&bersicht"_cp), "");
+    UebersichtKnopf = BitBtnErzeugen(LinkeLeiste, 195, 0, 92, 28, tKnopfart::bkCustom, TextZuUtf8("Ü&bersicht"_cp), "");
     UebersichtKnopf->Name = "UebersichtKnopf";
 
-    KontenListe = ListBoxErzeugen(Toolbar2, 0, 0, 383, 300, "");
+    KontenListe = ListBoxErzeugen(RechteLeiste, 0, 0, 383, 300, "");
     KontenListe->Name = "KontenListe";
     KontenListe->BeschriftungSetzen("Konten");
-    NurBebuchteKaestchen = CheckBoxErzeugen(Toolbar2, 0, 0, 383, 24, "&nur bebuchte Konten anzeigen", "");
+    NurBebuchteKaestchen = CheckBoxErzeugen(RechteLeiste, 0, 0, 383, 24, "&nur bebuchte Konten anzeigen", "");
     NurBebuchteKaestchen->Name = "NurBebuchteKaestchen";
-    BitBtn1 = BitBtnErzeugen(Toolbar2, 0, 0, 120, 28, tKnopfart::bkCustom, "Konten&darst.", "");
-    BitBtn1->Name = "BitBtn1";
-    BitBtn2 = BitBtnErzeugen(Toolbar2, 126, 0, 120, 28, tKnopfart::bkCustom, "Konten&plan", "");
-    BitBtn2->Name = "BitBtn2";
-    AuswaehlenKnopf = BitBtnErzeugen(Toolbar2, 0, 0, 120, 28, tKnopfart::bkCustom, TextZuUtf8("&Auswählen"_cp), "");
+    KontendarstellungKnopf = BitBtnErzeugen(RechteLeiste, 0, 0, 120, 28, tKnopfart::bkCustom, "Konten&darst.", "");
+    KontendarstellungKnopf->Name = "KontendarstellungKnopf";
+    KontenplanKnopf = BitBtnErzeugen(RechteLeiste, 126, 0, 120, 28, tKnopfart::bkCustom, "Konten&plan", "");
+    KontenplanKnopf->Name = "KontenplanKnopf";
+    AuswaehlenKnopf = BitBtnErzeugen(RechteLeiste, 0, 0, 120, 28, tKnopfart::bkCustom, TextZuUtf8("&Auswählen"_cp), "");
     AuswaehlenKnopf->Name = "AuswaehlenKnopf";
     AuswaehlenKnopf->Hide();
-    BitBtn3 = BitBtnErzeugen(Toolbar2, 252, 0, 120, 28, tKnopfart::bkCustom, "&E-Bilanz", "");
-    BitBtn3->Name = "BitBtn3";
-    FilterBeschriftung = LabelErzeugen(Toolbar2, 0, 0, 40, 20, "&Filter");
+    EBilanzKnopf = BitBtnErzeugen(RechteLeiste, 252, 0, 120, 28, tKnopfart::bkCustom, "&E-Bilanz", "");
+    EBilanzKnopf->Name = "EBilanzKnopf";
+    FilterBeschriftung = LabelErzeugen(RechteLeiste, 0, 0, 40, 20, "&Filter");
     FilterBeschriftung->Name = "FilterBeschriftung";
-    FilterFeld = EditErzeugen(Toolbar2, 46, 0, 200, 24, "", "");
+    FilterFeld = EditErzeugen(RechteLeiste, 46, 0, 200, 24, "", "");
     FilterFeld->Name = "FilterFeld";
     FilterFeld->BeschriftungSetzen("");
-    NichtZugeordnetListe = ListBoxErzeugen(Toolbar2, 0, 0, 100, 60, "");
+    NichtZugeordnetListe = ListBoxErzeugen(RechteLeiste, 0, 0, 100, 60, "");
     NichtZugeordnetListe->Name = "NichtZugeordnetListe";
     NichtZugeordnetListe->Hide();
-    NichtZugeordnetBeschriftung = LabelErzeugen(Toolbar2, 0, 0, 160, 20, "noch nicht zugeordnet:");
+    NichtZugeordnetBeschriftung = LabelErzeugen(RechteLeiste, 0, 0, 160, 20, "noch nicht zugeordnet:");
     NichtZugeordnetBeschriftung->Name = "NichtZugeordnetBeschriftung";
     NichtZugeordnetBeschriftung->Hide();
 
-    Outline1->OnChange = [this](tTreeView&) { Outline1OnMouseClick(); };
+    KontenmengenBaum->OnChange = [this](tTreeView&) { KontenmengenBaumOnMouseClick(); };
     KontenListe->OnChange = [this](tListenelement&) { KontenListeOnItemFocus(); };
     KontenListe->OnDblClick = [this](tListenelement&) { KontenListeDblClick(); };
     SchnelleingabeFeld->OnChange = [this](tEdit&) { SchnelleingabeFeldOnChange(); };
@@ -201,13 +201,13 @@ void tKontenauswahl::SetupComponent() {
     };
     OkKnopf->OnClick = [this](tSteuerelement&) { Schliessen(); };
     AuswaehlenKnopf->OnClick = [this](tSteuerelement&) { AuswaehlenKnopfOnClick(); };
-    BitBtn1->OnClick = [this](tSteuerelement&) { BitBtn1OnClick(); };
-    BitBtn2->OnClick = [this](tSteuerelement&) { BitBtn2OnClick(); };
-    BitBtn3->OnClick = [this](tSteuerelement&) {
+    KontendarstellungKnopf->OnClick = [this](tSteuerelement&) { KontendarstellungKnopfOnClick(); };
+    KontenplanKnopf->OnClick = [this](tSteuerelement&) { KontenplanKnopfOnClick(); };
+    EBilanzKnopf->OnClick = [this](tSteuerelement&) {
         StrgBeiEBilanz = (Umschalttasten & ssCtrl) != 0;
         if (Kontenwahldienste.Posten) Kontenwahldienste.Posten(Botschaft::TaxonomieDialogStarten);
     };
-    Sizeborder1->OnMoved = [this](tSplitter&, std::int32_t) { Layout(); };
+    MittlererTrennRand->OnMoved = [this](tSplitter&, std::int32_t) { Layout(); };
 
     NeuAufbauen = true;
     AufBaumklickWarten = true;
@@ -218,9 +218,9 @@ void tKontenauswahl::SetupComponent() {
 }
 
 void tKontenauswahl::Layout() {
-    if (!Toolbar1 || !Toolbar2) return;
-    const std::int32_t lb = Toolbar1->ClientBreite() - 6;
-    const std::int32_t lh = Toolbar1->ClientHoehe();
+    if (!LinkeLeiste || !RechteLeiste) return;
+    const std::int32_t lb = LinkeLeiste->ClientBreite() - 6;
+    const std::int32_t lh = LinkeLeiste->ClientHoehe();
     std::int32_t y = lh - 3 - 28;
     for (tSteuerelement* k : {static_cast<tSteuerelement*>(OkKnopf), static_cast<tSteuerelement*>(HilfeKnopf),
                               static_cast<tSteuerelement*>(UebersichtKnopf)})
@@ -236,18 +236,18 @@ void tKontenauswahl::Layout() {
         SummenMemo->GrenzenSetzen(3, y - 110, lb, 110);
         y -= 113;
     }
-    Outline1->GrenzenSetzen(3, 3, lb, std::max(20, y - 3));
+    KontenmengenBaum->GrenzenSetzen(3, 3, lb, std::max(20, y - 3));
 
-    const std::int32_t rb = std::max(60, Toolbar2->ClientBreite() - 3);
-    const std::int32_t rh = Toolbar2->ClientHoehe();
+    const std::int32_t rb = std::max(60, RechteLeiste->ClientBreite() - 3);
+    const std::int32_t rh = RechteLeiste->ClientHoehe();
     std::int32_t r = rh - 3 - 24;
     FilterBeschriftung->GrenzenSetzen(0, r + 2, std::max(46, Wunschgroesse(*FilterBeschriftung).X), std::max(20, Wunschgroesse(*FilterBeschriftung).Y));
     FilterFeld->GrenzenSetzen(50, r, std::max(40, rb - 50), 24);
     r -= 32;
-    BitBtn1->ObenSetzen(r);
-    BitBtn2->ObenSetzen(r);
+    KontendarstellungKnopf->ObenSetzen(r);
+    KontenplanKnopf->ObenSetzen(r);
     AuswaehlenKnopf->ObenSetzen(r);
-    BitBtn3->ObenSetzen(r);
+    EBilanzKnopf->ObenSetzen(r);
     r -= 26;
     NurBebuchteKaestchen->GrenzenSetzen(0, r, rb, 24);
     KontenListe->GrenzenSetzen(0, 3, rb, std::max(20, r - 6));
@@ -271,14 +271,14 @@ void tKontenauswahl::Protokollieren() {
 }
 
 void tKontenauswahl::BaumFuellen() {
-    Outline1->AktualisierungAnhalten();
-    Outline1->Leeren();
-    for (const tWahlknoten& k : Baum.Knoten) Outline1->KnotenHinzufuegen(k.Eltern, TextZuUtf8(k.Text), k.Wert);
-    for (std::int32_t p = 1; p <= Outline1->Anzahl(); ++p) {
-        const auto w = Outline1->Knoten(p).Daten;
-        if (w == Menge::KONTEN || w == Menge::ERFOLGSKONTEN) Outline1->AufklappenSetzen(p, true);
+    KontenmengenBaum->AktualisierungAnhalten();
+    KontenmengenBaum->Leeren();
+    for (const tWahlknoten& k : Baum.Knoten) KontenmengenBaum->KnotenHinzufuegen(k.Eltern, TextZuUtf8(k.Text), k.Wert);
+    for (std::int32_t p = 1; p <= KontenmengenBaum->Anzahl(); ++p) {
+        const auto w = KontenmengenBaum->Knoten(p).Daten;
+        if (w == Menge::KONTEN || w == Menge::ERFOLGSKONTEN) KontenmengenBaum->AufklappenSetzen(p, true);
     }
-    Outline1->AktualisierungFortsetzen();
+    KontenmengenBaum->AktualisierungFortsetzen();
 }
 
 void tKontenauswahl::KontenmengenbaumAufbauen() {
@@ -302,7 +302,7 @@ void tKontenauswahl::SelbstDefinierteHaldenmengenLoeschen() {
 
 void tKontenauswahl::KontenlisteFuellen() {
     if (Modus || !Daten) return;
-    const std::int32_t knoten = Outline1->Auswahl();
+    const std::int32_t knoten = KontenmengenBaum->Auswahl();
     if (knoten < 1) return;
     if (AufBaumklickWarten && Daten->Kontenanzahl > SofortFuellenBis) {
         // Rows of an earlier showing would name accounts of other data.
@@ -315,7 +315,7 @@ void tKontenauswahl::KontenlisteFuellen() {
     const tKontenwahlDaten& d = *Daten;
     NurBebuchteKaestchen->AktiviertSetzen(d.BuchungenGeladen);
     ErklaerungMemo->Zeilen.clear();
-    const auto v = static_cast<std::int32_t>(Outline1->Knoten(knoten).Daten);
+    const auto v = static_cast<std::int32_t>(KontenmengenBaum->Knoten(knoten).Daten);
     std::vector<bool> menge;
     std::string ueberschrift("Konto auswählen"_cp);
     const auto summe = [&] {
@@ -386,14 +386,14 @@ void tKontenauswahl::KontoUeberschriftSetzen() {
 }
 
 void tKontenauswahl::SummenkontoAnzeigen() {
-    if (!SummenkontoKaestchen->Markiert() || Outline1->Auswahl() < 1) return;
+    if (!SummenkontoKaestchen->Markiert() || KontenmengenBaum->Auswahl() < 1) return;
     SummenMemo->Zeilen.clear();
     if (!Daten || !Daten->SaldenVorhanden) {
         SummenMemo->Zeilen = {"Bitte zuerst", "Verarbeiten starten"};
         SummenMemo->Geaendert();
         return;
     }
-    const std::string name = TextAusUtf8(Outline1->Knoten(Outline1->Auswahl()).Text);
+    const std::string name = TextAusUtf8(KontenmengenBaum->Knoten(KontenmengenBaum->Auswahl()).Text);
     std::array<double, 6> werte{};
     bool gelesen = false;
     KerndatenLesen([&] {
@@ -436,8 +436,8 @@ void tKontenauswahl::KontenauswahlOnSetupShow() {
     KontenmengenbaumAufbauen();
     const bool waehlen = !Wahlmuster.empty();
     OkKnopf->SichtbarSetzen(!waehlen);
-    BitBtn1->SichtbarSetzen(!waehlen);
-    BitBtn2->SichtbarSetzen(!waehlen);
+    KontendarstellungKnopf->SichtbarSetzen(!waehlen);
+    KontenplanKnopf->SichtbarSetzen(!waehlen);
     AuswaehlenKnopf->SichtbarSetzen(waehlen);
     km::HinweisSetzen(*KontenListe, waehlen ? "Per Doppelklick wählen Sie ein Konto aus und gelangen wieder zurück in "
                                            "den Buchungsdialog"_cp
@@ -447,7 +447,7 @@ void tKontenauswahl::KontenauswahlOnSetupShow() {
         const std::int32_t p = Baum.KnotenSuchen(Wahlmuster);
         if (p > 0) {
             gefunden = true;
-            Outline1->AuswahlSetzen(p);
+            KontenmengenBaum->AuswahlSetzen(p);
             KontenlisteFuellen();
             const auto it = std::find(Zeilenkonten.begin(), Zeilenkonten.end(), WahlStartkonto);
             if (WahlStartkonto > 0 && it != Zeilenkonten.end()) {
@@ -457,7 +457,7 @@ void tKontenauswahl::KontenauswahlOnSetupShow() {
         }
     }
     if (!gefunden) {
-        if (Outline1->Anzahl() > 0) Outline1->AuswahlSetzen(1);
+        if (KontenmengenBaum->Anzahl() > 0) KontenmengenBaum->AuswahlSetzen(1);
         KontenlisteFuellen();
         if (Kontenwahldienste.UnterHauptfenster) Kontenwahldienste.UnterHauptfenster(*this);
         if (Kontenwahldienste.FensterlisteNeu) Kontenwahldienste.FensterlisteNeu();
@@ -478,7 +478,7 @@ bool tKontenauswahl::SchliessenErlaubt() {
     return true;
 }
 
-void tKontenauswahl::Outline1OnMouseClick() {
+void tKontenauswahl::KontenmengenBaumOnMouseClick() {
     AufBaumklickWarten = false;
     KontenlisteFuellen();
     if (!Modus) SummenkontoAnzeigen();
@@ -504,13 +504,13 @@ void tKontenauswahl::KontenListeDblClick() {
     if (Kontenwahldienste.KontoZeigen) Kontenwahldienste.KontoZeigen(k);
 }
 
-void tKontenauswahl::BitBtn1OnClick() {
+void tKontenauswahl::KontendarstellungKnopfOnClick() {
     if (!ZeileNoetig()) return;
     AktuellesKonto = ZeilenKonto();
     if (Kontenwahldienste.KontoZeigen) Kontenwahldienste.KontoZeigen(AktuellesKonto);
 }
 
-void tKontenauswahl::BitBtn2OnClick() {
+void tKontenauswahl::KontenplanKnopfOnClick() {
     if (!ZeileNoetig()) return;
     const auto i = static_cast<std::size_t>(ZeilenKonto());
     if (Kontenwahldienste.KontenplanOeffnen && i < Daten->Kontenplandateien.size() &&
@@ -562,7 +562,7 @@ void tKontenauswahl::SchnelleingabeFeldOnChange() {
         if (w < 256 && IstGrundart(w) && Daten->InMenge(konto, w) && Baum.Tiefe(p) > Baum.Tiefe(bester)) bester = p;
     }
     if (bester == 0) return;
-    Outline1->AuswahlSetzen(bester);
+    KontenmengenBaum->AuswahlSetzen(bester);
     AufBaumklickWarten = false;
     KontenlisteFuellen();
     const auto it = std::find(Zeilenkonten.begin(), Zeilenkonten.end(), konto);
@@ -594,11 +594,11 @@ void tKontenauswahl::ZeileWaehlen() {
 void tKontenauswahl::NachLaufAktualisieren() {
     if (!Sichtbar()) return;
     DatenHolen();
-    const std::int32_t auswahl = Outline1->Auswahl();
+    const std::int32_t auswahl = KontenmengenBaum->Auswahl();
     SelbstDefinierteHaldenmengenLoeschen();
     HaldenmengenAuflisten(tGruppentyp::gSchema, true);
     BaumFuellen();
-    if (auswahl > 0 && auswahl <= Outline1->Anzahl()) Outline1->AuswahlSetzen(auswahl);
+    if (auswahl > 0 && auswahl <= KontenmengenBaum->Anzahl()) KontenmengenBaum->AuswahlSetzen(auswahl);
     KontenlisteFuellen();
     if (Daten->Kontenanzahl > 0) {
         KontoUeberschriftSetzen();
@@ -609,9 +609,9 @@ void tKontenauswahl::NachLaufAktualisieren() {
 void tKontenauswahl::Aktualisieren(bool kontenplanGeaendert) {
     if (!Sichtbar()) return;
     if (kontenplanGeaendert) {
-        const std::int32_t auswahl = Outline1->Auswahl();
+        const std::int32_t auswahl = KontenmengenBaum->Auswahl();
         KontenmengenbaumAufbauen();
-        if (auswahl > 0 && auswahl <= Outline1->Anzahl()) Outline1->AuswahlSetzen(auswahl);
+        if (auswahl > 0 && auswahl <= KontenmengenBaum->Anzahl()) KontenmengenBaum->AuswahlSetzen(auswahl);
     } else {
         DatenHolen();
     }

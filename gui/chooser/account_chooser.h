@@ -54,8 +54,8 @@ class tKontenauswahl : public tVuvurForm {
   public:
     explicit tKontenauswahl(tKomponente* besitzer);
 
-    tPanel* Toolbar1 = nullptr;  // left panel
-    tTreeView* Outline1 = nullptr;
+    tPanel* LinkeLeiste = nullptr;  // left panel
+    tTreeView* KontenmengenBaum = nullptr;
     tMemo* SummenMemo = nullptr;  // sums, hidden until "Summenkonto" is checked
     tMemo* ErklaerungMemo = nullptr;  // explanation of the selected set
     tLabel* SchnelleingabeBeschriftung = nullptr;
@@ -64,14 +64,14 @@ class tKontenauswahl : public tVuvurForm {
     tBitBtn* OkKnopf = nullptr;      // "OK"
     tBitBtn* HilfeKnopf = nullptr;      // "Hilfe"
     tBitBtn* UebersichtKnopf = nullptr;      // "Übersicht"
-    tSplitter* Sizeborder1 = nullptr;
-    tPanel* Toolbar2 = nullptr;  // right panel
+    tSplitter* MittlererTrennRand = nullptr;
+    tPanel* RechteLeiste = nullptr;  // right panel
     tListBox* KontenListe = nullptr;
     tCheckBox* NurBebuchteKaestchen = nullptr;  // "nur bebuchte Konten anzeigen"
-    tBitBtn* BitBtn1 = nullptr;      // "Kontendarst."
-    tBitBtn* BitBtn2 = nullptr;      // "Kontenplan"
+    tBitBtn* KontendarstellungKnopf = nullptr;      // "Kontendarst."
+    tBitBtn* KontenplanKnopf = nullptr;      // "Kontenplan"
     tBitBtn* AuswaehlenKnopf = nullptr;      // "Auswählen"
-    tBitBtn* BitBtn3 = nullptr;      // "E-Bilanz"
+    tBitBtn* EBilanzKnopf = nullptr;      // "E-Bilanz"
     tLabel* FilterBeschriftung = nullptr;        // "Filter"
     tEdit* FilterFeld = nullptr;
     tListBox* NichtZugeordnetListe = nullptr;  // taxonomy view only
@@ -107,14 +107,14 @@ class tKontenauswahl : public tVuvurForm {
 
     // Handlers.
     void KontenauswahlOnSetupShow();
-    void Outline1OnMouseClick();
+    void KontenmengenBaumOnMouseClick();
     void KontenListeDblClick();
     void KontenListeOnItemFocus();
     void SchnelleingabeFeldOnChange();
     void FilterFeldOnChange();
     void AuswaehlenKnopfOnClick();
-    void BitBtn1OnClick();
-    void BitBtn2OnClick();
+    void KontendarstellungKnopfOnClick();
+    void KontenplanKnopfOnClick();
     void Layout();
 
     void SetupComponent() override;

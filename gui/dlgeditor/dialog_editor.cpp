@@ -219,13 +219,13 @@ void tDialogeditor::SetupComponent() {
     TitelFeld->BeschriftungSetzen("Titel");
     TitelFeld->OnChange = [this](tEdit&) { TitelFeldChange(); };
 
-    RadioGroup1 = RadioGroupErzeugen(this, 0, 0, 200, 40, "Modus");
-    RadioGroup1->Name = "RadioGroup1";
-    RadioGroup1->GrenzenSetzen(392, 0, 200, 42);
-    RadioGroup1->Eintraege = {"ed&itieren", "te&sten"};
-    RadioGroup1->ItemIndex = 0;
-    RadioGroup1->TabStop = true;
-    RadioGroup1->OnChange = [this](tListenelement& r) {
+    ModusAuswahl = RadioGroupErzeugen(this, 0, 0, 200, 40, "Modus");
+    ModusAuswahl->Name = "ModusAuswahl";
+    ModusAuswahl->GrenzenSetzen(392, 0, 200, 42);
+    ModusAuswahl->Eintraege = {"ed&itieren", "te&sten"};
+    ModusAuswahl->ItemIndex = 0;
+    ModusAuswahl->TabStop = true;
+    ModusAuswahl->OnChange = [this](tListenelement& r) {
         if (r.ItemIndex == 0 && !Editiermodus) Editieren();
         else if (r.ItemIndex == 1 && Editiermodus) Testen();
     };
@@ -248,11 +248,11 @@ void tDialogeditor::SetupComponent() {
     ElementListe->BeschriftungSetzen("Elemente");
     ElementListe->OnChange = [this](tListenelement&) { ElementListeClick(); };
 
-    Timer1 = new tVuvurTimer(this);
-    Timer1->Name = "Timer1";
-    Timer1->IntervallSetzen(250);
-    Timer1->AktivSetzen(false);
-    Timer1->OnTimer = [this](tVuvurTimer&) { Timer1Timer(); };
+    FokusZeitgeber = new tVuvurTimer(this);
+    FokusZeitgeber->Name = "FokusZeitgeber";
+    FokusZeitgeber->IntervallSetzen(250);
+    FokusZeitgeber->AktivSetzen(false);
+    FokusZeitgeber->OnTimer = [this](tVuvurTimer&) { FokusZeitgeberTimer(); };
     OnWindowStateChange = [this](tFormular&) { DialogeditorOnWindowStateChange(); };
 
     MenueAufbauen();
@@ -260,10 +260,10 @@ void tDialogeditor::SetupComponent() {
 }
 
 void tDialogeditor::PanelAufbauen() {
-    GroupBox1 = GroupBoxErzeugen(this, 0, 0, 584, 166, "Eigenschaften des Elements");
-    GroupBox1->Name = "GroupBox1";
-    GroupBox1->GrenzenSetzen(8, 48, 584, 166);
-    tGroupBox* g = GroupBox1;
+    EigenschaftenGruppe = GroupBoxErzeugen(this, 0, 0, 584, 166, "Eigenschaften des Elements");
+    EigenschaftenGruppe->Name = "EigenschaftenGruppe";
+    EigenschaftenGruppe->GrenzenSetzen(8, 48, 584, 166);
+    tGroupBox* g = EigenschaftenGruppe;
 
     NameBeschriftung = LabelErzeugen(g, 0, 0, 40, 17, "");
     NameBeschriftung->Name = "NameBeschriftung";
@@ -291,31 +291,31 @@ void tDialogeditor::PanelAufbauen() {
     SchriftKnopf->GrenzenSetzen(386, 2, 64, 25);
     SchriftKnopf->OnClick = [this](tSteuerelement&) { SchriftKnopfClick(); };
     const std::string aufAbHinweis = std::string("vergrößert bzw. verkleinert\ndie Schrift der selektierten\nDialogelemente"_cp);
-    UpDown1Auf = ButtonErzeugen(g, 0, 0, 22, 12, "+", "");
-    UpDown1Auf->Name = "UpDown1Auf";
-    UpDown1Auf->GrenzenSetzen(454, 2, 22, 12);
-    km::HinweisSetzen(*UpDown1Auf, aufAbHinweis);
-    UpDown1Auf->OnClick = [this](tSteuerelement&) { UpDown1Click(true); };
-    UpDown1Ab = ButtonErzeugen(g, 0, 0, 22, 12, "-", "");
-    UpDown1Ab->Name = "UpDown1Ab";
-    UpDown1Ab->GrenzenSetzen(454, 15, 22, 12);
-    km::HinweisSetzen(*UpDown1Ab, aufAbHinweis);
-    UpDown1Ab->OnClick = [this](tSteuerelement&) { UpDown1Click(false); };
+    SchriftgroesseZaehlerAuf = ButtonErzeugen(g, 0, 0, 22, 12, "+", "");
+    SchriftgroesseZaehlerAuf->Name = "SchriftgroesseZaehlerAuf";
+    SchriftgroesseZaehlerAuf->GrenzenSetzen(454, 2, 22, 12);
+    km::HinweisSetzen(*SchriftgroesseZaehlerAuf, aufAbHinweis);
+    SchriftgroesseZaehlerAuf->OnClick = [this](tSteuerelement&) { SchriftgroesseZaehlerClick(true); };
+    SchriftgroesseZaehlerAb = ButtonErzeugen(g, 0, 0, 22, 12, "-", "");
+    SchriftgroesseZaehlerAb->Name = "SchriftgroesseZaehlerAb";
+    SchriftgroesseZaehlerAb->GrenzenSetzen(454, 15, 22, 12);
+    km::HinweisSetzen(*SchriftgroesseZaehlerAb, aufAbHinweis);
+    SchriftgroesseZaehlerAb->OnClick = [this](tSteuerelement&) { SchriftgroesseZaehlerClick(false); };
     SchriftAnzeige = LabelErzeugen(g, 0, 0, 96, 17, "");
     SchriftAnzeige->Name = "SchriftAnzeige";
     SchriftAnzeige->GrenzenSetzen(480, 6, 96, 17);
     SchriftAnzeige->BeschriftungSetzen("");
 
-    ColorGrid1 = Erzeugen<tColorGrid>(g);
-    ColorGrid1->Name = "ColorGrid1";
-    ColorGrid1->ElternSetzen(g);
-    ColorGrid1->Show();
-    const tPunkt gg = ColorGrid1->Wunschgroesse();
-    ColorGrid1->GrenzenSetzen(6, 36, gg.X, gg.Y);
-    ColorGrid1->TabStop = true;
-    ColorGrid1->BeschriftungSetzen("Farben");
-    km::HinweisSetzen(*ColorGrid1, "Maustaste =\nVordergrundfarbe; \nGroßschr+Maustaste = Hintergrundfarbe"_cp);
-    ColorGrid1->OnFarbeGewaehlt = [this](tColorGrid&, tFarbe f, tUmschaltzustand u) { ColorGrid1Change(f, u); };
+    Farbpalette = Erzeugen<tColorGrid>(g);
+    Farbpalette->Name = "Farbpalette";
+    Farbpalette->ElternSetzen(g);
+    Farbpalette->Show();
+    const tPunkt gg = Farbpalette->Wunschgroesse();
+    Farbpalette->GrenzenSetzen(6, 36, gg.X, gg.Y);
+    Farbpalette->TabStop = true;
+    Farbpalette->BeschriftungSetzen("Farben");
+    km::HinweisSetzen(*Farbpalette, "Maustaste =\nVordergrundfarbe; \nGroßschr+Maustaste = Hintergrundfarbe"_cp);
+    Farbpalette->OnFarbeGewaehlt = [this](tColorGrid&, tFarbe f, tUmschaltzustand u) { FarbpaletteChange(f, u); };
     const std::int32_t x0 = 6 + gg.X + 8;
     VordergrundKnopf = ButtonErzeugen(g, 0, 0, 34, 25, "&VG", "");
     VordergrundKnopf->Name = "VordergrundKnopf";
@@ -368,7 +368,7 @@ void tDialogeditor::PanelAufbauen() {
 
 void tDialogeditor::MenueAufbauen() {
     Hauptmenue = new tMenuepunkt(this);
-    Hauptmenue->Name = "MainMenu1";
+    Hauptmenue->Name = "Hauptmenue";
     const auto punkt = [](tMenuepunkt* ober, std::string_view text, std::function<void()> tun = nullptr) {
         auto* p = new tMenuepunkt(ober);
         p->Beschriftung = TextZuUtf8(text);
@@ -454,10 +454,10 @@ void tDialogeditor::ZeigenBehandeln() {
     if (!ErstesZeigen) return;
     // The size the window was fitted to is its smallest; the margins keep their width.
     Mindestmass = {ClientBreite(), ClientHoehe()};
-    RandGroupBox1 = ClientBreite() - GroupBox1->Breite();
-    RandDefinitionFeld = GroupBox1->ClientBreite() - DefinitionFeld->Breite();
+    RandEigenschaftenGruppe = ClientBreite() - EigenschaftenGruppe->Breite();
+    RandDefinitionFeld = EigenschaftenGruppe->ClientBreite() - DefinitionFeld->Breite();
     RandTitelFeld = ClientBreite() - TitelFeld->Breite();
-    RandRadioGroup1 = ClientBreite() - RadioGroup1->Breite() - RadioGroup1->Links();
+    RandModusAuswahl = ClientBreite() - ModusAuswahl->Breite() - ModusAuswahl->Links();
     DialogeditorOnSetupShow();
 }
 
@@ -488,11 +488,11 @@ void tDialogeditor::DialogeditorOnSetupShow() {
     Hilfekontext = DialogeditorHilfethema;
     IterIndex = -1;
     PanelAktualisierung = false;
-    GroupBox1->AktiviertSetzen(false);
+    EigenschaftenGruppe->AktiviertSetzen(false);
 
     Flaeche->Show();
-    RadioGroup1->ItemIndex = 0;
-    RadioGroup1->Geaendert();
+    ModusAuswahl->ItemIndex = 0;
+    ModusAuswahl->Geaendert();
     Editiermodus = true;
     Verdrahten(true);
     Flaeche->Ungueltig();
@@ -527,8 +527,8 @@ void tDialogeditor::DialogeditorOnSetupShow() {
     Elementfenster->Neuaufbau = false;
     // The empty dialog is the first state undo can go back to.
     SchnappschussAnhaengen(*Elementfenster);
-    TimerEinschalten(*Timer1);
-    ColorGrid1->Ungueltig();
+    TimerEinschalten(*FokusZeitgeber);
+    Farbpalette->Ungueltig();
     km::HinweisSetzen(*NameFeld,
                       "Der Name des Dialogelements kann, braucht aber in der Regel nicht verändert werden. "
                       "Doppelklick kopiert Elementvariable in spitzen Klammern in Schabloneneditor wenn offen "
@@ -731,8 +731,8 @@ void tDialogeditor::DateinameLaden() {
     Flaeche->AnzeigeAktualisieren();
     Verdrahten(true);
     Editiermodus = true;
-    RadioGroup1->ItemIndex = 0;
-    RadioGroup1->Geaendert();
+    ModusAuswahl->ItemIndex = 0;
+    ModusAuswahl->Geaendert();
     PanelAktualisierung = true;
     TitelFeld->BeschriftungSetzen(TextZuUtf8(Flaeche->Dokument.Titel));
     PanelAktualisierung = false;
@@ -897,7 +897,7 @@ bool tDialogeditor::SchliessenErlaubt() {
     if (!Flaeche) return true;
     if (!CloseOK()) return false;
     Schliessend = true;
-    Timer1->AktivSetzen(false);
+    FokusZeitgeber->AktivSetzen(false);
     DialogLoeschen();
     const bool leer = Flaeche->EntfernteElemente == 0;
     Flaeche->DarfSchliessen = true;
@@ -947,10 +947,10 @@ void tDialogeditor::ComponentEditLoeschen() {
     PanelAktualisierung = PositionAktualisierung = true;
     DefinitionFeld->BeschriftungSetzen("");
     NameFeld->BeschriftungSetzen("");
-    UpDown2.PositionSetzen(10);
-    UpDown3.PositionSetzen(10);
-    UpDown4.PositionSetzen(0);
-    UpDown5.PositionSetzen(0);
+    HoeheZaehler.PositionSetzen(10);
+    BreiteZaehler.PositionSetzen(10);
+    LinksZaehler.PositionSetzen(0);
+    UntenZaehler.PositionSetzen(0);
     HoeheFeld->BeschriftungSetzen("10");
     BreiteFeld->BeschriftungSetzen("10");
     LinksFeld->BeschriftungSetzen("0");
@@ -965,13 +965,13 @@ void tDialogeditor::ComponentEditLoeschen() {
 void tDialogeditor::SteuerformEditierenTesten(bool editieren) {
     Entwurfsoptionen.GitterSichtbar = editieren && MenuGitterSichtbar->Markiert;
     if (Flaeche) Flaeche->Ungueltig();
-    GroupBox1->AktiviertSetzen(editieren);
+    EigenschaftenGruppe->AktiviertSetzen(editieren);
 }
 
 void tDialogeditor::Editieren() {
     if (!Flaeche || Editiermodus) return;
-    RadioGroup1->ItemIndex = 0;
-    RadioGroup1->Geaendert();
+    ModusAuswahl->ItemIndex = 0;
+    ModusAuswahl->Geaendert();
     SteuerformEditierenTesten(true);
     Verdrahten(true);
     Editiermodus = true;
@@ -979,8 +979,8 @@ void tDialogeditor::Editieren() {
 
 void tDialogeditor::Testen() {
     if (!Flaeche || !Editiermodus) return;
-    RadioGroup1->ItemIndex = 1;
-    RadioGroup1->Geaendert();
+    ModusAuswahl->ItemIndex = 1;
+    ModusAuswahl->Geaendert();
     SteuerformEditierenTesten(false);
     Verdrahten(false);
     Editiermodus = false;
@@ -1192,15 +1192,15 @@ void tDialogeditor::GitterAktivKlick() {
 
 void tDialogeditor::GroesseGeaendert() {
     tVuvurForm::GroesseGeaendert();
-    if (ErstesZeigen || !GroupBox1) return;
+    if (ErstesZeigen || !EigenschaftenGruppe) return;
     if (ClientBreite() < Mindestmass.X || ClientHoehe() < Mindestmass.Y) {
         GrenzenSetzen(Links(), Oben(), std::max(Breite(), Mindestmass.X), std::max(Hoehe(), Mindestmass.Y));
         return;
     }
-    GroupBox1->BreiteSetzen(ClientBreite() - RandGroupBox1);
-    DefinitionFeld->BreiteSetzen(GroupBox1->ClientBreite() - RandDefinitionFeld);
+    EigenschaftenGruppe->BreiteSetzen(ClientBreite() - RandEigenschaftenGruppe);
+    DefinitionFeld->BreiteSetzen(EigenschaftenGruppe->ClientBreite() - RandDefinitionFeld);
     TitelFeld->BreiteSetzen(ClientBreite() - RandTitelFeld);
-    RadioGroup1->LinksSetzen(ClientBreite() - RadioGroup1->Breite() - RandRadioGroup1);
+    ModusAuswahl->LinksSetzen(ClientBreite() - ModusAuswahl->Breite() - RandModusAuswahl);
 }
 
 void tDialogeditor::DialogeditorOnWindowStateChange() {
@@ -1211,7 +1211,7 @@ void tDialogeditor::DialogeditorOnWindowStateChange() {
     Verdrahten(Editiermodus);
 }
 
-void tDialogeditor::Timer1Timer() {
+void tDialogeditor::FokusZeitgeberTimer() {
     if (!Flaeche) return;
     const bool fenster = SteuerelementHatFokus(*this);
     const bool flaeche = SteuerelementHatFokus(*Flaeche);

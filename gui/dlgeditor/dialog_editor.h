@@ -101,30 +101,30 @@ class tDialogeditor : public tVuvurForm {
     // ---- Controls ----
     tLabel* TitelBeschriftung = nullptr;
     tEdit* TitelFeld = nullptr;  // the dialog title
-    tRadioGroup* RadioGroup1 = nullptr;
-    tGroupBox* GroupBox1 = nullptr;
+    tRadioGroup* ModusAuswahl = nullptr;
+    tGroupBox* EigenschaftenGruppe = nullptr;
     tLabel* NameBeschriftung = nullptr;
     tKlickEdit* NameFeld = nullptr;  // the element name
     tCheckBox* PflichtfeldKaestchen = nullptr;  // "Pflichtfeld"
     tCheckBox* SichtbarKaestchen = nullptr;  // "sichtbar"
-    tButton* UpDown1Auf = nullptr;   // font one point larger
-    tButton* UpDown1Ab = nullptr;    // one point smaller
-    tAufAb UpDown1{3, 36, 10};
+    tButton* SchriftgroesseZaehlerAuf = nullptr;   // font one point larger
+    tButton* SchriftgroesseZaehlerAb = nullptr;    // one point smaller
+    tAufAb SchriftgroesseZaehler{3, 36, 10};
     tButton* SchriftKnopf = nullptr;  // "Schrift"
     tLabel* SchriftAnzeige = nullptr;    // font name and size
-    tColorGrid* ColorGrid1 = nullptr;
+    tColorGrid* Farbpalette = nullptr;
     tButton* VordergrundKnopf = nullptr;  // "VG"
     tButton* HintergrundKnopf = nullptr;  // "HG"
     tEdit* HoeheFeld = nullptr;      // height
     tEdit* BreiteFeld = nullptr;      // width
     tEdit* LinksFeld = nullptr;      // left
     tEdit* UntenFeld = nullptr;      // distance to the bottom
-    tAufAb UpDown2{10, 9999, 10}, UpDown3{10, 9999, 10}, UpDown4{0, 9999, 0}, UpDown5{0, 9999, 0};
+    tAufAb HoeheZaehler{10, 9999, 10}, BreiteZaehler{10, 9999, 10}, LinksZaehler{0, 9999, 0}, UntenZaehler{0, 9999, 0};
     tLabel* DefinitionBeschriftung = nullptr;
     tKlickEdit* DefinitionFeld = nullptr;  // the definition
     tKlickMemo* HilfeMemo = nullptr;
     tListBox* ElementListe = nullptr;
-    tVuvurTimer* Timer1 = nullptr;
+    tVuvurTimer* FokusZeitgeber = nullptr;
 
     // ---- Menus ----
     tMenuepunkt* Hauptmenue = nullptr;
@@ -157,7 +157,7 @@ class tDialogeditor : public tVuvurForm {
     std::int32_t IterIndex = -1;
     bool FensterHatteFokus = true, FlaecheHatteFokus = true;
     tPunkt Mindestmass{600, 350};
-    std::int32_t RandGroupBox1 = 0, RandDefinitionFeld = 0, RandTitelFeld = 0, RandRadioGroup1 = 0;
+    std::int32_t RandEigenschaftenGruppe = 0, RandDefinitionFeld = 0, RandTitelFeld = 0, RandModusAuswahl = 0;
 
     // ---- Window ----
     void SetupComponent() override;
@@ -168,7 +168,7 @@ class tDialogeditor : public tVuvurForm {
     void BeiTasteNieder(std::uint16_t taste, tUmschaltzustand umschalt) override;
     void DialogeditorOnSetupShow();
     void DialogeditorOnWindowStateChange();
-    void Timer1Timer();
+    void FokusZeitgeberTimer();
 
     // ---- Files ----
     void DateinameSetzen(const std::string& name);
@@ -225,17 +225,17 @@ class tDialogeditor : public tVuvurForm {
     void ResMessageText();
     void ResMessagePos();
     bool NaechstesMarkiertesElement();
-    void Listbox1Aktualisieren(const std::string& neu, const std::string& alt);
+    void ElementListeAktualisieren(const std::string& neu, const std::string& alt);
     void DefinitionFeldChange();
     void NameFeldChange();
     void TitelFeldChange();
     void PflichtfeldKaestchenClick();
     void SichtbarKaestchenClick();
-    void ColorGrid1Change(tFarbe farbe, tUmschaltzustand umschalt);
+    void FarbpaletteChange(tFarbe farbe, tUmschaltzustand umschalt);
     void SchriftKnopfClick();
     void VordergrundKnopfClick();
     void HintergrundKnopfClick();
-    void UpDown1Click(bool auf);
+    void SchriftgroesseZaehlerClick(bool auf);
     void PositionsfeldChange(tEdit& feld);
     void DefinitionFeldDblClick();
     void NameFeldDblClick();

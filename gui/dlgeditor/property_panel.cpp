@@ -79,8 +79,8 @@ void tDialogeditor::ResMessageText() {
         DefinitionFeld->BeschriftungSetzen("");
         NameFeld->BeschriftungSetzen("");
         SchriftAnzeige->BeschriftungSetzen("");
-        GroupBox1->BeschriftungSetzen("Eigenschaften");
-        GroupBox1->AktiviertSetzen(Flaeche->Auswahlanzahl() > 0);
+        EigenschaftenGruppe->BeschriftungSetzen("Eigenschaften");
+        EigenschaftenGruppe->AktiviertSetzen(Flaeche->Auswahlanzahl() > 0);
         DefinitionBeschriftung->BeschriftungSetzen("Text");
         // Several elements keep showing the place of the one last worked on, which the
         // fields then set for all; with none selected there is no place to show.
@@ -103,12 +103,12 @@ void tDialogeditor::ResMessageText() {
             !e.Schriftname.empty() ? e.Schriftname : (c ? TextAusUtf8(c->Schrift().Name) : std::string());
         const std::int32_t groesse = e.Schriftgroesse > 0 ? e.Schriftgroesse : (c ? c->Schrift().Groesse : 10);
         SchriftAnzeige->BeschriftungSetzen(TextZuUtf8(schriftname + " " + std::to_string(groesse)));
-        UpDown1.PositionSetzen(groesse);
+        SchriftgroesseZaehler.PositionSetzen(groesse);
         Flaeche->StandardSchriftname = schriftname;
         Flaeche->StandardSchriftgroesse = groesse;
         const std::string schluessel(ElementtypSchluessel(e.Eig.Typ));
-        GroupBox1->BeschriftungSetzen(TextZuUtf8("Eigenschaften (" + schluessel + ")"));
-        GroupBox1->AktiviertSetzen(true);
+        EigenschaftenGruppe->BeschriftungSetzen(TextZuUtf8("Eigenschaften (" + schluessel + ")"));
+        EigenschaftenGruppe->AktiviertSetzen(true);
         DefinitionBeschriftung->BeschriftungSetzen(TextZuUtf8(DefinitionBeschriftungText(e)));
         // The help text comes as UTF-8 already.
         const std::string hilfe = DialogelementHilfetext(schluessel);
@@ -128,17 +128,17 @@ void tDialogeditor::ResMessagePos() {
     const tKMproperties& p = Flaeche->Dokument.Elemente[*e].Eig;
     PositionAktualisierung = true;
     LinksFeld->BeschriftungSetzen(std::to_string(p.Links));
-    UpDown4.PositionSetzen(p.Links);
+    LinksZaehler.PositionSetzen(p.Links);
     HoeheFeld->BeschriftungSetzen(std::to_string(p.Hoehe));
-    UpDown2.PositionSetzen(p.Hoehe);
+    HoeheZaehler.PositionSetzen(p.Hoehe);
     BreiteFeld->BeschriftungSetzen(std::to_string(p.Breite));
-    UpDown3.PositionSetzen(p.Breite);
+    BreiteZaehler.PositionSetzen(p.Breite);
     UntenFeld->BeschriftungSetzen(std::to_string(p.Unten));
-    UpDown5.PositionSetzen(p.Unten);
+    UntenZaehler.PositionSetzen(p.Unten);
     PositionAktualisierung = false;
 }
 
-void tDialogeditor::Listbox1Aktualisieren(const std::string& neu, const std::string& alt) {
+void tDialogeditor::ElementListeAktualisieren(const std::string& neu, const std::string& alt) {
     const std::string a = TextZuUtf8(alt);
     for (auto& eintrag : ElementListe->Eintraege)
         if (eintrag == a) {
@@ -230,7 +230,7 @@ void tDialogeditor::NameFeldChange() {
     }
     e.Eig.Name = neu;
     if (neu != alt) {
-        Listbox1Aktualisieren(neu, alt);
+        ElementListeAktualisieren(neu, alt);
         ElementverweiseUmbenennen(Flaeche->Dokument, alt, neu);
         Flaeche->AnzeigeAktualisieren();
         VeraendertSetzen(true);
@@ -249,7 +249,7 @@ void tDialogeditor::SichtbarKaestchenClick() {
     while (NaechstesMarkiertesElement()) Flaeche->Dokument.Elemente[*IterElement].Eig.Sichtbar = SichtbarKaestchen->Markiert();
 }
 
-void tDialogeditor::ColorGrid1Change(tFarbe farbe, tUmschaltzustand umschalt) {
+void tDialogeditor::FarbpaletteChange(tFarbe farbe, tUmschaltzustand umschalt) {
     if (!Flaeche) return;
     const bool hintergrund = (umschalt & ssShift) != 0;
     while (NaechstesMarkiertesElement()) {
@@ -318,17 +318,17 @@ void tDialogeditor::SchriftKnopfClick() {
         if (const auto e = Flaeche->MarkiertesElement(i)) SchriftAnwenden(*Flaeche, *e, name, s.Groesse);
     Flaeche->Ungueltig();
     SchriftAnzeige->BeschriftungSetzen(TextZuUtf8(name + " " + std::to_string(s.Groesse)));
-    UpDown1.PositionSetzen(s.Groesse);
+    SchriftgroesseZaehler.PositionSetzen(s.Groesse);
     VeraendertSetzen(true);
     Flaeche->Anheben();
     Anheben();
 }
 
-void tDialogeditor::UpDown1Click(bool auf) {
+void tDialogeditor::SchriftgroesseZaehlerClick(bool auf) {
     if (!Flaeche || Flaeche->Auswahlanzahl() == 0 || Flaeche->StandardSchriftname.empty()) return;
-    const std::int32_t groesse = std::clamp(Flaeche->StandardSchriftgroesse + (auf ? 1 : -1), UpDown1.Min, UpDown1.Max);
+    const std::int32_t groesse = std::clamp(Flaeche->StandardSchriftgroesse + (auf ? 1 : -1), SchriftgroesseZaehler.Min, SchriftgroesseZaehler.Max);
     Flaeche->StandardSchriftgroesse = groesse;
-    UpDown1.PositionSetzen(groesse);
+    SchriftgroesseZaehler.PositionSetzen(groesse);
     SchriftAnzeige->BeschriftungSetzen(TextZuUtf8(Flaeche->StandardSchriftname + " " + std::to_string(groesse)));
     AenderungVormerken();
     while (NaechstesMarkiertesElement()) SchriftAnwenden(*Flaeche, *IterElement, Flaeche->StandardSchriftname, groesse);
@@ -339,7 +339,7 @@ void tDialogeditor::PositionsfeldChange(tEdit& feld) {
     if (!Flaeche || PositionAktualisierung || Schliessend) return;
     const auto wert = Ganzzahl(feld.Beschriftung());
     if (!wert) return;
-    tAufAb& aufab = &feld == HoeheFeld ? UpDown2 : &feld == BreiteFeld ? UpDown3 : &feld == LinksFeld ? UpDown4 : UpDown5;
+    tAufAb& aufab = &feld == HoeheFeld ? HoeheZaehler : &feld == BreiteFeld ? BreiteZaehler : &feld == LinksFeld ? LinksZaehler : UntenZaehler;
     aufab.PositionSetzen(*wert);
     if (Flaeche->Auswahlanzahl() == 0) return;
     AenderungVormerken();

@@ -87,9 +87,9 @@ void tSperrfenster::SperrfensterOnCreate() {
     GrenzenSetzen(150, 120, 560, 300);
     RahmenstilSetzen(tRahmenstil::bsSizeable);
     KeyPreview = true;
-    CheckListBox1 = CheckListBoxErzeugen(this, 5, 5, 300, 290, "");
-    CheckListBox1->Name = "CheckListBox1";
-    CheckListBox1->OnStateChanged = [this](tCheckListBox&, std::int32_t i) { CheckListBox1OnStateChanged(i); };
+    BuchungsdateienListe = CheckListBoxErzeugen(this, 5, 5, 300, 290, "");
+    BuchungsdateienListe->Name = "BuchungsdateienListe";
+    BuchungsdateienListe->OnStateChanged = [this](tCheckListBox&, std::int32_t i) { BuchungsdateienListeOnStateChanged(i); };
     ErklaerungAnzeige = LabelErzeugen(this, 315, 115, 240, 180, "");
     ErklaerungAnzeige->Name = "ErklaerungAnzeige";
     ErklaerungAnzeige->WordWrap = true;
@@ -113,7 +113,7 @@ void tSperrfenster::ZeigenBehandeln() {
     // The margins are those of the fitted form, taken at its first showing.
     if (ListeRand == 0) {
         const auto rand = [this](const tSteuerelement& c) { return ClientBreite() - c.Links() - c.Breite(); };
-        ListeRand = ClientBreite() - CheckListBox1->Breite();
+        ListeRand = ClientBreite() - BuchungsdateienListe->Breite();
         OkKnopfRand = rand(*OkKnopf);
         HilfeKnopfRand = rand(*HilfeKnopf);
         ErklaerungAnzeigeRand = rand(*ErklaerungAnzeige);
@@ -128,9 +128,9 @@ void tSperrfenster::SperrfensterOnSetupShow() {
     const std::int32_t jahr = JahrBasiscodeAusJahrname(dngemeinsam.NeueNotebookdaten.AktJahr) / 500 + 1900;
     BeschriftungSetzen(TextZuUtf8("Gesperrte Buchungsdateien " + std::to_string(jahr)));
     Zeilen = SperrzeilenBilden();
-    CheckListBox1->Leeren();
+    BuchungsdateienListe->Leeren();
     for (const tSperrzeile& z : Zeilen)
-        CheckListBox1->EintragHinzufuegen(TextZuUtf8(z.Text), SchreibschutzPruefen(z.Dateiname));
+        BuchungsdateienListe->EintragHinzufuegen(TextZuUtf8(z.Text), SchreibschutzPruefen(z.Dateiname));
     Hilfekontext = SperrfensterHilfethema;
     OkKnopf->FokusSetzen();
     UnterHauptfensterVerschieben(*this);
@@ -138,8 +138,8 @@ void tSperrfenster::SperrfensterOnSetupShow() {
 }
 
 void tSperrfenster::SperrfensterOnResize() {
-    if (!CheckListBox1 || ListeRand == 0) return;
-    CheckListBox1->GrenzenSetzen(5, 5, std::max(0, ClientBreite() - ListeRand), std::max(0, ClientHoehe() - 10));
+    if (!BuchungsdateienListe || ListeRand == 0) return;
+    BuchungsdateienListe->GrenzenSetzen(5, 5, std::max(0, ClientBreite() - ListeRand), std::max(0, ClientHoehe() - 10));
     OkKnopf->LinksSetzen(ClientBreite() - OkKnopfRand - OkKnopf->Breite());
     HilfeKnopf->LinksSetzen(ClientBreite() - HilfeKnopfRand - HilfeKnopf->Breite());
     ErklaerungAnzeige->LinksSetzen(ClientBreite() - ErklaerungAnzeigeRand - ErklaerungAnzeige->Breite());
@@ -165,19 +165,19 @@ void tSperrfenster::HilfeKnopfOnClick() {
     if (auto* haupt = dynamic_cast<tHauptfenster*>(Anwendung.Hauptformular)) haupt->HilfethemaZeigen(SperrfensterHilfethema);
 }
 
-void tSperrfenster::CheckListBox1OnStateChanged(std::int32_t index) {
+void tSperrfenster::BuchungsdateienListeOnStateChanged(std::int32_t index) {
     if (ImPruefen || index < 0 || static_cast<std::size_t>(index) >= Zeilen.size()) return;
     ImPruefen = true;
     // The mark changes only when the lock is in place.
-    const bool gewollt = CheckListBox1->Markiert(index);
-    CheckListBox1->MarkiertSetzen(index, !gewollt);
+    const bool gewollt = BuchungsdateienListe->Markiert(index);
+    BuchungsdateienListe->MarkiertSetzen(index, !gewollt);
     const tSperrzeile& z = Zeilen[static_cast<std::size_t>(index)];
     if (!gewollt) {
         MeldungZeigen(this, EntsperrenVerbotenText, 1);
     } else if (JaNeinFragen(this, SperrenFrage(z.Text))) {
         SperrkopieAnlegen(z.Dateiname);
         if (SchreibschutzSetzen(z.Dateiname, true))
-            CheckListBox1->MarkiertSetzen(index, true);
+            BuchungsdateienListe->MarkiertSetzen(index, true);
         else
             MeldungZeigen(this, SperrenFehlgeschlagenText(z.Dateiname), 1);
     }

@@ -42,7 +42,7 @@ class tSperrfenster : public tVuvurForm {
     explicit tSperrfenster(tKomponente* besitzer);
     ~tSperrfenster() override;
 
-    tCheckListBox* CheckListBox1 = nullptr;
+    tCheckListBox* BuchungsdateienListe = nullptr;
     tButton* OkKnopf = nullptr;  // "OK"
     tButton* HilfeKnopf = nullptr;  // "Hilfe"
     tLabel* ErklaerungAnzeige = nullptr;
@@ -59,7 +59,7 @@ class tSperrfenster : public tVuvurForm {
     void SperrfensterOnClose();
     void OkKnopfOnClick();
     void HilfeKnopfOnClick();
-    void CheckListBox1OnStateChanged(std::int32_t index);
+    void BuchungsdateienListeOnStateChanged(std::int32_t index);
 
     void SetupComponent() override;
     void ZeigenBehandeln() override;

@@ -60,10 +60,10 @@ void tPositionsansicht::SetupComponent() {
     MindestgroesseSetzen({520, 360});
 
     // Created in tab order: the tree, the quick entry, the buttons.
-    Outline1 = TreeViewErzeugen(this, 0, 0, 200, 200, "");
-    Outline1->Name = "Outline1";
-    Outline1->TabStop = true;
-    Outline1->BeschriftungSetzen("Positionen");
+    PositionenBaum = TreeViewErzeugen(this, 0, 0, 200, 200, "");
+    PositionenBaum->Name = "PositionenBaum";
+    PositionenBaum->TabStop = true;
+    PositionenBaum->BeschriftungSetzen("Positionen");
     SchnelleingabeBeschriftung = LabelErzeugen(this, 0, 0, 80, 40, "");
     SchnelleingabeBeschriftung->Name = "SchnelleingabeBeschriftung";
     SchnelleingabeBeschriftung->WordWrap = true;
@@ -83,8 +83,8 @@ void tPositionsansicht::SetupComponent() {
     };
     AuswaehlenKnopf = knopf("AuswaehlenKnopf", TextZuUtf8("&Auswählen"_cp));
     OkKnopf = knopf("OkKnopf", "OK");
-    BitBtn1 = BitBtnErzeugen(this, 0, 0, 150, Knopfhoehe, tKnopfart::bkCustom, "&Positionsdatei", "");
-    BitBtn1->Name = "BitBtn1";
+    PositionsdateiKnopf = BitBtnErzeugen(this, 0, 0, 150, Knopfhoehe, tKnopfart::bkCustom, "&Positionsdatei", "");
+    PositionsdateiKnopf->Name = "PositionsdateiKnopf";
     ClipKnopf = knopf("ClipKnopf", ">&Clip");
     ClipKnopf->HinweisSetzen("kopiert alle Daten zur\ngewählten Position in die\nZwischenablage", true);
     HilfeKnopf = knopf("HilfeKnopf", "&Hilfe");
@@ -117,8 +117,8 @@ void tPositionsansicht::SetupComponent() {
     SummenMemo->SchriftSetzen(fest);
     GroesseGeaendert();
 
-    Outline1->OnChange = [this](tTreeView&) { PositionAktualisieren(); };
-    Outline1->OnDblClick = [this](tTreeView&) { Outline1OnDblClick(); };
+    PositionenBaum->OnChange = [this](tTreeView&) { PositionAktualisieren(); };
+    PositionenBaum->OnDblClick = [this](tTreeView&) { PositionenBaumOnDblClick(); };
     SchnelleingabeFeld->OnChange = [this](tEdit& e) { PositionAnzeigen(TextAusUtf8(e.Beschriftung())); };
     OkKnopf->OnClick = [this](tSteuerelement&) { Schliessen(); };
     HilfeKnopf->OnClick = [this](tSteuerelement&) {
@@ -126,7 +126,7 @@ void tPositionsansicht::SetupComponent() {
     };
     ClipKnopf->OnClick = [this](tSteuerelement&) { ClipKnopfOnClick(); };
     AuswaehlenKnopf->OnClick = [this](tSteuerelement&) { AuswaehlenKnopfOnClick(); };
-    BitBtn1->OnClick = [this](tSteuerelement&) { BitBtn1OnClick(); };
+    PositionsdateiKnopf->OnClick = [this](tSteuerelement&) { PositionsdateiKnopfOnClick(); };
     OnKeyDown = [](tFormular&, std::uint16_t& taste, tUmschaltzustand umschalt) {
         tTastencode code{};
         if (TastencodeBilden(taste, umschalt, code) && FunktionstasteAuswerten(code)) taste = 0;
@@ -147,7 +147,7 @@ void tPositionsansicht::GroesseGeaendert() {
     const std::int32_t b = ClientBreite(), h = ClientHoehe();
     const std::int32_t links0 = std::max(randX, b - randX - spalte);
     const std::int32_t unten = std::max(randY, h - y(Knopfzeile));
-    Outline1->GrenzenSetzen(randX, randY, std::max(x(40), links0 - 2 * randX),
+    PositionenBaum->GrenzenSetzen(randX, randY, std::max(x(40), links0 - 2 * randX),
                             std::max(y(40), unten - randY));
     NameAnzeige->GrenzenSetzen(links0, randY, spalte, y(20));
     ErklaerungAnzeige->GrenzenSetzen(links0, randY + y(22), spalte, y(20));
@@ -157,7 +157,7 @@ void tPositionsansicht::GroesseGeaendert() {
     SchnelleingabeBeschriftung->GrenzenSetzen(links0, schnell, x(80), y(40));
     SchnelleingabeFeld->GrenzenSetzen(links0 + x(86), schnell + y(8), spalte - x(86), y(24));
     std::int32_t links = randX;
-    for (auto [knopf, breite] : {std::pair<tButton*, std::int32_t>{AuswaehlenKnopf, 100}, {OkKnopf, 80}, {BitBtn1, 150},
+    for (auto [knopf, breite] : {std::pair<tButton*, std::int32_t>{AuswaehlenKnopf, 100}, {OkKnopf, 80}, {PositionsdateiKnopf, 150},
                                  {ClipKnopf, 80}, {HilfeKnopf, 80}}) {
         knopf->GrenzenSetzen(links, unten + randY, x(breite), y(Knopfhoehe));
         if (knopf->Sichtbar()) links += x(breite) + randX;
@@ -169,7 +169,7 @@ void tPositionsansicht::ZeigenBehandeln() {
         NeuAufbauen = false;
         AuswaehlenKnopf->SichtbarSetzen(Auswahlmodus);
         OkKnopf->SichtbarSetzen(!Auswahlmodus);
-        BitBtn1->SichtbarSetzen(!Auswahlmodus);
+        PositionsdateiKnopf->SichtbarSetzen(!Auswahlmodus);
         // The saved placement is the size the user saw, fitted to the font already; fitted
         // after it is restored, the window would grow by the font's scale at every start.
         FormularEinpassen(*this);
@@ -196,23 +196,23 @@ void tPositionsansicht::OutlineAktualisieren() {
     // While a job holds the positions the tree keeps showing the last sums read.
     if (daten) abbild_ = std::move(*daten);
     knoten_ = PositionsbaumAufbauen(abbild_);
-    Outline1->AktualisierungAnhalten();
-    Outline1->Leeren();
+    PositionenBaum->AktualisierungAnhalten();
+    PositionenBaum->Leeren();
     std::vector<std::int32_t> nummern(knoten_.size(), 0);
     for (std::size_t i = 0; i < knoten_.size(); ++i) {
         const tPositionsknoten& k = knoten_[i];
         const std::int32_t eltern = k.Eltern > 0 ? nummern[static_cast<std::size_t>(k.Eltern - 1)] : 0;
-        nummern[i] = Outline1->KnotenHinzufuegen(eltern, TextZuUtf8(k.Text), static_cast<std::intptr_t>(i + 1));
+        nummern[i] = PositionenBaum->KnotenHinzufuegen(eltern, TextZuUtf8(k.Text), static_cast<std::intptr_t>(i + 1));
         if ((i + 1) % KnotenJeZeichnen == 0) {
-            Outline1->AktualisierungFortsetzen();
-            Outline1->AktualisierungAnhalten();
+            PositionenBaum->AktualisierungFortsetzen();
+            PositionenBaum->AktualisierungAnhalten();
         }
     }
     if (!ErsteFuellungWaehlt) {
         PositionAnzeigen(GemerktePosition);
-        Outline1->AktualisierungFortsetzen();
+        PositionenBaum->AktualisierungFortsetzen();
     } else {
-        Outline1->AktualisierungFortsetzen();
+        PositionenBaum->AktualisierungFortsetzen();
         PositionAnzeigen(AuszuwaehlenderText);
         ErsteFuellungWaehlt = false;
     }
@@ -221,22 +221,22 @@ void tPositionsansicht::OutlineAktualisieren() {
 void tPositionsansicht::OutlineLoeschen() {
     const tPositionsangabe* p = GewaehltePosition();
     GemerktePosition = p ? p->Name : std::string();
-    Outline1->Leeren();
+    PositionenBaum->Leeren();
     knoten_.clear();
     PositionAktualisieren();
 }
 
 const tPositionsangabe* tPositionsansicht::GewaehltePosition() const {
-    const std::int32_t a = Outline1->Auswahl();
-    if (!Outline1->PositionGueltig(a)) return nullptr;
-    const auto i = static_cast<std::size_t>(Outline1->Knoten(a).Daten);
+    const std::int32_t a = PositionenBaum->Auswahl();
+    if (!PositionenBaum->PositionGueltig(a)) return nullptr;
+    const auto i = static_cast<std::size_t>(PositionenBaum->Knoten(a).Daten);
     return i >= 1 && i <= knoten_.size() ? knoten_[i - 1].Position : nullptr;
 }
 
 bool tPositionsansicht::PositionAnzeigen(const std::string& text) {
     const std::int32_t n = PositionImBaumSuchen(knoten_, text);
     if (n == 0) return false;
-    Outline1->AuswahlSetzen(n);
+    PositionenBaum->AuswahlSetzen(n);
     PositionAktualisieren();
     return true;
 }
@@ -249,13 +249,13 @@ void tPositionsansicht::Leer() {
 }
 
 void tPositionsansicht::PositionAktualisieren() {
-    const std::int32_t a = Outline1->Auswahl();
+    const std::int32_t a = PositionenBaum->Auswahl();
     AuswaehlenKnopf->AktiviertSetzen(GewaehltePosition() != nullptr);
-    if (!Outline1->PositionGueltig(a)) {
+    if (!PositionenBaum->PositionGueltig(a)) {
         Leer();
         return;
     }
-    const auto index = static_cast<std::size_t>(Outline1->Knoten(a).Daten - 1);
+    const auto index = static_cast<std::size_t>(PositionenBaum->Knoten(a).Daten - 1);
     bool mitMenge = false;
     const tPositionswerte werte = KnotenWerte(knoten_, index, mitMenge);
     if (const tPositionsangabe* p = GewaehltePosition()) {
@@ -285,7 +285,7 @@ void tPositionsansicht::AuswaehlenKnopfOnClick() {
     if (const tPositionsangabe* p = GewaehltePosition()) Waehlen(*p);
 }
 
-void tPositionsansicht::Outline1OnDblClick() {
+void tPositionsansicht::PositionenBaumOnDblClick() {
     if (!Auswahlmodus) return;
     if (const tPositionsangabe* p = GewaehltePosition()) Waehlen(*p);
 }
@@ -304,8 +304,8 @@ void tPositionsansicht::ClipKnopfOnClick() {
     ZwischenablageTextSetzen(text);
 }
 
-void tPositionsansicht::BitBtn1OnClick() {
-    if (!Outline1->PositionGueltig(Outline1->Auswahl())) {
+void tPositionsansicht::PositionsdateiKnopfOnClick() {
+    if (!PositionenBaum->PositionGueltig(PositionenBaum->Auswahl())) {
         MeldungAnzeigen(this, "Wählen Sie bitte zuerst eine Position aus!"_cp, 1);
         return;
     }

@@ -43,7 +43,7 @@ class tPositionsansicht : public tVuvurForm {
     explicit tPositionsansicht(tKomponente* besitzer);
     ~tPositionsansicht() override;
 
-    tTreeView* Outline1 = nullptr;
+    tTreeView* PositionenBaum = nullptr;
     tLabel* NameAnzeige = nullptr;  // the position's name (bold)
     tLabel* ErklaerungAnzeige = nullptr;  // its explanation
     tLabel* ZeitraumAnzeige = nullptr;  // its period (maroon)
@@ -54,7 +54,7 @@ class tPositionsansicht : public tVuvurForm {
     tButton* HilfeKnopf = nullptr;  // "Hilfe"
     tButton* ClipKnopf = nullptr;  // ">Clip"
     tButton* AuswaehlenKnopf = nullptr;  // "Auswählen"
-    tBitBtn* BitBtn1 = nullptr;  // "Positionsdatei"
+    tBitBtn* PositionsdateiKnopf = nullptr;  // "Positionsdatei"
 
     tPositionsfensterDienste Dienste;
 
@@ -79,8 +79,8 @@ class tPositionsansicht : public tVuvurForm {
 
     void AuswaehlenKnopfOnClick();
     void ClipKnopfOnClick();
-    void BitBtn1OnClick();
-    void Outline1OnDblClick();
+    void PositionsdateiKnopfOnClick();
+    void PositionenBaumOnDblClick();
 
     void SetupComponent() override;
     void ZeigenBehandeln() override;

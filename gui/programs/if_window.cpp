@@ -42,15 +42,15 @@ void tBedingungsfenster::SetupComponent() {
     KeyPreview = true;
     ListeBeschriftung = LabelErzeugen(this, 3, 300, 200, 16, TextZuUtf8(Fensterlistenmodus ? "&Fenster:" : "&Bedingungen:"));
     ListeBeschriftung->Name = "ListeBeschriftung";
-    CheckListBox1 = CheckListBoxErzeugen(this, 3, 35, 294, 262, "");
-    CheckListBox1->Name = "CheckListBox1";
-    CheckListBox1->OnStateChanged = [this](tCheckListBox&, std::int32_t i) { CheckListBox1OnStateChanged(i); };
+    BedingungenListe = CheckListBoxErzeugen(this, 3, 35, 294, 262, "");
+    BedingungenListe->Name = "BedingungenListe";
+    BedingungenListe->OnStateChanged = [this](tCheckListBox&, std::int32_t i) { BedingungenListeOnStateChanged(i); };
     FensterListe = ListBoxErzeugen(this, 3, 35, 294, 262, "");
     FensterListe->Name = "FensterListe";
     FensterListe->OnChange = [this](tListenelement&) { FensterListeOnClick(); };
     // Only the list of the window's mode is shown.
-    (Fensterlistenmodus ? CheckListBox1 : static_cast<tListBox*>(FensterListe))->Hide();
-    if (Fensterlistenmodus) FensterListe->Show(); else CheckListBox1->Show();
+    (Fensterlistenmodus ? BedingungenListe : static_cast<tListBox*>(FensterListe))->Hide();
+    if (Fensterlistenmodus) FensterListe->Show(); else BedingungenListe->Show();
     OkKnopf = ButtonErzeugen(this, 3, 5, 80, 25, "OK", "");
     OkKnopf->Name = "OkKnopf";
     OkKnopf->StandardSetzen(true);
@@ -74,13 +74,13 @@ void tBedingungsfenster::BedingungsfensterOnSetupShow() {
     NeuLaden = false;
     if (Fensterlistenmodus) {
         BeschriftungSetzen("Fensterliste");
-        CheckListBox1->Hide();
+        BedingungenListe->Hide();
         FensterListe->Show();
         FensterlisteAktualisieren();
         return;
     }
     FensterListe->Hide();
-    CheckListBox1->Show();
+    BedingungenListe->Show();
     Skriptbedingungen.IfFensterOffen = true;
     LetzterIndex = -1;
     // The saved placement is the size the user saw, fitted to the font already; fitted
@@ -109,14 +109,14 @@ bool tBedingungsfenster::BedingungsfensterOnClose() {
 }
 
 void tBedingungsfenster::BedingungsfensterOnResize() {
-    if (!CheckListBox1) return;
+    if (!BedingungenListe) return;
     // The lists end 35 pixels above the bottom (more when the font makes the buttons
     // taller) and begin below their label; the buttons stand in the strip below them.
     const std::int32_t leiste = std::max(35, OkKnopf->Hoehe() + 10);
     const std::int32_t oben = ListeBeschriftung->Oben() + ListeBeschriftung->Hoehe() + 2;
     const std::int32_t b = std::max(0, ClientBreite() - 6);
     const std::int32_t h = std::max(0, ClientHoehe() - leiste - oben);
-    LageVonUntenSetzen(*CheckListBox1, 3, leiste, b, h);
+    LageVonUntenSetzen(*BedingungenListe, 3, leiste, b, h);
     LageVonUntenSetzen(*FensterListe, 3, leiste, b, h);
     OkKnopf->ObenSetzen(ClientHoehe() - leiste + (leiste - OkKnopf->Hoehe()) / 2);
     HilfeKnopf->ObenSetzen(OkKnopf->Oben());
@@ -135,7 +135,7 @@ void tBedingungsfenster::HilfeKnopfOnClick() {
     if (Hilfe) Hilfe(IfFensterHilfethema);
 }
 
-void tBedingungsfenster::CheckListBox1OnStateChanged(std::int32_t index) {
+void tBedingungsfenster::BedingungenListeOnStateChanged(std::int32_t index) {
     LetzterIndex = index;
     SMAifbedlisteLaden();
     Melden(126);
@@ -148,10 +148,10 @@ void tBedingungsfenster::FensterListeOnClick() {
 void tBedingungsfenster::SMAifbedlisteLaden() {
     Skriptbedingungen.Woerter.fill(std::string());
     std::size_t n = 0;
-    const std::int32_t bis = std::min<std::int32_t>(CheckListBox1->Anzahl(), BedingungsvariablenPlaetze);
+    const std::int32_t bis = std::min<std::int32_t>(BedingungenListe->Anzahl(), BedingungsvariablenPlaetze);
     for (std::int32_t i = 0; i < bis; ++i)
-        if (CheckListBox1->Markiert(i))
-            Skriptbedingungen.Woerter[n++] = TextAusUtf8(CheckListBox1->Eintraege[static_cast<std::size_t>(i)]).substr(0, 255);
+        if (BedingungenListe->Markiert(i))
+            Skriptbedingungen.Woerter[n++] = TextAusUtf8(BedingungenListe->Eintraege[static_cast<std::size_t>(i)]).substr(0, 255);
 }
 
 void tBedingungsfenster::FensterlisteAktualisieren() {
@@ -194,7 +194,7 @@ void tBedingungsfenster::ShowSelectedForm() {
 }
 
 void IfbedingungslisteFuellen(tBedingungsfenster& fenster, const std::string& feldtext) {
-    tCheckListBox& liste = *fenster.CheckListBox1;
+    tCheckListBox& liste = *fenster.BedingungenListe;
     liste.Leeren();
     std::vector<std::string> woerter;
     if (Bedingungen.AlleBedingungsvariablen)

@@ -49,7 +49,7 @@ class tBedingungsfenster : public tVuvurForm {
     tBedingungsfenster(tKomponente* besitzer, bool fensterliste);
 
     tLabel* ListeBeschriftung = nullptr;      // names the list for the keyboard and screen readers
-    tCheckListBox* CheckListBox1 = nullptr;
+    tCheckListBox* BedingungenListe = nullptr;
     tListBox* FensterListe = nullptr;  // the window list's lines
     tButton* OkKnopf = nullptr;    // "OK"
     tButton* HilfeKnopf = nullptr;    // "Hilfe"
@@ -79,7 +79,7 @@ class tBedingungsfenster : public tVuvurForm {
     void BedingungsfensterOnResize();
     void OkKnopfOnClick();
     void HilfeKnopfOnClick();
-    void CheckListBox1OnStateChanged(std::int32_t index);
+    void BedingungenListeOnStateChanged(std::int32_t index);
     void FensterListeOnClick();
 
     void SetupComponent() override;

@@ -72,9 +72,9 @@ void tHauptfenster::ProgrammAktualisieren(std::uint8_t alt, std::uint8_t neu, bo
     if (Programmdienste.MenueEingabe) Programmdienste.MenueEingabe();
     if (Programmdienste.EinstellungsbuchProgrammWechseln) Programmdienste.EinstellungsbuchProgrammWechseln(neu);
     if (alt == 0) {
-        RadioButton1->MarkiertSetzen(neu == 1);
-        RadioButton2->MarkiertSetzen(neu == 2);
-        RadioButton3->MarkiertSetzen(neu == 3);
+        ErstesProgrammOption->MarkiertSetzen(neu == 1);
+        ZweitesProgrammOption->MarkiertSetzen(neu == 2);
+        DrittesProgrammOption->MarkiertSetzen(neu == 3);
         if (neu > 3 && ProgrammWahl->Eintraege.size() >= neu) {
             ProgrammWahl->ItemIndex = neu - 1;
             ProgrammWahl->Geaendert();

@@ -108,11 +108,11 @@ void tProtokollvergleich::SetupComponent() {
     NeuereListe->Name = "NeuereListe";
     km::GrenzenSetzen(*NeuereListe, 332, 30, 300, 100);
     NeuereListe->OnChange = [this](tListenelement&) { NeuenOrdnerGewaehlt(); };
-    ListView1 = ListViewErzeugen(this, 0, 0, 624, 280);
-    ListView1->Name = "ListView1";
-    km::GrenzenSetzen(*ListView1, 8, 140, 624, 290);
-    ListView1->OnChange = [this](tTreeView&) { ZeileGewaehlt(); };
-    ListView1->OnDblClick = [this](tTreeView&) { ZweiDateienVergleichen(); };
+    DateienListe = ListViewErzeugen(this, 0, 0, 624, 280);
+    DateienListe->Name = "DateienListe";
+    km::GrenzenSetzen(*DateienListe, 8, 140, 624, 290);
+    DateienListe->OnChange = [this](tTreeView&) { ZeileGewaehlt(); };
+    DateienListe->OnDblClick = [this](tTreeView&) { ZweiDateienVergleichen(); };
     AelterEditorKnopf = ButtonErzeugen(this, 0, 0, 90, 27, "&Editor", "");
     AelterEditorKnopf->Name = "AelterEditorKnopf";
     km::GrenzenSetzen(*AelterEditorKnopf, 8, 440, 90, 27);
@@ -159,8 +159,8 @@ void tProtokollvergleich::ZeigenBehandeln() {
     tVuvurForm::ZeigenBehandeln();
     if (knopfUnten_ < 0) {
         knopfUnten_ = ClientHoehe() - SchliessenKnopf->Oben();
-        listeRechts_ = ClientBreite() - ListView1->Links() - ListView1->Breite();
-        listeAbstand_ = SchliessenKnopf->Oben() - ListView1->Oben() - ListView1->Hoehe();
+        listeRechts_ = ClientBreite() - DateienListe->Links() - DateienListe->Breite();
+        listeAbstand_ = SchliessenKnopf->Oben() - DateienListe->Oben() - DateienListe->Hoehe();
     }
     if (Neuladen) Vorbereiten();
 }
@@ -181,13 +181,13 @@ void tProtokollvergleich::Vorbereiten() {
     AeltereListe->ItemIndex = NeuereListe->ItemIndex = -1;
     AeltereListe->Geaendert();
     NeuereListe->Geaendert();
-    if (ListView1->Spalten().empty()) {
-        ListView1->SpalteHinzufuegen(TextZuUtf8("\xE4ltere Dateien"), 100);
-        ListView1->SpalteHinzufuegen("verglichen mit", 90);
-        ListView1->SpalteHinzufuegen("neueren Dateien", 100);
+    if (DateienListe->Spalten().empty()) {
+        DateienListe->SpalteHinzufuegen(TextZuUtf8("\xE4ltere Dateien"), 100);
+        DateienListe->SpalteHinzufuegen("verglichen mit", 90);
+        DateienListe->SpalteHinzufuegen("neueren Dateien", 100);
     }
     ColumnBreiten();
-    ListView1->ZeilenLeeren();
+    DateienListe->ZeilenLeeren();
     KnoepfeSetzen();
     Hilfekontext = VergleichsdialogHilfethema;
     if (Verzeichnisse.empty() && dienste_.Meldung) dienste_.Meldung(KeineProtokollverzeichnisseText, 2);
@@ -204,7 +204,7 @@ void tProtokollvergleich::AltenOrdnerGewaehlt() {
     NeuereListe->ItemIndex = -1;
     NeuereListe->Geaendert();
     NeuerOrdner.clear();
-    ListView1->ZeilenLeeren();
+    DateienListe->ZeilenLeeren();
     KnoepfeSetzen();
 }
 
@@ -218,7 +218,7 @@ void tProtokollvergleich::NeuenOrdnerGewaehlt() {
 void tProtokollvergleich::DateivergleichAktualisieren() {
     AlteDateien = DateilisteLesen(Protokverzeichnis() + "/" + AlterOrdner);
     NeueDateien = DateilisteLesen(Protokverzeichnis() + "/" + NeuerOrdner);
-    ListView1->ZeilenLeeren();
+    DateienListe->ZeilenLeeren();
     for (const tProtokdateiListe& alt : AlteDateien) {
         const std::string gross = InGrossbuchstaben(alt.Name);
         auto neu = std::find_if(NeueDateien.begin(), NeueDateien.end(),
@@ -237,7 +237,7 @@ void tProtokollvergleich::DateivergleichAktualisieren() {
 }
 
 void tProtokollvergleich::DateienVergleichen() {
-    for (std::int32_t z = 1; z <= ListView1->Anzahl(); ++z) {
+    for (std::int32_t z = 1; z <= DateienListe->Anzahl(); ++z) {
         const std::string alt = _AltName(z), neu = _NeuName(z);
         const tDateivergleich v = DateivergleichErmitteln(FirmendateiLesename(alt), FirmendateiLesename(neu));
         if (v == tDateivergleich::tdatfehler) {
@@ -249,28 +249,28 @@ void tProtokollvergleich::DateienVergleichen() {
 }
 
 void tProtokollvergleich::AddItem(const std::string& alt, const std::string& status, const std::string& neu) {
-    ListView1->ZeileHinzufuegen({TextZuUtf8(alt), TextZuUtf8(status), TextZuUtf8(neu)});
+    DateienListe->ZeileHinzufuegen({TextZuUtf8(alt), TextZuUtf8(status), TextZuUtf8(neu)});
 }
 
 void tProtokollvergleich::ChangeItem(std::int32_t zeile, const std::string& alt, const std::string& status,
                          const std::string& neu) {
-    ListView1->ZeileAendern(zeile, {TextZuUtf8(alt), TextZuUtf8(status), TextZuUtf8(neu)});
+    DateienListe->ZeileAendern(zeile, {TextZuUtf8(alt), TextZuUtf8(status), TextZuUtf8(neu)});
 }
 
 std::string tProtokollvergleich::_AltName(std::int32_t zeile) const {
-    const auto& z = ListView1->Zellen(zeile);
+    const auto& z = DateienListe->Zellen(zeile);
     return Protokverzeichnis() + "/" + AlterOrdner + "/" + (z.empty() ? std::string() : TextAusUtf8(z[0]));
 }
 
 std::string tProtokollvergleich::_NeuName(std::int32_t zeile) const {
-    const auto& z = ListView1->Zellen(zeile);
+    const auto& z = DateienListe->Zellen(zeile);
     return Protokverzeichnis() + "/" + NeuerOrdner + "/" + (z.size() < 3 ? std::string() : TextAusUtf8(z[2]));
 }
 
 void tProtokollvergleich::KnoepfeSetzen() {
     // A side shown as "-" has no file: its editor and the comparison stay off.
-    const std::int32_t z = ListView1->Auswahl();
-    const auto& zellen = ListView1->Zellen(z);
+    const std::int32_t z = DateienListe->Auswahl();
+    const auto& zellen = DateienListe->Zellen(z);
     const bool alt = z > 0 && !zellen.empty() && zellen[0] != "-";
     const bool neu = z > 0 && zellen.size() >= 3 && zellen[2] != "-";
     AelterEditorKnopf->AktiviertSetzen(alt && !VergleichLaeuft);
@@ -281,11 +281,11 @@ void tProtokollvergleich::KnoepfeSetzen() {
 void tProtokollvergleich::ZeileGewaehlt() { KnoepfeSetzen(); }
 
 void tProtokollvergleich::EditorAlt() {
-    if (AelterEditorKnopf->Aktiviert() && dienste_.Oeffnen) dienste_.Oeffnen(_AltName(ListView1->Auswahl()));
+    if (AelterEditorKnopf->Aktiviert() && dienste_.Oeffnen) dienste_.Oeffnen(_AltName(DateienListe->Auswahl()));
 }
 
 void tProtokollvergleich::EditorNeu() {
-    if (NeuerEditorKnopf->Aktiviert() && dienste_.Oeffnen) dienste_.Oeffnen(_NeuName(ListView1->Auswahl()));
+    if (NeuerEditorKnopf->Aktiviert() && dienste_.Oeffnen) dienste_.Oeffnen(_NeuName(DateienListe->Auswahl()));
 }
 
 void tProtokollvergleich::ZweiDateienVergleichen() {
@@ -300,7 +300,7 @@ void tProtokollvergleich::ZweiDateienVergleichen() {
         return;
     }
     if (!VergleichenKnopf->Aktiviert() || !dienste_.Starten) return;
-    const std::int32_t z = ListView1->Auswahl();
+    const std::int32_t z = DateienListe->Auswahl();
     const std::string basis = dienste_.Arbeitsverzeichnis ? dienste_.Arbeitsverzeichnis() : std::string(".");
     const auto voll = [&basis](const std::string& name) {
         const std::string ort = FirmendateiLesename(name);
@@ -323,29 +323,29 @@ void tProtokollvergleich::ZweiDateienVergleichen() {
 }
 
 void tProtokollvergleich::ColumnBreiten() {
-    if (ListView1->Spalten().size() < 2) return;
+    if (DateienListe->Spalten().size() < 2) return;
     // The middle column's 90 design pixels, scaled as the fit scaled the form, and never
     // narrower than its title.
     std::int32_t mitte = static_cast<std::int32_t>(std::lround(90 * Formskala(*this).X));
     if (Eingepasst && Fensterschicht)
-        mitte = std::max(mitte, Fensterschicht->TextBreite(ListView1->Schrift(), ListView1->Spalten()[1].Titel) +
+        mitte = std::max(mitte, Fensterschicht->TextBreite(DateienListe->Schrift(), DateienListe->Spalten()[1].Titel) +
                                     2 * EntwurfZeichenbreite);
-    const std::int32_t w = (ListView1->Breite() - mitte) * 50 / 100;
-    ListView1->SpaltenbreiteSetzen(0, w);
-    ListView1->SpaltenbreiteSetzen(1, mitte);
-    ListView1->SpaltenbreiteSetzen(2, w);
+    const std::int32_t w = (DateienListe->Breite() - mitte) * 50 / 100;
+    DateienListe->SpaltenbreiteSetzen(0, w);
+    DateienListe->SpaltenbreiteSetzen(1, mitte);
+    DateienListe->SpaltenbreiteSetzen(2, w);
 }
 
 void tProtokollvergleich::GroesseGeaendert() {
-    if (!ListView1 || knopfUnten_ < 0) return;
+    if (!DateienListe || knopfUnten_ < 0) return;
     // The rows take what the window gains; the buttons stay at the lower edge. The
     // margins are those of the fitted form: in design pixels a larger font would push
     // the buttons and the list's edge out of the window.
     const std::int32_t knopfOben = ClientHoehe() - knopfUnten_;
     for (tButton* b : {SchliessenKnopf, HilfeKnopf, VergleichenKnopf, AelterEditorKnopf, NeuerEditorKnopf}) b->ObenSetzen(knopfOben);
-    ListView1->GrenzenSetzen(ListView1->Links(), ListView1->Oben(),
-                             std::max(100, ClientBreite() - listeRechts_ - ListView1->Links()),
-                             std::max(60, knopfOben - listeAbstand_ - ListView1->Oben()));
+    DateienListe->GrenzenSetzen(DateienListe->Links(), DateienListe->Oben(),
+                             std::max(100, ClientBreite() - listeRechts_ - DateienListe->Links()),
+                             std::max(60, knopfOben - listeAbstand_ - DateienListe->Oben()));
     ColumnBreiten();
 }
 

@@ -72,7 +72,7 @@ class tProtokollvergleich : public tVuvurForm {
     tListBox* AeltereListe = nullptr;  // older folders
     tLabel* NeuereBeschriftung = nullptr;
     tListBox* NeuereListe = nullptr;  // newer folders
-    tListView* ListView1 = nullptr;
+    tListView* DateienListe = nullptr;
     tButton* AelterEditorKnopf = nullptr;  // "Editor", older file
     tButton* VergleichenKnopf = nullptr;  // "2 Dateien vergleichen"
     tButton* NeuerEditorKnopf = nullptr;  // "Editor", newer file

@@ -65,16 +65,16 @@ void tSuchdialog::SetupComponent() {
     ZweiterBegriffFeld = EditErzeugen(this, 0, 0, 330, 24, "", "");
     ZweiterBegriffFeld->Name = "ZweiterBegriffFeld";
     km::GrenzenSetzen(*ZweiterBegriffFeld, 160, 140, 330, 24);
-    RadioButton1 = RadioButtonErzeugen(this, 0, 0, 120, 22, "&und zugleich", "");
-    RadioButton1->Name = "RadioButton1";
-    km::GrenzenSetzen(*RadioButton1, 160, 176, 120, 22);
-    RadioButton1->MarkiertSetzen(true);
-    RadioButton2 = RadioButtonErzeugen(this, 0, 0, 80, 22, "&oder", "");
-    RadioButton2->Name = "RadioButton2";
-    km::GrenzenSetzen(*RadioButton2, 284, 176, 80, 22);
-    RadioButton3 = RadioButtonErzeugen(this, 0, 0, 118, 22, "a&ber nicht", "");
-    RadioButton3->Name = "RadioButton3";
-    km::GrenzenSetzen(*RadioButton3, 368, 176, 118, 22);
+    UndZugleichOption = RadioButtonErzeugen(this, 0, 0, 120, 22, "&und zugleich", "");
+    UndZugleichOption->Name = "UndZugleichOption";
+    km::GrenzenSetzen(*UndZugleichOption, 160, 176, 120, 22);
+    UndZugleichOption->MarkiertSetzen(true);
+    OderOption = RadioButtonErzeugen(this, 0, 0, 80, 22, "&oder", "");
+    OderOption->Name = "OderOption";
+    km::GrenzenSetzen(*OderOption, 284, 176, 80, 22);
+    AberNichtOption = RadioButtonErzeugen(this, 0, 0, 118, 22, "a&ber nicht", "");
+    AberNichtOption->Name = "AberNichtOption";
+    km::GrenzenSetzen(*AberNichtOption, 368, 176, 118, 22);
     SuchenKnopf = ButtonErzeugen(this, 0, 0, 100, 27, "&Suchen", "");
     SuchenKnopf->Name = "SuchenKnopf";
     km::GrenzenSetzen(*SuchenKnopf, 160, 246, 100, 27);
@@ -153,7 +153,7 @@ std::vector<std::int32_t> tSuchdialog::GewaehlteJahre() const {
 void tSuchdialog::SucheStarten() {
     NurGeoeffnete = NurGeoeffneteKaestchen->Markiert();
     GrossKleinBeachten = GrossKleinKaestchen->Markiert();
-    Verknuepfung = RadioButton1->Markiert() ? 1 : RadioButton2->Markiert() ? 2 : 3;
+    Verknuepfung = UndZugleichOption->Markiert() ? 1 : OderOption->Markiert() ? 2 : 3;
     Suchbegriff1 = TextAusUtf8(ErsterBegriffFeld->Beschriftung());
     Suchbegriff2 = TextAusUtf8(ZweiterBegriffFeld->Beschriftung());
     if (!GrossKleinBeachten) {

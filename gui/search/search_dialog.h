@@ -68,9 +68,9 @@ class tSuchdialog : public tVuvurForm {
     tEdit* ErsterBegriffFeld = nullptr;
     tLabel* ZweiterBegriffBeschriftung = nullptr;
     tEdit* ZweiterBegriffFeld = nullptr;
-    tRadioButton* RadioButton1 = nullptr;
-    tRadioButton* RadioButton2 = nullptr;
-    tRadioButton* RadioButton3 = nullptr;
+    tRadioButton* UndZugleichOption = nullptr;
+    tRadioButton* OderOption = nullptr;
+    tRadioButton* AberNichtOption = nullptr;
     tButton* SuchenKnopf = nullptr;  // "Suchen"
     tButton* SchliessenKnopf = nullptr;  // "Schließen"
     tButton* HilfeKnopf = nullptr;  // "Hilfe"

@@ -78,24 +78,24 @@ void tEinstellungsfenster::SetupComponent() {
     BeschriftungSetzen("KALMOREN - Einstellungen");
     MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
     Setzen(LabelErzeugen(this, 0, 0, 150, 18, "&Seiten:"), 8, 8, 150, 18);
-    PageControl1 = Setzen(ListBoxErzeugen(this, 0, 0, 150, 480, ""), 8, 28, 150, 480);
-    PageControl1->Name = "PageControl1";
-    for (const char* r : EinstellungsbuchReiter) PageControl1->Eintraege.push_back(U(r));
-    PageControl1->OnChange = [this](tListenelement& l) { SeiteSetzen(l.ItemIndex); };
+    BuchSeiten = Setzen(ListBoxErzeugen(this, 0, 0, 150, 480, ""), 8, 28, 150, 480);
+    BuchSeiten->Name = "BuchSeiten";
+    for (const char* r : EinstellungsbuchReiter) BuchSeiten->Eintraege.push_back(U(r));
+    BuchSeiten->OnChange = [this](tListenelement& l) { SeiteSetzen(l.ItemIndex); };
     SeitenAnlegen();
-    BitBtn1 = Setzen(ButtonErzeugen(this, 0, 0, 120, 28, "OK", ""), 560, 520, 120, 28);
-    BitBtn1->Name = "BitBtn1";
+    OkKnopf = Setzen(ButtonErzeugen(this, 0, 0, 120, 28, "OK", ""), 560, 520, 120, 28);
+    OkKnopf->Name = "OkKnopf";
     // Return takes the settings. Escape is one of the program's keys, which the book
     // hands on (the window list), so only "Abbrechen" drops them.
-    BitBtn1->StandardSetzen(true);
-    BitBtn1->OnClick = [this](tSteuerelement&) {
+    OkKnopf->StandardSetzen(true);
+    OkKnopf->OnClick = [this](tSteuerelement&) {
         schluss_ = tBuchschluss::OK;
         Schliessen();
     };
-    BitBtn2 = Setzen(ButtonErzeugen(this, 0, 0, 120, 28, "Abbrechen", ""), 690, 520, 120, 28);
-    BitBtn2->Name = "BitBtn2";
-    BitBtn2->AbbrechenSetzen(true);
-    BitBtn2->OnClick = [this](tSteuerelement&) {
+    AbbrechenKnopf = Setzen(ButtonErzeugen(this, 0, 0, 120, 28, "Abbrechen", ""), 690, 520, 120, 28);
+    AbbrechenKnopf->Name = "AbbrechenKnopf";
+    AbbrechenKnopf->AbbrechenSetzen(true);
+    AbbrechenKnopf->OnClick = [this](tSteuerelement&) {
         schluss_ = tBuchschluss::Abbrechen;
         Schliessen();
     };
@@ -150,8 +150,8 @@ void tEinstellungsfenster::MwstSeiteAnlegen() {
         for (std::size_t c = 0; c < 4; ++c) {
             auto* e = Setzen(EditErzeugen(g, 0, 0, spalteB[c], 22, "", ""), spalteX[c], 44 + static_cast<std::int32_t>(r) * 24,
                              spalteB[c], 22);
-            e->Name = "StringGrid1_" + std::to_string(r) + "_" + std::to_string(c);
-            StringGrid1[r][c] = e;
+            e->Name = "MwstTabelle_" + std::to_string(r) + "_" + std::to_string(c);
+            MwstTabelle[r][c] = e;
             texte_.push_back({e, &f.MwstZellen[r][c]});
         }
     Setzen(LabelErzeugen(g, 0, 0, 260, 18, U("&Umrechnungskurs 1 DM/\xF6S/ChF   x")), 360, 44, 260, 18);
@@ -238,15 +238,15 @@ void tEinstellungsfenster::ComputerSeiteAnlegen() {
     tGroupBox* g = TabSheet[3];
     Setzen(LabelErzeugen(g, 0, 0, 300, 18, "Priorit\xC3\xA4t bei Verarbeitung"), 8, 28, 300, 18);
     Setzen(LabelErzeugen(g, 0, 0, 60, 18, "niedrig"), 8, 52, 60, 18);
-    TrackBar1 = Setzen(ScrollBarErzeugen(g, 0, 0, 160, 20, tScrollBarKind::sbHorizontal), 72, 50, 160, 20);
-    TrackBar1->Name = "TrackBar1";
-    TrackBar1->BereichSetzen(0, 6, 1);
-    TrackBar1->OnScroll = [this](tScrollBar&, std::int32_t, std::int32_t& p) { Buch.PrioritaetGeaendert(p); };
+    PrioritaetRegler = Setzen(ScrollBarErzeugen(g, 0, 0, 160, 20, tScrollBarKind::sbHorizontal), 72, 50, 160, 20);
+    PrioritaetRegler->Name = "PrioritaetRegler";
+    PrioritaetRegler->BereichSetzen(0, 6, 1);
+    PrioritaetRegler->OnScroll = [this](tScrollBar&, std::int32_t, std::int32_t& p) { Buch.PrioritaetGeaendert(p); };
     Setzen(LabelErzeugen(g, 0, 0, 50, 18, "hoch"), 240, 52, 50, 18);
     auto* standard = Setzen(ButtonErzeugen(g, 0, 0, 120, 26, "Standard&wert", ""), 300, 48, 120, 26);
     standard->OnClick = [this](tSteuerelement&) {
         Buch.StandardPrioritaetClick();
-        TrackBar1->PositionSetzen(3);
+        PrioritaetRegler->PositionSetzen(3);
     };
     Haken(g, 8, 90, 620, "alte Untermen\xFCpunkte unter \"Eingabe\" und \"Ausgabe\" l\xF6schen", &f.AlteUnterpunkteLoeschen);
     Haken(g, 8, 114, 620, "Bevorzugung von Konto-Nummern statt Konto-Buchstaben", &f.KontonummernBevorzugen);
@@ -302,11 +302,11 @@ void tEinstellungsfenster::ProtokollSeiteAnlegen() {
     };
     Setzen(LabelErzeugen(g, 0, 0, 100, 18, "Verzeichnis:"), 8, 64, 100, 18);
     LabelVerzeichnis = Setzen(LabelErzeugen(g, 0, 0, 400, 18, ""), 116, 64, 400, 18);
-    CheckListBox1 = Setzen(CheckListBoxErzeugen(g, 0, 0, 320, 160, ""), 8, 90, 320, 160);
-    CheckListBox1->Name = "CheckListBox1";
+    ProtokollListe = Setzen(CheckListBoxErzeugen(g, 0, 0, 320, 160, ""), 8, 90, 320, 160);
+    ProtokollListe->Name = "ProtokollListe";
     for (const char* t : {"Kontenplan KONTPLAN.TXT", "Buchungssatz-Dateien", "Anfangsbestand AB.TXT",
                           "Anf.bestandsliste ABLISTE.TXT", "Budget BUDGET.TXT", "Skript-Dateien", "ANE-Dateien"})
-        CheckListBox1->EintragHinzufuegen(t);
+        ProtokollListe->EintragHinzufuegen(t);
     Haken(g, 8, 260, 620, "Dateinamen und Datum schreiben", &f.Protokollkommentar);
     // The chooser button ends where the Zeri one does: the style widens a captioned
     // button beyond its 40 pixels, and it must keep inside the page's frame.
@@ -349,16 +349,16 @@ void tEinstellungsfenster::ZeitraumSeiteAnlegen() {
     tEinstellungsfelder& f = Buch.Felder;
     tGroupBox* g = TabSheet[8];
     Setzen(LabelErzeugen(g, 0, 0, 400, 18, "&Zeitr\xC3\xA4ume"), 8, 28, 400, 18);
-    StringGrid2 = Setzen(ListBoxErzeugen(g, 0, 0, 400, 320, ""), 8, 48, 400, 320);
-    StringGrid2->Name = "StringGrid2";
-    StringGrid2->OnChange = [this](tListenelement&) { ZeitraumlisteZeigen(); };
+    ZeitraumTabelle = Setzen(ListBoxErzeugen(g, 0, 0, 400, 320, ""), 8, 48, 400, 320);
+    ZeitraumTabelle->Name = "ZeitraumTabelle";
+    ZeitraumTabelle->OnChange = [this](tListenelement&) { ZeitraumlisteZeigen(); };
     const char* spalten[3] = {"Name des Zeitraums", "von Datum TT.MM", "bis Datum TT.MM"};
     for (std::size_t c = 0; c < 3; ++c) {
         const std::int32_t y = 48 + static_cast<std::int32_t>(c) * 48;
         Setzen(LabelErzeugen(g, 0, 0, 200, 18, spalten[c]), 420, y, 200, 18);
         ZeitraumFeld[c] = Setzen(EditErzeugen(g, 0, 0, 200, 22, "", ""), 420, y + 20, 200, 22);
         ZeitraumFeld[c]->OnChange = [this, c](tEdit& e) {
-            const std::int32_t z = StringGrid2->ItemIndex;
+            const std::int32_t z = ZeitraumTabelle->ItemIndex;
             if (zeigtGerade_ || z < 0 || z >= ZeitraumAnzahl) return;
             Buch.Felder.Zeitraumzellen[static_cast<std::size_t>(z)][c] = e.Beschriftung();
             ZeitraumlisteZeigen();
@@ -395,9 +395,9 @@ void tEinstellungsfenster::RozedarSeiteAnlegen() {
 void tEinstellungsfenster::EditorverhaltenSeiteAnlegen() {
     tEinstellungsfelder& f = Buch.Felder;
     tGroupBox* g = TabSheet[10];
-    CheckListBox2 = Setzen(CheckListBoxErzeugen(g, 0, 0, 620, 380, ""), 8, 28, 620, 380);
-    CheckListBox2->Name = "CheckListBox2";
-    for (std::int32_t n = 0; n < VerhaltenAnzahl; ++n) CheckListBox2->EintragHinzufuegen(U(Verhaltenstext(n)));
+    EditorverhaltenListe = Setzen(CheckListBoxErzeugen(g, 0, 0, 620, 380, ""), 8, 28, 620, 380);
+    EditorverhaltenListe->Name = "EditorverhaltenListe";
+    for (std::int32_t n = 0; n < VerhaltenAnzahl; ++n) EditorverhaltenListe->EintragHinzufuegen(U(Verhaltenstext(n)));
     Text(g, 8, 420, 200, 300, "Autobackup- Verzeichnis", &f.AutoBackupVerzeichnis);
 }
 
@@ -433,9 +433,9 @@ void tEinstellungsfenster::SeiteSetzen(std::int32_t seite) {
     Buch.Seite = seite;
     for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s)
         TabSheet[static_cast<std::size_t>(s)]->SichtbarSetzen(s == seite);
-    if (PageControl1->ItemIndex != seite) {
-        PageControl1->ItemIndex = seite;
-        PageControl1->Geaendert();
+    if (BuchSeiten->ItemIndex != seite) {
+        BuchSeiten->ItemIndex = seite;
+        BuchSeiten->Geaendert();
     }
     Hilfekontext = EinstellungsbuchHilfethemen[static_cast<std::size_t>(seite)];
     if (seite == 7 && Buch.Felder.Girokonto < 0) Buch.GirokontoGewaehlt(0);
@@ -444,11 +444,11 @@ void tEinstellungsfenster::SeiteSetzen(std::int32_t seite) {
 void tEinstellungsfenster::ZeitraumlisteZeigen() {
     const bool vorher = zeigtGerade_;
     zeigtGerade_ = true;
-    const std::int32_t gewaehlt = StringGrid2->ItemIndex;
-    StringGrid2->Eintraege.clear();
-    for (const auto& z : Buch.Felder.Zeitraumzellen) StringGrid2->Eintraege.push_back(z[0] + "  " + z[1] + " - " + z[2]);
-    StringGrid2->ItemIndex = gewaehlt;
-    StringGrid2->Geaendert();
+    const std::int32_t gewaehlt = ZeitraumTabelle->ItemIndex;
+    ZeitraumTabelle->Eintraege.clear();
+    for (const auto& z : Buch.Felder.Zeitraumzellen) ZeitraumTabelle->Eintraege.push_back(z[0] + "  " + z[1] + " - " + z[2]);
+    ZeitraumTabelle->ItemIndex = gewaehlt;
+    ZeitraumTabelle->Geaendert();
     for (std::size_t c = 0; c < 3; ++c)
         ZeitraumFeld[c]->BeschriftungSetzen(gewaehlt >= 0 && gewaehlt < ZeitraumAnzahl
                                                 ? Buch.Felder.Zeitraumzellen[static_cast<std::size_t>(gewaehlt)][c]
@@ -477,19 +477,19 @@ void tEinstellungsfenster::FelderZeigen() {
     EditKurs->BeschriftungSetzen(f.Umrechnungskurs);
     StandardwerteWahl->ItemIndex = f.Land;
     StandardwerteWahl->Geaendert();
-    TrackBar1->PositionSetzen(f.Prioritaet);
+    PrioritaetRegler->PositionSetzen(f.Prioritaet);
     ComboProtokoll->ItemIndex = f.Protokollfunktion;
     ComboProtokoll->Geaendert();
     // Today's logging folder for the choice ("Protok" while logging is off); the folder
     // and the list are grey while logging is off.
     LabelVerzeichnis->BeschriftungSetzen(U(ProtokollDateinameBilden()));
     const tFarbe schrift = f.Protokollfunktion == 0 ? FarbeAusAnteilen(128, 128, 128) : clDefault;
-    SchriftfarbeSetzen(*CheckListBox1, schrift);
+    SchriftfarbeSetzen(*ProtokollListe, schrift);
     SchriftfarbeSetzen(*LabelVerzeichnis, schrift);
-    for (std::int32_t k = 0; k < CheckListBox1->Anzahl(); ++k)
-        CheckListBox1->MarkiertSetzen(k, f.ProtokollEdtyp[static_cast<std::size_t>(k)]);
-    for (std::int32_t n = 0; n < CheckListBox2->Anzahl(); ++n)
-        CheckListBox2->MarkiertSetzen(n, f.Feeling[static_cast<std::size_t>(n)]);
+    for (std::int32_t k = 0; k < ProtokollListe->Anzahl(); ++k)
+        ProtokollListe->MarkiertSetzen(k, f.ProtokollEdtyp[static_cast<std::size_t>(k)]);
+    for (std::int32_t n = 0; n < EditorverhaltenListe->Anzahl(); ++n)
+        EditorverhaltenListe->MarkiertSetzen(n, f.Feeling[static_cast<std::size_t>(n)]);
     MemoAnfangstext->Zeilen = f.Anfangstext;
     MemoAnfangstext->Geaendert();
     MemoSkripte->Zeilen = InUtf8(p.Skripte);
@@ -520,11 +520,11 @@ void tEinstellungsfenster::FelderLesen() {
     for (const tHaken& h : haken_) *h.Wert = h.Feld->Markiert();
     for (const tWahl& w : wahlen_)
         if (w.Feld->ItemIndex >= 0) *w.Wert = w.Feld->ItemIndex;
-    f.Prioritaet = TrackBar1->Position();
-    for (std::int32_t k = 0; k < CheckListBox1->Anzahl(); ++k)
-        f.ProtokollEdtyp[static_cast<std::size_t>(k)] = CheckListBox1->Markiert(k);
-    for (std::int32_t n = 0; n < CheckListBox2->Anzahl() && n < VerhaltenAnzahl; ++n)
-        f.Feeling[static_cast<std::size_t>(n)] = CheckListBox2->Markiert(n);
+    f.Prioritaet = PrioritaetRegler->Position();
+    for (std::int32_t k = 0; k < ProtokollListe->Anzahl(); ++k)
+        f.ProtokollEdtyp[static_cast<std::size_t>(k)] = ProtokollListe->Markiert(k);
+    for (std::int32_t n = 0; n < EditorverhaltenListe->Anzahl() && n < VerhaltenAnzahl; ++n)
+        f.Feeling[static_cast<std::size_t>(n)] = EditorverhaltenListe->Markiert(n);
     f.Anfangstext = MemoAnfangstext->Zeilen;
     tProgrammseitenfelder& p = Buch.Programmseite.Felder;
     p.Name = TextAusUtf8(f.Programmname);

@@ -20,26 +20,26 @@ class tEinstellungsfenster : public tVuvurForm {
     ~tEinstellungsfenster() override;
 
     tEinstellungsbuch Buch;
-    tListBox* PageControl1 = nullptr;
+    tListBox* BuchSeiten = nullptr;
     std::array<tGroupBox*, EinstellungsbuchSeiten> TabSheet{};
-    tButton* BitBtn1 = nullptr;  // "OK"
-    tButton* BitBtn2 = nullptr;  // "Abbrechen"
+    tButton* OkKnopf = nullptr;  // "OK"
+    tButton* AbbrechenKnopf = nullptr;  // "Abbrechen"
     // Fields that are more than a text, a box or a list choice.
-    std::array<std::array<tEdit*, 4>, MwstZeitraeume> StringGrid1{};
+    std::array<std::array<tEdit*, 4>, MwstZeitraeume> MwstTabelle{};
     tComboBox* UmstellungWahl = nullptr;  // change-over
     tComboBox* StandardwerteWahl = nullptr;  // country defaults
     tEdit* EditKurs = nullptr;
     tLabel* LabelAmtlich = nullptr;
-    tScrollBar* TrackBar1 = nullptr;
-    tCheckListBox* CheckListBox1 = nullptr;  // logging per file kind
+    tScrollBar* PrioritaetRegler = nullptr;
+    tCheckListBox* ProtokollListe = nullptr;  // logging per file kind
     tLabel* LabelVerzeichnis = nullptr;
     tComboBox* ComboProtokoll = nullptr;
     tListBox* ListBoxGiro = nullptr;
     tEdit *EditIban = nullptr, *EditBic = nullptr;
     tLabel* LabelGiroHinweis = nullptr;
-    tListBox* StringGrid2 = nullptr;  // the periods, row by row
+    tListBox* ZeitraumTabelle = nullptr;  // the periods, row by row
     std::array<tEdit*, 3> ZeitraumFeld{};
-    tCheckListBox* CheckListBox2 = nullptr;  // editor behaviour
+    tCheckListBox* EditorverhaltenListe = nullptr;  // editor behaviour
     tMemo* MemoAnfangstext = nullptr;
     tComboBox* ComboProgramm = nullptr;
     tMemo* MemoSkripte = nullptr;

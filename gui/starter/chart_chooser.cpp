@@ -115,10 +115,10 @@ void tKontenplanwahl::SetupComponent() {
     km::GrenzenSetzen(*AuswaehlenKnopf, 8, 400, 110, 27);
     AuswaehlenKnopf->StandardSetzen(true);
     AuswaehlenKnopf->OnClick = [this](tSteuerelement&) { AuswaehlenClick(); };
-    BitBtn1 = BitBtnErzeugen(this, 0, 0, 150, 27, tKnopfart::bkCustom, "im &Editor ansehen", "");
-    BitBtn1->Name = "BitBtn1";
-    km::GrenzenSetzen(*BitBtn1, 126, 400, 150, 27);
-    BitBtn1->OnClick = [this](tSteuerelement&) { ImEditorAnsehenClick(); };
+    ImEditorAnsehenKnopf = BitBtnErzeugen(this, 0, 0, 150, 27, tKnopfart::bkCustom, "im &Editor ansehen", "");
+    ImEditorAnsehenKnopf->Name = "ImEditorAnsehenKnopf";
+    km::GrenzenSetzen(*ImEditorAnsehenKnopf, 126, 400, 150, 27);
+    ImEditorAnsehenKnopf->OnClick = [this](tSteuerelement&) { ImEditorAnsehenClick(); };
     AbbrechenKnopf = ButtonErzeugen(this, 0, 0, 110, 27, "Abbrechen", "");
     AbbrechenKnopf->Name = "AbbrechenKnopf";
     AbbrechenKnopf->AbbrechenSetzen(true);
@@ -173,7 +173,7 @@ void tKontenplanwahl::GroesseGeaendert() {
     // The buttons keep their distance from the lower edge; list and preview end above
     // them, and the preview keeps its distance from the right edge.
     const std::int32_t knopfOben = ClientHoehe() - KnopfRandUnten;
-    for (tSteuerelement* k : {static_cast<tSteuerelement*>(AuswaehlenKnopf), static_cast<tSteuerelement*>(BitBtn1),
+    for (tSteuerelement* k : {static_cast<tSteuerelement*>(AuswaehlenKnopf), static_cast<tSteuerelement*>(ImEditorAnsehenKnopf),
                               static_cast<tSteuerelement*>(AbbrechenKnopf), static_cast<tSteuerelement*>(HilfeKnopf)})
         k->GrenzenSetzen(k->Links(), knopfOben, k->Breite(), k->Hoehe());
     const std::int32_t unten = knopfOben - 12;
@@ -343,11 +343,11 @@ void tInfofenster::SetupComponent() {
     RahmenstilSetzen(tRahmenstil::bsDialog);
     MindestgroesseSetzen({ClientBreite(), ClientHoehe()});
     FarbeSetzen(FarbeAusAnteilen(0x50, 0x81, 0xFC));
-    Image1 = Erzeugen<tKamorBild>(this);
-    Image1->Name = "Image1";
-    Image1->ElternSetzen(this);
-    km::GrenzenSetzen(*Image1, 0, 0, 500, 243);
-    Image1->Show();
+    ProgrammBild = Erzeugen<tKamorBild>(this);
+    ProgrammBild->Name = "ProgrammBild";
+    ProgrammBild->ElternSetzen(this);
+    km::GrenzenSetzen(*ProgrammBild, 0, 0, 500, 243);
+    ProgrammBild->Show();
     InfoAnzeige = LabelErzeugen(this, 0, 0, 477, 81, "");
     InfoAnzeige->Name = "InfoAnzeige";
     InfoAnzeige->WordWrap = true;

@@ -102,7 +102,7 @@ class tKontenplanwahl : public tVuvurForm {
     tButton* AuswaehlenKnopf = nullptr;  // "Auswählen"
     tButton* AbbrechenKnopf = nullptr;  // "Abbrechen"
     tButton* HilfeKnopf = nullptr;  // "Hilfe"
-    tBitBtn* BitBtn1 = nullptr;  // "im Editor ansehen"
+    tBitBtn* ImEditorAnsehenKnopf = nullptr;  // "im Editor ansehen"
 
     bool ZeigenAusstehend = true;
     std::vector<std::string> Eintraege;  // internal text, as listed
@@ -138,7 +138,7 @@ class tInfofenster : public tVuvurForm {
   public:
     tInfofenster(tKomponente* besitzer, std::function<void(std::int32_t)> hilfe, std::function<void()> gezeigt);
 
-    tKamorBild* Image1 = nullptr;
+    tKamorBild* ProgrammBild = nullptr;
     tLabel* InfoAnzeige = nullptr;
     tButton* OkKnopf = nullptr;  // "OK"
     tButton* HilfeKnopf = nullptr;  // "Hilfe"

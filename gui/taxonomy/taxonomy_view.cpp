@@ -89,27 +89,27 @@ void tTaxonomieauswahl::SetupComponent() {
     // The lists take several accounts at a time: check lists in place of the plain ones.
     delete KontenListe;
     delete NichtZugeordnetListe;
-    Liste1 = CheckListBoxErzeugen(Toolbar2, 0, 0, 383, 100, "");
-    Liste1->Name = "KontenListe";
-    Liste1->BeschriftungSetzen("zugeordnet");
-    Liste2 = CheckListBoxErzeugen(Toolbar2, 0, 0, 383, 200, "");
-    Liste2->Name = "NichtZugeordnetListe";
-    Liste2->BeschriftungSetzen("noch nicht zugeordnet");
-    KontenListe = Liste1;
-    NichtZugeordnetListe = Liste2;
-    auto* kommentar = Erzeugen<tKommentarmemo>(Toolbar1);
+    ZugeordnetHakenliste = CheckListBoxErzeugen(RechteLeiste, 0, 0, 383, 100, "");
+    ZugeordnetHakenliste->Name = "KontenListe";
+    ZugeordnetHakenliste->BeschriftungSetzen("zugeordnet");
+    NichtZugeordnetHakenliste = CheckListBoxErzeugen(RechteLeiste, 0, 0, 383, 200, "");
+    NichtZugeordnetHakenliste->Name = "NichtZugeordnetListe";
+    NichtZugeordnetHakenliste->BeschriftungSetzen("noch nicht zugeordnet");
+    KontenListe = ZugeordnetHakenliste;
+    NichtZugeordnetListe = NichtZugeordnetHakenliste;
+    auto* kommentar = Erzeugen<tKommentarmemo>(LinkeLeiste);
     // Tabbing into the memo is the keyboard's click: without it, what the user typed
     // there would count as no comment and be dropped with the next item.
     kommentar->BeiFokus = [this] { KommentarBeginnen(); };
-    kommentar->ElternSetzen(Toolbar1);
+    kommentar->ElternSetzen(LinkeLeiste);
     kommentar->SichtbarSetzen(true);
     KommentarMemo = kommentar;
     km::GrenzenSetzen(*KommentarMemo, 3, 0, 284, KommentarHoeheLeer);
     KommentarMemo->Name = "KommentarMemo";
     KommentarMemo->BeschriftungSetzen("Kommentar");
 
-    Outline1->OnChange = [this](tTreeView&) { TaxonomieListenFuellen(); };
-    Outline1->OnDblClick = nullptr;
+    KontenmengenBaum->OnChange = [this](tTreeView&) { TaxonomieListenFuellen(); };
+    KontenmengenBaum->OnDblClick = nullptr;
     SchnelleingabeFeld->OnChange = [this](tEdit&) {
         if (!SchnelleingabeSperre) EBilanzSuchenVon(0, TextAusUtf8(SchnelleingabeFeld->Beschriftung()));
     };
@@ -122,11 +122,11 @@ void tTaxonomieauswahl::SetupComponent() {
         TaxonomieListenFuellen();
     };
     // Double clicks on the two lists do nothing here.
-    Liste1->OnDblClick = nullptr;
-    Liste2->OnDblClick = nullptr;
+    ZugeordnetHakenliste->OnDblClick = nullptr;
+    NichtZugeordnetHakenliste->OnDblClick = nullptr;
     AuswaehlenKnopf->OnClick = [this](tSteuerelement&) { Zuordnen(); };
     UebersichtKnopf->OnClick = [this](tSteuerelement&) { Weitersuchen(); };
-    BitBtn3->OnClick = [](tSteuerelement&) {
+    EBilanzKnopf->OnClick = [](tSteuerelement&) {
         if (Taxonomiedienste.Posten) Taxonomiedienste.Posten(Botschaft::KontosuchenDialog);
     };
     HilfeKnopf->OnClick = [](tSteuerelement&) {
@@ -142,7 +142,7 @@ void tTaxonomieauswahl::SetupComponent() {
         FussnoteSichern();
         if (Taxonomiedienste.KommentarOeffnen) Taxonomiedienste.KommentarOeffnen(FussnotenDateiname());
     };
-    Sizeborder1->OnMoved = [this](tSplitter&, std::int32_t) { TaxonomieLayout(); };
+    MittlererTrennRand->OnMoved = [this](tSplitter&, std::int32_t) { TaxonomieLayout(); };
     TaxonomieLayout();
 }
 
@@ -152,7 +152,7 @@ void tTaxonomieauswahl::GroesseGeaendert() {
 }
 
 void tTaxonomieauswahl::TaxonomieLayout() {
-    if (!Toolbar1 || !Toolbar2 || !KommentarMemo || layoutLaeuft_) return;
+    if (!LinkeLeiste || !RechteLeiste || !KommentarMemo || layoutLaeuft_) return;
     layoutLaeuft_ = true;
     const auto wunsch = [](tSteuerelement& k, std::int32_t b, std::int32_t h) {
         const tPunkt w = Wunschgroesse(k);
@@ -162,7 +162,7 @@ void tTaxonomieauswahl::TaxonomieLayout() {
     // between the lists in one line; the window's minimum follows from both.
     const tPunkt ok = wunsch(*OkKnopf, 90, 28), hilfe = wunsch(*HilfeKnopf, 90, 28), weiter = wunsch(*UebersichtKnopf, 92, 28);
     const std::int32_t links = std::max(340, 3 + ok.X + 6 + hilfe.X + 6 + weiter.X + 3);
-    const tPunkt zuordnen = wunsch(*AuswaehlenKnopf, 120, 28), konto = wunsch(*BitBtn3, 120, 28);
+    const tPunkt zuordnen = wunsch(*AuswaehlenKnopf, 120, 28), konto = wunsch(*EBilanzKnopf, 120, 28);
     const tPunkt lab3 = wunsch(*NichtZugeordnetBeschriftung, 160, 20);
     const std::int32_t rechts = std::max({420, lab3.X + 3, zuordnen.X + 6 + konto.X + 3});
     const std::int32_t bh = std::max({ok.Y, hilfe.Y, weiter.Y, zuordnen.Y, konto.Y});
@@ -171,10 +171,10 @@ void tTaxonomieauswahl::TaxonomieLayout() {
     const std::int32_t kommentar = KommentarMemo->Sichtbar() ? (KommentarGeladen ? KommentarHoeheGeladen : KommentarHoeheLeer) : 0;
     const tPunkt mindest{links + 4 + rechts, std::max(480, bh + ed.Y + la1.Y + 70 + kommentar + 120)};
     if (Mindestgroesse().X != mindest.X || Mindestgroesse().Y != mindest.Y) MindestgroesseSetzen(mindest);
-    if (Toolbar1->Breite() < links) Toolbar1->BreiteSetzen(links);
+    if (LinkeLeiste->Breite() < links) LinkeLeiste->BreiteSetzen(links);
 
-    const std::int32_t lb = Toolbar1->ClientBreite() - 6;
-    const std::int32_t lh = Toolbar1->ClientHoehe();
+    const std::int32_t lb = LinkeLeiste->ClientBreite() - 6;
+    const std::int32_t lh = LinkeLeiste->ClientHoehe();
     std::int32_t y = lh - 3 - bh;
     OkKnopf->GrenzenSetzen(3, y, ok.X, bh);
     HilfeKnopf->GrenzenSetzen(3 + ok.X + 6, y, hilfe.X, bh);
@@ -190,24 +190,24 @@ void tTaxonomieauswahl::TaxonomieLayout() {
         KommentarMemo->GrenzenSetzen(3, y - kommentar, lb, kommentar);
         y -= kommentar;
     }
-    Outline1->GrenzenSetzen(3, 3, lb, std::max(20, y - 6));
+    KontenmengenBaum->GrenzenSetzen(3, 3, lb, std::max(20, y - 6));
 
-    const std::int32_t rb = std::max(60, Toolbar2->ClientBreite() - 3);
-    const std::int32_t rh = Toolbar2->ClientHoehe();
+    const std::int32_t rb = std::max(60, RechteLeiste->ClientBreite() - 3);
+    const std::int32_t rh = RechteLeiste->ClientHoehe();
     std::int32_t r = rh - 3 - ed.Y;
     FilterBeschriftung->GrenzenSetzen(0, r + (ed.Y - la2.Y) / 2, la2.X, la2.Y);
     FilterFeld->GrenzenSetzen(la2.X + 4, r, std::max(40, rb - la2.X - 4), ed.Y);
     r -= 4 + bh;
     AuswaehlenKnopf->GrenzenSetzen(0, r, zuordnen.X, bh);
-    BitBtn3->GrenzenSetzen(zuordnen.X + 6, r, konto.X, bh);
+    EBilanzKnopf->GrenzenSetzen(zuordnen.X + 6, r, konto.X, bh);
     r -= 2 + cb.Y;
     NurBebuchteKaestchen->GrenzenSetzen(0, r, rb, cb.Y);
     // The list area: the upper list a third, the label, the lower list the rest.
     const std::int32_t flaeche = std::max(60, r - 6);
     const std::int32_t oben = flaeche / 3;
-    Liste1->GrenzenSetzen(0, 3, rb, oben);
+    ZugeordnetHakenliste->GrenzenSetzen(0, 3, rb, oben);
     NichtZugeordnetBeschriftung->GrenzenSetzen(0, 3 + oben, rb, lab3.Y);
-    Liste2->GrenzenSetzen(0, 3 + oben + lab3.Y, rb, std::max(20, flaeche - oben - lab3.Y));
+    NichtZugeordnetHakenliste->GrenzenSetzen(0, 3 + oben + lab3.Y, rb, std::max(20, flaeche - oben - lab3.Y));
     layoutLaeuft_ = false;
 }
 
@@ -222,17 +222,17 @@ void tTaxonomieauswahl::Aufbauen() {
     WarGezeigt = true;
     M.T.Geaendert = false;
     BeschriftungSetzen(TextZuUtf8("E-Bilanz Taxonomie-Dialog"));
-    BitBtn3->BeschriftungSetzen("&Konto");
-    km::HinweisSetzen(*BitBtn3, "ruft den normalen Konten-Dialog auf");
-    BitBtn1->Hide();
-    BitBtn2->Hide();
+    EBilanzKnopf->BeschriftungSetzen("&Konto");
+    km::HinweisSetzen(*EBilanzKnopf, "ruft den normalen Konten-Dialog auf");
+    KontendarstellungKnopf->Hide();
+    KontenplanKnopf->Hide();
     OkKnopf->Show();
     UebersichtKnopf->BeschriftungSetzen("&weitersuchen");
     AuswaehlenKnopf->Show();
     AuswaehlenKnopf->BeschriftungSetzen("&zuordnen");
     NichtZugeordnetBeschriftung->BeschriftungSetzen("(oben:) zugeordnet   (unten:) noch nicht zugeordnet");
     NichtZugeordnetBeschriftung->Show();
-    Liste2->Show();
+    NichtZugeordnetHakenliste->Show();
     SummenkontoKaestchen->Hide();
     SummenMemo->Hide();
     km::HinweisSetzen(*KommentarMemo, "Hier können Sie für einzelne Taxonomie-Kontenmengen Kommentare schreiben, entweder "
@@ -244,10 +244,10 @@ void tTaxonomieauswahl::Aufbauen() {
     km::HinweisSetzen(*SchnelleingabeFeld, "Zum Suchen von Taxonomie-Kontenmengen kann eingegeben werden: (1) Taxonomie-Code (2) "
                               "Bezeichner aus der Baumstruktur (3) Teile des Bezeichners mit * getrennt (4) "
                               "enthaltenes Konto als Kontonummer (5) Kontobuchst. mit \":\" davor."_cp);
-    km::HinweisSetzen(*Liste1, "Es werden die den jeweiligen Taxonomie-Kontenmengen zugeordneten Konten aufgelistet. "
+    km::HinweisSetzen(*ZugeordnetHakenliste, "Es werden die den jeweiligen Taxonomie-Kontenmengen zugeordneten Konten aufgelistet. "
                                "Zum Löschen der Zuordnung ein oder mehrere Konten markieren und auf \"Zuordnen\" "
                                "drücken."_cp);
-    km::HinweisSetzen(*Liste2, "Es werden die den jeweiligen Taxonomie-Kontenmengen noch nicht zugeordneten Konten "
+    km::HinweisSetzen(*NichtZugeordnetHakenliste, "Es werden die den jeweiligen Taxonomie-Kontenmengen noch nicht zugeordneten Konten "
                                "aufgelistet. Zum Zuordnen ein oder mehrere Konten markieren und auf \"Zuordnen\" "
                                "drücken. Es werden nur die logisch relevanten Konten aufgelistet."_cp);
     Kontenwahl.KontenwahlErgebnis = 0;
@@ -280,34 +280,34 @@ void tTaxonomieauswahl::Aufbauen() {
     kommentarSichtbar_ = false;
     ErklaerungMemo->Zeilen.clear();
     ErklaerungMemo->Geaendert();
-    Liste1->Leeren();
-    Liste1->Geaendert();
-    Liste2->Leeren();
-    Liste2->Geaendert();
+    ZugeordnetHakenliste->Leeren();
+    ZugeordnetHakenliste->Geaendert();
+    NichtZugeordnetHakenliste->Leeren();
+    NichtZugeordnetHakenliste->Geaendert();
 }
 
 void tTaxonomieauswahl::BaumFuellen() {
-    Outline1->AktualisierungAnhalten();
-    Outline1->Leeren();
-    for (const tTaxknoten& k : M.T.Knoten) Outline1->KnotenHinzufuegen(k.Eltern, TextZuUtf8(k.Text), 0);
-    Outline1->AktualisierungFortsetzen();
+    KontenmengenBaum->AktualisierungAnhalten();
+    KontenmengenBaum->Leeren();
+    for (const tTaxknoten& k : M.T.Knoten) KontenmengenBaum->KnotenHinzufuegen(k.Eltern, TextZuUtf8(k.Text), 0);
+    KontenmengenBaum->AktualisierungFortsetzen();
 }
 
 void tTaxonomieauswahl::KnotentexteAbgleichen() {
     // The counts changed on the path from the selected node up: the tree is rebuilt
     // with the selection kept, which keeps the control in one simple model.
-    const std::int32_t auswahl = Outline1->Auswahl();
-    std::vector<bool> offen(static_cast<std::size_t>(Outline1->Anzahl()) + 1, false);
-    for (std::int32_t p = 1; p <= Outline1->Anzahl(); ++p) offen[static_cast<std::size_t>(p)] = Outline1->Knoten(p).Aufgeklappt;
-    const auto handler = Outline1->OnChange;
-    Outline1->OnChange = nullptr;
+    const std::int32_t auswahl = KontenmengenBaum->Auswahl();
+    std::vector<bool> offen(static_cast<std::size_t>(KontenmengenBaum->Anzahl()) + 1, false);
+    for (std::int32_t p = 1; p <= KontenmengenBaum->Anzahl(); ++p) offen[static_cast<std::size_t>(p)] = KontenmengenBaum->Knoten(p).Aufgeklappt;
+    const auto handler = KontenmengenBaum->OnChange;
+    KontenmengenBaum->OnChange = nullptr;
     BaumFuellen();
-    Outline1->AktualisierungAnhalten();
-    for (std::int32_t p = 1; p <= Outline1->Anzahl() && static_cast<std::size_t>(p) < offen.size(); ++p)
-        if (offen[static_cast<std::size_t>(p)]) Outline1->AufklappenSetzen(p, true);
-    if (auswahl > 0) Outline1->AuswahlSetzen(auswahl);
-    Outline1->AktualisierungFortsetzen();
-    Outline1->OnChange = handler;
+    KontenmengenBaum->AktualisierungAnhalten();
+    for (std::int32_t p = 1; p <= KontenmengenBaum->Anzahl() && static_cast<std::size_t>(p) < offen.size(); ++p)
+        if (offen[static_cast<std::size_t>(p)]) KontenmengenBaum->AufklappenSetzen(p, true);
+    if (auswahl > 0) KontenmengenBaum->AuswahlSetzen(auswahl);
+    KontenmengenBaum->AktualisierungFortsetzen();
+    KontenmengenBaum->OnChange = handler;
 }
 
 std::string tTaxonomieauswahl::FussnotenDateiname() const {
@@ -317,7 +317,7 @@ std::string tTaxonomieauswahl::FussnotenDateiname() const {
 }
 
 void tTaxonomieauswahl::TaxonomieListenFuellen() {
-    const std::int32_t knoten = Outline1->Auswahl();
+    const std::int32_t knoten = KontenmengenBaum->Auswahl();
     if (knoten < 1 || knoten > M.T.Anzahl()) return;
     FussnoteSichern();
     M.Aktuell = knoten;
@@ -336,9 +336,9 @@ void tTaxonomieauswahl::TaxonomieListenFuellen() {
         TaxonomieLayout();
     }
     UntenKonten = M.UntereListe();
-    ListeFuellen(*Liste2, M, UntenKonten);
+    ListeFuellen(*NichtZugeordnetHakenliste, M, UntenKonten);
     ObenKonten = M.ObereListe();
-    ListeFuellen(*Liste1, M, ObenKonten);
+    ListeFuellen(*ZugeordnetHakenliste, M, ObenKonten);
     BeschriftungSetzen(TextZuUtf8(M.Ueberschrift()));
 }
 
@@ -400,13 +400,13 @@ void tTaxonomieauswahl::FussnoteNeuLaden(const std::string& gespeicherteDatei) {
 
 void tTaxonomieauswahl::Zuordnen() {
     if (M.Aktuell < 1) return;
-    std::vector<std::int32_t> oben = Angehakt(*Liste1, ObenKonten);
-    std::vector<std::int32_t> unten = Angehakt(*Liste2, UntenKonten);
+    std::vector<std::int32_t> oben = Angehakt(*ZugeordnetHakenliste, ObenKonten);
+    std::vector<std::int32_t> unten = Angehakt(*NichtZugeordnetHakenliste, UntenKonten);
     // Checked lines choose; without any, the marked line of a list does, so that a click
     // on an account and "zuordnen" moves it.
     if (oben.empty() && unten.empty()) {
-        oben = Markiert(*Liste1, ObenKonten);
-        unten = Markiert(*Liste2, UntenKonten);
+        oben = Markiert(*ZugeordnetHakenliste, ObenKonten);
+        unten = Markiert(*NichtZugeordnetHakenliste, UntenKonten);
     }
     if (!oben.empty() && !unten.empty()) {
         MeldungZeigen(this, "Bitte nur entweder in der unteren oder in der oberen Liste Konten auswählen!"_cp, 1);
@@ -437,9 +437,9 @@ void tTaxonomieauswahl::Zuordnen() {
     KnotentexteAbgleichen();
     // The lists anew: the moved accounts on the other side, unchecked.
     UntenKonten = M.UntereListe();
-    ListeFuellen(*Liste2, M, UntenKonten);
+    ListeFuellen(*NichtZugeordnetHakenliste, M, UntenKonten);
     ObenKonten = M.ObereListe();
-    ListeFuellen(*Liste1, M, ObenKonten);
+    ListeFuellen(*ZugeordnetHakenliste, M, ObenKonten);
     BeschriftungSetzen(TextZuUtf8(M.Ueberschrift()));
     const bool sichtbar = M.T.Item(M.Aktuell).Gesamt > 0;
     if (sichtbar != kommentarSichtbar_) {
@@ -458,7 +458,7 @@ void tTaxonomieauswahl::EBilanzSuchenVon(std::int32_t start, const std::string& 
         case tTaxBefehl::SktMitBezeichner: TaxonomieSktMitBezeichner(M.T, verzeichnis); break;
         case tTaxBefehl::Keiner:
             if (s.Knoten > 0) {
-                Outline1->AuswahlSetzen(s.Knoten);
+                KontenmengenBaum->AuswahlSetzen(s.Knoten);
                 TaxonomieListenFuellen();
             }
             return;
@@ -469,7 +469,7 @@ void tTaxonomieauswahl::EBilanzSuchenVon(std::int32_t start, const std::string& 
 }
 
 void tTaxonomieauswahl::Weitersuchen() {
-    const std::int32_t knoten = Outline1->Auswahl();
+    const std::int32_t knoten = KontenmengenBaum->Auswahl();
     if (knoten < 1) {
         Piepton(100, 300);
         return;

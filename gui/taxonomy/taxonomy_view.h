@@ -54,8 +54,8 @@ class tTaxonomieauswahl : public tKontenauswahl {
     // The chart copy and the run's names the taxonomy is built from.
     tTaxonomieauswahl(tKomponente* besitzer, std::shared_ptr<const tKontenwahlDaten> daten, tTaxonomieLauf lauf);
 
-    tCheckListBox* Liste1 = nullptr;  // upper list (KontenListe): assigned
-    tCheckListBox* Liste2 = nullptr;  // lower list (NichtZugeordnetListe): not yet assigned
+    tCheckListBox* ZugeordnetHakenliste = nullptr;  // upper list (KontenListe): assigned
+    tCheckListBox* NichtZugeordnetHakenliste = nullptr;  // lower list (NichtZugeordnetListe): not yet assigned
     tMemo* KommentarMemo = nullptr;           // the item's comment
 
     tTaxonomiemodell M;

@@ -205,7 +205,7 @@ TEST_F(EditorenImHauptfenster, SchreibrechtAbgebenNachDerMehrplatzeinstellung) {
             mehrplatz = c;
     ASSERT_NE(mehrplatz, nullptr);
     mehrplatz->BeiKlick();
-    Einstellungsfenster->BitBtn1->BeiKlick();
+    Einstellungsfenster->OkKnopf->BeiKlick();
     ASSERT_TRUE(Abwarten([&] { return PunktMitBeschriftung(k.Hauptmenue, "Schreibrecht") != nullptr; }, 2000));
 
     ASSERT_TRUE(HauptfensterAktiviereDatei("25/LISTE.TXT", 0, 14, 1));

@@ -102,7 +102,7 @@ TEST_F(Frontend, UnterbrechenHaeltDenLaufBeimNaechstenAbfragen) {
     };
     Fenster->Senden(Botschaft::Verarbeiten, 0);
     ASSERT_TRUE(Abwarten([&] { return runden > 2; }));
-    MenuepunktSuchen(Fenster->MainMenu1, "UnterbrechenPunkt")->Klick();
+    MenuepunktSuchen(Fenster->Hauptmenue, "UnterbrechenPunkt")->Klick();
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_NE(Zeilen(Fenster->Protokollmemo()).find("Benutzerabbruch - danach - "), std::string::npos);
     // The end of the job clears the cancel for the next one, which runs on a fresh thread.
@@ -144,8 +144,8 @@ TEST_F(Frontend, F9WirktAuchAufDemLogUndDenLeisten) {
         return false;
     };
     int erwartet = 0;
-    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{Fenster->Protokollmemo_, Fenster->Fehlermemo_, Fenster->ToolBar1,
-                                                                   Fenster->ToolBar2, Fenster}) {
+    for (tSteuerelement* c : std::initializer_list<tSteuerelement*>{Fenster->Protokollmemo_, Fenster->Fehlermemo_, Fenster->ObereLeiste,
+                                                                   Fenster->UntereLeiste, Fenster}) {
         c->BeiTasteNieder(VK_F1 + 8, 0);
         ++erwartet;
         ASSERT_TRUE(Abwarten([&] { return laeufe == erwartet; })) << c->Name;

@@ -31,7 +31,7 @@ TEST_F(IfFenster, ListeAusDemPufferUndGewaehlteBedingungen) {
     std::vector<std::int64_t> befehle;
     f.Befehl = [&](std::int64_t c) { befehle.push_back(c); };
     IfbedingungslisteFuellen(f, "bilanz;x");
-    tCheckListBox& l = *f.CheckListBox1;
+    tCheckListBox& l = *f.BedingungenListe;
     ASSERT_EQ(l.Eintraege, (std::vector<std::string>{"(LINUX)", "BILANZ", "QUARTAL", "VORJAHR"}));
     EXPECT_FALSE(l.EintragAktiviert(0));
     EXPECT_TRUE(l.Markiert(0));   // the built-in LINUX is defined
@@ -92,7 +92,7 @@ TEST_F(IfFenster, MarkierungenGelangenInsFeldUndInDieDefiniertenWoerter) {
     Fenster->IfbedingungsfensterStarten();
     Schicht->NachrichtenVerarbeiten();
     ASSERT_NE(Bedingungsfenster, nullptr);
-    tCheckListBox& l = *Bedingungsfenster->CheckListBox1;
+    tCheckListBox& l = *Bedingungsfenster->BedingungenListe;
     const auto zeile = [&](const std::string& w) {
         const auto i = std::find(l.Eintraege.begin(), l.Eintraege.end(), w);
         return i == l.Eintraege.end() ? -1 : static_cast<std::int32_t>(i - l.Eintraege.begin());
@@ -135,7 +135,7 @@ TEST_F(IfFenster, FensterlisteBringtDasGeklickteFensterNachVorne) {
     tBedingungsfenster& liste = *Fensterlistenfenster;
     EXPECT_TRUE(liste.Sichtbar());
     EXPECT_EQ(liste.Beschriftung(), "Fensterliste");
-    EXPECT_FALSE(liste.CheckListBox1->Sichtbar());
+    EXPECT_FALSE(liste.BedingungenListe->Sichtbar());
     ASSERT_EQ(liste.FensterListe->Eintraege.size(), 2u);
     EXPECT_EQ(liste.FensterListe->Eintraege[0], Fenster->Beschriftung());
     EXPECT_EQ(liste.FensterListe->Eintraege[1], "Editor A");

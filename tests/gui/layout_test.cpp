@@ -26,24 +26,24 @@ class ErsteAnzeige : public KamorFixture {
 TEST_F(ErsteAnzeige, GespeichertePanelhoehen) {
     Einstellen("Toolbar1Height=150\r\nToolbar2Height=60\r\nProgrammnummer=21\r\n");
     Starten();
-    EXPECT_EQ(Fenster->ToolBar1->Hoehe(), 150);
-    EXPECT_EQ(Fenster->ToolBar2->Hoehe(), 60);
+    EXPECT_EQ(Fenster->ObereLeiste->Hoehe(), 150);
+    EXPECT_EQ(Fenster->UntereLeiste->Hoehe(), 60);
     // Program 21 does not exist: the first program is taken.
     EXPECT_EQ(Notebookdaten2.Programmnummer, 1);
     // A taller window scales both panels by what is left beside the strip.
-    const std::int32_t leiste = Fenster->GroupBox1->Hoehe();
+    const std::int32_t leiste = Fenster->BedienGruppe->Hoehe();
     const std::int32_t h = Fenster->ClientHoehe();
     Fenster->HoeheSetzen(h + (h - leiste));
-    EXPECT_EQ(Fenster->ToolBar1->Hoehe(), leiste + 2 * (150 - leiste));
-    EXPECT_EQ(Fenster->ToolBar2->Hoehe(), 120);
+    EXPECT_EQ(Fenster->ObereLeiste->Hoehe(), leiste + 2 * (150 - leiste));
+    EXPECT_EQ(Fenster->UntereLeiste->Hoehe(), 120);
 }
 
 TEST_F(ErsteAnzeige, ZuGrosseHoeheGibtEinDrittel) {
     Einstellen("Toolbar1Height=5000\r\nToolbar2Height=0\r\n");
     Starten();
     const std::int32_t h = Fenster->ClientHoehe();
-    EXPECT_EQ(Fenster->ToolBar1->Hoehe(), h / 3);
-    EXPECT_EQ(Fenster->ToolBar2->Hoehe(), h / 6);
+    EXPECT_EQ(Fenster->ObereLeiste->Hoehe(), h / 3);
+    EXPECT_EQ(Fenster->UntereLeiste->Hoehe(), h / 6);
 }
 
 TEST_F(ErsteAnzeige, TextdateiargumenteInIhrerReihenfolgeOhneMusterfirmenpruefung) {
@@ -69,7 +69,7 @@ TEST_F(ErsteAnzeige, TextdateiargumenteInIhrerReihenfolgeOhneMusterfirmenpruefun
     EXPECT_NE(EditorZuDateiSuchen(TextAusUtf8((Firma / "zweite.skt").string())), nullptr);
     EXPECT_TRUE(Fenster->ParameterdateiGeoeffnet);
     EXPECT_EQ(fs::current_path(), Firma);
-    for (int i = 0; i < 8; ++i) Fenster->Timer1OnTimer();
+    for (int i = 0; i < 8; ++i) Fenster->TaktzeitgeberOnTimer();
     EXPECT_TRUE(Fenster->Tick8Erledigt);
     EXPECT_TRUE(Fenster->Hilfethemen.empty());
     EXPECT_TRUE(Schicht->Meldungen.empty());
@@ -88,8 +88,8 @@ TEST_F(ErsteAnzeige, PlatzierungBeimStartUndBeimSchliessen) {
     EXPECT_EQ(Fenster->Breite(), 800);
     EXPECT_EQ(Fenster->Hoehe(), 500);
     Fenster->GrenzenSetzen(60, 70, 820, 520);
-    Fenster->ToolBar1->HoeheSetzen(170);
-    Fenster->ToolBar2->HoeheSetzen(90);
+    Fenster->ObereLeiste->HoeheSetzen(170);
+    Fenster->UntereLeiste->HoeheSetzen(90);
     Fenster->KonverterKaestchen->MarkiertSetzen(true);
     Fenster->ImmerObenKaestchen->MarkiertSetzen(false);
     Notebookdaten2.Programmnummer = 7;
@@ -112,7 +112,7 @@ TEST_F(ErsteAnzeige, MaximiertBleibtDieLetzteNormalePlatzierung) {
     const tFormPos vorher{11, 22, 600, 400, true};
     dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos] = vorher;
     Fenster->FensterzustandSetzen(tFensterzustand::wsMaximized);
-    Fenster->ToolBar1->HoeheSetzen(170);
+    Fenster->ObereLeiste->HoeheSetzen(170);
     ASSERT_TRUE(Fenster->HauptfensterOnCloseQuery());
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Formpos[HauptfensterFormpos], vorher);
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Toolbar1Height, 150);

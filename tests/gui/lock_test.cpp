@@ -46,8 +46,8 @@ TEST_F(Sperre, ZeilenMitEinrueckungUndMarkenAusDemSchreibschutz) {
     std::string titel;
     Zeigen([&](tSperrfenster& f) {
         titel = f.Beschriftung();
-        zeilen = f.CheckListBox1->Eintraege;
-        for (std::int32_t i = 0; i < f.CheckListBox1->Anzahl(); ++i) marken.push_back(f.CheckListBox1->Markiert(i));
+        zeilen = f.BuchungsdateienListe->Eintraege;
+        for (std::int32_t i = 0; i < f.BuchungsdateienListe->Anzahl(); ++i) marken.push_back(f.BuchungsdateienListe->Markiert(i));
     });
     EXPECT_EQ(titel, "Gesperrte Buchungsdateien 2025");
     EXPECT_EQ(zeilen, (std::vector<std::string>{"BUCH.TXT", "   TEIL.TXT", "      TIEF.TXT"}));
@@ -58,8 +58,8 @@ TEST_F(Sperre, ZeilenMitEinrueckungUndMarkenAusDemSchreibschutz) {
     zeilen.clear();
     marken.clear();
     Zeigen([&](tSperrfenster& f) {
-        zeilen = f.CheckListBox1->Eintraege;
-        for (std::int32_t i = 0; i < f.CheckListBox1->Anzahl(); ++i) marken.push_back(f.CheckListBox1->Markiert(i));
+        zeilen = f.BuchungsdateienListe->Eintraege;
+        for (std::int32_t i = 0; i < f.BuchungsdateienListe->Anzahl(); ++i) marken.push_back(f.BuchungsdateienListe->Markiert(i));
     });
     EXPECT_EQ(zeilen, (std::vector<std::string>{"BUCH.TXT", "ZWEI.TXT"}));
     EXPECT_EQ(marken, (std::vector<bool>{false, false}));
@@ -75,7 +75,7 @@ TEST_F(Sperre, SperrenNurNachJaUndNieEntsperren) {
     Schicht->Meldungsantworten = {mrNo, mrYes, mrOk, mrYes, mrYes, mrOk};
     std::vector<bool> marken;
     Zeigen([&](tSperrfenster& f) {
-        tCheckListBox& l = *f.CheckListBox1;
+        tCheckListBox& l = *f.BuchungsdateienListe;
         l.MarkierungVomBenutzer(0, true);  // "Nein"
         EXPECT_FALSE(l.Markiert(0));
         EXPECT_FALSE(SchreibschutzPruefen("25/BUCH.TXT"));
@@ -147,7 +147,7 @@ TEST_F(Sperre, NachEinemJahreswechselDieDateienDesNeuenJahres) {
     std::vector<std::string> zeilen;
     Zeigen([&](tSperrfenster& f) {
         titel = f.Beschriftung();
-        zeilen = f.CheckListBox1->Eintraege;
+        zeilen = f.BuchungsdateienListe->Eintraege;
     });
     EXPECT_EQ(titel, "Gesperrte Buchungsdateien 2026");
     EXPECT_EQ(zeilen, (std::vector<std::string>{"BUCH.TXT", "ZWEI.TXT"}));

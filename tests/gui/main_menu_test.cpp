@@ -68,7 +68,7 @@ TEST_F(Hauptmenue, EingabeUndSkripteDesProgrammsEins) {
     Unterpunkt("EingabeMenue", "25/ZWEI.TXT")->Klick();
     EXPECT_EQ(Fenster->GeoeffneteDateien, std::vector<std::string>{"25/ZWEI.TXT"});
     // The static tree: the menu bar and a command of each menu.
-    EXPECT_EQ(Unterpunkte("MainMenu1"), (std::vector<std::string>{"&Eingabe", "&Verarbeiten", "&Ausgabe", "&Jahr", "&Hilfe"}));
+    EXPECT_EQ(Unterpunkte("Hauptmenue"), (std::vector<std::string>{"&Eingabe", "&Verarbeiten", "&Ausgabe", "&Jahr", "&Hilfe"}));
     EXPECT_EQ(Fenster->Menuepunkt("SonstigeOeffnenPunkt")->Beschriftung, "Sonstige &\xC3\xB6" "ffnen");
 }
 
@@ -313,13 +313,13 @@ TEST_F(Hauptmenue, JahreUndEBnachAB) {
 // and gave up: the button came only when the thread happened to be slower.
 TEST_F(Hauptmenue, PositionsknopfNachEinemLaufMitPositionen) {
     Starten();
-    ASSERT_FALSE(Fenster->BitBtn3->Sichtbar());
+    ASSERT_FALSE(Fenster->PositionKnopf->Sichtbar());
     Job(4, [] {
         // the run read a position file with two cost centres
         Positionen.Positionsanzahl[0] = 2;
         return true;
     });
-    EXPECT_TRUE(Abwarten([this] { return Fenster->BitBtn3->Sichtbar(); }, 2000));
+    EXPECT_TRUE(Abwarten([this] { return Fenster->PositionKnopf->Sichtbar(); }, 2000));
     PositionenFreigeben();
 }
 
@@ -370,8 +370,8 @@ TEST_F(Hauptmenue, ZugriffsbuchstabenJeMenueVerschieden) {
             pruefen(*u);
         }
     };
-    ASSERT_NE(Fenster->MainMenu1, nullptr);
-    pruefen(*Fenster->MainMenu1);
+    ASSERT_NE(Fenster->Hauptmenue, nullptr);
+    pruefen(*Fenster->Hauptmenue);
 }
 
 // Ctrl+Alt+F9 never reaches a program on an X desktop (it switches consoles): the
@@ -404,7 +404,7 @@ TEST_F(Hauptmenue, ZiffertastenWaehlenDasProgramm) {
     Fenster->Haken.ProgrammAktualisieren = [&](std::int32_t n) { programme.push_back(n); };
     Fenster->AktivesElement = Fenster->Protokollmemo_;
     Fenster->BeiTasteNieder('2', 0);
-    EXPECT_TRUE(Fenster->RadioButton2->Markiert());
+    EXPECT_TRUE(Fenster->ZweitesProgrammOption->Markiert());
     Fenster->BeiTasteNieder('7', 0);
     Fenster->BeiTasteNieder('0', 0);
     // Typed into the if-condition field a digit is text.
@@ -420,12 +420,12 @@ TEST_F(Hauptmenue, ProgrammwahlFuerMehrAlsDreiProgramme) {
     // The settings book's close (code 35) leaves the radio buttons while the chooser is
     // hidden, and refills a chooser that is shown.
     Fenster->Senden(Botschaft::ProgrammwahlErneuern, 0);
-    EXPECT_TRUE(Fenster->RadioButton1->Sichtbar());
+    EXPECT_TRUE(Fenster->ErstesProgrammOption->Sichtbar());
     EXPECT_FALSE(Fenster->ProgrammWahl->Sichtbar());
     std::vector<std::int32_t> programme;
     Fenster->Haken.ProgrammAktualisieren = [&](std::int32_t n) { programme.push_back(n); };
     Fenster->ProgrammlisteKnopf->BeiKlick();
-    EXPECT_FALSE(Fenster->RadioButton1->Sichtbar());
+    EXPECT_FALSE(Fenster->ErstesProgrammOption->Sichtbar());
     EXPECT_FALSE(Fenster->ProgrammlisteKnopf->Sichtbar());
     ASSERT_TRUE(Fenster->ProgrammWahl->Sichtbar());
     ASSERT_EQ(Fenster->ProgrammWahl->Eintraege.size(), 20u);
@@ -444,10 +444,10 @@ TEST_F(Hauptmenue, ProgrammwahlFuerMehrAlsDreiProgramme) {
     Fenster->AktivesElement = Fenster->ProgrammWahl;
     Fenster->ProgrammWahl->AufklappenVomBenutzer();
     EXPECT_EQ(Fenster->ProgrammWahl->Links() + Fenster->ProgrammWahl->Breite(), rechts);
-    Fenster->Timer1OnTimer();
+    Fenster->TaktzeitgeberOnTimer();
     EXPECT_EQ(Fenster->ProgrammWahl->Links() + Fenster->ProgrammWahl->Breite(), rechts);
     Fenster->AktivesElement = Fenster->Protokollmemo_;
-    Fenster->Timer1OnTimer();
+    Fenster->TaktzeitgeberOnTimer();
     EXPECT_EQ(Fenster->ProgrammWahl->Breite(), normal);
     // A choice restores it at once.
     Fenster->ProgrammWahl->AufklappenVomBenutzer();
@@ -461,7 +461,7 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     Starten();
     Fenster->GrenzenSetzen(40, 40, 700, 500);
     Fenster->ResizeItems();
-    const std::int32_t oben = Fenster->ToolBar1->Hoehe();
+    const std::int32_t oben = Fenster->ObereLeiste->Hoehe();
     // An editor's request (code 43) while "immer oben" is off changes nothing.
     Notebookdaten2.ImmerOben = false;
     Fenster->Senden(Botschaft::HauptfensterObenKlein, 0);
@@ -469,10 +469,10 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     Fenster->ImmerObenKaestchen->MarkiertSetzen(true);
     Fenster->ImmerObenKaestchen->OnClick(*Fenster->ImmerObenKaestchen);
     EXPECT_TRUE(Fenster->Kompaktmodus());
-    EXPECT_EQ(Fenster->Hoehe(), Fenster->GroupBox1->Hoehe());
+    EXPECT_EQ(Fenster->Hoehe(), Fenster->BedienGruppe->Hoehe());
     EXPECT_TRUE(Fenster->ObenBleiben());
     EXPECT_EQ(Fenster->Rahmenstil(), tRahmenstil::bsSingle);
-    EXPECT_FALSE(Fenster->ToolBar2->Sichtbar());
+    EXPECT_FALSE(Fenster->UntereLeiste->Sichtbar());
     EXPECT_FALSE(Fenster->Protokollmemo_->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
     // An error line posts code 42: the window returns to its former height.
@@ -480,8 +480,8 @@ TEST_F(Hauptmenue, KompaktmodusUndZurueckBeiFehlerzeile) {
     Schicht->NachrichtenVerarbeiten();
     EXPECT_FALSE(Fenster->Kompaktmodus());
     EXPECT_EQ(Fenster->Hoehe(), 500);
-    EXPECT_EQ(Fenster->ToolBar1->Hoehe(), oben);
-    EXPECT_TRUE(Fenster->ToolBar2->Sichtbar());
+    EXPECT_EQ(Fenster->ObereLeiste->Hoehe(), oben);
+    EXPECT_TRUE(Fenster->UntereLeiste->Sichtbar());
     EXPECT_TRUE(Fenster->Protokollmemo_->Sichtbar());
     EXPECT_FALSE(Fenster->ObenBleiben());
     EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{});
@@ -509,12 +509,12 @@ TEST_F(Hauptmenue, IfbedingungenAuslesen) {
 
 TEST_F(Hauptmenue, DoppelklickAufDieLeisteSchreibtDiagnose) {
     Starten();
-    const std::int32_t oben = Fenster->ToolBar1->Hoehe();
-    Fenster->GroupBox1->BeiDoppelklick();
+    const std::int32_t oben = Fenster->ObereLeiste->Hoehe();
+    Fenster->BedienGruppe->BeiDoppelklick();
     const std::string fehler = Zeilen(Fenster->Fehlermemo());
     EXPECT_NE(fehler.find("ProgramDir: "), std::string::npos);
     EXPECT_NE(fehler.find("KMU_Name: "), std::string::npos);
-    EXPECT_EQ(Fenster->ToolBar1->Hoehe(), oben + 10);
+    EXPECT_EQ(Fenster->ObereLeiste->Hoehe(), oben + 10);
 }
 
 TEST_F(Hauptmenue, EditorenWerdenUeberDenHakenDurchlaufen) {

@@ -209,7 +209,7 @@ TEST_F(EigeneFirma, UmbenennungBleibtUndStehtImTitel) {
     firma->TextVomBenutzer(TextZuUtf8("B\xE4" "ckerei Sonnenschein GmbH"));
     EXPECT_NE(Fenster->Beschriftung().find(TextZuUtf8("B\xE4" "ckerei Sonnenschein GmbH")), std::string::npos)
         << Fenster->Beschriftung();
-    Einstellungsfenster->BitBtn1->BeiKlick();
+    Einstellungsfenster->OkKnopf->BeiKlick();
     Klick("Jahr_2026");
     ASSERT_TRUE(JobEndeAbwarten());
     EXPECT_NE(Fenster->Beschriftung().find(TextZuUtf8("B\xE4" "ckerei Sonnenschein GmbH")), std::string::npos)

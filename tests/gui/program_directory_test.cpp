@@ -161,8 +161,8 @@ TEST_F(Programmverzeichnis, VergleichMitDenProtokollenDesNutzers) {
     EXPECT_EQ(Vergleichsfenster->AeltereListe->Eintraege, (std::vector<std::string>{"2025-03-01", "2025-03-02"}));
     Vergleichsfenster->AeltereListe->AuswahlVomBenutzer(0);
     Vergleichsfenster->NeuereListe->AuswahlVomBenutzer(0);
-    ASSERT_EQ(Vergleichsfenster->ListView1->Anzahl(), 1);
-    EXPECT_EQ(Vergleichsfenster->ListView1->Zellen(1), (std::vector<std::string>{"BUCH.TXT", TextZuUtf8("erg\xE4nzt"), "BUCH.TXT"}));
+    ASSERT_EQ(Vergleichsfenster->DateienListe->Anzahl(), 1);
+    EXPECT_EQ(Vergleichsfenster->DateienListe->Zellen(1), (std::vector<std::string>{"BUCH.TXT", TextZuUtf8("erg\xE4nzt"), "BUCH.TXT"}));
     EXPECT_EQ(Veraenderungen(), "");
 }
 
@@ -178,7 +178,7 @@ TEST_F(Programmverzeichnis, DialoganalyseUndTestbuchungBeimNutzer) {
     d.Oeffnen();
     ASSERT_GT(d.Flaeche->Dokument.Elemente.size(), 1u);
     // Switching to testing computes the dialog and writes the analysis.
-    d.RadioGroup1->AuswahlVomBenutzer(1);
+    d.ModusAuswahl->AuswahlVomBenutzer(1);
     ASSERT_TRUE(fs::exists(Nutzer / "DialogAnalyse.txt"));
     d.MenuDialoganalyse->Klick();
     EXPECT_EQ(Editor().DateinameLesen(), TextAusUtf8((Nutzer / "DialogAnalyse.txt").string()));
@@ -233,10 +233,10 @@ TEST_F(Programmverzeichnis, TaxonomieUndKommentarBeimNutzer) {
     ASSERT_TRUE(JobEndeAbwarten());
     tTaxonomieauswahl& v = *Fenster->Taxonomiefenster;
     ASSERT_EQ(v.M.T.Anzahl(), 4);
-    v.Outline1->AuswahlVomBenutzer(4);
+    v.KontenmengenBaum->AuswahlVomBenutzer(4);
     v.KommentarMemo->BeiKlick();
     v.KommentarMemo->TextVomBenutzer("<p>Anlagen</p>");
-    v.Outline1->AuswahlVomBenutzer(3);  // leaving the item saves its comment
+    v.KontenmengenBaum->AuswahlVomBenutzer(3);  // leaving the item saves its comment
     std::string kommentar;
     for (const auto& e : fs::recursive_directory_iterator(Nutzer))
         if (e.path().filename() == "bs.ass.fixAss.tan.txt") kommentar = DateiLesen(e.path());
@@ -265,8 +265,8 @@ TEST_F(Programmverzeichnis, SperreGiltDerKopieDesNutzers) {
     Schicht->Meldungsantworten = {mrYes};
     Schicht->Modalskripte.push_back([](tFormular& f) {
         auto& sperre = static_cast<tSperrfenster&>(f);
-        sperre.CheckListBox1->MarkierungVomBenutzer(0, true);
-        EXPECT_TRUE(sperre.CheckListBox1->Markiert(0));
+        sperre.BuchungsdateienListe->MarkierungVomBenutzer(0, true);
+        EXPECT_TRUE(sperre.BuchungsdateienListe->Markiert(0));
         sperre.OkKnopf->BeiKlick();
     });
     SperrdialogAufrufen();
@@ -323,7 +323,7 @@ class Rundgang : public Programmverzeichnis {
         tDialogeditor& d = *Dialogeditoren()[0];
         Schicht->Dateidialogantworten.push_back((Firma / "Buchungsdialoge" / "Barverkauf.DLG").string());
         d.Oeffnen();
-        d.RadioGroup1->AuswahlVomBenutzer(1);
+        d.ModusAuswahl->AuswahlVomBenutzer(1);
         pruefen(fs::exists(Nutzer / "DialogAnalyse.txt"), "keine Dialoganalyse beim Nutzer");
         d.Schliessen();
 
@@ -390,7 +390,7 @@ TEST_F(Programmverzeichnis, NichtGeschriebeneDialoganalyseWirdGemeldet) {
         tDialogeditor& d = *Dialogeditoren()[0];
         Schicht->Dateidialogantworten.push_back((Firma / "Buchungsdialoge" / "Barverkauf.DLG").string());
         d.Oeffnen();
-        d.RadioGroup1->AuswahlVomBenutzer(1);
+        d.ModusAuswahl->AuswahlVomBenutzer(1);
         const std::string fehler = Zeilen(Fenster->Fehlermemo());
         const std::string erwartet =
             "Datei " + TextAusUtf8((Nutzer / "DialogAnalyse.txt").string()) + " konnte nicht geschrieben werden.";

@@ -76,14 +76,14 @@ TEST_F(Programme, NummernAusserhalbUndSperreWaehlenNichts) {
     // Restoring the stored program sets the radio buttons and starts no run.
     Fenster->ProgrammAktualisieren(0, 2, false);
     EXPECT_EQ(Einstellungsstand.AktuellesProgramm, 2);
-    EXPECT_TRUE(Fenster->RadioButton2->Markiert());
-    EXPECT_FALSE(Fenster->RadioButton1->Markiert());
+    EXPECT_TRUE(Fenster->ZweitesProgrammOption->Markiert());
+    EXPECT_FALSE(Fenster->ErstesProgrammOption->Markiert());
     EXPECT_EQ(Schicht->WartendeNachrichten(), 0u);
     for (int i = 1; i <= 20; ++i) Fenster->ProgrammWahl->Eintraege.push_back("P" + std::to_string(i));
     Fenster->ProgrammWahl->Show();
     Fenster->ProgrammAktualisieren(0, 7, false);
     EXPECT_EQ(Fenster->ProgrammWahl->ItemIndex, 6);
-    EXPECT_FALSE(Fenster->RadioButton2->Markiert());
+    EXPECT_FALSE(Fenster->ZweitesProgrammOption->Markiert());
 }
 
 TEST_F(Programme, WechselWaehrendEinesLaufsWirdAbgelehnt) {

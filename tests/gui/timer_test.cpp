@@ -25,7 +25,7 @@ namespace {
 class Zeitgeber : public KamorFixture {
   protected:
     void Ticks(int n) {
-        for (int i = 0; i < n; ++i) Fenster->Timer1OnTimer();
+        for (int i = 0; i < n; ++i) Fenster->TaktzeitgeberOnTimer();
     }
     void Firmenname(const std::string& name) {
         std::string kmu = DateiLesen(Firma / "STANDARD.KMU");

@@ -137,7 +137,7 @@ TEST_F(Nutzerdaten, GeaenderteBuchungsdateiLiegtImNutzerverzeichnis) {
     Schicht->Meldungsantworten = {mrYes};
     Schicht->Modalskripte.push_back([](tFormular& f) {
         auto& sperre = static_cast<tSperrfenster&>(f);
-        sperre.CheckListBox1->MarkierungVomBenutzer(0, true);
+        sperre.BuchungsdateienListe->MarkierungVomBenutzer(0, true);
         sperre.OkKnopf->BeiKlick();
     });
     SperrdialogAufrufen();

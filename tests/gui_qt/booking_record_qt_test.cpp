@@ -87,9 +87,9 @@ TEST_F(BuchungssatzQt, ZweiteAnzeigeBehaeltDieEingepasstenPlaetze) {
             f->Show();
             QApplication::processEvents();
             EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
-            EXPECT_EQ(f->RadioButton10->Sichtbar(), sonder);
-            std::vector<tRadioButton*> folge{f->RadioButton4, f->RadioButton5, f->RadioButton6};
-            if (sonder) folge.insert(folge.begin() + 2, f->RadioButton10);
+            EXPECT_EQ(f->MwstSonderOption->Sichtbar(), sonder);
+            std::vector<tRadioButton*> folge{f->MwstVollOption, f->MwstHalbOption, f->MwstOhneOption};
+            if (sonder) folge.insert(folge.begin() + 2, f->MwstSonderOption);
             std::vector<std::int32_t> oben;
             for (const tRadioButton* r : folge) oben.push_back(r->Oben());
             EXPECT_TRUE(std::is_sorted(oben.begin(), oben.end()) &&
@@ -108,7 +108,7 @@ TEST_F(BuchungssatzQt, ZweiteAnzeigeBehaeltDieEingepasstenPlaetze) {
 TEST_F(BuchungssatzQt, GesichertePlatzierungWirdNichtNochmalsSkaliert) {
     const auto plaetze = [](const tBuchungssatzFormular& f) {
         std::vector<std::int32_t> v;
-        const std::vector<const tSteuerelement*> elemente{f.GroupBox1, f.RadioButton1, f.GroupBox2,
+        const std::vector<const tSteuerelement*> elemente{f.BuchungsfallGruppe, f.AufwandOption, f.KontenGruppe,
                                                          f.HabenkontoWahl, f.UeberweisungKnopf,      f.VerwerfenKnopf};
         for (const tSteuerelement* c : elemente)
             v.insert(v.end(), {c->Links(), c->Oben(), c->Breite(), c->Hoehe()});
@@ -169,7 +169,7 @@ TEST_F(BuchungssatzQt, TabFollowsTheStoredOrderAndClicksNumberEdits) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
     QtWidgetVon(*f->BuchungstextFeld)->setFocus();
     QApplication::processEvents();
-    const std::vector<tSteuerelement*> folge = {f->RadioButton7, f->SollkontoWahl, f->UebertragenKnopf, f->NaechsterKnopf,
+    const std::vector<tSteuerelement*> folge = {f->BruttoOption, f->SollkontoWahl, f->UebertragenKnopf, f->NaechsterKnopf,
                                                 f->AehnlicherKnopf,      f->VerwerfenKnopf,   f->BuchungstextFeld};
     for (tSteuerelement* erwartet : folge) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -183,10 +183,10 @@ class BuchungssatzFolgenQt : public KamorQtTest {
 
     static tGezeigt Gezeigt(const tBuchungssatzFormular& f) {
         const auto text = [](const tSteuerelement* c) { return qobject_cast<QLabel*>(W(c))->text().toStdString(); };
-        return {f.GroupBox2->Beschriftung(),
-                Gewaehlt({f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButtonS0, f.RadioButton9}),
-                Gewaehlt({f.RadioButton4, f.RadioButton5, f.RadioButton6, f.RadioButton10}),
-                Gewaehlt({f.RadioButton7, f.RadioButton8}),
+        return {f.KontenGruppe->Beschriftung(),
+                Gewaehlt({f.AufwandOption, f.ErtragOption, f.NeutralOption, f.SonderOption, f.KorrekturOption}),
+                Gewaehlt({f.MwstVollOption, f.MwstHalbOption, f.MwstOhneOption, f.MwstSonderOption}),
+                Gewaehlt({f.BruttoOption, f.NettoOption}),
                 text(f.BetragBeschriftung),
                 text(f.BetragAnzeige),
                 text(f.MwstAnzeige)};
@@ -262,7 +262,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
          "K03-1 14.03.25 Barverkauf Ladengeschäft #LADEN 1000:8400 b 485,70",
          [](F& f) {
              Tippen(f.BetragFeld, "100+19");
-             Klicken(f.RadioButton8);
+             Klicken(f.NettoOption);
              Tippen(f.HabenkontoWahl, "8300 ");
          },
          {"Buchungssatz K:8300", "Ertrag", "halb", "Nettobetrag", "Nettobetrag", "Brutto 127,33", "inkl. 7% Mwst 8,33"},
@@ -275,7 +275,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
          "K03-1 17.03.25 Barverkauf Ladengeschäft #LADEN 1000:8400 b 485,70",
          [](F& f) {
              Tippen(f.BetragFeld, "100+19");
-             Klicken(f.RadioButton8);
+             Klicken(f.NettoOption);
              Tippen(f.HabenkontoWahl, "8300 ");
              Tippen(f.BetragFeld, "119,00");
              Waehlen(f.HabenkontoWahl, "8300 ");
@@ -289,7 +289,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         {"Nettobetrag, dann 8400 mit der Maus",
          "K03-9 16.03.25 Barverkauf Ladengeschäft K:8300 b 119,00",
          [](F& f) {
-             Klicken(f.RadioButton8);
+             Klicken(f.NettoOption);
              Waehlen(f.HabenkontoWahl, "E 8400");
          },
          {"Buchungssatz K:E", "Ertrag", "voll", "Nettobetrag", "Nettobetrag", "Brutto 141,61", "inkl. 19% Mwst 22,61"},
@@ -310,7 +310,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
          "K03-10 18.03.25 Barverkauf Ladengeschäft K:E 100,00",
          [](F& f) {
              Tippen(f.BetragFeld, "50*2,38");
-             Klicken(f.RadioButton7);
+             Klicken(f.BruttoOption);
          },
          {"Buchungssatz K:E", "Ertrag", "voll", "Bruttobetrag", "Bruttobetrag", "Netto 100,00", "zzgl. 19% Mwst 19,00"},
          "K03-10 18.03.25 Barverkauf Ladengeschäft K:E b 119,00",
@@ -321,9 +321,9 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         {"Gewählte Optionen nochmals geklickt",
          "K03-14 23.03.25 Barverkauf Ladengeschäft K:E 119,00",
          [](F& f) {
-             Klicken(f.RadioButton4);
-             Klicken(f.RadioButton8);
-             Klicken(f.RadioButton2);
+             Klicken(f.MwstVollOption);
+             Klicken(f.NettoOption);
+             Klicken(f.ErtragOption);
          },
          {"Buchungssatz K:E", "Ertrag", "voll", "Nettobetrag", "Nettobetrag", "Brutto 141,61", "inkl. 19% Mwst 22,61"},
          "K03-14 23.03.25 Barverkauf Ladengeschäft K:E 119,00",
@@ -333,7 +333,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         // 7,79 input VAT; 'h' as 4930's default is full VAT.
         {"Mwst halb gewählt",
          "K03-11 19.03.25 Papier bar 4930:K 119,00",
-         [](F& f) { Klicken(f.RadioButton5); },
+         [](F& f) { Klicken(f.MwstHalbOption); },
          {"Buchungssatz 4930:K", "Aufwand", "halb", "Bruttobetrag", "Bruttobetrag", "Netto 111,21", "zzgl. 7% Mwst 7,79"},
          "K03-11 19.03.25 Papier bar 4930:K h 119,00",
          "19.03.25",
@@ -341,7 +341,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         // No VAT for the rent: 'o', the whole amount on 4210.
         {"Mwst ohne gewählt",
          "BA03-10 20.03.25 Miete bar M:K 500,00",
-         [](F& f) { Klicken(f.RadioButton6); },
+         [](F& f) { Klicken(f.MwstOhneOption); },
          {"Buchungssatz M:K", "Aufwand", "ohne", "Bruttobetrag", "Betrag", "", ""},
          "BA03-10 20.03.25 Miete bar M:K o 500,00",
          "20.03.25",
@@ -350,7 +350,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         // changes nothing ...
         {"Mwst fest bei (v!)",
          "K03-17 26.03.25 Barverkauf Ladengeschäft K:E 119,00",
-         [](F& f) { Klicken(f.RadioButton5); },
+         [](F& f) { Klicken(f.MwstHalbOption); },
          {"Buchungssatz K:E", "Ertrag", "voll", "Nettobetrag", "Nettobetrag", "Brutto 141,61", "inkl. 19% Mwst 22,61"},
          "K03-17 26.03.25 Barverkauf Ladengeschäft K:E 119,00",
          "26.03.25",
@@ -359,7 +359,7 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
         // net at 7 %.
         {"Mwst bei (v!) in einer Stornobuchung",
          "K03-18 27.03.25 Storno Barverkauf K:E 119,00",
-         [](F& f) { Klicken(f.RadioButton5); },
+         [](F& f) { Klicken(f.MwstHalbOption); },
          {"Buchungssatz K:E", "Korrekturbuchung", "halb", "Nettobetrag", "Nettobetrag", "Brutto 127,33", "inkl. 7% Mwst 8,33"},
          "K03-18 27.03.25 Storno Barverkauf K:E h 119,00",
          "27.03.25",
@@ -388,11 +388,11 @@ TEST_F(BuchungssatzFolgenQt, DieGeschriebeneZeileIstDieGezeigteBuchung) {
              Tippen(f.BelegnummerFeld, "BA03-9");
              Tippen(f.DatumFeld, "2203");
              Tippen(f.BuchungstextFeld, "Verkauf Bank");
-             Klicken(f.RadioButton2);
+             Klicken(f.ErtragOption);
              Waehlen(f.SollkontoWahl, "B 1200");
              Waehlen(f.HabenkontoWahl, "8300 ");
              Tippen(f.BetragFeld, "107,00");
-             Klicken(f.RadioButton7);
+             Klicken(f.BruttoOption);
          },
          {"Buchungssatz B:8300", "Ertrag", "halb", "Bruttobetrag", "Bruttobetrag", "Netto 100,00", "zzgl. 7% Mwst 7,00"},
          "BA03-9 22.03.25 Verkauf Bank B:8300 b 107,00",
@@ -471,7 +471,7 @@ TEST_F(BuchungssatzFolgenQt, BruttobetragBleibtBeiKontowechsel) {
     const std::int32_t zeile = Editor->ZeileAnhaengen(TextAusUtf8("K03-22 28.03.25 Barverkauf K:E 119,00"));
     tBuchungssatzFormular* f = Oeffnen(zeile);
     ASSERT_NE(f, nullptr);
-    Klicken(f->RadioButton7);
+    Klicken(f->BruttoOption);
     Waehlen(f->HabenkontoWahl, "8300 ");
     EXPECT_EQ(Gezeigt(*f), (tGezeigt{"Buchungssatz K:8300", "Ertrag", "halb", "Bruttobetrag", "Bruttobetrag",
                                      "Netto 111,21", "zzgl. 7% Mwst 7,79"}));
@@ -516,7 +516,7 @@ TEST_F(BuchungssatzFolgenQt, HabentextOhneKontoZeigtKeineMwstDesAltenPaars) {
     EXPECT_EQ(g.Mwst, "ohne");
     EXPECT_EQ(g.Betragsart, "Betrag");
     EXPECT_EQ(g.Steuer, "");
-    for (const tRadioButton* k : {f->RadioButton4, f->RadioButton5, f->RadioButton6, f->RadioButton10})
+    for (const tRadioButton* k : {f->MwstVollOption, f->MwstHalbOption, f->MwstOhneOption, f->MwstSonderOption})
         if (auto* q = qobject_cast<QRadioButton*>(W(k)); q && q->isChecked()) {
             EXPECT_TRUE(q->isEnabled()) << OhneKuerzel(q->text());
         }

@@ -45,7 +45,7 @@ class AbbildungQt : public ::testing::Test {
     static QImage Bild(const TAbbild& f) {
         QApplication::processEvents();
         for (QWidget* w : QApplication::allWidgets())
-            if (!w->isWindow() && w->isVisible() && w->size() == QSize(f.Chart1->Breite(), f.Chart1->Hoehe()) &&
+            if (!w->isWindow() && w->isVisible() && w->size() == QSize(f.DiagrammBild->Breite(), f.DiagrammBild->Hoehe()) &&
                 w->window()->windowTitle().toStdString() == f.Beschriftung())
                 return w->grab().toImage();
         return {};
@@ -71,7 +71,7 @@ TEST_F(AbbildungQt, SaeulenUndTorteInDenFarbenDerTabelle) {
     TAbbild& f = *Abbildungsstand.Fenster[0];
     const QImage bild = Bild(f);
     ASSERT_FALSE(bild.isNull());
-    const tAbbGeometrie g = AbbGeometrie(*f.Chart1->Diagramm, f.Chart1->Breite(), f.Chart1->Hoehe());
+    const tAbbGeometrie g = AbbGeometrie(*f.DiagrammBild->Diagramm, f.DiagrammBild->Breite(), f.DiagrammBild->Hoehe());
     ASSERT_EQ(g.Saeulen.size(), 4u);
     for (const tAbbSaeule& s : g.Saeulen) {
         // Inside the front face (off its frame): the series' colour; just above its top
@@ -96,7 +96,7 @@ TEST_F(AbbildungQt, SaeulenUndTorteInDenFarbenDerTabelle) {
     ASSERT_EQ(Abbildungsstand.Fenster.size(), 2u);
     TAbbild& t = *Abbildungsstand.Fenster[1];
     const QImage torte = Bild(t);
-    const tAbbGeometrie tg = AbbGeometrie(*t.Chart1->Diagramm, t.Chart1->Breite(), t.Chart1->Hoehe());
+    const tAbbGeometrie tg = AbbGeometrie(*t.DiagrammBild->Diagramm, t.DiagrammBild->Breite(), t.DiagrammBild->Hoehe());
     const std::int32_t r = tg.Radius / 2;
     EXPECT_EQ(Pixel(torte, tg.Mitte.X + r, tg.Mitte.Y - r), Farbe(AbbFarbe(0)));
     EXPECT_EQ(Pixel(torte, tg.Mitte.X - r, tg.Mitte.Y + r), Farbe(AbbFarbe(1)));

@@ -53,8 +53,8 @@ class AfaTabelleQt : public ::testing::Test {
 TEST_F(AfaTabelleQt, TabelleAusDenProgrammdaten) {
     tAfaTabelle* f = AfaInfoAnzeigen();
     QApplication::processEvents();
-    ASSERT_EQ(f->RadioGroup1->Eintraege.size(), 1u);
-    EXPECT_EQ(f->RadioGroup1->Eintraege[0], "Allgemeine Anlagegüter (Auszug)");
+    ASSERT_EQ(f->GueltigkeitAuswahl->Eintraege.size(), 1u);
+    EXPECT_EQ(f->GueltigkeitAuswahl->Eintraege[0], "Allgemeine Anlagegüter (Auszug)");
     QTreeWidget* baum = Baum();
     ASSERT_NE(baum, nullptr);
     EXPECT_EQ(baum->topLevelItemCount(), 4);
@@ -68,14 +68,14 @@ TEST_F(AfaTabelleQt, TabelleAusDenProgrammdaten) {
     EXPECT_EQ(f->Beschriftung(), "Zeitraum 13 Jahre, 8% lin. Afa pro Jahr");
     EXPECT_EQ(f->JahreFeld->Beschriftung(), "13");
     // Keys move the selection and expand.
-    f->TreeView1->AllesAufklappen(true);
+    f->NutzungsdauernBaum->AllesAufklappen(true);
     baum->setFocus();
     QTest::keyClick(baum, Qt::Key_Down);
-    ASSERT_GT(f->TreeView1->Auswahl(), 0);
-    EXPECT_EQ(f->TreeView1->Knoten(f->TreeView1->Auswahl()).Text, "Büromaschinen und Datenverarbeitung");
+    ASSERT_GT(f->NutzungsdauernBaum->Auswahl(), 0);
+    EXPECT_EQ(f->NutzungsdauernBaum->Knoten(f->NutzungsdauernBaum->Auswahl()).Text, "Büromaschinen und Datenverarbeitung");
     EXPECT_EQ(f->Beschriftung(), "Abschreibungszeiträume");
     QTest::keyClick(baum, Qt::Key_Left);  // collapses it
-    EXPECT_FALSE(f->TreeView1->Knoten(f->TreeView1->Auswahl()).Aufgeklappt);
+    EXPECT_FALSE(f->NutzungsdauernBaum->Knoten(f->NutzungsdauernBaum->Auswahl()).Aufgeklappt);
     QTest::keyClick(baum, Qt::Key_Right);
     QTest::keyClick(baum, Qt::Key_Down);
     EXPECT_EQ(f->Beschriftung(), "Zeitraum 1 Jahre, 100% lin. Afa pro Jahr");

@@ -358,7 +358,7 @@ TEST_F(DialogeditorTastenQt, SpeichernNachTestlaufSchreibtDenEntwurf) {
     f->DateinameLaden();
     QApplication::processEvents();
     const auto modus = [&](const char* text) {
-        for (QRadioButton* r : QtWidgetVon(*f->RadioGroup1)->findChildren<QRadioButton*>())
+        for (QRadioButton* r : QtWidgetVon(*f->ModusAuswahl)->findChildren<QRadioButton*>())
             if (r->text().remove('&') == text) {
                 QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(r->height() / 2, r->height() / 2));
                 QApplication::processEvents();

@@ -179,7 +179,7 @@ TEST_F(DialogeditorQt, AusgeschaltetesGitterVerschwindetVonDerFlaeche) {
     f->MenuGitterSichtbar->Klick();
     QApplication::processEvents();
     ASSERT_EQ(pixel(), QColor(Qt::black));
-    f->RadioGroup1->AuswahlVomBenutzer(1);
+    f->ModusAuswahl->AuswahlVomBenutzer(1);
     QApplication::processEvents();
     EXPECT_FALSE(f->Editiermodus);
     EXPECT_NE(pixel(), QColor(Qt::black));

@@ -105,11 +105,11 @@ TEST_F(HauptmenueQt, ZiffertasteInDerFehlerliste) {
     liste->addItem(QStringLiteral("2 eine Zeile, die mit der Ziffer beginnt"));
     liste->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    ASSERT_FALSE(Fenster->RadioButton2->Markiert());
+    ASSERT_FALSE(Fenster->ZweitesProgrammOption->Markiert());
     // The key reaches the list as a key press does and passes on to the window.
     QTest::keyClick(liste, Qt::Key_2);
     QApplication::processEvents();
-    EXPECT_TRUE(Fenster->RadioButton2->Markiert());
+    EXPECT_TRUE(Fenster->ZweitesProgrammOption->Markiert());
     EXPECT_EQ(Einstellungsstand.AktuellesProgramm, 2);
     EXPECT_EQ(liste->currentRow(), -1);
     // Choosing a program starts a job; a digit typed while it runs is refused with a
@@ -117,7 +117,7 @@ TEST_F(HauptmenueQt, ZiffertasteInDerFehlerliste) {
     ASSERT_TRUE(JobEnde());
     QTest::keyClick(liste, Qt::Key_1);
     QApplication::processEvents();
-    EXPECT_TRUE(Fenster->RadioButton1->Markiert());
+    EXPECT_TRUE(Fenster->ErstesProgrammOption->Markiert());
     EXPECT_EQ(Einstellungsstand.AktuellesProgramm, 1);
     EXPECT_EQ(liste->currentRow(), -1);
     ASSERT_TRUE(JobEnde());
@@ -172,7 +172,7 @@ TEST_F(HauptmenueQt, KompaktmodusUndZurueckBeiFehlerzeile) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(Fenster->Kompaktmodus());
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(Fenster->Hoehe(), Fenster->GroupBox1->Hoehe());
+    EXPECT_EQ(Fenster->Hoehe(), Fenster->BedienGruppe->Hoehe());
     // The fixed border: the window cannot be made higher by the user.
     EXPECT_EQ(w->maximumHeight(), w->minimumHeight());
     test::tLayoutpruefung kompakt;

@@ -80,7 +80,7 @@ QListWidget* SichtbareListe(QWidget* fenster) {
 TEST_F(ProgrammfensterQt, LayoutBeiderFormenVomBedingungsfenster) {
     for (bool fensterliste : {false, true}) {
         std::unique_ptr<tBedingungsfenster> f(Erzeugen<tBedingungsfenster>(nullptr, fensterliste));
-        f->CheckListBox1->EintragHinzufuegen("QUARTAL", true);
+        f->BedingungenListe->EintragHinzufuegen("QUARTAL", true);
         f->Show();
         EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{}) << fensterliste;
         f->Hide();
@@ -156,7 +156,7 @@ TEST_F(ProgrammfensterQt, SperrfensterSperrtNachJaUndPasst) {
                 if (auto* knopf = qobject_cast<QAbstractButton*>(k); knopf && knopf->text().contains("Ja")) knopf->click();
         } else if (schritt == 2 && modal == sperrfenster) {
             schritt = 3;
-            gesperrt = Sperrfenster->CheckListBox1->Markiert(1);
+            gesperrt = Sperrfenster->BuchungsdateienListe->Markiert(1);
             Sperrfenster->OkKnopf->BeiKlick();
         }
     });

@@ -70,11 +70,11 @@ TEST_F(SucheQt, VergleichsfensterPasstMitZeilen) {
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
     // The middle column, at least its 90 design pixels and its title, and the two others
     // sharing what the list leaves beside it.
-    ASSERT_EQ(f->ListView1->Spalten().size(), 3u);
-    const std::int32_t mitte = f->ListView1->Spalten()[1].Breite;
+    ASSERT_EQ(f->DateienListe->Spalten().size(), 3u);
+    const std::int32_t mitte = f->DateienListe->Spalten()[1].Breite;
     EXPECT_GE(mitte, 90);
-    EXPECT_GE(mitte, Fensterschicht->TextBreite(f->ListView1->Schrift(), "verglichen mit"));
-    EXPECT_EQ(f->ListView1->Spalten()[0].Breite, (f->ListView1->Breite() - mitte) / 2);
+    EXPECT_GE(mitte, Fensterschicht->TextBreite(f->DateienListe->Schrift(), "verglichen mit"));
+    EXPECT_EQ(f->DateienListe->Spalten()[0].Breite, (f->DateienListe->Breite() - mitte) / 2);
     // The native list shows the header and every cell of a row.
     QTreeWidget* liste = nullptr;
     for (QWidget* w : QApplication::allWidgets())

@@ -82,7 +82,7 @@ TEST_F(EinstellungenQt, ProtokollseiteGrauSolangeDasProtokollierenAusIst) {
     std::unique_ptr<tEinstellungsfenster> f = Buch();
     f->Show();
     f->SeiteSetzen(6);
-    auto* liste = qobject_cast<QListWidget*>(QtWidgetVon(*f->CheckListBox1));
+    auto* liste = qobject_cast<QListWidget*>(QtWidgetVon(*f->ProtokollListe));
     auto* ordner = qobject_cast<QLabel*>(QtWidgetVon(*f->LabelVerzeichnis));
     auto* wahl = qobject_cast<QComboBox*>(QtWidgetVon(*f->ComboProtokoll));
     ASSERT_TRUE(liste && ordner && wahl);
@@ -122,9 +122,9 @@ TEST_F(EinstellungenQt, TabFuehrtVonDerSeitenlisteDurchDieSeiteZuHilfeUndOK) {
     std::unique_ptr<tEinstellungsfenster> f = Buch();
     AktivZeigen(*f);
     if (HasFatalFailure()) return;
-    QWidget* seitenliste = QtWidgetVon(*f->PageControl1);
-    QWidget* ok = QtWidgetVon(*f->BitBtn1);
-    QWidget* abbrechen = QtWidgetVon(*f->BitBtn2);
+    QWidget* seitenliste = QtWidgetVon(*f->BuchSeiten);
+    QWidget* ok = QtWidgetVon(*f->OkKnopf);
+    QWidget* abbrechen = QtWidgetVon(*f->AbbrechenKnopf);
     for (std::int32_t s = 0; s < EinstellungsbuchSeiten; ++s) {
         SCOPED_TRACE(EinstellungsbuchReiter[static_cast<std::size_t>(s)]);
         f->SeiteSetzen(s);
@@ -166,17 +166,17 @@ TEST_F(EinstellungenQt, PrioritaetsreglerMitDerTastatur) {
     if (HasFatalFailure()) return;
     f->SeiteSetzen(3);
     ASSERT_EQ(f->TabSheet[3]->Beschriftung().find("computer"), 0u) << f->TabSheet[3]->Beschriftung();
-    QWidget* seitenliste = QtWidgetVon(*f->PageControl1);
-    QWidget* regler = QtWidgetVon(*f->TrackBar1);
+    QWidget* seitenliste = QtWidgetVon(*f->BuchSeiten);
+    QWidget* regler = QtWidgetVon(*f->PrioritaetRegler);
     seitenliste->setFocus();
     QTest::keyClick(seitenliste, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), regler);
-    f->TrackBar1->PositionSetzen(3);
+    f->PrioritaetRegler->PositionSetzen(3);
     QTest::keyClick(regler, Qt::Key_Right);
-    EXPECT_EQ(f->TrackBar1->Position(), 4);
+    EXPECT_EQ(f->PrioritaetRegler->Position(), 4);
     QTest::keyClick(regler, Qt::Key_Left);
     QTest::keyClick(regler, Qt::Key_Left);
-    EXPECT_EQ(f->TrackBar1->Position(), 2);
+    EXPECT_EQ(f->PrioritaetRegler->Position(), 2);
     f->Hide();
 }
 

@@ -71,11 +71,11 @@ TEST_F(TaxonomieQt, BaumAusDerMitgeliefertenTabelle) {
     baum->setCurrentItem(treffer.first());
     QApplication::processEvents();
     EXPECT_EQ(fenster->M.T.Item(fenster->M.Aktuell).Code, "bs.ass.currAss.cashEquiv");
-    EXPECT_FALSE(fenster->Liste2->Eintraege.empty());
-    EXPECT_TRUE(fenster->Liste1->Eintraege.empty());
+    EXPECT_FALSE(fenster->NichtZugeordnetHakenliste->Eintraege.empty());
+    EXPECT_TRUE(fenster->ZugeordnetHakenliste->Eintraege.empty());
 
     // Assigned, the comment memo shows; typing in it reaches the layer.
-    fenster->Liste2->MarkierungVomBenutzer(0, true);
+    fenster->NichtZugeordnetHakenliste->MarkierungVomBenutzer(0, true);
     fenster->AuswaehlenKnopf->BeiKlick();
     QApplication::processEvents();
     ASSERT_TRUE(fenster->KommentarMemo->Sichtbar());

@@ -75,8 +75,8 @@ TEST_F(UeberweisungQt, LayoutForOutgoingAndIncomingPayments) {
     f->Anzeigen();
     f->Show();
     QApplication::processEvents();
-    EXPECT_TRUE(f->GroupBox1->Sichtbar());
-    EXPECT_FALSE(f->GroupBox2->Sichtbar());
+    EXPECT_TRUE(f->EmpfaengerGruppe->Sichtbar());
+    EXPECT_FALSE(f->AufKontoGruppe->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
     Ueberweisungsdialog.ErsteAnzeige = true;
     UeberweisungGiro = false;
@@ -84,7 +84,7 @@ TEST_F(UeberweisungQt, LayoutForOutgoingAndIncomingPayments) {
     Ueberweisungsdialog.UeberweisungsdialogOnSetupShow();
     f->Anzeigen();
     QApplication::processEvents();
-    EXPECT_TRUE(f->GroupBox2->Sichtbar());
+    EXPECT_TRUE(f->AufKontoGruppe->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*f), std::vector<std::string>{});
     // A typed IBAN shows in groups of four, and a long name turns blue and says why.
     // As the toolkit reports a user's typing.

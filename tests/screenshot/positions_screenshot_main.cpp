@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     };
     km::PositionsfensterZeigen(nullptr, dienste, false);
     km::Positionsansicht->GrenzenSetzen(100, 80, 760, 480);
-    km::Positionsansicht->Outline1->AllesAufklappen(true);
+    km::Positionsansicht->PositionenBaum->AllesAufklappen(true);
     km::Positionsansicht->PositionAnzeigen("FUHRPARK");
     bool gespeichert = false;
     QTimer::singleShot(800, [&] {

@@ -87,7 +87,7 @@ TEST_F(Euer, MwstBuchstabeNurWennDieWahlAbweicht) {
             // The account's row is selected; the user's choice of treatment follows.
             ASSERT_GE(w.KontenListe->ItemIndex, 0);
             w.KontenListe->AuswahlVomBenutzer(w.KontenListe->ItemIndex);
-            w.RadioGroup2->AuswahlVomBenutzer(f.wahl);
+            w.MwstAuswahl->AuswahlVomBenutzer(f.wahl);
             w.UebertragenKnopf->BeiKlick();
         });
         EXPECT_EQ(ergebnis, f.ergebnis);
@@ -100,23 +100,23 @@ TEST_F(Euer, ListenUndVorbelegung) {
     fenster->Laden(false, KontoFinden("4400"));
     EXPECT_EQ(fenster->KontenListe->Eintraege, (std::vector<std::string>{"W  Wareneinkauf", "4900  Porto"}));
     EXPECT_EQ(fenster->KontenListe->ItemIndex, 0);
-    EXPECT_EQ(fenster->RadioGroup2->ItemIndex, 1);  // the line's letter, not the default
-    EXPECT_TRUE(fenster->RadioGroup2->Aktiviert());
-    EXPECT_EQ(fenster->RadioGroup1->ItemIndex, 1);
+    EXPECT_EQ(fenster->MwstAuswahl->ItemIndex, 1);  // the line's letter, not the default
+    EXPECT_TRUE(fenster->MwstAuswahl->Aktiviert());
+    EXPECT_EQ(fenster->KontenartAuswahl->ItemIndex, 1);
 
     // "Konten" reloads without a selection and keeps the VAT choice until a row is
     // selected, which then presets the row's default.
     fenster->MwstWahl = 3;
-    fenster->RadioGroup1->AuswahlVomBenutzer(0);
+    fenster->KontenartAuswahl->AuswahlVomBenutzer(0);
     EXPECT_EQ(fenster->KontenListe->Eintraege,
               (std::vector<std::string>{"E  Erlöse", TextZuUtf8("8300  Erlöse ermäßigt"_cp)}));
     EXPECT_EQ(fenster->KontenListe->ItemIndex, -1);
     EXPECT_EQ(fenster->MwstWahl, 3);
     fenster->KontenListe->AuswahlVomBenutzer(1);
-    EXPECT_EQ(fenster->RadioGroup2->ItemIndex, 1);  // a chosen treatment is not replaced...
+    EXPECT_EQ(fenster->MwstAuswahl->ItemIndex, 1);  // a chosen treatment is not replaced...
     EXPECT_EQ(fenster->MwstWahl, EuerMwstKeine);
     fenster->KontenListe->AuswahlVomBenutzer(0);
-    EXPECT_EQ(fenster->RadioGroup2->ItemIndex, 2);  // ...the next selection presets the default
+    EXPECT_EQ(fenster->MwstAuswahl->ItemIndex, 2);  // ...the next selection presets the default
 
     // Numbers first: the number in place of the letter.
     Konten.VorrangNummer = true;
@@ -127,7 +127,7 @@ TEST_F(Euer, ListenUndVorbelegung) {
 
 TEST_F(Euer, KontoWederEinnahmeNochAusgabe) {
     const std::string ergebnis = Waehlen("0400", 2, [](tEuerKonten& w) {
-        EXPECT_EQ(w.RadioGroup1->ItemIndex, 1);
+        EXPECT_EQ(w.KontenartAuswahl->ItemIndex, 1);
         EXPECT_EQ(w.KontenListe->Eintraege.size(), 2u);
         EXPECT_EQ(w.KontenListe->ItemIndex, -1);
         w.UebertragenKnopf->BeiKlick();  // nothing selected: nothing taken over
@@ -157,7 +157,7 @@ TEST_F(Euer, WaehrendEinJobDasKontenverzeichnisHaeltBleibtDieListeLeer) {
     KerndatenZugriff = [](const std::function<void()>&) { return false; };
     fenster->Laden(false, KontoFinden("4400"));
     EXPECT_TRUE(fenster->KontenListe->Eintraege.empty());
-    EXPECT_FALSE(fenster->RadioGroup2->Aktiviert());
+    EXPECT_FALSE(fenster->MwstAuswahl->Aktiviert());
 }
 
 TEST_F(Euer, Layout) {

@@ -180,7 +180,7 @@ TEST_F(Druckdialog, GroessereSchriftHebtDieZeilenschaltung) {
         TDruckDial& d = Zeigen();
         ASSERT_EQ(d.SchriftgroesseFeld->Beschriftung(), "12");
         d.SchriftgroesseFeld->TextVomBenutzer(f.neueGroesse);
-        EXPECT_EQ(d.UpDown6.Position, f.erwartet) << f.schaltung << " " << f.neueGroesse;
+        EXPECT_EQ(d.ZeilenschaltungZaehler.Position, f.erwartet) << f.schaltung << " " << f.neueGroesse;
         EXPECT_EQ(d.ZeilenschaltungFeld->Beschriftung(), std::to_string(f.erwartet));
     }
 }
@@ -193,7 +193,7 @@ TEST_F(Druckdialog, ZahlfelderNehmenAchtBitUndDenBereichDesAufAb) {
     TDruckDial& d = Zeigen();
     for (const Fall& f : faelle) {
         d.ObererRandFeld->TextVomBenutzer(f.text);
-        EXPECT_EQ(d.UpDown1.Position, f.erwartet) << f.text;
+        EXPECT_EQ(d.ObererRandZaehler.Position, f.erwartet) << f.text;
     }
 }
 

@@ -111,12 +111,12 @@ TEST_F(BuchungssatzTest, TypedNumberPrefixPopsUpTheMatchingAccounts) {
 
 TEST_F(BuchungssatzTest, AmountDisplay) {
     Laden("R-1", "Kauf", Kto::Waren, Kto::Bank, "n", "100,00");
-    EXPECT_FALSE(f.RadioButton7);
+    EXPECT_FALSE(f.BruttoOption);
     EXPECT_EQ(f.BetragBeschriftung, "Nettobetrag");
     EXPECT_EQ(f.BetragAnzeige, "Brutto 119,00");
     EXPECT_EQ(f.MwstAnzeige, "inkl. 19% Mwst 19,00");
     EXPECT_EQ(f.UeberweisungsBetrag, "119,00");
-    f.RadioButton7 = true;
+    f.BruttoOption = true;
     Betrag("119,00");
     EXPECT_EQ(f.BetragAnzeige, "Netto 100,00");
     EXPECT_EQ(f.MwstAnzeige, "zzgl. 19% Mwst 19,00");

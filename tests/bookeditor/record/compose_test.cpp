@@ -142,7 +142,7 @@ TEST_F(BuchungssatzTest, ModeLettersOnlyWhereTheyDifferFromThePair) {
     for (const auto& c : faelle) {
         Laden("R-1", "Waren", Kto::Waren, Kto::Bank, "", "119,00");
         f.Mwstart = c.art;
-        f.RadioButton7 = c.brutto;
+        f.BruttoOption = c.brutto;
         f.RappenRundungKaestchen = c.rappen;
         f.UebertragenKnopfOnClick();
         // The ':' stays at column 60 whatever letters follow.
@@ -154,17 +154,17 @@ TEST_F(BuchungssatzTest, NetPairReadByItsDefaultAndGrossEntryWritesB) {
     KontoInMengeAufnehmen(Kto::Waren, Menge::NETTOBUCHUNGSKONTEN);
     // A loaded net pair without a letter is net and transfers unchanged.
     Laden("R-1", "Waren", Kto::Waren, Kto::Bank, "", "100,00");
-    EXPECT_FALSE(f.RadioButton7);
+    EXPECT_FALSE(f.BruttoOption);
     f.UebertragenKnopfOnClick();
     EXPECT_EQ(f.Buchungszeile.substr(55, 10), "4400:1200 ");
     EXPECT_EQ(f.Buchungszeile.find(" b"), std::string::npos);
     // Gross entry on it writes 'b', and a loaded 'b' is gross again.
     Laden("R-1", "Waren", Kto::Waren, Kto::Bank, "", "100,00");
-    f.RadioButton7 = true;
+    f.BruttoOption = true;
     f.UebertragenKnopfOnClick();
     EXPECT_EQ(f.Buchungszeile.substr(55, 11), "4400:1200 b");
     Laden("R-1", "Waren", Kto::Waren, Kto::Bank, "b", "100,00");
-    EXPECT_TRUE(f.RadioButton7);
+    EXPECT_TRUE(f.BruttoOption);
 }
 
 TEST_F(BuchungssatzTest, AmountsInTheOldCurrencyAreConverted) {

@@ -51,7 +51,7 @@ class Buchungspositionen : public BuchungssatzTest {
 TEST_F(Buchungspositionen, PermissionTextsAndColours) {
     struct Fall {
         std::int32_t soll, haben;
-        std::string text, label5;
+        std::string text, positionsrechte;
         tFarbe farbe;
     } faelle[] = {
         {Kto::Waren, Kto::Bank, "Kauf", "# erlaubt, $ erlaubt, entweder # oder $", clNavy},
@@ -68,7 +68,7 @@ TEST_F(Buchungspositionen, PermissionTextsAndColours) {
     for (const auto& c : faelle) {
         Laden("R-1", c.text, c.soll, c.haben, "", "1,00");
         f.PositionserlaubnisSetzen();
-        EXPECT_EQ(f.PositionsrechteAnzeige, c.label5) << c.text;
+        EXPECT_EQ(f.PositionsrechteAnzeige, c.positionsrechte) << c.text;
         EXPECT_EQ(f.PositionsrechteAnzeigeFarbe, c.farbe) << c.text;
     }
     // An account missing: no permissions at all.
@@ -83,7 +83,7 @@ TEST_F(Buchungspositionen, CheckOfTheFirstDesignator) {
     struct Fall {
         std::int32_t soll, haben;
         std::string text;
-        std::string_view label21;
+        std::string_view positionswort;
         tFarbe farbe;
     } faelle[] = {
         {Kto::Waren, Kto::Bank, "Kauf $LAGER", "Position OK (Einheit: Stück)"_cp, clGreen},
@@ -97,7 +97,7 @@ TEST_F(Buchungspositionen, CheckOfTheFirstDesignator) {
     for (const auto& c : faelle) {
         Laden("R-1", "", c.soll, c.haben, "", "1,00");
         Text(c.text);
-        EXPECT_EQ(f.PositionswortAnzeige, c.label21) << c.text;
+        EXPECT_EQ(f.PositionswortAnzeige, c.positionswort) << c.text;
         EXPECT_EQ(f.PositionswortAnzeigeFarbe, c.farbe) << c.text;
     }
     protokoll.clear();

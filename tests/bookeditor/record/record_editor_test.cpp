@@ -342,8 +342,8 @@ TEST_F(Buchungssatzeditor, TheWindowEditsTheLineFieldByField) {
     EXPECT_TRUE(Formular->Sichtbar());
     EXPECT_EQ(Formular->Beschriftung(), TextZuUtf8("Bestehenden Buchungssatz ändern"_cp));
     EXPECT_EQ(Formular->BuchungstextFeld->Beschriftung(), "Einkauf");
-    EXPECT_TRUE(Formular->RadioButton1->Markiert());
-    EXPECT_TRUE(Formular->RadioButton4->Markiert());
+    EXPECT_TRUE(Formular->AufwandOption->Markiert());
+    EXPECT_TRUE(Formular->MwstVollOption->Markiert());
     EXPECT_EQ(Formular->MwstAnzeige->Beschriftung(), "zzgl. 19% Mwst 19,00");
     EXPECT_FALSE(Formular->GegenkontoFeld->Sichtbar());
     EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
@@ -386,11 +386,11 @@ TEST_F(Buchungssatzeditor, ANewBookingShowsItsOwnCaptions) {
     };
     waehlen(*Formular->SollkontoWahl, "4400");
     waehlen(*Formular->HabenkontoWahl, "K 1000");
-    EXPECT_TRUE(Formular->RadioButton7->Markiert());
+    EXPECT_TRUE(Formular->BruttoOption->Markiert());
     EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Bruttobetrag", "Nettobetrag", "Mwst"}));
-    Formular->RadioButton8->BeiKlick();
+    Formular->NettoOption->BeiKlick();
     EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Nettobetrag", "Bruttobetrag", "Mwst"}));
-    Formular->RadioButton6->BeiKlick();
+    Formular->MwstOhneOption->BeiKlick();
     EXPECT_EQ(beschriftungen(), (std::vector<std::string>{"Betrag", "", ""}));
     Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
@@ -588,7 +588,7 @@ TEST_F(Buchungssatzeditor, ExpertModeInTheWindow) {
     EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
     // A positive amount books the other way round.
     Formular->BetragFeld->TextVomBenutzer("119,00");
-    EXPECT_EQ(Formular->GroupBox2->Beschriftung(), "Buchungssatz K:4400");
+    EXPECT_EQ(Formular->KontenGruppe->Beschriftung(), "Buchungssatz K:4400");
     Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
     EXPECT_EQ(e.ZeilentextLesen(1), Zeile1);
@@ -724,7 +724,7 @@ TEST_F(Buchungssatzeditor, TabFollowsTheStoredOrderAcrossGroupBoxes) {
     ASSERT_NE(Formular, nullptr);
     // The field with position 1 has the focus on the first showing.
     EXPECT_TRUE(Formular->BuchungstextFeld->HatFokusSelbst());
-    const std::vector<tSteuerelement*> folge = {Formular->BuchungstextFeld,   Formular->RadioButton7, Formular->SollkontoWahl,
+    const std::vector<tSteuerelement*> folge = {Formular->BuchungstextFeld,   Formular->BruttoOption, Formular->SollkontoWahl,
                                                 Formular->UebertragenKnopf, Formular->NaechsterKnopf,      Formular->AehnlicherKnopf,
                                                 Formular->VerwerfenKnopf};
     EXPECT_EQ(Formular->Tabfolge, folge);
@@ -737,7 +737,7 @@ TEST_F(Buchungssatzeditor, TabFollowsTheStoredOrderAcrossGroupBoxes) {
     EXPECT_TRUE(Formular->VerwerfenKnopf->HatFokusSelbst());
     // A disabled control is passed by.
     Formular->BuchungstextFeld->BeiFokusErhalt();
-    Formular->RadioButton7->AktiviertSetzen(false);
+    Formular->BruttoOption->AktiviertSetzen(false);
     Formular->BuchungstextFeld->FokusSetzen();
     Formular->TabSchritt(true);
     EXPECT_TRUE(Formular->SollkontoWahl->HatFokusSelbst());
@@ -775,11 +775,11 @@ TEST_F(Buchungssatzeditor, TabOrderEditedInTheWindow) {
         EXPECT_FALSE(f.AehnlicherKnopf->Sichtbar());
         EXPECT_FALSE(f.PositionsrechteAnzeige->Sichtbar());
         // Clicks number the controls; the same one twice keeps the later number.
-        f.RadioButton7->BeiKlick();
+        f.BruttoOption->BeiKlick();
         f.InEuroKaestchen->BeiKlick();
-        f.RadioButton7->BeiKlick();
+        f.BruttoOption->BeiKlick();
         f.BetragFeld->BeiKlick();
-        EXPECT_EQ(f.RadioButton7->Beschriftung(), "3 Br&uttobetrag");
+        EXPECT_EQ(f.BruttoOption->Beschriftung(), "3 Br&uttobetrag");
         EXPECT_EQ(f.InEuroKaestchen->Beschriftung(), "2 &in Euro");
         EXPECT_EQ(f.BetragFeld->Beschriftung(), "4");
         // Nothing was computed or chosen by the clicks.
@@ -800,7 +800,7 @@ TEST_F(Buchungssatzeditor, TabOrderEditedInTheWindow) {
     EXPECT_EQ(zeile[27], 3);
     EXPECT_EQ(zeile[15], 2);
     EXPECT_EQ(zeile[4], 4);
-    EXPECT_EQ(Formular->RadioButton7->Beschriftung(), "Br&uttobetrag");
+    EXPECT_EQ(Formular->BruttoOption->Beschriftung(), "Br&uttobetrag");
     EXPECT_EQ(Formular->NaechsterKnopf->Beschriftung(), TextZuUtf8("+nächster"_cp));
     EXPECT_TRUE(Formular->UebertragenKnopf->Sichtbar());
     // The next opening follows the new order and nothing went to the editor.
@@ -809,7 +809,7 @@ TEST_F(Buchungssatzeditor, TabOrderEditedInTheWindow) {
     Doppelklick(e, 1);
     ASSERT_EQ(Formular->Tabfolge.size(), 7u);
     EXPECT_EQ(Formular->Tabfolge[0], Formular->InEuroKaestchen);
-    EXPECT_EQ(Formular->Tabfolge[1], Formular->RadioButton7);
+    EXPECT_EQ(Formular->Tabfolge[1], Formular->BruttoOption);
     EXPECT_EQ(Formular->Tabfolge[2], Formular->BetragFeld);
     // No field has position 1 any more: the voucher number takes the focus.
     EXPECT_TRUE(Formular->BelegnummerFeld->HatFokusSelbst());
@@ -920,7 +920,7 @@ TEST_F(Buchungssatzeditor, ASavedPlacementIsNotScaledAgainInTheNextSession) {
     const auto platz = [](const tSteuerelement& c) {
         return std::vector<std::int32_t>{c.Links(), c.Oben(), c.Breite(), c.Hoehe()};
     };
-    const auto knopf = platz(*Formular->VerwerfenKnopf), mwst = platz(*Formular->RadioButton6);
+    const auto knopf = platz(*Formular->VerwerfenKnopf), mwst = platz(*Formular->MwstOhneOption);
     Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
     // The program ends and starts again: a new window of the kept settings.
@@ -936,7 +936,7 @@ TEST_F(Buchungssatzeditor, ASavedPlacementIsNotScaledAgainInTheNextSession) {
     EXPECT_EQ(Formular->Breite(), breite);
     EXPECT_EQ(Formular->Hoehe(), hoehe);
     EXPECT_EQ(platz(*Formular->VerwerfenKnopf), knopf);
-    EXPECT_EQ(platz(*Formular->RadioButton6), mwst);
+    EXPECT_EQ(platz(*Formular->MwstOhneOption), mwst);
     EXPECT_EQ(test::LayoutPruefen(*Formular), std::vector<std::string>{});
     Formular->VerwerfenKnopf->BeiKlick();
     CodesAusfuehren();
@@ -990,11 +990,11 @@ TEST_F(Vereinfacht, DoubleClickOnTheAccountLineChoosesInTheEuerWindow) {
     tKalmorenEditor& e = Editor({"***KONTO 4400 h", "05.03.24 Papier 10,00"});
     EuerFensterModalZeigen = [](tEuerKonten& w) {
         // The line's account and letter are preselected: the expense list, "halb".
-        EXPECT_EQ(w.RadioGroup1->ItemIndex, 1);
+        EXPECT_EQ(w.KontenartAuswahl->ItemIndex, 1);
         ASSERT_GE(w.KontenListe->ItemIndex, 0);
         EXPECT_EQ(w.KontenListe->Eintraege[static_cast<std::size_t>(w.KontenListe->ItemIndex)], "4400  Wareneinkauf");
-        EXPECT_EQ(w.RadioGroup2->ItemIndex, 1);
-        w.RadioGroup2->AuswahlVomBenutzer(2);
+        EXPECT_EQ(w.MwstAuswahl->ItemIndex, 1);
+        w.MwstAuswahl->AuswahlVomBenutzer(2);
         w.UebertragenKnopf->BeiKlick();
     };
     Doppelklick(e, 1);
@@ -1015,9 +1015,9 @@ TEST_F(Vereinfacht, EmptyLineOfTheBlockChoosesAndCancelChangesNothing) {
     EXPECT_EQ(e.ZeilentextLesen(2), "");
     EuerFensterModalZeigen = [](tEuerKonten& w) {
         // An income account with half VAT: the letter, and the pair's note.
-        w.RadioGroup1->AuswahlVomBenutzer(0);
+        w.KontenartAuswahl->AuswahlVomBenutzer(0);
         w.KontenListe->AuswahlVomBenutzer(0);
-        w.RadioGroup2->AuswahlVomBenutzer(1);
+        w.MwstAuswahl->AuswahlVomBenutzer(1);
         w.UebertragenKnopf->BeiKlick();
     };
     Doppelklick(e, 2);

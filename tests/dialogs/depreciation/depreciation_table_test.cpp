@@ -93,43 +93,43 @@ TEST_F(AfaTabelle, TitelJeDateiUndDieLetzteTabelleGezeigt) {
     f->Show();
     // One entry per table file, in the order of the names; a file without a title by
     // its name, so that entries and files line up.
-    EXPECT_EQ(f->RadioGroup1->Eintraege,
+    EXPECT_EQ(f->GueltigkeitAuswahl->Eintraege,
               (std::vector<std::string>{"Neue Tabelle", "AFAINFO9.TXT", "Alte Tabelle"}));
-    EXPECT_EQ(f->RadioGroup1->ItemIndex, 2);
-    EXPECT_EQ(Bild(*f->TreeView1), std::vector<std::string>{"Pkw (5) 5"});
+    EXPECT_EQ(f->GueltigkeitAuswahl->ItemIndex, 2);
+    EXPECT_EQ(Bild(*f->NutzungsdauernBaum), std::vector<std::string>{"Pkw (5) 5"});
 
-    f->RadioGroup1->AuswahlVomBenutzer(0);
-    EXPECT_EQ(Bild(*f->TreeView1),
+    f->GueltigkeitAuswahl->AuswahlVomBenutzer(0);
+    EXPECT_EQ(Bild(*f->NutzungsdauernBaum),
               (std::vector<std::string>{"Fahrzeuge 0", "  Pkw (6) 6", "  Lkw (9) 9", "Büromöbel (13) 13"_cp.data()}));
     EXPECT_EQ(f->Beschriftung(), "Abschreibungszeiträume");
-    f->RadioGroup1->AuswahlVomBenutzer(1);
-    EXPECT_EQ(Bild(*f->TreeView1), std::vector<std::string>{"Ohne Titel (4) 4"});
+    f->GueltigkeitAuswahl->AuswahlVomBenutzer(1);
+    EXPECT_EQ(Bild(*f->NutzungsdauernBaum), std::vector<std::string>{"Ohne Titel (4) 4"});
     EXPECT_TRUE(attrappe->Meldungen.empty());
 
     // Title mode reads no entry into the tree.
-    f->TreeView1->Leeren();
-    f->RadioGroup1->Eintraege.clear();
+    f->NutzungsdauernBaum->Leeren();
+    f->GueltigkeitAuswahl->Eintraege.clear();
     f->Tabellendatei = (programm / "AFAINFO.TXT").string();
     f->OutlineAktualisieren(-1);
-    EXPECT_EQ(f->RadioGroup1->Eintraege, std::vector<std::string>{"Neue Tabelle"});
-    EXPECT_EQ(f->TreeView1->Anzahl(), 0);
+    EXPECT_EQ(f->GueltigkeitAuswahl->Eintraege, std::vector<std::string>{"Neue Tabelle"});
+    EXPECT_EQ(f->NutzungsdauernBaum->Anzahl(), 0);
 }
 
 TEST_F(AfaTabelle, AuswahlZeigtDenZeitraum) {
     Tabelle("AFAINFO.TXT", "!T\r\nFahrzeuge\r\n  Pkw 6\r\n  Lagerhalle 33\r\n");
     std::unique_ptr<tAfaTabelle> f(Erzeugen<tAfaTabelle>(nullptr));
     f->Show();
-    f->TreeView1->AuswahlVomBenutzer(2);
+    f->NutzungsdauernBaum->AuswahlVomBenutzer(2);
     EXPECT_EQ(f->Beschriftung(), "Zeitraum 6 Jahre, 17% lin. Afa pro Jahr");
     EXPECT_EQ(f->JahreFeld->Beschriftung(), "6");
     EXPECT_EQ(f->GewaehlteJahre, 6);
-    f->TreeView1->AuswahlVomBenutzer(3);
+    f->NutzungsdauernBaum->AuswahlVomBenutzer(3);
     EXPECT_EQ(f->Beschriftung(), "Zeitraum 33 Jahre, 3,3% lin. Afa pro Jahr");
-    f->TreeView1->AuswahlVomBenutzer(1);  // a heading
+    f->NutzungsdauernBaum->AuswahlVomBenutzer(1);  // a heading
     EXPECT_EQ(f->Beschriftung(), "Abschreibungszeiträume");
     EXPECT_EQ(f->JahreFeld->Beschriftung(), "33");
     // Not in the chooser: a double click chooses nothing and the window stays.
-    f->TreeView1->BeiDoppelklick();
+    f->NutzungsdauernBaum->BeiDoppelklick();
     f->MethodenListe->BeiDoppelklick();
     EXPECT_TRUE(f->Sichtbar());
 }
@@ -141,8 +141,8 @@ TEST_F(AfaTabelle, KeineTabelleImProgrammverzeichnis) {
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
     EXPECT_EQ(attrappe->Meldungen[0].Text, "Im KALMOREN-Programmverzeichnis wurden keine Dateien AFA*.TXT gefunden.");
     EXPECT_EQ(attrappe->Meldungen[0].Art, tMeldungsart::mtError);
-    EXPECT_TRUE(f->RadioGroup1->Eintraege.empty());
-    EXPECT_EQ(f->TreeView1->Anzahl(), 0);
+    EXPECT_TRUE(f->GueltigkeitAuswahl->Eintraege.empty());
+    EXPECT_EQ(f->NutzungsdauernBaum->Anzahl(), 0);
 }
 
 TEST_F(AfaTabelle, EbenenJenseitsDerTabelleUndEingerueckterAnfang) {
@@ -156,7 +156,7 @@ TEST_F(AfaTabelle, EbenenJenseitsDerTabelleUndEingerueckterAnfang) {
     std::unique_ptr<tAfaTabelle> f(Erzeugen<tAfaTabelle>(nullptr));
     f->Show();
     EXPECT_TRUE(attrappe->Meldungen.empty());
-    const tTreeView& b = *f->TreeView1;
+    const tTreeView& b = *f->NutzungsdauernBaum;
     // The first entries have nothing above them: they attach at the top.
     EXPECT_EQ(b.Knoten(1).Text, "Eingerückt (3)");
     EXPECT_EQ(b.Knoten(1).Ebene, 1);
@@ -183,7 +183,7 @@ TEST_F(AfaTabelle, SprungInDerHierarchie) {
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
     EXPECT_EQ(attrappe->Meldungen[0].Text,
               "Fehler in Datei " + (programm / "AFAINFO.TXT").string() + " Zeile 4 evtl. Sprung in Hierarchie");
-    EXPECT_EQ(Bild(*f->TreeView1), (std::vector<std::string>{"A 0", "  B (2) 2"}));
+    EXPECT_EQ(Bild(*f->NutzungsdauernBaum), (std::vector<std::string>{"A 0", "  B (2) 2"}));
     EXPECT_NE(f->Beschriftung(), "Abschreibungszeiträume");
 }
 
@@ -211,8 +211,8 @@ TEST_F(AfaTabelle, AuswahlfensterMitMethodeUndJahren) {
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
         auto& f = static_cast<tAfaTabelle&>(fenster);
         f.MethodenListe->AuswahlVomBenutzer(1);
-        f.TreeView1->AuswahlVomBenutzer(3);
-        f.TreeView1->BeiDoppelklick();
+        f.NutzungsdauernBaum->AuswahlVomBenutzer(3);
+        f.NutzungsdauernBaum->BeiDoppelklick();
         EXPECT_FALSE(f.IstModal() && f.ModalResult() == mrNone);
     });
     AfaZeitraumAuswaehlen(*feld);

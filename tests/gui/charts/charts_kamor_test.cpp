@@ -38,7 +38,7 @@ TEST_F(AbbKamor, JobZeichnetUeberDenHakenDesHauptfensters) {
     TAbbild* f = Abbildungsstand.Fenster[0];
     EXPECT_TRUE(f->Sichtbar());
     EXPECT_EQ(f->Beschriftung(), "Umsatz");
-    EXPECT_EQ(f->Chart1->Diagramm->Reihen[0].Punkte[0].Wert, 12.5);
+    EXPECT_EQ(f->DiagrammBild->Diagramm->Reihen[0].Punkte[0].Wert, 12.5);
     EXPECT_EQ(f->Besitzer(), Fenster);
     // The main window's menu item minimises them, its close closes them.
     Fenster->Haken.AbbildungenZeigen();

@@ -180,7 +180,7 @@ class AbbFolge : public ::testing::Test {
     }
     void LaufEnde() { Haken.AbbAusgabeEnde(); }
     std::shared_ptr<const tDiagramm> Gezeigt(std::size_t fenster) const {
-        return Abbildungsstand.Fenster.at(fenster)->Chart1->Diagramm;
+        return Abbildungsstand.Fenster.at(fenster)->DiagrammBild->Diagramm;
     }
     std::vector<std::string> Fehlerzeilen() const {
         std::vector<std::string> z;
@@ -392,10 +392,10 @@ TEST_F(AbbFolge, FensterZeichnetMinimiertUndSpeichertPlatz) {
     Befehl("ENDE");
     TAbbild* f = Abbildungsstand.Fenster[0];
     EXPECT_EQ(f->Beschriftung(), "Abbildung ohne Titel");
-    auto* nativ = dynamic_cast<tNativAttrappe*>(f->Chart1->Nativ());
+    auto* nativ = dynamic_cast<tNativAttrappe*>(f->DiagrammBild->Nativ());
     ASSERT_NE(nativ, nullptr);
     nativ->Leinwand.Aufrufe.clear();
-    f->Chart1->Neuzeichnen(f->Chart1->ClientRechteck());
+    f->DiagrammBild->Neuzeichnen(f->DiagrammBild->ClientRechteck());
     const auto& a = nativ->Leinwand.Aufrufe;
     // The first bar is framed in black and filled in the first colour (red).
     const auto rot = std::find_if(a.begin(), a.end(), [](const std::string& z) {

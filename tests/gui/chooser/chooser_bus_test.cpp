@@ -36,7 +36,7 @@ TEST_F(KontenwahlImProgramm, Code15ZeigtModalUndLiefertDieWahl) {
         auto* t = dynamic_cast<tKontenauswahl*>(&f);
         ASSERT_NE(t, nullptr);
         modal = t->IstModal();
-        knoten = TextAusUtf8(t->Outline1->Knoten(t->Outline1->Auswahl()).Text);
+        knoten = TextAusUtf8(t->KontenmengenBaum->Knoten(t->KontenmengenBaum->Auswahl()).Text);
         t->KontenListe->AuswahlVomBenutzer(1);
         t->KontenListe->BeiDoppelklick();
     });
@@ -63,14 +63,14 @@ TEST_F(KontenwahlImProgramm, WaehrendEinesLangsamenJobsDerSchnappschuss) {
     ASSERT_TRUE(Abwarten([&] { return Fenster->Kontenwahlfenster && Fenster->Kontenwahlfenster->Sichtbar(); }));
     tKontenauswahl& f = *Fenster->Kontenwahlfenster;
     EXPECT_TRUE(f.Daten->AusSchnappschuss);
-    f.Outline1->AuswahlVomBenutzer(f.Baum.KnotenSuchen("Aufwandskonten"));
+    f.KontenmengenBaum->AuswahlVomBenutzer(f.Baum.KnotenSuchen("Aufwandskonten"));
     ASSERT_EQ(f.KontenListe->Eintraege.size(), 2u);
     EXPECT_EQ(TextAusUtf8(f.KontenListe->Eintraege[1]), "4900  Porto");
     schritt = 2;
     ASSERT_TRUE(JobEndeAbwarten());
     // The refresh at the end of the run reads the live tables again and keeps the tree.
     EXPECT_FALSE(f.Daten->AusSchnappschuss);
-    EXPECT_EQ(TextAusUtf8(f.Outline1->Knoten(f.Outline1->Auswahl()).Text), "Aufwandskonten");
+    EXPECT_EQ(TextAusUtf8(f.KontenmengenBaum->Knoten(f.KontenmengenBaum->Auswahl()).Text), "Aufwandskonten");
     EXPECT_EQ(f.KontenListe->Eintraege.size(), 2u);
 }
 

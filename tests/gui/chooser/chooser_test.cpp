@@ -125,7 +125,7 @@ class Kontenwahlfenster : public test::FirmaTest {
         return t;
     }
     std::string Knotentext() const {
-        return TextAusUtf8(fenster->Outline1->Knoten(fenster->Outline1->Auswahl()).Text);
+        return TextAusUtf8(fenster->KontenmengenBaum->Knoten(fenster->KontenmengenBaum->Auswahl()).Text);
     }
     void Tippen(const char* text) { fenster->SchnelleingabeFeld->TextVomBenutzer(text); }
     std::unique_ptr<tFensterschichtAttrappe> attrappe;
@@ -139,7 +139,7 @@ TEST_F(Kontenwahlfenster, ZweitausendKontenSofortEinsMehrNachDemBaumklick) {
         Kontenwahldienste.Schnappschuss = [n] { return Aufwandskonten(n); };
         fenster->Show();
         EXPECT_EQ(fenster->KontenListe->Eintraege.size(), n == 2000 ? 2000u : 0u) << n;
-        fenster->Outline1->AuswahlVomBenutzer(1);
+        fenster->KontenmengenBaum->AuswahlVomBenutzer(1);
         EXPECT_EQ(fenster->KontenListe->Eintraege.size(), static_cast<std::size_t>(n)) << n;
         fenster->Schliessen();
         attrappe->NachrichtenVerarbeiten();
@@ -197,7 +197,7 @@ TEST_F(Kontenwahlfenster, WahlNachMusterSchnelleingabeUndDoppelklick) {
             knoten = Knotentext();
             zeilen = Zeilen();
             EXPECT_TRUE(t.AuswaehlenKnopf->Sichtbar());
-            EXPECT_FALSE(t.BitBtn1->Sichtbar());
+            EXPECT_FALSE(t.KontendarstellungKnopf->Sichtbar());
             fall.benutzer(t);
         });
         fenster->ZeigenModal();
@@ -228,9 +228,9 @@ TEST_F(Kontenwahlfenster, SchnelleingabeOhneBlankWaehltNurAus) {
 TEST_F(Kontenwahlfenster, OhneZeileMeldungFilterUndUeberschrift) {
     fenster->Show();
     attrappe->Meldungsantworten.push_back(mrOk);
-    fenster->BitBtn1->BeiKlick();
+    fenster->KontendarstellungKnopf->BeiKlick();
     ASSERT_EQ(attrappe->Meldungen.size(), 1u);
-    fenster->Outline1->AuswahlVomBenutzer(fenster->Baum.KnotenSuchen("Konten"));
+    fenster->KontenmengenBaum->AuswahlVomBenutzer(fenster->Baum.KnotenSuchen("Konten"));
     EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "Konto aus KONTEN auswählen; Summe EB 0,00"_cp);
     fenster->FilterFeld->TextVomBenutzer("kas");
     EXPECT_EQ(Zeilen(), "1000  K  Kasse|");
@@ -252,18 +252,18 @@ TEST_F(Kontenwahlfenster, OhneZeileMeldungFilterUndUeberschrift) {
         EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), f.ueberschrift);
     }
     // A heading lists nothing.
-    fenster->Outline1->AuswahlVomBenutzer(fenster->Baum.KnotenSuchen("sonstige"));
+    fenster->KontenmengenBaum->AuswahlVomBenutzer(fenster->Baum.KnotenSuchen("sonstige"));
     EXPECT_EQ(Zeilen(), "");
 }
 
 TEST_F(Kontenwahlfenster, AktualisierungNachDemLaufBehaeltDenBaum) {
     fenster->Show();
     const std::int32_t p = fenster->Baum.KnotenSuchen("Aufwandskonten");
-    fenster->Outline1->AuswahlVomBenutzer(p);
-    const std::int32_t anzahl = fenster->Outline1->Anzahl();
+    fenster->KontenmengenBaum->AuswahlVomBenutzer(p);
+    const std::int32_t anzahl = fenster->KontenmengenBaum->Anzahl();
     fenster->NachLaufAktualisieren();
-    EXPECT_EQ(fenster->Outline1->Anzahl(), anzahl);
-    EXPECT_EQ(fenster->Outline1->Auswahl(), p);
+    EXPECT_EQ(fenster->KontenmengenBaum->Anzahl(), anzahl);
+    EXPECT_EQ(fenster->KontenmengenBaum->Auswahl(), p);
     EXPECT_EQ(Zeilen(), "4400  W  Wareneinkauf|4900  Porto|");
     // No account chosen yet: the caption names the set, not an account without a number.
     EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "Konto aus AUFWANDSKONTEN auswählen; Summe EB 0,00"_cp);
@@ -280,7 +280,7 @@ TEST_F(Kontenwahlfenster, WaehrendEinesJobsDerSchnappschuss) {
     KerndatenZugriff = [](const std::function<void()>&) { return false; };
     Kontenwahldienste.Schnappschuss = [] { return Aufwandskonten(3); };
     fenster->Show();
-    fenster->Outline1->AuswahlVomBenutzer(fenster->Baum.KnotenSuchen("Aufwandskonten"));
+    fenster->KontenmengenBaum->AuswahlVomBenutzer(fenster->Baum.KnotenSuchen("Aufwandskonten"));
     EXPECT_EQ(Zeilen(), "10001  Konto|10002  Konto|10003  Konto|");
 }
 

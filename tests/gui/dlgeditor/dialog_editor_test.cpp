@@ -137,11 +137,11 @@ TEST_F(Dialogeditor, ZweiGewaehlteZeigenEigenschaftenUndNehmenDieDefinitionBeide
     const auto a = Element(kmpTyp::kmpFixerText, 10, 10);
     const auto b = Element(kmpTyp::kmpFixerText, 10, 50);
     Waehlen({a});
-    EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften (FIXTEXT)");
+    EXPECT_EQ(f->EigenschaftenGruppe->Beschriftung(), "Eigenschaften (FIXTEXT)");
     EXPECT_EQ(f->DefinitionBeschriftung->Beschriftung(), "Text oder Bildschirmtext'Variablenwert");
     Waehlen({a, b});
-    EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften");
-    EXPECT_TRUE(f->GroupBox1->Aktiviert());
+    EXPECT_EQ(f->EigenschaftenGruppe->Beschriftung(), "Eigenschaften");
+    EXPECT_TRUE(f->EigenschaftenGruppe->Aktiviert());
     EXPECT_EQ(f->DefinitionFeld->Beschriftung(), "");
     EXPECT_EQ(f->NameFeld->Beschriftung(), "");
     Tippen(*f->DefinitionFeld, "Gesamt");
@@ -189,7 +189,7 @@ TEST_F(Dialogeditor, PositionAnzeigenVerschiebtNichtsUndPositionsfelderMarkieren
     EXPECT_FALSE(f->DialogVeraendert());
     f->LinksFeld->TextVomBenutzer("55");
     EXPECT_EQ(E(a).Eig.Links, 55);
-    EXPECT_EQ(f->UpDown4.Position, 55);
+    EXPECT_EQ(f->LinksZaehler.Position, 55);
     EXPECT_TRUE(f->DialogVeraendert());
     f->HoeheFeld->TextVomBenutzer("31");
     EXPECT_EQ(E(a).Eig.Hoehe, 31);
@@ -203,12 +203,12 @@ TEST_F(Dialogeditor, PaletteSetztMitShiftDenHintergrund) {
     const auto b = Element(kmpTyp::kmpEingabefeld, 10, 50);
     f->VeraendertSetzen(false);
     Waehlen({a, b});
-    f->ColorGrid1Change(clRed, ssShift);
+    f->FarbpaletteChange(clRed, ssShift);
     EXPECT_EQ(E(a).Farbe, clRed);
     EXPECT_EQ(E(b).Farbe, clRed);
     EXPECT_NE(E(a).Schriftfarbe, clRed);
     EXPECT_TRUE(f->DialogVeraendert());
-    f->ColorGrid1Change(clBlue, 0);
+    f->FarbpaletteChange(clBlue, 0);
     EXPECT_EQ(E(a).Schriftfarbe, clBlue);
     EXPECT_EQ(E(a).Farbe, clRed);
     // The colour dialog of "HG" likewise marks the dialog changed.
@@ -558,10 +558,10 @@ TEST_F(Dialogeditor, TestbuchungNichtAnlegbarGibtEineMeldung) {
 TEST_F(Dialogeditor, TestenUndEditierenSchaltenPanelUndGitter) {
     f->Testen();
     EXPECT_FALSE(f->Editiermodus);
-    EXPECT_EQ(f->RadioGroup1->ItemIndex, 1);
-    EXPECT_FALSE(f->GroupBox1->Aktiviert());
+    EXPECT_EQ(f->ModusAuswahl->ItemIndex, 1);
+    EXPECT_FALSE(f->EigenschaftenGruppe->Aktiviert());
     EXPECT_FALSE(Entwurfsoptionen.GitterSichtbar);
-    f->RadioGroup1->AuswahlVomBenutzer(0);
+    f->ModusAuswahl->AuswahlVomBenutzer(0);
     EXPECT_TRUE(f->Editiermodus);
     EXPECT_TRUE(Entwurfsoptionen.GitterSichtbar);
 }
@@ -572,7 +572,7 @@ TEST_F(Dialogeditor, NachrichtenDerFlaecheFuellenDasPanel) {
     tSteuerelement& c = *f->Flaeche->ElementControl(a);
     entwurf->Klicken(c, 4, 4);
     attrappe->NachrichtenVerarbeiten();
-    EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften (EINGABE)");
+    EXPECT_EQ(f->EigenschaftenGruppe->Beschriftung(), "Eigenschaften (EINGABE)");
     EXPECT_EQ(f->LinksFeld->Beschriftung(), "20");
 }
 
@@ -782,7 +782,7 @@ TEST_F(Dialogeditor, TabweiterschaltungZeigtDasNeueElementImPanel) {
     attrappe->NachrichtenVerarbeiten();
     ASSERT_EQ(f->Flaeche->MarkiertesElement(0), std::optional<std::size_t>(b));
     EXPECT_EQ(f->NameFeld->Beschriftung(), "Zweites");
-    EXPECT_EQ(f->GroupBox1->Beschriftung(), "Eigenschaften (FIXTEXT)");
+    EXPECT_EQ(f->EigenschaftenGruppe->Beschriftung(), "Eigenschaften (FIXTEXT)");
     Tippen(*f->NameFeld, "Neu");
     EXPECT_EQ(E(a).Eig.Name, "Erstes");
     EXPECT_EQ(E(b).Eig.Name, "Neu");
@@ -812,11 +812,11 @@ TEST_F(Dialogeditor, TestwertMitSemikolonLaesstDenDialogSpeicherbar) {
     f->MenuSpeichernUnter->Klick();
     ASSERT_TRUE(std::filesystem::exists(datei));
 
-    f->RadioGroup1->AuswahlVomBenutzer(1);
+    f->ModusAuswahl->AuswahlVomBenutzer(1);
     ASSERT_FALSE(f->Editiermodus);
     dynamic_cast<tEdit&>(*f->Flaeche->ElementControl(a)).TextVomBenutzer("a;b");
     dynamic_cast<tEdit&>(*f->Flaeche->ElementControl(b)).TextVomBenutzer("M\xC3\xBCller");
-    f->RadioGroup1->AuswahlVomBenutzer(0);
+    f->ModusAuswahl->AuswahlVomBenutzer(0);
     ASSERT_TRUE(f->Editiermodus);
     EXPECT_EQ(E(a).Eig.Merktext, "");
     EXPECT_EQ(E(b).Eig.Merktext, "M\xFCller");
@@ -834,9 +834,9 @@ TEST_F(Dialogeditor, TestwertMitSemikolonLaesstDenDialogSpeicherbar) {
     EXPECT_TRUE(attrappe->Meldungen.empty());
     EXPECT_NE(Lesen(datei).find(";Wahlweise;sichtbar;M\xFCller\r\n"), std::string::npos) << Lesen(datei);
     // Testing again shows the remembered value.
-    f->RadioGroup1->AuswahlVomBenutzer(1);
+    f->ModusAuswahl->AuswahlVomBenutzer(1);
     EXPECT_EQ(f->Flaeche->ElementControl(b)->Beschriftung(), "M\xC3\xBCller");
-    f->RadioGroup1->AuswahlVomBenutzer(0);
+    f->ModusAuswahl->AuswahlVomBenutzer(0);
 
     f->TitelFeld->TextVomBenutzer("Neu");
     attrappe->Meldungsantworten.push_back(mrYes);
@@ -854,10 +854,10 @@ TEST_F(Dialogeditor, TestausgabeNachEditierenNimmtDieGetipptenWerte) {
         std::ofstream aus("T.TXT", std::ios::binary);
         aus << "K1 14.01.25 <" << E(a).Eig.Name << "> 1000:8400 <" << E(b).Eig.Name << ">\r\n";
     }
-    f->RadioGroup1->AuswahlVomBenutzer(1);
+    f->ModusAuswahl->AuswahlVomBenutzer(1);
     dynamic_cast<tEdit&>(*f->Flaeche->ElementControl(a)).TextVomBenutzer("Kasse");
     dynamic_cast<tEdit&>(*f->Flaeche->ElementControl(b)).TextVomBenutzer("12,50");
-    f->RadioGroup1->AuswahlVomBenutzer(0);
+    f->ModusAuswahl->AuswahlVomBenutzer(0);
     f->MenuTestausgabe->Klick();
     EXPECT_FALSE(f->Editiermodus);
     const std::string buchung = Lesen("Testbuchung.txt");
@@ -1017,7 +1017,7 @@ TEST_F(Dialogeditor, PositionsfelderHabenBeschriftungenUndLeerenSichOhneAuswahl)
     attrappe->NachrichtenVerarbeiten();
     ASSERT_EQ(s.Auswahlanzahl(), 0u);
     for (const tEdit* feld : {f->HoeheFeld, f->BreiteFeld, f->LinksFeld, f->UntenFeld}) EXPECT_EQ(feld->Beschriftung(), "");
-    EXPECT_FALSE(f->GroupBox1->Aktiviert());
+    EXPECT_FALSE(f->EigenschaftenGruppe->Aktiviert());
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST_F(HilfeImHauptfenster, StartthemaOeffnetSeineSeite) {
     Starts.clear();
     DocviewStartetNicht = false;
     Programme.Programmstarter = Aufzeichnen;
-    for (int i = 0; i < 8; ++i) Fenster->Timer1OnTimer();
+    for (int i = 0; i < 8; ++i) Fenster->TaktzeitgeberOnTimer();
     EXPECT_EQ(Fenster->Hilfethemen, std::vector<std::int32_t>{41});
     ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Starts[0][0], "xdg-open");
@@ -307,7 +307,7 @@ TEST_F(HilfeImHauptfenster, OhneHilfeprogrammEineMeldungBeimErstenAufrufDesBenut
         for (const auto& m : Schicht->Meldungen) n += m.Text.find("Die Hilfe zum Thema") != std::string::npos;
         return n;
     };
-    for (int i = 0; i < 8; ++i) Fenster->Timer1OnTimer();
+    for (int i = 0; i < 8; ++i) Fenster->TaktzeitgeberOnTimer();
     EXPECT_EQ(Fenster->Hilfethemen, std::vector<std::int32_t>{41});
     EXPECT_EQ(hilfemeldungen(), 0);
     tMenuepunkt* thema = Fenster->Menuepunkt("Hilfethema1");

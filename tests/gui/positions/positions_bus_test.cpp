@@ -31,7 +31,7 @@ TEST_F(PositionenImProgramm, BefehleZwanzigUndSechsundzwanzig) {
     EXPECT_EQ(Fenster->Hilfethemen.back(), 244);
     ASSERT_NE(Positionsansicht, nullptr);
     EXPECT_TRUE(Positionsansicht->Sichtbar());
-    EXPECT_EQ(Positionsansicht->Outline1->Anzahl(), 0);
+    EXPECT_EQ(Positionsansicht->PositionenBaum->Anzahl(), 0);
 
     // A full run empties the tree first and fills it again once its data are loaded.
     Job(4, [] { return true; });
@@ -104,7 +104,7 @@ TEST_F(PositionenDerBeispielfirmaImProgramm, AnfangsbestandAusAbposNachDemLauf) 
     ASSERT_NE(Positionsansicht, nullptr);
     tPositionsansicht& f = *Positionsansicht;
     ASSERT_TRUE(f.Sichtbar());
-    ASSERT_GT(f.Outline1->Anzahl(), 0);
+    ASSERT_GT(f.PositionenBaum->Anzahl(), 0);
 
     f.SchnelleingabeFeld->TextVomBenutzer("#GASTRO");
     ASSERT_EQ(f.NameAnzeige->Beschriftung(), "#GASTRO");

@@ -79,8 +79,8 @@ class Positionsfenster : public test::FirmaTest {
     }
     // The node of that text (from 1), 0 when none.
     static std::int32_t Knoten(const tPositionsansicht& f, std::string_view text) {
-        for (std::int32_t i = 1; i <= f.Outline1->Anzahl(); ++i)
-            if (f.Outline1->Knoten(i).Text == text) return i;
+        for (std::int32_t i = 1; i <= f.PositionenBaum->Anzahl(); ++i)
+            if (f.PositionenBaum->Knoten(i).Text == text) return i;
         return 0;
     }
     std::unique_ptr<tFensterschichtAttrappe> attrappe;
@@ -103,21 +103,21 @@ TEST_F(Positionsfenster, ZeigenFuelltDenBaumUndZeigtDieSummen) {
     EXPECT_EQ(befehle, (std::vector<std::int64_t>{24}));
     EXPECT_EQ(protokoll, (std::vector<std::string>{"Positionsdialog aktualisieren"}));
     EXPECT_TRUE(hilfe.empty());
-    ASSERT_EQ(f.Outline1->Anzahl(), 7);
-    EXPECT_EQ(f.Outline1->Knoten(1).Text, "Kostenstellen $");
-    EXPECT_EQ(f.Outline1->Knoten(3).Text, "$VERKAUF*");
-    EXPECT_EQ(f.Outline1->Knoten(4).Text, ".NORD");
-    EXPECT_EQ(f.Outline1->Knoten(4).Eltern, 3);
-    EXPECT_EQ(f.Outline1->Knoten(6).Text, "Kostenträger #");
+    ASSERT_EQ(f.PositionenBaum->Anzahl(), 7);
+    EXPECT_EQ(f.PositionenBaum->Knoten(1).Text, "Kostenstellen $");
+    EXPECT_EQ(f.PositionenBaum->Knoten(3).Text, "$VERKAUF*");
+    EXPECT_EQ(f.PositionenBaum->Knoten(4).Text, ".NORD");
+    EXPECT_EQ(f.PositionenBaum->Knoten(4).Eltern, 3);
+    EXPECT_EQ(f.PositionenBaum->Knoten(6).Text, "Kostenträger #");
     // Looking, not choosing: "OK" and "Positionsdatei", no "Auswählen"; nothing selected.
     EXPECT_TRUE(f.OkKnopf->Sichtbar());
-    EXPECT_TRUE(f.BitBtn1->Sichtbar());
+    EXPECT_TRUE(f.PositionsdateiKnopf->Sichtbar());
     EXPECT_FALSE(f.AuswaehlenKnopf->Sichtbar());
     EXPECT_FALSE(f.SummenMemo->Sichtbar());
     EXPECT_FALSE(f.NameAnzeige->Sichtbar());
 
     // A position: name, explanation, period and its sums.
-    f.Outline1->AuswahlVomBenutzer(2);
+    f.PositionenBaum->AuswahlVomBenutzer(2);
     EXPECT_EQ(f.NameAnzeige->Beschriftung(), "$LAGER");
     EXPECT_EQ(f.ErklaerungAnzeige->Beschriftung(), "Lager Nord");
     EXPECT_TRUE(f.ErklaerungAnzeige->Sichtbar());
@@ -126,12 +126,12 @@ TEST_F(Positionsfenster, ZeigenFuelltDenBaumUndZeigtDieSummen) {
     ASSERT_GE(f.SummenMemo->Zeilen.size(), 6u);
     EXPECT_EQ(f.SummenMemo->Zeilen[3], "ZUG       10,00 |      0,00");
     // A group: no labels, the sums of its positions.
-    f.Outline1->AuswahlVomBenutzer(3);
+    f.PositionenBaum->AuswahlVomBenutzer(3);
     EXPECT_FALSE(f.NameAnzeige->Sichtbar());
     EXPECT_FALSE(f.ZeitraumAnzeige->Sichtbar());
     EXPECT_EQ(f.SummenMemo->Zeilen[3], "ZUG       50,00 |      0,00");
     // A position without explanation hides that label.
-    f.Outline1->AuswahlVomBenutzer(4);
+    f.PositionenBaum->AuswahlVomBenutzer(4);
     EXPECT_FALSE(f.ErklaerungAnzeige->Sichtbar());
     EXPECT_EQ(test::LayoutBefunde(f), std::vector<std::string>{});
 }
@@ -154,21 +154,21 @@ TEST_F(Positionsfenster, WaehlenMitAuswaehlenUndDoppelklick) {
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
         auto& f = static_cast<tPositionsansicht&>(fenster);
         // The designator of the booking field is selected after the first fill.
-        ASSERT_EQ(f.Outline1->Auswahl(), 5);
+        ASSERT_EQ(f.PositionenBaum->Auswahl(), 5);
         EXPECT_TRUE(f.AuswaehlenKnopf->Sichtbar());
         EXPECT_TRUE(f.AuswaehlenKnopf->Aktiviert());
         EXPECT_FALSE(f.OkKnopf->Sichtbar());
-        EXPECT_FALSE(f.BitBtn1->Sichtbar());
+        EXPECT_FALSE(f.PositionsdateiKnopf->Sichtbar());
         // A group cannot be chosen: "Auswählen" is disabled and the double click does nothing.
-        f.Outline1->AuswahlVomBenutzer(3);
+        f.PositionenBaum->AuswahlVomBenutzer(3);
         EXPECT_FALSE(f.AuswaehlenKnopf->Aktiviert());
-        f.Outline1->BeiDoppelklick();
+        f.PositionenBaum->BeiDoppelklick();
         EXPECT_TRUE(f.IstModal() && f.ModalResult() == mrNone);
         f.AuswaehlenKnopf->BeiKlick();
         EXPECT_TRUE(f.IstModal() && f.ModalResult() == mrNone);
         // After the first fill the double click still chooses.
-        f.Outline1->AuswahlVomBenutzer(2);
-        f.Outline1->BeiDoppelklick();
+        f.PositionenBaum->AuswahlVomBenutzer(2);
+        f.PositionenBaum->BeiDoppelklick();
     });
     PositionsfensterWaehlen(besitzer.get(), dienste);
     EXPECT_EQ(PositionswahlErgebnis, "$LAGER");
@@ -177,7 +177,7 @@ TEST_F(Positionsfenster, WaehlenMitAuswaehlenUndDoppelklick) {
     // "Auswählen" with a position selected.
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
         auto& f = static_cast<tPositionsansicht&>(fenster);
-        f.Outline1->AuswahlVomBenutzer(7);
+        f.PositionenBaum->AuswahlVomBenutzer(7);
         f.AuswaehlenKnopf->BeiKlick();
     });
     PositionsfensterWaehlen(besitzer.get(), dienste);
@@ -186,7 +186,7 @@ TEST_F(Positionsfenster, WaehlenMitAuswaehlenUndDoppelklick) {
     // Closing without choosing leaves the result empty, whatever was chosen before.
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
         auto& f = static_cast<tPositionsansicht&>(fenster);
-        f.Outline1->AuswahlVomBenutzer(2);
+        f.PositionenBaum->AuswahlVomBenutzer(2);
         f.Schliessen();
     });
     PositionsfensterWaehlen(besitzer.get(), dienste);
@@ -195,8 +195,8 @@ TEST_F(Positionsfenster, WaehlenMitAuswaehlenUndDoppelklick) {
     // Opened for looking afterwards, the double click only selects.
     PositionsfensterZeigen(besitzer.get(), dienste, false);
     EXPECT_TRUE(Positionsansicht->OkKnopf->Sichtbar());
-    Positionsansicht->Outline1->AuswahlVomBenutzer(2);
-    Positionsansicht->Outline1->BeiDoppelklick();
+    Positionsansicht->PositionenBaum->AuswahlVomBenutzer(2);
+    Positionsansicht->PositionenBaum->BeiDoppelklick();
     EXPECT_TRUE(Positionsansicht->Sichtbar());
     EXPECT_EQ(PositionswahlErgebnis, "");
 }
@@ -207,7 +207,7 @@ TEST_F(Positionsfenster, ChooserWhileTheViewerIsShownComesBackModal) {
     attrappe->Modalskripte.push_back([](tFormular& fenster) {
         auto& f = static_cast<tPositionsansicht&>(fenster);
         EXPECT_TRUE(f.AuswaehlenKnopf->Sichtbar());
-        f.Outline1->AuswahlVomBenutzer(4);
+        f.PositionenBaum->AuswahlVomBenutzer(4);
         f.AuswaehlenKnopf->BeiKlick();
     });
     PositionsfensterWaehlen(besitzer.get(), dienste);
@@ -224,40 +224,40 @@ TEST_F(Positionsfenster, LaufLeertUndFuelltDenBaumMitDerAuswahl) {
 
     PositionsfensterZeigen(besitzer.get(), dienste, false);
     tPositionsansicht& f = *Positionsansicht;
-    f.Outline1->AuswahlVomBenutzer(4);
+    f.PositionenBaum->AuswahlVomBenutzer(4);
     PositionsfensterLeeren();  // code 23, before a full run
-    EXPECT_EQ(f.Outline1->Anzahl(), 0);
+    EXPECT_EQ(f.PositionenBaum->Anzahl(), 0);
     EXPECT_FALSE(f.SummenMemo->Sichtbar());
     EXPECT_EQ(f.GemerktePosition, "$VERKAUF.NORD");
     daten[0].Positionen[1].Werte.SollZug = 77;
     PositionsfensterAktualisieren();  // code 24, after the run loaded its data
-    ASSERT_EQ(f.Outline1->Auswahl(), 4);
-    EXPECT_TRUE(f.Outline1->Knoten(3).Aufgeklappt);
+    ASSERT_EQ(f.PositionenBaum->Auswahl(), 4);
+    EXPECT_TRUE(f.PositionenBaum->Knoten(3).Aufgeklappt);
     EXPECT_EQ(f.SummenMemo->Zeilen[3], "ZUG       77,00 |      0,00");
 
     // While a job holds the positions, the tree keeps the last sums read.
     jobHaeltDaten = true;
     daten[0].Positionen[1].Werte.SollZug = 1;
     PositionsfensterAktualisieren();
-    ASSERT_EQ(f.Outline1->Anzahl(), 7);
+    ASSERT_EQ(f.PositionenBaum->Anzahl(), 7);
     EXPECT_EQ(f.SummenMemo->Zeilen[3], "ZUG       77,00 |      0,00");
 
     // A change of year clears and closes it.
     PositionsfensterSchliessen();
     EXPECT_FALSE(f.Sichtbar());
-    EXPECT_EQ(f.Outline1->Anzahl(), 0);
+    EXPECT_EQ(f.PositionenBaum->Anzahl(), 0);
 }
 
 TEST_F(Positionsfenster, SchnelleingabeWaehltDenErstenTreffer) {
     PositionsfensterZeigen(besitzer.get(), dienste, false);
     tPositionsansicht& f = *Positionsansicht;
     f.SchnelleingabeFeld->TextVomBenutzer("sued");
-    EXPECT_EQ(f.Outline1->Auswahl(), 5);
+    EXPECT_EQ(f.PositionenBaum->Auswahl(), 5);
     EXPECT_EQ(f.NameAnzeige->Beschriftung(), "$VERKAUF.SUED");
     f.SchnelleingabeFeld->TextVomBenutzer("suedwest");  // no match: the selection stays
-    EXPECT_EQ(f.Outline1->Auswahl(), 5);
+    EXPECT_EQ(f.PositionenBaum->Auswahl(), 5);
     f.SchnelleingabeFeld->TextVomBenutzer("");
-    EXPECT_EQ(f.Outline1->Auswahl(), 5);
+    EXPECT_EQ(f.PositionenBaum->Auswahl(), 5);
 }
 
 TEST_F(Positionsfenster, PositionsdateiUndIhreMeldungen) {
@@ -275,8 +275,8 @@ TEST_F(Positionsfenster, PositionsdateiUndIhreMeldungen) {
     };
     for (const Fall& fall : faelle) {
         attrappe->Meldungen.clear();
-        if (fall.knoten) f.Outline1->AuswahlVomBenutzer(fall.knoten);
-        f.BitBtn1->BeiKlick();
+        if (fall.knoten) f.PositionenBaum->AuswahlVomBenutzer(fall.knoten);
+        f.PositionsdateiKnopf->BeiKlick();
         if (fall.meldung.empty()) {
             EXPECT_TRUE(attrappe->Meldungen.empty());
         } else {
@@ -291,7 +291,7 @@ TEST_F(Positionsfenster, ZwischenablageMitKopfUndSummen) {
     daten[0].Positionen[0].MitMenge = true;  // twelve rows of sums: more than 255 bytes
     PositionsfensterZeigen(besitzer.get(), dienste, false);
     tPositionsansicht& f = *Positionsansicht;
-    f.Outline1->AuswahlVomBenutzer(2);
+    f.PositionenBaum->AuswahlVomBenutzer(2);
     ASSERT_EQ(f.SummenMemo->Zeilen.size(), 12u);
     f.ClipKnopf->BeiKlick();
     ASSERT_EQ(attrappe->Zwischenablage.size(), 1u);

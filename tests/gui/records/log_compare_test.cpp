@@ -67,7 +67,7 @@ class Protokollvergleich : public ::testing::Test {
         Fenster = Erzeugen<tProtokollvergleich>(static_cast<tKomponente*>(nullptr), std::move(d));
         Fenster->Show();
     }
-    std::vector<std::string> Zeile(std::int32_t z) const { return Fenster->ListView1->Zellen(z); }
+    std::vector<std::string> Zeile(std::int32_t z) const { return Fenster->DateienListe->Zellen(z); }
     void Waehlen(tListBox* liste, std::int32_t i) { liste->AuswahlVomBenutzer(i); }
 };
 
@@ -97,7 +97,7 @@ TEST_F(Protokollvergleich, OhneProtokollierungDieMeldung) {
     EXPECT_EQ(Meldungen, (std::vector<std::pair<std::string, std::int32_t>>{{KeineProtokollverzeichnisseText, 2}}));
     EXPECT_TRUE(Fenster->AeltereListe->Eintraege.empty());
     EXPECT_TRUE(Fenster->NeuereListe->Eintraege.empty());
-    EXPECT_EQ(Fenster->ListView1->Anzahl(), 0);
+    EXPECT_EQ(Fenster->DateienListe->Anzahl(), 0);
 }
 
 TEST_F(Protokollvergleich, ZeilenMitErgebnissenUndKnoepfeJeSeite) {
@@ -122,7 +122,7 @@ TEST_F(Protokollvergleich, ZeilenMitErgebnissenUndKnoepfeJeSeite) {
     Waehlen(Fenster->AeltereListe, 0);
     ASSERT_EQ(Fenster->NeuereListe->Eintraege, std::vector<std::string>{"neu"});
     Waehlen(Fenster->NeuereListe, 0);
-    ASSERT_EQ(Fenster->ListView1->Anzahl(), 6);
+    ASSERT_EQ(Fenster->DateienListe->Anzahl(), 6);
     const std::vector<std::vector<std::string>> erwartet = {
         {"A.TXT", "identisch", "A.TXT"},  {"B.TXT", "ergänzt", "B.TXT"}, {"C.TXT", "inhaltl. id.", "C.TXT"},
         {"d.txt", "untersch.", "D.TXT"},  {"WEG.TXT", "", "-"},           {"-", "", "NEU.TXT"}};
@@ -135,12 +135,12 @@ TEST_F(Protokollvergleich, ZeilenMitErgebnissenUndKnoepfeJeSeite) {
         bool Alt, Neu;
     };
     for (const tFall f : {tFall{4, true, true}, tFall{5, true, false}, tFall{6, false, true}}) {
-        Fenster->ListView1->AuswahlVomBenutzer(f.Zeile);
+        Fenster->DateienListe->AuswahlVomBenutzer(f.Zeile);
         EXPECT_EQ(Fenster->AelterEditorKnopf->Aktiviert(), f.Alt) << f.Zeile;
         EXPECT_EQ(Fenster->NeuerEditorKnopf->Aktiviert(), f.Neu) << f.Zeile;
         EXPECT_EQ(Fenster->VergleichenKnopf->Aktiviert(), f.Alt && f.Neu) << f.Zeile;
     }
-    Fenster->ListView1->AuswahlVomBenutzer(4);
+    Fenster->DateienListe->AuswahlVomBenutzer(4);
     Fenster->AelterEditorKnopf->BeiKlick();
     Fenster->NeuerEditorKnopf->BeiKlick();
     EXPECT_EQ(Geoeffnet, (std::vector<std::string>{"25/Protok/alt/d.txt", "25/Protok/neu/D.TXT"}));
@@ -155,7 +155,7 @@ TEST_F(Protokollvergleich, VergleichsprogrammFehltOderLaeuftMitZweiVollenPfaden)
     Zeigen();
     Waehlen(Fenster->AeltereListe, 0);
     Waehlen(Fenster->NeuereListe, 0);
-    Fenster->ListView1->AuswahlVomBenutzer(1);
+    Fenster->DateienListe->AuswahlVomBenutzer(1);
     Fenster->VergleichenKnopf->BeiKlick();
     ASSERT_EQ(Meldungen.size(), 1u);
     EXPECT_EQ(Meldungen[0].first, "Dateivergleichsprogramm " + Programm +
@@ -164,7 +164,7 @@ TEST_F(Protokollvergleich, VergleichsprogrammFehltOderLaeuftMitZweiVollenPfaden)
     EXPECT_EQ(Meldungen[0].second, 1);
     EXPECT_TRUE(Gestartet.empty());
     DateiSchreiben(Wurzel / "vergleich", "#!/bin/sh\n");
-    Fenster->ListView1->BeiDoppelklick();
+    Fenster->DateienListe->BeiDoppelklick();
     const std::string w = TextAusUtf8(Wurzel.string());
     ASSERT_EQ(Gestartet, (std::vector<std::vector<std::string>>{
                              {Programm, w + "/25/Protok/alt/A.TXT", w + "/25/Protok/neu 2/A.TXT"}}));
@@ -194,7 +194,7 @@ TEST_F(ProtokollvergleichImProgramm, MenueStartetProgrammMitZweiArgumenten) {
     ASSERT_NE(Vergleichsfenster, nullptr);
     Vergleichsfenster->AeltereListe->AuswahlVomBenutzer(0);
     Vergleichsfenster->NeuereListe->AuswahlVomBenutzer(0);
-    Vergleichsfenster->ListView1->AuswahlVomBenutzer(1);
+    Vergleichsfenster->DateienListe->AuswahlVomBenutzer(1);
     Vergleichsfenster->VergleichenKnopf->BeiKlick();
     ASSERT_TRUE(Abwarten([] { return Vergleichsfenster->Aktiviert(); }, 10000));
     const std::string firma = fs::current_path().string();
@@ -229,7 +229,7 @@ TEST_F(ProtokollvergleichImProgramm, BeimSchliessenEndetDasWartenAufDasVergleich
     ASSERT_NE(Vergleichsfenster, nullptr);
     Vergleichsfenster->AeltereListe->AuswahlVomBenutzer(0);
     Vergleichsfenster->NeuereListe->AuswahlVomBenutzer(0);
-    Vergleichsfenster->ListView1->AuswahlVomBenutzer(1);
+    Vergleichsfenster->DateienListe->AuswahlVomBenutzer(1);
     Vergleichsfenster->VergleichenKnopf->BeiKlick();
     ASSERT_TRUE(Abwarten([&] { return fs::exists(pid); }, 10000));
     EXPECT_FALSE(Vergleichsfenster->Aktiviert());
@@ -274,15 +274,15 @@ TEST_F(ProtokollvergleichImProgramm, NachJahreswechselDieOrdnerDesNeuenJahres) {
     // Still open: a row of the lists shown names the year they came from.
     Vergleichsfenster->AeltereListe->AuswahlVomBenutzer(0);
     Vergleichsfenster->NeuereListe->AuswahlVomBenutzer(0);
-    ASSERT_EQ(Vergleichsfenster->ListView1->Anzahl(), 1);
-    EXPECT_EQ(Vergleichsfenster->ListView1->Zellen(1), (std::vector<std::string>{"BUCH.TXT", "untersch.", "BUCH.TXT"}));
+    ASSERT_EQ(Vergleichsfenster->DateienListe->Anzahl(), 1);
+    EXPECT_EQ(Vergleichsfenster->DateienListe->Zellen(1), (std::vector<std::string>{"BUCH.TXT", "untersch.", "BUCH.TXT"}));
     EXPECT_EQ(Vergleichsfenster->_AltName(1), "25/Protok/a/BUCH.TXT");
     const std::size_t meldungen = Schicht->Meldungen.size();
     Schicht->Meldungsantworten = {mrOk};
     Fenster->Haken.Vergleichsdialog();
     EXPECT_TRUE(Vergleichsfenster->AeltereListe->Eintraege.empty());
     EXPECT_TRUE(Vergleichsfenster->NeuereListe->Eintraege.empty());
-    EXPECT_EQ(Vergleichsfenster->ListView1->Anzahl(), 0);
+    EXPECT_EQ(Vergleichsfenster->DateienListe->Anzahl(), 0);
     ASSERT_EQ(Schicht->Meldungen.size(), meldungen + 1);
     EXPECT_EQ(TextAusUtf8(Schicht->Meldungen.back().Text), KeineProtokollverzeichnisseText);
 }
@@ -301,9 +301,9 @@ TEST_F(Protokollvergleich, LayoutNachDemEinpassenInBeidenSkalen) {
         Zeigen();
         EXPECT_EQ(test::LayoutPruefen(*Fenster), std::vector<std::string>{}) << skala;
         // The middle column shows its title whole.
-        const auto& spalten = Fenster->ListView1->Spalten();
+        const auto& spalten = Fenster->DateienListe->Spalten();
         ASSERT_EQ(spalten.size(), 3u);
-        EXPECT_GE(spalten[1].Breite, Schicht->TextBreite(Fenster->ListView1->Schrift(), spalten[1].Titel)) << skala;
+        EXPECT_GE(spalten[1].Breite, Schicht->TextBreite(Fenster->DateienListe->Schrift(), spalten[1].Titel)) << skala;
         delete Fenster;
         Fenster = nullptr;
     }

@@ -86,7 +86,7 @@ TEST_F(Suchdialog, BegriffeUndVerknuepfungWerdenGespeichert) {
         Gepostet.clear();
         Dialog->ErsterBegriffFeld->TextVomBenutzer(f.Eins);
         Dialog->ZweiterBegriffFeld->TextVomBenutzer(f.Zwei);
-        tRadioButton* knopf[] = {Dialog->RadioButton1, Dialog->RadioButton2, Dialog->RadioButton3};
+        tRadioButton* knopf[] = {Dialog->UndZugleichOption, Dialog->OderOption, Dialog->AberNichtOption};
         for (std::int32_t i = 0; i < 3; ++i) knopf[i]->MarkiertSetzen(i + 1 == f.Knopf);
         Dialog->GrossKleinKaestchen->MarkiertSetzen(f.GrossKlein);
         Dialog->SuchenKnopf->BeiKlick();
@@ -163,7 +163,7 @@ class SuchdialogImProgramm : public KamorFixture {
     std::vector<std::string> Suchen(const std::string& eins, const std::string& zwei, tRadioButton* tSuchdialog::*knopf) {
         Suchfenster->ErsterBegriffFeld->TextVomBenutzer(eins);
         Suchfenster->ZweiterBegriffFeld->TextVomBenutzer(zwei);
-        for (tRadioButton* k : {Suchfenster->RadioButton1, Suchfenster->RadioButton2, Suchfenster->RadioButton3})
+        for (tRadioButton* k : {Suchfenster->UndZugleichOption, Suchfenster->OderOption, Suchfenster->AberNichtOption})
             k->MarkiertSetzen(k == Suchfenster->*knopf);
         Suchfenster->SuchenKnopf->BeiKlick();
         EXPECT_TRUE(JobEndeAbwarten());
@@ -180,15 +180,15 @@ TEST_F(SuchdialogImProgramm, TrefferFuellenDieListeUndDoppelklickOeffnet) {
     EXPECT_TRUE(Suchfenster->Sichtbar());
     ASSERT_EQ(Suchfenster->JahreListe->Eintraege, (std::vector<std::string>{"2024", "2025"}));
     Suchfenster->AlleJahreKnopf->BeiKlick();
-    EXPECT_EQ(Suchen("müller", "", &tSuchdialog::RadioButton1), (std::vector<std::string>{"24/BUCH.TXT:1", "25/BUCH.TXT:1"}));
+    EXPECT_EQ(Suchen("müller", "", &tSuchdialog::UndZugleichOption), (std::vector<std::string>{"24/BUCH.TXT:1", "25/BUCH.TXT:1"}));
     EXPECT_EQ(Fenster->Fundliste().Eintraege.size(), 2u);
     EXPECT_FALSE(SucheLaeuft);
-    EXPECT_EQ(Suchen("Zahlung", "Bau", &tSuchdialog::RadioButton1), (std::vector<std::string>{"25/BUCH.TXT:1"}));
-    EXPECT_EQ(Suchen("Meier", "Bau", &tSuchdialog::RadioButton2),
+    EXPECT_EQ(Suchen("Zahlung", "Bau", &tSuchdialog::UndZugleichOption), (std::vector<std::string>{"25/BUCH.TXT:1"}));
+    EXPECT_EQ(Suchen("Meier", "Bau", &tSuchdialog::OderOption),
               (std::vector<std::string>{"25/BUCH.TXT:1", "25/BUCH.TXT:2", "25/BUCH.TXT:3"}));
-    EXPECT_EQ(Suchen("Zahlung", "Bau", &tSuchdialog::RadioButton3), (std::vector<std::string>{"25/BUCH.TXT:2"}));
+    EXPECT_EQ(Suchen("Zahlung", "Bau", &tSuchdialog::AberNichtOption), (std::vector<std::string>{"25/BUCH.TXT:2"}));
     // An empty second term leaves the combination without effect.
-    for (auto knopf : {&tSuchdialog::RadioButton1, &tSuchdialog::RadioButton2, &tSuchdialog::RadioButton3})
+    for (auto knopf : {&tSuchdialog::UndZugleichOption, &tSuchdialog::OderOption, &tSuchdialog::AberNichtOption})
         EXPECT_EQ(Suchen("Zahlung", "", knopf), (std::vector<std::string>{"25/BUCH.TXT:1", "25/BUCH.TXT:2"}));
     auto& liste = dynamic_cast<tFehlerListBox&>(Fenster->Fundliste());
     liste.ItemIndex = 1;
@@ -216,7 +216,7 @@ TEST_F(SuchdialogImProgramm, NachDerSucheGiltWiederDasAktuelleJahr) {
     Suchfenster->NeueJahreKnopf->BeiKlick();
     Suchfenster->JahreListe->MarkierungVomBenutzer(1, false);
     Suchfenster->JahreListe->MarkierungVomBenutzer(0, true);
-    ASSERT_EQ(Suchen("müller", "", &tSuchdialog::RadioButton1), std::vector<std::string>{"24/BUCH.TXT:1"});
+    ASSERT_EQ(Suchen("müller", "", &tSuchdialog::UndZugleichOption), std::vector<std::string>{"24/BUCH.TXT:1"});
     EXPECT_EQ(AusgabeverzeichnisErmitteln(), verzeichnis);
     Editorliste.EingabedateienGeaendert = false;
     KontoInAusgabedateiZeigen(1);
@@ -235,15 +235,15 @@ TEST_F(SuchdialogImProgramm, TrefferInEingeschlossenerDateiFuehrtInDieseDatei) {
     Fenster->Senden(Botschaft::BuchungssatzSuchenDialog, 0);
     ASSERT_NE(Suchfenster, nullptr);
     Suchfenster->NeueJahreKnopf->BeiKlick();
-    const std::vector<std::string> treffer = Suchen("Krone", "", &tSuchdialog::RadioButton1);
+    const std::vector<std::string> treffer = Suchen("Krone", "", &tSuchdialog::UndZugleichOption);
     ASSERT_EQ(treffer.size(), 1u);
     EXPECT_TRUE(treffer[0].ends_with("25/TEIL.TXT:2")) << treffer[0];
     // Lines of the including file after the include keep its name and numbers.
-    const std::vector<std::string> kasse = Suchen("Kasse", "", &tSuchdialog::RadioButton1);
+    const std::vector<std::string> kasse = Suchen("Kasse", "", &tSuchdialog::UndZugleichOption);
     ASSERT_EQ(kasse.size(), 1u);
     EXPECT_TRUE(kasse[0].ends_with("25/BUCH.TXT:3")) << kasse[0];
     auto& liste = dynamic_cast<tFehlerListBox&>(Fenster->Fundliste());
-    Suchen("Krone", "", &tSuchdialog::RadioButton1);
+    Suchen("Krone", "", &tSuchdialog::UndZugleichOption);
     liste.ItemIndex = 0;
     liste.BeiDoppelklick();
     ASSERT_FALSE(Fenster->GeoeffneteDateien.empty());

@@ -46,33 +46,33 @@ TEST_F(SuchwortImProgramm, MuellerInZweiEditorenMarkiertUndBeimSchliessenEntfern
     EXPECT_TRUE(Suchwortbox->Sichtbar());
     EXPECT_TRUE(Suchwortbox->ObenBleiben());
     EXPECT_TRUE(SuchwortmarkierungAktiv);
-    Suchwortbox->LocateEdit0->TextVomBenutzer("Müller");
+    Suchwortbox->SuchwortFeld->TextVomBenutzer("Müller");
     Verarbeiten();
     EXPECT_EQ(Suchwort, "M\xFCller");
     for (tGelisteterEditor* k : {&eins, &zwei}) {
         EXPECT_EQ(Wort(*k), "M\xFCller");
         EXPECT_TRUE(SuchwortImText(*k, k->Dokumentfelder().Suchwortzustand.Suchwoerter));
     }
-    EXPECT_EQ(Suchwortbox->LocateEdit0->Farbe(), tFarbe{0xFFFFFF});
+    EXPECT_EQ(Suchwortbox->SuchwortFeld->Farbe(), tFarbe{0xFFFFFF});
     // ">" and "<" step through the hits of the editor the box was opened from.
     eins.GeheZu({1, 1});
-    Suchwortbox->SpeedButton2->BeiKlick();
+    Suchwortbox->NaechstesKnopf->BeiKlick();
     Verarbeiten();
     EXPECT_EQ(eins.CursorLesen().Zeile, 1);
-    Suchwortbox->SpeedButton2->BeiKlick();
+    Suchwortbox->NaechstesKnopf->BeiKlick();
     Verarbeiten();
     EXPECT_EQ(eins.CursorLesen().Zeile, 3);
-    Suchwortbox->SpeedButton1->BeiKlick();
+    Suchwortbox->VorigesKnopf->BeiKlick();
     Verarbeiten();
     EXPECT_EQ(eins.CursorLesen().Zeile, 1);
     // A word that does not occur turns the line light red; an empty one counts as found.
-    Suchwortbox->LocateEdit0->TextVomBenutzer("Zirkus");
+    Suchwortbox->SuchwortFeld->TextVomBenutzer("Zirkus");
     Verarbeiten();
-    EXPECT_EQ(Suchwortbox->LocateEdit0->Farbe(), SuchwortFehltFarbe());
-    Suchwortbox->LocateEdit0->TextVomBenutzer("");
+    EXPECT_EQ(Suchwortbox->SuchwortFeld->Farbe(), SuchwortFehltFarbe());
+    Suchwortbox->SuchwortFeld->TextVomBenutzer("");
     Verarbeiten();
-    EXPECT_EQ(Suchwortbox->LocateEdit0->Farbe(), tFarbe{0xFFFFFF});
-    Suchwortbox->LocateEdit0->TextVomBenutzer("müller");
+    EXPECT_EQ(Suchwortbox->SuchwortFeld->Farbe(), tFarbe{0xFFFFFF});
+    Suchwortbox->SuchwortFeld->TextVomBenutzer("müller");
     Verarbeiten();
     EXPECT_TRUE(SuchwortImText(zwei, zwei.Dokumentfelder().Suchwortzustand.Suchwoerter));
     Suchwortbox->BeendenKnopf->BeiKlick();
@@ -83,7 +83,7 @@ TEST_F(SuchwortImProgramm, MuellerInZweiEditorenMarkiertUndBeimSchliessenEntfern
     // The word stays for the next showing.
     EXPECT_EQ(Suchwort, "m\xFCller");
     zwei.BefehlOF();
-    EXPECT_EQ(Suchwortbox->LocateEdit0->Beschriftung(), "müller");
+    EXPECT_EQ(Suchwortbox->SuchwortFeld->Beschriftung(), "müller");
 }
 
 }  // namespace

@@ -63,13 +63,13 @@ TEST_F(EinstellungsbuchFenster, SeiteFelderOkUndAbbrechen) {
     EXPECT_TRUE(Einstellungsfenster->TabSheet[4]->Sichtbar());
     EXPECT_FALSE(Einstellungsfenster->TabSheet[0]->Sichtbar());
     EXPECT_EQ(Einstellungsfenster->Hilfekontext, 60);
-    EXPECT_EQ(Einstellungsfenster->StringGrid1[0][0]->Beschriftung(), "01.01.07");
-    EXPECT_EQ(Einstellungsfenster->StringGrid1[0][2]->Beschriftung(), "19,0");
+    EXPECT_EQ(Einstellungsfenster->MwstTabelle[0][0]->Beschriftung(), "01.01.07");
+    EXPECT_EQ(Einstellungsfenster->MwstTabelle[0][2]->Beschriftung(), "19,0");
 
     // Typed into the grid and the firm name, taken over by "OK": "D3" is written.
-    Einstellungsfenster->StringGrid1[1][0]->TextVomBenutzer("01.07.26");
-    Einstellungsfenster->StringGrid1[1][2]->TextVomBenutzer("21");
-    Einstellungsfenster->BitBtn1->BeiKlick();
+    Einstellungsfenster->MwstTabelle[1][0]->TextVomBenutzer("01.07.26");
+    Einstellungsfenster->MwstTabelle[1][2]->TextVomBenutzer("21");
+    Einstellungsfenster->OkKnopf->BeiKlick();
     EXPECT_FALSE(Einstellungsfenster->Sichtbar());
     EXPECT_NEAR(Daten3.MwstZeitraum[1].Faktoren[2], 1.21, 1e-12);
     EXPECT_NE(DateiLesen(Firma / "STANDARD.KMU").find("Mwst_1=01.07.26"), std::string::npos)
@@ -87,7 +87,7 @@ TEST_F(EinstellungsbuchFenster, SeiteFelderOkUndAbbrechen) {
     ASSERT_NE(feld, nullptr);
     feld->TextVomBenutzer("Andere GmbH");
     EXPECT_EQ(Daten.Firma, "Andere GmbH");
-    Einstellungsfenster->BitBtn2->BeiKlick();
+    Einstellungsfenster->AbbrechenKnopf->BeiKlick();
     EXPECT_EQ(Daten.Firma, firma);
     EXPECT_EQ(DateiLesen(Firma / "STANDARD.KMU"), vorher);
     EXPECT_TRUE(Schicht->Meldungen.empty());
@@ -126,7 +126,7 @@ TEST_F(EinstellungsbuchFenster, OhneGesichertenPlatzAufDemSchirm) {
     ASSERT_GT(60 + Einstellungsfenster->Hoehe(), 740);  // at its designed place it would run past the edge
     EXPECT_EQ(Einstellungsfenster->Links(), 80);
     EXPECT_EQ(Einstellungsfenster->Oben(), 740 - Einstellungsfenster->Hoehe());
-    Einstellungsfenster->BitBtn2->BeiKlick();
+    Einstellungsfenster->AbbrechenKnopf->BeiKlick();
     ASSERT_FALSE(Einstellungsfenster->Sichtbar());
 
     dngemeinsam.NeueNotebookdaten.Formpos[2] = tFormPos{120, 10, 830, 700, false};
@@ -179,7 +179,7 @@ TEST_F(EinstellungsbuchFenster, ProgrammseiteKnoepfe) {
     knopf("weitere")->BeiKlick();
     EXPECT_EQ(Einstellungsfenster->MemoSkripte->Zeilen, (std::vector<std::string>{"AUSGABE.SKT", "EXTRA.SKT", ""}));
 
-    Einstellungsfenster->BitBtn1->BeiKlick();
+    Einstellungsfenster->OkKnopf->BeiKlick();
     const tProgrammdaten& p = Notebookdaten2.Programm[1];
     EXPECT_EQ(p.Schemadatei, (std::vector<std::string>{"AUSGABE.SKT", "EXTRA.SKT"}));
     EXPECT_EQ(p.Buchungsdatei, (std::vector<std::string>{"BUCH_I.TXT", "BUCH_II.TXT", "BUCH_III.TXT", "BUCH_IV.TXT"}));
@@ -237,7 +237,7 @@ TEST_F(EinstellungsbuchFenster, DateifelderWaehlenUndFaerben) {
     ASSERT_EQ(Schicht->Dateidialoge.size(), 1u);
     // Programs without an extension are offered, and both spellings of the mask.
     EXPECT_EQ(Schicht->Dateidialoge[0].Filter, "Datei|*.EXE;*.exe|Programme|*");
-    Einstellungsfenster->BitBtn1->BeiKlick();
+    Einstellungsfenster->OkKnopf->BeiKlick();
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Dateivergleichsprogramm, TextAusUtf8((Firma / "vergleich").string()));
 }
 
@@ -252,7 +252,7 @@ TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     Starten();
     // Shown and closed once, so that its own placement is stored before the comparison.
     Fenster->EinstellungsbuchZeigen(0);
-    Einstellungsfenster->BitBtn1->BeiKlick();
+    Einstellungsfenster->OkKnopf->BeiKlick();
     const std::string vorher = AlleEinstellungen(Wurzel / "vorher.ini");
     ASSERT_EQ(Daten.DMStellen, 10);
 
@@ -272,7 +272,7 @@ TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     Einstellungsfenster->SeiteSetzen(9);
     FeldNach(9, "Anzahl Arbeitnehmer")->TextVomBenutzer("12");
     Einstellungsfenster->SeiteSetzen(10);
-    Einstellungsfenster->CheckListBox2->MarkierungVomBenutzer(0, !Einstellungsfenster->CheckListBox2->Markiert(0));
+    Einstellungsfenster->EditorverhaltenListe->MarkierungVomBenutzer(0, !Einstellungsfenster->EditorverhaltenListe->Markiert(0));
     Einstellungsfenster->SeiteSetzen(2);
     Element<tCheckBox>(2, "Meckern")->BeiKlick();
     // The bank page: the second account gets a bank, an IBAN and a BIC.
@@ -295,7 +295,7 @@ TEST_F(EinstellungsbuchFenster, AbbrechenNachF9StelltAllesZurueck) {
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Girodaten[1].Kontonummer, "DE02120300000000202051");
     EXPECT_EQ(dngemeinsam.NeueNotebookdaten.Girodaten[1].Bic, "BYLADEMM");
 
-    Einstellungsfenster->BitBtn2->BeiKlick();
+    Einstellungsfenster->AbbrechenKnopf->BeiKlick();
     EXPECT_FALSE(Einstellungsfenster->Sichtbar());
     EXPECT_EQ(Daten.DMStellen, 10);
     EXPECT_FALSE(Daten.Hochkomma);
@@ -333,7 +333,7 @@ TEST_F(EinstellungsbuchFenster, VonHandGeaenderteEinstellungsdateiBleibtBeimBeen
     // A change of the program's own that the end writes.
     Fenster->EinstellungsbuchZeigen(5);
     Element<tCheckBox>(5, "TOK")->BeiKlick();
-    Einstellungsfenster->BitBtn1->BeiKlick();
+    Einstellungsfenster->OkKnopf->BeiKlick();
     ASSERT_TRUE(Fenster->HauptfensterOnCloseQuery());
     const std::string datei = DateiLesen(Firma / "STANDARD.KMU");
     for (const char* wert : {"Steuerberater=Neue Kanzlei", "Schemadatei_1=C.SKT", "[Eigenes]", "Notiz=von Hand",

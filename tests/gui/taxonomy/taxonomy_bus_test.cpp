@@ -63,7 +63,7 @@ TEST_F(TaxonomieImProgramm, NachDemLaufDesSkriptsMitDessenMengen) {
     ASSERT_EQ(v.M.T.Anzahl(), 4);
     EXPECT_EQ(v.M.T.Item(4).Eigene, 1);
     EXPECT_TRUE(v.M.T.ZuordnungenGeladen);
-    EXPECT_EQ(TextAusUtf8(v.Outline1->Knoten(2).Text), "(1) Aktiva");
+    EXPECT_EQ(TextAusUtf8(v.KontenmengenBaum->Knoten(2).Text), "(1) Aktiva");
     // Loaded assignments: the close asks; "Nein" writes nothing.
     Schicht->Meldungsantworten = {mrNo};
     v.Schliessen();

@@ -60,7 +60,7 @@ class Taxonomieansicht : public test::FirmaTest {
         fenster.reset(Erzeugen<tTaxonomieauswahl>(nullptr, d, tTaxonomieLauf{}));
         fenster->Show();
     }
-    void Waehlen(std::int32_t knoten) { fenster->Outline1->AuswahlVomBenutzer(knoten); }
+    void Waehlen(std::int32_t knoten) { fenster->KontenmengenBaum->AuswahlVomBenutzer(knoten); }
     std::vector<std::string> Zeilen(const tListBox& l) const {
         std::vector<std::string> r;
         for (const auto& z : l.Eintraege) r.push_back(TextAusUtf8(z));
@@ -84,13 +84,13 @@ TEST_F(Taxonomieansicht, BaumAusDerTabelleUndSchliessenOhneAenderungFragtNichts)
     Oeffnen(false);
     EXPECT_TRUE(fenster->Modus);
     EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "E-Bilanz Taxonomie-Dialog (Kleine Taxonomie 1.0)");
-    ASSERT_EQ(fenster->Outline1->Anzahl(), 11);
-    EXPECT_EQ(fenster->Outline1->Knoten(4).Eltern, 3);
-    EXPECT_EQ(TextAusUtf8(fenster->Outline1->Knoten(6).Text), "Kasse und Bank");
-    EXPECT_EQ(fenster->Outline1->Auswahl(), 0);
-    EXPECT_TRUE(fenster->Liste2->Sichtbar());
-    EXPECT_FALSE(fenster->BitBtn1->Sichtbar());
-    EXPECT_EQ(fenster->BitBtn3->Beschriftung(), "&Konto");
+    ASSERT_EQ(fenster->KontenmengenBaum->Anzahl(), 11);
+    EXPECT_EQ(fenster->KontenmengenBaum->Knoten(4).Eltern, 3);
+    EXPECT_EQ(TextAusUtf8(fenster->KontenmengenBaum->Knoten(6).Text), "Kasse und Bank");
+    EXPECT_EQ(fenster->KontenmengenBaum->Auswahl(), 0);
+    EXPECT_TRUE(fenster->NichtZugeordnetHakenliste->Sichtbar());
+    EXPECT_FALSE(fenster->KontendarstellungKnopf->Sichtbar());
+    EXPECT_EQ(fenster->EBilanzKnopf->Beschriftung(), "&Konto");
     fenster->Schliessen();
     EXPECT_FALSE(fenster->Sichtbar());
     EXPECT_TRUE(attrappe->Meldungen.empty());
@@ -102,31 +102,31 @@ TEST_F(Taxonomieansicht, ZuordnenUndSpeichernBehaeltDasAlteSkript) {
     Oeffnen(false);
     std::ofstream(skript, std::ios::binary) << "// von Hand\r\n";
     Waehlen(6);
-    EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
-    EXPECT_TRUE(Zeilen(*fenster->Liste1).empty());
+    EXPECT_EQ(Zeilen(*fenster->NichtZugeordnetHakenliste), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
+    EXPECT_TRUE(Zeilen(*fenster->ZugeordnetHakenliste).empty());
     // Nothing checked: a message. The bank checked below: it moves up.
     fenster->AuswaehlenKnopf->BeiKlick();
-    fenster->Liste2->MarkierungVomBenutzer(1, true);
+    fenster->NichtZugeordnetHakenliste->MarkierungVomBenutzer(1, true);
     fenster->AuswaehlenKnopf->BeiKlick();
-    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"1200  Bank"}));
-    EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"K 1000  Kasse"}));
+    EXPECT_EQ(Zeilen(*fenster->ZugeordnetHakenliste), (std::vector<std::string>{"1200  Bank"}));
+    EXPECT_EQ(Zeilen(*fenster->NichtZugeordnetHakenliste), (std::vector<std::string>{"K 1000  Kasse"}));
     // Both lists checked: a message, nothing moves.
-    fenster->Liste1->MarkierungVomBenutzer(0, true);
-    fenster->Liste2->MarkierungVomBenutzer(0, true);
+    fenster->ZugeordnetHakenliste->MarkierungVomBenutzer(0, true);
+    fenster->NichtZugeordnetHakenliste->MarkierungVomBenutzer(0, true);
     fenster->AuswaehlenKnopf->BeiKlick();
-    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"1200  Bank"}));
-    fenster->Liste1->MarkierungVomBenutzer(0, false);
+    EXPECT_EQ(Zeilen(*fenster->ZugeordnetHakenliste), (std::vector<std::string>{"1200  Bank"}));
+    fenster->ZugeordnetHakenliste->MarkierungVomBenutzer(0, false);
     fenster->AuswaehlenKnopf->BeiKlick();
-    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
-    EXPECT_TRUE(Zeilen(*fenster->Liste2).empty());
-    EXPECT_EQ(TextAusUtf8(fenster->Outline1->Knoten(6).Text), "(2) Kasse und Bank");
-    EXPECT_EQ(TextAusUtf8(fenster->Outline1->Knoten(2).Text), "(2) Aktiva");
-    EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
+    EXPECT_EQ(Zeilen(*fenster->ZugeordnetHakenliste), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
+    EXPECT_TRUE(Zeilen(*fenster->NichtZugeordnetHakenliste).empty());
+    EXPECT_EQ(TextAusUtf8(fenster->KontenmengenBaum->Knoten(6).Text), "(2) Kasse und Bank");
+    EXPECT_EQ(TextAusUtf8(fenster->KontenmengenBaum->Knoten(2).Text), "(2) Aktiva");
+    EXPECT_EQ(fenster->KontenmengenBaum->Auswahl(), 6);
     EXPECT_EQ(TextAusUtf8(fenster->Beschriftung()), "E-Bilanz Taxonomie-Dialog - Saldo Taxonomie-Kontenmenge: 100,00 S");
     // One back again.
-    fenster->Liste1->MarkierungVomBenutzer(1, true);
+    fenster->ZugeordnetHakenliste->MarkierungVomBenutzer(1, true);
     fenster->AuswaehlenKnopf->BeiKlick();
-    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse"}));
+    EXPECT_EQ(Zeilen(*fenster->ZugeordnetHakenliste), (std::vector<std::string>{"K 1000  Kasse"}));
     ASSERT_EQ(Meldungstexte().size(), 2u);
     EXPECT_EQ(Meldungstexte()[0].rfind("Bitte in der unteren oder in der oberen Liste", 0), 0u);
     EXPECT_EQ(Meldungstexte()[1], "Bitte nur entweder in der unteren oder in der oberen Liste Konten ausw\xE4hlen!");
@@ -162,7 +162,7 @@ TEST_F(Taxonomieansicht, HandgeschriebenesSkriptUeberstehtJedesSpeichern) {
     auto zuordnenUndSchliessen = [this](std::deque<std::int32_t> antworten) {
         Oeffnen(false);
         Waehlen(6);
-        fenster->Liste2->MarkierungVomBenutzer(0, true);
+        fenster->NichtZugeordnetHakenliste->MarkierungVomBenutzer(0, true);
         fenster->AuswaehlenKnopf->BeiKlick();
         attrappe->Meldungen.clear();
         attrappe->Meldungsantworten = std::move(antworten);
@@ -172,7 +172,7 @@ TEST_F(Taxonomieansicht, HandgeschriebenesSkriptUeberstehtJedesSpeichern) {
     EXPECT_TRUE(fenster->Sichtbar());
     EXPECT_EQ(Lesen(skript), vonHand);
     EXPECT_FALSE(fs::exists(Firma / "Taxonomie-ALT.skt"));
-    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse"}));
+    EXPECT_EQ(Zeilen(*fenster->ZugeordnetHakenliste), (std::vector<std::string>{"K 1000  Kasse"}));
     attrappe->Meldungen.clear();
     attrappe->Meldungsantworten = {mrYes, mrYes};
     fenster->Schliessen();
@@ -188,7 +188,7 @@ TEST_F(Taxonomieansicht, HandgeschriebenesSkriptUeberstehtJedesSpeichern) {
         SCOPED_TRACE(zeilen.size());
         Oeffnen(false);
         Waehlen(6);
-        for (std::int32_t z : zeilen) fenster->Liste2->MarkierungVomBenutzer(z, true);
+        for (std::int32_t z : zeilen) fenster->NichtZugeordnetHakenliste->MarkierungVomBenutzer(z, true);
         fenster->AuswaehlenKnopf->BeiKlick();
         attrappe->Meldungen.clear();
         attrappe->Meldungsantworten = {mrYes};
@@ -210,28 +210,28 @@ TEST_F(Taxonomieansicht, HandgeschriebenesSkriptUeberstehtJedesSpeichern) {
 TEST_F(Taxonomieansicht, MarkierteZeileOhneHakenWirdZugeordnet) {
     Oeffnen(false);
     Waehlen(6);
-    fenster->Liste2->AuswahlVomBenutzer(1);
+    fenster->NichtZugeordnetHakenliste->AuswahlVomBenutzer(1);
     fenster->AuswaehlenKnopf->BeiKlick();
-    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"1200  Bank"}));
-    EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"K 1000  Kasse"}));
+    EXPECT_EQ(Zeilen(*fenster->ZugeordnetHakenliste), (std::vector<std::string>{"1200  Bank"}));
+    EXPECT_EQ(Zeilen(*fenster->NichtZugeordnetHakenliste), (std::vector<std::string>{"K 1000  Kasse"}));
     EXPECT_TRUE(Meldungstexte().empty());
 
     // The bank marked above, the cash box checked below: the check mark decides.
-    fenster->Liste1->AuswahlVomBenutzer(0);
-    fenster->Liste2->MarkierungVomBenutzer(0, true);
+    fenster->ZugeordnetHakenliste->AuswahlVomBenutzer(0);
+    fenster->NichtZugeordnetHakenliste->MarkierungVomBenutzer(0, true);
     fenster->AuswaehlenKnopf->BeiKlick();
-    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
-    EXPECT_TRUE(Zeilen(*fenster->Liste2).empty());
+    EXPECT_EQ(Zeilen(*fenster->ZugeordnetHakenliste), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
+    EXPECT_TRUE(Zeilen(*fenster->NichtZugeordnetHakenliste).empty());
     EXPECT_TRUE(Meldungstexte().empty());
 
     // The bank back down by its marked line; then a marked line in each list.
-    fenster->Liste1->AuswahlVomBenutzer(1);
+    fenster->ZugeordnetHakenliste->AuswahlVomBenutzer(1);
     fenster->AuswaehlenKnopf->BeiKlick();
-    EXPECT_EQ(Zeilen(*fenster->Liste2), (std::vector<std::string>{"1200  Bank"}));
-    fenster->Liste1->AuswahlVomBenutzer(0);
-    fenster->Liste2->AuswahlVomBenutzer(0);
+    EXPECT_EQ(Zeilen(*fenster->NichtZugeordnetHakenliste), (std::vector<std::string>{"1200  Bank"}));
+    fenster->ZugeordnetHakenliste->AuswahlVomBenutzer(0);
+    fenster->NichtZugeordnetHakenliste->AuswahlVomBenutzer(0);
     fenster->AuswaehlenKnopf->BeiKlick();
-    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse"}));
+    EXPECT_EQ(Zeilen(*fenster->ZugeordnetHakenliste), (std::vector<std::string>{"K 1000  Kasse"}));
     EXPECT_EQ(Meldungstexte(),
               std::vector<std::string>{"Bitte nur entweder in der unteren oder in der oberen Liste Konten ausw\xE4hlen!"});
 }
@@ -314,7 +314,7 @@ TEST_F(Taxonomieansicht, KommentarPerTastaturWirdGespeichert) {
     Waehlen(6);
     const fs::path datei = Firma / "Ausgabe" / "footnotes-txt" / "bs.ass.fixAss.tan.txt";
     EXPECT_EQ(Lesen(datei), "<p>Anlagen</p>");
-    fenster->Outline1->FokusSetzen();
+    fenster->KontenmengenBaum->FokusSetzen();
     Waehlen(4);
     fenster->KommentarMemo->FokusSetzen();
     EXPECT_EQ(fenster->KommentarMemo->Zeilen, std::vector<std::string>{"<p>Anlagen</p>"});
@@ -325,15 +325,15 @@ TEST_F(Taxonomieansicht, SuchfeldUndWeitersuchen) {
     fenster->UebersichtKnopf->BeiKlick();
     EXPECT_EQ(attrappe->Pieptoene, (std::vector<std::pair<std::int32_t, std::int32_t>>{{100, 300}}));
     fenster->SchnelleingabeFeld->TextVomBenutzer("1200");
-    EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
-    EXPECT_EQ(Zeilen(*fenster->Liste1), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
+    EXPECT_EQ(fenster->KontenmengenBaum->Auswahl(), 6);
+    EXPECT_EQ(Zeilen(*fenster->ZugeordnetHakenliste), (std::vector<std::string>{"K 1000  Kasse", "1200  Bank"}));
     fenster->UebersichtKnopf->BeiKlick();
-    EXPECT_EQ(fenster->Outline1->Auswahl(), 9);
+    EXPECT_EQ(fenster->KontenmengenBaum->Auswahl(), 9);
     fenster->SchnelleingabeFeld->TextVomBenutzer("bank*KASSE");
-    EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
+    EXPECT_EQ(fenster->KontenmengenBaum->Auswahl(), 6);
     fenster->SchnelleingabeFeld->TextVomBenutzer("!TaxVergleich");
     EXPECT_TRUE(fs::exists(Firma / "TAXVERGLEICH.TXT"));
-    EXPECT_EQ(fenster->Outline1->Auswahl(), 6);
+    EXPECT_EQ(fenster->KontenmengenBaum->Auswahl(), 6);
 }
 
 TEST_F(Taxonomieansicht, LayoutMitUndOhneKommentar) {
