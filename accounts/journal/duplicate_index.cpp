@@ -45,10 +45,10 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
 std::uint32_t tBuchungsindex::Platz(const tTabelle& t, const tBuchungsschluessel& s, std::uint32_t h,
                                     const tBlockliste<DirGlied1>& liste) const {
     // at most seven eighths of the slots are taken, so the probe meets an empty one
-    const std::uint8_t marke = t.MarkeVon(h);
+    const std::uint32_t marke = t.MarkeVon(h);
     std::uint32_t i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t.Groesse) >> 32);
     for (;;) {
-        const std::uint8_t m = t.Marke(i);
+        const std::uint32_t m = t.Marke(i);
         if (m == 0) return i;
         if (m == marke) {
             const std::int64_t e = t.Eintrag(i);
@@ -92,13 +92,13 @@ void tBuchungsindex::UeberlaufSetzen(const tBuchungsschluessel& s, std::uint32_t
         t.MarkeSetzen(i, t.MarkeVon(h));
         ++t.Anzahl;
     }
-    static_cast<std::uint32_t*>(t.Plaetze)[i] = static_cast<std::uint32_t>(index);
+    t.BreitSetzen(i, static_cast<std::uint32_t>(index));
 }
 
 void tBuchungsindex::SlotSetzen(tTabelle& t, std::uint32_t platz, bool neu, const tBuchungsschluessel& s,
                                 std::uint32_t h, std::int32_t index, const tBlockliste<DirGlied1>& liste) {
     if (t.Breit) {
-        static_cast<std::uint32_t*>(t.Plaetze)[platz] = static_cast<std::uint32_t>(index);
+        t.BreitSetzen(platz, static_cast<std::uint32_t>(index));
         return;
     }
     tPlatz& p = static_cast<tPlatz*>(t.Plaetze)[platz];
@@ -118,7 +118,7 @@ void tBuchungsindex::SlotSetzen(tTabelle& t, std::uint32_t platz, bool neu, cons
 
 std::size_t tBuchungsindex::Tabellenbytes(const tTabelle& t) {
     // the marks behind the slots, padded so that the next table's slots begin aligned
-    constexpr std::size_t ausrichtung = sizeof(std::uint32_t);
+    constexpr std::size_t ausrichtung = sizeof(std::uint64_t);
     return (t.Platzbytes() + t.Markenbytes() + ausrichtung - 1) / ausrichtung * ausrichtung;
 }
 
@@ -126,6 +126,15 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse, bool breit) {
     t.Breit = breit || &t == &rest_ || &t == &ueberlauf_;
     t.Groesse = groesse;
     const std::size_t bytes = Tabellenbytes(t);
+    if (t.Breit && bytes > GrosseSeite) {
+        // A large day's table: a block of its own, from the system and untouched, so
+        // that it counts in the run's memory only as Wachsen fills it (see there).
+        bloecke_.reserve(bloecke_.size() + 1);
+        t.Plaetze = NullblockHolen(bytes);
+        bloecke_.emplace_back(static_cast<char*>(t.Plaetze), tBlockFreigabe{bytes, true});
+        t.Anzahl = 0;
+        return;
+    }
     if (bytes > restBytes_) {
         const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
         bloecke_.reserve(bloecke_.size() + 1);
@@ -134,15 +143,18 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse, bool breit) {
         frei_ = neu;
         restBytes_ = block;
     }
-    // tables begin at multiples of 4 bytes, so every slot is aligned
+    // tables begin at multiples of 8 bytes, so every slot is aligned
     t.Plaetze = frei_;
     frei_ += bytes;
     restBytes_ -= bytes;
     // the next block is got in the last quarter of a later one: an index that stops
     // growing seldom holds it unused at the run's peak
     if (bloecke_.size() > 1 && restBytes_ < WeitererBlock / 4) voraus_.Anstossen(WeitererBlock);
-    // a slot is written with its mark, so only the marks start empty
-    std::memset(t.Marken(), 0, t.Markenbytes());
+    // a narrow slot is written with its mark, so only the marks start empty
+    if (t.Breit)
+        std::memset(t.Plaetze, 0, t.Platzbytes());
+    else
+        std::memset(t.Marken(), 0, t.Markenbytes());
     t.Anzahl = 0;
 }
 
@@ -153,7 +165,10 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
     // slots of 2 bytes most of its keys went to the overflow table, every look-up of
     // the day searched both tables, and the two tables with those left behind as they
     // grew took more memory than the wide slots.
-    Anlegen(t, alt.Groesse * 2, alt.Breit || std::uint64_t{alt.Groesse} * 2 > Ueberlauf);
+    if (alt.Breit)
+        Anlegen(t, alt.Groesse + std::max<std::uint32_t>(alt.Groesse / 2, GroesseAnfang), true);
+    else
+        Anlegen(t, alt.Groesse * 2, std::uint64_t{alt.Groesse} * 2 > Ueberlauf);
     t.Anzahl = alt.Anzahl;
     t.Basis = alt.Basis;
     const auto hinein = [&](std::uint32_t h, std::int64_t e) {
@@ -161,11 +176,31 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
         while (t.Marke(i) != 0)
             if (++i == t.Groesse) i = 0;
         if (t.Breit)
-            static_cast<std::uint32_t*>(t.Plaetze)[i] = static_cast<std::uint32_t>(e);
+            t.BreitSetzen(i, static_cast<std::uint32_t>(e));
         else
             static_cast<tPlatz*>(t.Plaetze)[i] = e < 0 ? Ueberlauf : static_cast<tPlatz>(e - t.Basis);
         t.MarkeSetzen(i, t.MarkeVon(h));
     };
+    if (alt.Breit) {
+        // The mark of a wide slot is its key's hash (a hash of 0 marked 1, which finds
+        // the same place), so no record is read. The place of a hash grows with it in
+        // either table, so the slots, taken in their order, fill the new table from its
+        // start to its end: where the new table is untouched memory (see Anlegen), the
+        // pages of the old one already moved go back as the new one fills, and the two
+        // never lie whole in memory side by side, which was the peak of a run whose
+        // bookings all fall on one day.
+        const bool zurueckgeben = Tabellenbytes(alt) > GrosseSeite && Tabellenbytes(t) > GrosseSeite;
+        constexpr std::uint32_t stueck = 1u << 15;  // slots moved before their pages go back
+        for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
+            const std::uint32_t m = alt.Marke(j);
+            if (m != 0) hinein(m, alt.Eintrag(j));
+            if (zurueckgeben && (j + 1) % stueck == 0)
+                SeitenZurueckgeben(static_cast<std::uint64_t*>(alt.Plaetze) + (j + 1 - stueck),
+                                   stueck * sizeof(std::uint64_t));
+        }
+        TabelleFreigeben(alt);
+        return;
+    }
     // The slots lie in the order of their hashes, so the records they name lie anywhere
     // in the list, and so do their texts: a large day waited for memory at nearly every
     // key it moved. The record of a slot some way ahead and the text of one nearer are

@@ -48,23 +48,24 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s);
 // distance from the first record its table took, and reading a key from its record
 // stays within the day's few records. A record further away than a slot can say (the
 // new bookings of a rerun, which follow the whole old journal, or a day spread over
-// the list) is kept in the overflow table, which has slots of 4 bytes; the day's slot
-// then only stands for the key. A day of more keys than slots of 2 bytes reach (all of
-// a payroll's lines on one date) grows into slots of 4 bytes holding the record itself
-// and marks of a byte, as the overflow table has. A
-// table is sized from the day before to be about four fifths full, not to a power of
-// two: the slot of a hash is found by multiplying, so no size wastes half its memory.
-// Beside each slot lies a mark of half a byte, four bits of its key's hash (0: empty). A
-// look-up reads a record only where the mark is the key's own: a day of ten thousand
-// bookings and more no longer fits the processor's cache, and a first run, which
-// misses for nearly every key, read a record from memory for each full slot its search
-// passed. The longer runs of full slots of a fuller table are passed on the marks,
-// which lie side by side. Four bits pass all but one in fifteen of the foreign slots;
-// a whole byte a mark passed a few more, but at the run's peak, where the index lies
-// beside every record of the old journal, its fifth of the index weighed more (wide
-// slots have a byte a mark: there it is a ninth of the slot's bytes). Only
-// the marks are cleared when a table begins; a slot is written with its mark, and read
-// only behind a mark that is not 0.
+// the list) is kept in the overflow table, which has wide slots; the day's slot then
+// only stands for the key. A day of more keys than slots of 2 bytes reach (all of a
+// payroll's lines on one date) grows into wide slots, as the overflow table has: 8
+// bytes holding the record itself and its key's whole hash. A wide table grows by half
+// its size, not double: moving its slots reads no record, so growing more often costs
+// little, and a table just grown past a large day stands less empty. A table is sized from the day before to be about four fifths full,
+// not to a power of two: the slot of a hash is found by multiplying, so no size
+// wastes half its memory.
+// Beside each narrow slot lies a mark of half a byte, four bits of its key's hash (0:
+// empty). A look-up reads a record only where the mark is the key's own: a day of ten
+// thousand bookings and more no longer fits the processor's cache, and a first run,
+// which misses for nearly every key, read a record from memory for each full slot its
+// search passed. The longer runs of full slots of a fuller table are passed on the
+// marks, which lie side by side. Four bits pass all but one in fifteen of the foreign
+// slots; a whole byte a mark passed a few more, but at the run's peak, where the index
+// lies beside every record of the old journal, its fifth of the index weighed more.
+// Only the marks are cleared when a narrow table begins (a wide one is cleared whole);
+// a slot is written with its mark, and read only behind a mark that is not 0.
 class tBuchungsindex {
     struct tTabelle;
 
@@ -101,45 +102,56 @@ class tBuchungsindex {
     // Ueberlauf, the key's record lies in the overflow table.
     using tPlatz = std::uint16_t;
     static constexpr tPlatz Ueberlauf = 0xFFFF;
-    // The keys of one day (or, with slots of 4 bytes holding the record's index, of all
-    // dates outside the window of days, or the overflow); its slots and their marks lie
-    // in the index's blocks.
+    // The keys of one day (or, with wide slots holding the record's index, of all dates
+    // outside the window of days, or the overflow); its slots and their marks lie in the
+    // index's blocks.
     struct tTabelle {
-        void* Plaetze = nullptr;  // followed by the marks
+        void* Plaetze = nullptr;  // narrow: followed by the marks
         std::uint32_t Groesse = 0;
         std::uint32_t Anzahl = 0;
         std::uint32_t Basis = 0;  // index of the record a slot's distance counts from
-        bool Breit = false;       // slots of 4 bytes
-        std::size_t Platzbytes() const { return std::size_t{Groesse} * (Breit ? 4 : 2); }
+        bool Breit = false;       // slots of 8 bytes: the record's index and its key's hash
+        std::size_t Platzbytes() const { return std::size_t{Groesse} * (Breit ? 8 : 2); }
         std::uint8_t* Marken() const { return static_cast<std::uint8_t*>(Plaetze) + Platzbytes(); }
-        // two marks a byte, that of the even slot in the low half; a table of wide slots
-        // has a byte a mark: its keys are many (a large day, the overflow), and each key
-        // passed on a mark of four bits cost a record and its text read from memory
-        std::size_t Markenbytes() const { return Breit ? Groesse : (std::size_t{Groesse} + 1) / 2; }
-        std::uint8_t Marke(std::uint32_t i) const {
-            if (Breit) return Marken()[i];
-            return static_cast<std::uint8_t>((Marken()[i / 2] >> (i % 2 * 4)) & 0xF);
+        // Narrow tables: two marks a byte, that of the even slot in the low half. A wide
+        // table's keys are many (a large day, the overflow), where a look-up missed the
+        // cache once for the slot, once for its mark beside it, and once more for each
+        // record and text behind an equal short mark; and growing read every record
+        // and text again to hash its key. Its mark is therefore the whole hash, in the
+        // slot itself: a look-up touches one place, reads a record only for its own
+        // key, and growing moves slots without reading a record.
+        std::size_t Markenbytes() const { return Breit ? 0 : (std::size_t{Groesse} + 1) / 2; }
+        std::uint32_t Marke(std::uint32_t i) const {
+            if (Breit) return static_cast<std::uint32_t>(static_cast<const std::uint64_t*>(Plaetze)[i] >> 32);
+            return (Marken()[i / 2] >> (i % 2 * 4)) & 0xFu;
         }
-        // The mark of a hash: its low bits, which the place of a slot (from the high
-        // bits) does not use; 0 stands for an empty slot.
-        std::uint8_t MarkeVon(std::uint32_t h) const {
-            const auto m = static_cast<std::uint8_t>(h & (Breit ? 0xFF : 0xF));
+        // The mark of a hash (0 stands for an empty slot): a narrow table takes its low
+        // bits, which the place of a slot (from the high bits) does not use.
+        std::uint32_t MarkeVon(std::uint32_t h) const {
+            const std::uint32_t m = Breit ? h : h & 0xFu;
             return m == 0 ? 1 : m;
         }
-        void MarkeSetzen(std::uint32_t i, std::uint8_t m) const {
+        // Sets the mark of slot `i`; a wide slot keeps its record.
+        void MarkeSetzen(std::uint32_t i, std::uint32_t m) const {
             if (Breit) {
-                Marken()[i] = m;
+                std::uint64_t& p = static_cast<std::uint64_t*>(Plaetze)[i];
+                p = (p & 0xFFFFFFFFu) | std::uint64_t{m} << 32;
                 return;
             }
             std::uint8_t& b = Marken()[i / 2];
             const unsigned verschiebung = i % 2 * 4;
-            b = static_cast<std::uint8_t>((b & ~(0xFu << verschiebung)) | (unsigned{m} << verschiebung));
+            b = static_cast<std::uint8_t>((b & ~(0xFu << verschiebung)) | (m << verschiebung));
         }
         // The record of slot `i` (its mark not 0); -1: its record lies in the overflow table.
         std::int64_t Eintrag(std::uint32_t i) const {
-            if (Breit) return static_cast<const std::uint32_t*>(Plaetze)[i];
+            if (Breit) return static_cast<std::uint32_t>(static_cast<const std::uint64_t*>(Plaetze)[i]);
             const tPlatz p = static_cast<const tPlatz*>(Plaetze)[i];
             return p == Ueberlauf ? -1 : std::int64_t{Basis} + p;
+        }
+        // A wide slot `i` holds record `index` from now on; it keeps its mark.
+        void BreitSetzen(std::uint32_t i, std::uint32_t index) const {
+            std::uint64_t& p = static_cast<std::uint64_t*>(Plaetze)[i];
+            p = (p & ~std::uint64_t{0xFFFFFFFFu}) | index;
         }
     };
     // The slot of key `s` (hash `h`) in `t`, or the empty one where it would go.

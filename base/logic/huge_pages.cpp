@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -87,6 +88,19 @@ void* BlockHolen(std::size_t n) {
         p = std::malloc(n == 0 ? 1 : n);
     }
     if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void* NullblockHolen(std::size_t n) {
+    if (GroesseGerundet(n) > GrosseSeite) {
+        // never one of the kept blocks, which hold what their last user wrote
+        void* p = GrosseSeitenAbbilden(GroesseGerundet(n));
+        if (!p) throw std::bad_alloc();
+        GrosseSeitenErbitten(p, GroesseGerundet(n));
+        return p;
+    }
+    void* p = BlockHolen(n);
+    std::memset(p, 0, n);
     return p;
 }
 

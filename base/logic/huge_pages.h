@@ -34,6 +34,11 @@ inline constexpr std::size_t GrosseSeite = std::size_t{2} << 20;
 
 // A block of at least `n` bytes; throws std::bad_alloc when there is no memory.
 void* BlockHolen(std::size_t n);
+// A block of at least `n` bytes that reads as zeros, as BlockHolen gives it otherwise.
+// Beyond one large page it comes straight from the system and none of its pages counts
+// in the run's memory before it is written: a table filled from its start to its end
+// grows in memory only as it fills.
+void* NullblockHolen(std::size_t n);
 // Gives back a block of BlockHolen(n). Blocks of one large page are kept for the next
 // BlockHolen: the phases of a run (the journal written, then loaded, then the sheets)
 // fill one after the other what the one before gave back, and memory touched before

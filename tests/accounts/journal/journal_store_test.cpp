@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -1977,25 +1978,15 @@ TEST(Buchungsindex, TagUeberDieListeVerteiltFindetJedenSchluessel) {
 // an empty slot is 0, so both get the same mark): their slots lie side by side with
 // equal marks, and the day's table grows with them. Each key must give its own records
 // and a key of the same mark that was never entered none.
-// A table of wide slots (the dates outside the window of days, here a date after a
-// first one far before it) has marks of a byte: its keys end alike in eight bits.
 TEST(Buchungsindex, GleicheMarkenTrennenDieSchluesselNachIhrenBuchungen) {
-    struct tFall {
-        std::vector<std::uint32_t> enden;
-        std::uint32_t maske;
-        bool breit;
-    };
-    const std::vector<tFall> faelle = {{{5}, 0xF, false},     {{0, 1}, 0xF, false},     {{15}, 0xF, false},
-                                       {{5}, 0xFF, true},     {{0, 1}, 0xFF, true},     {{255}, 0xFF, true}};
-    for (const auto& [enden, maske, breit] : faelle) {
-        SCOPED_TRACE(maske);
+    const std::vector<std::vector<std::uint32_t>> faelle = {{5}, {0, 1}, {15}};
+    for (const auto& enden : faelle) {
+        SCOPED_TRACE(enden[0]);
         tBlockliste<DirGlied1> liste;
         tBuchungsindex index;
         const tDatumscode tag = 15000;
-        // the window of days lies around the first date entered
-        if (breit) IndexEintragen(liste, index, tag - 100000, 1, 1);
         const auto passt = [&](std::int32_t soll, std::int64_t cent) {
-            const std::uint32_t ende = BuchungsschluesselHash({tag, soll, 7, cent}) & maske;
+            const std::uint32_t ende = BuchungsschluesselHash({tag, soll, 7, cent}) & 0xF;
             return std::find(enden.begin(), enden.end(), ende) != enden.end();
         };
         std::map<std::pair<std::int32_t, std::int64_t>, std::vector<std::int32_t>> erwartet;
@@ -2008,7 +1999,7 @@ TEST(Buchungsindex, GleicheMarkenTrennenDieSchluesselNachIhrenBuchungen) {
             if (passt(soll, 200)) fehlen.emplace_back(soll, 200);
         }
         ASSERT_FALSE(fehlen.empty());
-        EXPECT_EQ(index.Groesse(), erwartet.size() + (breit ? 1 : 0));
+        EXPECT_EQ(index.Groesse(), erwartet.size());
         for (const auto& [k, indexe] : erwartet) {
             const tBuchungsschluessel s{tag, k.first, 7, k.second};
             tBuchungsindex::tFundstelle f;
@@ -2020,6 +2011,59 @@ TEST(Buchungsindex, GleicheMarkenTrennenDieSchluesselNachIhrenBuchungen) {
             tBuchungsindex::tFundstelle f;
             EXPECT_EQ(index.Finden({tag, soll, 7, cent}, liste, f), -1) << enden[0] << " " << soll;
         }
+    }
+}
+
+// A table of wide slots marks a slot with its key's whole hash. Keys of equal hashes
+// (found among three hundred thousand) share their mark and their first place; each
+// must give its own records, a key of the same hash never entered none, and the
+// tables grow with them: the dates outside the window of days (a date after a first
+// one far before it) and a day of more keys than slots of 2 bytes reach, so many that
+// its table grows twice beyond a large page (where the moved slots' pages go back
+// while the new table fills).
+TEST(Buchungsindex, GleicherHashTrenntDieSchluesselInBreitenTabellen) {
+    const tDatumscode tag = 15000;
+    std::unordered_map<std::uint32_t, std::vector<std::int32_t>> nachHash;
+    for (std::int32_t soll = 1; soll <= 300000; ++soll)
+        nachHash[BuchungsschluesselHash({tag, soll, 7, 100})].push_back(soll);
+    std::vector<std::vector<std::int32_t>> gruppen;
+    for (auto& [h, solls] : nachHash)
+        if (solls.size() >= 2) gruppen.push_back(solls);
+    ASSERT_GE(gruppen.size(), 3u);
+    for (const bool grosserTag : {false, true}) {
+        SCOPED_TRACE(grosserTag);
+        tBlockliste<DirGlied1> liste;
+        tBuchungsindex index;
+        std::map<std::int32_t, std::vector<std::int32_t>> erwartet;
+        std::vector<std::int32_t> fehlen;
+        if (!grosserTag) IndexEintragen(liste, index, tag - 100000, 1, 1);
+        const auto eintragen = [&](std::int32_t soll) {
+            erwartet[soll].push_back(IndexEintragen(liste, index, tag, soll, 100));
+        };
+        // the colliding keys early and late, the last of each group left out
+        for (const auto& g : gruppen)
+            for (std::size_t i = 0; i + 1 < g.size(); ++i) eintragen(g[i]);
+        const std::int32_t weitere = grosserTag ? 400000 : 2000;
+        for (std::int32_t n = 0; n < weitere; ++n) {
+            const std::int32_t soll = 400000 + n;
+            erwartet[soll].push_back(IndexEintragen(liste, index, tag, soll, 100));
+        }
+        for (const auto& g : gruppen) {
+            eintragen(g[0]);
+            fehlen.push_back(g.back());
+        }
+        for (const auto& [soll, indexe] : erwartet) {
+            tBuchungsindex::tFundstelle f;
+            std::vector<std::int32_t> kette;
+            for (std::int32_t i = index.Finden({tag, soll, 7, 100}, liste, f); i >= 0; i = index.Nachfolger(i))
+                kette.push_back(i);
+            ASSERT_EQ(kette, indexe) << soll;
+        }
+        for (const std::int32_t soll : fehlen) {
+            tBuchungsindex::tFundstelle f;
+            EXPECT_EQ(index.Finden({tag, soll, 7, 100}, liste, f), -1) << soll;
+        }
+        EXPECT_EQ(index.Groesse(), erwartet.size() + (grosserTag ? 0 : 1));
     }
 }
 
