@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <future>
+#include <memory>
+#include <system_error>
+#include <utility>
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -12,6 +16,7 @@
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"
 #include "base/text/text_basics.h"
+#include "base/logic/thread_policy.h"
 
 namespace km {
 
@@ -21,12 +26,16 @@ namespace {
 constexpr std::int32_t ProtokollMaxZeilen = 100000;
 
 struct tProtokollDatei {
-    tSichereDatei datei;
+    std::shared_ptr<tSichereDatei> datei = std::make_shared<tSichereDatei>();
     bool offen = false;
     std::string geloggt;  // full name of the outermost input file being logged
     std::int32_t fortsetzung = 0;
     std::int32_t zeilen = 0;
     std::string name;  // the log file's own name
+    // The log file a long input file filled last, being completed on a thread of its
+    // own (see NebenherSchliessen), and its name for the message when that fails.
+    std::future<bool> schliessend;
+    std::string schliessendName;
 };
 
 tProtokollDatei& Log() {
@@ -36,8 +45,8 @@ tProtokollDatei& Log() {
 
 void LogZeile(const std::string& text) {
     auto& log = Log();
-    log.datei.Schreiben(text);
-    log.datei.Schreiben("\n");
+    log.datei->Schreiben(text);
+    log.datei->Schreiben("\n");
 }
 
 bool VerzeichnisAnlegen(const std::string& pfad) {
@@ -59,7 +68,7 @@ void Oeffnen() {
     if (Bildschirm) voll = Bildschirm->BenutzerdatenPfad(voll, true);
     verzeichnis = NurVerzeichnis(voll);
 
-    if (!log.datei.Oeffnen(DateinameZuUtf8(voll))) {
+    if (!log.datei->Oeffnen(DateinameZuUtf8(voll))) {
         if (VerzeichnisVorhandenCp1252(verzeichnis)) {
             Fehlerzeile(
                 std::string(
@@ -71,7 +80,7 @@ void Oeffnen() {
             VerzeichnisAnlegen(NurVerzeichnis(verzeichnis));
             VerzeichnisAnlegen(verzeichnis);
         }
-        if (!log.datei.Oeffnen(DateinameZuUtf8(voll))) {
+        if (!log.datei->Oeffnen(DateinameZuUtf8(voll))) {
             Fehlerzeile("Protokollierdatei " + voll + " kann nicht geschrieben werden.");
             return;
         }
@@ -80,12 +89,51 @@ void Oeffnen() {
     log.offen = true;
 }
 
+void Schliessfehler(const std::string& name) {
+    Fehlerzeile("Protokollierdatei " + name + " kann nicht geschrieben werden.");
+}
+
+// Waits for the log file being completed on its thread; a failure is reported here,
+// on the processing thread, before anything that follows it.
+void NebenherGeschlossenAbwarten() {
+    auto& log = Log();
+    if (!log.schliessend.valid()) return;
+    if (!log.schliessend.get()) Schliessfehler(log.schliessendName);
+    log.schliessendName.clear();
+}
+
 void Schliessen() {
     auto& log = Log();
+    NebenherGeschlossenAbwarten();
     if (!log.offen) return;
     log.offen = false;
-    if (!log.datei.Schliessen())
-        Fehlerzeile("Protokollierdatei " + log.name + " kann nicht geschrieben werden.");
+    if (!log.datei->Schliessen()) Schliessfehler(log.name);
+    log.name.clear();
+}
+
+// Completes the full log file of a long input file while the reading goes on into
+// the next one: its sync waited for the disk on the processing thread, a few
+// milliseconds each hundred thousand lines. One such file at a time: the one before
+// has been completed (or its failure reported) before the next goes.
+void NebenherSchliessen() {
+    auto& log = Log();
+    NebenherGeschlossenAbwarten();
+    if (!log.offen) return;
+    if (!NebenherErlaubt()) {
+        Schliessen();
+        return;
+    }
+    log.offen = false;
+    std::shared_ptr<tSichereDatei> datei = std::exchange(log.datei, std::make_shared<tSichereDatei>());
+    try {
+        log.schliessend = std::async(std::launch::async, [datei] {
+            const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
+            return datei->Schliessen();
+        });
+        log.schliessendName = std::move(log.name);
+    } catch (const std::system_error&) {
+        if (!datei->Schliessen()) Schliessfehler(log.name);
+    }
     log.name.clear();
 }
 
@@ -182,7 +230,7 @@ void ProtokollZeile() {
     ++log.zeilen;
     LogZeile(Eingabe.Zeile);
     if (log.zeilen >= ProtokollMaxZeilen) {
-        Schliessen();
+        NebenherSchliessen();
         ++log.fortsetzung;
         Oeffnen();
     }
@@ -202,7 +250,11 @@ bool ProtokollOffen() {
 
 void ProtokollInitialisieren() {
     auto& log = Log();
-    log.datei.Verwerfen();
+    // a file of a run that ended early is still completed, as it would have been there
+    if (log.schliessend.valid()) log.schliessend.wait();
+    log.schliessend = {};
+    log.schliessendName.clear();
+    log.datei->Verwerfen();
     log.offen = false;
     log.geloggt.clear();
     log.fortsetzung = 0;

@@ -7,6 +7,7 @@
 
 #include "base/settings/firm_settings.h"
 #include "base/files/input_files.h"
+#include "base/logic/thread_policy.h"
 #include "support/file_size_limit.h"
 #include "support/firm_fixture.h"
 
@@ -111,6 +112,52 @@ TEST_F(ProtokollTest, LangeDateiWirdInFortsetzungsdateienProtokolliert) {
     EXPECT_EQ(fs::file_size(LogVerzeichnis() / "GROSS.TXT"), 200000u);
     EXPECT_EQ(fs::file_size(LogVerzeichnis() / "GROSS_1.TXT"), 200000u);
     EXPECT_EQ(fs::file_size(LogVerzeichnis() / "GROSS_2.TXT"), 100000u);
+}
+
+// A full log file is completed on a thread of its own while the reading goes on into
+// the next; with one processor (or KM_THREADS=1) in order on the reading thread. The
+// files are the same either way, each continuation begins where the one before ended,
+// and a log file that cannot be completed (here the file size limit, hit when the
+// first one is synced) is reported before the reading ends, also from the thread.
+TEST_F(ProtokollTest, FortsetzungsdateienMitUndOhneNebenfadenGleich) {
+    Daten.Protokollkommentar = false;
+    {
+        std::ofstream f(Jahr / "GROSS.TXT", std::ios::binary);
+        for (int i = 0; i < 250000; ++i) f << "z" << i << "\n";
+    }
+    const auto erwartet = [](int von, int bis) {
+        std::string t;
+        for (int i = von; i < bis; ++i) t += "z" + std::to_string(i) + "\n";
+        return t;
+    };
+    for (const unsigned prozessoren : {1u, 4u}) {
+        SCOPED_TRACE(prozessoren);
+        NutzbareProzessorenFestlegen(prozessoren);
+        FadenHoechststaendeZuruecksetzen();
+        fs::remove_all(Jahr / "Protok");
+        Lesen("GROSS.TXT");
+        EXPECT_EQ(DateiLesen(LogVerzeichnis() / "GROSS.TXT"), erwartet(0, 100000));
+        EXPECT_EQ(DateiLesen(LogVerzeichnis() / "GROSS_1.TXT"), erwartet(100000, 200000));
+        EXPECT_EQ(DateiLesen(LogVerzeichnis() / "GROSS_2.TXT"), erwartet(200000, 250000));
+        EXPECT_EQ(FadenGestartet(tFadenart::Nebenarbeit), prozessoren > 1 ? 2 : 0);
+        EXPECT_FALSE(Schirm.Enthaelt("Protokollierdatei"));
+
+        fs::remove_all(Jahr / "Protok");
+        fs::create_directories(LogVerzeichnis());
+        {
+            // the first file's 688,890 bytes pass, the second's 800,000 do not
+            test::DateigroessenGrenze grenze(750000);
+            Lesen("GROSS.TXT");
+        }
+        EXPECT_TRUE(Schirm.Enthaelt("GROSS_1.TXT kann nicht geschrieben werden.")) << Schirm.AlsText();
+        EXPECT_TRUE(fs::exists(LogVerzeichnis() / "GROSS.TXT"));
+        EXPECT_FALSE(fs::exists(LogVerzeichnis() / "GROSS_1.TXT"));
+        EXPECT_EQ(DateiLesen(LogVerzeichnis() / "GROSS_2.TXT"), erwartet(200000, 250000));
+        EXPECT_EQ(Eingabe.Eingabetiefe, 0);
+        Schirm.Zeilen.clear();
+        Schirm.Fundstellen.clear();
+    }
+    NutzbareProzessorenFestlegen(0);
 }
 
 TEST_F(ProtokollTest, NichtBeschreibbaresVerzeichnisWirdGemeldetUndLesenGehtWeiter) {
