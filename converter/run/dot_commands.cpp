@@ -260,7 +260,7 @@ bool SchriftOderModusbefehl(const std::string& befehl) {
     return false;
 }
 
-// Pictures, footnotes, HTML files and the numbering command.
+// Pictures, footnotes and HTML files.
 bool BildOderFussnotenbefehl(const std::string& befehl, const std::string& zeile, const std::string& arg) {
     auto& l = Lauf;
     const auto& z = Ziele();
@@ -285,10 +285,6 @@ bool BildOderFussnotenbefehl(const std::string& befehl, const std::string& zeile
         if (z.Html) HtmlDateiEinfuegen(zeile, arg);
         return true;
     }
-    if (befehl == "DP") {
-        DpPunktbefehl("DP" + arg);
-        return true;
-    }
     if (befehl == "FS") {
         const std::int32_t n = Zahlargument();
         l.FussnotenHoehe = static_cast<std::uint8_t>(n > 90 ? 15 : n);
@@ -301,12 +297,16 @@ bool BildOderFussnotenbefehl(const std::string& befehl, const std::string& zeile
     return false;
 }
 
-// The page around the text: heading sizes, rules, raw HTML, the margin, the title.
+// The page around the text: how headings look, rules, raw HTML, the margin, the title.
 bool SeitenbefehlAusfuehren(const std::string& befehl, const std::string& arg) {
     auto& l = Lauf;
     auto& a = KonverterAusgabe;
     auto& d = KonverterDatei();
     const auto& z = Ziele();
+    if (befehl == "DP") {
+        DpPunktbefehl("DP" + arg);
+        return true;
+    }
     if (befehl == "HS") {
         bool gut = arg.size() == 6;
         for (char c : arg) gut = gut && c >= '1' && c <= '6';

@@ -179,7 +179,7 @@ void NaechstesKapitelSchreiben(std::uint8_t vorige) {
 }
 
 // What the text before a heading leaves open ends with it: the last word, margin
-// blocks, a link phrase, page links, toggles, IPF's line mode.
+// blocks, a multi-word link, the words already linked, toggles, IPF's line mode.
 void AbschnittAbschliessen() {
     auto& a = KonverterAusgabe;
     ZeichenAusgeben(0);

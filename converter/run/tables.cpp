@@ -150,7 +150,7 @@ std::int32_t SpalteVon(const tSpaltennummern& nummer, std::int32_t position) {
     return nummer[static_cast<std::size_t>(std::clamp(position, 1, TabellenSpaltenHoechstens))];
 }
 
-// A continuation part, or a ditto mark in HTML (which spans it instead), writes nothing.
+// A continuation part writes nothing, nor does a ditto mark in HTML: the cell above spans it.
 bool Geschrieben(const tTabellenzelle& z, bool leereWiederholung) {
     return z.Neu || (leereWiederholung && z.Wiederholung);
 }
