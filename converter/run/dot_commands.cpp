@@ -178,29 +178,12 @@ void HtmlDateiEinfuegen(const std::string& zeile, const std::string& name) {
         if (c != 26) d.Zeichen(c);
 }
 
-}  // namespace
-
-char PunktbefehlArgument(std::size_t n) {
-    const std::string a = Argument();
-    return n >= 1 && n <= a.size() ? a[n - 1] : '\0';
-}
-
-bool PunktbefehlAusfuehren(const std::string& befehl) {
-    auto& l = Lauf;
-    auto& a = KonverterAusgabe;
+// Lines of special characters rather than letters: an IPF tag, the IPF control bar,
+// a line of HTML of its own. False when the line is none of them.
+bool ZeichenzeileAusfuehren(const std::string& befehl, const std::string& zeile) {
     auto& d = KonverterDatei();
     const auto& z = Ziele();
-    const std::string zeile = Zeile();
-    Scanner.Punktzeile = zeile;
-    if (IfPunktbefehl(befehl, false) || NummerPunktbefehl(befehl, false)) return true;
-    if (zeile.empty() || zeile[0] == '.') return true;  // a comment line
-    if (l.UeberschriftAusstehend) {
-        if ((z.Ipf && KonverterSchalter.NeuerIpfCompiler) || z.Rtf) Scanner.Zeilenendezaehler = 0;
-        UeberschriftBeenden(false);
-        if (z.Rtf) WinhelpEinzugBeginnen();
-    }
     const char erstes = zeile[0];
-    if (erstes >= '1' && erstes <= '6') return UeberschriftSchreiben(static_cast<std::uint8_t>(erstes - '0'));
     if (erstes == ':') {
         if (z.Ipf) {
             FliesszeilenendeSchreiben(d);
@@ -229,8 +212,15 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         }
         return true;
     }
+    return false;
+}
 
-    const std::string arg = Argument();
+// Fonts, switches and the flow or line mode of the text.
+bool SchriftOderModusbefehl(const std::string& befehl) {
+    auto& l = Lauf;
+    auto& a = KonverterAusgabe;
+    auto& d = KonverterDatei();
+    const auto& z = Ziele();
     if (befehl == "AC" || befehl == "KM" || befehl == "FI") return true;
     if (befehl == "AF" || befehl == "SA") {
         char b = '@';
@@ -267,6 +257,13 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
             Zeilenmodus();
         return true;
     }
+    return false;
+}
+
+// Pictures, footnotes and HTML files.
+bool BildOderFussnotenbefehl(const std::string& befehl, const std::string& zeile, const std::string& arg) {
+    auto& l = Lauf;
+    const auto& z = Ziele();
     if (befehl == "BD" || befehl == "GD") {
         l.Bildverzeichnis = arg;
         if (befehl == "BD" && (arg.empty() || InGrossbuchstabenKopie(arg) == "TOTAL")) Zeilenmodus();
@@ -288,10 +285,6 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         if (z.Html) HtmlDateiEinfuegen(zeile, arg);
         return true;
     }
-    if (befehl == "DP") {
-        DpPunktbefehl("DP" + arg);
-        return true;
-    }
     if (befehl == "FS") {
         const std::int32_t n = Zahlargument();
         l.FussnotenHoehe = static_cast<std::uint8_t>(n > 90 ? 15 : n);
@@ -299,6 +292,19 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
     }
     if (befehl == "FT") {
         l.Fussnotenmarke = arg;
+        return true;
+    }
+    return false;
+}
+
+// The page around the text: how headings look, rules, raw HTML, the margin, the title.
+bool SeitenbefehlAusfuehren(const std::string& befehl, const std::string& arg) {
+    auto& l = Lauf;
+    auto& a = KonverterAusgabe;
+    auto& d = KonverterDatei();
+    const auto& z = Ziele();
+    if (befehl == "DP") {
+        DpPunktbefehl("DP" + arg);
         return true;
     }
     if (befehl == "HS") {
@@ -329,14 +335,6 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         l.RohBlock = true;
         return true;
     }
-    if (befehl == "IC" || befehl == "ST" || befehl == "IZ") {
-        l.Indexzeichen = PunktbefehlArgument(1);
-        return true;
-    }
-    if (befehl == "IU") {
-        l.OhneGrossschreibung = true;
-        return true;
-    }
     if (befehl == "LM") {
         if (IniDaten.Star4) {
             Unbekannt();
@@ -350,6 +348,39 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
             d.Schreiben(":lm margin=" + std::to_string(n == 0 ? 1 : n) + ".");
         }
         if (z.Html) HtmlEinzugSetzen();
+        return true;
+    }
+    if (befehl == "TI") {
+        if (arg.empty()) {
+            // The next source line is the title; it is not text.
+            std::string titel;
+            for (int schutz = 0; !QuelleZuEnde() && schutz < 100000; ++schutz) {
+                ZeichenWeiterlesen();
+                if (Scanner.Aktuell == '\r') break;
+                if (titel.size() < 255) titel += Scanner.Aktuell;
+            }
+            l.Titel = titel;
+        } else {
+            l.Titel = arg;
+        }
+        if (z.Ipf) {
+            d.Schreiben(":title." + l.Titel);
+            d.Zeilenende();
+        }
+        return true;
+    }
+    return false;
+}
+
+// The index character, the link modes and the layout of lists.
+bool VerweisOderListenbefehl(const std::string& befehl, const std::string& arg) {
+    auto& l = Lauf;
+    if (befehl == "IC" || befehl == "ST" || befehl == "IZ") {
+        l.Indexzeichen = PunktbefehlArgument(1);
+        return true;
+    }
+    if (befehl == "IU") {
+        l.OhneGrossschreibung = true;
         return true;
     }
     if (befehl == "LO") {
@@ -373,6 +404,12 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         l.UnterkapitelStil = arg;
         return true;
     }
+    return false;
+}
+
+// How the following tables are laid out.
+bool TabellenbefehlAusfuehren(const std::string& befehl, const std::string& arg) {
+    auto& l = Lauf;
     if (befehl == "TC") {
         l.TabellenFortsetzung = arg.empty() ? '+' : arg[0];
         return true;
@@ -395,28 +432,14 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         l.TabellenTags = arg;
         return true;
     }
-    if (befehl == "TI") {
-        if (arg.empty()) {
-            // The next source line is the title; it is not text.
-            std::string titel;
-            for (int schutz = 0; !QuelleZuEnde() && schutz < 100000; ++schutz) {
-                ZeichenWeiterlesen();
-                if (Scanner.Aktuell == '\r') break;
-                if (titel.size() < 255) titel += Scanner.Aktuell;
-            }
-            l.Titel = titel;
-        } else {
-            l.Titel = arg;
-        }
-        if (z.Ipf) {
-            d.Schreiben(":title." + l.Titel);
-            d.Zeilenende();
-        }
-        return true;
-    }
-    // Commands whose output belongs to the writers of pictures, footnotes, frames,
-    // tables, index and help tables.
-    if (befehl == "ID") return !(z.Ipf || z.Rtf || z.HtmlHelp) || PanelIdSchreiben(arg);
+    return false;
+}
+
+// Commands whose output belongs to the writers of help tables, tables, drawings,
+// frames and the index.
+bool SchreiberbefehlAusfuehren(const std::string& befehl, const std::string& arg) {
+    auto& l = Lauf;
+    const auto& z = Ziele();
     if (befehl == "RC") {
         HelptableEintragen(arg);
         return true;
@@ -444,6 +467,40 @@ bool PunktbefehlAusfuehren(const std::string& befehl) {
         IndexwortSchreiben(arg, true, zuletzt, true);
         return true;
     }
+    return false;
+}
+
+}  // namespace
+
+char PunktbefehlArgument(std::size_t n) {
+    const std::string a = Argument();
+    return n >= 1 && n <= a.size() ? a[n - 1] : '\0';
+}
+
+bool PunktbefehlAusfuehren(const std::string& befehl) {
+    auto& l = Lauf;
+    const auto& z = Ziele();
+    const std::string zeile = Zeile();
+    Scanner.Punktzeile = zeile;
+    if (IfPunktbefehl(befehl, false) || NummerPunktbefehl(befehl, false)) return true;
+    if (zeile.empty() || zeile[0] == '.') return true;  // a comment line
+    if (l.UeberschriftAusstehend) {
+        if ((z.Ipf && KonverterSchalter.NeuerIpfCompiler) || z.Rtf) Scanner.Zeilenendezaehler = 0;
+        UeberschriftBeenden(false);
+        if (z.Rtf) WinhelpEinzugBeginnen();
+    }
+    const char erstes = zeile[0];
+    if (erstes >= '1' && erstes <= '6') return UeberschriftSchreiben(static_cast<std::uint8_t>(erstes - '0'));
+    if (ZeichenzeileAusfuehren(befehl, zeile)) return true;
+
+    const std::string arg = Argument();
+    if (SchriftOderModusbefehl(befehl)) return true;
+    if (BildOderFussnotenbefehl(befehl, zeile, arg)) return true;
+    if (SeitenbefehlAusfuehren(befehl, arg)) return true;
+    if (VerweisOderListenbefehl(befehl, arg)) return true;
+    if (TabellenbefehlAusfuehren(befehl, arg)) return true;
+    if (befehl == "ID") return !(z.Ipf || z.Rtf || z.HtmlHelp) || PanelIdSchreiben(arg);
+    if (SchreiberbefehlAusfuehren(befehl, arg)) return true;
     Unbekannt();
     return true;
 }

@@ -178,6 +178,123 @@ void NaechstesKapitelSchreiben(std::uint8_t vorige) {
     }
 }
 
+// What the text before a heading leaves open ends with it: the last word, margin
+// blocks, a multi-word link, the words already linked, toggles, IPF's line mode.
+void AbschnittAbschliessen() {
+    auto& a = KonverterAusgabe;
+    ZeichenAusgeben(0);
+    if (Ziele().Html && HtmlSeiten.Randtiefe > 0) {
+        // Margin blocks never reach over a heading.
+        a.RandAusLeerzeichen = 0;
+        a.Grundrand = 1;
+        HtmlEinzugSetzen();
+    }
+    if (Linkfilter.PhrasenEnde != std::string::npos) {
+        KonverterDatei().Schreiben(Linkfilter.PhrasenEndtext);
+        Linkfilter.PhrasenEnde = std::string::npos;
+    }
+    SeitenverweiseLoeschen();
+    Schriften.Toggle.fill(false);
+    if (Ziele().Ipf && !a.Fliessmodus && !a.Linienmodus) {
+        KonverterDatei().Schreiben(":elines.");
+        KonverterDatei().Zeilenende();
+    }
+    if (!(Ziele().Ipf && KonverterSchalter.NeuerIpfCompiler)) KonverterDatei().Zeilenende();
+    KonverterSenke().Fortschritt();
+}
+
+// The node of the new heading in the tree pass 1 built, found from the level before;
+// a step one level down first lists the children of the heading being left.
+int UeberschriftKnotenBetreten(std::uint8_t ebene, std::uint8_t vorige, bool elternHatteText) {
+    auto& l = Lauf;
+    int knoten = KeinKnoten;
+    if (!l.UeberschriftGeschrieben) {
+        knoten = l.ErsterKnoten;
+    } else if (ebene > vorige) {
+        const int eltern = l.AktuellerKnoten[vorige];
+        knoten = eltern == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(eltern)].ErstesKind;
+        UnterkapitelListeSchreiben(eltern, elternHatteText);
+        NaechstesKapitelSchreiben(vorige);
+        KonverterDatei().Zeilenende();
+    } else {
+        const int bisher = l.AktuellerKnoten[ebene];
+        knoten = bisher == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(bisher)].Naechster;
+    }
+    return knoten;
+}
+
+void HtmlUeberschriftBeginnen(std::uint8_t ebene, const tUeb& u) {
+    auto& l = Lauf;
+    auto& d = KonverterDatei();
+    if (l.OhneUeberschrift) {
+        l.UeberschriftUnterdrueckt = true;
+    } else {
+        if (IniDaten.WinhelpSchriftenFuerHtml) {
+            d.Schreiben("<p>");
+            d.Zeilenende();
+            SchriftWechseln(d, UeberschriftSchrift(ebene), false);
+        } else {
+            d.Schreiben("<h" + Ueberschriftgroesse(ebene) + ">");
+        }
+        d.Schreiben("<a name=\"hd" + std::to_string(u.Nummer) + "\">");
+    }
+}
+
+void IpfUeberschriftBeginnen(std::uint8_t ebene, int knoten, const tUeb& u) {
+    auto& l = Lauf;
+    auto& d = KonverterDatei();
+    d.Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer));
+    if (l.PanelIdAusgabe) d.Schreiben(" global id=h" + std::to_string(u.Nummer));
+    if (Scanner.InFenstergruppe) {
+        const std::uint8_t stelle = FensterEbene(ebene);
+        d.Schreiben(" group=" + std::to_string(Scanner.GruppenBasis + stelle));
+        if (stelle < l.Rahmenzahl) {
+            d.Schreiben(FensterAttribute(knoten, stelle, true));
+            d.Zeilenende();
+        }
+    }
+    d.Schreiben(".");
+}
+
+// Plain RTF numbers its headings itself unless the settings ask Word to.
+void RtfTextUeberschriftBeginnen(std::uint8_t ebene) {
+    auto& l = Lauf;
+    if (l.UeberschriftGeschrieben) {
+        KonverterDatei().Schreiben("\\plain\\par\\par\\pard");
+        KonverterDatei().Zeilenende();
+        KonverterDatei().Zeilenende();
+    }
+    SchriftWechseln(KonverterDatei(), UeberschriftSchrift(ebene), false);
+    if (ebene >= 1 && ebene <= 6) {
+        ++l.Ebenenzaehler[ebene];
+        for (std::uint8_t e = ebene + 1; e <= 6; ++e) l.Ebenenzaehler[e] = 0;
+    }
+    if (IniDaten.AutomatischeNummerierung) {
+        KonverterDatei().Schreiben("\\s1" + std::to_string(ebene - 1) + "\\ilvl" + std::to_string(ebene - 1) + "\\ls0");
+    } else {
+        std::string nummer;
+        for (std::uint8_t e = 1; e <= ebene && e <= 6; ++e)
+            nummer += std::to_string(l.Ebenenzaehler[e]) + (e < ebene ? "." : "");
+        KonverterDatei().Schreiben(nummer + "  ");
+    }
+}
+
+// A help topic of its own; false when its keyword list cannot be written.
+bool WinhelpUeberschriftBeginnen(const tUeb& u) {
+    auto& l = Lauf;
+    auto& d = KonverterDatei();
+    FussnotenSchreiben();
+    if (l.UeberschriftGeschrieben) {
+        d.Schreiben("\\plain\\pard\\page");
+        d.Zeilenende();
+        d.Zeilenende();
+    }
+    WinhelpThemaBeginnen("h", u.Nummer, u.KontextId);
+    if (!KWortlisteSchreiben(u.Nummer)) return false;
+    d.Schreiben("${\\footnote ");
+    return true;
+}
+
 }  // namespace
 
 bool UeberschriftenPruefen() {
@@ -310,39 +427,9 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
         l.Ueberschriften[static_cast<std::size_t>(l.GeschriebenerKnoten)].FastLeer = l.TextzeichenSeitUeberschrift < 3;
     const bool elternHatteText = l.TextzeichenSeitUeberschrift > 2;
     UeberschriftBeginnen(ebene);
-    ZeichenAusgeben(0);
-    if (Ziele().Html && HtmlSeiten.Randtiefe > 0) {
-        // Margin blocks never reach over a heading.
-        a.RandAusLeerzeichen = 0;
-        a.Grundrand = 1;
-        HtmlEinzugSetzen();
-    }
-    if (Linkfilter.PhrasenEnde != std::string::npos) {
-        KonverterDatei().Schreiben(Linkfilter.PhrasenEndtext);
-        Linkfilter.PhrasenEnde = std::string::npos;
-    }
-    SeitenverweiseLoeschen();
-    Schriften.Toggle.fill(false);
-    if (Ziele().Ipf && !a.Fliessmodus && !a.Linienmodus) {
-        KonverterDatei().Schreiben(":elines.");
-        KonverterDatei().Zeilenende();
-    }
-    if (!(Ziele().Ipf && KonverterSchalter.NeuerIpfCompiler)) KonverterDatei().Zeilenende();
-    KonverterSenke().Fortschritt();
+    AbschnittAbschliessen();
 
-    int knoten = KeinKnoten;
-    if (!l.UeberschriftGeschrieben) {
-        knoten = l.ErsterKnoten;
-    } else if (ebene > vorige) {
-        const int eltern = l.AktuellerKnoten[vorige];
-        knoten = eltern == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(eltern)].ErstesKind;
-        UnterkapitelListeSchreiben(eltern, elternHatteText);
-        NaechstesKapitelSchreiben(vorige);
-        KonverterDatei().Zeilenende();
-    } else {
-        const int bisher = l.AktuellerKnoten[ebene];
-        knoten = bisher == KeinKnoten ? KeinKnoten : l.Ueberschriften[static_cast<std::size_t>(bisher)].Naechster;
-    }
+    const int knoten = UeberschriftKnotenBetreten(ebene, vorige, elternHatteText);
     if (l.UeberschriftGeschrieben) {
         KonverterDatei().Zeilenende();
         if (!(Ziele().Ipf && KonverterSchalter.NeuerIpfCompiler)) ZeilenumbruchSchreiben();
@@ -371,62 +458,13 @@ bool UeberschriftSchreiben(std::uint8_t ziffer) {
     }
     l.Textschrift = a.AktuelleSchrift;
     if (Ziele().Html) {
-        auto& d = KonverterDatei();
-        if (l.OhneUeberschrift) {
-            l.UeberschriftUnterdrueckt = true;
-        } else {
-            if (IniDaten.WinhelpSchriftenFuerHtml) {
-                d.Schreiben("<p>");
-                d.Zeilenende();
-                SchriftWechseln(d, UeberschriftSchrift(ebene), false);
-            } else {
-                d.Schreiben("<h" + Ueberschriftgroesse(ebene) + ">");
-            }
-            d.Schreiben("<a name=\"hd" + std::to_string(u.Nummer) + "\">");
-        }
+        HtmlUeberschriftBeginnen(ebene, u);
     } else if (Ziele().Ipf) {
-        auto& d = KonverterDatei();
-        d.Schreiben(":h" + std::to_string(ebene) + " res=" + std::to_string(u.Nummer));
-        if (l.PanelIdAusgabe) d.Schreiben(" global id=h" + std::to_string(u.Nummer));
-        if (Scanner.InFenstergruppe) {
-            const std::uint8_t stelle = FensterEbene(ebene);
-            d.Schreiben(" group=" + std::to_string(Scanner.GruppenBasis + stelle));
-            if (stelle < l.Rahmenzahl) {
-                d.Schreiben(FensterAttribute(knoten, stelle, true));
-                d.Zeilenende();
-            }
-        }
-        d.Schreiben(".");
+        IpfUeberschriftBeginnen(ebene, knoten, u);
     } else if (Ziele().RtfText) {
-        if (l.UeberschriftGeschrieben) {
-            KonverterDatei().Schreiben("\\plain\\par\\par\\pard");
-            KonverterDatei().Zeilenende();
-            KonverterDatei().Zeilenende();
-        }
-        SchriftWechseln(KonverterDatei(), UeberschriftSchrift(ebene), false);
-        if (ebene >= 1 && ebene <= 6) {
-            ++l.Ebenenzaehler[ebene];
-            for (std::uint8_t e = ebene + 1; e <= 6; ++e) l.Ebenenzaehler[e] = 0;
-        }
-        if (IniDaten.AutomatischeNummerierung) {
-            KonverterDatei().Schreiben("\\s1" + std::to_string(ebene - 1) + "\\ilvl" + std::to_string(ebene - 1) + "\\ls0");
-        } else {
-            std::string nummer;
-            for (std::uint8_t e = 1; e <= ebene && e <= 6; ++e)
-                nummer += std::to_string(l.Ebenenzaehler[e]) + (e < ebene ? "." : "");
-            KonverterDatei().Schreiben(nummer + "  ");
-        }
+        RtfTextUeberschriftBeginnen(ebene);
     } else if (Ziele().Winhelp3 || Ziele().Winhelp4) {
-        auto& d = KonverterDatei();
-        FussnotenSchreiben();
-        if (l.UeberschriftGeschrieben) {
-            d.Schreiben("\\plain\\pard\\page");
-            d.Zeilenende();
-            d.Zeilenende();
-        }
-        WinhelpThemaBeginnen("h", u.Nummer, u.KontextId);
-        if (!KWortlisteSchreiben(u.Nummer)) return false;
-        d.Schreiben("${\\footnote ");
+        if (!WinhelpUeberschriftBeginnen(u)) return false;
     }
     l.GeschriebenerKnoten = knoten;
     l.UeberschriftGeschrieben = true;

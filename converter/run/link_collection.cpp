@@ -130,6 +130,174 @@ std::string Argument() {
     return z.substr(z[2] == ' ' ? 3 : 2);
 }
 
+// A heading of pass 1: its node in the tree found from the level before, and the
+// keywords the level's .DP asks to take from the heading line. False on a fatal error.
+bool UeberschriftSammeln(char erstes, std::array<int, 7>& knoten, std::uint8_t& vorige, bool& ueberschriftGesehen) {
+    auto& l = Lauf;
+    auto& s = Scanner;
+    auto& k = Verweise.Kontext;
+    const bool fenster = s.FenstergruppeAngefordert;
+    const std::uint8_t ebene = UeberschriftEbene(static_cast<std::uint8_t>(erstes - '0'));
+    UeberschriftBeginnen(ebene);
+    int neu = -1;
+    if (!ueberschriftGesehen) {
+        neu = l.ErsterKnoten;
+    } else if (ebene > vorige) {
+        const int eltern = knoten[vorige];
+        neu = eltern < 0 ? -1 : l.Ueberschriften[static_cast<std::size_t>(eltern)].ErstesKind;
+    } else {
+        const int bisher = knoten[ebene];
+        neu = bisher < 0 ? -1 : l.Ueberschriften[static_cast<std::size_t>(bisher)].Naechster;
+    }
+    ueberschriftGesehen = true;
+    for (std::uint8_t e = ebene; e <= 6; ++e) knoten[e] = -1;
+    knoten[ebene] = neu;
+    vorige = ebene;
+    k.AktuellerKnoten = neu;
+    k.FensterueberschriftAktuell = fenster;
+    if (UeberschriftBeginntSeite(ebene)) DateiZaehlen();
+    KonverterSenke().Fortschritt();
+    const tEindop& dp = l.Eindop[ebene];
+    if (dp.Stichwort && !QuelleZuEnde()) {
+        ZeichenWeiterlesen();
+        if (!StichwortLesen(Quellleser(), true, false, dp.Komma, !dp.Index, false)) return false;
+    }
+    return true;
+}
+
+// .URL: the links that follow go to the address of the line.
+void UrlZielSetzen() {
+    auto& s = Scanner;
+    auto& k = Verweise.Kontext;
+    k.InterneVerweise = false;
+    if (UrlVerweiseMoeglich()) {
+        std::string ziel = s.Punktzeile.substr(2);
+        if (!ziel.empty() && (ziel[0] == 'L' || ziel[0] == 'l')) ziel.erase(0, 1);
+        if (ziel.empty()) KonverterStelleMelden("URL hinter .URL Punktbefehl fehlt", "URL in .URL command missing", 0);
+        if (!ziel.empty() && ziel[0] == ' ') ziel.erase(0, 1);
+        k.ExternModus = k.UrlModus = true;
+        for (char& c : ziel)
+            if (c == '\\') c = '/';
+        const std::size_t p = ziel.find(':');
+        if (p != std::string::npos) ziel = KleinKopie(ziel.substr(0, p)) + ziel.substr(p);
+        k.ExternesZiel = ziel;
+    }
+}
+
+// .EX: the links that follow start a program or open another help file; without an
+// argument they are internal again. False on a fatal error.
+bool ExternesZielSetzen(const std::string& arg) {
+    auto& k = Verweise.Kontext;
+    const auto& z = Ziele();
+    k.ThemaId.clear();
+    k.UrlModus = false;
+    if (arg.empty()) {
+        k.ExternModus = false;
+        k.InterneVerweise = true;
+    } else {
+        const bool p = ProgrammZiel(arg);
+        const bool h = HilfedateiZiel(arg);
+        if ((z.Ipf || z.Winhelp3 || z.Winhelp4) && (h || p)) {
+            k.ExternModus = true;
+            k.InterneVerweise = false;
+            k.ExternesZiel = arg;
+            if (!z.Ipf)
+                for (char& c : k.ExternesZiel)
+                    if (c == '\\') c = '/';
+            if (!p) {
+                if (IniDaten.PanelIdDatei.rfind("*.", 0) != 0) {
+                    KonverterStelleMelden(
+                        std::string("In der Ini-Datei muss unter Panel ID filename z.bh. *.PAN mit Jokerzeichen eingetragen werden"_cp),
+                        "in the ini file line \"Panel ID filename\", enter a filename with wildcard like *.PAN", 0);
+                    KonverterLauf.KonverterErgebnis = 21;
+                    return false;
+                }
+                if (z.Ipf && !PanelIdDateiLesen(EndungTauschen(arg, IniDaten.PanelIdDatei.substr(2)))) return false;
+            }
+        } else {
+            k.InterneVerweise = false;
+            k.ExternModus = false;
+        }
+        if (!h && !p) KonverterStelleMelden("Falsche Verwendung des .EX Punktbefehls", "wrong usage of .EX command", 0);
+    }
+    return true;
+}
+
+// .ID: the panel or topic the external links go to, or the buttons a URL belongs to.
+void PanelIdVermerken(const std::string& arg) {
+    auto& l = Lauf;
+    auto& k = Verweise.Kontext;
+    const auto& z = Ziele();
+    if (!k.UrlModus && (z.Ipf || z.Winhelp3 || z.Winhelp4)) {
+        if (k.ExternModus) {
+            std::string name = arg;
+            if (!name.empty() && name.back() == ' ') name.pop_back();
+            if (z.Ipf) {
+                if (const tPanelIdEintrag* e = PanelIdSuchen(name))
+                    k.PanelId = e->Nummer;
+                else
+                    KonverterStelleMelden("Panel ID \"" + name + "\" nicht gefunden", "Panel ID \"" + name + "\" not found", 0);
+            } else {
+                k.ThemaId = name.substr(0, 100);
+            }
+        } else if (IniDaten.PanelIdDatei.rfind("*.", 0) == 0) {
+            l.PanelIdAusgabe = true;
+        }
+    } else if (k.UrlModus && UrlVerweiseMoeglich()) {
+        const std::string name = KleinKopie(arg);
+        for (auto& zeile : Buttons.Buttontabelle)
+            for (auto& b : zeile)
+                if (b.Art != 0 && b.Funktion == name) b.Url = k.ExternesZiel;
+    }
+}
+
+// A dot command of pass 1 other than a heading. False on a fatal error.
+bool PunktbefehlSammeln(const std::string& befehl, const std::string& arg, bool ueberschriftGesehen, bool rahmenAus) {
+    auto& l = Lauf;
+    auto& s = Scanner;
+    auto& k = Verweise.Kontext;
+    if (befehl == "WA" || befehl == "FA") {
+        if (!rahmenAus) s.FenstergruppeAngefordert = true;
+    } else if (befehl == "DP") {
+        DpPunktbefehl("DP" + arg);
+    } else if (befehl == "TI") {
+        if (!arg.empty()) l.Titel = arg;
+    } else if (befehl == "UR") {
+        UrlZielSetzen();
+    } else if (befehl == "LO") {
+        k.ExternModus = k.UrlModus = false;
+        k.InterneVerweise = true;
+    } else if (befehl == "EX") {
+        if (!ExternesZielSetzen(arg)) return false;
+    } else if (befehl == "ID") {
+        PanelIdVermerken(arg);
+    } else if (befehl == "ST" || befehl == "IC" || befehl == "IZ") {
+        const std::string& p = s.Punktzeile;
+        char c = p.size() > 2 ? p[2] : '\0';
+        if (c == ' ' && p.size() > 3) c = p[3];
+        l.Indexzeichen = c;
+    } else if (befehl == "IU") {
+        k.OhneGrossschreibung = true;
+        l.OhneGrossschreibung = true;
+    } else if (befehl == "BD") {
+        Grafiken.BildverzeichnisGesetzt = true;
+    } else if (befehl == "SW" || befehl == "IN" || befehl == "SV" || befehl == "IT" || befehl == "IV") {
+        const bool zuletzt = befehl != "SW" && befehl != "IN";
+        if (k.InterneVerweise || k.ExternModus) {
+            if (!zuletzt && k.InterneVerweise && !ueberschriftGesehen) {
+                KonverterStelleMelden(std::string("Stichwort vor erster Überschrift nicht erlaubt"_cp),
+                                      "Index entry before first heading not allowed", 0);
+            } else {
+                std::size_t stelle = 0;
+                if (!StichwortLesen(Zeilenleser(arg, stelle), true, zuletzt, false, false, false)) return false;
+            }
+        }
+    } else if (!NummerPunktbefehl(befehl, false)) {
+        IfPunktbefehl(befehl, false);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool UrlVerweiseMoeglich() {
@@ -169,135 +337,10 @@ bool VerweiseSammeln() {
             const std::string arg = Argument();
             const char erstes = s.Punktzeile.empty() ? '\0' : s.Punktzeile[0];
             if (erstes >= '1' && erstes <= '6') {
-                const bool fenster = s.FenstergruppeAngefordert;
-                const std::uint8_t ebene = UeberschriftEbene(static_cast<std::uint8_t>(erstes - '0'));
-                UeberschriftBeginnen(ebene);
-                int neu = -1;
-                if (!ueberschriftGesehen) {
-                    neu = l.ErsterKnoten;
-                } else if (ebene > vorige) {
-                    const int eltern = knoten[vorige];
-                    neu = eltern < 0 ? -1 : l.Ueberschriften[static_cast<std::size_t>(eltern)].ErstesKind;
-                } else {
-                    const int bisher = knoten[ebene];
-                    neu = bisher < 0 ? -1 : l.Ueberschriften[static_cast<std::size_t>(bisher)].Naechster;
-                }
-                ueberschriftGesehen = true;
-                for (std::uint8_t e = ebene; e <= 6; ++e) knoten[e] = -1;
-                knoten[ebene] = neu;
-                vorige = ebene;
-                k.AktuellerKnoten = neu;
-                k.FensterueberschriftAktuell = fenster;
-                if (UeberschriftBeginntSeite(ebene)) DateiZaehlen();
-                KonverterSenke().Fortschritt();
-                const tEindop& dp = l.Eindop[ebene];
-                if (dp.Stichwort && !QuelleZuEnde()) {
-                    ZeichenWeiterlesen();
-                    if (!StichwortLesen(Quellleser(), true, false, dp.Komma, !dp.Index, false)) return false;
-                }
+                if (!UeberschriftSammeln(erstes, knoten, vorige, ueberschriftGesehen)) return false;
                 continue;
             }
-            if (befehl == "WA" || befehl == "FA") {
-                if (!rahmenAus) s.FenstergruppeAngefordert = true;
-            } else if (befehl == "DP") {
-                DpPunktbefehl("DP" + arg);
-            } else if (befehl == "TI") {
-                if (!arg.empty()) l.Titel = arg;
-            } else if (befehl == "UR") {
-                k.InterneVerweise = false;
-                if (UrlVerweiseMoeglich()) {
-                    std::string ziel = s.Punktzeile.substr(2);
-                    if (!ziel.empty() && (ziel[0] == 'L' || ziel[0] == 'l')) ziel.erase(0, 1);
-                    if (ziel.empty()) KonverterStelleMelden("URL hinter .URL Punktbefehl fehlt", "URL in .URL command missing", 0);
-                    if (!ziel.empty() && ziel[0] == ' ') ziel.erase(0, 1);
-                    k.ExternModus = k.UrlModus = true;
-                    for (char& c : ziel)
-                        if (c == '\\') c = '/';
-                    const std::size_t p = ziel.find(':');
-                    if (p != std::string::npos) ziel = KleinKopie(ziel.substr(0, p)) + ziel.substr(p);
-                    k.ExternesZiel = ziel;
-                }
-            } else if (befehl == "LO") {
-                k.ExternModus = k.UrlModus = false;
-                k.InterneVerweise = true;
-            } else if (befehl == "EX") {
-                k.ThemaId.clear();
-                k.UrlModus = false;
-                if (arg.empty()) {
-                    k.ExternModus = false;
-                    k.InterneVerweise = true;
-                } else {
-                    const bool p = ProgrammZiel(arg);
-                    const bool h = HilfedateiZiel(arg);
-                    if ((z.Ipf || z.Winhelp3 || z.Winhelp4) && (h || p)) {
-                        k.ExternModus = true;
-                        k.InterneVerweise = false;
-                        k.ExternesZiel = arg;
-                        if (!z.Ipf)
-                            for (char& c : k.ExternesZiel)
-                                if (c == '\\') c = '/';
-                        if (!p) {
-                            if (IniDaten.PanelIdDatei.rfind("*.", 0) != 0) {
-                                KonverterStelleMelden(
-                                    std::string("In der Ini-Datei muss unter Panel ID filename z.bh. *.PAN mit Jokerzeichen eingetragen werden"_cp),
-                                    "in the ini file line \"Panel ID filename\", enter a filename with wildcard like *.PAN", 0);
-                                KonverterLauf.KonverterErgebnis = 21;
-                                return false;
-                            }
-                            if (z.Ipf && !PanelIdDateiLesen(EndungTauschen(arg, IniDaten.PanelIdDatei.substr(2)))) return false;
-                        }
-                    } else {
-                        k.InterneVerweise = false;
-                        k.ExternModus = false;
-                    }
-                    if (!h && !p) KonverterStelleMelden("Falsche Verwendung des .EX Punktbefehls", "wrong usage of .EX command", 0);
-                }
-            } else if (befehl == "ID") {
-                if (!k.UrlModus && (z.Ipf || z.Winhelp3 || z.Winhelp4)) {
-                    if (k.ExternModus) {
-                        std::string name = arg;
-                        if (!name.empty() && name.back() == ' ') name.pop_back();
-                        if (z.Ipf) {
-                            if (const tPanelIdEintrag* e = PanelIdSuchen(name))
-                                k.PanelId = e->Nummer;
-                            else
-                                KonverterStelleMelden("Panel ID \"" + name + "\" nicht gefunden", "Panel ID \"" + name + "\" not found", 0);
-                        } else {
-                            k.ThemaId = name.substr(0, 100);
-                        }
-                    } else if (IniDaten.PanelIdDatei.rfind("*.", 0) == 0) {
-                        l.PanelIdAusgabe = true;
-                    }
-                } else if (k.UrlModus && UrlVerweiseMoeglich()) {
-                    const std::string name = KleinKopie(arg);
-                    for (auto& zeile : Buttons.Buttontabelle)
-                        for (auto& b : zeile)
-                            if (b.Art != 0 && b.Funktion == name) b.Url = k.ExternesZiel;
-                }
-            } else if (befehl == "ST" || befehl == "IC" || befehl == "IZ") {
-                const std::string& p = s.Punktzeile;
-                char c = p.size() > 2 ? p[2] : '\0';
-                if (c == ' ' && p.size() > 3) c = p[3];
-                l.Indexzeichen = c;
-            } else if (befehl == "IU") {
-                k.OhneGrossschreibung = true;
-                l.OhneGrossschreibung = true;
-            } else if (befehl == "BD") {
-                Grafiken.BildverzeichnisGesetzt = true;
-            } else if (befehl == "SW" || befehl == "IN" || befehl == "SV" || befehl == "IT" || befehl == "IV") {
-                const bool zuletzt = befehl != "SW" && befehl != "IN";
-                if (k.InterneVerweise || k.ExternModus) {
-                    if (!zuletzt && k.InterneVerweise && !ueberschriftGesehen) {
-                        KonverterStelleMelden(std::string("Stichwort vor erster Überschrift nicht erlaubt"_cp),
-                                              "Index entry before first heading not allowed", 0);
-                    } else {
-                        std::size_t stelle = 0;
-                        if (!StichwortLesen(Zeilenleser(arg, stelle), true, zuletzt, false, false, false)) return false;
-                    }
-                }
-            } else if (!NummerPunktbefehl(befehl, false)) {
-                IfPunktbefehl(befehl, false);
-            }
+            if (!PunktbefehlSammeln(befehl, arg, ueberschriftGesehen, rahmenAus)) return false;
             continue;
         }
         if (aktiv && s.Aktuell == l.Indexzeichen && l.Indexzeichen != '\0') {

@@ -142,17 +142,23 @@ void TabellenzeichenErfassen(char c) {
     t.Zellen.push_back(z);
 }
 
-void TabelleSchreiben() {
-    auto& t = Tabellen;
-    auto& d = KonverterDatei();
-    auto& l = Lauf;
-    const auto& ziel = Ziele();
-    auto& zellen = t.Zellen;
-    if (!zellen.empty() && zellen.back().LetzteSpalte == 0) zellen.back().LetzteSpalte = t.Spalte;
+namespace {
 
-    // 1. Table columns from the rises of the occupancy.
-    std::array<std::int32_t, TabellenSpaltenHoechstens + 1> nummer{};
-    std::vector<std::int32_t> anfang{0, 1};  // start position of column n (from 1)
+using tSpaltennummern = std::array<std::int32_t, TabellenSpaltenHoechstens + 1>;
+
+std::int32_t SpalteVon(const tSpaltennummern& nummer, std::int32_t position) {
+    return nummer[static_cast<std::size_t>(std::clamp(position, 1, TabellenSpaltenHoechstens))];
+}
+
+// A continuation part writes nothing, nor does a ditto mark in HTML: the cell above spans it.
+bool Geschrieben(const tTabellenzelle& z, bool leereWiederholung) {
+    return z.Neu || (leereWiederholung && z.Wiederholung);
+}
+
+// Table columns from the rises of the occupancy: the column of each position, and
+// the start position of each column.
+void SpaltenErmitteln(tSpaltennummern& nummer, std::vector<std::int32_t>& anfang) {
+    auto& t = Tabellen;
     nummer[1] = 1;
     int letzteAenderung = 0;  // 1 rise, -1 fall
     for (std::int32_t p = 2; p <= TabellenSpaltenHoechstens; ++p) {
@@ -166,16 +172,16 @@ void TabelleSchreiben() {
         }
         nummer[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(anfang.size()) - 1;
     }
-    const auto spaltenzahl = static_cast<std::int32_t>(anfang.size()) - 1;
-    const auto SpalteVon = [&](std::int32_t position) {
-        return nummer[static_cast<std::size_t>(std::clamp(position, 1, TabellenSpaltenHoechstens))];
-    };
+}
 
-    // 2. Continuations and ditto marks.
+// Continuations and ditto marks.
+void FortsetzungenVerbinden(const tSpaltennummern& nummer, std::int32_t spaltenzahl) {
+    auto& l = Lauf;
+    auto& zellen = Tabellen.Zellen;
     std::vector<int> ausstehend(static_cast<std::size_t>(spaltenzahl) + 2, -1);
     for (std::size_t i = 0; i < zellen.size(); ++i) {
         auto& z = zellen[i];
-        const auto s = static_cast<std::size_t>(SpalteVon(z.ErsteSpalte));
+        const auto s = static_cast<std::size_t>(SpalteVon(nummer, z.ErsteSpalte));
         if (ausstehend[s] >= 0 && zellen[static_cast<std::size_t>(ausstehend[s])].Zeile < z.Zeile) {
             zellen[static_cast<std::size_t>(ausstehend[s])].Fortsetzung = static_cast<int>(i);
             z.Neu = false;
@@ -193,14 +199,22 @@ void TabelleSchreiben() {
             z.Wiederholung = true;
         }
     }
+}
 
-    // 3. Head.
+// The table's head: the caption, the column widths, the cell edges.
+void TabellenkopfSchreiben(const tSpaltennummern& nummer, const std::vector<std::int32_t>& anfang,
+                           std::int32_t spaltenzahl) {
+    auto& t = Tabellen;
+    auto& d = KonverterDatei();
+    auto& l = Lauf;
+    const auto& ziel = Ziele();
+    const auto& zellen = t.Zellen;
     std::vector<std::int32_t> breite(static_cast<std::size_t>(spaltenzahl) + 1, 0);
     for (std::int32_t n = 1; n < spaltenzahl; ++n)
         breite[static_cast<std::size_t>(n)] = anfang[static_cast<std::size_t>(n + 1)] - anfang[static_cast<std::size_t>(n)] - 1;
     std::int32_t breitesteLetzte = 0;
     for (const auto& z : zellen)
-        if (SpalteVon(z.ErsteSpalte) == spaltenzahl) breitesteLetzte = std::max(breitesteLetzte, z.LetzteSpalte - z.ErsteSpalte);
+        if (SpalteVon(nummer, z.ErsteSpalte) == spaltenzahl) breitesteLetzte = std::max(breitesteLetzte, z.LetzteSpalte - z.ErsteSpalte);
     breite[static_cast<std::size_t>(spaltenzahl)] = breitesteLetzte;
     if (ziel.Html) {
         d.Zeilenende();
@@ -231,23 +245,25 @@ void TabelleSchreiben() {
         }
         d.Zeilenende();
     }
+}
 
-    // 4. Spans.
-    const bool leereWiederholung = !ziel.Html;
-    const auto Geschrieben = [&](const tTabellenzelle& z) { return z.Neu || (leereWiederholung && z.Wiederholung); };
+// How many columns and rows each written cell spans.
+void SpannenBerechnen(const tSpaltennummern& nummer, std::int32_t spaltenzahl, bool leereWiederholung) {
+    auto& l = Lauf;
+    auto& zellen = Tabellen.Zellen;
     for (std::size_t i = 0; i < zellen.size(); ++i) {
         auto& z = zellen[i];
-        if (!Geschrieben(z)) continue;
-        z.Spaltenbreite = SpalteVon(z.LetzteSpalte) - SpalteVon(z.ErsteSpalte) + 1;
+        if (!Geschrieben(z, leereWiederholung)) continue;
+        z.Spaltenbreite = SpalteVon(nummer, z.LetzteSpalte) - SpalteVon(nummer, z.ErsteSpalte) + 1;
         z.Zeilenbreite = 1;
         if (!z.Neu) continue;
-        const std::int32_t spalte = SpalteVon(z.ErsteSpalte);
+        const std::int32_t spalte = SpalteVon(nummer, z.ErsteSpalte);
         for (std::size_t j = i + 1; j < zellen.size(); ++j) {
             const auto& u = zellen[j];
-            if (SpalteVon(u.ErsteSpalte) != spalte) continue;
+            if (SpalteVon(nummer, u.ErsteSpalte) != spalte) continue;
             if (u.Neu) break;
             if (u.Wiederholung) ++z.Zeilenbreite;
-            z.Spaltenbreite = std::max(z.Spaltenbreite, SpalteVon(u.LetzteSpalte) - spalte + 1);
+            z.Spaltenbreite = std::max(z.Spaltenbreite, SpalteVon(nummer, u.LetzteSpalte) - spalte + 1);
         }
         if (!l.TabelleOhneSpannen)
             for (int f = z.Fortsetzung, schutz = 0; f >= 0 && schutz < static_cast<int>(zellen.size());
@@ -264,11 +280,102 @@ void TabelleSchreiben() {
             if (k >= 0) zellen[static_cast<std::size_t>(k)].Zeilenbreite -= m - 1;
     };
     for (std::size_t i = 0; i < zellen.size(); ++i) {
-        if (zellen[i].Neu) zuletzt[static_cast<std::size_t>(SpalteVon(zellen[i].ErsteSpalte))] = static_cast<int>(i);
+        if (zellen[i].Neu) zuletzt[static_cast<std::size_t>(SpalteVon(nummer, zellen[i].ErsteSpalte))] = static_cast<int>(i);
         if (i + 1 < zellen.size() && zellen[i + 1].Neu && zellen[i + 1].Zeile != zellen[i].Zeile && zellen[i].Zeile != 0)
             Angleichen();
     }
     Angleichen();
+}
+
+// The alignment the parts of a cell ask for: 0 none, 2 right, 3 centre.
+int Zellausrichtung(const tTabellenzelle& z, const std::vector<std::string>& teile) {
+    auto& l = Lauf;
+    std::int32_t zahlen = 0, text = 0;
+    for (const auto& teil : teile)
+        for (char c : teil) ((c >= '0' && c <= '9') || c == ',' || c == '.' || c == '=' ? zahlen : text)++;
+    int ausrichtung = 0;  // 0 none, 2 right, 3 centre
+    if (l.TabellenAusrichtung != 1 && zahlen + text >= 2) {
+        if (zahlen >= text || l.TabellenAusrichtung == 2)
+            ausrichtung = 2;
+        else if (z.Spaltenbreite > 1 || l.TabellenAusrichtung == 3)
+            ausrichtung = 3;
+    }
+    return ausrichtung;
+}
+
+// Cell i with the parts that continue it, from its opening tag to its end.
+void ZelleSchreiben(std::size_t i, bool ersteZelleDerZeile) {
+    auto& d = KonverterDatei();
+    auto& l = Lauf;
+    const auto& ziel = Ziele();
+    const auto& zellen = Tabellen.Zellen;
+    const auto& z = zellen[i];
+    // The parts of the cell, trimmed, and the alignment they ask for.
+    std::vector<std::string> teile;
+    std::vector<bool> weiter;
+    for (int k = static_cast<int>(i), schutz = 0; k >= 0 && schutz <= static_cast<int>(zellen.size());
+         k = zellen[static_cast<std::size_t>(k)].Fortsetzung, ++schutz) {
+        const bool hatFortsetzung = zellen[static_cast<std::size_t>(k)].Fortsetzung >= 0;
+        teile.push_back(Beschnitten(Zellentext(zellen[static_cast<std::size_t>(k)]), hatFortsetzung));
+        weiter.push_back(hatFortsetzung);
+    }
+    const int ausrichtung = Zellausrichtung(z, teile);
+    if (ziel.Html) {
+        d.Schreiben("<TD");
+        if (z.Spaltenbreite > 1) d.Schreiben(" colspan=" + std::to_string(z.Spaltenbreite));
+        if (z.Zeilenbreite > 1) d.Schreiben(" rowspan=" + std::to_string(z.Zeilenbreite));
+        if (ausrichtung == 2) d.Schreiben(" ALIGN=RIGHT");
+        if (ausrichtung == 3) d.Schreiben(" ALIGN=CENTER");
+        d.Schreiben(">");
+    } else if (ziel.Ipf) {
+        d.Schreiben(":c.");
+    } else if (ziel.Rtf) {
+        if (!ersteZelleDerZeile) Zeile("\\cell");
+        if (l.TabellenAusrichtung != 1) d.Schreiben(ausrichtung == 2 ? "\\qr " : ausrichtung == 3 ? "\\qc " : "\\ql ");
+    }
+    Scanner.Zeilenendezaehler = 0;
+    for (std::size_t k = 0; k < teile.size(); ++k) {
+        const bool auslassen = !ziel.Html && !teile[k].empty() && teile[k][0] == '"';
+        if (!auslassen)
+            for (char c : teile[k]) ZeichenAusgeben(c);
+        if (!weiter[k]) continue;
+        ZeichenAusgeben(0);
+        if (ziel.Html)
+            d.Schreiben(l.TabelleMitLeerzeichen ? " " : "<br>");
+        else if (ziel.Ipf)
+            d.Zeilenende();
+        else if (ziel.Rtf)
+            d.Schreiben("\\line ");
+    }
+    ZeichenAusgeben(0);
+    if (ziel.Html) {
+        d.Schreiben("</TD>");
+    } else {
+        if (ziel.Rtf && ausrichtung == 2) d.Schreiben("   ");
+        for (std::int32_t k = 1; k < z.Spaltenbreite; ++k) d.Schreiben(ziel.Ipf ? ":c." : "\\cell");
+    }
+}
+
+}  // namespace
+
+void TabelleSchreiben() {
+    auto& t = Tabellen;
+    auto& d = KonverterDatei();
+    const auto& ziel = Ziele();
+    auto& zellen = t.Zellen;
+    if (!zellen.empty() && zellen.back().LetzteSpalte == 0) zellen.back().LetzteSpalte = t.Spalte;
+
+    // 1. Table columns.
+    tSpaltennummern nummer{};
+    std::vector<std::int32_t> anfang{0, 1};  // start position of column n (from 1)
+    SpaltenErmitteln(nummer, anfang);
+    const auto spaltenzahl = static_cast<std::int32_t>(anfang.size()) - 1;
+
+    // 2. to 4. Continuations and ditto marks, head, spans.
+    FortsetzungenVerbinden(nummer, spaltenzahl);
+    TabellenkopfSchreiben(nummer, anfang, spaltenzahl);
+    const bool leereWiederholung = !ziel.Html;
+    SpannenBerechnen(nummer, spaltenzahl, leereWiederholung);
 
     // 5. and 6. Rows and cells.
     std::int32_t zeile = -1;
@@ -277,7 +384,7 @@ void TabelleSchreiben() {
     bool ersteZelleDerZeile = true;
     for (std::size_t i = 0; i < zellen.size(); ++i) {
         const auto& z = zellen[i];
-        if (!Geschrieben(z)) continue;
+        if (!Geschrieben(z, leereWiederholung)) continue;
         if (z.Zeile != zeile) {
             if (zeile < 0) {
                 if (ziel.Html || ziel.Ipf) d.Zeilenende();
@@ -301,7 +408,7 @@ void TabelleSchreiben() {
             naechste = 1;
             ersteZelleDerZeile = true;
         }
-        const std::int32_t spalte = SpalteVon(z.ErsteSpalte);
+        const std::int32_t spalte = SpalteVon(nummer, z.ErsteSpalte);
         for (; naechste < spalte; ++naechste) {
             if (ziel.Html)
                 d.Schreiben("<TD></TD>");
@@ -310,60 +417,8 @@ void TabelleSchreiben() {
             else if (ziel.Rtf)
                 d.Schreiben("\\cell");
         }
-        // The parts of the cell, trimmed, and the alignment they ask for.
-        std::vector<std::string> teile;
-        std::vector<bool> weiter;
-        for (int k = static_cast<int>(i), schutz = 0; k >= 0 && schutz <= static_cast<int>(zellen.size());
-             k = zellen[static_cast<std::size_t>(k)].Fortsetzung, ++schutz) {
-            const bool hatFortsetzung = zellen[static_cast<std::size_t>(k)].Fortsetzung >= 0;
-            teile.push_back(Beschnitten(Zellentext(zellen[static_cast<std::size_t>(k)]), hatFortsetzung));
-            weiter.push_back(hatFortsetzung);
-        }
-        std::int32_t zahlen = 0, text = 0;
-        for (const auto& teil : teile)
-            for (char c : teil) ((c >= '0' && c <= '9') || c == ',' || c == '.' || c == '=' ? zahlen : text)++;
-        int ausrichtung = 0;  // 0 none, 2 right, 3 centre
-        if (l.TabellenAusrichtung != 1 && zahlen + text >= 2) {
-            if (zahlen >= text || l.TabellenAusrichtung == 2)
-                ausrichtung = 2;
-            else if (z.Spaltenbreite > 1 || l.TabellenAusrichtung == 3)
-                ausrichtung = 3;
-        }
-        if (ziel.Html) {
-            d.Schreiben("<TD");
-            if (z.Spaltenbreite > 1) d.Schreiben(" colspan=" + std::to_string(z.Spaltenbreite));
-            if (z.Zeilenbreite > 1) d.Schreiben(" rowspan=" + std::to_string(z.Zeilenbreite));
-            if (ausrichtung == 2) d.Schreiben(" ALIGN=RIGHT");
-            if (ausrichtung == 3) d.Schreiben(" ALIGN=CENTER");
-            d.Schreiben(">");
-        } else if (ziel.Ipf) {
-            d.Schreiben(":c.");
-        } else if (ziel.Rtf) {
-            if (!ersteZelleDerZeile) Zeile("\\cell");
-            if (l.TabellenAusrichtung != 1) d.Schreiben(ausrichtung == 2 ? "\\qr " : ausrichtung == 3 ? "\\qc " : "\\ql ");
-        }
+        ZelleSchreiben(i, ersteZelleDerZeile);
         ersteZelleDerZeile = false;
-        Scanner.Zeilenendezaehler = 0;
-        for (std::size_t k = 0; k < teile.size(); ++k) {
-            const bool auslassen = !ziel.Html && !teile[k].empty() && teile[k][0] == '"';
-            if (!auslassen)
-                for (char c : teile[k]) ZeichenAusgeben(c);
-            if (!weiter[k]) continue;
-            ZeichenAusgeben(0);
-            if (ziel.Html)
-                d.Schreiben(l.TabelleMitLeerzeichen ? " " : "<br>");
-            else if (ziel.Ipf)
-                d.Zeilenende();
-            else if (ziel.Rtf)
-                d.Schreiben("\\line ");
-        }
-        ZeichenAusgeben(0);
-        if (ziel.Html) {
-            d.Schreiben("</TD>");
-        } else {
-            if (ziel.Rtf && ausrichtung == 2) d.Schreiben("   ");
-            for (std::int32_t k = 1; k < z.Spaltenbreite; ++k) d.Schreiben(ziel.Ipf ? ":c." : "\\cell");
-        }
         naechste = spalte + z.Spaltenbreite;
     }
 

@@ -131,6 +131,94 @@ bool SkriptSchreiben(const std::string& utf8Name, const std::string& inhalt) {
     return datei.Einsetzen();
 }
 
+// The script's head: what it is, the shell variables of the run, and a pause before
+// anything goes out.
+void SkriptkopfSchreiben(tSkript& s, const std::string& n, const std::string& server, const std::string& benutzer,
+                         const std::string& serververzeichnis, const std::string& ausgabeAbsolut,
+                         const std::string& spiegelAbsolut) {
+    s.Zeile("#!/bin/sh");
+    s.Zeile("# Upload of " + Kommentartext(n) + " - created by " + TextZuUtf8(KonverterSenke().Versionstext()));
+    s.Zeile(std::string("# curl uploads over FTP with TLS; the password comes from the environment variable ") +
+            KennwortVariable + " or is asked for, and is written nowhere.");
+    const std::string befehle = DFPdaten.Uploadbefehl.empty() ? "binary;trace" : DFPdaten.Uploadbefehl;
+    s.Zeile("# FTP commands of the project (curl always transfers binary): " + Kommentartext(TextZuUtf8(befehle)));
+    s.Zeile("set -u");
+    s.Zeile("server=" + ShellWort(server));
+    s.Zeile("benutzer=" + ShellWort(benutzer));
+    s.Zeile("ausgabe=" + ShellWort(ausgabeAbsolut));
+    s.Zeile("spiegel=" + ShellWort(spiegelAbsolut));
+    s.Echo(Sprachtext("Versichern Sie sich, dass Sie online sind!", "make sure that you are connected to the internet"));
+    if (!serververzeichnis.empty() && serververzeichnis != "/")
+        s.Echo(Sprachtext("Das Verzeichnis " + DFPdaten.Serververzeichnis + " auf dem Server muss schon existieren.",
+                          "The directory " + DFPdaten.Serververzeichnis + " has already to exist on the server."));
+    s.Zeile("printf '%s ' " + ShellWort(Sprachtext("Weiter mit der Eingabetaste, Abbruch mit Strg-C ...",
+                                                  "Press Enter to go on, Ctrl-C to stop ...")));
+    s.Zeile("read -r _ || exit 1");
+}
+
+// The server folder as a URL path (percent-encoded, "%2F" for an absolute one) and as
+// FTP commands name it.
+void ServerpfadZerlegen(const std::string& serververzeichnis, std::string& urlVerzeichnis, std::string& dateipfad) {
+    if (!serververzeichnis.empty()) {
+        const bool absolut = serververzeichnis[0] == '/' || serververzeichnis[0] == '\\';
+        if (absolut) urlVerzeichnis = "%2F";
+        for (const auto& t : Verzeichnisteile(serververzeichnis)) {
+            urlVerzeichnis += (urlVerzeichnis.empty() || urlVerzeichnis == "%2F" ? "" : "/") + UrlTeil(t);
+            dateipfad += (dateipfad.empty() ? (absolut ? "/" : "") : "/") + t;
+        }
+        if (absolut && dateipfad.empty()) dateipfad = "/";
+        if (!urlVerzeichnis.empty()) urlVerzeichnis += "/";
+    }
+}
+
+// The password prompt and the shell functions that upload and delete one file.
+void SkriptfunktionenSchreiben(tSkript& s, const std::string& urlVerzeichnis, bool spiegelVorhanden) {
+    s.Zeile("url=\"ftp://$server/\"" + ShellWort(urlVerzeichnis));
+    s.Zeile("if [ -z \"${" + std::string(KennwortVariable) + "-}\" ]; then");
+    s.Zeile("    printf '%s ' " + ShellWort(Sprachtext(std::string("Kennwort für"_cp), "Password for")) +
+            " \"$benutzer@$server:\"");
+    s.Zeile("    trap 'stty echo 2>/dev/null' EXIT INT TERM");
+    s.Zeile("    stty -echo 2>/dev/null");
+    s.Zeile("    IFS= read -r " + std::string(KennwortVariable) + " || " + KennwortVariable + "=");
+    s.Zeile("    stty echo 2>/dev/null");
+    s.Zeile("    printf '\\n'");
+    s.Zeile("fi");
+    s.Zeile(std::string("kennwort=$") + KennwortVariable);
+    s.Zeile(std::string("unset ") + KennwortVariable);
+    s.Zeile("maskieren() { printf '%s' \"$1\" | sed 's/[\\\\\"]/\\\\&/g'; }");
+    s.Zeile("# curl reads the login from its standard input, so it never stands in an argument list.");
+    s.Zeile("zugang() { printf 'user = \"%s:%s\"\\n' \"$(maskieren \"$benutzer\")\" \"$(maskieren \"$kennwort\")\"; }");
+    s.Zeile("fehler=0");
+    s.Zeile("hochladen() {");
+    s.Zeile("    printf '%s\\n' \"$1\"");
+    s.Zeile(std::string("    zugang | curl --ssl-reqd --silent --show-error --fail ") +
+            (spiegelVorhanden ? "" : "--ftp-create-dirs ") + "-K - -T \"$ausgabe/$1\" \"$url$2\" || fehler=1");
+    s.Zeile("}");
+    s.Zeile("loeschen() {");
+    s.Zeile("    printf '%s\\n' \"$1\"");
+    s.Zeile("    zugang | curl --ssl-reqd --silent --show-error --fail -K - -Q \"DELE $2\" -o /dev/null \"$url\" || "
+            "fehler=1");
+    s.Zeile("}");
+}
+
+// After the transfers: stop on a failure, else bring the mirror folder up to date.
+void SkriptendeSchreiben(tSkript& s, bool spiegelVorhanden, const std::vector<std::string>& spiegelzeilen) {
+    s.Zeile("if [ \"$fehler\" -ne 0 ]; then");
+    s.Echo(Sprachtext("Das Hochladen ist fehlgeschlagen; der Spiegelordner bleibt, wie er war.",
+                      "The upload failed; the mirror folder stays as it was."),
+           "    ");
+    s.Zeile("    exit 1");
+    s.Zeile("fi");
+    s.Echo(Sprachtext(std::string("Wenn der Upload erfolgreich war, drücken Sie die Eingabetaste, sonst Strg-C"_cp),
+                      "if the upload succeeded, press Enter, otherwise Ctrl-C"));
+    s.Zeile("read -r _ || exit 1");
+    if (!spiegelVorhanden) s.Zeile("mkdir -p -- \"$spiegel\" || exit 1");
+    s.Zeile("# now the mirror folder is brought up to date");
+    for (const auto& z : spiegelzeilen) s.Zeile(z);
+    s.Echo(Sprachtext("Hochladen beendet.", "upload process finished."));
+    s.Zeile("exit \"$fehler\"");
+}
+
 }  // namespace
 
 void UploadInitialisieren() {
@@ -234,68 +322,15 @@ void UploadBatchSchreiben(const std::string& spiegelordner, const std::string& a
     if (schreiben) {
         const std::string kurz = DateinameAusUtf8(DateinameOhnePfad(befehlsdatei));
         Melden("Schreiben der Upload-Batchdatei " + kurz, "Writing the Upload batchfile " + kurz);
-        s.Zeile("#!/bin/sh");
-        s.Zeile("# Upload of " + Kommentartext(n) + " - created by " + TextZuUtf8(KonverterSenke().Versionstext()));
-        s.Zeile(std::string("# curl uploads over FTP with TLS; the password comes from the environment variable ") +
-                KennwortVariable + " or is asked for, and is written nowhere.");
-        const std::string befehle = DFPdaten.Uploadbefehl.empty() ? "binary;trace" : DFPdaten.Uploadbefehl;
-        s.Zeile("# FTP commands of the project (curl always transfers binary): " + Kommentartext(TextZuUtf8(befehle)));
-        s.Zeile("set -u");
-        s.Zeile("server=" + ShellWort(server));
-        s.Zeile("benutzer=" + ShellWort(benutzer));
-        s.Zeile("ausgabe=" + ShellWort(ausgabeAbsolut));
-        s.Zeile("spiegel=" + ShellWort(spiegelAbsolut));
-        s.Echo(Sprachtext("Versichern Sie sich, dass Sie online sind!", "make sure that you are connected to the internet"));
-        if (!serververzeichnis.empty() && serververzeichnis != "/")
-            s.Echo(Sprachtext("Das Verzeichnis " + DFPdaten.Serververzeichnis + " auf dem Server muss schon existieren.",
-                              "The directory " + DFPdaten.Serververzeichnis + " has already to exist on the server."));
-        s.Zeile("printf '%s ' " + ShellWort(Sprachtext("Weiter mit der Eingabetaste, Abbruch mit Strg-C ...",
-                                                      "Press Enter to go on, Ctrl-C to stop ...")));
-        s.Zeile("read -r _ || exit 1");
+        SkriptkopfSchreiben(s, n, server, benutzer, serververzeichnis, ausgabeAbsolut, spiegelAbsolut);
     }
 
     const bool spiegelVorhanden = VerzeichnisBeschreibbar(spiegelordner);
 
     std::string urlVerzeichnis;
     std::string dateipfad;  // the server folder as FTP commands name it
-    if (!serververzeichnis.empty()) {
-        const bool absolut = serververzeichnis[0] == '/' || serververzeichnis[0] == '\\';
-        if (absolut) urlVerzeichnis = "%2F";
-        for (const auto& t : Verzeichnisteile(serververzeichnis)) {
-            urlVerzeichnis += (urlVerzeichnis.empty() || urlVerzeichnis == "%2F" ? "" : "/") + UrlTeil(t);
-            dateipfad += (dateipfad.empty() ? (absolut ? "/" : "") : "/") + t;
-        }
-        if (absolut && dateipfad.empty()) dateipfad = "/";
-        if (!urlVerzeichnis.empty()) urlVerzeichnis += "/";
-    }
-    if (schreiben) {
-        s.Zeile("url=\"ftp://$server/\"" + ShellWort(urlVerzeichnis));
-        s.Zeile("if [ -z \"${" + std::string(KennwortVariable) + "-}\" ]; then");
-        s.Zeile("    printf '%s ' " + ShellWort(Sprachtext(std::string("Kennwort für"_cp), "Password for")) +
-                " \"$benutzer@$server:\"");
-        s.Zeile("    trap 'stty echo 2>/dev/null' EXIT INT TERM");
-        s.Zeile("    stty -echo 2>/dev/null");
-        s.Zeile("    IFS= read -r " + std::string(KennwortVariable) + " || " + KennwortVariable + "=");
-        s.Zeile("    stty echo 2>/dev/null");
-        s.Zeile("    printf '\\n'");
-        s.Zeile("fi");
-        s.Zeile(std::string("kennwort=$") + KennwortVariable);
-        s.Zeile(std::string("unset ") + KennwortVariable);
-        s.Zeile("maskieren() { printf '%s' \"$1\" | sed 's/[\\\\\"]/\\\\&/g'; }");
-        s.Zeile("# curl reads the login from its standard input, so it never stands in an argument list.");
-        s.Zeile("zugang() { printf 'user = \"%s:%s\"\\n' \"$(maskieren \"$benutzer\")\" \"$(maskieren \"$kennwort\")\"; }");
-        s.Zeile("fehler=0");
-        s.Zeile("hochladen() {");
-        s.Zeile("    printf '%s\\n' \"$1\"");
-        s.Zeile(std::string("    zugang | curl --ssl-reqd --silent --show-error --fail ") +
-                (spiegelVorhanden ? "" : "--ftp-create-dirs ") + "-K - -T \"$ausgabe/$1\" \"$url$2\" || fehler=1");
-        s.Zeile("}");
-        s.Zeile("loeschen() {");
-        s.Zeile("    printf '%s\\n' \"$1\"");
-        s.Zeile("    zugang | curl --ssl-reqd --silent --show-error --fail -K - -Q \"DELE $2\" -o /dev/null \"$url\" || "
-                "fehler=1");
-        s.Zeile("}");
-    }
+    ServerpfadZerlegen(serververzeichnis, urlVerzeichnis, dateipfad);
+    if (schreiben) SkriptfunktionenSchreiben(s, urlVerzeichnis, spiegelVorhanden);
 
     std::vector<std::string> spiegelzeilen;
     bool geloescht = false;
@@ -343,20 +378,7 @@ void UploadBatchSchreiben(const std::string& spiegelordner, const std::string& a
     if (!hochgeladen) Melden("keine", "none");
 
     if (schreiben) {
-        s.Zeile("if [ \"$fehler\" -ne 0 ]; then");
-        s.Echo(Sprachtext("Das Hochladen ist fehlgeschlagen; der Spiegelordner bleibt, wie er war.",
-                          "The upload failed; the mirror folder stays as it was."),
-               "    ");
-        s.Zeile("    exit 1");
-        s.Zeile("fi");
-        s.Echo(Sprachtext(std::string("Wenn der Upload erfolgreich war, drücken Sie die Eingabetaste, sonst Strg-C"_cp),
-                          "if the upload succeeded, press Enter, otherwise Ctrl-C"));
-        s.Zeile("read -r _ || exit 1");
-        if (!spiegelVorhanden) s.Zeile("mkdir -p -- \"$spiegel\" || exit 1");
-        s.Zeile("# now the mirror folder is brought up to date");
-        for (const auto& z : spiegelzeilen) s.Zeile(z);
-        s.Echo(Sprachtext("Hochladen beendet.", "upload process finished."));
-        s.Zeile("exit \"$fehler\"");
+        SkriptendeSchreiben(s, spiegelVorhanden, spiegelzeilen);
         Upload.Befehlsdatei = DateinameAusUtf8(befehlsdatei);
         if (!SkriptSchreiben(befehlsdatei, s.Text()))
             Melden("Die Upload-Datei " + Upload.Befehlsdatei + " kann nicht geschrieben werden",

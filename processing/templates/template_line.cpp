@@ -590,6 +590,134 @@ bool GanzausgabenAusfuehren(tZeilenzustand& z) {
     return ok;
 }
 
+// FORMELd stands for "(" + formula d + ")"; formulas hold no FORMEL of their own (the
+// command resolves them), the bound keeps a line from growing on.
+void FormelnEinsetzen(tZeilenzustand& z, std::string& name) {
+    const tSkriptlauf& lauf = *z.Lauf;
+    z.FormelErsetzt = false;
+    for (int schritte = 0; schritte < 64; ++schritte) {
+        std::size_t p = name.find("FORMEL");
+        while (p != std::string::npos && !(p + 6 < name.size() && IstZiffer(name[p + 6])))
+            p = name.find("FORMEL", p + 1);
+        if (p == std::string::npos) break;
+        const auto d = static_cast<std::size_t>(name[p + 6] - '0');
+        name.replace(p, 7, "(" + lauf.Formeln[d] + ")");
+        z.FormelErsetzt = true;
+        if (name.size() > Zeilengrenze) name.resize(Zeilengrenze);
+    }
+}
+
+// The bracket opening at i ([variable] or {item variable}) replaced by its value; i
+// moves past it. `ergebnis` turns false when an output the variable triggered failed.
+void KlammerErsetzen(tZeilenzustand& z, const std::string& zeile, std::size_t& i, bool schreiben, bool& ergebnis) {
+    const tSkriptlauf& lauf = *z.Lauf;
+    const tZeilenart art = z.Zeilenart;
+    const char c = zeile[i];
+    if (c == '{' && !lauf.Definitionslauf && art != tZeilenart::Buchung &&
+        art != tZeilenart::Gegenstand && art != tZeilenart::Position)
+        SkriptMeldung(SkriptFehler, "Falsche Verwendung von Gegenstandsvariablen");
+    const char zu = c == '[' ? ']' : '}';
+    const std::size_t j = zeile.find(zu, i + 1);
+    if (j == std::string::npos) {
+        SkriptMeldung(SkriptWarnung, c == '[' ? "Eckige Klammer zu ] vergessen"
+                                              : "Geschweifte Klammer zu } vergessen");
+        ++i;
+        return;
+    }
+    std::string name = zeile.substr(i + 1, j - i - 1);
+    if (!schreiben) name = InGrossbuchstabenMitUmlauten(name);
+    FormelnEinsetzen(z, name);
+    const std::string formeltext = name;
+    // A conversion asked for in one bracket is that bracket's alone.
+    z.Umrechnungswunsch = false;
+    if (name.size() > 2 && name.back() == 'U' &&
+        (IstFormeltrennzeichen(name[name.size() - 2]) || name[name.size() - 2] == 'H')) {
+        name.pop_back();
+        z.Umrechnungswunsch = true;
+    }
+    if (!name.empty() && name.back() == ' ') name.pop_back();
+    z.Variable = name;
+    z.Klammer = c;
+    z.Klammeranfang = i;
+    z.Klammerende = j;
+    z.Klammerspalte = static_cast<std::int32_t>(j + 1);
+    z.Gefunden = false;
+    if (!VariableNachschlagen(z, formeltext)) ergebnis = false;
+    i = j + 1;
+}
+
+// The character at i is covered by the last value, which ran past its bracket; text
+// other than blanks lost that way is reported once.
+void UeberhangVerbrauchen(tZeilenzustand& z, const std::string& zeile, std::size_t i) {
+    const tSkriptlauf& lauf = *z.Lauf;
+    const char c = zeile[i];
+    --z.Ueberhang;
+    if (c != ' ' && !lauf.Definitionslauf && !z.UeberhangGemeldet) {
+        z.UeberhangGemeldet = true;
+        const char zu = z.Klammer == '[' ? ']' : '}';
+        SkriptMeldung(SkriptWarnung,
+                      "Um " + std::to_string(z.Ueberhang + 1) +
+                          S(" Zeichen zu wenig Platz für den Wert der Variablen "_cp) + z.Klammer +
+                          z.Variable + zu + ". " +
+                          S("Mit Leerzeichen füllen, damit keine Überschneidung mit "_cp) + "\"" +
+                          zeile.substr(i, 5) + "...\" entsteht.");
+    }
+}
+
+// A plain template character: a counter's marker becomes the counter's text, any other
+// character is copied.
+void ZeichenOderZaehlerAnhaengen(tZeilenzustand& z, char c) {
+    tSkriptlauf& lauf = *z.Lauf;
+    bool zaehler = false;
+    for (std::int32_t k = 0; k < std::min(lauf.Zaehleranzahl, ZaehlerHoechstzahl); ++k) {
+        tZaehler& zr = lauf.Zaehler[static_cast<std::size_t>(k)];
+        if (zr.Zeichen != c || c == '\0') continue;
+        const std::string t = ZaehlerText(zr);
+        // The text ends where the marker stood.
+        const std::size_t weg = std::min(z.Ausgabe.size(), t.size() - 1);
+        z.Ausgabe.resize(z.Ausgabe.size() - weg);
+        ZeileAnhaengen(z, t);
+        zaehler = true;
+        break;
+    }
+    if (!zaehler) ZeileAnhaengen(z, std::string(1, c));
+}
+
+// The finished line to the output: the whole outputs it asked for, or the line itself.
+void ZeileAusgeben(tZeilenzustand& z, bool& ergebnis) {
+    const tSkriptlauf& lauf = *z.Lauf;
+    const tZeilenart art = z.Zeilenart;
+    // An account's sheet is reported with the output line it begins at, the empty line
+    // before its heading. Only sheets: the graphical program jumps from an account to its
+    // sheet, one line below the reported one, and a plain account line of a report
+    // written earlier (a balance sheet) would have taken the jump there. Only sheets in
+    // a file the run announces: a sheet written to NUL (accounts closed before a report)
+    // would have been taken for one in the next announced file.
+    const bool kontoblatt = art == tZeilenart::Konto && !lauf.Definitionslauf &&
+                            Skriptmaschine.KontopositionAufzeichnen && Bildschirm != nullptr &&
+                            Ausgabe.AusgabedateiOffen && !Ausgabe.AusgabeNichtMelden &&
+                            !Ausgabe.AusgabedateiName.empty();
+    if (z.KontoblattVerlangt || z.ListeVerlangt || z.AfaVerlangt || z.PostabVerlangt) {
+        if (kontoblatt && z.KontoblattVerlangt && AusgabeAktiv())
+            Bildschirm->KontoblattZeileMerken(lauf.Konto, Ausgabe.AusgabeZeilenzahl);
+        if (!lauf.Definitionslauf) ergebnis = GanzausgabenAusfuehren(z) && ergebnis;
+    } else if (AusgabeAktiv() && !Abbildungszustand.AbbildungAktiv &&
+               (!Positionssummen.Summenmodus || art == tZeilenart::Allgemein || lauf.Summenzeile)) {
+        const std::string& a = z.Ausgabe;
+        const bool zeigen = lauf.NullzeilenZeigen || z.GedruckteBetraege == 0 || !z.NurNullbetraege;
+        if (Ausgabe.RozedarDatei && !(a.find('<') != std::string::npos && a.find('>') != std::string::npos)) {
+            // ***NULLZEILEN NICHT leaves out a Kennzahl without turnover, as a form leaves
+            // its field empty: a return names only the Kennzahlen the firm has.
+            if (zeigen) RozedarzeileSchreiben(a);
+        } else if (!a.empty() && a.back() == '+') {
+            // joined with the next output line
+            TextSchreiben(TauscheAnwenden(a.substr(0, a.size() - 1)));
+        } else if (zeigen) {
+            AusgabezeileSchreiben(a);
+        }
+    }
+}
+
 }  // namespace
 
 void ZeileAnhaengen(tZeilenzustand& z, const std::string& text) {
@@ -689,49 +817,7 @@ bool ZielzeileErzeugen(tSkriptlauf& lauf, const std::string& zeile, tZeilenart a
     while (i < n) {
         const char c = zeile[i];
         if (c == '[' || c == '{') {
-            if (c == '{' && !lauf.Definitionslauf && art != tZeilenart::Buchung &&
-                art != tZeilenart::Gegenstand && art != tZeilenart::Position)
-                SkriptMeldung(SkriptFehler, "Falsche Verwendung von Gegenstandsvariablen");
-            const char zu = c == '[' ? ']' : '}';
-            const std::size_t j = zeile.find(zu, i + 1);
-            if (j == std::string::npos) {
-                SkriptMeldung(SkriptWarnung, c == '[' ? "Eckige Klammer zu ] vergessen"
-                                                      : "Geschweifte Klammer zu } vergessen");
-                ++i;
-                continue;
-            }
-            std::string name = zeile.substr(i + 1, j - i - 1);
-            if (!schreiben) name = InGrossbuchstabenMitUmlauten(name);
-            z.FormelErsetzt = false;
-            // FORMELd stands for "(" + formula d + ")"; formulas hold no FORMEL of their
-            // own (the command resolves them), the bound keeps a line from growing on.
-            for (int schritte = 0; schritte < 64; ++schritte) {
-                std::size_t p = name.find("FORMEL");
-                while (p != std::string::npos && !(p + 6 < name.size() && IstZiffer(name[p + 6])))
-                    p = name.find("FORMEL", p + 1);
-                if (p == std::string::npos) break;
-                const auto d = static_cast<std::size_t>(name[p + 6] - '0');
-                name.replace(p, 7, "(" + lauf.Formeln[d] + ")");
-                z.FormelErsetzt = true;
-                if (name.size() > Zeilengrenze) name.resize(Zeilengrenze);
-            }
-            const std::string formeltext = name;
-            // A conversion asked for in one bracket is that bracket's alone.
-            z.Umrechnungswunsch = false;
-            if (name.size() > 2 && name.back() == 'U' &&
-                (IstFormeltrennzeichen(name[name.size() - 2]) || name[name.size() - 2] == 'H')) {
-                name.pop_back();
-                z.Umrechnungswunsch = true;
-            }
-            if (!name.empty() && name.back() == ' ') name.pop_back();
-            z.Variable = name;
-            z.Klammer = c;
-            z.Klammeranfang = i;
-            z.Klammerende = j;
-            z.Klammerspalte = static_cast<std::int32_t>(j + 1);
-            z.Gefunden = false;
-            if (!VariableNachschlagen(z, formeltext)) ergebnis = false;
-            i = j + 1;
+            KlammerErsetzen(z, zeile, i, schreiben, ergebnis);
             continue;
         }
         if (c == ' ' && z.Aufgeschoben > 0) {
@@ -741,33 +827,11 @@ bool ZielzeileErzeugen(tSkriptlauf& lauf, const std::string& zeile, tZeilenart a
             continue;
         }
         if (z.Ueberhang > 0) {
-            --z.Ueberhang;
-            if (c != ' ' && !lauf.Definitionslauf && !z.UeberhangGemeldet) {
-                z.UeberhangGemeldet = true;
-                const char zu = z.Klammer == '[' ? ']' : '}';
-                SkriptMeldung(SkriptWarnung,
-                              "Um " + std::to_string(z.Ueberhang + 1) +
-                                  S(" Zeichen zu wenig Platz für den Wert der Variablen "_cp) + z.Klammer +
-                                  z.Variable + zu + ". " +
-                                  S("Mit Leerzeichen füllen, damit keine Überschneidung mit "_cp) + "\"" +
-                                  zeile.substr(i, 5) + "...\" entsteht.");
-            }
+            UeberhangVerbrauchen(z, zeile, i);
             ++i;
             continue;
         }
-        bool zaehler = false;
-        for (std::int32_t k = 0; k < std::min(lauf.Zaehleranzahl, ZaehlerHoechstzahl); ++k) {
-            tZaehler& zr = lauf.Zaehler[static_cast<std::size_t>(k)];
-            if (zr.Zeichen != c || c == '\0') continue;
-            const std::string t = ZaehlerText(zr);
-            // The text ends where the marker stood.
-            const std::size_t weg = std::min(z.Ausgabe.size(), t.size() - 1);
-            z.Ausgabe.resize(z.Ausgabe.size() - weg);
-            ZeileAnhaengen(z, t);
-            zaehler = true;
-            break;
-        }
-        if (!zaehler) ZeileAnhaengen(z, std::string(1, c));
+        ZeichenOderZaehlerAnhaengen(z, c);
         ++i;
     }
 
@@ -777,35 +841,7 @@ bool ZielzeileErzeugen(tSkriptlauf& lauf, const std::string& zeile, tZeilenart a
         lauf.Rueckgabezeile = z.Ausgabe;
         return ergebnis;
     }
-    // An account's sheet is reported with the output line it begins at, the empty line
-    // before its heading. Only sheets: the graphical program jumps from an account to its
-    // sheet, one line below the reported one, and a plain account line of a report
-    // written earlier (a balance sheet) would have taken the jump there. Only sheets in
-    // a file the run announces: a sheet written to NUL (accounts closed before a report)
-    // would have been taken for one in the next announced file.
-    const bool kontoblatt = art == tZeilenart::Konto && !lauf.Definitionslauf &&
-                            Skriptmaschine.KontopositionAufzeichnen && Bildschirm != nullptr &&
-                            Ausgabe.AusgabedateiOffen && !Ausgabe.AusgabeNichtMelden &&
-                            !Ausgabe.AusgabedateiName.empty();
-    if (z.KontoblattVerlangt || z.ListeVerlangt || z.AfaVerlangt || z.PostabVerlangt) {
-        if (kontoblatt && z.KontoblattVerlangt && AusgabeAktiv())
-            Bildschirm->KontoblattZeileMerken(lauf.Konto, Ausgabe.AusgabeZeilenzahl);
-        if (!lauf.Definitionslauf) ergebnis = GanzausgabenAusfuehren(z) && ergebnis;
-    } else if (AusgabeAktiv() && !Abbildungszustand.AbbildungAktiv &&
-               (!Positionssummen.Summenmodus || art == tZeilenart::Allgemein || lauf.Summenzeile)) {
-        const std::string& a = z.Ausgabe;
-        const bool zeigen = lauf.NullzeilenZeigen || z.GedruckteBetraege == 0 || !z.NurNullbetraege;
-        if (Ausgabe.RozedarDatei && !(a.find('<') != std::string::npos && a.find('>') != std::string::npos)) {
-            // ***NULLZEILEN NICHT leaves out a Kennzahl without turnover, as a form leaves
-            // its field empty: a return names only the Kennzahlen the firm has.
-            if (zeigen) RozedarzeileSchreiben(a);
-        } else if (!a.empty() && a.back() == '+') {
-            // joined with the next output line
-            TextSchreiben(TauscheAnwenden(a.substr(0, a.size() - 1)));
-        } else if (zeigen) {
-            AusgabezeileSchreiben(a);
-        }
-    }
+    ZeileAusgeben(z, ergebnis);
     if (art == tZeilenart::Konto && !lauf.Definitionslauf && !z.KontoblattVerlangt && z.OhneWertetabelle &&
         !KontoInMenge(lauf.Konto, Menge::KontenMitKontoblatt))
         SkriptMeldung(SkriptWarnung, "Konten-Variablen des Kontos " + KontoKurzzeichen(lauf.Konto) +
