@@ -1903,6 +1903,15 @@ std::int32_t IndexEintragen(tBlockliste<DirGlied1>& liste, tBuchungsindex& index
     return i;
 }
 
+// The records of key `s` as the index gives them: its first, then each newer one.
+std::vector<std::int32_t> Kette(const tBuchungsindex& index, const tBlockliste<DirGlied1>& liste,
+                                const tBuchungsschluessel& s) {
+    tBuchungsindex::tFundstelle f;
+    std::vector<std::int32_t> kette;
+    for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Nachfolger(i)) kette.push_back(i);
+    return kette;
+}
+
 // The duplicate index on its own: a day far fuller than the day before (its table grows
 // several times), keys that repeat (their chain runs from the first record through
 // every newer one), dates outside the window of days and the date of none.
@@ -1922,10 +1931,8 @@ TEST(Buchungsindex, FindetJedenSchluesselUndAlleGleichenNachWachsen) {
     for (tDatumscode datum : daten)
         for (std::int32_t soll = 1; soll <= 3000; soll += 7) {
             const tBuchungsschluessel s{datum, soll, 7, soll * 10};
+            const std::vector<std::int32_t> kette = Kette(index, liste, s);
             tBuchungsindex::tFundstelle f;
-            std::vector<std::int32_t> kette;
-            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Nachfolger(i))
-                kette.push_back(i);
             // rounds 0 and 2 entered this key, the first first
             ASSERT_EQ(kette.size(), 2u) << datum << " " << soll;
             EXPECT_LT(kette[0], kette[1]);
@@ -1964,10 +1971,8 @@ TEST(Buchungsindex, TagUeberDieListeVerteiltFindetJedenSchluessel) {
         ++schluessel;
         const auto& [datum, soll, cent] = k;
         const tBuchungsschluessel s{datum, soll, 7, cent};
+        ASSERT_EQ(Kette(index, liste, s), indexe) << datum << " " << soll;
         tBuchungsindex::tFundstelle f;
-        std::vector<std::int32_t> kette;
-        for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Nachfolger(i)) kette.push_back(i);
-        ASSERT_EQ(kette, indexe) << datum << " " << soll;
         const tBuchungsschluessel fehlt{datum, soll, 8, cent};
         EXPECT_EQ(index.Finden(fehlt, liste, f), -1);
     }
@@ -2002,10 +2007,7 @@ TEST(Buchungsindex, GleicheMarkenTrennenDieSchluesselNachIhrenBuchungen) {
         EXPECT_EQ(index.Groesse(), erwartet.size());
         for (const auto& [k, indexe] : erwartet) {
             const tBuchungsschluessel s{tag, k.first, 7, k.second};
-            tBuchungsindex::tFundstelle f;
-            std::vector<std::int32_t> kette;
-            for (std::int32_t i = index.Finden(s, liste, f); i >= 0; i = index.Nachfolger(i)) kette.push_back(i);
-            ASSERT_EQ(kette, indexe) << enden[0] << " " << k.first;
+            ASSERT_EQ(Kette(index, liste, s), indexe) << enden[0] << " " << k.first;
         }
         for (const auto& [soll, cent] : fehlen) {
             tBuchungsindex::tFundstelle f;
@@ -2053,11 +2055,7 @@ TEST(Buchungsindex, GleicherHashTrenntDieSchluesselInBreitenTabellen) {
             fehlen.push_back(g.back());
         }
         for (const auto& [soll, indexe] : erwartet) {
-            tBuchungsindex::tFundstelle f;
-            std::vector<std::int32_t> kette;
-            for (std::int32_t i = index.Finden({tag, soll, 7, 100}, liste, f); i >= 0; i = index.Nachfolger(i))
-                kette.push_back(i);
-            ASSERT_EQ(kette, indexe) << soll;
+            ASSERT_EQ(Kette(index, liste, {tag, soll, 7, 100}), indexe) << soll;
         }
         for (const std::int32_t soll : fehlen) {
             tBuchungsindex::tFundstelle f;
@@ -2084,11 +2082,7 @@ TEST(Buchungsindex, TagBisZurGrenzeDesAbstands) {
     const std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> faelle = {
         {1, {erster, nochmal}}, {2, {amRand}}, {3, {dahinter}}, {4, {}}};
     for (const auto& [soll, erwartet] : faelle) {
-        tBuchungsindex::tFundstelle f;
-        std::vector<std::int32_t> kette;
-        for (std::int32_t i = index.Finden({tag, soll, 7, 100}, liste, f); i >= 0; i = index.Nachfolger(i))
-            kette.push_back(i);
-        EXPECT_EQ(kette, erwartet) << soll;
+        EXPECT_EQ(Kette(index, liste, {tag, soll, 7, 100}), erwartet) << soll;
     }
     EXPECT_EQ(index.Groesse(), 3u + 65533u);
 }
@@ -2123,11 +2117,8 @@ TEST(Buchungsindex, GrosserTagBekommtBreitePlaetze) {
     for (std::int32_t soll = 1; soll <= 150000; soll += 997) eintragen(soll, 300);
     for (std::int32_t soll = 1; soll <= 3000; soll += 7) eintragen(soll, 200);
     for (const auto& [k, indexe] : erwartet) {
+        ASSERT_EQ(Kette(index, liste, {tag, k.first, 7, k.second}), indexe) << k.first << " " << k.second;
         tBuchungsindex::tFundstelle f;
-        std::vector<std::int32_t> kette;
-        for (std::int32_t i = index.Finden({tag, k.first, 7, k.second}, liste, f); i >= 0; i = index.Nachfolger(i))
-            kette.push_back(i);
-        ASSERT_EQ(kette, indexe) << k.first << " " << k.second;
         EXPECT_EQ(index.Finden({tag, k.first, 8, k.second}, liste, f), -1);
     }
     EXPECT_EQ(index.Groesse(), erwartet.size() + andere);
