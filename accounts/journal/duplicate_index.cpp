@@ -189,7 +189,9 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
         // pages of the old one already moved go back as the new one fills, and the two
         // never lie whole in memory side by side, which was the peak of a run whose
         // bookings all fall on one day.
-        const bool zurueckgeben = Tabellenbytes(alt) > GrosseSeite && Tabellenbytes(t) > GrosseSeite;
+        // an old table beyond a large page had a block of its own from the system, and
+        // so has the larger new one (see Anlegen)
+        const bool zurueckgeben = Tabellenbytes(alt) > GrosseSeite;
         constexpr std::uint32_t stueck = 1u << 15;  // slots moved before their pages go back
         for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
             const std::uint32_t m = alt.Marke(j);
