@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <deque>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -32,11 +33,18 @@ struct tProtokollDatei {
     std::int32_t fortsetzung = 0;
     std::int32_t zeilen = 0;
     std::string name;  // the log file's own name
-    // The log file a long input file filled last, being completed on a thread of its
-    // own (see NebenherSchliessen), and its name for the message when that fails.
-    std::future<bool> schliessend;
-    std::string schliessendName;
+    // The log files being completed on threads of their own (see NebenherSchliessen),
+    // oldest first, each with its name for the message when that fails.
+    struct tSchliessend {
+        std::future<bool> fertig;
+        std::string name;
+    };
+    std::deque<tSchliessend> schliessend;
 };
+
+// Log files completed at once on threads of their own; at one more, the oldest is
+// waited for first.
+constexpr std::size_t ProtokolleHoechstensSchliessend = 4;
 
 tProtokollDatei& Log() {
     static tProtokollDatei log;
@@ -93,44 +101,51 @@ void Schliessfehler(const std::string& name) {
     Fehlerzeile("Protokollierdatei " + name + " kann nicht geschrieben werden.");
 }
 
-// Waits for the log file being completed on its thread; a failure is reported here,
-// on the processing thread, before anything that follows it.
-void NebenherGeschlossenAbwarten() {
+// Waits for the oldest log file being completed on its thread; a failure is reported
+// here, on the processing thread.
+void AeltestesAbwarten() {
     auto& log = Log();
-    if (!log.schliessend.valid()) return;
-    if (!log.schliessend.get()) Schliessfehler(log.schliessendName);
-    log.schliessendName.clear();
+    tProtokollDatei::tSchliessend s = std::move(log.schliessend.front());
+    log.schliessend.pop_front();
+    if (!s.fertig.get()) Schliessfehler(s.name);
 }
 
 void Schliessen() {
     auto& log = Log();
-    NebenherGeschlossenAbwarten();
     if (!log.offen) return;
     log.offen = false;
     if (!log.datei->Schliessen()) Schliessfehler(log.name);
     log.name.clear();
 }
 
-// Completes the full log file of a long input file while the reading goes on into
-// the next one: its sync waited for the disk on the processing thread, a few
-// milliseconds each hundred thousand lines. One such file at a time: the one before
-// has been completed (or its failure reported) before the next goes.
+// Completes a log file (the full one of a long input file, or the one of an input
+// file read to its end) while the run goes on: its sync waits for the disk, a few
+// milliseconds, and while the run's journal goes to the disk as long as that takes,
+// since the file system puts the small file there only after the journal's blocks.
+// The run waits for them at its end (ProtokollAbwarten), and for the oldest when
+// more are under way.
 void NebenherSchliessen() {
     auto& log = Log();
-    NebenherGeschlossenAbwarten();
     if (!log.offen) return;
     if (!NebenherErlaubt()) {
+        ProtokollAbwarten();
         Schliessen();
         return;
     }
+    if (log.schliessend.size() >= ProtokolleHoechstensSchliessend) AeltestesAbwarten();
     log.offen = false;
     std::shared_ptr<tSichereDatei> datei = std::exchange(log.datei, std::make_shared<tSichereDatei>());
     try {
-        log.schliessend = std::async(std::launch::async, [datei] {
-            const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
-            return datei->Schliessen();
-        });
-        log.schliessendName = std::move(log.name);
+        log.schliessend.push_back({std::async(std::launch::async,
+                                              [datei] {
+                                                  const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
+                                                  try {
+                                                      return datei->Schliessen();
+                                                  } catch (...) {
+                                                      return false;
+                                                  }
+                                              }),
+                                   log.name});
     } catch (const std::system_error&) {
         if (!datei->Schliessen()) Schliessfehler(log.name);
     }
@@ -178,7 +193,7 @@ std::string ProtokollDateinameBilden() {
 
 void ProtokollOeffnen(tkml& datei, bool fortsetzung) {
     auto& log = Log();
-    Schliessen();
+    NebenherSchliessen();
     if (!fortsetzung) {
         if (!Protokoll.ProtokollAktiv || Daten.Protokollfunktion == 0 ||
             datei.Art >= Daten.ProtokollEdtyp.size() || !Daten.ProtokollEdtyp[datei.Art])
@@ -237,7 +252,11 @@ void ProtokollZeile() {
 }
 
 void ProtokollSchliessen() {
-    Schliessen();
+    NebenherSchliessen();
+}
+
+void ProtokollAbwarten() {
+    while (!Log().schliessend.empty()) AeltestesAbwarten();
 }
 
 std::string ProtokollDateiname() {
@@ -251,9 +270,8 @@ bool ProtokollOffen() {
 void ProtokollInitialisieren() {
     auto& log = Log();
     // a file of a run that ended early is still completed, as it would have been there
-    if (log.schliessend.valid()) log.schliessend.wait();
-    log.schliessend = {};
-    log.schliessendName.clear();
+    for (auto& s : log.schliessend) s.fertig.wait();
+    log.schliessend.clear();
     log.datei->Verwerfen();
     log.offen = false;
     log.geloggt.clear();

@@ -24,7 +24,12 @@ void ProtokollOeffnen(tkml& datei, bool fortsetzung);
 void ProtokollKopf(tkml& datei);
 void ProtokollFortsetzung(tkml& aufrufer);
 void ProtokollZeile();
+// Ends the log file of the outermost input file; it is completed on a thread of its
+// own where the thread policy allows one, by the run's end at the latest.
 void ProtokollSchliessen();
+// Waits until every log file closed is complete; a file that could not be completed
+// is reported now. The run calls it before it ends.
+void ProtokollAbwarten();
 // Name of the log file being written; empty when none is open.
 std::string ProtokollDateiname();
 // A log file is open: ProtokollZeile writes every delivered line into it.

@@ -346,6 +346,8 @@ bool Verarbeiten() {
         LaufNachAusnahmeAufraeumen();
         Melden("Interner Fehler: " + TextAusUtf8(e.what()) + ". Abbruch.", true);
     }
+    // the log files the run closed are complete before it ends, or reported
+    ProtokollAbwarten();
     if (!JournaluebernahmeAbschliessen()) ergebnis = false;
     // what the phases of the run gave back and kept for each other is not needed after it
     BlockvorratLeeren();

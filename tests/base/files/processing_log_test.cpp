@@ -30,6 +30,8 @@ class ProtokollTest : public test::FirmaTest {
             if (EingabeAbbruchPruefen()) return;
         }
         if (Eingabe.Eingabestapel) Eingabe.Eingabestapel->Schliessen(true);
+        // as at the end of a run
+        ProtokollAbwarten();
     }
     fs::path LogVerzeichnis() { return Jahr / ProtokollDateinameBilden(); }
 };
@@ -115,10 +117,11 @@ TEST_F(ProtokollTest, LangeDateiWirdInFortsetzungsdateienProtokolliert) {
 }
 
 // A full log file is completed on a thread of its own while the reading goes on into
-// the next; with one processor (or KM_THREADS=1) in order on the reading thread. The
-// files are the same either way, each continuation begins where the one before ended,
-// and a log file that cannot be completed (here the file size limit, hit when the
-// first one is synced) is reported before the reading ends, also from the thread.
+// the next, and so is the last one when the input file ends; with one processor (or
+// KM_THREADS=1) in order on the reading thread. The files are the same either way,
+// each continuation begins where the one before ended, and a log file that cannot be
+// completed (here the file size limit, hit when the second one is synced) is reported
+// by the run's end, also from the thread.
 TEST_F(ProtokollTest, FortsetzungsdateienMitUndOhneNebenfadenGleich) {
     Daten.Protokollkommentar = false;
     {
@@ -139,7 +142,7 @@ TEST_F(ProtokollTest, FortsetzungsdateienMitUndOhneNebenfadenGleich) {
         EXPECT_EQ(DateiLesen(LogVerzeichnis() / "GROSS.TXT"), erwartet(0, 100000));
         EXPECT_EQ(DateiLesen(LogVerzeichnis() / "GROSS_1.TXT"), erwartet(100000, 200000));
         EXPECT_EQ(DateiLesen(LogVerzeichnis() / "GROSS_2.TXT"), erwartet(200000, 250000));
-        EXPECT_EQ(FadenGestartet(tFadenart::Nebenarbeit), prozessoren > 1 ? 2 : 0);
+        EXPECT_EQ(FadenGestartet(tFadenart::Nebenarbeit), prozessoren > 1 ? 3 : 0);
         EXPECT_FALSE(Schirm.Enthaelt("Protokollierdatei"));
 
         fs::remove_all(Jahr / "Protok");
