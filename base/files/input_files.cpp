@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -23,6 +26,7 @@
 #include "base/files/output_files.h"
 #include "base/files/processing_log.h"
 #include "base/files/program_log.h"
+#include "base/logic/thread_policy.h"
 #include "base/text/text_basics.h"
 
 namespace km {
@@ -278,6 +282,83 @@ void tkml::GewoehnlicheZeichenAnhaengen(std::string& ziel, bool roh, std::size_t
         ziel[alt + i] = static_cast<char>(Eingabe.EingabeTabelle[static_cast<unsigned char>(anfang[i])]);
 }
 
+namespace {
+
+// Feeds `pruefer` the bytes of `fd` from `von` up to `bis` (-1: the end of the file),
+// then the few after `bis` that complete a sequence begun before it. Stops once the
+// form is broken, here or (`halt`) in another piece.
+void BereichPruefen(int fd, ::off_t von, ::off_t bis, tUtf8Pruefer& pruefer, const std::atomic<bool>& halt) {
+    std::array<char, std::size_t{1} << 16> stueck;
+    for (::off_t stelle = von; !pruefer.Entschieden() && (bis < 0 || stelle < bis);) {
+        if (halt.load(std::memory_order_relaxed)) return;
+        const std::size_t n = bis < 0 ? stueck.size() : std::min<std::size_t>(stueck.size(), bis - stelle);
+        const ::ssize_t gelesen = ::pread(fd, stueck.data(), n, stelle);
+        if (gelesen < 0 && errno == EINTR) continue;
+        if (gelesen <= 0) return;
+        pruefer.Weiter(std::string_view(stueck.data(), static_cast<std::size_t>(gelesen)));
+        stelle += gelesen;
+    }
+    if (bis < 0 || pruefer.Entschieden() || pruefer.Offen() == 0) return;
+    ::ssize_t gelesen = 0;
+    do {
+        gelesen = ::pread(fd, stueck.data(), static_cast<std::size_t>(pruefer.Offen()), bis);
+    } while (gelesen < 0 && errno == EINTR);
+    if (gelesen > 0) pruefer.Weiter(std::string_view(stueck.data(), static_cast<std::size_t>(gelesen)));
+}
+
+}  // namespace
+
+// A booking file of megabytes was read through once on the processing thread before
+// its lines could go to the reader threads, a tenth of a first run's reading; a large
+// file is checked in pieces side by side, each from the first sequence that begins in
+// it, and each piece completes the sequence begun at its end.
+void Utf8RestPruefen(int fd, std::int64_t von, tUtf8Pruefer& pruefer) {
+    std::atomic<bool> gebrochen{false};
+    struct stat st {};
+    constexpr ::off_t Teilmindestens = ::off_t{1} << 20;
+    unsigned teile = 1;
+    if (NebenherErlaubt() && ::fstat(fd, &st) == 0 && st.st_size > von)
+        teile = static_cast<unsigned>(
+            std::min<::off_t>(std::min<unsigned>(NutzbareProzessoren(), 4u), (st.st_size - von) / Teilmindestens));
+    if (teile <= 1) {
+        BereichPruefen(fd, von, -1, pruefer, gebrochen);
+        return;
+    }
+    // the last piece reads to the end of the file, as the check of the whole file did
+    std::vector<::off_t> grenzen(teile + 1, -1);
+    for (unsigned i = 0; i < teile; ++i) grenzen[i] = von + (st.st_size - von) * i / teile;
+    std::vector<tUtf8Pruefer> teilpruefer(teile);
+    const auto teil = [&](unsigned i) {
+        ::off_t anfang = grenzen[i];
+        std::array<char, 3> davor{};
+        ::ssize_t n = 0;
+        do {
+            n = ::pread(fd, davor.data(), davor.size(), anfang - 3);
+        } while (n < 0 && errno == EINTR);
+        anfang += Utf8FortsetzungNach(std::string_view(davor.data(), n > 0 ? static_cast<std::size_t>(n) : 0));
+        BereichPruefen(fd, anfang, grenzen[i + 1], teilpruefer[i], gebrochen);
+        if (teilpruefer[i].Entschieden()) gebrochen.store(true, std::memory_order_relaxed);
+    };
+    std::vector<std::thread> faeden;
+    std::vector<unsigned> hier;
+    faeden.reserve(teile - 1);
+    for (unsigned i = 1; i < teile; ++i) {
+        try {
+            faeden.emplace_back([&teil, i] {
+                const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
+                teil(i);
+            });
+        } catch (const std::system_error&) {
+            hier.push_back(i);
+        }
+    }
+    BereichPruefen(fd, von, grenzen[1], pruefer, gebrochen);
+    if (pruefer.Entschieden()) gebrochen.store(true, std::memory_order_relaxed);
+    for (const unsigned i : hier) teil(i);
+    for (std::thread& f : faeden) f.join();
+    for (unsigned i = 1; i < teile; ++i) pruefer.Anschliessen(teilpruefer[i]);
+}
+
 // Every editor of a Linux desktop saves UTF-8 unless told otherwise: a file that begins
 // with the UTF-8 byte order mark, or whose bytes of 128 and up all form UTF-8
 // sequences, is read as UTF-8, and the run says so. A first line that names the code
@@ -301,17 +382,7 @@ void tkml::Utf8Erkennen() {
         tUtf8Pruefer pruefer;
         pruefer.Weiter(anfang);
         // the rest of the file without moving the position the lines are read from
-        const int fd = ::fileno(datei_);
-        std::unique_ptr<char[]> stueck;
-        for (::off_t stelle = static_cast<::off_t>(pufferEnde_); !pruefer.Entschieden();) {
-            constexpr std::size_t groesse = 1 << 16;
-            if (!stueck) stueck = std::make_unique<char[]>(groesse);
-            const ::ssize_t n = ::pread(fd, stueck.get(), groesse, stelle);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            pruefer.Weiter(std::string_view(stueck.get(), static_cast<std::size_t>(n)));
-            stelle += n;
-        }
+        if (!pruefer.Entschieden()) Utf8RestPruefen(::fileno(datei_), static_cast<::off_t>(pufferEnde_), pruefer);
         if (!pruefer.Utf8()) return;
     }
     Utf8Modus = true;

@@ -118,6 +118,12 @@ class tkml {
     void GewoehnlicheZeichenAnhaengen(std::string& ziel, bool roh, std::size_t hoechstens);
 };
 
+class tUtf8Pruefer;
+// Feeds `pruefer`, which has seen the bytes of the open file `fd` before `von`, the
+// rest of the file: a large file in pieces on threads side by side, as the thread
+// policy allows, with the answer of feeding it byte after byte.
+void Utf8RestPruefen(int fd, std::int64_t von, tUtf8Pruefer& pruefer);
+
 struct tGeleseneBuchungsdatei {
     std::int32_t Eingabetiefe = 0;
     std::string Name;  // as given, without a leading "<year directory>/"

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +173,25 @@ void tUtf8Pruefer::Weiter(std::string_view stueck) {
             gueltig_ = false;
         }
     }
+}
+
+void tUtf8Pruefer::Anschliessen(const tUtf8Pruefer& danach) {
+    gueltig_ = gueltig_ && offen_ == 0 && danach.gueltig_;
+    nichtAscii_ = nichtAscii_ || danach.nichtAscii_;
+    offen_ = danach.offen_;
+    untere_ = danach.untere_;
+    obere_ = danach.obere_;
+}
+
+int Utf8FortsetzungNach(std::string_view davor) {
+    // back over at most three continuation bytes to the byte that begins the sequence
+    for (std::size_t j = 1; j <= std::min<std::size_t>(3, davor.size()); ++j) {
+        const auto b = static_cast<std::uint8_t>(davor[davor.size() - j]);
+        if ((b & 0xC0) == 0x80) continue;
+        const int laenge = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        return std::max(0, laenge - static_cast<int>(j));
+    }
+    return 0;
 }
 
 void Utf8PufferWandeln(std::string_view quelle, std::string& ziel) {

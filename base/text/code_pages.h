@@ -138,6 +138,10 @@ bool Utf8ZeichenWandeln(std::string_view utf8, char& zeichen);
 // The UTF-8 sequence of one internal code.
 std::string ZeichenZuUtf8(std::uint8_t code);
 
+// The bytes a UTF-8 sequence that begins before the end of `davor` (its last three bytes
+// or fewer) still has after it: where a text cut in pieces continues in the next piece.
+int Utf8FortsetzungNach(std::string_view davor);
+
 // Whole-block conversions, not cut. TextpufferZuUtf8 drops the five undefined codes.
 void TextpufferZuUtf8(std::string& puffer);
 // UTF-8 to the internal code page; anything without an internal code becomes a blank.
@@ -156,6 +160,12 @@ class tUtf8Pruefer {
     bool Utf8() const { return gueltig_ && offen_ == 0 && nichtAscii_; }
     // A byte already broke the form: further pieces cannot change the answer.
     bool Entschieden() const { return !gueltig_; }
+    // Continuation bytes of the last sequence still due.
+    int Offen() const { return offen_; }
+    // `danach` has checked the text that follows this one's, from a sequence's start on;
+    // this one has checked its own up to there (its last sequence complete, or broken).
+    // Afterwards this one stands as if it had been fed both.
+    void Anschliessen(const tUtf8Pruefer& danach);
 
   private:
     bool gueltig_ = true;

@@ -1,7 +1,9 @@
 #include "base/files/input_files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,8 @@
 #include "base/settings/firm_settings.h"
 #include "base/frontend.h"
 #include "base/files/output_files.h"
+#include "base/logic/thread_policy.h"
+#include "base/text/code_pages.h"
 #include "support/firm_fixture.h"
 
 namespace km {
@@ -598,6 +602,73 @@ TEST_F(EingabeTest, ZufallsbytesInJedemModus) {
         EXPECT_EQ(Eingabe.Eingabetiefe, 0);
         Eingabe.Zeile.clear();
     }
+}
+
+// A large file is checked for UTF-8 in pieces on threads side by side: each piece
+// begins at the first sequence that starts in it and completes the one cut at its end.
+// Whatever lies across a piece's border, a sequence whole or broken, the answer is that
+// of one check from the first byte to the last, with four processors and with one.
+TEST_F(EingabeTest, Utf8PruefungInStueckenGibtDieAntwortDerGanzenDatei) {
+    std::string inhalt;
+    while (inhalt.size() < (std::size_t{17} << 18)) inhalt += "B1 01.01.24 Vorgang Kunde 4930:1000 1,00\r\n";
+    inhalt.replace(10, 2, "\xC3\xA4");  // a first non-ASCII character, in UTF-8
+    DateiSchreiben("GROSS.TXT", inhalt);
+    const int fd = ::open((Jahr / "GROSS.TXT").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string_view folgen[] = {
+        "\xF0\x9F\x98\x80",  // whole: four bytes, three bytes, two bytes
+        "\xE2\x82\xAC",
+        "\xC3\xBC",
+        "\xE2\x82",            // cut short
+        "\x80",                // a continuation byte alone
+        "\xE0\x80\x80",        // an overlong form
+        "\xF4\x90\x80\x80",    // beyond U+10FFFF
+        "\xE4",                // an umlaut in the Windows code page
+    };
+    const auto pruefen = [&](std::int64_t von) {
+        tUtf8Pruefer ganz;
+        ganz.Weiter(inhalt);
+        tUtf8Pruefer p;
+        p.Weiter(std::string_view(inhalt).substr(0, static_cast<std::size_t>(von)));
+        Utf8RestPruefen(fd, von, p);
+        return std::pair(p.Utf8(), ganz.Utf8());
+    };
+    NutzbareProzessorenFestlegen(4);
+    FadenHoechststaendeZuruecksetzen();
+    for (const std::int64_t von : {0, 3}) {
+        const std::int64_t rest = static_cast<std::int64_t>(inhalt.size()) - von;
+        for (int grenze = 1; grenze < 4; ++grenze) {
+            const std::int64_t b = von + rest * grenze / 4;
+            for (int abstand = -3; abstand <= 0; ++abstand) {
+                for (const std::string_view folge : folgen) {
+                    const auto stelle = static_cast<std::size_t>(b + abstand);
+                    const std::string alt = inhalt.substr(stelle, folge.size());
+                    inhalt.replace(stelle, folge.size(), folge);
+                    ASSERT_EQ(::pwrite(fd, folge.data(), folge.size(), static_cast<::off_t>(stelle)),
+                              static_cast<::ssize_t>(folge.size()));
+                    const auto [stuecke, ganz] = pruefen(von);
+                    EXPECT_EQ(stuecke, ganz) << "von " << von << " Grenze " << grenze << " Abstand " << abstand
+                                             << " Folge " << folge.size() << " Bytes";
+                    inhalt.replace(stelle, folge.size(), alt);
+                    ASSERT_EQ(::pwrite(fd, alt.data(), alt.size(), static_cast<::off_t>(stelle)),
+                              static_cast<::ssize_t>(alt.size()));
+                }
+            }
+        }
+    }
+    EXPECT_GT(FadenGestartet(tFadenart::Nebenarbeit), 0);
+    // the whole file is UTF-8 and so answered, with one processor too; cut at its very
+    // end it is not
+    NutzbareProzessorenFestlegen(1);
+    EXPECT_EQ(pruefen(0), std::pair(true, true));
+    NutzbareProzessorenFestlegen(4);
+    EXPECT_EQ(pruefen(0), std::pair(true, true));
+    ASSERT_EQ(::ftruncate(fd, static_cast<::off_t>(inhalt.size() + 2)), 0);
+    ASSERT_EQ(::pwrite(fd, "\xE2\x82", 2, static_cast<::off_t>(inhalt.size())), 2);
+    inhalt += "\xE2\x82";
+    EXPECT_EQ(pruefen(0), std::pair(false, false));
+    NutzbareProzessorenFestlegen(0);
+    ::close(fd);
 }
 
 // The read attempts of the chart setting wait for a file another program holds; a file
