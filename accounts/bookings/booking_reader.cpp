@@ -12,6 +12,7 @@
 
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/foreign_formats.h"
+#include "accounts/journal/journal_format.h"
 #include "accounts/journal/journal_store.h"
 #include "accounts/journal/journal_files.h"
 #include "accounts/year/periods.h"
@@ -328,6 +329,11 @@ struct tVorgeleseneBuchung {
     bool Ausrufezeichen = false;
     std::uint16_t TextAnfang = 0;
     std::uint16_t TextLaenge = 0;
+    // With the amount read too: the hash of the key BuchungSpeichern will look up for
+    // the line, as far as the line alone gives it (a successor account of the pair, or a
+    // text with "//", gives another key), to ask for the key's slot ahead.
+    bool SchluesselGehasht = false;
+    std::uint32_t Schluesselhash = 0;
 };
 
 // Where the booking text lies in the line `L`: before the 0-based end `ende` (before the
@@ -382,7 +388,7 @@ bool EigeneZeileDesEingabestapels(std::string_view z, std::int32_t nummer) {
 // input stack's own, and the file is read on the ordinary way from there. Any other
 // dot line is delivered as ZeileLesen delivers it, with its comment.
 bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& text, bool hochkomma,
-                           const tPaarsicht& sicht, tPaarvorrat& paare) {
+                           std::size_t textHoechstens, const tPaarsicht& sicht, tPaarvorrat& paare) {
     if (!z.empty() && z[0] == '.') {
         if (EigeneZeileDesEingabestapels(z, e.Zeilennummer)) return false;
         e.Anfang = static_cast<std::uint32_t>(text.size());
@@ -441,6 +447,14 @@ bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& t
         const auto [anfang, laenge] = BuchungstextStelle(S, p >= 1 ? static_cast<std::size_t>(p - 1) : 0, false);
         e.Buchung.TextAnfang = static_cast<std::uint16_t>(anfang);
         e.Buchung.TextLaenge = static_cast<std::uint16_t>(laenge);
+        const std::string_view buchungstext = S.substr(anfang, laenge);
+        if (e.Buchung.BetragGelesen && buchungstext.find("//") == std::string_view::npos) {
+            const tVorgelesenesPaar& paar = e.Buchung.Paar;
+            e.Buchung.Schluesselhash = BuchungsschluesselHash(BuchungsschluesselBilden(
+                e.Buchung.Datum, paar.Sollkonto, paar.Habenkonto, S.substr(paar.BuchstabenAnfang, paar.BuchstabenLaenge),
+                e.Buchung.Betrag, buchungstext, textHoechstens));
+            e.Buchung.SchluesselGehasht = true;
+        }
     }
     return true;
 }
@@ -482,6 +496,12 @@ class tBuchungsleserfaden {
         if (datei_ == 0 && !Starten(datei)) return nullptr;
         for (;;) {
             if (stueck_ && naechste_ < stueck_->Zeilen.size()) {
+                // the index slot of a line some way ahead is asked for now: a day of
+                // many keys waited for memory at nearly every look-up
+                if (naechste_ + Vorausschluessel < stueck_->Zeilen.size())
+                    if (const tBuchungszeile& v = stueck_->Zeilen[naechste_ + Vorausschluessel];
+                        v.Vorgelesen && v.Buchung.SchluesselGehasht)
+                        BuchungsschluesselVorholen(v.Buchung.Datum, v.Buchung.Schluesselhash);
                 const tBuchungszeile& z = stueck_->Zeilen[naechste_++];
                 const bool letzte = naechste_ == stueck_->Zeilen.size() && !faden_.WeiteresStueck() &&
                                     faden_.Uebergabezeile() == 0;
@@ -538,6 +558,7 @@ class tBuchungsleserfaden {
         ab_ = datei->Zeilennummer + 1;
         geliefert_ = datei->Zeilennummer;
         const bool hochkomma = Daten.Hochkomma;
+        const std::size_t textHoechstens = MaxBuchungstextlaenge();
         const bool utf8 = datei->Utf8Modus;
         // the chart and the VAT settings reach the reader threads only as this view;
         // each reader thread remembers the pairs it worked out of them while this file
@@ -547,14 +568,15 @@ class tBuchungsleserfaden {
         const std::uint64_t lesung = ++lesungen;
         if (!faden_.Starten(
                 datei->NameAufPlatte, kennung, datei->OhneUmsetzung || utf8, Eingabe.EingabeTabelle,
-                [hochkomma, lesung, utf8, sicht](std::string_view z, tBuchungszeile& e, std::string& text) {
+                [hochkomma, textHoechstens, lesung, utf8, sicht](std::string_view z, tBuchungszeile& e,
+                                                                 std::string& text) {
                     thread_local tPaarvorrat paare;
                     thread_local std::uint64_t paareLesung = 0;
                     if (paareLesung != lesung) {
                         paare = tPaarvorrat{};
                         paareLesung = lesung;
                     }
-                    if (!utf8) return BuchungszeileVorlesen(z, e, text, hochkomma, sicht, paare);
+                    if (!utf8) return BuchungszeileVorlesen(z, e, text, hochkomma, textHoechstens, sicht, paare);
                     // as ZeileLesen converts a UTF-8 line: all of its bytes, then cut to the
                     // limit, then without trailing end-of-file marks and zeros
                     thread_local std::string gewandelt;
@@ -562,7 +584,7 @@ class tBuchungsleserfaden {
                     if (gewandelt.size() > MaxZeilenlaenge) gewandelt.resize(MaxZeilenlaenge);
                     while (!gewandelt.empty() && gewandelt.back() == 26) gewandelt.pop_back();
                     while (!gewandelt.empty() && gewandelt.back() == 0) gewandelt.pop_back();
-                    return BuchungszeileVorlesen(gewandelt, e, text, hochkomma, sicht, paare);
+                    return BuchungszeileVorlesen(gewandelt, e, text, hochkomma, textHoechstens, sicht, paare);
                 },
                 ab_, Auswerter(), false, stelle, utf8))
             return false;
@@ -571,6 +593,9 @@ class tBuchungsleserfaden {
         naechste_ = 0;
         return true;
     }
+
+    // Lines ahead of the one delivered whose index slot is asked for.
+    static constexpr std::size_t Vorausschluessel = 8;
 
     tZeilenfaden<tBuchungszeile> faden_;
     std::uint64_t datei_ = 0;  // the number of the file the reader reads; 0: none

@@ -127,6 +127,7 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse, bool breit) {
     t.Groesse = groesse;
     const std::size_t bytes = Tabellenbytes(t);
     if (t.Breit && bytes > GrosseSeite) {
+        grosseTabellen_ = true;
         // A large day's table: a block of its own, from the system and untouched, so
         // that it counts in the run's memory only as Wachsen fills it (see there).
         bloecke_.reserve(bloecke_.size() + 1);
@@ -345,6 +346,7 @@ void tBuchungsindex::Leeren() {
     ueberlauf_ = tTabelle{};
     basis_ = 0;
     letzte_ = nullptr;
+    grosseTabellen_ = false;
     anzahl_ = 0;
     voraus_.Verwerfen(false);
     bloecke_.clear();

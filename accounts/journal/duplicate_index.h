@@ -94,6 +94,17 @@ class tBuchungsindex {
     // (Leeren keeps the count): a booking costs a few of them whatever the data (the
     // tests count them).
     std::size_t Vergleiche() const { return vergleiche_; }
+    // Asks for the slot of a key of hash `h` on date `d` ahead of its look-up, where the
+    // day's table is a wide one: a day of many keys lies far beyond the processor's
+    // cache, and its look-up waited for memory at nearly every key.
+    void Vorholen(tDatumscode d, std::uint32_t h) const {
+        // an ordinary day's table lies in the cache: the look-up of its day is all there is
+        if (!grosseTabellen_) return;
+        const tTabelle* t = TabelleVon(d);
+        if (!t->Breit || t->Groesse == 0) return;
+        const auto i = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) * t->Groesse) >> 32);
+        __builtin_prefetch(static_cast<const std::uint64_t*>(t->Plaetze) + i);
+    }
     void Leeren();
     std::size_t Groesse() const { return anzahl_; }
 
@@ -184,6 +195,8 @@ class tBuchungsindex {
         void operator()(tTabelle* t) const noexcept { std::free(t); }
     };
     std::unique_ptr<tTabelle[], tFreigabe> tage_;
+    // a wide table beyond the processor's cache was made (see Vorholen)
+    bool grosseTabellen_ = false;
     std::int64_t basis_ = 0;
     tTabelle rest_;
     tTabelle ueberlauf_;

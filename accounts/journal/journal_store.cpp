@@ -106,18 +106,22 @@ bool KlasseHatJournaldatei(Buchungsarten k) {
     return !LongsetIstLeer(Konten.Kontenmengen[Menge::SONDERKONTEN]);
 }
 
+tBuchungsschluessel BuchungsschluesselBilden(tDatumscode datum, std::int32_t soll, std::int32_t haben,
+                                            std::string_view kennbuchstaben, double betrag, std::string_view text,
+                                            std::size_t hoechstens) {
+    text = text.substr(0, hoechstens);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return {datum, soll, haben, BetragInCent(betrag), text, kennbuchstaben.substr(0, 4)};
+}
+
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
                       const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
                       std::string_view text) {
     const int k = KlasseIndex(klasse);
-    const std::string_view buchstaben = std::string_view(kennbuchstaben).substr(0, 4);
     std::string& t = Buchungsspeicher.Buchungstext;
     t.assign(text);
     // "//" would start a comment in the journal line; only imported lines can carry it
     for (std::size_t p = t.find("//"); p != std::string::npos; p = t.find("//", p + 2)) t.insert(p + 1, " ");
-    if (t.size() > MaxBuchungstextlaenge()) t.resize(MaxBuchungstextlaenge());
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    const std::int64_t cent = BetragInCent(betrag);
     auto& liste = Buchungsspeicher.Klassenlisten[k];
     // Equal bookings are matched by count: each booking confirms at most one equal old
     // booking that is not confirmed yet, the oldest first, so a line that stands twice
@@ -129,7 +133,8 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     // the key's first new booking. A confirmed or new booking there means the line came
     // before; a new booking also means that no old one is left (old ones are read
     // before any line). Further new bookings of a key need no place in the index.
-    const tBuchungsschluessel s{datum, soll, haben, cent, t, buchstaben};
+    const tBuchungsschluessel s =
+        BuchungsschluesselBilden(datum, soll, haben, kennbuchstaben, betrag, t, MaxBuchungstextlaenge());
     auto& index = Buchungsspeicher.Buchungsindex[k];
     tBuchungsindex::tFundstelle fundstelle;
     const auto anzahl = static_cast<std::int32_t>(liste.size());
@@ -153,8 +158,8 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     neu.Datum = datum;
     neu.Soll = soll;
     neu.Haben = haben;
-    neu.Cent = GespeicherteCent(cent);
-    BuchungstexteAblegen(neu, t, buchstaben);
+    neu.Cent = GespeicherteCent(s.Cent);
+    BuchungstexteAblegen(neu, s.Text, s.Buchstaben);
     neu.Zustand = ZustandNeu;
     if (stand >= 0) return true;
     // a second equal line of this run finds it as repeated

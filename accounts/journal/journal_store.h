@@ -135,6 +135,18 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
                       const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
                       std::string_view text);
 
+// The key BuchungSpeichern looks up for a booking, from what the booking gives it: the
+// text (with any "//" already broken) cut to `hoechstens` characters (MaxBuchungstextlaenge)
+// and of its trailing blanks, and the first four letters; a view of `text`.
+tBuchungsschluessel BuchungsschluesselBilden(tDatumscode datum, std::int32_t soll, std::int32_t haben,
+                                            std::string_view kennbuchstaben, double betrag, std::string_view text,
+                                            std::size_t hoechstens);
+// Asks every class's index ahead for the slot of a key of hash `h` on date `datum` (see
+// tBuchungsindex::Vorholen): a reader thread worked the hash out of a line still to come.
+inline void BuchungsschluesselVorholen(tDatumscode datum, std::uint32_t h) {
+    for (const tBuchungsindex& index : Buchungsspeicher.Buchungsindex) index.Vorholen(datum, h);
+}
+
 // The class has a journal file (Sonder only while SONDERKONTEN is not empty).
 bool KlasseHatJournaldatei(Buchungsarten k);
 
