@@ -309,9 +309,9 @@ void BereichPruefen(int fd, ::off_t von, ::off_t bis, tUtf8Pruefer& pruefer, con
 }  // namespace
 
 // A booking file of megabytes was read through once on the processing thread before
-// its lines could go to the reader threads, a tenth of a first run's reading; a large
-// file is checked in pieces side by side, each from the first sequence that begins in
-// it, and each piece completes the sequence begun at its end.
+// its lines could go to the reader threads (bench/NOTES.md); a large file is checked in
+// pieces side by side, each from the first sequence that begins in it, and each piece
+// completes the sequence begun at its end.
 void Utf8RestPruefen(int fd, std::int64_t von, tUtf8Pruefer& pruefer) {
     std::atomic<bool> gebrochen{false};
     struct stat st {};
