@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "accounts/journal/journal_store.h"
@@ -193,13 +194,20 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
         // an old table beyond a large page had a block of its own from the system, and
         // so has the larger new one (see Anlegen)
         const bool zurueckgeben = Tabellenbytes(alt) > GrosseSeite;
+        // the new table's pages are made present ahead of the moved slots
+        std::optional<tSeitenVoraus> voraus;
+        if (Tabellenbytes(t) > GrosseSeite) voraus.emplace(t.Plaetze, Tabellenbytes(t));
         constexpr std::uint32_t stueck = 1u << 15;  // slots moved before their pages go back
         for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
             const std::uint32_t m = alt.Marke(j);
             if (m != 0) hinein(m, alt.Eintrag(j));
-            if (zurueckgeben && (j + 1) % stueck == 0)
+            if ((j + 1) % stueck != 0) continue;
+            if (zurueckgeben)
                 SeitenZurueckgeben(static_cast<std::uint64_t*>(alt.Plaetze) + (j + 1 - stueck),
                                    stueck * sizeof(std::uint64_t));
+            if (voraus)
+                voraus->Erreicht(static_cast<std::size_t>(std::uint64_t{j + 1} * t.Groesse / alt.Groesse) *
+                                 sizeof(std::uint64_t));
         }
         TabelleFreigeben(alt);
         return;

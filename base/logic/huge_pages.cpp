@@ -4,12 +4,17 @@
 #include <sys/mman.h>
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <vector>
+
+#include "base/logic/thread_policy.h"
 
 namespace km {
 
@@ -134,6 +139,39 @@ void BlockZurueckgeben(void* p, std::size_t n) noexcept {
 void SeitenZurueckgeben(void* p, std::size_t n) noexcept {
     // only a hint: where the system keeps the pages, they just keep counting
     SeitenRaten(p, n, MADV_DONTNEED);
+}
+
+tSeitenVoraus::tSeitenVoraus(void* p, std::size_t n) : p_(static_cast<char*>(p)), n_(n) {
+#ifdef MADV_POPULATE_WRITE
+    if (n <= GrosseSeite || !NebenherErlaubt()) return;
+    try {
+        faden_ = std::thread([this] { Vorauslaufen(); });
+    } catch (const std::system_error&) {
+        // the filling thread touches its pages itself, as before
+    }
+#endif
+}
+
+tSeitenVoraus::~tSeitenVoraus() {
+    ende_.store(true, std::memory_order_relaxed);
+    if (faden_.joinable()) faden_.join();
+}
+
+void tSeitenVoraus::Vorauslaufen() noexcept {
+#ifdef MADV_POPULATE_WRITE
+    const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
+    constexpr std::size_t fenster = 2 * GrosseSeite;
+    for (std::size_t b = 0; b < n_; b += GrosseSeite) {
+        while (b >= stand_.load(std::memory_order_relaxed) + fenster) {
+            if (ende_.load(std::memory_order_relaxed)) return;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        if (ende_.load(std::memory_order_relaxed)) return;
+        // present and writable, its content as it is: the filling thread may be writing
+        // there already
+        if (::madvise(p_ + b, std::min(GrosseSeite, n_ - b), MADV_POPULATE_WRITE) != 0) return;
+    }
+#endif
 }
 
 void SpeicherverwaltungEinrichten() noexcept {

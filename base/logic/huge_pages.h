@@ -6,8 +6,10 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 
 namespace km {
 
@@ -53,6 +55,32 @@ void BlockZurueckgeben(void* p, std::size_t n) noexcept;
 // ordinary pages. For the unused end of a block whose bytes there are not needed. A
 // large page touched there is split, and only the pages given back leave it.
 void SeitenZurueckgeben(void* p, std::size_t n) noexcept;
+// Makes the pages of a block of NullblockHolen present on a thread of its own, ahead of
+// the thread that fills the block from its start, at most two large pages beyond the
+// byte that thread reports (Erreicht), so the block grows in memory about as it fills.
+// Under virtualisation the first touch of fresh memory cost the filling thread more
+// than its own work (bench/NOTES.md). Nothing where the thread policy allows no thread
+// beside the processing thread, for a block of one large page or less, or where the
+// kernel cannot make pages present on request.
+class tSeitenVoraus {
+  public:
+    tSeitenVoraus(void* p, std::size_t n);
+    ~tSeitenVoraus();
+    tSeitenVoraus(const tSeitenVoraus&) = delete;
+    tSeitenVoraus& operator=(const tSeitenVoraus&) = delete;
+    // The filling thread has come to byte `bytes` of the block.
+    void Erreicht(std::size_t bytes) noexcept { stand_.store(bytes, std::memory_order_relaxed); }
+
+  private:
+    void Vorauslaufen() noexcept;
+
+    char* p_;
+    std::size_t n_;
+    std::atomic<std::size_t> stand_{0};
+    std::atomic<bool> ende_{false};
+    std::thread faden_;
+};
+
 // Gives the kept blocks back to the system (at the end of a run).
 void BlockvorratLeeren() noexcept;
 // Gives back the kept blocks beyond the first `hoechstens`: a phase that knows it

@@ -1,9 +1,16 @@
 #include "base/logic/huge_pages.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
+
+#include "base/logic/thread_policy.h"
 
 namespace km {
 namespace {
@@ -37,6 +44,50 @@ TEST(GrosseSeiten, BloeckeWerdenGanzGeliefertUndWiederverwendet) {
     std::memset(wieder, 4, GrosseSeite);
     BlockFreigeben(wieder, GrosseSeite);
     BlockvorratLeeren();
+}
+
+// The pages of a block are made present on a thread of their own ahead of the thread
+// that fills it, never more than two large pages beyond the byte it reported; what it
+// wrote meanwhile stays. With one processor no thread is made.
+TEST(GrosseSeiten, SeitenVorausBleibenImFensterUndLassenDenInhalt) {
+    const std::size_t n = 8 * GrosseSeite;
+    const std::size_t seite = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    // the pages of [von, bis) that are present
+    const auto vorhanden = [&](char* p, std::size_t von, std::size_t bis) {
+        std::vector<unsigned char> v((bis - von + seite - 1) / seite);
+        EXPECT_EQ(::mincore(p + von, bis - von, v.data()), 0);
+        std::size_t z = 0;
+        for (const unsigned char b : v) z += b & 1;
+        return z * seite;
+    };
+    for (const unsigned prozessoren : {4u, 1u}) {
+        SCOPED_TRACE(prozessoren);
+        NutzbareProzessorenFestlegen(prozessoren);
+        FadenHoechststaendeZuruecksetzen();
+        auto* p = static_cast<char*>(NullblockHolen(n));
+        {
+            tSeitenVoraus voraus(p, n);
+            std::memset(p, 7, GrosseSeite / 2);
+            voraus.Erreicht(GrosseSeite / 2);
+            if (prozessoren > 1) {
+                // the thread comes to the end of its window: the first three large pages
+                const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (vorhanden(p, 0, 3 * GrosseSeite) < 3 * GrosseSeite && std::chrono::steady_clock::now() < bis)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                EXPECT_EQ(vorhanden(p, 0, 3 * GrosseSeite), 3 * GrosseSeite);
+            }
+            // and no further while the filling thread stays where it is
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(vorhanden(p, 3 * GrosseSeite, n), 0u);
+            std::memset(p + GrosseSeite / 2, 8, GrosseSeite);
+        }
+        for (std::size_t i = 0; i < GrosseSeite / 2; i += seite) ASSERT_EQ(p[i], 7) << i;
+        for (std::size_t i = GrosseSeite / 2; i < GrosseSeite * 3 / 2; i += seite) ASSERT_EQ(p[i], 8) << i;
+        for (std::size_t i = GrosseSeite * 3 / 2; i < 3 * GrosseSeite; i += seite) ASSERT_EQ(p[i], 0) << i;
+        EXPECT_EQ(FadenGestartet(tFadenart::Nebenarbeit), prozessoren > 1 ? 1 : 0);
+        BlockZurueckgeben(p, n);
+    }
+    NutzbareProzessorenFestlegen(0);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
