@@ -127,7 +127,7 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse, bool breit) {
     t.Breit = breit || &t == &rest_ || &t == &ueberlauf_;
     t.Groesse = groesse;
     const std::size_t bytes = Tabellenbytes(t);
-    if (t.Breit && bytes > GrosseSeite) {
+    if (EigenerBlock(t)) {
         grosseTabellen_ = true;
         // A large day's table: a block of its own, from the system and untouched, so
         // that it counts in the run's memory only as Wachsen fills it (see there).
@@ -193,10 +193,10 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
         // bookings all fall on one day.
         // an old table beyond a large page had a block of its own from the system, and
         // so has the larger new one (see Anlegen)
-        const bool zurueckgeben = Tabellenbytes(alt) > GrosseSeite;
+        const bool zurueckgeben = EigenerBlock(alt);
         // the new table's pages are made present ahead of the moved slots
         std::optional<tSeitenVoraus> voraus;
-        if (Tabellenbytes(t) > GrosseSeite) voraus.emplace(t.Plaetze, Tabellenbytes(t));
+        if (EigenerBlock(t)) voraus.emplace(t.Plaetze, Tabellenbytes(t));
         constexpr std::uint32_t stueck = 1u << 15;  // slots moved before their pages go back
         for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
             const std::uint32_t m = alt.Marke(j);

@@ -179,6 +179,9 @@ class tBuchungsindex {
     void SlotSetzen(tTabelle& t, std::uint32_t platz, bool neu, const tBuchungsschluessel& s, std::uint32_t h,
                     std::int32_t index, const tBlockliste<DirGlied1>& liste);
     static std::size_t Tabellenbytes(const tTabelle& t);
+    // A wide table beyond a large page: a block of its own, from the system and
+    // untouched (see Anlegen and Wachsen).
+    static bool EigenerBlock(const tTabelle& t) { return t.Breit && Tabellenbytes(t) > GrosseSeite; }
     // `breit`: slots of 4 bytes (always for rest_ and ueberlauf_).
     void Anlegen(tTabelle& t, std::uint32_t groesse, bool breit = false);
     void Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste);

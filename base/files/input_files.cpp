@@ -284,6 +284,15 @@ void tkml::GewoehnlicheZeichenAnhaengen(std::string& ziel, bool roh, std::size_t
 
 namespace {
 
+// pread, again where a signal cut it short before it read anything
+::ssize_t LesenAn(int fd, char* ziel, std::size_t n, ::off_t stelle) {
+    ::ssize_t gelesen = 0;
+    do {
+        gelesen = ::pread(fd, ziel, n, stelle);
+    } while (gelesen < 0 && errno == EINTR);
+    return gelesen;
+}
+
 // Feeds `pruefer` the bytes of `fd` from `von` up to `bis` (-1: the end of the file),
 // then the few after `bis` that complete a sequence begun before it. Stops once the
 // form is broken, here or (`halt`) in another piece.
@@ -292,17 +301,13 @@ void BereichPruefen(int fd, ::off_t von, ::off_t bis, tUtf8Pruefer& pruefer, con
     for (::off_t stelle = von; !pruefer.Entschieden() && (bis < 0 || stelle < bis);) {
         if (halt.load(std::memory_order_relaxed)) return;
         const std::size_t n = bis < 0 ? stueck.size() : std::min<std::size_t>(stueck.size(), bis - stelle);
-        const ::ssize_t gelesen = ::pread(fd, stueck.data(), n, stelle);
-        if (gelesen < 0 && errno == EINTR) continue;
+        const ::ssize_t gelesen = LesenAn(fd, stueck.data(), n, stelle);
         if (gelesen <= 0) return;
         pruefer.Weiter(std::string_view(stueck.data(), static_cast<std::size_t>(gelesen)));
         stelle += gelesen;
     }
     if (bis < 0 || pruefer.Entschieden() || pruefer.Offen() == 0) return;
-    ::ssize_t gelesen = 0;
-    do {
-        gelesen = ::pread(fd, stueck.data(), static_cast<std::size_t>(pruefer.Offen()), bis);
-    } while (gelesen < 0 && errno == EINTR);
+    const ::ssize_t gelesen = LesenAn(fd, stueck.data(), static_cast<std::size_t>(pruefer.Offen()), bis);
     if (gelesen > 0) pruefer.Weiter(std::string_view(stueck.data(), static_cast<std::size_t>(gelesen)));
 }
 
@@ -331,10 +336,7 @@ void Utf8RestPruefen(int fd, std::int64_t von, tUtf8Pruefer& pruefer) {
     const auto teil = [&](unsigned i) {
         ::off_t anfang = grenzen[i];
         std::array<char, 3> davor{};
-        ::ssize_t n = 0;
-        do {
-            n = ::pread(fd, davor.data(), davor.size(), anfang - 3);
-        } while (n < 0 && errno == EINTR);
+        const ::ssize_t n = LesenAn(fd, davor.data(), davor.size(), anfang - 3);
         anfang += Utf8FortsetzungNach(std::string_view(davor.data(), n > 0 ? static_cast<std::size_t>(n) : 0));
         BereichPruefen(fd, anfang, grenzen[i + 1], teilpruefer[i], gebrochen);
         if (teilpruefer[i].Entschieden()) gebrochen.store(true, std::memory_order_relaxed);
