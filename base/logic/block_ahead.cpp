@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/logic/huge_pages.h"
+#include "base/logic/thread_policy.h"
 
 namespace km {
 
@@ -21,13 +22,15 @@ void* BlockHolenUndBeruehren(std::size_t n) noexcept {
     constexpr std::size_t seite = 4096;
     auto* c = static_cast<volatile char*>(p);
     for (std::size_t i = 0; i < n; i += seite) c[i] = 0;
+    // a block off a page boundary ends on a page the steps above did not reach
+    if (n > 0) c[n - 1] = 0;
     return p;
 }
 
 }  // namespace
 
 void tBlockVoraus::Anstossen(std::size_t n) noexcept {
-    if (block_.valid()) return;
+    if (block_.valid() || !NebenherErlaubt()) return;
     try {
         block_ = std::async(std::launch::async, BlockHolenUndBeruehren, n);
         groesse_ = n;

@@ -27,8 +27,9 @@ class tBlockVoraus {
     }
     ~tBlockVoraus() { Verwerfen(true); }
 
-    // Starts getting a block of `n` bytes, unless one is under way or no thread can be
-    // made (then the store gets its next block itself, as before).
+    // Starts getting a block of `n` bytes, unless one is under way, the thread policy
+    // allows no thread beside the processing thread or none can be made (then the
+    // store gets its next block itself, as before).
     void Anstossen(std::size_t n) noexcept;
     // A block of `n` bytes: the one got ahead when it has that size, once it is there,
     // else one from BlockHolen (which throws std::bad_alloc when there is no memory).

@@ -12,6 +12,8 @@
 #include "base/logic/block_list.h"
 #include "base/logic/huge_pages.h"
 #include "base/logic/position_arena.h"
+#include "base/logic/thread_policy.h"
+#include "support/resident_pages.h"
 
 namespace km {
 namespace {
@@ -139,26 +141,25 @@ TEST(Blockquelle, ZurueckgegebenerRestLaesstGespeichertesStehen) {
     quelle.clear();
 }
 
-// How many of the small pages of [p, p + n) lie in memory.
-std::size_t SeitenImSpeicher(const char* p, std::size_t n) {
-    constexpr std::size_t seite = 4096;
-    std::vector<unsigned char> da(n / seite);
-    if (::mincore(const_cast<char*>(p), n, da.data()) != 0) return 0;
-    return static_cast<std::size_t>(std::count_if(da.begin(), da.end(), [](unsigned char c) { return c & 1; }));
-}
-
 // A source that gets its pieces ahead hands out the next large page already in memory
 // (its first touch, which the kernel pays with clearing the page, was made on another
-// thread); one without gets a page the system has not given yet. A piece got ahead
-// and not taken goes back with clear() and with RestZurueckgeben, and the source goes
-// on from there.
+// thread); one without gets a page the system has not given yet, and so does one that
+// would get it ahead where the thread policy allows no thread beside the processing
+// thread (KM_THREADS=1). A piece got ahead and not taken goes back with clear() and
+// with RestZurueckgeben, and the source goes on from there.
 TEST(Blockquelle, VorausGeholteSeiteIstBeimHolenSchonDa) {
     const std::size_t bloecke = GrosseSeite / tStellenarena::Blockgroesse;
-    for (const bool voraus : {false, true}) {
-        SCOPED_TRACE(voraus ? "voraus" : "ohne");
+    struct tFall {
+        bool Voraus;
+        unsigned Prozessoren;
+    };
+    for (const tFall fall : {tFall{false, 4}, tFall{true, 4}, tFall{true, 1}}) {
+        const bool voraus = fall.Voraus && fall.Prozessoren > 1;
+        SCOPED_TRACE(std::string(fall.Voraus ? "voraus" : "ohne") + ", " + std::to_string(fall.Prozessoren));
+        NutzbareProzessorenFestlegen(fall.Prozessoren);
         // no large page kept from before: the next one comes fresh from the system
         BlockvorratLeeren();
-        tBlockquelle quelle(tStellenarena::Blockgroesse, voraus);
+        tBlockquelle quelle(tStellenarena::Blockgroesse, fall.Voraus);
         quelle.Holen();  // the first piece: one block
         // the first large page, filled up to its last block
         for (std::size_t i = 0; i + 1 < bloecke; ++i) std::fill_n(quelle.Holen(), 16, char(1));
@@ -179,6 +180,7 @@ TEST(Blockquelle, VorausGeholteSeiteIstBeimHolenSchonDa) {
         quelle.clear();
         std::fill_n(quelle.Holen(), 16, char(4));
     }
+    NutzbareProzessorenFestlegen(0);
     BlockvorratLeeren();
 }
 
