@@ -137,21 +137,38 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse, bool breit) {
         t.Anzahl = 0;
         return;
     }
-    if (bytes > restBytes_) {
-        const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
+    const bool alleinImBlock = bytes > WeitererBlock;
+    if (alleinImBlock) {
+        // A table beyond a block, up to a large page, gets a large page of its own: in
+        // ordinary memory the system cleared each of its pages at its first touch, some
+        // 400 page faults for a table of a megabyte and a half, and a day that grows
+        // through such tables (a payroll on one date) took them on the processing thread
+        // at each step. A large page is cleared at one touch. Nothing else is cut from
+        // it, so that it goes back whole when the day grows on (TabelleFreigeben).
         bloecke_.reserve(bloecke_.size() + 1);
-        char* neu = static_cast<char*>(voraus_.Holen(block));
-        bloecke_.emplace_back(neu, tBlockFreigabe{block});
-        frei_ = neu;
-        restBytes_ = block;
+        char* neu = static_cast<char*>(BlockHolen(GrosseSeite));
+        bloecke_.emplace_back(neu, tBlockFreigabe{GrosseSeite});
+        t.Plaetze = neu;
+    } else {
+        if (bytes > restBytes_) {
+            const std::size_t block = std::max(bloecke_.empty() ? ErsterBlock : WeitererBlock, bytes);
+            bloecke_.reserve(bloecke_.size() + 1);
+            char* neu = static_cast<char*>(voraus_.Holen(block));
+            bloecke_.emplace_back(neu, tBlockFreigabe{block});
+            frei_ = neu;
+            restBytes_ = block;
+        }
+        // tables begin at multiples of 8 bytes, so every slot is aligned
+        t.Plaetze = frei_;
+        frei_ += bytes;
+        restBytes_ -= bytes;
     }
-    // tables begin at multiples of 8 bytes, so every slot is aligned
-    t.Plaetze = frei_;
-    frei_ += bytes;
-    restBytes_ -= bytes;
-    // the next block is got in the last quarter of a later one: an index that stops
-    // growing seldom holds it unused at the run's peak
-    if (bloecke_.size() > 1 && restBytes_ < WeitererBlock / 4) voraus_.Anstossen(WeitererBlock);
+    // the next block is got in the last quarter of one: an index that stops growing
+    // seldom holds it unused at the run's peak. The first block's quarter too: the
+    // second block's pages, each cleared at its first touch, cost a year of a million
+    // bookings some 500 page faults on the processing thread, at about 12 us each
+    // under a virtual machine.
+    if (restBytes_ < (bloecke_.size() > 1 ? WeitererBlock : ErsterBlock) / 4) voraus_.Anstossen(WeitererBlock);
     // a narrow slot is written with its mark, so only the marks start empty
     if (t.Breit)
         std::memset(t.Plaetze, 0, t.Platzbytes());
@@ -258,8 +275,11 @@ void tBuchungsindex::TabelleFreigeben(const tTabelle& t) {
     // Smaller ones share their block with others and stay until Leeren.
     const std::size_t bytes = Tabellenbytes(t);
     if (bytes < WeitererBlock) return;
+    // beyond a block and up to a large page the table had a large page of its own (see
+    // Anlegen), beyond that a block of its size
+    const std::size_t block = bytes > WeitererBlock && bytes <= GrosseSeite ? GrosseSeite : bytes;
     for (auto b = bloecke_.begin(); b != bloecke_.end(); ++b) {
-        if (b->get() == t.Plaetze && b->get_deleter().Groesse == bytes) {
+        if (b->get() == t.Plaetze && b->get_deleter().Groesse == block) {
             bloecke_.erase(b);
             return;
         }

@@ -107,6 +107,12 @@ class tBuchungsindex {
     }
     void Leeren();
     std::size_t Groesse() const { return anzahl_; }
+    // The bytes of the blocks the tables are cut from, tables left behind included.
+    std::size_t Blockbytes() const {
+        std::size_t n = 0;
+        for (const auto& b : bloecke_) n += b.get_deleter().Groesse;
+        return n;
+    }
 
   private:
     // The slot of a day's table: the record's distance from the table's Basis, or

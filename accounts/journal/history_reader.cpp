@@ -91,7 +91,10 @@ tHistorienleser::tHistorienleser() {
         std::string().swap(puffer_);
         return;
     }
-    puffer_.resize(std::size_t{1} << 20);
+    // made, not touched: the thread fills it within its capacity, and the first touch of
+    // its pages (a fault each, a costly one under a virtual machine) is the thread's,
+    // not the processing thread's, which reads the booking files meanwhile
+    puffer_.reserve(std::size_t{1} << 20);
     try {
         faden_ = std::thread([this] {
             const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);

@@ -2094,6 +2094,26 @@ TEST(Buchungsindex, TagBisZurGrenzeDesAbstands) {
 // slots standing for overflowed keys, then keys entered before once more. Every key
 // must give all its records, the first first, against a plain map of what was entered,
 // and matching them must cost a few comparisons a key (the table's marks pass the rest).
+// A day that grows through tables of a large page and beyond (all of a payroll's lines
+// on one date) keeps only its current table: each one left behind goes back as the day
+// grows on, and the keys are all found. Tables kept would hold some eight megabytes
+// beside the last one.
+TEST(Buchungsindex, GrosserTagGibtZurueckgelasseneTabellenZurueck) {
+    tBlockliste<DirGlied1> liste;
+    tBuchungsindex index;
+    const tDatumscode tag = 16000;
+    constexpr std::int32_t schluessel = 400000;
+    for (std::int32_t soll = 1; soll <= schluessel; ++soll) IndexEintragen(liste, index, tag, soll, 100);
+    // the last table: at most a slot and a half of 8 bytes a key, beside the first block
+    // of the small tables it began with
+    EXPECT_LE(index.Blockbytes(), std::size_t{schluessel} * 8 * 2 + (std::size_t{1} << 20));
+    for (std::int32_t soll = 1; soll <= schluessel; soll += 101) {
+        tBuchungsindex::tFundstelle f;
+        EXPECT_EQ(index.Finden({tag, soll, 7, 100}, liste, f), soll - 1) << soll;
+    }
+    EXPECT_EQ(index.Groesse(), std::size_t{schluessel});
+}
+
 TEST(Buchungsindex, GrosserTagBekommtBreitePlaetze) {
     tBlockliste<DirGlied1> liste;
     tBuchungsindex index;
