@@ -18,6 +18,7 @@
 #include "base/files/output_files.h"
 #include "base/frontend.h"
 #include "base/logic/huge_pages.h"
+#include "base/logic/thread_policy.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/code_pages.h"
 #include "base/text/cp1252_literal.h"
@@ -43,6 +44,7 @@ void AufEingabetasteWarten() {
 int main(int argc, char** argv) {
     using namespace km;
     SpeicherverwaltungEinrichten();
+    FadenstapelSetzen(Helferstapel);
     BasisInitialisieren();
     ProgrammparameterSetzen(argc, argv);
     std::vector<std::string> argumente(argv + 1, argv + argc);

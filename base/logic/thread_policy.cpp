@@ -1,5 +1,7 @@
 #include "base/logic/thread_policy.h"
 
+#include <limits.h>
+#include <pthread.h>
 #include <sched.h>
 #include <stdlib.h>
 
@@ -190,6 +192,24 @@ bool NebenherErlaubt() {
 
 bool KurzBeobachten() {
     return NutzbareProzessoren() > 2;
+}
+
+bool FadenstapelSetzen(std::size_t bytes) {
+    pthread_attr_t attr;
+    if (::pthread_getattr_default_np(&attr) != 0) return false;
+    const bool ok = ::pthread_attr_setstacksize(&attr, std::max(bytes, static_cast<std::size_t>(PTHREAD_STACK_MIN))) == 0 &&
+                    ::pthread_setattr_default_np(&attr) == 0;
+    ::pthread_attr_destroy(&attr);
+    return ok;
+}
+
+std::size_t Fadenstapel() {
+    pthread_attr_t attr;
+    if (::pthread_getattr_default_np(&attr) != 0) return 0;
+    std::size_t bytes = 0;
+    if (::pthread_attr_getstacksize(&attr, &bytes) != 0) bytes = 0;
+    ::pthread_attr_destroy(&attr);
+    return bytes;
 }
 
 tFadenzaehlung::tFadenzaehlung(tFadenart art) : art_(art) {

@@ -61,6 +61,19 @@ bool NebenherErlaubt();
 // only where the helpers have a processor of their own beside it.
 bool KurzBeobachten();
 
+// The stack of every thread made from now on (not the calling thread's own): `bytes`,
+// at least the system's smallest. kalmoren gives its helper threads a megabyte
+// (Helferstapel) instead of the eight the system gives: a run makes some two hundred
+// of them, ten at a time for each booking file, and the C library keeps the stacks of
+// ended threads for new ones only up to 40 MB; every stack beyond was mapped afresh
+// and given back, which under a virtual machine cost a millisecond for each file's
+// threads. The helpers' deepest need is a buffer of 64 KB; the processing itself runs
+// on the main thread, whose stack the system sets. False when the system refuses.
+bool FadenstapelSetzen(std::size_t bytes);
+// The stack size threads get now (0 when it cannot be read).
+std::size_t Fadenstapel();
+inline constexpr std::size_t Helferstapel = std::size_t{1} << 20;
+
 // --- the helper threads that ran, for tests that check the policy is followed ---
 // Nebenarbeit: the journal store's writers, syncs and history reader, and the threads
 // that build an account-sheet index side by side.

@@ -2,6 +2,7 @@
 // control group's quota in both layouts, the affinity mask) and the counts of every
 // kind of helper thread that follow from it.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sched.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "base/logic/thread_policy.h"
 
@@ -136,6 +138,32 @@ TEST_F(Threadvorgabe, UmgebungUndMaskeBegrenzen) {
     const unsigned mitMaske = NutzbareProzessoren();
     ASSERT_EQ(::sched_setaffinity(0, sizeof vorher, &vorher), 0);
     EXPECT_EQ(mitMaske, 1u);
+}
+
+// The stack size set for the threads made afterwards is the one they get: kalmoren's
+// helpers a megabyte, where the system gave eight. The calling thread keeps its own.
+TEST(Fadenstapel, NeueFaedenBekommenDieGesetzteGroesse) {
+    const std::size_t vorher = Fadenstapel();
+    ASSERT_GT(vorher, 0u);
+    const auto stapelImFaden = [] {
+        std::size_t bytes = 0;
+        std::thread([&bytes] {
+            pthread_attr_t attr;
+            ASSERT_EQ(::pthread_getattr_np(::pthread_self(), &attr), 0);
+            ASSERT_EQ(::pthread_attr_getstacksize(&attr, &bytes), 0);
+            ::pthread_attr_destroy(&attr);
+        }).join();
+        return bytes;
+    };
+    ASSERT_TRUE(FadenstapelSetzen(Helferstapel));
+    EXPECT_EQ(Fadenstapel(), Helferstapel);
+    EXPECT_EQ(stapelImFaden(), Helferstapel);
+    // below the system's smallest it is that
+    ASSERT_TRUE(FadenstapelSetzen(1));
+    EXPECT_EQ(Fadenstapel(), static_cast<std::size_t>(PTHREAD_STACK_MIN));
+    ASSERT_TRUE(FadenstapelSetzen(vorher));
+    EXPECT_EQ(Fadenstapel(), vorher);
+    EXPECT_EQ(stapelImFaden(), vorher);
 }
 
 }  // namespace
