@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/logic/block_ahead.h"
 #include "base/logic/block_list.h"
 #include "base/logic/huge_pages.h"
 
@@ -54,8 +53,6 @@ class tWachsendeListe {
         const std::size_t b = Block(anzahl_);
         if (b == bloecke_.size()) BlockAnlegen(b);
         ::new (static_cast<void*>(bloecke_[b] + (anzahl_ - Anfang(b)))) T(std::move(t));
-        // a large next block is got ahead at three quarters of this one
-        if (Bytes(b + 1) >= VorausAb && anzahl_ - Anfang(b) == Laenge(b) / 4 * 3) voraus_.Anstossen(Bytes(b + 1));
         ++anzahl_;
     }
     // Gives all memory back.
@@ -68,7 +65,6 @@ class tWachsendeListe {
         bloecke_.clear();
         bloecke_.shrink_to_fit();
         anzahl_ = 0;
-        voraus_.Verwerfen(true);
     }
 
     iterator begin() { return {this, 0}; }
@@ -85,39 +81,28 @@ class tWachsendeListe {
     static constexpr std::size_t Verdopplungen = std::bit_width(Groesste / Erste) - 1;
     static constexpr std::size_t Verdoppelt = Erste * ((std::size_t{1} << Verdopplungen) - 1);
 
-    // Always inline: g++ 12 folded the out-of-line copies of Block for two element types
-    // of different sizes into one (identical code folding, in the tests), and the list
-    // of the other size then worked out its blocks with the wrong sizes.
-    [[gnu::always_inline]] static std::size_t Block(std::size_t i) {
+    static std::size_t Block(std::size_t i) {
         if (i < Verdoppelt) return static_cast<std::size_t>(std::bit_width(i / Erste + 1)) - 1;
         return Verdopplungen + (i - Verdoppelt) / Groesste;
     }
-    [[gnu::always_inline]] static std::size_t Anfang(std::size_t b) {
+    static std::size_t Anfang(std::size_t b) {
         if (b < Verdopplungen) return Erste * ((std::size_t{1} << b) - 1);
         return Verdoppelt + (b - Verdopplungen) * Groesste;
     }
-    [[gnu::always_inline]] static std::size_t Laenge(std::size_t b) { return b < Verdopplungen ? Erste << b : Groesste; }
+    static std::size_t Laenge(std::size_t b) { return b < Verdopplungen ? Erste << b : Groesste; }
 
     static std::size_t Bytes(std::size_t b) { return Laenge(b) * sizeof(T); }
-    // A block from this size on is got ahead, first touched on a thread of its own
-    // while the last quarter of the block before it fills: the first touch of each of
-    // its pages is a fault, about 12 us under a virtual machine, and the item lists of a
-    // year of a million bookings took some 1,200 of them on the processing thread while
-    // it loaded the journal. Smaller blocks are not worth a thread.
-    static constexpr std::size_t VorausAb = std::size_t{1} << 18;
     void BlockAnlegen(std::size_t b) {
         bloecke_.reserve(bloecke_.size() + 1);
-        bloecke_.push_back(static_cast<T*>(voraus_.Holen(Bytes(b))));
+        bloecke_.push_back(static_cast<T*>(BlockHolen(Bytes(b))));
     }
     void Tauschen(tWachsendeListe& o) noexcept {
         std::swap(bloecke_, o.bloecke_);
         std::swap(anzahl_, o.anzahl_);
-        std::swap(voraus_, o.voraus_);
     }
 
     std::vector<T*> bloecke_;
     std::size_t anzahl_ = 0;
-    tBlockVoraus voraus_;
 };
 
 }  // namespace km

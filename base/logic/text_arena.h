@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/logic/block_ahead.h"
 #include "base/logic/huge_pages.h"
 #include "base/logic/short_text.h"
 
@@ -41,9 +40,7 @@ class tTextarena {
           ersterBlock_(o.ersterBlock_),
           letzterBlock_(std::exchange(o.letzterBlock_, 0)),
           naechster_(std::exchange(o.naechster_, nullptr)),
-          frei_(std::exchange(o.frei_, 0)),
-          anstossBei_(std::exchange(o.anstossBei_, 0)),
-          voraus_(std::move(o.voraus_)) {
+          frei_(std::exchange(o.frei_, 0)) {
         o.bloecke_.clear();
     }
     tTextarena& operator=(tTextarena&& o) noexcept {
@@ -55,8 +52,6 @@ class tTextarena {
             letzterBlock_ = std::exchange(o.letzterBlock_, 0);
             naechster_ = std::exchange(o.naechster_, nullptr);
             frei_ = std::exchange(o.frei_, 0);
-            anstossBei_ = std::exchange(o.anstossBei_, 0);
-            voraus_ = std::move(o.voraus_);
         }
         return *this;
     }
@@ -93,53 +88,33 @@ class tTextarena {
         letzterBlock_ = 0;
         naechster_ = nullptr;
         frei_ = 0;
-        anstossBei_ = 0;
-        voraus_.Verwerfen(true);
     }
 
     // Room for `n` bytes that stays where it is until the arena is cleared, in a new
     // block when the current one has too little left.
     char* Platz(std::size_t n) {
         if (n > frei_) {
-            letzterBlock_ = NaechsterBlock();
+            constexpr std::size_t verdoppeltBis = std::size_t{1} << 17;
+            letzterBlock_ = letzterBlock_ == 0               ? ersterBlock_
+                            : letzterBlock_ >= verdoppeltBis ? GrosseBlockgroesse
+                                                             : 2 * letzterBlock_;
             const std::size_t groesse = std::max(letzterBlock_, n);
-            bloecke_.reserve(bloecke_.size() + 1);
-            bloecke_.emplace_back(static_cast<char*>(voraus_.Holen(groesse)), tBlockFreigabe{groesse});
+            bloecke_.emplace_back(static_cast<char*>(BlockHolen(groesse)), tBlockFreigabe{groesse});
             naechster_ = bloecke_.back().get();
             frei_ = groesse;
-            // the next block, when it is large, is got ahead in the last quarter of this
-            // one: first touched on a thread of its own, so that the processing thread
-            // does not take a page fault for each of its pages (about 12 us each under a
-            // virtual machine)
-            anstossBei_ = NaechsterBlock() >= VorausAb ? groesse / 4 : 0;
         }
         char* ziel = naechster_;
         naechster_ += n;
         frei_ -= n;
-        if (frei_ < anstossBei_) {
-            anstossBei_ = 0;
-            voraus_.Anstossen(NaechsterBlock());
-        }
         return ziel;
     }
 
   private:
-    static constexpr std::size_t VorausAb = std::size_t{1} << 18;
-    // the size of the block after the one taken last
-    std::size_t NaechsterBlock() const {
-        constexpr std::size_t verdoppeltBis = std::size_t{1} << 17;
-        return letzterBlock_ == 0               ? ersterBlock_
-               : letzterBlock_ >= verdoppeltBis ? GrosseBlockgroesse
-                                                : 2 * letzterBlock_;
-    }
-
     std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
     std::size_t ersterBlock_ = Blockgroesse;
     std::size_t letzterBlock_ = 0;  // size the block taken last was asked for; 0: none yet
     char* naechster_ = nullptr;
     std::size_t frei_ = 0;
-    std::size_t anstossBei_ = 0;  // the next block is got ahead when less is left
-    tBlockVoraus voraus_;
 };
 
 }  // namespace km

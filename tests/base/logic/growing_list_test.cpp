@@ -2,14 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/logic/huge_pages.h"
-#include "base/logic/thread_policy.h"
-#include "support/resident_pages.h"
-
 #include <array>
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,59 +68,6 @@ TEST(WachsendeListe, ElementeBleibenAnIhremPlatzUndGehenMitDerListe) {
         }
         EXPECT_EQ(tGross::Lebende, 0);
     }
-}
-
-// An item booking's size: the blocks of a long list reach a megabyte.
-struct tKlein {
-    std::uint64_t Wert[4] = {};
-};
-
-// A long list's large blocks are got ahead while the block before fills: each one's
-// pages are in memory when its first element goes in (their first touches, each a page
-// fault, were another thread's). The elements stay as they were put in, with the block
-// ahead and without it (one processor).
-TEST(WachsendeListe, GrosseBloeckeSindBeimErstenElementSchonImSpeicher) {
-    // as the programs set it up: blocks of this size come fresh from the system, not
-    // from memory an earlier test gave back, whose pages would be there anyway
-    SpeicherverwaltungEinrichten();
-    for (const unsigned prozessoren : {4u, 1u}) {
-        SCOPED_TRACE(prozessoren);
-        NutzbareProzessorenFestlegen(prozessoren);
-        tWachsendeListe<tKlein> liste;
-        std::size_t laenge = 0, vorige = 0, grosse = 0;
-        const tKlein* blockanfang = nullptr;
-        for (std::uint64_t i = 0; i < 200000; ++i) {
-            liste.push_back(tKlein{{i, i + 1, i + 2, i + 3}});
-            const tKlein* p = &liste.back();
-            if (i > 0 && p == blockanfang + laenge) {
-                ++laenge;
-                continue;
-            }
-            // a new block: its length follows from the one before (they double up to a megabyte)
-            const std::size_t neu = i == 0 ? 8 : std::min<std::size_t>(2 * vorige, (std::size_t{1} << 20) / sizeof(tKlein));
-            if (i > 0) {
-                ASSERT_EQ(laenge, vorige) << "the block before was full";
-                vorige = neu;
-            } else {
-                vorige = 8;
-            }
-            blockanfang = p;
-            laenge = 1;
-            const std::size_t bytes = vorige * sizeof(tKlein);
-            if (prozessoren > 1 && bytes >= (std::size_t{1} << 18)) {
-                ++grosse;
-                EXPECT_EQ(SeitenImSpeicher(p, bytes), SeitenVon(p, bytes)) << "block at element " << i;
-            }
-        }
-        if (prozessoren > 1) {
-            EXPECT_GE(grosse, 6u);
-        }
-        for (std::uint64_t i = 0; i < 200000; i += 997) ASSERT_EQ(liste[i].Wert[3], i + 3);
-        liste.clear();
-        liste.push_back(tKlein{{5, 6, 7, 8}});
-        EXPECT_EQ(liste.back().Wert[0], 5u);
-    }
-    NutzbareProzessorenFestlegen(0);
 }
 
 }  // namespace

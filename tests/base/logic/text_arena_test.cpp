@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/logic/huge_pages.h"
-#include "base/logic/thread_policy.h"
-#include "support/resident_pages.h"
-
 #include <string>
 #include <vector>
 
@@ -77,45 +73,6 @@ TEST(Textarena, KleineBloeckeUndVerschieben) {
     zugewiesen = std::move(ziel);
     EXPECT_EQ(abgelegt[2999], "Name 2999");
     EXPECT_EQ(ziel.Ablegen("wieder"), "wieder");
-}
-
-// The large blocks of an arena that grows are got ahead in the last quarter of the
-// block before: each one's pages are in memory when its first text goes in. The texts
-// read back as they were put in, with the block ahead and without it (one processor).
-TEST(Textarena, GrosseBloeckeSindBeimErstenTextSchonImSpeicher) {
-    // as the programs set it up: blocks of this size come fresh from the system, not
-    // from memory an earlier test gave back, whose pages would be there anyway
-    SpeicherverwaltungEinrichten();
-    for (const unsigned prozessoren : {4u, 1u}) {
-        SCOPED_TRACE(prozessoren);
-        NutzbareProzessorenFestlegen(prozessoren);
-        tTextarena arena(256);
-        std::vector<std::string_view> abgelegt;
-        const char* ende = nullptr;
-        std::size_t grosse = 0;
-        for (int i = 0; i < 12000; ++i) {
-            const std::string text = std::to_string(i) + std::string(500, static_cast<char>('a' + i % 26));
-            const std::string_view v = arena.Ablegen(text);
-            if (ende && v.data() != ende && prozessoren > 1 && i > 2000) {
-                // a new block, of half a large page by now
-                ++grosse;
-                EXPECT_EQ(SeitenImSpeicher(v.data(), tTextarena::GrosseBlockgroesse),
-                          SeitenVon(v.data(), tTextarena::GrosseBlockgroesse))
-                    << "block at text " << i;
-            }
-            ende = v.data() + v.size();
-            abgelegt.push_back(v);
-        }
-        if (prozessoren > 1) {
-            EXPECT_GE(grosse, 4u);
-        }
-        for (int i = 0; i < 12000; i += 101)
-            ASSERT_EQ(abgelegt[static_cast<std::size_t>(i)],
-                      std::to_string(i) + std::string(500, static_cast<char>('a' + i % 26)));
-        arena.clear();
-        EXPECT_EQ(arena.Ablegen("wieder"), "wieder");
-    }
-    NutzbareProzessorenFestlegen(0);
 }
 
 TEST(Kurztext, LaengenBleibenNebeneinanderErhalten) {
