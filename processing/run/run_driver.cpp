@@ -268,6 +268,10 @@ bool Lauf() {
             return false;
         }
     }
+    // The log files of the input files read are complete before the output pass: their
+    // syncs, left to run beside the load, would otherwise still change the logging
+    // folder while a script runs, or waits (***WARTE) with the year held.
+    ProtokollAbwarten();
     // 17.
     if (!v.MitSkripten) {
         Spur("Bearbeiten Ende X3");

@@ -255,6 +255,53 @@ bool UebernahmeBeobachten(tSkriptlauf&, const std::string&, bool) {
     return true;
 }
 
+// A disk slow to sync the log files (under the load of other writers a small file's
+// sync waits behind theirs): each of their syncs takes a while, and the count of those
+// under way is kept.
+struct tLangsamerLogsync {
+    static inline std::atomic<int> Laufend{0};
+    static inline std::atomic<int> Fertig{0};
+    static int Sync(int fd) {
+        char pfad[4096];
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), pfad, sizeof pfad - 1);
+        const std::string name(pfad, n > 0 ? static_cast<std::size_t>(n) : 0);
+        if (name.find("/Protok/") == std::string::npos) return ::fsync(fd);
+        ++Laufend;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int r = ::fsync(fd);
+        ++Fertig;
+        --Laufend;
+        return r;
+    }
+};
+std::atomic<int> LogsyncsImSkript{-1};
+bool LogsyncsBeobachten(tSkriptlauf& lauf, const std::string&, bool) {
+    if (!lauf.Definitionslauf && LogsyncsImSkript < 0) LogsyncsImSkript = tLangsamerLogsync::Laufend.load();
+    return true;
+}
+
+// The log files of the booking files, completed beside the load, are complete before
+// the output pass: a script that runs, or waits with the year held, finds the logging
+// folder as the run leaves it.
+TEST_F(Verarbeitungslauf, ProtokolleSindVorDenSkriptenVollstaendig) {
+    // the value of a variable is asked for in the output pass too
+    Skript("A.SKT", "***VAR X = abc\n");
+    Vorlagendienste.Zielzeile = LogsyncsBeobachten;
+    Verarbeitung.DatenNeuLaden = true;
+    Verarbeitung.MitSkripten = true;
+    tLangsamerLogsync::Laufend = 0;
+    tLangsamerLogsync::Fertig = 0;
+    LogsyncsImSkript = -1;
+    Dateisystemaufrufe.DateiSync = tLangsamerLogsync::Sync;
+    const bool ok = Verarbeiten();
+    AtomareDateienInitialisieren();
+    ASSERT_TRUE(ok) << Schirm.AlsText();
+    // the sample logs daily: its booking files' logs were synced, and none was still
+    // under way when the first line of the output pass ran
+    EXPECT_GT(tLangsamerLogsync::Fertig.load(), 1);
+    EXPECT_EQ(LogsyncsImSkript.load(), 0);
+}
+
 // A run loads its new journal while the files reach the disk; they are in place before
 // the scripts run. When they cannot be put in place, the run stops before its scripts
 // with nothing of the new journal loaded, and the next run finishes the commit and
