@@ -99,6 +99,11 @@ bool SkriptlaeufeAusfuehren() {
     Kontoblaetter.KontoblattDatei = false;
     if (!Eingabe.GrafischesProgramm) Melden("Ausgabeverzeichnis: " + AusgabeverzeichnisAusFirmenpfad(), false);
     if (!SkripteLaden()) return false;
+    // The log files of the input files read so far, the scripts' own among them, are
+    // complete before the scripts run: their syncs, left to run beside the load, would
+    // otherwise still change the logging folder while a script runs, or waits
+    // (***WARTE) with the year held.
+    ProtokollAbwarten();
     if (Skriptzeilen.Skriptdateiliste.empty() && Verarbeitung.Kontoblattmodus) return ParameterKontoblaetterSchreiben();
     if (Skriptzeilen.Skriptdateiliste.empty()) {
         Melden("Es wurde keine Skriptdatei angegeben. Programmende", false);
@@ -268,10 +273,6 @@ bool Lauf() {
             return false;
         }
     }
-    // The log files of the input files read are complete before the output pass: their
-    // syncs, left to run beside the load, would otherwise still change the logging
-    // folder while a script runs, or waits (***WARTE) with the year held.
-    ProtokollAbwarten();
     // 17.
     if (!v.MitSkripten) {
         Spur("Bearbeiten Ende X3");

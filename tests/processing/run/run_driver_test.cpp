@@ -280,9 +280,9 @@ bool LogsyncsBeobachten(tSkriptlauf& lauf, const std::string&, bool) {
     return true;
 }
 
-// The log files of the booking files, completed beside the load, are complete before
-// the output pass: a script that runs, or waits with the year held, finds the logging
-// folder as the run leaves it.
+// The log files of the booking files and of the scripts, completed beside the load,
+// are complete before the output pass: a script that runs, or waits with the year held,
+// finds the logging folder as the run leaves it.
 TEST_F(Verarbeitungslauf, ProtokolleSindVorDenSkriptenVollstaendig) {
     // the value of a variable is asked for in the output pass too
     Skript("A.SKT", "***VAR X = abc\n");
@@ -296,8 +296,8 @@ TEST_F(Verarbeitungslauf, ProtokolleSindVorDenSkriptenVollstaendig) {
     const bool ok = Verarbeiten();
     AtomareDateienInitialisieren();
     ASSERT_TRUE(ok) << Schirm.AlsText();
-    // the sample logs daily: its booking files' logs were synced, and none was still
-    // under way when the first line of the output pass ran
+    // the sample logs daily: the logs of its booking files and of the script were
+    // synced, and none was still under way when the first line of the output pass ran
     EXPECT_GT(tLangsamerLogsync::Fertig.load(), 1);
     EXPECT_EQ(LogsyncsImSkript.load(), 0);
 }
