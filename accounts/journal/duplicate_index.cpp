@@ -137,8 +137,7 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse, bool breit) {
         t.Anzahl = 0;
         return;
     }
-    const bool alleinImBlock = bytes > WeitererBlock;
-    if (alleinImBlock) {
+    if (bytes > WeitererBlock) {
         // A table beyond a block, up to a large page, gets a large page of its own: in
         // ordinary memory the system cleared each of its pages at its first touch, some
         // 400 page faults for a table of a megabyte and a half, and a day that grows
@@ -269,16 +268,13 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
 }
 
 void tBuchungsindex::TabelleFreigeben(const tTabelle& t) {
-    // A table of a block of its own (one as large as a block or larger) goes back at
-    // once: the tables a day left behind as it grew doubled the memory of a large day.
-    // Smaller ones share their block with others and stay until Leeren.
-    const std::size_t bytes = Tabellenbytes(t);
-    if (bytes < WeitererBlock) return;
-    // beyond a block and up to a large page the table had a large page of its own (see
-    // Anlegen), beyond that a block of its size
-    const std::size_t block = bytes > WeitererBlock && bytes <= GrosseSeite ? GrosseSeite : bytes;
+    // A table of a block of its own (one as large as a block or larger: it begins the
+    // block it was given, which holds nothing else; see Anlegen) goes back at once: the
+    // tables a day left behind as it grew doubled the memory of a large day. Smaller
+    // ones share their block with others and stay until Leeren.
+    if (Tabellenbytes(t) < WeitererBlock) return;
     for (auto b = bloecke_.begin(); b != bloecke_.end(); ++b) {
-        if (b->get() == t.Plaetze && b->get_deleter().Groesse == block) {
+        if (b->get() == t.Plaetze) {
             bloecke_.erase(b);
             return;
         }

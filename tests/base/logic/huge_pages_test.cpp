@@ -1,16 +1,15 @@
 #include "base/logic/huge_pages.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <thread>
-#include <vector>
 
 #include "base/logic/thread_policy.h"
+#include "support/resident_pages.h"
 
 namespace km {
 namespace {
@@ -52,13 +51,9 @@ TEST(GrosseSeiten, BloeckeWerdenGanzGeliefertUndWiederverwendet) {
 TEST(GrosseSeiten, SeitenVorausBleibenImFensterUndLassenDenInhalt) {
     const std::size_t n = 8 * GrosseSeite;
     const std::size_t seite = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    // the pages of [von, bis) that are present
+    // the bytes of [von, bis) whose pages are present
     const auto vorhanden = [&](char* p, std::size_t von, std::size_t bis) {
-        std::vector<unsigned char> v((bis - von + seite - 1) / seite);
-        EXPECT_EQ(::mincore(p + von, bis - von, v.data()), 0);
-        std::size_t z = 0;
-        for (const unsigned char b : v) z += b & 1;
-        return z * seite;
+        return SeitenImSpeicher(p + von, bis - von) * seite;
     };
     for (const unsigned prozessoren : {4u, 1u}) {
         SCOPED_TRACE(prozessoren);
