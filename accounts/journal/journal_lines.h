@@ -88,9 +88,19 @@ using tZeilenstueck = tStueckAus<tJournalzeile>;
 // loader takes a line faster than one thread reads and works it out, and waited for it.
 // As many as the thread policy gives (Klassenleserauswerter).
 
-// Reads one class file on its own thread, a few pieces ahead of the loader.
+// Pieces a class file's reader may hold ahead of the loader. The loader takes the class
+// files one after the other, each faster than the threads of its reader work its lines
+// out: with the two pieces a booking file's reader holds, it waited for nearly every
+// piece at the start of each class file, while the readers of the classes still to
+// come stood still with their threads. Twelve pieces of each later class are ready when
+// the loader reaches it. Their memory comes after the run's peak, which lies at the end
+// of the booking files (bench/NOTES.md).
+inline constexpr std::size_t KlassenleserVoraus = 12;
+
+// Reads one class file on its own thread, some pieces ahead of the loader.
 class tKlassenleser : public tZeilenfaden<tJournalzeile> {
   public:
+    tKlassenleser() : tZeilenfaden(KlassenleserVoraus) {}
     // Starts reading `utf8Name`, which must still be the file `kennung` names, for
     // `zweck`. `ohneUmsetzung`: the bytes are taken as they are, else mapped through
     // `tabelle`. False when no thread could be made; the loader then reads the file itself.

@@ -90,7 +90,7 @@ void ReaderdateiSchliessen(int fd);
 inline constexpr std::size_t LeserStueckZeilen = 512;
 inline constexpr std::size_t LeserStueckText = std::size_t{56} << 10;
 // Pieces a reader may hold ahead of the processing thread, besides one for each thread
-// that works lines out.
+// that works lines out, unless its user asks for more.
 inline constexpr std::size_t LeserHoechstensVoraus = 2;
 
 // Reads one file on its own thread. It holds at most a few pieces ahead of the
@@ -110,7 +110,9 @@ class tZeilenfaden {
     // the function may only shorten e.Laenge and appends nothing.
     using tAuswertung = std::function<bool(std::string_view zeile, E& e, std::string& text)>;
 
-    tZeilenfaden() = default;
+    // `voraus`: the pieces the reader may hold ahead of the processing thread, besides
+    // one for each thread that works lines out.
+    explicit tZeilenfaden(std::size_t voraus = LeserHoechstensVoraus) : voraus_(voraus) {}
     tZeilenfaden(const tZeilenfaden&) = delete;
     tZeilenfaden& operator=(const tZeilenfaden&) = delete;
     ~tZeilenfaden() { Beenden(); }
@@ -148,9 +150,9 @@ class tZeilenfaden {
         haltStelle_ = 0;
         // every piece that can be under way, made here: the threads then only fill them,
         // and a reader started again for the next file takes them over. The reader
-        // holds at most LeserHoechstensVoraus pieces ahead besides one for each thread
+        // holds at most `voraus_` pieces ahead besides one for each thread
         // that works lines out, the one it fills and the one the processing thread holds.
-        const std::size_t stuecke = LeserHoechstensVoraus + static_cast<std::size_t>(std::max(auswerter, 0)) + 2;
+        const std::size_t stuecke = voraus_ + static_cast<std::size_t>(std::max(auswerter, 0)) + 2;
         schlange_.Neu(stuecke);
         schlange_.JedenPlatz([textWieGelesen, auswerter](tPosten& p) {
             // the text of a piece worked out holds what the function appends for each line
@@ -400,6 +402,7 @@ class tZeilenfaden {
         }
     }
 
+    std::size_t voraus_;
     std::string name_;
     tDateikennung kennung_;
     bool ohneUmsetzung_ = false;
