@@ -330,10 +330,12 @@ struct tVorgeleseneBuchung {
     std::uint16_t TextAnfang = 0;
     std::uint16_t TextLaenge = 0;
     // With the amount read too: the hash of the key BuchungSpeichern will look up for
-    // the line, as far as the line alone gives it (a successor account of the pair, or a
-    // text with "//", gives another key), to ask for the key's slot ahead.
+    // the line, as far as the line alone gives it, to ask for the key's slot ahead, and
+    // the text's length limit it was cut to. Not for a text with "//", which the store
+    // breaks; a successor account of the pair gives another key.
     bool SchluesselGehasht = false;
     std::uint32_t Schluesselhash = 0;
+    std::size_t SchluesselTexthoechstens = 0;
 };
 
 // Where the booking text lies in the line `L`: before the 0-based end `ende` (before the
@@ -454,6 +456,7 @@ bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& t
                 e.Buchung.Datum, paar.Sollkonto, paar.Habenkonto, S.substr(paar.BuchstabenAnfang, paar.BuchstabenLaenge),
                 e.Buchung.Betrag, buchungstext, textHoechstens));
             e.Buchung.SchluesselGehasht = true;
+            e.Buchung.SchluesselTexthoechstens = textHoechstens;
         }
     }
     return true;
@@ -1183,7 +1186,8 @@ bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorg
                                haben);
 
     std::size_t e = 9;
-    if (vor && vor->BetragGelesen && !Konten.Mengenformat && !Daten.Hochkomma) {
+    const bool betragVorgelesen = vor && vor->BetragGelesen && !Konten.Mengenformat && !Daten.Hochkomma;
+    if (betragVorgelesen) {
         // as BuchungsbetragLesen reads an amount of the usual form
         Konten.Betragsvorrat = vor->Betrag;
         leser.Buchungsbetrag = vor->Betrag;
@@ -1200,8 +1204,16 @@ bool Interpretieren(bool listenmodus, const std::string& zusatztext, const tVorg
     else
         BuchungstextBilden(leser.Textpuffer, L, listenmodus, paarposition, e, zusatztext);
 
+    // The reader thread's hash of the key is the store's own where the line went as the
+    // reader read it: its date, pair, letters, amount and text, none of them changed here
+    // (a successor account changes the pair), and the same length limit of the text.
+    const bool schluesselWieVorgelesen =
+        fest && fest->SchluesselGehasht && betragVorgelesen && leser.Buchungsbetrag == fest->Betrag &&
+        leser.Buchungsdatum == fest->Datum && soll == fest->Paar.Sollkonto && haben == fest->Paar.Habenkonto &&
+        fest->SchluesselTexthoechstens == MaxBuchungstextlaenge();
     if (!BuchungSpeichern(leser.Buchungsdatum, soll, haben, Kontenpaar.PaarKennbuchstaben,
-                          leser.Buchungsbetrag, leser.Buchungsart, leser.Textpuffer))
+                          leser.Buchungsbetrag, leser.Buchungsart, leser.Textpuffer,
+                          schluesselWieVorgelesen ? &fest->Schluesselhash : nullptr))
         return false;
     ++leser.Buchungszaehler;
     if (leser.Buchungszaehler % 20000 == 0) ZeileMelden(std::to_string(leser.Buchungszaehler), false);

@@ -299,12 +299,12 @@ tBuchungsindex::tTabelle& tBuchungsindex::TabelleVon(tDatumscode d) {
 }
 
 std::int32_t tBuchungsindex::Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste,
-                                    tFundstelle& f) const {
+                                    tFundstelle& f, const std::uint32_t* hash) const {
     f = {};
     const tTabelle* t = TabelleVon(s.Datum);
     if (t->Groesse == 0) return -1;
     f.Tabelle = t;
-    f.Hash = BuchungsschluesselHash(s);
+    f.Hash = hash ? *hash : BuchungsschluesselHash(s);
     f.Platz = Platz(*t, s, f.Hash, liste);
     if (t->Marke(f.Platz) == 0) return -1;
     const std::int64_t e = t->Eintrag(f.Platz);

@@ -77,8 +77,10 @@ class tBuchungsindex {
         std::uint32_t Hash = 0;
         std::uint32_t Platz = 0;
     };
-    // The record the slot of the key holds, -1 when the key has none.
-    std::int32_t Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste, tFundstelle& f) const;
+    // The record the slot of the key holds, -1 when the key has none. `hash`: the key's
+    // hash, where it was worked out before.
+    std::int32_t Finden(const tBuchungsschluessel& s, const tBlockliste<DirGlied1>& liste, tFundstelle& f,
+                        const std::uint32_t* hash = nullptr) const;
     // Enters record `index` of `liste` (key `s`, found at `f` with nothing entered in
     // between): a key without a record gets it in its slot; otherwise it follows the
     // key's last record.

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -116,12 +117,17 @@ tBuchungsschluessel BuchungsschluesselBilden(tDatumscode datum, std::int32_t sol
 
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
                       const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
-                      std::string_view text) {
+                      std::string_view text, const std::uint32_t* schluesselhash) {
     const int k = KlasseIndex(klasse);
-    std::string& t = Buchungsspeicher.Buchungstext;
-    t.assign(text);
-    // "//" would start a comment in the journal line; only imported lines can carry it
-    for (std::size_t p = t.find("//"); p != std::string::npos; p = t.find("//", p + 2)) t.insert(p + 1, " ");
+    std::string_view t = text;
+    if (!schluesselhash) {
+        // "//" would start a comment in the journal line; only imported lines can carry it
+        std::string& eigen = Buchungsspeicher.Buchungstext;
+        eigen.assign(text);
+        for (std::size_t p = eigen.find("//"); p != std::string::npos; p = eigen.find("//", p + 2))
+            eigen.insert(p + 1, " ");
+        t = eigen;
+    }
     auto& liste = Buchungsspeicher.Klassenlisten[k];
     // Equal bookings are matched by count: each booking confirms at most one equal old
     // booking that is not confirmed yet, the oldest first, so a line that stands twice
@@ -138,7 +144,8 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     auto& index = Buchungsspeicher.Buchungsindex[k];
     tBuchungsindex::tFundstelle fundstelle;
     const auto anzahl = static_cast<std::int32_t>(liste.size());
-    const std::int32_t stand = index.Finden(s, liste, fundstelle);
+    assert(!schluesselhash || (t.find("//") == std::string_view::npos && *schluesselhash == BuchungsschluesselHash(s)));
+    const std::int32_t stand = index.Finden(s, liste, fundstelle, schluesselhash);
     if (stand >= 0 && stand < anzahl) {
         DirGlied1& b = liste[stand];
         std::int32_t unbestaetigt = -1;
@@ -154,16 +161,22 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
             return true;
         }
     }
+    const std::int64_t cent = GespeicherteCent(s.Cent);
     DirGlied1& neu = liste.emplace_back();
     neu.Datum = datum;
     neu.Soll = soll;
     neu.Haben = haben;
-    neu.Cent = GespeicherteCent(s.Cent);
+    neu.Cent = cent;
     BuchungstexteAblegen(neu, s.Text, s.Buchstaben);
     neu.Zustand = ZustandNeu;
     if (stand >= 0) return true;
-    // a second equal line of this run finds it as repeated
-    const tBuchungsschluessel eingetragen = SchluesselVon(neu);
+    // A second equal line of this run finds it as repeated, by the key the record keeps.
+    // That is the key looked up unless the record keeps another cent count or cuts
+    // leading blanks off the text, which the values tell: the key read back from the
+    // record just written waited for the record's fresh memory, on every new booking.
+    const bool wieGesucht = cent == s.Cent && (s.Text.empty() || s.Text.front() != ' ') &&
+                            s.Text.size() <= 255 && s.Buchstaben.size() <= 4;
+    const tBuchungsschluessel eingetragen = wieGesucht ? s : SchluesselVon(neu);
     if (eingetragen == s) {
         index.Einfuegen(s, fundstelle, anzahl, liste);
     } else {

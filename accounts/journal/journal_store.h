@@ -131,9 +131,12 @@ double AufCentRunden(double betrag);
 void BuchungstexteAblegen(DirGlied1& b, std::string_view text, std::string_view buchstaben);
 
 // Store insertion of one interpreted booking; false on a consistency failure.
+// `schluesselhash`: the hash of the key the booking gives, worked out ahead of it from
+// the same date, accounts, letters, amount and text (a reader thread's, see
+// BuchungsschluesselBilden); the text then holds no "//".
 bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
                       const std::string& kennbuchstaben, double betrag, Buchungsarten klasse,
-                      std::string_view text);
+                      std::string_view text, const std::uint32_t* schluesselhash = nullptr);
 
 // The key BuchungSpeichern looks up for a booking, from what the booking gives it: the
 // text (with any "//" already broken) cut to `hoechstens` characters (MaxBuchungstextlaenge)

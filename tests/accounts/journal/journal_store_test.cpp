@@ -39,6 +39,7 @@
 #include "base/frontend.h"
 #include "base/files/input_files.h"
 #include "base/files/output_files.h"
+#include "base/logic/thread_policy.h"
 #include "journal_fixture.h"
 #include "support/failing_disk.h"
 #include "support/file_size_limit.h"
@@ -717,6 +718,56 @@ TEST_F(Journalspeicher, ZweiteGleicheZeileWirdNeuGebuchtUndGenannt) {
     auto h = Historienbuchungen();
     ASSERT_EQ(h.size(), 2u);
     EXPECT_EQ(h[1].substr(0, 16), "+! 05.01.24 (A2)");
+}
+
+// The repeated line is found and named the same way whether reader threads worked the
+// lines out ahead (their hash of the key is the store's, and the key is not read back
+// from the record just written) or the processing thread reads them itself: with VAT
+// letters, the largest amount, a text at the length limit, and a pair of two lines that
+// differ in the text's last character alone, which must not be taken for a repeat.
+TEST_F(Journalspeicher, WiederholteZeileMitUndOhneLesefaedenGleichGefunden) {
+    const std::string langerText(MaxBuchungstextlaenge(), 't');
+    struct tFall {
+        std::string zeilen;
+        std::size_t buchungen;   // journal lines
+        std::size_t meldungen;   // lines named as repeated
+    } faelle[] = {
+        {"05.01.24 Miete 4210:1200 500,00\n05.01.24 Miete 4210:1200 500,00\n", 2, 1},
+        {"05.01.24 Miete 4210:1200 v 500,00\n05.01.24 Miete 4210:1200 v 500,00\n"
+         "05.01.24 Miete 4210:1200 v 500,00\n",
+         3, 2},
+        {"06.01.24 Gross 4210:1200 9.999.999.999.999,99\n06.01.24 Gross 4210:1200 9.999.999.999.999,99\n", 2, 1},
+        {"07.01.24 " + langerText + " 4210:1200 1,00\n07.01.24 " + langerText + " 4210:1200 1,00\n", 2, 1},
+        {"08.01.24 Beleg 17a 4210:1200 1,00\n08.01.24 Beleg 17b 4210:1200 1,00\n", 2, 0},
+    };
+    std::map<unsigned, std::vector<std::string>> journale;
+    for (unsigned prozessoren : {1u, 8u}) {
+        NutzbareProzessorenFestlegen(prozessoren);
+        for (const tFall& f : faelle) {
+            SCOPED_TRACE(std::to_string(prozessoren) + " processors: " + f.zeilen.substr(0, 40));
+            // each case a new year's first run: the running numbers start at 1
+            std::error_code ec;
+            for (const auto& d : std::filesystem::directory_iterator(Jahr / "ausgabe", ec))
+                if (d.path().extension() == ".ANE") std::filesystem::remove(d.path());
+            std::filesystem::remove(Jahr / "BUCHHIST.TXT");
+            const std::size_t vorher = Schirm.Fundstellen.size();
+            ASSERT_TRUE(Buchen(f.zeilen)) << Schirm.AlsText();
+            std::size_t wiederholt = 0;
+            for (std::size_t i = vorher; i < Schirm.Fundstellen.size(); ++i) {
+                const auto& m = Schirm.Fundstellen[i];
+                EXPECT_NE(m.meldung.find("weiteres Mal"), std::string::npos) << m.meldung;
+                // named at the line that repeats, not at the first one
+                EXPECT_GE(m.zeilennummer, 2);
+                ++wiederholt;
+            }
+            EXPECT_EQ(wiederholt, f.meldungen);
+            const std::string aufwand = Ane("AUFWAND");
+            EXPECT_EQ(Zeilen(aufwand).size(), f.buchungen) << aufwand;
+            journale[prozessoren].push_back(aufwand);
+        }
+    }
+    NutzbareProzessorenFestlegen(0);
+    EXPECT_EQ(journale[1], journale[8]);
 }
 
 // Many bookings equal in date, accounts and amount, as a payroll or a cash register
