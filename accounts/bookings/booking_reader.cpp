@@ -552,6 +552,12 @@ class tBuchungsleserfaden {
             datei->Einschub)
             return false;
         if (std::find(aufgegeben_.begin(), aufgegeben_.end(), datei->Kennung) != aufgegeben_.end()) return false;
+        // The next line is the input stack's own (an include, as every line of a file
+        // that only names the month's files): a reader would stop before it at once,
+        // its threads made and joined for nothing, and the next piece waited for.
+        if (const std::string_view vorrat = EingabedateiGepuffert(*datei);
+            EigeneZeileDesEingabestapels(vorrat.substr(0, vorrat.find_first_of("\r\n")), datei->Zeilennummer + 1))
+            return false;
         if (datei->Kennung != letzteDatei_) leerGestartet_ = 0;
         letzteDatei_ = datei->Kennung;
         tDateikennung kennung;

@@ -758,6 +758,11 @@ std::int64_t EingabedateiStelle(const tkml& datei) {
     return gelesen >= ungelesen ? static_cast<std::int64_t>(gelesen - ungelesen) : -1;
 }
 
+std::string_view EingabedateiGepuffert(const tkml& datei) {
+    if (!datei.Offen || !datei.datei_ || !datei.puffer_ || datei.Vorgriff >= 0) return {};
+    return {datei.puffer_.get() + datei.pufferPos_, datei.pufferEnde_ - datei.pufferPos_};
+}
+
 void EingabedateiVersetzen(tkml* datei, std::uint64_t stelle, std::int32_t zeilen) {
     datei->Zeilennummer = zeilen;
     if (!datei->Offen || !datei->datei_) return;

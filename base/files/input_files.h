@@ -92,6 +92,7 @@ class tkml {
     friend void ZeileLesen(tkml* datei);
     friend bool EingabedateiKennung(const tkml& datei, tDateikennung& kennung);
     friend std::int64_t EingabedateiStelle(const tkml& datei);
+    friend std::string_view EingabedateiGepuffert(const tkml& datei);
     friend void EingabedateiVersetzen(tkml* datei, std::uint64_t stelle, std::int32_t zeilen);
     friend void AlleEingabedateienSchliessen();
     friend struct EingabeIntern;
@@ -172,6 +173,10 @@ void VorgeleseneZeileAbgeben(tkml* datei, std::int32_t nummer, std::string_view 
 // The byte of `datei`'s file where the next line ZeileLesen reads begins; -1 when none
 // is open. A reader on another thread starts there.
 std::int64_t EingabedateiStelle(const tkml& datei);
+// The bytes of `datei`'s file from where the next line ZeileLesen reads begins, as far
+// as they lie in the stack's buffer already, as read (none when a byte was read ahead
+// past a line end); valid until the file is read on.
+std::string_view EingabedateiGepuffert(const tkml& datei);
 // Puts `datei` where a reader on another thread stopped: its next line begins at byte
 // `stelle` and is line `zeilen` + 1. The lines before it are not read again.
 void EingabedateiVersetzen(tkml* datei, std::uint64_t stelle, std::int32_t zeilen);

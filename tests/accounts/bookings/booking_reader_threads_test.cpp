@@ -18,6 +18,7 @@
 #include "accounts/positions/positions.h"
 #include "base/files/input_files.h"
 #include "base/files/processing_log.h"
+#include "base/logic/thread_policy.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/cp1252_literal.h"
 #include "base/text/date_codes.h"
@@ -431,6 +432,29 @@ TEST_F(BuchungsleserFaeden, JedeDateiWirdVorgelesen) {
     }
 }
 
+
+// A file that only names the month's files: each of them gets its reader, and the file
+// itself none again where the input stack's next line is an include (a reader would stop
+// before it at once). The outcome is that of a run without readers.
+TEST_F(BuchungsleserFaeden, MonatsdateienEinerSammeldateiJeEinLeser) {
+    DateiSchreiben("BUCH.TXT", Crlf(".FI JAN.TXT\n.FI FEB.TXT\n.fi MAE.TXT\n.FI APR.TXT\n"));
+    const char* monate[] = {"JAN.TXT", "FEB.TXT", "MAE.TXT", "APR.TXT"};
+    for (int m = 0; m < 4; ++m) DateiSchreiben(monate[m], Crlf(Buchungszeilen(m * 1000, m * 1000 + 1000)));
+    const std::string ohne = Lauf(false);
+    // four processors: each reader has its reading thread and two that work lines out
+    NutzbareProzessorenFestlegen(4);
+    FadenHoechststaendeZuruecksetzen();
+    const std::string mit = Lauf(true);
+    const int faeden = FadenGestartet(tFadenart::Zeilenleser);
+    NutzbareProzessorenFestlegen(0);
+    EXPECT_EQ(mit, ohne);
+    // the input stack reads the include lines and each month's first line itself
+    EXPECT_EQ(vorgelesen_, 4000 - 4);
+    // BUCH.TXT once at its start (nothing of it is in the stack's buffer yet) and
+    // perhaps at its end, each month once; not after each month
+    EXPECT_GE(faeden, 5 * 3 - 3);
+    EXPECT_LE(faeden, 6 * 3) << faeden / 3 << " readers";
+}
 
 // The checks that take position markers, item brackets and "(!)" of a line find the
 // same with the readers as without, on lines among plain ones across several pieces.
