@@ -89,12 +89,11 @@ using tZeilenstueck = tStueckAus<tJournalzeile>;
 // As many as the thread policy gives (Klassenleserauswerter).
 
 // Pieces a class file's reader may hold ahead of the loader. The loader takes the class
-// files one after the other, each faster than the threads of its reader work its lines
-// out: with the two pieces a booking file's reader holds, it waited for nearly every
-// piece at the start of each class file, while the readers of the classes still to
-// come stood still with their threads. Twelve pieces of each later class are ready when
-// the loader reaches it. Their memory comes after the run's peak, which lies at the end
-// of the booking files (bench/NOTES.md).
+// files one after the other: with the two pieces a booking file's reader holds, it
+// waited for the next piece about twice as long as with twelve, while the readers of
+// the classes still to come stood idle with their few pieces filled. A first run's
+// peak, at the end of the booking files, stays as it was; a rerun's rose by about half
+// a megabyte (bench/NOTES.md).
 inline constexpr std::size_t KlassenleserVoraus = 12;
 
 // Reads one class file on its own thread, some pieces ahead of the loader.

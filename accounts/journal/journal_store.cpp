@@ -144,7 +144,8 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     auto& index = Buchungsspeicher.Buchungsindex[k];
     tBuchungsindex::tFundstelle fundstelle;
     const auto anzahl = static_cast<std::int32_t>(liste.size());
-    assert(!schluesselhash || (t.find("//") == std::string_view::npos && *schluesselhash == BuchungsschluesselHash(s)));
+    assert(!schluesselhash ||
+           (t.find("//") == std::string_view::npos && *schluesselhash == BuchungsschluesselHash(s)));
     const std::int32_t stand = index.Finden(s, liste, fundstelle, schluesselhash);
     if (stand >= 0 && stand < anzahl) {
         DirGlied1& b = liste[stand];
