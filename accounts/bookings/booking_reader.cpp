@@ -333,10 +333,12 @@ struct tVorgeleseneBuchung {
     // the line, as far as the line alone gives it, to ask for the key's slot ahead, and
     // the text's length limit it was cut to. Not for a text with "//", which the store
     // breaks; a successor account of the pair gives another key.
+    // (a byte: a piece holds 512 of these, and a few pieces lie beside the whole store)
     bool SchluesselGehasht = false;
+    std::uint8_t SchluesselTexthoechstens = 0;
     std::uint32_t Schluesselhash = 0;
-    std::size_t SchluesselTexthoechstens = 0;
 };
+static_assert(MaxZeilenlaenge < 256, "a booking text's length limit must fit a byte");
 
 // Where the booking text lies in the line `L`: before the 0-based end `ende` (before the
 // pair; list lines at the amount), without the date, and blanks around it cut.
@@ -456,7 +458,7 @@ bool BuchungszeileVorlesen(std::string_view z, tBuchungszeile& e, std::string& t
                 e.Buchung.Datum, paar.Sollkonto, paar.Habenkonto, S.substr(paar.BuchstabenAnfang, paar.BuchstabenLaenge),
                 e.Buchung.Betrag, buchungstext, textHoechstens));
             e.Buchung.SchluesselGehasht = true;
-            e.Buchung.SchluesselTexthoechstens = textHoechstens;
+            e.Buchung.SchluesselTexthoechstens = static_cast<std::uint8_t>(textHoechstens);
         }
     }
     return true;

@@ -43,8 +43,11 @@ struct tProtokollDatei {
 };
 
 // Log files completed at once on threads of their own; at one more, the oldest is
-// waited for first.
-constexpr std::size_t ProtokolleHoechstensSchliessend = 4;
+// waited for first. Each keeps its buffer of a quarter megabyte until its sync ends:
+// four of them, under way together at the end of a quickly read year's booking files,
+// lay beside the whole booking store at the run's peak, and two did not wait longer
+// (bench/NOTES.md).
+constexpr std::size_t ProtokolleHoechstensSchliessend = 2;
 
 tProtokollDatei& Log() {
     static tProtokollDatei log;
