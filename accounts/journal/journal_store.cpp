@@ -172,11 +172,11 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     neu.Zustand = ZustandNeu;
     if (stand >= 0) return true;
     // A second equal line of this run finds it as repeated, by the key the record keeps.
-    // That is the key looked up unless the record keeps another cent count or cuts
-    // leading blanks off the text, which the values tell: the key read back from the
-    // record just written waited for the record's fresh memory, on every new booking.
-    const bool wieGesucht = cent == s.Cent && (s.Text.empty() || s.Text.front() != ' ') &&
-                            s.Text.size() <= 255 && s.Buchstaben.size() <= 4;
+    // That is the key looked up (whose text and letters already fit the record) unless
+    // the record keeps another cent count or its key drops leading blanks of the text,
+    // which the values tell: the key read back from the record just written waited for
+    // the record's fresh memory, on every new booking.
+    const bool wieGesucht = cent == s.Cent && TextOhneFuehrendeLeerzeichen(s.Text).size() == s.Text.size();
     const tBuchungsschluessel eingetragen = wieGesucht ? s : SchluesselVon(neu);
     if (eingetragen == s) {
         index.Einfuegen(s, fundstelle, anzahl, liste);
