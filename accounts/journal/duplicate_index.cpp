@@ -212,14 +212,19 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
         // the new table's pages are made present ahead of the moved slots
         std::optional<tSeitenVoraus> voraus;
         if (EigenerBlock(t)) voraus.emplace(t.Plaetze, Tabellenbytes(t));
-        constexpr std::uint32_t stueck = 1u << 15;  // slots moved before their pages go back
+        // The moved slots' pages go back a large page at a time: the table lies on large
+        // pages (a block of its own, see Anlegen), and a quarter megabyte given back
+        // split its large page, each time with a flush of every processor's address
+        // cache; the growth of a day of a million keys took twice as long. The thread
+        // that makes the new pages present hears of the progress more often.
+        constexpr std::uint32_t stueck = 1u << 15;
+        constexpr std::uint32_t seite = static_cast<std::uint32_t>(GrosseSeite / sizeof(std::uint64_t));
         for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
             const std::uint32_t m = alt.Marke(j);
             if (m != 0) hinein(m, alt.Eintrag(j));
             if ((j + 1) % stueck != 0) continue;
-            if (zurueckgeben)
-                SeitenZurueckgeben(static_cast<std::uint64_t*>(alt.Plaetze) + (j + 1 - stueck),
-                                   stueck * sizeof(std::uint64_t));
+            if (zurueckgeben && (j + 1) % seite == 0)
+                SeitenZurueckgeben(static_cast<std::uint64_t*>(alt.Plaetze) + (j + 1 - seite), GrosseSeite);
             if (voraus)
                 voraus->Erreicht(static_cast<std::size_t>(std::uint64_t{j + 1} * t.Groesse / alt.Groesse) *
                                  sizeof(std::uint64_t));
