@@ -37,19 +37,21 @@ std::string_view JournalbetragZiffern(std::int64_t cent, char (&puffer)[48]) {
     return {puffer, FestkommaSchreiben(puffer, cent, 2, ',', '.')};
 }
 
-// A journal or history line built in a buffer of its own and appended to its text in
-// one go: a million lines of a dozen small appends each, every one checking the
-// text's room, cost the writer of the history more than half of its time.
+// A journal or history line built straight onto the end of its text: a million lines
+// of a dozen small appends each, every one checking the text's room, cost the writer
+// of the history more than half of its time. Nothing of the line is read back while
+// it is built (numbers and amounts go to their places, not through a buffer of their
+// own): a copy read right after its bytes were stored waits for those stores, and
+// that wait had become most of the time of setting a line.
 class tZeilenbau {
   public:
-    // `laenge`: at most this many characters go into the line
-    explicit tZeilenbau(std::size_t laenge) {
-        if (laenge > sizeof eigen_) {
-            gross_ = std::make_unique_for_overwrite<char[]>(laenge);
-            anfang_ = gross_.get();
-        }
-        p_ = anfang_;
+    // `laenge`: at most this many characters go into the line; `ziel` holds them
+    // meanwhile, and the line alone once the builder is gone
+    tZeilenbau(std::string& ziel, std::size_t laenge) : ziel_(ziel), alt_(ziel.size()) {
+        ziel_.resize(alt_ + laenge);
+        anfang_ = p_ = ziel_.data() + alt_;
     }
+    ~tZeilenbau() { ziel_.resize(alt_ + Laenge()); }
     tZeilenbau(const tZeilenbau&) = delete;
     tZeilenbau& operator=(const tZeilenbau&) = delete;
 
@@ -68,12 +70,14 @@ class tZeilenbau {
         if (Laenge() - ab < laenge) Leerzeichen(laenge - (Laenge() - ab));
     }
     void Zahl(std::int32_t zahl, std::size_t mindestbreite) {
-        char puffer[16];
-        const auto [ende, ec] = std::to_chars(puffer, puffer + sizeof puffer, zahl);
-        const auto laenge = static_cast<std::size_t>(ende - puffer);
+        std::size_t laenge = zahl < 0 ? 2 : 1;
+        for (std::int64_t rest = zahl < 0 ? -std::int64_t{zahl} : zahl; rest >= 10; rest /= 10) ++laenge;
         if (laenge < mindestbreite) Leerzeichen(mindestbreite - laenge);
-        Text({puffer, laenge});
+        p_ = std::to_chars(p_, p_ + laenge, zahl).ptr;
     }
+    // The amount as JournalbetragFormatieren prints it, without the padding (its
+    // length: JournalbetragLaenge).
+    void Betrag(std::int64_t cent) { p_ += FestkommaSchreiben(p_, cent, 2, ',', '.'); }
     void Datum(tDatumscode datum) {
         // The date text of the line built last: the lines go out in date order, so
         // most lines take it from here instead of building it anew. One for each
@@ -88,14 +92,17 @@ class tZeilenbau {
     }
     std::size_t Laenge() const { return static_cast<std::size_t>(p_ - anfang_); }
     char Letztes() const { return p_[-1]; }
-    void AnhaengenAn(std::string& s) const { s.append(anfang_, Laenge()); }
 
   private:
-    char eigen_[512];
-    std::unique_ptr<char[]> gross_;
-    char* anfang_ = eigen_;
+    std::string& ziel_;
+    std::size_t alt_;
+    char* anfang_;
     char* p_;
 };
+
+std::size_t JournalbetragLaenge(std::int64_t cent) {
+    return FestkommaLaenge(cent, 2, true);
+}
 
 // The account as a line shows it: its number, or its letter where it has one and the
 // firm does not put numbers first; nothing for no account.
@@ -128,11 +135,10 @@ void JournalzeileAnhaengen(std::string& s, const DirGlied1& b) {
     char sollBuchstabe, habenBuchstabe;
     const std::string_view soll = KontoText(b.Soll, sollBuchstabe), haben = KontoText(b.Haben, habenBuchstabe);
     const std::string_view text = b.Text(), buchstaben = b.Kennbuchstaben();
-    char puffer[48];
-    const std::string_view ziffern = JournalbetragZiffern(b.Cent, puffer);
+    const std::size_t ziffern = JournalbetragLaenge(b.Cent);
     const std::size_t breite = JournalBetragsbreite();
-    tZeilenbau z(ZeilenrahmenLaenge + text.size() + soll.size() + haben.size() + buchstaben.size() + 8 +
-                 std::max(breite, ziffern.size()));
+    tZeilenbau z(s, ZeilenrahmenLaenge + text.size() + soll.size() + haben.size() + buchstaben.size() + 8 +
+                        std::max(breite, ziffern));
     z.Datum(b.Datum);
     z.Text(" (");
     z.Zahl(b.Laufnummer, 2);
@@ -147,12 +153,11 @@ void JournalzeileAnhaengen(std::string& s, const DirGlied1& b) {
     z.Zeichen(' ');
     z.Text(buchstaben);
     z.Auffuellen(rest, 8);
-    const bool aufgefuellt = ziffern.size() < breite;
+    const bool aufgefuellt = ziffern < breite;
     // an amount wider than its column must not run into the VAT letters
     if (z.Letztes() != ' ' && !aufgefuellt) z.Zeichen(' ');
-    if (aufgefuellt) z.Leerzeichen(breite - ziffern.size());
-    z.Text(ziffern);
-    z.AnhaengenAn(s);
+    if (aufgefuellt) z.Leerzeichen(breite - ziffern);
+    z.Betrag(b.Cent);
 }
 
 std::string JournalzeileBilden(const DirGlied1& b) {
@@ -165,11 +170,10 @@ void HistorienzeileAnhaengen(std::string& s, const DirGlied1& b, Buchungsarten k
     char sollBuchstabe, habenBuchstabe;
     const std::string_view soll = KontoText(b.Soll, sollBuchstabe), haben = KontoText(b.Haben, habenBuchstabe);
     const std::string_view text = b.Text(), buchstaben = b.Kennbuchstaben();
-    char puffer[48];
-    const std::string_view ziffern = JournalbetragZiffern(b.Cent, puffer);
+    const std::size_t ziffern = JournalbetragLaenge(b.Cent);
     const std::size_t breite = JournalBetragsbreite();
-    tZeilenbau z(ZeilenrahmenLaenge + text.size() + soll.size() + haben.size() + buchstaben.size() + 3 +
-                 std::max(breite, ziffern.size()));
+    tZeilenbau z(s, ZeilenrahmenLaenge + text.size() + soll.size() + haben.size() + buchstaben.size() + 3 +
+                        std::max(breite, ziffern));
     z.Text(neu ? "+! " : "-! ");
     z.Datum(b.Datum);
     z.Text(" (");
@@ -186,9 +190,8 @@ void HistorienzeileAnhaengen(std::string& s, const DirGlied1& b, Buchungsarten k
     const std::size_t anfang = z.Laenge();
     z.Text(buchstaben);
     z.Auffuellen(anfang, 3);
-    if (ziffern.size() < breite) z.Leerzeichen(breite - ziffern.size());
-    z.Text(ziffern);
-    z.AnhaengenAn(s);
+    if (ziffern < breite) z.Leerzeichen(breite - ziffern);
+    z.Betrag(b.Cent);
 }
 
 std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu) {

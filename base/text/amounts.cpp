@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <system_error>
 
 #include "base/text/cp1252_literal.h"
@@ -140,11 +139,23 @@ bool KommazahlLesen(std::string_view text, double& wert) {
     return true;
 }
 
-std::size_t FestkommaSchreiben(char* t, std::int64_t r, int d, char punkt, char trenner) {
-    char b[48];
-    char* const ende = b + sizeof b;
-    char* p = ende;
+std::size_t FestkommaLaenge(std::int64_t r, int d, bool trenner) {
     // the magnitude as unsigned, so that no value overflows on negation
+    std::uint64_t ganz = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
+    for (int i = 0; i < d; ++i) ganz /= 10;
+    int stellen = 1;
+    for (; ganz >= 10; ganz /= 10) ++stellen;
+    return static_cast<std::size_t>(stellen + (trenner ? (stellen - 1) / 3 : 0) + (d > 0 ? d + 1 : 0) +
+                                    (r < 0 ? 1 : 0));
+}
+
+std::size_t FestkommaSchreiben(char* t, std::int64_t r, int d, char punkt, char trenner) {
+    // The characters go backwards straight to their places, the length worked out
+    // first: built in a buffer of their own and copied, they were read back in words
+    // right after their bytes were stored, which the processor cannot serve from its
+    // stores; that wait was most of the time of setting a journal line.
+    const std::size_t n = FestkommaLaenge(r, d, trenner != 0);
+    char* p = t + n;
     std::uint64_t u = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
     for (int i = 0; i < d; ++i) {
         *--p = static_cast<char>('0' + u % 10);
@@ -159,8 +170,6 @@ std::size_t FestkommaSchreiben(char* t, std::int64_t r, int d, char punkt, char 
         ++stellen;
     } while (u != 0);
     if (r < 0) *--p = '-';
-    const auto n = static_cast<std::size_t>(ende - p);
-    std::memcpy(t, p, n);
     return n;
 }
 

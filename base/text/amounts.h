@@ -50,5 +50,7 @@ bool KommazahlLesen(std::string_view text, double& wert);
 // `trenner` unless it is 0. `t` takes at least 40 characters; returns the length.
 // Journal lines and account sheets print millions of amounts: no text is allocated.
 std::size_t FestkommaSchreiben(char* t, std::int64_t r, int d, char punkt, char trenner);
+// The length FestkommaSchreiben gives the value, with `trenner` or without.
+std::size_t FestkommaLaenge(std::int64_t r, int d, bool trenner);
 
 }  // namespace km

@@ -1009,6 +1009,9 @@ TEST_F(Journalspeicher, JournalUndHistorienzeilenZeichengenau) {
         std::string s = "vorher";
         JournalzeileAnhaengen(s, b);
         EXPECT_EQ(s, "vorher" + f.journal);
+        s = "vorher";
+        HistorienzeileAnhaengen(s, b, Buchungsarten::Aufwand, true);
+        EXPECT_EQ(s, "vorher" + f.historie);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "base/text/cp1252_literal.h"
 #include "base/settings/firm_settings.h"
@@ -178,6 +181,41 @@ TEST(KommazahlTest, KommaOderPunktSonstNichts) {
         EXPECT_EQ(KommazahlLesen(f.text, w), f.ok) << f.text;
         EXPECT_DOUBLE_EQ(w, f.ok ? f.wert : -7.0) << f.text;
     }
+}
+
+// The fixed-point writer that journal lines and account sheets print their amounts
+// with, against the same text built another way: the magnitude's decimal digits, the
+// last d of them behind the point, the rest grouped by threes from the right. Its
+// length is known before it writes, and nothing is written past it.
+TEST(FestkommaTest, WieAusDenZiffernGebautUndNichtsDahinter) {
+    const auto erwartet = [](std::int64_t r, int d, char punkt, char trenner) {
+        const std::uint64_t betrag = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
+        std::string ziffern = std::to_string(betrag);
+        if (ziffern.size() < static_cast<std::size_t>(d) + 1) ziffern.insert(0, d + 1 - ziffern.size(), '0');
+        const std::string ganz = ziffern.substr(0, ziffern.size() - d), nachkomma = ziffern.substr(ziffern.size() - d);
+        std::string gruppiert;
+        for (std::size_t i = 0; i < ganz.size(); ++i) {
+            if (trenner != 0 && i > 0 && (ganz.size() - i) % 3 == 0) gruppiert += trenner;
+            gruppiert += ganz[i];
+        }
+        return (r < 0 ? "-" : "") + gruppiert + (d > 0 ? std::string(1, punkt) + nachkomma : "");
+    };
+    const std::int64_t werte[] = {0,       1,        -1,         9,          10,        99,
+                                  100,     999,      1000,       -1000,      99999,     100000,
+                                  999999,  1000000,  -1234567,   123456789,  -50,       7,
+                                  std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    for (const std::int64_t r : werte)
+        for (const int d : {0, 1, 2, 3, 15})
+            for (const char trenner : {'\0', '.', '\''}) {
+                const char punkt = trenner == '.' ? ',' : '.';
+                const std::string soll = erwartet(r, d, punkt, trenner);
+                char puffer[48];
+                std::memset(puffer, '#', sizeof puffer);
+                const std::size_t n = FestkommaSchreiben(puffer, r, d, punkt, trenner);
+                EXPECT_EQ(std::string(puffer, n), soll) << r << " d=" << d << " trenner=" << trenner;
+                EXPECT_EQ(FestkommaLaenge(r, d, trenner != 0), soll.size()) << r << " d=" << d;
+                EXPECT_EQ(puffer[n], '#') << r << " d=" << d;
+            }
 }
 
 }  // namespace
