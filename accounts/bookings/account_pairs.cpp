@@ -228,8 +228,11 @@ struct tPaarstellen {
     bool Buchstabenwort = false;
 };
 
-tPaarstellen PaarstellenFinden(std::string_view L, std::size_t c) {
-    tPaarstellen s;
+// Written into the caller's record, field by field: returned and copied, the record
+// was read back in wider pieces than its fields had just been stored in, which the
+// processor cannot serve from its stores, and the threads that read the journal back
+// spent a third of their time waiting there.
+void PaarstellenFinden(std::string_view L, std::size_t c, tPaarstellen& s) {
     const std::size_t blank = L.rfind(' ', c - 1);
     s.Anfang = blank == std::string_view::npos ? 0 : blank + 1;
     std::size_t p = c + 1;
@@ -242,7 +245,6 @@ tPaarstellen PaarstellenFinden(std::string_view L, std::size_t c) {
     s.Wort = p;
     s.Wortende = e;
     s.Ende = s.Buchstabenwort ? e : std::min(p + 1, L.size());
-    return s;
 }
 
 bool NurMwstKennbuchstaben(std::string_view buchstaben) {
@@ -466,15 +468,23 @@ struct tPaarschluessel {
     std::size_t Platz = 0;
 };
 
+// The key's text is set and hashed eight bytes at a time, each word put together from
+// the line and stored whole, and compared the same way (PaartexteGleich): copied in
+// and read back in words, or compared as a block, it was read in other pieces than it
+// had just been stored in, which the processor cannot serve from its stores; that wait
+// was most of the time of working a pair out.
 bool SchluesselBilden(std::string_view L, std::size_t c, const tPaarstellen& stellen, tPaarschluessel& k) {
     k.Laenge = stellen.Ende - stellen.Anfang;
     k.Doppelpunkt = c - stellen.Anfang;
     if (k.Laenge == 0 || k.Laenge > k.Text.size()) return false;
-    std::memcpy(k.Text.data(), L.data() + stellen.Anfang, k.Laenge);
+    const char* text = L.data() + stellen.Anfang;
     std::uint64_t h = k.Laenge;
     for (std::size_t i = 0; i < k.Text.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, k.Text.data() + i, sizeof w);
+        // the text's bytes from i on, little-endian, zero beyond its end
+        std::uint64_t w = 0;
+        for (std::size_t j = i; j < std::min(i + 8, k.Laenge); ++j)
+            w |= std::uint64_t{static_cast<unsigned char>(text[j])} << (8 * (j - i));
+        std::memcpy(k.Text.data() + i, &w, sizeof w);
         h = (h ^ w) * 0x9e3779b97f4a7c15ull;
         h ^= h >> 29;
     }
@@ -482,8 +492,19 @@ bool SchluesselBilden(std::string_view L, std::size_t c, const tPaarstellen& ste
     return true;
 }
 
+bool PaartexteGleich(const std::array<char, tGemerktesPaar::Hoechstlaenge>& a,
+                     const std::array<char, tGemerktesPaar::Hoechstlaenge>& b) {
+    for (std::size_t i = 0; i < a.size(); i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 bool Gleich(const tGemerktesPaar& g, const tPaarschluessel& k) {
-    return g.Laenge == k.Laenge && g.Doppelpunkt == k.Doppelpunkt && g.Text == k.Text;
+    return g.Laenge == k.Laenge && g.Doppelpunkt == k.Doppelpunkt && PaartexteGleich(g.Text, k.Text);
 }
 
 const tGemerktesPaar* PaarFinden(const tPaarschluessel& k, bool melden, bool nurKonten) {
@@ -631,7 +652,7 @@ bool PaarstellenVoraus(std::string_view L, std::size_t& c, tPaarstellen& stellen
     if (!doppel) return false;
     c = static_cast<std::size_t>(static_cast<const char*>(doppel) - L.data());
     if (L[c - 1] == ' ') return false;
-    stellen = PaarstellenFinden(L, c);
+    PaarstellenFinden(L, c, stellen);
     return true;
 }
 
@@ -653,7 +674,7 @@ bool KontenpaarVorlesen(const tPaarsicht& sicht, std::string_view L, tVorgelesen
     // where the pair stands in the line is the line's own
     if (vorrat->Plaetze.empty()) vorrat->Plaetze.resize(tPaarvorrat::Anzahl);
     tPaarvorrat::tPlatz& platz = vorrat->Plaetze[k.Platz % tPaarvorrat::Anzahl];
-    if (platz.Laenge != k.Laenge || platz.Doppelpunkt != k.Doppelpunkt || platz.Text != k.Text) {
+    if (platz.Laenge != k.Laenge || platz.Doppelpunkt != k.Doppelpunkt || !PaartexteGleich(platz.Text, k.Text)) {
         platz.Text = k.Text;
         platz.Laenge = static_cast<std::uint8_t>(k.Laenge);
         platz.Doppelpunkt = static_cast<std::uint8_t>(k.Doppelpunkt);
@@ -684,7 +705,8 @@ void KontenpaarLesen(bool melden, bool nurKonten, std::uint8_t& paarposition, bo
     bool merkbar = Paargedaechtnis.Leser > 0;
     const std::size_t c = PaarDoppelpunktFinden(L, melden, merkbar);
     if (c == std::string::npos) return;
-    const tPaarstellen stellen = PaarstellenFinden(L, c);
+    tPaarstellen stellen;
+    PaarstellenFinden(L, c, stellen);
     paarposition = static_cast<std::uint8_t>(std::min<std::size_t>(stellen.Anfang + 1, 255));
     tPaarschluessel schluessel;
     if (merkbar && SchluesselBilden(L, c, stellen, schluessel)) {

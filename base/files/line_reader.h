@@ -263,7 +263,12 @@ class tZeilenfaden {
             std::uint32_t anfang = 0;
             for (std::size_t i = 0; i < p.RohEnden.size(); ++i) {
                 const std::string_view z = std::string_view(roh).substr(anfang, p.RohEnden[i] - anfang);
-                E e{};
+                // Worked out in its place in the piece: worked out beside it and copied
+                // in, the line's record was read in other pieces than its fields had
+                // just been stored in, which the processor cannot serve from its
+                // stores, and that wait was most of the time of the threads that work
+                // the journal's lines out.
+                E& e = p.Stueck.Zeilen.emplace_back();
                 e.Zeilennummer = p.ErsteZeile + static_cast<std::int32_t>(i);
                 if (textWieGelesen_) {
                     e.Anfang = anfang;
@@ -273,9 +278,9 @@ class tZeilenfaden {
                 if (!auswertung_(z, e, p.Stueck.Text)) {
                     p.Halt = e.Zeilennummer;
                     p.HaltStelle = p.RohStellen[i];
+                    p.Stueck.Zeilen.pop_back();
                     return;
                 }
-                p.Stueck.Zeilen.push_back(e);
             }
         } catch (const std::exception&) {
             // out of memory: the piece's lines are read the ordinary way
@@ -358,8 +363,9 @@ class tZeilenfaden {
                     const bool leer = (selbst ? p->Stueck.Zeilen.size() : p->RohEnden.size()) == 0;
                     if (leer) p->ErsteStelle = anfang;
                     if (selbst) {
-                        // the reading thread works the line out at once
-                        E e{};
+                        // the reading thread works the line out at once, in its place
+                        // in the piece (see Auswerten)
+                        E& e = p->Stueck.Zeilen.emplace_back();
                         e.Zeilennummer = nummer;
                         if (textWieGelesen_) {
                             e.Anfang = static_cast<decltype(e.Anfang)>(p->Stueck.Text.size());
@@ -367,13 +373,13 @@ class tZeilenfaden {
                             p->Stueck.Text.append(text);
                         }
                         if (!auswertung_(text, e, p->Stueck.Text)) {
+                            p->Stueck.Zeilen.pop_back();
                             p->Halt = nummer;
                             p->HaltStelle = anfang;
                             weitergeben();
                             ende = true;
                             return false;
                         }
-                        p->Stueck.Zeilen.push_back(e);
                         voll = p->Stueck.Zeilen.size() >= LeserStueckZeilen || p->Stueck.Text.size() >= LeserStueckText;
                     } else {
                         std::string& roh = textWieGelesen_ ? p->Stueck.Text : p->RohText;
