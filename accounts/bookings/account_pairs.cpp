@@ -468,11 +468,29 @@ struct tPaarschluessel {
     std::size_t Platz = 0;
 };
 
-// The key's text is set and hashed eight bytes at a time, each word put together from
-// the line and stored whole, and compared the same way (PaartexteGleich): copied in
-// and read back in words, or compared as a block, it was read in other pieces than it
-// had just been stored in, which the processor cannot serve from its stores; that wait
-// was most of the time of working a pair out.
+// The eight bytes of a pair's key text from `i` on, little-endian, zero beyond its
+// `laenge` characters, put together from the line itself.
+std::uint64_t PaartextWort(const char* text, std::size_t laenge, std::size_t i) {
+    std::uint64_t w = 0;
+    for (std::size_t j = i; j < std::min(i + 8, laenge); ++j)
+        w |= std::uint64_t{static_cast<unsigned char>(text[j])} << (8 * (j - i));
+    return w;
+}
+
+// A key text set from the line, a word at a time.
+void PaartextSetzen(std::array<char, tGemerktesPaar::Hoechstlaenge>& ziel, const char* text, std::size_t laenge) {
+    for (std::size_t i = 0; i < ziel.size(); i += 8) {
+        const std::uint64_t w = PaartextWort(text, laenge, i);
+        std::memcpy(ziel.data() + i, &w, sizeof w);
+    }
+}
+
+// The key's text is set and hashed a word at a time, each word put together from the
+// line and stored whole, and compared the same way (PaartexteGleich); a slot of the
+// threads' memory takes it from the line too: copied in and read back in words, or
+// copied and compared as a block, it was read in other pieces than it had just been
+// stored in, which the processor cannot serve from its stores; that wait was most of
+// the time of working a pair out.
 bool SchluesselBilden(std::string_view L, std::size_t c, const tPaarstellen& stellen, tPaarschluessel& k) {
     k.Laenge = stellen.Ende - stellen.Anfang;
     k.Doppelpunkt = c - stellen.Anfang;
@@ -480,10 +498,7 @@ bool SchluesselBilden(std::string_view L, std::size_t c, const tPaarstellen& ste
     const char* text = L.data() + stellen.Anfang;
     std::uint64_t h = k.Laenge;
     for (std::size_t i = 0; i < k.Text.size(); i += 8) {
-        // the text's bytes from i on, little-endian, zero beyond its end
-        std::uint64_t w = 0;
-        for (std::size_t j = i; j < std::min(i + 8, k.Laenge); ++j)
-            w |= std::uint64_t{static_cast<unsigned char>(text[j])} << (8 * (j - i));
+        const std::uint64_t w = PaartextWort(text, k.Laenge, i);
         std::memcpy(k.Text.data() + i, &w, sizeof w);
         h = (h ^ w) * 0x9e3779b97f4a7c15ull;
         h ^= h >> 29;
@@ -492,6 +507,7 @@ bool SchluesselBilden(std::string_view L, std::size_t c, const tPaarstellen& ste
     return true;
 }
 
+// Whether the key texts are equal, read a word at a time as they were stored.
 bool PaartexteGleich(const std::array<char, tGemerktesPaar::Hoechstlaenge>& a,
                      const std::array<char, tGemerktesPaar::Hoechstlaenge>& b) {
     for (std::size_t i = 0; i < a.size(); i += 8) {
@@ -675,7 +691,7 @@ bool KontenpaarVorlesen(const tPaarsicht& sicht, std::string_view L, tVorgelesen
     if (vorrat->Plaetze.empty()) vorrat->Plaetze.resize(tPaarvorrat::Anzahl);
     tPaarvorrat::tPlatz& platz = vorrat->Plaetze[k.Platz % tPaarvorrat::Anzahl];
     if (platz.Laenge != k.Laenge || platz.Doppelpunkt != k.Doppelpunkt || !PaartexteGleich(platz.Text, k.Text)) {
-        platz.Text = k.Text;
+        PaartextSetzen(platz.Text, L.data() + stellen.Anfang, k.Laenge);
         platz.Laenge = static_cast<std::uint8_t>(k.Laenge);
         platz.Doppelpunkt = static_cast<std::uint8_t>(k.Doppelpunkt);
         platz.Vorgelesen = PaarVorlesen(sicht, L, c, stellen, platz.Paar);
