@@ -215,16 +215,25 @@ void tBuchungsindex::Wachsen(tTabelle& t, const tBlockliste<DirGlied1>& liste) {
         // The moved slots' pages go back a large page at a time: the table lies on large
         // pages (a block of its own, see Anlegen), and a quarter megabyte given back
         // split its large page, each time with a flush of every processor's address
-        // cache; the growth of a day of a million keys took twice as long. The thread
-        // that makes the new pages present hears of the progress more often.
+        // cache; the growth of a day of a million keys took twice as long. Within the
+        // old table's last two megabytes they go back a quarter megabyte at a time
+        // again: the new table is nearly whole by then, and what is left of the old one
+        // lies beside it at the run's peak when the day is the year's largest. The
+        // thread that makes the new pages present hears of the progress each quarter
+        // megabyte.
         constexpr std::uint32_t stueck = 1u << 15;
         constexpr std::uint32_t seite = static_cast<std::uint32_t>(GrosseSeite / sizeof(std::uint64_t));
+        const std::uint32_t schluss = alt.Groesse > seite ? alt.Groesse - seite : 0;
+        std::uint32_t zurueck = 0;  // the slots before it went back
         for (std::uint32_t j = 0; j < alt.Groesse; ++j) {
             const std::uint32_t m = alt.Marke(j);
             if (m != 0) hinein(m, alt.Eintrag(j));
             if ((j + 1) % stueck != 0) continue;
-            if (zurueckgeben && (j + 1) % seite == 0)
-                SeitenZurueckgeben(static_cast<std::uint64_t*>(alt.Plaetze) + (j + 1 - seite), GrosseSeite);
+            if (zurueckgeben && ((j + 1) % seite == 0 || j + 1 > schluss)) {
+                SeitenZurueckgeben(static_cast<std::uint64_t*>(alt.Plaetze) + zurueck,
+                                   std::size_t{j + 1 - zurueck} * sizeof(std::uint64_t));
+                zurueck = j + 1;
+            }
             if (voraus)
                 voraus->Erreicht(static_cast<std::size_t>(std::uint64_t{j + 1} * t.Groesse / alt.Groesse) *
                                  sizeof(std::uint64_t));

@@ -46,7 +46,7 @@ TEST(GrosseSeiten, BloeckeWerdenGanzGeliefertUndWiederverwendet) {
 }
 
 // The pages of a block are made present on a thread of their own ahead of the thread
-// that fills it, never more than two large pages beyond the byte it reported; what it
+// that fills it, never more than one large page beyond the byte it reported; what it
 // wrote meanwhile stays. With one processor no thread is made.
 TEST(GrosseSeiten, SeitenVorausBleibenImFensterUndLassenDenInhalt) {
     const std::size_t n = 8 * GrosseSeite;
@@ -65,20 +65,20 @@ TEST(GrosseSeiten, SeitenVorausBleibenImFensterUndLassenDenInhalt) {
             std::memset(p, 7, GrosseSeite / 2);
             voraus.Erreicht(GrosseSeite / 2);
             if (prozessoren > 1) {
-                // the thread comes to the end of its window: the first three large pages
+                // the thread comes to the end of its window: the first two large pages
                 const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while (vorhanden(p, 0, 3 * GrosseSeite) < 3 * GrosseSeite && std::chrono::steady_clock::now() < bis)
+                while (vorhanden(p, 0, 2 * GrosseSeite) < 2 * GrosseSeite && std::chrono::steady_clock::now() < bis)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                EXPECT_EQ(vorhanden(p, 0, 3 * GrosseSeite), 3 * GrosseSeite);
+                EXPECT_EQ(vorhanden(p, 0, 2 * GrosseSeite), 2 * GrosseSeite);
             }
             // and no further while the filling thread stays where it is
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            EXPECT_EQ(vorhanden(p, 3 * GrosseSeite, n), 0u);
+            EXPECT_EQ(vorhanden(p, 2 * GrosseSeite, n), 0u);
             std::memset(p + GrosseSeite / 2, 8, GrosseSeite);
         }
         for (std::size_t i = 0; i < GrosseSeite / 2; i += seite) ASSERT_EQ(p[i], 7) << i;
         for (std::size_t i = GrosseSeite / 2; i < GrosseSeite * 3 / 2; i += seite) ASSERT_EQ(p[i], 8) << i;
-        for (std::size_t i = GrosseSeite * 3 / 2; i < 3 * GrosseSeite; i += seite) ASSERT_EQ(p[i], 0) << i;
+        for (std::size_t i = GrosseSeite * 3 / 2; i < 2 * GrosseSeite; i += seite) ASSERT_EQ(p[i], 0) << i;
         EXPECT_EQ(FadenGestartet(tFadenart::Nebenarbeit), prozessoren > 1 ? 1 : 0);
         BlockZurueckgeben(p, n);
     }
