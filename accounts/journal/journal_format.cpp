@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 #include "accounts/journal/journal_lines.h"
 #include "base/settings/firm_settings.h"

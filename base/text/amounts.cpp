@@ -153,7 +153,7 @@ std::size_t FestkommaSchreiben(char* t, std::int64_t r, int d, char punkt, char 
     // The characters go backwards straight to their places, the length worked out
     // first: built in a buffer of their own and copied, they were read back in words
     // right after their bytes were stored, which the processor cannot serve from its
-    // stores; that wait was most of the time of setting a journal line.
+    // stores, a wait in every journal and history line.
     const std::size_t n = FestkommaLaenge(r, d, trenner != 0);
     char* p = t + n;
     std::uint64_t u = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
