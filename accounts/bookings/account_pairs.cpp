@@ -8,6 +8,7 @@
 #include "accounts/chart/account_sets.h"
 #include "accounts/chart/account_tables.h"
 #include "base/text/cp1252_literal.h"
+#include "base/text/text_basics.h"
 #include "base/settings/firm_settings.h"
 #include "base/files/input_files.h"
 
@@ -468,19 +469,16 @@ struct tPaarschluessel {
     std::size_t Platz = 0;
 };
 
-// The eight bytes of a pair's key text from `i` on, little-endian, zero beyond its
-// `laenge` characters, put together from the line itself.
-std::uint64_t PaartextWort(const char* text, std::size_t laenge, std::size_t i) {
-    std::uint64_t w = 0;
-    for (std::size_t j = i; j < std::min(i + 8, laenge); ++j)
-        w |= std::uint64_t{static_cast<unsigned char>(text[j])} << (8 * (j - i));
-    return w;
+// The eight bytes of a pair's key text `text` from `i` on, zero beyond its end, put
+// together from the line itself.
+std::uint64_t PaartextWort(std::string_view text, std::size_t i) {
+    return i < text.size() ? TextwortLesen(text.substr(i)) : 0;
 }
 
 // A key text set from the line, a word at a time.
-void PaartextSetzen(std::array<char, tGemerktesPaar::Hoechstlaenge>& ziel, const char* text, std::size_t laenge) {
+void PaartextSetzen(std::array<char, tGemerktesPaar::Hoechstlaenge>& ziel, std::string_view text) {
     for (std::size_t i = 0; i < ziel.size(); i += 8) {
-        const std::uint64_t w = PaartextWort(text, laenge, i);
+        const std::uint64_t w = PaartextWort(text, i);
         std::memcpy(ziel.data() + i, &w, sizeof w);
     }
 }
@@ -495,10 +493,10 @@ bool SchluesselBilden(std::string_view L, std::size_t c, const tPaarstellen& ste
     k.Laenge = stellen.Ende - stellen.Anfang;
     k.Doppelpunkt = c - stellen.Anfang;
     if (k.Laenge == 0 || k.Laenge > k.Text.size()) return false;
-    const char* text = L.data() + stellen.Anfang;
+    const std::string_view text = L.substr(stellen.Anfang, k.Laenge);
     std::uint64_t h = k.Laenge;
     for (std::size_t i = 0; i < k.Text.size(); i += 8) {
-        const std::uint64_t w = PaartextWort(text, k.Laenge, i);
+        const std::uint64_t w = PaartextWort(text, i);
         std::memcpy(k.Text.data() + i, &w, sizeof w);
         h = (h ^ w) * 0x9e3779b97f4a7c15ull;
         h ^= h >> 29;
@@ -691,7 +689,7 @@ bool KontenpaarVorlesen(const tPaarsicht& sicht, std::string_view L, tVorgelesen
     if (vorrat->Plaetze.empty()) vorrat->Plaetze.resize(tPaarvorrat::Anzahl);
     tPaarvorrat::tPlatz& platz = vorrat->Plaetze[k.Platz % tPaarvorrat::Anzahl];
     if (platz.Laenge != k.Laenge || platz.Doppelpunkt != k.Doppelpunkt || !PaartexteGleich(platz.Text, k.Text)) {
-        PaartextSetzen(platz.Text, L.data() + stellen.Anfang, k.Laenge);
+        PaartextSetzen(platz.Text, L.substr(stellen.Anfang, k.Laenge));
         platz.Laenge = static_cast<std::uint8_t>(k.Laenge);
         platz.Doppelpunkt = static_cast<std::uint8_t>(k.Doppelpunkt);
         platz.Vorgelesen = PaarVorlesen(sicht, L, c, stellen, platz.Paar);

@@ -10,6 +10,7 @@
 
 #include "accounts/journal/journal_store.h"
 #include "accounts/journal/journal_store_internal.h"
+#include "base/text/text_basics.h"
 
 namespace km {
 
@@ -29,8 +30,7 @@ std::uint32_t BuchungsschluesselHash(const tBuchungsschluessel& s) {
             h = (h ^ w) * faktor;
             h ^= h >> 32;
         }
-        std::uint64_t w = 0;
-        for (std::size_t j = 0; i + j < t.size(); ++j) w |= std::uint64_t{static_cast<unsigned char>(t[i + j])} << (8 * j);
+        const std::uint64_t w = TextwortLesen(t.substr(i));
         h = (h ^ w) * faktor;
         h ^= h >> 32;
     };

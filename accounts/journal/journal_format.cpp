@@ -30,10 +30,19 @@ std::size_t MaxBuchungstextlaenge() {
 
 namespace {
 
-// The amount as JournalbetragFormatieren prints it, without the padding; no text is
-// allocated.
+// The amount as JournalbetragFormatieren prints it, without the padding, written at
+// `t` (room for 40 characters); its length. No text is allocated.
+std::size_t JournalbetragSchreiben(char* t, std::int64_t cent) {
+    return FestkommaSchreiben(t, cent, 2, ',', '.');
+}
+
+// The length JournalbetragSchreiben gives the amount.
+std::size_t JournalbetragLaenge(std::int64_t cent) {
+    return FestkommaLaenge(cent, 2, true);
+}
+
 std::string_view JournalbetragZiffern(std::int64_t cent, char (&puffer)[48]) {
-    return {puffer, FestkommaSchreiben(puffer, cent, 2, ',', '.')};
+    return {puffer, JournalbetragSchreiben(puffer, cent)};
 }
 
 // A journal or history line built straight onto the end of its text: a million lines
@@ -74,9 +83,8 @@ class tZeilenbau {
         if (laenge < mindestbreite) Leerzeichen(mindestbreite - laenge);
         p_ = std::to_chars(p_, p_ + laenge, zahl).ptr;
     }
-    // The amount as JournalbetragFormatieren prints it, without the padding (its
-    // length: JournalbetragLaenge).
-    void Betrag(std::int64_t cent) { p_ += FestkommaSchreiben(p_, cent, 2, ',', '.'); }
+    // The amount (its length: JournalbetragLaenge).
+    void Betrag(std::int64_t cent) { p_ += JournalbetragSchreiben(p_, cent); }
     void Datum(tDatumscode datum) {
         // The date text of the line built last: the lines go out in date order, so
         // most lines take it from here instead of building it anew. One for each
@@ -98,10 +106,6 @@ class tZeilenbau {
     char* anfang_;
     char* p_;
 };
-
-std::size_t JournalbetragLaenge(std::int64_t cent) {
-    return FestkommaLaenge(cent, 2, true);
-}
 
 // The account as a line shows it: its number, or its letter where it has one and the
 // firm does not put numbers first; nothing for no account.

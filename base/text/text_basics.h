@@ -37,6 +37,15 @@ void WoerterZerlegenMitAnfuehrung(std::string_view text);
 inline bool IstZiffer(char c) {
     return c >= '0' && c <= '9';
 }
+// The first eight bytes of `t` (fewer at its end) as one number, the first byte
+// lowest, zero beyond the end: texts are hashed and compared a word at a time, put
+// together in registers, not copied into a buffer and read back.
+inline std::uint64_t TextwortLesen(std::string_view t) {
+    std::uint64_t w = 0;
+    for (std::size_t j = 0; j < t.size() && j < 8; ++j) w |= std::uint64_t{static_cast<unsigned char>(t[j])} << (8 * j);
+    return w;
+}
+
 inline bool Enthaelt(std::string_view text, std::string_view teil) {
     return text.find(teil) != std::string_view::npos;
 }
