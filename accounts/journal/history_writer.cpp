@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <system_error>
+#include <thread>
 
 #include "accounts/journal/journal_format.h"
 #include "accounts/journal/journal_order.h"
@@ -127,26 +129,39 @@ std::size_t HistorienblockSetzen(tHistorienkoepfe& pos, const std::array<tReihen
 // one thread, were the last of the files to be done while the four journal files were
 // each written on a thread of their own: helpers set blocks of merged places side by
 // side, and the history's own thread writes them in their order. A block's place in
-// the merge is found by going through it without setting a line, which costs little
-// beside the lines; the blocks waiting to be written are few, so the memory stays
-// that of a buffer or two.
+// the merge is found by going through it without setting a line, on a thread of its
+// own: on the writing thread it was a fourth of that thread's time, and the writing
+// thread was the last of the writers to be done. The blocks waiting to be written are
+// few, so the memory stays that of a few buffers.
 class tHistoriensetzer {
   public:
     // Places merged in one block: some 80 kilobytes of lines.
     static constexpr std::size_t Blockplaetze = 1024;
 
     tHistoriensetzer(const std::array<tReihenfolge, 4>& folgen, unsigned helfer)
-        : folgen_(folgen), bloecke_(std::size_t{helfer} + 2) {
+        : folgen_(folgen), bloecke_(2 * std::size_t{helfer} + 2) {
         for (int k = 0; k < 4; ++k) gang_[k] = folgen[k].begin();
-        if (helfer > 0)
-            bloecke_.Starten(
-                helfer,
-                [this](tBlock& b) {
-                    b.Text.clear();
-                    tHistorienkoepfe pos = b.Anfang;
-                    HistorienblockSetzen(pos, folgen_, b.Anzahl, b.Text);
-                },
-                tFadenart::Historienhelfer);
+        if (helfer == 0) return;
+        const std::size_t gestartet = bloecke_.Starten(
+            helfer,
+            [this](tBlock& b) {
+                b.Text.clear();
+                tHistorienkoepfe pos = b.Anfang;
+                HistorienblockSetzen(pos, folgen_, b.Anzahl, b.Text);
+            },
+            tFadenart::Historienhelfer);
+        if (gestartet == 0) return;
+        try {
+            teiler_ = std::thread(&tHistoriensetzer::Teilen, this);
+        } catch (const std::system_error&) {
+            // the writing thread finds the blocks' places itself
+        }
+    }
+    ~tHistoriensetzer() {
+        // a writer that stops early leaves blocks unwritten: the thread finding their
+        // places ends before what it reads goes
+        bloecke_.Abbrechen();
+        if (teiler_.joinable()) teiler_.join();
     }
     tHistoriensetzer(const tHistoriensetzer&) = delete;
     tHistoriensetzer& operator=(const tHistoriensetzer&) = delete;
@@ -157,18 +172,11 @@ class tHistoriensetzer {
         // with no helper (none wanted, or none to be had) the blocks are set here, in
         // one pass through the merge
         if (bloecke_.Helferzahl() == 0) return HistorienblockSetzen(gang_, folgen_, Blockplaetze, ziel) > 0;
-        // every free place gets the next block
-        while (!durch_) {
+        // without a thread of their own the places of the blocks are found here: every
+        // free place gets the next block
+        while (!teiler_.joinable() && !durch_) {
             tBlock* b = bloecke_.PlatzWennFrei();
-            if (!b) break;
-            b->Anfang = gang_;
-            b->Anzahl = HistorieMischen(gang_, folgen_, Blockplaetze, [](const DirGlied1&, int) {});
-            if (b->Anzahl == 0) {
-                durch_ = true;
-                bloecke_.Schliessen();
-                break;
-            }
-            bloecke_.Einstellen();
+            if (!b || !BlockAbgrenzen(*b)) break;
         }
         tBlock* b = bloecke_.Naechstes();
         if (!b) return false;
@@ -184,10 +192,31 @@ class tHistoriensetzer {
         std::string Text;
     };
 
+    // Gives `b` the next block's places and puts it in; false after the last (the queue
+    // is closed then).
+    bool BlockAbgrenzen(tBlock& b) {
+        b.Anfang = gang_;
+        b.Anzahl = HistorieMischen(gang_, folgen_, Blockplaetze, [](const DirGlied1&, int) {});
+        if (b.Anzahl == 0) {
+            durch_ = true;
+            bloecke_.Schliessen();
+            return false;
+        }
+        return bloecke_.Einstellen();
+    }
+
+    // The thread that finds the blocks' places, each as soon as a place is free.
+    void Teilen() {
+        const tFadenzaehlung zaehlung(tFadenart::Historienhelfer);
+        while (tBlock* b = bloecke_.Platz())
+            if (!BlockAbgrenzen(*b)) return;
+    }
+
     const std::array<tReihenfolge, 4>& folgen_;
-    tHistorienkoepfe gang_;  // where the next block begins (the writer's thread only)
-    // declared last: its helpers, which read the members above, end first
+    tHistorienkoepfe gang_;  // where the next block begins (the thread finding the places only)
     bool durch_ = false;
+    std::thread teiler_;
+    // declared last: its helpers, which read the members above, end first
     tWerkschlange<tBlock> bloecke_;
 };
 

@@ -19,6 +19,18 @@ namespace {
 
 constexpr std::string_view Kennzeichen = ".~";
 constexpr std::size_t Zufallszeichen = 6;
+// blocks from this size on go to the file without the stream's buffer (Schreiben)
+constexpr std::size_t DirektAb = std::size_t{64} << 10;
+
+bool AllesSchreiben(int fd, std::string_view daten) {
+    while (!daten.empty()) {
+        const ::ssize_t n = ::write(fd, daten.data(), daten.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        daten.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 mode_t NeueDateiRechte() {
     static const mode_t rechte = [] {
@@ -125,7 +137,14 @@ bool tAtomareDatei::Oeffnen(const std::string& utf8Ziel) {
 
 void tAtomareDatei::Schreiben(std::string_view daten) {
     if (!datei_ || daten.empty()) return;
-    if (std::fwrite(daten.data(), 1, daten.size(), datei_) != daten.size()) fehler_ = true;
+    // The journal's and the history's writers hand over blocks of a hundred kilobytes:
+    // through the stream's buffer each was copied once more, a tenth of the history's
+    // writing. Such a block goes to the file itself, after what the buffer holds.
+    if (daten.size() >= DirektAb) {
+        if (std::fflush(datei_) != 0 || !AllesSchreiben(::fileno(datei_), daten)) fehler_ = true;
+    } else if (std::fwrite(daten.data(), 1, daten.size(), datei_) != daten.size()) {
+        fehler_ = true;
+    }
     geschrieben_ += daten.size();
     Anstossen();
 }

@@ -770,6 +770,47 @@ TEST_F(Journalspeicher, WiederholteZeileMitUndOhneLesefaedenGleichGefunden) {
     EXPECT_EQ(journale[1], journale[8]);
 }
 
+// The history of many bookings is the same whether one thread sets it (one processor),
+// one helper beside the thread that finds each block's place in the merge (three), or
+// four (eight). A history that cannot be opened while they run ends the run with its
+// message, and nothing waits for ever.
+TEST_F(Journalspeicher, HistorieGleichMitJederZahlVonHelfern) {
+    constexpr int anzahl = 6000;
+    const char* const konten[] = {"4210:1200", "1200:8400", "1200:1000"};
+    std::string buchungen;
+    for (int i = 0; i < anzahl; ++i) {
+        char zeile[96];
+        std::snprintf(zeile, sizeof zeile, "%d %02d.%02d.24 Posten %d %s %d,00\n", i, (i * 7) % 28 + 1,
+                      (i * 5) % 12 + 1, i, konten[i % 3], 1 + i % 900);
+        buchungen += zeile;
+    }
+    const auto neu = [this] {
+        std::error_code ec;
+        for (const auto& d : std::filesystem::directory_iterator(Jahr / "ausgabe", ec))
+            if (d.path().extension() == ".ANE") std::filesystem::remove(d.path());
+        std::filesystem::remove_all(Jahr / "BUCHHIST.TXT");
+    };
+    std::map<unsigned, std::vector<std::string>> historien;
+    for (unsigned prozessoren : {1u, 3u, 8u}) {
+        SCOPED_TRACE(std::to_string(prozessoren) + " processors");
+        NutzbareProzessorenFestlegen(prozessoren);
+        neu();
+        ASSERT_TRUE(Buchen(buchungen)) << Schirm.AlsText();
+        historien[prozessoren] = Historienbuchungen();
+        EXPECT_EQ(historien[prozessoren].size(), static_cast<std::size_t>(anzahl));
+
+        neu();
+        std::filesystem::create_directories(Jahr / "BUCHHIST.TXT");
+        Schirm.Zeilen.clear();
+        EXPECT_FALSE(Buchen(buchungen));
+        EXPECT_NE(Schirm.AlsText().find("Ausgabedatei BUCHHIST.TXT kann nicht angelegt werden"), std::string::npos)
+            << Schirm.AlsText();
+    }
+    NutzbareProzessorenFestlegen(0);
+    EXPECT_TRUE(historien[3] == historien[1]);
+    EXPECT_TRUE(historien[8] == historien[1]);
+}
+
 // Many bookings equal in date, accounts and amount, as a payroll or a cash register
 // writes them: with a document number each (equal but for the text), and one line
 // standing many times over. Each run gives the journal, history and messages worked out

@@ -55,7 +55,7 @@ TEST_F(AtomareDateiTest, ErsetztErstNachDemEinsetzen) {
 
 // A file of many megabytes is handed to the disk in parts while it is written; the
 // parts must join to exactly the bytes written, and the old file stays until the
-// rename.
+// rename. Small pieces go through the stream's buffer, large blocks past it, mixed.
 TEST_F(AtomareDateiTest, GrosseDateiKommtVollstaendigAn) {
     const std::string ziel = DateiSchreiben("gross.txt", "alt");
     std::string erwartet;
@@ -63,7 +63,8 @@ TEST_F(AtomareDateiTest, GrosseDateiKommtVollstaendigAn) {
     ASSERT_TRUE(d.Oeffnen(ziel));
     std::string stueck;
     for (int i = 0; erwartet.size() < (std::size_t{20} << 20); ++i) {
-        stueck.assign(static_cast<std::size_t>(1000 + i % 7919), static_cast<char>('a' + i % 26));
+        const int laenge = i % 40 == 39 ? 60000 + i * 131 % 300000 : 1000 + i % 7919;
+        stueck.assign(static_cast<std::size_t>(laenge), static_cast<char>('a' + i % 26));
         stueck += std::to_string(i) + "\n";
         d.Schreiben(stueck);
         erwartet += stueck;
@@ -118,12 +119,23 @@ TEST_F(AtomareDateiTest, RechteDerAltenDateiBleiben) {
 TEST_F(AtomareDateiTest, FehlschlagLaesstAltesUndKeinenRest) {
     const std::string ziel = DateiSchreiben("ziel.txt", "alt");
     {
+        // the failure when what the buffer holds goes out at the end
         tAtomareDatei d;
         ASSERT_TRUE(d.Oeffnen(ziel));
-        d.Schreiben(std::string(100000, 'x'));
+        d.Schreiben(std::string(50000, 'x'));
         test::DateigroessenGrenze grenze(1000);
         EXPECT_FALSE(d.Fertigstellen());
         EXPECT_TRUE(d.Fehler());
+    }
+    {
+        // and when a large block goes to the file at once
+        tAtomareDatei d;
+        ASSERT_TRUE(d.Oeffnen(ziel));
+        d.Schreiben("klein");
+        test::DateigroessenGrenze grenze(1000);
+        d.Schreiben(std::string(200000, 'x'));
+        EXPECT_TRUE(d.Fehler());
+        EXPECT_FALSE(d.Fertigstellen());
     }
     {
         // dropped, or given up without a word: the destructor removes it
