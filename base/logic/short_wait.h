@@ -1,10 +1,10 @@
-// The processing thread, taking what its helper threads hand over piece after piece,
-// watches for a moment before it sleeps. The next piece mostly follows within
-// microseconds, but a thread asleep is woken through the system, which on a virtual
-// machine takes long enough to matter on the one thread all the others wait for: a
-// run of many bookings would put it to sleep again and again, each time for the whole
-// wake-up (bench/NOTES.md has what that cost once). Watching costs no more processor
-// time than sleeping and waking did.
+// A thread waiting for the next piece of a hand-over (the processing thread for what its
+// helpers hand over, a helper for work, a reader for a free place) watches for a moment
+// before it sleeps. The next piece mostly follows within microseconds, but a thread
+// asleep is woken through the system, which on a virtual machine takes long enough to
+// matter: a run of many bookings would put it to sleep again and again, each time for
+// the whole wake-up (bench/NOTES.md has what that cost once). Watching costs no more
+// processor time than sleeping and waking did.
 #pragma once
 
 #include <atomic>

@@ -13,8 +13,11 @@
 // processing thread); without a helper the consumer works each item out itself when
 // its turn comes. What the work throws on a helper is kept with the item and thrown to
 // the consumer when it takes that item, so a failure reaches the thread that reports
-// it, in order. The consumer watches for a moment before it sleeps (KurzWarten): it is
-// the one thread all the others wait for.
+// it, in order. Every thread of the queue watches for a moment before it sleeps
+// (KurzWarten): the consumer is the one thread all the others wait for, and a helper or
+// producer put to sleep for the few microseconds until the next item or free place was
+// woken, under a virtual machine, a tenth of the time only after a quarter millisecond
+// or more, while the pieces behind it waited.
 #pragma once
 
 #include <cstddef>
@@ -105,7 +108,8 @@ class tWerkschlange {
     // put in with Einstellen; until then the same place is given again.
     T* Platz() {
         std::unique_lock<std::mutex> l(sperre_);
-        platzSignal_.wait(l, [this] { return abgebrochen_ || eingestellt_ - freigegeben_ < plaetze_.size(); });
+        KurzWarten(l, platzSignal_, stand_,
+                   [this] { return abgebrochen_ || eingestellt_ - freigegeben_ < plaetze_.size(); });
         if (abgebrochen_) return nullptr;
         return Ort(eingestellt_).Wert.get();
     }
@@ -250,6 +254,7 @@ class tWerkschlange {
         gehalten_ = false;
         ++freigegeben_;
         Ort(freigegeben_ - 1).Zustand = tZustand::Frei;
+        stand_.Geaendert();
         platzSignal_.notify_one();
     }
 
@@ -260,7 +265,8 @@ class tWerkschlange {
             tPlatz* p = nullptr;
             {
                 std::unique_lock<std::mutex> l(sperre_);
-                arbeitSignal_.wait(l, [this] { return abgebrochen_ || vergeben_ < eingestellt_ || geschlossen_; });
+                KurzWarten(l, arbeitSignal_, stand_,
+                           [this] { return abgebrochen_ || vergeben_ < eingestellt_ || geschlossen_; });
                 if (abgebrochen_ || vergeben_ == eingestellt_) return;  // or closed, with every item given out
                 p = &Ort(vergeben_);
                 p->Zustand = tZustand::InArbeit;
@@ -296,7 +302,7 @@ class tWerkschlange {
     std::condition_variable fertigSignal_;
     std::condition_variable arbeitSignal_;
     std::condition_variable platzSignal_;
-    // what the consumer waits for changed: it watches this before it sleeps
+    // what a thread of the queue waits for changed: it watches this before it sleeps
     tWartestand stand_;
     // counts of items, as they pass: put in, given to a helper (or the first one
     // waiting), taken by the consumer, given back by it
