@@ -219,7 +219,8 @@ void KlassenleserStarten(tKlassenleserfeld& leser, std::int32_t variante, const 
         if (!KlasseHatJournaldatei(klasse)) continue;
         std::string name = EingabedateiVoraus(AneDateiname(klasse, variante), optionen);
         tDateikennung kennung;
-        if (DateikennungLesen(name, kennung))
+        // an empty file (a class without bookings) is read at once without one
+        if (DateikennungLesen(name, kennung) && kennung.Groesse > 0)
             leser[static_cast<std::size_t>(klasse)].Starten(std::move(name), kennung, ohneUmsetzung,
                                                              Eingabe.EingabeTabelle, zweck);
     }

@@ -152,7 +152,17 @@ class tZeilenfaden {
         // and a reader started again for the next file takes them over. The reader
         // holds at most `voraus_` pieces ahead besides one for each thread
         // that works lines out, the one it fills and the one the processing thread holds.
-        const std::size_t stuecke = voraus_ + static_cast<std::size_t>(std::max(auswerter, 0)) + 2;
+        std::size_t stuecke = voraus_ + static_cast<std::size_t>(std::max(auswerter, 0)) + 2;
+        // A small file's text makes a few pieces (more only of many short lines, which
+        // then wait for a place): the places and threads it cannot fill are not made, a
+        // few megabytes of buffers and some threads for a file of a few lines.
+        if (kennung.Groesse >= 0) {
+            const std::uint64_t ab = stelle > 0 ? static_cast<std::uint64_t>(stelle) : 0;
+            const std::uint64_t groesse = static_cast<std::uint64_t>(kennung.Groesse);
+            const std::size_t textstuecke = static_cast<std::size_t>((groesse > ab ? groesse - ab : 0) / LeserStueckText);
+            stuecke = std::min(stuecke, textstuecke + 3);
+            if (auswerter > 0) auswerter = static_cast<int>(std::min<std::size_t>(auswerter, stuecke - 2));
+        }
         schlange_.Neu(stuecke);
         schlange_.JedenPlatz([textWieGelesen, auswerter](tPosten& p) {
             // the text of a piece worked out holds what the function appends for each line

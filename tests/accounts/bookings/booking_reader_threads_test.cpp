@@ -439,7 +439,10 @@ TEST_F(BuchungsleserFaeden, JedeDateiWirdVorgelesen) {
 TEST_F(BuchungsleserFaeden, MonatsdateienEinerSammeldateiJeEinLeser) {
     DateiSchreiben("BUCH.TXT", Crlf(".FI JAN.TXT\n.FI FEB.TXT\n.fi MAE.TXT\n.FI APR.TXT\n"));
     const char* monate[] = {"JAN.TXT", "FEB.TXT", "MAE.TXT", "APR.TXT"};
-    for (int m = 0; m < 4; ++m) DateiSchreiben(monate[m], Crlf(Buchungszeilen(m * 1000, m * 1000 + 1000)));
+    // months of several pieces of text each, so that each reader gets both its threads
+    // that work lines out (a file of a piece or less gets one)
+    constexpr int zeilen = 4000;
+    for (int m = 0; m < 4; ++m) DateiSchreiben(monate[m], Crlf(Buchungszeilen(m * zeilen, (m + 1) * zeilen)));
     const std::string ohne = Lauf(false);
     // four processors: each reader has its reading thread and two that work lines out
     NutzbareProzessorenFestlegen(4);
@@ -449,7 +452,7 @@ TEST_F(BuchungsleserFaeden, MonatsdateienEinerSammeldateiJeEinLeser) {
     NutzbareProzessorenFestlegen(0);
     EXPECT_EQ(mit, ohne);
     // the input stack reads the include lines and each month's first line itself
-    EXPECT_EQ(vorgelesen_, 4000 - 4);
+    EXPECT_EQ(vorgelesen_, 4 * zeilen - 4);
     // BUCH.TXT once at its start (nothing of it is in the stack's buffer yet) and
     // perhaps at its end, each month once; not after each month
     EXPECT_GE(faeden, 5 * 3 - 3);
