@@ -106,6 +106,9 @@ tHistorienleser::tHistorienleser() {
             }
             // not beside the store at the end of the booking files
             std::string().swap(puffer_);
+            const std::lock_guard<std::mutex> sperre(fertigSperre_);
+            fertig_ = true;
+            fertigSignal_.notify_all();
         });
     } catch (const std::system_error&) {
         // no thread: read when needed, with a block made then
@@ -116,6 +119,17 @@ tHistorienleser::tHistorienleser() {
 tHistorienleser::~tHistorienleser() {
     aufhoeren_ = true;
     if (faden_.joinable()) faden_.join();
+}
+
+tHoechsteNummern tHistorienleser::Abwarten() {
+    if (faden_.joinable()) {
+        std::unique_lock<std::mutex> sperre(fertigSperre_);
+        fertigSignal_.wait(sperre, [this] { return fertig_; });
+        if (gelesen_) return ergebnis_;
+    }
+    // no thread, or it ran out of memory: read here, with a block of this thread's own
+    std::string puffer;
+    return LaufnummernDerHistorie(name_, puffer, aufhoeren_);
 }
 
 void tHistorienleser::Uebernehmen() {

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -27,6 +29,10 @@ class tHistorienleser {
     ~tHistorienleser();
     // Raises the store's highest running numbers to those of the history.
     void Uebernehmen();
+    // The history's highest running numbers, waited for on any thread (the writers of
+    // the journal ahead of the booking files need them for their first line); not after
+    // Uebernehmen began.
+    tHoechsteNummern Abwarten();
 
   private:
     std::string name_;
@@ -34,6 +40,10 @@ class tHistorienleser {
     std::atomic<bool> aufhoeren_{false};
     bool gelesen_ = false;
     tHoechsteNummern ergebnis_{};
+    // the thread is done with ergebnis_ and gelesen_ (for Abwarten)
+    std::mutex fertigSperre_;
+    std::condition_variable fertigSignal_;
+    bool fertig_ = false;
     std::thread faden_;
 };
 

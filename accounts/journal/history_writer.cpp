@@ -41,8 +41,6 @@ tHistorienangaben HistorienangabenHolen() {
     return {HistorieZielname(), JetztLesen()};
 }
 
-namespace {
-
 // Opens the history, writes header and separator in front of the lines of this run.
 bool HistorieOeffnen(tAtomareDatei& datei, const tHistorienangaben& angaben, tMeldungen& melden) {
     const std::string& ziel = angaben.Ziel;
@@ -81,6 +79,8 @@ bool HistorieOeffnen(tAtomareDatei& datei, const tHistorienangaben& angaben, tMe
     }
     return true;
 }
+
+namespace {
 
 using tHistorienkoepfe = std::array<tReihenfolge::const_iterator, 4>;
 
@@ -138,9 +138,13 @@ class tHistoriensetzer {
     // Places merged in one block: some 80 kilobytes of lines.
     static constexpr std::size_t Blockplaetze = 1024;
 
-    tHistoriensetzer(const std::array<tReihenfolge, 4>& folgen, unsigned helfer)
+    // `vorher`: the places of each class order written already (ahead of this writer)
+    tHistoriensetzer(const std::array<tReihenfolge, 4>& folgen, unsigned helfer, const std::array<std::size_t, 4>& vorher)
         : folgen_(folgen), bloecke_(2 * std::size_t{helfer} + 2) {
-        for (int k = 0; k < 4; ++k) gang_[k] = folgen[k].begin();
+        for (int k = 0; k < 4; ++k) {
+            gang_[k] = folgen[k].begin();
+            for (std::size_t i = 0; i < vorher[k] && gang_[k] != folgen[k].end(); ++i) ++gang_[k];
+        }
         if (helfer == 0) return;
         const std::size_t gestartet = bloecke_.Starten(
             helfer,
@@ -229,11 +233,10 @@ unsigned Historienhelfer() {
 }  // namespace
 
 bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet, const std::array<tReihenfolge, 4>& folgen,
-                     const tHistorienangaben& angaben, tMeldungen& melden) {
-    geoeffnet = false;
+                     const tHistorienangaben& angaben, tMeldungen& melden, const std::array<std::size_t, 4>& vorher) {
     std::size_t plaetze = 0;
-    for (const tReihenfolge& f : folgen) plaetze += f.size();
-    tHistoriensetzer setzer(folgen, plaetze > tHistoriensetzer::Blockplaetze ? Historienhelfer() : 0);
+    for (int k = 0; k < 4; ++k) plaetze += folgen[k].size() - std::min(vorher[k], folgen[k].size());
+    tHistoriensetzer setzer(folgen, plaetze > tHistoriensetzer::Blockplaetze ? Historienhelfer() : 0, vorher);
     std::string block;
     while (setzer.Naechster(block)) {
         if (block.empty()) continue;

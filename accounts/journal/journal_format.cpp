@@ -109,10 +109,11 @@ class tZeilenbau {
 
 // The account as a line shows it: its number, or its letter where it has one and the
 // firm does not put numbers first; nothing for no account.
-std::string_view KontoText(std::int32_t konto, char& buchstabe) {
-    if (!KontoindexGueltig(konto)) return {};
-    const std::uint8_t b = Konten.Buchstaben[konto];
-    if (b == 0 || (Konten.VorrangNummer && !Konten.Nummern[konto].empty())) return Konten.Nummern[konto];
+std::string_view KontoText(std::int32_t konto, char& buchstabe, const tZeilenansicht& ansicht) {
+    // KontoindexGueltig
+    if (konto <= 0 || konto > ansicht.Tabellenlaenge) return {};
+    const std::uint8_t b = ansicht.Buchstaben[konto];
+    if (b == 0 || (ansicht.VorrangNummer && !ansicht.Nummern[konto].empty())) return ansicht.Nummern[konto];
     buchstabe = static_cast<char>(b);
     return {&buchstabe, 1};
 }
@@ -123,6 +124,11 @@ std::string_view KontoText(std::int32_t konto, char& buchstabe) {
 constexpr std::size_t ZeilenrahmenLaenge = 160;
 
 }  // namespace
+
+tZeilenansicht tZeilenansicht::Jetzt() {
+    return {Konten.Buchstaben.data(), Konten.Nummern.data(), Konten.Tabellenlaenge, Konten.VorrangNummer,
+            JournalBetragsbreite()};
+}
 
 std::string JournalbetragFormatieren(double betrag) {
     char puffer[48];
@@ -135,11 +141,16 @@ std::string JournalbetragFormatieren(double betrag) {
 }
 
 void JournalzeileAnhaengen(std::string& s, const DirGlied1& b) {
+    JournalzeileAnhaengen(s, b, b.Text(), b.Kennbuchstaben(), tZeilenansicht::Jetzt());
+}
+
+void JournalzeileAnhaengen(std::string& s, const DirGlied1& b, std::string_view text, std::string_view buchstaben,
+                           const tZeilenansicht& ansicht) {
     char sollBuchstabe, habenBuchstabe;
-    const std::string_view soll = KontoText(b.Soll, sollBuchstabe), haben = KontoText(b.Haben, habenBuchstabe);
-    const std::string_view text = b.Text(), buchstaben = b.Kennbuchstaben();
+    const std::string_view soll = KontoText(b.Soll, sollBuchstabe, ansicht),
+                           haben = KontoText(b.Haben, habenBuchstabe, ansicht);
     const std::size_t ziffern = JournalbetragLaenge(b.Cent);
-    const std::size_t breite = JournalBetragsbreite();
+    const std::size_t breite = ansicht.Betragsbreite;
     tZeilenbau z(s, ZeilenrahmenLaenge + text.size() + soll.size() + haben.size() + buchstaben.size() + 8 +
                         std::max(breite, ziffern));
     z.Datum(b.Datum);
@@ -170,11 +181,16 @@ std::string JournalzeileBilden(const DirGlied1& b) {
 }
 
 void HistorienzeileAnhaengen(std::string& s, const DirGlied1& b, Buchungsarten k, bool neu) {
+    HistorienzeileAnhaengen(s, b, k, neu, b.Text(), b.Kennbuchstaben(), tZeilenansicht::Jetzt());
+}
+
+void HistorienzeileAnhaengen(std::string& s, const DirGlied1& b, Buchungsarten k, bool neu, std::string_view text,
+                             std::string_view buchstaben, const tZeilenansicht& ansicht) {
     char sollBuchstabe, habenBuchstabe;
-    const std::string_view soll = KontoText(b.Soll, sollBuchstabe), haben = KontoText(b.Haben, habenBuchstabe);
-    const std::string_view text = b.Text(), buchstaben = b.Kennbuchstaben();
+    const std::string_view soll = KontoText(b.Soll, sollBuchstabe, ansicht),
+                           haben = KontoText(b.Haben, habenBuchstabe, ansicht);
     const std::size_t ziffern = JournalbetragLaenge(b.Cent);
-    const std::size_t breite = JournalBetragsbreite();
+    const std::size_t breite = ansicht.Betragsbreite;
     tZeilenbau z(s, ZeilenrahmenLaenge + text.size() + soll.size() + haben.size() + buchstaben.size() + 3 +
                         std::max(breite, ziffern));
     z.Text(neu ? "+! " : "-! ");

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "accounts/journal/journal_store.h"
 
@@ -25,5 +27,24 @@ std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu);
 // The same lines appended to `ziel`, which keeps its capacity from line to line.
 void JournalzeileAnhaengen(std::string& ziel, const DirGlied1& b);
 void HistorienzeileAnhaengen(std::string& ziel, const DirGlied1& b, Buchungsarten k, bool neu);
+// What a line takes of the chart and the settings, taken once: a writer beside the
+// processing thread that read them from the chart's tables for every line shared a
+// line of the processor's cache with fields the processing thread writes for every
+// booking line, and each booking waited for it to come back.
+struct tZeilenansicht {
+    const std::uint8_t* Buchstaben = nullptr;
+    const std::string* Nummern = nullptr;
+    std::int32_t Tabellenlaenge = 0;
+    bool VorrangNummer = false;
+    std::size_t Betragsbreite = 0;  // JournalBetragsbreite
+    // the chart and the settings as they stand
+    static tZeilenansicht Jetzt();
+};
+// The same with the record's text and letters given, for a thread that must not look
+// them up in the store's arena while the store grows, nor in the chart's tables.
+void JournalzeileAnhaengen(std::string& ziel, const DirGlied1& b, std::string_view text, std::string_view buchstaben,
+                           const tZeilenansicht& ansicht);
+void HistorienzeileAnhaengen(std::string& ziel, const DirGlied1& b, Buchungsarten k, bool neu, std::string_view text,
+                             std::string_view buchstaben, const tZeilenansicht& ansicht);
 
 }  // namespace km

@@ -15,6 +15,7 @@
 #include "accounts/bookings/account_pairs.h"
 #include "accounts/bookings/booking_reader.h"
 #include "accounts/journal/history_reader.h"
+#include "accounts/journal/journal_ahead.h"
 #include "accounts/journal/journal.h"
 #include "accounts/journal/journal_format.h"
 #include "accounts/journal/journal_lines.h"
@@ -170,6 +171,7 @@ bool BuchungSpeichern(tDatumscode datum, std::int32_t soll, std::int32_t haben,
     neu.Cent = cent;
     BuchungstexteAblegen(neu, s.Text, s.Buchstaben);
     neu.Zustand = ZustandNeu;
+    if (tJournalvorlauf* v = Journalvorlauf) v->Neu(k, datum);
     if (stand >= 0) return true;
     // A second equal line of this run finds it as repeated, by the key the record keeps.
     // That is the key looked up (whose text and letters already fit the record) unless
@@ -423,9 +425,25 @@ bool JournalSchreibenUndUebernehmen(const std::string& dateiname, bool aufschieb
     }
     LogZeileSchreiben("AlteAneEinlesen Ende");
     if (!AlleListenLeer()) SpeicherrestZurueckgeben();
+    // Declared before the writers ahead: on every way out they stop before their files
+    // go with it.
+    auto u = std::make_unique<tJournaluebernahme>();
+    std::unique_ptr<tJournalvorlauf> vorlauf = tJournalvorlauf::Starten(*u, historie);
+    struct tAbmelden {
+        ~tAbmelden() { Journalvorlauf = nullptr; }
+    } abmelden;
+    Journalvorlauf = vorlauf.get();
     if (!BuchungsdateienEinlesen(dateiname)) {
+        Journalvorlauf = nullptr;
+        vorlauf.reset();
         SpeicherLeeren();
         return false;
+    }
+    Journalvorlauf = nullptr;
+    tVorausgeschrieben voraus;
+    if (vorlauf) {
+        voraus = vorlauf->Beenden();
+        vorlauf.reset();
     }
     LogZeileSchreiben("AneSchreiben 10");
     // the duplicate check is over: its memory goes before the order and the lines of
@@ -444,9 +462,8 @@ bool JournalSchreibenUndUebernehmen(const std::string& dateiname, bool aufschieb
     if (NeueBuchungenVorhanden()) historie.Uebernehmen();
 
     const auto folgen = AlleReihenfolgen();
-    auto u = std::make_unique<tJournaluebernahme>();
     // on any failure nothing is replaced: the previous journal and history stay as they were
-    bool ok = JournalUndHistorieSchreiben(*u, folgen);
+    bool ok = JournalUndHistorieSchreiben(*u, folgen, voraus);
     if (ok) SyncsStarten(*u);
     // put in place now, or left to reach the disk while the journal is loaded
     const bool warten = ok && aufschieben;

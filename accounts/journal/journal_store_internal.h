@@ -70,10 +70,22 @@ struct tHistorienangaben {
 
 tHistorienangaben HistorienangabenHolen();
 
+// Opens the replacement of a file whose name the processing thread has put in the file
+// system's spelling already (ErsatzdateiOeffnen on a writer's thread).
+bool ErsatzdateiOeffnenUtf8(tAtomareDatei& datei, const std::string& utf8);
+
+// Opens the history's replacement (the history in place copied into it) and writes the
+// header of this run's lines; false, told `melden`, when it cannot be opened.
+bool HistorieOeffnen(tAtomareDatei& datei, const tHistorienangaben& angaben, tMeldungen& melden);
+
 // Writes the history lines of the store into `datei` (opened on the first line only).
-// `geoeffnet` tells whether anything was recorded. False when opening failed.
+// `geoeffnet` tells whether anything was recorded. False when opening failed. Where
+// the history was written ahead (tJournalvorlauf), `geoeffnet` comes true, `datei`
+// holds the header and the lines of the first `vorher` places of each class order,
+// and the lines go on from there.
 bool HistorieInDatei(tAtomareDatei& datei, bool& geoeffnet, const std::array<tReihenfolge, 4>& folgen,
-                     const tHistorienangaben& angaben, tMeldungen& melden);
+                     const tHistorienangaben& angaben, tMeldungen& melden,
+                     const std::array<std::size_t, 4>& vorher = {});
 
 // Tells the commit's test hook (tJournalcommit::Pruefpunkt) that step `schritt` is done.
 void Pruefpunkt(const std::string& schritt);
@@ -141,9 +153,19 @@ struct tJournaluebernahme {
     }
 };
 
+// What the writers ahead of the booking files (tJournalvorlauf) left in the files of a
+// tJournaluebernahme, from the start of each order: the lines of the first places of
+// each class's order in its journal file, and those of the first places of each class
+// in the history (whose header is written then, Neu.MitHistorie). None by default.
+struct tVorausgeschrieben {
+    std::array<std::size_t, 4> Zeilen{};
+    std::array<std::size_t, 4> Historie{};
+};
+
 // Formats and writes the journal files and the history (nothing synced yet) and says
 // what their writing gave. False when any of them failed or the run was cancelled.
-bool JournalUndHistorieSchreiben(tJournaluebernahme& u, const std::array<tReihenfolge, 4>& folgen);
+bool JournalUndHistorieSchreiben(tJournaluebernahme& u, const std::array<tReihenfolge, 4>& folgen,
+                                 const tVorausgeschrieben& voraus = {});
 // Syncs the files written, each on a thread of its own: the disk takes them side by
 // side while the run goes on.
 void SyncsStarten(tJournaluebernahme& u);

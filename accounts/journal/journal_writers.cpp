@@ -27,6 +27,13 @@
 
 namespace km {
 
+bool ErsatzdateiOeffnenUtf8(tAtomareDatei& datei, const std::string& utf8) {
+    const std::string verzeichnis = VerzeichnisVon(utf8);
+    std::error_code ec;
+    if (!verzeichnis.empty()) std::filesystem::create_directories(verzeichnis, ec);
+    return datei.Oeffnen(utf8);
+}
+
 namespace {
 
 // Journal and history lines gathered in a buffer that goes to the file in large
@@ -161,27 +168,26 @@ class tZeilenpuffer {
     bool ok_ = true;
 };
 
-// Opens the replacement of a file whose name the processing thread has put in the file
-// system's spelling already (ErsatzdateiOeffnen on a writer's thread).
-bool ErsatzdateiOeffnenUtf8(tAtomareDatei& datei, const std::string& utf8) {
-    const std::string verzeichnis = VerzeichnisVon(utf8);
-    std::error_code ec;
-    if (!verzeichnis.empty()) std::filesystem::create_directories(verzeichnis, ec);
-    return datei.Oeffnen(utf8);
-}
-
+// `vorher`: the lines of the first places of `folge` that `datei` holds already (written
+// ahead, the file open); the count on the screen went over them as well.
 void KlassendateiSchreiben(tKlassenschreiber& a, tAtomareDatei& datei, const tBlockliste<DirGlied1>& liste,
-                           const tReihenfolge& folge) {
+                           const tReihenfolge& folge, std::size_t vorher) {
     const auto oeffnen = [&] {
-        if (ErsatzdateiOeffnenUtf8(datei, a.Utf8)) return true;
+        if (vorher > 0 || ErsatzdateiOeffnenUtf8(datei, a.Utf8)) return true;
         a.Meldungen("Ausgabedatei " + a.Ziel + " kann nicht angelegt werden. Abbruch.", true);
         return false;
     };
-    tZeilenpuffer puffer(datei, a.Utf8, oeffnen, a.Meldungen);
+    // the file written ahead differs from the one in place, which had no booking
+    tZeilenpuffer puffer(datei, vorher > 0 ? std::string() : a.Utf8, oeffnen, a.Meldungen);
     if (!puffer.Ok()) return;
     std::int64_t geschrieben = a.ZeilenVorher;
-    for (std::int32_t i : folge) {
-        const DirGlied1& b = liste[i];
+    auto ab = folge.begin();
+    for (std::size_t i = 0; i < vorher && ab != folge.end(); ++i) {
+        ++ab;
+        if (++geschrieben % 20000 == 0) a.Meldungen(std::to_string(geschrieben), false);
+    }
+    for (auto p = ab; p != folge.end(); ++p) {
+        const DirGlied1& b = liste[*p];
         if (b.Zustand == ZustandAlt) continue;
         JournalzeileAnhaengen(puffer.Zeile(), b);
         puffer.ZeileBeenden();
@@ -211,8 +217,9 @@ void KlassendateiAbschliessen(tKlassenschreiber& a, tAtomareDatei& datei) {
     a.Ok = true;
 }
 
-void NeueHistorieSchreiben(tHistorienschreiber& h, tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen) {
-    h.Geschrieben = HistorieInDatei(neu.Historie, neu.MitHistorie, folgen, h.Angaben, h.Meldungen);
+void NeueHistorieSchreiben(tHistorienschreiber& h, tNeuesJournal& neu, const std::array<tReihenfolge, 4>& folgen,
+                           const std::array<std::size_t, 4>& vorher) {
+    h.Geschrieben = HistorieInDatei(neu.Historie, neu.MitHistorie, folgen, h.Angaben, h.Meldungen, vorher);
     // whole in the file once the writers are done, as the journal files are
     if (h.Geschrieben && neu.MitHistorie) neu.Historie.Weitergeben();
 }
@@ -252,7 +259,8 @@ void Nebenher(std::vector<std::thread>& schreiber, std::function<void()> arbeit,
 
 }  // namespace
 
-bool JournalUndHistorieSchreiben(tJournaluebernahme& u, const std::array<tReihenfolge, 4>& folgen) {
+bool JournalUndHistorieSchreiben(tJournaluebernahme& u, const std::array<tReihenfolge, 4>& folgen,
+                                 const tVorausgeschrieben& voraus) {
     tNeuesJournal& neu = u.Neu;
     // the running numbers of the new bookings of each journal file, in date order,
     // before any line is made
@@ -286,7 +294,8 @@ bool JournalUndHistorieSchreiben(tJournaluebernahme& u, const std::array<tReihen
     // it lacks were not deleted, so it records no history
     tHistorienschreiber& historie = u.Historie;
     historie.Aktiv = Journaldateien.Nachladezaehler == 0;
-    if (historie.Aktiv) historie.Angaben = HistorienangabenHolen();
+    // a history written ahead has its header already, with the time taken then
+    if (historie.Aktiv && !neu.MitHistorie) historie.Angaben = HistorienangabenHolen();
 
     std::vector<std::thread> schreiber;
     schreiber.reserve(klassen.size() + 1);  // no allocation once a thread runs
@@ -295,11 +304,13 @@ bool JournalUndHistorieSchreiben(tJournaluebernahme& u, const std::array<tReihen
         Nebenher(
             schreiber,
             [&, k] {
-                KlassendateiSchreiben(klassen[k], neu.Klassendateien[k], Buchungsspeicher.Klassenlisten[k], folgen[k]);
+                KlassendateiSchreiben(klassen[k], neu.Klassendateien[k], Buchungsspeicher.Klassenlisten[k], folgen[k],
+                                      voraus.Zeilen[k]);
             },
             klassen[k].Ausnahme);
     }
-    if (historie.Aktiv) Nebenher(schreiber, [&] { NeueHistorieSchreiben(historie, neu, folgen); }, historie.Ausnahme);
+    if (historie.Aktiv)
+        Nebenher(schreiber, [&] { NeueHistorieSchreiben(historie, neu, folgen, voraus.Historie); }, historie.Ausnahme);
     for (std::thread& t : schreiber) t.join();
     // The writers' buffers lay in memory of their threads' own; what they gave back
     // there stays with the process but serves no later allocation of this thread, and

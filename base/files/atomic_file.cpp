@@ -192,6 +192,15 @@ void tAtomareDatei::Zuruecknehmen(std::uint64_t bis) {
     if (::fseeko(datei_, static_cast<::off_t>(geschrieben_), SEEK_SET) != 0) fehler_ = true;
 }
 
+void tAtomareDatei::Kuerzen(std::uint64_t bis) {
+    if (!datei_ || bis >= geschrieben_) return;
+    if (std::fflush(datei_) != 0 || ::ftruncate(::fileno(datei_), static_cast<::off_t>(bis)) != 0 ||
+        ::fseeko(datei_, static_cast<::off_t>(bis), SEEK_SET) != 0)
+        fehler_ = true;
+    geschrieben_ = bis;
+    angestossen_ = std::min(angestossen_, bis);
+}
+
 bool StueckSchreibenAn(int fd, std::uint64_t stelle, std::string_view daten) {
     while (!daten.empty()) {
         const ::ssize_t n = ::pwrite(fd, daten.data(), daten.size(), static_cast<::off_t>(stelle));

@@ -79,6 +79,11 @@ class tAtomareDatei {
     // with FremdGeschrieben is cut off, and writing here goes on at their end.
     void Zuruecknehmen(std::uint64_t bis);
 
+    // Cuts what was written to its first `bis` bytes; writing goes on there.
+    void Kuerzen(std::uint64_t bis);
+    // The bytes written so far.
+    std::uint64_t Laenge() const { return geschrieben_; }
+
     bool Offen() const { return datei_ != nullptr; }
     bool Fehler() const { return fehler_; }
     const std::string& Ziel() const { return ziel_; }

@@ -82,6 +82,11 @@ class tBlockliste {
     T& back() { return (*this)[anzahl_ - 1]; }
     const T& back() const { return (*this)[anzahl_ - 1]; }
 
+    // The blocks as they stand, for a reader on another thread that keeps its own copy
+    // of their addresses: the table of them moves as the list grows, the blocks never.
+    std::size_t Blockzahl() const { return bloecke_.size(); }
+    const T* Block(std::size_t b) const { return bloecke_[b]; }
+
     // A new element, value-initialised. It is made only now, not with its block: a
     // block made whole first wrote every byte of fresh memory twice.
     T& emplace_back() {

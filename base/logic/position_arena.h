@@ -66,6 +66,10 @@ class tStellenarena {
         return bloecke_[static_cast<std::size_t>(stelle / Blockgroesse)] + stelle % Blockgroesse;
     }
     bool empty() const { return bloecke_.empty(); }
+    // The blocks as they stand, for a reader on another thread that keeps its own copy
+    // of their addresses (a position's block is its number, as in Zeiger).
+    std::size_t Blockzahl() const { return bloecke_.size(); }
+    const char* Block(std::size_t b) const { return bloecke_[b]; }
     // Gives the pages of the last block that no text lies in yet back to the system
     // (tBlockquelle::SeitenZurueckgeben); they count again once texts fill them.
     void UngenutztesZurueckgeben() {

@@ -186,6 +186,10 @@ unsigned Blattarbeiterzahl() {
     return std::min(NutzbareProzessoren(), 8u);
 }
 
+unsigned Vorlaufschreiberzahl() {
+    return NutzbareProzessoren() >= 4 ? 2 : 0;
+}
+
 bool NebenherErlaubt() {
     return NutzbareProzessoren() > 1;
 }

@@ -54,6 +54,11 @@ int Klassenleserauswerter();
 unsigned Historienhelferzahl();
 // Workers that format account sheets ahead: up to eight; below 2 none is started.
 unsigned Blattarbeiterzahl();
+// Threads that write the journal files and the history ahead while the booking files
+// of a first run are read (one for the journal files, one for the history): only where
+// four processors or more leave them room beside the processing thread and the
+// booking reader's threads, else none.
+unsigned Vorlaufschreiberzahl();
 // Whether work that may run beside the processing thread (writing and syncing the
 // journal files, reading the history ahead, closing a replaced file) gets a thread.
 bool NebenherErlaubt();

@@ -30,6 +30,7 @@
 #include "accounts/chart/chart_loader.h"
 #include "accounts/items/items.h"
 #include "accounts/journal/journal.h"
+#include "accounts/journal/journal_ahead.h"
 #include "accounts/journal/journal_format.h"
 #include "accounts/year/periods.h"
 #include "accounts/positions/positions.h"
@@ -809,6 +810,138 @@ TEST_F(Journalspeicher, HistorieGleichMitJederZahlVonHelfern) {
     NutzbareProzessorenFestlegen(0);
     EXPECT_TRUE(historien[3] == historien[1]);
     EXPECT_TRUE(historien[8] == historien[1]);
+}
+
+// A first run's journal files and history are written while its booking files are read
+// (four processors and more), and what was written then holds only as far as the
+// bookings still to come allow: the files are byte for byte those one processor writes
+// after the reading, whatever order the lines come in. Each handing over of bookings
+// waits here until the writers have written what it allows, so that a few thousand
+// lines are written ahead as a year's are; what was written ahead and kept is checked
+// against the lines' dates.
+TEST_F(Journalspeicher, VorausGeschriebenGleichDemNachDemLesen) {
+    Aufgeschoben = true;
+    tJournalvorlauf::Schrittweise = true;
+    const char* const paare[] = {"4210:1200 v", "1200:8400 v", "1200:1000"};
+    // line i of n on day `tag` (1 to 336 of a year of twelve months of 28 days)
+    const auto zeile = [&](int i, int tag, const char* paar) {
+        char z[128];
+        std::snprintf(z, sizeof z, "%d %02d.%02d.24 Posten %d %s %d,%02d\n", i, (tag - 1) % 28 + 1, (tag - 1) / 28 + 1,
+                      i, paar, 1 + i % 700, i % 100);
+        return std::string(z);
+    };
+    constexpr int n = 6000;
+    const auto jahr = [&](auto&& tagVon) {
+        std::string b;
+        for (int i = 0; i < n; ++i) b += zeile(i, tagVon(i), paare[i % 3]);
+        return b;
+    };
+    const auto inOrdnung = [](int i) { return 1 + i * 336 / n; };
+    struct tFall {
+        std::string name;
+        std::string buchungen;
+        bool historieVorher = false;  // a history of an earlier first run stays in place
+        // of the bookings written ahead and kept: at least, and at most this many
+        std::size_t journalMindestens = 0, journalHoechstens = n;
+        std::size_t historieMindestens = 0, historieHoechstens = n;
+    };
+    std::vector<tFall> faelle;
+    faelle.push_back({"in date order", jahr(inOrdnung), false, n / 2, n, n / 2, n});
+    {
+        // the first line of each month dated its last day, as a line typed ahead
+        std::string b;
+        for (int i = 0; i < n; ++i) {
+            int tag = inOrdnung(i);
+            if (i > 0 && (tag - 1) / 28 != (inOrdnung(i - 1) - 1) / 28) tag = (tag - 1) / 28 * 28 + 28;
+            b += zeile(i, tag, paare[i % 3]);
+        }
+        faelle.push_back({"a line dated ahead in every month", b, false, n / 2, n, n / 2, n});
+    }
+    {
+        // a line of the second class dated in the first days of January among the last
+        // fifth: of its class's file and of the history only the lines up to its date
+        // are kept, a few dozen; the other classes' files keep theirs
+        std::string b = jahr(inOrdnung);
+        const std::size_t stelle = b.find("\n4800 ") + 1;
+        b.insert(stelle, zeile(9999, 3, paare[1]));
+        faelle.push_back({"a line typed late", b, false, n / 2, 2 * n / 3 + 60, 0, 60});
+    }
+    {
+        // a payroll: one date, one class, the document numbers in the texts
+        std::string b;
+        for (int i = 0; i < n; ++i) b += zeile(i, 150, paare[0]);
+        faelle.push_back({"one large day of one class", b, false, n / 2, n, n / 2, n});
+    }
+    {
+        // one date, two classes: the history cannot tell the day's order before its end
+        std::string b;
+        for (int i = 0; i < n; ++i) b += zeile(i, 150, paare[i % 2]);
+        faelle.push_back({"one large day of two classes", b, false, n / 2, n, 0, 0});
+    }
+    faelle.push_back({"a history in place", jahr(inOrdnung), true, n / 2, n, n / 2, n});
+
+    const auto entfernen = [this](bool historieAuch) {
+        for (const char* k : {"AUFWAND", "ERTRAG", "NEUTRAL"})
+            std::filesystem::remove(Jahr / "ausgabe" / (std::string(k) + ".ANE"));
+        if (historieAuch) std::filesystem::remove_all(Jahr / "BUCHHIST.TXT");
+    };
+    for (const tFall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        std::map<unsigned, std::vector<std::string>> ergebnisse;
+        for (unsigned prozessoren : {1u, 8u}) {
+            SCOPED_TRACE(std::to_string(prozessoren) + " processors");
+            NutzbareProzessorenFestlegen(0);
+            entfernen(true);
+            if (fall.historieVorher) {
+                // the same year booked once before: its numbers go on in the history
+                ASSERT_TRUE(Buchen(jahr(inOrdnung))) << Schirm.AlsText();
+                entfernen(false);
+            }
+            NutzbareProzessorenFestlegen(prozessoren);
+            LetzterVorlauf = {};
+            Schirm.Zeilen.clear();
+            ASSERT_TRUE(Buchen(fall.buchungen)) << Schirm.AlsText();
+            ergebnisse[prozessoren] = {Ane("AUFWAND"), Ane("ERTRAG"), Ane("NEUTRAL"), Historie(), Schirm.AlsText()};
+            std::size_t journal = 0, historie = 0;
+            for (int k = 0; k < 4; ++k) {
+                journal += LetzterVorlauf.Zeilen[static_cast<std::size_t>(k)];
+                historie += LetzterVorlauf.Historie[static_cast<std::size_t>(k)];
+            }
+            if (prozessoren == 1) {
+                EXPECT_EQ(journal + historie, 0u);
+                continue;
+            }
+            EXPECT_GE(journal, fall.journalMindestens);
+            EXPECT_LE(journal, fall.journalHoechstens);
+            EXPECT_GE(historie, fall.historieMindestens);
+            EXPECT_LE(historie, fall.historieHoechstens);
+        }
+        const auto& eins = ergebnisse[1];
+        const auto& acht = ergebnisse[8];
+        ASSERT_EQ(eins.size(), 5u);
+        ASSERT_EQ(acht.size(), 5u);
+        EXPECT_FALSE(eins[0].empty());
+        EXPECT_TRUE(eins[0] == acht[0]) << "AUFWAND.ANE";
+        EXPECT_TRUE(eins[1] == acht[1]) << "ERTRAG.ANE";
+        EXPECT_TRUE(eins[2] == acht[2]) << "NEUTRAL.ANE";
+        EXPECT_TRUE(eins[3] == acht[3]) << "BUCHHIST.TXT";
+        EXPECT_EQ(eins[4], acht[4]);
+    }
+    // A file that cannot be written ahead ends the run with the message the writers
+    // after the reading give, and nothing is replaced.
+    for (const char* datei : {"ausgabe/ERTRAG.ANE", "BUCHHIST.TXT"}) {
+        SCOPED_TRACE(datei);
+        NutzbareProzessorenFestlegen(8);
+        entfernen(true);
+        std::filesystem::create_directories(Jahr / datei);
+        Schirm.Zeilen.clear();
+        EXPECT_FALSE(Buchen(faelle[0].buchungen));
+        EXPECT_NE(Schirm.AlsText().find("kann nicht angelegt werden"), std::string::npos) << Schirm.AlsText();
+        EXPECT_EQ(Ane("AUFWAND"), "");
+        std::filesystem::remove_all(Jahr / datei);
+    }
+    NutzbareProzessorenFestlegen(0);
+    tJournalvorlauf::Schrittweise = false;
 }
 
 // Many bookings equal in date, accounts and amount, as a payroll or a cash register

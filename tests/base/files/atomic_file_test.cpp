@@ -75,6 +75,37 @@ TEST_F(AtomareDateiTest, GrosseDateiKommtVollstaendigAn) {
     EXPECT_TRUE(DateiLesen(ziel) == erwartet);
 }
 
+// Bytes written past the stream at its end (Abgeben, FremdGeschrieben), then taken back
+// (Zuruecknehmen) and cut (Kuerzen), as the journal's writers ahead of the booking files
+// leave their files: the stream goes on at the cut, a cut at or past the end changes
+// nothing, and the file holds exactly what stayed and what came after.
+TEST_F(AtomareDateiTest, GekuerzteDateiGehtAnDerSchnittstelleWeiter) {
+    const std::string ziel = ImJahr("gekuerzt.txt");
+    tAtomareDatei d;
+    ASSERT_TRUE(d.Oeffnen(ziel));
+    d.Schreiben("Kopf\n");
+    std::uint64_t stelle = 0;
+    const int fd = d.Abgeben(stelle);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(stelle, 5u);
+    const std::string tage = "01.01. eins\n02.01. zwei\n03.01. drei\n";
+    ASSERT_TRUE(StueckSchreibenAn(fd, stelle, tage));
+    d.FremdGeschrieben(tage.size(), false);
+    d.Zuruecknehmen(d.Laenge());
+    EXPECT_EQ(d.Laenge(), 5u + tage.size());
+    d.Kuerzen(d.Laenge() + 10);
+    EXPECT_EQ(d.Laenge(), 5u + tage.size());
+    // the third day goes: a line of the second came late
+    d.Kuerzen(5 + 24);
+    EXPECT_EQ(d.Laenge(), 29u);
+    d.Schreiben("02.01. spaet\n");
+    d.Schreiben(std::string(70000, 'x'));
+    d.Schreiben("\n03.01. drei\n");
+    EXPECT_FALSE(d.Fehler());
+    ASSERT_TRUE(d.Fertigstellen());
+    EXPECT_EQ(DateiLesen(ziel), "Kopf\n01.01. eins\n02.01. zwei\n02.01. spaet\n" + std::string(70000, 'x') + "\n03.01. drei\n");
+}
+
 TEST_F(AtomareDateiTest, ZweiGleichzeitigHabenVerschiedeneNamen) {
     const std::string ziel = ImJahr("ziel.txt");
     tAtomareDatei a, b;

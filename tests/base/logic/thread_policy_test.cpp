@@ -88,10 +88,11 @@ TEST_F(Threadvorgabe, ZahlenJeArt) {
         int klassenleser;
         unsigned historie, blatt;
         bool beobachten, nebenher;
+        unsigned vorlauf;
     };
     const Fall faelle[] = {
-        {1, -1, 0, 1, false, false}, {2, 0, 0, 2, false, true}, {3, 0, 1, 3, true, true},
-        {4, 1, 2, 4, true, true},    {8, 2, 4, 8, true, true},  {64, 2, 4, 8, true, true},
+        {1, -1, 0, 1, false, false, 0}, {2, 0, 0, 2, false, true, 0}, {3, 0, 1, 3, true, true, 0},
+        {4, 1, 2, 4, true, true, 2},    {8, 2, 4, 8, true, true, 2},  {64, 2, 4, 8, true, true, 2},
     };
     for (const Fall& f : faelle) {
         NutzbareProzessorenFestlegen(f.prozessoren);
@@ -100,6 +101,7 @@ TEST_F(Threadvorgabe, ZahlenJeArt) {
         EXPECT_EQ(Blattarbeiterzahl(), f.blatt) << f.prozessoren;
         EXPECT_EQ(KurzBeobachten(), f.beobachten) << f.prozessoren;
         EXPECT_EQ(NebenherErlaubt(), f.nebenher) << f.prozessoren;
+        EXPECT_EQ(Vorlaufschreiberzahl(), f.vorlauf) << f.prozessoren;
         // the booking reader's parsers depend on the load as well, within 2 and 6
         const int leser = Buchungsleserauswerter();
         if (f.prozessoren == 1) {
