@@ -162,11 +162,11 @@ void tBuchungsindex::Anlegen(tTabelle& t, std::uint32_t groesse, bool breit) {
         frei_ += bytes;
         restBytes_ -= bytes;
     }
-    // the next block is got in the last quarter of a later one: an index that stops
+    // the next block is got in the last eighth of a later one: an index that stops
     // growing seldom holds it unused at the run's peak. Not the second: a class of few
     // bookings (the special ones of a year of a million) fills only part of it, and the
     // whole of it touched ahead stood beside the store at the run's peak.
-    if (bloecke_.size() > 1 && restBytes_ < WeitererBlock / 4) voraus_.Anstossen(WeitererBlock);
+    if (bloecke_.size() > 1 && restBytes_ < WeitererBlock / 8) voraus_.Anstossen(WeitererBlock);
     // a narrow slot is written with its mark, so only the marks start empty
     if (t.Breit)
         std::memset(t.Plaetze, 0, t.Platzbytes());

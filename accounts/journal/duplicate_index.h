@@ -228,7 +228,7 @@ class tBuchungsindex {
     std::vector<std::unique_ptr<char, tBlockFreigabe>> bloecke_;
     char* frei_ = nullptr;
     std::size_t restBytes_ = 0;
-    // In the last quarter of a later block the next one is got and touched ahead: the
+    // In the last eighth of a later block the next one is got and touched ahead: the
     // marks of each new table are cleared in fresh memory, and its first touches cost
     // the booking thread more than the look-ups of its day.
     tBlockVoraus voraus_;

@@ -17,10 +17,10 @@ namespace km {
 
 namespace {
 
-// Lines gathered for a file before they go to it: small, since the four journal
-// files' and the history's lie beside the whole store at the end of the booking files,
-// where a run has its peak of memory. They go to the file past its stream, whose
-// buffer, a quarter megabyte each, would be touched there too.
+// Lines gathered for a file before they go to it (one buffer for the journal files, one
+// for the history): small, since they lie beside the whole store at the end of the
+// booking files, where a run has its peak of memory. They go to the file past its
+// stream, whose buffer, a quarter megabyte each, would be touched there too.
 constexpr std::size_t Blockgroesse = std::size_t{1} << 14;
 
 // A file of the writers ahead, written past its stream from where the stream had got
@@ -250,10 +250,14 @@ void tJournalvorlauf::JournalSchreiben() {
     } ende{this};
     try {
         tStand s;
-        std::array<std::string, 4> puffer;
+        // one buffer: each class's lines of a handing over go out before the next class's
+        std::string puffer;
+        puffer.reserve(Blockgroesse + 1024);
         std::array<std::optional<tDirekt>, 4> direkt;
         std::array<bool, 4> gestoppt{};
-        const auto leeren = [&](std::size_t k) { direkt[k]->Schreiben(puffer[k]); };
+        const auto leeren = [&](std::size_t k) {
+            if (direkt[k]) direkt[k]->Schreiben(puffer);
+        };
         bool basisDa = false;
         std::array<std::int32_t, 4> basis{};
         while (!anhalten_.load(std::memory_order_relaxed) && Holen(s)) {
@@ -281,31 +285,27 @@ void tJournalvorlauf::JournalSchreiben() {
                             Fehler();
                             return;
                         }
-                        puffer[kk].reserve(Blockgroesse + 1024);
                     }
                     auto& tage = journaltage_[kk];
                     if (tage.empty() || tage.back().Datum != w.Datum)
-                        tage.push_back({w.Datum,
-                                        k,
-                                        {static_cast<std::uint32_t>(folge.Ausgegeben()), 0, 0, 0},
-                                        datei.Laenge() + puffer[kk].size()});
+                        tage.push_back(
+                            {w.Datum, static_cast<std::uint32_t>(folge.Ausgegeben()), datei.Laenge() + puffer.size()});
                     const DirGlied1& b = s.Satz(k, w.Index);
                     DirGlied1 zeile = b;
                     zeile.Laufnummer = Laufnummer(basis, k, folge.Ausgegeben(), b);
                     folge.Entnehmen();
-                    const std::size_t anfang = puffer[kk].size();
-                    JournalzeileAnhaengen(puffer[kk], zeile, s.Text(b), s.Buchstaben(b), ansicht_);
-                    ZeileBeenden(puffer[kk], anfang);
-                    if (puffer[kk].size() >= Blockgroesse) {
+                    const std::size_t anfang = puffer.size();
+                    JournalzeileAnhaengen(puffer, zeile, s.Text(b), s.Buchstaben(b), ansicht_);
+                    ZeileBeenden(puffer, anfang);
+                    if (puffer.size() >= Blockgroesse) {
                         leeren(kk);
                         if (anhalten_.load(std::memory_order_relaxed)) break;
                     }
                 }
+                leeren(kk);
             }
             Erledigt(0, s.Nummer);
         }
-        for (std::size_t k = 0; k < 4; ++k)
-            if (direkt[k]) leeren(k);
     } catch (...) {
         // out of memory: the files are written after the reading
         Fehler();
@@ -417,9 +417,9 @@ tVorausgeschrieben tJournalvorlauf::Beenden() {
         const tKlassenfolge& folge = journalfolgen_[k];
         const tDatumscode bis = folge.FruehestesOffen(Buchungsspeicher.Klassenlisten[k]);
         std::size_t zeilen = folge.Ausgegeben();
-        for (const tTag& t : journaltage_[k]) {
+        for (const tJournaltag& t : journaltage_[k]) {
             if (t.Datum <= bis) continue;
-            zeilen = t.Vorher[0];
+            zeilen = t.Zeile;
             datei.Kuerzen(t.Byte);
             break;
         }
@@ -436,7 +436,7 @@ tVorausgeschrieben tJournalvorlauf::Beenden() {
             if (d != keiner) bis = std::min(bis, std::pair<tDatumscode, int>{d, static_cast<int>(k)});
             plaetze[k] = historienfolgen_[k].Ausgegeben();
         }
-        for (const tTag& t : historientage_) {
+        for (const tHistorientag& t : historientage_) {
             if (std::pair<tDatumscode, int>{t.Datum, t.Klasse} <= bis) continue;
             std::copy(t.Vorher.begin(), t.Vorher.end(), plaetze.begin());
             neu.Historie.Kuerzen(t.Byte);

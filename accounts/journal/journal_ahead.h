@@ -104,11 +104,16 @@ class tJournalvorlauf {
         std::string_view Text(const DirGlied1& b) const;
         std::string_view Buchstaben(const DirGlied1& b) const;
     };
-    // Where a day begins in a journal file, or a day's class in the history: its date
-    // and class, its first line (journal) or the places of each class before it
-    // (history), and its byte. Small: a year has some fifteen hundred of them, which lie
+    // Where a day begins in a journal file: its date, its first line and its byte; and
+    // where a day's class begins in the history: its date and class, the places of each
+    // class before it and its byte. Small: a year has some fifteen hundred, which lie
     // beside the store at the end of the booking files.
-    struct tTag {
+    struct tJournaltag {
+        tDatumscode Datum = 0;
+        std::uint32_t Zeile = 0;
+        std::uint64_t Byte = 0;
+    };
+    struct tHistorientag {
         tDatumscode Datum = 0;
         std::int32_t Klasse = 0;
         std::array<std::uint32_t, 4> Vorher{};
@@ -197,8 +202,8 @@ class tJournalvorlauf {
     // the writers' results, read after they are joined
     std::array<tKlassenfolge, 4> journalfolgen_;
     std::array<tKlassenfolge, 4> historienfolgen_;
-    std::array<std::vector<tTag>, 4> journaltage_;
-    std::vector<tTag> historientage_;
+    std::array<std::vector<tJournaltag>, 4> journaltage_;
+    std::vector<tHistorientag> historientage_;
     std::array<std::thread, 2> schreiber_;
 };
 

@@ -215,14 +215,18 @@ bool StueckSchreibenAn(int fd, std::uint64_t stelle, std::string_view daten) {
 bool tAtomareDatei::AbschliessenUndBehalten() {
     if (!datei_) return false;
     bool ok = !fehler_ && std::fflush(datei_) == 0 && !std::ferror(datei_);
-    // On the disk before any rename can make it the file.
-    const auto sync = Dateisystemaufrufe.DateiSync;
-    if (ok && (sync ? sync(::fileno(datei_)) : ::fsync(::fileno(datei_))) != 0) ok = false;
+    // The stream and its buffer go before the sync, through a descriptor of their own:
+    // a sync may wait a while behind other files' bytes (the run reads its booking files
+    // or loads its new journal meanwhile), and the buffer would lie beside that.
+    const int fd = ::fcntl(::fileno(datei_), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) ok = false;
     if (std::fclose(datei_) != 0) ok = false;
     datei_ = nullptr;
-    // the stream's buffer is of no use any more: a commit may wait a while for the file
-    // (a run loads its new journal meanwhile), and the buffer would lie beside the load
     puffer_.reset();
+    // On the disk before any rename can make it the file.
+    const auto sync = Dateisystemaufrufe.DateiSync;
+    if (ok && (sync ? sync(fd) : ::fsync(fd)) != 0) ok = false;
+    if (fd >= 0) ::close(fd);
     if (!ok) fehler_ = true;
     return ok;
 }

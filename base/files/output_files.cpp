@@ -101,6 +101,9 @@ bool tSichereDatei::Schliessen() {
     FremdeAnhalten();
     Leeren();
     grenze_ = 0;
+    // not kept through the sync, which may wait behind the journal's megabytes (the
+    // processing log's files are completed beside the run)
+    puffer_.reset();
     if (ersatz_.Offen()) {
         const bool ok = ersatz_.Fertigstellen();
         if (!ok) fehler_ = true;

@@ -72,10 +72,11 @@ class tBlockquelle {
         char* block = frei_;
         frei_ += blockbytes_;
         rest_ -= blockbytes_;
-        // the next piece is got once the last quarter of a piece of large pages is
-        // reached: early enough to be ready, and late enough that a store which stops
-        // growing seldom holds it unused beside its records at the run's peak
-        if (vorausholen_ && stuecke_.size() > 1 && rest_ < stuecke_.back().get_deleter().Groesse / 4)
+        // the next piece is got once the last eighth of a piece of large pages is
+        // reached (two blocks, some thousands of bookings): early enough to be ready, and
+        // late enough that a store which stops growing seldom holds it unused beside its
+        // records at the run's peak
+        if (vorausholen_ && stuecke_.size() > 1 && rest_ < stuecke_.back().get_deleter().Groesse / 8)
             voraus_.Anstossen(GanzeSeiten());
         return block;
     }

@@ -160,7 +160,7 @@ tSeitenVoraus::~tSeitenVoraus() {
 void tSeitenVoraus::Vorauslaufen() noexcept {
 #ifdef MADV_POPULATE_WRITE
     const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
-    constexpr std::size_t fenster = GrosseSeite;
+    constexpr std::size_t fenster = GrosseSeite / 4;  // see the header
     for (std::size_t b = 0; b < n_; b += GrosseSeite) {
         while (b >= stand_.load(std::memory_order_relaxed) + fenster) {
             if (ende_.load(std::memory_order_relaxed)) return;

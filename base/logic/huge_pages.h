@@ -56,11 +56,12 @@ void BlockZurueckgeben(void* p, std::size_t n) noexcept;
 // large page touched there is split, and only the pages given back leave it.
 void SeitenZurueckgeben(void* p, std::size_t n) noexcept;
 // Makes the pages of a block of NullblockHolen present on a thread of its own, ahead of
-// the thread that fills the block from its start, at most one large page beyond the
-// byte that thread reports (Erreicht), so the block grows in memory about as it fills:
-// a window of two beside the large pages a growing table gives back as it empties lay
-// two megabytes more beside the booking store at the peak of a run whose bookings all
-// fall on one day.
+// the thread that fills the block from its start: a large page once the byte that
+// thread reports (Erreicht) is within a quarter of a large page of it, so the block
+// grows in memory about as it fills. A window of a whole large page beside the large
+// pages a growing table gives back as it empties lay two megabytes more beside the
+// booking store at the peak of a run whose bookings all fall on one day in half of the
+// runs; the quarter is still ahead of the filling thread.
 // Under virtualisation the first touch of fresh memory cost the filling thread more
 // than its own work (bench/NOTES.md). Nothing where the thread policy allows no thread
 // beside the processing thread, for a block of one large page or less, or where the

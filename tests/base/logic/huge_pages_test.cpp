@@ -46,8 +46,9 @@ TEST(GrosseSeiten, BloeckeWerdenGanzGeliefertUndWiederverwendet) {
 }
 
 // The pages of a block are made present on a thread of their own ahead of the thread
-// that fills it, never more than one large page beyond the byte it reported; what it
-// wrote meanwhile stays. With one processor no thread is made.
+// that fills it: a large page once the byte it reported is within a quarter of a large
+// page of it, and none further; what it wrote meanwhile stays. With one processor no
+// thread is made.
 TEST(GrosseSeiten, SeitenVorausBleibenImFensterUndLassenDenInhalt) {
     const std::size_t n = 8 * GrosseSeite;
     const std::size_t seite = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -62,23 +63,33 @@ TEST(GrosseSeiten, SeitenVorausBleibenImFensterUndLassenDenInhalt) {
         auto* p = static_cast<char*>(NullblockHolen(n));
         {
             tSeitenVoraus voraus(p, n);
+            // waits until the bytes [0, bis) are present (with a thread of its own), then
+            // finds nothing present behind them while the filling thread stays where it is
+            const auto fenster = [&](std::size_t bis) {
+                if (prozessoren > 1) {
+                    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    while (vorhanden(p, 0, bis) < bis && std::chrono::steady_clock::now() < ende)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    EXPECT_EQ(vorhanden(p, 0, bis), bis);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                EXPECT_EQ(vorhanden(p, bis, n), 0u);
+            };
             std::memset(p, 7, GrosseSeite / 2);
             voraus.Erreicht(GrosseSeite / 2);
-            if (prozessoren > 1) {
-                // the thread comes to the end of its window: the first two large pages
-                const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while (vorhanden(p, 0, 2 * GrosseSeite) < 2 * GrosseSeite && std::chrono::steady_clock::now() < bis)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                EXPECT_EQ(vorhanden(p, 0, 2 * GrosseSeite), 2 * GrosseSeite);
-            }
-            // and no further while the filling thread stays where it is
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            EXPECT_EQ(vorhanden(p, 2 * GrosseSeite, n), 0u);
-            std::memset(p + GrosseSeite / 2, 8, GrosseSeite);
+            // half way through the first large page the second is not made present yet
+            fenster(GrosseSeite);
+            std::memset(p + GrosseSeite / 2, 8, GrosseSeite * 3 / 8);
+            voraus.Erreicht(GrosseSeite * 7 / 8);
+            // within a quarter of a large page of the second, that one is (the filling
+            // thread has not touched it), and none behind it
+            fenster(2 * GrosseSeite);
+            std::memset(p + GrosseSeite * 7 / 8, 9, GrosseSeite / 2);
         }
         for (std::size_t i = 0; i < GrosseSeite / 2; i += seite) ASSERT_EQ(p[i], 7) << i;
-        for (std::size_t i = GrosseSeite / 2; i < GrosseSeite * 3 / 2; i += seite) ASSERT_EQ(p[i], 8) << i;
-        for (std::size_t i = GrosseSeite * 3 / 2; i < 2 * GrosseSeite; i += seite) ASSERT_EQ(p[i], 0) << i;
+        for (std::size_t i = GrosseSeite / 2; i < GrosseSeite * 7 / 8; i += seite) ASSERT_EQ(p[i], 8) << i;
+        for (std::size_t i = GrosseSeite * 7 / 8; i < GrosseSeite * 11 / 8; i += seite) ASSERT_EQ(p[i], 9) << i;
+        for (std::size_t i = GrosseSeite * 11 / 8; i < 2 * GrosseSeite; i += seite) ASSERT_EQ(p[i], 0) << i;
         EXPECT_EQ(FadenGestartet(tFadenart::Nebenarbeit), prozessoren > 1 ? 1 : 0);
         BlockZurueckgeben(p, n);
     }
