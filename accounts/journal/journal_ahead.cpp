@@ -104,13 +104,17 @@ void tJournalvorlauf::SchreiberStarten() {
     // at the first handing over: a firm of a few hundred bookings makes no threads
     gestartet_ = true;
     try {
+        // each writer, however it ends, lets no handing over wait for it any more
+        constexpr std::uint64_t fertig = std::numeric_limits<std::uint64_t>::max();
         schreiber_[0] = std::thread([this] {
             const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
             JournalSchreiben();
+            Erledigt(0, fertig);
         });
         schreiber_[1] = std::thread([this] {
             const tFadenzaehlung zaehlung(tFadenart::Nebenarbeit);
             HistorieSchreiben();
+            Erledigt(1, fertig);
         });
     } catch (const std::system_error&) {
         // without both the files are written after the reading, as before
@@ -243,11 +247,7 @@ tDatumscode tJournalvorlauf::tKlassenfolge::FruehestesOffen(const tBlockliste<Di
     return d;
 }
 
-void tJournalvorlauf::JournalSchreiben() {
-    struct tEnde {
-        tJournalvorlauf* v;
-        ~tEnde() { v->Erledigt(0, std::numeric_limits<std::uint64_t>::max()); }
-    } ende{this};
+void tJournalvorlauf::JournalSchreiben() noexcept {
     try {
         tStand s;
         // one buffer: each class's lines of a handing over go out before the next class's
@@ -312,11 +312,7 @@ void tJournalvorlauf::JournalSchreiben() {
     }
 }
 
-void tJournalvorlauf::HistorieSchreiben() {
-    struct tEnde {
-        tJournalvorlauf* v;
-        ~tEnde() { v->Erledigt(1, std::numeric_limits<std::uint64_t>::max()); }
-    } ende{this};
+void tJournalvorlauf::HistorieSchreiben() noexcept {
     try {
         tStand s;
         std::string puffer;

@@ -162,8 +162,9 @@ class tJournalvorlauf {
     // The running numbers of each class before this run's first booking (the highest of
     // the previous journal and the history), waited for by each writer.
     std::array<std::int32_t, 4> Basis();
-    void JournalSchreiben();
-    void HistorieSchreiben();
+    // The two writers; every failure ends in Fehler().
+    void JournalSchreiben() noexcept;
+    void HistorieSchreiben() noexcept;
     // The running number of record `b`, the `i`-th booking of class `k` (from 0).
     std::int32_t Laufnummer(const std::array<std::int32_t, 4>& basis, int k, std::size_t i,
                             const DirGlied1& b) const;
