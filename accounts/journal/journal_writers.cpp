@@ -294,8 +294,8 @@ bool JournalUndHistorieSchreiben(tJournaluebernahme& u, const std::array<tReihen
     // it lacks were not deleted, so it records no history
     tHistorienschreiber& historie = u.Historie;
     historie.Aktiv = Journaldateien.Nachladezaehler == 0;
-    // a history written ahead has its header already, with the time taken then
-    if (historie.Aktiv && !neu.MitHistorie) historie.Angaben = HistorienangabenHolen();
+    // (a history written ahead has its header already: only its name is taken from here)
+    if (historie.Aktiv) historie.Angaben = HistorienangabenHolen();
 
     std::vector<std::thread> schreiber;
     schreiber.reserve(klassen.size() + 1);  // no allocation once a thread runs

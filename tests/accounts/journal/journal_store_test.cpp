@@ -940,6 +940,26 @@ TEST_F(Journalspeicher, VorausGeschriebenGleichDemNachDemLesen) {
         EXPECT_EQ(Ane("AUFWAND"), "");
         std::filesystem::remove_all(Jahr / datei);
     }
+    // The history written ahead fails in its sync before the commit: the message names
+    // it as the writers after the reading do.
+    entfernen(true);
+    Dateisystemaufrufe.DateiSync = [](int fd) {
+        char ziel[512] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ::ssize_t n = ::readlink(link.c_str(), ziel, sizeof ziel - 1);
+        if (n > 0 && std::string(ziel, static_cast<std::size_t>(n)).find("BUCHHIST") != std::string::npos) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    Schirm.Zeilen.clear();
+    EXPECT_FALSE(Buchen(faelle[0].buchungen));
+    AtomareDateienInitialisieren();
+    EXPECT_GT(LetzterVorlauf.Historie[0], 0u);
+    EXPECT_NE(Schirm.AlsText().find("BUCHHIST.TXT konnte nicht geschrieben werden"), std::string::npos)
+        << Schirm.AlsText();
+    EXPECT_EQ(Ane("AUFWAND"), "");
     NutzbareProzessorenFestlegen(0);
     tJournalvorlauf::Schrittweise = false;
 }
