@@ -215,18 +215,24 @@ bool StueckSchreibenAn(int fd, std::uint64_t stelle, std::string_view daten) {
 bool tAtomareDatei::AbschliessenUndBehalten() {
     if (!datei_) return false;
     bool ok = !fehler_ && std::fflush(datei_) == 0 && !std::ferror(datei_);
-    // The stream and its buffer go before the sync, through a descriptor of their own:
-    // a sync may wait a while behind other files' bytes (the run reads its booking files
-    // or loads its new journal meanwhile), and the buffer would lie beside that.
+    // On the disk before any rename can make it the file. The stream and its buffer go
+    // before the sync, which goes through a descriptor of its own: a sync may wait a
+    // while behind other files' bytes (the run reads its booking files or loads its new
+    // journal meanwhile), and the buffer would lie beside that.
+    const auto sync = Dateisystemaufrufe.DateiSync;
+    const auto synchronisieren = [&](int fd) {
+        if (ok && (sync ? sync(fd) : ::fsync(fd)) != 0) ok = false;
+    };
     const int fd = ::fcntl(::fileno(datei_), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) ok = false;
+    // without a descriptor to spare, through the stream's own, as before
+    if (fd < 0) synchronisieren(::fileno(datei_));
     if (std::fclose(datei_) != 0) ok = false;
     datei_ = nullptr;
     puffer_.reset();
-    // On the disk before any rename can make it the file.
-    const auto sync = Dateisystemaufrufe.DateiSync;
-    if (ok && (sync ? sync(fd) : ::fsync(fd)) != 0) ok = false;
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+        synchronisieren(fd);
+        ::close(fd);
+    }
     if (!ok) fehler_ = true;
     return ok;
 }
