@@ -118,10 +118,7 @@ std::size_t HistorienblockSetzen(tHistorienkoepfe& pos, const std::array<tReihen
         if (b.Zustand == ZustandBestaetigt) return;
         const std::size_t anfang = ziel.size();
         HistorienzeileAnhaengen(ziel, b, AlleKlassen[k], b.Zustand == ZustandNeu);
-        if (Daten2.WinTrotzdemIBM)
-            for (std::size_t i = anfang; i < ziel.size(); ++i)
-                ziel[i] = static_cast<char>(Eingabe.AusgabeTabelle[static_cast<unsigned char>(ziel[i])]);
-        ziel += "\r\n";
+        JournalzeileBeenden(ziel, anfang, JournalAusgabetabelle());
     });
 }
 

@@ -49,28 +49,19 @@ constexpr std::chrono::microseconds Nachsehen{500};
 
 }  // namespace
 
-void tJournalvorlauf::ZeileBeenden(std::string& puffer, std::size_t anfang) const {
-    // as the writers after the reading end a line (the output code page where asked)
-    if (mitTabelle_)
-        for (std::size_t i = anfang; i < puffer.size(); ++i)
-            puffer[i] = static_cast<char>(ausgabeTabelle_[static_cast<unsigned char>(puffer[i])]);
-    puffer += "\r\n";
+const char* tJournalvorlauf::tStand::Zeiger(std::uint64_t stelle) const {
+    // as tStellenarena::Zeiger, from the blocks handed over
+    return Texte[static_cast<std::size_t>(stelle / tStellenarena::Blockgroesse)] + stelle % tStellenarena::Blockgroesse;
 }
 
 std::string_view tJournalvorlauf::tStand::Text(const DirGlied1& b) const {
     if (b.Textlaenge == 0) return {};
-    const std::uint64_t stelle = b.Textstelle();
-    return {Texte[static_cast<std::size_t>(stelle / tStellenarena::Blockgroesse)] +
-                stelle % tStellenarena::Blockgroesse,
-            b.Textlaenge};
+    return {Zeiger(b.Textstelle()), b.Textlaenge};
 }
 
 std::string_view tJournalvorlauf::tStand::Buchstaben(const DirGlied1& b) const {
     if (b.Buchstabenlaenge == 0) return {};
-    const std::uint64_t stelle = b.Textstelle() + b.Textlaenge;
-    return {Texte[static_cast<std::size_t>(stelle / tStellenarena::Blockgroesse)] +
-                stelle % tStellenarena::Blockgroesse,
-            b.Buchstabenlaenge};
+    return {Zeiger(b.Textstelle()) + b.Textlaenge, b.Buchstabenlaenge};
 }
 
 tJournalvorlauf::tJournalvorlauf(tJournaluebernahme& u, tHistorienleser& historie)
@@ -82,9 +73,12 @@ tJournalvorlauf::tJournalvorlauf(tJournaluebernahme& u, tHistorienleser& histori
     }
     angaben_ = HistorienangabenHolen();
     ansicht_ = tZeilenansicht::Jetzt();
-    // the output code page, likewise: Eingabe's fields around it change with every line
-    mitTabelle_ = Daten2.WinTrotzdemIBM;
-    for (std::size_t i = 0; i < ausgabeTabelle_.size(); ++i) ausgabeTabelle_[i] = Eingabe.AusgabeTabelle[i];
+    // the output code page, likewise (a copy): Eingabe's fields around it change with
+    // every line
+    if (const unsigned char* t = JournalAusgabetabelle()) {
+        std::copy(t, t + ausgabeTabelle_.size(), ausgabeTabelle_.begin());
+        tabelle_ = ausgabeTabelle_.data();
+    }
     hoechsteVorher_ = Buchungsspeicher.HoechsteLaufnummer;
     // a year's days, made here once instead of grown (and copied) on the writers
     for (std::size_t k = 0; k < 4; ++k)
@@ -219,23 +213,21 @@ std::int32_t tJournalvorlauf::Laufnummer(const std::array<std::int32_t, 4>& basi
     return basis[static_cast<std::size_t>(k)] + static_cast<std::int32_t>(i) + 1;
 }
 
+bool tJournalvorlauf::tKlassenfolge::Spaeter(const tWartend& a, const tWartend& b) {
+    return a.Datum > b.Datum || (a.Datum == b.Datum && a.Index > b.Index);
+}
+
 void tJournalvorlauf::tKlassenfolge::Auffuellen(const tStand& s, int k) {
-    const auto frueher = [](const tWartend& a, const tWartend& b) {
-        return a.Datum > b.Datum || (a.Datum == b.Datum && a.Index > b.Index);
-    };
     while (warten_.size() < Fenster && genommen_ < s.Anzahl[static_cast<std::size_t>(k)]) {
         warten_.push_back({s.Satz(k, genommen_).Datum, static_cast<std::uint32_t>(genommen_)});
         ++genommen_;
-        std::push_heap(warten_.begin(), warten_.end(), frueher);
+        std::push_heap(warten_.begin(), warten_.end(), Spaeter);
     }
 }
 
 void tJournalvorlauf::tKlassenfolge::Entnehmen() {
-    const auto frueher = [](const tWartend& a, const tWartend& b) {
-        return a.Datum > b.Datum || (a.Datum == b.Datum && a.Index > b.Index);
-    };
     letztes_ = warten_.front().Datum;
-    std::pop_heap(warten_.begin(), warten_.end(), frueher);
+    std::pop_heap(warten_.begin(), warten_.end(), Spaeter);
     warten_.pop_back();
     ++ausgegeben_;
 }
@@ -296,7 +288,7 @@ void tJournalvorlauf::JournalSchreiben() noexcept {
                     folge.Entnehmen();
                     const std::size_t anfang = puffer.size();
                     JournalzeileAnhaengen(puffer, zeile, s.Text(b), s.Buchstaben(b), ansicht_);
-                    ZeileBeenden(puffer, anfang);
+                    JournalzeileBeenden(puffer, anfang, tabelle_);
                     if (puffer.size() >= Blockgroesse) {
                         leeren(kk);
                         if (anhalten_.load(std::memory_order_relaxed)) break;
@@ -371,7 +363,7 @@ void tJournalvorlauf::HistorieSchreiben() noexcept {
                 const std::size_t anfang = puffer.size();
                 HistorienzeileAnhaengen(puffer, zeile, AlleKlassen[kk], true, s.Text(b), s.Buchstaben(b),
                                         ansicht_);
-                ZeileBeenden(puffer, anfang);
+                JournalzeileBeenden(puffer, anfang, tabelle_);
                 if (puffer.size() >= Blockgroesse) {
                     direkt->Schreiben(puffer);
                     if (anhalten_.load(std::memory_order_relaxed)) break;

@@ -101,6 +101,8 @@ class tJournalvorlauf {
             return Bloecke[static_cast<std::size_t>(k)][i / tBlockliste<DirGlied1>::Blocklaenge]
                           [i % tBlockliste<DirGlied1>::Blocklaenge];
         }
+        // the first byte of the text at `stelle` of the store's arena
+        const char* Zeiger(std::uint64_t stelle) const;
         std::string_view Text(const DirGlied1& b) const;
         std::string_view Buchstaben(const DirGlied1& b) const;
     };
@@ -146,6 +148,8 @@ class tJournalvorlauf {
         tDatumscode FruehestesOffen(const tBlockliste<DirGlied1>& liste) const;
 
       private:
+        // `a` goes out after `b` (the heap's order: by date, equal dates as they came)
+        static bool Spaeter(const tWartend& a, const tWartend& b);
         std::vector<tWartend> warten_;  // a heap, the earliest first
         std::size_t genommen_ = 0;
         std::size_t ausgegeben_ = 0;
@@ -169,8 +173,6 @@ class tJournalvorlauf {
     std::int32_t Laufnummer(const std::array<std::int32_t, 4>& basis, int k, std::size_t i,
                             const DirGlied1& b) const;
     void Fehler() { fehler_.store(true, std::memory_order_relaxed); }
-    // Ends the line that begins at `anfang` of `puffer`.
-    void ZeileBeenden(std::string& puffer, std::size_t anfang) const;
     void Anhalten();
 
     tJournaluebernahme& u_;
@@ -180,8 +182,8 @@ class tJournalvorlauf {
     std::array<std::string, 4> utf8_;
     tHistorienangaben angaben_;
     tZeilenansicht ansicht_;
-    bool mitTabelle_ = false;
     std::array<unsigned char, 256> ausgabeTabelle_{};
+    const unsigned char* tabelle_ = nullptr;  // ausgabeTabelle_ where lines go through it
     std::array<std::int32_t, 4> hoechsteVorher_{};
     // the processing thread's side
     tDatumscode hoechstes_ = 0;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "accounts/journal/journal_lines.h"
+#include "base/files/input_files.h"
 #include "base/settings/firm_settings.h"
 #include "base/text/amounts.h"
 #include "base/text/date_codes.h"
@@ -124,6 +125,17 @@ std::string_view KontoText(std::int32_t konto, char& buchstabe, const tZeilenans
 constexpr std::size_t ZeilenrahmenLaenge = 160;
 
 }  // namespace
+
+const unsigned char* JournalAusgabetabelle() {
+    return Daten2.WinTrotzdemIBM ? Eingabe.AusgabeTabelle.data() : nullptr;
+}
+
+void JournalzeileBeenden(std::string& ziel, std::size_t anfang, const unsigned char* tabelle) {
+    if (tabelle)
+        for (std::size_t i = anfang; i < ziel.size(); ++i)
+            ziel[i] = static_cast<char>(tabelle[static_cast<unsigned char>(ziel[i])]);
+    ziel += "\r\n";
+}
 
 tZeilenansicht tZeilenansicht::Jetzt() {
     return {Konten.Buchstaben.data(), Konten.Nummern.data(), Konten.Tabellenlaenge, Konten.VorrangNummer,

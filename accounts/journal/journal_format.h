@@ -27,6 +27,13 @@ std::string HistorienzeileBilden(const DirGlied1& b, Buchungsarten k, bool neu);
 // The same lines appended to `ziel`, which keeps its capacity from line to line.
 void JournalzeileAnhaengen(std::string& ziel, const DirGlied1& b);
 void HistorienzeileAnhaengen(std::string& ziel, const DirGlied1& b, Buchungsarten k, bool neu);
+// The code page journal and history lines are written in: the run's output table where
+// the firm writes IBM characters (Daten2.WinTrotzdemIBM), else none.
+const unsigned char* JournalAusgabetabelle();
+// Ends the line that begins at `anfang` of `ziel` as the files take it: its characters
+// through `tabelle` (none: as they are), then CR LF.
+void JournalzeileBeenden(std::string& ziel, std::size_t anfang, const unsigned char* tabelle);
+
 // What a line takes of the chart and the settings, taken once: a writer beside the
 // processing thread that read them from the chart's tables for every line shared a
 // line of the processor's cache with fields the processing thread writes for every

@@ -73,10 +73,7 @@ class tZeilenpuffer {
         return puffer_;
     }
     void ZeileBeenden() {
-        if (Daten2.WinTrotzdemIBM)
-            for (std::size_t i = anfang_; i < puffer_.size(); ++i)
-                puffer_[i] = static_cast<char>(Eingabe.AusgabeTabelle[static_cast<unsigned char>(puffer_[i])]);
-        puffer_ += "\r\n";
+        JournalzeileBeenden(puffer_, anfang_, tabelle_);
         if (puffer_.size() >= Blockgroesse) Leeren();
     }
     void Leeren() {
@@ -160,6 +157,7 @@ class tZeilenpuffer {
     tAtomareDatei& datei_;
     std::string puffer_;
     std::size_t anfang_ = 0;
+    const unsigned char* tabelle_ = JournalAusgabetabelle();
     std::function<bool()> oeffnen_;
     tMeldungen* melden_ = nullptr;
     int alt_ = -1;

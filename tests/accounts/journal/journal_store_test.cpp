@@ -844,6 +844,7 @@ TEST_F(Journalspeicher, VorausGeschriebenGleichDemNachDemLesen) {
         // of the bookings written ahead and kept: at least, and at most this many
         std::size_t journalMindestens = 0, journalHoechstens = n;
         std::size_t historieMindestens = 0, historieHoechstens = n;
+        bool dos = false;  // the firm keeps its files in the DOS code page
     };
     std::vector<tFall> faelle;
     faelle.push_back({"in date order", jahr(inOrdnung), false, n / 2, n, n / 2, n});
@@ -879,6 +880,13 @@ TEST_F(Journalspeicher, VorausGeschriebenGleichDemNachDemLesen) {
         faelle.push_back({"one large day of two classes", b, false, n / 2, n, 0, 0});
     }
     faelle.push_back({"a history in place", jahr(inOrdnung), true, n / 2, n, n / 2, n});
+    {
+        // texts with umlauts, the lines written through the DOS code page
+        std::string b = jahr(inOrdnung);
+        for (std::size_t p = b.find("Posten"); p != std::string::npos; p = b.find("Posten", p + 1))
+            b.replace(p, 6, "P\xF6st\xE4n");
+        faelle.push_back({"the DOS code page", b, false, n / 2, n, n / 2, n, true});
+    }
 
     const auto entfernen = [this](bool historieAuch) {
         for (const char* k : {"AUFWAND", "ERTRAG", "NEUTRAL"})
@@ -900,7 +908,10 @@ TEST_F(Journalspeicher, VorausGeschriebenGleichDemNachDemLesen) {
             NutzbareProzessorenFestlegen(prozessoren);
             LetzterVorlauf = {};
             Schirm.Zeilen.clear();
-            ASSERT_TRUE(Buchen(fall.buchungen)) << Schirm.AlsText();
+            Daten2.WinTrotzdemIBM = fall.dos;
+            const bool gebucht = Buchen(fall.buchungen);
+            Daten2.WinTrotzdemIBM = false;
+            ASSERT_TRUE(gebucht) << Schirm.AlsText();
             ergebnisse[prozessoren] = {Ane("AUFWAND"), Ane("ERTRAG"), Ane("NEUTRAL"), Historie(), Schirm.AlsText()};
             std::size_t journal = 0, historie = 0;
             for (int k = 0; k < 4; ++k) {
